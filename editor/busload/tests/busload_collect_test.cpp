@@ -4,7 +4,9 @@
 
 #include "editor/adapters/network_ad.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/busload/busload_run.h"
 #include "editor/scenarios/scenario_set.h"
+#include "mfc/data_exchange.h"
 
 #include "editor/database/tests/database_fixture.h"
 
@@ -210,6 +212,116 @@ TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
     ASSERT_EQ(input.records.size(), 1u);
     const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, request.GetPriority());
     EXPECT_EQ(input.records[0].key, (base & ~0x1FFFEu) | (((34u << 8) | 17u) << 1));
+}
+
+TEST_F(BusloadCollect, StartRunsTheOptimisticComparisonAndChoosesWhatToShow)
+{
+    VNetworkAd& network = Open(kNetworkDbc);
+    VSgbScenarioSet all;
+    all.builtIns = 0xF;
+    all.defCycleTime = 1000;
+    all.nmCycleTime = 50;
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    VBusloadStartOutcome outcome = RunBusloadStart(Db(), network, nullptr, options, all);
+    ASSERT_EQ(outcome.code, kBusloadReady) << outcome.status;
+    EXPECT_EQ(outcome.show, VBusloadShow::kResults);
+    EXPECT_GT(outcome.computation->mBusload, 0);
+    EXPECT_LT(outcome.computation->mOptimisticBusload, outcome.computation->mBusload);
+    EXPECT_LT(outcome.computation->mStepLimit, 1000000u) << "the limit becomes the step count";
+    EXPECT_NE(outcome.status.find("Info: Calculation was performed in"), std::string::npos);
+}
+
+TEST_F(BusloadCollect, DeclinedStepsStillListTheMessages)
+{
+    // One message every 1 ms and 19 every 99991 ms: 60000 sendings of 20 copies, above 1000000 steps.
+    std::string body = "BU_: A B\n";
+    for (int i = 0; i < 20; ++i)
+        body += "BO_ " + std::to_string(100 + i) + " M" + std::to_string(i) + ": 8 A\n SG_ S" + std::to_string(i)
+            + " : 0|8@1+ (1,0) [0|255] \"\" B\n";
+    VNetworkAd& network = Open(body);
+    for (VMessageAd* message : Db().GetMessageList())
+        message->GetRow().cycletime.Set(message->GetName() == "M0" ? 1 : 99991, DBSTATUS_S_OK);
+    VSgbScenarioSet periodic;
+    periodic.builtIns = VSgbScenarioSet::kPeriodic;
+    ui.answer(platform::ui::IDNO);
+    VBusloadOptions options;
+    options.mBaudRate = 1000000;
+    VBusloadStartOutcome outcome = RunBusloadStart(Db(), network, nullptr, options, periodic);
+    EXPECT_EQ(outcome.code, kBusloadStepsDeclined) << outcome.status;
+    EXPECT_EQ(outcome.show, VBusloadShow::kList);
+    EXPECT_EQ(outcome.results.size(), 20u);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{ "About 1200000 computation steps are needed.\n\nContinue?" }));
+}
+
+TEST_F(BusloadCollect, FailuresAndTheirTexts)
+{
+    VNetworkAd& network = Open(kNetworkDbc, 5);
+    VBusloadStartOutcome outcome = RunBusloadStart(Db(), network, nullptr, VBusloadOptions(), VSgbScenarioSet());
+    EXPECT_EQ(outcome.show, VBusloadShow::kFailure);
+    EXPECT_EQ(BusloadFailureText("x").rfind("Initialization failed for the following reasons:\n", 0), 0u);
+}
+
+TEST_F(BusloadCollect, RememberedScenariosFollowTheDatabase)
+{
+    VNetworkAd& network = Open(kNetworkDbc);
+    (void)network;
+    std::set<std::string>& names = RememberedScenarioNames(&Db());
+    EXPECT_EQ(names.size(), 4u);
+    names.erase("<Periodic Messages>");
+    EXPECT_EQ(RememberedScenarioNames(&Db()).size(), 3u) << "kept for the same database";
+    Open(kNetworkDbc);
+    EXPECT_EQ(RememberedScenarioNames(&Db()).size(), 4u) << "all four again for another database";
+}
+
+/// The dialog's fields as texts.
+class FieldTexts : public CDataExchangeWindow
+{
+public:
+    std::string GetControlText(int controlId) const override { return texts.count(controlId) ? texts.at(controlId) : ""; }
+    void SetControlText(int controlId, const std::string& text) override { texts[controlId] = text; }
+    void LimitText(int, int) override {}
+    std::map<int, std::string> texts;
+};
+
+TEST_F(BusloadCollect, OptionFieldRanges)
+{
+    struct Case
+    {
+        const char* name;
+        int control;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "baud rate 500", kIdcBaudRate, "500", false },
+        { "baud rate 1000", kIdcBaudRate, "1000", true },
+        { "baud rate above 10 Mbit/s", kIdcBaudRate, "10000001", false },
+        { "sender delay 0", kIdcSenderDelay, "0", false },
+        { "receiver delay 5000", kIdcReceiverDelay, "5000", true },
+        { "NM cycle 10001", kIdcNmCycleTime, "10001", false },
+        { "default cycle 1", kIdcDefCycleTime, "1", true },
+        { "not a number", kIdcBaudRate, "fast", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        FieldTexts fields;
+        VBusloadOptions options;
+        CDataExchange load(false, &fields);
+        ExchangeBusloadOptions(&load, options);
+        EXPECT_EQ(fields.texts[kIdcBaudRate], "100000");
+        fields.texts[c.control] = c.text;
+        CDataExchange save(true, &fields);
+        const VBusloadOptions before = options;
+        if (c.accepted) {
+            EXPECT_NO_THROW(ExchangeBusloadOptions(&save, options));
+        } else {
+            EXPECT_THROW(ExchangeBusloadOptions(&save, options), VDataExchangeFailure);
+            EXPECT_EQ(options.mBaudRate, before.mBaudRate) << "nothing taken";
+            EXPECT_EQ(ui.texts().size(), 1u);
+        }
+    }
 }
 
 } // namespace
