@@ -73,7 +73,7 @@ std::string GetMessageTypeName(int code)
 
 std::string GetMessageStatusName(int code)
 {
-    static constexpr unsigned ids[] = { 33928, 33931, 33929, 33930, 36900, 34041, 36901 };
+    static constexpr unsigned ids[] = { 33928, 33931, 33929, 33930, 34025, 34041, 34268 };
     if (code >= 0 && code < 7)
         return VResString(ids[code]).str();
     return VResString(33927).str();
