@@ -185,25 +185,32 @@ double RunPhase(const std::string& phase)
 int Compare(const char* self, int runs)
 {
     const char* pairs[2][2] = { { "open-small", "estimate" }, { "open-standard", "pack" } };
-    for (const auto& pair : pairs) {
-        std::vector<double> fresh[2], peak[2], warm[2];
+    // Every fresh run first: a child's peak never falls below this process's own, so this process
+    // runs nothing itself until they are done.
+    std::vector<double> fresh[2][2], peak[2][2], warm[2][2];
+    for (int p = 0; p < 2; ++p)
         for (int i = 0; i < runs; ++i)
             for (int side = 0; side < 2; ++side) {
-                const bench::FreshRun run = bench::runFresh(self, { "--phase", pair[side] });
-                fresh[side].push_back(std::atof(run.output.c_str()));
-                peak[side].push_back(static_cast<double>(run.peakKiB));
+                const bench::FreshRun run = bench::runFresh(self, { "--phase", pairs[p][side] });
+                fresh[p][side].push_back(std::atof(run.output.c_str()));
+                peak[p][side].push_back(static_cast<double>(run.peakKiB));
             }
-        RunPhase(pair[0]);
-        RunPhase(pair[1]);
+    for (int p = 0; p < 2; ++p) {
+        RunPhase(pairs[p][0]);
+        RunPhase(pairs[p][1]);
         for (int i = 0; i < runs; ++i)
             for (int side = 0; side < 2; ++side)
-                warm[side].push_back(RunPhase(pair[side]));
+                warm[p][side].push_back(RunPhase(pairs[p][side]));
+    }
+    for (int p = 0; p < 2; ++p) {
         for (int side = 0; side < 2; ++side)
-            std::printf("%-14s fresh %8.1f ms CPU, peak %7.0f KiB (whole process); warm %8.1f ms CPU\n", pair[side],
-                bench::median(fresh[side]) * 1e3, bench::median(peak[side]), bench::median(warm[side]) * 1e3);
-        std::printf("%s / %s: fresh %.2fx time, %.2fx peak; warm %.2fx time\n\n", pair[1], pair[0],
-            bench::median(fresh[1]) / bench::median(fresh[0]), bench::median(peak[1]) / bench::median(peak[0]),
-            bench::median(warm[1]) / bench::median(warm[0]));
+            std::printf("%-14s fresh %8.1f ms CPU, peak %7.0f KiB (whole process); warm %8.1f ms CPU\n",
+                pairs[p][side], bench::median(fresh[p][side]) * 1e3, bench::median(peak[p][side]),
+                bench::median(warm[p][side]) * 1e3);
+        std::printf("%s / %s: fresh %.2fx time, %.2fx peak; warm %.2fx time\n\n", pairs[p][1], pairs[p][0],
+            bench::median(fresh[p][1]) / bench::median(fresh[p][0]),
+            bench::median(peak[p][1]) / bench::median(peak[p][0]),
+            bench::median(warm[p][1]) / bench::median(warm[p][0]));
     }
     return 0;
 }

@@ -196,6 +196,8 @@ TEST_F(BusloadCollect, Pdu1ReceiverWithoutAnyAddressDefinition)
     request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
     request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
     EXPECT_EQ(Prepare(network, nullptr), kBusloadAddressProblem);
+    ASSERT_NE(Result("Request"), nullptr) << "listed although the run stops";
+    EXPECT_EQ(Result("Request")->mStatus, kBusloadNotSent);
     EXPECT_EQ(status,
         "Cannot determine node source address since neither\nattribute 'Source' nor 'SourceId' nor "
         "'NmStationAddress' is defined at node or ECU!\n\nIf the attribute is defined for ECUs the timing "
