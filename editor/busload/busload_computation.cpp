@@ -183,6 +183,9 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
     status += VResString(36937).ArgUInt(static_cast<unsigned>(sim.lostFrames.size())).str();
     status += VResString(36938).ArgUInt(static_cast<unsigned>(sim.lateFrames.size())).str();
 
+    // The per-station times are not read here: give their memory back before the charts fill.
+    std::vector<std::uint32_t>().swap(sim.receptionTimes);
+    std::vector<std::uint32_t>().swap(sim.processingEnds);
     const double receiverDelay = options.mReceiverDelay / 1000.0;
     std::uint32_t k = 0;
     for (VBusloadMessageResult& result : results) {
