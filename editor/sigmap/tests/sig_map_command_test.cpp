@@ -265,6 +265,22 @@ TEST_F(SignalMapping, DialogLinesMarkUnmappedSignals)
     EXPECT_EQ(SignalMappingMessageColumns().size(), 5u);
 }
 
+// Speed (8 bits), Rpm (16) and Late (3) of one sender and receiver share one message; the layout is
+// redone with the short signal first, then the byte, then the word.
+TEST_F(SignalMapping, SignalsOfANewMessageAreLaidOutAgain)
+{
+    Open(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults, { "Engine:Speed", "Engine:Rpm", "Engine:Late" },
+        { "Brake:Speed", "Brake:Rpm", "Brake:Late" });
+    ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
+    VMessageAd* message = NewMessage(1);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetDlc(), 4);
+    std::map<std::string, int> starts;
+    for (VMessageSignalAd* s : message->GetMessageSignals())
+        starts[s->GetSignalAd().GetName()] = s->GetStartBit();
+    EXPECT_EQ(starts, (std::map<std::string, int>{ { "Late", 0 }, { "Rpm", 16 }, { "Speed", 8 } }));
+}
+
 TEST_F(SignalMapping, MoreThan128NodesAreRefused)
 {
     std::string nodes = "BU_:";
