@@ -445,6 +445,45 @@ def layout_lock_black(c):
     padlock(c, (20, 20, 20))
 
 
+def channels(c):
+    # a list of three channels, each a dot and a line
+    for y in (3.5, 8.0, 12.5):
+        c.rect(1.2, y - 1.4, 4.0, y + 1.4, BLUE, 0.6)
+        c.line((6.0, y), (14.8, y), 1.6, SLATE)
+
+
+def alarms(c):
+    # a bell with its clapper
+    c.polygon([(4.0, 11.5), (4.8, 5.5), (6.5, 3.3), (9.5, 3.3), (11.2, 5.5), (12.0, 11.5)], RED)
+    c.rect(2.2, 11.0, 13.8, 12.8, RED, 0.6)
+    c.line((8.0, 1.4), (8.0, 3.4), 1.4, RED)
+    ring(c, 8.0, 14.2, 1.4, 0.0, SLATE)
+
+
+def warningmsg(c):
+    # a speech bubble with an exclamation mark cut out of it
+    c.rect(1.0, 1.5, 15.0, 11.0, AMBER, 1.6)
+    c.polygon([(3.5, 10.5), (7.5, 10.5), (3.0, 14.8)], AMBER)
+    c.cut_line((8.0, 3.4), (8.0, 7.0), 1.7)
+    c.cut_line((8.0, 9.0), (8.0, 9.05), 1.8)
+
+
+def timer(c):
+    # a stopwatch: the dial, its button and one hand
+    ring(c, 8.0, 9.0, 6.4, 4.9, SLATE)
+    c.rect(6.6, 0.8, 9.4, 2.4, SLATE, 0.4)
+    c.line((8.0, 2.2), (8.0, 3.0), 1.2, SLATE)
+    c.line((8.0, 9.0), (8.0, 5.4), 1.3, ORANGE)
+    c.line((8.0, 9.0), (10.4, 10.4), 1.3, ORANGE)
+
+
+def logger(c):
+    # a recorded trace between two axes
+    c.line((1.8, 1.5), (1.8, 14.2), 1.4, SLATE)
+    c.line((1.2, 14.2), (15.0, 14.2), 1.4, SLATE)
+    c.polyline([(3.5, 11.0), (6.0, 6.5), (8.5, 9.0), (11.0, 3.5), (14.2, 7.0)], 1.6, BLUE)
+
+
 def use_dark_palette():
     """Light shapes for the dark theme's variants (the dark- files)."""
     global SLATE, LIGHT, GREY, ORANGE, AMBER, BLUE
@@ -463,7 +502,8 @@ ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': 
          'display': display, 'display-all': display_all, 'can-bus': can_bus, 'graphic-single': graphic_single,
          'expand-right': expand_right, 'collapse-left': collapse_left, 'warning-overlay': warning_overlay,
          'layout-lock-black': layout_lock_black,
-         'connect': connect, 'disconnect': disconnect}
+         'connect': connect, 'disconnect': disconnect, 'channels': channels, 'alarms': alarms,
+         'warningmsg': warningmsg, 'timer': timer, 'logger': logger}
 
 def draw_all(folder, names, prefix=''):
     for name in names:

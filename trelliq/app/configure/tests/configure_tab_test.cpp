@@ -94,7 +94,8 @@ protected:
 TEST_F(ConfigureTabTest, RowsKeepThePageOrderAndTheBlankPageShowsFirst)
 {
     TabFrame f;
-    EXPECT_EQ(captions(*f.tab), (std::vector<std::string> { "Screens", "Design", "CAN", "Images", "Image Selectors" }));
+    EXPECT_EQ(captions(*f.tab), (std::vector<std::string> { "Screens", "Design", "Channels", "Alarms",
+                                    "Warning Messages", "Timers", "CAN", "Logger", "Images", "Image Selectors" }));
     EXPECT_EQ(f.tab->currentPage(), f.tab->blankPage());
     EXPECT_TRUE(f.tab->blankPage()->IsShown());
     EXPECT_EQ(ConfigureTab::instance(), f.tab);
@@ -112,8 +113,8 @@ TEST_F(ConfigureTabTest, PlacesWithAPageTakeTheirRowInOrder)
 {
     StandInScope standIns({ ConfigurePage::Setup, ConfigurePage::Logger, ConfigurePage::Simulator });
     TabFrame f;
-    EXPECT_EQ(captions(*f.tab), (std::vector<std::string> { "Screens", "Design", "Simulator", "CAN", "Logger", "Images",
-                                    "Image Selectors", "Setup" }));
+    EXPECT_EQ(captions(*f.tab), (std::vector<std::string> { "Screens", "Design", "Simulator", "Channels", "Alarms",
+                                    "Warning Messages", "Timers", "CAN", "Logger", "Images", "Image Selectors", "Setup" }));
 }
 
 TEST_F(ConfigureTabTest, SelectScreensPageShowsScreensAndSelectsTheFirstRow)
