@@ -17,6 +17,7 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unified_channel.h"
+#include "trelliq/setup/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/grid/grid_interfaces_wx.h"
@@ -59,6 +60,27 @@ template <class Step> void runReportingErrors(Step&& step, wxWindow* parent)
         showErrorMessage(e.message(), parent);
     } catch (const std::exception& e) {
         showErrorMessage(vork::String(e.what()), parent);
+    }
+}
+
+/// The setup's logger item as it stands: found, never made or corrected. Showing the settings
+/// must leave the setup and its undo history alone; the writes go through the item access.
+SetupItemPtr shownLoggerItem(Setup& setup)
+{
+    if (!setup.displayModel().hasLogger())
+        return nullptr;
+    SetupItemPtr page = setup.pageItem(0);
+    return page ? page->findShallowUtf8(TID_GAUGE, VID_NAME, "LOGGER") : nullptr;
+}
+
+bool shownLoggerFlag(SetupItem* item, std::uint16_t vid)
+{
+    if (!item)
+        return false;
+    switch (item->vidSize(vid, 0)) {
+    case 2: return item->getValueT<std::uint16_t>(vid, 0) != 0;
+    case 4: return item->getValueT<std::uint32_t>(vid, 0) != 0;
+    default: return item->getValueT<std::uint8_t>(vid, 0) != 0;
     }
 }
 
@@ -278,10 +300,11 @@ void LoggerTab::refreshControls()
         return;
     const bool was = updatingControls_;
     updatingControls_ = true;
-    logAlways_->SetValue(settings_.logAlways());
-    loopLogging_->SetValue(settings_.loopLogging());
+    SetupItemPtr logger = shownLoggerItem(*setup_);
+    logAlways_->SetValue(shownLoggerFlag(logger.get(), VID_BOOL));
+    loopLogging_->SetValue(shownLoggerFlag(logger.get(), VID_LOOP_LOG_ENABLED));
     for (std::uint16_t key = 1; key <= 3; ++key) {
-        SetupItemPtr item = settings_.triggerChannel(key);
+        SetupItemPtr item = logger ? logger->getReference(key) : nullptr;
         triggerPicker(key)->setChannelItem(item.get());
     }
     runTime_->SetLabel(logRunTimeText(estimateLogDataRate(setup_.get())));

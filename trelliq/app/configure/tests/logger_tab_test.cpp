@@ -133,6 +133,31 @@ TEST(LoggerPage, TriggersReplaceEachOtherAndLogAlwaysRemovesAll)
     vork::gui::wx::testing::saveScreenshot(f.frame, "logger_page");
 }
 
+TEST(LoggerPage, ShowingTheSettingsChangesNothingInTheSetup)
+{
+    // A new setup's logger item carries the builder's gauge code; only an edit rewrites it.
+    LoggerFrame f;
+    f.page->processPending();
+    EXPECT_EQ(f.doc.steps(), 0);
+    EXPECT_FALSE(f.doc.setup().isModified()) << "showing a setup does not make it modified";
+
+    f.page->loopLoggingBox()->SetValue(true);
+    f.page->onLoopLogging();
+    f.page->processPending();
+    ASSERT_EQ(f.doc.lastStep(), "Set Loop Logging");
+    const int steps = f.doc.steps();
+    // Undone, the page shows the old state again without making a step that would drop the redo.
+    f.doc.history().undo();
+    f.page->processPending();
+    EXPECT_EQ(f.doc.steps(), steps - 1);
+    EXPECT_TRUE(f.doc.history().canRedo());
+    EXPECT_FALSE(f.page->loopLoggingBox()->GetValue());
+    f.doc.history().redo();
+    f.page->processPending();
+    EXPECT_TRUE(f.page->loopLoggingBox()->GetValue());
+    EXPECT_EQ(f.doc.steps(), steps);
+}
+
 TEST(LoggerPage, SavingNothingLoggedWarnsAndWritesNoFile)
 {
     LoggerFrame f;
