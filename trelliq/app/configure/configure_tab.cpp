@@ -12,6 +12,7 @@
 #include "trelliq/app/configure/graphic_bitmap_panel.h"
 #include "trelliq/app/configure/graphic_selector_panel.h"
 #include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/configure/setup_tab.h"
 #include "trelliq/app/panels/dockable_window_registry.h"
 #include "trelliq/alarms/add_channel_dialog.h"
 #include "trelliq/app/user_settings.h"
@@ -78,6 +79,8 @@ ConfigureTab::PageFactory builtInFactory(ConfigurePage place)
         return [](wxWindow* parent) -> AppPanel* { return new GraphicBitmapPanel(parent); };
     case ConfigurePage::ImageSelectors:
         return [](wxWindow* parent) -> AppPanel* { return new GraphicSelectorPanel(parent); };
+    case ConfigurePage::Setup:
+        return [](wxWindow* parent) -> AppPanel* { return new SetupTab(parent); };
     default:
         return nullptr;
     }

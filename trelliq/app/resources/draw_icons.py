@@ -484,6 +484,59 @@ def logger(c):
     c.polyline([(3.5, 11.0), (6.0, 6.5), (8.5, 9.0), (11.0, 3.5), (14.2, 7.0)], 1.6, BLUE)
 
 
+def wrench(c):
+    # an open-ended spanner across the square
+    c.line((4.2, 11.8), (10.2, 5.8), 2.4, SLATE)
+    ring(c, 11.4, 4.6, 3.4, 0.0, SLATE)
+    c.cut(lambda x, y: abs((x - 11.4) + (y - 4.6)) <= 1.1 and (x - 11.4) - (y - 4.6) >= -0.4, (9.0, 1.0, 15.5, 7.5))
+    ring(c, 3.6, 12.4, 2.2, 0.9, SLATE)
+
+
+def shift_lights(c):
+    # a row of lights going from green to red
+    for i, colour in enumerate((GREEN, GREEN, AMBER, AMBER, RED)):
+        ring(c, 2.0 + 3.0 * i, 8.0, 1.35, 0.0, colour)
+
+
+def odometer(c):
+    # a dial with its needle and a count below
+    ring(c, 8.0, 7.0, 6.2, 4.8, SLATE)
+    c.line((8.0, 7.0), (11.0, 4.2), 1.3, ORANGE)
+    c.rect(4.5, 10.8, 11.5, 14.2, BLUE, 0.5)
+
+
+def lap_timing(c):
+    # a chequered flag on its pole
+    c.line((2.5, 1.5), (2.5, 14.8), 1.3, SLATE)
+    for row in range(3):
+        for col in range(4):
+            if (row + col) % 2 == 0:
+                c.rect(3.2 + 2.9 * col, 2.0 + 2.6 * row, 6.1 + 2.9 * col, 4.6 + 2.6 * row, SLATE)
+
+
+def page(c):
+    # a sheet with a folded corner and lines of text
+    c.polygon([(3.0, 1.0), (10.0, 1.0), (13.0, 4.0), (13.0, 15.0), (3.0, 15.0)], SLATE)
+    c.cut(lambda x, y: x >= 10.0 and y <= 4.0 and (x - 10.0) <= (4.0 - y), (9.5, 0.5, 13.5, 4.5))
+    for y in (6.5, 9.0, 11.5):
+        c.cut_line((5.2, y), (10.8, y), 1.0)
+
+
+def brightness(c):
+    # a sun: a disc and eight rays
+    ring(c, 8.0, 8.0, 3.2, 0.0, AMBER)
+    for k in range(8):
+        a = k * math.pi / 4
+        c.line((8.0 + 5.0 * math.cos(a), 8.0 + 5.0 * math.sin(a)), (8.0 + 6.8 * math.cos(a), 8.0 + 6.8 * math.sin(a)),
+               1.3, AMBER)
+
+
+def night(c):
+    # a crescent moon
+    ring(c, 8.0, 8.0, 6.5, 0.0, BLUE)
+    c.cut(lambda x, y: (x - 11.0) ** 2 + (y - 5.5) ** 2 <= 5.2 ** 2, (5.8, 0.3, 16.0, 10.7))
+
+
 def use_dark_palette():
     """Light shapes for the dark theme's variants (the dark- files)."""
     global SLATE, LIGHT, GREY, ORANGE, AMBER, BLUE
@@ -503,7 +556,9 @@ ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': 
          'expand-right': expand_right, 'collapse-left': collapse_left, 'warning-overlay': warning_overlay,
          'layout-lock-black': layout_lock_black,
          'connect': connect, 'disconnect': disconnect, 'channels': channels, 'alarms': alarms,
-         'warningmsg': warningmsg, 'timer': timer, 'logger': logger}
+         'warningmsg': warningmsg, 'timer': timer, 'logger': logger, 'wrench': wrench,
+         'shift-lights': shift_lights, 'odometer': odometer, 'lap-timing': lap_timing, 'page': page,
+         'brightness': brightness, 'night': night}
 
 def draw_all(folder, names, prefix=''):
     for name in names:
