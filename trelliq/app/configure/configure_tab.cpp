@@ -13,6 +13,7 @@
 #include "trelliq/app/configure/graphic_selector_panel.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/configure/setup_tab.h"
+#include "trelliq/app/configure/simulator_tab.h"
 #include "trelliq/app/panels/dockable_window_registry.h"
 #include "trelliq/alarms/add_channel_dialog.h"
 #include "trelliq/app/user_settings.h"
@@ -63,6 +64,8 @@ ConfigureTab::PageFactory builtInFactory(ConfigurePage place)
         return [](wxWindow* parent) -> AppPanel* { return new ScreensTab(parent); };
     case ConfigurePage::Design:
         return [](wxWindow* parent) -> AppPanel* { return new ScreensTabPanel(parent); };
+    case ConfigurePage::Simulator:
+        return [](wxWindow* parent) -> AppPanel* { return new SimulatorTab(parent); };
     case ConfigurePage::Channels:
         return [](wxWindow* parent) -> AppPanel* { return new ChannelsTab(parent); };
     case ConfigurePage::Alarms:

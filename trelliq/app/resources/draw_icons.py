@@ -537,6 +537,40 @@ def night(c):
     c.cut(lambda x, y: (x - 11.0) ** 2 + (y - 5.5) ** 2 <= 5.2 ** 2, (5.8, 0.3, 16.0, 10.7))
 
 
+def simulator(c):
+    # a display running: the screen on its foot with a play mark on it
+    screen(c, 0.8, 1.8, 15.2, 11.8)
+    c.polygon([(6.3, 4.3), (11.0, 6.8), (6.3, 9.3)], LIGHT)
+    c.rect(4.2, 13.0, 11.8, 14.6, SLATE, 0.6)
+
+
+def round_button(c, colour):
+    ring(c, 8.0, 8.0, 7.4, 0.0, colour)
+
+
+def play(c, colour=GREEN):
+    round_button(c, colour)
+    c.cut(lambda x, y: x >= 6.0 and abs(y - 8.0) <= (11.6 - x) * 0.62, (5.5, 4.0, 12.0, 12.0))
+
+
+def stop(c, colour=RED):
+    round_button(c, colour)
+    c.cut(lambda x, y: 5.2 <= x <= 10.8 and 5.2 <= y <= 10.8, (5.0, 5.0, 11.0, 11.0))
+
+
+def beacon(c, colour=BLUE):
+    # a mast sending waves to both sides
+    c.line((8.0, 7.0), (8.0, 15.0), 1.6, SLATE)
+    c.polygon([(5.5, 15.2), (10.5, 15.2), (8.0, 11.5)], SLATE)
+    ring(c, 8.0, 6.0, 1.6, 0.0, colour)
+    for r in (3.6, 5.8):
+        c.fill(lambda x, y, r=r: r - 0.6 <= math.hypot(x - 8.0, y - 6.0) <= r + 0.6 and abs(y - 6.0) <= 0.75 * abs(x - 8.0),
+               (0.0, 0.0, 16.0, 12.0), colour)
+
+
+LIGHT_GREEN, LIGHT_RED, LIGHT_BLUE, DARK_BLUE = (102, 187, 106), (239, 83, 80), (66, 165, 245), (13, 71, 161)
+
+
 def use_dark_palette():
     """Light shapes for the dark theme's variants (the dark- files)."""
     global SLATE, LIGHT, GREY, ORANGE, AMBER, BLUE
@@ -558,19 +592,27 @@ ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': 
          'connect': connect, 'disconnect': disconnect, 'channels': channels, 'alarms': alarms,
          'warningmsg': warningmsg, 'timer': timer, 'logger': logger, 'wrench': wrench,
          'shift-lights': shift_lights, 'odometer': odometer, 'lap-timing': lap_timing, 'page': page,
-         'brightness': brightness, 'night': night}
+         'brightness': brightness, 'night': night, 'simulator': simulator}
+
+# the simulator page's buttons, 48 pixels at 100 %
+LARGE = {'play.48x48': play, 'play-hover.48x48': lambda c: play(c, LIGHT_GREEN),
+         'stop.48x48': stop, 'stop-hover.48x48': lambda c: stop(c, LIGHT_RED),
+         'beacon.48x48': beacon, 'beacon-hover.48x48': lambda c: beacon(c, LIGHT_BLUE),
+         'beacon-press.48x48': lambda c: beacon(c, DARK_BLUE)}
+
 
 def draw_all(folder, names, prefix=''):
     for name in names:
-        for size, suffix in ((16, 'x100'), (32, 'x200')):
+        sizes = ((48, 'x100'), (96, 'x200')) if name in LARGE else ((16, 'x100'), (32, 'x200'))
+        for size, suffix in sizes:
             canvas = Canvas(size)
-            ICONS[name](canvas)
+            (LARGE.get(name) or ICONS[name])(canvas)
             png('%s/%s%s.%s.png' % (folder, prefix, name, suffix), size, canvas.pixels())
 
 
 if __name__ == '__main__':
     folder = sys.argv[1]
-    names = sys.argv[2:] or list(ICONS)
+    names = sys.argv[2:] or list(ICONS) + list(LARGE)
     draw_all(folder, names)
     use_dark_palette()
     draw_all(folder, [n for n in names if n in DARK], 'dark-')

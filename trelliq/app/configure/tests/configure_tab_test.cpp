@@ -94,7 +94,7 @@ protected:
 TEST_F(ConfigureTabTest, RowsKeepThePageOrderAndTheBlankPageShowsFirst)
 {
     TabFrame f;
-    EXPECT_EQ(captions(*f.tab), (std::vector<std::string> { "Screens", "Design", "Channels", "Alarms",
+    EXPECT_EQ(captions(*f.tab), (std::vector<std::string> { "Screens", "Design", "Simulator", "Channels", "Alarms",
                                     "Warning Messages", "Timers", "CAN", "Logger", "Images", "Image Selectors", "Setup" }));
     EXPECT_EQ(f.tab->currentPage(), f.tab->blankPage());
     EXPECT_TRUE(f.tab->blankPage()->IsShown());
