@@ -11,12 +11,19 @@
 
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
 
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/simulator/gui/plugin_selector.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/vocabulary.h"
+#include "trelliq/simulator/sim_inputs.h"
 #include "trelliq/simulator/simulator.h"
+#include "vork/grid/model_grid.h"
+#include "vork/port/can_port_udp.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/bitmap_button.h"
 
@@ -145,6 +152,74 @@ TEST(SimulatorRun, AStartSendsTheImageAndAnEditOrClosingStopsIt)
     f.page->setSetup(nullptr);
     EXPECT_EQ(f.page->simulator(), nullptr);
     EXPECT_TRUE(f.buttonsShowIdle());
+}
+
+vork::gui::wx::ModelGridAuto* portGridOf(wxDialog* dialog)
+{
+    for (wxWindow* child : dialog->GetChildren())
+        if (auto* grid = dynamic_cast<vork::gui::wx::ModelGridAuto*>(child))
+            return grid;
+    return nullptr;
+}
+
+TEST(SimulatorRun, BindingACanPortToABus)
+{
+    HostFolder host;
+    RunFrame f;
+    SetupItemPtr top = f.doc.setup().setupItem();
+    alarmtest::edit(f.doc.setup(), [&] {
+        top->childItem(TID_CONNECTION, 0)->insertValueT<std::uint8_t>(VID_CONNECTION, 2);
+        top->childItem(TID_CONNECTION, 1)->insertValueT<std::uint8_t>(VID_CONNECTION, 3); // no bit rate
+    });
+    f.page->startSimulator();
+    ASSERT_TRUE(f.page->running());
+    const auto boundPort = [&f](int bus) { return f.page->simulator()->inputs().can.connections.at(bus).port.get(); };
+
+    enum class Answer { Cancel, OkWithoutRow, OkFirstRow };
+    std::vector<std::string> titles;
+    std::vector<std::string> messages;
+    Answer next = Answer::Cancel;
+    vork::gui::wx::testing::DialogAnswerer answer("ports", [&](wxDialog* d) {
+        vork::gui::wx::ModelGridAuto* grid = portGridOf(d);
+        if (!grid) {
+            auto* box = dynamic_cast<wxGenericMessageDialog*>(d);
+            messages.push_back(box ? std::string(box->GetMessage().utf8_str()) : std::string(d->GetTitle().utf8_str()));
+            d->EndModal(wxID_OK);
+            return;
+        }
+        titles.push_back(std::string(d->GetTitle().utf8_str()));
+        EXPECT_EQ(grid->model()->rowCount(), 1) << "CAN over UDP alone";
+        if (next == Answer::OkFirstRow)
+            grid->selectSource(vork::ModelSelection(grid->model()->index(0, 0)));
+        else
+            grid->clearSelection();
+        d->EndModal(next == Answer::Cancel ? wxID_CANCEL : wxID_OK);
+    });
+
+    for (const Answer a : { Answer::Cancel, Answer::OkWithoutRow }) {
+        next = a;
+        f.page->selectCanPort(0);
+        EXPECT_EQ(boundPort(0), nullptr);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string> { "Select CAN Port", "Select CAN Port" }));
+    EXPECT_EQ(messages, std::vector<std::string> {}) << "nothing bound, nothing said";
+
+    next = Answer::OkFirstRow;
+    f.page->selectCanPort(0);
+    vork::GuardedPtr<vork::CanPort> first(boundPort(0));
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(dynamic_cast<vork::CanPortUDP*>(first.get()));
+    EXPECT_TRUE(first->isOpen());
+    EXPECT_EQ(messages, std::vector<std::string> {});
+    f.page->selectCanPort(0);
+    ASSERT_TRUE(boundPort(0));
+    EXPECT_NE(boundPort(0), first.get()) << "a second port replaces the first";
+    EXPECT_FALSE(first) << "the first is released";
+
+    f.page->selectCanPort(1); // the second connection's code has no bit rate
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("CAN rate not supported, using 1Mbit/sec"), std::string::npos) << messages[0];
+    EXPECT_TRUE(boundPort(1));
 }
 
 TEST(SimulatorRun, AHostThatEndsByItselfGivesStartBack)
