@@ -15,6 +15,7 @@
 #include "trelliq/setup/gui/shift_light_setup_panel.h"
 #include "trelliq/setup/setup.h"
 #include "vork/base/exception.h"
+#include "vork/base/format.h"
 #include "vork/base/log.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tab_control.h"
