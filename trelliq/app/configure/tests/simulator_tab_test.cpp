@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
@@ -254,6 +255,17 @@ TEST(SimulatorPage, AFailedExportStopsTheStartWithTheExportsError)
     EXPECT_FALSE(f.page->running());
     EXPECT_TRUE(f.page->startButton()->IsEnabled());
     EXPECT_FALSE(f.page->stopButton()->IsEnabled());
+}
+
+TEST(SimulatorPage, AFailedTelemetryConnectionClearsTheBox)
+{
+    SimulatorFrame f;
+    DialogAnswerer any("telemetry", [](wxDialog* d) { d->EndModal(wxID_OK); });
+    vork::gui::wx::CheckBox* box = f.page->connectBox();
+    EXPECT_FALSE(box->GetValue());
+    box->SetValue(true); // as the user's click does
+    box->toggled.emit(true);
+    EXPECT_FALSE(box->GetValue()) << "nothing serves the telemetry pipe here";
 }
 
 TEST(SimulatorPage, TheContextMenuIsOfferedOnlyWhileHomeIsHeld)
