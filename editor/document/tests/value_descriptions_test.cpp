@@ -1,0 +1,94 @@
+// Editing a value table's descriptions through the document: removed, changed and new values and
+// the table's own columns as one undo step; a database without the description table.
+#include "editor/document/tests/delete_test_support.h"
+
+#include "editor/adapters/value_table_ad.h"
+#include "editor/commands/create_command.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+using testing::DeleteFixture;
+
+constexpr char kTableBody[] = R"(BU_: N1
+VAL_TABLE_ Levels 3 "three" 5 "five" 9 "nine";
+BO_ 100 M1: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N1
+)";
+
+class ValueDescriptionsTest : public DeleteFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeleteFixture::SetUp();
+        OpenDocument(kTableBody, "tables.dbc");
+    }
+    VValueTableAd& Levels() { return *db().FindValueTableByName("Levels"); }
+    std::map<std::int32_t, std::string> Stored()
+    {
+        std::map<std::int32_t, std::string> texts;
+        std::vector<VValueDescriptionAd*> list;
+        for (VValueDescriptionAd* d : db().CollectMatching(Levels(), list))
+            texts[d->GetValue()] = d->GetDescription();
+        return texts;
+    }
+    /// Runs the edit into a list of the test's own, registered as one step; the list.
+    VSgbDoneCommands& Edit(const std::map<std::int32_t, std::string>& texts, bool update, int expectedCode)
+    {
+        auto* done = new VSgbDoneCommands(TheCommandManager());
+        done->RegisterWithManager();
+        VValueTableAd edited(Levels());
+        EXPECT_EQ(document->AssignValueTableWithDescriptions(Levels(), edited, update, texts, done).Type(),
+            expectedCode);
+        return *done;
+    }
+};
+
+TEST_F(ValueDescriptionsTest, RemovedChangedAndNewValuesAreOneStep)
+{
+    const std::vector<std::string> before = Rows();
+    const std::size_t steps = UndoSteps();
+    VSgbDoneCommands& done = Edit({ { 5, "FIVE" }, { 7, "seven" }, { 9, "nine" } }, true, 0);
+    EXPECT_EQ(
+        Stored(), (std::map<std::int32_t, std::string> { { 5, "FIVE" }, { 7, "seven" }, { 9, "nine" } }));
+    // The removal of 3 first (one composite), then the change of 5, the creation of 7 and the table.
+    ASSERT_GE(done.Size(), 4u);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    const VSgbDoneCommands& onlyTable = Edit({ { 5, "FIVE" }, { 7, "seven" }, { 9, "nine" } }, true, 0);
+    const VSgbDoneCommands& noUpdate = Edit({}, false, 0);
+    // An unchanged set runs only what the table's own assignment runs.
+    EXPECT_EQ(onlyTable.Size(), noUpdate.Size());
+    EXPECT_EQ(done.Size(), 3 + noUpdate.Size());
+    while (UndoSteps() > steps)
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    EXPECT_EQ(
+        Stored(), (std::map<std::int32_t, std::string> { { 3, "three" }, { 5, "five" }, { 9, "nine" } }));
+    ExpectRows(before);
+}
+
+TEST_F(ValueDescriptionsTest, NewValuesWithoutTheDescriptionTableGive219)
+{
+    db().HasValueDescriptionTable() = false;
+    Edit({ { 3, "three" }, { 4, "four" }, { 5, "five" }, { 9, "nine" } }, true, 219);
+    EXPECT_EQ(Stored().count(4), 0u);
+}
+
+TEST_F(ValueDescriptionsTest, AReadOnlyDocumentRefuses)
+{
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    VValueTableAd edited(Levels());
+    EXPECT_EQ(
+        document->AssignValueTableWithDescriptions(Levels(), edited, true, { { 1, "one" } }).Type(), 204);
+    EXPECT_EQ(Stored().count(1), 0u);
+}
+
+} // namespace
+} // namespace editor

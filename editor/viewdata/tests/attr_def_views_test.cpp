@@ -1,0 +1,319 @@
+// Attribute-definition and control-unit views: columns by list kind, typed edits, what may change,
+// the DBC rules of control units, creating through views and sets, and taking values over.
+#include "editor/viewdata/attr_def_views.h"
+
+#include "editor/data/attribute_ad.h"
+#include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace editor {
+
+/// The folder of every attribute definition, as far as the set template makes it.
+class TestAttrDefFolder : public VSgbViewDataSet<VAttrDefsAd, VAttrDefAd, 38>
+{
+public:
+    using VSgbViewDataSet::VSgbViewDataSet;
+    void FillListView(VSgbExplorerList&, const VSgbUpdateHint*) override { }
+    void UpdateListView(VSgbExplorerList&, const VSgbUpdateHint*) override { }
+    void GetAllColumnTitles(VSgbColumnTitles&) override { }
+};
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VAttrDefsAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<TestAttrDefFolder>(adapter, document);
+}
+
+namespace {
+
+constexpr char kDefinitionBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ "NetLevel" INT 0 100;
+BA_DEF_ "NetScale" FLOAT 0 10;
+BA_DEF_ "NetOwner" STRING ;
+BA_DEF_DEF_ "NetLevel" 5;
+BA_DEF_DEF_ "NetScale" 1;
+BA_DEF_DEF_ "NetOwner" "";
+)";
+
+class DefinitionViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kDefinitionBody, "definitions.dbc");
+    }
+    VAttrDefAd& Definition(const std::string& name)
+    {
+        VAttrDefAd* definition = db().FindAttrDef(name);
+        EXPECT_NE(definition, nullptr) << name;
+        return *definition;
+    }
+    std::unique_ptr<VSgbViewAttrDef> View(const std::string& name, int listKind = 30)
+    {
+        return std::make_unique<VSgbViewAttrDef>(Definition(name), *document, listKind);
+    }
+};
+
+TEST_F(DefinitionViewTest, ColumnsByListKind)
+{
+    EXPECT_EQ(View("NetLevel", 10)->GetPropertyColumnCount(), 3);
+    EXPECT_EQ(View("NetLevel", 20)->GetPropertyColumnCount(), 6);
+    EXPECT_EQ(View("NetLevel", 30)->GetPropertyColumnCount(), 7);
+    VSgbTextList texts;
+    View("NetLevel")->GetPropertyTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[0], "Network");
+    EXPECT_EQ(texts[1], "NetLevel");
+    EXPECT_EQ(texts[2], "Integer");
+    EXPECT_EQ(texts[5], "5");
+    EXPECT_EQ(View("NetLevel")->GetIconIndex(false), 38);
+}
+
+TEST_F(DefinitionViewTest, TypedEdits)
+{
+    const std::size_t steps = UndoSteps();
+    const VValidationResultSet below = View("NetLevel")->SetMaximumText("-3", nullptr);
+    EXPECT_EQ(below.Type(), 196);
+    EXPECT_EQ(Definition("NetLevel").GetMaximum(), 100);
+    EXPECT_EQ(UndoSteps(), steps);
+
+    // The text the definition already has makes no command.
+    EXPECT_LT(View("NetLevel")->SetMaximumText("50", nullptr).Type(), 120);
+    EXPECT_EQ(Definition("NetLevel").GetMaximum(), 50);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_LT(View("NetLevel")->SetMaximumText("50", nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(Definition("NetLevel").GetMaximum(), 100);
+
+    EXPECT_LT(View("NetScale")->SetMinimumText("1.5", nullptr).Type(), 120);
+    EXPECT_EQ(Definition("NetScale").GetMinimum(), 1.5);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(Definition("NetScale").GetMinimum(), 0);
+
+    EXPECT_LT(View("NetLevel")->SetDefaultText("7", nullptr).Type(), 120);
+    EXPECT_EQ(View("NetLevel")->GetDefaultText(), "7");
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    ASSERT_NE(reopened->FindAttrDef("NetLevel"), nullptr);
+    EXPECT_EQ(reopened->FindAttrDef("NetLevel")->GetNumberValue(), 7);
+}
+
+TEST_F(DefinitionViewTest, WhatMayChange)
+{
+    auto view = View("NetLevel");
+    for (int column = 0; column <= 6; ++column)
+        EXPECT_EQ(view->CheckModifiable(column).Type(), 0);
+    EXPECT_EQ(view->CheckModifiable(7).Type(), 280);
+    EXPECT_TRUE(view->CanDelete());
+    testing::RecordingList list;
+    view->FillListView(list, nullptr);
+    EXPECT_EQ(list.calls.back(), "redraw on");
+    EXPECT_THROW(view->GetAllColumnTitles(*std::make_unique<VSgbColumnTitles>()), VSgbAssertException);
+}
+
+TEST_F(DefinitionViewTest, ColumnPositionChoices)
+{
+    EXPECT_EQ(GetColumnPositionTexts(db(), 2, 0),
+        (std::vector<std::string> { "<hidden>", "Column 1", "Column 2", "Column 3" }));
+    EXPECT_EQ(GetColumnPositionTexts(db(), 20, 0), (std::vector<std::string> { "<hidden>" }));
+    EXPECT_EQ(GetColumnPositionTexts(db(), 20, 1).size(), 2u);
+}
+
+TEST_F(DefinitionViewTest, CreatingThroughTheViewAndTheFolder)
+{
+    const std::size_t before = db().GetAttrDefList().size();
+    VValidationResultSet result;
+    VSgbViewPtr created = View("NetLevel")->CreateNew(result, nullptr);
+    EXPECT_EQ(result.Type(), 0);
+    ASSERT_NE(dynamic_cast<VSgbViewAttrDef*>(created.get()), nullptr);
+    EXPECT_EQ(db().GetAttrDefList().size(), before + 1);
+
+    auto* branch = static_cast<VAttrDefsAd*>(db().GetAttrDefsRoot());
+    ASSERT_NE(branch, nullptr);
+    TestAttrDefFolder folder(*branch, *document);
+    EXPECT_TRUE(folder.IsChildCreatable());
+    EXPECT_FALSE(folder.CanSerialize());
+    VSgbViewPtr child = folder.CreateChild(result, nullptr);
+    EXPECT_EQ(result.Type(), 0);
+    EXPECT_NE(dynamic_cast<VSgbViewAttrDef*>(child.get()), nullptr);
+    EXPECT_EQ(db().GetAttrDefList().size(), before + 2);
+    EXPECT_THROW(folder.Delete(nullptr), VSgbAssertException);
+    EXPECT_THROW(folder.IsSameObject(folder), VSgbAssertException);
+    EXPECT_EQ(folder.GetIconIndex(true), 39);
+    std::unique_ptr<VSgbViewDataRoot> folderClone = folder.Clone();
+    EXPECT_NE(dynamic_cast<TestAttrDefFolder*>(folderClone.get()), nullptr);
+    // Definitions compare their keys.
+    VSgbViewAttrDef first(Definition("NetLevel"), *document, 30);
+    VSgbViewAttrDef again(Definition("NetLevel"), *document, 10);
+    VSgbViewAttrDef other(Definition("NetScale"), *document, 30);
+    EXPECT_TRUE(first.IsSameObject(again));
+    EXPECT_FALSE(first.IsSameObject(other));
+
+    auto readOnly = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(readOnly->OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kDefinitionBody, "locked.dbc"), true));
+    VSgbViewAttrDef locked(*readOnly->GetDatabase().FindAttrDef("NetLevel"), *readOnly, 30);
+    EXPECT_EQ(locked.CreateNew(result, nullptr), nullptr);
+    EXPECT_EQ(result.Type(), 204);
+    TestAttrDefFolder lockedFolder(*static_cast<VAttrDefsAd*>(readOnly->GetDatabase().GetAttrDefsRoot()), *readOnly);
+    EXPECT_EQ(lockedFolder.CreateChild(result, nullptr), nullptr);
+    EXPECT_EQ(result.Type(), 204);
+}
+
+TEST_F(DefinitionViewTest, TakingAValueOver)
+{
+    VNetworkAd& network = *db().GetNetworkList().front();
+    VSgbViewNetwork view(network, *document, 30);
+    const std::size_t steps = UndoSteps();
+    EXPECT_LT(view.SetAttributeValue(Definition("NetLevel"), 9, "", nullptr).Type(), 120);
+    EXPECT_EQ(view.GetAttributeValueText(0), "9");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_LT(view.SetAttributeValue(Definition("NetLevel"), 11, "", nullptr).Type(), 120);
+    EXPECT_EQ(view.GetAttributeValueText(0), "11");
+    EXPECT_EQ(UndoSteps(), steps + 2);
+
+    // A value of its own whose number passes but whose text is refused: nothing is stored.
+    ASSERT_LT(view.SetAttributeValue(Definition("NetOwner"), 0, "Body", nullptr).Type(), 120);
+    EXPECT_EQ(view.GetAttributeValueText(2), "Body");
+    const std::size_t owned = UndoSteps();
+    const VValidationResultSet refused = view.SetAttributeValue(Definition("NetOwner"), 0, "a \"quoted\" text", nullptr);
+    EXPECT_GE(refused.Type(), 120);
+    EXPECT_EQ(view.GetAttributeValueText(2), "Body");
+    EXPECT_EQ(UndoSteps(), owned);
+    EXPECT_EQ(view.GetObjectTypeName(), "Network");
+}
+
+TEST_F(DefinitionViewTest, ControlUnitsOfADbcFile)
+{
+    ASSERT_FALSE(db().GetControlUnitList().empty());
+    VControlUnitAd& unit = *db().GetControlUnitList().front();
+    VSgbViewControlUnit view(unit, *document, 30);
+    ASSERT_TRUE(document->ProviderCanSave());
+    EXPECT_EQ(view.CheckModifiable(0).Type(), 205);
+    EXPECT_EQ(view.CheckModifiable(1).Type(), db().CanWriteControlUnitComment() ? 0 : 205);
+    EXPECT_FALSE(view.CanEdit(true));
+    EXPECT_FALSE(view.CanDelete(true));
+    EXPECT_FALSE(view.CanCreateNew(true));
+    EXPECT_FALSE(view.CanCopy(true));
+    EXPECT_EQ(view.GetIconIndex(false), 28);
+    EXPECT_EQ(view.GetDescription(), "ECU: " + unit.GetName());
+    VDataAdRoot* counterpart = &unit;
+    EXPECT_FALSE(view.FindCounterpart(*document, counterpart));
+    EXPECT_EQ(counterpart, nullptr);
+
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view.SetComment("Engine unit", nullptr).Type(), 0);
+    EXPECT_EQ(unit.GetComment(), "Engine unit");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(unit.GetComment(), "");
+}
+
+TEST_F(DefinitionViewTest, ControlUnitColumnsTakeWidthsByPosition)
+{
+    // A definition of control units, made through the definition view.
+    VValidationResultSet result;
+    VSgbViewPtr created = View("NetLevel")->CreateNew(result, nullptr);
+    auto* definition = dynamic_cast<VSgbViewAttrDef*>(created.get());
+    ASSERT_NE(definition, nullptr);
+    // DBC files keep no definitions of control units: the row is set as a fixture would.
+    definition->GetData().GetRow().objectType.Set(4, DBSTATUS_S_OK);
+    ASSERT_EQ(definition->GetObjectTypeName(), "Control Unit (ECU)");
+    VSgbColumnTitles titles;
+    VSgbViewControlUnit::GetControlUnitColumns(*document, titles, 20);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0].width, 250);
+    EXPECT_EQ(titles[1].title, definition->GetAdName());
+    EXPECT_EQ(titles[1].width, 150);
+    VSgbColumnTitles narrow;
+    VSgbViewControlUnit::GetControlUnitColumns(*document, narrow, 10);
+    EXPECT_EQ(narrow.size(), 1u);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+constexpr char kUnitBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+EV_ EnvTemp: 0 [0|100] "C" 0 1 DUMMY_NODE_KORVID0 N1;
+)";
+
+class ControlUnitRelationTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kUnitBody, "units.dbc");
+    }
+};
+
+TEST_F(ControlUnitRelationTest, NodeRowsBorrowTheirEndsTexts)
+{
+    ASSERT_FALSE(db().GetControlUnitNodeList().empty());
+    VControlUnitNodeAd& relation = *db().GetControlUnitNodeList().front();
+    const int unitReferences = relation.GetControlUnitAd().RefCount();
+    {
+        VSgbViewControlUnitNode held(relation, *document, 30);
+        EXPECT_EQ(relation.GetControlUnitAd().RefCount(), unitReferences + 1);
+    }
+    EXPECT_EQ(relation.GetControlUnitAd().RefCount(), unitReferences);
+    VSgbViewControlUnitNode view(relation, *document, 30);
+    EXPECT_EQ(&view.GetControlUnitView().GetData(), &relation.GetControlUnitAd());
+    EXPECT_EQ(view.GetNodeView(), nullptr);
+    VSgbTextList texts;
+    view.GetPropertyTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], relation.GetNodeAd().GetName());
+    EXPECT_EQ(texts[1], relation.GetControlUnitAd().GetName());
+    EXPECT_EQ(view.GetPropertyColumnCount(), 4);
+    EXPECT_EQ(view.GetIconIndex(false), 6);
+    EXPECT_EQ(view.CheckModifiable(0).Type(), 0);
+    EXPECT_EQ(view.CheckModifiable(1).Type(), 205);
+    EXPECT_FALSE(view.CanEdit(true));
+    EXPECT_FALSE(view.CanDelete(true));
+    EXPECT_TRUE(view.CanEdit());
+    EXPECT_EQ(view.GetDescription(), "ECU - Node: " + texts[0] + " [" + texts[1] + "]");
+    VDataAdRoot* found = nullptr;
+    EXPECT_TRUE(view.FindInDatabase(*document, found));
+    EXPECT_EQ(found, &relation);
+}
+
+TEST_F(ControlUnitRelationTest, VariableRowsStartWithTheVariable)
+{
+    ASSERT_FALSE(db().GetControlUnitEnvVarList().empty());
+    VControlUnitEnvVarAd& relation = *db().GetControlUnitEnvVarList().front();
+    VSgbViewControlUnitEnvVar view(relation, *document, 30);
+    VSgbTextList texts;
+    view.GetPropertyTexts(texts, 30);
+    ASSERT_GE(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "EnvTemp");
+    EXPECT_EQ(texts[1], relation.GetControlUnitAd().GetName());
+    EXPECT_EQ(view.CheckModifiable(0).Type(), 205);
+    EXPECT_EQ(view.CheckModifiable(1).Type(), 205);
+    EXPECT_EQ(view.CheckModifiable(2).Type(), 0);
+    EXPECT_FALSE(view.CanCopy(true));
+    VSgbColumnTitles titles;
+    VSgbViewControlUnitEnvVar::GetControlUnitEnvVarColumns(*document, titles, 20);
+    EXPECT_EQ(titles.size(), 9u);
+    EXPECT_EQ(VSgbViewControlUnitEnvVar(relation, *document, 20).GetPropertyColumnCount(), 9);
+    EXPECT_EQ(view.GetDescription(), "ECU - Env. Variable: EnvTemp [" + texts[1] + "]");
+    // No variable view exists yet: the row cannot act as its member.
+    EXPECT_FALSE(view.CanInsertLink(view));
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,407 @@
+// The signal view: property texts, typed edits (each one undo step, saved and read back), the
+// value-type change with its length and range rules, and linking signals into packet signals; the
+// subsignal row.
+#include "editor/viewdata/signal_views.h"
+
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/subsignal_view.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "mfc/archive.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace editor {
+namespace {
+
+constexpr char kSignalBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "km/h" N2
+ SG_ Mapped : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N1
+ SG_ Carrier : 0|16@1+ (1,0) [0|65535] "" N2
+)";
+
+/// A drag and drop as the explorer runs it: through the dragged object's dispatcher.
+VValidationResultSet DropOn(VSgbViewDataRoot& dragged, VSgbViewDataRoot& target)
+{
+    return dragged.Drop(target, nullptr);
+}
+
+class SignalViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kSignalBody, "signals.dbc");
+    }
+    VSignalAd& Signal(const std::string& name)
+    {
+        for (VSignalAd* signal : db().GetSignalList())
+            if (signal->GetName() == name)
+                return *signal;
+        ADD_FAILURE() << "no signal " << name;
+        return *db().GetSignalList().front();
+    }
+    std::unique_ptr<VSgbViewSignal> View(const std::string& name)
+    {
+        return std::make_unique<VSgbViewSignal>(Signal(name), *document, 30);
+    }
+    /// Sets the row values straight on the adapter, as a fixture does.
+    void Prepare(const std::string& name, const std::function<void(VSignal&)>& change)
+    {
+        VSignal row = Signal(name).GetRow();
+        change(row);
+        Signal(name).SetRow(row);
+    }
+};
+
+TEST_F(SignalViewTest, PropertyTexts)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(VSignal&)> change;
+        std::function<std::string(const VSgbViewSignal&)> text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "factor in six digits", [](VSignal& r) { r.factor.Set(1234567, DBSTATUS_S_OK); },
+            [](const VSgbViewSignal& v) { return v.GetFactorText(); }, "1.23457e+06" },
+        { "offset in fifteen digits", [](VSignal& r) { r.offset.Set(1234567, DBSTATUS_S_OK); },
+            [](const VSgbViewSignal& v) { return v.GetOffsetText(); }, "1234567" },
+        { "small factor", [](VSignal& r) { r.factor.Set(0.1, DBSTATUS_S_OK); },
+            [](const VSgbViewSignal& v) { return v.GetFactorText(); }, "0.1" },
+        { "BCD maximum in hexadecimal digits",
+            [](VSignal& r) {
+                r.valuetype.Set(6, DBSTATUS_S_OK);
+                r.maximum.Set(4660, DBSTATUS_S_OK);
+            },
+            [](const VSgbViewSignal& v) { return v.GetMaximumText(); }, "1234" },
+        { "Motorola", [](VSignal& r) { r.byteorder.Set(1, DBSTATUS_S_OK); },
+            [](const VSgbViewSignal& v) { return v.GetByteOrderText(); }, "Motorola" },
+        { "value type outside the table", [](VSignal& r) { r.valuetype.Set(42, DBSTATUS_S_OK); },
+            [](const VSgbViewSignal& v) { return v.GetValueTypeName(); }, "Unspecified" },
+        { "no value table", [](VSignal&) {}, [](const VSgbViewSignal& v) { return v.GetValueTableText(); }, "<none>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VSignal saved = Signal("Speed").GetRow();
+        Prepare("Speed", c.change);
+        EXPECT_EQ(c.text(*View("Speed")), c.shown);
+        Signal("Speed").SetRow(saved);
+    }
+}
+
+TEST_F(SignalViewTest, PacketSignalsHideTheirScaling)
+{
+    Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
+    auto view = View("Carrier");
+    EXPECT_EQ(view->GetInitialValueText(), "-");
+    EXPECT_EQ(view->GetFactorText(), "-");
+    EXPECT_EQ(view->GetOffsetText(), "-");
+    EXPECT_EQ(view->GetMinimumText(), "-");
+    EXPECT_EQ(view->GetMaximumText(), "-");
+    EXPECT_EQ(view->GetUnitText(), "-");
+    EXPECT_EQ(view->GetLengthText(), "16");
+    EXPECT_EQ(view->GetByteOrderText(), "Intel");
+    EXPECT_EQ(view->GetValueTypeName(), "Packet");
+    EXPECT_EQ(view->GetIconIndex(false), 54);
+    EXPECT_EQ(view->GetIconIndex(true), 55);
+    EXPECT_EQ(View("Speed")->GetIconIndex(false), 12);
+}
+
+TEST_F(SignalViewTest, TypedEditsAreOneUndoStepEach)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<VValidationResultSet(VSgbViewSignal&)> edit;
+        std::function<double(const VSignalAd&)> value;
+        int code;
+        double stored;
+    };
+    const Case cases[] = {
+        { "fraction factor", [](VSgbViewSignal& v) { return v.SetFactorText("1/4", nullptr); },
+            [](const VSignalAd& s) { return s.GetFactor(); }, 0, 0.25 },
+        { "factor with trailing text", [](VSgbViewSignal& v) { return v.SetFactorText("12abc", nullptr); },
+            [](const VSignalAd& s) { return s.GetFactor(); }, 0, 12 },
+        { "factor without a number", [](VSgbViewSignal& v) { return v.SetFactorText("abc", nullptr); },
+            [](const VSignalAd& s) { return s.GetFactor(); }, 167, 1 },
+        { "lower-case byte order", [](VSgbViewSignal& v) { return v.SetByteOrderText("motorola", nullptr); },
+            [](const VSignalAd& s) { return s.GetByteOrder(); }, 0, 0 },
+        { "byte order with a blank", [](VSgbViewSignal& v) { return v.SetByteOrderText("Motorola ", nullptr); },
+            [](const VSignalAd& s) { return s.GetByteOrder(); }, 0, 0 },
+        { "byte order", [](VSgbViewSignal& v) { return v.SetByteOrderText("Motorola", nullptr); },
+            [](const VSignalAd& s) { return s.GetByteOrder(); }, 0, 1 },
+        { "offset", [](VSgbViewSignal& v) { return v.SetOffsetText("-40", nullptr); },
+            [](const VSignalAd& s) { return s.GetOffset(); }, 0, -40 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = View("Speed");
+        const double before = c.value(Signal("Speed"));
+        const std::size_t steps = UndoSteps();
+        EXPECT_EQ(c.edit(*view).Type(), c.code);
+        EXPECT_EQ(c.value(Signal("Speed")), c.stored);
+        const bool changed = c.stored != before;
+        EXPECT_EQ(UndoSteps(), steps + (changed ? 1 : 0));
+        if (changed) {
+            Undo();
+            EXPECT_EQ(c.value(Signal("Speed")), before);
+        }
+    }
+}
+
+TEST_F(SignalViewTest, UnchangedTextsMakeNoCommand)
+{
+    auto view = View("Speed");
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view->SetUnitText("km/h", nullptr).Type(), 0);
+    EXPECT_EQ(view->SetByteOrderText("Intel", nullptr).Type(), 0);
+    EXPECT_EQ(view->SetLengthText("8", nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
+TEST_F(SignalViewTest, EditsAreSaved)
+{
+    auto view = View("Speed");
+    ASSERT_EQ(view->SetFactorText("0.5", nullptr).Type(), 0);
+    ASSERT_EQ(view->SetUnitText("mph", nullptr).Type(), 0);
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    const VSignalAd* saved = nullptr;
+    for (VSignalAd* signal : reopened->GetSignalList())
+        if (signal->GetName() == "Speed")
+            saved = signal;
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetFactor(), 0.5);
+    EXPECT_EQ(saved->GetUnit(), "mph");
+}
+
+TEST_F(SignalViewTest, BcdRangesAreTypedInHexadecimalDigits)
+{
+    Prepare("Speed", [](VSignal& r) {
+        r.valuetype.Set(6, DBSTATUS_S_OK);
+        r.bitsize.Set(16, DBSTATUS_S_OK);
+        r.minimum.Set(0, DBSTATUS_S_OK);
+        r.maximum.Set(4660, DBSTATUS_S_OK);
+    });
+    auto view = View("Speed");
+    EXPECT_EQ(view->SetMinimumText("99", nullptr).Type(), 0);
+    EXPECT_EQ(Signal("Speed").GetMinimum(), 153);
+    EXPECT_EQ(view->GetMinimumText(), "99");
+}
+
+TEST_F(SignalViewTest, ValueTypeChangesKeepTheUnits)
+{
+    Prepare("Speed", [](VSignal& r) {
+        r.valuetype.Set(1, DBSTATUS_S_OK);
+        r.bitsize.Set(4, DBSTATUS_S_OK);
+    });
+    struct Step
+    {
+        const char* type;
+        int length;
+    };
+    for (const Step& step : { Step { "Ascii", 32 }, Step { "Unicode", 64 }, Step { "BCD", 16 }, Step { "Signed", 4 } }) {
+        SCOPED_TRACE(step.type);
+        EXPECT_EQ(View("Speed")->SetValueTypeName(step.type, nullptr).Type(), 0);
+        EXPECT_EQ(View("Speed")->GetValueTypeName(), step.type);
+        EXPECT_EQ(Signal("Speed").GetBitsize(), step.length);
+    }
+    EXPECT_EQ(VSgbViewSignal::AdaptedLength(64, 5, 0), 8);
+    EXPECT_EQ(VSgbViewSignal::AdaptedLength(16, 1, 5), 64);
+    EXPECT_EQ(VSgbViewSignal::AdaptedLength(12, 9, 4), 1);
+    EXPECT_EQ(VSgbViewSignal::AdaptedLength(12, 1, 9), 12);
+
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(View("Speed")->SetValueTypeName("float", nullptr).Type(), 0);
+    EXPECT_EQ(View("Speed")->GetValueTypeName(), "Unspecified");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(View("Speed")->GetValueTypeName(), "Signed");
+}
+
+TEST_F(SignalViewTest, AutomaticRangeFollowsLengthFactorAndOffset)
+{
+    struct Case
+    {
+        double factor;
+        double minimum;
+        double maximum;
+    };
+    for (const Case& c : { Case { 0.5, 10, 137.5 }, Case { -1, -245, 10 } }) {
+        SCOPED_TRACE(c.factor);
+        Prepare("Speed", [&](VSignal& r) {
+            r.valuetype.Set(1, DBSTATUS_S_OK);
+            r.bitsize.Set(4, DBSTATUS_S_OK);
+            r.factor.Set(c.factor, DBSTATUS_S_OK);
+            r.offset.Set(10, DBSTATUS_S_OK);
+        });
+        EXPECT_EQ(View("Speed")->SetLengthText("8", nullptr).Type(), 0);
+        EXPECT_EQ(Signal("Speed").GetMinimum(), c.minimum);
+        EXPECT_EQ(Signal("Speed").GetMaximum(), c.maximum);
+    }
+    app.Settings().automaticMinMaxCalc = false;
+    EXPECT_EQ(View("Speed")->SetLengthText("4", nullptr).Type(), 0);
+    EXPECT_EQ(Signal("Speed").GetMaximum(), 10);
+}
+
+TEST_F(SignalViewTest, ModifiableColumnsByValueType)
+{
+    Prepare("Speed", [](VSignal& r) { r.valuetype.Set(4, DBSTATUS_S_OK); });
+    auto view = View("Speed");
+    EXPECT_EQ(view->CheckModifiable(1).Type(), 205);
+    EXPECT_EQ(view->CheckModifiable(0).Type(), 0);
+    EXPECT_EQ(view->CheckModifiable(5).Type(), 205);
+    EXPECT_EQ(view->CheckModifiable(9).Type(), 0);
+    EXPECT_EQ(view->CheckModifiable(4).Type(), db().CanWriteSignalInitialValue() ? 0 : 205);
+    EXPECT_EQ(view->CheckModifiable(11).Type(), 0);
+}
+
+TEST_F(SignalViewTest, LinkingIntoPacketSignals)
+{
+    Prepare("Carrier", [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); });
+    auto packet = View("Carrier");
+    auto plain = View("Speed");
+    auto mapped = View("Mapped");
+
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(*plain).GetDropEffect(0, *packet), DropLink);
+    EXPECT_EQ(DropOn(*mapped, *plain).Type(), 3);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts().back().find("is not a packet signal"), std::string::npos);
+    EXPECT_EQ(DropOn(*packet, *packet).Type(), 3);
+    EXPECT_NE(ui.texts().back().find("Packet signals cannot be defined hierarchically"), std::string::npos);
+
+    const std::size_t steps = UndoSteps();
+    const std::size_t mappings = db().GetMessageSignalList().size();
+    ui.answer(platform::ui::IDNO);
+    EXPECT_EQ(DropOn(*mapped, *packet).Type(), 3);
+    EXPECT_NE(ui.texts().back().find("is linked with nodes and messages"), std::string::npos) << ui.texts().back();
+    EXPECT_EQ(UndoSteps(), steps);
+
+    ui.answer(platform::ui::IDYES);
+    const VValidationResultSet linked = DropOn(*mapped, *packet);
+    ASSERT_LT(linked.Type(), 120);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(db().GetMessageSignalList().size(), mappings - 1);
+    EXPECT_TRUE(db().IsSubsignal(Signal("Mapped")));
+    EXPECT_EQ(View("Mapped")->GetIconIndex(false), 56);
+    EXPECT_EQ(Signal("Carrier").GetBitsize(), 8);
+
+    // A second drop of the member is refused.
+    EXPECT_EQ(DropOn(*mapped, *packet).Type(), 3);
+    EXPECT_NE(ui.texts().back().find("already"), std::string::npos);
+
+    // The subsignal row: the start bit alone may change.
+    ASSERT_FALSE(db().GetSignalSubsignalAds().empty());
+    VSgbViewSignalSubsignal row(*db().GetSignalSubsignalAds().front(), *document, 56, 30);
+    VSgbTextList texts;
+    row.GetPropertyTexts(texts, 30);
+    EXPECT_EQ(texts, (VSgbTextList { "Mapped", "Carrier", "0", "8" }));
+    EXPECT_EQ(row.CheckModifiable(2).Type(), 0);
+    for (int column : { 0, 1, 3 })
+        EXPECT_EQ(row.CheckModifiable(column).Type(), 205);
+    EXPECT_EQ(row.GetIconIndex(false), 56);
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(row.SetStartBitText("0", nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), before);
+    EXPECT_EQ(row.SetStartBitText("4", nullptr).Type(), 0);
+    EXPECT_EQ(row.GetStartBitText(), "4");
+
+    Undo();
+    Undo();
+    EXPECT_FALSE(db().IsSubsignal(Signal("Mapped")));
+    EXPECT_EQ(db().GetMessageSignalList().size(), mappings);
+}
+
+TEST_F(SignalViewTest, RenamesCheckOtherSignalsOfTheDatabase)
+{
+    auto view = View("Speed");
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view->SetName("Speed", true, nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), steps);
+    const VValidationResultSet taken = view->SetName("Mapped", true, nullptr);
+    EXPECT_EQ(taken.Type(), 193);
+    ASSERT_EQ(taken.ValidationResult().Params().size(), 1u);
+    EXPECT_EQ(taken.ValidationResult().Params()[0], "Mapped");
+    EXPECT_EQ(Signal("Speed").GetName(), "Speed");
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_LT(view->SetName("mapped", true, nullptr).Type(), 120);
+    EXPECT_EQ(view->GetAdName(), "mapped");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(view->GetAdName(), "Speed");
+    EXPECT_GE(view->SetName("not a symbol", false, nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
+TEST_F(SignalViewTest, TheInternalPlugInServesItsColumns)
+{
+    ASSERT_NE(document->GetInternalPlugIn(), nullptr);
+    auto view = View("Speed");
+    ASSERT_GE(view->GetPlugInColumnCount(), 1);
+    VSgbTextList texts;
+    view->GetPlugInColumnTexts(texts, 30);
+    ASSERT_EQ(static_cast<int>(texts.size()), view->GetPlugInColumnCount());
+    EXPECT_EQ(texts[0], "M1");
+    EXPECT_EQ(view->GetColumnText(static_cast<unsigned>(view->GetPropertyColumnCount())), "M1");
+    EXPECT_FALSE(view->CanEditColumn(static_cast<unsigned>(view->GetPropertyColumnCount())));
+    VSgbTextList untouched { "kept" };
+    EXPECT_FALSE(view->GetColumnValueList(static_cast<unsigned>(view->GetPropertyColumnCount()), untouched, false));
+    EXPECT_EQ(untouched, (VSgbTextList { "kept" }));
+
+    // A column the internal plug-in claims on a kind it has no cells for.
+    document->GetUserInfos().GetColumnManager(4)->AddPlugInColumn("Internal", true);
+    VSgbViewControlUnit unit(*db().GetControlUnitList().front(), *document, 30);
+    EXPECT_EQ(unit.GetColumnText(2), "<n.a.>");
+}
+
+TEST_F(SignalViewTest, RowsTravelThroughArchives)
+{
+    Prepare("Speed", [](VSignal& r) {
+        r.factor.Set(0.5, DBSTATUS_S_OK);
+        r.comment.Set("with \"quotes\"", DBSTATUS_S_OK);
+    });
+    auto source = View("Speed");
+    ASSERT_TRUE(source->CanSerialize());
+    CArchive out;
+    source->Serialize(out);
+
+    VSignalAd copy(Signal("Mapped"));
+    VSgbViewSignal target(copy, *document, 30);
+    CArchive in(out.GetBuffer());
+    target.Serialize(in);
+    EXPECT_EQ(in.Remaining(), 0u);
+    EXPECT_EQ(copy.GetRow(), Signal("Speed").GetRow());
+    EXPECT_EQ(copy.GetComment(), "with \"quotes\"");
+
+    // A cut archive changes nothing.
+    std::vector<std::uint8_t> cut = out.GetBuffer();
+    cut.resize(cut.size() - 3);
+    VSignalAd untouched(Signal("Mapped"));
+    VSgbViewSignal partial(untouched, *document, 30);
+    CArchive shortArchive(cut);
+    EXPECT_THROW(partial.Serialize(shortArchive), CArchiveException);
+    EXPECT_EQ(untouched.GetRow(), Signal("Mapped").GetRow());
+}
+
+TEST_F(SignalViewTest, ReadOnlyDocumentsRefuseEveryPropertyColumn)
+{
+    auto readOnly = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(readOnly->OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kSignalBody, "locked.dbc"), true));
+    VSgbViewSignal view(*readOnly->GetDatabase().GetSignalList().front(), *readOnly, 30);
+    for (int column = 0; column <= 10; ++column)
+        EXPECT_EQ(view.CheckModifiable(column).Type(), 205);
+    EXPECT_EQ(view.CheckModifiable(11).Type(), 204);
+    EXPECT_EQ(view.SetUnitText("V", nullptr).Type(), 204);
+}
+
+} // namespace
+} // namespace editor
