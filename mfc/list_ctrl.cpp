@@ -1,0 +1,371 @@
+#include "mfc/list_ctrl.h"
+
+#include "vork/grid/header_adapter.h"
+#include "vork/grid/header_view.h"
+#include "vork/model/model.h"
+
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+
+#include <algorithm>
+
+namespace editor {
+
+struct CListRow
+{
+    std::vector<std::string> texts;
+    int image = -1;
+    std::intptr_t data = 0;
+    unsigned state = 0;
+};
+
+// The rows and columns of a report list as a model of the core grid.
+class CListRowsModel : public vork::Model
+{
+public:
+    std::vector<CListRow> rows;
+    std::vector<std::string> titles;
+    std::vector<wxBitmap> images;
+    std::vector<wxBitmap> stateImages;
+
+    bool validRow(int row) const { return row >= 0 && row < static_cast<int>(rows.size()); }
+
+    int rowCount(const vork::ModelIndex& parent = vork::ModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    int columnCount(const vork::ModelIndex& = vork::ModelIndex()) const override
+    {
+        return std::max(1, static_cast<int>(titles.size()));
+    }
+    vork::String columnTitle(int column, const vork::ModelIndex& = vork::ModelIndex()) const override
+    {
+        return column >= 0 && column < static_cast<int>(titles.size())
+            ? vork::String(wxString::FromUTF8(titles[static_cast<std::size_t>(column)]))
+            : vork::String();
+    }
+    vork::String text(const vork::ModelIndex& index, int kind) const override
+    {
+        if (!validRow(index.row()) || (kind != vork::RoleDisplay && kind != vork::RoleAltText))
+            return vork::String();
+        const CListRow& row = rows[static_cast<std::size_t>(index.row())];
+        const auto column = static_cast<std::size_t>(index.column());
+        return column < row.texts.size() ? vork::String(wxString::FromUTF8(row.texts[column])) : vork::String();
+    }
+    vork::Variant data(const vork::ModelIndex& index, int role) const override
+    {
+        if (!validRow(index.row()))
+            return vork::noValue();
+        if (role == vork::RoleDisplay)
+            return vork::Variant(text(index, role));
+        if (role == vork::RoleIcon && index.column() == 0) {
+            const CListRow& row = rows[static_cast<std::size_t>(index.row())];
+            const int stateImage = static_cast<int>((row.state & LVIS_STATEIMAGEMASK) >> 12);
+            if (stateImage > 0 && stateImage <= static_cast<int>(stateImages.size()))
+                return vork::Variant(stateImages[static_cast<std::size_t>(stateImage - 1)]);
+            if (row.image >= 0 && row.image < static_cast<int>(images.size()))
+                return vork::Variant(images[static_cast<std::size_t>(row.image)]);
+        }
+        return vork::noValue();
+    }
+    std::uint32_t flags(const vork::ModelIndex& index) const override
+    {
+        return validRow(index.row()) ? static_cast<std::uint32_t>(vork::ItemSelectable) : 0u;
+    }
+};
+
+CListCtrl::CListCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
+    : ModelGrid(parent, 0)
+    , mRows(new CListRowsModel())
+{
+    SetId(id);
+    setSelectionBehavior(1);
+    setSelectionMode(4);
+    if (pos != wxDefaultPosition || size != wxDefaultSize)
+        SetSize(pos.x, pos.y, size.x, size.y);
+    setModel(mRows.get());
+    vork::gui::wx::createHeaderView(this);
+    selectionChanged.connect(this, [this](const vork::ModelSelection&) { SyncSelection(); });
+    if (auto* header = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(columnHeader())) {
+        header->view()->columnClicked.connect(this, [this](int column) {
+            if (onColumnClick)
+                onColumnClick(column);
+        });
+    }
+}
+
+CListCtrl::~CListCtrl()
+{
+    clearModel();
+}
+
+int CListCtrl::InsertColumn(int column, const std::string& title, int width)
+{
+    CListRowsModel& model = *mRows;
+    const int count = static_cast<int>(model.titles.size());
+    if (column < 0 || column > count)
+        column = count;
+    model.titles.insert(model.titles.begin() + column, title);
+    for (CListRow& row : model.rows)
+        if (static_cast<int>(row.texts.size()) > column)
+            row.texts.insert(row.texts.begin() + column, std::string());
+    mOrder.clear();
+    for (int i = 0; i <= count; ++i)
+        mOrder.push_back(i);
+    model.notifyColumnsInserted(vork::ModelIndex(), column, column);
+    model.notifyAllChanged();
+    updateLayout();
+    columnAxis()->resize(column, static_cast<float>(std::max(width, 0)));
+    relayout();
+    return column;
+}
+
+int CListCtrl::GetColumnCount() const
+{
+    return static_cast<int>(mRows->titles.size());
+}
+
+std::string CListCtrl::GetColumnTitle(int column) const
+{
+    return column >= 0 && column < GetColumnCount() ? mRows->titles[static_cast<std::size_t>(column)] : std::string();
+}
+
+bool CListCtrl::SetColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= GetColumnCount())
+        return false;
+    if (width == LVSCW_AUTOSIZE_USEHEADER) {
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        width = dc.GetTextExtent(wxString::FromUTF8(GetColumnTitle(column))).x;
+        for (int row = 0; row < GetItemCount(); ++row)
+            width = std::max(width, dc.GetTextExtent(wxString::FromUTF8(GetItemText(row, column))).x);
+        width += 12;
+    }
+    columnAxis()->resize(column, static_cast<float>(width));
+    relayout();
+    return true;
+}
+
+int CListCtrl::GetColumnWidth(int column)
+{
+    return column >= 0 && column < GetColumnCount() ? static_cast<int>(columnAxis()->size(column)) : 0;
+}
+
+bool CListCtrl::SetColumnOrderArray(const std::vector<int>& order)
+{
+    mOrder = order;
+    return true;
+}
+
+int CListCtrl::GetItemCount() const
+{
+    return static_cast<int>(mRows->rows.size());
+}
+
+int CListCtrl::InsertItem(int row, const std::string& text, int image)
+{
+    CListRowsModel& model = *mRows;
+    const int count = GetItemCount();
+    if (row < 0 || row > count)
+        row = count;
+    CListRow entry;
+    entry.texts.push_back(text);
+    entry.image = image;
+    model.rows.insert(model.rows.begin() + row, entry);
+    model.notifyRowsInserted(vork::ModelIndex(), row, row);
+    model.notifyAllChanged();
+    PushSelection();
+    return row;
+}
+
+bool CListCtrl::DeleteItem(int row)
+{
+    CListRowsModel& model = *mRows;
+    if (!model.validRow(row))
+        return false;
+    if (onDeleteItem)
+        onDeleteItem(row, model.rows[static_cast<std::size_t>(row)].data);
+    model.rows.erase(model.rows.begin() + row);
+    model.notifyRowsRemoved(vork::ModelIndex(), row, row);
+    model.notifyAllChanged();
+    PushSelection();
+    return true;
+}
+
+bool CListCtrl::DeleteAllItems()
+{
+    while (GetItemCount() > 0)
+        DeleteItem(GetItemCount() - 1);
+    return true;
+}
+
+bool CListCtrl::SetItemText(int row, int column, const std::string& text)
+{
+    CListRowsModel& model = *mRows;
+    if (!model.validRow(row) || column < 0 || column >= std::max(1, GetColumnCount()))
+        return false;
+    std::vector<std::string>& texts = model.rows[static_cast<std::size_t>(row)].texts;
+    if (static_cast<int>(texts.size()) <= column)
+        texts.resize(static_cast<std::size_t>(column) + 1);
+    texts[static_cast<std::size_t>(column)] = text;
+    model.notifyAllChanged();
+    return true;
+}
+
+std::string CListCtrl::GetItemText(int row, int column) const
+{
+    const CListRowsModel& model = *mRows;
+    if (!model.validRow(row) || column < 0)
+        return {};
+    const std::vector<std::string>& texts = model.rows[static_cast<std::size_t>(row)].texts;
+    return column < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(column)] : std::string();
+}
+
+bool CListCtrl::SetItemData(int row, std::intptr_t data)
+{
+    if (!mRows->validRow(row))
+        return false;
+    mRows->rows[static_cast<std::size_t>(row)].data = data;
+    return true;
+}
+
+std::intptr_t CListCtrl::GetItemData(int row) const
+{
+    return mRows->validRow(row) ? mRows->rows[static_cast<std::size_t>(row)].data : 0;
+}
+
+bool CListCtrl::SetItemImage(int row, int image)
+{
+    if (!mRows->validRow(row))
+        return false;
+    mRows->rows[static_cast<std::size_t>(row)].image = image;
+    mRows->notifyAllChanged();
+    return true;
+}
+
+int CListCtrl::GetItemImage(int row) const
+{
+    return mRows->validRow(row) ? mRows->rows[static_cast<std::size_t>(row)].image : -1;
+}
+
+bool CListCtrl::SetItemState(int row, unsigned state, unsigned mask)
+{
+    if (!mRows->validRow(row))
+        return false;
+    unsigned& current = mRows->rows[static_cast<std::size_t>(row)].state;
+    const unsigned before = current;
+    current = (current & ~mask) | (state & mask);
+    mRows->notifyAllChanged();
+    if ((before ^ current) & LVIS_SELECTED)
+        PushSelection();
+    if (before != current && onItemChanged)
+        onItemChanged(row);
+    return true;
+}
+
+unsigned CListCtrl::GetItemState(int row, unsigned mask) const
+{
+    return mRows->validRow(row) ? mRows->rows[static_cast<std::size_t>(row)].state & mask : 0;
+}
+
+int CListCtrl::GetSelectedCount() const
+{
+    int count = 0;
+    for (const CListRow& row : mRows->rows)
+        count += (row.state & LVIS_SELECTED) ? 1 : 0;
+    return count;
+}
+
+int CListCtrl::GetNextSelectedItem(int after) const
+{
+    for (int row = std::max(after + 1, 0); row < GetItemCount(); ++row)
+        if (mRows->rows[static_cast<std::size_t>(row)].state & LVIS_SELECTED)
+            return row;
+    return -1;
+}
+
+void CListCtrl::SetImages(std::vector<wxBitmap> images)
+{
+    mRows->images = std::move(images);
+    mRows->notifyAllChanged();
+}
+
+void CListCtrl::SetStateImages(std::vector<wxBitmap> images)
+{
+    mRows->stateImages = std::move(images);
+    mRows->notifyAllChanged();
+}
+
+void CListCtrl::PushSelection()
+{
+    vork::ModelSelection selection;
+    for (int r = 0; r < GetItemCount(); ++r)
+        if (mRows->rows[static_cast<std::size_t>(r)].state & LVIS_SELECTED)
+            selection.add(vork::ModelIndex(r, 0));
+    selection.toRowSelection();
+    mSyncing = true;
+    setSelection(selection);
+    mSyncing = false;
+}
+
+void CListCtrl::SyncSelection()
+{
+    if (mSyncing)
+        return;
+    const std::vector<int> selectedRows = selection().rows();
+    std::vector<int> changed;
+    for (int r = 0; r < GetItemCount(); ++r) {
+        unsigned& state = mRows->rows[static_cast<std::size_t>(r)].state;
+        const bool selected = std::find(selectedRows.begin(), selectedRows.end(), r) != selectedRows.end();
+        const unsigned next = selected ? (state | LVIS_SELECTED) : (state & ~LVIS_SELECTED);
+        if (next != state) {
+            state = next;
+            changed.push_back(r);
+        }
+    }
+    if (onItemChanged)
+        for (int r : changed)
+            onItemChanged(r);
+}
+
+int CListCtrlEx::AddColumn(const std::string& title, int column)
+{
+    wxClientDC dc(this);
+    dc.SetFont(GetFont());
+    const int width = dc.GetTextExtent(wxString::FromUTF8(title)).x + 15;
+    return InsertColumn(column < 0 ? GetColumnCount() : column, title, width);
+}
+
+int CListCtrlEx::AddItem(int item, int column, const std::string& text, int image)
+{
+    if (column == 0) {
+        const int row = InsertItem(item, text, image);
+        return row;
+    }
+    if (item < 0 || item >= GetItemCount())
+        return 0;
+    if (!SetItemText(item, column, text))
+        return 0;
+    if (image != -1)
+        SetItemImage(item, image);
+    return 1;
+}
+
+int CListCtrlEx::AddItem(int item, int column, long number, int image)
+{
+    return AddItem(item, column, std::to_string(number), image);
+}
+
+void CListCtrlEx::GetColumnOrder(std::vector<int>& order) const
+{
+    const std::vector<int> current = GetColumnOrderArray();
+    order.insert(order.end(), current.begin(), current.end());
+}
+
+void CListCtrlEx::SetColumnOrder(const std::vector<int>& order)
+{
+    SetColumnOrderArray(order);
+}
+
+} // namespace editor
