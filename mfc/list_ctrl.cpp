@@ -105,6 +105,10 @@ int CListCtrl::InsertColumn(int column, const std::string& title, int width)
     const int count = static_cast<int>(model.titles.size());
     if (column < 0 || column > count)
         column = count;
+    std::vector<int> widths;
+    for (int c = 0; c < count; ++c)
+        widths.push_back(GetColumnWidth(c));
+    widths.insert(widths.begin() + column, std::max(width, 0));
     model.titles.insert(model.titles.begin() + column, title);
     for (CListRow& row : model.rows)
         if (static_cast<int>(row.texts.size()) > column)
@@ -115,7 +119,8 @@ int CListCtrl::InsertColumn(int column, const std::string& title, int width)
     model.notifyColumnsInserted(vork::ModelIndex(), column, column);
     model.notifyAllChanged();
     updateLayout();
-    columnAxis()->resize(column, static_cast<float>(std::max(width, 0)));
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        columnAxis()->resize(static_cast<int>(c), static_cast<float>(widths[c]));
     relayout();
     return column;
 }
@@ -128,6 +133,41 @@ int CListCtrl::GetColumnCount() const
 std::string CListCtrl::GetColumnTitle(int column) const
 {
     return column >= 0 && column < GetColumnCount() ? mRows->titles[static_cast<std::size_t>(column)] : std::string();
+}
+
+bool CListCtrl::SetColumnTitle(int column, const std::string& title)
+{
+    if (column < 0 || column >= GetColumnCount())
+        return false;
+    mRows->titles[static_cast<std::size_t>(column)] = title;
+    mRows->notifyAllChanged();
+    updateLayout();
+    return true;
+}
+
+bool CListCtrl::DeleteColumn(int column)
+{
+    CListRowsModel& model = *mRows;
+    if (column < 0 || column >= GetColumnCount())
+        return false;
+    std::vector<int> widths;
+    for (int c = 0; c < GetColumnCount(); ++c)
+        if (c != column)
+            widths.push_back(GetColumnWidth(c));
+    model.titles.erase(model.titles.begin() + column);
+    for (CListRow& row : model.rows)
+        if (static_cast<int>(row.texts.size()) > column)
+            row.texts.erase(row.texts.begin() + column);
+    mOrder.clear();
+    for (int i = 0; i < GetColumnCount(); ++i)
+        mOrder.push_back(i);
+    model.notifyColumnsRemoved(vork::ModelIndex(), column, column);
+    model.notifyAllChanged();
+    updateLayout();
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        columnAxis()->resize(static_cast<int>(c), static_cast<float>(widths[c]));
+    relayout();
+    return true;
 }
 
 bool CListCtrl::SetColumnWidth(int column, int width)

@@ -31,6 +31,8 @@ public:
     int InsertColumn(int column, const std::string& title, int width);
     int GetColumnCount() const;
     std::string GetColumnTitle(int column) const;
+    bool SetColumnTitle(int column, const std::string& title);
+    bool DeleteColumn(int column);
     /// LVSCW_AUTOSIZE_USEHEADER fits the contents and the title.
     bool SetColumnWidth(int column, int width);
     int GetColumnWidth(int column);

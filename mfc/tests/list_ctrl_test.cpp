@@ -45,9 +45,12 @@ TEST_F(ListFrame, ColumnsAreAsWideAsTheirTitlePlusFifteen)
     wxClientDC dc(list);
     dc.SetFont(list->GetFont());
     EXPECT_EQ(list->GetColumnWidth(1), dc.GetTextExtent("Description").x + 15);
+    const int descriptionWidth = list->GetColumnWidth(1);
     EXPECT_EQ(list->AddColumn("First", 0), 0);
     EXPECT_EQ(list->GetColumnTitle(0), "First");
     EXPECT_EQ(list->GetColumnCount(), 3);
+    EXPECT_EQ(list->GetColumnWidth(1), 15); // the others keep their widths
+    EXPECT_EQ(list->GetColumnWidth(2), descriptionWidth);
     std::vector<int> order { 9 };
     list->GetColumnOrder(order);
     EXPECT_EQ(order, (std::vector<int> { 9, 0, 1, 2 }));
@@ -55,6 +58,13 @@ TEST_F(ListFrame, ColumnsAreAsWideAsTheirTitlePlusFifteen)
     order.clear();
     list->GetColumnOrder(order);
     EXPECT_TRUE(order.empty());
+
+    EXPECT_TRUE(list->DeleteColumn(0));
+    EXPECT_FALSE(list->DeleteColumn(7));
+    EXPECT_EQ(list->GetColumnCount(), 2);
+    EXPECT_EQ(list->GetColumnWidth(1), descriptionWidth);
+    EXPECT_TRUE(list->SetColumnTitle(0, "Renamed"));
+    EXPECT_EQ(list->GetColumnTitle(0), "Renamed");
 }
 
 TEST_F(ListFrame, AddItemInsertsRowsAndSetsCells)
