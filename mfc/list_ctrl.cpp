@@ -25,10 +25,16 @@ class CListRowsModel : public vork::Model
 public:
     std::vector<CListRow> rows;
     std::vector<std::string> titles;
+    std::vector<int> order; // column index shown at each position
     std::vector<wxBitmap> images;
     std::vector<wxBitmap> stateImages;
 
     bool validRow(int row) const { return row >= 0 && row < static_cast<int>(rows.size()); }
+    int indexAt(int position) const
+    {
+        return position >= 0 && position < static_cast<int>(order.size()) ? order[static_cast<std::size_t>(position)]
+                                                                           : position;
+    }
 
     int rowCount(const vork::ModelIndex& parent = vork::ModelIndex()) const override
     {
@@ -40,6 +46,7 @@ public:
     }
     vork::String columnTitle(int column, const vork::ModelIndex& = vork::ModelIndex()) const override
     {
+        column = indexAt(column);
         return column >= 0 && column < static_cast<int>(titles.size())
             ? vork::String(wxString::FromUTF8(titles[static_cast<std::size_t>(column)]))
             : vork::String();
@@ -49,7 +56,7 @@ public:
         if (!validRow(index.row()) || (kind != vork::RoleDisplay && kind != vork::RoleAltText))
             return vork::String();
         const CListRow& row = rows[static_cast<std::size_t>(index.row())];
-        const auto column = static_cast<std::size_t>(index.column());
+        const auto column = static_cast<std::size_t>(indexAt(index.column()));
         return column < row.texts.size() ? vork::String(wxString::FromUTF8(row.texts[column])) : vork::String();
     }
     vork::Variant data(const vork::ModelIndex& index, int role) const override
@@ -58,7 +65,7 @@ public:
             return vork::noValue();
         if (role == vork::RoleDisplay)
             return vork::Variant(text(index, role));
-        if (role == vork::RoleIcon && index.column() == 0) {
+        if (role == vork::RoleIcon && indexAt(index.column()) == 0) {
             const CListRow& row = rows[static_cast<std::size_t>(index.row())];
             const int stateImage = static_cast<int>((row.state & LVIS_STATEIMAGEMASK) >> 12);
             if (stateImage > 0 && stateImage <= static_cast<int>(stateImages.size()))
@@ -116,6 +123,7 @@ int CListCtrl::InsertColumn(int column, const std::string& title, int width)
     mOrder.clear();
     for (int i = 0; i <= count; ++i)
         mOrder.push_back(i);
+    model.order = mOrder;
     model.notifyColumnsInserted(vork::ModelIndex(), column, column);
     model.notifyAllChanged();
     updateLayout();
@@ -161,6 +169,7 @@ bool CListCtrl::DeleteColumn(int column)
     mOrder.clear();
     for (int i = 0; i < GetColumnCount(); ++i)
         mOrder.push_back(i);
+    model.order = mOrder;
     model.notifyColumnsRemoved(vork::ModelIndex(), column, column);
     model.notifyAllChanged();
     updateLayout();
@@ -182,20 +191,57 @@ bool CListCtrl::SetColumnWidth(int column, int width)
             width = std::max(width, dc.GetTextExtent(wxString::FromUTF8(GetItemText(row, column))).x);
         width += 12;
     }
-    columnAxis()->resize(column, static_cast<float>(width));
+    const int position = ColumnPositionOf(column);
+    columnAxis()->resize(position < 0 ? column : position, static_cast<float>(width));
     relayout();
     return true;
 }
 
 int CListCtrl::GetColumnWidth(int column)
 {
-    return column >= 0 && column < GetColumnCount() ? static_cast<int>(columnAxis()->size(column)) : 0;
+    if (column < 0 || column >= GetColumnCount())
+        return 0;
+    const int position = ColumnPositionOf(column);
+    return static_cast<int>(columnAxis()->size(position < 0 ? column : position));
 }
 
 bool CListCtrl::SetColumnOrderArray(const std::vector<int>& order)
 {
+    std::vector<int> widths;
+    for (int index : order)
+        widths.push_back(GetColumnWidth(index));
     mOrder = order;
+    // a full permutation is shown in that order; anything else keeps the natural order on screen
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    bool permutation = static_cast<int>(sorted.size()) == GetColumnCount();
+    for (std::size_t i = 0; permutation && i < sorted.size(); ++i)
+        permutation = sorted[i] == static_cast<int>(i);
+    if (permutation) {
+        std::vector<int> before(static_cast<std::size_t>(GetColumnCount()));
+        for (int index = 0; index < GetColumnCount(); ++index)
+            before[static_cast<std::size_t>(index)] = GetColumnWidth(index);
+        mRows->order = order;
+        mRows->notifyAllChanged();
+        updateLayout();
+        for (std::size_t position = 0; position < order.size(); ++position)
+            columnAxis()->resize(static_cast<int>(position), static_cast<float>(before[static_cast<std::size_t>(order[position])]));
+        relayout();
+    }
     return true;
+}
+
+int CListCtrl::ColumnAtPosition(int position) const
+{
+    return mRows->indexAt(position);
+}
+
+int CListCtrl::ColumnPositionOf(int column) const
+{
+    for (std::size_t position = 0; position < mRows->order.size(); ++position)
+        if (mRows->order[position] == column)
+            return static_cast<int>(position);
+    return column >= 0 && column < GetColumnCount() && mRows->order.empty() ? column : -1;
 }
 
 int CListCtrl::GetItemCount() const
@@ -293,6 +339,9 @@ bool CListCtrl::SetItemState(int row, unsigned state, unsigned mask)
 {
     if (!mRows->validRow(row))
         return false;
+    if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
+        for (CListRow& other : mRows->rows)
+            other.state &= ~LVIS_FOCUSED; // one focused row
     unsigned& current = mRows->rows[static_cast<std::size_t>(row)].state;
     const unsigned before = current;
     current = (current & ~mask) | (state & mask);
@@ -354,11 +403,14 @@ void CListCtrl::SyncSelection()
     if (mSyncing)
         return;
     const std::vector<int> selectedRows = selection().rows();
+    const int focused = currentIndex().isValid() ? currentIndex().row() : -1;
     std::vector<int> changed;
     for (int r = 0; r < GetItemCount(); ++r) {
         unsigned& state = mRows->rows[static_cast<std::size_t>(r)].state;
         const bool selected = std::find(selectedRows.begin(), selectedRows.end(), r) != selectedRows.end();
-        const unsigned next = selected ? (state | LVIS_SELECTED) : (state & ~LVIS_SELECTED);
+        unsigned next = selected ? (state | LVIS_SELECTED) : (state & ~LVIS_SELECTED);
+        if (focused != -1)
+            next = r == focused ? (next | LVIS_FOCUSED) : (next & ~LVIS_FOCUSED);
         if (next != state) {
             state = next;
             changed.push_back(r);

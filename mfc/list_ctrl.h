@@ -38,7 +38,11 @@ public:
     int GetColumnWidth(int column);
     /// The display position of each column; the same for a list whose columns were never moved.
     std::vector<int> GetColumnOrderArray() const { return mOrder; }
+    /// A permutation of the columns is shown in that order (by position); texts stay by index.
     bool SetColumnOrderArray(const std::vector<int>& order);
+    /// The column index shown at a display position, and the position of an index (-1: none).
+    int ColumnAtPosition(int position) const;
+    int ColumnPositionOf(int column) const;
 
     int GetItemCount() const;
     /// Inserts a row at index (appends past the end); its index, -1 on failure.
