@@ -1,13 +1,17 @@
 #include "mfc/list_ctrl.h"
 
+#include "vork/grid/cell_renderer.h"
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/header_view.h"
 #include "vork/model/model.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
+#include <wx/image.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace editor {
 
@@ -68,9 +72,13 @@ public:
         if (role == vork::RoleIcon && indexAt(index.column()) == 0) {
             const CListRow& row = rows[static_cast<std::size_t>(index.row())];
             const int stateImage = static_cast<int>((row.state & LVIS_STATEIMAGEMASK) >> 12);
-            if (stateImage > 0 && stateImage <= static_cast<int>(stateImages.size()))
+            const bool hasState = stateImage > 0 && stateImage <= static_cast<int>(stateImages.size());
+            const bool hasImage = row.image >= 0 && row.image < static_cast<int>(images.size());
+            if (hasState && hasImage)
+                return vork::Variant(combined(stateImage - 1, row.image));
+            if (hasState)
                 return vork::Variant(stateImages[static_cast<std::size_t>(stateImage - 1)]);
-            if (row.image >= 0 && row.image < static_cast<int>(images.size()))
+            if (hasImage)
                 return vork::Variant(images[static_cast<std::size_t>(row.image)]);
         }
         return vork::noValue();
@@ -79,7 +87,63 @@ public:
     {
         return validRow(index.row()) ? static_cast<std::uint32_t>(vork::ItemSelectable) : 0u;
     }
+
+    /// The state image left of the object image, as one picture (kept once made).
+    const wxBitmap& combined(int state, int image) const
+    {
+        wxBitmap& both = pairs[{ state, image }];
+        if (!both.IsOk()) {
+            const wxBitmap& left = stateImages[static_cast<std::size_t>(state)];
+            const wxBitmap& right = images[static_cast<std::size_t>(image)];
+            wxImage joined(left.GetWidth() + right.GetWidth(), std::max(left.GetHeight(), right.GetHeight()));
+            joined.InitAlpha();
+            for (int y = 0; y < joined.GetHeight(); ++y)
+                for (int x = 0; x < joined.GetWidth(); ++x)
+                    joined.SetAlpha(x, y, 0);
+            joined.Paste(left.ConvertToImage(), 0, 0, wxIMAGE_ALPHA_BLEND_COMPOSE);
+            joined.Paste(right.ConvertToImage(), left.GetWidth(), 0, wxIMAGE_ALPHA_BLEND_COMPOSE);
+            both = wxBitmap(joined);
+        }
+        return both;
+    }
+    void imagesChanged() { pairs.clear(); }
+
+private:
+    mutable std::map<std::pair<int, int>, wxBitmap> pairs;
 };
+
+namespace {
+
+// Draws each cell's text beside the picture the rows give for it.
+class CListRowsRenderer : public vork::gui::wx::AbstractBitmapGridCellRenderer
+{
+public:
+    explicit CListRowsRenderer(CListRowsModel* rows)
+        : model(rows)
+    {
+    }
+    void paint(vork::gui::wx::GridCellPaintContext& c) override
+    {
+        prepareCellText(c);
+        draw(c, bitmapOf(c));
+    }
+    int preferredWidth(vork::gui::wx::GridCellPaintContext& c) override
+    {
+        const wxBitmap bitmap = bitmapOf(c);
+        return policy.textWidth(c) + policy.marginX + (bitmap.IsOk() ? bitmap.GetWidth() : 0);
+    }
+    wxBitmap bitmapOf(vork::gui::wx::GridCellPaintContext& c) const
+    {
+        if (!model || !c.grid)
+            return wxBitmap();
+        const vork::Variant value = model->data(c.grid->index(c.row, c.column), vork::RoleIcon);
+        return isBlank(value) ? wxBitmap() : value.toBitmap();
+    }
+
+    CListRowsModel* model;
+};
+
+} // namespace
 
 CListCtrl::CListCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
     : ModelGrid(parent, 0)
@@ -91,6 +155,8 @@ CListCtrl::CListCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
     if (pos != wxDefaultPosition || size != wxDefaultSize)
         SetSize(pos.x, pos.y, size.x, size.y);
     setModel(mRows.get());
+    mRenderer = new CListRowsRenderer(mRows.get());
+    setDefaultRenderer(vork::RCPtr<vork::gui::wx::IGridCellRenderer>(mRenderer));
     vork::gui::wx::createHeaderView(this);
     selectionChanged.connect(this, [this](const vork::ModelSelection&) { SyncSelection(); });
     if (auto* header = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(columnHeader())) {
@@ -103,6 +169,7 @@ CListCtrl::CListCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
 
 CListCtrl::~CListCtrl()
 {
+    static_cast<CListRowsRenderer*>(mRenderer)->model = nullptr;
     clearModel();
 }
 
@@ -377,12 +444,14 @@ int CListCtrl::GetNextSelectedItem(int after) const
 void CListCtrl::SetImages(std::vector<wxBitmap> images)
 {
     mRows->images = std::move(images);
+    mRows->imagesChanged();
     mRows->notifyAllChanged();
 }
 
 void CListCtrl::SetStateImages(std::vector<wxBitmap> images)
 {
     mRows->stateImages = std::move(images);
+    mRows->imagesChanged();
     mRows->notifyAllChanged();
 }
 

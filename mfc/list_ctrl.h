@@ -81,6 +81,7 @@ private:
     void PushSelection();
 
     vork::RefCountedGuardedPtr<CListRowsModel> mRows;
+    vork::gui::wx::IGridCellRenderer* mRenderer = nullptr; // held by the grid
     std::vector<int> mOrder;
     bool mSyncing = false;
 };

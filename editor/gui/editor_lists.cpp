@@ -1,5 +1,7 @@
 #include "editor/gui/editor_lists.h"
 
+#include "editor/gui/image_lists.h"
+#include "editor/gui/object_status_dialog.h"
 #include "editor/gui/report_lists.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
@@ -23,11 +25,78 @@ std::string firstLine(const std::string& text)
     return StripAfterChar(text, '\r');
 }
 
+VSgbViewDataRoot* viewDataOf(const CListCtrl& list, int row)
+{
+    return reinterpret_cast<VSgbViewDataRoot*>(list.GetItemData(row));
+}
+
+void releaseRowsViewData(CListCtrl& list)
+{
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        VSgbViewDataRoot* viewData = viewDataOf(list, row);
+        list.SetItemData(row, 0);
+        delete viewData;
+    }
+}
+
+void deleteRowsAndColumns(CListCtrl& list)
+{
+    releaseRowsViewData(list);
+    list.DeleteAllItems();
+    while (list.GetColumnCount() > 0)
+        list.DeleteColumn(0);
+    list.Update();
+}
+
+VSgbViewDataRoot* firstSelectedViewData(const CListCtrl& list, int& position);
+
+VSgbViewDataRoot* nextSelectedViewData(const CListCtrl& list, int& position)
+{
+    if (position == 0)
+        return nullptr;
+    const int row = position - 1;
+    position = list.GetNextSelectedItem(row) + 1;
+    return viewDataOf(list, row);
+}
+
+VSgbViewDataRoot* firstSelectedViewData(const CListCtrl& list, int& position)
+{
+    const int first = list.GetNextSelectedItem(-1);
+    if (first == -1) {
+        position = 0;
+        return nullptr;
+    }
+    position = first + 1;
+    return nextSelectedViewData(list, position);
+}
+
+/// Adds the row's texts in column order, each column with the image when every column gets one.
+int addRowTexts(CListCtrlEx& list, int row, VSgbViewDataRoot* viewData, const std::vector<std::string>& texts,
+    bool imageOnEveryColumn, const char* expression)
+{
+    const int image = viewData ? viewData->GetIconIndex(false) : -1;
+    int column = 0;
+    for (const std::string& text : texts) {
+        const int result
+            = list.AddItem(row, column, firstLine(text), column == 0 || imageOnEveryColumn ? image : -1);
+        SgbAssert(result != -1 && (column == 0 || result != 0), expression, kListSource, 60);
+        if (column == 0)
+            row = result;
+        ++column;
+    }
+    if (texts.empty())
+        row = list.InsertItem(row, std::string(), image);
+    SgbAssert(list.SetItemData(row, reinterpret_cast<std::intptr_t>(viewData)),
+        "SetItemData (itemIdx, reinterpret_cast<DWORD>(viewData)) != 0", kListSource, 64);
+    return row;
+}
+
 } // namespace
 
 VSgbListCtrlEx::VSgbListCtrlEx(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
     : CListCtrlEx(parent, id, pos, size)
 {
+    SetImages(GetObjectImages());
     onDeleteItem = [](int, std::intptr_t data) { delete reinterpret_cast<VSgbViewDataRoot*>(data); };
     onColumnClick = [this](int column) {
         wxBusyCursor wait;
@@ -42,20 +111,7 @@ VSgbListCtrlEx::~VSgbListCtrlEx()
 
 int VSgbListCtrlEx::AddItemTexts(int row, VSgbViewDataRoot* viewData, const std::vector<std::string>& texts)
 {
-    const int image = viewData ? viewData->GetIconIndex(false) : -1;
-    int column = 0;
-    for (const std::string& text : texts) {
-        const int result = AddItem(row, column, firstLine(text), column == 0 ? image : -1);
-        SgbAssert(result != -1 && (column == 0 || result != 0),
-            "AddItem(itemIdx, colIdx++, truncatedString.c_str(), imageIndex) != -1", kListSource, 60);
-        if (column == 0)
-            row = result;
-        ++column;
-    }
-    if (texts.empty())
-        row = InsertItem(row, std::string(), image);
-    SgbAssert(SetItemData(row, reinterpret_cast<std::intptr_t>(viewData)),
-        "SetItemData (itemIdx, reinterpret_cast<DWORD>(viewData)) != 0", kListSource, 64);
+    addRowTexts(*this, row, viewData, texts, false, "AddItem(itemIdx, colIdx++, truncatedString.c_str(), imageIndex) != -1");
     return 1;
 }
 
@@ -124,7 +180,7 @@ int VSgbListCtrlEx::SetViewData(int row, VSgbViewDataRoot* viewData)
 
 VSgbViewDataRoot* VSgbListCtrlEx::GetViewData(int row) const
 {
-    return reinterpret_cast<VSgbViewDataRoot*>(GetItemData(row));
+    return viewDataOf(*this, row);
 }
 
 bool VSgbListCtrlEx::DeleteRow(int row)
@@ -150,42 +206,24 @@ bool VSgbListCtrlEx::DeleteAllRows()
 
 bool VSgbListCtrlEx::ReleaseViewData()
 {
-    for (int row = 0; row < GetItemCount(); ++row) {
-        VSgbViewDataRoot* viewData = GetViewData(row);
-        SetItemData(row, 0);
-        delete viewData;
-    }
+    releaseRowsViewData(*this);
     return true;
 }
 
 bool VSgbListCtrlEx::DeleteAllItemsAndColumns()
 {
-    ReleaseViewData();
-    DeleteAllItems();
-    while (GetColumnCount() > 0)
-        DeleteColumn(0);
-    Update();
+    deleteRowsAndColumns(*this);
     return true;
 }
 
 VSgbViewDataRoot* VSgbListCtrlEx::GetFirstSelectedViewData(int& position) const
 {
-    const int first = GetNextSelectedItem(-1);
-    if (first == -1) {
-        position = 0;
-        return nullptr;
-    }
-    position = first + 1;
-    return GetNextSelectedViewData(position);
+    return firstSelectedViewData(*this, position);
 }
 
 VSgbViewDataRoot* VSgbListCtrlEx::GetNextSelectedViewData(int& position) const
 {
-    if (position == 0)
-        return nullptr;
-    const int row = position - 1;
-    position = GetNextSelectedItem(row) + 1;
-    return GetViewData(row);
+    return nextSelectedViewData(*this, position);
 }
 
 int VSgbListCtrlEx::FindItemOfAdapter(const VDataAdRoot& adapter) const
@@ -244,6 +282,83 @@ int VSgbListCtrlEx::SortByColumn(int column)
 }
 
 int VSgbListCtrlEx::Resort()
+{
+    return SortListCtrlByColumn(*this, mSortColumn, mSortAscending);
+}
+
+// ---- VSgbGridListCtrl
+
+VSgbGridListCtrl::VSgbGridListCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
+    : CGridListCtrlEx(parent, id, pos, size)
+{
+    SetImages(GetObjectImages());
+    SetStateImages(GetStatusImages());
+    onDeleteItem = [](int, std::intptr_t data) { delete reinterpret_cast<VSgbViewDataRoot*>(data); };
+    onColumnClick = [this](int column) {
+        wxBusyCursor wait;
+        SortByColumn(column);
+    };
+}
+
+VSgbGridListCtrl::~VSgbGridListCtrl()
+{
+    releaseRowsViewData(*this);
+}
+
+int VSgbGridListCtrl::AddItemTexts(int row, VSgbViewDataRoot* viewData, const std::vector<std::string>& texts)
+{
+    row = addRowTexts(*this, row, viewData, texts, true,
+        "AddItem(itemIdx, colIdx++, truncatedString.c_str(), objectIconIdx) != -1");
+    if (viewData)
+        SgbAssert(SetItemState(row, static_cast<unsigned>(viewData->GetStatusIconIndex(nullptr)), 0xFFFFFF00u),
+            "SetItemState(itemIdx, viewData->GetStatusIconIndex(suppressedChecks), 0xFFFFFF00)", kListSource, 300);
+    return 1;
+}
+
+int VSgbGridListCtrl::AddViewItem(int row, VSgbViewDataRoot* viewData, int listKind)
+{
+    std::vector<std::string> texts;
+    viewData->GetItemTexts(texts, listKind);
+    return AddItemTexts(row, viewData, texts);
+}
+
+VSgbViewDataRoot* VSgbGridListCtrl::GetViewData(int row) const
+{
+    return viewDataOf(*this, row);
+}
+
+bool VSgbGridListCtrl::ReleaseViewData()
+{
+    releaseRowsViewData(*this);
+    return true;
+}
+
+bool VSgbGridListCtrl::DeleteAllItemsAndColumns()
+{
+    deleteRowsAndColumns(*this);
+    return true;
+}
+
+VSgbViewDataRoot* VSgbGridListCtrl::GetFirstSelectedViewData(int& position) const
+{
+    return firstSelectedViewData(*this, position);
+}
+
+VSgbViewDataRoot* VSgbGridListCtrl::GetNextSelectedViewData(int& position) const
+{
+    return nextSelectedViewData(*this, position);
+}
+
+int VSgbGridListCtrl::SortByColumn(int column)
+{
+    if (column == mSortColumn)
+        mSortAscending = !mSortAscending;
+    else
+        mSortColumn = column;
+    return SortListCtrlByColumn(*this, column, mSortAscending);
+}
+
+int VSgbGridListCtrl::Resort()
 {
     return SortListCtrlByColumn(*this, mSortColumn, mSortAscending);
 }

@@ -3,6 +3,7 @@
 // the list or destroying it deletes the rows' view data exactly once.
 #pragma once
 
+#include "mfc/grid_list_ctrl.h"
 #include "mfc/list_ctrl.h"
 
 #include <string>
@@ -20,7 +21,7 @@ class VSgbListCtrlEx : public CListCtrlEx
 public:
     VSgbListCtrlEx(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition,
         const wxSize& size = wxDefaultSize);
-    /// Deletes every row's view data.
+    /// Takes the application's object images. Deletes every row's view data when it goes.
     ~VSgbListCtrlEx() override;
 
     /// Inserts the row with one text per column (each cut at its first carriage return, "..."
@@ -65,6 +66,33 @@ public:
     int Resort();
     int GetSortColumn() const { return mSortColumn; }
     bool IsSortAscending() const { return mSortAscending; }
+
+private:
+    bool mSortAscending = true;
+    int mSortColumn = -1;
+};
+
+/// The object grid: the object list's rows with a current cell and in-place editing; every row also
+/// shows its validation status image.
+class VSgbGridListCtrl : public CGridListCtrlEx
+{
+public:
+    /// Takes the application's object images and the status images for list rows.
+    VSgbGridListCtrl(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition,
+        const wxSize& size = wxDefaultSize);
+    ~VSgbGridListCtrl() override;
+
+    /// As the object list's, then the row's state takes the view data's status image.
+    int AddItemTexts(int row, VSgbViewDataRoot* viewData, const std::vector<std::string>& texts);
+    int AddViewItem(int row, VSgbViewDataRoot* viewData, int listKind);
+    VSgbViewDataRoot* GetViewData(int row) const;
+    bool ReleaseViewData();
+    bool DeleteAllItemsAndColumns();
+    VSgbViewDataRoot* GetFirstSelectedViewData(int& position) const;
+    VSgbViewDataRoot* GetNextSelectedViewData(int& position) const;
+    int SortByColumn(int column);
+    int Resort();
+    int GetSortColumn() const { return mSortColumn; }
 
 private:
     bool mSortAscending = true;

@@ -3,11 +3,14 @@
 #include "editor/gui/editor_lists.h"
 
 #include "editor/data/database.h"
+#include "editor/gui/image_lists.h"
+#include "editor/gui/object_status_dialog.h"
 #include "editor/document/sgb_document.h"
 #include "editor/userinfo/column_manager.h"
 #include "editor/viewdata/view_data_root.h"
 
 #include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +40,10 @@ public:
     }
     ~CountingView() noexcept(false) override { ++mDeletions; }
     void GetItemTexts(VSgbTextList& texts, int) override { texts = mTexts; }
-    int GetIconIndex(bool) const override { return 8; }
+    int GetIconIndex(bool) const override { return icon; }
+    int GetStatusIconIndex(const VSgbCheckOptions*) override { return status; }
+    int icon = 8;
+    int status = 0;
     std::string GetName() const override { return mTexts.empty() ? std::string() : mTexts[0]; }
     void FillListView(VSgbExplorerList&, const VSgbUpdateHint*) override { }
     void UpdateListView(VSgbExplorerList&, const VSgbUpdateHint*) override { }
@@ -204,6 +210,98 @@ TEST_F(EditorListTest, SortingByClickedColumns)
     EXPECT_EQ(names(), (std::vector<std::string> { "d", "c", "b", "a" }));
     EXPECT_EQ(list->GetSortColumn(), 0);
     EXPECT_EQ(list->GetViewData(0)->GetName(), "d"); // view data moved with the rows
+}
+
+TEST(ImageLists, StatusImagesWithAndWithoutTheLeadingBlank)
+{
+    const VSgbImageListStatus lists(false);
+    const VSgbImageListStatus trees(true);
+    ASSERT_EQ(lists.Images().size(), 17u);
+    ASSERT_EQ(trees.Images().size(), 18u);
+    const wxImage blank = trees.Images()[0].ConvertToImage();
+    bool empty = true;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            empty = empty && blank.GetAlpha(x, y) == 0;
+    EXPECT_TRUE(empty);
+    for (const wxBitmap& image : lists.Images()) {
+        EXPECT_EQ(image.GetWidth(), 16);
+        EXPECT_EQ(image.GetHeight(), 16);
+    }
+    EXPECT_EQ(GetObjectImages().size(), 72u);
+}
+
+class ObjectGridTest : public testing::Test
+{
+protected:
+    ObjectGridTest()
+    {
+        SetStatusImages(VSgbImageListStatus(false).Images());
+        frame = new wxFrame(nullptr, wxID_ANY, "object grid", wxPoint(40, 40), wxSize(400, 160));
+        grid = new VSgbGridListCtrl(frame, 1300);
+        grid->SetGridStyle();
+        grid->SetSize(frame->GetClientSize());
+        grid->InsertColumn(0, "Name", 150);
+        grid->InsertColumn(1, "Id", 80);
+        grid->InsertColumn(2, "Comment", 140);
+    }
+    ~ObjectGridTest() override
+    {
+        frame->Destroy();
+        SetStatusImages({});
+    }
+    CountingView* add(const std::string& name, const std::string& id, int icon, int status)
+    {
+        auto* row = new CountingView(*new RowAd(document.GetDatabase()), document, { name, id, "" }, deletions);
+        row->icon = icon;
+        row->status = status;
+        grid->AddViewItem(grid->GetItemCount(), row, 0);
+        return row;
+    }
+
+    VSgbDatabaseDocument document;
+    int deletions = 0;
+    wxFrame* frame;
+    VSgbGridListCtrl* grid;
+};
+
+TEST_F(ObjectGridTest, RowsCarryTheirStatusImageAndOwnTheirViewData)
+{
+    add("Engine", "0x100", 8, 0x5000); // warning
+    add("Brake", "0x200", 8, 0x7000); // error
+    add("Door", "0x300", 4, 0); // code 0: no status image
+    EXPECT_EQ(grid->GetItemState(0, LVIS_STATEIMAGEMASK), 0x5000u);
+    EXPECT_EQ(grid->GetItemState(2, LVIS_STATEIMAGEMASK), 0u);
+    EXPECT_EQ(grid->GetItemImage(2), 4);
+    grid->SortByColumn(1);
+    grid->SortByColumn(1);
+    EXPECT_EQ(grid->GetItemText(0, 0), "Door");
+    EXPECT_EQ(grid->GetViewData(0)->GetName(), "Door");
+    EXPECT_EQ(grid->GetSortColumn(), 1);
+    grid->DeleteItem(1);
+    EXPECT_EQ(deletions, 1);
+    frame->Destroy();
+    frame = new wxFrame(nullptr, wxID_ANY, "placeholder");
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(deletions, 3);
+}
+
+TEST_F(ObjectGridTest, TheFramedCurrentCellBesideTheStatusImages)
+{
+    add("Engine", "0x100", 8, 0x5000);
+    add("Brake", "0x200", 12, 0x7000);
+    add("Door", "0x300", 4, 0x1000);
+    grid->SetItemState(1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+    grid->SetCurColumn(1);
+    frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([this] { return grid->IsShownOnScreen(); }));
+    grid->viewport()->Refresh();
+    grid->viewport()->Update();
+    qor::testing::pumpFor(100);
+    vork::gui::wx::testing::saveScreenshot(frame, "object-grid");
+    const wxImage image = grid->bufferImage().ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "object_grid_status_images.png", 8), "");
 }
 
 } // namespace
