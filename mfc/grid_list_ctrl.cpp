@@ -356,4 +356,65 @@ void CInPlaceList::OnKillFocus(wxFocusEvent& event)
     SendEnd();
 }
 
+// ---- CComboInListView
+
+CComboInListView::CComboInListView(
+    CListCtrl* list, int row, int column, const std::vector<std::string>& choices, const wxRect& rect)
+    : wxComboBox(list->viewport(), wxID_ANY, wxEmptyString, rect.GetPosition(), rect.GetSize(), 0, nullptr,
+        wxCB_READONLY)
+    , mList(list)
+    , mItem(row)
+    , mColumn(column)
+    , mData(choices.size(), 0)
+{
+    SetFont(list->GetFont());
+    for (const std::string& choice : choices)
+        Append(wxString::FromUTF8(choice));
+    Bind(wxEVT_CHAR_HOOK, &CComboInListView::OnKeys, this);
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        FocusLost();
+    });
+    Bind(wxEVT_COMBOBOX_CLOSEUP, [this](wxCommandEvent& event) {
+        event.Skip();
+        mList->viewport()->SetFocus();
+    });
+    SetFocus();
+}
+
+void CComboInListView::SetEntryData(int entry, std::intptr_t data)
+{
+    if (entry >= 0 && entry < static_cast<int>(mData.size()))
+        mData[static_cast<std::size_t>(entry)] = data;
+}
+
+void CComboInListView::OnKeys(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode()) {
+    case WXK_ESCAPE:
+        mEscape = true;
+        mList->viewport()->SetFocus();
+        return;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        mList->viewport()->SetFocus();
+        return;
+    default:
+        event.Skip();
+    }
+}
+
+void CComboInListView::FocusLost()
+{
+    if (mClosing)
+        return;
+    mClosing = true;
+    const int selection = GetSelection();
+    if (selection != wxNOT_FOUND && onEndEdit) {
+        const std::string text = GetValue().utf8_string();
+        onEndEdit(mItem, mColumn, mEscape ? nullptr : &text, mData[static_cast<std::size_t>(selection)]);
+    }
+    CallAfter([this] { Destroy(); });
+}
+
 } // namespace editor

@@ -138,4 +138,31 @@ private:
     bool mEnded = false;
 };
 
+/// A drop-down list that edits one cell of a list and reports the chosen entry's text and item data
+/// when it loses the focus (only when an entry was chosen), then closes itself.
+class CComboInListView : public wxComboBox
+{
+public:
+    /// Made over the cell as a child of the list, holding the choices with none selected; takes the focus.
+    CComboInListView(CListCtrl* list, int row, int column, const std::vector<std::string>& choices,
+        const wxRect& rect);
+    void SetEntryData(int entry, std::intptr_t data);
+    bool IsEscaped() const { return mEscape; }
+
+    /// The end of the choice: (row, column, text or null after Escape, the chosen entry's data).
+    std::function<void(int row, int column, const std::string* text, std::intptr_t data)> onEndEdit;
+    /// What losing the focus does.
+    void FocusLost();
+
+private:
+    void OnKeys(wxKeyEvent& event);
+
+    CListCtrl* mList;
+    int mItem;
+    int mColumn;
+    std::vector<std::intptr_t> mData;
+    bool mEscape = false;
+    bool mClosing = false;
+};
+
 } // namespace editor

@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <optional>
 
@@ -201,6 +202,56 @@ TEST_F(GridFrame, ChoiceListsShowUpToTenLinesBelowTheCell)
     sim.Char(WXK_ESCAPE);
     ASSERT_TRUE(pumpUntil([this] { return !ends.empty(); }));
     EXPECT_EQ(ends[0].text, "<null>");
+}
+
+TEST_F(GridFrame, TheCellComboReportsTheChosenEntryAndItsData)
+{
+    struct End
+    {
+        int row;
+        int column;
+        std::string text;
+        std::intptr_t data;
+    };
+    std::vector<End> ended;
+    const auto open = [&](bool choose) {
+        auto* combo = new editor::CComboInListView(grid, 2, 1, { "0x100", "0x300", "0x7FF" }, grid->CellClientRect(2, 1));
+        combo->SetEntryData(1, 77);
+        combo->onEndEdit = [&ended](int row, int column, const std::string* text, std::intptr_t data) {
+            ended.push_back({ row, column, text ? *text : "<null>", data });
+        };
+        EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND); // nothing chosen when it opens
+        if (choose)
+            combo->SetSelection(1);
+        return combo;
+    };
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+
+    // closed without a choice: nothing is reported, the window goes
+    wxWeakRef<editor::CComboInListView> unchosen(open(false));
+    ASSERT_TRUE(pumpUntil([&] { return unchosen && wxWindow::FindFocus() == unchosen.get(); }));
+    other->SetFocus();
+    ASSERT_TRUE(pumpUntil([&] { return !unchosen; }));
+    EXPECT_TRUE(ended.empty());
+
+    editor::CComboInListView* chosen = open(true);
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == chosen; }));
+    other->SetFocus();
+    ASSERT_TRUE(pumpUntil([&] { return ended.size() == 1; }));
+    EXPECT_EQ(ended[0].row, 2);
+    EXPECT_EQ(ended[0].column, 1);
+    EXPECT_EQ(ended[0].text, "0x300");
+    EXPECT_EQ(ended[0].data, 77);
+
+    // Escape after choosing: a null text, but the entry's data
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    editor::CComboInListView* escaped = open(true);
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == escaped; }));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(pumpUntil([&] { return ended.size() == 2; }));
+    EXPECT_EQ(ended[1].text, "<null>");
+    EXPECT_EQ(ended[1].data, 77);
 }
 
 TEST_F(GridFrame, TheCurrentCellIsFramedOnTheButtonFace)
