@@ -5,6 +5,7 @@
 
 #include "mfc/grid_list_ctrl.h"
 #include "mfc/list_ctrl.h"
+#include "mfc/tree_ctrl.h"
 
 #include <string>
 #include <vector>
@@ -15,6 +16,13 @@ class VDataAdRoot;
 class VSgbColumnManager;
 class VSgbViewDataRoot;
 struct VSgbColumnTitle;
+
+/// The editor's tree control; nothing beyond its base.
+class VSgbTreeCtrlEx : public CTreeCtrlEx
+{
+public:
+    using CTreeCtrlEx::CTreeCtrlEx;
+};
 
 class VSgbListCtrlEx : public CListCtrlEx
 {

@@ -54,7 +54,12 @@ void VSgbObjectStatusInfoDialog::CreateControls()
         wxTE_MULTILINE | wxTE_READONLY);
     auto* close = new wxButton(this, wxID_OK, "Close", wxPoint(264, 294), wxSize(80, 28));
     close->SetDefault();
-    new wxButton(this, wxID_HELP, "Help", wxPoint(352, 294), wxSize(80, 28));
+    auto* help = new wxButton(this, wxID_HELP, "Help", wxPoint(352, 294), wxSize(80, 28));
+    help->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        wxHelpEvent request(wxEVT_HELP, GetId());
+        request.SetEventObject(this);
+        ProcessWindowEvent(request);
+    });
     SetEscapeId(wxID_OK);
     mList->onItemChanged = [this](int row) { OnItemChanged(row); };
     mList->onColumnClick = [this](int column) { SortByColumn(column); };

@@ -1,5 +1,6 @@
 #include "editor/gui/resize_window.h"
 
+#include "editor/gui/help.h"
 #include "editor/strings/res_string.h"
 
 #include <wx/display.h>
@@ -72,6 +73,15 @@ void SaveWindowPlacement(wxWindow* window, unsigned placementId)
         return;
     const wxRect r = window->GetScreenRect();
     StorePlacement(placementId, SgbRect { r.x, r.y, r.x + r.width, r.y + r.height });
+}
+
+void HandleContextHelp(wxWindow* window, unsigned templateId, wxHelpEvent& event)
+{
+    auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (source && source != window && event.GetId() > 0 && event.GetId() <= 0xFFFF)
+        ShowHelp(std::string(), 0x10000u + static_cast<unsigned>(event.GetId()));
+    else
+        ShowHelp(std::string(), 0x20000u + templateId);
 }
 
 VResizingPropertyPage::VResizingPropertyPage(

@@ -7,6 +7,8 @@
 #include "editor/controls/resize_layout.h"
 #include "mfc/windows.h"
 
+#include <wx/cshelp.h>
+
 #include <type_traits>
 #include <utility>
 
@@ -22,6 +24,9 @@ bool ChildClientRect(wxWindow* window, int id, SgbRect& rect);
 void RestoreWindowPlacement(wxWindow* window, unsigned placementId);
 /// Saves a window's screen rectangle under the placement id.
 void SaveWindowPlacement(wxWindow* window, unsigned placementId);
+/// Context help of a resizable window: a request from a child control with id n shows topic
+/// 0x10000 + n, one from the window itself (its Help button, F1) topic 0x20000 + the template id.
+void HandleContextHelp(wxWindow* window, unsigned templateId, wxHelpEvent& event);
 
 template <class Base> class VResizeWindow : public Base
 {
@@ -76,6 +81,8 @@ protected:
         Base::OnCreate();
         if constexpr (std::is_base_of_v<CDialog, Base>)
             SetMinimum(this->GetSize());
+        if (wxWindow* window = Target())
+            window->Bind(wxEVT_HELP, [this, window](wxHelpEvent& event) { HandleContextHelp(window, mPlacementId, event); });
     }
     bool OnInitDialog() override
     {

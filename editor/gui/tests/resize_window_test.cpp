@@ -2,6 +2,7 @@
 // minimum, and the placement comes back from and goes to "Dialogs\f6".
 #include "editor/gui/resize_window.h"
 
+#include "editor/gui/help.h"
 #include "editor/shell/settings.h"
 
 #include "testing/testsupport.h"
@@ -77,6 +78,24 @@ TEST(ResizingDialog, ControlsFollowTheSizeByTheirFlags)
     EXPECT_EQ(rectOf(&dialog, kWide), wxRect(170, 10, 140, 28));
     EXPECT_EQ(rectOf(&dialog, kUnregistered), wxRect(170, 60, 100, 28));
     saveScreenshot(&dialog, "resizing-dialog");
+}
+
+TEST(ResizingDialog, ContextHelpNamesTheControlOrTheDialog)
+{
+    std::vector<unsigned> topics;
+    const editor::HelpHandler previous
+        = editor::SetHelpHandler([&topics](const std::string&, unsigned context) { topics.push_back(context); });
+    LayoutDialog dialog(false);
+    ASSERT_TRUE(dialog.CreateModeless());
+    wxWindow* button = dialog.FindWindow(kButton);
+    wxHelpEvent fromControl(wxEVT_HELP, kButton);
+    fromControl.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(fromControl);
+    wxHelpEvent fromDialog(wxEVT_HELP, dialog.GetId());
+    fromDialog.SetEventObject(&dialog);
+    dialog.GetEventHandler()->ProcessEvent(fromDialog);
+    editor::SetHelpHandler(previous);
+    EXPECT_EQ(topics, (std::vector<unsigned> { 0x10000u + kButton, 0x20000u + 246 }));
 }
 
 TEST(ResizingDialog, PlacementComesBackAndIsSavedUnderTheTemplateId)
