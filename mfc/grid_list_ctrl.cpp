@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace editor {
 
@@ -221,6 +222,123 @@ void CGridListCtrlEx::onCellMouseDown(vork::gui::wx::GridCellEvent& event)
     CGridListCtrl::onCellMouseDown(event);
     if (left && event.row >= 0 && event.column >= 0)
         HandleCellClick(event.row, ColumnAtPosition(event.column));
+}
+
+// ---- CGridListView
+
+CGridListView::CGridListView(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
+    : CGridListCtrl(parent, id, pos, size)
+    , mEditTimer(this, kEditTimerId)
+{
+    SetGridStyle();
+    Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
+        if (event.GetId() == kEditTimerId)
+            OnEditTimer();
+    });
+}
+
+CGridListView::~CGridListView() noexcept
+{
+    mEditTimer.Stop();
+    if (mInPlaceCtrl) {
+        mInPlaceCtrl->DetachList();
+        mInPlaceCtrl->Destroy();
+    }
+}
+
+bool CGridListView::StartCellEdit(int row, int column, const std::string& text)
+{
+    mInPlaceCtrl = new CInPlaceEdit(this, row, column, text, true, false);
+    PlaceOverCell(mInPlaceCtrl, row, column);
+    mInPlaceCtrl->FitToText();
+    return false;
+}
+
+CInPlaceList* CGridListView::StartCellChoice(
+    int row, int column, const std::vector<std::string>& choices, const std::string& current)
+{
+    int selection = -1;
+    for (std::size_t i = 0; i < choices.size() && selection == -1; ++i)
+        if (choices[i] == current)
+            selection = static_cast<int>(i);
+    if (row < 0 || row >= GetItemCount() || column < 0 || column >= GetColumnCount() || GetColumnWidth(column) < 10)
+        return nullptr;
+    const wxRect cell = CellClientRect(row, column);
+    const wxRect rowBounds(cell.x, cell.y, 0, cell.height);
+    const wxRect rect
+        = ChoiceListRect(rowBounds, 0, cell.width, viewport()->GetClientSize().x, static_cast<int>(choices.size()));
+    return new CInPlaceList(this, row, column, choices, selection, rect);
+}
+
+void CGridListView::EndListLabelEdit()
+{
+    if (CInPlaceEdit* edit = std::exchange(mInPlaceCtrl, nullptr))
+        edit->Destroy();
+}
+
+void CGridListView::CancelCellEdit()
+{
+    if (CInPlaceEdit* edit = std::exchange(mInPlaceCtrl, nullptr)) {
+        edit->DetachList();
+        edit->Destroy();
+    }
+}
+
+bool CGridListView::StopEditTimer()
+{
+    mEditTimer.Stop();
+    mEditTimerRunning = false;
+    return true;
+}
+
+void CGridListView::HandleCellClick(int row, int column, bool wasFocused, bool onLabel)
+{
+    mClickRow = row;
+    mClickColumn = column;
+    mClickOnLabel = onLabel;
+    const int previous = mCurColumn;
+    mCurColumn = ColumnPositionOf(column);
+    ScrollColumnIntoView(column);
+    viewport()->Refresh(false);
+    if (!wasFocused || mCurColumn == -1 || mCurColumn != previous || (column == 0 && !onLabel))
+        return;
+    if (mEditTimerRunning) {
+        StopEditTimer();
+        SendBeginLabelEdit(row, column);
+        return;
+    }
+    mEditTimer.StartOnce(wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) > 0 ? wxSystemSettings::GetMetric(wxSYS_DCLICK_MSEC) : 500);
+    mEditTimerRunning = true;
+}
+
+void CGridListView::OnEditTimer()
+{
+    if (mClickRow >= 0 && mEditTimerRunning)
+        HandleCellClick(mClickRow, mClickColumn, true, mClickOnLabel);
+}
+
+void CGridListView::onCellMouseDown(vork::gui::wx::GridCellEvent& event)
+{
+    const bool left = !event.event || event.event->LeftDown();
+    const int row = event.row;
+    const bool wasFocused = row >= 0 && GetItemState(row, LVIS_FOCUSED) != 0;
+    const int column = ColumnAtPosition(event.column);
+    bool onLabel = false;
+    if (column == 0 && row >= 0) {
+        const wxRect cell = cellRect(row, event.column);
+        wxClientDC dc(this);
+        dc.SetFont(GetFont());
+        onLabel = event.position.x < cell.x + dc.GetTextExtent(wxString::FromUTF8(GetItemText(row, 0))).x + 8;
+    }
+    CGridListCtrl::onCellMouseDown(event);
+    if (left && row >= 0 && event.column >= 0)
+        HandleCellClick(row, column, wasFocused, onLabel);
+}
+
+void CGridListView::onCellDoubleClick(vork::gui::wx::GridCellEvent& event)
+{
+    StopEditTimer();
+    CGridListCtrl::onCellDoubleClick(event);
 }
 
 // ---- CInPlaceEdit

@@ -4,10 +4,12 @@
 // through onBeginLabelEdit and takes the result in onEndLabelEdit (a null text: cancelled).
 #pragma once
 
+#include "mfc/document.h"
 #include "mfc/list_ctrl.h"
 
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 namespace editor {
 
@@ -88,6 +90,64 @@ protected:
 private:
     int mClickColumn = -1;
     CInPlaceEdit* mInPlaceEdit = nullptr;
+};
+
+/// The grid as a document view: a click on the current cell of the focused row starts editing when no
+/// double click follows within the double-click time; its edit box cancels when the focus goes to
+/// another window than the list. The document attaches its view part (GetView).
+class CGridListView : public CGridListCtrl
+{
+public:
+    CGridListView(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize);
+    ~CGridListView() noexcept override;
+
+    /// What the document sends to its views.
+    virtual void OnUpdate(CView* /*sender*/, long /*hint*/, CObject* /*hintObject*/) { }
+    CView& GetView() { return mView; }
+
+    bool StartCellEdit(int row, int column, const std::string& text);
+    CInPlaceList* StartCellChoice(int row, int column, const std::vector<std::string>& choices, const std::string& current);
+    void EndListLabelEdit();
+    void CancelCellEdit();
+    CInPlaceEdit* GetInPlaceEdit() const { return mInPlaceCtrl; }
+
+    /// The header's column count.
+    int ColumnCount() const { return GetColumnCount(); }
+    bool StopEditTimer();
+    bool IsEditTimerRunning() const { return mEditTimerRunning; }
+    /// A left click on the cell (row, column index); onLabel: on column 0's text. wasFocused: the row
+    /// had the focus before the click.
+    void HandleCellClick(int row, int column, bool wasFocused, bool onLabel);
+    /// The slow-click timer fired: the stored click again.
+    virtual void OnEditTimer();
+
+    static constexpr int kEditTimerId = 1034;
+
+protected:
+    void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override;
+    void onCellDoubleClick(vork::gui::wx::GridCellEvent& event) override;
+
+private:
+    class ViewPart : public CView
+    {
+    public:
+        explicit ViewPart(CGridListView& owner)
+            : mOwner(owner)
+        {
+        }
+        void OnUpdate(CView* sender, long hint, CObject* hintObject) override { mOwner.OnUpdate(sender, hint, hintObject); }
+
+    private:
+        CGridListView& mOwner;
+    };
+
+    ViewPart mView { *this };
+    bool mEditTimerRunning = false;
+    wxTimer mEditTimer;
+    CInPlaceEdit* mInPlaceCtrl = nullptr;
+    int mClickRow = -1;
+    int mClickColumn = -1;
+    bool mClickOnLabel = false;
 };
 
 class CInPlaceEdit : public wxTextCtrl

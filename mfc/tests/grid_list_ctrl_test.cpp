@@ -267,3 +267,94 @@ TEST_F(GridFrame, TheCurrentCellIsFramedOnTheButtonFace)
 }
 
 } // namespace
+
+namespace {
+
+class GridViewFrame : public testing::Test
+{
+protected:
+    GridViewFrame()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "grid view", wxPoint(40, 40), wxSize(400, 200));
+        view = new editor::CGridListView(frame, 1210);
+        view->SetSize(0, 0, 400, 160);
+        other = new wxButton(frame, wxID_ANY, "Other", wxPoint(10, 165), wxSize(80, 30));
+        view->InsertColumn(0, "Name", 120);
+        view->InsertColumn(1, "Value", 120);
+        view->InsertItem(0, "Speed");
+        view->SetItemText(0, 1, "12");
+        view->InsertItem(1, "Gear");
+        view->SetItemText(1, 1, "3");
+        view->SetItemState(0, editor::LVIS_FOCUSED | editor::LVIS_SELECTED, editor::LVIS_FOCUSED | editor::LVIS_SELECTED);
+        view->onBeginLabelEdit = [this](int row, int column, const std::string& text) {
+            begins.push_back({ row, column, text });
+        };
+        view->onEndLabelEdit = [this](int row, int column, const std::string* text) {
+            ends.push_back({ row, column, text ? *text : "<null>" });
+        };
+        frame->Show();
+        pumpUntil([this] { return view->IsShownOnScreen(); });
+    }
+    ~GridViewFrame() override
+    {
+        view->onBeginLabelEdit = nullptr;
+        view->onEndLabelEdit = nullptr;
+        frame->Destroy();
+    }
+
+    wxFrame* frame;
+    editor::CGridListView* view;
+    wxButton* other;
+    std::vector<EditRequest> begins;
+    std::vector<EditRequest> ends;
+};
+
+TEST_F(GridViewFrame, ASlowSecondClickOnTheCurrentCellStartsTheEdit)
+{
+    view->HandleCellClick(0, 1, true, false); // makes column 1 current
+    EXPECT_EQ(view->GetCurColumn(), 1);
+    EXPECT_FALSE(view->IsEditTimerRunning());
+    view->HandleCellClick(1, 1, false, false); // a row without the focus
+    EXPECT_FALSE(view->IsEditTimerRunning());
+    view->HandleCellClick(0, 1, true, false);
+    EXPECT_TRUE(view->IsEditTimerRunning());
+    EXPECT_TRUE(begins.empty());
+    ASSERT_TRUE(pumpUntil([this] { return !begins.empty(); })); // after the double-click time
+    EXPECT_EQ(begins[0].row, 0);
+    EXPECT_EQ(begins[0].column, 1);
+    EXPECT_EQ(begins[0].text, "12");
+    EXPECT_FALSE(view->IsEditTimerRunning());
+
+    // a double click stops the timer: no edit
+    view->HandleCellClick(0, 1, true, false);
+    EXPECT_TRUE(view->StopEditTimer());
+    pumpFor(700);
+    EXPECT_EQ(begins.size(), 1u);
+}
+
+TEST_F(GridViewFrame, ItsEditBoxCancelsWhenTheFocusGoesElsewhere)
+{
+    ASSERT_TRUE(focusForTyping(view->viewport()));
+    view->StartCellEdit(0, 1, "12");
+    editor::CInPlaceEdit* edit = view->GetInPlaceEdit();
+    ASSERT_TRUE(pumpUntil([edit] { return wxWindow::FindFocus() == edit; }));
+    edit->ChangeValue("15");
+    other->SetFocus();
+    ASSERT_TRUE(pumpUntil([this] { return !ends.empty(); }));
+    EXPECT_EQ(ends.back().text, "<null>");
+    view->EndListLabelEdit();
+    EXPECT_EQ(view->GetInPlaceEdit(), nullptr);
+
+    view->StartCellEdit(1, 1, "3");
+    edit = view->GetInPlaceEdit();
+    ASSERT_TRUE(pumpUntil([edit] { return wxWindow::FindFocus() == edit; }));
+    ends.clear();
+    edit->ChangeValue("4");
+    view->viewport()->SetFocus(); // back to the list: the text counts
+    ASSERT_TRUE(pumpUntil([this] { return !ends.empty(); }));
+    EXPECT_EQ(ends.back().text, "4");
+    view->CancelCellEdit();
+    EXPECT_EQ(view->GetInPlaceEdit(), nullptr);
+}
+
+} // namespace
