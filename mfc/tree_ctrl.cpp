@@ -394,8 +394,29 @@ void CTreeCtrl::paintCell(vork::gui::wx::GridCellPaintContext& context, wxDC& dc
     TreeGrid::paintCell(context, dc, rect);
 }
 
+void CTreeCtrl::cellColours(vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text)
+{
+    TreeGrid::cellColours(context, background, text);
+    if (!rowBackground || !background || isCellSelected(context.row, context.column))
+        return;
+    if (HTREEITEM item = ItemAtRow(context.row)) {
+        const wxColour colour = rowBackground(item);
+        if (colour.IsOk())
+            *background = colour;
+    }
+}
+
+void CTreeCtrl::paintOverlay(wxDC& dc, const wxRect& rect)
+{
+    TreeGrid::paintOverlay(dc, rect);
+    if (overlayPainter)
+        overlayPainter(dc);
+}
+
 void CTreeCtrl::onCellMouseDown(vork::gui::wx::GridCellEvent& event)
 {
+    if (rowPressed && (!event.event || event.event->LeftDown()))
+        rowPressed(ItemAtRow(event.row));
     if (event.column >= 1 && cellMouse)
         if (HTREEITEM item = ItemAtRow(event.row); item && cellMouse(item, event.column, event.event))
             return;

@@ -65,6 +65,15 @@ public:
     std::function<bool(HTREEITEM item, int column, wxDC& dc, const wxRect& cell)> cellPainter;
     /// A press in a column >= 1; true consumes it (the selection does not change).
     std::function<bool(HTREEITEM item, int column, const wxMouseEvent* event)> cellMouse;
+    /// Every press on a row (before the tree handles it).
+    std::function<void(HTREEITEM item)> rowPressed;
+    /// The background of an unselected row; an invalid colour keeps the grid's.
+    std::function<wxColour(HTREEITEM item)> rowBackground;
+    /// Drawn over the cells (logical coordinates).
+    std::function<void(wxDC& dc)> overlayPainter;
+
+    void cellColours(vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text) override;
+    void paintOverlay(wxDC& dc, const wxRect& rect) override;
 
     void paintCell(vork::gui::wx::GridCellPaintContext& context, wxDC& dc, const wxRect& rect) override;
     void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override;

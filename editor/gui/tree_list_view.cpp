@@ -35,6 +35,9 @@ VTreeListView::~VTreeListView()
         mTree->itemCellText = nullptr;
         mTree->cellPainter = nullptr;
         mTree->cellMouse = nullptr;
+        mTree->rowPressed = nullptr;
+        mTree->rowBackground = nullptr;
+        mTree->overlayPainter = nullptr;
     }
 }
 
@@ -66,6 +69,19 @@ bool VTreeListView::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
         mTree->viewport()->SetFocus();
         return true;
     };
+    mTree->rowPressed = [this](HTREEITEM item) {
+        mHotItem = item;
+        mTree->viewport()->Refresh(false);
+    };
+    mTree->rowBackground = [this](HTREEITEM item) { return item == mHotItem ? wxColour(235, 235, 235) : wxColour(); };
+    mTree->overlayPainter = [this](wxDC& dc) { PaintGrid(dc); };
+    mTree->viewport()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        event.Skip();
+        if (mHotItem) {
+            mHotItem = nullptr;
+            mTree->viewport()->Refresh(false);
+        }
+    });
     mTree->viewport()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
         event.Skip();
         SyncColumns();
@@ -182,6 +198,26 @@ void VTreeListView::PaintCell(HTREEITEM item, int column, wxDC& dc, const wxRect
         break;
     default:
         SgbAssert(false, "0", kViewSource, 240);
+    }
+}
+
+void VTreeListView::PaintGrid(wxDC& dc)
+{
+    if (mColumns.empty())
+        return;
+    dc.SetPen(wxPen(wxColour(220, 220, 220)));
+    const int rows = mTree->rowCount();
+    const int height = rows > 0 ? mTree->rowRect(rows - 1).GetBottom() + 1 : 0;
+    int total = 0;
+    for (int c = 0; c < mTree->GetColumnCount(); ++c) {
+        total += mTree->GetColumnWidth(c);
+        if (total > 0)
+            dc.DrawLine(total - 1, 0, total - 1, std::max(height, mTree->viewport()->GetClientSize().y));
+    }
+    const int left = mTree->GetColumnWidth(0);
+    for (int row = 0; row < rows; ++row) {
+        const int y = mTree->rowRect(row).GetBottom();
+        dc.DrawLine(left, y, total, y);
     }
 }
 

@@ -71,6 +71,11 @@ public:
     int GetTextMargin() const { return mTextMargin; }
     /// Paints the cell of a column >= 1 (what the tree's cells show).
     void PaintCell(HTREEITEM item, int column, wxDC& dc, const wxRect& cell);
+    /// The item last pressed with the left button (drawn on the hot-row colour), none after the tree
+    /// lost the focus.
+    HTREEITEM GetHotItem() const { return mHotItem; }
+    /// The grid: a line after each column and below each row, right of the tree's column.
+    void PaintGrid(wxDC& dc);
 
     /// A right click on the header (column under the point, screen point); nothing by default.
     virtual void ShowColumnMenu(int /*column*/, const wxPoint& /*screen*/) { }
@@ -87,6 +92,7 @@ private:
     int mTextMargin = 8;
     int mCheckBoxSize = 16;
     std::string mRootItemText = "Call VTreeListView::SetRootItemText";
+    HTREEITEM mHotItem = nullptr;
     bool mSyncing = false;
 };
 

@@ -149,6 +149,7 @@ TEST_F(TreeListTest, AClickRightOfTheTreeNeverChangesTheSelection)
     ASSERT_EQ(delegate.clicks.size(), 1u);
     EXPECT_EQ(delegate.clicks[0], (std::pair<HTREEITEM, int>(brake, 2)));
 
+    EXPECT_EQ(view->GetHotItem(), brake); // the pressed row is the hot one
     press.column = 0; // in the tree's own column the click selects
     const wxRect cell = tree.cellRect(press.row, 0);
     press.position = wxPoint(cell.x + cell.width - 5, cell.y + cell.height / 2);
