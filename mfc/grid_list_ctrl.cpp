@@ -24,6 +24,12 @@ wxRect ChoiceListRect(const wxRect& row, int columnOffset, int columnWidth, int 
 CGridListCtrl::CGridListCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size)
     : CListCtrlEx(parent, id, pos, size)
 {
+    // scrolling takes the focus first, which ends an open in-place editor
+    scrolled.connect(this, [this](int, int) {
+        wxWindow* focus = wxWindow::FindFocus();
+        if (focus && focus != viewport() && focus->GetId() == kInPlaceControlId && viewport()->IsDescendant(focus))
+            viewport()->SetFocus();
+    });
 }
 
 CGridListCtrl::~CGridListCtrl()

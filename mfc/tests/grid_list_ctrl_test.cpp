@@ -159,6 +159,21 @@ TEST_F(GridFrame, TheEditBoxReportsItsTextOrNullWhenEscaped)
     grid->EndListLabelEdit();
 }
 
+TEST_F(GridFrame, ScrollingEndsTheEdit)
+{
+    for (int r = 3; r < 40; ++r)
+        grid->InsertItem(r, "row " + std::to_string(r));
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    grid->StartCellEdit(1, 0, "Brake");
+    editor::CInPlaceEdit* edit = grid->GetInPlaceEdit();
+    ASSERT_TRUE(pumpUntil([edit] { return wxWindow::FindFocus() == edit; }));
+    ends.clear();
+    grid->ensureCellVisible(39, 0);
+    ASSERT_TRUE(pumpUntil([this] { return !ends.empty(); }));
+    EXPECT_EQ(ends.back().text, "Brake"); // this grid's box keeps its text when the list takes the focus
+    grid->EndListLabelEdit();
+}
+
 TEST_F(GridFrame, TheEditBoxGrowsWithItsTextUpToTheListsEdge)
 {
     grid->StartCellEdit(2, 1, "");
