@@ -90,6 +90,11 @@ bool VTreeListView::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
         header->view()->columnRightClicked.connect(mTree, [this](int column) { ShowColumnMenu(column, wxGetMousePosition()); });
     }
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { mTree->viewport()->SetFocus(); });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (VColumnScroller::ShowOneThatFits(ScrollState(), mTree->viewport()->GetClientSize().x))
+            ApplyScrollState();
+    });
     if (mDelegate)
         SyncColumns();
     return true;
@@ -127,8 +132,11 @@ void VTreeListView::SyncColumns()
     for (int i = 0; i < static_cast<int>(mColumns.size()); ++i) {
         VColumn& column = mColumns[static_cast<std::size_t>(i)];
         const bool inserted = i >= before;
-        if (column.applyWidth || inserted)
+        if (IsColumnHidden(i)) {
+            mTree->SetColumnWidth(i, 0);
+        } else if (column.applyWidth || inserted) {
             mTree->SetColumnWidth(i, column.width == 0 ? TitleWidth(column.title) : column.width);
+        }
         column.width = mTree->GetColumnWidth(i);
         column.applyWidth = false;
     }
@@ -199,6 +207,59 @@ void VTreeListView::PaintCell(HTREEITEM item, int column, wxDC& dc, const wxRect
     default:
         SgbAssert(false, "0", kViewSource, 240);
     }
+}
+
+std::vector<VScrollColumn>& VTreeListView::ScrollState()
+{
+    mScroll.resize(mColumns.size());
+    for (std::size_t i = 0; i < mScroll.size(); ++i)
+        if (!mScroll[i].hidden)
+            mScroll[i].width = mTree->GetColumnWidth(static_cast<int>(i));
+    return mScroll;
+}
+
+void VTreeListView::ApplyScrollState()
+{
+    for (std::size_t i = 0; i < mScroll.size(); ++i)
+        mTree->SetColumnWidth(static_cast<int>(i), mScroll[i].hidden ? 0 : mScroll[i].width);
+    mTree->viewport()->Refresh();
+}
+
+bool VTreeListView::StepColumnsRight()
+{
+    if (!CanStepRight() || !VColumnScroller::StepRight(ScrollState()))
+        return false;
+    ApplyScrollState();
+    return true;
+}
+
+bool VTreeListView::StepColumnsLeft()
+{
+    if (!CanStepLeft() || !VColumnScroller::StepLeft(ScrollState()))
+        return false;
+    ApplyScrollState();
+    return true;
+}
+
+bool VTreeListView::ColumnsOverflow() const
+{
+    return VColumnScroller::Overflows(const_cast<VTreeListView*>(this)->ScrollState(), mTree->viewport()->GetClientSize().x);
+}
+
+bool VTreeListView::CanStepLeft() const
+{
+    return ColumnsOverflow() && VColumnScroller::LeftActive(mScroll);
+}
+
+bool VTreeListView::CanStepRight() const
+{
+    return ColumnsOverflow()
+        && VColumnScroller::RightActive(const_cast<VTreeListView*>(this)->ScrollState(), mTree->viewport()->GetClientSize().x);
+}
+
+bool VTreeListView::IsColumnHidden(int column) const
+{
+    return column >= 0 && column < static_cast<int>(mScroll.size()) && mScroll[static_cast<std::size_t>(column)].hidden;
 }
 
 void VTreeListView::PaintGrid(wxDC& dc)

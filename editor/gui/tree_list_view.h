@@ -4,6 +4,7 @@
 // never change the selection.
 #pragma once
 
+#include "editor/controls/column_scroll.h"
 #include "mfc/tree_ctrl.h"
 
 #include <wx/panel.h>
@@ -77,6 +78,15 @@ public:
     /// The grid: a line after each column and below each row, right of the tree's column.
     void PaintGrid(wxDC& dc);
 
+    /// Column scrolling while the columns are wider than the view: a step right hides the first
+    /// shown column after the tree's, a step left shows the last hidden one; false when nothing moved.
+    bool StepColumnsRight();
+    bool StepColumnsLeft();
+    bool ColumnsOverflow() const;
+    bool CanStepLeft() const;
+    bool CanStepRight() const;
+    bool IsColumnHidden(int column) const;
+
     /// A right click on the header (column under the point, screen point); nothing by default.
     virtual void ShowColumnMenu(int /*column*/, const wxPoint& /*screen*/) { }
 
@@ -93,6 +103,9 @@ private:
     int mCheckBoxSize = 16;
     std::string mRootItemText = "Call VTreeListView::SetRootItemText";
     HTREEITEM mHotItem = nullptr;
+    std::vector<VScrollColumn> mScroll; // per column: hidden flag and saved width
+    std::vector<VScrollColumn>& ScrollState();
+    void ApplyScrollState();
     bool mSyncing = false;
 };
 

@@ -183,6 +183,26 @@ TEST_F(TreeListTest, ACheckBoxNarrowerThanItsColumnDrawsNothing)
     }
 }
 
+TEST_F(TreeListTest, ColumnsWiderThanTheViewScrollByWholeColumns)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    EXPECT_FALSE(view->ColumnsOverflow()); // 150 + 50 + 50 + the comment fit into 420
+    EXPECT_FALSE(view->StepColumnsRight());
+    view->SetColumnWidths({ 200, 150, 150, 150 });
+    view->SyncColumns();
+    ASSERT_TRUE(view->ColumnsOverflow());
+    EXPECT_FALSE(view->CanStepLeft()); // grey until the first step right
+    ASSERT_TRUE(view->StepColumnsRight());
+    EXPECT_TRUE(view->IsColumnHidden(1));
+    EXPECT_EQ(tree.GetColumnWidth(1), 0);
+    EXPECT_TRUE(view->CanStepLeft());
+    view->SyncColumns(); // a repaint keeps the hidden column hidden
+    EXPECT_EQ(tree.GetColumnWidth(1), 0);
+    ASSERT_TRUE(view->StepColumnsLeft());
+    EXPECT_FALSE(view->IsColumnHidden(1));
+    EXPECT_EQ(tree.GetColumnWidth(1), 150);
+}
+
 TEST_F(TreeListTest, RowsShowTheirCheckBoxesAndTexts)
 {
     editor::CTreeCtrl& tree = view->GetTreeCtrl();
