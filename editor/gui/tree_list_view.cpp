@@ -75,6 +75,17 @@ bool VTreeListView::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
     };
     mTree->rowBackground = [this](HTREEITEM item) { return item == mHotItem ? wxColour(235, 235, 235) : wxColour(); };
     mTree->overlayPainter = [this](wxDC& dc) { PaintGrid(dc); };
+    mTree->viewport()->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        event.Skip();
+        int x = 0;
+        int y = 0;
+        mTree->viewStart(&x, &y);
+        const wxString tip = wxString::FromUTF8(LabelTooltipAt(event.GetPosition() + wxPoint(x, y)));
+        if (tip.empty())
+            mTree->viewport()->UnsetToolTip();
+        else if (mTree->viewport()->GetToolTipText() != tip)
+            mTree->viewport()->SetToolTip(tip);
+    });
     mTree->viewport()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
         if (mHotItem) {
@@ -207,6 +218,26 @@ void VTreeListView::PaintCell(HTREEITEM item, int column, wxDC& dc, const wxRect
     default:
         SgbAssert(false, "0", kViewSource, 240);
     }
+}
+
+std::string VTreeListView::LabelTooltipAt(const wxPoint& point)
+{
+    if (mColumns.empty())
+        return {};
+    int row = -1;
+    int column = -1;
+    mTree->cellAt(point.x, point.y, &row, &column);
+    HTREEITEM item = mTree->ItemAtRow(row);
+    if (!item || column != 0)
+        return {};
+    const wxRect cell = mTree->cellRect(row, 0);
+    const auto layout = mTree->cellLayout(row, 0, cell);
+    const std::string text = CellText(item, 0);
+    wxClientDC dc(mTree);
+    dc.SetFont(mTree->GetFont());
+    const int labelRight = layout.text.x + dc.GetTextExtent(wxString::FromUTF8(text)).x;
+    const int columnRight = cell.x + mTree->GetColumnWidth(0);
+    return labelRight > columnRight && point.x < columnRight ? text : std::string();
 }
 
 std::vector<VScrollColumn>& VTreeListView::ScrollState()

@@ -78,6 +78,10 @@ public:
     /// The grid: a line after each column and below each row, right of the tree's column.
     void PaintGrid(wxDC& dc);
 
+    /// The tooltip over a point of the tree (logical coordinates): the full text of an item whose
+    /// label runs past the tree's column while the point lies inside that column; else empty.
+    std::string LabelTooltipAt(const wxPoint& point);
+
     /// Column scrolling while the columns are wider than the view: a step right hides the first
     /// shown column after the tree's, a step left shows the last hidden one; false when nothing moved.
     bool StepColumnsRight();

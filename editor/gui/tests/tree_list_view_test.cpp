@@ -203,6 +203,18 @@ TEST_F(TreeListTest, ColumnsWiderThanTheViewScrollByWholeColumns)
     EXPECT_EQ(tree.GetColumnWidth(1), 150);
 }
 
+TEST_F(TreeListTest, ALabelPastTheTreesColumnGetsATooltipInsideIt)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    delegate.names[brake] = "Brake control unit of the rear axle";
+    const wxRect engineCell = tree.cellRect(tree.RowOfItem(engine), 0);
+    const wxRect brakeCell = tree.cellRect(tree.RowOfItem(brake), 0);
+    EXPECT_EQ(view->LabelTooltipAt(wxPoint(engineCell.x + 40, engineCell.y + 3)), ""); // fits
+    EXPECT_EQ(view->LabelTooltipAt(wxPoint(brakeCell.x + 40, brakeCell.y + 3)), "Brake control unit of the rear axle");
+    const int pastColumn = brakeCell.x + tree.GetColumnWidth(0) + 10;
+    EXPECT_EQ(view->LabelTooltipAt(wxPoint(pastColumn, brakeCell.y + 3)), ""); // outside the tree's column
+}
+
 TEST_F(TreeListTest, RowsShowTheirCheckBoxesAndTexts)
 {
     editor::CTreeCtrl& tree = view->GetTreeCtrl();
