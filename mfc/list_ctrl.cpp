@@ -18,6 +18,7 @@ namespace editor {
 struct CListRow
 {
     std::vector<std::string> texts;
+    std::vector<bool> callbacks; // cells whose text is asked for
     int image = -1;
     std::intptr_t data = 0;
     unsigned state = 0;
@@ -30,6 +31,7 @@ public:
     std::vector<CListRow> rows;
     std::vector<std::string> titles;
     std::vector<int> order; // column index shown at each position
+    const CListCtrl* owner = nullptr;
     std::vector<wxBitmap> images;
     std::vector<wxBitmap> stateImages;
 
@@ -59,6 +61,8 @@ public:
     {
         if (!validRow(index.row()) || (kind != vork::RoleDisplay && kind != vork::RoleAltText))
             return vork::String();
+        if (owner)
+            return vork::String(wxString::FromUTF8(owner->GetItemText(index.row(), indexAt(index.column()))));
         const CListRow& row = rows[static_cast<std::size_t>(index.row())];
         const auto column = static_cast<std::size_t>(indexAt(index.column()));
         return column < row.texts.size() ? vork::String(wxString::FromUTF8(row.texts[column])) : vork::String();
@@ -150,6 +154,7 @@ CListCtrl::CListCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
     , mRows(new CListRowsModel())
 {
     SetId(id);
+    mRows->owner = this;
     setSelectionBehavior(1);
     setSelectionMode(4);
     if (pos != wxDefaultPosition || size != wxDefaultSize)
@@ -169,6 +174,7 @@ CListCtrl::CListCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
 
 CListCtrl::~CListCtrl()
 {
+    mRows->owner = nullptr;
     static_cast<CListRowsRenderer*>(mRenderer)->model = nullptr;
     clearModel();
 }
@@ -366,11 +372,27 @@ bool CListCtrl::SetItemText(int row, int column, const std::string& text)
     return true;
 }
 
+bool CListCtrl::SetItemTextCallback(int row, int column)
+{
+    CListRowsModel& model = *mRows;
+    if (!model.validRow(row) || column < 0 || column >= std::max(1, GetColumnCount()))
+        return false;
+    std::vector<bool>& callbacks = model.rows[static_cast<std::size_t>(row)].callbacks;
+    if (static_cast<int>(callbacks.size()) <= column)
+        callbacks.resize(static_cast<std::size_t>(column) + 1, false);
+    callbacks[static_cast<std::size_t>(column)] = true;
+    model.notifyAllChanged();
+    return true;
+}
+
 std::string CListCtrl::GetItemText(int row, int column) const
 {
     const CListRowsModel& model = *mRows;
     if (!model.validRow(row) || column < 0)
         return {};
+    const std::vector<bool>& callbacks = model.rows[static_cast<std::size_t>(row)].callbacks;
+    if (column < static_cast<int>(callbacks.size()) && callbacks[static_cast<std::size_t>(column)])
+        return onGetItemText ? onGetItemText(row, column) : std::string();
     const std::vector<std::string>& texts = model.rows[static_cast<std::size_t>(row)].texts;
     return column < static_cast<int>(texts.size()) ? texts[static_cast<std::size_t>(column)] : std::string();
 }

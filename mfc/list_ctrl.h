@@ -50,7 +50,11 @@ public:
     bool DeleteItem(int row);
     bool DeleteAllItems();
     bool SetItemText(int row, int column, const std::string& text);
+    /// The cell's text; a callback cell asks onGetItemText each time.
     std::string GetItemText(int row, int column) const;
+    /// Makes the cell ask onGetItemText for its text whenever it is shown or read.
+    bool SetItemTextCallback(int row, int column);
+    std::function<std::string(int row, int column)> onGetItemText;
     bool SetItemData(int row, std::intptr_t data);
     std::intptr_t GetItemData(int row) const;
     bool SetItemImage(int row, int image);

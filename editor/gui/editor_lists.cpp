@@ -102,6 +102,27 @@ VSgbListCtrlEx::VSgbListCtrlEx(wxWindow* parent, int id, const wxPoint& pos, con
         wxBusyCursor wait;
         SortByColumn(column);
     };
+    onGetItemText = [this](int row, int column) {
+        VSgbViewDataRoot* viewData = GetViewData(row);
+        return viewData ? firstLine(viewData->GetColumnText(static_cast<unsigned>(column))) : std::string();
+    };
+}
+
+int VSgbListCtrlEx::AddCallbackItem(int row, VSgbViewDataRoot* viewData)
+{
+    const int image = viewData ? viewData->GetIconIndex(false) : -1;
+    const int columns = std::max(1, GetColumnCount());
+    for (int column = 0; column < columns; ++column) {
+        const int result = AddItem(row, column, std::string(), image);
+        SgbAssert(result != -1 && (column == 0 || result != 0), "AddItem(itemIdx, i, ((LPSTR)-1L), objectIconIdx) != -1",
+            kListSource, 70);
+        if (column == 0)
+            row = result;
+        SetItemTextCallback(row, column);
+    }
+    SgbAssert(SetItemData(row, reinterpret_cast<std::intptr_t>(viewData)),
+        "SetItemData (itemIdx, reinterpret_cast<DWORD>(viewData)) != 0", kListSource, 74);
+    return 1;
 }
 
 VSgbListCtrlEx::~VSgbListCtrlEx()

@@ -37,6 +37,9 @@ public:
     int AddItemTexts(int row, VSgbViewDataRoot* viewData, const std::vector<std::string>& texts);
     /// The same with the view data's texts for the list kind.
     int AddViewItem(int row, VSgbViewDataRoot* viewData, int listKind);
+    /// Inserts the row with every column asking for its text when shown (the view data's column
+    /// text unless the owner answers otherwise) and the object image; the list owns the view data.
+    int AddCallbackItem(int row, VSgbViewDataRoot* viewData);
     /// Replaces the row's texts and view data (the previous view data is not deleted).
     int UpdateItemTexts(int row, VSgbViewDataRoot* viewData, const std::vector<std::string>& texts);
     int UpdateViewItem(int row, VSgbViewDataRoot* viewData, int listKind);

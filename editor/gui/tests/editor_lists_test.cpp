@@ -56,7 +56,12 @@ public:
     void Serialize(CArchive&) override { }
     bool CanEditColumn(unsigned) override { return false; }
     bool GetColumnValueList(unsigned, VSgbTextList&, bool) override { return false; }
-    std::string GetColumnText(unsigned) override { return {}; }
+    std::string GetColumnText(unsigned column) override
+    {
+        ++asked;
+        return column < mTexts.size() ? mTexts[column] : std::string();
+    }
+    int asked = 0;
     VValidationResultSet SetColumnText(unsigned, const std::string&, VSgbDoneCommands*) override { return {}; }
     std::string GetAdName() const override { return {}; }
     std::string GetMemberName() const override { return {}; }
@@ -125,6 +130,20 @@ TEST_F(EditorListTest, RowsShowTheirFirstLineAndOwnTheirViewData)
     list->RefreshItem(0, nullptr);
     EXPECT_EQ(list->GetItemState(0, LVIS_STATEIMAGEMASK), 0u); // code 0: no status image
     EXPECT_EQ(deletions, 0);
+}
+
+TEST_F(EditorListTest, CallbackRowsAskTheirViewDataEachTime)
+{
+    CountingView* row = view({ "Gear\rshift", "3" });
+    list->AddCallbackItem(0, row);
+    EXPECT_EQ(list->GetItemImage(0), 8);
+    EXPECT_EQ(list->GetItemText(0, 0), "Gear...");
+    EXPECT_EQ(list->GetItemText(0, 1), "3");
+    EXPECT_EQ(row->asked, 2);
+    list->GetItemText(0, 1);
+    EXPECT_EQ(row->asked, 3); // asked again, not kept
+    list->onGetItemText = [](int, int column) { return "owner " + std::to_string(column); };
+    EXPECT_EQ(list->GetItemText(0, 1), "owner 1");
 }
 
 TEST_F(EditorListTest, DeletingSelectedRowsDeletesTheirViewData)
