@@ -75,13 +75,13 @@ void SaveWindowPlacement(wxWindow* window, unsigned placementId)
     StorePlacement(placementId, SgbRect { r.x, r.y, r.x + r.width, r.y + r.height });
 }
 
-void HandleContextHelp(wxWindow* window, unsigned templateId, wxHelpEvent& event)
+void HandleContextHelp(wxWindow* window, unsigned ownTopic, wxHelpEvent& event)
 {
     auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (source && source != window && event.GetId() > 0 && event.GetId() <= 0xFFFF)
         ShowHelp(std::string(), 0x10000u + static_cast<unsigned>(event.GetId()));
-    else
-        ShowHelp(std::string(), 0x20000u + templateId);
+    else if (ownTopic != 0)
+        ShowHelp(std::string(), ownTopic);
 }
 
 VResizingPropertyPage::VResizingPropertyPage(

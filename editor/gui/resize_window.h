@@ -25,8 +25,8 @@ void RestoreWindowPlacement(wxWindow* window, unsigned placementId);
 /// Saves a window's screen rectangle under the placement id.
 void SaveWindowPlacement(wxWindow* window, unsigned placementId);
 /// Context help of a resizable window: a request from a child control with id n shows topic
-/// 0x10000 + n, one from the window itself (its Help button, F1) topic 0x20000 + the template id.
-void HandleContextHelp(wxWindow* window, unsigned templateId, wxHelpEvent& event);
+/// 0x10000 + n, one from the window itself (its Help button, F1) its own topic.
+void HandleContextHelp(wxWindow* window, unsigned ownTopic, wxHelpEvent& event);
 
 template <class Base> class VResizeWindow : public Base
 {
@@ -81,8 +81,13 @@ protected:
         Base::OnCreate();
         if constexpr (std::is_base_of_v<CDialog, Base>)
             SetMinimum(this->GetSize());
-        if (wxWindow* window = Target())
-            window->Bind(wxEVT_HELP, [this, window](wxHelpEvent& event) { HandleContextHelp(window, mPlacementId, event); });
+        if (wxWindow* window = Target()) {
+            // a page answers with its own child id, a dialog or sheet with its template
+            unsigned ownTopic = 0x20000u + mPlacementId;
+            if constexpr (std::is_base_of_v<CPropertyPage, Base>)
+                ownTopic = window->GetId() > 0 ? 0x50000u + static_cast<unsigned>(window->GetId()) : 0u;
+            window->Bind(wxEVT_HELP, [window, ownTopic](wxHelpEvent& event) { HandleContextHelp(window, ownTopic, event); });
+        }
     }
     bool OnInitDialog() override
     {

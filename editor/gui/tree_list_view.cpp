@@ -6,6 +6,7 @@
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/header_view.h"
 
+#include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
@@ -101,10 +102,24 @@ bool VTreeListView::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
         header->view()->columnRightClicked.connect(mTree, [this](int column) { ShowColumnMenu(column, wxGetMousePosition()); });
     }
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent&) { mTree->viewport()->SetFocus(); });
+    if (wxWindow* header = mTree->columnHeader() ? mTree->columnHeader()->window() : nullptr) {
+        const int size = std::max(wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this), 16);
+        auto* left = new wxButton(header, wxID_ANY, "<", wxDefaultPosition, wxSize(size, size), wxBU_EXACTFIT);
+        auto* right = new wxButton(header, wxID_ANY, ">", wxDefaultPosition, wxSize(size, size), wxBU_EXACTFIT);
+        left->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StepColumnsLeft(); });
+        right->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StepColumnsRight(); });
+        mLeftButton = left;
+        mRightButton = right;
+        header->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            event.Skip();
+            UpdateScrollButtons();
+        });
+    }
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         if (VColumnScroller::ShowOneThatFits(ScrollState(), mTree->viewport()->GetClientSize().x))
             ApplyScrollState();
+        CallAfter([this] { UpdateScrollButtons(); });
     });
     if (mDelegate)
         SyncColumns();
@@ -152,6 +167,7 @@ void VTreeListView::SyncColumns()
         column.applyWidth = false;
     }
     mSyncing = false;
+    UpdateScrollButtons();
 }
 
 void VTreeListView::GetColumnWidths(std::vector<int>& widths) const
@@ -254,6 +270,26 @@ void VTreeListView::ApplyScrollState()
     for (std::size_t i = 0; i < mScroll.size(); ++i)
         mTree->SetColumnWidth(static_cast<int>(i), mScroll[i].hidden ? 0 : mScroll[i].width);
     mTree->viewport()->Refresh();
+    UpdateScrollButtons();
+}
+
+void VTreeListView::UpdateScrollButtons()
+{
+    if (!mLeftButton || !mRightButton)
+        return;
+    const bool overflow = ColumnsOverflow();
+    mLeftButton->Show(overflow);
+    mRightButton->Show(overflow);
+    if (!overflow)
+        return;
+    mLeftButton->Enable(CanStepLeft());
+    mRightButton->Enable(CanStepRight());
+    const wxSize header = mRightButton->GetParent()->GetClientSize();
+    const wxSize button = mRightButton->GetSize();
+    mRightButton->SetPosition(wxPoint(header.x - button.x, 0));
+    mLeftButton->SetPosition(wxPoint(header.x - 2 * button.x, 0));
+    mRightButton->Raise();
+    mLeftButton->Raise();
 }
 
 bool VTreeListView::StepColumnsRight()

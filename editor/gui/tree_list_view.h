@@ -90,6 +90,10 @@ public:
     bool CanStepLeft() const;
     bool CanStepRight() const;
     bool IsColumnHidden(int column) const;
+    /// The two arrow buttons at the header's right end (shown while the columns overflow).
+    wxWindow* GetLeftScrollButton() const { return mLeftButton; }
+    wxWindow* GetRightScrollButton() const { return mRightButton; }
+    void UpdateScrollButtons();
 
     /// A right click on the header (column under the point, screen point); nothing by default.
     virtual void ShowColumnMenu(int /*column*/, const wxPoint& /*screen*/) { }
@@ -108,6 +112,8 @@ private:
     std::string mRootItemText = "Call VTreeListView::SetRootItemText";
     HTREEITEM mHotItem = nullptr;
     std::vector<VScrollColumn> mScroll; // per column: hidden flag and saved width
+    wxWindow* mLeftButton = nullptr;
+    wxWindow* mRightButton = nullptr;
     std::vector<VScrollColumn>& ScrollState();
     void ApplyScrollState();
     bool mSyncing = false;

@@ -63,6 +63,14 @@ public:
     std::map<HTREEITEM, std::string> names;
 };
 
+// Sends the button's click as the toolkit does.
+bool clickButtonWindow(wxWindow* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    return button->GetEventHandler()->ProcessEvent(click);
+}
+
 class TreeListTest : public testing::Test
 {
 protected:
@@ -192,10 +200,15 @@ TEST_F(TreeListTest, ColumnsWiderThanTheViewScrollByWholeColumns)
     view->SyncColumns();
     ASSERT_TRUE(view->ColumnsOverflow());
     EXPECT_FALSE(view->CanStepLeft()); // grey until the first step right
-    ASSERT_TRUE(view->StepColumnsRight());
+    ASSERT_NE(view->GetRightScrollButton(), nullptr);
+    EXPECT_TRUE(view->GetRightScrollButton()->IsShown());
+    EXPECT_FALSE(view->GetLeftScrollButton()->IsEnabled());
+    saveScreenshot(frame, "tree-list-column-scroll");
+    ASSERT_TRUE(clickButtonWindow(view->GetRightScrollButton()));
     EXPECT_TRUE(view->IsColumnHidden(1));
     EXPECT_EQ(tree.GetColumnWidth(1), 0);
     EXPECT_TRUE(view->CanStepLeft());
+    EXPECT_TRUE(view->GetLeftScrollButton()->IsEnabled());
     view->SyncColumns(); // a repaint keeps the hidden column hidden
     EXPECT_EQ(tree.GetColumnWidth(1), 0);
     ASSERT_TRUE(view->StepColumnsLeft());
