@@ -1,5 +1,6 @@
 #include "editor/gui/property_sheets.h"
 
+#include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
 
 #include <wx/bookctrl.h>
@@ -38,6 +39,14 @@ void VSgbPropertyPage::SetModified(int flag)
 
 bool VSgbPropertyPage::UpdateData(bool save)
 {
+    SgbAssert(GetSafeWnd() != nullptr, "::IsWindow(m_hWnd)", "Dialogs\\SgbPropertyPage", 120);
+    SgbAssert(!mExchanging, "hWndOldLockout != m_hWnd", "Dialogs\\SgbPropertyPage", 122);
+    mExchanging = true;
+    struct Unlock
+    {
+        bool& flag;
+        ~Unlock() { flag = false; }
+    } unlock { mExchanging };
     return RunDataExchange(*this, GetSafeWnd(), save, [this](CDataExchange* pDX) { DoDataExchange(pDX, false); });
 }
 

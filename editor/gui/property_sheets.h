@@ -20,8 +20,11 @@ public:
     void SetModified(int flag);
     bool IsModified() const { return mIsModified; }
 
-    /// The page's own transfer: the plain exchange without checks; false when it failed.
+    /// The page's own transfer: the plain exchange without checks; false when it failed. The page
+    /// must have its window; while it runs, IsExchanging is true (handlers ignore the controls'
+    /// notifications then) and a nested transfer is an assertion.
     bool UpdateData(bool save = true);
+    bool IsExchanging() const { return mExchanging; }
 
     /// The page's exchange: full with checks for the framework's transfers, plain for UpdateData.
     virtual void DoDataExchange(CDataExchange* /*pDX*/, bool /*full*/) { }
@@ -35,6 +38,7 @@ protected:
 
 private:
     bool mIsModified = false;
+    bool mExchanging = false;
     wxFont mDlgFont;
 };
 

@@ -2,7 +2,10 @@
 // failing check that keeps its page in front, the shared placement and the dialog font on all pages.
 #include "editor/gui/property_sheets.h"
 
+#include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
+
+#include "platform/ui/scripted_ui.h"
 
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -33,6 +36,7 @@ public:
     bool failCheck = false;
     int fullRuns = 0;
     int plainRuns = 0;
+    bool exchangingSeen = false;
 
 protected:
     void CreateControls() override { new wxTextCtrl(GetSafeWnd(), kNameEdit, "", wxPoint(10, 10), wxSize(200, 28)); }
@@ -42,6 +46,7 @@ protected:
         editor::DDX_Text(pDX, kNameEdit, name);
         if (!full) {
             ++plainRuns;
+            exchangingSeen = IsExchanging();
             return;
         }
         ++fullRuns;
@@ -104,6 +109,8 @@ TEST(PropertySheet, FullExchangeForTheFrameworkPlainForTheOwnUpdate)
     nameEdit(sheet.first)->ChangeValue("typed");
     EXPECT_TRUE(sheet.first.UpdateData(true)); // no checks
     EXPECT_EQ(sheet.first.plainRuns, 1);
+    EXPECT_TRUE(sheet.first.exchangingSeen);
+    EXPECT_FALSE(sheet.first.IsExchanging());
     EXPECT_EQ(sheet.first.name, "typed");
 
     // leaving the page runs the checks; the failing one keeps it in front
@@ -115,6 +122,15 @@ TEST(PropertySheet, FullExchangeForTheFrameworkPlainForTheOwnUpdate)
     EXPECT_TRUE(sheet.SetActivePage(1));
     EXPECT_EQ(sheet.GetActiveIndex(), 1);
     EXPECT_NE(sheet.second.GetSafeWnd(), nullptr);
+}
+
+TEST(PropertySheet, APagesOwnTransferNeedsItsWindow)
+{
+    platform::ui::ScriptedUi ui;
+    NamePage page("Lonely");
+    EXPECT_THROW(page.UpdateData(true), editor::VSgbAssertException);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("::IsWindow(m_hWnd)"), std::string::npos);
 }
 
 TEST(PropertySheet, AFailingCheckKeepsTheSheetOpenOnOK)
