@@ -1,0 +1,721 @@
+// The automation objects driven through their tables of functions, as a plug-in calls them, over a
+// document on a DBC file read through the provider.
+#include "editor/automation/automation.h"
+
+#include "editor/automation/internal/objects.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/commands/command.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+
+#include "platform/com/bstr.h"
+#include "platform/com/enum_variant.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+namespace com = platform::com;
+using com::ComPtr;
+using com::LONG;
+
+constexpr char kBody[] = R"(BU_: N1 N2 N3
+VAL_TABLE_ Levels 1 "Low" 2 "High" ;
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ B : 16|16@1+ (1,0) [0|0] "" N2
+BO_ 200 M2: 8 N2
+ SG_ F : 0|32@1- (1,0) [0|0] "" N3
+BO_ 300 M3: 8 N2
+ SG_ C : 0|8@1+ (1,0) [0|0] "" N3
+BA_DEF_ SG_ "Level" INT 0 10;
+BA_DEF_ SG_ "Free" INT 0 0;
+BA_DEF_ SG_ "Choice" ENUM "A","B","C";
+BA_DEF_DEF_ "Level" 5;
+BA_DEF_DEF_ "Free" 0;
+BA_DEF_DEF_ "Choice" "A";
+VAL_ 100 A 1 "On" 0 "Off" ;
+SIG_GROUP_ 100 G1 1 : A;
+SIG_VALTYPE_ 200 F : 1;
+)";
+
+com::BSTR Text(const char* text)
+{
+    return com::SysAllocString(com::Utf16FromUtf8(text));
+}
+std::string Narrow(com::BSTR text)
+{
+    std::string result = com::Utf8FromUtf16(com::bstrView(text));
+    com::SysFreeString(text);
+    return result;
+}
+
+/// A view that counts its updates.
+class CountingView : public CView
+{
+public:
+    void OnUpdate(CView*, long, CObject*) override { ++updates; }
+    int updates = 0;
+};
+
+class AutomationTest : public testing::DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kBody, "auto.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        document->AddView(*views);
+        database = CreateDatabaseObject(document->GetDatabase(), *document);
+        ASSERT_TRUE(database);
+        undoSteps = TheCommandManager().Size();
+    }
+    void TearDown() override
+    {
+        automation::ResetSequenceForTests();
+        automation::FailNextCreations(0);
+        database.reset();
+        TheCommandManager().RemoveCommandsOf(*document);
+        document.reset();
+        views.reset();
+        DatabaseFixture::TearDown();
+    }
+    VSgbDatabase& db() { return document->GetDatabase(); }
+
+    /// The items of a collection, asked for I.
+    template <class I> std::vector<ComPtr<I>> Items(ISigbaseCollection* collection)
+    {
+        std::vector<ComPtr<I>> items;
+        LONG count = 0;
+        EXPECT_EQ(collection->get_Count(&count), com::S_OK);
+        for (LONG i = 1; i <= count; ++i) {
+            com::Variant item;
+            EXPECT_EQ(collection->get_Item(i, &item.v), com::S_OK);
+            EXPECT_EQ(item.v.vt, com::VT_UNKNOWN);
+            ComPtr<I> typed;
+            EXPECT_EQ(item.v.punkVal->QueryInterface(I::iid, typed.putVoid()), com::S_OK);
+            items.push_back(typed);
+        }
+        return items;
+    }
+    template <class I> std::vector<std::string> Names(ISigbaseCollection* collection)
+    {
+        std::vector<std::string> names;
+        for (const auto& item : Items<I>(collection)) {
+            com::BSTR name = nullptr;
+            EXPECT_EQ(item->get_Name(&name), com::S_OK);
+            names.push_back(Narrow(name));
+        }
+        return names;
+    }
+    ComPtr<ISigbaseCollection> Signals()
+    {
+        ComPtr<ISigbaseCollection> collection;
+        EXPECT_EQ(database->get_Signals(collection.put()), com::S_OK);
+        return collection;
+    }
+    ComPtr<ISigbaseSignal2> Signal(const std::string& name)
+    {
+        ComPtr<ISigbaseSignal> signal = automation::SignalObject(*db().FindSignal(name), document.get(), "test");
+        ComPtr<ISigbaseSignal2> second;
+        EXPECT_EQ(signal.as(second), com::S_OK);
+        return second;
+    }
+    ComPtr<ISigbaseMessage> Message(const std::string& name)
+    {
+        return automation::MessageObject(*db().FindMessage(name), document.get(), "test");
+    }
+    template <class I> ComPtr<I> Second()
+    {
+        ComPtr<I> second;
+        EXPECT_EQ(database.as(second), com::S_OK);
+        return second;
+    }
+
+    std::string path;
+    std::unique_ptr<VSgbDatabaseDocument> document;
+    std::unique_ptr<CountingView> views = std::make_unique<CountingView>();
+    CountingView& view = *views;
+    ComPtr<ISigbaseDatabase2> database;
+    std::size_t undoSteps = 0;
+};
+
+// Identity, dispatch without type information, creation failures.
+
+TEST_F(AutomationTest, MessageAnswersItsInterfacesWithOnePointer)
+{
+    ComPtr<ISigbaseMessage> message = Message("M1");
+    void* primary = nullptr;
+    void* root = nullptr;
+    void* unknown = nullptr;
+    ASSERT_EQ(message->QueryInterface(ISigbaseMessage3::iid, &primary), com::S_OK);
+    ASSERT_EQ(message->QueryInterface(ISigbaseDataRoot::iid, &root), com::S_OK);
+    ASSERT_EQ(message->QueryInterface(com::IID_IUnknown, &unknown), com::S_OK);
+    EXPECT_EQ(primary, root);
+    EXPECT_EQ(primary, unknown);
+    for (void* p : { primary, root, unknown })
+        static_cast<com::IUnknown*>(p)->Release();
+    void* other = &other;
+    EXPECT_EQ(message->QueryInterface(ISigbaseSignal::iid, &other), com::E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+}
+
+TEST_F(AutomationTest, SecondInterfacesOfTheDatabaseLeadBackToThePrimary)
+{
+    ComPtr<ISigbaseCommandSequence> sequence = Second<ISigbaseCommandSequence>();
+    EXPECT_NE(static_cast<void*>(sequence.get()), static_cast<void*>(database.get()));
+    ComPtr<com::IDispatch> dispatch;
+    ASSERT_EQ(sequence.as(dispatch), com::S_OK);
+    EXPECT_EQ(static_cast<void*>(dispatch.get()), static_cast<void*>(static_cast<com::IDispatch*>(database.get())));
+}
+
+TEST_F(AutomationTest, DispatchHasNoTypeLibraryButTheTableWorks)
+{
+    ComPtr<ISigbaseMessage> message = Message("M1");
+    com::UINT count = 0;
+    EXPECT_EQ(message->GetTypeInfoCount(&count), com::S_OK);
+    EXPECT_EQ(count, 1u);
+    com::ITypeInfo* info = nullptr;
+    EXPECT_EQ(message->GetTypeInfo(1, 0, &info), com::DISP_E_BADINDEX);
+    EXPECT_TRUE(com::FAILED(message->Invoke(1, com::IID_NULL, 0, com::DISPATCH_PROPERTYGET, nullptr, nullptr, nullptr, nullptr)));
+    LONG id = 0;
+    EXPECT_EQ(message->get_CanId(&id), com::S_OK);
+    EXPECT_EQ(id, 100);
+}
+
+TEST_F(AutomationTest, ThrowingAllocationLeavesTheCallerNull)
+{
+    automation::FailNextCreations(1);
+    com::Object<automation::VSgbCOMMessage>* object = reinterpret_cast<com::Object<automation::VSgbCOMMessage>*>(&object);
+    EXPECT_EQ(automation::CreateObject<automation::VSgbCOMMessage>(&object), com::E_OUTOFMEMORY);
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(automation::CreateObject<automation::VSgbCOMMessage>(nullptr), com::E_POINTER);
+}
+
+// Collections and the enumerator.
+
+TEST_F(AutomationTest, CollectionItemIndexes)
+{
+    ComPtr<ISigbaseCollection> signals = Signals();
+    ComPtr<ISigbaseCollection> vehicles;
+    ASSERT_EQ(database->get_Vehicles(vehicles.put()), com::S_OK);
+    LONG count = 0;
+    ASSERT_EQ(signals->get_Count(&count), com::S_OK);
+    ASSERT_EQ(count, 4);
+    struct Case
+    {
+        const char* name;
+        ISigbaseCollection* collection;
+        LONG index;
+        com::HRESULT expected;
+    };
+    const Case cases[] = {
+        { "index 0", signals.get(), 0, com::E_INVALIDARG },
+        { "count plus one", signals.get(), count + 1, com::E_FAIL },
+        { "last", signals.get(), count, com::S_OK },
+        { "first of an empty collection", vehicles.get(), 1, com::E_FAIL },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        com::Variant item;
+        EXPECT_EQ(c.collection->get_Item(c.index, &item.v), c.expected);
+    }
+    EXPECT_EQ(signals->get_Item(1, nullptr), com::E_POINTER);
+}
+
+TEST_F(AutomationTest, EnumeratorCopiesWhatIsLeft)
+{
+    ComPtr<ISigbaseCollection> signals = Signals();
+    ComPtr<com::IUnknown> unknown;
+    ASSERT_EQ(signals->get__NewEnum(unknown.put()), com::S_OK);
+    ComPtr<com::IEnumVARIANT> enumerator;
+    ASSERT_EQ(unknown.as(enumerator), com::S_OK);
+    ASSERT_EQ(enumerator->Skip(2), com::S_OK);
+    com::VARIANT items[3];
+    com::ULONG fetched = 99;
+    EXPECT_EQ(enumerator->Next(2, items, nullptr), com::E_POINTER);
+    EXPECT_EQ(enumerator->Next(3, items, &fetched), com::S_FALSE);
+    EXPECT_EQ(fetched, 2u);
+    for (com::ULONG i = 0; i < fetched; ++i) {
+        EXPECT_EQ(items[i].vt, com::VT_UNKNOWN);
+        com::VariantClear(&items[i]);
+    }
+}
+
+TEST_F(AutomationTest, CollectionIsASnapshot)
+{
+    ComPtr<ISigbaseCollection> before = Signals();
+    ComPtr<ISigbaseSignal> created;
+    LONG success = 0;
+    ASSERT_EQ(database->CreateSignal(created.put(), &success), com::S_OK);
+    ASSERT_EQ(success, 1);
+    LONG id = 0;
+    ASSERT_EQ(created->get_Id(&id), com::S_OK);
+    const auto idsOf = [&](ISigbaseCollection* c) {
+        std::vector<LONG> ids;
+        for (const auto& s : Items<ISigbaseSignal>(c)) {
+            LONG each = 0;
+            s->get_Id(&each);
+            ids.push_back(each);
+        }
+        return ids;
+    };
+    const std::vector<LONG> old = idsOf(before.get());
+    EXPECT_EQ(std::count(old.begin(), old.end(), id), 0);
+    const std::vector<LONG> now = idsOf(Signals().get());
+    EXPECT_EQ(std::count(now.begin(), now.end(), id), 1);
+}
+
+TEST_F(AutomationTest, EveryCallGivesANewObjectOverTheSameRow)
+{
+    ComPtr<ISigbaseSignal2> a = Signal("A");
+    ComPtr<ISigbaseValueTable> first;
+    ComPtr<ISigbaseValueTable> second;
+    ASSERT_EQ(a->get_ValueTable(first.put()), com::S_OK);
+    ASSERT_EQ(a->get_ValueTable(second.put()), com::S_OK);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.get(), second.get());
+    LONG id1 = 0;
+    LONG id2 = 1;
+    first->get_Id(&id1);
+    second->get_Id(&id2);
+    EXPECT_EQ(id1, id2);
+
+    ComPtr<ISigbaseValueTable> none;
+    ASSERT_EQ(Signal("C")->get_ValueTable(none.put()), com::S_OK);
+    EXPECT_FALSE(none);
+}
+
+TEST_F(AutomationTest, ObjectsOfAClosedDocumentAnswerUnexpected)
+{
+    ComPtr<ISigbaseMessage> message = Message("M1");
+    document->OnCloseDocument();
+    LONG id = 0;
+    EXPECT_EQ(message->get_CanId(&id), com::E_UNEXPECTED);
+    EXPECT_EQ(database->UpdateAllViews(), com::E_UNEXPECTED);
+}
+
+// The change rule and command sequences.
+
+TEST_F(AutomationTest, ChangeOutsideASequenceIsWrittenAtOnceWithoutUndo)
+{
+    ComPtr<ISigbaseMessage> message = Message("M1");
+    LONG accepted = 0;
+    ASSERT_EQ(message->SetDlc(4, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+    EXPECT_EQ(db().FindMessage("M1")->GetDlc(), 4);
+    EXPECT_EQ(TheCommandManager().Size(), undoSteps);
+    EXPECT_EQ(view.updates, 0);
+    ASSERT_EQ(database->UpdateAllViews(), com::S_OK);
+    EXPECT_EQ(view.updates, 1);
+}
+
+TEST_F(AutomationTest, SequenceIsOneUndoStepWithOneRedraw)
+{
+    ComPtr<ISigbaseCommandSequence> sequence = Second<ISigbaseCommandSequence>();
+    const std::size_t messages = db().GetMessageList().size();
+    const std::size_t signals = db().GetSignalList().size();
+    ASSERT_EQ(sequence->BeginSequence(), com::S_OK);
+    ComPtr<ISigbaseMessage> message;
+    ComPtr<ISigbaseSignal> signal;
+    ComPtr<ISigbaseMessageSignal> placed;
+    LONG success = 0;
+    ASSERT_EQ(database->CreateMessage(message.put(), &success), com::S_OK);
+    ASSERT_EQ(success, 1);
+    ASSERT_EQ(database->CreateSignal(signal.put(), &success), com::S_OK);
+    ASSERT_EQ(success, 1);
+    ASSERT_EQ(database->CreateMessageSignal(message.get(), signal.get(), 0, placed.put(), &success), com::S_OK);
+    ASSERT_EQ(success, 1);
+    EXPECT_EQ(view.updates, 0);
+    ASSERT_EQ(sequence->EndSequence(), com::S_OK);
+    EXPECT_EQ(view.updates, 1);
+    ASSERT_EQ(TheCommandManager().Size(), undoSteps + 1);
+    const auto* step = dynamic_cast<const VSgbDoneCommands*>(TheCommandManager().GetCommands().back());
+    ASSERT_NE(step, nullptr);
+    EXPECT_EQ(step->Size(), 3u);
+    message.reset();
+    signal.reset();
+    placed.reset();
+    document->OnEditUndo();
+    EXPECT_EQ(db().GetMessageList().size(), messages);
+    EXPECT_EQ(db().GetSignalList().size(), signals);
+}
+
+TEST_F(AutomationTest, EndWithoutBeginChangesNothing)
+{
+    ComPtr<ISigbaseCommandSequence> sequence = Second<ISigbaseCommandSequence>();
+    EXPECT_EQ(sequence->EndSequence(), com::S_OK);
+    EXPECT_EQ(TheCommandManager().Size(), undoSteps);
+    EXPECT_EQ(view.updates, 0);
+}
+
+TEST_F(AutomationTest, SecondBeginReplacesTheFirstSequence)
+{
+    ComPtr<ISigbaseCommandSequence> sequence = Second<ISigbaseCommandSequence>();
+    ComPtr<ISigbaseMessage> message = Message("M1");
+    LONG accepted = 0;
+    ASSERT_EQ(sequence->BeginSequence(), com::S_OK);
+    ASSERT_EQ(message->SetDlc(5, &accepted), com::S_OK);
+    ASSERT_EQ(sequence->BeginSequence(), com::S_OK);
+    ASSERT_EQ(message->SetDlc(6, &accepted), com::S_OK);
+    ASSERT_EQ(sequence->EndSequence(), com::S_OK);
+    ASSERT_EQ(TheCommandManager().Size(), undoSteps + 1);
+    document->OnEditUndo();
+    EXPECT_EQ(db().FindMessage("M1")->GetDlc(), 5);
+}
+
+TEST_F(AutomationTest, RefusedSettersAnswerZeroAndKeepTheRow)
+{
+    ComPtr<ISigbaseSignal2> a = Signal("A");
+    ComPtr<ISigbaseSignal2> f = Signal("F");
+    ComPtr<ISigbaseMessage> m1 = Message("M1");
+    ComPtr<ISigbaseValueTable> table;
+    ASSERT_EQ(a->get_ValueTable(table.put()), com::S_OK);
+    ASSERT_TRUE(table);
+    com::BSTR longName = Text("a_name_of_thirty_three_characters");
+    double zero = 0;
+    LONG length32 = 32;
+    LONG length33 = 33;
+    struct Case
+    {
+        const char* name;
+        std::function<com::HRESULT(LONG*)> call;
+        LONG expected;
+    };
+    const Case cases[] = {
+        { "float length 32", [&](LONG* r) { return f->SetLength(&length32, r); }, 1 },
+        { "float length 33", [&](LONG* r) { return f->SetLength(&length33, r); }, 0 },
+        { "factor 0", [&](LONG* r) { return a->SetFactor(&zero, r); }, 0 },
+        { "unspecified value type (information)", [&](LONG* r) { return a->SetValueType(-1, r); }, 0 },
+        { "33-character table name (information)", [&](LONG* r) { return table->SetName(longName, r); }, 0 },
+        { "identifier out of range", [&](LONG* r) { return m1->SetCanId(0x800, r); }, 0 },
+        { "identifier already used", [&](LONG* r) { return m1->SetCanId(200, r); }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LONG result = -1;
+        EXPECT_EQ(c.call(&result), com::S_OK);
+        EXPECT_EQ(result, c.expected);
+    }
+    com::SysFreeString(longName);
+    EXPECT_EQ(db().FindSignal("F")->GetBitsize(), 32);
+    EXPECT_EQ(db().FindSignal("A")->GetFactor(), 1.0);
+    EXPECT_EQ(db().FindMessage("M1")->GetCanId(), 100);
+}
+
+TEST_F(AutomationTest, DisplayOptionsOfAFreshInstallation)
+{
+    ComPtr<ISigbaseDisplayOptions> options = Second<ISigbaseDisplayOptions>();
+    LONG intFormat = -1;
+    LONG numberFormat = -1;
+    ASSERT_EQ(options->get_IntAttribDisplayFormat(&intFormat), com::S_OK);
+    ASSERT_EQ(options->get_NumberFormat(&numberFormat), com::S_OK);
+    EXPECT_EQ(intFormat, 1);
+    EXPECT_EQ(numberFormat, 2);
+}
+
+TEST_F(AutomationTest, ExportInAnotherFormatIsNotSupported)
+{
+    ComPtr<ISigbaseExport> exporter = Second<ISigbaseExport>();
+    ComPtr<ISigbaseCollection> nodes;
+    ASSERT_EQ(database->get_Nodes(nodes.put()), com::S_OK);
+    com::Variant node;
+    ASSERT_EQ(nodes->get_Item(1, &node.v), com::S_OK);
+    com::BSTR file = Text((qor::testing::scratchFolder() / "node.zod").string().c_str());
+    LONG failed = 7;
+    EXPECT_EQ(exporter->ExportNode(reinterpret_cast<ISigbaseNode*>(node.v.punkVal), file, 0, &failed),
+        com::CO_E_NOT_SUPPORTED);
+    EXPECT_EQ(failed, 7);
+    com::SysFreeString(file);
+    EXPECT_FALSE(std::filesystem::exists(qor::testing::scratchFolder() / "node.zod"));
+}
+
+// The database object.
+
+TEST_F(AutomationTest, DatabaseTypeAndNodesInDatabaseOrder)
+{
+    LONG type = -1;
+    ASSERT_EQ(database->get_DbType(&type), com::S_OK);
+    EXPECT_EQ(type, 0);
+    ComPtr<ISigbaseCollection> nodes;
+    ASSERT_EQ(database->get_Nodes(nodes.put()), com::S_OK);
+    std::vector<std::string> expected;
+    for (VNodeAd* node : db().GetNodeList())
+        expected.push_back(node->GetName());
+    EXPECT_EQ(Names<ISigbaseDataRoot>(nodes.get()), expected);
+    EXPECT_EQ(expected.size(), 3u);
+}
+
+TEST_F(AutomationTest, SaveRefusesDuplicateIdentifiers)
+{
+    ComPtr<ISigbaseMessage> m3 = Message("M3");
+    LONG accepted = 0;
+    // Written straight to the row, past the adapter's check.
+    VMessageAd* row = db().FindMessage("M3");
+    VMessageAd copy(*row);
+    VMessage record = copy.GetRow();
+    record.messageId.value = 200;
+    copy.SetRow(record);
+    ASSERT_LT(db().AssignDataAdImp(*row, copy, true).Code(), 120);
+    (void)accepted;
+    LONG success = 7;
+    ui.clear();
+    ASSERT_EQ(database->Save(&success), com::S_OK);
+    EXPECT_EQ(success, 0);
+    EXPECT_FALSE(ui.texts().empty());
+}
+
+TEST_F(AutomationTest, ReservedOperationsLeaveTheirArguments)
+{
+    com::IUnknown* sentinel = reinterpret_cast<com::IUnknown*>(&sentinel);
+    com::IUnknown* object = sentinel;
+    LONG success = 7;
+    EXPECT_EQ(database->CreateReservedObject1(&object, &success), com::E_NOTIMPL);
+    EXPECT_EQ(database->CreateReservedRelation4(nullptr, nullptr, &object, &success), com::E_NOTIMPL);
+    EXPECT_EQ(database->DeleteReservedRelation6(nullptr, &success), com::E_NOTIMPL);
+    EXPECT_EQ(Second<ISigbaseExport>()->ExportReserved3(nullptr, &success), com::E_NOTIMPL);
+    EXPECT_EQ(object, sentinel);
+    EXPECT_EQ(success, 7);
+}
+
+TEST_F(AutomationTest, MappingAMessageOfAnotherDatabaseIsAPreconditionFailure)
+{
+    VSgbDatabaseDocument other;
+    const std::string otherPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: X\nBO_ 901 F1: 8 X\nBO_ 902 F2: 8 X\nBO_ 903 F3: 8 X\nBO_ 904 F4: 8 X\nBO_ 900 Foreign: 8 X\n", "other.dbc");
+    ASSERT_TRUE(other.OnOpenDocument(otherPath));
+    ComPtr<ISigbaseMessage> foreign = automation::MessageObject(*other.GetDatabase().FindMessage("Foreign"), &other, "test");
+    // Its id is not one of this database's messages.
+    LONG foreignId = 0;
+    foreign->get_Id(&foreignId);
+    for (VMessageAd* m : db().GetMessageList())
+        ASSERT_NE(m->GetDbID()->id, foreignId);
+    const std::size_t mapped = db().GetMessageSignalList().size();
+    ComPtr<ISigbaseMessageSignal> placed;
+    LONG success = 7;
+    EXPECT_EQ(database->CreateMessageSignal(foreign.get(), Signal("A").get(), 0, placed.put(), &success), com::E_UNEXPECTED);
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(success, 7);
+    EXPECT_EQ(db().GetMessageSignalList().size(), mapped);
+    foreign.reset();
+}
+
+TEST_F(AutomationTest, ForwardingRefusesObjectsOfAnotherKind)
+{
+    ComPtr<ISigbaseCollection> collection;
+    EXPECT_EQ(database->GetMessageSignalsOfMessage(reinterpret_cast<ISigbaseMessage*>(Signal("A").get()), collection.put()),
+        com::E_INVALIDARG);
+    EXPECT_FALSE(collection);
+    ASSERT_EQ(database->GetMessageSignalsOfMessage(Message("M1").get(), collection.put()), com::S_OK);
+    LONG count = 0;
+    collection->get_Count(&count);
+    EXPECT_EQ(count, 2);
+}
+
+// Signals, groups and message signals.
+
+TEST_F(AutomationTest, SignalFlagsAndGroups)
+{
+    LONG packet = -1;
+    ASSERT_EQ(Signal("A")->get_IsPacketSignal(&packet), com::S_OK);
+    EXPECT_EQ(packet, 0);
+    ComPtr<ISigbaseCollection> groups;
+    ASSERT_EQ(Message("M1")->get_SignalGroups(groups.put()), com::S_OK);
+    auto items = Items<ISigbaseSignalGroup>(groups.get());
+    ASSERT_EQ(items.size(), 1u);
+    com::BSTR name = Text("other");
+    LONG accepted = 7;
+    EXPECT_EQ(items[0]->SetName(name, &accepted), com::E_NOTIMPL);
+    EXPECT_EQ(accepted, 7);
+    com::SysFreeString(name);
+    ComPtr<ISigbaseCollection> members;
+    ASSERT_EQ(items[0]->get_Signals(members.put()), com::S_OK);
+    EXPECT_EQ(Names<ISigbaseSignal>(members.get()), std::vector<std::string>({ "A" }));
+    ComPtr<ISigbaseCollection> none;
+    ASSERT_EQ(Message("M2")->get_SignalGroups(none.put()), com::S_OK);
+    ASSERT_TRUE(none);
+    LONG count = -1;
+    none->get_Count(&count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST_F(AutomationTest, StartBitThatOverlapsIsWrittenAndMultiplexValueMultiplexes)
+{
+    ComPtr<ISigbaseCollection> placements;
+    ASSERT_EQ(Message("M1")->get_MessageSignals(placements.put()), com::S_OK);
+    auto items = Items<ISigbaseMessageSignal>(placements.get());
+    ASSERT_EQ(items.size(), 2u);
+    ComPtr<ISigbaseMessageSignal> b = items[1];
+    LONG accepted = 0;
+    ASSERT_EQ(b->SetStartBit(4, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+    LONG start = -1;
+    b->get_StartBit(&start);
+    EXPECT_EQ(start, 4);
+    LONG multiplexed = -1;
+    ASSERT_EQ(b->SetMultiplexValue(3, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+    b->get_IsMultiplexed(&multiplexed);
+    EXPECT_EQ(multiplexed, 1);
+    LONG value = -1;
+    b->get_MultiplexValue(&value);
+    EXPECT_EQ(value, 3);
+    ComPtr<ISigbaseMessageSignal> none;
+    ASSERT_EQ(b->get_Multiplexor(none.put()), com::S_OK);
+    EXPECT_FALSE(none);
+}
+
+// Value tables, attribute definitions and attributes.
+
+TEST_F(AutomationTest, ValueDescriptionsLinksAndNames)
+{
+    ComPtr<ISigbaseValueTable> table;
+    ASSERT_EQ(Signal("A")->get_ValueTable(table.put()), com::S_OK);
+    ASSERT_TRUE(table);
+    ComPtr<ISigbaseValueDescription2> first;
+    ComPtr<ISigbaseValueDescription2> second;
+    com::BSTR text = Text("Same");
+    LONG accepted = 0;
+    ASSERT_EQ(table->AddValueDescription(15, text, first.put(), &accepted), com::S_OK);
+    ASSERT_EQ(accepted, 1);
+    ASSERT_EQ(table->AddValueDescription(15, text, second.put(), &accepted), com::S_OK);
+    ASSERT_EQ(accepted, 1);
+    com::SysFreeString(text);
+    com::BSTR name = nullptr;
+    ASSERT_EQ(first->get_Name(&name), com::S_OK);
+    EXPECT_EQ(Narrow(name), "15");
+
+    ComPtr<ISigbaseCollection> before;
+    table->get_ValueDescriptions(before.put());
+    LONG count = 0;
+    before->get_Count(&count);
+
+    // A text differing in case matches nothing.
+    com::BSTR lower = Text("same");
+    ComPtr<ISigbaseValueDescription2> probe;
+    ASSERT_EQ(table->AddValueDescription(15, lower, probe.put(), &accepted), com::S_OK);
+    com::SysFreeString(lower);
+    LONG removed = -1;
+    ASSERT_EQ(table->RemoveValueDescription(probe.get(), &removed), com::S_OK);
+    EXPECT_EQ(removed, 1);
+    ASSERT_EQ(table->RemoveValueDescription(probe.get(), &removed), com::S_OK);
+    EXPECT_EQ(removed, 0);
+
+    // Two equal descriptions: the first goes, then the other.
+    ASSERT_EQ(table->RemoveValueDescription(second.get(), &removed), com::S_OK);
+    EXPECT_EQ(removed, 1);
+    ComPtr<ISigbaseCollection> after;
+    table->get_ValueDescriptions(after.put());
+    LONG left = 0;
+    after->get_Count(&left);
+    EXPECT_EQ(left, count - 1);
+
+    ComPtr<ISigbaseSignal2> c = Signal("C");
+    ASSERT_EQ(table->LinkSignal(c.get(), &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+    ComPtr<ISigbaseValueTable> linked;
+    c->get_ValueTable(linked.put());
+    EXPECT_TRUE(linked);
+    ASSERT_EQ(table->UnlinkSignal(c.get(), &removed), com::S_OK);
+    EXPECT_EQ(removed, 1);
+    linked.reset();
+    c->get_ValueTable(linked.put());
+    EXPECT_FALSE(linked);
+    ASSERT_EQ(table->UnlinkSignal(c.get(), &removed), com::S_OK);
+    EXPECT_EQ(removed, 0);
+}
+
+TEST_F(AutomationTest, AttributeDefinitionTypesAndItems)
+{
+    ComPtr<ISigbaseAttrDef> created;
+    LONG success = 0;
+    ASSERT_EQ(database->CreateAttrDef(created.put(), &success), com::S_OK);
+    ASSERT_EQ(success, 1);
+    LONG objectType = -1;
+    created->get_ObjectType(&objectType);
+    EXPECT_EQ(objectType, 8);
+    LONG accepted = -1;
+    ASSERT_EQ(created->SetValueType(5, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+    ASSERT_EQ(created->SetValueType(-1, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 0);
+    ASSERT_EQ(created->SetValueType(3, &accepted), com::S_OK);
+    com::BSTR items = Text("A\r\nB\r\nC");
+    ASSERT_EQ(created->SetEnumValues(items, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+    com::SysFreeString(items);
+    struct Case
+    {
+        LONG index;
+        const char* expected;
+    };
+    for (const Case& c : { Case { 1, "B" }, Case { -1, "<n.a.>" }, Case { 3, "<n.a.>" }, Case { 2, "C" } }) {
+        SCOPED_TRACE(c.index);
+        com::BSTR text = nullptr;
+        ASSERT_EQ(created->get_EnumValue(c.index, &text), com::S_OK);
+        EXPECT_EQ(Narrow(text), c.expected);
+    }
+}
+
+TEST_F(AutomationTest, AttributeValuesByTextNumberAndDefault)
+{
+    ComPtr<ISigbaseSignal2> a = Signal("A");
+    const auto attribute = [&](const char* name) {
+        ComPtr<ISigbaseAttribute> result;
+        com::BSTR text = Text(name);
+        EXPECT_EQ(a->GetAttribute(text, result.put()), com::S_OK);
+        com::SysFreeString(text);
+        return result;
+    };
+    ComPtr<ISigbaseAttribute> level = attribute("Level");
+    ASSERT_TRUE(level);
+    LONG isDefault = -1;
+    double number = -1;
+    level->get_IsDefault(&isDefault);
+    level->get_NumberValue(&number);
+    EXPECT_EQ(isDefault, 1);
+    EXPECT_EQ(number, 5);
+    EXPECT_FALSE(attribute("NoSuchDefinition"));
+
+    LONG accepted = -1;
+    ASSERT_EQ(level->SetNumberValue(11, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 0);
+    ASSERT_EQ(level->SetNumberValue(7, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+    level->get_IsDefault(&isDefault);
+    EXPECT_EQ(isDefault, 0);
+    ASSERT_EQ(level->ResetToDefault(), com::S_OK);
+    level->get_IsDefault(&isDefault);
+    EXPECT_EQ(isDefault, 1);
+
+    ComPtr<ISigbaseAttribute> free = attribute("Free");
+    ASSERT_TRUE(free);
+    ASSERT_EQ(free->SetNumberValue(123456, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+
+    ComPtr<ISigbaseAttribute> choice = attribute("Choice");
+    ASSERT_TRUE(choice);
+    com::BSTR b = Text("B");
+    ASSERT_EQ(choice->SetValueText(b, &accepted), com::S_OK);
+    com::SysFreeString(b);
+    EXPECT_EQ(accepted, 1);
+    choice->get_NumberValue(&number);
+    EXPECT_EQ(number, 1);
+    com::BSTR text = nullptr;
+    choice->get_ValueText(&text);
+    EXPECT_EQ(Narrow(text), "B");
+    ASSERT_EQ(choice->SetNumberValue(3, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 0);
+}
+
+} // namespace
+} // namespace editor
