@@ -10,11 +10,16 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
+#include "editor/plugins/plugin_manager.h"
+#include "editor/plugins/plugin_menu.h"
 
 #include "platform/com/bstr.h"
 #include "platform/com/enum_variant.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 #include <memory>
 #include <string>
@@ -715,6 +720,35 @@ TEST_F(AutomationTest, AttributeValuesByTextNumberAndDefault)
     EXPECT_EQ(Narrow(text), "B");
     ASSERT_EQ(choice->SetNumberValue(3, &accepted), com::S_OK);
     EXPECT_EQ(accepted, 0);
+}
+
+// A plug-in loaded through the host drives a sequence.
+
+TEST_F(AutomationTest, PlugInFeatureMakesOneUndoStep)
+{
+    const std::filesystem::path root = qor::testing::scratchFolder() / "host";
+    std::filesystem::create_directories(root / "PlugIns");
+    std::filesystem::copy_file(TEST_SEQUENCE_PLUGIN, root / "PlugIns" / "sequence.so");
+    InstallPlugInAutomation();
+    VSgbPlugInManager manager;
+    manager.Init(root.string());
+    VSgbMenu plugIns;
+    manager.AddFeatureMenuItems(kFileMenuPlacement, plugIns, VSgbPlugInManager::kFileGroup);
+    ASSERT_EQ(plugIns.ItemCount(), 1u);
+    EXPECT_EQ(plugIns.Items()[0].text, "Add a mapped signal");
+
+    const std::size_t messages = db().GetMessageList().size();
+    const std::size_t placements = db().GetMessageSignalList().size();
+    manager.ExecuteFeature(VSgbPlugInManager::kFirstCommandId[VSgbPlugInManager::kFileGroup], {}, *document,
+        VSgbPlugInManager::kFileGroup);
+    EXPECT_EQ(db().GetMessageList().size(), messages + 1);
+    EXPECT_EQ(db().GetMessageSignalList().size(), placements + 1);
+    EXPECT_EQ(TheCommandManager().Size(), undoSteps + 1);
+    EXPECT_EQ(view.updates, 1);
+    document->OnEditUndo();
+    EXPECT_EQ(db().GetMessageList().size(), messages);
+    EXPECT_EQ(db().GetMessageSignalList().size(), placements);
+    SetPlugInAutomation({});
 }
 
 } // namespace
