@@ -19,8 +19,6 @@ namespace editor::automation {
 
 namespace {
 
-constexpr char kFrameFile[] = "SgbCOMCollection";
-
 int& pendingCreationFailures()
 {
     static int count = 0;
