@@ -5,6 +5,18 @@
 
 namespace editor::automation {
 
+std::string DefaultTextOf(const VAttrDefAd& definition)
+{
+    if (definition.GetValueType() != 3)
+        return definition.GetDefaultValueText(false);
+    // An enumeration's default names an item by its index; "<n.a.>" when there is no such item.
+    const std::vector<std::string>& items = definition.GetEnumValueList();
+    const double index = definition.GetNumberValue();
+    if (index < 0 || index >= static_cast<double>(items.size()))
+        return "<n.a.>";
+    return items[static_cast<std::size_t>(index)];
+}
+
 void VSgbCOMAttrDef::Init(VAttrDefAd* adapter, VSgbDatabase* database, VSgbDatabaseDocument* document)
 {
     DataObject::Init(adapter, document);
@@ -123,7 +135,7 @@ pcom::HRESULT VSgbCOMAttrDef::SetDefaultNumber(double value, pcom::LONG* accepte
 pcom::HRESULT VSgbCOMAttrDef::get_DefaultText(pcom::BSTR* text)
 {
     return DbOp([&]() -> pcom::HRESULT {
-        *text = ToBstr(mAd->GetDefaultValueText(false));
+        *text = ToBstr(DefaultTextOf(*mAd));
         return pcom::S_OK;
     });
 }
@@ -188,7 +200,7 @@ pcom::HRESULT VSgbCOMAttribute::get_ValueText(pcom::BSTR* text)
 {
     return Op([&]() -> pcom::HRESULT {
         VAttrValAd* own = mAttribute->GetAttrValAd();
-        *text = ToBstr(own ? own->GetValueText() : mAttribute->GetAttrDefAd()->GetDefaultValueText(false));
+        *text = ToBstr(own ? own->GetValueText() : DefaultTextOf(*mAttribute->GetAttrDefAd()));
         return pcom::S_OK;
     });
 }

@@ -358,6 +358,9 @@ private:
     DocumentLink mLink;
 };
 
+/// The default of a definition as text; an enumeration whose default index names no item gives "<n.a.>".
+std::string DefaultTextOf(const VAttrDefAd& definition);
+
 /// Objects for adapters, created and bound as the item classes' creators do.
 pcom::ComPtr<ISigbaseSignal> SignalObject(VSignalAd& adapter, VSgbDatabaseDocument* document, const char* file);
 pcom::ComPtr<ISigbaseMessage> MessageObject(VMessageAd& adapter, VSgbDatabaseDocument* document, const char* file);

@@ -4,7 +4,10 @@
 
 #include "editor/automation/internal/objects.h"
 
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/data_ad_list.h"
@@ -21,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,9 +48,13 @@ BO_ 300 M3: 8 N2
 BA_DEF_ SG_ "Level" INT 0 10;
 BA_DEF_ SG_ "Free" INT 0 0;
 BA_DEF_ SG_ "Choice" ENUM "A","B","C";
+BA_DEF_ SG_ "Note" STRING ;
+BA_DEF_ BO_ "MsgLevel" INT 0 100;
 BA_DEF_DEF_ "Level" 5;
 BA_DEF_DEF_ "Free" 0;
 BA_DEF_DEF_ "Choice" "A";
+BA_DEF_DEF_ "Note" "";
+BA_DEF_DEF_ "MsgLevel" 1;
 VAL_ 100 A 1 "On" 0 "Off" ;
 SIG_GROUP_ 100 G1 1 : A;
 SIG_VALTYPE_ 200 F : 1;
@@ -96,6 +104,28 @@ protected:
         DatabaseFixture::TearDown();
     }
     VSgbDatabase& db() { return document->GetDatabase(); }
+    /// Opens the file again through the test provider laid over it, with its extra tables.
+    void ReopenOverDbc(testing::TestTableContent content)
+    {
+        database.reset();
+        TheCommandManager().RemoveCommandsOf(*document);
+        document.reset();
+        auto opened = std::make_unique<VSgbDatabase>();
+        content.writable = true;
+        ASSERT_EQ(OpenOverDbc(*opened, path, std::move(content)), 0) << ::testing::PrintToString(ui.texts());
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(opened));
+        document->AddView(*views);
+        database = CreateDatabaseObject(document->GetDatabase(), *document);
+        undoSteps = TheCommandManager().Size();
+    }
+    ComPtr<ISigbaseAttribute> AttributeOf(ISigbaseDataRoot* object, const char* name)
+    {
+        ComPtr<ISigbaseAttribute> result;
+        com::BSTR text = Text(name);
+        EXPECT_EQ(object->GetAttribute(text, result.put()), com::S_OK);
+        com::SysFreeString(text);
+        return result;
+    }
 
     /// The items of a collection, asked for I.
     template <class I> std::vector<ComPtr<I>> Items(ISigbaseCollection* collection)
@@ -720,6 +750,305 @@ TEST_F(AutomationTest, AttributeValuesByTextNumberAndDefault)
     EXPECT_EQ(Narrow(text), "B");
     ASSERT_EQ(choice->SetNumberValue(3, &accepted), com::S_OK);
     EXPECT_EQ(accepted, 0);
+}
+
+
+TEST_F(AutomationTest, PacketSignalPlacementsAndSubsignals)
+{
+    VSignalAd* packet = db().FindSignal("B");
+    VSignalAd packetCopy(*packet);
+    ASSERT_LT(packetCopy.SetValuetype(8).Code(), 120);
+    ASSERT_EQ(db().AssignDataAdImp(*packet, packetCopy, true).Code(), 0);
+    VSignalAd* part = db().FindSignal("C");
+    VSignalSubsignalAd* link = nullptr;
+    ASSERT_EQ(db().CreateDataAdImp(*packet, *part, 4, link).Type(), 0);
+    db().AddVirtMessageSignalsOfSubsignal(*packet, *part);
+
+    ComPtr<ISigbaseCollection> placements;
+    ASSERT_EQ(Message("M1")->get_MessageSignals(placements.put()), com::S_OK);
+    auto items = Items<ISigbaseMessageSignal>(placements.get());
+    ASSERT_EQ(items.size(), 3u);
+    std::vector<std::string> signals;
+    for (const auto& item : items) {
+        ComPtr<ISigbaseSignal> signal;
+        ASSERT_EQ(item->get_Signal(signal.put()), com::S_OK);
+        com::BSTR name = nullptr;
+        signal->get_Name(&name);
+        signals.push_back(Narrow(name));
+    }
+    EXPECT_EQ(signals, (std::vector<std::string> { "A", "B", "C" }));
+    LONG start = -1;
+    items[2]->get_StartBit(&start);
+    EXPECT_EQ(start, 16 + 4);
+    LONG accepted = -1;
+    EXPECT_EQ(items[2]->SetStartBit(0, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(items[2]->SetMultiplexed(1, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 0);
+    LONG position = 77;
+    items[2]->get_BitPosition(&position);
+    EXPECT_EQ(position, 77);
+
+    ComPtr<ISigbaseSignal2> c = Signal("C");
+    LONG flag = -1;
+    c->get_IsSubsignal(&flag);
+    EXPECT_EQ(flag, 1);
+    ComPtr<ISigbaseCollection> ofSub;
+    ASSERT_EQ(c->get_MessageSignals(ofSub.put()), com::S_OK);
+    LONG count = 0;
+    ofSub->get_Count(&count);
+    EXPECT_EQ(count, 2); // its own placement in M3, then its place inside B in M1
+    ComPtr<ISigbaseCollection> packets;
+    c->get_PacketSignals(packets.put());
+    EXPECT_EQ(Names<ISigbaseSignal>(packets.get()), std::vector<std::string> { "B" });
+    ComPtr<ISigbaseSignal2> b = Signal("B");
+    b->get_IsPacketSignal(&flag);
+    EXPECT_EQ(flag, 1);
+    ComPtr<ISigbaseCollection> parts;
+    b->get_Subsignals(parts.put());
+    EXPECT_EQ(Names<ISigbaseSignal>(parts.get()), std::vector<std::string> { "C" });
+    LONG offset = 0;
+    LONG found = 0;
+    ASSERT_EQ(c->GetBitOffsetInPacket(b.get(), &offset, &found), com::S_OK);
+    EXPECT_EQ(offset, 4);
+    EXPECT_EQ(found, 1);
+    ASSERT_EQ(c->GetBitOffsetInPacket(Signal("A").get(), &offset, &found), com::S_OK);
+    EXPECT_EQ(offset, -1);
+    EXPECT_EQ(found, 0);
+}
+
+TEST_F(AutomationTest, NestedGroupsFollowTheFirstLevel)
+{
+    const std::map<std::string, DB_ID> ids = { { "M2", db().FindMessage("M2")->GetDbID()->id } };
+    auto group = [](DB_ID id, const char* name) {
+        VGroup g;
+        g.dbId = testing::Key(id);
+        g.name.Set(name, DBSTATUS_S_OK);
+        g.objectType = { 9, DBSTATUS_S_OK };
+        g.groupType = { 1, DBSTATUS_S_OK };
+        g.comment.Set("", DBSTATUS_S_OK);
+        return g;
+    };
+    auto member = [](int parentType, DB_ID parent, DB_ID object) {
+        VGroupObject o;
+        o.parentType = { parentType, DBSTATUS_S_OK };
+        o.parentDbId = testing::Key(parent);
+        o.objectType = { 17, DBSTATUS_S_OK };
+        o.objectDbId = testing::Key(object);
+        o.objectDbId2 = testing::Key(0);
+        o.optObjectRef1 = testing::Key(0);
+        o.optObjectRef2 = testing::Key(0);
+        o.optObjectValue = { 0, DBSTATUS_S_OK };
+        return o;
+    };
+    testing::TestTableContent content;
+    content.groups = std::vector<VGroup> { group(60, "First"), group(61, "Inner1"), group(62, "Inner2"),
+        group(63, "Second"), group(64, "Inner3"), group(65, "Deep") };
+    content.groupObjects = std::vector<VGroupObject> { member(8, ids.at("M2"), 60), member(17, 60, 61),
+        member(17, 60, 62), member(8, ids.at("M2"), 63), member(17, 63, 64), member(17, 61, 65) };
+    ReopenOverDbc(content);
+    ComPtr<ISigbaseCollection> groups;
+    ASSERT_EQ(Message("M2")->get_SignalGroups(groups.put()), com::S_OK);
+    EXPECT_EQ(Names<ISigbaseSignalGroup>(groups.get()),
+        (std::vector<std::string> { "First", "Second", "Inner1", "Inner2", "Inner3" }));
+    auto items = Items<ISigbaseSignalGroup>(groups.get());
+    ComPtr<ISigbaseCollection> members;
+    ASSERT_EQ(items[0]->get_Signals(members.put()), com::S_OK);
+    ASSERT_TRUE(members);
+    LONG count = -1;
+    members->get_Count(&count);
+    EXPECT_EQ(count, 0);
+    LONG value = 7;
+    EXPECT_EQ(items[0]->get_Reserved1(&value), com::E_NOTIMPL);
+    EXPECT_EQ(value, 7);
+}
+
+TEST_F(AutomationTest, ValidationMessagesBySeverity)
+{
+    ComPtr<ISigbaseSignal2> a = Signal("A");
+    com::BSTR title = Text("Heading");
+    com::BSTR text = Text("Details");
+    struct Case
+    {
+        LONG severity;
+        com::HRESULT expected;
+        int code;
+    };
+    const Case cases[] = { { 0, com::S_OK, -1 }, { 8, com::S_OK, 31 }, { 16, com::S_OK, 106 }, { 24, com::S_OK, 229 },
+        { 12, com::E_UNEXPECTED, -1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.severity);
+        VSignalAd* row = db().FindSignal("A");
+        row->SetValidationResult(VValidationResultSet());
+        EXPECT_EQ(a->AddValidationMessage(c.severity, title, text), c.expected);
+        const auto& entries = row->GetValidationResult().GetEntries();
+        if (c.code < 0) {
+            EXPECT_TRUE(entries.empty());
+        } else {
+            ASSERT_EQ(entries.size(), 1u);
+            EXPECT_EQ(entries[0].Code(), c.code);
+            EXPECT_EQ(entries[0].Params(), (std::vector<std::string> { "Heading", "Details" }));
+        }
+    }
+    com::SysFreeString(title);
+    com::SysFreeString(text);
+}
+
+TEST_F(AutomationTest, AttributesByDefinitionAndOfAnotherObjectType)
+{
+    ComPtr<ISigbaseSignal2> a = Signal("A");
+    ComPtr<ISigbaseCollection> definitions;
+    ASSERT_EQ(database->get_AttrDefs(definitions.put()), com::S_OK);
+    ComPtr<ISigbaseAttrDef> level;
+    for (const auto& definition : Items<ISigbaseAttrDef>(definitions.get())) {
+        com::BSTR name = nullptr;
+        definition->get_Name(&name);
+        if (Narrow(name) == "Level")
+            level = definition;
+    }
+    ASSERT_TRUE(level);
+    ComPtr<ISigbaseAttribute> attribute;
+    ASSERT_EQ(a->GetAttributeByDef(level.get(), attribute.put()), com::S_OK);
+    ASSERT_TRUE(attribute);
+    ComPtr<ISigbaseAttrDef> back;
+    ASSERT_EQ(attribute->get_AttrDef(back.put()), com::S_OK);
+    LONG id1 = 0;
+    LONG id2 = 1;
+    level->get_Id(&id1);
+    back->get_Id(&id2);
+    EXPECT_EQ(id1, id2);
+    EXPECT_FALSE(AttributeOf(a.get(), "MsgLevel"));
+    EXPECT_TRUE(AttributeOf(Message("M1").get(), "MsgLevel"));
+}
+
+TEST_F(AutomationTest, AttributeDefinitionGuardsAndRanges)
+{
+    ComPtr<ISigbaseSignal2> a = Signal("A");
+    ComPtr<ISigbaseAttribute> level = AttributeOf(a.get(), "Level");
+    ComPtr<ISigbaseAttrDef> definition;
+    ASSERT_EQ(level->get_AttrDef(definition.put()), com::S_OK);
+    LONG accepted = -1;
+    ASSERT_EQ(level->SetNumberValue(3, &accepted), com::S_OK);
+    ASSERT_EQ(accepted, 1);
+    ComPtr<ISigbaseAttribute> choice = AttributeOf(a.get(), "Choice");
+    ComPtr<ISigbaseAttrDef> choices;
+    ASSERT_EQ(choice->get_AttrDef(choices.put()), com::S_OK);
+    ComPtr<ISigbaseCollection> all;
+    database->get_AttrDefs(all.put());
+    ComPtr<ISigbaseAttrDef> created;
+    LONG success = 0;
+    ASSERT_EQ(database->CreateAttrDef(created.put(), &success), com::S_OK);
+    ASSERT_EQ(success, 1);
+    com::BSTR notAnItem = Text("D");
+    struct Case
+    {
+        const char* name;
+        std::function<com::HRESULT(LONG*)> call;
+        LONG expected;
+    };
+    const Case cases[] = {
+        { "value type while values exist, even the current one", [&](LONG* r) { return definition->SetValueType(0, r); }, 0 },
+        { "object type while values exist", [&](LONG* r) { return definition->SetObjectType(10, r); }, 0 },
+        { "object type -1", [&](LONG* r) { return created->SetObjectType(-1, r); }, 0 },
+        { "object type 11", [&](LONG* r) { return created->SetObjectType(11, r); }, 0 },
+        { "vehicles with a saving provider", [&](LONG* r) { return created->SetObjectType(0, r); }, 0 },
+        { "signals", [&](LONG* r) { return created->SetObjectType(10, r); }, 1 },
+        { "minimum above the maximum", [&](LONG* r) { return definition->SetMinimum(11, r); }, 0 },
+        { "maximum first, then the minimum", [&](LONG* r) {
+             definition->SetMaximum(50, r);
+             return definition->SetMinimum(11, r);
+         }, 1 },
+        { "default text that is no item", [&](LONG* r) { return choices->SetDefaultText(notAnItem, r); }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LONG result = -1;
+        EXPECT_EQ(c.call(&result), com::S_OK);
+        EXPECT_EQ(result, c.expected);
+    }
+    com::SysFreeString(notAnItem);
+    ASSERT_EQ(choices->SetDefaultNumber(7, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+    com::BSTR text = nullptr;
+    ASSERT_EQ(choices->get_DefaultText(&text), com::S_OK);
+    EXPECT_EQ(Narrow(text), "<n.a.>");
+}
+
+TEST_F(AutomationTest, TextAttributesTakeTextsOnly)
+{
+    ComPtr<ISigbaseAttribute> note = AttributeOf(Signal("A").get(), "Note");
+    ASSERT_TRUE(note);
+    LONG accepted = -1;
+    ASSERT_EQ(note->SetNumberValue(1, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 0);
+    com::BSTR value = Text("hello");
+    ASSERT_EQ(note->SetValueText(value, &accepted), com::S_OK);
+    com::SysFreeString(value);
+    EXPECT_EQ(accepted, 1);
+    com::BSTR text = nullptr;
+    note->get_ValueText(&text);
+    EXPECT_EQ(Narrow(text), "hello");
+}
+
+TEST_F(AutomationTest, AttributeChangesInASequenceUndoTogether)
+{
+    ComPtr<ISigbaseCommandSequence> sequence = Second<ISigbaseCommandSequence>();
+    ComPtr<ISigbaseSignal2> a = Signal("A");
+    ComPtr<ISigbaseAttribute> level = AttributeOf(a.get(), "Level");
+    LONG accepted = 0;
+    ASSERT_EQ(sequence->BeginSequence(), com::S_OK);
+    ASSERT_EQ(level->SetNumberValue(7, &accepted), com::S_OK);
+    ASSERT_EQ(accepted, 1);
+    ASSERT_EQ(level->SetNumberValue(8, &accepted), com::S_OK);
+    ASSERT_EQ(accepted, 1);
+    com::BSTR unit = Text("km");
+    ASSERT_EQ(a->SetUnit(unit, &accepted), com::S_OK);
+    com::SysFreeString(unit);
+    ASSERT_EQ(sequence->EndSequence(), com::S_OK);
+    ASSERT_EQ(TheCommandManager().Size(), undoSteps + 1);
+    level.reset();
+    document->OnEditUndo();
+    EXPECT_EQ(db().FindSignal("A")->GetUnit(), "");
+    LONG isDefault = -1;
+    AttributeOf(Signal("A").get(), "Level")->get_IsDefault(&isDefault);
+    EXPECT_EQ(isDefault, 1);
+}
+
+TEST_F(AutomationTest, CopiesOfMessages)
+{
+    ComPtr<ISigbaseMessage> m1 = Message("M1");
+    ComPtr<ISigbaseMessage> created;
+    LONG success = 0;
+    ASSERT_EQ(database->CreateMessage(created.put(), &success), com::S_OK);
+    ASSERT_EQ(success, 1);
+    ComPtr<ISigbaseMessage3> m3;
+    ASSERT_EQ(created.as(m3), com::S_OK);
+    LONG ok = 7;
+    // No extended multiplexing table in a file: the copy is refused, a broken precondition here.
+    EXPECT_EQ(m3->CopyExtendedMultiplexing(m1.get(), &ok), com::E_UNEXPECTED);
+    EXPECT_EQ(ok, 7);
+    ASSERT_EQ(m3->CopyLayout(Message("M2").get(), &ok), com::S_OK);
+    EXPECT_EQ(ok, 1);
+    ComPtr<ISigbaseCollection> placements;
+    m3->get_MessageSignals(placements.put());
+    LONG count = 0;
+    placements->get_Count(&count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(TheCommandManager().Size(), undoSteps + 1);
+}
+
+TEST_F(AutomationTest, ClosedConnectionInvalidatesObjectsUntilReopened)
+{
+    ComPtr<ISigbaseMessage> message = Message("M1");
+    ASSERT_EQ(database->CloseConnection(), com::S_OK);
+    LONG id = 0;
+    EXPECT_EQ(message->get_CanId(&id), com::E_UNEXPECTED);
+    LONG success = 0;
+    ASSERT_EQ(database->ReopenConnection(0, &success), com::S_OK);
+    EXPECT_EQ(success, 1);
+    ComPtr<ISigbaseCollection> messages;
+    ASSERT_EQ(database->get_Messages(messages.put()), com::S_OK);
+    EXPECT_EQ(Names<ISigbaseMessage>(messages.get()), (std::vector<std::string> { "M1", "M2", "M3" }));
 }
 
 // A plug-in loaded through the host drives a sequence.
