@@ -98,7 +98,15 @@ VSgbDoneCommands* OpenSequence()
 void BeginSequenceOn(VSgbDatabaseDocument& document)
 {
     SequencePlace& place = sequencePlace();
-    place.previousImmediate = document.EnableImmediateUpdates(false);
+    const bool sameDocument = place.held && place.document == &document && place.link.Alive();
+    if (place.held && !sameDocument && place.link.Alive()) {
+        // The document held back by the replaced sequence gets its own setting back.
+        place.document->EnableImmediateUpdates(place.previousImmediate);
+    }
+    const bool previous = document.EnableImmediateUpdates(false);
+    // A second Begin on the same document keeps the setting found by the first.
+    if (!sameDocument)
+        place.previousImmediate = previous;
     place.held = true;
     place.document = &document;
     place.link.Bind(&document);

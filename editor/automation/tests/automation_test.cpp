@@ -407,6 +407,30 @@ TEST_F(AutomationTest, SecondBeginReplacesTheFirstSequence)
     ASSERT_EQ(TheCommandManager().Size(), undoSteps + 1);
     document->OnEditUndo();
     EXPECT_EQ(db().FindMessage("M1")->GetDlc(), 5);
+    // The document's views update at once again.
+    const int before = view.updates;
+    ASSERT_EQ(database->UpdateAllViews(), com::S_OK);
+    EXPECT_EQ(view.updates, before + 1);
+}
+
+TEST_F(AutomationTest, BeginOnAnotherDocumentGivesTheFirstItsUpdatesBack)
+{
+    VSgbDatabaseDocument other;
+    const std::string otherPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: X\nBO_ 1 Other: 8 X\n", "other2.dbc");
+    ASSERT_TRUE(other.OnOpenDocument(otherPath));
+    ComPtr<ISigbaseDatabase2> otherDatabase = CreateDatabaseObject(other.GetDatabase(), other);
+    ComPtr<ISigbaseCommandSequence> first = Second<ISigbaseCommandSequence>();
+    ComPtr<ISigbaseCommandSequence> second;
+    ASSERT_EQ(otherDatabase.as(second), com::S_OK);
+    ASSERT_EQ(first->BeginSequence(), com::S_OK);
+    ASSERT_EQ(database->UpdateAllViews(), com::S_OK);
+    EXPECT_EQ(view.updates, 0);
+    ASSERT_EQ(second->BeginSequence(), com::S_OK);
+    EXPECT_EQ(view.updates, 1); // the held-back update arrives
+    ASSERT_EQ(second->EndSequence(), com::S_OK);
+    ASSERT_EQ(database->UpdateAllViews(), com::S_OK);
+    EXPECT_EQ(view.updates, 2);
+    TheCommandManager().RemoveCommandsOf(other);
 }
 
 TEST_F(AutomationTest, RefusedSettersAnswerZeroAndKeepTheRow)
