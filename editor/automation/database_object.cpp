@@ -387,6 +387,11 @@ pcom::HRESULT VSgbCOMDatabase::CreateMessageSignal(ISigbaseMessage* message, ISi
         Require(messageAd != nullptr, "pMessage", kDbFile);
         VSignalAd* signalAd = mDatabase->FindSignalByKey(VSgbKey { IdOf(signal, kDbFile), 0 });
         Require(signalAd != nullptr, "pSignal", kDbFile);
+        // Objects of another database do not stand for this database's rows of the same ids.
+        if (!MayNameRowOf(message, *mDatabase) || !MayNameRowOf(signal, *mDatabase)) {
+            *success = 0;
+            return pcom::S_OK;
+        }
         VMessageSignalAd* created = nullptr;
         VSgbDoneCommands* sequence = OpenSequence();
         const VValidationResultSet result = sequence

@@ -90,6 +90,19 @@ bool IdOfAny(pcom::IUnknown* object, pcom::LONG& id)
     return SUCCEEDED(root->get_Id(&id));
 }
 
+VSgbDatabase* DatabaseOf(pcom::IUnknown* object)
+{
+    const auto* made = object ? dynamic_cast<const DataObjectRoot*>(object) : nullptr;
+    VDataAdRoot* row = made ? made->RootAd() : nullptr;
+    return row ? row->GetDatabase() : nullptr;
+}
+
+bool MayNameRowOf(pcom::IUnknown* object, const VSgbDatabase& database)
+{
+    const VSgbDatabase* owner = DatabaseOf(object);
+    return !owner || owner == &database;
+}
+
 VSgbDoneCommands* OpenSequence()
 {
     return sequencePlace().open.get();

@@ -126,6 +126,10 @@ pcom::HRESULT VSgbCOMMessage::Copy(ISigbaseMessage* source, pcom::LONG* ok, bool
         Require(source != nullptr, "source != 0", kFile);
         VMessageAd* sourceAd = mAd->GetDatabase()->FindMessageByKey(VSgbKey { IdOf(source, kFile), 0 });
         Require(sourceAd != nullptr, "pSourceMessageAd", kFile);
+        if (!MayNameRowOf(source, *mAd->GetDatabase())) {
+            *ok = 0;
+            return pcom::S_OK;
+        }
         const VValidationResultSet result = layout ? mDocument->CopyMessageSignals(*sourceAd, *mAd, nullptr)
                                                    : mDocument->CopyMultiplexExtensions(*sourceAd, *mAd, nullptr);
         Require(result.Type() == 0, "res.IsOk()", kFile);

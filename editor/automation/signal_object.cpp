@@ -206,7 +206,8 @@ pcom::HRESULT VSgbCOMSignal::GetBitOffsetInPacket(ISigbaseSignal2* packet, pcom:
         Require(packet != nullptr, "packet != 0", kFile);
         pcom::LONG isPacket = 0;
         VSgbDatabase& database = *mAd->GetDatabase();
-        if (SUCCEEDED(packet->get_IsPacketSignal(&isPacket)) && isPacket == 1 && database.IsSubsignal(*mAd)) {
+        if (MayNameRowOf(packet, database) && SUCCEEDED(packet->get_IsPacketSignal(&isPacket)) && isPacket == 1
+            && database.IsSubsignal(*mAd)) {
             VSignalAd* packetAd = database.FindSignalByKey(VSgbKey { IdOf(packet, kFile), 0 });
             if (VSignalSubsignalAd* link = packetAd ? database.FindSignalSubsignal(*packetAd, *mAd) : nullptr) {
                 *bitOffset = link->GetBitOffset();

@@ -105,11 +105,15 @@ pcom::HRESULT VSgbCOMValueTable::RemoveValueDescription(ISigbaseValueDescription
 pcom::HRESULT VSgbCOMValueTable::Link(ISigbaseDataRoot* object, pcom::LONG* result, bool signal, bool link)
 {
     return DocOp([&]() -> pcom::HRESULT {
-        const VSgbKey key { IdOf(object, kFile), 0 };
         VSgbDatabase& database = *mAd->GetDatabase();
+        const VSgbKey key { IdOf(object, kFile), 0 };
         VDataAdRoot* target = signal ? static_cast<VDataAdRoot*>(database.FindSignalByKey(key))
                                      : static_cast<VDataAdRoot*>(database.FindEnvVarByKey(key));
         Require(target != nullptr, signal ? "pSignal" : "pEv", kFile);
+        if (!MayNameRowOf(object, database)) {
+            *result = 0;
+            return pcom::S_OK;
+        }
         if (link) {
             VObjectValueTableAd* created = nullptr;
             VSgbDoneCommands* sequence = OpenSequence();

@@ -21,10 +21,28 @@ class VValueDescriptionAd;
 
 namespace automation {
 
+/// What every data object made here answers about the row it stands for.
+class DataObjectRoot
+{
+public:
+    /// The adapter the data-root operations read; null before Init.
+    virtual VDataAdRoot* RootAd() const = 0;
+
+protected:
+    ~DataObjectRoot() = default;
+};
+
+/// The database of the row a client's object stands for when the object was made here; null for
+/// other objects (a client's own, or an unbound one).
+VSgbDatabase* DatabaseOf(pcom::IUnknown* object);
+/// Whether a client's object may name a row of this database by its id: objects made here must
+/// stand for a row of the same database.
+bool MayNameRowOf(pcom::IUnknown* object, const VSgbDatabase& database);
+
 /// The seven data-root operations over an adapter of type Ad, for the primary interface Primary.
 /// Derived names its source file (kFile) and the adapter check (kAdCheck).
 template <class Derived, class Primary, class Ad>
-class DataObject : public pcom::ObjectRoot, public NoTypeLibDispatch<Primary>
+class DataObject : public pcom::ObjectRoot, public NoTypeLibDispatch<Primary>, public DataObjectRoot
 {
 public:
     void Init(Ad* adapter, VSgbDatabaseDocument* document);
@@ -43,8 +61,11 @@ protected:
     template <class Body> pcom::HRESULT Op(Body&& body);
     /// The same, also requiring the document.
     template <class Body> pcom::HRESULT DocOp(Body&& body);
+public:
     /// The adapter the data-root operations read (a virtual message signal's may differ).
-    virtual VDataAdRoot* RootAd() const;
+    VDataAdRoot* RootAd() const override;
+
+protected:
 
     Ad* mAd = nullptr;
     VSgbDatabaseDocument* mDocument = nullptr;
@@ -172,7 +193,6 @@ public:
     pcom::HRESULT get_Multiplexor(ISigbaseMessageSignal** multiplexor) override;
     pcom::HRESULT SetMultiplexor(pcom::LONG flag, pcom::LONG* accepted) override;
 
-protected:
     VDataAdRoot* RootAd() const override;
 
 private:

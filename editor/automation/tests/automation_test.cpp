@@ -568,6 +568,37 @@ TEST_F(AutomationTest, MappingAMessageOfAnotherDatabaseIsAPreconditionFailure)
     foreign.reset();
 }
 
+TEST_F(AutomationTest, ObjectsOfAnotherDatabaseDoNotNameRowsOfTheSameId)
+{
+    VSgbDatabaseDocument other;
+    const std::string otherPath = testing::WriteDbc(std::string(testing::kHeader) + kBody, "twin.dbc");
+    ASSERT_TRUE(other.OnOpenDocument(otherPath));
+    ComPtr<ISigbaseMessage> twinMessage = automation::MessageObject(*other.GetDatabase().FindMessage("M3"), &other, "test");
+    ComPtr<ISigbaseSignal> twinSignal = automation::SignalObject(*other.GetDatabase().FindSignal("C"), &other, "test");
+    ASSERT_EQ(db().FindMessage("M3")->GetDbID()->id, other.GetDatabase().FindMessage("M3")->GetDbID()->id);
+    const std::size_t mapped = db().GetMessageSignalList().size();
+    ComPtr<ISigbaseMessageSignal> placed;
+    LONG result = 7;
+    ASSERT_EQ(database->CreateMessageSignal(twinMessage.get(), Signal("A").get(), 0, placed.put(), &result), com::S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(placed);
+    EXPECT_EQ(db().GetMessageSignalList().size(), mapped);
+    ComPtr<ISigbaseValueTable> table;
+    ASSERT_EQ(Signal("A")->get_ValueTable(table.put()), com::S_OK);
+    result = 7;
+    ASSERT_EQ(table->LinkSignal(twinSignal.get(), &result), com::S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(db().FindValueTableOfObject(*db().FindSignal("C")), nullptr);
+    ComPtr<ISigbaseMessage3> m2;
+    ASSERT_EQ(Message("M2").as(m2), com::S_OK);
+    result = 7;
+    ASSERT_EQ(m2->CopyLayout(twinMessage.get(), &result), com::S_OK);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(db().GetMessageSignalList().size(), mapped);
+    twinMessage.reset();
+    twinSignal.reset();
+}
+
 TEST_F(AutomationTest, ForwardingRefusesObjectsOfAnotherKind)
 {
     ComPtr<ISigbaseCollection> collection;
