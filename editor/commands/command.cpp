@@ -149,6 +149,12 @@ bool VSgbDoneCommands::RefersTo(const VSgbDocument& document) const
     return ListRefersTo(mCommands, document);
 }
 
+void VSgbDoneCommands::DeleteCommands()
+{
+    DeleteAll(mCommands);
+    mCommands.clear();
+}
+
 VSgbCommand& VSgbDoneCommands::LastCommand() const
 {
     SgbAssert(mCommands.size() != 0, "mCommands.size() != 0", kSource, 150);

@@ -106,6 +106,9 @@ public:
     /// The newest command; asserts "mCommands.size() != 0".
     VSgbCommand& LastCommand() const;
     std::size_t Size() const { return mCommands.size(); }
+    /// Deletes every held command without undoing it: after an Undo of its own, the list is empty,
+    /// so a later Undo cannot take the commands back a second time.
+    void DeleteCommands();
 
 private:
     std::list<VSgbCommand*> mCommands;

@@ -3,12 +3,13 @@
 
 #include "editor/commands/create_command.h"
 
+#include <new>
 #include <type_traits>
 #include <vector>
 
 namespace editor {
 
-/// The adapters a relation ties, in the order its create operation takes them.
+/// The adapters a relation ties, as the copy holds them, in the order its create operation takes them.
 template <typename Ad> std::vector<VDataAdRoot*> RelatedPartsOf(const Ad& copy)
 {
     if constexpr (requires { copy.GetFirstAd(); })
@@ -23,15 +24,142 @@ template <typename Ad> std::vector<VDataAdRoot*> RelatedPartsOf(const Ad& copy)
         return { &copy.GetMultiplexedSignalAd(), &copy.GetMultiplexorAd() };
     else if constexpr (std::is_same_v<Ad, VGatewaySignalAd>)
         return { copy.GetParts().begin(), copy.GetParts().end() };
+    else if constexpr (std::is_same_v<Ad, VVTEntryAd>)
+        return { copy.GetTxNodeAd(), copy.GetMessageSignalAd(), copy.GetDescriptionAd(), copy.GetRxNodeAd() };
     else if constexpr (std::is_same_v<Ad, VObjectValueTableAd>) {
         // The link holds keys only: its two ends as the database has them now.
         const VSgbDatabase& database = *copy.GetDatabase();
         return { database.FindObjectByKey(copy.GetLinkedObjectType(), *copy.GetObjectKey()),
             database.FindValueTable(*copy.GetValueTableKey()) };
-    }
+    } else if constexpr (std::is_same_v<Ad, VValueDescriptionAd>)
+        return { copy.GetDatabase()->FindValueTable(*copy.GetValueTableKey()) };
     else
         return {};
 }
+
+/// The adapter the database holds now under the keys of the given one (which may be an adapter the
+/// database let go when its row was deleted), or null.
+VDataAdRoot* FindCurrentAdapter(const VSgbDatabase& database, const VDataAdRoot* end);
+
+/// What a relation's restore asserts: the text of each end (null: not asserted) and of the new row.
+struct VSgbRestoreTexts
+{
+    std::vector<const char*> ends;
+    const char* newObject = nullptr;
+    /// Whether the copy's columns are written onto the new row.
+    bool assign = true;
+};
+
+/// The restore texts of a relation class.
+template <typename Ad> VSgbRestoreTexts RestoreTextsOf();
+
+template <> inline VSgbRestoreTexts RestoreTextsOf<VMessageSignalAd>()
+{
+    return { { "message", "signal" }, "newMessageSignal" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VMessageSignalGroupAd>()
+{
+    return { { "message", "signalGroup" }, "newMessageSignalGroup" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VMultiplexExtAd>()
+{
+    return { { "multiplexedMsgSignal", "multiplexorMsgSignal" }, "newMultiplexExt != 0" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VSignalGroupSignalAd>()
+{
+    return { { "signalGroup", "messageSignal" }, "newSignalGroupSignal" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VSignalGroupSignalGroupAd>()
+{
+    return { { "parentGroup", "childGroup" }, "newSignalGroupSignalGroup" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VSignalSubsignalAd>()
+{
+    return { { "packetSignal", "subSignal" }, "newSignalSubsignal" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VGatewaySignalAd>()
+{
+    return { { "mDestSignal", "mDestNetwork", "mDestTransmitter", "mGatewayECU", "mSourceSignal",
+                 "mSourceNetwork", "mSourceReceiver" },
+        "newGatewaySignal" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VVTEntryAd>()
+{
+    return { { "txNode != 0", "msgSignal != 0", "valDescr != 0", "rxNode != 0" }, "newVTEntryAd != 0" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VAttrValAd>()
+{
+    return { {}, "attrVal" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VObjectValueTableAd>()
+{
+    return { {}, nullptr, false };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VValueDescriptionAd>()
+{
+    return { {}, nullptr, false };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VControlUnitEnvVarAd>()
+{
+    return { {}, "controlUnitEnvVar" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VControlUnitNodeAd>()
+{
+    return { {}, "controlUnitNode" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VNetworkNodeAd>()
+{
+    return { { "network", "node" }, "newNetworkNode" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VNetworkNodeGroupAd>()
+{
+    return { { "network", "nodeGroup" }, "newNetworkNodeGroup" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VNodeGroupNodeAd>()
+{
+    return { { "nodeGroup", "node" }, "newNodeGroupNode" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VNodeRxSigAd>()
+{
+    return { { "node", "signal" }, "newNodeRxSig" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VNodeTxSigAd>()
+{
+    return { { "node", "signal" }, "newNodeTxSig" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VNodeRxSignalAd>()
+{
+    return { { "node", "messageSignal" }, "newNodeRxSignal" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VNodeTxMsgAd>()
+{
+    return { { "node", "message" }, "newNodeTxMsg" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VVehicleControlUnitAd>()
+{
+    return { { "vehicle", "controlUnit" }, "newVehicleControlUnit" };
+}
+template <> inline VSgbRestoreTexts RestoreTextsOf<VVehicleNetworkAd>()
+{
+    return { { "vehicle", "network" }, "newVehicleNetwork" };
+}
+
+/// One counted reference on an adapter for the holder's life.
+class VSgbHeldAdapter
+{
+public:
+    explicit VSgbHeldAdapter(VDataAdRoot& adapter)
+        : mAdapter(adapter)
+    {
+        mAdapter.AddRef();
+    }
+    ~VSgbHeldAdapter() noexcept(false) { mAdapter.Release(); }
+    VSgbHeldAdapter(const VSgbHeldAdapter&) = delete;
+    VSgbHeldAdapter& operator=(const VSgbHeldAdapter&) = delete;
+
+private:
+    VDataAdRoot& mAdapter;
+};
 
 template <typename Ad> class VSgbDeleteCommand : public VSgbDocumentCommand
 {
@@ -51,6 +179,8 @@ public:
     {
         VValidationResultSet valResSet;
         VSgbDocumentCommand::Do(registerCommand);
+        // The database lets the adapter go with its row; the command keeps it until Do ends.
+        const VSgbHeldAdapter held(*mDeletedObject);
         {
             const VSgbUpdateHint hint(VSgbUpdateHint::Deleted, *mDeletedObject, GetDatabase());
             mDocument->UpdateAllViews(hint);
@@ -82,30 +212,64 @@ public:
 protected:
     virtual VValidationResultSet RestoreObject(Ad& copy) = 0;
 
-    /// Creates the object again (relations with the adapters the copy holds), writes the copy's values
-    /// onto it with its keys and tells the views.
-    VValidationResultSet RestoreThrough(Ad& copy, std::vector<VDataAdRoot*> parts)
+    /// Creates the object again (a relation between the adapters the database now holds under the
+    /// keys of its ends), writes the copy's values onto it with its keys and tells the views. A
+    /// refused creation is returned at once; an end that cannot be found raises the assertion.
+    VValidationResultSet RestoreThrough(Ad& copy, const VSgbRestoreTexts& texts, int integer = 0)
     {
         VSgbCreateRequest request;
         request.objectType = ObjectTypeOf<Ad>();
+        request.integer = integer;
+        std::vector<VDataAdRoot*> parts = RelatedPartsOf(copy);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            if constexpr (!std::is_same_v<Ad,
+                              VObjectValueTableAd> && !std::is_same_v<Ad, VValueDescriptionAd>)
+                parts[i] = FindCurrentAdapter(GetDatabase(), parts[i]);
+            if (i < texts.ends.size() && texts.ends[i])
+                SgbAssert(parts[i] != nullptr, texts.ends[i], "Database\\SgbCommand", 650);
+        }
         request.parts = std::move(parts);
         if constexpr (std::is_same_v<Ad, VAttrValAd>) {
-            // A value is created by its object, definition and optional keys, with its number and text.
+            // A value is created by its object, definition and optional keys, with its number and text
+            // (a null text as the empty one).
             const VAttrVal& row = copy.GetRow();
             request.keys = { row.objectId, row.attributeDefinition, row.optObjectId1, row.optObjectId2 };
             request.number = copy.GetNumberValue();
             request.text = copy.GetStringValue();
+        } else if constexpr (std::is_same_v<Ad, VValueDescriptionAd>) {
+            request.integer = copy.GetValue();
+            request.text = copy.GetDescription();
+        } else if constexpr (std::is_same_v<Ad, VMultiplexExtAd>) {
+            request.text = copy.GetValueRangesText();
         } else {
             request.keys = { *copy.GetDbID(), *copy.GetOptID1(), *copy.GetOptID2() };
         }
+        if constexpr (std::is_same_v<Ad, VAttrDefAd>)
+            request.integer = 8;
         VDataAdRoot* created = nullptr;
         VValidationResultSet valResSet(GetDatabase().CreateDataAdImp(request, created));
-        SgbAssert(created != nullptr, "newObject", "Database\\SgbCommand", 660);
-        valResSet.Add(GetDatabase().AssignDataAdImp(*created, copy, true));
+        if (valResSet.Type() >= 120) {
+            TraceCommandResult(33165, valResSet.Type(), "valResSet", "Database\\SgbCommand", 655);
+            return valResSet;
+        }
+        if (texts.newObject) {
+            SgbAssert(created != nullptr, texts.newObject, "Database\\SgbCommand", 660);
+        } else if (!created) {
+            // An accepted creation that kept no row restores nothing: say so instead of succeeding.
+            if (texts.assign)
+                valResSet.Add(VValidationResult(VValidationResult::RuntimeError_Unspecified));
+            TraceCommandResult(33165, valResSet.Type(), "valResSet", "Database\\SgbCommand", 665);
+            return valResSet;
+        }
+        if (texts.assign)
+            valResSet.Add(GetDatabase().AssignDataAdImp(*created, copy, true));
+        RestoreExtras(static_cast<Ad&>(*created), valResSet);
         SendUpdateHint(*mDocument, VSgbUpdateHint::Created, *created);
         TraceCommandResult(33165, valResSet.Type(), "valResSet", "Database\\SgbCommand", 670);
         return valResSet;
     }
+    /// What a class rebuilds beside the restored row (virtual entries of packet signals).
+    virtual void RestoreExtras(Ad& /*created*/, const VValidationResultSet& /*valResSet*/) { }
 
     Ad* mDeletedObject;
     Ad mCopiedObject;
@@ -119,7 +283,10 @@ public:
     using VSgbDeleteCommand<Ad>::VSgbDeleteCommand;
 
 protected:
-    VValidationResultSet RestoreObject(Ad& copy) override { return this->RestoreThrough(copy, {}); }
+    VValidationResultSet RestoreObject(Ad& copy) override
+    {
+        return this->RestoreThrough(copy, VSgbRestoreTexts());
+    }
 };
 
 using VSgbDeleteAttrDefCommand = VSgbDeleteCommandEx<VAttrDefAd>;
@@ -144,7 +311,7 @@ using VSgbDeleteVehicleCommand = VSgbDeleteCommandEx<VVehicleAd>;
     protected:                                                                                               \
         VValidationResultSet RestoreObject(Ad& copy) override                                                \
         {                                                                                                    \
-            return RestoreThrough(copy, RelatedPartsOf(copy));                                               \
+            return RestoreThrough(copy, RestoreTextsOf<Ad>());                                               \
         }                                                                                                    \
     };
 
@@ -172,7 +339,7 @@ SGB_DELETE_RELATION_COMMAND(VSgbDeleteVehicleControlUnitCommand, VVehicleControl
 SGB_DELETE_RELATION_COMMAND(VSgbDeleteVehicleNetworkCommand, VVehicleNetworkAd)
 #undef SGB_DELETE_RELATION_COMMAND
 
-/// A mapping; its virtual subsignal entries go whatever the delete answers.
+/// A mapping; its virtual subsignal entries go whatever the delete answers and come back with it.
 class VSgbDeleteMessageSignalCommand : public VSgbDeleteMessageSignalBase
 {
 public:
@@ -180,17 +347,27 @@ public:
     VValidationResultSet Do(bool registerCommand) override
     {
         VSgbDatabase& database = GetDatabase();
-        VMessageSignalAd* mapping = mDeletedObject;
-        mapping->AddRef();
+        const VSgbHeldAdapter held(*mDeletedObject);
+        VMessageSignalAd& mapping = *mDeletedObject;
         VValidationResultSet result = VSgbDeleteCommand::Do(registerCommand);
-        database.RemoveVirtualMessageSignals(*mapping);
-        mapping->Release();
+        database.RemoveVirtualMessageSignals(mapping);
         TraceCommandResult(33165, result.Type(), "valResSet", "Database\\SgbCommand", 700);
         return result;
     }
+
+protected:
+    VValidationResultSet RestoreObject(VMessageSignalAd& copy) override
+    {
+        return RestoreThrough(copy, RestoreTextsOf<VMessageSignalAd>(), copy.GetStartBit());
+    }
+    void RestoreExtras(VMessageSignalAd& created, const VValidationResultSet&) override
+    {
+        GetDatabase().AddVirtualMessageSignals(created.GetMessageAd(), created.GetSignalAd());
+    }
 };
 
-/// A reception; the virtual receptions of its subsignals go whatever the delete answers.
+/// A reception; the virtual receptions of its subsignals go whatever the delete answers and come back
+/// with it.
 class VSgbDeleteNodeRxSignalCommand : public VSgbDeleteNodeRxSignalBase
 {
 public:
@@ -203,32 +380,64 @@ public:
         GetDatabase().RemoveVirtualNodeRxSignals(node, mapping);
         return result;
     }
+
+protected:
+    void RestoreExtras(VNodeRxSignalAd& created, const VValidationResultSet&) override
+    {
+        GetDatabase().AddVirtualNodeRxSignals(created.GetNodeAd(), created.GetMessageSignalAd());
+    }
 };
 
-/// A subsignal link; its virtual entries go only after a clean delete.
+/// A subsignal link; its virtual entries go only after a clean delete and come back only after a
+/// clean restore.
 class VSgbDeleteSignalSubsignalCommand : public VSgbDeleteSignalSubsignalBase
 {
 public:
     using VSgbDeleteSignalSubsignalBase::VSgbDeleteSignalSubsignalBase;
     VValidationResultSet Do(bool registerCommand) override
     {
-        VSignalSubsignalAd* link = mDeletedObject;
-        link->AddRef();
+        const VSgbHeldAdapter held(*mDeletedObject);
+        VSignalSubsignalAd& link = *mDeletedObject;
         VValidationResultSet result = VSgbDeleteCommand::Do(registerCommand);
         if (result.Type() == 0) {
-            GetDatabase().RemoveSubsignalMessageSignals(*link);
-            GetDatabase().RemoveSubsignalNodeRxSignals(*link);
+            GetDatabase().RemoveSubsignalMessageSignals(link);
+            GetDatabase().RemoveSubsignalNodeRxSignals(link);
         }
-        link->Release();
         return result;
+    }
+
+protected:
+    VValidationResultSet RestoreObject(VSignalSubsignalAd& copy) override
+    {
+        return RestoreThrough(copy, RestoreTextsOf<VSignalSubsignalAd>(), copy.GetBitOffset());
+    }
+    void RestoreExtras(VSignalSubsignalAd& created, const VValidationResultSet& valResSet) override
+    {
+        if (valResSet.Type() != 0)
+            return;
+        GetDatabase().AddSubsignalMessageSignals(created.GetPacketSignalAd(), created.GetSignalAd());
+        GetDatabase().AddSubsignalNodeRxSignals(created.GetPacketSignalAd(), created.GetSignalAd());
     }
 };
 
-/// A reception for one transmitting node: registered and marked, no hint, no trace.
+/// A reception for one transmitting node: registered and marked, no hint, no trace. The restore
+/// recreates it for the very transmitter adapter the command was given, without assigning the copy.
 class VSgbDeleteNodeRxSignalWithTxNodeCommand : public VSgbDeleteCommand<VNodeRxSignalAd>
 {
 public:
-    using VSgbDeleteCommand::VSgbDeleteCommand;
+    VSgbDeleteNodeRxSignalWithTxNodeCommand(VSgbDocument& document, VNodeRxSignalAd& object, VNodeAd* txNode)
+        : VSgbDeleteCommand(document, object)
+        , mTxNode(txNode)
+    {
+        if (mTxNode)
+            mTxNode->AddRef();
+    }
+    ~VSgbDeleteNodeRxSignalWithTxNodeCommand() noexcept(false) override
+    {
+        if (mTxNode)
+            mTxNode->Release();
+    }
+    /// The transmitter, held with a counted reference.
     VNodeAd* mTxNode = nullptr;
 
     VValidationResultSet Do(bool registerCommand) override
@@ -236,19 +445,64 @@ public:
         if (registerCommand)
             RegisterWithManager();
         mDocument->SetModifiedFlag(true);
+        const VSgbHeldAdapter held(*mDeletedObject);
         const VValidationResultSet result(GetDatabase().DeleteDataAdImp(*mDeletedObject, mTxNode));
         mDoFailed = result.Type() >= 120;
         return result;
     }
 
 protected:
-    VValidationResultSet RestoreObject(VNodeRxSignalAd& copy) override
-    {
-        std::vector<VDataAdRoot*> parts = RelatedPartsOf(copy);
-        if (mTxNode)
-            parts.push_back(mTxNode);
-        return RestoreThrough(copy, parts);
-    }
+    VValidationResultSet RestoreObject(VNodeRxSignalAd& copy) override;
 };
+
+inline VValidationResultSet VSgbDeleteNodeRxSignalWithTxNodeCommand::RestoreObject(VNodeRxSignalAd& copy)
+{
+    VSgbRestoreTexts texts = RestoreTextsOf<VNodeRxSignalAd>();
+    texts.assign = false;
+    VSgbDatabase& database = GetDatabase();
+    VDataAdRoot* node = FindCurrentAdapter(database, &copy.GetNodeAd());
+    SgbAssert(node != nullptr, "node", "Database\\SgbCommand", 720);
+    VDataAdRoot* mapping = FindCurrentAdapter(database, &copy.GetMessageSignalAd());
+    SgbAssert(mapping != nullptr, "messageSignal", "Database\\SgbCommand", 721);
+    VSgbCreateRequest request;
+    request.objectType = ObjectTypeOf<VNodeRxSignalAd>();
+    request.parts = { node, mapping, mTxNode };
+    VDataAdRoot* created = nullptr;
+    VValidationResultSet result(database.CreateDataAdImp(request, created));
+    if (result.Type() < 120) {
+        SgbAssert(created != nullptr, "newNodeRxSignal", "Database\\SgbCommand", 725);
+        SendUpdateHint(*mDocument, VSgbUpdateHint::Created, *created);
+    }
+    TraceCommandResult(33165, result.Type(), "valResSet", "Database\\SgbCommand", 730);
+    return result;
+}
+
+// Factories: a new command of the name for the document and the object, or null without memory.
+#define SGB_DELETE_FACTORY(Name, Ad)                                                                         \
+    inline Name* New##Name(VSgbDocument& document, Ad& object)                                               \
+    {                                                                                                        \
+        return new (std::nothrow) Name(document, object);                                                    \
+    }
+SGB_DELETE_FACTORY(VSgbDeleteControlUnitEnvVarCommand, VControlUnitEnvVarAd)
+SGB_DELETE_FACTORY(VSgbDeleteControlUnitNodeCommand, VControlUnitNodeAd)
+SGB_DELETE_FACTORY(VSgbDeleteGatewaySignalCommand, VGatewaySignalAd)
+SGB_DELETE_FACTORY(VSgbDeleteMessageSignalCommand, VMessageSignalAd)
+SGB_DELETE_FACTORY(VSgbDeleteNetworkNodeCommand, VNetworkNodeAd)
+SGB_DELETE_FACTORY(VSgbDeleteNetworkNodeGroupCommand, VNetworkNodeGroupAd)
+SGB_DELETE_FACTORY(VSgbDeleteNodeGroupNodeCommand, VNodeGroupNodeAd)
+SGB_DELETE_FACTORY(VSgbDeleteNodeRxSigCommand, VNodeRxSigAd)
+SGB_DELETE_FACTORY(VSgbDeleteNodeRxSignalCommand, VNodeRxSignalAd)
+SGB_DELETE_FACTORY(VSgbDeleteNodeTxMsgCommand, VNodeTxMsgAd)
+SGB_DELETE_FACTORY(VSgbDeleteNodeTxSigCommand, VNodeTxSigAd)
+SGB_DELETE_FACTORY(VSgbDeleteObjectValueTableCommand, VObjectValueTableAd)
+SGB_DELETE_FACTORY(VSgbDeleteSignalCommand, VSignalAd)
+SGB_DELETE_FACTORY(VSgbDeleteSignalGroupSignalCommand, VSignalGroupSignalAd)
+SGB_DELETE_FACTORY(VSgbDeleteSignalGroupSignalGroupCommand, VSignalGroupSignalGroupAd)
+SGB_DELETE_FACTORY(VSgbDeleteSignalSubsignalCommand, VSignalSubsignalAd)
+SGB_DELETE_FACTORY(VSgbDeleteVTEntryCommand, VVTEntryAd)
+SGB_DELETE_FACTORY(VSgbDeleteValueDescriptionCommand, VValueDescriptionAd)
+SGB_DELETE_FACTORY(VSgbDeleteVehicleControlUnitCommand, VVehicleControlUnitAd)
+SGB_DELETE_FACTORY(VSgbDeleteVehicleNetworkCommand, VVehicleNetworkAd)
+#undef SGB_DELETE_FACTORY
 
 } // namespace editor

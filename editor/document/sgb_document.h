@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace editor {
 
@@ -303,6 +305,86 @@ public:
     /// doneCommands, when the setting AutomaticDlcAdaption is on and the first question of the run was
     /// answered Yes (No turns the setting off). A length the identifier format refuses is returned.
     VValidationResultSet AdaptMessageDlc(VMessageAd& message, VSgbDoneCommands& doneCommands);
+
+    // Deleting objects and relations (delete_objects.cpp, delete_relations.cpp, delete_dependents.cpp).
+    // Each refuses with CanModify's code while read-only; otherwise, with view updates deferred, the
+    // object's dependents and then the object are deleted as one undo step: registered by itself, or
+    // appended to doneCommands. A user who answers No to a confirmation gets 3 and nothing changes.
+    VValidationResultSet DeleteDataAd(VAttrDefAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VControlUnitAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VEnvVarAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VNetworkAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    /// Always one list of commands (its own, registered first, when none is given).
+    VValidationResultSet DeleteDataAd(VNodeAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VNodeGroupAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VValueTableAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VVehicleAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VMessageAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    /// A refusal of the user undoes the whole list the deletion worked in.
+    VValidationResultSet DeleteDataAd(VSignalAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VSignalGroupAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    /// These two delete the relation's (child) signal group as its own undo step; doneCommands is unused.
+    VValidationResultSet DeleteDataAd(VMessageSignalGroupAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VSignalGroupSignalGroupAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VAttrValAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VControlUnitEnvVarAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VControlUnitNodeAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VGatewaySignalAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    /// noConfirm: no question about the receiving nodes.
+    VValidationResultSet DeleteDataAd(
+        VMessageSignalAd& object, VSgbDoneCommands* doneCommands = nullptr, bool noConfirm = false);
+    VValidationResultSet DeleteDataAd(VMultiplexExtAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VNetworkNodeAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VNetworkNodeGroupAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VNodeGroupNodeAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VNodeRxSigAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    /// The reception's entry for one transmitting node.
+    VValidationResultSet DeleteDataAd(
+        VNodeRxSignalAd& object, VNodeAd& txNode, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VNodeRxSignalAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VNodeTxMsgAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VNodeTxSigAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VObjectValueTableAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VSignalGroupSignalAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VSignalSubsignalAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VVTEntryAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VValueDescriptionAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VVehicleControlUnitAd& object, VSgbDoneCommands* doneCommands = nullptr);
+    VValidationResultSet DeleteDataAd(VVehicleNetworkAd& object, VSgbDoneCommands* doneCommands = nullptr);
+
+    /// The entry of the views' generic delete: the kind's DeleteDataAd, except that a message also
+    /// takes along each of its signals that no other message maps (answering an empty result).
+    template <typename Ad> VValidationResultSet DeleteObject(Ad& object, VSgbDoneCommands* doneCommands = nullptr);
+    /// Appends, per relation in list order, its attribute values (when asked) and its delete command
+    /// to composed, which the caller runs. CanModify's code (nothing appended) or 0.
+    template <typename Ad>
+    VValidationResult DeleteRelations(
+        const std::vector<Ad*>& objects, VSgbComposedCommand& composed, bool withAttributeValues);
+    /// Appends one delete command per attribute value of the object (by type, key and optional keys).
+    void DeleteAttributeValues(int objectType, const VSgbKey& objectKey, VSgbComposedCommand& composed,
+        const VSgbKey& optKey1, const VSgbKey& optKey2);
+    /// Brings the table's value descriptions in line with the edited set (removed ones with their VT
+    /// entries, changed texts, new values; 219 for new values without the description table), then
+    /// assigns the edited copy: one undo step. The first refused step ends it.
+    VValidationResultSet AssignValueTableWithDescriptions(VValueTableAd& valueTable,
+        const VValueTableAd& newValueTable, bool updateDescriptions, std::map<std::int32_t, std::string> descriptions,
+        VSgbDoneCommands* doneCommands = nullptr);
+    /// The message or signal with everything that refers to it, into doneCommands (or registered when
+    /// none); false when the user refused a confirmation, nothing changed then. A non-interactive signal
+    /// delete asks no message question and leaves group memberships and VT entries to the caller.
+    bool DeleteMessageWithDependents(VMessageAd& message, VSgbDoneCommands* doneCommands);
+    bool DeleteSignalWithDependents(VSignalAd& signal, VSgbDoneCommands* doneCommands, bool interactive);
+    /// Appends the deletes of the group, its members, message links and nested groups to composed;
+    /// the members' multiplexing is reset at once (undone with composed).
+    void AddSignalGroupDeletes(VSignalGroupAd& group, VSgbComposedCommand& composed);
+    /// The extended-multiplexing rows of the message signal (or of every message signal of the signal),
+    /// deleted at once.
+    VValidationResultSet RemoveMessageSignalExtMultiplexing(
+        VMessageSignalAd& messageSignal, VSgbDoneCommands* doneCommands);
+    VValidationResultSet RemoveSignalMultiplexing(VSignalAd& signal, VSgbDoneCommands* doneCommands);
+    /// Without extended multiplexing: the message's multiplexor groups that name the message signal as
+    /// their multiplexor lose that reference.
+    VValidationResultSet RemoveMultiplexorReferences(VMessageSignalAd& messageSignal, VSgbDoneCommands* doneCommands);
 
     /// Keeps the filter for the next list that opens (asserts "filterIn"), deleting one still pending.
     void SetPendingFilter(std::unique_ptr<VSgbFilter> filter);

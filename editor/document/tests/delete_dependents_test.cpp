@@ -1,0 +1,218 @@
+// Deleting messages, signals, signal groups and nodes with what depends on them: the questions, the
+// rows that go along, the rows that stay, and one Undo that brings the saved file back row for row.
+#include "editor/document/tests/delete_test_support.h"
+
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+using testing::DeleteFixture;
+
+constexpr char kDependentsBody[] = R"(BU_: N1 N2 N3
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N1,N2
+ SG_ B : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ C : 0|4@1+ (1,0) [0|15] "" N3
+BO_ 300 M3: 8 N3
+ SG_ D : 0|4@1+ (1,0) [0|15] "" N1
+BO_TX_BU_ 300 : N3,N1;
+BA_DEF_ BU_ "Weight" INT 0 100;
+BA_DEF_ BO_ "Speed" INT 0 100;
+BA_DEF_DEF_ "Weight" 1;
+BA_DEF_DEF_ "Speed" 1;
+BA_ "Weight" BU_ N1 7;
+BA_ "Speed" BO_ 100 9;
+SIG_GROUP_ 100 G1 1 : A B;
+)";
+
+/// Answers every confirmation with the button, recording the texts.
+class Answers
+{
+public:
+    explicit Answers(int button)
+    {
+        mPrevious
+            = platform::ui::setTaskDialogHandler([this, button](const platform::ui::TaskDialogRequest& r) {
+                  texts.push_back(r.text);
+                  platform::ui::TaskDialogResult result;
+                  result.button = button;
+                  return result;
+              });
+    }
+    ~Answers() { platform::ui::setTaskDialogHandler(std::move(mPrevious)); }
+    std::vector<std::string> texts;
+
+private:
+    platform::ui::TaskDialogHandler mPrevious;
+};
+
+class DeleteDependentsTest : public DeleteFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeleteFixture::SetUp();
+        OpenDocument(kDependentsBody, "dependents.dbc");
+        SetConfirmDeletion(true);
+        app.Settings().automaticDlcAdaption = false;
+    }
+    /// Undoes every step made since the count was taken.
+    void UndoTo(std::size_t steps)
+    {
+        while (UndoSteps() > steps)
+            EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    }
+};
+
+TEST_F(DeleteDependentsTest, AMessageAsksOnceWithItsDistinctNodesAndTakesItsGroupAlong)
+{
+    const std::vector<std::string> before = Rows();
+    VMessageAd* message = db().FindMessage("M1");
+    ASSERT_EQ(db().CollectGroupsContaining(*message).size(), 1u);
+    {
+        Answers no(platform::ui::IDCANCEL);
+        EXPECT_EQ(document->DeleteDataAd(*message).Type(), 3);
+        // N1 transmits and receives, N2 receives: two nodes.
+        ASSERT_EQ(no.texts.size(), 1u);
+        EXPECT_EQ(
+            no.texts[0], "Message 'M1' is being used by 2 node.\r\nShould the message be deleted anyway?");
+    }
+    ExpectRows(before);
+    const std::size_t steps = UndoSteps();
+    {
+        Answers yes(platform::ui::IDOK);
+        EXPECT_EQ(document->DeleteDataAd(*db().FindMessage("M1")).Type(), 0);
+        EXPECT_EQ(yes.texts.size(), 1u);
+    }
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(db().FindMessage("M1"), nullptr);
+    EXPECT_EQ(db().FindSignalGroup("G1"), nullptr);
+    EXPECT_EQ(db().GetSignalGroupSignalList().size(), 0u);
+    EXPECT_EQ(db().GetMessageSignalGroupList().size(), 0u);
+    // The signals stay: the message delete alone does not take them.
+    EXPECT_NE(db().FindSignal("A"), nullptr);
+    UndoTo(steps);
+    ExpectRows(before);
+}
+
+TEST_F(DeleteDependentsTest, TheGenericMessageDeleteTakesTheSignalsNoOtherMessageMaps)
+{
+    const std::vector<std::string> before = Rows();
+    const std::size_t steps = UndoSteps();
+    Answers yes(platform::ui::IDOK);
+    EXPECT_EQ(document->DeleteObject(*db().FindMessage("M2")).Type(), 0);
+    EXPECT_EQ(db().FindMessage("M2"), nullptr);
+    EXPECT_EQ(db().FindSignal("C"), nullptr);
+    // Only the message question was asked: the signal goes without one.
+    EXPECT_EQ(yes.texts.size(), 1u);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    UndoTo(steps);
+    ExpectRows(before);
+}
+
+TEST_F(DeleteDependentsTest, ASignalGoesWithItsMappingsReceptionsAndGroupMemberships)
+{
+    const std::vector<std::string> before = Rows();
+    const std::size_t steps = UndoSteps();
+    Answers yes(platform::ui::IDOK);
+    EXPECT_EQ(document->DeleteDataAd(*db().FindSignal("A")).Type(), 0);
+    EXPECT_EQ(db().FindSignal("A"), nullptr);
+    ASSERT_EQ(yes.texts.size(), 1u);
+    EXPECT_EQ(
+        yes.texts[0], "Signal 'A' is being used by 1 message(s).\r\nShould the signal be deleted anyway?");
+    EXPECT_EQ(db().GetSignalGroupSignalList().size(), 1u);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    UndoTo(steps);
+    ExpectRows(before);
+}
+
+TEST_F(DeleteDependentsTest, ARefusedSignalDeleteUndoesItsListAndLeavesItEmpty)
+{
+    const std::vector<std::string> before = Rows();
+    auto* group = new VSgbDoneCommands(TheCommandManager());
+    group->RegisterWithManager();
+    // An earlier delete of the same user action sits in the list.
+    Answers no(platform::ui::IDCANCEL);
+    EXPECT_EQ(document->DeleteDataAd(*db().FindControlUnit("N3"), group).Type(), 0);
+    ASSERT_EQ(group->Size(), 1u);
+    EXPECT_EQ(document->DeleteDataAd(*db().FindSignal("B"), group).Type(), 3);
+    EXPECT_EQ(group->Size(), 0u);
+    EXPECT_NE(db().FindControlUnit("N3"), nullptr);
+    EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    ExpectRows(before);
+}
+
+TEST_F(DeleteDependentsTest, ANodeKeepsItsMessagesWithoutTransmitterAndTakesItsControlUnit)
+{
+    const std::vector<std::string> before = Rows();
+    const std::size_t steps = UndoSteps();
+    VNodeAd* node = db().FindNode("N1");
+    Answers yes(platform::ui::IDOK);
+    EXPECT_LT(document->DeleteDataAd(*node).Type(), 120);
+    ASSERT_EQ(yes.texts.size(), 1u);
+    EXPECT_EQ(yes.texts[0], "Node 'N1' is being used by 1 ECU(s).\r\nShould the node be deleted anyway?");
+    EXPECT_EQ(db().FindNode("N1"), nullptr);
+    ASSERT_NE(db().FindMessage("M1"), nullptr);
+    EXPECT_EQ(db().FindMessage("M1")->GetTransmitterAd(db()), nullptr);
+    // A DBC file's node takes its control unit along.
+    EXPECT_EQ(db().FindControlUnit("N1"), nullptr);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    UndoTo(steps);
+    ASSERT_NE(db().FindMessage("M1")->GetTransmitterAd(db()), nullptr);
+    ExpectRows(before);
+}
+
+TEST_F(DeleteDependentsTest, ANodeOfAProviderWithoutSaveKeepsItsControlUnits)
+{
+    document.reset();
+    OpenOverDbcDocument(kDependentsBody, testing::TestTableContent(), "nosave.dbc");
+    const std::vector<std::string> before = LiveRows();
+    Answers yes(platform::ui::IDOK);
+    EXPECT_LT(document->DeleteDataAd(*db().FindNode("N1")).Type(), 120);
+    EXPECT_EQ(db().FindNode("N1"), nullptr);
+    EXPECT_NE(db().FindControlUnit("N1"), nullptr);
+    EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
+}
+
+TEST_F(DeleteDependentsTest, AGatewaySignalNamingTheSignalTwiceIsDeletedOnce)
+{
+    document.reset();
+    const char body[] = "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N2\n";
+    const std::string probe = testing::WriteDbc(std::string(testing::kHeader) + body, "probe.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(probe);
+    ++ids["net"]; // the provider numbers networks from one counter of the process
+    testing::TestTableContent content;
+    testing::AddCar(content, ids["net"], ids["ecu:N1"]);
+    VGatewaySignal route;
+    route.dbId = testing::Key(1);
+    route.vehicle = testing::Key(1);
+    route.destSignal = route.srcSignal = testing::Key(ids["S"]);
+    route.destNetwork = route.srcNetwork = testing::Key(ids["net"]);
+    route.destMessage = route.srcMessage = testing::Key(ids["M1"]);
+    route.destTxNode = testing::Key(ids["N1"]);
+    route.gatewayEcu = testing::Key(ids["ecu:N1"]);
+    route.srcRxNode = testing::Key(ids["N2"]);
+    route.comment.Set("", DBSTATUS_S_OK);
+    route.reservedId.Set(0, DBSTATUS_S_OK);
+    content.gatewaySignals = std::vector<VGatewaySignal> { route };
+    OpenOverDbcDocument(body, content, "route.dbc");
+    ASSERT_EQ(db().GetGatewaySignalList().size(), 1u);
+    const std::vector<std::string> before = LiveRows();
+    Answers yes(platform::ui::IDOK);
+    EXPECT_LT(document->DeleteDataAd(*db().FindSignal("S")).Type(), 120);
+    EXPECT_EQ(db().GetGatewaySignalList().size(), 0u);
+    EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
+}
+
+} // namespace
+} // namespace editor

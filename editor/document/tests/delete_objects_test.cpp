@@ -1,0 +1,241 @@
+// Deleting objects through the document: the confirmation where vehicles still use a control unit,
+// the dependent rows deleted first, one undo step that brings every row back, read-only refusals.
+#include "editor/document/tests/delete_test_support.h"
+
+#include "editor/adapters/vehicle_ad.h"
+
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+using testing::DeleteFixture;
+
+constexpr char kUnitBody[] = "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N2\n";
+
+/// Answers the confirmation dialog from a script: the button and whether the check box is ticked.
+class ConfirmationScript
+{
+public:
+    ConfirmationScript(int button, bool tick)
+    {
+        mPrevious = platform::ui::setTaskDialogHandler(
+            [this, button, tick](const platform::ui::TaskDialogRequest& r) {
+                texts.push_back(r.text);
+                platform::ui::TaskDialogResult result;
+                result.button = button;
+                result.verified = tick;
+                return result;
+            });
+    }
+    ~ConfirmationScript() { platform::ui::setTaskDialogHandler(std::move(mPrevious)); }
+    std::vector<std::string> texts;
+
+private:
+    platform::ui::TaskDialogHandler mPrevious;
+};
+
+class DeleteObjectsTest : public DeleteFixture
+{
+protected:
+    /// The DBC file with a second vehicle: both vehicles use N1's control unit.
+    void OpenWithTwoVehicles()
+    {
+        const std::string probe = testing::WriteDbc(std::string(testing::kHeader) + kUnitBody, "probe.dbc");
+        std::map<std::string, DB_ID> ids = IdsOf(probe);
+        ++ids["net"]; // the provider numbers networks from one counter of the process
+        testing::TestTableContent content;
+        testing::AddCar(content, ids["net"], ids["ecu:N1"]);
+        VVehicle truck;
+        truck.dbId = testing::Key(2);
+        truck.name.Set("Truck", DBSTATUS_S_OK);
+        truck.comment.Set("", DBSTATUS_S_OK);
+        content.vehicles.push_back(truck);
+        VVehicleControlUnit unit;
+        unit.first = testing::Key(2);
+        unit.second = testing::Key(ids["ecu:N1"]);
+        content.vehicleEcus.push_back(unit);
+        OpenOverDbcDocument(kUnitBody, content, "vehicles.dbc");
+    }
+};
+
+TEST_F(DeleteObjectsTest, AControlUnitUsedByTwoVehiclesIsConfirmedOnceAndUndoneInOneStep)
+{
+    struct Case
+    {
+        const char* name;
+        bool confirm;
+        int button;
+        bool tick;
+        int code;
+        std::size_t questions;
+        bool confirmAfter;
+    };
+    const Case cases[] = {
+        { "No cancels", true, platform::ui::IDCANCEL, false, 3, 1, true },
+        { "Yes deletes", true, platform::ui::IDOK, false, 0, 1, true },
+        { "confirmation off asks nothing", false, platform::ui::IDCANCEL, false, 0, 0, false },
+        { "ticked No still cancels and asks no more", true, platform::ui::IDCANCEL, true, 3, 1, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenWithTwoVehicles();
+        SetConfirmDeletion(c.confirm);
+        VControlUnitAd* unit = db().FindControlUnit("N1");
+        ASSERT_NE(unit, nullptr);
+        ASSERT_EQ(db().CollectVehicleControlUnitsOfControlUnit(*unit).size(), 2u);
+        const std::vector<std::string> before = LiveRows();
+        const std::size_t steps = UndoSteps();
+        std::vector<std::string> asked;
+        int code = -1;
+        {
+            ConfirmationScript script(c.button, c.tick);
+            code = document->DeleteDataAd(*unit).Type();
+            asked = script.texts;
+        }
+        EXPECT_EQ(code, c.code);
+        ASSERT_EQ(asked.size(), c.questions);
+        if (!asked.empty())
+            EXPECT_EQ(
+                asked[0], "The ECU 'N1' is being used in 2 vehicle(s).\r\nShould the ECU be deleted anyway?");
+        EXPECT_EQ(GetConfirmDeletion(), c.confirmAfter);
+        EXPECT_FALSE(document->HasPendingUpdate());
+        if (c.code == 3) {
+            EXPECT_EQ(UndoSteps(), steps);
+            EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
+            if (!c.confirmAfter) {
+                // Later deletes ask nothing.
+                ConfirmationScript script(platform::ui::IDCANCEL, false);
+                EXPECT_EQ(document->DeleteDataAd(*db().FindControlUnit("N1")).Type(), 0);
+                EXPECT_TRUE(script.texts.empty());
+            }
+            document.reset();
+            continue;
+        }
+        EXPECT_EQ(db().FindControlUnit("N1"), nullptr);
+        EXPECT_TRUE(db().GetVehicleControlUnitList().size() == 0);
+        EXPECT_TRUE(db().CollectRelationsReferring(*db().FindNode("N1")).empty());
+        ASSERT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+        EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
+        document.reset();
+    }
+}
+
+TEST_F(DeleteObjectsTest, AVehicleGoesWithItsLinksAndComesBackWithThem)
+{
+    OpenWithTwoVehicles();
+    const std::vector<std::string> before = LiveRows();
+    VVehicleAd* car = db().FindVehicle("Car");
+    ASSERT_NE(car, nullptr);
+    ASSERT_EQ(document->DeleteDataAd(*car).Type(), 0);
+    EXPECT_EQ(db().FindVehicle("Car"), nullptr);
+    EXPECT_EQ(db().GetVehicleNetworkList().size(), 0u);
+    EXPECT_EQ(db().GetVehicleControlUnitList().size(), 1u);
+    EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
+}
+
+TEST_F(DeleteObjectsTest, AControlUnitOfADbcFileComesBackInTheSavedFile)
+{
+    OpenDocument(kUnitBody);
+    SetConfirmDeletion(true);
+    const std::vector<std::string> before = Rows();
+    ASSERT_EQ(document->DeleteDataAd(*db().FindControlUnit("N2")).Type(), 0);
+    EXPECT_EQ(db().FindControlUnit("N2"), nullptr);
+    EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    ExpectRows(before);
+}
+
+TEST_F(DeleteObjectsTest, AReadOnlyDocumentRefusesWithoutAsking)
+{
+    const std::string file = testing::WriteDbc(std::string(testing::kHeader) + kUnitBody, "readonly.dbc");
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(file, true));
+    SetConfirmDeletion(true);
+    const std::size_t steps = UndoSteps();
+    ConfirmationScript script(platform::ui::IDOK, false);
+    EXPECT_EQ(document->DeleteDataAd(*db().FindControlUnit("N1")).Type(), 204);
+    EXPECT_TRUE(script.texts.empty());
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_NE(db().FindControlUnit("N1"), nullptr);
+}
+
+constexpr char kEntityBody[] = R"(BU_: N1 N2
+VAL_TABLE_ Levels 0 "off" 1 "on";
+BO_ 100 M1: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N2
+EV_ Temp: 0 [0|100] "" 0 1 DUMMY_NODE_KORVID0 N1;
+BA_DEF_ BU_ "Weight" INT 0 100;
+BA_DEF_ EV_ "Scale" INT 0 10;
+BA_DEF_DEF_ "Weight" 1;
+BA_DEF_DEF_ "Scale" 1;
+BA_ "Weight" BU_ N1 7;
+BA_ "Weight" BU_ N2 8;
+BA_ "Scale" EV_ Temp 3;
+VAL_ 100 S 0 "low" 1 "high";
+VAL_ Temp 0 "cold" 1 "hot";
+)";
+
+TEST_F(DeleteObjectsTest, EachEntityGoesWithItsDependentsAndComesBackInOneUndo)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<VValidationResultSet(VSgbDatabaseDocument&, VSgbDatabase&)> remove;
+        std::function<bool(VSgbDatabase&)> gone;
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        { "attribute definition with two values",
+            [](VSgbDatabaseDocument& d, VSgbDatabase& db) {
+                return d.DeleteDataAd(*db.FindAttrDef("Weight"));
+            },
+            [](VSgbDatabase& db) { return !db.FindAttrDef("Weight") && db.GetAttrValList().size() == 1; },
+            0 },
+        { "environment variable used by a control unit",
+            [](VSgbDatabaseDocument& d, VSgbDatabase& db) { return d.DeleteDataAd(*db.FindEnvVar("Temp")); },
+            [](VSgbDatabase& db) {
+                return !db.FindEnvVar("Temp") && db.GetControlUnitEnvVarList().size() == 0;
+            },
+            1 },
+        { "value table of a signal",
+            [](VSgbDatabaseDocument& d, VSgbDatabase& db) {
+                return d.DeleteDataAd(*db.FindValueTableOfObject(*db.FindSignal("S")));
+            },
+            [](VSgbDatabase& db) { return !db.FindValueTableOfObject(*db.FindSignal("S")); }, 1 },
+        { "unused value table",
+            [](VSgbDatabaseDocument& d, VSgbDatabase& db) {
+                return d.DeleteDataAd(*db.FindValueTableByName("Levels"));
+            },
+            [](VSgbDatabase& db) { return !db.FindValueTableByName("Levels"); }, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenDocument(kEntityBody, "entities.dbc");
+        SetConfirmDeletion(true);
+        const std::vector<std::string> before = Rows();
+        const std::size_t steps = UndoSteps();
+        std::vector<std::string> asked;
+        {
+            ConfirmationScript script(platform::ui::IDOK, false);
+            EXPECT_LT(c.remove(*document, db()).Type(), 120);
+            asked = script.texts;
+        }
+        EXPECT_EQ(asked.size(), c.questions) << ::testing::PrintToString(asked);
+        EXPECT_TRUE(c.gone(db()));
+        ASSERT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+        ExpectRows(before);
+        document.reset();
+    }
+}
+
+} // namespace
+} // namespace editor

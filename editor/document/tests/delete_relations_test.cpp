@@ -1,0 +1,211 @@
+// Deleting relation rows through the document: a received message signal, the DLC after the last
+// signal goes, a node's transmission, an attribute value in the caller's list.
+#include "editor/document/tests/delete_test_support.h"
+
+#include "editor/data/attribute_ad.h"
+
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+using testing::DeleteFixture;
+
+constexpr char kRelationBody[] = R"(BU_: N1 N2 N3 N4
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2,N3,N4
+ SG_ B : 20|4@1+ (1,0) [0|15] "" N2
+BO_ 200 M2: 8 N1
+ SG_ C : 0|4@1+ (1,0) [0|15] "" N3
+BO_TX_BU_ 200 : N1,N2;
+BA_DEF_ SG_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 1;
+BA_ "Level" SG_ 100 A 4;
+)";
+
+/// Answers every confirmation with the button, recording the texts.
+class ConfirmationAnswers
+{
+public:
+    explicit ConfirmationAnswers(int button)
+    {
+        mPrevious
+            = platform::ui::setTaskDialogHandler([this, button](const platform::ui::TaskDialogRequest& r) {
+                  texts.push_back(r.text);
+                  platform::ui::TaskDialogResult result;
+                  result.button = button;
+                  return result;
+              });
+    }
+    ~ConfirmationAnswers() { platform::ui::setTaskDialogHandler(std::move(mPrevious)); }
+    std::vector<std::string> texts;
+
+private:
+    platform::ui::TaskDialogHandler mPrevious;
+};
+
+class DeleteRelationsTest : public DeleteFixture
+{
+protected:
+    void SetUp() override
+    {
+        DeleteFixture::SetUp();
+        OpenDocument(kRelationBody, "relations.dbc");
+        SetConfirmDeletion(true);
+        app.Settings().automaticDlcAdaption = false;
+    }
+    VMessageSignalAd* Mapping(const char* message, const char* signal)
+    {
+        return db().FindItem(*db().FindMessage(message)->GetDbID(), *db().FindSignal(signal)->GetDbID());
+    }
+    /// A list of the test's own, registered as one undo step.
+    VSgbDoneCommands& NewGroup()
+    {
+        auto* group = new VSgbDoneCommands(TheCommandManager());
+        group->RegisterWithManager();
+        return *group;
+    }
+};
+
+TEST_F(DeleteRelationsTest, AMessageSignalReceivedByThreeNodesIsConfirmedOnce)
+{
+    struct Case
+    {
+        const char* name;
+        int button;
+        bool noConfirm;
+        int code;
+        std::size_t questions;
+    };
+    const Case cases[] = {
+        { "No changes nothing", platform::ui::IDCANCEL, false, 3, 1 },
+        { "Yes deletes it with its receptions", platform::ui::IDOK, false, 0, 1 },
+        { "no confirmation asked for", platform::ui::IDCANCEL, true, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = Rows();
+        const std::size_t steps = UndoSteps();
+        VMessageSignalAd* a = Mapping("M1", "A");
+        ASSERT_NE(a, nullptr);
+        ASSERT_EQ(db().CollectNodeRxSignalsOfMessageSignal(*a).size(), 3u);
+        VSgbDoneCommands& group = NewGroup();
+        std::vector<std::string> asked;
+        int code = -1;
+        {
+            ConfirmationAnswers answers(c.button);
+            code = document->DeleteDataAd(*a, &group, c.noConfirm).Type();
+            asked = answers.texts;
+        }
+        EXPECT_EQ(code, c.code);
+        ASSERT_EQ(asked.size(), c.questions);
+        if (!asked.empty())
+            EXPECT_EQ(asked[0],
+                "The message signal 'A' is being used by 3 Rx signal(s).\r\nShould the message signal be "
+                "deleted anyway?");
+        ASSERT_EQ(UndoSteps(), steps + 1);
+        if (c.code == 0) {
+            EXPECT_EQ(Mapping("M1", "A"), nullptr);
+            EXPECT_TRUE(db().CollectNodeRxSignalsBySignal(*db().FindSignal("A")).empty());
+        } else {
+            EXPECT_EQ(group.Size(), 0u);
+        }
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+        ExpectRows(before);
+    }
+}
+
+TEST_F(DeleteRelationsTest, TheLastSignalOfAMessageAdaptsItsDlcInTheSameStep)
+{
+    app.Settings().automaticDlcAdaption = true;
+    ConfirmAutomaticDlcAdaption(true); // the question of the run counts as answered
+    const std::vector<std::string> before = Rows();
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(document->DeleteDataAd(*Mapping("M2", "C")).Type(), 0);
+    EXPECT_EQ(db().FindMessage("M2")->GetDlc(), 0);
+    // The receptions' deletes are steps of their own; the mapping and the DLC share the last one.
+    ASSERT_GT(UndoSteps(), steps);
+    while (UndoSteps() > steps)
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    EXPECT_EQ(db().FindMessage("M2")->GetDlc(), 8);
+    ExpectRows(before);
+
+    // With the setting off the DLC stays.
+    app.Settings().automaticDlcAdaption = false;
+    EXPECT_EQ(document->DeleteDataAd(*Mapping("M2", "C"), nullptr, true).Type(), 0);
+    EXPECT_EQ(db().FindMessage("M2")->GetDlc(), 8);
+}
+
+TEST_F(DeleteRelationsTest, ATransmissionClearsTheTransmitterOnlyWhenTheMessageNamesTheNode)
+{
+    struct Case
+    {
+        const char* name;
+        const char* node;
+        const char* transmitterAfter;
+    };
+    const Case cases[]
+        = { { "another node's transmission", "N2", "N1" }, { "the transmitter's own", "N1", nullptr } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> before = Rows();
+        const std::size_t steps = UndoSteps();
+        VMessageAd* message = db().FindMessage("M2");
+        VNodeTxMsgAd* relation = db().FindRelationByIds(*db().FindNode(c.node), *message);
+        ASSERT_NE(relation, nullptr);
+        EXPECT_LT(document->DeleteDataAd(*relation).Type(), 120);
+        EXPECT_EQ(db().FindRelationByIds(*db().FindNode(c.node), *message), nullptr);
+        VDataAdRoot* transmitter = message->GetTransmitterAd(db());
+        if (c.transmitterAfter) {
+            ASSERT_NE(transmitter, nullptr);
+            EXPECT_EQ(transmitter->GetName(), c.transmitterAfter);
+        } else {
+            EXPECT_EQ(transmitter, nullptr);
+        }
+        ASSERT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+        ExpectRows(before);
+    }
+}
+
+TEST_F(DeleteRelationsTest, AnAttributeValueInTheCallersListIsOneCommandAndNoStep)
+{
+    VAttrDefAd* level = db().FindAttrDef("Level");
+    VMessageSignalAd* a = Mapping("M1", "A");
+    VAttrValAd* value
+        = db().FindAttrValue(*db().FindSignal("A")->GetDbID(), *level->GetDbID(), NoKey(), NoKey());
+    if (!value)
+        value = db().FindAttrValue(*a->GetDbID(), *level->GetDbID(), *a->GetOptID1(), *a->GetOptID2());
+    ASSERT_NE(value, nullptr);
+    const std::vector<std::string> before = Rows();
+    VSgbDoneCommands& group = NewGroup();
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(document->DeleteDataAd(*value, &group).Type(), 0);
+    EXPECT_EQ(group.Size(), 1u);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    ExpectRows(before);
+}
+
+TEST_F(DeleteRelationsTest, AReadOnlyDocumentRefusesEveryRelationDelete)
+{
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    ConfirmationAnswers answers(platform::ui::IDOK);
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(document->DeleteDataAd(*Mapping("M1", "A")).Type(), 204);
+    EXPECT_EQ(
+        document->DeleteDataAd(*db().FindRelationByIds(*db().FindNode("N2"), *db().FindMessage("M2"))).Type(),
+        204);
+    EXPECT_EQ(document->DeleteDataAd(*db().GetNodeRxSignalList().begin()[0]).Type(), 204);
+    EXPECT_TRUE(answers.texts.empty());
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
+} // namespace
+} // namespace editor
