@@ -1,7 +1,6 @@
 // The attribute definition object and the attribute object.
 #include "editor/automation/internal/object_impl.h"
 
-#include "editor/commands/delete_command.h"
 
 namespace editor::automation {
 
@@ -273,9 +272,7 @@ pcom::HRESULT VSgbCOMAttribute::ResetToDefault()
             return pcom::S_OK;
         own->AddRef();
         if (VSgbDoneCommands* sequence = OpenSequence()) {
-            mDocument->RunOperation(
-                [&](VSgbComposedCommand& composed) { composed.AddCommand(*new VSgbDeleteAttrValCommand(*mDocument, *own)); },
-                sequence);
+            mDocument->DeleteDataAd(*own, sequence);
         } else {
             mDocument->GetDatabase().DeleteDataAdImp(*own);
             mDocument->SetModifiedFlag(true);

@@ -5,6 +5,9 @@
 #include "editor/automation/internal/object_impl.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/commands/command.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/data/data_ad_list.h"
@@ -421,22 +424,141 @@ pcom::HRESULT VSgbCOMDatabase::CreateNetworkNode(ISigbaseNetwork*, ISigbaseNode*
     return Op(true, true, [&]() { return pcom::E_NOTIMPL; });
 }
 
-// Deletions wait for the document's delete entry points.
+// Deletions: through the open sequence (the document's undoable deletion with everything that refers
+// to the object), or at once. The immediate deletion takes the dependents along as well, through a
+// list of commands that is dropped instead of registered, so nothing can be undone.
+
+namespace {
+
+template <class Ad> pcom::LONG DeleteByRule(VSgbDatabaseDocument& document, Ad& object)
+{
+    if (VSgbDoneCommands* sequence = OpenSequence())
+        return Flag(document.DeleteDataAd(object, sequence).Type() == 0);
+    VSgbDoneCommands dropped(TheCommandManager());
+    return Flag(document.DeleteDataAd(object, &dropped).Type() == 0);
+}
+
+/// The row a client's object names by its id in this database; null when none, or when the object
+/// stands for a row of another database.
+template <class Find>
+auto RowNamedBy(pcom::IUnknown* object, VSgbDatabase& database, Find&& find) -> decltype(find(VSgbKey {}))
+{
+    pcom::LONG id = 0;
+    Require(IdOfAny(object, id), "(((HRESULT)(hr)) >= 0)", kDbFile);
+    auto* row = find(VSgbKey { id, 0 });
+    return row && MayNameRowOf(object, database) ? row : nullptr;
+}
+
+} // namespace
+
+pcom::HRESULT VSgbCOMDatabase::DeleteSignal(ISigbaseSignal* signal, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(signal != nullptr, "signal != 0", kDbFile);
+        Require(success != nullptr, "success != 0", kDbFile);
+        VSignalAd* row = RowNamedBy(signal, *mDatabase, [&](const VSgbKey& key) { return mDatabase->FindSignalByKey(key); });
+        *success = row ? DeleteByRule(*mDocument, *row) : 0;
+        return pcom::S_OK;
+    });
+}
+
+pcom::HRESULT VSgbCOMDatabase::DeleteMessage(ISigbaseMessage* message, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(message != nullptr, "message != 0", kDbFile);
+        Require(success != nullptr, "success != 0", kDbFile);
+        VMessageAd* row
+            = RowNamedBy(message, *mDatabase, [&](const VSgbKey& key) { return mDatabase->FindMessageByKey(key); });
+        *success = row ? DeleteByRule(*mDocument, *row) : 0;
+        return pcom::S_OK;
+    });
+}
+
+pcom::HRESULT VSgbCOMDatabase::DeleteNode(ISigbaseNode* node, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(node != nullptr, "node != 0", kDbFile);
+        Require(success != nullptr, "success != 0", kDbFile);
+        VNodeAd* row = RowNamedBy(reinterpret_cast<pcom::IUnknown*>(node), *mDatabase,
+            [&](const VSgbKey& key) { return mDatabase->FindNodeByKey(key); });
+        *success = row ? DeleteByRule(*mDocument, *row) : 0;
+        return pcom::S_OK;
+    });
+}
+
+pcom::HRESULT VSgbCOMDatabase::DeleteNetwork(ISigbaseNetwork* network, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(network != nullptr, "network != 0", kDbFile);
+        Require(success != nullptr, "success != 0", kDbFile);
+        VNetworkAd* row = RowNamedBy(reinterpret_cast<pcom::IUnknown*>(network), *mDatabase,
+            [&](const VSgbKey& key) { return mDatabase->FindNetworkByKey(key); });
+        *success = row ? DeleteByRule(*mDocument, *row) : 0;
+        return pcom::S_OK;
+    });
+}
+
+pcom::HRESULT VSgbCOMDatabase::DeleteAttrDef(ISigbaseAttrDef* attrdef, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(attrdef != nullptr, "attrdef != 0", kDbFile);
+        Require(success != nullptr, "success != 0", kDbFile);
+        pcom::BSTR name = nullptr;
+        Require(SUCCEEDED(attrdef->get_Name(&name)), "(((HRESULT)(hr)) >= 0)", kDbFile);
+        const std::string narrow = FromBstr(name);
+        pcom::SysFreeString(name);
+        VAttrDefAd* row = mDatabase->FindAttrDef(narrow);
+        if (!row || !MayNameRowOf(attrdef, *mDatabase)) {
+            *success = 0;
+            return pcom::S_OK;
+        }
+        mDatabase->ClearChangeFlags();
+        *success = DeleteByRule(*mDocument, *row);
+        return pcom::S_OK;
+    });
+}
+
+pcom::HRESULT VSgbCOMDatabase::DeleteValueTable(ISigbaseValueTable* valueTable, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(valueTable != nullptr, "valueTable != 0", kDbFile);
+        Require(success != nullptr, "success != 0", kDbFile);
+        VValueTableAd* row
+            = RowNamedBy(valueTable, *mDatabase, [&](const VSgbKey& key) { return mDatabase->FindValueTable(key); });
+        *success = row ? DeleteByRule(*mDocument, *row) : 0;
+        return pcom::S_OK;
+    });
+}
+
+pcom::HRESULT VSgbCOMDatabase::DeleteMessageSignal(ISigbaseMessageSignal* ipMessageSignal, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(ipMessageSignal != nullptr, "ipMessageSignal != 0", kDbFile);
+        Require(success != nullptr, "success != 0", kDbFile);
+        pcom::ComPtr<ISigbaseMessageSignal> relation;
+        if (FAILED(ipMessageSignal->QueryInterface(ISigbaseMessageSignal::iid, relation.putVoid())))
+            return pcom::E_POINTER;
+        pcom::ComPtr<ISigbaseMessage> message;
+        pcom::ComPtr<ISigbaseSignal> signal;
+        if (FAILED(relation->get_Message(message.put())) || FAILED(relation->get_Signal(signal.put())) || !message
+            || !signal)
+            return pcom::E_POINTER;
+        VMessageSignalAd* row = mDatabase->FindItem(VSgbKey { IdOf(message.get(), kDbFile), 0 },
+            VSgbKey { IdOf(signal.get(), kDbFile), 0 });
+        *success = row && MayNameRowOf(ipMessageSignal, *mDatabase) ? DeleteByRule(*mDocument, *row) : 0;
+        return pcom::S_OK;
+    });
+}
+
+// The relations of nodes come with the node objects.
 #define SIGBASE_WAITING_DELETE(operation, type)                                                            \
     pcom::HRESULT VSgbCOMDatabase::operation(type*, pcom::LONG*)                                           \
     {                                                                                                      \
         return Op(true, true, [&]() { return pcom::E_NOTIMPL; });                                          \
     }
-SIGBASE_WAITING_DELETE(DeleteSignal, ISigbaseSignal)
-SIGBASE_WAITING_DELETE(DeleteMessage, ISigbaseMessage)
-SIGBASE_WAITING_DELETE(DeleteNode, ISigbaseNode)
-SIGBASE_WAITING_DELETE(DeleteNetwork, ISigbaseNetwork)
-SIGBASE_WAITING_DELETE(DeleteAttrDef, ISigbaseAttrDef)
-SIGBASE_WAITING_DELETE(DeleteMessageSignal, ISigbaseMessageSignal)
 SIGBASE_WAITING_DELETE(DeleteNodeRxMappedSignal, ISigbaseNodeRxMappedSignal)
 SIGBASE_WAITING_DELETE(DeleteNodeTxMessage, ISigbaseNodeTxMessage)
 SIGBASE_WAITING_DELETE(DeleteNetworkNode, ISigbaseNetworkNode)
-SIGBASE_WAITING_DELETE(DeleteValueTable, ISigbaseValueTable)
 #undef SIGBASE_WAITING_DELETE
 
 // Reserved operations: the member checks, then E_NOTIMPL without touching an argument.

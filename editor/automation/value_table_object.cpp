@@ -3,18 +3,14 @@
 
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/signal_ad.h"
-#include "editor/commands/delete_command.h"
 
 namespace editor::automation {
 
-/// Deletes a row: a delete command of the open sequence (one composed step), else straight away.
-template <class Command, class Ad> bool DeleteRowByRule(VSgbDatabaseDocument& document, Ad& row)
+/// Deletes a row: the document's undoable deletion in the open sequence, else straight away.
+template <class Ad> bool DeleteRowByRule(VSgbDatabaseDocument& document, Ad& row)
 {
-    if (VSgbDoneCommands* sequence = OpenSequence()) {
-        const VValidationResultSet result = document.RunOperation(
-            [&](VSgbComposedCommand& composed) { composed.AddCommand(*new Command(document, row)); }, sequence);
-        return result.Type() == 0;
-    }
+    if (VSgbDoneCommands* sequence = OpenSequence())
+        return document.DeleteDataAd(row, sequence).Type() == 0;
     return document.GetDatabase().DeleteDataAdImp(row).Code() == 0;
 }
 
@@ -97,7 +93,7 @@ pcom::HRESULT VSgbCOMValueTable::RemoveValueDescription(ISigbaseValueDescription
         const std::string narrow = FromBstr(text);
         pcom::SysFreeString(text);
         VValueDescriptionAd* row = mAd->GetDatabase()->FindValueDescriptionByText(*mAd, value, narrow);
-        *removed = Flag(row && DeleteRowByRule<VSgbDeleteValueDescriptionCommand>(*mDocument, *row));
+        *removed = Flag(row && DeleteRowByRule(*mDocument, *row));
         return pcom::S_OK;
     });
 }
@@ -122,7 +118,7 @@ pcom::HRESULT VSgbCOMValueTable::Link(ISigbaseDataRoot* object, pcom::LONG* resu
             *result = Flag(outcome.Type() == 0);
         } else {
             VObjectValueTableAd* row = database.FindObjectValueTable(*target, *mAd);
-            *result = Flag(row && DeleteRowByRule<VSgbDeleteObjectValueTableCommand>(*mDocument, *row));
+            *result = Flag(row && DeleteRowByRule(*mDocument, *row));
         }
         return pcom::S_OK;
     });

@@ -1106,6 +1106,93 @@ TEST_F(AutomationTest, ClosedConnectionInvalidatesObjectsUntilReopened)
     EXPECT_EQ(Names<ISigbaseMessage>(messages.get()), (std::vector<std::string> { "M1", "M2", "M3" }));
 }
 
+
+TEST_F(AutomationTest, DeletionsAtOnceAndInASequence)
+{
+    const std::size_t signals = db().GetSignalList().size();
+    const std::size_t placements = db().GetMessageSignalList().size();
+    LONG success = -1;
+    // At once: the signal goes with its placement, and nothing can be undone.
+    ASSERT_EQ(database->DeleteSignal(Signal("C").get(), &success), com::S_OK);
+    EXPECT_EQ(success, 1);
+    EXPECT_EQ(db().FindSignal("C"), nullptr);
+    EXPECT_EQ(db().GetSignalList().size(), signals - 1);
+    EXPECT_EQ(db().GetMessageSignalList().size(), placements - 1);
+    EXPECT_EQ(TheCommandManager().Size(), undoSteps);
+
+    // In a sequence: one undo step brings the message signal and the definition back.
+    ComPtr<ISigbaseCommandSequence> sequence = Second<ISigbaseCommandSequence>();
+    ComPtr<ISigbaseCollection> placed;
+    ASSERT_EQ(Message("M2")->get_MessageSignals(placed.put()), com::S_OK);
+    auto items = Items<ISigbaseMessageSignal>(placed.get());
+    ASSERT_EQ(items.size(), 1u);
+    ComPtr<ISigbaseAttrDef> level;
+    ASSERT_EQ(AttributeOf(Signal("A").get(), "Level")->get_AttrDef(level.put()), com::S_OK);
+    ASSERT_EQ(sequence->BeginSequence(), com::S_OK);
+    ASSERT_EQ(database->DeleteMessageSignal(items[0].get(), &success), com::S_OK);
+    EXPECT_EQ(success, 1);
+    ASSERT_EQ(database->DeleteAttrDef(level.get(), &success), com::S_OK);
+    EXPECT_EQ(success, 1);
+    ASSERT_EQ(sequence->EndSequence(), com::S_OK);
+    EXPECT_EQ(db().GetMessageSignalList().size(), placements - 2);
+    EXPECT_EQ(db().FindAttrDef("Level"), nullptr);
+    ASSERT_EQ(TheCommandManager().Size(), undoSteps + 1);
+    items.clear();
+    placed.reset();
+    level.reset();
+    document->OnEditUndo();
+    EXPECT_EQ(db().GetMessageSignalList().size(), placements - 1);
+    EXPECT_NE(db().FindAttrDef("Level"), nullptr);
+
+    // Gone already: 0.
+    VSgbDatabaseDocument other;
+    const std::string otherPath = testing::WriteDbc(std::string(testing::kHeader) + kBody, "twin2.dbc");
+    ASSERT_TRUE(other.OnOpenDocument(otherPath));
+    ComPtr<ISigbaseSignal> twinOfDeleted = automation::SignalObject(*other.GetDatabase().FindSignal("C"), &other, "test");
+    ASSERT_EQ(database->DeleteSignal(twinOfDeleted.get(), &success), com::S_OK);
+    EXPECT_EQ(success, 0);
+}
+
+TEST_F(AutomationTest, DeletingThroughAnObjectOfAnotherDatabaseDeletesNothing)
+{
+    VSgbDatabaseDocument other;
+    const std::string otherPath = testing::WriteDbc(std::string(testing::kHeader) + kBody, "twin3.dbc");
+    ASSERT_TRUE(other.OnOpenDocument(otherPath));
+    ComPtr<ISigbaseSignal> twin = automation::SignalObject(*other.GetDatabase().FindSignal("A"), &other, "test");
+    ComPtr<ISigbaseMessage> twinMessage = automation::MessageObject(*other.GetDatabase().FindMessage("M1"), &other, "test");
+    LONG success = -1;
+    ASSERT_EQ(database->DeleteSignal(twin.get(), &success), com::S_OK);
+    EXPECT_EQ(success, 0);
+    ASSERT_EQ(database->DeleteMessage(twinMessage.get(), &success), com::S_OK);
+    EXPECT_EQ(success, 0);
+    EXPECT_NE(db().FindSignal("A"), nullptr);
+    EXPECT_NE(db().FindMessage("M1"), nullptr);
+    EXPECT_NE(other.GetDatabase().FindSignal("A"), nullptr);
+}
+
+TEST_F(AutomationTest, ResetToDefaultInASequenceIsUndone)
+{
+    ComPtr<ISigbaseAttribute> level = AttributeOf(Signal("A").get(), "Level");
+    LONG accepted = 0;
+    ASSERT_EQ(level->SetNumberValue(9, &accepted), com::S_OK);
+    ASSERT_EQ(accepted, 1);
+    ComPtr<ISigbaseCommandSequence> sequence = Second<ISigbaseCommandSequence>();
+    ASSERT_EQ(sequence->BeginSequence(), com::S_OK);
+    ASSERT_EQ(level->ResetToDefault(), com::S_OK);
+    ASSERT_EQ(sequence->EndSequence(), com::S_OK);
+    LONG isDefault = -1;
+    level->get_IsDefault(&isDefault);
+    EXPECT_EQ(isDefault, 1);
+    level.reset();
+    document->OnEditUndo();
+    double number = 0;
+    ComPtr<ISigbaseAttribute> again = AttributeOf(Signal("A").get(), "Level");
+    again->get_IsDefault(&isDefault);
+    again->get_NumberValue(&number);
+    EXPECT_EQ(isDefault, 0);
+    EXPECT_EQ(number, 9);
+}
+
 // A plug-in loaded through the host drives a sequence.
 
 TEST_F(AutomationTest, PlugInFeatureMakesOneUndoStep)
