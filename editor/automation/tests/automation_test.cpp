@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -470,6 +471,25 @@ TEST_F(AutomationTest, RefusedSettersAnswerZeroAndKeepTheRow)
     EXPECT_EQ(db().FindSignal("F")->GetBitsize(), 32);
     EXPECT_EQ(db().FindSignal("A")->GetFactor(), 1.0);
     EXPECT_EQ(db().FindMessage("M1")->GetCanId(), 100);
+}
+
+TEST_F(AutomationTest, SetterWithOnlyAWarningAnswersZero)
+{
+    // A signal of unspecified value type: its length check can only warn.
+    VSignalAd* row = db().FindSignal("C");
+    VSignalAd copy(*row);
+    VSignal record = copy.GetRow();
+    record.valuetype.value = -1;
+    copy.SetRow(record);
+    ASSERT_LT(db().AssignDataAdImp(*row, copy, true).Code(), 120);
+    VSignalAd probe(*row);
+    const int code = probe.SetBitsize(8).Code();
+    ASSERT_GE(code, 52);
+    ASSERT_LT(code, 120);
+    LONG length = 8;
+    LONG accepted = -1;
+    ASSERT_EQ(Signal("C")->SetLength(&length, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 0);
 }
 
 TEST_F(AutomationTest, DisplayOptionsOfAFreshInstallation)
