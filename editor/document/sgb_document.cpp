@@ -115,6 +115,7 @@ void VSgbDatabaseDocument::SaveListLayouts()
 void VSgbDatabaseDocument::OnCloseDocument()
 {
     SaveListLayouts();
+    DropLifeToken();
     CDocument::OnCloseDocument();
 }
 
@@ -247,6 +248,7 @@ bool VSgbDatabaseDocument::DoFileSave()
 
 void VSgbDatabaseDocument::DeleteContents()
 {
+    DropLifeToken();
     mDatabase->Close();
 }
 

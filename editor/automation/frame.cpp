@@ -1,0 +1,309 @@
+// The collection and its enumerator, the generic data object, the process-wide command sequence and
+// the creation of objects by object type number.
+#include "editor/automation/automation.h"
+
+#include "editor/automation/internal/object_impl.h"
+
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/commands/command.h"
+#include "editor/plugins/plugin_manager.h"
+
+#include "platform/com/enum_variant.h"
+
+#include <map>
+
+namespace editor::automation {
+
+namespace {
+
+int& pendingCreationFailures()
+{
+    static int count = 0;
+    return count;
+}
+
+/// The open sequence and the document whose view updates it holds back.
+struct SequencePlace
+{
+    std::unique_ptr<VSgbDoneCommands> open;
+    bool held = false;
+    VSgbDatabaseDocument* document = nullptr;
+    DocumentLink link;
+    bool previousImmediate = true;
+};
+
+SequencePlace& sequencePlace()
+{
+    static SequencePlace place;
+    return place;
+}
+
+} // namespace
+
+void FailNextCreations(int count)
+{
+    pendingCreationFailures() = count;
+}
+
+void ConsumeCreationFailure()
+{
+    if (pendingCreationFailures() > 0) {
+        --pendingCreationFailures();
+        throw std::bad_alloc();
+    }
+}
+
+void CollectionBuilder::Add(pcom::IUnknown* object)
+{
+    Require(object != nullptr, "(((HRESULT)(hr)) >= 0)", mFile);
+    pcom::Variant item;
+    item.v.vt = pcom::VT_UNKNOWN;
+    object->AddRef();
+    item.v.punkVal = object;
+    mItems.push_back(std::move(item));
+}
+
+void CollectionBuilder::HandOut(ISigbaseCollection** collection)
+{
+    Require(collection != nullptr, "collection != 0", mFile);
+    *collection = MakeObject<VSgbCOMCollection, ISigbaseCollection>(mFile, std::move(mItems)).detach();
+}
+
+pcom::LONG IdOf(ISigbaseDataRoot* object, const char* file)
+{
+    Require(object != nullptr, "(((HRESULT)(hr)) >= 0)", file);
+    pcom::LONG id = 0;
+    Require(SUCCEEDED(object->get_Id(&id)), "(((HRESULT)(hr)) >= 0)", file);
+    return id;
+}
+
+bool IdOfAny(pcom::IUnknown* object, pcom::LONG& id)
+{
+    if (!object)
+        return false;
+    pcom::ComPtr<ISigbaseDataRoot> root;
+    if (FAILED(object->QueryInterface(ISigbaseDataRoot::iid, root.putVoid())))
+        return false;
+    return SUCCEEDED(root->get_Id(&id));
+}
+
+VSgbDatabase* DatabaseOf(pcom::IUnknown* object)
+{
+    const auto* made = object ? dynamic_cast<const DataObjectRoot*>(object) : nullptr;
+    VDataAdRoot* row = made ? made->RootAd() : nullptr;
+    return row ? row->GetDatabase() : nullptr;
+}
+
+bool MayNameRowOf(pcom::IUnknown* object, const VSgbDatabase& database)
+{
+    const VSgbDatabase* owner = DatabaseOf(object);
+    return !owner || owner == &database;
+}
+
+VSgbDoneCommands* OpenSequence()
+{
+    return sequencePlace().open.get();
+}
+
+void BeginSequenceOn(VSgbDatabaseDocument& document)
+{
+    SequencePlace& place = sequencePlace();
+    const bool sameDocument = place.held && place.document == &document && place.link.Alive();
+    if (place.held && !sameDocument && place.link.Alive()) {
+        // The document held back by the replaced sequence gets its own setting back.
+        place.document->EnableImmediateUpdates(place.previousImmediate);
+    }
+    const bool previous = document.EnableImmediateUpdates(false);
+    // A second Begin on the same document keeps the setting found by the first.
+    if (!sameDocument)
+        place.previousImmediate = previous;
+    place.held = true;
+    place.document = &document;
+    place.link.Bind(&document);
+    place.open = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+}
+
+void EndSequence()
+{
+    SequencePlace& place = sequencePlace();
+    if (place.held) {
+        place.held = false;
+        if (place.link.Alive())
+            place.document->EnableImmediateUpdates(place.previousImmediate);
+        place.document = nullptr;
+    }
+    if (place.open)
+        place.open.release()->RegisterWithManager();
+}
+
+void ResetSequenceForTests()
+{
+    SequencePlace& place = sequencePlace();
+    place.open.reset();
+    place.held = false;
+    place.document = nullptr;
+}
+
+// The collection.
+
+pcom::HRESULT VSgbCOMCollection::get__NewEnum(pcom::IUnknown** enumerator)
+{
+    if (!enumerator)
+        return pcom::E_POINTER;
+    *enumerator = nullptr;
+    pcom::ComPtr<pcom::IEnumVARIANT> created;
+    const pcom::HRESULT hr = pcom::Object<pcom::VariantListEnum>::CreateInstance(nullptr, pcom::IEnumVARIANT::iid,
+        created.putVoid(), mItems, static_cast<ISigbaseCollection*>(this));
+    if (FAILED(hr))
+        return hr;
+    *enumerator = created.detach();
+    return pcom::S_OK;
+}
+
+pcom::HRESULT VSgbCOMCollection::get_Item(pcom::LONG index, pcom::VARIANT* item)
+{
+    if (!item)
+        return pcom::E_POINTER;
+    if (index < 1)
+        return pcom::E_INVALIDARG;
+    if (static_cast<std::size_t>(index) > mItems.size())
+        return pcom::E_FAIL;
+    pcom::VariantInit(item);
+    return pcom::VariantCopy(item, mItems[static_cast<std::size_t>(index) - 1].get());
+}
+
+pcom::HRESULT VSgbCOMCollection::get_Count(pcom::LONG* count)
+{
+    if (!count)
+        return pcom::E_POINTER;
+    *count = static_cast<pcom::LONG>(mItems.size());
+    return pcom::S_OK;
+}
+
+// The generic data object.
+
+pcom::HRESULT VSgbCOMDataAdRoot::get_Name(pcom::BSTR* name)
+{
+    return Op([&]() -> pcom::HRESULT {
+        Require(name != nullptr, "name != 0", kFile);
+        *name = ToBstr(mAd->GetName());
+        return pcom::S_OK;
+    });
+}
+
+pcom::HRESULT VSgbCOMDataAdRoot::SetName(pcom::BSTR name, pcom::LONG*)
+{
+    return Op([&]() -> pcom::HRESULT {
+        Require(name != nullptr, "name != 0", kFile);
+        return pcom::E_NOTIMPL;
+    });
+}
+
+// Creation by type.
+
+pcom::ComPtr<ISigbaseSignal> SignalObject(VSignalAd& adapter, VSgbDatabaseDocument* document, const char* file)
+{
+    return MakeObject<VSgbCOMSignal, ISigbaseSignal>(file, &adapter, document);
+}
+pcom::ComPtr<ISigbaseMessage> MessageObject(VMessageAd& adapter, VSgbDatabaseDocument* document, const char* file)
+{
+    return MakeObject<VSgbCOMMessage, ISigbaseMessage>(file, &adapter, document);
+}
+pcom::ComPtr<ISigbaseMessageSignal> MessageSignalObject(
+    VMessageSignalAd& adapter, VSgbDatabaseDocument* document, const char* file)
+{
+    return MakeObject<VSgbCOMMessageSignal, ISigbaseMessageSignal>(file, &adapter, document);
+}
+pcom::ComPtr<ISigbaseMessageSignal> VirtualMessageSignalObject(
+    VVirtMessageSignalAd& adapter, VSgbDatabaseDocument* document, const char* file)
+{
+    pcom::Object<VSgbCOMMessageSignal>* object = nullptr;
+    pcom::HRESULT hr = CreateObject<VSgbCOMMessageSignal>(&object);
+    Require(SUCCEEDED(hr), "(((HRESULT)(hr)) >= 0)", file);
+    object->InitVirtual(&adapter, document);
+    pcom::ComPtr<ISigbaseMessageSignal> result;
+    hr = object->InnerQueryInterface(ISigbaseMessageSignal::iid, result.putVoid());
+    object->InnerRelease();
+    Require(SUCCEEDED(hr), "(((HRESULT)(hr)) >= 0)", file);
+    return result;
+}
+pcom::ComPtr<ISigbaseValueTable> ValueTableObject(VValueTableAd& adapter, VSgbDatabaseDocument* document, const char* file)
+{
+    return MakeObject<VSgbCOMValueTable, ISigbaseValueTable>(file, &adapter, document);
+}
+pcom::ComPtr<ISigbaseAttrDef> AttrDefObject(
+    VAttrDefAd& adapter, VSgbDatabase* database, VSgbDatabaseDocument* document, const char* file)
+{
+    return MakeObject<VSgbCOMAttrDef, ISigbaseAttrDef>(file, &adapter, database, document);
+}
+
+} // namespace editor::automation
+
+namespace editor {
+
+using namespace automation;
+
+pcom::ComPtr<ISigbaseDatabase2> CreateDatabaseObject(VSgbDatabase& database, VSgbDatabaseDocument& document)
+{
+    return MakeObject<VSgbCOMDatabase, ISigbaseDatabase2>(VSgbCOMDatabase::kFile, &database, &document);
+}
+
+pcom::ComPtr<pcom::IUnknown> CreateObjectOfType(int objectType, VDataAdRoot& adapter, VSgbDatabaseDocument& document)
+{
+    constexpr const char* file = "SgbCOMObjects";
+    switch (objectType) {
+    case 8:
+        return MakeObject<VSgbCOMMessage, pcom::IUnknown>(file, dynamic_cast<VMessageAd*>(&adapter), &document);
+    case 9:
+        if (auto* virtualAd = dynamic_cast<VVirtMessageSignalAd*>(&adapter)) {
+            pcom::ComPtr<ISigbaseMessageSignal> object = VirtualMessageSignalObject(*virtualAd, &document, file);
+            return pcom::ComPtr<pcom::IUnknown>(object.get());
+        }
+        return MakeObject<VSgbCOMMessageSignal, pcom::IUnknown>(file, dynamic_cast<VMessageSignalAd*>(&adapter), &document);
+    case 10:
+        return MakeObject<VSgbCOMSignal, pcom::IUnknown>(file, dynamic_cast<VSignalAd*>(&adapter), &document);
+    case 17:
+        return MakeObject<VSgbCOMSignalGroup, pcom::IUnknown>(file, dynamic_cast<VSignalGroupAd*>(&adapter), &document);
+    case -1:
+    // The kinds whose classes are not built yet stand as generic data objects.
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 13:
+    case 14:
+    case 20:
+    case 33:
+    case 34:
+    case 35:
+        return MakeObject<VSgbCOMDataAdRoot, pcom::IUnknown>(file, &adapter, &document);
+    default:
+        Require(false, "0", file);
+        return nullptr;
+    }
+}
+
+void InstallPlugInAutomation()
+{
+    VSgbPlugInAutomation creators;
+    creators.createDatabase = [](VSgbDatabase& database, VSgbDocument& document) {
+        auto* full = dynamic_cast<VSgbDatabaseDocument*>(&document);
+        SgbAssert(full != nullptr, "pDocument", "SgbCOMObjects", 0);
+        return CreateDatabaseObject(database, *full);
+    };
+    creators.createObject = [](int objectType, VDataAdRoot& adapter, VSgbDocument& document) {
+        auto* full = dynamic_cast<VSgbDatabaseDocument*>(&document);
+        SgbAssert(full != nullptr, "pDocument", "SgbCOMObjects", 0);
+        return CreateObjectOfType(objectType, adapter, *full);
+    };
+    SetPlugInAutomation(std::move(creators));
+}
+
+} // namespace editor
