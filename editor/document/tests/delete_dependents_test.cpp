@@ -214,5 +214,81 @@ TEST_F(DeleteDependentsTest, AGatewaySignalNamingTheSignalTwiceIsDeletedOnce)
     EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
 }
 
+constexpr char kGroupBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ A m1 : 8|8@1+ (1,0) [0|255] "" N2
+)";
+
+TEST_F(DeleteFixture, ASignalGroupGoesWithItsNestedGroupsAndResetsTheMultiplexing)
+{
+    for (bool cycle : { false, true }) {
+        SCOPED_TRACE(cycle ? "nested groups in a cycle" : "nested group");
+        const std::string probe = testing::WriteDbc(std::string(testing::kHeader) + kGroupBody, "probe.dbc");
+        std::map<std::string, DB_ID> ids = IdsOf(probe);
+        auto group = [](DB_ID id, const char* name, int kind) {
+            VGroup g;
+            g.dbId = testing::Key(id);
+            g.name.Set(name, DBSTATUS_S_OK);
+            g.objectType = { 9, DBSTATUS_S_OK }; // signal groups hold message signals
+            g.groupType = { kind, DBSTATUS_S_OK };
+            g.comment.Set("", DBSTATUS_S_OK);
+            return g;
+        };
+        auto link = [](int parentType, DB_ID parent, int objectType, DB_ID object, DB_ID object2, DB_ID ref1,
+                        DB_ID ref2) {
+            VGroupObject o;
+            o.parentType = { parentType, DBSTATUS_S_OK };
+            o.parentDbId = testing::Key(parent);
+            o.objectType = { objectType, DBSTATUS_S_OK };
+            o.objectDbId = testing::Key(object);
+            o.objectDbId2 = testing::Key(object2);
+            o.optObjectRef1 = testing::Key(ref1);
+            o.optObjectRef2 = testing::Key(ref2);
+            o.optObjectValue = { 0, DBSTATUS_S_OK };
+            return o;
+        };
+        testing::TestTableContent content;
+        content.groups = std::vector<VGroup> { group(60, "Selector", VSignalGroupAd::Multiplexor),
+            group(61, "One", VSignalGroupAd::Multiplexed) };
+        std::vector<VGroupObject> links { link(8, ids.at("M1"), 17, 60, 0, ids.at("M1"), ids.at("Mux")),
+            link(17, 60, 9, ids.at("M1"), ids.at("A"), 0, 0), link(17, 60, 17, 61, 0, 0, 0) };
+        if (cycle)
+            links.push_back(link(17, 61, 17, 60, 0, 0, 0));
+        content.groupObjects = links;
+        ASSERT_NO_THROW(OpenOverDbcDocument(kGroupBody, content, cycle ? "cycle.dbc" : "nested.dbc"))
+            << ::testing::PrintToString(ui.texts());
+        ASSERT_EQ(db().GetSignalGroupSignalGroupList().size(), cycle ? 2u : 1u);
+        ASSERT_EQ(db().GetSignalGroupSignalList().size(), 1u);
+        ASSERT_EQ(db().GetMessageSignalGroupList().size(), 1u);
+        VMessageSignalAd* a
+            = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("A")->GetDbID());
+        VMessageSignalAd* mux
+            = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("Mux")->GetDbID());
+        ASSERT_TRUE(a->IsMultiplexedSignal());
+        // The multiplexor column (the database may also know the multiplexor from extended multiplexing).
+        auto flagged = [](const VMessageSignalAd& ms) { return ms.GetRow().multiplexorSignal.value == 1; };
+        ASSERT_TRUE(flagged(*mux));
+        const std::vector<std::string> before = LiveRows();
+        const std::size_t steps = UndoSteps();
+        ASSERT_EQ(db().GetMessageSignalGroupList().begin()[0]->LookupMultiplexorSignal(db()), mux);
+
+        EXPECT_LT(document->DeleteDataAd(*db().FindSignalGroup("Selector")).Type(), 120);
+        EXPECT_EQ(db().FindSignalGroup("Selector"), nullptr);
+        EXPECT_EQ(db().FindSignalGroup("One"), nullptr);
+        EXPECT_EQ(db().GetSignalGroupSignalGroupList().size(), 0u);
+        EXPECT_EQ(db().GetSignalGroupSignalList().size(), 0u);
+        EXPECT_EQ(db().GetMessageSignalGroupList().size(), 0u);
+        EXPECT_FALSE(a->IsMultiplexedSignal());
+        EXPECT_EQ(a->GetMultiplexValue(), 0);
+        EXPECT_FALSE(flagged(*mux));
+        EXPECT_EQ(UndoSteps(), steps + 1);
+
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+        EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
+        document.reset();
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -2,6 +2,7 @@
 // signal goes, a node's transmission, an attribute value in the caller's list.
 #include "editor/document/tests/delete_test_support.h"
 
+#include "editor/commands/delete_command.h"
 #include "editor/data/attribute_ad.h"
 
 #include "platform/ui/ui.h"
@@ -205,6 +206,46 @@ TEST_F(DeleteRelationsTest, AReadOnlyDocumentRefusesEveryRelationDelete)
     EXPECT_EQ(document->DeleteDataAd(*db().GetNodeRxSignalList().begin()[0]).Type(), 204);
     EXPECT_TRUE(answers.texts.empty());
     EXPECT_EQ(UndoSteps(), steps);
+}
+
+constexpr char kReceptionValuesBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ B : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ C : 16|8@1+ (1,0) [0|255] "" N2
+BA_DEF_REL_ BU_SG_REL_ "Timeout" INT 0 65535;
+BA_DEF_DEF_REL_ "Timeout" 0;
+BA_REL_ "Timeout" BU_SG_REL_ N2 SG_ 100 A 100;
+BA_REL_ "Timeout" BU_SG_REL_ N2 SG_ 100 B 200;
+BA_REL_ "Timeout" BU_SG_REL_ N2 SG_ 100 C 300;
+)";
+
+TEST_F(DeleteFixture, TheRelationCollectorPutsEachRelationsValuesBeforeItsDelete)
+{
+    OpenDocument(kReceptionValuesBody, "collector.dbc");
+    const std::vector<std::string> before = Rows();
+    const std::vector<VNodeRxSignalAd*> receptions = db().CollectNodeRxSignalsOfNode(*db().FindNode("N2"));
+    ASSERT_EQ(receptions.size(), 3u);
+    auto* composed = new VSgbComposedCommand(TheCommandManager());
+    ASSERT_EQ(document->DeleteRelations(receptions, *composed, true).Code(), 0);
+    std::vector<std::string> kinds;
+    for (VSgbCommand* command : composed->GetCommands())
+        kinds.push_back(dynamic_cast<VSgbDeleteAttrValCommand*>(command) ? "value" : "relation");
+    EXPECT_EQ(
+        kinds, (std::vector<std::string> { "value", "relation", "value", "relation", "value", "relation" }));
+    EXPECT_LT(composed->Do(true).Type(), 120);
+    EXPECT_TRUE(db().CollectNodeRxSignalsOfNode(*db().FindNode("N2")).empty());
+    EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    ExpectRows(before);
+
+    // Read-only: nothing is appended.
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    VSgbComposedCommand refused(TheCommandManager());
+    EXPECT_EQ(document->DeleteRelations(db().CollectNodeRxSignalsOfNode(*db().FindNode("N2")), refused, true)
+                  .Code(),
+        204);
+    EXPECT_EQ(refused.Size(), 0u);
 }
 
 } // namespace
