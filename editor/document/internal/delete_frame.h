@@ -45,7 +45,7 @@ inline bool ConfirmDeletionQuestion(const std::string& question)
 /// nothing uses the object.
 inline bool ConfirmObjectDeletion(unsigned textId, const std::string& name, std::size_t users)
 {
-    if (users == 0)
+    if (users == 0 || !GetConfirmDeletion())
         return true;
     VResString question(textId);
     question.Arg(name).ArgUInt(static_cast<unsigned long>(users));

@@ -2,6 +2,8 @@
 // rows that go along, the rows that stay, and one Undo that brings the saved file back row for row.
 #include "editor/document/tests/delete_test_support.h"
 
+#include "editor/commands/delete_command.h"
+
 #include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
@@ -288,6 +290,73 @@ TEST_F(DeleteFixture, ASignalGroupGoesWithItsNestedGroupsAndResetsTheMultiplexin
         EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
         document.reset();
     }
+}
+
+/// Two packet signals made in the document's database, both holding the signal D.
+class PacketSignalsTest : public DeleteDependentsTest
+{
+protected:
+    VSignalAd* NewPacket(const char* name)
+    {
+        VSignalAd* packet = nullptr;
+        EXPECT_EQ(db().CreateDataAdImp(packet).Type(), 0);
+        VSignalAd changed(*packet);
+        EXPECT_LT(changed.SetValuetype(8).Code(), 120);
+        EXPECT_LT(changed.SetBitsize(16).Code(), 120);
+        EXPECT_LT(changed.SetName(name).Type(), 120);
+        EXPECT_EQ(db().AssignDataAdImp(*packet, changed, true).Code(), 0);
+        VSignalSubsignalAd* link = nullptr;
+        EXPECT_EQ(db().CreateDataAdImp(*packet, *db().FindSignal("D"), 0, link).Type(), 0);
+        return packet;
+    }
+};
+
+TEST_F(PacketSignalsTest, ASignalInTwoPacketSignalsNamesThemMultiple)
+{
+    NewPacket("P1");
+    NewPacket("P2");
+    ASSERT_TRUE(db().IsSubsignal(*db().FindSignal("D")));
+    const std::vector<std::string> before = LiveRows();
+    // Yes to the message question (a file has no direct receptions to ask about), No to the packet one.
+    std::vector<std::string> asked;
+    {
+        int calls = 0;
+        auto previous = platform::ui::setTaskDialogHandler([&](const platform::ui::TaskDialogRequest& r) {
+            asked.push_back(r.text);
+            platform::ui::TaskDialogResult result;
+            result.button = ++calls < 2 ? platform::ui::IDOK : platform::ui::IDCANCEL;
+            return result;
+        });
+        EXPECT_EQ(document->DeleteDataAd(*db().FindSignal("D")).Type(), 3);
+        platform::ui::setTaskDialogHandler(std::move(previous));
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1],
+        "The signal 'D' is used in the packet signal '<<multiple>>'.\r\nDo you still wish to delete the "
+        "signal?");
+    EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
+}
+
+TEST_F(PacketSignalsTest, APacketMappingComesBackWithItsVirtualSignals)
+{
+    VSignalAd* packet = NewPacket("P1");
+    VMessageAd* message = db().FindMessage("M2");
+    VMessageSignalAd* mapping = nullptr;
+    ASSERT_EQ(db().CreateDataAdImp(*message, *packet, 16, mapping).Type(), 0);
+    db().AddVirtualMessageSignals(*message, *packet);
+    ASSERT_EQ(db().GetVirtMessageSignalList().size(), 1u);
+    const VSgbKey messageKey = *message->GetDbID();
+    const VSgbKey packetKey = *packet->GetDbID();
+
+    auto* remove = new VSgbDeleteMessageSignalCommand(*document, *mapping);
+    ASSERT_LT(remove->Do(true).Type(), 120);
+    EXPECT_TRUE(db().GetVirtMessageSignalList().empty());
+    ASSERT_EQ(TheCommandManager().Undo().Type(), 0);
+    VMessageSignalAd* restored = db().FindItem(messageKey, packetKey);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetStartBit(), 16);
+    ASSERT_EQ(db().GetVirtMessageSignalList().size(), 1u);
+    EXPECT_EQ(&db().GetVirtMessageSignalList().front()->GetMessageAd(), message);
 }
 
 } // namespace
