@@ -216,6 +216,34 @@ TEST_F(DeleteDependentsTest, AGatewaySignalNamingTheSignalTwiceIsDeletedOnce)
     EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
 }
 
+/// A signal group row of the test provider's group table.
+VGroup GroupRow(DB_ID id, const char* name, int kind)
+{
+    VGroup g;
+    g.dbId = testing::Key(id);
+    g.name.Set(name, DBSTATUS_S_OK);
+    g.objectType = { 9, DBSTATUS_S_OK }; // signal groups hold message signals
+    g.groupType = { kind, DBSTATUS_S_OK };
+    g.comment.Set("", DBSTATUS_S_OK);
+    return g;
+}
+
+/// A group-object row: parent, object (with its second key) and the two references.
+VGroupObject LinkRow(
+    int parentType, DB_ID parent, int objectType, DB_ID object, DB_ID object2, DB_ID ref1, DB_ID ref2)
+{
+    VGroupObject o;
+    o.parentType = { parentType, DBSTATUS_S_OK };
+    o.parentDbId = testing::Key(parent);
+    o.objectType = { objectType, DBSTATUS_S_OK };
+    o.objectDbId = testing::Key(object);
+    o.objectDbId2 = testing::Key(object2);
+    o.optObjectRef1 = testing::Key(ref1);
+    o.optObjectRef2 = testing::Key(ref2);
+    o.optObjectValue = { 0, DBSTATUS_S_OK };
+    return o;
+}
+
 constexpr char kGroupBody[] = R"(BU_: N1 N2
 BO_ 100 M1: 8 N1
  SG_ Mux M : 0|4@1+ (1,0) [0|15] "" N2
@@ -228,35 +256,13 @@ TEST_F(DeleteFixture, ASignalGroupGoesWithItsNestedGroupsAndResetsTheMultiplexin
         SCOPED_TRACE(cycle ? "nested groups in a cycle" : "nested group");
         const std::string probe = testing::WriteDbc(std::string(testing::kHeader) + kGroupBody, "probe.dbc");
         std::map<std::string, DB_ID> ids = IdsOf(probe);
-        auto group = [](DB_ID id, const char* name, int kind) {
-            VGroup g;
-            g.dbId = testing::Key(id);
-            g.name.Set(name, DBSTATUS_S_OK);
-            g.objectType = { 9, DBSTATUS_S_OK }; // signal groups hold message signals
-            g.groupType = { kind, DBSTATUS_S_OK };
-            g.comment.Set("", DBSTATUS_S_OK);
-            return g;
-        };
-        auto link = [](int parentType, DB_ID parent, int objectType, DB_ID object, DB_ID object2, DB_ID ref1,
-                        DB_ID ref2) {
-            VGroupObject o;
-            o.parentType = { parentType, DBSTATUS_S_OK };
-            o.parentDbId = testing::Key(parent);
-            o.objectType = { objectType, DBSTATUS_S_OK };
-            o.objectDbId = testing::Key(object);
-            o.objectDbId2 = testing::Key(object2);
-            o.optObjectRef1 = testing::Key(ref1);
-            o.optObjectRef2 = testing::Key(ref2);
-            o.optObjectValue = { 0, DBSTATUS_S_OK };
-            return o;
-        };
         testing::TestTableContent content;
-        content.groups = std::vector<VGroup> { group(60, "Selector", VSignalGroupAd::Multiplexor),
-            group(61, "One", VSignalGroupAd::Multiplexed) };
-        std::vector<VGroupObject> links { link(8, ids.at("M1"), 17, 60, 0, ids.at("M1"), ids.at("Mux")),
-            link(17, 60, 9, ids.at("M1"), ids.at("A"), 0, 0), link(17, 60, 17, 61, 0, 0, 0) };
+        content.groups = std::vector<VGroup> { GroupRow(60, "Selector", VSignalGroupAd::Multiplexor),
+            GroupRow(61, "One", VSignalGroupAd::Multiplexed) };
+        std::vector<VGroupObject> links { LinkRow(8, ids.at("M1"), 17, 60, 0, ids.at("M1"), ids.at("Mux")),
+            LinkRow(17, 60, 9, ids.at("M1"), ids.at("A"), 0, 0), LinkRow(17, 60, 17, 61, 0, 0, 0) };
         if (cycle)
-            links.push_back(link(17, 61, 17, 60, 0, 0, 0));
+            links.push_back(LinkRow(17, 61, 17, 60, 0, 0, 0));
         content.groupObjects = links;
         ASSERT_NO_THROW(OpenOverDbcDocument(kGroupBody, content, cycle ? "cycle.dbc" : "nested.dbc"))
             << ::testing::PrintToString(ui.texts());
@@ -357,6 +363,36 @@ TEST_F(PacketSignalsTest, APacketMappingComesBackWithItsVirtualSignals)
     EXPECT_EQ(restored->GetStartBit(), 16);
     ASSERT_EQ(db().GetVirtMessageSignalList().size(), 1u);
     EXPECT_EQ(&db().GetVirtMessageSignalList().front()->GetMessageAd(), message);
+}
+
+TEST_F(DeleteFixture, AMultiplexorMappingWithoutExtendedMultiplexingLeavesItsGroupsWithoutMultiplexor)
+{
+    // No multiplexed signal: no extended-multiplexing rows, and the provider does not save.
+    const char body[] = "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Mux M : 0|4@1+ (1,0) [0|15] \"\" N2\n"
+                        " SG_ A : 8|8@1+ (1,0) [0|255] \"\" N2\n";
+    const std::string probe = testing::WriteDbc(std::string(testing::kHeader) + body, "probe.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(probe);
+    testing::TestTableContent content;
+    content.groups = std::vector<VGroup> { GroupRow(60, "Selector", VSignalGroupAd::Multiplexor) };
+    content.groupObjects
+        = std::vector<VGroupObject> { LinkRow(8, ids.at("M1"), 17, 60, 0, ids.at("M1"), ids.at("Mux")) };
+    OpenOverDbcDocument(body, content, "mux_refs.dbc");
+    ASSERT_FALSE(db().IsExtMultiplexing());
+    ASSERT_EQ(db().GetMessageSignalGroupList().size(), 1u);
+    VMessageSignalGroupAd* row = db().GetMessageSignalGroupList().begin()[0];
+    VMessageSignalAd* mux
+        = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("Mux")->GetDbID());
+    ASSERT_EQ(row->LookupMultiplexorSignal(db()), mux);
+    const std::vector<std::string> before = LiveRows();
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(document->DeleteDataAd(*mux, nullptr, true).Type(), 0);
+    ASSERT_EQ(db().GetMessageSignalGroupList().size(), 1u);
+    row = db().GetMessageSignalGroupList().begin()[0];
+    EXPECT_EQ(row->GetRow().optObjectRef1, NullKey());
+    EXPECT_EQ(row->GetRow().optObjectRef2, NullKey());
+    while (UndoSteps() > steps)
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
 }
 
 } // namespace
