@@ -37,7 +37,7 @@ void InstallQuietSettings()
 {
     static editor::VSgbAppSettings settings;
     editor::SetEditorAppSettings(&settings);
-    editor::SetConfirmDeletion(false);
+    settings.Settings().noConfirmForObjectsDeletion = false; // no questions
     settings.Settings().automaticDlcAdaption = false;
 }
 

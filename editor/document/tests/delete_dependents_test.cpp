@@ -63,7 +63,7 @@ protected:
     {
         DeleteFixture::SetUp();
         OpenDocument(kDependentsBody, "dependents.dbc");
-        SetConfirmDeletion(true);
+        app.Settings().noConfirmForObjectsDeletion = true; // stored 1: ask
         app.Settings().automaticDlcAdaption = false;
     }
     /// Undoes every step made since the count was taken.

@@ -57,7 +57,7 @@ protected:
     {
         DeleteFixture::SetUp();
         OpenDocument(kRelationBody, "relations.dbc");
-        SetConfirmDeletion(true);
+        app.Settings().noConfirmForObjectsDeletion = true; // stored 1: ask
         app.Settings().automaticDlcAdaption = false;
     }
     VMessageSignalAd* Mapping(const char* message, const char* signal)
