@@ -4,6 +4,7 @@
 
 #include "editor/commands/delete_command.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/shell/assertion.h"
 
 #include "platform/ui/ui.h"
 
@@ -246,6 +247,95 @@ TEST_F(DeleteFixture, TheRelationCollectorPutsEachRelationsValuesBeforeItsDelete
                   .Code(),
         204);
     EXPECT_EQ(refused.Size(), 0u);
+}
+
+/// A database whose row deletes of one object type answer the given code (a warning still deletes).
+class AnsweringDatabase : public VSgbDatabase
+{
+public:
+    AnsweringDatabase(int type, int code)
+        : mType(type)
+        , mCode(code)
+    {
+    }
+    using VSgbDatabase::DeleteDataAdImp;
+    VValidationResult DeleteDataAdImp(VDataAdRoot& object) override
+    {
+        if (object.GetObjectType() != mType)
+            return VSgbDatabase::DeleteDataAdImp(object);
+        if (mCode >= 120)
+            return VValidationResult(mCode);
+        const VValidationResult done = VSgbDatabase::DeleteDataAdImp(object);
+        return done.Code() == 0 ? VValidationResult(mCode) : done;
+    }
+
+private:
+    int mType;
+    int mCode;
+};
+
+constexpr char kMultiplexBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ A m1 : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N1
+ SG_ C : 0|4@1+ (1,0) [0|15] "" N2
+SG_MUL_VAL_ 100 A Mux 1-1;
+)";
+
+TEST_F(DeleteFixture, AWarningOfAMappingDeleteLeavesTheDlcAlone)
+{
+    app.Settings().automaticDlcAdaption = true;
+    ConfirmAutomaticDlcAdaption(true);
+    struct Case
+    {
+        const char* name;
+        int code;
+        int dlcAfter;
+    };
+    const Case cases[] = { { "clean delete", 0, 0 }, { "warning", 60, 8 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = testing::WriteDbc(std::string(testing::kHeader) + kMultiplexBody, "dlc.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>(std::make_unique<AnsweringDatabase>(9, c.code));
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        VMessageAd* m2 = db().FindMessage("M2");
+        VMessageSignalAd* mapping = db().FindItem(*m2->GetDbID(), *db().FindSignal("C")->GetDbID());
+        EXPECT_EQ(document->DeleteDataAd(*mapping, nullptr, true).Type(), c.code);
+        EXPECT_EQ(db().FindItem(*m2->GetDbID(), *db().FindSignal("C")->GetDbID()), nullptr);
+        EXPECT_EQ(m2->GetDlc(), c.dlcAfter);
+        document.reset();
+    }
+}
+
+TEST_F(DeleteFixture, OnlyARefusalBreaksTheMultiplexingCleanUp)
+{
+    struct Case
+    {
+        const char* name;
+        int code;
+        bool breaks;
+    };
+    const Case cases[] = { { "warning", 60, false }, { "refusal", 130, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = testing::WriteDbc(std::string(testing::kHeader) + kMultiplexBody, "cleanup.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>(std::make_unique<AnsweringDatabase>(45, c.code));
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        ASSERT_EQ(db().GetMultiplexExtList().size(), 1u);
+        VMessageSignalAd* mux
+            = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("Mux")->GetDbID());
+        ui.clear();
+        if (c.breaks) {
+            EXPECT_THROW(document->RemoveMessageSignalExtMultiplexing(*mux, nullptr), VSgbAssertException);
+            ASSERT_FALSE(ui.boxes().empty());
+            EXPECT_NE(ui.boxes().back().text.find("valResSet.IsOk()"), std::string::npos);
+        } else {
+            EXPECT_EQ(document->RemoveMessageSignalExtMultiplexing(*mux, nullptr).Type(), c.code);
+            EXPECT_EQ(db().GetMultiplexExtList().size(), 0u);
+        }
+        document.reset();
+    }
 }
 
 } // namespace
