@@ -33,7 +33,7 @@ void choose(vork::gui::wx::RadioButton* button)
     button->GetEventHandler()->ProcessEvent(click);
 }
 
-SetupItemPtr pickedItem(ChannelPicker* picker)
+SetupItemPtr lapPickedItem(ChannelPicker* picker)
 {
     vork::GuardedPtr<Channel> channel = picker->channel();
     return channel ? AlarmDocument::itemOf(*channel) : SetupItemPtr();
@@ -147,7 +147,7 @@ TEST(LapTimingSetupPanel, TheInputsShowAndAPickWritesAllFourReferences)
         SCOPED_TRACE(names[i]);
         SetupItemPtr expected = f.doc->setup().setupItem()->findShallowUtf8(TID_OUTPUT, VID_NAME, names[i]);
         ASSERT_TRUE(expected);
-        EXPECT_EQ(pickedItem(pickers[i]), expected);
+        EXPECT_EQ(lapPickedItem(pickers[i]), expected);
         EXPECT_EQ(collator->getReference(static_cast<std::uint16_t>(i + 1)), expected);
     }
 
