@@ -5,12 +5,14 @@
 #include <wx/wrapsizer.h>
 
 #include "platform/ui/ui.h"
+#include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/setup/gui/tags_definitions_dialog.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/tag_list.h"
 #include "trelliq/setup/tag_models.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
+#include "vork/gui/auto_complete.h"
 #include "vork/gui/window_help.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
@@ -128,7 +130,11 @@ TagsEditor::TagsEditor(wxWindow* parent, SetupItemPtr item)
 
     picker_->setModel(&definitions_);
     picker_->textEntered.connect(this, [this](const vork::String& text) { onTagEntered(text); });
-    picker_->textChanged.connect(this, [this](const vork::String& text) { onTagEntered(text); });
+    // a completion chosen from the list (the field's own matching while typing adds nothing)
+    picker_->autoComplete()->itemChosen.connect(this, [this](vork::ModelIndex chosen) {
+        if (chosen.isValid())
+            onTagEntered(definitions_.nameAt(chosen.row()));
+    });
     picker_->tagsChosen.connect(this, [this](const std::vector<vork::String>& names) { onTagsChosen(names); });
 
     refresh();
@@ -248,4 +254,11 @@ void TagsEditor::onUpdateUi(wxUpdateUIEvent& event)
     event.Skip();
     if (dirty_)
         refresh();
+}
+
+void installTagsPropertyEditor()
+{
+    TagsGaugeProperty::editorFactory() = [](wxWindow* parent, const SetupItemPtr& item) -> wxWindow* {
+        return item && item->isValid() ? new TagsEditor(parent, item) : nullptr;
+    };
 }

@@ -97,3 +97,6 @@ private:
     std::vector<TagButton*> buttons_;
     wxWrapSizer* tagRow_ = nullptr;
 };
+
+/// Makes the tags editor the editor of the properties panel's "{tags}" rows.
+void installTagsPropertyEditor();

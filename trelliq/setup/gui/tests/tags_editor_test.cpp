@@ -7,14 +7,17 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/uiaction.h>
 
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
+#include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/setup/gui/tags_definitions_dialog.h"
 #include "trelliq/setup/tag_models.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/auto_complete.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/panel.h"
@@ -109,6 +112,32 @@ TEST(TagsEditor, TypingInThePickerAndEnterAddsTheTag)
     sim.Char(WXK_RETURN);
     qor::testing::pumpFor(50);
     EXPECT_EQ(f.tags(), "Ed2 Typed");
+    EXPECT_EQ(f.field(), "");
+}
+
+TEST(TagsEditor, TypingANameThatMatchesATagAddsNothingUntilItIsEnteredOrChosen)
+{
+    TagsFrame f;
+    f.define("Ed9 E");
+    f.define("Ed9 Edge");
+    vork::gui::wx::TextEdit* field = f.editor->picker()->textField();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
+    wxUIActionSimulator sim;
+    sim.Text("Ed9 E");
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(f.tags(), "") << "the field matching a definition while typing adds nothing";
+    sim.Text("dg");
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(f.tags(), "");
+
+    // a completion chosen from the list adds that tag
+    TagDefinitionsModel& known = f.definitions();
+    int row = 0;
+    while (row < known.size() && alarmtest::u8(known.nameAt(row)) != "Ed9 Edge")
+        ++row;
+    ASSERT_LT(row, known.size());
+    f.editor->picker()->autoComplete()->itemChosen.emit(known.index(row, 0));
+    EXPECT_EQ(f.tags(), "Ed9 Edge");
     EXPECT_EQ(f.field(), "");
 }
 
@@ -234,6 +263,22 @@ TEST(TagsEditor, CancellingTheDialogAddsNothing)
     EXPECT_EQ(answerer.count(), 1);
     EXPECT_EQ(f.doc.steps(), steps);
     EXPECT_EQ(f.tags(), "");
+}
+
+TEST(TagsEditor, IsTheEditorOfTheTagsPropertyOnceInstalled)
+{
+    TagsFrame f;
+    installTagsPropertyEditor();
+    const TagsGaugeProperty::EditorFactory& factory = TagsGaugeProperty::editorFactory();
+    ASSERT_TRUE(factory);
+    wxWindow* made = factory(f.frame, f.item);
+    auto* editor = dynamic_cast<TagsEditor*>(made);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->item(), f.item);
+    editor->Destroy();
+    alarmtest::edit(f.doc.setup(), [&] { f.item->remove(); });
+    EXPECT_FALSE(factory(f.frame, f.item)) << "an expired item gets no editor";
+    EXPECT_FALSE(factory(f.frame, nullptr));
 }
 
 } // namespace
