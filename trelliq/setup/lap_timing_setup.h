@@ -49,6 +49,8 @@ public:
 
     /// The collator output, made (with its LAPTIME_SSR reference and monitor entry) when missing.
     SetupItemPtr collatorItem();
+    /// The collator output when the setup has one; never made here.
+    SetupItemPtr findCollator();
     /// The setup's "EVENT MGR" output; never made here.
     SetupItemPtr eventManagerItem();
 
@@ -60,7 +62,6 @@ public:
 private:
     bool hasLapTiming() const;
     void releaseItems();
-    SetupItemPtr findCollator();
     SetupItemPtr findOutput(const char* name) const;
     SetupItemPtr lapTimeSsrItem();
     void monitorCollator();
