@@ -74,6 +74,12 @@ void LapTimingSetup::setSetup(std::shared_ptr<Setup> setup)
     applyDefaultSources();
 }
 
+void LapTimingSetup::bindSetup(std::shared_ptr<Setup> setup)
+{
+    releaseItems();
+    setup_ = std::move(setup);
+}
+
 void LapTimingSetup::ensureItems()
 {
     if (!hasLapTiming())

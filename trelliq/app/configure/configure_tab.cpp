@@ -19,6 +19,7 @@
 #include "trelliq/app/user_settings.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/screens/gui/graphic_settings.h"
+#include "trelliq/setup/gui/tags_editor.h"
 #include "trelliq/setup/setup.h"
 #include "vork/base/format.h"
 #include "vork/gui/tab_control.h"
@@ -270,6 +271,8 @@ void installConfigureTab()
 {
     setConfigureTabFactory([](wxWindow* parent) -> ConfigureTabLink* { return new ConfigureTab(parent); });
     installAddChannelRunner();
+    // the "{tags}" rows of the property form edit through the tags editor
+    installTagsPropertyEditor();
     DockableWindowRegistry::instance().registerClass(
         typeid(ConfigureTab), "ConfigureTab", [](wxWindow*) -> wxWindow* { return ConfigureTab::instance(); }, true);
 }

@@ -9,6 +9,8 @@
 #include "trelliq/app/display_model.h"
 #include "trelliq/setup/gui/brightness_setup_panel.h"
 #include "trelliq/setup/gui/event_manager_pickers.h"
+#include "trelliq/setup/gui/lap_timing_setup_panel.h"
+#include "trelliq/setup/gui/monitor_setup_panel.h"
 #include "trelliq/setup/gui/odometer_setup_panel.h"
 #include "trelliq/setup/gui/page_select_setup_panel.h"
 #include "trelliq/setup/gui/setup_panel.h"
@@ -36,6 +38,7 @@ bool listsBrightness(const DisplayModelInfo& d) { return d.code == 8; }
 bool listsBrightnessInput(const DisplayModelInfo& d) { return d.flag(3); }
 bool listsNightMode(const DisplayModelInfo& d) { return d.flag(16); }
 bool listsAlways(const DisplayModelInfo&) { return true; }
+bool listsLapTiming(const DisplayModelInfo& d) { return d.hasLapTiming(); }
 
 } // namespace
 
@@ -44,10 +47,12 @@ const std::vector<SetupFeature>& setupFeatures()
     static const std::vector<SetupFeature> features = {
         { "Shift Lights", "shift-lights.png", &makeSetupPanel<ShiftLightSetupPanel>, &listsShiftLights },
         { "Speed / Odometer", "odometer.png", &makeSetupPanel<OdometerSetupPanel>, &listsOdometer },
+        { "Lap Timing / GPS", "lap-timing.png", &makeSetupPanel<LapTimingSetupPanel>, &listsLapTiming },
         { "Page Select", "page.png", &makeSetupPanel<PageSelectSetupPanel>, &listsAlways },
         { "Brightness", "brightness.png", &makeSetupPanel<BrightnessSetupPanel>, &listsBrightness },
         { "Brightness", "brightness.png", &makeSetupPanel<BrightnessInputSetupPanel>, &listsBrightnessInput },
         { "Night Mode", "night.png", &makeSetupPanel<NightModeSetupPanel>, &listsNightMode },
+        { "Monitored Channels", "channels.png", &makeSetupPanel<MonitorSetupPanel>, &listsAlways },
     };
     return features;
 }

@@ -128,7 +128,8 @@ void LapTimingSetupPanel::setSetup(const std::shared_ptr<Setup>& setup)
 {
     UpdatingScope updating(*this);
     SetupPanel::setSetup(setup);
-    lapTiming_.setSetup(setup);
+    // the setup was prepared when it was made or opened: showing it writes nothing
+    lapTiming_.bindSetup(setup);
     vork::RefCountedGuardedPtr<ChannelFilterModel> channels;
     if (setup)
         channels = vork::RefCountedGuardedPtr<ChannelFilterModel>(&setup->channelFilterModel(1024));

@@ -84,18 +84,19 @@ void addPredefinedDistance(AlarmDocument& doc)
 
 TEST(SetupPage, ListsTheFeaturesOfTheDisplayModel)
 {
-    // Flags from the display-model table: 3 brightness input, 14 shift lights, 16 night mode,
-    // 17 odometer; the first "Brightness" belongs to display type 8 alone.
+    // Flags from the display-model table: 3 brightness input, 5 lap timing, 14 shift lights, 16 night
+    // mode, 17 odometer; the first "Brightness" belongs to display type 8 alone.
     struct Case
     {
         std::int16_t type;
         Titles titles;
     };
     const Case cases[] = {
-        { 0, { "Page Select" } },
-        { 8, { "Shift Lights", "Speed / Odometer", "Page Select", "Brightness", "Night Mode" } },
-        { 6, { "Page Select", "Brightness" } },
-        { 4, { "Speed / Odometer", "Page Select" } },
+        { 0, { "Page Select", "Monitored Channels" } },
+        { 8, { "Shift Lights", "Speed / Odometer", "Lap Timing / GPS", "Page Select", "Brightness", "Night Mode",
+                 "Monitored Channels" } },
+        { 6, { "Page Select", "Brightness", "Monitored Channels" } },
+        { 4, { "Speed / Odometer", "Page Select", "Monitored Channels" } },
     };
     SetupPageFrame f;
     EXPECT_EQ(f.titles(), Titles {}) << "without a setup nothing is listed";
@@ -161,7 +162,7 @@ TEST(SetupPage, APanelThatRefusesTheSetupLeavesTheOthersWithIt)
     EXPECT_NO_THROW(f.page->setSetup(doc.shared()));
     for (SetupPanel* panel : f.page->panels())
         EXPECT_EQ(panel->setup().get(), &doc.setup());
-    EXPECT_EQ(f.titles().size(), 5u);
+    EXPECT_EQ(f.titles().size(), 7u);
 }
 
 TEST(SetupPage, ShowItemSelectsThePanelThatTakesTheItem)

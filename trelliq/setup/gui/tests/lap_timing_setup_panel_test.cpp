@@ -7,6 +7,7 @@
 #include "panel_frame.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/channels/channel_picker.h"
+#include "trelliq/setup/lap_timing_setup.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/widgets/panel.h"
@@ -134,13 +135,23 @@ TEST(LapTimingSetupPanel, TheInputsShowAndAPickWritesAllFourReferences)
     for (const char* name : names)
         if (!f.doc->setup().channelModel().findByName(vork::String(name)))
             f.doc->output(name);
-    // a setup with no inputs set gets the default channels when the page takes it
+    // a setup with no inputs set: showing it writes nothing (a new or opened setup stays
+    // unmodified); the setup's own preparation gives it the default channels
     alarmtest::edit(f.doc->setup(), [&] {
         for (std::uint16_t rid = 1; rid <= 4; ++rid)
             if (collator->hasReference(rid))
                 collator->removeReference(rid);
     });
+    const int shown = f.doc->steps();
     f.open();
+    EXPECT_EQ(f.doc->steps(), shown);
+    for (std::uint16_t rid = 1; rid <= 4; ++rid)
+        EXPECT_FALSE(collator->hasReference(rid));
+    alarmtest::edit(f.doc->setup(), [&] {
+        LapTimingSetup preparation;
+        preparation.setSetup(f.doc->shared());
+    });
+    f.panel->refresh();
     ChannelPicker* pickers[] = { f.panel->speedPicker(), f.panel->longitudePicker(), f.panel->latitudePicker(),
         f.panel->coursePicker() };
     for (int i = 0; i < 4; ++i) {
