@@ -377,11 +377,9 @@ public:
     /// keeps it in the table's list and hands it back through newObject: the summary of the typed
     /// creation's set.
     virtual VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject);
-    /// Writes a copy of the source as a new object (new name, new row) and hands it back.
-    virtual VValidationResult CopyDataAdImp(const VDataAdRoot& /*source*/, VDataAdRoot*& /*newObject*/)
-    {
-        return VValidationResult(282);
-    }
+    /// Writes a copy of the source as a new object (new name, new row) and hands it back: the summary
+    /// of the typed copy of its class; 282 for an object that has no copy.
+    virtual VValidationResult CopyDataAdImp(const VDataAdRoot& source, VDataAdRoot*& newObject);
     /// Deletes the object's row, then undoes its links and takes it off its list (DeleteDataAd of its
     /// class); 282 for a virtual object.
     virtual VValidationResult DeleteDataAdImp(VDataAdRoot& object);
@@ -505,6 +503,28 @@ public:
     /// A value of the definition's default for the object, not stored: the caller owns it.
     VValidationResultSet MakeDefaultAttrValAd(const VSgbKey& object, const VSgbKey& definition,
         VAttrValAd*& newDataAd, const VSgbKey& optKey1 = NoKey(), const VSgbKey& optKey2 = NoKey());
+
+    // Copying a named object (copy.cpp): a new object of the kind named "<source>_Copy_<n>" (the first
+    // name free in the kind's list) with every column of the source's row but its key and its name.
+    // Relations, attribute values and version information are not copied. The answer: 279 when no
+    // free name is left, the creation's set when it made nothing (a missing table), else the set of
+    // the creation and the write, with newDataAd set. A refused name withdraws the new object and
+    // answers the name's refusal. A message copied into a database with the node/transmitted-message
+    // table loses its transmitter.
+
+    VValidationResultSet CopyDataAdImp(const VAttrDefAd& source, VAttrDefAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VControlUnitAd& source, VControlUnitAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VControlUnitGroupAd& source, VControlUnitGroupAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VEnvVarAd& source, VEnvVarAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VMessageAd& source, VMessageAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VNetworkAd& source, VNetworkAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VNodeAd& source, VNodeAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VNodeGroupAd& source, VNodeGroupAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VSignalAd& source, VSignalAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VSignalGroupAd& source, VSignalGroupAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VValueTableAd& source, VValueTableAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VVehicleAd& source, VVehicleAd*& newDataAd);
+
     /// Whether the database uses extended multiplexing (the flag of the opening for a saving provider).
     bool HasExtendedMultiplexing() const;
     /// The message-signal test of a transfer filter.
