@@ -525,6 +525,24 @@ public:
     VValidationResultSet CopyDataAdImp(const VValueTableAd& source, VValueTableAd*& newDataAd);
     VValidationResultSet CopyDataAdImp(const VVehicleAd& source, VVehicleAd*& newDataAd);
 
+    /// Copies the attribute values of an object of another database onto the destination, an object
+    /// of this database: for each definition of the object type in source (list order) that this
+    /// database holds by key, the source's value for the keys becomes a new value row of this
+    /// database's definition, and the destination gets the attribute (without a value when source has
+    /// none). 81 without the value table, or a failed insertion's set, ends it; the values inserted
+    /// before stay.
+    VValidationResultSet CopyAttrValues(VSgbDatabase& source, std::int32_t objectType, const VSgbKey& object,
+        const VSgbKey& optKey1, const VSgbKey& optKey2, VDataAdRoot& destination);
+    /// CopyAttrValues with both further keys empty.
+    VValidationResultSet CopyAttrValuesOfObject(
+        VSgbDatabase& source, std::int32_t objectType, const VSgbKey& object, VDataAdRoot& destination);
+    /// The values of a node/signal receive (33) or transmit (34) relation of source: the node's key and
+    /// the signal's key.
+    VValidationResultSet CopyAttrValuesOfNodeRxSig(
+        VSgbDatabase& source, const VNodeRxSigAd& relation, VDataAdRoot& destination);
+    VValidationResultSet CopyAttrValuesOfNodeTxSig(
+        VSgbDatabase& source, const VNodeTxSigAd& relation, VDataAdRoot& destination);
+
     /// Whether the database uses extended multiplexing (the flag of the opening for a saving provider).
     bool HasExtendedMultiplexing() const;
     /// The message-signal test of a transfer filter.

@@ -1,6 +1,7 @@
 // Copying a named object within its database: a free copy name, a new object of the kind, the source's
 // row values under the new key and name, written to the new row. Relations, attribute values and
-// version information of the source are not copied.
+// version information of the source are not copied. Copying the attribute values of an object from
+// another database.
 #include "editor/data/database.h"
 
 #include "editor/adapters/env_var_ad.h"
@@ -15,6 +16,8 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/internal/source_name.h"
+#include "editor/database/session.h"
+#include "editor/globals/code_texts.h"
 #include "editor/shell/assertion.h"
 
 #include <string>
@@ -188,6 +191,69 @@ VValidationResult VSgbDatabase::CopyDataAdImp(const VDataAdRoot& source, VDataAd
     default:
         return VValidationResult(VValidationResult::RuntimeError_Unspecified);
     }
+}
+
+// Attribute values from another database.
+
+VValidationResultSet VSgbDatabase::CopyAttrValues(VSgbDatabase& source, std::int32_t objectType,
+    const VSgbKey& object, const VSgbKey& optKey1, const VSgbKey& optKey2, VDataAdRoot& destination)
+{
+    VValidationResultSet valResSet;
+    if (source.GetAttrDefList().empty())
+        return valResSet;
+    for (VAttrDefAd* sourceDef : source.GetAttrDefList()) {
+        if (sourceDef->GetAttrObjectType() != objectType)
+            continue;
+        VAttrDefAd* definition = FindAttrDefByKey(*sourceDef->GetDbID());
+        if (!definition || !(*definition->GetDbID() == *sourceDef->GetDbID()))
+            continue;
+        VAttrValAd* value = source.FindAttributeValue(object, *sourceDef->GetDbID(), optKey1, optKey2);
+        VAttrValAd* created = nullptr;
+        if (value) {
+            VSgbRowsetAttrVal& rowset = GetAttrValRowset(destination, *definition);
+            if (!rowset.GetRowset())
+                return VValidationResultSet(VValidationResult(81)
+                        .AddParam(sourceDef->GetName())
+                        .AddParam(GetObjectTypeText(objectType)));
+            // The source's row carries the keys, the number and the text with their statuses.
+            created = new VAttrValAd(value->GetRow(), *definition, &rowset, *this);
+            created->SetObjectAd(&destination);
+            VValidationResultSet inserted = InsertDataAdImp(*created);
+            if (inserted.Type() != VValidationResult::Info_Ok) {
+                created->AddRef();
+                created->Release();
+                return inserted;
+            }
+            if (definition->GetValueType() == AttrValueType_File && !ProviderCanSave())
+                value->CopyFileContent(*created);
+            mAttrVals->AddDataAd(*created);
+            definition->AddValue(*created);
+        }
+        destination.AddAttribute(VSgbAttribute(definition, created));
+    }
+    return valResSet;
+}
+
+VValidationResultSet VSgbDatabase::CopyAttrValuesOfObject(
+    VSgbDatabase& source, std::int32_t objectType, const VSgbKey& object, VDataAdRoot& destination)
+{
+    return CopyAttrValues(source, objectType, object, NoKey(), NoKey(), destination);
+}
+
+VValidationResultSet VSgbDatabase::CopyAttrValuesOfNodeRxSig(
+    VSgbDatabase& source, const VNodeRxSigAd& relation, VDataAdRoot& destination)
+{
+    VValidationResultSet valResSet;
+    valResSet.Append(CopyAttrValues(source, 33, *relation.GetDbID(), *relation.GetOptID1(), NoKey(), destination));
+    return valResSet;
+}
+
+VValidationResultSet VSgbDatabase::CopyAttrValuesOfNodeTxSig(
+    VSgbDatabase& source, const VNodeTxSigAd& relation, VDataAdRoot& destination)
+{
+    VValidationResultSet valResSet;
+    valResSet.Append(CopyAttrValues(source, 34, *relation.GetDbID(), *relation.GetOptID1(), NoKey(), destination));
+    return valResSet;
 }
 
 } // namespace editor

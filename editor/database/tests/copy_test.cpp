@@ -216,5 +216,87 @@ TEST_F(CopyTest, ThePolymorphicCopyChoosesTheKindAndRefusesObjectsWithoutACopy)
     EXPECT_EQ(database.GetMessageSignalList().size(), 2u);
 }
 
+// Attribute values carried over from another database.
+
+constexpr char kValuesSourceBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ SG_ "L1" INT 0 100;
+BA_DEF_ SG_ "Note" STRING ;
+BA_DEF_ SG_ "Only" INT 0 100;
+BA_DEF_DEF_ "L1" 5;
+BA_DEF_DEF_ "Note" "plain";
+BA_DEF_DEF_ "Only" 1;
+BA_ "L1" SG_ 100 A 7;
+BA_ "Only" SG_ 100 A 3;
+)";
+
+constexpr char kValuesTargetBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ SG_ "L1" INT 0 100;
+BA_DEF_ SG_ "Note" STRING ;
+BA_DEF_DEF_ "L1" 5;
+BA_DEF_DEF_ "Note" "plain";
+)";
+
+class CopyAttrValuesTest : public DatabaseFixture
+{
+protected:
+    /// "definition=number/text" of each attribute of the object, "-" for one without a value.
+    static std::string Values(VDataAdRoot& object)
+    {
+        std::string text;
+        for (const VSgbAttribute& attribute : object.GetAttributeList()) {
+            text += attribute.GetAttrDefAd()->GetName() + "=";
+            if (const VAttrValAd* value = attribute.GetAttrValAd())
+                text += std::to_string(static_cast<int>(value->GetNumberValue())) + "/" + value->GetStringValue();
+            else
+                text += "-";
+            text += ";";
+        }
+        return text;
+    }
+};
+
+TEST_F(CopyAttrValuesTest, ValuesOfSharedDefinitionsArriveAndTheOthersAreSkipped)
+{
+    VSgbDatabase source;
+    VSgbDatabase target;
+    ASSERT_EQ(OpenDbc(source, kValuesSourceBody, "values_source.dbc"), 0);
+    ASSERT_EQ(OpenDbc(target, kValuesTargetBody, "values_target.dbc"), 0);
+    VSignalAd* from = source.FindSignal("A");
+    VSignalAd* to = target.FindSignal("A");
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(to, nullptr);
+    ASSERT_EQ(*from->GetDbID(), *to->GetDbID());
+    ASSERT_EQ(*source.FindAttrDef("L1", 10, -1)->GetDbID(), *target.FindAttrDef("L1", 10, -1)->GetDbID());
+    const std::size_t valuesBefore = target.GetAttrValList().size();
+
+    // A definition of another object type is not looked at: a message key finds nothing.
+    EXPECT_EQ(target.CopyAttrValuesOfObject(source, 8, *from->GetDbID(), *to).Type(), 0);
+    EXPECT_EQ(target.GetAttrValList().size(), valuesBefore);
+
+    EXPECT_EQ(target.CopyAttrValuesOfObject(source, 10, *from->GetDbID(), *to).Type(), 0);
+    // L1 is copied; Note has no value in the source; Only is not defined in the target.
+    EXPECT_EQ(target.GetAttrValList().size(), valuesBefore + 1);
+    EXPECT_EQ(Values(*to), "L1=7/;Note=-;");
+    EXPECT_EQ(Values(*from), "L1=7/;Note=-;Only=3/;");
+}
+
+TEST_F(CopyAttrValuesTest, ASourceWithoutDefinitionsChangesNothing)
+{
+    VSgbDatabase source;
+    VSgbDatabase target;
+    ASSERT_EQ(OpenDbc(source, "BU_: N1\n", "values_none.dbc"), 0);
+    ASSERT_EQ(OpenDbc(target, kValuesTargetBody, "values_target2.dbc"), 0);
+    ASSERT_TRUE(source.GetAttrDefList().empty());
+    VSignalAd* to = target.FindSignal("A");
+    const std::size_t valuesBefore = target.GetAttrValList().size();
+    EXPECT_EQ(target.CopyAttrValuesOfObject(source, 10, *to->GetDbID(), *to).Type(), 0);
+    EXPECT_EQ(target.GetAttrValList().size(), valuesBefore);
+    EXPECT_EQ(Values(*to), "L1=-;Note=-;");
+}
+
 } // namespace
 } // namespace editor
