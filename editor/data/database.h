@@ -72,6 +72,7 @@ template <typename Rowset, int N> class VNodeSigAd;
 using VNodeRxSigAd = VNodeSigAd<VSgbRowsetNodeRxSig, 33>;
 using VNodeTxSigAd = VNodeSigAd<VSgbRowsetNodeTxSig, 34>;
 class VSgbSession;
+class VSgbFilter;
 class VSgbAttribute;
 class VSgbVersionInfoMixin;
 class VSgbRowsetAttrVal;
@@ -542,6 +543,86 @@ public:
         VSgbDatabase& source, const VNodeRxSigAd& relation, VDataAdRoot& destination);
     VValidationResultSet CopyAttrValuesOfNodeTxSig(
         VSgbDatabase& source, const VNodeTxSigAd& relation, VDataAdRoot& destination);
+
+    // Transferring objects from another open database into this one (transfer.cpp). Per kind, the
+    // source objects the filter accepts (and, where a kind takes both, the second filter too), in the
+    // source's list order, become adapters of this database with the source's row, keys included;
+    // relations find their ends here by the keys of the source's ends (a missing end is a broken
+    // invariant). An empty selection answers Info_Ok without looking at the table; a missing table
+    // answers the kind's code. The first refused row ends the kind (value descriptions and gateway
+    // signals record it and go on); the rows inserted before stay. The answers of the attribute-value
+    // copies are collected too. Nothing of the source changes.
+
+    /// Every kind in an order in which relations find their ends. A message check of the source that
+    /// finds an error (identifiers used twice, two multiplexors) adds 122 and transfers nothing.
+    VValidationResultSet TransferFrom(VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    /// Column_Index of each new definition is 0.
+    VValidationResultSet TransferAttrDefs(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferEnvVars(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferValueTables(VSgbDatabase& source, const VSgbFilter& filter);
+    /// Also remembers each transferred signal by the source signal's key.
+    VValidationResultSet TransferSignals(VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferNodes(VSgbDatabase& source, const VSgbFilter& filter);
+    /// A transmitter that did not come along gives way to the first transmitting node of the source's
+    /// node/transmitted-message relations that did, or to none.
+    VValidationResultSet TransferMessages(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferNetworks(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferVehicles(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferControlUnits(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferMessageSignals(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    /// Base objects, then the receptions per transmitter whose transmitter is here, then base objects
+    /// marked for transmitters of which none is here are marked without them.
+    VValidationResultSet TransferNodeRxSignals(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferNetworkNodes(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferVehicleNetworks(VSgbDatabase& source, const VSgbFilter& filter);
+    /// A missing vehicle or control unit shows the foreign-key message before the assertion.
+    VValidationResultSet TransferVehicleControlUnits(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferControlUnitEnvVars(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferControlUnitNodes(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferControlUnitGroups(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferVehicleControlUnitGroups(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferControlUnitGroupControlUnits(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferNodeGroups(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferNetworkNodeGroups(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferNodeGroupNodes(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferSignalGroups(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferMessageSignalGroups(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferSignalGroupSignalGroups(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferSignalGroupSignals(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferValueDescriptions(VSgbDatabase& source, const VSgbFilter& filter);
+    /// Only the links of signals (with withSignals) and of environment variables (with withEnvVars).
+    VValidationResultSet TransferObjectValueTables(
+        VSgbDatabase& source, const VSgbFilter& filter, bool withSignals, bool withEnvVars);
+    /// Without the table, a database of the own provider takes the relations' attribute values onto
+    /// the message signals of the messages that carry the signal and that the node receives (sends).
+    VValidationResultSet TransferNodeRxSigs(VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferNodeTxSigs(VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    /// A source without the table gives relations derived from its messages' transmitters.
+    VValidationResultSet TransferNodeTxMsgs(VSgbDatabase& source, const VSgbFilter& filter);
+    /// The information row here (when there is one) takes the stamp and the source's name.
+    VValidationResultSet TransferDbInfo(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferSignalSubsignals(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    /// The source's rows with new keys, then (own provider) the routes of the second filter's vehicles.
+    VValidationResultSet TransferGatewaySignals(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferVirtMessageSignalAttributes(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferVirtNodeRxSignalAttributes(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    /// The second filter is not asked.
+    VValidationResultSet TransferVTEntries(VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferMultiplexExts(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
 
     /// Whether the database uses extended multiplexing (the flag of the opening for a saving provider).
     bool HasExtendedMultiplexing() const;
@@ -1311,6 +1392,15 @@ private:
     template <typename Ad> void UnlinkDeleted(Ad& dataAd);
     /// Adds the new adapter to its list with the links of its kind.
     template <typename Ad> void ListCreated(Ad& dataAd);
+    /// The frame of one transfer kind: make builds the new adapter over the table from a source adapter,
+    /// after runs once it is listed; attribute values are copied for an object type of 0 or more.
+    template <typename Ad, typename Rowset, typename Make, typename After>
+    VValidationResultSet TransferSelected(VSgbDatabase& source, const std::vector<const Ad*>& selection,
+        Rowset& rowset, int missingCode, int attrObjectType, Make&& make, After&& after);
+    /// The node/signal receive (33) or transmit (34) relations of the source's list.
+    template <typename Ad, typename Rowset>
+    VValidationResultSet TransferNodeSigs(VSgbDatabase& source, const VSgbDataAdList<Ad>& list,
+        const VSgbFilter& filter, const VSgbFilter& secondFilter, Rowset& rowset, int objectType);
     /// Steps 5 and 6 of every creation: insert, then list and link; a refused row destroys the adapter.
     template <typename Ad> VValidationResultSet StoreCreated(Ad* created, Ad*& newDataAd);
     /// Attributes of the definition given to (add) or taken from the objects of the object type.

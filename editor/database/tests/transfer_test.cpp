@@ -1,0 +1,232 @@
+// Transferring objects between two databases opened through the real provider: everything into an
+// empty file under the same keys, nothing under a filter that accepts nothing, the message check that
+// stops the transfer, one kind into a database without its table, and a file written from a transfer
+// read back.
+#include "editor/data/database.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/filters/filter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace editor {
+namespace {
+
+using testing::DatabaseFixture;
+
+constexpr char kTransferSourceBody[] = R"(BU_: Engine Brake Dash
+VAL_TABLE_ Levels 2 "high" 1 "mid" 0 "low" ;
+BO_ 100 Speed: 8 Engine
+ SG_ WheelSpeed : 0|16@1+ (0.1,0) [0|6553.5] "km/h" Brake,Dash
+ SG_ Level : 16|2@1+ (1,0) [0|3] "" Dash
+BO_ 200 Pedal: 2 Brake
+ SG_ Pressure : 0|8@1+ (1,0) [0|255] "bar" Engine
+CM_ BU_ Brake "the brake unit";
+BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
+BA_DEF_ SG_ "Scale" INT 0 100;
+BA_DEF_DEF_ "GenMsgCycleTime" 100;
+BA_DEF_DEF_ "Scale" 1;
+BA_ "GenMsgCycleTime" BO_ 100 20;
+BA_ "Scale" SG_ 200 Pressure 4;
+VAL_ 100 Level 2 "high" 1 "mid" 0 "low" ;
+)";
+
+/// The (name, key) pairs of a list.
+template <typename Ad> std::set<std::pair<std::string, DB_ID>> NamesAndKeys(const VSgbDataAdList<Ad>& list)
+{
+    std::set<std::pair<std::string, DB_ID>> pairs;
+    for (const Ad* adapter : list)
+        pairs.emplace(adapter->GetName(), adapter->GetDbID()->id);
+    return pairs;
+}
+
+/// The (message key, signal key) pairs of the message signals.
+std::set<std::pair<DB_ID, DB_ID>> MappingKeys(const VSgbDataAdList<VMessageSignalAd>& list)
+{
+    std::set<std::pair<DB_ID, DB_ID>> pairs;
+    for (const VMessageSignalAd* ms : list)
+        pairs.emplace(ms->GetRow().message.id, ms->GetRow().signal.id);
+    return pairs;
+}
+
+class TransferTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        ASSERT_EQ(OpenDbc(source, kTransferSourceBody, "transfer_source.dbc"), 0)
+            << ::testing::PrintToString(ui.texts());
+        targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_:\n", "transfer_target.dbc");
+        ASSERT_EQ(target.Open(DescribeDataSource(targetPath), false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    }
+    /// What the target holds, kind by kind, as text.
+    std::string TargetContent()
+    {
+        std::string text;
+        for (const auto& [name, key] : NamesAndKeys(target.GetNodeList()))
+            text += "node " + name + ";";
+        for (const auto& [name, key] : NamesAndKeys(target.GetMessageList()))
+            text += "message " + name + ";";
+        for (const auto& [name, key] : NamesAndKeys(target.GetSignalList()))
+            text += "signal " + name + ";";
+        text += "mappings " + std::to_string(target.GetMessageSignalList().size()) + ";";
+        text += "values " + std::to_string(target.GetAttrValList().size()) + ";";
+        return text;
+    }
+
+    VSgbDatabase source;
+    VSgbDatabase target;
+    std::string targetPath;
+};
+
+TEST_F(TransferTest, EverythingArrivesUnderTheSourcesKeys)
+{
+    ASSERT_TRUE(target.GetNodeList().empty());
+    const VSgbFilterAll all(source);
+    const VValidationResultSet result = target.TransferFrom(source, all, all);
+    EXPECT_LT(result.Type(), 120) << result.GetAllHints();
+
+    EXPECT_EQ(NamesAndKeys(target.GetNodeList()), NamesAndKeys(source.GetNodeList()));
+    EXPECT_EQ(NamesAndKeys(target.GetMessageList()), NamesAndKeys(source.GetMessageList()));
+    EXPECT_EQ(NamesAndKeys(target.GetSignalList()), NamesAndKeys(source.GetSignalList()));
+    EXPECT_EQ(NamesAndKeys(target.GetValueTableList()), NamesAndKeys(source.GetValueTableList()));
+    EXPECT_EQ(NamesAndKeys(target.GetAttrDefList()), NamesAndKeys(source.GetAttrDefList()));
+    EXPECT_EQ(MappingKeys(target.GetMessageSignalList()), MappingKeys(source.GetMessageSignalList()));
+    EXPECT_EQ(target.GetNodeRxSignalList().size(), source.GetNodeRxSignalList().size());
+    EXPECT_EQ(target.GetValueDescriptionList().size(), source.GetValueDescriptionList().size());
+    EXPECT_EQ(target.GetObjectValueTableList().size(), source.GetObjectValueTableList().size());
+
+    // The columns and the links come along: identifier, transmitter, comment, value.
+    VMessageAd* speed = target.FindMessage("Speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->GetCanId(), source.FindMessage("Speed")->GetCanId());
+    EXPECT_TRUE(speed->IsTransmitter(*target.FindNode("Engine")));
+    EXPECT_EQ(speed->GetMessageSignals().size(), 2u);
+    EXPECT_EQ(target.FindNode("Brake")->GetComment(), "the brake unit");
+    VAttrDefAd* scale = target.FindAttrDef("Scale", 10, -1);
+    ASSERT_NE(scale, nullptr);
+    VSignalAd* pressure = target.FindSignal("Pressure");
+    VAttrValAd* value = target.FindAttributeValue(*pressure->GetDbID(), *scale->GetDbID(), NoKey(), NoKey());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetNumberValue(), 4);
+    // The source is only read.
+    EXPECT_EQ(source.GetNodeList().size(), 3u);
+}
+
+TEST_F(TransferTest, AFilterThatAcceptsNothingLeavesTheTargetUnchanged)
+{
+    const VSgbFilterNone none(source);
+    const std::string before = TargetContent();
+    const VValidationResultSet result = target.TransferFrom(source, none, none);
+    EXPECT_EQ(result.Type(), 0) << result.GetAllHints();
+    EXPECT_EQ(TargetContent(), before);
+
+    // The second filter narrows the kinds that ask it: no signals, so no mappings either.
+    const VSgbFilterAll all(source);
+    EXPECT_EQ(target.TransferSignals(source, all, none).Type(), 0);
+    EXPECT_TRUE(target.GetSignalList().empty());
+}
+
+TEST_F(TransferTest, TwoMessagesWithOneIdentifierStopTheTransferBeforeAnything)
+{
+    ASSERT_TRUE(target.ProviderCanSave());
+    VMessageAd* pedal = source.FindMessage("Pedal");
+    // The identifier setter refuses a used one: the row is changed directly.
+    VMessageAd changed(*pedal);
+    VMessage row = pedal->GetRow();
+    row.messageId.value = 100;
+    changed.SetRow(row);
+    ASSERT_EQ(source.AssignDataAdImp(*pedal, changed, true).Code(), 0);
+
+    const VSgbFilterAll all(source);
+    const std::string before = TargetContent();
+    const VValidationResultSet result = target.TransferFrom(source, all, all);
+    std::vector<int> codes;
+    for (const VValidationResult& entry : result.GetEntries())
+        codes.push_back(entry.Code());
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes.front(), 139);
+    EXPECT_EQ(codes.back(), 122);
+    EXPECT_EQ(TargetContent(), before);
+}
+
+TEST_F(TransferTest, AKindWhoseTableIsMissingAnswersItsCodeOnlyWhenSomethingIsSelected)
+{
+    // A DBC file has no vehicle table; the test provider's source has one vehicle.
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", "vehicles_source.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    testing::TestTableContent content;
+    VVehicle car;
+    car.dbId = testing::Key(1);
+    car.name.Set("Car", DBSTATUS_S_OK);
+    car.comment.Set("", DBSTATUS_S_OK);
+    content.vehicles = { car };
+    VSgbDatabase withVehicles;
+    ASSERT_EQ(OpenOverDbc(withVehicles, path, content), 0);
+    ASSERT_EQ(withVehicles.GetVehicleList().size(), 1u);
+    ASSERT_FALSE(target.HasVehicleTable());
+
+    const VSgbFilterAll all(withVehicles);
+    const VSgbFilterNone none(withVehicles);
+    EXPECT_EQ(target.TransferVehicles(withVehicles, none).Type(), 0);
+    EXPECT_EQ(target.TransferVehicles(withVehicles, all).Type(), VValidationResult::UserError_TableVehicleNotExists);
+    EXPECT_TRUE(target.GetVehicleList().empty());
+    // The whole transfer goes on after that kind: the node arrives all the same.
+    const VValidationResultSet result = target.TransferFrom(withVehicles, all, all);
+    EXPECT_GE(result.Type(), 120);
+    ASSERT_NE(target.FindNode("N1"), nullptr);
+    EXPECT_EQ(target.FindNode("N1")->GetDbID()->id, ids.at("N1"));
+}
+
+TEST_F(TransferTest, AFileWrittenFromATransferReadsBackAsTheSelection)
+{
+    // One network's objects: everything of the file's only network.
+    ASSERT_EQ(source.GetNetworkList().size(), 1u);
+    const VSgbFilterNetworkDbc network(source, *source.GetNetworkList().front());
+    const VValidationResultSet result = target.TransferFrom(source, network, network);
+    ASSERT_LT(result.Type(), 120) << result.GetAllHints();
+    ASSERT_TRUE(target.Save()) << ::testing::PrintToString(ui.texts());
+    target.Disconnect();
+
+    VSgbDatabase reopened;
+    ASSERT_EQ(reopened.Open(DescribeDataSource(targetPath), true).Type(), 0);
+    auto names = [](auto& list) {
+        std::set<std::string> set;
+        for (const auto* adapter : list)
+            set.insert(adapter->GetName());
+        return set;
+    };
+    EXPECT_EQ(names(reopened.GetNodeList()), names(source.GetNodeList()));
+    EXPECT_EQ(names(reopened.GetMessageList()), names(source.GetMessageList()));
+    EXPECT_EQ(names(reopened.GetSignalList()), names(source.GetSignalList()));
+    EXPECT_EQ(reopened.GetMessageSignalList().size(), source.GetMessageSignalList().size());
+    VMessageAd* speed = reopened.FindMessage("Speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->GetCanId(), 100);
+    VAttrDefAd* cycle = reopened.FindAttrDef("GenMsgCycleTime", 8, -1);
+    ASSERT_NE(cycle, nullptr);
+    VAttrValAd* value = reopened.FindAttributeValue(*speed->GetDbID(), *cycle->GetDbID(), NoKey(), NoKey());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetNumberValue(), 20);
+    EXPECT_TRUE(speed->IsTransmitter(*reopened.FindNode("Engine")));
+}
+
+} // namespace
+} // namespace editor
