@@ -149,7 +149,8 @@ public:
     virtual VValidationResultSet OpenWithDataSource(platform::oledb::IDBInitialize* dataSource);
     /// Creates and initialises the provider of the description, then connects; 276 when that fails.
     virtual VValidationResultSet Open(const VSgbDataSourceDesc& description, bool readOnly);
-    /// Closes and lets the data source go, keeping a description for the next Connect.
+    /// Closes and lets the data source go, keeping a description for the next Connect; a database
+    /// without a data source keeps the description it has.
     virtual void Disconnect();
     /// Opens the session and reads every table: 0, 276 or 277.
     virtual VValidationResultSet Connect(bool readOnly);
@@ -173,6 +174,11 @@ public:
     platform::oledb::IDBInitialize* GetDataSource() const { return mDataSource.get(); }
     /// The pending description kept by Disconnect, or null.
     const VSgbDataSourceDesc* GetPendingDataSourceDesc() const { return mPendingDataSourceDesc.get(); }
+
+    /// Whether a control-unit/node relation names the node (key value and status).
+    bool IsNodeInControlUnit(const VNodeAd& node) const;
+    /// Whether a node group of the network holds the object (keys by value and status).
+    bool IsNodeInNetworkNodeGroup(const VNetworkAd& network, const VDataAdRoot& object) const;
 
     /// The text naming the users of each value table ("Message::Signal" joined by ", ").
     const std::map<std::int32_t, std::string>& GetValueTableUsageTexts() const { return mValueTableUsageTexts; }
@@ -543,6 +549,32 @@ public:
         VSgbDatabase& source, const VNodeRxSigAd& relation, VDataAdRoot& destination);
     VValidationResultSet CopyAttrValuesOfNodeTxSig(
         VSgbDatabase& source, const VNodeTxSigAd& relation, VDataAdRoot& destination);
+
+    // Emptying tables (maintenance.cpp): every row deleted through the provider, then the table's
+    // adapter lists emptied. A table the provider lacks is a broken invariant.
+
+    /// Deletes the row at the head of the table until none is left: S_OK, or the first failure (after
+    /// the provider's error dialog); the rows deleted before stay deleted.
+    platform::com::HRESULT EmptyTable(VSgbRowsetBase& aRowset);
+    /// One table and its lists; false (traced, the lists unchanged) when a row cannot be deleted.
+    bool EmptyTableVehicleNetwork();
+    bool EmptyTableVehicleControlUnit();
+    bool EmptyTableNetworkNode();
+    bool EmptyTableNodeRxSignal();
+    bool EmptyTableMessageSignal();
+    bool EmptyTableSignal();
+    bool EmptyTableMessage();
+    bool EmptyTableNode();
+    bool EmptyTableControlUnit();
+    bool EmptyTableNetwork();
+    bool EmptyTableVehicle();
+    bool EmptyTableGatewaySignal();
+    bool EmptyTableVTEntry();
+    bool EmptyTableMultiplexExt();
+    bool EmptyTableVersionInfo();
+    /// The fourteen tables of objects and relations, relations first, stopping at the first failure;
+    /// attribute definitions and values, variables, value tables, groups and the information row stay.
+    bool EmptyObjectTables();
 
     // Transferring objects from another open database into this one (transfer.cpp). Per kind, the
     // source objects the filter accepts (and, where a kind takes both, the second filter too), in the
@@ -1397,6 +1429,8 @@ private:
     template <typename Ad, typename Rowset, typename Make, typename After>
     VValidationResultSet TransferSelected(VSgbDatabase& source, const std::vector<const Ad*>& selection,
         Rowset& rowset, int missingCode, int attrObjectType, Make&& make, After&& after);
+    /// EmptyTable with the trace of the failed step; ownTest (when given) names the rowset assertion.
+    bool EmptyTableOf(VSgbRowsetBase& rowset, const char* ownTest, const char* step, int line);
     /// The node/signal receive (33) or transmit (34) relations of the source's list.
     template <typename Ad, typename Rowset>
     VValidationResultSet TransferNodeSigs(VSgbDatabase& source, const VSgbDataAdList<Ad>& list,

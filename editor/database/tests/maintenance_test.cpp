@@ -1,0 +1,182 @@
+// Letting the provider go and connecting again, a table's column descriptions, the node queries over
+// the relation lists, and emptying the tables of objects and relations.
+#include "editor/data/database.h"
+
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/database/session.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/shell/assertion.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace editor {
+namespace {
+
+using testing::DatabaseFixture;
+
+constexpr char kMaintenanceBody[] = R"(BU_: N1 N2
+VAL_TABLE_ Levels 1 "high" 0 "low" ;
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ B : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ SG_ "Scale" INT 0 100;
+BA_DEF_DEF_ "Scale" 1;
+)";
+
+class MaintenanceTest : public DatabaseFixture
+{
+protected:
+    std::string File(const std::string& name)
+    {
+        return testing::WriteDbc(std::string(testing::kHeader) + kMaintenanceBody, name);
+    }
+    /// The file with the test provider's writable tables laid over it: a vehicle on the network with
+    /// both control units, receptions with their transmitter column, empty group tables.
+    std::string PrepareAllTables(const std::string& name)
+    {
+        const std::string path = File(name);
+        std::map<std::string, DB_ID> ids = IdsOf(path);
+        ++ids["net"]; // the provider numbers networks from one counter of the process
+        testing::TestTableContent content;
+        content.writable = true;
+        content.overDbc = true;
+        testing::AddCar(content, ids.at("net"), ids.at("ecu:N1"));
+        VVehicleControlUnit second;
+        second.first = testing::Key(1);
+        second.second = testing::Key(ids.at("ecu:N2"));
+        content.vehicleEcus.push_back(second);
+        content.groups = std::vector<VGroup> {};
+        content.groupObjects = std::vector<VGroupObject> {};
+        VNodeRxSignal reception;
+        reception.node = testing::Key(ids.at("N2"));
+        reception.message = testing::Key(ids.at("M1"));
+        reception.signal = testing::Key(ids.at("A"));
+        reception.txNode = testing::Key(VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes);
+        content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { reception };
+        content.gatewaySignals = std::vector<VGatewaySignal> {};
+        testing::SetTestTableContent(path, content);
+        return path;
+    }
+    int OpenTestTables(VSgbDatabase& database, const std::string& path)
+    {
+        VSgbDataSourceDesc desc;
+        desc.clsid = testing::CLSID_TestTables;
+        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+        return database.Open(desc, false).Type();
+    }
+};
+
+TEST_F(MaintenanceTest, ASecondDisconnectKeepsTheDescriptionAndConnectReopensTheFile)
+{
+    const std::string path = File("disconnect.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(database.Open(DescribeDataSource(path), false).Type(), 0);
+    const std::size_t signals = database.GetSignalList().size();
+    database.Disconnect();
+    EXPECT_EQ(database.GetDataSource(), nullptr);
+    EXPECT_TRUE(database.GetNodeList().empty());
+    EXPECT_TRUE(database.GetMessageSignalList().empty());
+    ASSERT_NE(database.GetPendingDataSourceDesc(), nullptr);
+    const platform::com::CLSID provider = database.GetPendingDataSourceDesc()->clsid;
+
+    // Without a data source nothing new can be read: the description made before stays.
+    database.Disconnect();
+    ASSERT_NE(database.GetPendingDataSourceDesc(), nullptr);
+    EXPECT_EQ(database.GetPendingDataSourceDesc()->clsid, provider);
+
+    EXPECT_EQ(database.Connect(false).Type(), 0);
+    EXPECT_NE(database.GetDataSource(), nullptr);
+    EXPECT_EQ(database.GetName(), path);
+    EXPECT_EQ(database.GetSignalList().size(), signals);
+}
+
+TEST_F(MaintenanceTest, ColumnDescriptionsAreCountedFromOneAndEndAtTheLastColumn)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(database.Open(DescribeDataSource(File("columns.dbc")), false).Type(), 0);
+    VSgbRowsetBase& networks = database.GetSession().GetRowsetNetwork();
+    ASSERT_NE(networks.GetRowset(), nullptr);
+    ASSERT_EQ(networks.GetColumnCount(), 5u);
+    EXPECT_EQ(networks.GetColumnInfo(1).ordinal, 1u);
+    EXPECT_EQ(networks.GetColumnInfo(5).ordinal, 5u);
+    EXPECT_THROW(networks.GetColumnInfo(6), VSgbAssertException);
+    EXPECT_THROW(networks.GetColumnInfo(0), VSgbAssertException);
+}
+
+TEST_F(MaintenanceTest, NodeQueriesFollowTheRelationLists)
+{
+    const std::string path = PrepareAllTables("queries.dbc");
+    VSgbDatabase database;
+    ASSERT_EQ(OpenTestTables(database, path), 0) << ::testing::PrintToString(ui.texts());
+    VNodeAd* n1 = database.FindNode("N1");
+    VNodeAd* n2 = database.FindNode("N2");
+    VNetworkAd* network = database.GetNetworkList().front();
+    ASSERT_TRUE(n1 && n2 && network);
+    EXPECT_TRUE(database.IsNodeInControlUnit(*n1));
+    VNodeAd* alone = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(alone).Type(), 0);
+    EXPECT_FALSE(database.IsNodeInControlUnit(*alone));
+
+    // No node groups yet; then one on the network holding N1.
+    EXPECT_FALSE(database.IsNodeInNetworkNodeGroup(*network, *n1));
+    VNodeGroupAd* group = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(group).Type(), 0);
+    VNodeGroupNodeAd* member = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(*group, *n1, member).Type(), 0);
+    EXPECT_FALSE(database.IsNodeInNetworkNodeGroup(*network, *n1));
+    VNetworkNodeGroupAd* link = nullptr;
+    ASSERT_EQ(database.CreateDataAdImp(*network, *group, link).Type(), 0);
+    EXPECT_TRUE(database.IsNodeInNetworkNodeGroup(*network, *n1));
+    EXPECT_FALSE(database.IsNodeInNetworkNodeGroup(*network, *n2));
+}
+
+TEST_F(MaintenanceTest, EmptyingTheObjectTablesKeepsDefinitionsAndValueTables)
+{
+    const std::string path = PrepareAllTables("empty.dbc");
+    {
+        VSgbDatabase database;
+        ASSERT_EQ(OpenTestTables(database, path), 0) << ::testing::PrintToString(ui.texts());
+        ASSERT_FALSE(database.GetVehicleControlUnitList().empty());
+        ASSERT_FALSE(database.GetNodeRxSignalList().empty());
+        // A table without rows is emptied at once, and so is its list.
+        ASSERT_TRUE(database.GetGatewaySignalList().empty());
+        EXPECT_TRUE(database.EmptyTableGatewaySignal());
+
+        EXPECT_TRUE(database.EmptyObjectTables()) << ::testing::PrintToString(ui.texts());
+        EXPECT_TRUE(database.GetVehicleNetworkList().empty());
+        EXPECT_TRUE(database.GetVehicleControlUnitList().empty());
+        EXPECT_TRUE(database.GetNetworkNodeList().empty());
+        EXPECT_TRUE(database.GetNodeRxSignalList().empty());
+        EXPECT_TRUE(database.GetMessageSignalList().empty());
+        EXPECT_TRUE(database.GetSignalList().empty());
+        EXPECT_TRUE(database.GetMessageList().empty());
+        EXPECT_TRUE(database.GetNodeList().empty());
+        EXPECT_TRUE(database.GetControlUnitList().empty());
+        EXPECT_TRUE(database.GetNetworkList().empty());
+        EXPECT_TRUE(database.GetVehicleList().empty());
+        EXPECT_FALSE(database.GetAttrDefList().empty());
+        EXPECT_FALSE(database.GetValueTableList().empty());
+        database.Disconnect();
+    }
+    // The rows are gone from the tables too.
+    VSgbDatabase reopened;
+    ASSERT_EQ(OpenTestTables(reopened, path), 0);
+    EXPECT_TRUE(reopened.GetVehicleList().empty());
+    EXPECT_TRUE(reopened.GetVehicleControlUnitList().empty());
+    EXPECT_TRUE(reopened.GetNodeRxSignalList().empty());
+}
+
+} // namespace
+} // namespace editor
