@@ -550,6 +550,27 @@ public:
     VValidationResultSet CopyAttrValuesOfNodeTxSig(
         VSgbDatabase& source, const VNodeTxSigAd& relation, VDataAdRoot& destination);
 
+    // Matching tables and counts (maintenance.cpp); the tables are filled, never emptied.
+
+    /// An entry per comparison key of the messages (the first message of a key makes it) with the
+    /// signals of the mappings of every message of that key, in list order.
+    void CollectMessageSignalsByKey(std::map<std::string, std::vector<VSignalAd*>>& table) const;
+    /// Signal key -> value-table key of the signals' value-table links; the value tables no link of
+    /// any object type names.
+    void CollectSignalValueTables(
+        std::map<std::int32_t, std::int32_t>& signalTables, std::set<std::int32_t>& unreferenced) const;
+    int CountAttrDefsOfObjectType(int objectType) const;
+    int CountEnvVarsAccepted(const VSgbFilter& filter) const;
+    std::size_t GetObjectValueTableCount() const;
+    std::size_t GetValueDescriptionCount() const;
+    std::size_t GetValueTableCount() const;
+
+    /// Drops and adds again the key constraints of a Jet database through the provider's commands,
+    /// then reads every table again (also when the provider makes no command): 0, or 282 when the
+    /// command cannot be made or a statement fails (each failure shows its error dialog; the later
+    /// statements still run).
+    VValidationResultSet RebuildJetConstraints();
+
     // Emptying tables (maintenance.cpp): every row deleted through the provider, then the table's
     // adapter lists emptied. A table the provider lacks is a broken invariant.
 

@@ -1,4 +1,5 @@
-// Small queries over the relation lists, and emptying the tables of objects and relations.
+// Small queries over the relation lists, the matching tables and counts beside the transfer, and
+// emptying the tables of objects and relations.
 #include "editor/data/database.h"
 
 #include "editor/adapters/group_ad.h"
@@ -11,11 +12,14 @@
 #include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/vt_entry_ad.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/internal/source_name.h"
 #include "editor/database/session.h"
 #include "editor/dialogs/oledb_check.h"
+#include "editor/filters/filter.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
 #include "editor/strings/res_string.h"
@@ -23,6 +27,7 @@
 #include "platform/oledb/consumer.h"
 
 #include <cstdio>
+#include <set>
 #include <string>
 
 namespace editor {
@@ -47,6 +52,57 @@ bool VSgbDatabase::IsNodeInNetworkNodeGroup(const VNetworkAd& network, const VDa
     }
     return false;
 }
+
+// Matching tables and counts.
+
+void VSgbDatabase::CollectMessageSignalsByKey(std::map<std::string, std::vector<VSignalAd*>>& table) const
+{
+    for (const VMessageAd* message : *mMessages)
+        table.emplace(message->GetCompareKey(), std::vector<VSignalAd*>());
+    // Each mapping joins the entry of its message's comparison key.
+    for (VMessageSignalAd* ms : *mMessageSignals) {
+        auto found = table.find(ms->GetMessageAd().GetCompareKey());
+        if (found != table.end())
+            found->second.push_back(&ms->GetSignalAd());
+    }
+}
+
+void VSgbDatabase::CollectSignalValueTables(
+    std::map<std::int32_t, std::int32_t>& signalTables, std::set<std::int32_t>& unreferenced) const
+{
+    std::set<std::int32_t> referenced;
+    for (const VObjectValueTableAd* link : *mObjectValueTables) {
+        const VObjectValueTable& row = link->GetRow();
+        referenced.insert(row.valueTable.id);
+        if (row.objectType.value == 10)
+            signalTables.emplace(row.objectDbId.id, row.valueTable.id);
+    }
+    for (const VValueTableAd* table : *mValueTables)
+        if (!referenced.count(table->GetDbID()->id))
+            unreferenced.insert(table->GetDbID()->id);
+}
+
+int VSgbDatabase::CountAttrDefsOfObjectType(int objectType) const
+{
+    int count = 0;
+    for (const VAttrDefAd* definition : *mAttrDefs)
+        if (definition->GetAttrObjectType() == objectType)
+            ++count;
+    return count;
+}
+
+int VSgbDatabase::CountEnvVarsAccepted(const VSgbFilter& filter) const
+{
+    int count = 0;
+    for (const VEnvVarAd* variable : *mEnvVars)
+        if (filter(*variable))
+            ++count;
+    return count;
+}
+
+std::size_t VSgbDatabase::GetObjectValueTableCount() const { return mObjectValueTables->size(); }
+std::size_t VSgbDatabase::GetValueDescriptionCount() const { return mValueDescriptions->size(); }
+std::size_t VSgbDatabase::GetValueTableCount() const { return mValueTables->size(); }
 
 // Emptying tables.
 

@@ -11,14 +11,19 @@
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
+#include "editor/database/jet_constraints.h"
 #include "editor/database/session.h"
 #include "editor/database/tests/database_fixture.h"
+#include "editor/dialogs/oledb_check.h"
+#include "editor/filters/filter.h"
 #include "editor/shell/assertion.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -176,6 +181,128 @@ TEST_F(MaintenanceTest, EmptyingTheObjectTablesKeepsDefinitionsAndValueTables)
     EXPECT_TRUE(reopened.GetVehicleList().empty());
     EXPECT_TRUE(reopened.GetVehicleControlUnitList().empty());
     EXPECT_TRUE(reopened.GetNodeRxSignalList().empty());
+}
+
+TEST_F(MaintenanceTest, MatchingTablesAndCountsOfOneDatabase)
+{
+    constexpr char kBody[] = R"(BU_: N1 N2
+VAL_TABLE_ Levels 1 "high" 0 "low" ;
+VAL_TABLE_ Unused 1 "on" 0 "off" ;
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ B : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ C : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ SG_ "Scale" INT 0 100;
+BA_DEF_ SG_ "Offset" INT 0 100;
+BA_DEF_ BO_ "Cycle" INT 0 100;
+VAL_ 100 A 1 "high" 0 "low" ;
+)";
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kBody, "matching.dbc"), 0);
+    std::map<std::string, std::vector<VSignalAd*>> table;
+    database.CollectMessageSignalsByKey(table);
+    ASSERT_EQ(table.size(), 2u);
+    // Each entry holds the signals of its message, whatever the comparison key is made of.
+    const std::string m1 = database.FindMessage("M1")->GetCompareKey();
+    ASSERT_EQ(table.count(m1), 1u);
+    std::vector<std::string> names;
+    for (const VSignalAd* signal : table.at(m1))
+        names.push_back(signal->GetName());
+    EXPECT_EQ(names, (std::vector<std::string> { "A", "B" }));
+
+    std::map<std::int32_t, std::int32_t> signalTables;
+    std::set<std::int32_t> unreferenced;
+    database.CollectSignalValueTables(signalTables, unreferenced);
+    VSignalAd* a = database.FindSignal("A");
+    ASSERT_EQ(signalTables.size(), database.GetObjectValueTableCount());
+    ASSERT_EQ(signalTables.count(a->GetDbID()->id), 1u);
+    VValueTableAd* used = database.FindValueTable(testing::Key(signalTables.at(a->GetDbID()->id)));
+    ASSERT_NE(used, nullptr);
+    for (VValueTableAd* t : database.GetValueTableList())
+        EXPECT_EQ(unreferenced.count(t->GetDbID()->id), t == used ? 0u : 1u) << t->GetName();
+
+    EXPECT_EQ(database.CountAttrDefsOfObjectType(10), 2);
+    EXPECT_EQ(database.CountAttrDefsOfObjectType(8), 1);
+    EXPECT_EQ(database.CountAttrDefsOfObjectType(6), 0);
+    EXPECT_EQ(database.GetValueTableCount(), database.GetValueTableList().size());
+    EXPECT_EQ(database.GetValueDescriptionCount(), database.GetValueDescriptionList().size());
+    const VSgbFilterAll all(database);
+    const VSgbFilterNone none(database);
+    EXPECT_EQ(database.CountEnvVarsAccepted(all), static_cast<int>(database.GetEnvVarList().size()));
+    EXPECT_EQ(database.CountEnvVarsAccepted(none), 0);
+
+    // An empty database: empty tables and counts of 0.
+    VSgbDatabase empty;
+    ASSERT_EQ(OpenDbc(empty, "BU_:\n", "matching_empty.dbc"), 0);
+    std::map<std::string, std::vector<VSignalAd*>> noTable;
+    std::map<std::int32_t, std::int32_t> noMap;
+    std::set<std::int32_t> noSet;
+    empty.CollectMessageSignalsByKey(noTable);
+    empty.CollectSignalValueTables(noMap, noSet);
+    EXPECT_TRUE(noTable.empty() && noMap.empty() && noSet.empty());
+    EXPECT_EQ(empty.CountAttrDefsOfObjectType(10), 0);
+    EXPECT_EQ(empty.GetValueTableCount(), 0u);
+}
+
+TEST(JetConstraintStatementsTest, DropAndAddTheKeysInFourRuns)
+{
+    const auto& statements = JetConstraintStatements();
+    ASSERT_EQ(statements.size(), 75u);
+    // The constraint named by each statement, and what it does to it.
+    auto constraintOf = [](const std::string& text) {
+        const std::string marker = "CONSTRAINT  ";
+        const std::size_t at = text.find(marker) + marker.size();
+        return text.substr(at, text.find(' ', at) - at);
+    };
+    std::set<std::string> droppedForeign, droppedPrimary, addedPrimary, addedForeign;
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        SCOPED_TRACE(i + 1);
+        const std::string text = statements[i];
+        EXPECT_EQ(text.rfind("ALTER  TABLE  ", 0), 0u);
+        const bool adds = i >= 37;
+        // The added ones end in one blank, the dropped ones in none.
+        EXPECT_EQ(text.back() == ' ', adds);
+        EXPECT_NE(text.find(adds ? " ADD  CONSTRAINT  " : " DROP  CONSTRAINT  "), std::string::npos);
+        const std::string name = constraintOf(text);
+        if (i < 18)
+            EXPECT_TRUE(droppedForeign.insert(name).second && name.rfind("CFK_", 0) == 0) << name;
+        else if (i < 37)
+            EXPECT_TRUE(droppedPrimary.insert(name).second && name.rfind("CPK_", 0) == 0) << name;
+        else if (i < 57)
+            EXPECT_TRUE(addedPrimary.insert(name).second && text.find("PRIMARY KEY") != std::string::npos) << name;
+        else
+            EXPECT_TRUE(addedForeign.insert(name).second && text.find("FOREIGN KEY") != std::string::npos) << name;
+    }
+    EXPECT_EQ(addedForeign, droppedForeign);
+    // Every dropped primary key comes back; the variables' one is added without being dropped.
+    std::set<std::string> extra;
+    for (const std::string& name : addedPrimary)
+        if (!droppedPrimary.count(name))
+            extra.insert(name);
+    EXPECT_EQ(extra, std::set<std::string> { "CPK_EnvVar" });
+    EXPECT_EQ(droppedPrimary.size(), 19u);
+    EXPECT_EQ(std::string(statements[0]),
+        "ALTER  TABLE  Message                DROP  CONSTRAINT  CFK_Message_Sender");
+    EXPECT_EQ(std::string(statements[48]).find("ALTER  TABLE  EnvVar"), 0u);
+}
+
+TEST_F(MaintenanceTest, WithoutCommandsTheRebuildAnswers282AndReadsTheTablesAgain)
+{
+    int dialogs = 0;
+    const OleDbErrorsDialogHandler previous
+        = SetOleDbErrorsDialogHandler([&dialogs](const OleDbErrorReport&) { ++dialogs; });
+    VSgbDatabase database;
+    ASSERT_EQ(database.Open(DescribeDataSource(File("jet.dbc")), false).Type(), 0);
+    const std::size_t nodes = database.GetNodeList().size();
+    const std::size_t mappings = database.GetMessageSignalList().size();
+    ASSERT_GT(nodes, 0u);
+    EXPECT_EQ(database.RebuildJetConstraints().Type(), VValidationResult::RuntimeError_Unspecified);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(database.GetNodeList().size(), nodes);
+    EXPECT_EQ(database.GetMessageSignalList().size(), mappings);
+    EXPECT_NE(database.FindMessage("M1"), nullptr);
+    SetOleDbErrorsDialogHandler(previous);
 }
 
 } // namespace
