@@ -37,6 +37,7 @@ BO_ 100 Speed: 8 Engine
  SG_ Level : 16|2@1+ (1,0) [0|3] "" Dash
 BO_ 200 Pedal: 2 Brake
  SG_ Pressure : 0|8@1+ (1,0) [0|255] "bar" Engine
+BO_TX_BU_ 100 : Engine,Dash;
 CM_ BU_ Brake "the brake unit";
 BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
 BA_DEF_ SG_ "Scale" INT 0 100;
@@ -108,6 +109,8 @@ TEST_F(TransferTest, EverythingArrivesUnderTheSourcesKeys)
     EXPECT_EQ(NamesAndKeys(target.GetSignalList()), NamesAndKeys(source.GetSignalList()));
     EXPECT_EQ(NamesAndKeys(target.GetValueTableList()), NamesAndKeys(source.GetValueTableList()));
     EXPECT_EQ(NamesAndKeys(target.GetAttrDefList()), NamesAndKeys(source.GetAttrDefList()));
+    for (const VAttrDefAd* definition : target.GetAttrDefList())
+        EXPECT_EQ(definition->GetRow().columnIndex.value, 0) << definition->GetName();
     EXPECT_EQ(MappingKeys(target.GetMessageSignalList()), MappingKeys(source.GetMessageSignalList()));
     EXPECT_EQ(target.GetNodeRxSignalList().size(), source.GetNodeRxSignalList().size());
     EXPECT_EQ(target.GetValueDescriptionList().size(), source.GetValueDescriptionList().size());
@@ -226,6 +229,30 @@ TEST_F(TransferTest, AFileWrittenFromATransferReadsBackAsTheSelection)
     ASSERT_NE(value, nullptr);
     EXPECT_EQ(value->GetNumberValue(), 20);
     EXPECT_TRUE(speed->IsTransmitter(*reopened.FindNode("Engine")));
+}
+
+/// Everything but the node Engine.
+class AllButEngine : public VSgbFilterAll
+{
+public:
+    using VSgbFilterAll::VSgbFilterAll;
+    using VSgbFilterAll::operator();
+    bool operator()(const VNodeAd& node) const override { return node.GetName() != "Engine"; }
+};
+
+TEST_F(TransferTest, AMessageWhoseTransmitterStayedBehindTakesTheFirstTransmittingNodeThatCame)
+{
+    const VSgbFilterAll all(source);
+    const AllButEngine withoutEngine(source);
+    ASSERT_EQ(target.TransferNodes(source, withoutEngine).Type(), 0);
+    ASSERT_EQ(target.FindNode("Engine"), nullptr);
+    ASSERT_EQ(target.TransferMessages(source, all).Type(), 0);
+    // Speed is sent by Engine and, by its relations, by Engine and Dash: Dash is the one here.
+    VMessageAd* speed = target.FindMessage("Speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_TRUE(speed->IsTransmitter(*target.FindNode("Dash")));
+    // Pedal's transmitter came along and stays.
+    EXPECT_TRUE(target.FindMessage("Pedal")->IsTransmitter(*target.FindNode("Brake")));
 }
 
 } // namespace
