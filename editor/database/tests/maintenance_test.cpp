@@ -183,6 +183,55 @@ TEST_F(MaintenanceTest, EmptyingTheObjectTablesKeepsDefinitionsAndValueTables)
     EXPECT_TRUE(reopened.GetNodeRxSignalList().empty());
 }
 
+TEST_F(MaintenanceTest, ARowThatCannotBeDeletedStopsTheEmptyingThere)
+{
+    constexpr char kThreeUnits[] = "BU_: N1 N2 N3\nBO_ 100 M1: 8 N1\n SG_ A : 0|8@1+ (1,0) [0|255] \"\" N2\n";
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kThreeUnits, "refused.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(path);
+    ++ids["net"];
+    testing::TestTableContent content;
+    content.writable = true;
+    content.overDbc = true;
+    testing::AddCar(content, ids.at("net"), ids.at("ecu:N1"));
+    for (const char* unit : { "ecu:N2", "ecu:N3" }) {
+        VVehicleControlUnit row;
+        row.first = testing::Key(1);
+        row.second = testing::Key(ids.at(unit));
+        content.vehicleEcus.push_back(row);
+    }
+    content.gatewaySignals = std::vector<VGatewaySignal> {};
+    content.refusedDeletion[u"Sgb_Vehicle_ECU"] = 2;
+    testing::SetTestTableContent(path, content);
+    int dialogs = 0;
+    const OleDbErrorsDialogHandler previous
+        = SetOleDbErrorsDialogHandler([&dialogs](const OleDbErrorReport&) { ++dialogs; });
+    {
+        VSgbDatabase database;
+        ASSERT_EQ(OpenTestTables(database, path), 0) << ::testing::PrintToString(ui.texts());
+        ASSERT_EQ(database.GetVehicleControlUnitList().size(), 3u);
+        const std::size_t networkNodes = database.GetNetworkNodeList().size();
+        ASSERT_GT(networkNodes, 0u);
+
+        // An empty table asks for no deletion.
+        const std::size_t before = testing::TestDeleteRowsCalls();
+        EXPECT_TRUE(database.EmptyTableGatewaySignal());
+        EXPECT_EQ(testing::TestDeleteRowsCalls(), before);
+
+        EXPECT_FALSE(database.EmptyObjectTables());
+        EXPECT_EQ(dialogs, 1);
+        // The vehicle's networks went; its control units stay listed; the steps after it did not run.
+        EXPECT_TRUE(database.GetVehicleNetworkList().empty());
+        EXPECT_EQ(database.GetVehicleControlUnitList().size(), 3u);
+        EXPECT_EQ(database.GetNetworkNodeList().size(), networkNodes);
+        database.Disconnect();
+    }
+    SetOleDbErrorsDialogHandler(previous);
+    // Two rows of the table were deleted before the refusal.
+    VSgbDatabase reopened;
+    ASSERT_EQ(OpenTestTables(reopened, path), 0);
+    EXPECT_EQ(reopened.GetVehicleControlUnitList().size(), 1u);
+}
+
 TEST_F(MaintenanceTest, MatchingTablesAndCountsOfOneDatabase)
 {
     constexpr char kBody[] = R"(BU_: N1 N2
