@@ -4,6 +4,7 @@
 // read back.
 #include "editor/data/database.h"
 
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/network_ad.h"
@@ -253,6 +254,82 @@ TEST_F(TransferTest, AMessageWhoseTransmitterStayedBehindTakesTheFirstTransmitti
     EXPECT_TRUE(speed->IsTransmitter(*target.FindNode("Dash")));
     // Pedal's transmitter came along and stays.
     EXPECT_TRUE(target.FindMessage("Pedal")->IsTransmitter(*target.FindNode("Brake")));
+}
+
+/// The keys of a list's adapters: (first, second) of their own and first further key.
+template <typename Ad> std::set<std::pair<DB_ID, DB_ID>> KeysOf(const VSgbDataAdList<Ad>& list)
+{
+    std::set<std::pair<DB_ID, DB_ID>> keys;
+    for (const Ad* adapter : list)
+        keys.emplace(adapter->GetDbID()->id, adapter->GetOptID1()->id);
+    return keys;
+}
+
+TEST_F(TransferTest, TablesADbcFileLacksArriveWhenBothDatabasesHaveThem)
+{
+    // The source: a file with the test provider's vehicle, reception and group tables over it.
+    const std::string sourcePath = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "rich.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(sourcePath);
+    ++ids["net"]; // the provider numbers networks from one counter of the process
+    testing::TestTableContent rich;
+    rich.writable = true;
+    rich.overDbc = true;
+    testing::AddCar(rich, ids.at("net"), ids.at("ecu:Engine"));
+    VVehicleControlUnit brake;
+    brake.first = testing::Key(1);
+    brake.second = testing::Key(ids.at("ecu:Brake"));
+    rich.vehicleEcus.push_back(brake);
+    rich.groups = std::vector<VGroup> {};
+    rich.groupObjects = std::vector<VGroupObject> {};
+    VNodeRxSignal reception;
+    reception.node = testing::Key(ids.at("Dash"));
+    reception.message = testing::Key(ids.at("Speed"));
+    reception.signal = testing::Key(ids.at("Level"));
+    reception.txNode = testing::Key(VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes);
+    rich.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { reception };
+    testing::SetTestTableContent(sourcePath, rich);
+    VSgbDatabase from;
+    VSgbDataSourceDesc desc;
+    desc.clsid = testing::CLSID_TestTables;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(sourcePath)));
+    ASSERT_EQ(from.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    VNodeGroupAd* group = nullptr;
+    ASSERT_EQ(from.CreateDataAdImp(group).Type(), 0);
+    VNodeGroupNodeAd* member = nullptr;
+    ASSERT_EQ(from.CreateDataAdImp(*group, *from.FindNode("Brake"), member).Type(), 0);
+    VNetworkNodeGroupAd* onNetwork = nullptr;
+    ASSERT_EQ(from.CreateDataAdImp(*from.GetNetworkList().front(), *group, onNetwork).Type(), 0);
+
+    // The target: an empty file with the same tables, all empty.
+    const std::string targetFile = testing::WriteDbc(std::string(testing::kHeader) + "BU_:\n", "rich_target.dbc");
+    testing::TestTableContent empty;
+    empty.writable = true;
+    empty.overDbc = true;
+    empty.groups = std::vector<VGroup> {};
+    empty.groupObjects = std::vector<VGroupObject> {};
+    empty.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> {};
+    testing::SetTestTableContent(targetFile, empty);
+    VSgbDatabase into;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(targetFile)));
+    ASSERT_EQ(into.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.GetNodeList().empty());
+
+    const VSgbFilterAll all(from);
+    const VValidationResultSet result = into.TransferFrom(from, all, all);
+    EXPECT_LT(result.Type(), 120) << result.GetAllHints();
+    EXPECT_EQ(NamesAndKeys(into.GetVehicleList()), NamesAndKeys(from.GetVehicleList()));
+    EXPECT_EQ(KeysOf(into.GetVehicleNetworkList()), KeysOf(from.GetVehicleNetworkList()));
+    EXPECT_EQ(KeysOf(into.GetVehicleControlUnitList()), KeysOf(from.GetVehicleControlUnitList()));
+    EXPECT_EQ(NamesAndKeys(into.GetControlUnitList()), NamesAndKeys(from.GetControlUnitList()));
+    EXPECT_EQ(KeysOf(into.GetControlUnitNodeList()), KeysOf(from.GetControlUnitNodeList()));
+    EXPECT_EQ(KeysOf(into.GetNetworkNodeList()), KeysOf(from.GetNetworkNodeList()));
+    EXPECT_EQ(NamesAndKeys(into.GetNodeGroupList()), NamesAndKeys(from.GetNodeGroupList()));
+    EXPECT_EQ(KeysOf(into.GetNodeGroupNodeList()), KeysOf(from.GetNodeGroupNodeList()));
+    EXPECT_EQ(KeysOf(into.GetNetworkNodeGroupList()), KeysOf(from.GetNetworkNodeGroupList()));
+    EXPECT_EQ(KeysOf(into.GetNodeRxSignalList()), KeysOf(from.GetNodeRxSignalList()));
+    VNetworkAd* network = into.FindNetworkByKey(*from.GetNetworkList().front()->GetDbID());
+    ASSERT_NE(network, nullptr);
+    EXPECT_TRUE(into.IsNodeInNetworkNodeGroup(*network, *into.FindNode("Brake")));
 }
 
 } // namespace
