@@ -332,5 +332,69 @@ TEST_F(TransferTest, TablesADbcFileLacksArriveWhenBothDatabasesHaveThem)
     EXPECT_TRUE(into.IsNodeInNetworkNodeGroup(*network, *into.FindNode("Brake")));
 }
 
+TEST_F(TransferTest, ABaseReceptionWhoseTransmittersStayedBehindIsMarkedWithoutThem)
+{
+    // Dash receives Level from Engine: a base object marked for transmitters and its sub-object.
+    const std::string sourcePath = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "rx.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(sourcePath);
+    testing::TestTableContent content;
+    content.writable = true;
+    content.overDbc = true;
+    VNodeRxSignal base;
+    base.node = testing::Key(ids.at("Dash"));
+    base.message = testing::Key(ids.at("Speed"));
+    base.signal = testing::Key(ids.at("Level"));
+    base.txNode = testing::Key(VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes);
+    VNodeRxSignal fromEngine = base;
+    fromEngine.txNode = testing::Key(ids.at("Engine"));
+    content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { base, fromEngine };
+    testing::SetTestTableContent(sourcePath, content);
+    VSgbDataSourceDesc desc;
+    desc.clsid = testing::CLSID_TestTables;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(sourcePath)));
+    VSgbDatabase from;
+    ASSERT_EQ(from.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetNodeRxSignalSubObjList().size(), 1u);
+
+    struct Case
+    {
+        const char* name;
+        bool withEngine;
+        DB_ID marker;
+        std::size_t subObjects;
+    };
+    const std::vector<Case> cases = {
+        { "transmitter transferred", true, VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes, 1 },
+        // The sub-object's transmitter did not come along: it is passed over and its base corrected.
+        { "transmitter left behind", false, VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes, 0 },
+    };
+    const VSgbFilterAll all(from);
+    const AllButEngine withoutEngine(from);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string targetFile = testing::WriteDbc(
+            std::string(testing::kHeader) + "BU_:\n", std::string("rx_target_") + (c.withEngine ? "1" : "0") + ".dbc");
+        testing::TestTableContent empty;
+        empty.writable = true;
+        empty.overDbc = true;
+        empty.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> {};
+        testing::SetTestTableContent(targetFile, empty);
+        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(targetFile)));
+        VSgbDatabase into;
+        ASSERT_EQ(into.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+        const VSgbFilter& nodes = c.withEngine ? static_cast<const VSgbFilter&>(all) : withoutEngine;
+        ASSERT_EQ(into.TransferNodes(from, nodes).Type(), 0);
+        ASSERT_EQ(into.TransferSignals(from, all, all).Type(), 0);
+        ASSERT_EQ(into.TransferMessages(from, all).Type(), 0);
+        ASSERT_EQ(into.TransferMessageSignals(from, all, all).Type(), 0);
+        ASSERT_EQ(into.TransferNodeRxSignals(from, all, all).Type(), 0);
+        EXPECT_EQ(into.GetNodeRxSignalSubObjList().size(), c.subObjects);
+        ASSERT_EQ(into.GetNodeRxSignalList().size(), 1u);
+        const VNodeRxSignalAd* received = into.GetNodeRxSignalList().front();
+        EXPECT_EQ(received->GetTxNodeDbID().id, c.marker);
+        EXPECT_EQ(received->GetNodeKey().id, ids.at("Dash"));
+    }
+}
+
 } // namespace
 } // namespace editor
