@@ -396,5 +396,34 @@ TEST_F(TransferTest, ABaseReceptionWhoseTransmittersStayedBehindIsMarkedWithoutT
     }
 }
 
+TEST_F(TransferTest, ValueTableLinksComeAlongForTheObjectTypesAsked)
+{
+    constexpr char kLinks[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" Korvid__XXX
+EV_ Mode: 0 [0|1] "" 0 1 DUMMY_NODE_KORVID1 N1;
+VAL_ 100 A 1 "on" 0 "off" ;
+VAL_ Mode 1 "day" 0 "night" ;
+)";
+    VSgbDatabase from;
+    ASSERT_EQ(OpenDbc(from, kLinks, "links.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    std::size_t signalLinks = 0;
+    std::size_t variableLinks = 0;
+    for (const VObjectValueTableAd* link : from.GetObjectValueTableList())
+        ++(link->GetRow().objectType.value == 10 ? signalLinks : variableLinks);
+    ASSERT_EQ(signalLinks, 1u);
+    ASSERT_EQ(variableLinks, 1u);
+    const VSgbFilterAll all(from);
+    ASSERT_LT(target.TransferEnvVars(from, all).Type(), 120);
+    ASSERT_LT(target.TransferValueTables(from, all).Type(), 120);
+    ASSERT_LT(target.TransferSignals(from, all, all).Type(), 120);
+
+    EXPECT_EQ(target.TransferObjectValueTables(from, all, false, true).Type(), 0);
+    ASSERT_EQ(target.GetObjectValueTableList().size(), 1u);
+    EXPECT_EQ(target.GetObjectValueTableList().front()->GetRow().objectType.value, 20);
+    EXPECT_EQ(target.TransferObjectValueTables(from, all, true, false).Type(), 0);
+    EXPECT_EQ(target.GetObjectValueTableList().size(), 2u);
+}
+
 } // namespace
 } // namespace editor
