@@ -686,4 +686,55 @@ protected:
     ~ISigbaseNodeGroup() = default;
 };
 
+/// The argument of events 40 and 42: a node made a transmitter of a message, or such a relation
+/// removed. A handler that makes the assignment itself answers through put_Succeeded.
+struct ISigbaseNodeTxMessageData : pcom::IDispatch
+{
+    static constexpr pcom::IID iid = pcom::guid("{BC527B46-9AE2-4EBF-89EF-DCC9CADB65C9}");
+
+    virtual pcom::HRESULT get_Database(ISigbaseDatabase** database) = 0;
+    virtual pcom::HRESULT get_Node(ISigbaseNode** node) = 0;
+    virtual pcom::HRESULT get_Message(ISigbaseMessage** message) = 0;
+    /// A precondition failure while the relation does not exist yet (event 40).
+    virtual pcom::HRESULT get_NodeTxMessage(ISigbaseNodeTxMessage** relation) = 0;
+    /// Any value but 0 counts as success.
+    virtual pcom::HRESULT put_Succeeded(pcom::LONG succeeded) = 0;
+    virtual pcom::HRESULT get_Succeeded(pcom::LONG* pSucceeded) = 0;
+
+protected:
+    ~ISigbaseNodeTxMessageData() = default;
+};
+
+/// The argument of events 45 and 47: a node made a receiver of a message signal, or such a relation
+/// removed.
+struct ISigbaseNodeRxMappedSignalData : pcom::IDispatch
+{
+    static constexpr pcom::IID iid = pcom::guid("{C2DD7F76-07BD-4085-B128-4E996969ED99}");
+
+    virtual pcom::HRESULT get_Database(ISigbaseDatabase** database) = 0;
+    virtual pcom::HRESULT get_Node(ISigbaseNode** node) = 0;
+    virtual pcom::HRESULT get_MessageSignal(ISigbaseMessageSignal** messageSignal) = 0;
+    /// A precondition failure while the relation does not exist yet (event 45).
+    virtual pcom::HRESULT get_NodeRxMappedSignal(ISigbaseNodeRxMappedSignal** relation) = 0;
+    virtual pcom::HRESULT put_Succeeded(pcom::LONG succeeded) = 0;
+    virtual pcom::HRESULT get_Succeeded(pcom::LONG* pSucceeded) = 0;
+
+protected:
+    ~ISigbaseNodeRxMappedSignalData() = default;
+};
+
+/// The argument of event 48: a copy of the node is to be inserted.
+struct ISigbaseNodeData : pcom::IDispatch
+{
+    static constexpr pcom::IID iid = pcom::guid("{96C2F4FA-3B4F-4030-A20B-926BC97FDD73}");
+
+    virtual pcom::HRESULT get_Database(ISigbaseDatabase** database) = 0;
+    virtual pcom::HRESULT get_Node(ISigbaseNode** node) = 0;
+    virtual pcom::HRESULT put_Succeeded(pcom::LONG succeeded) = 0;
+    virtual pcom::HRESULT get_Succeeded(pcom::LONG* pSucceeded) = 0;
+
+protected:
+    ~ISigbaseNodeData() = default;
+};
+
 } // namespace editor
