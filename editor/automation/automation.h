@@ -24,7 +24,8 @@ pcom::ComPtr<ISigbaseDatabase2> CreateDatabaseObject(VSgbDatabase& database, VSg
 /// The object of the automation class of the object type number for an adapter (its primary
 /// interface as IUnknown); a type without a class is the editor's assertion.
 pcom::ComPtr<pcom::IUnknown> CreateObjectOfType(int objectType, VDataAdRoot& adapter, VSgbDatabaseDocument& document);
-/// Hands the creators to the plug-in host.
+/// Hands the creators to the plug-in host, and the makers of the objects event arguments hand out
+/// (bound to the first document) to the adapters.
 void InstallPlugInAutomation();
 
 // Assignments of nodes that the first plug-in of the event may make itself. The views call these.

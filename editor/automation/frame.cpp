@@ -16,6 +16,8 @@
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/command.h"
+#include "editor/adapters/plugin_events.h"
+#include "editor/plugins/modify_rights.h"
 #include "editor/plugins/plugin_manager.h"
 
 #include "platform/com/enum_variant.h"
@@ -272,6 +274,12 @@ pcom::ComPtr<pcom::IUnknown> CreateObjectOfType(int objectType, VDataAdRoot& ada
         return MakeObject<VSgbCOMMessageSignal, pcom::IUnknown>(file, dynamic_cast<VMessageSignalAd*>(&adapter), &document);
     case 10:
         return MakeObject<VSgbCOMSignal, pcom::IUnknown>(file, dynamic_cast<VSignalAd*>(&adapter), &document);
+    case 11: {
+        auto* definition = dynamic_cast<VAttrDefAd*>(&adapter);
+        Require(definition != nullptr, "mpAttrDefAd != 0", file);
+        pcom::ComPtr<ISigbaseAttrDef> object = AttrDefObject(*definition, definition->GetDatabase(), &document, file);
+        return pcom::ComPtr<pcom::IUnknown>(object.get());
+    }
     case 17:
         return MakeObject<VSgbCOMSignalGroup, pcom::IUnknown>(file, dynamic_cast<VSignalGroupAd*>(&adapter), &document);
     case 0:
@@ -332,6 +340,31 @@ void InstallPlugInAutomation()
         return CreateObjectOfType(objectType, adapter, *full);
     };
     SetPlugInAutomation(std::move(creators));
+
+    // Event arguments hand out objects bound to the editor's first document.
+    VSgbEventObjects objects;
+    objects.database = [](VDataAdRoot& adapter, const pcom::IID& iid, void** out) {
+        return Guarded([&]() -> pcom::HRESULT {
+            auto* document = dynamic_cast<VSgbDatabaseDocument*>(GetFirstDocument());
+            Require(document != nullptr, "mpDocument != 0", "SgbCOMEventObjects");
+            Require(adapter.GetDatabase() != nullptr, "mpDatabase != 0", "SgbCOMEventObjects");
+            pcom::ComPtr<ISigbaseDatabase2> database = CreateDatabaseObject(*adapter.GetDatabase(), *document);
+            const pcom::HRESULT hr = database->QueryInterface(iid, out);
+            Require(SUCCEEDED(hr), "(((HRESULT)(hr)) >= 0)", "SgbCOMEventObjects");
+            return hr;
+        });
+    };
+    objects.object = [](VDataAdRoot& adapter, const pcom::IID& iid, void** out) {
+        return Guarded([&]() -> pcom::HRESULT {
+            auto* document = dynamic_cast<VSgbDatabaseDocument*>(GetFirstDocument());
+            Require(document != nullptr, "mpDocument != 0", "SgbCOMEventObjects");
+            pcom::ComPtr<pcom::IUnknown> object = CreateObjectOfType(adapter.GetObjectType(), adapter, *document);
+            const pcom::HRESULT hr = object->QueryInterface(iid, out);
+            Require(SUCCEEDED(hr), "(((HRESULT)(hr)) >= 0)", "SgbCOMEventObjects");
+            return hr;
+        });
+    };
+    SetEventObjects(std::move(objects));
 }
 
 } // namespace editor

@@ -2,6 +2,7 @@
 
 #include "editor/adapters/plugin_events.h"
 #include "editor/commands/document.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/profile/profile.h"
@@ -51,7 +52,9 @@ public:
         if (!database)
             return com::E_POINTER;
         *database = nullptr;
-        return com::E_NOTIMPL;
+        const VSgbEventObjectMaker& make = GetEventObjects().database;
+        return make ? make(*mAttrDef, ISigbaseDatabase::iid, reinterpret_cast<void**>(database))
+                    : com::E_NOTIMPL;
     }
     com::HRESULT get_Rights(com::LONG* rights) override
     {
@@ -75,7 +78,9 @@ public:
         if (!definition)
             return com::E_POINTER;
         *definition = nullptr;
-        return com::E_NOTIMPL;
+        const VSgbEventObjectMaker& make = GetEventObjects().object;
+        return make ? make(*mAttrDef, ISigbaseAttrDef::iid, reinterpret_cast<void**>(definition))
+                    : com::E_NOTIMPL;
     }
 
 private:
@@ -110,6 +115,11 @@ com::ComPtr<ISigbaseAttributeModifyRights> CreateAttributeModifyRights(
     object->InnerQueryInterface(ISigbaseAttributeModifyRights::iid, rights.putVoid());
     object->InnerRelease();
     return rights;
+}
+
+VSgbDocument* GetFirstDocument()
+{
+    return firstDocumentSource() ? firstDocumentSource()() : nullptr;
 }
 
 FirstDocumentSource SetFirstDocumentSource(FirstDocumentSource source)

@@ -17,7 +17,8 @@ struct ISigbaseModifyRightsRoot : platform::com::IDispatch
 {
     static constexpr platform::com::IID iid = platform::com::guid("{2EEA9A8B-BC33-441D-827F-309FCF43960E}");
 
-    /// The database automation object; E_NOTIMPL and null while the editor has no object model.
+    /// The database automation object (an ISigbaseDatabase); E_NOTIMPL and null while the object
+    /// model is not installed.
     virtual platform::com::HRESULT get_Database(platform::com::IDispatch** database) = 0;
     /// 0: the change is allowed.
     virtual platform::com::HRESULT get_Rights(platform::com::LONG* rights) = 0;
@@ -32,7 +33,7 @@ struct ISigbaseAttributeModifyRights : ISigbaseModifyRightsRoot
 
     /// Stores the value; accepted is always 1.
     virtual platform::com::HRESULT SetRights(platform::com::LONG rights, platform::com::LONG* accepted) = 0;
-    /// The attribute's definition as an automation object; E_NOTIMPL and null as above.
+    /// The attribute's definition as an automation object (an ISigbaseAttrDef); E_NOTIMPL and null as above.
     virtual platform::com::HRESULT get_AttrDef(platform::com::IDispatch** definition) = 0;
 
 protected:
@@ -47,6 +48,8 @@ platform::com::ComPtr<ISigbaseAttributeModifyRights> CreateAttributeModifyRights
 /// The application names its first document (null: none open); installed by the application.
 using FirstDocumentSource = std::function<VSgbDocument*()>;
 FirstDocumentSource SetFirstDocumentSource(FirstDocumentSource source);
+/// The document the installed source names; null without one.
+VSgbDocument* GetFirstDocument();
 
 /// The rights the plug-ins leave for an attribute (event 61, every handler); 0 without a document.
 int GetAttributeModifyRights(const VSgbAttribute& attribute);
