@@ -158,6 +158,7 @@ VSgbPlugInManager::~VSgbPlugInManager()
     if (mHandlerInstalled) {
         SetPlugInEventHandler(std::move(mPreviousHandler));
         SetAttributeRightsQuery(std::move(mPreviousRightsQuery));
+        SetAttrDefRightsQuery(std::move(mPreviousDefRightsQuery));
     }
     if (mHoldsMapping)
         GetEditorContext().SetTxTypeMapping(nullptr);
@@ -172,6 +173,7 @@ void VSgbPlugInManager::Init(const std::string& folder)
         mPreviousHandler = SetPlugInEventHandler(
             [this](int kind, com::IUnknown* argument) { FireEvent(kind, argument, IsFirstOnlyEvent(kind)); });
         mPreviousRightsQuery = SetAttributeRightsQuery(&GetAttributeModifyRights);
+        mPreviousDefRightsQuery = SetAttrDefRightsQuery(&GetAttrDefModifyRights);
         mHandlerInstalled = true;
     }
     LoadPlugIns(folder);

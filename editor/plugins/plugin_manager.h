@@ -15,6 +15,7 @@
 
 namespace editor {
 
+class VAttrDefAd;
 class VSgbAttribute;
 class VSgbDocument;
 
@@ -111,6 +112,7 @@ private:
     std::string mInfoText;
     std::function<void(int, platform::com::IUnknown*)> mPreviousHandler;
     std::function<int(const VSgbAttribute&)> mPreviousRightsQuery;
+    std::function<int(const VAttrDefAd&)> mPreviousDefRightsQuery;
 };
 
 /// Events are off while it lives; the state before comes back at its end.

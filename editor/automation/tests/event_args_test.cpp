@@ -9,6 +9,7 @@
 #include "editor/adapters/query_objects.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/collectors/collectors.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/filters/filter.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/plugins/plugin_interfaces.h"
@@ -240,6 +241,45 @@ TEST_F(EventArgumentTest, RightsObjectGivesTheAttributesDefinition)
     ASSERT_EQ(rights->get_Database(owner.put()), com::S_OK);
     ComPtr<ISigbaseDatabase> database;
     EXPECT_EQ(owner.as(database), com::S_OK);
+}
+
+TEST_F(EventArgumentTest, DefinitionRightsOfEvent60)
+{
+    const AttrDefRightsQuery previous = SetAttrDefRightsQuery(&GetAttrDefModifyRights);
+    VAttrDefAd& level = *db().FindAttrDef("Level");
+    // Without a handler nobody refuses.
+    EXPECT_EQ(level.GetModifyRights(), 0);
+    struct Case
+    {
+        const char* name;
+        LONG rights;
+        bool modifiableUnderRules;
+    };
+    const Case cases[] = { { "read-only", 1, false }, { "other values allow", 2, true }, { "allowed", 0, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Handle(kEventAttrDefModifyRights, [&](com::IUnknown* argument) {
+            ComPtr<ISigbaseAttrDefModifyRights> rights;
+            ASSERT_EQ(argument->QueryInterface(ISigbaseAttrDefModifyRights::iid, rights.putVoid()), com::S_OK);
+            ComPtr<ISigbaseModifyRightsRoot> root;
+            EXPECT_EQ(argument->QueryInterface(ISigbaseModifyRightsRoot::iid, root.putVoid()), com::E_NOINTERFACE);
+            ComPtr<com::IDispatch> definition;
+            ASSERT_EQ(rights->get_AttrDef(definition.put()), com::S_OK);
+            ComPtr<ISigbaseAttrDef> typed;
+            ASSERT_EQ(definition.as(typed), com::S_OK);
+            com::BSTR name = nullptr;
+            typed->get_Name(&name);
+            EXPECT_EQ(Narrow(name), "Level");
+            LONG accepted = 0;
+            ASSERT_EQ(rights->SetRights(c.rights, &accepted), com::S_OK);
+            EXPECT_EQ(accepted, 1);
+        });
+        const int answer = level.GetModifyRights();
+        EXPECT_EQ(answer, c.rights);
+        EXPECT_EQ(AttrDefModifiable(false, answer), c.modifiableUnderRules);
+        EXPECT_TRUE(AttrDefModifiable(true, answer));
+    }
+    SetAttrDefRightsQuery(previous);
 }
 
 } // namespace
