@@ -6,6 +6,9 @@
 
 #include "platform/com/unknown.h"
 
+#include <string>
+#include <vector>
+
 namespace editor {
 
 class VDataAdRoot;
@@ -52,6 +55,16 @@ VValidationResultSet RemoveRxSignal(
 /// Inserts a copy of the node unless a plug-in reports that it did so (copy stays null then).
 VValidationResultSet InsertNodeCopy(
     VSgbDatabaseDocument& document, VNodeAd& node, VNodeAd*& copy, VSgbDoneCommands* doneCommands = nullptr);
+
+/// The configuration object of a document (events 1, 0 and 5 pass it).
+pcom::ComPtr<ISigbaseConfigurate> CreateConfigurationObject(VSgbDatabaseDocument& document);
+/// Fires the event of the kind (1 opening, 0 opened, 5 closing) with a new configuration object.
+void FireDocumentEvent(int kind, VSgbDatabaseDocument& document);
+/// The texts of the row's plug-in columns in the list of the type, in registration order: an internal
+/// plug-in's column from it, every other one from the handlers of event 8 (the last text put wins;
+/// "<n.a.>" when none answers).
+std::vector<std::string> PlugInColumnTexts(
+    VSgbDatabaseDocument& document, int listType, VDataAdRoot& row, VSgbDatabase& database);
 
 namespace automation {
 /// The command sequence a client opens on a document's database object, and its end.

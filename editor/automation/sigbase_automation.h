@@ -737,4 +737,50 @@ protected:
     ~ISigbaseNodeData() = default;
 };
 
+/// The argument of the open and close events (1, 0, 5): the document's database and its list columns.
+struct ISigbaseConfigurate : pcom::IDispatch
+{
+    static constexpr pcom::IID iid = IID_ISigbaseConfigurate;
+
+    /// Shows the attribute columns of the definitions the text names ("Gen*": every name containing
+    /// "Gen") and the columns named exactly so, in every list of the document.
+    virtual pcom::HRESULT ShowColumns(pcom::BSTR name) = 0;
+    virtual pcom::HRESULT HideColumns(pcom::BSTR name) = 0;
+    virtual pcom::HRESULT get_Database(ISigbaseDatabase** database) = 0;
+
+protected:
+    ~ISigbaseConfigurate() = default;
+};
+
+/// Second interface of the configuration object: plug-in columns of the document's lists.
+struct ISigbasePlugInColumns : pcom::IUnknown
+{
+    static constexpr pcom::IID iid = IID_ISigbasePlugInColumns;
+
+    /// Appends the column to the list of the object type; index is its place among the list's plug-in
+    /// columns from 0. A type without a list registers nothing and leaves index.
+    virtual pcom::HRESULT AddColumn(pcom::BSTR name, pcom::LONG objectType, pcom::LONG* index) = 0;
+
+protected:
+    ~ISigbasePlugInColumns() = default;
+};
+
+/// The argument of event 8: one cell of a plug-in column; the text left in it is shown.
+struct ISigbasePlugInColumnData : pcom::IDispatch
+{
+    static constexpr pcom::IID iid = pcom::guid("{812082F9-F404-43F8-A0FA-EF345AF3F3E8}");
+
+    virtual pcom::HRESULT get_Database(ISigbaseDatabase** database) = 0;
+    virtual pcom::HRESULT get_ObjectType(pcom::LONG* objectType) = 0;
+    virtual pcom::HRESULT get_Object(pcom::IUnknown** object) = 0;
+    virtual pcom::HRESULT get_ColumnIndex(pcom::LONG* index) = 0;
+    virtual pcom::HRESULT get_ColumnName(pcom::BSTR* name) = 0;
+    virtual pcom::HRESULT put_Text(pcom::BSTR text) = 0;
+    /// "<n.a.>" until a handler puts one.
+    virtual pcom::HRESULT get_Text(pcom::BSTR* text) = 0;
+
+protected:
+    ~ISigbasePlugInColumnData() = default;
+};
+
 } // namespace editor
