@@ -58,8 +58,6 @@ VValidationResultSet InsertNodeCopy(
 
 /// The configuration object of a document (events 1, 0 and 5 pass it).
 pcom::ComPtr<ISigbaseConfigurate> CreateConfigurationObject(VSgbDatabaseDocument& document);
-/// Fires the event of the kind (1 opening, 0 opened, 5 closing) with a new configuration object.
-void FireDocumentEvent(int kind, VSgbDatabaseDocument& document);
 /// The texts of the row's plug-in columns in the list of the type, in registration order: an internal
 /// plug-in's column from it, every other one from the handlers of event 8 (the last text put wins;
 /// "<n.a.>" when none answers).

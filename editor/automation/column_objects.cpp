@@ -248,12 +248,6 @@ pcom::ComPtr<ISigbaseConfigurate> CreateConfigurationObject(VSgbDatabaseDocument
     return MakeObject<VSgbCOMConfigurate, ISigbaseConfigurate>(kConfigFile, &document.GetDatabase(), &document);
 }
 
-void FireDocumentEvent(int kind, VSgbDatabaseDocument& document)
-{
-    pcom::ComPtr<ISigbaseConfigurate> configuration = CreateConfigurationObject(document);
-    FirePlugInEvent(kind, configuration.get());
-}
-
 std::vector<std::string> PlugInColumnTexts(
     VSgbDatabaseDocument& document, int listType, VDataAdRoot& row, VSgbDatabase& database)
 {

@@ -11,6 +11,8 @@
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/env_var_ad.h"
 #include "editor/commands/command.h"
+#include "editor/plugins/modify_rights.h"
+#include "editor/plugins/plugin_manager.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/data/data_ad_list.h"
@@ -112,6 +114,9 @@ pcom::HRESULT VSgbCOMDatabase::ReopenConnection(pcom::LONG readOnly, pcom::LONG*
             *success = Flag(result.Type() == 0);
         if (mDocument)
             mDocument->LoadListLayouts();
+        // The plug-ins learn of the reopened database through the editor's first document.
+        if (VSgbDocument* first = GetFirstDocument())
+            FireDocumentEvent(kEventOpenDatabase, *first);
         return pcom::S_OK;
     });
 }

@@ -339,6 +339,12 @@ void InstallPlugInAutomation()
         SgbAssert(full != nullptr, "pDocument", "SgbCOMObjects", 0);
         return CreateObjectOfType(objectType, adapter, *full);
     };
+    creators.createConfiguration = [](VSgbDocument& document) {
+        auto* full = dynamic_cast<VSgbDatabaseDocument*>(&document);
+        SgbAssert(full != nullptr, "pDocument", "SgbCOMObjects", 0);
+        pcom::ComPtr<ISigbaseConfigurate> configuration = CreateConfigurationObject(*full);
+        return pcom::ComPtr<pcom::IUnknown>(configuration.get());
+    };
     SetPlugInAutomation(std::move(creators));
 
     // Event arguments hand out objects bound to the editor's first document.

@@ -151,6 +151,15 @@ VSgbPlugInAutomation SetPlugInAutomation(VSgbPlugInAutomation automation)
     return std::exchange(automationCreators(), std::move(automation));
 }
 
+void FireDocumentEvent(int kind, VSgbDocument& document)
+{
+    const VSgbPlugInAutomation& creators = automationCreators();
+    if (!creators.createConfiguration)
+        return;
+    com::ComPtr<com::IUnknown> configuration = creators.createConfiguration(document);
+    FirePlugInEvent(kind, configuration.get());
+}
+
 VSgbPlugInManager::VSgbPlugInManager() = default;
 
 VSgbPlugInManager::~VSgbPlugInManager()

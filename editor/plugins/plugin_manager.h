@@ -39,9 +39,14 @@ struct VSgbPlugInAutomation
     std::function<platform::com::ComPtr<platform::com::IUnknown>(
         int objectType, VDataAdRoot& adapter, VSgbDocument& document)>
         createObject;
+    /// The configuration object of a document, for the document events (open 1 and 0, close 5).
+    std::function<platform::com::ComPtr<platform::com::IUnknown>(VSgbDocument& document)> createConfiguration;
 };
 /// Installs the creators; returns the ones installed before.
 VSgbPlugInAutomation SetPlugInAutomation(VSgbPlugInAutomation automation);
+/// Fires a document event (kEventInitColumns, kEventOpenDatabase, kEventCloseDatabase) with a new
+/// configuration object of the document; nothing while the object model is not installed.
+void FireDocumentEvent(int kind, VSgbDocument& document);
 
 class VSgbPlugInManager
 {

@@ -10,6 +10,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/plugins/plugin_interfaces.h"
+#include "editor/plugins/plugin_manager.h"
 #include "editor/userinfo/column_manager.h"
 #include "editor/userinfo/user_infos.h"
 
@@ -197,6 +198,29 @@ TEST_F(ColumnsTest, OpeningEventLetsPlugInsRegisterColumns)
     FireDocumentEvent(kEventInitColumns, *document);
     EXPECT_EQ(document->GetUserInfos().GetColumnManager(6)->GetPlugInColumnNames(),
         std::vector<std::string> { "Registered" });
+}
+
+TEST_F(ColumnsTest, DocumentEventsOfOpeningClosingAndReopening)
+{
+    std::vector<int> kinds;
+    SetPlugInEventHandler([&](int kind, com::IUnknown* argument) {
+        ComPtr<ISigbaseConfigurate> typed;
+        if (argument && com::SUCCEEDED(argument->QueryInterface(ISigbaseConfigurate::iid, typed.putVoid())))
+            kinds.push_back(kind);
+    });
+    {
+        VSgbDatabaseDocument other;
+        ASSERT_TRUE(other.OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + "BU_: X\n", "events.dbc")));
+        EXPECT_EQ(kinds, std::vector<int> { kEventInitColumns });
+        other.OnCloseDocument();
+    }
+    EXPECT_EQ(kinds, (std::vector<int> { kEventInitColumns, kEventCloseDatabase }));
+    kinds.clear();
+    LONG success = 0;
+    ASSERT_EQ(database->CloseConnection(), com::S_OK);
+    ASSERT_EQ(database->ReopenConnection(0, &success), com::S_OK);
+    EXPECT_EQ(success, 1);
+    EXPECT_EQ(kinds, std::vector<int> { kEventOpenDatabase });
 }
 
 } // namespace
