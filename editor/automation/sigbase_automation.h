@@ -39,7 +39,7 @@ inline constexpr pcom::IID IID_ISigbaseControlUnit = pcom::guid("{7276BCD6-88DE-
 inline constexpr pcom::IID IID_ISigbaseNodeRxMappedSignal = pcom::guid("{BA5B430E-0913-459F-B788-C6347B1D8944}");
 inline constexpr pcom::IID IID_ISigbaseNodeTxMessage = pcom::guid("{D813A739-43FD-4514-8A92-F4E8D8407C2F}");
 inline constexpr pcom::IID IID_ISigbaseNetworkNode = pcom::guid("{C91CD73A-80C3-48A1-86F7-902F75F98FB4}");
-inline constexpr pcom::IID IID_ISigbaseValidate = pcom::guid("{2B2A19B2-A60A-4483-AC67-3EAD1D23DED6}");
+inline constexpr pcom::IID IID_ISigbaseValidate = pcom::guid("{F464EACA-0720-4A35-94E1-31338F327B42}");
 inline constexpr pcom::IID IID_ISigbaseConfigurate = pcom::guid("{31C123E2-28A2-4BE4-8988-2B69F267931C}");
 inline constexpr pcom::IID IID_ISigbasePlugInColumns = pcom::guid("{F4031E09-B36C-47F4-95F7-F65A31BD8306}");
 

@@ -80,6 +80,8 @@ TEST_F(EventArgumentTest, ValidationHandsOutTheObjectUnderValidation)
             ++calls;
             ComPtr<ISigbaseValidate> validate;
             ASSERT_EQ(argument->QueryInterface(ISigbaseValidate::iid, validate.putVoid()), com::S_OK);
+            // The identifier plug-ins see in the shared header is the same.
+            EXPECT_TRUE(IID_ISigbaseValidate == ISigbaseValidate::iid);
             ComPtr<ISigbaseDataRoot> notRoot;
             EXPECT_EQ(argument->QueryInterface(ISigbaseDataRoot::iid, notRoot.putVoid()), com::E_NOINTERFACE);
             ComPtr<com::IUnknown> first;
