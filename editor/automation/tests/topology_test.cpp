@@ -673,5 +673,30 @@ TEST_F(TopologyTest, CreatedNodeIsListed)
     EXPECT_EQ(db().GetNodeList().size(), 3u);
 }
 
+TEST_F(TopologyTest, RelationCreationsInASequenceUndoTogether)
+{
+    auto sequence = Second<ISigbaseCommandSequence>();
+    ComPtr<ISigbaseCollection> placements;
+    ASSERT_EQ(Message("M2")->get_MessageSignals(placements.put()), com::S_OK);
+    auto items = Items<ISigbaseMessageSignal>(placements.get());
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(sequence->BeginSequence(), com::S_OK);
+    ComPtr<ISigbaseNodeTxMessage> sent;
+    ComPtr<ISigbaseNodeRxMappedSignal> received;
+    LONG success = 0;
+    ASSERT_EQ(database->CreateNodeTxMessage(Node("N3").get(), Message("M1").get(), sent.put(), &success), com::S_OK);
+    EXPECT_EQ(success, 1);
+    ASSERT_EQ(database->CreateNodeRxMappedSignal(Node("N1").get(), items[0].get(), received.put(), &success), com::S_OK);
+    EXPECT_EQ(success, 1);
+    ASSERT_EQ(sequence->EndSequence(), com::S_OK);
+    VMessageSignalAd* row = db().FindItem(*db().FindMessage("M2")->GetDbID(), *db().FindSignal("F")->GetDbID());
+    ASSERT_NE(db().FindRelationByIds(*db().FindNode("N3"), *db().FindMessage("M1")), nullptr);
+    ASSERT_NE(db().FindSubObject(*db().FindNode("N1"), *row), nullptr);
+    ASSERT_EQ(TheCommandManager().Size(), undoSteps + 1);
+    TheCommandManager().Undo();
+    EXPECT_EQ(db().FindRelationByIds(*db().FindNode("N3"), *db().FindMessage("M1")), nullptr);
+    EXPECT_EQ(db().FindSubObject(*db().FindNode("N1"), *row), nullptr);
+}
+
 } // namespace
 } // namespace editor
