@@ -3,11 +3,16 @@
 #include "editor/automation/automation.h"
 
 #include "editor/automation/internal/object_impl.h"
+#include "editor/automation/internal/topology_objects.h"
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/env_var_ad.h"
 #include "editor/commands/command.h"
+#include "editor/plugins/modify_rights.h"
+#include "editor/plugins/plugin_manager.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/data/data_ad_list.h"
@@ -109,6 +114,9 @@ pcom::HRESULT VSgbCOMDatabase::ReopenConnection(pcom::LONG readOnly, pcom::LONG*
             *success = Flag(result.Type() == 0);
         if (mDocument)
             mDocument->LoadListLayouts();
+        // The plug-ins learn of the reopened database through the editor's first document.
+        if (VSgbDocument* first = GetFirstDocument())
+            FireDocumentEvent(kEventOpenDatabase, *first);
         return pcom::S_OK;
     });
 }
@@ -223,22 +231,29 @@ pcom::HRESULT VSgbCOMDatabase::GetMessageSignalsOfSignal(ISigbaseSignal* signal,
         return ForwardTo<ISigbaseSignal>(signal, [&](ISigbaseSignal& o) { return o.get_MessageSignals(collection); });
     });
 }
-// The node's own collections come with the node objects.
-pcom::HRESULT VSgbCOMDatabase::GetTxSignalsOfNode(ISigbaseNode*, ISigbaseCollection**)
+pcom::HRESULT VSgbCOMDatabase::GetTxSignalsOfNode(ISigbaseNode* node, ISigbaseCollection** collection)
 {
-    return Op(true, true, [&]() { return pcom::E_NOTIMPL; });
+    return Op(true, true, [&]() {
+        return ForwardTo<ISigbaseNode>(node, [&](ISigbaseNode& o) { return o.get_TxSignals(collection); });
+    });
 }
-pcom::HRESULT VSgbCOMDatabase::GetRxSignalsOfNode(ISigbaseNode*, ISigbaseCollection**)
+pcom::HRESULT VSgbCOMDatabase::GetRxSignalsOfNode(ISigbaseNode* node, ISigbaseCollection** collection)
 {
-    return Op(true, true, [&]() { return pcom::E_NOTIMPL; });
+    return Op(true, true, [&]() {
+        return ForwardTo<ISigbaseNode>(node, [&](ISigbaseNode& o) { return o.get_RxSignals(collection); });
+    });
 }
-pcom::HRESULT VSgbCOMDatabase::GetMappedRxSignalsOfNode(ISigbaseNode*, ISigbaseCollection**)
+pcom::HRESULT VSgbCOMDatabase::GetMappedRxSignalsOfNode(ISigbaseNode* node, ISigbaseCollection** collection)
 {
-    return Op(true, true, [&]() { return pcom::E_NOTIMPL; });
+    return Op(true, true, [&]() {
+        return ForwardTo<ISigbaseNode>(node, [&](ISigbaseNode& o) { return o.get_MappedRxSignals(collection); });
+    });
 }
-pcom::HRESULT VSgbCOMDatabase::GetTxMessagesOfNode(ISigbaseNode*, ISigbaseCollection**)
+pcom::HRESULT VSgbCOMDatabase::GetTxMessagesOfNode(ISigbaseNode* node, ISigbaseCollection** collection)
 {
-    return Op(true, true, [&]() { return pcom::E_NOTIMPL; });
+    return Op(true, true, [&]() {
+        return ForwardTo<ISigbaseNode>(node, [&](ISigbaseNode& o) { return o.get_TxMessages(collection); });
+    });
 }
 pcom::HRESULT VSgbCOMDatabase::GetMessageOfMessageSignal(ISigbaseMessageSignal* messageSignal, ISigbaseMessage** message)
 {
@@ -364,18 +379,26 @@ pcom::HRESULT VSgbCOMDatabase::CreateValueTable(ISigbaseValueTable3** valueTable
     });
 }
 
-// Nodes, environment variables and networks come with their objects.
-pcom::HRESULT VSgbCOMDatabase::CreateNode(ISigbaseNode**, pcom::LONG*)
+pcom::HRESULT VSgbCOMDatabase::CreateNode(ISigbaseNode** node, pcom::LONG* success)
 {
-    return Op(true, true, [&]() { return pcom::E_NOTIMPL; });
+    return Op(true, true, [&]() {
+        return CreateOfKind<VNodeAd, VSgbCOMNode>(*mDatabase, *mDocument, node, success, "node != 0",
+            [&](VSgbCOMNode& o, VNodeAd* ad) { o.Init(ad, mDocument); });
+    });
 }
-pcom::HRESULT VSgbCOMDatabase::CreateEnvVar(ISigbaseEnvVar**, pcom::LONG*)
+pcom::HRESULT VSgbCOMDatabase::CreateEnvVar(ISigbaseEnvVar** envvar, pcom::LONG* success)
 {
-    return Op(true, true, [&]() { return pcom::E_NOTIMPL; });
+    return Op(true, true, [&]() {
+        return CreateOfKind<VEnvVarAd, VSgbCOMEnvVar>(*mDatabase, *mDocument, envvar, success, "envvar != 0",
+            [&](VSgbCOMEnvVar& o, VEnvVarAd* ad) { o.Init(ad, mDocument); });
+    });
 }
-pcom::HRESULT VSgbCOMDatabase::CreateNetwork(ISigbaseNetwork**, pcom::LONG*)
+pcom::HRESULT VSgbCOMDatabase::CreateNetwork(ISigbaseNetwork** network, pcom::LONG* success)
 {
-    return Op(true, true, [&]() { return pcom::E_NOTIMPL; });
+    return Op(true, true, [&]() {
+        return CreateOfKind<VNetworkAd, VSgbCOMNetwork>(*mDatabase, *mDocument, network, success, "network != 0",
+            [&](VSgbCOMNetwork& o, VNetworkAd* ad) { o.Init(ad, mDocument); });
+    });
 }
 
 pcom::HRESULT VSgbCOMDatabase::CreateMessageSignal(ISigbaseMessage* message, ISigbaseSignal* signal, pcom::LONG,
@@ -410,18 +433,120 @@ pcom::HRESULT VSgbCOMDatabase::CreateMessageSignal(ISigbaseMessage* message, ISi
     });
 }
 
-pcom::HRESULT VSgbCOMDatabase::CreateNodeRxMappedSignal(
-    ISigbaseNode*, ISigbaseMessageSignal*, ISigbaseNodeRxMappedSignal**, pcom::LONG*)
+namespace {
+
+/// The node a client's object names by its id; a missing one is a broken precondition.
+VNodeAd& NodeNamedBy(ISigbaseNode* node, VSgbDatabase& database)
 {
-    return Op(true, true, [&]() { return pcom::E_NOTIMPL; });
+    VNodeAd* found = database.FindNodeByKey(VSgbKey { IdOf(node, kDbFile), 0 });
+    Require(found != nullptr, "pNode", kDbFile);
+    return *found;
 }
-pcom::HRESULT VSgbCOMDatabase::CreateNodeTxMessage(ISigbaseNode*, ISigbaseMessage*, ISigbaseNodeTxMessage**, pcom::LONG*)
+
+/// The message signal a client's object names through its message and signal; null when the object
+/// does not answer as a message signal or this database holds no such row.
+VMessageSignalAd* MessageSignalNamedBy(pcom::IUnknown* object, VSgbDatabase& database)
 {
-    return Op(true, true, [&]() { return pcom::E_NOTIMPL; });
+    pcom::ComPtr<ISigbaseMessageSignal> typed;
+    if (!object || FAILED(object->QueryInterface(ISigbaseMessageSignal::iid, typed.putVoid())))
+        return nullptr;
+    pcom::ComPtr<ISigbaseMessage> message;
+    pcom::ComPtr<ISigbaseSignal> signal;
+    if (FAILED(typed->get_Message(message.put())) || FAILED(typed->get_Signal(signal.put())) || !message || !signal)
+        return nullptr;
+    pcom::LONG messageId = 0;
+    pcom::LONG signalId = 0;
+    if (FAILED(message->get_Id(&messageId)) || FAILED(signal->get_Id(&signalId)))
+        return nullptr;
+    return database.FindItem(VSgbKey { messageId, 0 }, VSgbKey { signalId, 0 });
 }
-pcom::HRESULT VSgbCOMDatabase::CreateNetworkNode(ISigbaseNetwork*, ISigbaseNode*, ISigbaseNetworkNode**, pcom::LONG*)
+
+/// Hands the created relation out as I through a new object of class Obj, or answers 0.
+template <class Obj, class I, class Ad>
+pcom::HRESULT HandOutRelation(const VValidationResultSet& result, Ad* created, VSgbDatabaseDocument& document,
+    I** relation, pcom::LONG* success)
 {
-    return Op(true, true, [&]() { return pcom::E_NOTIMPL; });
+    if (result.Type() != 0 || !created) {
+        *success = 0;
+        return pcom::S_OK;
+    }
+    *relation = MakeObject<Obj, I>(kDbFile, created, &document).detach();
+    *success = 1;
+    return pcom::S_OK;
+}
+
+} // namespace
+
+pcom::HRESULT VSgbCOMDatabase::CreateNodeRxMappedSignal(ISigbaseNode* node, ISigbaseMessageSignal* messageSignal,
+    ISigbaseNodeRxMappedSignal** nodeRxMappedSignal, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(node != nullptr, "node != 0", kDbFile);
+        Require(messageSignal != nullptr, "messageSignal != 0", kDbFile);
+        Require(nodeRxMappedSignal != nullptr, "nodeRxMappedSignal != 0", kDbFile);
+        Require(success != nullptr, "success != 0", kDbFile);
+        VNodeAd& nodeAd = NodeNamedBy(node, *mDatabase);
+        VMessageSignalAd* placement = MessageSignalNamedBy(messageSignal, *mDatabase);
+        if (!placement)
+            return pcom::E_POINTER;
+        if (!MayNameRowOf(node, *mDatabase) || !MayNameRowOf(messageSignal, *mDatabase)) {
+            *success = 0;
+            return pcom::S_OK;
+        }
+        VNodeRxSignalAd* created = nullptr;
+        VSgbDoneCommands* sequence = OpenSequence();
+        const VValidationResultSet result = sequence
+            ? mDocument->CreateDataAd(nodeAd, *placement, false, created, sequence)
+            : mDatabase->CreateDataAdImp(nodeAd, *placement, created);
+        return HandOutRelation<VSgbCOMNodeRxMappedSignal>(result, created, *mDocument, nodeRxMappedSignal, success);
+    });
+}
+
+pcom::HRESULT VSgbCOMDatabase::CreateNodeTxMessage(
+    ISigbaseNode* node, ISigbaseMessage* message, ISigbaseNodeTxMessage** nodeTxMessage, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(node != nullptr, "node != 0", kDbFile);
+        Require(message != nullptr, "message != 0", kDbFile);
+        Require(nodeTxMessage != nullptr, "nodeTxMessage != 0", kDbFile);
+        Require(success != nullptr, "success != 0", kDbFile);
+        VMessageAd* messageAd = mDatabase->FindMessageByKey(VSgbKey { IdOf(message, kDbFile), 0 });
+        Require(messageAd != nullptr, "pMessage", kDbFile);
+        VNodeAd& nodeAd = NodeNamedBy(node, *mDatabase);
+        if (!MayNameRowOf(node, *mDatabase) || !MayNameRowOf(message, *mDatabase)) {
+            *success = 0;
+            return pcom::S_OK;
+        }
+        VNodeTxMsgAd* created = nullptr;
+        VSgbDoneCommands* sequence = OpenSequence();
+        const VValidationResultSet result = sequence
+            ? mDocument->CreateDataAd(nodeAd, *messageAd, false, created, sequence)
+            : mDatabase->CreateDataAdImp(nodeAd, *messageAd, created);
+        return HandOutRelation<VSgbCOMNodeTxMessage>(result, created, *mDocument, nodeTxMessage, success);
+    });
+}
+
+pcom::HRESULT VSgbCOMDatabase::CreateNetworkNode(
+    ISigbaseNetwork* network, ISigbaseNode* node, ISigbaseNetworkNode** networkNode, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(network != nullptr, "network != 0", kDbFile);
+        Require(node != nullptr, "node != 0", kDbFile);
+        Require(networkNode != nullptr, "networkNode != 0", kDbFile);
+        Require(success != nullptr, "success != 0", kDbFile);
+        VNodeAd& nodeAd = NodeNamedBy(node, *mDatabase);
+        VNetworkAd* networkAd = mDatabase->FindNetworkByKey(VSgbKey { IdOf(network, kDbFile), 0 });
+        Require(networkAd != nullptr, "pNetwork", kDbFile);
+        if (!MayNameRowOf(node, *mDatabase) || !MayNameRowOf(network, *mDatabase)) {
+            *success = 0;
+            return pcom::S_OK;
+        }
+        VNetworkNodeAd* created = nullptr;
+        VSgbDoneCommands* sequence = OpenSequence();
+        const VValidationResultSet result = sequence ? mDocument->CreateDataAd(*networkAd, nodeAd, created, sequence)
+                                                     : mDatabase->CreateDataAdImp(*networkAd, nodeAd, created);
+        return HandOutRelation<VSgbCOMNetworkNode>(result, created, *mDocument, networkNode, success);
+    });
 }
 
 // Deletions: through the open sequence (the document's undoable deletion with everything that refers
@@ -479,7 +604,7 @@ pcom::HRESULT VSgbCOMDatabase::DeleteNode(ISigbaseNode* node, pcom::LONG* succes
     return Op(true, true, [&]() -> pcom::HRESULT {
         Require(node != nullptr, "node != 0", kDbFile);
         Require(success != nullptr, "success != 0", kDbFile);
-        VNodeAd* row = RowNamedBy(reinterpret_cast<pcom::IUnknown*>(node), *mDatabase,
+        VNodeAd* row = RowNamedBy(node, *mDatabase,
             [&](const VSgbKey& key) { return mDatabase->FindNodeByKey(key); });
         *success = row ? DeleteByRule(*mDocument, *row) : 0;
         return pcom::S_OK;
@@ -491,7 +616,7 @@ pcom::HRESULT VSgbCOMDatabase::DeleteNetwork(ISigbaseNetwork* network, pcom::LON
     return Op(true, true, [&]() -> pcom::HRESULT {
         Require(network != nullptr, "network != 0", kDbFile);
         Require(success != nullptr, "success != 0", kDbFile);
-        VNetworkAd* row = RowNamedBy(reinterpret_cast<pcom::IUnknown*>(network), *mDatabase,
+        VNetworkAd* row = RowNamedBy(network, *mDatabase,
             [&](const VSgbKey& key) { return mDatabase->FindNetworkByKey(key); });
         *success = row ? DeleteByRule(*mDocument, *row) : 0;
         return pcom::S_OK;
@@ -550,16 +675,78 @@ pcom::HRESULT VSgbCOMDatabase::DeleteMessageSignal(ISigbaseMessageSignal* ipMess
     });
 }
 
-// The relations of nodes come with the node objects.
-#define SIGBASE_WAITING_DELETE(operation, type)                                                            \
-    pcom::HRESULT VSgbCOMDatabase::operation(type*, pcom::LONG*)                                           \
-    {                                                                                                      \
-        return Op(true, true, [&]() { return pcom::E_NOTIMPL; });                                          \
-    }
-SIGBASE_WAITING_DELETE(DeleteNodeRxMappedSignal, ISigbaseNodeRxMappedSignal)
-SIGBASE_WAITING_DELETE(DeleteNodeTxMessage, ISigbaseNodeTxMessage)
-SIGBASE_WAITING_DELETE(DeleteNetworkNode, ISigbaseNetworkNode)
-#undef SIGBASE_WAITING_DELETE
+namespace {
+
+/// The id of an end a relation object hands out; null or a failing call: false.
+template <class I, class Get> bool EndIdOf(Get&& get, pcom::LONG& id)
+{
+    pcom::ComPtr<I> end;
+    if (FAILED(get(end.put())) || !end)
+        return false;
+    return SUCCEEDED(end->get_Id(&id));
+}
+
+} // namespace
+
+pcom::HRESULT VSgbCOMDatabase::DeleteNodeRxMappedSignal(ISigbaseNodeRxMappedSignal* ipNodeRxMappedSignal, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(ipNodeRxMappedSignal != nullptr, "ipNodeRxMappedSignal != 0", kDbFile);
+        Require(success != nullptr, "success != 0", kDbFile);
+        pcom::ComPtr<ISigbaseNodeRxMappedSignal> relation;
+        if (FAILED(ipNodeRxMappedSignal->QueryInterface(ISigbaseNodeRxMappedSignal::iid, relation.putVoid())))
+            return pcom::E_POINTER;
+        pcom::LONG nodeId = 0;
+        if (!EndIdOf<ISigbaseNode>([&](ISigbaseNode** out) { return relation->get_Node(out); }, nodeId))
+            return pcom::E_POINTER;
+        pcom::ComPtr<ISigbaseMessageSignal> placement;
+        if (FAILED(relation->get_MessageSignal(placement.put())) || !placement)
+            return pcom::E_POINTER;
+        VNodeAd* nodeAd = mDatabase->FindNodeByKey(VSgbKey { nodeId, 0 });
+        VMessageSignalAd* messageSignalAd = MessageSignalNamedBy(placement.get(), *mDatabase);
+        VNodeRxSignalAd* row = nodeAd && messageSignalAd ? mDatabase->FindSubObject(*nodeAd, *messageSignalAd) : nullptr;
+        *success = row && MayNameRowOf(ipNodeRxMappedSignal, *mDatabase) ? DeleteByRule(*mDocument, *row) : 0;
+        return pcom::S_OK;
+    });
+}
+
+pcom::HRESULT VSgbCOMDatabase::DeleteNodeTxMessage(ISigbaseNodeTxMessage* nodeTxMessage, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(success != nullptr, "success != 0", kDbFile);
+        pcom::ComPtr<ISigbaseNodeTxMessage> relation;
+        if (!nodeTxMessage || FAILED(nodeTxMessage->QueryInterface(ISigbaseNodeTxMessage::iid, relation.putVoid())))
+            return pcom::E_POINTER;
+        pcom::LONG nodeId = 0;
+        pcom::LONG messageId = 0;
+        if (!EndIdOf<ISigbaseNode>([&](ISigbaseNode** out) { return relation->get_Node(out); }, nodeId)
+            || !EndIdOf<ISigbaseMessage>([&](ISigbaseMessage** out) { return relation->get_Message(out); }, messageId))
+            return pcom::E_POINTER;
+        VNodeAd* nodeAd = mDatabase->FindNodeByKey(VSgbKey { nodeId, 0 });
+        VMessageAd* messageAd = mDatabase->FindMessageByKey(VSgbKey { messageId, 0 });
+        VNodeTxMsgAd* row = nodeAd && messageAd ? mDatabase->FindRelationByIds(*nodeAd, *messageAd) : nullptr;
+        *success = row && MayNameRowOf(nodeTxMessage, *mDatabase) ? DeleteByRule(*mDocument, *row) : 0;
+        return pcom::S_OK;
+    });
+}
+
+pcom::HRESULT VSgbCOMDatabase::DeleteNetworkNode(ISigbaseNetworkNode* networkNode, pcom::LONG* success)
+{
+    return Op(true, true, [&]() -> pcom::HRESULT {
+        Require(success != nullptr, "success != 0", kDbFile);
+        pcom::ComPtr<ISigbaseNetworkNode> relation;
+        if (!networkNode || FAILED(networkNode->QueryInterface(ISigbaseNetworkNode::iid, relation.putVoid())))
+            return pcom::E_POINTER;
+        pcom::LONG nodeId = 0;
+        pcom::LONG networkId = 0;
+        if (!EndIdOf<ISigbaseNode>([&](ISigbaseNode** out) { return relation->get_Node(out); }, nodeId)
+            || !EndIdOf<ISigbaseNetwork>([&](ISigbaseNetwork** out) { return relation->get_Network(out); }, networkId))
+            return pcom::E_POINTER;
+        VNetworkNodeAd* row = mDatabase->FindNetworkNode(VSgbKey { networkId, 0 }, VSgbKey { nodeId, 0 });
+        *success = row && MayNameRowOf(networkNode, *mDatabase) ? DeleteByRule(*mDocument, *row) : 0;
+        return pcom::S_OK;
+    });
+}
 
 // Reserved operations: the member checks, then E_NOTIMPL without touching an argument.
 #define SIGBASE_RESERVED(operation, parameters)                                                            \
@@ -686,13 +873,13 @@ pcom::HRESULT VSgbCOMDatabase::Export(pcom::IUnknown* object, const char* check,
 
 pcom::HRESULT VSgbCOMDatabase::ExportControlUnit(ISigbaseControlUnit* pECU, pcom::BSTR file, pcom::LONG format, pcom::LONG* failed)
 {
-    return Export(reinterpret_cast<pcom::IUnknown*>(pECU), "pECU != 0", IID_ISigbaseControlUnit, "pxEcu != 0", file,
+    return Export(pECU, "pECU != 0", IID_ISigbaseControlUnit, "pxEcu != 0", file,
         format, failed, false);
 }
 
 pcom::HRESULT VSgbCOMDatabase::ExportNode(ISigbaseNode* pISigbaseNode, pcom::BSTR file, pcom::LONG format, pcom::LONG* failed)
 {
-    return Export(reinterpret_cast<pcom::IUnknown*>(pISigbaseNode), "pISigbaseNode != 0", IID_ISigbaseNode, "pxNode != 0",
+    return Export(pISigbaseNode, "pISigbaseNode != 0", IID_ISigbaseNode, "pxNode != 0",
         file, format, failed, true);
 }
 

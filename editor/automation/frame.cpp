@@ -3,12 +3,21 @@
 #include "editor/automation/automation.h"
 
 #include "editor/automation/internal/object_impl.h"
+#include "editor/automation/internal/topology_objects.h"
 
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/command.h"
+#include "editor/adapters/plugin_events.h"
+#include "editor/plugins/modify_rights.h"
 #include "editor/plugins/plugin_manager.h"
 
 #include "platform/com/enum_variant.h"
@@ -265,24 +274,51 @@ pcom::ComPtr<pcom::IUnknown> CreateObjectOfType(int objectType, VDataAdRoot& ada
         return MakeObject<VSgbCOMMessageSignal, pcom::IUnknown>(file, dynamic_cast<VMessageSignalAd*>(&adapter), &document);
     case 10:
         return MakeObject<VSgbCOMSignal, pcom::IUnknown>(file, dynamic_cast<VSignalAd*>(&adapter), &document);
+    case 11: {
+        auto* definition = dynamic_cast<VAttrDefAd*>(&adapter);
+        Require(definition != nullptr, "mpAttrDefAd != 0", file);
+        pcom::ComPtr<ISigbaseAttrDef> object = AttrDefObject(*definition, definition->GetDatabase(), &document, file);
+        return pcom::ComPtr<pcom::IUnknown>(object.get());
+    }
     case 17:
         return MakeObject<VSgbCOMSignalGroup, pcom::IUnknown>(file, dynamic_cast<VSignalGroupAd*>(&adapter), &document);
-    case -1:
-    // The kinds whose classes are not built yet stand as generic data objects.
     case 0:
+        return MakeObject<VSgbCOMVehicle, pcom::IUnknown>(file, dynamic_cast<VVehicleAd*>(&adapter), &document);
     case 1:
+        return MakeObject<VSgbCOMVehicleNetwork, pcom::IUnknown>(
+            file, dynamic_cast<VVehicleNetworkAd*>(&adapter), &document);
     case 2:
+        return MakeObject<VSgbCOMNetwork, pcom::IUnknown>(file, dynamic_cast<VNetworkAd*>(&adapter), &document);
     case 3:
+        return MakeObject<VSgbCOMNetworkNode, pcom::IUnknown>(file, dynamic_cast<VNetworkNodeAd*>(&adapter), &document);
     case 4:
+        return MakeObject<VSgbCOMControlUnit, pcom::IUnknown>(file, dynamic_cast<VControlUnitAd*>(&adapter), &document);
     case 5:
+        return MakeObject<VSgbCOMControlUnitNode, pcom::IUnknown>(
+            file, dynamic_cast<VControlUnitNodeAd*>(&adapter), &document);
     case 6:
+        return MakeObject<VSgbCOMNode, pcom::IUnknown>(file, dynamic_cast<VNodeAd*>(&adapter), &document);
     case 7:
+        if (auto* virtualAd = dynamic_cast<VVirtNodeRxSignalAd*>(&adapter)) {
+            pcom::ComPtr<ISigbaseNodeRxMappedSignal> object = VirtualMappedRxSignalObject(*virtualAd, &document, file);
+            return pcom::ComPtr<pcom::IUnknown>(object.get());
+        }
+        return MakeObject<VSgbCOMNodeRxMappedSignal, pcom::IUnknown>(
+            file, dynamic_cast<VNodeRxSignalAd*>(&adapter), &document);
     case 13:
+        return MakeObject<VSgbCOMVehicleControlUnit, pcom::IUnknown>(
+            file, dynamic_cast<VVehicleControlUnitAd*>(&adapter), &document);
     case 14:
+        return MakeObject<VSgbCOMNodeGroup, pcom::IUnknown>(file, dynamic_cast<VNodeGroupAd*>(&adapter), &document);
     case 20:
+        return MakeObject<VSgbCOMEnvVar, pcom::IUnknown>(file, dynamic_cast<VEnvVarAd*>(&adapter), &document);
     case 33:
+        return MakeObject<VSgbCOMNodeRxSignal, pcom::IUnknown>(file, dynamic_cast<VNodeRxSigAd*>(&adapter), &document);
     case 34:
+        return MakeObject<VSgbCOMNodeTxSignal, pcom::IUnknown>(file, dynamic_cast<VNodeTxSigAd*>(&adapter), &document);
     case 35:
+        return MakeObject<VSgbCOMNodeTxMessage, pcom::IUnknown>(file, dynamic_cast<VNodeTxMsgAd*>(&adapter), &document);
+    case -1:
         return MakeObject<VSgbCOMDataAdRoot, pcom::IUnknown>(file, &adapter, &document);
     default:
         Require(false, "0", file);
@@ -303,7 +339,38 @@ void InstallPlugInAutomation()
         SgbAssert(full != nullptr, "pDocument", "SgbCOMObjects", 0);
         return CreateObjectOfType(objectType, adapter, *full);
     };
+    creators.createConfiguration = [](VSgbDocument& document) {
+        auto* full = dynamic_cast<VSgbDatabaseDocument*>(&document);
+        SgbAssert(full != nullptr, "pDocument", "SgbCOMObjects", 0);
+        pcom::ComPtr<ISigbaseConfigurate> configuration = CreateConfigurationObject(*full);
+        return pcom::ComPtr<pcom::IUnknown>(configuration.get());
+    };
     SetPlugInAutomation(std::move(creators));
+
+    // Event arguments hand out objects bound to the editor's first document.
+    VSgbEventObjects objects;
+    objects.database = [](VDataAdRoot& adapter, const pcom::IID& iid, void** out) {
+        return Guarded([&]() -> pcom::HRESULT {
+            auto* document = dynamic_cast<VSgbDatabaseDocument*>(GetFirstDocument());
+            Require(document != nullptr, "mpDocument != 0", "SgbCOMEventObjects");
+            Require(adapter.GetDatabase() != nullptr, "mpDatabase != 0", "SgbCOMEventObjects");
+            pcom::ComPtr<ISigbaseDatabase2> database = CreateDatabaseObject(*adapter.GetDatabase(), *document);
+            const pcom::HRESULT hr = database->QueryInterface(iid, out);
+            Require(SUCCEEDED(hr), "(((HRESULT)(hr)) >= 0)", "SgbCOMEventObjects");
+            return hr;
+        });
+    };
+    objects.object = [](VDataAdRoot& adapter, const pcom::IID& iid, void** out) {
+        return Guarded([&]() -> pcom::HRESULT {
+            auto* document = dynamic_cast<VSgbDatabaseDocument*>(GetFirstDocument());
+            Require(document != nullptr, "mpDocument != 0", "SgbCOMEventObjects");
+            pcom::ComPtr<pcom::IUnknown> object = CreateObjectOfType(adapter.GetObjectType(), adapter, *document);
+            const pcom::HRESULT hr = object->QueryInterface(iid, out);
+            Require(SUCCEEDED(hr), "(((HRESULT)(hr)) >= 0)", "SgbCOMEventObjects");
+            return hr;
+        });
+    };
+    SetEventObjects(std::move(objects));
 }
 
 } // namespace editor

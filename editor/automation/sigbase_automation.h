@@ -39,7 +39,7 @@ inline constexpr pcom::IID IID_ISigbaseControlUnit = pcom::guid("{7276BCD6-88DE-
 inline constexpr pcom::IID IID_ISigbaseNodeRxMappedSignal = pcom::guid("{BA5B430E-0913-459F-B788-C6347B1D8944}");
 inline constexpr pcom::IID IID_ISigbaseNodeTxMessage = pcom::guid("{D813A739-43FD-4514-8A92-F4E8D8407C2F}");
 inline constexpr pcom::IID IID_ISigbaseNetworkNode = pcom::guid("{C91CD73A-80C3-48A1-86F7-902F75F98FB4}");
-inline constexpr pcom::IID IID_ISigbaseValidate = pcom::guid("{2B2A19B2-A60A-4483-AC67-3EAD1D23DED6}");
+inline constexpr pcom::IID IID_ISigbaseValidate = pcom::guid("{F464EACA-0720-4A35-94E1-31338F327B42}");
 inline constexpr pcom::IID IID_ISigbaseConfigurate = pcom::guid("{31C123E2-28A2-4BE4-8988-2B69F267931C}");
 inline constexpr pcom::IID IID_ISigbasePlugInColumns = pcom::guid("{F4031E09-B36C-47F4-95F7-F65A31BD8306}");
 
@@ -454,6 +454,333 @@ struct ISigbaseAttribute : pcom::IDispatch
 
 protected:
     ~ISigbaseAttribute() = default;
+};
+
+/// A network (bus): its name, comment, baud rate, protocol and network/node relations.
+struct ISigbaseNetwork : ISigbaseDataRoot
+{
+    static constexpr pcom::IID iid = IID_ISigbaseNetwork;
+
+    virtual pcom::HRESULT get_NetworkNodes(ISigbaseCollection** collection) = 0;
+    virtual pcom::HRESULT get_Comment(pcom::BSTR* comment) = 0;
+    virtual pcom::HRESULT SetComment(pcom::BSTR comment, pcom::LONG* accepted) = 0;
+    virtual pcom::HRESULT get_Baudrate(pcom::LONG* baudrate) = 0;
+    /// 0 for a rate outside the range of the network's protocol.
+    virtual pcom::HRESULT SetBaudrate(pcom::LONG baudrate, pcom::LONG* accepted) = 0;
+    /// "Unspecified" for -1, "CAN" for 0 and 1, else the protocol's name.
+    virtual pcom::HRESULT get_Protocol(pcom::BSTR* protocol) = 0;
+
+protected:
+    ~ISigbaseNetwork() = default;
+};
+
+/// A node: what it sends and receives, and its relations.
+struct ISigbaseNode : ISigbaseDataRoot
+{
+    static constexpr pcom::IID iid = IID_ISigbaseNode;
+
+    /// Each received message signal followed by its virtual received signals.
+    virtual pcom::HRESULT get_MappedRxSignals(ISigbaseCollection** collection) = 0;
+    virtual pcom::HRESULT get_TxMessages(ISigbaseCollection** collection) = 0;
+    virtual pcom::HRESULT get_TxSignals(ISigbaseCollection** collection) = 0;
+    virtual pcom::HRESULT get_RxSignals(ISigbaseCollection** collection) = 0;
+    virtual pcom::HRESULT get_ControlUnitNodes(ISigbaseCollection** collection) = 0;
+    virtual pcom::HRESULT get_NetworkNodes(ISigbaseCollection** collection) = 0;
+    virtual pcom::HRESULT get_Comment(pcom::BSTR* comment) = 0;
+    virtual pcom::HRESULT SetComment(pcom::BSTR comment, pcom::LONG* accepted) = 0;
+
+protected:
+    ~ISigbaseNode() = default;
+};
+
+/// Second interface of a node as transmitter: which values of a received signal the receiving node
+/// evaluates. Without the evaluation table the three operations answer CO_E_NOT_SUPPORTED.
+struct ISigbaseRxSignalValueDesc : pcom::IUnknown
+{
+    static constexpr pcom::IID iid = pcom::guid("{D28E2D71-302E-46A3-919E-D9E7984F0121}");
+
+    virtual pcom::HRESULT get_IsSupported(pcom::LONG* supported) = 0;
+    /// nodeMappedRxSig: any object answering ISigbaseNodeRxMappedSignal.
+    virtual pcom::HRESULT IsValueEvaluated(pcom::IUnknown* nodeMappedRxSig, ISigbaseValueTable* valueTable,
+        pcom::LONG value, pcom::LONG* evaluated) = 0;
+    virtual pcom::HRESULT GetEvaluatedValues(pcom::IUnknown* nodeMappedRxSig, ISigbaseCollection** collection) = 0;
+    /// Written at once, without an undo step.
+    virtual pcom::HRESULT SetValueEvaluated(pcom::IUnknown* nodeMappedRxSig, ISigbaseValueTable* valueTable,
+        pcom::LONG value, pcom::LONG evaluated) = 0;
+
+protected:
+    ~ISigbaseRxSignalValueDesc() = default;
+};
+
+/// A signal a node receives or transmits, independent of any message.
+struct ISigbaseNodeSignalLink : ISigbaseDataRoot
+{
+    virtual pcom::HRESULT get_Node(ISigbaseNode** node) = 0;
+    virtual pcom::HRESULT get_Signal(ISigbaseSignal** signal) = 0;
+
+protected:
+    ~ISigbaseNodeSignalLink() = default;
+};
+
+struct ISigbaseNodeRxSignal : ISigbaseNodeSignalLink
+{
+    static constexpr pcom::IID iid = pcom::guid("{BF85A9CA-C8CF-47E1-B661-656496C85C6D}");
+
+protected:
+    ~ISigbaseNodeRxSignal() = default;
+};
+
+struct ISigbaseNodeTxSignal : ISigbaseNodeSignalLink
+{
+    static constexpr pcom::IID iid = pcom::guid("{4C768C18-E119-4151-BF7D-526747799B04}");
+
+protected:
+    ~ISigbaseNodeTxSignal() = default;
+};
+
+/// A message signal received by a node: a reception row or a virtual received signal.
+struct ISigbaseNodeRxMappedSignal : ISigbaseDataRoot
+{
+    static constexpr pcom::IID iid = IID_ISigbaseNodeRxMappedSignal;
+
+    virtual pcom::HRESULT get_Node(ISigbaseNode** node) = 0;
+    virtual pcom::HRESULT get_MessageSignal(ISigbaseMessageSignal** messageSignal) = 0;
+
+protected:
+    ~ISigbaseNodeRxMappedSignal() = default;
+};
+
+/// Second interface of a received message signal: the nodes it is received from.
+struct ISigbaseTxNodeInfo : pcom::IUnknown
+{
+    static constexpr pcom::IID iid = pcom::guid("{0E90EA02-324B-4A64-B17F-8996CE694BBD}");
+
+    virtual pcom::HRESULT get_IsSupported(pcom::LONG* supported) = 0;
+    /// CO_E_NOT_SUPPORTED for a row without the transmitter column; 0 for a virtual signal.
+    virtual pcom::HRESULT get_HasTxNodes(pcom::LONG* hasTxNodes) = 0;
+    virtual pcom::HRESULT get_TxNodes(ISigbaseCollection** collection) = 0;
+
+protected:
+    ~ISigbaseTxNodeInfo() = default;
+};
+
+/// A message a node transmits.
+struct ISigbaseNodeTxMessage : ISigbaseDataRoot
+{
+    static constexpr pcom::IID iid = IID_ISigbaseNodeTxMessage;
+
+    virtual pcom::HRESULT get_Node(ISigbaseNode** node) = 0;
+    virtual pcom::HRESULT get_Message(ISigbaseMessage** message) = 0;
+
+protected:
+    ~ISigbaseNodeTxMessage() = default;
+};
+
+struct ISigbaseVehicle;
+
+/// The four read-only assignment relations: their rows' data-root operations, then their two ends.
+struct ISigbaseNetworkNode : ISigbaseDataRoot
+{
+    static constexpr pcom::IID iid = IID_ISigbaseNetworkNode;
+
+    virtual pcom::HRESULT get_Network(ISigbaseNetwork** network) = 0;
+    virtual pcom::HRESULT get_Node(ISigbaseNode** node) = 0;
+
+protected:
+    ~ISigbaseNetworkNode() = default;
+};
+
+struct ISigbaseVehicleNetwork : ISigbaseDataRoot
+{
+    static constexpr pcom::IID iid = pcom::guid("{7787775C-BED3-46C0-AD69-20EECADFA9A4}");
+
+    virtual pcom::HRESULT get_Vehicle(ISigbaseVehicle** vehicle) = 0;
+    virtual pcom::HRESULT get_Network(ISigbaseNetwork** network) = 0;
+
+protected:
+    ~ISigbaseVehicleNetwork() = default;
+};
+
+struct ISigbaseVehicleControlUnit : ISigbaseDataRoot
+{
+    static constexpr pcom::IID iid = pcom::guid("{44A1C8D4-B864-4D9E-8E26-A15C61449360}");
+
+    virtual pcom::HRESULT get_Vehicle(ISigbaseVehicle** vehicle) = 0;
+    virtual pcom::HRESULT get_ControlUnit(ISigbaseControlUnit** controlUnit) = 0;
+
+protected:
+    ~ISigbaseVehicleControlUnit() = default;
+};
+
+struct ISigbaseControlUnitNode : ISigbaseDataRoot
+{
+    static constexpr pcom::IID iid = pcom::guid("{7D4DD696-690E-474F-B848-05173D75DABF}");
+
+    virtual pcom::HRESULT get_ControlUnit(ISigbaseControlUnit** controlUnit) = 0;
+    virtual pcom::HRESULT get_Node(ISigbaseNode** node) = 0;
+
+protected:
+    ~ISigbaseControlUnitNode() = default;
+};
+
+/// A read-only vehicle.
+struct ISigbaseVehicle : ISigbaseDataRoot
+{
+    static constexpr pcom::IID iid = pcom::guid("{EC00BD89-76E9-4106-88EE-497BF746183D}");
+
+    virtual pcom::HRESULT get_VehicleNetworks(ISigbaseCollection** collection) = 0;
+    virtual pcom::HRESULT get_VehicleControlUnits(ISigbaseCollection** collection) = 0;
+    virtual pcom::HRESULT get_Comment(pcom::BSTR* comment) = 0;
+    /// E_NOTIMPL.
+    virtual pcom::HRESULT SetComment(pcom::BSTR comment, pcom::LONG* accepted) = 0;
+
+protected:
+    ~ISigbaseVehicle() = default;
+};
+
+/// A read-only control unit.
+struct ISigbaseControlUnit : ISigbaseDataRoot
+{
+    static constexpr pcom::IID iid = IID_ISigbaseControlUnit;
+
+    virtual pcom::HRESULT get_ControlUnitNodes(ISigbaseCollection** collection) = 0;
+    /// E_NOTIMPL.
+    virtual pcom::HRESULT get_Reserved1(pcom::LONG* value) = 0;
+    virtual pcom::HRESULT get_Comment(pcom::BSTR* comment) = 0;
+    /// E_NOTIMPL.
+    virtual pcom::HRESULT SetComment(pcom::BSTR comment, pcom::LONG* accepted) = 0;
+
+protected:
+    ~ISigbaseControlUnit() = default;
+};
+
+/// An environment variable: name and type.
+struct ISigbaseEnvVar : ISigbaseDataRoot
+{
+    static constexpr pcom::IID iid = IID_ISigbaseEnvVar;
+
+    /// E_NOTIMPL.
+    virtual pcom::HRESULT get_Reserved1(pcom::LONG* value) = 0;
+    /// E_NOTIMPL.
+    virtual pcom::HRESULT SetReserved1(pcom::LONG value, pcom::LONG* accepted) = 0;
+    /// Types below 2 are numeric.
+    virtual pcom::HRESULT get_VarType(pcom::LONG* varType) = 0;
+    virtual pcom::HRESULT SetVarType(pcom::LONG varType, pcom::LONG* accepted) = 0;
+
+protected:
+    ~ISigbaseEnvVar() = default;
+};
+
+/// A node group: the data-root operations; its own five answer E_NOTIMPL.
+struct ISigbaseNodeGroup : ISigbaseDataRoot
+{
+    static constexpr pcom::IID iid = pcom::guid("{CECBAB05-4184-4E67-B923-EB6AD2E5AF7D}");
+
+    virtual pcom::HRESULT get_Reserved1(pcom::LONG* value) = 0;
+    virtual pcom::HRESULT SetReserved1(pcom::LONG value, pcom::LONG* accepted) = 0;
+    virtual pcom::HRESULT get_Reserved2(pcom::LONG* value) = 0;
+    virtual pcom::HRESULT get_Reserved3(pcom::LONG* value) = 0;
+    virtual pcom::HRESULT SetReserved3(pcom::LONG value, pcom::LONG* accepted) = 0;
+
+protected:
+    ~ISigbaseNodeGroup() = default;
+};
+
+/// The argument of events 40 and 42: a node made a transmitter of a message, or such a relation
+/// removed. A handler that makes the assignment itself answers through put_Succeeded.
+struct ISigbaseNodeTxMessageData : pcom::IDispatch
+{
+    static constexpr pcom::IID iid = pcom::guid("{BC527B46-9AE2-4EBF-89EF-DCC9CADB65C9}");
+
+    virtual pcom::HRESULT get_Database(ISigbaseDatabase** database) = 0;
+    virtual pcom::HRESULT get_Node(ISigbaseNode** node) = 0;
+    virtual pcom::HRESULT get_Message(ISigbaseMessage** message) = 0;
+    /// A precondition failure while the relation does not exist yet (event 40).
+    virtual pcom::HRESULT get_NodeTxMessage(ISigbaseNodeTxMessage** relation) = 0;
+    /// Any value but 0 counts as success.
+    virtual pcom::HRESULT put_Succeeded(pcom::LONG succeeded) = 0;
+    virtual pcom::HRESULT get_Succeeded(pcom::LONG* pSucceeded) = 0;
+
+protected:
+    ~ISigbaseNodeTxMessageData() = default;
+};
+
+/// The argument of events 45 and 47: a node made a receiver of a message signal, or such a relation
+/// removed.
+struct ISigbaseNodeRxMappedSignalData : pcom::IDispatch
+{
+    static constexpr pcom::IID iid = pcom::guid("{C2DD7F76-07BD-4085-B128-4E996969ED99}");
+
+    virtual pcom::HRESULT get_Database(ISigbaseDatabase** database) = 0;
+    virtual pcom::HRESULT get_Node(ISigbaseNode** node) = 0;
+    virtual pcom::HRESULT get_MessageSignal(ISigbaseMessageSignal** messageSignal) = 0;
+    /// A precondition failure while the relation does not exist yet (event 45).
+    virtual pcom::HRESULT get_NodeRxMappedSignal(ISigbaseNodeRxMappedSignal** relation) = 0;
+    virtual pcom::HRESULT put_Succeeded(pcom::LONG succeeded) = 0;
+    virtual pcom::HRESULT get_Succeeded(pcom::LONG* pSucceeded) = 0;
+
+protected:
+    ~ISigbaseNodeRxMappedSignalData() = default;
+};
+
+/// The argument of event 48: a copy of the node is to be inserted.
+struct ISigbaseNodeData : pcom::IDispatch
+{
+    static constexpr pcom::IID iid = pcom::guid("{96C2F4FA-3B4F-4030-A20B-926BC97FDD73}");
+
+    virtual pcom::HRESULT get_Database(ISigbaseDatabase** database) = 0;
+    virtual pcom::HRESULT get_Node(ISigbaseNode** node) = 0;
+    virtual pcom::HRESULT put_Succeeded(pcom::LONG succeeded) = 0;
+    virtual pcom::HRESULT get_Succeeded(pcom::LONG* pSucceeded) = 0;
+
+protected:
+    ~ISigbaseNodeData() = default;
+};
+
+/// The argument of the open and close events (1, 0, 5): the document's database and its list columns.
+struct ISigbaseConfigurate : pcom::IDispatch
+{
+    static constexpr pcom::IID iid = IID_ISigbaseConfigurate;
+
+    /// Shows the attribute columns of the definitions the text names ("Gen*": every name containing
+    /// "Gen") and the columns named exactly so, in every list of the document.
+    virtual pcom::HRESULT ShowColumns(pcom::BSTR name) = 0;
+    virtual pcom::HRESULT HideColumns(pcom::BSTR name) = 0;
+    virtual pcom::HRESULT get_Database(ISigbaseDatabase** database) = 0;
+
+protected:
+    ~ISigbaseConfigurate() = default;
+};
+
+/// Second interface of the configuration object: plug-in columns of the document's lists.
+struct ISigbasePlugInColumns : pcom::IUnknown
+{
+    static constexpr pcom::IID iid = IID_ISigbasePlugInColumns;
+
+    /// Appends the column to the list of the object type; index is its place among the list's plug-in
+    /// columns from 0. A type without a list registers nothing and leaves index.
+    virtual pcom::HRESULT AddColumn(pcom::BSTR name, pcom::LONG objectType, pcom::LONG* index) = 0;
+
+protected:
+    ~ISigbasePlugInColumns() = default;
+};
+
+/// The argument of event 8: one cell of a plug-in column; the text left in it is shown.
+struct ISigbasePlugInColumnData : pcom::IDispatch
+{
+    static constexpr pcom::IID iid = pcom::guid("{812082F9-F404-43F8-A0FA-EF345AF3F3E8}");
+
+    virtual pcom::HRESULT get_Database(ISigbaseDatabase** database) = 0;
+    virtual pcom::HRESULT get_ObjectType(pcom::LONG* objectType) = 0;
+    virtual pcom::HRESULT get_Object(pcom::IUnknown** object) = 0;
+    virtual pcom::HRESULT get_ColumnIndex(pcom::LONG* index) = 0;
+    virtual pcom::HRESULT get_ColumnName(pcom::BSTR* name) = 0;
+    virtual pcom::HRESULT put_Text(pcom::BSTR text) = 0;
+    /// "<n.a.>" until a handler puts one.
+    virtual pcom::HRESULT get_Text(pcom::BSTR* text) = 0;
+
+protected:
+    ~ISigbasePlugInColumnData() = default;
 };
 
 } // namespace editor

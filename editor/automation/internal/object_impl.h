@@ -76,6 +76,17 @@ pcom::HRESULT DataObject<Derived, Primary, Ad>::DocOp(Body&& body)
 }
 
 template <class Derived, class Primary, class Ad>
+template <class Setter>
+pcom::HRESULT DataObject<Derived, Primary, Ad>::ChangeByRule(pcom::LONG* accepted, Setter&& setter)
+{
+    return DocOp([&]() -> pcom::HRESULT {
+        Require(accepted != nullptr, "accepted != 0", Derived::kFile);
+        *accepted = AssignChanged(*mDocument, *mAd, setter);
+        return pcom::S_OK;
+    });
+}
+
+template <class Derived, class Primary, class Ad>
 pcom::HRESULT DataObject<Derived, Primary, Ad>::GetAttributeByDef(ISigbaseAttrDef* attrDef, ISigbaseAttribute** attribute)
 {
     return Op([&]() -> pcom::HRESULT {

@@ -61,6 +61,8 @@ protected:
     template <class Body> pcom::HRESULT Op(Body&& body);
     /// The same, also requiring the document.
     template <class Body> pcom::HRESULT DocOp(Body&& body);
+    /// A setter by the change rule: the row's copy changed by setter, assigned as AssignChanged does.
+    template <class Setter> pcom::HRESULT ChangeByRule(pcom::LONG* accepted, Setter&& setter);
 public:
     /// The adapter the data-root operations read (a virtual message signal's may differ).
     VDataAdRoot* RootAd() const override;
