@@ -48,25 +48,27 @@ public:
     {
         mWords.assign((size + 63) / 64, 0);
         mSummary.assign((mWords.size() + 63) / 64, 0);
+        mCount = 0;
     }
     void Assign(std::size_t i, bool member)
     {
         std::uint64_t& word = mWords[i >> 6];
-        std::uint64_t& summary = mSummary[i >> 12];
+        const std::uint64_t bit = std::uint64_t { 1 } << (i & 63);
+        if (((word & bit) != 0) == member)
+            return;
         const std::uint64_t wordBit = std::uint64_t { 1 } << ((i >> 6) & 63);
         if (member) {
-            word |= std::uint64_t { 1 } << (i & 63);
-            summary |= wordBit;
+            word |= bit;
+            mSummary[i >> 12] |= wordBit;
+            ++mCount;
         } else {
-            word &= ~(std::uint64_t { 1 } << (i & 63));
+            word &= ~bit;
             if (word == 0)
-                summary &= ~wordBit;
+                mSummary[i >> 12] &= ~wordBit;
+            --mCount;
         }
     }
-    bool Empty() const
-    {
-        return std::all_of(mSummary.begin(), mSummary.end(), [](std::uint64_t s) { return s == 0; });
-    }
+    bool Empty() const { return mCount == 0; }
     /// The smallest member; -1 when empty.
     std::int64_t First() const
     {
@@ -82,6 +84,7 @@ public:
 private:
     std::vector<std::uint64_t> mWords;
     std::vector<std::uint64_t> mSummary;
+    std::size_t mCount = 0;
 };
 
 // One bit per node, visited in index order. The visit may change the bit of the node it is at.
@@ -503,7 +506,7 @@ void Kernel::BusSimScheduleNodes(std::uint32_t now)
             // Lost at this node: skipped without processing.
             reception.next = k + 1;
             UpdateReceptionJob(m, n);
-            mResult.ProcessingEnd(uk, um, un) = 0;
+            // Its processing end stays 0: only a processing start writes it, once per instance and node.
             return;
         }
         const std::uint32_t t = now + ReceiveTime(m, n);
