@@ -130,6 +130,7 @@ public:
     bool Busy() const { return mBusBusy; }
     /// The next event time after now, removing the ones passed; none when no event is left.
     std::optional<std::uint32_t> NextTime(std::uint32_t now);
+    /// Appends the lost frames collected to the result's list.
     void BusSimFreeNodeState();
 
 private:
@@ -140,6 +141,17 @@ private:
     void BusSimScheduleNodes(std::uint32_t now);
     void BusSimArbitrate(std::uint32_t now);
     void ReleaseMessage(int m, std::uint32_t now);
+    // Lost frames can be millions: collected in blocks and appended once, so that the list never
+    // holds its old and its new storage at the same time.
+    void AddLostFrame(const BusSimLostFrame& frame)
+    {
+        if (mLostBlocks.empty() || mLostBlocks.back().size() == kLostBlock) {
+            mLostBlocks.emplace_back();
+            mLostBlocks.back().reserve(kLostBlock);
+        }
+        mLostBlocks.back().push_back(frame);
+    }
+    static constexpr std::size_t kLostBlock = 1 << 16;
     void SetActivity(int n, Activity activity)
     {
         const auto i = static_cast<std::size_t>(n);
@@ -233,6 +245,7 @@ private:
     std::vector<SimRankSet> mJobs; ///< per node
     std::vector<SimRankSet> mTransmitWaiting; ///< per sender
     SimRankSet mCandidates;
+    std::vector<std::vector<BusSimLostFrame>> mLostBlocks;
     /// The frames in transmit buffers, by identifier, then sender (a buffer holds its node's frames).
     SimRankSet mBuffered;
     std::vector<std::uint32_t> mBufferRank; ///< per message
@@ -298,6 +311,7 @@ void Kernel::BusSimInit()
     for (SimRankSet& waiting : mTransmitWaiting)
         waiting.Reset(m);
     mCandidates.Reset(m);
+    mLostBlocks.clear();
     mByBufferRank = mByRank;
     std::stable_sort(mByBufferRank.begin(), mByBufferRank.end(), [this](int a, int b) {
         return Id(a) != Id(b) ? Id(a) < Id(b) : Message(a).sender < Message(b).sender;
@@ -323,6 +337,15 @@ void Kernel::BusSimInit()
 
 void Kernel::BusSimFreeNodeState()
 {
+    std::size_t lost = 0;
+    for (const std::vector<BusSimLostFrame>& block : mLostBlocks)
+        lost += block.size();
+    mResult.lostFrames.reserve(mResult.lostFrames.size() + lost);
+    for (std::vector<BusSimLostFrame>& block : mLostBlocks) {
+        mResult.lostFrames.insert(mResult.lostFrames.end(), block.begin(), block.end());
+        block = {};
+    }
+    mLostBlocks = {};
     mNodes = {};
     mJobs = {};
     mTransmitWaiting = {};
@@ -393,7 +416,7 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
         UpdateReceptionJob(m, n);
         Node& node = mNodes[static_cast<std::size_t>(n)];
         if (node.fill >= mResult.receiveBufferCapacity) {
-            mResult.lostFrames.push_back({ now, n, m, k });
+            AddLostFrame({ now, n, m, k });
             mResult.ReceptionTime(uk, um, static_cast<std::uint32_t>(n)) = 0;
         } else {
             ++node.fill;

@@ -233,6 +233,9 @@ const std::vector<SimShape>& simShapes()
             2, false, false, false },
         { "instance count capped", 20, 3, 4, { 7, 11, 13, 600001 }, 1, 3, 2, 60, 4, 20, 30, 0x7FF, 25, 50, 2,
             false, true, true },
+        // Hundreds of thousands of lost frames.
+        { "instance count capped, no receive buffer", 23, 3, 4, { 7, 11, 13, 600001 }, 1, 3, 2, 80, 4, 20, 30,
+            0x7FF, 25, 50, 0, true, false, false },
         { "times near the 32-bit end", 21, 3, 8, { 1431655765u, 2863311530u }, 1, 1500000000u, 1500000000u,
             60, 2000000000u, 1000000000u, 4000000000u, 0x7FF, 20, 50, 1, false, false, false },
     };
