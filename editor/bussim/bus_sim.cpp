@@ -130,7 +130,6 @@ public:
     bool Busy() const { return mBusBusy; }
     /// The next event time after now, removing the ones passed; none when no event is left.
     std::optional<std::uint32_t> NextTime(std::uint32_t now);
-    /// Appends the lost frames collected to the result's list.
     void BusSimFreeNodeState();
 
 private:
@@ -141,17 +140,6 @@ private:
     void BusSimScheduleNodes(std::uint32_t now);
     void BusSimArbitrate(std::uint32_t now);
     void ReleaseMessage(int m, std::uint32_t now);
-    // Lost frames can be millions: collected in blocks and appended once, so that the list never
-    // holds its old and its new storage at the same time.
-    void AddLostFrame(const BusSimLostFrame& frame)
-    {
-        if (mLostBlocks.empty() || mLostBlocks.back().size() == kLostBlock) {
-            mLostBlocks.emplace_back();
-            mLostBlocks.back().reserve(kLostBlock);
-        }
-        mLostBlocks.back().push_back(frame);
-    }
-    static constexpr std::size_t kLostBlock = 1 << 16;
     void SetActivity(int n, Activity activity)
     {
         const auto i = static_cast<std::size_t>(n);
@@ -245,7 +233,6 @@ private:
     std::vector<SimRankSet> mJobs; ///< per node
     std::vector<SimRankSet> mTransmitWaiting; ///< per sender
     SimRankSet mCandidates;
-    std::vector<std::vector<BusSimLostFrame>> mLostBlocks;
     /// The frames in transmit buffers, by identifier, then sender (a buffer holds its node's frames).
     SimRankSet mBuffered;
     std::vector<std::uint32_t> mBufferRank; ///< per message
@@ -311,7 +298,6 @@ void Kernel::BusSimInit()
     for (SimRankSet& waiting : mTransmitWaiting)
         waiting.Reset(m);
     mCandidates.Reset(m);
-    mLostBlocks.clear();
     mByBufferRank = mByRank;
     std::stable_sort(mByBufferRank.begin(), mByBufferRank.end(), [this](int a, int b) {
         return Id(a) != Id(b) ? Id(a) < Id(b) : Message(a).sender < Message(b).sender;
@@ -337,15 +323,6 @@ void Kernel::BusSimInit()
 
 void Kernel::BusSimFreeNodeState()
 {
-    std::size_t lost = 0;
-    for (const std::vector<BusSimLostFrame>& block : mLostBlocks)
-        lost += block.size();
-    mResult.lostFrames.reserve(mResult.lostFrames.size() + lost);
-    for (std::vector<BusSimLostFrame>& block : mLostBlocks) {
-        mResult.lostFrames.insert(mResult.lostFrames.end(), block.begin(), block.end());
-        block = {};
-    }
-    mLostBlocks = {};
     mNodes = {};
     mJobs = {};
     mTransmitWaiting = {};
@@ -416,7 +393,7 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
         UpdateReceptionJob(m, n);
         Node& node = mNodes[static_cast<std::size_t>(n)];
         if (node.fill >= mResult.receiveBufferCapacity) {
-            AddLostFrame({ now, n, m, k });
+            mResult.lostFrames.push_back({ now, n, m, k });
             mResult.ReceptionTime(uk, um, static_cast<std::uint32_t>(n)) = 0;
         } else {
             ++node.fill;
