@@ -14,6 +14,8 @@ class VSgbViewAttrDef;
 class VSgbViewControlUnit;
 class VSgbViewControlUnitEnvVar;
 class VSgbViewControlUnitNode;
+class VSgbViewMessage;
+class VSgbViewNode;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
 class VSgbViewSignal;
@@ -53,6 +55,9 @@ public:
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnitNode& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignal& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignalSubsignal& owner, const VSgbUpdateHint* hint) = 0;
+    /// A message's signals; a node's sent and received signals.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessage& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNode& owner, const VSgbUpdateHint* hint) = 0;
     /// Attribute definitions are no list owners: the explorer fails the assertion "0".
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewAttrDef& owner, const VSgbUpdateHint* hint) = 0;
 };

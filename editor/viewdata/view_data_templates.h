@@ -52,6 +52,7 @@ inline VSgbDataAdList<VControlUnitAd>& AdaptersOf(VSgbDatabase& database, const 
 inline VSgbDataAdList<VNetworkAd>& AdaptersOf(VSgbDatabase& database, const VNetworkAd*) { return database.GetNetworkList(); }
 inline VSgbDataAdList<VSignalAd>& AdaptersOf(VSgbDatabase& database, const VSignalAd*) { return database.GetSignalList(); }
 inline VSgbDataAdList<VNodeAd>& AdaptersOf(VSgbDatabase& database, const VNodeAd*) { return database.GetNodeList(); }
+inline VSgbDataAdList<VMessageAd>& AdaptersOf(VSgbDatabase& database, const VMessageAd*) { return database.GetMessageList(); }
 
 template <typename Ad, int N> class VSgbViewDataEntityBase : public VSgbViewData<Ad, N>
 {

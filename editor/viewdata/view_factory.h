@@ -15,6 +15,7 @@ class VControlUnitAd;
 class VControlUnitEnvVarAd;
 class VControlUnitNodeAd;
 class VEnvVarAd;
+class VMessageAd;
 class VNetworkAd;
 class VNetworkNodeAd;
 class VNodeAd;
@@ -29,9 +30,10 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VControlUnitEnvVarAd& 
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VControlUnitNodeAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalSubsignalAd& adapter, int listKind);
-/// Nodes and environment variables: the creator installed below, else null.
+/// Nodes: the creator installed below, else a node view. Environment variables: the creator, else null.
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VEnvVarAd& adapter, int listKind);
 

@@ -38,6 +38,8 @@ public:
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewControlUnitNode&, const VSgbUpdateHint* hint) override { return Record("ecu node", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewSignal&, const VSgbUpdateHint* hint) override { return Record("signal", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewSignalSubsignal&, const VSgbUpdateHint* hint) override { return Record("subsignal", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessage&, const VSgbUpdateHint* hint) override { return Record("message", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewNode&, const VSgbUpdateHint* hint) override { return Record("node", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewAttrDef&, const VSgbUpdateHint* hint) override { return Record("attribute definition", hint); }
 
     std::unique_ptr<VSgbViewDataRoot> owner;
