@@ -15,6 +15,7 @@ class VSgbViewControlUnit;
 class VSgbViewControlUnitEnvVar;
 class VSgbViewControlUnitNode;
 class VSgbViewMessage;
+class VSgbViewMessageSignal;
 class VSgbViewNode;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
@@ -58,6 +59,8 @@ public:
     /// A message's signals; a node's sent and received signals.
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessage& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNode& owner, const VSgbUpdateHint* hint) = 0;
+    /// The signals of a message signal's message.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessageSignal& owner, const VSgbUpdateHint* hint) = 0;
     /// Attribute definitions are no list owners: the explorer fails the assertion "0".
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewAttrDef& owner, const VSgbUpdateHint* hint) = 0;
 };

@@ -4,6 +4,7 @@
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 
 #include <cstdint>
@@ -104,6 +105,26 @@ bool VSgbViewNode::CanInsertLink(VSgbViewMessage& linked)
 VValidationResultSet VSgbViewNode::InsertLink(VSgbViewMessage& linked, VSgbDoneCommands* doneCommands)
 {
     return linked.AddTransmitterNode(*this, doneCommands);
+}
+
+int VSgbViewNode::GetDropEffect(unsigned /*keyState*/, VSgbViewMessageSignal& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewNode::Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewNode::CanInsertLink(VSgbViewMessageSignal& linked)
+{
+    return &linked.GetDocument() == &GetDocument();
+}
+
+VValidationResultSet VSgbViewNode::InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands)
+{
+    return linked.AddReceiverNode(*this, doneCommands);
 }
 
 bool VSgbViewNode::CanPaste(VSgbViewDataRoot& target)

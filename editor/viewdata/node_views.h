@@ -32,11 +32,17 @@ public:
     /// A message of the same document dropped on the node links it (the node sends it).
     int GetDropEffect(unsigned keyState, VSgbViewMessage& dragged) override;
     VValidationResultSet Drop(VSgbViewMessage& dropped, VSgbDoneCommands* doneCommands) override;
+    /// A message signal of the same document dropped on the node links it (the node receives it).
+    int GetDropEffect(unsigned keyState, VSgbViewMessageSignal& dragged) override;
+    VValidationResultSet Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands) override;
     bool CanInsertLink(VSgbViewDataRoot& target) override;
     VValidationResultSet InsertLink(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
     bool CanInsertLink(VSgbViewMessage& linked) override;
     /// The node becomes a transmitter of the message.
     VValidationResultSet InsertLink(VSgbViewMessage& linked, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewMessageSignal& linked) override;
+    /// The node becomes a receiver of the message signal.
+    VValidationResultSet InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands) override;
     bool CanPaste(VSgbViewDataRoot& target) override;
     VValidationResultSet Paste(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
     bool CanCompare(VSgbViewDataRoot& other) override;

@@ -16,6 +16,7 @@ class VControlUnitEnvVarAd;
 class VControlUnitNodeAd;
 class VEnvVarAd;
 class VMessageAd;
+class VMessageSignalAd;
 class VNetworkAd;
 class VNetworkNodeAd;
 class VNodeAd;
@@ -31,6 +32,7 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VControlUnitNodeAd& ad
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalSubsignalAd& adapter, int listKind);
 /// Nodes: the creator installed below, else a node view. Environment variables: the creator, else null.

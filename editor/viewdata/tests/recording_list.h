@@ -40,6 +40,7 @@ public:
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewSignalSubsignal&, const VSgbUpdateHint* hint) override { return Record("subsignal", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessage&, const VSgbUpdateHint* hint) override { return Record("message", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewNode&, const VSgbUpdateHint* hint) override { return Record("node", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessageSignal&, const VSgbUpdateHint* hint) override { return Record("message signal", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewAttrDef&, const VSgbUpdateHint* hint) override { return Record("attribute definition", hint); }
 
     std::unique_ptr<VSgbViewDataRoot> owner;
