@@ -16,6 +16,8 @@ class VSgbViewControlUnitEnvVar;
 class VSgbViewControlUnitNode;
 class VSgbViewMessage;
 class VSgbViewMessageSignal;
+class VSgbViewMessages;
+class VSgbViewNodes;
 class VSgbViewNode;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
@@ -61,6 +63,9 @@ public:
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNode& owner, const VSgbUpdateHint* hint) = 0;
     /// The signals of a message signal's message.
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessageSignal& owner, const VSgbUpdateHint* hint) = 0;
+    /// Every node, every message of the database.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodes& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessages& owner, const VSgbUpdateHint* hint) = 0;
     /// Attribute definitions are no list owners: the explorer fails the assertion "0".
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewAttrDef& owner, const VSgbUpdateHint* hint) = 0;
 };

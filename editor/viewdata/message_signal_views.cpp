@@ -3,9 +3,11 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/data/database.h"
+#include "editor/plugins/plugin_interfaces.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/node_relation_data.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "platform/ui/ui.h"
@@ -310,6 +312,8 @@ VValidationResultSet VSgbViewMessageSignal::AddReceiverNode(VSgbViewNode& node, 
             platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
         return VValidationResultSet(VValidationResult(3));
     }
+    if (PlugInTookOverNodeLink(kEventAssignRxSignal, GetDocument(), node.GetData(), &mData, nullptr))
+        return VValidationResultSet();
     VNodeRxSignalAd* created = nullptr;
     return GetDocument().CreateDataAd(node.GetData(), mData, true, created, doneCommands);
 }

@@ -6,10 +6,12 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/checks.h"
 #include "editor/globals/code_texts.h"
+#include "editor/plugins/plugin_interfaces.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/node_relation_data.h"
 #include "editor/viewdata/node_views.h"
 #include "platform/ui/ui.h"
 
@@ -429,6 +431,10 @@ VValidationResultSet VSgbViewMessage::AddTransmitterNode(VSgbViewNode& nodeView,
     VSgbDatabase& database = GetDatabase();
     VNodeAd& node = nodeView.GetData();
     const bool relationTable = database.HasNodeTxMsgTable();
+    // A plug-in may make the link itself.
+    if (!database.FindRelationByIds(node, mData)
+        && PlugInTookOverNodeLink(kEventAssignTxMsg, GetDocument(), node, &mData, nullptr))
+        return VValidationResultSet();
     if (!doneCommands) {
         doneCommands = new VSgbDoneCommands(TheCommandManager());
         doneCommands->RegisterWithManager();

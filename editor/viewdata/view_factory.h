@@ -12,6 +12,7 @@ class VSgbDatabaseDocument;
 class VSgbViewDataRoot;
 class VAttrDefAd;
 class VControlUnitAd;
+class VDataAdRoot;
 class VControlUnitEnvVarAd;
 class VControlUnitNodeAd;
 class VEnvVarAd;
@@ -35,6 +36,8 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageAd& adapter, i
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalSubsignalAd& adapter, int listKind);
+/// The database's node and message folders; null for other folders.
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VDataAdRoot& folder, int listKind);
 /// Nodes: the creator installed below, else a node view. Environment variables: the creator, else null.
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VEnvVarAd& adapter, int listKind);

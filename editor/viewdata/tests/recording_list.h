@@ -41,6 +41,8 @@ public:
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessage&, const VSgbUpdateHint* hint) override { return Record("message", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewNode&, const VSgbUpdateHint* hint) override { return Record("node", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessageSignal&, const VSgbUpdateHint* hint) override { return Record("message signal", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodes&, const VSgbUpdateHint* hint) override { return Record("nodes", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessages&, const VSgbUpdateHint* hint) override { return Record("messages", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewAttrDef&, const VSgbUpdateHint* hint) override { return Record("attribute definition", hint); }
 
     std::unique_ptr<VSgbViewDataRoot> owner;

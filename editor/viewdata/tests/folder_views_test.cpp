@@ -1,0 +1,215 @@
+// The node and message folders (captions, Ctrl-drags and pastes) and the plug-in events that let a
+// plug-in take over a node's links and pastes.
+#include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/node_relation_data.h"
+#include "editor/viewdata/node_views.h"
+
+#include "editor/adapters/plugin_events.h"
+#include "editor/plugins/plugin_interfaces.h"
+#include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+namespace com = platform::com;
+
+constexpr char kFolderBody[] = R"(BU_: N1 N2 N3
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "km/h" N2
+BO_ 200 M2: 8 N2
+BO_ 300 M3: 8 N1
+)";
+
+/// A database whose row copy is a new default row of the source's table (the database's own row copy
+/// is not built yet): the folders' part of a paste does not depend on the columns.
+class FolderCopyingDatabase : public VSgbDatabase
+{
+public:
+    using VSgbDatabase::CreateDataAdImp;
+    VValidationResult CopyDataAdImp(const VDataAdRoot& source, VDataAdRoot*& newObject) override
+    {
+        VSgbCreateRequest request;
+        request.objectType = source.GetObjectType();
+        return CreateDataAdImp(request, newObject);
+    }
+};
+
+class FolderViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kFolderBody, "folders.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>(std::make_unique<FolderCopyingDatabase>());
+        ASSERT_TRUE(document->OpenReadOnly(path, false));
+        ASSERT_NE(db().GetNodesRoot(), nullptr);
+        ASSERT_NE(db().GetMessagesRoot(), nullptr);
+    }
+    void TearDown() override
+    {
+        SetPlugInEventHandler(mPrevious);
+        ViewFixture::TearDown();
+    }
+    /// A plug-in of the suite: records the events and answers Succeeded for the given kind.
+    void InstallPlugIn(int answeredKind, com::LONG succeeded)
+    {
+        mPrevious = SetPlugInEventHandler([this, answeredKind, succeeded](int kind, com::IUnknown* argument) {
+            events.push_back(kind);
+            if (kind != answeredKind)
+                return;
+            if (kind == kEventInsertNode) {
+                com::ComPtr<ISigbaseNodeData> data;
+                ASSERT_EQ(argument->QueryInterface(ISigbaseNodeData::iid, data.putVoid()), com::S_OK);
+                data->put_Succeeded(succeeded);
+            } else if (kind == kEventAssignTxMsg) {
+                com::ComPtr<ISigbaseNodeTxMessageData> data;
+                ASSERT_EQ(argument->QueryInterface(ISigbaseNodeTxMessageData::iid, data.putVoid()), com::S_OK);
+                com::IDispatch* none = nullptr;
+                EXPECT_EQ(data->get_Message(&none), com::E_NOTIMPL);
+                data->put_Succeeded(succeeded);
+            } else if (kind == kEventAssignRxSignal) {
+                com::ComPtr<ISigbaseNodeRxMappedSignalData> data;
+                ASSERT_EQ(argument->QueryInterface(ISigbaseNodeRxMappedSignalData::iid, data.putVoid()), com::S_OK);
+                data->put_Succeeded(succeeded);
+            }
+        });
+    }
+
+    std::vector<int> events;
+    VSgbPlugInEventHandler mPrevious;
+};
+
+TEST_F(FolderViewTest, CaptionsMenusAndLists)
+{
+    VSgbViewNodes nodes(*db().GetNodesRoot(), *document);
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    EXPECT_EQ(nodes.GetDescription(), std::to_string(db().GetNodeList().size()) + " Node(s)");
+    EXPECT_EQ(messages.GetDescription(), "3 Message(s)");
+    EXPECT_EQ(nodes.GetTreeMenuId(), 126);
+    EXPECT_EQ(messages.GetListMenuId(), 136);
+    testing::RecordingList list;
+    messages.FillListView(list, nullptr);
+    EXPECT_EQ(list.caption, "3 Message(s)");
+    EXPECT_NE(dynamic_cast<const VSgbViewMessages*>(list.GetListOwner()), nullptr);
+    VSgbViewPtr made = CreateViewFor(*document, *db().GetNodesRoot(), 30);
+    EXPECT_NE(dynamic_cast<VSgbViewNodes*>(made.get()), nullptr);
+    VSgbColumnTitles titles;
+    nodes.GetAllColumnTitles(titles);
+    ASSERT_GE(titles.size(), 3u);
+    EXPECT_EQ(titles[1].title, "Address");
+}
+
+TEST_F(FolderViewTest, OnlyCtrlAloneCopiesOntoAFolder)
+{
+    VSgbViewNodes nodes(*db().GetNodesRoot(), *document);
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    VSgbViewNode node(*db().FindNode("N3"), *document, 30);
+    VSgbViewMessage message(*db().FindMessage("M1"), *document, 30);
+    struct Case
+    {
+        const char* name;
+        unsigned keyState;
+        int effect;
+    };
+    for (const Case& c : { Case { "Ctrl", kKeyStateCtrl, DropCopy }, Case { "none", 0, DropNone },
+             Case { "Ctrl+Shift", kKeyStateCtrl | kKeyStateShift, DropNone },
+             Case { "Ctrl+Alt", kKeyStateCtrl | kKeyStateAlt, DropNone } }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(node).GetDropEffect(c.keyState, nodes), c.effect);
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(message).GetDropEffect(c.keyState, messages), c.effect);
+    }
+    const std::size_t count = db().GetMessageList().size();
+    EXPECT_LT(static_cast<VSgbViewDataRoot&>(message).Drop(messages, nullptr).Type(), 120);
+    EXPECT_EQ(db().GetMessageList().size(), count + 1);
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    EXPECT_EQ(reopened->GetMessageList().size(), count + 1);
+    Undo();
+    EXPECT_EQ(db().GetMessageList().size(), count);
+
+    // A node of another document is not pasted.
+    auto other = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(other->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kFolderBody, "other.dbc")));
+    VSgbViewNode foreign(*other->GetDatabase().FindNode("N3"), *other, 30);
+    EXPECT_FALSE(nodes.CanPaste(foreign));
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(foreign).GetDropEffect(kKeyStateCtrl, nodes), DropNone);
+}
+
+TEST_F(FolderViewTest, APluginMayTakeANodePasteOver)
+{
+    VSgbViewNodes nodes(*db().GetNodesRoot(), *document);
+    VSgbViewNode node(*db().FindNode("N3"), *document, 30);
+    const std::size_t count = db().GetNodeList().size();
+    struct Case
+    {
+        const char* name;
+        bool plugIn;
+        com::LONG succeeded;
+        std::size_t added;
+    };
+    for (const Case& c : { Case { "no plug-in", false, 0, 1 }, Case { "plug-in declines", true, 0, 1 },
+             Case { "plug-in pastes", true, 1, 0 } }) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        if (c.plugIn)
+            InstallPlugIn(kEventInsertNode, c.succeeded);
+        ASSERT_TRUE(nodes.CanPaste(node));
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(node).Paste(nodes, nullptr).Type(), 0);
+        EXPECT_EQ(db().GetNodeList().size(), count + c.added);
+        EXPECT_EQ(events, c.plugIn ? std::vector<int> { kEventInsertNode } : std::vector<int> {});
+        if (c.added)
+            Undo();
+        SetPlugInEventHandler(mPrevious);
+        EXPECT_EQ(db().GetNodeList().size(), count);
+    }
+}
+
+TEST_F(FolderViewTest, APluginMayTakeATransmitterLinkOver)
+{
+    VSgbViewMessage message(*db().FindMessage("M2"), *document, 30);
+    VSgbViewNode node(*db().FindNode("N3"), *document, 30);
+    struct Case
+    {
+        const char* name;
+        bool plugIn;
+        com::LONG succeeded;
+        bool linked;
+    };
+    for (const Case& c : { Case { "no plug-in", false, 0, true }, Case { "plug-in declines", true, 0, true },
+             Case { "plug-in links", true, 1, false } }) {
+        SCOPED_TRACE(c.name);
+        if (c.plugIn)
+            InstallPlugIn(kEventAssignTxMsg, c.succeeded);
+        EXPECT_EQ(message.AddTransmitterNode(node, nullptr).Type(), 0);
+        EXPECT_EQ(db().FindRelationByIds(node.GetData(), message.GetData()) != nullptr, c.linked);
+        if (c.linked)
+            Undo();
+        SetPlugInEventHandler(mPrevious);
+        EXPECT_EQ(db().FindRelationByIds(node.GetData(), message.GetData()), nullptr);
+    }
+}
+
+TEST_F(FolderViewTest, APluginMayTakeAReceptionOver)
+{
+    VMessageSignalAd* relation = db().GetMessageSignalList().front();
+    VSgbViewMessageSignal mapping(*relation, *document, 14, 30);
+    VSgbViewNode node(*db().FindNode("N3"), *document, 30);
+    InstallPlugIn(kEventAssignRxSignal, 1);
+    EXPECT_EQ(mapping.AddReceiverNode(node, nullptr).Type(), 0);
+    EXPECT_EQ(db().FindSubObject(node.GetData(), *relation), nullptr);
+    InstallPlugIn(kEventAssignRxSignal, 0);
+    EXPECT_LT(mapping.AddReceiverNode(node, nullptr).Type(), 120);
+    EXPECT_NE(db().FindSubObject(node.GetData(), *relation), nullptr);
+}
+
+} // namespace
+} // namespace editor
