@@ -57,13 +57,20 @@ protected:
     }
     void TearDown() override
     {
-        SetPlugInEventHandler(mPrevious);
+        UninstallPlugIn();
         ViewFixture::TearDown();
+    }
+    /// Puts back the handler found before the first InstallPlugIn.
+    void UninstallPlugIn()
+    {
+        if (mInstalled)
+            SetPlugInEventHandler(mPrevious);
+        mInstalled = false;
     }
     /// A plug-in of the suite: records the events and answers Succeeded for the given kind.
     void InstallPlugIn(int answeredKind, com::LONG succeeded)
     {
-        mPrevious = SetPlugInEventHandler([this, answeredKind, succeeded](int kind, com::IUnknown* argument) {
+        VSgbPlugInEventHandler found = SetPlugInEventHandler([this, answeredKind, succeeded](int kind, com::IUnknown* argument) {
             events.push_back(kind);
             if (kind != answeredKind)
                 return;
@@ -83,10 +90,14 @@ protected:
                 data->put_Succeeded(succeeded);
             }
         });
+        if (!mInstalled)
+            mPrevious = std::move(found);
+        mInstalled = true;
     }
 
     std::vector<int> events;
     VSgbPlugInEventHandler mPrevious;
+    bool mInstalled = false;
 };
 
 TEST_F(FolderViewTest, CaptionsMenusAndLists)
@@ -168,7 +179,7 @@ TEST_F(FolderViewTest, APluginMayTakeANodePasteOver)
         EXPECT_EQ(events, c.plugIn ? std::vector<int> { kEventInsertNode } : std::vector<int> {});
         if (c.added)
             Undo();
-        SetPlugInEventHandler(mPrevious);
+        UninstallPlugIn();
         EXPECT_EQ(db().GetNodeList().size(), count);
     }
 }
@@ -193,7 +204,7 @@ TEST_F(FolderViewTest, APluginMayTakeATransmitterLinkOver)
         EXPECT_EQ(db().FindRelationByIds(node.GetData(), message.GetData()) != nullptr, c.linked);
         if (c.linked)
             Undo();
-        SetPlugInEventHandler(mPrevious);
+        UninstallPlugIn();
         EXPECT_EQ(db().FindRelationByIds(node.GetData(), message.GetData()), nullptr);
     }
 }
