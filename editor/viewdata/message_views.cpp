@@ -11,6 +11,8 @@
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/node_relation_data.h"
 #include "editor/viewdata/node_views.h"
 #include "platform/ui/ui.h"
@@ -195,6 +197,109 @@ bool VSgbViewMessage::CanInsertLink(VSgbViewNode& linked)
 VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewNode& linked, VSgbDoneCommands* doneCommands)
 {
     return AddTransmitterNode(linked, doneCommands);
+}
+
+int VSgbViewMessage::GetDropEffect(unsigned /*keyState*/, VSgbViewSignal& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewMessage::Drop(VSgbViewSignal& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewMessage::CanInsertLink(VSgbViewSignal& linked)
+{
+    return &linked.GetDocument() == &GetDocument();
+}
+
+namespace {
+
+/// Shows a refusal and answers 3.
+VValidationResultSet RefuseLink(const std::string& text)
+{
+    platform::ui::messageBox(text, {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+    return VValidationResultSet(VValidationResult(3));
+}
+
+} // namespace
+
+VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewSignal& linked, VSgbDoneCommands* doneCommands)
+{
+    VSgbDatabase& database = GetDatabase();
+    VSignalAd& signal = linked.GetData();
+    if (database.FindItem(*mData.GetDbID(), *signal.GetDbID()))
+        return RefuseLink(VResString(33292).Arg(signal.GetName()).Arg(GetAdName()).str());
+    if (database.IsSubsignal(signal)) {
+        std::vector<VSignalAd*> packets;
+        database.CollectPacketSignalsOfSignal(signal, packets);
+        const std::string packet = packets.size() == 1 ? packets.front()->GetName() : VResString(33993).str();
+        return RefuseLink(VResString(33904).Arg(signal.GetName()).Arg(packet).str());
+    }
+    for (VMessageSignalAd* mapped : mData.GetMessageSignals()) {
+        if (mapped->GetSignalAd().GetName() != signal.GetName())
+            continue;
+        const int answer = platform::ui::messageBox(VResString(34375).str() + VResString(34376).str(), {},
+            platform::ui::MB_YESNO | platform::ui::MB_ICONWARNING);
+        if (answer != platform::ui::IDYES)
+            return VValidationResultSet(VValidationResult(3));
+        break;
+    }
+    VMessageSignalAd* created = nullptr;
+    VValidationResultSet result = GetDocument().CreateDataAd(mData, signal, true, created, doneCommands);
+    TraceViewResult(33165, result, "GetDocument().CreateDataAd( GetData(), aLinkSignal.GetData(), true, lMsgSig, doneCommands)", 2740);
+    return result;
+}
+
+int VSgbViewMessage::GetDropEffect(unsigned /*keyState*/, VSgbViewMessageSignal& dragged)
+{
+    // The stored copy-or-move choice defaults to move; the choice itself comes with the settings dialog.
+    return CanInsertLink(dragged) ? DropMove : DropNone;
+}
+
+VValidationResultSet VSgbViewMessage::Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewMessage::CanInsertLink(VSgbViewMessageSignal& linked)
+{
+    return &linked.GetDocument() == &GetDocument();
+}
+
+VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands)
+{
+    VSgbDatabase& database = GetDatabase();
+    VMessageSignalAd& source = linked.GetData();
+    VSignalAd& signal = source.GetSignalAd();
+    VMessageAd& sourceMessage = source.GetMessageAd();
+    if (database.FindItem(*mData.GetDbID(), *signal.GetDbID()))
+        return RefuseLink(VResString(33292).Arg(signal.GetName()).Arg(GetAdName()).str());
+    bool sameSender = true;
+    if (database.HasNodeTxMsgTable()) {
+        std::vector<VNodeAd*> senders;
+        database.CollectTxNodesOfMessage(sourceMessage, senders);
+        if (!senders.empty()) {
+            sameSender = false;
+            for (VNodeAd* node : senders)
+                sameSender = sameSender || database.FindRelationByIds(*node, mData) != nullptr;
+        }
+    } else if (VDataAdRoot* sender = sourceMessage.GetTransmitterAd(database)) {
+        sameSender = mData.GetTransmitterAd(database) == sender;
+    }
+    if (!sameSender)
+        return RefuseLink(VResString(34094, GetAdName()).str());
+    if (!doneCommands) {
+        doneCommands = new VSgbDoneCommands(TheCommandManager());
+        doneCommands->RegisterWithManager();
+    }
+    VSgbViewSignal signalView(signal, GetDocument(), 30);
+    VValidationResultSet result = GetDocument().DeleteDataAd(source, doneCommands, true);
+    if (result.Type() >= 120)
+        return result;
+    result.Append(InsertLink(signalView, doneCommands));
+    return result;
 }
 
 bool VSgbViewMessage::CanPaste(VSgbViewDataRoot& target)

@@ -49,6 +49,19 @@ public:
     VValidationResultSet InsertLink(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
     bool CanInsertLink(VSgbViewNode& linked) override;
     VValidationResultSet InsertLink(VSgbViewNode& linked, VSgbDoneCommands* doneCommands) override;
+    /// A signal of the same document links (maps it); a message signal moves its signal here.
+    int GetDropEffect(unsigned keyState, VSgbViewSignal& dragged) override;
+    VValidationResultSet Drop(VSgbViewSignal& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewSignal& linked) override;
+    /// Maps the signal into the message: refused (a message, 3) when it maps it already or it is a
+    /// subsignal, asked first when a signal of the same name is mapped.
+    VValidationResultSet InsertLink(VSgbViewSignal& linked, VSgbDoneCommands* doneCommands) override;
+    int GetDropEffect(unsigned keyState, VSgbViewMessageSignal& dragged) override;
+    VValidationResultSet Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewMessageSignal& linked) override;
+    /// Moves the message signal's signal from its message into this one; refused (a message, 3) when
+    /// this message maps it already or another node sends it, before anything is deleted.
+    VValidationResultSet InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands) override;
     bool CanPaste(VSgbViewDataRoot& target) override;
     VValidationResultSet Paste(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
     bool CanCompare(VSgbViewDataRoot& other) override;

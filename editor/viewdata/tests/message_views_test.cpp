@@ -1,7 +1,9 @@
 // Message rows: captions and keys by the settings, column levels, the identifier, DLC and
 // transmitter edits (each saved, read back and undone), icons and the node links.
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_views.h"
 
 #include "editor/shell/settings.h"
 #include "editor/viewdata/tests/recording_list.h"
@@ -22,6 +24,12 @@ BO_ 2147486396 M2: 8 N2
  SG_ S2 : 0|8@1+ (1,0) [0|255] "" N1
 BO_ 100 M3: 4 Vector__XXX
 )";
+
+/// A view as the target of a drag: the dispatcher, not the handler of its kind, is called.
+VSgbViewDataRoot& AsTarget(VSgbViewDataRoot& view)
+{
+    return view;
+}
 
 class MessageViewTest : public testing::ViewFixture
 {
@@ -203,9 +211,10 @@ TEST_F(MessageViewTest, ANodeDroppedOnAMessageSendsIt)
 {
     auto view = View("M3");
     VSgbViewNode node(*db().FindNode("N3"), *document, 30);
-    EXPECT_EQ(node.GetDropEffect(0, *view), DropLink);
-    EXPECT_TRUE(node.CanInsertLink(*view));
-    EXPECT_LT(node.Drop(*view, nullptr).Type(), 120);
+    VSgbViewDataRoot& dragged = node;
+    EXPECT_EQ(dragged.GetDropEffect(0, AsTarget(*view)), DropLink);
+    EXPECT_TRUE(dragged.CanInsertLink(AsTarget(*view)));
+    EXPECT_LT(dragged.Drop(AsTarget(*view), nullptr).Type(), 120);
     EXPECT_NE(db().FindRelationByIds(node.GetData(), view->GetData()), nullptr);
     EXPECT_TRUE(ui.texts().empty());
     std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
@@ -266,6 +275,64 @@ TEST_F(MessageViewTest, TxMethodAndCycleTimeAreFixedWhereTheProviderSaves)
     EXPECT_EQ(view->CheckModifiable(4).Type(), 205);
     EXPECT_EQ(view->CheckModifiable(5).Type(), 205);
     EXPECT_EQ(view->CheckModifiable(1).Type(), 0);
+}
+
+TEST_F(MessageViewTest, SignalsLinkedIntoAMessage)
+{
+    auto target = View("M3");
+    VMessageSignalAd* s1 = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("S1")->GetDbID());
+    ASSERT_NE(s1, nullptr);
+    VSgbViewSignal mapped(s1->GetSignalAd(), *document, 30);
+    // A signal the message maps already is refused.
+    EXPECT_EQ(View("M1")->InsertLink(mapped, nullptr).Type(), 3);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("The signal 'S1' is already being used \nby the message 'M1'"), std::string::npos);
+
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(mapped).GetDropEffect(0, static_cast<VSgbViewDataRoot&>(*target)), DropLink);
+    const std::size_t steps = UndoSteps();
+    EXPECT_LT(static_cast<VSgbViewDataRoot&>(mapped).Drop(static_cast<VSgbViewDataRoot&>(*target), nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_NE(db().FindItem(*target->GetData().GetDbID(), *mapped.GetData().GetDbID()), nullptr);
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    VMessageAd* saved = Reopened(*reopened, "M3");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetMessageSignals().size(), 1u);
+    Undo();
+    EXPECT_EQ(db().FindItem(*target->GetData().GetDbID(), *mapped.GetData().GetDbID()), nullptr);
+}
+
+TEST_F(MessageViewTest, AMessageSignalMovesOnlyBetweenMessagesOfOneSender)
+{
+    VMessageSignalAd& source = *db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("S1")->GetDbID());
+    VSignalAd& signal = source.GetSignalAd();
+    const std::size_t mappings = db().GetMessageSignalList().size();
+    {
+        VSgbViewMessageSignal dragged(source, *document, 14, 30);
+        // Onto a message sent by another node: refused, nothing deleted.
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(dragged).GetDropEffect(0, AsTarget(*View("M2"))), DropMove);
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(dragged).Drop(AsTarget(*View("M2")), nullptr).Type(), 3);
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_NE(ui.texts()[0].find("The message 'M2' is not transmitted by the same node"), std::string::npos);
+        // Onto the message that maps it: refused before anything is deleted.
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(dragged).Drop(AsTarget(*View("M1")), nullptr).Type(), 3);
+        EXPECT_EQ(db().GetMessageSignalList().size(), mappings);
+    }
+
+    // A source message without a transmitter lets the signal move.
+    db().HasNodeTxMsgTable() = false;
+    ASSERT_LT(View("M1")->RemoveTransmitter(nullptr).Type(), 120);
+    const std::size_t steps = UndoSteps();
+    {
+        VSgbViewMessageSignal dragged(source, *document, 14, 30);
+        EXPECT_LT(static_cast<VSgbViewDataRoot&>(dragged).Drop(AsTarget(*View("M2")), nullptr).Type(), 120);
+    }
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(db().FindItem(*db().FindMessage("M1")->GetDbID(), *signal.GetDbID()), nullptr);
+    EXPECT_NE(db().FindItem(*db().FindMessage("M2")->GetDbID(), *signal.GetDbID()), nullptr);
+    Undo();
+    EXPECT_NE(db().FindItem(*db().FindMessage("M1")->GetDbID(), *signal.GetDbID()), nullptr);
+    EXPECT_EQ(db().FindItem(*db().FindMessage("M2")->GetDbID(), *signal.GetDbID()), nullptr);
+    db().HasNodeTxMsgTable() = true;
 }
 
 } // namespace
