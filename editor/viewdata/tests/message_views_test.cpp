@@ -335,5 +335,24 @@ TEST_F(MessageViewTest, AMessageSignalMovesOnlyBetweenMessagesOfOneSender)
     db().HasNodeTxMsgTable() = true;
 }
 
+TEST_F(MessageViewTest, AJ1939IdentifierEditKeepsPriorityAndSourceAddress)
+{
+    SetNumberFormat(2);
+    OpenBody("BU_: N1\nBO_ 2566844705 PG: 8 N1\n", "j1939.dbc");
+    // A J1939 database: its extended identifiers are parameter groups.
+    SetGlobalProtocolKind(3);
+    auto view = View("PG");
+    ASSERT_EQ(view->GetData().GetIdFormat(), 3);
+    EXPECT_EQ(view->GetIdText(), "0xFEF1");
+    EXPECT_EQ(view->SetIdText("0xFEF2", nullptr).Type(), 0);
+    EXPECT_EQ(static_cast<std::uint32_t>(view->GetData().GetCanId()), 0x18FEF221u);
+    EXPECT_EQ(view->GetIdText(), "0xFEF2");
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    ASSERT_NE(Reopened(*reopened, "PG"), nullptr);
+    EXPECT_EQ(static_cast<std::uint32_t>(Reopened(*reopened, "PG")->GetCanId()), 0x18FEF221u);
+    Undo();
+    EXPECT_EQ(static_cast<std::uint32_t>(view->GetData().GetCanId()), 0x18FEF121u);
+}
+
 } // namespace
 } // namespace editor
