@@ -2,6 +2,8 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/commands/command.h"
 #include "editor/data/database.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/strings/res_string.h"
@@ -128,6 +130,39 @@ bool VSgbViewMessageSignal::GetAttributeEnumTexts(unsigned attrIndex, VSgbTextLi
     const unsigned own = GetOwnAttributeCount();
     return attrIndex < own ? VSgbViewDataRoot::GetAttributeEnumTexts(attrIndex, list)
                            : mSignalView->GetAttributeEnumTexts(attrIndex - own, list);
+}
+
+VValidationResultSet VSgbViewMessageSignal::Delete(VSgbDoneCommands* doneCommands)
+{
+    SgbAssert(CanDelete(), "CanDelete() == true", "ViewData\\SgbViewMessageSignal", 2820);
+    if (!doneCommands) {
+        doneCommands = new VSgbDoneCommands(TheCommandManager());
+        doneCommands->RegisterWithManager();
+    }
+    VSgbDatabase& database = GetDatabase();
+    VSignalAd& signal = mData.GetSignalAd();
+    VValidationResultSet result = GetDocument().DeleteDataAd(mData, doneCommands);
+    if (result.Type() != 0)
+        return result;
+    std::vector<VNodeTxSigAd*> sending;
+    for (VNodeTxSigAd* relation : database.GetNodeTxSigList())
+        if (*relation->GetOptID1() == *signal.GetDbID())
+            sending.push_back(relation);
+    if (sending.empty())
+        return result;
+    const int answer = platform::ui::messageBox(VResString(34106, signal.GetName()).str(), {},
+        platform::ui::MB_YESNO | platform::ui::MB_ICONWARNING | platform::ui::MB_DEFBUTTON2);
+    if (answer != platform::ui::IDYES)
+        return result;
+    for (VNodeTxSigAd* relation : sending) {
+        VDataAdRoot* node = database.FindNodeAd(*relation->GetDbID());
+        std::vector<VNodeTxMsgAd*> stillMapping;
+        if (node && !database.CollectNodeTxMsgsOfNodeForSignal(*node, signal, stillMapping).empty())
+            continue;
+        result.Append(GetDocument().DeleteDataAd(*relation, doneCommands));
+    }
+    TraceViewResult(33165, result, "valResSet", 2830);
+    return result;
 }
 
 int VSgbViewMessageSignal::GetColumnOwner(unsigned column)

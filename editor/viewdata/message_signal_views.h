@@ -43,6 +43,9 @@ public:
     std::string GetComment() const override;
     /// 62 / 63 for a packet signal, 64 / 65 for a member of one, else the image base and the next.
     int GetIconIndex(bool selected) const override;
+    /// Deletes the relation (asserts "CanDelete() == true"); when nodes still send the signal, asks
+    /// whether those that send it in no other message stop sending it.
+    VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override;
     bool CanEdit(bool /*providerCanSave*/) override { return true; }
     bool CanEdit() override { return true; }
     VValidationResultSet Drop(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;

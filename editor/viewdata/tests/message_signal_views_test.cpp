@@ -203,5 +203,71 @@ TEST_F(MessageSignalViewTest, TheListIsTheMessagesSignals)
     EXPECT_EQ(titles[2].title, "Multiplexing/Group");
 }
 
+TEST_F(MessageSignalViewTest, DeletingAMappingKeepsTheSignal)
+{
+    ASSERT_FALSE(db().HasNodeTxSigTable());
+    const std::size_t signals = db().GetSignalList().size();
+    const std::size_t mappings = db().GetMessageSignalList().size();
+    {
+        auto view = View("M1", "Mapped");
+        EXPECT_LT(view->Delete(nullptr).Type(), 120);
+    }
+    EXPECT_EQ(db().GetMessageSignalList().size(), mappings - 1);
+    EXPECT_EQ(db().GetSignalList().size(), signals);
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    EXPECT_EQ(reopened->GetMessageSignalList().size(), mappings - 1);
+    Undo();
+    EXPECT_EQ(db().GetMessageSignalList().size(), mappings);
+}
+
+TEST_F(MessageSignalViewTest, DeletingAMappingAsksWhetherItsSendersStop)
+{
+    // No DLC question in between.
+    app.Settings().automaticDlcAdaption = false;
+    struct Case
+    {
+        const char* name;
+        bool mappedElsewhere;
+        int answer;
+        bool stillSent;
+    };
+    for (const Case& c : { Case { "Yes stops the sender", false, platform::ui::IDYES, false },
+             Case { "No keeps it", false, platform::ui::IDNO, true },
+             Case { "another message still carries it", true, platform::ui::IDYES, true } }) {
+        SCOPED_TRACE(c.name);
+        document.reset();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kMappingBody, std::string("senders_") + c.name + ".dbc");
+        testing::TestTableContent content;
+        content.writable = true;
+        content.nodeTxSignals = std::vector<VNodeSig> {};
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        ASSERT_TRUE(db().HasNodeTxSigTable());
+        VSignalAd& signal = Mapping("M1", "Mapped").GetSignalAd();
+        VNodeAd& n1 = *db().FindNode("N1");
+        if (!db().FindNodeTxSig(n1, signal)) {
+            VNodeTxSigAd* sent = nullptr;
+            ASSERT_LT(document->CreateDataAd(n1, signal, sent, nullptr).Type(), 120);
+        }
+        if (c.mappedElsewhere) {
+            VMessageSignalAd* second = nullptr;
+            ASSERT_LT(document->CreateDataAd(*db().FindMessage("M2"), signal, false, second, nullptr).Type(), 120);
+        }
+        ui.clear();
+        ui.answer(c.answer);
+        {
+            auto view = View("M1", "Mapped");
+            EXPECT_LT(view->Delete(nullptr).Type(), 120);
+        }
+        ASSERT_EQ(ui.texts().size(), 1u) << ::testing::PrintToString(ui.texts());
+        EXPECT_NE(ui.texts().back().find("remove the unmapped Tx signals of 'Mapped'"), std::string::npos);
+        EXPECT_EQ(db().FindNodeTxSig(n1, signal) != nullptr, c.stillSent);
+        Undo();
+        EXPECT_NE(db().FindNodeTxSig(n1, signal), nullptr);
+        EXPECT_NE(db().FindItem(*db().FindMessage("M1")->GetDbID(), *signal.GetDbID()), nullptr);
+    }
+}
+
 } // namespace
 } // namespace editor
