@@ -367,6 +367,27 @@ bool VSgbViewMessage::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*&
     return !FindCounterpart(target, found);
 }
 
+VValidationResultSet VSgbViewMessage::CopyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    if (state.handled.count(&mData))
+        return VValidationResultSet();
+    VDataAdRoot* existing = nullptr;
+    const bool missing = FindCounterpart(target, existing);
+    VValidationResultSet result = VSgbViewDataEntity::CopyToDocument(target, command, state);
+    if (result.Type() >= 120 || (!missing && state.mode != 0 && state.mode != 2))
+        return result;
+    VMessageAd* copy = FindCounterpartMessage(target);
+    if (!copy)
+        return result;
+    VMessageAd cleared(*copy);
+    result.Append(VValidationResultSet(cleared.SetTransmitter(nullptr)));
+    auto* assign = new VSgbAssignmentCommand<VMessageAd>(*copy, cleared, target, false);
+    result.Append(assign->Do(false));
+    command.AddCommand(*assign);
+    return result;
+}
+
 void VSgbViewMessage::GetPropertyTexts(VSgbTextList& texts, int listKind)
 {
     texts.push_back(GetAdName());

@@ -76,6 +76,9 @@ public:
     /// By identifier with CompareMessages 2, else by name; true when none is there.
     bool FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart) override;
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
+    /// As every entity, then a created or overwritten copy loses its transmitter: the nodes of
+    /// another database are not this one's.
+    VValidationResultSet CopyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
 
     // 277

@@ -354,5 +354,35 @@ TEST_F(MessageViewTest, AJ1939IdentifierEditKeepsPriorityAndSourceAddress)
     EXPECT_EQ(static_cast<std::uint32_t>(view->GetData().GetCanId()), 0x18FEF121u);
 }
 
+TEST_F(MessageViewTest, AMessageCopiedIntoAnotherDatabaseLeavesItsTransmitterBehind)
+{
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N9\n", "copy_target.dbc");
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(targetPath));
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    auto view = View("M1");
+    // Reached twice in one run, copied once.
+    EXPECT_LT(view->CopyToDocument(*target, command, state).Type(), 120);
+    const std::size_t commands = command.Size();
+    EXPECT_LT(view->CopyToDocument(*target, command, state).Type(), 120);
+    EXPECT_EQ(command.Size(), commands);
+    VMessageAd* copy = target->GetDatabase().FindMessage("M1");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(target->GetDatabase().GetMessageList().size(), 1u);
+    EXPECT_EQ(copy->GetCanId(), 291);
+    EXPECT_EQ(copy->GetTransmitterAd(target->GetDatabase()), nullptr);
+    EXPECT_EQ(view->GetTransmitterText(), "N1");
+    ASSERT_TRUE(target->DoFileSave());
+    VSgbDatabase reopened;
+    ASSERT_EQ(reopened.Open(DescribeDataSource(testing::WriteDbc(qor::testing::readFile(targetPath), "copy_saved.dbc")), true)
+                  .Type(),
+        0);
+    ASSERT_NE(reopened.FindMessage("M1"), nullptr);
+    EXPECT_EQ(reopened.FindMessage("M1")->GetCanId(), 291);
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(target->GetDatabase().FindMessage("M1"), nullptr);
+}
+
 } // namespace
 } // namespace editor
