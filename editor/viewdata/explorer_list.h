@@ -18,6 +18,8 @@ class VSgbViewMessage;
 class VSgbViewMessageSignal;
 class VSgbViewMessages;
 class VSgbViewNodes;
+class VSgbViewAttrDefs;
+class VSgbViewNodeTxMessages;
 class VSgbViewNode;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
@@ -66,6 +68,9 @@ public:
     /// Every node, every message of the database.
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodes& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessages& owner, const VSgbUpdateHint* hint) = 0;
+    /// Every attribute definition; the messages a node sends.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewAttrDefs& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxMessages& owner, const VSgbUpdateHint* hint) = 0;
     /// Attribute definitions are no list owners: the explorer fails the assertion "0".
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewAttrDef& owner, const VSgbUpdateHint* hint) = 0;
 };

@@ -1,5 +1,6 @@
 // The node and message folders (captions, Ctrl-drags and pastes) and the plug-in events that let a
 // plug-in take over a node's links and pastes.
+#include "editor/viewdata/attr_def_views.h"
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
@@ -27,6 +28,12 @@ BO_ 100 M1: 8 N1
  SG_ Speed : 0|8@1+ (1,0) [0|255] "km/h" N2
 BO_ 200 M2: 8 N2
 BO_ 300 M3: 8 N1
+BO_ 400 M4: 8 N1
+BO_ 500 M5: 8 N1
+BO_ 600 M6: 8 N1
+BO_ 700 M7: 8 N1
+BA_DEF_ SG_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 1;
 )";
 
 /// A database whose row copy is a new default row of the source's table (the database's own row copy
@@ -105,12 +112,12 @@ TEST_F(FolderViewTest, CaptionsMenusAndLists)
     VSgbViewNodes nodes(*db().GetNodesRoot(), *document);
     VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
     EXPECT_EQ(nodes.GetDescription(), std::to_string(db().GetNodeList().size()) + " Node(s)");
-    EXPECT_EQ(messages.GetDescription(), "3 Message(s)");
+    EXPECT_EQ(messages.GetDescription(), "7 Message(s)");
     EXPECT_EQ(nodes.GetTreeMenuId(), 126);
     EXPECT_EQ(messages.GetListMenuId(), 136);
     testing::RecordingList list;
     messages.FillListView(list, nullptr);
-    EXPECT_EQ(list.caption, "3 Message(s)");
+    EXPECT_EQ(list.caption, "7 Message(s)");
     EXPECT_NE(dynamic_cast<const VSgbViewMessages*>(list.GetListOwner()), nullptr);
     VSgbViewPtr made = CreateViewFor(*document, *db().GetNodesRoot(), 30);
     EXPECT_NE(dynamic_cast<VSgbViewNodes*>(made.get()), nullptr);
@@ -220,6 +227,49 @@ TEST_F(FolderViewTest, APluginMayTakeAReceptionOver)
     InstallPlugIn(kEventAssignRxSignal, 0);
     EXPECT_LT(mapping.AddReceiverNode(node, nullptr).Type(), 120);
     EXPECT_NE(db().FindSubObject(node.GetData(), *relation), nullptr);
+}
+
+TEST_F(FolderViewTest, ANodesTransmittedMessagesFolder)
+{
+    VNodeAd& n1 = *db().FindNode("N1");
+    ASSERT_NE(n1.GetTxMessagesAd(), nullptr);
+    VSgbViewPtr made = CreateViewFor(*document, *n1.GetTxMessagesAd(), 30);
+    auto* folder = dynamic_cast<VSgbViewNodeTxMessages*>(made.get());
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(&folder->GetNode(), &n1);
+    testing::RecordingList list;
+    folder->FillListView(list, nullptr);
+    EXPECT_EQ(list.caption, "6 Message(s)");
+    EXPECT_EQ(folder->GetTreeMenuId(), 182);
+    // A message dropped on the folder is sent by the node.
+    VSgbViewMessage m2(*db().FindMessage("M2"), *document, 30);
+    VSgbViewDataRoot& dragged = m2;
+    EXPECT_EQ(dragged.GetDropEffect(0, *folder), DropLink);
+    EXPECT_LT(dragged.Drop(*folder, nullptr).Type(), 120);
+    EXPECT_EQ(folder->GetDescription(), "7 Message(s)");
+    Undo();
+    EXPECT_EQ(folder->GetDescription(), "6 Message(s)");
+}
+
+TEST_F(FolderViewTest, ADefinitionCtrlDraggedOntoItsFolderIsCopiedWithItsValues)
+{
+    ASSERT_NE(db().GetAttrDefsRoot(), nullptr);
+    VSgbViewPtr made = CreateViewFor(*document, *db().GetAttrDefsRoot(), 30);
+    auto* folder = dynamic_cast<VSgbViewAttrDefs*>(made.get());
+    ASSERT_NE(folder, nullptr);
+    VAttrDefAd* level = db().FindAttrDef("Level");
+    ASSERT_NE(level, nullptr);
+    VSgbViewAttrDef dragged(*level, *document, 30);
+    VSgbViewDataRoot& source = dragged;
+    EXPECT_EQ(source.GetDropEffect(kKeyStateCtrl | kKeyStateShift, *folder), DropNone);
+    ASSERT_EQ(source.GetDropEffect(kKeyStateCtrl, *folder), DropCopy);
+    const std::size_t definitions = db().GetAttrDefList().size();
+    const std::size_t steps = UndoSteps();
+    EXPECT_LT(source.Drop(*folder, nullptr).Type(), 120);
+    EXPECT_EQ(db().GetAttrDefList().size(), definitions + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(db().GetAttrDefList().size(), definitions);
 }
 
 } // namespace

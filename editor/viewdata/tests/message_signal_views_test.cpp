@@ -134,9 +134,11 @@ TEST_F(MessageSignalViewTest, StartBitEditsTheRelationOnly)
     EXPECT_EQ(view->SetStartBitText("16", nullptr).Type(), 0);
     EXPECT_EQ(UndoSteps(), steps);
     std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
-    for (VMessageSignalAd* relation : reopened->GetMessageSignalList())
-        if (relation->GetSignalAd().GetName() == "Mapped")
+    for (VMessageSignalAd* relation : reopened->GetMessageSignalList()) {
+        if (relation->GetSignalAd().GetName() == "Mapped") {
             EXPECT_EQ(relation->GetStartBit(), 16);
+        }
+    }
     Undo();
     EXPECT_EQ(view->GetStartBitText(), "8");
 }

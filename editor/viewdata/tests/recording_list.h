@@ -43,6 +43,8 @@ public:
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessageSignal&, const VSgbUpdateHint* hint) override { return Record("message signal", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodes&, const VSgbUpdateHint* hint) override { return Record("nodes", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessages&, const VSgbUpdateHint* hint) override { return Record("messages", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewAttrDefs&, const VSgbUpdateHint* hint) override { return Record("attribute definitions", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodeTxMessages&, const VSgbUpdateHint* hint) override { return Record("node tx messages", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewAttrDef&, const VSgbUpdateHint* hint) override { return Record("attribute definition", hint); }
 
     std::unique_ptr<VSgbViewDataRoot> owner;
