@@ -20,6 +20,7 @@ class VSgbViewMessages;
 class VSgbViewNodes;
 class VSgbViewAttrDefs;
 class VSgbViewNodeTxMessages;
+class VSgbViewNodeTxMsg;
 class VSgbViewNode;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
@@ -71,6 +72,8 @@ public:
     /// Every attribute definition; the messages a node sends.
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewAttrDefs& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxMessages& owner, const VSgbUpdateHint* hint) = 0;
+    /// The signals of a node/transmitted-message row's message.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxMsg& owner, const VSgbUpdateHint* hint) = 0;
     /// Attribute definitions are no list owners: the explorer fails the assertion "0".
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewAttrDef& owner, const VSgbUpdateHint* hint) = 0;
 };

@@ -25,8 +25,6 @@ namespace editor {
 
 namespace {
 
-constexpr char kMultipleTransmitters[] = "-- Multiple Transmitters --";
-constexpr char kNoTransmitter[] = "-- No Transmitter --";
 constexpr int kJ1939PgFormat = 3;
 
 std::vector<VSgbFixedColumn> MessageColumns()
@@ -512,11 +510,11 @@ std::string VSgbViewMessage::GetTransmitterText() const
         if (nodes.size() == 1)
             return nodes.front()->GetName();
         if (nodes.size() > 1)
-            return kMultipleTransmitters;
+            return VResString(33893).str();
     }
     if (VDataAdRoot* node = mData.GetTransmitterAd(database))
         return node->GetName();
-    return kNoTransmitter;
+    return VResString(33310).str();
 }
 
 VValidationResultSet VSgbViewMessage::SetTransmitterText(const std::string& text, VSgbDoneCommands* doneCommands)
@@ -601,7 +599,7 @@ VValidationResultSet VSgbViewMessage::AddTransmitterNode(VSgbViewNode& nodeView,
 
 std::string VSgbViewNodeTxMessage::GetDescription() const
 {
-    return "Node - Tx Message: " + GetAdName() + VResString(33240, GetTransmitterText()).str();
+    return VResString(33668).str() + ": " + GetAdName() + VResString(33240, GetTransmitterText()).str();
 }
 
 int VSgbViewNodeTxMessage::GetIconIndex(bool /*selected*/) const

@@ -18,6 +18,7 @@ class VControlUnitNodeAd;
 class VEnvVarAd;
 class VMessageAd;
 class VMessageSignalAd;
+class VNodeTxMsgAd;
 class VNetworkAd;
 class VNetworkNodeAd;
 class VNodeAd;
@@ -34,6 +35,7 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkAd& adapter, i
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalSubsignalAd& adapter, int listKind);
 /// The database's node and message folders; null for other folders.

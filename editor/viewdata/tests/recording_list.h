@@ -45,6 +45,7 @@ public:
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessages&, const VSgbUpdateHint* hint) override { return Record("messages", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewAttrDefs&, const VSgbUpdateHint* hint) override { return Record("attribute definitions", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodeTxMessages&, const VSgbUpdateHint* hint) override { return Record("node tx messages", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodeTxMsg&, const VSgbUpdateHint* hint) override { return Record("node tx message", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewAttrDef&, const VSgbUpdateHint* hint) override { return Record("attribute definition", hint); }
 
     std::unique_ptr<VSgbViewDataRoot> owner;
