@@ -333,9 +333,14 @@ TEST_F(NetworkViewTest, NetworkNodeRows)
     EXPECT_EQ(view.CheckModifiable(2).Type(), 0);
     EXPECT_FALSE(view.CanEdit(true));
     EXPECT_FALSE(view.CanDelete(true));
-    // No node view is installed: the relation refuses what its member would answer.
+    // The node's view answers for the relation.
+    EXPECT_TRUE(view.CanEdit());
+    // Without a node view the relation refuses what its member would answer.
+    const VSgbViewCreator<VNodeAd> previous
+        = SetNodeViewCreator([](VSgbDatabaseDocument&, VNodeAd&, int) -> VSgbViewPtr { return nullptr; });
     EXPECT_FALSE(view.CanEdit());
     EXPECT_EQ(view.Drop(view, nullptr).Type(), 280);
+    SetNodeViewCreator(previous);
 }
 
 } // namespace
