@@ -37,7 +37,17 @@ VValidationResultSet VSgbCreateNodeRxSignalWithTxNodeCommand::Undo()
     // A Do that created nothing has nothing to delete.
     if (!mCopiedObject)
         return VValidationResultSet();
-    auto* live = dynamic_cast<VNodeRxSignalAd*>(GetDatabase().FindLiveObject(*mCopiedObject));
+    // The transmitter's own row, found by its keys: it lives in the list of per-transmitter rows,
+    // which the general lookup of live objects does not search.
+    VNodeRxSignalAd* live = nullptr;
+    for (VNodeRxSignalAd* candidate : GetDatabase().GetNodeRxSignalAds())
+        if (!candidate->IsBaseObj() && candidate->GetNodeKey() == mCopiedObject->GetNodeKey()
+            && candidate->GetMessageKey() == mCopiedObject->GetMessageKey()
+            && candidate->GetSignalKey() == mCopiedObject->GetSignalKey()
+            && candidate->GetTxNodeDbID() == mCopiedObject->GetTxNodeDbID()) {
+            live = candidate;
+            break;
+        }
     SgbAssert(live != nullptr, "object", "Database\\SgbCommand", 515);
     const VValidationResult entry = GetDatabase().DeleteDataAdImp(*live, mTxNode);
     TraceCommandResult(33165, entry.Code(), "GetDatabase().DeleteDataAdImp(*mNewObject, mTxNode)",

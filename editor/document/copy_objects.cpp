@@ -245,21 +245,29 @@ VValidationResultSet VSgbDatabaseDocument::CopyMessageSignals(
             return result;
         messageSignalMap[sourceSignal] = newMessageSignal;
     }
-    // Extended multiplexing never stops the copy; its result is carried in the copy's.
+    // Extended multiplexing never stops the copy; its result is carried in the copy's. The group steps
+    // stop on their own results only.
+    VValidationResultSet carried;
     if (database.IsExtMultiplexingInUse() && database.HasMultiplexExtTable())
-        result.Append(CopyMultiplexExtensions(source, target, &list));
+        carried = CopyMultiplexExtensions(source, target, &list);
+    VValidationResultSet groups;
+    const auto finish = [&result, &carried, &groups]() -> VValidationResultSet {
+        result.Append(carried);
+        result.Append(groups);
+        return result;
+    };
 
     for (VMessageSignalGroupAd* row : database.CollectGroupsContaining(source)) {
         VSignalGroupAd* newSignalGroup = nullptr;
-        result.Append(CopySignalGroupTree(*this, row->GetSignalGroupAd(), newSignalGroup, messageSignalMap, list));
-        if (result.Type() >= 120) {
-            TraceCommandResult(33165, result.Type(), "valResSet", kCopySource, 2610);
-            return result;
+        groups.Append(CopySignalGroupTree(*this, row->GetSignalGroupAd(), newSignalGroup, messageSignalMap, list));
+        if (groups.Type() >= 120) {
+            TraceCommandResult(33165, groups.Type(), "valResSet", kCopySource, 2610);
+            return finish();
         }
         SgbAssert(newSignalGroup != nullptr, "newSignalGroup", kCopySource, 2611);
         auto* command = new VSgbCreateMessageSignalGroupCommand(*this, target, *newSignalGroup);
-        if (DoCreateOrDrop(command, list, result))
-            return result;
+        if (DoCreateOrDrop(command, list, groups))
+            return finish();
         VMessageSignalGroupAd* newRow = command->GetNewObject();
         SgbAssert(newRow != nullptr, "newMessageSignalGroup", kCopySource, 2612);
         VMessageSignalGroupAd edited(*newRow);
@@ -271,10 +279,10 @@ VValidationResultSet VSgbDatabaseDocument::CopyMessageSignals(
             SgbAssert(foundPairIter->second != nullptr, "newMultiplexorSignal", kCopySource, 2614);
             edited.SetMultiplexorSignal(foundPairIter->second);
         }
-        if (AssignForCopy(*this, *newRow, edited, list, result))
-            return result;
+        if (AssignForCopy(*this, *newRow, edited, list, groups))
+            return finish();
     }
-    return result;
+    return finish();
 }
 
 VValidationResultSet VSgbDatabaseDocument::CopyMultiplexExtensions(

@@ -7,6 +7,7 @@
 #include <wx/statline.h>
 
 #include "platform/ui/ui.h"
+#include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
@@ -64,10 +65,17 @@ vork::String helpTip(const std::string& helpId)
     return topic ? topic->tip : vork::String();
 }
 
+/// A parameter's label: the title of its help topic, else the given text translated.
+vork::String helpTitle(const std::string& helpId, const wchar_t* fallback)
+{
+    const HelpEntry* topic = helpRegistry().find(helpId);
+    return topic && !topic->title.empty() ? topic->title : vork::translate(fallback);
+}
+
 ParameterProperty* doubleParameter(
     const wchar_t* name, const std::string& helpId, std::function<double()> get, std::function<void(double)> set)
 {
-    return new ParameterProperty(name, vork::translate(name), helpId, [get] { return doubleText(get()); },
+    return new ParameterProperty(name, helpTitle(helpId, name), helpId, [get] { return doubleText(get()); },
         [set](const vork::String& text) {
             double v = 0;
             if (!readDouble(text, v))
@@ -80,7 +88,7 @@ ParameterProperty* doubleParameter(
 ParameterProperty* periodParameter(const wchar_t* name, const std::string& helpId,
     std::function<std::uint16_t()> get, std::function<void(std::uint16_t)> set)
 {
-    return new ParameterProperty(name, vork::translate(name), helpId,
+    return new ParameterProperty(name, helpTitle(helpId, name), helpId,
         [get] { return vork::String::number(static_cast<unsigned>(get())); },
         [set](const vork::String& text) {
             std::uint16_t v = 0;
@@ -117,8 +125,26 @@ void ParameterProperty::setValueText(const vork::String& text)
 
 wxWindow* ParameterProperty::createEditor(vork::PropertyModel*, wxWindow* parent)
 {
+    if (factory_)
+        return factory_(parent, *this);
     if (!write_)
         return nullptr;
+    if (!choices_.empty()) {
+        // the fixed texts to pick from, the current one selected
+        auto* box = new ComboBox(parent, wxCB_READONLY);
+        const vork::String current = valueText();
+        for (std::size_t i = 0; i < choices_.size(); ++i) {
+            box->appendItem(choices_[i], static_cast<std::intptr_t>(i));
+            if (choices_[i] == current)
+                box->setSelection(static_cast<int>(i));
+        }
+        vork::GuardedPtr<vork::Property> self(this);
+        box->textChosen.connect(box, [self](vork::String text) {
+            if (vork::Property* p = self.get())
+                p->setValueText(text);
+        });
+        return box;
+    }
     auto* edit = new TextEdit(parent, valueText(), wxTE_PROCESS_ENTER);
     vork::GuardedPtr<vork::Property> self(this);
     edit->textCommitted.connect(edit, [self](const vork::String& text) {
@@ -132,13 +158,15 @@ void ParameterProperty::detach()
 {
     read_ = nullptr;
     write_ = nullptr;
+    factory_ = nullptr;
+    detached_ = true;
 }
 
 void addParameterProperties(const Type& type, vork::PropertyModel& properties, Item& params)
 {
     Item* p = &params;
     if (dynamic_cast<const ResetBase*>(&type)) {
-        properties.addProperty(new ParameterProperty(L"Reset Trigger", vork::translate(L"Reset Trigger"),
+        auto* trigger = new ParameterProperty(L"Reset Trigger", helpTitle("filter/filterResetTrigger", L"Reset Trigger"),
             "filter/filterResetTrigger",
             [p] {
                 for (const auto& entry : resetTriggerNames())
@@ -158,11 +186,36 @@ void addParameterProperties(const Type& type, vork::PropertyModel& properties, I
                     return false;
                 p->setResetTrigger(v);
                 return true;
-            }));
-        // The source is chosen where the channel's inputs are; the row shows it.
-        properties.addProperty(new ParameterProperty(L"Reset Source", vork::translate(L"Reset Source"),
+            });
+        // the five names in the map's (alphabetical) order
+        std::vector<vork::String> names;
+        for (const auto& entry : resetTriggerNames())
+            names.push_back(vork::translate(entry.first.c_str()));
+        trigger->setChoices(std::move(names));
+        properties.addProperty(trigger);
+        // The source is a channel of the filter's setup that may reset a filter (filter mask 0x400).
+        auto* source = new ParameterProperty(L"Reset Source", helpTitle("filter/filterResetSource", L"Reset Source"),
             "filter/filterResetSource", [p] { return p->resetSource() ? p->resetSource()->name() : vork::String(); },
-            nullptr));
+            nullptr);
+        source->setEditorFactory([p](wxWindow* parent, ParameterProperty& property) -> wxWindow* {
+            const SetupItemPtr& item = p->channelItem();
+            if (!item || !item->isValid())
+                return nullptr;
+            auto* picker = new ChannelPicker(parent, 0, wxBORDER_NONE);
+            picker->setModel(vork::RefCountedGuardedPtr<ChannelFilterModel>(&item->setup().channelFilterModel(0x400)));
+            if (p->resetSource())
+                picker->setChannelItem(p->resetSource().get());
+            vork::GuardedPtr<vork::Property> self(&property);
+            picker->channelChanged.connect(picker, [self, p, picker](const vork::GuardedPtr<Channel>&) {
+                auto* held = dynamic_cast<ParameterProperty*>(self.get());
+                if (!held || held->isDetached())
+                    return;
+                p->setResetSource(picker->channelItem());
+                held->notifyWritten();
+            });
+            return picker;
+        });
+        properties.addProperty(source);
     } else if (dynamic_cast<const Limit*>(&type)) {
         properties.addProperty(doubleParameter(L"Minimum", "filter/valueLimitMin", [p] { return p->lowerLimit(); },
             [p](double v) { p->setLowerLimit(v); }));
@@ -170,17 +223,17 @@ void addParameterProperties(const Type& type, vork::PropertyModel& properties, I
             [p](double v) { p->setUpperLimit(v); }));
     } else if (dynamic_cast<const RateReject*>(&type)) {
         properties.addProperty(
-            doubleParameter(L"Rate", "filter/rateLimitRate", [p] { return p->rate(); }, [p](double v) { p->setRate(v); }));
+            doubleParameter(L"Max Rate [/s]", "filter/rateLimitRate", [p] { return p->rate(); }, [p](double v) { p->setRate(v); }));
     } else if (const auto* rolling = dynamic_cast<const RollingBase*>(&type)) {
-        properties.addProperty(periodParameter(L"Update Period (ms)", "filter/timeUpdatePeriodMs",
+        properties.addProperty(periodParameter(L"Update Period [ms]", "filter/timeUpdatePeriodMs",
             [p] { return p->updatePeriod(); }, [p](std::uint16_t v) { p->setUpdatePeriod(v); }));
         if (!dynamic_cast<const SampleAndHold*>(rolling))
-            properties.addProperty(periodParameter(L"Rolling Period (ms)", "filter/timeRollingPeriodMs",
+            properties.addProperty(periodParameter(L"Rolling Period [ms]", "filter/timeRollingPeriodMs",
                 [p] { return p->rollingPeriod(); }, [p](std::uint16_t v) { p->setRollingPeriod(v); }));
     } else if (dynamic_cast<const Timeout*>(&type)) {
         properties.addProperty(doubleParameter(L"Fallback Value", "filter/filterTimeoutValue",
             [p] { return p->fallbackValue(); }, [p](double v) { p->setFallbackValue(v); }));
-        properties.addProperty(periodParameter(L"Timeout (ms)", "filter/filterTimeoutMillisec",
+        properties.addProperty(periodParameter(L"Timeout Value", "filter/filterTimeoutMillisec",
             [p] { return p->timeout(); }, [p](std::uint16_t v) { p->setTimeout(v); }));
     }
     properties.notifyAllChanged();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "trelliq/setup/channel_filter.h"
 #include "trelliq/setup/channel_filter_list_model.h"
@@ -56,8 +57,18 @@ public:
     /// A text field committing into setValueText; none without a writer.
     wxWindow* createEditor(vork::PropertyModel* owner, wxWindow* parent) override;
     bool isDefault() const override { return false; }
-    bool isEditable() const override { return static_cast<bool>(write_); }
+    bool isEditable() const override { return static_cast<bool>(write_) || static_cast<bool>(factory_); }
     void detach() override;
+    /// True once detached: the record the property was bound to may be gone.
+    bool isDetached() const override { return detached_; }
+    /// Texts to pick from: the editor is then a drop-down of them instead of a text field.
+    void setChoices(std::vector<vork::String> choices) { choices_ = std::move(choices); }
+    const std::vector<vork::String>& choices() const { return choices_; }
+    /// An editor of its own (a value that is no text); it tells of a change with notifyWritten.
+    using EditorFactory = std::function<wxWindow*(wxWindow* parent, ParameterProperty& property)>;
+    void setEditorFactory(EditorFactory factory) { factory_ = std::move(factory); }
+    /// The value was changed from outside the text: the listeners hear of it.
+    void notifyWritten() { notifyChanged(); }
 
 private:
     vork::String name_;
@@ -66,6 +77,9 @@ private:
     std::string helpId_;
     Reader read_;
     Writer write_;
+    std::vector<vork::String> choices_;
+    EditorFactory factory_;
+    bool detached_ = false;
 };
 
 /// Adds the kind's parameter properties, bound to the record, in the kind's order.

@@ -221,12 +221,9 @@ void AbstractGrid::onViewportKeyDown(wxKeyEvent& event)
             event.StopPropagation();
             backward ? previousCell() : nextCell();
         } else {
-            wxNavigationKeyEvent nav;
-            nav.SetDirection(!backward);
-            nav.SetFromTab(true);
-            nav.SetEventObject(this);
-            nav.SetCurrentFocus(this);
-            GetParent() ? GetParent()->GetEventHandler()->ProcessEvent(nav) : false;
+            // the toolkit's own traversal (a navigation event sent to the parent panel is not
+            // handled where the toolkit moves the focus natively, and the focus stayed here)
+            Navigate(backward ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
         }
         return;
     }

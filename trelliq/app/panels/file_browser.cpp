@@ -5,11 +5,20 @@
 #include "trelliq/app/panels/file_places.h"
 
 #include "vork/base/format.h"
+#include "vork/base/log.h"
 #include "vork/files/file_ops.h"
 #include "vork/files/paths.h"
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/standard_item_grid.h"
+#include "vork/gui/action_handler.h"
+#include "vork/gui/message_box.h"
+#include "vork/gui/splitter.h"
+#include "vork/gui/ui_action.h"
 #include "vork/model/model_selection.h"
+#include "vork/shell/gui/file_address_bar.h"
+#include "vork/shell/gui/file_grids.h"
+#include "vork/shell/shell_path.h"
+#include "vork/thread/app.h"
 #include "vork/stream/archive.h"
 #include "vork/widgets/colour.h"
 #include "vork/widgets/dpi.h"
@@ -79,15 +88,58 @@ vork::String dateOf(const std::filesystem::directory_entry& item)
 
 } // namespace
 
-FileBrowserPanel::FileBrowserPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY), places_(std::make_unique<FilePlacesModel>())
+FileBrowserPanel::FileBrowserPanel(wxWindow* parent, bool foldersOnly, bool showPlaces)
+    : wxPanel(parent, wxID_ANY)
+    , places_(std::make_unique<FilePlacesModel>())
 {
-    list_ = new vork::gui::wx::StandardItemGrid(this);
+    addressBar_ = new vork::gui::wx::FileAddressBar(this);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(addressBar_, 0, wxEXPAND | wxBOTTOM, 2);
+    SetSizer(box);
+    addressBar_->pathSelected.connect(this, [this](vork::ShellPath path) {
+        if (!syncingBars_)
+            navigateTo(path.fileSystemPath());
+    });
+
+    if (foldersOnly) {
+        tree_ = new vork::gui::wx::FileTreeGrid(this);
+        box->Add(tree_, 1, wxEXPAND);
+    } else {
+        mainSplitter_ = new vork::gui::wx::Splitter(this);
+        wxWindow* left = nullptr;
+        if (showPlaces) {
+            leftSplitter_ = new vork::gui::wx::Splitter(mainSplitter_);
+            tree_ = new vork::gui::wx::FileTreeGrid(leftSplitter_);
+            placesPanel_ = new FilePlacesPanel(leftSplitter_);
+            leftSplitter_->split(tree_, placesPanel_, 0);
+            leftSplitter_->setSizes(static_cast<int>(vork::gui::wx::dpiScale(this, 120)), -1);
+            placesPanel_->placeChosen.connect(this, [this](vork::ShellPath path) { navigateTo(path.fileSystemPath()); });
+            left = leftSplitter_;
+        } else {
+            tree_ = new vork::gui::wx::FileTreeGrid(mainSplitter_);
+            left = tree_;
+        }
+        auto* area = new wxPanel(mainSplitter_);
+        mainSplitter_->split(left, area, 1);
+        mainSplitter_->setSizes(static_cast<int>(vork::gui::wx::dpiScale(this, 230)), -1);
+        box->Add(mainSplitter_, 1, wxEXPAND);
+        buildFileArea(area);
+    }
+    tree_->pathSelected.connect(this, [this](vork::ShellPath path) {
+        if (!syncingBars_)
+            onTreePath(path.fileSystemPath());
+    });
+}
+
+void FileBrowserPanel::buildFileArea(wxWindow* area)
+{
+    list_ = new vork::gui::wx::StandardItemGrid(area);
     list_->itemModel()->setColumnTitles(
         { vork::translate("Name"), vork::translate("Size"), vork::translate("Date modified") });
     vork::gui::wx::createHeaderView(list_);
-    nameLabel_ = new vork::gui::wx::Label(this, vork::translate("Name:"));
+    nameLabel_ = new vork::gui::wx::Label(area, vork::translate("Name:"));
     // Enter confirms the name (wildcards filter the list instead)
-    name_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
+    name_ = new wxTextCtrl(area, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
         wxDefaultValidator, "name");
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
     nameRow->Add(nameLabel_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
@@ -95,7 +147,7 @@ FileBrowserPanel::FileBrowserPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(list_, 1, wxEXPAND);
     box->Add(nameRow, 0, wxEXPAND | wxTOP, 4);
-    SetSizer(box);
+    area->SetSizer(box);
     list_->indexActivated.connect(this, [this](vork::ModelIndex index) {
         const vork::ModelIndex source = list_->sortProxy()->mapToSource(index);
         onActivated(source.isValid() ? source.row() : index.row());
@@ -118,6 +170,39 @@ FileBrowserPanel::FileBrowserPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
 }
 
 FileBrowserPanel::~FileBrowserPanel() = default;
+
+FilePlacesModel* FileBrowserPanel::places() const
+{
+    return placesPanel_ ? placesPanel_->placesModel() : places_.get();
+}
+
+void FileBrowserPanel::showInBars(const vork::String& folder)
+{
+    // the bars announce what they are given: not taken as the user's choice
+    const bool was = syncingBars_;
+    syncingBars_ = true;
+    const vork::ShellPath path(folder);
+    addressBar_->setPath(path);
+    if (tree_ && !(tree_->currentPath() == path))
+        tree_->setPath(path, false);
+    syncingBars_ = was;
+}
+
+void FileBrowserPanel::onTreePath(const vork::String& folder)
+{
+    if (folder.empty() || (!folder_.empty() && vork::pathsEqual(folder, folder_)))
+        return;
+    navigateTo(folder);
+}
+
+void FileBrowserPanel::relayoutTree()
+{
+    for (wxWindow* window = tree_; window; window = window->GetParent()) {
+        window->Layout();
+        if (window->IsTopLevel())
+            break;
+    }
+}
 
 int FileBrowserPanel::rowOf(const vork::ModelSelection& selection) const
 {
@@ -193,6 +278,8 @@ bool FileBrowserPanel::select(const std::vector<vork::String>& names)
 
 vork::String FileBrowserPanel::selectedName() const
 {
+    if (!list_)
+        return vork::String();
     const int row = rowOf(list_->currentSelection());
     return row >= 0 && row < static_cast<int>(entries_.size()) ? entries_[static_cast<std::size_t>(row)].name
                                                                : vork::String();
@@ -216,6 +303,8 @@ bool FileBrowserPanel::list(const vork::String& folder)
         return false;
     folder_ = folder;
     entries_.clear();
+    if (!list_)
+        return true;
     std::vector<Entry> folders, files;
     std::error_code ec;
     for (const auto& item : std::filesystem::directory_iterator(vork::nativePath(folder), ec)) {
@@ -253,6 +342,7 @@ bool FileBrowserPanel::setFolder(const vork::String& folder)
     if (!list(folder))
         return false;
     record(folder_);
+    showInBars(folder_);
     folderChanged.emit(folder_);
     return true;
 }
@@ -282,6 +372,9 @@ bool FileBrowserPanel::navigateTo(const vork::String& path)
         folder = vork::parentPathOf(path);
         name = vork::fileNameOf(path);
     }
+    if (!vork::isDirectory(folder))
+        return false;
+    showInBars(folder);
     if (folder_.empty() || !vork::pathsEqual(folder, folder_)) {
         if (!setFolder(folder))
             return false;
@@ -312,7 +405,53 @@ bool FileBrowserPanel::up()
     const vork::String parent = vork::parentPathOf(folder_);
     if (folder_.empty() || parent.empty() || vork::pathsEqual(parent, folder_))
         return false;
-    return setFolder(parent);
+    if (!tree_)
+        return setFolder(parent);
+    // the tree moves and reports its new folder like any choice in it
+    const vork::String before = folder_;
+    tree_->goUp();
+    if (vork::pathsEqual(before, folder_)) {
+        showInBars(folder_);
+        return false;
+    }
+    return true;
+}
+
+bool FileBrowserPanel::ensureFolder(const vork::String& text, bool displayName)
+{
+    if (text.empty() || (!folder_.empty() && text == folder_))
+        return false;
+    vork::String path = text;
+    auto isRoot = [](const vork::String& p) { return vork::hasRoot(p) && vork::pathsEqual(vork::parentPathOf(p), p); };
+    if (!vork::pathExists(path) && !isRoot(path)) {
+        const vork::String parent = vork::parentPathOf(path);
+        if (parent.empty() || !vork::pathExists(parent))
+            return false;
+        const vork::String question
+            = vork::FormatArgs(vork::translate("The folder \"%1\" does not exist.  Create it?")).arg(path).str();
+        if (vork::gui::wx::AppMessageBox(question, wxYES_NO | wxICON_QUESTION, this) == wxID_YES) {
+            if (!vork::createDirectories(path) || !vork::isDirectory(path)) {
+                vork::gui::wx::AppMessageBox(
+                    vork::FormatArgs(vork::translate("Failed to create \"%1\".")).arg(path).str(), wxOK | wxICON_ERROR, this);
+                return false;
+            }
+        } else {
+            while (!path.empty() && !vork::pathExists(path) && !isRoot(path)) {
+                const vork::String up = vork::parentPathOf(path);
+                if (up == path)
+                    break;
+                path = up;
+            }
+            if (path.empty() || !vork::pathExists(path))
+                return false;
+        }
+    }
+    wxBusyCursor wait;
+    if (displayName) {
+        const vork::ShellPath parsed(path);
+        return parsed.isValid() && navigateTo(parsed.fileSystemPath());
+    }
+    return navigateTo(path);
 }
 
 vork::String FileBrowserPanel::newFolder()
@@ -324,6 +463,8 @@ vork::String FileBrowserPanel::newFolder()
         path = vork::uniqueNumberedName(path);
     if (!vork::createDirectories(path) || !vork::isDirectory(path))
         return vork::String();
+    if (tree_)
+        tree_->refresh();
     list(folder_);
     select(vork::fileNameOf(path));
     return path;
@@ -331,6 +472,8 @@ vork::String FileBrowserPanel::newFolder()
 
 bool FileBrowserPanel::refresh()
 {
+    if (tree_)
+        tree_->refresh();
     return !folder_.empty() && list(folder_);
 }
 
@@ -343,16 +486,19 @@ void FileBrowserPanel::setPatterns(const vork::String& patterns)
 
 void FileBrowserPanel::setFileName(const vork::String& name)
 {
-    name_->ChangeValue(name);
+    if (name_)
+        name_->ChangeValue(name);
 }
 
 vork::String FileBrowserPanel::fileName() const
 {
-    return vork::String(name_->GetValue()).trimmed();
+    return name_ ? vork::String(name_->GetValue()).trimmed() : vork::String();
 }
 
 vork::String FileBrowserPanel::resultPath(const vork::String& extension) const
 {
+    if (!list_)
+        return folder_;
     const vork::String name = fileName();
     if (name.empty())
         return vork::String();
@@ -397,7 +543,7 @@ void FileBrowserPanel::activate(const vork::String& name)
 
 int FileBrowserPanel::sortMode() const
 {
-    return static_cast<int>(list_->sortProxy()->sortMode());
+    return list_ ? static_cast<int>(list_->sortProxy()->sortMode()) : 0;
 }
 
 void FileBrowserPanel::serialize(vork::Archive& archive)
@@ -405,19 +551,43 @@ void FileBrowserPanel::serialize(vork::Archive& archive)
     int mode = sortMode();
     if (!archive.isLoading()) {
         archive.exchangeGroup(L"sort", mode);
+        if (archive.beginGroup(L"v")) {
+            vork::String main = mainSplitter_ ? mainSplitter_->saveState() : vork::String();
+            vork::String left = leftSplitter_ ? leftSplitter_->saveState() : vork::String();
+            if (mainSplitter_)
+                archive.exchangeElement(L"main_splitter", main);
+            if (leftSplitter_)
+                archive.exchangeElement(L"left_splitter", left);
+            archive.endGroup();
+        }
         return;
     }
+    // read in the order written; what is missing or damaged keeps what is shown
     int read = -1;
+    bool sortRead = false;
     try {
-        if (!archive.exchangeGroup(L"sort", read))
-            return;
+        sortRead = archive.exchangeGroup(L"sort", read);
     } catch (const std::exception&) {
         return;
     }
-    if (read < static_cast<int>(vork::ModelSortMode::Unsorted) || read > static_cast<int>(vork::ModelSortMode::Descending))
-        return;
-    list_->sortProxy()->setSort(0, static_cast<vork::ModelSortMode>(read));
-    list_->Refresh();
+    if (sortRead && list_ && read >= static_cast<int>(vork::ModelSortMode::Unsorted)
+        && read <= static_cast<int>(vork::ModelSortMode::Descending)) {
+        list_->sortProxy()->setSort(0, static_cast<vork::ModelSortMode>(read));
+        list_->Refresh();
+    }
+    try {
+        if (archive.beginGroup(L"v")) {
+            vork::String main, left;
+            if (mainSplitter_ && archive.exchangeElement(L"main_splitter", main))
+                mainSplitter_->restoreState(main);
+            if (leftSplitter_ && archive.exchangeElement(L"left_splitter", left))
+                leftSplitter_->restoreState(left);
+            archive.endGroup();
+            relayoutTree();
+        }
+    } catch (const std::exception&) {
+        // a damaged layout keeps the one shown
+    }
 }
 
 void FileBrowserPanel::onActivated(int row)
@@ -469,9 +639,17 @@ void FileBrowserPanel::onSelected(const vork::ModelSelection& selection)
 
 namespace {
 
-wxBitmapBundle toolIcon(const wxArtID& id)
+// The program's icon of that name; the theme's stock picture where the program has no icons (tests).
+vork::gui::wx::Icon browserToolIcon(const char* name, const wxArtID& stock)
 {
-    return wxArtProvider::GetBitmapBundle(id, wxART_TOOLBAR, wxSize(16, 16));
+    try {
+        vork::gui::wx::Icon icon = vork::gui::wx::App::findThemedIcon(name);
+        if (!icon.isNull())
+            return icon;
+    } catch (const std::exception&) {
+        // no program resources
+    }
+    return vork::gui::wx::IconSourceScaled::create(wxArtProvider::GetBitmap(stock, wxART_TOOLBAR, wxSize(16, 16)));
 }
 
 } // namespace
@@ -484,45 +662,111 @@ FileBrowserToolBar::FileBrowserToolBar(wxWindow* parent)
     SetBackgroundColour(vork::gui::wx::SmartColour(15).colour());
     SetForegroundColour(vork::gui::wx::SmartColour(18).colour());
     const int controlHeight = GetFont().GetPixelSize().GetHeight() + 8;
-    AddTool(ToolBack, vork::translate("Back"), toolIcon(wxART_GO_BACK), vork::translate("Back"));
-    AddTool(ToolForward, vork::translate("Forward"), toolIcon(wxART_GO_FORWARD), vork::translate("Forward"));
-    AddTool(ToolUp, vork::translate("Up"), toolIcon(wxART_GO_UP), vork::translate("Up"));
-    AddTool(ToolRefresh, vork::translate("Refresh"), toolIcon(wxART_REDO), vork::translate("Refresh"));
-    AddTool(ToolNewFolder, vork::translate("New Folder"), toolIcon(wxART_NEW_DIR), vork::translate("New Folder"));
-    place_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition,
-        wxSize(static_cast<int>(vork::gui::wx::dpiScale(this, 160)), -1), wxTE_READONLY, wxDefaultValidator, "folder");
-    AddControl(place_);
-    AddSeparator();
-    const vork::String typeText = vork::translate("Type");
-    AddLabel(wxID_ANY, typeText, GetTextExtent(typeText).GetWidth() - 2);
+    // the selectors exist from the start (favourites load before the tools are built)
     types_ = new wxChoice(this, wxID_ANY, wxDefaultPosition,
         wxSize(static_cast<int>(vork::gui::wx::dpiScale(this, 220)), controlHeight), 0, nullptr, 0,
         wxDefaultValidator, "types");
     types_->SetToolTip(vork::translate("Select File Filter"));
-    AddControl(types_);
-    AddSeparator();
-    AddTool(ToolAddFavourite, vork::translate("Add Favourite"), toolIcon(wxART_ADD_BOOKMARK),
-        vork::translate("Add Favourite"));
-    AddTool(ToolRemoveFavourite, vork::translate("Remove Favourite"), toolIcon(wxART_DEL_BOOKMARK),
-        vork::translate("Remove Favourite"));
     favouriteChoice_ = new wxChoice(this, wxID_ANY, wxDefaultPosition,
-        wxSize(static_cast<int>(vork::gui::wx::dpiScale(this, 120)), -1), 0, nullptr, 0, wxDefaultValidator, "favourites");
+        wxSize(static_cast<int>(vork::gui::wx::dpiScale(this, 120)), controlHeight), 0, nullptr, 0,
+        wxDefaultValidator, "favourites");
     favouriteChoice_->SetToolTip(vork::translate("Select Favourite Folder"));
-    AddControl(favouriteChoice_);
-    Realize();
-    Bind(wxEVT_TOOL, &FileBrowserToolBar::onTool, this);
     types_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { applyChoice(); });
     favouriteChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { chooseFavourite(favouriteChoice_->GetSelection()); });
 }
 
-FileBrowserToolBar::~FileBrowserToolBar() = default;
+FileBrowserToolBar::~FileBrowserToolBar()
+{
+    auto& handler = vork::gui::wx::ActionHandler::instance();
+    actions_.clear();
+    handler.removeAuiToolbar(this);
+    if (actionOwner_)
+        handler.detachWindow(actionOwner_);
+}
 
-void FileBrowserToolBar::onTool(wxCommandEvent& event)
+void FileBrowserToolBar::setPanel(FileBrowserPanel* browser)
+{
+    if (browser_.get() || !browser)
+        return;
+    browser_ = browser;
+    browser->folderChanged.connect(this, [this](vork::String folder) { selectFavouriteFor(folder); });
+}
+
+void FileBrowserToolBar::link(FileBrowserPanel* browser)
+{
+    setPanel(browser);
+    buildTools();
+}
+
+void FileBrowserToolBar::buildTools()
+{
+    if (built_)
+        return;
+    built_ = true;
+    FileBrowserPanel* browser = browser_.get();
+    actionOwner_ = wxGetTopLevelParent(this);
+    struct ToolText
+    {
+        Tool id;
+        const char* label;
+        const char* help;
+        const char* icon;
+        wxArtID stock;
+        bool present;
+    };
+    const bool root = browser && browser->rootCommands();
+    const ToolText tools[] = {
+        { ToolBack, "Back", "Back", "arrow-back.png", wxART_GO_BACK, true },
+        { ToolForward, "Forward", "Forward", "arrow-forward.png", wxART_GO_FORWARD, true },
+        { ToolUp, "Up", "Up", "arrow-up.png", wxART_GO_UP, true },
+        { ToolRefresh, "Refresh\tF5", "Refresh", "refresh.png", wxART_REDO, browser != nullptr },
+        { ToolNewFolder, "New Folder", "New Folder", "folder.png", wxART_NEW_DIR, true },
+        { ToolGotoRoot, "Goto Root Folder", "Goto Root Folder", "home.png", wxART_GO_HOME, root },
+        { ToolSetRoot, "Set As Root Folder", "Set As Root Folder", "plus.png", wxART_PLUS, root },
+        { ToolAddFavourite, "Add Favourite", "Add Favourite", "star-filled.png", wxART_ADD_BOOKMARK, true },
+        { ToolRemoveFavourite, "Remove Favourite", "Remove Favourite", "star-border.png", wxART_DEL_BOOKMARK, true },
+    };
+    auto& handler = vork::gui::wx::ActionHandler::instance();
+    if (actionOwner_)
+        handler.attachWindow(actionOwner_);
+    for (const ToolText& tool : tools) {
+        if (tool.id == ToolAddFavourite) {
+            AddSeparator();
+            const vork::String typeText = vork::translate("Type");
+            AddLabel(wxID_ANY, typeText, GetTextExtent(typeText).GetWidth() - 2);
+            AddControl(types_);
+            AddSeparator();
+        }
+        if (!tool.present)
+            continue;
+        // fresh ids: the action handler finds actions by id, and another strip may be alive
+        auto action = std::make_unique<vork::gui::wx::UiAction>();
+        action->setup(actionOwner_, vork::translate(tool.label), vork::translate(tool.help),
+            browserToolIcon(tool.icon, tool.stock));
+        const int id = tool.id;
+        action->toggled.connect(this, [this, id](bool, vork::gui::wx::ActionEventArgs&) { runTool(id); });
+        action->addToToolBar(this);
+        actions_.push_back({ tool.id, std::move(action) });
+    }
+    AddControl(favouriteChoice_);
+    Realize();
+    handler.requestFullRefresh();
+}
+
+vork::gui::wx::UiAction* FileBrowserToolBar::action(int tool) const
+{
+    for (const auto& entry : actions_)
+        if (entry.first == tool)
+            return entry.second.get();
+    return nullptr;
+}
+
+void FileBrowserToolBar::runTool(int tool)
 {
     FileBrowserPanel* browser = browser_.get();
     if (!browser)
         return;
-    switch (event.GetId()) {
+    switch (tool) {
     case ToolBack:
         browser->back();
         break;
@@ -538,6 +782,12 @@ void FileBrowserToolBar::onTool(wxCommandEvent& event)
     case ToolNewFolder:
         browser->newFolder();
         break;
+    case ToolGotoRoot:
+        browser->goToRootRequested.emit();
+        break;
+    case ToolSetRoot:
+        browser->setRootRequested.emit();
+        break;
     case ToolAddFavourite: {
         const vork::String proposed = vork::fileNameOf(browser->folder());
         const vork::String caption = vork::FormatArgs(vork::translate("%0 - Add Favourite")).arg(wxTheApp ? wxTheApp->GetAppDisplayName() : wxString()).str();
@@ -550,7 +800,7 @@ void FileBrowserToolBar::onTool(wxCommandEvent& event)
         removeFavourite();
         break;
     default:
-        event.Skip();
+        break;
     }
 }
 
@@ -609,14 +859,6 @@ void FileBrowserToolBar::selectFavouriteFor(const vork::String& folder)
     favouriteChoice_->SetSelection(folder.empty() ? wxNOT_FOUND : favourites_->rowOf(target));
 }
 
-void FileBrowserToolBar::link(FileBrowserPanel* browser)
-{
-    browser_ = browser;
-    browser->folderChanged.connect(this, [this](vork::String folder) {
-        showPlace(folder);
-        selectFavouriteFor(folder);
-    });
-}
 
 void FileBrowserToolBar::setFilter(const vork::String& filter)
 {
@@ -649,10 +891,6 @@ vork::String FileBrowserToolBar::currentExtension() const
     return extensions;
 }
 
-void FileBrowserToolBar::showPlace(const vork::String& folder)
-{
-    place_->ChangeValue(folder);
-}
 
 void FileBrowserToolBar::applyChoice()
 {

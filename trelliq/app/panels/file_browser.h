@@ -1,6 +1,7 @@
-// FileBrowserPanel: one folder's sub-folders and the files of the chosen type in a grid list, with
-// the file-name field and a navigation history; FileBrowserToolBar: back, forward, up, refresh, new
-// folder, the folder shown, the file-type filter and the favourite folders.
+// FileBrowserPanel: the address bar, the folder tree and one folder's sub-folders and the files of the
+// chosen type in a grid list, with the file-name field and a navigation history; FileBrowserToolBar:
+// back, forward, up, refresh, new folder, the root tools, the file-type filter and the favourite
+// folders, each tool an action with its accelerator in the top-level window.
 #pragma once
 
 #include "vork/base/string.h"
@@ -11,10 +12,12 @@
 #include <wx/panel.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class FavouriteLinks;
 class FilePlacesModel;
+class FilePlacesPanel;
 class wxChoice;
 class wxTextCtrl;
 class wxWindow;
@@ -25,13 +28,19 @@ class ModelSelection;
 }
 
 namespace vork::gui::wx {
+class FileAddressBar;
+class FileTreeGrid;
+class Splitter;
 class StandardItemGrid;
+class UiAction;
 }
 
 class FileBrowserPanel : public wxPanel, public vork::GuardedObject
 {
 public:
-    explicit FileBrowserPanel(wxWindow* parent);
+    /// Folders only: the address bar and the folder tree, without the file list and name field.
+    /// The places pane (off in the program) shares the left side with the tree.
+    explicit FileBrowserPanel(wxWindow* parent, bool foldersOnly = false, bool showPlaces = false);
     ~FileBrowserPanel() override;
 
     /// Goes to a folder, or to a file's folder with the file's name in the name field; the history
@@ -52,8 +61,16 @@ public:
     bool canGoForward() const { return historyIndex_ >= 0 && historyIndex_ + 1 < static_cast<int>(history_.size()); }
     const std::vector<vork::String>& history() const { return history_; }
     int historyIndex() const { return historyIndex_; }
-    /// The parent of the folder shown; false at the top.
+    /// The parent of the folder shown (through the folder tree); false at the top.
     bool up();
+    /// Offers to create a missing folder (its parent must exist), then goes there; answered No, goes
+    /// to the nearest folder that exists. With displayName the text is parsed as the shell parses a
+    /// display name, else taken as a file-system path. False when nothing was shown.
+    bool ensureFolder(const vork::String& path, bool displayName = false);
+    /// The tool strip offers "Goto Root Folder" and "Set As Root Folder" when on (set it before the
+    /// strip builds its tools); their clicks come as goToRootRequested and setRootRequested.
+    void setRootCommands(bool on) { rootCommands_ = on; }
+    bool rootCommands() const { return rootCommands_; }
     /// Makes a folder "New Folder" (numbered when taken) in the folder shown and selects it; its
     /// path, or empty when it could not be made.
     vork::String newFolder();
@@ -85,12 +102,19 @@ public:
     vork::String sizeText(const vork::String& name) const;
     vork::String dateText(const vork::String& name) const;
     vork::gui::wx::StandardItemGrid* list() const { return list_; }
-    /// The browser's places, empty: the places pane stays off and nothing adds to them.
-    FilePlacesModel* places() const { return places_.get(); }
+    vork::gui::wx::FileAddressBar* addressBar() const { return addressBar_; }
+    /// Null with neither tree nor places.
+    vork::gui::wx::FileTreeGrid* folderTree() const { return tree_; }
+    vork::gui::wx::Splitter* mainSplitter() const { return mainSplitter_; }
+    vork::gui::wx::Splitter* leftSplitter() const { return leftSplitter_; }
+    /// The browser's places: empty unless the places pane is shown.
+    FilePlacesModel* places() const;
+    FilePlacesPanel* placesPanel() const { return placesPanel_; }
     wxTextCtrl* nameField() const { return name_; }
     wxWindow* nameLabel() const { return nameLabel_; }
-    /// The list's sort mode (0 unsorted, 1 ascending, 2 descending) in the group "sort"; a missing
-    /// or unreadable mode keeps the current one.
+    /// The list's sort mode (0 unsorted, 1 ascending, 2 descending) in the group "sort", and the
+    /// splitters' states as "main_splitter" and "left_splitter" of the group "v"; a missing or
+    /// unreadable value keeps the current one.
     void serialize(vork::Archive& archive);
     int sortMode() const;
 
@@ -99,6 +123,9 @@ public:
     vork::Signal<vork::String> fileActivated;
     /// Enter in the name field with a name that holds no wildcard.
     vork::Signal<> nameConfirmed;
+    /// The strip's root tools, handled by the browser's holder.
+    vork::Signal<> goToRootRequested;
+    vork::Signal<> setRootRequested;
 
 private:
     struct Entry
@@ -109,6 +136,10 @@ private:
         vork::String date;
     };
     void onActivated(int row);
+    void buildFileArea(wxWindow* area);
+    void onTreePath(const vork::String& folder);
+    void showInBars(const vork::String& folder);
+    void relayoutTree();
     void onSelected(const vork::ModelSelection& selection);
     bool list(const vork::String& folder);
     void record(const vork::String& folder);
@@ -117,9 +148,16 @@ private:
     int rowOf(const vork::ModelSelection& selection) const;
     const Entry* find(const vork::String& name) const;
 
-    vork::gui::wx::StandardItemGrid* list_;
-    wxWindow* nameLabel_;
-    wxTextCtrl* name_;
+    vork::gui::wx::FileAddressBar* addressBar_ = nullptr;
+    vork::gui::wx::Splitter* mainSplitter_ = nullptr;
+    vork::gui::wx::Splitter* leftSplitter_ = nullptr;
+    vork::gui::wx::FileTreeGrid* tree_ = nullptr;
+    FilePlacesPanel* placesPanel_ = nullptr;
+    vork::gui::wx::StandardItemGrid* list_ = nullptr;
+    wxWindow* nameLabel_ = nullptr;
+    wxTextCtrl* name_ = nullptr;
+    bool syncingBars_ = false;
+    bool rootCommands_ = false;
     vork::String folder_;
     vork::String patterns_ { "*" };
     std::vector<Entry> entries_;
@@ -128,8 +166,8 @@ private:
     std::unique_ptr<FilePlacesModel> places_;
 };
 
-/// The browser's tool strip: back, forward, up, refresh, new folder, the file-type filter and the
-/// favourite folders. Every tool does nothing until a browser is linked.
+/// The browser's tool strip: back, forward, up, refresh, new folder, the root tools, the file-type
+/// filter and the favourite folders. Every tool does nothing until a browser is attached.
 class FileBrowserToolBar : public wxAuiToolBar, public vork::GuardedObject
 {
 public:
@@ -137,12 +175,18 @@ public:
     ~FileBrowserToolBar() override;
     /// Loads the favourites kept in that folder (created when missing).
     void setFavouritesFolder(const vork::String& folder);
+    /// Attaches the browser (once, before buildTools).
+    void setPanel(FileBrowserPanel* browser);
+    /// Puts the tools and controls on the strip; Refresh and the root tools only with a browser
+    /// (the root tools when its root commands are on). Each tool is an action of the first
+    /// top-level parent, whose accelerators (F5: Refresh) work in that window.
+    void buildTools();
+    /// setPanel, then buildTools.
     void link(FileBrowserPanel* browser);
     /// Description|pattern pairs; the first is chosen and handed to the browser.
     void setFilter(const vork::String& filter);
     /// The chosen pattern's extensions with their dots (".qorvx7", ".a;.b"); empty for "*".
     vork::String currentExtension() const;
-    void showPlace(const vork::String& folder);
 
     /// Adds the browser's folder as a favourite under the name; false when none was added.
     bool addFavourite(const vork::String& name);
@@ -155,20 +199,23 @@ public:
     FavouriteLinks& favourites() { return *favourites_; }
     wxChoice* favouritesChoice() const { return favouriteChoice_; }
     wxChoice* typesChoice() const { return types_; }
-    wxTextCtrl* placeField() const { return place_; }
-    /// The tool ids, for tests and accelerators.
+    /// The tools; each has an action with an id of its own (action(tool)->id()).
     enum Tool : int { ToolBack = wxID_HIGHEST + 600, ToolForward, ToolUp, ToolRefresh, ToolNewFolder, ToolAddFavourite,
-        ToolRemoveFavourite };
+        ToolRemoveFavourite, ToolGotoRoot, ToolSetRoot };
+    /// The tool's action; null when the strip has no such tool.
+    vork::gui::wx::UiAction* action(int tool) const;
 
 private:
     void applyChoice();
     void fillFavourites();
-    void onTool(wxCommandEvent& event);
+    void runTool(int tool);
 
-    wxTextCtrl* place_;
     wxChoice* types_;
     wxChoice* favouriteChoice_;
     std::unique_ptr<FavouriteLinks> favourites_;
     std::vector<vork::String> patterns_;
     vork::GuardedPtr<FileBrowserPanel> browser_;
+    std::vector<std::pair<int, std::unique_ptr<vork::gui::wx::UiAction>>> actions_;
+    wxWindow* actionOwner_ = nullptr;
+    bool built_ = false;
 };

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -218,11 +219,12 @@ TEST_F(CacheContextAsync, LoadsArriveOnWorkersAndFailuresGiveInvalidBitmaps)
 TEST_F(CacheContextAsync, CancelRemovesOnlyItsTagAndThrowingCallbacksKeepThePoolAlive)
 {
     const std::string hash = context->storeBitmap(filled(2, 2, 1));
-    Gate gate;
+    // shared with the callbacks: a released worker may leave the gate after the test body ended
+    auto gate = std::make_shared<Gate>();
     const int workers = static_cast<int>(CacheContextDefault::poolThreads());
     for (int i = 0; i < workers; ++i)
-        context->loadBitmapAsync({ hash, "block", [&](const AsyncDiskCacheRequest&, const wxBitmap&) { gate.enter(); }, false });
-    gate.waitFor(workers);
+        context->loadBitmapAsync({ hash, "block", [gate](const AsyncDiskCacheRequest&, const wxBitmap&) { gate->enter(); }, false });
+    gate->waitFor(workers);
 
     std::atomic<int> delivered { 0 };
     std::atomic<int> wrongTag { 0 };
@@ -239,7 +241,7 @@ TEST_F(CacheContextAsync, CancelRemovesOnlyItsTagAndThrowingCallbacksKeepThePool
     EXPECT_TRUE(context->isBusy());
     EXPECT_EQ(context->cancelRequests("drop"), 3u);
     EXPECT_EQ(context->cancelRequests("drop"), 0u);
-    gate.release();
+    gate->release();
     ASSERT_TRUE(qor::testing::pumpUntil([&] { return delivered == 2 && !context->isBusy(); }));
     EXPECT_EQ(wrongTag, 0);
 

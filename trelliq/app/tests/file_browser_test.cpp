@@ -9,6 +9,13 @@
 #include "vork/model/sort_proxy.h"
 #include "vork/files/paths.h"
 #include "vork/grid/standard_item_grid.h"
+#include "vork/gui/splitter.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/settings/settings_property.h"
+#include "vork/shell/shell_path.h"
+#include "vork/gui/ui_action.h"
+#include "vork/shell/gui/file_address_bar.h"
+#include "vork/shell/gui/file_grids.h"
 #include "vork/widgets/colour.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -16,6 +23,7 @@
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -61,9 +69,10 @@ struct Browser : ::testing::Test
         qor::testing::pumpFor(20);
     }
     vork::String path(const char* relative) const { return vork::fromNativePath(root / relative); }
-    void clickTool(int id)
+    void clickTool(int tool)
     {
-        wxCommandEvent event(wxEVT_TOOL, id);
+        ASSERT_TRUE(tools->action(tool));
+        wxCommandEvent event(wxEVT_TOOL, tools->action(tool)->id());
         event.SetEventObject(tools);
         tools->ProcessWindowEvent(event);
     }
@@ -122,7 +131,8 @@ TEST_F(BrowserHistory, BackBackThenElsewhereDropsTheForwardEntries)
     EXPECT_EQ(browser->history(), (std::vector<vork::String> { path("A"), path("D") }));
     EXPECT_FALSE(browser->canGoForward());
     EXPECT_FALSE(browser->forward());
-    EXPECT_EQ(tools->placeField()->GetValue(), path("D"));
+    EXPECT_EQ(browser->addressBar()->path().fileSystemPath(), path("D"));
+    EXPECT_EQ(browser->folderTree()->currentPath().fileSystemPath(), path("D"));
 
     clickTool(FileBrowserToolBar::ToolUp);
     EXPECT_EQ(browser->folder(), vork::fromNativePath(root));
@@ -367,6 +377,185 @@ TEST(BrowserPlaces, IconsArriveInQueueOrderAndNeverAfterThePaneIsGone)
         qor::testing::pumpFor(200);
         EXPECT_EQ(*delivered, 0);
     }
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+// The address bar and the folder tree show the folder the list shows; a choice in either moves the
+// list there, and Up goes through the tree.
+TEST_F(Browser, AddressBarAndTreeFollowTheListAndLeadIt)
+{
+    ASSERT_TRUE(browser->navigateTo(path("A/sub")));
+    EXPECT_EQ(browser->addressBar()->path().fileSystemPath(), path("A/sub"));
+    EXPECT_EQ(browser->folderTree()->currentPath().fileSystemPath(), path("A/sub"));
+
+    browser->folderTree()->setPath(vork::ShellPath(path("B")), false);
+    EXPECT_EQ(browser->folder(), path("B"));
+    EXPECT_EQ(browser->addressBar()->path().fileSystemPath(), path("B"));
+    browser->addressBar()->selectPath(vork::ShellPath(path("C")));
+    EXPECT_EQ(browser->folder(), path("C"));
+    EXPECT_EQ(browser->folderTree()->currentPath().fileSystemPath(), path("C"));
+    EXPECT_EQ(browser->history(), (std::vector<vork::String> { path("A/sub"), path("B"), path("C") }));
+
+    ASSERT_TRUE(browser->up());
+    EXPECT_EQ(browser->folder(), vork::fromNativePath(root));
+    EXPECT_EQ(browser->folderTree()->currentPath().fileSystemPath(), vork::fromNativePath(root));
+    EXPECT_EQ(browser->history().size(), 4u);
+}
+
+namespace {
+
+// The question and error boxes ensureFolder shows, answered in turn.
+struct BoxAnswers
+{
+    std::vector<int> answers;
+    std::vector<vork::String> texts;
+    vork::gui::wx::testing::DialogAnswerer answerer { "file-browser-ensure", [this](wxDialog* dialog) {
+        auto* box = dynamic_cast<wxGenericMessageDialog*>(dialog);
+        texts.push_back(box ? vork::String(box->GetMessage()) : vork::String("?"));
+        const int answer = answers.empty() ? wxID_CANCEL : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        dialog->EndModal(answer);
+    } };
+};
+
+} // namespace
+
+TEST_F(Browser, EnsureFolderAsksCreatesOrFallsBackToTheNearestFolder)
+{
+    ASSERT_TRUE(browser->navigateTo(path("B")));
+    const vork::String fresh = path("A/new");
+    {
+        BoxAnswers boxes;
+        boxes.answers = { wxID_YES };
+        EXPECT_TRUE(browser->ensureFolder(fresh));
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], "The folder \"" + fresh + "\" does not exist.  Create it?");
+        EXPECT_TRUE(vork::isDirectory(fresh));
+        EXPECT_EQ(browser->folder(), fresh);
+    }
+    {
+        BoxAnswers boxes;
+        boxes.answers = { wxID_NO };
+        EXPECT_TRUE(browser->ensureFolder(path("C/later")));
+        EXPECT_FALSE(vork::pathExists(path("C/later")));
+        EXPECT_EQ(browser->folder(), path("C"));
+    }
+    {
+        // a missing parent: nothing is asked and nothing changes
+        BoxAnswers boxes;
+        EXPECT_FALSE(browser->ensureFolder(path("missing/deeper")));
+        EXPECT_TRUE(boxes.texts.empty());
+        EXPECT_EQ(browser->folder(), path("C"));
+        // an existing folder is simply shown
+        EXPECT_TRUE(browser->ensureFolder(path("D")));
+        EXPECT_EQ(browser->folder(), path("D"));
+        EXPECT_TRUE(boxes.texts.empty());
+    }
+    {
+        // a folder that cannot be made (a file is in the way): the error, and the browser stays
+        qor::testing::writeFile(root / "D" / "blocker", "x");
+        BoxAnswers boxes;
+        boxes.answers = { wxID_YES, wxID_OK };
+        EXPECT_FALSE(browser->ensureFolder(path("D/blocker/sub")));
+        ASSERT_EQ(boxes.texts.size(), 2u);
+        EXPECT_EQ(boxes.texts[1], "Failed to create \"" + path("D/blocker/sub") + "\".");
+        EXPECT_EQ(browser->folder(), path("D"));
+    }
+}
+
+TEST_F(Browser, RootToolsOnlyWithRootCommandsAndTheyAskTheHolder)
+{
+    // this strip's browser has no root commands
+    EXPECT_TRUE(tools->action(FileBrowserToolBar::ToolRefresh));
+    EXPECT_FALSE(tools->action(FileBrowserToolBar::ToolGotoRoot));
+    EXPECT_FALSE(tools->action(FileBrowserToolBar::ToolSetRoot));
+    // a strip without a browser has no Refresh either
+    FileBrowserToolBar bare(frame);
+    bare.buildTools();
+    EXPECT_FALSE(bare.action(FileBrowserToolBar::ToolRefresh));
+    EXPECT_TRUE(bare.action(FileBrowserToolBar::ToolBack));
+
+    auto* rooted = new FileBrowserPanel(frame);
+    rooted->setRootCommands(true);
+    FileBrowserToolBar strip(frame);
+    strip.link(rooted);
+    ASSERT_TRUE(strip.action(FileBrowserToolBar::ToolGotoRoot));
+    ASSERT_TRUE(strip.action(FileBrowserToolBar::ToolSetRoot));
+    int goTo = 0, set = 0;
+    rooted->goToRootRequested.connect(nullptr, [&] { ++goTo; });
+    rooted->setRootRequested.connect(nullptr, [&] { ++set; });
+    for (int tool : { FileBrowserToolBar::ToolGotoRoot, FileBrowserToolBar::ToolSetRoot, FileBrowserToolBar::ToolSetRoot }) {
+        wxCommandEvent click(wxEVT_TOOL, strip.action(tool)->id());
+        click.SetEventObject(&strip);
+        strip.ProcessWindowEvent(click);
+    }
+    EXPECT_EQ(goTo, 1);
+    EXPECT_EQ(set, 2);
+    // the two strips' tools do not answer for each other
+    EXPECT_NE(strip.action(FileBrowserToolBar::ToolBack)->id(), tools->action(FileBrowserToolBar::ToolBack)->id());
+}
+
+TEST_F(Browser, F5RefreshesTheListInTheWindow)
+{
+    ASSERT_TRUE(browser->navigateTo(path("B")));
+    EXPECT_TRUE(browser->listedNames().empty());
+    qor::testing::writeFile(root / "B" / "late.vxscreen", "x");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(browser->nameField()));
+    // the accelerators arrive with the action handler's next refresh
+    qor::testing::pumpFor(50);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_F5);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return browser->listedNames().size() == 1; }));
+}
+
+TEST(BrowserLayout, FoldersOnlyShowsTheTreeAndAnswersTheFolder)
+{
+    const fs::path root = qor::testing::scratchFolder();
+    fs::create_directories(root / "X" / "Y");
+    qor::testing::writeFile(root / "X" / "file.vxscreen", "x");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Folders", wxDefaultPosition, wxSize(400, 300));
+    auto* browser = new FileBrowserPanel(frame, true);
+    frame->Show();
+    EXPECT_FALSE(browser->list());
+    EXPECT_FALSE(browser->nameField());
+    ASSERT_TRUE(browser->folderTree());
+    ASSERT_TRUE(browser->navigateTo(vork::fromNativePath(root / "X")));
+    EXPECT_TRUE(browser->listedNames().empty());
+    EXPECT_EQ(browser->resultPath(".vxscreen"), vork::fromNativePath(root / "X"));
+    EXPECT_EQ(browser->folderTree()->currentPath().fileSystemPath(), vork::fromNativePath(root / "X"));
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+// The splitters' states go into the settings with the sort mode and come back.
+TEST(BrowserLayout, SplittersAreSavedAndRestored)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Layout", wxDefaultPosition, wxSize(700, 400));
+    auto* first = new FileBrowserPanel(frame, false, true);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(first, 1, wxEXPAND);
+    frame->SetSizer(box);
+    frame->Show();
+    frame->Layout();
+    ASSERT_TRUE(first->mainSplitter());
+    ASSERT_TRUE(first->leftSplitter());
+    ASSERT_TRUE(first->placesPanel());
+    first->mainSplitter()->setSizes(300, -1);
+    first->leftSplitter()->setSizes(90, -1);
+    first->mainSplitter()->updateLayout();
+    first->leftSplitter()->updateLayout();
+    const vork::String text = vork::SettingsPropertySerializeXml::writeXml([&](vork::Archive& a) { first->serialize(a); });
+    EXPECT_NE(text.find("main_splitter"), vork::String::npos);
+    EXPECT_NE(text.find("left_splitter"), vork::String::npos);
+
+    auto* second = new FileBrowserPanel(frame, false, true);
+    box->Add(second, 1, wxEXPAND);
+    frame->Layout();
+    vork::SettingsPropertySerializeXml::readXml(text, [&](vork::Archive& a) { second->serialize(a); });
+    EXPECT_EQ(second->mainSplitter()->firstSize(), first->mainSplitter()->firstSize());
+    EXPECT_EQ(second->leftSplitter()->firstSize(), first->leftSplitter()->firstSize());
     frame->Destroy();
     qor::testing::pumpFor(20);
 }

@@ -8,9 +8,9 @@
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/setup_file_dialog.h"
+#include "vork/gui/ui_action.h"
 #include "vork/widgets/tests/gui_util.h"
 #include <wx/button.h>
-#include "vork/gui/ui_action.h"
 #include "trelliq/app/shell_messages.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/app/user_settings.h"
@@ -352,8 +352,10 @@ TEST(SetupBrowser, RefreshListsTheFolderAgain)
     EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "a.qorvx7" })); // not yet
     // the tool strip's Refresh tool
     FileBrowserToolBar* tools = dialog.toolBar();
-    ASSERT_TRUE(tools->FindTool(FileBrowserToolBar::ToolRefresh));
-    wxCommandEvent click(wxEVT_TOOL, FileBrowserToolBar::ToolRefresh);
+    ASSERT_TRUE(tools->action(FileBrowserToolBar::ToolRefresh));
+    const int refreshId = tools->action(FileBrowserToolBar::ToolRefresh)->id();
+    ASSERT_TRUE(tools->FindTool(refreshId));
+    wxCommandEvent click(wxEVT_TOOL, refreshId);
     click.SetEventObject(tools);
     tools->ProcessWindowEvent(click);
     EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "b.qorvx7" }));

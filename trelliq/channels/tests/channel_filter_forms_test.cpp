@@ -10,6 +10,7 @@
 #include "editor_fixture.h"
 #include "platform/ui/scripted_ui.h"
 #include "trelliq/channels/channel_editor_page_filter.h"
+#include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/grid/generic_model_editor.h"
@@ -17,6 +18,7 @@
 #include "vork/gui/splitter.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/property/property_model.h"
+#include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
 
@@ -172,12 +174,12 @@ TEST(ChannelFilterParamsForm, ChoosingAKindShowsItsParametersAndWritesAtOnce)
         int kind;
         std::vector<std::string> labels;
     } cases[] = {
-        { kSampleAndHold, { "Update Period (ms)" } },
-        { kRollingAverage, { "Update Period (ms)", "Rolling Period (ms)" } },
+        { kSampleAndHold, { "Update Period [ms]" } },
+        { kRollingAverage, { "Update Period [ms]", "Rolling Period [ms]" } },
         { 0, { "Reset Trigger", "Reset Source" } },
         { 3, { "Minimum", "Maximum" } },
-        { 4, { "Rate" } },
-        { 9, { "Fallback Value", "Timeout (ms)" } },
+        { 4, { "Max Rate [/s]" } },
+        { 9, { "Fallback Value", "Timeout Value" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -216,6 +218,65 @@ TEST(ChannelFilterParamsForm, ARollingPeriodIsWrittenAtOnce)
     f.doc.history.undo();
     f.doc.setup->flushNodeEvents();
     EXPECT_EQ(rolling->valueText().utf8_string(), "250");
+}
+
+// The reset trigger is picked from its five names in alphabetical order; a pick is written at once.
+TEST(ChannelFilterParamsForm, TheResetTriggerIsPickedFromItsNames)
+{
+    FilterFixture f;
+    f.select({ 0 });
+    ChannelFilter::ParamsForm& form = *f.panel()->paramsForm();
+    form.chooseKind(0); // minimum since reset
+    f.doc.setup->flushNodeEvents();
+    auto* trigger = dynamic_cast<ChannelFilter::ParameterProperty*>(form.properties().propertyAt(form.properties().index(0, 0)));
+    ASSERT_TRUE(trigger);
+    std::vector<std::string> names;
+    for (const vork::String& name : trigger->choices())
+        names.push_back(name.utf8_string());
+    EXPECT_EQ(names, (std::vector<std::string> { "Any Edge", "Falling Edge", "Level: OFF", "Level: ON", "Rising Edge" }));
+    EXPECT_EQ(trigger->valueText().utf8_string(), "Rising Edge");
+
+    wxWindow* editor = trigger->createEditor(&form.properties(), f.frame);
+    auto* box = dynamic_cast<vork::gui::wx::ComboBox*>(editor);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->GetSelection(), 4);
+    const int before = f.commands();
+    box->notifySelection(0);
+    EXPECT_EQ(f.filterItem(0)->getValueT<std::uint16_t>(VID_RESET_TYPE, 99), ChannelFilter::AnyEdge);
+    EXPECT_EQ(trigger->valueText().utf8_string(), "Any Edge");
+    EXPECT_EQ(f.commands(), before + 1);
+    editor->Destroy();
+}
+
+// The reset source is picked from the setup's channels; the pick is written at once, one undo step.
+TEST(ChannelFilterParamsForm, TheResetSourceIsPickedFromTheChannels)
+{
+    FilterFixture f;
+    UnifiedChannel* reset = f.add(L"Lap Reset");
+    f.select({ 0 });
+    ChannelFilter::ParamsForm& form = *f.panel()->paramsForm();
+    form.chooseKind(1); // maximum since reset
+    f.doc.setup->flushNodeEvents();
+    vork::Property* source = form.properties().propertyAt(form.properties().index(1, 0));
+    ASSERT_TRUE(source);
+    EXPECT_TRUE(source->isEditable());
+    EXPECT_EQ(source->valueText().utf8_string(), "");
+    wxWindow* editor = source->createEditor(&form.properties(), f.frame);
+    auto* picker = dynamic_cast<ChannelPicker*>(editor);
+    ASSERT_TRUE(picker);
+    const int before = f.commands();
+    picker->setChannel(f.guard(reset));
+    f.doc.setup->flushNodeEvents();
+    SetupItemPtr stored = f.filterItem(0)->getReference(67);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored, picker->channelItem());
+    EXPECT_EQ(f.commands(), before + 1);
+    EXPECT_EQ(source->valueText(), stored->name());
+    editor->Destroy();
+    // Undo takes the reference back.
+    f.doc.history.undo();
+    f.doc.setup->flushNodeEvents();
+    EXPECT_FALSE(f.filterItem(0)->getReference(67));
 }
 
 TEST(ChannelFilterParamsForm, AnItemSelectsItsKind)

@@ -10,6 +10,8 @@
 
 #include <wx/dialog.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <memory>
@@ -173,6 +175,34 @@ TEST(GridKeys, TabInAnEditorMovesToTheNextCellAndWraps)
     EXPECT_FALSE(f.grid->nextCell());
     EXPECT_EQ(f.grid->currentRow(), 2);
     EXPECT_EQ(f.grid->currentColumn(), 2);
+}
+
+// Without an editor Tab leaves the grid for the next control, and Shift+Tab comes back: the grid
+// once sent a navigation event that the toolkit's own traversal ignored, and the focus stayed.
+TEST(GridKeys, TabWithoutAnEditorMovesTheFocusOn)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "grid tab", wxPoint(40, 40), wxSize(320, 260));
+    auto* panel = new wxPanel(frame);
+    auto* before = new wxTextCtrl(panel, wxID_ANY, "before");
+    auto* grid = new TestGrid(panel);
+    auto* after = new wxTextCtrl(panel, wxID_ANY, "after");
+    grid->setTable(3, 2);
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(before, 0, wxEXPAND);
+    box->Add(grid, 1, wxEXPAND);
+    box->Add(after, 0, wxEXPAND);
+    panel->SetSizer(box);
+    frame->Show();
+    frame->Layout();
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_TAB);
+    EXPECT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == after; }));
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    sim.Char(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == before; }));
+    frame->Destroy();
+    pumpFor(20);
 }
 
 TEST(GridMouse, SlotThatDestroysTheGridEndsTheHandler)
