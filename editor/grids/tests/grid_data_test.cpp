@@ -140,6 +140,22 @@ TEST_F(GridDataTest, RelationRowsRefuseOwnColumnsButStoreValuesOfThePair)
     EXPECT_EQ(PlainRelationGrid(relation, *document, 30).GetColumnText(first), "3");
 }
 
+TEST_F(GridDataTest, ReadOnlyDocumentsRefuseEveryWrite)
+{
+    auto readOnly = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(readOnly->OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kGridBody, "locked.dbc"), true));
+    VNetworkAd& locked = *readOnly->GetDatabase().GetNetworkList().front();
+    VSgbGridNetwork grid(locked, *readOnly);
+    const std::string comment = locked.GetComment();
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(grid.CheckModifiable(-1).Type(), 204);
+    EXPECT_EQ(grid.SetColumnText(3, "changed", nullptr).Type(), 204);
+    EXPECT_EQ(grid.SetColumnText(4, "42", nullptr).Type(), 204);
+    EXPECT_EQ(UndoSteps(), before);
+    EXPECT_EQ(locked.GetComment(), comment);
+    EXPECT_EQ(grid.GetColumnText(4), "5");
+}
+
 TEST_F(GridDataTest, ChoiceListsAreAppended)
 {
     VSgbTextList target { "a" };
