@@ -118,6 +118,24 @@ TEST_F(ObjectGridTest, NetworkColumns)
     EXPECT_THROW(grid.GetPropertyText(4), VSgbAssertException);
 }
 
+TEST_F(ObjectGridTest, NetworkNamesAreUnique)
+{
+    // A DBC file holds one network: a second one is added as a fixture would.
+    VNetwork row = db().GetNetworkList().front()->GetRow();
+    row.dbId.id += 1000;
+    row.name.Set("Chassis", DBSTATUS_S_OK);
+    db().GetNetworkList().Append(*new VNetworkAd(row, nullptr, db()));
+    VNetworkAd& network = *db().GetNetworkList().front();
+    const std::string name = network.GetName();
+    VSgbGridNetwork grid(network, *document);
+    const std::size_t before = UndoSteps();
+    const VValidationResultSet refused = grid.SetColumnText(0, "Chassis", nullptr);
+    EXPECT_EQ(refused.Type(), 193);
+    EXPECT_EQ(network.GetName(), name);
+    EXPECT_EQ(UndoSteps(), before);
+    ASSERT_LT(grid.SetColumnText(0, "chassis", nullptr).Type(), 120) << "names compare byte for byte";
+}
+
 TEST_F(ObjectGridTest, ControlUnitNamesAreUnique)
 {
     VSgbGridControlUnit grid(ControlUnit("N1"), *document);
