@@ -38,6 +38,10 @@ void InstallPlugInAutomation();
 pcom::LONG OfferTxMessageAssignment(VSgbDatabaseDocument& document, VNodeAd& node, VMessageAd& message);
 pcom::LONG OfferRxSignalAssignment(VSgbDatabaseDocument& document, VNodeAd& node, VMessageSignalAd& messageSignal);
 pcom::LONG OfferNodeCopy(VSgbDatabaseDocument& document, VNodeAd& node);
+/// Fires event 42 (47) with the relation about to be removed; the caller removes it whatever the
+/// plug-in answered (the flag is answered all the same).
+pcom::LONG AnnounceTxMessageRemoval(VSgbDatabaseDocument& document, VNodeTxMsgAd& relation);
+pcom::LONG AnnounceRxSignalRemoval(VSgbDatabaseDocument& document, VNodeRxSignalAd& relation);
 /// Makes the node a transmitter of the message (with the message's signals): offered to the plug-ins
 /// first while the relation does not exist; a plug-in's reported success is the result, with nothing
 /// created here.
@@ -63,6 +67,11 @@ pcom::ComPtr<ISigbaseConfigurate> CreateConfigurationObject(VSgbDatabaseDocument
 /// "<n.a.>" when none answers).
 std::vector<std::string> PlugInColumnTexts(
     VSgbDatabaseDocument& document, int listType, VDataAdRoot& row, VSgbDatabase& database);
+/// The text of one plug-in column (its position among the plug-in columns) of the row: with internal,
+/// the internal plug-in's cell for the row's object type (a row of another class under that type, a
+/// virtual one, gives "<n.a.>"); else what the handlers of event 8 leave ("<n.a.>" when none answers).
+std::string PlugInCellText(VSgbDatabaseDocument& document, VSgbDatabase& database, VDataAdRoot& row, int position,
+    const std::string& name, bool internal);
 
 namespace automation {
 /// The command sequence a client opens on a document's database object, and its end.

@@ -217,21 +217,38 @@ private:
 
 namespace {
 
-/// The cell an internal plug-in fills for the row's kind.
-std::string InternalCell(const VInternalPlugIn& internal, const VDataAdRoot& row, const std::string& column)
+/// The cell an internal plug-in fills for the row's object type; a row of another class under that
+/// type (a virtual row) gives "<n.a.>".
+std::string InternalCell(const VInternalPlugIn& internal, VDataAdRoot& row, const std::string& column)
 {
-    if (auto* relation = dynamic_cast<const VNodeTxMsgAd*>(&row))
-        return internal.NodeTxMessageCell(*relation, column);
-    if (auto* reception = dynamic_cast<const VNodeRxSignalAd*>(&row))
-        return internal.NodeRxSignalCell(*reception, column);
-    if (auto* placement = dynamic_cast<const VMessageSignalAd*>(&row))
-        return internal.MessageSignalCell(*placement, column);
-    if (auto* signal = dynamic_cast<const VSignalAd*>(&row))
-        return internal.SignalCell(*signal, column);
-    if (auto* node = dynamic_cast<const VNodeAd*>(&row))
-        return internal.NodeCell(*node, column);
-    if (auto* message = dynamic_cast<const VMessageAd*>(&row))
-        return internal.MessageCell(*message, column);
+    switch (row.GetObjectType()) {
+    case 6:
+        if (auto* node = dynamic_cast<VNodeAd*>(&row))
+            return internal.NodeCell(*node, column);
+        break;
+    case 7:
+        if (auto* reception = dynamic_cast<VNodeRxSignalAd*>(&row))
+            return internal.NodeRxSignalCell(*reception, column);
+        break;
+    case 8:
+        if (auto* message = dynamic_cast<VMessageAd*>(&row))
+            return internal.MessageCell(*message, column);
+        break;
+    case 9:
+        if (auto* placement = dynamic_cast<VMessageSignalAd*>(&row))
+            return internal.MessageSignalCell(*placement, column);
+        break;
+    case 10:
+        if (auto* signal = dynamic_cast<VSignalAd*>(&row))
+            return internal.SignalCell(*signal, column);
+        break;
+    case 35:
+        if (auto* relation = dynamic_cast<VNodeTxMsgAd*>(&row))
+            return internal.NodeTxMessageCell(*relation, column);
+        break;
+    default:
+        break;
+    }
     return "<n.a.>";
 }
 
@@ -248,6 +265,25 @@ pcom::ComPtr<ISigbaseConfigurate> CreateConfigurationObject(VSgbDatabaseDocument
     return MakeObject<VSgbCOMConfigurate, ISigbaseConfigurate>(kConfigFile, &document.GetDatabase(), &document);
 }
 
+std::string PlugInCellText(VSgbDatabaseDocument& document, VSgbDatabase& database, VDataAdRoot& row, int position,
+    const std::string& name, bool internal)
+{
+    if (internal && document.GetInternalPlugIn())
+        return InternalCell(*document.GetInternalPlugIn(), row, name);
+    auto* first = dynamic_cast<VSgbDatabaseDocument*>(GetFirstDocument());
+    VSgbDatabaseDocument& owner = first ? *first : document;
+    auto cell = MakeObject<VSgbCOMPlugInColumnData, ISigbasePlugInColumnData>(
+        kColumnFile, &row, static_cast<pcom::LONG>(position), name, &database, &owner);
+    FirePlugInEvent(kEventGetColumnValue, cell.get());
+    pcom::BSTR text = nullptr;
+    const pcom::HRESULT hr = cell->get_Text(&text);
+    if (FAILED(hr))
+        pcom::IssueComError(hr, cell.get(), ISigbasePlugInColumnData::iid);
+    std::string narrow = FromBstr(text);
+    pcom::SysFreeString(text);
+    return narrow;
+}
+
 std::vector<std::string> PlugInColumnTexts(
     VSgbDatabaseDocument& document, int listType, VDataAdRoot& row, VSgbDatabase& database)
 {
@@ -255,24 +291,10 @@ std::vector<std::string> PlugInColumnTexts(
     VSgbColumnManager* columns = document.GetUserInfos().GetColumnManager(listType);
     if (!columns)
         return texts;
-    auto* first = dynamic_cast<VSgbDatabaseDocument*>(GetFirstDocument());
-    VSgbDatabaseDocument& owner = first ? *first : document;
     const std::vector<std::string> names = columns->GetPlugInColumnNames();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (columns->HasPlugInColumn(names[i]) && document.GetInternalPlugIn()) {
-            texts.push_back(InternalCell(*document.GetInternalPlugIn(), row, names[i]));
-            continue;
-        }
-        auto cell = MakeObject<VSgbCOMPlugInColumnData, ISigbasePlugInColumnData>(
-            kColumnFile, &row, static_cast<pcom::LONG>(i), names[i], &database, &owner);
-        FirePlugInEvent(kEventGetColumnValue, cell.get());
-        pcom::BSTR text = nullptr;
-        const pcom::HRESULT hr = cell->get_Text(&text);
-        if (FAILED(hr))
-            pcom::IssueComError(hr, cell.get(), ISigbasePlugInColumnData::iid);
-        texts.push_back(FromBstr(text));
-        pcom::SysFreeString(text);
-    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        texts.push_back(PlugInCellText(
+            document, database, row, static_cast<int>(i), names[i], columns->HasPlugInColumn(names[i])));
     return texts;
 }
 

@@ -239,12 +239,23 @@ VValidationResultSet AssignTxMessage(
     return document.CreateDataAd(node, message, true, created, doneCommands);
 }
 
-VValidationResultSet RemoveTxMessage(VSgbDatabaseDocument& document, VNodeTxMsgAd& relation, VSgbDoneCommands* doneCommands)
+pcom::LONG AnnounceTxMessageRemoval(VSgbDatabaseDocument& document, VNodeTxMsgAd& relation)
 {
     auto data = MakeObject<VSgbCOMNodeTxMessageData, ISigbaseNodeTxMessageData>(
         VSgbCOMNodeTxMessageData::kFile, &relation, &document.GetDatabase(), &document);
-    FirePlugInEvent(kEventRemoveTxMsg, data.get());
-    data.reset();
+    return FireAndReadFlag(kEventRemoveTxMsg, data);
+}
+
+pcom::LONG AnnounceRxSignalRemoval(VSgbDatabaseDocument& document, VNodeRxSignalAd& relation)
+{
+    auto data = MakeObject<VSgbCOMNodeRxMappedSignalData, ISigbaseNodeRxMappedSignalData>(
+        VSgbCOMNodeRxMappedSignalData::kFile, &relation, &document.GetDatabase(), &document);
+    return FireAndReadFlag(kEventRemoveRxSignal, data);
+}
+
+VValidationResultSet RemoveTxMessage(VSgbDatabaseDocument& document, VNodeTxMsgAd& relation, VSgbDoneCommands* doneCommands)
+{
+    AnnounceTxMessageRemoval(document, relation);
     return document.DeleteDataAd(relation, doneCommands);
 }
 
@@ -260,10 +271,7 @@ VValidationResultSet AssignRxSignal(
 
 VValidationResultSet RemoveRxSignal(VSgbDatabaseDocument& document, VNodeRxSignalAd& relation, VSgbDoneCommands* doneCommands)
 {
-    auto data = MakeObject<VSgbCOMNodeRxMappedSignalData, ISigbaseNodeRxMappedSignalData>(
-        VSgbCOMNodeRxMappedSignalData::kFile, &relation, &document.GetDatabase(), &document);
-    FirePlugInEvent(kEventRemoveRxSignal, data.get());
-    data.reset();
+    AnnounceRxSignalRemoval(document, relation);
     return document.DeleteDataAd(relation, doneCommands);
 }
 

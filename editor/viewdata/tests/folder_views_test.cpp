@@ -4,6 +4,7 @@
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/automation/sigbase_automation.h"
 #include "editor/viewdata/node_relation_data.h"
 #include "editor/viewdata/node_views.h"
 
@@ -88,8 +89,12 @@ protected:
             } else if (kind == kEventAssignTxMsg) {
                 com::ComPtr<ISigbaseNodeTxMessageData> data;
                 ASSERT_EQ(argument->QueryInterface(ISigbaseNodeTxMessageData::iid, data.putVoid()), com::S_OK);
-                com::IDispatch* none = nullptr;
-                EXPECT_EQ(data->get_Message(&none), com::E_NOTIMPL);
+                // the data object names the message through the automation objects
+                ISigbaseMessage* message = nullptr;
+                EXPECT_EQ(data->get_Message(&message), com::S_OK);
+                EXPECT_NE(message, nullptr);
+                if (message)
+                    message->Release();
                 data->put_Succeeded(succeeded);
             } else if (kind == kEventAssignRxSignal) {
                 com::ComPtr<ISigbaseNodeRxMappedSignalData> data;

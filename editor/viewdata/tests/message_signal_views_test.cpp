@@ -224,8 +224,9 @@ TEST_F(MessageSignalViewTest, DeletingAMappingKeepsTheSignal)
 
 TEST_F(MessageSignalViewTest, DeletingAMappingAsksWhetherItsSendersStop)
 {
-    // No DLC question in between.
+    // No DLC question and no deletion confirmation in between: only the senders' question.
     app.Settings().automaticDlcAdaption = false;
+    app.Settings().noConfirmForObjectsDeletion = false;
     struct Case
     {
         const char* name;
