@@ -1,0 +1,38 @@
+#include "editor/viewdata/explorer_list.h"
+
+#include "editor/shell/assertion.h"
+#include "editor/viewdata/view_data_root.h"
+
+namespace editor {
+
+namespace {
+VSgbExplorerHost* gExplorerHost = nullptr;
+}
+
+VSgbExplorerHost* SetExplorerHost(VSgbExplorerHost* host)
+{
+    VSgbExplorerHost* previous = gExplorerHost;
+    gExplorerHost = host;
+    return previous;
+}
+
+VSgbExplorerHost* GetExplorerHost()
+{
+    return gExplorerHost;
+}
+
+void FillListWith(VSgbExplorerList& list, VSgbViewDataRoot& owner, int (*fill)(VSgbExplorerList&, VSgbViewDataRoot&))
+{
+    if (list.GetListOwner() != &owner)
+        list.SetListOwner(owner.Clone());
+    list.DeleteAllItemsAndColumns();
+    list.SetRedraw(false);
+    list.PrepareRefill();
+    fill(list, owner);
+    if (list.ShowsCaption() && list.GetListOwner())
+        SgbAssert(list.SetListCaption(list.GetListOwner()->GetDescription()), "mExplorerFrame", "View\\SgbExplList", 900);
+    list.Invalidate();
+    list.SetRedraw(true);
+}
+
+} // namespace editor

@@ -1,0 +1,322 @@
+// The template's row over a network (icons, attribute and plug-in columns, cell edits) and the network
+// views: protocol and baud-rate edits, the DBC caption, names, the network/node relation.
+#include "editor/viewdata/network_views.h"
+
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/plugin_events.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/plugins/plugin_interfaces.h"
+#include "editor/shell/settings.h"
+#include "editor/viewdata/plugin_column_data.h"
+#include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "platform/com/bstr.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace editor {
+namespace {
+
+constexpr char kNetworkBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ "NetLevel" INT 0 100;
+BA_DEF_ "NetOwner" STRING ;
+BA_DEF_ BU_ "NodeLevel" INT 0 9;
+BA_DEF_DEF_ "NetLevel" 5;
+BA_DEF_DEF_ "NetOwner" "nobody";
+BA_DEF_DEF_ "NodeLevel" 1;
+)";
+
+class NetworkViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kNetworkBody, "network.dbc");
+        ASSERT_FALSE(db().GetNetworkList().empty());
+        network = db().GetNetworkList().front();
+    }
+    std::unique_ptr<VSgbViewNetwork> View(int listKind = 30)
+    {
+        return std::make_unique<VSgbViewNetwork>(*network, *document, listKind);
+    }
+
+    VNetworkAd* network = nullptr;
+};
+
+TEST_F(NetworkViewTest, IconsAndColumnRuns)
+{
+    auto view = View();
+    EXPECT_EQ(view->GetIconIndex(false), 16);
+    EXPECT_EQ(view->GetIconIndex(true), 17);
+    EXPECT_EQ(view->GetPropertyColumnCount(), 4);
+    EXPECT_EQ(View(10)->GetPropertyColumnCount(), 3);
+    EXPECT_EQ(View(9)->GetPropertyColumnCount(), 1);
+    EXPECT_EQ(view->GetPlugInColumnCount(), 0);
+
+    VSgbTextList nine;
+    view->GetAttributeValueTexts(nine, 9);
+    EXPECT_TRUE(nine.empty());
+    VSgbTextList ten;
+    view->GetAttributeValueTexts(ten, 10);
+    EXPECT_EQ(ten, (VSgbTextList { "5", "nobody" }));
+
+    // Property texts, then the attribute columns: column 4 is the first definition.
+    VSgbTextList row;
+    view->GetItemTexts(row, 30);
+    ASSERT_EQ(row.size(), 6u);
+    EXPECT_EQ(row[0], view->GetAdName());
+    EXPECT_EQ(view->GetColumnText(4), "5");
+    EXPECT_EQ(view->GetColumnText(5), "nobody");
+    EXPECT_TRUE(view->CanEditColumn(4));
+    EXPECT_FALSE(view->CanEditColumn(1));
+}
+
+TEST_F(NetworkViewTest, AttributeEditsThroughTheRow)
+{
+    auto view = View();
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(view->SetAttributeValueText(*network->GetDbID(), 9, "7", testing::Key(-1), testing::Key(-1), nullptr).Type(), 282);
+    EXPECT_EQ(UndoSteps(), before);
+
+    ASSERT_LT(view->SetAttributeValueText(*network->GetDbID(), 0, "42", *network->GetOptID1(), *network->GetOptID2(), nullptr).Type(), 120);
+    EXPECT_EQ(view->GetAttributeValueText(0), "42");
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    EXPECT_EQ(View()->GetAttributeValueText(0), "5");
+}
+
+TEST_F(NetworkViewTest, ListsRefuseCellEditsAndTheBaseRefusesForeignDrops)
+{
+    auto view = View();
+    auto other = View();
+    const std::size_t before = UndoSteps();
+    for (unsigned column : { 0u, 1u, 4u, 99u })
+        EXPECT_EQ(view->SetColumnText(column, "x", nullptr).Type(), 282);
+    EXPECT_EQ(UndoSteps(), before);
+    // A network dropped or pasted on a network: nobody overrides those overloads.
+    EXPECT_EQ(view->Drop(*other, nullptr).Type(), 2);
+    EXPECT_EQ(view->Paste(*other, nullptr).Type(), 2);
+    EXPECT_EQ(view->InsertLink(*other, nullptr).Type(), 2);
+    EXPECT_EQ(view->GetDropEffect(0, *other), DropNone);
+    EXPECT_TRUE(view->CanCompare(*other));
+}
+
+TEST_F(NetworkViewTest, PlugInColumnsNobodyServesAndTheLastWriterWins)
+{
+    document->GetUserInfos().GetColumnManager(2)->AddPlugInColumn("Owner", false);
+    auto view = View();
+    EXPECT_EQ(view->GetPlugInColumnCount(), 1);
+    EXPECT_EQ(view->GetColumnText(4), "<n.a.>");
+
+    std::vector<std::string> seenNames;
+    const auto write = [&](platform::com::IUnknown* argument, const char16_t* text) {
+        platform::com::ComPtr<ISigbasePlugInColumnData> cell;
+        ASSERT_EQ(argument->QueryInterface(ISigbasePlugInColumnData::iid, cell.putVoid()), platform::com::S_OK);
+        platform::com::BSTR name = nullptr;
+        cell->get_ColumnName(&name);
+        seenNames.push_back(platform::com::Utf8FromUtf16(platform::com::bstrView(name)));
+        platform::com::SysFreeString(name);
+        platform::com::Bstr value { std::u16string_view(text) };
+        cell->put_Text(value.get());
+    };
+    const VSgbPlugInEventHandler previous = SetPlugInEventHandler([&](int kind, platform::com::IUnknown* argument) {
+        ASSERT_EQ(kind, kEventGetColumnValue);
+        write(argument, u"first");
+        write(argument, u"second");
+    });
+    EXPECT_EQ(view->GetColumnText(4), "second");
+    VSgbTextList texts;
+    view->GetPlugInColumnTexts(texts, 30);
+    EXPECT_EQ(texts, (VSgbTextList { "second" }));
+    SetPlugInEventHandler(previous);
+    EXPECT_EQ(seenNames.front(), "Owner");
+    // The attribute columns move behind the plug-in column.
+    EXPECT_EQ(view->GetColumnText(5), "5");
+}
+
+TEST_F(NetworkViewTest, ProtocolTexts)
+{
+    struct Case
+    {
+        const char* text;
+        int stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "can fd", 10, "CAN FD" },
+        { "CAN", 0, "CAN" },
+        { "LIN", 3, "LIN" },
+        { "no such bus", -1, "Unspecified" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto view = View();
+        EXPECT_EQ(view->SetProtocolText(c.text, nullptr).Type(), 0);
+        EXPECT_EQ(network->GetProtocolType(), c.stored);
+        EXPECT_EQ(view->GetProtocolText(), c.shown);
+    }
+    // "CAN" is code 0 even on a network of code 1, so it is a change.
+    VNetwork row = network->GetRow();
+    row.protocol.Set(1, DBSTATUS_S_OK);
+    network->SetRow(row);
+    auto view = View();
+    EXPECT_EQ(view->GetProtocolText(), "CAN");
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(view->SetProtocolText("CAN", nullptr).Type(), 0);
+    EXPECT_EQ(network->GetProtocolType(), 0);
+    EXPECT_EQ(UndoSteps(), before + 1);
+}
+
+TEST_F(NetworkViewTest, BaudRateTexts)
+{
+    auto view = View();
+    ASSERT_EQ(view->SetProtocolText("CAN", nullptr).Type(), 0);
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(view->SetBaudrateText("500k", nullptr).Type(), 0);
+    EXPECT_EQ(network->GetBaudrate(), 500);
+    EXPECT_EQ(view->GetBaudrateText(), "500");
+    EXPECT_EQ(UndoSteps(), before + 1);
+
+    const VValidationResultSet tooFast = view->SetBaudrateText("2000000", nullptr);
+    EXPECT_GE(tooFast.Type(), 89);
+    EXPECT_LE(tooFast.Type(), 97);
+    EXPECT_EQ(network->GetBaudrate(), 500);
+    EXPECT_EQ(UndoSteps(), before + 1);
+
+    const VValidationResultSet noNumber = view->SetBaudrateText("fast", nullptr);
+    EXPECT_GE(noNumber.Type(), 120);
+    EXPECT_EQ(network->GetBaudrate(), 500);
+    EXPECT_EQ(UndoSteps(), before + 1);
+
+    Undo();
+    EXPECT_NE(network->GetBaudrate(), 500);
+}
+
+TEST_F(NetworkViewTest, DbcCaptionRule)
+{
+    auto view = View();
+    ASSERT_TRUE(document->ProviderCanSave());
+    EXPECT_EQ(view->GetCaption(), "*");
+    EXPECT_EQ(view->GetDescription().rfind("Network: " + view->GetName(), 0), 0u);
+    app.Settings().ignoreNetworkNameForDBC = false;
+    EXPECT_EQ(view->GetCaption(), view->GetName());
+}
+
+TEST_F(NetworkViewTest, RenamesAndComments)
+{
+    auto view = View();
+    const std::string name = view->GetAdName();
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(view->SetName(name, true, nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), before);
+
+    EXPECT_EQ(view->SetComment("Body bus", nullptr).Type(), 0);
+    EXPECT_EQ(network->GetComment(), "Body bus");
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    EXPECT_EQ(network->GetComment(), "");
+
+    auto reopened = [&] {
+        EXPECT_EQ(view->SetComment("Kept", nullptr).Type(), 0);
+        return SaveAndReopen();
+    }();
+    EXPECT_EQ(reopened->GetNetworkList().front()->GetComment(), "Kept");
+}
+
+TEST_F(NetworkViewTest, ModifiableColumnsAndCopies)
+{
+    auto view = View();
+    EXPECT_EQ(view->CheckModifiable(3).Type(), 0);
+    EXPECT_EQ(view->CheckModifiable(9).Type(), 0);
+    EXPECT_FALSE(view->CanDelete(true));
+    EXPECT_FALSE(view->CanCopy(true));
+    EXPECT_TRUE(view->CanEdit(true));
+    EXPECT_FALSE(view->IsCreatable());
+    auto readOnly = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(readOnly->OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kNetworkBody, "second.dbc"), true));
+    VSgbViewNetwork locked(*readOnly->GetDatabase().GetNetworkList().front(), *readOnly, 30);
+    EXPECT_EQ(locked.CheckModifiable(0).Type(), 204);
+    // A DBC target gives no counterpart at all.
+    VDataAdRoot* counterpart = nullptr;
+    EXPECT_FALSE(view->FindCounterpart(*readOnly, counterpart));
+    EXPECT_EQ(counterpart, nullptr);
+    // The network's name follows the file's: a network of that name is found, this one's is not.
+    EXPECT_FALSE(view->FindInDatabase(*readOnly, counterpart));
+    EXPECT_TRUE(locked.FindInDatabase(*readOnly, counterpart));
+    EXPECT_EQ(counterpart, readOnly->GetDatabase().GetNetworkList().front());
+}
+
+TEST_F(NetworkViewTest, ListsAreFilledThroughTheExplorer)
+{
+    auto view = View();
+    testing::RecordingList list;
+    view->FillListView(list, nullptr);
+    ASSERT_NE(list.owner, nullptr);
+    EXPECT_NE(list.owner.get(), view.get());
+    EXPECT_EQ(&list.owner->GetData(), network);
+    EXPECT_EQ(list.calls, (std::vector<std::string> { "owner", "clear", "redraw off", "prepare", "fill network",
+                              "invalidate", "redraw on" }));
+    EXPECT_EQ(list.caption, view->GetDescription());
+
+    list.hasFrame = false;
+    EXPECT_THROW(view->FillListView(list, nullptr), VSgbAssertException);
+
+    testing::RecordingList updated;
+    const VSgbUpdateHint hint(VSgbUpdateHint::Modified, *network, db());
+    view->UpdateListView(updated, &hint);
+    EXPECT_EQ(updated.calls, (std::vector<std::string> { "fill network with hint" }));
+}
+
+TEST_F(NetworkViewTest, CloneKeepsItsOwnDocumentReference)
+{
+    auto* owned = new VSgbDatabaseDocument();
+    ASSERT_TRUE(owned->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kNetworkBody, "owned.dbc")));
+    auto view = std::make_unique<VSgbViewNetwork>(*owned->GetDatabase().GetNetworkList().front(), *owned, 10);
+    view->AddDocRef();
+    std::unique_ptr<VSgbViewDataRoot> clone = view->Clone();
+    ASSERT_NE(dynamic_cast<VSgbViewNetwork*>(clone.get()), nullptr);
+    EXPECT_TRUE(clone->HasDocRef());
+    EXPECT_EQ(clone->GetPropertyColumnCount(), 4);
+    view.reset();
+    EXPECT_EQ(static_cast<VRefHandler&>(*owned).RefCount(), 1);
+    clone.reset();
+}
+
+TEST_F(NetworkViewTest, NetworkNodeRows)
+{
+    ASSERT_FALSE(db().GetNetworkNodeList().empty());
+    VNetworkNodeAd* relation = db().GetNetworkNodeList().front();
+    VSgbViewNetworkNode view(*relation, *document, 30);
+    EXPECT_EQ(view.GetIconIndex(false), 6);
+    EXPECT_EQ(view.GetPropertyColumnCount(), 4);
+    ASSERT_EQ(relation->GetNodeAd().SetAddress(26).Type(), 0);
+    const int format = GetNumberFormat();
+    SetNumberFormat(2);
+    EXPECT_EQ(view.GetNodeIdText(), "0x1A");
+    SetNumberFormat(0);
+    EXPECT_EQ(view.GetNodeIdText(), "26");
+    SetNumberFormat(format);
+    VSgbTextList texts;
+    view.GetPropertyTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], relation->GetNodeAd().GetName());
+    EXPECT_EQ(texts[1], view.GetNetworkName());
+    EXPECT_EQ(view.CheckModifiable(0).Type(), 205);
+    EXPECT_EQ(view.CheckModifiable(1).Type(), 205);
+    EXPECT_EQ(view.CheckModifiable(2).Type(), 0);
+    EXPECT_FALSE(view.CanEdit(true));
+    EXPECT_FALSE(view.CanDelete(true));
+    // No node view is installed: the relation refuses what its member would answer.
+    EXPECT_FALSE(view.CanEdit());
+    EXPECT_EQ(view.Drop(view, nullptr).Type(), 280);
+}
+
+} // namespace
+} // namespace editor

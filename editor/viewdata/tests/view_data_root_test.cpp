@@ -1,0 +1,165 @@
+// The root of the view data: the references a view holds on its adapter and document, and the answers
+// every view shares before a class overrides them.
+#include "editor/viewdata/view_data_root.h"
+
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+#include "editor/shell/assertion.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace editor {
+namespace {
+
+using testing::DatabaseFixture;
+
+/// An adapter that reports its deletion.
+class ProbeAd : public VDataAdRoot
+{
+public:
+    ProbeAd(VSgbDatabase& database, bool& deleted)
+        : VDataAdRoot(database)
+        , mDeleted(deleted)
+    {
+    }
+    ~ProbeAd() override { mDeleted = true; }
+    bool IsRelation() const override { return false; }
+
+private:
+    bool& mDeleted;
+};
+
+/// A document that reports its deletion.
+class ProbeDocument : public VSgbDatabaseDocument
+{
+public:
+    explicit ProbeDocument(bool& deleted)
+        : mDeleted(deleted)
+    {
+    }
+    ~ProbeDocument() noexcept override { mDeleted = true; }
+
+private:
+    bool& mDeleted;
+};
+
+/// The least a concrete view must supply.
+class BareView : public VSgbViewDataRoot
+{
+public:
+    using VSgbViewDataRoot::VSgbViewDataRoot;
+    std::string GetName() const override { return "bare"; }
+    void FillListView(VSgbExplorerList&, const VSgbUpdateHint*) override { }
+    void UpdateListView(VSgbExplorerList&, const VSgbUpdateHint*) override { }
+    void GetAllColumnTitles(VSgbColumnTitles&) override { }
+    void StoreColumnWidths(const std::vector<int>&) override { }
+    int GetPropertyColumnCount() const override { return 0; }
+    int GetPlugInColumnCount() const override { return 0; }
+    VValidationResultSet Delete(VSgbDoneCommands*) override { return {}; }
+    void EditProperties() override { }
+    void EditNewObject(VSgbDoneCommands&) override { }
+    void Serialize(CArchive&) override { }
+    bool CanEditColumn(unsigned) override { return false; }
+    bool GetColumnValueList(unsigned, VSgbTextList&, bool) override { return false; }
+    std::string GetColumnText(unsigned) override { return {}; }
+    VValidationResultSet SetColumnText(unsigned, const std::string&, VSgbDoneCommands*) override
+    {
+        return VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_Unspecified));
+    }
+    std::string GetAdName() const override { return {}; }
+    std::string GetMemberName() const override { return {}; }
+    std::string GetComment() const override { return {}; }
+    int GetTreeMenuId() const override { return 0; }
+    int GetListMenuId() const override { return 0; }
+    bool IsSameObject(const VSgbViewDataRoot& other) const override { return &other.GetData() == &GetData(); }
+};
+
+class ViewDataRootTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\nBO_ 100 M1: 8 N1\n", "root.dbc");
+    }
+
+    std::string path;
+    platform::ui::ScriptedUi ui;
+};
+
+TEST_F(ViewDataRootTest, TwoViewsKeepTheAdapterUntilTheSecondGoes)
+{
+    VSgbDatabaseDocument document;
+    bool deleted = false;
+    auto* adapter = new ProbeAd(document.GetDatabase(), deleted);
+    auto first = std::make_unique<BareView>(*adapter, document);
+    auto second = std::make_unique<BareView>(*adapter, document);
+    EXPECT_EQ(adapter->RefCount(), 2);
+    first.reset();
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(adapter->RefCount(), 1);
+    second.reset();
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(ViewDataRootTest, AViewWithADocumentReferenceKeepsTheDocument)
+{
+    bool documentDeleted = false;
+    auto* document = new ProbeDocument(documentDeleted);
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    VNetworkAd* network = document->GetDatabase().GetNetworkList().front();
+    auto view = std::make_unique<BareView>(*network, *document);
+    EXPECT_FALSE(view->HasDocRef());
+    view->AddDocRef();
+    EXPECT_TRUE(view->HasDocRef());
+    EXPECT_EQ(static_cast<VRefHandler&>(*document).RefCount(), 1);
+    // The document's last frame closing does not end it: the view still holds it.
+    EXPECT_FALSE(documentDeleted);
+    view.reset();
+    EXPECT_TRUE(documentDeleted);
+}
+
+TEST_F(ViewDataRootTest, ASecondDocumentReferenceIsAnAssertion)
+{
+    bool documentDeleted = false;
+    auto* document = new ProbeDocument(documentDeleted);
+    bool deleted = false;
+    auto view = std::make_unique<BareView>(*new ProbeAd(document->GetDatabase(), deleted), *document);
+    view->AddDocRef();
+    EXPECT_THROW(view->AddDocRef(), VSgbAssertException);
+    EXPECT_EQ(static_cast<VRefHandler&>(*document).RefCount(), 1);
+    view.reset();
+    EXPECT_TRUE(deleted);
+    EXPECT_TRUE(documentDeleted);
+}
+
+TEST_F(ViewDataRootTest, BaseAnswersOfTheOverloadFamilies)
+{
+    VSgbDatabaseDocument document;
+    bool deleted = false;
+    auto* adapter = new ProbeAd(document.GetDatabase(), deleted);
+    BareView dragged(*adapter, document);
+    BareView target(*adapter, document);
+    EXPECT_EQ(dragged.Drop(target, nullptr).Type(), 2);
+    EXPECT_EQ(dragged.Paste(target, nullptr).Type(), 2);
+    EXPECT_EQ(dragged.InsertLink(target, nullptr).Type(), 2);
+    EXPECT_EQ(dragged.GetDropEffect(0, target), DropNone);
+    EXPECT_FALSE(dragged.CanPaste(target));
+    EXPECT_FALSE(dragged.CanInsertLink(target));
+    EXPECT_FALSE(dragged.CanCompare(target));
+    EXPECT_EQ(dragged.CreateDiffData(target), nullptr);
+    EXPECT_EQ(dragged.GetIconIndex(false), 0);
+    EXPECT_EQ(dragged.GetCaption(), "bare");
+    EXPECT_FALSE(dragged.CanEdit());
+    EXPECT_FALSE(dragged.CanDelete());
+    EXPECT_TRUE(dragged.CanCopy(true));
+    EXPECT_FALSE(dragged.CanCopy());
+    EXPECT_THROW(dragged.Clone(), VSgbAssertException);
+    EXPECT_THROW(dragged.Reserved269(), VSgbAssertException);
+}
+
+} // namespace
+} // namespace editor

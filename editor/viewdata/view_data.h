@@ -1,0 +1,156 @@
+// The view-data template over one adapter class: a list row as property, plug-in and attribute
+// columns, the plug-in column texts, the adapter's names and comment, and the icon of the object kind.
+#pragma once
+
+#include "editor/viewdata/view_data_root.h"
+#include "editor/viewdata/view_factory.h"
+
+#include "editor/shell/assertion.h"
+
+#include <memory>
+#include <string>
+
+namespace editor {
+
+class VInternalPlugIn;
+
+/// The names of the plug-in columns registered for an object type in the document; empty when none.
+const std::vector<std::string>& PlugInColumnNames(VSgbDatabaseDocument& document, int objectType);
+/// Whether the document's internal plug-in serves the column of that object type.
+bool IsInternalPlugInColumn(VSgbDatabaseDocument& document, const std::string& name, int objectType);
+/// The text of one plug-in column of the adapter: the internal plug-in's, or what the plug-ins of the
+/// column-value event write (the last writer wins); "<n.a.>" when nobody supplies one.
+std::string PlugInColumnText(VSgbDatabaseDocument& document, VDataAdRoot& adapter, int position, const std::string& name);
+/// "<n.a.>".
+const std::string& NotAvailableText();
+
+template <typename Ad, int N> class VSgbViewData : public VSgbViewDataRoot
+{
+public:
+    using AdapterType = Ad;
+    static constexpr int kImage = N;
+
+    VSgbViewData(Ad& adapter, VSgbDatabaseDocument& document, int listKind)
+        : VSgbViewDataRoot(adapter, document)
+        , mListKind(listKind)
+        , mData(adapter)
+    {
+        mPlugInColumnCount = static_cast<int>(PlugInColumnNames(document, adapter.GetObjectType()).size());
+    }
+
+    Ad& GetData() const { return mData; }
+    int GetListKind() const { return mListKind; }
+
+    void AssertValid() const override
+    {
+        VSgbViewDataRoot::AssertValid();
+        const void* bound = &mData;
+        SgbAssert(bound != nullptr, "&mData", "viewdata\\..\\ViewData\\SgbViewData", 351);
+        mData.AssertValid();
+    }
+    std::string GetName() const override { return mData.GetDisplayName(); }
+    void StoreColumnWidths(const std::vector<int>& /*widths*/) override { }
+    void GetItemTexts(VSgbTextList& texts, int listKind) override
+    {
+        GetPropertyTexts(texts, listKind);
+        GetPlugInColumnTexts(texts, listKind);
+        GetAttributeValueTexts(texts, listKind);
+    }
+    int GetPropertyColumnCount() const override { return mPropertyColumnCount; }
+    int GetPlugInColumnCount() const override { return mPlugInColumnCount; }
+    void EditProperties() override { }
+    void EditNewObject(VSgbDoneCommands& /*doneCommands*/) override { }
+    /// Adapters keep no raw row for the clipboard here: nothing is serialised.
+    bool CanSerialize() const override { return false; }
+    void Serialize(CArchive& /*archive*/) override { }
+
+    bool CanEditColumn(unsigned column) override
+    {
+        const unsigned properties = static_cast<unsigned>(mPropertyColumnCount);
+        const unsigned plugIns = static_cast<unsigned>(mPlugInColumnCount);
+        if (column < properties)
+            return CanEditProperty(column);
+        if (column < properties + plugIns)
+            return false;
+        return CanEditAttribute(column - properties - plugIns);
+    }
+    bool GetColumnValueList(unsigned column, VSgbTextList& list, bool flag) override
+    {
+        const unsigned properties = static_cast<unsigned>(mPropertyColumnCount);
+        const unsigned plugIns = static_cast<unsigned>(mPlugInColumnCount);
+        if (column < properties)
+            return GetPropertyValueList(column, list, flag);
+        if (column < properties + plugIns)
+            return false;
+        return GetAttributeEnumTexts(column - properties - plugIns, list);
+    }
+    std::string GetColumnText(unsigned column) override
+    {
+        const unsigned properties = static_cast<unsigned>(mPropertyColumnCount);
+        const unsigned plugIns = static_cast<unsigned>(mPlugInColumnCount);
+        if (column < properties)
+            return GetPropertyText(column);
+        if (column < properties + plugIns) {
+            const std::vector<std::string>& names = PlugInColumnNames(GetDocument(), mData.GetObjectType());
+            const unsigned position = column - properties;
+            if (position >= names.size())
+                return NotAvailableText();
+            return PlugInColumnText(GetDocument(), mData, static_cast<int>(position), names[position]);
+        }
+        return GetAttributeValueText(column - properties - plugIns);
+    }
+    /// Lists do not edit cells: 282, nothing changes.
+    VValidationResultSet SetColumnText(unsigned /*column*/, const std::string& /*text*/, VSgbDoneCommands* /*doneCommands*/) override
+    {
+        return VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_Unspecified));
+    }
+    std::string GetAdName() const override { return mData.GetName(); }
+    std::string GetMemberName() const override { return mData.GetOwnerName(); }
+    std::string GetComment() const override { return mData.GetComment(); }
+    int GetIconIndex(bool selected) const override { return selected ? N + 1 : N; }
+    bool CanCopy() override { return true; }
+    std::unique_ptr<VSgbViewDataRoot> Clone() const override
+    {
+        std::unique_ptr<VSgbViewDataRoot> clone = CreateViewFor(GetDocument(), mData, mListKind);
+        if (clone && HasDocRef())
+            clone->AddDocRef();
+        return clone;
+    }
+    int GetTreeMenuId() const override { return 0; }
+    int GetListMenuId() const override { return 0; }
+    /// Rows compare their keys; a branch has none (the assertion "0").
+    bool IsSameObject(const VSgbViewDataRoot& other) const override
+    {
+        if (!mData.IsRowObject())
+            AssertFailed("0", "data\\..\\Data\\SigbaseDataAd", 137);
+        return *mData.GetDbID() == *other.GetData().GetDbID();
+    }
+
+    // 270
+    virtual void GetPropertyTexts(VSgbTextList& /*texts*/, int /*listKind*/) { }
+    virtual void GetPlugInColumnTexts(VSgbTextList& texts, int /*listKind*/)
+    {
+        const std::vector<std::string> names = PlugInColumnNames(GetDocument(), mData.GetObjectType());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            texts.push_back(PlugInColumnText(GetDocument(), mData, static_cast<int>(i), names[i]));
+    }
+    /// The text of a property column from the texts of list kind 30; beyond them the assertion "0".
+    virtual std::string GetPropertyText(unsigned column)
+    {
+        VSgbTextList texts;
+        GetPropertyTexts(texts, 30);
+        if (column >= texts.size())
+            AssertFailed("0", "viewdata\\..\\Viewdata\\SgbViewData", 318);
+        return texts[column];
+    }
+    virtual bool CanEditProperty(unsigned /*column*/) { return false; }
+    virtual bool GetPropertyValueList(unsigned /*column*/, VSgbTextList& /*list*/, bool /*flag*/) { return false; }
+
+protected:
+    int mPropertyColumnCount = 0;
+    int mPlugInColumnCount = 0;
+    int mListKind;
+    Ad& mData;
+};
+
+} // namespace editor

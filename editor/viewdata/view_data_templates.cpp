@@ -1,0 +1,38 @@
+#include "editor/viewdata/view_data_templates.h"
+
+#include "editor/commands/command.h"
+
+#include <utility>
+
+namespace editor {
+
+namespace {
+
+VSgbOverwriteQuestion& OverwriteQuestionSlot()
+{
+    static VSgbOverwriteQuestion question;
+    return question;
+}
+
+} // namespace
+
+VSgbOverwriteQuestion SetOverwriteQuestion(VSgbOverwriteQuestion question)
+{
+    return std::exchange(OverwriteQuestionSlot(), std::move(question));
+}
+
+void AskOverwrite(const std::string& objectName, int& mode)
+{
+    if (mode != 0 && mode != 1)
+        return;
+    // Without the take-over dialog nothing existing is overwritten.
+    mode = OverwriteQuestionSlot() ? OverwriteQuestionSlot()(objectName) : 1;
+}
+
+void TraceViewResult(unsigned stringId, const VValidationResultSet& result, const char* expression, int line)
+{
+    if (result.Type() > 243)
+        TraceCommandResult(stringId, result.Type(), expression, "viewData\\SgbViewdata", line);
+}
+
+} // namespace editor
