@@ -19,7 +19,10 @@ const std::map<int, const char*>& englishTexts()
         {2002, "Message ID '%s' is already used by message '%s'. Cannot create new message."},
         {2003, "Message ID '%s' is already used by message '%s'. Cannot assign new messsge ID."},
         {2005, "Message ID '%s' is already used by message '%s'. Message ID of '%s' cannot be changed."},
+        {3001, "Edit J1939 Properties..."},
         {3106, "Copy"},
+        {4000, "Update J1939 message addresses"},
+        {6000, "Create environment variables for Tx/Rx signals..."},
         {6004, "Failed to create attribute defintion \"%s\"."},
     };
     return texts;
