@@ -12,6 +12,11 @@ namespace {
 const std::map<int, const char*>& englishTexts()
 {
     static const std::map<int, const char*> texts = {
+        {1001, "All"},
+        {1003, "PGN"},
+        {1004, "Source"},
+        {1005, "Destination"},
+        {1006, "Priority"},
         {1007, "To switch on J1939 support please insert network attribute 'ProtocolType' and set value to 'J1939'. "
                "Then save and reload file."},
         {2000, "General J1939 plugin error."},

@@ -1,5 +1,6 @@
 #include "plugins/j1939/plugin_object.h"
 
+#include "plugins/j1939/j1939_columns.h"
 #include "plugins/j1939/j1939_database.h"
 #include "plugins/j1939/j1939_texts.h"
 
@@ -7,6 +8,9 @@
 #include "platform/com/enum_variant.h"
 #include "platform/com/server.h"
 
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace j1939 {
@@ -24,6 +28,17 @@ ProtocolModes& currentModes()
     static ProtocolModes modes;
     return modes;
 }
+
+/// The plug-in's list columns by object type and the editor's column index. Entries are only added;
+/// an index keeps the kind it got first.
+std::map<std::pair<long, long>, ColumnKind>& columnTable()
+{
+    static std::map<std::pair<long, long>, ColumnKind> table;
+    return table;
+}
+
+constexpr long kMessageType = 8;
+constexpr long kNodeTxMessageType = 35;
 
 class AddressFeature : public com::ObjectRoot, public com::NoMemberDispatch<ISigbasePlugInFeature>
 {
@@ -113,11 +128,73 @@ ComPtr<ISigbaseDatabase> databaseOfConfiguration(com::IUnknown* argument)
     return database;
 }
 
-/// Column set-up comes first while a document opens: the modes of its database.
+/// Column set-up comes first while a document opens: the modes of its database, and in the
+/// ProtocolType mode the four J1939 columns of the message and node-transmitted-message lists.
 template <> com::HRESULT EventHandler<editor::kEventInitColumns>::Fire(com::IUnknown* argument)
 {
     const ComPtr<ISigbaseDatabase> database = databaseOfConfiguration(argument);
     currentModes() = database ? DetectProtocolModes(database.get()) : ProtocolModes{};
+    if (!currentModes().protocolType)
+        return com::S_OK;
+    ComPtr<editor::ISigbasePlugInColumns> columns;
+    if (com::FAILED(argument->QueryInterface(editor::ISigbasePlugInColumns::iid, columns.putVoid())) || !columns)
+        return com::S_OK;
+    for (int k = 0; k < kColumnKinds; ++k) {
+        const ColumnKind kind = static_cast<ColumnKind>(k);
+        const std::string title = Text(ColumnTitleId(kind));
+        if (title.empty())
+            continue;
+        const com::Bstr name = com::Bstr::attach(com::BstrFromAnsi(title));
+        for (long type : {kMessageType, kNodeTxMessageType}) {
+            com::LONG index = -1;
+            if (com::SUCCEEDED(columns->AddColumn(name.get(), type, &index)) && index >= 0)
+                columnTable().emplace(std::make_pair(type, static_cast<long>(index)), kind);
+        }
+    }
+    return com::S_OK;
+}
+
+/// One cell of a J1939 column: a part of the row's message identifier.
+template <> com::HRESULT EventHandler<editor::kEventGetColumnValue>::Fire(com::IUnknown* argument)
+{
+    if (!currentModes().protocolType || !argument)
+        return com::S_OK;
+    ComPtr<editor::ISigbasePlugInColumnData> cell;
+    if (com::FAILED(argument->QueryInterface(editor::ISigbasePlugInColumnData::iid, cell.putVoid())) || !cell)
+        return com::S_OK;
+    ComPtr<com::IUnknown> object;
+    com::LONG type = 0;
+    if (com::FAILED(cell->get_Object(object.put())) || !object || com::FAILED(cell->get_ObjectType(&type)))
+        return com::S_OK;
+    ComPtr<ISigbaseMessage> message;
+    if (type == kMessageType) {
+        if (com::FAILED(object->QueryInterface(ISigbaseMessage::iid, message.putVoid())))
+            return com::S_OK;
+    } else if (type == kNodeTxMessageType) {
+        ComPtr<ISigbaseNodeTxMessage> relation;
+        if (com::FAILED(object->QueryInterface(ISigbaseNodeTxMessage::iid, relation.putVoid())) || !relation
+            || com::FAILED(relation->get_Message(message.put())))
+            return com::S_OK;
+    } else {
+        return com::S_OK;
+    }
+    com::LONG id = 0;
+    com::LONG index = 0;
+    if (!message || com::FAILED(message->get_CanId(&id)) || com::FAILED(cell->get_ColumnIndex(&index)))
+        return com::S_OK;
+    const auto column = columnTable().find(std::make_pair(static_cast<long>(type), static_cast<long>(index)));
+    if (column == columnTable().end())
+        return com::S_OK;
+    com::LONG format = 2;
+    ComPtr<ISigbaseDatabase> database;
+    ComPtr<editor::ISigbaseDisplayOptions> options;
+    if (com::SUCCEEDED(cell->get_Database(database.put())) && database
+        && com::SUCCEEDED(database->QueryInterface(editor::ISigbaseDisplayOptions::iid, options.putVoid())) && options)
+        options->get_NumberFormat(&format);
+    const std::string text
+        = ColumnText(column->second, static_cast<std::uint32_t>(id), IsJ1939Message(message.get()), format);
+    const com::Bstr value = com::Bstr::attach(com::BstrFromAnsi(text));
+    cell->put_Text(value.get());
     return com::S_OK;
 }
 
@@ -156,6 +233,7 @@ public:
     {
         return Enumerator(mEvents, events, [](std::vector<com::Variant>& items) {
             appendObject<EventHandler<editor::kEventInitColumns>>(items);
+            appendObject<EventHandler<editor::kEventGetColumnValue>>(items);
             appendObject<EventHandler<editor::kEventOpenDatabase>>(items);
         });
     }

@@ -142,3 +142,60 @@ TEST(J1939Names, NodeNamesCountCopies)
 
 } // namespace
 } // namespace j1939
+
+#include "plugins/j1939/j1939_columns.h"
+#include "plugins/j1939/j1939_texts.h"
+
+namespace j1939 {
+namespace {
+
+TEST(J1939Columns, CellTextsByKindAndNumberFormat)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t id;
+        long format;
+        const char* pgn;
+        const char* source;
+        const char* destination;
+        const char* priority;
+    };
+    const Case cases[] = {
+        {"pdu2 hex", 0x18FEF100, 2, "0xFEF1", "0x0", "All", "0x6"},
+        {"pdu2 decimal", 0x18FEF100, 0, "65265", "0", "All", "6"},
+        {"proprietary A to 0x21 from the null address", 0x18EF21FE, 2, "0xEF00", "*", "0x21", "0x6"},
+        {"data page", 0x19FEF100, 2, "0x1FEF1", "0x0", "All", "0x6"},
+        {"null destination", 0x0CEAFE10, 2, "0xEA00", "0x10", "*", "0x3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ColumnText(ColumnKind::pgn, c.id, true, c.format), c.pgn);
+        EXPECT_EQ(ColumnText(ColumnKind::source, c.id, true, c.format), c.source);
+        EXPECT_EQ(ColumnText(ColumnKind::destination, c.id, true, c.format), c.destination);
+        EXPECT_EQ(ColumnText(ColumnKind::priority, c.id, true, c.format), c.priority);
+    }
+    for (int kind = 0; kind < kColumnKinds; ++kind)
+        EXPECT_EQ(ColumnText(static_cast<ColumnKind>(kind), 0x18FEF100, false, 2), "");
+    EXPECT_EQ(Text(ColumnTitleId(ColumnKind::pgn)), "PGN");
+    EXPECT_EQ(Text(ColumnTitleId(ColumnKind::priority)), "Priority");
+}
+
+TEST(J1939Texts, LanguageLookupAnswersFirst)
+{
+    SetTextLookup([](int id) -> std::optional<std::string> {
+        if (id == 1001)
+            return std::string("Alle");
+        return std::nullopt;
+    });
+    EXPECT_EQ(Text(1001), "Alle");
+    EXPECT_EQ(Text(1003), "PGN");
+    EXPECT_EQ(ColumnText(ColumnKind::destination, 0x18FEF100, true, 2), "Alle");
+    SetTextLookup({});
+    EXPECT_EQ(Text(1001), "All");
+    EXPECT_EQ(FormatText(2003, {"0x1", "M"}),
+        "Message ID '0x1' is already used by message 'M'. Cannot assign new messsge ID.");
+}
+
+} // namespace
+} // namespace j1939

@@ -4,6 +4,7 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/database/tests/database_fixture.h"
@@ -32,6 +33,7 @@ BO_ 2566844672 EEC1: 8 Eng
 BO_ 2565472256 RQST: 8 Brake
  SG_ A : 0|8@1+ (1,0) [0|0] "" Eng
  SG_ B : 8|8@1+ (1,0) [0|0] "" Eng
+BO_ 100 Std: 8 Eng
 BA_DEF_ "ProtocolType" STRING ;
 BA_DEF_ BU_ "NmStationAddress" INT 0 255;
 BA_DEF_DEF_ "ProtocolType" "";
@@ -134,6 +136,7 @@ TEST_F(J1939PlugInTest, HostFilesTheFeatureAndTheEvents)
     EXPECT_EQ(manager->ComFeatureCount(6), 1u);
     EXPECT_EQ(manager->EventHandlerCount(kEventInitColumns), 1u);
     EXPECT_EQ(manager->EventHandlerCount(kEventOpenDatabase), 1u);
+    EXPECT_EQ(manager->EventHandlerCount(kEventGetColumnValue), 1u);
     EXPECT_NE(manager->GetPlugInInfoText().find("Version 10.0 (Build 52)"), std::string::npos)
         << manager->GetPlugInInfoText();
     VSgbMenu menu;
@@ -170,6 +173,29 @@ TEST_F(J1939PlugInTest, AddressCommandUpdatesTheSelectedNodesMessagesAsOneStep)
     document->OnEditUndo();
     EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
     EXPECT_EQ(CanId("RQST"), 0x18EA0000u);
+}
+
+TEST_F(J1939PlugInTest, MessageListsShowTheIdentifierParts)
+{
+    Open(kBody);
+    VSgbDatabase& db = document->GetDatabase();
+    VMessageAd& eec1 = *db.FindMessage("EEC1");
+    EXPECT_EQ(PlugInColumnTexts(*document, 8, eec1, db), (std::vector<std::string>{"0xFEF1", "0x0", "All", "0x6"}));
+    EXPECT_EQ(PlugInColumnTexts(*document, 8, *db.FindMessage("RQST"), db),
+        (std::vector<std::string>{"0xEA00", "0x0", "0x0", "0x6"}));
+    // A standard message has empty cells.
+    EXPECT_EQ(PlugInColumnTexts(*document, 8, *db.FindMessage("Std"), db), (std::vector<std::string>(4, "")));
+    // The node-transmitted-message list has the same columns.
+    VNodeTxMsgAd* relation = db.FindRelationByIds(*db.FindNode("Eng"), eec1);
+    ASSERT_NE(relation, nullptr);
+    EXPECT_EQ(PlugInColumnTexts(*document, 35, *relation, db), (std::vector<std::string>{"0xFEF1", "0x0", "All", "0x6"}));
+}
+
+TEST_F(J1939PlugInTest, NoColumnsWithoutAJ1939Network)
+{
+    Open("BU_: N1\nBO_ 2566844672 M1: 8 N1\n");
+    VSgbDatabase& db = document->GetDatabase();
+    EXPECT_TRUE(PlugInColumnTexts(*document, 8, *db.FindMessage("M1"), db).empty());
 }
 
 TEST_F(J1939PlugInTest, AddressCommandChangesNothingOutsideTheJ1939Mode)
