@@ -2,14 +2,20 @@
 // query and registration.
 #include "plugins/j1939/plugin_object.h"
 
+#include "plugins/j1939/j1939_startup.h"
+
 #include "platform/com/registrar.h"
+#include "platform/dynlib/dynlib.h"
 #include "platform/com/server.h"
 #include "platform/resource/version_record.h"
+#include "platform/ui/ui.h"
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #define J1939_EXPORT extern "C" __attribute__((visibility("default")))
@@ -112,6 +118,35 @@ com::RegistryReplacements replacements()
         {L"%LIBID%", guidText(j1939::LIBID_J1939SigbasePlugIn)}, {L"%MODULE%", wide(ownModulePath())}};
 }
 
+struct ModuleStart
+{
+    j1939::LanguageModule language;
+    std::filesystem::path helpFile;
+    bool done = false;
+    bool ok = false;
+};
+
+/// Settles language and help once, before the host uses the module; false when the language
+/// module of the configured country cannot be loaded (the module is then not to be used).
+bool startModule()
+{
+    static ModuleStart start;
+    if (start.done)
+        return start.ok;
+    start.done = true;
+    const j1939::StartupChoice choice
+        = j1939::ChooseStartup(j1939::SettingsFolder(platform::dynlib::programFolder()), ownModulePath());
+    if (!choice.languageModule.empty() && !start.language.Load(choice.languageModule)) {
+        const std::string text
+            = "Error while loading resource DLL '" + choice.languageModule.filename().string() + "'.\n";
+        platform::ui::messageBox(text, "DLL not found", platform::ui::MB_ICONERROR);
+        return false;
+    }
+    start.helpFile = choice.helpFile;
+    start.ok = true;
+    return true;
+}
+
 com::HRESULT updateRegistration(bool doRegister)
 {
     com::UpdateRegistryFromScript(appIdScript(), doRegister, replacements());
@@ -136,7 +171,8 @@ J1939_EXPORT bool SigbasePlugInGetModuleParameters(
     }
     if (versionText)
         copyBounded(moduleVersionText(), versionText, versionTextSize);
-    return hostVersion >= j1939::kLowestHostVersion;
+    const bool started = startModule();
+    return hostVersion >= j1939::kLowestHostVersion && started;
 }
 
 J1939_EXPORT com::GUID GetPlugInGUID()

@@ -31,9 +31,10 @@ ProtocolModes& currentModes()
 
 /// The plug-in's list columns by object type and the editor's column index. Entries are only added;
 /// an index keeps the kind it got first.
-std::map<std::pair<long, long>, ColumnKind>& columnTable()
+/// (Kinds are kept as numbers: a map over the enumeration would be instantiated visibly.)
+std::map<std::pair<long, long>, int>& columnTable()
 {
-    static std::map<std::pair<long, long>, ColumnKind> table;
+    static std::map<std::pair<long, long>, int> table;
     return table;
 }
 
@@ -148,7 +149,7 @@ template <> com::HRESULT EventHandler<editor::kEventInitColumns>::Fire(com::IUnk
         for (long type : {kMessageType, kNodeTxMessageType}) {
             com::LONG index = -1;
             if (com::SUCCEEDED(columns->AddColumn(name.get(), type, &index)) && index >= 0)
-                columnTable().emplace(std::make_pair(type, static_cast<long>(index)), kind);
+                columnTable().emplace(std::make_pair(type, static_cast<long>(index)), k);
         }
     }
     return com::S_OK;
@@ -192,7 +193,7 @@ template <> com::HRESULT EventHandler<editor::kEventGetColumnValue>::Fire(com::I
         && com::SUCCEEDED(database->QueryInterface(editor::ISigbaseDisplayOptions::iid, options.putVoid())) && options)
         options->get_NumberFormat(&format);
     const std::string text
-        = ColumnText(column->second, static_cast<std::uint32_t>(id), IsJ1939Message(message.get()), format);
+        = ColumnText(static_cast<ColumnKind>(column->second), static_cast<std::uint32_t>(id), IsJ1939Message(message.get()), format);
     const com::Bstr value = com::Bstr::attach(com::BstrFromAnsi(text));
     cell->put_Text(value.get());
     return com::S_OK;
