@@ -19,6 +19,7 @@ const std::map<int, const char*>& englishTexts()
         {1006, "Priority"},
         {1007, "To switch on J1939 support please insert network attribute 'ProtocolType' and set value to 'J1939'. "
                "Then save and reload file."},
+        {1015, "Database is write-protected.\n\nNo changes can be made."},
         {2000, "General J1939 plugin error."},
         {2001, "Cannot get node add address because node attribute \"NmStationAddress\" is not found."},
         {2002, "Message ID '%s' is already used by message '%s'. Cannot create new message."},
@@ -29,6 +30,7 @@ const std::map<int, const char*>& englishTexts()
         {4000, "Update J1939 message addresses"},
         {6000, "Create environment variables for Tx/Rx signals..."},
         {6004, "Failed to create attribute defintion \"%s\"."},
+        {6005, "Failed to create environment variable \"%s\"."},
     };
     return texts;
 }

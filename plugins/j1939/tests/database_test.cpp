@@ -25,7 +25,7 @@ using editor::VSgbDatabaseDocument;
 // Eng (0x21) sends EEC1 (PDU2) and receives three signals of the request RQST (PDU1) that Brake
 // (0x10) sends; Other has no address of its own (default 0).
 std::string J1939Body(const std::string& moreNodes = "", const std::string& moreMessages = "",
-    const std::string& moreValues = "")
+    const std::string& moreValues = "", const std::string& moreDefinitions = "", const std::string& moreDefaults = "")
 {
     return "BU_: Eng Brake Other" + moreNodes + "\n" + R"(BO_ 2566844672 EEC1: 8 Eng
  SG_ Speed : 0|16@1+ (1,0) [0|0] "" Brake
@@ -35,10 +35,10 @@ BO_ 2565472256 RQST: 8 Brake
  SG_ C : 16|8@1+ (1,0) [0|0] "" Eng
 BO_ 2364539904 EEC2: 8 Brake
  SG_ D : 0|8@1+ (1,0) [0|0] "" Other
-)" + moreMessages + R"(BA_DEF_ "ProtocolType" STRING ;
+)" + moreMessages + moreDefinitions + R"(BA_DEF_ "ProtocolType" STRING ;
 BA_DEF_ BU_ "NmStationAddress" INT 0 300;
 BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
-BA_DEF_DEF_ "ProtocolType" "";
+)" + moreDefaults + R"(BA_DEF_DEF_ "ProtocolType" "";
 BA_DEF_DEF_ "NmStationAddress" 0;
 BA_DEF_DEF_ "GenMsgCycleTime" 0;
 BA_ "ProtocolType" "j1939";
@@ -340,6 +340,85 @@ TEST_F(J1939DatabaseTest, CheckedIdentifierChangeRefusesATakenIdentifier)
     EXPECT_EQ(SetMessageDestination(Message("RQST").get(), 0x33, &newId), 0);
     EXPECT_EQ(newId, 0x18EA3300u);
     EXPECT_EQ(CanId("RQST"), 0x18EA3300u);
+}
+
+} // namespace
+} // namespace j1939
+
+#include "plugins/j1939/j1939_envvars.h"
+
+namespace j1939 {
+namespace {
+
+std::string EnvVarBody(const std::string& moreValues)
+{
+    return J1939Body("", "EV_ EV_ENG_EEC1_SPEED_TX: 0 [0|100] \"\" 0 1 DUMMY_NODE_KORVID0 Eng;\n", moreValues,
+        "BA_DEF_ SG_ \"GenSigEVName\" STRING ;\nBA_DEF_ \"GenEnvVarPrefix\" STRING ;\n"
+        "BA_DEF_ \"GenEnvVarEndingSnd\" STRING ;\nBA_DEF_ \"GenEnvVarEndingDsp\" STRING ;\n",
+        "BA_DEF_DEF_ \"GenSigEVName\" \"@Nodename_@Msgname_@Signame\";\nBA_DEF_DEF_ \"GenEnvVarPrefix\" \"ev_\";\n"
+        "BA_DEF_DEF_ \"GenEnvVarEndingSnd\" \"_tx\";\nBA_DEF_DEF_ \"GenEnvVarEndingDsp\" \"_rx\";\n");
+}
+
+TEST(J1939EnvVarNames, TemplatePlaceholdersAreReplacedEverywhere)
+{
+    EXPECT_EQ(ApplyEnvVarTemplate("@Nodename_@Msgname_@Signame", "Eng", "EEC1", "Speed"), "Eng_EEC1_Speed");
+    EXPECT_EQ(ApplyEnvVarTemplate("@Signame@Signame_@nodename", "Eng", "EEC1", "S"), "SS_@nodename");
+}
+
+TEST_F(J1939DatabaseTest, EnvVarNamesFollowTheTemplateAndExistingOnesAreMarked)
+{
+    Open(EnvVarBody(""));
+    EnvVarNaming naming;
+    EXPECT_TRUE(ReadEnvVarNaming(database.get(), naming));
+    EXPECT_EQ(naming.prefix, "ev_");
+    std::vector<EnvVarCandidate> candidates;
+    CollectEnvVarCandidates(database.get(), Node("Eng").get(), naming, candidates);
+    ASSERT_EQ(candidates.size(), 4u); // Speed sent, A, B, C received
+    EXPECT_EQ(candidates[0].signal, "Speed");
+    EXPECT_EQ(candidates[0].variable, "ev_Eng_EEC1_Speed_tx");
+    EXPECT_TRUE(candidates[0].exists); // in any letter case
+    EXPECT_EQ(candidates[1].variable, "ev_Eng_RQST_A_rx");
+    EXPECT_EQ(candidates[1].direction, 1);
+    EXPECT_FALSE(candidates[1].exists);
+
+    CreateEnvVars(database.get(), candidates);
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    for (const char* name : {"ev_Eng_RQST_A_rx", "ev_Eng_RQST_B_rx", "ev_Eng_RQST_C_rx"})
+        EXPECT_TRUE(FindEnvVarByName(database.get(), name)) << name;
+    ComPtr<ISigbaseCollection> variables;
+    ASSERT_EQ(database->get_EnvVars(variables.put()), com::S_OK);
+    com::LONG count = 0;
+    ASSERT_EQ(variables->get_Count(&count), com::S_OK);
+    EXPECT_EQ(count, 4);
+}
+
+TEST_F(J1939DatabaseTest, OwnTemplateValueIsUsedAsItStands)
+{
+    Open(EnvVarBody("BA_ \"GenSigEVName\" SG_ 2566844672 Speed \"MySpeed\";\n"));
+    EnvVarNaming naming;
+    ReadEnvVarNaming(database.get(), naming);
+    std::vector<EnvVarCandidate> candidates;
+    CollectEnvVarCandidates(database.get(), Node("Eng").get(), naming, candidates);
+    CollectEnvVarCandidates(database.get(), Node("Brake").get(), naming, candidates);
+    ASSERT_GE(candidates.size(), 5u);
+    EXPECT_EQ(candidates.front().variable, "MySpeed");
+    // Brake receives Speed: the same own value, no prefix or ending.
+    EXPECT_EQ(candidates.back().signal, "Speed");
+    EXPECT_EQ(candidates.back().variable, "MySpeed");
+}
+
+TEST_F(J1939DatabaseTest, MissingTemplateDefinitionIsCreatedOnce)
+{
+    Open(J1939Body());
+    EnvVarNaming naming;
+    EXPECT_FALSE(ReadEnvVarNaming(database.get(), naming));
+    EXPECT_TRUE(HasAttrDef(database.get(), "gensigevname"));
+    EXPECT_TRUE(ReadEnvVarNaming(database.get(), naming));
+    EXPECT_EQ(naming.nameTemplate, "@Nodename_@Msgname_@Signame");
+    std::vector<EnvVarCandidate> candidates;
+    CollectEnvVarCandidates(database.get(), Node("Brake").get(), naming, candidates);
+    ASSERT_FALSE(candidates.empty());
+    EXPECT_EQ(candidates.back().variable, "Brake_EEC1_Speed");
 }
 
 } // namespace
