@@ -736,4 +736,60 @@ ComPtr<ISigbaseMessage> DuplicateRxMessage(const std::string& newName, ISigbaseM
     return copy;
 }
 
+ComPtr<ISigbaseNode> InsertNodeCopy(
+    ISigbaseNode* source, const std::string& newName, std::uint8_t address, ISigbaseDatabase* database)
+{
+    if (!database || !source)
+        return nullptr;
+    ComPtr<ISigbaseNode> copy;
+    com::LONG created = 0;
+    if (com::FAILED(database->CreateNode(copy.put(), &created)) || !copy)
+        return nullptr;
+    const auto definitions = collectionOf(database, &ISigbaseDatabase::get_AttrDefs);
+    forEachItem<ISigbaseAttrDef>(definitions.get(), [&](ISigbaseAttrDef* definition) {
+        ComPtr<ISigbaseAttribute> from;
+        ComPtr<ISigbaseAttribute> to;
+        if (com::FAILED(source->GetAttributeByDef(definition, from.put())) || !from
+            || com::FAILED(copy->GetAttributeByDef(definition, to.put())) || !to)
+            return false;
+        com::BSTR text = nullptr;
+        if (com::FAILED(from->get_ValueText(&text)))
+            return false;
+        ComPtr<ISigbaseAttrDef> own;
+        com::LONG isDefault = 0;
+        com::LONG accepted = 0;
+        if (com::SUCCEEDED(to->get_AttrDef(own.put())) && own && com::SUCCEEDED(from->get_IsDefault(&isDefault))
+            && isDefault)
+            to->ResetToDefault();
+        else
+            to->SetValueText(text, &accepted);
+        com::SysFreeString(text);
+        return false;
+    });
+    com::LONG accepted = 0;
+    copy->SetName(AnsiBstr(newName).get(), &accepted);
+    SetNodeStationAddress(copy.get(), address);
+    ComPtr<ISigbaseCollection> sent;
+    if (com::FAILED(database->GetTxMessagesOfNode(source, sent.put())))
+        return copy;
+    forEachItem<ISigbaseNodeTxMessage>(sent.get(), [&](ISigbaseNodeTxMessage* relation) {
+        ComPtr<ISigbaseMessage> message;
+        if (com::FAILED(relation->get_Message(message.put())) || !message)
+            return false;
+        if (IsJ1939Message(message.get())) {
+            const auto name = MakeUniqueMessageName(database, newName, nameOf(message.get()).value_or(""));
+            if (!name)
+                return false;
+            if (const ComPtr<ISigbaseMessage> duplicate = DuplicateTxMessage(*name, message.get(), copy.get(), database))
+                SetMessageDestination(duplicate.get(), static_cast<std::uint8_t>(kNullAddress), nullptr);
+        } else {
+            ComPtr<ISigbaseNodeTxMessage> shared;
+            com::LONG made = 0;
+            database->CreateNodeTxMessage(copy.get(), message.get(), shared.put(), &made);
+        }
+        return false;
+    });
+    return copy;
+}
+
 } // namespace j1939

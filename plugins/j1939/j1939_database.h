@@ -128,4 +128,9 @@ ComPtr<ISigbaseMessage> DuplicateTxMessage(
 ComPtr<ISigbaseMessage> DuplicateRxMessage(const std::string& newName, ISigbaseMessage* message, ISigbaseNode* node,
     ISigbaseDatabase* database, bool mapAllSignals);
 
+/// A new node named newName with the source node's attribute values and the address; its J1939
+/// transmitted messages are copies addressed from it, the others are shared. The new node, or null.
+ComPtr<ISigbaseNode> InsertNodeCopy(
+    ISigbaseNode* source, const std::string& newName, std::uint8_t address, ISigbaseDatabase* database);
+
 } // namespace j1939

@@ -423,3 +423,30 @@ TEST_F(J1939DatabaseTest, MissingTemplateDefinitionIsCreatedOnce)
 
 } // namespace
 } // namespace j1939
+
+namespace j1939 {
+namespace {
+
+TEST_F(J1939DatabaseTest, NodeCopyDuplicatesJ1939MessagesAndSharesStandardOnes)
+{
+    // Eng sends the J1939 messages EEC1 and EEC3 and the standard message Std.
+    Open(J1939Body("", "BO_ 2566845184 EEC3: 8 Eng\nBO_ 100 Std: 8 Eng\n"));
+    const std::size_t messagesBefore = document->GetDatabase().GetMessageList().size();
+    const ComPtr<ISigbaseNode> copy = InsertNodeCopy(Node("Eng").get(), "Eng_Copy_1", 0x42, database.get());
+    ASSERT_TRUE(copy) << ::testing::PrintToString(ui.texts());
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    EXPECT_EQ(NameOf(copy.get()), "Eng_Copy_1");
+    EXPECT_EQ(GetNodeStationAddress(copy.get()), std::optional<std::uint8_t>(0x42));
+    EXPECT_EQ(document->GetDatabase().GetMessageList().size(), messagesBefore + 2);
+    EXPECT_EQ(CanId("EEC1_Eng_Copy_1"), 0x18FEF142u);
+    EXPECT_EQ(CanId("EEC3_Eng_Copy_1"), 0x18FEF342u);
+    ComPtr<ISigbaseCollection> sent;
+    ASSERT_EQ(copy->get_TxMessages(sent.put()), com::S_OK);
+    EXPECT_TRUE(FindNodeTxMessageById(sent.get(), 0x18FEF142));
+    EXPECT_TRUE(FindNodeTxMessageById(sent.get(), 100));
+    // The source keeps its own messages.
+    EXPECT_TRUE(TransmissionByOtherNode(database.get(), 0x18FEF100, copy.get()));
+}
+
+} // namespace
+} // namespace j1939
