@@ -199,11 +199,10 @@ template <> com::HRESULT EventHandler<editor::kEventGetColumnValue>::Fire(com::I
     return com::S_OK;
 }
 
-/// An opened database gets the message definition "VFrameFormat" in the J1939 modes.
+/// An opened database gets the message definition "VFrameFormat" in the ProtocolType mode.
 template <> com::HRESULT EventHandler<editor::kEventOpenDatabase>::Fire(com::IUnknown* argument)
 {
-    const ProtocolModes modes = currentModes();
-    if (!modes.protocolType && !modes.legacy)
+    if (!currentModes().protocolType)
         return com::S_OK;
     if (const ComPtr<ISigbaseDatabase> database = databaseOfConfiguration(argument))
         EnsureFrameFormatDefinition(database.get());

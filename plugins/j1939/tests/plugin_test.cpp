@@ -155,6 +155,10 @@ TEST_F(J1939PlugInTest, OpeningAJ1939DatabaseAddsTheFrameFormatDefinition)
     // A standard CAN database is left alone.
     Open("BU_: N1\nBO_ 100 M1: 8 N1\n");
     EXPECT_FALSE(HasFrameFormatDefinition());
+    document.reset();
+    // So is one in the legacy mode only.
+    Open("BU_: N1\nBO_ 100 M1: 8 N1\nBA_DEF_ \"J1939PGN\" INT 0 1;\nBA_ \"J1939PGN\" 1;\n");
+    EXPECT_FALSE(HasFrameFormatDefinition());
 }
 
 TEST_F(J1939PlugInTest, AddressCommandUpdatesTheSelectedNodesMessagesAsOneStep)
