@@ -10,7 +10,24 @@ VSgbPlugInEventHandler& handler()
     static VSgbPlugInEventHandler h;
     return h;
 }
+VSgbEventObjects& eventObjects()
+{
+    static VSgbEventObjects objects;
+    return objects;
+}
 } // namespace
+
+VSgbEventObjects SetEventObjects(VSgbEventObjects objects)
+{
+    VSgbEventObjects old = std::move(eventObjects());
+    eventObjects() = std::move(objects);
+    return old;
+}
+
+const VSgbEventObjects& GetEventObjects()
+{
+    return eventObjects();
+}
 
 VSgbPlugInEventHandler SetPlugInEventHandler(VSgbPlugInEventHandler newHandler)
 {

@@ -8,6 +8,8 @@
 
 namespace editor {
 
+class VDataAdRoot;
+
 /// Passes one event of a kind with its argument (the interface of a query object) to the plug-ins.
 using VSgbPlugInEventHandler = std::function<void(int kind, platform::com::IUnknown* argument)>;
 
@@ -15,6 +17,20 @@ using VSgbPlugInEventHandler = std::function<void(int kind, platform::com::IUnkn
 VSgbPlugInEventHandler SetPlugInEventHandler(VSgbPlugInEventHandler handler);
 /// Fires the event through the installed handler; false when there is none.
 bool FirePlugInEvent(int kind, platform::com::IUnknown* argument);
+
+/// Makes an automation object for an event argument and asks it for iid into out: the database object
+/// of the adapter's database, or the object of the adapter itself. Installed by the object model;
+/// without it the arguments answer E_NOTIMPL.
+using VSgbEventObjectMaker = std::function<platform::com::HRESULT(
+    VDataAdRoot& adapter, const platform::com::IID& iid, void** out)>;
+struct VSgbEventObjects
+{
+    VSgbEventObjectMaker database;
+    VSgbEventObjectMaker object;
+};
+/// Installs the makers and returns the ones installed before.
+VSgbEventObjects SetEventObjects(VSgbEventObjects objects);
+const VSgbEventObjects& GetEventObjects();
 
 /// Whether object properties come from user attributes (profile, Attribute_Settings/PropsFromUserAttrs).
 bool IsAttributeMode();

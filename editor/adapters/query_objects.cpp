@@ -1,6 +1,7 @@
 #include "editor/adapters/query_objects.h"
 
 #include "editor/adapters/plugin_events.h"
+#include "editor/automation/sigbase_automation.h"
 #include "editor/data/data_ad.h"
 #include "editor/shell/assertion.h"
 
@@ -16,6 +17,48 @@ namespace editor {
 using namespace platform::com;
 
 namespace {
+
+/// The automation object an argument hands out, as iid; E_NOTIMPL while the object model is not installed.
+template <typename Out>
+HRESULT MakeEventObject(const VSgbEventObjectMaker& maker, VDataAdRoot* bound, const IID& iid, Out** out)
+{
+    if (!maker)
+        return E_NOTIMPL;
+    SgbAssert(bound != nullptr, "mpDataRoot != 0", "SgbCOMEventObjects", 0);
+    return maker(*bound, iid, reinterpret_cast<void**>(out));
+}
+
+/// The answer of Invoke for an operation that hands out an object: the object in the result (released
+/// when there is none), or the failure.
+template <typename Out> HRESULT ObjectResult(HRESULT hr, Out* out, VARIANT* result, EXCEPINFO* exception)
+{
+    if (FAILED(hr))
+        return DispatchFailure(hr, exception);
+    if (!result) {
+        if (out)
+            out->Release();
+        return S_OK;
+    }
+    if constexpr (std::is_same_v<Out, IDispatch>) {
+        result->vt = VT_DISPATCH;
+        result->pdispVal = out;
+    } else {
+        result->vt = VT_UNKNOWN;
+        result->punkVal = out;
+    }
+    return S_OK;
+}
+
+/// The interface the owner of a query is handed out as.
+template <typename Interface> IID OwnerIid()
+{
+    if constexpr (std::is_same_v<Interface, ISigbaseTxType>)
+        return editor::ISigbaseMessage3::iid;
+    else if constexpr (std::is_same_v<Interface, ISigbaseCycleTime> || std::is_same_v<Interface, IZurividIdgTxMethod>)
+        return editor::ISigbaseMessage::iid;
+    else
+        return editor::ISigbaseNodeTxMessage::iid;
+}
 
 /// The object behind the query interfaces other than through its vtable.
 struct IQueryBinding : IUnknown
@@ -50,14 +93,14 @@ public:
         if (!database)
             return E_POINTER;
         *database = nullptr;
-        return E_NOTIMPL;
+        return MakeEventObject(GetEventObjects().database, mObject, editor::ISigbaseDatabase::iid, database);
     }
     HRESULT GetMessage(IDispatch** message) override
     {
         if (!message)
             return E_POINTER;
         *message = nullptr;
-        return E_NOTIMPL;
+        return MakeEventObject(GetEventObjects().object, mObject, OwnerIid<Interface>(), message);
     }
     HRESULT SetValue(Value value) override
     {
@@ -88,14 +131,14 @@ public:
     {
         static const std::array<DispatchMember<VSgbCOMQuery>, 4> members { {
             { 1, u"GetDatabase", 0,
-                [](VSgbCOMQuery& self, const DISPPARAMS&, VARIANT*, EXCEPINFO* e, UINT*) {
+                [](VSgbCOMQuery& self, const DISPPARAMS&, VARIANT* result, EXCEPINFO* e, UINT*) {
                     IDispatch* out = nullptr;
-                    return DispatchFailure(self.GetDatabase(&out), e);
+                    return ObjectResult(self.GetDatabase(&out), out, result, e);
                 } },
             { 2, u"GetMessage", 0,
-                [](VSgbCOMQuery& self, const DISPPARAMS&, VARIANT*, EXCEPINFO* e, UINT*) {
+                [](VSgbCOMQuery& self, const DISPPARAMS&, VARIANT* result, EXCEPINFO* e, UINT*) {
                     IDispatch* out = nullptr;
-                    return DispatchFailure(self.GetMessage(&out), e);
+                    return ObjectResult(self.GetMessage(&out), out, result, e);
                 } },
             { 3, u"SetValue", 1,
                 [](VSgbCOMQuery& self, const DISPPARAMS& params, VARIANT*, EXCEPINFO*, UINT* argumentError) {
@@ -169,14 +212,14 @@ public:
         if (!database)
             return E_POINTER;
         *database = nullptr;
-        return E_NOTIMPL;
+        return MakeEventObject(GetEventObjects().database, mObject, editor::ISigbaseDatabase::iid, database);
     }
     HRESULT get_Object(IUnknown** object) override
     {
         if (!object)
             return E_POINTER;
         *object = nullptr;
-        return E_NOTIMPL;
+        return MakeEventObject(GetEventObjects().object, mObject, IID_IUnknown, object);
     }
     VDataAdRoot* Bound() const override { return mObject; }
 
@@ -184,14 +227,14 @@ public:
     {
         static const std::array<DispatchMember<VSgbCOMValidate>, 2> members { {
             { 1, u"Database", 0,
-                [](VSgbCOMValidate& self, const DISPPARAMS&, VARIANT*, EXCEPINFO* e, UINT*) {
+                [](VSgbCOMValidate& self, const DISPPARAMS&, VARIANT* result, EXCEPINFO* e, UINT*) {
                     IDispatch* out = nullptr;
-                    return DispatchFailure(self.get_Database(&out), e);
+                    return ObjectResult(self.get_Database(&out), out, result, e);
                 } },
             { 2, u"Object", 0,
-                [](VSgbCOMValidate& self, const DISPPARAMS&, VARIANT*, EXCEPINFO* e, UINT*) {
+                [](VSgbCOMValidate& self, const DISPPARAMS&, VARIANT* result, EXCEPINFO* e, UINT*) {
                     IUnknown* out = nullptr;
-                    return DispatchFailure(self.get_Object(&out), e);
+                    return ObjectResult(self.get_Object(&out), out, result, e);
                 } },
         } };
         return members;

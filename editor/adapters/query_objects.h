@@ -14,9 +14,11 @@ class VDataAdRoot;
 
 template <typename Value> struct ISigbaseQuery : platform::com::IDispatch
 {
-    /// The database automation object; E_NOTIMPL and null while the editor has no object model.
+    /// The database automation object (an ISigbaseDatabase); E_NOTIMPL and null while the object
+    /// model is not installed (SetEventObjects).
     virtual platform::com::HRESULT GetDatabase(platform::com::IDispatch** database) = 0;
-    /// The message (or node Tx message) automation object; E_NOTIMPL and null as above.
+    /// The owner's automation object: ISigbaseMessage3 for transmission types, ISigbaseMessage for
+    /// cycle times and methods, ISigbaseNodeTxMessage for the node variants; E_NOTIMPL and null as above.
     virtual platform::com::HRESULT GetMessage(platform::com::IDispatch** message) = 0;
     virtual platform::com::HRESULT SetValue(Value value) = 0;
     /// Texts come back as a new BSTR the caller frees.
@@ -66,8 +68,9 @@ platform::com::LONG AskPlugIns(const platform::com::IID& iid, int kind, VDataAdR
 std::string AskPlugInsText(const platform::com::IID& iid, int kind, VDataAdRoot& object);
 
 /// The object a check hands to the plug-ins with events 25 (a message) and 26 (a node's transmitted
-/// message). Database and object come back as E_NOTIMPL and null while the editor has no object
-/// model; a plug-in in the same process reaches the object through BoundObjectOf.
+/// message): the database object and the object under validation (its IUnknown), each new per call;
+/// E_NOTIMPL and null while the object model is not installed. A plug-in in the same process also
+/// reaches the adapter through BoundObjectOf.
 struct ISigbaseValidate : platform::com::IDispatch
 {
     static constexpr platform::com::IID iid = platform::com::guid("{F464EACA-0720-4A35-94E1-31338F327B42}");

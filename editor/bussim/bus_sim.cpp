@@ -1,8 +1,11 @@
 #include "editor/bussim/bus_sim.h"
 
 #include <algorithm>
+#include <bit>
 #include <ctime>
+#include <functional>
 #include <limits>
+#include <queue>
 
 namespace editor {
 
@@ -31,11 +34,88 @@ struct Node
 {
     Activity activity = Activity::idle;
     int message = -1; ///< of the activity
+    std::uint32_t until = 0; ///< end of the activity: the buffer request or processing end it recorded
     int bufferMessage = -1; ///< the transmit buffer; -1 when empty
     std::uint32_t fill = 0; ///< received frames held
 };
 
-// One run's state: the bus, the nodes and the future event times.
+// A set of small integers with its smallest member found by a word scan: one bit per member and one
+// summary bit per non-empty word.
+class SimRankSet
+{
+public:
+    void Reset(std::size_t size)
+    {
+        mWords.assign((size + 63) / 64, 0);
+        mSummary.assign((mWords.size() + 63) / 64, 0);
+        mCount = 0;
+    }
+    void Assign(std::size_t i, bool member)
+    {
+        std::uint64_t& word = mWords[i >> 6];
+        const std::uint64_t bit = std::uint64_t { 1 } << (i & 63);
+        if (((word & bit) != 0) == member)
+            return;
+        const std::uint64_t wordBit = std::uint64_t { 1 } << ((i >> 6) & 63);
+        if (member) {
+            word |= bit;
+            mSummary[i >> 12] |= wordBit;
+            ++mCount;
+        } else {
+            word &= ~bit;
+            if (word == 0)
+                mSummary[i >> 12] &= ~wordBit;
+            --mCount;
+        }
+    }
+    bool Empty() const { return mCount == 0; }
+    /// The smallest member; -1 when empty.
+    std::int64_t First() const
+    {
+        for (std::size_t s = 0; s < mSummary.size(); ++s)
+            if (mSummary[s] != 0) {
+                const std::size_t w = s * 64 + static_cast<std::size_t>(std::countr_zero(mSummary[s]));
+                return static_cast<std::int64_t>(
+                    w * 64 + static_cast<std::size_t>(std::countr_zero(mWords[w])));
+            }
+        return -1;
+    }
+
+private:
+    std::vector<std::uint64_t> mWords;
+    std::vector<std::uint64_t> mSummary;
+    std::size_t mCount = 0;
+};
+
+// One bit per node, visited in index order. The visit may change the bit of the node it is at.
+class SimNodeMask
+{
+public:
+    void Reset(std::size_t size) { mWords.assign((size + 63) / 64, 0); }
+    void Assign(std::size_t n, bool member)
+    {
+        const std::uint64_t bit = std::uint64_t { 1 } << (n & 63);
+        mWords[n >> 6] = member ? mWords[n >> 6] | bit : mWords[n >> 6] & ~bit;
+    }
+    template <typename Visit> void ForEach(const SimNodeMask* also, Visit visit) const
+    {
+        for (std::size_t w = 0; w < mWords.size(); ++w) {
+            std::uint64_t bits = also ? mWords[w] & also->mWords[w] : mWords[w];
+            while (bits != 0) {
+                visit(static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits))));
+                bits &= bits - 1;
+            }
+        }
+    }
+
+private:
+    std::vector<std::uint64_t> mWords;
+};
+
+// One run's state: the bus, the nodes and the future event times. Every choice "lowest identifier,
+// first in message order" is a rank: the messages sorted by identifier, then index. The jobs a node
+// can take, the frames waiting for each sender's buffer and the frames arbitration may pass over are
+// kept as sets of ranks, updated whenever a counter they depend on moves.
 class Kernel
 {
 public:
@@ -48,9 +128,9 @@ public:
     void BusSimInit();
     void Step(std::uint32_t now);
     bool Busy() const { return mBusBusy; }
-    /// The next event time after now, removing the ones passed; none when the set runs empty.
+    /// The next event time after now, removing the ones passed; none when no event is left.
     std::optional<std::uint32_t> NextTime(std::uint32_t now);
-    void BusSimFreeNodeState() { mNodes.clear(); }
+    void BusSimFreeNodeState();
 
 private:
     void BusSimFinishReception(std::uint32_t now);
@@ -59,9 +139,29 @@ private:
     void BusSimRelease(std::uint32_t now);
     void BusSimScheduleNodes(std::uint32_t now);
     void BusSimArbitrate(std::uint32_t now);
+    void ReleaseMessage(int m, std::uint32_t now);
+    void SetActivity(int n, Activity activity)
+    {
+        const auto i = static_cast<std::size_t>(n);
+        mNodes[i].activity = activity;
+        mIdle.Assign(i, activity == Activity::idle);
+        mPreparing.Assign(i, activity == Activity::preparing);
+        mProcessing.Assign(i, activity == Activity::processing);
+    }
+    /// Node n's transmit buffer; m -1 empties it.
+    void SetBuffer(int n, int m)
+    {
+        Node& node = mNodes[static_cast<std::size_t>(n)];
+        if (node.bufferMessage >= 0)
+            mBuffered.Assign(mBufferRank[static_cast<std::size_t>(node.bufferMessage)], false);
+        node.bufferMessage = m;
+        if (m >= 0)
+            mBuffered.Assign(mBufferRank[static_cast<std::size_t>(m)], true);
+    }
 
     const BusSimMessage& Message(int m) const { return mSet.messages[static_cast<std::size_t>(m)]; }
     std::uint32_t Id(int m) const { return Message(m).identifier; }
+    std::size_t Rank(int m) const { return mRank[static_cast<std::size_t>(m)]; }
     std::uint32_t ReceiveTime(int m, int n) const
     {
         return Message(m).receiveTimes[static_cast<std::size_t>(n)];
@@ -77,8 +177,45 @@ private:
     void AddEvent(std::uint64_t time)
     {
         if (time <= std::numeric_limits<std::uint32_t>::max())
-            mEvents.insert(static_cast<std::uint32_t>(time));
+            mEvents.push(static_cast<std::uint32_t>(time));
     }
+
+    // Set updates after a counter of message m changed. A node's jobs: own job of m at 2 x rank,
+    // reception job at 2 x rank + 1, so that an own job comes before the reception of the same message.
+    void UpdateOwnJob(int m)
+    {
+        const auto n = static_cast<std::size_t>(Message(m).sender);
+        mJobs[n].Assign(2 * Rank(m), Preparation(m).Waiting());
+        mWithJobs.Assign(n, !mJobs[n].Empty());
+    }
+    void UpdateReceptionJob(int m, int n)
+    {
+        const auto i = static_cast<std::size_t>(n);
+        mJobs[i].Assign(2 * Rank(m) + 1, Reception(m, n).Waiting());
+        mWithJobs.Assign(i, !mJobs[i].Empty());
+    }
+    void UpdateTransmitWaiting(int m)
+    {
+        mTransmitWaiting[static_cast<std::size_t>(Message(m).sender)].Assign(
+            Rank(m), Transmission(m).Waiting());
+    }
+    /// Released and not passed over yet at its next instance to transmit.
+    void UpdateCandidate(int m)
+    {
+        const std::int32_t k = Transmission(m).next;
+        mCandidates.Assign(Rank(m),
+            Preparation(m).Waiting() && Recorded(k)
+                && mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m))
+                        .blockingStart
+                    == kNone);
+    }
+
+    struct PendingRelease
+    {
+        std::uint64_t time;
+        int message;
+        bool operator>(const PendingRelease& other) const { return time > other.time; }
+    };
 
     const BusSimMessageSet& mSet;
     BusSimResult& mResult;
@@ -87,9 +224,34 @@ private:
     std::int32_t mK = 0;
     bool mBusBusy = false;
     int mBusMessage = -1;
-    std::set<std::uint32_t> mEvents;
+    /// Future times; a time may be held more than once.
+    std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> mEvents;
     std::vector<Node> mNodes;
+    std::vector<std::uint32_t> mRank; ///< per message
+    std::vector<int> mByRank;
+    std::vector<std::vector<int>> mReceivers; ///< per message, the nodes with a receive time, in order
+    std::vector<SimRankSet> mJobs; ///< per node
+    std::vector<SimRankSet> mTransmitWaiting; ///< per sender
+    SimRankSet mCandidates;
+    /// The frames in transmit buffers, by identifier, then sender (a buffer holds its node's frames).
+    SimRankSet mBuffered;
+    std::vector<std::uint32_t> mBufferRank; ///< per message
+    std::vector<int> mByBufferRank;
+    SimNodeMask mIdle, mPreparing, mProcessing, mWithJobs;
+    /// Messages whose releases come in order (no overlapping bursts), by their next release time.
+    std::priority_queue<PendingRelease, std::vector<PendingRelease>, std::greater<>> mReleases;
+    /// The others: looked at in every step.
+    std::vector<int> mUnorderedReleases;
 };
+
+// Releases come in time order unless a burst starts before the previous one has released all its
+// instances; only then can the instance at a time be released without being the next one.
+bool releasesInOrder(const BusSimMessage& message)
+{
+    if (message.burstCount == 0 || message.burstPeriod == 0)
+        return true;
+    return static_cast<std::uint64_t>(message.cycle) * (message.burstCount - 1u) < message.burstPeriod;
+}
 
 void Kernel::BusSimInit()
 {
@@ -113,7 +275,63 @@ void Kernel::BusSimInit()
     mNodes.assign(static_cast<std::size_t>(mN), Node {});
     mBusBusy = false;
     mBusMessage = -1;
-    mEvents.clear();
+    mEvents = {};
+
+    const auto m = static_cast<std::size_t>(mM);
+    mByRank.resize(m);
+    for (std::size_t i = 0; i < m; ++i)
+        mByRank[i] = static_cast<int>(i);
+    std::stable_sort(mByRank.begin(), mByRank.end(), [this](int a, int b) { return Id(a) < Id(b); });
+    mRank.resize(m);
+    for (std::size_t r = 0; r < m; ++r)
+        mRank[static_cast<std::size_t>(mByRank[r])] = static_cast<std::uint32_t>(r);
+
+    mReceivers.assign(m, {});
+    for (int i = 0; i < mM; ++i)
+        for (int n = 0; n < mN; ++n)
+            if (ReceiveTime(i, n) != 0)
+                mReceivers[static_cast<std::size_t>(i)].push_back(n);
+    mJobs.assign(static_cast<std::size_t>(mN), {});
+    for (SimRankSet& jobs : mJobs)
+        jobs.Reset(2 * m);
+    mTransmitWaiting.assign(static_cast<std::size_t>(mN), {});
+    for (SimRankSet& waiting : mTransmitWaiting)
+        waiting.Reset(m);
+    mCandidates.Reset(m);
+    mByBufferRank = mByRank;
+    std::stable_sort(mByBufferRank.begin(), mByBufferRank.end(), [this](int a, int b) {
+        return Id(a) != Id(b) ? Id(a) < Id(b) : Message(a).sender < Message(b).sender;
+    });
+    mBufferRank.resize(m);
+    for (std::size_t r = 0; r < m; ++r)
+        mBufferRank[static_cast<std::size_t>(mByBufferRank[r])] = static_cast<std::uint32_t>(r);
+    mBuffered.Reset(m);
+    for (SimNodeMask* mask : { &mIdle, &mPreparing, &mProcessing, &mWithJobs })
+        mask->Reset(static_cast<std::size_t>(mN));
+    for (int n = 0; n < mN; ++n)
+        SetActivity(n, Activity::idle);
+
+    mReleases = {};
+    mUnorderedReleases.clear();
+    for (int i = 0; i < mM; ++i) {
+        if (releasesInOrder(Message(i)))
+            mReleases.push({ 0, i }); // every message is looked at in the first step
+        else
+            mUnorderedReleases.push_back(i);
+    }
+}
+
+void Kernel::BusSimFreeNodeState()
+{
+    mNodes = {};
+    mJobs = {};
+    mTransmitWaiting = {};
+    mCandidates = {};
+    mBuffered = {};
+    mIdle = mPreparing = mProcessing = mWithJobs = {};
+    mReceivers = {};
+    mReleases = {};
+    mEvents = {};
 }
 
 void Kernel::Step(std::uint32_t now)
@@ -130,8 +348,8 @@ void Kernel::Step(std::uint32_t now)
 std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
 {
     while (!mEvents.empty()) {
-        const std::uint32_t time = *mEvents.begin();
-        mEvents.erase(mEvents.begin());
+        const std::uint32_t time = mEvents.top();
+        mEvents.pop();
         if (time > now)
             return time;
     }
@@ -140,26 +358,22 @@ std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
 
 void Kernel::BusSimFinishReception(std::uint32_t now)
 {
-    for (int n = 0; n < mN; ++n) {
-        Node& node = mNodes[static_cast<std::size_t>(n)];
-        if (node.activity != Activity::processing)
-            continue;
+    mProcessing.ForEach(nullptr, [&](int n) {
+        const Node& node = mNodes[static_cast<std::size_t>(n)];
         const int m = node.message;
         BusSimCounter& counter = Reception(m, n);
         const std::int32_t k = counter.next;
-        if (!Recorded(k)
-            || mResult.ProcessingEnd(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m),
-                   static_cast<std::uint32_t>(n))
-                != now)
-            continue;
+        if (!Recorded(k) || node.until != now)
+            return;
         counter.next = k + 1;
-        node.activity = Activity::idle;
+        UpdateReceptionJob(m, n);
+        SetActivity(n, Activity::idle);
         // In 64 bits, so that a large latency never wraps into an early limit.
         const std::uint64_t limit
             = BusSimReleaseTime(Message(m), static_cast<std::uint32_t>(k)) + Message(m).maxLatency;
         if (now >= limit)
             mResult.lateFrames.push_back({ now, static_cast<std::uint32_t>(limit), n, m, k });
-    }
+    });
 }
 
 void Kernel::BusSimEndTransmission(std::uint32_t now)
@@ -174,10 +388,9 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
         return;
     const auto uk = static_cast<std::uint32_t>(k);
     const auto um = static_cast<std::uint32_t>(m);
-    for (int n = 0; n < mN; ++n) {
-        if (ReceiveTime(m, n) == 0)
-            continue;
+    for (int n : mReceivers[static_cast<std::size_t>(m)]) {
         ++Reception(m, n).last;
+        UpdateReceptionJob(m, n);
         Node& node = mNodes[static_cast<std::size_t>(n)];
         if (node.fill >= mResult.receiveBufferCapacity) {
             mResult.lostFrames.push_back({ now, n, m, k });
@@ -188,119 +401,122 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
         }
     }
     ++Transmission(m).next;
+    UpdateTransmitWaiting(m);
+    UpdateCandidate(m);
     mBusBusy = false;
     AddEvent(static_cast<std::uint64_t>(now) + 1);
 
     // The sender's buffer takes its waiting frame of the highest priority.
-    Node& sender = mNodes[static_cast<std::size_t>(Message(m).sender)];
-    sender.bufferMessage = -1;
-    for (int other = 0; other < mM; ++other) {
-        if (Message(other).sender != Message(m).sender || !Transmission(other).Waiting())
-            continue;
-        if (sender.bufferMessage < 0 || Id(other) < Id(sender.bufferMessage))
-            sender.bufferMessage = other;
-    }
+    const int sender = Message(m).sender;
+    const std::int64_t next = mTransmitWaiting[static_cast<std::size_t>(sender)].First();
+    SetBuffer(sender, next < 0 ? -1 : mByRank[static_cast<std::size_t>(next)]);
 }
 
 void Kernel::BusSimLoadBuffer(std::uint32_t now)
 {
-    for (Node& node : mNodes) {
-        if (node.activity != Activity::preparing)
-            continue;
+    mPreparing.ForEach(nullptr, [&](int n) {
+        const Node& node = mNodes[static_cast<std::size_t>(n)];
         const int m = node.message;
         BusSimCounter& preparation = Preparation(m);
         const std::int32_t k = preparation.next;
-        if (!Recorded(k))
-            continue;
+        if (!Recorded(k) || node.until != now)
+            return;
         BusSimInstance& instance
             = mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
-        if (instance.bufferRequest != now)
-            continue;
         ++Transmission(m).last;
         instance.bufferEntry = now;
-        node.bufferMessage = m;
+        SetBuffer(n, m);
         ++preparation.next;
-        node.activity = Activity::idle;
+        SetActivity(n, Activity::idle);
+        UpdateTransmitWaiting(m);
+        UpdateOwnJob(m);
+        UpdateCandidate(m);
+    });
+}
+
+void Kernel::ReleaseMessage(int m, std::uint32_t now)
+{
+    const std::optional<std::uint32_t> k = BusSimInstanceAt(Message(m), now);
+    if (k && Recorded(static_cast<std::int32_t>(*k)) && BusSimReleaseTime(Message(m), *k) == now) {
+        ++Preparation(m).last;
+        mResult.Instance(*k, static_cast<std::uint32_t>(m)).release = now;
+        UpdateOwnJob(m);
+        UpdateCandidate(m);
     }
+    const std::uint64_t next = BusSimReleaseTime(Message(m), k ? *k + 1 : 0);
+    AddEvent(next);
+    if (releasesInOrder(Message(m)) && next <= std::numeric_limits<std::uint32_t>::max())
+        mReleases.push({ next, m });
 }
 
 void Kernel::BusSimRelease(std::uint32_t now)
 {
-    for (int m = 0; m < mM; ++m) {
-        const std::optional<std::uint32_t> k = BusSimInstanceAt(Message(m), now);
-        if (k && Recorded(static_cast<std::int32_t>(*k)) && BusSimReleaseTime(Message(m), *k) == now) {
-            ++Preparation(m).last;
-            mResult.Instance(*k, static_cast<std::uint32_t>(m)).release = now;
-        }
-        AddEvent(BusSimReleaseTime(Message(m), k ? *k + 1 : 0));
+    // A message in order has nothing to release before its next release time, which is an event time
+    // and so the time of a step.
+    while (!mReleases.empty() && mReleases.top().time <= now) {
+        const int m = mReleases.top().message;
+        mReleases.pop();
+        ReleaseMessage(m, now);
     }
+    for (int m : mUnorderedReleases)
+        ReleaseMessage(m, now);
 }
 
 void Kernel::BusSimScheduleNodes(std::uint32_t now)
 {
-    for (int n = 0; n < mN; ++n) {
+    // Only node n changes while node n is visited.
+    mIdle.ForEach(&mWithJobs, [&](int n) {
         Node& node = mNodes[static_cast<std::size_t>(n)];
-        if (node.activity != Activity::idle)
-            continue;
-        int chosen = -1;
-        bool own = false;
-        for (int m = 0; m < mM; ++m) {
-            if (Message(m).sender == n && Preparation(m).Waiting() && (chosen < 0 || Id(m) < Id(chosen))) {
-                chosen = m;
-                own = true;
-            }
-            if (ReceiveTime(m, n) != 0 && Reception(m, n).Waiting() && (chosen < 0 || Id(m) < Id(chosen))) {
-                chosen = m;
-                own = false;
-            }
-        }
-        if (chosen < 0)
-            continue;
-        const int m = chosen;
+        const std::int64_t job = mJobs[static_cast<std::size_t>(n)].First();
+        const int m = mByRank[static_cast<std::size_t>(job / 2)];
+        const bool own = job % 2 == 0;
         const auto um = static_cast<std::uint32_t>(m);
 
         if (own) {
             int b = node.bufferMessage;
             if (mSet.bufferReplacement && b >= 0 && b != mBusMessage && Id(b) > Id(m)) {
-                node.bufferMessage = -1; // the displaced frame waits in its transmit counter
+                SetBuffer(n, -1); // the displaced frame waits in its transmit counter
                 b = -1;
             }
             const std::int32_t k = Preparation(m).next;
             if (!Recorded(k))
-                continue;
+                return;
             BusSimInstance& instance = mResult.Instance(static_cast<std::uint32_t>(k), um);
             if (b >= 0) {
                 if (b != mBusMessage && Id(b) > Id(m))
                     instance.blocked = true;
-                continue;
+                return;
             }
             const std::uint32_t t = now + Message(m).preparationTime;
             instance.bufferRequest = t;
-            node.activity = Activity::preparing;
+            SetActivity(n, Activity::preparing);
             node.message = m;
+            node.until = t;
             AddEvent(t);
-            continue;
+            return;
         }
 
         BusSimCounter& reception = Reception(m, n);
         const std::int32_t k = reception.next;
         if (!Recorded(k))
-            continue;
+            return;
         const auto uk = static_cast<std::uint32_t>(k);
         const auto un = static_cast<std::uint32_t>(n);
         if (mResult.ReceptionTime(uk, um, un) == 0) {
             // Lost at this node: skipped without processing.
             reception.next = k + 1;
-            mResult.ProcessingEnd(uk, um, un) = 0;
-            continue;
+            UpdateReceptionJob(m, n);
+            // Its processing end stays 0: only a processing start writes it, once per instance and node.
+            return;
         }
         const std::uint32_t t = now + ReceiveTime(m, n);
-        node.activity = Activity::processing;
+        SetActivity(n, Activity::processing);
         node.message = m;
+        node.until = t;
         AddEvent(t);
         --node.fill;
         mResult.ProcessingEnd(uk, um, un) = t;
-    }
+    });
 }
 
 void Kernel::BusSimArbitrate(std::uint32_t now)
@@ -308,25 +524,19 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     if (mBusBusy)
         return;
     // The released frame of the highest priority that has not been passed over yet.
-    int candidate = -1;
-    for (int m = 0; m < mM; ++m) {
-        if (!Preparation(m).Waiting() || !Recorded(Transmission(m).next))
-            continue;
-        const BusSimInstance& instance = mResult.Instance(
-            static_cast<std::uint32_t>(Transmission(m).next), static_cast<std::uint32_t>(m));
-        if (instance.blockingStart == kNone && (candidate < 0 || Id(m) < Id(candidate)))
-            candidate = m;
-    }
-    int winner = -1;
-    for (const Node& node : mNodes)
-        if (node.bufferMessage >= 0 && (winner < 0 || Id(node.bufferMessage) < Id(winner)))
-            winner = node.bufferMessage;
+    const std::int64_t rank = mCandidates.First();
+    const int candidate = rank < 0 ? -1 : mByRank[static_cast<std::size_t>(rank)];
+    // The buffered frame of the highest priority, on equal identifiers the one of the lower node.
+    const std::int64_t buffered = mBuffered.First();
+    const int winner = buffered < 0 ? -1 : mByBufferRank[static_cast<std::size_t>(buffered)];
 
     if (candidate >= 0 && (winner < 0 || Id(candidate) < Id(winner))) {
         BusSimInstance& instance = mResult.Instance(
             static_cast<std::uint32_t>(Transmission(candidate).next), static_cast<std::uint32_t>(candidate));
-        if (instance.blocked)
+        if (instance.blocked) {
             instance.blockingStart = now;
+            UpdateCandidate(candidate);
+        }
     }
     if (winner < 0)
         return;

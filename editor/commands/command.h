@@ -81,6 +81,8 @@ public:
     /// The command added last; asserts "mCommands.size() != 0".
     VSgbCommand& LastCommand() const;
     std::size_t Size() const { return mCommands.size(); }
+    /// The commands in the order they are done.
+    const std::list<VSgbCommand*>& GetCommands() const { return mCommands; }
 
 private:
     std::list<VSgbCommand*> mCommands;

@@ -3,6 +3,7 @@
 
 #include "mfc/document.h"
 
+#include <memory>
 #include <set>
 
 namespace editor {
@@ -74,6 +75,14 @@ public:
     virtual VSgbDatabase& GetDatabase() = 0;
     /// Sends the hint to the views (no sender, hint number 0).
     virtual void UpdateAllViews(const VSgbUpdateHint& /*hint*/) { }
+
+    /// Held by the automation objects over the document; it expires when the document closes (or
+    /// drops it), so they can tell that their links are gone.
+    std::weak_ptr<const int> GetLifeToken() const { return mLifeToken; }
+    void DropLifeToken() { mLifeToken = std::make_shared<int>(0); }
+
+private:
+    std::shared_ptr<int> mLifeToken = std::make_shared<int>(0);
 };
 
 } // namespace editor

@@ -336,11 +336,25 @@ std::string VAttrDefAd::GetDefaultValueText(bool markDefault) const
     return text;
 }
 
+namespace {
+AttrDefRightsQuery& attrDefRightsQuery()
+{
+    static AttrDefRightsQuery query;
+    return query;
+}
+} // namespace
+
+AttrDefRightsQuery SetAttrDefRightsQuery(AttrDefRightsQuery query)
+{
+    return std::exchange(attrDefRightsQuery(), std::move(query));
+}
+
 int VAttrDefAd::GetModifyRights() const
 {
     SgbAssert(GetDatabase() != nullptr, "db != 0", kSource, 400);
-    // Plug-ins answer through event 60 of the plug-in manager; without one nobody sets a right.
-    return 0;
+    // Plug-ins answer through event 60 of the plug-in host; without one nobody sets a right.
+    const AttrDefRightsQuery& query = attrDefRightsQuery();
+    return query ? query(*this) : 0;
 }
 
 VValidationResult VAttrDefAd::SetObjectType(int type)

@@ -68,6 +68,9 @@ class VSgbAttribute;
 using AttributeRightsQuery = std::function<int(const VSgbAttribute& attribute)>;
 /// Installs the query and returns the one installed before.
 AttributeRightsQuery SetAttributeRightsQuery(AttributeRightsQuery query);
+/// The same for an attribute definition (the plug-in host installs it: event 60).
+using AttrDefRightsQuery = std::function<int(const VAttrDefAd& definition)>;
+AttrDefRightsQuery SetAttrDefRightsQuery(AttrDefRightsQuery query);
 
 /// One attribute of an object: its definition and, when the object has one, its value. Both are
 /// held with counted references.

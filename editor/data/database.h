@@ -72,6 +72,7 @@ template <typename Rowset, int N> class VNodeSigAd;
 using VNodeRxSigAd = VNodeSigAd<VSgbRowsetNodeRxSig, 33>;
 using VNodeTxSigAd = VNodeSigAd<VSgbRowsetNodeTxSig, 34>;
 class VSgbSession;
+class VSgbFilter;
 class VSgbAttribute;
 class VSgbVersionInfoMixin;
 class VSgbRowsetAttrVal;
@@ -148,7 +149,8 @@ public:
     virtual VValidationResultSet OpenWithDataSource(platform::oledb::IDBInitialize* dataSource);
     /// Creates and initialises the provider of the description, then connects; 276 when that fails.
     virtual VValidationResultSet Open(const VSgbDataSourceDesc& description, bool readOnly);
-    /// Closes and lets the data source go, keeping a description for the next Connect.
+    /// Closes and lets the data source go, keeping a description for the next Connect; a database
+    /// without a data source keeps the description it has.
     virtual void Disconnect();
     /// Opens the session and reads every table: 0, 276 or 277.
     virtual VValidationResultSet Connect(bool readOnly);
@@ -172,6 +174,11 @@ public:
     platform::oledb::IDBInitialize* GetDataSource() const { return mDataSource.get(); }
     /// The pending description kept by Disconnect, or null.
     const VSgbDataSourceDesc* GetPendingDataSourceDesc() const { return mPendingDataSourceDesc.get(); }
+
+    /// Whether a control-unit/node relation names the node (key value and status).
+    bool IsNodeInControlUnit(const VNodeAd& node) const;
+    /// Whether a node group of the network holds the object (keys by value and status).
+    bool IsNodeInNetworkNodeGroup(const VNetworkAd& network, const VDataAdRoot& object) const;
 
     /// The text naming the users of each value table ("Message::Signal" joined by ", ").
     const std::map<std::int32_t, std::string>& GetValueTableUsageTexts() const { return mValueTableUsageTexts; }
@@ -377,11 +384,9 @@ public:
     /// keeps it in the table's list and hands it back through newObject: the summary of the typed
     /// creation's set.
     virtual VValidationResult CreateDataAdImp(const VSgbCreateRequest& request, VDataAdRoot*& newObject);
-    /// Writes a copy of the source as a new object (new name, new row) and hands it back.
-    virtual VValidationResult CopyDataAdImp(const VDataAdRoot& /*source*/, VDataAdRoot*& /*newObject*/)
-    {
-        return VValidationResult(282);
-    }
+    /// Writes a copy of the source as a new object (new name, new row) and hands it back: the summary
+    /// of the typed copy of its class; 282 for an object that has no copy.
+    virtual VValidationResult CopyDataAdImp(const VDataAdRoot& source, VDataAdRoot*& newObject);
     /// Deletes the object's row, then undoes its links and takes it off its list (DeleteDataAd of its
     /// class); 282 for a virtual object.
     virtual VValidationResult DeleteDataAdImp(VDataAdRoot& object);
@@ -505,6 +510,173 @@ public:
     /// A value of the definition's default for the object, not stored: the caller owns it.
     VValidationResultSet MakeDefaultAttrValAd(const VSgbKey& object, const VSgbKey& definition,
         VAttrValAd*& newDataAd, const VSgbKey& optKey1 = NoKey(), const VSgbKey& optKey2 = NoKey());
+
+    // Copying a named object (copy.cpp): a new object of the kind named "<source>_Copy_<n>" (the first
+    // name free in the kind's list) with every column of the source's row but its key and its name.
+    // Relations, attribute values and version information are not copied. The answer: 279 when no
+    // free name is left, the creation's set when it made nothing (a missing table), else the set of
+    // the creation and the write, with newDataAd set. A refused name withdraws the new object and
+    // answers the name's refusal. A message copied into a database with the node/transmitted-message
+    // table loses its transmitter.
+
+    VValidationResultSet CopyDataAdImp(const VAttrDefAd& source, VAttrDefAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VControlUnitAd& source, VControlUnitAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VControlUnitGroupAd& source, VControlUnitGroupAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VEnvVarAd& source, VEnvVarAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VMessageAd& source, VMessageAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VNetworkAd& source, VNetworkAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VNodeAd& source, VNodeAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VNodeGroupAd& source, VNodeGroupAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VSignalAd& source, VSignalAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VSignalGroupAd& source, VSignalGroupAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VValueTableAd& source, VValueTableAd*& newDataAd);
+    VValidationResultSet CopyDataAdImp(const VVehicleAd& source, VVehicleAd*& newDataAd);
+
+    /// Copies the attribute values of an object of another database onto the destination, an object
+    /// of this database: for each definition of the object type in source (list order) that this
+    /// database holds by key, the source's value for the keys becomes a new value row of this
+    /// database's definition, and the destination gets the attribute (without a value when source has
+    /// none). 81 without the value table, or a failed insertion's set, ends it; the values inserted
+    /// before stay.
+    VValidationResultSet CopyAttrValues(VSgbDatabase& source, std::int32_t objectType, const VSgbKey& object,
+        const VSgbKey& optKey1, const VSgbKey& optKey2, VDataAdRoot& destination);
+    /// CopyAttrValues with both further keys empty.
+    VValidationResultSet CopyAttrValuesOfObject(
+        VSgbDatabase& source, std::int32_t objectType, const VSgbKey& object, VDataAdRoot& destination);
+    /// The values of a node/signal receive (33) or transmit (34) relation of source: the node's key and
+    /// the signal's key.
+    VValidationResultSet CopyAttrValuesOfNodeRxSig(
+        VSgbDatabase& source, const VNodeRxSigAd& relation, VDataAdRoot& destination);
+    VValidationResultSet CopyAttrValuesOfNodeTxSig(
+        VSgbDatabase& source, const VNodeTxSigAd& relation, VDataAdRoot& destination);
+
+    // Matching tables and counts (maintenance.cpp); the tables are filled, never emptied.
+
+    /// An entry per comparison key of the messages (the first message of a key makes it) with the
+    /// signals of the mappings of every message of that key, in list order.
+    void CollectMessageSignalsByKey(std::map<std::string, std::vector<VSignalAd*>>& table) const;
+    /// Signal key -> value-table key of the signals' value-table links; the value tables no link of
+    /// any object type names.
+    void CollectSignalValueTables(
+        std::map<std::int32_t, std::int32_t>& signalTables, std::set<std::int32_t>& unreferenced) const;
+    int CountAttrDefsOfObjectType(int objectType) const;
+    int CountEnvVarsAccepted(const VSgbFilter& filter) const;
+    std::size_t GetObjectValueTableCount() const;
+    std::size_t GetValueDescriptionCount() const;
+    std::size_t GetValueTableCount() const;
+
+    /// Drops and adds again the key constraints of a Jet database through the provider's commands,
+    /// then reads every table again (also when the provider makes no command): 0, or 282 when the
+    /// command cannot be made or a statement fails (each failure shows its error dialog; the later
+    /// statements still run).
+    VValidationResultSet RebuildJetConstraints();
+
+    // Emptying tables (maintenance.cpp): every row deleted through the provider, then the table's
+    // adapter lists emptied. A table the provider lacks is a broken invariant.
+
+    /// Deletes the row at the head of the table until none is left: S_OK, or the first failure (after
+    /// the provider's error dialog); the rows deleted before stay deleted.
+    platform::com::HRESULT EmptyTable(VSgbRowsetBase& aRowset);
+    /// One table and its lists; false (traced, the lists unchanged) when a row cannot be deleted.
+    bool EmptyTableVehicleNetwork();
+    bool EmptyTableVehicleControlUnit();
+    bool EmptyTableNetworkNode();
+    bool EmptyTableNodeRxSignal();
+    bool EmptyTableMessageSignal();
+    bool EmptyTableSignal();
+    bool EmptyTableMessage();
+    bool EmptyTableNode();
+    bool EmptyTableControlUnit();
+    bool EmptyTableNetwork();
+    bool EmptyTableVehicle();
+    bool EmptyTableGatewaySignal();
+    bool EmptyTableVTEntry();
+    bool EmptyTableMultiplexExt();
+    bool EmptyTableVersionInfo();
+    /// The fourteen tables of objects and relations, relations first, stopping at the first failure;
+    /// attribute definitions and values, variables, value tables, groups and the information row stay.
+    bool EmptyObjectTables();
+
+    // Transferring objects from another open database into this one (transfer.cpp). Per kind, the
+    // source objects the filter accepts (and, where a kind takes both, the second filter too), in the
+    // source's list order, become adapters of this database with the source's row, keys included;
+    // relations find their ends here by the keys of the source's ends (a missing end is a broken
+    // invariant). An empty selection answers Info_Ok without looking at the table; a missing table
+    // answers the kind's code. The first refused row ends the kind (value descriptions and gateway
+    // signals record it and go on); the rows inserted before stay. The answers of the attribute-value
+    // copies are collected too. Nothing of the source changes.
+
+    /// Every kind in an order in which relations find their ends. A message check of the source that
+    /// finds an error (identifiers used twice, two multiplexors) adds 122 and transfers nothing.
+    VValidationResultSet TransferFrom(VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    /// Column_Index of each new definition is 0.
+    VValidationResultSet TransferAttrDefs(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferEnvVars(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferValueTables(VSgbDatabase& source, const VSgbFilter& filter);
+    /// Also remembers each transferred signal by the source signal's key.
+    VValidationResultSet TransferSignals(VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferNodes(VSgbDatabase& source, const VSgbFilter& filter);
+    /// A transmitter that did not come along gives way to the first transmitting node of the source's
+    /// node/transmitted-message relations that did, or to none.
+    VValidationResultSet TransferMessages(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferNetworks(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferVehicles(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferControlUnits(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferMessageSignals(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    /// Base objects, then the receptions per transmitter whose transmitter is here, then base objects
+    /// marked for transmitters of which none is here are marked without them.
+    VValidationResultSet TransferNodeRxSignals(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferNetworkNodes(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferVehicleNetworks(VSgbDatabase& source, const VSgbFilter& filter);
+    /// A missing vehicle or control unit shows the foreign-key message before the assertion.
+    VValidationResultSet TransferVehicleControlUnits(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferControlUnitEnvVars(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferControlUnitNodes(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferControlUnitGroups(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferVehicleControlUnitGroups(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferControlUnitGroupControlUnits(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferNodeGroups(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferNetworkNodeGroups(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferNodeGroupNodes(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferSignalGroups(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferMessageSignalGroups(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferSignalGroupSignalGroups(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferSignalGroupSignals(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferValueDescriptions(VSgbDatabase& source, const VSgbFilter& filter);
+    /// Only the links of signals (with withSignals) and of environment variables (with withEnvVars).
+    VValidationResultSet TransferObjectValueTables(
+        VSgbDatabase& source, const VSgbFilter& filter, bool withSignals, bool withEnvVars);
+    /// Without the table, a database of the own provider takes the relations' attribute values onto
+    /// the message signals of the messages that carry the signal and that the node receives (sends).
+    VValidationResultSet TransferNodeRxSigs(VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferNodeTxSigs(VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    /// A source without the table gives relations derived from its messages' transmitters.
+    VValidationResultSet TransferNodeTxMsgs(VSgbDatabase& source, const VSgbFilter& filter);
+    /// The information row here (when there is one) takes the stamp and the source's name.
+    VValidationResultSet TransferDbInfo(VSgbDatabase& source, const VSgbFilter& filter);
+    VValidationResultSet TransferSignalSubsignals(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    /// The source's rows with new keys, then (own provider) the routes of the second filter's vehicles.
+    VValidationResultSet TransferGatewaySignals(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferVirtMessageSignalAttributes(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferVirtNodeRxSignalAttributes(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    /// The second filter is not asked.
+    VValidationResultSet TransferVTEntries(VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+    VValidationResultSet TransferMultiplexExts(
+        VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter);
+
     /// Whether the database uses extended multiplexing (the flag of the opening for a saving provider).
     bool HasExtendedMultiplexing() const;
     /// The message-signal test of a transfer filter.
@@ -1273,6 +1445,17 @@ private:
     template <typename Ad> void UnlinkDeleted(Ad& dataAd);
     /// Adds the new adapter to its list with the links of its kind.
     template <typename Ad> void ListCreated(Ad& dataAd);
+    /// The frame of one transfer kind: make builds the new adapter over the table from a source adapter,
+    /// after runs once it is listed; attribute values are copied for an object type of 0 or more.
+    template <typename Ad, typename Rowset, typename Make, typename After>
+    VValidationResultSet TransferSelected(VSgbDatabase& source, const std::vector<const Ad*>& selection,
+        Rowset& rowset, int missingCode, int attrObjectType, Make&& make, After&& after);
+    /// EmptyTable with the trace of the failed step; ownTest (when given) names the rowset assertion.
+    bool EmptyTableOf(VSgbRowsetBase& rowset, const char* ownTest, const char* step, int line);
+    /// The node/signal receive (33) or transmit (34) relations of the source's list.
+    template <typename Ad, typename Rowset>
+    VValidationResultSet TransferNodeSigs(VSgbDatabase& source, const VSgbDataAdList<Ad>& list,
+        const VSgbFilter& filter, const VSgbFilter& secondFilter, Rowset& rowset, int objectType);
     /// Steps 5 and 6 of every creation: insert, then list and link; a refused row destroys the adapter.
     template <typename Ad> VValidationResultSet StoreCreated(Ad* created, Ad*& newDataAd);
     /// Attributes of the definition given to (add) or taken from the objects of the object type.

@@ -18,6 +18,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/checks.h"
 #include "editor/data/data_ad_list.h"
+#include "editor/database/internal/list_created.h"
 #include "editor/database/internal/source_name.h"
 #include "editor/database/session.h"
 #include "editor/globals/code_texts.h"
@@ -55,24 +56,6 @@ template <typename Rowset> Rowset* OpenTable(Rowset& rowset)
 }
 
 } // namespace
-
-template <typename Ad> void VSgbDatabase::ListCreated(Ad& dataAd)
-{
-    DataAdList(dataAd).AddDataAd(dataAd);
-    if constexpr (std::is_same_v<Ad, VAttrDefAd>) {
-        mAttrDefs->Sort([](const VAttrDefAd& a, const VAttrDefAd& b) { return a < b; });
-        MoveAttributes(dataAd, dataAd.GetAttrObjectType(), true);
-    } else if constexpr (std::is_same_v<Ad, VMessageSignalAd>) {
-        dataAd.GetMessageAd().AddMessageSignal(&dataAd);
-        dataAd.GetSignalAd().AddMessageSignal(&dataAd);
-        UnlinkMultiplexExtensions();
-    } else if constexpr (std::is_same_v<Ad, VMultiplexExtAd>) {
-        UnlinkMultiplexExtensions();
-    } else if constexpr (std::is_same_v<Ad, VNodeRxSignalAd>) {
-        dataAd.GetNodeAd().AddRxSignal(&dataAd);
-        dataAd.GetMessageSignalAd().AddRxSignal(&dataAd);
-    }
-}
 
 template <typename Ad> VValidationResultSet VSgbDatabase::StoreCreated(Ad* created, Ad*& newDataAd)
 {

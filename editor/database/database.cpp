@@ -301,16 +301,19 @@ void VSgbDatabase::Disconnect()
 {
     Close();
     mSigbaseSession->Close();
-    auto desc = std::make_unique<VSgbDataSourceDesc>();
     if (mDataSource) {
+        auto desc = std::make_unique<VSgbDataSourceDesc>();
         platform::com::ComPtr<IPersist> persist;
         if (SUCCEEDED(mDataSource->QueryInterface(IPersist::iid, persist.putVoid())))
             persist->GetClassID(&desc->clsid);
         consumer::GetDataSourceProperty(
             mDataSource.get(), DBPROPSET_DATASOURCEINFO, DBPROP_DATASOURCENAME, desc->dataSourceName);
         desc->second = desc->dataSourceName;
+        mPendingDataSourceDesc = std::move(desc);
+    } else if (!mPendingDataSourceDesc) {
+        // Without a data source (a second Disconnect) the description kept before still names the file.
+        mPendingDataSourceDesc = std::make_unique<VSgbDataSourceDesc>();
     }
-    mPendingDataSourceDesc = std::move(desc);
     mDataSource.reset();
     mTablesRetrievedOk = false;
 }

@@ -124,13 +124,19 @@ bool CheckOleDbResult(com::HRESULT hr, com::IUnknown* object, com::REFIID iid, i
     OleDbErrorReport report;
     report.hr = hr;
     report.iid = iid;
+    report.object = object;
+    com::ComPtr<com::IErrorInfo> pending;
+    com::GetErrorInfo(0, pending.put());
+    com::SetErrorInfo(0, pending.get());
     report.records = CollectOleDbErrors(object, iid);
     for (OleDbErrorRecord& record : report.records)
         if (record.hr == 0)
             record.hr = hr; // a plain error object describes the failed call itself
-    if (dialog())
+    if (dialog()) {
+        com::SetErrorInfo(0, pending.get());
         dialog()(report);
-    else
+        com::SetErrorInfo(0, nullptr);
+    } else
         platform::ui::messageBox(
             ComposeOleDbErrorText(report), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
     return true;

@@ -26,10 +26,13 @@ struct OleDbErrorReport
     platform::com::HRESULT hr = 0; ///< the failed call's result
     platform::com::IID iid; ///< the interface that failed
     std::vector<OleDbErrorRecord> records; ///< in the order the provider added them
+    /// The object the failed call was made on (may be null); valid while the dialog runs.
+    platform::com::IUnknown* object = nullptr;
 };
 
 /// Shows the OLE DB errors dialog modally. Programs install the dialog; without one the records are
-/// shown in a message box through platform::ui.
+/// shown in a message box through platform::ui. While the dialog runs, the thread's error object is the
+/// failed call's again, so that the dialog can list the records itself (ReadOleDbErrorListing).
 using OleDbErrorsDialogHandler = std::function<void(const OleDbErrorReport&)>;
 /// Installs the dialog (empty: the message box); returns the previous one.
 OleDbErrorsDialogHandler SetOleDbErrorsDialogHandler(OleDbErrorsDialogHandler handler);

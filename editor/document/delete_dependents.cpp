@@ -14,6 +14,7 @@
 #include "editor/commands/assignment_command.h"
 #include "editor/commands/delete_command.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/document/assign_object.h"
 #include "editor/document/internal/delete_frame.h"

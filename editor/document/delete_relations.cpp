@@ -13,6 +13,7 @@
 #include "editor/adapters/vt_entry_ad.h"
 #include "editor/commands/delete_command.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/document/assign_object.h"
 #include "editor/document/internal/delete_frame.h"

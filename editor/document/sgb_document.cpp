@@ -115,6 +115,8 @@ void VSgbDatabaseDocument::SaveListLayouts()
 void VSgbDatabaseDocument::OnCloseDocument()
 {
     SaveListLayouts();
+    FireDocumentEvent(kEventCloseDatabase, *this);
+    DropLifeToken();
     CDocument::OnCloseDocument();
 }
 
@@ -193,6 +195,8 @@ bool VSgbDatabaseDocument::OpenDatabase(const VSgbDataSourceDesc& description, b
     SetPathName(name, false);
     SetTitleFromName(name);
     ChooseInternalPlugIn();
+    // Plug-ins register their list columns before the column settings are read.
+    FireDocumentEvent(kEventInitColumns, *this);
     LoadListLayouts();
     return true;
 }
@@ -247,6 +251,7 @@ bool VSgbDatabaseDocument::DoFileSave()
 
 void VSgbDatabaseDocument::DeleteContents()
 {
+    DropLifeToken();
     mDatabase->Close();
 }
 

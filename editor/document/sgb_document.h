@@ -307,6 +307,26 @@ public:
     /// answered Yes (No turns the setting off). A length the identifier format refuses is returned.
     VValidationResultSet AdaptMessageDlc(VMessageAd& message, VSgbDoneCommands& doneCommands);
 
+    // Attribute values between databases and attribute definitions with their values
+    // (attribute_take_over.cpp).
+
+    /// Equal object and value types and, for enumerations, the same value texts; otherwise 86 joins
+    /// the result and the answer is false.
+    bool IsAttrDefCompatible(const VAttrDefAd& other, const VAttrDefAd& own, VValidationResultSet& result) const;
+    /// Gives the target object, for every attribute of the source object (of another document) whose
+    /// definition this database has by name and compatible, the source's effective value, set or
+    /// default: new values created, differing ones assigned, every step a command of doneCommands. The
+    /// history first brings missing definitions over. A refused creation ends it. Neither asks CanModify
+    /// nor defers updates: the caller's operation does. Returns result.
+    VValidationResultSet& TakeOverAttributeValues(VValidationResultSet& result, VDataAdRoot& target,
+        VDataAdRoot& source, int sourceObjectType, VSgbDoneCommands& doneCommands,
+        VSgbDatabaseDocument& sourceDocument, VSgbDiffListViewImportHistory& history);
+    /// Copies the definition with the values it carries (values of definitions for attribute
+    /// definitions): one undo step in doneCommands, or in a list of its own registered first. Read-only:
+    /// 204, newObject untouched. A refused copy is returned as it is; a refused value does not stop the
+    /// others. newObject is the copy, or null. Returns result.
+    VValidationResultSet& CopyDataAdDeep(VValidationResultSet& result, const VAttrDefAd& source, VAttrDefAd*& newObject,
+        VSgbDoneCommands* doneCommands = nullptr);
     // Deleting objects and relations (delete_objects.cpp, delete_relations.cpp, delete_dependents.cpp).
     // Each refuses with CanModify's code while read-only; otherwise, with view updates deferred, the
     // object's dependents and then the object are deleted as one undo step: registered by itself, or
@@ -386,27 +406,6 @@ public:
     /// Without extended multiplexing: the message's multiplexor groups that name the message signal as
     /// their multiplexor lose that reference.
     VValidationResultSet RemoveMultiplexorReferences(VMessageSignalAd& messageSignal, VSgbDoneCommands* doneCommands);
-
-    // Attribute values between databases and attribute definitions with their values
-    // (attribute_take_over.cpp).
-
-    /// Equal object and value types and, for enumerations, the same value texts; otherwise 86 joins
-    /// the result and the answer is false.
-    bool IsAttrDefCompatible(const VAttrDefAd& other, const VAttrDefAd& own, VValidationResultSet& result) const;
-    /// Gives the target object, for every attribute of the source object (of another document) whose
-    /// definition this database has by name and compatible, the source's effective value, set or
-    /// default: new values created, differing ones assigned, every step a command of doneCommands. The
-    /// history first brings missing definitions over. A refused creation ends it. Neither asks CanModify
-    /// nor defers updates: the caller's operation does. Returns result.
-    VValidationResultSet& TakeOverAttributeValues(VValidationResultSet& result, VDataAdRoot& target,
-        VDataAdRoot& source, int sourceObjectType, VSgbDoneCommands& doneCommands,
-        VSgbDatabaseDocument& sourceDocument, VSgbDiffListViewImportHistory& history);
-    /// Copies the definition with the values it carries (values of definitions for attribute
-    /// definitions): one undo step in doneCommands, or in a list of its own registered first. Read-only:
-    /// 204, newObject untouched. A refused copy is returned as it is; a refused value does not stop the
-    /// others. newObject is the copy, or null. Returns result.
-    VValidationResultSet& CopyDataAdDeep(VValidationResultSet& result, const VAttrDefAd& source, VAttrDefAd*& newObject,
-        VSgbDoneCommands* doneCommands = nullptr);
 
     /// Keeps the filter for the next list that opens (asserts "filterIn"), deleting one still pending.
     void SetPendingFilter(std::unique_ptr<VSgbFilter> filter);

@@ -3,6 +3,8 @@
 // the event kinds. Plug-ins are built with the same compiler as the editor, so the slot order binds.
 #pragma once
 
+#include "editor/automation/sigbase_automation.h"
+
 #include "platform/com/dispatch.h"
 #include "platform/com/enum_variant.h"
 
@@ -28,16 +30,6 @@ using SigbasePlugInGetModuleParametersFn = bool (*)(
 using GetPlugInGUIDFn = platform::com::GUID (*)();
 using DllGetClassObjectFn = platform::com::HRESULT (*)(
     platform::com::REFCLSID clsid, platform::com::REFIID iid, void** object);
-
-/// The database automation object handed to COM features (its operations belong to the automation
-/// object model).
-struct ISigbaseDatabase2 : platform::com::IDispatch
-{
-    static constexpr platform::com::IID iid = platform::com::guid("{054A4C4F-DFF6-47DB-8AD0-86C5817F9A47}");
-
-protected:
-    ~ISigbaseDatabase2() = default;
-};
 
 struct ISigbasePlugIns : platform::com::IDispatch
 {

@@ -151,6 +151,15 @@ VSgbPlugInAutomation SetPlugInAutomation(VSgbPlugInAutomation automation)
     return std::exchange(automationCreators(), std::move(automation));
 }
 
+void FireDocumentEvent(int kind, VSgbDocument& document)
+{
+    const VSgbPlugInAutomation& creators = automationCreators();
+    if (!creators.createConfiguration)
+        return;
+    com::ComPtr<com::IUnknown> configuration = creators.createConfiguration(document);
+    FirePlugInEvent(kind, configuration.get());
+}
+
 VSgbPlugInManager::VSgbPlugInManager() = default;
 
 VSgbPlugInManager::~VSgbPlugInManager()
@@ -158,6 +167,7 @@ VSgbPlugInManager::~VSgbPlugInManager()
     if (mHandlerInstalled) {
         SetPlugInEventHandler(std::move(mPreviousHandler));
         SetAttributeRightsQuery(std::move(mPreviousRightsQuery));
+        SetAttrDefRightsQuery(std::move(mPreviousDefRightsQuery));
     }
     if (mHoldsMapping)
         GetEditorContext().SetTxTypeMapping(nullptr);
@@ -172,6 +182,7 @@ void VSgbPlugInManager::Init(const std::string& folder)
         mPreviousHandler = SetPlugInEventHandler(
             [this](int kind, com::IUnknown* argument) { FireEvent(kind, argument, IsFirstOnlyEvent(kind)); });
         mPreviousRightsQuery = SetAttributeRightsQuery(&GetAttributeModifyRights);
+        mPreviousDefRightsQuery = SetAttrDefRightsQuery(&GetAttrDefModifyRights);
         mHandlerInstalled = true;
     }
     LoadPlugIns(folder);

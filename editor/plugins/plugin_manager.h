@@ -15,6 +15,7 @@
 
 namespace editor {
 
+class VAttrDefAd;
 class VSgbAttribute;
 class VSgbDocument;
 
@@ -38,9 +39,14 @@ struct VSgbPlugInAutomation
     std::function<platform::com::ComPtr<platform::com::IUnknown>(
         int objectType, VDataAdRoot& adapter, VSgbDocument& document)>
         createObject;
+    /// The configuration object of a document, for the document events (open 1 and 0, close 5).
+    std::function<platform::com::ComPtr<platform::com::IUnknown>(VSgbDocument& document)> createConfiguration;
 };
 /// Installs the creators; returns the ones installed before.
 VSgbPlugInAutomation SetPlugInAutomation(VSgbPlugInAutomation automation);
+/// Fires a document event (kEventInitColumns, kEventOpenDatabase, kEventCloseDatabase) with a new
+/// configuration object of the document; nothing while the object model is not installed.
+void FireDocumentEvent(int kind, VSgbDocument& document);
 
 class VSgbPlugInManager
 {
@@ -111,6 +117,7 @@ private:
     std::string mInfoText;
     std::function<void(int, platform::com::IUnknown*)> mPreviousHandler;
     std::function<int(const VSgbAttribute&)> mPreviousRightsQuery;
+    std::function<int(const VAttrDefAd&)> mPreviousDefRightsQuery;
 };
 
 /// Events are off while it lives; the state before comes back at its end.

@@ -242,14 +242,23 @@ PropertySetDefinition rowsetProperties(bool writable)
                 u"Updatability" } } };
 }
 
+/// The DeleteRows calls of every rowset of the process.
+std::size_t& deleteRowsCalls()
+{
+    static std::size_t calls = 0;
+    return calls;
+}
+
 class TestRowset : public RowsetImpl, public IRowsetChange
 {
 public:
-    TestRowset(std::span<const ProviderColumn> columns, SharedRows rows, std::size_t unreadable, bool writable)
+    TestRowset(std::span<const ProviderColumn> columns, SharedRows rows, std::size_t unreadable, bool writable,
+        std::size_t deletable = static_cast<std::size_t>(-1))
         : RowsetImpl(rowsetProperties(writable))
         , mColumns(columns)
         , mRows(std::move(rows))
         , mUnreadable(unreadable)
+        , mDeletable(deletable)
     {
         SetStatusArrayOffset(offsetof(TestRow, status));
     }
@@ -265,6 +274,14 @@ public:
     // IRowsetChange: integers and texts of the bound columns; a text longer than its column is refused.
     HRESULT DeleteRows(HCHAPTER, DBCOUNTITEM count, const HROW rows[], DBROWSTATUS statuses[]) override
     {
+        ++deleteRowsCalls();
+        if (mDeletable == 0) {
+            for (DBCOUNTITEM i = 0; statuses && i < count; ++i)
+                statuses[i] = DBROWSTATUS_E_INVALID;
+            return DB_E_ERRORSOCCURRED;
+        }
+        if (mDeletable != static_cast<std::size_t>(-1))
+            --mDeletable;
         std::vector<std::size_t> gone;
         HRESULT hr = platform::com::S_OK;
         for (DBCOUNTITEM i = 0; i < count; ++i) {
@@ -353,6 +370,7 @@ private:
     std::span<const ProviderColumn> mColumns;
     SharedRows mRows;
     std::size_t mUnreadable;
+    std::size_t mDeletable; ///< deletions left before the table refuses them; -1 for no limit
 };
 
 /// The TABLES schema rowset: one row per table the provider offers.
@@ -477,10 +495,12 @@ public:
             rows = std::make_shared<std::vector<TestRow>>(table->rows(content));
         }
         const auto unreadable = content.unreadableRow.find(std::u16string(name));
+        const auto refused = content.refusedDeletion.find(std::u16string(name));
         Object<TestRowset>* created = nullptr;
         HRESULT hr = Object<TestRowset>::CreateHeld(nullptr, &created, table->columns, std::move(rows),
             unreadable == content.unreadableRow.end() ? static_cast<std::size_t>(-1) : unreadable->second,
-            content.writable);
+            content.writable,
+            refused == content.refusedDeletion.end() ? static_cast<std::size_t>(-1) : refused->second);
         if (FAILED(hr))
             return hr;
         hr = created->SetRowsetProperties(setCount, sets);
@@ -621,6 +641,11 @@ void SetTestTableContent(const std::string& path, TestTableContent content)
     auto& written = writtenTables();
     for (auto it = written.begin(); it != written.end();)
         it = it->first.first == key ? written.erase(it) : std::next(it);
+}
+
+std::size_t TestDeleteRowsCalls()
+{
+    return deleteRowsCalls();
 }
 
 std::vector<std::u16string> TestTableNames()

@@ -8,6 +8,7 @@
 
 #include "platform/com/guid.h"
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -40,6 +41,8 @@ struct TestTableContent
     std::optional<std::vector<VGatewaySignal>> gatewaySignals;
     /// Tables whose row at that position (from 0) cannot be read: GetData fails on it.
     std::map<std::u16string, std::size_t> unreadableRow;
+    /// Tables that refuse DeleteRows once a rowset of theirs has deleted that many rows.
+    std::map<std::u16string, std::size_t> refusedDeletion;
     /// The real provider opens the same path too and serves every table this one does not (but not
     /// its save interface: the database is one without a saving provider).
     bool overDbc = false;
@@ -52,6 +55,8 @@ struct TestTableContent
 void RegisterTestTablesProvider();
 /// Sets the rows a data source initialised with path offers to rowsets opened afterwards.
 void SetTestTableContent(const std::string& path, TestTableContent content);
+/// How often a rowset of this provider was asked to delete rows in this process.
+std::size_t TestDeleteRowsCalls();
 /// The names of the tables the provider offers.
 std::vector<std::u16string> TestTableNames();
 

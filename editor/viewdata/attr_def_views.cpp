@@ -162,6 +162,8 @@ VValidationResultSet VSgbViewAttrDef::CopyToDocument(
         result.Append(assign->Do(false));
         delete copy;
         command.AddCommand(*assign);
+        if (result.Type() < 120)
+            TakeOverAttributes(target, *counterpart, *this, command, state, result);
     }
     state.handled.insert(&mData);
     return result;

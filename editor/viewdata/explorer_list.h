@@ -29,6 +29,14 @@ class VSgbViewVehicleControlUnits;
 class VSgbViewVehicleNetworks;
 class VSgbViewVehicleNetwork;
 class VSgbViewVehicles;
+class VSgbViewMessage;
+class VSgbViewMessageSignal;
+class VSgbViewMessages;
+class VSgbViewNodes;
+class VSgbViewAttrDefs;
+class VSgbViewNodeTxMessages;
+class VSgbViewNodeTxMsg;
+class VSgbViewNode;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
 class VSgbViewSignal;
@@ -71,6 +79,19 @@ public:
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnitNode& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignal& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignalSubsignal& owner, const VSgbUpdateHint* hint) = 0;
+    /// A message's signals; a node's sent and received signals.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessage& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNode& owner, const VSgbUpdateHint* hint) = 0;
+    /// The signals of a message signal's message.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessageSignal& owner, const VSgbUpdateHint* hint) = 0;
+    /// Every node, every message of the database.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodes& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessages& owner, const VSgbUpdateHint* hint) = 0;
+    /// Every attribute definition; the messages a node sends.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewAttrDefs& owner, const VSgbUpdateHint* hint) = 0;
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxMessages& owner, const VSgbUpdateHint* hint) = 0;
+    /// The signals of a node/transmitted-message row's message.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxMsg& owner, const VSgbUpdateHint* hint) = 0;
     /// Attribute definitions are no list owners: the explorer fails the assertion "0".
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewAttrDef& owner, const VSgbUpdateHint* hint) = 0;
     /// Every value table; a table's or a description's own row.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "editor/data/data_ad.h"
+#include "editor/document/import_history.h"
 #include "editor/validate/validation_result.h"
 #include "editor/viewdata/diff_data.h"
 
@@ -85,6 +86,8 @@ struct VSgbTakeOverState
 {
     int mode = 0;
     std::set<VDataAdRoot*> handled;
+    /// Whether the target was already offered the attribute definitions it lacks.
+    VSgbDiffListViewImportHistory history;
 };
 
 /// Drop effects a target answers.

@@ -2,6 +2,8 @@
 
 #include "editor/commands/command.h"
 
+#include <memory>
+
 #include <utility>
 
 namespace editor {
@@ -27,6 +29,16 @@ void AskOverwrite(const std::string& objectName, int& mode)
         return;
     // Without the take-over dialog nothing existing is overwritten.
     mode = OverwriteQuestionSlot() ? OverwriteQuestionSlot()(objectName) : 1;
+}
+
+void TakeOverAttributes(VSgbDatabaseDocument& target, VDataAdRoot& counterpart, VSgbViewDataRoot& source,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, VValidationResultSet& result)
+{
+    auto values = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+    target.TakeOverAttributeValues(result, counterpart, source.GetData(), source.GetData().GetObjectType(), *values,
+        source.GetDocument(), state.history);
+    if (values->Size() != 0)
+        command.AddCommand(*values.release());
 }
 
 void TraceViewResult(unsigned stringId, const VValidationResultSet& result, const char* expression, int line)

@@ -32,6 +32,11 @@ void AskOverwrite(const std::string& objectName, int& mode);
 /// The warning of a take-over that finds no place for an object in the target.
 inline constexpr int kTakeOverNotOffered = 2;
 
+/// Gives the counterpart in the target the attribute values the source object has (set or default)
+/// in the source view's document; their commands, if any, join command as one list.
+void TakeOverAttributes(VSgbDatabaseDocument& target, VDataAdRoot& counterpart, VSgbViewDataRoot& source,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, VValidationResultSet& result);
+
 /// The trace of a result above 243 with the string-table text of the id.
 void TraceViewResult(unsigned stringId, const VValidationResultSet& result, const char* expression, int line);
 
@@ -47,6 +52,7 @@ inline VSgbDataAdList<VControlUnitAd>& AdaptersOf(VSgbDatabase& database, const 
 inline VSgbDataAdList<VNetworkAd>& AdaptersOf(VSgbDatabase& database, const VNetworkAd*) { return database.GetNetworkList(); }
 inline VSgbDataAdList<VSignalAd>& AdaptersOf(VSgbDatabase& database, const VSignalAd*) { return database.GetSignalList(); }
 inline VSgbDataAdList<VNodeAd>& AdaptersOf(VSgbDatabase& database, const VNodeAd*) { return database.GetNodeList(); }
+inline VSgbDataAdList<VMessageAd>& AdaptersOf(VSgbDatabase& database, const VMessageAd*) { return database.GetMessageList(); }
 
 template <typename Ad, int N> class VSgbViewDataEntityBase : public VSgbViewData<Ad, N>
 {
@@ -160,6 +166,8 @@ public:
             auto* assign = new VSgbAssignmentCommand<Ad>(*counterpart, this->mData, target, false);
             result.Append(assign->Do(false));
             command.AddCommand(*assign);
+            if (result.Type() < 120)
+                TakeOverAttributes(target, *counterpart, *this, command, state, result);
         }
         state.handled.insert(&this->mData);
         return result;

@@ -1,5 +1,6 @@
 #include "editor/viewdata/view_factory.h"
 
+#include "editor/viewdata/node_views.h"
 #include "editor/viewdata/view_data_root.h"
 
 #include <utility>
@@ -23,7 +24,9 @@ VSgbViewCreator<VNodeAd> SetNodeViewCreator(VSgbViewCreator<VNodeAd> creator)
 
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeAd& adapter, int listKind)
 {
-    return NodeCreatorSlot() ? NodeCreatorSlot()(document, adapter, listKind) : nullptr;
+    if (NodeCreatorSlot())
+        return NodeCreatorSlot()(document, adapter, listKind);
+    return std::make_unique<VSgbViewNode>(adapter, document, 30);
 }
 
 } // namespace editor

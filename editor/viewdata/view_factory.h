@@ -12,9 +12,13 @@ class VSgbDatabaseDocument;
 class VSgbViewDataRoot;
 class VAttrDefAd;
 class VControlUnitAd;
+class VDataAdRoot;
 class VControlUnitEnvVarAd;
 class VControlUnitNodeAd;
 class VEnvVarAd;
+class VMessageAd;
+class VMessageSignalAd;
+class VNodeTxMsgAd;
 class VNetworkAd;
 class VNetworkNodeAd;
 class VNodeAd;
@@ -29,9 +33,14 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VControlUnitEnvVarAd& 
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VControlUnitNodeAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalSubsignalAd& adapter, int listKind);
-/// Nodes: the creator installed below, else null.
+/// The database's node and message folders; null for other folders.
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VDataAdRoot& folder, int listKind);
+/// Nodes: the creator installed below, else a node view.
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeAd& adapter, int listKind);
 /// Always at list kind 30 (env_var_views.cpp).
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VEnvVarAd& adapter, int listKind);

@@ -171,6 +171,7 @@ void ChannelListPanel::setEmptyText(const vork::String& text)
     emptyNotice_->InvalidateBestSize();
     emptyNotice_->Fit();
     emptyNotice_->GetParent()->Layout();
+    updateButtons();
 }
 
 void ChannelListPanel::setOwnerProxy(vork::ModelProxy* proxy)
@@ -286,7 +287,8 @@ void ChannelListPanel::updateButtons()
 {
     addButton_->Enable(channelModel_ != nullptr);
     removeButton_->Enable(channelModel_ != nullptr && !grid_->selection().isEmpty());
-    const bool empty = !channelModel_ || channelModel_->rowCount() == 0;
+    // An empty notice text means the list shows no notice at all.
+    const bool empty = (!channelModel_ || channelModel_->rowCount() == 0) && !emptyNotice_->label()->GetLabel().empty();
     if (empty != emptyNotice_->IsShown()) {
         emptyNotice_->Show(empty);
         emptyNotice_->GetParent()->Layout();

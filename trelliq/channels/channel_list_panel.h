@@ -45,6 +45,7 @@ public:
     /// Takes the setup's filter model for the filter (plus 8 unless predefined channels are shown),
     /// announces it, and selects again the remembered channels it still lists.
     void rebuild();
+    /// The notice of an empty list; an empty text shows no notice.
     void setEmptyText(const vork::String& text);
     /// A model layer of the owner between the sort proxy and the channel model (null removes it).
     void setOwnerProxy(vork::ModelProxy* proxy);

@@ -437,6 +437,20 @@ template <class T> void MultiGaugeProperty<T>::setValueText(const vork::String& 
     changed.emit();
 }
 
+TagsGaugeProperty::TagsGaugeProperty(
+    std::shared_ptr<PropInfo> info, Setup* setup, const vork::GuardedObject* object, SetupItemPtr item)
+    : GaugePropertyT<vork::String>(std::move(info), GaugePropertyKind::Tags, setup, object,
+        [] { return vork::translate(vork::String("{tags}")); }, Setter())
+    , item_(std::move(item))
+{
+}
+
+TagsGaugeProperty::EditorFactory& TagsGaugeProperty::editorFactory()
+{
+    static EditorFactory factory;
+    return factory;
+}
+
 template class GaugePropertyT<vork::String>;
 template class GaugePropertyT<std::int16_t>;
 template class GaugePropertyT<double>;

@@ -18,6 +18,7 @@
 class Channel;
 class Graphic;
 class Setup;
+class wxWindow;
 
 /// What a property edits; properties of several gauges combine only when their kinds are equal.
 enum class GaugePropertyKind : int {
@@ -34,6 +35,7 @@ enum class GaugePropertyKind : int {
     InputFilter, ///< the cell shows no text; set through its value
     Enum,
     Graphic, ///< a graphic of the setup; never set from text
+    Tags, ///< an item's tag list, edited by the tags editor; never set from text
 };
 
 /// One property. Writing a value the object does not hold yet runs the setter inside one undoable
@@ -285,6 +287,28 @@ private:
     Getter getter_;
     Setter setter_;
     Policy policy_;
+};
+
+/// The "{tags}" row of one object: a read-only placeholder text and the item whose tags the
+/// property panel's tags editor edits. It never combines over several objects.
+class TagsGaugeProperty final : public GaugePropertyT<vork::String>
+{
+public:
+    /// The editor control of such a row (parent window, item); installed by the program, empty
+    /// until then (the panel then shows the placeholder).
+    using EditorFactory = std::function<wxWindow*(wxWindow* parent, const SetupItemPtr& item)>;
+
+    TagsGaugeProperty(std::shared_ptr<PropInfo> info, Setup* setup, const vork::GuardedObject* object, SetupItemPtr item);
+
+    const SetupItemPtr& item() const { return item_; }
+    std::shared_ptr<GaugeProperty> combine(const std::vector<std::shared_ptr<GaugeProperty>>&) override
+    {
+        return nullptr;
+    }
+    static EditorFactory& editorFactory();
+
+private:
+    SetupItemPtr item_;
 };
 
 /// The properties of the same key and kind of several gauges: reads the first, writes all in one

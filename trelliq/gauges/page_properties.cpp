@@ -82,7 +82,7 @@ void buildPageProperties(ScreenPage& page, Properties& properties)
     if (page.supportsEnable())
         properties.add(std::make_shared<Flag>(info(keys.enabled, "screen", "Screen"), GaugePropertyKind::Flag,
             setup, p, [p] { return p->isEnabled(); }, [p](const bool& v) { p->setEnabled(v); }));
-    placeholder(keys.tags, "tags", "Tags", "{tags}");
+    properties.add(std::make_shared<TagsGaugeProperty>(info(keys.tags, "tags", "Tags"), setup, p, page.item()));
     properties.add(std::make_shared<Flag>(info(keys.favourite, "tags", "Tags"), GaugePropertyKind::Flag, setup, p,
         [p] { return p->isFavourite(); }, [p](const bool& v) { p->setFavourite(v); }));
     if (number == 253)

@@ -74,6 +74,12 @@ void LapTimingSetup::setSetup(std::shared_ptr<Setup> setup)
     applyDefaultSources();
 }
 
+void LapTimingSetup::bindSetup(std::shared_ptr<Setup> setup)
+{
+    releaseItems();
+    setup_ = std::move(setup);
+}
+
 void LapTimingSetup::ensureItems()
 {
     if (!hasLapTiming())
@@ -192,7 +198,8 @@ void LapTimingSetup::setSource(std::uint16_t rid, const SetupItemPtr& item)
 
 SetupItemPtr LapTimingSetup::source(std::uint16_t rid)
 {
-    SetupItemPtr collator = collatorItem();
+    // reading never makes the collator
+    SetupItemPtr collator = findCollator();
     return collator ? collator->getReference(rid) : SetupItemPtr();
 }
 
@@ -230,7 +237,7 @@ void LapTimingSetup::setTrackWidth(std::int32_t width)
 
 std::int32_t LapTimingSetup::trackWidth()
 {
-    return readSetting<std::int32_t>(setup_ ? collatorItem() : nullptr, VID_TRACK_WIDTH_M, trackWidth_, defaultTrackWidth);
+    return readSetting<std::int32_t>(findCollator(), VID_TRACK_WIDTH_M, trackWidth_, defaultTrackWidth);
 }
 
 void LapTimingSetup::setPredictMode(std::uint8_t mode)
@@ -240,7 +247,7 @@ void LapTimingSetup::setPredictMode(std::uint8_t mode)
 
 std::uint8_t LapTimingSetup::predictMode()
 {
-    return readSetting<std::uint8_t>(setup_ ? collatorItem() : nullptr, VID_LAP_PREDICT_MODE, predictMode_, 0);
+    return readSetting<std::uint8_t>(findCollator(), VID_LAP_PREDICT_MODE, predictMode_, 0);
 }
 
 void LapTimingSetup::setUseAimBeacon(bool use)

@@ -23,6 +23,9 @@ public:
     /// Releases the items of an earlier binding; a setup whose display has lap timing then gets its
     /// items and default sources in one undo step.
     void setSetup(std::shared_ptr<Setup> setup);
+    /// Releases the items of an earlier binding and binds the setup as it is, preparing nothing (for
+    /// windows that show a setup: showing writes nothing).
+    void bindSetup(std::shared_ptr<Setup> setup);
     const std::shared_ptr<Setup>& setup() const { return setup_; }
     /// Collator, event manager, the collator on the monitor page, the prediction outputs; nothing
     /// without a setup with lap timing.
@@ -49,6 +52,8 @@ public:
 
     /// The collator output, made (with its LAPTIME_SSR reference and monitor entry) when missing.
     SetupItemPtr collatorItem();
+    /// The collator output when the setup has one; never made here.
+    SetupItemPtr findCollator();
     /// The setup's "EVENT MGR" output; never made here.
     SetupItemPtr eventManagerItem();
 
@@ -60,7 +65,6 @@ public:
 private:
     bool hasLapTiming() const;
     void releaseItems();
-    SetupItemPtr findCollator();
     SetupItemPtr findOutput(const char* name) const;
     SetupItemPtr lapTimeSsrItem();
     void monitorCollator();

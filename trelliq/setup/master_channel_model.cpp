@@ -89,6 +89,7 @@ void MasterChannelModel::clear()
             record->group->removeListener(this);
     }
     channels_.clear();
+    rowsDirty_ = true;
     // each record's channels go before the record
     std::vector<std::unique_ptr<Equipment>> doomed;
     doomed.swap(equipment_);
@@ -122,6 +123,7 @@ void MasterChannelModel::loadGroup(Equipment& equipment, SetupItem& item, std::u
         if (SetupItemPtr child = r.group->item(i)) {
             r.channels.emplace_back(new SetupChannel(child, 1));
             channels_.emplace_back(r.channels.back().get());
+            rowsDirty_ = true;
         }
 }
 
@@ -146,6 +148,7 @@ void MasterChannelModel::load()
 void MasterChannelModel::rebuildRows()
 {
     channels_.clear();
+    rowsDirty_ = true;
     for (const auto& equipment : equipment_)
         for (const auto& record : equipment->groups)
             for (const auto& channel : record->channels)
@@ -178,10 +181,31 @@ SetupChannel* MasterChannelModel::channelForItem(SetupItem* item) const
 
 int MasterChannelModel::indexOf(const vork::GuardedPtr<SetupChannel>& channel) const
 {
-    for (std::size_t i = 0; i < channels_.size(); ++i)
-        if (channels_[i].get() == channel.get())
-            return static_cast<int>(i);
-    return -1;
+    const SetupChannel* wanted = channel.get();
+    auto scan = [this, wanted] {
+        for (std::size_t i = 0; i < channels_.size(); ++i)
+            if (channels_[i].get() == wanted)
+                return static_cast<int>(i);
+        return -1;
+    };
+    if (!wanted)
+        return scan(); // a dead entry reads as null too
+    if (rowsDirty_) {
+        // the rows by channel, the first row of each, made again after any change of the rows
+        rowOf_.clear();
+        rowOf_.reserve(channels_.size());
+        for (std::size_t i = 0; i < channels_.size(); ++i)
+            if (const SetupChannel* c = channels_[i].get())
+                rowOf_.emplace(c, static_cast<int>(i));
+        rowsDirty_ = false;
+    }
+    const auto found = rowOf_.find(wanted);
+    if (found == rowOf_.end())
+        return -1;
+    // a channel made at the address of one gone since the rows were indexed
+    if (channels_[static_cast<std::size_t>(found->second)].get() != wanted)
+        return scan();
+    return found->second;
 }
 
 SetupChannel* MasterChannelModel::at(int row) const
@@ -309,6 +333,7 @@ void MasterChannelModel::removeDeletedChannels(ChannelGroup& record)
     channels_.erase(std::remove_if(channels_.begin(), channels_.end(),
                         [](const vork::GuardedPtr<SetupChannel>& c) { return !c || !c->item()->isValid(); }),
         channels_.end());
+    rowsDirty_ = true;
     // taken out first: a receiver of a removal signal may come back here
     std::vector<std::unique_ptr<SetupChannel, ChannelRelease>> doomed;
     auto& list = record.channels;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "trelliq/setup/setup_channel.h"
@@ -81,6 +82,9 @@ private:
     Setup* setup_;
     std::vector<std::unique_ptr<Equipment>> equipment_;
     std::vector<vork::GuardedPtr<SetupChannel>> channels_;
+    /// indexOf's rows by live channel, made again when rowsDirty_ (set by every change of channels_).
+    mutable std::unordered_map<const SetupChannel*, int> rowOf_;
+    mutable bool rowsDirty_ = true;
     bool channelsAddedPending_ = false;
     bool changedPending_ = false;
     std::int64_t lastChangeStamp_ = 0;

@@ -351,6 +351,7 @@ SetupModel::~SetupModel()
     unitQuantityModel_ = nullptr;
     channelModel_ = nullptr;
     eventQueue_.clear();
+    eventIndex_.clear();
     setupItem_.reset();
     rootItem_.reset();
     rootGroup_.reset();

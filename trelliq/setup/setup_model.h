@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "trelliq/setup/calbrin_undo_proxy.h"
@@ -296,6 +297,8 @@ private:
     std::unique_ptr<DisplayModelInfo> displayModel_;
     std::uint64_t bracketDepth_ = 0;
     std::vector<SetupNodeEvent> eventQueue_;
+    /// The queue's position of each queued node (a node is queued once; later events combine).
+    std::unordered_map<const SetupNode*, std::size_t> eventIndex_;
     std::int32_t executionSuspend_ = 0;
     std::int32_t recordingSuspend_ = 0;
     bool deferredUpdates_ = false;

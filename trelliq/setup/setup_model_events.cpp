@@ -193,11 +193,10 @@ void SetupModel::queueNodeEvent(const SetupNodeEvent& event)
         if ((event.flags & NodeItem) && (event.flags & NodeRemoved))
             userRemovalQueued_ = true;
     }
-    for (auto it = eventQueue_.rbegin(); it != eventQueue_.rend(); ++it) {
-        if (it->node == event.node) {
-            it->combineWith(event);
-            return;
-        }
+    const auto [at, fresh] = eventIndex_.try_emplace(event.node.get(), eventQueue_.size());
+    if (!fresh) {
+        eventQueue_[at->second].combineWith(event);
+        return;
     }
     if (eventQueue_.size() == eventQueue_.capacity())
         eventQueue_.reserve(std::max<std::size_t>(eventQueue_.capacity() * 2, eventQueue_.size() + 1));
@@ -227,6 +226,7 @@ void SetupModel::deliverQueue()
 {
     std::vector<SetupNodeEvent> taken;
     taken.swap(eventQueue_);
+    eventIndex_.clear();
     for (const SetupNodeEvent& event : taken)
         event.node->notify(event);
     if (eventQueue_.empty()) {

@@ -1,5 +1,6 @@
 #include "editor/dialogs/object_status.h"
 #include "editor/dialogs/oledb_check.h"
+#include "editor/dialogs/oledb_errors.h"
 
 #include "platform/com/activation.h"
 #include "platform/com/bstr.h"
@@ -156,6 +157,24 @@ TEST(CheckOleDbResult, ListsTheErrorRecordsOfTheFailedCall)
     EXPECT_EQ(report.records[1].hr, E_UNEXPECTED);
 
     // The error object was taken from the thread.
+    ComPtr<IErrorInfo> left;
+    EXPECT_EQ(GetErrorInfo(0, left.put()), S_FALSE);
+}
+
+TEST(CheckOleDbResult, TheDialogFindsTheRecordsOnTheThreadWhileItRuns)
+{
+    const ComPtr<IUnknown> reporting = make<Reporting>();
+    std::vector<VOleDbErrorListing> listings;
+    const OleDbErrorsDialogHandler previous = SetOleDbErrorsDialogHandler([&](const OleDbErrorReport& r) {
+        EXPECT_EQ(r.object, reporting.get());
+        listings.push_back(ReadOleDbErrorListing(r.object, r.iid));
+    });
+    leavePlainError();
+    EXPECT_TRUE(CheckOleDbResult(E_FAIL, reporting.get(), platform::oledb::IRowsetChange::iid, 0, 0));
+    SetOleDbErrorsDialogHandler(previous);
+    ASSERT_EQ(listings.size(), 1u);
+    ASSERT_EQ(listings[0].entries.size(), 1u);
+    EXPECT_EQ(listings[0].entries[0].source, "Provider");
     ComPtr<IErrorInfo> left;
     EXPECT_EQ(GetErrorInfo(0, left.put()), S_FALSE);
 }

@@ -5,6 +5,7 @@
 #include "editor/commands/command.h"
 #include "editor/document/sgb_document.h"
 #include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/strings/res_string.h"
 
 #include "platform/ui/ui.h"
@@ -21,11 +22,18 @@ namespace deleting {
 
 inline constexpr char kDeleteSource[] = "Database\\SgbDocument";
 
+/// Whether deletions of objects still in use are confirmed: the stored "NoConfirmForObjectsDeletion"
+/// as the deletes read it, 1 (the default) asking and 0 (the check box ticked) not.
+inline bool DeletionQuestionsOn()
+{
+    return GetEditorAppSettings().Settings().noConfirmForObjectsDeletion;
+}
+
 /// Whether the user lets the deletion go on after the question: asked only while the confirmation
 /// setting is on; the check box turns the setting off (also when the answer is No).
 inline bool ConfirmDeletionQuestion(const std::string& question)
 {
-    if (!GetConfirmDeletion())
+    if (!DeletionQuestionsOn())
         return true;
     namespace ui = platform::ui;
     ui::TaskDialogRequest request;
@@ -37,7 +45,7 @@ inline bool ConfirmDeletionQuestion(const std::string& question)
     request.verificationText = "&Don't display this message any more";
     const ui::TaskDialogResult answer = ui::taskDialog(request);
     if (answer.verified)
-        SetConfirmDeletion(false);
+        GetEditorAppSettings().Settings().noConfirmForObjectsDeletion = false;
     return answer.button != ui::IDCANCEL;
 }
 
@@ -45,7 +53,7 @@ inline bool ConfirmDeletionQuestion(const std::string& question)
 /// nothing uses the object.
 inline bool ConfirmObjectDeletion(unsigned textId, const std::string& name, std::size_t users)
 {
-    if (users == 0)
+    if (users == 0 || !DeletionQuestionsOn())
         return true;
     VResString question(textId);
     question.Arg(name).ArgUInt(static_cast<unsigned long>(users));

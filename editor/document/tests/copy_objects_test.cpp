@@ -159,6 +159,34 @@ TEST_F(CopyObjectsTest, ACopyGetsTheSourcesSetValuesInOneStep)
     EXPECT_EQ(SetValues(*db().FindSignal("A")), "L1=7/;L2=8/;Note=0/told;");
 }
 
+TEST_F(CopyObjectsTest, TheDatabasesOwnRowCopyNamesTheCopyAndKeepsTheColumns)
+{
+    Open(std::make_unique<VSgbDatabase>());
+    VMessageAd* m1 = db().FindMessage("M1");
+    VMessageAd* messageCopy = nullptr;
+    ASSERT_EQ(document->CopyObject(*m1, messageCopy).Type(), 0);
+    ASSERT_NE(messageCopy, nullptr);
+    EXPECT_EQ(messageCopy->GetName(), "M1_Copy_1");
+    EXPECT_EQ(messageCopy->GetCanId(), m1->GetCanId());
+    EXPECT_EQ(messageCopy->GetDlc(), m1->GetDlc());
+
+    VSignalAd* a = db().FindSignal("A");
+    VSignalAd* signalCopy = nullptr;
+    ASSERT_EQ(document->CopyObject(*a, signalCopy).Type(), 0);
+    ASSERT_NE(signalCopy, nullptr);
+    EXPECT_EQ(signalCopy->GetName(), "A_Copy_1");
+    EXPECT_EQ(signalCopy->GetRow().bitsize, a->GetRow().bitsize);
+    EXPECT_NE(signalCopy->GetDbID()->id, a->GetDbID()->id);
+    EXPECT_EQ(SetValues(*signalCopy), "L1=7/;L2=8/;Note=0/told;");
+
+    // Each undo step takes its copy away again.
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().FindSignal("A_Copy_1"), nullptr);
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().FindMessage("M1_Copy_1"), nullptr);
+    EXPECT_EQ(db().FindMessage("M1"), m1);
+}
+
 TEST_F(CopyObjectsTest, AFailedValueDoesNotStopTheOthers)
 {
     Open(std::make_unique<CopyingDatabase>(2, false));

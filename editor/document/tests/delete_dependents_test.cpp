@@ -2,6 +2,8 @@
 // rows that go along, the rows that stay, and one Undo that brings the saved file back row for row.
 #include "editor/document/tests/delete_test_support.h"
 
+#include "editor/commands/delete_command.h"
+
 #include "platform/ui/ui.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +63,7 @@ protected:
     {
         DeleteFixture::SetUp();
         OpenDocument(kDependentsBody, "dependents.dbc");
-        SetConfirmDeletion(true);
+        app.Settings().noConfirmForObjectsDeletion = true; // stored 1: ask
         app.Settings().automaticDlcAdaption = false;
     }
     /// Undoes every step made since the count was taken.
@@ -211,6 +213,185 @@ TEST_F(DeleteDependentsTest, AGatewaySignalNamingTheSignalTwiceIsDeletedOnce)
     EXPECT_LT(document->DeleteDataAd(*db().FindSignal("S")).Type(), 120);
     EXPECT_EQ(db().GetGatewaySignalList().size(), 0u);
     EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
+}
+
+/// A signal group row of the test provider's group table.
+VGroup GroupRow(DB_ID id, const char* name, int kind)
+{
+    VGroup g;
+    g.dbId = testing::Key(id);
+    g.name.Set(name, DBSTATUS_S_OK);
+    g.objectType = { 9, DBSTATUS_S_OK }; // signal groups hold message signals
+    g.groupType = { kind, DBSTATUS_S_OK };
+    g.comment.Set("", DBSTATUS_S_OK);
+    return g;
+}
+
+/// A group-object row: parent, object (with its second key) and the two references.
+VGroupObject LinkRow(
+    int parentType, DB_ID parent, int objectType, DB_ID object, DB_ID object2, DB_ID ref1, DB_ID ref2)
+{
+    VGroupObject o;
+    o.parentType = { parentType, DBSTATUS_S_OK };
+    o.parentDbId = testing::Key(parent);
+    o.objectType = { objectType, DBSTATUS_S_OK };
+    o.objectDbId = testing::Key(object);
+    o.objectDbId2 = testing::Key(object2);
+    o.optObjectRef1 = testing::Key(ref1);
+    o.optObjectRef2 = testing::Key(ref2);
+    o.optObjectValue = { 0, DBSTATUS_S_OK };
+    return o;
+}
+
+constexpr char kGroupBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ A m1 : 8|8@1+ (1,0) [0|255] "" N2
+)";
+
+TEST_F(DeleteFixture, ASignalGroupGoesWithItsNestedGroupsAndResetsTheMultiplexing)
+{
+    for (bool cycle : { false, true }) {
+        SCOPED_TRACE(cycle ? "nested groups in a cycle" : "nested group");
+        const std::string probe = testing::WriteDbc(std::string(testing::kHeader) + kGroupBody, "probe.dbc");
+        std::map<std::string, DB_ID> ids = IdsOf(probe);
+        testing::TestTableContent content;
+        content.groups = std::vector<VGroup> { GroupRow(60, "Selector", VSignalGroupAd::Multiplexor),
+            GroupRow(61, "One", VSignalGroupAd::Multiplexed) };
+        std::vector<VGroupObject> links { LinkRow(8, ids.at("M1"), 17, 60, 0, ids.at("M1"), ids.at("Mux")),
+            LinkRow(17, 60, 9, ids.at("M1"), ids.at("A"), 0, 0), LinkRow(17, 60, 17, 61, 0, 0, 0) };
+        if (cycle)
+            links.push_back(LinkRow(17, 61, 17, 60, 0, 0, 0));
+        content.groupObjects = links;
+        ASSERT_NO_THROW(OpenOverDbcDocument(kGroupBody, content, cycle ? "cycle.dbc" : "nested.dbc"))
+            << ::testing::PrintToString(ui.texts());
+        ASSERT_EQ(db().GetSignalGroupSignalGroupList().size(), cycle ? 2u : 1u);
+        ASSERT_EQ(db().GetSignalGroupSignalList().size(), 1u);
+        ASSERT_EQ(db().GetMessageSignalGroupList().size(), 1u);
+        VMessageSignalAd* a
+            = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("A")->GetDbID());
+        VMessageSignalAd* mux
+            = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("Mux")->GetDbID());
+        ASSERT_TRUE(a->IsMultiplexedSignal());
+        // The multiplexor column (the database may also know the multiplexor from extended multiplexing).
+        auto flagged = [](const VMessageSignalAd& ms) { return ms.GetRow().multiplexorSignal.value == 1; };
+        ASSERT_TRUE(flagged(*mux));
+        const std::vector<std::string> before = LiveRows();
+        const std::size_t steps = UndoSteps();
+        ASSERT_EQ(db().GetMessageSignalGroupList().begin()[0]->LookupMultiplexorSignal(db()), mux);
+
+        EXPECT_LT(document->DeleteDataAd(*db().FindSignalGroup("Selector")).Type(), 120);
+        EXPECT_EQ(db().FindSignalGroup("Selector"), nullptr);
+        EXPECT_EQ(db().FindSignalGroup("One"), nullptr);
+        EXPECT_EQ(db().GetSignalGroupSignalGroupList().size(), 0u);
+        EXPECT_EQ(db().GetSignalGroupSignalList().size(), 0u);
+        EXPECT_EQ(db().GetMessageSignalGroupList().size(), 0u);
+        EXPECT_FALSE(a->IsMultiplexedSignal());
+        EXPECT_EQ(a->GetMultiplexValue(), 0);
+        EXPECT_FALSE(flagged(*mux));
+        EXPECT_EQ(UndoSteps(), steps + 1);
+
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+        EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
+        document.reset();
+    }
+}
+
+/// Two packet signals made in the document's database, both holding the signal D.
+class PacketSignalsTest : public DeleteDependentsTest
+{
+protected:
+    VSignalAd* NewPacket(const char* name)
+    {
+        VSignalAd* packet = nullptr;
+        EXPECT_EQ(db().CreateDataAdImp(packet).Type(), 0);
+        VSignalAd changed(*packet);
+        EXPECT_LT(changed.SetValuetype(8).Code(), 120);
+        EXPECT_LT(changed.SetBitsize(16).Code(), 120);
+        EXPECT_LT(changed.SetName(name).Type(), 120);
+        EXPECT_EQ(db().AssignDataAdImp(*packet, changed, true).Code(), 0);
+        VSignalSubsignalAd* link = nullptr;
+        EXPECT_EQ(db().CreateDataAdImp(*packet, *db().FindSignal("D"), 0, link).Type(), 0);
+        return packet;
+    }
+};
+
+TEST_F(PacketSignalsTest, ASignalInTwoPacketSignalsNamesThemMultiple)
+{
+    NewPacket("P1");
+    NewPacket("P2");
+    ASSERT_TRUE(db().IsSubsignal(*db().FindSignal("D")));
+    const std::vector<std::string> before = LiveRows();
+    // Yes to the message question (a file has no direct receptions to ask about), No to the packet one.
+    std::vector<std::string> asked;
+    {
+        int calls = 0;
+        auto previous = platform::ui::setTaskDialogHandler([&](const platform::ui::TaskDialogRequest& r) {
+            asked.push_back(r.text);
+            platform::ui::TaskDialogResult result;
+            result.button = ++calls < 2 ? platform::ui::IDOK : platform::ui::IDCANCEL;
+            return result;
+        });
+        EXPECT_EQ(document->DeleteDataAd(*db().FindSignal("D")).Type(), 3);
+        platform::ui::setTaskDialogHandler(std::move(previous));
+    }
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1],
+        "The signal 'D' is used in the packet signal '<<multiple>>'.\r\nDo you still wish to delete the "
+        "signal?");
+    EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
+}
+
+TEST_F(PacketSignalsTest, APacketMappingComesBackWithItsVirtualSignals)
+{
+    VSignalAd* packet = NewPacket("P1");
+    VMessageAd* message = db().FindMessage("M2");
+    VMessageSignalAd* mapping = nullptr;
+    ASSERT_EQ(db().CreateDataAdImp(*message, *packet, 16, mapping).Type(), 0);
+    db().AddVirtualMessageSignals(*message, *packet);
+    ASSERT_EQ(db().GetVirtMessageSignalList().size(), 1u);
+    const VSgbKey messageKey = *message->GetDbID();
+    const VSgbKey packetKey = *packet->GetDbID();
+
+    auto* remove = new VSgbDeleteMessageSignalCommand(*document, *mapping);
+    ASSERT_LT(remove->Do(true).Type(), 120);
+    EXPECT_TRUE(db().GetVirtMessageSignalList().empty());
+    ASSERT_EQ(TheCommandManager().Undo().Type(), 0);
+    VMessageSignalAd* restored = db().FindItem(messageKey, packetKey);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetStartBit(), 16);
+    ASSERT_EQ(db().GetVirtMessageSignalList().size(), 1u);
+    EXPECT_EQ(&db().GetVirtMessageSignalList().front()->GetMessageAd(), message);
+}
+
+TEST_F(DeleteFixture, AMultiplexorMappingWithoutExtendedMultiplexingLeavesItsGroupsWithoutMultiplexor)
+{
+    // No multiplexed signal: no extended-multiplexing rows, and the provider does not save.
+    const char body[] = "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Mux M : 0|4@1+ (1,0) [0|15] \"\" N2\n"
+                        " SG_ A : 8|8@1+ (1,0) [0|255] \"\" N2\n";
+    const std::string probe = testing::WriteDbc(std::string(testing::kHeader) + body, "probe.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(probe);
+    testing::TestTableContent content;
+    content.groups = std::vector<VGroup> { GroupRow(60, "Selector", VSignalGroupAd::Multiplexor) };
+    content.groupObjects
+        = std::vector<VGroupObject> { LinkRow(8, ids.at("M1"), 17, 60, 0, ids.at("M1"), ids.at("Mux")) };
+    OpenOverDbcDocument(body, content, "mux_refs.dbc");
+    ASSERT_FALSE(db().IsExtMultiplexing());
+    ASSERT_EQ(db().GetMessageSignalGroupList().size(), 1u);
+    VMessageSignalGroupAd* row = db().GetMessageSignalGroupList().begin()[0];
+    VMessageSignalAd* mux
+        = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("Mux")->GetDbID());
+    ASSERT_EQ(row->LookupMultiplexorSignal(db()), mux);
+    const std::vector<std::string> before = LiveRows();
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(document->DeleteDataAd(*mux, nullptr, true).Type(), 0);
+    ASSERT_EQ(db().GetMessageSignalGroupList().size(), 1u);
+    row = db().GetMessageSignalGroupList().begin()[0];
+    EXPECT_EQ(row->GetRow().optObjectRef1, NullKey());
+    EXPECT_EQ(row->GetRow().optObjectRef2, NullKey());
+    while (UndoSteps() > steps)
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
     EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
 }
 

@@ -86,7 +86,7 @@ TEST_F(DeleteObjectsTest, AControlUnitUsedByTwoVehiclesIsConfirmedOnceAndUndoneI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenWithTwoVehicles();
-        SetConfirmDeletion(c.confirm);
+        app.Settings().noConfirmForObjectsDeletion = c.confirm; // stored 1: ask
         VControlUnitAd* unit = db().FindControlUnit("N1");
         ASSERT_NE(unit, nullptr);
         ASSERT_EQ(db().CollectVehicleControlUnitsOfControlUnit(*unit).size(), 2u);
@@ -104,7 +104,7 @@ TEST_F(DeleteObjectsTest, AControlUnitUsedByTwoVehiclesIsConfirmedOnceAndUndoneI
         if (!asked.empty())
             EXPECT_EQ(
                 asked[0], "The ECU 'N1' is being used in 2 vehicle(s).\r\nShould the ECU be deleted anyway?");
-        EXPECT_EQ(GetConfirmDeletion(), c.confirmAfter);
+        EXPECT_EQ(app.Settings().noConfirmForObjectsDeletion, c.confirmAfter);
         EXPECT_FALSE(document->HasPendingUpdate());
         if (c.code == 3) {
             EXPECT_EQ(UndoSteps(), steps);
@@ -128,6 +128,15 @@ TEST_F(DeleteObjectsTest, AControlUnitUsedByTwoVehiclesIsConfirmedOnceAndUndoneI
     }
 }
 
+TEST_F(DeleteObjectsTest, TheStoredDefaultOfTheSettingAsks)
+{
+    // "NoConfirmForObjectsDeletion" at its default 1 means: ask.
+    OpenWithTwoVehicles();
+    ConfirmationScript script(platform::ui::IDCANCEL, false);
+    EXPECT_EQ(document->DeleteDataAd(*db().FindControlUnit("N1")).Type(), 3);
+    EXPECT_EQ(script.texts.size(), 1u);
+}
+
 TEST_F(DeleteObjectsTest, AVehicleGoesWithItsLinksAndComesBackWithThem)
 {
     OpenWithTwoVehicles();
@@ -145,7 +154,7 @@ TEST_F(DeleteObjectsTest, AVehicleGoesWithItsLinksAndComesBackWithThem)
 TEST_F(DeleteObjectsTest, AControlUnitOfADbcFileComesBackInTheSavedFile)
 {
     OpenDocument(kUnitBody);
-    SetConfirmDeletion(true);
+    app.Settings().noConfirmForObjectsDeletion = true; // stored 1: ask
     const std::vector<std::string> before = Rows();
     ASSERT_EQ(document->DeleteDataAd(*db().FindControlUnit("N2")).Type(), 0);
     EXPECT_EQ(db().FindControlUnit("N2"), nullptr);
@@ -158,7 +167,7 @@ TEST_F(DeleteObjectsTest, AReadOnlyDocumentRefusesWithoutAsking)
     const std::string file = testing::WriteDbc(std::string(testing::kHeader) + kUnitBody, "readonly.dbc");
     document = std::make_unique<VSgbDatabaseDocument>();
     ASSERT_TRUE(document->OpenReadOnly(file, true));
-    SetConfirmDeletion(true);
+    app.Settings().noConfirmForObjectsDeletion = true; // stored 1: ask
     const std::size_t steps = UndoSteps();
     ConfirmationScript script(platform::ui::IDOK, false);
     EXPECT_EQ(document->DeleteDataAd(*db().FindControlUnit("N1")).Type(), 204);
@@ -219,7 +228,7 @@ TEST_F(DeleteObjectsTest, EachEntityGoesWithItsDependentsAndComesBackInOneUndo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OpenDocument(kEntityBody, "entities.dbc");
-        SetConfirmDeletion(true);
+        app.Settings().noConfirmForObjectsDeletion = true; // stored 1: ask
         const std::vector<std::string> before = Rows();
         const std::size_t steps = UndoSteps();
         std::vector<std::string> asked;

@@ -2,7 +2,9 @@
 // signal goes, a node's transmission, an attribute value in the caller's list.
 #include "editor/document/tests/delete_test_support.h"
 
+#include "editor/commands/delete_command.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/shell/assertion.h"
 
 #include "platform/ui/ui.h"
 
@@ -56,7 +58,7 @@ protected:
     {
         DeleteFixture::SetUp();
         OpenDocument(kRelationBody, "relations.dbc");
-        SetConfirmDeletion(true);
+        app.Settings().noConfirmForObjectsDeletion = true; // stored 1: ask
         app.Settings().automaticDlcAdaption = false;
     }
     VMessageSignalAd* Mapping(const char* message, const char* signal)
@@ -205,6 +207,135 @@ TEST_F(DeleteRelationsTest, AReadOnlyDocumentRefusesEveryRelationDelete)
     EXPECT_EQ(document->DeleteDataAd(*db().GetNodeRxSignalList().begin()[0]).Type(), 204);
     EXPECT_TRUE(answers.texts.empty());
     EXPECT_EQ(UndoSteps(), steps);
+}
+
+constexpr char kReceptionValuesBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ B : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ C : 16|8@1+ (1,0) [0|255] "" N2
+BA_DEF_REL_ BU_SG_REL_ "Timeout" INT 0 65535;
+BA_DEF_DEF_REL_ "Timeout" 0;
+BA_REL_ "Timeout" BU_SG_REL_ N2 SG_ 100 A 100;
+BA_REL_ "Timeout" BU_SG_REL_ N2 SG_ 100 B 200;
+BA_REL_ "Timeout" BU_SG_REL_ N2 SG_ 100 C 300;
+)";
+
+TEST_F(DeleteFixture, TheRelationCollectorPutsEachRelationsValuesBeforeItsDelete)
+{
+    OpenDocument(kReceptionValuesBody, "collector.dbc");
+    const std::vector<std::string> before = Rows();
+    const std::vector<VNodeRxSignalAd*> receptions = db().CollectNodeRxSignalsOfNode(*db().FindNode("N2"));
+    ASSERT_EQ(receptions.size(), 3u);
+    auto* composed = new VSgbComposedCommand(TheCommandManager());
+    ASSERT_EQ(document->DeleteRelations(receptions, *composed, true).Code(), 0);
+    std::vector<std::string> kinds;
+    for (VSgbCommand* command : composed->GetCommands())
+        kinds.push_back(dynamic_cast<VSgbDeleteAttrValCommand*>(command) ? "value" : "relation");
+    EXPECT_EQ(
+        kinds, (std::vector<std::string> { "value", "relation", "value", "relation", "value", "relation" }));
+    EXPECT_LT(composed->Do(true).Type(), 120);
+    EXPECT_TRUE(db().CollectNodeRxSignalsOfNode(*db().FindNode("N2")).empty());
+    EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    ExpectRows(before);
+
+    // Read-only: nothing is appended.
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    VSgbComposedCommand refused(TheCommandManager());
+    EXPECT_EQ(document->DeleteRelations(db().CollectNodeRxSignalsOfNode(*db().FindNode("N2")), refused, true)
+                  .Code(),
+        204);
+    EXPECT_EQ(refused.Size(), 0u);
+}
+
+/// A database whose row deletes of one object type answer the given code (a warning still deletes).
+class AnsweringDatabase : public VSgbDatabase
+{
+public:
+    AnsweringDatabase(int type, int code)
+        : mType(type)
+        , mCode(code)
+    {
+    }
+    using VSgbDatabase::DeleteDataAdImp;
+    VValidationResult DeleteDataAdImp(VDataAdRoot& object) override
+    {
+        if (object.GetObjectType() != mType)
+            return VSgbDatabase::DeleteDataAdImp(object);
+        if (mCode >= 120)
+            return VValidationResult(mCode);
+        const VValidationResult done = VSgbDatabase::DeleteDataAdImp(object);
+        return done.Code() == 0 ? VValidationResult(mCode) : done;
+    }
+
+private:
+    int mType;
+    int mCode;
+};
+
+constexpr char kMultiplexBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ A m1 : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N1
+ SG_ C : 0|4@1+ (1,0) [0|15] "" N2
+SG_MUL_VAL_ 100 A Mux 1-1;
+)";
+
+TEST_F(DeleteFixture, AWarningOfAMappingDeleteLeavesTheDlcAlone)
+{
+    app.Settings().automaticDlcAdaption = true;
+    ConfirmAutomaticDlcAdaption(true);
+    struct Case
+    {
+        const char* name;
+        int code;
+        int dlcAfter;
+    };
+    const Case cases[] = { { "clean delete", 0, 0 }, { "warning", 60, 8 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = testing::WriteDbc(std::string(testing::kHeader) + kMultiplexBody, "dlc.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>(std::make_unique<AnsweringDatabase>(9, c.code));
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        VMessageAd* m2 = db().FindMessage("M2");
+        VMessageSignalAd* mapping = db().FindItem(*m2->GetDbID(), *db().FindSignal("C")->GetDbID());
+        EXPECT_EQ(document->DeleteDataAd(*mapping, nullptr, true).Type(), c.code);
+        EXPECT_EQ(db().FindItem(*m2->GetDbID(), *db().FindSignal("C")->GetDbID()), nullptr);
+        EXPECT_EQ(m2->GetDlc(), c.dlcAfter);
+        document.reset();
+    }
+}
+
+TEST_F(DeleteFixture, OnlyARefusalBreaksTheMultiplexingCleanUp)
+{
+    struct Case
+    {
+        const char* name;
+        int code;
+        bool breaks;
+    };
+    const Case cases[] = { { "warning", 60, false }, { "refusal", 130, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = testing::WriteDbc(std::string(testing::kHeader) + kMultiplexBody, "cleanup.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>(std::make_unique<AnsweringDatabase>(45, c.code));
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        ASSERT_EQ(db().GetMultiplexExtList().size(), 1u);
+        VMessageSignalAd* mux
+            = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("Mux")->GetDbID());
+        ui.clear();
+        if (c.breaks) {
+            EXPECT_THROW(document->RemoveMessageSignalExtMultiplexing(*mux, nullptr), VSgbAssertException);
+            ASSERT_FALSE(ui.boxes().empty());
+            EXPECT_NE(ui.boxes().back().text.find("valResSet.IsOk()"), std::string::npos);
+        } else {
+            EXPECT_EQ(document->RemoveMessageSignalExtMultiplexing(*mux, nullptr).Type(), c.code);
+            EXPECT_EQ(db().GetMultiplexExtList().size(), 0u);
+        }
+        document.reset();
+    }
 }
 
 } // namespace

@@ -105,6 +105,14 @@ public:
     }
     void Record(const char* text) override { mLog->push_back(text); }
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#define SIGBASE_TEST_UNUSED_OPERATION(name, parameters)                                                    \
+    com::HRESULT name parameters override { return com::E_NOTIMPL; }
+    SIGBASE_DATABASE_OPERATIONS(SIGBASE_TEST_UNUSED_OPERATION)
+#undef SIGBASE_TEST_UNUSED_OPERATION
+#pragma GCC diagnostic pop
+
 private:
     std::vector<std::string>* mLog;
 };

@@ -1,6 +1,7 @@
 // Scenarios stored as message attribute definitions of a database read from a DBC file; the document's
 // attribute operations are done on the database's lists in memory.
 #include "editor/scenarios/scenarios.h"
+#include "editor/scenarios/scenario_set.h"
 
 #include "editor/adapters/message_ad.h"
 #include "editor/data/attribute_ad.h"
@@ -174,6 +175,51 @@ TEST_F(ScenariosTest, AnUnnamedScenarioIsNotSaved)
     ui.answer(platform::ui::IDOK);
     EXPECT_THROW(unnamed.Save(document), VSgbAssertException);
     EXPECT_EQ(database.GetAttrDefList().size(), 0u);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+TEST(ApplyScenariosTest, BuiltInScenarios)
+{
+    using S = VSgbScenarioSet;
+    struct Case
+    {
+        const char* name;
+        unsigned builtIns;
+        int type;
+        std::uint32_t cycle;
+        int status;
+        std::uint32_t cycleAfter;
+    };
+    const Case cases[] = {
+        { "periodic taken", S::kPeriodic, 0, 10, 0, 10 },
+        { "periodic option off", S::kNetworkManagement, 0, 10, 2, 10 },
+        { "NM taken", S::kNetworkManagement, 3, 0, 0, 0 },
+        { "TP always excluded", 0xF, 2, 5, 3, 5 },
+        { "spontaneous with default", S::kSporadicDefault, 1, 40, 0, 500 },
+        { "minimal delay keeps its delay", S::kSporadicMinimalDelay, 1, 40, 0, 40 },
+        { "minimal delay without a delay", S::kSporadicMinimalDelay, 1, 0, 2, 0 },
+        { "both keep a short delay", S::kSporadicDefault | S::kSporadicMinimalDelay, 1, 40, 0, 40 },
+        { "both replace a long delay", S::kSporadicDefault | S::kSporadicMinimalDelay, 1, 900, 0, 500 },
+        { "both replace no delay", S::kSporadicDefault | S::kSporadicMinimalDelay, 1, 0, 0, 500 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        S set;
+        set.builtIns = c.builtIns;
+        set.defCycleTime = 500;
+        int type = c.type;
+        std::uint32_t cycle = c.cycle;
+        int status = -1;
+        ApplyScenarios(set, nullptr, type, cycle, status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(cycle, c.cycleAfter);
+        EXPECT_EQ(type, c.type);
+    }
 }
 
 } // namespace

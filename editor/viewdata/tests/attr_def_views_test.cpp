@@ -271,9 +271,18 @@ TEST_F(ControlUnitRelationTest, NodeRowsBorrowTheirEndsTexts)
         EXPECT_EQ(relation.GetControlUnitAd().RefCount(), unitReferences + 1);
     }
     EXPECT_EQ(relation.GetControlUnitAd().RefCount(), unitReferences);
+    {
+        // Without a node view the relation holds none.
+        const VSgbViewCreator<VNodeAd> previous
+            = SetNodeViewCreator([](VSgbDatabaseDocument&, VNodeAd&, int) -> VSgbViewPtr { return nullptr; });
+        VSgbViewControlUnitNode bare(relation, *document, 30);
+        EXPECT_EQ(bare.GetNodeView(), nullptr);
+        SetNodeViewCreator(previous);
+    }
     VSgbViewControlUnitNode view(relation, *document, 30);
     EXPECT_EQ(&view.GetControlUnitView().GetData(), &relation.GetControlUnitAd());
-    EXPECT_EQ(view.GetNodeView(), nullptr);
+    ASSERT_NE(view.GetNodeView(), nullptr);
+    EXPECT_EQ(&view.GetNodeView()->GetData(), &relation.GetNodeAd());
     VSgbTextList texts;
     view.GetPropertyTexts(texts, 30);
     ASSERT_EQ(texts.size(), 4u);

@@ -7,7 +7,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/shell/settings.h"
-#include "editor/viewdata/plugin_column_data.h"
+#include "editor/automation/sigbase_automation.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -333,9 +333,14 @@ TEST_F(NetworkViewTest, NetworkNodeRows)
     EXPECT_EQ(view.CheckModifiable(2).Type(), 0);
     EXPECT_FALSE(view.CanEdit(true));
     EXPECT_FALSE(view.CanDelete(true));
-    // No node view is installed: the relation refuses what its member would answer.
+    // The node's view answers for the relation.
+    EXPECT_TRUE(view.CanEdit());
+    // Without a node view the relation refuses what its member would answer.
+    const VSgbViewCreator<VNodeAd> previous
+        = SetNodeViewCreator([](VSgbDatabaseDocument&, VNodeAd&, int) -> VSgbViewPtr { return nullptr; });
     EXPECT_FALSE(view.CanEdit());
     EXPECT_EQ(view.Drop(view, nullptr).Type(), 280);
+    SetNodeViewCreator(previous);
 }
 
 } // namespace

@@ -38,6 +38,14 @@ public:
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewControlUnitNode&, const VSgbUpdateHint* hint) override { return Record("ecu node", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewSignal&, const VSgbUpdateHint* hint) override { return Record("signal", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewSignalSubsignal&, const VSgbUpdateHint* hint) override { return Record("subsignal", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessage&, const VSgbUpdateHint* hint) override { return Record("message", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewNode&, const VSgbUpdateHint* hint) override { return Record("node", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessageSignal&, const VSgbUpdateHint* hint) override { return Record("message signal", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodes&, const VSgbUpdateHint* hint) override { return Record("nodes", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewMessages&, const VSgbUpdateHint* hint) override { return Record("messages", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewAttrDefs&, const VSgbUpdateHint* hint) override { return Record("attribute definitions", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodeTxMessages&, const VSgbUpdateHint* hint) override { return Record("node tx messages", hint); }
+    int FillObjectList(VSgbDatabaseDocument&, VSgbViewNodeTxMsg&, const VSgbUpdateHint* hint) override { return Record("node tx message", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewAttrDef&, const VSgbUpdateHint* hint) override { return Record("attribute definition", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewValueTables&, const VSgbUpdateHint* hint) override { return Record("value tables", hint); }
     int FillObjectList(VSgbDatabaseDocument&, VSgbViewValueTable&, const VSgbUpdateHint* hint) override { return Record("value table", hint); }

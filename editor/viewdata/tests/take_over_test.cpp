@@ -77,6 +77,8 @@ TEST_F(TakeOverTest, NoToAllSkipsExistingObjectsAndStillCreatesMissingOnes)
         asked.push_back(name);
         return 3;
     });
+    // The target's missing attribute definitions stay out, so "Extra" brings no values along.
+    ui.answer(platform::ui::IDNO);
     VSgbComposedCommand command(TheCommandManager());
     VSgbTakeOverState state;
     for (const char* name : { "Speed", "Mapped", "Extra", "Speed" }) {
@@ -130,6 +132,81 @@ TEST_F(TakeOverTest, DefinitionsAreCopiedOnce)
     VDataAdRoot* found = nullptr;
     EXPECT_TRUE(view.FindInDatabase(*target, found));
     EXPECT_EQ(found, copied);
+}
+
+/// The own value of the signal's attribute of that definition in the database, or -1 when none.
+double SignalAttributeNumber(VSgbDatabase& database, VSignalAd& signal, const std::string& definition)
+{
+    VAttrDefAd* attrDef = database.FindAttrDef(definition);
+    if (!attrDef)
+        return -1;
+    const VSgbAttribute* attribute = signal.FindAttribute(*attrDef);
+    const VAttrValAd* value = attribute ? attribute->GetAttrValAd() : nullptr;
+    return value ? value->GetNumberValue() : -1;
+}
+
+TEST_F(TakeOverTest, AnOverwrittenObjectTakesItsAttributeValuesAlong)
+{
+    // The target already knows the definition: the value comes over, the definition is not asked for.
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + kTargetBody
+            + "BA_DEF_ SG_ \"SigLevel\" INT 0 100;\nBA_DEF_DEF_ \"SigLevel\" 5;\n",
+        "target_defs.dbc");
+    target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(targetPath));
+    SetOverwriteQuestion([](const std::string&) { return 0; });
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewSignal view(*SignalIn(db(), "Speed"), *document, 30);
+    EXPECT_LT(view.CopyToDocument(*target, command, state).Type(), 120);
+    VSignalAd& speed = *SignalIn(target->GetDatabase(), "Speed");
+    EXPECT_EQ(SignalAttributeNumber(target->GetDatabase(), speed, "SigLevel"), 7);
+    EXPECT_TRUE(ui.texts().empty());
+    // The assignment and the one list of value commands.
+    EXPECT_EQ(command.Size(), 2u);
+
+    ASSERT_TRUE(target->DoFileSave());
+    const std::string copy = testing::WriteDbc(qor::testing::readFile(targetPath), "target_saved.dbc");
+    VSgbDatabase reopened;
+    ASSERT_EQ(reopened.Open(DescribeDataSource(copy), true).Type(), 0);
+    VSignalAd* saved = SignalIn(reopened, "Speed");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(SignalAttributeNumber(reopened, *saved, "SigLevel"), 7);
+
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(SignalAttributeNumber(target->GetDatabase(), speed, "SigLevel"), -1);
+    EXPECT_EQ(speed.GetUnit(), "km/h");
+}
+
+TEST_F(TakeOverTest, AMissingDefinitionIsBroughtAlongWhenTheUserAgrees)
+{
+    SetOverwriteQuestion([](const std::string&) { return 2; });
+    struct Case
+    {
+        const char* name;
+        int answer;
+        double expected;
+    };
+    for (const Case& c : { Case { "Yes", platform::ui::IDYES, 7 }, Case { "No", platform::ui::IDNO, -1 } }) {
+        SCOPED_TRACE(c.name);
+        target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(
+            testing::WriteDbc(std::string(testing::kHeader) + kTargetBody, std::string("target_") + c.name + ".dbc")));
+        ui.clear();
+        ui.answer(c.answer);
+        VSgbComposedCommand command(TheCommandManager());
+        VSgbTakeOverState state;
+        for (const char* name : { "Speed", "Mapped" }) {
+            VSgbViewSignal view(*SignalIn(db(), name), *document, 30);
+            EXPECT_LT(view.CopyToDocument(*target, command, state).Type(), 120);
+        }
+        // Asked once for the whole take-over.
+        EXPECT_EQ(ui.texts().size(), 1u);
+        VSignalAd& speed = *SignalIn(target->GetDatabase(), "Speed");
+        EXPECT_EQ(SignalAttributeNumber(target->GetDatabase(), speed, "SigLevel"), c.expected);
+        EXPECT_EQ(target->GetDatabase().FindAttrDef("SigLevel") != nullptr, c.answer == platform::ui::IDYES);
+        EXPECT_LT(command.Undo().Type(), 120);
+        EXPECT_EQ(target->GetDatabase().FindAttrDef("SigLevel"), nullptr);
+    }
 }
 
 TEST_F(TakeOverTest, NetworksAndUnitsFindNoPlaceInASavingTarget)

@@ -4,15 +4,22 @@
 #include <wx/app.h>
 #include <wx/sizer.h>
 
+#include "trelliq/app/configure/alarms_tab.h"
+#include "trelliq/app/configure/channels_tab.h"
 #include "trelliq/app/configure/config_page_sidebar.h"
+#include "trelliq/app/configure/logger_tab.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/app/configure/graphic_bitmap_panel.h"
 #include "trelliq/app/configure/graphic_selector_panel.h"
 #include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/configure/setup_tab.h"
+#include "trelliq/app/configure/simulator_tab.h"
 #include "trelliq/app/panels/dockable_window_registry.h"
+#include "trelliq/alarms/add_channel_dialog.h"
 #include "trelliq/app/user_settings.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/screens/gui/graphic_settings.h"
+#include "trelliq/setup/gui/tags_editor.h"
 #include "trelliq/setup/setup.h"
 #include "vork/base/format.h"
 #include "vork/gui/tab_control.h"
@@ -58,12 +65,26 @@ ConfigureTab::PageFactory builtInFactory(ConfigurePage place)
         return [](wxWindow* parent) -> AppPanel* { return new ScreensTab(parent); };
     case ConfigurePage::Design:
         return [](wxWindow* parent) -> AppPanel* { return new ScreensTabPanel(parent); };
+    case ConfigurePage::Simulator:
+        return [](wxWindow* parent) -> AppPanel* { return new SimulatorTab(parent); };
+    case ConfigurePage::Channels:
+        return [](wxWindow* parent) -> AppPanel* { return new ChannelsTab(parent); };
+    case ConfigurePage::Alarms:
+        return [](wxWindow* parent) -> AppPanel* { return new AlarmsTab(parent); };
+    case ConfigurePage::Warnings:
+        return [](wxWindow* parent) -> AppPanel* { return new WarningsTab(parent); };
+    case ConfigurePage::Timers:
+        return [](wxWindow* parent) -> AppPanel* { return new TimersTab(parent); };
+    case ConfigurePage::Logger:
+        return [](wxWindow* parent) -> AppPanel* { return new LoggerTab(parent); };
     case ConfigurePage::Can:
         return [](wxWindow* parent) -> AppPanel* { return new CanTab(parent); };
     case ConfigurePage::Images:
         return [](wxWindow* parent) -> AppPanel* { return new GraphicBitmapPanel(parent); };
     case ConfigurePage::ImageSelectors:
         return [](wxWindow* parent) -> AppPanel* { return new GraphicSelectorPanel(parent); };
+    case ConfigurePage::Setup:
+        return [](wxWindow* parent) -> AppPanel* { return new SetupTab(parent); };
     default:
         return nullptr;
     }
@@ -235,6 +256,8 @@ void ConfigureTab::setLoggingSupported(bool supported)
     const int row = rowOf(logger);
     if (row >= 0)
         items_->at(row).warning = !supported;
+    if (auto* loggerTab = dynamic_cast<LoggerTab*>(logger))
+        loggerTab->setLoggingSupported(supported);
     sidebar_->notifyItemsChanged();
 }
 
@@ -247,6 +270,9 @@ bool ConfigureTab::isPageVisible(wxWindow* page) const
 void installConfigureTab()
 {
     setConfigureTabFactory([](wxWindow* parent) -> ConfigureTabLink* { return new ConfigureTab(parent); });
+    installAddChannelRunner();
+    // the "{tags}" rows of the property form edit through the tags editor
+    installTagsPropertyEditor();
     DockableWindowRegistry::instance().registerClass(
         typeid(ConfigureTab), "ConfigureTab", [](wxWindow*) -> wxWindow* { return ConfigureTab::instance(); }, true);
 }

@@ -445,6 +445,132 @@ def layout_lock_black(c):
     padlock(c, (20, 20, 20))
 
 
+def channels(c):
+    # a list of three channels, each a dot and a line
+    for y in (3.5, 8.0, 12.5):
+        c.rect(1.2, y - 1.4, 4.0, y + 1.4, BLUE, 0.6)
+        c.line((6.0, y), (14.8, y), 1.6, SLATE)
+
+
+def alarms(c):
+    # a bell with its clapper
+    c.polygon([(4.0, 11.5), (4.8, 5.5), (6.5, 3.3), (9.5, 3.3), (11.2, 5.5), (12.0, 11.5)], RED)
+    c.rect(2.2, 11.0, 13.8, 12.8, RED, 0.6)
+    c.line((8.0, 1.4), (8.0, 3.4), 1.4, RED)
+    ring(c, 8.0, 14.2, 1.4, 0.0, SLATE)
+
+
+def warningmsg(c):
+    # a speech bubble with an exclamation mark cut out of it
+    c.rect(1.0, 1.5, 15.0, 11.0, AMBER, 1.6)
+    c.polygon([(3.5, 10.5), (7.5, 10.5), (3.0, 14.8)], AMBER)
+    c.cut_line((8.0, 3.4), (8.0, 7.0), 1.7)
+    c.cut_line((8.0, 9.0), (8.0, 9.05), 1.8)
+
+
+def timer(c):
+    # a stopwatch: the dial, its button and one hand
+    ring(c, 8.0, 9.0, 6.4, 4.9, SLATE)
+    c.rect(6.6, 0.8, 9.4, 2.4, SLATE, 0.4)
+    c.line((8.0, 2.2), (8.0, 3.0), 1.2, SLATE)
+    c.line((8.0, 9.0), (8.0, 5.4), 1.3, ORANGE)
+    c.line((8.0, 9.0), (10.4, 10.4), 1.3, ORANGE)
+
+
+def logger(c):
+    # a recorded trace between two axes
+    c.line((1.8, 1.5), (1.8, 14.2), 1.4, SLATE)
+    c.line((1.2, 14.2), (15.0, 14.2), 1.4, SLATE)
+    c.polyline([(3.5, 11.0), (6.0, 6.5), (8.5, 9.0), (11.0, 3.5), (14.2, 7.0)], 1.6, BLUE)
+
+
+def wrench(c):
+    # an open-ended spanner across the square
+    c.line((4.2, 11.8), (10.2, 5.8), 2.4, SLATE)
+    ring(c, 11.4, 4.6, 3.4, 0.0, SLATE)
+    c.cut(lambda x, y: abs((x - 11.4) + (y - 4.6)) <= 1.1 and (x - 11.4) - (y - 4.6) >= -0.4, (9.0, 1.0, 15.5, 7.5))
+    ring(c, 3.6, 12.4, 2.2, 0.9, SLATE)
+
+
+def shift_lights(c):
+    # a row of lights going from green to red
+    for i, colour in enumerate((GREEN, GREEN, AMBER, AMBER, RED)):
+        ring(c, 2.0 + 3.0 * i, 8.0, 1.35, 0.0, colour)
+
+
+def odometer(c):
+    # a dial with its needle and a count below
+    ring(c, 8.0, 7.0, 6.2, 4.8, SLATE)
+    c.line((8.0, 7.0), (11.0, 4.2), 1.3, ORANGE)
+    c.rect(4.5, 10.8, 11.5, 14.2, BLUE, 0.5)
+
+
+def lap_timing(c):
+    # a chequered flag on its pole
+    c.line((2.5, 1.5), (2.5, 14.8), 1.3, SLATE)
+    for row in range(3):
+        for col in range(4):
+            if (row + col) % 2 == 0:
+                c.rect(3.2 + 2.9 * col, 2.0 + 2.6 * row, 6.1 + 2.9 * col, 4.6 + 2.6 * row, SLATE)
+
+
+def page(c):
+    # a sheet with a folded corner and lines of text
+    c.polygon([(3.0, 1.0), (10.0, 1.0), (13.0, 4.0), (13.0, 15.0), (3.0, 15.0)], SLATE)
+    c.cut(lambda x, y: x >= 10.0 and y <= 4.0 and (x - 10.0) <= (4.0 - y), (9.5, 0.5, 13.5, 4.5))
+    for y in (6.5, 9.0, 11.5):
+        c.cut_line((5.2, y), (10.8, y), 1.0)
+
+
+def brightness(c):
+    # a sun: a disc and eight rays
+    ring(c, 8.0, 8.0, 3.2, 0.0, AMBER)
+    for k in range(8):
+        a = k * math.pi / 4
+        c.line((8.0 + 5.0 * math.cos(a), 8.0 + 5.0 * math.sin(a)), (8.0 + 6.8 * math.cos(a), 8.0 + 6.8 * math.sin(a)),
+               1.3, AMBER)
+
+
+def night(c):
+    # a crescent moon
+    ring(c, 8.0, 8.0, 6.5, 0.0, BLUE)
+    c.cut(lambda x, y: (x - 11.0) ** 2 + (y - 5.5) ** 2 <= 5.2 ** 2, (5.8, 0.3, 16.0, 10.7))
+
+
+def simulator(c):
+    # a display running: the screen on its foot with a play mark on it
+    screen(c, 0.8, 1.8, 15.2, 11.8)
+    c.polygon([(6.3, 4.3), (11.0, 6.8), (6.3, 9.3)], LIGHT)
+    c.rect(4.2, 13.0, 11.8, 14.6, SLATE, 0.6)
+
+
+def round_button(c, colour):
+    ring(c, 8.0, 8.0, 7.4, 0.0, colour)
+
+
+def play(c, colour=GREEN):
+    round_button(c, colour)
+    c.cut(lambda x, y: x >= 6.0 and abs(y - 8.0) <= (11.6 - x) * 0.62, (5.5, 4.0, 12.0, 12.0))
+
+
+def stop(c, colour=RED):
+    round_button(c, colour)
+    c.cut(lambda x, y: 5.2 <= x <= 10.8 and 5.2 <= y <= 10.8, (5.0, 5.0, 11.0, 11.0))
+
+
+def beacon(c, colour=BLUE):
+    # a mast sending waves to both sides
+    c.line((8.0, 7.0), (8.0, 15.0), 1.6, SLATE)
+    c.polygon([(5.5, 15.2), (10.5, 15.2), (8.0, 11.5)], SLATE)
+    ring(c, 8.0, 6.0, 1.6, 0.0, colour)
+    for r in (3.6, 5.8):
+        c.fill(lambda x, y, r=r: r - 0.6 <= math.hypot(x - 8.0, y - 6.0) <= r + 0.6 and abs(y - 6.0) <= 0.75 * abs(x - 8.0),
+               (0.0, 0.0, 16.0, 12.0), colour)
+
+
+LIGHT_GREEN, LIGHT_RED, LIGHT_BLUE, DARK_BLUE = (102, 187, 106), (239, 83, 80), (66, 165, 245), (13, 71, 161)
+
+
 def use_dark_palette():
     """Light shapes for the dark theme's variants (the dark- files)."""
     global SLATE, LIGHT, GREY, ORANGE, AMBER, BLUE
@@ -463,19 +589,30 @@ ICONS = {'tick': tick, 'cross': cross, 'save': save, 'saveas': saveas, 'close': 
          'display': display, 'display-all': display_all, 'can-bus': can_bus, 'graphic-single': graphic_single,
          'expand-right': expand_right, 'collapse-left': collapse_left, 'warning-overlay': warning_overlay,
          'layout-lock-black': layout_lock_black,
-         'connect': connect, 'disconnect': disconnect}
+         'connect': connect, 'disconnect': disconnect, 'channels': channels, 'alarms': alarms,
+         'warningmsg': warningmsg, 'timer': timer, 'logger': logger, 'wrench': wrench,
+         'shift-lights': shift_lights, 'odometer': odometer, 'lap-timing': lap_timing, 'page': page,
+         'brightness': brightness, 'night': night, 'simulator': simulator}
+
+# the simulator page's buttons, 48 pixels at 100 %
+LARGE = {'play.48x48': play, 'play-hover.48x48': lambda c: play(c, LIGHT_GREEN),
+         'stop.48x48': stop, 'stop-hover.48x48': lambda c: stop(c, LIGHT_RED),
+         'beacon.48x48': beacon, 'beacon-hover.48x48': lambda c: beacon(c, LIGHT_BLUE),
+         'beacon-press.48x48': lambda c: beacon(c, DARK_BLUE)}
+
 
 def draw_all(folder, names, prefix=''):
     for name in names:
-        for size, suffix in ((16, 'x100'), (32, 'x200')):
+        sizes = ((48, 'x100'), (96, 'x200')) if name in LARGE else ((16, 'x100'), (32, 'x200'))
+        for size, suffix in sizes:
             canvas = Canvas(size)
-            ICONS[name](canvas)
+            (LARGE.get(name) or ICONS[name])(canvas)
             png('%s/%s%s.%s.png' % (folder, prefix, name, suffix), size, canvas.pixels())
 
 
 if __name__ == '__main__':
     folder = sys.argv[1]
-    names = sys.argv[2:] or list(ICONS)
+    names = sys.argv[2:] or list(ICONS) + list(LARGE)
     draw_all(folder, names)
     use_dark_palette()
     draw_all(folder, [n for n in names if n in DARK], 'dark-')

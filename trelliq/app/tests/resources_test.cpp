@@ -71,7 +71,7 @@ TEST(Resources, CompiledInFilesAreRegisteredAndOthersSkipped)
     EXPECT_EQ(save->front().scale, 100);
     EXPECT_EQ(save->back().scale, 200);
     EXPECT_NE(index.variants("string", "help-default-qor.xml"), nullptr);
-    EXPECT_EQ(index.variants("png", "alarms.png"), nullptr); // no picture made for it
+    EXPECT_EQ(index.variants("png", "binoculars.png"), nullptr); // no picture made for it
     EXPECT_EQ(index.variants("png", "brenlow_logo.png"), nullptr);
 }
 

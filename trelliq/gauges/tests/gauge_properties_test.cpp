@@ -279,6 +279,35 @@ TEST_F(PropertyEdits, PagePropertiesFollowTheirScreen)
         EXPECT_EQ(U(e.message()), "Object Expired");
     }
 
+    // the tags row names the page's item for the tags editor, reads "{tags}" and never combines
+    {
+        Properties list(setup.get());
+        buildPageProperties(*onChange, list);
+        GaugeProperty* tags = list.find(vork::String("screen/tags"));
+        ASSERT_TRUE(tags);
+        EXPECT_EQ(tags->kind(), GaugePropertyKind::Tags);
+        EXPECT_TRUE(tags->isReadOnly());
+        EXPECT_EQ(U(tags->valueText()), "{tags}");
+        const auto* row = dynamic_cast<TagsGaugeProperty*>(tags);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->item(), onChange->item());
+        const int before = steps();
+        tags->commitText(vork::String("a;b"));
+        EXPECT_EQ(steps(), before);
+        Properties other(setup.get());
+        buildPageProperties(*setup->screen().page(253), other);
+        std::shared_ptr<GaugeProperty> shared;
+        std::shared_ptr<GaugeProperty> otherTags;
+        for (const auto& p : list.list())
+            if (p.get() == tags)
+                shared = p;
+        for (const auto& p : other.list())
+            if (p->kind() == GaugePropertyKind::Tags)
+                otherTags = p;
+        ASSERT_TRUE(shared && otherTags);
+        EXPECT_EQ(shared->combine({ shared, otherTags }), nullptr);
+    }
+
     Properties splash(setup.get());
     buildPageProperties(*setup->screen().page(253), splash);
     EXPECT_TRUE(splash.find(vork::String("screen/splashDuration")));

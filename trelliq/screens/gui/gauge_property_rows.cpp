@@ -188,6 +188,12 @@ wxWindow* GaugePropertyRow::createEditor(vork::PropertyModel*, wxWindow* parent)
         if (wxWindow* picker = createGraphicPropertyEditor(parent, property_, setup_))
             return picker;
         break;
+    case GaugePropertyKind::Tags:
+        if (const auto* tags = dynamic_cast<const TagsGaugeProperty*>(property_.get()))
+            if (const TagsGaugeProperty::EditorFactory& factory = TagsGaugeProperty::editorFactory(); factory && tags->item())
+                if (wxWindow* editor = factory(parent, tags->item()))
+                    return editor;
+        break;
     case GaugePropertyKind::ReadOnlyText: {
         auto* label = new vork::gui::wx::LabelSelectable(parent);
         label->setValue(property_->valueText());

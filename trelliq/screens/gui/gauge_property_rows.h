@@ -29,8 +29,8 @@ public:
     vork::Variant value() const override { return vork::Variant(valueText()); }
     void setValue(const vork::Variant& value) override { setValueText(value.toString()); }
     /// A check box for a flag, a choice box for enumerations and channels, the graphic picker for a
-    /// graphic, a selectable label for read-only text, a text field otherwise; none for an input
-    /// filter.
+    /// graphic, the installed tags editor for a tags row, a selectable label for read-only text, a
+    /// text field otherwise; none for an input filter.
     wxWindow* createEditor(vork::PropertyModel* owner, wxWindow* parent) override;
     /// Hides the editor and destroys it from the main loop.
     void destroyEditor(vork::PropertyModel* owner, wxWindow* editor) override;

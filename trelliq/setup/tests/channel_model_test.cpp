@@ -15,6 +15,7 @@
 #include "trelliq/app/unit_preferences.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/channel_undo_macros.h"
+#include "trelliq/setup/master_channel_model.h"
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -287,6 +288,40 @@ TEST_F(ChannelModels, FindingAChannelsRowAgreesWithAScanOfTheRows)
     undo();
     undo();
     check("additions undone");
+}
+
+// The master list answers a channel's row from an index it makes again after every change of its
+// rows; the answer must always be the row a scan of the list finds, and -1 for a channel not listed.
+TEST_F(ChannelModels, MasterRowsAgreeWithAScanOfTheList)
+{
+    MasterChannelModel& master = model().master();
+    const auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const auto& rows = master.channels();
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (SetupChannel* channel = rows[i].get()) {
+                int first = -1;
+                for (std::size_t j = 0; j < rows.size() && first < 0; ++j)
+                    if (rows[j].get() == channel)
+                        first = static_cast<int>(j);
+                EXPECT_EQ(master.indexOf(vork::GuardedPtr<SetupChannel>(channel)), first) << text(channel->getName());
+            }
+    };
+    for (const char* name : { "Oil", "Water", "Fuel", "Boost", "Lambda" })
+        add(6, name);
+    check("added");
+    const vork::GuardedPtr<SetupChannel> water(master.findByName(vork::String("Water")));
+    ASSERT_TRUE(water.get());
+    const vork::ModelIndex row = model().indexOf(model().findByName(vork::String("Water")));
+    ASSERT_TRUE(model().removeRows(vork::ModelSelection(row)));
+    check("removed");
+    EXPECT_EQ(master.indexOf(water), -1);
+    undo();
+    check("removal undone");
+    add(6, "Late");
+    check("added after undo");
+    redo();
+    check("redone");
 }
 
 TEST_F(ChannelModels, APredefinedChannelStopsTheRemoval)

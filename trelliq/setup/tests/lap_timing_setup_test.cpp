@@ -79,6 +79,12 @@ TEST(LapTiming, ADisplayWithoutLapTimingGetsNothing)
     {
         LapTimingSetup lapTiming;
         lapTiming.setSetup(setup);
+        // reading the settings makes no collator either
+        EXPECT_EQ(lapTiming.trackWidth(), LapTimingSetup::defaultTrackWidth);
+        EXPECT_EQ(lapTiming.predictMode(), 0);
+        EXPECT_FALSE(lapTiming.speedSource());
+        EXPECT_FALSE(lapTiming.courseSource());
+        EXPECT_FALSE(lapTiming.findCollator());
         EXPECT_EQ(itemCount(*setup), items);
         EXPECT_EQ(history.commandCount(), 0);
     }

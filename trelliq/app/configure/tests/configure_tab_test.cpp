@@ -8,6 +8,8 @@
 #include "configure_test_util.h"
 #include "trelliq/app/configure/config_page_sidebar.h"
 #include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/configure/setup_tab.h"
+#include "trelliq/app/configure/simulator_tab.h"
 #include "trelliq/app/display_model.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/gauges/gauge_selection.h"
@@ -17,6 +19,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tab_control.h"
 #include "vork/model/hide_proxy.h"
+#include "vork/widgets/bitmap_button.h"
 
 namespace {
 
@@ -94,7 +97,8 @@ protected:
 TEST_F(ConfigureTabTest, RowsKeepThePageOrderAndTheBlankPageShowsFirst)
 {
     TabFrame f;
-    EXPECT_EQ(captions(*f.tab), (std::vector<std::string> { "Screens", "Design", "CAN", "Images", "Image Selectors" }));
+    EXPECT_EQ(captions(*f.tab), (std::vector<std::string> { "Screens", "Design", "Simulator", "Channels", "Alarms",
+                                    "Warning Messages", "Timers", "CAN", "Logger", "Images", "Image Selectors", "Setup" }));
     EXPECT_EQ(f.tab->currentPage(), f.tab->blankPage());
     EXPECT_TRUE(f.tab->blankPage()->IsShown());
     EXPECT_EQ(ConfigureTab::instance(), f.tab);
@@ -112,8 +116,8 @@ TEST_F(ConfigureTabTest, PlacesWithAPageTakeTheirRowInOrder)
 {
     StandInScope standIns({ ConfigurePage::Setup, ConfigurePage::Logger, ConfigurePage::Simulator });
     TabFrame f;
-    EXPECT_EQ(captions(*f.tab), (std::vector<std::string> { "Screens", "Design", "Simulator", "CAN", "Logger", "Images",
-                                    "Image Selectors", "Setup" }));
+    EXPECT_EQ(captions(*f.tab), (std::vector<std::string> { "Screens", "Design", "Simulator", "Channels", "Alarms",
+                                    "Warning Messages", "Timers", "CAN", "Logger", "Images", "Image Selectors", "Setup" }));
 }
 
 TEST_F(ConfigureTabTest, SelectScreensPageShowsScreensAndSelectsTheFirstRow)
@@ -131,6 +135,31 @@ TEST_F(ConfigureTabTest, SelectScreensPageShowsScreensAndSelectsTheFirstRow)
     EXPECT_FALSE(f.tab->screensTab()->IsShown());
     f.tab->selectPage(f.frame);
     EXPECT_EQ(f.tab->currentPage(), f.tab->designTab()) << "a window that is no page changes nothing";
+}
+
+TEST_F(ConfigureTabTest, SimulatorAndSetupPagesFindTheirIcons)
+{
+    TabFrame f;
+    f.open(SetupModel::createNew(8));
+    auto* simulator = dynamic_cast<SimulatorTab*>(f.tab->page(ConfigurePage::Simulator));
+    ASSERT_TRUE(simulator);
+    f.tab->selectPage(simulator);
+    qor::testing::pumpFor(20);
+    EXPECT_FALSE(simulator->startButton()->icon().isNull());
+    EXPECT_FALSE(simulator->stopButton()->icon().isNull());
+    EXPECT_FALSE(simulator->beaconButton()->icon().isNull());
+    EXPECT_GE(simulator->startButton()->GetSize().x, 48) << "the 48-pixel icon sizes the button";
+    f.shot("configure_tab_simulator");
+
+    auto* setupPage = dynamic_cast<SetupTab*>(f.tab->page(ConfigurePage::Setup));
+    ASSERT_TRUE(setupPage);
+    f.tab->selectPage(setupPage);
+    qor::testing::pumpFor(20);
+    for (int row = 0; row < setupPage->items().size(); ++row) {
+        SCOPED_TRACE(vork::toUtf8(setupPage->items().at(row).title));
+        EXPECT_FALSE(setupPage->items().at(row).icon.isNull());
+    }
+    f.shot("configure_tab_setup");
 }
 
 TEST_F(ConfigureTabTest, ShowItemAsksThePagesInOrder)

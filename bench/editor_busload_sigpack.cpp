@@ -1,0 +1,231 @@
+// The timing analysis and the signal packer against the editor's open of the same DBC file.
+//
+//   editor_busload_bench              Google Benchmark, warm
+//   editor_busload_bench --compare N  in N fresh processes and N warm runs per side: median processor
+//                                     time (one clock) and peak memory
+//
+// Estimation: the network of gen_dbc.py OUT 500 at 10 Mbit/s (the cycle times of the file would
+// overload slower buses), worst case and evaluation, against opening that file. Packing: the 64,000
+// signals of the standard file as packing signals (sender, receivers, period of their message),
+// packed by transmission group, against opening that file.
+#include "bench/fresh_process.h"
+#include "bench/generated_input.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/busload/busload_computation.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
+#include "editor/sigmap/sig_pack.h"
+#include "provider/module.h"
+#include "provider/sigbase_ids.h"
+
+#include "platform/com/activation.h"
+#include "platform/com/bstr.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace {
+
+using namespace platform::com;
+
+const std::string& smallDbcFile()
+{
+    static const std::string path
+        = bench::generatedFile(std::filesystem::temp_directory_path() / "qor_bench" / "gen_dbc_500_16.dbc",
+            std::string(QOR_SHARED_DIR) + "/bench/gen_dbc.py", "500");
+    return path;
+}
+
+std::unique_ptr<editor::VSgbDatabase> OpenDatabase(const std::string& path)
+{
+    CoRegisterBuiltinClass(provider::CLSID_Sigbase, provider::ProviderGetClassObject);
+    editor::VSgbDataSourceDesc desc;
+    desc.clsid = provider::CLSID_Sigbase;
+    desc.dataSourceName = Variant(std::u16string_view(Utf16FromUtf8(path)));
+    auto database = std::make_unique<editor::VSgbDatabase>();
+    if (database->Open(desc, false).Type() != 0)
+        return nullptr;
+    return database;
+}
+
+/// The file's cycle times are GenMsgCycleTime values, which the editor reads from the message rows
+/// unless its profile asks for attributes: copied into the rows before anything is measured.
+void TakeCycleTimesFromAttributes(editor::VSgbDatabase& database)
+{
+    editor::VAttrDefAd* cycle = database.FindAttrDefsByName(8, "GenMsgCycleTime");
+    for (editor::VMessageAd* message : database.GetMessageList())
+        message->GetRow().cycletime.Set(
+            cycle ? static_cast<int>(editor::AttributeNumberOf(*message, *cycle)) : 0, editor::DBSTATUS_S_OK);
+}
+
+/// Worst-case preparation and the simulation; the number of results, 0 when the run fails.
+std::size_t Estimate(editor::VSgbDatabase& database)
+{
+    editor::VNetworkAd* network = *database.GetNetworkList().begin();
+    editor::VBusloadComputation computation(network, nullptr);
+    editor::VBusloadOptions options;
+    options.mBaudRate = 10000000;
+    std::string status;
+    std::vector<editor::VBusloadMessageResult> results;
+    editor::VBusloadSimInput input;
+    if (computation.Prepare(database, options, true, status, results, input, nullptr) != 0) {
+        std::fprintf(stderr, "%s", status.c_str());
+        return 0;
+    }
+    computation.Evaluate(options, status, results, input);
+    return results.size();
+}
+
+/// Every mapped signal as a packing signal of its message's transmitter and receivers.
+editor::VSigPackSignalList PackingSignals(editor::VSgbDatabase& database)
+{
+    std::map<const editor::VNodeAd*, std::uint16_t> indexes;
+    auto indexOf = [&](const editor::VNodeAd* node) {
+        return indexes.emplace(node, static_cast<std::uint16_t>(indexes.size())).first->second;
+    };
+    editor::VSigPackSignalList signals;
+    for (editor::VMessageSignalAd* mapping : database.GetMessageSignalList()) {
+        editor::VMessageAd& message = mapping->GetMessageAd();
+        const auto* sender = static_cast<const editor::VNodeAd*>(message.GetTransmitterAd(database));
+        editor::VSigPackSignal s;
+        s.name = mapping->GetSignalAd().GetName();
+        s.length = static_cast<std::uint16_t>(mapping->GetSignalAd().GetBitsize());
+        s.sender = indexOf(sender);
+        s.period = static_cast<std::uint32_t>(message.GetCycleTime()) * 10;
+        s.deadline = s.period;
+        for (editor::VNodeAd* receiver : database.CollectRxNodesOfMessageSignal(*mapping))
+            s.receivers.Set(indexOf(receiver) % editor::VSigNodeSet::kSize);
+        signals.push_back(std::move(s));
+    }
+    return signals;
+}
+
+std::size_t Pack(editor::VSigPackSignalList signals)
+{
+    editor::InitNewGroupCounter(signals);
+    editor::VSigPackSignalList packed;
+    return editor::PackTransmissionGroups(signals, 1, packed, nullptr, 0).size();
+}
+
+void BM_OpenSmall(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!OpenDatabase(smallDbcFile()))
+            state.SkipWithError("open failed");
+}
+BENCHMARK(BM_OpenSmall)->Unit(benchmark::kMillisecond);
+
+void BM_EstimateSmall(benchmark::State& state)
+{
+    auto database = OpenDatabase(smallDbcFile());
+    if (database)
+        TakeCycleTimesFromAttributes(*database);
+    for (auto _ : state)
+        if (!database || Estimate(*database) == 0)
+            state.SkipWithError("estimation failed");
+}
+BENCHMARK(BM_EstimateSmall)->Unit(benchmark::kMillisecond);
+
+void BM_OpenStandard(benchmark::State& state)
+{
+    for (auto _ : state)
+        if (!OpenDatabase(bench::standardDbcFile()))
+            state.SkipWithError("open failed");
+}
+BENCHMARK(BM_OpenStandard)->Unit(benchmark::kMillisecond);
+
+void BM_PackStandard(benchmark::State& state)
+{
+    auto database = OpenDatabase(bench::standardDbcFile());
+    TakeCycleTimesFromAttributes(*database);
+    const editor::VSigPackSignalList signals = PackingSignals(*database);
+    std::size_t messages = 0;
+    for (auto _ : state)
+        messages = Pack(signals);
+    state.counters["signals"] = static_cast<double>(signals.size());
+    state.counters["messages"] = static_cast<double>(messages);
+}
+BENCHMARK(BM_PackStandard)->Unit(benchmark::kMillisecond);
+
+/// One run of a phase in this process: the processor seconds of the measured part.
+double RunPhase(const std::string& phase)
+{
+    if (phase == "open-small" || phase == "open-standard") {
+        const double start = bench::processCpuSeconds();
+        if (!OpenDatabase(phase == "open-small" ? smallDbcFile() : bench::standardDbcFile()))
+            std::exit(1);
+        return bench::processCpuSeconds() - start;
+    }
+    if (phase == "estimate") {
+        auto database = OpenDatabase(smallDbcFile());
+        if (database)
+            TakeCycleTimesFromAttributes(*database);
+        const double start = bench::processCpuSeconds();
+        if (!database || Estimate(*database) == 0)
+            std::exit(1);
+        return bench::processCpuSeconds() - start;
+    }
+    auto database = OpenDatabase(bench::standardDbcFile());
+    TakeCycleTimesFromAttributes(*database);
+    const editor::VSigPackSignalList signals = PackingSignals(*database);
+    const double start = bench::processCpuSeconds();
+    if (Pack(signals) == 0)
+        std::exit(1);
+    return bench::processCpuSeconds() - start;
+}
+
+int Compare(const char* self, int runs)
+{
+    const char* pairs[2][2] = { { "open-small", "estimate" }, { "open-standard", "pack" } };
+    // Every fresh run first: a child's peak never falls below this process's own, so this process
+    // runs nothing itself until they are done.
+    std::vector<double> fresh[2][2], peak[2][2], warm[2][2];
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < runs; ++i)
+            for (int side = 0; side < 2; ++side) {
+                const bench::FreshRun run = bench::runFresh(self, { "--phase", pairs[p][side] });
+                fresh[p][side].push_back(std::atof(run.output.c_str()));
+                peak[p][side].push_back(static_cast<double>(run.peakKiB));
+            }
+    for (int p = 0; p < 2; ++p) {
+        RunPhase(pairs[p][0]);
+        RunPhase(pairs[p][1]);
+        for (int i = 0; i < runs; ++i)
+            for (int side = 0; side < 2; ++side)
+                warm[p][side].push_back(RunPhase(pairs[p][side]));
+    }
+    for (int p = 0; p < 2; ++p) {
+        for (int side = 0; side < 2; ++side)
+            std::printf("%-14s fresh %8.1f ms CPU, peak %7.0f KiB (whole process); warm %8.1f ms CPU\n",
+                pairs[p][side], bench::median(fresh[p][side]) * 1e3, bench::median(peak[p][side]),
+                bench::median(warm[p][side]) * 1e3);
+        std::printf("%s / %s: fresh %.2fx time, %.2fx peak; warm %.2fx time\n\n", pairs[p][1], pairs[p][0],
+            bench::median(fresh[p][1]) / bench::median(fresh[p][0]),
+            bench::median(peak[p][1]) / bench::median(peak[p][0]),
+            bench::median(warm[p][1]) / bench::median(warm[p][0]));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
+        std::printf("%.6f\n", RunPhase(argv[2]));
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
+        return Compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

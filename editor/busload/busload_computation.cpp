@@ -1,0 +1,229 @@
+// The simulation input, the load estimates and the evaluation of a timing analysis run.
+#include "editor/busload/busload_computation.h"
+
+#include "editor/bussim/bus_sim.h"
+#include "editor/strings/res_string.h"
+
+#include "platform/ui/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace editor {
+
+namespace {
+
+constexpr std::uint64_t kMaxSendingsPerMessage = 60000;
+
+std::uint32_t atLeastOne(std::uint32_t value) { return value == 0 ? 1 : value; }
+
+std::uint32_t roundedMs(std::uint32_t us) { return static_cast<std::uint32_t>((static_cast<std::uint64_t>(us) + 500) / 1000); }
+
+} // namespace
+
+VBusloadComputation::VBusloadComputation(VNetworkAd* network, VVehicleAd* vehicle)
+    : mIdlePhases(VResString(36902).str(), true, "ms", 0.1, 25)
+    , mBusyPhases(VResString(36903).str(), true, "ms", 0.1, 25)
+    , mRelativeLatencies(VResString(36904).str(), false, "ms", 0.1, 25)
+    , mPriorityInversions(VResString(36905).str(), false, "ms", 0.1, 25)
+    , mNetwork(network)
+    , mVehicle(vehicle)
+{
+    mIdlePhases.SetResolution(1.0);
+    mBusyPhases.SetResolution(1.0);
+    mPriorityInversions.SetResolution(1.0);
+    mPriorityInversions.SetBasketCount(15);
+}
+
+void VBusloadComputation::BuildSimulationInput(VBusloadNetworkModel& model, const VBusloadOptions& options,
+    bool worstCaseStuffing, std::vector<VBusloadMessageResult>& results, VBusloadSimInput& input)
+{
+    for (const VBusloadMessageInfo& info : model.messages) {
+        model.RegisterStation(info.sender);
+        for (std::uint16_t receiver : info.receivers)
+            model.RegisterStation(receiver);
+    }
+    input.messageCount = static_cast<std::uint16_t>(model.messages.size());
+    input.stationCount = static_cast<std::uint16_t>(model.stations.size());
+    input.sendRegPurgeable = options.mSendRegPurgeable;
+    input.records.assign(model.messages.size(), VBusloadSimMessage());
+    std::vector<VBusloadSimMessage*> nmRing;
+    for (std::size_t i = 0; i < model.messages.size(); ++i) {
+        const VBusloadMessageInfo& info = model.messages[i];
+        VBusloadSimMessage& record = input.records[i];
+        record.receiverDelays.assign(input.stationCount, 0);
+        record.frameByte = static_cast<std::uint8_t>((info.dlc & 0x7F) | (info.standard ? 0 : 0x80));
+        record.transmitTime
+            = BusloadTransmitTime(BusloadFrameBits(info.dlc, info.standard, worstCaseStuffing), options.mBaudRate);
+        record.senderDelay = options.mSenderDelay;
+        record.period = info.cycleTime * 1000;
+        record.key = info.key;
+        if (info.type == kBusloadTp)
+            record.requiredLatency = 0;
+        else if (info.type == kBusloadNm)
+            nmRing.push_back(&record);
+        else
+            record.requiredLatency = record.period;
+        record.senderStation = model.GetStation(info.sender);
+        record.transmitTime = atLeastOne(record.transmitTime);
+        record.senderDelay = atLeastOne(record.senderDelay);
+        record.period = atLeastOne(record.period);
+        record.requiredLatency = atLeastOne(record.requiredLatency);
+        for (std::uint16_t receiver : info.receivers)
+            record.receiverDelays[model.GetStation(receiver)] = atLeastOne(options.mReceiverDelay);
+    }
+    ScheduleNmRing(nmRing, options.mNMCycleTime * 1000);
+    for (std::size_t i = 0; i < model.messages.size(); ++i) {
+        const VBusloadMessageInfo& info = model.messages[i];
+        const VBusloadSimMessage& record = input.records[i];
+        VBusloadMessageResult result(info.message, info.name, info.standard, info.key, info.type, true);
+        result.mCycleTime = roundedMs(record.period);
+        result.mStartDelay = roundedMs(record.startOffset);
+        result.mRequiredLatency = roundedMs(record.requiredLatency);
+        result.mTransferTime = record.transmitTime;
+        const VBusloadNodeInfo& sender = model.NodeInfo(info.sender);
+        result.mSenderNode = sender.nodeName;
+        result.mSenderEcu = sender.controlUnitName;
+        result.mStatus = info.receivers.empty() ? kBusloadNoReceivers : kBusloadAccepted;
+        results.push_back(std::move(result));
+    }
+}
+
+int VBusloadComputation::PrepareModel(VBusloadNetworkModel& model, const VBusloadOptions& options,
+    bool worstCaseStuffing, std::string& status, std::vector<VBusloadMessageResult>& results, VBusloadSimInput& input)
+{
+    BuildSimulationInput(model, options, worstCaseStuffing, results, input);
+    if (std::none_of(results.begin(), results.end(), [](const VBusloadMessageResult& r) { return r.IsConsidered(); })) {
+        status = VResString(36929).str();
+        return kBusloadNoMessages;
+    }
+    mBusload = 0;
+    mOptimisticBusload = 0;
+    for (const VBusloadSimMessage& record : input.records) {
+        const double period = record.period;
+        mBusload += record.transmitTime / period;
+        const std::uint32_t bits = BusloadFrameBits(record.frameByte & 0x0F, (record.frameByte & 0x80) == 0, false);
+        mOptimisticBusload += bits * 1000000.0 / options.mBaudRate / period;
+    }
+    if (mBusload >= 1.0) {
+        status = VResString(36930).ArgDouble(mBusload * 100).str();
+        return kBusloadOverload;
+    }
+    const std::uint64_t lcm = BusloadLcmOfPeriods(input);
+    mHyperPeriod = static_cast<double>(lcm) / 1000000.0;
+    std::uint32_t shortest = 0xFFFFFFFFu;
+    for (const VBusloadSimMessage& record : input.records)
+        shortest = std::min(shortest, record.period);
+    const std::uint64_t sendings = std::min<std::uint64_t>(lcm / shortest, kMaxSendingsPerMessage);
+    const std::uint64_t steps = sendings * input.messageCount;
+    if (steps > mStepLimit) {
+        mStepLimit = static_cast<std::uint32_t>(std::min<std::uint64_t>(steps, 0xFFFFFFFFu));
+        const std::string question = VResString(36931).ArgInt(static_cast<int>(steps)).str();
+        if (platform::ui::messageBox(question, {}, platform::ui::MB_YESNO) != platform::ui::IDYES)
+            return kBusloadStepsDeclined;
+    } else {
+        mStepLimit = static_cast<std::uint32_t>(steps);
+    }
+    return kBusloadReady;
+}
+
+int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& status,
+    std::vector<VBusloadMessageResult>& results, VBusloadSimInput& input)
+{
+    BusSimMessageSet set;
+    set.nodeCount = input.stationCount;
+    set.bufferReplacement = input.sendRegPurgeable;
+    for (const VBusloadSimMessage& record : input.records) {
+        BusSimMessage m;
+        m.cycle = record.period;
+        m.maxLatency = record.requiredLatency;
+        m.identifier = record.key;
+        m.sender = static_cast<std::int32_t>(record.senderStation);
+        m.offset = record.startOffset;
+        m.burstPeriod = record.burstPeriod;
+        m.burstCount = record.burstLength;
+        m.frameFormat = record.frameByte;
+        m.preparationTime = record.senderDelay;
+        m.transmissionTime = record.transmitTime;
+        m.receiveTimes = record.receiverDelays;
+        set.messages.push_back(std::move(m));
+    }
+    BusSimResult sim;
+    sim.receiveBufferCapacity = static_cast<std::uint32_t>(std::max(options.mReceiverBuffer, 0));
+    const std::int32_t runTime = BusSimRun(set, sim);
+    status += VResString(36935).ArgInt(runTime).str();
+
+    std::set<std::uint32_t> transitions = sim.busyTimeline;
+    if (transitions.size() % 2 == 1)
+        status += VResString(36936).str() + "\n";
+    const std::uint32_t considered = sim.endTime;
+    // The simulation closes the set at its last step, which may lie past the considered period.
+    transitions.erase(transitions.upper_bound(considered), transitions.end());
+    transitions.insert(considered);
+    double busy = 0;
+    bool idle = true;
+    std::uint32_t previous = 0;
+    bool first = true;
+    for (std::uint32_t time : transitions) {
+        if (!first) {
+            const double phase = (time - previous) / 1000.0;
+            if (idle) {
+                mIdlePhases.AddValue(phase);
+            } else {
+                mBusyPhases.AddValue(phase);
+                busy += phase;
+            }
+            idle = !idle;
+        }
+        first = false;
+        previous = time;
+    }
+    mBusload = considered == 0 ? 0 : busy / (considered / 1000.0);
+    mConsideredPeriod = static_cast<double>((static_cast<std::uint64_t>(considered) + 500) / 1000) / 1000.0;
+    status += VResString(36937).ArgUInt(static_cast<unsigned>(sim.lostFrames.size())).str();
+    status += VResString(36938).ArgUInt(static_cast<unsigned>(sim.lateFrames.size())).str();
+
+    // The per-station times are not read here: give their memory back before the charts fill.
+    std::vector<std::uint32_t>().swap(sim.receptionTimes);
+    std::vector<std::uint32_t>().swap(sim.processingEnds);
+    const double receiverDelay = options.mReceiverDelay / 1000.0;
+    std::uint32_t k = 0;
+    for (VBusloadMessageResult& result : results) {
+        if (!result.IsConsidered())
+            continue;
+        if (k >= input.records.size())
+            break;
+        const VBusloadSimMessage& record = input.records[k];
+        for (std::uint32_t i = 0; i < sim.instanceCount; ++i) {
+            BusSimInstance& entry = sim.Instance(i, k);
+            if (entry.transmissionEnd == 0)
+                break;
+            const std::uint32_t start = entry.transmissionEnd - record.transmitTime;
+            VBusloadSending sending;
+            sending.queued = entry.release / 1000.0;
+            sending.ready = entry.bufferEntry / 1000.0;
+            sending.start = start / 1000.0;
+            sending.end = entry.transmissionEnd / 1000.0;
+            result.mSendings.push_back(sending);
+            result.mLatencyChart.AddValue((entry.transmissionEnd - entry.release) / 1000.0 + receiverDelay);
+            const double txDelay = (static_cast<double>(start) - entry.bufferEntry) / 1000.0;
+            result.mTxDelayChart.AddValue(txDelay);
+            mRelativeLatencies.AddValue(txDelay / result.mRequiredLatency);
+            if (entry.blocked) {
+                if (entry.blockingStart == 0xFFFFFFFFu) {
+                    entry.blocked = false;
+                } else {
+                    const std::uint32_t end = entry.blockingEnd == 0 ? considered : entry.blockingEnd;
+                    mPriorityInversions.AddValue((static_cast<double>(end) - entry.blockingStart) / 1000.0);
+                    result.mPriorityInversionStarts.push_back(entry.blockingStart / 1000.0);
+                    result.mPriorityInversionChart.AddValue(end / 1000.0 - entry.blockingStart / 1000.0);
+                }
+            }
+        }
+        ++k;
+    }
+    BusSimFreeResult(sim);
+    return 0;
+}
+
+} // namespace editor

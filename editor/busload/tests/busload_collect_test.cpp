@@ -1,0 +1,330 @@
+// Timing analysis over databases read from DBC files: which copies of which messages are simulated,
+// with which receivers, keys and statuses.
+#include "editor/busload/busload_computation.h"
+
+#include "editor/adapters/network_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/busload/busload_run.h"
+#include "editor/scenarios/scenario_set.h"
+#include "mfc/data_exchange.h"
+
+#include "editor/database/tests/database_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace editor {
+namespace {
+
+const char kNetworkDbc[] = R"(BU_: Engine Brake Dash
+BO_ 256 EngineData: 8 Engine
+ SG_ Speed : 0|16@1+ (1,0) [0|65535] "" Brake,Dash
+BO_ 512 BrakeData: 4 Brake
+ SG_ Pressure : 0|8@1+ (1,0) [0|255] "" Engine
+BO_ 768 Lonely: 8 Dash
+ SG_ Nothing : 0|8@1+ (1,0) [0|255] "" Dash
+BO_ 1024 Event: 2 Dash
+ SG_ Press : 0|8@1+ (1,0) [0|255] "" Engine
+BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
+BA_DEF_ BO_ "GenMsgDelayTime" INT 0 10000;
+BA_DEF_DEF_ "GenMsgCycleTime" 0;
+BA_DEF_DEF_ "GenMsgDelayTime" 0;
+BA_ "GenMsgCycleTime" BO_ 256 10;
+BA_ "GenMsgCycleTime" BO_ 512 20;
+BA_ "GenMsgCycleTime" BO_ 768 100;
+BA_ "GenMsgDelayTime" BO_ 1024 40;
+)";
+
+class BusloadCollect : public testing::DatabaseFixture
+{
+protected:
+    /// Opens the file into a fresh database; the messages' cycle times are their GenMsgCycleTime values.
+    VNetworkAd& Open(const std::string& body, int protocolType = 0)
+    {
+        databases.push_back(std::make_unique<VSgbDatabase>());
+        VSgbDatabase& database = *databases.back();
+        EXPECT_EQ(OpenDbc(database, body, "busload" + std::to_string(databases.size()) + ".dbc"), 0)
+            << ::testing::PrintToString(ui.texts());
+        VNetworkAd& network = **database.GetNetworkList().begin();
+        network.GetRow().protocol.Set(protocolType, DBSTATUS_S_OK);
+        VAttrDefAd* cycle = database.FindAttrDefsByName(8, "GenMsgCycleTime");
+        for (VMessageAd* message : database.GetMessageList())
+            message->GetRow().cycletime.Set(cycle ? static_cast<int>(AttributeNumberOf(*message, *cycle)) : 0,
+                DBSTATUS_S_OK);
+        results.clear();
+        input = VBusloadSimInput();
+        status.clear();
+        return network;
+    }
+    VSgbDatabase& Db() { return *databases.back(); }
+    int Prepare(VNetworkAd& network, const VSgbScenarioSet* scenarios, const VBusloadOptions& options = VBusloadOptions())
+    {
+        computation = std::make_unique<VBusloadComputation>(&network, nullptr);
+        return computation->Prepare(Db(), options, true, status, results, input, scenarios);
+    }
+    const VBusloadMessageResult* Result(const std::string& name) const
+    {
+        for (const VBusloadMessageResult& r : results)
+            if (r.mName == name)
+                return &r;
+        return nullptr;
+    }
+
+    std::vector<std::unique_ptr<VSgbDatabase>> databases;
+    std::unique_ptr<VBusloadComputation> computation;
+    std::string status;
+    std::vector<VBusloadMessageResult> results;
+    VBusloadSimInput input;
+};
+
+TEST_F(BusloadCollect, PeriodicMessagesWithTheirReceivers)
+{
+    VNetworkAd& network = Open(kNetworkDbc);
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    ASSERT_EQ(Prepare(network, nullptr, options), kBusloadReady) << status;
+    const VBusloadMessageResult* engine = Result("EngineData");
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(engine->mStatus, kBusloadAccepted);
+    EXPECT_EQ(engine->mCycleTime, 10u);
+    EXPECT_EQ(engine->mSenderNode, "Engine");
+    EXPECT_EQ(engine->mTransferTime, 266u);
+    EXPECT_EQ(engine->GetColumnText(1), "0x100");
+    const VBusloadMessageResult* lonely = Result("Lonely");
+    ASSERT_NE(lonely, nullptr);
+    EXPECT_EQ(lonely->mStatus, kBusloadNoReceivers);
+    const VBusloadMessageResult* brake = Result("BrakeData");
+    ASSERT_NE(brake, nullptr);
+    EXPECT_EQ(brake->mTransferTime, BusloadTransmitTime(BusloadFrameBits(4, true, true), 500000));
+    // Without scenarios every analysable type is taken: the spontaneous message runs at its delay.
+    const VBusloadMessageResult* event = Result("Event");
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->mType, kBusloadSpontaneous);
+    EXPECT_EQ(event->mCycleTime, 40u);
+    EXPECT_EQ(input.records.size(), 4u);
+    EXPECT_EQ(input.stationCount, 3);
+}
+
+TEST_F(BusloadCollect, ProtocolAboveOneStopsAtOnce)
+{
+    VNetworkAd& network = Open(kNetworkDbc, 2);
+    EXPECT_EQ(Prepare(network, nullptr), kBusloadProtocolNotSupported);
+    EXPECT_TRUE(results.empty());
+    EXPECT_EQ(status.rfind("Error: Bus load estimate for protocol ", 0), 0u) << status;
+    EXPECT_NE(status.find(" not possible!\nCancel.\n"), std::string::npos);
+    VNetworkAd& unspecified = Open(kNetworkDbc, -1);
+    EXPECT_EQ(Prepare(unspecified, nullptr), kBusloadProtocolNotSupported);
+}
+
+TEST_F(BusloadCollect, ScenariosDecideWhatIsSent)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned builtIns;
+        int eventStatus;
+        std::uint32_t eventCycle;
+        int engineStatus;
+    };
+    const Case cases[] = {
+        { "periodic only", VSgbScenarioSet::kPeriodic, kBusloadOptionOff, 40, kBusloadAccepted },
+        { "sporadic with default", VSgbScenarioSet::kPeriodic | VSgbScenarioSet::kSporadicDefault, kBusloadAccepted,
+            500, kBusloadAccepted },
+        { "minimal delay", VSgbScenarioSet::kSporadicMinimalDelay, kBusloadAccepted, 40, kBusloadOptionOff },
+        { "both sporadic keep the shorter delay",
+            VSgbScenarioSet::kSporadicDefault | VSgbScenarioSet::kSporadicMinimalDelay, kBusloadAccepted, 40,
+            kBusloadOptionOff },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VNetworkAd& network = Open(kNetworkDbc);
+        VSgbScenarioSet set;
+        set.builtIns = c.builtIns;
+        set.defCycleTime = 500;
+        set.nmCycleTime = 50;
+        const int code = Prepare(network, &set);
+        EXPECT_TRUE(code == kBusloadReady || code == kBusloadNoMessages) << status;
+        ASSERT_NE(Result("Event"), nullptr);
+        EXPECT_EQ(Result("Event")->mStatus, c.eventStatus);
+        if (c.eventStatus == kBusloadAccepted)
+            EXPECT_EQ(Result("Event")->mCycleTime, c.eventCycle);
+        EXPECT_EQ(Result("EngineData")->mStatus, c.engineStatus);
+    }
+}
+
+TEST_F(BusloadCollect, ClassicFrameAboveEightBytesIsExcludedWithALine)
+{
+    VNetworkAd& network = Open(kNetworkDbc);
+    Db().FindMessage("BrakeData")->GetRow().dlc.Set(12, DBSTATUS_S_OK);
+    ASSERT_EQ(Prepare(network, nullptr), kBusloadReady);
+    ASSERT_NE(Result("BrakeData"), nullptr);
+    EXPECT_EQ(Result("BrakeData")->mStatus, kBusloadTypeExcluded);
+    EXPECT_NE(status.find("BrakeData"), std::string::npos) << status;
+    EXPECT_EQ(input.records.size(), 3u);
+}
+
+const char kJ1939Dbc[] = R"(BU_: Sender Receiver
+BO_ 2364145664 Request: 8 Sender
+ SG_ Value : 0|8@1+ (1,0) [0|255] "" Receiver
+BA_DEF_ BU_ "Source" INT 0 255;
+BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
+BA_DEF_DEF_ "GenMsgCycleTime" 100;
+BA_DEF_DEF_ "Source" 0;
+BA_ "Source" BU_ Sender 17;
+)";
+
+// Each node has a control unit of its own here, so a node without its own address falls back to the
+// control unit's, where no address attribute is defined.
+TEST_F(BusloadCollect, Pdu1WithoutReceiverAddressesIsNotSent)
+{
+    std::string body = kJ1939Dbc;
+    body.replace(body.find("\"\" Receiver"), 11, "\"\" Sender");
+    VNetworkAd& network = Open(body);
+    VMessageAd& request = *Db().FindMessage("Request");
+    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
+    request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    ASSERT_EQ(request.GetIdFormat(), 3);
+    EXPECT_EQ(Prepare(network, nullptr), kBusloadNoMessages) << status;
+    ASSERT_NE(Result("Request"), nullptr);
+    EXPECT_EQ(Result("Request")->mStatus, kBusloadNotSent);
+    EXPECT_EQ(Result("Request")->GetColumnText(18), "not sent");
+}
+
+TEST_F(BusloadCollect, Pdu1ReceiverWithoutAnyAddressDefinition)
+{
+    VNetworkAd& network = Open(kJ1939Dbc);
+    VMessageAd& request = *Db().FindMessage("Request");
+    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
+    request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    EXPECT_EQ(Prepare(network, nullptr), kBusloadAddressProblem);
+    ASSERT_NE(Result("Request"), nullptr) << "listed although the run stops";
+    EXPECT_EQ(Result("Request")->mStatus, kBusloadNotSent);
+    EXPECT_EQ(status,
+        "Cannot determine node source address since neither\nattribute 'Source' nor 'SourceId' nor "
+        "'NmStationAddress' is defined at node or ECU!\n\nIf the attribute is defined for ECUs the timing "
+        "analysis\ncan only be performed for networks assigned to a vehicle.");
+}
+
+TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
+{
+    VNetworkAd& network = Open(std::string(kJ1939Dbc) + "BA_ \"Source\" BU_ Receiver 34;\n");
+    VMessageAd& request = *Db().FindMessage("Request");
+    request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
+    request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
+    ASSERT_EQ(input.records.size(), 1u);
+    const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, request.GetPriority());
+    EXPECT_EQ(input.records[0].key, (base & ~0x1FFFEu) | (((34u << 8) | 17u) << 1));
+}
+
+TEST_F(BusloadCollect, StartRunsTheOptimisticComparisonAndChoosesWhatToShow)
+{
+    VNetworkAd& network = Open(kNetworkDbc);
+    VSgbScenarioSet all;
+    all.builtIns = 0xF;
+    all.defCycleTime = 1000;
+    all.nmCycleTime = 50;
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    VBusloadStartOutcome outcome = RunBusloadStart(Db(), network, nullptr, options, all);
+    ASSERT_EQ(outcome.code, kBusloadReady) << outcome.status;
+    EXPECT_EQ(outcome.show, VBusloadShow::kResults);
+    EXPECT_GT(outcome.computation->mBusload, 0);
+    EXPECT_LT(outcome.computation->mOptimisticBusload, outcome.computation->mBusload);
+    EXPECT_LT(outcome.computation->mStepLimit, 1000000u) << "the limit becomes the step count";
+    EXPECT_NE(outcome.status.find("Info: Calculation was performed in"), std::string::npos);
+}
+
+TEST_F(BusloadCollect, DeclinedStepsStillListTheMessages)
+{
+    // One message every 1 ms and 19 every 99991 ms: 60000 sendings of 20 copies, above 1000000 steps.
+    std::string body = "BU_: A B\n";
+    for (int i = 0; i < 20; ++i)
+        body += "BO_ " + std::to_string(100 + i) + " M" + std::to_string(i) + ": 8 A\n SG_ S" + std::to_string(i)
+            + " : 0|8@1+ (1,0) [0|255] \"\" B\n";
+    VNetworkAd& network = Open(body);
+    for (VMessageAd* message : Db().GetMessageList())
+        message->GetRow().cycletime.Set(message->GetName() == "M0" ? 1 : 99991, DBSTATUS_S_OK);
+    VSgbScenarioSet periodic;
+    periodic.builtIns = VSgbScenarioSet::kPeriodic;
+    ui.answer(platform::ui::IDNO);
+    VBusloadOptions options;
+    options.mBaudRate = 1000000;
+    VBusloadStartOutcome outcome = RunBusloadStart(Db(), network, nullptr, options, periodic);
+    EXPECT_EQ(outcome.code, kBusloadStepsDeclined) << outcome.status;
+    EXPECT_EQ(outcome.show, VBusloadShow::kList);
+    EXPECT_EQ(outcome.results.size(), 20u);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{ "About 1200000 computation steps are needed.\n\nContinue?" }));
+}
+
+TEST_F(BusloadCollect, FailuresAndTheirTexts)
+{
+    VNetworkAd& network = Open(kNetworkDbc, 5);
+    VBusloadStartOutcome outcome = RunBusloadStart(Db(), network, nullptr, VBusloadOptions(), VSgbScenarioSet());
+    EXPECT_EQ(outcome.show, VBusloadShow::kFailure);
+    EXPECT_EQ(BusloadFailureText("x").rfind("Initialization failed for the following reasons:\n", 0), 0u);
+}
+
+TEST_F(BusloadCollect, RememberedScenariosFollowTheDatabase)
+{
+    VNetworkAd& network = Open(kNetworkDbc);
+    (void)network;
+    std::set<std::string>& names = RememberedScenarioNames(&Db());
+    EXPECT_EQ(names.size(), 4u);
+    names.erase("<Periodic Messages>");
+    EXPECT_EQ(RememberedScenarioNames(&Db()).size(), 3u) << "kept for the same database";
+    Open(kNetworkDbc);
+    EXPECT_EQ(RememberedScenarioNames(&Db()).size(), 4u) << "all four again for another database";
+}
+
+/// The dialog's fields as texts.
+class FieldTexts : public CDataExchangeWindow
+{
+public:
+    std::string GetControlText(int controlId) const override { return texts.count(controlId) ? texts.at(controlId) : ""; }
+    void SetControlText(int controlId, const std::string& text) override { texts[controlId] = text; }
+    void LimitText(int, int) override {}
+    std::map<int, std::string> texts;
+};
+
+TEST_F(BusloadCollect, OptionFieldRanges)
+{
+    struct Case
+    {
+        const char* name;
+        int control;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        { "baud rate 500", kIdcBaudRate, "500", false },
+        { "baud rate 1000", kIdcBaudRate, "1000", true },
+        { "baud rate above 10 Mbit/s", kIdcBaudRate, "10000001", false },
+        { "sender delay 0", kIdcSenderDelay, "0", false },
+        { "receiver delay 5000", kIdcReceiverDelay, "5000", true },
+        { "NM cycle 10001", kIdcNmCycleTime, "10001", false },
+        { "default cycle 1", kIdcDefCycleTime, "1", true },
+        { "not a number", kIdcBaudRate, "fast", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        FieldTexts fields;
+        VBusloadOptions options;
+        CDataExchange load(false, &fields);
+        ExchangeBusloadOptions(&load, options);
+        EXPECT_EQ(fields.texts[kIdcBaudRate], "100000");
+        fields.texts[c.control] = c.text;
+        CDataExchange save(true, &fields);
+        const VBusloadOptions before = options;
+        if (c.accepted) {
+            EXPECT_NO_THROW(ExchangeBusloadOptions(&save, options));
+        } else {
+            EXPECT_THROW(ExchangeBusloadOptions(&save, options), VDataExchangeFailure);
+            EXPECT_EQ(options.mBaudRate, before.mBaudRate) << "nothing taken";
+            EXPECT_EQ(ui.texts().size(), 1u);
+        }
+    }
+}
+
+} // namespace
+} // namespace editor

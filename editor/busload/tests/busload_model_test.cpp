@@ -1,0 +1,376 @@
+// Timing analysis from prepared models: frame lengths, keys, periods and the evaluation of small
+// simulations whose outcome follows from the arbitration rules by hand.
+#include "editor/busload/busload_computation.h"
+#include "editor/busload/busload_list.h"
+#include "editor/busload/tests/busload_test_support.h"
+
+#include "editor/shell/assertion.h"
+#include "platform/ui/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace editor {
+namespace {
+
+using testing::BusloadRun;
+using testing::ModelBuilder;
+using testing::prepare;
+
+TEST(BusloadFrames, BitsByFormatAndStuffing)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned dlc;
+        bool standard;
+        bool stuffing;
+        std::uint32_t bits;
+    };
+    const Case cases[] = {
+        { "standard 8 worst case", 8, true, true, 133 },
+        { "standard 8 without stuffing", 8, true, false, 111 },
+        { "extended 8 worst case", 8, false, true, 160 },
+        { "extended 8 without stuffing", 8, false, false, 131 },
+        { "standard 0 worst case", 0, true, true, 53 },
+        { "standard 3 worst case", 3, true, true, 83 },
+        { "extended 0 without stuffing", 0, false, false, 67 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BusloadFrameBits(c.dlc, c.standard, c.stuffing), c.bits);
+    }
+}
+
+TEST(BusloadFrames, TransmitTimeTruncates)
+{
+    EXPECT_EQ(BusloadTransmitTime(133, 500000), 266u);
+    EXPECT_EQ(BusloadTransmitTime(131, 125000), 1048u);
+    EXPECT_EQ(BusloadTransmitTime(111, 1000000), 111u);
+    EXPECT_EQ(BusloadTransmitTime(160, 300000), 533u);
+}
+
+TEST(BusloadKeys, ArbitrationKeys)
+{
+    EXPECT_EQ(BusloadArbitrationKey(0, 0x7FF, 0), 0x7FFu << 19);
+    EXPECT_EQ(BusloadArbitrationKey(1, 0x7FF, 0), 0x7FFu * 2 + 1);
+    EXPECT_LT(BusloadArbitrationKey(0, 0x100, 0), BusloadArbitrationKey(1, 0x100u << 18, 0))
+        << "a standard frame ranks ahead of an extended one with the same base";
+    EXPECT_EQ(BusloadArbitrationKey(3, 0xEA00, 6), ((6u << 18) | 0xEA00u) * 512 + 1);
+    EXPECT_EQ(BusloadArbitrationKey(8, 0x1FFF, 7), ((7u << 26) | (0x1FFFu << 13)) * 2 + 1);
+    EXPECT_TRUE(IsPdu1Key(3, BusloadArbitrationKey(3, 0xEA00, 6)));
+    EXPECT_FALSE(IsPdu1Key(3, BusloadArbitrationKey(3, 0xF004, 3)));
+    EXPECT_FALSE(IsPdu1Key(1, BusloadArbitrationKey(3, 0xEA00, 6)));
+}
+
+TEST(BusloadNames, TypesStatusesAndPercent)
+{
+    EXPECT_EQ(GetMessageTypeName(0), "Periodic");
+    EXPECT_EQ(GetMessageTypeName(3), "NM");
+    EXPECT_EQ(GetMessageTypeName(6), "Scenario");
+    EXPECT_EQ(GetMessageTypeName(9), "unknown");
+    EXPECT_EQ(GetMessageStatusName(0), "accepted");
+    EXPECT_EQ(GetMessageStatusName(6), "not sent");
+    EXPECT_EQ(GetMessageStatusName(7), "unknown");
+    EXPECT_EQ(FormatPercent(12.345), "12.3 %");
+}
+
+TEST(BusloadPrepare, PeriodsGiveTheHyperPeriodAndLoads)
+{
+    ModelBuilder builder(2);
+    builder.Message("A", 0x10, 10, 0, { 1 }).Message("B", 0x20, 15, 1, { 0 });
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    BusloadRun run;
+    prepare(run, builder, options);
+    ASSERT_EQ(run.code, kBusloadReady) << run.status;
+    EXPECT_DOUBLE_EQ(run.computation.mHyperPeriod, 0.03);
+    EXPECT_DOUBLE_EQ(run.computation.mBusload, 266.0 / 10000 + 266.0 / 15000);
+    EXPECT_DOUBLE_EQ(run.computation.mOptimisticBusload, 222.0 / 10000 + 222.0 / 15000);
+    EXPECT_EQ(run.computation.mStepLimit, 3u * 2u) << "30 ms over the shortest 10 ms, two messages";
+    ASSERT_EQ(run.input.records.size(), 2u);
+    EXPECT_EQ(run.input.stationCount, 2);
+    EXPECT_EQ(run.input.records[0].period, 10000u);
+    EXPECT_EQ(run.input.records[0].requiredLatency, 10000u);
+    EXPECT_EQ(run.input.records[0].transmitTime, 266u);
+    EXPECT_EQ(run.input.records[0].senderDelay, 40u);
+    EXPECT_EQ(run.input.records[0].frameByte, 8);
+    EXPECT_EQ(run.input.records[0].receiverDelays, (std::vector<std::uint32_t>{ 0, 100 }));
+    ASSERT_EQ(run.results.size(), 2u);
+    EXPECT_EQ(run.results[1].mCycleTime, 15u);
+    EXPECT_EQ(run.results[1].mTransferTime, 266u);
+    EXPECT_EQ(run.results[1].mSenderNode, "N1");
+}
+
+TEST(BusloadPrepare, NmRingOrderedByKey)
+{
+    ModelBuilder builder(3);
+    builder.Message("NmHigh", 0x420, 0, 0, { 1, 2 }, kBusloadNm).Message("NmLow", 0x410, 0, 1, { 0, 2 }, kBusloadNm);
+    VBusloadOptions options;
+    BusloadRun run;
+    prepare(run, builder, options);
+    ASSERT_EQ(run.code, kBusloadReady) << run.status;
+    ASSERT_EQ(run.results.size(), 2u);
+    const VBusloadMessageResult& high = run.results[0];
+    const VBusloadMessageResult& low = run.results[1];
+    EXPECT_EQ(low.mCycleTime, 100u);
+    EXPECT_EQ(high.mCycleTime, 100u);
+    EXPECT_EQ(low.mStartDelay, 0u) << "the lower key starts first";
+    EXPECT_EQ(high.mStartDelay, 50u);
+    EXPECT_EQ(low.mRequiredLatency, 50u);
+    EXPECT_EQ(high.mRequiredLatency, 50u);
+}
+
+TEST(BusloadPrepare, CycleTimeZeroOverloads)
+{
+    ModelBuilder builder(2);
+    builder.Message("Zero", 0x10, 0, 0, { 1 });
+    BusloadRun run;
+    prepare(run, builder, VBusloadOptions());
+    EXPECT_EQ(run.code, kBusloadOverload);
+    EXPECT_EQ(run.input.records[0].period, 1u);
+    EXPECT_EQ(run.status.rfind("Error: The worst-case bus load estimated at\n", 0), 0u) << run.status;
+}
+
+TEST(BusloadPrepare, StepQuestion)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        int code;
+    };
+    const Case cases[] = { { "Yes goes on", platform::ui::IDYES, kBusloadReady },
+        { "No declines", platform::ui::IDNO, kBusloadStepsDeclined } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::ScriptedUi ui;
+        ui.answer(c.answer);
+        ModelBuilder builder(2);
+        builder.Message("A", 0x10, 10, 0, { 1 }).Message("B", 0x20, 15, 1, { 0 });
+        BusloadRun run;
+        run.computation.mStepLimit = 5;
+        prepare(run, builder, VBusloadOptions());
+        EXPECT_EQ(run.code, c.code);
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_EQ(ui.texts()[0], "About 6 computation steps are needed.\n\nContinue?");
+        EXPECT_EQ(run.results.size(), 2u) << "the results stay available";
+    }
+}
+
+TEST(BusloadPrepare, NoConsideredMessage)
+{
+    ModelBuilder builder(1);
+    BusloadRun run;
+    run.status = "earlier text";
+    prepare(run, builder, VBusloadOptions());
+    EXPECT_EQ(run.code, kBusloadNoMessages);
+    EXPECT_EQ(run.status, "Error: No messages found for calculation!\nAborting.\n");
+}
+
+TEST(BusloadPrepare, StationsOfOneControlUnitAreShared)
+{
+    VBusloadNetworkModel model;
+    auto* unit = reinterpret_cast<VControlUnitAd*>(0x2000);
+    model.AddNodeInfo(reinterpret_cast<VNodeAd*>(0x1000), unit, 1, "A", "Ecu");
+    model.AddNodeInfo(reinterpret_cast<VNodeAd*>(0x1001), unit, 2, "B", "B");
+    model.AddNodeInfo(reinterpret_cast<VNodeAd*>(0x1002), nullptr, 3, "C", "");
+    for (std::uint16_t i = 0; i < 3; ++i)
+        model.RegisterStation(i);
+    EXPECT_EQ(model.GetStation(0), model.GetStation(1));
+    EXPECT_NE(model.GetStation(0), model.GetStation(2));
+    EXPECT_EQ(model.stations.size(), 2u);
+    EXPECT_EQ(model.NodeInfo(0).DisplayName(), "A::Ecu");
+    EXPECT_EQ(model.NodeInfo(1).DisplayName(), "B") << "a control unit named as its node is not shown";
+    platform::ui::ScriptedUi ui;
+    EXPECT_THROW(model.NodeInfo(3), VSgbAssertException);
+    VBusloadNetworkModel empty;
+    empty.AddNodeInfo(reinterpret_cast<VNodeAd*>(0x1000), nullptr, 1, "A", "");
+    EXPECT_THROW(empty.GetStation(0), VSgbAssertException);
+}
+
+TEST(BusloadEvaluate, NoTrafficIsOneIdlePhase)
+{
+    ModelBuilder builder(2);
+    builder.Message("Late", 0x7FF, 1, 0, { 1 });
+    VBusloadOptions options;
+    options.mBaudRate = 1000000;
+    BusloadRun run;
+    prepare(run, builder, options);
+    ASSERT_EQ(run.code, kBusloadReady);
+    run.input.records[0].startOffset = 5000; // after the considered period of 1 ms
+    EXPECT_EQ(run.computation.Evaluate(options, run.status, run.results, run.input), 0);
+    EXPECT_EQ(run.computation.mBusload, 0);
+    ASSERT_EQ(run.computation.mIdlePhases.Count(), 1u);
+    EXPECT_EQ(run.computation.mIdlePhases.Min(), 1.0);
+    EXPECT_EQ(run.computation.mBusyPhases.Count(), 0u);
+    EXPECT_DOUBLE_EQ(run.computation.mConsideredPeriod, 0.001);
+    const VBusloadMessageResult& late = run.results[0];
+    EXPECT_EQ(late.GetColumnText(1), "0x7ff");
+    EXPECT_EQ(late.GetColumnText(6), "0");
+    for (int column = 7; column <= 16; ++column)
+        EXPECT_EQ(late.GetColumnText(column), "") << column;
+    EXPECT_EQ(late.GetTextColor(), (VBusloadColour{ 0x80, 0, 0 }));
+    EXPECT_NE(run.status.find("Info: Calculation was performed in "), std::string::npos);
+    EXPECT_NE(run.status.find("Info: 0 Messages have been lost.\n"), std::string::npos);
+}
+
+// One frame per period: 266 µs at 500 kbit/s after the sender's 40 µs.
+TEST(BusloadEvaluate, OneFramePerPeriod)
+{
+    ModelBuilder builder(2);
+    builder.Message("A", 0x100, 10, 0, { 1 });
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    BusloadRun run;
+    prepare(run, builder, options);
+    ASSERT_EQ(run.code, kBusloadReady);
+    run.computation.Evaluate(options, run.status, run.results, run.input);
+    const VBusloadMessageResult& a = run.results[0];
+    ASSERT_EQ(a.mSendings.size(), 1u);
+    EXPECT_DOUBLE_EQ(a.mSendings[0].start, 0.04);
+    EXPECT_DOUBLE_EQ(a.mSendings[0].end, 0.306);
+    EXPECT_EQ(run.computation.mBusyPhases.Count(), 1u);
+    EXPECT_EQ(run.computation.mIdlePhases.Count(), 2u);
+    EXPECT_NEAR(run.computation.mBusload, 0.0266, 1e-9);
+    EXPECT_EQ(a.GetColumnText(6), "1");
+    EXPECT_EQ(a.GetColumnText(7), "0.406") << "latency: end - queued plus the receiver's 0.1 ms";
+    EXPECT_EQ(a.GetColumnText(9), "0");
+    EXPECT_EQ(a.GetColumnText(17), "0.266");
+    EXPECT_EQ(a.GetTextColor(), (VBusloadColour{ 0, 0, 0 }));
+}
+
+// Station 0 holds the low-priority frame Low in its one send register while the bus carries Busy;
+// High of the same station arrives and has to wait behind Low: a priority inversion, unless the
+// register may be overwritten.
+TEST(BusloadEvaluate, PurgeableSendRegistersGiveNoInversions)
+{
+    for (bool purgeable : { false, true }) {
+        SCOPED_TRACE(purgeable ? "purgeable" : "fixed registers");
+        ModelBuilder builder(2);
+        builder.Message("Busy", 0x001, 10, 1, { 0 }).Message("Low", 0x300, 10, 0, { 1 }).Message("High", 0x200, 10, 0, { 1 });
+        VBusloadOptions options;
+        options.mBaudRate = 125000;
+        options.mSendRegPurgeable = purgeable;
+        BusloadRun run;
+        prepare(run, builder, options);
+        ASSERT_EQ(run.code, kBusloadReady);
+        run.input.records[2].startOffset = 100;
+        run.computation.Evaluate(options, run.status, run.results, run.input);
+        unsigned inversions = 0;
+        for (const VBusloadMessageResult& r : run.results)
+            inversions += r.mPriorityInversionChart.Count();
+        if (purgeable) {
+            EXPECT_EQ(inversions, 0u);
+            EXPECT_EQ(run.computation.mPriorityInversions.Count(), 0u);
+        } else {
+            EXPECT_GT(inversions, 0u);
+            EXPECT_EQ(run.results[2].GetColumnText(13), "1");
+        }
+    }
+}
+
+TEST(BusloadResult, ColumnsOfExcludedAndExtendedResults)
+{
+    VBusloadMessageResult extended(nullptr, "Ext", false, 0x123u * 2 + 1, kBusloadSpontaneous, false);
+    extended.mStatus = kBusloadOptionOff;
+    EXPECT_EQ(extended.GetColumnText(0), "Ext");
+    EXPECT_EQ(extended.GetColumnText(1), "0x00000123x");
+    EXPECT_EQ(extended.GetColumnText(2), "Spontaneous");
+    for (int column = 3; column <= 17; ++column)
+        EXPECT_EQ(extended.GetColumnText(column), "") << column;
+    EXPECT_EQ(extended.GetColumnText(18), "option off");
+    EXPECT_EQ(extended.GetColumnText(21), "");
+    EXPECT_EQ(extended.GetTextColor(), (VBusloadColour{ 0x84, 0x84, 0x84 }));
+    VBusloadMessageResult silent(nullptr, "S", true, 1u << 19, kBusloadPeriodic, true);
+    silent.mStatus = kBusloadNoReceivers;
+    silent.mLatencyChart.AddValue(1);
+    EXPECT_EQ(silent.GetTextColor(), (VBusloadColour{ 0, 0, 0xFF }));
+    EXPECT_EQ(silent.GetColumnText(14), "0");
+}
+
+TEST(BusloadResult, ColumnTitlesAndWidths)
+{
+    EXPECT_EQ(GetBusloadColumnCount(), 21);
+    EXPECT_EQ(GetBusloadColumnTitle(0), "Message");
+    EXPECT_EQ(GetBusloadColumnTitle(3), "Cycle Time [ms]");
+    EXPECT_EQ(GetBusloadColumnTitle(20), "ECU");
+    EXPECT_EQ(GetBusloadColumnTitle(21), "");
+    EXPECT_EQ(GetBusloadColumnTitle(-1), "");
+    EXPECT_EQ(GetBusloadColumnWidth(0), 250);
+    EXPECT_EQ(GetBusloadColumnWidth(1), 55);
+    EXPECT_EQ(GetBusloadColumnWidth(18), 100);
+    EXPECT_EQ(GetBusloadColumnWidth(5), 50);
+}
+
+TEST(BusloadResult, ListOrder)
+{
+    auto make = [](const std::string& name, std::uint32_t key, int status, unsigned sendings) {
+        VBusloadMessageResult r(nullptr, name, true, key, 0, true);
+        r.mStatus = status;
+        for (unsigned i = 0; i < sendings; ++i)
+            r.mLatencyChart.AddValue(1.0 + i);
+        return r;
+    };
+    std::vector<VBusloadMessageResult> all = { make("b", 3, 0, 2), make("a", 2, 2, 0), make("c", 1, 0, 0),
+        make("ab", 4, 0, 1), make("b", 5, 1, 3) };
+    auto order = [&](int column, bool ascending) {
+        std::vector<const VBusloadMessageResult*> list;
+        for (const auto& r : all)
+            list.push_back(&r);
+        std::stable_sort(list.begin(), list.end(), [&](const auto* x, const auto* y) {
+            return BusloadResultLess(*x, *y, column, ascending);
+        });
+        std::vector<std::uint32_t> keys;
+        for (const auto* r : list)
+            keys.push_back(r->mKey);
+        return keys;
+    };
+    EXPECT_EQ(order(0, true), (std::vector<std::uint32_t>{ 2, 4, 3, 5, 1 })) << "names, stable for the two b";
+    EXPECT_EQ(order(0, false), (std::vector<std::uint32_t>{ 1, 3, 5, 4, 2 }));
+    EXPECT_EQ(order(6, true), (std::vector<std::uint32_t>{ 1, 4, 3, 5, 2 })) << "excluded last";
+    EXPECT_EQ(order(6, false), (std::vector<std::uint32_t>{ 5, 3, 4, 1, 2 })) << "excluded last either way";
+    EXPECT_EQ(order(8, true), (std::vector<std::uint32_t>{ 4, 3, 5, 1, 2 })) << "without sendings after";
+    std::vector<const VBusloadMessageResult*> list;
+    for (const auto& r : all)
+        list.push_back(&r);
+    SortBusloadResults(list);
+    std::vector<std::uint32_t> keys;
+    for (const auto* r : list)
+        keys.push_back(r->mKey);
+    EXPECT_EQ(keys, (std::vector<std::uint32_t>{ 1, 3, 4, 5, 2 }));
+}
+
+TEST(BusloadList, FirstOrderAndHeaderClicks)
+{
+    auto make = [](const std::string& name, std::uint32_t key, int status) {
+        VBusloadMessageResult r(nullptr, name, true, key, 0, true);
+        r.mStatus = status;
+        return r;
+    };
+    const std::vector<VBusloadMessageResult> results = { make("x", 3, 2), make("b", 2, 0), make("a", 9, 0),
+        make("c", 1, 1) };
+    VFastListModel model(VFastListModel::kNoSortColumn, false);
+    auto lines = FillBusloadList(model, results);
+    ASSERT_EQ(model.Count(), 4u);
+    auto names = [&] {
+        std::string text;
+        for (std::size_t i = 0; i < model.Count(); ++i)
+            text += model.CellText(static_cast<long>(i), 0);
+        return text;
+    };
+    EXPECT_EQ(names(), "bacx") << "status, then key";
+    model.ClickColumn(0);
+    EXPECT_EQ(names(), "abcx");
+    model.ClickColumn(0);
+    EXPECT_EQ(names(), "xcba");
+    EXPECT_EQ(static_cast<const VBusloadResultLine&>(model.Line(0)).TextColour(), (VListColour{ 0x84, 0x84, 0x84 }));
+    const auto columns = BusloadListColumns();
+    ASSERT_EQ(columns.size(), 21u);
+    EXPECT_EQ(columns[0].title, "Message");
+    EXPECT_EQ(columns[0].width, 250);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,153 @@
+// The results file of small runs against golden files checked line by line against the layout.
+#include "editor/busload/busload_results_file.h"
+
+#include "editor/busload/tests/busload_test_support.h"
+
+#include "platform/files/atomic_save.h"
+#include "platform/ui/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace editor {
+namespace {
+
+std::string readAll(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Two messages of two nodes at 500 kbit/s and one excluded message.
+struct ResultsRun
+{
+    testing::BusloadRun run;
+    VBusloadOptions options;
+    VBusloadReportContext context;
+
+    explicit ResultsRun(bool purgeable = false, bool excluded = true)
+    {
+        options.mBaudRate = 500000;
+        options.mSendRegPurgeable = purgeable;
+        testing::ModelBuilder builder(2);
+        builder.Message("Engine", 0x100, 10, 0, { 1 }).Message("Brake", 0x80, 20, 1, { 0 }, kBusloadPeriodic, 2);
+        if (excluded) {
+            VBusloadMessageResult off(nullptr, "Event", false, 0x123u * 2 + 1, kBusloadSpontaneous, false);
+            off.mStatus = kBusloadOptionOff;
+            run.results.push_back(off);
+        }
+        testing::prepare(run, builder, options);
+        EXPECT_EQ(run.code, kBusloadReady) << run.status;
+        run.computation.mOptimisticBusload = 0.0334;
+        run.computation.Evaluate(options, run.status, run.results, run.input);
+        context.databaseName = "Car";
+        context.dataSourceFile = "/data/Car.dbc";
+        context.networkName = "Body";
+        context.vehicleName = "Sedan";
+        context.scenarioNames = { "<Periodic Messages>", "Peak" };
+    }
+    std::string Text(const std::string& separator)
+    {
+        std::ostringstream out;
+        WriteBusloadResults(out, run.computation, options, context, run.results, separator);
+        return out.str();
+    }
+};
+
+TEST(BusloadResultsFile, GoldenFile)
+{
+    ResultsRun results;
+    const std::filesystem::path target = std::filesystem::path(std::getenv("HOME")) / "results.csv";
+    ASSERT_TRUE(SaveBusloadResults(target, results.run.computation, results.options, results.context,
+        results.run.results, BusloadSeparatorOfChoice(";")));
+    const std::string golden = readAll(std::filesystem::path(QOR_TEST_DATA) / "results.csv");
+    const std::string actual = readAll(target);
+    if (actual != golden)
+        std::ofstream(std::filesystem::path(QOR_BINARY_DIR) / "busload_results_actual.csv", std::ios::binary) << actual;
+    EXPECT_EQ(actual, golden);
+    EXPECT_EQ(actual.rfind("Sigbase++ Timing Analysis Results V1.5\r\n\r\n", 0), 0u);
+}
+
+TEST(BusloadResultsFile, TabPutsTabsEverywhere)
+{
+    ResultsRun results;
+    const std::string semicolons = results.Text(";");
+    ResultsRun again;
+    const std::string tabs = again.Text(BusloadSeparatorOfChoice("Tab"));
+    EXPECT_EQ(tabs.find(';'), std::string::npos);
+    std::string expected = semicolons;
+    std::replace(expected.begin(), expected.end(), ';', '\t');
+    EXPECT_EQ(tabs, expected);
+    EXPECT_NE(tabs.find("Idle/busy phases\tmin\taverage\tmedian\tmax\n"), std::string::npos);
+    EXPECT_NE(tabs.find("Name\tID\tStart\tEnd\tIdle\tPI-Start\n"), std::string::npos);
+}
+
+TEST(BusloadResultsFile, Blocks)
+{
+    struct Case
+    {
+        const char* name;
+        bool purgeable;
+        bool excluded;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        { "excluded block", false, true, { "\nExcluded messages\nMessage;ID;", "No priority inversions found\n\n\n\n\n" },
+            { "Priority inversions not checked" } },
+        { "no excluded message", false, false, { "Considered messages\n" }, { "Excluded messages" } },
+        { "purgeable registers", true, false,
+            { "Content of send registers changeable\n\n",
+                "Total observed priority inversions\nPriority inversions not checked\n\n\n\n\n" },
+            { "No priority inversions found" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResultsRun results(c.purgeable, c.excluded);
+        const std::string text = results.Text(";");
+        for (const std::string& piece : c.present)
+            EXPECT_NE(text.find(piece), std::string::npos) << piece;
+        for (const std::string& piece : c.absent)
+            EXPECT_EQ(text.find(piece), std::string::npos) << piece;
+    }
+}
+
+TEST(BusloadResultsFile, OptionsOffAndNoScenarios)
+{
+    ResultsRun results;
+    results.options.mNMCycleTime = 0;
+    results.options.mDefCycleTime = 0;
+    results.context.scenarioNames.clear();
+    results.context.vehicleName.clear();
+    results.context.dataSourceFile = "Car";
+    const std::string text = results.Text(";");
+    EXPECT_NE(text.find("\nDatabase;Car\nNetwork;Body\n"), std::string::npos);
+    EXPECT_NE(text.find("\nNM messages cycle time;option off\n"), std::string::npos);
+    EXPECT_NE(text.find("\nSpontaneous messages default cycle time;option off\n"), std::string::npos);
+}
+
+TEST(BusloadResultsFile, FileThatCannotBeWritten)
+{
+    platform::ui::ScriptedUi ui;
+    ResultsRun results;
+    const std::filesystem::path dir = std::filesystem::path(std::getenv("HOME")) / "kept";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path target = dir / "results.csv";
+    std::ofstream(target) << "old";
+    platform::files::fault::reset();
+    platform::files::fault::failAt(1);
+    EXPECT_FALSE(SaveBusloadResults(
+        target, results.run.computation, results.options, results.context, results.run.results, ";"));
+    platform::files::fault::reset();
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_FALSE(SaveBusloadResults(
+        dir / "missing" / "results.csv", results.run.computation, results.options, results.context,
+        results.run.results, ";"));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{ "Error opening file!", "Error opening file!" }));
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,234 @@
+// The histogram charts against rows worked out by hand from the basket rules.
+#include "editor/charts/histogram_chart.h"
+
+#include "editor/shell/assertion.h"
+#include "platform/ui/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+std::string written(VGenerateChart& chart)
+{
+    std::ostringstream out;
+    chart.WriteTo(out);
+    return out.str();
+}
+
+VHistogramChart chartOf(const std::vector<double>& values, bool fromData = true, double resolution = 1.0,
+    unsigned baskets = 25, const std::string& title = "Idle phases")
+{
+    VHistogramChart chart(title, fromData, "ms", resolution, baskets);
+    for (double value : values)
+        chart.AddValue(value);
+    return chart;
+}
+
+TEST(VHistogramChart, WritesTheRowsOfTheWorkedExample)
+{
+    VHistogramChart chart = chartOf({7, 1, 3, 2});
+    EXPECT_EQ(written(chart),
+        "Idle phases\n"
+        "Length [ms];1--2;2--3;3--4;4--5;5--6;6--7\n"
+        "Count [#];2;1;0;0;0;1\n"
+        "Count [%];50;25;0;0;0;25\n"
+        "Cumulative [%];50;75;75;75;75;100\n"
+        "Sum [ms];3;3;0;0;0;7\n");
+}
+
+TEST(VHistogramChart, WritingTwiceGivesTheSameRowsTwice)
+{
+    VHistogramChart chart = chartOf({1, 2, 3, 7});
+    const std::string first = written(chart);
+    EXPECT_EQ(written(chart), first);
+    EXPECT_EQ(chart.Labels().size(), 7u);
+}
+
+TEST(VHistogramChart, BasketRanges)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        bool fromData;
+        double resolution;
+        double min, max;
+        unsigned count;
+        double width;
+    };
+    const Case cases[] = {
+        { "worked example", { 1, 2, 3, 7 }, true, 1.0, 1, 7, 6, 1 },
+        { "ten baskets", { 3, 4, 5, 6, 10, 12.5 }, true, 1.0, 3, 13, 10, 1 },
+        { "all equal", { 5, 5, 5 }, true, 1.0, 5, 5, 1, 1 },
+        { "range from zero reaches 1", { 0.3 }, false, 0.1, 0, 1, 10, 0.1 },
+        { "wide range widens the baskets", { 0, 100 }, true, 1.0, 0, 100, 25, 4 },
+        { "widths not exact in binary", { 0.3, 0.35, 0.9 }, true, 0.1, 0.2, 0.9, 7, 0.1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VHistogramChart chart = chartOf(c.values, c.fromData, c.resolution);
+        double min = chart.Min();
+        double max = chart.Max();
+        unsigned count = 0;
+        double width = 0;
+        chart.ComputeBaskets(min, max, count, width);
+        EXPECT_NEAR(min, c.min, 1e-9);
+        EXPECT_NEAR(max, c.max, 1e-9);
+        EXPECT_EQ(count, c.count);
+        EXPECT_NEAR(width, c.width, 1e-9);
+    }
+}
+
+TEST(VHistogramChart, CountsLabelsAndCellsAlwaysAgree)
+{
+    // Widths that binary doubles cannot hold exactly once made the labels and baskets outnumber the count.
+    const std::vector<std::vector<double>> sets = {
+        { 0.3, 0.35, 0.9 }, { 0.25, 0.5, 0.75 }, { 0.1, 0.2, 0.7 }, { 0.05 }, { 1e-3, 0.999 } };
+    for (bool fromData : { true, false }) {
+        for (const auto& values : sets) {
+            SCOPED_TRACE(testing::Message() << "fromData " << fromData << ", first " << values[0]);
+            VHistogramChart chart = chartOf(values, fromData, 0.1);
+            std::ostringstream out;
+            ASSERT_TRUE(chart.Generate(out));
+            const std::size_t labels = chart.Labels().size() - 1;
+            ASSERT_EQ(chart.GetSeries().size(), 4u);
+            double counted = 0;
+            for (const auto& series : chart.GetSeries())
+                EXPECT_EQ(series.values.size(), labels) << series.name;
+            for (double n : chart.GetSeries()[0].values)
+                if (n != std::numeric_limits<double>::infinity())
+                    counted += n;
+            EXPECT_EQ(counted, values.size());
+        }
+    }
+}
+
+TEST(VHistogramChart, SingleValueGivesOneBasket)
+{
+    VHistogramChart chart = chartOf({ 5 });
+    EXPECT_EQ(written(chart),
+        "Idle phases\nLength [ms];5--6\nCount [#];1\nCount [%];100\nCumulative [%];100\nSum [ms];5\n");
+}
+
+TEST(VHistogramChart, BasketsAfterTheLastValueAreEmptyCells)
+{
+    VHistogramChart chart = chartOf({ 0.25 }, false, 0.1, 25);
+    EXPECT_EQ(written(chart),
+        "Idle phases\n"
+        "Length [ms];0--0.1;0.1--0.2;0.2--0.3;0.3--0.4;0.4--0.5;0.5--0.6;0.6--0.7;0.7--0.8;0.8--0.9;0.9--1\n"
+        "Count [#];0;0;1;;;;;;;\n"
+        "Count [%];0;0;100;;;;;;;\n"
+        "Cumulative [%];0;0;100;;;;;;;\n"
+        "Sum [ms];0;0;0.25;;;;;;;\n");
+}
+
+TEST(VHistogramChart, EmptyChart)
+{
+    VHistogramChart chart("Busy phases", true, "ms", 1.0, 25);
+    EXPECT_EQ(chart.Count(), 0u);
+    EXPECT_EQ(chart.Min(), std::numeric_limits<double>::max());
+    EXPECT_EQ(chart.Max(), 2.2250738585072014e-308);
+    EXPECT_EQ(chart.Mean(), 2.2250738585072014e-308);
+    EXPECT_EQ(chart.Median(), 2.2250738585072014e-308);
+    EXPECT_EQ(written(chart), "No histogram data to report\n");
+    EXPECT_EQ(written(chart), "No histogram data to report\n");
+}
+
+TEST(VHistogramChart, Statistics)
+{
+    VHistogramChart odd = chartOf({ 4, 1, 9 });
+    EXPECT_EQ(odd.Min(), 1);
+    EXPECT_EQ(odd.Max(), 9);
+    EXPECT_DOUBLE_EQ(odd.Mean(), 14.0 / 3);
+    EXPECT_EQ(odd.Median(), 4);
+    EXPECT_EQ(odd.Sum(), 14);
+    VHistogramChart even = chartOf({ 4, 1, 9, 2, 2 });
+    even.AddValue(10);
+    EXPECT_EQ(even.Count(), 6u);
+    EXPECT_EQ(even.Median(), 3);
+}
+
+TEST(VHistogramChart, ConstructorClampsResolutionAndCount)
+{
+    VHistogramChart chart("x", true, "ms", 0, 0);
+    EXPECT_EQ(chart.Resolution(), 0.00001);
+    EXPECT_EQ(chart.BasketCount(), 1u);
+    EXPECT_EQ(chart.Separator(), ';');
+}
+
+TEST(VJointHistogramChart, CommonBasketsOverBothRanges)
+{
+    VHistogramChart busy = chartOf({ 1, 2 }, true, 1.0, 25, "Busy phases");
+    VHistogramChart idle = chartOf({ 4, 5 }, true, 1.0, 25, "Idle phases");
+    VJointHistogramChart joint(busy, idle, "Busy phases & Idle phases", true, 1.0, 25);
+    joint.SetSeparator('\t');
+    EXPECT_EQ(written(joint),
+        "Busy phases & Idle phases\n"
+        "Length [ms]\t1--2\t2--3\t3--4\t4--5\n"
+        "Busy phases Count [#]\t2\t\t\t\n"
+        "Busy phases Count [%]\t100\t\t\t\n"
+        "Busy phases Cumulative [%]\t100\t\t\t\n"
+        "Busy phases Sum [ms]\t3\t\t\t\n"
+        "Idle phases Count [#]\t0\t0\t1\t1\n"
+        "Idle phases Count [%]\t0\t0\t50\t50\n"
+        "Idle phases Cumulative [%]\t0\t0\t50\t100\n"
+        "Idle phases Sum [ms]\t0\t0\t4\t5\n");
+}
+
+TEST(VJointHistogramChart, DifferentUnitsFailTheAssertion)
+{
+    platform::ui::ScriptedUi ui;
+    VHistogramChart ms("a", true, "ms", 1, 25);
+    VHistogramChart s("b", true, "s", 1, 25);
+    EXPECT_THROW(VJointHistogramChart(ms, s, "j", true, 1, 25), VSgbAssertException);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("mRefChart.Unit() == mAddChart.Unit()"), std::string::npos);
+}
+
+TEST(VGenerateChart, AppendValueGroupsByWholeName)
+{
+    VGenerateChart chart("T");
+    chart.AppendValue("a", 1);
+    chart.AppendValue("ab", 2);
+    chart.AppendValue("a", 3);
+    chart.AppendValue("b", std::numeric_limits<double>::infinity());
+    EXPECT_EQ(written(chart), "T\na;1;3\nab;2\nb;\n");
+}
+
+std::string readBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(VGenerateChart, WriteFile)
+{
+    const std::filesystem::path dir = std::filesystem::path(std::getenv("HOME")) / "charts";
+    std::filesystem::create_directories(dir);
+    VHistogramChart chart = chartOf({ 1, 2 });
+    EXPECT_FALSE(chart.WriteFile({})) << "no default path any more";
+
+    // Rows exist only after a generation: a fresh chart leaves the file empty.
+    EXPECT_TRUE(chart.WriteFile(dir / "fresh.csv"));
+    EXPECT_EQ(readBytes(dir / "fresh.csv"), "");
+
+    std::ostringstream ignored;
+    chart.Generate(ignored);
+    EXPECT_TRUE(chart.WriteFile(dir / "chart.csv"));
+    EXPECT_EQ(readBytes(dir / "chart.csv"),
+        "Idle phases;    \r\nIdle phases\r\nLength [ms];1--2\r\nCount [#];2\r\nCount [%];100\r\n"
+        "Cumulative [%];100\r\nSum [ms];3\r\n");
+
+    EXPECT_FALSE(chart.WriteFile(dir / "missing" / "chart.csv"));
+}
+
+} // namespace
+} // namespace editor

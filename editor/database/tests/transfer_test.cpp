@@ -1,0 +1,429 @@
+// Transferring objects between two databases opened through the real provider: everything into an
+// empty file under the same keys, nothing under a filter that accepts nothing, the message check that
+// stops the transfer, one kind into a database without its table, and a file written from a transfer
+// read back.
+#include "editor/data/database.h"
+
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/filters/filter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace editor {
+namespace {
+
+using testing::DatabaseFixture;
+
+constexpr char kTransferSourceBody[] = R"(BU_: Engine Brake Dash
+VAL_TABLE_ Levels 2 "high" 1 "mid" 0 "low" ;
+BO_ 100 Speed: 8 Engine
+ SG_ WheelSpeed : 0|16@1+ (0.1,0) [0|6553.5] "km/h" Brake,Dash
+ SG_ Level : 16|2@1+ (1,0) [0|3] "" Dash
+BO_ 200 Pedal: 2 Brake
+ SG_ Pressure : 0|8@1+ (1,0) [0|255] "bar" Engine
+BO_TX_BU_ 100 : Engine,Dash;
+CM_ BU_ Brake "the brake unit";
+BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
+BA_DEF_ SG_ "Scale" INT 0 100;
+BA_DEF_DEF_ "GenMsgCycleTime" 100;
+BA_DEF_DEF_ "Scale" 1;
+BA_ "GenMsgCycleTime" BO_ 100 20;
+BA_ "Scale" SG_ 200 Pressure 4;
+VAL_ 100 Level 2 "high" 1 "mid" 0 "low" ;
+)";
+
+/// The (name, key) pairs of a list.
+template <typename Ad> std::set<std::pair<std::string, DB_ID>> NamesAndKeys(const VSgbDataAdList<Ad>& list)
+{
+    std::set<std::pair<std::string, DB_ID>> pairs;
+    for (const Ad* adapter : list)
+        pairs.emplace(adapter->GetName(), adapter->GetDbID()->id);
+    return pairs;
+}
+
+/// The (message key, signal key) pairs of the message signals.
+std::set<std::pair<DB_ID, DB_ID>> MappingKeys(const VSgbDataAdList<VMessageSignalAd>& list)
+{
+    std::set<std::pair<DB_ID, DB_ID>> pairs;
+    for (const VMessageSignalAd* ms : list)
+        pairs.emplace(ms->GetRow().message.id, ms->GetRow().signal.id);
+    return pairs;
+}
+
+class TransferTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        ASSERT_EQ(OpenDbc(source, kTransferSourceBody, "transfer_source.dbc"), 0)
+            << ::testing::PrintToString(ui.texts());
+        targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_:\n", "transfer_target.dbc");
+        ASSERT_EQ(target.Open(DescribeDataSource(targetPath), false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    }
+    /// What the target holds, kind by kind, as text.
+    std::string TargetContent()
+    {
+        std::string text;
+        for (const auto& [name, key] : NamesAndKeys(target.GetNodeList()))
+            text += "node " + name + ";";
+        for (const auto& [name, key] : NamesAndKeys(target.GetMessageList()))
+            text += "message " + name + ";";
+        for (const auto& [name, key] : NamesAndKeys(target.GetSignalList()))
+            text += "signal " + name + ";";
+        text += "mappings " + std::to_string(target.GetMessageSignalList().size()) + ";";
+        text += "values " + std::to_string(target.GetAttrValList().size()) + ";";
+        return text;
+    }
+
+    VSgbDatabase source;
+    VSgbDatabase target;
+    std::string targetPath;
+};
+
+TEST_F(TransferTest, EverythingArrivesUnderTheSourcesKeys)
+{
+    ASSERT_TRUE(target.GetNodeList().empty());
+    const VSgbFilterAll all(source);
+    const VValidationResultSet result = target.TransferFrom(source, all, all);
+    EXPECT_LT(result.Type(), 120) << result.GetAllHints();
+
+    EXPECT_EQ(NamesAndKeys(target.GetNodeList()), NamesAndKeys(source.GetNodeList()));
+    EXPECT_EQ(NamesAndKeys(target.GetMessageList()), NamesAndKeys(source.GetMessageList()));
+    EXPECT_EQ(NamesAndKeys(target.GetSignalList()), NamesAndKeys(source.GetSignalList()));
+    EXPECT_EQ(NamesAndKeys(target.GetValueTableList()), NamesAndKeys(source.GetValueTableList()));
+    EXPECT_EQ(NamesAndKeys(target.GetAttrDefList()), NamesAndKeys(source.GetAttrDefList()));
+    for (const VAttrDefAd* definition : target.GetAttrDefList())
+        EXPECT_EQ(definition->GetRow().columnIndex.value, 0) << definition->GetName();
+    EXPECT_EQ(MappingKeys(target.GetMessageSignalList()), MappingKeys(source.GetMessageSignalList()));
+    EXPECT_EQ(target.GetNodeRxSignalList().size(), source.GetNodeRxSignalList().size());
+    EXPECT_EQ(target.GetValueDescriptionList().size(), source.GetValueDescriptionList().size());
+    EXPECT_EQ(target.GetObjectValueTableList().size(), source.GetObjectValueTableList().size());
+
+    // The columns and the links come along: identifier, transmitter, comment, value.
+    VMessageAd* speed = target.FindMessage("Speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->GetCanId(), source.FindMessage("Speed")->GetCanId());
+    EXPECT_TRUE(speed->IsTransmitter(*target.FindNode("Engine")));
+    EXPECT_EQ(speed->GetMessageSignals().size(), 2u);
+    EXPECT_EQ(target.FindNode("Brake")->GetComment(), "the brake unit");
+    VAttrDefAd* scale = target.FindAttrDef("Scale", 10, -1);
+    ASSERT_NE(scale, nullptr);
+    VSignalAd* pressure = target.FindSignal("Pressure");
+    VAttrValAd* value = target.FindAttributeValue(*pressure->GetDbID(), *scale->GetDbID(), NoKey(), NoKey());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetNumberValue(), 4);
+    // The source is only read.
+    EXPECT_EQ(source.GetNodeList().size(), 3u);
+}
+
+TEST_F(TransferTest, AFilterThatAcceptsNothingLeavesTheTargetUnchanged)
+{
+    const VSgbFilterNone none(source);
+    const std::string before = TargetContent();
+    const VValidationResultSet result = target.TransferFrom(source, none, none);
+    EXPECT_EQ(result.Type(), 0) << result.GetAllHints();
+    EXPECT_EQ(TargetContent(), before);
+
+    // The second filter narrows the kinds that ask it: no signals, so no mappings either.
+    const VSgbFilterAll all(source);
+    EXPECT_EQ(target.TransferSignals(source, all, none).Type(), 0);
+    EXPECT_TRUE(target.GetSignalList().empty());
+}
+
+TEST_F(TransferTest, TwoMessagesWithOneIdentifierStopTheTransferBeforeAnything)
+{
+    ASSERT_TRUE(target.ProviderCanSave());
+    VMessageAd* pedal = source.FindMessage("Pedal");
+    // The identifier setter refuses a used one: the row is changed directly.
+    VMessageAd changed(*pedal);
+    VMessage row = pedal->GetRow();
+    row.messageId.value = 100;
+    changed.SetRow(row);
+    ASSERT_EQ(source.AssignDataAdImp(*pedal, changed, true).Code(), 0);
+
+    const VSgbFilterAll all(source);
+    const std::string before = TargetContent();
+    const VValidationResultSet result = target.TransferFrom(source, all, all);
+    std::vector<int> codes;
+    for (const VValidationResult& entry : result.GetEntries())
+        codes.push_back(entry.Code());
+    ASSERT_GE(codes.size(), 2u);
+    EXPECT_EQ(codes.front(), 139);
+    EXPECT_EQ(codes.back(), 122);
+    EXPECT_EQ(TargetContent(), before);
+}
+
+TEST_F(TransferTest, AKindWhoseTableIsMissingAnswersItsCodeOnlyWhenSomethingIsSelected)
+{
+    // A DBC file has no vehicle table; the test provider's source has one vehicle.
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", "vehicles_source.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    testing::TestTableContent content;
+    VVehicle car;
+    car.dbId = testing::Key(1);
+    car.name.Set("Car", DBSTATUS_S_OK);
+    car.comment.Set("", DBSTATUS_S_OK);
+    content.vehicles = { car };
+    VSgbDatabase withVehicles;
+    ASSERT_EQ(OpenOverDbc(withVehicles, path, content), 0);
+    ASSERT_EQ(withVehicles.GetVehicleList().size(), 1u);
+    ASSERT_FALSE(target.HasVehicleTable());
+
+    const VSgbFilterAll all(withVehicles);
+    const VSgbFilterNone none(withVehicles);
+    EXPECT_EQ(target.TransferVehicles(withVehicles, none).Type(), 0);
+    EXPECT_EQ(target.TransferVehicles(withVehicles, all).Type(), VValidationResult::UserError_TableVehicleNotExists);
+    EXPECT_TRUE(target.GetVehicleList().empty());
+    // The whole transfer goes on after that kind: the node arrives all the same.
+    const VValidationResultSet result = target.TransferFrom(withVehicles, all, all);
+    EXPECT_GE(result.Type(), 120);
+    ASSERT_NE(target.FindNode("N1"), nullptr);
+    EXPECT_EQ(target.FindNode("N1")->GetDbID()->id, ids.at("N1"));
+}
+
+TEST_F(TransferTest, AFileWrittenFromATransferReadsBackAsTheSelection)
+{
+    // One network's objects: everything of the file's only network.
+    ASSERT_EQ(source.GetNetworkList().size(), 1u);
+    const VSgbFilterNetworkDbc network(source, *source.GetNetworkList().front());
+    const VValidationResultSet result = target.TransferFrom(source, network, network);
+    ASSERT_LT(result.Type(), 120) << result.GetAllHints();
+    ASSERT_TRUE(target.Save()) << ::testing::PrintToString(ui.texts());
+    target.Disconnect();
+
+    VSgbDatabase reopened;
+    ASSERT_EQ(reopened.Open(DescribeDataSource(targetPath), true).Type(), 0);
+    auto names = [](auto& list) {
+        std::set<std::string> set;
+        for (const auto* adapter : list)
+            set.insert(adapter->GetName());
+        return set;
+    };
+    EXPECT_EQ(names(reopened.GetNodeList()), names(source.GetNodeList()));
+    EXPECT_EQ(names(reopened.GetMessageList()), names(source.GetMessageList()));
+    EXPECT_EQ(names(reopened.GetSignalList()), names(source.GetSignalList()));
+    EXPECT_EQ(reopened.GetMessageSignalList().size(), source.GetMessageSignalList().size());
+    VMessageAd* speed = reopened.FindMessage("Speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->GetCanId(), 100);
+    VAttrDefAd* cycle = reopened.FindAttrDef("GenMsgCycleTime", 8, -1);
+    ASSERT_NE(cycle, nullptr);
+    VAttrValAd* value = reopened.FindAttributeValue(*speed->GetDbID(), *cycle->GetDbID(), NoKey(), NoKey());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetNumberValue(), 20);
+    EXPECT_TRUE(speed->IsTransmitter(*reopened.FindNode("Engine")));
+}
+
+/// Everything but the node Engine.
+class AllButEngine : public VSgbFilterAll
+{
+public:
+    using VSgbFilterAll::VSgbFilterAll;
+    using VSgbFilterAll::operator();
+    bool operator()(const VNodeAd& node) const override { return node.GetName() != "Engine"; }
+};
+
+TEST_F(TransferTest, AMessageWhoseTransmitterStayedBehindTakesTheFirstTransmittingNodeThatCame)
+{
+    const VSgbFilterAll all(source);
+    const AllButEngine withoutEngine(source);
+    ASSERT_EQ(target.TransferNodes(source, withoutEngine).Type(), 0);
+    ASSERT_EQ(target.FindNode("Engine"), nullptr);
+    ASSERT_EQ(target.TransferMessages(source, all).Type(), 0);
+    // Speed is sent by Engine and, by its relations, by Engine and Dash: Dash is the one here.
+    VMessageAd* speed = target.FindMessage("Speed");
+    ASSERT_NE(speed, nullptr);
+    EXPECT_TRUE(speed->IsTransmitter(*target.FindNode("Dash")));
+    // Pedal's transmitter came along and stays.
+    EXPECT_TRUE(target.FindMessage("Pedal")->IsTransmitter(*target.FindNode("Brake")));
+}
+
+/// The keys of a list's adapters: (first, second) of their own and first further key.
+template <typename Ad> std::set<std::pair<DB_ID, DB_ID>> KeysOf(const VSgbDataAdList<Ad>& list)
+{
+    std::set<std::pair<DB_ID, DB_ID>> keys;
+    for (const Ad* adapter : list)
+        keys.emplace(adapter->GetDbID()->id, adapter->GetOptID1()->id);
+    return keys;
+}
+
+TEST_F(TransferTest, TablesADbcFileLacksArriveWhenBothDatabasesHaveThem)
+{
+    // The source: a file with the test provider's vehicle, reception and group tables over it.
+    const std::string sourcePath = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "rich.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(sourcePath);
+    ++ids["net"]; // the provider numbers networks from one counter of the process
+    testing::TestTableContent rich;
+    rich.writable = true;
+    rich.overDbc = true;
+    testing::AddCar(rich, ids.at("net"), ids.at("ecu:Engine"));
+    VVehicleControlUnit brake;
+    brake.first = testing::Key(1);
+    brake.second = testing::Key(ids.at("ecu:Brake"));
+    rich.vehicleEcus.push_back(brake);
+    rich.groups = std::vector<VGroup> {};
+    rich.groupObjects = std::vector<VGroupObject> {};
+    VNodeRxSignal reception;
+    reception.node = testing::Key(ids.at("Dash"));
+    reception.message = testing::Key(ids.at("Speed"));
+    reception.signal = testing::Key(ids.at("Level"));
+    reception.txNode = testing::Key(VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes);
+    rich.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { reception };
+    testing::SetTestTableContent(sourcePath, rich);
+    VSgbDatabase from;
+    VSgbDataSourceDesc desc;
+    desc.clsid = testing::CLSID_TestTables;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(sourcePath)));
+    ASSERT_EQ(from.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    VNodeGroupAd* group = nullptr;
+    ASSERT_EQ(from.CreateDataAdImp(group).Type(), 0);
+    VNodeGroupNodeAd* member = nullptr;
+    ASSERT_EQ(from.CreateDataAdImp(*group, *from.FindNode("Brake"), member).Type(), 0);
+    VNetworkNodeGroupAd* onNetwork = nullptr;
+    ASSERT_EQ(from.CreateDataAdImp(*from.GetNetworkList().front(), *group, onNetwork).Type(), 0);
+
+    // The target: an empty file with the same tables, all empty.
+    const std::string targetFile = testing::WriteDbc(std::string(testing::kHeader) + "BU_:\n", "rich_target.dbc");
+    testing::TestTableContent empty;
+    empty.writable = true;
+    empty.overDbc = true;
+    empty.groups = std::vector<VGroup> {};
+    empty.groupObjects = std::vector<VGroupObject> {};
+    empty.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> {};
+    testing::SetTestTableContent(targetFile, empty);
+    VSgbDatabase into;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(targetFile)));
+    ASSERT_EQ(into.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.GetNodeList().empty());
+
+    const VSgbFilterAll all(from);
+    const VValidationResultSet result = into.TransferFrom(from, all, all);
+    EXPECT_LT(result.Type(), 120) << result.GetAllHints();
+    EXPECT_EQ(NamesAndKeys(into.GetVehicleList()), NamesAndKeys(from.GetVehicleList()));
+    EXPECT_EQ(KeysOf(into.GetVehicleNetworkList()), KeysOf(from.GetVehicleNetworkList()));
+    EXPECT_EQ(KeysOf(into.GetVehicleControlUnitList()), KeysOf(from.GetVehicleControlUnitList()));
+    EXPECT_EQ(NamesAndKeys(into.GetControlUnitList()), NamesAndKeys(from.GetControlUnitList()));
+    EXPECT_EQ(KeysOf(into.GetControlUnitNodeList()), KeysOf(from.GetControlUnitNodeList()));
+    EXPECT_EQ(KeysOf(into.GetNetworkNodeList()), KeysOf(from.GetNetworkNodeList()));
+    EXPECT_EQ(NamesAndKeys(into.GetNodeGroupList()), NamesAndKeys(from.GetNodeGroupList()));
+    EXPECT_EQ(KeysOf(into.GetNodeGroupNodeList()), KeysOf(from.GetNodeGroupNodeList()));
+    EXPECT_EQ(KeysOf(into.GetNetworkNodeGroupList()), KeysOf(from.GetNetworkNodeGroupList()));
+    EXPECT_EQ(KeysOf(into.GetNodeRxSignalList()), KeysOf(from.GetNodeRxSignalList()));
+    VNetworkAd* network = into.FindNetworkByKey(*from.GetNetworkList().front()->GetDbID());
+    ASSERT_NE(network, nullptr);
+    EXPECT_TRUE(into.IsNodeInNetworkNodeGroup(*network, *into.FindNode("Brake")));
+}
+
+TEST_F(TransferTest, ABaseReceptionWhoseTransmittersStayedBehindIsMarkedWithoutThem)
+{
+    // Dash receives Level from Engine: a base object marked for transmitters and its sub-object.
+    const std::string sourcePath = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "rx.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(sourcePath);
+    testing::TestTableContent content;
+    content.writable = true;
+    content.overDbc = true;
+    VNodeRxSignal base;
+    base.node = testing::Key(ids.at("Dash"));
+    base.message = testing::Key(ids.at("Speed"));
+    base.signal = testing::Key(ids.at("Level"));
+    base.txNode = testing::Key(VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes);
+    VNodeRxSignal fromEngine = base;
+    fromEngine.txNode = testing::Key(ids.at("Engine"));
+    content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { base, fromEngine };
+    testing::SetTestTableContent(sourcePath, content);
+    VSgbDataSourceDesc desc;
+    desc.clsid = testing::CLSID_TestTables;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(sourcePath)));
+    VSgbDatabase from;
+    ASSERT_EQ(from.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetNodeRxSignalSubObjList().size(), 1u);
+
+    struct Case
+    {
+        const char* name;
+        bool withEngine;
+        DB_ID marker;
+        std::size_t subObjects;
+    };
+    const std::vector<Case> cases = {
+        { "transmitter transferred", true, VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes, 1 },
+        // The sub-object's transmitter did not come along: it is passed over and its base corrected.
+        { "transmitter left behind", false, VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes, 0 },
+    };
+    const VSgbFilterAll all(from);
+    const AllButEngine withoutEngine(from);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string targetFile = testing::WriteDbc(
+            std::string(testing::kHeader) + "BU_:\n", std::string("rx_target_") + (c.withEngine ? "1" : "0") + ".dbc");
+        testing::TestTableContent empty;
+        empty.writable = true;
+        empty.overDbc = true;
+        empty.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> {};
+        testing::SetTestTableContent(targetFile, empty);
+        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(targetFile)));
+        VSgbDatabase into;
+        ASSERT_EQ(into.Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+        const VSgbFilter& nodes = c.withEngine ? static_cast<const VSgbFilter&>(all) : withoutEngine;
+        ASSERT_EQ(into.TransferNodes(from, nodes).Type(), 0);
+        ASSERT_EQ(into.TransferSignals(from, all, all).Type(), 0);
+        ASSERT_EQ(into.TransferMessages(from, all).Type(), 0);
+        ASSERT_EQ(into.TransferMessageSignals(from, all, all).Type(), 0);
+        ASSERT_EQ(into.TransferNodeRxSignals(from, all, all).Type(), 0);
+        EXPECT_EQ(into.GetNodeRxSignalSubObjList().size(), c.subObjects);
+        ASSERT_EQ(into.GetNodeRxSignalList().size(), 1u);
+        const VNodeRxSignalAd* received = into.GetNodeRxSignalList().front();
+        EXPECT_EQ(received->GetTxNodeDbID().id, c.marker);
+        EXPECT_EQ(received->GetNodeKey().id, ids.at("Dash"));
+    }
+}
+
+TEST_F(TransferTest, ValueTableLinksComeAlongForTheObjectTypesAsked)
+{
+    constexpr char kLinks[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" Korvid__XXX
+EV_ Mode: 0 [0|1] "" 0 1 DUMMY_NODE_KORVID1 N1;
+VAL_ 100 A 1 "on" 0 "off" ;
+VAL_ Mode 1 "day" 0 "night" ;
+)";
+    VSgbDatabase from;
+    ASSERT_EQ(OpenDbc(from, kLinks, "links.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    std::size_t signalLinks = 0;
+    std::size_t variableLinks = 0;
+    for (const VObjectValueTableAd* link : from.GetObjectValueTableList())
+        ++(link->GetRow().objectType.value == 10 ? signalLinks : variableLinks);
+    ASSERT_EQ(signalLinks, 1u);
+    ASSERT_EQ(variableLinks, 1u);
+    const VSgbFilterAll all(from);
+    ASSERT_LT(target.TransferEnvVars(from, all).Type(), 120);
+    ASSERT_LT(target.TransferValueTables(from, all).Type(), 120);
+    ASSERT_LT(target.TransferSignals(from, all, all).Type(), 120);
+
+    EXPECT_EQ(target.TransferObjectValueTables(from, all, false, true).Type(), 0);
+    ASSERT_EQ(target.GetObjectValueTableList().size(), 1u);
+    EXPECT_EQ(target.GetObjectValueTableList().front()->GetRow().objectType.value, 20);
+    EXPECT_EQ(target.TransferObjectValueTables(from, all, true, false).Type(), 0);
+    EXPECT_EQ(target.GetObjectValueTableList().size(), 2u);
+}
+
+} // namespace
+} // namespace editor

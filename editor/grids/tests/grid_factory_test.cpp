@@ -1,0 +1,128 @@
+// The grid creators: the class and list kind they build, clones of rows, and the subsignal rows that
+// a packet signal's link creates.
+#include "editor/grids/grid_factory.h"
+
+#include "editor/grids/object_grids.h"
+#include "editor/shell/assertion.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace editor {
+namespace {
+
+constexpr char kFactoryBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mapped : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N1
+ SG_ Carrier : 0|16@1+ (1,0) [0|65535] "" N2
+BA_DEF_ "NetLevel" INT 0 100;
+BA_DEF_DEF_ "NetLevel" 5;
+)";
+
+class GridFactoryTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kFactoryBody, "factory.dbc");
+    }
+    VSignalAd& Signal(const std::string& name)
+    {
+        for (VSignalAd* signal : db().GetSignalList())
+            if (signal->GetName() == name)
+                return *signal;
+        ADD_FAILURE() << "no signal " << name;
+        return *db().GetSignalList().front();
+    }
+};
+
+TEST_F(GridFactoryTest, GridsAreBuiltAtListKindThirty)
+{
+    VNetworkAd& network = *db().GetNetworkList().front();
+    auto grid = CreateGridNetwork(*document, network, 10);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetListKind(), 30);
+    EXPECT_EQ(grid->GetPropertyColumnCount(), 4);
+    auto signal = CreateGridSignal(*document, Signal("Mapped"), 9);
+    EXPECT_EQ(signal->GetListKind(), 30);
+    EXPECT_EQ(signal->GetPropertyColumnCount(), 11);
+    auto definition = CreateGridAttrDef(*document, *db().FindAttrDef("NetLevel"), 0);
+    EXPECT_EQ(definition->GetPropertyColumnCount(), 7);
+    ASSERT_FALSE(db().GetControlUnitList().empty());
+    auto unit = CreateGridControlUnit(*document, *db().GetControlUnitList().front(), 10);
+    EXPECT_EQ(unit->GetPropertyColumnCount(), 2);
+    // Every grid shares the one common base.
+    EXPECT_NE(dynamic_cast<VSgbGridDataRoot*>(unit.get()), nullptr);
+}
+
+TEST_F(GridFactoryTest, ACloneOfARowIsThePlainViewOverTheSameAdapter)
+{
+    VNetworkAd& network = *db().GetNetworkList().front();
+    auto grid = CreateGridNetwork(*document, network);
+    const int references = network.RefCount();
+    {
+        std::unique_ptr<VSgbViewDataRoot> clone = grid->Clone();
+        ASSERT_NE(clone, nullptr);
+        auto* view = dynamic_cast<VSgbViewNetwork*>(clone.get());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(dynamic_cast<VSgbGridNetwork*>(clone.get()), nullptr);
+        EXPECT_EQ(&view->GetData(), &network);
+        EXPECT_EQ(view->GetListKind(), 30);
+        EXPECT_EQ(network.RefCount(), references + 1);
+        // The plain view refuses cell writes; the grid takes them.
+        EXPECT_EQ(view->SetColumnText(3, "x", nullptr).Type(), 282);
+    }
+    EXPECT_EQ(network.RefCount(), references);
+    ASSERT_LT(grid->SetColumnText(3, "x", nullptr).Type(), 120);
+    EXPECT_EQ(network.GetComment(), "x");
+}
+
+TEST_F(GridFactoryTest, SubsignalRowsWriteOnlyTheirStartBit)
+{
+    VSignalAd& carrier = Signal("Carrier");
+    VSignal row = carrier.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    carrier.SetRow(row);
+    VSgbGridSignal packet(carrier, *document);
+    VSgbGridSignal member(Signal("Mapped"), *document);
+    ui.answer(platform::ui::IDYES);
+    // Dragged and target as the explorer holds them, so the dragged side dispatches.
+    VSgbViewDataRoot& dragged = member;
+    VSgbViewDataRoot& target = packet;
+    const VValidationResultSet linked = dragged.Drop(target, nullptr);
+    ASSERT_EQ(linked.Type(), 0) << (ui.texts().empty() ? std::string() : ui.texts().back());
+    const std::vector<VSignalSubsignalAd*> relations = db().GetSignalSubsignalAds();
+    ASSERT_EQ(relations.size(), 1u);
+
+    auto grid = CreateGridSignalSubsignal(*document, *relations.front());
+    ASSERT_EQ(grid->GetPropertyColumnCount(), 4);
+    EXPECT_EQ(grid->GetColumnText(0), "Mapped");
+    EXPECT_EQ(grid->GetColumnText(1), "Carrier");
+    EXPECT_EQ(grid->GetColumnText(3), "8");
+    for (unsigned column = 0; column < 4; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(grid->CanEditColumn(column), column == 2);
+        VSgbTextList choices;
+        EXPECT_FALSE(grid->GetColumnValueList(column, choices, false));
+        EXPECT_EQ(grid->GetColumnOwner(column), ColumnOwnerNone);
+    }
+    const std::size_t before = UndoSteps();
+    ASSERT_LT(grid->SetColumnText(2, "4", nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_EQ(grid->GetColumnText(2), "4");
+    Undo();
+    EXPECT_NE(grid->GetColumnText(2), "4");
+    for (unsigned column : { 0u, 1u, 3u }) {
+        SCOPED_TRACE(column);
+        EXPECT_THROW(grid->SetColumnText(column, "1", nullptr), VSgbAssertException);
+    }
+    EXPECT_EQ(UndoSteps(), before);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,115 @@
+#include "editor/gui/resize_window.h"
+
+#include "editor/gui/help.h"
+#include "editor/strings/res_string.h"
+
+#include <wx/display.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace editor {
+
+SgbScreen CurrentScreen()
+{
+    SgbScreen screen;
+    const unsigned count = wxDisplay::GetCount();
+    for (unsigned i = 0; i < count; ++i) {
+        const wxDisplay display(i);
+        const wxRect area = display.GetGeometry();
+        const wxRect work = display.GetClientArea();
+        SgbMonitor monitor;
+        monitor.area = { area.x, area.y, area.x + area.width, area.y + area.height };
+        monitor.workArea = { work.x, work.y, work.x + work.width, work.y + work.height };
+        if (display.IsPrimary())
+            screen.monitors.insert(screen.monitors.begin(), monitor);
+        else
+            screen.monitors.push_back(monitor);
+    }
+    return screen;
+}
+
+bool ChildClientRect(wxWindow* window, int id, SgbRect& rect)
+{
+    wxWindow* child = window->FindWindow(id);
+    if (!child || child == window || child->GetParent() != window)
+        return false;
+    const wxRect r = child->GetRect();
+    rect = { r.x, r.y, r.x + r.width, r.y + r.height };
+    return true;
+}
+
+void ApplyControlMoves(wxWindow* window, const std::vector<VResizeLayout::Move>& moves)
+{
+    for (const VResizeLayout::Move& move : moves) {
+        wxWindow* child = window->FindWindow(move.id);
+        if (!child)
+            continue;
+        child->SetSize(move.rect.left, move.rect.top, move.rect.Width(), move.rect.Height());
+        if (dynamic_cast<wxStaticText*>(child))
+            child->Refresh(false);
+    }
+}
+
+void RestoreWindowPlacement(wxWindow* window, unsigned placementId)
+{
+    if (!window)
+        return;
+    const VRestoredPlacement placement = LoadPlacement(placementId, CurrentScreen());
+    switch (placement.kind) {
+    case VRestoredPlacement::MoveAndSize:
+        window->SetSize(placement.rect.left, placement.rect.top, placement.rect.Width(), placement.rect.Height());
+        break;
+    case VRestoredPlacement::SizeOnly:
+        window->SetSize(placement.rect.Width(), placement.rect.Height());
+        break;
+    case VRestoredPlacement::Nothing:
+        break;
+    }
+}
+
+void SaveWindowPlacement(wxWindow* window, unsigned placementId)
+{
+    if (!window)
+        return;
+    const wxRect r = window->GetScreenRect();
+    StorePlacement(placementId, SgbRect { r.x, r.y, r.x + r.width, r.y + r.height });
+}
+
+void HandleContextHelp(wxWindow* window, unsigned ownTopic, wxHelpEvent& event)
+{
+    auto* source = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (source && source != window && event.GetId() > 0 && event.GetId() <= 0xFFFF)
+        ShowHelp(std::string(), 0x10000u + static_cast<unsigned>(event.GetId()));
+    else if (ownTopic != 0)
+        ShowHelp(std::string(), ownTopic);
+}
+
+VResizingPropertyPage::VResizingPropertyPage(
+    unsigned templateId, unsigned captionId, unsigned iconId, bool savePlacement)
+    : VResizeWindow<CPropertyPage>(templateId, savePlacement, templateId,
+        captionId ? VResString(captionId).str() : std::string())
+    , mIconId(iconId)
+{
+}
+
+void VResizingPropertyPage::SetModified(int flag)
+{
+    mModified = flag;
+    CPropertyPage::SetModified(flag != 0);
+}
+
+bool VResizingPropertyPage::OnSetActive()
+{
+    const bool result = VResizeWindow<CPropertyPage>::OnSetActive();
+    if (wxWindow* page = GetSafeWnd()) {
+        page->CallAfter([page] {
+            wxWindow* focus = wxWindow::FindFocus();
+            auto* edit = dynamic_cast<wxTextCtrl*>(focus);
+            if (edit && (edit == page || page->IsDescendant(edit)))
+                edit->SetSelection(0, 0);
+        });
+    }
+    return result;
+}
+
+} // namespace editor

@@ -1,0 +1,145 @@
+// The result detail dialog and the self-sorting list in real windows.
+#include "editor/gui/object_status_dialog.h"
+#include "editor/gui/report_lists.h"
+
+#include "testing/testsupport.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+#include <memory>
+
+namespace {
+
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+using namespace vork::gui::wx::testing;
+
+std::vector<std::string> columnTexts(const editor::CListCtrl& list, int column)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        texts.push_back(list.GetItemText(row, column));
+    return texts;
+}
+
+editor::ObjectStatusInfo threeEntries(const std::shared_ptr<int>& token)
+{
+    editor::ObjectStatusInfo info;
+    info.caption = "Object Status Of Engine";
+    info.rows = {
+        { "Warning", "Multiple warnings", 0x6000, [token] { return std::string("Check the message layout."); } },
+        { "Error", "Name is not unique", 0x7000, [token] { return std::string("The name 'A' is already being used."); } },
+        { "Information", "Attribute missing", 0x2000, [token] { return std::string("-"); } },
+    };
+    return info;
+}
+
+TEST(ObjectStatusDialog, ListsTheEntriesAndExplainsTheSelectedOne)
+{
+    auto token = std::make_shared<int>(0);
+    std::vector<std::string> kinds;
+    std::vector<unsigned> states;
+    std::string explanation;
+    std::vector<std::vector<std::string>> sorts;
+    std::size_t copiesWhileOpen = 0;
+    editor::InstallObjectStatusDialog();
+    DialogAnswerer answerer("object-status", [&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<editor::VSgbObjectStatusInfoDialog*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        editor::CListCtrlEx* list = dialog->GetStatusList();
+        kinds = columnTexts(*list, 0);
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            states.push_back(list->GetItemState(row, editor::LVIS_STATEIMAGEMASK));
+        copiesWhileOpen = dialog->GetRowCopyCount();
+        EXPECT_GE(list->GetColumnWidth(1), list->GetTextExtent("Name is not unique").x);
+        list->SetItemState(1, editor::LVIS_SELECTED, editor::LVIS_SELECTED);
+        explanation = dynamic_cast<wxTextCtrl*>(shown->FindWindow(editor::VSgbObjectStatusInfoDialog::kExplanation))
+                          ->GetValue()
+                          .utf8_string();
+        for (int column : { 0, 0, 1 }) {
+            list->onColumnClick(column);
+            sorts.push_back(columnTexts(*list, 0));
+        }
+        // the selected entry moved with its row
+        const int selected = list->GetNextSelectedItem(-1);
+        EXPECT_EQ(list->GetItemText(selected, 0), "Error");
+        clickButton(shown, wxID_OK);
+    });
+    editor::ShowObjectStatusDialog(threeEntries(token));
+    editor::SetObjectStatusDialogHandler({});
+
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.titles(), (std::vector<std::string> { "Object Status Of Engine" }));
+    EXPECT_EQ(kinds, (std::vector<std::string> { "Warning", "Error", "Information" }));
+    EXPECT_EQ(states, (std::vector<unsigned> { 0x6000, 0x7000, 0x2000 }));
+    EXPECT_EQ(copiesWhileOpen, 3u);
+    EXPECT_EQ(explanation, "The name 'A' is already being used.");
+    ASSERT_EQ(sorts.size(), 3u);
+    EXPECT_EQ(sorts[0], (std::vector<std::string> { "Error", "Information", "Warning" })); // first click: ascending
+    EXPECT_EQ(sorts[1], (std::vector<std::string> { "Warning", "Information", "Error" })); // again: descending
+    // another column keeps the direction: descending by description
+    EXPECT_EQ(sorts[2], (std::vector<std::string> { "Error", "Warning", "Information" }));
+    EXPECT_EQ(token.use_count(), 1); // every row's copy went with the dialog
+}
+
+TEST(ObjectStatusDialog, AResultWithoutEntriesShowsTwoEmptyColumns)
+{
+    editor::ObjectStatusInfo info;
+    info.caption = "Object Status";
+    int columns = 0;
+    int width = 0;
+    std::string explanation = "unset";
+    DialogAnswerer answerer("object-status-empty", [&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<editor::VSgbObjectStatusInfoDialog*>(shown);
+        columns = dialog->GetStatusList()->GetColumnCount();
+        width = dialog->GetStatusList()->GetColumnWidth(0);
+        explanation = dynamic_cast<wxTextCtrl*>(shown->FindWindow(editor::VSgbObjectStatusInfoDialog::kExplanation))
+                          ->GetValue()
+                          .utf8_string();
+        escapeOrEnd(shown, wxID_OK);
+    });
+    editor::VSgbObjectStatusInfoDialog dialog(info, nullptr);
+    EXPECT_EQ(dialog.DoModal(), editor::IDOK);
+    EXPECT_EQ(columns, 2);
+    EXPECT_GE(width, dialog.GetTextExtent("Object Status").x);
+    EXPECT_EQ(explanation, "");
+}
+
+TEST(SortableList, SortsByClickedColumnsAndDeletesTheSelectedRows)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "sortable", wxPoint(40, 40), wxSize(300, 200));
+    auto* list = new editor::VSortableListCtrl(frame, 1500);
+    list->SetSize(frame->GetClientSize());
+    list->AddColumn("Value");
+    list->AddColumn("Name");
+    const char* values[] = { "9", "0x0A", "10", "2" };
+    const char* names[] = { "nine", "ten", "Ten", "two" };
+    for (int i = 0; i < 4; ++i) {
+        list->AddItem(i, 0, values[i]);
+        list->AddItem(i, 1, names[i]);
+        list->SetItemData(i, 10 + i);
+    }
+    EXPECT_EQ(list->SortByColumn(0), 1); // the first sort is descending
+    EXPECT_EQ(columnTexts(*list, 0), (std::vector<std::string> { "10", "0x0A", "9", "2" }));
+    list->SortByColumn(0); // equal values keep the order they have now
+    EXPECT_EQ(columnTexts(*list, 0), (std::vector<std::string> { "2", "9", "10", "0x0A" }));
+    list->SortByColumn(1); // another column keeps the direction
+    EXPECT_EQ(columnTexts(*list, 1), (std::vector<std::string> { "nine", "Ten", "ten", "two" }));
+    EXPECT_EQ(list->SortByColumn(5), 0);
+    EXPECT_EQ(list->GetItemData(0), 10);
+
+    list->DeleteSelectedItems(); // nothing selected
+    EXPECT_EQ(list->GetItemCount(), 4);
+    for (int row : { 0, 2, 3 })
+        list->SetItemState(row, editor::LVIS_SELECTED, editor::LVIS_SELECTED);
+    EXPECT_EQ(list->DeleteSelectedItems(), 0);
+    EXPECT_EQ(columnTexts(*list, 1), (std::vector<std::string> { "Ten" }));
+    frame->Destroy();
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// Object sheets and pages in real windows: modified flags, the two strengths of the data exchange, a
+// failing check that keeps its page in front, the shared placement and the dialog font on all pages.
+#include "editor/gui/property_sheets.h"
+
+#include "editor/shell/assertion.h"
+#include "editor/shell/settings.h"
+
+#include "platform/ui/scripted_ui.h"
+
+#include "testing/testsupport.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/bookctrl.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+using namespace vork::gui::wx::testing;
+
+constexpr int kNameEdit = 1001;
+
+class NamePage : public editor::VSgbPropertyPage
+{
+public:
+    explicit NamePage(const char* caption)
+        : VSgbPropertyPage(300)
+    {
+        SetCaption(caption);
+    }
+    std::string name = "start";
+    bool failCheck = false;
+    int fullRuns = 0;
+    int plainRuns = 0;
+    bool exchangingSeen = false;
+
+protected:
+    void CreateControls() override { new wxTextCtrl(GetSafeWnd(), kNameEdit, "", wxPoint(10, 10), wxSize(200, 28)); }
+    void DoDataExchange(editor::CDataExchange* pDX, bool full) override
+    {
+        pDX->PrepareEditCtrl(kNameEdit);
+        editor::DDX_Text(pDX, kNameEdit, name);
+        if (!full) {
+            ++plainRuns;
+            exchangingSeen = IsExchanging();
+            return;
+        }
+        ++fullRuns;
+        if (pDX->m_bSaveAndValidate && failCheck)
+            pDX->Fail();
+    }
+};
+
+class TwoPageSheet : public editor::VSgbPropertySheet
+{
+public:
+    TwoPageSheet()
+        : VSgbPropertySheet("Object", nullptr)
+    {
+        AddPage(&first);
+        AddPage(&second);
+    }
+    NamePage first { "General" };
+    NamePage second { "Comment" };
+};
+
+wxTextCtrl* nameEdit(NamePage& page)
+{
+    return dynamic_cast<wxTextCtrl*>(page.GetSafeWnd()->FindWindow(kNameEdit));
+}
+
+TEST(PropertySheet, ModifiedFlagAndApplyButton)
+{
+    TwoPageSheet sheet;
+    ASSERT_TRUE(sheet.CreateModeless());
+    wxWindow* apply = sheet.FindWindow(wxID_APPLY);
+    ASSERT_NE(apply, nullptr);
+    EXPECT_FALSE(apply->IsEnabled());
+    EXPECT_EQ(sheet.second.GetSafeWnd(), nullptr); // made when first shown
+
+    const struct
+    {
+        int flag;
+        bool modified;
+    } cases[] = { { 2, false }, { 1, true }, { 0, false }, { 1, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        sheet.first.SetModified(c.flag);
+        EXPECT_EQ(sheet.first.IsModified(), c.modified);
+        EXPECT_EQ(sheet.first.GetModifiedFlag(), c.flag);
+    }
+    EXPECT_TRUE(apply->IsEnabled()); // a non-zero flag enabled it
+    EXPECT_TRUE(sheet.PressApply());
+    EXPECT_FALSE(apply->IsEnabled());
+}
+
+TEST(PropertySheet, FullExchangeForTheFrameworkPlainForTheOwnUpdate)
+{
+    TwoPageSheet sheet;
+    ASSERT_TRUE(sheet.CreateModeless());
+    EXPECT_EQ(sheet.first.fullRuns, 1); // loading at initialisation
+    EXPECT_EQ(nameEdit(sheet.first)->GetValue(), "start");
+
+    sheet.first.failCheck = true;
+    nameEdit(sheet.first)->ChangeValue("typed");
+    EXPECT_TRUE(sheet.first.UpdateData(true)); // no checks
+    EXPECT_EQ(sheet.first.plainRuns, 1);
+    EXPECT_TRUE(sheet.first.exchangingSeen);
+    EXPECT_FALSE(sheet.first.IsExchanging());
+    EXPECT_EQ(sheet.first.name, "typed");
+
+    // leaving the page runs the checks; the failing one keeps it in front
+    EXPECT_FALSE(sheet.SetActivePage(1));
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(sheet.second.GetSafeWnd(), nullptr);
+
+    sheet.first.failCheck = false;
+    EXPECT_TRUE(sheet.SetActivePage(1));
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_NE(sheet.second.GetSafeWnd(), nullptr);
+}
+
+TEST(PropertySheet, APagesOwnTransferNeedsItsWindow)
+{
+    platform::ui::ScriptedUi ui;
+    NamePage page("Lonely");
+    EXPECT_THROW(page.UpdateData(true), editor::VSgbAssertException);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("::IsWindow(m_hWnd)"), std::string::npos);
+}
+
+TEST(PropertySheet, AFailingCheckKeepsTheSheetOpenOnOK)
+{
+    int attempts = 0;
+    TwoPageSheet sheet;
+    DialogAnswerer answerer("object-sheet", [&](wxDialog* shown) {
+        nameEdit(sheet.first)->ChangeValue("renamed");
+        sheet.first.failCheck = true;
+        clickButton(shown, wxID_OK);
+        ++attempts;
+        pumpFor(50);
+        EXPECT_TRUE(shown->IsModal()); // still open
+        sheet.first.failCheck = false;
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(sheet.DoModal(), editor::IDOK);
+    EXPECT_EQ(attempts, 1);
+    EXPECT_EQ(sheet.first.name, "renamed");
+    EXPECT_EQ(sheet.first.GetSafeWnd(), nullptr); // the window is gone, the page object stays
+}
+
+TEST(PropertySheet, AllSheetsShareOnePlacementAndNeverShrinkBelowTheirInitialSize)
+{
+    wxSize minimum;
+    DialogAnswerer answerer("object-sheet-placement", [&](wxDialog* shown) {
+        minimum = shown->GetMinSize();
+        shown->SetSize(90, 70, minimum.x + 60, minimum.y + 40);
+        pumpUntil([&] { return shown->GetSize() == wxSize(minimum.x + 60, minimum.y + 40); });
+        pumpFor(100);
+        clickButton(shown, wxID_CANCEL);
+    });
+    {
+        TwoPageSheet sheet;
+        EXPECT_EQ(sheet.DoModal(), editor::IDCANCEL);
+        EXPECT_EQ(sheet.GetMinTrackSize(), wxSize(0, 0)); // forgotten with the window
+    }
+    EXPECT_GT(minimum.x, 0);
+    EXPECT_EQ(editor::GetAppProfileInt("Dialogs\\0", "X", -1), 90);
+    EXPECT_EQ(editor::GetAppProfileInt("Dialogs\\0", "Y", -1), 70);
+    EXPECT_EQ(editor::GetAppProfileInt("Dialogs\\0", "CX", -1), minimum.x + 60);
+    EXPECT_EQ(editor::GetAppProfileInt("Dialogs\\0", "CY", -1), minimum.y + 40);
+
+    TwoPageSheet again; // another sheet opens where the first was left
+    ASSERT_TRUE(again.CreateModeless());
+    EXPECT_EQ(again.GetScreenRect(), wxRect(90, 70, minimum.x + 60, minimum.y + 40));
+}
+
+class FontSheet : public editor::VPropertySheet
+{
+public:
+    FontSheet()
+        : VPropertySheet("Options", nullptr, 1)
+    {
+        SetFontOnAllPages(true);
+        AddPage(&first);
+        AddPage(&second);
+        AddPage(&third);
+    }
+    NamePage first { "One" };
+    NamePage second { "Two" };
+    NamePage third { "Three" };
+};
+
+TEST(PropertySheet, FontOnAllPagesMakesEveryPageAndKeepsTheActiveOne)
+{
+    FontSheet sheet;
+    ASSERT_TRUE(sheet.CreateModeless());
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    for (NamePage* page : { &sheet.first, &sheet.second, &sheet.third }) {
+        SCOPED_TRACE(page->GetCaption());
+        ASSERT_NE(page->GetSafeWnd(), nullptr);
+        EXPECT_EQ(nameEdit(*page)->GetFont(), sheet.GetDialogFont());
+    }
+    sheet.Show();
+    pumpUntil([&] { return sheet.IsShownOnScreen(); });
+    saveScreenshot(&sheet, "option-sheet");
+}
+
+} // namespace

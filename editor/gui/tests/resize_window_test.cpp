@@ -1,0 +1,142 @@
+// A resizable dialog in a real window: registered controls follow the size, the creation size is the
+// minimum, and the placement comes back from and goes to "Dialogs\f6".
+#include "editor/gui/resize_window.h"
+
+#include "editor/gui/help.h"
+#include "editor/shell/settings.h"
+
+#include "testing/testsupport.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/listbox.h>
+#include <wx/stattext.h>
+
+namespace {
+
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+using namespace vork::gui::wx::testing;
+
+enum : int { kButton = 101, kList = 102, kLabel = 103, kWide = 104, kUnregistered = 105 };
+
+class LayoutDialog : public editor::VResizingDialog
+{
+public:
+    explicit LayoutDialog(bool save = true)
+        : VResizingDialog(246, nullptr, save)
+    {
+        SetCaption("Resizable");
+        AddControl(kButton, editor::kMoveY);
+        AddControl(kList, editor::kSizeY);
+        AddControl(kLabel, editor::kMoveX | editor::kMoveY);
+        AddControl(kWide, editor::kSizeX);
+        AddControl(999, editor::kSizeX); // no such control
+    }
+
+protected:
+    void CreateControls() override
+    {
+        SetClientSize(320, 220);
+        new wxListBox(this, kList, wxPoint(10, 10), wxSize(150, 120));
+        new wxButton(this, kButton, "Moves", wxPoint(10, 150), wxSize(80, 28));
+        new wxStaticText(this, kLabel, "Label", wxPoint(220, 160), wxSize(60, 20));
+        new wxButton(this, kWide, "Wide", wxPoint(170, 10), wxSize(100, 28));
+        new wxButton(this, kUnregistered, "Stays", wxPoint(170, 60), wxSize(100, 28));
+        new wxButton(this, wxID_OK, "OK", wxPoint(230, 185), wxSize(80, 28));
+    }
+};
+
+wxRect rectOf(wxWindow* dialog, int id)
+{
+    return dialog->FindWindow(id)->GetRect();
+}
+
+TEST(ResizingDialog, ControlsFollowTheSizeByTheirFlags)
+{
+    LayoutDialog dialog(false);
+    ASSERT_TRUE(dialog.CreateModeless());
+    EXPECT_EQ(dialog.GetMinTrackSize(), dialog.GetSize());
+    EXPECT_EQ(dialog.GetMinSize(), dialog.GetSize());
+    dialog.Show();
+    ASSERT_TRUE(pumpUntil([&] { return dialog.IsShownOnScreen() && dialog.Layout().LastWidth() != 0; }));
+    pumpFor(100);
+    // the first size notification only recorded the size
+    EXPECT_EQ(rectOf(&dialog, kButton), wxRect(10, 150, 80, 28));
+    EXPECT_EQ(rectOf(&dialog, kList), wxRect(10, 10, 150, 120));
+
+    const int width = dialog.Layout().LastWidth();
+    const int height = dialog.Layout().LastHeight();
+    dialog.SetClientSize(width + 40, height + 30);
+    ASSERT_TRUE(pumpUntil([&] { return dialog.Layout().LastHeight() == height + 30; }));
+    EXPECT_EQ(rectOf(&dialog, kButton), wxRect(10, 180, 80, 28));
+    EXPECT_EQ(rectOf(&dialog, kList), wxRect(10, 10, 150, 150));
+    EXPECT_EQ(rectOf(&dialog, kLabel), wxRect(260, 190, 60, 20));
+    EXPECT_EQ(rectOf(&dialog, kWide), wxRect(170, 10, 140, 28));
+    EXPECT_EQ(rectOf(&dialog, kUnregistered), wxRect(170, 60, 100, 28));
+    saveScreenshot(&dialog, "resizing-dialog");
+}
+
+TEST(ResizingDialog, ContextHelpNamesTheControlOrTheDialog)
+{
+    std::vector<unsigned> topics;
+    const editor::HelpHandler previous
+        = editor::SetHelpHandler([&topics](const std::string&, unsigned context) { topics.push_back(context); });
+    LayoutDialog dialog(false);
+    ASSERT_TRUE(dialog.CreateModeless());
+    wxWindow* button = dialog.FindWindow(kButton);
+    wxHelpEvent fromControl(wxEVT_HELP, kButton);
+    fromControl.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(fromControl);
+    wxHelpEvent fromDialog(wxEVT_HELP, dialog.GetId());
+    fromDialog.SetEventObject(&dialog);
+    dialog.GetEventHandler()->ProcessEvent(fromDialog);
+    editor::SetHelpHandler(previous);
+    EXPECT_EQ(topics, (std::vector<unsigned> { 0x10000u + kButton, 0x20000u + 246 }));
+}
+
+TEST(ResizingDialog, PlacementComesBackAndIsSavedUnderTheTemplateId)
+{
+    editor::WriteAppProfileInt("Dialogs\\f6", "X", 150);
+    editor::WriteAppProfileInt("Dialogs\\f6", "Y", 120);
+    editor::WriteAppProfileInt("Dialogs\\f6", "CX", 420);
+    editor::WriteAppProfileInt("Dialogs\\f6", "CY", 330);
+
+    wxRect opened;
+    DialogAnswerer answerer("resizing-dialog-placement", [&](wxDialog* shown) {
+        opened = shown->GetScreenRect();
+        shown->SetSize(200, 100, 500, 400);
+        pumpUntil([shown] { return shown->GetSize() == wxSize(500, 400); });
+        pumpFor(100);
+        clickButton(shown, wxID_OK);
+    });
+    LayoutDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), editor::IDOK);
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(opened, wxRect(150, 120, 420, 330));
+    EXPECT_EQ(editor::GetAppProfileInt("Dialogs\\f6", "X", -1), 200);
+    EXPECT_EQ(editor::GetAppProfileInt("Dialogs\\f6", "Y", -1), 100);
+    EXPECT_EQ(editor::GetAppProfileInt("Dialogs\\f6", "CX", -1), 500);
+    EXPECT_EQ(editor::GetAppProfileInt("Dialogs\\f6", "CY", -1), 400);
+}
+
+TEST(ResizingDialog, WithoutSavePlacementNothingIsStoredOrRestored)
+{
+    editor::WriteAppProfileInt("Dialogs\\f6", "X", 0); // stored X = 0: only the size would come back
+    editor::WriteAppProfileInt("Dialogs\\f6", "Y", 50);
+    editor::WriteAppProfileInt("Dialogs\\f6", "CX", 480);
+    editor::WriteAppProfileInt("Dialogs\\f6", "CY", 360);
+    {
+        LayoutDialog sized;
+        ASSERT_TRUE(sized.CreateModeless());
+        EXPECT_EQ(sized.GetSize(), wxSize(480, 360));
+    }
+    LayoutDialog dialog(false);
+    ASSERT_TRUE(dialog.CreateModeless());
+    EXPECT_NE(dialog.GetSize(), wxSize(480, 360));
+}
+
+} // namespace

@@ -1,0 +1,244 @@
+// The tree with columns in a real window: columns from the delegate, widths that fit their titles,
+// clicks right of the tree that leave the selection alone, and check-box cells.
+#include "editor/gui/tree_list_view.h"
+
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+
+#include <map>
+
+namespace {
+
+using editor::HTREEITEM;
+using editor::VTreeListView;
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+using namespace vork::gui::wx::testing;
+
+// Rows of a small transmit and receive matrix: a text and two check boxes per node.
+class MatrixDelegate : public VTreeListView::VDelegate
+{
+public:
+    std::vector<VTreeListView::VColumn> columns;
+    std::map<HTREEITEM, std::pair<bool, bool>> ticks;
+    std::map<HTREEITEM, std::string> comments;
+    std::vector<std::pair<HTREEITEM, int>> clicks;
+
+    void FillColumns(std::vector<VTreeListView::VColumn>& out) override
+    {
+        if (out.size() != columns.size()) {
+            out = columns;
+            return;
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            out[i].title = columns[i].title;
+    }
+    void FillRow(HTREEITEM item, std::vector<VTreeListView::VCell>& cells) override
+    {
+        cells.resize(4);
+        cells[0].kind = VTreeListView::kText;
+        cells[0].text = names[item];
+        const auto tick = ticks.find(item);
+        if (tick != ticks.end()) {
+            cells[1].kind = VTreeListView::kCheckBox;
+            cells[1].ticked = tick->second.first;
+            cells[2].kind = VTreeListView::kCheckBox;
+            cells[2].ticked = tick->second.second;
+        }
+        cells[3].kind = VTreeListView::kText;
+        cells[3].text = comments[item];
+    }
+    bool OnCellMouse(HTREEITEM item, int column, int message) override
+    {
+        if (message == VTreeListView::kLeftButtonDown)
+            clicks.emplace_back(item, column);
+        return true;
+    }
+    std::map<HTREEITEM, std::string> names;
+};
+
+// Sends the button's click as the toolkit does.
+bool clickButtonWindow(wxWindow* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    return button->GetEventHandler()->ProcessEvent(click);
+}
+
+class TreeListTest : public testing::Test
+{
+protected:
+    TreeListTest()
+    {
+        delegate.columns = { { "Node", 150, true, 0 }, { "Tx", 50, true, 0 }, { "Rx", 50, true, 0 }, { "Comment", 0, false, 0 } };
+        frame = new wxFrame(nullptr, wxID_ANY, "matrix", wxPoint(40, 40), wxSize(420, 220));
+        view = new VTreeListView();
+        view->SetDelegate(&delegate);
+        EXPECT_TRUE(view->Create(frame, wxID_ANY, wxPoint(0, 0), frame->GetClientSize()));
+        view->SetRootItemText("Matrix");
+        editor::CTreeCtrl& tree = view->GetTreeCtrl();
+        root = tree.InsertItem("root");
+        engine = tree.InsertItem("Engine", -1, -1, root);
+        brake = tree.InsertItem("Brake", -1, -1, root);
+        delegate.names = { { root, "root" }, { engine, "Engine" }, { brake, "Brake" } };
+        delegate.ticks = { { engine, { true, false } }, { brake, { false, true } } };
+        delegate.comments = { { engine, "front" }, { brake, "rear" } };
+        tree.Expand(root, true);
+        frame->Show();
+        pumpUntil([this] { return view->IsShownOnScreen(); });
+        view->SyncColumns();
+    }
+    ~TreeListTest() override { frame->Destroy(); }
+
+    MatrixDelegate delegate;
+    wxFrame* frame;
+    VTreeListView* view;
+    HTREEITEM root;
+    HTREEITEM engine;
+    HTREEITEM brake;
+};
+
+TEST_F(TreeListTest, ColumnsComeFromTheDelegate)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    ASSERT_EQ(tree.GetColumnCount(), 4);
+    EXPECT_EQ(tree.GetColumnTitle(3), "Comment");
+    EXPECT_EQ(tree.GetColumnWidth(0), 150);
+    // width 0: the title's width and the margin
+    wxClientDC dc(&tree);
+    dc.SetFont(tree.GetFont());
+    EXPECT_EQ(tree.GetColumnWidth(3), dc.GetTextExtent("Comment").x + view->GetTextMargin());
+    EXPECT_EQ(view->Columns()[3].width, tree.GetColumnWidth(3));
+    EXPECT_FALSE(view->Columns()[0].applyWidth);
+
+    // fewer columns from the delegate: the surplus goes
+    delegate.columns.resize(2);
+    view->SyncColumns();
+    EXPECT_EQ(tree.GetColumnCount(), 2);
+    EXPECT_EQ(tree.GetColumnWidth(1), 50);
+
+    std::vector<int> widths;
+    view->GetColumnWidths(widths);
+    EXPECT_EQ(widths, (std::vector<int> { 150, 50 }));
+    view->SetColumnWidths({ 120, 60 });
+    view->SyncColumns();
+    EXPECT_EQ(tree.GetColumnWidth(0), 120);
+    EXPECT_EQ(tree.GetColumnWidth(1), 60);
+}
+
+TEST_F(TreeListTest, TextsOfTheTreeColumnAndCells)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    ASSERT_EQ(tree.rowCount(), 3);
+    EXPECT_EQ(tree.cellText(0, 0).utf8_string(), "Matrix"); // the first root item
+    EXPECT_EQ(tree.cellText(1, 0).utf8_string(), "Engine");
+    EXPECT_EQ(tree.cellText(1, 3).utf8_string(), "front");
+    EXPECT_EQ(tree.cellText(1, 1).utf8_string(), ""); // a check box has no text
+}
+
+TEST_F(TreeListTest, AClickRightOfTheTreeNeverChangesTheSelection)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    ASSERT_TRUE(tree.SelectItem(engine));
+    EXPECT_EQ(tree.GetSelectedItem(), engine);
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    vork::gui::wx::GridCellEvent press;
+    press.row = tree.RowOfItem(brake);
+    press.column = 2;
+    press.event = &down;
+    tree.onCellMouseDown(press);
+    EXPECT_EQ(tree.GetSelectedItem(), engine);
+    ASSERT_EQ(delegate.clicks.size(), 1u);
+    EXPECT_EQ(delegate.clicks[0], (std::pair<HTREEITEM, int>(brake, 2)));
+
+    EXPECT_EQ(view->GetHotItem(), brake); // the pressed row is the hot one
+    press.column = 0; // in the tree's own column the click selects
+    const wxRect cell = tree.cellRect(press.row, 0);
+    press.position = wxPoint(cell.x + cell.width - 5, cell.y + cell.height / 2);
+    tree.onCellMouseDown(press);
+    EXPECT_EQ(tree.GetSelectedItem(), brake);
+}
+
+TEST_F(TreeListTest, ACheckBoxNarrowerThanItsColumnDrawsNothing)
+{
+    const int box = view->GetCheckBoxSize();
+    const struct
+    {
+        const char* name;
+        int width;
+        bool drawn;
+    } cases[] = { { "as wide as the box", box, false }, { "one pixel wider", box + 1, true }, { "wide", 60, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxBitmap bitmap(c.width, 24, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        view->PaintCell(engine, 1, dc, wxRect(0, 0, c.width, 24));
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        bool painted = false;
+        for (int y = 0; y < image.GetHeight() && !painted; ++y)
+            for (int x = 0; x < image.GetWidth() && !painted; ++x)
+                painted = image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 || image.GetBlue(x, y) != 255;
+        EXPECT_EQ(painted, c.drawn);
+    }
+}
+
+TEST_F(TreeListTest, ColumnsWiderThanTheViewScrollByWholeColumns)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    EXPECT_FALSE(view->ColumnsOverflow()); // 150 + 50 + 50 + the comment fit into 420
+    EXPECT_FALSE(view->StepColumnsRight());
+    view->SetColumnWidths({ 200, 150, 150, 150 });
+    view->SyncColumns();
+    ASSERT_TRUE(view->ColumnsOverflow());
+    EXPECT_FALSE(view->CanStepLeft()); // grey until the first step right
+    ASSERT_NE(view->GetRightScrollButton(), nullptr);
+    EXPECT_TRUE(view->GetRightScrollButton()->IsShown());
+    EXPECT_FALSE(view->GetLeftScrollButton()->IsEnabled());
+    saveScreenshot(frame, "tree-list-column-scroll");
+    ASSERT_TRUE(clickButtonWindow(view->GetRightScrollButton()));
+    EXPECT_TRUE(view->IsColumnHidden(1));
+    EXPECT_EQ(tree.GetColumnWidth(1), 0);
+    EXPECT_TRUE(view->CanStepLeft());
+    EXPECT_TRUE(view->GetLeftScrollButton()->IsEnabled());
+    view->SyncColumns(); // a repaint keeps the hidden column hidden
+    EXPECT_EQ(tree.GetColumnWidth(1), 0);
+    ASSERT_TRUE(view->StepColumnsLeft());
+    EXPECT_FALSE(view->IsColumnHidden(1));
+    EXPECT_EQ(tree.GetColumnWidth(1), 150);
+}
+
+TEST_F(TreeListTest, ALabelPastTheTreesColumnGetsATooltipInsideIt)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    delegate.names[brake] = "Brake control unit of the rear axle";
+    const wxRect engineCell = tree.cellRect(tree.RowOfItem(engine), 0);
+    const wxRect brakeCell = tree.cellRect(tree.RowOfItem(brake), 0);
+    EXPECT_EQ(view->LabelTooltipAt(wxPoint(engineCell.x + 40, engineCell.y + 3)), ""); // fits
+    EXPECT_EQ(view->LabelTooltipAt(wxPoint(brakeCell.x + 40, brakeCell.y + 3)), "Brake control unit of the rear axle");
+    const int pastColumn = brakeCell.x + tree.GetColumnWidth(0) + 10;
+    EXPECT_EQ(view->LabelTooltipAt(wxPoint(pastColumn, brakeCell.y + 3)), ""); // outside the tree's column
+}
+
+TEST_F(TreeListTest, RowsShowTheirCheckBoxesAndTexts)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    tree.SelectItem(brake);
+    tree.viewport()->Refresh();
+    tree.viewport()->Update();
+    pumpFor(100);
+    saveScreenshot(frame, "tree-list-view");
+    const wxImage image = tree.bufferImage().ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(compareGolden(image, "tree_list_check_boxes.png", 8), "");
+}
+
+} // namespace

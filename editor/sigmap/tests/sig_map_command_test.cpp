@@ -1,0 +1,306 @@
+// The signal mapping command over a database read from a DBC file, with the node/signal tables laid
+// over it by the test provider.
+#include "editor/sigmap/sig_map_command.h"
+#include "editor/sigmap/sig_map_lines.h"
+
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/commands/command.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+#include "editor/shell/assertion.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace editor {
+namespace {
+
+const std::string kSignalDefinitions = R"(BA_DEF_ SG_ "GenSigSendType" ENUM "Cyclic","Spontaneous";
+BA_DEF_ SG_ "GenSigDelayTime" INT 0 100000;
+BA_DEF_ SG_ "GenSigMaxAge" INT 0 100000;
+BA_DEF_ SG_ "GenSigUpdateTime" INT 0 100000;
+)";
+const std::string kApplicationType = "BA_DEF_ SG_ \"GenSigApplicationType\" ENUM \"A\",\"I\",\"p\",\"S\",\"U\",\"X\";\n";
+const std::string kMessageDefinitions = R"(BA_DEF_ BO_ "GenMsgCycleTime" INT 0 100000;
+BA_DEF_ BO_ "GenMsgSendType" INT 0 100;
+BA_DEF_ BO_ "GenMsgDelayTime" INT 0 100000;
+)";
+const std::string kDefaults = R"(BA_DEF_DEF_ "GenSigSendType" "Cyclic";
+BA_DEF_DEF_ "GenSigDelayTime" 10;
+BA_DEF_DEF_ "GenSigMaxAge" 300;
+BA_DEF_DEF_ "GenSigUpdateTime" 100;
+BA_DEF_DEF_ "GenMsgCycleTime" 0;
+BA_DEF_DEF_ "GenMsgSendType" 0;
+BA_DEF_DEF_ "GenMsgDelayTime" 0;
+)";
+
+const std::string kNodes = R"(BU_: Engine Brake Dash
+BO_ 300 Carrier: 8 Engine
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" Brake
+ SG_ Rpm : 8|16@1+ (1,0) [0|65535] "" Brake
+ SG_ Lonely : 24|4@1+ (1,0) [0|15] "" Dash
+ SG_ Late : 28|3@1+ (1,0) [0|7] "" Dash
+)";
+
+class SignalMapping : public testing::DatabaseFixture
+{
+protected:
+    void TearDown() override
+    {
+        document.reset();
+        DatabaseFixture::TearDown();
+    }
+    /// Opens the file with the given transmissions and direct receptions ("node:signal").
+    void Open(const std::string& body, const std::vector<std::string>& tx, const std::vector<std::string>& rx)
+    {
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + body, "map.dbc");
+        const auto ids = IdsOf(path);
+        auto pairs = [&](const std::vector<std::string>& list) {
+            std::vector<VNodeSig> rows;
+            for (const std::string& entry : list) {
+                const auto colon = entry.find(':');
+                VNodeSig row;
+                row.first = testing::Key(ids.at(entry.substr(0, colon)));
+                row.second = testing::Key(ids.at(entry.substr(colon + 1)));
+                rows.push_back(row);
+            }
+            return rows;
+        };
+        testing::TestTableContent content;
+        content.writable = true;
+        content.nodeTxSignals = pairs(tx);
+        content.nodeRxSignals = pairs(rx);
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    }
+    VSgbDatabase& db() { return document->GetDatabase(); }
+    VNetworkAd& network() { return **db().GetNetworkList().begin(); }
+    int Run(const std::string& pattern = "sgm#s2#4r_#d")
+    {
+        report = std::filesystem::path(std::getenv("HOME")) / "Units.txt";
+        return RunSignalMapping(*document, network(), [&](VSigMapSettings& settings) {
+            shown = settings.signals;
+            settings.namePattern = pattern;
+            return answerOk;
+        }, report);
+    }
+    VMessageAd* NewMessage(std::int32_t id)
+    {
+        for (VMessageAd* m : db().GetMessageList())
+            if (m->GetCanId() == id && m->GetName() != "Carrier")
+                return m;
+        return nullptr;
+    }
+    double MessageAttribute(VMessageAd& message, const std::string& name, double fallback)
+    {
+        VAttrDefAd* definition = db().FindAttrDefsByName(8, name);
+        if (!definition)
+            return fallback;
+        const VAttrValAd* value = db().FindAttributeValue(*message.GetDbID(), *definition->GetDbID(), NoKey(), NoKey());
+        return value ? value->GetNumberValue() : fallback;
+    }
+
+    std::unique_ptr<VSgbDatabaseDocument> document;
+    VSigPackSignalList shown;
+    bool answerOk = true;
+    std::filesystem::path report;
+};
+
+TEST_F(SignalMapping, ApplicationTypePGivesItsTimings)
+{
+    Open(kNodes + kSignalDefinitions + kApplicationType + kMessageDefinitions + kDefaults
+            + "BA_DEF_DEF_ \"GenSigApplicationType\" \"A\";\nBA_ \"GenSigApplicationType\" SG_ 300 Speed 2;\n",
+        { "Engine:Speed", "Engine:Rpm", "Dash:Lonely" }, { "Brake:Speed", "Brake:Rpm" });
+    answerOk = false;
+    EXPECT_EQ(Run(), 0);
+    ASSERT_EQ(shown.size(), 2u) << "a signal nobody receives is never mapped";
+    const VSigPackSignal* speed = nullptr;
+    const VSigPackSignal* rpm = nullptr;
+    for (const VSigPackSignal& s : shown)
+        (s.name == "Speed" ? speed : rpm) = &s;
+    ASSERT_NE(speed, nullptr);
+    ASSERT_NE(rpm, nullptr);
+    EXPECT_EQ(speed->period, 100000u);
+    EXPECT_EQ(speed->deadline, 500u);
+    EXPECT_EQ(speed->delay, 400u);
+    EXPECT_EQ(speed->sendType, 1);
+    EXPECT_EQ(rpm->period, 1000u) << "type A: the definitions' defaults";
+    EXPECT_EQ(rpm->deadline, 3000u);
+    EXPECT_EQ(rpm->delay, 100u);
+    EXPECT_EQ(NewMessage(1), nullptr) << "Cancel changes nothing";
+}
+
+TEST_F(SignalMapping, ConverterChoice)
+{
+    struct Case
+    {
+        const char* name;
+        std::string definitions;
+        bool runs;
+    };
+    const Case cases[] = {
+        { "without the application type: flat attributes", kSignalDefinitions, true },
+        { "without GenSigMaxAge: no converter", "BA_DEF_ SG_ \"GenSigSendType\" ENUM \"Cyclic\";\n"
+                                                 "BA_DEF_ SG_ \"GenSigUpdateTime\" INT 0 100000;\n",
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        Open(kNodes + c.definitions + kMessageDefinitions, { "Engine:Speed" }, { "Brake:Speed" });
+        answerOk = false;
+        Run();
+        if (c.runs) {
+            EXPECT_EQ(shown.size(), 1u);
+            EXPECT_TRUE(ui.texts().empty());
+        } else {
+            EXPECT_TRUE(shown.empty());
+            EXPECT_EQ(ui.texts(), (std::vector<std::string>{ "Cannot convert signal attributes!\nAborting Signal mapping." }));
+        }
+        document.reset();
+        shown.clear();
+    }
+}
+
+TEST_F(SignalMapping, NothingToMap)
+{
+    Open(kNodes + kSignalDefinitions + kMessageDefinitions, { "Dash:Lonely" }, {});
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{ "Keine Signale zum Mappen gefunden!\nAbbruch." }));
+}
+
+TEST_F(SignalMapping, WritesMessagesRelationsAndAttributesAsOneStep)
+{
+    // Speed: deadline 200 ms; Late: deadline 50 ms, so its message comes first and gets identifier 1.
+    Open(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults
+            + "BA_ \"GenSigMaxAge\" SG_ 300 Speed 200;\nBA_ \"GenSigMaxAge\" SG_ 300 Late 50;\n"
+              "BA_ \"GenSigSendType\" SG_ 300 Late 1;\nBA_ \"GenSigDelayTime\" SG_ 300 Late 30;\n",
+        { "Engine:Speed", "Dash:Late" }, { "Brake:Speed", "Engine:Late" });
+    const std::size_t stepsBefore = TheCommandManager().GetCommands().size();
+    EXPECT_EQ(Run(), 2) << ::testing::PrintToString(ui.texts());
+    EXPECT_EQ(TheCommandManager().GetCommands().size(), stepsBefore + 1) << "one undo step";
+
+    VMessageAd* first = NewMessage(1);
+    VMessageAd* second = NewMessage(2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->GetName(), "sgmDash2Engi_1");
+    EXPECT_EQ(second->GetName(), "sgmEngine2Brak_2");
+    EXPECT_EQ(first->GetDlc(), 1);
+    ASSERT_EQ(first->GetMessageSignals().size(), 1u);
+    EXPECT_EQ(first->GetMessageSignals()[0]->GetSignalAd().GetName(), "Late");
+    EXPECT_EQ(db().CollectRxNodesOfMessageSignal(*first->GetMessageSignals()[0]).size(), 1u);
+    VNodeAd* dash = db().FindNode("Dash");
+    EXPECT_NE(db().FindRelationByIds(*dash, *first), nullptr);
+
+    // Late is spontaneous: send type 8, no cycle time; delay 30 ms.
+    EXPECT_EQ(MessageAttribute(*first, "GenMsgSendType", -1), 8);
+    EXPECT_EQ(MessageAttribute(*first, "GenMsgCycleTime", -1), -1);
+    EXPECT_EQ(MessageAttribute(*first, "GenMsgDelayTime", -1), 30);
+    // Speed is cyclic: send type 0 is the default and makes no value; cycle 100 ms; delay 10 ms.
+    EXPECT_EQ(MessageAttribute(*second, "GenMsgSendType", -1), -1);
+    EXPECT_EQ(MessageAttribute(*second, "GenMsgCycleTime", -1), 100);
+    EXPECT_EQ(MessageAttribute(*second, "GenMsgDelayTime", -1), 10);
+
+    // The report: one group per sender and send type, tables before and after.
+    std::ifstream in(report, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("(-- Before signal packing ---\r\n"), std::string::npos);
+    EXPECT_NE(text.find("--- After signal packing, 1 msgs --)\r\n"), std::string::npos);
+
+    // Undo takes the whole run back.
+    TheCommandManager().Undo();
+    EXPECT_EQ(NewMessage(1), nullptr);
+    EXPECT_EQ(NewMessage(2), nullptr);
+}
+
+TEST_F(SignalMapping, CycleTimeEqualToTheDefaultCreatesNoValue)
+{
+    Open(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults + "BA_DEF_DEF_ \"GenMsgCycleTime\" 100;\n",
+        { "Engine:Speed" }, { "Brake:Speed" });
+    ASSERT_EQ(Run(), 1);
+    VMessageAd* message = NewMessage(1);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(MessageAttribute(*message, "GenMsgCycleTime", -1), -1);
+}
+
+TEST_F(SignalMapping, DialogLinesMarkUnmappedSignals)
+{
+    // Engine sends Speed in Carrier; Dash transmits Rpm without any message of its own.
+    Open(kNodes + kSignalDefinitions + kMessageDefinitions, { "Engine:Speed", "Dash:Rpm" },
+        { "Brake:Speed", "Brake:Rpm" });
+    std::vector<std::string> column0, column2;
+    std::size_t messages = 0;
+    RunSignalMapping(*document, network(), [&](VSigMapSettings& settings) {
+        std::vector<std::unique_ptr<VSigMapSignalLine>> lines;
+        VFastListModel model;
+        for (const VSigPackSignal& signal : settings.signals) {
+            lines.push_back(std::make_unique<VSigMapSignalLine>(signal, db()));
+            model.AddLine(*lines.back());
+        }
+        model.ClickColumn(0);
+        for (std::size_t i = 0; i < model.Count(); ++i) {
+            column0.push_back(model.CellText(static_cast<long>(i), 0));
+            column2.push_back(model.CellText(static_cast<long>(i), 2));
+        }
+        messages = settings.nodeTxMessages.size();
+        std::vector<std::unique_ptr<VSigMapMessageLine>> messageLines;
+        for (VNodeTxMsgAd* relation : settings.nodeTxMessages)
+            messageLines.push_back(std::make_unique<VSigMapMessageLine>(*relation));
+        if (!messageLines.empty()) {
+            EXPECT_EQ(messageLines[0]->Text(0), "Carrier");
+            EXPECT_EQ(messageLines[0]->Text(1), "Engine");
+            EXPECT_EQ(messageLines[0]->Text(4), "8");
+        }
+        return false;
+    }, std::filesystem::path(std::getenv("HOME")) / "Units.txt");
+    EXPECT_EQ(column0, (std::vector<std::string>{ "X Rpm", "O Speed" }));
+    EXPECT_EQ(column2, (std::vector<std::string>{ "-", "Carrier" }));
+    EXPECT_EQ(messages, 1u);
+    EXPECT_EQ(SignalMappingSignalColumns().size(), 7u);
+    EXPECT_EQ(SignalMappingMessageColumns().size(), 5u);
+}
+
+// Speed (8 bits), Rpm (16) and Late (3) of one sender and receiver share one message; the layout is
+// redone with the short signal first, then the byte, then the word.
+TEST_F(SignalMapping, SignalsOfANewMessageAreLaidOutAgain)
+{
+    Open(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults, { "Engine:Speed", "Engine:Rpm", "Engine:Late" },
+        { "Brake:Speed", "Brake:Rpm", "Brake:Late" });
+    ASSERT_EQ(Run(), 1) << ::testing::PrintToString(ui.texts());
+    VMessageAd* message = NewMessage(1);
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetDlc(), 4);
+    std::map<std::string, int> starts;
+    for (VMessageSignalAd* s : message->GetMessageSignals())
+        starts[s->GetSignalAd().GetName()] = s->GetStartBit();
+    EXPECT_EQ(starts, (std::map<std::string, int>{ { "Late", 0 }, { "Rpm", 16 }, { "Speed", 8 } }));
+}
+
+TEST_F(SignalMapping, MoreThan128NodesAreRefused)
+{
+    std::string nodes = "BU_:";
+    std::string receivers;
+    std::vector<std::string> rx;
+    for (int i = 0; i < 130; ++i) {
+        nodes += " N" + std::to_string(i);
+        if (i > 0) {
+            receivers += (i > 1 ? "," : "") + std::string("N") + std::to_string(i);
+            rx.push_back("N" + std::to_string(i) + ":Wide");
+        }
+    }
+    Open(nodes + "\nBO_ 1 All: 8 N0\n SG_ Wide : 0|8@1+ (1,0) [0|255] \"\" " + receivers + "\n" + kSignalDefinitions
+            + kMessageDefinitions,
+        { "N0:Wide" }, rx);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_TRUE(shown.empty()) << "refused before the dialog";
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{
+                              "Signal mapping of a network with more than 128 nodes is not possible.\nAborting Signal mapping." }));
+}
+
+} // namespace
+} // namespace editor

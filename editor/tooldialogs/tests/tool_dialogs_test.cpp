@@ -1,0 +1,225 @@
+// The timing analysis and signal mapping dialogs on screen over databases read from DBC files: what
+// they show, what their buttons do, and a screenshot of each in build/screenshots/.
+#include "editor/tooldialogs/busload_dialogs.h"
+#include "editor/tooldialogs/fast_list_ctrl.h"
+#include "editor/tooldialogs/signal_mapping_dialog.h"
+
+#include "editor/busload/busload_run.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+#include "editor/shell/settings.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+
+namespace editor {
+namespace {
+
+namespace wxt = vork::gui::wx::testing;
+
+const char kBusDbc[] = R"(BU_: Engine Brake Dash
+BO_ 256 EngineData: 8 Engine
+ SG_ Speed : 0|16@1+ (1,0) [0|65535] "" Brake,Dash
+BO_ 512 BrakeData: 4 Brake
+ SG_ Pressure : 0|8@1+ (1,0) [0|255] "" Engine
+BO_ 768 Lonely: 8 Dash
+ SG_ Nothing : 0|8@1+ (1,0) [0|255] "" Dash
+)";
+
+class ToolDialogs : public testing::DatabaseFixture
+{
+protected:
+    VNetworkAd& OpenBus()
+    {
+        EXPECT_EQ(OpenDbc(database, kBusDbc, "bus.dbc"), 0);
+        VNetworkAd& network = **database.GetNetworkList().begin();
+        network.GetRow().protocol.Set(0, DBSTATUS_S_OK);
+        const int cycles[] = { 10, 20, 100 };
+        int i = 0;
+        for (VMessageAd* message : database.GetMessageList())
+            message->GetRow().cycletime.Set(cycles[i++ % 3], DBSTATUS_S_OK);
+        return network;
+    }
+    VSgbDatabase database;
+};
+
+TEST_F(ToolDialogs, OptionsRefuseAnOutOfRangeBaudRate)
+{
+    VNetworkAd& network = OpenBus();
+    VBusloadOptions options;
+    VSgbBusloadOptionsDialog dialog(nullptr, database, network, nullptr, options);
+    EXPECT_EQ(dialog.GetControlText(kIdcBaudRate), "100000");
+    EXPECT_EQ(dialog.Scenarios().GetCount(), 4u);
+    wxArrayInt selected;
+    dialog.Scenarios().GetSelections(selected);
+    EXPECT_EQ(selected.size(), 4u) << "all four built-in scenarios start selected";
+    wxt::saveScreenshot(&dialog, "busload_options");
+
+    dialog.SetControlText(kIdcBaudRate, "500");
+    int opened = 0;
+    wxt::DialogAnswerer answerer("busload_nothing", [&](wxDialog* d) {
+        ++opened;
+        d->EndModal(wxID_CANCEL);
+    });
+    EXPECT_FALSE(dialog.Start());
+    EXPECT_EQ(opened, 0) << "nothing ran";
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{ "Please enter an integer between 1000 and 10000000." }));
+}
+
+TEST_F(ToolDialogs, StartShowsTheResultsAndItsMessageList)
+{
+    VNetworkAd& network = OpenBus();
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    VSgbBusloadOptionsDialog dialog(nullptr, database, network, nullptr, options);
+    std::string load;
+    bool hyperShown = true;
+    std::vector<std::string> titles;
+    wxt::DialogAnswerer answerer("busload_results", [&](wxDialog* d) {
+        titles.push_back(d->GetTitle().utf8_string());
+        if (auto* results = dynamic_cast<VSgbBusloadResultsDialog*>(d)) {
+            load = results->FieldText(1307);
+            hyperShown = results->HyperPeriodShown();
+            results->ShowMessageList();
+        } else if (auto* list = dynamic_cast<VSgbBusloadMessageListDialog*>(d)) {
+            EXPECT_EQ(list->List().GetItemCount(), 3);
+            EXPECT_EQ(list->List().GetColumnCount(), 21);
+            EXPECT_EQ(list->List().GetItemText(0, 0).utf8_string(), "EngineData");
+        }
+        d->EndModal(wxID_OK);
+    });
+    EXPECT_TRUE(dialog.Start());
+    EXPECT_EQ(titles, (std::vector<std::string>{ "Timing Analysis - Results", "Timing Analysis - Considered Messages" }));
+    EXPECT_NE(load.find(" %"), std::string::npos) << load;
+    EXPECT_FALSE(hyperShown) << "hyper and considered period are equal";
+}
+
+TEST_F(ToolDialogs, ResultsDialogFieldsAndFile)
+{
+    VNetworkAd& network = OpenBus();
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    VSgbScenarioSet all;
+    all.builtIns = 0xF;
+    VBusloadStartOutcome outcome = RunBusloadStart(database, network, nullptr, options, all);
+    ASSERT_EQ(outcome.code, 0) << outcome.status;
+    VBusloadReportContext context;
+    context.databaseName = "bus";
+    VSgbBusloadResultsDialog dialog(nullptr, *outcome.computation, options, context, outcome.results);
+    wxt::saveScreenshot(&dialog, "busload_results");
+    EXPECT_EQ(dialog.FieldText(1395), "0");
+    EXPECT_EQ(dialog.FieldText(1328), "0.1");
+    const std::string path = (std::filesystem::path(std::getenv("HOME")) / "results.csv").string();
+    EXPECT_TRUE(dialog.SaveTo(path, "Tab"));
+    EXPECT_EQ(qor::testing::readFile(path).find(';'), std::string::npos);
+    EXPECT_FALSE(dialog.SaveTo((std::filesystem::path(std::getenv("HOME")) / "no" / "r.csv").string(), ";"));
+    EXPECT_EQ(ui.texts().back(), "Error opening file!");
+}
+
+TEST_F(ToolDialogs, MessageListLayoutAndSorting)
+{
+    VNetworkAd& network = OpenBus();
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    VBusloadStartOutcome outcome = RunBusloadStart(database, network, nullptr, options, VSgbScenarioSet());
+    ASSERT_FALSE(outcome.results.empty());
+    WriteAppProfileString("Busload Estimation Message List", "Timing Analysis - Considered Messages",
+        "Message;0;123|ID;1;0|Note;2;500|Transmitter;3;77|");
+    {
+        VSgbBusloadMessageListDialog dialog(nullptr, outcome.results);
+        wxt::saveScreenshot(&dialog, "busload_message_list");
+        VFastListCtrl& list = dialog.List();
+        EXPECT_EQ(list.GetColumnWidth(0), 123);
+        EXPECT_EQ(list.GetColumnWidth(1), 55) << "width 0 keeps the default";
+        EXPECT_EQ(list.GetColumnWidth(18), 100) << "width 500 keeps the default";
+        EXPECT_EQ(list.GetColumnWidth(19), 77);
+        list.ClickColumn(0);
+        const wxString first = list.GetItemText(0, 0);
+        list.ClickColumn(0);
+        EXPECT_NE(list.GetItemText(0, 0), first) << "the same header twice reverses";
+        list.SetColumnWidth(2, 140);
+    }
+    const std::string saved
+        = GetAppProfileString("Busload Estimation Message List", "Timing Analysis - Considered Messages", "");
+    EXPECT_NE(saved.find("Tx Behavior;2;140|"), std::string::npos) << saved;
+}
+
+TEST_F(ToolDialogs, StatusDialogShowsItsText)
+{
+    VTextMessageDialog dialog(nullptr, std::string(), "Error: No messages found for calculation!\nAborting.\n");
+    EXPECT_EQ(dialog.GetTitle().utf8_string(), "Timing Analysis - Status");
+    EXPECT_EQ(dialog.Text(), "Error: No messages found for calculation!\nAborting.\n");
+    wxt::saveScreenshot(&dialog, "busload_status");
+}
+
+const std::string kMapDbc = R"(BU_: Engine Brake Dash
+BO_ 300 Carrier: 8 Engine
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" Brake
+ SG_ Rpm : 8|16@1+ (1,0) [0|65535] "" Brake
+BA_DEF_ SG_ "GenSigSendType" ENUM "Cyclic","Spontaneous";
+BA_DEF_ SG_ "GenSigDelayTime" INT 0 100000;
+BA_DEF_ SG_ "GenSigMaxAge" INT 0 100000;
+BA_DEF_ SG_ "GenSigUpdateTime" INT 0 100000;
+BA_DEF_ BO_ "GenMsgCycleTime" INT 0 100000;
+BA_DEF_ BO_ "GenMsgSendType" INT 0 100;
+BA_DEF_ BO_ "GenMsgDelayTime" INT 0 100000;
+BA_DEF_DEF_ "GenSigSendType" "Cyclic";
+BA_DEF_DEF_ "GenSigDelayTime" 10;
+BA_DEF_DEF_ "GenSigMaxAge" 300;
+BA_DEF_DEF_ "GenSigUpdateTime" 100;
+)";
+
+TEST_F(ToolDialogs, SignalMappingDialogFiltersAndChoosesThePattern)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kMapDbc, "map.dbc");
+    const auto ids = IdsOf(path);
+    auto row = [&](const char* node, const char* signal) {
+        VNodeSig r;
+        r.first = testing::Key(ids.at(node));
+        r.second = testing::Key(ids.at(signal));
+        return r;
+    };
+    testing::TestTableContent content;
+    content.writable = true;
+    content.nodeTxSignals = { row("Engine", "Speed"), row("Dash", "Rpm") };
+    content.nodeRxSignals = { row("Brake", "Speed"), row("Brake", "Rpm") };
+    auto owned = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*owned, path, content), 0);
+    VSgbDatabaseDocument document(std::move(owned));
+    VSgbDatabase& db = document.GetDatabase();
+
+    std::vector<std::string> all, filtered;
+    wxt::DialogAnswerer answerer("signal_mapping", [&](wxDialog* d) {
+        auto* dialog = dynamic_cast<VSgbSignalMappingDialog*>(d);
+        ASSERT_NE(dialog, nullptr);
+        VFastListCtrl& signals = dialog->SignalList();
+        signals.ClickColumn(0);
+        for (long i = 0; i < signals.GetItemCount(); ++i)
+            all.push_back(signals.GetItemText(i, 0).utf8_string());
+        dialog->SetFilter(true);
+        for (long i = 0; i < signals.GetItemCount(); ++i)
+            filtered.push_back(signals.GetItemText(i, 0).utf8_string());
+        EXPECT_EQ(dialog->MessageList().GetItemCount(), 1);
+        EXPECT_EQ(dialog->ReceiverMode().GetSelection(), 1);
+        dialog->NamePattern().SetSelection(1);
+        wxt::clickButton(d, wxID_OK);
+    });
+    const int written = RunSignalMapping(document, **db.GetNetworkList().begin(), SignalMappingDialogFor(nullptr, db),
+        std::filesystem::path(std::getenv("HOME")) / "Units.txt");
+    EXPECT_EQ(all, (std::vector<std::string>{ "X Rpm", "O Speed" }));
+    EXPECT_EQ(filtered, (std::vector<std::string>{ "X Rpm" }));
+    EXPECT_EQ(written, 2);
+    EXPECT_NE(db.FindMessage("Msg001"), nullptr);
+    EXPECT_NE(db.FindMessage("Msg002"), nullptr);
+}
+
+} // namespace
+} // namespace editor

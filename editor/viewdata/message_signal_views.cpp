@@ -1,0 +1,361 @@
+#include "editor/viewdata/message_signal_views.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/commands/command.h"
+#include "editor/data/database.h"
+#include "editor/plugins/plugin_interfaces.h"
+#include "editor/strings/res_string.h"
+#include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/node_relation_data.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_views.h"
+#include "platform/ui/ui.h"
+
+#include <sstream>
+
+namespace editor {
+
+namespace {
+
+std::vector<VSgbFixedColumn> MessageSignalColumns()
+{
+    return { { 33207, 250, 0 }, { 33208, 250, 0 }, { 33851, 100, 0 }, { 33232, 50, 0 }, { 33197, 50, 0 },
+        { 33206, 100, 10 }, { 33203, 100, 10 }, { 33205, 50, 20 }, { 33228, 50, 20 }, { 33229, 50, 20 },
+        { 33199, 50, 20 }, { 33198, 50, 20 }, { 33204, 100, 20 }, { 33191, 150, 30 } };
+}
+
+int FillMessageSignalRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
+{
+    return list.FillObjectList(owner.GetDocument(), static_cast<VSgbViewMessageSignal&>(owner), nullptr);
+}
+
+} // namespace
+
+VSgbViewMessageSignal::VSgbViewMessageSignal(
+    VMessageSignalAd& adapter, VSgbDatabaseDocument& document, int imageBase, int listKind)
+    : VSgbViewDataRelation(adapter, document, listKind)
+    , mImageBase(imageBase)
+    , mSignalView(std::make_unique<VSgbViewSignal>(adapter.GetSignalAd(), document, 30))
+{
+    mPropertyColumnCount = CountFixedColumns(MessageSignalColumns(), listKind);
+}
+
+VSgbViewMessageSignal::~VSgbViewMessageSignal() = default;
+
+std::string VSgbViewMessageSignal::GetCaption() const
+{
+    return GetMessageNameText() + "::" + GetSignalNameText();
+}
+
+std::string VSgbViewMessageSignal::GetDescription() const
+{
+    const std::string separator = ",     ";
+    return "Message Signal: " + GetSignalNameText() + VResString(33240, GetMessageNameText()).str() + separator
+        + VResString(33232).str() + ": " + GetStartBitText() + separator + VResString(33203).str() + ": "
+        + mSignalView->GetValueTypeName() + separator + VResString(33197).str() + ": " + GetLengthText();
+}
+
+void VSgbViewMessageSignal::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, &FillMessageSignalRows);
+}
+
+void VSgbViewMessageSignal::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewMessageSignal::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    // The list of the message's signals.
+    VSgbViewMessage(mData.GetMessageAd(), GetDocument(), 30).GetAllColumnTitles(titles);
+}
+
+void VSgbViewMessageSignal::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
+{
+    GetMessageSignalColumns(GetDocument(), titles, listKind);
+}
+
+void VSgbViewMessageSignal::GetMessageSignalColumns(
+    VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind)
+{
+    BuildViewColumns(MessageSignalColumns(), document, 9, 9, listKind, titles);
+    std::vector<int> defaults;
+    for (const VSgbFixedColumn& column : MessageSignalColumns())
+        defaults.push_back(column.width);
+    AddAttrDefColumns(document.GetDatabase(), 10, titles, titles.size(), defaults, listKind);
+}
+
+unsigned VSgbViewMessageSignal::GetOwnAttributeCount()
+{
+    VSgbTextList own;
+    VSgbViewDataRoot::GetAttributeValueTexts(own, 30);
+    return static_cast<unsigned>(own.size());
+}
+
+void VSgbViewMessageSignal::GetAttributeValueTexts(VSgbTextList& texts, int listKind)
+{
+    VSgbViewDataRoot::GetAttributeValueTexts(texts, listKind);
+    mSignalView->GetAttributeValueTexts(texts, listKind);
+}
+
+std::string VSgbViewMessageSignal::GetAttributeValueText(unsigned attrIndex)
+{
+    const unsigned own = GetOwnAttributeCount();
+    return attrIndex < own ? VSgbViewDataRoot::GetAttributeValueText(attrIndex)
+                           : mSignalView->GetAttributeValueText(attrIndex - own);
+}
+
+VValidationResultSet VSgbViewMessageSignal::SetAttributeValueText(const VSgbKey& objectId, unsigned attrIndex,
+    const std::string& text, const VSgbKey& optId1, const VSgbKey& optId2, VSgbDoneCommands* doneCommands)
+{
+    const unsigned own = GetOwnAttributeCount();
+    if (attrIndex < own)
+        return VSgbViewDataRoot::SetAttributeValueText(objectId, attrIndex, text, optId1, optId2, doneCommands);
+    VSignalAd& signal = mData.GetSignalAd();
+    return mSignalView->SetAttributeValueText(
+        *signal.GetDbID(), attrIndex - own, text, *signal.GetOptID1(), *signal.GetOptID2(), doneCommands);
+}
+
+bool VSgbViewMessageSignal::CanEditAttribute(unsigned attrIndex)
+{
+    return attrIndex < GetOwnAttributeCount() && VSgbViewDataRoot::CanEditAttribute(attrIndex);
+}
+
+bool VSgbViewMessageSignal::GetAttributeEnumTexts(unsigned attrIndex, VSgbTextList& list)
+{
+    const unsigned own = GetOwnAttributeCount();
+    return attrIndex < own ? VSgbViewDataRoot::GetAttributeEnumTexts(attrIndex, list)
+                           : mSignalView->GetAttributeEnumTexts(attrIndex - own, list);
+}
+
+VValidationResultSet VSgbViewMessageSignal::Delete(VSgbDoneCommands* doneCommands)
+{
+    SgbAssert(CanDelete(), "CanDelete() == true", "ViewData\\SgbViewMessageSignal", 2820);
+    if (!doneCommands) {
+        doneCommands = new VSgbDoneCommands(TheCommandManager());
+        doneCommands->RegisterWithManager();
+    }
+    VSgbDatabase& database = GetDatabase();
+    VSignalAd& signal = mData.GetSignalAd();
+    VValidationResultSet result = GetDocument().DeleteDataAd(mData, doneCommands);
+    if (result.Type() != 0)
+        return result;
+    std::vector<VNodeTxSigAd*> sending;
+    for (VNodeTxSigAd* relation : database.GetNodeTxSigList())
+        if (*relation->GetOptID1() == *signal.GetDbID())
+            sending.push_back(relation);
+    if (sending.empty())
+        return result;
+    const int answer = platform::ui::messageBox(VResString(34106, signal.GetName()).str(), {},
+        platform::ui::MB_YESNO | platform::ui::MB_ICONWARNING | platform::ui::MB_DEFBUTTON2);
+    if (answer != platform::ui::IDYES)
+        return result;
+    for (VNodeTxSigAd* relation : sending) {
+        VDataAdRoot* node = database.FindNodeAd(*relation->GetDbID());
+        std::vector<VNodeTxMsgAd*> stillMapping;
+        if (node && !database.CollectNodeTxMsgsOfNodeForSignal(*node, signal, stillMapping).empty())
+            continue;
+        result.Append(GetDocument().DeleteDataAd(*relation, doneCommands));
+    }
+    TraceViewResult(33165, result, "valResSet", 2830);
+    return result;
+}
+
+int VSgbViewMessageSignal::GetColumnOwner(unsigned column)
+{
+    const unsigned fixed = static_cast<unsigned>(mPropertyColumnCount);
+    if (column < fixed)
+        return column < 4 ? ColumnOwnerSelf : ColumnOwnerMember;
+    return column - fixed < GetOwnAttributeCount() ? ColumnOwnerSelf : ColumnOwnerMember;
+}
+
+std::string VSgbViewMessageSignal::GetComment() const
+{
+    return mData.GetSignalAd().GetComment();
+}
+
+int VSgbViewMessageSignal::GetIconIndex(bool selected) const
+{
+    int image = mImageBase;
+    if (mData.GetSignalAd().IsPacketSignal())
+        image = 62;
+    else if (GetDatabase().IsSubsignal(mData.GetSignalAd()))
+        image = 64;
+    return selected ? image + 1 : image;
+}
+
+VValidationResultSet VSgbViewMessageSignal::Drop(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands)
+{
+    return target.Drop(*this, doneCommands);
+}
+
+int VSgbViewMessageSignal::GetDropEffect(unsigned keyState, VSgbViewDataRoot& target)
+{
+    return target.GetDropEffect(keyState, *this);
+}
+
+bool VSgbViewMessageSignal::CanInsertLink(VSgbViewDataRoot& target)
+{
+    return target.CanInsertLink(*this);
+}
+
+VValidationResultSet VSgbViewMessageSignal::InsertLink(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands)
+{
+    return target.InsertLink(*this, doneCommands);
+}
+
+bool VSgbViewMessageSignal::CanCompare(VSgbViewDataRoot& other)
+{
+    return other.CanCompare(*this);
+}
+
+VValidationResultSet VSgbViewMessageSignal::CheckModifiable(int column)
+{
+    VValidationResultSet root = VSgbViewDataRoot::CheckModifiable(column);
+    if (root.Type() != 0)
+        return root;
+    if (column <= 2 || column == 12)
+        return VValidationResultSet(VValidationResult(205));
+    if (column >= 4 && column <= 11)
+        return mSignalView->CheckModifiable(column - 3);
+    if (column == 13)
+        return mSignalView->CheckModifiable(11);
+    return VValidationResultSet();
+}
+
+bool VSgbViewMessageSignal::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found)
+{
+    found = nullptr;
+    VSgbDatabase& database = target.GetDatabase();
+    VMessageAd* message = database.FindMessage(GetMessageNameText());
+    VDataAdRoot* signal = nullptr;
+    if (!message || !mSignalView->FindInDatabase(target, signal) || !signal)
+        return false;
+    found = message->FindMessageSignal(*signal);
+    return found != nullptr;
+}
+
+void VSgbViewMessageSignal::GetPropertyTexts(VSgbTextList& texts, int listKind)
+{
+    texts.push_back(mSignalView->GetName());
+    texts.push_back(GetMessageNameText());
+    texts.push_back(GetMultiplexingText());
+    texts.push_back(GetStartBitText());
+    texts.push_back(GetLengthText());
+    if (listKind > 9) {
+        texts.push_back(mSignalView->GetByteOrderText());
+        texts.push_back(mSignalView->GetValueTypeName());
+    }
+    if (listKind > 19) {
+        texts.push_back(mSignalView->GetInitialValueText());
+        texts.push_back(GetFactorText());
+        texts.push_back(mSignalView->GetOffsetText());
+        texts.push_back(mSignalView->GetMinimumText());
+        texts.push_back(mSignalView->GetMaximumText());
+        texts.push_back(GetUnitText());
+    }
+    if (listKind > 29)
+        texts.push_back(GetComment());
+}
+
+std::string VSgbViewMessageSignal::GetMessageNameText() const
+{
+    return mData.GetMessageAd().GetName();
+}
+
+std::string VSgbViewMessageSignal::GetSignalNameText() const
+{
+    return mData.GetSignalAd().GetName();
+}
+
+std::string VSgbViewMessageSignal::GetStartBitText() const
+{
+    return std::to_string(mData.GetStartBit());
+}
+
+VValidationResultSet VSgbViewMessageSignal::SetStartBitText(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    long offset = 0;
+    if (!(in >> offset))
+        offset = 0;
+    VMessageSignalAd newMessageSignal(mData);
+    const VValidationResultSet set = newMessageSignal.SetOffset(static_cast<int>(offset), GetDatabase());
+    if (set.Type() >= 120) {
+        TraceViewResult(33159, set, "newMessageSignal.SetOffset(offset, GetDatabase())", 2800);
+        return set;
+    }
+    if (newMessageSignal == mData)
+        return VValidationResultSet();
+    VValidationResultSet assigned = GetDocument().AssignObject(mData, newMessageSignal, doneCommands);
+    if (assigned.Type() >= 120) {
+        TraceViewResult(33164, assigned, "GetDocument().AssignObject(GetData(), newMessageSignal, doneCommands)", 2810);
+        return assigned;
+    }
+    return VValidationResultSet();
+}
+
+std::string VSgbViewMessageSignal::GetMultiplexingText() const
+{
+    return mData.GetMultiplexingText();
+}
+
+std::string VSgbViewMessageSignal::GetLengthText() const
+{
+    return mSignalView->GetLengthText();
+}
+
+VValidationResultSet VSgbViewMessageSignal::SetLengthText(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    return mSignalView->SetLengthText(text, doneCommands);
+}
+
+std::string VSgbViewMessageSignal::GetFactorText() const
+{
+    return mSignalView->GetFactorText();
+}
+
+VValidationResultSet VSgbViewMessageSignal::SetFactorText(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    return mSignalView->SetFactorText(text, doneCommands);
+}
+
+std::string VSgbViewMessageSignal::GetUnitText() const
+{
+    return mSignalView->GetUnitText();
+}
+
+VValidationResultSet VSgbViewMessageSignal::SetUnitText(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    return mSignalView->SetUnitText(text, doneCommands);
+}
+
+VValidationResultSet VSgbViewMessageSignal::SetCommentText(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    return mSignalView->SetComment(text, doneCommands);
+}
+
+VValidationResultSet VSgbViewMessageSignal::AddReceiverNode(VSgbViewNode& node, VSgbDoneCommands* doneCommands)
+{
+    if (GetDatabase().FindSubObject(node.GetData(), mData)) {
+        platform::ui::messageBox(VResString(33291).Arg(GetCaption()).Arg(node.GetName()).str(), {},
+            platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+        return VValidationResultSet(VValidationResult(3));
+    }
+    if (PlugInTookOverNodeLink(kEventAssignRxSignal, GetDocument(), node.GetData(), &mData, nullptr))
+        return VValidationResultSet();
+    VNodeRxSignalAd* created = nullptr;
+    return GetDocument().CreateDataAd(node.GetData(), mData, true, created, doneCommands);
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewMessageSignal>(adapter, document, 14, 30);
+}
+
+} // namespace editor

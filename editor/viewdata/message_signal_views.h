@@ -1,0 +1,126 @@
+// The views of a signal mapped into a message: the relation's own columns (message, multiplexing,
+// start bit, its attributes) beside the mapped signal's, which a signal view reads and writes; the
+// nodes linked as receivers.
+#pragma once
+
+#include "editor/viewdata/view_data_templates.h"
+
+#include "editor/adapters/message_signal_ad.h"
+
+#include <memory>
+
+namespace editor {
+
+class VSgbViewNode;
+class VSgbViewSignal;
+
+inline VSignalAd& RelationMember(VMessageSignalAd& relation) { return relation.GetSignalAd(); }
+
+class VSgbViewMessageSignal : public VSgbViewDataRelation<VMessageSignalAd, 14>
+{
+public:
+    VSgbViewMessageSignal(VMessageSignalAd& adapter, VSgbDatabaseDocument& document, int imageBase, int listKind);
+    ~VSgbViewMessageSignal() override;
+
+    /// The message name, "::" and the signal name.
+    std::string GetCaption() const override;
+    std::string GetQualifiedName() const override { return GetCaption(); }
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    /// The own attributes, then the mapped signal's.
+    void GetAttributeValueTexts(VSgbTextList& texts, int listKind) override;
+    std::string GetAttributeValueText(unsigned attrIndex) override;
+    using VSgbViewDataRoot::SetAttributeValueText;
+    VValidationResultSet SetAttributeValueText(const VSgbKey& objectId, unsigned attrIndex, const std::string& text,
+        const VSgbKey& optId1, const VSgbKey& optId2, VSgbDoneCommands* doneCommands) override;
+    bool CanEditAttribute(unsigned attrIndex) override;
+    bool GetAttributeEnumTexts(unsigned attrIndex, VSgbTextList& list) override;
+    /// Message, multiplexing and start bit belong to the relation, the rest to the signal.
+    int GetColumnOwner(unsigned column) override;
+    std::string GetComment() const override;
+    /// 62 / 63 for a packet signal, 64 / 65 for a member of one, else the image base and the next.
+    int GetIconIndex(bool selected) const override;
+    /// Deletes the relation (asserts "CanDelete() == true"); when nodes still send the signal, asks
+    /// whether those that send it in no other message stop sending it.
+    VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override;
+    bool CanEdit(bool /*providerCanSave*/) override { return true; }
+    bool CanEdit() override { return true; }
+    VValidationResultSet Drop(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
+    int GetDropEffect(unsigned keyState, VSgbViewDataRoot& target) override;
+    bool CanInsertLink(VSgbViewDataRoot& target) override;
+    VValidationResultSet InsertLink(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
+    bool CanCompare(VSgbViewDataRoot& other) override;
+    bool CanCompare(VSgbViewMessageSignal& /*other*/) override { return true; }
+    int GetTreeMenuId() const override { return 128; }
+    int GetListMenuId() const override { return 128; }
+    /// Signal, message, multiplexing and unit give 205; length to maximum and the comment answer as
+    /// the signal's own columns; the start bit and the attributes pass.
+    VValidationResultSet CheckModifiable(int column) override;
+    /// The relation of the message of that name and the signal's counterpart in the target.
+    bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    // 277
+    VSgbViewSignal& GetSignalView() const { return *mSignalView; }
+    virtual std::string GetMessageNameText() const;
+    virtual std::string GetSignalNameText() const;
+    virtual std::string GetStartBitText() const;
+    /// The leading decimal number (0 without one) as the start bit.
+    virtual VValidationResultSet SetStartBitText(const std::string& text, VSgbDoneCommands* doneCommands);
+    virtual std::string GetMultiplexingText() const;
+    /// The mapped signal's texts and edits.
+    virtual std::string GetLengthText() const;
+    virtual VValidationResultSet SetLengthText(const std::string& text, VSgbDoneCommands* doneCommands);
+    virtual std::string GetFactorText() const;
+    virtual VValidationResultSet SetFactorText(const std::string& text, VSgbDoneCommands* doneCommands);
+    virtual std::string GetUnitText() const;
+    virtual VValidationResultSet SetUnitText(const std::string& text, VSgbDoneCommands* doneCommands);
+    virtual VValidationResultSet SetCommentText(const std::string& text, VSgbDoneCommands* doneCommands);
+
+    /// The number of the relation's own attributes.
+    unsigned GetOwnAttributeCount();
+    /// Makes the node a receiver of the message signal (and of its signal); a node that already
+    /// receives it is refused with a message and 3.
+    VValidationResultSet AddReceiverNode(VSgbViewNode& node, VSgbDoneCommands* doneCommands);
+
+    static void GetMessageSignalColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
+
+protected:
+    int mImageBase;
+
+private:
+    std::unique_ptr<VSgbViewSignal> mSignalView;
+};
+
+/// A signal a node sends: never deleted there.
+class VSgbViewMessageSignalTx : public VSgbViewMessageSignal
+{
+public:
+    VSgbViewMessageSignalTx(VMessageSignalAd& adapter, VSgbDatabaseDocument& document)
+        : VSgbViewMessageSignal(adapter, document, 20, 30)
+    {
+    }
+    bool CanDelete(bool /*providerCanSave*/) override { return false; }
+    bool CanDelete() override { return false; }
+    int GetTreeMenuId() const override { return 184; }
+    int GetListMenuId() const override { return 184; }
+};
+
+/// A signal a node receives: never deleted there.
+class VSgbViewMessageSignalRx : public VSgbViewMessageSignal
+{
+public:
+    VSgbViewMessageSignalRx(VMessageSignalAd& adapter, VSgbDatabaseDocument& document)
+        : VSgbViewMessageSignal(adapter, document, 22, 30)
+    {
+    }
+    bool CanDelete(bool /*providerCanSave*/) override { return false; }
+    bool CanDelete() override { return false; }
+    int GetTreeMenuId() const override { return 186; }
+    int GetListMenuId() const override { return 186; }
+};
+
+} // namespace editor

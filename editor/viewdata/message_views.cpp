@@ -1,0 +1,644 @@
+#include "editor/viewdata/message_views.h"
+
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/commands/command.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/checks.h"
+#include "editor/globals/code_texts.h"
+#include "editor/plugins/plugin_interfaces.h"
+#include "editor/settings/accessors.h"
+#include "editor/shell/settings.h"
+#include "editor/strings/res_string.h"
+#include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/node_relation_data.h"
+#include "editor/viewdata/node_views.h"
+#include "platform/ui/ui.h"
+
+#include <iomanip>
+#include <sstream>
+#include <vector>
+
+namespace editor {
+
+namespace {
+
+constexpr int kJ1939PgFormat = 3;
+
+std::vector<VSgbFixedColumn> MessageColumns()
+{
+    return { { 33189, 250, 0 }, { 33190, 55, 0 }, { 33213, 100, 10 }, { 33210, 50, 10 }, { 33211, 100, 20 },
+        { 33225, 50, 20 }, { 33226, 100, 20 }, { 33191, 150, 30 } };
+}
+
+/// The list of a message's signals.
+std::vector<VSgbFixedColumn> MessageSignalListColumns()
+{
+    return { { 33189, 250, 0 }, { 33208, 250, 0 }, { 33851, 100, 0 }, { 33232, 50, 0 }, { 33197, 50, 0 },
+        { 33206, 100, 0 }, { 33203, 100, 0 }, { 33205, 50, 0 }, { 33228, 50, 0 }, { 33229, 50, 0 },
+        { 33199, 50, 0 }, { 33198, 50, 0 }, { 33204, 100, 0 }, { 33268, 100, 0 }, { 33191, 150, 0 } };
+}
+
+int FillMessageRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
+{
+    return list.FillObjectList(owner.GetDocument(), static_cast<VSgbViewMessage&>(owner), nullptr);
+}
+
+std::string DecimalText(long value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
+/// The leading decimal number of the text; 0 when it has none.
+long ReadDecimal(const std::string& text)
+{
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    long value = 0;
+    if (!(in >> value))
+        return 0;
+    return value;
+}
+
+/// The identifier's suffix in captions.
+std::string IdSuffix(int format)
+{
+    return format != 5 && IsExtendedIdMessageType(format) ? "x" : "";
+}
+
+/// The Tx type of the text: the first of the codes whose text it is; -1 when none.
+int TxTypeFromText(const std::string& text)
+{
+    for (int type = 0; type <= 5; ++type)
+        if (GetTxTypeText(type) == text)
+            return type;
+    return GetTxTypeText(255) == text ? 255 : -1;
+}
+
+} // namespace
+
+VSgbViewMessage::VSgbViewMessage(VMessageAd& adapter, VSgbDatabaseDocument& document, int listKind)
+    : VSgbViewDataEntity(adapter, document, listKind)
+{
+    mPropertyColumnCount = CountFixedColumns(MessageColumns(), listKind);
+}
+
+std::string VSgbViewMessage::GetCaption() const
+{
+    const std::string id = GetIdText() + IdSuffix(mData.GetIdFormat());
+    switch (GetCaptionFormat()) {
+    case 1: return GetAdName();
+    case 2: return id;
+    case 3: return GetAdName() + " (" + id + ")";
+    case 4: return id + VResString(33240, GetAdName()).str();
+    default: return std::string();
+    }
+}
+
+std::string VSgbViewMessage::GetQualifiedName() const
+{
+    if (GetCompareMessages() != 2)
+        return GetAdName();
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << std::setw(11) << mData.GetCanId();
+    return out.str();
+}
+
+std::string VSgbViewMessage::GetDescription() const
+{
+    const std::string separator = ",     ";
+    return VResString(33208).str() + ": " + GetAdName() + separator + VResString(33190).str() + ": " + GetIdText()
+        + separator + VResString(33213).str() + ": " + GetIdFormatText() + separator + VResString(33210).str()
+        + ": " + GetDlcText();
+}
+
+void VSgbViewMessage::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, &FillMessageRows);
+}
+
+void VSgbViewMessage::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewMessage::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    const std::vector<VSgbFixedColumn> columns = MessageSignalListColumns();
+    std::vector<int> defaults;
+    for (const VSgbFixedColumn& column : columns)
+        defaults.push_back(column.width);
+    AppendFixedColumns(columns, 30, titles, defaults);
+    AddPlugInColumns(GetDocument(), titles, defaults, 9);
+    AddAttrDefColumns(GetDatabase(), 9, titles, titles.size(), defaults, 30);
+    AddAttrDefColumns(GetDatabase(), 10, titles, titles.size(), defaults, 30);
+}
+
+void VSgbViewMessage::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
+{
+    GetMessageColumns(GetDocument(), titles, listKind);
+}
+
+void VSgbViewMessage::GetMessageColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind)
+{
+    BuildViewColumns(MessageColumns(), document, 8, 8, listKind, titles);
+}
+
+int VSgbViewMessage::GetIconIndex(bool selected) const
+{
+    if (IsCanFdMessageType(mData.GetIdFormat()))
+        return 70;
+    return selected ? 9 : 8;
+}
+
+VValidationResultSet VSgbViewMessage::Drop(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands)
+{
+    return target.Drop(*this, doneCommands);
+}
+
+int VSgbViewMessage::GetDropEffect(unsigned keyState, VSgbViewDataRoot& target)
+{
+    return target.GetDropEffect(keyState, *this);
+}
+
+int VSgbViewMessage::GetDropEffect(unsigned /*keyState*/, VSgbViewNode& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewMessage::Drop(VSgbViewNode& dropped, VSgbDoneCommands* doneCommands)
+{
+    return AddTransmitterNode(dropped, doneCommands);
+}
+
+bool VSgbViewMessage::CanInsertLink(VSgbViewDataRoot& target)
+{
+    return target.CanInsertLink(*this);
+}
+
+VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands)
+{
+    return target.InsertLink(*this, doneCommands);
+}
+
+bool VSgbViewMessage::CanInsertLink(VSgbViewNode& linked)
+{
+    return &linked.GetDocument() == &GetDocument();
+}
+
+VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewNode& linked, VSgbDoneCommands* doneCommands)
+{
+    return AddTransmitterNode(linked, doneCommands);
+}
+
+int VSgbViewMessage::GetDropEffect(unsigned /*keyState*/, VSgbViewSignal& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewMessage::Drop(VSgbViewSignal& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewMessage::CanInsertLink(VSgbViewSignal& linked)
+{
+    return &linked.GetDocument() == &GetDocument();
+}
+
+namespace {
+
+/// Shows a refusal and answers 3.
+VValidationResultSet RefuseLink(const std::string& text)
+{
+    platform::ui::messageBox(text, {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+    return VValidationResultSet(VValidationResult(3));
+}
+
+} // namespace
+
+VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewSignal& linked, VSgbDoneCommands* doneCommands)
+{
+    VSgbDatabase& database = GetDatabase();
+    VSignalAd& signal = linked.GetData();
+    if (database.FindItem(*mData.GetDbID(), *signal.GetDbID()))
+        return RefuseLink(VResString(33292).Arg(signal.GetName()).Arg(GetAdName()).str());
+    if (database.IsSubsignal(signal)) {
+        std::vector<VSignalAd*> packets;
+        database.CollectPacketSignalsOfSignal(signal, packets);
+        const std::string packet = packets.size() == 1 ? packets.front()->GetName() : VResString(33993).str();
+        return RefuseLink(VResString(33904).Arg(signal.GetName()).Arg(packet).str());
+    }
+    for (VMessageSignalAd* mapped : mData.GetMessageSignals()) {
+        if (mapped->GetSignalAd().GetName() != signal.GetName())
+            continue;
+        const int answer = platform::ui::messageBox(VResString(34375).str() + VResString(34376).str(), {},
+            platform::ui::MB_YESNO | platform::ui::MB_ICONWARNING);
+        if (answer != platform::ui::IDYES)
+            return VValidationResultSet(VValidationResult(3));
+        break;
+    }
+    VMessageSignalAd* created = nullptr;
+    VValidationResultSet result = GetDocument().CreateDataAd(mData, signal, true, created, doneCommands);
+    TraceViewResult(33165, result, "GetDocument().CreateDataAd( GetData(), aLinkSignal.GetData(), true, lMsgSig, doneCommands)", 2740);
+    return result;
+}
+
+int VSgbViewMessage::GetDropEffect(unsigned /*keyState*/, VSgbViewMessageSignal& dragged)
+{
+    // The stored copy-or-move choice defaults to move; the choice itself comes with the settings dialog.
+    return CanInsertLink(dragged) ? DropMove : DropNone;
+}
+
+VValidationResultSet VSgbViewMessage::Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewMessage::CanInsertLink(VSgbViewMessageSignal& linked)
+{
+    return &linked.GetDocument() == &GetDocument();
+}
+
+VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands)
+{
+    VSgbDatabase& database = GetDatabase();
+    VMessageSignalAd& source = linked.GetData();
+    VSignalAd& signal = source.GetSignalAd();
+    VMessageAd& sourceMessage = source.GetMessageAd();
+    if (database.FindItem(*mData.GetDbID(), *signal.GetDbID()))
+        return RefuseLink(VResString(33292).Arg(signal.GetName()).Arg(GetAdName()).str());
+    bool sameSender = true;
+    if (database.HasNodeTxMsgTable()) {
+        std::vector<VNodeAd*> senders;
+        database.CollectTxNodesOfMessage(sourceMessage, senders);
+        if (!senders.empty()) {
+            sameSender = false;
+            for (VNodeAd* node : senders)
+                sameSender = sameSender || database.FindRelationByIds(*node, mData) != nullptr;
+        }
+    } else if (VDataAdRoot* sender = sourceMessage.GetTransmitterAd(database)) {
+        sameSender = mData.GetTransmitterAd(database) == sender;
+    }
+    if (!sameSender)
+        return RefuseLink(VResString(34094, GetAdName()).str());
+    if (!doneCommands) {
+        doneCommands = new VSgbDoneCommands(TheCommandManager());
+        doneCommands->RegisterWithManager();
+    }
+    VSgbViewSignal signalView(signal, GetDocument(), 30);
+    VValidationResultSet result = GetDocument().DeleteDataAd(source, doneCommands, true);
+    if (result.Type() >= 120)
+        return result;
+    result.Append(InsertLink(signalView, doneCommands));
+    return result;
+}
+
+bool VSgbViewMessage::CanPaste(VSgbViewDataRoot& target)
+{
+    return target.CanPaste(*this);
+}
+
+VValidationResultSet VSgbViewMessage::Paste(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands)
+{
+    return target.Paste(*this, doneCommands);
+}
+
+bool VSgbViewMessage::CanCompare(VSgbViewDataRoot& other)
+{
+    return other.CanCompare(*this);
+}
+
+VSgbExplorerList* VSgbViewMessage::OpenView()
+{
+    VSgbExplorerList* list = VSgbViewDataRoot::OpenView();
+    if (!list)
+        return nullptr;
+    list->SetWindowTitle(VResString(33306, GetName()).str());
+    FillListView(*list, nullptr);
+    return list;
+}
+
+VValidationResultSet VSgbViewMessage::CheckModifiable(int column)
+{
+    VValidationResultSet root = VSgbViewDataRoot::CheckModifiable(column);
+    if (root.Type() != 0)
+        return root;
+    if (column == 4)
+        return CheckTxMethodModifiable();
+    if (column == 5)
+        return CheckCycleTimeModifiable();
+    return VValidationResultSet();
+}
+
+VValidationResultSet VSgbViewMessage::CheckTxMethodModifiable() const
+{
+    // Where the provider saves, Tx method and cycle time live in attributes and plug-ins.
+    return GetDocument().ProviderCanSave() ? VValidationResultSet(VValidationResult(205)) : VValidationResultSet();
+}
+
+VValidationResultSet VSgbViewMessage::CheckCycleTimeModifiable() const
+{
+    return GetDocument().ProviderCanSave() ? VValidationResultSet(VValidationResult(205)) : VValidationResultSet();
+}
+
+VMessageAd* VSgbViewMessage::FindCounterpartMessage(VSgbDatabaseDocument& other) const
+{
+    VSgbDatabase& database = other.GetDatabase();
+    return GetCompareMessages() == 2 ? database.FindMessageById(mData.GetCanId()) : database.FindMessage(GetAdName());
+}
+
+bool VSgbViewMessage::FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart)
+{
+    counterpart = FindCounterpartMessage(target);
+    return counterpart == nullptr;
+}
+
+bool VSgbViewMessage::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found)
+{
+    return !FindCounterpart(target, found);
+}
+
+VValidationResultSet VSgbViewMessage::CopyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    if (state.handled.count(&mData))
+        return VValidationResultSet();
+    VDataAdRoot* existing = nullptr;
+    const bool missing = FindCounterpart(target, existing);
+    VValidationResultSet result = VSgbViewDataEntity::CopyToDocument(target, command, state);
+    if (result.Type() >= 120 || (!missing && state.mode != 0 && state.mode != 2))
+        return result;
+    VMessageAd* copy = FindCounterpartMessage(target);
+    if (!copy)
+        return result;
+    VMessageAd cleared(*copy);
+    result.Append(VValidationResultSet(cleared.SetTransmitter(nullptr)));
+    auto* assign = new VSgbAssignmentCommand<VMessageAd>(*copy, cleared, target, false);
+    result.Append(assign->Do(false));
+    command.AddCommand(*assign);
+    return result;
+}
+
+void VSgbViewMessage::GetPropertyTexts(VSgbTextList& texts, int listKind)
+{
+    texts.push_back(GetAdName());
+    texts.push_back(GetIdText());
+    if (listKind > 9) {
+        texts.push_back(GetIdFormatText());
+        texts.push_back(GetDlcText());
+    }
+    if (listKind > 19) {
+        texts.push_back(GetTxMethodText());
+        texts.push_back(GetCycleTimeText());
+        texts.push_back(GetTransmitterText());
+    }
+    if (listKind > 29)
+        texts.push_back(GetComment());
+}
+
+std::uint32_t VSgbViewMessage::J1939Pgn(std::uint32_t canId)
+{
+    return (canId >> 8) & 0x3FFFF;
+}
+
+std::uint32_t VSgbViewMessage::WithJ1939Pgn(std::uint32_t canId, std::uint32_t pgn)
+{
+    return (canId & ~(0x3FFFFu << 8)) | ((pgn & 0x3FFFF) << 8);
+}
+
+std::string VSgbViewMessage::GetIdText() const
+{
+    std::uint32_t value = static_cast<std::uint32_t>(mData.GetCanId());
+    if (mData.GetIdFormat() == kJ1939PgFormat)
+        value = J1939Pgn(value);
+    return FormatIdValue(value, GetNumberFormat());
+}
+
+VValidationResultSet VSgbViewMessage::Finish(
+    const VMessageAd& newMessage, const VValidationResultSet& set, const char* expression, VSgbDoneCommands* doneCommands)
+{
+    if (set.Type() >= 120) {
+        TraceViewResult(33159, set, expression, 2700);
+        return set;
+    }
+    if (newMessage == mData)
+        return VValidationResultSet();
+    VValidationResultSet assigned = GetDocument().AssignObject(mData, newMessage, doneCommands);
+    if (assigned.Type() >= 120) {
+        TraceViewResult(33164, assigned, "GetDocument().AssignObject(GetData(), newMessage, doneCommands)", 2710);
+        return assigned;
+    }
+    return VValidationResultSet();
+}
+
+VValidationResultSet VSgbViewMessage::SetIdText(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    std::uint32_t value = 0;
+    std::istringstream in(text);
+    in >> HexOrDecimal<std::uint32_t> { &value, GetNumberFormat() };
+    VMessageAd newMessage(mData);
+    if (mData.GetIdFormat() == kJ1939PgFormat) {
+        const std::uint32_t id = WithJ1939Pgn(static_cast<std::uint32_t>(mData.GetCanId()), value);
+        const VValidationResultSet set(newMessage.SetCanId(static_cast<std::int32_t>(id), GetDatabase()));
+        return Finish(newMessage, set, "newMessage.SetCanID(j1939ExtID.GetExtId(), GetDatabase())", doneCommands);
+    }
+    const VValidationResultSet set(newMessage.SetCanId(static_cast<std::int32_t>(value), GetDatabase()));
+    return Finish(newMessage, set, "newMessage.SetCanID(canID, GetDatabase())", doneCommands);
+}
+
+std::string VSgbViewMessage::GetIdFormatText() const
+{
+    return GetMessageTypeText(mData.GetIdFormat());
+}
+
+VValidationResultSet VSgbViewMessage::SetIdFormatText(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    VMessageAd newMessage(mData);
+    const VValidationResultSet set(newMessage.SetIdFormat(GetMessageTypeFromText(text)));
+    return Finish(newMessage, set, "newMessage.SetFrameformat(frameformat)", doneCommands);
+}
+
+std::string VSgbViewMessage::GetDlcText() const
+{
+    return DecimalText(mData.GetDlc());
+}
+
+VValidationResultSet VSgbViewMessage::SetDlcText(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    VMessageAd newMessage(mData);
+    const VValidationResultSet set(newMessage.SetDlc(static_cast<int>(ReadDecimal(text))));
+    return Finish(newMessage, set, "newMessage.SetDLC(dlc)", doneCommands);
+}
+
+std::string VSgbViewMessage::GetTxMethodText() const
+{
+    return mData.GetTransmissionText();
+}
+
+VValidationResultSet VSgbViewMessage::SetTxMethodText(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    VMessageAd newMessage(mData);
+    const VValidationResultSet set(newMessage.SetTxType(TxTypeFromText(text)));
+    return Finish(newMessage, set, "newMessage.SetTxType(txType)", doneCommands);
+}
+
+std::string VSgbViewMessage::GetCycleTimeText() const
+{
+    return DecimalText(mData.GetCycleTime());
+}
+
+VValidationResultSet VSgbViewMessage::SetCycleTimeText(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    VMessageAd newMessage(mData);
+    const VValidationResultSet set(newMessage.SetCycleTime(static_cast<int>(ReadDecimal(text))));
+    return Finish(newMessage, set, "newMessage.SetCycletime(cycletime)", doneCommands);
+}
+
+std::string VSgbViewMessage::GetTransmitterText() const
+{
+    VSgbDatabase& database = GetDatabase();
+    if (database.HasNodeTxMsgTable()) {
+        std::vector<VNodeAd*> nodes;
+        database.CollectTxNodesOfMessage(mData, nodes);
+        if (nodes.size() == 1)
+            return nodes.front()->GetName();
+        if (nodes.size() > 1)
+            return VResString(33893).str();
+    }
+    if (VDataAdRoot* node = mData.GetTransmitterAd(database))
+        return node->GetName();
+    return VResString(33310).str();
+}
+
+VValidationResultSet VSgbViewMessage::SetTransmitterText(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    VSgbDatabaseDocument& document = GetDocument();
+    VSgbDeferredUpdates deferred(document);
+    if (!doneCommands) {
+        doneCommands = new VSgbDoneCommands(TheCommandManager());
+        doneCommands->RegisterWithManager();
+    }
+    VMessageAd newMessage(mData);
+    VNodeAd* node = GetDatabase().FindNodeByCaption(text);
+    VValidationResultSet result;
+    if (node) {
+        VSgbViewNode nodeView(*node, document, 30);
+        result = AddTransmitterNode(nodeView, doneCommands);
+    } else {
+        result = RemoveTransmitter(doneCommands);
+    }
+    if (result.Type() >= 120 || result.Type() == 3)
+        return result;
+    // The column names the node typed, also where a relation table kept another one.
+    const VValidationResultSet set(newMessage.SetTransmitter(node));
+    result.Append(Finish(newMessage, set, "valResSet", doneCommands));
+    TraceViewResult(33165, result, "valResSet", 2720);
+    return result;
+}
+
+VValidationResultSet VSgbViewMessage::RemoveTransmitter(VSgbDoneCommands* doneCommands)
+{
+    VMessageAd newMessage(mData);
+    const VValidationResultSet set(newMessage.SetTransmitter(nullptr));
+    return Finish(newMessage, set, "GetDocument().AssignObject(GetData(), newMsg, doneCommands)", doneCommands);
+}
+
+VValidationResultSet VSgbViewMessage::AddTransmitterNode(VSgbViewNode& nodeView, VSgbDoneCommands* doneCommands)
+{
+    VSgbDatabase& database = GetDatabase();
+    VNodeAd& node = nodeView.GetData();
+    const bool relationTable = database.HasNodeTxMsgTable();
+    // A plug-in may make the link itself.
+    if (!database.FindRelationByIds(node, mData)
+        && PlugInTookOverNodeLink(kEventAssignTxMsg, GetDocument(), node, &mData, nullptr))
+        return VValidationResultSet();
+    if (!doneCommands) {
+        doneCommands = new VSgbDoneCommands(TheCommandManager());
+        doneCommands->RegisterWithManager();
+    }
+    VValidationResultSet result;
+    VDataAdRoot* current = mData.GetTransmitterAd(database);
+    if (!relationTable && current && current != &node) {
+        const std::string question = VResString(33308).Arg(GetAdName()).Arg(current->GetName()).Arg(nodeView.GetName()).str();
+        const int answer = platform::ui::messageBox(
+            question, {}, platform::ui::MB_YESNO | platform::ui::MB_ICONWARNING | platform::ui::MB_DEFBUTTON2);
+        if (answer != platform::ui::IDYES)
+            return VValidationResultSet(VValidationResult(3));
+    }
+    if (!current || (!relationTable && current != &node)) {
+        VMessageAd newMessage(mData);
+        result = Finish(newMessage, VValidationResultSet(newMessage.SetTransmitter(&node)),
+            "newMessage.SetTransmitter(node)", doneCommands);
+        if (result.Type() >= 120)
+            return result;
+    }
+    if (database.HasNodeTxSigTable()) {
+        for (VMessageSignalAd* messageSignal : mData.GetMessageSignals()) {
+            VSignalAd& signal = messageSignal->GetSignalAd();
+            if (database.FindNodeTxSig(node, signal))
+                continue;
+            VNodeTxSigAd* created = nullptr;
+            result.Append(GetDocument().CreateDataAd(node, signal, created, doneCommands));
+        }
+    }
+    if (relationTable && !database.FindRelationByIds(node, mData)) {
+        VNodeTxMsgAd* created = nullptr;
+        result.Append(GetDocument().CreateDataAd(node, mData, true, created, doneCommands));
+    }
+    return result;
+}
+
+// A message under a node.
+
+std::string VSgbViewNodeTxMessage::GetDescription() const
+{
+    return VResString(33668).str() + ": " + GetAdName() + VResString(33240, GetTransmitterText()).str();
+}
+
+int VSgbViewNodeTxMessage::GetIconIndex(bool /*selected*/) const
+{
+    return IsCanFdMessageType(mData.GetIdFormat()) ? 70 : 10;
+}
+
+VValidationResultSet VSgbViewNodeTxMessage::Delete(VSgbDoneCommands* doneCommands)
+{
+    VMessageAd newMessage(mData);
+    const VValidationResultSet set(newMessage.SetTransmitter(nullptr));
+    VValidationResultSet result = Finish(newMessage, set, "valResSet", doneCommands);
+    TraceViewResult(33165, result, "valResSet", 2730);
+    return result;
+}
+
+VSgbViewNodeRxMessage::VSgbViewNodeRxMessage(
+    VMessageAd& adapter, VNodeAd& node, VSgbDatabaseDocument& document, int listKind)
+    : VSgbViewMessage(adapter, document, listKind)
+    , mNode(node)
+{
+}
+
+int VSgbViewNodeRxMessage::GetIconIndex(bool /*selected*/) const
+{
+    return IsCanFdMessageType(mData.GetIdFormat()) ? 70 : 10;
+}
+
+std::unique_ptr<VSgbViewDataRoot> VSgbViewNodeRxMessage::Clone() const
+{
+    auto clone = std::make_unique<VSgbViewNodeRxMessage>(mData, mNode, GetDocument(), mListKind);
+    if (HasDocRef())
+        clone->AddDocRef();
+    return clone;
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewMessage>(adapter, document, 30);
+}
+
+} // namespace editor

@@ -1,0 +1,52 @@
+// The view of a node/transmitted-message relation: a message row whose Tx method and cycle time are
+// this node's transmission; deleting it offers to stop the node sending the message's signals.
+#pragma once
+
+#include "editor/viewdata/view_data_templates.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/relation_ad.h"
+
+namespace editor {
+
+inline VMessageAd& RelationMember(VNodeTxMsgAd& relation) { return relation.GetMessageAd(); }
+
+class VSgbViewNodeTxMsg : public VSgbViewDataRelation<VNodeTxMsgAd, 8>
+{
+public:
+    VSgbViewNodeTxMsg(VNodeTxMsgAd& adapter, VSgbDatabaseDocument& document, int listKind);
+
+    std::string GetName() const override;
+    std::string GetCaption() const override { return GetMessageAd().GetName(); }
+    std::string GetTreeText() const override { return GetName(); }
+    /// "Node - Tx Message: ", the message and the node in square brackets.
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    /// The message columns, the relation's plug-in columns, above kind 10 its attribute columns.
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    /// Tells the plug-ins, deletes the relation and asks whether the node stops sending the signals
+    /// the message carries.
+    VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override;
+    bool CanEditMember() override { return true; }
+    void EditMember() override;
+    /// 10; 70 for a CAN FD message.
+    int GetIconIndex(bool /*selected*/) const override;
+    /// A message signal dropped here goes to the message.
+    int GetDropEffect(unsigned keyState, VSgbViewMessageSignal& dragged) override;
+    VValidationResultSet Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanCompare(VSgbViewDataRoot& other) override { return other.CanCompare(*this); }
+    bool CanCompare(VSgbViewNodeTxMsg& /*other*/) override { return true; }
+    int GetTreeMenuId() const override { return 240; }
+    int GetListMenuId() const override { return 240; }
+    /// The message name gives 205; the other columns answer as the message's.
+    VValidationResultSet CheckModifiable(int column) override;
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    // 275
+    virtual VMessageAd& GetMessageAd() const { return mData.GetMessageAd(); }
+    virtual VNodeAd& GetNodeAd() const { return mData.GetNodeAd(); }
+};
+
+} // namespace editor

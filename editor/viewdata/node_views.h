@@ -1,0 +1,73 @@
+// The view of a network node: its row (name, address, comment), the address edit in the number
+// format, its list of sent and received signals, and the messages and message signals linked to it.
+#pragma once
+
+#include "editor/viewdata/view_data_templates.h"
+
+#include "editor/adapters/node_ad.h"
+
+namespace editor {
+
+class VSgbViewNode : public VSgbViewDataEntity<VNodeAd, 4>
+{
+public:
+    VSgbViewNode(VNodeAd& adapter, VSgbDatabaseDocument& document, int listKind);
+
+    std::string GetCaption() const override { return GetAdName(); }
+    std::string GetTreeText() const override { return GetAdName(); }
+    /// "Node: " and the name.
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    /// The node's signal list (received and sent message signals).
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    /// Name, address and (list kind 30) comment, the plug-in columns and above kind 10 the attribute
+    /// columns of nodes.
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    bool CanEdit(bool /*providerCanSave*/) override { return CanEdit(); }
+    bool CanEdit() override { return true; }
+    VValidationResultSet Drop(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
+    int GetDropEffect(unsigned keyState, VSgbViewDataRoot& target) override;
+    /// A message of the same document dropped on the node links it (the node sends it).
+    int GetDropEffect(unsigned keyState, VSgbViewMessage& dragged) override;
+    VValidationResultSet Drop(VSgbViewMessage& dropped, VSgbDoneCommands* doneCommands) override;
+    /// A message signal of the same document dropped on the node links it (the node receives it).
+    int GetDropEffect(unsigned keyState, VSgbViewMessageSignal& dragged) override;
+    VValidationResultSet Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewDataRoot& target) override;
+    VValidationResultSet InsertLink(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewMessage& linked) override;
+    /// The node becomes a transmitter of the message.
+    VValidationResultSet InsertLink(VSgbViewMessage& linked, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewMessageSignal& linked) override;
+    /// The node becomes a receiver of the message signal.
+    VValidationResultSet InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands) override;
+    bool CanPaste(VSgbViewDataRoot& target) override;
+    VValidationResultSet Paste(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
+    bool CanCompare(VSgbViewDataRoot& other) override;
+    bool CanCompare(VSgbViewNode& /*other*/) override { return true; }
+    bool CanOpenView() override { return true; }
+    /// A list window of the node's signals; none (after the host's beep) when no window opens.
+    VSgbExplorerList* OpenView() override;
+    int GetTreeMenuId() const override { return 124; }
+    int GetListMenuId() const override { return 124; }
+    /// The address column gives 205 where the database cannot write it.
+    VValidationResultSet CheckModifiable(int column) override;
+    /// By name in the target; true when none is there.
+    bool FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart) override;
+    bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    // 277
+    virtual std::string GetNodeName() const { return GetAdName(); }
+    /// "0x" and upper-case hexadecimal digits with number format 2, else decimal.
+    virtual std::string GetNodeIdText() const;
+    /// Hexadecimal with number format 2, else decimal unless the text starts with "0x"; a text that is
+    /// no number of its base stores 0. A negative address gives 151; an unchanged one no command.
+    virtual VValidationResultSet SetNodeIdText(const std::string& text, VSgbDoneCommands* doneCommands);
+
+    static void GetNodeColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
+};
+
+} // namespace editor

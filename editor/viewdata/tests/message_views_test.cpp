@@ -1,0 +1,388 @@
+// Message rows: captions and keys by the settings, column levels, the identifier, DLC and
+// transmitter edits (each saved, read back and undone), icons and the node links.
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_views.h"
+
+#include "editor/shell/settings.h"
+#include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace editor {
+namespace {
+
+constexpr char kMessageBody[] = R"(BU_: N1 N2 N3
+BO_ 291 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 2147486396 M2: 8 N2
+ SG_ S2 : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 100 M3: 4 Vector__XXX
+)";
+
+/// A view as the target of a drag: the dispatcher, not the handler of its kind, is called.
+VSgbViewDataRoot& AsTarget(VSgbViewDataRoot& view)
+{
+    return view;
+}
+
+class MessageViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kMessageBody, "messages.dbc");
+        mFormat = GetNumberFormat();
+    }
+    void TearDown() override
+    {
+        SetNumberFormat(mFormat);
+        ViewFixture::TearDown();
+    }
+    std::unique_ptr<VSgbViewMessage> View(const std::string& name, int listKind = 30)
+    {
+        VMessageAd* message = db().FindMessage(name);
+        EXPECT_NE(message, nullptr) << name;
+        return std::make_unique<VSgbViewMessage>(*message, *document, listKind);
+    }
+    VMessageAd* Reopened(VSgbDatabase& database, const std::string& name) { return database.FindMessage(name); }
+
+    int mFormat = 0;
+};
+
+TEST_F(MessageViewTest, CaptionsFollowTheCaptionAndNumberFormats)
+{
+    SetNumberFormat(2);
+    auto view = View("M2");
+    ASSERT_EQ(view->GetData().GetIdFormat(), 1);
+    struct Case
+    {
+        int captionFormat;
+        const char* expected;
+    };
+    for (const Case& c : { Case { 1, "M2" }, Case { 2, "0xABCx" }, Case { 3, "M2 (0xABCx)" }, Case { 4, "0xABCx [M2]" },
+             Case { 7, "" } }) {
+        SCOPED_TRACE(c.captionFormat);
+        app.Settings().captionFormat = c.captionFormat;
+        EXPECT_EQ(view->GetCaption(), c.expected);
+        EXPECT_EQ(view->GetTreeText(), c.expected);
+    }
+    // A standard identifier has no suffix; decimal without number format 2.
+    app.Settings().captionFormat = 3;
+    SetNumberFormat(0);
+    EXPECT_EQ(View("M1")->GetCaption(), "M1 (291)");
+    EXPECT_EQ(View("M1")->GetDescription(), "Message: M1,     ID: 291,     ID-Format: " + View("M1")->GetIdFormatText()
+            + ",     DLC [Byte]: 8");
+}
+
+TEST_F(MessageViewTest, LongCaptionIsTheKeyOfTheComparison)
+{
+    auto view = View("M1");
+    app.Settings().compareMessages = 2;
+    EXPECT_EQ(view->GetQualifiedName(), "        291");
+    app.Settings().compareMessages = 1;
+    EXPECT_EQ(view->GetQualifiedName(), "M1");
+}
+
+TEST_F(MessageViewTest, ColumnLevelsChooseTheFixedColumns)
+{
+    struct Case
+    {
+        int listKind;
+        int columns;
+        const char* last;
+    };
+    for (const Case& c : { Case { 5, 2, "ID" }, Case { 15, 4, "DLC [Byte]" }, Case { 25, 7, "Transmitter" },
+             Case { 30, 8, "Comment" } }) {
+        SCOPED_TRACE(c.listKind);
+        auto view = View("M1", c.listKind);
+        EXPECT_EQ(view->GetPropertyColumnCount(), c.columns);
+        VSgbColumnTitles titles;
+        view->GetColumnTitles(titles, c.listKind);
+        ASSERT_GE(titles.size(), static_cast<std::size_t>(c.columns));
+        EXPECT_EQ(titles[c.columns - 1].title, c.last);
+        VSgbTextList texts;
+        view->GetPropertyTexts(texts, c.listKind);
+        EXPECT_EQ(texts.size(), static_cast<std::size_t>(c.columns));
+    }
+    VSgbColumnTitles titles;
+    View("M1")->GetColumnTitles(titles, 30);
+    EXPECT_EQ(titles[0].width, 250);
+    EXPECT_EQ(titles[1].width, 55);
+    EXPECT_EQ(titles[7].width, 150);
+    VSgbColumnTitles signalList;
+    View("M1")->GetAllColumnTitles(signalList);
+    ASSERT_GE(signalList.size(), 15u);
+    EXPECT_EQ(signalList[1].title, "Message");
+    EXPECT_EQ(signalList[14].title, "Comment");
+}
+
+TEST_F(MessageViewTest, TransmitterTexts)
+{
+    auto view = View("M1");
+    ASSERT_TRUE(db().HasNodeTxMsgTable());
+    EXPECT_EQ(view->GetTransmitterText(), "N1");
+    VSgbTextList texts;
+    view->GetPropertyTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[0], "M1");
+    EXPECT_EQ(texts[3], "8");
+    EXPECT_EQ(texts[6], "N1");
+
+    // With the relation table a second sender makes two, without a question.
+    VSgbViewNode n2(*db().FindNode("N2"), *document, 30);
+    EXPECT_LT(view->AddTransmitterNode(n2, nullptr).Type(), 120);
+    EXPECT_TRUE(ui.texts().empty());
+    EXPECT_NE(db().FindRelationByIds(n2.GetData(), view->GetData()), nullptr);
+    EXPECT_EQ(view->GetTransmitterText(), "-- Multiple Transmitters --");
+    Undo();
+    EXPECT_EQ(view->GetTransmitterText(), "N1");
+
+    // Without it the transmitter column decides.
+    db().HasNodeTxMsgTable() = false;
+    EXPECT_EQ(view->GetTransmitterText(), "N1");
+    EXPECT_LT(view->RemoveTransmitter(nullptr).Type(), 120);
+    EXPECT_EQ(view->GetTransmitterText(), "-- No Transmitter --");
+    db().HasNodeTxMsgTable() = true;
+}
+
+TEST_F(MessageViewTest, IdentifierAndDlcEditsAreSavedAndUndone)
+{
+    SetNumberFormat(2);
+    auto view = View("M1");
+    EXPECT_EQ(view->GetIdText(), "0x123");
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(view->SetIdText("0x124", nullptr).Type(), 0);
+    EXPECT_EQ(view->SetDlcText("4", nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), before + 2);
+    EXPECT_EQ(view->GetData().GetCanId(), 0x124);
+    // An unchanged value makes no command.
+    EXPECT_EQ(view->SetDlcText("4", nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), before + 2);
+
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    ASSERT_NE(Reopened(*reopened, "M1"), nullptr);
+    EXPECT_EQ(Reopened(*reopened, "M1")->GetCanId(), 0x124);
+    EXPECT_EQ(Reopened(*reopened, "M1")->GetDlc(), 4);
+
+    Undo();
+    Undo();
+    EXPECT_EQ(view->GetData().GetCanId(), 291);
+    EXPECT_EQ(view->GetData().GetDlc(), 8);
+}
+
+TEST_F(MessageViewTest, ASecondTransmitterIsAskedForFirst)
+{
+    auto view = View("M1");
+    db().HasNodeTxMsgTable() = false;
+    ui.answer(platform::ui::IDNO);
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(view->SetTransmitterText("N2", nullptr).Type(), 3);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("'M1' has already been sent by network node 'N1'"), std::string::npos);
+    EXPECT_EQ(view->GetTransmitterText(), "N1");
+
+    ui.answer(platform::ui::IDYES);
+    EXPECT_LT(view->SetTransmitterText("N2", nullptr).Type(), 120);
+    EXPECT_EQ(view->GetTransmitterText(), "N2");
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    EXPECT_EQ(VSgbViewMessage(*db().FindMessage("M1"), *document, 30).GetTransmitterText(), "N2");
+    VMessageAd* saved = Reopened(*reopened, "M1");
+    ASSERT_NE(saved, nullptr);
+    ASSERT_NE(saved->GetTransmitterAd(*reopened), nullptr);
+    EXPECT_EQ(saved->GetTransmitterAd(*reopened)->GetName(), "N2");
+
+    // Kept as designed: a name that is no node removes the transmitter.
+    EXPECT_LT(view->SetTransmitterText("nobody", nullptr).Type(), 120);
+    EXPECT_EQ(view->GetTransmitterText(), "-- No Transmitter --");
+    while (UndoSteps() > before)
+        Undo();
+    EXPECT_EQ(view->GetTransmitterText(), "N1");
+    db().HasNodeTxMsgTable() = true;
+}
+
+TEST_F(MessageViewTest, ANodeDroppedOnAMessageSendsIt)
+{
+    auto view = View("M3");
+    VSgbViewNode node(*db().FindNode("N3"), *document, 30);
+    VSgbViewDataRoot& dragged = node;
+    EXPECT_EQ(dragged.GetDropEffect(0, AsTarget(*view)), DropLink);
+    EXPECT_TRUE(dragged.CanInsertLink(AsTarget(*view)));
+    EXPECT_LT(dragged.Drop(AsTarget(*view), nullptr).Type(), 120);
+    EXPECT_NE(db().FindRelationByIds(node.GetData(), view->GetData()), nullptr);
+    EXPECT_TRUE(ui.texts().empty());
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    VMessageAd* saved = Reopened(*reopened, "M3");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_NE(reopened->FindRelationByIds(*reopened->FindNode("N3"), *saved), nullptr);
+    Undo();
+    EXPECT_EQ(db().FindRelationByIds(node.GetData(), view->GetData()), nullptr);
+
+    // The other way round: the message linked onto the node.
+    EXPECT_EQ(view->GetDropEffect(0, node), DropLink);
+    EXPECT_LT(view->InsertLink(node, nullptr).Type(), 120);
+    EXPECT_NE(db().FindRelationByIds(node.GetData(), view->GetData()), nullptr);
+}
+
+TEST_F(MessageViewTest, IconsMenusAndListOwnership)
+{
+    auto view = View("M1");
+    EXPECT_EQ(view->GetIconIndex(false), 8);
+    EXPECT_EQ(view->GetIconIndex(true), 9);
+    EXPECT_EQ(view->GetTreeMenuId(), 130);
+    VSgbViewNodeTxMessage tx(view->GetData(), *document, 30);
+    EXPECT_EQ(tx.GetIconIndex(true), 10);
+    EXPECT_EQ(tx.GetTreeMenuId(), 133);
+    EXPECT_FALSE(tx.IsCreatable());
+    VSgbViewNodeRxMessage rx(view->GetData(), *db().FindNode("N2"), *document, 30);
+    EXPECT_EQ(rx.GetListMenuId(), 155);
+    EXPECT_FALSE(rx.CanDelete());
+    EXPECT_FALSE(rx.CanEdit());
+    std::unique_ptr<VSgbViewDataRoot> clone = rx.Clone();
+    ASSERT_NE(dynamic_cast<VSgbViewNodeRxMessage*>(clone.get()), nullptr);
+    EXPECT_EQ(&static_cast<VSgbViewNodeRxMessage&>(*clone).GetNode(), &rx.GetNode());
+
+    testing::RecordingList list;
+    view->FillListView(list, nullptr);
+    EXPECT_NE(dynamic_cast<const VSgbViewMessage*>(list.GetListOwner()), nullptr);
+    EXPECT_NE(std::find(list.calls.begin(), list.calls.end(), "fill message"), list.calls.end());
+    EXPECT_EQ(list.caption, view->GetDescription());
+}
+
+TEST_F(MessageViewTest, DeletingATransmittedMessageRowStopsTheNodeSendingIt)
+{
+    db().HasNodeTxMsgTable() = false;
+    VSgbViewNodeTxMessage tx(*db().FindMessage("M1"), *document, 30);
+    const std::size_t messages = db().GetMessageList().size();
+    EXPECT_LT(tx.Delete(nullptr).Type(), 120);
+    EXPECT_EQ(db().GetMessageList().size(), messages);
+    EXPECT_EQ(tx.GetTransmitterText(), "-- No Transmitter --");
+    Undo();
+    EXPECT_EQ(tx.GetTransmitterText(), "N1");
+    db().HasNodeTxMsgTable() = true;
+}
+
+TEST_F(MessageViewTest, TxMethodAndCycleTimeAreFixedWhereTheProviderSaves)
+{
+    auto view = View("M1");
+    ASSERT_TRUE(document->ProviderCanSave());
+    EXPECT_EQ(view->CheckModifiable(4).Type(), 205);
+    EXPECT_EQ(view->CheckModifiable(5).Type(), 205);
+    EXPECT_EQ(view->CheckModifiable(1).Type(), 0);
+}
+
+TEST_F(MessageViewTest, SignalsLinkedIntoAMessage)
+{
+    auto target = View("M3");
+    VMessageSignalAd* s1 = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("S1")->GetDbID());
+    ASSERT_NE(s1, nullptr);
+    VSgbViewSignal mapped(s1->GetSignalAd(), *document, 30);
+    // A signal the message maps already is refused.
+    EXPECT_EQ(View("M1")->InsertLink(mapped, nullptr).Type(), 3);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("The signal 'S1' is already being used \nby the message 'M1'"), std::string::npos);
+
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(mapped).GetDropEffect(0, static_cast<VSgbViewDataRoot&>(*target)), DropLink);
+    const std::size_t steps = UndoSteps();
+    EXPECT_LT(static_cast<VSgbViewDataRoot&>(mapped).Drop(static_cast<VSgbViewDataRoot&>(*target), nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_NE(db().FindItem(*target->GetData().GetDbID(), *mapped.GetData().GetDbID()), nullptr);
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    VMessageAd* saved = Reopened(*reopened, "M3");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->GetMessageSignals().size(), 1u);
+    Undo();
+    EXPECT_EQ(db().FindItem(*target->GetData().GetDbID(), *mapped.GetData().GetDbID()), nullptr);
+}
+
+TEST_F(MessageViewTest, AMessageSignalMovesOnlyBetweenMessagesOfOneSender)
+{
+    VMessageSignalAd& source = *db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("S1")->GetDbID());
+    VSignalAd& signal = source.GetSignalAd();
+    const std::size_t mappings = db().GetMessageSignalList().size();
+    {
+        VSgbViewMessageSignal dragged(source, *document, 14, 30);
+        // Onto a message sent by another node: refused, nothing deleted.
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(dragged).GetDropEffect(0, AsTarget(*View("M2"))), DropMove);
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(dragged).Drop(AsTarget(*View("M2")), nullptr).Type(), 3);
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_NE(ui.texts()[0].find("The message 'M2' is not transmitted by the same node"), std::string::npos);
+        // Onto the message that maps it: refused before anything is deleted.
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(dragged).Drop(AsTarget(*View("M1")), nullptr).Type(), 3);
+        EXPECT_EQ(db().GetMessageSignalList().size(), mappings);
+    }
+
+    // A source message without a transmitter lets the signal move.
+    db().HasNodeTxMsgTable() = false;
+    ASSERT_LT(View("M1")->RemoveTransmitter(nullptr).Type(), 120);
+    const std::size_t steps = UndoSteps();
+    {
+        VSgbViewMessageSignal dragged(source, *document, 14, 30);
+        EXPECT_LT(static_cast<VSgbViewDataRoot&>(dragged).Drop(AsTarget(*View("M2")), nullptr).Type(), 120);
+    }
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(db().FindItem(*db().FindMessage("M1")->GetDbID(), *signal.GetDbID()), nullptr);
+    EXPECT_NE(db().FindItem(*db().FindMessage("M2")->GetDbID(), *signal.GetDbID()), nullptr);
+    Undo();
+    EXPECT_NE(db().FindItem(*db().FindMessage("M1")->GetDbID(), *signal.GetDbID()), nullptr);
+    EXPECT_EQ(db().FindItem(*db().FindMessage("M2")->GetDbID(), *signal.GetDbID()), nullptr);
+    db().HasNodeTxMsgTable() = true;
+}
+
+TEST_F(MessageViewTest, AJ1939IdentifierEditKeepsPriorityAndSourceAddress)
+{
+    SetNumberFormat(2);
+    OpenBody("BU_: N1\nBO_ 2566844705 PG: 8 N1\n", "j1939.dbc");
+    // A J1939 database: its extended identifiers are parameter groups.
+    SetGlobalProtocolKind(3);
+    auto view = View("PG");
+    ASSERT_EQ(view->GetData().GetIdFormat(), 3);
+    EXPECT_EQ(view->GetIdText(), "0xFEF1");
+    EXPECT_EQ(view->SetIdText("0xFEF2", nullptr).Type(), 0);
+    EXPECT_EQ(static_cast<std::uint32_t>(view->GetData().GetCanId()), 0x18FEF221u);
+    EXPECT_EQ(view->GetIdText(), "0xFEF2");
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    ASSERT_NE(Reopened(*reopened, "PG"), nullptr);
+    EXPECT_EQ(static_cast<std::uint32_t>(Reopened(*reopened, "PG")->GetCanId()), 0x18FEF221u);
+    Undo();
+    EXPECT_EQ(static_cast<std::uint32_t>(view->GetData().GetCanId()), 0x18FEF121u);
+}
+
+TEST_F(MessageViewTest, AMessageCopiedIntoAnotherDatabaseLeavesItsTransmitterBehind)
+{
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N9\n", "copy_target.dbc");
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(targetPath));
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    auto view = View("M1");
+    // Reached twice in one run, copied once.
+    EXPECT_LT(view->CopyToDocument(*target, command, state).Type(), 120);
+    const std::size_t commands = command.Size();
+    EXPECT_LT(view->CopyToDocument(*target, command, state).Type(), 120);
+    EXPECT_EQ(command.Size(), commands);
+    VMessageAd* copy = target->GetDatabase().FindMessage("M1");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(target->GetDatabase().GetMessageList().size(), 1u);
+    EXPECT_EQ(copy->GetCanId(), 291);
+    EXPECT_EQ(copy->GetTransmitterAd(target->GetDatabase()), nullptr);
+    EXPECT_EQ(view->GetTransmitterText(), "N1");
+    ASSERT_TRUE(target->DoFileSave());
+    VSgbDatabase reopened;
+    ASSERT_EQ(reopened.Open(DescribeDataSource(testing::WriteDbc(qor::testing::readFile(targetPath), "copy_saved.dbc")), true)
+                  .Type(),
+        0);
+    ASSERT_NE(reopened.FindMessage("M1"), nullptr);
+    EXPECT_EQ(reopened.FindMessage("M1")->GetCanId(), 291);
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(target->GetDatabase().FindMessage("M1"), nullptr);
+}
+
+} // namespace
+} // namespace editor

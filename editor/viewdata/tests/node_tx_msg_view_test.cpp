@@ -1,0 +1,117 @@
+// Node/transmitted-message rows: message texts with the relation's transmission, what may change, and
+// the delete that tells the plug-ins first and removes only the relation.
+#include "editor/viewdata/node_tx_msg_view.h"
+
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/plugin_events.h"
+#include "editor/plugins/plugin_interfaces.h"
+#include "editor/shell/settings.h"
+#include "editor/automation/sigbase_automation.h"
+#include "editor/viewdata/node_relation_data.h"
+#include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kTxMsgBody[] = R"(BU_: N1 N2
+BO_ 291 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 300 M2: 4 N2
+)";
+
+class NodeTxMsgViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kTxMsgBody, "txmsg.dbc");
+        mFormat = GetNumberFormat();
+        ASSERT_TRUE(db().HasNodeTxMsgTable());
+        relation = db().FindRelationByIds(*db().FindNode("N1"), *db().FindMessage("M1"));
+        ASSERT_NE(relation, nullptr);
+    }
+    void TearDown() override
+    {
+        SetNumberFormat(mFormat);
+        ViewFixture::TearDown();
+    }
+
+    VNodeTxMsgAd* relation = nullptr;
+    int mFormat = 0;
+};
+
+TEST_F(NodeTxMsgViewTest, ReadsAsAMessageRow)
+{
+    SetNumberFormat(2);
+    VSgbViewNodeTxMsg view(*relation, *document, 30);
+    EXPECT_EQ(view.GetCaption(), "M1");
+    EXPECT_EQ(view.GetDescription(), "Node - Tx Message: M1 [N1]");
+    VSgbTextList texts;
+    view.GetPropertyTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[0], "M1");
+    EXPECT_EQ(texts[1], "0x123");
+    EXPECT_EQ(texts[3], "8");
+    EXPECT_EQ(texts[6], "N1");
+    EXPECT_EQ(view.GetIconIndex(false), 10);
+    EXPECT_EQ(view.GetTreeMenuId(), 240);
+    EXPECT_EQ(view.CheckModifiable(0).Type(), 205);
+    EXPECT_EQ(view.CheckModifiable(3).Type(), 0);
+    struct Case
+    {
+        int listKind;
+        int columns;
+    };
+    for (const Case& c : { Case { 5, 2 }, Case { 15, 4 }, Case { 25, 7 }, Case { 30, 8 } }) {
+        SCOPED_TRACE(c.listKind);
+        VSgbViewNodeTxMsg atKind(*relation, *document, c.listKind);
+        EXPECT_EQ(atKind.GetPropertyColumnCount(), c.columns);
+        VSgbColumnTitles titles;
+        atKind.GetColumnTitles(titles, c.listKind);
+        EXPECT_EQ(titles.size(), static_cast<std::size_t>(c.columns));
+        VSgbTextList row;
+        atKind.GetPropertyTexts(row, c.listKind);
+        EXPECT_EQ(row.size(), static_cast<std::size_t>(c.columns));
+    }
+    testing::RecordingList list;
+    view.FillListView(list, nullptr);
+    EXPECT_NE(std::find(list.calls.begin(), list.calls.end(), "fill node tx message"), list.calls.end());
+}
+
+TEST_F(NodeTxMsgViewTest, DeletingTellsThePlugInsAndRemovesOnlyTheRelation)
+{
+    std::vector<int> events;
+    const VSgbPlugInEventHandler previous = SetPlugInEventHandler([&](int kind, platform::com::IUnknown* argument) {
+        events.push_back(kind);
+        platform::com::ComPtr<ISigbaseNodeTxMessageData> data;
+        ASSERT_EQ(argument->QueryInterface(ISigbaseNodeTxMessageData::iid, data.putVoid()), platform::com::S_OK);
+        // Succeeded does not stop a deletion.
+        data->put_Succeeded(1);
+    });
+    VNodeAd& n1 = *db().FindNode("N1");
+    VMessageAd& m1 = *db().FindMessage("M1");
+    const std::size_t messages = db().GetMessageList().size();
+    {
+        VSgbViewNodeTxMsg view(*relation, *document, 30);
+        EXPECT_LT(view.Delete(nullptr).Type(), 120);
+    }
+    SetPlugInEventHandler(previous);
+    EXPECT_EQ(events, std::vector<int> { kEventRemoveTxMsg });
+    EXPECT_EQ(db().FindRelationByIds(n1, m1), nullptr);
+    EXPECT_EQ(db().GetMessageList().size(), messages);
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    ASSERT_NE(reopened->FindMessage("M1"), nullptr);
+    Undo();
+    EXPECT_NE(db().FindRelationByIds(n1, m1), nullptr);
+}
+
+} // namespace
+} // namespace editor

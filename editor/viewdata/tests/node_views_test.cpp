@@ -1,0 +1,185 @@
+// Node rows: the address in both number formats (each edit saved, read back and undone), refused and
+// unchanged addresses, captions, columns and the list window.
+#include "editor/viewdata/node_views.h"
+
+#include "editor/shell/settings.h"
+#include "editor/viewdata/explorer_list.h"
+#include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace editor {
+namespace {
+
+constexpr char kNodeBody[] = R"(BU_: N1 N2
+BO_ 291 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ BU_ "NmStationAddress" HEX 0 255;
+BA_DEF_DEF_ "NmStationAddress" 0;
+BA_ "NmStationAddress" BU_ N1 31;
+)";
+
+class NodeViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kNodeBody, "nodes.dbc");
+        mFormat = GetNumberFormat();
+    }
+    void TearDown() override
+    {
+        SetNumberFormat(mFormat);
+        ViewFixture::TearDown();
+    }
+    std::unique_ptr<VSgbViewNode> View(const std::string& name, int listKind = 30)
+    {
+        VNodeAd* node = db().FindNode(name);
+        EXPECT_NE(node, nullptr) << name;
+        return std::make_unique<VSgbViewNode>(*node, *document, listKind);
+    }
+
+    int mFormat = 0;
+};
+
+TEST_F(NodeViewTest, AddressTextFollowsTheNumberFormat)
+{
+    // The address is read from the "NmStationAddress" attribute.
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    auto view = View("N1");
+    SetNumberFormat(2);
+    EXPECT_EQ(view->GetNodeIdText(), "0x1F");
+    VSgbTextList texts;
+    view->GetPropertyTexts(texts, 30);
+    EXPECT_EQ(texts, (VSgbTextList { "N1", "0x1F", "" }));
+    SetNumberFormat(0);
+    EXPECT_EQ(view->GetNodeIdText(), "31");
+}
+
+TEST_F(NodeViewTest, AddressEdits)
+{
+    struct Case
+    {
+        const char* name;
+        int numberFormat;
+        const char* text;
+        int code;
+        int stored;
+    };
+    const Case cases[] = {
+        { "hex digits", 2, "1F", 0, 31 },
+        { "hex with prefix", 2, "0x1F", 0, 31 },
+        { "decimal", 0, "31", 0, 31 },
+        { "decimal with hex prefix", 0, "0x1F", 0, 31 },
+        { "negative", 0, "-5", 151, 7 },
+        { "no number stores 0", 0, "zz", 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto view = View("N2");
+        ASSERT_EQ(view->SetNodeIdText("7", nullptr).Type(), 0);
+        SetNumberFormat(c.numberFormat);
+        EXPECT_EQ(view->SetNodeIdText(c.text, nullptr).Type(), c.code);
+        EXPECT_EQ(view->GetData().GetAddress(), c.stored);
+        SetNumberFormat(0);
+    }
+}
+
+TEST_F(NodeViewTest, AnAddressEditIsOneUndoStep)
+{
+    // The node row's own address column (a DBC file keeps addresses only as attribute values).
+    auto view = View("N2");
+    SetNumberFormat(0);
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(view->SetNodeIdText("0x2A", nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_EQ(view->GetData().GetAddress(), 42);
+    // The same address again makes no command.
+    EXPECT_EQ(view->SetNodeIdText("42", nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    EXPECT_EQ(view->GetData().GetAddress(), 0);
+}
+
+TEST_F(NodeViewTest, CaptionsColumnsAndMenus)
+{
+    auto view = View("N1");
+    EXPECT_EQ(view->GetCaption(), "N1");
+    EXPECT_EQ(view->GetDescription(), "Node: N1");
+    EXPECT_EQ(view->GetIconIndex(false), 4);
+    EXPECT_EQ(view->GetIconIndex(true), 5);
+    EXPECT_EQ(view->GetTreeMenuId(), 124);
+    EXPECT_TRUE(view->CanDelete());
+    VSgbColumnTitles titles;
+    view->GetColumnTitles(titles, 30);
+    // Name, address, comment, then the address definition's column.
+    ASSERT_EQ(titles.size(), 4u);
+    EXPECT_EQ(titles[0].title, "Name");
+    EXPECT_EQ(titles[0].width, 250);
+    EXPECT_EQ(titles[1].title, "Address");
+    EXPECT_EQ(titles[1].width, 55);
+    EXPECT_EQ(titles[2].width, 150);
+    EXPECT_EQ(titles[3].title, "NmStationAddress");
+    VSgbColumnTitles below;
+    View("N1", 10)->GetColumnTitles(below, 10);
+    EXPECT_EQ(below.size(), 2u);
+    EXPECT_EQ(View("N1", 10)->GetPropertyColumnCount(), 2);
+}
+
+TEST_F(NodeViewTest, ReadOnlyDocumentRefusesTheAddress)
+{
+    auto view = View("N1");
+    EXPECT_EQ(view->CheckModifiable(0).Type(), 0);
+    auto readOnly = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(readOnly->OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kNodeBody, "locked.dbc"), true));
+    VSgbViewNode locked(*readOnly->GetDatabase().FindNode("N1"), *readOnly, 30);
+    const int address = locked.GetData().GetAddress();
+    EXPECT_EQ(locked.CheckModifiable(1).Type(), 204);
+    EXPECT_EQ(locked.SetNodeIdText("5", nullptr).Type(), 204);
+    EXPECT_EQ(locked.GetData().GetAddress(), address);
+}
+
+namespace {
+class NodeNoWindowHost : public VSgbExplorerHost
+{
+public:
+    VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument&, VSgbViewDataRoot&) override { return nullptr; }
+};
+class NodeOneWindowHost : public VSgbExplorerHost
+{
+public:
+    VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument&, VSgbViewDataRoot&) override { return &list; }
+    testing::RecordingList list;
+};
+} // namespace
+
+TEST_F(NodeViewTest, OpeningAListWindow)
+{
+    auto view = View("N1");
+    NodeNoWindowHost none;
+    VSgbExplorerHost* previous = SetExplorerHost(&none);
+    EXPECT_EQ(view->OpenView(), nullptr);
+    NodeOneWindowHost one;
+    SetExplorerHost(&one);
+    EXPECT_EQ(view->OpenView(), &one.list);
+    EXPECT_EQ(one.list.title, "Signals from network node 'N1'");
+    EXPECT_EQ(one.list.caption, "Node: N1");
+    SetExplorerHost(previous);
+}
+
+TEST_F(NodeViewTest, TheFactoryGivesNodeViews)
+{
+    VSgbViewPtr view = CreateViewFor(*document, *db().FindNode("N2"), 30);
+    ASSERT_NE(dynamic_cast<VSgbViewNode*>(view.get()), nullptr);
+    VDataAdRoot* found = nullptr;
+    EXPECT_TRUE(view->FindInDatabase(*document, found));
+    EXPECT_EQ(found, db().FindNode("N2"));
+}
+
+} // namespace
+} // namespace editor

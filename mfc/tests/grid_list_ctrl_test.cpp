@@ -1,0 +1,375 @@
+// The grid lists in a real window: the current cell and its keys, the edit requests, the in-place
+// edit box and choice list, and the drawn frame of the current cell.
+#include "mfc/grid_list_ctrl.h"
+
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+#include <wx/weakref.h>
+
+#include <optional>
+
+namespace {
+
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+using namespace vork::gui::wx::testing;
+
+struct EditRequest
+{
+    int row;
+    int column;
+    std::string text;
+};
+
+class GridFrame : public testing::Test
+{
+protected:
+    GridFrame()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(40, 40), wxSize(400, 200));
+        grid = new editor::CGridListCtrlEx(frame, 1200);
+        grid->SetGridStyle();
+        grid->SetSize(0, 0, 400, 160);
+        other = new wxButton(frame, wxID_ANY, "Other", wxPoint(10, 165), wxSize(80, 30));
+        grid->InsertColumn(0, "Name", 110);
+        grid->InsertColumn(1, "Id", 80);
+        grid->InsertColumn(2, "Comment", 150);
+        const char* rows[][3] = { { "Engine", "0x100", "front" }, { "Brake", "0x200", "rear axle" }, { "Door", "0x300", "" } };
+        for (int r = 0; r < 3; ++r) {
+            grid->InsertItem(r, rows[r][0]);
+            grid->SetItemText(r, 1, rows[r][1]);
+            grid->SetItemText(r, 2, rows[r][2]);
+        }
+        grid->SetItemState(1, editor::LVIS_FOCUSED | editor::LVIS_SELECTED, editor::LVIS_FOCUSED | editor::LVIS_SELECTED);
+        grid->onBeginLabelEdit = [this](int row, int column, const std::string& text) {
+            begins.push_back({ row, column, text });
+        };
+        grid->onEndLabelEdit = [this](int row, int column, const std::string* text) {
+            ends.push_back({ row, column, text ? *text : "<null>" });
+        };
+        frame->Show();
+        pumpUntil([this] { return grid->IsShownOnScreen(); });
+    }
+    ~GridFrame() override
+    {
+        grid->onBeginLabelEdit = nullptr;
+        grid->onEndLabelEdit = nullptr;
+        frame->Destroy();
+    }
+
+    wxFrame* frame;
+    editor::CGridListCtrlEx* grid;
+    wxButton* other;
+    std::vector<EditRequest> begins;
+    std::vector<EditRequest> ends;
+};
+
+TEST_F(GridFrame, LeftAndRightMoveTheCurrentCellWithinTheColumns)
+{
+    EXPECT_EQ(grid->GetCurColumn(), -1);
+    EXPECT_EQ(grid->GetFocusedRow(), 1);
+    const struct
+    {
+        int key;
+        int column;
+    } keys[] = { { WXK_LEFT, -1 }, { WXK_RIGHT, 0 }, { WXK_RIGHT, 1 }, { WXK_RIGHT, 2 }, { WXK_RIGHT, 2 },
+        { WXK_LEFT, 1 }, { WXK_LEFT, 0 }, { WXK_LEFT, -1 }, { WXK_LEFT, -1 } };
+    for (const auto& k : keys) {
+        EXPECT_TRUE(grid->HandleGridKey(k.key));
+        EXPECT_EQ(grid->GetCurColumn(), k.column);
+    }
+    // F2 asks nothing without a current cell, and the key goes on
+    EXPECT_FALSE(grid->HandleGridKey(WXK_F2));
+    EXPECT_TRUE(begins.empty());
+
+    // the keys of the keyboard reach the grid
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RIGHT);
+    sim.Char(WXK_RIGHT);
+    ASSERT_TRUE(pumpUntil([this] { return grid->GetCurColumn() == 1; }));
+    sim.Char(WXK_F2);
+    ASSERT_TRUE(pumpUntil([this] { return !begins.empty(); }));
+    EXPECT_EQ(begins[0].row, 1);
+    EXPECT_EQ(begins[0].column, 1);
+    EXPECT_EQ(begins[0].text, "0x200");
+}
+
+TEST_F(GridFrame, WithReorderedColumnsTheEditFollowsTheDisplayPosition)
+{
+    grid->SetColumnOrderArray({ 2, 0, 1 });
+    EXPECT_EQ(grid->ColumnAtPosition(0), 2);
+    EXPECT_EQ(grid->ColumnPositionOf(1), 2);
+    EXPECT_EQ(grid->GetColumnWidth(2), 150); // widths stay with their columns
+    grid->SetCurColumn(0);
+    grid->HandleGridKey(WXK_F2);
+    ASSERT_EQ(begins.size(), 1u);
+    EXPECT_EQ(begins[0].column, 2);
+    EXPECT_EQ(begins[0].text, "rear axle");
+    // the cell's rectangle is where the column is shown
+    EXPECT_EQ(grid->CellClientRect(1, 2).x, grid->CellClientRect(1, 0).x - 150);
+}
+
+TEST_F(GridFrame, ASecondClickInTheSameColumnAsksForAnEdit)
+{
+    grid->HandleCellClick(1, 2); // the first click only notes the column
+    EXPECT_TRUE(begins.empty());
+    grid->HandleCellClick(1, 1);
+    EXPECT_TRUE(begins.empty());
+    grid->HandleCellClick(1, 1);
+    ASSERT_EQ(begins.size(), 1u);
+    EXPECT_EQ(begins[0].column, 1);
+    grid->HandleCellClick(0, 1); // a row without the focus
+    EXPECT_EQ(begins.size(), 1u);
+}
+
+TEST_F(GridFrame, TheEditBoxReportsItsTextOrNullWhenEscaped)
+{
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    ASSERT_FALSE(grid->StartCellEdit(1, 2, "rear axle"));
+    editor::CInPlaceEdit* edit = grid->GetInPlaceEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->GetId(), editor::kInPlaceControlId);
+    const wxRect cell = grid->CellClientRect(1, 2);
+    EXPECT_EQ(edit->GetPosition(), wxPoint(cell.x + 4, cell.y));
+    ASSERT_TRUE(pumpUntil([edit] { return wxWindow::FindFocus() == edit; }));
+    ends.clear();
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(pumpUntil([this] { return !ends.empty(); }));
+    EXPECT_EQ(ends[0].text, "<null>");
+    grid->EndListLabelEdit();
+    ends.clear();
+    EXPECT_EQ(grid->GetInPlaceEdit(), nullptr);
+
+    // this grid's box keeps its text when the focus goes to another window
+    grid->StartCellEdit(0, 0, "Engine");
+    edit = grid->GetInPlaceEdit();
+    ASSERT_TRUE(pumpUntil([edit] { return wxWindow::FindFocus() == edit; }));
+    edit->ChangeValue("Motor");
+    other->SetFocus();
+    ASSERT_TRUE(pumpUntil([this] { return !ends.empty() && ends.back().text == "Motor"; }));
+    EXPECT_EQ(ends.back().row, 0);
+    grid->EndListLabelEdit();
+}
+
+TEST_F(GridFrame, ScrollingEndsTheEdit)
+{
+    for (int r = 3; r < 40; ++r)
+        grid->InsertItem(r, "row " + std::to_string(r));
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    grid->StartCellEdit(1, 0, "Brake");
+    editor::CInPlaceEdit* edit = grid->GetInPlaceEdit();
+    ASSERT_TRUE(pumpUntil([edit] { return wxWindow::FindFocus() == edit; }));
+    ends.clear();
+    grid->ensureCellVisible(39, 0);
+    ASSERT_TRUE(pumpUntil([this] { return !ends.empty(); }));
+    EXPECT_EQ(ends.back().text, "Brake"); // this grid's box keeps its text when the list takes the focus
+    grid->EndListLabelEdit();
+}
+
+TEST_F(GridFrame, TheEditBoxGrowsWithItsTextUpToTheListsEdge)
+{
+    grid->StartCellEdit(2, 1, "");
+    editor::CInPlaceEdit* edit = grid->GetInPlaceEdit();
+    const int start = edit->GetSize().x;
+    edit->ChangeValue(std::string(120, 'W'));
+    edit->FitToText();
+    EXPECT_GT(edit->GetSize().x, start);
+    EXPECT_LE(edit->GetRect().GetRight() + 1, grid->viewport()->GetClientSize().x - 2);
+    grid->EndListLabelEdit();
+}
+
+TEST_F(GridFrame, ChoiceListsShowUpToTenLinesBelowTheCell)
+{
+    const wxRect row(0, 40, 300, 20);
+    const struct
+    {
+        int choices;
+        int rows;
+    } cases[] = { { 20, 11 }, { 3, 5 }, { 9, 11 }, { 0, 2 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choices);
+        const wxRect rect = editor::ChoiceListRect(row, 100, 80, 400, c.choices);
+        EXPECT_EQ(rect.height, c.rows * 20);
+        EXPECT_EQ(rect.x, 104);
+        EXPECT_EQ(rect.width, 77);
+    }
+    EXPECT_EQ(editor::ChoiceListRect(row, 350, 80, 400, 1).GetRight() + 1, 400);
+
+    ASSERT_TRUE(focusForTyping(grid->viewport())); // the frame active, the pointer over the list
+    editor::CInPlaceList* list = grid->StartCellChoice(1, 2, { "front", "rear axle", "middle" }, "rear axle");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetSelection(), 1);
+    EXPECT_EQ(list->GetCount(), 3u);
+    EXPECT_EQ(grid->StartCellChoice(7, 2, { "x" }, "x"), nullptr);
+    grid->SetColumnWidth(1, 8);
+    EXPECT_EQ(grid->StartCellChoice(1, 1, { "x" }, "x"), nullptr);
+    ASSERT_TRUE(pumpUntil([list] { return wxWindow::FindFocus() != nullptr && (wxWindow::FindFocus() == list || list->IsDescendant(wxWindow::FindFocus())); }));
+    ends.clear();
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(pumpUntil([this] { return !ends.empty(); }));
+    EXPECT_EQ(ends[0].text, "<null>");
+}
+
+TEST_F(GridFrame, TheCellComboReportsTheChosenEntryAndItsData)
+{
+    struct End
+    {
+        int row;
+        int column;
+        std::string text;
+        std::intptr_t data;
+    };
+    std::vector<End> ended;
+    const auto open = [&](bool choose) {
+        auto* combo = new editor::CComboInListView(grid, 2, 1, { "0x100", "0x300", "0x7FF" }, grid->CellClientRect(2, 1));
+        combo->SetEntryData(1, 77);
+        combo->onEndEdit = [&ended](int row, int column, const std::string* text, std::intptr_t data) {
+            ended.push_back({ row, column, text ? *text : "<null>", data });
+        };
+        EXPECT_EQ(combo->GetSelection(), wxNOT_FOUND); // nothing chosen when it opens
+        if (choose)
+            combo->SetSelection(1);
+        return combo;
+    };
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+
+    // closed without a choice: nothing is reported, the window goes
+    wxWeakRef<editor::CComboInListView> unchosen(open(false));
+    ASSERT_TRUE(pumpUntil([&] { return unchosen && wxWindow::FindFocus() == unchosen.get(); }));
+    other->SetFocus();
+    ASSERT_TRUE(pumpUntil([&] { return !unchosen; }));
+    EXPECT_TRUE(ended.empty());
+
+    editor::CComboInListView* chosen = open(true);
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == chosen; }));
+    other->SetFocus();
+    ASSERT_TRUE(pumpUntil([&] { return ended.size() == 1; }));
+    EXPECT_EQ(ended[0].row, 2);
+    EXPECT_EQ(ended[0].column, 1);
+    EXPECT_EQ(ended[0].text, "0x300");
+    EXPECT_EQ(ended[0].data, 77);
+
+    // Escape after choosing: a null text, but the entry's data
+    ASSERT_TRUE(focusForTyping(grid->viewport()));
+    editor::CComboInListView* escaped = open(true);
+    ASSERT_TRUE(pumpUntil([&] { return wxWindow::FindFocus() == escaped; }));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(pumpUntil([&] { return ended.size() == 2; }));
+    EXPECT_EQ(ended[1].text, "<null>");
+    EXPECT_EQ(ended[1].data, 77);
+}
+
+TEST_F(GridFrame, TheCurrentCellIsFramedOnTheButtonFace)
+{
+    grid->SetCurColumn(1);
+    grid->viewport()->Refresh();
+    grid->viewport()->Update();
+    pumpFor(100);
+    const wxImage image = grid->bufferImage().ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    saveImage(image, "grid-list-current-cell");
+    EXPECT_EQ(compareGolden(image, "grid_list_current_cell.png", 8), "");
+}
+
+} // namespace
+
+namespace {
+
+class GridViewFrame : public testing::Test
+{
+protected:
+    GridViewFrame()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "grid view", wxPoint(40, 40), wxSize(400, 200));
+        view = new editor::CGridListView(frame, 1210);
+        view->SetSize(0, 0, 400, 160);
+        other = new wxButton(frame, wxID_ANY, "Other", wxPoint(10, 165), wxSize(80, 30));
+        view->InsertColumn(0, "Name", 120);
+        view->InsertColumn(1, "Value", 120);
+        view->InsertItem(0, "Speed");
+        view->SetItemText(0, 1, "12");
+        view->InsertItem(1, "Gear");
+        view->SetItemText(1, 1, "3");
+        view->SetItemState(0, editor::LVIS_FOCUSED | editor::LVIS_SELECTED, editor::LVIS_FOCUSED | editor::LVIS_SELECTED);
+        view->onBeginLabelEdit = [this](int row, int column, const std::string& text) {
+            begins.push_back({ row, column, text });
+        };
+        view->onEndLabelEdit = [this](int row, int column, const std::string* text) {
+            ends.push_back({ row, column, text ? *text : "<null>" });
+        };
+        frame->Show();
+        pumpUntil([this] { return view->IsShownOnScreen(); });
+    }
+    ~GridViewFrame() override
+    {
+        view->onBeginLabelEdit = nullptr;
+        view->onEndLabelEdit = nullptr;
+        frame->Destroy();
+    }
+
+    wxFrame* frame;
+    editor::CGridListView* view;
+    wxButton* other;
+    std::vector<EditRequest> begins;
+    std::vector<EditRequest> ends;
+};
+
+TEST_F(GridViewFrame, ASlowSecondClickOnTheCurrentCellStartsTheEdit)
+{
+    view->HandleCellClick(0, 1, true, false); // makes column 1 current
+    EXPECT_EQ(view->GetCurColumn(), 1);
+    EXPECT_FALSE(view->IsEditTimerRunning());
+    view->HandleCellClick(1, 1, false, false); // a row without the focus
+    EXPECT_FALSE(view->IsEditTimerRunning());
+    view->HandleCellClick(0, 1, true, false);
+    EXPECT_TRUE(view->IsEditTimerRunning());
+    EXPECT_TRUE(begins.empty());
+    ASSERT_TRUE(pumpUntil([this] { return !begins.empty(); })); // after the double-click time
+    EXPECT_EQ(begins[0].row, 0);
+    EXPECT_EQ(begins[0].column, 1);
+    EXPECT_EQ(begins[0].text, "12");
+    EXPECT_FALSE(view->IsEditTimerRunning());
+
+    // a double click stops the timer: no edit
+    view->HandleCellClick(0, 1, true, false);
+    EXPECT_TRUE(view->StopEditTimer());
+    pumpFor(700);
+    EXPECT_EQ(begins.size(), 1u);
+}
+
+TEST_F(GridViewFrame, ItsEditBoxCancelsWhenTheFocusGoesElsewhere)
+{
+    ASSERT_TRUE(focusForTyping(view->viewport()));
+    view->StartCellEdit(0, 1, "12");
+    editor::CInPlaceEdit* edit = view->GetInPlaceEdit();
+    ASSERT_TRUE(pumpUntil([edit] { return wxWindow::FindFocus() == edit; }));
+    edit->ChangeValue("15");
+    other->SetFocus();
+    ASSERT_TRUE(pumpUntil([this] { return !ends.empty(); }));
+    EXPECT_EQ(ends.back().text, "<null>");
+    view->EndListLabelEdit();
+    EXPECT_EQ(view->GetInPlaceEdit(), nullptr);
+
+    view->StartCellEdit(1, 1, "3");
+    edit = view->GetInPlaceEdit();
+    ASSERT_TRUE(pumpUntil([edit] { return wxWindow::FindFocus() == edit; }));
+    ends.clear();
+    edit->ChangeValue("4");
+    view->viewport()->SetFocus(); // back to the list: the text counts
+    ASSERT_TRUE(pumpUntil([this] { return !ends.empty(); }));
+    EXPECT_EQ(ends.back().text, "4");
+    view->CancelCellEdit();
+    EXPECT_EQ(view->GetInPlaceEdit(), nullptr);
+}
+
+} // namespace

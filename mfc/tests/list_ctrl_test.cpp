@@ -1,0 +1,145 @@
+// The report list in a real window: column and row helpers, item data and states, selection.
+#include "mfc/list_ctrl.h"
+
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dcclient.h>
+#include <wx/frame.h>
+
+namespace {
+
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+
+class ListFrame : public testing::Test
+{
+protected:
+    ListFrame()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(40, 40), wxSize(360, 220));
+        list = new editor::CListCtrlEx(frame, 1147);
+        list->SetSize(frame->GetClientSize());
+    }
+    ~ListFrame() override { frame->Destroy(); }
+    std::vector<std::string> column(int c) const
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            texts.push_back(list->GetItemText(row, c));
+        return texts;
+    }
+
+    wxFrame* frame;
+    editor::CListCtrlEx* list;
+};
+
+TEST_F(ListFrame, ColumnsAreAsWideAsTheirTitlePlusFifteen)
+{
+    EXPECT_EQ(list->GetId(), 1147);
+    EXPECT_EQ(list->AddColumn(""), 0);
+    EXPECT_EQ(list->GetColumnWidth(0), 15);
+    EXPECT_EQ(list->AddColumn("Description"), 1);
+    wxClientDC dc(list);
+    dc.SetFont(list->GetFont());
+    EXPECT_EQ(list->GetColumnWidth(1), dc.GetTextExtent("Description").x + 15);
+    const int descriptionWidth = list->GetColumnWidth(1);
+    EXPECT_EQ(list->AddColumn("First", 0), 0);
+    EXPECT_EQ(list->GetColumnTitle(0), "First");
+    EXPECT_EQ(list->GetColumnCount(), 3);
+    EXPECT_EQ(list->GetColumnWidth(1), 15); // the others keep their widths
+    EXPECT_EQ(list->GetColumnWidth(2), descriptionWidth);
+    std::vector<int> order { 9 };
+    list->GetColumnOrder(order);
+    EXPECT_EQ(order, (std::vector<int> { 9, 0, 1, 2 }));
+    list->SetColumnOrder({});
+    order.clear();
+    list->GetColumnOrder(order);
+    EXPECT_TRUE(order.empty());
+
+    EXPECT_TRUE(list->DeleteColumn(0));
+    EXPECT_FALSE(list->DeleteColumn(7));
+    EXPECT_EQ(list->GetColumnCount(), 2);
+    EXPECT_EQ(list->GetColumnWidth(1), descriptionWidth);
+    EXPECT_TRUE(list->SetColumnTitle(0, "Renamed"));
+    EXPECT_EQ(list->GetColumnTitle(0), "Renamed");
+}
+
+TEST_F(ListFrame, AddItemInsertsRowsAndSetsCells)
+{
+    list->AddColumn("Name");
+    list->AddColumn("Value");
+    const struct
+    {
+        const char* name;
+        int item;
+        int column;
+        const char* text;
+        int result;
+    } cases[] = {
+        { "first row", 0, 0, "b", 0 },
+        { "past the end appends", 7, 0, "c", 1 },
+        { "before the first", 0, 0, "a", 0 },
+        { "a cell", 1, 1, "one", 1 },
+        { "a cell of a missing row", 5, 1, "none", 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(list->AddItem(c.item, c.column, c.text), c.result);
+    }
+    EXPECT_EQ(list->AddItem(2, 1, 42L), 1);
+    EXPECT_EQ(column(0), (std::vector<std::string> { "a", "b", "c" }));
+    EXPECT_EQ(column(1), (std::vector<std::string> { "", "one", "42" }));
+}
+
+TEST_F(ListFrame, ItemDataStatesAndSelection)
+{
+    list->AddColumn("Name");
+    std::vector<int> changed;
+    list->onItemChanged = [&](int row) { changed.push_back(row); };
+    for (int i = 0; i < 4; ++i) {
+        list->InsertItem(i, "row " + std::to_string(i));
+        list->SetItemData(i, 100 + i);
+    }
+    EXPECT_EQ(list->GetItemData(2), 102);
+    list->SetItemState(1, editor::LVIS_SELECTED, editor::LVIS_SELECTED);
+    list->SetItemState(3, editor::LVIS_SELECTED | 0x3000, editor::LVIS_SELECTED | editor::LVIS_STATEIMAGEMASK);
+    EXPECT_EQ(list->GetSelectedCount(), 2);
+    EXPECT_EQ(list->GetNextSelectedItem(-1), 1);
+    EXPECT_EQ(list->GetNextSelectedItem(1), 3);
+    EXPECT_EQ(list->GetItemState(3, editor::LVIS_STATEIMAGEMASK), 0x3000u);
+    EXPECT_EQ(changed, (std::vector<int> { 1, 3 }));
+    const std::vector<int> rows = list->selection().rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), 3), rows.end());
+
+    std::vector<std::intptr_t> deleted;
+    list->onDeleteItem = [&](int, std::intptr_t data) { deleted.push_back(data); };
+    EXPECT_TRUE(list->DeleteItem(1));
+    EXPECT_FALSE(list->DeleteItem(9));
+    EXPECT_EQ(list->GetSelectedCount(), 1);
+    EXPECT_EQ(list->GetNextSelectedItem(-1), 2);
+    list->DeleteAllItems();
+    EXPECT_EQ(deleted, (std::vector<std::intptr_t> { 101, 103, 102, 100 }));
+    EXPECT_EQ(list->GetItemCount(), 0);
+}
+
+TEST_F(ListFrame, ShowsItsRowsUnderTheHeader)
+{
+    list->AddColumn("Object Status");
+    list->AddColumn("Description");
+    list->AddItem(0, 0, "Error");
+    list->AddItem(0, 1, "Name is not unique");
+    list->AddItem(1, 0, "Warning");
+    list->AddItem(1, 1, "Multiple warnings");
+    list->SetColumnWidth(0, editor::LVSCW_AUTOSIZE_USEHEADER);
+    list->SetColumnWidth(1, editor::LVSCW_AUTOSIZE_USEHEADER);
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([this] { return list->IsShownOnScreen(); }));
+    pumpFor(100);
+    vork::gui::wx::testing::saveScreenshot(frame, "report-list");
+    EXPECT_GE(list->GetColumnWidth(1), list->GetTextExtent("Name is not unique").x);
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+#include "plugins/j1939/plugin_object.h"
+
+#include "plugins/j1939/j1939_columns.h"
+#include "plugins/j1939/j1939_database.h"
+#include "plugins/j1939/j1939_texts.h"
+
+#include "platform/com/bstr.h"
+#include "platform/com/enum_variant.h"
+#include "platform/com/server.h"
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace j1939 {
+
+namespace {
+
+using editor::ISigbaseDatabase2;
+using editor::ISigbasePlugInEvent;
+using editor::ISigbasePlugInFeature;
+using editor::ISigbasePlugIns;
+
+/// Set by the column set-up event of the document being opened; read by the features.
+ProtocolModes& currentModes()
+{
+    static ProtocolModes modes;
+    return modes;
+}
+
+/// The plug-in's list columns by object type and the editor's column index. Entries are only added;
+/// an index keeps the kind it got first.
+/// (Kinds are kept as numbers: a map over the enumeration would be instantiated visibly.)
+std::map<std::pair<long, long>, int>& columnTable()
+{
+    static std::map<std::pair<long, long>, int> table;
+    return table;
+}
+
+constexpr long kMessageType = 8;
+constexpr long kNodeTxMessageType = 35;
+
+class AddressFeature : public com::ObjectRoot, public com::NoMemberDispatch<ISigbasePlugInFeature>
+{
+public:
+    com::IUnknown* GetInterface(com::REFIID iid)
+    {
+        return com::interfaceOf<ISigbasePlugInFeature, com::IDispatch>(this, iid);
+    }
+    com::HRESULT get_Flags(com::LONG* flags) override
+    {
+        if (!flags)
+            return com::E_POINTER;
+        *flags = editor::kFeatureMultipleSelection | editor::kFeatureProviderCanSave
+            | editor::kFeatureJ1939ProtocolType;
+        return com::S_OK;
+    }
+    com::HRESULT get_Placement(com::LONG* placement) override
+    {
+        if (!placement)
+            return com::E_POINTER;
+        *placement = 6;
+        return com::S_OK;
+    }
+    com::HRESULT get_Name(com::BSTR* name) override
+    {
+        if (!name)
+            return com::E_POINTER;
+        const std::string text = Text(4000);
+        *name = text.empty() ? nullptr : com::BstrFromAnsi(text);
+        return text.empty() || *name ? com::S_OK : com::E_OUTOFMEMORY;
+    }
+    com::HRESULT Execute(com::IEnumVARIANT* selection, ISigbaseDatabase2* database) override
+    {
+        if (!currentModes().protocolType) {
+            Report(Text(1007));
+            return com::S_OK;
+        }
+        if (!database)
+            return com::S_OK;
+        ComPtr<editor::ISigbaseCommandSequence> sequence;
+        if (com::FAILED(database->QueryInterface(editor::ISigbaseCommandSequence::iid, sequence.putVoid())))
+            sequence.reset();
+        if (sequence)
+            sequence->BeginSequence();
+        while (selection) {
+            com::Variant item;
+            com::ULONG fetched = 0;
+            if (com::FAILED(selection->Next(1, item.get(), &fetched)) || fetched < 1)
+                break;
+            ComPtr<ISigbaseNode> node;
+            if (item.get()->vt == com::VT_UNKNOWN && item.get()->punkVal
+                && item.get()->punkVal->QueryInterface(ISigbaseNode::iid, node.putVoid()) == com::S_OK && node)
+                AssignNodeAddresses(database, node.get());
+        }
+        if (sequence)
+            sequence->EndSequence();
+        database->UpdateAllViews();
+        return com::S_OK;
+    }
+};
+
+/// A handler of one event kind.
+template <int Kind> class EventHandler : public com::ObjectRoot, public com::NoMemberDispatch<ISigbasePlugInEvent>
+{
+public:
+    com::IUnknown* GetInterface(com::REFIID iid)
+    {
+        return com::interfaceOf<ISigbasePlugInEvent, com::IDispatch>(this, iid);
+    }
+    com::HRESULT get_Kind(com::LONG* kind) override
+    {
+        if (!kind)
+            return com::E_POINTER;
+        *kind = Kind;
+        return com::S_OK;
+    }
+    com::HRESULT Fire(com::IUnknown* argument) override;
+};
+
+ComPtr<ISigbaseDatabase> databaseOfConfiguration(com::IUnknown* argument)
+{
+    ComPtr<editor::ISigbaseConfigurate> configuration;
+    ComPtr<ISigbaseDatabase> database;
+    if (argument && com::SUCCEEDED(argument->QueryInterface(editor::ISigbaseConfigurate::iid, configuration.putVoid()))
+        && configuration && com::FAILED(configuration->get_Database(database.put())))
+        database.reset();
+    return database;
+}
+
+/// Column set-up comes first while a document opens: the modes of its database, and in the
+/// ProtocolType mode the four J1939 columns of the message and node-transmitted-message lists.
+template <> com::HRESULT EventHandler<editor::kEventInitColumns>::Fire(com::IUnknown* argument)
+{
+    const ComPtr<ISigbaseDatabase> database = databaseOfConfiguration(argument);
+    currentModes() = database ? DetectProtocolModes(database.get()) : ProtocolModes{};
+    if (!currentModes().protocolType)
+        return com::S_OK;
+    ComPtr<editor::ISigbasePlugInColumns> columns;
+    if (com::FAILED(argument->QueryInterface(editor::ISigbasePlugInColumns::iid, columns.putVoid())) || !columns)
+        return com::S_OK;
+    for (int k = 0; k < kColumnKinds; ++k) {
+        const ColumnKind kind = static_cast<ColumnKind>(k);
+        const std::string title = Text(ColumnTitleId(kind));
+        if (title.empty())
+            continue;
+        const com::Bstr name = com::Bstr::attach(com::BstrFromAnsi(title));
+        for (long type : {kMessageType, kNodeTxMessageType}) {
+            com::LONG index = -1;
+            if (com::SUCCEEDED(columns->AddColumn(name.get(), type, &index)) && index >= 0)
+                columnTable().emplace(std::make_pair(type, static_cast<long>(index)), k);
+        }
+    }
+    return com::S_OK;
+}
+
+/// One cell of a J1939 column: a part of the row's message identifier.
+template <> com::HRESULT EventHandler<editor::kEventGetColumnValue>::Fire(com::IUnknown* argument)
+{
+    if (!currentModes().protocolType || !argument)
+        return com::S_OK;
+    ComPtr<editor::ISigbasePlugInColumnData> cell;
+    if (com::FAILED(argument->QueryInterface(editor::ISigbasePlugInColumnData::iid, cell.putVoid())) || !cell)
+        return com::S_OK;
+    ComPtr<com::IUnknown> object;
+    com::LONG type = 0;
+    if (com::FAILED(cell->get_Object(object.put())) || !object || com::FAILED(cell->get_ObjectType(&type)))
+        return com::S_OK;
+    ComPtr<ISigbaseMessage> message;
+    if (type == kMessageType) {
+        if (com::FAILED(object->QueryInterface(ISigbaseMessage::iid, message.putVoid())))
+            return com::S_OK;
+    } else if (type == kNodeTxMessageType) {
+        ComPtr<ISigbaseNodeTxMessage> relation;
+        if (com::FAILED(object->QueryInterface(ISigbaseNodeTxMessage::iid, relation.putVoid())) || !relation
+            || com::FAILED(relation->get_Message(message.put())))
+            return com::S_OK;
+    } else {
+        return com::S_OK;
+    }
+    com::LONG id = 0;
+    com::LONG index = 0;
+    if (!message || com::FAILED(message->get_CanId(&id)) || com::FAILED(cell->get_ColumnIndex(&index)))
+        return com::S_OK;
+    const auto column = columnTable().find(std::make_pair(static_cast<long>(type), static_cast<long>(index)));
+    if (column == columnTable().end())
+        return com::S_OK;
+    com::LONG format = 2;
+    ComPtr<ISigbaseDatabase> database;
+    ComPtr<editor::ISigbaseDisplayOptions> options;
+    if (com::SUCCEEDED(cell->get_Database(database.put())) && database
+        && com::SUCCEEDED(database->QueryInterface(editor::ISigbaseDisplayOptions::iid, options.putVoid())) && options)
+        options->get_NumberFormat(&format);
+    const std::string text
+        = ColumnText(static_cast<ColumnKind>(column->second), static_cast<std::uint32_t>(id), IsJ1939Message(message.get()), format);
+    const com::Bstr value = com::Bstr::attach(com::BstrFromAnsi(text));
+    cell->put_Text(value.get());
+    return com::S_OK;
+}
+
+/// An opened database gets the message definition "VFrameFormat" in the ProtocolType mode.
+template <> com::HRESULT EventHandler<editor::kEventOpenDatabase>::Fire(com::IUnknown* argument)
+{
+    if (!currentModes().protocolType)
+        return com::S_OK;
+    if (const ComPtr<ISigbaseDatabase> database = databaseOfConfiguration(argument))
+        EnsureFrameFormatDefinition(database.get());
+    return com::S_OK;
+}
+
+template <class T> bool appendObject(std::vector<com::Variant>& items)
+{
+    com::IDispatch* object = nullptr;
+    if (com::FAILED(com::Object<T>::CreateInstance(nullptr, com::IDispatch::iid, reinterpret_cast<void**>(&object))))
+        return false;
+    com::Variant item;
+    item.get()->vt = com::VT_DISPATCH;
+    item.get()->pdispVal = object;
+    items.push_back(std::move(item));
+    return true;
+}
+
+class J1939PlugInObject : public com::ObjectRoot, public com::NoMemberDispatch<ISigbasePlugIns>
+{
+public:
+    com::IUnknown* GetInterface(com::REFIID iid) { return com::interfaceOf<ISigbasePlugIns, com::IDispatch>(this, iid); }
+    com::HRESULT get_Features(com::IEnumVARIANT** features) override
+    {
+        return Enumerator(mFeatures, features, [](std::vector<com::Variant>& items) { appendObject<AddressFeature>(items); });
+    }
+    com::HRESULT get_Events(com::IEnumVARIANT** events) override
+    {
+        return Enumerator(mEvents, events, [](std::vector<com::Variant>& items) {
+            appendObject<EventHandler<editor::kEventInitColumns>>(items);
+            appendObject<EventHandler<editor::kEventGetColumnValue>>(items);
+            appendObject<EventHandler<editor::kEventOpenDatabase>>(items);
+        });
+    }
+
+private:
+    /// The enumerator is built on the first request and handed out again on every later one, at the
+    /// position its last user left. It holds copies of the items, so it needs no owner.
+    template <class Build> com::HRESULT Enumerator(ComPtr<com::IEnumVARIANT>& kept, com::IEnumVARIANT** out, Build build)
+    {
+        if (!out)
+            return com::E_POINTER;
+        *out = nullptr;
+        if (!kept) {
+            std::vector<com::Variant> items;
+            build(items);
+            if (com::FAILED(com::Object<com::VariantListEnum>::CreateInstance(nullptr, com::IEnumVARIANT::iid,
+                    kept.putVoid(), std::move(items), static_cast<com::IUnknown*>(nullptr))))
+                return com::E_FAIL;
+        }
+        kept->AddRef();
+        *out = kept.get();
+        return com::S_OK;
+    }
+
+    ComPtr<com::IEnumVARIANT> mFeatures;
+    ComPtr<com::IEnumVARIANT> mEvents;
+};
+
+} // namespace
+
+com::HRESULT GetPlugInClassObject(com::REFCLSID clsid, com::REFIID iid, void** object)
+{
+    static com::ClassTable table{{CLSID_J1939PlugInObject, &com::makeClassFactory<J1939PlugInObject>}};
+    return table.GetClassObject(clsid, iid, object);
+}
+
+} // namespace j1939

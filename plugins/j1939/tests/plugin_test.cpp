@@ -1,0 +1,219 @@
+// The J1939 module as the editor's plug-in host loads it: its entry points, its features and events,
+// and the address command over a DBC file with a J1939 network.
+#include "editor/automation/automation.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/commands/command.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+#include "editor/plugins/plugin_manager.h"
+#include "editor/plugins/plugin_menu.h"
+#include "platform/com/server.h"
+#include "platform/dynlib/dynlib.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace editor {
+namespace {
+
+namespace com = platform::com;
+
+constexpr char kBody[] = R"(BU_: Eng Brake
+BO_ 2566844672 EEC1: 8 Eng
+ SG_ Speed : 0|16@1+ (1,0) [0|0] "" Brake
+BO_ 2565472256 RQST: 8 Brake
+ SG_ A : 0|8@1+ (1,0) [0|0] "" Eng
+ SG_ B : 8|8@1+ (1,0) [0|0] "" Eng
+BO_ 100 Std: 8 Eng
+BA_DEF_ "ProtocolType" STRING ;
+BA_DEF_ BU_ "NmStationAddress" INT 0 255;
+BA_DEF_DEF_ "ProtocolType" "";
+BA_DEF_DEF_ "NmStationAddress" 254;
+BA_ "ProtocolType" "J1939";
+BA_ "NmStationAddress" BU_ Eng 33;
+BA_ "NmStationAddress" BU_ Brake 16;
+)";
+
+TEST(J1939Module, ExportsAnswerTheHostVersionAndFillTheBuffers)
+{
+    platform::dynlib::Library module;
+    ASSERT_TRUE(module.load(J1939_PLUGIN)) << module.error();
+    auto parameters = reinterpret_cast<SigbasePlugInGetModuleParametersFn>(
+        module.symbol("SigbasePlugInGetModuleParameters"));
+    ASSERT_NE(parameters, nullptr);
+    for (const char* name : {"GetPlugInGUID", "DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer",
+             "DllUnregisterServer"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(module.symbol(name), nullptr);
+    }
+    // Library internals stay hidden.
+    EXPECT_EQ(module.symbol("_ZN6j193912SplitJ1939IdEj"), nullptr);
+
+    const struct
+    {
+        int host;
+        bool accepted;
+    } versions[] = {{6, false}, {7, true}, {8, true}, {-1, false}};
+    for (const auto& v : versions) {
+        SCOPED_TRACE(v.host);
+        EXPECT_EQ(parameters(nullptr, 0, nullptr, 0, v.host), v.accepted);
+        char path[512] = "untouched";
+        char version[64] = "untouched";
+        EXPECT_EQ(parameters(path, sizeof path, version, sizeof version, v.host), v.accepted);
+        EXPECT_STREQ(version, "Version 10.0 (Build 52)");
+        EXPECT_EQ(std::filesystem::path(path).filename(), std::filesystem::path(J1939_PLUGIN).filename());
+    }
+    // A version buffer too small for the text gets an empty one; a short path buffer a cut path.
+    char version[8] = "xxxxxxx";
+    char path[4] = "xxx";
+    EXPECT_TRUE(parameters(path, sizeof path, version, sizeof version, 7));
+    EXPECT_STREQ(version, "");
+    EXPECT_EQ(std::strlen(path), 3u);
+
+    using CanUnloadFn = com::HRESULT (*)();
+    EXPECT_EQ(reinterpret_cast<CanUnloadFn>(module.symbol("DllCanUnloadNow"))(), com::S_OK);
+    auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(module.symbol("DllGetClassObject"));
+    void* factory = nullptr;
+    EXPECT_EQ(getClassObject(com::IID_IUnknown, com::IClassFactory::iid, &factory), com::CLASS_E_CLASSNOTAVAILABLE);
+}
+
+class J1939PlugInTest : public testing::DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        const std::filesystem::path root = qor::testing::scratchFolder() / "j1939host";
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "PlugIns");
+        std::filesystem::copy_file(J1939_PLUGIN, root / "PlugIns" / "J1939SigbasePlugIn.so");
+        InstallPlugInAutomation();
+        manager = std::make_unique<VSgbPlugInManager>();
+        manager->Init(root.string());
+    }
+    void TearDown() override
+    {
+        automation::ResetSequenceForTests();
+        if (document)
+            TheCommandManager().RemoveCommandsOf(*document);
+        document.reset();
+        manager.reset();
+        SetPlugInAutomation({});
+        DatabaseFixture::TearDown();
+    }
+    /// Opens the file; the host fires the column event while the document opens.
+    void Open(const std::string& body)
+    {
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + body, "j1939.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        FireDocumentEvent(kEventOpenDatabase, *document);
+    }
+    std::uint32_t CanId(const char* message)
+    {
+        return static_cast<std::uint32_t>(document->GetDatabase().FindMessage(message)->GetCanId());
+    }
+    bool HasFrameFormatDefinition()
+    {
+        return document->GetDatabase().FindAttrDef("VFrameFormat", 8, -1) != nullptr;
+    }
+
+    std::unique_ptr<VSgbPlugInManager> manager;
+    std::unique_ptr<VSgbDatabaseDocument> document;
+};
+
+TEST_F(J1939PlugInTest, HostFilesTheFeatureAndTheEvents)
+{
+    EXPECT_EQ(manager->ComFeatureCount(6), 1u);
+    EXPECT_EQ(manager->EventHandlerCount(kEventInitColumns), 1u);
+    EXPECT_EQ(manager->EventHandlerCount(kEventOpenDatabase), 1u);
+    EXPECT_EQ(manager->EventHandlerCount(kEventGetColumnValue), 1u);
+    EXPECT_NE(manager->GetPlugInInfoText().find("Version 10.0 (Build 52)"), std::string::npos)
+        << manager->GetPlugInInfoText();
+    VSgbMenu menu;
+    manager->AddFeatureMenuItems(6, menu, VSgbPlugInManager::kContextGroup);
+    bool found = false;
+    for (const auto& item : menu.Items())
+        found = found || item.text == "Update J1939 message addresses";
+    EXPECT_TRUE(found);
+}
+
+TEST_F(J1939PlugInTest, OpeningAJ1939DatabaseAddsTheFrameFormatDefinition)
+{
+    Open(kBody);
+    EXPECT_TRUE(HasFrameFormatDefinition());
+    document.reset();
+    // A standard CAN database is left alone.
+    Open("BU_: N1\nBO_ 100 M1: 8 N1\n");
+    EXPECT_FALSE(HasFrameFormatDefinition());
+    document.reset();
+    // So is one in the legacy mode only.
+    Open("BU_: N1\nBO_ 100 M1: 8 N1\nBA_DEF_ \"J1939PGN\" INT 0 1;\nBA_ \"J1939PGN\" 1;\n");
+    EXPECT_FALSE(HasFrameFormatDefinition());
+}
+
+TEST_F(J1939PlugInTest, AddressCommandUpdatesTheSelectedNodesMessagesAsOneStep)
+{
+    Open(kBody);
+    const std::size_t steps = TheCommandManager().Size();
+    VSgbMenu menu;
+    manager->AddFeatureMenuItems(6, menu, VSgbPlugInManager::kContextGroup);
+    std::vector<VDataAdRoot*> selection{document->GetDatabase().FindNode("Eng")};
+    manager->ExecuteFeature(
+        VSgbPlugInManager::kFirstCommandId[VSgbPlugInManager::kContextGroup], selection, *document,
+        VSgbPlugInManager::kContextGroup);
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF121u);
+    EXPECT_EQ(CanId("RQST"), 0x18EA2100u);
+    EXPECT_EQ(TheCommandManager().Size(), steps + 1);
+    document->OnEditUndo();
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+    EXPECT_EQ(CanId("RQST"), 0x18EA0000u);
+}
+
+TEST_F(J1939PlugInTest, MessageListsShowTheIdentifierParts)
+{
+    Open(kBody);
+    VSgbDatabase& db = document->GetDatabase();
+    VMessageAd& eec1 = *db.FindMessage("EEC1");
+    EXPECT_EQ(PlugInColumnTexts(*document, 8, eec1, db), (std::vector<std::string>{"0xFEF1", "0x0", "All", "0x6"}));
+    EXPECT_EQ(PlugInColumnTexts(*document, 8, *db.FindMessage("RQST"), db),
+        (std::vector<std::string>{"0xEA00", "0x0", "0x0", "0x6"}));
+    // A standard message has empty cells.
+    EXPECT_EQ(PlugInColumnTexts(*document, 8, *db.FindMessage("Std"), db), (std::vector<std::string>(4, "")));
+    // The node-transmitted-message list has the same columns.
+    VNodeTxMsgAd* relation = db.FindRelationByIds(*db.FindNode("Eng"), eec1);
+    ASSERT_NE(relation, nullptr);
+    EXPECT_EQ(PlugInColumnTexts(*document, 35, *relation, db), (std::vector<std::string>{"0xFEF1", "0x0", "All", "0x6"}));
+}
+
+TEST_F(J1939PlugInTest, NoColumnsWithoutAJ1939Network)
+{
+    Open("BU_: N1\nBO_ 2566844672 M1: 8 N1\n");
+    VSgbDatabase& db = document->GetDatabase();
+    EXPECT_TRUE(PlugInColumnTexts(*document, 8, *db.FindMessage("M1"), db).empty());
+}
+
+TEST_F(J1939PlugInTest, AddressCommandChangesNothingOutsideTheJ1939Mode)
+{
+    Open("BU_: Eng\nBO_ 2566844672 EEC1: 8 Eng\nBA_DEF_ BU_ \"NmStationAddress\" INT 0 255;\n"
+         "BA_ \"NmStationAddress\" BU_ Eng 33;\n");
+    VSgbMenu menu;
+    manager->AddFeatureMenuItems(6, menu, VSgbPlugInManager::kContextGroup);
+    std::vector<VDataAdRoot*> selection{document->GetDatabase().FindNode("Eng")};
+    manager->ExecuteFeature(
+        VSgbPlugInManager::kFirstCommandId[VSgbPlugInManager::kContextGroup], selection, *document,
+        VSgbPlugInManager::kContextGroup);
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,75 @@
+// The module's start-up choices and its language module, on scratch folders.
+#include "plugins/j1939/j1939_startup.h"
+
+#include "plugins/j1939/j1939_texts.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace j1939 {
+namespace {
+
+namespace fs = std::filesystem;
+
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = qor::testing::scratchFolder() / "j1939start";
+        fs::remove_all(root);
+        fs::create_directories(root / "Exec" / "PlugIns");
+        fs::create_directories(root / "Settings");
+    }
+    void Write(const fs::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+    fs::path root;
+};
+
+TEST_F(StartupTest, SettingsFolderFollowsTheCustomFileWhenItNamesAPath)
+{
+    const fs::path program = root / "Exec";
+    EXPECT_EQ(SettingsFolder(program), program);
+    Write(root / "vcustom.ini", "[UserSelection]\nSettingsFolder=" + (root / "Missing").string() + "\n");
+    EXPECT_EQ(SettingsFolder(program), program);
+    Write(root / "vcustom.ini", "[UserSelection]\nSettingsFolder=" + (root / "Settings").string() + "\n");
+    EXPECT_EQ(SettingsFolder(program), root / "Settings");
+}
+
+TEST_F(StartupTest, CountryChoosesLanguageModuleAndHelpFolder)
+{
+    const fs::path plugin = root / "Exec" / "PlugIns" / "J1939SigbasePlugIn.so";
+    StartupChoice choice = ChooseStartup(root / "Settings", plugin);
+    EXPECT_EQ(choice.country, 1);
+    EXPECT_TRUE(choice.languageModule.empty());
+    EXPECT_EQ(choice.helpFile, root / "Exec" / "Help01" / "Sigbase.chm");
+
+    Write(root / "Settings" / "korvid.ini", "[Language]\nCountry=49\n");
+    choice = ChooseStartup(root / "Settings", plugin);
+    EXPECT_EQ(choice.country, 49);
+    EXPECT_EQ(choice.languageModule, root / "Exec" / "PlugIns" / "J1939SigbasePlugIn49.so");
+    EXPECT_EQ(choice.helpFile, root / "Exec" / "Help49" / "Sigbase.chm");
+
+    Write(root / "Settings" / "korvid.ini", "[Language]\nCountry=7\n");
+    EXPECT_EQ(ChooseStartup(root / "Settings", plugin).languageModule.filename(), "J1939SigbasePlugIn07.so");
+}
+
+TEST_F(StartupTest, LanguageModuleTextsComeFirstUntilItIsFreed)
+{
+    LanguageModule language;
+    ASSERT_TRUE(language.Load(J1939_LANGUAGE_49));
+    EXPECT_EQ(Text(4000), "J1939-Adressen der Botschaften aktualisieren");
+    EXPECT_EQ(Text(1001), "Alle");
+    // Texts the module lacks stay English.
+    EXPECT_EQ(Text(1003), "PGN");
+    // A module that cannot be loaded leaves none held, not the one before.
+    EXPECT_FALSE(language.Load(root / "J1939SigbasePlugIn55.so"));
+    EXPECT_FALSE(language.IsLoaded());
+    EXPECT_EQ(Text(4000), "Update J1939 message addresses");
+}
+
+} // namespace
+} // namespace j1939

@@ -1,0 +1,395 @@
+// The Logger page.
+#include "trelliq/app/configure/logger_tab.h"
+
+#include <exception>
+
+#include <wx/filedlg.h>
+#include <wx/gbsizer.h>
+#include <wx/sizer.h>
+
+#include "trelliq/app/configure/logger_setup.h"
+#include "trelliq/app/display_model.h"
+#include "trelliq/app/shell_messages.h"
+#include "trelliq/app/user_settings.h"
+#include "trelliq/channels/channel_picker.h"
+#include "trelliq/setup/channel.h"
+#include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/unified_channel.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/base/exception.h"
+#include "vork/base/format.h"
+#include "vork/grid/grid_interfaces_wx.h"
+#include "vork/grid/model_grid.h"
+#include "vork/gui/icon_label.h"
+#include "vork/gui/window_help.h"
+#include "vork/thread/app.h"
+#include "vork/widgets/combo_box.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/dpi.h"
+#include "vork/widgets/panel.h"
+
+namespace {
+
+using vork::gui::wx::App;
+
+constexpr const char* kLogSetupFilter = "Log Setups (*.trellogsetup)|*.trellogsetup";
+
+vork::String chooseLogSetupFile(wxWindow* parent, bool save, bool merge)
+{
+    const vork::String folder = UserSettings::instance().logSetupFolder();
+    const vork::String title = vork::translate(save ? "Save Log Setup" : merge ? "Merge Log Setup" : "Load Log Setup");
+    vork::String filter = vork::translate(kLogSetupFilter);
+    if (!save)
+        filter += vork::String("|") + vork::translate("All Files (*.*)|*.*");
+    wxFileDialog dialog(parent, title, folder, wxString(), filter,
+        save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST));
+    if (dialog.ShowModal() != wxID_OK)
+        return vork::String();
+    UserSettings::instance().setLogSetupFolder(dialog.GetDirectory());
+    return dialog.GetPath();
+}
+
+/// Runs a file step; an exception is shown in an error box.
+template <class Step> void runReportingErrors(Step&& step, wxWindow* parent)
+{
+    try {
+        step();
+    } catch (const vork::Exception& e) {
+        showErrorMessage(e.message(), parent);
+    } catch (const std::exception& e) {
+        showErrorMessage(vork::String(e.what()), parent);
+    }
+}
+
+/// The setup's logger item as it stands: found, never made or corrected. Showing the settings
+/// must leave the setup and its undo history alone; the writes go through the item access.
+SetupItemPtr shownLoggerItem(Setup& setup)
+{
+    if (!setup.displayModel().hasLogger())
+        return nullptr;
+    SetupItemPtr page = setup.pageItem(0);
+    return page ? page->findShallowUtf8(TID_GAUGE, VID_NAME, "LOGGER") : nullptr;
+}
+
+bool shownLoggerFlag(SetupItem* item, std::uint16_t vid)
+{
+    if (!item)
+        return false;
+    switch (item->vidSize(vid, 0)) {
+    case 2: return item->getValueT<std::uint16_t>(vid, 0) != 0;
+    case 4: return item->getValueT<std::uint32_t>(vid, 0) != 0;
+    default: return item->getValueT<std::uint8_t>(vid, 0) != 0;
+    }
+}
+
+} // namespace
+
+class LoggerRateEditorFactory final : public vork::gui::wx::ModelEditorFactory
+{
+public:
+    explicit LoggerRateEditorFactory(LoggerChannelModel& model)
+        : model_(&model)
+    {
+    }
+
+    wxWindow* createEditor(wxWindow* parent, vork::Model*, const vork::ModelIndex& index,
+        const vork::EditorAlignment&, vork::ModelEditorHost*) override
+    {
+        LoggerChannelModel* model = model_.get();
+        if (!model || index.column() != LoggerChannelModelTraits::RateColumn || !model->validRow(index.row()))
+            return nullptr;
+        auto* box = new vork::gui::wx::DataBoundComboBoxNative<std::uint8_t>(parent, wxCB_READONLY);
+        for (std::uint8_t rate = 0; rate <= 9; ++rate)
+            box->appendValue(logRateText(rate), rate);
+        box->appendValue(logRateText(kRateNotLogged), kRateNotLogged);
+        const LoggerChannel row = model->at(index.row());
+        box->selectValue(row.rate());
+        vork::GuardedPtr<LoggerChannelModel> guarded(model);
+        box->valueChanged.connect(box, [guarded, row, index](std::uint8_t rate) {
+            LoggerChannelModel* m = guarded.get();
+            if (!m)
+                return;
+            const bool was = m->traits().editing;
+            m->traits().editing = true;
+            row.setRate(rate);
+            m->notifyDataChanged(vork::ModelSelection(index));
+            m->traits().editing = was;
+        });
+        return box;
+    }
+
+private:
+    vork::GuardedPtr<LoggerChannelModel> model_;
+};
+
+LoggerTab::FileChooser& LoggerTab::fileChooser()
+{
+    static FileChooser chooser = &chooseLogSetupFile;
+    return chooser;
+}
+
+LoggerTab::LoggerTab(wxWindow* parent)
+    : AppPanel(parent, wxTAB_TRAVERSAL, "AppPanel")
+    , model_(new LoggerChannelModel)
+    , rateEditors_(std::make_unique<LoggerRateEditorFactory>(*model_))
+{
+    using namespace vork::gui::wx;
+    const int gap = static_cast<int>(dpiScale(this, 5u));
+    warning_ = new IconLabel(this, App::findThemedIcon(L"warning.png"),
+        vork::translate("The attached display does not support logging"));
+    warning_->Hide();
+
+    auto* controls = new wxBoxSizer(wxVERTICAL);
+    auto* triggering = new Label(this, vork::translate("Triggering"));
+    logAlways_ = new CheckBox(this, vork::translate("Log Always"));
+    loopLogging_ = new CheckBox(this, vork::translate("Loop Logging"));
+    auto* singleLabel = new Label(this, vork::translate("On/Off Trigger"));
+    single_ = new ChannelPicker(this);
+    auto* startLabel = new Label(this, vork::translate("Start Trigger"));
+    start_ = new ChannelPicker(this);
+    auto* stopLabel = new Label(this, vork::translate("Stop Trigger"));
+    stop_ = new ChannelPicker(this);
+    const int pickerWidth = GetTextExtent(wxString(28, 'X')).GetWidth() + 8;
+    for (ChannelPicker* picker : { single_, start_, stop_ })
+        picker->SetMinSize(wxSize(pickerWidth, -1));
+    auto* bag = new wxGridBagSizer(gap, gap);
+    bag->Add(logAlways_, wxGBPosition(0, 0));
+    bag->Add(loopLogging_, wxGBPosition(0, 1));
+    bag->Add(singleLabel, wxGBPosition(2, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
+    bag->Add(single_, wxGBPosition(2, 1), wxDefaultSpan, wxEXPAND);
+    bag->Add(startLabel, wxGBPosition(4, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
+    bag->Add(start_, wxGBPosition(4, 1), wxDefaultSpan, wxEXPAND);
+    bag->Add(stopLabel, wxGBPosition(5, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
+    bag->Add(stop_, wxGBPosition(5, 1), wxDefaultSpan, wxEXPAND);
+    bag->AddGrowableCol(1);
+    auto* logSetup = new Label(this, vork::translate("Log Setup"));
+    save_ = new Button(this, App::findThemedIcon(L"save.png"), vork::translate("Save"));
+    load_ = new Button(this, App::findThemedIcon(L"folder-open.png"), vork::translate("Load"));
+    merge_ = new Button(this, App::findThemedIcon(L"plus.png"), vork::translate("Merge"));
+    clear_ = new Button(this, App::findThemedIcon(L"delete.png"), vork::translate("Clear"));
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    for (Button* button : { save_, load_, merge_, clear_ })
+        buttons->Add(button, 0, wxRIGHT, gap);
+    buttons->AddStretchSpacer();
+    controls->Add(triggering, 0, wxALL, gap);
+    controls->Add(bag, 0, wxEXPAND | wxALL, gap);
+    controls->Add(logSetup, 0, wxALL, gap);
+    controls->Add(buttons, 0, wxEXPAND | wxALL, gap);
+
+    grid_ = new ModelGridAuto(this, wxBORDER_THEME | wxVSCROLL | wxHSCROLL);
+    grid_->setModel(model_.get());
+    grid_->setEditorFactory(rateEditors_.get());
+    runTime_ = new Label(this, vork::translate("Run Time"));
+
+    auto* box = new wxBoxSizer(wxVERTICAL);
+    box->Add(warning_, 0, wxEXPAND | wxALL, gap);
+    box->Add(controls, 0, wxEXPAND);
+    box->Add(grid_, 1, wxEXPAND | wxALL, gap);
+    box->Add(runTime_, 0, wxALL, gap);
+    SetSizer(box);
+
+    setWindowHelp("LoggerTab/channelsGrid", grid_);
+    setWindowHelp("LoggerTab/triggerSingleChannel", single_);
+    setWindowHelp("LoggerTab/triggerChannelStart", start_);
+    setWindowHelp("LoggerTab/triggerChannelStop", stop_);
+    setWindowHelp("LoggerTab/triggerLogAlways", logAlways_);
+    setWindowHelp("LoggerTab/loopLogging", loopLogging_);
+    setWindowHelp("LoggerTab/logSetupSave", save_);
+    setWindowHelp("LoggerTab/logSetupLoad", load_);
+    setWindowHelp("LoggerTab/logSetupMerge", merge_);
+    setWindowHelp("LoggerTab/logSetupClear", clear_);
+    setWindowHelp("LoggerTab/runTimeLabel", runTime_);
+
+    logAlways_->toggled.connect(this, [this](bool) { onLogAlways(); });
+    loopLogging_->toggled.connect(this, [this](bool) { onLoopLogging(); });
+    single_->channelChanged.connect(this, [this](const vork::GuardedPtr<Channel>&) { onTriggerChanged(1); });
+    start_->channelChanged.connect(this, [this](const vork::GuardedPtr<Channel>&) { onTriggerChanged(2); });
+    stop_->channelChanged.connect(this, [this](const vork::GuardedPtr<Channel>&) { onTriggerChanged(3); });
+    save_->clicked.connect(this, [this] { onSave(); });
+    load_->clicked.connect(this, [this] { onLoad(); });
+    merge_->clicked.connect(this, [this] { onMerge(); });
+    clear_->clicked.connect(this, [this] { clearLogSetup(); });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
+        event.Skip();
+        processPending();
+    });
+}
+
+LoggerTab::~LoggerTab()
+{
+    listen(false);
+    grid_->setEditorFactory(nullptr);
+    grid_->setModel(nullptr);
+}
+
+vork::gui::wx::ModelEditorFactory& LoggerTab::rateEditors() const
+{
+    return *rateEditors_;
+}
+
+ChannelPicker* LoggerTab::triggerPicker(std::uint16_t key) const
+{
+    return key == 1 ? single_ : key == 2 ? start_ : key == 3 ? stop_ : nullptr;
+}
+
+void LoggerTab::listen(bool on)
+{
+    if (listening_ && setup_)
+        setup_->rootItem()->removeListener(this);
+    listening_ = false;
+    if (on && setup_) {
+        setup_->rootItem()->addListener(this);
+        listening_ = true;
+    }
+}
+
+void LoggerTab::setSetup(std::shared_ptr<Setup> setup)
+{
+    listen(false);
+    model_->clear();
+    for (ChannelPicker* picker : { single_, start_, stop_ })
+        picker->setModel({});
+    AppPanel::setSetup(setup);
+    setup_ = std::move(setup);
+    settings_.setSetup(setup_);
+    if (setup_ && setup_->displayModel().hasLogger()) {
+        listen(true);
+        vork::RefCountedGuardedPtr<ChannelFilterModel> channels(&setup_->channelFilterModel(1024));
+        for (ChannelPicker* picker : { single_, start_, stop_ })
+            picker->setModel(channels);
+    }
+    rebuildChannels();
+    refreshControls();
+    refreshPending_ = rebuildPending_ = false;
+}
+
+void LoggerTab::setLoggingSupported(bool supported)
+{
+    warning_->Show(!supported);
+    for (wxWindow* w = warning_; w; w = w->GetParent()) {
+        w->Layout();
+        if (w->IsTopLevel())
+            break;
+    }
+}
+
+void LoggerTab::rebuildChannels()
+{
+    if (!setup_)
+        return;
+    std::vector<LoggerChannel> rows;
+    if (setup_->displayModel().hasLogger()) {
+        ChannelFilterModel& channels = setup_->channelFilterModel(1);
+        for (int row = 0; row < channels.rowCount(); ++row) {
+            UnifiedChannel* channel = channels.objectAt(row);
+            if (channel && channel->isLoggable()) {
+                LoggerChannel made { vork::GuardedPtr<Channel>(channel) };
+                if (!made.isEmpty())
+                    rows.push_back(made);
+            }
+        }
+    }
+    model_->setRows(std::move(rows));
+}
+
+void LoggerTab::refreshControls()
+{
+    if (!setup_)
+        return;
+    const bool was = updatingControls_;
+    updatingControls_ = true;
+    SetupItemPtr logger = shownLoggerItem(*setup_);
+    logAlways_->SetValue(shownLoggerFlag(logger.get(), VID_BOOL));
+    loopLogging_->SetValue(shownLoggerFlag(logger.get(), VID_LOOP_LOG_ENABLED));
+    for (std::uint16_t key = 1; key <= 3; ++key) {
+        SetupItemPtr item = logger ? logger->getReference(key) : nullptr;
+        triggerPicker(key)->setChannelItem(item.get());
+    }
+    runTime_->SetLabel(logRunTimeText(estimateLogDataRate(setup_.get())));
+    updatingControls_ = was;
+}
+
+void LoggerTab::onNodeEvent(const SetupNodeEvent& event)
+{
+    refreshPending_ = true;
+    if ((event.flags & 2u) == 0 || (event.flags & 32u) == 0)
+        rebuildPending_ = true;
+}
+
+void LoggerTab::processPending()
+{
+    if (rebuildPending_) {
+        rebuildPending_ = false;
+        rebuildChannels();
+    }
+    if (refreshPending_) {
+        refreshPending_ = false;
+        model_->notifyAllChanged();
+        refreshControls();
+    }
+}
+
+void LoggerTab::onLogAlways()
+{
+    if (updatingControls_ || !setup_)
+        return;
+    SetupUndoScope scope(*setup_, vork::translate("Set Log Always"));
+    settings_.setLogAlways(logAlways_->GetValue());
+}
+
+void LoggerTab::onLoopLogging()
+{
+    if (updatingControls_ || !setup_)
+        return;
+    SetupUndoScope scope(*setup_, vork::translate("Set Loop Logging"));
+    settings_.setLoopLogging(loopLogging_->GetValue());
+}
+
+void LoggerTab::onTriggerChanged(std::uint16_t key)
+{
+    if (updatingControls_ || !setup_)
+        return;
+    static const char* const texts[] = { "Set single log trigger channel", "Set start log trigger channel",
+        "Set stop log trigger channel" };
+    SetupUndoScope scope(*setup_, vork::translate(texts[key - 1]));
+    SetupItemPtr item = triggerPicker(key)->channelItem();
+    settings_.setTriggerChannel(key, item.get());
+}
+
+void LoggerTab::onSave()
+{
+    if (!setup_)
+        return;
+    const std::vector<LoggerChannel>& rows = model_->elements();
+    if (!anyRowLogged(rows)) {
+        showWarningMessage(vork::translate("Current log setup does not log any outputs."), 4, this);
+        return;
+    }
+    const vork::String path = fileChooser()(this, true, false);
+    if (path.empty())
+        return;
+    runReportingErrors([&] { saveLogSetupFile(path, rows); }, this);
+}
+
+void LoggerTab::loadFromFile(bool merge)
+{
+    if (!setup_)
+        return;
+    const vork::String path = fileChooser()(this, false, merge);
+    if (path.empty())
+        return;
+    runReportingErrors(
+        [&] {
+            const std::vector<LogSetupEntry> entries = readLogSetupFile(path);
+            loadLogSetup(*setup_, model_->elements(), entries, merge);
+        },
+        this);
+}
+
+void LoggerTab::clearLogSetup()
+{
+    if (setup_)
+        ::clearLogSetup(*setup_, model_->elements());
+}

@@ -1,0 +1,90 @@
+// LoggerTab: the "Logger" page of the configure tab: the log rate of every channel the display can
+// log, how logging is triggered (always, one on/off channel, or start and stop channels), loop
+// logging, log setups saved to, loaded and merged from ".trellogsetup" files or cleared, and how
+// long the display's log memory lasts at the chosen rates.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "trelliq/alarms/logger_item_access.h"
+#include "trelliq/app/configure/logger_channel.h"
+#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/setup/setup_node.h"
+
+class ChannelPicker;
+class LoggerRateEditorFactory;
+
+namespace vork::gui::wx {
+class Button;
+class CheckBox;
+class IconLabel;
+class Label;
+class ModelEditorFactory;
+class ModelGridAuto;
+} // namespace vork::gui::wx
+
+class LoggerTab : public AppPanel, public SetupNodeListener
+{
+public:
+    /// Asks for a log setup file: (parent, save, merge) to the chosen path, empty for cancel.
+    using FileChooser = std::function<vork::String(wxWindow* parent, bool save, bool merge)>;
+    static FileChooser& fileChooser();
+
+    explicit LoggerTab(wxWindow* parent);
+    ~LoggerTab() override;
+
+    void setSetup(std::shared_ptr<Setup> setup) override;
+    void setLoggingSupported(bool supported);
+
+    void onLogAlways();
+    void onLoopLogging();
+    void onTriggerChanged(std::uint16_t key);
+    void onSave();
+    void onLoad() { loadFromFile(false); }
+    void onMerge() { loadFromFile(true); }
+    void clearLogSetup();
+
+    /// The work node events left: rebuilds the rows and refreshes the controls.
+    void processPending();
+    void rebuildChannels();
+    void refreshControls();
+
+    void onNodeEvent(const SetupNodeEvent& event) override;
+
+    LoggerChannelModel& model() const { return *model_; }
+    vork::gui::wx::ModelGridAuto* grid() const { return grid_; }
+    /// Makes the drop-down of a "Log Rate" cell: the rates 1kHz to 1Hz and "-".
+    vork::gui::wx::ModelEditorFactory& rateEditors() const;
+    vork::gui::wx::CheckBox* logAlwaysBox() const { return logAlways_; }
+    vork::gui::wx::CheckBox* loopLoggingBox() const { return loopLogging_; }
+    ChannelPicker* triggerPicker(std::uint16_t key) const;
+    vork::gui::wx::Label* runTimeLabel() const { return runTime_; }
+    vork::gui::wx::IconLabel* notSupportedWarning() const { return warning_; }
+    bool pending() const { return refreshPending_ || rebuildPending_; }
+
+private:
+    void loadFromFile(bool merge);
+    void listen(bool on);
+
+    std::shared_ptr<Setup> setup_;
+    LoggerItemAccess settings_;
+    vork::RefCountedGuardedPtr<LoggerChannelModel> model_;
+    std::unique_ptr<LoggerRateEditorFactory> rateEditors_;
+    vork::gui::wx::ModelGridAuto* grid_ = nullptr;
+    vork::gui::wx::CheckBox* logAlways_ = nullptr;
+    vork::gui::wx::CheckBox* loopLogging_ = nullptr;
+    ChannelPicker* single_ = nullptr;
+    ChannelPicker* start_ = nullptr;
+    ChannelPicker* stop_ = nullptr;
+    vork::gui::wx::Button* save_ = nullptr;
+    vork::gui::wx::Button* load_ = nullptr;
+    vork::gui::wx::Button* merge_ = nullptr;
+    vork::gui::wx::Button* clear_ = nullptr;
+    vork::gui::wx::Label* runTime_ = nullptr;
+    vork::gui::wx::IconLabel* warning_ = nullptr;
+    bool listening_ = false;
+    bool refreshPending_ = false;
+    bool rebuildPending_ = false;
+    bool updatingControls_ = false;
+};

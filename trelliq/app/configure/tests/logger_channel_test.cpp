@@ -1,0 +1,203 @@
+// The log rate of channel items (own, through input 1, the slowest input of a maths item), writing it
+// back, and the logger list's rows, texts and sorting.
+#include "trelliq/app/configure/logger_channel.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "trelliq/alarms/tests/alarm_fixture.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/vocabulary.h"
+
+namespace {
+
+using alarmtest::AlarmDocument;
+using alarmtest::u8;
+
+class LogRates : public ::testing::Test
+{
+protected:
+    LogRates()
+    {
+        SetupUndoScope scope(doc.setup(), vork::String("holder"));
+        holder = doc.setup().rootItem()->appendChild(TID_GROUP);
+    }
+
+    SetupItemPtr item(std::uint16_t tid, const std::string& name)
+    {
+        SetupUndoScope scope(doc.setup(), vork::String("item"));
+        SetupItemPtr made = holder->appendChild(tid);
+        made->insertUtf16(VID_NAME, vork::String(name.c_str()));
+        return made;
+    }
+    SetupItemPtr source(const std::string& name, int rate)
+    {
+        SetupItemPtr s = item(TID_A2D, name);
+        SetupUndoScope scope(doc.setup(), vork::String("rate"));
+        if (rate >= 0)
+            s->insertValueT<std::uint8_t>(VID_ABS_RATE, static_cast<std::uint8_t>(rate));
+        s->insertValueT<std::uint8_t>(VID_LOG_INDEX, 4);
+        return s;
+    }
+    SetupItemPtr derived(const std::string& name, std::uint16_t computedBy, const std::vector<SetupItemPtr>& inputs)
+    {
+        SetupItemPtr c = item(TID_CHANNEL, name);
+        SetupItemPtr how = item(computedBy, name + " how");
+        SetupUndoScope scope(doc.setup(), vork::String("refs"));
+        c->createReference(65, VID_NAME, how.get());
+        std::uint16_t key = 1;
+        for (const SetupItemPtr& input : inputs)
+            c->createReference(key++, VID_NAME, input.get());
+        return c;
+    }
+    /// A channel of the setup whose item takes its rate from the source.
+    UnifiedChannel& channelOn(const char* name, const SetupItemPtr& from)
+    {
+        UnifiedChannel& c = doc.add(7, name);
+        SetupItemPtr own = AlarmDocument::itemOf(c);
+        SetupUndoScope scope(doc.setup(), vork::String("input"));
+        own->createReference(1, VID_NAME, from.get());
+        return c;
+    }
+
+    AlarmDocument doc;
+    SetupItemPtr holder;
+};
+
+TEST_F(LogRates, RatesOfItems)
+{
+    SetupItemPtr fast = source("Fast", 3);
+    SetupItemPtr slow = source("Slow", 6);
+    SetupItemPtr off = source("Off", -1);
+    struct Case
+    {
+        const char* name;
+        SetupItemPtr item;
+        int rate; ///< -1: carries none
+        const char* text;
+    } cases[] = {
+        { "source", fast, 3, "100Hz" },
+        { "source without a rate", off, 255, "-" },
+        { "scalar over a source", derived("Scaled", TID_SCALAR, { slow }), 6, "10Hz" },
+        { "maths of 100 Hz and 10 Hz", derived("Sum", TID_MATHS, { fast, slow }), 6, "10Hz" },
+        { "maths with an input not logged", derived("Part", TID_MATHS, { fast, off }), 255, "-" },
+        { "maths without inputs", derived("Empty", TID_MATHS, {}), -1, "-" },
+        { "computed by something else", derived("Other", TID_GROUP, { fast }), -1, "-" },
+        { "plain group", item(TID_GROUP, "Group"), -1, "-" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<std::uint8_t> rate = itemLogRate(*c.item);
+        EXPECT_EQ(rate ? int(*rate) : -1, c.rate);
+        EXPECT_EQ(u8(logRateText(rate.value_or(kRateNotLogged))), c.text);
+    }
+}
+
+TEST_F(LogRates, RateTexts)
+{
+    const std::vector<std::pair<int, const char*>> texts = { { 0, "1kHz" }, { 1, "500Hz" }, { 5, "20Hz" },
+        { 9, "1Hz" }, { 10, "2s" }, { 16, "5m" }, { 17, "-" }, { 200, "-" }, { 255, "-" } };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.first);
+        EXPECT_EQ(u8(logRateText(static_cast<std::uint8_t>(t.first))), t.second);
+    }
+}
+
+TEST_F(LogRates, SettingAMathsChannelSetsEveryInputAndNotLoggedRemovesBothValues)
+{
+    SetupItemPtr fast = source("Fast", 3);
+    SetupItemPtr slow = source("Slow", 6);
+    UnifiedChannel& sum = doc.add(7, "Sum");
+    {
+        SetupItemPtr own = AlarmDocument::itemOf(sum);
+        SetupItemPtr how = item(TID_MATHS, "Sum how");
+        SetupUndoScope scope(doc.setup(), vork::String("maths"));
+        own->createReference(65, VID_NAME, how.get());
+        own->createReference(1, VID_NAME, fast.get());
+        own->createReference(2, VID_NAME, slow.get());
+    }
+    LoggerChannel row { vork::GuardedPtr<Channel>(&sum) };
+    ASSERT_FALSE(row.isEmpty());
+    EXPECT_EQ(row.rate(), 6);
+    const int before = doc.steps();
+    row.setRate(0);
+    EXPECT_EQ(doc.steps(), before + 1);
+    EXPECT_EQ(doc.lastStep(), "Set channel log rate");
+    EXPECT_EQ(fast->getValueT<std::uint8_t>(VID_ABS_RATE, 99), 0);
+    EXPECT_EQ(slow->getValueT<std::uint8_t>(VID_ABS_RATE, 99), 0);
+    EXPECT_EQ(u8(logRateText(row.rate())), "1kHz");
+
+    LoggerChannel direct { vork::GuardedPtr<Channel>(&channelOn("Direct", fast)) };
+    direct.setRate(kRateNotLogged);
+    bool found = true;
+    fast->getValueT<std::uint8_t>(VID_ABS_RATE, 0, &found);
+    EXPECT_FALSE(found);
+    fast->getValueT<std::uint8_t>(VID_LOG_INDEX, 0, &found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(slow->getValueT<std::uint8_t>(VID_ABS_RATE, 99), 0);
+    EXPECT_EQ(row.rate(), kRateNotLogged);
+
+    doc.history().undo();
+    EXPECT_EQ(fast->getValueT<std::uint8_t>(VID_ABS_RATE, 99), 0);
+    EXPECT_EQ(fast->getValueT<std::uint8_t>(VID_LOG_INDEX, 99), 4);
+}
+
+TEST_F(LogRates, RowsOfChannelsWithoutARateStayEmptyAndDeadRowsReadNotLogged)
+{
+    UnifiedChannel& loose = doc.add(7, "Loose");
+    EXPECT_TRUE(LoggerChannel(vork::GuardedPtr<Channel>(&loose)).isEmpty());
+    EXPECT_TRUE(LoggerChannel(vork::GuardedPtr<Channel>()).isEmpty());
+    LoggerChannel empty;
+    empty.setRate(0);
+    EXPECT_EQ(empty.rate(), kRateNotLogged);
+    EXPECT_EQ(u8(empty.displayName()), "");
+    EXPECT_FALSE(empty.matchesName(L"Loose"));
+
+    SetupItemPtr fast = source("Fast", 3);
+    LoggerChannel row { vork::GuardedPtr<Channel>(&channelOn("Speed", fast)) };
+    EXPECT_TRUE(row.matchesName(L"Speed"));
+    EXPECT_FALSE(row.matchesName(L"speed"));
+    EXPECT_EQ(u8(row.name()), "Speed");
+}
+
+TEST_F(LogRates, ModelTextsFindAndSortByRate)
+{
+    struct Row
+    {
+        const char* name;
+        int rate;
+    } rows[] = { { "Bravo", 6 }, { "alpha", -1 }, { "Charlie", 0 }, { "Delta", 3 } };
+    std::vector<LoggerChannel> values;
+    for (const Row& r : rows)
+        values.emplace_back(vork::GuardedPtr<Channel>(&channelOn(r.name, source(std::string(r.name) + " src", r.rate))));
+    values.emplace_back(); // an empty row is dropped
+    vork::RefCountedGuardedPtr<LoggerChannelModel> model(new LoggerChannelModel);
+    model->setRows(values);
+    ASSERT_EQ(model->rowCount(), 4);
+    EXPECT_EQ(u8(model->columnTitle(0)), "Channel");
+    EXPECT_EQ(u8(model->columnTitle(1)), "Log Rate");
+    EXPECT_EQ(u8(model->text(vork::ModelIndex(1, 1), vork::RoleDisplay)), "-");
+    EXPECT_EQ(u8(model->text(vork::ModelIndex(2, 1), vork::RoleDisplay)), "1kHz");
+    EXPECT_EQ(model->findRow(0, L"ALPHA", false), 1);
+    EXPECT_EQ(model->findRow(0, L"ALPHA", true), -1);
+    EXPECT_EQ(model->findRow(1, L"100Hz", true), 3);
+
+    const auto sorted = [&](int column, vork::ModelSortMode mode) {
+        vork::ModelRowMap map = { 0, 1, 2, 3 };
+        model->sortPolicy().sort(model.get(), map, column, mode);
+        std::vector<std::string> names;
+        for (int r : map)
+            names.push_back(u8(model->text(vork::ModelIndex(r, 0), vork::RoleDisplay)));
+        return names;
+    };
+    EXPECT_EQ(sorted(1, vork::ModelSortMode::Ascending),
+        (std::vector<std::string> { "Charlie", "Delta", "Bravo", "alpha" }));
+    EXPECT_EQ(sorted(1, vork::ModelSortMode::Descending),
+        (std::vector<std::string> { "alpha", "Bravo", "Delta", "Charlie" }));
+    EXPECT_EQ(sorted(0, vork::ModelSortMode::Ascending),
+        (std::vector<std::string> { "alpha", "Bravo", "Charlie", "Delta" }));
+}
+
+} // namespace
