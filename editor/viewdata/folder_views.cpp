@@ -59,7 +59,7 @@ void VSgbViewNodes::GetAllColumnTitles(VSgbColumnTitles& titles)
 
 int VSgbViewNodes::GetDropEffect(unsigned keyState, VSgbViewNode& dragged)
 {
-    return IsCtrlAlone(keyState) && CanPaste(dragged) ? DropCopy : DropNone;
+    return OnlyControlHeld(keyState) && CanPaste(dragged) ? DropCopy : DropNone;
 }
 
 VValidationResultSet VSgbViewNodes::Drop(VSgbViewNode& dropped, VSgbDoneCommands* doneCommands)
@@ -125,7 +125,7 @@ void VSgbViewMessages::GetAllColumnTitles(VSgbColumnTitles& titles)
 
 int VSgbViewMessages::GetDropEffect(unsigned keyState, VSgbViewMessage& dragged)
 {
-    return IsCtrlAlone(keyState) && CanPaste(dragged) ? DropCopy : DropNone;
+    return OnlyControlHeld(keyState) && CanPaste(dragged) ? DropCopy : DropNone;
 }
 
 VValidationResultSet VSgbViewMessages::Drop(VSgbViewMessage& dropped, VSgbDoneCommands* doneCommands)
@@ -186,7 +186,7 @@ void VSgbViewAttrDefs::GetAllColumnTitles(VSgbColumnTitles& titles)
 
 int VSgbViewAttrDefs::GetDropEffect(unsigned keyState, VSgbViewAttrDef& dragged)
 {
-    return IsCtrlAlone(keyState) && CanPaste(dragged) ? DropCopy : DropNone;
+    return OnlyControlHeld(keyState) && CanPaste(dragged) ? DropCopy : DropNone;
 }
 
 VValidationResultSet VSgbViewAttrDefs::Drop(VSgbViewAttrDef& dropped, VSgbDoneCommands* doneCommands)

@@ -7,18 +7,9 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/viewdata/key_state.h"
 
 namespace editor {
-
-/// Key-state bits of a drag.
-inline constexpr unsigned kKeyStateShift = 0x4;
-inline constexpr unsigned kKeyStateCtrl = 0x8;
-inline constexpr unsigned kKeyStateAlt = 0x20;
-/// Ctrl held without Shift and Alt.
-inline bool IsCtrlAlone(unsigned keyState)
-{
-    return (keyState & kKeyStateCtrl) && !(keyState & (kKeyStateShift | kKeyStateAlt));
-}
 
 /// The database's node folder.
 class VSgbViewNodes : public VSgbViewDataSet<VDataAdRoot, VNodeAd, 4>

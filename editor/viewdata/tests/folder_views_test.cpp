@@ -144,9 +144,9 @@ TEST_F(FolderViewTest, OnlyCtrlAloneCopiesOntoAFolder)
         unsigned keyState;
         int effect;
     };
-    for (const Case& c : { Case { "Ctrl", kKeyStateCtrl, DropCopy }, Case { "none", 0, DropNone },
-             Case { "Ctrl+Shift", kKeyStateCtrl | kKeyStateShift, DropNone },
-             Case { "Ctrl+Alt", kKeyStateCtrl | kKeyStateAlt, DropNone } }) {
+    for (const Case& c : { Case { "Ctrl", kKeyStateControl, DropCopy }, Case { "none", 0, DropNone },
+             Case { "Ctrl+Shift", kKeyStateControl | kKeyStateShift, DropNone },
+             Case { "Ctrl+Alt", kKeyStateControl | kKeyStateAlt, DropNone } }) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(static_cast<VSgbViewDataRoot&>(node).GetDropEffect(c.keyState, nodes), c.effect);
         EXPECT_EQ(static_cast<VSgbViewDataRoot&>(message).GetDropEffect(c.keyState, messages), c.effect);
@@ -164,7 +164,7 @@ TEST_F(FolderViewTest, OnlyCtrlAloneCopiesOntoAFolder)
     ASSERT_TRUE(other->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kFolderBody, "other.dbc")));
     VSgbViewNode foreign(*other->GetDatabase().FindNode("N3"), *other, 30);
     EXPECT_FALSE(nodes.CanPaste(foreign));
-    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(foreign).GetDropEffect(kKeyStateCtrl, nodes), DropNone);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(foreign).GetDropEffect(kKeyStateControl, nodes), DropNone);
 }
 
 TEST_F(FolderViewTest, APluginMayTakeANodePasteOver)
@@ -266,8 +266,8 @@ TEST_F(FolderViewTest, ADefinitionCtrlDraggedOntoItsFolderIsCopiedWithItsValues)
     ASSERT_NE(level, nullptr);
     VSgbViewAttrDef dragged(*level, *document, 30);
     VSgbViewDataRoot& source = dragged;
-    EXPECT_EQ(source.GetDropEffect(kKeyStateCtrl | kKeyStateShift, *folder), DropNone);
-    ASSERT_EQ(source.GetDropEffect(kKeyStateCtrl, *folder), DropCopy);
+    EXPECT_EQ(source.GetDropEffect(kKeyStateControl | kKeyStateShift, *folder), DropNone);
+    ASSERT_EQ(source.GetDropEffect(kKeyStateControl, *folder), DropCopy);
     const std::size_t definitions = db().GetAttrDefList().size();
     const std::size_t steps = UndoSteps();
     EXPECT_LT(source.Drop(*folder, nullptr).Type(), 120);
