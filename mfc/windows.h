@@ -9,6 +9,7 @@
 #include <wx/dialog.h>
 #include <wx/event.h>
 #include <wx/bookctrl.h>
+#include <wx/panel.h>
 #include <wx/propdlg.h>
 
 #include <functional>

@@ -2,6 +2,8 @@
 
 #include <wx/graphics.h>
 #include <wx/image.h>
+#include <wx/brush.h>
+#include <wx/pen.h>
 
 #include <functional>
 #include <memory>

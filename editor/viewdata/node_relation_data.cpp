@@ -8,6 +8,7 @@
 #include "editor/automation/automation.h"
 #include "editor/data/data_ad.h"
 #include "editor/document/sgb_document.h"
+#include "editor/plugins/plugin_interfaces.h"
 #include "editor/shell/assertion.h"
 
 namespace editor {

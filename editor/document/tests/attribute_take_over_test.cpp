@@ -8,6 +8,7 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/import_history.h"
+#include "editor/commands/object_command.h"
 
 #include "platform/ui/ui.h"
 

@@ -14,6 +14,7 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 #include <wx/uiaction.h>
+#include <wx/settings.h>
 
 namespace {
 

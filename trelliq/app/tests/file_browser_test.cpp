@@ -23,6 +23,7 @@
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
