@@ -279,10 +279,9 @@ TEST_F(EnvVarViewTest, FolderListsAndPastesVariablesOfItsDocument)
     EXPECT_EQ(view->GetDropEffect(kKeyStateControl | kKeyStateShift, folder), DropNone);
     EXPECT_EQ(view->GetDropEffect(0, folder), DropNone);
     const std::size_t count = db().GetEnvVarList().size();
-    if (view->Paste(folder, nullptr).Type() < 120) {
-        EXPECT_EQ(db().GetEnvVarList().size(), count + 1);
-        Undo();
-    }
+    ASSERT_LT(view->Paste(folder, nullptr).Type(), 120);
+    EXPECT_EQ(db().GetEnvVarList().size(), count + 1);
+    Undo();
     EXPECT_EQ(db().GetEnvVarList().size(), count);
 
     testing::RecordingList list;

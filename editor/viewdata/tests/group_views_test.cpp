@@ -210,13 +210,12 @@ TEST_F(NodeGroupViewTest, CtrlAloneCopiesAGroupOntoTheFolder)
         EXPECT_EQ(view.GetDropEffect(c.keys, folder), c.effect);
     }
     const std::size_t groups = db().GetNodeGroupList().size();
-    if (view.Drop(folder, nullptr).Type() < 120) {
-        ASSERT_EQ(db().GetNodeGroupList().size(), groups + 1);
-        for (VNodeGroupAd* copy : db().GetNodeGroupList())
-            if (copy != &group)
-                EXPECT_EQ(Members(*copy), 1u);
-        Undo();
-    }
+    ASSERT_LT(view.Drop(folder, nullptr).Type(), 120);
+    ASSERT_EQ(db().GetNodeGroupList().size(), groups + 1);
+    for (VNodeGroupAd* copy : db().GetNodeGroupList())
+        if (copy != &group)
+            EXPECT_EQ(Members(*copy), 1u);
+    Undo();
     EXPECT_EQ(db().GetNodeGroupList().size(), groups);
 }
 

@@ -165,13 +165,11 @@ TEST_F(ValueTableViewTest, FolderPastesTablesOfItsOwnDocumentWithCtrlAlone)
 
     const std::size_t tables = db().GetValueTableList().size();
     const std::size_t steps = UndoSteps();
-    // The folder passes the document's copy on: a new table in one undo step, or (where the
-    // database cannot copy yet) its refusal with nothing changed.
-    if (view->Paste(folder, nullptr).Type() < 120) {
-        EXPECT_EQ(db().GetValueTableList().size(), tables + 1);
-        EXPECT_EQ(UndoSteps(), steps + 1);
-        Undo();
-    }
+    // The folder passes the document's copy on: a new table in one undo step.
+    ASSERT_LT(view->Paste(folder, nullptr).Type(), 120);
+    EXPECT_EQ(db().GetValueTableList().size(), tables + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
     EXPECT_EQ(db().GetValueTableList().size(), tables);
 
     testing::RecordingList list;

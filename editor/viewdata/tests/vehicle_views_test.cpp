@@ -125,10 +125,9 @@ TEST_F(VehicleViewTest, VehiclesAreCopiedOntoTheFolderWithCtrlAlone)
     EXPECT_EQ(view.GetDropEffect(0, folder), DropNone);
     EXPECT_EQ(view.GetDropEffect(kKeyStateControl, view), DropNone);
     const std::size_t vehicles = db().GetVehicleList().size();
-    if (view.Paste(folder, nullptr).Type() < 120) {
-        EXPECT_EQ(db().GetVehicleList().size(), vehicles + 1);
-        Undo();
-    }
+    ASSERT_LT(view.Paste(folder, nullptr).Type(), 120);
+    EXPECT_EQ(db().GetVehicleList().size(), vehicles + 1);
+    Undo();
     EXPECT_EQ(db().GetVehicleList().size(), vehicles);
     VSgbColumnTitles titles;
     folder.GetAllColumnTitles(titles);
