@@ -209,10 +209,14 @@ TEST_F(TransmissionPropertyTest, UntouchedTransmissionMethodIsEmpty)
         asked = true;
         ComPtr<IZurividIdgTxMethod> query;
         ASSERT_EQ(argument->QueryInterface(IZurividIdgTxMethod::iid, query.putVoid()), com::S_OK);
-        com::BSTR value = Text("stale");
+        // an out parameter: what it held before is the caller's to free
+        com::BSTR stale = Text("stale");
+        com::BSTR value = stale;
         ASSERT_EQ(query->GetValue(&value), com::S_OK);
+        EXPECT_NE(value, stale);
         EXPECT_EQ(com::SysStringLen(value), 0u);
         com::SysFreeString(value);
+        com::SysFreeString(stale);
     });
     EXPECT_EQ(AskPlugInsText(IZurividIdgTxMethod::iid, kEventMessageTxMethod, Timed()), "");
     EXPECT_TRUE(asked);

@@ -87,8 +87,10 @@ protected:
     }
     ~EditorListTest() override
     {
+        // the rows' view data count into this fixture: the window goes before its members
         if (frame)
             frame->Destroy();
+        qor::testing::pumpUntil([this] { return !wxTopLevelWindows.Find(frame); });
     }
     CountingView* view(std::vector<std::string> texts)
     {
@@ -267,6 +269,7 @@ protected:
     ~ObjectGridTest() override
     {
         frame->Destroy();
+        qor::testing::pumpUntil([this] { return !wxTopLevelWindows.Find(frame); });
         SetStatusImages({});
     }
     CountingView* add(const std::string& name, const std::string& id, int icon, int status)

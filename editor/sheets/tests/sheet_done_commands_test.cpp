@@ -53,8 +53,9 @@ protected:
     }
 
     VSgbDatabaseDocument document { std::make_unique<VSgbDatabase>() };
-    VSgbCommandManager manager { 100 };
+    // before the manager: the commands it deletes at the end write into the log
     std::vector<std::string> log;
+    VSgbCommandManager manager { 100 };
     platform::ui::ScriptedUi ui;
 };
 

@@ -374,7 +374,8 @@ TEST_F(SignalViewTest, RowsTravelThroughArchives)
     CArchive out;
     source->Serialize(out);
 
-    VSignalAd copy(Signal("Mapped"));
+    // adapters are counted and freed by the last view that holds them: made on the heap
+    VSignalAd& copy = *new VSignalAd(Signal("Mapped"));
     VSgbViewSignal target(copy, *document, 30);
     CArchive in(out.GetBuffer());
     target.Serialize(in);
@@ -385,7 +386,7 @@ TEST_F(SignalViewTest, RowsTravelThroughArchives)
     // A cut archive changes nothing.
     std::vector<std::uint8_t> cut = out.GetBuffer();
     cut.resize(cut.size() - 3);
-    VSignalAd untouched(Signal("Mapped"));
+    VSignalAd& untouched = *new VSignalAd(Signal("Mapped"));
     VSgbViewSignal partial(untouched, *document, 30);
     CArchive shortArchive(cut);
     EXPECT_THROW(partial.Serialize(shortArchive), CArchiveException);
