@@ -42,6 +42,7 @@ pcom::LONG AssignChanged(VSgbDatabaseDocument& document, Ad& stored, Setter&& se
 template <class Derived, class Primary, class Ad>
 void DataObject<Derived, Primary, Ad>::Init(Ad* adapter, VSgbDatabaseDocument* document)
 {
+    mHeld.Hold(adapter);
     mAd = adapter;
     mDocument = document;
     mLink.Bind(document);

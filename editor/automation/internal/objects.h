@@ -2,6 +2,7 @@
 #pragma once
 
 #include "editor/automation/internal/com_frame.h"
+#include "editor/data/data_ad.h"
 
 #include <functional>
 
@@ -72,6 +73,30 @@ protected:
     Ad* mAd = nullptr;
     VSgbDatabaseDocument* mDocument = nullptr;
     DocumentLink mLink;
+
+private:
+    /// A counted reference on the adapter: a client may hold the object after its row was deleted.
+    struct HeldAdapter
+    {
+        VDataAdRoot* adapter = nullptr;
+        HeldAdapter() = default;
+        HeldAdapter(const HeldAdapter&) = delete;
+        HeldAdapter& operator=(const HeldAdapter&) = delete;
+        ~HeldAdapter()
+        {
+            if (adapter)
+                adapter->Release();
+        }
+        void Hold(VDataAdRoot* next)
+        {
+            if (next)
+                next->AddRef();
+            if (adapter)
+                adapter->Release();
+            adapter = next;
+        }
+    };
+    HeldAdapter mHeld;
 };
 
 class VSgbCOMDataAdRoot : public DataObject<VSgbCOMDataAdRoot, ISigbaseDataRoot, VDataAdRoot>
