@@ -229,15 +229,8 @@ pcom::ComPtr<ISigbaseMessageSignal> MessageSignalObject(
 pcom::ComPtr<ISigbaseMessageSignal> VirtualMessageSignalObject(
     VVirtMessageSignalAd& adapter, VSgbDatabaseDocument* document, const char* file)
 {
-    pcom::Object<VSgbCOMMessageSignal>* object = nullptr;
-    pcom::HRESULT hr = CreateObject<VSgbCOMMessageSignal>(&object);
-    Require(SUCCEEDED(hr), "(((HRESULT)(hr)) >= 0)", file);
-    object->InitVirtual(&adapter, document);
-    pcom::ComPtr<ISigbaseMessageSignal> result;
-    hr = object->InnerQueryInterface(ISigbaseMessageSignal::iid, result.putVoid());
-    object->InnerRelease();
-    Require(SUCCEEDED(hr), "(((HRESULT)(hr)) >= 0)", file);
-    return result;
+    return MakeBoundObject<VSgbCOMMessageSignal, ISigbaseMessageSignal>(
+        file, [&](pcom::Object<VSgbCOMMessageSignal>& object) { object.InitVirtual(&adapter, document); });
 }
 pcom::ComPtr<ISigbaseValueTable> ValueTableObject(VValueTableAd& adapter, VSgbDatabaseDocument* document, const char* file)
 {

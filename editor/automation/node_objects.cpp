@@ -379,15 +379,8 @@ pcom::ComPtr<ISigbaseNodeRxMappedSignal> MappedRxSignalObject(
 pcom::ComPtr<ISigbaseNodeRxMappedSignal> VirtualMappedRxSignalObject(
     VVirtNodeRxSignalAd& adapter, VSgbDatabaseDocument* document, const char* file)
 {
-    pcom::Object<VSgbCOMNodeRxMappedSignal>* object = nullptr;
-    pcom::HRESULT hr = CreateObject<VSgbCOMNodeRxMappedSignal>(&object);
-    Require(SUCCEEDED(hr), "(((HRESULT)(hr)) >= 0)", file);
-    object->InitVirtual(&adapter, document);
-    pcom::ComPtr<ISigbaseNodeRxMappedSignal> result;
-    hr = object->InnerQueryInterface(ISigbaseNodeRxMappedSignal::iid, result.putVoid());
-    object->InnerRelease();
-    Require(SUCCEEDED(hr), "(((HRESULT)(hr)) >= 0)", file);
-    return result;
+    return MakeBoundObject<VSgbCOMNodeRxMappedSignal, ISigbaseNodeRxMappedSignal>(
+        file, [&](pcom::Object<VSgbCOMNodeRxMappedSignal>& object) { object.InitVirtual(&adapter, document); });
 }
 
 } // namespace editor::automation

@@ -120,19 +120,25 @@ template <class T> pcom::HRESULT CreateObject(pcom::Object<T>** object)
     }
 }
 
-/// A created object of class T bound by its Init(args...) and asked for interface I; a failure is a
+/// A created object of class T bound by bind(object) and asked for interface I; a failure is a
 /// broken precondition.
-template <class T, class I, class... Args> pcom::ComPtr<I> MakeObject(const char* file, Args&&... args)
+template <class T, class I, class Bind> pcom::ComPtr<I> MakeBoundObject(const char* file, Bind&& bind)
 {
     pcom::Object<T>* object = nullptr;
     pcom::HRESULT hr = CreateObject<T>(&object);
     Require(SUCCEEDED(hr), "(((HRESULT)(hr)) >= 0)", file);
-    object->Init(std::forward<Args>(args)...);
+    bind(*object);
     pcom::ComPtr<I> result;
     hr = object->InnerQueryInterface(I::iid, result.putVoid());
     object->InnerRelease();
     Require(SUCCEEDED(hr), "(((HRESULT)(hr)) >= 0)", file);
     return result;
+}
+
+/// MakeBoundObject with the object's Init(args...).
+template <class T, class I, class... Args> pcom::ComPtr<I> MakeObject(const char* file, Args&&... args)
+{
+    return MakeBoundObject<T, I>(file, [&](pcom::Object<T>& object) { object.Init(std::forward<Args>(args)...); });
 }
 
 /// A new BSTR of the editor's narrow text.
