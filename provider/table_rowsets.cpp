@@ -9,6 +9,8 @@
 #include "platform/com/activation.h"
 
 #include <algorithm>
+#include <functional>
+#include <unordered_set>
 #include <vector>
 
 namespace provider {
@@ -288,17 +290,22 @@ HRESULT VSigbaseRowsetBaseTable<Row>::DeleteRows(
             return E_INVALIDARG;
         // Every handle names the row at its position before the call.
         const auto rowCount = static_cast<std::uint32_t>(GetRowCount());
-        std::vector<bool> taken(rowCount, false);
+        // The positions to delete, each once; a handle named twice counts as invalid the second time.
+        std::vector<std::uint32_t> taken;
+        taken.reserve(count);
+        std::unordered_set<std::uint32_t> seen;
         std::vector<bool> valid(count, false);
-        bool anyValid = false;
         for (DBCOUNTITEM i = 0; i < count; ++i) {
             const HROW h = rows[i];
-            if (h != DB_NULL_HROW && h <= rowCount && !taken[h - 1]) {
-                taken[h - 1] = true;
-                valid[i] = true;
-                anyValid = true;
-            }
+            if (h == DB_NULL_HROW || h > rowCount)
+                continue;
+            const auto position = static_cast<std::uint32_t>(h - 1);
+            if (count > 1 && !seen.insert(position).second)
+                continue;
+            taken.push_back(position);
+            valid[i] = true;
         }
+        const bool anyValid = !taken.empty();
         VSigbaseManagerSupportImpl* session = nullptr;
         if (anyValid) {
             if (const HRESULT owned = ownRows(); FAILED(owned))
@@ -324,9 +331,8 @@ HRESULT VSigbaseRowsetBaseTable<Row>::DeleteRows(
             VSigbaseEmulationTable<Row>* table = nullptr;
             static_cast<VSigbasePpEmulation&>(*session).GetTableRef(table);
             // From the last position down, so that positions still to delete do not move.
-            for (std::uint32_t p = rowCount; p-- > 0;) {
-                if (!taken[p])
-                    continue;
+            std::sort(taken.begin(), taken.end(), std::greater<>());
+            for (const std::uint32_t p : taken) {
                 RemoveRowByKey(table->Rows(), m_rgRowData[p]);
                 m_rgRowData.RemoveAt(p);
             }

@@ -330,6 +330,7 @@ HRESULT VSgbRowsetBase::MoveFirst()
     if (!table)
         return platform::com::E_FAIL;
     ClearBuffer();
+    mCurrentDeleted = false;
     const HRESULT hr = table->MoveFirst(mBuffer.data());
     if (hr == platform::com::S_OK) {
         ++mRowsRead;
@@ -343,6 +344,7 @@ HRESULT VSgbRowsetBase::MoveNext()
     if (!mRowset)
         return platform::com::E_UNEXPECTED;
     ClearBuffer();
+    mCurrentDeleted = false;
     const HRESULT hr = mRowset->MoveNext(mBuffer.data());
     if (hr == platform::com::S_OK) {
         ++mRowsRead;
@@ -353,7 +355,12 @@ HRESULT VSgbRowsetBase::MoveNext()
 
 HRESULT VSgbRowsetBase::DeleteCurrent()
 {
-    return mRowset ? mRowset->DeleteCurrent() : platform::com::E_UNEXPECTED;
+    if (!mRowset)
+        return platform::com::E_UNEXPECTED;
+    const HRESULT hr = mRowset->DeleteCurrent();
+    if (SUCCEEDED(hr))
+        mCurrentDeleted = true;
+    return hr;
 }
 
 HRESULT VSgbRowsetBase::InsertBuffer()
@@ -394,8 +401,21 @@ HRESULT VSgbRowsetBase::SeekRow(const std::function<bool()>& isTarget)
     consumer::Table* table = GetRowset();
     if (!table)
         return platform::com::E_FAIL;
+    // Writes mostly go to the row just written or one after it: look there first, unless rows were
+    // fetched ahead. Keys are unique, so the row found is the one a scan from the first row finds.
+    const bool lookAhead = table->FetchBatch() == 1 && table->CurrentRow() != platform::oledb::DB_NULL_HROW;
     // A write follows: no rows may be held ahead of the current one.
     table->SetFetchBatch(1);
+    if (lookAhead) {
+        if (!mCurrentDeleted && ReadCurrent() == platform::com::S_OK && isTarget())
+            return platform::com::S_OK;
+        HRESULT ahead = MoveNext();
+        while (ahead == platform::com::S_OK) {
+            if (isTarget())
+                return platform::com::S_OK;
+            ahead = MoveNext();
+        }
+    }
     HRESULT hr = MoveFirst();
     if (FAILED(hr)) {
         CheckOleDbResult(hr, table->Rowset(), IRowset::iid, 0);

@@ -72,9 +72,10 @@ public:
     platform::com::HRESULT MoveNext();
     /// Deletes the current row.
     platform::com::HRESULT DeleteCurrent();
-    /// Makes the row isTarget accepts current, scanning from the first row one row at a time; S_OK
-    /// when found, else what stopped the scan (DB_S_ENDOFROWSET after the last row). A failing move
-    /// to the first row is shown at level 0. The table is read one row per fetch from then on.
+    /// Makes the row isTarget accepts current: the current row and the rows after it first, then a
+    /// scan from the first row one row at a time; S_OK when found, else what stopped the scan
+    /// (DB_S_ENDOFROWSET after the last row). A failing move to the first row is shown at level 0.
+    /// The table is read one row per fetch from then on.
     platform::com::HRESULT SeekRow(const std::function<bool()>& isTarget);
     /// Rows fetched since the table was opened.
     std::size_t GetRowsRead() const { return mRowsRead; }
@@ -111,6 +112,7 @@ private:
     /// The byte ranges ClearBuffer zeroes before each row.
     std::vector<std::pair<std::size_t, std::size_t>> mClearRanges;
     std::size_t mRowsRead = 0;
+    bool mCurrentDeleted = false; ///< the held row was deleted
 };
 
 namespace rowsets {

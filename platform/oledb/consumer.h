@@ -77,6 +77,7 @@ public:
     HRESULT DeleteCurrent();
     /// Rows fetched per GetNextRows call (1 unless set); the moves still go one row at a time.
     void SetFetchBatch(std::size_t rows) { mBatch = rows == 0 ? 1 : rows; }
+    std::size_t FetchBatch() const { return mBatch; }
     /// Writes the buffer into the current row.
     HRESULT SetCurrent(void* buffer);
     /// Appends a row from the buffer.

@@ -907,40 +907,64 @@ TEST_F(QueriesTest, AFileDatabaseTakesTheLowestFreeNumberInJ1939Mode)
 }
 
 // Positioning a table's rowset on an adapter's row.
-TEST_F(QueriesTest, RowPositioningScansFromTheFirstRow)
+TEST_F(QueriesTest, RowPositioningLooksAheadThenScansFromTheFirstRow)
 {
     VSgbDatabase database;
     ASSERT_EQ(OpenDbc(database, kTopology, "seek.dbc"), 0);
     VSgbRowsetMessage& rowset = database.GetSession().GetRowsetMessage();
-    VMessageAd* first = database.GetMessageList().front();
-    VMessageAd* last = *(database.GetMessageList().end() - 1);
-    const std::size_t rows = database.GetMessageList().size();
+    const auto& messages = database.GetMessageList();
+    ASSERT_GE(messages.size(), 3u);
+    VMessageAd* first = messages.front();
+    VMessageAd* second = *std::next(messages.begin());
+    VMessageAd* last = *(messages.end() - 1);
+    const std::size_t rows = messages.size();
 
+    // Nothing current yet: a scan from the first row.
     std::size_t before = rowset.GetRowsRead();
     EXPECT_EQ(SeekRow(*first), platform::com::S_OK);
     EXPECT_EQ(rowset.GetRowsRead() - before, 1u); // no second row fetched
     EXPECT_EQ(rowset.Current().dbId, *first->GetDbID());
 
+    // The current row again: nothing fetched.
+    before = rowset.GetRowsRead();
+    EXPECT_EQ(SeekRow(*first), platform::com::S_OK);
+    EXPECT_EQ(rowset.GetRowsRead() - before, 0u);
+
+    // A later row: only the rows after the current one.
     before = rowset.GetRowsRead();
     EXPECT_EQ(SeekRow(*last), platform::com::S_OK);
-    EXPECT_EQ(rowset.GetRowsRead() - before, rows);
+    EXPECT_EQ(rowset.GetRowsRead() - before, rows - 1);
+    EXPECT_EQ(rowset.Current().dbId, *last->GetDbID());
 
-    // A copy whose key has the null status matches no row.
+    // An earlier row: past the end, then from the first row.
+    before = rowset.GetRowsRead();
+    EXPECT_EQ(SeekRow(*second), platform::com::S_OK);
+    EXPECT_EQ(rowset.GetRowsRead() - before, 2u);
+    EXPECT_EQ(rowset.Current().dbId, *second->GetDbID());
+
+    // A copy whose key has the null status matches no row: the rest, then every row.
     VMessageAd nullKey(*first);
     nullKey.GetRow().dbId.status = DBSTATUS_S_ISNULL;
     before = rowset.GetRowsRead();
     EXPECT_EQ(SeekRow(nullKey), platform::oledb::DB_S_ENDOFROWSET);
-    EXPECT_EQ(rowset.GetRowsRead() - before, rows);
+    EXPECT_EQ(rowset.GetRowsRead() - before, (rows - 2) + rows);
 
-    // Deleted through the rowset: every row is visited, then the end.
+    // Deleted through the rowset: the deleted row is never found again.
     ASSERT_EQ(SeekRow(*last), platform::com::S_OK);
     ASSERT_EQ(rowset.DeleteCurrent(), platform::com::S_OK);
-    before = rowset.GetRowsRead();
     EXPECT_EQ(SeekRow(*last), platform::oledb::DB_S_ENDOFROWSET);
-    EXPECT_EQ(rowset.GetRowsRead() - before, rows - 1);
+    before = rowset.GetRowsRead();
+    EXPECT_EQ(SeekRow(*first), platform::com::S_OK);
+    EXPECT_EQ(rowset.GetRowsRead() - before, 1u);
+    EXPECT_EQ(SeekRow(*last), platform::oledb::DB_S_ENDOFROWSET);
 
     // A relation is found by both keys.
     VMessageSignalAd* ms = database.GetMessageSignalList().front();
+    EXPECT_EQ(SeekRow(*ms), platform::com::S_OK);
+    EXPECT_EQ(database.GetSession().GetRowsetMessageSignal().Current().signal, *ms->GetOptID1());
+    VMessageSignalAd* msLast = *(database.GetMessageSignalList().end() - 1);
+    EXPECT_EQ(SeekRow(*msLast), platform::com::S_OK);
+    EXPECT_EQ(database.GetSession().GetRowsetMessageSignal().Current().signal, *msLast->GetOptID1());
     EXPECT_EQ(SeekRow(*ms), platform::com::S_OK);
     EXPECT_EQ(database.GetSession().GetRowsetMessageSignal().Current().signal, *ms->GetOptID1());
 }
