@@ -6,11 +6,13 @@
 #include "provider/error_records.h"
 #include "provider/internal/packed_rows.h"
 #include "provider/internal/row_memory.h"
+#include "provider/row_keys.h"
 #include "provider/table_rows.h"
 
 #include "platform/com/types.h"
 
 #include <list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <new>
@@ -78,19 +80,69 @@ public:
 
     void Add(const Row& row)
     {
-        if (mStore->IsPacked() && mStore.use_count() == 1)
+        if (mStore->IsPacked() && mStore.use_count() == 1) {
             mStore->packedRows().push_back(row);
-        else
-            Own().push_back(row);
+            return;
+        }
+        List& list = Own();
+        list.push_back(row);
+        if (mKeyIndex && !static_cast<KeyIndexOf*>(mKeyIndex.get())->emplace(SessionRowKey(row), std::prev(list.end())).second)
+            DropKeyIndex(true); // a second row with that key: found by walking the list again
     }
     std::size_t Count() const { return mStore->size(); }
     /// The rows, to change: the table's own copy, unpacked. A reference taken here must not be written
-    /// through after a rowset has shared the rows.
-    List& Rows() { return Own(); }
+    /// through after a rowset has shared the rows, nor after a keyed call below.
+    List& Rows()
+    {
+        DropKeyIndex(false);
+        return Own();
+    }
     /// The rows, unpacked when they are packed (the rows themselves stay as they are).
     const List& Rows() const { return Unpacked(); }
     /// Removes every row.
-    void Clear() { mStore = std::make_shared<Store>(true); }
+    void Clear()
+    {
+        DropKeyIndex(false);
+        mStore = std::make_shared<Store>(true);
+    }
+
+    /// Removes the first row whose key (SessionRowKey) equals row's; false (rows unchanged) when none
+    /// does. The keyed calls share an index of the keys, built at the first of them and kept until
+    /// the rows are taken for change through Rows().
+    bool RemoveByKey(const Row& row)
+    {
+        List& list = Own();
+        if (auto* index = KeyIndex(list)) {
+            const auto found = index->find(SessionRowKey(row));
+            if (found == index->end())
+                return false;
+            list.erase(found->second);
+            index->erase(found);
+            return true;
+        }
+        return RemoveRowByKey(list, row);
+    }
+    /// Overwrites the first row whose key equals oldRow's with newRow, statuses included; false (rows
+    /// unchanged) when none does.
+    bool ReplaceByKey(const Row& newRow, const Row& oldRow)
+    {
+        List& list = Own();
+        auto* index = KeyIndex(list);
+        if (!index)
+            return ReplaceRowByKey(list, newRow, oldRow);
+        const auto found = index->find(SessionRowKey(oldRow));
+        if (found == index->end())
+            return false;
+        const auto entry = found->second;
+        *entry = newRow;
+        const auto newKey = SessionRowKey(newRow);
+        if (newKey != found->first) {
+            index->erase(found);
+            if (!index->emplace(newKey, entry).second)
+                DropKeyIndex(true);
+        }
+        return true;
+    }
 
     /// The rows as they stand, for a rowset to read; they stay as they are while it holds them.
     std::shared_ptr<const Store> Share() const { return mStore; }
@@ -100,6 +152,29 @@ public:
     HRESULT GetFirstByDbId(bool raiseError, std::int32_t dbId, Row*& row);
 
 private:
+    using KeyIndexOf = std::map<decltype(SessionRowKey(std::declval<const Row&>())), typename List::iterator>;
+
+    void DropKeyIndex(bool keysRepeat) const
+    {
+        mKeyIndex.reset();
+        mKeysRepeat = keysRepeat;
+    }
+    /// The index of the list's keys, built when missing; null when two rows share a key.
+    KeyIndexOf* KeyIndex(List& list)
+    {
+        if (!mKeyIndex && !mKeysRepeat) {
+            auto index = std::make_shared<KeyIndexOf>();
+            for (auto it = list.begin(); it != list.end(); ++it) {
+                if (!index->emplace(SessionRowKey(*it), it).second) {
+                    DropKeyIndex(true); // until the rows are taken for change again
+                    return nullptr;
+                }
+            }
+            mKeyIndex = std::move(index);
+        }
+        return static_cast<KeyIndexOf*>(mKeyIndex.get());
+    }
+
     /// The rows as a list: a packed store is replaced by an unpacked copy; a store that a rowset holds
     /// stays with it.
     const List& Unpacked() const
@@ -113,6 +188,7 @@ private:
                 list->rows().push_back(row);
             }
             mStore = std::move(list);
+            DropKeyIndex(false);
         }
         return mStore->rows();
     }
@@ -126,12 +202,17 @@ private:
             for (const Row& row : mStore->rows())
                 own->rows().push_back(row);
             mStore = std::move(own);
+            DropKeyIndex(false);
         }
         return mStore->rows();
     }
 
     // Unpacking a const table replaces the store, not the rows.
     mutable std::shared_ptr<Store> mStore = std::make_shared<Store>(true);
+    /// The keyed calls' index (a KeyIndexOf) into mStore's list; reset whenever the list may change
+    /// otherwise or is replaced.
+    mutable std::shared_ptr<void> mKeyIndex;
+    mutable bool mKeysRepeat = false;
 };
 
 /// A map that refuses a second value for a key; ordered unless another map type is given.

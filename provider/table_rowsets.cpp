@@ -271,7 +271,7 @@ template <class Row> HRESULT VSigbaseRowsetBaseTable<Row>::SetData(HROW row, HAC
         session->SetModified(true);
         VSigbaseEmulationTable<Row>* table = nullptr;
         static_cast<VSigbasePpEmulation&>(*session).GetTableRef(table);
-        if (!ReplaceRowByKey(table->Rows(), changed, old)) {
+        if (!table->ReplaceByKey(changed, old)) {
             TraceCallError(__FILE__, __LINE__, "ReplaceRowByKey(...)", DB_E_NOTFOUND);
             return DB_E_NOTFOUND;
         }
@@ -333,7 +333,7 @@ HRESULT VSigbaseRowsetBaseTable<Row>::DeleteRows(
             // From the last position down, so that positions still to delete do not move.
             std::sort(taken.begin(), taken.end(), std::greater<>());
             for (const std::uint32_t p : taken) {
-                RemoveRowByKey(table->Rows(), m_rgRowData[p]);
+                table->RemoveByKey(m_rgRowData[p]);
                 m_rgRowData.RemoveAt(p);
             }
         }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <list>
 #include <set>
+#include <utility>
 
 using namespace provider;
 
@@ -111,4 +113,75 @@ TEST(RowMemory, LargeBlocksComeBackForTheSameSize)
     void* small = AllocateRowBlock(64);
     ASSERT_NE(small, nullptr);
     FreeRowBlock(small, 64);
+}
+
+// The table's keyed calls (with their index of keys) must leave the rows exactly as the list
+// functions do, through additions, key changes, repeated keys, outside changes and shared rows.
+TEST(RowKeys, KeyedCallsOfTheTableMatchTheListFunctions)
+{
+    using Row = VSigbaseTableRowNodeRxSignal;
+    VSigbaseEmulationTable<Row> table;
+    std::list<Row> expected;
+    auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const auto& rows = std::as_const(table).Rows();
+        ASSERT_EQ(rows.size(), expected.size());
+        auto e = expected.begin();
+        for (const Row& r : rows) {
+            EXPECT_EQ(SessionRowKey(r), SessionRowKey(*e));
+            EXPECT_EQ(r.mStatus[0], e->mStatus[0]);
+            ++e;
+        }
+    };
+    auto add = [&](const Row& r) {
+        table.Add(r);
+        expected.push_back(r);
+    };
+    auto remove = [&](const Row& r) {
+        EXPECT_EQ(table.RemoveByKey(r), RemoveRowByKey(expected, r));
+    };
+    auto replace = [&](const Row& n, const Row& o) {
+        EXPECT_EQ(table.ReplaceByKey(n, o), ReplaceRowByKey(expected, n, o));
+    };
+
+    for (int s = 1; s <= 50; ++s)
+        add(rx(1, s % 7, s));
+    remove(rx(1, 3, 10)); // builds the index
+    remove(rx(1, 3, 10)); // gone
+    remove(rx(9, 9, 9)); // never there
+    same("removals");
+
+    add(rx(2, 1, 1)); // added after the index exists
+    remove(rx(2, 1, 1));
+    same("added and removed");
+
+    Row moved = rx(1, 5, 12);
+    moved.mStatus[0] = platform::oledb::DBSTATUS_S_OK;
+    Row target = rx(4, 4, 4);
+    target.mStatus[0] = platform::oledb::DBSTATUS_S_ISNULL;
+    replace(target, moved); // the key changes
+    replace(target, moved); // the old key is gone
+    remove(rx(4, 4, 4));
+    same("key change");
+
+    replace(rx(1, 6, 13), rx(1, 0, 14)); // onto a key that another row has: both stay, in order
+    remove(rx(1, 6, 13)); // the first of the two goes
+    remove(rx(1, 6, 13));
+    same("repeated keys");
+
+    add(rx(1, 2, 16)); // a second row with an existing key
+    remove(rx(1, 2, 16));
+    same("repeated key added");
+
+    table.Rows().front() = rx(8, 8, 8); // changed from outside
+    expected.front() = rx(8, 8, 8);
+    remove(rx(8, 8, 8));
+    same("outside change");
+
+    const auto shared = table.Share(); // a rowset holds the rows: the table copies before it changes
+    const std::size_t before = shared->size();
+    remove(rx(1, 1, 1));
+    replace(rx(7, 7, 7), rx(1, 2, 2));
+    same("shared rows");
+    EXPECT_EQ(shared->size(), before);
 }
