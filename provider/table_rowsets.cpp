@@ -335,6 +335,7 @@ HRESULT VSigbaseRowsetBaseTable<Row>::DeleteRows(
             for (const std::uint32_t p : taken) {
                 table->RemoveByKey(m_rgRowData[p]);
                 m_rgRowData.RemoveAt(p);
+                RowRemoved(p);
             }
         }
         return errors ? DB_S_ERRORSOCCURRED : S_OK;

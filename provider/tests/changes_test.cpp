@@ -329,6 +329,39 @@ TEST_F(Changes, DeleteMovesLaterRowsDown)
     EXPECT_EQ(s->session().Emulation().Table<VSigbaseTableRowNode>().Count(), 0u);
 }
 
+// A scan that deletes rows goes on with the row that followed: the rows after a deleted one move
+// down under the fetch position with them.
+TEST_F(Changes, AScanThatDeletesSkipsNoRow)
+{
+    struct Case
+    {
+        const char* name;
+        HROW deleted;
+        std::vector<HROW> rest; // the handles fetched after the deletion
+    } cases[] = {
+        { "the current row", 2, { 2, 3 } }, // C and D at their new positions
+        { "a row before it", 1, { 2, 3 } },
+        { "a row after it", 4, { 3 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s = std::make_unique<ProviderSession>(provider::testing::WriteDbc(kDbc));
+        auto change = openChange(u"Sgb_Node");
+        ComPtr<IRowset> rowset;
+        ASSERT_EQ(change->QueryInterface(IRowset::iid, rowset.putVoid()), S_OK);
+        HROW handles[2] = {};
+        HROW* out = handles;
+        DBCOUNTITEM obtained = 0;
+        ASSERT_EQ(rowset->GetNextRows(0, 0, 2, &obtained, &out), S_OK); // A and B
+        ASSERT_EQ(obtained, 2u);
+        ASSERT_EQ(change->DeleteRows(0, 1, &c.deleted, nullptr), S_OK);
+        HROW rest[4] = {};
+        out = rest;
+        EXPECT_EQ(rowset->GetNextRows(0, 0, 4, &obtained, &out), DB_S_ENDOFROWSET);
+        EXPECT_EQ(std::vector<HROW>(rest, rest + obtained), c.rest);
+    }
+}
+
 TEST_F(Changes, DeleteReportsEachInvalidHandle)
 {
     auto change = openChange(u"Sgb_Node");

@@ -7,6 +7,7 @@
 #include "platform/oledb/provider/accessors.h"
 #include "platform/oledb/session_interfaces.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace platform::oledb {
@@ -95,6 +96,15 @@ protected:
     {
         mStatusOffset = offset;
         mStatusArray = true;
+    }
+    /// A derived class removed the record at the position: the next fetch and the handles' counts
+    /// move with the records after it, so that a scan deleting its current row skips nothing.
+    void RowRemoved(DBCOUNTITEM position)
+    {
+        if (position < mPosition)
+            --mPosition;
+        if (position < mRowRefs.size())
+            mRowRefs.erase(mRowRefs.begin() + static_cast<std::ptrdiff_t>(position));
     }
     /// Whether GetData asks for the next two records to bring them into the cache (the default);
     /// off where GetRowData makes each record on demand, so that there is nothing to bring.
