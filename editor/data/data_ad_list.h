@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -104,6 +105,8 @@ public:
         mAdapters.push_back(&adapter);
         if (mKeyed)
             mIndex.Insert(adapter.GetDbID()->id, &adapter);
+        if (mPairIndexBuilt && !IndexPair(PairOf(adapter), adapter))
+            DropPairIndex(true);
     }
     void AddDataAd(Ad& adapter) { Append(adapter); }
     /// Moves the adapter's index entry from the DB_ID it had to the one it has now (its row got a new
@@ -123,6 +126,7 @@ public:
             return false;
         mAdapters.erase(it);
         EraseIndex(adapter);
+        ErasePair(adapter);
         adapter.Release();
         return true;
     }
@@ -130,6 +134,7 @@ public:
     bool RemoveDataAd(Ad& adapter)
     {
         EraseIndex(adapter);
+        ErasePair(adapter);
         const auto from = std::remove(mAdapters.begin(), mAdapters.end(), &adapter);
         const bool held = from != mAdapters.end();
         mAdapters.erase(from, mAdapters.end());
@@ -140,6 +145,7 @@ public:
     void Clear()
     {
         mIndex.Clear();
+        DropPairIndex(false);
         // Taken out first: a release may reach this list again.
         std::vector<Ad*> held;
         held.swap(mAdapters);
@@ -172,12 +178,24 @@ public:
             return nullptr;
         return found;
     }
-    /// The first adapter whose first, second (and third) keys equal the given ones.
+    /// The first adapter whose first, second (and third) keys equal the given ones. Two keys are
+    /// looked up in an index of the adapters' first two keys while no two adapters share them (an
+    /// entry is checked against the adapter's keys as they are now; a miss walks the list).
     Ad* FindByKeys(const VSgbKey& key1, const VSgbKey& key2) const
     {
-        for (Ad* candidate : mAdapters)
-            if (*candidate->GetDbID() == key1 && *candidate->GetOptID1() == key2)
+        const PairKey pair { key1.id, key1.status, key2.id, key2.status };
+        if (BuildPairIndex()) {
+            const auto found = mPairIndex.find(pair);
+            if (found != mPairIndex.end() && *found->second->GetDbID() == key1 && *found->second->GetOptID1() == key2)
+                return found->second;
+        }
+        for (Ad* candidate : mAdapters) {
+            if (*candidate->GetDbID() == key1 && *candidate->GetOptID1() == key2) {
+                if (mPairIndexBuilt)
+                    ReindexPair(pair, *candidate); // its keys changed since it was indexed
                 return candidate;
+            }
+        }
         return nullptr;
     }
     Ad* FindByKeys(const VSgbKey& key1, const VSgbKey& key2, const VSgbKey& key3) const
@@ -224,11 +242,96 @@ public:
     Ad* front() const { return mAdapters.empty() ? nullptr : mAdapters.front(); }
 
 private:
+    struct PairKey
+    {
+        DB_ID id1;
+        DBSTATUS status1;
+        DB_ID id2;
+        DBSTATUS status2;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairHash
+    {
+        std::size_t operator()(const PairKey& k) const
+        {
+            const auto a = static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.id1)) << 32 | static_cast<std::uint32_t>(k.id2);
+            const auto b = static_cast<std::uint64_t>(k.status1) << 32 | k.status2;
+            return std::hash<std::uint64_t>()(a * 0x9E3779B97F4A7C15ull ^ b);
+        }
+    };
+
     void EraseIndex(const Ad& adapter) { mIndex.Erase(adapter.GetDbID()->id, &adapter); }
+    static PairKey PairOf(const Ad& adapter)
+    {
+        const VSgbKey& k1 = *adapter.GetDbID();
+        const VSgbKey& k2 = *adapter.GetOptID1();
+        return PairKey { k1.id, k1.status, k2.id, k2.status };
+    }
+    /// Builds the pair index when missing; false while two adapters share their first two keys.
+    bool BuildPairIndex() const
+    {
+        if (mPairIndexBuilt)
+            return true;
+        if (mPairsRepeat)
+            return false;
+        mPairIndex.reserve(mAdapters.size());
+        mPairOf.reserve(mAdapters.size());
+        for (Ad* adapter : mAdapters) {
+            if (!IndexPair(PairOf(*adapter), *adapter)) {
+                DropPairIndex(true);
+                return false;
+            }
+        }
+        mPairIndexBuilt = true;
+        return true;
+    }
+    /// Enters the adapter under the pair; false when another adapter holds it.
+    bool IndexPair(const PairKey& pair, Ad& adapter) const
+    {
+        if (!mPairIndex.emplace(pair, &adapter).second)
+            return false;
+        mPairOf[&adapter] = pair;
+        return true;
+    }
+    /// Moves the adapter's one entry to the pair (taking it from whichever adapter held it).
+    void ReindexPair(const PairKey& pair, Ad& adapter) const
+    {
+        if (const auto old = mPairOf.find(&adapter); old != mPairOf.end()) {
+            if (const auto entry = mPairIndex.find(old->second); entry != mPairIndex.end() && entry->second == &adapter)
+                mPairIndex.erase(entry);
+        }
+        mPairIndex[pair] = &adapter;
+        mPairOf[&adapter] = pair;
+    }
+    /// Removes the adapter's entry: every adapter in the index is in the list.
+    void ErasePair(const Ad& adapter)
+    {
+        if (!mPairIndexBuilt)
+            return;
+        Ad* key = const_cast<Ad*>(&adapter);
+        const auto old = mPairOf.find(key);
+        if (old == mPairOf.end())
+            return;
+        if (const auto entry = mPairIndex.find(old->second); entry != mPairIndex.end() && entry->second == key)
+            mPairIndex.erase(entry);
+        mPairOf.erase(old);
+    }
+    void DropPairIndex(bool repeat) const
+    {
+        mPairIndex.clear();
+        mPairOf.clear();
+        mPairIndexBuilt = false;
+        mPairsRepeat = repeat;
+    }
 
     bool mKeyed;
     std::vector<Ad*> mAdapters;
     VSgbDbIdIndex<Ad> mIndex;
+    /// Adapters by their first two keys as they were when entered, and each entered adapter's pair.
+    mutable std::unordered_map<PairKey, Ad*, PairHash> mPairIndex;
+    mutable std::unordered_map<Ad*, PairKey> mPairOf;
+    mutable bool mPairIndexBuilt = false;
+    mutable bool mPairsRepeat = false; ///< two adapters shared their first two keys when last looked
 };
 
 /// An ordered index of adapters by DB_ID; holds no references.

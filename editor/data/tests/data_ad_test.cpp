@@ -452,6 +452,54 @@ TEST_F(DataAd, ListsFindTheLiveAdapterByKey)
     live->Release();
 }
 
+// Lookups by the first two keys (indexed once asked for) answer what a walk of the list answers,
+// through appends, key changes, shared keys and removals.
+TEST_F(DataAd, PairLookupsMatchAWalkOfTheList)
+{
+    std::vector<TestSignalAd*> made;
+    auto make = [&](DB_ID id) {
+        VSignal row;
+        row.dbId = { id, DBSTATUS_S_OK };
+        made.push_back(new TestSignalAd(db, row));
+        return made.back();
+    };
+    {
+        VSgbDataAdList<TestSignalAd> list;
+        auto walk = [&](const VSgbKey& k1, const VSgbKey& k2) -> TestSignalAd* {
+            for (TestSignalAd* a : list)
+                if (*a->GetDbID() == k1 && *a->GetOptID1() == k2)
+                    return a;
+            return nullptr;
+        };
+        auto same = [&](const char* step) {
+            SCOPED_TRACE(step);
+            for (DB_ID id = 0; id <= 12; ++id)
+                for (DBSTATUS status : { DBSTATUS_S_OK, DBSTATUS_S_IGNORE }) {
+                    const VSgbKey k1 { id, status };
+                    EXPECT_EQ(list.FindByKeys(k1, NoKey()), walk(k1, NoKey())) << id << " " << status;
+                }
+        };
+        for (DB_ID id = 1; id <= 6; ++id)
+            list.Append(*make(id));
+        same("built");
+        TestSignalAd* seventh = make(7);
+        list.Append(*seventh);
+        same("appended");
+        made[1]->SetKey(9, DBSTATUS_S_OK); // 2 becomes 9
+        same("key changed");
+        made[2]->SetKey(9, DBSTATUS_S_OK); // two adapters with 9: the earlier one is found
+        same("key shared");
+        list.RemoveDataAd(*made[1]);
+        same("removed the earlier");
+        EXPECT_TRUE(list.Remove(*seventh));
+        same("removed by Remove");
+        list.Append(*make(4)); // a second 4: the list is walked from now on
+        same("repeated key appended");
+        list.RemoveDataAd(*made[3]);
+        same("the first 4 removed");
+    } // the list releases (and so frees) the adapters it still holds; removals freed the others
+}
+
 } // namespace
 } // namespace editor
 
