@@ -1,5 +1,6 @@
 // A test plug-in with one File-menu feature: it creates a message and a signal and maps the signal
 // into the message as one command sequence, through the database object it is handed.
+#include "editor/automation/tests/test_plugin_exports.h"
 #include "editor/plugins/plugin_interfaces.h"
 
 #include "platform/com/bstr.h"
@@ -8,8 +9,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-#define PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace com = platform::com;
 using platform::com::FAILED;
@@ -92,27 +91,4 @@ public:
 
 } // namespace
 
-#if defined(__clang__)
-#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
-#endif
-
-PLUGIN_EXPORT bool SigbasePlugInGetModuleParameters(
-    char* modulePath, int modulePathSize, char* versionText, int versionTextSize, int hostVersion)
-{
-    if (modulePathSize > 0)
-        modulePath[0] = '\0';
-    if (versionTextSize > 0)
-        std::strncpy(versionText, "sequence 1.0", static_cast<std::size_t>(versionTextSize) - 1);
-    return hostVersion >= 7;
-}
-
-PLUGIN_EXPORT com::GUID GetPlugInGUID()
-{
-    return kSequencePlugInClass;
-}
-
-PLUGIN_EXPORT com::HRESULT DllGetClassObject(com::REFCLSID clsid, com::REFIID iid, void** object)
-{
-    static com::ClassTable table { { kSequencePlugInClass, &com::makeClassFactory<SequencePlugIn> } };
-    return table.GetClassObject(clsid, iid, object);
-}
+QOR_TEST_PLUGIN_EXPORTS("sequence 1.0", kSequencePlugInClass, SequencePlugIn)
