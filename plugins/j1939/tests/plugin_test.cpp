@@ -13,6 +13,7 @@
 #include "editor/plugins/plugin_menu.h"
 #include "platform/com/server.h"
 #include "platform/dynlib/dynlib.h"
+#include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -209,10 +210,16 @@ TEST_F(J1939PlugInTest, AddressCommandChangesNothingOutsideTheJ1939Mode)
     VSgbMenu menu;
     manager->AddFeatureMenuItems(6, menu, VSgbPlugInManager::kContextGroup);
     std::vector<VDataAdRoot*> selection{document->GetDatabase().FindNode("Eng")};
+    // The module's message box reaches the handler the host process installed.
+    platform::ui::ScriptedUi ui;
     manager->ExecuteFeature(
         VSgbPlugInManager::kFirstCommandId[VSgbPlugInManager::kContextGroup], selection, *document,
         VSgbPlugInManager::kContextGroup);
     EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text.rfind("To switch on J1939 support please insert network attribute 'ProtocolType'", 0), 0u)
+        << ui.boxes()[0].text;
+    EXPECT_EQ(ui.boxes()[0].style, platform::ui::MB_OK);
 }
 
 } // namespace
