@@ -2,6 +2,8 @@
 
 #include "plugins/j1939/j1939_columns.h"
 #include "plugins/j1939/j1939_database.h"
+#include "plugins/j1939/j1939_dialogs.h"
+#include "plugins/j1939/j1939_events.h"
 #include "plugins/j1939/j1939_texts.h"
 
 #include "platform/com/bstr.h"
@@ -209,6 +211,55 @@ template <> com::HRESULT EventHandler<editor::kEventOpenDatabase>::Fire(com::IUn
     return com::S_OK;
 }
 
+template <class Data> ComPtr<Data> argumentAs(com::IUnknown* argument)
+{
+    ComPtr<Data> data;
+    if (!argument || com::FAILED(argument->QueryInterface(Data::iid, data.putVoid())))
+        data.reset();
+    return data;
+}
+
+WindowDialogs& windowDialogs()
+{
+    static WindowDialogs dialogs;
+    return dialogs;
+}
+
+template <> com::HRESULT EventHandler<editor::kEventAssignTxMsg>::Fire(com::IUnknown* argument)
+{
+    const auto data = argumentAs<editor::ISigbaseNodeTxMessageData>(argument);
+    OnAssignTxMessage(data.get(), currentModes().protocolType, windowDialogs());
+    return com::S_OK;
+}
+
+template <> com::HRESULT EventHandler<editor::kEventRemoveTxMsg>::Fire(com::IUnknown* argument)
+{
+    const auto data = argumentAs<editor::ISigbaseNodeTxMessageData>(argument);
+    OnRemoveTxMessage(data.get(), currentModes().protocolType, windowDialogs());
+    return com::S_OK;
+}
+
+template <> com::HRESULT EventHandler<editor::kEventAssignRxSignal>::Fire(com::IUnknown* argument)
+{
+    const auto data = argumentAs<editor::ISigbaseNodeRxMappedSignalData>(argument);
+    OnAssignRxSignal(data.get(), currentModes().protocolType, windowDialogs());
+    return com::S_OK;
+}
+
+template <> com::HRESULT EventHandler<editor::kEventRemoveRxSignal>::Fire(com::IUnknown* argument)
+{
+    const auto data = argumentAs<editor::ISigbaseNodeRxMappedSignalData>(argument);
+    OnRemoveRxSignal(data.get(), currentModes().protocolType, windowDialogs());
+    return com::S_OK;
+}
+
+template <> com::HRESULT EventHandler<editor::kEventInsertNode>::Fire(com::IUnknown* argument)
+{
+    const auto data = argumentAs<editor::ISigbaseNodeData>(argument);
+    OnInsertNode(data.get(), currentModes().protocolType, windowDialogs());
+    return com::S_OK;
+}
+
 template <class T> bool appendObject(std::vector<com::Variant>& items)
 {
     com::IDispatch* object = nullptr;
@@ -234,7 +285,12 @@ public:
         return Enumerator(mEvents, events, [](std::vector<com::Variant>& items) {
             appendObject<EventHandler<editor::kEventInitColumns>>(items);
             appendObject<EventHandler<editor::kEventGetColumnValue>>(items);
+            appendObject<EventHandler<editor::kEventAssignRxSignal>>(items);
+            appendObject<EventHandler<editor::kEventAssignTxMsg>>(items);
             appendObject<EventHandler<editor::kEventOpenDatabase>>(items);
+            appendObject<EventHandler<editor::kEventRemoveTxMsg>>(items);
+            appendObject<EventHandler<editor::kEventRemoveRxSignal>>(items);
+            appendObject<EventHandler<editor::kEventInsertNode>>(items);
         });
     }
 

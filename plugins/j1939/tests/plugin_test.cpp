@@ -138,6 +138,10 @@ TEST_F(J1939PlugInTest, HostFilesTheFeatureAndTheEvents)
     EXPECT_EQ(manager->EventHandlerCount(kEventInitColumns), 1u);
     EXPECT_EQ(manager->EventHandlerCount(kEventOpenDatabase), 1u);
     EXPECT_EQ(manager->EventHandlerCount(kEventGetColumnValue), 1u);
+    for (int kind : {kEventAssignTxMsg, kEventRemoveTxMsg, kEventAssignRxSignal, kEventRemoveRxSignal, kEventInsertNode}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(manager->EventHandlerCount(kind), 1u);
+    }
     EXPECT_NE(manager->GetPlugInInfoText().find("Version 10.0 (Build 52)"), std::string::npos)
         << manager->GetPlugInInfoText();
     VSgbMenu menu;
@@ -201,6 +205,27 @@ TEST_F(J1939PlugInTest, NoColumnsWithoutAJ1939Network)
     Open("BU_: N1\nBO_ 2566844672 M1: 8 N1\n");
     VSgbDatabase& db = document->GetDatabase();
     EXPECT_TRUE(PlugInColumnTexts(*document, 8, *db.FindMessage("M1"), db).empty());
+}
+
+TEST_F(J1939PlugInTest, AssignmentsThatNeedNoQuestionAreLeftToTheEditor)
+{
+    // Brake's own message (source 0x10) is assigned at once; so are a standard message and the
+    // signal of a PDU2 message. (A dialog would need a display this test does not have.)
+    std::string body = kBody;
+    body.insert(body.find("BA_DEF_"), "BO_ 2566844944 Own: 8 Eng\n");
+    Open(body);
+    VSgbDatabase& db = document->GetDatabase();
+    VNodeAd& brake = *db.FindNode("Brake");
+    ASSERT_EQ(CanId("Own"), 0x18FEF210u);
+    EXPECT_TRUE(AssignTxMessage(*document, brake, *db.FindMessage("Own")) == 0);
+    EXPECT_NE(db.FindRelationByIds(brake, *db.FindMessage("Own")), nullptr);
+    EXPECT_TRUE(AssignTxMessage(*document, brake, *db.FindMessage("Std")) == 0);
+    EXPECT_NE(db.FindRelationByIds(brake, *db.FindMessage("Std")), nullptr);
+    VMessageSignalAd* speed = db.FindMessage("EEC1")->GetMessageSignals().at(0);
+    VNodeAd& eng = *db.FindNode("Eng");
+    EXPECT_TRUE(AssignRxSignal(*document, eng, *speed) == 0);
+    EXPECT_NE(db.FindSubObject(eng, *speed), nullptr);
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
 }
 
 TEST_F(J1939PlugInTest, AddressCommandChangesNothingOutsideTheJ1939Mode)
