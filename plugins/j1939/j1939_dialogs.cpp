@@ -124,7 +124,7 @@ void AssignDialog::Build(const std::string& messageName, const std::string& node
     top->Add(group, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     if (mKind != Kind::insertNode)
         top->Add(new wxStaticText(this, kIdUsedElsewhereNote, "(remove message from the current node)"), 0,
-            wxLEFT | wxTOP, 32);
+            wxLEFT | wxTOP, 22);
     mOnlyWithShift = new wxCheckBox(this, kIdOnlyWithShift, "Only show this dialog when the Shift key is down");
     mOnlyWithShift->SetValue(onlyWithShift);
     top->Add(mOnlyWithShift, 0, wxALL, 10);
