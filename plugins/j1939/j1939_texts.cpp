@@ -53,6 +53,8 @@ const std::map<int, const char*>& englishTexts()
         {6000, "Create environment variables for Tx/Rx signals..."},
         {6004, "Failed to create attribute defintion \"%s\"."},
         {6005, "Failed to create environment variable \"%s\"."},
+        {6006, "Mapped Signals"},
+        {6007, "Environment Variables to create"},
     };
     return texts;
 }

@@ -3,12 +3,14 @@
 #include "plugins/j1939/j1939_columns.h"
 #include "plugins/j1939/j1939_database.h"
 #include "plugins/j1939/j1939_dialogs.h"
+#include "plugins/j1939/j1939_envvar_dialog.h"
 #include "plugins/j1939/j1939_events.h"
 #include "plugins/j1939/j1939_texts.h"
 
 #include "platform/com/bstr.h"
 #include "platform/com/enum_variant.h"
 #include "platform/com/server.h"
+#include "platform/ui/ui.h"
 
 #include <map>
 #include <string>
@@ -43,7 +45,9 @@ std::map<std::pair<long, long>, int>& columnTable()
 constexpr long kMessageType = 8;
 constexpr long kNodeTxMessageType = 35;
 
-class AddressFeature : public com::ObjectRoot, public com::NoMemberDispatch<ISigbasePlugInFeature>
+/// What every feature answers: its flags, object type and menu text.
+template <long Flags, long ObjectType, int NameId>
+class Feature : public com::ObjectRoot, public com::NoMemberDispatch<ISigbasePlugInFeature>
 {
 public:
     com::IUnknown* GetInterface(com::REFIID iid)
@@ -54,25 +58,50 @@ public:
     {
         if (!flags)
             return com::E_POINTER;
-        *flags = editor::kFeatureMultipleSelection | editor::kFeatureProviderCanSave
-            | editor::kFeatureJ1939ProtocolType;
+        *flags = Flags;
         return com::S_OK;
     }
     com::HRESULT get_Placement(com::LONG* placement) override
     {
         if (!placement)
             return com::E_POINTER;
-        *placement = 6;
+        *placement = ObjectType;
         return com::S_OK;
     }
     com::HRESULT get_Name(com::BSTR* name) override
     {
         if (!name)
             return com::E_POINTER;
-        const std::string text = Text(4000);
+        const std::string text = Text(NameId);
         *name = text.empty() ? nullptr : com::BstrFromAnsi(text);
         return text.empty() || *name ? com::S_OK : com::E_OUTOFMEMORY;
     }
+};
+
+/// The nodes of the selection, in its order.
+std::vector<ComPtr<ISigbaseNode>> selectedNodes(com::IEnumVARIANT* selection)
+{
+    std::vector<ComPtr<ISigbaseNode>> nodes;
+    while (selection) {
+        com::Variant item;
+        com::ULONG fetched = 0;
+        if (com::FAILED(selection->Next(1, item.get(), &fetched)) || fetched < 1)
+            break;
+        ComPtr<ISigbaseNode> node;
+        if (item.get()->vt == com::VT_UNKNOWN && item.get()->punkVal
+            && item.get()->punkVal->QueryInterface(ISigbaseNode::iid, node.putVoid()) == com::S_OK && node)
+            nodes.push_back(node);
+    }
+    return nodes;
+}
+
+constexpr long kNodeType = 6;
+
+class AddressFeature : public Feature<editor::kFeatureMultipleSelection | editor::kFeatureProviderCanSave
+                                          | editor::kFeatureJ1939ProtocolType,
+                           kNodeType, 4000>
+{
+public:
     com::HRESULT Execute(com::IEnumVARIANT* selection, ISigbaseDatabase2* database) override
     {
         if (!currentModes().protocolType) {
@@ -86,21 +115,46 @@ public:
             sequence.reset();
         if (sequence)
             sequence->BeginSequence();
-        while (selection) {
-            com::Variant item;
-            com::ULONG fetched = 0;
-            if (com::FAILED(selection->Next(1, item.get(), &fetched)) || fetched < 1)
-                break;
-            ComPtr<ISigbaseNode> node;
-            if (item.get()->vt == com::VT_UNKNOWN && item.get()->punkVal
-                && item.get()->punkVal->QueryInterface(ISigbaseNode::iid, node.putVoid()) == com::S_OK && node)
-                AssignNodeAddresses(database, node.get());
-        }
+        for (const ComPtr<ISigbaseNode>& node : selectedNodes(selection))
+            AssignNodeAddresses(database, node.get());
         if (sequence)
             sequence->EndSequence();
         database->UpdateAllViews();
         return com::S_OK;
     }
+};
+
+/// Environment variables for the signals the selected nodes send and receive, after the user saw the
+/// list. The naming texts of an earlier run stay where a definition is missing now.
+class EnvVarFeature : public Feature<editor::kFeatureMultipleSelection | editor::kFeatureProviderCanSave
+                                         | editor::kFeatureProviderCannotSave | editor::kFeatureJ1939ProtocolType,
+                          kNodeType, 6000>
+{
+public:
+    com::HRESULT Execute(com::IEnumVARIANT* selection, ISigbaseDatabase2* database) override
+    {
+        if (!currentModes().protocolType) {
+            Report(Text(1007));
+            return com::S_OK;
+        }
+        if (!database)
+            return com::S_OK;
+        com::LONG readOnly = 0;
+        if (com::SUCCEEDED(database->get_ReadOnly(&readOnly)) && readOnly) {
+            platform::ui::messageBox(Text(1015), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+            return com::S_OK;
+        }
+        ReadEnvVarNaming(database, mNaming);
+        std::vector<EnvVarCandidate> candidates;
+        for (const ComPtr<ISigbaseNode>& node : selectedNodes(selection))
+            CollectEnvVarCandidates(database, node.get(), mNaming, candidates);
+        if (AskToCreateEnvVars(candidates))
+            CreateEnvVars(database, candidates);
+        return com::S_OK;
+    }
+
+private:
+    EnvVarNaming mNaming;
 };
 
 /// A handler of one event kind.
@@ -278,7 +332,10 @@ public:
     com::IUnknown* GetInterface(com::REFIID iid) { return com::interfaceOf<ISigbasePlugIns, com::IDispatch>(this, iid); }
     com::HRESULT get_Features(com::IEnumVARIANT** features) override
     {
-        return Enumerator(mFeatures, features, [](std::vector<com::Variant>& items) { appendObject<AddressFeature>(items); });
+        return Enumerator(mFeatures, features, [](std::vector<com::Variant>& items) {
+            appendObject<AddressFeature>(items);
+            appendObject<EnvVarFeature>(items);
+        });
     }
     com::HRESULT get_Events(com::IEnumVARIANT** events) override
     {
