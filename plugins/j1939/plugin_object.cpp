@@ -5,6 +5,9 @@
 #include "plugins/j1939/j1939_dialogs.h"
 #include "plugins/j1939/j1939_envvar_dialog.h"
 #include "plugins/j1939/j1939_events.h"
+#include "plugins/j1939/j1939_id.h"
+#include "plugins/j1939/j1939_message_dialog.h"
+#include "plugins/j1939/j1939_numbers.h"
 #include "plugins/j1939/j1939_texts.h"
 
 #include "platform/com/bstr.h"
@@ -96,6 +99,103 @@ std::vector<ComPtr<ISigbaseNode>> selectedNodes(com::IEnumVARIANT* selection)
 }
 
 constexpr long kNodeType = 6;
+
+/// Opens the J1939 message dialog on the selected message and writes the identifier back.
+template <long ObjectType>
+class MessageDialogFeature : public Feature<editor::kFeatureProviderCanSave | editor::kFeatureProviderCannotSave
+                                                | editor::kFeatureJ1939,
+                                 ObjectType, 3001>
+{
+public:
+    com::HRESULT Execute(com::IEnumVARIANT* selection, ISigbaseDatabase2* database) override
+    {
+        const ProtocolModes modes = currentModes();
+        if (!modes.protocolType && !modes.legacy) {
+            Report(Text(1007));
+            return com::S_OK;
+        }
+        const ComPtr<ISigbaseMessage> message = selectedMessage(selection);
+        if (!message)
+            return com::S_OK;
+        com::LONG format = 2;
+        ComPtr<editor::ISigbaseDisplayOptions> options;
+        if (database && com::SUCCEEDED(database->QueryInterface(editor::ISigbaseDisplayOptions::iid, options.putVoid()))
+            && options && com::FAILED(options->get_NumberFormat(&format)))
+            format = 2;
+        const bool hex = format == 2;
+        com::LONG canId = 0;
+        com::LONG dlc = 0;
+        com::LONG idFormat = 0;
+        com::BSTR nameText = nullptr;
+        if (com::FAILED(message->get_CanId(&canId)) || com::FAILED(message->get_Dlc(&dlc))
+            || com::FAILED(message->get_Name(&nameText)) || com::FAILED(message->get_IdFormat(&idFormat)))
+            return com::S_OK;
+        const std::string name = com::AnsiFromUtf16(com::bstrView(nameText));
+        com::SysFreeString(nameText);
+        if (modes.protocolType && idFormat != 9) {
+            Report(Text(3003));
+            return com::S_OK;
+        }
+        if (!modes.protocolType && idFormat != 3) {
+            Report(Text(3004));
+            return com::S_OK;
+        }
+        std::uint32_t id = static_cast<std::uint32_t>(canId);
+        const ComPtr<editor::ISigbaseAttribute> priority = AttributeOf(message.get(), "J1939PGPrio");
+        if (!modes.protocolType) {
+            double value = 0;
+            if (!priority || com::FAILED(priority->get_NumberValue(&value)))
+                value = 0;
+            id = FromLegacyId(id, static_cast<std::uint32_t>(value));
+        }
+        bool sourceReset = false;
+        OpenMessageFields(id, &sourceReset);
+        if (sourceReset)
+            Report(Text(2010)); // the dialog shows source 0; OK writes it
+        MessageDialog dialog(nullptr, database, id, name, idFormat == 3, hex);
+        if (dialog.ShowModal() != wxID_OK)
+            return com::S_OK;
+        ComPtr<editor::ISigbaseCommandSequence> sequence;
+        if (com::FAILED(database->QueryInterface(editor::ISigbaseCommandSequence::iid, sequence.putVoid())))
+            sequence.reset();
+        if (sequence)
+            sequence->BeginSequence();
+        const std::uint32_t result = dialog.ResultId();
+        com::LONG accepted = 0;
+        if (result != id) {
+            if (!modes.protocolType) {
+                if (priority)
+                    priority->SetNumberValue((result >> 26) & 7, &accepted);
+                if (ToLegacyId(result) != ToLegacyId(id))
+                    message->SetCanId(static_cast<com::LONG>(ToLegacyId(result)), &accepted);
+            } else {
+                message->SetCanId(static_cast<com::LONG>(result), &accepted);
+            }
+        }
+        if (sequence)
+            sequence->EndSequence();
+        return com::S_OK;
+    }
+
+private:
+    static ComPtr<ISigbaseMessage> selectedMessage(com::IEnumVARIANT* selection)
+    {
+        com::Variant item;
+        com::ULONG fetched = 0;
+        if (!selection || com::FAILED(selection->Next(1, item.get(), &fetched)) || fetched != 1
+            || item.get()->vt != com::VT_UNKNOWN || !item.get()->punkVal)
+            return nullptr;
+        ComPtr<ISigbaseMessage> message;
+        if (com::SUCCEEDED(item.get()->punkVal->QueryInterface(ISigbaseMessage::iid, message.putVoid())) && message)
+            return message;
+        ComPtr<ISigbaseNodeTxMessage> relation;
+        message.reset();
+        if (com::SUCCEEDED(item.get()->punkVal->QueryInterface(ISigbaseNodeTxMessage::iid, relation.putVoid()))
+            && relation && com::FAILED(relation->get_Message(message.put())))
+            message.reset();
+        return message;
+    }
+};
 
 class AddressFeature : public Feature<editor::kFeatureMultipleSelection | editor::kFeatureProviderCanSave
                                           | editor::kFeatureJ1939ProtocolType,
@@ -333,6 +433,8 @@ public:
     com::HRESULT get_Features(com::IEnumVARIANT** features) override
     {
         return Enumerator(mFeatures, features, [](std::vector<com::Variant>& items) {
+            appendObject<MessageDialogFeature<kMessageType>>(items);
+            appendObject<MessageDialogFeature<kNodeTxMessageType>>(items);
             appendObject<AddressFeature>(items);
             appendObject<EnvVarFeature>(items);
         });
