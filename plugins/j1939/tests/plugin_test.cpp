@@ -123,6 +123,26 @@ protected:
     {
         return static_cast<std::uint32_t>(document->GetDatabase().FindMessage(message)->GetCanId());
     }
+    /// The plug-in's context menu entries of the object type, in order.
+    std::vector<std::string> MenuTexts(int type)
+    {
+        VSgbMenu menu;
+        manager->AddFeatureMenuItems(type, menu, VSgbPlugInManager::kContextGroup);
+        std::vector<std::string> texts;
+        for (const auto& item : menu.Items())
+            if (item.id != 0)
+                texts.push_back(item.text);
+        return texts;
+    }
+    /// Runs the plug-in's context command at that position among the type's features on the object.
+    void RunCommand(int type, int position, VDataAdRoot* object)
+    {
+        VSgbMenu menu;
+        manager->AddFeatureMenuItems(type, menu, VSgbPlugInManager::kContextGroup);
+        std::vector<VDataAdRoot*> selection{object};
+        manager->ExecuteFeature(VSgbPlugInManager::kFirstCommandId[VSgbPlugInManager::kContextGroup] + position,
+            selection, *document, VSgbPlugInManager::kContextGroup);
+    }
     bool HasFrameFormatDefinition()
     {
         return document->GetDatabase().FindAttrDef("VFrameFormat", 8, -1) != nullptr;
@@ -134,7 +154,9 @@ protected:
 
 TEST_F(J1939PlugInTest, HostFilesTheFeatureAndTheEvents)
 {
-    EXPECT_EQ(manager->ComFeatureCount(6), 1u);
+    EXPECT_EQ(manager->ComFeatureCount(6), 2u);
+    EXPECT_EQ(manager->ComFeatureCount(8), 1u);
+    EXPECT_EQ(manager->ComFeatureCount(35), 1u);
     EXPECT_EQ(manager->EventHandlerCount(kEventInitColumns), 1u);
     EXPECT_EQ(manager->EventHandlerCount(kEventOpenDatabase), 1u);
     EXPECT_EQ(manager->EventHandlerCount(kEventGetColumnValue), 1u);
@@ -144,12 +166,10 @@ TEST_F(J1939PlugInTest, HostFilesTheFeatureAndTheEvents)
     }
     EXPECT_NE(manager->GetPlugInInfoText().find("Version 10.0 (Build 52)"), std::string::npos)
         << manager->GetPlugInInfoText();
-    VSgbMenu menu;
-    manager->AddFeatureMenuItems(6, menu, VSgbPlugInManager::kContextGroup);
-    bool found = false;
-    for (const auto& item : menu.Items())
-        found = found || item.text == "Update J1939 message addresses";
-    EXPECT_TRUE(found);
+    // The variables command is filed too, but the host offers it only where the profile allows it.
+    EXPECT_EQ(MenuTexts(6), (std::vector<std::string>{"Update J1939 message addresses"}));
+    EXPECT_EQ(MenuTexts(8), (std::vector<std::string>{"Edit J1939 Properties..."}));
+    EXPECT_EQ(MenuTexts(35), (std::vector<std::string>{"Edit J1939 Properties..."}));
 }
 
 TEST_F(J1939PlugInTest, OpeningAJ1939DatabaseAddsTheFrameFormatDefinition)
@@ -226,6 +246,39 @@ TEST_F(J1939PlugInTest, AssignmentsThatNeedNoQuestionAreLeftToTheEditor)
     EXPECT_TRUE(AssignRxSignal(*document, eng, *speed) == 0);
     EXPECT_NE(db.FindSubObject(eng, *speed), nullptr);
     EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+}
+
+TEST_F(J1939PlugInTest, CommandsExplainWhatTheyNeedWithoutADialog)
+{
+    struct Case
+    {
+        const char* name;
+        bool j1939;
+        int type;
+        int position;
+        const char* object;
+        const char* textStart;
+    };
+    const Case cases[] = {
+        {"properties outside J1939", false, 8, 0, "EEC1", "To switch on J1939 support"},
+        {"variables outside J1939", false, 6, 1, "Eng", "To switch on J1939 support"},
+        {"properties of a standard frame", true, 8, 0, "Std",
+            "To open the J1939 properties dialog please set type of message to 'J1939 PG (ext.)'."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.reset();
+        Open(c.j1939 ? std::string(kBody) : "BU_: Eng\nBO_ 2566844672 EEC1: 8 Eng\n");
+        platform::ui::ScriptedUi ui;
+        VSgbDatabase& db = document->GetDatabase();
+        VDataAdRoot* object = c.type == 6 ? static_cast<VDataAdRoot*>(db.FindNode(c.object))
+                                          : static_cast<VDataAdRoot*>(db.FindMessage(c.object));
+        ASSERT_NE(object, nullptr);
+        // Outside J1939 the commands are not offered; the host still runs them when asked.
+        RunCommand(c.type, c.position, object);
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_EQ(ui.texts()[0].rfind(c.textStart, 0), 0u) << ui.texts()[0];
+    }
 }
 
 TEST_F(J1939PlugInTest, AddressCommandChangesNothingOutsideTheJ1939Mode)
