@@ -115,12 +115,12 @@ public:
             return com::S_OK;
         }
         const ComPtr<ISigbaseMessage> message = selectedMessage(selection);
-        if (!message)
+        if (!message || !database)
             return com::S_OK;
         com::LONG format = 2;
         ComPtr<editor::ISigbaseDisplayOptions> options;
-        if (database && com::SUCCEEDED(database->QueryInterface(editor::ISigbaseDisplayOptions::iid, options.putVoid()))
-            && options && com::FAILED(options->get_NumberFormat(&format)))
+        if (com::SUCCEEDED(database->QueryInterface(editor::ISigbaseDisplayOptions::iid, options.putVoid())) && options
+            && com::FAILED(options->get_NumberFormat(&format)))
             format = 2;
         const bool hex = format == 2;
         com::LONG canId = 0;

@@ -14,6 +14,7 @@
 #include "plugins/j1939/tests/plugin_fixture.h"
 #include "platform/com/server.h"
 #include "platform/dynlib/dynlib.h"
+#include "platform/registry/registry.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 
@@ -86,6 +87,37 @@ TEST(J1939Module, ExportsAnswerTheHostVersionAndFillTheBuffers)
     auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(module.symbol("DllGetClassObject"));
     void* factory = nullptr;
     EXPECT_EQ(getClassObject(com::IID_IUnknown, com::IClassFactory::iid, &factory), com::CLASS_E_CLASSNOTAVAILABLE);
+}
+
+TEST(J1939Module, RegistersItsClassAndRemovesItAgain)
+{
+    namespace reg = platform::registry;
+    platform::dynlib::Library module;
+    ASSERT_TRUE(module.load(J1939_PLUGIN)) << module.error();
+    using RegisterFn = com::HRESULT (*)();
+    const auto doRegister = reinterpret_cast<RegisterFn>(module.symbol("DllRegisterServer"));
+    const auto doUnregister = reinterpret_cast<RegisterFn>(module.symbol("DllUnregisterServer"));
+    ASSERT_NE(doRegister, nullptr);
+    ASSERT_NE(doUnregister, nullptr);
+    const std::wstring key = L"CLSID\\{AE503270-9E0D-4231-8D1B-3DCC70772EFB}";
+    const auto defaultText = [](const std::wstring& path) -> std::wstring {
+        reg::HKEY handle{};
+        if (reg::openKey(reg::HKEY_CLASSES_ROOT, path, reg::KEY_READ, &handle) != reg::ERROR_SUCCESS)
+            return L"<missing>";
+        std::vector<std::uint8_t> data;
+        std::uint32_t type = 0;
+        const std::uint32_t result = reg::queryValue(handle, L"", &type, &data);
+        reg::closeKey(handle);
+        return result == reg::ERROR_SUCCESS ? reg::textOfData(data) : L"<no value>";
+    };
+    ASSERT_EQ(doRegister(), com::S_OK);
+    const std::wstring server = defaultText(key + L"\\InprocServer32");
+    EXPECT_NE(server.find(L"J1939SigbasePlugIn"), std::wstring::npos);
+    EXPECT_EQ(defaultText(key + L"\\ProgID"), L"J1939SigbasePlugIn.J1939PlugInObject.1");
+    ASSERT_EQ(doUnregister(), com::S_OK);
+    EXPECT_EQ(defaultText(key), L"<missing>");
+    // The folder of all classes stays.
+    EXPECT_NE(defaultText(L"CLSID"), L"<missing>");
 }
 
 using J1939PlugInTest = J1939PlugInFixture;
