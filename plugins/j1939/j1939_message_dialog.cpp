@@ -199,6 +199,14 @@ MessageDialog::MessageDialog(
     top->SetSizeHints(this);
 }
 
+MessageDialog::~MessageDialog()
+{
+    // The fields may still report a lost focus while the window goes.
+    mPgn->onLeave = nullptr;
+    mSource->onValue = nullptr;
+    mDestination->onValue = nullptr;
+}
+
 void MessageDialog::SelectAddress(NumberCombo* box, std::uint32_t address)
 {
     const bool destination = box == mDestination;

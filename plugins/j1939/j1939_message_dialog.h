@@ -72,6 +72,7 @@ public:
     /// id: the 29-bit identifier the dialog opens with.
     MessageDialog(wxWindow* parent, ISigbaseDatabase* database, std::uint32_t id, const std::string& name, bool legacy,
         bool hex);
+    ~MessageDialog() override;
 
     /// The identifier of the fields; valid after OK.
     std::uint32_t ResultId() const { return mResult; }
