@@ -69,7 +69,7 @@ void NumberEdit::LeaveField()
 }
 
 NumberCombo::NumberCombo(wxWindow* parent, wxWindowID id, int mode, int zeroFill)
-    : wxComboBox(parent, id, {}, wxDefaultPosition, wxSize(150, -1), 0, nullptr, wxCB_DROPDOWN)
+    : wxComboBox(parent, id, {}, wxDefaultPosition, wxSize(190, -1), 0, nullptr, wxCB_DROPDOWN)
     , mMode(mode)
     , mZeroFill(zeroFill)
     , mBase((mode & 2) ? 10 : 0)

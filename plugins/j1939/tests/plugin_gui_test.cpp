@@ -7,6 +7,7 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/adapters/network_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "platform/ui/scripted_ui.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -56,6 +57,33 @@ TEST_F(J1939PlugInGuiTest, EditPropertiesWritesTheNewIdentifierAsOneStep)
     EXPECT_EQ(TheCommandManager().Size(), steps + 1);
     document->OnEditUndo();
     EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+}
+
+TEST_F(J1939PlugInGuiTest, LegacyPriorityChangeWritesTheAttributeAndKeepsTheStoredIdentifier)
+{
+    // Identifiers hold the PGN; the priority is an attribute of the message.
+    Open("BU_: Eng\nBO_ 2147548913 EEC1: 8 Eng\n"
+         "BA_DEF_ \"J1939PGN\" INT 0 1;\nBA_DEF_ BO_ \"J1939PGPrio\" INT 0 7;\n"
+         "BA_DEF_DEF_ \"J1939PGN\" 0;\nBA_DEF_DEF_ \"J1939PGPrio\" 0;\n"
+         "BA_ \"J1939PGN\" 1;\nBA_ \"J1939PGPrio\" BO_ 2147548913 6;\n");
+    VMessageAd* eec1 = document->GetDatabase().FindMessage("EEC1");
+    ASSERT_NE(eec1, nullptr);
+    ASSERT_EQ(eec1->GetIdFormat(), 3);
+    std::string shownPriority;
+    DialogAnswerer answerer("j1939-module-properties-legacy", [&](wxDialog* dialog) {
+        auto* priority = dynamic_cast<wxComboBox*>(dialog->FindWindow(j1939::kIdPriority));
+        ASSERT_NE(priority, nullptr);
+        shownPriority = std::string(priority->GetValue().utf8_str());
+        priority->SetSelection(3);
+        clickButton(dialog, wxID_OK);
+    });
+    RunCommand(8, 0, eec1);
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(shownPriority, "0x6");
+    EXPECT_EQ(CanId("EEC1"), 0xFEF1u);
+    const VAttrDefAd* definition = document->GetDatabase().FindAttrDef("J1939PGPrio", 8, -1);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(AttributeNumberOf(*eec1, *definition), 3.0);
 }
 
 TEST_F(J1939PlugInGuiTest, EditPropertiesOfATransmittedMessageChangesNothingOnCancel)
