@@ -251,6 +251,23 @@ TEST_F(J1939PlugInTest, CommandsExplainWhatTheyNeedWithoutADialog)
     }
 }
 
+TEST_F(J1939PlugInTest, ReadOnlyDatabaseGetsNoVariablesAndNoNodeQuestion)
+{
+    SetOpenDatabasesReadOnly(true);
+    Open(kBody);
+    SetOpenDatabasesReadOnly(false);
+    ASSERT_TRUE(document->IsReadOnly());
+    platform::ui::ScriptedUi ui;
+    RunCommand(6, 1, document->GetDatabase().FindNode("Eng"));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "Database is write-protected.\n\nNo changes can be made.");
+    EXPECT_EQ(ui.boxes()[0].style, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+    EXPECT_EQ(document->GetDatabase().FindEnvVar("Eng_EEC1_Speed"), nullptr);
+    // The paste of a node is left to the editor without a dialog (which this test could not show).
+    EXPECT_EQ(OfferNodeCopy(*document, *document->GetDatabase().FindNode("Eng")), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
 TEST_F(J1939PlugInTest, AddressCommandChangesNothingOutsideTheJ1939Mode)
 {
     Open("BU_: Eng\nBO_ 2566844672 EEC1: 8 Eng\nBA_DEF_ BU_ \"NmStationAddress\" INT 0 255;\n"
