@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/frame.h>
 #include <wx/listctrl.h>
 
 #include <functional>
@@ -172,6 +173,45 @@ TEST_F(J1939MessageDialogTest, AnIdentifierOfAnotherMessageIsRefused)
     EXPECT_FALSE(accepted);
     EXPECT_EQ(ui.texts(),
         (std::vector<std::string>{"Message ID '0xC002120' is already used by message 'TSC1'. Please use another ID."}));
+}
+
+TEST(J1939NumberFields, ComboRewritesItsEntriesAndSelectsATypedNumber)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "numbers");
+    auto* box = new NumberCombo(frame, wxID_ANY, 2, 2);
+    for (const char* entry : {"* (Null Address)", "All", "5", "300"})
+        box->Append(entry);
+    box->SetUpperCase(true);
+    box->SetBase(16);
+    std::vector<std::string> entries;
+    for (unsigned i = 0; i < box->GetCount(); ++i)
+        entries.push_back(std::string(box->GetString(i).utf8_str()));
+    EXPECT_EQ(entries, (std::vector<std::string>{"* (Null Address)", "All", "0x0005", "0x012C"}));
+    EXPECT_EQ(std::string(box->GetValue().utf8_str()), "0x0000"); // empty text, nothing selected: 0, padded
+    int reported = 0;
+    box->onValue = [&] { ++reported; };
+    // Behind a text entry no number matches by value; equal text does.
+    box->ChangeValue("0x0005");
+    box->LeaveField();
+    EXPECT_EQ(box->GetSelection(), 2);
+    box->ChangeValue("5");
+    box->LeaveField();
+    EXPECT_EQ(box->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(std::string(box->GetValue().utf8_str()), "5");
+    EXPECT_EQ(reported, 2);
+
+    auto* edit = new NumberEdit(frame, wxID_ANY, 65);
+    edit->ChangeValue("0x1F");
+    edit->LeaveField();
+    EXPECT_EQ(std::string(edit->GetValue().utf8_str()), "31");
+    edit->SetUpperCase(true);
+    edit->SetBase(16);
+    EXPECT_EQ(std::string(edit->GetValue().utf8_str()), "0x1F");
+    auto* fixed = new NumberEdit(frame, wxID_ANY, 0xFFFF);
+    fixed->ChangeValue("0x1AG5");
+    fixed->LeaveField();
+    EXPECT_EQ(std::string(fixed->GetValue().utf8_str()), "0x1AG5");
+    frame->Destroy();
 }
 
 TEST(J1939EnvVarDialog, ListsTheCandidatesWithExistingOnesGrey)
