@@ -131,7 +131,8 @@ bool askTxAssignment(J1939Dialogs& dialogs, AssignQuestion& question)
 void askRxAssignment(J1939Dialogs& dialogs, AssignQuestion& question)
 {
     DialogMemory::Assign& memory = Memory().rx;
-    if (memory.onlyWithShift && !dialogs.ShiftHeld())
+    // A cancel is no answer to repeat: without it every later assignment would be refused unseen.
+    if (memory.onlyWithShift && !dialogs.ShiftHeld() && memory.lastChoice != 4)
         return;
     question.choice = memory.lastChoice >= 0 && memory.lastChoice <= 3 ? memory.lastChoice : 3;
     question.onlyWithShift = false;

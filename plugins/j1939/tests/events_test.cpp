@@ -386,6 +386,32 @@ TEST_F(J1939EventTest, ACancelledDragAsksAgainAfterASecond)
     EXPECT_EQ(dialogs.questions[1].choice, 3); // a cancel is not remembered as a choice
 }
 
+TEST_F(J1939EventTest, RxAnswerIsReusedWithoutShiftButACancelIsNot)
+{
+    Open(EventBody());
+    dialogs.answers = {{true, 1, true}};
+    EXPECT_EQ(DragRx("Eng", "RQST"), (std::vector<com::LONG>{0, 0, 0, 0}));
+    EXPECT_EQ(dialogs.asked.size(), 1u);
+    // Shift shows the dialog again (with the box cleared, as the Rx dialog always starts); Cancel.
+    now += 2000;
+    dialogs.shift = true;
+    dialogs.answers = {{false}};
+    EXPECT_EQ(DragRx("Spare", "RQST"), (std::vector<com::LONG>{1, 1, 1, 1}));
+    EXPECT_FALSE(dialogs.questions[1].onlyWithShift);
+    // The cancel is not repeated unseen: the dialog comes back.
+    now += 2000;
+    dialogs.shift = false;
+    dialogs.answers = {{true, 1, true}};
+    EXPECT_EQ(DragRx("Spare", "RQST"), (std::vector<com::LONG>{0, 0, 0, 0}));
+    EXPECT_EQ(dialogs.asked.size(), 3u);
+    // A confirmed answer is repeated unseen.
+    now += 2000;
+    dialogs.answers.clear();
+    EXPECT_EQ(DragRx("Brake", "RQST"), (std::vector<com::LONG>{0, 0, 0, 0}));
+    EXPECT_EQ(dialogs.asked.size(), 3u);
+    EXPECT_EQ(RxSignalCount("Brake"), 4u);
+}
+
 TEST_F(J1939EventTest, DraggedCopyIsMadeOnceAndReceivedWhole)
 {
     Open(EventBody());
