@@ -571,18 +571,19 @@ int UpdateMessageAddress(Direction direction, ISigbaseMessage* message, ISigbase
     return com::FAILED(hr) || !accepted ? 1 : 0;
 }
 
-void ReportAddressUpdate(Direction direction, ISigbaseDatabase* database, ISigbaseDataRoot* node, ISigbaseMessage* message)
+int ReportAddressUpdate(Direction direction, ISigbaseDatabase* database, ISigbaseDataRoot* node, ISigbaseMessage* message)
 {
     std::uint32_t id = 0;
     const int result = UpdateMessageAddress(direction, message, node, &id);
     if (result == 0)
-        return;
+        return result;
     if (result == 1) {
         if (const ComPtr<ISigbaseMessage> holder = FindMessageById(database, id))
             Report(FormatText(2003, {IdentifierText(database, id), nameOf(holder.get()).value_or("")}));
-        return;
+        return result;
     }
     Report(Text(result == 2 ? 2001 : 2000));
+    return result;
 }
 
 void AssignNodeAddresses(ISigbaseDatabase* database, ISigbaseNode* node)

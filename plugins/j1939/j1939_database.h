@@ -101,8 +101,8 @@ enum class Direction { transmit, receive };
 
 /// 0 done or nothing to change, 1 identifier refused, 2 no station address, 3 identifier unreadable.
 int UpdateMessageAddress(Direction direction, ISigbaseMessage* message, ISigbaseDataRoot* node, std::uint32_t* newId);
-/// Runs UpdateMessageAddress and reports a failure in a message box.
-void ReportAddressUpdate(Direction direction, ISigbaseDatabase* database, ISigbaseDataRoot* node, ISigbaseMessage* message);
+/// Runs UpdateMessageAddress and reports a failure in a message box; its result.
+int ReportAddressUpdate(Direction direction, ISigbaseDatabase* database, ISigbaseDataRoot* node, ISigbaseMessage* message);
 /// Writes the node's address into its transmitted messages (source) and, once per message, into the
 /// messages it receives signals of (destination).
 void AssignNodeAddresses(ISigbaseDatabase* database, ISigbaseNode* node);

@@ -2,11 +2,18 @@
 
 #include "plugins/j1939/j1939_columns.h"
 #include "plugins/j1939/j1939_database.h"
+#include "plugins/j1939/j1939_dialogs.h"
+#include "plugins/j1939/j1939_envvar_dialog.h"
+#include "plugins/j1939/j1939_events.h"
+#include "plugins/j1939/j1939_id.h"
+#include "plugins/j1939/j1939_message_dialog.h"
+#include "plugins/j1939/j1939_numbers.h"
 #include "plugins/j1939/j1939_texts.h"
 
 #include "platform/com/bstr.h"
 #include "platform/com/enum_variant.h"
 #include "platform/com/server.h"
+#include "platform/ui/ui.h"
 
 #include <map>
 #include <string>
@@ -41,7 +48,9 @@ std::map<std::pair<long, long>, int>& columnTable()
 constexpr long kMessageType = 8;
 constexpr long kNodeTxMessageType = 35;
 
-class AddressFeature : public com::ObjectRoot, public com::NoMemberDispatch<ISigbasePlugInFeature>
+/// What every feature answers: its flags, object type and menu text.
+template <long Flags, long ObjectType, int NameId>
+class Feature : public com::ObjectRoot, public com::NoMemberDispatch<ISigbasePlugInFeature>
 {
 public:
     com::IUnknown* GetInterface(com::REFIID iid)
@@ -52,25 +61,147 @@ public:
     {
         if (!flags)
             return com::E_POINTER;
-        *flags = editor::kFeatureMultipleSelection | editor::kFeatureProviderCanSave
-            | editor::kFeatureJ1939ProtocolType;
+        *flags = Flags;
         return com::S_OK;
     }
     com::HRESULT get_Placement(com::LONG* placement) override
     {
         if (!placement)
             return com::E_POINTER;
-        *placement = 6;
+        *placement = ObjectType;
         return com::S_OK;
     }
     com::HRESULT get_Name(com::BSTR* name) override
     {
         if (!name)
             return com::E_POINTER;
-        const std::string text = Text(4000);
+        const std::string text = Text(NameId);
         *name = text.empty() ? nullptr : com::BstrFromAnsi(text);
         return text.empty() || *name ? com::S_OK : com::E_OUTOFMEMORY;
     }
+};
+
+/// The nodes of the selection, in its order.
+std::vector<ComPtr<ISigbaseNode>> selectedNodes(com::IEnumVARIANT* selection)
+{
+    std::vector<ComPtr<ISigbaseNode>> nodes;
+    while (selection) {
+        com::Variant item;
+        com::ULONG fetched = 0;
+        if (com::FAILED(selection->Next(1, item.get(), &fetched)) || fetched < 1)
+            break;
+        ComPtr<ISigbaseNode> node;
+        if (item.get()->vt == com::VT_UNKNOWN && item.get()->punkVal
+            && item.get()->punkVal->QueryInterface(ISigbaseNode::iid, node.putVoid()) == com::S_OK && node)
+            nodes.push_back(node);
+    }
+    return nodes;
+}
+
+constexpr long kNodeType = 6;
+
+/// Opens the J1939 message dialog on the selected message and writes the identifier back.
+template <long ObjectType>
+class MessageDialogFeature : public Feature<editor::kFeatureProviderCanSave | editor::kFeatureProviderCannotSave
+                                                | editor::kFeatureJ1939,
+                                 ObjectType, 3001>
+{
+public:
+    com::HRESULT Execute(com::IEnumVARIANT* selection, ISigbaseDatabase2* database) override
+    {
+        const ProtocolModes modes = currentModes();
+        if (!modes.protocolType && !modes.legacy) {
+            Report(Text(1007));
+            return com::S_OK;
+        }
+        const ComPtr<ISigbaseMessage> message = selectedMessage(selection);
+        if (!message || !database)
+            return com::S_OK;
+        com::LONG format = 2;
+        ComPtr<editor::ISigbaseDisplayOptions> options;
+        if (com::SUCCEEDED(database->QueryInterface(editor::ISigbaseDisplayOptions::iid, options.putVoid())) && options
+            && com::FAILED(options->get_NumberFormat(&format)))
+            format = 2;
+        const bool hex = format == 2;
+        com::LONG canId = 0;
+        com::LONG dlc = 0;
+        com::LONG idFormat = 0;
+        com::BSTR nameText = nullptr;
+        if (com::FAILED(message->get_CanId(&canId)) || com::FAILED(message->get_Dlc(&dlc))
+            || com::FAILED(message->get_Name(&nameText)) || com::FAILED(message->get_IdFormat(&idFormat)))
+            return com::S_OK;
+        const std::string name = com::AnsiFromUtf16(com::bstrView(nameText));
+        com::SysFreeString(nameText);
+        if (modes.protocolType && idFormat != 9) {
+            Report(Text(3003));
+            return com::S_OK;
+        }
+        if (!modes.protocolType && idFormat != 3) {
+            Report(Text(3004));
+            return com::S_OK;
+        }
+        std::uint32_t id = static_cast<std::uint32_t>(canId);
+        const ComPtr<editor::ISigbaseAttribute> priority = AttributeOf(message.get(), "J1939PGPrio");
+        if (!modes.protocolType) {
+            double value = 0;
+            if (!priority || com::FAILED(priority->get_NumberValue(&value)))
+                value = 0;
+            id = FromLegacyId(id, static_cast<std::uint32_t>(value));
+        }
+        bool sourceReset = false;
+        OpenMessageFields(id, &sourceReset);
+        if (sourceReset)
+            Report(Text(2010)); // the dialog shows source 0; OK writes it
+        MessageDialog dialog(nullptr, database, id, name, idFormat == 3, hex);
+        if (dialog.ShowModal() != wxID_OK)
+            return com::S_OK;
+        ComPtr<editor::ISigbaseCommandSequence> sequence;
+        if (com::FAILED(database->QueryInterface(editor::ISigbaseCommandSequence::iid, sequence.putVoid())))
+            sequence.reset();
+        if (sequence)
+            sequence->BeginSequence();
+        const std::uint32_t result = dialog.ResultId();
+        com::LONG accepted = 0;
+        if (result != id) {
+            if (!modes.protocolType) {
+                if (priority)
+                    priority->SetNumberValue((result >> 26) & 7, &accepted);
+                if (ToLegacyId(result) != ToLegacyId(id))
+                    message->SetCanId(static_cast<com::LONG>(ToLegacyId(result)), &accepted);
+            } else {
+                message->SetCanId(static_cast<com::LONG>(result), &accepted);
+            }
+        }
+        if (sequence)
+            sequence->EndSequence();
+        return com::S_OK;
+    }
+
+private:
+    static ComPtr<ISigbaseMessage> selectedMessage(com::IEnumVARIANT* selection)
+    {
+        com::Variant item;
+        com::ULONG fetched = 0;
+        if (!selection || com::FAILED(selection->Next(1, item.get(), &fetched)) || fetched != 1
+            || item.get()->vt != com::VT_UNKNOWN || !item.get()->punkVal)
+            return nullptr;
+        ComPtr<ISigbaseMessage> message;
+        if (com::SUCCEEDED(item.get()->punkVal->QueryInterface(ISigbaseMessage::iid, message.putVoid())) && message)
+            return message;
+        ComPtr<ISigbaseNodeTxMessage> relation;
+        message.reset();
+        if (com::SUCCEEDED(item.get()->punkVal->QueryInterface(ISigbaseNodeTxMessage::iid, relation.putVoid()))
+            && relation && com::FAILED(relation->get_Message(message.put())))
+            message.reset();
+        return message;
+    }
+};
+
+class AddressFeature : public Feature<editor::kFeatureMultipleSelection | editor::kFeatureProviderCanSave
+                                          | editor::kFeatureJ1939ProtocolType,
+                           kNodeType, 4000>
+{
+public:
     com::HRESULT Execute(com::IEnumVARIANT* selection, ISigbaseDatabase2* database) override
     {
         if (!currentModes().protocolType) {
@@ -84,21 +215,46 @@ public:
             sequence.reset();
         if (sequence)
             sequence->BeginSequence();
-        while (selection) {
-            com::Variant item;
-            com::ULONG fetched = 0;
-            if (com::FAILED(selection->Next(1, item.get(), &fetched)) || fetched < 1)
-                break;
-            ComPtr<ISigbaseNode> node;
-            if (item.get()->vt == com::VT_UNKNOWN && item.get()->punkVal
-                && item.get()->punkVal->QueryInterface(ISigbaseNode::iid, node.putVoid()) == com::S_OK && node)
-                AssignNodeAddresses(database, node.get());
-        }
+        for (const ComPtr<ISigbaseNode>& node : selectedNodes(selection))
+            AssignNodeAddresses(database, node.get());
         if (sequence)
             sequence->EndSequence();
         database->UpdateAllViews();
         return com::S_OK;
     }
+};
+
+/// Environment variables for the signals the selected nodes send and receive, after the user saw the
+/// list. The naming texts of an earlier run stay where a definition is missing now.
+class EnvVarFeature : public Feature<editor::kFeatureMultipleSelection | editor::kFeatureProviderCanSave
+                                         | editor::kFeatureProviderCannotSave | editor::kFeatureJ1939ProtocolType,
+                          kNodeType, 6000>
+{
+public:
+    com::HRESULT Execute(com::IEnumVARIANT* selection, ISigbaseDatabase2* database) override
+    {
+        if (!currentModes().protocolType) {
+            Report(Text(1007));
+            return com::S_OK;
+        }
+        if (!database)
+            return com::S_OK;
+        com::LONG readOnly = 0;
+        if (com::SUCCEEDED(database->get_ReadOnly(&readOnly)) && readOnly) {
+            platform::ui::messageBox(Text(1015), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+            return com::S_OK;
+        }
+        ReadEnvVarNaming(database, mNaming);
+        std::vector<EnvVarCandidate> candidates;
+        for (const ComPtr<ISigbaseNode>& node : selectedNodes(selection))
+            CollectEnvVarCandidates(database, node.get(), mNaming, candidates);
+        if (AskToCreateEnvVars(candidates))
+            CreateEnvVars(database, candidates);
+        return com::S_OK;
+    }
+
+private:
+    EnvVarNaming mNaming;
 };
 
 /// A handler of one event kind.
@@ -209,6 +365,55 @@ template <> com::HRESULT EventHandler<editor::kEventOpenDatabase>::Fire(com::IUn
     return com::S_OK;
 }
 
+template <class Data> ComPtr<Data> argumentAs(com::IUnknown* argument)
+{
+    ComPtr<Data> data;
+    if (!argument || com::FAILED(argument->QueryInterface(Data::iid, data.putVoid())))
+        data.reset();
+    return data;
+}
+
+WindowDialogs& windowDialogs()
+{
+    static WindowDialogs dialogs;
+    return dialogs;
+}
+
+template <> com::HRESULT EventHandler<editor::kEventAssignTxMsg>::Fire(com::IUnknown* argument)
+{
+    const auto data = argumentAs<editor::ISigbaseNodeTxMessageData>(argument);
+    OnAssignTxMessage(data.get(), currentModes().protocolType, windowDialogs());
+    return com::S_OK;
+}
+
+template <> com::HRESULT EventHandler<editor::kEventRemoveTxMsg>::Fire(com::IUnknown* argument)
+{
+    const auto data = argumentAs<editor::ISigbaseNodeTxMessageData>(argument);
+    OnRemoveTxMessage(data.get(), currentModes().protocolType, windowDialogs());
+    return com::S_OK;
+}
+
+template <> com::HRESULT EventHandler<editor::kEventAssignRxSignal>::Fire(com::IUnknown* argument)
+{
+    const auto data = argumentAs<editor::ISigbaseNodeRxMappedSignalData>(argument);
+    OnAssignRxSignal(data.get(), currentModes().protocolType, windowDialogs());
+    return com::S_OK;
+}
+
+template <> com::HRESULT EventHandler<editor::kEventRemoveRxSignal>::Fire(com::IUnknown* argument)
+{
+    const auto data = argumentAs<editor::ISigbaseNodeRxMappedSignalData>(argument);
+    OnRemoveRxSignal(data.get(), currentModes().protocolType, windowDialogs());
+    return com::S_OK;
+}
+
+template <> com::HRESULT EventHandler<editor::kEventInsertNode>::Fire(com::IUnknown* argument)
+{
+    const auto data = argumentAs<editor::ISigbaseNodeData>(argument);
+    OnInsertNode(data.get(), currentModes().protocolType, windowDialogs());
+    return com::S_OK;
+}
+
 template <class T> bool appendObject(std::vector<com::Variant>& items)
 {
     com::IDispatch* object = nullptr;
@@ -227,14 +432,24 @@ public:
     com::IUnknown* GetInterface(com::REFIID iid) { return com::interfaceOf<ISigbasePlugIns, com::IDispatch>(this, iid); }
     com::HRESULT get_Features(com::IEnumVARIANT** features) override
     {
-        return Enumerator(mFeatures, features, [](std::vector<com::Variant>& items) { appendObject<AddressFeature>(items); });
+        return Enumerator(mFeatures, features, [](std::vector<com::Variant>& items) {
+            appendObject<MessageDialogFeature<kMessageType>>(items);
+            appendObject<MessageDialogFeature<kNodeTxMessageType>>(items);
+            appendObject<AddressFeature>(items);
+            appendObject<EnvVarFeature>(items);
+        });
     }
     com::HRESULT get_Events(com::IEnumVARIANT** events) override
     {
         return Enumerator(mEvents, events, [](std::vector<com::Variant>& items) {
             appendObject<EventHandler<editor::kEventInitColumns>>(items);
             appendObject<EventHandler<editor::kEventGetColumnValue>>(items);
+            appendObject<EventHandler<editor::kEventAssignRxSignal>>(items);
+            appendObject<EventHandler<editor::kEventAssignTxMsg>>(items);
             appendObject<EventHandler<editor::kEventOpenDatabase>>(items);
+            appendObject<EventHandler<editor::kEventRemoveTxMsg>>(items);
+            appendObject<EventHandler<editor::kEventRemoveRxSignal>>(items);
+            appendObject<EventHandler<editor::kEventInsertNode>>(items);
         });
     }
 

@@ -11,8 +11,11 @@
 #include "editor/document/sgb_document.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/plugins/plugin_menu.h"
+#include "plugins/j1939/tests/plugin_fixture.h"
 #include "platform/com/server.h"
 #include "platform/dynlib/dynlib.h"
+#include "platform/registry/registry.h"
+#include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -86,65 +89,57 @@ TEST(J1939Module, ExportsAnswerTheHostVersionAndFillTheBuffers)
     EXPECT_EQ(getClassObject(com::IID_IUnknown, com::IClassFactory::iid, &factory), com::CLASS_E_CLASSNOTAVAILABLE);
 }
 
-class J1939PlugInTest : public testing::DatabaseFixture
+TEST(J1939Module, RegistersItsClassAndRemovesItAgain)
 {
-protected:
-    void SetUp() override
-    {
-        DatabaseFixture::SetUp();
-        const std::filesystem::path root = qor::testing::scratchFolder() / "j1939host";
-        std::filesystem::remove_all(root);
-        std::filesystem::create_directories(root / "PlugIns");
-        std::filesystem::copy_file(J1939_PLUGIN, root / "PlugIns" / "J1939SigbasePlugIn.so");
-        InstallPlugInAutomation();
-        manager = std::make_unique<VSgbPlugInManager>();
-        manager->Init(root.string());
-    }
-    void TearDown() override
-    {
-        automation::ResetSequenceForTests();
-        if (document)
-            TheCommandManager().RemoveCommandsOf(*document);
-        document.reset();
-        manager.reset();
-        SetPlugInAutomation({});
-        DatabaseFixture::TearDown();
-    }
-    /// Opens the file; the host fires the column event while the document opens.
-    void Open(const std::string& body)
-    {
-        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + body, "j1939.dbc");
-        document = std::make_unique<VSgbDatabaseDocument>();
-        ASSERT_TRUE(document->OnOpenDocument(path));
-        FireDocumentEvent(kEventOpenDatabase, *document);
-    }
-    std::uint32_t CanId(const char* message)
-    {
-        return static_cast<std::uint32_t>(document->GetDatabase().FindMessage(message)->GetCanId());
-    }
-    bool HasFrameFormatDefinition()
-    {
-        return document->GetDatabase().FindAttrDef("VFrameFormat", 8, -1) != nullptr;
-    }
+    namespace reg = platform::registry;
+    platform::dynlib::Library module;
+    ASSERT_TRUE(module.load(J1939_PLUGIN)) << module.error();
+    using RegisterFn = com::HRESULT (*)();
+    const auto doRegister = reinterpret_cast<RegisterFn>(module.symbol("DllRegisterServer"));
+    const auto doUnregister = reinterpret_cast<RegisterFn>(module.symbol("DllUnregisterServer"));
+    ASSERT_NE(doRegister, nullptr);
+    ASSERT_NE(doUnregister, nullptr);
+    const std::wstring key = L"CLSID\\{AE503270-9E0D-4231-8D1B-3DCC70772EFB}";
+    const auto defaultText = [](const std::wstring& path) -> std::wstring {
+        reg::HKEY handle{};
+        if (reg::openKey(reg::HKEY_CLASSES_ROOT, path, reg::KEY_READ, &handle) != reg::ERROR_SUCCESS)
+            return L"<missing>";
+        std::vector<std::uint8_t> data;
+        std::uint32_t type = 0;
+        const std::uint32_t result = reg::queryValue(handle, L"", &type, &data);
+        reg::closeKey(handle);
+        return result == reg::ERROR_SUCCESS ? reg::textOfData(data) : L"<no value>";
+    };
+    ASSERT_EQ(doRegister(), com::S_OK);
+    const std::wstring server = defaultText(key + L"\\InprocServer32");
+    EXPECT_NE(server.find(L"J1939SigbasePlugIn"), std::wstring::npos);
+    EXPECT_EQ(defaultText(key + L"\\ProgID"), L"J1939SigbasePlugIn.J1939PlugInObject.1");
+    ASSERT_EQ(doUnregister(), com::S_OK);
+    EXPECT_EQ(defaultText(key), L"<missing>");
+    // The folder of all classes stays.
+    EXPECT_NE(defaultText(L"CLSID"), L"<missing>");
+}
 
-    std::unique_ptr<VSgbPlugInManager> manager;
-    std::unique_ptr<VSgbDatabaseDocument> document;
-};
+using J1939PlugInTest = J1939PlugInFixture;
 
 TEST_F(J1939PlugInTest, HostFilesTheFeatureAndTheEvents)
 {
-    EXPECT_EQ(manager->ComFeatureCount(6), 1u);
+    EXPECT_EQ(manager->ComFeatureCount(6), 2u);
+    EXPECT_EQ(manager->ComFeatureCount(8), 1u);
+    EXPECT_EQ(manager->ComFeatureCount(35), 1u);
     EXPECT_EQ(manager->EventHandlerCount(kEventInitColumns), 1u);
     EXPECT_EQ(manager->EventHandlerCount(kEventOpenDatabase), 1u);
     EXPECT_EQ(manager->EventHandlerCount(kEventGetColumnValue), 1u);
+    for (int kind : {kEventAssignTxMsg, kEventRemoveTxMsg, kEventAssignRxSignal, kEventRemoveRxSignal, kEventInsertNode}) {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(manager->EventHandlerCount(kind), 1u);
+    }
     EXPECT_NE(manager->GetPlugInInfoText().find("Version 10.0 (Build 52)"), std::string::npos)
         << manager->GetPlugInInfoText();
-    VSgbMenu menu;
-    manager->AddFeatureMenuItems(6, menu, VSgbPlugInManager::kContextGroup);
-    bool found = false;
-    for (const auto& item : menu.Items())
-        found = found || item.text == "Update J1939 message addresses";
-    EXPECT_TRUE(found);
+    // The variables command is filed too, but the host offers it only where the profile allows it.
+    EXPECT_EQ(MenuTexts(6), (std::vector<std::string>{"Update J1939 message addresses"}));
+    EXPECT_EQ(MenuTexts(8), (std::vector<std::string>{"Edit J1939 Properties..."}));
+    EXPECT_EQ(MenuTexts(35), (std::vector<std::string>{"Edit J1939 Properties..."}));
 }
 
 TEST_F(J1939PlugInTest, OpeningAJ1939DatabaseAddsTheFrameFormatDefinition)
@@ -202,6 +197,77 @@ TEST_F(J1939PlugInTest, NoColumnsWithoutAJ1939Network)
     EXPECT_TRUE(PlugInColumnTexts(*document, 8, *db.FindMessage("M1"), db).empty());
 }
 
+TEST_F(J1939PlugInTest, AssignmentsThatNeedNoQuestionAreLeftToTheEditor)
+{
+    // Brake's own message (source 0x10) is assigned at once; so are a standard message and the
+    // signal of a PDU2 message. (A dialog would need a display this test does not have.)
+    std::string body = kBody;
+    body.insert(body.find("BA_DEF_"), "BO_ 2566844944 Own: 8 Eng\n");
+    Open(body);
+    VSgbDatabase& db = document->GetDatabase();
+    VNodeAd& brake = *db.FindNode("Brake");
+    ASSERT_EQ(CanId("Own"), 0x18FEF210u);
+    EXPECT_TRUE(AssignTxMessage(*document, brake, *db.FindMessage("Own")) == 0);
+    EXPECT_NE(db.FindRelationByIds(brake, *db.FindMessage("Own")), nullptr);
+    EXPECT_TRUE(AssignTxMessage(*document, brake, *db.FindMessage("Std")) == 0);
+    EXPECT_NE(db.FindRelationByIds(brake, *db.FindMessage("Std")), nullptr);
+    VMessageSignalAd* speed = db.FindMessage("EEC1")->GetMessageSignals().at(0);
+    VNodeAd& eng = *db.FindNode("Eng");
+    EXPECT_TRUE(AssignRxSignal(*document, eng, *speed) == 0);
+    EXPECT_NE(db.FindSubObject(eng, *speed), nullptr);
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+}
+
+TEST_F(J1939PlugInTest, CommandsExplainWhatTheyNeedWithoutADialog)
+{
+    struct Case
+    {
+        const char* name;
+        bool j1939;
+        int type;
+        int position;
+        const char* object;
+        const char* textStart;
+    };
+    const Case cases[] = {
+        {"properties outside J1939", false, 8, 0, "EEC1", "To switch on J1939 support"},
+        {"variables outside J1939", false, 6, 1, "Eng", "To switch on J1939 support"},
+        {"properties of a standard frame", true, 8, 0, "Std",
+            "To open the J1939 properties dialog please set type of message to 'J1939 PG (ext.)'."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.reset();
+        Open(c.j1939 ? std::string(kBody) : "BU_: Eng\nBO_ 2566844672 EEC1: 8 Eng\n");
+        platform::ui::ScriptedUi ui;
+        VSgbDatabase& db = document->GetDatabase();
+        VDataAdRoot* object = c.type == 6 ? static_cast<VDataAdRoot*>(db.FindNode(c.object))
+                                          : static_cast<VDataAdRoot*>(db.FindMessage(c.object));
+        ASSERT_NE(object, nullptr);
+        // Outside J1939 the commands are not offered; the host still runs them when asked.
+        RunCommand(c.type, c.position, object);
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_EQ(ui.texts()[0].rfind(c.textStart, 0), 0u) << ui.texts()[0];
+    }
+}
+
+TEST_F(J1939PlugInTest, ReadOnlyDatabaseGetsNoVariablesAndNoNodeQuestion)
+{
+    SetOpenDatabasesReadOnly(true);
+    Open(kBody);
+    SetOpenDatabasesReadOnly(false);
+    ASSERT_TRUE(document->IsReadOnly());
+    platform::ui::ScriptedUi ui;
+    RunCommand(6, 1, document->GetDatabase().FindNode("Eng"));
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "Database is write-protected.\n\nNo changes can be made.");
+    EXPECT_EQ(ui.boxes()[0].style, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+    EXPECT_EQ(document->GetDatabase().FindEnvVar("Eng_EEC1_Speed"), nullptr);
+    // The paste of a node is left to the editor without a dialog (which this test could not show).
+    EXPECT_EQ(OfferNodeCopy(*document, *document->GetDatabase().FindNode("Eng")), 0);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+}
+
 TEST_F(J1939PlugInTest, AddressCommandChangesNothingOutsideTheJ1939Mode)
 {
     Open("BU_: Eng\nBO_ 2566844672 EEC1: 8 Eng\nBA_DEF_ BU_ \"NmStationAddress\" INT 0 255;\n"
@@ -209,10 +275,16 @@ TEST_F(J1939PlugInTest, AddressCommandChangesNothingOutsideTheJ1939Mode)
     VSgbMenu menu;
     manager->AddFeatureMenuItems(6, menu, VSgbPlugInManager::kContextGroup);
     std::vector<VDataAdRoot*> selection{document->GetDatabase().FindNode("Eng")};
+    // The module's message box reaches the handler the host process installed.
+    platform::ui::ScriptedUi ui;
     manager->ExecuteFeature(
         VSgbPlugInManager::kFirstCommandId[VSgbPlugInManager::kContextGroup], selection, *document,
         VSgbPlugInManager::kContextGroup);
     EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text.rfind("To switch on J1939 support please insert network attribute 'ProtocolType'", 0), 0u)
+        << ui.boxes()[0].text;
+    EXPECT_EQ(ui.boxes()[0].style, platform::ui::MB_OK);
 }
 
 } // namespace

@@ -1,0 +1,254 @@
+// The assignment, node-copy and removal dialogs on screen, answered as a user would, with their
+// checks against a document read from a DBC file.
+#include "plugins/j1939/j1939_dialogs.h"
+
+#include "editor/automation/automation.h"
+#include "editor/commands/command.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+#include "platform/ui/scripted_ui.h"
+#include "vork/gui/tests/dialog_answerer.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace j1939 {
+namespace {
+
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::DialogAnswerer;
+
+constexpr char kDialogBody[] = "BU_: Eng Brake\n"
+                               "BO_ 2566844672 EEC1: 8 Eng\n"
+                               "BA_DEF_ \"ProtocolType\" STRING ;\n"
+                               "BA_DEF_ BU_ \"NmStationAddress\" INT 0 255;\n"
+                               "BA_DEF_DEF_ \"ProtocolType\" \"\";\n"
+                               "BA_DEF_DEF_ \"NmStationAddress\" 254;\n"
+                               "BA_ \"ProtocolType\" \"J1939\";\n"
+                               "BA_ \"NmStationAddress\" BU_ Eng 33;\n"
+                               "BA_ \"NmStationAddress\" BU_ Brake 16;\n";
+
+template <class T> T* child(wxDialog* dialog, int id)
+{
+    T* window = dynamic_cast<T*>(dialog->FindWindow(id));
+    EXPECT_NE(window, nullptr) << id;
+    return window;
+}
+
+void choose(wxDialog* dialog, int id)
+{
+    auto* button = child<wxRadioButton>(dialog, id);
+    button->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, id);
+    event.SetEventObject(button);
+    event.SetInt(1);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+class J1939DialogTest : public editor::testing::DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        const std::string path
+            = editor::testing::WriteDbc(std::string(editor::testing::kHeader) + kDialogBody, "dialogs.dbc");
+        document = std::make_unique<editor::VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        database = editor::CreateDatabaseObject(document->GetDatabase(), *document);
+    }
+    void TearDown() override
+    {
+        editor::automation::ResetSequenceForTests();
+        database.reset();
+        editor::TheCommandManager().RemoveCommandsOf(*document);
+        document.reset();
+        DatabaseFixture::TearDown();
+    }
+    AssignQuestion Question(bool usedElsewhere, bool sourceSet, int choice, const std::string& proposed)
+    {
+        AssignQuestion question;
+        question.database = database.get();
+        question.messageName = "'EEC1'";
+        question.nodeName = "'Brake'";
+        question.usedElsewhere = usedElsewhere;
+        question.sourceSet = sourceSet;
+        question.choice = choice;
+        question.newName = proposed;
+        return question;
+    }
+
+    std::unique_ptr<editor::VSgbDatabaseDocument> document;
+    com::ComPtr<editor::ISigbaseDatabase2> database;
+    platform::ui::ScriptedUi ui;
+    WindowDialogs dialogs;
+};
+
+TEST_F(J1939DialogTest, TxDialogOfAMessageSentElsewhereRefusesUnchangedAndChecksTheName)
+{
+    AssignQuestion question = Question(true, true, 0, "???");
+    bool unchangedEnabled = true;
+    bool noteShown = false;
+    std::string shownName;
+    DialogAnswerer answerer("j1939-assign-tx", [&](wxDialog* dialog) {
+        unchangedEnabled = child<wxRadioButton>(dialog, kIdChoiceUnchanged)->IsEnabled();
+        noteShown = child<wxStaticText>(dialog, kIdUsedElsewhereNote)->IsShown();
+        EXPECT_EQ(child<wxTextCtrl>(dialog, kIdMessageName)->GetValue(), "'EEC1'");
+        EXPECT_EQ(child<wxTextCtrl>(dialog, kIdNodeName)->GetValue(), "'Brake'");
+        auto* name = child<wxTextCtrl>(dialog, kIdNewMessageName);
+        shownName = std::string(name->GetValue().utf8_str());
+        // "???" is no name: the dialog stays open.
+        clickButton(dialog, wxID_OK);
+        // A name another message has (any case) neither.
+        name->SetValue("eec1");
+        clickButton(dialog, wxID_OK);
+        name->SetValue("EEC1_Brake");
+        child<wxCheckBox>(dialog, kIdOnlyWithShift)->SetValue(true);
+        clickButton(dialog, wxID_OK);
+    });
+    EXPECT_TRUE(dialogs.ShowTxAssign(question));
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(answerer.titles().at(0), "Assign J1939 Tx Message");
+    EXPECT_FALSE(unchangedEnabled);
+    EXPECT_TRUE(noteShown);
+    EXPECT_EQ(shownName, "???");
+    EXPECT_EQ(ui.texts(),
+        (std::vector<std::string>{"The message name has to begin with an alpha character or an underline (\"_\").",
+            "The message name 'eec1' is already used by another message. Please enter another message name."}));
+    EXPECT_EQ(question.choice, 0);
+    EXPECT_EQ(question.newName, "EEC1_Brake");
+    EXPECT_TRUE(question.onlyWithShift);
+}
+
+TEST_F(J1939DialogTest, RxDialogStartsOnTheRememberedChoiceWithTheNameFieldOff)
+{
+    AssignQuestion question = Question(false, true, 3, "EEC1_Brake");
+    bool nameEnabled = true;
+    bool nameEnabledAfterChoosingTheCopy = false;
+    bool noteShown = true;
+    bool nodeChoice = false;
+    DialogAnswerer answerer("j1939-assign-rx", [&](wxDialog* dialog) {
+        nodeChoice = child<wxRadioButton>(dialog, kIdChoiceNodeDestination)->GetValue();
+        noteShown = child<wxStaticText>(dialog, kIdUsedElsewhereNote)->IsShown();
+        nameEnabled = child<wxTextCtrl>(dialog, kIdNewMessageName)->IsEnabled();
+        choose(dialog, kIdChoiceDuplicate);
+        nameEnabledAfterChoosingTheCopy = child<wxTextCtrl>(dialog, kIdNewMessageName)->IsEnabled();
+        choose(dialog, kIdChoiceGlobalDestination);
+        clickButton(dialog, wxID_OK);
+    });
+    EXPECT_TRUE(dialogs.ShowRxAssign(question));
+    EXPECT_TRUE(nodeChoice);
+    EXPECT_FALSE(noteShown);
+    EXPECT_FALSE(nameEnabled);
+    EXPECT_TRUE(nameEnabledAfterChoosingTheCopy);
+    EXPECT_EQ(question.choice, 2);
+    EXPECT_TRUE(ui.texts().empty()); // no name checks outside choice 0
+}
+
+TEST_F(J1939DialogTest, InsertNodeDialogRefusesAnAddressBeyondEightBits)
+{
+    InsertNodeQuestion question;
+    question.database = database.get();
+    question.nodeName = "'Eng'";
+    question.newName = "Eng_Copy_1";
+    question.addressText = "0x0";
+    DialogAnswerer answerer("j1939-insert-node", [&](wxDialog* dialog) {
+        EXPECT_EQ(child<wxTextCtrl>(dialog, kIdNewNodeName)->GetValue(), "Eng_Copy_1");
+        auto* address = child<wxTextCtrl>(dialog, kIdNodeAddress);
+        EXPECT_EQ(address->GetValue(), "0x0");
+        address->SetValue("1000");
+        clickButton(dialog, wxID_OK);
+        address->SetValue("0x21"); // Eng's
+        clickButton(dialog, wxID_OK);
+        address->SetValue("0x7F");
+        clickButton(dialog, wxID_OK);
+    });
+    EXPECT_TRUE(dialogs.ShowInsertNode(question));
+    EXPECT_EQ(answerer.titles().at(0), "Insert node with assigned 1939 messages");
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Please enter a valid node address.",
+                              "The node address '0x21' is already used by another node. Please enter another node address."}));
+    EXPECT_EQ(question.addressText, "0x7F");
+    EXPECT_EQ(question.choice, 0);
+}
+
+TEST_F(J1939DialogTest, InsertNodeDialogCancelledChangesNothing)
+{
+    InsertNodeQuestion question;
+    question.database = database.get();
+    question.nodeName = "'Eng'";
+    question.newName = "Eng_Copy_1";
+    question.addressText = "0x0";
+    DialogAnswerer answerer("j1939-insert-node-cancel", [&](wxDialog* dialog) {
+        choose(dialog, kIdChoiceUnchanged);
+        child<wxCheckBox>(dialog, kIdOnlyWithShift)->SetValue(true);
+        clickButton(dialog, wxID_CANCEL);
+    });
+    EXPECT_FALSE(dialogs.ShowInsertNode(question));
+    EXPECT_EQ(question.choice, 0);
+    EXPECT_FALSE(question.onlyWithShift);
+}
+
+TEST_F(J1939DialogTest, RemovalDialogsAskTheCaseAndKeepTheCheckBox)
+{
+    struct Case
+    {
+        const char* name;
+        bool receiveSide;
+        int removalCase;
+        int button;
+        bool yes;
+        const char* title;
+        int questionId;
+        const char* textStart;
+    };
+    const Case cases[] = {
+        {"tx source", false, 0, wxID_YES, true, "Remove J1939 Tx Message", kIdTxQuestion,
+            "There is no other sender specified"},
+        {"rx destination", true, 0, wxID_NO, false, "Remove J1939 Rx Message", kIdRxQuestion,
+            "There is no other receiver specified"},
+        {"both", true, 2, wxID_YES, true, "Remove J1939 Rx Message", kIdRxQuestion,
+            "There is no other receiver or sender specified for this message. Therefore source"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string question;
+        DialogAnswerer answerer(std::string("j1939-remove-") + (c.receiveSide ? "rx-" : "tx-") + std::to_string(c.removalCase),
+            [&](wxDialog* dialog) {
+                question = std::string(child<wxStaticText>(dialog, c.questionId)->GetLabel().utf8_str());
+                std::replace(question.begin(), question.end(), '\n', ' '); // wrapped to the dialog's width
+                child<wxCheckBox>(dialog, kIdDontShowAgain)->SetValue(true);
+                clickButton(dialog, c.button);
+            });
+        bool dontShow = false;
+        EXPECT_EQ(dialogs.ShowRemoval(c.receiveSide, c.removalCase, "'RQST'", "'Eng'", dontShow), c.yes);
+        EXPECT_TRUE(dontShow);
+        ASSERT_EQ(answerer.count(), 1);
+        EXPECT_EQ(answerer.titles()[0], c.title);
+        EXPECT_EQ(question.rfind(c.textStart, 0), 0u) << question;
+    }
+}
+
+TEST_F(J1939DialogTest, UnusedMessageNoteNamesTheSide)
+{
+    for (bool receiveSide : {false, true}) {
+        SCOPED_TRACE(receiveSide);
+        DialogAnswerer answerer(receiveSide ? "j1939-unused-rx" : "j1939-unused-tx",
+            [&](wxDialog* dialog) { clickButton(dialog, wxID_OK); });
+        bool dontShow = true;
+        dialogs.ShowUnusedMessage(receiveSide, "'RQST'", "'Eng'", dontShow);
+        EXPECT_FALSE(dontShow);
+        ASSERT_EQ(answerer.count(), 1);
+        EXPECT_EQ(answerer.titles()[0], receiveSide ? "Remove J1939 Mapped Rx Message" : "Remove J1939 Mapped Tx Message");
+    }
+}
+
+} // namespace
+} // namespace j1939

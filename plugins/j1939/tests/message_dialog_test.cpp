@@ -1,0 +1,244 @@
+// The J1939 message dialog and the environment variable list on screen.
+#include "plugins/j1939/j1939_envvar_dialog.h"
+#include "plugins/j1939/j1939_message_dialog.h"
+
+#include "editor/automation/automation.h"
+#include "editor/commands/command.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+#include "platform/ui/scripted_ui.h"
+#include "vork/gui/tests/dialog_answerer.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace j1939 {
+namespace {
+
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::DialogAnswerer;
+
+// EEC1 (PDU2) and TSC1 (PDU1 to 0x21) with the editor's number formats.
+constexpr char kMessagesBody[] = "BU_: Eng\n"
+                                 "BO_ 2566844672 EEC1: 8 Eng\n"
+                                 "BO_ 2348818720 TSC1: 8 Eng\n"
+                                 "BA_DEF_ \"ProtocolType\" STRING ;\n"
+                                 "BA_DEF_DEF_ \"ProtocolType\" \"\";\n"
+                                 "BA_ \"ProtocolType\" \"J1939\";\n";
+
+class J1939MessageDialogTest : public editor::testing::DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        const std::string path
+            = editor::testing::WriteDbc(std::string(editor::testing::kHeader) + kMessagesBody, "messages.dbc");
+        document = std::make_unique<editor::VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        database = editor::CreateDatabaseObject(document->GetDatabase(), *document);
+    }
+    void TearDown() override
+    {
+        editor::automation::ResetSequenceForTests();
+        database.reset();
+        editor::TheCommandManager().RemoveCommandsOf(*document);
+        document.reset();
+        DatabaseFixture::TearDown();
+    }
+    /// Opens the dialog modally; answer works on it and ends it.
+    int Run(const char* shot, std::uint32_t id, bool hex, const std::function<void(MessageDialog*)>& answer,
+        std::uint32_t* result = nullptr)
+    {
+        DialogAnswerer answerer(shot, [&](wxDialog* dialog) {
+            auto* messageDialog = dynamic_cast<MessageDialog*>(dialog);
+            ASSERT_NE(messageDialog, nullptr);
+            title = std::string(dialog->GetTitle().utf8_str());
+            answer(messageDialog);
+        });
+        MessageDialog dialog(nullptr, database.get(), id, "EEC1", false, hex);
+        const int code = dialog.ShowModal();
+        if (result)
+            *result = dialog.ResultId();
+        return code;
+    }
+    static std::string TextOf(wxComboBox* box) { return std::string(box->GetValue().utf8_str()); }
+    static std::string TextOf(wxTextCtrl* edit) { return std::string(edit->GetValue().utf8_str()); }
+
+    std::unique_ptr<editor::VSgbDatabaseDocument> document;
+    com::ComPtr<editor::ISigbaseDatabase2> database;
+    platform::ui::ScriptedUi ui;
+    std::string title;
+};
+
+TEST_F(J1939MessageDialogTest, OpensWithTheFieldsOfABroadcastInDecimal)
+{
+    std::string pgn, source, destination, priority;
+    bool destinationEnabled = true;
+    const int code = Run("j1939-message-decimal", 0x18FEF100, false, [&](MessageDialog* dialog) {
+        pgn = TextOf(dialog->Pgn());
+        source = TextOf(dialog->Source());
+        destination = TextOf(dialog->Destination());
+        priority = TextOf(dialog->Priority());
+        destinationEnabled = dialog->Destination()->IsEnabled();
+        clickButton(dialog, wxID_CANCEL);
+    });
+    EXPECT_EQ(code, wxID_CANCEL);
+    EXPECT_EQ(title, "Message 'EEC1 (419361024)'");
+    EXPECT_EQ(pgn, "65265");
+    EXPECT_EQ(source, "0");
+    EXPECT_EQ(destination, "All");
+    EXPECT_FALSE(destinationEnabled);
+    EXPECT_EQ(priority, "6");
+}
+
+TEST_F(J1939MessageDialogTest, TypedPgnHandsItsLowByteToTheDestination)
+{
+    std::string pgn, destination;
+    bool destinationEnabled = false;
+    std::uint32_t result = 0;
+    const int code = Run(
+        "j1939-message-hex", 0x18FEF100, true,
+        [&](MessageDialog* dialog) {
+            dialog->Pgn()->SetValue("0xEA21");
+            dialog->Pgn()->LeaveField();
+            pgn = TextOf(dialog->Pgn());
+            destination = TextOf(dialog->Destination());
+            destinationEnabled = dialog->Destination()->IsEnabled();
+            clickButton(dialog, wxID_OK);
+        },
+        &result);
+    EXPECT_EQ(code, wxID_OK);
+    EXPECT_EQ(pgn, "0xEA00");
+    EXPECT_EQ(destination, "0x21");
+    EXPECT_TRUE(destinationEnabled);
+    EXPECT_EQ(result, 0x18EA2100u);
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+TEST_F(J1939MessageDialogTest, RefusesFieldsOutsideTheirRanges)
+{
+    struct Case
+    {
+        const char* name;
+        int field;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"source 255", kIdSource, "255", "Please enter a value between 0 and 254."},
+        {"All as source", kIdSource, "All", "Please enter a value between 0 and 254."},
+        {"priority -1", kIdPriority, "-1", "Please enter a value between 0 and 7."},
+        {"PGN 0x40000", kIdPgn, "0x40000", "Please enter a value between 0 and 262143."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ui.clear();
+        bool stayedOpen = false;
+        Run("j1939-message-refused", 0x18FEF100, false, [&](MessageDialog* dialog) {
+            wxWindow* field = dialog->FindWindow(c.field);
+            if (auto* box = dynamic_cast<wxComboBox*>(field))
+                box->ChangeValue(c.text);
+            else if (auto* edit = dynamic_cast<wxTextCtrl*>(field))
+                edit->ChangeValue(c.text);
+            stayedOpen = !dialog->CheckFields() && dialog->IsModal();
+            clickButton(dialog, wxID_CANCEL);
+        });
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(ui.texts(), (std::vector<std::string>{c.message}));
+    }
+}
+
+TEST_F(J1939MessageDialogTest, AnIdentifierOfAnotherMessageIsRefused)
+{
+    bool accepted = true;
+    Run("j1939-message-taken", 0x18FEF100, true, [&](MessageDialog* dialog) {
+        // TSC1 is 0x0C000021 (priority 3, PGN 0, destination 0x21... source 0x20).
+        dialog->Pgn()->ChangeValue("0x0");
+        dialog->Pgn()->LeaveField();
+        dialog->Priority()->SetSelection(3);
+        dialog->Source()->ChangeValue("0x20");
+        dialog->Source()->LeaveField();
+        dialog->Destination()->ChangeValue("0x21");
+        dialog->Destination()->LeaveField();
+        accepted = dialog->CheckFields();
+        clickButton(dialog, wxID_CANCEL);
+    });
+    EXPECT_FALSE(accepted);
+    EXPECT_EQ(ui.texts(),
+        (std::vector<std::string>{"Message ID '0xC002120' is already used by message 'TSC1'. Please use another ID."}));
+}
+
+TEST(J1939NumberFields, ComboRewritesItsEntriesAndSelectsATypedNumber)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "numbers");
+    auto* box = new NumberCombo(frame, wxID_ANY, 2, 2);
+    for (const char* entry : {"* (Null Address)", "All", "5", "300"})
+        box->Append(entry);
+    box->SetUpperCase(true);
+    box->SetBase(16);
+    std::vector<std::string> entries;
+    for (unsigned i = 0; i < box->GetCount(); ++i)
+        entries.push_back(std::string(box->GetString(i).utf8_str()));
+    EXPECT_EQ(entries, (std::vector<std::string>{"* (Null Address)", "All", "0x0005", "0x012C"}));
+    EXPECT_EQ(std::string(box->GetValue().utf8_str()), "0x0000"); // empty text, nothing selected: 0, padded
+    int reported = 0;
+    box->onValue = [&] { ++reported; };
+    // Behind a text entry no number matches by value; equal text does.
+    box->ChangeValue("0x0005");
+    box->LeaveField();
+    EXPECT_EQ(box->GetSelection(), 2);
+    box->ChangeValue("5");
+    box->LeaveField();
+    EXPECT_EQ(box->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(std::string(box->GetValue().utf8_str()), "5");
+    EXPECT_EQ(reported, 2);
+
+    auto* edit = new NumberEdit(frame, wxID_ANY, 65);
+    edit->ChangeValue("0x1F");
+    edit->LeaveField();
+    EXPECT_EQ(std::string(edit->GetValue().utf8_str()), "31");
+    edit->SetUpperCase(true);
+    edit->SetBase(16);
+    EXPECT_EQ(std::string(edit->GetValue().utf8_str()), "0x1F");
+    auto* fixed = new NumberEdit(frame, wxID_ANY, 0xFFFF);
+    fixed->ChangeValue("0x1AG5");
+    fixed->LeaveField();
+    EXPECT_EQ(std::string(fixed->GetValue().utf8_str()), "0x1AG5");
+    frame->Destroy();
+}
+
+TEST(J1939EnvVarDialog, ListsTheCandidatesWithExistingOnesGrey)
+{
+    const std::vector<EnvVarCandidate> candidates{
+        {"Speed", "ev_Eng_EEC1_Speed_tx", false, 0}, {"Torque", "ev_Eng_EEC1_Torque_tx", true, 0}};
+    std::vector<std::string> rows;
+    wxColour normal;
+    wxColour existing;
+    wxSize minimum;
+    DialogAnswerer answerer("j1939-envvars", [&](wxDialog* dialog) {
+        auto* list = dynamic_cast<wxListCtrl*>(dialog->FindWindow(kIdEnvVarList));
+        ASSERT_NE(list, nullptr);
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            rows.push_back(std::string((list->GetItemText(row, 0) + "|" + list->GetItemText(row, 1)).utf8_str()));
+        normal = list->GetItemTextColour(0);
+        existing = list->GetItemTextColour(1);
+        minimum = dialog->GetMinSize();
+        clickButton(dialog, wxID_OK);
+    });
+    EXPECT_TRUE(AskToCreateEnvVars(candidates));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Speed|ev_Eng_EEC1_Speed_tx", "Torque|ev_Eng_EEC1_Torque_tx"}));
+    EXPECT_EQ(existing, wxColour(125, 125, 125));
+    EXPECT_NE(normal, existing);
+    EXPECT_GE(minimum.x, 300);
+    EXPECT_GE(minimum.y, 200);
+}
+
+} // namespace
+} // namespace j1939
