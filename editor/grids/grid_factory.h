@@ -13,11 +13,28 @@ class VControlUnitAd;
 class VNetworkAd;
 class VSignalAd;
 class VSignalSubsignalAd;
+class VNetworkNodeAd;
+class VControlUnitNodeAd;
+class VControlUnitEnvVarAd;
+class VNodeAd;
+class VEnvVarAd;
+class VGatewaySignalAd;
+struct VSgbVehicleGatewaySignalRecord;
 class VSgbGridAttrDef;
 class VSgbGridControlUnit;
 class VSgbGridNetwork;
 class VSgbGridSignal;
 class VSgbGridSignalSubsignal;
+class VSgbGridNetworkNode;
+class VSgbGridControlUnitNode;
+class VSgbGridNode;
+class VSgbGridControlUnitEnvVar;
+class VSgbGridEnvVar;
+class VSgbGridGatewaySignal;
+class VSgbGridVehicleGatewaySignal;
+class VSgbGridEcuNodeForEcu;
+class VSgbGridEcuEnvVarForEcuEnvVars;
+class VSgbGridEnvVarForEnvVars;
 
 std::unique_ptr<VSgbGridAttrDef> CreateGridAttrDef(VSgbDatabaseDocument& document, VAttrDefAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridControlUnit> CreateGridControlUnit(
@@ -26,5 +43,22 @@ std::unique_ptr<VSgbGridNetwork> CreateGridNetwork(VSgbDatabaseDocument& documen
 std::unique_ptr<VSgbGridSignal> CreateGridSignal(VSgbDatabaseDocument& document, VSignalAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridSignalSubsignal> CreateGridSignalSubsignal(
     VSgbDatabaseDocument& document, VSignalSubsignalAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNetworkNode> CreateGridNetworkNode(VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridControlUnitNode> CreateGridControlUnitNode(
+    VSgbDatabaseDocument& document, VControlUnitNodeAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNode> CreateGridNode(VSgbDatabaseDocument& document, VNodeAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridControlUnitEnvVar> CreateGridControlUnitEnvVar(
+    VSgbDatabaseDocument& document, VControlUnitEnvVarAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridEnvVar> CreateGridEnvVar(VSgbDatabaseDocument& document, VEnvVarAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridGatewaySignal> CreateGridGatewaySignal(
+    VSgbDatabaseDocument& document, VGatewaySignalAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridVehicleGatewaySignal> CreateGridVehicleGatewaySignal(
+    VSgbDatabaseDocument& document, const VSgbVehicleGatewaySignalRecord& record, int listKind = 30);
+std::unique_ptr<VSgbGridEcuNodeForEcu> CreateGridEcuNodeForEcu(
+    VSgbDatabaseDocument& document, VControlUnitNodeAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridEcuEnvVarForEcuEnvVars> CreateGridEcuEnvVarForEcuEnvVars(
+    VSgbDatabaseDocument& document, VControlUnitEnvVarAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridEnvVarForEnvVars> CreateGridEnvVarForEnvVars(
+    VSgbDatabaseDocument& document, VEnvVarAd& adapter, int listKind = 30);
 
 } // namespace editor
