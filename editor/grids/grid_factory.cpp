@@ -2,8 +2,10 @@
 
 #include "editor/grids/ecu_context_grids.h"
 #include "editor/grids/env_var_grids.h"
+#include "editor/grids/message_grids.h"
 #include "editor/grids/node_grids.h"
 #include "editor/grids/object_grids.h"
+#include "editor/grids/signal_list_context_grids.h"
 
 namespace editor {
 
@@ -83,6 +85,36 @@ std::unique_ptr<VSgbGridVehicleGatewaySignal> CreateGridVehicleGatewaySignal(
     VSgbDatabaseDocument& document, const VSgbVehicleGatewaySignalRecord& record, int /*listKind*/)
 {
     return std::make_unique<VSgbGridVehicleGatewaySignal>(record, document);
+}
+
+std::unique_ptr<VSgbGridMessage> CreateGridMessage(VSgbDatabaseDocument& document, VMessageAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridMessage>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridMessageSignal> CreateGridMessageSignal(VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridMessageSignal>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridMessageSignalTx> CreateGridMessageSignalTx(VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridMessageSignalTx>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeTxMsg> CreateGridNodeTxMsg(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeTxMsg>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridMessageSignalForMessage> CreateGridMessageSignalForMessage(VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridMessageSignalForMessage>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridVirtMessageSignalForMessage> CreateGridVirtMessageSignalForMessage(VSgbDatabaseDocument& document, VVirtMessageSignalAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridVirtMessageSignalForMessage>(adapter, document);
 }
 
 } // namespace editor

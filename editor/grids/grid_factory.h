@@ -19,6 +19,10 @@ class VControlUnitEnvVarAd;
 class VNodeAd;
 class VEnvVarAd;
 class VGatewaySignalAd;
+class VMessageAd;
+class VMessageSignalAd;
+class VNodeTxMsgAd;
+class VVirtMessageSignalAd;
 struct VSgbVehicleGatewaySignalRecord;
 class VSgbGridAttrDef;
 class VSgbGridControlUnit;
@@ -35,6 +39,12 @@ class VSgbGridVehicleGatewaySignal;
 class VSgbGridEcuNodeForEcu;
 class VSgbGridEcuEnvVarForEcuEnvVars;
 class VSgbGridEnvVarForEnvVars;
+class VSgbGridMessage;
+class VSgbGridMessageSignal;
+class VSgbGridMessageSignalTx;
+class VSgbGridNodeTxMsg;
+class VSgbGridMessageSignalForMessage;
+class VSgbGridVirtMessageSignalForMessage;
 
 std::unique_ptr<VSgbGridAttrDef> CreateGridAttrDef(VSgbDatabaseDocument& document, VAttrDefAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridControlUnit> CreateGridControlUnit(
@@ -60,5 +70,15 @@ std::unique_ptr<VSgbGridEcuEnvVarForEcuEnvVars> CreateGridEcuEnvVarForEcuEnvVars
     VSgbDatabaseDocument& document, VControlUnitEnvVarAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridEnvVarForEnvVars> CreateGridEnvVarForEnvVars(
     VSgbDatabaseDocument& document, VEnvVarAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridMessage> CreateGridMessage(VSgbDatabaseDocument& document, VMessageAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridMessageSignal> CreateGridMessageSignal(
+    VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridMessageSignalTx> CreateGridMessageSignalTx(
+    VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeTxMsg> CreateGridNodeTxMsg(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridMessageSignalForMessage> CreateGridMessageSignalForMessage(
+    VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridVirtMessageSignalForMessage> CreateGridVirtMessageSignalForMessage(
+    VSgbDatabaseDocument& document, VVirtMessageSignalAd& adapter, int listKind = 30);
 
 } // namespace editor
