@@ -3,6 +3,7 @@
 #include "editor/grids/ecu_context_grids.h"
 #include "editor/grids/env_var_grids.h"
 #include "editor/grids/message_grids.h"
+#include "editor/grids/network_list_grids.h"
 #include "editor/grids/node_grids.h"
 #include "editor/grids/object_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
@@ -115,6 +116,75 @@ std::unique_ptr<VSgbGridMessageSignalForMessage> CreateGridMessageSignalForMessa
 std::unique_ptr<VSgbGridVirtMessageSignalForMessage> CreateGridVirtMessageSignalForMessage(VSgbDatabaseDocument& document, VVirtMessageSignalAd& adapter, int /*listKind*/)
 {
     return std::make_unique<VSgbGridVirtMessageSignalForMessage>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNetworkNodeForNetwork> CreateGridNetworkNodeForNetwork(VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNetworkNodeForNetwork>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeForNetwork> CreateGridNodeForNetwork(VSgbDatabaseDocument& document, VNodeAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeForNetwork>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridMessageForNetworkTxMessages> CreateGridMessageForNetworkTxMessages(VSgbDatabaseDocument& document, VMessageAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridMessageForNetworkTxMessages>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeTxMsgForNetworkTxMessages> CreateGridNodeTxMsgForNetworkTxMessages(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeTxMsgForNetworkTxMessages>(adapter, document);
+}
+
+namespace {
+
+template <typename Grid, typename Ad>
+std::unique_ptr<Grid> MakeNetworkSignalRow(VSgbDatabaseDocument& document, Ad& adapter, VDataAdRoot* context, VDataAdRoot* rowObject)
+{
+    auto grid = std::make_unique<Grid>(adapter, document);
+    grid->mContext = context;
+    grid->mRowObject = rowObject;
+    return grid;
+}
+
+} // namespace
+
+std::unique_ptr<VSgbGridMSRxForNetworkSignals> CreateGridMSRxForNetworkSignals(VSgbDatabaseDocument& document,
+    VMessageSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int /*listKind*/)
+{
+    return MakeNetworkSignalRow<VSgbGridMSRxForNetworkSignals>(document, adapter, context, rowObject);
+}
+
+std::unique_ptr<VSgbGridMSTxForNetworkSignals> CreateGridMSTxForNetworkSignals(VSgbDatabaseDocument& document,
+    VMessageSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int /*listKind*/)
+{
+    return MakeNetworkSignalRow<VSgbGridMSTxForNetworkSignals>(document, adapter, context, rowObject);
+}
+
+std::unique_ptr<VSgbGridMSTxRxForNetworkSignals> CreateGridMSTxRxForNetworkSignals(VSgbDatabaseDocument& document,
+    VMessageSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int /*listKind*/)
+{
+    return MakeNetworkSignalRow<VSgbGridMSTxRxForNetworkSignals>(document, adapter, context, rowObject);
+}
+
+std::unique_ptr<VSgbGridSignalRxForNetworkSignals> CreateGridSignalRxForNetworkSignals(VSgbDatabaseDocument& document,
+    VSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int /*listKind*/)
+{
+    return MakeNetworkSignalRow<VSgbGridSignalRxForNetworkSignals>(document, adapter, context, rowObject);
+}
+
+std::unique_ptr<VSgbGridSignalTxForNetworkSignals> CreateGridSignalTxForNetworkSignals(VSgbDatabaseDocument& document,
+    VSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int /*listKind*/)
+{
+    return MakeNetworkSignalRow<VSgbGridSignalTxForNetworkSignals>(document, adapter, context, rowObject);
+}
+
+std::unique_ptr<VSgbGridSignalTxRxForNetworkSignals> CreateGridSignalTxRxForNetworkSignals(VSgbDatabaseDocument& document,
+    VSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int /*listKind*/)
+{
+    return MakeNetworkSignalRow<VSgbGridSignalTxRxForNetworkSignals>(document, adapter, context, rowObject);
 }
 
 } // namespace editor

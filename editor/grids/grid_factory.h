@@ -23,6 +23,7 @@ class VMessageAd;
 class VMessageSignalAd;
 class VNodeTxMsgAd;
 class VVirtMessageSignalAd;
+class VDataAdRoot;
 struct VSgbVehicleGatewaySignalRecord;
 class VSgbGridAttrDef;
 class VSgbGridControlUnit;
@@ -45,6 +46,16 @@ class VSgbGridMessageSignalTx;
 class VSgbGridNodeTxMsg;
 class VSgbGridMessageSignalForMessage;
 class VSgbGridVirtMessageSignalForMessage;
+class VSgbGridNetworkNodeForNetwork;
+class VSgbGridNodeForNetwork;
+class VSgbGridMessageForNetworkTxMessages;
+class VSgbGridNodeTxMsgForNetworkTxMessages;
+class VSgbGridMSRxForNetworkSignals;
+class VSgbGridMSTxForNetworkSignals;
+class VSgbGridMSTxRxForNetworkSignals;
+class VSgbGridSignalRxForNetworkSignals;
+class VSgbGridSignalTxForNetworkSignals;
+class VSgbGridSignalTxRxForNetworkSignals;
 
 std::unique_ptr<VSgbGridAttrDef> CreateGridAttrDef(VSgbDatabaseDocument& document, VAttrDefAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridControlUnit> CreateGridControlUnit(
@@ -80,5 +91,28 @@ std::unique_ptr<VSgbGridMessageSignalForMessage> CreateGridMessageSignalForMessa
     VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridVirtMessageSignalForMessage> CreateGridVirtMessageSignalForMessage(
     VSgbDatabaseDocument& document, VVirtMessageSignalAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNetworkNodeForNetwork> CreateGridNetworkNodeForNetwork(
+    VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeForNetwork> CreateGridNodeForNetwork(VSgbDatabaseDocument& document, VNodeAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridMessageForNetworkTxMessages> CreateGridMessageForNetworkTxMessages(
+    VSgbDatabaseDocument& document, VMessageAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeTxMsgForNetworkTxMessages> CreateGridNodeTxMsgForNetworkTxMessages(
+    VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int listKind = 30);
+
+// The rows of a network's signal list, with the list's context (the network) and the object the row
+// stands for (the message signal, the signal, or the node/transmitted-signal relation of a sent
+// signal); neither is owned.
+std::unique_ptr<VSgbGridMSRxForNetworkSignals> CreateGridMSRxForNetworkSignals(VSgbDatabaseDocument& document,
+    VMessageSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
+std::unique_ptr<VSgbGridMSTxForNetworkSignals> CreateGridMSTxForNetworkSignals(VSgbDatabaseDocument& document,
+    VMessageSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
+std::unique_ptr<VSgbGridMSTxRxForNetworkSignals> CreateGridMSTxRxForNetworkSignals(VSgbDatabaseDocument& document,
+    VMessageSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
+std::unique_ptr<VSgbGridSignalRxForNetworkSignals> CreateGridSignalRxForNetworkSignals(VSgbDatabaseDocument& document,
+    VSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
+std::unique_ptr<VSgbGridSignalTxForNetworkSignals> CreateGridSignalTxForNetworkSignals(VSgbDatabaseDocument& document,
+    VSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
+std::unique_ptr<VSgbGridSignalTxRxForNetworkSignals> CreateGridSignalTxRxForNetworkSignals(VSgbDatabaseDocument& document,
+    VSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
 
 } // namespace editor

@@ -1,0 +1,123 @@
+// The context grids of a network's node list (nodes on the network directly or through one of its
+// node groups) and of the list of the messages transmitted in a network (message rows, or node and
+// message pairs where the database keeps the node/transmitted-message table).
+#pragma once
+
+#include "editor/grids/context_grid.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
+#include "editor/viewdata/node_views.h"
+
+namespace editor {
+
+using VSgbNetworkNodeContext = VSgbGridContext<VSgbGridDataRelation<VSgbViewNetworkNode>>;
+
+/// Node, Network, Address, Comment; attributes of the pair (3), then of the node (6).
+class VSgbGridNetworkNodeForNetwork : public VSgbNetworkNodeContext
+{
+public:
+    VSgbGridNetworkNodeForNetwork(VNetworkNodeAd& adapter, VSgbDatabaseDocument& document);
+
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+    std::string GetPropertyText(unsigned column) override;
+    bool CanEditProperty(unsigned column) override { return column == 2 || column == 3; }
+    VValidationResultSet SetAttrValueFixed(unsigned attrIndex, const std::string& text, VSgbDoneCommands* doneCommands) override;
+    /// The row's own refusal; then 205 for the names and the node's long-name attribute.
+    VValidationResultSet CheckModifiable(int column) override;
+
+protected:
+    std::array<VSgbAttributeRange, 2> AttributeRanges() override;
+    int OwnColumnOwner(unsigned column) override { return column < 2 ? ColumnOwnerSelf : ColumnOwnerMember; }
+    void GetContextHeaders(VSgbColumnTitles& titles) override;
+    const char* Unit() const override { return "ViewData\\SgbGridsForNetwork"; }
+
+private:
+    VSgbViewNode mViewNode;
+};
+
+using VSgbNodeContext = VSgbGridContext<VSgbGridDataRelation<VSgbViewNode>>;
+
+/// A node on the network through a node group: "-" under Network and in the pair's attributes.
+class VSgbGridNodeForNetwork : public VSgbNodeContext
+{
+public:
+    VSgbGridNodeForNetwork(VNodeAd& adapter, VSgbDatabaseDocument& document);
+
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+    std::string GetPropertyText(unsigned column) override;
+    bool CanEditProperty(unsigned column) override { return column == 2 || column == 3; }
+    VValidationResultSet SetAttrValueFixed(unsigned attrIndex, const std::string& text, VSgbDoneCommands* doneCommands) override;
+    VValidationResultSet CheckModifiable(int column) override;
+
+protected:
+    std::array<VSgbAttributeRange, 2> AttributeRanges() override;
+    int OwnColumnOwner(unsigned column) override { return column < 2 ? ColumnOwnerSelf : ColumnOwnerMember; }
+    void GetContextHeaders(VSgbColumnTitles& titles) override;
+    const char* Unit() const override { return "ViewData\\SgbGridsForNetwork"; }
+
+private:
+    VSgbViewNode mViewNode;
+};
+
+/// The ID-Format choices of a message: with the provider's save interface the formats it may switch
+/// to under the "ProtocolType" of the database's first network (an empty text without a network),
+/// else all 18 message types.
+bool MessageIdFormatListChoices(VSgbViewMessage& message, VSgbTextList& list);
+
+using VSgbTxMessageContext = VSgbGridContext<VSgbGridDataRelation<VSgbViewMessage>>;
+
+/// Message, ID, ID-Format, DLC [Byte], Tx Method, Cycle Time, Transmitter, Comment; every column
+/// the message's own (owner 1).
+class VSgbGridMessageForNetworkTxMessages : public VSgbTxMessageContext
+{
+public:
+    VSgbGridMessageForNetworkTxMessages(VMessageAd& adapter, VSgbDatabaseDocument& document);
+
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+    std::string GetPropertyText(unsigned column) override;
+    bool CanEditProperty(unsigned column) override;
+    bool GetPropertyValueList(unsigned column, VSgbTextList& list, bool fill) override;
+    VValidationResultSet SetAttrValueFixed(unsigned attrIndex, const std::string& text, VSgbDoneCommands* doneCommands) override;
+    VValidationResultSet CheckModifiable(int column) override;
+    int GetColumnOwner(unsigned /*column*/) override { return ColumnOwnerSelf; }
+
+protected:
+    std::array<VSgbAttributeRange, 2> AttributeRanges() override;
+    int OwnColumnOwner(unsigned /*column*/) override { return ColumnOwnerSelf; }
+    void GetContextHeaders(VSgbColumnTitles& titles) override;
+    const char* Unit() const override { return "ViewData\\SgbGridsForNetworkTxMessages"; }
+};
+
+using VSgbNodeTxMsgContext = VSgbGridContext<VSgbGridDataRelation<VSgbViewNodeTxMsg>>;
+
+/// Message, Node, ID, ID-Format, DLC [Byte], Tx Method, Cycle Time, Transmitter, Comment: the
+/// message's columns with the relation's node, Tx method and cycle time; attributes of the pair (35),
+/// then of the message (8).
+class VSgbGridNodeTxMsgForNetworkTxMessages : public VSgbNodeTxMsgContext
+{
+public:
+    VSgbGridNodeTxMsgForNetworkTxMessages(VNodeTxMsgAd& adapter, VSgbDatabaseDocument& document);
+
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+    std::string GetPropertyText(unsigned column) override;
+    bool CanEditProperty(unsigned column) override;
+    bool GetPropertyValueList(unsigned column, VSgbTextList& list, bool fill) override;
+    VValidationResultSet SetAttrValueFixed(unsigned attrIndex, const std::string& text, VSgbDoneCommands* doneCommands) override;
+    VValidationResultSet CheckModifiable(int column) override;
+
+protected:
+    std::array<VSgbAttributeRange, 2> AttributeRanges() override;
+    int OwnColumnOwner(unsigned column) override { return column < 2 ? ColumnOwnerSelf : ColumnOwnerMember; }
+    void GetContextHeaders(VSgbColumnTitles& titles) override;
+    const char* Unit() const override { return "ViewData\\SgbGridsForNetworkTxMessages"; }
+
+private:
+    VSgbViewMessage mViewMessage;
+};
+
+} // namespace editor
