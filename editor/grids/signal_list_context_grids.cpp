@@ -280,9 +280,9 @@ std::string GetNetworkTransmittersText(const VMessageAd& message, const VNetwork
 {
     std::vector<const VNodeAd*> senders;
     if (database.HasNodeTxMsgTable()) {
-        for (const VNodeTxMsgAd* relation : database.GetNodeTxMsgList())
-            if (&relation->GetMessageAd() == &message)
-                senders.push_back(&relation->GetNodeAd());
+        std::vector<VNodeTxMsgAd*> relations;
+        for (const VNodeTxMsgAd* relation : database.CollectNodeTxMsgsOfMessage(message, relations))
+            senders.push_back(&relation->GetNodeAd());
     } else if (const auto* transmitter = dynamic_cast<const VNodeAd*>(message.GetTransmitterAd(database))) {
         senders.push_back(transmitter);
     }
