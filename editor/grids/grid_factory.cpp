@@ -138,6 +138,16 @@ std::unique_ptr<VSgbGridNodeTxMsgForNetworkTxMessages> CreateGridNodeTxMsgForNet
     return std::make_unique<VSgbGridNodeTxMsgForNetworkTxMessages>(adapter, document);
 }
 
+std::unique_ptr<VSgbGridMessageForNodeTxMessages> CreateGridMessageForNodeTxMessages(VSgbDatabaseDocument& document, VMessageAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridMessageForNodeTxMessages>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeTxMsgForNodeTxMessages> CreateGridNodeTxMsgForNodeTxMessages(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeTxMsgForNodeTxMessages>(adapter, document);
+}
+
 namespace {
 
 template <typename Grid, typename Ad>

@@ -50,6 +50,8 @@ class VSgbGridNetworkNodeForNetwork;
 class VSgbGridNodeForNetwork;
 class VSgbGridMessageForNetworkTxMessages;
 class VSgbGridNodeTxMsgForNetworkTxMessages;
+class VSgbGridMessageForNodeTxMessages;
+class VSgbGridNodeTxMsgForNodeTxMessages;
 class VSgbGridMSRxForNetworkSignals;
 class VSgbGridMSTxForNetworkSignals;
 class VSgbGridMSTxRxForNetworkSignals;
@@ -97,6 +99,10 @@ std::unique_ptr<VSgbGridNodeForNetwork> CreateGridNodeForNetwork(VSgbDatabaseDoc
 std::unique_ptr<VSgbGridMessageForNetworkTxMessages> CreateGridMessageForNetworkTxMessages(
     VSgbDatabaseDocument& document, VMessageAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridNodeTxMsgForNetworkTxMessages> CreateGridNodeTxMsgForNetworkTxMessages(
+    VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridMessageForNodeTxMessages> CreateGridMessageForNodeTxMessages(
+    VSgbDatabaseDocument& document, VMessageAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeTxMsgForNodeTxMessages> CreateGridNodeTxMsgForNodeTxMessages(
     VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int listKind = 30);
 
 // The rows of a network's signal list, with the list's context (the network) and the object the row

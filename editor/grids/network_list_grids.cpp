@@ -165,84 +165,142 @@ bool MessageIdFormatListChoices(VSgbViewMessage& message, VSgbTextList& list)
     return true;
 }
 
-VSgbGridMessageForNetworkTxMessages::VSgbGridMessageForNetworkTxMessages(VMessageAd& adapter, VSgbDatabaseDocument& document)
-    : VSgbTxMessageContext(adapter, document, 30)
+namespace {
+
+using TxColumn = VSgbTxMessageColumn;
+constexpr TxColumn kNetworkMessageLayout[] = { TxColumn::Message, TxColumn::Id, TxColumn::IdFormat, TxColumn::Dlc,
+    TxColumn::TxMethod, TxColumn::CycleTime, TxColumn::Transmitter, TxColumn::Comment };
+constexpr TxColumn kNodeMessageLayout[] = { TxColumn::Message, TxColumn::Id, TxColumn::IdFormat, TxColumn::Dlc,
+    TxColumn::TxMethod, TxColumn::CycleTime, TxColumn::Comment };
+constexpr TxColumn kNetworkRelationLayout[] = { TxColumn::Message, TxColumn::Node, TxColumn::Id, TxColumn::IdFormat,
+    TxColumn::Dlc, TxColumn::TxMethod, TxColumn::CycleTime, TxColumn::Transmitter, TxColumn::Comment };
+constexpr TxColumn kNodeRelationLayout[] = { TxColumn::Message, TxColumn::Node, TxColumn::Id, TxColumn::IdFormat,
+    TxColumn::Dlc, TxColumn::TxMethod, TxColumn::CycleTime, TxColumn::Comment };
+
+bool TxColumnTyped(TxColumn column)
 {
-    mPropertyColumnCount = 8;
+    return column == TxColumn::Id || column == TxColumn::Dlc || column == TxColumn::CycleTime || column == TxColumn::Comment;
+}
+
+/// The message view's text of a column the message answers alone.
+std::string TxMessageText(VSgbViewMessage& message, TxColumn column)
+{
+    switch (column) {
+    case TxColumn::Message: return message.GetNameText();
+    case TxColumn::Id: return message.GetIdText();
+    case TxColumn::IdFormat: return message.GetIdFormatText();
+    case TxColumn::Dlc: return message.GetDlcText();
+    case TxColumn::TxMethod: return message.GetTxMethodText();
+    case TxColumn::CycleTime: return message.GetCycleTimeText();
+    case TxColumn::Transmitter: return message.GetTransmitterText();
+    default: return message.GetComment();
+    }
+}
+
+bool TxMessageChoices(VSgbViewMessage& message, TxColumn column, VSgbTextList& list)
+{
+    if (column == TxColumn::IdFormat)
+        return MessageIdFormatListChoices(message, list);
+    if (column == TxColumn::TxMethod)
+        return TxMethodChoices(list);
+    return false;
+}
+
+/// The message view's write of the column; false for a column without one.
+bool TxMessageWrite(VSgbViewMessage& message, TxColumn column, const std::string& text, VSgbDoneCommands* doneCommands,
+    VValidationResultSet& result)
+{
+    switch (column) {
+    case TxColumn::Id: result = message.SetIdText(text, doneCommands); return true;
+    case TxColumn::IdFormat: result = message.SetIdFormatText(text, doneCommands); return true;
+    case TxColumn::Dlc: result = message.SetDlcText(text, doneCommands); return true;
+    case TxColumn::TxMethod: result = message.SetTxMethodText(text, doneCommands); return true;
+    case TxColumn::CycleTime: result = message.SetCycleTimeText(text, doneCommands); return true;
+    case TxColumn::Comment: result = message.SetComment(text, doneCommands); return true;
+    default: return false;
+    }
+}
+
+VValidationResultSet TxMessageCheck(VSgbViewMessage& message, TxColumn column)
+{
+    switch (column) {
+    case TxColumn::Message:
+    case TxColumn::Node:
+    case TxColumn::Transmitter: return Refused205Result();
+    case TxColumn::TxMethod: return message.CheckTxMethodModifiable();
+    case TxColumn::CycleTime: return message.CheckCycleTimeModifiable();
+    default: return VValidationResultSet();
+    }
+}
+
+} // namespace
+
+VSgbGridMessageForNetworkTxMessages::VSgbGridMessageForNetworkTxMessages(VMessageAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbGridMessageForNetworkTxMessages(adapter, document, kNetworkMessageLayout)
+{
+}
+
+VSgbGridMessageForNetworkTxMessages::VSgbGridMessageForNetworkTxMessages(
+    VMessageAd& adapter, VSgbDatabaseDocument& document, std::span<const VSgbTxMessageColumn> layout)
+    : VSgbTxMessageContext(adapter, document, 30)
+    , mLayout(layout)
+{
+    mPropertyColumnCount = static_cast<int>(layout.size());
+}
+
+VSgbColumnSet VSgbGridMessageForNetworkTxMessages::ColumnSet() const { return VSgbColumnSet::NetworkTxMessages; }
+
+VSgbTxMessageColumn VSgbGridMessageForNetworkTxMessages::ColumnAt(unsigned column) const
+{
+    if (column >= mLayout.size())
+        AssertFailed("0", Unit(), 476);
+    return mLayout[column];
 }
 
 void VSgbGridMessageForNetworkTxMessages::GetColumnTitles(VSgbColumnTitles& titles, int /*listKind*/)
 {
-    BuildListColumns(VSgbColumnSet::NetworkTxMessages, GetDocument(), titles);
+    BuildListColumns(ColumnSet(), GetDocument(), titles);
 }
 
 void VSgbGridMessageForNetworkTxMessages::GetContextHeaders(VSgbColumnTitles& titles)
 {
-    std::vector<int> stored = ListColumnManager(VSgbColumnSet::NetworkTxMessages, GetDocument()).GetColumns();
-    BuildPropertyColumns(VSgbColumnSet::NetworkTxMessages, GetDatabase(), titles, stored);
+    std::vector<int> stored = ListColumnManager(ColumnSet(), GetDocument()).GetColumns();
+    BuildPropertyColumns(ColumnSet(), GetDatabase(), titles, stored);
 }
 
 void VSgbGridMessageForNetworkTxMessages::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
 {
-    for (unsigned column = 0; column < 8; ++column)
-        texts.push_back(GetPropertyText(column));
+    for (TxColumn column : mLayout)
+        texts.push_back(TxMessageText(*this, column));
 }
 
 std::string VSgbGridMessageForNetworkTxMessages::GetPropertyText(unsigned column)
 {
-    switch (column) {
-    case 0: return GetNameText();
-    case 1: return GetIdText();
-    case 2: return GetIdFormatText();
-    case 3: return GetDlcText();
-    case 4: return GetTxMethodText();
-    case 5: return GetCycleTimeText();
-    case 6: return GetTransmitterText();
-    case 7: return GetComment();
-    default: AssertFailed("0", Unit(), 476);
-    }
+    return TxMessageText(*this, ColumnAt(column));
 }
 
-bool VSgbGridMessageForNetworkTxMessages::CanEditProperty(unsigned column)
-{
-    return column == 1 || column == 3 || column == 5 || column == 7;
-}
+bool VSgbGridMessageForNetworkTxMessages::CanEditProperty(unsigned column) { return TxColumnTyped(ColumnAt(column)); }
 
 bool VSgbGridMessageForNetworkTxMessages::GetPropertyValueList(unsigned column, VSgbTextList& list, bool /*fill*/)
 {
-    if (column == 2)
-        return MessageIdFormatListChoices(*this, list);
-    if (column == 4)
-        return TxMethodChoices(list);
-    return false;
+    return TxMessageChoices(*this, ColumnAt(column), list);
 }
 
 VValidationResultSet VSgbGridMessageForNetworkTxMessages::SetAttrValueFixed(
     unsigned attrIndex, const std::string& text, VSgbDoneCommands* doneCommands)
 {
-    switch (attrIndex) {
-    case 1: return SetIdText(text, doneCommands);
-    case 2: return SetIdFormatText(text, doneCommands);
-    case 3: return SetDlcText(text, doneCommands);
-    case 4: return SetTxMethodText(text, doneCommands);
-    case 5: return SetCycleTimeText(text, doneCommands);
-    case 7: return SetComment(text, doneCommands);
-    default: AssertFailed("0", Unit(), 476);
-    }
+    VValidationResultSet result;
+    if (!TxMessageWrite(*this, ColumnAt(attrIndex), text, doneCommands, result))
+        AssertFailed("0", Unit(), 476);
+    return result;
 }
 
 VValidationResultSet VSgbGridMessageForNetworkTxMessages::CheckModifiable(int column)
 {
     VValidationResultSet row = VSgbViewDataRoot::CheckModifiable(-1);
-    if (row.Type() != 0 || column < 0)
+    if (row.Type() != 0 || column < 0 || column >= mPropertyColumnCount)
         return row;
-    switch (column) {
-    case 0:
-    case 6: return Refused205Result();
-    case 4: return CheckTxMethodModifiable();
-    case 5: return CheckCycleTimeModifiable();
-    default: return VValidationResultSet();
-    }
+    return TxMessageCheck(*this, ColumnAt(static_cast<unsigned>(column)));
 }
 
 std::array<VSgbAttributeRange, 2> VSgbGridMessageForNetworkTxMessages::AttributeRanges()
@@ -250,73 +308,79 @@ std::array<VSgbAttributeRange, 2> VSgbGridMessageForNetworkTxMessages::Attribute
     return { { { kMessageAttrType, this }, { -1, nullptr } } };
 }
 
+VSgbGridMessageForNodeTxMessages::VSgbGridMessageForNodeTxMessages(VMessageAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbGridMessageForNetworkTxMessages(adapter, document, kNodeMessageLayout)
+{
+}
+
+VSgbColumnSet VSgbGridMessageForNodeTxMessages::ColumnSet() const { return VSgbColumnSet::NodeTxMessages; }
+
 VSgbGridNodeTxMsgForNetworkTxMessages::VSgbGridNodeTxMsgForNetworkTxMessages(
     VNodeTxMsgAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbGridNodeTxMsgForNetworkTxMessages(adapter, document, kNetworkRelationLayout)
+{
+}
+
+VSgbGridNodeTxMsgForNetworkTxMessages::VSgbGridNodeTxMsgForNetworkTxMessages(
+    VNodeTxMsgAd& adapter, VSgbDatabaseDocument& document, std::span<const VSgbTxMessageColumn> layout)
     : VSgbNodeTxMsgContext(adapter, document, 30)
     , mViewMessage(adapter.GetMessageAd(), document, 30)
+    , mLayout(layout)
 {
-    mPropertyColumnCount = 9;
+    mPropertyColumnCount = static_cast<int>(layout.size());
+}
+
+VSgbColumnSet VSgbGridNodeTxMsgForNetworkTxMessages::ColumnSet() const { return VSgbColumnSet::NetworkTxMessages; }
+
+VSgbTxMessageColumn VSgbGridNodeTxMsgForNetworkTxMessages::ColumnAt(unsigned column) const
+{
+    if (column >= mLayout.size())
+        AssertFailed("0", Unit(), 196);
+    return mLayout[column];
 }
 
 void VSgbGridNodeTxMsgForNetworkTxMessages::GetColumnTitles(VSgbColumnTitles& titles, int /*listKind*/)
 {
-    BuildListColumns(VSgbColumnSet::NetworkTxMessages, GetDocument(), titles);
+    BuildListColumns(ColumnSet(), GetDocument(), titles);
 }
 
 void VSgbGridNodeTxMsgForNetworkTxMessages::GetContextHeaders(VSgbColumnTitles& titles)
 {
-    std::vector<int> stored = ListColumnManager(VSgbColumnSet::NetworkTxMessages, GetDocument()).GetColumns();
-    BuildPropertyColumns(VSgbColumnSet::NetworkTxMessages, GetDatabase(), titles, stored);
+    std::vector<int> stored = ListColumnManager(ColumnSet(), GetDocument()).GetColumns();
+    BuildPropertyColumns(ColumnSet(), GetDatabase(), titles, stored);
 }
 
 void VSgbGridNodeTxMsgForNetworkTxMessages::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
 {
-    for (unsigned column = 0; column < 9; ++column)
+    for (unsigned column = 0; column < mLayout.size(); ++column)
         texts.push_back(GetPropertyText(column));
 }
 
 std::string VSgbGridNodeTxMsgForNetworkTxMessages::GetPropertyText(unsigned column)
 {
-    switch (column) {
-    case 0: return mViewMessage.GetNameText();
-    case 1:
-    case 7: return GetNodeAd().GetName();
-    case 2: return mViewMessage.GetIdText();
-    case 3: return mViewMessage.GetIdFormatText();
-    case 4: return mViewMessage.GetDlcText();
-    case 5: return mData.GetTxMethodText();
-    case 6: return std::to_string(mData.GetCycleTime());
-    case 8: return mViewMessage.GetComment();
-    default: AssertFailed("0", Unit(), 196);
+    switch (const TxColumn kind = ColumnAt(column)) {
+    case TxColumn::Node:
+    case TxColumn::Transmitter: return GetNodeAd().GetName();
+    case TxColumn::TxMethod: return mData.GetTxMethodText();
+    case TxColumn::CycleTime: return std::to_string(mData.GetCycleTime());
+    default: return TxMessageText(mViewMessage, kind);
     }
 }
 
-bool VSgbGridNodeTxMsgForNetworkTxMessages::CanEditProperty(unsigned column)
-{
-    return column == 2 || column == 4 || column == 6 || column == 8;
-}
+bool VSgbGridNodeTxMsgForNetworkTxMessages::CanEditProperty(unsigned column) { return TxColumnTyped(ColumnAt(column)); }
 
 bool VSgbGridNodeTxMsgForNetworkTxMessages::GetPropertyValueList(unsigned column, VSgbTextList& list, bool /*fill*/)
 {
-    if (column == 3)
-        return MessageIdFormatListChoices(mViewMessage, list);
-    if (column == 5)
-        return TxMethodChoices(list);
-    return false;
+    return TxMessageChoices(mViewMessage, ColumnAt(column), list);
 }
 
 VValidationResultSet VSgbGridNodeTxMsgForNetworkTxMessages::SetAttrValueFixed(
     unsigned attrIndex, const std::string& text, VSgbDoneCommands* doneCommands)
 {
-    switch (attrIndex) {
-    case 2: return mViewMessage.SetIdText(text, doneCommands);
-    case 3: return mViewMessage.SetIdFormatText(text, doneCommands);
-    case 4: return mViewMessage.SetDlcText(text, doneCommands);
-    case 5: return mViewMessage.SetTxMethodText(text, doneCommands);
-    case 6: return mViewMessage.SetCycleTimeText(text, doneCommands);
-    case 8: return mViewMessage.SetComment(text, doneCommands);
-    default: AssertFailed("0", Unit(), 196);
-    }
+    VValidationResultSet result;
+    if (!TxMessageWrite(mViewMessage, ColumnAt(attrIndex), text, doneCommands, result))
+        AssertFailed("0", Unit(), 196);
+    return result;
 }
 
 VValidationResultSet VSgbGridNodeTxMsgForNetworkTxMessages::CheckModifiable(int column)
@@ -324,23 +388,32 @@ VValidationResultSet VSgbGridNodeTxMsgForNetworkTxMessages::CheckModifiable(int 
     VValidationResultSet row = VSgbViewDataRoot::CheckModifiable(-1);
     if (row.Type() != 0 || column < 0)
         return row;
-    switch (column) {
-    case 0:
-    case 1:
-    case 7: return Refused205Result();
-    case 5: return mViewMessage.CheckTxMethodModifiable();
-    case 6: return mViewMessage.CheckCycleTimeModifiable();
-    default:
-        if (column >= mPropertyColumnCount + mPlugInColumnCount
-            && GetDatabase().IsMessageLongNameAttribute(AttributeOfColumn(*this, column)))
-            return Refused205Result();
-        return VValidationResultSet();
-    }
+    if (column < mPropertyColumnCount)
+        return TxMessageCheck(mViewMessage, ColumnAt(static_cast<unsigned>(column)));
+    if (column >= mPropertyColumnCount + mPlugInColumnCount
+        && GetDatabase().IsMessageLongNameAttribute(AttributeOfColumn(*this, column)))
+        return Refused205Result();
+    return VValidationResultSet();
 }
 
 std::array<VSgbAttributeRange, 2> VSgbGridNodeTxMsgForNetworkTxMessages::AttributeRanges()
 {
     return { { { kNodeTxMsgType, this }, { kMessageAttrType, &mViewMessage } } };
+}
+
+VSgbGridNodeTxMsgForNodeTxMessages::VSgbGridNodeTxMsgForNodeTxMessages(VNodeTxMsgAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbGridNodeTxMsgForNetworkTxMessages(adapter, document, kNodeRelationLayout)
+{
+}
+
+VSgbColumnSet VSgbGridNodeTxMsgForNodeTxMessages::ColumnSet() const { return VSgbColumnSet::NodeTxMessages; }
+
+int VSgbGridNodeTxMsgForNodeTxMessages::GetColumnOwner(unsigned column)
+{
+    const unsigned own = static_cast<unsigned>(mPropertyColumnCount);
+    if (column >= own && column < own + static_cast<unsigned>(mPlugInColumnCount))
+        return ColumnOwnerOther;
+    return VSgbGridNodeTxMsgForNetworkTxMessages::GetColumnOwner(column);
 }
 
 } // namespace editor

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "editor/grids/context_grid.h"
+#include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
+
+#include <span>
 
 namespace editor {
 
@@ -67,6 +70,9 @@ private:
 /// else all 18 message types.
 bool MessageIdFormatListChoices(VSgbViewMessage& message, VSgbTextList& list);
 
+/// The columns of the transmitted-message lists, each list a sequence of them.
+enum class VSgbTxMessageColumn { Message, Node, Id, IdFormat, Dlc, TxMethod, CycleTime, Transmitter, Comment };
+
 using VSgbTxMessageContext = VSgbGridContext<VSgbGridDataRelation<VSgbViewMessage>>;
 
 /// Message, ID, ID-Format, DLC [Byte], Tx Method, Cycle Time, Transmitter, Comment; every column
@@ -86,10 +92,30 @@ public:
     int GetColumnOwner(unsigned /*column*/) override { return ColumnOwnerSelf; }
 
 protected:
+    VSgbGridMessageForNetworkTxMessages(
+        VMessageAd& adapter, VSgbDatabaseDocument& document, std::span<const VSgbTxMessageColumn> layout);
     std::array<VSgbAttributeRange, 2> AttributeRanges() override;
     int OwnColumnOwner(unsigned /*column*/) override { return ColumnOwnerSelf; }
     void GetContextHeaders(VSgbColumnTitles& titles) override;
-    const char* Unit() const override { return "ViewData\\SgbGridsForNetworkTxMessages"; }
+    const char* Unit() const override { return "ViewData\SgbGridsForNetworkTxMessages"; }
+    /// The column set whose headers and stored widths the list uses.
+    virtual VSgbColumnSet ColumnSet() const;
+
+private:
+    VSgbTxMessageColumn ColumnAt(unsigned column) const;
+
+    std::span<const VSgbTxMessageColumn> mLayout;
+};
+
+/// A node's transmitted messages without the relation table: the same without Transmitter (7).
+class VSgbGridMessageForNodeTxMessages : public VSgbGridMessageForNetworkTxMessages
+{
+public:
+    VSgbGridMessageForNodeTxMessages(VMessageAd& adapter, VSgbDatabaseDocument& document);
+
+protected:
+    const char* Unit() const override { return "ViewData\SgbGridsForNodeTxMessages"; }
+    VSgbColumnSet ColumnSet() const override;
 };
 
 using VSgbNodeTxMsgContext = VSgbGridContext<VSgbGridDataRelation<VSgbViewNodeTxMsg>>;
@@ -111,13 +137,33 @@ public:
     VValidationResultSet CheckModifiable(int column) override;
 
 protected:
+    VSgbGridNodeTxMsgForNetworkTxMessages(
+        VNodeTxMsgAd& adapter, VSgbDatabaseDocument& document, std::span<const VSgbTxMessageColumn> layout);
     std::array<VSgbAttributeRange, 2> AttributeRanges() override;
     int OwnColumnOwner(unsigned column) override { return column < 2 ? ColumnOwnerSelf : ColumnOwnerMember; }
     void GetContextHeaders(VSgbColumnTitles& titles) override;
-    const char* Unit() const override { return "ViewData\\SgbGridsForNetworkTxMessages"; }
+    const char* Unit() const override { return "ViewData\SgbGridsForNetworkTxMessages"; }
+    virtual VSgbColumnSet ColumnSet() const;
 
 private:
+    VSgbTxMessageColumn ColumnAt(unsigned column) const;
+
     VSgbViewMessage mViewMessage;
+    std::span<const VSgbTxMessageColumn> mLayout;
+};
+
+/// A node's transmitted messages with the relation table: the same without Transmitter (8); the
+/// plug-in columns are owned by nobody (3).
+class VSgbGridNodeTxMsgForNodeTxMessages : public VSgbGridNodeTxMsgForNetworkTxMessages
+{
+public:
+    VSgbGridNodeTxMsgForNodeTxMessages(VNodeTxMsgAd& adapter, VSgbDatabaseDocument& document);
+
+    int GetColumnOwner(unsigned column) override;
+
+protected:
+    const char* Unit() const override { return "ViewData\SgbGridsForNodeTxMessages"; }
+    VSgbColumnSet ColumnSet() const override;
 };
 
 } // namespace editor

@@ -270,5 +270,52 @@ TEST_F(NetworkListGridTest, TransmittedMessagesAsMessageRows)
     EXPECT_THROW(grid->SetColumnText(0, "X", nullptr), VSgbAssertException);
 }
 
+TEST_F(NetworkListGridTest, TransmittedMessagesOfANode)
+{
+    const unsigned messageLongName = 0;
+    // With the relation table: 8 own columns, ID at 2, the long name refused.
+    std::unique_ptr<VSgbGridNodeTxMsgForNodeTxMessages> relation = CreateGridNodeTxMsgForNodeTxMessages(*document, NodeTxMsg(db(), "N3"));
+    ASSERT_EQ(relation->GetPropertyColumnCount(), 8);
+    VSgbColumnTitles titles;
+    relation->GetColumnTitles(titles, 30);
+    ASSERT_GE(titles.size(), 8u);
+    EXPECT_EQ(titles[2].title, "ID");
+    EXPECT_EQ(titles[7].title, "Comment");
+    EXPECT_EQ(relation->GetColumnText(1), "N3");
+    EXPECT_EQ(relation->GetColumnText(2), "419");
+    const unsigned relationFirst = FirstAttributeColumn(*relation) + messageLongName;
+    EXPECT_EQ(relation->CheckModifiable(static_cast<int>(relationFirst)).Type(), 205);
+    EXPECT_EQ(relation->GetColumnOwner(relationFirst), ColumnOwnerMember);
+    EXPECT_EQ(relation->GetColumnOwner(1), ColumnOwnerSelf);
+    EXPECT_EQ(relation->GetColumnOwner(7), ColumnOwnerMember);
+    EXPECT_THROW(relation->GetPropertyText(8), VSgbAssertException);
+    EXPECT_THROW(relation->SetColumnText(1, "N1", nullptr), VSgbAssertException);
+
+    // Without it: 7 own columns, ID at 1, the long name written.
+    db().HasNodeTxMsgTable() = false;
+    VMessageAd& message = *db().FindMessage("M1");
+    std::unique_ptr<VSgbGridMessageForNodeTxMessages> plain = CreateGridMessageForNodeTxMessages(*document, message);
+    ASSERT_EQ(plain->GetPropertyColumnCount(), 7);
+    VSgbColumnTitles plainTitles;
+    plain->GetColumnTitles(plainTitles, 30);
+    ASSERT_GE(plainTitles.size(), 7u);
+    EXPECT_EQ(plainTitles[1].title, "ID");
+    EXPECT_EQ(plainTitles[6].title, "Comment");
+    EXPECT_EQ(plain->GetColumnText(1), "419");
+    EXPECT_EQ(plain->GetColumnText(6), "");
+    const unsigned plainFirst = FirstAttributeColumn(*plain) + messageLongName;
+    EXPECT_EQ(plain->CheckModifiable(static_cast<int>(plainFirst)).Type(), 0);
+    const std::size_t before = UndoSteps();
+    ASSERT_LT(plain->SetColumnText(plainFirst, "Speeds", nullptr).Type(), 120);
+    ASSERT_LT(plain->SetColumnText(6, "front", nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), before + 2);
+    EXPECT_EQ(relation->GetColumnText(7), "front");
+    db().HasNodeTxMsgTable() = true;
+    Undo();
+    Undo();
+    EXPECT_EQ(plain->GetColumnText(plainFirst), "");
+    EXPECT_THROW(plain->GetPropertyText(7), VSgbAssertException);
+}
+
 } // namespace
 } // namespace editor
