@@ -7,6 +7,7 @@
 #include "editor/grids/node_grids.h"
 #include "editor/grids/object_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
+#include "editor/grids/table_vehicle_grids.h"
 
 namespace editor {
 
@@ -146,6 +147,46 @@ std::unique_ptr<VSgbGridMessageForNodeTxMessages> CreateGridMessageForNodeTxMess
 std::unique_ptr<VSgbGridNodeTxMsgForNodeTxMessages> CreateGridNodeTxMsgForNodeTxMessages(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int /*listKind*/)
 {
     return std::make_unique<VSgbGridNodeTxMsgForNodeTxMessages>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridValueTable> CreateGridValueTable(VSgbDatabaseDocument& document, VValueTableAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridValueTable>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridValueDescription> CreateGridValueDescription(VSgbDatabaseDocument& document, VValueDescriptionAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridValueDescription>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridVehicle> CreateGridVehicle(VSgbDatabaseDocument& document, VVehicleAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridVehicle>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridVehicleControlUnit> CreateGridVehicleControlUnit(VSgbDatabaseDocument& document, VVehicleControlUnitAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridVehicleControlUnit>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridVehicleNetwork> CreateGridVehicleNetwork(VSgbDatabaseDocument& document, VVehicleNetworkAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridVehicleNetwork>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeGroup> CreateGridNodeGroup(VSgbDatabaseDocument& document, VNodeGroupAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeGroup>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeGroupNode> CreateGridNodeGroupNode(VSgbDatabaseDocument& document, VNodeGroupNodeAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeGroupNode>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNetworkNodeGroup> CreateGridNetworkNodeGroup(VSgbDatabaseDocument& document, VNetworkNodeGroupAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNetworkNodeGroup>(adapter, document);
 }
 
 namespace {

@@ -24,6 +24,14 @@ class VMessageSignalAd;
 class VNodeTxMsgAd;
 class VVirtMessageSignalAd;
 class VDataAdRoot;
+class VValueTableAd;
+class VValueDescriptionAd;
+class VVehicleAd;
+class VVehicleControlUnitAd;
+class VVehicleNetworkAd;
+class VNodeGroupAd;
+class VNodeGroupNodeAd;
+class VNetworkNodeGroupAd;
 struct VSgbVehicleGatewaySignalRecord;
 class VSgbGridAttrDef;
 class VSgbGridControlUnit;
@@ -51,6 +59,14 @@ class VSgbGridNodeForNetwork;
 class VSgbGridMessageForNetworkTxMessages;
 class VSgbGridNodeTxMsgForNetworkTxMessages;
 class VSgbGridMessageForNodeTxMessages;
+class VSgbGridValueTable;
+class VSgbGridValueDescription;
+class VSgbGridVehicle;
+class VSgbGridVehicleControlUnit;
+class VSgbGridVehicleNetwork;
+class VSgbGridNodeGroup;
+class VSgbGridNodeGroupNode;
+class VSgbGridNetworkNodeGroup;
 class VSgbGridNodeTxMsgForNodeTxMessages;
 class VSgbGridMSRxForNetworkSignals;
 class VSgbGridMSTxForNetworkSignals;
@@ -104,6 +120,15 @@ std::unique_ptr<VSgbGridMessageForNodeTxMessages> CreateGridMessageForNodeTxMess
     VSgbDatabaseDocument& document, VMessageAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridNodeTxMsgForNodeTxMessages> CreateGridNodeTxMsgForNodeTxMessages(
     VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int listKind = 30);
+
+std::unique_ptr<VSgbGridValueTable> CreateGridValueTable(VSgbDatabaseDocument& document, VValueTableAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridValueDescription> CreateGridValueDescription(VSgbDatabaseDocument& document, VValueDescriptionAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridVehicle> CreateGridVehicle(VSgbDatabaseDocument& document, VVehicleAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridVehicleControlUnit> CreateGridVehicleControlUnit(VSgbDatabaseDocument& document, VVehicleControlUnitAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridVehicleNetwork> CreateGridVehicleNetwork(VSgbDatabaseDocument& document, VVehicleNetworkAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeGroup> CreateGridNodeGroup(VSgbDatabaseDocument& document, VNodeGroupAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeGroupNode> CreateGridNodeGroupNode(VSgbDatabaseDocument& document, VNodeGroupNodeAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNetworkNodeGroup> CreateGridNetworkNodeGroup(VSgbDatabaseDocument& document, VNetworkNodeGroupAd& adapter, int listKind = 30);
 
 // The rows of a network's signal list, with the list's context (the network) and the object the row
 // stands for (the message signal, the signal, or the node/transmitted-signal relation of a sent
