@@ -8,6 +8,7 @@
 #include "editor/grids/object_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
 #include "editor/grids/table_vehicle_grids.h"
+#include "editor/grids/vehicle_list_grids.h"
 
 namespace editor {
 
@@ -187,6 +188,24 @@ std::unique_ptr<VSgbGridNodeGroupNode> CreateGridNodeGroupNode(VSgbDatabaseDocum
 std::unique_ptr<VSgbGridNetworkNodeGroup> CreateGridNetworkNodeGroup(VSgbDatabaseDocument& document, VNetworkNodeGroupAd& adapter, int /*listKind*/)
 {
     return std::make_unique<VSgbGridNetworkNodeGroup>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridEcuNodeForVehicleEcu> CreateGridEcuNodeForVehicleEcu(
+    VSgbDatabaseDocument& document, VControlUnitNodeAd& adapter, VVehicleControlUnitAd& vehicleEcu, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridEcuNodeForVehicleEcu>(adapter, document, vehicleEcu);
+}
+
+std::unique_ptr<VSgbGridNetworkNodeForVehicleNetwork> CreateGridNetworkNodeForVehicleNetwork(
+    VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, VVehicleNetworkAd& vehicleNetwork, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNetworkNodeForVehicleNetwork>(adapter, document, vehicleNetwork);
+}
+
+std::unique_ptr<VSgbGridNodeForVehicleNetwork> CreateGridNodeForVehicleNetwork(
+    VSgbDatabaseDocument& document, VNodeAd& adapter, VVehicleNetworkAd& vehicleNetwork, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeForVehicleNetwork>(adapter, document, vehicleNetwork);
 }
 
 namespace {

@@ -32,6 +32,8 @@ class VVehicleNetworkAd;
 class VNodeGroupAd;
 class VNodeGroupNodeAd;
 class VNetworkNodeGroupAd;
+class VVehicleControlUnitAd;
+class VVehicleNetworkAd;
 struct VSgbVehicleGatewaySignalRecord;
 class VSgbGridAttrDef;
 class VSgbGridControlUnit;
@@ -67,6 +69,9 @@ class VSgbGridVehicleNetwork;
 class VSgbGridNodeGroup;
 class VSgbGridNodeGroupNode;
 class VSgbGridNetworkNodeGroup;
+class VSgbGridEcuNodeForVehicleEcu;
+class VSgbGridNetworkNodeForVehicleNetwork;
+class VSgbGridNodeForVehicleNetwork;
 class VSgbGridNodeTxMsgForNodeTxMessages;
 class VSgbGridMSRxForNetworkSignals;
 class VSgbGridMSTxForNetworkSignals;
@@ -129,6 +134,14 @@ std::unique_ptr<VSgbGridVehicleNetwork> CreateGridVehicleNetwork(VSgbDatabaseDoc
 std::unique_ptr<VSgbGridNodeGroup> CreateGridNodeGroup(VSgbDatabaseDocument& document, VNodeGroupAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridNodeGroupNode> CreateGridNodeGroupNode(VSgbDatabaseDocument& document, VNodeGroupNodeAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridNetworkNodeGroup> CreateGridNetworkNodeGroup(VSgbDatabaseDocument& document, VNetworkNodeGroupAd& adapter, int listKind = 30);
+
+// The rows of a vehicle's lists, with the vehicle relation of the list (not owned; it outlives the row).
+std::unique_ptr<VSgbGridEcuNodeForVehicleEcu> CreateGridEcuNodeForVehicleEcu(
+    VSgbDatabaseDocument& document, VControlUnitNodeAd& adapter, VVehicleControlUnitAd& vehicleEcu, int listKind = 30);
+std::unique_ptr<VSgbGridNetworkNodeForVehicleNetwork> CreateGridNetworkNodeForVehicleNetwork(
+    VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, VVehicleNetworkAd& vehicleNetwork, int listKind = 30);
+std::unique_ptr<VSgbGridNodeForVehicleNetwork> CreateGridNodeForVehicleNetwork(
+    VSgbDatabaseDocument& document, VNodeAd& adapter, VVehicleNetworkAd& vehicleNetwork, int listKind = 30);
 
 // The rows of a network's signal list, with the list's context (the network) and the object the row
 // stands for (the message signal, the signal, or the node/transmitted-signal relation of a sent

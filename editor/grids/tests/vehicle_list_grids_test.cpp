@@ -1,0 +1,234 @@
+// The node lists of a vehicle's control unit and of a vehicle network: the networks and control
+// units of the vehicle a node is on, checks, owners and the node's writes.
+#include "editor/grids/grid_factory.h"
+#include "editor/grids/vehicle_list_grids.h"
+
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/grids/node_grids.h"
+#include "editor/grids/object_grids.h"
+#include "editor/grids/table_vehicle_grids.h"
+#include "editor/shell/assertion.h"
+#include "editor/shell/settings.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace editor {
+namespace {
+
+constexpr char kVehicleListBody[] = R"(BU_: N1 N2 N3
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ BU_ "NodeLongName" STRING ;
+BA_DEF_ BU_ "Zone" INT 0 9;
+BA_DEF_DEF_ "NodeLongName" "";
+BA_DEF_DEF_ "Zone" 1;
+)";
+
+class VehicleListGridTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kVehicleListBody, "vehiclelists.dbc");
+        testing::TestTableContent content;
+        content.writable = true;
+        content.groups = std::vector<VGroup> {};
+        content.groupObjects = std::vector<VGroupObject> {};
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        mFormat = GetNumberFormat();
+        SetNumberFormat(0);
+
+        body = db().GetNetworkList().front();
+        // A DBC file holds one network: two more are added as a fixture would.
+        chassis = AddNetwork("Chassis", 1000);
+        offboard = AddNetwork("Offboard", 1001);
+        ASSERT_EQ(document->CreateDataAd(car, nullptr).Type(), 0);
+        ASSERT_LT(VSgbGridVehicle(*car, *document).SetColumnText(0, "Car", nullptr).Type(), 120);
+        ASSERT_LT(document->CreateDataAd(*car, *body, carBody, nullptr).Type(), 120);
+        ASSERT_LT(document->CreateDataAd(*car, *chassis, carChassis, nullptr).Type(), 120);
+        ASSERT_TRUE(carBody && carChassis);
+
+        // N1: on the body directly, on the chassis through the group; N2: on the body both ways;
+        // N3: only on the off-board network, which the car lacks.
+        ASSERT_EQ(document->CreateDataAd(group, nullptr).Type(), 0);
+        VNodeGroupNodeAd* member = nullptr;
+        ASSERT_LT(document->CreateDataAd(*group, Node("N1"), member, nullptr).Type(), 120);
+        VNetworkNodeGroupAd* link = nullptr;
+        ASSERT_LT(document->CreateDataAd(*chassis, *group, link, nullptr).Type(), 120);
+        ASSERT_EQ(document->CreateDataAd(bodyGroup, nullptr).Type(), 0);
+        ASSERT_LT(document->CreateDataAd(*bodyGroup, Node("N2"), member, nullptr).Type(), 120);
+        ASSERT_LT(document->CreateDataAd(*body, *bodyGroup, link, nullptr).Type(), 120);
+        for (VNetworkNodeAd* relation : db().GetNetworkNodeList())
+            if (relation->GetNodeAd().GetName() == "N3") {
+                ASSERT_LT(document->DeleteDataAd(*relation, nullptr).Type(), 120);
+                break;
+            }
+        VNetworkNodeAd* offboardNode = nullptr;
+        ASSERT_LT(document->CreateDataAd(*offboard, Node("N3"), offboardNode, nullptr).Type(), 120);
+    }
+    void TearDown() override
+    {
+        SetNumberFormat(mFormat);
+        ViewFixture::TearDown();
+    }
+    VNetworkAd* AddNetwork(const std::string& name, DB_ID offset)
+    {
+        VNetwork row = body->GetRow();
+        row.dbId.id += offset;
+        row.name.Set(name, DBSTATUS_S_OK);
+        auto* network = new VNetworkAd(row, nullptr, db());
+        db().GetNetworkList().Append(*network);
+        return network;
+    }
+    VNodeAd& Node(const std::string& name)
+    {
+        VNodeAd* node = db().FindNode(name);
+        EXPECT_NE(node, nullptr) << name;
+        return *node;
+    }
+    VControlUnitNodeAd& UnitNode(const std::string& node)
+    {
+        for (VControlUnitNodeAd* relation : db().GetControlUnitNodeList())
+            if (relation->GetNodeAd().GetName() == node)
+                return *relation;
+        ADD_FAILURE() << "no control unit of " << node;
+        return *db().GetControlUnitNodeList().front();
+    }
+    VVehicleControlUnitAd& PlaceInCar(VControlUnitAd& unit)
+    {
+        VVehicleControlUnitAd* placed = nullptr;
+        EXPECT_LT(document->CreateDataAd(*car, unit, placed, nullptr).Type(), 120);
+        return *placed;
+    }
+
+    VNetworkAd* body = nullptr;
+    VNetworkAd* chassis = nullptr;
+    VNetworkAd* offboard = nullptr;
+    VVehicleAd* car = nullptr;
+    VVehicleNetworkAd* carBody = nullptr;
+    VVehicleNetworkAd* carChassis = nullptr;
+    VNodeGroupAd* group = nullptr;
+    VNodeGroupAd* bodyGroup = nullptr;
+    int mFormat = 0;
+};
+
+TEST_F(VehicleListGridTest, NodesOfAVehicleControlUnit)
+{
+    VVehicleControlUnitAd& placed = PlaceInCar(UnitNode("N1").GetControlUnitAd());
+    const struct
+    {
+        const char* node;
+        const char* networks;
+    } cases[] = { { "N1", "<<multiple>>" }, { "N2", nullptr }, { "N3", "-" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.node);
+        VSgbGridEcuNodeForVehicleEcu row(UnitNode(c.node), *document, placed);
+        EXPECT_EQ(row.GetColumnText(3), c.networks ? std::string(c.networks) : body->GetName());
+    }
+
+    std::unique_ptr<VSgbGridEcuNodeForVehicleEcu> grid = CreateGridEcuNodeForVehicleEcu(*document, UnitNode("N1"), placed);
+    EXPECT_EQ(&grid->GetVehicleEcu(), &placed);
+    ASSERT_EQ(grid->GetPropertyColumnCount(), 5);
+    ASSERT_EQ(grid->GetPlugInColumnCount(), 0);
+    VSgbColumnTitles titles;
+    grid->GetColumnTitles(titles, 30);
+    ASSERT_GE(titles.size(), 7u);
+    EXPECT_EQ(titles[3].title, "Network");
+    EXPECT_EQ(titles[5].title, "NodeLongName");
+    const struct
+    {
+        unsigned column;
+        bool editable;
+        int owner;
+        int check;
+    } columns[] = { { 0, false, 1, 205 }, { 1, false, 1, 205 }, { 2, true, 2, 0 }, { 3, false, 2, 205 }, { 4, true, 2, 0 },
+        { 5, true, 2, 205 }, { 6, true, 2, 0 } };
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(grid->CanEditColumn(c.column), c.editable);
+        EXPECT_EQ(grid->GetColumnOwner(c.column), c.owner);
+        EXPECT_EQ(grid->CheckModifiable(static_cast<int>(c.column)).Type(), c.check);
+    }
+    VSgbTextList texts;
+    grid->GetItemTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 7u);
+    EXPECT_EQ(texts[6], "1");
+
+    // The set-up's steps fill the undo list: the writes are checked by undoing them.
+    ASSERT_EQ(grid->SetColumnText(2, "0x2A", nullptr).Type(), 0);
+    ASSERT_LT(grid->SetColumnText(6, "4", nullptr).Type(), 120);
+    EXPECT_EQ(Node("N1").GetAddress(), 42);
+    EXPECT_EQ(grid->GetColumnText(6), "4");
+    SetNumberFormat(2);
+    EXPECT_EQ(grid->GetColumnText(2), "0x2A");
+    SetNumberFormat(0);
+    Undo();
+    EXPECT_EQ(grid->GetColumnText(6), "1");
+    EXPECT_EQ(Node("N1").GetAddress(), 42);
+    Undo();
+    EXPECT_EQ(Node("N1").GetAddress(), 0);
+    for (unsigned column : { 0u, 1u, 3u }) {
+        SCOPED_TRACE(column);
+        EXPECT_THROW(grid->SetColumnText(column, "X", nullptr), VSgbAssertException);
+    }
+}
+
+TEST_F(VehicleListGridTest, NodesOfAVehicleNetwork)
+{
+    // N1 in two of the car's control units, N2 in one that the car lacks.
+    VControlUnitAd* second = nullptr;
+    ASSERT_EQ(document->CreateDataAd(second, nullptr).Type(), 0);
+    ASSERT_LT(VSgbGridControlUnit(*second, *document).SetColumnText(0, "Gateway", nullptr).Type(), 120);
+    VControlUnitNodeAd* alsoN1 = nullptr;
+    ASSERT_LT(document->CreateDataAd(*second, Node("N1"), alsoN1, nullptr).Type(), 120);
+    PlaceInCar(UnitNode("N1").GetControlUnitAd());
+    PlaceInCar(*second);
+    PlaceInCar(UnitNode("N3").GetControlUnitAd());
+
+    VNetworkNodeAd* n1OnBody = nullptr;
+    for (VNetworkNodeAd* relation : db().GetNetworkNodeList())
+        if (relation->GetNodeAd().GetName() == "N1" && &relation->GetNetworkAd() == body)
+            n1OnBody = relation;
+    ASSERT_NE(n1OnBody, nullptr);
+    std::unique_ptr<VSgbGridNetworkNodeForVehicleNetwork> direct = CreateGridNetworkNodeForVehicleNetwork(*document, *n1OnBody, *carBody);
+    std::unique_ptr<VSgbGridNodeForVehicleNetwork> grouped = CreateGridNodeForVehicleNetwork(*document, Node("N2"), *carChassis);
+    std::unique_ptr<VSgbGridNodeForVehicleNetwork> third = CreateGridNodeForVehicleNetwork(*document, Node("N3"), *carBody);
+    EXPECT_EQ(direct->GetColumnText(3), "<<multiple>>");
+    EXPECT_EQ(grouped->GetColumnText(3), "-");
+    EXPECT_EQ(third->GetColumnText(3), UnitNode("N3").GetControlUnitAd().GetName());
+    EXPECT_EQ(direct->GetColumnText(1), body->GetName());
+    EXPECT_EQ(grouped->GetColumnText(1), "-");
+
+    VSgbColumnTitles titles;
+    direct->GetColumnTitles(titles, 30);
+    ASSERT_GE(titles.size(), 5u);
+    EXPECT_EQ(titles[3].title, "ECU");
+    const unsigned longName = 5;
+    EXPECT_EQ(direct->CheckModifiable(static_cast<int>(longName)).Type(), 205);
+    EXPECT_EQ(grouped->CheckModifiable(static_cast<int>(longName)).Type(), 0);
+    EXPECT_EQ(grouped->CheckModifiable(3).Type(), 205);
+    EXPECT_EQ(direct->GetColumnOwner(1), ColumnOwnerSelf);
+    EXPECT_EQ(grouped->GetColumnOwner(4), ColumnOwnerMember);
+    EXPECT_EQ(grouped->GetColumnOwner(longName), ColumnOwnerMember);
+
+    ASSERT_LT(grouped->SetColumnText(longName, "Door controller", nullptr).Type(), 120);
+    ASSERT_LT(direct->SetColumnText(4, "front", nullptr).Type(), 120);
+    EXPECT_EQ(Node("N1").GetComment(), "front");
+    EXPECT_EQ(grouped->GetColumnText(longName), "Door controller");
+    Undo();
+    EXPECT_EQ(Node("N1").GetComment(), "");
+    Undo();
+    EXPECT_EQ(grouped->GetColumnText(longName), "");
+    EXPECT_THROW(grouped->SetColumnText(3, "X", nullptr), VSgbAssertException);
+}
+
+} // namespace
+} // namespace editor
