@@ -257,4 +257,40 @@ std::unique_ptr<VSgbGridSignalTxRxForNetworkSignals> CreateGridSignalTxRxForNetw
     return MakeNetworkSignalRow<VSgbGridSignalTxRxForNetworkSignals>(document, adapter, context, rowObject);
 }
 
+std::unique_ptr<VSgbGridMSRxForVNSignals> CreateGridMSRxForVNSignals(VSgbDatabaseDocument& document, VMessageSignalAd& adapter,
+    VDataAdRoot* context, VDataAdRoot* rowObject, int /*listKind*/)
+{
+    return MakeNetworkSignalRow<VSgbGridMSRxForVNSignals>(document, adapter, context, rowObject);
+}
+
+std::unique_ptr<VSgbGridMSTxForVNSignals> CreateGridMSTxForVNSignals(VSgbDatabaseDocument& document, VMessageSignalAd& adapter,
+    VDataAdRoot* context, VDataAdRoot* rowObject, int /*listKind*/)
+{
+    return MakeNetworkSignalRow<VSgbGridMSTxForVNSignals>(document, adapter, context, rowObject);
+}
+
+std::unique_ptr<VSgbGridMSTxRxForVNSignals> CreateGridMSTxRxForVNSignals(VSgbDatabaseDocument& document, VMessageSignalAd& adapter,
+    VDataAdRoot* context, VDataAdRoot* rowObject, int /*listKind*/)
+{
+    return MakeNetworkSignalRow<VSgbGridMSTxRxForVNSignals>(document, adapter, context, rowObject);
+}
+
+std::unique_ptr<VSgbGridSignalRxForVNSignals> CreateGridSignalRxForVNSignals(VSgbDatabaseDocument& document, VSignalAd& adapter,
+    VDataAdRoot* context, VDataAdRoot* rowObject, int /*listKind*/)
+{
+    return MakeNetworkSignalRow<VSgbGridSignalRxForVNSignals>(document, adapter, context, rowObject);
+}
+
+std::unique_ptr<VSgbGridSignalTxForVNSignals> CreateGridSignalTxForVNSignals(VSgbDatabaseDocument& document, VSignalAd& adapter,
+    VDataAdRoot* context, VDataAdRoot* rowObject, int /*listKind*/)
+{
+    return MakeNetworkSignalRow<VSgbGridSignalTxForVNSignals>(document, adapter, context, rowObject);
+}
+
+std::unique_ptr<VSgbGridSignalTxRxForVNSignals> CreateGridSignalTxRxForVNSignals(VSgbDatabaseDocument& document, VSignalAd& adapter,
+    VDataAdRoot* context, VDataAdRoot* rowObject, int /*listKind*/)
+{
+    return MakeNetworkSignalRow<VSgbGridSignalTxRxForVNSignals>(document, adapter, context, rowObject);
+}
+
 } // namespace editor

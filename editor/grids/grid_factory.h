@@ -79,6 +79,12 @@ class VSgbGridMSTxRxForNetworkSignals;
 class VSgbGridSignalRxForNetworkSignals;
 class VSgbGridSignalTxForNetworkSignals;
 class VSgbGridSignalTxRxForNetworkSignals;
+class VSgbGridMSRxForVNSignals;
+class VSgbGridMSTxForVNSignals;
+class VSgbGridMSTxRxForVNSignals;
+class VSgbGridSignalRxForVNSignals;
+class VSgbGridSignalTxForVNSignals;
+class VSgbGridSignalTxRxForVNSignals;
 
 std::unique_ptr<VSgbGridAttrDef> CreateGridAttrDef(VSgbDatabaseDocument& document, VAttrDefAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridControlUnit> CreateGridControlUnit(
@@ -158,5 +164,19 @@ std::unique_ptr<VSgbGridSignalTxForNetworkSignals> CreateGridSignalTxForNetworkS
     VSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
 std::unique_ptr<VSgbGridSignalTxRxForNetworkSignals> CreateGridSignalTxRxForNetworkSignals(VSgbDatabaseDocument& document,
     VSignalAd& adapter, VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
+
+// The rows of a vehicle network's signal list: the context is the vehicle/network relation.
+std::unique_ptr<VSgbGridMSRxForVNSignals> CreateGridMSRxForVNSignals(VSgbDatabaseDocument& document, VMessageSignalAd& adapter,
+    VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
+std::unique_ptr<VSgbGridMSTxForVNSignals> CreateGridMSTxForVNSignals(VSgbDatabaseDocument& document, VMessageSignalAd& adapter,
+    VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
+std::unique_ptr<VSgbGridMSTxRxForVNSignals> CreateGridMSTxRxForVNSignals(VSgbDatabaseDocument& document, VMessageSignalAd& adapter,
+    VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
+std::unique_ptr<VSgbGridSignalRxForVNSignals> CreateGridSignalRxForVNSignals(VSgbDatabaseDocument& document, VSignalAd& adapter,
+    VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
+std::unique_ptr<VSgbGridSignalTxForVNSignals> CreateGridSignalTxForVNSignals(VSgbDatabaseDocument& document, VSignalAd& adapter,
+    VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
+std::unique_ptr<VSgbGridSignalTxRxForVNSignals> CreateGridSignalTxRxForVNSignals(VSgbDatabaseDocument& document, VSignalAd& adapter,
+    VDataAdRoot* context, VDataAdRoot* rowObject, int listKind = 30);
 
 } // namespace editor

@@ -6,6 +6,9 @@
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/grids/vehicle_list_grids.h"
+#include "editor/viewdata/vehicle_columns.h"
 
 namespace editor {
 
@@ -276,7 +279,7 @@ std::array<VSgbAttributeRange, 2> VSgbGridVirtMessageSignalForMessage::Attribute
 
 // --- the network's signal list ---
 
-std::string GetNetworkTransmittersText(const VMessageAd& message, const VNetworkAd& network, VSgbDatabase& database)
+std::vector<const VNodeAd*> CollectNetworkTransmitters(const VMessageAd& message, const VNetworkAd& network, VSgbDatabase& database)
 {
     std::vector<const VNodeAd*> senders;
     if (database.HasNodeTxMsgTable()) {
@@ -290,6 +293,12 @@ std::string GetNetworkTransmittersText(const VMessageAd& message, const VNetwork
     for (const VNodeAd* node : senders)
         if (database.FindNetworkNode(*network.GetDbID(), *node->GetDbID()) || database.IsNodeInNetworkNodeGroup(network, *node))
             kept.push_back(node);
+    return kept;
+}
+
+std::string GetNetworkTransmittersText(const VMessageAd& message, const VNetworkAd& network, VSgbDatabase& database)
+{
+    const std::vector<const VNodeAd*> kept = CollectNetworkTransmitters(message, network, database);
     if (kept.empty())
         return "-";
     if (kept.size() == 1)
@@ -299,32 +308,47 @@ std::string GetNetworkTransmittersText(const VMessageAd& message, const VNetwork
 
 VSgbGridMessageSignalForNetworkSignals::VSgbGridMessageSignalForNetworkSignals(
     VMessageSignalAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbGridMessageSignalForNetworkSignals(adapter, document, kNetworkListColumns)
+{
+}
+
+VSgbGridMessageSignalForNetworkSignals::VSgbGridMessageSignalForNetworkSignals(
+    VMessageSignalAd& adapter, VSgbDatabaseDocument& document, unsigned columns)
     : VSgbMessageSignalContext(adapter, document, 14, 30)
     , mViewSignal(adapter.GetSignalAd(), document, 30)
     , mViewMessageSignal(adapter, document, 14, 30)
 {
-    mPropertyColumnCount = static_cast<int>(kNetworkListColumns);
+    mPropertyColumnCount = static_cast<int>(columns);
 }
 
 void VSgbGridMessageSignalForNetworkSignals::GetColumnTitles(VSgbColumnTitles& titles, int /*listKind*/)
+{
+    ListTitles(titles);
+}
+
+void VSgbGridMessageSignalForNetworkSignals::ListTitles(VSgbColumnTitles& titles)
 {
     BuildListColumns(VSgbColumnSet::NetworkTxSignals, GetDocument(), titles);
 }
 
 void VSgbGridMessageSignalForNetworkSignals::GetContextHeaders(VSgbColumnTitles& titles)
 {
-    BuildListColumns(VSgbColumnSet::NetworkTxSignals, GetDocument(), titles);
-    titles.resize(kNetworkListColumns);
+    VSgbColumnTitles all;
+    ListTitles(all);
+    all.resize(static_cast<std::size_t>(mPropertyColumnCount));
+    titles.insert(titles.end(), all.begin(), all.end());
 }
 
 void VSgbGridMessageSignalForNetworkSignals::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
 {
-    for (unsigned column = 0; column < kNetworkListColumns; ++column)
+    for (unsigned column = 0; column < OwnCount(); ++column)
         texts.push_back(GetPropertyText(column));
 }
 
 std::string VSgbGridMessageSignalForNetworkSignals::GetPropertyText(unsigned column)
 {
+    if (column >= OwnCount())
+        AssertFailed("0", Unit(), 293);
     switch (column) {
     case 0: return mViewSignal.GetAdName();
     case 1: return mData.GetMessageAd().GetName();
@@ -333,7 +357,7 @@ std::string VSgbGridMessageSignalForNetworkSignals::GetPropertyText(unsigned col
     case 4: return GetTransmitterText();
     case 16: return MessageIdText(mData.GetMessageAd());
     default:
-        if (column >= kNetworkListColumns)
+        if (column >= OwnCount())
             AssertFailed("0", Unit(), 293);
         return SignalTailText(mViewSignal, column - 5);
     }
@@ -341,7 +365,7 @@ std::string VSgbGridMessageSignalForNetworkSignals::GetPropertyText(unsigned col
 
 bool VSgbGridMessageSignalForNetworkSignals::CanEditProperty(unsigned column)
 {
-    if (column >= kNetworkListColumns)
+    if (column >= OwnCount())
         AssertFailed("0", Unit(), 293);
     const bool packet = mViewSignal.GetData().IsPacketSignal();
     if (column < 5)
@@ -375,11 +399,9 @@ VValidationResultSet VSgbGridMessageSignalForNetworkSignals::CheckModifiable(int
     const unsigned index = static_cast<unsigned>(column);
     if (index == 3)
         return VSgbViewDataRoot::CheckModifiable(-1);
-    if (index < 5 || index == 16)
-        return Refused205Result();
-    if (index < kNetworkListColumns)
-        return SignalTailCheck(mViewSignal, index - 5);
-    if (index < kNetworkListColumns + static_cast<unsigned>(mPlugInColumnCount))
+    if (index < OwnCount())
+        return index < 5 || index == 16 ? Refused205Result() : SignalTailCheck(mViewSignal, index - 5);
+    if (index < OwnCount() + static_cast<unsigned>(mPlugInColumnCount))
         return VSgbViewDataRoot::CheckModifiable(-1);
     return SignalAttributeCheck(*this, column);
 }
@@ -398,31 +420,45 @@ std::string VSgbGridMSTxForNetworkSignals::GetTransmitterText()
 }
 
 VSgbGridSignalForNetworkSignals::VSgbGridSignalForNetworkSignals(VSignalAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbGridSignalForNetworkSignals(adapter, document, kNetworkListColumns)
+{
+}
+
+VSgbGridSignalForNetworkSignals::VSgbGridSignalForNetworkSignals(VSignalAd& adapter, VSgbDatabaseDocument& document, unsigned columns)
     : VSgbSignalContext(adapter, document, 30)
     , mViewSignal(adapter, document, 30)
 {
-    mPropertyColumnCount = static_cast<int>(kNetworkListColumns);
+    mPropertyColumnCount = static_cast<int>(columns);
 }
 
 void VSgbGridSignalForNetworkSignals::GetColumnTitles(VSgbColumnTitles& titles, int /*listKind*/)
+{
+    ListTitles(titles);
+}
+
+void VSgbGridSignalForNetworkSignals::ListTitles(VSgbColumnTitles& titles)
 {
     BuildListColumns(VSgbColumnSet::NetworkTxSignals, GetDocument(), titles);
 }
 
 void VSgbGridSignalForNetworkSignals::GetContextHeaders(VSgbColumnTitles& titles)
 {
-    BuildListColumns(VSgbColumnSet::NetworkTxSignals, GetDocument(), titles);
-    titles.resize(kNetworkListColumns);
+    VSgbColumnTitles all;
+    ListTitles(all);
+    all.resize(static_cast<std::size_t>(mPropertyColumnCount));
+    titles.insert(titles.end(), all.begin(), all.end());
 }
 
 void VSgbGridSignalForNetworkSignals::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
 {
-    for (unsigned column = 0; column < kNetworkListColumns; ++column)
+    for (unsigned column = 0; column < OwnCount(); ++column)
         texts.push_back(GetPropertyText(column));
 }
 
 std::string VSgbGridSignalForNetworkSignals::GetPropertyText(unsigned column)
 {
+    if (column >= OwnCount())
+        AssertFailed("0", Unit(), 693);
     switch (column) {
     case 0: return mViewSignal.GetAdName();
     case 1:
@@ -431,7 +467,7 @@ std::string VSgbGridSignalForNetworkSignals::GetPropertyText(unsigned column)
     case 16: return "-";
     case 4: return GetTransmitterText();
     default:
-        if (column >= kNetworkListColumns)
+        if (column >= OwnCount())
             AssertFailed("0", Unit(), 693);
         return SignalTailText(mViewSignal, column - 5);
     }
@@ -439,7 +475,7 @@ std::string VSgbGridSignalForNetworkSignals::GetPropertyText(unsigned column)
 
 bool VSgbGridSignalForNetworkSignals::CanEditProperty(unsigned column)
 {
-    if (column >= kNetworkListColumns)
+    if (column >= OwnCount())
         AssertFailed("0", Unit(), 693);
     const bool packet = mViewSignal.GetData().IsPacketSignal();
     if (column < 5)
@@ -473,6 +509,7 @@ VValidationResultSet VSgbGridSignalForNetworkSignals::CheckModifiable(int column
         return Refused205Result();
     if (index < 16)
         return SignalTailCheck(mViewSignal, index - 5);
+    // Message ID (where the list has it) and the attribute columns.
     return VSgbViewDataRoot::CheckModifiable(-1);
 }
 
@@ -487,6 +524,57 @@ std::string VSgbGridSignalTxForNetworkSignals::GetTransmitterText()
     if (!relation || !relation->GetFirstAd())
         return "-";
     return relation->GetFirstAd()->GetName();
+}
+
+// --- a vehicle network's signal list ---
+
+VSgbGridMessageSignalForVNSignals::VSgbGridMessageSignalForVNSignals(VMessageSignalAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbGridMessageSignalForNetworkSignals(adapter, document, 16)
+{
+}
+
+void VSgbGridMessageSignalForVNSignals::ListTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::NetworkSignals, GetDocument(), titles);
+}
+
+VSgbGridSignalForVNSignals::VSgbGridSignalForVNSignals(VSignalAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbGridSignalForNetworkSignals(adapter, document, 16)
+{
+}
+
+void VSgbGridSignalForVNSignals::ListTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::NetworkSignals, GetDocument(), titles);
+}
+
+std::string VehicleTransmitterText(const std::vector<const VNodeAd*>& nodes, const VDataAdRoot* vehicleNetwork, VSgbDatabase& database)
+{
+    if (nodes.empty())
+        return "-";
+    if (nodes.size() > 1)
+        return VResString(34008).str();
+    const auto* relation = dynamic_cast<const VVehicleNetworkAd*>(vehicleNetwork);
+    const std::string units = relation ? VehicleControlUnitsText(database, *nodes.front(), relation->GetVehicleAd()) : "-";
+    return units + " - " + nodes.front()->GetName();
+}
+
+std::string VSgbGridMSTxForVNSignals::GetTransmitterText()
+{
+    const auto* relation = dynamic_cast<const VVehicleNetworkAd*>(mContext);
+    if (!relation)
+        return "-";
+    return VehicleTransmitterText(
+        CollectNetworkTransmitters(GetData().GetMessageAd(), relation->GetNetworkAd(), GetDatabase()), mContext, GetDatabase());
+}
+
+std::string VSgbGridSignalTxForVNSignals::GetTransmitterText()
+{
+    std::vector<const VNodeAd*> nodes;
+    if (const auto* relation = dynamic_cast<const VNodeTxSigAd*>(mRowObject))
+        if (const auto* node = dynamic_cast<const VNodeAd*>(relation->GetFirstAd()))
+            nodes.push_back(node);
+    return VehicleTransmitterText(nodes, mContext, GetDatabase());
 }
 
 } // namespace editor

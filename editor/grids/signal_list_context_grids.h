@@ -8,6 +8,8 @@
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/virt_signal_views.h"
 
+#include <vector>
+
 namespace editor {
 
 class VNetworkAd;
@@ -100,10 +102,15 @@ public:
     virtual std::string GetTransmitterText() = 0;
 
 protected:
+    /// The first columns of the network's list, without Message ID when columns is 16.
+    VSgbGridMessageSignalForNetworkSignals(VMessageSignalAd& adapter, VSgbDatabaseDocument& document, unsigned columns);
     std::array<VSgbAttributeRange, 2> AttributeRanges() override;
     int OwnColumnOwner(unsigned column) override { return column < 5 ? ColumnOwnerSelf : ColumnOwnerMember; }
     void GetContextHeaders(VSgbColumnTitles& titles) override;
     const char* Unit() const override { return "ViewData\\SgbGridsForNetworkSignals"; }
+    /// The list's columns with their stored widths, plug-in and attribute columns.
+    virtual void ListTitles(VSgbColumnTitles& titles);
+    unsigned OwnCount() const { return static_cast<unsigned>(mPropertyColumnCount); }
 
 private:
     VSgbViewSignal mViewSignal;
@@ -130,17 +137,22 @@ public:
     virtual std::string GetTransmitterText() = 0;
 
 protected:
+    VSgbGridSignalForNetworkSignals(VSignalAd& adapter, VSgbDatabaseDocument& document, unsigned columns);
     std::array<VSgbAttributeRange, 2> AttributeRanges() override;
     int OwnColumnOwner(unsigned column) override { return column < 5 ? ColumnOwnerSelf : ColumnOwnerMember; }
     void GetContextHeaders(VSgbColumnTitles& titles) override;
     const char* Unit() const override { return "ViewData\\SgbGridsForNetworkSignals"; }
+    virtual void ListTitles(VSgbColumnTitles& titles);
+    unsigned OwnCount() const { return static_cast<unsigned>(mPropertyColumnCount); }
 
 private:
     VSgbViewSignal mViewSignal;
 };
 
-/// "-", "<<multiple>>" or the one node that sends the message and is on the network (directly or
-/// through one of its node groups).
+/// The nodes that send the message and are on the network (directly or through one of its node
+/// groups), in the database's order.
+std::vector<const VNodeAd*> CollectNetworkTransmitters(const VMessageAd& message, const VNetworkAd& network, VSgbDatabase& database);
+/// "-", "<<multiple>>" or the one node that sends the message on the network.
 std::string GetNetworkTransmittersText(const VMessageAd& message, const VNetworkAd& network, VSgbDatabase& database);
 
 class VSgbGridMSRxForNetworkSignals : public VSgbGridMessageSignalForNetworkSignals
@@ -188,6 +200,81 @@ class VSgbGridSignalTxRxForNetworkSignals : public VSgbGridSignalTxForNetworkSig
 {
 public:
     using VSgbGridSignalTxForNetworkSignals::VSgbGridSignalTxForNetworkSignals;
+    int GetIconIndex(bool selected) const override { return selected ? 59 : 58; }
+};
+
+/// A mapped signal of a vehicle network's list: the network list's columns without Message ID (16);
+/// the list's context is the vehicle/network relation.
+class VSgbGridMessageSignalForVNSignals : public VSgbGridMessageSignalForNetworkSignals
+{
+public:
+    VSgbGridMessageSignalForVNSignals(VMessageSignalAd& adapter, VSgbDatabaseDocument& document);
+
+protected:
+    const char* Unit() const override { return "ViewData\\SgbGridsForVNSignals"; }
+    void ListTitles(VSgbColumnTitles& titles) override;
+};
+
+/// A signal of a vehicle network's list that no message maps.
+class VSgbGridSignalForVNSignals : public VSgbGridSignalForNetworkSignals
+{
+public:
+    VSgbGridSignalForVNSignals(VSignalAd& adapter, VSgbDatabaseDocument& document);
+
+protected:
+    const char* Unit() const override { return "ViewData\\SgbGridsForVNSignals"; }
+    void ListTitles(VSgbColumnTitles& titles) override;
+};
+
+/// "-" without a node, "<<multiple>>" for more, else the node's control units in the vehicle of the
+/// vehicle/network relation ("-", one name or "<<multiple>>"), " - " and the node.
+std::string VehicleTransmitterText(const std::vector<const VNodeAd*>& nodes, const VDataAdRoot* vehicleNetwork, VSgbDatabase& database);
+
+class VSgbGridMSRxForVNSignals : public VSgbGridMessageSignalForVNSignals
+{
+public:
+    using VSgbGridMessageSignalForVNSignals::VSgbGridMessageSignalForVNSignals;
+    int GetIconIndex(bool selected) const override { return selected ? 23 : 22; }
+    std::string GetTransmitterText() override { return "-"; }
+};
+
+class VSgbGridMSTxForVNSignals : public VSgbGridMessageSignalForVNSignals
+{
+public:
+    using VSgbGridMessageSignalForVNSignals::VSgbGridMessageSignalForVNSignals;
+    int GetIconIndex(bool selected) const override { return selected ? 21 : 20; }
+    /// The message's transmitters on the vehicle network with their control units.
+    std::string GetTransmitterText() override;
+};
+
+class VSgbGridMSTxRxForVNSignals : public VSgbGridMSTxForVNSignals
+{
+public:
+    using VSgbGridMSTxForVNSignals::VSgbGridMSTxForVNSignals;
+    int GetIconIndex(bool selected) const override { return selected ? 61 : 60; }
+};
+
+class VSgbGridSignalRxForVNSignals : public VSgbGridSignalForVNSignals
+{
+public:
+    using VSgbGridSignalForVNSignals::VSgbGridSignalForVNSignals;
+    int GetIconIndex(bool selected) const override { return selected ? 27 : 26; }
+    std::string GetTransmitterText() override { return "-"; }
+};
+
+class VSgbGridSignalTxForVNSignals : public VSgbGridSignalForVNSignals
+{
+public:
+    using VSgbGridSignalForVNSignals::VSgbGridSignalForVNSignals;
+    int GetIconIndex(bool selected) const override { return selected ? 25 : 24; }
+    /// The node of the row's node/transmitted-signal relation with its control units.
+    std::string GetTransmitterText() override;
+};
+
+class VSgbGridSignalTxRxForVNSignals : public VSgbGridSignalTxForVNSignals
+{
+public:
+    using VSgbGridSignalTxForVNSignals::VSgbGridSignalTxForVNSignals;
     int GetIconIndex(bool selected) const override { return selected ? 59 : 58; }
 };
 

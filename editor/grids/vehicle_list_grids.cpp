@@ -48,13 +48,18 @@ VValidationResultSet VehicleNodeColumnCheck(VSgbViewDataRoot& grid, int column, 
 
 } // namespace
 
-std::string VehicleControlUnitsText(VSgbDatabase& database, const VNodeAd& node, const VVehicleNetworkAd& vehicleNetwork)
+std::string VehicleControlUnitsText(VSgbDatabase& database, const VNodeAd& node, const VVehicleAd& vehicle)
 {
     std::vector<const VDataAdRoot*> units;
     for (const VControlUnitNodeAd* relation : database.CollectRelationsReferring(node))
-        if (database.FindVehicleControlUnit(*vehicleNetwork.GetVehicleAd().GetDbID(), *relation->GetControlUnitAd().GetDbID()))
+        if (database.FindVehicleControlUnit(*vehicle.GetDbID(), *relation->GetControlUnitAd().GetDbID()))
             AddOnce(units, &relation->GetControlUnitAd());
     return OneOrMultiple(units);
+}
+
+std::string VehicleControlUnitsText(VSgbDatabase& database, const VNodeAd& node, const VVehicleNetworkAd& vehicleNetwork)
+{
+    return VehicleControlUnitsText(database, node, vehicleNetwork.GetVehicleAd());
 }
 
 // --- the nodes of a vehicle's control unit ---

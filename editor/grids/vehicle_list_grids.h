@@ -10,6 +10,7 @@
 
 namespace editor {
 
+class VVehicleAd;
 class VVehicleControlUnitAd;
 class VVehicleNetworkAd;
 
@@ -105,6 +106,7 @@ private:
 };
 
 /// The control units of the vehicle that hold the node: "-", the one's name or "<<multiple>>".
+std::string VehicleControlUnitsText(VSgbDatabase& database, const VNodeAd& node, const VVehicleAd& vehicle);
 std::string VehicleControlUnitsText(VSgbDatabase& database, const VNodeAd& node, const VVehicleNetworkAd& vehicleNetwork);
 
 } // namespace editor

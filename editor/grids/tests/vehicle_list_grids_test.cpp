@@ -7,6 +7,7 @@
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/grids/node_grids.h"
 #include "editor/grids/object_grids.h"
+#include "editor/grids/signal_list_context_grids.h"
 #include "editor/grids/table_vehicle_grids.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -23,8 +25,12 @@ namespace {
 constexpr char kVehicleListBody[] = R"(BU_: N1 N2 N3
 BO_ 100 M1: 8 N1
  SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N3
+ SG_ Spare : 0|8@1+ (1,0) [0|255] "" N1
 BA_DEF_ BU_ "NodeLongName" STRING ;
 BA_DEF_ BU_ "Zone" INT 0 9;
+BA_DEF_ SG_ "SignalLongName" STRING ;
+BA_DEF_DEF_ "SignalLongName" "";
 BA_DEF_DEF_ "NodeLongName" "";
 BA_DEF_DEF_ "Zone" 1;
 )";
@@ -38,6 +44,11 @@ protected:
         path = testing::WriteDbc(std::string(testing::kHeader) + kVehicleListBody, "vehiclelists.dbc");
         testing::TestTableContent content;
         content.writable = true;
+        std::map<std::string, DB_ID> ids = IdsOf(path);
+        VNodeSig sent;
+        sent.first = testing::Key(ids["N2"]);
+        sent.second = testing::Key(ids["Spare"]);
+        content.nodeTxSignals = { sent };
         content.groups = std::vector<VGroup> {};
         content.groupObjects = std::vector<VGroupObject> {};
         auto database = std::make_unique<VSgbDatabase>();
@@ -228,6 +239,58 @@ TEST_F(VehicleListGridTest, NodesOfAVehicleNetwork)
     Undo();
     EXPECT_EQ(grouped->GetColumnText(longName), "");
     EXPECT_THROW(grouped->SetColumnText(3, "X", nullptr), VSgbAssertException);
+}
+
+TEST_F(VehicleListGridTest, SignalsOfAVehicleNetwork)
+{
+    VMessageSignalAd* speed = nullptr;
+    for (VMessageSignalAd* relation : db().GetMessageSignalList())
+        if (relation->GetSignalAd().GetName() == "Speed")
+            speed = relation;
+    ASSERT_NE(speed, nullptr);
+    std::unique_ptr<VSgbGridMSTxForVNSignals> sent = CreateGridMSTxForVNSignals(*document, *speed, carBody, speed);
+    std::unique_ptr<VSgbGridMSRxForVNSignals> received = CreateGridMSRxForVNSignals(*document, *speed, carBody, speed);
+    ASSERT_EQ(sent->GetPropertyColumnCount(), 16);
+    VSgbColumnTitles titles;
+    sent->GetColumnTitles(titles, 30);
+    ASSERT_GE(titles.size(), 16u);
+    EXPECT_EQ(titles[4].title, "Transmitter");
+    EXPECT_EQ(titles[15].title, "Comment");
+    // One sender on the network, in no control unit of the car; then in one.
+    EXPECT_EQ(sent->GetColumnText(4), "- - N1");
+    EXPECT_EQ(received->GetColumnText(4), "-");
+    VControlUnitAd& unit = UnitNode("N1").GetControlUnitAd();
+    PlaceInCar(unit);
+    EXPECT_EQ(sent->GetColumnText(4), unit.GetName() + " - N1");
+    EXPECT_EQ(sent->GetIconIndex(true), 21);
+    EXPECT_EQ(received->GetIconIndex(false), 22);
+    // No Message ID: the column after Comment is the first attribute column.
+    EXPECT_EQ(sent->GetColumnText(15), "");
+    EXPECT_THROW(sent->GetPropertyText(16), VSgbAssertException);
+    const unsigned first = 16 + static_cast<unsigned>(sent->GetPlugInColumnCount());
+    EXPECT_EQ(sent->GetColumnOwner(first), ColumnOwnerMember);
+    EXPECT_EQ(sent->CheckModifiable(static_cast<int>(first)).Type(), 205);
+    EXPECT_EQ(sent->CheckModifiable(3).Type(), 0);
+    EXPECT_EQ(sent->CheckModifiable(4).Type(), 205);
+    ASSERT_LT(sent->SetColumnText(3, "8", nullptr).Type(), 120);
+    EXPECT_EQ(received->GetColumnText(3), "8");
+    Undo();
+    EXPECT_EQ(received->GetColumnText(3), "0");
+
+    // A signal row sent by the node of its node/transmitted-signal relation.
+    ASSERT_FALSE(db().GetNodeTxSigList().empty());
+    VNodeTxSigAd& relation = *db().GetNodeTxSigList().front();
+    VSignalAd& spare = *db().FindSignal("Spare");
+    std::unique_ptr<VSgbGridSignalTxRxForVNSignals> signalRow = CreateGridSignalTxRxForVNSignals(*document, spare, carBody, &relation);
+    EXPECT_EQ(signalRow->GetColumnText(4), "- - N2");
+    for (unsigned column : { 1u, 2u, 3u }) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(signalRow->GetColumnText(column), "-");
+        EXPECT_EQ(signalRow->CheckModifiable(static_cast<int>(column)).Type(), 205);
+    }
+    EXPECT_EQ(signalRow->GetIconIndex(true), 59);
+    EXPECT_EQ(signalRow->GetColumnOwner(first), ColumnOwnerMember);
+    EXPECT_EQ(signalRow->CheckModifiable(static_cast<int>(first)).Type(), 0);
 }
 
 } // namespace
