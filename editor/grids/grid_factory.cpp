@@ -208,6 +208,18 @@ std::unique_ptr<VSgbGridNodeForVehicleNetwork> CreateGridNodeForVehicleNetwork(
     return std::make_unique<VSgbGridNodeForVehicleNetwork>(adapter, document, vehicleNetwork);
 }
 
+std::unique_ptr<VSgbGridVehicleNetworkForVehicleNetworks> CreateGridVehicleNetworkForVehicleNetworks(
+    VSgbDatabaseDocument& document, VVehicleNetworkAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridVehicleNetworkForVehicleNetworks>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridVehicleEcuForVehicleGateways> CreateGridVehicleEcuForVehicleGateways(
+    VSgbDatabaseDocument& document, VVehicleControlUnitAd& adapter, VVehicleAd& vehicle, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridVehicleEcuForVehicleGateways>(adapter, document, vehicle);
+}
+
 namespace {
 
 template <typename Grid, typename Ad>

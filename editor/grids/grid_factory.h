@@ -72,6 +72,8 @@ class VSgbGridNetworkNodeGroup;
 class VSgbGridEcuNodeForVehicleEcu;
 class VSgbGridNetworkNodeForVehicleNetwork;
 class VSgbGridNodeForVehicleNetwork;
+class VSgbGridVehicleNetworkForVehicleNetworks;
+class VSgbGridVehicleEcuForVehicleGateways;
 class VSgbGridNodeTxMsgForNodeTxMessages;
 class VSgbGridMSRxForNetworkSignals;
 class VSgbGridMSTxForNetworkSignals;
@@ -148,6 +150,10 @@ std::unique_ptr<VSgbGridNetworkNodeForVehicleNetwork> CreateGridNetworkNodeForVe
     VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, VVehicleNetworkAd& vehicleNetwork, int listKind = 30);
 std::unique_ptr<VSgbGridNodeForVehicleNetwork> CreateGridNodeForVehicleNetwork(
     VSgbDatabaseDocument& document, VNodeAd& adapter, VVehicleNetworkAd& vehicleNetwork, int listKind = 30);
+std::unique_ptr<VSgbGridVehicleNetworkForVehicleNetworks> CreateGridVehicleNetworkForVehicleNetworks(
+    VSgbDatabaseDocument& document, VVehicleNetworkAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridVehicleEcuForVehicleGateways> CreateGridVehicleEcuForVehicleGateways(
+    VSgbDatabaseDocument& document, VVehicleControlUnitAd& adapter, VVehicleAd& vehicle, int listKind = 30);
 
 // The rows of a network's signal list, with the list's context (the network) and the object the row
 // stands for (the message signal, the signal, or the node/transmitted-signal relation of a sent

@@ -4,6 +4,7 @@
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/grids/internal/grid_choices.h"
 #include "editor/strings/res_string.h"
+#include "editor/globals/code_texts.h"
 #include "editor/viewdata/vehicle_columns.h"
 
 #include <algorithm>
@@ -279,6 +280,184 @@ VValidationResultSet VSgbGridNodeForVehicleNetwork::CheckModifiable(int column)
 std::array<VSgbAttributeRange, 2> VSgbGridNodeForVehicleNetwork::AttributeRanges()
 {
     return { { { kVehicleNetworkNodeType, nullptr }, { kVehicleNodeType, &mViewNode } } };
+}
+
+// --- a vehicle's networks ---
+
+namespace {
+
+constexpr int kVehicleNetworkAttrType = 1, kNetworkAttrType = 2, kVehicleEcuAttrType = 13, kEcuAttrType = 4;
+
+void AppendVehicleListHeaders(VSgbVehicleList list, VSgbDatabaseDocument& document, unsigned count, VSgbColumnTitles& titles)
+{
+    VSgbColumnTitles all;
+    BuildVehicleListColumns(list, document, all);
+    all.resize(count);
+    titles.insert(titles.end(), all.begin(), all.end());
+}
+
+} // namespace
+
+VSgbGridVehicleNetworkForVehicleNetworks::VSgbGridVehicleNetworkForVehicleNetworks(
+    VVehicleNetworkAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbVehicleNetworkContext(adapter, document, 30)
+    , mViewNetwork(adapter.GetNetworkAd(), document, 30)
+    , mViewVehicleNetwork(adapter, document, 30)
+{
+    mPropertyColumnCount = 5;
+}
+
+void VSgbGridVehicleNetworkForVehicleNetworks::GetColumnTitles(VSgbColumnTitles& titles, int /*listKind*/)
+{
+    BuildVehicleListColumns(VSgbVehicleList::Networks, GetDocument(), titles);
+}
+
+void VSgbGridVehicleNetworkForVehicleNetworks::GetContextHeaders(VSgbColumnTitles& titles)
+{
+    AppendVehicleListHeaders(VSgbVehicleList::Networks, GetDocument(), 5, titles);
+}
+
+void VSgbGridVehicleNetworkForVehicleNetworks::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
+{
+    for (unsigned column = 0; column < 5; ++column)
+        texts.push_back(GetPropertyText(column));
+}
+
+std::string VSgbGridVehicleNetworkForVehicleNetworks::GetPropertyText(unsigned column)
+{
+    switch (column) {
+    case 0: return mViewNetwork.GetAdName();
+    case 1: return mData.GetVehicleAd().GetName();
+    case 2: return mViewNetwork.GetProtocolText();
+    case 3: return mViewNetwork.GetBaudrateText();
+    case 4: return mViewNetwork.GetComment();
+    default: AssertFailed("0", Unit(), 140);
+    }
+}
+
+bool VSgbGridVehicleNetworkForVehicleNetworks::GetPropertyValueList(unsigned column, VSgbTextList& list, bool /*fill*/)
+{
+    if (column != 2)
+        return false;
+    AppendChoiceTexts(GetNetworkProtocols(), list);
+    return true;
+}
+
+VValidationResultSet VSgbGridVehicleNetworkForVehicleNetworks::SetAttrValueFixed(
+    unsigned attrIndex, const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    switch (attrIndex) {
+    case 2: return mViewNetwork.SetProtocolText(text, doneCommands);
+    case 3: return mViewNetwork.SetBaudrateText(text, doneCommands);
+    case 4: return mViewNetwork.SetComment(text, doneCommands);
+    default: AssertFailed("0", Unit(), 150);
+    }
+}
+
+VValidationResultSet VSgbGridVehicleNetworkForVehicleNetworks::CheckModifiable(int column)
+{
+    VSgbDatabase& database = GetDatabase();
+    switch (column) {
+    case 0:
+    case 1: return Refused205Result();
+    case 2:
+        if (!database.CanWriteNetworkProtocol())
+            return Refused205Result();
+        break;
+    case 3:
+        if (!database.CanWriteNetworkBaudrate())
+            return Refused205Result();
+        break;
+    case 4:
+        if (!database.CanWriteNetworkComment())
+            return Refused205Result();
+        break;
+    default: break;
+    }
+    return VSgbViewDataRoot::CheckModifiable(-1);
+}
+
+std::array<VSgbAttributeRange, 2> VSgbGridVehicleNetworkForVehicleNetworks::AttributeRanges()
+{
+    return { { { kVehicleNetworkAttrType, &mViewVehicleNetwork }, { kNetworkAttrType, &mViewNetwork } } };
+}
+
+// --- a vehicle's gateways ---
+
+VSgbGridVehicleEcuForVehicleGateways::VSgbGridVehicleEcuForVehicleGateways(
+    VVehicleControlUnitAd& adapter, VSgbDatabaseDocument& document, VVehicleAd& vehicle)
+    : VSgbVehicleGatewayContext(adapter, document, 30)
+    , mViewControlUnit(adapter.GetControlUnitAd(), document, 30)
+    , mVehicleAd(&vehicle)
+{
+    mPropertyColumnCount = 3;
+}
+
+std::string VSgbGridVehicleEcuForVehicleGateways::GetNetworksText() const
+{
+    VSgbDatabase& database = GetDatabase();
+    std::vector<const VDataAdRoot*> networks;
+    for (const VControlUnitNodeAd* unitNode : database.CollectRelationsOf(mData.GetControlUnitAd())) {
+        const VNodeAd& node = unitNode->GetNodeAd();
+        std::vector<VNetworkNodeAd*> direct;
+        for (const VNetworkNodeAd* relation : database.CollectNetworkNodesOf(node, direct))
+            AddOnce(networks, &relation->GetNetworkAd());
+        std::vector<VNodeGroupNodeAd*> memberships;
+        for (const VNodeGroupNodeAd* membership : database.CollectNodeGroupRelsOfNode(node, memberships))
+            for (const VNetworkNodeGroupAd* link : database.CollectNetworkNodeGroupsOfNodeGroup(membership->GetNodeGroupAd()))
+                AddOnce(networks, &link->GetNetworkAd());
+    }
+    std::vector<const VDataAdRoot*> kept;
+    for (const VDataAdRoot* network : networks)
+        if (database.FindVehicleNetwork(*mVehicleAd->GetDbID(), *network->GetDbID()))
+            kept.push_back(network);
+    if (kept.size() == 2)
+        return kept[0]->GetName() + " / " + kept[1]->GetName();
+    return OneOrMultiple(kept);
+}
+
+void VSgbGridVehicleEcuForVehicleGateways::GetColumnTitles(VSgbColumnTitles& titles, int /*listKind*/)
+{
+    BuildVehicleListColumns(VSgbVehicleList::ControlUnits, GetDocument(), titles);
+}
+
+void VSgbGridVehicleEcuForVehicleGateways::GetContextHeaders(VSgbColumnTitles& titles)
+{
+    AppendVehicleListHeaders(VSgbVehicleList::ControlUnits, GetDocument(), 3, titles);
+}
+
+void VSgbGridVehicleEcuForVehicleGateways::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
+{
+    for (unsigned column = 0; column < 3; ++column)
+        texts.push_back(GetPropertyText(column));
+}
+
+std::string VSgbGridVehicleEcuForVehicleGateways::GetPropertyText(unsigned column)
+{
+    switch (column) {
+    case 0: return mData.GetControlUnitAd().GetName();
+    case 1: return mData.GetVehicleAd().GetName();
+    case 2: return GetNetworksText();
+    default: AssertFailed("0", Unit(), 240);
+    }
+}
+
+VValidationResultSet VSgbGridVehicleEcuForVehicleGateways::SetAttrValueFixed(
+    unsigned attrIndex, const std::string& /*text*/, VSgbDoneCommands* /*doneCommands*/)
+{
+    AssertFailed("0", Unit(), 250 + static_cast<int>(attrIndex));
+}
+
+VValidationResultSet VSgbGridVehicleEcuForVehicleGateways::CheckModifiable(int column)
+{
+    if (column >= 0 && column < 3)
+        return Refused205Result();
+    return VSgbViewDataRoot::CheckModifiable(-1);
+}
+
+std::array<VSgbAttributeRange, 2> VSgbGridVehicleEcuForVehicleGateways::AttributeRanges()
+{
+    return { { { kVehicleEcuAttrType, this }, { kEcuAttrType, &mViewControlUnit } } };
 }
 
 } // namespace editor

@@ -7,6 +7,7 @@
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/vehicle_views.h"
 
 namespace editor {
 
@@ -103,6 +104,65 @@ protected:
 private:
     VSgbViewNode mViewNode;
     VVehicleNetworkAd* mVehicleNetworkAd;
+};
+
+using VSgbVehicleNetworkContext = VSgbGridContext<VSgbGridDataRelation<VSgbViewVehicleNetwork>>;
+
+/// Network, Vehicle, Protocol, Baud Rate, Comment of a vehicle's network; attributes of the pair
+/// (1), then of the network (2).
+class VSgbGridVehicleNetworkForVehicleNetworks : public VSgbVehicleNetworkContext
+{
+public:
+    VSgbGridVehicleNetworkForVehicleNetworks(VVehicleNetworkAd& adapter, VSgbDatabaseDocument& document);
+
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+    std::string GetPropertyText(unsigned column) override;
+    /// Network and Vehicle report typing, which their check refuses.
+    bool CanEditProperty(unsigned column) override { return column != 2 && column < 5; }
+    bool GetPropertyValueList(unsigned column, VSgbTextList& list, bool fill) override;
+    VValidationResultSet SetAttrValueFixed(unsigned attrIndex, const std::string& text, VSgbDoneCommands* doneCommands) override;
+    /// 205 for the names and for what the network table cannot write; then the document's check.
+    VValidationResultSet CheckModifiable(int column) override;
+
+protected:
+    std::array<VSgbAttributeRange, 2> AttributeRanges() override;
+    int OwnColumnOwner(unsigned column) override { return column < 2 ? ColumnOwnerSelf : ColumnOwnerMember; }
+    void GetContextHeaders(VSgbColumnTitles& titles) override;
+    const char* Unit() const override { return "ViewData\\SgbGridsForVehicleNetworks"; }
+
+private:
+    VSgbViewNetwork mViewNetwork;
+    VSgbViewVehicleNetwork mViewVehicleNetwork;
+};
+
+using VSgbVehicleGatewayContext = VSgbGridContext<VSgbGridDataRelation<VSgbViewVehicleControlUnit>>;
+
+/// ECU, Vehicle, Networks (the vehicle's networks the control unit's nodes reach); attributes of
+/// the pair (13), then of the control unit (4). Nothing typed.
+class VSgbGridVehicleEcuForVehicleGateways : public VSgbVehicleGatewayContext
+{
+public:
+    VSgbGridVehicleEcuForVehicleGateways(VVehicleControlUnitAd& adapter, VSgbDatabaseDocument& document, VVehicleAd& vehicle);
+
+    /// "-", one name, two joined by " / ", or "<<multiple>>" for three and more.
+    std::string GetNetworksText() const;
+
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+    std::string GetPropertyText(unsigned column) override;
+    VValidationResultSet SetAttrValueFixed(unsigned attrIndex, const std::string& text, VSgbDoneCommands* doneCommands) override;
+    VValidationResultSet CheckModifiable(int column) override;
+
+protected:
+    std::array<VSgbAttributeRange, 2> AttributeRanges() override;
+    int OwnColumnOwner(unsigned /*column*/) override { return ColumnOwnerSelf; }
+    void GetContextHeaders(VSgbColumnTitles& titles) override;
+    const char* Unit() const override { return "ViewData\\SgbGridsForVehicleGateways"; }
+
+private:
+    VSgbViewControlUnit mViewControlUnit;
+    VVehicleAd* mVehicleAd;
 };
 
 /// The control units of the vehicle that hold the node: "-", the one's name or "<<multiple>>".

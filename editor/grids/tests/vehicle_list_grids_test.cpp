@@ -293,5 +293,76 @@ TEST_F(VehicleListGridTest, SignalsOfAVehicleNetwork)
     EXPECT_EQ(signalRow->CheckModifiable(static_cast<int>(first)).Type(), 0);
 }
 
+TEST_F(VehicleListGridTest, NetworksOfAVehicle)
+{
+    std::unique_ptr<VSgbGridVehicleNetworkForVehicleNetworks> row = CreateGridVehicleNetworkForVehicleNetworks(*document, *carChassis);
+    ASSERT_EQ(row->GetPropertyColumnCount(), 5);
+    VSgbColumnTitles titles;
+    row->GetColumnTitles(titles, 30);
+    ASSERT_GE(titles.size(), 5u);
+    EXPECT_EQ(titles[1].title, "Vehicle");
+    EXPECT_EQ(titles[2].title, "Protocol");
+    EXPECT_EQ(row->GetColumnText(0), "Chassis");
+    EXPECT_EQ(row->GetColumnText(1), "Car");
+    VSgbTextList protocols;
+    ASSERT_TRUE(row->GetColumnValueList(2, protocols, true));
+    EXPECT_EQ(protocols.size(), 12u);
+    EXPECT_EQ(protocols.back(), "ARINC429");
+    const bool editable[] = { true, true, false, true, true };
+    const int owners[] = { 1, 1, 2, 2, 2 };
+    for (unsigned column = 0; column < 5; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(row->CanEditColumn(column), editable[column]);
+        EXPECT_EQ(row->GetColumnOwner(column), owners[column]);
+    }
+    EXPECT_EQ(row->CheckModifiable(0).Type(), 205);
+    EXPECT_EQ(row->CheckModifiable(1).Type(), 205);
+    EXPECT_EQ(row->CheckModifiable(2).Type(), db().CanWriteNetworkProtocol() ? 0 : 205);
+    EXPECT_EQ(row->CheckModifiable(4).Type(), db().CanWriteNetworkComment() ? 0 : 205);
+    if (db().CanWriteNetworkComment()) {
+        // The file's own network (the fixture's added ones are not in its tables).
+        std::unique_ptr<VSgbGridVehicleNetworkForVehicleNetworks> own = CreateGridVehicleNetworkForVehicleNetworks(*document, *carBody);
+        const std::string comment = body->GetComment();
+        ASSERT_LT(own->SetColumnText(4, "suspension", nullptr).Type(), 120);
+        EXPECT_EQ(body->GetComment(), "suspension");
+        EXPECT_EQ(own->GetColumnText(4), "suspension");
+        Undo();
+        EXPECT_EQ(body->GetComment(), comment);
+    }
+    EXPECT_THROW(row->SetColumnText(0, "X", nullptr), VSgbAssertException);
+}
+
+TEST_F(VehicleListGridTest, GatewaysOfAVehicle)
+{
+    VControlUnitAd& unit = UnitNode("N1").GetControlUnitAd();
+    VVehicleControlUnitAd& placed = PlaceInCar(unit);
+    std::unique_ptr<VSgbGridVehicleEcuForVehicleGateways> row = CreateGridVehicleEcuForVehicleGateways(*document, placed, *car);
+    ASSERT_EQ(row->GetPropertyColumnCount(), 3);
+    VSgbColumnTitles titles;
+    row->GetColumnTitles(titles, 30);
+    ASSERT_GE(titles.size(), 3u);
+    EXPECT_EQ(titles[2].title, "Networks");
+    // N1 reaches the body directly and the chassis through its group: both, joined.
+    const std::string both = row->GetColumnText(2);
+    EXPECT_TRUE(both == body->GetName() + " / Chassis" || both == "Chassis / " + body->GetName()) << both;
+    // A node on the body only adds nothing; one on the off-board network counts once the car has it.
+    VControlUnitNodeAd* added = nullptr;
+    ASSERT_LT(document->CreateDataAd(unit, Node("N2"), added, nullptr).Type(), 120);
+    ASSERT_LT(document->CreateDataAd(unit, Node("N3"), added, nullptr).Type(), 120);
+    EXPECT_EQ(row->GetColumnText(2), both);
+    VVehicleNetworkAd* carOffboard = nullptr;
+    ASSERT_LT(document->CreateDataAd(*car, *offboard, carOffboard, nullptr).Type(), 120);
+    EXPECT_EQ(row->GetColumnText(2), "<<multiple>>");
+    for (unsigned column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_FALSE(row->CanEditColumn(column));
+        EXPECT_EQ(row->CheckModifiable(static_cast<int>(column)).Type(), 205);
+        EXPECT_EQ(row->GetColumnOwner(column), ColumnOwnerSelf);
+        EXPECT_THROW(row->SetColumnText(column, "X", nullptr), VSgbAssertException);
+    }
+    EXPECT_EQ(row->GetColumnText(0), unit.GetName());
+    EXPECT_EQ(row->GetColumnText(1), "Car");
+}
+
 } // namespace
 } // namespace editor
