@@ -220,6 +220,18 @@ std::unique_ptr<VSgbGridVehicleEcuForVehicleGateways> CreateGridVehicleEcuForVeh
     return std::make_unique<VSgbGridVehicleEcuForVehicleGateways>(adapter, document, vehicle);
 }
 
+std::unique_ptr<VSgbGridMessageForVehicleNetworkTxMessages> CreateGridMessageForVehicleNetworkTxMessages(
+    VSgbDatabaseDocument& document, VMessageAd& adapter, VDataAdRoot& branch, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridMessageForVehicleNetworkTxMessages>(adapter, document, branch);
+}
+
+std::unique_ptr<VSgbGridNodeTxMsgForVehicleNetworkTxMessages> CreateGridNodeTxMsgForVehicleNetworkTxMessages(
+    VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, VDataAdRoot& branch, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeTxMsgForVehicleNetworkTxMessages>(adapter, document, branch);
+}
+
 namespace {
 
 template <typename Grid, typename Ad>

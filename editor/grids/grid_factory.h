@@ -74,6 +74,8 @@ class VSgbGridNetworkNodeForVehicleNetwork;
 class VSgbGridNodeForVehicleNetwork;
 class VSgbGridVehicleNetworkForVehicleNetworks;
 class VSgbGridVehicleEcuForVehicleGateways;
+class VSgbGridMessageForVehicleNetworkTxMessages;
+class VSgbGridNodeTxMsgForVehicleNetworkTxMessages;
 class VSgbGridNodeTxMsgForNodeTxMessages;
 class VSgbGridMSRxForNetworkSignals;
 class VSgbGridMSTxForNetworkSignals;
@@ -154,6 +156,11 @@ std::unique_ptr<VSgbGridVehicleNetworkForVehicleNetworks> CreateGridVehicleNetwo
     VSgbDatabaseDocument& document, VVehicleNetworkAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridVehicleEcuForVehicleGateways> CreateGridVehicleEcuForVehicleGateways(
     VSgbDatabaseDocument& document, VVehicleControlUnitAd& adapter, VVehicleAd& vehicle, int listKind = 30);
+/// branch: the vehicle network's transmitted-messages branch the list shows (not owned).
+std::unique_ptr<VSgbGridMessageForVehicleNetworkTxMessages> CreateGridMessageForVehicleNetworkTxMessages(
+    VSgbDatabaseDocument& document, VMessageAd& adapter, VDataAdRoot& branch, int listKind = 30);
+std::unique_ptr<VSgbGridNodeTxMsgForVehicleNetworkTxMessages> CreateGridNodeTxMsgForVehicleNetworkTxMessages(
+    VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, VDataAdRoot& branch, int listKind = 30);
 
 // The rows of a network's signal list, with the list's context (the network) and the object the row
 // stands for (the message signal, the signal, or the node/transmitted-signal relation of a sent

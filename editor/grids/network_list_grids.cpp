@@ -2,7 +2,10 @@
 
 #include "editor/grids/internal/grid_choices.h"
 #include "editor/userinfo/column_manager.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/grids/vehicle_list_grids.h"
 #include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/vehicle_columns.h"
 
 namespace editor {
 
@@ -259,25 +262,35 @@ VSgbTxMessageColumn VSgbGridMessageForNetworkTxMessages::ColumnAt(unsigned colum
 
 void VSgbGridMessageForNetworkTxMessages::GetColumnTitles(VSgbColumnTitles& titles, int /*listKind*/)
 {
+    ListTitles(titles);
+}
+
+void VSgbGridMessageForNetworkTxMessages::ListTitles(VSgbColumnTitles& titles)
+{
     BuildListColumns(ColumnSet(), GetDocument(), titles);
 }
 
 void VSgbGridMessageForNetworkTxMessages::GetContextHeaders(VSgbColumnTitles& titles)
 {
-    std::vector<int> stored = ListColumnManager(ColumnSet(), GetDocument()).GetColumns();
-    BuildPropertyColumns(ColumnSet(), GetDatabase(), titles, stored);
+    VSgbColumnTitles all;
+    ListTitles(all);
+    all.resize(mLayout.size());
+    titles.insert(titles.end(), all.begin(), all.end());
 }
 
 void VSgbGridMessageForNetworkTxMessages::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
 {
-    for (TxColumn column : mLayout)
-        texts.push_back(TxMessageText(*this, column));
+    for (unsigned column = 0; column < mLayout.size(); ++column)
+        texts.push_back(GetPropertyText(column));
 }
 
 std::string VSgbGridMessageForNetworkTxMessages::GetPropertyText(unsigned column)
 {
-    return TxMessageText(*this, ColumnAt(column));
+    const TxColumn kind = ColumnAt(column);
+    return kind == TxColumn::Transmitter ? TransmitterCell() : TxMessageText(*this, kind);
 }
+
+std::string VSgbGridMessageForNetworkTxMessages::TransmitterCell() { return GetTransmitterText(); }
 
 bool VSgbGridMessageForNetworkTxMessages::CanEditProperty(unsigned column) { return TxColumnTyped(ColumnAt(column)); }
 
@@ -341,13 +354,20 @@ VSgbTxMessageColumn VSgbGridNodeTxMsgForNetworkTxMessages::ColumnAt(unsigned col
 
 void VSgbGridNodeTxMsgForNetworkTxMessages::GetColumnTitles(VSgbColumnTitles& titles, int /*listKind*/)
 {
+    ListTitles(titles);
+}
+
+void VSgbGridNodeTxMsgForNetworkTxMessages::ListTitles(VSgbColumnTitles& titles)
+{
     BuildListColumns(ColumnSet(), GetDocument(), titles);
 }
 
 void VSgbGridNodeTxMsgForNetworkTxMessages::GetContextHeaders(VSgbColumnTitles& titles)
 {
-    std::vector<int> stored = ListColumnManager(ColumnSet(), GetDocument()).GetColumns();
-    BuildPropertyColumns(ColumnSet(), GetDatabase(), titles, stored);
+    VSgbColumnTitles all;
+    ListTitles(all);
+    all.resize(mLayout.size());
+    titles.insert(titles.end(), all.begin(), all.end());
 }
 
 void VSgbGridNodeTxMsgForNetworkTxMessages::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
@@ -359,13 +379,15 @@ void VSgbGridNodeTxMsgForNetworkTxMessages::GetPropertyTexts(VSgbTextList& texts
 std::string VSgbGridNodeTxMsgForNetworkTxMessages::GetPropertyText(unsigned column)
 {
     switch (const TxColumn kind = ColumnAt(column)) {
-    case TxColumn::Node:
-    case TxColumn::Transmitter: return GetNodeAd().GetName();
+    case TxColumn::Node: return GetNodeAd().GetName();
+    case TxColumn::Transmitter: return TransmitterCell();
     case TxColumn::TxMethod: return mData.GetTxMethodText();
     case TxColumn::CycleTime: return std::to_string(mData.GetCycleTime());
     default: return TxMessageText(mViewMessage, kind);
     }
 }
+
+std::string VSgbGridNodeTxMsgForNetworkTxMessages::TransmitterCell() { return GetNodeAd().GetName(); }
 
 bool VSgbGridNodeTxMsgForNetworkTxMessages::CanEditProperty(unsigned column) { return TxColumnTyped(ColumnAt(column)); }
 
@@ -414,6 +436,65 @@ int VSgbGridNodeTxMsgForNodeTxMessages::GetColumnOwner(unsigned column)
     if (column >= own && column < own + static_cast<unsigned>(mPlugInColumnCount))
         return ColumnOwnerOther;
     return VSgbGridNodeTxMsgForNetworkTxMessages::GetColumnOwner(column);
+}
+
+// --- the messages transmitted on a vehicle network ---
+
+VVehicleNetworkAd* VehicleNetworkOfBranch(VSgbDatabase& database, const VDataAdRoot& branch)
+{
+    for (VVehicleNetworkAd* relation : database.GetVehicleNetworkList())
+        if (relation->GetTxMessagesAd() == &branch)
+            return relation;
+    return nullptr;
+}
+
+namespace {
+
+/// The node's control units in the vehicle of the branch's vehicle network, " - " and the node.
+std::string VehicleSenderText(VSgbDatabase& database, const VDataAdRoot& branch, const VNodeAd& node)
+{
+    const VVehicleNetworkAd* relation = VehicleNetworkOfBranch(database, branch);
+    const std::string units = relation ? VehicleControlUnitsText(database, node, *relation) : "-";
+    return units + " - " + node.GetName();
+}
+
+} // namespace
+
+VSgbGridMessageForVehicleNetworkTxMessages::VSgbGridMessageForVehicleNetworkTxMessages(
+    VMessageAd& adapter, VSgbDatabaseDocument& document, VDataAdRoot& branch)
+    : VSgbGridMessageForNetworkTxMessages(adapter, document)
+    , mTxMessagesBranchAd(&branch)
+{
+}
+
+void VSgbGridMessageForVehicleNetworkTxMessages::ListTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::NetworkTxMessages, GetDocument(), titles);
+}
+
+std::string VSgbGridMessageForVehicleNetworkTxMessages::TransmitterCell()
+{
+    const auto* node = dynamic_cast<const VNodeAd*>(mData.GetTransmitterAd(GetDatabase()));
+    if (!node)
+        return " - ";
+    return VehicleSenderText(GetDatabase(), *mTxMessagesBranchAd, *node);
+}
+
+VSgbGridNodeTxMsgForVehicleNetworkTxMessages::VSgbGridNodeTxMsgForVehicleNetworkTxMessages(
+    VNodeTxMsgAd& adapter, VSgbDatabaseDocument& document, VDataAdRoot& branch)
+    : VSgbGridNodeTxMsgForNetworkTxMessages(adapter, document)
+    , mTxMessagesBranchAd(&branch)
+{
+}
+
+void VSgbGridNodeTxMsgForVehicleNetworkTxMessages::ListTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::NetworkTxMessages, GetDocument(), titles);
+}
+
+std::string VSgbGridNodeTxMsgForVehicleNetworkTxMessages::TransmitterCell()
+{
+    return VehicleSenderText(GetDatabase(), *mTxMessagesBranchAd, GetNodeAd());
 }
 
 } // namespace editor

@@ -97,9 +97,13 @@ protected:
     std::array<VSgbAttributeRange, 2> AttributeRanges() override;
     int OwnColumnOwner(unsigned /*column*/) override { return ColumnOwnerSelf; }
     void GetContextHeaders(VSgbColumnTitles& titles) override;
-    const char* Unit() const override { return "ViewData\SgbGridsForNetworkTxMessages"; }
+    const char* Unit() const override { return "ViewData\\SgbGridsForNetworkTxMessages"; }
     /// The column set whose headers and stored widths the list uses.
     virtual VSgbColumnSet ColumnSet() const;
+    /// The list's headers with their stored widths, plug-in and attribute columns.
+    virtual void ListTitles(VSgbColumnTitles& titles);
+    /// The text of the Transmitter column.
+    virtual std::string TransmitterCell();
 
 private:
     VSgbTxMessageColumn ColumnAt(unsigned column) const;
@@ -114,7 +118,7 @@ public:
     VSgbGridMessageForNodeTxMessages(VMessageAd& adapter, VSgbDatabaseDocument& document);
 
 protected:
-    const char* Unit() const override { return "ViewData\SgbGridsForNodeTxMessages"; }
+    const char* Unit() const override { return "ViewData\\SgbGridsForNodeTxMessages"; }
     VSgbColumnSet ColumnSet() const override;
 };
 
@@ -142,8 +146,10 @@ protected:
     std::array<VSgbAttributeRange, 2> AttributeRanges() override;
     int OwnColumnOwner(unsigned column) override { return column < 2 ? ColumnOwnerSelf : ColumnOwnerMember; }
     void GetContextHeaders(VSgbColumnTitles& titles) override;
-    const char* Unit() const override { return "ViewData\SgbGridsForNetworkTxMessages"; }
+    const char* Unit() const override { return "ViewData\\SgbGridsForNetworkTxMessages"; }
     virtual VSgbColumnSet ColumnSet() const;
+    virtual void ListTitles(VSgbColumnTitles& titles);
+    virtual std::string TransmitterCell();
 
 private:
     VSgbTxMessageColumn ColumnAt(unsigned column) const;
@@ -162,8 +168,46 @@ public:
     int GetColumnOwner(unsigned column) override;
 
 protected:
-    const char* Unit() const override { return "ViewData\SgbGridsForNodeTxMessages"; }
+    const char* Unit() const override { return "ViewData\\SgbGridsForNodeTxMessages"; }
     VSgbColumnSet ColumnSet() const override;
+};
+
+class VVehicleNetworkAd;
+
+/// The vehicle network whose transmitted-messages branch is given, or null.
+VVehicleNetworkAd* VehicleNetworkOfBranch(VSgbDatabase& database, const VDataAdRoot& branch);
+
+/// A message of a vehicle network's transmitted-message list (no relation table): the network list's
+/// columns, the transmitter named with its control units in the vehicle.
+class VSgbGridMessageForVehicleNetworkTxMessages : public VSgbGridMessageForNetworkTxMessages
+{
+public:
+    /// branch: the vehicle network's transmitted-messages branch of the list (not owned).
+    VSgbGridMessageForVehicleNetworkTxMessages(VMessageAd& adapter, VSgbDatabaseDocument& document, VDataAdRoot& branch);
+
+protected:
+    const char* Unit() const override { return "ViewData\\SgbGridsForVNTxMessages"; }
+    void ListTitles(VSgbColumnTitles& titles) override;
+    /// " - " without a transmitter, else its control units in the vehicle, " - " and the node.
+    std::string TransmitterCell() override;
+
+private:
+    VDataAdRoot* mTxMessagesBranchAd;
+};
+
+/// A node and message pair of a vehicle network's transmitted-message list.
+class VSgbGridNodeTxMsgForVehicleNetworkTxMessages : public VSgbGridNodeTxMsgForNetworkTxMessages
+{
+public:
+    VSgbGridNodeTxMsgForVehicleNetworkTxMessages(VNodeTxMsgAd& adapter, VSgbDatabaseDocument& document, VDataAdRoot& branch);
+
+protected:
+    const char* Unit() const override { return "ViewData\\SgbGridsForVNTxMessages"; }
+    void ListTitles(VSgbColumnTitles& titles) override;
+    std::string TransmitterCell() override;
+
+private:
+    VDataAdRoot* mTxMessagesBranchAd;
 };
 
 } // namespace editor

@@ -5,6 +5,7 @@
 
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/vehicle_ad.h"
+#include "editor/grids/network_list_grids.h"
 #include "editor/grids/node_grids.h"
 #include "editor/grids/object_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
@@ -362,6 +363,48 @@ TEST_F(VehicleListGridTest, GatewaysOfAVehicle)
     }
     EXPECT_EQ(row->GetColumnText(0), unit.GetName());
     EXPECT_EQ(row->GetColumnText(1), "Car");
+}
+
+TEST_F(VehicleListGridTest, MessagesTransmittedOnAVehicleNetwork)
+{
+    ASSERT_TRUE(db().HasNodeTxMsgTable());
+    VDataAdRoot& branch = *carBody->GetTxMessagesAd();
+    EXPECT_EQ(VehicleNetworkOfBranch(db(), branch), carBody);
+    VNodeTxMsgAd* sent = nullptr;
+    for (VNodeTxMsgAd* relation : db().GetNodeTxMsgList())
+        if (relation->GetMessageAd().GetName() == "M1")
+            sent = relation;
+    ASSERT_NE(sent, nullptr);
+    std::unique_ptr<VSgbGridNodeTxMsgForVehicleNetworkTxMessages> relationRow
+        = CreateGridNodeTxMsgForVehicleNetworkTxMessages(*document, *sent, branch);
+    ASSERT_EQ(relationRow->GetPropertyColumnCount(), 9);
+    VSgbColumnTitles titles;
+    relationRow->GetColumnTitles(titles, 30);
+    ASSERT_GE(titles.size(), 9u);
+    EXPECT_EQ(titles[1].title, "Node");
+    EXPECT_EQ(titles[7].title, "Transmitter");
+    EXPECT_EQ(relationRow->GetColumnText(7), "- - N1");
+    EXPECT_EQ(relationRow->CheckModifiable(7).Type(), 205);
+
+    db().HasNodeTxMsgTable() = false;
+    std::unique_ptr<VSgbGridMessageForVehicleNetworkTxMessages> messageRow
+        = CreateGridMessageForVehicleNetworkTxMessages(*document, *db().FindMessage("M1"), branch);
+    ASSERT_EQ(messageRow->GetPropertyColumnCount(), 8);
+    VControlUnitAd& unit = UnitNode("N1").GetControlUnitAd();
+    VControlUnitAd* second = nullptr;
+    ASSERT_EQ(document->CreateDataAd(second, nullptr).Type(), 0);
+    VControlUnitNodeAd* alsoN1 = nullptr;
+    ASSERT_LT(document->CreateDataAd(*second, Node("N1"), alsoN1, nullptr).Type(), 120);
+    PlaceInCar(unit);
+    EXPECT_EQ(messageRow->GetColumnText(6), unit.GetName() + " - N1");
+    PlaceInCar(*second);
+    EXPECT_EQ(messageRow->GetColumnText(6), "<<multiple>> - N1");
+    VMessageAd* silent = nullptr;
+    ASSERT_EQ(document->CreateDataAd(silent, nullptr).Type(), 0);
+    EXPECT_EQ(CreateGridMessageForVehicleNetworkTxMessages(*document, *silent, branch)->GetColumnText(6), " - ");
+    db().HasNodeTxMsgTable() = true;
+    EXPECT_EQ(relationRow->GetColumnText(7), "<<multiple>> - N1");
+    EXPECT_EQ(relationRow->GetColumnOwner(7), ColumnOwnerMember);
 }
 
 } // namespace
