@@ -1,6 +1,7 @@
 // The message, message-signal and transmitted-message grids, and the context grids of the signal
 // lists of a message and of a network: texts, typing, choices, checks, owners and writes.
 #include "editor/grids/grid_factory.h"
+#include "editor/grids/internal/grid_choices.h"
 #include "editor/grids/message_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
 
@@ -186,6 +187,28 @@ TEST_F(MessageGridTest, MessageSignalRowsAnswerAlikeThroughTheSentSignalGrid)
     }
 }
 
+TEST(GridTraceTest, AForwardedRefusalAbove243IsTraced)
+{
+    TraceCapture trace;
+    const struct
+    {
+        int code;
+        bool traced;
+    } cases[] = { { 243, false }, { 244, true }, { 282, true }, { 205, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        trace.lines.clear();
+        grid_internal::TraceMemberResult(VValidationResultSet(VValidationResult(c.code)),
+            "mGridMessage.SetAttrValueFixed(attrIndex, attrString, doneCommands)", "ViewData\\SgbGridMessageSignal", 520);
+        ASSERT_EQ(trace.lines.size(), c.traced ? 1u : 0u);
+        if (c.traced)
+            EXPECT_EQ(trace.lines.front(),
+                "ERROR: Validation result " + std::to_string(c.code)
+                    + " received from 'mGridMessage.SetAttrValueFixed(attrIndex, attrString, doneCommands)' in file "
+                      "'ViewData\\SgbGridMessageSignal', line 520!\n");
+    }
+}
+
 TEST_F(MessageGridTest, TransmittedMessageRowsShowTheMessage)
 {
     VNodeTxMsgAd* relation = nullptr;
@@ -357,6 +380,74 @@ TEST_F(MessageGridTest, UnmappedNetworkSignalRows)
     Undo();
     EXPECT_EQ(created->GetComment(), "");
     EXPECT_THROW(row.SetColumnText(3, "1", nullptr), VSgbAssertException);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+constexpr char kPacketGridBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Part : 0|4@1+ (1,0) [0|15] "" N2
+BO_ 200 M2: 8 N1
+ SG_ Carrier : 12|16@1+ (1,0) [0|65535] "" N2
+BA_DEF_ SG_ "SigScale" INT 0 9;
+BA_DEF_DEF_ "SigScale" 1;
+)";
+
+class VirtMessageSignalGridTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kPacketGridBody, "packetgrids.dbc");
+        VSignalAd& carrier = *db().FindSignal("Carrier");
+        VSignal row = carrier.GetRow();
+        row.valuetype.Set(8, DBSTATUS_S_OK);
+        carrier.SetRow(row);
+        VSgbViewSignal packet(carrier, *document, 30);
+        VSgbViewSignal part(*db().FindSignal("Part"), *document, 30);
+        ui.answer(platform::ui::IDYES);
+        ASSERT_LT(part.Drop(static_cast<VSgbViewDataRoot&>(packet), nullptr).Type(), 120);
+        std::vector<VVirtMessageSignalAd*> virtuals;
+        db().CollectVirtMessageSignalsOfMessage(*db().FindMessage("M2"), virtuals);
+        ASSERT_EQ(virtuals.size(), 1u);
+        virt = virtuals.front();
+    }
+
+    VVirtMessageSignalAd* virt = nullptr;
+};
+
+TEST_F(VirtMessageSignalGridTest, ASubsignalMappingIsReadOnlyButWritesItsAttributes)
+{
+    std::unique_ptr<VSgbGridVirtMessageSignalForMessage> grid = CreateGridVirtMessageSignalForMessage(*document, *virt);
+    ASSERT_EQ(grid->GetPropertyColumnCount(), 15);
+    EXPECT_EQ(grid->GetColumnText(0), "Part");
+    EXPECT_EQ(grid->GetColumnText(1), "M2");
+    EXPECT_EQ(grid->GetColumnText(2), "Carrier");
+    EXPECT_EQ(grid->GetColumnText(3), "12");
+    EXPECT_EQ(grid->GetColumnText(4), "4");
+    for (unsigned column = 0; column < 15; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_FALSE(grid->CanEditColumn(column));
+        EXPECT_EQ(grid->CheckModifiable(static_cast<int>(column)).Type(), 205);
+        EXPECT_EQ(grid->GetColumnOwner(column), column < 4 ? ColumnOwnerSelf : ColumnOwnerMember);
+    }
+    // The choice columns fill their lists even when only asked whether they have choices.
+    VSgbTextList orders;
+    EXPECT_TRUE(grid->GetColumnValueList(5, orders, false));
+    EXPECT_EQ(orders, (VSgbTextList { "Intel", "Motorola" }));
+    EXPECT_THROW(grid->SetColumnText(3, "20", nullptr), VSgbAssertException);
+    EXPECT_THROW(grid->SetColumnText(0, "X", nullptr), VSgbAssertException);
+
+    // No message-signal definitions: the signal's range follows; it is refused (205) here.
+    const unsigned first = static_cast<unsigned>(grid->GetPropertyColumnCount() + grid->GetPlugInColumnCount());
+    EXPECT_EQ(grid->GetColumnText(first), "1");
+    EXPECT_EQ(grid->GetColumnOwner(first), ColumnOwnerMember);
+    EXPECT_EQ(grid->CheckModifiable(static_cast<int>(first)).Type(), 205);
 }
 
 } // namespace
