@@ -29,6 +29,7 @@ public:
 protected:
     std::span<const VSgbGridColumn<VSgbViewControlUnitNode>> Columns() const override;
     const char* Unit() const override;
+    const char* TableUnit() const override { return Unit(); }
     const char* NoCaseExpression() const override { return "0"; }
     std::array<VSgbAttributeRange, 2> AttributeRanges() override;
     int OwnColumnOwner(unsigned column) override;
@@ -55,6 +56,7 @@ public:
 protected:
     std::span<const VSgbGridColumn<VSgbViewControlUnitEnvVar>> Columns() const override;
     const char* Unit() const override;
+    const char* TableUnit() const override { return Unit(); }
     const char* NoCaseExpression() const override { return "0"; }
     std::array<VSgbAttributeRange, 2> AttributeRanges() override;
     int OwnColumnOwner(unsigned column) override;
@@ -80,6 +82,7 @@ public:
 protected:
     std::span<const VSgbGridColumn<VSgbViewEnvVar>> Columns() const override;
     const char* Unit() const override;
+    const char* TableUnit() const override { return Unit(); }
     const char* NoCaseExpression() const override { return "0"; }
     std::array<VSgbAttributeRange, 2> AttributeRanges() override;
     int OwnColumnOwner(unsigned /*column*/) override { return ColumnOwnerSelf; }

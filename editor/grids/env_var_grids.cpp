@@ -73,7 +73,7 @@ void VSgbGridEnvVar::GetPropertyTexts(VSgbTextList& texts, int listKind)
 }
 
 std::span<const VariableColumn> VSgbGridEnvVar::Columns() const { return kVariableColumns; }
-const char* VSgbGridEnvVar::Unit() const { return "ViewData\\SgbGridEnvVar"; }
+const char* VSgbGridEnvVar::TableUnit() const { return "ViewData\\SgbGridEnvVar"; }
 
 VSgbGridGatewaySignal::VSgbGridGatewaySignal(VGatewaySignalAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridData(adapter, document, 30)

@@ -19,7 +19,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewEnvVar>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// The seven texts of the gateway signal view; no own column is typed into, offers choices or is

@@ -46,13 +46,14 @@ public:
     {
         const VSgbGridColumn<View>& entry = Column(attrIndex);
         if (!entry.write)
-            AssertFailed(NoCaseExpression(), Unit(), 100 + static_cast<int>(attrIndex));
+            AssertFailed(NoCaseExpression(), TableUnit(), 100 + static_cast<int>(attrIndex));
         return entry.write(AsView(), text, doneCommands);
     }
 
 protected:
     virtual std::span<const VSgbGridColumn<View>> Columns() const = 0;
-    virtual const char* Unit() const = 0;
+    /// The source unit the assertions name.
+    virtual const char* TableUnit() const = 0;
     /// The expression an index or write without a case fails with.
     virtual const char* NoCaseExpression() const { return "false"; }
     /// Appends the text of every own column, in order.
@@ -68,7 +69,7 @@ private:
     {
         const std::span<const VSgbGridColumn<View>> columns = Columns();
         if (column >= columns.size())
-            AssertFailed(NoCaseExpression(), Unit(), 90);
+            AssertFailed(NoCaseExpression(), TableUnit(), 90);
         return columns[column];
     }
 };

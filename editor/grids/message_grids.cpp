@@ -109,14 +109,14 @@ VSgbGridMessage::VSgbGridMessage(VMessageAd& adapter, VSgbDatabaseDocument& docu
 {
 }
 std::span<const MessageColumn> VSgbGridMessage::Columns() const { return kMessageColumns; }
-const char* VSgbGridMessage::Unit() const { return "ViewData\\SgbGridMessage"; }
+const char* VSgbGridMessage::TableUnit() const { return "ViewData\\SgbGridMessage"; }
 
 VSgbGridMessageSignal::VSgbGridMessageSignal(VMessageSignalAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridTable(adapter, document, 14, 30)
 {
 }
 std::span<const MessageSignalColumn> VSgbGridMessageSignal::Columns() const { return kMessageSignalColumns; }
-const char* VSgbGridMessageSignal::Unit() const { return "ViewData\\SgbGridMessageSignal"; }
+const char* VSgbGridMessageSignal::TableUnit() const { return "ViewData\\SgbGridMessageSignal"; }
 
 VSgbGridMessageSignalTx::VSgbGridMessageSignalTx(VMessageSignalAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridDataRelation(adapter, document)

@@ -17,7 +17,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewMessage>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// Signal, Message, Multiplexing/Group, Startbit, Length [Bit], Byte Order, Value Type, Initial
@@ -29,7 +29,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewMessageSignal>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// A signal a node sends: the columns of the message signal grid over the same relation.

@@ -143,7 +143,7 @@ int VSgbGridNetworkNode::GetColumnOwner(unsigned column)
     return column == 2 || column == 3 ? ColumnOwnerMember : ColumnOwnerSelf;
 }
 std::span<const NetworkNodeColumn> VSgbGridNetworkNode::Columns() const { return kNetworkNodeColumns; }
-const char* VSgbGridNetworkNode::Unit() const { return "viewData\\SgbGriddata"; }
+const char* VSgbGridNetworkNode::TableUnit() const { return "viewData\\SgbGriddata"; }
 
 VSgbGridControlUnitNode::VSgbGridControlUnitNode(VControlUnitNodeAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridTable(adapter, document, 30)
@@ -154,14 +154,14 @@ int VSgbGridControlUnitNode::GetColumnOwner(unsigned column)
     return column == 2 || column == 3 ? ColumnOwnerMember : ColumnOwnerSelf;
 }
 std::span<const ControlUnitNodeColumn> VSgbGridControlUnitNode::Columns() const { return kControlUnitNodeColumns; }
-const char* VSgbGridControlUnitNode::Unit() const { return "ViewData\\SgbGridControlUnit"; }
+const char* VSgbGridControlUnitNode::TableUnit() const { return "ViewData\\SgbGridControlUnit"; }
 
 VSgbGridNode::VSgbGridNode(VNodeAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridTable(adapter, document, 30)
 {
 }
 std::span<const NodeColumn> VSgbGridNode::Columns() const { return kNodeColumns; }
-const char* VSgbGridNode::Unit() const { return "ViewData\\SgbGridNode"; }
+const char* VSgbGridNode::TableUnit() const { return "ViewData\\SgbGridNode"; }
 
 VSgbGridControlUnitEnvVar::VSgbGridControlUnitEnvVar(VControlUnitEnvVarAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridTable(adapter, document, 30)
@@ -172,6 +172,6 @@ int VSgbGridControlUnitEnvVar::GetColumnOwner(unsigned column)
     return column >= 2 && column <= 9 ? ColumnOwnerMember : ColumnOwnerSelf;
 }
 std::span<const EcuVariableColumn> VSgbGridControlUnitEnvVar::Columns() const { return kControlUnitEnvVarColumns; }
-const char* VSgbGridControlUnitEnvVar::Unit() const { return "ViewData\\SgbGridControlUnit"; }
+const char* VSgbGridControlUnitEnvVar::TableUnit() const { return "ViewData\\SgbGridControlUnit"; }
 
 } // namespace editor

@@ -20,7 +20,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewNetworkNode>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// Node, ECU, Address, Comment; the address and comment write the node.
@@ -34,7 +34,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewControlUnitNode>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// Name (shared names allowed), Address, Comment.
@@ -45,7 +45,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewNode>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// Environment Variable, ECU, Type, Unit, Minimum, Maximum, Initial Value, Length [Byte], Access,
@@ -61,7 +61,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewControlUnitEnvVar>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 } // namespace editor

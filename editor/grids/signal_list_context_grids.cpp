@@ -22,7 +22,7 @@ constexpr unsigned kMessageListColumns = 15, kNetworkListColumns = 17;
 // The signal's own columns as both lists show them, by position from Length [Bit] on: 0 Length,
 // 1 Byte Order, 2 Value Type, 3 Initial Value, 4 Factor, 5 Offset, 6 Minimum, 7 Maximum, 8 Unit,
 // 9 Value Table, 10 Comment.
-constexpr unsigned kTailCount = 11, kTailValueTable = 9, kTailComment = 10;
+constexpr unsigned kTailValueTable = 9, kTailComment = 10;
 
 std::string SignalTailText(VSgbViewSignal& s, unsigned k)
 {

@@ -92,7 +92,7 @@ VSgbGridValueTable::VSgbGridValueTable(VValueTableAd& adapter, VSgbDatabaseDocum
 {
 }
 std::span<const ValueTableColumn> VSgbGridValueTable::Columns() const { return kValueTableColumns; }
-const char* VSgbGridValueTable::Unit() const { return "ViewData\\SgbGridValueTable"; }
+const char* VSgbGridValueTable::TableUnit() const { return "ViewData\\SgbGridValueTable"; }
 
 VSgbGridValueDescription::VSgbGridValueDescription(VValueDescriptionAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridTable(adapter, document, 30)
@@ -101,14 +101,14 @@ VSgbGridValueDescription::VSgbGridValueDescription(VValueDescriptionAd& adapter,
 }
 void VSgbGridValueDescription::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/) { AppendColumnTexts(texts); }
 std::span<const DescriptionColumn> VSgbGridValueDescription::Columns() const { return kDescriptionColumns; }
-const char* VSgbGridValueDescription::Unit() const { return "ViewData\\SgbGridValueTable"; }
+const char* VSgbGridValueDescription::TableUnit() const { return "ViewData\\SgbGridValueTable"; }
 
 VSgbGridVehicle::VSgbGridVehicle(VVehicleAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridTable(adapter, document, 30)
 {
 }
 std::span<const VehicleColumn> VSgbGridVehicle::Columns() const { return kVehicleColumns; }
-const char* VSgbGridVehicle::Unit() const { return "ViewData\\SgbGridVehicle"; }
+const char* VSgbGridVehicle::TableUnit() const { return "ViewData\\SgbGridVehicle"; }
 
 VSgbGridVehicleControlUnit::VSgbGridVehicleControlUnit(VVehicleControlUnitAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridDataRelation(adapter, document, 30)
@@ -133,7 +133,7 @@ VSgbGridNodeGroup::VSgbGridNodeGroup(VNodeGroupAd& adapter, VSgbDatabaseDocument
 {
 }
 std::span<const NodeGroupColumn> VSgbGridNodeGroup::Columns() const { return kNodeGroupColumns; }
-const char* VSgbGridNodeGroup::Unit() const { return "ViewData\\SgbViewGroup"; }
+const char* VSgbGridNodeGroup::TableUnit() const { return "ViewData\\SgbViewGroup"; }
 
 VSgbGridNodeGroupNode::VSgbGridNodeGroupNode(VNodeGroupNodeAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridTable(adapter, document, 30)
@@ -144,7 +144,7 @@ int VSgbGridNodeGroupNode::GetColumnOwner(unsigned column)
     return column == 2 || column == 3 ? ColumnOwnerMember : ColumnOwnerSelf;
 }
 std::span<const MemberColumn> VSgbGridNodeGroupNode::Columns() const { return kMemberColumns; }
-const char* VSgbGridNodeGroupNode::Unit() const { return "ViewData\\SgbViewGroup"; }
+const char* VSgbGridNodeGroupNode::TableUnit() const { return "ViewData\\SgbViewGroup"; }
 
 VSgbGridNetworkNodeGroup::VSgbGridNetworkNodeGroup(VNetworkNodeGroupAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridDataRelation(adapter, document, 30)

@@ -17,7 +17,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewValueTable>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// Value (never written) and description: two own columns, so that a list reaches both; the
@@ -32,7 +32,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewValueDescription>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// Name (unique), Comment.
@@ -43,7 +43,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewVehicle>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// ECU, Vehicle: shown, never written (282); every column the row's.
@@ -74,7 +74,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewNodeGroup>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// Node, Node Group, Address, Comment; the address and comment write the node itself.
@@ -88,7 +88,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewNodeGroupNode>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// Network, Node Group: shown, never written (282); owned by nobody (0).

@@ -120,11 +120,12 @@ TEST_F(MessageGridTest, MessageColumns)
     VSgbTextList methods;
     const bool offered = grid->GetColumnValueList(4, methods, true);
     EXPECT_EQ(offered, grid->CheckModifiable(4).Type() == 0);
-    if (offered)
+    if (offered) {
         EXPECT_EQ(methods, (VSgbTextList { "Unspecified", "Cyclic", "Spontaneous", "Cyclic If Active", "CyclicAndSpontaneous",
                                "CyclicIfActiveAndSpontaneous" }));
-    else
+    } else {
         EXPECT_TRUE(methods.empty());
+    }
 
     const std::size_t before = UndoSteps();
     EXPECT_EQ(grid->SetColumnText(0, "M1", nullptr).Type(), 193);
@@ -201,11 +202,12 @@ TEST(GridTraceTest, AForwardedRefusalAbove243IsTraced)
         grid_internal::TraceMemberResult(VValidationResultSet(VValidationResult(c.code)),
             "mGridMessage.SetAttrValueFixed(attrIndex, attrString, doneCommands)", "ViewData\\SgbGridMessageSignal", 520);
         ASSERT_EQ(trace.lines.size(), c.traced ? 1u : 0u);
-        if (c.traced)
+        if (c.traced) {
             EXPECT_EQ(trace.lines.front(),
                 "ERROR: Validation result " + std::to_string(c.code)
                     + " received from 'mGridMessage.SetAttrValueFixed(attrIndex, attrString, doneCommands)' in file "
                       "'ViewData\\SgbGridMessageSignal', line 520!\n");
+        }
     }
 }
 
