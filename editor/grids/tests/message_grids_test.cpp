@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -140,6 +141,31 @@ TEST_F(MessageGridTest, MessageColumns)
     Undo();
     EXPECT_EQ(grid->GetColumnText(3), "8");
     EXPECT_THROW(grid->GetPropertyText(8), VSgbAssertException);
+}
+
+TEST_F(MessageGridTest, TxMethodChoicesWhereTheColumnMayChange)
+{
+    // Without a save interface Tx method and cycle time are the message's own columns.
+    const std::string over = testing::WriteDbc(std::string(testing::kHeader) + kMessageGridBody, "over.dbc");
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, over, testing::TestTableContent {}), 0);
+    VSgbDatabaseDocument opened(std::move(database));
+    ASSERT_FALSE(opened.ProviderCanSave());
+    VSgbGridMessage grid(*opened.GetDatabase().FindMessage("M2"), opened);
+    ASSERT_EQ(grid.CheckModifiable(4).Type(), 0);
+    VSgbTextList methods;
+    ASSERT_TRUE(grid.GetColumnValueList(4, methods, true));
+    EXPECT_EQ(methods, (VSgbTextList { "Unspecified", "Cyclic", "Spontaneous", "Cyclic If Active", "CyclicAndSpontaneous",
+                           "CyclicIfActiveAndSpontaneous" }));
+    // The value types then include the extended ones.
+    VMessageSignalAd* temp = nullptr;
+    for (VMessageSignalAd* relation : opened.GetDatabase().GetMessageSignalList())
+        if (relation->GetSignalAd().GetName() == "Temp")
+            temp = relation;
+    ASSERT_NE(temp, nullptr);
+    VSgbTextList types;
+    VSgbGridMessageSignal(*temp, opened).GetColumnValueList(6, types, true);
+    EXPECT_NE(std::find(types.begin(), types.end(), "Packet"), types.end());
 }
 
 TEST_F(MessageGridTest, MessageSignalRowsAnswerAlikeThroughTheSentSignalGrid)
