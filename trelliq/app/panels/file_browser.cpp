@@ -9,14 +9,15 @@
 #include "vork/files/file_ops.h"
 #include "vork/files/paths.h"
 #include "vork/grid/header_adapter.h"
-#include "vork/grid/standard_item_grid.h"
 #include "vork/gui/action_handler.h"
 #include "vork/gui/message_box.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/ui_action.h"
 #include "vork/model/model_selection.h"
+#include "vork/model/sort_proxy.h"
 #include "vork/shell/gui/file_address_bar.h"
 #include "vork/shell/gui/file_grids.h"
+#include "vork/shell/gui/file_list_model.h"
 #include "vork/shell/shell_path.h"
 #include "vork/thread/app.h"
 #include "vork/stream/archive.h"
@@ -41,50 +42,8 @@
 
 namespace {
 
-bool matchesAny(const vork::String& name, const vork::String& patterns)
-{
-    wxArrayString parts = wxSplit(patterns, ';', '\0');
-    for (const wxString& pattern : parts) {
-        const vork::String p = vork::String(pattern).trimmed();
-        if (p == vork::String("*") || wxMatchWild(p.Lower(), name.Lower(), false))
-            return true;
-    }
-    return false;
-}
-
-// The theme's picture for a folder or a file, at list size.
-vork::gui::wx::Icon entryIcon(bool folder)
-{
-    static const vork::gui::wx::Icon folderIcon
-        = vork::gui::wx::IconSourceScaled::create(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_LIST, wxSize(16, 16)));
-    static const vork::gui::wx::Icon fileIcon = vork::gui::wx::IconSourceScaled::create(
-        wxArtProvider::GetBitmap(wxART_NORMAL_FILE, wxART_LIST, wxSize(16, 16)));
-    return folder ? folderIcon : fileIcon;
-}
-
-// The size as file lists show it: whole kilobytes, rounded up ("1 KB" for a few bytes).
-vork::String sizeOf(std::uintmax_t bytes)
-{
-    const std::uintmax_t kilobytes = (bytes + 1023) / 1024;
-    return vork::FormatArgs(vork::translate("%0 KB")).argNumber(std::uint64_t(kilobytes)).str();
-}
-
-// The modification time as the list shows it: local "yyyy-mm-dd hh:mm".
-vork::String dateOf(const std::filesystem::directory_entry& item)
-{
-    std::error_code ec;
-    const auto written = item.last_write_time(ec);
-    if (ec)
-        return vork::String();
-    const auto system = std::chrono::file_clock::to_sys(written);
-    const std::time_t t = std::chrono::system_clock::to_time_t(system);
-    std::tm local {};
-    if (!::localtime_r(&t, &local))
-        return vork::String();
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-    return vork::String(text);
-}
+// The list's columns: the name and the modification date.
+const std::vector<int> kListColumns { vork::gui::wx::FileColumnName, vork::gui::wx::FileColumnModified };
 
 } // namespace
 
@@ -133,10 +92,9 @@ FileBrowserPanel::FileBrowserPanel(wxWindow* parent, bool foldersOnly, bool show
 
 void FileBrowserPanel::buildFileArea(wxWindow* area)
 {
-    list_ = new vork::gui::wx::StandardItemGrid(area);
-    list_->itemModel()->setColumnTitles(
-        { vork::translate("Name"), vork::translate("Size"), vork::translate("Date modified") });
-    vork::gui::wx::createHeaderView(list_);
+    list_ = new vork::gui::wx::FileListGrid(area);
+    list_->setColumns(kListColumns);
+    list_->setPattern(patterns_);
     nameLabel_ = new vork::gui::wx::Label(area, vork::translate("Name:"));
     // Enter confirms the name (wildcards filter the list instead)
     name_ = new wxTextCtrl(area, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
@@ -148,23 +106,17 @@ void FileBrowserPanel::buildFileArea(wxWindow* area)
     box->Add(list_, 1, wxEXPAND);
     box->Add(nameRow, 0, wxEXPAND | wxTOP, 4);
     area->SetSizer(box);
-    list_->indexActivated.connect(this, [this](vork::ModelIndex index) {
-        const vork::ModelIndex source = list_->sortProxy()->mapToSource(index);
-        onActivated(source.isValid() ? source.row() : index.row());
-    });
-    // the selection the signal carries: the grid moves its current row only after telling
-    list_->selectionChanged.connect(this, [this](const vork::ModelSelection& selection) { onSelected(selection); });
-    // Enter on a row activates it, as a double click does
-    list_->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        const int key = event.GetKeyCode();
-        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE) {
-            const int row = rowOfSelection();
-            if (row >= 0) {
-                onActivated(row);
-                return;
-            }
+    // a double click or Enter on an entry
+    list_->itemActivated.connect(this, [this](vork::ShellPath path) { onActivated(path.fileSystemPath()); });
+    list_->selectedPathChanged.connect(this, [this](vork::ShellPath) { onSelected(); });
+    // a listing arrives as a reset, then a change of every row, after which the list has put its
+    // remembered selection back
+    list_->fileModel()->modelReset.connect(this, [this] { listingArrived_ = true; });
+    list_->fileModel()->dataChanged.connect(this, [this](const vork::ModelSelection&, const vork::Model*) {
+        if (listingArrived_) {
+            listingArrived_ = false;
+            onListed();
         }
-        event.Skip();
     });
     name_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { confirmName(); });
 }
@@ -204,17 +156,6 @@ void FileBrowserPanel::relayoutTree()
     }
 }
 
-int FileBrowserPanel::rowOf(const vork::ModelSelection& selection) const
-{
-    vork::ModelIndex shown = selection.current();
-    if (!shown.isValid() && !selection.isEmpty())
-        shown = selection.at(0);
-    if (!shown.isValid())
-        return -1;
-    const vork::ModelIndex source = list_->sortProxy()->mapToSource(shown);
-    return source.isValid() ? source.row() : shown.row();
-}
-
 void FileBrowserPanel::confirmName()
 {
     const vork::String text = fileName();
@@ -229,72 +170,59 @@ void FileBrowserPanel::confirmName()
     nameConfirmed.emit();
 }
 
-int FileBrowserPanel::rowOfSelection() const
+int FileBrowserPanel::rowOfName(const vork::String& name) const
 {
-    vork::ModelIndex current = list_->currentIndex();
-    if (!current.isValid() && !list_->currentSelection().isEmpty())
-        current = list_->currentSelection().at(0);
-    if (!current.isValid())
+    if (!list_ || name.empty())
         return -1;
-    const vork::ModelIndex source = list_->sortProxy()->mapToSource(current);
-    return source.isValid() ? source.row() : current.row();
+    vork::gui::wx::FileListModel* model = list_->fileModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->isItemRow(row) && list_->rowName(row) == name)
+            return row;
+    return -1;
 }
 
-const FileBrowserPanel::Entry* FileBrowserPanel::find(const vork::String& name) const
+bool FileBrowserPanel::listing() const
 {
-    for (const Entry& entry : entries_)
-        if (entry.name == name)
-            return &entry;
-    return nullptr;
+    if (!list_)
+        return false;
+    const vork::gui::wx::FileListModel* model = list_->fileModel();
+    return model->generation() != model->shownGeneration();
 }
 
 bool FileBrowserPanel::select(const vork::String& name)
 {
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].name == name) {
-            const vork::ModelIndex source = list_->itemModel()->index(static_cast<int>(i), 0);
-            const vork::ModelIndex shown = list_->sortProxy()->mapFromSource(source);
-            list_->setSelection(vork::ModelSelection(shown.isValid() ? shown : source));
-            return true;
-        }
-    return false;
+    const int row = rowOfName(name);
+    if (row < 0)
+        return false;
+    list_->selectSource(vork::ModelSelection(list_->fileModel()->index(row, 0)));
+    return true;
 }
 
 bool FileBrowserPanel::select(const std::vector<vork::String>& names)
 {
     vork::ModelSelection selection;
     for (const vork::String& name : names) {
-        const Entry* entry = find(name);
-        if (!entry)
+        const int row = rowOfName(name);
+        if (row < 0)
             return false;
-        const int row = static_cast<int>(entry - entries_.data());
-        const vork::ModelIndex source = list_->itemModel()->index(row, 0);
-        const vork::ModelIndex shown = list_->sortProxy()->mapFromSource(source);
-        selection.select(shown.isValid() ? shown : source);
+        selection.select(list_->fileModel()->index(row, 0));
     }
-    list_->setSelection(selection);
+    list_->selectSource(selection);
     return true;
 }
 
 vork::String FileBrowserPanel::selectedName() const
 {
-    if (!list_)
-        return vork::String();
-    const int row = rowOf(list_->currentSelection());
-    return row >= 0 && row < static_cast<int>(entries_.size()) ? entries_[static_cast<std::size_t>(row)].name
-                                                               : vork::String();
-}
-
-vork::String FileBrowserPanel::sizeText(const vork::String& name) const
-{
-    const Entry* entry = find(name);
-    return entry ? entry->size : vork::String();
+    return list_ ? list_->currentName() : vork::String();
 }
 
 vork::String FileBrowserPanel::dateText(const vork::String& name) const
 {
-    const Entry* entry = find(name);
-    return entry ? entry->date : vork::String();
+    const int row = rowOfName(name);
+    if (row < 0)
+        return vork::String();
+    vork::gui::wx::FileListModel* model = list_->fileModel();
+    return model->text(model->index(row, 1), vork::RoleDisplay);
 }
 
 bool FileBrowserPanel::list(const vork::String& folder)
@@ -302,37 +230,13 @@ bool FileBrowserPanel::list(const vork::String& folder)
     if (!vork::isDirectory(folder))
         return false;
     folder_ = folder;
-    entries_.clear();
     if (!list_)
         return true;
-    std::vector<Entry> folders, files;
-    std::error_code ec;
-    for (const auto& item : std::filesystem::directory_iterator(vork::nativePath(folder), ec)) {
-        const vork::String name = vork::fromNativePath(item.path().filename());
-        std::error_code typeError;
-        if (item.is_directory(typeError)) {
-            folders.push_back({ name, true, vork::String(), dateOf(item) });
-        } else if (matchesAny(name, patterns_)) {
-            std::error_code sizeError;
-            const std::uintmax_t bytes = item.file_size(sizeError);
-            files.push_back({ name, false, sizeError ? vork::String() : sizeOf(bytes), dateOf(item) });
-        }
-    }
-    auto byName = [](const Entry& a, const Entry& b) { return a.name.CmpNoCase(b.name) < 0; };
-    std::sort(folders.begin(), folders.end(), byName);
-    std::sort(files.begin(), files.end(), byName);
-    entries_ = folders;
-    entries_.insert(entries_.end(), files.begin(), files.end());
-    list_->clear();
-    for (const Entry& entry : entries_) {
-        vork::RCPtr<vork::StandardModelItem> row(new vork::StandardModelItem(entry.name));
-        vork::RCPtr<vork::StandardModelItem> nameCell(new vork::StandardModelItem(entry.name));
-        nameCell->setValue(vork::RoleIcon, vork::Variant(entryIcon(entry.folder)));
-        row->setValue(vork::RoleIcon, vork::Variant(entryIcon(entry.folder)));
-        row->addColumnItem(nameCell);
-        row->addColumnItem(vork::RCPtr<vork::StandardModelItem>(new vork::StandardModelItem(entry.size)));
-        row->addColumnItem(vork::RCPtr<vork::StandardModelItem>(new vork::StandardModelItem(entry.date)));
-        list_->addItem(row);
+    if (listedFolder_.empty() || !vork::pathsEqual(listedFolder_, folder)) {
+        listedFolder_ = folder;
+        list_->setPath(vork::ShellPath(folder));
+    } else {
+        list_->refresh();
     }
     return true;
 }
@@ -465,8 +369,8 @@ vork::String FileBrowserPanel::newFolder()
         return vork::String();
     if (tree_)
         tree_->refresh();
+    pendingSelect_ = vork::fileNameOf(path);
     list(folder_);
-    select(vork::fileNameOf(path));
     return path;
 }
 
@@ -480,8 +384,8 @@ bool FileBrowserPanel::refresh()
 void FileBrowserPanel::setPatterns(const vork::String& patterns)
 {
     patterns_ = patterns.empty() ? vork::String("*") : patterns;
-    if (!folder_.empty())
-        list(folder_);
+    if (list_)
+        list_->setPattern(patterns_); // lists again
 }
 
 void FileBrowserPanel::setFileName(const vork::String& name)
@@ -527,18 +431,21 @@ vork::String FileBrowserPanel::resultPath(const vork::String& extension) const
 std::vector<vork::String> FileBrowserPanel::listedNames() const
 {
     std::vector<vork::String> names;
-    for (const Entry& entry : entries_)
-        names.push_back(entry.name);
+    if (!list_)
+        return names;
+    vork::ModelProxySort* proxy = list_->sortProxy();
+    for (int shown = 0; shown < proxy->rowCount(); ++shown) {
+        const vork::ModelIndex source = proxy->mapToSource(proxy->index(shown, 0));
+        if (source.isValid() && list_->fileModel()->isItemRow(source.row()))
+            names.push_back(list_->rowName(source.row()));
+    }
     return names;
 }
 
 void FileBrowserPanel::activate(const vork::String& name)
 {
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].name == name) {
-            onActivated(static_cast<int>(i));
-            return;
-        }
+    if (select(name))
+        list_->activateCurrent();
 }
 
 int FileBrowserPanel::sortMode() const
@@ -590,49 +497,60 @@ void FileBrowserPanel::serialize(vork::Archive& archive)
     }
 }
 
-void FileBrowserPanel::onActivated(int row)
+void FileBrowserPanel::onActivated(const vork::String& path)
 {
-    if (row < 0 || row >= static_cast<int>(entries_.size()))
+    if (path.empty())
         return;
-    const Entry entry = entries_[static_cast<std::size_t>(row)];
-    if (entry.folder) {
-        navigateTo(vork::joinPath(folder_, entry.name));
+    if (vork::isDirectory(path)) {
+        navigateTo(path);
         return;
     }
-    setFileName(entry.name);
-    fileActivated.emit(vork::joinPath(folder_, entry.name));
+    setFileName(vork::fileNameOf(path));
+    fileActivated.emit(path);
 }
 
-void FileBrowserPanel::onSelected(const vork::ModelSelection& selection)
+void FileBrowserPanel::onSelected()
 {
     // files only, in list order; one name alone, several each in double quotes
-    std::vector<int> rows;
-    for (const vork::ModelIndex& shown : selection) {
-        const vork::ModelIndex source = list_->sortProxy()->mapToSource(shown);
-        const int row = source.isValid() ? source.row() : shown.row();
-        if (row >= 0 && row < static_cast<int>(entries_.size()) && !entries_[static_cast<std::size_t>(row)].folder
-            && std::find(rows.begin(), rows.end(), row) == rows.end())
-            rows.push_back(row);
+    vork::gui::wx::FileListModel* model = list_->fileModel();
+    vork::ModelProxySort* proxy = list_->sortProxy();
+    std::vector<std::pair<int, int>> shownRows; // (position shown, model row)
+    for (const vork::ModelIndex& index : list_->sourceSelection()) {
+        const int row = index.row();
+        if (!model->isItemRow(row) || model->isFolder(row))
+            continue;
+        const vork::ModelIndex shown = proxy->mapFromSource(model->index(row, 0));
+        const std::pair<int, int> entry { shown.isValid() ? shown.row() : row, row };
+        if (std::find(shownRows.begin(), shownRows.end(), entry) == shownRows.end())
+            shownRows.push_back(entry);
     }
-    if (rows.empty()) {
-        const int row = rowOf(selection);
-        if (row < 0 || row >= static_cast<int>(entries_.size()) || entries_[static_cast<std::size_t>(row)].folder)
-            return;
-        rows.push_back(row);
-    }
-    const Entry& first = entries_[static_cast<std::size_t>(rows.front())];
-    if (rows.size() == 1) {
-        setFileName(first.name);
+    if (shownRows.empty())
+        return;
+    std::sort(shownRows.begin(), shownRows.end());
+    if (shownRows.size() == 1) {
+        setFileName(list_->rowName(shownRows.front().second));
     } else {
         vork::String names;
-        for (int row : rows) {
+        for (const auto& entry : shownRows) {
             if (!names.empty())
                 names += " ";
-            names += "\"" + entries_[static_cast<std::size_t>(row)].name + "\"";
+            names += "\"" + list_->rowName(entry.second) + "\"";
         }
         setFileName(names);
     }
-    fileSelected.emit(vork::joinPath(folder_, first.name));
+    fileSelected.emit(vork::joinPath(folder_, list_->rowName(shownRows.front().second)));
+}
+
+void FileBrowserPanel::onListed()
+{
+    if (listing())
+        return; // an older listing: the one asked for is still to come
+    if (!pendingSelect_.empty()) {
+        const vork::String name = pendingSelect_;
+        pendingSelect_.clear();
+        select(name);
+    }
+    listed.emit();
 }
 
 // --- tool bar

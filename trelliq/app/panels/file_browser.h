@@ -29,9 +29,9 @@ class ModelSelection;
 
 namespace vork::gui::wx {
 class FileAddressBar;
+class FileListGrid;
 class FileTreeGrid;
 class Splitter;
-class StandardItemGrid;
 class UiAction;
 }
 
@@ -48,11 +48,12 @@ public:
     bool navigateTo(const vork::String& path);
     /// navigateTo, kept for the dialog's callers.
     bool showFolder(const vork::String& folder) { return navigateTo(folder); }
-    /// Lists the folder (sub-folders first, then the files matching the patterns), records it in the
-    /// history and tells folderChanged; false when it is no folder.
+    /// Lists the folder (sub-folders and the files matching the patterns; the list's worker thread
+    /// delivers them, see listing), records it in the history and tells folderChanged; false when it
+    /// is no folder.
     bool setFolder(const vork::String& folder);
-    /// Lists the folder shown again (files added or removed since appear or go); false when no
-    /// folder is shown or it is gone (the list then stays as it was).
+    /// Lists the folder shown again (files added or removed since appear or go) and reloads the
+    /// folder tree; false when no folder is shown or it is gone (the list then stays as it was).
     bool refresh();
     /// The history: back and forward move within it and answer false at its ends.
     bool back();
@@ -71,8 +72,8 @@ public:
     /// strip builds its tools); their clicks come as goToRootRequested and setRootRequested.
     void setRootCommands(bool on) { rootCommands_ = on; }
     bool rootCommands() const { return rootCommands_; }
-    /// Makes a folder "New Folder" (numbered when taken) in the folder shown and selects it; its
-    /// path, or empty when it could not be made.
+    /// Makes a folder "New Folder" (numbered when taken) in the folder shown and selects it once the
+    /// list shows it; its path, or empty when it could not be made.
     vork::String newFolder();
     const vork::String& folder() const { return folder_; }
     /// Patterns separated by ";" ("*.qorvx7"); "*" lists every file.
@@ -88,7 +89,9 @@ public:
     {
         return resultPath(defaultExtension);
     }
-    /// The names listed, folders first, in list order.
+    /// Whether a listing asked for has not arrived yet (the list still shows the previous one).
+    bool listing() const;
+    /// The names listed, in list order (sorted as the list's header says).
     std::vector<vork::String> listedNames() const;
     /// Activates a listed entry as a double click does: a folder is entered, a file is activated.
     void activate(const vork::String& name);
@@ -98,10 +101,10 @@ public:
     bool select(const std::vector<vork::String>& names);
     /// The entry the list's selection holds; empty without one.
     vork::String selectedName() const;
-    /// The size and date texts the list shows for a listed entry (empty for a folder's size).
-    vork::String sizeText(const vork::String& name) const;
+    /// The modification date the list shows for a listed entry.
     vork::String dateText(const vork::String& name) const;
-    vork::gui::wx::StandardItemGrid* list() const { return list_; }
+    /// Null in folders-only mode.
+    vork::gui::wx::FileListGrid* list() const { return list_; }
     vork::gui::wx::FileAddressBar* addressBar() const { return addressBar_; }
     /// Null with neither tree nor places.
     vork::gui::wx::FileTreeGrid* folderTree() const { return tree_; }
@@ -121,6 +124,8 @@ public:
     vork::Signal<vork::String> folderChanged;
     vork::Signal<vork::String> fileSelected;
     vork::Signal<vork::String> fileActivated;
+    /// A listing arrived and the list shows it.
+    vork::Signal<> listed;
     /// Enter in the name field with a name that holds no wildcard.
     vork::Signal<> nameConfirmed;
     /// The strip's root tools, handled by the browser's holder.
@@ -128,39 +133,34 @@ public:
     vork::Signal<> setRootRequested;
 
 private:
-    struct Entry
-    {
-        vork::String name;
-        bool folder;
-        vork::String size;
-        vork::String date;
-    };
-    void onActivated(int row);
+    void onActivated(const vork::String& path);
     void buildFileArea(wxWindow* area);
     void onTreePath(const vork::String& folder);
     void showInBars(const vork::String& folder);
     void relayoutTree();
-    void onSelected(const vork::ModelSelection& selection);
+    void onSelected();
+    void onListed();
     bool list(const vork::String& folder);
     void record(const vork::String& folder);
     void confirmName();
-    int rowOfSelection() const;
-    int rowOf(const vork::ModelSelection& selection) const;
-    const Entry* find(const vork::String& name) const;
+    /// The list model's row of the listed entry; -1 when it is not listed.
+    int rowOfName(const vork::String& name) const;
 
     vork::gui::wx::FileAddressBar* addressBar_ = nullptr;
     vork::gui::wx::Splitter* mainSplitter_ = nullptr;
     vork::gui::wx::Splitter* leftSplitter_ = nullptr;
     vork::gui::wx::FileTreeGrid* tree_ = nullptr;
     FilePlacesPanel* placesPanel_ = nullptr;
-    vork::gui::wx::StandardItemGrid* list_ = nullptr;
+    vork::gui::wx::FileListGrid* list_ = nullptr;
     wxWindow* nameLabel_ = nullptr;
     wxTextCtrl* name_ = nullptr;
     bool syncingBars_ = false;
     bool rootCommands_ = false;
     vork::String folder_;
     vork::String patterns_ { "*" };
-    std::vector<Entry> entries_;
+    vork::String listedFolder_; ///< the folder the list was last pointed at
+    vork::String pendingSelect_; ///< selected once the next listing arrives
+    bool listingArrived_ = false;
     std::vector<vork::String> history_;
     int historyIndex_ = -1;
     std::unique_ptr<FilePlacesModel> places_;

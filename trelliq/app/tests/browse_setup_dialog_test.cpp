@@ -13,7 +13,7 @@
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/user_settings.h"
 #include "vork/files/paths.h"
-#include "vork/grid/standard_item_grid.h"
+#include "trelliq/app/tests/file_browser_wait.h"
 #include "vork/gui/rich_text_edit.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -179,7 +179,7 @@ TEST(SetupBrowserKeys, TabReachesEveryControl)
     EXPECT_TRUE(notes) << "notes";
 }
 
-TEST(SetupBrowserKeys, TheListShowsIconSizeAndDateAndTheNameHasItsLabel)
+TEST(SetupBrowserKeys, TheListShowsIconNameAndDateAndTheNameHasItsLabel)
 {
     forgetLayouts();
     const vork::String folder = folderWithThreeFiles();
@@ -187,23 +187,20 @@ TEST(SetupBrowserKeys, TheListShowsIconSizeAndDateAndTheNameHasItsLabel)
     BrowseSetupDialog dialog(nullptr, "Open Setup", 0, 0);
     dialog.navigateTo(folder);
     FileBrowserPanel* browser = dialog.browser();
+    ASSERT_TRUE(waitListed(browser));
     EXPECT_EQ(browser->nameLabel()->GetLabel(), "Name:");
-    vork::StandardItemModel* model = browser->list()->itemModel();
-    EXPECT_EQ(model->columnTitles(), (std::vector<vork::String> { "Name", "Size", "Date modified" }));
+    vork::gui::wx::FileListModel* model = browser->list()->fileModel();
+    ASSERT_EQ(model->columnCount(), 2);
+    EXPECT_EQ(model->columnTitle(0), "Name");
+    EXPECT_EQ(model->columnTitle(1), "Date Modified");
     ASSERT_EQ(browser->listedNames(), (std::vector<vork::String> { "older", "a.qorvx7", "b.qorvx7", "c.qorvx7" }));
     for (int row = 0; row < model->rowCount(); ++row) {
         SCOPED_TRACE(row);
-        vork::gui::wx::Icon icon;
-        EXPECT_TRUE(model->data(model->index(row, 0), vork::RoleIcon).getIcon(icon));
-        EXPECT_FALSE(icon.isNull());
+        EXPECT_FALSE(model->icon(row).isNull());
     }
-    EXPECT_EQ(model->text(model->index(1, 0), vork::RoleDisplay), "a.qorvx7");
-    EXPECT_EQ(model->text(model->index(1, 1), vork::RoleDisplay), browser->sizeText("a.qorvx7"));
-    EXPECT_EQ(browser->sizeText("a.qorvx7"), "1 KB"); // 8 bytes, rounded up
-    EXPECT_TRUE(browser->sizeText("older").empty());
-    const std::string date = vork::toUtf8(browser->dateText("a.qorvx7"));
-    EXPECT_EQ(date.size(), 16u) << date; // yyyy-mm-dd hh:mm
-    EXPECT_EQ(model->text(model->index(1, 2), vork::RoleDisplay), browser->dateText("a.qorvx7"));
+    const vork::String date = browser->dateText("a.qorvx7");
+    EXPECT_FALSE(date.empty());
+    EXPECT_TRUE(browser->dateText("missing.qorvx7").empty());
     browser->select("b.qorvx7");
     dialog.Show();
     qor::testing::pumpFor(100);
@@ -398,6 +395,7 @@ TEST(SetupBrowserPreview, TheOpenModeShowsTheSelectedSetupsScreens)
         ASSERT_NE(open.previewSplitter(), nullptr);
         EXPECT_EQ(open.preview()->sortSelector(), nullptr) << "no header";
         open.navigateTo(folder);
+        ASSERT_TRUE(waitListed(open.browser()));
         open.browser()->select("race.qorvx7");
         ASSERT_TRUE(qor::testing::pumpUntil(
             [&] { return open.preview()->source() && open.preview()->source()->count() > 0; }, 20000));

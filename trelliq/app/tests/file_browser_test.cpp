@@ -1,6 +1,7 @@
 // The file browser and its tool strip: history, the name field's patterns and selections, the
 // path chosen with a default extension, new folders, favourites, and the strip's art.
 #include "trelliq/app/panels/file_browser.h"
+#include "trelliq/app/tests/file_browser_wait.h"
 
 #include "testing/testsupport.h"
 #include "trelliq/app/panels/favourite_links.h"
@@ -153,16 +154,19 @@ TEST_F(BrowserNameField, PatternsFilterTheListAndMayMoveToAFolder)
     choice.SetEventObject(tools->typesChoice());
     tools->typesChoice()->ProcessWindowEvent(choice);
     ASSERT_TRUE(browser->navigateTo(path("A")));
+    ASSERT_TRUE(waitListed(browser));
     EXPECT_EQ(browser->listedNames(),
         (std::vector<vork::String> { "sub", "lap.vxscreen", "notes.txt", "race.vxscreen" }));
 
     typeInName("*.vxscreen");
     EXPECT_EQ(browser->fileName(), vork::String());
+    ASSERT_TRUE(waitListed(browser));
     EXPECT_EQ(browser->listedNames(), (std::vector<vork::String> { "sub", "lap.vxscreen", "race.vxscreen" }));
     EXPECT_EQ(browser->folder(), path("A"));
 
     typeInName("sub/*.txt");
     EXPECT_EQ(browser->folder(), path("A/sub"));
+    ASSERT_TRUE(waitListed(browser));
     EXPECT_EQ(browser->listedNames(), (std::vector<vork::String> { "x.txt" }));
     EXPECT_EQ(browser->fileName(), vork::String());
     vork::gui::wx::testing::saveScreenshot(frame, "file-browser-pattern");
@@ -171,6 +175,7 @@ TEST_F(BrowserNameField, PatternsFilterTheListAndMayMoveToAFolder)
 TEST_F(BrowserNameField, SelectedFilesFillTheNameField)
 {
     ASSERT_TRUE(browser->navigateTo(path("A")));
+    ASSERT_TRUE(waitListed(browser));
     ASSERT_TRUE(browser->select(std::vector<vork::String> { "lap.vxscreen", "race.vxscreen" }));
     EXPECT_EQ(browser->fileName(), vork::String("\"lap.vxscreen\" \"race.vxscreen\""));
     ASSERT_TRUE(browser->select(std::vector<vork::String> { "sub", "race.vxscreen" }));
@@ -217,6 +222,7 @@ TEST_F(Browser, NewFoldersAreNumberedWhenTheNameIsTaken)
     EXPECT_EQ(first, path("B/New Folder"));
     EXPECT_TRUE(vork::isDirectory(second));
     EXPECT_NE(first, second);
+    ASSERT_TRUE(waitListed(browser)); // the new folder is selected once the list shows it
     EXPECT_EQ(browser->selectedName(), vork::fileNameOf(second));
     EXPECT_EQ(browser->listedNames().size(), 2u);
 }

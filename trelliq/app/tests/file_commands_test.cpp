@@ -8,6 +8,7 @@
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/panels/file_browser.h"
 #include "trelliq/app/setup_file_dialog.h"
+#include "trelliq/app/tests/file_browser_wait.h"
 #include "vork/gui/ui_action.h"
 #include "vork/widgets/tests/gui_util.h"
 #include <wx/button.h>
@@ -330,6 +331,7 @@ TEST(SetupBrowser, AFolderNameEntersTheFolder)
     qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "a.txt")), "x");
     BrowseSetupDialog dialog(nullptr, "Save Setup", 1, 8);
     dialog.navigateTo(folder);
+    ASSERT_TRUE(waitListed(dialog.browser()));
     EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "sub", "b.qorvx7" }));
     dialog.browser()->setFileName("sub");
     dialog.acceptSelection();
@@ -346,6 +348,7 @@ TEST(SetupBrowser, RefreshListsTheFolderAgain)
     BrowseSetupDialog dialog(nullptr, "Open Setup", 0, 0);
     dialog.navigateTo(folder);
     dialog.browser()->setFileName("typed");
+    ASSERT_TRUE(waitListed(dialog.browser()));
     EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "a.qorvx7" }));
     qor::testing::writeFile(vork::nativePath(vork::joinPath(folder, "b.qorvx7")), "x");
     std::filesystem::remove(vork::nativePath(vork::joinPath(folder, "a.qorvx7")));
@@ -358,6 +361,7 @@ TEST(SetupBrowser, RefreshListsTheFolderAgain)
     wxCommandEvent click(wxEVT_TOOL, refreshId);
     click.SetEventObject(tools);
     tools->ProcessWindowEvent(click);
+    ASSERT_TRUE(waitListed(dialog.browser()));
     EXPECT_EQ(dialog.browser()->listedNames(), (std::vector<vork::String> { "b.qorvx7" }));
     EXPECT_EQ(dialog.currentFolder(), folder);
     EXPECT_EQ(dialog.browser()->fileName(), vork::String("typed"));
@@ -392,6 +396,7 @@ TEST(SetupBrowser, ModesAndNotes)
     BrowseSetupDialog open(nullptr, "Open Setup", 0, 0);
     EXPECT_EQ(open.mainButton()->GetLabel(), "&Open");
     open.navigateTo(folder);
+    ASSERT_TRUE(waitListed(open.browser()));
     EXPECT_EQ(open.browser()->listedNames(), (std::vector<vork::String> { "junk.qorvx7", "noted.qorvx7", "plain.qorvx7" }));
     BrowseSetupDialog exportDialog(nullptr, "Save Screen Package", 3, 8);
     EXPECT_EQ(exportDialog.mainButton()->GetLabel(), "&Export");
