@@ -35,4 +35,19 @@ void FillListWith(VSgbExplorerList& list, VSgbViewDataRoot& owner, int (*fill)(V
     list.SetRedraw(true);
 }
 
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeRxSig& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeTxSig& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeRxSignal& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
 } // namespace editor

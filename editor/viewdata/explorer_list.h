@@ -36,6 +36,9 @@ class VSgbViewNodes;
 class VSgbViewAttrDefs;
 class VSgbViewNodeTxMessages;
 class VSgbViewNodeTxMsg;
+class VSgbViewNodeRxSig;
+class VSgbViewNodeTxSig;
+class VSgbViewNodeRxSignal;
 class VSgbViewNode;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
@@ -118,6 +121,11 @@ public:
     /// A vehicle's ECU links; its network links.
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnits& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworks& owner, const VSgbUpdateHint* hint) = 0;
+    /// The rows under a node's direct signal link and under a mapped reception (the signal's row). The
+    /// default adds none and answers 0; lists that show such owners override them.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSig& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSig& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSignal& owner, const VSgbUpdateHint* hint);
 };
 
 /// The explorer tree, as far as a view sorts the children of its item.

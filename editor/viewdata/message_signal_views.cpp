@@ -4,6 +4,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/commands/command.h"
+#include "editor/commands/create_command.h"
 #include "editor/data/database.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/strings/res_string.h"
@@ -20,7 +21,7 @@ namespace editor {
 
 namespace {
 
-std::vector<VSgbFixedColumn> MessageSignalColumns()
+std::vector<VSgbFixedColumn> MessageSignalColumnTable()
 {
     return { { 33207, 250, 0 }, { 33208, 250, 0 }, { 33851, 100, 0 }, { 33232, 50, 0 }, { 33197, 50, 0 },
         { 33206, 100, 10 }, { 33203, 100, 10 }, { 33205, 50, 20 }, { 33228, 50, 20 }, { 33229, 50, 20 },
@@ -34,13 +35,18 @@ int FillMessageSignalRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
 
 } // namespace
 
+std::vector<VSgbFixedColumn> VSgbViewMessageSignal::FixedColumns()
+{
+    return MessageSignalColumnTable();
+}
+
 VSgbViewMessageSignal::VSgbViewMessageSignal(
     VMessageSignalAd& adapter, VSgbDatabaseDocument& document, int imageBase, int listKind)
     : VSgbViewDataRelation(adapter, document, listKind)
     , mImageBase(imageBase)
     , mSignalView(std::make_unique<VSgbViewSignal>(adapter.GetSignalAd(), document, 30))
 {
-    mPropertyColumnCount = CountFixedColumns(MessageSignalColumns(), listKind);
+    mPropertyColumnCount = CountFixedColumns(MessageSignalColumnTable(), listKind);
 }
 
 VSgbViewMessageSignal::~VSgbViewMessageSignal() = default;
@@ -82,9 +88,9 @@ void VSgbViewMessageSignal::GetColumnTitles(VSgbColumnTitles& titles, int listKi
 void VSgbViewMessageSignal::GetMessageSignalColumns(
     VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind)
 {
-    BuildViewColumns(MessageSignalColumns(), document, 9, 9, listKind, titles);
+    BuildViewColumns(MessageSignalColumnTable(), document, 9, 9, listKind, titles);
     std::vector<int> defaults;
-    for (const VSgbFixedColumn& column : MessageSignalColumns())
+    for (const VSgbFixedColumn& column : MessageSignalColumnTable())
         defaults.push_back(column.width);
     AddAttrDefColumns(document.GetDatabase(), 10, titles, titles.size(), defaults, listKind);
 }
@@ -237,6 +243,63 @@ bool VSgbViewMessageSignal::FindInDatabase(VSgbDatabaseDocument& target, VDataAd
         return false;
     found = message->FindMessageSignal(*signal);
     return found != nullptr;
+}
+
+VValidationResultSet VSgbViewMessageSignal::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VSgbViewSignal signal(mData.GetSignalAd(), GetDocument(), 30);
+    VSgbViewMessage message(mData.GetMessageAd(), GetDocument(), 30);
+    VValidationResultSet result = signal.CopyHierarchyToDocument(target, command, state);
+    result.Append(CopyLinkTo(target, message, command, state, true));
+    return result;
+}
+
+bool VSgbViewMessageSignal::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent, VDataAdRoot*& existing)
+{
+    existing = nullptr;
+    VMessageAd* message = parent.FindCounterpartMessage(target);
+    VSignalAd* signal = target.GetDatabase().FindSignalByKey(*mData.GetSignalAd().GetDbID());
+    if (!message || !signal)
+        return true;
+    existing = target.GetDatabase().FindItem(*message->GetDbID(), *signal->GetDbID());
+    return existing == nullptr;
+}
+
+VValidationResultSet VSgbViewMessageSignal::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    VValidationResultSet result;
+    if (state.handled.count(&mData))
+        return result;
+    if (!alreadyCopied)
+        result.Append(mSignalView->CopyToDocument(target, command, state));
+    VDataAdRoot* existing = nullptr;
+    VMessageSignalAd* counterpart = nullptr;
+    bool created = false;
+    if (CanCopyLinkTo(target, parent, existing)) {
+        VMessageAd* message = parent.FindCounterpartMessage(target);
+        VSignalAd* signal = target.GetDatabase().FindSignalByKey(*mData.GetSignalAd().GetDbID());
+        if (message && signal) {
+            auto* create = new VSgbCreateMessageSignalCommand(target, *message, *signal);
+            result.Append(create->Do(false));
+            command.AddCommand(*create);
+            counterpart = create->GetNewObject();
+            created = counterpart != nullptr;
+        }
+    } else if (existing) {
+        counterpart = dynamic_cast<VMessageSignalAd*>(existing);
+        AskOverwrite(GetMessageNameText() + " - " + GetSignalNameText(), state.mode);
+    }
+    if (counterpart && (created || state.mode == 0 || state.mode == 2) && result.Type() < 120) {
+        auto* assign = new VSgbAssignmentCommand<VMessageSignalAd>(*counterpart, mData, target, false);
+        result.Append(assign->Do(false));
+        command.AddCommand(*assign);
+        if (result.Type() < 120)
+            TakeOverAttributes(target, *counterpart, *this, command, state, result);
+    }
+    state.handled.insert(&mData);
+    return result;
 }
 
 void VSgbViewMessageSignal::GetPropertyTexts(VSgbTextList& texts, int listKind)

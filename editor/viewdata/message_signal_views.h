@@ -6,8 +6,10 @@
 #include "editor/viewdata/view_data_templates.h"
 
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/viewdata/column_sets.h"
 
 #include <memory>
+#include <vector>
 
 namespace editor {
 
@@ -59,6 +61,18 @@ public:
     /// Signal, message, multiplexing and unit give 205; length to maximum and the comment answer as
     /// the signal's own columns; the start bit and the attributes pass.
     VValidationResultSet CheckModifiable(int column) override;
+    /// The signal with what it carries, then this mapping under its message.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    using VSgbViewDataRoot::CanCopyLinkTo;
+    /// True when the target lacks the message's counterpart, the signal or the mapping; else false
+    /// with the target's mapping.
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent, VDataAdRoot*& existing) override;
+    using VSgbViewDataRoot::CopyLinkTo;
+    /// The mapping into the counterpart message: created or (after the question) overwritten, with
+    /// its attribute values; handled once per take-over. Without the message or the signal in the
+    /// target nothing is created.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
     /// The relation of the message of that name and the signal's counterpart in the target.
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
@@ -86,6 +100,8 @@ public:
     /// receives it is refused with a message and 3.
     VValidationResultSet AddReceiverNode(VSgbViewNode& node, VSgbDoneCommands* doneCommands);
 
+    /// The property columns: title, default width, lowest list kind.
+    static std::vector<VSgbFixedColumn> FixedColumns();
     static void GetMessageSignalColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
 
 protected:

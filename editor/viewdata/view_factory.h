@@ -24,6 +24,12 @@ class VNetworkNodeAd;
 class VNodeAd;
 class VSignalAd;
 class VSignalSubsignalAd;
+class VNodeRxSignalAd;
+class VSgbRowsetNodeRxSig;
+class VSgbRowsetNodeTxSig;
+template <typename Rowset, int N> class VNodeSigAd;
+using VNodeRxSigAd = VNodeSigAd<VSgbRowsetNodeRxSig, 33>;
+using VNodeTxSigAd = VNodeSigAd<VSgbRowsetNodeTxSig, 34>;
 
 using VSgbViewPtr = std::unique_ptr<VSgbViewDataRoot>;
 
@@ -38,6 +44,14 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalAd& adap
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalSubsignalAd& adapter, int listKind);
+/// A node's direct signal links and its mapped receptions (node_sig_views.cpp,
+/// node_rx_signal_views.cpp), at list kind 30.
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int listKind);
+/// The view of a reception that names its transmitting node; anything else fails the assertion
+/// "dataAd.HasTxNode()".
+VSgbViewPtr CreateViewNodeRxSignalWithTxNode(VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter);
 /// The database's node and message folders; null for other folders.
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VDataAdRoot& folder, int listKind);
 /// Nodes: the creator installed below, else a node view.

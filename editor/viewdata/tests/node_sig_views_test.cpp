@@ -1,0 +1,355 @@
+// A node's direct signal links: signal rows by list kind, the rows lined up under the message-signal
+// columns and the gateway rows, what may change, edits that reach the signal, and the take-over of
+// links into another document.
+#include "editor/viewdata/node_sig_views.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/commands/command.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kLinkBody[] = R"(BU_: N1 GW
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|12@1+ (0.5,0) [0|2047] "km/h" GW
+BO_ 200 M2: 8 N1
+ SG_ Level : 0|8@1+ (1,0) [0|255] "" GW
+CM_ SG_ 100 Speed "vehicle speed";
+BA_DEF_ SG_ "SigLevel" INT 0 100;
+BA_DEF_DEF_ "SigLevel" 5;
+BA_ "SigLevel" SG_ 100 Speed 7;
+)";
+
+/// A document over the DBC text with the node-signal link tables of the test provider.
+class NodeSigViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kLinkBody, "links.dbc");
+        const std::map<std::string, DB_ID> ids = IdsOf(path);
+        testing::TestTableContent content;
+        content.writable = true;
+        VNodeSig rx;
+        rx.first = testing::Key(ids.at("GW"));
+        rx.second = testing::Key(ids.at("Speed"));
+        content.nodeRxSignals = { rx };
+        VNodeSig tx;
+        tx.first = testing::Key(ids.at("N1"));
+        tx.second = testing::Key(ids.at("Speed"));
+        content.nodeTxSignals = { tx };
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        ASSERT_TRUE(db().HasNodeRxSigTable());
+        ASSERT_TRUE(db().HasNodeTxSigTable());
+        rxLink = db().FindNodeRxSig(Node("GW"), Signal("Speed"));
+        txLink = db().FindNodeTxSig(Node("N1"), Signal("Speed"));
+        ASSERT_NE(rxLink, nullptr);
+        ASSERT_NE(txLink, nullptr);
+    }
+    VNodeAd& Node(const std::string& name) { return *db().FindNode(name); }
+    VSignalAd& Signal(const std::string& name) { return *db().FindSignal(name); }
+    static std::vector<int> Widths(const VSgbColumnTitles& titles)
+    {
+        std::vector<int> widths;
+        for (const VSgbColumnTitle& title : titles)
+            widths.push_back(title.width);
+        return widths;
+    }
+
+    VNodeRxSigAd* rxLink = nullptr;
+    VNodeTxSigAd* txLink = nullptr;
+};
+
+TEST_F(NodeSigViewTest, ColumnsFollowTheListKind)
+{
+    struct Case
+    {
+        int listKind;
+        std::vector<std::string> titles;
+    };
+    const std::vector<Case> cases {
+        { 5, { "Name", "Length [Bit]" } },
+        { 10, { "Name", "Length [Bit]", "Byte Order", "Value Type" } },
+        { 20, { "Name", "Length [Bit]", "Byte Order", "Value Type", "Initial Value", "Factor", "Offset", "Minimum",
+                  "Maximum", "Unit", "SigLevel" } },
+        { 30, { "Name", "Length [Bit]", "Byte Order", "Value Type", "Initial Value", "Factor", "Offset", "Minimum",
+                  "Maximum", "Unit", "Comment", "SigLevel" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.listKind);
+        VSgbViewNodeRxSig view(*rxLink, *document, c.listKind);
+        VSgbColumnTitles titles;
+        view.GetColumnTitles(titles, c.listKind);
+        std::vector<std::string> names;
+        for (const VSgbColumnTitle& title : titles)
+            names.push_back(title.title);
+        EXPECT_EQ(names, c.titles);
+        // The attribute column sits after the properties: the signal's definition, an integer.
+        const std::size_t properties = c.listKind > 10 ? c.titles.size() - 1 : c.titles.size();
+        EXPECT_EQ(view.GetPropertyColumnCount(), static_cast<int>(properties));
+        if (c.listKind > 10)
+            EXPECT_EQ(titles.back().width, 50);
+        VSgbTextList texts;
+        view.GetPropertyTexts(texts, c.listKind);
+        EXPECT_EQ(texts.size(), properties);
+    }
+    VSgbViewNodeTxSig tx(*txLink, *document, 30);
+    VSgbColumnTitles titles;
+    tx.GetColumnTitles(titles, 30);
+    titles.pop_back();
+    EXPECT_EQ(Widths(titles), (std::vector<int> { 250, 50, 100, 100, 50, 50, 50, 50, 50, 100, 150 }));
+}
+
+TEST_F(NodeSigViewTest, RowsReadAsTheSignalAndAttributesAsItsOwn)
+{
+    VSgbViewNodeRxSig rx(*rxLink, *document, 30);
+    EXPECT_EQ(rx.GetDescription(), "Node - Rx Signal: Speed [GW],     Value Type: Unsigned,     Length [Bit]: 12");
+    VSgbViewNodeTxSig tx(*txLink, *document, 30);
+    EXPECT_EQ(tx.GetDescription(), "Node - Tx Signal: Speed [N1],     Value Type: Unsigned,     Length [Bit]: 12");
+    EXPECT_EQ(rx.GetTreeMenuId(), 241);
+    EXPECT_EQ(tx.GetListMenuId(), 242);
+    EXPECT_EQ(rx.GetIconIndex(false), 26);
+    EXPECT_EQ(tx.GetIconIndex(true), 25);
+    EXPECT_EQ(rx.GetComment(), "vehicle speed");
+    EXPECT_EQ(rx.GetSignalName(), "Speed");
+    EXPECT_EQ(&rx.GetNodeAd(), &Node("GW"));
+
+    VSgbTextList expected;
+    VSgbViewSignal(Signal("Speed"), *document, 30).GetPropertyTexts(expected, 30);
+    VSgbTextList texts;
+    rx.GetPropertyTexts(texts, 30);
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(texts[5], "0.5");
+
+    // No definitions of the link's type: attribute 0 is the signal's first, owned by the signal and
+    // never edited from the row.
+    EXPECT_EQ(rx.GetOwnAttributeCount(), 0u);
+    EXPECT_EQ(rx.GetAttributeValueText(0), "7");
+    EXPECT_FALSE(rx.CanEditAttribute(0));
+    const unsigned properties = static_cast<unsigned>(rx.GetPropertyColumnCount());
+    EXPECT_EQ(rx.GetColumnOwner(0), ColumnOwnerSelf);
+    EXPECT_EQ(rx.GetColumnOwner(1), ColumnOwnerMember);
+    EXPECT_EQ(rx.GetColumnOwner(properties), ColumnOwnerMember);
+    EXPECT_EQ(rx.GetColumnText(properties), "7");
+
+    testing::RecordingList list;
+    rx.FillListView(list, nullptr);
+    EXPECT_EQ(list.caption, rx.GetDescription());
+}
+
+TEST_F(NodeSigViewTest, TheNameCannotChangeAndTheOtherColumnsAnswerAsTheSignal)
+{
+    VSgbViewNodeRxSig rx(*rxLink, *document, 30);
+    VSgbViewSignal signal(Signal("Speed"), *document, 30);
+    EXPECT_EQ(rx.CheckModifiable(0).Type(), 205);
+    EXPECT_EQ(signal.CheckModifiable(0).Type(), 0);
+    for (int column = 1; column <= 10; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(rx.CheckModifiable(column).Type(), signal.CheckModifiable(column).Type());
+    }
+}
+
+TEST_F(NodeSigViewTest, EditsFromTheRowChangeTheSignal)
+{
+    VSgbViewNodeTxSig tx(*txLink, *document, 30);
+    const std::size_t steps = UndoSteps();
+    EXPECT_LT(tx.SetFactorText("2", nullptr).Type(), 120);
+    EXPECT_EQ(Signal("Speed").GetFactor(), 2.0);
+    EXPECT_LT(tx.SetSignalComment("changed", nullptr).Type(), 120);
+    EXPECT_EQ(Signal("Speed").GetComment(), "changed");
+    // A signal attribute set through the row is the signal's value.
+    EXPECT_LT(tx.SetAttributeValueText(*txLink->GetDbID(), 0, "9", *txLink->GetOptID1(), *txLink->GetOptID2(), nullptr).Type(), 120);
+    EXPECT_EQ(VSgbViewSignal(Signal("Speed"), *document, 30).GetAttributeValueText(0), "9");
+    EXPECT_EQ(UndoSteps(), steps + 3);
+    Undo();
+    Undo();
+    Undo();
+    EXPECT_EQ(Signal("Speed").GetFactor(), 0.5);
+    EXPECT_EQ(Signal("Speed").GetComment(), "vehicle speed");
+    EXPECT_EQ(VSgbViewSignal(Signal("Speed"), *document, 30).GetAttributeValueText(0), "7");
+}
+
+TEST_F(NodeSigViewTest, UnmappedRowsLineUpUnderTheMessageSignalColumns)
+{
+    VSgbViewNodeRxSigUnmapped rx(*rxLink, *document, 30);
+    VSgbViewNodeTxSigUnmapped tx(*txLink, *document, 30);
+    for (VSgbViewDataRoot* view : std::vector<VSgbViewDataRoot*> { &rx, &tx }) {
+        EXPECT_EQ(view->GetPropertyColumnCount(), 14);
+        VSgbColumnTitles titles;
+        view->GetColumnTitles(titles, 30);
+        ASSERT_EQ(titles.size(), 14u);
+        EXPECT_EQ(titles[0].title, "Signal");
+        EXPECT_EQ(titles[1].title, "Message");
+        EXPECT_EQ(titles[3].title, "Startbit");
+    }
+    VSgbTextList texts;
+    rx.GetPropertyTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 14u);
+    EXPECT_EQ((VSgbTextList(texts.begin(), texts.begin() + 5)), (VSgbTextList { "Speed", "-", "-", "-", "12" }));
+    EXPECT_EQ(texts.back(), "vehicle speed");
+    VSgbColumnTitles short5;
+    rx.GetColumnTitles(short5, 5);
+    EXPECT_EQ(short5.size(), 5u);
+}
+
+TEST_F(NodeSigViewTest, GatewayRowsNameTheMessageOfTheSignal)
+{
+    VNodeAd& gateway = Node("GW");
+    VSignalAd& speed = Signal("Speed");
+    VSgbViewGWSourceSignal source(*rxLink, *document, 30);
+    VSgbViewGWDestSignal dest(*txLink, *document, 30);
+    EXPECT_EQ(source.GetPropertyColumnCount(), 2);
+    auto texts = [](auto& view) {
+        VSgbTextList row;
+        view.GetPropertyTexts(row, 30);
+        return row;
+    };
+    EXPECT_EQ(texts(source), (VSgbTextList { "Speed", "M1" }));
+    EXPECT_EQ(texts(dest), (VSgbTextList { "Speed", "M1" }));
+
+    // Mapped into a second message that the gateway also receives and N1 sends.
+    VMessageAd& m2 = *db().FindMessage("M2");
+    VMessageSignalAd* second = nullptr;
+    ASSERT_LT(document->CreateDataAd(m2, speed, false, second, nullptr).Type(), 120);
+    ASSERT_NE(second, nullptr);
+    VNodeRxSignalAd* reception = nullptr;
+    ASSERT_LT(document->CreateDataAd(gateway, *second, false, reception, nullptr).Type(), 120);
+    EXPECT_EQ(texts(source), (VSgbTextList { "Speed", "<<multiple>>" }));
+    EXPECT_EQ(texts(dest), (VSgbTextList { "Speed", "<<multiple>>" }));
+
+    // Received in no message at all.
+    for (VMessageSignalAd* mapped : { db().FindItem(*db().FindMessage("M1")->GetDbID(), *speed.GetDbID()), second })
+        ASSERT_LT(document->DeleteDataAd(*mapped, nullptr, true).Type(), 120);
+    EXPECT_EQ(texts(source), (VSgbTextList { "Speed", "-" }));
+    EXPECT_EQ(texts(dest), (VSgbTextList { "Speed", "-" }));
+}
+
+TEST_F(NodeSigViewTest, TheFactoryMakesTheLinkViews)
+{
+    VSgbViewPtr rx = CreateViewFor(*document, *rxLink, 10);
+    VSgbViewPtr tx = CreateViewFor(*document, *txLink, 10);
+    ASSERT_NE(dynamic_cast<VSgbViewNodeRxSig*>(rx.get()), nullptr);
+    ASSERT_NE(dynamic_cast<VSgbViewNodeTxSig*>(tx.get()), nullptr);
+    EXPECT_EQ(rx->GetPropertyColumnCount(), 11);
+    EXPECT_TRUE(rx->IsSameObject(*rx->Clone()));
+    EXPECT_TRUE(rx->CanCompare(*CreateViewFor(*document, *rxLink, 30)));
+    EXPECT_FALSE(rx->CanCompare(*tx));
+}
+
+TEST_F(NodeSigViewTest, DeletingALinkKeepsTheSignal)
+{
+    VSgbViewNodeRxSig rx(*rxLink, *document, 30);
+    ASSERT_LT(rx.Delete(nullptr).Type(), 120);
+    EXPECT_EQ(db().FindNodeRxSig(Node("GW"), Signal("Speed")), nullptr);
+    EXPECT_NE(db().FindSignal("Speed"), nullptr);
+    Undo();
+    EXPECT_NE(db().FindNodeRxSig(Node("GW"), Signal("Speed")), nullptr);
+}
+
+/// A second document of the same kind to take links over into.
+class NodeSigTakeOverTest : public NodeSigViewTest
+{
+protected:
+    void SetUp() override
+    {
+        NodeSigViewTest::SetUp();
+        const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + kLinkBody, "target.dbc");
+        const std::map<std::string, DB_ID> ids = IdsOf(targetPath);
+        testing::TestTableContent content;
+        content.writable = true;
+        VNodeSig rx;
+        rx.first = testing::Key(ids.at("GW"));
+        rx.second = testing::Key(ids.at("Level"));
+        content.nodeRxSignals = { rx };
+        content.nodeTxSignals = std::vector<VNodeSig> {};
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, targetPath, content), 0);
+        target = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    }
+    void TearDown() override
+    {
+        SetOverwriteQuestion(nullptr);
+        target.reset();
+        NodeSigViewTest::TearDown();
+    }
+
+    std::unique_ptr<VSgbDatabaseDocument> target;
+};
+
+TEST_F(NodeSigTakeOverTest, MissingLinksAreCreatedOnceAndExistingOnesAsked)
+{
+    std::vector<std::string> asked;
+    SetOverwriteQuestion([&](const std::string& name) {
+        asked.push_back(name);
+        return 3;
+    });
+    VSgbDatabase& other = target->GetDatabase();
+    VSignalAd* speed = other.FindSignal("Speed");
+    ASSERT_NE(speed, nullptr);
+    ASSERT_EQ(other.FindNodeRxSig(*other.FindNode("GW"), *speed), nullptr);
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewNodeRxSig rx(*rxLink, *document, 30);
+    VSgbViewNodeTxSig tx(*txLink, *document, 30);
+    EXPECT_LT(rx.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    EXPECT_LT(tx.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    // The signals exist there: mode 3 skips them without changing anything, the links are new.
+    EXPECT_NE(other.FindNodeRxSig(*other.FindNode("GW"), *speed), nullptr);
+    EXPECT_NE(other.FindNodeTxSig(*other.FindNode("N1"), *speed), nullptr);
+    EXPECT_TRUE(state.handled.count(rxLink));
+    const std::size_t commands = command.Size();
+    // Reached again in the same run: nothing more.
+    VSgbViewNode node(Node("GW"), *document, 30);
+    EXPECT_LT(rx.CopyLinkTo(*target, node, command, state, true).Type(), 120);
+    EXPECT_EQ(command.Size(), commands);
+    EXPECT_EQ(asked, (std::vector<std::string> { "Speed" }));
+
+    // A new run over an existing link asks with the node and the signal.
+    VSgbTakeOverState again;
+    VSgbComposedCommand second(TheCommandManager());
+    EXPECT_LT(rx.CopyLinkTo(*target, node, second, again, true).Type(), 120);
+    EXPECT_EQ(asked.back(), "GW - Speed");
+    EXPECT_EQ(again.mode, 3);
+
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.FindNodeRxSig(*other.FindNode("GW"), *speed), nullptr);
+    EXPECT_EQ(other.FindNodeTxSig(*other.FindNode("N1"), *speed), nullptr);
+}
+
+TEST_F(NodeSigTakeOverTest, ATargetWithoutTheTableTakesNoLink)
+{
+    auto plain = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(plain->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kLinkBody, "plain.dbc")));
+    ASSERT_FALSE(plain->GetDatabase().HasNodeRxSigTable());
+    VSgbViewNodeRxSig rx(*rxLink, *document, 30);
+    VSgbViewNode node(Node("GW"), *document, 30);
+    VDataAdRoot* existing = reinterpret_cast<VDataAdRoot*>(&node);
+    EXPECT_FALSE(rx.CanCopyLinkTo(*plain, node, existing));
+    EXPECT_EQ(existing, nullptr);
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    EXPECT_EQ(rx.CopyLinkTo(*plain, node, command, state, true).Type(), 0);
+    EXPECT_EQ(command.Size(), 0u);
+    VDataAdRoot* found = nullptr;
+    EXPECT_FALSE(rx.FindInDatabase(*plain, found));
+}
+
+} // namespace
+} // namespace editor
