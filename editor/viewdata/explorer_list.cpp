@@ -50,4 +50,29 @@ int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbVie
     return 0;
 }
 
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeRxMessages& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeRxSignals& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeTxSignals& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeRxSigs& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeTxSigs& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
 } // namespace editor

@@ -39,6 +39,11 @@ class VSgbViewNodeTxMsg;
 class VSgbViewNodeRxSig;
 class VSgbViewNodeTxSig;
 class VSgbViewNodeRxSignal;
+class VSgbViewNodeRxMessages;
+class VSgbViewNodeRxSignals;
+class VSgbViewNodeTxSignals;
+class VSgbViewNodeRxSigs;
+class VSgbViewNodeTxSigs;
 class VSgbViewNode;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
@@ -126,6 +131,13 @@ public:
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSig& owner, const VSgbUpdateHint* hint);
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSig& owner, const VSgbUpdateHint* hint);
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSignal& owner, const VSgbUpdateHint* hint);
+    /// A node's received messages, received and sent message signals, received and sent direct
+    /// signal links; the defaults add no row and answer 0.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxMessages& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSignals& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSignals& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSigs& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSigs& owner, const VSgbUpdateHint* hint);
 };
 
 /// The explorer tree, as far as a view sorts the children of its item.

@@ -3,10 +3,13 @@
 // links into another document.
 #include "editor/viewdata/node_sig_views.h"
 
+#include "editor/viewdata/branch_views.h"
+
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/command.h"
+#include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/tests/recording_list.h"
@@ -28,6 +31,10 @@ BO_ 100 M1: 8 N1
  SG_ Speed : 0|12@1+ (0.5,0) [0|2047] "km/h" GW
 BO_ 200 M2: 8 N1
  SG_ Level : 0|8@1+ (1,0) [0|255] "" GW
+BO_ 300 M3: 8 N1
+ SG_ P1 : 0|16@1+ (1,0) [0|65535] "" Vector__XXX
+ SG_ P2 : 16|16@1+ (1,0) [0|65535] "" Vector__XXX
+ SG_ Sub : 32|8@1+ (1,0) [0|255] "" Vector__XXX
 CM_ SG_ 100 Speed "vehicle speed";
 BA_DEF_ SG_ "SigLevel" INT 0 100;
 BA_DEF_DEF_ "SigLevel" 5;
@@ -261,6 +268,124 @@ TEST_F(NodeSigViewTest, DeletingALinkKeepsTheSignal)
     EXPECT_NE(db().FindSignal("Speed"), nullptr);
     Undo();
     EXPECT_NE(db().FindNodeRxSig(Node("GW"), Signal("Speed")), nullptr);
+}
+
+class LinkFolderWindowHost : public VSgbExplorerHost
+{
+public:
+    VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument&, VSgbViewDataRoot&) override { return &list; }
+    testing::RecordingList list;
+};
+
+/// How a signal dropped on a node's received-signals folder is taken.
+struct SignalDropCase
+{
+    const char* name;
+    const char* signal;
+    /// Packet signals the signal is made a member of first.
+    std::vector<const char*> packets;
+    int code;
+    /// What the refusal's box says (empty: no box).
+    std::string text;
+};
+
+class NodeSigFolderTest : public NodeSigViewTest, public ::testing::WithParamInterface<SignalDropCase>
+{
+};
+
+TEST_P(NodeSigFolderTest, SignalsDroppedOnTheFolderAreLinkedOnce)
+{
+    const SignalDropCase& c = GetParam();
+    VNodeAd& gateway = Node("GW");
+    for (const char* name : c.packets) {
+        VSignal row = Signal(name).GetRow();
+        row.valuetype.Set(8, DBSTATUS_S_OK);
+        Signal(name).SetRow(row);
+        VSignalSubsignalAd* member = nullptr;
+        ASSERT_LT(document->CreateDataAd(Signal(name), Signal(c.signal), member, nullptr).Type(), 120);
+    }
+    ASSERT_NE(gateway.GetRxSignalsAd(), nullptr);
+    VSgbViewPtr made = CreateViewFor(*document, *gateway.GetRxSignalsAd(), 30);
+    auto* folder = dynamic_cast<VSgbViewNodeRxSigs*>(made.get());
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->GetDescription(), "1 Signal(s)");
+    EXPECT_EQ(folder->GetTreeMenuId(), 180);
+    VSgbViewSignal dragged(Signal(c.signal), *document, 30);
+    VSgbViewDataRoot& asDragged = dragged;
+    // Link whatever keys are held.
+    for (unsigned keys : { 0u, 8u, 0x2Cu })
+        EXPECT_EQ(asDragged.GetDropEffect(keys, *folder), DropLink) << keys;
+    const std::size_t steps = UndoSteps();
+    const bool linkedBefore = db().FindNodeRxSig(gateway, Signal(c.signal)) != nullptr;
+    EXPECT_EQ(asDragged.Drop(*folder, nullptr).Type(), c.code);
+    if (c.text.empty()) {
+        EXPECT_TRUE(ui.texts().empty());
+        EXPECT_NE(db().FindNodeRxSig(gateway, Signal(c.signal)), nullptr);
+        EXPECT_EQ(folder->GetDescription(), "2 Signal(s)");
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        Undo();
+        EXPECT_EQ(db().FindNodeRxSig(gateway, Signal(c.signal)), nullptr);
+    } else {
+        EXPECT_EQ(ui.texts(), std::vector<std::string> { c.text });
+        EXPECT_EQ(db().FindNodeRxSig(gateway, Signal(c.signal)) != nullptr, linkedBefore);
+        EXPECT_EQ(UndoSteps(), steps);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, NodeSigFolderTest,
+    ::testing::Values(SignalDropCase { "NewSignal", "Level", {}, 0, "" },
+        SignalDropCase { "AlreadyReceived", "Speed", {}, 3,
+            "The signal 'Speed' is already being used \nby the node 'GW'. \n\nThe link cannot be created." },
+        SignalDropCase { "SubsignalOfOnePacket", "Sub", { "P1" }, 3,
+            "The signal 'Sub' is a subsignal of the packet signal 'P1'.\nThe desired link cannot be made to a subsignal. "
+            "It must be made to the packet signal." },
+        SignalDropCase { "SubsignalOfTwoPackets", "Sub", { "P1", "P2" }, 3,
+            "The signal 'Sub' is a subsignal of the packet signal '<<multiple>>'.\nThe desired link cannot be made to a "
+            "subsignal. It must be made to the packet signal." }),
+    [](const ::testing::TestParamInfo<SignalDropCase>& info) { return std::string(info.param.name); });
+
+TEST_F(NodeSigViewTest, TheNodeFoldersCountTheirObjectsAndTakeLinksOfTheirOwnDocument)
+{
+    VNodeAd& gateway = Node("GW");
+    VNodeAd& sender = Node("N1");
+    VSgbViewNodeTxSigs sent(*sender.GetTxSignalsAd(), sender, *document);
+    EXPECT_EQ(sent.GetDescription(), "1 Signal(s)");
+    EXPECT_EQ(sent.GetListMenuId(), 251);
+    VSgbViewNodeRxSignals mapped(*gateway.GetMappedRxSignalsAd(), gateway, *document);
+    EXPECT_EQ(mapped.GetDescription(), "2 Signal(s)");
+    VSgbViewNodeRxMessages messages(*gateway.GetRxMessagesAd(), gateway, *document);
+    EXPECT_EQ(messages.GetDescription(), "2 Message(s)");
+    VSgbViewNodeTxSignals carried(*sender.GetMappedTxSignalsAd(), sender, *document);
+    EXPECT_EQ(carried.GetDescription(), "5 Signal(s)");
+    testing::RecordingList list;
+    sent.FillListView(list, nullptr);
+    EXPECT_EQ(list.caption, "1 Signal(s)");
+    ASSERT_NE(dynamic_cast<const VSgbViewNodeTxSigs*>(list.GetListOwner()), nullptr);
+    {
+        LinkFolderWindowHost host;
+        VSgbExplorerHost* previous = SetExplorerHost(&host);
+        EXPECT_EQ(sent.OpenView(), &host.list);
+        SetExplorerHost(previous);
+        EXPECT_EQ(host.list.title, "Tx Signals from node 'N1'");
+        EXPECT_EQ(host.list.caption, "1 Signal(s)");
+    }
+
+    // A message signal dropped on the received ones: the node receives it.
+    VMessageSignalAd* p1 = db().FindItem(*db().FindMessage("M3")->GetDbID(), *Signal("P1").GetDbID());
+    ASSERT_NE(p1, nullptr);
+    VSgbViewMessageSignal dragged(*p1, *document, 14, 30);
+    VSgbViewDataRoot& asDragged = dragged;
+    EXPECT_EQ(asDragged.GetDropEffect(0, mapped), DropLink);
+    EXPECT_LT(asDragged.Drop(mapped, nullptr).Type(), 120);
+    EXPECT_NE(db().FindSubObject(gateway, *p1), nullptr);
+    EXPECT_EQ(mapped.GetDescription(), "3 Signal(s)");
+
+    // A signal of another document is not linked.
+    auto other = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(other->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kLinkBody, "other.dbc")));
+    VSgbViewSignal foreign(*other->GetDatabase().FindSignal("Level"), *other, 30);
+    EXPECT_FALSE(sent.CanInsertLink(foreign));
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(foreign).GetDropEffect(0, sent), DropNone);
 }
 
 /// A second document of the same kind to take links over into.
