@@ -2,6 +2,8 @@
 // their refusals, the member and network rows, and copying groups onto the folder.
 #include "editor/viewdata/group_views.h"
 
+#include "editor/viewdata/node_views.h"
+
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/shell/settings.h"
@@ -66,6 +68,48 @@ protected:
     std::size_t Members(const VNodeGroupAd& group) { return db().CollectByOwner(group).size(); }
     std::size_t NetworkRows(const VNodeGroupAd& group) { return db().CollectNetworkNodeGroupsOfNodeGroup(group).size(); }
 };
+
+TEST_F(NodeGroupViewTest, ADraggedNodeJoinsTheGroupOnce)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNodeGroup group_view(group, *document, 30);
+    // Targets are passed as views of any kind, as the explorer does.
+    VSgbViewDataRoot& view = group_view;
+    VSgbViewNode n1(Node("N1"), *document, 30);
+    VSgbViewDataRoot& dragged = n1;
+    for (unsigned keys : { 0u, kKeyStateControl, kKeyStateControl | kKeyStateShift })
+        EXPECT_EQ(dragged.GetDropEffect(keys, view), DropLink) << keys;
+    const std::size_t steps = UndoSteps();
+    ASSERT_LT(dragged.Drop(view, nullptr).Type(), 120);
+    EXPECT_EQ(Members(group), 1u);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(dragged.InsertLink(view, nullptr).Type(), 3);
+    EXPECT_NE(ui.texts().back().find("in the node group 'G'"), std::string::npos) << ui.texts().back();
+    EXPECT_EQ(Members(group), 1u);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+
+    // The member row reads as its node.
+    const int format = GetNumberFormat();
+    SetNumberFormat(2);
+    VNodeGroupNodeAd* member = db().FindNodeGroupNode(group, Node("N1"));
+    ASSERT_NE(member, nullptr);
+    VSgbViewNodeGroupNode row(*member, *document, 30);
+    EXPECT_EQ(row.GetDescription(), "Node: N1");
+    VSgbTextList texts;
+    row.GetPropertyTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[2], row.GetNodeView().GetNodeIdText());
+    EXPECT_EQ(texts[2].rfind("0x", 0), 0u);
+    SetNumberFormat(format);
+    Undo();
+    EXPECT_EQ(Members(group), 0u);
+
+    auto other = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(other->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kGroupBody, "other_groups.dbc")));
+    VSgbViewNode foreign(*other->GetDatabase().FindNode("N2"), *other, 30);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(foreign).GetDropEffect(0, view), DropNone);
+    EXPECT_FALSE(group_view.CanInsertLink(foreign));
+}
 
 TEST_F(NodeGroupViewTest, CaptionCountsTheMembers)
 {
