@@ -257,9 +257,15 @@ VValidationResultSet VSgbViewMessageSignal::CopyHierarchyToDocument(
 
 bool VSgbViewMessageSignal::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent, VDataAdRoot*& existing)
 {
+    return IsLinkMissingIn(target, parent, nullptr, existing);
+}
+
+bool VSgbViewMessageSignal::IsLinkMissingIn(
+    VSgbDatabaseDocument& target, VSgbViewMessage& parent, const VSgbTakeOverState* state, VDataAdRoot*& existing)
+{
     existing = nullptr;
     VMessageAd* message = parent.FindCounterpartMessage(target);
-    VSignalAd* signal = target.GetDatabase().FindSignalByKey(*mData.GetSignalAd().GetDbID());
+    VSignalAd* signal = FindTakenOverSignal(target, mData.GetSignalAd(), state);
     if (!message || !signal)
         return true;
     existing = target.GetDatabase().FindItem(*message->GetDbID(), *signal->GetDbID());
@@ -277,9 +283,9 @@ VValidationResultSet VSgbViewMessageSignal::CopyLinkTo(VSgbDatabaseDocument& tar
     VDataAdRoot* existing = nullptr;
     VMessageSignalAd* counterpart = nullptr;
     bool created = false;
-    if (CanCopyLinkTo(target, parent, existing)) {
+    if (IsLinkMissingIn(target, parent, &state, existing)) {
         VMessageAd* message = parent.FindCounterpartMessage(target);
-        VSignalAd* signal = target.GetDatabase().FindSignalByKey(*mData.GetSignalAd().GetDbID());
+        VSignalAd* signal = FindTakenOverSignal(target, mData.GetSignalAd(), &state);
         if (message && signal) {
             auto* create = new VSgbCreateMessageSignalCommand(target, *message, *signal);
             result.Append(create->Do(false));

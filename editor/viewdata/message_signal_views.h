@@ -105,6 +105,10 @@ public:
     static void GetMessageSignalColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
 
 protected:
+    /// CanCopyLinkTo, with the signals already taken over in the run (state may be null).
+    bool IsLinkMissingIn(VSgbDatabaseDocument& target, VSgbViewMessage& parent, const VSgbTakeOverState* state,
+        VDataAdRoot*& existing);
+
     int mImageBase;
 
 private:

@@ -15,6 +15,7 @@
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/node_relation_data.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_group_views.h"
 #include "platform/ui/ui.h"
 
 #include <iomanip>
@@ -383,6 +384,56 @@ VValidationResultSet VSgbViewMessage::CopyToDocument(
     auto* assign = new VSgbAssignmentCommand<VMessageAd>(*copy, cleared, target, false);
     result.Append(assign->Do(false));
     command.AddCommand(*assign);
+    return result;
+}
+
+VValidationResultSet VSgbViewMessage::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VValidationResultSet result = CopyToDocument(target, command, state);
+    std::vector<VMessageSignalAd*> mapped;
+    GetDatabase().CollectSignalsOfMessage(mData, mapped);
+    for (VMessageSignalAd* mapping : mapped) {
+        VSgbViewMessageSignal view(*mapping, GetDocument(), 14, 30);
+        result.Append(view.CopyHierarchyToDocument(target, command, state));
+    }
+    for (VMessageSignalGroupAd* row : GetDatabase().CollectGroupsContaining(mData)) {
+        VSgbViewMessageSignalGroup view(*row, GetDocument(), 30);
+        result.Append(view.CopyToDocument(target, command, state));
+    }
+    return result;
+}
+
+VValidationResultSet VSgbViewMessage::TakeTransmitterOver(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VMessageAd& copy) const
+{
+    VDataAdRoot* transmitter = mData.GetTransmitterAd(GetDatabase());
+    VNodeAd* node = transmitter ? target.GetDatabase().FindNode(transmitter->GetName()) : nullptr;
+    VMessageAd withTransmitter(copy);
+    VValidationResultSet result(withTransmitter.SetTransmitter(node));
+    if (result.Type() >= 120)
+        return result;
+    auto* assign = new VSgbAssignmentCommand<VMessageAd>(copy, withTransmitter, target, false);
+    result.Append(assign->Do(false));
+    command.AddCommand(*assign);
+    return result;
+}
+
+VValidationResultSet VSgbViewMessage::CreateInDatabase(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created)
+{
+    VValidationResultSet result = VSgbViewDataEntity::CreateInDatabase(target, command, created);
+    if (auto* copy = dynamic_cast<VMessageAd*>(created); copy && result.Type() < 120)
+        result.Append(TakeTransmitterOver(target, command, *copy));
+    return result;
+}
+
+VValidationResultSet VSgbViewMessage::UpdateInDatabase(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart)
+{
+    VValidationResultSet result = VSgbViewDataEntity::UpdateInDatabase(target, command, counterpart);
+    if (result.Type() < 120)
+        result.Append(TakeTransmitterOver(target, command, static_cast<VMessageAd&>(counterpart)));
     return result;
 }
 

@@ -79,6 +79,13 @@ public:
     /// As every entity, then a created or overwritten copy loses its transmitter: the nodes of
     /// another database are not this one's.
     VValidationResultSet CopyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    /// The message, then each of its mappings with its signal and each of its signal-group rows.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    /// The import's copy as a new message; it keeps its transmitter where the target has a node of
+    /// that name (else it has none).
+    VValidationResultSet CreateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created) override;
+    /// The import's copy onto an existing message; the transmitter as for a new one.
+    VValidationResultSet UpdateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
 
     // 277
@@ -118,6 +125,9 @@ public:
     static std::uint32_t WithJ1939Pgn(std::uint32_t canId, std::uint32_t pgn);
 
 protected:
+    /// Sets the target copy's transmitter to the target's node of this message's transmitter's name
+    /// (none when missing) as one more assignment.
+    VValidationResultSet TakeTransmitterOver(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VMessageAd& copy) const;
     /// The setter's refusal (traced above 243), nothing for an unchanged copy, else the assignment's
     /// refusal; warnings are dropped.
     VValidationResultSet Finish(const VMessageAd& newMessage, const VValidationResultSet& set, const char* expression,

@@ -178,8 +178,8 @@ void VSgbViewNodeRxSignal::GetPropertyTexts(VSgbTextList& texts, int listKind)
     VSgbViewMessageSignal(GetMessageSignalAd(), GetDocument(), 14, 30).GetPropertyTexts(texts, listKind);
 }
 
-void VSgbViewNodeRxSignal::FindEndsIn(
-    VSgbDatabaseDocument& target, bool messageByName, VNodeAd*& node, VMessageSignalAd*& mapping) const
+void VSgbViewNodeRxSignal::FindEndsIn(VSgbDatabaseDocument& target, bool messageByName, const VSgbTakeOverState* state,
+    VNodeAd*& node, VMessageSignalAd*& mapping) const
 {
     VSgbDatabase& database = target.GetDatabase();
     node = database.FindNode(mData.GetNodeAd().GetName());
@@ -187,7 +187,7 @@ void VSgbViewNodeRxSignal::FindEndsIn(
     VMessageAd* message = messageByName
         ? database.FindMessage(GetMessageAd().GetName())
         : VSgbViewMessage(GetMessageAd(), GetDocument(), 30).FindCounterpartMessage(target);
-    VSignalAd* signal = database.FindSignalByKey(*GetSignalAd().GetDbID());
+    VSignalAd* signal = FindTakenOverSignal(target, GetSignalAd(), state);
     if (message && signal)
         mapping = database.FindItem(*message->GetDbID(), *signal->GetDbID());
 }
@@ -206,10 +206,16 @@ VValidationResultSet VSgbViewNodeRxSignal::CopyHierarchyToDocument(
 
 bool VSgbViewNodeRxSignal::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNode& /*parent*/, VDataAdRoot*& existing)
 {
+    return IsLinkMissingIn(target, nullptr, existing);
+}
+
+bool VSgbViewNodeRxSignal::IsLinkMissingIn(
+    VSgbDatabaseDocument& target, const VSgbTakeOverState* state, VDataAdRoot*& existing) const
+{
     existing = nullptr;
     VNodeAd* node = nullptr;
     VMessageSignalAd* mapping = nullptr;
-    FindEndsIn(target, false, node, mapping);
+    FindEndsIn(target, false, state, node, mapping);
     if (!node || !mapping)
         return true;
     existing = target.GetDatabase().FindSubObject(*node, *mapping);
@@ -221,7 +227,7 @@ bool VSgbViewNodeRxSignal::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewD
     return other.CanCopyLinkTo(target, *this, existing);
 }
 
-VValidationResultSet VSgbViewNodeRxSignal::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNode& parent,
+VValidationResultSet VSgbViewNodeRxSignal::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNode& /*parent*/,
     VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
 {
     VValidationResultSet result;
@@ -236,10 +242,10 @@ VValidationResultSet VSgbViewNodeRxSignal::CopyLinkTo(VSgbDatabaseDocument& targ
     VDataAdRoot* existing = nullptr;
     VDataAdRoot* counterpart = nullptr;
     bool created = false;
-    if (CanCopyLinkTo(target, parent, existing)) {
+    if (IsLinkMissingIn(target, &state, existing)) {
         VNodeAd* node = nullptr;
         VMessageSignalAd* mapping = nullptr;
-        FindEndsIn(target, false, node, mapping);
+        FindEndsIn(target, false, &state, node, mapping);
         if (node && mapping) {
             auto* create = new VSgbCreateNodeRxSignalCommand(target, *node, *mapping);
             result.Append(create->Do(false));
@@ -269,7 +275,7 @@ bool VSgbViewNodeRxSignal::FindInDatabase(VSgbDatabaseDocument& target, VDataAdR
     found = nullptr;
     VNodeAd* node = nullptr;
     VMessageSignalAd* mapping = nullptr;
-    FindEndsIn(target, true, node, mapping);
+    FindEndsIn(target, true, nullptr, node, mapping);
     if (node && mapping)
         found = target.GetDatabase().FindSubObject(*node, *mapping);
     return found != nullptr;
@@ -281,7 +287,7 @@ VValidationResultSet VSgbViewNodeRxSignal::CreateInDatabase(
     created = nullptr;
     VNodeAd* node = nullptr;
     VMessageSignalAd* mapping = nullptr;
-    FindEndsIn(target, true, node, mapping);
+    FindEndsIn(target, true, nullptr, node, mapping);
     if (!node || !mapping)
         return VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_Unspecified));
     auto* create = new VSgbCreateNodeRxSignalCommand(target, *node, *mapping);

@@ -87,8 +87,11 @@ public:
     unsigned GetOwnAttributeCount();
 
 private:
-    /// The target's node, message (by the message view's matching or by name) and mapping; any may be null.
-    void FindEndsIn(VSgbDatabaseDocument& target, bool messageByName, VNodeAd*& node, VMessageSignalAd*& mapping) const;
+    /// The target's node, message (by the message view's matching or by name) and mapping, with the
+    /// signals taken over in the run (state may be null); any may be null.
+    void FindEndsIn(VSgbDatabaseDocument& target, bool messageByName, const VSgbTakeOverState* state, VNodeAd*& node,
+        VMessageSignalAd*& mapping) const;
+    bool IsLinkMissingIn(VSgbDatabaseDocument& target, const VSgbTakeOverState* state, VDataAdRoot*& existing) const;
 
     std::unique_ptr<VSgbViewSignal> mSignalView;
 };

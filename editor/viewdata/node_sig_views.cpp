@@ -219,12 +219,11 @@ template <typename Ad, int N> void VSgbViewNodeSigBase<Ad, N>::GetPropertyTexts(
 }
 
 template <typename Ad, int N>
-void VSgbViewNodeSigBase<Ad, N>::FindEndsIn(VSgbDatabaseDocument& target, VNodeAd*& node, VSignalAd*& signal) const
+void VSgbViewNodeSigBase<Ad, N>::FindEndsIn(
+    VSgbDatabaseDocument& target, const VSgbTakeOverState* state, VNodeAd*& node, VSignalAd*& signal) const
 {
-    VSgbDatabase& database = target.GetDatabase();
-    node = database.FindNode(GetNodeAd().GetName());
-    VDataAdRoot* matched = nullptr;
-    signal = TemporarySignalView(30)->FindInDatabase(target, matched) ? dynamic_cast<VSignalAd*>(matched) : nullptr;
+    node = target.GetDatabase().FindNode(GetNodeAd().GetName());
+    signal = FindTakenOverSignal(target, GetSignalAd(), state);
 }
 
 template <typename Ad, int N>
@@ -243,13 +242,20 @@ VValidationResultSet VSgbViewNodeSigBase<Ad, N>::CopyHierarchyToDocument(
 template <typename Ad, int N>
 bool VSgbViewNodeSigBase<Ad, N>::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNode& /*parent*/, VDataAdRoot*& existing)
 {
+    return IsLinkMissingIn(target, nullptr, existing);
+}
+
+template <typename Ad, int N>
+bool VSgbViewNodeSigBase<Ad, N>::IsLinkMissingIn(
+    VSgbDatabaseDocument& target, const VSgbTakeOverState* state, VDataAdRoot*& existing)
+{
     existing = nullptr;
     VSgbDatabase& database = target.GetDatabase();
     if (!HasLinkTable(database, static_cast<const Ad*>(nullptr)))
         return false;
     VNodeAd* node = nullptr;
     VSignalAd* signal = nullptr;
-    FindEndsIn(target, node, signal);
+    FindEndsIn(target, state, node, signal);
     if (!signal || !node)
         return true;
     existing = FindLinkIn(database, static_cast<const Ad*>(nullptr), *node, *signal);
@@ -257,7 +263,7 @@ bool VSgbViewNodeSigBase<Ad, N>::CanCopyLinkTo(VSgbDatabaseDocument& target, VSg
 }
 
 template <typename Ad, int N>
-VValidationResultSet VSgbViewNodeSigBase<Ad, N>::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNode& parent,
+VValidationResultSet VSgbViewNodeSigBase<Ad, N>::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNode& /*parent*/,
     VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
 {
     VValidationResultSet result;
@@ -270,10 +276,10 @@ VValidationResultSet VSgbViewNodeSigBase<Ad, N>::CopyLinkTo(VSgbDatabaseDocument
     VDataAdRoot* existing = nullptr;
     VDataAdRoot* counterpart = nullptr;
     bool created = false;
-    if (CanCopyLinkTo(target, parent, existing)) {
+    if (IsLinkMissingIn(target, &state, existing)) {
         VNodeAd* node = nullptr;
         VSignalAd* signal = nullptr;
-        FindEndsIn(target, node, signal);
+        FindEndsIn(target, &state, node, signal);
         if (node && signal) {
             command.AddCommand(*NewCreateLinkCommand(target, static_cast<const Ad*>(nullptr), *node, *signal, counterpart, result));
             created = counterpart != nullptr;
@@ -294,7 +300,7 @@ bool VSgbViewNodeSigBase<Ad, N>::FindInDatabase(VSgbDatabaseDocument& target, VD
     found = nullptr;
     VNodeAd* node = nullptr;
     VSignalAd* signal = nullptr;
-    FindEndsIn(target, node, signal);
+    FindEndsIn(target, nullptr, node, signal);
     if (node && signal)
         found = FindLinkIn(target.GetDatabase(), static_cast<const Ad*>(nullptr), *node, *signal);
     return found != nullptr;
@@ -307,7 +313,7 @@ VValidationResultSet VSgbViewNodeSigBase<Ad, N>::CreateInDatabase(
     created = nullptr;
     VNodeAd* node = nullptr;
     VSignalAd* signal = nullptr;
-    FindEndsIn(target, node, signal);
+    FindEndsIn(target, nullptr, node, signal);
     if (!node || !signal)
         return VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_Unspecified));
     VValidationResultSet result;

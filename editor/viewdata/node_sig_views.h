@@ -96,8 +96,10 @@ public:
 protected:
     /// A signal view over the signal end for one call.
     std::unique_ptr<VSgbViewSignal> TemporarySignalView(int listKind) const;
-    /// The target's node of this link's node name and its signal (by key); either may be null.
-    void FindEndsIn(VSgbDatabaseDocument& target, VNodeAd*& node, VSignalAd*& signal) const;
+    /// The target's node of this link's node name and its signal (taken over in the run, else by
+    /// key; state may be null); either may be null.
+    void FindEndsIn(VSgbDatabaseDocument& target, const VSgbTakeOverState* state, VNodeAd*& node, VSignalAd*& signal) const;
+    bool IsLinkMissingIn(VSgbDatabaseDocument& target, const VSgbTakeOverState* state, VDataAdRoot*& existing);
 
 private:
     std::unique_ptr<VSgbViewSignal> mSignalView;

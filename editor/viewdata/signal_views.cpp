@@ -104,6 +104,17 @@ VSgbDoneCommands& RegisteredList(VSgbDoneCommands* given)
 
 } // namespace
 
+VSignalAd* FindTakenOverSignal(VSgbDatabaseDocument& target, const VSignalAd& source, const VSgbTakeOverState* state)
+{
+    if (state) {
+        const auto known = state->counterparts.find(&source);
+        if (known != state->counterparts.end())
+            if (auto* signal = dynamic_cast<VSignalAd*>(known->second))
+                return signal;
+    }
+    return target.GetDatabase().FindSignalByKey(*source.GetDbID());
+}
+
 std::vector<VSgbFixedColumn> VSgbViewSignal::FixedColumns()
 {
     return SignalColumnTable();

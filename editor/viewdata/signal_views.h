@@ -99,6 +99,10 @@ private:
         bool adaptRange, VSgbDoneCommands* doneCommands);
 };
 
+/// The target's signal for a source signal: the one it was taken over onto in this run (state may be
+/// null), else the one of the same key; null when there is none.
+VSignalAd* FindTakenOverSignal(VSgbDatabaseDocument& target, const VSignalAd& source, const VSgbTakeOverState* state);
+
 /// Minimum and maximum (and a Boolean's initial value) after a change of length, factor, offset or
 /// value type, when automatic min-max calculation is on.
 void AdaptRangeToValueType(VSignalAd& signal);

@@ -384,5 +384,78 @@ TEST_F(MessageViewTest, AMessageCopiedIntoAnotherDatabaseLeavesItsTransmitterBeh
     EXPECT_EQ(target->GetDatabase().FindMessage("M1"), nullptr);
 }
 
+TEST_F(MessageViewTest, TheImportKeepsTheTransmitterWhereTheTargetHasTheNode)
+{
+    struct Case
+    {
+        const char* name;
+        const char* nodes;
+        const char* transmitter;
+    };
+    const Case cases[] = { { "NodeThere", "BU_: N1 N9\n", "N1" }, { "NodeMissing", "BU_: N9\n", nullptr } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + c.nodes, std::string(c.name) + ".dbc");
+        auto target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(targetPath));
+        VSgbDatabase& other = target->GetDatabase();
+        VSgbComposedCommand command(TheCommandManager());
+        VDataAdRoot* created = nullptr;
+        auto view = View("M1");
+        EXPECT_LT(view->CreateInDatabase(*target, command, created).Type(), 120);
+        auto* copy = dynamic_cast<VMessageAd*>(created);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetCanId(), 291);
+        VDataAdRoot* sender = copy->GetTransmitterAd(other);
+        if (c.transmitter) {
+            ASSERT_NE(sender, nullptr);
+            EXPECT_EQ(sender->GetName(), c.transmitter);
+        } else {
+            EXPECT_EQ(sender, nullptr);
+        }
+        // Onto an existing message: the data and the transmitter the same way.
+        auto m2 = View("M2");
+        EXPECT_LT(m2->UpdateInDatabase(*target, command, *copy).Type(), 120);
+        EXPECT_EQ(copy->GetDlc(), db().FindMessage("M2")->GetDlc());
+        EXPECT_EQ(copy->GetTransmitterAd(other), nullptr);
+        EXPECT_LT(command.Undo().Type(), 120);
+        EXPECT_EQ(other.GetMessageList().size(), 0u);
+    }
+}
+
+TEST_F(MessageViewTest, AHierarchyCopyBringsTheSignalsAndTheirMappings)
+{
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N2\n", "hierarchy_target.dbc");
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(targetPath));
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    auto view = View("M1");
+    EXPECT_LT(view->CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    VSgbDatabase& other = target->GetDatabase();
+    VMessageAd* copy = other.FindMessage("M1");
+    ASSERT_NE(copy, nullptr);
+    VSignalAd* signal = other.FindSignal("S1");
+    ASSERT_NE(signal, nullptr);
+    VMessageSignalAd* mapping = other.FindItem(*copy->GetDbID(), *signal->GetDbID());
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_EQ(mapping->GetStartBit(), 0);
+    // Once per run.
+    const std::size_t commands = command.Size();
+    EXPECT_LT(view->CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    EXPECT_EQ(command.Size(), commands);
+    ASSERT_TRUE(target->DoFileSave());
+    VSgbDatabase reopened;
+    ASSERT_EQ(reopened.Open(DescribeDataSource(testing::WriteDbc(qor::testing::readFile(targetPath), "hierarchy_saved.dbc")), true)
+                  .Type(),
+        0);
+    ASSERT_NE(reopened.FindMessage("M1"), nullptr);
+    ASSERT_NE(reopened.FindSignal("S1"), nullptr);
+    EXPECT_NE(reopened.FindItem(*reopened.FindMessage("M1")->GetDbID(), *reopened.FindSignal("S1")->GetDbID()), nullptr);
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.FindMessage("M1"), nullptr);
+    EXPECT_EQ(other.FindSignal("S1"), nullptr);
+}
+
 } // namespace
 } // namespace editor

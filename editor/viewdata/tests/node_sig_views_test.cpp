@@ -10,6 +10,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/command.h"
 #include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/tests/recording_list.h"
@@ -35,6 +36,7 @@ BO_ 300 M3: 8 N1
  SG_ P1 : 0|16@1+ (1,0) [0|65535] "" Vector__XXX
  SG_ P2 : 16|16@1+ (1,0) [0|65535] "" Vector__XXX
  SG_ Sub : 32|8@1+ (1,0) [0|255] "" Vector__XXX
+BO_ 400 M4: 8 GW
 CM_ SG_ 100 Speed "vehicle speed";
 BA_DEF_ SG_ "SigLevel" INT 0 100;
 BA_DEF_DEF_ "SigLevel" 5;
@@ -388,6 +390,37 @@ TEST_F(NodeSigViewTest, TheNodeFoldersCountTheirObjectsAndTakeLinksOfTheirOwnDoc
     EXPECT_EQ(static_cast<VSgbViewDataRoot&>(foreign).GetDropEffect(0, sent), DropNone);
 }
 
+TEST_F(NodeSigViewTest, ASentSignalLinkedIntoAMessageOfItsNodeIsMapped)
+{
+    VNodeTxMsgAd* sendsM3 = db().FindRelationByIds(Node("N1"), *db().FindMessage("M3"));
+    ASSERT_NE(sendsM3, nullptr);
+    VSgbViewNodeTxMsg row(*sendsM3, *document, 30);
+    VSgbViewNodeTxSig tx(*txLink, *document, 30);
+    VSgbViewDataRoot& dragged = tx;
+    VSgbViewDataRoot& target = row;
+    for (unsigned keys : { 0u, 8u, 0x2Cu })
+        EXPECT_EQ(dragged.GetDropEffect(keys, target), DropLink) << keys;
+    EXPECT_TRUE(dragged.CanInsertLink(target));
+    const std::size_t steps = UndoSteps();
+    ASSERT_LT(dragged.Drop(target, nullptr).Type(), 120);
+    VMessageSignalAd* mapped = db().FindItem(*db().FindMessage("M3")->GetDbID(), *Signal("Speed").GetDbID());
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(db().FindItem(*db().FindMessage("M3")->GetDbID(), *Signal("Speed").GetDbID()), nullptr);
+
+    // A message the node does not send refuses it.
+    VMessageAd& m4 = *db().FindMessage("M4");
+    VNodeTxMsgAd* gwSends = db().FindRelationByIds(Node("GW"), m4);
+    ASSERT_NE(gwSends, nullptr);
+    VSgbViewNodeTxMsg other(*gwSends, *document, 30);
+    EXPECT_EQ(dragged.InsertLink(other, nullptr).Type(), 3);
+    EXPECT_EQ(ui.texts().back(), "The message 'M4' is not transmitted by node 'N1'.\nThe desired link can only be made to a "
+                                 "message transmitted \nby the same node as Tx signal.");
+    EXPECT_EQ(db().FindItem(*m4.GetDbID(), *Signal("Speed").GetDbID()), nullptr);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
 /// A second document of the same kind to take links over into.
 class NodeSigTakeOverTest : public NodeSigViewTest
 {
@@ -456,6 +489,45 @@ TEST_F(NodeSigTakeOverTest, MissingLinksAreCreatedOnceAndExistingOnesAsked)
     EXPECT_LT(command.Undo().Type(), 120);
     EXPECT_EQ(other.FindNodeRxSig(*other.FindNode("GW"), *speed), nullptr);
     EXPECT_EQ(other.FindNodeTxSig(*other.FindNode("N1"), *speed), nullptr);
+}
+
+TEST_F(NodeSigTakeOverTest, ASentMessageIsTakenOverWithItsNode)
+{
+    std::vector<std::string> asked;
+    SetOverwriteQuestion([&](const std::string& name) {
+        asked.push_back(name);
+        return 3;
+    });
+    VSgbDatabase& other = target->GetDatabase();
+    VNodeAd& gateway = *other.FindNode("GW");
+    VMessageAd& m3 = *other.FindMessage("M3");
+    // The target's N1 sends M3 already; GW does not.
+    VNodeTxMsgAd* existing = other.FindRelationByIds(*other.FindNode("N1"), m3);
+    ASSERT_NE(existing, nullptr);
+    ASSERT_EQ(other.FindRelationByIds(gateway, m3), nullptr);
+    VNodeTxMsgAd* newLink = nullptr;
+    ASSERT_LT(document->CreateDataAd(Node("GW"), *db().FindMessage("M3"), false, newLink, nullptr).Type(), 120);
+    ASSERT_NE(newLink, nullptr);
+
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewNodeTxMsg sent(*newLink, *document, 30);
+    EXPECT_LT(sent.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    EXPECT_NE(other.FindRelationByIds(gateway, m3), nullptr);
+    EXPECT_EQ(asked.front(), "M3");
+    VDataAdRoot* found = nullptr;
+    EXPECT_TRUE(sent.FindInDatabase(*target, found));
+
+    // The existing relation is asked about with the node and the message.
+    VSgbViewNodeTxMsg n1(*db().FindRelationByIds(Node("N1"), *db().FindMessage("M3")), *document, 30);
+    VSgbViewNode n1View(Node("N1"), *document, 30);
+    VSgbTakeOverState again;
+    asked.clear();
+    EXPECT_LT(n1.CopyLinkTo(*target, n1View, command, again, true).Type(), 120);
+    EXPECT_EQ(asked, std::vector<std::string> { "N1 - M3" });
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.FindRelationByIds(gateway, m3), nullptr);
+    EXPECT_NE(other.FindRelationByIds(*other.FindNode("N1"), m3), nullptr);
 }
 
 TEST_F(NodeSigTakeOverTest, ATargetWithoutTheTableTakesNoLink)
