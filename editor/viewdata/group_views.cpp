@@ -271,6 +271,18 @@ void VSgbViewNodeGroup::GetPropertyTexts(VSgbTextList& texts, int listKind)
         texts.push_back(GetComment());
 }
 
+VValidationResultSet VSgbViewNodeGroup::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VValidationResultSet result = CopyToDocument(target, command, state);
+    for (VNodeGroupNodeAd* member : GetDatabase().CollectByOwner(mData)) {
+        VSgbViewNode node(member->GetNodeAd(), GetDocument(), 30);
+        result.Append(node.CopyHierarchyToDocument(target, command, state));
+        result.Append(node.CopyLinkTo(target, *this, command, state, true));
+    }
+    return result;
+}
+
 int VSgbViewNodeGroup::GetDropEffect(unsigned /*keyState*/, VSgbViewNode& dragged)
 {
     return CanInsertLink(dragged) ? DropLink : DropNone;

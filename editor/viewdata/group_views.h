@@ -58,6 +58,8 @@ public:
     bool FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart) override;
     /// The group of the same name.
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
+    /// The group, then each member's node with what it carries and its membership in the group.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
     /// True when the target lacks the network's link to the group (also when it lacks the group).
     bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent, VDataAdRoot*& existing) override;
     /// The network's link to the group, once per take-over: made between the target's network and

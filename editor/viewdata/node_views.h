@@ -58,6 +58,29 @@ public:
     bool FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart) override;
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+    /// The node, then the messages it sends with their relations, its mapped receptions and, where
+    /// the database has their tables, its direct signal links.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    using VSgbViewDataRoot::CanCopyLinkTo;
+    /// The node's link to the control unit, network or node group of the view in the target: true
+    /// when missing (also when the node or the other end is missing there), else false with it.
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent, VDataAdRoot*& existing) override;
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent, VDataAdRoot*& existing) override;
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeGroup& parent, VDataAdRoot*& existing) override;
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing) override;
+    using VSgbViewDataRoot::CopyLinkTo;
+    /// The link to the control unit or network, once per take-over: created between the target's
+    /// objects of the same names (warning 2 and nothing when one is missing), or, after the question,
+    /// overwritten; with its attribute values. The node goes first unless alreadyCopied.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
+    /// The membership in the group: created when missing, an existing one stays as it is.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeGroup& parent, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
 
     // 277
     virtual std::string GetNodeName() const { return GetAdName(); }

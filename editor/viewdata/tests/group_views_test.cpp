@@ -315,5 +315,39 @@ TEST_F(NodeGroupViewTest, ANetworkLinkIsTakenOverOnce)
     EXPECT_NE(existing, nullptr);
 }
 
+TEST_F(NodeGroupViewTest, AGroupIsTakenOverWithItsMembers)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNodeGroup view(group, *document, 30);
+    for (const char* name : { "N1", "N2" })
+        ASSERT_LT(view.LinkNode(Node(name), nullptr).Type(), 120) << name;
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + kGroupBody, "members_target.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    content.groups = std::vector<VGroup> {};
+    content.groupObjects = std::vector<VGroupObject> {};
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, targetPath, content), 0);
+    VSgbDatabaseDocument target(std::move(database));
+    VSgbDatabase& other = target.GetDatabase();
+    SetOverwriteQuestion([](const std::string&) { return 3; });
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    EXPECT_LT(view.CopyHierarchyToDocument(target, command, state).Type(), 120);
+    SetOverwriteQuestion(nullptr);
+    VNodeGroupAd* copied = other.FindNodeGroup("G");
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(other.CollectByOwner(*copied).size(), 2u);
+    EXPECT_NE(other.FindNodeGroupNode(*copied, *other.FindNode("N2")), nullptr);
+    // An existing membership stays as it is: a second run adds nothing.
+    VSgbTakeOverState again;
+    const std::size_t commands = command.Size();
+    VSgbViewNode n1(Node("N1"), *document, 30);
+    EXPECT_LT(n1.CopyLinkTo(target, view, command, again, true).Type(), 120);
+    EXPECT_EQ(command.Size(), commands);
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.FindNodeGroup("G"), nullptr);
+}
+
 } // namespace
 } // namespace editor

@@ -10,6 +10,8 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/command.h"
 #include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
@@ -528,6 +530,70 @@ TEST_F(NodeSigTakeOverTest, ASentMessageIsTakenOverWithItsNode)
     EXPECT_LT(command.Undo().Type(), 120);
     EXPECT_EQ(other.FindRelationByIds(gateway, m3), nullptr);
     EXPECT_NE(other.FindRelationByIds(*other.FindNode("N1"), m3), nullptr);
+}
+
+TEST_F(NodeSigTakeOverTest, ANodeIsTakenOverWithWhatItSendsAndReceives)
+{
+    std::vector<std::string> asked;
+    SetOverwriteQuestion([&](const std::string& name) {
+        asked.push_back(name);
+        return 3;
+    });
+    VSgbDatabase& other = target->GetDatabase();
+    VNodeAd& gateway = *other.FindNode("GW");
+    ASSERT_EQ(other.CollectNodeRxSigsMatching(gateway).size(), 1u);
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewNode node(Node("GW"), *document, 30);
+    EXPECT_LT(node.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    // The node was there (asked once, No to all); its unmapped Speed link was not.
+    EXPECT_EQ(asked.front(), "GW");
+    EXPECT_EQ(other.CollectNodeRxSigsMatching(gateway).size(), 2u);
+    EXPECT_NE(other.FindNodeRxSig(gateway, *other.FindSignal("Speed")), nullptr);
+    EXPECT_EQ(other.CollectNodeRxSignalsOfNode(gateway).size(), db().CollectNodeRxSignalsOfNode(Node("GW")).size());
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.CollectNodeRxSigsMatching(gateway).size(), 1u);
+}
+
+TEST_F(NodeSigTakeOverTest, ANodesLinksToControlUnitsAndNetworks)
+{
+    std::vector<std::string> asked;
+    SetOverwriteQuestion([&](const std::string& name) {
+        asked.push_back(name);
+        return 1;
+    });
+    VSgbViewNode node(Node("GW"), *document, 30);
+    VControlUnitAd* ecu = db().FindControlUnit("GW");
+    ASSERT_NE(ecu, nullptr);
+    VSgbViewControlUnit ecuView(*ecu, *document, 30);
+    VSgbViewNetwork networkView(*db().GetNetworkList().front(), *document, 30);
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    // The ECU link exists in the target: asked by the names of its ends, No keeps it.
+    VDataAdRoot* existing = nullptr;
+    EXPECT_FALSE(node.CanCopyLinkTo(*target, ecuView, existing));
+    EXPECT_NE(existing, nullptr);
+    EXPECT_LT(node.CopyLinkTo(*target, ecuView, command, state, true).Type(), 120);
+    EXPECT_EQ(asked, (std::vector<std::string> { "GW - GW" }));
+    // The target's network has the name of its own file: the link has nowhere to go.
+    ASSERT_EQ(target->GetDatabase().FindNetwork(networkView.GetAdName()), nullptr);
+    EXPECT_TRUE(node.CanCopyLinkTo(*target, networkView, existing));
+    EXPECT_EQ(node.CopyLinkTo(*target, networkView, command, state, true).Type(), kTakeOverNotOffered);
+    EXPECT_EQ(command.Size(), 0u);
+    // Reached again in the run: nothing more is asked.
+    EXPECT_LT(node.CopyLinkTo(*target, ecuView, command, state, true).Type(), 120);
+    EXPECT_EQ(asked.size(), 1u);
+
+    // A control unit the target lacks: a warning, nothing made.
+    VControlUnitAd* unit = nullptr;
+    ASSERT_EQ(document->CreateDataAd(unit, nullptr).Type(), 0);
+    VControlUnitNodeAd* link = nullptr;
+    ASSERT_LT(document->CreateDataAd(*unit, Node("GW"), link, nullptr).Type(), 120);
+    VSgbViewControlUnit newView(*unit, *document, 30);
+    const VValidationResultSet missing = node.CopyLinkTo(*target, newView, command, state, true);
+    EXPECT_EQ(missing.Type(), kTakeOverNotOffered);
+    EXPECT_EQ(command.Size(), 0u);
+    EXPECT_EQ(target->GetDatabase().FindControlUnit(unit->GetName()), nullptr);
 }
 
 TEST_F(NodeSigTakeOverTest, ATargetWithoutTheTableTakesNoLink)
