@@ -416,4 +416,37 @@ VValidationResultSet VSgbViewNode::CopyLinkTo(VSgbDatabaseDocument& target, VSgb
     return other.CopyLinkTo(target, *this, command, state, alreadyCopied);
 }
 
+// Transmitting nodes.
+
+VSgbViewTxNode::VSgbViewTxNode(VTxNodeAd& adapter, VSgbDatabaseDocument& document, int listKind)
+    : VSgbViewData(adapter, document, listKind)
+{
+}
+
+void VSgbViewTxNode::FillListView(VSgbExplorerList& /*list*/, const VSgbUpdateHint* /*hint*/)
+{
+    AssertFailed("0", "ViewData\\SgbViewTxNode", 100);
+}
+
+void VSgbViewTxNode::UpdateListView(VSgbExplorerList& /*list*/, const VSgbUpdateHint* /*hint*/)
+{
+    AssertFailed("0", "ViewData\\SgbViewTxNode", 110);
+}
+
+void VSgbViewTxNode::GetAllColumnTitles(VSgbColumnTitles& /*titles*/)
+{
+    AssertFailed("0", "ViewData\\SgbViewTxNode", 120);
+}
+
+VValidationResultSet VSgbViewTxNode::Delete(VSgbDoneCommands* doneCommands)
+{
+    SgbAssert(CanDelete(), "CanDelete() == true", "ViewData\\SgbViewTxNode", 130);
+    return GetDocument().DeleteDataAd(static_cast<VNodeAd&>(mData), doneCommands);
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VTxNodeAd& adapter, int listKind)
+{
+    return std::make_unique<VSgbViewTxNode>(adapter, document, listKind);
+}
+
 } // namespace editor

@@ -93,4 +93,25 @@ public:
     static void GetNodeColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
 };
 
+/// A node in the role of a transmitter (the comparison lists the senders of a received signal with
+/// it): named, compared, never the owner of a list and never offered for deletion.
+class VSgbViewTxNode : public VSgbViewData<VTxNodeAd, 4>
+{
+public:
+    VSgbViewTxNode(VTxNodeAd& adapter, VSgbDatabaseDocument& document, int listKind);
+
+    std::string GetCaption() const override { return mData.GetDisplayText(); }
+    std::string GetTreeText() const override { return mData.GetDisplayText(); }
+    /// No list of its own: the assertion "0".
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    /// As CanEdit: false.
+    bool CanDelete() override { return CanEdit(); }
+    /// Asserts "CanDelete() == true", then the document's node deletion.
+    VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override;
+    bool CanCompare(VSgbViewDataRoot& other) override { return other.CanCompare(*this); }
+    bool CanCompare(VSgbViewTxNode& /*other*/) override { return true; }
+};
+
 } // namespace editor

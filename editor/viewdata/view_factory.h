@@ -25,6 +25,7 @@ class VNodeAd;
 class VSignalAd;
 class VSignalSubsignalAd;
 class VNodeRxSignalAd;
+class VTxNodeAd;
 class VSgbRowsetNodeRxSig;
 class VSgbRowsetNodeTxSig;
 template <typename Rowset, int N> class VNodeSigAd;
@@ -56,6 +57,8 @@ VSgbViewPtr CreateViewNodeRxSignalWithTxNode(VSgbDatabaseDocument& document, VNo
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VDataAdRoot& folder, int listKind);
 /// Nodes: the creator installed below, else a node view.
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeAd& adapter, int listKind);
+/// A transmitting node at the caller's list kind (node_views.cpp).
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VTxNodeAd& adapter, int listKind);
 /// Always at list kind 30 (env_var_views.cpp).
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VEnvVarAd& adapter, int listKind);
 
