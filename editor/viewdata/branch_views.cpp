@@ -2,6 +2,7 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
@@ -20,6 +21,36 @@
 namespace editor {
 
 namespace {
+
+template <typename Folder> std::unique_ptr<VSgbViewDataRoot> CloneNetworkFolder(const Folder& folder)
+{
+    auto clone = std::make_unique<Folder>(folder.GetData(), folder.GetNetwork(), folder.GetDocument());
+    if (folder.HasDocRef())
+        clone->AddDocRef();
+    return clone;
+}
+
+/// The number of distinct messages the network's nodes send.
+int CountNetworkMessages(VSgbDatabase& database, const VNetworkAd& network)
+{
+    std::vector<const VMessageAd*> messages;
+    auto add = [&messages](const VMessageAd* message) {
+        if (std::find(messages.begin(), messages.end(), message) == messages.end())
+            messages.push_back(message);
+    };
+    if (database.HasNodeTxMsgTable()) {
+        std::vector<VNodeTxMsgAd*> sent;
+        for (VNodeTxMsgAd* relation : database.CollectNodeTxMsgsOfNetwork(network, sent))
+            add(&relation->GetMessageAd());
+    } else {
+        const std::vector<VNodeAd*> nodes = database.CollectNodesOfNetwork(network);
+        for (VMessageAd* message : database.GetMessageList())
+            for (const VNodeAd* node : nodes)
+                if (message->IsTransmitter(*node))
+                    add(message);
+    }
+    return static_cast<int>(messages.size());
+}
 
 template <typename Folder> std::unique_ptr<VSgbViewDataRoot> CloneNodeFolder(const Folder& folder)
 {
@@ -359,6 +390,94 @@ void VSgbViewNodeTxSigs::UpdateListView(VSgbExplorerList& list, const VSgbUpdate
 std::unique_ptr<VSgbViewDataRoot> VSgbViewNodeTxSigs::Clone() const
 {
     return CloneNodeFolder(*this);
+}
+
+// Network folders.
+
+VSgbViewNetworkTxMessages::VSgbViewNetworkTxMessages(VDataAdRoot& folder, VNetworkAd& network, VSgbDatabaseDocument& document)
+    : VSgbViewOwnedFolder(folder, network, document)
+{
+}
+
+VNetworkAd& VSgbViewNetworkTxMessages::GetNetwork() const
+{
+    return static_cast<VNetworkAd&>(mOwner);
+}
+
+std::string VSgbViewNetworkTxMessages::GetDescription() const
+{
+    return VResString(33276, CountNetworkMessages(GetDatabase(), GetNetwork())).str();
+}
+
+void VSgbViewNetworkTxMessages::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, [](VSgbExplorerList& rows, VSgbViewDataRoot& owner) {
+        return rows.FillObjectList(owner.GetDocument(), static_cast<VSgbViewNetworkTxMessages&>(owner), nullptr);
+    });
+}
+
+void VSgbViewNetworkTxMessages::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewNetworkTxMessages::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildListColumns(VSgbColumnSet::NetworkTxMessages, GetDocument(), titles);
+}
+
+void VSgbViewNetworkTxMessages::StoreColumnWidths(const std::vector<int>& widths)
+{
+    StoreListColumnWidths(VSgbColumnSet::NetworkTxMessages, GetDocument(), widths);
+}
+
+std::unique_ptr<VSgbViewDataRoot> VSgbViewNetworkTxMessages::Clone() const
+{
+    return CloneNetworkFolder(*this);
+}
+
+VSgbViewNetworkTxSignals::VSgbViewNetworkTxSignals(VDataAdRoot& folder, VNetworkAd& network, VSgbDatabaseDocument& document)
+    : VSgbViewOwnedFolder(folder, network, document)
+{
+}
+
+VNetworkAd& VSgbViewNetworkTxSignals::GetNetwork() const
+{
+    return static_cast<VNetworkAd&>(mOwner);
+}
+
+std::string VSgbViewNetworkTxSignals::GetDescription() const
+{
+    std::vector<VMessageSignalAd*> sent;
+    GetDatabase().CollectTxMessageSignalsOfNetwork(GetNetwork(), sent);
+    return VResString(33274, static_cast<int>(sent.size())).str();
+}
+
+void VSgbViewNetworkTxSignals::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, [](VSgbExplorerList& rows, VSgbViewDataRoot& owner) {
+        return rows.FillObjectList(owner.GetDocument(), static_cast<VSgbViewNetworkTxSignals&>(owner), nullptr);
+    });
+}
+
+void VSgbViewNetworkTxSignals::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewNetworkTxSignals::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildListColumns(VSgbColumnSet::NetworkTxSignals, GetDocument(), titles);
+}
+
+void VSgbViewNetworkTxSignals::StoreColumnWidths(const std::vector<int>& widths)
+{
+    StoreListColumnWidths(VSgbColumnSet::NetworkTxSignals, GetDocument(), widths);
+}
+
+std::unique_ptr<VSgbViewDataRoot> VSgbViewNetworkTxSignals::Clone() const
+{
+    return CloneNetworkFolder(*this);
 }
 
 } // namespace editor

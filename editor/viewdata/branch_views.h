@@ -144,4 +144,43 @@ protected:
     unsigned WindowTitleId() const override { return 33572; }
 };
 
+/// The messages transmitted in a network.
+class VSgbViewNetworkTxMessages : public VSgbViewOwnedFolder<8>
+{
+public:
+    VSgbViewNetworkTxMessages(VDataAdRoot& folder, VNetworkAd& network, VSgbDatabaseDocument& document);
+    VNetworkAd& GetNetwork() const;
+    /// "<n> Message(s)" with the number of messages the network's nodes send.
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    int GetTreeMenuId() const override { return 182; }
+    int GetListMenuId() const override { return 182; }
+    std::unique_ptr<VSgbViewDataRoot> Clone() const override;
+
+protected:
+    unsigned WindowTitleId() const override { return 34029; }
+};
+
+/// The message signals transmitted in a network.
+class VSgbViewNetworkTxSignals : public VSgbViewOwnedFolder<12>
+{
+public:
+    VSgbViewNetworkTxSignals(VDataAdRoot& folder, VNetworkAd& network, VSgbDatabaseDocument& document);
+    VNetworkAd& GetNetwork() const;
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    int GetTreeMenuId() const override { return 251; }
+    int GetListMenuId() const override { return 251; }
+    std::unique_ptr<VSgbViewDataRoot> Clone() const override;
+
+protected:
+    unsigned WindowTitleId() const override { return 34030; }
+};
+
 } // namespace editor

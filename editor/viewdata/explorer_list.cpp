@@ -75,4 +75,29 @@ int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbVie
     return 0;
 }
 
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNetworkTxMessages& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNetworkTxSignals& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewControlUnits& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNetworks& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewSignals& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
 } // namespace editor

@@ -44,6 +44,11 @@ class VSgbViewNodeRxSignals;
 class VSgbViewNodeTxSignals;
 class VSgbViewNodeRxSigs;
 class VSgbViewNodeTxSigs;
+class VSgbViewNetworkTxMessages;
+class VSgbViewNetworkTxSignals;
+class VSgbViewControlUnits;
+class VSgbViewNetworks;
+class VSgbViewSignals;
 class VSgbViewNode;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
@@ -138,6 +143,13 @@ public:
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSignals& owner, const VSgbUpdateHint* hint);
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSigs& owner, const VSgbUpdateHint* hint);
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSigs& owner, const VSgbUpdateHint* hint);
+    /// A network's sent messages and message signals; every control unit, network, signal. The
+    /// defaults add no row and answer 0.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxMessages& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxSignals& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnits& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworks& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignals& owner, const VSgbUpdateHint* hint);
 };
 
 /// The explorer tree, as far as a view sorts the children of its item.

@@ -4,6 +4,8 @@
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/attr_def_views.h"
 #include "editor/viewdata/branch_views.h"
+#include "editor/viewdata/set_folder_views.h"
+#include "editor/adapters/network_ad.h"
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_relation_data.h"
@@ -307,6 +309,18 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VDataAdRoot& folder, i
         return std::make_unique<VSgbViewMessages>(folder, document);
     if (&folder == database.GetAttrDefsRoot())
         return std::make_unique<VSgbViewAttrDefs>(folder, document);
+    if (&folder == database.GetNetworksRoot())
+        return std::make_unique<VSgbViewNetworks>(folder, document);
+    if (&folder == database.GetSignalsRoot())
+        return std::make_unique<VSgbViewSignals>(folder, document);
+    if (&folder == database.GetDatabaseRoot())
+        return std::make_unique<VSgbViewDatabase>(folder, document);
+    for (VNetworkAd* network : database.GetNetworkList()) {
+        if (&folder == network->GetTxMessagesAd())
+            return std::make_unique<VSgbViewNetworkTxMessages>(folder, *network, document);
+        if (&folder == network->GetTxSignalsAd())
+            return std::make_unique<VSgbViewNetworkTxSignals>(folder, *network, document);
+    }
     for (VNodeAd* node : database.GetNodeList()) {
         if (&folder == node->GetTxMessagesAd())
             return std::make_unique<VSgbViewNodeTxMessages>(folder, *node, document);
