@@ -19,6 +19,7 @@
 #include "platform/ui/ui.h"
 
 #include <iomanip>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -385,6 +386,45 @@ VValidationResultSet VSgbViewMessage::CopyToDocument(
     result.Append(assign->Do(false));
     command.AddCommand(*assign);
     return result;
+}
+
+VValidationResultSet VSgbViewMessage::CreateNewMessageSignal()
+{
+    // The list joins the undo history only once something was made.
+    auto list = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+    VSignalAd* signal = nullptr;
+    VValidationResultSet result = GetDocument().CreateDataAd(signal, list.get());
+    if (!signal || result.Type() >= 120)
+        return result;
+    VSgbDoneCommands* done = list.release();
+    done->RegisterWithManager();
+    VMessageSignalAd* mapped = nullptr;
+    result.Append(GetDocument().CreateDataAd(mData, *signal, true, mapped, done));
+    if (!mapped)
+        return result;
+    VSgbViewMessageSignal view(*mapped, GetDocument(), 14, 30);
+    view.EditNewObject(*done);
+    return result;
+}
+
+VSgbViewPtr VSgbViewMessage::CreateMessageSignalGroup(VValidationResultSet& result, int groupType, VSgbDoneCommands* doneCommands)
+{
+    // Without a list the steps go into one of their own, registered once something was made.
+    std::unique_ptr<VSgbDoneCommands> own;
+    if (!doneCommands) {
+        own = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+        doneCommands = own.get();
+    }
+    VMessageSignalGroupAd* row = nullptr;
+    result = GetDocument().CreateMessageSignalGroupAd(mData, groupType, row, doneCommands);
+    if (own && own->Size() != 0)
+        own.release()->RegisterWithManager();
+    if (result.Type() >= 120 || !row) {
+        TraceViewResult(33165, result, "GetDocument().CreateMessageSignalGroupAd(GetData(), groupType, messageSignalGroup, doneCommand)", 3300);
+        return nullptr;
+    }
+    result = VValidationResultSet();
+    return CreateViewFor(GetDocument(), *row, 30);
 }
 
 VValidationResultSet VSgbViewMessage::CopyHierarchyToDocument(

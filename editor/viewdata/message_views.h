@@ -116,6 +116,13 @@ public:
     VValidationResultSet AddTransmitterNode(VSgbViewNode& node, VSgbDoneCommands* doneCommands);
     /// Clears the transmitter column.
     VValidationResultSet RemoveTransmitter(VSgbDoneCommands* doneCommands);
+    /// A new signal mapped into the message, as one undo step; the message signal's sheet of a new
+    /// object follows (a hook until the sheets exist).
+    VValidationResultSet CreateNewMessageSignal();
+    /// A new signal group of the type (0 plain, 2 multiplexor) under the message: the view of its
+    /// message row, or null with the document's result (204 while read-only). Without a list the
+    /// steps go into one registered list.
+    VSgbViewPtr CreateMessageSignalGroup(VValidationResultSet& result, int groupType, VSgbDoneCommands* doneCommands);
     /// The message of the other document that stands for this one (by identifier or by name).
     VMessageAd* FindCounterpartMessage(VSgbDatabaseDocument& other) const;
 

@@ -4,6 +4,7 @@
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/signal_group_views.h"
 
 #include "editor/shell/settings.h"
 #include "editor/viewdata/tests/recording_list.h"
@@ -455,6 +456,65 @@ TEST_F(MessageViewTest, AHierarchyCopyBringsTheSignalsAndTheirMappings)
     EXPECT_LT(command.Undo().Type(), 120);
     EXPECT_EQ(other.FindMessage("M1"), nullptr);
     EXPECT_EQ(other.FindSignal("S1"), nullptr);
+}
+
+TEST_F(MessageViewTest, ANewMessageSignalIsOneUndoStep)
+{
+    VMessageAd& m3 = *db().FindMessage("M3");
+    ASSERT_TRUE(m3.GetMessageSignals().empty());
+    const std::size_t signals = db().GetSignalList().size();
+    const std::size_t steps = UndoSteps();
+    auto view = View("M3");
+    EXPECT_LT(view->CreateNewMessageSignal().Type(), 120);
+    ASSERT_EQ(m3.GetMessageSignals().size(), 1u);
+    EXPECT_EQ(db().GetSignalList().size(), signals + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    const std::string name = m3.GetMessageSignals().front()->GetSignalAd().GetName();
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    ASSERT_NE(Reopened(*reopened, "M3"), nullptr);
+    EXPECT_EQ(Reopened(*reopened, "M3")->GetMessageSignals().size(), 1u);
+    Undo();
+    EXPECT_TRUE(m3.GetMessageSignals().empty());
+    EXPECT_EQ(db().GetSignalList().size(), signals);
+
+    // Nothing, and no undo step, where the document cannot change.
+    auto readOnly = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(readOnly->OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kMessageBody, "locked.dbc"), true));
+    VSgbViewMessage locked(*readOnly->GetDatabase().FindMessage("M3"), *readOnly, 30);
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(locked.CreateNewMessageSignal().Type(), 204);
+    EXPECT_EQ(UndoSteps(), before);
+    EXPECT_TRUE(readOnly->GetDatabase().FindMessage("M3")->GetMessageSignals().empty());
+}
+
+TEST_F(MessageViewTest, NewSignalGroupsUnderAMessage)
+{
+    struct Case
+    {
+        int type;
+        int menu;
+    };
+    for (const Case& c : { Case { 0, 194 }, Case { 2, 506 } }) {
+        SCOPED_TRACE(c.type);
+        const std::size_t groups = db().GetSignalGroupList().size();
+        VValidationResultSet result;
+        VSgbViewPtr made = View("M1")->CreateMessageSignalGroup(result, c.type, nullptr);
+        EXPECT_EQ(result.Type(), 0);
+        auto* row = dynamic_cast<VSgbViewMessageSignalGroup*>(made.get());
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetTreeMenuId(), c.menu);
+        EXPECT_EQ(&static_cast<VMessageSignalGroupAd&>(row->GetData()).GetMessageAd(), db().FindMessage("M1"));
+        EXPECT_EQ(db().GetSignalGroupList().size(), groups + 1);
+        made.reset();
+        Undo();
+        EXPECT_EQ(db().GetSignalGroupList().size(), groups);
+    }
+    auto readOnly = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(readOnly->OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kMessageBody, "locked_groups.dbc"), true));
+    VSgbViewMessage locked(*readOnly->GetDatabase().FindMessage("M1"), *readOnly, 30);
+    VValidationResultSet result;
+    EXPECT_EQ(locked.CreateMessageSignalGroup(result, 0, nullptr), nullptr);
+    EXPECT_EQ(result.Type(), 204);
 }
 
 } // namespace
