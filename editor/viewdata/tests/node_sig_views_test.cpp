@@ -3,6 +3,7 @@
 // links into another document.
 #include "editor/viewdata/node_sig_views.h"
 
+#include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/branch_views.h"
 
 #include "editor/adapters/message_ad.h"
@@ -126,6 +127,25 @@ TEST_F(NodeSigViewTest, ColumnsFollowTheListKind)
     tx.GetColumnTitles(titles, 30);
     titles.pop_back();
     EXPECT_EQ(Widths(titles), (std::vector<int> { 250, 50, 100, 100, 50, 50, 50, 50, 50, 100, 150 }));
+}
+
+TEST_F(NodeSigViewTest, TheFullListNamesTheNodeBesideEachSignal)
+{
+    // The node's list of its links names the node beside each signal; the signal's attribute last.
+    VSgbViewNodeRxSig rx(*rxLink, *document, 30);
+    VSgbColumnTitles titles;
+    rx.GetAllColumnTitles(titles);
+    ASSERT_GE(titles.size(), 3u);
+    EXPECT_EQ(titles[0].title, "Name");
+    EXPECT_EQ(titles[1].title, "Node");
+    EXPECT_EQ(titles[0].width, 250);
+    EXPECT_EQ(titles.back().title, "SigLevel");
+    // The sent links' list has the same columns, with the attributes of the sent links' type.
+    VSgbViewNodeTxSig tx(*txLink, *document, 30);
+    VSgbColumnTitles sent;
+    tx.GetAllColumnTitles(sent);
+    EXPECT_EQ(sent.size(), titles.size());
+    EXPECT_EQ(sent[1].title, "Node");
 }
 
 TEST_F(NodeSigViewTest, RowsReadAsTheSignalAndAttributesAsItsOwn)
