@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,11 @@ struct DeleteCase
     int answer;
     bool unmappedKept;
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class NodeRxSignalDeleteTest : public NodeRxSignalViewTest, public ::testing::WithParamInterface<DeleteCase>
 {

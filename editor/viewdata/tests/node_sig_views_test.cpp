@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -312,6 +313,11 @@ struct SignalDropCase
     /// What the refusal's box says (empty: no box).
     std::string text;
 };
+
+void PrintTo(const SignalDropCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class NodeSigFolderTest : public NodeSigViewTest, public ::testing::WithParamInterface<SignalDropCase>
 {
