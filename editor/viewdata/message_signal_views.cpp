@@ -1,5 +1,6 @@
 #include "editor/viewdata/message_signal_views.h"
 
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
@@ -12,6 +13,7 @@
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_relation_data.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_group_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "platform/ui/ui.h"
 
@@ -305,6 +307,56 @@ VValidationResultSet VSgbViewMessageSignal::CopyLinkTo(VSgbDatabaseDocument& tar
             TakeOverAttributes(target, *counterpart, *this, command, state, result);
     }
     state.handled.insert(&mData);
+    return result;
+}
+
+VMessageSignalAd* VSgbViewMessageSignal::FindTargetMapping(
+    VSgbDatabaseDocument& target, const VSgbTakeOverState* state) const
+{
+    VSgbDatabase& database = target.GetDatabase();
+    VMessageAd* message = database.FindMessage(GetMessageNameText());
+    VSignalAd* signal = FindTakenOverSignal(target, mData.GetSignalAd(), state);
+    return message && signal ? database.FindItem(*message->GetDbID(), *signal->GetDbID()) : nullptr;
+}
+
+bool VSgbViewMessageSignal::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent, VDataAdRoot*& existing)
+{
+    return IsMemberMissingIn(target, parent, nullptr, existing);
+}
+
+bool VSgbViewMessageSignal::IsMemberMissingIn(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
+    const VSgbTakeOverState* state, VDataAdRoot*& existing)
+{
+    existing = nullptr;
+    VMessageSignalAd* mapping = FindTargetMapping(target, state);
+    if (!mapping)
+        return true;
+    VDataAdRoot* row = nullptr;
+    if (!parent.FindInDatabase(target, row) || !row)
+        return false;
+    existing = target.GetDatabase().FindSignalGroupSignal(static_cast<VMessageSignalGroupAd&>(*row).GetSignalGroupAd(), *mapping);
+    return existing == nullptr;
+}
+
+VValidationResultSet VSgbViewMessageSignal::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool /*alreadyCopied*/)
+{
+    VValidationResultSet result;
+    VDataAdRoot* existing = nullptr;
+    if (!IsMemberMissingIn(target, parent, &state, existing))
+        return result;
+    VSgbViewMessage message(mData.GetMessageAd(), GetDocument(), 30);
+    result.Append(CopyLinkTo(target, message, command, state, false));
+    VMessageSignalAd* mapping = FindTargetMapping(target, &state);
+    VDataAdRoot* row = nullptr;
+    if (!mapping || !parent.FindInDatabase(target, row) || !row)
+        return result;
+    VSignalGroupAd& group = static_cast<VMessageSignalGroupAd&>(*row).GetSignalGroupAd();
+    if (target.GetDatabase().FindSignalGroupSignal(group, *mapping))
+        return result;
+    auto* create = new VSgbCreateSignalGroupSignalCommand(target, group, *mapping);
+    result.Append(create->Do(false));
+    command.AddCommand(*create);
     return result;
 }
 

@@ -73,6 +73,13 @@ public:
     /// target nothing is created.
     VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent, VSgbComposedCommand& command,
         VSgbTakeOverState& state, bool alreadyCopied) override;
+    /// Missing (true) when the target lacks the mapping, or the mapping is no member of the group of
+    /// the row's counterpart; false when the row has no counterpart there (nothing is copied).
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent, VDataAdRoot*& existing) override;
+    /// The membership in the row's group in the target: the mapping first, then the member where the
+    /// row's counterpart exists.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
+        VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied) override;
     /// The relation of the message of that name and the signal's counterpart in the target.
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
@@ -105,6 +112,11 @@ public:
     static void GetMessageSignalColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
 
 protected:
+    /// The target's group member for the row's counterpart, as CanCopyLinkTo; state may be null.
+    bool IsMemberMissingIn(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
+        const VSgbTakeOverState* state, VDataAdRoot*& existing);
+    /// The target's mapping of this signal into the message of the same name, or null.
+    VMessageSignalAd* FindTargetMapping(VSgbDatabaseDocument& target, const VSgbTakeOverState* state) const;
     /// CanCopyLinkTo, with the signals already taken over in the run (state may be null).
     bool IsLinkMissingIn(VSgbDatabaseDocument& target, VSgbViewMessage& parent, const VSgbTakeOverState* state,
         VDataAdRoot*& existing);

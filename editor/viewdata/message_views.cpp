@@ -439,7 +439,7 @@ VValidationResultSet VSgbViewMessage::CopyHierarchyToDocument(
     }
     for (VMessageSignalGroupAd* row : GetDatabase().CollectGroupsContaining(mData)) {
         VSgbViewMessageSignalGroup view(*row, GetDocument(), 30);
-        result.Append(view.CopyToDocument(target, command, state));
+        result.Append(view.CopyHierarchyToDocument(target, command, state));
     }
     return result;
 }

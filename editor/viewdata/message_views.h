@@ -79,7 +79,8 @@ public:
     /// As every entity, then a created or overwritten copy loses its transmitter: the nodes of
     /// another database are not this one's.
     VValidationResultSet CopyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
-    /// The message, then each of its mappings with its signal and each of its signal-group rows.
+    /// The message, then each of its mappings with its signal and each of its signal-group rows with
+    /// their members.
     VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
     /// The import's copy as a new message; it keeps its transmitter where the target has a node of
     /// that name (else it has none).

@@ -388,6 +388,20 @@ VValidationResultSet VSgbViewMessageSignalGroup::CopyToDocument(VSgbDatabaseDocu
     return CreateInDatabase(target, command, created);
 }
 
+VValidationResultSet VSgbViewMessageSignalGroup::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VValidationResultSet result = CopyToDocument(target, command, state);
+    std::vector<VMessageSignalAd*> members;
+    GetDatabase().CollectSignalGroupSignals(mData.GetSignalGroupAd(), members);
+    for (VMessageSignalAd* member : members) {
+        VSgbViewMessageSignal view(*member, GetDocument(), 14, 30);
+        result.Append(view.CopyHierarchyToDocument(target, command, state));
+        result.Append(view.CopyLinkTo(target, *this, command, state, true));
+    }
+    return result;
+}
+
 void VSgbViewMessageSignalGroup::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
 {
     texts.push_back(mData.GetMessageAd().GetName());

@@ -330,11 +330,11 @@ TEST_F(NodeGroupViewTest, AGroupIsTakenOverWithItsMembers)
     ASSERT_EQ(OpenOverDbc(*database, targetPath, content), 0);
     VSgbDatabaseDocument target(std::move(database));
     VSgbDatabase& other = target.GetDatabase();
-    SetOverwriteQuestion([](const std::string&) { return 3; });
+    const VSgbOverwriteQuestion previous = SetOverwriteQuestion([](const std::string&) { return 3; });
     VSgbComposedCommand command(TheCommandManager());
     VSgbTakeOverState state;
     EXPECT_LT(view.CopyHierarchyToDocument(target, command, state).Type(), 120);
-    SetOverwriteQuestion(nullptr);
+    SetOverwriteQuestion(previous);
     VNodeGroupAd* copied = other.FindNodeGroup("G");
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(other.CollectByOwner(*copied).size(), 2u);

@@ -112,12 +112,9 @@ struct DeleteCase
     const char* name;
     int answer;
     bool unmappedKept;
+    /// Parameter cases print by name.
+    friend void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
 };
-
-void PrintTo(const DeleteCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class NodeRxSignalDeleteTest : public NodeRxSignalViewTest, public ::testing::WithParamInterface<DeleteCase>
 {

@@ -312,12 +312,9 @@ struct SignalDropCase
     int code;
     /// What the refusal's box says (empty: no box).
     std::string text;
+    /// Parameter cases print by name.
+    friend void PrintTo(const SignalDropCase& c, std::ostream* out) { *out << c.name; }
 };
-
-void PrintTo(const SignalDropCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class NodeSigFolderTest : public NodeSigViewTest, public ::testing::WithParamInterface<SignalDropCase>
 {

@@ -331,6 +331,7 @@ protected:
     }
     void TearDown() override
     {
+        SetOverwriteQuestion(nullptr);
         target.reset();
         SignalGroupViewTest::TearDown();
     }
@@ -381,6 +382,38 @@ TEST_F(SignalGroupCopyTest, AnExistingGroupOnlyTakesTheMultiplexorReference)
     other.CollectSignalGroupSignals(existing.GetSignalGroupAd(), members);
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members.front()->GetSignalAd().GetName(), "Speed");
+}
+
+TEST_F(SignalGroupCopyTest, AMessageRowBringsItsMembersIntoTheGroupOfTheSameName)
+{
+    VSgbDatabase& other = target->GetDatabase();
+    // The target's G2 holds Speed; the source's holds Level.
+    ASSERT_EQ(MembersOf(Group(db(), "G2")), 1u);
+    std::vector<VMessageSignalAd*> before;
+    other.CollectSignalGroupSignals(Group(other, "G2"), before);
+    ASSERT_EQ(before.size(), 1u);
+    SetOverwriteQuestion([](const std::string&) { return 3; });
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewMessageSignalGroup row(Row(db(), "G2"), *document, 30);
+    EXPECT_LT(row.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    std::vector<VMessageSignalAd*> after;
+    other.CollectSignalGroupSignals(Group(other, "G2"), after);
+    EXPECT_EQ(after.size(), 2u);
+    EXPECT_NE(other.FindSignalGroupSignal(Group(other, "G2"), Mapping(other, "Level")), nullptr);
+    // The member is there now: a second run adds nothing.
+    VSgbTakeOverState again;
+    const std::size_t commands = command.Size();
+    VSgbViewMessageSignal level(Mapping(db(), "Level"), *document, 14, 30);
+    VDataAdRoot* existing = nullptr;
+    EXPECT_FALSE(level.CanCopyLinkTo(*target, row, existing));
+    EXPECT_LT(level.CopyLinkTo(*target, row, command, again, true).Type(), 120);
+    EXPECT_EQ(command.Size(), commands);
+    SetOverwriteQuestion(nullptr);
+    EXPECT_LT(command.Undo().Type(), 120);
+    std::vector<VMessageSignalAd*> undone;
+    other.CollectSignalGroupSignals(Group(other, "G2"), undone);
+    EXPECT_EQ(undone.size(), 1u);
 }
 
 } // namespace
