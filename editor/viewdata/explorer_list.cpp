@@ -35,4 +35,69 @@ void FillListWith(VSgbExplorerList& list, VSgbViewDataRoot& owner, int (*fill)(V
     list.SetRedraw(true);
 }
 
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeRxSig& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeTxSig& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeRxSignal& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeRxMessages& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeRxSignals& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeTxSignals& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeRxSigs& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeTxSigs& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNetworkTxMessages& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNetworkTxSignals& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewControlUnits& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNetworks& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewSignals& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
 } // namespace editor

@@ -36,6 +36,19 @@ class VSgbViewNodes;
 class VSgbViewAttrDefs;
 class VSgbViewNodeTxMessages;
 class VSgbViewNodeTxMsg;
+class VSgbViewNodeRxSig;
+class VSgbViewNodeTxSig;
+class VSgbViewNodeRxSignal;
+class VSgbViewNodeRxMessages;
+class VSgbViewNodeRxSignals;
+class VSgbViewNodeTxSignals;
+class VSgbViewNodeRxSigs;
+class VSgbViewNodeTxSigs;
+class VSgbViewNetworkTxMessages;
+class VSgbViewNetworkTxSignals;
+class VSgbViewControlUnits;
+class VSgbViewNetworks;
+class VSgbViewSignals;
 class VSgbViewNode;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
@@ -118,6 +131,25 @@ public:
     /// A vehicle's ECU links; its network links.
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnits& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworks& owner, const VSgbUpdateHint* hint) = 0;
+    /// The rows under a node's direct signal link and under a mapped reception (the signal's row). The
+    /// default adds none and answers 0; lists that show such owners override them.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSig& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSig& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSignal& owner, const VSgbUpdateHint* hint);
+    /// A node's received messages, received and sent message signals, received and sent direct
+    /// signal links; the defaults add no row and answer 0.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxMessages& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSignals& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSignals& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSigs& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSigs& owner, const VSgbUpdateHint* hint);
+    /// A network's sent messages and message signals; every control unit, network, signal. The
+    /// defaults add no row and answer 0.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxMessages& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxSignals& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnits& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworks& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignals& owner, const VSgbUpdateHint* hint);
 };
 
 /// The explorer tree, as far as a view sorts the children of its item.

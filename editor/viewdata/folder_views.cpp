@@ -3,6 +3,9 @@
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/attr_def_views.h"
+#include "editor/viewdata/branch_views.h"
+#include "editor/viewdata/set_folder_views.h"
+#include "editor/adapters/network_ad.h"
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_relation_data.h"
@@ -306,9 +309,32 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VDataAdRoot& folder, i
         return std::make_unique<VSgbViewMessages>(folder, document);
     if (&folder == database.GetAttrDefsRoot())
         return std::make_unique<VSgbViewAttrDefs>(folder, document);
-    for (VNodeAd* node : database.GetNodeList())
+    if (&folder == database.GetNetworksRoot())
+        return std::make_unique<VSgbViewNetworks>(folder, document);
+    if (&folder == database.GetSignalsRoot())
+        return std::make_unique<VSgbViewSignals>(folder, document);
+    if (&folder == database.GetDatabaseRoot())
+        return std::make_unique<VSgbViewDatabase>(folder, document);
+    for (VNetworkAd* network : database.GetNetworkList()) {
+        if (&folder == network->GetTxMessagesAd())
+            return std::make_unique<VSgbViewNetworkTxMessages>(folder, *network, document);
+        if (&folder == network->GetTxSignalsAd())
+            return std::make_unique<VSgbViewNetworkTxSignals>(folder, *network, document);
+    }
+    for (VNodeAd* node : database.GetNodeList()) {
         if (&folder == node->GetTxMessagesAd())
             return std::make_unique<VSgbViewNodeTxMessages>(folder, *node, document);
+        if (&folder == node->GetRxMessagesAd())
+            return std::make_unique<VSgbViewNodeRxMessages>(folder, *node, document);
+        if (&folder == node->GetMappedRxSignalsAd())
+            return std::make_unique<VSgbViewNodeRxSignals>(folder, *node, document);
+        if (&folder == node->GetMappedTxSignalsAd())
+            return std::make_unique<VSgbViewNodeTxSignals>(folder, *node, document);
+        if (&folder == node->GetRxSignalsAd())
+            return std::make_unique<VSgbViewNodeRxSigs>(folder, *node, document);
+        if (&folder == node->GetTxSignalsAd())
+            return std::make_unique<VSgbViewNodeTxSigs>(folder, *node, document);
+    }
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "editor/viewdata/group_views.h"
 
+#include "editor/viewdata/node_views.h"
+
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/create_command.h"
@@ -68,17 +70,6 @@ void BuildGroupList(VSgbDatabaseDocument& document, int manager, const std::vect
     std::vector<int> stored = GroupColumnManager(document, manager).GetColumns();
     AppendGroupColumns(columns, titles, stored, 30);
     AddAttrDefColumns(document.GetDatabase(), attrType, titles, titles.size(), stored, 30);
-}
-
-std::string GroupNodeAddressText(const VNodeAd& node)
-{
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    if (GetNumberFormat() == 2)
-        out << "0x" << std::uppercase << std::hex << static_cast<std::uint32_t>(node.GetAddress());
-    else
-        out << node.GetAddress();
-    return out.str();
 }
 
 std::string MembersCaption(VSgbDatabase& database, const VNodeGroupAd& group)
@@ -280,6 +271,38 @@ void VSgbViewNodeGroup::GetPropertyTexts(VSgbTextList& texts, int listKind)
         texts.push_back(GetComment());
 }
 
+VValidationResultSet VSgbViewNodeGroup::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VValidationResultSet result = CopyToDocument(target, command, state);
+    for (VNodeGroupNodeAd* member : GetDatabase().CollectByOwner(mData)) {
+        VSgbViewNode node(member->GetNodeAd(), GetDocument(), 30);
+        result.Append(node.CopyHierarchyToDocument(target, command, state));
+        result.Append(node.CopyLinkTo(target, *this, command, state, true));
+    }
+    return result;
+}
+
+int VSgbViewNodeGroup::GetDropEffect(unsigned /*keyState*/, VSgbViewNode& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewNodeGroup::Drop(VSgbViewNode& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewNodeGroup::CanInsertLink(VSgbViewNode& linked)
+{
+    return &linked.GetDocument() == &GetDocument();
+}
+
+VValidationResultSet VSgbViewNodeGroup::InsertLink(VSgbViewNode& linked, VSgbDoneCommands* doneCommands)
+{
+    return LinkNode(linked.GetData(), doneCommands);
+}
+
 VValidationResultSet VSgbViewNodeGroup::LinkNode(VNodeAd& node, VSgbDoneCommands* doneCommands)
 {
     VSgbDatabase& database = GetDatabase();
@@ -383,8 +406,16 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeGroupsAd& adapter
 VSgbViewNodeGroupNode::VSgbViewNodeGroupNode(VNodeGroupNodeAd& adapter, VSgbDatabaseDocument& document, int listKind)
     : VSgbViewDataRelation(adapter, document, listKind)
     , mGroupView(adapter.GetNodeGroupAd(), document, 30)
+    , mNodeView(std::make_unique<VSgbViewNode>(adapter.GetNodeAd(), document, 30))
 {
     mPropertyColumnCount = CountFixedColumns(NodeGroupMemberColumns(), listKind);
+}
+
+VSgbViewNodeGroupNode::~VSgbViewNodeGroupNode() = default;
+
+std::string VSgbViewNodeGroupNode::GetDescription() const
+{
+    return mNodeView->GetDescription();
 }
 
 std::string VSgbViewNodeGroupNode::GetName() const
@@ -471,7 +502,7 @@ void VSgbViewNodeGroupNode::GetPropertyTexts(VSgbTextList& texts, int listKind)
     const VNodeAd& node = mData.GetNodeAd();
     texts.push_back(node.GetName());
     texts.push_back(mData.GetNodeGroupAd().GetName());
-    texts.push_back(GroupNodeAddressText(node));
+    texts.push_back(mNodeView->GetNodeIdText());
     if (listKind >= 30)
         texts.push_back(node.GetComment());
 }

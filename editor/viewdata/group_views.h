@@ -7,6 +7,7 @@
 #include "editor/adapters/group_ad.h"
 #include "editor/viewdata/network_views.h"
 
+#include <memory>
 #include <vector>
 
 namespace editor {
@@ -57,6 +58,8 @@ public:
     bool FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart) override;
     /// The group of the same name.
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
+    /// The group, then each member's node with what it carries and its membership in the group.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
     /// True when the target lacks the network's link to the group (also when it lacks the group).
     bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent, VDataAdRoot*& existing) override;
     /// The network's link to the group, once per take-over: made between the target's network and
@@ -65,6 +68,12 @@ public:
         VSgbTakeOverState& state, bool alreadyCopied) override;
     /// Name; from kind 30 the comment.
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    /// A node of the same document dropped on the group joins it (link, whatever the keys).
+    int GetDropEffect(unsigned keyState, VSgbViewNode& dragged) override;
+    VValidationResultSet Drop(VSgbViewNode& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewNode& linked) override;
+    VValidationResultSet InsertLink(VSgbViewNode& linked, VSgbDoneCommands* doneCommands) override;
 
     /// Makes the node a member. A node already in the group (33287), or a direct node of a network the
     /// group is linked to (33284, the first such network), is refused with 3 after a message box.
@@ -102,8 +111,11 @@ class VSgbViewNodeGroupNode : public VSgbViewDataRelation<VNodeGroupNodeAd, 6>
 {
 public:
     VSgbViewNodeGroupNode(VNodeGroupNodeAd& adapter, VSgbDatabaseDocument& document, int listKind);
+    ~VSgbViewNodeGroupNode() override;
 
     std::string GetName() const override;
+    /// The member node's caption ("Node: " and its name).
+    std::string GetDescription() const override;
     void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void GetAllColumnTitles(VSgbColumnTitles& titles) override;
@@ -125,10 +137,12 @@ public:
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
 
     const VSgbViewNodeGroup& GetNodeGroupView() const { return mGroupView; }
+    VSgbViewNode& GetNodeView() const { return *mNodeView; }
     static void FillColumnHeaders(VSgbColumnTitles& titles, std::vector<int>& storedWidths, int listKind);
 
 private:
     VSgbViewNodeGroup mGroupView;
+    std::unique_ptr<VSgbViewNode> mNodeView;
 };
 
 class VSgbViewNetworkNodeGroups : public VSgbViewDataBranch<VNetworkNodeGroupsAd, 40>

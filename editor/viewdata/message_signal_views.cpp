@@ -1,9 +1,11 @@
 #include "editor/viewdata/message_signal_views.h"
 
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/commands/command.h"
+#include "editor/commands/create_command.h"
 #include "editor/data/database.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/strings/res_string.h"
@@ -11,6 +13,7 @@
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_relation_data.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_group_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "platform/ui/ui.h"
 
@@ -20,7 +23,7 @@ namespace editor {
 
 namespace {
 
-std::vector<VSgbFixedColumn> MessageSignalColumns()
+std::vector<VSgbFixedColumn> MessageSignalColumnTable()
 {
     return { { 33207, 250, 0 }, { 33208, 250, 0 }, { 33851, 100, 0 }, { 33232, 50, 0 }, { 33197, 50, 0 },
         { 33206, 100, 10 }, { 33203, 100, 10 }, { 33205, 50, 20 }, { 33228, 50, 20 }, { 33229, 50, 20 },
@@ -34,13 +37,18 @@ int FillMessageSignalRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
 
 } // namespace
 
+std::vector<VSgbFixedColumn> VSgbViewMessageSignal::FixedColumns()
+{
+    return MessageSignalColumnTable();
+}
+
 VSgbViewMessageSignal::VSgbViewMessageSignal(
     VMessageSignalAd& adapter, VSgbDatabaseDocument& document, int imageBase, int listKind)
     : VSgbViewDataRelation(adapter, document, listKind)
     , mImageBase(imageBase)
     , mSignalView(std::make_unique<VSgbViewSignal>(adapter.GetSignalAd(), document, 30))
 {
-    mPropertyColumnCount = CountFixedColumns(MessageSignalColumns(), listKind);
+    mPropertyColumnCount = CountFixedColumns(MessageSignalColumnTable(), listKind);
 }
 
 VSgbViewMessageSignal::~VSgbViewMessageSignal() = default;
@@ -82,9 +90,9 @@ void VSgbViewMessageSignal::GetColumnTitles(VSgbColumnTitles& titles, int listKi
 void VSgbViewMessageSignal::GetMessageSignalColumns(
     VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind)
 {
-    BuildViewColumns(MessageSignalColumns(), document, 9, 9, listKind, titles);
+    BuildViewColumns(MessageSignalColumnTable(), document, 9, 9, listKind, titles);
     std::vector<int> defaults;
-    for (const VSgbFixedColumn& column : MessageSignalColumns())
+    for (const VSgbFixedColumn& column : MessageSignalColumnTable())
         defaults.push_back(column.width);
     AddAttrDefColumns(document.GetDatabase(), 10, titles, titles.size(), defaults, listKind);
 }
@@ -237,6 +245,119 @@ bool VSgbViewMessageSignal::FindInDatabase(VSgbDatabaseDocument& target, VDataAd
         return false;
     found = message->FindMessageSignal(*signal);
     return found != nullptr;
+}
+
+VValidationResultSet VSgbViewMessageSignal::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VSgbViewSignal signal(mData.GetSignalAd(), GetDocument(), 30);
+    VSgbViewMessage message(mData.GetMessageAd(), GetDocument(), 30);
+    VValidationResultSet result = signal.CopyHierarchyToDocument(target, command, state);
+    result.Append(CopyLinkTo(target, message, command, state, true));
+    return result;
+}
+
+bool VSgbViewMessageSignal::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent, VDataAdRoot*& existing)
+{
+    return IsLinkMissingIn(target, parent, nullptr, existing);
+}
+
+bool VSgbViewMessageSignal::IsLinkMissingIn(
+    VSgbDatabaseDocument& target, VSgbViewMessage& parent, const VSgbTakeOverState* state, VDataAdRoot*& existing)
+{
+    existing = nullptr;
+    VMessageAd* message = parent.FindCounterpartMessage(target);
+    VSignalAd* signal = FindTakenOverSignal(target, mData.GetSignalAd(), state);
+    if (!message || !signal)
+        return true;
+    existing = target.GetDatabase().FindItem(*message->GetDbID(), *signal->GetDbID());
+    return existing == nullptr;
+}
+
+VValidationResultSet VSgbViewMessageSignal::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    VValidationResultSet result;
+    if (state.handled.count(&mData))
+        return result;
+    if (!alreadyCopied)
+        result.Append(mSignalView->CopyToDocument(target, command, state));
+    VDataAdRoot* existing = nullptr;
+    VMessageSignalAd* counterpart = nullptr;
+    bool created = false;
+    if (IsLinkMissingIn(target, parent, &state, existing)) {
+        VMessageAd* message = parent.FindCounterpartMessage(target);
+        VSignalAd* signal = FindTakenOverSignal(target, mData.GetSignalAd(), &state);
+        if (message && signal) {
+            auto* create = new VSgbCreateMessageSignalCommand(target, *message, *signal);
+            result.Append(create->Do(false));
+            command.AddCommand(*create);
+            counterpart = create->GetNewObject();
+            created = counterpart != nullptr;
+        }
+    } else if (existing) {
+        counterpart = dynamic_cast<VMessageSignalAd*>(existing);
+        AskOverwrite(GetMessageNameText() + " - " + GetSignalNameText(), state.mode);
+    }
+    if (counterpart && (created || state.mode == 0 || state.mode == 2) && result.Type() < 120) {
+        auto* assign = new VSgbAssignmentCommand<VMessageSignalAd>(*counterpart, mData, target, false);
+        result.Append(assign->Do(false));
+        command.AddCommand(*assign);
+        if (result.Type() < 120)
+            TakeOverAttributes(target, *counterpart, *this, command, state, result);
+    }
+    state.handled.insert(&mData);
+    return result;
+}
+
+VMessageSignalAd* VSgbViewMessageSignal::FindTargetMapping(
+    VSgbDatabaseDocument& target, const VSgbTakeOverState* state) const
+{
+    VSgbDatabase& database = target.GetDatabase();
+    VMessageAd* message = database.FindMessage(GetMessageNameText());
+    VSignalAd* signal = FindTakenOverSignal(target, mData.GetSignalAd(), state);
+    return message && signal ? database.FindItem(*message->GetDbID(), *signal->GetDbID()) : nullptr;
+}
+
+bool VSgbViewMessageSignal::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent, VDataAdRoot*& existing)
+{
+    return IsMemberMissingIn(target, parent, nullptr, existing);
+}
+
+bool VSgbViewMessageSignal::IsMemberMissingIn(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
+    const VSgbTakeOverState* state, VDataAdRoot*& existing)
+{
+    existing = nullptr;
+    VMessageSignalAd* mapping = FindTargetMapping(target, state);
+    if (!mapping)
+        return true;
+    VDataAdRoot* row = nullptr;
+    if (!parent.FindInDatabase(target, row) || !row)
+        return false;
+    existing = target.GetDatabase().FindSignalGroupSignal(static_cast<VMessageSignalGroupAd&>(*row).GetSignalGroupAd(), *mapping);
+    return existing == nullptr;
+}
+
+VValidationResultSet VSgbViewMessageSignal::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool /*alreadyCopied*/)
+{
+    VValidationResultSet result;
+    VDataAdRoot* existing = nullptr;
+    if (!IsMemberMissingIn(target, parent, &state, existing))
+        return result;
+    VSgbViewMessage message(mData.GetMessageAd(), GetDocument(), 30);
+    result.Append(CopyLinkTo(target, message, command, state, false));
+    VMessageSignalAd* mapping = FindTargetMapping(target, &state);
+    VDataAdRoot* row = nullptr;
+    if (!mapping || !parent.FindInDatabase(target, row) || !row)
+        return result;
+    VSignalGroupAd& group = static_cast<VMessageSignalGroupAd&>(*row).GetSignalGroupAd();
+    if (target.GetDatabase().FindSignalGroupSignal(group, *mapping))
+        return result;
+    auto* create = new VSgbCreateSignalGroupSignalCommand(target, group, *mapping);
+    result.Append(create->Do(false));
+    command.AddCommand(*create);
+    return result;
 }
 
 void VSgbViewMessageSignal::GetPropertyTexts(VSgbTextList& texts, int listKind)

@@ -6,8 +6,10 @@
 #include "editor/viewdata/view_data_templates.h"
 
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/viewdata/column_sets.h"
 
 #include <memory>
+#include <vector>
 
 namespace editor {
 
@@ -59,6 +61,25 @@ public:
     /// Signal, message, multiplexing and unit give 205; length to maximum and the comment answer as
     /// the signal's own columns; the start bit and the attributes pass.
     VValidationResultSet CheckModifiable(int column) override;
+    /// The signal with what it carries, then this mapping under its message.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    using VSgbViewDataRoot::CanCopyLinkTo;
+    /// True when the target lacks the message's counterpart, the signal or the mapping; else false
+    /// with the target's mapping.
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent, VDataAdRoot*& existing) override;
+    using VSgbViewDataRoot::CopyLinkTo;
+    /// The mapping into the counterpart message: created or (after the question) overwritten, with
+    /// its attribute values; handled once per take-over. Without the message or the signal in the
+    /// target nothing is created.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
+    /// Missing (true) when the target lacks the mapping, or the mapping is no member of the group of
+    /// the row's counterpart; false when the row has no counterpart there (nothing is copied).
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent, VDataAdRoot*& existing) override;
+    /// The membership in the row's group in the target: the mapping first, then the member where the
+    /// row's counterpart exists.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
+        VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied) override;
     /// The relation of the message of that name and the signal's counterpart in the target.
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
@@ -86,9 +107,20 @@ public:
     /// receives it is refused with a message and 3.
     VValidationResultSet AddReceiverNode(VSgbViewNode& node, VSgbDoneCommands* doneCommands);
 
+    /// The property columns: title, default width, lowest list kind.
+    static std::vector<VSgbFixedColumn> FixedColumns();
     static void GetMessageSignalColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
 
 protected:
+    /// The target's group member for the row's counterpart, as CanCopyLinkTo; state may be null.
+    bool IsMemberMissingIn(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
+        const VSgbTakeOverState* state, VDataAdRoot*& existing);
+    /// The target's mapping of this signal into the message of the same name, or null.
+    VMessageSignalAd* FindTargetMapping(VSgbDatabaseDocument& target, const VSgbTakeOverState* state) const;
+    /// CanCopyLinkTo, with the signals already taken over in the run (state may be null).
+    bool IsLinkMissingIn(VSgbDatabaseDocument& target, VSgbViewMessage& parent, const VSgbTakeOverState* state,
+        VDataAdRoot*& existing);
+
     int mImageBase;
 
 private:

@@ -15,9 +15,11 @@
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/node_relation_data.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_group_views.h"
 #include "platform/ui/ui.h"
 
 #include <iomanip>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -383,6 +385,95 @@ VValidationResultSet VSgbViewMessage::CopyToDocument(
     auto* assign = new VSgbAssignmentCommand<VMessageAd>(*copy, cleared, target, false);
     result.Append(assign->Do(false));
     command.AddCommand(*assign);
+    return result;
+}
+
+VValidationResultSet VSgbViewMessage::CreateNewMessageSignal()
+{
+    // The list joins the undo history only once something was made.
+    auto list = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+    VSignalAd* signal = nullptr;
+    VValidationResultSet result = GetDocument().CreateDataAd(signal, list.get());
+    if (!signal || result.Type() >= 120)
+        return result;
+    VSgbDoneCommands* done = list.release();
+    done->RegisterWithManager();
+    VMessageSignalAd* mapped = nullptr;
+    result.Append(GetDocument().CreateDataAd(mData, *signal, true, mapped, done));
+    if (!mapped)
+        return result;
+    VSgbViewMessageSignal view(*mapped, GetDocument(), 14, 30);
+    view.EditNewObject(*done);
+    return result;
+}
+
+VSgbViewPtr VSgbViewMessage::CreateMessageSignalGroup(VValidationResultSet& result, int groupType, VSgbDoneCommands* doneCommands)
+{
+    // Without a list the steps go into one of their own, registered once something was made.
+    std::unique_ptr<VSgbDoneCommands> own;
+    if (!doneCommands) {
+        own = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+        doneCommands = own.get();
+    }
+    VMessageSignalGroupAd* row = nullptr;
+    result = GetDocument().CreateMessageSignalGroupAd(mData, groupType, row, doneCommands);
+    if (own && own->Size() != 0)
+        own.release()->RegisterWithManager();
+    if (result.Type() >= 120 || !row) {
+        TraceViewResult(33165, result, "GetDocument().CreateMessageSignalGroupAd(GetData(), groupType, messageSignalGroup, doneCommand)", 3300);
+        return nullptr;
+    }
+    result = VValidationResultSet();
+    return CreateViewFor(GetDocument(), *row, 30);
+}
+
+VValidationResultSet VSgbViewMessage::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VValidationResultSet result = CopyToDocument(target, command, state);
+    std::vector<VMessageSignalAd*> mapped;
+    GetDatabase().CollectSignalsOfMessage(mData, mapped);
+    for (VMessageSignalAd* mapping : mapped) {
+        VSgbViewMessageSignal view(*mapping, GetDocument(), 14, 30);
+        result.Append(view.CopyHierarchyToDocument(target, command, state));
+    }
+    for (VMessageSignalGroupAd* row : GetDatabase().CollectGroupsContaining(mData)) {
+        VSgbViewMessageSignalGroup view(*row, GetDocument(), 30);
+        result.Append(view.CopyHierarchyToDocument(target, command, state));
+    }
+    return result;
+}
+
+VValidationResultSet VSgbViewMessage::TakeTransmitterOver(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VMessageAd& copy) const
+{
+    VDataAdRoot* transmitter = mData.GetTransmitterAd(GetDatabase());
+    VNodeAd* node = transmitter ? target.GetDatabase().FindNode(transmitter->GetName()) : nullptr;
+    VMessageAd withTransmitter(copy);
+    VValidationResultSet result(withTransmitter.SetTransmitter(node));
+    if (result.Type() >= 120)
+        return result;
+    auto* assign = new VSgbAssignmentCommand<VMessageAd>(copy, withTransmitter, target, false);
+    result.Append(assign->Do(false));
+    command.AddCommand(*assign);
+    return result;
+}
+
+VValidationResultSet VSgbViewMessage::CreateInDatabase(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created)
+{
+    VValidationResultSet result = VSgbViewDataEntity::CreateInDatabase(target, command, created);
+    if (auto* copy = dynamic_cast<VMessageAd*>(created); copy && result.Type() < 120)
+        result.Append(TakeTransmitterOver(target, command, *copy));
+    return result;
+}
+
+VValidationResultSet VSgbViewMessage::UpdateInDatabase(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart)
+{
+    VValidationResultSet result = VSgbViewDataEntity::UpdateInDatabase(target, command, counterpart);
+    if (result.Type() < 120)
+        result.Append(TakeTransmitterOver(target, command, static_cast<VMessageAd&>(counterpart)));
     return result;
 }
 

@@ -79,6 +79,14 @@ public:
     /// As every entity, then a created or overwritten copy loses its transmitter: the nodes of
     /// another database are not this one's.
     VValidationResultSet CopyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    /// The message, then each of its mappings with its signal and each of its signal-group rows with
+    /// their members.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    /// The import's copy as a new message; it keeps its transmitter where the target has a node of
+    /// that name (else it has none).
+    VValidationResultSet CreateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created) override;
+    /// The import's copy onto an existing message; the transmitter as for a new one.
+    VValidationResultSet UpdateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
 
     // 277
@@ -109,6 +117,13 @@ public:
     VValidationResultSet AddTransmitterNode(VSgbViewNode& node, VSgbDoneCommands* doneCommands);
     /// Clears the transmitter column.
     VValidationResultSet RemoveTransmitter(VSgbDoneCommands* doneCommands);
+    /// A new signal mapped into the message, as one undo step; the message signal's sheet of a new
+    /// object follows (a hook until the sheets exist).
+    VValidationResultSet CreateNewMessageSignal();
+    /// A new signal group of the type (0 plain, 2 multiplexor) under the message: the view of its
+    /// message row, or null with the document's result (204 while read-only). Without a list the
+    /// steps go into one registered list.
+    VSgbViewPtr CreateMessageSignalGroup(VValidationResultSet& result, int groupType, VSgbDoneCommands* doneCommands);
     /// The message of the other document that stands for this one (by identifier or by name).
     VMessageAd* FindCounterpartMessage(VSgbDatabaseDocument& other) const;
 
@@ -118,6 +133,9 @@ public:
     static std::uint32_t WithJ1939Pgn(std::uint32_t canId, std::uint32_t pgn);
 
 protected:
+    /// Sets the target copy's transmitter to the target's node of this message's transmitter's name
+    /// (none when missing) as one more assignment.
+    VValidationResultSet TakeTransmitterOver(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VMessageAd& copy) const;
     /// The setter's refusal (traced above 243), nothing for an unchanged copy, else the assignment's
     /// refusal; warnings are dropped.
     VValidationResultSet Finish(const VMessageAd& newMessage, const VValidationResultSet& set, const char* expression,

@@ -3,6 +3,7 @@
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/command.h"
+#include "editor/commands/create_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/globals/code_texts.h"
 #include "editor/plugins/plugin_interfaces.h"
@@ -10,6 +11,9 @@
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/node_sig_views.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/node_relation_data.h"
 #include "platform/ui/ui.h"
 
@@ -118,6 +122,129 @@ int VSgbViewNodeTxMsg::GetDropEffect(unsigned keyState, VSgbViewMessageSignal& d
 VValidationResultSet VSgbViewNodeTxMsg::Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands)
 {
     return VSgbViewMessage(GetMessageAd(), GetDocument(), 30).InsertLink(dropped, doneCommands);
+}
+
+int VSgbViewNodeTxMsg::GetDropEffect(unsigned /*keyState*/, VSgbViewNodeTxSig& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewNodeTxMsg::Drop(VSgbViewNodeTxSig& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewNodeTxMsg::CanInsertLink(VSgbViewNodeTxSig& linked)
+{
+    return &linked.GetDocument() == &GetDocument();
+}
+
+VValidationResultSet VSgbViewNodeTxMsg::InsertLink(VSgbViewNodeTxSig& linked, VSgbDoneCommands* doneCommands)
+{
+    VMessageAd& message = GetMessageAd();
+    if (!GetDatabase().FindRelationByIds(linked.GetNodeAd(), message)) {
+        platform::ui::messageBox(VResString(34093).Arg(message.GetName()).Arg(linked.GetNodeAd().GetName()).str(), {},
+            platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+        return VValidationResultSet(VValidationResult(3));
+    }
+    VSgbViewMessage messageView(message, GetDocument(), 30);
+    VSgbViewSignal signal(linked.GetSignalAd(), linked.GetDocument(), 30);
+    return messageView.InsertLink(signal, doneCommands);
+}
+
+VValidationResultSet VSgbViewNodeTxMsg::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VSgbViewMessage message(GetMessageAd(), GetDocument(), 30);
+    VSgbViewNode node(GetNodeAd(), GetDocument(), 30);
+    VValidationResultSet result = message.CopyHierarchyToDocument(target, command, state);
+    result.Append(CopyLinkTo(target, node, command, state, true));
+    return result;
+}
+
+bool VSgbViewNodeTxMsg::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNode& parent, VDataAdRoot*& existing)
+{
+    existing = nullptr;
+    VSgbDatabase& database = target.GetDatabase();
+    if (!database.HasNodeTxMsgTable())
+        return false;
+    VNodeAd* node = database.FindNode(parent.GetAdName());
+    VMessageAd* message = VSgbViewMessage(GetMessageAd(), GetDocument(), 30).FindCounterpartMessage(target);
+    if (!message || !node)
+        return true;
+    existing = database.FindRelationByIds(*node, *message);
+    return existing == nullptr;
+}
+
+bool VSgbViewNodeTxMsg::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing)
+{
+    return other.CanCopyLinkTo(target, *this, existing);
+}
+
+VValidationResultSet VSgbViewNodeTxMsg::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNode& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    VValidationResultSet result;
+    VSgbDatabase& database = target.GetDatabase();
+    if (!database.HasNodeTxMsgTable() || state.handled.count(&mData))
+        return result;
+    VSgbViewMessage message(GetMessageAd(), GetDocument(), 30);
+    if (!alreadyCopied)
+        result.Append(message.CopyToDocument(target, command, state));
+    VDataAdRoot* existing = nullptr;
+    VDataAdRoot* counterpart = nullptr;
+    bool created = false;
+    if (CanCopyLinkTo(target, parent, existing)) {
+        VNodeAd* node = database.FindNode(parent.GetAdName());
+        VMessageAd* copy = message.FindCounterpartMessage(target);
+        if (node && copy) {
+            auto* create = new VSgbCreateNodeTxMsgCommand(target, *node, *copy);
+            result.Append(create->Do(false));
+            command.AddCommand(*create);
+            counterpart = create->GetNewObject();
+            created = counterpart != nullptr;
+        }
+    } else if (existing) {
+        counterpart = existing;
+        AskOverwrite(parent.GetAdName() + " - " + GetAdName(), state.mode);
+    }
+    if (counterpart && (created || state.mode == 0 || state.mode == 2) && result.Type() < 120)
+        TakeOverAttributes(target, *counterpart, *this, command, state, result);
+    state.handled.insert(&mData);
+    return result;
+}
+
+VValidationResultSet VSgbViewNodeTxMsg::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    return other.CopyLinkTo(target, *this, command, state, alreadyCopied);
+}
+
+bool VSgbViewNodeTxMsg::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found)
+{
+    found = nullptr;
+    VSgbDatabase& database = target.GetDatabase();
+    VNodeAd* node = database.FindNode(GetNodeAd().GetName());
+    VMessageAd* message = database.FindMessage(GetMessageAd().GetName());
+    if (node && message)
+        found = database.FindRelationByIds(*node, *message);
+    return found != nullptr;
+}
+
+VValidationResultSet VSgbViewNodeTxMsg::CreateInDatabase(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created)
+{
+    created = nullptr;
+    VSgbDatabase& database = target.GetDatabase();
+    VNodeAd* node = database.FindNode(GetNodeAd().GetName());
+    VMessageAd* message = database.FindMessage(GetMessageAd().GetName());
+    if (!node || !message)
+        return VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_Unspecified));
+    auto* create = new VSgbCreateNodeTxMsgCommand(target, *node, *message);
+    VValidationResultSet result = create->Do(false);
+    command.AddCommand(*create);
+    created = create->GetNewObject();
+    return result;
 }
 
 VValidationResultSet VSgbViewNodeTxMsg::CheckModifiable(int column)

@@ -6,6 +6,17 @@
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/commands/command.h"
+#include "editor/commands/create_command.h"
+#include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/group_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/viewdata/node_rx_signal_views.h"
+#include "editor/viewdata/node_sig_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
 
 #include <cstdint>
 #include <sstream>
@@ -209,6 +220,233 @@ VValidationResultSet VSgbViewNode::SetNodeIdText(const std::string& text, VSgbDo
         return assigned;
     }
     return VValidationResultSet();
+}
+
+// Taking the node and its links over into another document.
+
+namespace {
+
+/// A take-over that finds no place for the link: warning 2 naming it, nothing created.
+VValidationResultSet LinkNotOffered(const std::string& name)
+{
+    VValidationResult notCopied(kTakeOverNotOffered);
+    notCopied.AddParam(name);
+    return VValidationResultSet(notCopied);
+}
+
+/// The target's network the node's network link stands for: where the target's provider saves, the
+/// one with the key of the source's first network, else the one of the same name.
+VNetworkAd* TargetNetworkFor(VSgbDatabaseDocument& target, VSgbDatabase& source, const VNetworkAd& network)
+{
+    VSgbDatabase& database = target.GetDatabase();
+    if (target.ProviderCanSave()) {
+        VNetworkAd* first = source.GetFirstNetwork();
+        return first ? database.FindNetworkByKey(*first->GetDbID()) : nullptr;
+    }
+    return database.FindNetwork(network.GetName());
+}
+
+} // namespace
+
+VValidationResultSet VSgbViewNode::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VSgbDatabase& database = GetDatabase();
+    VValidationResultSet result = CopyToDocument(target, command, state);
+    std::vector<VNodeTxMsgAd*> sent;
+    for (VNodeTxMsgAd* relation : database.CollectNodeTxMsgsOfNode(mData, sent)) {
+        VSgbViewMessage message(relation->GetMessageAd(), GetDocument(), 30);
+        result.Append(message.CopyHierarchyToDocument(target, command, state));
+        VSgbViewNodeTxMsg link(*relation, GetDocument(), 30);
+        result.Append(link.CopyLinkTo(target, *this, command, state, true));
+    }
+    for (VNodeRxSignalAd* relation : database.CollectNodeRxSignalsOfNode(mData)) {
+        VSgbViewNodeRxSignal reception(*relation, GetDocument(), 30);
+        result.Append(reception.CopyHierarchyToDocument(target, command, state));
+    }
+    if (database.HasNodeRxSigTable())
+        for (VNodeRxSigAd* relation : database.CollectNodeRxSigsMatching(mData)) {
+            VSgbViewNodeRxSig link(*relation, GetDocument(), 30);
+            result.Append(link.CopyHierarchyToDocument(target, command, state));
+        }
+    if (database.HasNodeTxSigTable())
+        for (VNodeTxSigAd* relation : database.CollectNodeTxSigsMatching(mData)) {
+            VSgbViewNodeTxSig link(*relation, GetDocument(), 30);
+            result.Append(link.CopyHierarchyToDocument(target, command, state));
+        }
+    return result;
+}
+
+bool VSgbViewNode::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent, VDataAdRoot*& existing)
+{
+    existing = nullptr;
+    VSgbDatabase& database = target.GetDatabase();
+    VNodeAd* node = database.FindNode(GetAdName());
+    VControlUnitAd* unit = database.FindControlUnit(parent.GetAdName());
+    if (node && unit)
+        existing = database.FindControlUnitNode(*unit, *node);
+    return existing == nullptr;
+}
+
+bool VSgbViewNode::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent, VDataAdRoot*& existing)
+{
+    existing = nullptr;
+    VSgbDatabase& database = target.GetDatabase();
+    VNodeAd* node = database.FindNode(GetAdName());
+    VNetworkAd* network = TargetNetworkFor(target, GetDatabase(), parent.GetData());
+    if (node && network)
+        existing = database.FindNetworkNode(*network->GetDbID(), *node->GetDbID());
+    return existing == nullptr;
+}
+
+bool VSgbViewNode::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeGroup& parent, VDataAdRoot*& existing)
+{
+    existing = nullptr;
+    VSgbDatabase& database = target.GetDatabase();
+    VNodeAd* node = database.FindNode(GetAdName());
+    VNodeGroupAd* group = database.FindNodeGroup(parent.GetAdName());
+    if (node && group)
+        existing = database.FindNodeGroupNode(*group, *node);
+    return existing == nullptr;
+}
+
+bool VSgbViewNode::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing)
+{
+    return other.CanCopyLinkTo(target, *this, existing);
+}
+
+VValidationResultSet VSgbViewNode::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    VValidationResultSet result;
+    VControlUnitNodeAd* source = GetDatabase().FindControlUnitNode(parent.GetData(), mData);
+    if (!source || state.handled.count(source))
+        return result;
+    if (!alreadyCopied)
+        result.Append(CopyToDocument(target, command, state));
+    const std::string name = parent.GetAdName() + " - " + GetAdName();
+    VDataAdRoot* existing = nullptr;
+    VDataAdRoot* counterpart = nullptr;
+    bool created = false;
+    if (CanCopyLinkTo(target, parent, existing)) {
+        VNodeAd* node = target.GetDatabase().FindNode(GetAdName());
+        VControlUnitAd* unit = target.GetDatabase().FindControlUnit(parent.GetAdName());
+        if (!node || !unit) {
+            result.Append(LinkNotOffered(name));
+        } else {
+            auto* create = new VSgbCreateControlUnitNodeCommand(target, *unit, *node);
+            result.Append(create->Do(false));
+            command.AddCommand(*create);
+            counterpart = create->GetNewObject();
+            created = counterpart != nullptr;
+        }
+    } else {
+        counterpart = existing;
+        AskOverwrite(name, state.mode);
+    }
+    if (counterpart && (created || state.mode == 0 || state.mode == 2) && result.Type() < 120) {
+        VSgbViewControlUnitNode link(*source, GetDocument(), 30);
+        TakeOverAttributes(target, *counterpart, link, command, state, result);
+    }
+    state.handled.insert(source);
+    return result;
+}
+
+VValidationResultSet VSgbViewNode::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    VValidationResultSet result;
+    VNetworkNodeAd* source = GetDatabase().FindNetworkNode(*parent.GetData().GetDbID(), *mData.GetDbID());
+    if (!source || state.handled.count(source))
+        return result;
+    if (!alreadyCopied)
+        result.Append(CopyToDocument(target, command, state));
+    const std::string name = parent.GetAdName() + " - " + GetAdName();
+    VDataAdRoot* existing = nullptr;
+    VDataAdRoot* counterpart = nullptr;
+    bool created = false;
+    if (CanCopyLinkTo(target, parent, existing)) {
+        VNodeAd* node = target.GetDatabase().FindNode(GetAdName());
+        VNetworkAd* network = target.GetDatabase().FindNetwork(parent.GetAdName());
+        if (!node || !network) {
+            result.Append(LinkNotOffered(name));
+        } else {
+            auto* create = new VSgbCreateNetworkNodeCommand(target, *network, *node);
+            result.Append(create->Do(false));
+            command.AddCommand(*create);
+            counterpart = create->GetNewObject();
+            created = counterpart != nullptr;
+        }
+    } else {
+        counterpart = existing;
+        AskOverwrite(name, state.mode);
+    }
+    if (counterpart && (created || state.mode == 0 || state.mode == 2) && result.Type() < 120) {
+        VSgbViewNetworkNode link(*source, GetDocument(), 30);
+        TakeOverAttributes(target, *counterpart, link, command, state, result);
+    }
+    state.handled.insert(source);
+    return result;
+}
+
+VValidationResultSet VSgbViewNode::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeGroup& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    VValidationResultSet result;
+    if (!alreadyCopied)
+        result.Append(CopyToDocument(target, command, state));
+    VDataAdRoot* existing = nullptr;
+    if (!CanCopyLinkTo(target, parent, existing))
+        return result;
+    VNodeAd* node = target.GetDatabase().FindNode(GetAdName());
+    VNodeGroupAd* group = target.GetDatabase().FindNodeGroup(parent.GetAdName());
+    if (!node || !group) {
+        result.Append(LinkNotOffered(parent.GetAdName() + " - " + GetAdName()));
+        return result;
+    }
+    auto* create = new VSgbCreateNodeGroupNodeCommand(target, *group, *node);
+    result.Append(create->Do(false));
+    command.AddCommand(*create);
+    return result;
+}
+
+VValidationResultSet VSgbViewNode::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    return other.CopyLinkTo(target, *this, command, state, alreadyCopied);
+}
+
+// Transmitting nodes.
+
+VSgbViewTxNode::VSgbViewTxNode(VTxNodeAd& adapter, VSgbDatabaseDocument& document, int listKind)
+    : VSgbViewData(adapter, document, listKind)
+{
+}
+
+void VSgbViewTxNode::FillListView(VSgbExplorerList& /*list*/, const VSgbUpdateHint* /*hint*/)
+{
+    AssertFailed("0", "ViewData\\SgbViewTxNode", 100);
+}
+
+void VSgbViewTxNode::UpdateListView(VSgbExplorerList& /*list*/, const VSgbUpdateHint* /*hint*/)
+{
+    AssertFailed("0", "ViewData\\SgbViewTxNode", 110);
+}
+
+void VSgbViewTxNode::GetAllColumnTitles(VSgbColumnTitles& /*titles*/)
+{
+    AssertFailed("0", "ViewData\\SgbViewTxNode", 120);
+}
+
+VValidationResultSet VSgbViewTxNode::Delete(VSgbDoneCommands* doneCommands)
+{
+    SgbAssert(CanDelete(), "CanDelete() == true", "ViewData\\SgbViewTxNode", 130);
+    return GetDocument().DeleteDataAd(static_cast<VNodeAd&>(mData), doneCommands);
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VTxNodeAd& adapter, int listKind)
+{
+    return std::make_unique<VSgbViewTxNode>(adapter, document, listKind);
 }
 
 } // namespace editor

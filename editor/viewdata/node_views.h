@@ -58,6 +58,29 @@ public:
     bool FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart) override;
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+    /// The node, then the messages it sends with their relations, its mapped receptions and, where
+    /// the database has their tables, its direct signal links.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    using VSgbViewDataRoot::CanCopyLinkTo;
+    /// The node's link to the control unit, network or node group of the view in the target: true
+    /// when missing (also when the node or the other end is missing there), else false with it.
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent, VDataAdRoot*& existing) override;
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent, VDataAdRoot*& existing) override;
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeGroup& parent, VDataAdRoot*& existing) override;
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing) override;
+    using VSgbViewDataRoot::CopyLinkTo;
+    /// The link to the control unit or network, once per take-over: created between the target's
+    /// objects of the same names (warning 2 and nothing when one is missing), or, after the question,
+    /// overwritten; with its attribute values. The node goes first unless alreadyCopied.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
+    /// The membership in the group: created when missing, an existing one stays as it is.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeGroup& parent, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
 
     // 277
     virtual std::string GetNodeName() const { return GetAdName(); }
@@ -68,6 +91,27 @@ public:
     virtual VValidationResultSet SetNodeIdText(const std::string& text, VSgbDoneCommands* doneCommands);
 
     static void GetNodeColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
+};
+
+/// A node in the role of a transmitter (the comparison lists the senders of a received signal with
+/// it): named, compared, never the owner of a list and never offered for deletion.
+class VSgbViewTxNode : public VSgbViewData<VTxNodeAd, 4>
+{
+public:
+    VSgbViewTxNode(VTxNodeAd& adapter, VSgbDatabaseDocument& document, int listKind);
+
+    std::string GetCaption() const override { return mData.GetDisplayText(); }
+    std::string GetTreeText() const override { return mData.GetDisplayText(); }
+    /// No list of its own: the assertion "0".
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    /// As CanEdit: false.
+    bool CanDelete() override { return CanEdit(); }
+    /// Asserts "CanDelete() == true", then the document's node deletion.
+    VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override;
+    bool CanCompare(VSgbViewDataRoot& other) override { return other.CanCompare(*this); }
+    bool CanCompare(VSgbViewTxNode& /*other*/) override { return true; }
 };
 
 } // namespace editor

@@ -6,6 +6,7 @@
 #include "editor/commands/create_command.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/message_signal_views.h"
 
 #include "platform/ui/ui.h"
 
@@ -387,6 +388,20 @@ VValidationResultSet VSgbViewMessageSignalGroup::CopyToDocument(VSgbDatabaseDocu
     return CreateInDatabase(target, command, created);
 }
 
+VValidationResultSet VSgbViewMessageSignalGroup::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VValidationResultSet result = CopyToDocument(target, command, state);
+    std::vector<VMessageSignalAd*> members;
+    GetDatabase().CollectSignalGroupSignals(mData.GetSignalGroupAd(), members);
+    for (VMessageSignalAd* member : members) {
+        VSgbViewMessageSignal view(*member, GetDocument(), 14, 30);
+        result.Append(view.CopyHierarchyToDocument(target, command, state));
+        result.Append(view.CopyLinkTo(target, *this, command, state, true));
+    }
+    return result;
+}
+
 void VSgbViewMessageSignalGroup::GetPropertyTexts(VSgbTextList& texts, int /*listKind*/)
 {
     texts.push_back(mData.GetMessageAd().GetName());
@@ -556,6 +571,144 @@ VValidationResultSet VSgbViewSignalGroupSignalGroup::LinkMessageSignal(VMessageS
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalGroupSignalGroupAd& adapter, int /*listKind*/)
 {
     return std::make_unique<VSgbViewSignalGroupSignalGroup>(adapter, document, 30);
+}
+
+// Message signals dragged or linked onto groups.
+
+namespace {
+
+bool SameGroupDocument(const VSgbViewDataRoot& a, const VSgbViewDataRoot& b) { return &a.GetDocument() == &b.GetDocument(); }
+
+} // namespace
+
+int VSgbViewSignalGroup::GetDropEffect(unsigned /*keyState*/, VSgbViewMessageSignal& dragged)
+{
+    if (!CanInsertLink(dragged) || mData.GetGroupType() == VSignalGroupAd::Multiplexor)
+        return DropNone;
+    return DropLink;
+}
+
+VValidationResultSet VSgbViewSignalGroup::Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewSignalGroup::CanInsertLink(VSgbViewMessageSignal& linked)
+{
+    return SameGroupDocument(*this, linked);
+}
+
+VValidationResultSet VSgbViewSignalGroup::InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands)
+{
+    return LinkMessageSignal(linked.GetData(), doneCommands);
+}
+
+int VSgbViewMessageSignalGroup::GetDropEffect(unsigned /*keyState*/, VSgbViewMessageSignal& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewMessageSignalGroup::Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewMessageSignalGroup::CanInsertLink(VSgbViewMessageSignal& linked)
+{
+    return SameGroupDocument(*this, linked) && CanLinkMessageSignal(linked.GetData());
+}
+
+VValidationResultSet VSgbViewMessageSignalGroup::InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands)
+{
+    return LinkMessageSignal(linked.GetData(), doneCommands);
+}
+
+int VSgbViewSignalGroupSignalGroup::GetDropEffect(unsigned /*keyState*/, VSgbViewMessageSignal& dragged)
+{
+    if (!CanInsertLink(dragged))
+        return DropNone;
+    // A main group under exactly one message takes only that message's signals.
+    const std::vector<VMessageSignalGroupAd*> rows = GetDatabase().CollectMessageRelsOfSignalGroup(mData.GetParentGroupAd());
+    if (rows.size() == 1 && !(*rows.front()->GetMessageAd().GetDbID() == *dragged.GetData().GetMessageAd().GetDbID()))
+        return DropNone;
+    return DropLink;
+}
+
+VValidationResultSet VSgbViewSignalGroupSignalGroup::Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewSignalGroupSignalGroup::CanInsertLink(VSgbViewMessageSignal& linked)
+{
+    return SameGroupDocument(*this, linked) && CanLinkMessageSignal(linked.GetData());
+}
+
+VValidationResultSet VSgbViewSignalGroupSignalGroup::InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands)
+{
+    return LinkMessageSignal(linked.GetData(), doneCommands);
+}
+
+// Member rows.
+
+VMessageSignalAd& RelationMember(VSignalGroupSignalAd& relation)
+{
+    return relation.GetMessageSignalAd();
+}
+
+VSgbViewSignalGroupSignal::VSgbViewSignalGroupSignal(VSignalGroupSignalAd& adapter, VSgbDatabaseDocument& document, int listKind)
+    : VSgbViewDataRelation(adapter, document, listKind)
+    , mGroupView(adapter.GetSignalGroupAd(), document, 30)
+    , mMessageSignalView(std::make_unique<VSgbViewMessageSignal>(adapter.GetMessageSignalAd(), document, 14, 30))
+{
+    mPropertyColumnCount = CountFixedColumns(VSgbViewMessageSignal::FixedColumns(), listKind);
+}
+
+VSgbViewSignalGroupSignal::~VSgbViewSignalGroupSignal() = default;
+
+std::string VSgbViewSignalGroupSignal::GetCaption() const
+{
+    return mMessageSignalView->GetCaption();
+}
+
+std::string VSgbViewSignalGroupSignal::GetDescription() const
+{
+    return mMessageSignalView->GetDescription();
+}
+
+void VSgbViewSignalGroupSignal::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    mMessageSignalView->FillListView(list, hint);
+}
+
+void VSgbViewSignalGroupSignal::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    mMessageSignalView->UpdateListView(list, hint);
+}
+
+void VSgbViewSignalGroupSignal::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    mMessageSignalView->GetAllColumnTitles(titles);
+}
+
+void VSgbViewSignalGroupSignal::StoreColumnWidths(const std::vector<int>& widths)
+{
+    mMessageSignalView->StoreColumnWidths(widths);
+}
+
+void VSgbViewSignalGroupSignal::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
+{
+    mMessageSignalView->GetColumnTitles(titles, listKind);
+}
+
+void VSgbViewSignalGroupSignal::GetPropertyTexts(VSgbTextList& texts, int listKind)
+{
+    mMessageSignalView->GetPropertyTexts(texts, listKind);
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalGroupSignalAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewSignalGroupSignal>(adapter, document, 30);
 }
 
 } // namespace editor

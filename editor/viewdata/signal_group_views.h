@@ -7,6 +7,7 @@
 
 #include "editor/adapters/group_ad.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,15 +15,19 @@ namespace editor {
 
 class VMessageAd;
 class VMessageSignalAd;
+class VSgbViewMessageSignal;
 
 // A message row and a nested row are edited as their (sub)group.
 inline VSignalGroupAd& RelationMember(VMessageSignalGroupAd& relation) { return relation.GetSignalGroupAd(); }
 inline VSignalGroupAd& RelationMember(VSignalGroupSignalGroupAd& relation) { return relation.GetChildGroupAd(); }
+/// A member row acts as its message signal.
+VMessageSignalAd& RelationMember(VSignalGroupSignalAd& relation);
 inline VSgbDataAdList<VSignalGroupAd>& AdaptersOf(VSgbDatabase& database, const VSignalGroupAd*) { return database.GetSignalGroupList(); }
 
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalGroupAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalGroupAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalGroupSignalGroupAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalGroupSignalAd& adapter, int listKind);
 
 /// "Group", "Variant Group", "Multiplexor Signal Group", "Multiplexed Signal Group"; any other type
 /// "Unspecified".
@@ -55,6 +60,13 @@ public:
     int GetListMenuId() const override { return 189; }
     /// Name, group type; from kind 30 the comment.
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    /// Link, whatever the keys, for a message signal of the same document; none onto a multiplexor
+    /// group.
+    int GetDropEffect(unsigned keyState, VSgbViewMessageSignal& dragged) override;
+    VValidationResultSet Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewMessageSignal& linked) override;
+    VValidationResultSet InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands) override;
 
     /// Makes the message signal a member; one already in the group is refused with 3 after 33294.
     VValidationResultSet LinkMessageSignal(VMessageSignalAd& messageSignal, VSgbDoneCommands* doneCommands);
@@ -96,11 +108,23 @@ public:
     VValidationResultSet CreateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created) override;
     /// Only the multiplexor reference is brought over.
     VValidationResultSet UpdateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart) override;
+    /// The row, then each member's mapping with its signal and its membership in the row's group.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
     /// The row created in the target once per take-over, or found there (then only its multiplexor
     /// reference is updated).
     VValidationResultSet CopyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
     /// Message name, group name.
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    /// Link, whatever the keys, where the row may take the message signal (same document).
+    int GetDropEffect(unsigned keyState, VSgbViewMessageSignal& dragged) override;
+    VValidationResultSet Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewMessageSignal& linked) override;
+    VValidationResultSet InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands) override;
+    using VSgbViewDataRelation::GetDropEffect;
+    using VSgbViewDataRelation::Drop;
+    using VSgbViewDataRelation::CanInsertLink;
+    using VSgbViewDataRelation::InsertLink;
 
     /// Linking needs the row's message, a group that is no multiplexor group and a signal that is no
     /// multiplexor.
@@ -152,6 +176,17 @@ public:
     /// Main group name, subgroup name.
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
 
+    /// Link, whatever the keys, where the subgroup may take the message signal (same document); none
+    /// for a signal of another message than the one the main group hangs under alone.
+    int GetDropEffect(unsigned keyState, VSgbViewMessageSignal& dragged) override;
+    VValidationResultSet Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewMessageSignal& linked) override;
+    VValidationResultSet InsertLink(VSgbViewMessageSignal& linked, VSgbDoneCommands* doneCommands) override;
+    using VSgbViewDataRelation::GetDropEffect;
+    using VSgbViewDataRelation::Drop;
+    using VSgbViewDataRelation::CanInsertLink;
+    using VSgbViewDataRelation::InsertLink;
+
     bool CanLinkMessageSignal(const VMessageSignalAd& messageSignal) const;
     /// A signal already multiplexed in a subgroup of the message's multiplexor groups is refused (3)
     /// after 33992. Into a multiplexed subgroup the signal is also marked multiplexed with the row's
@@ -163,6 +198,37 @@ public:
 private:
     VSgbViewSignalGroup mMainGroupView;
     VSgbViewSignalGroup mSubGroupView;
+};
+
+/// A member row: a message signal in a signal group, shown, edited, dragged and linked as the
+/// message signal; deleting it removes only the membership.
+class VSgbViewSignalGroupSignal : public VSgbViewDataRelation<VSignalGroupSignalAd, 12>
+{
+public:
+    VSgbViewSignalGroupSignal(VSignalGroupSignalAd& adapter, VSgbDatabaseDocument& document, int listKind);
+    ~VSgbViewSignalGroupSignal() override;
+
+    /// The message signal's caption.
+    std::string GetCaption() const override;
+    std::string GetDescription() const override;
+    /// The message signal's list (the signals of its message).
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    /// The message signal's columns.
+    void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    bool CanDelete() override { return true; }
+    int GetTreeMenuId() const override { return 192; }
+    int GetListMenuId() const override { return 192; }
+    void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    VSgbViewMessageSignal& GetMessageSignalView() const { return *mMessageSignalView; }
+    const VSgbViewSignalGroup& GetSignalGroupView() const { return mGroupView; }
+
+private:
+    VSgbViewSignalGroup mGroupView;
+    std::unique_ptr<VSgbViewMessageSignal> mMessageSignalView;
 };
 
 } // namespace editor

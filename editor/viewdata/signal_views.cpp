@@ -21,7 +21,7 @@ namespace editor {
 
 namespace {
 
-std::vector<VSgbFixedColumn> SignalColumns()
+std::vector<VSgbFixedColumn> SignalColumnTable()
 {
     return { { 33189, 250, 0 }, { 33197, 50, 0 }, { 33206, 100, 10 }, { 33203, 100, 10 }, { 33205, 50, 20 },
         { 33228, 50, 20 }, { 33229, 50, 20 }, { 33199, 50, 20 }, { 33198, 50, 20 }, { 33204, 100, 20 },
@@ -104,6 +104,22 @@ VSgbDoneCommands& RegisteredList(VSgbDoneCommands* given)
 
 } // namespace
 
+VSignalAd* FindTakenOverSignal(VSgbDatabaseDocument& target, const VSignalAd& source, const VSgbTakeOverState* state)
+{
+    if (state) {
+        const auto known = state->counterparts.find(&source);
+        if (known != state->counterparts.end())
+            if (auto* signal = dynamic_cast<VSignalAd*>(known->second))
+                return signal;
+    }
+    return target.GetDatabase().FindSignalByKey(*source.GetDbID());
+}
+
+std::vector<VSgbFixedColumn> VSgbViewSignal::FixedColumns()
+{
+    return SignalColumnTable();
+}
+
 void AdaptRangeToValueType(VSignalAd& signal)
 {
     const bool automatic = GetAutomaticMinMaxCalc();
@@ -150,7 +166,7 @@ void AdaptRangeToValueType(VSignalAd& signal)
 VSgbViewSignal::VSgbViewSignal(VSignalAd& adapter, VSgbDatabaseDocument& document, int listKind)
     : VSgbViewDataEntity(adapter, document, listKind)
 {
-    mPropertyColumnCount = CountFixedColumns(SignalColumns(), listKind);
+    mPropertyColumnCount = CountFixedColumns(SignalColumnTable(), listKind);
 }
 
 std::string VSgbViewSignal::GetDescription() const
@@ -186,7 +202,7 @@ void VSgbViewSignal::GetColumnTitles(VSgbColumnTitles& titles, int listKind)
 
 void VSgbViewSignal::GetSignalColumnTitles(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind)
 {
-    BuildViewColumns(SignalColumns(), document, 10, 10, listKind, titles);
+    BuildViewColumns(SignalColumnTable(), document, 10, 10, listKind, titles);
 }
 
 int VSgbViewSignal::GetIconIndex(bool selected) const

@@ -6,6 +6,9 @@
 #include "editor/viewdata/view_data_templates.h"
 
 #include "editor/adapters/signal_ad.h"
+#include "editor/viewdata/column_sets.h"
+
+#include <vector>
 
 namespace editor {
 
@@ -81,6 +84,8 @@ public:
     /// The value table of that name, or none ("<none>" and unknown names remove the link).
     virtual VValidationResultSet SetValueTableText(const std::string& text, VSgbDoneCommands* doneCommands);
 
+    /// The property columns: title, default width, lowest list kind.
+    static std::vector<VSgbFixedColumn> FixedColumns();
     /// The signal columns for the list kind, then the plug-in and attribute columns of signals.
     static void GetSignalColumnTitles(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
     /// The length a value-type change keeps the signal's units in (unchanged outside types 0 to 7).
@@ -93,6 +98,10 @@ private:
     VValidationResultSet Finish(VSignalAd& newSignal, const VValidationResultSet& set, const char* expression,
         bool adaptRange, VSgbDoneCommands* doneCommands);
 };
+
+/// The target's signal for a source signal: the one it was taken over onto in this run (state may be
+/// null), else the one of the same key; null when there is none.
+VSignalAd* FindTakenOverSignal(VSgbDatabaseDocument& target, const VSignalAd& source, const VSgbTakeOverState* state);
 
 /// Minimum and maximum (and a Boolean's initial value) after a change of length, factor, offset or
 /// value type, when automatic min-max calculation is on.

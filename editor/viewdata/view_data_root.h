@@ -9,6 +9,7 @@
 #include "editor/validate/validation_result.h"
 #include "editor/viewdata/diff_data.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -86,6 +87,9 @@ struct VSgbTakeOverState
 {
     int mode = 0;
     std::set<VDataAdRoot*> handled;
+    /// The target object each source object was created as or taken over onto in this run (a new
+    /// object there may have another key than its source).
+    std::map<const VDataAdRoot*, VDataAdRoot*> counterparts;
     /// Whether the target was already offered the attribute definitions it lacks.
     VSgbDiffListViewImportHistory history;
 };

@@ -162,6 +162,8 @@ public:
             }
             AskOverwrite(this->GetAdName(), state.mode);
         }
+        if (counterpart)
+            state.counterparts[&this->mData] = counterpart;
         if (counterpart && (created || state.mode == 0 || state.mode == 2)) {
             auto* assign = new VSgbAssignmentCommand<Ad>(*counterpart, this->mData, target, false);
             result.Append(assign->Do(false));

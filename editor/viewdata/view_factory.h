@@ -24,6 +24,13 @@ class VNetworkNodeAd;
 class VNodeAd;
 class VSignalAd;
 class VSignalSubsignalAd;
+class VNodeRxSignalAd;
+class VTxNodeAd;
+class VSgbRowsetNodeRxSig;
+class VSgbRowsetNodeTxSig;
+template <typename Rowset, int N> class VNodeSigAd;
+using VNodeRxSigAd = VNodeSigAd<VSgbRowsetNodeRxSig, 33>;
+using VNodeTxSigAd = VNodeSigAd<VSgbRowsetNodeTxSig, 34>;
 
 using VSgbViewPtr = std::unique_ptr<VSgbViewDataRoot>;
 
@@ -38,10 +45,21 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalAd& adap
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalSubsignalAd& adapter, int listKind);
-/// The database's node and message folders; null for other folders.
+/// A node's direct signal links and its mapped receptions (node_sig_views.cpp,
+/// node_rx_signal_views.cpp), at list kind 30.
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int listKind);
+/// The view of a reception that names its transmitting node; anything else fails the assertion
+/// "dataAd.HasTxNode()".
+VSgbViewPtr CreateViewNodeRxSignalWithTxNode(VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter);
+/// The folders of the tree (the database item, its node, message, attribute-definition, network
+/// and signal folders, a node's and a network's folders); null for any other adapter.
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VDataAdRoot& folder, int listKind);
 /// Nodes: the creator installed below, else a node view.
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeAd& adapter, int listKind);
+/// A transmitting node at the caller's list kind (node_views.cpp).
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VTxNodeAd& adapter, int listKind);
 /// Always at list kind 30 (env_var_views.cpp).
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VEnvVarAd& adapter, int listKind);
 

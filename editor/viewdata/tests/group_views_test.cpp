@@ -2,6 +2,8 @@
 // their refusals, the member and network rows, and copying groups onto the folder.
 #include "editor/viewdata/group_views.h"
 
+#include "editor/viewdata/node_views.h"
+
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/shell/settings.h"
@@ -66,6 +68,48 @@ protected:
     std::size_t Members(const VNodeGroupAd& group) { return db().CollectByOwner(group).size(); }
     std::size_t NetworkRows(const VNodeGroupAd& group) { return db().CollectNetworkNodeGroupsOfNodeGroup(group).size(); }
 };
+
+TEST_F(NodeGroupViewTest, ADraggedNodeJoinsTheGroupOnce)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNodeGroup group_view(group, *document, 30);
+    // Targets are passed as views of any kind, as the explorer does.
+    VSgbViewDataRoot& view = group_view;
+    VSgbViewNode n1(Node("N1"), *document, 30);
+    VSgbViewDataRoot& dragged = n1;
+    for (unsigned keys : { 0u, kKeyStateControl, kKeyStateControl | kKeyStateShift })
+        EXPECT_EQ(dragged.GetDropEffect(keys, view), DropLink) << keys;
+    const std::size_t steps = UndoSteps();
+    ASSERT_LT(dragged.Drop(view, nullptr).Type(), 120);
+    EXPECT_EQ(Members(group), 1u);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(dragged.InsertLink(view, nullptr).Type(), 3);
+    EXPECT_NE(ui.texts().back().find("in the node group 'G'"), std::string::npos) << ui.texts().back();
+    EXPECT_EQ(Members(group), 1u);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+
+    // The member row reads as its node.
+    const int format = GetNumberFormat();
+    SetNumberFormat(2);
+    VNodeGroupNodeAd* member = db().FindNodeGroupNode(group, Node("N1"));
+    ASSERT_NE(member, nullptr);
+    VSgbViewNodeGroupNode row(*member, *document, 30);
+    EXPECT_EQ(row.GetDescription(), "Node: N1");
+    VSgbTextList texts;
+    row.GetPropertyTexts(texts, 30);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[2], row.GetNodeView().GetNodeIdText());
+    EXPECT_EQ(texts[2].rfind("0x", 0), 0u);
+    SetNumberFormat(format);
+    Undo();
+    EXPECT_EQ(Members(group), 0u);
+
+    auto other = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(other->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kGroupBody, "other_groups.dbc")));
+    VSgbViewNode foreign(*other->GetDatabase().FindNode("N2"), *other, 30);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(foreign).GetDropEffect(0, view), DropNone);
+    EXPECT_FALSE(group_view.CanInsertLink(foreign));
+}
 
 TEST_F(NodeGroupViewTest, CaptionCountsTheMembers)
 {
@@ -269,6 +313,40 @@ TEST_F(NodeGroupViewTest, ANetworkLinkIsTakenOverOnce)
     EXPECT_EQ(other.CollectNetworkNodeGroupsOfNodeGroup(*copied).size(), 1u);
     EXPECT_FALSE(view.CanCopyLinkTo(target, network, existing));
     EXPECT_NE(existing, nullptr);
+}
+
+TEST_F(NodeGroupViewTest, AGroupIsTakenOverWithItsMembers)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNodeGroup view(group, *document, 30);
+    for (const char* name : { "N1", "N2" })
+        ASSERT_LT(view.LinkNode(Node(name), nullptr).Type(), 120) << name;
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + kGroupBody, "members_target.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    content.groups = std::vector<VGroup> {};
+    content.groupObjects = std::vector<VGroupObject> {};
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, targetPath, content), 0);
+    VSgbDatabaseDocument target(std::move(database));
+    VSgbDatabase& other = target.GetDatabase();
+    const VSgbOverwriteQuestion previous = SetOverwriteQuestion([](const std::string&) { return 3; });
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    EXPECT_LT(view.CopyHierarchyToDocument(target, command, state).Type(), 120);
+    SetOverwriteQuestion(previous);
+    VNodeGroupAd* copied = other.FindNodeGroup("G");
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(other.CollectByOwner(*copied).size(), 2u);
+    EXPECT_NE(other.FindNodeGroupNode(*copied, *other.FindNode("N2")), nullptr);
+    // An existing membership stays as it is: a second run adds nothing.
+    VSgbTakeOverState again;
+    const std::size_t commands = command.Size();
+    VSgbViewNode n1(Node("N1"), *document, 30);
+    EXPECT_LT(n1.CopyLinkTo(target, view, command, again, true).Type(), 120);
+    EXPECT_EQ(command.Size(), commands);
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.FindNodeGroup("G"), nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/signal_group_views.h"
 
 #include "editor/shell/settings.h"
 #include "editor/viewdata/tests/recording_list.h"
@@ -382,6 +383,138 @@ TEST_F(MessageViewTest, AMessageCopiedIntoAnotherDatabaseLeavesItsTransmitterBeh
     EXPECT_EQ(reopened.FindMessage("M1")->GetCanId(), 291);
     EXPECT_LT(command.Undo().Type(), 120);
     EXPECT_EQ(target->GetDatabase().FindMessage("M1"), nullptr);
+}
+
+TEST_F(MessageViewTest, TheImportKeepsTheTransmitterWhereTheTargetHasTheNode)
+{
+    struct Case
+    {
+        const char* name;
+        const char* nodes;
+        const char* transmitter;
+    };
+    const Case cases[] = { { "NodeThere", "BU_: N1 N9\n", "N1" }, { "NodeMissing", "BU_: N9\n", nullptr } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + c.nodes, std::string(c.name) + ".dbc");
+        auto target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(targetPath));
+        VSgbDatabase& other = target->GetDatabase();
+        VSgbComposedCommand command(TheCommandManager());
+        VDataAdRoot* created = nullptr;
+        auto view = View("M1");
+        EXPECT_LT(view->CreateInDatabase(*target, command, created).Type(), 120);
+        auto* copy = dynamic_cast<VMessageAd*>(created);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetCanId(), 291);
+        VDataAdRoot* sender = copy->GetTransmitterAd(other);
+        if (c.transmitter) {
+            ASSERT_NE(sender, nullptr);
+            EXPECT_EQ(sender->GetName(), c.transmitter);
+        } else {
+            EXPECT_EQ(sender, nullptr);
+        }
+        // Onto an existing message: the data and the transmitter the same way.
+        auto m2 = View("M2");
+        EXPECT_LT(m2->UpdateInDatabase(*target, command, *copy).Type(), 120);
+        EXPECT_EQ(copy->GetDlc(), db().FindMessage("M2")->GetDlc());
+        EXPECT_EQ(copy->GetTransmitterAd(other), nullptr);
+        EXPECT_LT(command.Undo().Type(), 120);
+        EXPECT_EQ(other.GetMessageList().size(), 0u);
+    }
+}
+
+TEST_F(MessageViewTest, AHierarchyCopyBringsTheSignalsAndTheirMappings)
+{
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N2\n", "hierarchy_target.dbc");
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(targetPath));
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    auto view = View("M1");
+    EXPECT_LT(view->CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    VSgbDatabase& other = target->GetDatabase();
+    VMessageAd* copy = other.FindMessage("M1");
+    ASSERT_NE(copy, nullptr);
+    VSignalAd* signal = other.FindSignal("S1");
+    ASSERT_NE(signal, nullptr);
+    VMessageSignalAd* mapping = other.FindItem(*copy->GetDbID(), *signal->GetDbID());
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_EQ(mapping->GetStartBit(), 0);
+    // Once per run.
+    const std::size_t commands = command.Size();
+    EXPECT_LT(view->CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    EXPECT_EQ(command.Size(), commands);
+    ASSERT_TRUE(target->DoFileSave());
+    VSgbDatabase reopened;
+    ASSERT_EQ(reopened.Open(DescribeDataSource(testing::WriteDbc(qor::testing::readFile(targetPath), "hierarchy_saved.dbc")), true)
+                  .Type(),
+        0);
+    ASSERT_NE(reopened.FindMessage("M1"), nullptr);
+    ASSERT_NE(reopened.FindSignal("S1"), nullptr);
+    EXPECT_NE(reopened.FindItem(*reopened.FindMessage("M1")->GetDbID(), *reopened.FindSignal("S1")->GetDbID()), nullptr);
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.FindMessage("M1"), nullptr);
+    EXPECT_EQ(other.FindSignal("S1"), nullptr);
+}
+
+TEST_F(MessageViewTest, ANewMessageSignalIsOneUndoStep)
+{
+    VMessageAd& m3 = *db().FindMessage("M3");
+    ASSERT_TRUE(m3.GetMessageSignals().empty());
+    const std::size_t signals = db().GetSignalList().size();
+    const std::size_t steps = UndoSteps();
+    auto view = View("M3");
+    EXPECT_LT(view->CreateNewMessageSignal().Type(), 120);
+    ASSERT_EQ(m3.GetMessageSignals().size(), 1u);
+    EXPECT_EQ(db().GetSignalList().size(), signals + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    const std::string name = m3.GetMessageSignals().front()->GetSignalAd().GetName();
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    ASSERT_NE(Reopened(*reopened, "M3"), nullptr);
+    EXPECT_EQ(Reopened(*reopened, "M3")->GetMessageSignals().size(), 1u);
+    Undo();
+    EXPECT_TRUE(m3.GetMessageSignals().empty());
+    EXPECT_EQ(db().GetSignalList().size(), signals);
+
+    // Nothing, and no undo step, where the document cannot change.
+    auto readOnly = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(readOnly->OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kMessageBody, "locked.dbc"), true));
+    VSgbViewMessage locked(*readOnly->GetDatabase().FindMessage("M3"), *readOnly, 30);
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(locked.CreateNewMessageSignal().Type(), 204);
+    EXPECT_EQ(UndoSteps(), before);
+    EXPECT_TRUE(readOnly->GetDatabase().FindMessage("M3")->GetMessageSignals().empty());
+}
+
+TEST_F(MessageViewTest, NewSignalGroupsUnderAMessage)
+{
+    struct Case
+    {
+        int type;
+        int menu;
+    };
+    for (const Case& c : { Case { 0, 194 }, Case { 2, 506 } }) {
+        SCOPED_TRACE(c.type);
+        const std::size_t groups = db().GetSignalGroupList().size();
+        VValidationResultSet result;
+        VSgbViewPtr made = View("M1")->CreateMessageSignalGroup(result, c.type, nullptr);
+        EXPECT_EQ(result.Type(), 0);
+        auto* row = dynamic_cast<VSgbViewMessageSignalGroup*>(made.get());
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetTreeMenuId(), c.menu);
+        EXPECT_EQ(&static_cast<VMessageSignalGroupAd&>(row->GetData()).GetMessageAd(), db().FindMessage("M1"));
+        EXPECT_EQ(db().GetSignalGroupList().size(), groups + 1);
+        made.reset();
+        Undo();
+        EXPECT_EQ(db().GetSignalGroupList().size(), groups);
+    }
+    auto readOnly = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(readOnly->OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kMessageBody, "locked_groups.dbc"), true));
+    VSgbViewMessage locked(*readOnly->GetDatabase().FindMessage("M1"), *readOnly, 30);
+    VValidationResultSet result;
+    EXPECT_EQ(locked.CreateMessageSignalGroup(result, 0, nullptr), nullptr);
+    EXPECT_EQ(result.Type(), 204);
 }
 
 } // namespace

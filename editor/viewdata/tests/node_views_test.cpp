@@ -181,5 +181,30 @@ TEST_F(NodeViewTest, TheFactoryGivesNodeViews)
     EXPECT_EQ(found, db().FindNode("N2"));
 }
 
+TEST_F(NodeViewTest, ATransmittingNodeIsNamedAndComparedOnly)
+{
+    // The view owns its copy of the node (it goes with the view's reference).
+    auto* sender = new VTxNodeAd(*db().FindNode("N1"));
+    VSgbViewTxNode view(*sender, *document, 30);
+    EXPECT_EQ(view.GetCaption(), "N1");
+    EXPECT_EQ(view.GetTreeText(), "N1");
+    EXPECT_EQ(view.GetIconIndex(false), 4);
+    EXPECT_EQ(view.GetIconIndex(true), 5);
+    EXPECT_EQ(view.GetTreeMenuId(), 0);
+    EXPECT_FALSE(view.CanDelete());
+    EXPECT_THROW(view.Delete(nullptr), VSgbAssertException);
+    EXPECT_NE(db().FindNode("N1"), nullptr);
+    testing::RecordingList list;
+    EXPECT_THROW(view.FillListView(list, nullptr), VSgbAssertException);
+    VSgbColumnTitles titles;
+    EXPECT_THROW(view.GetAllColumnTitles(titles), VSgbAssertException);
+    std::unique_ptr<VSgbViewDataRoot> clone = view.Clone();
+    ASSERT_NE(dynamic_cast<VSgbViewTxNode*>(clone.get()), nullptr);
+    EXPECT_TRUE(view.IsSameObject(*clone));
+    EXPECT_TRUE(view.CanCompare(static_cast<VSgbViewDataRoot&>(*clone)));
+    EXPECT_FALSE(View("N1")->CanCompare(static_cast<VSgbViewDataRoot&>(view)));
+    EXPECT_EQ(view.SetColumnText(0, "N9", nullptr).Type(), 282);
+}
+
 } // namespace
 } // namespace editor

@@ -2,6 +2,8 @@
 // multiplexed subgroups), new subgroups and taking message rows over into another document.
 #include "editor/viewdata/signal_group_views.h"
 
+#include "editor/viewdata/message_signal_views.h"
+
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/signal_ad.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +162,87 @@ TEST_F(SignalGroupViewTest, ASubgroupIsNotMadeInAReadOnlyDocument)
     EXPECT_EQ(done.Size(), 0u);
 }
 
+TEST_F(SignalGroupViewTest, DraggedMessageSignalsAreLinkedWhereTheGroupTakesThem)
+{
+    VSgbViewSignalGroup groupView(Group(db(), "G2"), *document, 30);
+    VSgbViewMessageSignalGroup rowView(Row(db(), "G2"), *document, 30);
+    // Targets are passed as views of any kind, as the explorer does.
+    VSgbViewDataRoot& group = groupView;
+    VSgbViewDataRoot& row = rowView;
+    struct Case
+    {
+        const char* signal;
+        int onGroup;
+        int onRow;
+    };
+    // The row takes only its own message's signals that are no multiplexor; the group any of them.
+    const Case cases[] = { { "Speed", DropLink, DropLink }, { "Other", DropLink, DropNone }, { "Mode", DropLink, DropNone } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        VSgbViewMessageSignal dragged(Mapping(db(), c.signal), *document, 14, 30);
+        VSgbViewDataRoot& asDragged = dragged;
+        for (unsigned keys : { 0u, 8u, 0x2Cu }) {
+            EXPECT_EQ(asDragged.GetDropEffect(keys, group), c.onGroup) << keys;
+            EXPECT_EQ(asDragged.GetDropEffect(keys, row), c.onRow) << keys;
+        }
+        EXPECT_EQ(asDragged.CanInsertLink(row), c.onRow == DropLink);
+    }
+    const std::size_t members = MembersOf(Group(db(), "G2"));
+    VSgbViewMessageSignal speed(Mapping(db(), "Speed"), *document, 14, 30);
+    VSgbViewDataRoot& asDragged = speed;
+    ASSERT_LT(asDragged.Drop(row, nullptr).Type(), 120);
+    EXPECT_EQ(MembersOf(Group(db(), "G2")), members + 1);
+    // Linked again through the group: told and refused.
+    EXPECT_EQ(asDragged.InsertLink(group, nullptr).Type(), 3);
+    EXPECT_NE(ui.texts().back().find("by the signal group 'G2'"), std::string::npos) << ui.texts().back();
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    EXPECT_EQ(MembersOf(Group(db(), "G2")), members + 1);
+    std::vector<VMessageSignalAd*> saved;
+    reopened->CollectSignalGroupSignals(Group(*reopened, "G2"), saved);
+    EXPECT_EQ(saved.size(), members + 1);
+    Undo();
+    EXPECT_EQ(MembersOf(Group(db(), "G2")), members);
+
+    // A message signal of another document is not taken.
+    auto other = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(other->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kGroupsSourceBody, "other_groups.dbc")));
+    VSgbViewMessageSignal foreign(Mapping(other->GetDatabase(), "Level"), *other, 14, 30);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(foreign).GetDropEffect(0, group), DropNone);
+}
+
+TEST_F(SignalGroupViewTest, AMemberRowActsAsItsMessageSignal)
+{
+    VSignalGroupAd& g1 = Group(db(), "G1");
+    VSignalGroupSignalAd* member = db().FindSignalGroupSignal(g1, Mapping(db(), "Level"));
+    ASSERT_NE(member, nullptr);
+    VSgbViewPtr made = CreateViewFor(*document, *member, 10);
+    auto* view = dynamic_cast<VSgbViewSignalGroupSignal*>(made.get());
+    ASSERT_NE(view, nullptr);
+    VSgbViewMessageSignal mapped(Mapping(db(), "Level"), *document, 14, 30);
+    EXPECT_EQ(view->GetCaption(), "M1::Level");
+    EXPECT_EQ(view->GetDescription(), mapped.GetDescription());
+    EXPECT_EQ(view->GetTreeMenuId(), 192);
+    EXPECT_EQ(view->GetIconIndex(false), 12);
+    EXPECT_EQ(view->GetPropertyColumnCount(), 14);
+    VSgbTextList texts;
+    view->GetPropertyTexts(texts, 30);
+    VSgbTextList expected;
+    mapped.GetPropertyTexts(expected, 30);
+    EXPECT_EQ(texts, expected);
+    EXPECT_TRUE(view->CanEdit());
+    testing::RecordingList list;
+    view->FillListView(list, nullptr);
+    EXPECT_NE(std::find(list.calls.begin(), list.calls.end(), "fill message signal"), list.calls.end());
+
+    // Deleting the row removes the membership only.
+    const std::size_t members = MembersOf(g1);
+    ASSERT_LT(view->Delete(nullptr).Type(), 120);
+    EXPECT_EQ(MembersOf(g1), members - 1);
+    EXPECT_NE(db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("Level")->GetDbID()), nullptr);
+    Undo();
+    EXPECT_EQ(MembersOf(g1), members);
+}
+
 class SignalGroupTablesTest : public SignalGroupViewTest
 {
 protected:
@@ -210,6 +294,16 @@ TEST_F(SignalGroupTablesTest, LinkingIntoAMultiplexedSubgroupMarksTheSignal)
     VSgbViewPtr second = topView.CreateSubgroup(result, 3, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(static_cast<VSgbViewSignalGroupSignalGroup&>(*second).LinkMessageSignal(level, nullptr).Type(), 3);
+    // The main group hangs under M1 alone: a signal of M2 is not offered to its subgroups.
+    {
+        VSgbViewMessageSignal other(Mapping(db(), "Other"), *document, 14, 30);
+        VSgbViewMessageSignal speed(Mapping(db(), "Speed"), *document, 14, 30);
+        VSgbViewDataRoot& nestedTarget = *nested;
+        VSgbViewDataRoot& topTarget = topView;
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(other).GetDropEffect(0, nestedTarget), DropNone);
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(speed).GetDropEffect(0x2C, nestedTarget), DropLink);
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(speed).GetDropEffect(0, topTarget), DropNone);
+    }
     EXPECT_NE(ui.texts().back().find("already defined as\na multiplexed signal in message 'M1'"), std::string::npos);
 
     VSignalGroupSignalAd* member = db().FindSignalGroupSignal(row.GetChildGroupAd(), level);
@@ -237,6 +331,7 @@ protected:
     }
     void TearDown() override
     {
+        SetOverwriteQuestion(nullptr);
         target.reset();
         SignalGroupViewTest::TearDown();
     }
@@ -287,6 +382,38 @@ TEST_F(SignalGroupCopyTest, AnExistingGroupOnlyTakesTheMultiplexorReference)
     other.CollectSignalGroupSignals(existing.GetSignalGroupAd(), members);
     ASSERT_EQ(members.size(), 1u);
     EXPECT_EQ(members.front()->GetSignalAd().GetName(), "Speed");
+}
+
+TEST_F(SignalGroupCopyTest, AMessageRowBringsItsMembersIntoTheGroupOfTheSameName)
+{
+    VSgbDatabase& other = target->GetDatabase();
+    // The target's G2 holds Speed; the source's holds Level.
+    ASSERT_EQ(MembersOf(Group(db(), "G2")), 1u);
+    std::vector<VMessageSignalAd*> before;
+    other.CollectSignalGroupSignals(Group(other, "G2"), before);
+    ASSERT_EQ(before.size(), 1u);
+    SetOverwriteQuestion([](const std::string&) { return 3; });
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewMessageSignalGroup row(Row(db(), "G2"), *document, 30);
+    EXPECT_LT(row.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    std::vector<VMessageSignalAd*> after;
+    other.CollectSignalGroupSignals(Group(other, "G2"), after);
+    EXPECT_EQ(after.size(), 2u);
+    EXPECT_NE(other.FindSignalGroupSignal(Group(other, "G2"), Mapping(other, "Level")), nullptr);
+    // The member is there now: a second run adds nothing.
+    VSgbTakeOverState again;
+    const std::size_t commands = command.Size();
+    VSgbViewMessageSignal level(Mapping(db(), "Level"), *document, 14, 30);
+    VDataAdRoot* existing = nullptr;
+    EXPECT_FALSE(level.CanCopyLinkTo(*target, row, existing));
+    EXPECT_LT(level.CopyLinkTo(*target, row, command, again, true).Type(), 120);
+    EXPECT_EQ(command.Size(), commands);
+    SetOverwriteQuestion(nullptr);
+    EXPECT_LT(command.Undo().Type(), 120);
+    std::vector<VMessageSignalAd*> undone;
+    other.CollectSignalGroupSignals(Group(other, "G2"), undone);
+    EXPECT_EQ(undone.size(), 1u);
 }
 
 } // namespace

@@ -1,0 +1,271 @@
+// Mapped receptions: message-signal rows, the delete that tells the plug-ins first and asks about the
+// unmapped link, receptions that name their transmitter, and the take-over into another document.
+#include "editor/viewdata/node_rx_signal_views.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/plugin_events.h"
+#include "editor/automation/sigbase_automation.h"
+#include "editor/commands/command.h"
+#include "editor/plugins/plugin_interfaces.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kReceptionBody[] = R"(BU_: N1 GW
+BO_ 291 M1: 8 N1
+ SG_ Speed : 4|12@1+ (0.5,0) [0|2047] "km/h" GW
+ SG_ Level : 16|8@1+ (1,0) [0|255] "" GW
+)";
+
+class NodeRxSignalViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kReceptionBody, "receptions.dbc");
+        const std::map<std::string, DB_ID> ids = IdsOf(path);
+        testing::TestTableContent content;
+        content.writable = true;
+        // The gateway also receives Speed without a message.
+        VNodeSig rx;
+        rx.first = testing::Key(ids.at("GW"));
+        rx.second = testing::Key(ids.at("Speed"));
+        content.nodeRxSignals = { rx };
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        reception = Reception("Speed");
+        ASSERT_NE(reception, nullptr);
+        ASSERT_NE(db().FindNodeRxSig(Node("GW"), *db().FindSignal("Speed")), nullptr);
+    }
+    void TearDown() override
+    {
+        SetOverwriteQuestion(nullptr);
+        ViewFixture::TearDown();
+    }
+    VNodeAd& Node(const std::string& name) { return *db().FindNode(name); }
+    VNodeRxSignalAd* Reception(const std::string& signal)
+    {
+        VMessageAd* m1 = db().FindMessage("M1");
+        VMessageSignalAd* mapped = m1 ? db().FindItem(*m1->GetDbID(), *db().FindSignal(signal)->GetDbID()) : nullptr;
+        return mapped ? db().FindSubObject(Node("GW"), *mapped) : nullptr;
+    }
+
+    VNodeRxSignalAd* reception = nullptr;
+};
+
+TEST_F(NodeRxSignalViewTest, ReadsAsTheMessageSignal)
+{
+    VSgbViewNodeRxSignal view(*reception, *document, 30);
+    EXPECT_EQ(view.GetCaption(), "M1::Speed");
+    EXPECT_EQ(view.GetDescription(),
+        "Node Rx Signal: Speed [GW],     Startbit: 4,     Value Type: Unsigned,     Length [Bit]: 12");
+    EXPECT_EQ(view.GetIconIndex(false), 22);
+    EXPECT_EQ(view.GetIconIndex(true), 23);
+    EXPECT_EQ(view.GetTreeMenuId(), 146);
+    EXPECT_FALSE(view.IsMapped());
+    EXPECT_EQ(view.GetMapping(), nullptr);
+    VSgbViewMessageSignal mapped(reception->GetMessageSignalAd(), *document, 14, 30);
+    VSgbTextList expected;
+    mapped.GetPropertyTexts(expected, 30);
+    VSgbTextList texts;
+    view.GetPropertyTexts(texts, 30);
+    EXPECT_EQ(texts, expected);
+    for (int column = 0; column < 14; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(view.CheckModifiable(column).Type(), mapped.CheckModifiable(column).Type());
+    }
+    struct Case
+    {
+        int listKind;
+        std::size_t columns;
+    };
+    for (const Case& c : { Case { 5, 5 }, Case { 10, 7 }, Case { 20, 13 }, Case { 30, 14 } }) {
+        SCOPED_TRACE(c.listKind);
+        VSgbViewNodeRxSignal atKind(*reception, *document, c.listKind);
+        EXPECT_EQ(atKind.GetPropertyColumnCount(), static_cast<int>(c.columns));
+        VSgbColumnTitles titles;
+        atKind.GetColumnTitles(titles, c.listKind);
+        EXPECT_EQ(titles.size(), c.columns);
+    }
+    VSgbViewPtr made = CreateViewFor(*document, *reception, 5);
+    ASSERT_NE(dynamic_cast<VSgbViewNodeRxSignal*>(made.get()), nullptr);
+    EXPECT_EQ(made->GetPropertyColumnCount(), 14);
+}
+
+/// The delete's answers to the question about the unmapped link.
+struct DeleteCase
+{
+    const char* name;
+    int answer;
+    bool unmappedKept;
+    /// Parameter cases print by name.
+    friend void PrintTo(const DeleteCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class NodeRxSignalDeleteTest : public NodeRxSignalViewTest, public ::testing::WithParamInterface<DeleteCase>
+{
+};
+
+TEST_P(NodeRxSignalDeleteTest, TellsThePlugInsFirstAndAsksOnceAboutTheUnmappedLink)
+{
+    std::vector<int> events;
+    bool receivedAtEvent = false;
+    const VSgbPlugInEventHandler previous = SetPlugInEventHandler([&](int kind, platform::com::IUnknown* argument) {
+        events.push_back(kind);
+        receivedAtEvent = Reception("Speed") != nullptr;
+        platform::com::ComPtr<ISigbaseNodeRxMappedSignalData> data;
+        ASSERT_EQ(argument->QueryInterface(ISigbaseNodeRxMappedSignalData::iid, data.putVoid()), platform::com::S_OK);
+        // Succeeded does not stop a deletion.
+        data->put_Succeeded(1);
+    });
+    ui.answer(GetParam().answer);
+    const std::size_t steps = UndoSteps();
+    {
+        VSgbViewNodeRxSignal view(*reception, *document, 30);
+        EXPECT_LT(view.Delete(nullptr).Type(), 120);
+    }
+    SetPlugInEventHandler(previous);
+    EXPECT_EQ(events, std::vector<int> { kEventRemoveRxSignal });
+    EXPECT_TRUE(receivedAtEvent);
+    EXPECT_EQ(ui.texts(), std::vector<std::string> { "Would you also like to remove the unmapped Rx signal 'Speed'?" });
+    EXPECT_EQ(Reception("Speed"), nullptr);
+    EXPECT_EQ(db().FindNodeRxSig(Node("GW"), *db().FindSignal("Speed")) != nullptr, GetParam().unmappedKept);
+    EXPECT_NE(Reception("Level"), nullptr);
+    // One undo step brings both back.
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_NE(Reception("Speed"), nullptr);
+    EXPECT_NE(db().FindNodeRxSig(Node("GW"), *db().FindSignal("Speed")), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NodeRxSignalDeleteTest,
+    ::testing::Values(DeleteCase { "No", platform::ui::IDNO, true }, DeleteCase { "Yes", platform::ui::IDYES, false }),
+    [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+
+TEST_F(NodeRxSignalViewTest, WithoutAnUnmappedLinkNothingIsAsked)
+{
+    VNodeRxSignalAd* level = Reception("Level");
+    ASSERT_NE(level, nullptr);
+    VSgbViewNodeRxSignal view(*level, *document, 30);
+    EXPECT_LT(view.Delete(nullptr).Type(), 120);
+    EXPECT_TRUE(ui.texts().empty());
+    EXPECT_EQ(Reception("Level"), nullptr);
+    EXPECT_NE(Reception("Speed"), nullptr);
+}
+
+TEST_F(NodeRxSignalViewTest, ADeletedReceptionIsGoneFromTheSavedFile)
+{
+    OpenBody(kReceptionBody, "plain_receptions.dbc");
+    VNodeRxSignalAd* level = Reception("Level");
+    ASSERT_NE(level, nullptr);
+    {
+        VSgbViewNodeRxSignal view(*level, *document, 30);
+        EXPECT_LT(view.Delete(nullptr).Type(), 120);
+    }
+    std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+    VMessageAd* m1 = reopened->FindMessage("M1");
+    ASSERT_NE(m1, nullptr);
+    VMessageSignalAd* mapped = reopened->FindItem(*m1->GetDbID(), *reopened->FindSignal("Level")->GetDbID());
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(reopened->FindSubObject(*reopened->FindNode("GW"), *mapped), nullptr);
+    VMessageSignalAd* speed = reopened->FindItem(*m1->GetDbID(), *reopened->FindSignal("Speed")->GetDbID());
+    ASSERT_NE(speed, nullptr);
+    EXPECT_NE(reopened->FindSubObject(*reopened->FindNode("GW"), *speed), nullptr);
+    Undo();
+    EXPECT_NE(Reception("Level"), nullptr);
+}
+
+TEST_F(NodeRxSignalViewTest, AReceptionNamingItsTransmitterIsOnlyShown)
+{
+    EXPECT_THROW(CreateViewNodeRxSignalWithTxNode(*document, *reception), VSgbAssertException);
+    // The view owns the copy (it goes with the view's reference).
+    auto* named = new VNodeRxSignalAdWithTxNode(*reception);
+    named->SetTxNode(Node("N1"));
+    ASSERT_TRUE(named->HasTxNode());
+    VSgbViewPtr view = CreateViewNodeRxSignalWithTxNode(*document, *named);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetCaption(), "M1::Speed [RxNode: GW]");
+    EXPECT_FALSE(view->CanDelete());
+    EXPECT_FALSE(view->CanDelete(false));
+    EXPECT_FALSE(view->CanEdit(false));
+    VSgbViewNodeRxSignal plain(*reception, *document, 30);
+    EXPECT_FALSE(view->CanCompare(static_cast<VSgbViewDataRoot&>(plain)));
+    EXPECT_TRUE(plain.CanCompare(static_cast<VSgbViewDataRoot&>(plain)));
+    EXPECT_EQ(view->CreateDiffData(static_cast<VSgbViewDataRoot&>(plain)), nullptr);
+    EXPECT_THROW(view->Delete(nullptr), VSgbAssertException);
+}
+
+// The target maps Speed into M1 but Level only into another message; nobody receives them there.
+constexpr char kTargetBody[] = R"(BU_: N1 GW
+BO_ 291 M1: 8 N1
+ SG_ Speed : 4|12@1+ (0.5,0) [0|2047] "km/h" Vector__XXX
+BO_ 300 M9: 8 N1
+ SG_ Level : 0|8@1+ (1,0) [0|255] "" Vector__XXX
+)";
+
+TEST_F(NodeRxSignalViewTest, TakeOverBringsTheMappingAndTheReception)
+{
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + kTargetBody, "target.dbc");
+    // Signals are matched by key: both files number them alike.
+    ASSERT_EQ(IdsOf(targetPath).at("Level"), db().FindSignal("Level")->GetDbID()->id);
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(targetPath));
+    std::vector<std::string> asked;
+    SetOverwriteQuestion([&](const std::string& name) {
+        asked.push_back(name);
+        return 3;
+    });
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewNodeRxSignal view(*Reception("Level"), *document, 30);
+    EXPECT_LT(view.CopyHierarchyToDocument(*target, command, state).Type(), 120) << ::testing::PrintToString(ui.texts());
+    // The message exists: asked once, and No to all keeps everything that exists.
+    EXPECT_EQ(asked, std::vector<std::string> { "M1" });
+    VSgbDatabase& other = target->GetDatabase();
+    VMessageAd* message = other.FindMessage("M1");
+    ASSERT_NE(message, nullptr);
+    VSignalAd* level = other.FindSignal("Level");
+    ASSERT_NE(level, nullptr);
+    VMessageSignalAd* mapped = other.FindItem(*message->GetDbID(), *level->GetDbID());
+    ASSERT_NE(mapped, nullptr);
+    EXPECT_EQ(mapped->GetStartBit(), 16);
+    EXPECT_NE(other.FindSubObject(*other.FindNode("GW"), *mapped), nullptr);
+    VDataAdRoot* found = nullptr;
+    EXPECT_TRUE(view.FindInDatabase(*target, found));
+    EXPECT_NE(found, nullptr);
+
+    // A later run finds the reception and asks with node, message and signal; No leaves it.
+    asked.clear();
+    SetOverwriteQuestion([&](const std::string& name) {
+        asked.push_back(name);
+        return 1;
+    });
+    VSgbComposedCommand second(TheCommandManager());
+    VSgbTakeOverState again;
+    VSgbViewNode node(Node("GW"), *document, 30);
+    EXPECT_LT(view.CopyLinkTo(*target, node, second, again, true).Type(), 120);
+    SetOverwriteQuestion(nullptr);
+    EXPECT_EQ(asked, std::vector<std::string> { "GW - M1 - Level" });
+    EXPECT_EQ(second.Size(), 0u);
+
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.FindItem(*message->GetDbID(), *level->GetDbID()), nullptr);
+    EXPECT_NE(other.FindMessage("M1"), nullptr);
+}
+
+} // namespace
+} // namespace editor
