@@ -84,11 +84,21 @@ std::string CutAtCarriageReturn(const std::string& text)
     return cr == std::string::npos ? text : text.substr(0, cr) + "...";
 }
 
+/// The file is a text file with CR LF line ends: every line feed of a text reaches it as CR LF.
+void AppendWithCrLf(std::string& content, const std::string& text)
+{
+    for (char c : text) {
+        if (c == '\n')
+            content += '\r';
+        content += c;
+    }
+}
+
 } // namespace
 
 void VSgbDiffExportBuilder::WriteText(const std::string& text)
 {
-    mContent += CutAtCarriageReturn(text);
+    AppendWithCrLf(mContent, CutAtCarriageReturn(text));
 }
 
 void VSgbDiffExportBuilder::WriteCell(const std::string& text)
@@ -97,15 +107,15 @@ void VSgbDiffExportBuilder::WriteCell(const std::string& text)
     const bool quote = cut.find('"') != std::string::npos || cut.find('\n') != std::string::npos
         || (!mSeparator.empty() && cut.find(mSeparator) != std::string::npos);
     if (quote) {
-        mContent += '"';
+        std::string quoted = "\"";
         for (char c : cut) {
             if (c == '"')
-                mContent += '"';
-            mContent += c;
+                quoted += '"';
+            quoted += c;
         }
-        mContent += '"';
+        AppendWithCrLf(mContent, quoted + '"');
     } else {
-        mContent += cut;
+        AppendWithCrLf(mContent, cut);
     }
     mContent += mSeparator;
 }
@@ -699,6 +709,24 @@ bool WriteChangeIndex(VSgbDiffExportBuilder& builder, const VSgbDiffDataRoot& di
     default: break;
     }
     return true;
+}
+
+VValidationResultSet ExportChangeIndex(const std::string& path, const std::string& separator,
+    const VSgbDiffDataRoot& displayed, std::size_t line, VSgbDiffContext& context,
+    const VSgbDiffExportOptions& options)
+{
+    const auto cannotOpen = [&path] {
+        VValidationResult result(281);
+        result.AddParam(path);
+        return VValidationResultSet(result);
+    };
+    VSgbDiffExportBuilder builder(separator);
+    if (!builder.Open(path))
+        return cannotOpen();
+    WriteChangeIndex(builder, displayed, line, context, options);
+    if (!builder.Close())
+        return cannotOpen();
+    return VValidationResultSet();
 }
 
 } // namespace editor

@@ -3,6 +3,8 @@
 // lines through.
 #pragma once
 
+#include "editor/validate/validation_result.h"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -33,7 +35,7 @@ public:
     virtual void WriteEmptyLine();
     /// One CR LF.
     virtual void NewLine();
-    /// The text as it is, cut before its first CR with "..." appended.
+    /// The text as it is, cut before its first CR with "..." appended; a line feed is written as CR LF.
     virtual void WriteText(const std::string& text);
     /// The text (cut like WriteText), quoted when it holds the separator, a double quote or a line
     /// feed, then the separator.
@@ -74,5 +76,11 @@ bool CanExportPacketSignals(const VSgbDatabaseDocument& database, const VSgbData
 /// compared on demand and kept there. False for a line of another object type.
 bool WriteChangeIndex(VSgbDiffExportBuilder& builder, const VSgbDiffDataRoot& displayed, std::size_t line,
     VSgbDiffContext& context, const VSgbDiffExportOptions& options);
+
+/// One whole export: opens the file, writes the content for the line and saves it. 281 with the path
+/// when the file cannot be created or written (the old file then stays as it was); 0 otherwise.
+VValidationResultSet ExportChangeIndex(const std::string& path, const std::string& separator,
+    const VSgbDiffDataRoot& displayed, std::size_t line, VSgbDiffContext& context,
+    const VSgbDiffExportOptions& options);
 
 } // namespace editor
