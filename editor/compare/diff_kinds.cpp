@@ -12,6 +12,7 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/document/assign_object.h"
@@ -272,6 +273,9 @@ public:
         RegisterSet(mRxMessages);
         RegisterSet(mMappedTx);
         RegisterSet(mMappedRx);
+        RegisterSet(mRxSignals);
+        RegisterSet(mTxSignals);
+        RegisterSet(mUnusedDescriptions);
     }
     int GetObjectType() const override { return 6; }
     VValidationResultSet UpdateAttrValueFixed(unsigned dataNo, VSgbDoneCommands* doneCommands) override
@@ -321,6 +325,21 @@ protected:
                 mappedTx.push_back(mapping);
         FillSet(mMappedTx, dataNo, side, 9, mappedTx);
         FillSet(mMappedRx, dataNo, side, 7, DiffUnique(mappedRx));
+        std::vector<VDataAdRoot*> rxSignals;
+        for (auto* link : db.GetNodeRxSigList())
+            if (*link->GetDbID() == *node.GetDbID())
+                rxSignals.push_back(link);
+        FillSet(mRxSignals, dataNo, side, 33, rxSignals);
+        std::vector<VDataAdRoot*> txSignals;
+        for (auto* link : db.GetNodeTxSigList())
+            if (*link->GetDbID() == *node.GetDbID())
+                txSignals.push_back(link);
+        FillSet(mTxSignals, dataNo, side, 34, txSignals);
+        std::vector<VDataAdRoot*> unused;
+        for (VVTEntryAd* entry : db.GetVTEntryList())
+            if (entry->GetRxNodeAd() == &node || entry->GetTxNodeAd() == &node)
+                unused.push_back(entry);
+        FillSet(mUnusedDescriptions, dataNo, side, 41, unused);
     }
     void AddColumnTitles() override { AddAttrName(false, "Address"); }
 
@@ -329,6 +348,9 @@ private:
     VSgbDiffSubObjSet mRxMessages { "Rx Message", 8 };
     VSgbDiffSubObjSet mMappedTx { "Mapped Tx Signal", 9 };
     VSgbDiffSubObjSet mMappedRx { "Mapped Rx Signal", 7 };
+    VSgbDiffSubObjSet mRxSignals { "Rx Signal", 33 };
+    VSgbDiffSubObjSet mTxSignals { "Tx Signal", 34 };
+    VSgbDiffSubObjSet mUnusedDescriptions { "Unused value-description", 41 };
 };
 
 class VSgbDiffDataNodeRxSignal : public VSgbDiffDataRoot
@@ -898,6 +920,49 @@ public:
     }
 };
 
+/// A node's direct link to a signal (received 33, transmitted 34): compares the signal.
+class VSgbDiffDataNodeSig : public VSgbDiffDataOneRelated
+{
+public:
+    explicit VSgbDiffDataNodeSig(int type)
+        : VSgbDiffDataOneRelated(type, "Signal", 10, &LinkedSignal)
+    {
+    }
+    VValidationResultSet UpdateAttrValueFixed(unsigned dataNo, VSgbDoneCommands* doneCommands) override
+    {
+        const VSgbDiffSide& side = GetViewData(dataNo);
+        auto& org = static_cast<VSignalAd&>(LinkedSignal(*side.GetData()));
+        VSignalAd copy(org);
+        DiffSetterChain chain(kDiffSource);
+        return chain.Finish(side.GetDocument().AssignObject(org, copy, doneCommands),
+            GetObjectType() == 33
+                ? "lViewNodeRxSig->GetDocument().AssignObject( lViewNodeRxSig->GetData().GetSignal(), modSigAd, doneCommands )"
+                : "lViewNodeTxSig->GetDocument().AssignObject( lViewNodeTxSig->GetData().GetSignal(), modSigAd, doneCommands )");
+    }
+
+private:
+    static VDataAdRoot& LinkedSignal(VDataAdRoot& link)
+    {
+        VSignalAd* signal = link.GetDatabase()->FindSignalByKey(*link.GetOptID1());
+        SgbAssert(signal != nullptr, "pSubObj", kDiffSource, 0);
+        return *signal;
+    }
+};
+
+/// An unused value description: compared by its title and user attributes only.
+class VSgbDiffDataVTEntry : public VSgbDiffDataRoot
+{
+public:
+    int GetObjectType() const override { return 41; }
+    VValidationResultSet UpdateAttrValueFixed(unsigned, VSgbDoneCommands*) override
+    {
+        AssertFailed("0", "Data\\SgbDiffDataVTEntry", 0);
+    }
+
+protected:
+    void ReadData(unsigned, const VSgbDiffSide& side) override { AddDataTitle(side.GetName()); }
+};
+
 } // namespace
 
 std::unique_ptr<VSgbDiffDataRoot> CreateDiffRecord(int kind, VSgbDatabase& database)
@@ -950,7 +1015,10 @@ std::unique_ptr<VSgbDiffDataRoot> CreateDiffRecord(int kind, VSgbDatabase& datab
         break;
     case 22: record = std::make_unique<VSgbDiffDataValueTable>(); break;
     case 23: record = std::make_unique<VSgbDiffDataValueDescription>(); break;
+    case 33: record = std::make_unique<VSgbDiffDataNodeSig>(33); break;
+    case 34: record = std::make_unique<VSgbDiffDataNodeSig>(34); break;
     case 35: record = std::make_unique<VSgbDiffDataNodeTxMsg>(); break;
+    case 41: record = std::make_unique<VSgbDiffDataVTEntry>(); break;
     case 39: record = std::make_unique<VSgbDiffDataSignalSubsignal>(); break;
     default: return nullptr;
     }
