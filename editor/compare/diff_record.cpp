@@ -358,9 +358,10 @@ VDiffCompareStatus VSgbDiffDataRoot::LineStatus(std::size_t line, VSgbDiffContex
             if (!info.attrs[i])
                 continue;
             const VSgbAttribute& b = *info.attrs[i];
+            // Values of different types are not compared at all: the line is "No Comparison".
             if (a->GetAttrDefAd()->GetValueType() != b.GetAttrDefAd()->GetValueType())
                 status.mCompared = false;
-            if (a->GetAttrDefAd()->GetValueType() != AttrValueType_File && !a->IsEqual(b, true))
+            else if (a->GetAttrDefAd()->GetValueType() != AttrValueType_File && !a->IsEqual(b, true))
                 status.mDifferent = true;
             if (i < 2)
                 status.mExists[i] = true;

@@ -83,6 +83,9 @@ std::string VSgbDiffSide::GetName() const
     }
     if (mKind == 23 && mAdapter)
         return std::to_string(static_cast<VValueDescriptionAd*>(mAdapter)->GetValue());
+    // A reception is named by its receiving node (a message signal pairs its receivers by name).
+    if (mKind == 7 && mAdapter)
+        return static_cast<VNodeRxSignalAd*>(mAdapter)->GetNodeAd().GetName();
     return mAdapter ? mAdapter->GetName() : std::string();
 }
 
@@ -92,6 +95,11 @@ std::string VSgbDiffSide::GetIdentText() const
         char key[32];
         std::snprintf(key, sizeof key, "%11ld", static_cast<long>(static_cast<VMessageAd*>(mAdapter)->GetCanId()));
         return key;
+    }
+    // A node pairs its receptions by message and signal.
+    if (mKind == 7 && mAdapter) {
+        VMessageSignalAd& mapping = static_cast<VNodeRxSignalAd*>(mAdapter)->GetMessageSignalAd();
+        return mapping.GetMessageAd().GetName() + "::" + mapping.GetSignalAd().GetName();
     }
     return GetName();
 }

@@ -45,11 +45,11 @@ public:
     VSgbDatabase& GetDatabase() const;
     /// What the comparison cache keys this side's record by: the adapter, or the list it stands for.
     const void* Identity() const;
-    /// The object's name; the list's title for a list.
+    /// The object's name; the list's title for a list; the receiving node of a reception.
     std::string GetName() const;
     /// The key sub-objects are paired by: the name, the identifier of a message when messages are
     /// compared by identifier (decimal, right-aligned to 11 characters), the value of a value
-    /// description.
+    /// description, "message::signal" of a reception.
     std::string GetIdentText() const;
     bool IsSameKind(const VSgbDiffSide& other) const { return mKind == other.mKind; }
     std::unique_ptr<VSgbDiffSide> Clone() const;

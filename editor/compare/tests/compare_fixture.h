@@ -37,8 +37,6 @@ protected:
     void Open(const std::string& databaseBody, const std::string& referenceBody)
     {
         // One file name in two folders: the network of a file is named after it.
-        std::filesystem::create_directories(qor::testing::scratchFolder() / "db");
-        std::filesystem::create_directories(qor::testing::scratchFolder() / "ref");
         database = OpenDocument(databaseBody, "db/bus.dbc");
         reference = OpenDocument(referenceBody, "ref/bus.dbc");
     }

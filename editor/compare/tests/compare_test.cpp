@@ -213,7 +213,7 @@ BA_DEF_DEF_ "RefOnly" 1;
         { "Common", "Difference", true, true, true, true },
         { "OwnOnly", "", true, false, true, false },
         { "RefOnly", "Missing", false, true, true, false },
-        { "Typed", "Difference", true, true, false, false },
+        { "Typed", "No Comparison", true, true, false, false },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -217,7 +217,6 @@ TEST_F(ChangeIndexTest, ANetworkExport)
 TEST_F(ChangeIndexTest, AVehicleWithoutNetworksCountsNone)
 {
     const auto open = [](const std::string& folder) {
-        std::filesystem::create_directories(qor::testing::scratchFolder() / folder);
         const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", folder + "/car.dbc");
         testing::TestTableContent content;
         content.overDbc = true;
