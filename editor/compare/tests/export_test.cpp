@@ -199,6 +199,18 @@ TEST_F(ChangeIndexTest, AllNodesWithASeveralCharacterSeparator)
     ExpectGolden(*whole, "Nodes", "nodes_bar.csv", " | ", options);
 }
 
+TEST_F(ChangeIndexTest, NodesWithoutCachedRecordsAreComparedOnDemand)
+{
+    Open(kDatabase, kReference);
+    whole = CompareWhole();
+    // Nothing below the database record is cached any more: the nodes are compared as they come.
+    context.Clear();
+    VSgbDiffExportOptions options;
+    options.includeMessages = false;
+    ExpectGolden(*whole, "Nodes", "nodes_bar.csv", " | ", options);
+    EXPECT_GT(context.Size(), 0u);
+}
+
 TEST_F(ChangeIndexTest, SignalsOfBothDatabases)
 {
     Open(kDatabase, kReference);
