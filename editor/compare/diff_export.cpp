@@ -389,8 +389,7 @@ private:
                 return;
             extra.name = "Signal Offset = " + std::to_string(mapping->GetStartBit());
             mBuilder.WriteLine(extra);
-            VSgbDatabase& reference = result.subObject->GetDatabase();
-            for (VNodeRxSignalAd* reception : reference.CollectNodeRxSignalsOfMessageSignal(*mapping)) {
+            for (VNodeRxSignalAd* reception : mapping->GetRxSignals()) {
                 extra.name = "Signal Receivers: " + reception->GetNodeAd().GetName();
                 mBuilder.WriteLine(extra);
             }

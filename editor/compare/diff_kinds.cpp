@@ -2,6 +2,8 @@
 // writes taken-over fixed values back.
 #include "editor/compare/diff_kinds.h"
 
+#include "editor/compare/internal/lookups.h"
+
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
@@ -92,6 +94,16 @@ private:
 };
 
 constexpr char kDiffSource[] = "Data\\SgbDiffData";
+
+/// The value tables linked to a signal (10) or variable (20), through the running comparison's index.
+std::vector<VDataAdRoot*> DiffValueTablesOf(VSgbDatabase& db, int linkedType, const VDataAdRoot& object)
+{
+    if (VSgbDiffLookups* lookups = ActiveDiffLookups())
+        return lookups->ValueTablesOf(db, linkedType, object);
+    std::vector<VValueTableAd*> tables;
+    return DiffAsRoots(linkedType == 20 ? db.CollectValueTablesOfEnvVar(object, tables)
+                                        : db.CollectValueTablesOfKind(object, tables));
+}
 
 /// A record with a fixed set of sub-object sets and no fixed columns of its own.
 class VSgbDiffDataSimple : public VSgbDiffDataRoot
@@ -487,9 +499,11 @@ protected:
             mux = "m" + std::to_string(mapping.GetMultiplexValue());
         AddAttrValue(dataNo, mux, mux);
         FillSet(mSignal, dataNo, side, 10, { &mapping.GetSignalAd() });
-        FillSet(mReceivers, dataNo, side, 7, DiffAsRoots(db.CollectNodeRxSignalsOfMessageSignal(mapping)), true);
-        std::vector<VValueTableAd*> tables;
-        FillSet(mValueTables, dataNo, side, 22, DiffAsRoots(db.CollectValueTablesOfKind(mapping.GetSignalAd(), tables)));
+        std::vector<VDataAdRoot*> receptions;
+        for (VNodeRxSignalAd* reception : mapping.GetRxSignals())
+            receptions.push_back(reception);
+        FillSet(mReceivers, dataNo, side, 7, receptions, true);
+        FillSet(mValueTables, dataNo, side, 22, DiffValueTablesOf(db, 10, mapping.GetSignalAd()));
     }
     void AddColumnTitles() override
     {
@@ -562,8 +576,7 @@ protected:
         AddAttrValue(dataNo, signal.GetComment(), signal.GetComment());
         std::vector<VSignalSubsignalAd*> members;
         FillSet(mSubsignals, dataNo, side, 39, DiffAsRoots(db.CollectMembersOf(signal, members)));
-        std::vector<VValueTableAd*> tables;
-        FillSet(mValueTables, dataNo, side, 22, DiffAsRoots(db.CollectValueTablesOfKind(signal, tables)));
+        FillSet(mValueTables, dataNo, side, 22, DiffValueTablesOf(db, 10, signal));
     }
     void AddColumnTitles() override
     {
@@ -607,9 +620,7 @@ protected:
         AddDataTitle(side.GetName());
         AddAttrValue(dataNo, std::to_string(relation.GetBitOffset()), static_cast<long>(relation.GetBitOffset()));
         FillSet(mSignal, dataNo, side, 10, { &relation.GetSignalAd() });
-        std::vector<VValueTableAd*> tables;
-        FillSet(mValueTables, dataNo, side, 22,
-            DiffAsRoots(side.GetDatabase().CollectValueTablesOfKind(relation.GetSignalAd(), tables)));
+        FillSet(mValueTables, dataNo, side, 22, DiffValueTablesOf(side.GetDatabase(), 10, relation.GetSignalAd()));
     }
     void AddColumnTitles() override { AddAttrName(true, "Offset [Bit]"); }
 
@@ -721,8 +732,7 @@ protected:
         AddAttrValue(dataNo, std::to_string(var.GetSize()), static_cast<long>(var.GetSize()));
         AddAttrValue(dataNo, GetAccessTypeText(var.GetAccess()), EnumT<VEnumEnvVarAccess> { var.GetAccess() });
         AddAttrValue(dataNo, var.GetComment(), var.GetComment());
-        std::vector<VValueTableAd*> tables;
-        FillSet(mValueTables, dataNo, side, 22, DiffAsRoots(side.GetDatabase().CollectValueTablesOfEnvVar(var, tables)));
+        FillSet(mValueTables, dataNo, side, 22, DiffValueTablesOf(side.GetDatabase(), 20, var));
     }
     void AddColumnTitles() override
     {
@@ -756,9 +766,13 @@ protected:
         auto& table = *static_cast<VValueTableAd*>(side.GetData());
         AddDataTitle(table.GetName());
         std::vector<VDataAdRoot*> descriptions;
-        for (VValueDescriptionAd* description : side.GetDatabase().GetValueDescriptionList())
-            if (*description->GetValueTableKey() == *table.GetDbID())
-                descriptions.push_back(description);
+        if (VSgbDiffLookups* lookups = ActiveDiffLookups()) {
+            descriptions = lookups->DescriptionsOf(side.GetDatabase(), table);
+        } else {
+            for (VValueDescriptionAd* description : side.GetDatabase().GetValueDescriptionList())
+                if (*description->GetValueTableKey() == *table.GetDbID())
+                    descriptions.push_back(description);
+        }
         FillSet(mDescriptions, dataNo, side, 23, descriptions);
     }
 

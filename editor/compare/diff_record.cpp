@@ -1,6 +1,8 @@
 // Comparison records: lines, pairing of sub-objects, the recursive comparison and the take-over.
 #include "editor/compare/diff_record.h"
 
+#include "editor/compare/internal/lookups.h"
+
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
@@ -176,6 +178,19 @@ const std::string& VSgbDiffSubObjSet::KeyAt(std::size_t idx) const
 
 // The cache.
 
+VSgbDiffContext::VSgbDiffContext()
+    : mLookups(std::make_unique<VSgbDiffLookups>())
+{
+}
+
+VSgbDiffContext::~VSgbDiffContext() = default;
+
+void VSgbDiffContext::Clear()
+{
+    mRecords.clear();
+    mLookups->Clear();
+}
+
 VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity) const
 {
     const auto it = mRecords.find(identity);
@@ -222,6 +237,7 @@ void VSgbDiffDataRoot::UpdateData()
 {
     mDataTitle.clear();
     mCompareResultList.clear();
+    mOverall = VDiffCompareStatus();
     mAttrNames.clear();
     mEditAllowed.clear();
     mColumns.clear();
@@ -408,6 +424,7 @@ VDiffCompareStatus VSgbDiffDataRoot::LineStatus(std::size_t line, VSgbDiffContex
 
 VDiffCompareStatus VSgbDiffDataRoot::Compare(VSgbDiffContext& context)
 {
+    const VSgbDiffLookupsScope lookups(context.Lookups());
     mCompareResultList.clear();
     VDiffCompareStatus overall;
     const std::size_t count = GetLineCount();
@@ -415,15 +432,13 @@ VDiffCompareStatus VSgbDiffDataRoot::Compare(VSgbDiffContext& context)
         mCompareResultList.push_back(LineStatus(line, context));
         overall.Merge(mCompareResultList.back());
     }
+    mOverall = overall;
     return overall;
 }
 
 VDiffCompareStatus VSgbDiffDataRoot::GetCompareStatus() const
 {
-    VDiffCompareStatus overall;
-    for (const VDiffCompareStatus& status : mCompareResultList)
-        overall.Merge(status);
-    return overall;
+    return mOverall;
 }
 
 const VDiffCompareStatus& VSgbDiffDataRoot::GetLineCompareStatus(std::size_t line) const

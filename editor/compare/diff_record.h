@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ namespace editor {
 class VSgbDoneCommands;
 struct VSgbTakeOverState;
 class VSgbDiffContext;
+class VSgbDiffLookups;
 
 /// An enumeration value of a fixed column, held as a 32-bit integer; E only tells the kinds apart.
 template <typename E>
@@ -152,13 +154,22 @@ private:
 class VSgbDiffContext
 {
 public:
+    VSgbDiffContext();
+    ~VSgbDiffContext();
+    VSgbDiffContext(const VSgbDiffContext&) = delete;
+    VSgbDiffContext& operator=(const VSgbDiffContext&) = delete;
+
     VSgbDiffDataRoot* Find(const void* identity) const;
     VSgbDiffDataRoot& Store(const void* identity, std::unique_ptr<VSgbDiffDataRoot> record);
-    void Clear() { mRecords.clear(); }
+    /// Drops every record and the indexes built over the databases.
+    void Clear();
     std::size_t Size() const { return mRecords.size(); }
+    /// The indexes the comparisons through this context read the databases with.
+    VSgbDiffLookups& Lookups() { return *mLookups; }
 
 private:
-    std::map<const void*, std::unique_ptr<VSgbDiffDataRoot>> mRecords;
+    std::unordered_map<const void*, std::unique_ptr<VSgbDiffDataRoot>> mRecords;
+    std::unique_ptr<VSgbDiffLookups> mLookups;
 };
 
 class VSgbDiffDataRoot : public VSgbDiffData, public VObjValidator
@@ -272,6 +283,8 @@ private:
     std::vector<std::unique_ptr<VSgbDiffSide>> mSides;
     std::vector<std::string> mDataTitle;
     std::vector<VDiffCompareStatus> mCompareResultList;
+    /// The merge of every line's status, kept by Compare.
+    VDiffCompareStatus mOverall;
     std::vector<std::string> mAttrNames;
     std::vector<bool> mEditAllowed;
     std::vector<std::vector<std::unique_ptr<VSgbDiffDataAttrRoot>>> mColumns;

@@ -1,0 +1,54 @@
+// Indexes of one comparison over the databases it reads: the value tables linked to an object and
+// the value descriptions of a table, built once per database while a comparison runs, instead of
+// one walk over the whole link list per compared object.
+#pragma once
+
+#include "editor/data/keys.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace editor {
+
+class VDataAdRoot;
+class VSgbDatabase;
+class VValueTableAd;
+
+class VSgbDiffLookups
+{
+public:
+    /// The value tables linked to the object (its type 10 signal, 20 variable), in link order.
+    std::vector<VDataAdRoot*> ValueTablesOf(VSgbDatabase& database, int linkedType, const VDataAdRoot& object);
+    /// The value descriptions of the table, in list order.
+    std::vector<VDataAdRoot*> DescriptionsOf(VSgbDatabase& database, const VDataAdRoot& table);
+    void Clear() { mDatabases.clear(); }
+
+private:
+    struct Index
+    {
+        std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> tables;
+        std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> descriptions;
+    };
+    Index& IndexOf(VSgbDatabase& database);
+
+    std::unordered_map<const VSgbDatabase*, Index> mDatabases;
+};
+
+/// The lookups of the comparison running on this thread, or null outside one.
+VSgbDiffLookups* ActiveDiffLookups();
+
+/// Makes the lookups the active ones while it lives.
+class VSgbDiffLookupsScope
+{
+public:
+    explicit VSgbDiffLookupsScope(VSgbDiffLookups& lookups);
+    ~VSgbDiffLookupsScope();
+    VSgbDiffLookupsScope(const VSgbDiffLookupsScope&) = delete;
+    VSgbDiffLookupsScope& operator=(const VSgbDiffLookupsScope&) = delete;
+
+private:
+    VSgbDiffLookups* mPrevious;
+};
+
+} // namespace editor
