@@ -401,7 +401,11 @@ private:
 class VSgbDiffDataMessage : public VSgbDiffDataRoot
 {
 public:
-    VSgbDiffDataMessage() { RegisterSet(mSignals); }
+    VSgbDiffDataMessage()
+    {
+        RegisterSet(mSignals);
+        RegisterSet(mGroups);
+    }
     int GetObjectType() const override { return 8; }
 
     VValidationResultSet UpdateAttrValueFixed(unsigned dataNo, VSgbDoneCommands* doneCommands) override
@@ -450,6 +454,12 @@ protected:
         AddAttrValue(dataNo, message.GetComment(), message.GetComment());
         std::vector<VMessageSignalAd*> mappings;
         FillSet(mSignals, dataNo, side, 9, DiffAsRoots(db.CollectSignalsOfMessage(message, mappings)), true);
+        std::vector<VDataAdRoot*> all;
+        std::vector<VDataAdRoot*> groups;
+        for (VDataAdRoot* relation : db.CollectObjectsOfType(19, all))
+            if (&static_cast<VMessageSignalGroupAd*>(relation)->GetMessageAd() == &message)
+                groups.push_back(relation);
+        FillSet(mGroups, dataNo, side, 19, groups);
     }
     void AddColumnTitles() override
     {
@@ -460,6 +470,7 @@ protected:
 
 private:
     VSgbDiffSubObjSet mSignals { "Message Signal", 9 };
+    VSgbDiffSubObjSet mGroups { "Signal Group", 19 };
 };
 
 class VSgbDiffDataMessageSignal : public VSgbDiffDataRoot
@@ -934,6 +945,45 @@ public:
     }
 };
 
+/// A signal group (17), or a message's link to one (19): the group's member signals and nested groups.
+class VSgbDiffDataSignalGroup : public VSgbDiffDataSimple
+{
+public:
+    explicit VSgbDiffDataSignalGroup(int type)
+        : mType(type)
+        , mMembers("Message Signal", type == 17 ? 18 : 9)
+    {
+        RegisterSet(mMembers);
+        RegisterSet(mGroups);
+    }
+    int GetObjectType() const override { return mType; }
+
+protected:
+    void ReadData(unsigned dataNo, const VSgbDiffSide& side) override
+    {
+        VDataAdRoot& group = mType == 19 ? static_cast<VMessageSignalGroupAd*>(side.GetData())->GetSignalGroupAd()
+                                         : *side.GetData();
+        VSgbDatabase& db = side.GetDatabase();
+        AddDataTitle(group.GetName());
+        // Both lists are taken from the database before they are walked.
+        std::vector<VSignalGroupSignalAd*> members = db.CollectSignalGroupMembers(group);
+        std::vector<VSignalGroupSignalGroupAd*> nested = db.CollectGroupsOf(group);
+        std::vector<VDataAdRoot*> mappings;
+        for (VSignalGroupSignalAd* member : members)
+            mappings.push_back(&member->GetMessageSignalAd());
+        std::vector<VDataAdRoot*> children;
+        for (VSignalGroupSignalGroupAd* link : nested)
+            children.push_back(&link->GetChildGroupAd());
+        FillSet(mMembers, dataNo, side, 9, mappings);
+        FillSet(mGroups, dataNo, side, 17, children);
+    }
+
+private:
+    int mType;
+    VSgbDiffSubObjSet mMembers;
+    VSgbDiffSubObjSet mGroups { "Signal Group", 17 };
+};
+
 /// A node's direct link to a signal (received 33, transmitted 34): compares the signal.
 class VSgbDiffDataNodeSig : public VSgbDiffDataOneRelated
 {
@@ -1022,6 +1072,8 @@ std::unique_ptr<VSgbDiffDataRoot> CreateDiffRecord(int kind, VSgbDatabase& datab
             [](VDataAdRoot& r) -> VDataAdRoot& { return static_cast<VVehicleControlUnitAd&>(r).GetControlUnitAd(); });
         break;
     case 14: record = std::make_unique<VSgbDiffDataNodeGroup>(); break;
+    case 17: record = std::make_unique<VSgbDiffDataSignalGroup>(17); break;
+    case 19: record = std::make_unique<VSgbDiffDataSignalGroup>(19); break;
     case 20: record = std::make_unique<VSgbDiffDataEnvVar>(); break;
     case 21:
         record = std::make_unique<VSgbDiffDataOneRelated>(21, "Environment Variable", 20,

@@ -409,5 +409,30 @@ BO_ 200 M2: 8 N2
     EXPECT_EQ(node->GetCompareStatus().StatusText(), "Difference Missing");
 }
 
+TEST_F(CompareTest, SignalGroupsOfAMessageCompareTheirMembers)
+{
+    Open(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N1
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" N1
+SIG_GROUP_ 100 G1 1 : S1 S2;
+)",
+        R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N1
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" N1
+SIG_GROUP_ 100 G1 1 : S1;
+)");
+    auto message = MessageRecord("M1");
+    const std::size_t line = LineOf(*message, "G1", "Signal Group");
+    EXPECT_EQ(message->GetLineObjectType(line), 19);
+    EXPECT_EQ(message->GetLineCompareStatus(line).StatusText(), "Difference Missing");
+    auto group = Drill(*message, "G1", "Signal Group");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetObjectType(), 19);
+    EXPECT_TRUE(group->GetLineCompareStatus(LineOf(*group, "S1", "Message Signal")).IsEqualLine());
+    EXPECT_EQ(group->GetLineCompareStatus(LineOf(*group, "S2", "Message Signal")).StatusText(), "Missing");
+}
+
 } // namespace
 } // namespace editor
