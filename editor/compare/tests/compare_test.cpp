@@ -3,6 +3,8 @@
 #include "editor/compare/diff_kinds.h"
 
 #include "editor/adapters/signal_ad.h"
+#include "editor/adapters/env_var_ad.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/compare/tests/compare_fixture.h"
 #include "editor/data/database.h"
 #include "editor/settings/editor_settings.h"
@@ -407,6 +409,41 @@ BO_ 200 M2: 8 N2
     // N1 no longer receives S2 of M2 in the reference.
     EXPECT_EQ(node->GetLineCompareStatus(LineOf(*node, "M2", "Rx Message")).StatusText(), "Missing");
     EXPECT_EQ(node->GetCompareStatus().StatusText(), "Difference Missing");
+}
+
+TEST_F(CompareTest, ARefusedMinimumOfADefinitionIsReported)
+{
+    Open("BU_: N1\nBA_DEF_ BO_ \"Def\" INT 0 10;\nBA_DEF_DEF_ \"Def\" 1;\n",
+        "BU_: N1\nBA_DEF_ BO_ \"Def\" INT 50 100;\nBA_DEF_DEF_ \"Def\" 60;\n");
+    whole = CompareWhole();
+    auto def = Drill(*Drill(*whole, "Attribute Definitions"), "Def");
+    const std::size_t minimum = LineOf(*def, "Minimum");
+    ASSERT_TRUE(def->IsLineEditAllowed(minimum));
+    def->CopyAttrValue(1, 0, minimum, nullptr);
+    const VValidationResultSet result = def->UpdateAttrValueFixedTraced(0, nullptr);
+    // The minimum 50 lies above the database's maximum 10: refused, and said so.
+    EXPECT_NE(result.Type(), 0);
+    bool refused = false;
+    for (const VValidationResult& entry : result.GetEntries())
+        refused = refused || entry.Code() >= 120;
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(database->GetDatabase().FindAttrDef("Def")->GetMinimum(), 0);
+}
+
+TEST_F(CompareTest, AnEnvironmentVariableMinimumAboveTheMaximumStopsTheTakeOver)
+{
+    Open("BU_: N1\nEV_ Temp: 0 [0|10] \"\" 0 1 DUMMY_NODE_KORVID0 N1;\n",
+        "BU_: N1\nEV_ Temp: 0 [50|100] \"\" 60 1 DUMMY_NODE_KORVID0 N1;\n");
+    whole = CompareWhole();
+    // The database has environment variables: ten lists.
+    EXPECT_EQ(whole->GetLineCount(), 10u);
+    auto var = Drill(*Drill(*whole, "Environment Variables"), "Temp");
+    const std::size_t held = TheCommandManager().Size();
+    var->CopyAttrValue(1, 0, LineOf(*var, "Minimum"), nullptr);
+    var->CopyAttrValue(1, 0, LineOf(*var, "Maximum"), nullptr);
+    EXPECT_EQ(var->UpdateAttrValueFixedTraced(0, nullptr).Type(), 196);
+    EXPECT_EQ(TheCommandManager().Size(), held);
+    EXPECT_EQ(database->GetDatabase().FindEnvVar("Temp")->GetMaximum(), 10);
 }
 
 TEST_F(CompareTest, SignalGroupsOfAMessageCompareTheirMembers)
