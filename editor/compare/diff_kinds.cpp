@@ -288,6 +288,7 @@ public:
         RegisterSet(mRxSignals);
         RegisterSet(mTxSignals);
         RegisterSet(mUnusedDescriptions);
+        RegisterSet(mMappedTxWithRxNode);
     }
     int GetObjectType() const override { return 6; }
     VValidationResultSet UpdateAttrValueFixed(unsigned dataNo, VSgbDoneCommands* doneCommands) override
@@ -335,7 +336,7 @@ protected:
         for (VDataAdRoot* message : txMessages)
             for (VMessageSignalAd* mapping : static_cast<VMessageAd*>(message)->GetMessageSignals())
                 mappedTx.push_back(mapping);
-        FillSet(mMappedTx, dataNo, side, 9, mappedTx);
+        FillSet(mMappedTx, dataNo, side, DiffKindMessageSignalTx, mappedTx, false, &node);
         FillSet(mMappedRx, dataNo, side, 7, DiffUnique(mappedRx));
         std::vector<VDataAdRoot*> rxSignals;
         for (auto* link : db.GetNodeRxSigList())
@@ -352,6 +353,11 @@ protected:
             if (entry->GetRxNodeAd() == &node || entry->GetTxNodeAd() == &node)
                 unused.push_back(entry);
         FillSet(mUnusedDescriptions, dataNo, side, 41, unused);
+        std::vector<VDataAdRoot*> fromThisNode;
+        for (VNodeRxSignalAd* reception : db.GetNodeRxSignalSubObjList())
+            if (reception->HasTxNode() && reception->GetTxNodeDbID() == *node.GetDbID())
+                fromThisNode.push_back(reception);
+        FillSet(mMappedTxWithRxNode, dataNo, side, DiffKindNodeRxSignalWithTxNode, fromThisNode);
     }
     void AddColumnTitles() override { AddAttrName(false, "Address"); }
 
@@ -363,12 +369,23 @@ private:
     VSgbDiffSubObjSet mRxSignals { "Rx Signal", 33 };
     VSgbDiffSubObjSet mTxSignals { "Tx Signal", 34 };
     VSgbDiffSubObjSet mUnusedDescriptions { "Unused value-description", 41 };
+    VSgbDiffSubObjSet mMappedTxWithRxNode { "Mapped Tx Signal with Rx-Node", 44 };
 };
 
 class VSgbDiffDataNodeRxSignal : public VSgbDiffDataRoot
 {
 public:
-    VSgbDiffDataNodeRxSignal() { RegisterSet(mSignal); }
+    VSgbDiffDataNodeRxSignal()
+    {
+        RegisterSet(mSignal);
+        RegisterSet(mTxNodes);
+    }
+    ~VSgbDiffDataNodeRxSignal() noexcept override
+    {
+        for (auto& side : mOwnTxNodes)
+            for (VDataAdRoot* node : side)
+                node->Release();
+    }
     int GetObjectType() const override { return 7; }
     VValidationResultSet UpdateAttrValueFixed(unsigned dataNo, VSgbDoneCommands* doneCommands) override
     {
@@ -391,11 +408,60 @@ protected:
         AddDataTitle(side.GetName());
         AddAttrValue(dataNo, std::to_string(mapping.GetStartBit()), static_cast<long>(mapping.GetStartBit()));
         FillSet(mSignal, dataNo, side, 10, { &mapping.GetSignalAd() });
+        // The transmitting nodes of the mapping's message, as nodes of their own for this record.
+        VSgbDatabase& db = side.GetDatabase();
+        std::vector<VNodeAd*> transmitters;
+        for (VNodeTxMsgAd* relation : db.GetNodeTxMsgList())
+            if (relation->GetMessageKey() == *mapping.GetMessageAd().GetDbID())
+                transmitters.push_back(&relation->GetNodeAd());
+        if (transmitters.empty())
+            if (auto* sender = dynamic_cast<VNodeAd*>(mapping.GetMessageAd().GetTransmitterAd(db)))
+                transmitters.push_back(sender);
+        if (mOwnTxNodes.size() <= dataNo)
+            mOwnTxNodes.resize(dataNo + 1);
+        std::vector<VDataAdRoot*> previous = std::move(mOwnTxNodes[dataNo]);
+        mOwnTxNodes[dataNo].clear();
+        for (VNodeAd* transmitter : transmitters) {
+            auto* own = new VTxNodeAd(*transmitter);
+            own->AddRef();
+            mOwnTxNodes[dataNo].push_back(own);
+        }
+        FillSet(mTxNodes, dataNo, side, DiffKindTxNode, mOwnTxNodes[dataNo]);
+        for (VDataAdRoot* node : previous)
+            node->Release();
     }
     void AddColumnTitles() override { AddAttrName(true, "Offset [Bit]"); }
 
 private:
     VSgbDiffSubObjSet mSignal { "Signal", 10 };
+    VSgbDiffSubObjSet mTxNodes { "Tx-Node", 42 };
+    /// The transmitting nodes made for each side, one reference each.
+    std::vector<std::vector<VDataAdRoot*>> mOwnTxNodes;
+};
+
+/// A reception from one transmitting node: compared by its title and user attributes only.
+class VSgbDiffDataNodeRxSignalWithTxNode : public VSgbDiffDataSimple
+{
+public:
+    int GetObjectType() const override { return 1030; }
+
+protected:
+    void ReadData(unsigned, const VSgbDiffSide& side) override
+    {
+        const auto* reception = static_cast<VNodeRxSignalAd*>(side.GetData());
+        SgbAssert(reception && reception->HasTxNode(), "bHasTxNode", kDiffSource, 0);
+        AddDataTitle(side.GetName());
+    }
+};
+
+/// A node as the transmitter of a received signal: its title and user attributes.
+class VSgbDiffDataTxNode : public VSgbDiffDataSimple
+{
+public:
+    int GetObjectType() const override { return 6; }
+
+protected:
+    void ReadData(unsigned, const VSgbDiffSide& side) override { AddDataTitle(side.GetName()); }
 };
 
 class VSgbDiffDataMessage : public VSgbDiffDataRoot
@@ -526,6 +592,32 @@ private:
     VSgbDiffSubObjSet mSignal { "Signal", 10 };
     VSgbDiffSubObjSet mReceivers { "Node Rx Signal", 7 };
     VSgbDiffSubObjSet mValueTables { "Value Table", 22 };
+};
+
+/// A message signal seen from one transmitting node: also the nodes that receive it from that node.
+class VSgbDiffDataMessageSignalTx : public VSgbDiffDataMessageSignal
+{
+public:
+    VSgbDiffDataMessageSignalTx() { RegisterSet(mRxNodes); }
+    int GetObjectType() const override { return 1030; }
+
+protected:
+    void ReadData(unsigned dataNo, const VSgbDiffSide& side) override
+    {
+        VSgbDiffDataMessageSignal::ReadData(dataNo, side);
+        std::vector<VDataAdRoot*> receivers;
+        if (const VDataAdRoot* txNode = side.GetNode()) {
+            auto& mapping = *static_cast<VMessageSignalAd*>(side.GetData());
+            for (VNodeRxSignalAd* reception : side.GetDatabase().GetNodeRxSignalSubObjList())
+                if (reception->HasTxNode() && reception->GetTxNodeDbID() == *txNode->GetDbID()
+                    && reception->IsOfMessageSignal(mapping))
+                    receivers.push_back(&reception->GetNodeAd());
+        }
+        FillSet(mRxNodes, dataNo, side, 6, DiffUnique(receivers));
+    }
+
+private:
+    VSgbDiffSubObjSet mRxNodes { "Rx-Node", 43 };
 };
 
 class VSgbDiffDataSignal : public VSgbDiffDataRoot
@@ -1085,6 +1177,9 @@ std::unique_ptr<VSgbDiffDataRoot> CreateDiffRecord(int kind, VSgbDatabase& datab
     case 34: record = std::make_unique<VSgbDiffDataNodeSig>(34); break;
     case 35: record = std::make_unique<VSgbDiffDataNodeTxMsg>(); break;
     case 41: record = std::make_unique<VSgbDiffDataVTEntry>(); break;
+    case DiffKindMessageSignalTx: record = std::make_unique<VSgbDiffDataMessageSignalTx>(); break;
+    case DiffKindNodeRxSignalWithTxNode: record = std::make_unique<VSgbDiffDataNodeRxSignalWithTxNode>(); break;
+    case DiffKindTxNode: record = std::make_unique<VSgbDiffDataTxNode>(); break;
     case 39: record = std::make_unique<VSgbDiffDataSignalSubsignal>(); break;
     default: return nullptr;
     }

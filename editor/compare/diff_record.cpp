@@ -191,15 +191,16 @@ void VSgbDiffContext::Clear()
     mLookups->Clear();
 }
 
-VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity) const
+VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualifier) const
 {
-    const auto it = mRecords.find(identity);
+    const auto it = mRecords.find(Key(identity, qualifier));
     return it == mRecords.end() ? nullptr : it->second.get();
 }
 
-VSgbDiffDataRoot& VSgbDiffContext::Store(const void* identity, std::unique_ptr<VSgbDiffDataRoot> record)
+VSgbDiffDataRoot& VSgbDiffContext::Store(
+    const void* identity, std::unique_ptr<VSgbDiffDataRoot> record, const void* qualifier)
 {
-    auto& slot = mRecords[identity];
+    auto& slot = mRecords[Key(identity, qualifier)];
     slot = std::move(record);
     return *slot;
 }
@@ -297,12 +298,12 @@ const VSgbDiffDataAttrRoot& VSgbDiffDataRoot::GetAttr(unsigned column, unsigned 
 }
 
 void VSgbDiffDataRoot::FillSet(VSgbDiffSubObjSet& set, unsigned dataNo, const VSgbDiffSide& parent, int kind,
-    const std::vector<VDataAdRoot*>& adapters, bool byName)
+    const std::vector<VDataAdRoot*>& adapters, bool byName, VDataAdRoot* node)
 {
     set.OpenColumn(dataNo);
     for (VDataAdRoot* adapter : adapters) {
         SgbAssert(adapter != nullptr, "(*iter) != 0", kTemplateSource, 0);
-        set.AddSubObj(dataNo, std::make_unique<VSgbDiffSide>(kind, parent.GetDocument(), adapter), byName);
+        set.AddSubObj(dataNo, std::make_unique<VSgbDiffSide>(kind, parent.GetDocument(), adapter, node), byName);
     }
 }
 
@@ -403,7 +404,7 @@ VDiffCompareStatus VSgbDiffDataRoot::LineStatus(std::size_t line, VSgbDiffContex
             }
         if (!pair.unique)
             status.mUnique = false;
-        VSgbDiffDataRoot* nested = context.Find(sub.Identity());
+        VSgbDiffDataRoot* nested = context.Find(sub.Identity(), sub.GetNode());
         if (!nested) {
             std::unique_ptr<VSgbDiffDataRoot> created = CreateLineDiffData(line);
             if (!created) {
@@ -411,7 +412,7 @@ VDiffCompareStatus VSgbDiffDataRoot::LineStatus(std::size_t line, VSgbDiffContex
                 return status;
             }
             // Stored before it is compared, so a cycle of objects ends at the stored record.
-            nested = &context.Store(sub.Identity(), std::move(created));
+            nested = &context.Store(sub.Identity(), std::move(created), sub.GetNode());
             nested->UpdateData();
             nested->Compare(context);
         }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -159,8 +160,11 @@ public:
     VSgbDiffContext(const VSgbDiffContext&) = delete;
     VSgbDiffContext& operator=(const VSgbDiffContext&) = delete;
 
-    VSgbDiffDataRoot* Find(const void* identity) const;
-    VSgbDiffDataRoot& Store(const void* identity, std::unique_ptr<VSgbDiffDataRoot> record);
+    /// The record of an object; qualifier tells records of one object apart (the transmitting node of
+    /// a transmit-side message signal), null for the others.
+    VSgbDiffDataRoot* Find(const void* identity, const void* qualifier = nullptr) const;
+    VSgbDiffDataRoot& Store(const void* identity, std::unique_ptr<VSgbDiffDataRoot> record,
+        const void* qualifier = nullptr);
     /// Drops every record and the indexes built over the databases.
     void Clear();
     std::size_t Size() const { return mRecords.size(); }
@@ -168,7 +172,15 @@ public:
     VSgbDiffLookups& Lookups() { return *mLookups; }
 
 private:
-    std::unordered_map<const void*, std::unique_ptr<VSgbDiffDataRoot>> mRecords;
+    using Key = std::pair<const void*, const void*>;
+    struct KeyHash
+    {
+        std::size_t operator()(const Key& key) const
+        {
+            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+        }
+    };
+    std::unordered_map<Key, std::unique_ptr<VSgbDiffDataRoot>, KeyHash> mRecords;
     std::unique_ptr<VSgbDiffLookups> mLookups;
 };
 
@@ -258,7 +270,7 @@ protected:
     /// Opens side dataNo in the set and adds one side per adapter, paired by identifying text (or
     /// name).
     void FillSet(VSgbDiffSubObjSet& set, unsigned dataNo, const VSgbDiffSide& parent, int kind,
-        const std::vector<VDataAdRoot*>& adapters, bool byName = false);
+        const std::vector<VDataAdRoot*>& adapters, bool byName = false, VDataAdRoot* node = nullptr);
 
 private:
     struct UserInfo

@@ -45,8 +45,18 @@ VSgbDiffSide::VSgbDiffSide(int kind, VSgbDatabaseDocument& document, VDataAdRoot
         mAdapter->AddRef();
 }
 
+VSgbDiffSide::VSgbDiffSide(int kind, VSgbDatabaseDocument& document, VDataAdRoot* adapter, VDataAdRoot* node)
+    : VSgbDiffSide(kind, document, adapter)
+{
+    mNode = node;
+    if (mNode)
+        mNode->AddRef();
+}
+
 VSgbDiffSide::~VSgbDiffSide()
 {
+    if (mNode)
+        mNode->Release();
     if (mAdapter)
         mAdapter->Release();
 }
@@ -84,7 +94,7 @@ std::string VSgbDiffSide::GetName() const
     if (mKind == 23 && mAdapter)
         return std::to_string(static_cast<VValueDescriptionAd*>(mAdapter)->GetValue());
     // A reception is named by its receiving node (a message signal pairs its receivers by name).
-    if (mKind == 7 && mAdapter)
+    if ((mKind == 7 || mKind == DiffKindNodeRxSignalWithTxNode) && mAdapter)
         return static_cast<VNodeRxSignalAd*>(mAdapter)->GetNodeAd().GetName();
     return mAdapter ? mAdapter->GetName() : std::string();
 }
@@ -97,7 +107,7 @@ std::string VSgbDiffSide::GetIdentText() const
         return key;
     }
     // A node pairs its receptions by message and signal.
-    if (mKind == 7 && mAdapter) {
+    if ((mKind == 7 || mKind == DiffKindNodeRxSignalWithTxNode) && mAdapter) {
         VMessageSignalAd& mapping = static_cast<VNodeRxSignalAd*>(mAdapter)->GetMessageSignalAd();
         return mapping.GetMessageAd().GetName() + "::" + mapping.GetSignalAd().GetName();
     }
@@ -106,7 +116,7 @@ std::string VSgbDiffSide::GetIdentText() const
 
 std::unique_ptr<VSgbDiffSide> VSgbDiffSide::Clone() const
 {
-    return std::make_unique<VSgbDiffSide>(mKind, *mDocument, mAdapter);
+    return std::make_unique<VSgbDiffSide>(mKind, *mDocument, mAdapter, mNode);
 }
 
 std::unique_ptr<VSgbDiffDataRoot> VSgbDiffSide::CreateDiffData() const
@@ -127,9 +137,12 @@ std::unique_ptr<VSgbViewDataRoot> VSgbDiffSide::CreateView() const
     case 3: return std::make_unique<VSgbViewNetworkNode>(*static_cast<VNetworkNodeAd*>(mAdapter), doc, kList);
     case 4: return std::make_unique<VSgbViewControlUnit>(*static_cast<VControlUnitAd*>(mAdapter), doc, kList);
     case 5: return std::make_unique<VSgbViewControlUnitNode>(*static_cast<VControlUnitNodeAd*>(mAdapter), doc, kList);
-    case 6: return std::make_unique<VSgbViewNode>(*static_cast<VNodeAd*>(mAdapter), doc, kList);
+    case 6:
+    case DiffKindTxNode: return std::make_unique<VSgbViewNode>(*static_cast<VNodeAd*>(mAdapter), doc, kList);
     case 8: return std::make_unique<VSgbViewMessage>(*static_cast<VMessageAd*>(mAdapter), doc, kList);
-    case 9: return std::make_unique<VSgbViewMessageSignal>(*static_cast<VMessageSignalAd*>(mAdapter), doc, 0, kList);
+    case 9:
+    case DiffKindMessageSignalTx:
+        return std::make_unique<VSgbViewMessageSignal>(*static_cast<VMessageSignalAd*>(mAdapter), doc, 0, kList);
     case 10: return std::make_unique<VSgbViewSignal>(*static_cast<VSignalAd*>(mAdapter), doc, kList);
     case 11: return std::make_unique<VSgbViewAttrDef>(*static_cast<VAttrDefAd*>(mAdapter), doc, kList);
     case 13:

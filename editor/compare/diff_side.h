@@ -26,6 +26,12 @@ enum VSgbDiffKind : int {
     DiffKindSignals = 1007,
     DiffKindValueTables = 1021,
     DiffKindAttrDefs = 1022,
+    /// A message signal seen from one of its transmitting nodes (the side's node).
+    DiffKindMessageSignalTx = 2009,
+    /// A node's reception of a signal from one transmitting node.
+    DiffKindNodeRxSignalWithTxNode = 2007,
+    /// A node in the role of a signal's transmitter.
+    DiffKindTxNode = 2006,
 };
 
 class VSgbDiffSide
@@ -34,6 +40,8 @@ public:
     /// kind is the record kind (an object type, or a VSgbDiffKind for the database and its lists);
     /// adapter is null for those. Holds one reference on the adapter.
     VSgbDiffSide(int kind, VSgbDatabaseDocument& document, VDataAdRoot* adapter);
+    /// With a second object: the transmitting node of a transmit-side message signal.
+    VSgbDiffSide(int kind, VSgbDatabaseDocument& document, VDataAdRoot* adapter, VDataAdRoot* node);
     ~VSgbDiffSide();
     VSgbDiffSide(const VSgbDiffSide&) = delete;
     VSgbDiffSide& operator=(const VSgbDiffSide&) = delete;
@@ -41,6 +49,8 @@ public:
     int GetKind() const { return mKind; }
     /// The object; null for the database and the lists.
     VDataAdRoot* GetData() const { return mAdapter; }
+    /// The transmitting node a transmit-side message signal is seen from; null otherwise.
+    VDataAdRoot* GetNode() const { return mNode; }
     VSgbDatabaseDocument& GetDocument() const { return *mDocument; }
     VSgbDatabase& GetDatabase() const;
     /// What the comparison cache keys this side's record by: the adapter, or the list it stands for.
@@ -63,6 +73,7 @@ private:
     int mKind;
     VSgbDatabaseDocument* mDocument;
     VDataAdRoot* mAdapter;
+    VDataAdRoot* mNode = nullptr;
 };
 
 } // namespace editor

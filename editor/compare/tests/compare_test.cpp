@@ -446,6 +446,31 @@ TEST_F(CompareTest, AnEnvironmentVariableMinimumAboveTheMaximumStopsTheTakeOver)
     EXPECT_EQ(database->GetDatabase().FindEnvVar("Temp")->GetMaximum(), 10);
 }
 
+TEST_F(CompareTest, AReceptionComparesTheTransmittersOfItsMessage)
+{
+    Open(kBase, R"(BU_: N1 N2
+BO_ 100 M1: 8 N2
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "km" N2
+BO_ 200 M2: 8 N2
+ SG_ S2 : 0|16@1+ (0.5,0) [0|100] "" N1
+)");
+    whole = CompareWhole();
+    auto node = Drill(*Drill(*whole, "Nodes"), "N2");
+    const std::size_t mapped = LineOf(*node, "M1::S1", "Mapped Rx Signal");
+    EXPECT_EQ(node->GetLineObjectType(mapped), 7);
+    auto reception = Drill(*node, "M1::S1", "Mapped Rx Signal");
+    EXPECT_EQ(reception->GetObjectType(), 7);
+    // M1 is sent by N1 in the database and by N2 in the reference.
+    EXPECT_EQ(reception->GetLineCompareStatus(LineOf(*reception, "N1", "Tx-Node")).StatusText(), "Missing");
+    EXPECT_EQ(reception->GetLineCompareStatus(LineOf(*reception, "N2", "Tx-Node")).StatusText(), "Missing");
+    EXPECT_EQ(reception->GetLineObjectType(LineOf(*reception, "N1", "Tx-Node")), 42);
+    // A node's transmitted mappings are seen from the node.
+    auto sender = Drill(*Drill(*whole, "Nodes"), "N2");
+    auto mapping = Drill(*sender, "S2", "Mapped Tx Signal");
+    EXPECT_EQ(mapping->GetObjectType(), 1030);
+    EXPECT_EQ(mapping->GetLineName(0), "Offset [Bit]");
+}
+
 TEST_F(CompareTest, SignalGroupsOfAMessageCompareTheirMembers)
 {
     Open(R"(BU_: N1
