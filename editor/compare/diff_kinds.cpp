@@ -411,9 +411,14 @@ protected:
         // The transmitting nodes of the mapping's message, as nodes of their own for this record.
         VSgbDatabase& db = side.GetDatabase();
         std::vector<VNodeAd*> transmitters;
-        for (VNodeTxMsgAd* relation : db.GetNodeTxMsgList())
-            if (relation->GetMessageKey() == *mapping.GetMessageAd().GetDbID())
-                transmitters.push_back(&relation->GetNodeAd());
+        if (VSgbDiffLookups* lookups = ActiveDiffLookups()) {
+            for (VDataAdRoot* transmitter : lookups->TransmittersOf(db, mapping.GetMessageAd()))
+                transmitters.push_back(static_cast<VNodeAd*>(transmitter));
+        } else {
+            for (VNodeTxMsgAd* relation : db.GetNodeTxMsgList())
+                if (relation->GetMessageKey() == *mapping.GetMessageAd().GetDbID())
+                    transmitters.push_back(&relation->GetNodeAd());
+        }
         if (transmitters.empty())
             if (auto* sender = dynamic_cast<VNodeAd*>(mapping.GetMessageAd().GetTransmitterAd(db)))
                 transmitters.push_back(sender);
@@ -421,8 +426,10 @@ protected:
             mOwnTxNodes.resize(dataNo + 1);
         std::vector<VDataAdRoot*> previous = std::move(mOwnTxNodes[dataNo]);
         mOwnTxNodes[dataNo].clear();
+        VSgbDiffLookups* lookups = ActiveDiffLookups();
         for (VNodeAd* transmitter : transmitters) {
-            auto* own = new VTxNodeAd(*transmitter);
+            // One transmitter node per node while a comparison runs, else one of this record's own.
+            VDataAdRoot* own = lookups ? lookups->TxNodeOf(*transmitter) : new VTxNodeAd(*transmitter);
             own->AddRef();
             mOwnTxNodes[dataNo].push_back(own);
         }
@@ -606,7 +613,9 @@ protected:
     {
         VSgbDiffDataMessageSignal::ReadData(dataNo, side);
         std::vector<VDataAdRoot*> receivers;
-        if (const VDataAdRoot* txNode = side.GetNode()) {
+        // Only a reception table with transmitting nodes holds receptions from one transmitter.
+        const VDataAdRoot* txNode = side.GetNode();
+        if (txNode && side.GetDatabase().NodeRxSignalTableHasTxNode()) {
             auto& mapping = *static_cast<VMessageSignalAd*>(side.GetData());
             for (VNodeRxSignalAd* reception : side.GetDatabase().GetNodeRxSignalSubObjList())
                 if (reception->HasTxNode() && reception->GetTxNodeDbID() == *txNode->GetDbID()

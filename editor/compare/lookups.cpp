@@ -1,6 +1,8 @@
 // The comparison's indexes of value tables and value descriptions.
 #include "editor/compare/internal/lookups.h"
 
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/data/database.h"
 
@@ -45,6 +47,8 @@ VSgbDiffLookups::Index& VSgbDiffLookups::IndexOf(VSgbDatabase& database)
         if (table)
             index.tables[LookupKey(link->GetLinkedObjectType(), *link->GetObjectKey())].push_back(table);
     }
+    for (VNodeTxMsgAd* relation : database.GetNodeTxMsgList())
+        index.transmitters[LookupKey(0, relation->GetMessageKey())].push_back(&relation->GetNodeAd());
     for (VValueDescriptionAd* description : database.GetValueDescriptionList())
         index.descriptions[LookupKey(0, *description->GetValueTableKey())].push_back(description);
     return index;
@@ -62,6 +66,36 @@ std::vector<VDataAdRoot*> VSgbDiffLookups::DescriptionsOf(VSgbDatabase& database
     const Index& index = IndexOf(database);
     const auto found = index.descriptions.find(LookupKey(0, *table.GetDbID()));
     return found == index.descriptions.end() ? std::vector<VDataAdRoot*>() : found->second;
+}
+
+VSgbDiffLookups::~VSgbDiffLookups()
+{
+    Clear();
+}
+
+void VSgbDiffLookups::Clear()
+{
+    mDatabases.clear();
+    for (auto& entry : mTxNodes)
+        entry.second->Release();
+    mTxNodes.clear();
+}
+
+VDataAdRoot* VSgbDiffLookups::TxNodeOf(VDataAdRoot& node)
+{
+    VDataAdRoot*& shared = mTxNodes[&node];
+    if (!shared) {
+        shared = new VTxNodeAd(static_cast<VNodeAd&>(node));
+        shared->AddRef();
+    }
+    return shared;
+}
+
+std::vector<VDataAdRoot*> VSgbDiffLookups::TransmittersOf(VSgbDatabase& database, const VDataAdRoot& message)
+{
+    const Index& index = IndexOf(database);
+    const auto found = index.transmitters.find(LookupKey(0, *message.GetDbID()));
+    return found == index.transmitters.end() ? std::vector<VDataAdRoot*>() : found->second;
 }
 
 } // namespace editor
