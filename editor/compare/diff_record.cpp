@@ -1,0 +1,716 @@
+// Comparison records: lines, pairing of sub-objects, the recursive comparison and the take-over.
+#include "editor/compare/diff_record.h"
+
+#include "editor/compare/internal/lookups.h"
+
+#include "editor/commands/command.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/document/sgb_document.h"
+#include "editor/globals/code_tables.h"
+#include "editor/shell/assertion.h"
+#include "editor/strings/res_string.h"
+#include "editor/viewdata/view_data_root.h"
+
+#include <algorithm>
+#include <strings.h>
+
+namespace editor {
+
+namespace {
+
+constexpr char kRecordSource[] = "Data\\SgbDiffDataRoot";
+constexpr char kTemplateSource[] = "Data\\SgbDiffData";
+
+/// The effective number of an attribute: its value's, else the definition's default.
+double EffectiveNumber(const VSgbAttribute& attribute)
+{
+    if (const VAttrValAd* value = attribute.GetAttrValAd())
+        return value->GetNumberValue();
+    return attribute.GetAttrDefAd()->GetNumberValue();
+}
+
+std::string EffectiveText(const VSgbAttribute& attribute)
+{
+    if (const VAttrValAd* value = attribute.GetAttrValAd())
+        return value->GetStringValue();
+    return attribute.GetAttrDefAd()->GetDefaultString();
+}
+
+/// Stores number and text into the object's attribute of the definition: its own value changed on a
+/// copy and assigned, or a new value created.
+VValidationResultSet StoreAttributeValue(VSgbDatabaseDocument& document, VDataAdRoot& object,
+    const VAttrDefAd& definition, double number, const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    VSgbAttribute* attribute = object.FindAttribute(definition);
+    if (!attribute)
+        return VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_Unspecified));
+    VValidationResultSet result;
+    if (VAttrValAd* value = attribute->GetAttrValAd()) {
+        VAttrValAd copy(*value);
+        result.Add(copy.SetNumberValue(number));
+        if (result.Type() >= 120)
+            return result;
+        result.Add(copy.SetStringValue(text));
+        if (result.Type() >= 120)
+            return result;
+        result.Append(document.AssignObject(*value, copy, doneCommands));
+        return result;
+    }
+    const bool relation = object.IsRowObject() && object.IsRelation();
+    const VSgbKey nullKey { 0, DBSTATUS_S_ISNULL };
+    VAttrValAd* created = nullptr;
+    result.Append(document.CreateDataAd(*object.GetDbID(), *definition.GetDbID(), number, text, created,
+        relation ? *object.GetOptID1() : nullKey, relation ? *object.GetOptID2() : nullKey, doneCommands));
+    if (result.Type() < 120 && created)
+        attribute->SetAttrValAd(created);
+    return result;
+}
+
+/// Runs a copy into the document with a composed command of its own, kept in doneCommands (one undo
+/// step) or registered for Undo.
+template <typename Fn>
+VValidationResultSet RunCopy(VSgbDatabaseDocument& target, VSgbDoneCommands* doneCommands, Fn&& copy)
+{
+    const int code = target.CanModify();
+    if (code >= 120)
+        return VValidationResultSet(VValidationResult(code));
+    auto* command = new VSgbComposedCommand(TheCommandManager());
+    VValidationResultSet result;
+    try {
+        result = copy(*command);
+    } catch (...) {
+        command->Undo();
+        delete command;
+        throw;
+    }
+    if (doneCommands)
+        doneCommands->AddCommand(*command);
+    else
+        command->RegisterWithManager();
+    return result;
+}
+
+} // namespace
+
+void DiffAssertAttr(bool ok)
+{
+    SgbAssert(ok, "mAttrValueFixedSet.GetAttrCount() > aAttrIdx", kRecordSource, 0);
+}
+
+// Sub-object pairs and sets.
+
+const VSgbDiffSide& VSgbDiffSubObjInfo::SubObj() const
+{
+    for (const auto& side : sides)
+        if (side)
+            return *side;
+    AssertFailed("0", kRecordSource, 0);
+}
+
+void VSgbDiffSubObjSet::OpenColumn(unsigned dataNo)
+{
+    SgbAssert(dataNo <= mMaxColumns, "colIdx <= mMaxColumns", kRecordSource, 0);
+    mIndexValid = false;
+    if (dataNo == mMaxColumns) {
+        for (auto& pair : mPairs)
+            pair.second->sides.emplace_back();
+        ++mMaxColumns;
+        return;
+    }
+    for (auto it = mPairs.begin(); it != mPairs.end();) {
+        it->second->sides[dataNo].reset();
+        const bool empty = std::none_of(it->second->sides.begin(), it->second->sides.end(),
+            [](const std::unique_ptr<VSgbDiffSide>& side) { return side != nullptr; });
+        it = empty ? mPairs.erase(it) : std::next(it);
+    }
+}
+
+void VSgbDiffSubObjSet::AddSubObj(unsigned dataNo, std::unique_ptr<VSgbDiffSide> side, bool byName)
+{
+    SgbAssert(dataNo < mMaxColumns, "colIdx < mMaxColumns", kRecordSource, 0);
+    mIndexValid = false;
+    const std::string key = byName ? side->GetName() : side->GetIdentText();
+    bool unique = true;
+    auto range = mPairs.equal_range(key);
+    for (auto it = range.first; it != range.second; ++it) {
+        auto& entry = it->second->sides[dataNo];
+        if (!entry) {
+            entry = std::move(side);
+            return;
+        }
+        if (entry->Identity() == side->Identity())
+            return; // one object offered twice counts once
+        it->second->unique = false;
+        unique = false;
+    }
+    auto info = std::make_unique<VSgbDiffSubObjInfo>();
+    info->sides.resize(mMaxColumns);
+    info->sides[dataNo] = std::move(side);
+    info->unique = unique;
+    mPairs.emplace_hint(range.second, key, std::move(info));
+}
+
+void VSgbDiffSubObjSet::BuildIndex() const
+{
+    if (mIndexValid)
+        return;
+    auto& pairs = const_cast<std::multimap<std::string, std::unique_ptr<VSgbDiffSubObjInfo>>&>(mPairs);
+    mIndex.clear();
+    for (auto it = pairs.begin(); it != pairs.end(); ++it)
+        mIndex.push_back(it);
+    mIndexValid = true;
+}
+
+VSgbDiffSubObjInfo& VSgbDiffSubObjSet::PairAt(std::size_t idx)
+{
+    BuildIndex();
+    SgbAssert(idx < mIndex.size(), "attrIdx < GetAttrCount()", kRecordSource, 0);
+    return *mIndex[idx]->second;
+}
+
+const std::string& VSgbDiffSubObjSet::KeyAt(std::size_t idx) const
+{
+    BuildIndex();
+    SgbAssert(idx < mIndex.size(), "attrIdx < GetAttrCount()", kRecordSource, 0);
+    return mIndex[idx]->first;
+}
+
+// The cache.
+
+VSgbDiffContext::VSgbDiffContext()
+    : mLookups(std::make_unique<VSgbDiffLookups>())
+{
+}
+
+VSgbDiffContext::~VSgbDiffContext() = default;
+
+void VSgbDiffContext::Clear()
+{
+    mRecords.clear();
+    mLookups->Clear();
+}
+
+VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualifier) const
+{
+    const auto it = mRecords.find(Key(identity, qualifier));
+    return it == mRecords.end() ? nullptr : it->second.get();
+}
+
+VSgbDiffDataRoot& VSgbDiffContext::Store(
+    const void* identity, std::unique_ptr<VSgbDiffDataRoot> record, const void* qualifier)
+{
+    auto& slot = mRecords[Key(identity, qualifier)];
+    slot = std::move(record);
+    return *slot;
+}
+
+// The record.
+
+VSgbDiffDataRoot::VSgbDiffDataRoot() = default;
+VSgbDiffDataRoot::~VSgbDiffDataRoot() noexcept = default;
+
+void VSgbDiffDataRoot::AddViewData(std::unique_ptr<VSgbDiffSide> side)
+{
+    SgbAssert(side != nullptr && mSides.size() < 2, "lColumnNo <= 2", kTemplateSource, 0);
+    mSides.push_back(std::move(side));
+    for (UserInfo& info : mUserInfos)
+        info.attrs.emplace_back();
+}
+
+const VSgbDiffSide& VSgbDiffDataRoot::GetViewData(unsigned dataNo) const
+{
+    SgbAssert(dataNo < mSides.size(), "aDataNo < mViewDataList.size()", kTemplateSource, 0);
+    return *mSides[dataNo];
+}
+
+VSgbDatabaseDocument& VSgbDiffDataRoot::GetDocument() const
+{
+    return GetViewData(0).GetDocument();
+}
+
+VSgbDatabaseDocument& VSgbDiffDataRoot::GetRefDocument() const
+{
+    return GetViewData(1).GetDocument();
+}
+
+void VSgbDiffDataRoot::UpdateData()
+{
+    mDataTitle.clear();
+    mCompareResultList.clear();
+    mOverall = VDiffCompareStatus();
+    mAttrNames.clear();
+    mEditAllowed.clear();
+    mColumns.clear();
+    mUserInfos.clear();
+    for (unsigned dataNo = 0; dataNo < mSides.size(); ++dataNo) {
+        ReadUserAttributes(dataNo, *mSides[dataNo]);
+        ReadData(dataNo, *mSides[dataNo]);
+    }
+    SgbAssert(mSides.size() <= 2, "lColumnNo <= 2", kTemplateSource, 0);
+    AddColumnTitles();
+}
+
+void VSgbDiffDataRoot::ReadUserAttributes(unsigned dataNo, const VSgbDiffSide& side)
+{
+    VDataAdRoot* object = side.GetData();
+    if (!object)
+        return;
+    std::vector<VSgbAttribute> sorted(object->GetAttributeList().begin(), object->GetAttributeList().end());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const VSgbAttribute& a, const VSgbAttribute& b) {
+        return strcasecmp(a.GetAttrDefAd()->GetName().c_str(), b.GetAttrDefAd()->GetName().c_str()) < 0;
+    });
+    for (const VSgbAttribute& attribute : sorted) {
+        const std::string name = attribute.GetAttrDefAd()->GetName();
+        auto it = std::find_if(mUserInfos.begin(), mUserInfos.end(),
+            [&name](const UserInfo& info) { return info.name == name; });
+        if (it != mUserInfos.end() && !it->attrs[dataNo]) {
+            it->attrs[dataNo] = attribute;
+            continue;
+        }
+        UserInfo info;
+        info.name = name;
+        info.attrs.resize(mSides.size());
+        info.attrs[dataNo] = attribute;
+        mUserInfos.push_back(std::move(info));
+    }
+}
+
+void VSgbDiffDataRoot::AddAttrName(bool editAllowed, const std::string& title)
+{
+    mAttrNames.push_back(title);
+    mEditAllowed.push_back(editAllowed);
+}
+
+std::vector<std::unique_ptr<VSgbDiffDataAttrRoot>>& VSgbDiffDataRoot::Column(unsigned column)
+{
+    SgbAssert(mColumns.size() >= column, "mAttrValueFixedSet.GetColumnCount() >= aColumnIdx", kRecordSource, 0);
+    if (column == mColumns.size())
+        mColumns.emplace_back();
+    return mColumns[column];
+}
+
+const VSgbDiffDataAttrRoot& VSgbDiffDataRoot::GetAttr(unsigned column, unsigned attrIdx) const
+{
+    SgbAssert(column < mColumns.size(), "colIdx < mAttrArray.size()", kRecordSource, 0);
+    SgbAssert(attrIdx < mColumns[column].size(), "attrIdx < mAttrArray[colIdx]->size()", kRecordSource, 0);
+    return *mColumns[column][attrIdx];
+}
+
+void VSgbDiffDataRoot::FillSet(VSgbDiffSubObjSet& set, unsigned dataNo, const VSgbDiffSide& parent, int kind,
+    const std::vector<VDataAdRoot*>& adapters, bool byName, VDataAdRoot* node)
+{
+    set.OpenColumn(dataNo);
+    for (VDataAdRoot* adapter : adapters) {
+        SgbAssert(adapter != nullptr, "(*iter) != 0", kTemplateSource, 0);
+        set.AddSubObj(dataNo, std::make_unique<VSgbDiffSide>(kind, parent.GetDocument(), adapter, node), byName);
+    }
+}
+
+std::string VSgbDiffDataRoot::GetDataTitle(unsigned dataNo) const
+{
+    SgbAssert(mDataTitle.size() > dataNo, "mDataTitle.size() > aDataNo", kRecordSource, 0);
+    return (dataNo == 0 ? "Database: " : "Reference: ") + mDataTitle[dataNo];
+}
+
+std::size_t VSgbDiffDataRoot::GetLineCount() const
+{
+    std::size_t count = mAttrNames.size() + mUserInfos.size();
+    for (const VSgbDiffSubObjSet* set : mSets)
+        count += set->Size();
+    return count;
+}
+
+VSgbDiffDataRoot::Where VSgbDiffDataRoot::Locate(std::size_t line) const
+{
+    if (line < mAttrNames.size())
+        return { Group::Fixed, line };
+    line -= mAttrNames.size();
+    if (line < mUserInfos.size())
+        return { Group::User, line };
+    line -= mUserInfos.size();
+    for (VSgbDiffSubObjSet* set : mSets) {
+        if (line < set->Size())
+            return { Group::Sub, line, set };
+        line -= set->Size();
+    }
+    AssertFailed("0", kRecordSource, 0);
+}
+
+VSgbDiffSubObjInfo& VSgbDiffDataRoot::PairOf(std::size_t line) const
+{
+    const Where where = Locate(line);
+    SgbAssert(where.group == Group::Sub, "0", kRecordSource, 0);
+    return where.set->PairAt(where.idx);
+}
+
+VDiffCompareStatus VSgbDiffDataRoot::LineStatus(std::size_t line, VSgbDiffContext& context) const
+{
+    VDiffCompareStatus status;
+    const Where where = Locate(line);
+    switch (where.group) {
+    case Group::Fixed: {
+        if (mColumns.empty())
+            return status;
+        const VSgbDiffDataAttrRoot& first = GetAttr(0, static_cast<unsigned>(where.idx));
+        for (unsigned column = 1; column < mColumns.size(); ++column) {
+            const VSgbDiffDataAttrRoot& other = GetAttr(column, static_cast<unsigned>(where.idx));
+            if (!first.IsSameType(other) || !first.IsEqual(other)) {
+                status.mDifferent = true;
+                break;
+            }
+        }
+        return status;
+    }
+    case Group::User: {
+        const UserInfo& info = mUserInfos[where.idx];
+        const VSgbAttribute* a = nullptr;
+        for (const auto& attr : info.attrs)
+            if (attr) {
+                a = &*attr;
+                break;
+            }
+        SgbAssert(a != nullptr, "0", kRecordSource, 0);
+        for (std::size_t i = 0; i < info.attrs.size(); ++i) {
+            if (!info.attrs[i])
+                continue;
+            const VSgbAttribute& b = *info.attrs[i];
+            // Values of different types are not compared at all: the line is "No Comparison".
+            if (a->GetAttrDefAd()->GetValueType() != b.GetAttrDefAd()->GetValueType())
+                status.mCompared = false;
+            else if (a->GetAttrDefAd()->GetValueType() != AttrValueType_File && !a->IsEqual(b, true))
+                status.mDifferent = true;
+            if (i < 2)
+                status.mExists[i] = true;
+        }
+        if (!info.attrs.empty() && !info.attrs[0])
+            status.mMissing = true;
+        return status;
+    }
+    case Group::Sub: {
+        const VSgbDiffSubObjInfo& pair = where.set->PairAt(where.idx);
+        for (std::size_t i = 0; i < pair.sides.size() && i < 2; ++i)
+            status.mExists[i] = pair.sides[i] != nullptr;
+        for (const auto& side : pair.sides)
+            if (!side) {
+                status.mMissing = true;
+                return status;
+            }
+        const VSgbDiffSide& sub = pair.SubObj();
+        for (const auto& side : pair.sides)
+            if (!side->IsSameKind(sub)) {
+                status.mCompared = false;
+                return status;
+            }
+        if (!pair.unique)
+            status.mUnique = false;
+        VSgbDiffDataRoot* nested = context.Find(sub.Identity(), sub.GetNode());
+        if (!nested) {
+            std::unique_ptr<VSgbDiffDataRoot> created = CreateLineDiffData(line);
+            if (!created) {
+                status.mCompared = false;
+                return status;
+            }
+            // Stored before it is compared, so a cycle of objects ends at the stored record.
+            nested = &context.Store(sub.Identity(), std::move(created), sub.GetNode());
+            nested->UpdateData();
+            nested->Compare(context);
+        }
+        status.Merge(nested->GetCompareStatus());
+        return status;
+    }
+    }
+    return status;
+}
+
+VDiffCompareStatus VSgbDiffDataRoot::Compare(VSgbDiffContext& context)
+{
+    const VSgbDiffLookupsScope lookups(context.Lookups());
+    mCompareResultList.clear();
+    VDiffCompareStatus overall;
+    const std::size_t count = GetLineCount();
+    for (std::size_t line = 0; line < count; ++line) {
+        mCompareResultList.push_back(LineStatus(line, context));
+        overall.Merge(mCompareResultList.back());
+    }
+    mOverall = overall;
+    return overall;
+}
+
+VDiffCompareStatus VSgbDiffDataRoot::GetCompareStatus() const
+{
+    return mOverall;
+}
+
+const VDiffCompareStatus& VSgbDiffDataRoot::GetLineCompareStatus(std::size_t line) const
+{
+    SgbAssert(line < mCompareResultList.size(), "attrIdx < mCompareResultList.size()", kRecordSource, 0);
+    return mCompareResultList[line];
+}
+
+std::string VSgbDiffDataRoot::GetLineName(std::size_t line) const
+{
+    const Where where = Locate(line);
+    switch (where.group) {
+    case Group::Fixed: return mAttrNames[where.idx];
+    case Group::User: return mUserInfos[where.idx].name;
+    case Group::Sub: return where.set->KeyAt(where.idx);
+    }
+    return std::string();
+}
+
+std::string VSgbDiffDataRoot::GetLineGroup(std::size_t line) const
+{
+    const Where where = Locate(line);
+    const auto& sets = GlobalTexts().attributeSets; // "Attribute", "User-defined Attribute"
+    switch (where.group) {
+    case Group::Fixed: return sets[0];
+    case Group::User: return sets[1];
+    case Group::Sub: return where.set->GetTitle();
+    }
+    return std::string();
+}
+
+int VSgbDiffDataRoot::GetLineKind(std::size_t line) const
+{
+    return static_cast<int>(Locate(line).group);
+}
+
+int VSgbDiffDataRoot::GetLineObjectType(std::size_t line) const
+{
+    const Where where = Locate(line);
+    return where.group == Group::Sub ? where.set->GetObjectType() : -1;
+}
+
+const VSgbDiffSide* VSgbDiffDataRoot::GetLineSubObject(std::size_t line) const
+{
+    const Where where = Locate(line);
+    return where.group == Group::Sub ? &where.set->PairAt(where.idx).SubObj() : nullptr;
+}
+
+int VSgbDiffDataRoot::GetLineImageIndex(std::size_t line) const
+{
+    const Where where = Locate(line);
+    switch (where.group) {
+    case Group::Fixed: return 34;
+    case Group::User: return 36;
+    case Group::Sub: break;
+    }
+    const std::unique_ptr<VSgbViewDataRoot> view = where.set->PairAt(where.idx).SubObj().CreateView();
+    return view ? view->GetIconIndex(false) : -1;
+}
+
+std::string VSgbDiffDataRoot::GetLineValueText(unsigned dataNo, std::size_t line) const
+{
+    const Where where = Locate(line);
+    switch (where.group) {
+    case Group::Fixed: return GetAttr(dataNo, static_cast<unsigned>(where.idx)).GetText();
+    case Group::User: {
+        const UserInfo& info = mUserInfos[where.idx];
+        SgbAssert(dataNo < info.attrs.size(), "columnIdx < mAttrList.size()", kRecordSource, 0);
+        return info.attrs[dataNo] ? info.attrs[dataNo]->GetValueText(false) : "-";
+    }
+    case Group::Sub: {
+        const VSgbDiffSubObjInfo& pair = where.set->PairAt(where.idx);
+        return dataNo < pair.sides.size() && pair.sides[dataNo] ? "+" : "-";
+    }
+    }
+    return std::string();
+}
+
+void VSgbDiffDataRoot::GetLineInfo(std::size_t line, VDiffCompareResult& info) const
+{
+    info.status = GetLineCompareStatus(line);
+    info.recordObjectType = GetObjectType();
+    info.lineObjectType = GetLineObjectType(line);
+    info.lineKind = GetLineKind(line);
+    info.subObject = GetLineSubObject(line);
+    info.group = GetLineGroup(line);
+    info.name = GetLineName(line);
+    info.value0 = GetLineValueText(0, line);
+    info.value1 = mSides.size() > 1 ? GetLineValueText(1, line) : std::string();
+}
+
+bool VSgbDiffDataRoot::IsUserEditAllowed(const UserInfo& info) const
+{
+    for (const auto& attr : info.attrs)
+        if (!attr)
+            return false;
+    if (info.attrs.size() < 2)
+        return true;
+    const VSgbAttribute& a = *info.attrs[0];
+    const VSgbAttribute& b = *info.attrs[1];
+    const VAttrDefAd& da = *a.GetAttrDefAd();
+    const VAttrDefAd& db = *b.GetAttrDefAd();
+    if (da.GetValueType() != db.GetValueType())
+        return false;
+    if (da.GetValueType() != AttrValueType_Enum)
+        return true;
+    // Enumerations: both positions must name the same text in both lists.
+    const auto& listA = da.GetEnumValueList();
+    const auto& listB = db.GetEnumValueList();
+    const double dv = EffectiveNumber(a);
+    const double ev = EffectiveNumber(b);
+    if (dv < 0 || ev < 0)
+        return false;
+    const auto d = static_cast<std::size_t>(dv);
+    const auto e = static_cast<std::size_t>(ev);
+    if (d >= listA.size() || d >= listB.size() || e >= listA.size() || e >= listB.size())
+        return false;
+    return strcasecmp(listA[d].c_str(), listB[d].c_str()) == 0 && strcasecmp(listA[e].c_str(), listB[e].c_str()) == 0;
+}
+
+bool VSgbDiffDataRoot::IsLineEditAllowed(std::size_t line) const
+{
+    SgbAssert(line < GetLineCount(), "attrIdx < GetLineCount()", kRecordSource, 0);
+    const Where where = Locate(line);
+    switch (where.group) {
+    case Group::Fixed: {
+        if (!mEditAllowed[where.idx])
+            return false;
+        for (unsigned column = 1; column < mColumns.size(); ++column)
+            if (!GetAttr(0, static_cast<unsigned>(where.idx))
+                     .IsSameType(GetAttr(column, static_cast<unsigned>(where.idx))))
+                return false;
+        return true;
+    }
+    case Group::User: return IsUserEditAllowed(mUserInfos[where.idx]);
+    case Group::Sub: return false;
+    }
+    return false;
+}
+
+bool VSgbDiffDataRoot::CanCreateLineDiffData(std::size_t line) const
+{
+    SgbAssert(line < GetLineCount(), "attrIdx < GetLineCount()", kRecordSource, 0);
+    const Where where = Locate(line);
+    if (where.group != Group::Sub)
+        return false;
+    const VSgbDiffSubObjInfo& pair = where.set->PairAt(where.idx);
+    const VSgbDiffSide& sub = pair.SubObj();
+    for (const auto& side : pair.sides)
+        if (side && !side->IsSameKind(sub))
+            return false;
+    return true;
+}
+
+std::unique_ptr<VSgbDiffDataRoot> VSgbDiffDataRoot::CreateLineDiffData(std::size_t line) const
+{
+    SgbAssert(line < GetLineCount(), "attrIdx < GetLineCount()", kRecordSource, 0);
+    const VSgbDiffSubObjInfo& pair = PairOf(line);
+    std::unique_ptr<VSgbDiffDataRoot> record = pair.SubObj().CreateDiffData();
+    if (!record)
+        return nullptr;
+    for (const auto& side : pair.sides)
+        if (side)
+            record->AddViewData(side->Clone());
+    return record;
+}
+
+VValidationResultSet VSgbDiffDataRoot::CopyAttrValue(
+    unsigned srcDataNo, unsigned dstDataNo, std::size_t line, VSgbDoneCommands* doneCommands)
+{
+    const Where where = Locate(line);
+    switch (where.group) {
+    case Group::Fixed: {
+        SgbAssert(srcDataNo < mColumns.size() && dstDataNo < mColumns.size(), "colIdx < mAttrArray.size()",
+            kRecordSource, 0);
+        const VSgbDiffDataAttrRoot& src = GetAttr(srcDataNo, static_cast<unsigned>(where.idx));
+        SgbAssert(src.IsSameType(GetAttr(dstDataNo, static_cast<unsigned>(where.idx))), "IsSameType",
+            kRecordSource, 0);
+        mColumns[dstDataNo][where.idx]->Assign(src);
+        return VValidationResultSet();
+    }
+    case Group::User: {
+        UserInfo& info = mUserInfos[where.idx];
+        SgbAssert(dstDataNo < mSides.size(), "aDstColumnIdx < mViewDataList.size()", kRecordSource, 0);
+        SgbAssert(srcDataNo < info.attrs.size(), "aSrcColumnIdx < mAttrList.size()", kRecordSource, 0);
+        SgbAssert(dstDataNo < info.attrs.size(), "aDstColumnIdx < mAttrList.size()", kRecordSource, 0);
+        SgbAssert(info.attrs[srcDataNo] && info.attrs[dstDataNo], "mAttrValueUserInfo[ aAttrIdx ]", kRecordSource, 0);
+        const VSgbAttribute& src = *info.attrs[srcDataNo];
+        const VSgbDiffSide& dst = *mSides[dstDataNo];
+        return StoreAttributeValue(dst.GetDocument(), *dst.GetData(), *info.attrs[dstDataNo]->GetAttrDefAd(),
+            EffectiveNumber(src), EffectiveText(src), doneCommands);
+    }
+    case Group::Sub: break;
+    }
+    AssertFailed("0", kRecordSource, 0);
+}
+
+VValidationResultSet VSgbDiffDataRoot::UpdateAttrValueFixedTraced(unsigned dataNo, VSgbDoneCommands* doneCommands)
+{
+    VValidationResultSet result = UpdateAttrValueFixed(dataNo, doneCommands);
+    TraceValidationResult(result.ValidationResult(), "UpdateAttrValueFixed(aDataNo, doneCommands)", kRecordSource, 0);
+    return result;
+}
+
+bool VSgbDiffDataRoot::CanCopyLineObject(std::size_t line) const
+{
+    SgbAssert(line < GetLineCount(), "attrIdx < GetLineCount()", kRecordSource, 0);
+    const Where where = Locate(line);
+    if (where.group != Group::Sub || mSides.empty())
+        return false;
+    const VSgbDiffSubObjInfo& pair = where.set->PairAt(where.idx);
+    if (pair.sides.size() < 2 || !pair.sides[1])
+        return false;
+    const std::unique_ptr<VSgbViewDataRoot> view = pair.sides[1]->CreateView();
+    if (!view)
+        return false;
+    VDataAdRoot* found = nullptr;
+    return view->FindCounterpart(GetDocument(), found) || found != nullptr;
+}
+
+bool VSgbDiffDataRoot::CanCopyLineLink(std::size_t line) const
+{
+    SgbAssert(line < GetLineCount(), "attrIdx < GetLineCount()", kRecordSource, 0);
+    const Where where = Locate(line);
+    if (where.group != Group::Sub || mSides.size() < 2)
+        return false;
+    const VSgbDiffSubObjInfo& pair = where.set->PairAt(where.idx);
+    if (pair.sides.size() < 2 || !pair.sides[1])
+        return false;
+    const std::unique_ptr<VSgbViewDataRoot> parent = mSides[1]->CreateView();
+    const std::unique_ptr<VSgbViewDataRoot> entry = pair.sides[1]->CreateView();
+    if (!parent || !entry)
+        return false;
+    VDataAdRoot* existing = nullptr;
+    return parent->CanCopyLinkTo(GetDocument(), *entry, existing) || existing != nullptr;
+}
+
+VValidationResultSet VSgbDiffDataRoot::CopyLineObject(
+    std::size_t line, VSgbDoneCommands* doneCommands, VSgbTakeOverState& state)
+{
+    const VSgbDiffSubObjInfo& pair = PairOf(line);
+    SgbAssert(pair.sides.size() > 1 && pair.sides[1], "pSubObj", kRecordSource, 0);
+    const std::unique_ptr<VSgbViewDataRoot> view = pair.sides[1]->CreateView();
+    SgbAssert(view != nullptr, "pSubObj", kRecordSource, 0);
+    return RunCopy(GetDocument(), doneCommands,
+        [&](VSgbComposedCommand& command) { return view->CopyToDocument(GetDocument(), command, state); });
+}
+
+VValidationResultSet VSgbDiffDataRoot::CopyLineLink(
+    std::size_t line, VSgbDoneCommands* doneCommands, VSgbTakeOverState& state)
+{
+    const VSgbDiffSubObjInfo& pair = PairOf(line);
+    SgbAssert(pair.sides.size() > 1 && pair.sides[1] && mSides.size() > 1, "pSubObj", kRecordSource, 0);
+    const std::unique_ptr<VSgbViewDataRoot> parent = mSides[1]->CreateView();
+    const std::unique_ptr<VSgbViewDataRoot> entry = pair.sides[1]->CreateView();
+    SgbAssert(parent && entry, "pSubObj", kRecordSource, 0);
+    return RunCopy(GetDocument(), doneCommands, [&](VSgbComposedCommand& command) {
+        return parent->CopyLinkTo(GetDocument(), *entry, command, state, false);
+    });
+}
+
+VValidationResultSet VSgbDiffDataRoot::CopyLineHierarchy(
+    std::size_t line, VSgbDoneCommands* doneCommands, VSgbTakeOverState& state)
+{
+    const VSgbDiffSubObjInfo& pair = PairOf(line);
+    SgbAssert(pair.sides.size() > 1 && pair.sides[1], "pSubObj", kRecordSource, 0);
+    const std::unique_ptr<VSgbViewDataRoot> view = pair.sides[1]->CreateView();
+    SgbAssert(view != nullptr, "pSubObj", kRecordSource, 0);
+    return RunCopy(GetDocument(), doneCommands, [&](VSgbComposedCommand& command) {
+        return view->CopyHierarchyToDocument(GetDocument(), command, state);
+    });
+}
+
+} // namespace editor

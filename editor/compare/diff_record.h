@@ -1,0 +1,325 @@
+// A comparison record: one object (or list) as it exists in up to two open documents, line by line:
+// the fixed attributes, the user-defined attributes and the paired sub-objects, each with its status.
+// Side 0 is the database being edited, side 1 the reference.
+#pragma once
+
+#include "editor/compare/diff_side.h"
+#include "editor/compare/diff_status.h"
+#include "editor/data/data_ad.h"
+#include "editor/validate/validation_result.h"
+#include "editor/viewdata/diff_data.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace editor {
+
+class VSgbDoneCommands;
+struct VSgbTakeOverState;
+class VSgbDiffContext;
+class VSgbDiffLookups;
+
+/// An enumeration value of a fixed column, held as a 32-bit integer; E only tells the kinds apart.
+template <typename E>
+struct EnumT
+{
+    std::int32_t value = 0;
+    bool operator==(const EnumT& other) const { return value == other.value; }
+};
+struct VEnumByteorder;
+struct VEnumValueType;
+struct VEnumCanFrameFormat;
+struct VEnumProtocol;
+struct VEnumObjectType;
+struct VEnumAttrDefType;
+struct VEnumEnvVarValueType;
+struct VEnumEnvVarAccess;
+
+/// One value of one fixed column on one side: its display text and its typed value.
+class VSgbDiffDataAttrRoot : public VObjValidator
+{
+public:
+    explicit VSgbDiffDataAttrRoot(std::string text)
+        : mText(std::move(text))
+    {
+    }
+    const std::string& GetText() const { return mText; }
+    /// Exactly equal values of the same type (doubles without tolerance, strings case-sensitive).
+    virtual bool IsEqual(const VSgbDiffDataAttrRoot& other) const = 0;
+    /// Takes other's value and text; other must be of the same type.
+    virtual void Assign(const VSgbDiffDataAttrRoot& other) = 0;
+    virtual bool IsSameType(const VSgbDiffDataAttrRoot& other) const = 0;
+
+protected:
+    std::string mText;
+};
+
+template <typename T>
+class VSgbDiffDataAttr : public VSgbDiffDataAttrRoot
+{
+public:
+    VSgbDiffDataAttr(std::string text, T value)
+        : VSgbDiffDataAttrRoot(std::move(text))
+        , mValue(std::move(value))
+    {
+    }
+    const T& GetValue() const { return mValue; }
+    bool IsSameType(const VSgbDiffDataAttrRoot& other) const override
+    {
+        return dynamic_cast<const VSgbDiffDataAttr<T>*>(&other) != nullptr;
+    }
+    bool IsEqual(const VSgbDiffDataAttrRoot& other) const override
+    {
+        const auto* same = dynamic_cast<const VSgbDiffDataAttr<T>*>(&other);
+        return same && mValue == same->mValue;
+    }
+    void Assign(const VSgbDiffDataAttrRoot& other) override
+    {
+        const auto& same = dynamic_cast<const VSgbDiffDataAttr<T>&>(other);
+        mValue = same.mValue;
+        mText = same.mText;
+    }
+
+private:
+    T mValue;
+};
+
+/// What one list or export row needs of a line.
+struct VDiffCompareResult
+{
+    virtual ~VDiffCompareResult() = default;
+    VDiffCompareStatus status;
+    int recordObjectType = -1;
+    int lineObjectType = -1;
+    int lineKind = -1;
+    const VSgbDiffSide* subObject = nullptr;
+    std::string objectPath;
+    std::string changeText;
+    std::string group;
+    std::string name;
+    std::string value0;
+    std::string value1;
+    std::string spare;
+};
+
+/// One pair of sub-objects: the object on each side (null where absent).
+struct VSgbDiffSubObjInfo
+{
+    std::vector<std::unique_ptr<VSgbDiffSide>> sides;
+    bool unique = true;
+    /// The first present side; asserts "0" when none is.
+    const VSgbDiffSide& SubObj() const;
+};
+
+/// A titled set of sub-objects paired by key across the sides.
+class VSgbDiffSubObjSet
+{
+public:
+    VSgbDiffSubObjSet(std::string title, int objectType)
+        : mTitle(std::move(title))
+        , mObjectType(objectType)
+    {
+    }
+    /// Opens side dataNo: a new side gets an empty entry in every pair; a side read before loses its
+    /// entries, and pairs left empty go.
+    void OpenColumn(unsigned dataNo);
+    /// Pairs the side by its name (byName) or identifying text; takes ownership.
+    void AddSubObj(unsigned dataNo, std::unique_ptr<VSgbDiffSide> side, bool byName);
+
+    const std::string& GetTitle() const { return mTitle; }
+    int GetObjectType() const { return mObjectType; }
+    void SetObjectType(int type) { mObjectType = type; }
+    std::size_t Size() const { return mPairs.size(); }
+    /// The pair at position idx in key order.
+    VSgbDiffSubObjInfo& PairAt(std::size_t idx);
+    const std::string& KeyAt(std::size_t idx) const;
+
+private:
+    std::string mTitle;
+    int mObjectType;
+    unsigned mMaxColumns = 0;
+    std::multimap<std::string, std::unique_ptr<VSgbDiffSubObjInfo>> mPairs;
+    // Positional access walks the map; the list keeps it at one step per line.
+    mutable std::vector<std::multimap<std::string, std::unique_ptr<VSgbDiffSubObjInfo>>::iterator> mIndex;
+    mutable bool mIndexValid = false;
+    void BuildIndex() const;
+};
+
+/// The nested records of one comparison, by the identity of their data-0 object.
+class VSgbDiffContext
+{
+public:
+    VSgbDiffContext();
+    ~VSgbDiffContext();
+    VSgbDiffContext(const VSgbDiffContext&) = delete;
+    VSgbDiffContext& operator=(const VSgbDiffContext&) = delete;
+
+    /// The record of an object; qualifier tells records of one object apart (the transmitting node of
+    /// a transmit-side message signal), null for the others.
+    VSgbDiffDataRoot* Find(const void* identity, const void* qualifier = nullptr) const;
+    VSgbDiffDataRoot& Store(const void* identity, std::unique_ptr<VSgbDiffDataRoot> record,
+        const void* qualifier = nullptr);
+    /// Drops every record and the indexes built over the databases.
+    void Clear();
+    std::size_t Size() const { return mRecords.size(); }
+    /// The indexes the comparisons through this context read the databases with.
+    VSgbDiffLookups& Lookups() { return *mLookups; }
+
+private:
+    using Key = std::pair<const void*, const void*>;
+    struct KeyHash
+    {
+        std::size_t operator()(const Key& key) const
+        {
+            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+        }
+    };
+    std::unordered_map<Key, std::unique_ptr<VSgbDiffDataRoot>, KeyHash> mRecords;
+    std::unique_ptr<VSgbDiffLookups> mLookups;
+};
+
+class VSgbDiffDataRoot : public VSgbDiffData, public VObjValidator
+{
+public:
+    VSgbDiffDataRoot();
+    ~VSgbDiffDataRoot() noexcept override;
+    VSgbDiffDataRoot(const VSgbDiffDataRoot&) = delete;
+    VSgbDiffDataRoot& operator=(const VSgbDiffDataRoot&) = delete;
+
+    /// Adds a side (data 0 first, at most two); the record owns it.
+    void AddViewData(std::unique_ptr<VSgbDiffSide> side);
+    const VSgbDiffSide& GetViewData(unsigned dataNo) const;
+    std::size_t GetViewCount() const { return mSides.size(); }
+    VSgbDatabaseDocument& GetDocument() const;
+    VSgbDatabaseDocument& GetRefDocument() const;
+    /// Rebuilds every line from the sides.
+    virtual void UpdateData();
+    virtual int GetObjectType() const = 0;
+    /// Writes the fixed values of side dataNo back into its database through commands.
+    virtual VValidationResultSet UpdateAttrValueFixed(unsigned dataNo, VSgbDoneCommands* doneCommands) = 0;
+
+    std::size_t GetDataCount() const { return mDataTitle.size(); }
+    /// "Database: <title>" for data 0, "Reference: <title>" otherwise.
+    std::string GetDataTitle(unsigned dataNo) const;
+    std::size_t GetLineCount() const;
+    /// Fills every line's status (recursing through the context) and returns the record's.
+    VDiffCompareStatus Compare(VSgbDiffContext& context);
+    VDiffCompareStatus GetCompareStatus() const;
+    const VDiffCompareStatus& GetLineCompareStatus(std::size_t line) const;
+    std::string GetLineName(std::size_t line) const;
+    std::string GetLineGroup(std::size_t line) const;
+    /// 0 fixed attribute, 1 user attribute, 2 sub-object.
+    int GetLineKind(std::size_t line) const;
+    int GetLineObjectType(std::size_t line) const;
+    const VSgbDiffSide* GetLineSubObject(std::size_t line) const;
+    /// The line's value text on a side ("+"/"-" for sub-objects, "-" for an absent attribute).
+    std::string GetLineValueText(unsigned dataNo, std::size_t line) const;
+    void GetLineInfo(std::size_t line, VDiffCompareResult& info) const;
+    /// The state image a line shows for its group (34 fixed, 36 user attribute).
+    int GetLineImageIndex(std::size_t line) const;
+    bool IsLineEditAllowed(std::size_t line) const;
+    bool CanCreateLineDiffData(std::size_t line) const;
+    /// The record of the line's sub-object pair with its present sides; the caller owns it.
+    std::unique_ptr<VSgbDiffDataRoot> CreateLineDiffData(std::size_t line) const;
+
+    /// Takes the value of a fixed or user-attribute line from side src over to side dst: a fixed value
+    /// inside the record (UpdateAttrValueFixed writes it), a user attribute into the database at once.
+    VValidationResultSet CopyAttrValue(unsigned srcDataNo, unsigned dstDataNo, std::size_t line,
+        VSgbDoneCommands* doneCommands);
+    VValidationResultSet UpdateAttrValueFixedTraced(unsigned dataNo, VSgbDoneCommands* doneCommands);
+
+    /// Whether the reference's sub-object (or its link under this record's data-1 object) can be copied
+    /// into the document of data 0.
+    bool CanCopyLineObject(std::size_t line) const;
+    bool CanCopyLineLink(std::size_t line) const;
+    /// The copies from the reference into the document of data 0: the object, its link under this
+    /// record's object, or the object with everything below it. The commands go into doneCommands (one
+    /// undo step); the validation result is returned.
+    VValidationResultSet CopyLineObject(std::size_t line, VSgbDoneCommands* doneCommands, VSgbTakeOverState& state);
+    VValidationResultSet CopyLineLink(std::size_t line, VSgbDoneCommands* doneCommands, VSgbTakeOverState& state);
+    VValidationResultSet CopyLineHierarchy(std::size_t line, VSgbDoneCommands* doneCommands, VSgbTakeOverState& state);
+
+    void SetUpToDate(bool upToDate) { mUpToDate = upToDate; }
+    bool IsUpToDate() const { return mUpToDate; }
+
+    // Used by the kinds while reading a side.
+    void AddDataTitle(const std::string& title) { mDataTitle.push_back(title); }
+    void AddAttrName(bool editAllowed, const std::string& title);
+    template <typename T>
+    void AddAttrValue(unsigned column, const std::string& text, T value);
+    /// The typed value of fixed attribute attrIdx on a side; asserts when absent or of another type.
+    template <typename T>
+    const T& GetAttrValue(unsigned dataNo, unsigned attrIdx) const;
+    std::size_t GetAttrCount() const { return mAttrNames.size(); }
+    std::size_t GetUserAttrCount() const { return mUserInfos.size(); }
+    const VSgbDiffDataAttrRoot& GetAttr(unsigned column, unsigned attrIdx) const;
+
+protected:
+    /// Reads one side: title, fixed values, sub-object sets.
+    virtual void ReadData(unsigned dataNo, const VSgbDiffSide& side) = 0;
+    /// Appends the column titles after the sides were read.
+    virtual void AddColumnTitles() { }
+    /// Registers a sub-object set (its lines follow in registration order).
+    void RegisterSet(VSgbDiffSubObjSet& set) { mSets.push_back(&set); }
+    /// Opens side dataNo in the set and adds one side per adapter, paired by identifying text (or
+    /// name).
+    void FillSet(VSgbDiffSubObjSet& set, unsigned dataNo, const VSgbDiffSide& parent, int kind,
+        const std::vector<VDataAdRoot*>& adapters, bool byName = false, VDataAdRoot* node = nullptr);
+
+private:
+    struct UserInfo
+    {
+        std::string name;
+        std::vector<std::optional<VSgbAttribute>> attrs;
+    };
+    enum class Group { Fixed, User, Sub };
+    struct Where
+    {
+        Group group;
+        std::size_t idx;
+        VSgbDiffSubObjSet* set = nullptr;
+    };
+    Where Locate(std::size_t line) const;
+    VDiffCompareStatus LineStatus(std::size_t line, VSgbDiffContext& context) const;
+    void ReadUserAttributes(unsigned dataNo, const VSgbDiffSide& side);
+    bool IsUserEditAllowed(const UserInfo& info) const;
+    VSgbDiffSubObjInfo& PairOf(std::size_t line) const;
+    std::vector<std::unique_ptr<VSgbDiffDataAttrRoot>>& Column(unsigned column);
+
+    std::vector<std::unique_ptr<VSgbDiffSide>> mSides;
+    std::vector<std::string> mDataTitle;
+    std::vector<VDiffCompareStatus> mCompareResultList;
+    /// The merge of every line's status, kept by Compare.
+    VDiffCompareStatus mOverall;
+    std::vector<std::string> mAttrNames;
+    std::vector<bool> mEditAllowed;
+    std::vector<std::vector<std::unique_ptr<VSgbDiffDataAttrRoot>>> mColumns;
+    std::vector<UserInfo> mUserInfos;
+    std::vector<VSgbDiffSubObjSet*> mSets;
+    bool mUpToDate = false;
+};
+
+template <typename T>
+void VSgbDiffDataRoot::AddAttrValue(unsigned column, const std::string& text, T value)
+{
+    Column(column).push_back(std::make_unique<VSgbDiffDataAttr<T>>(text, std::move(value)));
+}
+
+/// Fails the assertion when the value is absent or of another type.
+void DiffAssertAttr(bool ok);
+
+template <typename T>
+const T& VSgbDiffDataRoot::GetAttrValue(unsigned dataNo, unsigned attrIdx) const
+{
+    const auto* value = dynamic_cast<const VSgbDiffDataAttr<T>*>(&GetAttr(dataNo, attrIdx));
+    DiffAssertAttr(value != nullptr);
+    return value->GetValue();
+}
+
+} // namespace editor

@@ -1,0 +1,174 @@
+// The export dialog of the difference list and the overwrite question of copies, in real windows.
+#include "editor/compare/gui/export_diff_dialog.h"
+#include "editor/compare/gui/import_dialog.h"
+
+#include "editor/settings/editor_settings.h"
+#include "editor/viewdata/view_data_templates.h"
+#include "testing/testsupport.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+namespace editor {
+namespace {
+
+namespace wxt = vork::gui::wx::testing;
+
+wxComboBox* SeparatorOf(wxDialog& dialog)
+{
+    return dynamic_cast<wxComboBox*>(dialog.FindWindow(VSgbExportDiffDialog::kSeparator));
+}
+
+TEST(ExportDiffDialog, OpensWithTheFolderTheNameAndTheRememberedChoices)
+{
+    VSgbEditorSettings settings;
+    settings.exportDiffNetworkIncMessageChanges = false;
+    VSgbExportDiffDialog dialog(nullptr, "Export Change Index for one Network", "Network N1 differences", "/data/", true,
+        true, true, settings);
+    EXPECT_EQ(dialog.GetTitle(), "Export Change Index for one Network");
+    EXPECT_EQ(dialog.GetFileName(), "/data/Network N1 differences.csv");
+    EXPECT_EQ(SeparatorOf(dialog)->GetValue(), ";");
+    EXPECT_EQ(SeparatorOf(dialog)->GetCount(), 3u);
+    EXPECT_EQ(SeparatorOf(dialog)->GetString(2), "Tab");
+    EXPECT_TRUE(dialog.IsIncludeNodes());
+    EXPECT_FALSE(dialog.IsIncludeMessages());
+    dialog.Show();
+    wxt::saveScreenshot(&dialog, "export-diff-dialog");
+
+    // A remembered folder wins over the database's.
+    settings.exportDiffNetworkDestPath = "/exports/";
+    VSgbExportDiffDialog again(nullptr, "", "ECUs differences", "/data/", true, true, false, settings);
+    EXPECT_EQ(again.GetFileName(), "/exports/ECUs differences.csv");
+    EXPECT_EQ(again.GetTitle(), "Export Change Index For Network");
+}
+
+TEST(ExportDiffDialog, TheTypedSeparator)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* separator;
+        const char* stored;
+    };
+    for (const Case& c : { Case { "Tab", "\t", "Tab" }, Case { "tAB", "\t", "Tab" }, Case { "", "\t", "Tab" },
+             Case { "|", "|", "|" }, Case { " | ", " | ", " | " }, Case { ",", ",", "," } }) {
+        SCOPED_TRACE(c.typed);
+        VSgbEditorSettings settings;
+        VSgbExportDiffDialog dialog(nullptr, "", "x", "/d/", true, true, true, settings);
+        SeparatorOf(dialog)->SetValue(c.typed);
+        EXPECT_EQ(dialog.GetSeparator(), c.separator);
+        wxt::DialogAnswerer answerer("export-separator", [](wxDialog* shown) { wxt::clickButton(shown, wxID_OK); });
+        EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+        EXPECT_EQ(settings.exportDiffNetworkDelimiterString, c.stored);
+    }
+    // "Tab" shows as it was stored the next time.
+    VSgbEditorSettings settings;
+    settings.exportDiffNetworkDelimiterString = "Tab";
+    VSgbExportDiffDialog dialog(nullptr, "", "x", "/d/", true, true, true, settings);
+    EXPECT_EQ(SeparatorOf(dialog)->GetValue(), "Tab");
+    EXPECT_EQ(dialog.GetSeparator(), "\t");
+}
+
+TEST(ExportDiffDialog, HiddenOptionsCloseUpTheDialog)
+{
+    VSgbEditorSettings settings;
+    VSgbExportDiffDialog all(nullptr, "", "x", "/d/", true, true, true, settings);
+    VSgbExportDiffDialog node(nullptr, "", "x", "/d/", false, true, true, settings);
+    VSgbExportDiffDialog signal(nullptr, "", "x", "/d/", false, false, false, settings);
+    const auto top = [](wxDialog& dialog, int id) { return dialog.FindWindow(id)->GetPosition().y; };
+    const int step = top(all, VSgbExportDiffDialog::kIncludeMessages) - top(all, VSgbExportDiffDialog::kIncludeNodes);
+    ASSERT_GT(step, 0);
+    EXPECT_FALSE(node.FindWindow(VSgbExportDiffDialog::kIncludeNodes)->IsShown());
+    EXPECT_EQ(top(node, VSgbExportDiffDialog::kIncludeMessages), top(all, VSgbExportDiffDialog::kIncludeNodes));
+    EXPECT_EQ(top(node, VSgbExportDiffDialog::kIncludePacketSignals), top(all, VSgbExportDiffDialog::kIncludeMessages));
+    EXPECT_EQ(top(node, wxID_OK), top(all, wxID_OK) - step);
+    EXPECT_EQ(top(signal, wxID_OK), top(all, wxID_OK) - 3 * step);
+    EXPECT_EQ(signal.GetSize().y, all.GetSize().y - 3 * step);
+    // Hidden options still answer their state.
+    EXPECT_TRUE(signal.IsIncludeNodes());
+    node.Show();
+    wxt::saveScreenshot(&node, "export-diff-dialog-node");
+}
+
+TEST(ExportDiffDialog, BrowseAddsTheExtensionAndRemembersTheFolder)
+{
+    VSgbEditorSettings settings;
+    VSgbExportDiffDialog dialog(nullptr, "", "Nodes differences", "/d/", true, true, true, settings);
+    std::string askedFolder;
+    std::string askedName;
+    dialog.SetBrowseQuestion([&](const std::string& folder, const std::string& name) {
+        askedFolder = folder;
+        askedName = name;
+        return std::string("/chosen/place/out");
+    });
+    dialog.Browse();
+    EXPECT_EQ(askedFolder, "/d/");
+    EXPECT_EQ(askedName, "Nodes differences.csv");
+    EXPECT_EQ(dialog.GetFileName(), "/chosen/place/out.csv");
+    EXPECT_EQ(dialog.GetFolder(), "/chosen/place/");
+    // Cancel keeps every setting; OK stores the folder.
+    wxt::DialogAnswerer cancel("export-cancel", [](wxDialog* shown) { wxt::clickButton(shown, wxID_CANCEL); });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_EQ(settings.exportDiffNetworkDestPath, "");
+}
+
+TEST(ExportDiffDialog, OkStoresTheOptionsAndTheFolder)
+{
+    VSgbEditorSettings settings;
+    VSgbExportDiffDialog dialog(nullptr, "", "x", "/d/", false, true, true, settings);
+    dynamic_cast<wxCheckBox*>(dialog.FindWindow(VSgbExportDiffDialog::kIncludeMessages))->SetValue(false);
+    wxt::DialogAnswerer answerer("export-ok", [](wxDialog* shown) { wxt::clickButton(shown, wxID_OK); });
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_FALSE(settings.exportDiffNetworkIncMessageChanges);
+    EXPECT_TRUE(settings.exportDiffNetworkIncNodeChanges);
+    EXPECT_EQ(settings.exportDiffNetworkDestPath, "/d/");
+}
+
+TEST(ImportDialog, AnswersAsTheButtonsAndTheCheckBoxSay)
+{
+    struct Case
+    {
+        int button;
+        bool applyToAll;
+        int state;
+    };
+    for (const Case& c : { Case { VSgbDiffListViewImportDialog::kYes, false, 0 },
+             Case { VSgbDiffListViewImportDialog::kNo, false, 1 }, Case { VSgbDiffListViewImportDialog::kYes, true, 2 },
+             Case { VSgbDiffListViewImportDialog::kNo, true, 3 } }) {
+        SCOPED_TRACE(c.state);
+        InstallImportQuestion(nullptr);
+        std::string question;
+        wxt::DialogAnswerer answerer("import-question", [&](wxDialog* shown) {
+            question = shown->FindWindow(VSgbDiffListViewImportDialog::kQuestion)->GetLabel().utf8_string();
+            dynamic_cast<wxCheckBox*>(shown->FindWindow(VSgbDiffListViewImportDialog::kApplyToAll))->SetValue(c.applyToAll);
+            wxt::clickButton(shown, c.button);
+        });
+        int mode = 0;
+        AskOverwrite("Engine", mode);
+        EXPECT_EQ(mode, c.state);
+        EXPECT_EQ(question, "Object 'Engine' already exists.\nOverwrite object?");
+        EXPECT_EQ(answerer.titles(), std::vector<std::string> { "Import Sigbase++ Data" });
+        // A state of "to all" asks no more.
+        AskOverwrite("Brake", mode);
+        EXPECT_EQ(answerer.count(), c.state >= 2 ? 1 : 2);
+        SetOverwriteQuestion({});
+    }
+}
+
+TEST(ImportDialog, ClosedOtherwiseItAnswersNo)
+{
+    VSgbDiffListViewImportDialog dialog("Engine", nullptr);
+    wxt::DialogAnswerer answerer("import-closed", [](wxDialog* shown) { shown->EndModal(wxID_CANCEL); });
+    dialog.ShowModal();
+    EXPECT_FALSE(dialog.GetAnswer());
+    EXPECT_FALSE(dialog.IsApplyToAll());
+    EXPECT_EQ(dialog.GetAnswerState(), 1);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,358 @@
+// The difference list in a real window over two databases read from DBC files: levels, the filter
+// of differences, the take-over commands, the export command and the colours of its lines.
+#include "editor/compare/gui/diff_list_view.h"
+
+#include "editor/commands/command.h"
+#include "editor/compare/gui/export_diff_dialog.h"
+#include "editor/compare/gui/info_pane.h"
+#include "editor/compare/path_text.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+#include "editor/settings/editor_settings.h"
+#include "testing/testsupport.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+
+namespace editor {
+namespace {
+
+namespace wxt = vork::gui::wx::testing;
+
+constexpr char kDatabase[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "km" N2
+ SG_ S2 : 8|8@1+ (2,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ S3 : 0|8@1+ (1,0) [0|255] "" N1
+)";
+constexpr char kReference[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "mi" N2
+ SG_ S2 : 8|8@1+ (2,0) [0|255] "" N2
+BO_ 300 M3: 8 N2
+)";
+
+class DiffListViewTest : public testing::DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        frame = new wxFrame(nullptr, wxID_ANY, "Difference", wxDefaultPosition, wxSize(760, 420));
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+        database.reset();
+        reference.reset();
+        DatabaseFixture::TearDown();
+    }
+    std::unique_ptr<VSgbDatabaseDocument> OpenDocument(const std::string& body, const std::string& folder,
+        bool readOnly = false)
+    {
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + body, folder + "/bus.dbc");
+        auto document = std::make_unique<VSgbDatabaseDocument>();
+        EXPECT_TRUE(readOnly ? document->OpenReadOnly(path, true) : document->OnOpenDocument(path));
+        return document;
+    }
+    void Open(const char* databaseBody = kDatabase, const char* referenceBody = kReference, bool readOnly = false)
+    {
+        database = OpenDocument(databaseBody, "db", readOnly);
+        reference = OpenDocument(referenceBody, "ref");
+        pane = new VSgbDiffListViewDialog(frame);
+        view = new VSgbDiffListView(frame, *database, *reference);
+        view->SetInfoPane(pane);
+        view->SetExportSettings(&exportSettings);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(pane, 0, wxEXPAND);
+        sizer->Add(view, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Layout();
+        view->ShowDatabases();
+    }
+    /// The list row whose third column holds the name.
+    int RowOf(const std::string& name) const
+    {
+        for (int row = 0; row < view->GetItemCount(); ++row)
+            if (view->GetItemText(row, 2) == name)
+                return row;
+        ADD_FAILURE() << "no row " << name;
+        return -1;
+    }
+    void Select(const std::string& name)
+    {
+        for (int row = 0; row < view->GetItemCount(); ++row)
+            view->SetItemState(row, 0, LVIS_SELECTED);
+        view->SetItemState(RowOf(name), LVIS_SELECTED, LVIS_SELECTED);
+    }
+    void DrillInto(const std::string& name)
+    {
+        Select(name);
+        ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_COMPARE));
+    }
+
+    wxFrame* frame = nullptr;
+    VSgbDiffListView* view = nullptr;
+    VSgbDiffListViewDialog* pane = nullptr;
+    VSgbEditorSettings exportSettings;
+    std::unique_ptr<VSgbDatabaseDocument> database;
+    std::unique_ptr<VSgbDatabaseDocument> reference;
+    platform::ui::ScriptedUi ui;
+};
+
+TEST_F(DiffListViewTest, TheDatabaseLevelListsTheObjectListsWithTheirStatus)
+{
+    Open();
+    EXPECT_EQ(view->GetLevelCount(), 1u);
+    ASSERT_EQ(view->GetColumnCount(), 5);
+    EXPECT_EQ(view->GetColumnTitle(0), "Comparison");
+    EXPECT_EQ(view->GetColumnTitle(1), "Type Of Object");
+    EXPECT_EQ(view->GetColumnTitle(2), "Object /Attribute Name");
+    EXPECT_EQ(view->GetColumnTitle(3), "Database: Database 1");
+    EXPECT_EQ(view->GetColumnTitle(4), "Reference: Database 2");
+    EXPECT_EQ(view->GetItemText(RowOf("Messages"), 0), "Difference Missing");
+    EXPECT_EQ(view->GetItemText(RowOf("Messages"), 1), "List");
+    EXPECT_EQ(view->GetItemText(RowOf("Attribute Definitions"), 0), "");
+    EXPECT_EQ(pane->GetShownText(VSgbDiffListViewDialog::kCompareMode), "by Name");
+    frame->Show();
+    wxt::saveScreenshot(frame, "diff-list-databases");
+}
+
+TEST_F(DiffListViewTest, DrillDownBackAndANewDrillDownDropsTheLaterLevels)
+{
+    Open();
+    DrillInto("Messages");
+    EXPECT_EQ(view->GetDisplayPath(), "Messages (List)");
+    DrillInto("M1");
+    EXPECT_EQ(view->GetLevelCount(), 3u);
+    EXPECT_EQ(view->GetDisplayPath(), "Messages (List) \\ M1 (Message)");
+    EXPECT_EQ(pane->GetShownText(VSgbDiffListViewDialog::kDisplayPath), view->GetDisplayPath());
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_BACK));
+    EXPECT_EQ(view->GetLevelIndex(), 1u);
+    EXPECT_EQ(view->GetLevelCount(), 3u);
+    // The row of M1 is selected again, as it was left.
+    EXPECT_EQ(view->GetNextSelectedItem(-1), RowOf("M1"));
+    DrillInto("M3");
+    EXPECT_EQ(view->GetLevelCount(), 3u);
+    EXPECT_EQ(view->GetLevelIndex(), 2u);
+    EXPECT_EQ(view->GetDisplayPath(), "Messages (List) \\ M3 (Message)");
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_BACK));
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_BACK));
+    EXPECT_FALSE(view->IsCommandEnabled(VSgbDiffListView::ID_BACK));
+}
+
+TEST_F(DiffListViewTest, DifferencesOnlyOverAnAllEqualRecordIsEmpty)
+{
+    Open(kDatabase, kDatabase);
+    DrillInto("Signals");
+    const int all = view->GetItemCount();
+    EXPECT_GT(all, 0);
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_SHOW_DIFF_ONLY));
+    EXPECT_TRUE(view->IsCommandChecked(VSgbDiffListView::ID_SHOW_DIFF_ONLY));
+    EXPECT_EQ(view->GetItemCount(), 0);
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_SHOW_DIFF_ONLY));
+    EXPECT_EQ(view->GetItemCount(), all);
+}
+
+TEST_F(DiffListViewTest, AOneSidedRecordShowsOneValueColumnAndOffersNoTakeOver)
+{
+    Open();
+    DrillInto("Messages");
+    DrillInto("M3");
+    EXPECT_EQ(view->GetColumnCount(), 4);
+    EXPECT_EQ(view->GetColumnTitle(3), "Database: M3 (0x12C)");
+    view->SelectAll();
+    for (int id : { VSgbDiffListView::ID_COPY_ATTR_VALUE, VSgbDiffListView::ID_COPY_OBJECT,
+             VSgbDiffListView::ID_COPY_HIERARCHY, VSgbDiffListView::ID_EXPORT_CHANGE_INDEX }) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(view->IsCommandEnabled(id));
+    }
+}
+
+TEST_F(DiffListViewTest, CopyAttributeValueTakesTheUnitOverAsOneUndoStep)
+{
+    Open();
+    DrillInto("Signals");
+    DrillInto("S1");
+    Select("Unit");
+    EXPECT_EQ(view->GetItemText(RowOf("Unit"), 0), "Difference");
+    const std::size_t held = TheCommandManager().Size();
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_COPY_ATTR_VALUE));
+    EXPECT_EQ(TheCommandManager().Size(), held + 1);
+    EXPECT_EQ(database->GetDatabase().FindSignal("S1")->GetUnit(), "mi");
+    // The document's update refreshed the list.
+    EXPECT_EQ(view->GetItemText(RowOf("Unit"), 0), "");
+    EXPECT_EQ(view->GetItemText(RowOf("Unit"), 3), "mi");
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_UNDO));
+    EXPECT_EQ(database->GetDatabase().FindSignal("S1")->GetUnit(), "km");
+    EXPECT_EQ(view->GetItemText(RowOf("Unit"), 0), "Difference");
+}
+
+TEST_F(DiffListViewTest, CopyObjectIntoAReadOnlyDatabaseIsRefused)
+{
+    Open(kDatabase, kReference, true);
+    DrillInto("Messages");
+    Select("M3");
+    ASSERT_TRUE(view->IsCommandEnabled(VSgbDiffListView::ID_COPY_OBJECT));
+    ui.clear();
+    EXPECT_EQ(view->CopyObjectOrLink().Type(), 204);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(ui.texts().back().find("Database is write-protected."), std::string::npos) << ui.texts().back();
+    EXPECT_EQ(database->GetDatabase().FindMessage("M3"), nullptr);
+}
+
+TEST_F(DiffListViewTest, CopyObjectBringsTheMissingMessage)
+{
+    Open();
+    DrillInto("Messages");
+    Select("M3");
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_COPY_OBJECT));
+    EXPECT_NE(database->GetDatabase().FindMessage("M3"), nullptr);
+    EXPECT_EQ(view->GetItemText(RowOf("M3"), 3), "+");
+}
+
+TEST_F(DiffListViewTest, CtrlASelectsEveryLineOnce)
+{
+    Open();
+    DrillInto("Messages");
+    frame->Show();
+    ASSERT_TRUE(wxt::focusForTyping(view->viewport()));
+    wxUIActionSimulator sim;
+    sim.KeyDown('A', wxMOD_CONTROL);
+    sim.KeyUp('A', wxMOD_CONTROL);
+    ASSERT_TRUE(qor::testing::pumpUntil([this] { return view->GetSelectedCount() == view->GetItemCount(); }));
+    EXPECT_EQ(view->SelectedLines().size(), static_cast<std::size_t>(view->GetItemCount()));
+}
+
+TEST_F(DiffListViewTest, ExportChangeIndexOfTheMessagesWritesTheFile)
+{
+    Open();
+    Select("Messages");
+    ASSERT_TRUE(view->IsCommandEnabled(VSgbDiffListView::ID_EXPORT_CHANGE_INDEX));
+    const std::string target = (qor::testing::scratchFolder() / "changes.csv").string();
+    std::string title;
+    bool nodesShown = true;
+    wxt::DialogAnswerer answerer("export-messages", [&](wxDialog* shown) {
+        title = shown->GetTitle().utf8_string();
+        nodesShown = shown->FindWindow(VSgbExportDiffDialog::kIncludeNodes)->IsShown();
+        EXPECT_EQ(dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbExportDiffDialog::kFileEdit))->GetValue().utf8_string(),
+            (std::filesystem::path(database->GetPathName()).parent_path() / "Messages differences.csv").string());
+        dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbExportDiffDialog::kFileEdit))->SetValue(target);
+        wxt::clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(view->ExportChangeIndex().Type(), 0);
+    EXPECT_EQ(title, "Export Change Index for Messages");
+    EXPECT_FALSE(nodesShown);
+    const std::string written = qor::testing::readFile(target);
+    EXPECT_EQ(written.rfind("\r\nDatabase: ", 0), 0u) << written;
+    EXPECT_NE(written.find("\r\nM3 (0x12C);Message removed;;-;+;"), std::string::npos) << written;
+}
+
+TEST_F(DiffListViewTest, AnExportIntoAFolderThatIsMissingReports281)
+{
+    Open();
+    Select("Messages");
+    const std::string target = (qor::testing::scratchFolder() / "no" / "changes.csv").string();
+    wxt::DialogAnswerer answerer("export-missing-folder", [&](wxDialog* shown) {
+        dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbExportDiffDialog::kFileEdit))->SetValue(target);
+        wxt::clickButton(shown, wxID_OK);
+    });
+    ui.clear();
+    EXPECT_EQ(view->ExportChangeIndex().Type(), 281);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(ui.texts().back().find(target), std::string::npos) << ui.texts().back();
+}
+
+TEST_F(DiffListViewTest, TheLinesShowTheirStatusColours)
+{
+    // One line of every status: equal, different, missing, different and missing, not compared.
+    Open(R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ BO_ "Changed" INT 0 9;
+BA_DEF_ BO_ "Same" INT 0 9;
+BA_DEF_ BO_ "Typed" INT 0 9;
+BA_DEF_DEF_ "Changed" 1;
+BA_DEF_DEF_ "Same" 1;
+BA_DEF_DEF_ "Typed" 1;
+)",
+        R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N1
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" N1
+ SG_ S3 : 16|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ BO_ "Changed" INT 0 9;
+BA_DEF_ BO_ "RefOnly" INT 0 9;
+BA_DEF_ BO_ "Same" INT 0 9;
+BA_DEF_ BO_ "Typed" STRING;
+BA_DEF_DEF_ "Changed" 2;
+BA_DEF_DEF_ "RefOnly" 1;
+BA_DEF_DEF_ "Same" 1;
+BA_DEF_DEF_ "Typed" "1";
+)");
+    DrillInto("Messages");
+    DrillInto("M1");
+    for (const auto& [name, status] : { std::pair { "Same", "" }, std::pair { "Changed", "Difference" },
+             std::pair { "RefOnly", "Missing" }, std::pair { "S1", "Difference Missing" },
+             std::pair { "Typed", "No Comparison" }, std::pair { "S3", "Missing" } }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(view->GetItemText(RowOf(name), 0), status);
+    }
+    // A first column wide enough for "Difference Missing", as a user would make it.
+    std::vector<int>& widths = VSgbDiffListView::ColumnWidths();
+    const std::vector<int> saved = widths;
+    widths[0] = 160;
+    widths[1] = 170;
+    view->FillList();
+    widths = saved;
+    frame->SetSize(wxSize(760, 440));
+    frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([this] { return view->IsShownOnScreen(); }));
+    view->viewport()->Refresh();
+    view->viewport()->Update();
+    qor::testing::pumpFor(100);
+    wxt::saveScreenshot(frame, "diff-list-message");
+    const wxImage image = view->bufferImage().ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(wxt::compareGoldenIn(COMPARE_GUI_TEST_DATA, image, "diff_list_statuses.png", 8), "");
+}
+
+TEST(PathTextTest, ShortensInTheMiddle)
+{
+    const auto chars = [](std::string_view text) { return static_cast<int>(text.size()); };
+    struct Case
+    {
+        const char* text;
+        int available;
+        const char* shown;
+        bool fits;
+    };
+    for (const Case& c : {
+             Case { "/data/Projects/Cars/body.dbc", 40, "/data/Projects/Cars/body.dbc", true },
+             // exactly as wide is shortened too
+             Case { "/data/Projects/Cars/body.dbc", 28, "/data/[..]/Cars/body.dbc", true },
+             Case { "/data/Projects/Cars/body.dbc", 20, "/data/[..]/body.dbc", true },
+             Case { "C:\\Data\\Projects\\Cars\\body.dbc", 22, "C:/[..]/Cars/body.dbc", true },
+             Case { "/data/body.dbc", 5, "/data/[..]/body.dbc", false },
+             Case { "body.dbc", 3, "body.dbc", false },
+         }) {
+        SCOPED_TRACE(c.text + std::string(" in ") + std::to_string(c.available));
+        std::string shown;
+        EXPECT_EQ(ShortenPathText(shown, c.text, c.available, chars), c.fits);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+} // namespace
+} // namespace editor

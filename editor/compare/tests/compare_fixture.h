@@ -1,0 +1,81 @@
+// What the comparison tests share: a database and a reference document, each over a DBC file of the
+// test, and helpers that find a record's lines by name.
+#pragma once
+
+#include "editor/commands/command.h"
+#include "editor/compare/diff_kinds.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace editor::testing {
+
+class CompareFixture : public DatabaseFixture
+{
+protected:
+    void TearDown() override
+    {
+        messages.reset();
+        whole.reset();
+        context.Clear();
+        database.reset();
+        reference.reset();
+        DatabaseFixture::TearDown();
+    }
+    static std::unique_ptr<VSgbDatabaseDocument> OpenDocument(const std::string& body, const std::string& name)
+    {
+        const std::string path = WriteDbc(std::string(kHeader) + body, name);
+        auto document = std::make_unique<VSgbDatabaseDocument>();
+        EXPECT_TRUE(document->OnOpenDocument(path));
+        return document;
+    }
+    void Open(const std::string& databaseBody, const std::string& referenceBody)
+    {
+        // One file name in two folders: the network of a file is named after it.
+        database = OpenDocument(databaseBody, "db/bus.dbc");
+        reference = OpenDocument(referenceBody, "ref/bus.dbc");
+    }
+    std::unique_ptr<VSgbDiffDataRoot> CompareWhole() { return CompareDatabases(*database, *reference, context); }
+    /// The first line of the name (in the group, when given); fails the test when absent.
+    static std::size_t LineOf(const VSgbDiffDataRoot& record, const std::string& name, const std::string& group = {})
+    {
+        for (std::size_t line = 0; line < record.GetLineCount(); ++line)
+            if (record.GetLineName(line) == name && (group.empty() || record.GetLineGroup(line) == group))
+                return line;
+        ADD_FAILURE() << "no line " << name;
+        return 0;
+    }
+    /// Drills down from the record into the line of that name, comparing the new record.
+    std::unique_ptr<VSgbDiffDataRoot> Drill(const VSgbDiffDataRoot& record, const std::string& name,
+        const std::string& group = {})
+    {
+        std::unique_ptr<VSgbDiffDataRoot> nested = record.CreateLineDiffData(LineOf(record, name, group));
+        EXPECT_NE(nested, nullptr);
+        if (nested) {
+            nested->UpdateData();
+            nested->Compare(context);
+        }
+        return nested;
+    }
+    /// The record of a message of both databases, by the path Database > Messages > name.
+    std::unique_ptr<VSgbDiffDataRoot> MessageRecord(const std::string& name)
+    {
+        whole = CompareWhole();
+        messages = Drill(*whole, "Messages");
+        return Drill(*messages, name);
+    }
+
+    std::unique_ptr<VSgbDatabaseDocument> database;
+    std::unique_ptr<VSgbDatabaseDocument> reference;
+    VSgbDiffContext context;
+    std::unique_ptr<VSgbDiffDataRoot> whole;
+    std::unique_ptr<VSgbDiffDataRoot> messages;
+    platform::ui::ScriptedUi ui;
+};
+
+} // namespace editor::testing

@@ -1,0 +1,500 @@
+// Comparison records over pairs of DBC files that differ in known places: statuses, pairing, the
+// kinds' lines, drill-down and the take-over of values as undoable steps.
+#include "editor/compare/diff_kinds.h"
+
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/env_var_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/compare/tests/compare_fixture.h"
+#include "editor/data/database.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/viewdata/view_data_root.h"
+
+#include <gtest/gtest.h>
+
+namespace editor {
+namespace {
+
+using testing::CompareFixture;
+
+constexpr char kMessages[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "km" N2
+BO_ 200 M2: 8 N2
+ SG_ S2 : 0|16@1+ (0.5,0) [0|100] "" N1
+)";
+constexpr char kDefinitions[] = R"(BA_DEF_ BO_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 5;
+)";
+const std::string kBase = std::string(kMessages) + kDefinitions;
+const std::string kWithM3 = std::string(kMessages) + "BO_ 300 M3: 8 N1\n" + kDefinitions;
+
+class CompareTest : public CompareFixture
+{
+};
+
+TEST_F(CompareTest, TwoEqualDatabasesGiveOnlyEqualLines)
+{
+    Open(kBase, kBase);
+    whole = CompareWhole();
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->GetDataCount(), 2u);
+    EXPECT_EQ(whole->GetDataTitle(0), "Database: Database 1");
+    EXPECT_EQ(whole->GetDataTitle(1), "Reference: Database 2");
+    ASSERT_GT(whole->GetLineCount(), 0u);
+    for (std::size_t line = 0; line < whole->GetLineCount(); ++line) {
+        SCOPED_TRACE(whole->GetLineName(line));
+        const VDiffCompareStatus& status = whole->GetLineCompareStatus(line);
+        EXPECT_EQ(status.StatusText(), "");
+        EXPECT_EQ(status.ImageNumber(), 12);
+        EXPECT_EQ(status.ImageIdx(), 0xC000);
+        EXPECT_EQ(status.TextColor(), 0u);
+    }
+    auto signal = Drill(*Drill(*whole, "Signals"), "S2");
+    for (std::size_t line = 0; line < signal->GetLineCount(); ++line) {
+        SCOPED_TRACE(signal->GetLineName(line));
+        EXPECT_TRUE(signal->GetLineCompareStatus(line).IsEqualLine());
+    }
+    EXPECT_EQ(signal->GetLineValueText(0, LineOf(*signal, "Factor")), "0.5");
+}
+
+TEST_F(CompareTest, ADatabaseWithoutEnvironmentVariablesHasNineLists)
+{
+    Open(kBase, kBase);
+    whole = CompareWhole();
+    EXPECT_EQ(whole->GetLineCount(), 9u);
+    for (std::size_t line = 0; line < whole->GetLineCount(); ++line) {
+        EXPECT_EQ(whole->GetLineGroup(line), "List");
+        EXPECT_NE(whole->GetLineObjectType(line), DiffKindEnvVars);
+    }
+}
+
+TEST_F(CompareTest, StatusesOfFixedLines)
+{
+    // Case-only name difference, a double of no tolerance, an equal unit.
+    Open(R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (0.3,0) [0|255] "km" N2
+)",
+        R"(BU_: N1 N2
+BO_ 100 m1: 8 N1
+ SG_ S1 : 0|8@1+ (0.30000000000000004,0) [0|255] "km" N2
+)");
+    whole = CompareWhole();
+    auto byName = Drill(*whole, "Messages");
+    // Messages pair by name: M1 and m1 are two one-sided pairs.
+    const VDiffCompareStatus& own = byName->GetLineCompareStatus(LineOf(*byName, "M1"));
+    const VDiffCompareStatus& other = byName->GetLineCompareStatus(LineOf(*byName, "m1"));
+    EXPECT_TRUE(own.mMissing);
+    EXPECT_EQ(own.StatusText(), "Missing");
+    EXPECT_EQ(own.ImageNumber(), 16);
+    EXPECT_TRUE(own.mExists[0]);
+    EXPECT_FALSE(own.mExists[1]);
+    EXPECT_FALSE(other.mExists[0]);
+    EXPECT_TRUE(other.mExists[1]);
+    // The list rolls the missing line up as "Difference Missing".
+    const VDiffCompareStatus listStatus = byName->GetCompareStatus();
+    EXPECT_EQ(listStatus.StatusText(), "Difference Missing");
+    EXPECT_EQ(listStatus.TextColor(), 140u | (60u << 8));
+
+    auto signal = Drill(*Drill(*whole, "Signals"), "S1");
+    const VDiffCompareStatus& factor = signal->GetLineCompareStatus(LineOf(*signal, "Factor"));
+    EXPECT_EQ(factor.StatusText(), "Difference");
+    EXPECT_EQ(factor.ImageNumber(), 14);
+    EXPECT_TRUE(signal->GetLineCompareStatus(LineOf(*signal, "Unit")).IsEqualLine());
+}
+
+TEST_F(CompareTest, ALetterCaseDifferenceInAValueIsADifference)
+{
+    Open(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "km" N1
+)",
+        R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "KM" N1
+)");
+    whole = CompareWhole();
+    auto signal = Drill(*Drill(*whole, "Signals"), "S1");
+    EXPECT_EQ(signal->GetLineCompareStatus(LineOf(*signal, "Unit")).StatusText(), "Difference");
+}
+
+TEST_F(CompareTest, MessagesByIdentifierPairAcrossNamesAndSortNumerically)
+{
+    app.Settings().compareMessages = 2;
+    Open(R"(BU_: N1
+BO_ 10 Ten: 8 N1
+BO_ 9 Nine: 8 N1
+)",
+        R"(BU_: N1
+BO_ 10 Zehn: 8 N1
+BO_ 9 Nine: 8 N1
+)");
+    whole = CompareWhole();
+    messages = Drill(*whole, "Messages");
+    ASSERT_EQ(messages->GetLineCount(), 2u);
+    EXPECT_EQ(messages->GetLineName(0), "          9");
+    EXPECT_EQ(messages->GetLineName(1), "         10");
+    const VDiffCompareStatus& ten = messages->GetLineCompareStatus(1);
+    EXPECT_TRUE(ten.mExists[0] && ten.mExists[1]);
+    EXPECT_TRUE(ten.mDifferent); // the names differ
+    auto record = Drill(*messages, "         10");
+    EXPECT_EQ(record->GetLineValueText(0, LineOf(*record, "Name")), "Ten");
+    EXPECT_EQ(record->GetLineValueText(1, LineOf(*record, "Name")), "Zehn");
+}
+
+TEST_F(CompareTest, TwoObjectsOfOneNameOnOneSideGiveTwoPairsNotUnique)
+{
+    const char* twice = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 200 M2: 8 N1
+ SG_ S1 : 8|8@1+ (2,0) [0|255] "" N1
+)";
+    Open(twice, R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N1
+)");
+    whole = CompareWhole();
+    auto signals = Drill(*whole, "Signals");
+    // The first S1 of the database pairs with the reference's; the second stands alone.
+    ASSERT_EQ(signals->GetLineCount(), 2u);
+    EXPECT_EQ(signals->GetLineName(0), "S1");
+    EXPECT_EQ(signals->GetLineName(1), "S1");
+    const VDiffCompareStatus& paired = signals->GetLineCompareStatus(0);
+    EXPECT_TRUE(paired.mExists[0] && paired.mExists[1]);
+    EXPECT_FALSE(paired.mUnique);
+    EXPECT_EQ(paired.ImageNumber(), 13);
+    EXPECT_EQ(paired.StatusText(), "");
+    const VDiffCompareStatus& alone = signals->GetLineCompareStatus(1);
+    EXPECT_TRUE(alone.mExists[0]);
+    EXPECT_FALSE(alone.mExists[1]);
+    EXPECT_EQ(alone.StatusText(), "Missing");
+}
+
+constexpr char kAttrBase[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+BA_DEF_ BO_ "Common" INT 0 100;
+BA_DEF_ BO_ "Typed" INT 0 100;
+BA_DEF_DEF_ "Common" 5;
+BA_DEF_DEF_ "Typed" 1;
+)";
+
+TEST_F(CompareTest, UserAttributesPairByExactNameAndSideZeroOnlyIsNotMissing)
+{
+    Open(R"(BU_: N1
+BO_ 100 M1: 8 N1
+BA_DEF_ BO_ "Common" INT 0 100;
+BA_DEF_ BO_ "Typed" INT 0 100;
+BA_DEF_ BO_ "OwnOnly" INT 0 9;
+BA_DEF_DEF_ "Common" 5;
+BA_DEF_DEF_ "Typed" 1;
+BA_DEF_DEF_ "OwnOnly" 1;
+)",
+        R"(BU_: N1
+BO_ 100 M1: 8 N1
+BA_DEF_ BO_ "Common" INT 0 100;
+BA_DEF_ BO_ "Typed" STRING;
+BA_DEF_ BO_ "RefOnly" INT 0 9;
+BA_DEF_DEF_ "Common" 7;
+BA_DEF_DEF_ "Typed" "x";
+BA_DEF_DEF_ "RefOnly" 1;
+)");
+    auto message = MessageRecord("M1");
+    ASSERT_NE(message, nullptr);
+    struct Row
+    {
+        const char* name;
+        const char* text;
+        bool exists0;
+        bool exists1;
+        bool compared;
+        bool editable;
+    };
+    const Row rows[] = {
+        { "Common", "Difference", true, true, true, true },
+        { "OwnOnly", "", true, false, true, false },
+        { "RefOnly", "Missing", false, true, true, false },
+        { "Typed", "No Comparison", true, true, false, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::size_t line = LineOf(*message, row.name, "User-defined Attribute");
+        const VDiffCompareStatus& status = message->GetLineCompareStatus(line);
+        EXPECT_EQ(status.StatusText(), row.text);
+        EXPECT_EQ(status.mExists[0], row.exists0);
+        EXPECT_EQ(status.mExists[1], row.exists1);
+        EXPECT_EQ(status.mCompared, row.compared);
+        EXPECT_EQ(message->IsLineEditAllowed(line), row.editable);
+        EXPECT_EQ(message->GetLineKind(line), 1);
+    }
+    EXPECT_EQ(message->GetLineValueText(0, LineOf(*message, "RefOnly")), "-");
+    EXPECT_EQ(message->GetLineValueText(1, LineOf(*message, "Common")), "7");
+}
+
+TEST_F(CompareTest, TakingOverByteOrderRewritesTheSignalInOneUndoStep)
+{
+    Open(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 7|8@0+ (2,1) [0|100] "km" N1
+)",
+        R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "mi" N1
+)");
+    whole = CompareWhole();
+    auto signal = Drill(*Drill(*whole, "Signals"), "S1");
+    const std::size_t line = LineOf(*signal, "Byte Order");
+    ASSERT_TRUE(signal->IsLineEditAllowed(line));
+    const std::size_t held = TheCommandManager().Size();
+    auto* done = new VSgbDoneCommands(TheCommandManager());
+    done->RegisterWithManager();
+    EXPECT_LT(signal->CopyAttrValue(1, 0, line, done).Type(), 120);
+    EXPECT_LT(signal->UpdateAttrValueFixedTraced(0, done).Type(), 120);
+    EXPECT_EQ(TheCommandManager().Size(), held + 1);
+    EXPECT_EQ(done->Size(), 1u);
+    VSignalAd* live = database->GetDatabase().FindSignal("S1");
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->GetByteOrder(), reference->GetDatabase().FindSignal("S1")->GetByteOrder());
+    // The columns not taken over keep their values.
+    EXPECT_EQ(live->GetFactor(), 2);
+    EXPECT_EQ(live->GetUnit(), "km");
+    signal->UpdateData();
+    signal->Compare(context);
+    EXPECT_TRUE(signal->GetLineCompareStatus(line).IsEqualLine());
+    EXPECT_LT(database->OnEditUndo().Type(), 120);
+    EXPECT_NE(database->GetDatabase().FindSignal("S1")->GetByteOrder(),
+        reference->GetDatabase().FindSignal("S1")->GetByteOrder());
+}
+
+TEST_F(CompareTest, TakingOverAUserAttributeWritesTheDatabase)
+{
+    Open(std::string(kAttrBase) + "BA_ \"Common\" BO_ 100 3;\n", std::string(kAttrBase) + "BA_ \"Common\" BO_ 100 42;\n");
+    auto message = MessageRecord("M1");
+    const std::size_t line = LineOf(*message, "Common", "User-defined Attribute");
+    auto* done = new VSgbDoneCommands(TheCommandManager());
+    done->RegisterWithManager();
+    EXPECT_LT(message->CopyAttrValue(1, 0, line, done).Type(), 120);
+    EXPECT_LT(message->UpdateAttrValueFixedTraced(0, done).Type(), 120);
+    message->UpdateData();
+    message->Compare(context);
+    EXPECT_TRUE(message->GetLineCompareStatus(LineOf(*message, "Common", "User-defined Attribute")).IsEqualLine());
+    EXPECT_EQ(message->GetLineValueText(0, LineOf(*message, "Common", "User-defined Attribute")), "42");
+    EXPECT_LT(database->OnEditUndo().Type(), 120);
+    message->UpdateData();
+    message->Compare(context);
+    EXPECT_EQ(message->GetLineValueText(0, LineOf(*message, "Common", "User-defined Attribute")), "3");
+}
+
+TEST_F(CompareTest, ARefusedMessageColumnLeavesTheDatabaseUntouched)
+{
+    Open(kBase, R"(BU_: N1 N2
+BO_ 100 M1: 8 N2
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "km" N2
+BO_ 200 M2: 8 N2
+ SG_ S2 : 0|16@1+ (0.5,0) [0|100] "" N1
+)");
+    auto message = MessageRecord("M1");
+    // Take the transmitter over, then make the copy's identifier invalid: nothing may be written.
+    const std::size_t transmitter = LineOf(*message, "Transmitter");
+    EXPECT_EQ(message->GetLineValueText(1, transmitter), "N2");
+    message->CopyAttrValue(1, 0, transmitter, nullptr);
+    const_cast<VSgbDiffDataAttrRoot&>(message->GetAttr(0, 1)).Assign(VSgbDiffDataAttr<long>("-5", -5));
+    const std::size_t held = TheCommandManager().Size();
+    EXPECT_GE(message->UpdateAttrValueFixedTraced(0, nullptr).Type(), 120);
+    EXPECT_EQ(TheCommandManager().Size(), held);
+    EXPECT_EQ(database->GetDatabase().FindMessage("M1")->GetTransmitterAd(database->GetDatabase())->GetName(), "N1");
+}
+
+TEST_F(CompareTest, AnObjectOnlyInTheReferenceDrillsIntoAOneSidedRecord)
+{
+    Open(kBase, kWithM3);
+    whole = CompareWhole();
+    messages = Drill(*whole, "Messages");
+    const std::size_t line = LineOf(*messages, "M3");
+    EXPECT_EQ(messages->GetLineValueText(0, line), "-");
+    EXPECT_EQ(messages->GetLineValueText(1, line), "+");
+    EXPECT_TRUE(messages->CanCreateLineDiffData(line));
+    auto m3 = Drill(*messages, "M3");
+    EXPECT_EQ(m3->GetDataCount(), 1u);
+    EXPECT_EQ(m3->GetViewCount(), 1u);
+    EXPECT_EQ(&m3->GetDocument(), reference.get());
+    EXPECT_EQ(whole->GetLineCompareStatus(LineOf(*whole, "Messages")).StatusText(), "Difference Missing");
+}
+
+TEST_F(CompareTest, ValueDescriptionsPairByValue)
+{
+    Open(R"(BU_: N1
+VAL_TABLE_ VT 0 "off" 1 "on" 2 "error" ;
+)",
+        R"(BU_: N1
+VAL_TABLE_ VT 0 "off" 1 "ON" 3 "spare" ;
+)");
+    whole = CompareWhole();
+    auto table = Drill(*Drill(*whole, "Value Tables"), "VT");
+    struct Row
+    {
+        const char* value;
+        const char* status;
+    };
+    for (const Row& row : { Row { "0", "" }, Row { "1", "Difference" }, Row { "2", "Missing" }, Row { "3", "Missing" } }) {
+        SCOPED_TRACE(row.value);
+        const std::size_t line = LineOf(*table, row.value, "Value Description");
+        EXPECT_EQ(table->GetLineCompareStatus(line).StatusText(), row.status);
+    }
+    auto description = Drill(*table, "1");
+    ASSERT_EQ(description->GetLineCount(), 1u);
+    EXPECT_EQ(description->GetLineName(0), "Description");
+    EXPECT_EQ(description->GetLineValueText(1, 0), "ON");
+}
+
+TEST_F(CompareTest, AttributeDefinitionsOfDifferentTypesShowDashesAndAreNotOffered)
+{
+    Open("BU_: N1\nBA_DEF_ BO_ \"Def\" INT 0 10;\nBA_DEF_DEF_ \"Def\" 1;\n",
+        "BU_: N1\nBA_DEF_ BO_ \"Def\" STRING;\nBA_DEF_DEF_ \"Def\" \"a\";\n");
+    whole = CompareWhole();
+    auto def = Drill(*Drill(*whole, "Attribute Definitions"), "Def");
+    const std::size_t minimum = LineOf(*def, "Minimum");
+    EXPECT_EQ(def->GetLineValueText(1, minimum), "-");
+    EXPECT_TRUE(def->GetLineCompareStatus(minimum).mDifferent);
+    EXPECT_FALSE(def->IsLineEditAllowed(minimum));
+    EXPECT_FALSE(def->IsLineEditAllowed(LineOf(*def, "Maximum")));
+    EXPECT_TRUE(def->GetLineCompareStatus(LineOf(*def, "Enum Values")).IsEqualLine());
+    EXPECT_FALSE(def->IsLineEditAllowed(LineOf(*def, "Value Type")));
+}
+
+TEST_F(CompareTest, CopyingAMissingMessageFromTheReferenceIsOneUndoStep)
+{
+    Open(kBase, kWithM3);
+    whole = CompareWhole();
+    messages = Drill(*whole, "Messages");
+    const std::size_t line = LineOf(*messages, "M3");
+    ASSERT_TRUE(messages->CanCopyLineObject(line));
+    const std::size_t held = TheCommandManager().Size();
+    auto* done = new VSgbDoneCommands(TheCommandManager());
+    done->RegisterWithManager();
+    VSgbTakeOverState state;
+    EXPECT_LT(messages->CopyLineObject(line, done, state).Type(), 120);
+    ASSERT_NE(database->GetDatabase().FindMessage("M3"), nullptr);
+    EXPECT_EQ(TheCommandManager().Size(), held + 1);
+    EXPECT_LT(database->OnEditUndo().Type(), 120);
+    EXPECT_EQ(database->GetDatabase().FindMessage("M3"), nullptr);
+}
+
+TEST_F(CompareTest, CopyingIntoAReadOnlyDatabaseIsRefused)
+{
+    Open(kBase, kWithM3);
+    database = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(database->OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kBase, "readonly.dbc"), true));
+    whole = CompareWhole();
+    messages = Drill(*whole, "Messages");
+    VSgbTakeOverState state;
+    EXPECT_EQ(messages->CopyLineObject(LineOf(*messages, "M3"), nullptr, state).Type(), 204);
+    EXPECT_EQ(database->GetDatabase().FindMessage("M3"), nullptr);
+}
+
+TEST_F(CompareTest, NodesDrillIntoTheirMessagesAndReceptions)
+{
+    Open(kBase, R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "km" N2
+BO_ 200 M2: 8 N2
+ SG_ S2 : 0|16@1+ (0.5,0) [0|100] "" N2
+)");
+    whole = CompareWhole();
+    auto node = Drill(*Drill(*whole, "Nodes"), "N1");
+    EXPECT_EQ(node->GetLineName(0), "Address");
+    EXPECT_FALSE(node->IsLineEditAllowed(0));
+    EXPECT_TRUE(node->GetLineCompareStatus(LineOf(*node, "M1", "Tx Message")).IsEqualLine());
+    // N1 no longer receives S2 of M2 in the reference.
+    EXPECT_EQ(node->GetLineCompareStatus(LineOf(*node, "M2", "Rx Message")).StatusText(), "Missing");
+    EXPECT_EQ(node->GetCompareStatus().StatusText(), "Difference Missing");
+}
+
+TEST_F(CompareTest, ARefusedMinimumOfADefinitionIsReported)
+{
+    Open("BU_: N1\nBA_DEF_ BO_ \"Def\" INT 0 10;\nBA_DEF_DEF_ \"Def\" 1;\n",
+        "BU_: N1\nBA_DEF_ BO_ \"Def\" INT 50 100;\nBA_DEF_DEF_ \"Def\" 60;\n");
+    whole = CompareWhole();
+    auto def = Drill(*Drill(*whole, "Attribute Definitions"), "Def");
+    const std::size_t minimum = LineOf(*def, "Minimum");
+    ASSERT_TRUE(def->IsLineEditAllowed(minimum));
+    def->CopyAttrValue(1, 0, minimum, nullptr);
+    const VValidationResultSet result = def->UpdateAttrValueFixedTraced(0, nullptr);
+    // The minimum 50 lies above the database's maximum 10: refused, and said so.
+    EXPECT_NE(result.Type(), 0);
+    bool refused = false;
+    for (const VValidationResult& entry : result.GetEntries())
+        refused = refused || entry.Code() >= 120;
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(database->GetDatabase().FindAttrDef("Def")->GetMinimum(), 0);
+}
+
+TEST_F(CompareTest, AnEnvironmentVariableMinimumAboveTheMaximumStopsTheTakeOver)
+{
+    Open("BU_: N1\nEV_ Temp: 0 [0|10] \"\" 0 1 DUMMY_NODE_KORVID0 N1;\n",
+        "BU_: N1\nEV_ Temp: 0 [50|100] \"\" 60 1 DUMMY_NODE_KORVID0 N1;\n");
+    whole = CompareWhole();
+    // The database has environment variables: ten lists.
+    EXPECT_EQ(whole->GetLineCount(), 10u);
+    auto var = Drill(*Drill(*whole, "Environment Variables"), "Temp");
+    const std::size_t held = TheCommandManager().Size();
+    var->CopyAttrValue(1, 0, LineOf(*var, "Minimum"), nullptr);
+    var->CopyAttrValue(1, 0, LineOf(*var, "Maximum"), nullptr);
+    EXPECT_EQ(var->UpdateAttrValueFixedTraced(0, nullptr).Type(), 196);
+    EXPECT_EQ(TheCommandManager().Size(), held);
+    EXPECT_EQ(database->GetDatabase().FindEnvVar("Temp")->GetMaximum(), 10);
+}
+
+TEST_F(CompareTest, AReceptionComparesTheTransmittersOfItsMessage)
+{
+    Open(kBase, R"(BU_: N1 N2
+BO_ 100 M1: 8 N2
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "km" N2
+BO_ 200 M2: 8 N2
+ SG_ S2 : 0|16@1+ (0.5,0) [0|100] "" N1
+)");
+    whole = CompareWhole();
+    auto node = Drill(*Drill(*whole, "Nodes"), "N2");
+    const std::size_t mapped = LineOf(*node, "M1::S1", "Mapped Rx Signal");
+    EXPECT_EQ(node->GetLineObjectType(mapped), 7);
+    auto reception = Drill(*node, "M1::S1", "Mapped Rx Signal");
+    EXPECT_EQ(reception->GetObjectType(), 7);
+    // M1 is sent by N1 in the database and by N2 in the reference.
+    EXPECT_EQ(reception->GetLineCompareStatus(LineOf(*reception, "N1", "Tx-Node")).StatusText(), "Missing");
+    EXPECT_EQ(reception->GetLineCompareStatus(LineOf(*reception, "N2", "Tx-Node")).StatusText(), "Missing");
+    EXPECT_EQ(reception->GetLineObjectType(LineOf(*reception, "N1", "Tx-Node")), 42);
+    // A node's transmitted mappings are seen from the node.
+    auto sender = Drill(*Drill(*whole, "Nodes"), "N2");
+    auto mapping = Drill(*sender, "S2", "Mapped Tx Signal");
+    EXPECT_EQ(mapping->GetObjectType(), 1030);
+    EXPECT_EQ(mapping->GetLineName(0), "Offset [Bit]");
+}
+
+TEST_F(CompareTest, SignalGroupsOfAMessageCompareTheirMembers)
+{
+    Open(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N1
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" N1
+SIG_GROUP_ 100 G1 1 : S1 S2;
+)",
+        R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N1
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" N1
+SIG_GROUP_ 100 G1 1 : S1;
+)");
+    auto message = MessageRecord("M1");
+    const std::size_t line = LineOf(*message, "G1", "Signal Group");
+    EXPECT_EQ(message->GetLineObjectType(line), 19);
+    EXPECT_EQ(message->GetLineCompareStatus(line).StatusText(), "Difference Missing");
+    auto group = Drill(*message, "G1", "Signal Group");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetObjectType(), 19);
+    EXPECT_TRUE(group->GetLineCompareStatus(LineOf(*group, "S1", "Message Signal")).IsEqualLine());
+    EXPECT_EQ(group->GetLineCompareStatus(LineOf(*group, "S2", "Message Signal")).StatusText(), "Missing");
+}
+
+} // namespace
+} // namespace editor

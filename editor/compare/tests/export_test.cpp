@@ -1,0 +1,301 @@
+// Change-index files written from comparison records: the cells and lines of the writer, the content
+// of each export kind compared byte for byte with golden files, and failed saves.
+#include "editor/compare/diff_export.h"
+
+#include "editor/compare/diff_filters.h"
+#include "editor/compare/tests/compare_fixture.h"
+#include "editor/data/database.h"
+
+#include "platform/files/atomic_save.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace editor {
+namespace {
+
+using testing::CompareFixture;
+
+struct CellCase
+{
+    const char* name;
+    const char* separator;
+    const char* text;
+    const char* written;
+};
+
+class CellTest : public ::testing::TestWithParam<CellCase>
+{
+};
+
+TEST_P(CellTest, ACellIsWrittenAsTheChangeIndexKeepsIt)
+{
+    const CellCase& c = GetParam();
+    VSgbDiffExportBuilder builder(c.separator);
+    builder.WriteCell(c.text);
+    EXPECT_EQ(builder.Content(), c.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, CellTest,
+    ::testing::Values(CellCase { "Plain", ";", "M1", "M1;" },
+        CellCase { "Empty", ";", "", ";" },
+        CellCase { "TwoLinesCrLf", ";", "first\r\nsecond", "first...;" },
+        CellCase { "LoneCarriageReturn", ";", "a\rb", "a...;" },
+        CellCase { "SeveralCharacterSeparator", " | ", "x", "x | " },
+        CellCase { "TabSeparator", "\t", "a b", "a b\t" },
+        // Only cells that would break the columns are quoted.
+        CellCase { "HoldsTheSeparator", ";", "a;b", "\"a;b\";" },
+        CellCase { "HoldsAQuote", ";", "say \"hi\"", "\"say \"\"hi\"\"\";" },
+        CellCase { "HoldsALoneLineFeed", ";", "a\nb", "\"a\r\nb\";" },
+        CellCase { "CommaIsPlainUnderSemicolon", ";", "a,b", "a,b;" },
+        CellCase { "QuotedBeforeTheCut", ",", "a,b\r\nc", "\"a,b...\"," }),
+    [](const ::testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
+
+TEST(ExportBuilderTest, LinesAndHeaders)
+{
+    VSgbDiffExportBuilder builder(";");
+    builder.WriteDatabases("/a/db.dbc", "/b/ref.dbc");
+    builder.WriteSectionHeader("Nodes");
+    builder.WriteOneSideObject("M1", 8, true);
+    builder.WriteOneSideObject("N9", 6, false);
+    EXPECT_EQ(builder.Content(),
+        "\r\nDatabase: /a/db.dbc;\r\nReference: /b/ref.dbc;\r\n"
+        "\r\nNodes;Difference;Attribute;Database value;Reference value;"
+        "\r\nM1;Message added;;+;-;"
+        "\r\nN9;Node removed;;-;+;");
+}
+
+TEST(ExportBuilderTest, OpenRefusesASecondFileAndAFileThatCannotBeMade)
+{
+    const auto folder = qor::testing::scratchFolder();
+    VSgbDiffExportBuilder builder(";");
+    EXPECT_FALSE(builder.Open((folder / "missing" / "x.csv").string()));
+    EXPECT_TRUE(builder.Open((folder / "x.csv").string()));
+    EXPECT_FALSE(builder.Open((folder / "y.csv").string()));
+    builder.WriteCell("a");
+    EXPECT_TRUE(builder.Close());
+    EXPECT_EQ(qor::testing::readFile(folder / "x.csv"), "a;");
+}
+
+struct FilterCase
+{
+    const char* name;
+    int recordType;
+    bool packet;
+    int lineKind;
+    int lineType;
+    bool compared, different, missing, exists0, exists1;
+    bool accepted;
+    const char* prefix;
+};
+
+class FilterTest : public ::testing::TestWithParam<FilterCase>
+{
+};
+
+TEST_P(FilterTest, AcceptsAndPrefixes)
+{
+    const FilterCase& c = GetParam();
+    VDiffCompareResult result;
+    result.recordObjectType = c.recordType;
+    result.lineKind = c.lineKind;
+    result.lineObjectType = c.lineType;
+    result.group = "User-defined Attribute";
+    result.status.mCompared = c.compared;
+    result.status.mDifferent = c.different;
+    result.status.mMissing = c.missing;
+    result.status.mExists = { c.exists0, c.exists1 };
+    auto filter = CreateExportFilter(c.recordType, c.packet);
+    EXPECT_EQ(filter->Accept(result), c.accepted);
+    if (c.accepted)
+        EXPECT_EQ(filter->GetDifferencePrefix(result), c.prefix);
+    EXPECT_TRUE(CreateViewFilter(c.recordType)->Accept(result));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, FilterTest,
+    ::testing::Values(
+        FilterCase { "EqualFixedLine", 10, false, 0, -1, true, false, false, false, false, false, "" },
+        FilterCase { "NotComparedFixedLine", 10, false, 0, -1, false, false, false, false, false, true, "Signal " },
+        FilterCase { "ChangedMappingOfAMessage", 8, false, 2, 9, true, true, false, true, true, false, "" },
+        FilterCase { "MappingOnlyInTheDatabase", 8, false, 2, 9, true, true, true, true, false, true, "Message - Signal " },
+        FilterCase { "ChangedValueTableOfASignal", 10, false, 2, 22, true, true, false, true, true, true, "Value Table " },
+        FilterCase { "ChangedNodeOfASignalIsNotExported", 10, false, 2, 6, true, true, false, true, true, false, "" },
+        FilterCase { "ReceiverOnlyInTheReference", 9, false, 2, 7, true, true, true, false, true, true, "Receiver " },
+        FilterCase { "ValueTableOfAMessageSignal", 9, false, 2, 22, true, true, true, false, true, true, "ValueTable " },
+        FilterCase { "SubsignalOfAPacketSignal", 10, true, 2, 39, true, true, true, true, false, true, "Signal - Subsignal " },
+        FilterCase { "SubsignalOfAPlainSignal", 10, false, 2, 39, true, true, true, true, false, false, "" },
+        FilterCase { "MissingUserAttribute", 20, false, 1, -1, true, true, true, true, false, true, "User-defined Attribute " },
+        FilterCase { "DifferentUserAttribute", 20, false, 1, -1, true, true, false, true, true, true, "Environmental Variable " }),
+    [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
+
+constexpr char kDatabase[] = R"(BU_: N1 N2 N3
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "km" N2
+BO_ 200 M2: 8 N2
+ SG_ S2 : 0|16@1+ (0.5,0) [0|100] "" N1
+ SG_ S3 : 16|8@1+ (1,0) [0|255] "" N1
+CM_ SG_ 200 S2 "first
+second";
+)";
+constexpr char kReference[] = R"(BU_: N1 N2 N4
+BO_ 200 M2: 8 N2
+ SG_ S2 : 0|16@1+ (0.25,0) [0|100] "" N1
+ SG_ S4 : 24|8@1+ (1,0) [0|255] "" N1
+BO_ 300 M3: 8 N4
+)";
+
+class ChangeIndexTest : public CompareFixture
+{
+protected:
+    /// The file with the two database paths replaced by names that do not depend on the run.
+    std::string Written(const std::string& path) const
+    {
+        std::string text = qor::testing::readFile(path);
+        for (const auto& [from, to] : { std::pair { database->GetPathName(), std::string("<database>") },
+                 std::pair { reference->GetPathName(), std::string("<reference>") } }) {
+            for (auto at = text.find(from); at != std::string::npos; at = text.find(from))
+                text.replace(at, from.size(), to);
+        }
+        return text;
+    }
+    /// Exports the line of the record and compares the file with the golden one.
+    void ExpectGolden(const VSgbDiffDataRoot& record, const std::string& lineName, const std::string& golden,
+        const std::string& separator = ";", VSgbDiffExportOptions options = {})
+    {
+        const std::string path = (qor::testing::scratchFolder() / (golden + ".csv")).string();
+        EXPECT_EQ(ExportChangeIndex(path, separator, record, LineOf(record, lineName), context, options).Type(), 0);
+        const std::string expected = qor::testing::readFile(std::string(COMPARE_TEST_DATA) + "/" + golden);
+        const std::string actual = Written(path);
+        if (actual != expected)
+            qor::testing::writeFile(std::filesystem::current_path() / ("actual-" + golden), actual);
+        EXPECT_EQ(actual, expected);
+    }
+};
+
+TEST_F(ChangeIndexTest, MessagesOfBothDatabases)
+{
+    Open(kDatabase, kReference);
+    whole = CompareWhole();
+    ExpectGolden(*whole, "Messages", "messages.csv");
+}
+
+TEST_F(ChangeIndexTest, OneNodeWithItsMessages)
+{
+    Open(kDatabase, kReference);
+    whole = CompareWhole();
+    auto nodes = Drill(*whole, "Nodes");
+    ExpectGolden(*nodes, "N1", "node_n1.csv");
+}
+
+TEST_F(ChangeIndexTest, AllNodesWithASeveralCharacterSeparator)
+{
+    Open(kDatabase, kReference);
+    whole = CompareWhole();
+    VSgbDiffExportOptions options;
+    options.includeMessages = false;
+    ExpectGolden(*whole, "Nodes", "nodes_bar.csv", " | ", options);
+}
+
+TEST_F(ChangeIndexTest, NodesWithoutCachedRecordsAreComparedOnDemand)
+{
+    Open(kDatabase, kReference);
+    whole = CompareWhole();
+    // Nothing below the database record is cached any more: the nodes are compared as they come.
+    context.Clear();
+    VSgbDiffExportOptions options;
+    options.includeMessages = false;
+    ExpectGolden(*whole, "Nodes", "nodes_bar.csv", " | ", options);
+    EXPECT_GT(context.Size(), 0u);
+}
+
+TEST_F(ChangeIndexTest, SignalsOfBothDatabases)
+{
+    Open(kDatabase, kReference);
+    whole = CompareWhole();
+    ExpectGolden(*whole, "Signals", "signals.csv");
+}
+
+TEST_F(ChangeIndexTest, ANetworkExport)
+{
+    Open(kDatabase, kReference);
+    whole = CompareWhole();
+    auto networks = Drill(*whole, "Networks");
+    ExpectGolden(*networks, "bus", "network.csv");
+}
+
+TEST_F(ChangeIndexTest, AVehicleWithoutNetworksCountsNone)
+{
+    const auto open = [](const std::string& folder) {
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", folder + "/car.dbc");
+        testing::TestTableContent content;
+        content.overDbc = true;
+        VVehicle car;
+        car.dbId = testing::Key(1);
+        car.name.Set("Car", DBSTATUS_S_OK);
+        car.comment.Set("", DBSTATUS_S_OK);
+        content.vehicles = { car };
+        testing::SetTestTableContent(path, content);
+        VSgbDataSourceDesc desc;
+        desc.clsid = testing::CLSID_TestTables;
+        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+        auto document = std::make_unique<VSgbDatabaseDocument>();
+        EXPECT_TRUE(document->OpenDatabase(desc, false));
+        document->SetPathName(path, false);
+        return document;
+    };
+    database = open("vdb");
+    reference = open("vref");
+    whole = CompareWhole();
+    auto vehicles = Drill(*whole, "Vehicles");
+    ExpectGolden(*vehicles, "Car", "vehicle.csv");
+}
+
+TEST_F(ChangeIndexTest, ALineOfAnotherKindWritesNothing)
+{
+    Open(kDatabase, kReference);
+    whole = CompareWhole();
+    VSgbDiffExportBuilder builder(";");
+    EXPECT_FALSE(WriteChangeIndex(builder, *whole, LineOf(*whole, "Attribute Definitions"), context, {}));
+    EXPECT_EQ(builder.Content(), "");
+}
+
+TEST_F(ChangeIndexTest, AFileThatCannotBeCreatedGives281WithItsPath)
+{
+    Open(kDatabase, kReference);
+    whole = CompareWhole();
+    const std::string path = (qor::testing::scratchFolder() / "no" / "such" / "file.csv").string();
+    const VValidationResultSet result = ExportChangeIndex(path, ";", *whole, LineOf(*whole, "Messages"), context, {});
+    EXPECT_EQ(result.Type(), 281);
+    ASSERT_EQ(result.ValidationResult().Params().size(), 1u);
+    EXPECT_EQ(result.ValidationResult().Params()[0], path);
+}
+
+TEST_F(ChangeIndexTest, AFailedSaveKeepsTheOldFileAndIsReported)
+{
+    Open(kDatabase, kReference);
+    whole = CompareWhole();
+    const std::string path = (qor::testing::scratchFolder() / "kept.csv").string();
+    qor::testing::writeFile(path, "old");
+    for (int step = 1;; ++step) {
+        SCOPED_TRACE(step);
+        platform::files::fault::reset();
+        platform::files::fault::failAt(step);
+        const VValidationResultSet result = ExportChangeIndex(path, ";", *whole, LineOf(*whole, "Messages"), context, {});
+        const int steps = platform::files::fault::steps();
+        platform::files::fault::reset();
+        if (result.Type() == 0) {
+            EXPECT_NE(qor::testing::readFile(path), "old");
+            EXPECT_GT(step, 1);
+            break;
+        }
+        EXPECT_EQ(result.Type(), 281);
+        EXPECT_EQ(qor::testing::readFile(path), "old");
+        ASSERT_LT(step, 20) << steps;
+    }
+}
+
+} // namespace
+} // namespace editor
