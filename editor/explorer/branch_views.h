@@ -1,0 +1,28 @@
+// The root branches of the explorer tree that have no view of their own elsewhere: every network,
+// every ECU, every signal of the database. Their lists are filled by the explorer's list.
+#pragma once
+
+#include "editor/viewdata/view_data_templates.h"
+
+namespace editor {
+
+/// A root branch over the database's branch adapter; kind says what the explorer list lists.
+class VSgbViewRootBranch : public VSgbViewDataBranch<VDataAdRoot, 0>
+{
+public:
+    enum class Kind { Networks, ControlUnits, Signals };
+    VSgbViewRootBranch(Kind kind, VDataAdRoot& branch, VSgbDatabaseDocument& document);
+
+    Kind GetKind() const { return mKind; }
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    int GetIconIndex(bool selected) const override;
+    std::unique_ptr<VSgbViewDataRoot> Clone() const override;
+
+private:
+    Kind mKind;
+};
+
+} // namespace editor
