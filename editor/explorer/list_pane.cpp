@@ -366,6 +366,9 @@ void VSgbExplList::SynchronizeRows(const std::vector<Ad*>& objects, bool typed, 
     }
 }
 
+template void VSgbExplList::SynchronizeRows<VMessageAd>(const std::vector<VMessageAd*>&, bool, bool,
+    const std::function<std::unique_ptr<VSgbViewDataRoot>(VMessageAd&)>&);
+
 void VSgbExplList::InstallColumns(VSgbViewDataRoot& owner)
 {
     VSgbColumnTitles titles;

@@ -112,7 +112,8 @@ bool VSgbExplTree::IsBranchShown(VSgbExplBranch branch) const
     case VSgbExplBranch::Vehicles:
         return db.HasVehicleTable();
     case VSgbExplBranch::EnvVars:
-        return db.HasEnvVars();
+        // The flag of the read; a variable created since counts when the explorer is built again.
+        return db.HasEnvVars() || !db.GetEnvVarList().empty();
     case VSgbExplBranch::NodeGroups:
         return db.HasGroupTable() && !db.ProviderCanSave();
     default:
