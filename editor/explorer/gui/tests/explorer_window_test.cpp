@@ -199,7 +199,7 @@ TEST_F(ExplorerWindowTest, ListCellsShowTheirOwnerColoursAndTheFocusCell)
     vork::gui::wx::testing::saveScreenshot(frame, "explorer-list-owner-colours");
     const wxImage image = list->bufferImage().ConvertToImage();
     ASSERT_TRUE(image.IsOk());
-    EXPECT_EQ(vork::gui::wx::testing::compareGoldenIn(QOR_TEST_DATA "/../../../../tests/data", image,
+    EXPECT_EQ(vork::gui::wx::testing::compareGoldenIn(EDITOR_TEST_DATA, image,
                   "explorer_list_owner_colours.png", 8),
         "");
 }
