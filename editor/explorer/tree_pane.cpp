@@ -86,6 +86,20 @@ std::string FormatTreeState(const VSgbTreeState& state)
     return text;
 }
 
+int DropEffectFor(const std::vector<VSgbViewDataRoot*>& dragged, unsigned keyState, VSgbViewDataRoot* target)
+{
+    if (!target || dragged.empty())
+        return DropNone;
+    int agreed = -1;
+    for (VSgbViewDataRoot* view : dragged) {
+        const int effect = view ? view->GetDropEffect(keyState, *target) : DropNone;
+        if (agreed != -1 && effect != agreed)
+            return DropNone;
+        agreed = effect;
+    }
+    return agreed;
+}
+
 VSgbExplTree::VSgbExplTree(VSgbTreeItems& items, VSgbDatabaseDocument& document)
     : mItems(items)
     , mDocument(document)

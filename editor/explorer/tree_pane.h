@@ -42,6 +42,10 @@ struct VSgbTreeState
 VSgbTreeState ParseTreeState(const std::string& text);
 std::string FormatTreeState(const VSgbTreeState& state);
 
+/// The effect of dropping the dragged objects on a target: none without a target, else the effect
+/// every dragged object answers (GetDropEffect), none when they differ or nothing is dragged.
+int DropEffectFor(const std::vector<VSgbViewDataRoot*>& dragged, unsigned keyState, VSgbViewDataRoot* target);
+
 class VSgbExplTree : public VSgbExplorerTree
 {
 public:

@@ -8,6 +8,7 @@
 #include "editor/commands/document.h"
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/key_state.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_views.h"
 
@@ -308,6 +309,35 @@ TEST_F(ExplorerTreeTest, TheVariablesBranchAppearsOnlyWhenTheExplorerIsOpenedAga
     VSgbExplTree other(otherItems, *document);
     other.Build();
     EXPECT_NE(other.BranchItem(VSgbExplBranch::EnvVars), nullptr);
+}
+
+TEST_F(ExplorerTreeTest, DropEffectsNeedATargetAndAgreement)
+{
+    Open(kTreeBody);
+    VSgbViewMessages messagesFolder(*db().GetMessagesRoot(), *document);
+    VSgbViewMessage m1(*db().FindMessage("M1"), *document, 30);
+    VSgbViewMessage m2(*db().FindMessage("M2"), *document, 30);
+    VSgbViewNode n1(*db().FindNode("N1"), *document, 30);
+    constexpr unsigned kControl = kKeyStateControl;
+    const int copy = m1.GetDropEffect(kControl, messagesFolder);
+    ASSERT_NE(copy, DropNone) << "a message copies onto its folder";
+    struct Case
+    {
+        const char* name;
+        std::vector<VSgbViewDataRoot*> dragged;
+        VSgbViewDataRoot* target;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        { "empty space", { &m1 }, nullptr, DropNone },
+        { "nothing dragged", {}, &messagesFolder, DropNone },
+        { "two messages agree", { &m1, &m2 }, &messagesFolder, copy },
+        { "a message and a node differ", { &m1, &n1 }, &messagesFolder, DropNone },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DropEffectFor(c.dragged, kControl, c.target), c.expected);
+    }
 }
 
 } // namespace
