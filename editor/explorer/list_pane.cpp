@@ -140,6 +140,7 @@ void VSgbExplList::SetListOwner(std::unique_ptr<VSgbViewDataRoot> owner)
 void VSgbExplList::DeleteAllItemsAndColumns()
 {
     InvalidateCache();
+    mColumnNames.clear();
     mRows.DeleteAllItemsAndColumns();
 }
 
@@ -374,8 +375,16 @@ void VSgbExplList::InstallColumns(VSgbViewDataRoot& owner)
     VSgbColumnTitles titles;
     owner.GetAllColumnTitles(titles);
     mRows.SetHeaderDragDrop(true);
-    if (mRows.ColumnCount() == 0)
-        mRows.InsertColumns(titles);
+    std::vector<std::string> names;
+    for (const VSgbColumnTitle& title : titles)
+        names.push_back(title.title);
+    if (mRows.ColumnCount() != 0 && names == mColumnNames)
+        return;
+    // Another column set (a definition came or went): the rows are made again with the columns.
+    if (mRows.ColumnCount() != 0)
+        DeleteAllItemsAndColumns();
+    mRows.InsertColumns(titles);
+    mColumnNames = names;
 }
 
 int VSgbExplList::Finish(int count)

@@ -180,6 +180,7 @@ private:
     std::string mCaption;
     std::string mTitle;
     int mRowCount = 0;
+    std::vector<std::string> mColumnNames;
     std::vector<CacheEntry> mCache;
     int mCacheStartIdx = INT_MAX;
 };

@@ -152,6 +152,21 @@ TEST_F(ExplorerWindowTest, TheTreeStateIsKeptForTheNextWindow)
     }
 }
 
+TEST_F(ExplorerWindowTest, DoubleClickingABranchExpandsOrCollapsesIt)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    VSgbExplTreeView& tree = window.TreeView();
+    VSgbTreeItem nodes = window.Tree().BranchItem(VSgbExplBranch::Nodes);
+    ASSERT_NE(nodes, nullptr);
+    tree.Select(nodes);
+    ASSERT_FALSE(tree.IsExpanded(nodes));
+    tree.ActivateItem(nodes);
+    EXPECT_TRUE(tree.IsExpanded(nodes));
+    tree.ActivateItem(nodes);
+    EXPECT_FALSE(tree.IsExpanded(nodes));
+    EXPECT_EQ(window.ListView().GetItemCount(), 2) << "the nodes are listed";
+}
+
 /// A row whose columns have fixed owners and one edit rule.
 class OwnerRow : public VSgbViewMessage
 {
