@@ -4,6 +4,8 @@
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
 
 namespace editor {
@@ -16,6 +18,14 @@ int FillRootBranchRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
     if (!pane)
         return 0;
     return pane->ListRootBranch(owner.GetDocument(), static_cast<VSgbViewRootBranch&>(owner), nullptr);
+}
+
+int FillSubBranchRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
+{
+    auto* pane = dynamic_cast<VSgbExplList*>(&list);
+    if (!pane)
+        return 0;
+    return pane->ListSubBranch(owner.GetDocument(), static_cast<VSgbViewSubBranch&>(owner), nullptr);
 }
 
 } // namespace
@@ -68,6 +78,46 @@ int VSgbViewRootBranch::GetIconIndex(bool selected) const
 std::unique_ptr<VSgbViewDataRoot> VSgbViewRootBranch::Clone() const
 {
     auto clone = std::make_unique<VSgbViewRootBranch>(mKind, GetData(), GetDocument());
+    if (HasDocRef())
+        clone->AddDocRef();
+    return clone;
+}
+
+VSgbViewSubBranch::VSgbViewSubBranch(Kind kind, VDataAdRoot& branch, VDataAdRoot& owner, VSgbDatabaseDocument& document)
+    : VSgbViewDataBranch(branch, document)
+    , mKind(kind)
+    , mOwner(owner)
+{
+}
+
+void VSgbViewSubBranch::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, &FillSubBranchRows);
+}
+
+void VSgbViewSubBranch::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    if (auto* pane = dynamic_cast<VSgbExplList*>(&list))
+        pane->ListSubBranch(GetDocument(), *this, hint);
+}
+
+void VSgbViewSubBranch::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    if (mKind == Kind::NodeRxMessages || mKind == Kind::NetworkTxMessages)
+        VSgbViewMessage::GetMessageColumns(GetDocument(), titles, 30);
+    else
+        VSgbViewMessageSignal::GetMessageSignalColumns(GetDocument(), titles, 30);
+}
+
+int VSgbViewSubBranch::GetIconIndex(bool selected) const
+{
+    const int image = mKind == Kind::NodeRxMessages || mKind == Kind::NetworkTxMessages ? 8 : 12;
+    return selected ? image + 1 : image;
+}
+
+std::unique_ptr<VSgbViewDataRoot> VSgbViewSubBranch::Clone() const
+{
+    auto clone = std::make_unique<VSgbViewSubBranch>(mKind, GetData(), mOwner, GetDocument());
     if (HasDocRef())
         clone->AddDocRef();
     return clone;

@@ -25,4 +25,26 @@ private:
     Kind mKind;
 };
 
+/// A branch below a node or a network: what the node receives (messages), sends and receives
+/// (signals), what the network's nodes send (messages, signals). Its list is the explorer list's.
+class VSgbViewSubBranch : public VSgbViewDataBranch<VDataAdRoot, 0>
+{
+public:
+    enum class Kind { NodeRxMessages, NodeTxSignals, NodeRxSignals, NetworkTxMessages, NetworkTxSignals };
+    /// branch: the owner's branch adapter; owner: the node or network.
+    VSgbViewSubBranch(Kind kind, VDataAdRoot& branch, VDataAdRoot& owner, VSgbDatabaseDocument& document);
+
+    Kind GetKind() const { return mKind; }
+    VDataAdRoot& GetOwner() const { return mOwner; }
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    int GetIconIndex(bool selected) const override;
+    std::unique_ptr<VSgbViewDataRoot> Clone() const override;
+
+private:
+    Kind mKind;
+    VDataAdRoot& mOwner;
+};
+
 } // namespace editor

@@ -432,6 +432,45 @@ int VSgbExplList::ListRootBranch(VSgbDatabaseDocument& document, VSgbViewRootBra
     return 0;
 }
 
+int VSgbExplList::ListSubBranch(VSgbDatabaseDocument& document, VSgbViewSubBranch& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    VSgbDatabase& db = document.GetDatabase();
+    VDataAdRoot& objectOwner = owner.GetOwner();
+    switch (owner.GetKind()) {
+    case VSgbViewSubBranch::Kind::NodeRxMessages: {
+        auto& node = static_cast<VNodeAd&>(objectOwner);
+        std::vector<VMessageAd*> messages;
+        db.CollectRxMessagesOfOwnerNode(node, messages);
+        SynchronizeRows<VMessageAd>(messages, true, true, [&document, &node](VMessageAd& message) -> std::unique_ptr<VSgbViewDataRoot> {
+            return std::make_unique<VSgbViewNodeRxMessage>(message, node, document, 30);
+        });
+        return Finish(static_cast<int>(messages.size()));
+    }
+    case VSgbViewSubBranch::Kind::NetworkTxMessages: {
+        const std::vector<VMessageAd*> messages = db.GetNetworkTxMessages(static_cast<VNetworkAd&>(objectOwner));
+        SynchronizeRows<VMessageAd>(messages, true, true, FactoryRows<VMessageAd>(document));
+        return Finish(static_cast<int>(messages.size()));
+    }
+    case VSgbViewSubBranch::Kind::NodeTxSignals:
+    case VSgbViewSubBranch::Kind::NodeRxSignals:
+    case VSgbViewSubBranch::Kind::NetworkTxSignals: {
+        std::vector<VMessageSignalAd*> signals;
+        if (owner.GetKind() == VSgbViewSubBranch::Kind::NodeTxSignals)
+            db.CollectTxMessageSignalsOfNode(static_cast<VNodeAd&>(objectOwner), signals);
+        else if (owner.GetKind() == VSgbViewSubBranch::Kind::NodeRxSignals)
+            db.CollectRxMessageSignalsOfNode(static_cast<VNodeAd&>(objectOwner), signals);
+        else
+            db.CollectTxMessageSignalsOfNetwork(objectOwner, signals);
+        SynchronizeRows<VMessageSignalAd>(signals, true, true, FactoryRows<VMessageSignalAd>(document));
+        return Finish(static_cast<int>(signals.size()));
+    }
+    }
+    return 0;
+}
+
 int VSgbExplList::ListNetworkRows(VSgbDatabaseDocument& document, VDataAdRoot& network, const VSgbUpdateHint* hint,
     bool always, VSgbViewDataRoot& owner)
 {

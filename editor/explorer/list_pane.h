@@ -17,6 +17,7 @@ namespace editor {
 
 class VDataAdRoot;
 class VSgbViewRootBranch;
+class VSgbViewSubBranch;
 
 /// What the list logic needs of a list control. Rows are inserted with texts asked on demand.
 class VSgbListRows
@@ -155,6 +156,8 @@ public:
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworks& owner, const VSgbUpdateHint* hint) override;
     /// Every network, ECU or signal of the database.
     int ListRootBranch(VSgbDatabaseDocument& document, VSgbViewRootBranch& owner, const VSgbUpdateHint* hint);
+    /// The messages or signals of a node's or network's branch.
+    int ListSubBranch(VSgbDatabaseDocument& document, VSgbViewSubBranch& owner, const VSgbUpdateHint* hint);
 
 private:
     struct CacheEntry

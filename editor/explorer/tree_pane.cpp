@@ -457,8 +457,19 @@ void VSgbExplTree::UpdateNetworks(VSgbTreeItem root, const VSgbUpdateHint* hint)
     ChildItemsUpdated(root, nullptr);
 }
 
-void VSgbExplTree::UpdateNetworkSubtree(VSgbTreeItem item, VDataAdRoot& network)
+void VSgbExplTree::UpdateNetworkSubtree(VSgbTreeItem item, VDataAdRoot& adapter)
 {
+    auto& network = static_cast<VNetworkAd&>(adapter);
+    if (!mItems.FirstChild(item)) {
+        auto txMessages = std::make_unique<VSgbViewSubBranch>(
+            VSgbViewSubBranch::Kind::NetworkTxMessages, *network.GetTxMessagesAd(), network, mDocument);
+        SgbAssert(txMessages != nullptr, "viewNetworkTxMessages", kTreeSource, 1650);
+        AddItem(item, VSgbTreeItems::Last(), std::move(txMessages), false);
+        auto txSignals = std::make_unique<VSgbViewSubBranch>(
+            VSgbViewSubBranch::Kind::NetworkTxSignals, *network.GetTxSignalsAd(), network, mDocument);
+        SgbAssert(txSignals != nullptr, "viewNetworkTxSignals", kTreeSource, 1655);
+        AddItem(item, VSgbTreeItems::Last(), std::move(txSignals), false);
+    }
     SynchronizeChildren<VSgbViewNetworkNodeGroup, VNetworkNodeGroupAd>(
         item, GetDatabase().CollectNetworkNodeGroupsOfNetwork(network),
         [this](VNetworkNodeGroupAd& link) { return std::make_unique<VSgbViewNetworkNodeGroup>(link, mDocument, 30); },
@@ -523,6 +534,7 @@ void VSgbExplTree::UpdateNodeChildren(VSgbTreeItem item, VDataAdRoot& adapter)
 {
     auto& node = static_cast<VNodeAd&>(adapter);
     if (!mItems.FirstChild(item)) {
+        // The branch items, created once: sent and received messages, sent and received signals.
         auto txMessages = std::make_unique<VSgbViewNodeTxMessages>(*node.GetTxMessagesAd(), node, mDocument);
         SgbAssert(txMessages != nullptr, "viewTxMessage", kTreeSource, 1800);
         VSgbTreeItem txItem = mItems.Insert(item, VSgbTreeItems::Last(), node.GetTxMessagesAd()->GetName(),
@@ -530,24 +542,55 @@ void VSgbExplTree::UpdateNodeChildren(VSgbTreeItem item, VDataAdRoot& adapter)
         SgbAssert(txItem && mItems.SetData(txItem, txMessages.get()),
             "txMessagesItem.SetData(reinterpret_cast<DWORD>(viewTxMessage))", kTreeSource, 1805);
         txMessages.release();
+        struct SubBranch
+        {
+            VSgbViewSubBranch::Kind kind;
+            VDataAdRoot* branch;
+            const char* view;
+            const char* stored;
+        };
+        const SubBranch branches[] = {
+            { VSgbViewSubBranch::Kind::NodeRxMessages, node.GetRxMessagesAd(), "viewRxMessage",
+                "rxMessagesItem.SetData(reinterpret_cast<DWORD>(viewRxMessage))" },
+            { VSgbViewSubBranch::Kind::NodeTxSignals, node.GetTxSignalsAd(), "txData",
+                "txSignalsItem.SetData(reinterpret_cast<DWORD>(txData))" },
+            { VSgbViewSubBranch::Kind::NodeRxSignals, node.GetRxSignalsAd(), "rxData",
+                "rxSignalsItem.SetData(reinterpret_cast<DWORD>(rxData))" },
+        };
+        for (const SubBranch& entry : branches) {
+            SgbAssert(entry.branch != nullptr, entry.view, kTreeSource, 1810);
+            auto view = std::make_unique<VSgbViewSubBranch>(entry.kind, *entry.branch, node, mDocument);
+            VSgbTreeItem branchItem = mItems.Insert(item, VSgbTreeItems::Last(), entry.branch->GetName(),
+                view->GetIconIndex(false), view->GetIconIndex(false));
+            SgbAssert(branchItem && mItems.SetData(branchItem, view.get()), entry.stored, kTreeSource, 1815);
+            view.release();
+        }
     }
-    for (VSgbTreeItem child : mItems.Children(item)) {
-        if (!dynamic_cast<VSgbViewNodeTxMessages*>(mItems.GetData(child)))
-            continue;
+    // Found by position: the node view never reorders its children.
+    VSgbTreeItem txItem = mItems.FirstChild(item);
+    VSgbTreeItem rxItem = txItem ? mItems.NextSibling(txItem) : nullptr;
+    if (txItem) {
         if (GetDatabase().HasNodeTxMsgTable()) {
             std::vector<VNodeTxMsgAd*> links;
             SynchronizeChildren<VSgbViewNodeTxMsg, VNodeTxMsgAd>(
-                child, GetDatabase().CollectNodeTxMsgsOfNode(node, links),
+                txItem, GetDatabase().CollectNodeTxMsgsOfNode(node, links),
                 [this](VNodeTxMsgAd& link) { return std::make_unique<VSgbViewNodeTxMsg>(link, mDocument, 30); }, nullptr);
         } else {
             std::vector<VMessageAd*> messages;
             SynchronizeChildren<VSgbViewNodeTxMessage, VMessageAd>(
-                child, GetDatabase().CollectMessagesTransmittedByOwnerNode(node, messages),
+                txItem, GetDatabase().CollectMessagesTransmittedByOwnerNode(node, messages),
                 [this](VMessageAd& message) { return std::make_unique<VSgbViewNodeTxMessage>(message, mDocument, 30); },
                 nullptr);
         }
-        ChildItemsUpdated(child, nullptr);
-        break;
+        ChildItemsUpdated(txItem, nullptr);
+    }
+    if (rxItem) {
+        std::vector<VMessageAd*> messages;
+        SynchronizeChildren<VSgbViewNodeRxMessage, VMessageAd>(
+            rxItem, GetDatabase().CollectRxMessagesOfOwnerNode(node, messages),
+            [this, &node](VMessageAd& message) { return std::make_unique<VSgbViewNodeRxMessage>(message, node, mDocument, 30); },
+            nullptr);
+        ChildItemsUpdated(rxItem, nullptr);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/document.h"
+#include "editor/explorer/branch_views.h"
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/key_state.h"
@@ -237,7 +238,7 @@ TEST_F(ExplorerTreeTest, RenamingAMessageUpdatesItsItemAndListRowInPlace)
     EXPECT_EQ(list->GetCellText(2, 0), "A0");
 }
 
-TEST_F(ExplorerTreeTest, ANewNodeArrivesWithItsSentMessagesBranch)
+TEST_F(ExplorerTreeTest, ANewNodeArrivesWithItsBranches)
 {
     Open(kTreeBody);
     VSgbTreeItem nodes = Branch(VSgbExplBranch::Nodes);
@@ -249,8 +250,50 @@ TEST_F(ExplorerTreeTest, ANewNodeArrivesWithItsSentMessagesBranch)
     VSgbTreeItem item = ItemOf(nodes, created->GetName());
     ASSERT_NE(item, nullptr);
     const auto children = items->Children(item);
-    ASSERT_EQ(children.size(), 1u);
+    ASSERT_EQ(children.size(), 4u);
     EXPECT_NE(dynamic_cast<VSgbViewNodeTxMessages*>(items->GetData(children[0])), nullptr);
+    const VSgbViewSubBranch::Kind kinds[] = { VSgbViewSubBranch::Kind::NodeRxMessages,
+        VSgbViewSubBranch::Kind::NodeTxSignals, VSgbViewSubBranch::Kind::NodeRxSignals };
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto* branch = dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[i + 1]));
+        ASSERT_NE(branch, nullptr) << i;
+        EXPECT_EQ(branch->GetKind(), kinds[i]);
+        EXPECT_EQ(&branch->GetOwner(), created);
+    }
+}
+
+TEST_F(ExplorerTreeTest, ANodeShowsWhatItSendsAndReceives)
+{
+    Open(kTreeBody);
+    VSgbTreeItem n2 = ItemOf(Branch(VSgbExplBranch::Nodes), "N2");
+    ASSERT_NE(n2, nullptr);
+    const auto branches = items->Children(n2);
+    ASSERT_EQ(branches.size(), 4u);
+    // N2 sends M2 and receives the signals of M1 and M3.
+    EXPECT_EQ(Names(branches[0]), std::vector<std::string> { "M2" });
+    EXPECT_EQ(Names(branches[1]), (std::vector<std::string> { "M1", "M3" }));
+    EXPECT_TRUE(items->Children(branches[2]).empty()) << "signal branches list their content only";
+    // Selecting the received-signals branch lists them.
+    items->Select(branches[3]);
+    EXPECT_EQ(rows->RowCount(), 2);
+}
+
+TEST_F(ExplorerTreeTest, ANetworkShowsItsBranchesFirst)
+{
+    Open(kTreeBody);
+    VSgbTreeItem networks = Branch(VSgbExplBranch::Networks);
+    const auto all = items->Children(networks);
+    ASSERT_EQ(all.size(), 1u);
+    const auto children = items->Children(all[0]);
+    ASSERT_GE(children.size(), 2u);
+    auto* txMessages = dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[0]));
+    auto* txSignals = dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[1]));
+    ASSERT_NE(txMessages, nullptr);
+    ASSERT_NE(txSignals, nullptr);
+    EXPECT_EQ(txMessages->GetKind(), VSgbViewSubBranch::Kind::NetworkTxMessages);
+    EXPECT_EQ(txSignals->GetKind(), VSgbViewSubBranch::Kind::NetworkTxSignals);
+    items->Select(children[0]);
+    EXPECT_EQ(rows->RowCount(), 3) << "every message is sent on the only network";
 }
 
 TEST_F(ExplorerTreeTest, OfTwoItemsShowingOneAdapterTheSecondGoes)
