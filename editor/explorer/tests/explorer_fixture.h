@@ -109,6 +109,11 @@ protected:
     void Open(const std::string& body, const std::string& name = "explorer.dbc")
     {
         OpenBody(body, name);
+        Attach();
+    }
+    /// Builds the explorer over the open document.
+    void Attach()
+    {
         items = std::make_unique<VSgbMemoryTree>();
         tree = std::make_unique<VSgbExplTree>(*items, *document);
         rows = std::make_unique<MemoryRows>();
