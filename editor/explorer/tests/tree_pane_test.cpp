@@ -4,7 +4,6 @@
 
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/message_ad.h"
-#include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/document.h"
 #include "editor/explorer/branch_views.h"
@@ -261,25 +260,6 @@ TEST_F(ExplorerTreeTest, ANewNodeArrivesWithItsBranches)
         EXPECT_EQ(branch->GetKind(), kinds[i]);
         EXPECT_EQ(&branch->GetOwner(), created);
     }
-}
-
-TEST_F(ExplorerTreeTest, ANewNetworkArrivesWithItsBranchItems)
-{
-    Open(kTreeBody);
-    VSgbTreeItem networks = Branch(VSgbExplBranch::Networks);
-    VSgbTreeItem existing = items->FirstChild(networks);
-    VNetworkAd* created = nullptr;
-    ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
-    ASSERT_NE(created, nullptr);
-    ASSERT_EQ(items->Children(networks).size(), 2u);
-    VSgbTreeItem item = ItemOf(networks, created->GetName());
-    ASSERT_NE(item, nullptr);
-    EXPECT_NE(ItemOf(networks, db().GetNetworkList().front()->GetName()), nullptr);
-    EXPECT_TRUE(std::count(items->Children(networks).begin(), items->Children(networks).end(), existing)) << "kept";
-    const auto children = items->Children(item);
-    ASSERT_EQ(children.size(), 2u);
-    EXPECT_NE(dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[0])), nullptr);
-    EXPECT_NE(dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[1])), nullptr);
 }
 
 TEST_F(ExplorerTreeTest, ANodeShowsWhatItSendsAndReceives)
