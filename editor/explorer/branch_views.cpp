@@ -103,7 +103,9 @@ void VSgbViewSubBranch::UpdateListView(VSgbExplorerList& list, const VSgbUpdateH
 
 void VSgbViewSubBranch::GetAllColumnTitles(VSgbColumnTitles& titles)
 {
-    if (mKind == Kind::NodeRxMessages || mKind == Kind::NetworkTxMessages)
+    if (mKind == Kind::ControlUnitEnvVars)
+        VSgbViewControlUnitEnvVar::GetControlUnitEnvVarColumns(GetDocument(), titles, 30);
+    else if (mKind == Kind::NodeRxMessages || mKind == Kind::NetworkTxMessages)
         VSgbViewMessage::GetMessageColumns(GetDocument(), titles, 30);
     else
         VSgbViewMessageSignal::GetMessageSignalColumns(GetDocument(), titles, 30);
@@ -111,7 +113,9 @@ void VSgbViewSubBranch::GetAllColumnTitles(VSgbColumnTitles& titles)
 
 int VSgbViewSubBranch::GetIconIndex(bool selected) const
 {
-    const int image = mKind == Kind::NodeRxMessages || mKind == Kind::NetworkTxMessages ? 8 : 12;
+    const int image = mKind == Kind::ControlUnitEnvVars                                  ? 46
+        : mKind == Kind::NodeRxMessages || mKind == Kind::NetworkTxMessages ? 8
+                                                                            : 12;
     return selected ? image + 1 : image;
 }
 

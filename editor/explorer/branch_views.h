@@ -25,12 +25,13 @@ private:
     Kind mKind;
 };
 
-/// A branch below a node or a network: what the node receives (messages), sends and receives
-/// (signals), what the network's nodes send (messages, signals). Its list is the explorer list's.
+/// A branch below a node, a network or an ECU: what the node receives (messages), sends and receives
+/// (signals), what the network's nodes send (messages, signals), the ECU's variables. Its list is the
+/// explorer list's.
 class VSgbViewSubBranch : public VSgbViewDataBranch<VDataAdRoot, 0>
 {
 public:
-    enum class Kind { NodeRxMessages, NodeTxSignals, NodeRxSignals, NetworkTxMessages, NetworkTxSignals };
+    enum class Kind { NodeRxMessages, NodeTxSignals, NodeRxSignals, NetworkTxMessages, NetworkTxSignals, ControlUnitEnvVars };
     /// branch: the owner's branch adapter; owner: the node or network.
     VSgbViewSubBranch(Kind kind, VDataAdRoot& branch, VDataAdRoot& owner, VSgbDatabaseDocument& document);
 

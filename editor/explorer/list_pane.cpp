@@ -454,6 +454,12 @@ int VSgbExplList::ListSubBranch(VSgbDatabaseDocument& document, VSgbViewSubBranc
         SynchronizeRows<VMessageAd>(messages, true, true, FactoryRows<VMessageAd>(document));
         return Finish(static_cast<int>(messages.size()));
     }
+    case VSgbViewSubBranch::Kind::ControlUnitEnvVars: {
+        std::vector<VControlUnitEnvVarAd*> relations;
+        db.CollectControlUnitEnvVars(objectOwner, relations);
+        SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
+        return Finish(static_cast<int>(relations.size()));
+    }
     case VSgbViewSubBranch::Kind::NodeTxSignals:
     case VSgbViewSubBranch::Kind::NodeRxSignals:
     case VSgbViewSubBranch::Kind::NetworkTxSignals: {

@@ -502,6 +502,13 @@ void VSgbExplTree::UpdateControlUnits(VSgbTreeItem root, const VSgbUpdateHint* /
 
 void VSgbExplTree::UpdateControlUnitSubtree(VSgbTreeItem item, VDataAdRoot& controlUnit)
 {
+    VSgbDatabase& db = GetDatabase();
+    if ((db.HasEnvVars() || !db.GetEnvVarList().empty()) && !mItems.FirstChild(item)) {
+        auto* branch = new VControlUnitEnvVarsAd(controlUnit);
+        auto view = std::make_unique<VSgbViewSubBranch>(VSgbViewSubBranch::Kind::ControlUnitEnvVars, *branch, controlUnit, mDocument);
+        SgbAssert(view != nullptr, "viewControlUnitEnvVars", kTreeSource, 1750);
+        AddItem(item, VSgbTreeItems::Last(), std::move(view), false);
+    }
     SynchronizeChildren<VSgbViewControlUnitNode, VControlUnitNodeAd>(
         item, GetDatabase().CollectRelationsOf(controlUnit),
         [this](VControlUnitNodeAd& link) { return std::make_unique<VSgbViewControlUnitNode>(link, mDocument, 30); },

@@ -262,6 +262,40 @@ TEST_F(ExplorerTreeTest, ANewNodeArrivesWithItsBranches)
     }
 }
 
+TEST_F(ExplorerTreeTest, ECUsGetAVariablesBranchOnlyWhileTheyHaveNoChildren)
+{
+    struct Case
+    {
+        const char* name;
+        bool variableInFile;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        { "variables in the file: every ECU gets the branch", true, true },
+        { "a variable created later: ECUs with children get none", false, false },
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Close();
+        Open(std::string(kTreeBody) + (c.variableInFile ? kTreeEnvVarLine : ""), "ecus" + std::to_string(++file) + ".dbc");
+        if (!c.variableInFile) {
+            VEnvVarAd* created = nullptr;
+            ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+        }
+        const auto units = items->Children(Branch(VSgbExplBranch::ControlUnits));
+        ASSERT_FALSE(units.empty());
+        for (VSgbTreeItem unit : units) {
+            int branches = 0;
+            for (VSgbTreeItem child : items->Children(unit))
+                if (auto* branch = dynamic_cast<VSgbViewSubBranch*>(items->GetData(child)))
+                    branches += branch->GetKind() == VSgbViewSubBranch::Kind::ControlUnitEnvVars ? 1 : 0;
+            EXPECT_EQ(branches, c.expected ? 1 : 0) << items->GetText(unit);
+            EXPECT_FALSE(items->Children(unit).empty());
+        }
+    }
+}
+
 TEST_F(ExplorerTreeTest, ANodeShowsWhatItSendsAndReceives)
 {
     Open(kTreeBody);
