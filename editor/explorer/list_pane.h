@@ -16,6 +16,7 @@
 namespace editor {
 
 class VDataAdRoot;
+class VSgbColumnManager;
 class VSgbViewRootBranch;
 class VSgbViewSubBranch;
 
@@ -33,7 +34,8 @@ public:
     /// Destroys the row's view, then removes the row.
     virtual void DeleteItem(int row) = 0;
     virtual void DeleteAllItemsAndColumns() = 0;
-    virtual void InsertColumns(const VSgbColumnTitles& titles) = 0;
+    /// The columns; with a manager only its shown ones, in its display order.
+    virtual void InsertColumns(const VSgbColumnTitles& titles, const VSgbColumnManager* manager) = 0;
     virtual int ColumnCount() const = 0;
     virtual void SetRedraw(bool redraw) = 0;
     virtual void Invalidate() = 0;
@@ -82,6 +84,10 @@ public:
     const std::string& GetCaption() const { return mCaption; }
     int GetRowCount() const { return mRowCount; }
 
+    /// The column manager of the list kind shown, configured for the owner; null when the kind has none.
+    VSgbColumnManager* GetColumnManager() const { return mColumnManager; }
+    /// The column id a display column shows (the same without a manager; -1 past the shown ones).
+    int ColumnIdOf(int displayColumn) const;
     /// The text of a cell (display column) from the cache, filled by one row-text request per row.
     std::string GetCellText(int row, int column);
     int GetStatusIcon(int row);
@@ -183,6 +189,8 @@ private:
     std::string mCaption;
     std::string mTitle;
     int mRowCount = 0;
+    VSgbColumnManager* mColumnManager = nullptr;
+    std::vector<int> mDisplayColumns;
     std::vector<std::string> mColumnNames;
     std::vector<CacheEntry> mCache;
     int mCacheStartIdx = INT_MAX;

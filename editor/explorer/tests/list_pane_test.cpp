@@ -232,6 +232,30 @@ TEST_F(ExplorerListTest, AHiddenAttributeDefinitionIsNeverListed)
     EXPECT_EQ(std::count(names.begin(), names.end(), "Shown"), 1);
 }
 
+TEST_F(ExplorerListTest, AColumnTheManagerHidesIsNotShown)
+{
+    items->Select(Branch(VSgbExplBranch::Signals));
+    ASSERT_EQ(rows->RowCount(), 1);
+    VSgbColumnManager* manager = list->GetColumnManager();
+    ASSERT_NE(manager, nullptr);
+    const std::vector<std::string> all = rows->columns;
+    ASSERT_GE(all.size(), 3u);
+    VSgbTextList texts;
+    rows->rows[0]->GetItemTexts(texts, 30);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(list->GetCellText(0, 1), texts[1]);
+    manager->HideColumn(1, false);
+    items->Select(Branch(VSgbExplBranch::Messages));
+    items->Select(Branch(VSgbExplBranch::Signals));
+    ASSERT_EQ(rows->columns.size(), all.size() - 1);
+    EXPECT_EQ(rows->columns[0], all[0]);
+    EXPECT_EQ(rows->columns[1], all[2]);
+    EXPECT_EQ(list->GetCellText(0, 1), texts[2]) << "display column 1 shows column 2";
+    EXPECT_EQ(list->ColumnIdOf(1), 2);
+    EXPECT_EQ(list->ColumnIdOf(static_cast<int>(all.size()) - 1), -1);
+    manager->ShowColumn(1);
+}
+
 TEST(ExplorerCellColours, FollowTheOwnerAndTheEditRule)
 {
     struct Case

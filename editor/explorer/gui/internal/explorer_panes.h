@@ -86,7 +86,7 @@ public:
     void UpdateItem(int row) override;
     void DeleteItem(int row) override;
     void DeleteAllItemsAndColumns() override;
-    void InsertColumns(const VSgbColumnTitles& titles) override;
+    void InsertColumns(const VSgbColumnTitles& titles, const VSgbColumnManager* manager) override;
     int ColumnCount() const override { return GetColumnCount(); }
     void SetRedraw(bool redraw) override;
     void Invalidate() override;

@@ -199,7 +199,7 @@ TEST_F(ExplorerWindowTest, ListCellsShowTheirOwnerColoursAndTheFocusCell)
     frames.push_back(frame);
     auto* list = new VSgbExplListView(frame);
     list->SetSize(frame->GetClientSize());
-    list->InsertColumns({ { "Self", 100 }, { "Member", 100 }, { "None", 100 }, { "Other", 100 } });
+    list->InsertColumns({ { "Self", 100 }, { "Member", 100 }, { "None", 100 }, { "Other", 100 } }, nullptr);
     VMessageAd& message = *db().FindMessage("M1");
     list->InsertViewData(0, std::make_unique<OwnerRow>(message, *document, std::vector<int> { 1, 2, 0, 3 }, true));
     list->InsertViewData(1, std::make_unique<OwnerRow>(message, *document, std::vector<int> { 1, 2, 0, 3 }, false));
