@@ -164,7 +164,17 @@ VSgbExplList::~VSgbExplList() = default;
 
 void VSgbExplList::SetListOwner(std::unique_ptr<VSgbViewDataRoot> owner)
 {
+    SaveColumnWidths();
     mListOwner = std::move(owner);
+}
+
+void VSgbExplList::SaveColumnWidths()
+{
+    if (!mListOwner || mRows.ColumnCount() == 0)
+        return;
+    const std::vector<int> widths = mRows.ColumnWidths();
+    if (!widths.empty())
+        mListOwner->StoreColumnWidths(widths);
 }
 
 void VSgbExplList::DeleteAllItemsAndColumns()

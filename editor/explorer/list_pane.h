@@ -43,6 +43,8 @@ public:
     virtual void SetHeaderDragDrop(bool allowed) = 0;
     /// Puts the rows in the order given by their old indexes.
     virtual void ReorderRows(const std::vector<int>& order) = 0;
+    /// The widths of the columns in display order; empty for a list without widths.
+    virtual std::vector<int> ColumnWidths() const { return {}; }
 };
 
 /// A colour of a cell: the control's default, a system colour, or an RGB value (0xRRGGBB).
@@ -97,6 +99,8 @@ public:
     /// A click on a column header: the column sorted last reverses the direction, another keeps it.
     int SortByColumn(int column);
     void ResetSort();
+    /// Hands the current column widths to the owner, which keeps them with its list kind.
+    void SaveColumnWidths();
     bool IsSortAscending() const { return mSortAscending; }
     int GetSortColumn() const { return mSortColumn; }
 

@@ -94,6 +94,7 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
 VSgbExplorerWindow::~VSgbExplorerWindow()
 {
     mDocument.RemoveView(*mUpdates);
+    mListView->Logic().SaveColumnWidths();
     WriteAppProfileString("Explorer", "TreeState", mTree->SaveState());
     mTree.reset();
 }

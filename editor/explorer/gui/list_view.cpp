@@ -143,6 +143,15 @@ void VSgbExplListView::ReorderRows(const std::vector<int>& order)
     Invalidate();
 }
 
+std::vector<int> VSgbExplListView::ColumnWidths() const
+{
+    std::vector<int> widths;
+    auto& self = const_cast<VSgbExplListView&>(*this);
+    for (int position = 0; position < GetColumnCount(); ++position)
+        widths.push_back(self.GetColumnWidth(ColumnAtPosition(position)));
+    return widths;
+}
+
 void VSgbExplListView::cellColours(vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text)
 {
     VSgbListCtrlEx::cellColours(context, background, text);

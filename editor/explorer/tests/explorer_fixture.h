@@ -63,8 +63,11 @@ public:
         rows = std::move(sorted);
     }
 
+    std::vector<int> ColumnWidths() const override { return widths; }
+
     std::vector<std::unique_ptr<VSgbViewDataRoot>> rows;
     std::vector<std::string> columns;
+    std::vector<int> widths;
     std::map<const VSgbViewDataRoot*, int> updates;
     int inserts = 0;
     int deletes = 0;

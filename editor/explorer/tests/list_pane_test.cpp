@@ -256,6 +256,19 @@ TEST_F(ExplorerListTest, AColumnTheManagerHidesIsNotShown)
     manager->ShowColumn(1);
 }
 
+TEST_F(ExplorerListTest, AnotherOwnerKeepsTheWidthsOfTheListBefore)
+{
+    items->Select(Branch(VSgbExplBranch::Signals));
+    VSgbColumnManager* manager = list->GetColumnManager();
+    ASSERT_NE(manager, nullptr);
+    rows->widths.assign(rows->columns.size(), 77);
+    items->Select(Branch(VSgbExplBranch::Messages));
+    const std::vector<int>& stored = manager->GetColumns();
+    ASSERT_FALSE(stored.empty());
+    for (int width : stored)
+        EXPECT_EQ(width, 77);
+}
+
 TEST(ExplorerCellColours, FollowTheOwnerAndTheEditRule)
 {
     struct Case

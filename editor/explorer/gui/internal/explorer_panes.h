@@ -93,6 +93,7 @@ public:
     void UpdateNow() override;
     void SetHeaderDragDrop(bool allowed) override { mHeaderDrag = allowed; }
     void ReorderRows(const std::vector<int>& order) override;
+    std::vector<int> ColumnWidths() const override;
 
     void cellColours(vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text) override;
 
