@@ -93,9 +93,12 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
 
 VSgbExplorerWindow::~VSgbExplorerWindow()
 {
-    mDocument.RemoveView(*mUpdates);
-    mListView->Logic().SaveColumnWidths();
     WriteAppProfileString("Explorer", "TreeState", mTree->SaveState());
+    // The document outlives its windows; one that went first left nothing to tell.
+    if (mUpdates->GetDocument()) {
+        mDocument.RemoveView(*mUpdates);
+        mListView->Logic().SaveColumnWidths();
+    }
     mTree.reset();
 }
 

@@ -16,7 +16,8 @@ std::string ExplorerTitle();
 
 /// Makes the explorer of the document as a child of parent (owned by it), fills the tree and
 /// restores the saved tree state ("Explorer", "TreeState"); the tree pane is
-/// GetExplorerSplitterWidth() wide. When the window goes it saves the tree state.
+/// GetExplorerSplitterWidth() wide. The window follows the document's updates; it must go before the
+/// document does, and then saves the tree state and the list's column widths.
 wxWindow* CreateExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& document);
 
 /// The tree pane width of the next explorer, in pixels: 200 until one is stored; every resize of a

@@ -7,6 +7,7 @@
 #include "editor/explorer/gui/internal/explorer_panes.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/value_table_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "testing/testsupport.h"
@@ -25,6 +26,7 @@ namespace editor {
 namespace {
 
 constexpr char kWindowBody[] = R"(BU_: N1 N2
+VAL_TABLE_ Levels 1 "high" 0 "low" ;
 BO_ 291 M1: 8 N1
  SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
 BO_ 512 M2: 8 N2
@@ -150,6 +152,18 @@ TEST_F(ExplorerWindowTest, TheTreeStateIsKeptForTheNextWindow)
         EXPECT_EQ(next.TreeView().GetSelected(), c.selectMessage ? nullptr : nextMessages);
         CloseFrames();
     }
+}
+
+TEST_F(ExplorerWindowTest, AValueDescriptionLeavesTheListAsItIs)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Messages));
+    ASSERT_EQ(window.ListView().GetItemCount(), 3);
+    ASSERT_FALSE(db().GetValueDescriptionList().empty());
+    VSgbViewValueDescription description(*db().GetValueDescriptionList().front(), *document, 30);
+    window.ShowObjectInList(description);
+    EXPECT_EQ(window.ListView().GetItemCount(), 3);
+    EXPECT_EQ(window.GetListCaption(), "3 Message(s)");
 }
 
 TEST_F(ExplorerWindowTest, DoubleClickingABranchExpandsOrCollapsesIt)
