@@ -208,6 +208,13 @@ bool VSgbExplList::SetListCaption(const std::string& caption)
     return true;
 }
 
+void VSgbExplList::SetWindowTitle(const std::string& title)
+{
+    mTitle = title;
+    if (onTitle)
+        onTitle(title);
+}
+
 void VSgbExplList::ShowObject(VSgbViewDataRoot& owner)
 {
     if (dynamic_cast<VValueDescriptionAd*>(&owner.GetData()))

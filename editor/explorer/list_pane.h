@@ -127,7 +127,10 @@ public:
     void Invalidate() override { mRows.Invalidate(); }
     bool ShowsCaption() const override { return mShowsCaption; }
     bool SetListCaption(const std::string& caption) override;
-    void SetWindowTitle(const std::string& title) override { mTitle = title; }
+    void SetWindowTitle(const std::string& title) override;
+    const std::string& GetWindowTitle() const { return mTitle; }
+    /// The title a view gives the list's window (OpenView).
+    std::function<void(const std::string& title)> onTitle;
     void SetShowsCaption(bool shows) { mShowsCaption = shows; }
 
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetwork& owner, const VSgbUpdateHint* hint) override;

@@ -6,6 +6,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
 #include "editor/shell/settings.h"
+#include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/value_table_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
@@ -164,6 +165,45 @@ TEST_F(ExplorerWindowTest, AValueDescriptionLeavesTheListAsItIs)
     window.ShowObjectInList(description);
     EXPECT_EQ(window.ListView().GetItemCount(), 3);
     EXPECT_EQ(window.GetListCaption(), "3 Message(s)");
+}
+
+TEST_F(ExplorerWindowTest, AListFrameShowsTheViewsListAndFollowsUpdates)
+{
+    // The application's side: a frame with the list window for every OpenView.
+    class Host : public VSgbExplorerHost
+    {
+    public:
+        explicit Host(std::vector<wxFrame*>& frames)
+            : mFrames(frames)
+        {
+        }
+        VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument& document, VSgbViewDataRoot& /*owner*/) override
+        {
+            auto* frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(60, 60), wxSize(480, 240));
+            mFrames.push_back(frame);
+            VSgbExplorerList* list = CreateExplorerListWindow(frame, document, &window);
+            frame->Show();
+            return list;
+        }
+        wxWindow* window = nullptr;
+
+    private:
+        std::vector<wxFrame*>& mFrames;
+    };
+    Host host(frames);
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    VSgbExplorerList* list = messages.OpenView();
+    SetExplorerHost(previous);
+    ASSERT_NE(list, nullptr);
+    auto& pane = dynamic_cast<VSgbExplList&>(*list);
+    EXPECT_EQ(pane.Rows().RowCount(), 3);
+    EXPECT_FALSE(pane.ShowsCaption());
+    EXPECT_EQ(frames.back()->GetTitle().utf8_string(), pane.GetWindowTitle());
+    EXPECT_FALSE(pane.GetWindowTitle().empty());
+    VMessageAd* created = nullptr;
+    ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+    EXPECT_EQ(pane.Rows().RowCount(), 4) << "the list follows the document";
 }
 
 TEST_F(ExplorerWindowTest, DoubleClickingABranchExpandsOrCollapsesIt)
