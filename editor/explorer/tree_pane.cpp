@@ -284,13 +284,7 @@ void VSgbExplTree::OnSelectionChanged(VSgbTreeItem item)
 
 void VSgbExplTree::ReleaseViewData(VSgbTreeItem item, bool deep)
 {
-    if (!item)
-        return;
-    delete mItems.GetData(item);
-    mItems.SetData(item, nullptr);
-    if (deep)
-        for (VSgbTreeItem child : mItems.Children(item))
-            ReleaseViewData(child, true);
+    VSgbTreeCursor(item, &mItems).ReleaseViewData(deep);
 }
 
 void VSgbExplTree::SortChildren(void* item)
