@@ -145,6 +145,20 @@ TEST_F(ExplorerTreeTest, ACursorAddsChildrenAndReleasesTheirViews)
     EXPECT_FALSE(VSgbTreeCursor().SetViewData(nullptr));
 }
 
+TEST_F(ExplorerTreeTest, SelectedImagesOfNewAndRefreshedItems)
+{
+    Open(kTreeBody);
+    VSgbTreeItem node = ItemOf(Branch(VSgbExplBranch::Nodes), "N1");
+    VSgbTreeItem message = ItemOf(Branch(VSgbExplBranch::Messages), "M1");
+    const int nodeImage = items->GetData(node)->GetIconIndex(false);
+    EXPECT_EQ(items->GetImage(node, true), nodeImage) << "new: the normal image until the first refresh";
+    EXPECT_EQ(items->GetImage(message, true), items->GetData(message)->GetIconIndex(true)) << "a new message: its own";
+    tree->Update(nullptr);
+    EXPECT_EQ(items->GetImage(node, false), nodeImage);
+    EXPECT_EQ(items->GetImage(node, true), nodeImage + 1);
+    EXPECT_EQ(items->GetImage(message, true), items->GetData(message)->GetIconIndex(false) + 1);
+}
+
 TEST_F(ExplorerTreeTest, TreeStateIsParsedAsFarAsItGoes)
 {
     struct Case
