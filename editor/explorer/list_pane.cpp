@@ -664,7 +664,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessage
     for (VDataAdRoot* proxy : proxies)
         if (auto* substitute = dynamic_cast<VMessageSignalAd*>(proxy))
             substitutes.push_back(substitute);
-    const bool byName = GetSignalSorting() != 0;
+    const bool byName = GetSignalSorting() == 1; // else by start bit
     // One pass over both lists, so that neither deletes the other's rows.
     std::vector<VMessageSignalAd*> all(relations);
     all.insert(all.end(), substitutes.begin(), substitutes.end());
