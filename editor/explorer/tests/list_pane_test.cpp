@@ -3,6 +3,7 @@
 #include "editor/explorer/list_pane.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
 #include "editor/commands/document.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/explorer/tests/explorer_fixture.h"
@@ -267,6 +268,24 @@ TEST_F(ExplorerListTest, AnotherOwnerKeepsTheWidthsOfTheListBefore)
     ASSERT_FALSE(stored.empty());
     for (int width : stored)
         EXPECT_EQ(width, 77);
+}
+
+TEST_F(ExplorerListTest, AMessageListsItsSignalsByStartBit)
+{
+    Close();
+    Open(R"(BU_: N1 N2
+BO_ 300 Mixed: 8 N1
+ SG_ Alpha : 40|8@1+ (1,0) [0|255] "" N2
+ SG_ Beta : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Gamma : 16|8@1+ (1,0) [0|255] "" N2
+)",
+        "startbits.dbc");
+    VSgbViewMessage message(*db().FindMessage("Mixed"), *document, 30);
+    message.FillListView(*list, nullptr);
+    std::vector<int> startBits;
+    for (const auto& row : rows->rows)
+        startBits.push_back(dynamic_cast<VMessageSignalAd&>(row->GetData()).GetStartBit());
+    EXPECT_EQ(startBits, (std::vector<int> { 0, 16, 40 }));
 }
 
 TEST(ExplorerCellColours, FollowTheOwnerAndTheEditRule)
