@@ -51,6 +51,8 @@ public:
 
     /// What a double click on an item does: edits an editable object, else expands or collapses.
     void ActivateItem(VSgbTreeItem item);
+    /// The view data of the item at the client point, or null (no item there, or none on it).
+    VSgbViewDataRoot* HitTestViewData(const wxPoint& point);
 
 protected:
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;

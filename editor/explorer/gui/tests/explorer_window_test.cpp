@@ -214,6 +214,10 @@ TEST_F(ExplorerWindowTest, DoubleClickingABranchExpandsOrCollapsesIt)
     ASSERT_NE(nodes, nullptr);
     tree.Select(nodes);
     ASSERT_FALSE(tree.IsExpanded(nodes));
+    wxRect row;
+    ASSERT_TRUE(tree.GetBoundingRect(wxTreeItemId(nodes), row, true));
+    EXPECT_EQ(tree.HitTestViewData(wxPoint(row.x + row.width / 2, row.y + row.height / 2)), tree.GetData(nodes));
+    EXPECT_EQ(tree.HitTestViewData(wxPoint(row.x + 2, tree.GetClientSize().y - 2)), nullptr) << "empty space";
     tree.ActivateItem(nodes);
     EXPECT_TRUE(tree.IsExpanded(nodes));
     tree.ActivateItem(nodes);
