@@ -15,8 +15,8 @@ namespace editor {
 
 namespace {
 
-constexpr char kDialogSource[] = "Dialogs\\SgbValueTableDialog";
-constexpr char kSheetSource[] = "Dialogs\\SgbValueTableSheet";
+constexpr char kValueTablePageSource[] = "Dialogs\\SgbValueTableDialog";
+constexpr char kValueTableSheetSource[] = "Dialogs\\SgbValueTableSheet";
 
 } // namespace
 
@@ -76,10 +76,10 @@ void VSgbValueTableDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
 
 void VSgbValueTableDialog::WriteToAdapter(VValueTableAd& valueTable) const
 {
-    SgbAssert(valueTable.SetName(mName).Type() < 120, "!valueTable.SetName(LPCTSTR(mName)).IsError()", kDialogSource, 210);
+    SgbAssert(valueTable.SetName(mName).Type() < 120, "!valueTable.SetName(LPCTSTR(mName)).IsError()", kValueTablePageSource, 210);
     if (mKeepsComment)
         SgbAssert(valueTable.SetComment(mComment).Type() < 120,
-            "!valueTable.SetComment(LPCTSTR(mComment)).IsError()", kDialogSource, 214);
+            "!valueTable.SetComment(LPCTSTR(mComment)).IsError()", kValueTablePageSource, 214);
 }
 
 VSgbValueTableSheet::VSgbValueTableSheet(VSgbViewValueTable& view, const std::string& caption, wxWindow* parent,
@@ -125,7 +125,7 @@ VValidationResultSet VSgbValueTableSheet::ApplyChanges()
         if (result.Type() > 243)
             TraceCommandResult(33164, result.Type(),
                 "GetDocument().AssignValueTable(mValueTableAd, newValueTable, modified, valueDescriptions, doneCommands)",
-                kSheetSource, 180);
+                kValueTableSheetSource, 180);
         return result;
     }
     mDefinition.SetModified(0);

@@ -22,7 +22,7 @@ namespace {
 
 using namespace vork::gui::wx::testing;
 
-constexpr char kBody[] = R"(BU_: N1
+constexpr char kTablesBody[] = R"(BU_: N1
 VAL_TABLE_ Gear 0 "park" 1 "drive" ;
 VAL_TABLE_ Idle 5 "five" ;
 BO_ 100 M1: 8 N1
@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         ViewFixture::SetUp();
-        OpenBody(kBody, "tables.dbc");
+        OpenBody(kTablesBody, "tables.dbc");
     }
     VValueTableAd& table(const std::string& name)
     {
