@@ -20,7 +20,7 @@ namespace editor {
 
 namespace {
 
-constexpr char kSource[] = "Dialogs\\SgbValueDescriptionDialog";
+constexpr char kValueDescriptionPageSource[] = "Dialogs\\SgbValueDescriptionDialog";
 
 std::string formatValue(std::int32_t value)
 {
@@ -87,7 +87,7 @@ void VSgbValueDescriptionDialog::CreateControls()
 bool VSgbValueDescriptionDialog::OnInitDialog()
 {
     VSgbPropertyPage::OnInitDialog();
-    SgbAssert(mList != nullptr, "mValueDescriptionCtrl.m_hWnd", kSource, 140);
+    SgbAssert(mList != nullptr, "mValueDescriptionCtrl.m_hWnd", kValueDescriptionPageSource, 140);
     mList->SetGridStyle();
     Fill();
     UpdateButtons();
@@ -107,7 +107,7 @@ void VSgbValueDescriptionDialog::Fill()
     mList->SetColumnWidth(1, LVSCW_AUTOSIZE_USEHEADER);
     int row = 0;
     for (const VValueDescriptionAd* description : descriptions) {
-        SgbAssert(mList->InsertItem(row, formatValue(description->GetValue())) == row, "InsertItem", kSource, 170);
+        SgbAssert(mList->InsertItem(row, formatValue(description->GetValue())) == row, "InsertItem", kValueDescriptionPageSource, 170);
         mList->SetItemText(row, 1, description->GetDescription());
         ++row;
     }
@@ -163,7 +163,7 @@ void VSgbValueDescriptionDialog::OnAdd()
     const VValueDescriptionSlot slot = NextValueDescriptionSlot(RowValues(), selected);
     const std::string value = formatValue(slot.value);
     const int row = mList->InsertItem(slot.row, VResString(33382, value).str());
-    SgbAssert(row >= 0, "InsertItem", kSource, 330);
+    SgbAssert(row >= 0, "InsertItem", kValueDescriptionPageSource, 330);
     mList->SetItemText(row, 1, VResString(33342, value).str());
     mList->SetFocus();
     mList->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -174,7 +174,7 @@ void VSgbValueDescriptionDialog::OnRemove()
 {
     int last = -1;
     for (int row = mList->GetNextSelectedItem(-1); row >= 0; row = mList->GetNextSelectedItem(-1)) {
-        SgbAssert(mList->DeleteItem(row), "DeleteItem", kSource, 360);
+        SgbAssert(mList->DeleteItem(row), "DeleteItem", kValueDescriptionPageSource, 360);
         last = row;
     }
     mList->SetFocus();

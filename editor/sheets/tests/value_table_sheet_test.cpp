@@ -63,7 +63,9 @@ TEST_F(ValueTableSheetTest, ApplyTwiceThenOKIsOneUndoStepThatUndoesAllThree)
     VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 0, nullptr);
     DialogAnswerer answerer("value-table-sheet", [&](wxDialog* shown) {
         rename(sheet, "Gear2");
-        EXPECT_TRUE(sheet.OnApplyNow());
+        clickButton(shown, wxID_APPLY); // the sheet's Apply, not the framework's
+        EXPECT_EQ(gear->GetData().GetName(), "Gear2");
+        EXPECT_TRUE(shown->IsModal());
         rename(sheet, "Gear3");
         EXPECT_TRUE(sheet.OnApplyNow());
         rename(sheet, "Gear4");
