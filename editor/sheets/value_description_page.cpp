@@ -12,6 +12,7 @@
 #include "editor/viewdata/value_table_views.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "platform/ui/ui.h"
 
 #include <wx/button.h>
 #include <wx/utils.h>
@@ -58,6 +59,12 @@ void VSgbValueDescriptionDialog::CreateControls()
     mList = new CGridListCtrlEx(page, kList, sheet_layout::Position(7, 7), sheet_layout::Size(201, 148));
     mAddButton = new wxButton(page, kAdd, "&Add", sheet_layout::Position(104, 160), sheet_layout::Size(50, 14));
     mRemoveButton = new wxButton(page, kRemove, "&Remove", sheet_layout::Position(158, 160), sheet_layout::Size(50, 14));
+    // Escape on a changed page asks first; No keeps the sheet open.
+    page->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && IsModified() && !ConfirmDiscard())
+            return;
+        event.Skip();
+    });
     mAddButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
     mRemoveButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });
     mList->onItemChanged = [this](int) { UpdateButtons(); };
@@ -183,6 +190,13 @@ void VSgbValueDescriptionDialog::OnRemove()
         mList->SetItemState(select, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     SetModified(1);
     UpdateButtons();
+}
+
+bool VSgbValueDescriptionDialog::ConfirmDiscard() const
+{
+    return platform::ui::messageBox(VResString(34603).str(), {},
+               platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | platform::ui::MB_DEFBUTTON2)
+        == platform::ui::IDYES;
 }
 
 bool VSgbValueDescriptionDialog::CommitCell(int row, int column, const std::string& text)

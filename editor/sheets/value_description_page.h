@@ -37,6 +37,8 @@ public:
     void OnRemove();
     /// The end of an in-place edit of the cell; false when the text was refused (the editor stays).
     bool CommitCell(int row, int column, const std::string& text);
+    /// The question before Escape closes a changed page: true for Yes.
+    bool ConfirmDiscard() const;
     /// The values of the rows in row order.
     std::vector<std::int32_t> RowValues() const;
 

@@ -187,3 +187,40 @@ TEST_F(ValueTableSheetTest, ChangedDescriptionsReplaceTheTablesAsOneStep)
 
 } // namespace
 } // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(ValueTableSheetTest, EscapeOnAChangedDescriptionsPageAsksFirst)
+{
+    namespace pui = platform::ui;
+    const struct
+    {
+        const char* name;
+        bool change;
+        int answer;
+        int result;
+        std::size_t questions;
+    } cases[] = {
+        { "unchanged: closes without a question", false, pui::IDYES, IDCANCEL, 0 },
+        { "changed, Yes: closes", true, pui::IDYES, IDCANCEL, 1 },
+        { "changed, No: stays open", true, pui::IDNO, 77, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto gear = view("Gear");
+        ui.clear();
+        ui.answer(c.answer);
+        VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 1, nullptr);
+        DialogAnswerer answerer("value-table-escape", [&](wxDialog* shown) {
+            if (c.change)
+                sheet.DescriptionsPage().OnAdd();
+            escapeOrEnd(shown, 77);
+        });
+        EXPECT_EQ(sheet.DoModal(), c.result);
+        EXPECT_EQ(ui.boxes().size(), c.questions);
+    }
+}
+
+} // namespace
+} // namespace editor
