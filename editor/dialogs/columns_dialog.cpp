@@ -4,7 +4,7 @@
 #include "editor/strings/res_string.h"
 #include "editor/userinfo/column_manager.h"
 
-#include "mfc/list_ctrl.h"
+#include "mfc/grid_list_ctrl.h"
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
@@ -56,13 +56,15 @@ VSgbCustomizeColumnsDialog::~VSgbCustomizeColumnsDialog() = default;
 void VSgbCustomizeColumnsDialog::CreateControls()
 {
     SetClientSize(300, 340);
-    mList = new CListCtrl(this, kList, wxPoint(8, 8), wxSize(284, 290));
+    mList = new CGridListCtrlEx(this, kList, wxPoint(8, 8), wxSize(284, 290));
     auto* ok = new wxButton(this, wxID_OK, "OK", wxPoint(52, 306), wxSize(76, 28));
     ok->SetDefault();
     new wxButton(this, wxID_CANCEL, "Cancel", wxPoint(134, 306), wxSize(76, 28));
     new wxButton(this, wxID_HELP, "Help", wxPoint(216, 306), wxSize(76, 28));
     new wxButton(this, kReset, "Reset", wxPoint(8, 306), wxSize(40, 28));
     FindWindow(kReset)->Hide();
+    // A click on the focused row works its check box.
+    mList->onBeginLabelEdit = [this](int row, int, const std::string&) { ClickCheckBox(row); };
 }
 
 bool VSgbCustomizeColumnsDialog::OnInitDialog()

@@ -9,7 +9,7 @@
 
 namespace editor {
 
-class CListCtrl;
+class CGridListCtrlEx;
 class VSgbColumnManager;
 
 class VSgbCustomizeColumnsDialog : public VResizingDialog
@@ -28,7 +28,7 @@ public:
     /// A drag of the row dropped on another row (the row count: below the last).
     void DropRow(int dragRow, int dropRow);
     bool IsOrderChanged() const { return mOrderChanged; }
-    CListCtrl* List() const { return mList; }
+    CGridListCtrlEx* List() const { return mList; }
     void OnOK() override;
 
 protected:
@@ -41,7 +41,7 @@ private:
     VSgbColumnManager* mManager;
     std::vector<std::string> mNames;
     std::vector<std::pair<int, int>> mRows; // column index, state
-    CListCtrl* mList = nullptr;
+    CGridListCtrlEx* mList = nullptr;
     bool mOrderChanged = false;
 };
 

@@ -70,6 +70,10 @@ void VSgbCommonAttributesDialog::CreateControls()
     new wxButton(this, wxID_CANCEL, "Cancel", Position(143, 200), Size(50, 14));
     new wxButton(this, wxID_HELP, "Help", Position(198, 200), Size(50, 14));
     mList->onBeginLabelEdit = [this](int row, int column, const std::string& text) {
+        if (column == 0) { // a click on the focused row's name works its check box
+            SetChecked(row, !IsChecked(row));
+            return;
+        }
         if (column == 1 && CanEditValue(row))
             mList->StartCellEdit(row, 1, text);
     };

@@ -4,6 +4,8 @@
 
 #include "editor/userinfo/column_manager.h"
 
+#include "mfc/grid_list_ctrl.h"
+
 #include "platform/ui/scripted_ui.h"
 #include "vork/gui/tests/dialog_answerer.h"
 
@@ -83,7 +85,15 @@ TEST_F(ColumnsDialogTest, DraggingAndUncheckingChangeOrderAndHiddenSetAndColumnZ
 
 TEST_F(ColumnsDialogTest, CancelLeavesTheManagerAlone)
 {
-    run([](VSgbCustomizeColumnsDialog& dialog) { dialog.ClickCheckBox(1); }, wxID_CANCEL);
+    run(
+        [](VSgbCustomizeColumnsDialog& dialog) {
+            // a click on the focused row's name works its box
+            dialog.List()->SetItemState(1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+            dialog.List()->HandleCellClick(1, 0);
+            dialog.List()->HandleCellClick(1, 0);
+            EXPECT_EQ(dialog.StateOf(1), 0);
+        },
+        wxID_CANCEL);
     EXPECT_EQ(manager.GetDisplayColumns(), (std::vector<int> { 0, 2, 4, 5 }));
 }
 
