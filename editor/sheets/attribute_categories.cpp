@@ -57,6 +57,20 @@ std::vector<VSgbAttributeGroup> GroupAttributesByCategory(const std::vector<VSgb
     return groups;
 }
 
+int CombineShowStates(const std::vector<int>& states)
+{
+    int combined = -1;
+    for (int state : states) {
+        if (state == -1)
+            continue;
+        if (combined == -1)
+            combined = state;
+        else if (combined != state)
+            combined = 2;
+    }
+    return combined;
+}
+
 int RestoredAttributeColumnWidth(int stored)
 {
     return stored < 10 ? 20 : static_cast<int>(static_cast<std::uint16_t>(stored));

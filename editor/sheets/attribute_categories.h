@@ -32,6 +32,10 @@ std::vector<VSgbAttributeGroup> GroupAttributesByCategory(const std::vector<VSgb
     const VSgbAttrCategories& categories, const std::vector<std::string>& definitionNames,
     const std::function<bool(const VSgbAttribute&)>& isHidden, const std::string& noCategoryName);
 
+/// The show state of several attribute columns (each 1 shown in every list, 0 hidden in all, 2 mixed,
+/// -1 in no list): -1 when none is in a list, 1 or 0 when all agree, else 2.
+int CombineShowStates(const std::vector<int>& states);
+
 /// The layout of the attribute grid kept in the profile: a stored width below 10 restores as 20.
 int RestoredAttributeColumnWidth(int stored);
 

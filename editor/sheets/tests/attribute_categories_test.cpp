@@ -30,6 +30,19 @@ TEST(CategoryMembers, AStarTakesEveryNameContainingTheTextAnExactNameOnlyItself)
     }
 }
 
+TEST(CombineShowStates, AgreeingStatesStayMixedOnesAreGreyAbsentOnesDoNotCount)
+{
+    const struct
+    {
+        std::vector<int> states;
+        int combined;
+    } cases[] = {
+        { {}, -1 }, { { -1, -1 }, -1 }, { { 1, 1, -1 }, 1 }, { { 0, 0 }, 0 }, { { 1, 0 }, 2 }, { { 2 }, 2 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CombineShowStates(c.states), c.combined) << ::testing::PrintToString(c.states);
+}
+
 TEST(AttributeColumnWidth, SmallWidthsRestoreAs20)
 {
     EXPECT_EQ(RestoredAttributeColumnWidth(5), 20);
