@@ -392,4 +392,10 @@ int OpenAttrDefSheet(VSgbViewAttrDef& view, VSgbDoneCommands* handedIn)
     return answer;
 }
 
+int OpenAttrDefSheet(VSgbDatabaseDocument& document, VAttrDefAd& definition, VSgbDoneCommands* handedIn)
+{
+    VSgbViewAttrDef view(definition, document, 30);
+    return OpenAttrDefSheet(view, handedIn);
+}
+
 } // namespace editor

@@ -14,6 +14,7 @@ class wxChoice;
 namespace editor {
 
 class VAttrDefAd;
+class VSgbDatabaseDocument;
 class VSgbViewAttrDef;
 
 class VSgbAttrDefDialog : public VSgbPropertyPage
@@ -102,5 +103,7 @@ private:
 /// "Attribute Definition '<name>'", run modally and applied on OK; the database's change flags are
 /// cleared afterwards, whatever the answer.
 int OpenAttrDefSheet(VSgbViewAttrDef& view, VSgbDoneCommands* handedIn = nullptr);
+/// The same for the document's definition, through a view of its own.
+int OpenAttrDefSheet(VSgbDatabaseDocument& document, VAttrDefAd& definition, VSgbDoneCommands* handedIn = nullptr);
 
 } // namespace editor

@@ -140,3 +140,13 @@ int OpenValueTableSheet(VSgbViewValueTable& view, VSgbDoneCommands* handedIn)
 }
 
 } // namespace editor
+
+namespace editor {
+
+int OpenValueTableSheet(VSgbDatabaseDocument& document, VValueTableAd& valueTable, VSgbDoneCommands* handedIn)
+{
+    VSgbViewValueTable view(valueTable, document, 30);
+    return OpenValueTableSheet(view, handedIn);
+}
+
+} // namespace editor

@@ -65,5 +65,7 @@ private:
 /// The sheet of the table with the caption "Value Table '<name>'", run modally and applied on OK;
 /// handedIn (may be null) is the table's creation, undone when the sheet is cancelled before any apply.
 int OpenValueTableSheet(VSgbViewValueTable& view, VSgbDoneCommands* handedIn = nullptr);
+/// The same for the document's table, through a view of its own.
+int OpenValueTableSheet(VSgbDatabaseDocument& document, VValueTableAd& valueTable, VSgbDoneCommands* handedIn = nullptr);
 
 } // namespace editor

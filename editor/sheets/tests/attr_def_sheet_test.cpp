@@ -103,6 +103,21 @@ TEST_F(AttrDefSheetTest, ApplyTwiceThenOKIsOneUndoStepAndUnchangedOKLeavesAnEmpt
     EXPECT_EQ(UndoSteps(), before + 1);
 }
 
+TEST_F(AttrDefSheetTest, TheOpenerShowsTheCaptionAndAppliesOnOK)
+{
+    std::string caption;
+    DialogAnswerer answerer("attr-def-opener", [&](wxDialog* shown) {
+        caption = shown->GetTitle().utf8_string();
+        wxTextCtrl* name = dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbAttrDefDialog::kName));
+        ASSERT_NE(name, nullptr);
+        name->SetValue("Period");
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(OpenAttrDefSheet(*document, definition("Cycle")), IDOK);
+    EXPECT_EQ(caption, "Attribute Definition 'Cycle'");
+    EXPECT_NE(db().FindAttrDef("Period"), nullptr);
+}
+
 TEST_F(AttrDefSheetTest, AHandedInCreationIsUndoneOnCancelButKeptAfterOneApply)
 {
     const struct
