@@ -3,6 +3,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
+#include "editor/globals/code_texts.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/sheets/internal/page_layout.h"
 #include "editor/shell/assertion.h"
@@ -33,6 +34,7 @@ namespace editor {
 namespace {
 
 constexpr char kAttributePageSource[] = "Dialogs\\SgbUserAttributeListDialog";
+constexpr char kBusTypeName[] = "BusType";
 enum : int { kImageCollapsed = 0, kImageExpanded = 1, kImageAttribute = 2 };
 
 // Whether the next "reset to the default?" question has Yes as its default button.
@@ -224,6 +226,7 @@ void VSgbUserAttributeListDialog::Fill()
         }
     }
     RestoreLayout();
+    SyncBusTypeIn();
 }
 
 void VSgbUserAttributeListDialog::RestoreLayout()
@@ -447,10 +450,63 @@ void VSgbUserAttributeListDialog::ApplyAttributesTo(VDataAdRoot& object)
             target->SetAttrValAd(attribute.GetAttrValAd());
 }
 
+bool VSgbUserAttributeListDialog::BusTypeSyncOn() const
+{
+    return mBusTypeTarget && mView->GetDatabase().FindAttrDef(kBusTypeName, 2, AttrValueType_String);
+}
+
+void VSgbUserAttributeListDialog::SyncBusTypeOut()
+{
+    if (!BusTypeSyncOn())
+        return;
+    std::string text;
+    for (const VSgbAttribute& attribute : *mAttributes) {
+        const VAttrDefAd& definition = *attribute.GetAttrDefAd();
+        if (definition.GetName() == kBusTypeName && definition.GetAttrObjectType() == 2
+            && definition.GetValueType() == AttrValueType_String) {
+            text = firstLine(attribute.GetValueText(true));
+            break;
+        }
+    }
+    *mBusTypeTarget = text;
+}
+
+void VSgbUserAttributeListDialog::SyncBusTypeIn()
+{
+    if (!BusTypeSyncOn())
+        return;
+    const std::string text = *mBusTypeTarget;
+    if (text.empty() || text == "*" || text == GetNetworkProtocolText(-1))
+        return;
+    for (const VSgbTreeRows::Node* node : mRows.Rows()) {
+        auto* attribute = static_cast<VSgbAttribute*>(node->data);
+        if (!attribute || attribute->GetAttrDefAd()->GetName() != kBusTypeName)
+            continue;
+        if (!attribute->GetAttrValAd()) {
+            VAttrValAd* created = nullptr;
+            const VDataAdRoot& object = mView->GetData();
+            mView->GetDocument().NewAttrValAd(*object.GetDbID(), *attribute->GetAttrDefAd()->GetDbID(), created,
+                *object.GetOptID1(), *object.GetOptID2());
+            if (!created)
+                return;
+            attribute->SetAttrValAd(created);
+        }
+        if (strcasecmp(node->cells.empty() ? "" : node->cells.front().c_str(), text.c_str()) != 0) {
+            attribute->GetAttrValAd()->SetValue(text);
+            SetRowValueText(node->row, text);
+        }
+        return;
+    }
+}
+
 void VSgbUserAttributeListDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
 {
-    if (!pDX->m_bSaveAndValidate)
+    if (!pDX->m_bSaveAndValidate) {
         DDX_Text(pDX, kDefinition, mDefinitionText);
+        SyncBusTypeIn();
+        return;
+    }
+    SyncBusTypeOut();
 }
 
 bool VSgbUserAttributeListDialog::OnKillActive()

@@ -37,6 +37,10 @@ public:
     VSgbUserAttributeListDialog(VSgbViewDataRoot& view, bool editable, VSgbAttrCategories categories);
     ~VSgbUserAttributeListDialog() override;
 
+    /// Links the page's "BusType" attribute with the network sheet's bus-type text: saving the page
+    /// writes the attribute's text there, loading takes a text from there (but never "*", an empty
+    /// text or "Unspecified"). Before the window exists.
+    void SetBusTypeTarget(std::string* busTypeText) { mBusTypeTarget = busTypeText; }
     /// Gives the copy of the object the page's values (null where the object uses the default).
     void ApplyAttributesTo(VDataAdRoot& object);
     const VSgbAttributeList& GetAttributes() const { return *mAttributes; }
@@ -74,6 +78,9 @@ private:
     void OnWriteToDb();
     bool MayModify(const VSgbAttribute& attribute) const;
     void SetRowValueText(int row, const std::string& text);
+    bool BusTypeSyncOn() const;
+    void SyncBusTypeIn();
+    void SyncBusTypeOut();
 
     VSgbViewDataRoot* mView;
     bool mEditable;
@@ -86,6 +93,7 @@ private:
     wxButton* mWriteButton = nullptr;
     wxButton* mResetButton = nullptr;
     bool mAcceptClick = true;
+    std::string* mBusTypeTarget = nullptr;
 };
 
 /// "HierAttrSetting\" of the profile: the column widths and each category's expanded flag.

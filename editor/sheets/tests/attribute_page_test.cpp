@@ -58,6 +58,24 @@ public:
     VSgbUserAttributeListDialog page;
 };
 
+// A sheet that only shows a page; nothing is applied.
+class RelationLessSheet : public VSgbObjectSheet
+{
+public:
+    explicit RelationLessSheet(CPropertyPage& page)
+        : VSgbObjectSheet("Network", nullptr, 0)
+    {
+        AddPage(&page);
+    }
+    VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+};
+
+std::string cell(VSgbUserAttributeListDialog& page, const std::string& name)
+{
+    const int row = page.RowOf(name);
+    return row < 0 ? "<not shown>" : page.Grid()->GetItemText(row, 1);
+}
+
 class AttributePageTest : public testing::ViewFixture
 {
 protected:
@@ -90,11 +108,6 @@ protected:
             clickButton(shown, ok ? wxID_OK : wxID_CANCEL);
         });
         return RunObjectSheet(sheet);
-    }
-    static std::string cell(VSgbUserAttributeListDialog& page, const std::string& name)
-    {
-        const int row = page.RowOf(name);
-        return row < 0 ? "<not shown>" : page.Grid()->GetItemText(row, 1);
     }
 
     std::unique_ptr<VSgbViewMessage> view;
@@ -237,6 +250,64 @@ TEST_F(AttributePageTest, GoldenImageOfCollapsedAndExpandedCategories)
             EXPECT_EQ(compareGolden(image, "attribute_page_categories.png", 8), "");
         },
         false, "attribute-page-golden");
+}
+
+} // namespace
+} // namespace editor
+
+#include "editor/adapters/network_ad.h"
+#include "editor/viewdata/network_views.h"
+
+namespace editor {
+namespace {
+
+constexpr char kNetworkBody[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+BA_DEF_ "BusType" STRING;
+BA_DEF_DEF_ "BusType" "CAN";
+)";
+
+class BusTypeTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kNetworkBody, "bustype.dbc");
+    }
+};
+
+TEST_F(BusTypeTest, OnlyARealBusTypeTextChangesTheAttribute)
+{
+    ASSERT_FALSE(db().GetNetworkList().empty());
+    VSgbViewNetwork network(*db().GetNetworkList().front(), *document, 30);
+    const struct
+    {
+        const char* name;
+        std::string target;
+        const char* shown;
+        std::string afterSave;
+    } cases[] = {
+        { "a star", "*", "CAN*", "CAN*" },
+        { "unspecified", "Unspecified", "CAN*", "CAN*" },
+        { "empty", "", "CAN*", "CAN*" },
+        { "a protocol", "CAN FD", "CAN FD", "CAN FD" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string busType = c.target;
+        VSgbUserAttributeListDialog page(network, true, {});
+        page.SetBusTypeTarget(&busType);
+        RelationLessSheet sheet(page);
+        DialogAnswerer answerer("attribute-page-bustype", [&](wxDialog* shown) {
+            EXPECT_EQ(cell(page, "BusType"), c.shown);
+            EXPECT_FALSE(page.IsModified());
+            clickButton(shown, wxID_OK); // leaving the page writes the text back
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        EXPECT_EQ(busType, c.afterSave);
+        EXPECT_EQ(network.GetData().GetAttributeList().front().GetAttrValAd(), nullptr); // the database is untouched
+    }
 }
 
 } // namespace
