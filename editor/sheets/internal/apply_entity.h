@@ -39,4 +39,26 @@ VValidationResultSet ApplyEntity(VSgbEntitySheet& sheet, Ad& stored, Write write
     return VValidationResultSet();
 }
 
+/// The apply step of a relation sheet: the attribute values page writes into a copy; a changed copy
+/// is assigned without a list, so that every apply is an undo step of its own. Below 120 the page
+/// loses its modified flag and success is returned.
+template <typename Ad, typename Write>
+VValidationResultSet ApplyRelation(VSgbDatabaseDocument& document, Ad& stored, Write write,
+    VSgbPropertyPage* attributesPage, const char* callText, const char* source, int line)
+{
+    Ad copy(stored);
+    write(copy);
+    if (SameAttributeValues(stored.GetAttributeList(), copy.GetAttributeList()))
+        return VValidationResultSet();
+    VValidationResultSet result = document.AssignObject(stored, copy, nullptr);
+    if (result.Type() >= 120) {
+        if (result.Type() > 243)
+            TraceCommandResult(33164, result.Type(), callText, source, line);
+        return result;
+    }
+    if (attributesPage)
+        attributesPage->SetModified(0);
+    return VValidationResultSet();
+}
+
 } // namespace editor::sheet_apply

@@ -166,6 +166,31 @@ TEST_F(AttributePageTest, ResetAndNewValuesReachTheDatabaseOnlyWhenTheSheetAppli
     EXPECT_EQ(stored("Delay").GetAttrValAd(), nullptr);
 }
 
+TEST_F(AttributePageTest, ARelationSheetsApplyIsAnUndoStepOfItsOwnEachTime)
+{
+    const std::size_t before = UndoSteps();
+    VSgbUserAttributeListDialog page(*view, true, {});
+    RelationLessSheet sheet(page);
+    const auto apply = [&] {
+        return sheet_apply::ApplyRelation(*document, view->GetData(), [&](VMessageAd& copy) { page.ApplyAttributesTo(copy); },
+            &page, "GetDocument().AssignObject(mViewMessage.GetData(), modMessage)", "test", 1);
+    };
+    DialogAnswerer answerer("attribute-page-relation", [&](wxDialog* shown) {
+        EXPECT_EQ(apply().Type(), 0); // unchanged: nothing recorded
+        EXPECT_EQ(UndoSteps(), before);
+        EXPECT_TRUE(page.CommitValue(page.RowOf("Delay"), "3"));
+        EXPECT_EQ(apply().Type(), 0);
+        EXPECT_FALSE(page.IsModified());
+        EXPECT_TRUE(page.CommitValue(page.RowOf("Delay"), "4"));
+        EXPECT_EQ(apply().Type(), 0);
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(UndoSteps(), before + 2);
+    ASSERT_NE(stored("Delay").GetAttrValAd(), nullptr);
+    EXPECT_EQ(stored("Delay").GetAttrValAd()->GetNumberValue(), 4.0);
+}
+
 TEST_F(AttributePageTest, TypingTheDefaultAsksAndTheAnswerBecomesTheNextDefaultButton)
 {
     namespace pui = platform::ui;
