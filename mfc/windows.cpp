@@ -5,6 +5,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/textentry.h>
 
 #include <algorithm>
@@ -37,7 +38,11 @@ void CWindowExchange::SetControlText(int controlId, const std::string& text)
 void CWindowExchange::LimitText(int controlId, int maxChars)
 {
     wxWindow* root = ExchangeWindow();
-    if (auto* entry = dynamic_cast<wxTextEntry*>(root ? root->FindWindow(controlId) : nullptr))
+    wxWindow* control = root ? root->FindWindow(controlId) : nullptr;
+    // The toolkit limits single-line edits only; a multi-line one relies on the saving check.
+    if (auto* text = dynamic_cast<wxTextCtrl*>(control); text && text->IsMultiLine())
+        return;
+    if (auto* entry = dynamic_cast<wxTextEntry*>(control))
         entry->SetMaxLength(static_cast<unsigned long>(std::max(maxChars, 0)));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/commands/command.h"
+#include "editor/dialogs/confirm_questions.h"
 #include "editor/document/sgb_document.h"
 #include "editor/settings/accessors.h"
 #include "editor/settings/editor_settings.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/ui.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,11 +32,14 @@ inline bool DeletionQuestionsOn()
 }
 
 /// Whether the user lets the deletion go on after the question: asked only while the confirmation
-/// setting is on; the check box turns the setting off (also when the answer is No).
+/// setting is on, by the program's delete dialog when one is installed; the check box turns the
+/// setting off (also when the answer is No).
 inline bool ConfirmDeletionQuestion(const std::string& question)
 {
     if (!DeletionQuestionsOn())
         return true;
+    if (const std::optional<bool> answer = AskDeleteConfirmation(question))
+        return *answer;
     namespace ui = platform::ui;
     ui::TaskDialogRequest request;
     request.title = "Sigbase++";

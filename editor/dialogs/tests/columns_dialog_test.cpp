@@ -1,0 +1,101 @@
+// The customize-columns dialog in a real window over a column manager: the rows it lists, grey
+// column 0, reordering and the order and hidden set OK stores.
+#include "editor/dialogs/columns_dialog.h"
+
+#include "editor/userinfo/column_manager.h"
+
+#include "mfc/grid_list_ctrl.h"
+
+#include "platform/ui/scripted_ui.h"
+#include "vork/gui/tests/dialog_answerer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+const std::vector<std::string> kNames = { "Name", "ID", "DLC", "Cycle", "Comment", "Sender" };
+
+// Columns 0 to 5 with 1, 3 and 4 hidden (4 by a category when asked) and 0, 2, 5 shown.
+class ColumnsDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::vector<int> widths(6, 80);
+        manager.Setup(6, {}, widths);
+        manager.HideColumn(1, false);
+        manager.HideColumn(3, false);
+    }
+    void hideFourForGood(bool byCategory) { manager.HideColumn(4, byCategory); }
+    int run(const std::function<void(VSgbCustomizeColumnsDialog&)>& work, int button)
+    {
+        VSgbCustomizeColumnsDialog dialog(manager, kNames, nullptr);
+        DialogAnswerer answerer("customize-columns", [&](wxDialog* shown) {
+            work(dialog);
+            clickButton(shown, button);
+        });
+        return dialog.DoModal();
+    }
+
+    platform::ui::ScriptedUi ui;
+    VSgbColumnManager manager { kNames, "Messages" };
+};
+
+TEST_F(ColumnsDialogTest, OKStoresThePositionsAmongTheShownColumns)
+{
+    hideFourForGood(false);
+    ASSERT_EQ(manager.GetDisplayColumns(), (std::vector<int> { 0, 2, 5 }));
+    EXPECT_EQ(run(
+                  [](VSgbCustomizeColumnsDialog& dialog) {
+                      ASSERT_EQ(dialog.RowCount(), 6);
+                      EXPECT_EQ(dialog.ColumnOf(0), 0);
+                      EXPECT_EQ(dialog.StateOf(0), 2); // grey: it cannot be hidden
+                      dialog.ClickCheckBox(0);
+                      EXPECT_EQ(dialog.StateOf(0), 2);
+                  },
+                  wxID_OK),
+        IDOK);
+    EXPECT_EQ(manager.GetDisplayOrder(), (std::vector<int> { 0, 1, 2 }));
+    EXPECT_EQ(manager.GetHiddenColumns(), (std::vector<int> { 1, 3, 4 }));
+    EXPECT_EQ(manager.GetDisplayColumns(), (std::vector<int> { 0, 2, 5 }));
+}
+
+TEST_F(ColumnsDialogTest, DraggingAndUncheckingChangeOrderAndHiddenSetAndColumnZeroStays)
+{
+    hideFourForGood(true);
+    run(
+        [](VSgbCustomizeColumnsDialog& dialog) {
+            ASSERT_EQ(dialog.RowCount(), 5); // the category's column is not listed
+            dialog.DropRow(2, 0); // Sender above Name
+            EXPECT_TRUE(dialog.IsOrderChanged());
+            EXPECT_EQ(dialog.ColumnOf(0), 5);
+            dialog.ClickCheckBox(3); // ID (hidden) shown
+            dialog.ClickCheckBox(2); // DLC hidden
+        },
+        wxID_OK);
+    EXPECT_EQ(manager.GetDisplayColumns(), (std::vector<int> { 5, 0, 1 }));
+    EXPECT_TRUE(manager.IsHiddenByCategory(4)); // still hidden for good
+    EXPECT_FALSE(manager.IsColumnVisible(2));
+}
+
+TEST_F(ColumnsDialogTest, CancelLeavesTheManagerAlone)
+{
+    run(
+        [](VSgbCustomizeColumnsDialog& dialog) {
+            // a click on the focused row's name works its box
+            dialog.List()->SetItemState(1, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+            dialog.List()->HandleCellClick(1, 0);
+            dialog.List()->HandleCellClick(1, 0);
+            EXPECT_EQ(dialog.StateOf(1), 0);
+        },
+        wxID_CANCEL);
+    EXPECT_EQ(manager.GetDisplayColumns(), (std::vector<int> { 0, 2, 4, 5 }));
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,160 @@
+// The delete and copy/move questions in real windows: the check box and the choice take effect at the
+// click, whatever closes the dialog, and the document's delete asks through the installed dialog.
+#include "editor/dialogs/confirm_dialogs.h"
+
+#include "editor/dialogs/confirm_questions.h"
+
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+// What a click on the control does: its new state and the notification.
+void click(wxCheckBox* box)
+{
+    box->SetValue(!box->GetValue());
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(box->GetValue() ? 1 : 0);
+    box->ProcessWindowEvent(event);
+}
+
+void click(wxRadioButton* radio)
+{
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+    event.SetEventObject(radio);
+    event.SetInt(1);
+    radio->ProcessWindowEvent(event);
+}
+
+class ConfirmDialogsTest : public testing::DatabaseFixture
+{
+protected:
+    void TearDown() override
+    {
+        SetDeleteConfirmHandler(nullptr);
+        SetCopyMoveConfirmHandler(nullptr);
+        DatabaseFixture::TearDown();
+    }
+};
+
+TEST_F(ConfirmDialogsTest, TheDeleteCheckBoxSwitchesTheQuestionOffWhateverTheAnswer)
+{
+    const struct
+    {
+        const char* name;
+        bool tick;
+        int button;
+        int answer;
+        bool suppressed;
+    } cases[] = {
+        { "tick, then No", true, wxID_CANCEL, IDCANCEL, true },
+        { "tick, then Yes", true, wxID_OK, IDOK, true },
+        { "Yes alone", false, wxID_OK, IDOK, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetDeleteConfirmSuppressed(false);
+        VSgbDelConfirmDialog dialog("Value table 'Gear' is being used.");
+        DialogAnswerer answerer("delete-confirm", [&](wxDialog* shown) {
+            EXPECT_EQ(shown->GetTitle(), "Sigbase++");
+            auto* message = dynamic_cast<wxStaticText*>(shown->FindWindow(VSgbDelConfirmDialog::kMessage));
+            ASSERT_NE(message, nullptr);
+            EXPECT_EQ(message->GetLabel(), "Value table 'Gear' is being used.");
+            if (c.tick)
+                click(dialog.SuppressBox());
+            EXPECT_EQ(IsDeleteConfirmSuppressed(), c.tick); // at the click already
+            clickButton(shown, c.button);
+        });
+        EXPECT_EQ(dialog.DoModal(), c.answer);
+        EXPECT_EQ(IsDeleteConfirmSuppressed(), c.suppressed);
+        EXPECT_EQ(GetEditorAppSettings().Settings().noConfirmForObjectsDeletion, !c.suppressed);
+    }
+}
+
+TEST_F(ConfirmDialogsTest, EscapeAnswersCancelInBothDialogs)
+{
+    DialogAnswerer answerer("confirm-escape", [](wxDialog* shown) { escapeOrEnd(shown, IDOK); });
+    EXPECT_EQ(VSgbDelConfirmDialog("Delete?").DoModal(), IDCANCEL);
+    EXPECT_EQ(VSgbCopyMoveConfirmDialog("Copy or move?", nullptr).DoModal(), IDCANCEL);
+}
+
+TEST_F(ConfirmDialogsTest, TheCopyMoveChoiceIsStoredAtTheClickAlsoOnCancel)
+{
+    const struct
+    {
+        const char* name;
+        bool startWithMove;
+        bool clickCopy;
+        bool tick;
+        bool copyChosen;
+    } cases[] = {
+        { "move stays move", true, false, false, false },
+        { "copy clicked, then Cancel", true, true, false, true },
+        { "starts as copy, move clicked", false, false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetCopyMoveChoice(c.startWithMove);
+        SetCopyMoveConfirmSuppressed(false);
+        VSgbCopyMoveConfirmDialog dialog("The signal 'A' is transmitted on message 'M1' at the moment.", nullptr);
+        EXPECT_EQ(dialog.GetAction(), c.startWithMove ? VSgbCopyMoveConfirmDialog::ActionMove
+                                                       : VSgbCopyMoveConfirmDialog::ActionCopy);
+        DialogAnswerer answerer("copy-move-confirm", [&](wxDialog* shown) {
+            EXPECT_EQ(dialog.MoveButton()->GetValue(), c.startWithMove);
+            if (c.clickCopy)
+                click(dialog.CopyButton());
+            else if (!c.startWithMove)
+                click(dialog.MoveButton());
+            if (c.tick)
+                click(dialog.SuppressBox());
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(IsCopyChosen(), c.copyChosen);
+        EXPECT_EQ(IsCopyMoveConfirmSuppressed(), c.tick);
+    }
+}
+
+constexpr char kUsedTable[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ Lever : 0|8@1+ (1,0) [0|255] "" N1
+VAL_ 100 Lever 0 "park" 1 "drive" ;
+)";
+
+TEST_F(ConfirmDialogsTest, TheDocumentsDeleteAsksThroughTheInstalledDialog)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kUsedTable, "used.dbc");
+    VSgbDatabaseDocument document;
+    ASSERT_TRUE(document.OnOpenDocument(path));
+    VValueTableAd* table = document.GetDatabase().FindValueTableOfObject(*document.GetDatabase().GetSignalList().front());
+    ASSERT_NE(table, nullptr);
+    const std::size_t tables = document.GetDatabase().GetValueTableList().size();
+    SetDeleteConfirmSuppressed(false);
+    InstallConfirmDialogs();
+    std::string asked;
+    DialogAnswerer answerer("delete-confirm-document", [&](wxDialog* shown) {
+        auto* message = dynamic_cast<wxStaticText*>(shown->FindWindow(VSgbDelConfirmDialog::kMessage));
+        ASSERT_NE(message, nullptr);
+        asked = message->GetLabel().utf8_string();
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(document.DeleteDataAd(*table).Type(), 3);
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_NE(asked.find(table->GetName()), std::string::npos) << asked;
+    EXPECT_EQ(document.GetDatabase().GetValueTableList().size(), tables);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,533 @@
+#include "editor/sheets/attribute_page.h"
+
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/document/sgb_document.h"
+#include "editor/globals/code_texts.h"
+#include "editor/plugins/modify_rights.h"
+#include "editor/sheets/internal/page_layout.h"
+#include "editor/shell/assertion.h"
+#include "editor/shell/output.h"
+#include "editor/strings/message_format.h"
+#include "editor/shell/settings.h"
+#include "editor/strings/res_string.h"
+#include "editor/userinfo/user_infos.h"
+#include "editor/utilities/string_util.h"
+#include "editor/viewdata/view_data_root.h"
+
+#include "mfc/grid_list_ctrl.h"
+#include "platform/ui/ui.h"
+
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/filedlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <strings.h>
+
+namespace editor {
+
+namespace {
+
+constexpr char kAttributePageSource[] = "Dialogs\\SgbUserAttributeListDialog";
+constexpr char kBusTypeName[] = "BusType";
+enum : int { kImageCollapsed = 0, kImageExpanded = 1, kImageAttribute = 2 };
+
+// Whether the next "reset to the default?" question has Yes as its default button.
+bool& resetQuestionDefaultsToYes()
+{
+    static bool yes = true;
+    return yes;
+}
+
+std::string firstLine(const std::string& text)
+{
+    return StripAfterChar(text, '\r');
+}
+
+// The plus and minus boxes of the category rows and the blank of the attribute rows.
+std::vector<wxBitmap> treeImages()
+{
+    std::vector<wxBitmap> images;
+    for (int kind : { kImageCollapsed, kImageExpanded, kImageAttribute }) {
+        wxBitmap bitmap(16, 16);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        if (kind != kImageAttribute) {
+            dc.SetPen(wxPen(wxColour(198, 198, 198)));
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(3, 3, 11, 11);
+            dc.SetPen(*wxBLACK_PEN);
+            dc.DrawLine(5, 8, 12, 8);
+            if (kind == kImageCollapsed)
+                dc.DrawLine(8, 5, 8, 12);
+        }
+        dc.SelectObject(wxNullBitmap);
+        images.push_back(bitmap);
+    }
+    return images;
+}
+
+std::string valueTypeName(int type)
+{
+    switch (type) {
+    case AttrValueType_Integer:
+        return VResString(33108).str();
+    case AttrValueType_Float:
+        return VResString(33109).str();
+    case AttrValueType_String:
+        return VResString(33110).str();
+    case AttrValueType_Enum:
+        return VResString(33111).str();
+    case AttrValueType_Hex:
+        return "Hex";
+    case AttrValueType_File:
+        return "File";
+    default:
+        return VResString(33107).str();
+    }
+}
+
+} // namespace
+
+VSgbUserAttributeListDialog::VSgbUserAttributeListDialog(VSgbViewDataRoot& view, VSgbAttrCategories categories)
+    : VSgbUserAttributeListDialog(view, view.CheckModifiable(-1).Type() == 0, std::move(categories))
+{
+}
+
+VSgbUserAttributeListDialog::VSgbUserAttributeListDialog(
+    VSgbViewDataRoot& view, bool editable, VSgbAttrCategories categories)
+    : VSgbPropertyPage(kTemplateId, 0, 223)
+    , mView(&view)
+    , mEditable(editable)
+    , mCategories(std::move(categories))
+    , mAttributes(std::make_unique<VSgbAttributeList>())
+{
+    SetCaption("Attributes");
+    AddControl(kGrid, kSizeX | kSizeY);
+    AddControl(kDefinitionLabel, kMoveY);
+    AddControl(kDefinition, kMoveY | kSizeX);
+    for (int id : { kReadFromDb, kWriteToDb, kReset })
+        AddControl(static_cast<unsigned>(id), kMoveX | kMoveY);
+}
+
+VSgbUserAttributeListDialog::~VSgbUserAttributeListDialog() = default;
+
+void VSgbUserAttributeListDialog::CreateControls()
+{
+    using sheet_layout::Position;
+    using sheet_layout::Size;
+    wxWindow* page = GetSafeWnd();
+    mGrid = new CGridListCtrlEx(page, kGrid, Position(7, 7), Size(220, 130));
+    new wxStaticText(page, kDefinitionLabel, "Definition:", Position(7, 144), Size(40, 8));
+    new wxTextCtrl(page, kDefinition, wxEmptyString, Position(50, 141), Size(177, 14), wxTE_READONLY);
+    mReadButton = new wxButton(page, kReadFromDb, "R&ead from DB...", Position(7, 160), Size(70, 14));
+    mWriteButton = new wxButton(page, kWriteToDb, "&Write to DB...", Position(81, 160), Size(70, 14));
+    mResetButton = new wxButton(page, kReset, "&Reset", Position(177, 160), Size(50, 14));
+    mReadButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReadFromDb(); });
+    mWriteButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnWriteToDb(); });
+    mResetButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnReset(); });
+    mGrid->onItemChanged = [this](int) { OnSelectionChanged(); };
+    mGrid->onBeginLabelEdit = [this](int row, int column, const std::string&) {
+        if (!mAcceptClick) {
+            mAcceptClick = true;
+            return;
+        }
+        VSgbTreeRows::Node* node = mRows.NodeAt(row);
+        if (!node)
+            return;
+        if (!node->data) {
+            Toggle(row);
+            return;
+        }
+        auto* attribute = static_cast<VSgbAttribute*>(node->data);
+        if (column != 1 || !mEditable || attribute->GetAttrDefAd()->GetValueType() == AttrValueType_File
+            || !MayModify(*attribute))
+            return;
+        if (attribute->GetAttrDefAd()->GetValueType() == AttrValueType_Enum)
+            mGrid->StartCellChoice(row, 1, attribute->GetAttrDefAd()->GetEnumValueList(), attribute->GetValueText(false));
+        else
+            mGrid->StartCellEdit(row, 1, attribute->GetValueText(false));
+    };
+    mGrid->onEndLabelEdit = [this](int row, int, const std::string* text) {
+        if (!text) {
+            mGrid->EndListLabelEdit();
+            return;
+        }
+        if (CommitValue(row, *text))
+            mGrid->EndListLabelEdit();
+    };
+}
+
+bool VSgbUserAttributeListDialog::OnInitDialog()
+{
+    VSgbPropertyPage::OnInitDialog();
+    mGrid->SetGridStyle();
+    mGrid->SetImages(treeImages());
+    Fill();
+    for (wxButton* button : { mReadButton, mWriteButton, mResetButton })
+        button->Disable();
+    return true;
+}
+
+bool VSgbUserAttributeListDialog::MayModify(const VSgbAttribute& attribute) const
+{
+    return CanModifyAttribute(attribute);
+}
+
+void VSgbUserAttributeListDialog::Fill()
+{
+    mAttributes->clear();
+    for (const VSgbAttribute& attribute : mView->GetData().GetAttributeList())
+        mAttributes->push_back(attribute);
+    mAttributes->sort([](const VSgbAttribute& a, const VSgbAttribute& b) {
+        return strcasecmp(a.GetAttrDefAd()->GetName().c_str(), b.GetAttrDefAd()->GetName().c_str()) < 0;
+    });
+    // The page edits private copies: the database's values stay as they are until the sheet applies.
+    for (VSgbAttribute& attribute : *mAttributes)
+        if (VAttrValAd* value = attribute.GetAttrValAd())
+            attribute.SetAttrValAd(new VAttrValAd(*value));
+
+    mGrid->DeleteAllItems();
+    while (mGrid->GetColumnCount() > 0)
+        mGrid->DeleteColumn(0);
+    mGrid->InsertColumn(0, VResString(33233).str(), 180);
+    mGrid->InsertColumn(1, VResString(33333).str(), 100);
+
+    std::vector<VSgbAttribute*> attributes;
+    for (VSgbAttribute& attribute : *mAttributes)
+        attributes.push_back(&attribute);
+    std::vector<std::string> names;
+    for (VAttrDefAd* definition : mView->GetDatabase().GetAttrDefList())
+        names.push_back(definition->GetName());
+    VSgbUserInfos& infos = mView->GetDocument().GetUserInfos();
+    const auto hidden = [&infos](const VSgbAttribute& attribute) {
+        return infos.IsAttributeColumnHiddenByCategoryAnywhere(static_cast<long>(attribute.GetAttrDefAd()->GetDbID()->id));
+    };
+    mRows.Clear();
+    for (const VSgbAttributeGroup& group :
+        GroupAttributesByCategory(attributes, mCategories, names, hidden, VResString(33706).str())) {
+        VSgbTreeRows::Node& category = mRows.InsertRoot(group.category);
+        for (VSgbAttribute* attribute : group.attributes) {
+            VSgbTreeRows::Node& row = mRows.Insert(category, attribute->GetAttrDefAd()->GetName(), false);
+            row.data = attribute;
+            const int type = attribute->GetAttrDefAd()->GetValueType();
+            if (type > AttrValueType_File) {
+                OutputDebugText(FormatMessageText(VResString(33167).str(), { type, "valueType", kAttributePageSource, 420 }));
+                row.cells = { std::string() };
+            } else {
+                row.cells = { firstLine(attribute->GetValueText(true)) };
+            }
+        }
+    }
+    RestoreLayout();
+    SyncBusTypeIn();
+}
+
+void VSgbUserAttributeListDialog::RestoreLayout()
+{
+    mGrid->SetColumnWidth(0, RestoredAttributeColumnWidth(GetAppProfileInt(kAttributeGridSection, "AttrColWidth", 180)));
+    mGrid->SetColumnWidth(1, RestoredAttributeColumnWidth(GetAppProfileInt(kAttributeGridSection, "ValueColWidth", 100)));
+    for (const auto& root : mRows.Roots())
+        if (GetAppProfileInt(kAttributeGridSection, root->text, 1) != 0)
+            mRows.Expand(*root);
+    RebuildGridRows();
+}
+
+void VSgbUserAttributeListDialog::SaveLayout()
+{
+    WriteAppProfileInt(kAttributeGridSection, "AttrColWidth", mGrid->GetColumnWidth(0));
+    WriteAppProfileInt(kAttributeGridSection, "ValueColWidth", mGrid->GetColumnWidth(1));
+    for (const auto& root : mRows.Roots())
+        WriteAppProfileInt(kAttributeGridSection, root->text, root->collapsed ? 0 : 1);
+}
+
+void VSgbUserAttributeListDialog::RebuildGridRows()
+{
+    mGrid->DeleteAllItems();
+    int row = 0;
+    for (const VSgbTreeRows::Node* node : mRows.Rows()) {
+        const bool category = node->data == nullptr;
+        const int image = category ? (node->collapsed ? kImageCollapsed : kImageExpanded) : kImageAttribute;
+        mGrid->InsertItem(row, category ? node->text : "    " + node->text, image);
+        mGrid->SetItemText(row, 1, node->cells.empty() ? std::string() : node->cells.front());
+        ++row;
+    }
+}
+
+int VSgbUserAttributeListDialog::RowOf(const std::string& attributeName) const
+{
+    for (const VSgbTreeRows::Node* node : mRows.Rows())
+        if (node->data && node->text == attributeName)
+            return node->row;
+    return -1;
+}
+
+VSgbAttribute* VSgbUserAttributeListDialog::AttributeAt(int row) const
+{
+    VSgbTreeRows::Node* node = mRows.NodeAt(row);
+    return node ? static_cast<VSgbAttribute*>(node->data) : nullptr;
+}
+
+void VSgbUserAttributeListDialog::Toggle(int row)
+{
+    VSgbTreeRows::Node* node = mRows.NodeAt(row);
+    if (!node || node->data)
+        return;
+    if (node->collapsed)
+        mRows.Expand(*node);
+    else
+        mRows.Collapse(*node);
+    RebuildGridRows();
+    Select(row);
+}
+
+void VSgbUserAttributeListDialog::Select(int row)
+{
+    if (row >= 0 && row < mGrid->GetItemCount())
+        mGrid->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    OnSelectionChanged();
+}
+
+void VSgbUserAttributeListDialog::SetRowValueText(int row, const std::string& text)
+{
+    if (VSgbTreeRows::Node* node = mRows.NodeAt(row)) {
+        node->cells = { text };
+        mGrid->SetItemText(row, 1, text);
+    }
+}
+
+bool VSgbUserAttributeListDialog::CommitValue(int row, const std::string& text)
+{
+    VSgbAttribute* attribute = AttributeAt(row);
+    if (!attribute)
+        return true;
+    const VAttrDefAd& definition = *attribute->GetAttrDefAd();
+    const std::string defaultText = definition.GetDefaultValueText(false);
+    VAttrValAd* value = attribute->GetAttrValAd();
+    VAttrValAd* created = nullptr;
+    if (!value) {
+        const VDataAdRoot& object = mView->GetData();
+        mView->GetDocument().NewAttrValAd(
+            *object.GetDbID(), *definition.GetDbID(), created, *object.GetOptID1(), *object.GetOptID2());
+        if (!created)
+            return true; // the document cannot make a value for the object: the text is not kept
+        value = created;
+    }
+    const VValidationResultSet result = value->SetValue(text);
+    if (result.Type() >= 120) {
+        result.ShowDialog(5);
+        delete created;
+        mAcceptClick = false;
+        return false;
+    }
+    if (created)
+        attribute->SetAttrValAd(created);
+    SetModified(1);
+    std::string shown = TrimSpaces(value->GetValueText());
+    if (shown == defaultText) {
+        bool& yesFirst = resetQuestionDefaultsToYes();
+        const int answer = platform::ui::messageBox(
+            "The value you have entered corresponds to the attribute default.\n Should the attribute be reset to the default value?",
+            {}, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | (yesFirst ? 0u : platform::ui::MB_DEFBUTTON2));
+        yesFirst = answer == platform::ui::IDYES;
+        if (yesFirst) {
+            attribute->SetAttrValAd(nullptr);
+            shown = defaultText + "*";
+        }
+    }
+    SetRowValueText(row, firstLine(shown));
+    return true;
+}
+
+void VSgbUserAttributeListDialog::OnReset()
+{
+    const int row = mGrid->GetNextSelectedItem(-1);
+    VSgbAttribute* attribute = AttributeAt(row);
+    if (!attribute)
+        return;
+    attribute->SetAttrValAd(nullptr);
+    SetRowValueText(row, firstLine(attribute->GetValueText(true)));
+    SetModified(1);
+    OnSelectionChanged();
+}
+
+void VSgbUserAttributeListDialog::OnSelectionChanged()
+{
+    if (!mGrid)
+        return;
+    const int row = mGrid->GetNextSelectedItem(-1);
+    if (row < 0)
+        return;
+    VSgbAttribute* attribute = AttributeAt(row);
+    const bool onAttribute = mEditable && attribute;
+    const bool file = attribute && attribute->GetAttrDefAd()->GetValueType() == AttrValueType_File;
+    const bool own = attribute && attribute->GetAttrValAd();
+    const bool mayModify = attribute && MayModify(*attribute);
+    mResetButton->Enable(onAttribute && own && mayModify);
+    mReadButton->Enable(onAttribute && file && own);
+    mWriteButton->Enable(onAttribute && file && mayModify);
+
+    mDefinitionText.clear();
+    if (attribute) {
+        const VAttrDefAd& definition = *attribute->GetAttrDefAd();
+        const int type = definition.GetValueType();
+        mDefinitionText = valueTypeName(type);
+        if (type == AttrValueType_Integer || type == AttrValueType_Float || type == AttrValueType_Hex)
+            mDefinitionText += " [ " + attribute->GetMinimumText() + " ... " + attribute->GetMaximumText() + " ]";
+        mDefinitionText += " - " + definition.GetDefaultValueText(true);
+    }
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(GetSafeWnd()->FindWindow(kDefinition)))
+        edit->ChangeValue(wxString::FromUTF8(mDefinitionText));
+}
+
+void VSgbUserAttributeListDialog::OnReadFromDb()
+{
+    VSgbAttribute* attribute = AttributeAt(mGrid->GetNextSelectedItem(-1));
+    if (!attribute || !attribute->GetAttrValAd())
+        return;
+    const std::string folder = GetAppProfileString("Settings", "LastFileFolder", "");
+    wxFileDialog dialog(GetSafeWnd(), VResString(33574).str(), wxString::FromUTF8(folder),
+        wxString::FromUTF8(attribute->GetValueText(false)), "All Files (*.*)|*", wxFD_SAVE);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    WriteAppProfileString("Settings", "LastFileFolder", dialog.GetDirectory().utf8_string());
+    const VValidationResult saved = attribute->GetAttrValAd()->SaveFileToDisk(dialog.GetPath().utf8_string(), mView->GetDatabase());
+    if (saved.Code() != 0)
+        VValidationResultSet(saved).ShowMessage(5);
+}
+
+void VSgbUserAttributeListDialog::OnWriteToDb()
+{
+    const std::string folder = GetAppProfileString("Settings", "LastFileFolder", "");
+    wxFileDialog dialog(GetSafeWnd(), VResString(33573).str(), wxString::FromUTF8(folder), "*.*", "All Files (*.*)|*",
+        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    WriteAppProfileString("Settings", "LastFileFolder", dialog.GetDirectory().utf8_string());
+    const int row = mGrid->GetNextSelectedItem(-1);
+    VSgbAttribute* attribute = AttributeAt(row);
+    if (!attribute)
+        return;
+    const std::filesystem::path path = dialog.GetPath().utf8_string();
+    const std::string fileName = path.filename().string();
+    VAttrValAd* created = nullptr;
+    VAttrValAd* value = attribute->GetAttrValAd();
+    if (!value) {
+        const VDataAdRoot& object = mView->GetData();
+        mView->GetDocument().NewAttrValAd(*object.GetDbID(), *attribute->GetAttrDefAd()->GetDbID(), created,
+            *object.GetOptID1(), *object.GetOptID2());
+        if (!created)
+            return;
+        value = created;
+    }
+    const VValidationResultSet set = value->SetValue(fileName);
+    if (set.Type() >= 120) {
+        set.ShowDialog(5);
+        delete created;
+        return;
+    }
+    if (created)
+        attribute->SetAttrValAd(created);
+    SetRowValueText(row, firstLine(fileName));
+    SetModified(1);
+    // Kept as the page has it: the content goes into the database at once, outside the sheet's apply.
+    const VValidationResult stored = attribute->GetAttrValAd()->LoadFileFromDisk(path, mView->GetDatabase());
+    if (stored.Code() != 0)
+        VValidationResultSet(stored).ShowMessage(5);
+}
+
+void VSgbUserAttributeListDialog::ApplyAttributesTo(VDataAdRoot& object)
+{
+    object.GetAttributeList();
+    for (const VSgbAttribute& attribute : *mAttributes)
+        if (VSgbAttribute* target = object.FindAttribute(*attribute.GetAttrDefAd()))
+            target->SetAttrValAd(attribute.GetAttrValAd());
+}
+
+bool VSgbUserAttributeListDialog::BusTypeSyncOn() const
+{
+    return mBusTypeTarget && mView->GetDatabase().FindAttrDef(kBusTypeName, 2, AttrValueType_String);
+}
+
+void VSgbUserAttributeListDialog::SyncBusTypeOut()
+{
+    if (!BusTypeSyncOn())
+        return;
+    std::string text;
+    for (const VSgbAttribute& attribute : *mAttributes) {
+        const VAttrDefAd& definition = *attribute.GetAttrDefAd();
+        if (definition.GetName() == kBusTypeName && definition.GetAttrObjectType() == 2
+            && definition.GetValueType() == AttrValueType_String) {
+            text = firstLine(attribute.GetValueText(true));
+            break;
+        }
+    }
+    *mBusTypeTarget = text;
+}
+
+void VSgbUserAttributeListDialog::SyncBusTypeIn()
+{
+    if (!BusTypeSyncOn())
+        return;
+    const std::string text = *mBusTypeTarget;
+    if (text.empty() || text == "*" || text == GetNetworkProtocolText(-1))
+        return;
+    for (const VSgbTreeRows::Node* node : mRows.Rows()) {
+        auto* attribute = static_cast<VSgbAttribute*>(node->data);
+        if (!attribute || attribute->GetAttrDefAd()->GetName() != kBusTypeName)
+            continue;
+        if (!attribute->GetAttrValAd()) {
+            VAttrValAd* created = nullptr;
+            const VDataAdRoot& object = mView->GetData();
+            mView->GetDocument().NewAttrValAd(*object.GetDbID(), *attribute->GetAttrDefAd()->GetDbID(), created,
+                *object.GetOptID1(), *object.GetOptID2());
+            if (!created)
+                return;
+            attribute->SetAttrValAd(created);
+        }
+        if (strcasecmp(node->cells.empty() ? "" : node->cells.front().c_str(), text.c_str()) != 0) {
+            attribute->GetAttrValAd()->SetValue(text);
+            SetRowValueText(node->row, text);
+        }
+        return;
+    }
+}
+
+void VSgbUserAttributeListDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
+{
+    if (!pDX->m_bSaveAndValidate) {
+        DDX_Text(pDX, kDefinition, mDefinitionText);
+        SyncBusTypeIn();
+        return;
+    }
+    SyncBusTypeOut();
+}
+
+bool VSgbUserAttributeListDialog::OnKillActive()
+{
+    // An open in-place editor ends and commits its text first.
+    if (GetSafeWnd())
+        GetSafeWnd()->SetFocus();
+    return VSgbPropertyPage::OnKillActive();
+}
+
+void VSgbUserAttributeListDialog::OnDestroy()
+{
+    if (mGrid) {
+        SaveLayout();
+        mGrid->onItemChanged = nullptr;
+        mGrid->onBeginLabelEdit = nullptr;
+        mGrid->onEndLabelEdit = nullptr;
+    }
+    mGrid = nullptr;
+    mReadButton = mWriteButton = mResetButton = nullptr;
+    VSgbPropertyPage::OnDestroy();
+}
+
+} // namespace editor

@@ -1,0 +1,266 @@
+// The attribute definition sheet in real windows: the protocol of an entity sheet (one undo step per
+// opening, the handed-in creation, the read-only gate), the checks of the definition page and what a
+// DBC database offers.
+#include "editor/sheets/attr_def_sheet.h"
+
+#include "editor/sheets/tests/sheet_test_support.h"
+
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/globals/code_texts.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/shell/settings.h"
+#include "editor/viewdata/attr_def_views.h"
+
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/choice.h>
+
+#include <functional>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+constexpr char kAttrDefBody[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ BO_ "Cycle" INT 0 1000;
+BA_DEF_ BO_ "Delay" INT 0 1000;
+BA_DEF_DEF_ "Cycle" 100;
+BA_DEF_DEF_ "Delay" 0;
+)";
+
+class AttrDefSheetTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kAttrDefBody, "attrdefs.dbc");
+        GetEditorAppSettings().Settings().intAttribDisplayFormat = true;
+    }
+    VAttrDefAd& definition(const std::string& name)
+    {
+        VAttrDefAd* found = db().FindAttrDef(name);
+        EXPECT_NE(found, nullptr) << name;
+        return *found;
+    }
+    /// Runs the sheet of the definition: edit changes the page's controls, then OK.
+    int runWithOK(VSgbViewAttrDef& view, const std::function<void(VSgbAttrDefSheet&)>& edit, const char* shot)
+    {
+        VSgbAttrDefSheet sheet(view, "Attribute Definition", nullptr, 0, nullptr);
+        int attempts = 0;
+        DialogAnswerer answerer(shot, [&](wxDialog* shown) {
+            edit(sheet);
+            clickButton(shown, wxID_OK);
+            if (shown->IsModal()) { // a refused check keeps it open
+                ++attempts;
+                clickButton(shown, wxID_CANCEL);
+            }
+        });
+        const int answer = RunObjectSheet(sheet);
+        return attempts ? -1 : answer;
+    }
+    static wxTextCtrl* box(VSgbAttrDefSheet& sheet, int id) { return testing::TextBox(sheet.DefinitionPage(), id); }
+    static void chooseValueType(VSgbAttrDefSheet& sheet, const char* text)
+    {
+        auto* choice = dynamic_cast<wxChoice*>(sheet.DefinitionPage().GetSafeWnd()->FindWindow(VSgbAttrDefDialog::kValueType));
+        ASSERT_TRUE(choice->SetStringSelection(text));
+        sheet.DefinitionPage().OnValueTypeChanged();
+    }
+};
+
+TEST_F(AttrDefSheetTest, ApplyTwiceThenOKIsOneUndoStepAndUnchangedOKLeavesAnEmptyOne)
+{
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    const std::size_t before = UndoSteps();
+    {
+    VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("attr-def-sheet", [&](wxDialog* shown) {
+        box(sheet, VSgbAttrDefDialog::kDefaultInt)->SetValue("200");
+        EXPECT_TRUE(sheet.OnApplyNow());
+        box(sheet, VSgbAttrDefDialog::kMaximum)->SetValue("2000");
+        EXPECT_TRUE(sheet.OnApplyNow());
+        box(sheet, VSgbAttrDefDialog::kName)->SetValue("Period");
+        clickButton(shown, wxID_OK);
+    });
+    ASSERT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_EQ(cycle.GetData().GetName(), "Period");
+    EXPECT_EQ(cycle.GetData().GetNumberValue(), 200.0);
+    EXPECT_EQ(cycle.GetData().GetMaximum(), 2000.0);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    EXPECT_EQ(cycle.GetData().GetName(), "Cycle");
+    EXPECT_EQ(cycle.GetData().GetNumberValue(), 100.0);
+    EXPECT_EQ(cycle.GetData().GetMaximum(), 1000.0);
+    }
+
+    // kept as the protocol has it: an unchanged entity sheet's OK still leaves its (empty) list
+    EXPECT_EQ(runWithOK(cycle, [](VSgbAttrDefSheet&) { }, "attr-def-unchanged"), IDOK);
+    EXPECT_EQ(UndoSteps(), before + 1);
+}
+
+TEST_F(AttrDefSheetTest, TheOpenerShowsTheCaptionAndAppliesOnOK)
+{
+    std::string caption;
+    DialogAnswerer answerer("attr-def-opener", [&](wxDialog* shown) {
+        caption = shown->GetTitle().utf8_string();
+        wxTextCtrl* name = dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbAttrDefDialog::kName));
+        ASSERT_NE(name, nullptr);
+        name->SetValue("Period");
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(OpenAttrDefSheet(*document, definition("Cycle")), IDOK);
+    EXPECT_EQ(caption, "Attribute Definition 'Cycle'");
+    EXPECT_NE(db().FindAttrDef("Period"), nullptr);
+}
+
+TEST_F(AttrDefSheetTest, AHandedInCreationIsUndoneOnCancelButKeptAfterOneApply)
+{
+    const struct
+    {
+        const char* name;
+        bool applyFirst;
+        bool kept;
+    } cases[] = { { "cancel at once", false, false }, { "apply, then cancel", true, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* creation = new VSgbDoneCommands(TheCommandManager());
+        VAttrDefAd* created = nullptr;
+        ASSERT_EQ(document->CreateDataAd(created, creation).Type(), 0);
+        const std::size_t count = db().GetAttrDefList().size();
+        {
+            VSgbViewAttrDef view(*created, *document, 30);
+            VSgbAttrDefSheet sheet(view, "Attribute Definition", nullptr, 0, creation);
+            DialogAnswerer answerer("attr-def-new", [&](wxDialog* shown) {
+                if (c.applyFirst)
+                    EXPECT_TRUE(sheet.OnApplyNow());
+                clickButton(shown, wxID_CANCEL);
+            });
+            EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+        }
+        EXPECT_EQ(db().GetAttrDefList().size(), c.kept ? count : count - 1);
+    }
+}
+
+TEST_F(AttrDefSheetTest, AReadOnlyDocumentAnswers204AndRecordsNothing)
+{
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    const std::size_t before = UndoSteps();
+    VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("attr-def-readonly", [&](wxDialog* shown) {
+        EXPECT_FALSE(box(sheet, VSgbAttrDefDialog::kName)->IsEnabled());
+        clickButton(shown, wxID_OK);
+    });
+    ASSERT_EQ(sheet.DoModal(), IDOK);
+    sheet.DefinitionPage().SetModified(1);
+    // the page kept its values, so the copy equals the stored object: force a difference
+    EXPECT_EQ(sheet.ApplyChanges().Type(), 204);
+    EXPECT_EQ(UndoSteps(), before);
+}
+
+TEST_F(AttrDefSheetTest, TheDefinitionChecksStopOrPassAsTheirCodesSay)
+{
+    const struct
+    {
+        const char* name;
+        const char* field;
+        int id;
+        const char* text;
+        bool passes;
+        double stored; // the default after OK
+    } cases[] = {
+        { "range 0 to 0 takes any default", "range", VSgbAttrDefDialog::kDefaultInt, "5000", true, 5000 },
+        { "above the maximum", "", VSgbAttrDefDialog::kDefaultInt, "5000", false, 100 },
+        { "0x1f in a decimal field", "", VSgbAttrDefDialog::kDefaultInt, "0x1f", true, 31 },
+        { "1F in a decimal field stores 0 silently", "", VSgbAttrDefDialog::kDefaultInt, "1F", true, 0 },
+        { "the name of another definition", "", VSgbAttrDefDialog::kName, "Delay", false, 100 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VAttrDefAd& cycle = definition("Cycle");
+        ASSERT_EQ(cycle.SetMinMax(0, 1000).Code(), 0);
+        ASSERT_EQ(cycle.SetNumberValue(100).Code(), 0);
+        VSgbViewAttrDef view(cycle, *document, 30);
+        ui.clear();
+        const int answer = runWithOK(view, [&](VSgbAttrDefSheet& sheet) {
+            if (std::string(c.field) == "range") {
+                box(sheet, VSgbAttrDefDialog::kMinimum)->SetValue("0");
+                box(sheet, VSgbAttrDefDialog::kMaximum)->SetValue("0");
+            }
+            box(sheet, c.id)->SetValue(c.text);
+        }, "attr-def-checks");
+        EXPECT_EQ(answer, c.passes ? IDOK : -1);
+        EXPECT_EQ(ui.boxes().empty(), c.passes) << (ui.boxes().empty() ? "" : ui.boxes()[0].text);
+        EXPECT_EQ(definition("Cycle").GetNumberValue(), c.stored);
+    }
+}
+
+TEST_F(AttrDefSheetTest, AnEnumerationWithoutValuesAsksTwiceAndOKSavesIt)
+{
+    VSgbViewAttrDef delay(definition("Delay"), *document, 30);
+    ui.answer(platform::ui::IDOK);
+    ui.answer(platform::ui::IDOK);
+    const int answer = runWithOK(delay, [](VSgbAttrDefSheet& sheet) { chooseValueType(sheet, "Enumeration"); },
+        "attr-def-enum");
+    EXPECT_EQ(answer, IDOK);
+    ASSERT_EQ(ui.boxes().size(), 2u);
+    EXPECT_NE(ui.boxes()[0].text.find("No value range was entered."), std::string::npos) << ui.boxes()[0].text;
+    EXPECT_NE(ui.boxes()[1].text.find("No default value selected."), std::string::npos) << ui.boxes()[1].text;
+    EXPECT_EQ(definition("Delay").GetValueType(), AttrValueType_Enum);
+    EXPECT_TRUE(definition("Delay").GetEnumValuesText().empty());
+
+    // Cancel in the first box keeps the sheet open
+    VSgbViewAttrDef again(definition("Delay"), *document, 30);
+    ui.clear();
+    ui.answer(platform::ui::IDCANCEL);
+    EXPECT_EQ(runWithOK(again, [](VSgbAttrDefSheet&) { }, "attr-def-enum-cancel"), -1);
+}
+
+TEST_F(AttrDefSheetTest, ADbcDatabaseOffersNoFileVehicleOrControlUnitAndNoComment)
+{
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("attr-def-dbc", [&](wxDialog* shown) {
+        wxWindow* page = sheet.DefinitionPage().GetSafeWnd();
+        auto* objectTypes = dynamic_cast<wxChoice*>(page->FindWindow(VSgbAttrDefDialog::kObjectType));
+        auto* valueTypes = dynamic_cast<wxChoice*>(page->FindWindow(VSgbAttrDefDialog::kValueType));
+        for (const char* absent : { "Vehicle", "Control Unit (ECU)" })
+            EXPECT_EQ(objectTypes->FindString(absent), wxNOT_FOUND) << absent;
+        EXPECT_NE(objectTypes->FindString("Message"), wxNOT_FOUND);
+        EXPECT_EQ(valueTypes->FindString("File"), wxNOT_FOUND);
+        EXPECT_NE(valueTypes->FindString("Hex"), wxNOT_FOUND);
+        EXPECT_EQ(objectTypes->GetStringSelection(), "Message");
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_FALSE(sheet.CommentPage().IsEditable());
+}
+
+TEST_F(AttrDefSheetTest, ACommentOf300CharactersTypesButIsRefusedWith187)
+{
+    VSgbViewAttrDef cycle(definition("Cycle"), *document, 30);
+    VSgbAttrDefSheet sheet(cycle, "Attribute Definition 'Cycle'", nullptr, 1, nullptr);
+    bool stayed = false;
+    DialogAnswerer answerer("attr-def-comment", [&](wxDialog* shown) {
+        wxTextCtrl* comment = sheet.CommentPage().CommentEdit();
+        comment->SetEditable(true); // as in a database that keeps comments
+        comment->SetValue(std::string(300, 'c'));
+        EXPECT_EQ(comment->GetValue().size(), 300u); // the box takes up to 511
+        clickButton(shown, wxID_OK);
+        stayed = shown->IsModal();
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_TRUE(stayed);
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_NE(ui.boxes()[0].text.find("Text is too long"), std::string::npos) << ui.boxes()[0].text;
+}
+
+} // namespace
+} // namespace editor

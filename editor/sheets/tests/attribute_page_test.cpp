@@ -1,0 +1,339 @@
+// The Attributes page in real windows, on a sheet of a message: categories, defaults with "*", edits
+// and resets that reach the database only when the sheet applies, the default question, the stored
+// layout, and a golden image.
+#include "editor/sheets/attribute_page.h"
+
+#include "editor/sheets/internal/apply_entity.h"
+#include "editor/sheets/tests/sheet_test_support.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/shell/settings.h"
+#include "editor/viewdata/message_views.h"
+
+#include "mfc/grid_list_ctrl.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/button.h>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+constexpr char kMessageBody[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ BO_ "GenMsgCycle" INT 0 1000;
+BA_DEF_ BO_ "GenMsgSendType" ENUM "cyclic","spontaneous";
+BA_DEF_ BO_ "Delay" INT 0 1000;
+BA_DEF_ BO_ "Note" STRING;
+BA_DEF_DEF_ "GenMsgCycle" 100;
+BA_DEF_DEF_ "GenMsgSendType" "cyclic";
+BA_DEF_DEF_ "Delay" 0;
+BA_DEF_DEF_ "Note" "none";
+BA_ "GenMsgCycle" BO_ 100 20;
+)";
+
+// A message's sheet with only the Attributes page, applied through the entity protocol.
+class AttributesSheet : public VSgbEntitySheet
+{
+public:
+    AttributesSheet(VSgbViewMessage& view, VSgbAttrCategories categories)
+        : VSgbEntitySheet(view.GetDocument(), "Message 'M1'", nullptr, 0, nullptr)
+        , mView(view)
+        , page(view, std::move(categories))
+    {
+        AddPage(&page);
+    }
+    VValidationResultSet ApplyChanges() override
+    {
+        return sheet_apply::ApplyEntity(
+            *this, mView.GetData(), [this](VMessageAd& copy) { page.ApplyAttributesTo(copy); }, { &page },
+            "GetDocument().AssignObject(mViewMessage.GetData(), newMessage, doneCommands)", "test", 1);
+    }
+
+    VSgbViewMessage& mView;
+    VSgbUserAttributeListDialog page;
+};
+
+// A sheet that only shows a page; nothing is applied.
+class RelationLessSheet : public VSgbObjectSheet
+{
+public:
+    explicit RelationLessSheet(CPropertyPage& page)
+        : VSgbObjectSheet("Network", nullptr, 0)
+    {
+        AddPage(&page);
+    }
+    VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+};
+
+std::string cell(VSgbUserAttributeListDialog& page, const std::string& name)
+{
+    const int row = page.RowOf(name);
+    return row < 0 ? "<not shown>" : page.Grid()->GetItemText(row, 1);
+}
+
+class AttributePageTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kMessageBody, "attributes.dbc");
+        view = std::make_unique<VSgbViewMessage>(*db().GetMessageList().front(), *document, 30);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        ViewFixture::TearDown();
+    }
+    VSgbAttribute& stored(const std::string& name)
+    {
+        for (const VSgbAttribute& attribute : view->GetData().GetAttributeList())
+            if (attribute.GetAttrDefAd()->GetName() == name)
+                return const_cast<VSgbAttribute&>(attribute);
+        ADD_FAILURE() << name;
+        return const_cast<VSgbAttribute&>(view->GetData().GetAttributeList().front());
+    }
+    /// Opens the sheet, lets the test work on its page, then OK (applied) or Cancel.
+    int run(const VSgbAttrCategories& categories, const std::function<void(VSgbUserAttributeListDialog&)>& work,
+        bool ok, const char* shot)
+    {
+        AttributesSheet sheet(*view, categories);
+        DialogAnswerer answerer(shot, [&](wxDialog* shown) {
+            work(sheet.page);
+            clickButton(shown, ok ? wxID_OK : wxID_CANCEL);
+        });
+        return RunObjectSheet(sheet);
+    }
+
+    std::unique_ptr<VSgbViewMessage> view;
+};
+
+TEST_F(AttributePageTest, CategoriesTakeTheirPatternsAndDefaultsShowWithAStar)
+{
+    WriteAppProfileInt(kAttributeGridSection, "Generic", 1);
+    run({ { "Generic", { "Gen*" } }, { "Nothing", { "Absent" } } },
+        [](VSgbUserAttributeListDialog& page) {
+            std::vector<std::string> rows;
+            for (const VSgbTreeRows::Node* node : page.Rows().Rows())
+                rows.push_back(node->text);
+            EXPECT_EQ(rows, (std::vector<std::string> { "Generic", "GenMsgCycle", "GenMsgSendType",
+                                "No category assigned", "Delay", "Note" }));
+            EXPECT_EQ(cell(page, "GenMsgCycle"), "20"); // its own value
+            EXPECT_EQ(cell(page, "Delay"), "0*");
+            EXPECT_EQ(cell(page, "GenMsgSendType"), "cyclic*");
+            page.Select(page.RowOf("GenMsgCycle"));
+            EXPECT_EQ(page.GetDefinitionText(), "Integer [ 0 ... 1000 ] - 100*");
+            EXPECT_TRUE(page.ResetButton()->IsEnabled());
+            EXPECT_FALSE(page.ReadButton()->IsEnabled());
+        },
+        false, "attribute-page");
+}
+
+TEST_F(AttributePageTest, ResetAndNewValuesReachTheDatabaseOnlyWhenTheSheetApplies)
+{
+    const std::size_t before = UndoSteps();
+    ASSERT_EQ(run({},
+                  [&](VSgbUserAttributeListDialog& page) {
+                      page.Select(page.RowOf("GenMsgCycle"));
+                      page.OnReset();
+                      EXPECT_EQ(cell(page, "GenMsgCycle"), "100*");
+                      EXPECT_TRUE(page.IsModified());
+                      EXPECT_TRUE(page.CommitValue(page.RowOf("Delay"), "7"));
+                      EXPECT_EQ(cell(page, "Delay"), "7");
+                      // nothing in the database yet
+                      EXPECT_NE(stored("GenMsgCycle").GetAttrValAd(), nullptr);
+                      EXPECT_EQ(stored("Delay").GetAttrValAd(), nullptr);
+                  },
+                  true, "attribute-page-apply"),
+        IDOK);
+    EXPECT_EQ(stored("GenMsgCycle").GetAttrValAd(), nullptr); // deleted
+    ASSERT_NE(stored("Delay").GetAttrValAd(), nullptr); // created
+    EXPECT_EQ(stored("Delay").GetAttrValAd()->GetNumberValue(), 7.0);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    ASSERT_NE(stored("GenMsgCycle").GetAttrValAd(), nullptr);
+    EXPECT_EQ(stored("GenMsgCycle").GetAttrValAd()->GetNumberValue(), 20.0);
+    EXPECT_EQ(stored("Delay").GetAttrValAd(), nullptr);
+
+    // Cancel leaves everything as it was
+    run({}, [](VSgbUserAttributeListDialog& page) { EXPECT_TRUE(page.CommitValue(page.RowOf("Delay"), "9")); },
+        false, "attribute-page-cancel");
+    EXPECT_EQ(stored("Delay").GetAttrValAd(), nullptr);
+}
+
+TEST_F(AttributePageTest, ARelationSheetsApplyIsAnUndoStepOfItsOwnEachTime)
+{
+    const std::size_t before = UndoSteps();
+    VSgbUserAttributeListDialog page(*view, true, {});
+    RelationLessSheet sheet(page);
+    const auto apply = [&] {
+        return sheet_apply::ApplyRelation(*document, view->GetData(), [&](VMessageAd& copy) { page.ApplyAttributesTo(copy); },
+            &page, "GetDocument().AssignObject(mViewMessage.GetData(), modMessage)", "test", 1);
+    };
+    DialogAnswerer answerer("attribute-page-relation", [&](wxDialog* shown) {
+        EXPECT_EQ(apply().Type(), 0); // unchanged: nothing recorded
+        EXPECT_EQ(UndoSteps(), before);
+        EXPECT_TRUE(page.CommitValue(page.RowOf("Delay"), "3"));
+        EXPECT_EQ(apply().Type(), 0);
+        EXPECT_FALSE(page.IsModified());
+        EXPECT_TRUE(page.CommitValue(page.RowOf("Delay"), "4"));
+        EXPECT_EQ(apply().Type(), 0);
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(UndoSteps(), before + 2);
+    ASSERT_NE(stored("Delay").GetAttrValAd(), nullptr);
+    EXPECT_EQ(stored("Delay").GetAttrValAd()->GetNumberValue(), 4.0);
+}
+
+TEST_F(AttributePageTest, TypingTheDefaultAsksAndTheAnswerBecomesTheNextDefaultButton)
+{
+    namespace pui = platform::ui;
+    run({},
+        [&](VSgbUserAttributeListDialog& page) {
+            const struct
+            {
+                const char* name;
+                int answer;
+                const char* shown;
+                bool ownValue;
+            } cases[] = {
+                { "Yes: back to the default", pui::IDYES, "100*", false },
+                { "No: an own value equal to the default", pui::IDNO, "100", true },
+                { "Yes again", pui::IDYES, "100*", false },
+            };
+            bool expectYesDefault = true;
+            for (const auto& c : cases) {
+                SCOPED_TRACE(c.name);
+                ui.clear();
+                ui.answer(c.answer);
+                const int row = page.RowOf("GenMsgCycle");
+                EXPECT_TRUE(page.CommitValue(row, "100"));
+                ASSERT_EQ(ui.boxes().size(), 1u);
+                EXPECT_NE(ui.boxes()[0].text.find("corresponds to the attribute default"), std::string::npos);
+                EXPECT_EQ((ui.boxes()[0].style & pui::MB_DEFBUTTON2) == 0, expectYesDefault);
+                EXPECT_EQ(cell(page, "GenMsgCycle"), c.shown);
+                EXPECT_EQ(page.AttributeAt(row)->GetAttrValAd() != nullptr, c.ownValue);
+                expectYesDefault = c.answer == pui::IDYES;
+            }
+            ui.clear();
+            EXPECT_FALSE(page.CommitValue(page.RowOf("GenMsgCycle"), "5000")); // above the maximum
+            EXPECT_FALSE(ui.boxes().empty());
+        },
+        false, "attribute-page-default");
+}
+
+TEST_F(AttributePageTest, TheLayoutIsRestoredFromTheProfile)
+{
+    const struct
+    {
+        const char* name;
+        int stored; // -1: no stored value
+        int attrWidth;
+        int valueWidth;
+    } cases[] = { { "narrow widths", 5, 20, 20 }, { "normal widths", 150, 150, 150 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteAppProfileInt(kAttributeGridSection, "AttrColWidth", c.stored);
+        WriteAppProfileInt(kAttributeGridSection, "ValueColWidth", c.stored);
+        WriteAppProfileInt(kAttributeGridSection, "Folded", 0);
+        run({ { "Folded", { "Gen*" } }, { "Fresh category", { "Delay" } } },
+            [&](VSgbUserAttributeListDialog& page) {
+                EXPECT_EQ(page.Grid()->GetColumnWidth(0), c.attrWidth);
+                EXPECT_EQ(page.Grid()->GetColumnWidth(1), c.valueWidth);
+                EXPECT_EQ(page.RowOf("GenMsgCycle"), -1); // collapsed category
+                EXPECT_GE(page.RowOf("Delay"), 0); // never seen: expanded
+                page.Toggle(0);
+                EXPECT_GE(page.RowOf("GenMsgCycle"), 0);
+                page.Toggle(0);
+            },
+            false, "attribute-page-layout");
+        EXPECT_EQ(GetAppProfileInt(kAttributeGridSection, "Folded", 1), 0); // saved collapsed again
+        EXPECT_EQ(GetAppProfileInt(kAttributeGridSection, "Fresh category", 0), 1);
+    }
+}
+
+TEST_F(AttributePageTest, GoldenImageOfCollapsedAndExpandedCategories)
+{
+    WriteAppProfileInt(kAttributeGridSection, "AttrColWidth", 180);
+    WriteAppProfileInt(kAttributeGridSection, "ValueColWidth", 100);
+    WriteAppProfileInt(kAttributeGridSection, "Generic", 0);
+    WriteAppProfileInt(kAttributeGridSection, "No category assigned", 1);
+    run({ { "Generic", { "Gen*" } } },
+        [](VSgbUserAttributeListDialog& page) {
+            CGridListCtrlEx* grid = page.Grid();
+            grid->Refresh();
+            grid->Update();
+            qor::testing::pumpFor(100);
+            const wxImage image = grid->bufferImage().ConvertToImage();
+            ASSERT_TRUE(image.IsOk());
+            EXPECT_EQ(compareGolden(image, "attribute_page_categories.png", 8), "");
+        },
+        false, "attribute-page-golden");
+}
+
+} // namespace
+} // namespace editor
+
+#include "editor/adapters/network_ad.h"
+#include "editor/viewdata/network_views.h"
+
+namespace editor {
+namespace {
+
+constexpr char kNetworkBody[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+BA_DEF_ "BusType" STRING;
+BA_DEF_DEF_ "BusType" "CAN";
+)";
+
+class BusTypeTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kNetworkBody, "bustype.dbc");
+    }
+};
+
+TEST_F(BusTypeTest, OnlyARealBusTypeTextChangesTheAttribute)
+{
+    ASSERT_FALSE(db().GetNetworkList().empty());
+    VSgbViewNetwork network(*db().GetNetworkList().front(), *document, 30);
+    const struct
+    {
+        const char* name;
+        std::string target;
+        const char* shown;
+        std::string afterSave;
+    } cases[] = {
+        { "a star", "*", "CAN*", "CAN*" },
+        { "unspecified", "Unspecified", "CAN*", "CAN*" },
+        { "empty", "", "CAN*", "CAN*" },
+        { "a protocol", "CAN FD", "CAN FD", "CAN FD" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string busType = c.target;
+        VSgbUserAttributeListDialog page(network, true, {});
+        page.SetBusTypeTarget(&busType);
+        RelationLessSheet sheet(page);
+        DialogAnswerer answerer("attribute-page-bustype", [&](wxDialog* shown) {
+            EXPECT_EQ(cell(page, "BusType"), c.shown);
+            EXPECT_FALSE(page.IsModified());
+            clickButton(shown, wxID_OK); // leaving the page writes the text back
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        EXPECT_EQ(busType, c.afterSave);
+        EXPECT_EQ(network.GetData().GetAttributeList().front().GetAttrValAd(), nullptr); // the database is untouched
+    }
+}
+
+} // namespace
+} // namespace editor

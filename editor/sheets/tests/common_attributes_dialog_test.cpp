@@ -1,0 +1,133 @@
+// The common attributes dialog and the relation definition page in real windows.
+#include "editor/sheets/common_attributes_dialog.h"
+#include "editor/sheets/relation_definition_page.h"
+
+#include "editor/sheets/object_sheet.h"
+#include "editor/sheets/tests/sheet_test_support.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/viewdata/message_views.h"
+
+#include "mfc/grid_list_ctrl.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/stattext.h>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+constexpr char kTwoMessages[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+BO_ 200 M2: 4 N1
+BA_DEF_ BO_ "Delay" INT 0 1000;
+BA_DEF_DEF_ "Delay" 0;
+BA_ "Delay" BO_ 200 9;
+)";
+
+class CommonAttributesTest : public testing::ViewFixture
+{
+protected:
+    void open(bool readOnly)
+    {
+        path = testing::WriteDbc(std::string(testing::kHeader) + kTwoMessages, "common.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OpenReadOnly(path, readOnly));
+        views.clear();
+        for (VMessageAd* message : db().GetMessageList())
+            views.push_back(std::make_unique<VSgbViewMessage>(*message, *document, 30));
+    }
+    std::vector<VSgbViewDataRoot*> selection()
+    {
+        std::vector<VSgbViewDataRoot*> selected;
+        for (auto& view : views)
+            selected.push_back(view.get());
+        return selected;
+    }
+    void TearDown() override
+    {
+        views.clear();
+        ViewFixture::TearDown();
+    }
+    std::vector<std::unique_ptr<VSgbViewMessage>> views;
+};
+
+TEST_F(CommonAttributesTest, ARowWithoutCheckedBoxesRecordsNothing)
+{
+    const struct
+    {
+        const char* name;
+        bool readOnly;
+    } cases[] = { { "writable", false }, { "read-only: no row has a box", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.readOnly);
+        const std::size_t before = UndoSteps();
+        VSgbCommonAttributesDialog dialog(selection(), !c.readOnly);
+        int boxes = 0;
+        DialogAnswerer answerer("common-attributes", [&](wxDialog* shown) {
+            ASSERT_GT(dialog.RowCount(), 1);
+            EXPECT_FALSE(dialog.HasCheckBox(0)); // the first column never
+            for (int row = 0; row < dialog.RowCount(); ++row)
+                boxes += dialog.HasCheckBox(row) ? 1 : 0;
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        if (c.readOnly)
+            EXPECT_EQ(boxes, 0);
+        EXPECT_EQ(UndoSteps(), before);
+    }
+}
+
+TEST_F(CommonAttributesTest, CheckingARowShowsTheLastObjectsValue)
+{
+    open(false);
+    VSgbCommonAttributesDialog dialog(selection(), true);
+    DialogAnswerer answerer("common-attributes-check", [&](wxDialog* shown) {
+        int row = 1;
+        while (row < dialog.RowCount() && !dialog.HasCheckBox(row))
+            ++row;
+        ASSERT_LT(row, dialog.RowCount());
+        dialog.SetChecked(row, true);
+        EXPECT_EQ(dialog.List()->GetItemText(row, 1), views.back()->GetColumnText(static_cast<unsigned>(row)));
+        dialog.SetChecked(row, false);
+        EXPECT_EQ(dialog.List()->GetItemText(row, 1), "");
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+class RelationSheet : public VSgbObjectSheet
+{
+public:
+    RelationSheet()
+        : VSgbObjectSheet("ECU - Node 'E1'", nullptr, 0)
+    {
+        AddPage(&page);
+    }
+    VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+    VSgbRelationDefinitionDialog page { "ECU:", "Node:", "", "E1", "N1", "", true, true, false };
+};
+
+TEST(RelationDefinitionPage, TwoEndsShownDisabledTheThirdRowHidden)
+{
+    RelationSheet sheet;
+    DialogAnswerer answerer("relation-definition", [&](wxDialog* shown) {
+        wxWindow* page = sheet.page.GetSafeWnd();
+        for (std::size_t row = 0; row < 3; ++row) {
+            SCOPED_TRACE(row);
+            wxWindow* value = page->FindWindow(VSgbRelationDefinitionDialog::kValueIds[row]);
+            EXPECT_EQ(value->IsShown(), row < 2);
+            EXPECT_FALSE(value->IsEnabled());
+        }
+        EXPECT_EQ(testing::TextBox(sheet.page, VSgbRelationDefinitionDialog::kValueIds[1])->GetValue(), "N1");
+        EXPECT_EQ(page->FindWindow(VSgbRelationDefinitionDialog::kLabelIds[0])->GetLabel(), "ECU:");
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,109 @@
+// The sheets' rules without windows: where Add puts a value description, how a typed cell is judged,
+// and how the value range of an enumeration is split.
+#include "editor/sheets/sheet_rules.h"
+
+#include "editor/data/attribute_ad.h"
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
+
+#include "platform/ui/scripted_ui.h"
+
+#include <gtest/gtest.h>
+
+namespace editor {
+namespace {
+
+TEST(ValueDescriptionSlot, AddStartsAtZeroAppendsOrContinuesTheSelectedStep)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::int32_t> values;
+        int selected;
+        std::int32_t value;
+        int row;
+    } cases[] = {
+        { "empty list", {}, -1, 0, 0 },
+        { "no selection: first plus one, at the end", { 5, 9 }, -1, 6, 2 },
+        { "first row selected: step 1", { 0, 1, 2 }, 0, 3, 1 },
+        { "step of the selected row", { 0, 10, 20 }, 1, 20 + 10, 2 },
+        { "used values are skipped by the step", { 0, 2, 4, 6 }, 1, 8, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VValueDescriptionSlot slot = NextValueDescriptionSlot(c.values, c.selected);
+        EXPECT_EQ(slot.value, c.value);
+        EXPECT_EQ(slot.row, c.row);
+    }
+}
+
+class CellCheck : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetEditorAppSettings(&app); }
+    void TearDown() override { SetEditorAppSettings(nullptr); }
+    VSgbAppSettings app;
+    platform::ui::ScriptedUi ui;
+};
+
+TEST_F(CellCheck, ValuesAndDescriptionsAreJudgedByTheirRules)
+{
+    app.Settings().valueDescriptionLen = 8;
+    const std::vector<std::int32_t> rows = { 0, 1, 16 };
+    const struct
+    {
+        const char* name;
+        int row;
+        int column;
+        std::string text;
+        int format;
+        int code;
+    } cases[] = {
+        { "own value again", 1, 0, "1", 1, 0 },
+        { "value of another row", 0, 0, "1", 1, 195 },
+        { "hexadecimal 10 is 16 under format 2", 0, 0, "10", 2, 195 },
+        { "decimal 10 is free", 0, 0, "10", 1, 0 },
+        { "letters", 0, 0, "1g", 1, 191 },
+        { "empty value", 0, 0, "", 1, 191 },
+        { "empty description", 0, 1, "", 1, 186 },
+        { "exactly the length", 0, 1, "12345678", 1, 0 },
+        { "one more than the length", 0, 1, "123456789", 1, 188 },
+        { "double quote", 0, 1, "a\"b", 1, 192 },
+        { "backslash", 0, 1, "a\\b", 1, 192 },
+        { "third column", 0, 2, "x", 1, 280 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckValueDescriptionCell(c.row, c.column, c.text, rows, c.format).Code(), c.code);
+    }
+}
+
+TEST(ValueDescriptionValue, HexadecimalFormatReadsAndShowsWithPrefix)
+{
+    EXPECT_EQ(ReadValueDescriptionValue("10", 2), 16);
+    EXPECT_EQ(FormatIdValueStd(ReadValueDescriptionValue("10", 2), 2), "0x10");
+    EXPECT_EQ(ReadValueDescriptionValue("0x10", 1), 16);
+    EXPECT_EQ(FormatIdValueStd(ReadValueDescriptionValue("0x10", 1), 1), "16");
+    EXPECT_EQ(ReadValueDescriptionValue("zz", 1), 0);
+}
+
+TEST(ValueRange, SplitsLinesDroppingTheirCarriageReturns)
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+        std::vector<std::string> values;
+    } cases[] = {
+        { "empty", "", { "" } },
+        { "three lines", "a\r\nb\r\nc", { "a", "b", "c" } },
+        { "trailing line end", "a\r\nb\r\n", { "a", "b", "" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SplitValueRange(c.text), c.values);
+    }
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,226 @@
+// The value table sheet in real windows: the one undo step of an opening, the handed-in creation, the
+// read-only gate, the usage text of a DBC database and the value descriptions page.
+#include "editor/sheets/value_table_sheet.h"
+
+#include "editor/sheets/tests/sheet_test_support.h"
+
+#include "editor/adapters/value_table_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/shell/settings.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/viewdata/value_table_views.h"
+
+#include "mfc/grid_list_ctrl.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/button.h>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+constexpr char kTablesBody[] = R"(BU_: N1
+VAL_TABLE_ Gear 0 "park" 1 "drive" ;
+VAL_TABLE_ Idle 5 "five" ;
+BO_ 100 M1: 8 N1
+ SG_ Lever : 0|8@1+ (1,0) [0|255] "" N1
+VAL_ 100 Lever 0 "park" 1 "drive" ;
+)";
+
+class ValueTableSheetTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kTablesBody, "tables.dbc");
+    }
+    VValueTableAd& table(const std::string& name)
+    {
+        for (VValueTableAd* t : db().GetValueTableList())
+            if (t->GetName() == name)
+                return *t;
+        ADD_FAILURE() << name;
+        return *db().GetValueTableList().front();
+    }
+    std::unique_ptr<VSgbViewValueTable> view(const std::string& name)
+    {
+        return std::make_unique<VSgbViewValueTable>(table(name), *document, 30);
+    }
+    void rename(VSgbValueTableSheet& sheet, const std::string& name)
+    {
+        testing::TextBox(sheet.DefinitionPage(), VSgbValueTableDialog::kNameEdit)->SetValue(name);
+    }
+};
+
+TEST_F(ValueTableSheetTest, ApplyTwiceThenOKIsOneUndoStepThatUndoesAllThree)
+{
+    auto gear = view("Gear");
+    const std::size_t before = UndoSteps();
+    VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("value-table-sheet", [&](wxDialog* shown) {
+        rename(sheet, "Gear2");
+        clickButton(shown, wxID_APPLY); // the sheet's Apply, not the framework's
+        EXPECT_EQ(gear->GetData().GetName(), "Gear2");
+        EXPECT_TRUE(shown->IsModal());
+        rename(sheet, "Gear3");
+        EXPECT_TRUE(sheet.OnApplyNow());
+        rename(sheet, "Gear4");
+        clickButton(shown, wxID_OK);
+    });
+    ASSERT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_EQ(table("Gear4").GetName(), "Gear4");
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    EXPECT_EQ(UndoSteps(), before);
+    EXPECT_EQ(gear->GetData().GetName(), "Gear");
+}
+
+TEST_F(ValueTableSheetTest, OKWithoutAnyChangeLeavesNoUndoStep)
+{
+    auto gear = view("Gear");
+    const std::size_t before = UndoSteps();
+    DialogAnswerer answerer("value-table-sheet-unchanged", [](wxDialog* shown) { clickButton(shown, wxID_OK); });
+    EXPECT_EQ(OpenValueTableSheet(*gear), IDOK);
+    EXPECT_EQ(UndoSteps(), before);
+}
+
+TEST_F(ValueTableSheetTest, AHandedInCreationIsUndoneOnCancelButKeptAfterOneApply)
+{
+    const struct
+    {
+        const char* name;
+        bool applyFirst;
+        bool kept;
+    } cases[] = { { "cancel at once", false, false }, { "apply, then cancel", true, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbDoneCommands* creation = new VSgbDoneCommands(TheCommandManager());
+        VValueTableAd* created = nullptr;
+        ASSERT_EQ(document->CreateDataAd(created, creation).Type(), 0);
+        ASSERT_NE(created, nullptr);
+        const std::string name = created->GetName();
+        const std::size_t tables = db().GetValueTableList().size();
+        const std::size_t before = UndoSteps();
+        {
+            VSgbViewValueTable createdView(*created, *document, 30);
+            VSgbValueTableSheet sheet(createdView, "Value Table", nullptr, 0, creation);
+            DialogAnswerer answerer("value-table-sheet-new", [&](wxDialog* shown) {
+                if (c.applyFirst)
+                    EXPECT_TRUE(sheet.OnApplyNow());
+                clickButton(shown, wxID_CANCEL);
+            });
+            EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+        }
+        EXPECT_EQ(db().GetValueTableList().size(), c.kept ? tables : tables - 1);
+        EXPECT_EQ(UndoSteps(), c.kept ? before + 1 : before);
+    }
+}
+
+TEST_F(ValueTableSheetTest, AReadOnlyDocumentRefusesWith204AndRecordsNothing)
+{
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    auto gear = view("Gear");
+    const std::size_t before = UndoSteps();
+    VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 0, nullptr);
+    VValidationResultSet result;
+    DialogAnswerer answerer("value-table-sheet-readonly", [&](wxDialog* shown) {
+        EXPECT_FALSE(testing::TextBox(sheet.DefinitionPage(), VSgbValueTableDialog::kNameEdit)->IsEnabled());
+        sheet.DefinitionPage().SetModified(1);
+        sheet.DescriptionsPage().SetModified(1);
+        result = sheet.ApplyChanges();
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(result.Type(), 204);
+    EXPECT_TRUE(sheet.DefinitionPage().IsModified());
+    EXPECT_EQ(UndoSteps(), before);
+}
+
+TEST_F(ValueTableSheetTest, ADbcDatabaseShowsTheUsageInTheCommentBox)
+{
+    VValueTableAd* used = db().FindValueTableOfObject(*db().GetSignalList().front());
+    ASSERT_NE(used, nullptr);
+    const struct
+    {
+        VValueTableAd* table;
+        const char* comment;
+    } cases[] = { { used, "Used by M1::Lever" }, { &table("Idle"), "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table->GetName());
+        VSgbViewValueTable shown(*c.table, *document, 30);
+        VSgbValueTableDialog page(shown);
+        EXPECT_FALSE(page.KeepsComment());
+        EXPECT_EQ(page.GetComment(), c.comment);
+    }
+}
+
+TEST_F(ValueTableSheetTest, ChangedDescriptionsReplaceTheTablesAsOneStep)
+{
+    auto gear = view("Gear");
+    VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 1, nullptr);
+    DialogAnswerer answerer("value-table-descriptions", [&](wxDialog* shown) {
+        VSgbValueDescriptionDialog& page = sheet.DescriptionsPage();
+        ASSERT_EQ(page.List()->GetItemCount(), 2);
+        EXPECT_TRUE(page.AddButton()->IsShown());
+        page.List()->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        page.OnAdd(); // continues the step after "drive": 2
+        ASSERT_EQ(page.List()->GetItemCount(), 3);
+        EXPECT_EQ(page.List()->GetItemText(2, 0), FormatIdValueStd(2, GetNumberFormat()));
+        EXPECT_FALSE(page.CommitCell(2, 0, "1")); // another row has 1
+        EXPECT_TRUE(page.CommitCell(2, 1, "reverse"));
+        clickButton(shown, wxID_OK);
+    });
+    ASSERT_EQ(RunObjectSheet(sheet), IDOK);
+    std::vector<VValueDescriptionAd*> stored;
+    db().CollectValueDescriptionsSorted(gear->GetData(), stored);
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[2]->GetValue(), 2);
+    EXPECT_EQ(stored[2]->GetDescription(), "reverse");
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_NE(ui.boxes().back().text.find("already"), std::string::npos) << ui.boxes().back().text;
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(ValueTableSheetTest, EscapeOnAChangedDescriptionsPageAsksFirst)
+{
+    namespace pui = platform::ui;
+    const struct
+    {
+        const char* name;
+        bool change;
+        int answer;
+        int result;
+        std::size_t questions;
+    } cases[] = {
+        { "unchanged: closes without a question", false, pui::IDYES, IDCANCEL, 0 },
+        { "changed, Yes: closes", true, pui::IDYES, IDCANCEL, 1 },
+        { "changed, No: stays open", true, pui::IDNO, 77, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto gear = view("Gear");
+        ui.clear();
+        ui.answer(c.answer);
+        VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 1, nullptr);
+        DialogAnswerer answerer("value-table-escape", [&](wxDialog* shown) {
+            if (c.change)
+                sheet.DescriptionsPage().OnAdd();
+            escapeOrEnd(shown, 77);
+        });
+        EXPECT_EQ(sheet.DoModal(), c.result);
+        EXPECT_EQ(ui.boxes().size(), c.questions);
+    }
+}
+
+} // namespace
+} // namespace editor
