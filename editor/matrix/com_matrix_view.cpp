@@ -48,6 +48,7 @@ wxColour VSgbComMatrixView::LightFaceColour(const wxColour& face)
 VSgbComMatrixView::VSgbComMatrixView(
     wxWindow* parent, VSgbDatabaseDocument& document, const std::vector<VNetworkAd*>& networks)
     : CGridListView(parent, wxID_ANY)
+    , mDocument(document)
     , mModel(document)
     , mLightFace(LightFaceColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)))
 {
@@ -58,10 +59,15 @@ VSgbComMatrixView::VSgbComMatrixView(
     Bind(wxEVT_CONTEXT_MENU, &VSgbComMatrixView::OnContextMenuRequest, this);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSortAlphabetical(); }, kSortAlphabeticalId);
     Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSortByMessageId(); }, kSortByMessageIdId);
+    mDocument.AddView(GetView());
     OnUpdate(nullptr, 0, nullptr);
 }
 
-VSgbComMatrixView::~VSgbComMatrixView() noexcept = default;
+VSgbComMatrixView::~VSgbComMatrixView() noexcept
+{
+    if (GetView().GetDocument())
+        mDocument.RemoveView(GetView());
+}
 
 void VSgbComMatrixView::OnUpdate(CView* /*sender*/, long /*hint*/, CObject* /*hintObject*/)
 {

@@ -50,6 +50,7 @@ private:
     void FillList();
     void OnContextMenuRequest(wxContextMenuEvent& event);
 
+    VSgbDatabaseDocument& mDocument;
     VSgbComMatrixModel mModel;
     int mHitItem = -1;
     int mHitSubItem = -1;

@@ -1,0 +1,183 @@
+// The J1939 communication matrix window over a document of a J1939 DBC file: the tree of nodes and
+// their transmitted groups, the node columns with their check boxes, a click that assigns a receiver,
+// and the tree following the document's updates.
+#include "editor/matrix/j1939_matrix_view.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/document/assign_object.h"
+#include "editor/matrix/j1939_assign.h"
+#include "editor/shell/settings.h"
+#include "editor/viewdata/tests/view_fixture.h"
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+
+namespace editor {
+namespace {
+
+using qor::testing::pumpUntil;
+using namespace vork::gui::wx::testing;
+
+constexpr char kMatrixJ1939Body[] = R"(BU_: Eng Brk Cab
+BO_ 2364539904 EEC1: 8 Eng
+ SG_ EngSpeed : 24|16@1+ (0.125,0) [0|8031.875] "rpm" Cab
+BO_ 2348875264 TSC1: 8 Eng
+ SG_ ReqSpeed : 8|16@1+ (0.125,0) [0|8031.875] "rpm" Vector__XXX
+BA_DEF_ "ProtocolType" STRING;
+BA_DEF_ BO_ "VFrameFormat" ENUM "StandardCAN","ExtendedCAN","reserved","J1939PG";
+BA_DEF_DEF_ "ProtocolType" "J1939";
+BA_DEF_DEF_ "VFrameFormat" "J1939PG";
+BA_ "ProtocolType" "J1939";
+BA_ "VFrameFormat" BO_ 2364539904 3;
+BA_ "VFrameFormat" BO_ 2348875264 3;
+)";
+
+class J1939MatrixViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        mFormat = GetNumberFormat();
+        SetNumberFormat(0);
+        OpenBody(kMatrixJ1939Body, "j1939matrix.dbc");
+        const std::pair<const char*, int> addresses[] = { { "Eng", 0 }, { "Brk", 1 }, { "Cab", 3 } };
+        for (const auto& entry : addresses)
+            ASSERT_EQ(db().FindNode(entry.first)->SetAddress(entry.second).Type(), 0);
+        frame = new wxFrame(nullptr, wxID_ANY, "j1939", wxPoint(40, 40), wxSize(520, 240));
+        VSgbJ1939ComMatrixTreeView::SharedColumnWidths().clear();
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        VSgbJ1939ComMatrixTreeView::SharedColumnWidths().clear();
+        SetNumberFormat(mFormat);
+        ViewFixture::TearDown();
+    }
+    VSgbJ1939ComMatrixTreeView* open(const std::vector<VNetworkAd*>& networks)
+    {
+        auto* view = new VSgbJ1939ComMatrixTreeView(*document, networks);
+        EXPECT_TRUE(view->Create(frame, wxID_ANY));
+        frame->Show();
+        pumpUntil([this] { return frame->IsShownOnScreen(); });
+        return view;
+    }
+    HTREEITEM childNamed(VSgbJ1939ComMatrixTreeView& view, HTREEITEM parent, const std::string& prefix)
+    {
+        CTreeCtrl& tree = view.GetTreeCtrl();
+        for (HTREEITEM child = tree.GetChildItem(parent); child; child = tree.GetNextSiblingItem(child))
+            if (tree.GetItemText(child).rfind(prefix, 0) == 0)
+                return child;
+        return nullptr;
+    }
+    std::vector<int> cellKinds(VSgbJ1939ComMatrixTreeView& view, HTREEITEM item)
+    {
+        std::vector<VTreeListView::VCell> cells;
+        view.FillRow(item, cells);
+        std::vector<int> kinds;
+        for (const VTreeListView::VCell& cell : cells)
+            kinds.push_back(cell.kind == VTreeListView::kCheckBox ? (cell.ticked ? 2 : 1) : 0);
+        return kinds;
+    }
+
+    wxFrame* frame = nullptr;
+    int mFormat = 0;
+};
+
+TEST_F(J1939MatrixViewTest, NodesTheirGroupsAndTheCheckBoxes)
+{
+    std::vector<VNetworkAd*> networks = db().CopyNetworkList();
+    VSgbJ1939ComMatrixTreeView* view = open(networks);
+    EXPECT_EQ(view->GetCaption(), "J1939 Communication Matrix: " + networks.front()->GetName());
+    std::vector<std::string> titles;
+    for (const VTreeListView::VColumn& column : view->Columns())
+        titles.push_back(column.title);
+    // The file's placeholder receiver is a node of the network too.
+    EXPECT_EQ(titles, (std::vector<std::string> { "Tx Messages", "Eng", "Brk", "Cab", "Vector__XXX" }));
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    ASSERT_NE(eng, nullptr);
+    EXPECT_EQ(view->GetTreeCtrl().GetItemText(eng), "Eng (0)");
+    const HTREEITEM eec1 = childNamed(*view, eng, "EEC1");
+    ASSERT_NE(eec1, nullptr);
+    // Cell 0, the transmitter's own column empty, Brk unticked, Cab ticked.
+    EXPECT_EQ(cellKinds(*view, eec1), (std::vector<int> { 0, 0, 1, 2, 1 }));
+    EXPECT_EQ(cellKinds(*view, eng), (std::vector<int> { 0 }));
+    view->GetTreeCtrl().Expand(eng, true);
+    view->SetColumnWidths({ 200 });
+    view->SyncColumns();
+    saveScreenshot(frame, "j1939-matrix");
+}
+
+TEST_F(J1939MatrixViewTest, AClickInACellAssignsTheReceiver)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    std::vector<std::pair<std::string, int>> statuses;
+    view->onStatus = [&](const std::string& text, int icon) { statuses.emplace_back(text, icon); };
+    view->isShiftDown = [] { return false; };
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    const HTREEITEM tsc1 = childNamed(*view, eng, "TSC1");
+    ASSERT_NE(tsc1, nullptr);
+    const std::size_t steps = UndoSteps();
+
+    EXPECT_FALSE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonDown));
+    EXPECT_FALSE(view->OnCellMouse(tsc1, 1, VTreeListView::kLeftButtonUp)); // the transmitter itself
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_TRUE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonUp));
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(static_cast<std::uint32_t>(db().FindMessage("TSC1")->GetCanId()), 0x0C000100u);
+    EXPECT_EQ(cellKinds(*view, tsc1), (std::vector<int> { 0, 0, 2, 1, 1 }));
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0].second, 0);
+    EXPECT_NE(statuses[0].first.find(",     PGN: 0,     SA: 0,     DA: 1,     Prio: 3"), std::string::npos)
+        << statuses[0].first;
+}
+
+TEST_F(J1939MatrixViewTest, TwoNetworksShowAllNetworksAndNoTableNoCheckBoxes)
+{
+    std::vector<VNetworkAd*> networks = db().CopyNetworkList();
+    networks.push_back(networks.front());
+    db().HasNodeTxMsgTable() = false;
+    VSgbJ1939ComMatrixTreeView* view = open(networks);
+    EXPECT_EQ(view->GetCaption(), "J1939 Communication Matrix: All networks");
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    ASSERT_NE(eng, nullptr);
+    EXPECT_EQ(view->GetTreeCtrl().GetChildItem(eng), nullptr);
+    db().HasNodeTxMsgTable() = true;
+}
+
+TEST_F(J1939MatrixViewTest, ARenamedNodeKeepsItsItem)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const HTREEITEM brk = childNamed(*view, view->GetRootItem(), "Brk");
+    ASSERT_NE(brk, nullptr);
+    VNodeAd* node = db().FindNode("Brk");
+    VNodeAd renamed(*node);
+    ASSERT_EQ(renamed.SetName("Brake").Type(), 0);
+    ASSERT_LT(document->AssignObject(*node, renamed).Type(), 120);
+    EXPECT_EQ(view->GetTreeCtrl().GetItemText(brk), "Brake (1)");
+    EXPECT_EQ(childNamed(*view, view->GetRootItem(), "Brake"), brk);
+}
+
+TEST_F(J1939MatrixViewTest, ColumnWidthsAreSharedBetweenViews)
+{
+    VSgbJ1939ComMatrixTreeView::SharedColumnWidths() = { 150, 61, 62, 63 };
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    std::vector<int> widths;
+    view->GetColumnWidths(widths);
+    ASSERT_GE(widths.size(), 2u);
+    EXPECT_EQ(widths[1], 61);
+    view->SetColumnWidths({ 140, 70, 71, 72 });
+    view->SyncColumns();
+    view->Destroy();
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(VSgbJ1939ComMatrixTreeView::SharedColumnWidths()[1], 70);
+    VSgbJ1939ComMatrixTreeView::SharedColumnWidths().clear();
+}
+
+} // namespace
+} // namespace editor
