@@ -10,6 +10,7 @@
 #include "editor/matrix/j1939_assign.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
+#include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/view_data_root.h"
@@ -76,8 +77,11 @@ bool VSgbJ1939ComMatrixTreeView::Create(wxWindow* parent, wxWindowID id)
     VDataAdRoot* nodesRoot = mDocument.GetDatabase().GetNodesRoot();
     const std::string rootText = nodesRoot ? nodesRoot->GetName() : std::string("Nodes");
     mRoot = tree.InsertItem(rootText);
+    if (nodesRoot)
+        mItemData[mRoot] = std::make_unique<VSgbViewNodes>(*nodesRoot, mDocument);
     SetRootItemText(rootText);
     mDocument.AddView(mUpdateView);
+    BindCommands();
     OnUpdate();
     tree.Expand(mRoot, true);
     if (!SharedColumnWidths().empty())

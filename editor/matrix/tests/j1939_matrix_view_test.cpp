@@ -7,7 +7,10 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/document/assign_object.h"
 #include "editor/matrix/j1939_assign.h"
+#include "editor/shell/output.h"
 #include "editor/shell/settings.h"
+#include "editor/viewdata/key_state.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 #include "testing/testsupport.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
+#include <wx/menu.h>
 
 namespace editor {
 namespace {
@@ -177,6 +181,95 @@ TEST_F(J1939MatrixViewTest, ColumnWidthsAreSharedBetweenViews)
     wxTheApp->ProcessIdle();
     EXPECT_EQ(VSgbJ1939ComMatrixTreeView::SharedColumnWidths()[1], 70);
     VSgbJ1939ComMatrixTreeView::SharedColumnWidths().clear();
+}
+
+std::vector<std::string> labelsOf(const wxMenu& menu)
+{
+    std::vector<std::string> labels;
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        labels.push_back(item->IsSeparator() ? "sep" : item->GetItemLabel().utf8_string());
+        if (wxMenu* sub = item->GetSubMenu())
+            for (const std::string& inner : labelsOf(*sub))
+                labels.push_back("> " + inner);
+    }
+    return labels;
+}
+
+TEST_F(J1939MatrixViewTest, TheHeaderMenuOffersOnlyTheFourWidthCommands)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const std::unique_ptr<wxMenu> menu = view->BuildColumnMenu(2);
+    EXPECT_EQ(view->GetMenuColumn(), 2);
+    EXPECT_EQ(labelsOf(*menu), (std::vector<std::string> { "&Minimum width", "&Optimal width", "A&ll columns",
+                                   "> M&inimum width", "> O&ptimal width" }));
+    view->SetColumnWidths({ 200, 150, 150 });
+    view->SyncColumns();
+    view->OnColumnWidthCommand(VSgbJ1939ComMatrixTreeView::kMinimumWidthId);
+    std::vector<int> widths;
+    view->GetColumnWidths(widths);
+    ASSERT_GE(widths.size(), 3u);
+    EXPECT_LT(widths[2], 150);
+    EXPECT_EQ(widths[1], 150);
+}
+
+TEST_F(J1939MatrixViewTest, ContextMenusFollowTheObjectKind)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    const std::unique_ptr<wxMenu> nodeMenu = view->BuildContextMenu(eng);
+    ASSERT_NE(nodeMenu, nullptr);
+    EXPECT_EQ(labelsOf(*nodeMenu), (std::vector<std::string> { "&New...", "&Edit Node...", "sep", "&Copy", "&Paste",
+                                       "&Delete", "sep", "Object &Status...", "&Open in new window" }));
+    const std::unique_ptr<wxMenu> sentMenu = view->BuildContextMenu(childNamed(*view, eng, "EEC1"));
+    ASSERT_NE(sentMenu, nullptr);
+    EXPECT_EQ(labelsOf(*sentMenu), (std::vector<std::string> { "E&dit Message...", "sep", "&Copy", "Re&move", "sep",
+                                       "Object &Status..." }));
+    const std::unique_ptr<wxMenu> rootMenu = view->BuildContextMenu(view->GetRootItem());
+    ASSERT_NE(rootMenu, nullptr);
+    EXPECT_EQ(labelsOf(*rootMenu).front(), "&New...");
+}
+
+TEST_F(J1939MatrixViewTest, PasteWithAnEmptyClipboardBeeps)
+{
+    int beeps = 0;
+    const BeepHandler previous = SetBeepHandler([&] { ++beeps; });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, view->GetRootItem(), "Brk")));
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view->PasteObjects({}).Type(), 280);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(UndoSteps(), steps);
+    SetBeepHandler(previous);
+}
+
+TEST_F(J1939MatrixViewTest, DeletingANodeMendsTheDestinationsInOneStep)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    view->isShiftDown = [] { return false; };
+    const HTREEITEM tsc1 = childNamed(*view, childNamed(*view, view->GetRootItem(), "Eng"), "TSC1");
+    ASSERT_TRUE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonUp));
+    ASSERT_EQ(static_cast<std::uint32_t>(db().FindMessage("TSC1")->GetCanId()), 0x0C000100u);
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, view->GetRootItem(), "Brk")));
+    const std::size_t steps = UndoSteps();
+    view->DeleteSelected();
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(db().FindNode("Brk"), nullptr);
+    EXPECT_EQ(static_cast<std::uint32_t>(db().FindMessage("TSC1")->GetCanId()), 0x0C00FE00u);
+    EXPECT_EQ(childNamed(*view, view->GetRootItem(), "Brk"), nullptr);
+    Undo();
+    EXPECT_NE(childNamed(*view, view->GetRootItem(), "Brk"), nullptr);
+    EXPECT_EQ(static_cast<std::uint32_t>(db().FindMessage("TSC1")->GetCanId()), 0x0C000100u);
+}
+
+TEST_F(J1939MatrixViewTest, AGroupDroppedWithCtrlOntoANodeIsSentByItToo)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const HTREEITEM cab = childNamed(*view, view->GetRootItem(), "Cab");
+    VSgbViewMessage dragged(*db().FindMessage("EEC1"), *document, 30);
+    EXPECT_EQ(view->DropEffect({ &dragged }, kKeyStateControl, cab), DropLink);
+    EXPECT_EQ(view->DropObjects({ &dragged }, kKeyStateControl, cab).Type(), 0);
+    EXPECT_NE(childNamed(*view, cab, "EEC1"), nullptr);
+    EXPECT_EQ(static_cast<std::uint32_t>(db().FindMessage("EEC1")->GetCanId()), 0x0CF00403u);
 }
 
 } // namespace
