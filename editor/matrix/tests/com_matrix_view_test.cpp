@@ -86,6 +86,19 @@ TEST_F(ComMatrixViewTest, ShowsSignalsAgainstNodesWithTheCellColours)
     saveScreenshot(frame, "communication-matrix");
 }
 
+TEST_F(ComMatrixViewTest, DrawsTransmitterCellsInDarkBlue)
+{
+    // Wide enough for the cells' texts.
+    for (int column = 1; column < view->GetColumnCount(); ++column)
+        view->SetColumnWidth(column, 140);
+    view->viewport()->Refresh();
+    view->viewport()->Update();
+    qor::testing::pumpFor(100);
+    const wxImage image = view->bufferImage().ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(compareGolden(image, "communication_matrix.png", 8), "");
+}
+
 TEST_F(ComMatrixViewTest, LightFaceLightensEachChannelByAThird)
 {
     EXPECT_EQ(VSgbComMatrixView::LightFaceColour(wxColour(0, 255, 30)), wxColour(85, 255, 105));

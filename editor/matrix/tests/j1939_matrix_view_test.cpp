@@ -115,6 +115,14 @@ TEST_F(J1939MatrixViewTest, NodesTheirGroupsAndTheCheckBoxes)
     view->SetColumnWidths({ 200 });
     view->SyncColumns();
     saveScreenshot(frame, "j1939-matrix");
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    tree.SelectItem(view->GetRootItem());
+    tree.viewport()->Refresh();
+    tree.viewport()->Update();
+    qor::testing::pumpFor(100);
+    const wxImage image = tree.bufferImage().ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(compareGolden(image, "j1939_matrix_check_boxes.png", 8), "");
 }
 
 TEST_F(J1939MatrixViewTest, AClickInACellAssignsTheReceiver)
