@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
 

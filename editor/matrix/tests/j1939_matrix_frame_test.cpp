@@ -2,11 +2,12 @@
 #include "editor/matrix/j1939_matrix_frame.h"
 
 #include "editor/gui/object_status_dialog.h"
-#include "editor/profile/profile.h"
+#include "editor/shell/settings.h"
 #include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/statbmp.h>
 #include <wx/statusbr.h>
