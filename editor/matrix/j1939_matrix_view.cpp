@@ -263,7 +263,9 @@ void VSgbJ1939ComMatrixTreeView::FillRow(HTREEITEM item, std::vector<VCell>& cel
 
 bool VSgbJ1939ComMatrixTreeView::OnCellMouse(HTREEITEM item, int column, int message)
 {
-    if (message != kLeftButtonUp)
+    // The tree-list view reports the press of a click in a cell (it delivers no release), so the
+    // press toggles.
+    if (message != kLeftButtonDown)
         return false;
     auto* view = dynamic_cast<VSgbViewNodeTxMsg*>(GetItemViewData(item));
     VNodeAd* node = NodeOfColumn(column);

@@ -41,6 +41,7 @@ public:
 
     void FillColumns(std::vector<VColumn>& columns) override;
     void FillRow(HTREEITEM item, std::vector<VCell>& cells) override;
+    /// The press of a click in a receiver cell toggles the receiver (a release does nothing).
     bool OnCellMouse(HTREEITEM item, int column, int message) override;
     /// The matrix's own tree: right clicks select before the context menu, double clicks edit.
     CTreeCtrl* CreateTreeCtrl(wxWindow* parent) override;

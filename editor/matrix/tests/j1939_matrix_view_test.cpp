@@ -20,6 +20,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/uiaction.h>
 
 namespace editor {
 namespace {
@@ -137,10 +138,10 @@ TEST_F(J1939MatrixViewTest, AClickInACellAssignsTheReceiver)
     ASSERT_NE(tsc1, nullptr);
     const std::size_t steps = UndoSteps();
 
-    EXPECT_FALSE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonDown));
-    EXPECT_FALSE(view->OnCellMouse(tsc1, 1, VTreeListView::kLeftButtonUp)); // the transmitter itself
+    EXPECT_FALSE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonUp));
+    EXPECT_FALSE(view->OnCellMouse(tsc1, 1, VTreeListView::kLeftButtonDown)); // the transmitter itself
     EXPECT_EQ(UndoSteps(), steps);
-    EXPECT_TRUE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonUp));
+    EXPECT_TRUE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonDown));
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_EQ(static_cast<std::uint32_t>(db().FindMessage("TSC1")->GetCanId()), 0x0C000100u);
     EXPECT_EQ(cellKinds(*view, tsc1), (std::vector<int> { 0, 0, 2, 1, 1 }));
@@ -148,6 +149,27 @@ TEST_F(J1939MatrixViewTest, AClickInACellAssignsTheReceiver)
     EXPECT_EQ(statuses[0].second, 0);
     EXPECT_NE(statuses[0].first.find(",     PGN: 0,     SA: 0,     DA: 1,     Prio: 3"), std::string::npos)
         << statuses[0].first;
+}
+
+TEST_F(J1939MatrixViewTest, AMouseClickOnACheckBoxTicksTheReceiver)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    tree.Expand(eng, true);
+    const HTREEITEM tsc1 = childNamed(*view, eng, "TSC1");
+    ASSERT_NE(tsc1, nullptr);
+    tree.viewport()->Update();
+    const int row = tree.RowOfItem(tsc1);
+    ASSERT_GE(row, 0);
+    const wxRect cell = tree.clientCellRect(row, 3); // Cab's column
+    const wxPoint centre = tree.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(centre);
+    qor::testing::pumpFor(50);
+    sim.MouseClick();
+    ASSERT_TRUE(pumpUntil([this] { return db().FindMessage("TSC1")->GetCanId() == 0x0C000300; }));
+    EXPECT_EQ(cellKinds(*view, tsc1), (std::vector<int> { 0, 0, 1, 2, 1 }));
 }
 
 TEST_F(J1939MatrixViewTest, TwoNetworksShowAllNetworksAndNoTableNoCheckBoxes)
@@ -256,7 +278,7 @@ TEST_F(J1939MatrixViewTest, DeletingANodeMendsTheDestinationsInOneStep)
     VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
     view->isShiftDown = [] { return false; };
     const HTREEITEM tsc1 = childNamed(*view, childNamed(*view, view->GetRootItem(), "Eng"), "TSC1");
-    ASSERT_TRUE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonUp));
+    ASSERT_TRUE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonDown));
     ASSERT_EQ(static_cast<std::uint32_t>(db().FindMessage("TSC1")->GetCanId()), 0x0C000100u);
     ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, view->GetRootItem(), "Brk")));
     const std::size_t steps = UndoSteps();
