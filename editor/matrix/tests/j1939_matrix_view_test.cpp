@@ -149,6 +149,10 @@ TEST_F(J1939MatrixViewTest, AClickInACellAssignsTheReceiver)
     EXPECT_EQ(statuses[0].second, 0);
     EXPECT_NE(statuses[0].first.find(",     PGN: 0,     SA: 0,     DA: 1,     Prio: 3"), std::string::npos)
         << statuses[0].first;
+    // In hexadecimal display the numbers read "0x" and upper-case digits.
+    SetNumberFormat(2);
+    const std::string hex = view->GetStatusText(*view->GetItemViewData(childNamed(*view, eng, "EEC1")));
+    EXPECT_NE(hex.find(",     PGN: 0xF004,     SA: 0x0,     DA: 0xFF,     Prio: 0x3"), std::string::npos) << hex;
 }
 
 TEST_F(J1939MatrixViewTest, AMouseClickOnACheckBoxTicksTheReceiver)
