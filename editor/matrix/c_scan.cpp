@@ -34,7 +34,8 @@ std::optional<long long> scanInBase(std::string_view text, int base)
         ++pos;
     }
     bool sawDigit = false;
-    const bool hexPrefix = pos + 1 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X');
+    const bool hexPrefix
+        = pos + 1 < text.size() && text[pos] == '0' && (text[pos + 1] == 'x' || text[pos + 1] == 'X');
     if ((base == 0 || base == 16) && hexPrefix) {
         // "0x" without a hex digit behind it reads as the number 0.
         if (pos + 2 < text.size() && digitValue(text[pos + 2]) < 16) {

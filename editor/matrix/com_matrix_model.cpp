@@ -13,8 +13,8 @@
 #include "editor/document/sgb_document.h"
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
-#include "editor/viewdata/view_factory.h"
 #include "editor/viewdata/view_data_root.h"
+#include "editor/viewdata/view_factory.h"
 
 #include <algorithm>
 #include <set>
@@ -114,8 +114,8 @@ void VSgbComMatrixModel::FillSignalRows()
         std::vector<VNodeTxSigAd*> directSentAndReceived;
         std::vector<VNodeTxSigAd*> directSentOnly;
         std::set<VSignalAd*> directReceivedOnly;
-        database.ClassifyNetworkSignals(*network, sentAndReceived, sentOnly, receivedOnly, directSentAndReceived,
-            directSentOnly, directReceivedOnly);
+        database.ClassifyNetworkSignals(*network, sentAndReceived, sentOnly, receivedOnly,
+            directSentAndReceived, directSentOnly, directReceivedOnly);
         for (VMessageSignalAd* mapping : sentAndReceived)
             shown.insert(&mapping->GetSignalAd());
         for (VMessageSignalAd* mapping : sentOnly)

@@ -57,8 +57,10 @@ VSgbComMatrixView::VSgbComMatrixView(
     mModel.SetNetworks(networks);
     onColumnClick = [this](int column) { SortColumn(column); };
     Bind(wxEVT_CONTEXT_MENU, &VSgbComMatrixView::OnContextMenuRequest, this);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSortAlphabetical(); }, kSortAlphabeticalId);
-    Bind(wxEVT_MENU, [this](wxCommandEvent&) { OnSortByMessageId(); }, kSortByMessageIdId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnSortAlphabetical(); }, kSortAlphabeticalId);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent&) { OnSortByMessageId(); }, kSortByMessageIdId);
     mDocument.AddView(GetView());
     OnUpdate(nullptr, 0, nullptr);
 }
@@ -97,7 +99,8 @@ void VSgbComMatrixView::FillList()
     Refresh();
 }
 
-void VSgbComMatrixView::cellColours(vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text)
+void VSgbComMatrixView::cellColours(
+    vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text)
 {
     CGridListView::cellColours(context, background, text);
     if (context.state & vork::gui::wx::CellSelected)
@@ -161,7 +164,8 @@ bool VSgbComMatrixView::RecordHit(const wxPoint& screen)
 
 void VSgbComMatrixView::OnContextMenuRequest(wxContextMenuEvent& event)
 {
-    const wxPoint screen = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
+    const wxPoint screen
+        = event.GetPosition() == wxDefaultPosition ? wxGetMousePosition() : event.GetPosition();
     if (!RecordHit(screen))
         return;
     wxMenu menu;

@@ -21,12 +21,14 @@ public:
     enum : int { kSortAlphabeticalId = 14263, kSortByMessageIdId = 14264 };
 
     /// The networks are copied once, as the view opens; a frame hosts the window as its child.
-    VSgbComMatrixView(wxWindow* parent, VSgbDatabaseDocument& document, const std::vector<VNetworkAd*>& networks);
+    VSgbComMatrixView(
+        wxWindow* parent, VSgbDatabaseDocument& document, const std::vector<VNetworkAd*>& networks);
     ~VSgbComMatrixView() noexcept override;
 
     /// Any update rebuilds columns and rows from the database.
     void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
-    void cellColours(vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text) override;
+    void cellColours(
+        vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text) override;
 
     /// The caption the hosting frame shows.
     std::string GetCaption() const { return mModel.BuildCaption(); }

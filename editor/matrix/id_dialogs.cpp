@@ -138,7 +138,8 @@ bool VJ1939MsgDlg::Build()
     Fit();
 
     Bind(EVT_SGB_USER_MESSAGE, &VJ1939MsgDlg::OnUserMessage, this);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryAccept(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { TryAccept(); }, wxID_OK);
     mForm.Open();
     ShowControls();
     return true;
@@ -197,7 +198,8 @@ void VJ1939MsgDlg::PgnEditLeft()
 
 void VJ1939MsgDlg::AddressTyped(VComboBox* box)
 {
-    const std::optional<std::string> text = mForm.AddressTyped(box->GetValue().utf8_string(), box == mDestination);
+    const std::optional<std::string> text
+        = mForm.AddressTyped(box->GetValue().utf8_string(), box == mDestination);
     if (text)
         showInBox(box, *text);
 }
@@ -254,9 +256,11 @@ bool VJ1587MsgDlg::Build()
 {
     if (GetHandle())
         return true;
-    if (!Create(mOwner, wxID_ANY, "J1587 Properties", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE))
+    if (!Create(
+            mOwner, wxID_ANY, "J1587 Properties", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE))
         return false;
-    mKind = new wxComboBox(this, kKindId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
+    mKind = new wxComboBox(
+        this, kKindId, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_DROPDOWN);
     setEntries(mKind, mForm.KindEntries());
     mNumber = new VEditCtrl(kNoReformatStyle);
     mNumber->Create(this, kNumberId);
@@ -278,7 +282,8 @@ bool VJ1587MsgDlg::Build()
 
     Bind(EVT_SGB_USER_MESSAGE, &VJ1587MsgDlg::OnUserMessage, this);
     mKind->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { KindChanged(); });
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { TryAccept(); }, wxID_OK);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { TryAccept(); }, wxID_OK);
     mForm.Open();
     ShowControls();
     return true;

@@ -91,7 +91,8 @@ J1587IdForm::Problem J1587IdForm::Accept(const J1939IdForm::MessageLookup& looku
     if (kind == kInvalid)
         return { Field::Kind, VResString(34513).str() };
     const std::optional<long long> number = matrix_detail::ScanInteger(controls.numberText);
-    const std::uint16_t value = static_cast<std::uint16_t>(number ? static_cast<unsigned long long>(*number) & 0xFFFF : 0);
+    const std::uint16_t value
+        = static_cast<std::uint16_t>(number ? static_cast<unsigned long long>(*number) & 0xFFFF : 0);
     const std::uint32_t limit = kind == kPcmd ? 256 : 2048;
     if (value >= limit)
         return { Field::Number, RangeMessage(0, limit - 1, mHex) };
@@ -102,7 +103,8 @@ J1587IdForm::Problem J1587IdForm::Accept(const J1939IdForm::MessageLookup& looku
     if (id == mShownId || id == mStoredId || !lookup)
         return {};
     if (const std::optional<std::string> user = lookup(id))
-        return { Field::Number, matrix_detail::FillStrings(VResString(34145).str(), { DialogNumberText(id, mHex), *user }) };
+        return { Field::Number,
+            matrix_detail::FillStrings(VResString(34145).str(), { DialogNumberText(id, mHex), *user }) };
     return {};
 }
 

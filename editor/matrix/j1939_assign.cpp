@@ -154,7 +154,8 @@ std::uint32_t MakeCanId(
     std::uint32_t pgn16, std::uint32_t sa, std::uint32_t dest, std::uint32_t priority, std::uint32_t pages)
 {
     std::uint32_t id = ((priority & 7) << 26) | (sa & 0xFF);
-    const std::uint32_t body = (pgn16 & 0xFF00) < 0xF000 ? (pgn16 & 0x3FF00) | (dest & 0xFF) : pgn16 & 0x3FFFF;
+    const std::uint32_t body
+        = (pgn16 & 0xFF00) < 0xF000 ? (pgn16 & 0x3FF00) | (dest & 0xFF) : pgn16 & 0x3FFFF;
     id |= body << 8;
     if ((pages & 0xFF) != 0)
         id |= (pages & 3) << 24;
@@ -196,7 +197,8 @@ VValidationResultSet ChangeCanId(
     return {};
 }
 
-void AddReceiver(VNodeAd& node, VMessageAd& message, VSgbDatabaseDocument& document, VSgbComposedCommand* composed)
+void AddReceiver(
+    VNodeAd& node, VMessageAd& message, VSgbDatabaseDocument& document, VSgbComposedCommand* composed)
 {
     std::unique_ptr<VSgbComposedCommand> own;
     if (!composed) {
@@ -238,8 +240,8 @@ VValidationResultSet ExecuteComposed(VSgbComposedCommand* command, bool register
     return result;
 }
 
-void CollectReceivers(const std::vector<VNodeAd*>& nodes, const VMessageAd& message, std::vector<VNodeAd*>& receivers,
-    VSgbDatabase& database)
+void CollectReceivers(const std::vector<VNodeAd*>& nodes, const VMessageAd& message,
+    std::vector<VNodeAd*>& receivers, VSgbDatabase& database)
 {
     for (VNodeAd* node : nodes) {
         std::vector<VMessageAd*> received;
@@ -403,8 +405,8 @@ VValidationResultSet DropTxMessageOnNode(
     return result;
 }
 
-VValidationResultSet ToggleReceiver(VNodeAd& node, VNodeTxMsgAd* relation, const std::vector<VNetworkAd*>& networks,
-    VSgbDatabaseDocument& document, bool shiftDown)
+VValidationResultSet ToggleReceiver(VNodeAd& node, VNodeTxMsgAd* relation,
+    const std::vector<VNetworkAd*>& networks, VSgbDatabaseDocument& document, bool shiftDown)
 {
     if (!relation)
         return {};
@@ -429,7 +431,8 @@ VValidationResultSet ToggleReceiver(VNodeAd& node, VNodeTxMsgAd* relation, const
         VValidationResultSet result;
         if (parts.pdu1 && destination != parts.destination) {
             result = ChangeCanId(message,
-                MakeCanId(parts.pgn16, parts.source, destination, parts.priority, parts.pages), document, *composed);
+                MakeCanId(parts.pgn16, parts.source, destination, parts.priority, parts.pages), document,
+                *composed);
             if (result.Type() >= 120) {
                 Beep();
                 return result;
@@ -510,7 +513,8 @@ void RemoveTransmitter(VNodeTxMsgAd& relation, VSgbComposedCommand& composed, VS
         document.DeleteDataAd(message, done).ShowDialog(5);
         for (VSignalAd* signal : signals) {
             std::vector<VMessageSignalAd*> referring;
-            if (database.FindSignal(signal->GetName()) == signal && database.CollectReferencing(*signal, referring).empty())
+            if (database.FindSignal(signal->GetName()) == signal
+                && database.CollectReferencing(*signal, referring).empty())
                 document.DeleteDataAd(*signal, done).ShowDialog(5);
         }
     }
@@ -543,7 +547,8 @@ VValidationResultSet CopyNode(VNodeAd& node, VNodeAd*& newNode, const std::vecto
         const VSgbHeldAdapter heldMessage(message);
         result.Append(document.DeleteDataAd(*relation, &commands));
         auto composed = newComposed();
-        const VValidationResultSet duplicated = DuplicateMessageForNode(message, *newNode, *composed, document);
+        const VValidationResultSet duplicated
+            = DuplicateMessageForNode(message, *newNode, *composed, document);
         result.Append(duplicated);
         if (composed->Size() != 0) {
             composed->Do(false);
@@ -557,7 +562,8 @@ VValidationResultSet CopyNode(VNodeAd& node, VNodeAd*& newNode, const std::vecto
     return result;
 }
 
-void DeleteNodeFromMatrix(VNodeAd& node, const std::vector<VNetworkAd*>& networks, VSgbDatabaseDocument& document)
+void DeleteNodeFromMatrix(
+    VNodeAd& node, const std::vector<VNetworkAd*>& networks, VSgbDatabaseDocument& document)
 {
     VSgbDatabase& database = document.GetDatabase();
     const VSgbHeldAdapter heldNode(node);
@@ -587,8 +593,9 @@ void DeleteNodeFromMatrix(VNodeAd& node, const std::vector<VNetworkAd*>& network
                 destination = addressOf(firstIsNode ? *receivers[1] : *receivers[0]);
         }
         if (destination != parts.destination)
-            ChangeCanId(message, MakeCanId(parts.pgn16, parts.source, destination, parts.priority, parts.pages),
-                document, *composed);
+            ChangeCanId(message,
+                MakeCanId(parts.pgn16, parts.source, destination, parts.priority, parts.pages), document,
+                *composed);
     }
     std::vector<VNodeTxMsgAd*> sent;
     database.CollectNodeTxMsgsOfNode(node, sent);

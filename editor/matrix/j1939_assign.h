@@ -38,8 +38,8 @@ CanIdParts SplitCanId(std::uint32_t id);
 /// The identifier format is 9 ("J1939 PG (ext. ID)").
 bool IsJ1939Message(const VMessageAd& message);
 /// For PDU2 the destination is ignored.
-std::uint32_t MakeCanId(std::uint32_t pgn16, std::uint32_t sa, std::uint32_t dest, std::uint32_t priority,
-    std::uint32_t pages);
+std::uint32_t MakeCanId(
+    std::uint32_t pgn16, std::uint32_t sa, std::uint32_t dest, std::uint32_t priority, std::uint32_t pages);
 /// 139 (with the identifier and the message's name) when, with the provider's save interface, a message
 /// of the database has this identifier in this format; else 0.
 VValidationResult CheckCanIdUnused(std::uint32_t id, int format, VSgbDatabase& database);
@@ -49,15 +49,16 @@ VValidationResultSet ChangeCanId(
     VMessageAd& message, std::uint32_t id, VSgbDatabaseDocument& document, VSgbComposedCommand& composed);
 /// One create (or delete) command per message signal into composed; without one, a composed command of
 /// its own is done and registered when it got commands.
-void AddReceiver(VNodeAd& node, VMessageAd& message, VSgbDatabaseDocument& document, VSgbComposedCommand* composed);
+void AddReceiver(
+    VNodeAd& node, VMessageAd& message, VSgbDatabaseDocument& document, VSgbComposedCommand* composed);
 void RemoveReceiver(
     VNodeAd& node, VMessageAd& message, VSgbDatabaseDocument& document, VSgbComposedCommand* composed);
 /// Takes the command over: done (and registered when asked) when it has sub-commands, else deleted.
 /// An unregistered done command is deleted too.
 VValidationResultSet ExecuteComposed(VSgbComposedCommand* command, bool registerCommand);
 /// Appends every node of the list that receives the message.
-void CollectReceivers(const std::vector<VNodeAd*>& nodes, const VMessageAd& message, std::vector<VNodeAd*>& receivers,
-    VSgbDatabase& database);
+void CollectReceivers(const std::vector<VNodeAd*>& nodes, const VMessageAd& message,
+    std::vector<VNodeAd*>& receivers, VSgbDatabase& database);
 bool NodeReceivesMessage(const VNodeAd& node, const VMessageAd& message, VSgbDatabase& database);
 /// The lowest address 0..253 no node of the network uses; 254 when all are used.
 int FindFreeNodeAddress(const VNetworkAd& network, VSgbDatabase& database);
@@ -69,16 +70,16 @@ VValidationResultSet DuplicateMessageForNode(
     VMessageAd& message, VNodeAd& node, VSgbComposedCommand& composed, VSgbDatabaseDocument& document);
 /// A parameter group dropped on a node: a copy it sends, or (copy false) the node as a further
 /// transmitter with its address as SA. Appended to outer, else registered.
-VValidationResultSet DropMessageOnNode(VMessageAd& message, VNodeAd& node, bool copy, VSgbDoneCommands* outer,
-    VSgbDatabaseDocument& document);
+VValidationResultSet DropMessageOnNode(
+    VMessageAd& message, VNodeAd& node, bool copy, VSgbDoneCommands* outer, VSgbDatabaseDocument& document);
 /// A node's transmitted parameter group dropped on another node: moved there, or copied for it.
-VValidationResultSet DropTxMessageOnNode(VNodeTxMsgAd& relation, VNodeAd& node, bool move, VSgbDoneCommands* outer,
-    VSgbDatabaseDocument& document);
+VValidationResultSet DropTxMessageOnNode(VNodeTxMsgAd& relation, VNodeAd& node, bool move,
+    VSgbDoneCommands* outer, VSgbDatabaseDocument& document);
 /// A click in a receiver cell: the node stops or starts receiving the relation's message, and the
 /// destination follows. shiftDown keeps the other receivers when one is added (destination 255).
 /// 114 (with a beep) for a message without signals; a refused identifier change beeps.
-VValidationResultSet ToggleReceiver(VNodeAd& node, VNodeTxMsgAd* relation, const std::vector<VNetworkAd*>& networks,
-    VSgbDatabaseDocument& document, bool shiftDown);
+VValidationResultSet ToggleReceiver(VNodeAd& node, VNodeTxMsgAd* relation,
+    const std::vector<VNetworkAd*>& networks, VSgbDatabaseDocument& document, bool shiftDown);
 /// Takes the transmitter away; the last one also sets the null addresses and removes the receivers,
 /// or deletes the message (with its signals nothing else refers to) when another message already has
 /// the null identifier. Deletion results are shown at once.
@@ -89,7 +90,8 @@ VValidationResultSet CopyNode(VNodeAd& node, VNodeAd*& newNode, const std::vecto
     VSgbDoneCommands& commands, VSgbDatabaseDocument& document);
 /// The node deleted, the destinations of the groups it received and the groups it sent put right, as
 /// one registered step.
-void DeleteNodeFromMatrix(VNodeAd& node, const std::vector<VNetworkAd*>& networks, VSgbDatabaseDocument& document);
+void DeleteNodeFromMatrix(
+    VNodeAd& node, const std::vector<VNetworkAd*>& networks, VSgbDatabaseDocument& document);
 void DeleteTxMessageFromMatrix(VNodeTxMsgAd& relation, VSgbDatabaseDocument& document);
 
 } // namespace J1939Util

@@ -73,7 +73,8 @@ std::string DialogNumberText(std::uint32_t value, bool hex)
 
 std::string RangeMessage(std::uint32_t lower, std::uint32_t upper, bool hex)
 {
-    return matrix_detail::FillStrings(VResString(34138).str(), { DialogNumberText(lower, hex), DialogNumberText(upper, hex) });
+    return matrix_detail::FillStrings(
+        VResString(34138).str(), { DialogNumberText(lower, hex), DialogNumberText(upper, hex) });
 }
 
 J1939IdForm::J1939IdForm(bool hexDisplay)
@@ -261,7 +262,8 @@ J1939IdForm::Problem J1939IdForm::Accept(const MessageLookup& lookup)
         return {};
     if (lookup) {
         if (const std::optional<std::string> user = lookup(id))
-            return { Field::Pgn, matrix_detail::FillStrings(VResString(34145).str(), { DialogNumberText(id, mHex), *user }) };
+            return { Field::Pgn,
+                matrix_detail::FillStrings(VResString(34145).str(), { DialogNumberText(id, mHex), *user }) };
     }
     return {};
 }

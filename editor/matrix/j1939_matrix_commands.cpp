@@ -235,7 +235,8 @@ VValidationResultSet VSgbJ1939ComMatrixTreeView::PasteObjects(const std::vector<
         VSgbViewDataRoot* target = nullptr;
         if (!objects.empty() && objects.front()->CanPaste(*selected))
             target = selected;
-        else if (!objects.empty() && GetSelectedParentViewData() && objects.front()->CanPaste(*GetSelectedParentViewData()))
+        else if (!objects.empty() && GetSelectedParentViewData()
+            && objects.front()->CanPaste(*GetSelectedParentViewData()))
             target = GetSelectedParentViewData();
         if (!target) {
             Beep();
@@ -330,26 +331,30 @@ std::unique_ptr<wxMenu> VSgbJ1939ComMatrixTreeView::BuildContextMenu(HTREEITEM i
     auto menu = std::make_unique<wxMenu>();
     switch (viewData->GetTreeMenuId()) {
     case 124:
-        appendEntries(*menu, { { kNewId, "&New..." }, { kEditNodeId, "&Edit Node..." }, { 0, "" },
-                                 { wxID_COPY, "&Copy" }, { wxID_PASTE, "&Paste" }, { kDeleteId, "&Delete" },
-                                 { 0, "" }, { kObjectStatusId, "Object &Status..." },
-                                 { kOpenInNewWindowId, "&Open in new window" } });
+        appendEntries(*menu,
+            { { kNewId, "&New..." }, { kEditNodeId, "&Edit Node..." }, { 0, "" }, { wxID_COPY, "&Copy" },
+                { wxID_PASTE, "&Paste" }, { kDeleteId, "&Delete" }, { 0, "" },
+                { kObjectStatusId, "Object &Status..." }, { kOpenInNewWindowId, "&Open in new window" } });
         break;
     case 126: {
-        appendEntries(*menu, { { kNewInBranchId, "&New..." }, { 0, "" }, { wxID_PASTE, "&Paste" }, { 0, "" } });
+        appendEntries(
+            *menu, { { kNewInBranchId, "&New..." }, { 0, "" }, { wxID_PASTE, "&Paste" }, { 0, "" } });
         auto* list = new wxMenu;
-        appendEntries(*list, { { kOpenInNewWindowId, "&Open in new window" }, { kExportCsvId, "Export into &CSV File..." } });
+        appendEntries(*list,
+            { { kOpenInNewWindowId, "&Open in new window" }, { kExportCsvId, "Export into &CSV File..." } });
         menu->AppendSubMenu(list, "Object &List");
         break;
     }
     case 130:
-        appendEntries(*menu, { { kEditMessageId, "&Edit Message..." }, { 0, "" }, { wxID_COPY, "&Copy" },
-                                 { kDeleteId, "&Delete" }, { kDeleteWithSignalsId, "Delete &with Signals" }, { 0, "" },
-                                 { kObjectStatusId, "Object &Status..." } });
+        appendEntries(*menu,
+            { { kEditMessageId, "&Edit Message..." }, { 0, "" }, { wxID_COPY, "&Copy" },
+                { kDeleteId, "&Delete" }, { kDeleteWithSignalsId, "Delete &with Signals" }, { 0, "" },
+                { kObjectStatusId, "Object &Status..." } });
         break;
     case 240:
-        appendEntries(*menu, { { kEditReferencedId, "E&dit Message..." }, { 0, "" }, { wxID_COPY, "&Copy" },
-                                 { kDeleteId, "Re&move" }, { 0, "" }, { kObjectStatusId, "Object &Status..." } });
+        appendEntries(*menu,
+            { { kEditReferencedId, "E&dit Message..." }, { 0, "" }, { wxID_COPY, "&Copy" },
+                { kDeleteId, "Re&move" }, { 0, "" }, { kObjectStatusId, "Object &Status..." } });
         break;
     default:
         return nullptr;

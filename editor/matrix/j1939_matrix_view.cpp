@@ -102,7 +102,8 @@ std::string VSgbJ1939ComMatrixTreeView::GetCaption() const
 
 std::string VSgbJ1939ComMatrixTreeView::NodeItemText(VNodeAd& node) const
 {
-    return node.GetName() + " (" + FormatIdValue(static_cast<std::uint32_t>(node.GetAddress()), GetNumberFormat()) + ")";
+    return node.GetName() + " ("
+        + FormatIdValue(static_cast<std::uint32_t>(node.GetAddress()), GetNumberFormat()) + ")";
 }
 
 VSgbViewDataRoot* VSgbJ1939ComMatrixTreeView::GetItemViewData(HTREEITEM item) const
@@ -251,11 +252,13 @@ void VSgbJ1939ComMatrixTreeView::FillRow(HTREEITEM item, std::vector<VCell>& cel
         VCell cell;
         cell.kind = kText;
         VNodeAd* node = NodeOfColumn(static_cast<int>(column));
-        const bool candidate = node
-            && std::any_of(candidates.begin(), candidates.end(), [node](VNodeAd* c) { return sameAdapter(*c, *node); });
+        const bool candidate = node && std::any_of(candidates.begin(), candidates.end(), [node](VNodeAd* c) {
+            return sameAdapter(*c, *node);
+        });
         if (candidate && !sameAdapter(*node, transmitter)) {
             cell.kind = kCheckBox;
-            cell.ticked = J1939Util::NodeReceivesMessage(*node, view->GetMessageAd(), mDocument.GetDatabase());
+            cell.ticked
+                = J1939Util::NodeReceivesMessage(*node, view->GetMessageAd(), mDocument.GetDatabase());
         }
         cells.push_back(cell);
     }
@@ -275,10 +278,11 @@ bool VSgbJ1939ComMatrixTreeView::OnCellMouse(HTREEITEM item, int column, int mes
     if (sameAdapter(*node, transmitter))
         return false;
     const std::vector<VNodeAd*> candidates = CandidatesOf(transmitter);
-    if (std::none_of(candidates.begin(), candidates.end(), [node](VNodeAd* c) { return sameAdapter(*c, *node); }))
+    if (std::none_of(
+            candidates.begin(), candidates.end(), [node](VNodeAd* c) { return sameAdapter(*c, *node); }))
         return false;
-    const VValidationResultSet result = J1939Util::ToggleReceiver(
-        *node, &view->GetData(), std::vector<VNetworkAd*>(mNetworks), mDocument, isShiftDown && isShiftDown());
+    const VValidationResultSet result = J1939Util::ToggleReceiver(*node, &view->GetData(),
+        std::vector<VNetworkAd*>(mNetworks), mDocument, isShiftDown && isShiftDown());
     if (onStatus) {
         if (result.Type() == 114)
             onStatus(VResString(34319).str(), kWarningIcon);
@@ -299,7 +303,8 @@ std::string VSgbJ1939ComMatrixTreeView::GetStatusText(VSgbViewDataRoot& viewData
     auto* view = dynamic_cast<VSgbViewNodeTxMsg*>(&viewData);
     if (!view || !J1939Util::IsJ1939Message(view->GetMessageAd()))
         return text;
-    const J1939Util::CanIdParts parts = J1939Util::SplitCanId(static_cast<std::uint32_t>(view->GetMessageAd().GetCanId()));
+    const J1939Util::CanIdParts parts
+        = J1939Util::SplitCanId(static_cast<std::uint32_t>(view->GetMessageAd().GetCanId()));
     text += ",     PGN: " + statusNumber(parts.pgn16);
     text += ",     SA: " + statusNumber(parts.source);
     text += ",     DA: " + statusNumber(parts.destination);

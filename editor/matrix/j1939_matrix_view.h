@@ -95,7 +95,8 @@ public:
     /// the objects' own paste. An empty clipboard beeps.
     VValidationResultSet PasteObjects(const std::vector<VSgbViewDataRoot*>& objects);
     /// The drag list dropped on an item, with the key state of the drop.
-    VValidationResultSet DropObjects(const std::vector<VSgbViewDataRoot*>& objects, unsigned keyState, HTREEITEM target);
+    VValidationResultSet DropObjects(
+        const std::vector<VSgbViewDataRoot*>& objects, unsigned keyState, HTREEITEM target);
     int DropEffect(const std::vector<VSgbViewDataRoot*>& objects, unsigned keyState, HTREEITEM target);
 
     /// The header menu: the two width commands for the column and those for all columns.

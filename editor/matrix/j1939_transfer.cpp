@@ -61,8 +61,8 @@ VValidationResultSet emptyList()
 
 } // namespace
 
-VValidationResultSet TransferOntoNode(VSgbViewNode& target, const std::vector<VSgbViewDataRoot*>& objects, bool drop,
-    unsigned keyState, VSgbDatabaseDocument& document, const StatusSink& status)
+VValidationResultSet TransferOntoNode(VSgbViewNode& target, const std::vector<VSgbViewDataRoot*>& objects,
+    bool drop, unsigned keyState, VSgbDatabaseDocument& document, const StatusSink& status)
 {
     if (objects.empty())
         return emptyList();
@@ -77,7 +77,8 @@ VValidationResultSet TransferOntoNode(VSgbViewNode& target, const std::vector<VS
             VValidationResultSet step;
             bool matrixRule = true;
             if (VSgbViewMessage* message = parameterGroupMessage(object)) {
-                step = DropMessageOnNode(message->GetData(), node, drop ? !control : true, root.get(), document);
+                step = DropMessageOnNode(
+                    message->GetData(), node, drop ? !control : true, root.get(), document);
             } else if (VSgbViewNodeTxMsg* relation = transmittedParameterGroup(object)) {
                 step = DropTxMessageOnNode(relation->GetData(), node, drop && shift, root.get(), document);
             } else {
@@ -99,8 +100,9 @@ VValidationResultSet TransferOntoNode(VSgbViewNode& target, const std::vector<VS
     return result;
 }
 
-VValidationResultSet TransferOntoNodes(VSgbViewDataRoot& target, const std::vector<VSgbViewDataRoot*>& objects,
-    bool drop, const std::vector<VNetworkAd*>& networks, VSgbDatabaseDocument& document)
+VValidationResultSet TransferOntoNodes(VSgbViewDataRoot& target,
+    const std::vector<VSgbViewDataRoot*>& objects, bool drop, const std::vector<VNetworkAd*>& networks,
+    VSgbDatabaseDocument& document)
 {
     if (objects.empty())
         return emptyList();

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/dcmemory.h>
 #include <wx/app.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
 
@@ -79,7 +79,8 @@ TEST_F(ComMatrixViewTest, ShowsSignalsAgainstNodesWithTheCellColours)
 
     const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     const auto name = coloursOf(0, 0);
-    EXPECT_EQ(name.first, VSgbComMatrixView::LightFaceColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    EXPECT_EQ(
+        name.first, VSgbComMatrixView::LightFaceColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     EXPECT_EQ(name.second, windowText);
     EXPECT_EQ(coloursOf(0, 1).second, wxColour(0, 0, 180));
     EXPECT_EQ(coloursOf(0, 2).second, windowText);
@@ -122,7 +123,8 @@ TEST_F(ComMatrixViewTest, HeaderClicksSortAndUpdatesRebuild)
 TEST_F(ComMatrixViewTest, TheSortMenuAppliesOnlyToANodeCell)
 {
     const wxRect cell = view->CellClientRect(0, 2);
-    const wxPoint inCell = view->viewport()->ClientToScreen(cell.GetPosition() + wxPoint(5, cell.GetHeight() / 2));
+    const wxPoint inCell
+        = view->viewport()->ClientToScreen(cell.GetPosition() + wxPoint(5, cell.GetHeight() / 2));
     EXPECT_TRUE(view->RecordHit(inCell));
     EXPECT_EQ(view->HitItem(), 0);
     EXPECT_EQ(view->HitSubItem(), 2);
@@ -132,8 +134,8 @@ TEST_F(ComMatrixViewTest, TheSortMenuAppliesOnlyToANodeCell)
     EXPECT_EQ(view->GetItemText(0, 2), "M1 (300)");
 
     const wxRect nameCell = view->CellClientRect(1, 0);
-    EXPECT_FALSE(
-        view->RecordHit(view->viewport()->ClientToScreen(nameCell.GetPosition() + wxPoint(5, nameCell.GetHeight() / 2))));
+    EXPECT_FALSE(view->RecordHit(
+        view->viewport()->ClientToScreen(nameCell.GetPosition() + wxPoint(5, nameCell.GetHeight() / 2))));
     EXPECT_EQ(view->HitSubItem(), 0);
 }
 

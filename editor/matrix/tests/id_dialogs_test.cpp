@@ -102,9 +102,12 @@ TEST(J1939MsgDlg, RefusedInputShowsTheRangeAndKeepsTheFocus)
         wxWindow* focus;
         const char* text;
     } cases[] = {
-        { "PGN too large", "0x40000", "0x6", "0x80", dialog.PgnEdit(), "Please enter a value between 0x0 and 0x3FFFF." },
-        { "priority 8", "0xEF00", "8", "0x80", dialog.PriorityBox(), "Please enter a value between 0x0 and 0x7." },
-        { "source All", "0xEF00", "0x6", "All", dialog.SourceBox(), "Please enter a value between 0x0 and 0xFE." },
+        { "PGN too large", "0x40000", "0x6", "0x80", dialog.PgnEdit(),
+            "Please enter a value between 0x0 and 0x3FFFF." },
+        { "priority 8", "0xEF00", "8", "0x80", dialog.PriorityBox(),
+            "Please enter a value between 0x0 and 0x7." },
+        { "source All", "0xEF00", "0x6", "All", dialog.SourceBox(),
+            "Please enter a value between 0x0 and 0xFE." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

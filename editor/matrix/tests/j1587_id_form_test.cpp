@@ -67,8 +67,10 @@ TEST(J1587IdForm, OkComposesTheIdentifierAndItsFormat)
         { "PID 300", "PID", "300", J1587IdForm::Field::None, "", 0x0000012C, 11 },
         { "PPID 300", "PPID", "300", J1587IdForm::Field::None, "", 0x0100012C, 12 },
         { "PCMD 255", "PCMD", "255", J1587IdForm::Field::None, "", 0x020000FF, 12 },
-        { "PCMD 256", "PCMD", "256", J1587IdForm::Field::Number, "Please enter a value between 0 and 255.", 0, 0 },
-        { "PID 2048", "PID", "2048", J1587IdForm::Field::Number, "Please enter a value between 0 and 2047.", 0, 0 },
+        { "PCMD 256", "PCMD", "256", J1587IdForm::Field::Number, "Please enter a value between 0 and 255.", 0,
+            0 },
+        { "PID 2048", "PID", "2048", J1587IdForm::Field::Number, "Please enter a value between 0 and 2047.",
+            0, 0 },
         { "PPID 2047", "PPID", "2047", J1587IdForm::Field::None, "", 0x010007FF, 12 },
         { "invalid kind", "INVALID", "1", J1587IdForm::Field::Kind, "Please enter a valid type.", 0, 0 },
     };
@@ -114,7 +116,8 @@ TEST(J1587IdForm, OkRefusesAnIdentifierInUse)
     form.controls.numberText = "0x12D";
     const J1587IdForm::Problem problem = form.Accept(lookup);
     EXPECT_EQ(problem.field, J1587IdForm::Field::Number);
-    EXPECT_EQ(problem.text, "Message ID '0x100012D' is already used by message 'Taken'. Please use another ID.");
+    EXPECT_EQ(
+        problem.text, "Message ID '0x100012D' is already used by message 'Taken'. Please use another ID.");
     form.controls.numberText = "0x12C";
     EXPECT_FALSE(form.Accept(lookup));
 }

@@ -4,8 +4,8 @@
 
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/commands/command.h"
-#include "editor/shell/output.h"
 #include "editor/matrix/tests/j1939_fixture.h"
+#include "editor/shell/output.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +177,8 @@ TEST_F(J1939AssignTest, ACopiedGroupIsSentByTheNodeUnderANewName)
     VMessageAd* second = db().FindMessage("EEC1_0001");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(static_cast<std::uint32_t>(second->GetCanId()), 0x0CF00405u);
-    EXPECT_EQ(J1939Util::DropMessageOnNode(message("EEC1"), node("Cab"), true, nullptr, *document).Type(), 139);
+    EXPECT_EQ(
+        J1939Util::DropMessageOnNode(message("EEC1"), node("Cab"), true, nullptr, *document).Type(), 139);
     EXPECT_EQ(db().FindMessage("EEC1_0002"), nullptr);
     EXPECT_EQ(UndoSteps(), steps + 2);
 
@@ -189,7 +190,8 @@ TEST_F(J1939AssignTest, ACopiedGroupIsSentByTheNodeUnderANewName)
 
 TEST_F(J1939AssignTest, ALinkedGroupGetsTheNodeAsFurtherTransmitter)
 {
-    EXPECT_EQ(J1939Util::DropMessageOnNode(message("EEC1"), node("Brk"), false, nullptr, *document).Type(), 0);
+    EXPECT_EQ(
+        J1939Util::DropMessageOnNode(message("EEC1"), node("Brk"), false, nullptr, *document).Type(), 0);
     EXPECT_NE(sent("Brk", "EEC1"), nullptr);
     EXPECT_NE(sent("Eng", "EEC1"), nullptr);
     EXPECT_EQ(idOf("EEC1"), 0x0CF00401u);
@@ -200,14 +202,18 @@ TEST_F(J1939AssignTest, ALinkedGroupGetsTheNodeAsFurtherTransmitter)
 
 TEST_F(J1939AssignTest, AMovedGroupLeavesItsOldTransmitter)
 {
-    EXPECT_EQ(J1939Util::DropTxMessageOnNode(*sent("Eng", "EEC1"), node("Tool"), true, nullptr, *document).Type(), 0);
+    EXPECT_EQ(
+        J1939Util::DropTxMessageOnNode(*sent("Eng", "EEC1"), node("Tool"), true, nullptr, *document).Type(),
+        0);
     EXPECT_NE(sent("Tool", "EEC1"), nullptr);
     EXPECT_EQ(sent("Eng", "EEC1"), nullptr);
     EXPECT_EQ(idOf("EEC1"), 0x0CF00405u);
 
     // Moving to a node of the same address keeps the identifier and is not refused.
     ASSERT_EQ(node("Brk").SetAddress(5).Type(), 0);
-    EXPECT_EQ(J1939Util::DropTxMessageOnNode(*sent("Tool", "EEC1"), node("Brk"), true, nullptr, *document).Type(), 0);
+    EXPECT_EQ(
+        J1939Util::DropTxMessageOnNode(*sent("Tool", "EEC1"), node("Brk"), true, nullptr, *document).Type(),
+        0);
     EXPECT_NE(sent("Brk", "EEC1"), nullptr);
     EXPECT_EQ(idOf("EEC1"), 0x0CF00405u);
 }

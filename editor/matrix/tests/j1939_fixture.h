@@ -50,7 +50,8 @@ protected:
         networks = db().CopyNetworkList();
         ASSERT_EQ(networks.size(), 1u);
         // The node rows carry the addresses (the provider reads no address from the file).
-        const std::pair<const char*, int> addresses[] = { { "Eng", 0 }, { "Brk", 1 }, { "Cab", 3 }, { "Tool", 5 } };
+        const std::pair<const char*, int> addresses[]
+            = { { "Eng", 0 }, { "Brk", 1 }, { "Cab", 3 }, { "Tool", 5 } };
         for (const auto& entry : addresses)
             ASSERT_EQ(node(entry.first).SetAddress(entry.second).Type(), 0);
     }
@@ -77,7 +78,8 @@ protected:
     }
     VValidationResultSet toggle(const char* nodeName, const char* messageName, bool shift = false)
     {
-        return J1939Util::ToggleReceiver(node(nodeName), sent("Eng", messageName), networks, *document, shift);
+        return J1939Util::ToggleReceiver(
+            node(nodeName), sent("Eng", messageName), networks, *document, shift);
     }
 
     std::vector<VNetworkAd*> networks;

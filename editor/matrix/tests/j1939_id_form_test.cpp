@@ -243,7 +243,8 @@ TEST(J1939IdForm, OkRefusesAnIdentifierAnotherMessageUses)
     form.controls.destinationText = "0x21";
     J1939IdForm::Problem problem = form.Accept(lookup);
     EXPECT_EQ(problem.field, J1939IdForm::Field::Pgn);
-    EXPECT_EQ(problem.text, "Message ID '0x18EF2180' is already used by message 'Other'. Please use another ID.");
+    EXPECT_EQ(
+        problem.text, "Message ID '0x18EF2180' is already used by message 'Other'. Please use another ID.");
 
     // The shown identifier itself passes without a search.
     lookups = 0;

@@ -19,7 +19,8 @@ using qor::testing::pumpUntil;
 
 TEST(J1939MatrixFrame, ReopensAtItsLastPositionAndSize)
 {
-    auto* first = new wxFrame(nullptr, wxID_ANY, "J1939 Communication Matrix", wxPoint(60, 70), wxSize(420, 300));
+    auto* first
+        = new wxFrame(nullptr, wxID_ANY, "J1939 Communication Matrix", wxPoint(60, 70), wxSize(420, 300));
     first->Show();
     ASSERT_TRUE(pumpUntil([first] { return first->IsShownOnScreen(); }));
     first->SetSize(80, 90, 430, 310);
@@ -31,7 +32,8 @@ TEST(J1939MatrixFrame, ReopensAtItsLastPositionAndSize)
     EXPECT_EQ(GetAppProfileInt(kJ1939MatrixPlacementSection, "ShowCmd", -1), 1);
     EXPECT_EQ(GetAppProfileInt(kJ1939MatrixPlacementSection, "Right", -1), saved.GetRight() + 1);
 
-    auto* second = new wxFrame(nullptr, wxID_ANY, "J1939 Communication Matrix", wxPoint(10, 10), wxSize(200, 200));
+    auto* second
+        = new wxFrame(nullptr, wxID_ANY, "J1939 Communication Matrix", wxPoint(10, 10), wxSize(200, 200));
     EXPECT_TRUE(RestoreJ1939MatrixPlacement(*second));
     second->Show();
     ASSERT_TRUE(pumpUntil([second] { return second->IsShownOnScreen(); }));

@@ -152,7 +152,8 @@ TEST_F(J1939MatrixViewTest, AClickInACellAssignsTheReceiver)
     // In hexadecimal display the numbers read "0x" and upper-case digits.
     SetNumberFormat(2);
     const std::string hex = view->GetStatusText(*view->GetItemViewData(childNamed(*view, eng, "EEC1")));
-    EXPECT_NE(hex.find(",     PGN: 0xF004,     SA: 0x0,     DA: 0xFF,     Prio: 0x3"), std::string::npos) << hex;
+    EXPECT_NE(hex.find(",     PGN: 0xF004,     SA: 0x0,     DA: 0xFF,     Prio: 0x3"), std::string::npos)
+        << hex;
 }
 
 TEST_F(J1939MatrixViewTest, AMouseClickOnACheckBoxTicksTheReceiver)
@@ -167,7 +168,8 @@ TEST_F(J1939MatrixViewTest, AMouseClickOnACheckBoxTicksTheReceiver)
     const int row = tree.RowOfItem(tsc1);
     ASSERT_GE(row, 0);
     const wxRect cell = tree.clientCellRect(row, 3); // Cab's column
-    const wxPoint centre = tree.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    const wxPoint centre
+        = tree.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
     wxUIActionSimulator sim;
     sim.MouseMove(centre);
     qor::testing::pumpFor(50);
@@ -235,8 +237,9 @@ TEST_F(J1939MatrixViewTest, TheHeaderMenuOffersOnlyTheFourWidthCommands)
     VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
     const std::unique_ptr<wxMenu> menu = view->BuildColumnMenu(2);
     EXPECT_EQ(view->GetMenuColumn(), 2);
-    EXPECT_EQ(labelsOf(*menu), (std::vector<std::string> { "&Minimum width", "&Optimal width", "A&ll columns",
-                                   "> M&inimum width", "> O&ptimal width" }));
+    EXPECT_EQ(labelsOf(*menu),
+        (std::vector<std::string> {
+            "&Minimum width", "&Optimal width", "A&ll columns", "> M&inimum width", "> O&ptimal width" }));
     view->SetColumnWidths({ 200, 150, 150 });
     view->SyncColumns();
     view->OnColumnWidthCommand(VSgbJ1939ComMatrixTreeView::kMinimumWidthId);
@@ -253,12 +256,14 @@ TEST_F(J1939MatrixViewTest, ContextMenusFollowTheObjectKind)
     const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
     const std::unique_ptr<wxMenu> nodeMenu = view->BuildContextMenu(eng);
     ASSERT_NE(nodeMenu, nullptr);
-    EXPECT_EQ(labelsOf(*nodeMenu), (std::vector<std::string> { "&New...", "&Edit Node...", "sep", "&Copy", "&Paste",
-                                       "&Delete", "sep", "Object &Status...", "&Open in new window" }));
+    EXPECT_EQ(labelsOf(*nodeMenu),
+        (std::vector<std::string> { "&New...", "&Edit Node...", "sep", "&Copy", "&Paste", "&Delete", "sep",
+            "Object &Status...", "&Open in new window" }));
     const std::unique_ptr<wxMenu> sentMenu = view->BuildContextMenu(childNamed(*view, eng, "EEC1"));
     ASSERT_NE(sentMenu, nullptr);
-    EXPECT_EQ(labelsOf(*sentMenu), (std::vector<std::string> { "E&dit Message...", "sep", "&Copy", "Re&move", "sep",
-                                       "Object &Status..." }));
+    EXPECT_EQ(labelsOf(*sentMenu),
+        (std::vector<std::string> {
+            "E&dit Message...", "sep", "&Copy", "Re&move", "sep", "Object &Status..." }));
     const std::unique_ptr<wxMenu> rootMenu = view->BuildContextMenu(view->GetRootItem());
     ASSERT_NE(rootMenu, nullptr);
     EXPECT_EQ(labelsOf(*rootMenu).front(), "&New...");

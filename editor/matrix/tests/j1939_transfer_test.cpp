@@ -43,7 +43,8 @@ protected:
 
     int beeps = 0;
     std::vector<std::pair<std::string, int>> statuses;
-    J1939Util::StatusSink status = [this](const std::string& text, int icon) { statuses.emplace_back(text, icon); };
+    J1939Util::StatusSink status
+        = [this](const std::string& text, int icon) { statuses.emplace_back(text, icon); };
 
 private:
     BeepHandler mBeep;
@@ -84,7 +85,9 @@ TEST_F(J1939TransferTest, DroppedGroupsAreLinkedWithCtrlCopiedWithoutAndMovedWit
         else
             dragged = messageView("EEC1");
         const std::size_t steps = UndoSteps();
-        EXPECT_EQ(J1939Util::TransferOntoNode(*target, { dragged.get() }, true, c.keys, *document, status).Type(), 0);
+        EXPECT_EQ(
+            J1939Util::TransferOntoNode(*target, { dragged.get() }, true, c.keys, *document, status).Type(),
+            0);
         EXPECT_EQ(UndoSteps(), steps + 1);
         EXPECT_EQ(idOf("EEC1"), c.eec1);
         EXPECT_EQ(sent("Eng", "EEC1") != nullptr, c.engSends);
@@ -110,7 +113,8 @@ TEST_F(J1939TransferTest, ACopyWithAUsedIdentifierBeepsAndSaysWhy)
     ASSERT_EQ(J1939Util::DropMessageOnNode(message("EEC1"), node("Brk"), true, nullptr, *document).Type(), 0);
     const auto target = nodeView("Brk");
     const auto pasted = messageView("EEC1");
-    EXPECT_EQ(J1939Util::TransferOntoNode(*target, { pasted.get() }, false, 0, *document, status).Type(), 139);
+    EXPECT_EQ(
+        J1939Util::TransferOntoNode(*target, { pasted.get() }, false, 0, *document, status).Type(), 139);
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_EQ(statuses[0].first,
         "Operation failed: Cannot duplicate message because a message with the target CAN ID already exists");
@@ -125,7 +129,9 @@ TEST_F(J1939TransferTest, PastingOnTheNodesItemCopiesOnlyNodes)
     const auto group = messageView("EEC1");
     const std::size_t count = db().GetNodeList().size();
     const std::size_t messages = db().GetMessageList().size();
-    EXPECT_LT(J1939Util::TransferOntoNodes(nodes, { group.get(), tool.get() }, false, networks, *document).Type(), 120);
+    EXPECT_LT(
+        J1939Util::TransferOntoNodes(nodes, { group.get(), tool.get() }, false, networks, *document).Type(),
+        120);
     EXPECT_EQ(db().GetNodeList().size(), count + 1);
     EXPECT_EQ(db().GetMessageList().size(), messages);
     Undo();
@@ -153,7 +159,8 @@ TEST_F(J1939TransferTest, DropEffectsOverANode)
     ASSERT_EQ(nodeEffect, DropNone);
     ASSERT_EQ(signalEffect, DropNone);
     EXPECT_EQ(J1939Util::DropEffectOnNode({ group.get(), other.get() }, kKeyStateControl, *target), DropLink);
-    EXPECT_EQ(J1939Util::DropEffectOnNode({ group.get(), signalView.get(), transmitted.get() }, 0, *target), DropCopy);
+    EXPECT_EQ(J1939Util::DropEffectOnNode({ group.get(), signalView.get(), transmitted.get() }, 0, *target),
+        DropCopy);
     EXPECT_EQ(J1939Util::DropEffectOnNode({ other.get(), signalView.get() }, 0, *target), DropNone);
 }
 
