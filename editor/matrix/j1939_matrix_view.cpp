@@ -8,6 +8,7 @@
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/matrix/j1939_assign.h"
+#include "editor/settings/accessors.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/folder_views.h"
@@ -42,6 +43,10 @@ bool sameAdapter(const VDataAdRoot& a, const VDataAdRoot& b)
 
 std::vector<int>& VSgbJ1939ComMatrixTreeView::SharedColumnWidths()
 {
+    // The application's settings load the list at start and store it at exit; without them (tests,
+    // tools) a list of the run stands in.
+    if (VSgbAppSettings* settings = FindEditorAppSettings())
+        return settings->ColumnWidths("J1939ComMatrixTreeView");
     static std::vector<int> widths;
     return widths;
 }

@@ -59,7 +59,8 @@ public:
     /// Shift held while a receiver is ticked keeps the others; the key state is read through this.
     std::function<bool()> isShiftDown;
 
-    /// The widths shared by every matrix view of a run, stored at the end of each.
+    /// The widths shared by every matrix view of a run (the application settings' list
+    /// "J1939ComMatrixTreeView" of section "Settings"), stored at the end of each view.
     static std::vector<int>& SharedColumnWidths();
 
     // Commands. Menu ids: the toolkit takes ids below 32767, so the editor's numbers above it lose

@@ -8,6 +8,7 @@
 #include "editor/document/assign_object.h"
 #include "editor/matrix/j1939_assign.h"
 #include "editor/shell/output.h"
+#include "editor/settings/accessors.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/key_state.h"
 #include "editor/viewdata/message_views.h"
@@ -218,6 +219,25 @@ TEST_F(J1939MatrixViewTest, ColumnWidthsAreSharedBetweenViews)
     wxTheApp->ProcessIdle();
     EXPECT_EQ(VSgbJ1939ComMatrixTreeView::SharedColumnWidths()[1], 70);
     VSgbJ1939ComMatrixTreeView::SharedColumnWidths().clear();
+}
+
+TEST_F(J1939MatrixViewTest, WithTheApplicationSettingsTheWidthsAreTheirList)
+{
+    VSgbAppSettings app;
+    SetEditorAppSettings(&app);
+    app.ColumnWidths("J1939ComMatrixTreeView") = { 150, 64 };
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    std::vector<int> widths;
+    view->GetColumnWidths(widths);
+    ASSERT_GE(widths.size(), 2u);
+    EXPECT_EQ(widths[1], 64);
+    view->SetColumnWidths({ 150, 66 });
+    view->SyncColumns();
+    view->Destroy();
+    wxTheApp->ProcessIdle();
+    ASSERT_GE(app.ColumnWidths("J1939ComMatrixTreeView").size(), 2u);
+    EXPECT_EQ(app.ColumnWidths("J1939ComMatrixTreeView")[1], 66);
+    SetEditorAppSettings(nullptr);
 }
 
 std::vector<std::string> labelsOf(const wxMenu& menu)
