@@ -28,6 +28,11 @@ void SetEditorAppSettings(VSgbAppSettings* settings)
     dlcQuestionCalls = 0;
 }
 
+VSgbAppSettings* FindEditorAppSettings()
+{
+    return installedSettings;
+}
+
 VSgbAppSettings& GetEditorAppSettings()
 {
     if (!installedSettings)

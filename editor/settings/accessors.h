@@ -11,6 +11,8 @@ namespace editor {
 void SetEditorAppSettings(VSgbAppSettings* settings);
 /// The installed settings; fails with the assertion when there are none (no editor application).
 VSgbAppSettings& GetEditorAppSettings();
+/// The installed settings, or null.
+VSgbAppSettings* FindEditorAppSettings();
 
 // Section "Settings".
 int GetCaptionFormat();

@@ -1,0 +1,381 @@
+// The J1939 matrix view's commands, menus, paste and drop, and its tree control.
+#include "editor/matrix/j1939_matrix_view.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/data/database.h"
+#include "editor/dialogs/object_status.h"
+#include "editor/document/sgb_document.h"
+#include "editor/matrix/j1939_assign.h"
+#include "editor/matrix/j1939_transfer.h"
+#include "editor/shell/output.h"
+#include "editor/strings/res_string.h"
+#include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/view_data_root.h"
+
+#include <wx/menu.h>
+
+namespace editor {
+
+namespace {
+
+struct MenuEntry
+{
+    int id; ///< 0: a separator
+    const char* label;
+};
+
+void appendEntries(wxMenu& menu, std::initializer_list<MenuEntry> entries)
+{
+    for (const MenuEntry& entry : entries) {
+        if (entry.id == 0)
+            menu.AppendSeparator();
+        else
+            menu.Append(entry.id, wxString::FromUTF8(entry.label));
+    }
+}
+
+// The matrix's tree: the item under a right click becomes the selection before its menu shows, a
+// double click goes to the view, a new selection shows its status text.
+class J1939MatrixTreeCtrl : public CTreeCtrlEx
+{
+public:
+    J1939MatrixTreeCtrl(wxWindow* parent, VSgbJ1939ComMatrixTreeView& view)
+        : CTreeCtrlEx(parent, wxID_ANY)
+        , mView(view)
+    {
+        selectionChanged.connect(this, [this](const vork::ModelSelection&) {
+            if (VSgbViewDataRoot* selected = mView.GetSelectedViewData())
+                if (mView.onStatus)
+                    mView.onStatus(mView.GetStatusText(*selected), 0);
+        });
+    }
+
+protected:
+    void onContextMenu(wxContextMenuEvent& event) override
+    {
+        wxPoint screen = event.GetPosition();
+        if (screen == wxDefaultPosition)
+            screen = wxGetMousePosition();
+        if (viewport()) {
+            const wxPoint logical = viewport()->ScreenToClient(screen) + viewStartPixels();
+            int row = -1;
+            cellAt(logical.x, logical.y, &row, nullptr);
+            if (HTREEITEM item = row >= 0 ? ItemAtRow(row) : nullptr)
+                SelectItem(item);
+        }
+        if (std::unique_ptr<wxMenu> menu = mView.BuildContextMenu(GetSelectedItem()))
+            mView.PopupMenu(menu.get(), mView.ScreenToClient(screen));
+    }
+    void onCellDoubleClick(vork::gui::wx::GridCellEvent& event) override
+    {
+        HTREEITEM item = ItemAtRow(event.row);
+        if (item && item == GetSelectedItem())
+            mView.DoubleClick(item);
+    }
+
+private:
+    VSgbJ1939ComMatrixTreeView& mView;
+};
+
+} // namespace
+
+CTreeCtrl* VSgbJ1939ComMatrixTreeView::CreateTreeCtrl(wxWindow* parent)
+{
+    return new J1939MatrixTreeCtrl(parent, *this);
+}
+
+void VSgbJ1939ComMatrixTreeView::BindCommands()
+{
+    Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnMenuCommand(event.GetId()); });
+}
+
+void VSgbJ1939ComMatrixTreeView::OnMenuCommand(int id)
+{
+    switch (id) {
+    case kMinimumWidthId:
+    case kOptimalWidthId:
+    case kAllMinimumWidthId:
+    case kAllOptimalWidthId:
+        OnColumnWidthCommand(id);
+        break;
+    case kDeleteId:
+        DeleteSelected();
+        break;
+    case kDeleteWithSignalsId:
+        DeleteSelectedWithSignals();
+        break;
+    case kEditNodeId:
+    case kEditMessageId:
+        EditSelected();
+        break;
+    case kEditReferencedId:
+        EditSelectedMessage();
+        break;
+    case kObjectStatusId:
+        ShowSelectedObjectStatus();
+        break;
+    case wxID_PASTE:
+        PasteObjects(clipboardObjects ? clipboardObjects() : std::vector<VSgbViewDataRoot*>());
+        break;
+    case wxID_COPY:
+        if (VSgbViewDataRoot* selected = GetSelectedViewData(); selected && copyToClipboard) {
+            std::vector<std::unique_ptr<VSgbViewDataRoot>> copies;
+            if (auto* relation = dynamic_cast<VSgbViewNodeTxMsg*>(selected))
+                copies.push_back(std::make_unique<VSgbViewMessage>(relation->GetMessageAd(), mDocument, 30));
+            else
+                copies.push_back(selected->Clone());
+            copyToClipboard(std::move(copies));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+VSgbViewDataRoot* VSgbJ1939ComMatrixTreeView::GetSelectedViewData() const
+{
+    return GetItemViewData(GetTreeCtrl().GetSelectedItem());
+}
+
+VSgbViewDataRoot* VSgbJ1939ComMatrixTreeView::GetSelectedParentViewData() const
+{
+    const HTREEITEM selected = GetTreeCtrl().GetSelectedItem();
+    return selected ? GetItemViewData(GetTreeCtrl().GetParentItem(selected)) : nullptr;
+}
+
+void VSgbJ1939ComMatrixTreeView::DeleteSelected()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected) {
+        Beep();
+        return;
+    }
+    if (!selected->CanDelete(mDocument.ProviderCanSave()))
+        return;
+    {
+        const VSgbDeferredUpdates deferred(mDocument);
+        if (auto* node = dynamic_cast<VSgbViewNode*>(selected))
+            J1939Util::DeleteNodeFromMatrix(node->GetData(), mNetworks, mDocument);
+        else if (auto* relation = dynamic_cast<VSgbViewNodeTxMsg*>(selected))
+            J1939Util::DeleteTxMessageFromMatrix(relation->GetData(), mDocument);
+        else
+            selected->Delete(nullptr).ShowDialog(5);
+    }
+    OnUpdate();
+}
+
+void VSgbJ1939ComMatrixTreeView::DeleteSelectedWithSignals()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected) {
+        Beep();
+        return;
+    }
+    {
+        const VSgbDeferredUpdates deferred(mDocument);
+        if (auto* message = dynamic_cast<VSgbViewMessage*>(selected))
+            mDocument.DeleteObject(message->GetData()).ShowDialog(5);
+        else
+            selected->Delete(nullptr).ShowDialog(5);
+    }
+    OnUpdate();
+}
+
+void VSgbJ1939ComMatrixTreeView::EditSelected()
+{
+    if (VSgbViewDataRoot* selected = GetSelectedViewData(); selected && selected->CanEdit())
+        selected->EditProperties();
+}
+
+void VSgbJ1939ComMatrixTreeView::EditSelectedMessage()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected) {
+        Beep();
+        return;
+    }
+    if (selected->CanEditMember())
+        selected->EditMember();
+}
+
+void VSgbJ1939ComMatrixTreeView::ShowSelectedObjectStatus()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected)
+        return;
+    const VValidationResultSet result = selected->GetData().Validate(mDocument.GetDatabase());
+    ObjectStatusInfo info;
+    info.caption = VResString(33248).Arg(selected->GetName()).str();
+    for (const VValidationResult& entry : result.GetEntries()) {
+        ObjectStatusRow row;
+        row.type = entry.GetType();
+        row.title = entry.GetExplanation(true, false);
+        row.stateImage = entry.GetStatusIconIndex();
+        row.explanation = [entry] { return entry.GetExplanation(false, true); };
+        info.rows.push_back(std::move(row));
+    }
+    ShowObjectStatusDialog(info);
+}
+
+VValidationResultSet VSgbJ1939ComMatrixTreeView::PasteObjects(const std::vector<VSgbViewDataRoot*>& objects)
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected)
+        return {};
+    VValidationResultSet result;
+    if (auto* node = dynamic_cast<VSgbViewNode*>(selected)) {
+        result = J1939Util::TransferOntoNode(*node, objects, false, 0, mDocument, onStatus);
+    } else if (dynamic_cast<VSgbViewNodes*>(selected)) {
+        result = J1939Util::TransferOntoNodes(*selected, objects, false, mNetworks, mDocument);
+    } else {
+        VSgbViewDataRoot* target = nullptr;
+        if (!objects.empty() && objects.front()->CanPaste(*selected))
+            target = selected;
+        else if (!objects.empty() && GetSelectedParentViewData()
+            && objects.front()->CanPaste(*GetSelectedParentViewData()))
+            target = GetSelectedParentViewData();
+        if (!target) {
+            Beep();
+            return {};
+        }
+        for (VSgbViewDataRoot* object : objects)
+            result.Append(object->Paste(*target, nullptr));
+    }
+    if (result.Type() == 0 && onStatus)
+        if (VSgbViewDataRoot* now = GetSelectedViewData())
+            onStatus(GetStatusText(*now), 0);
+    OnUpdate();
+    return result;
+}
+
+VValidationResultSet VSgbJ1939ComMatrixTreeView::DropObjects(
+    const std::vector<VSgbViewDataRoot*>& objects, unsigned keyState, HTREEITEM target)
+{
+    VSgbViewDataRoot* over = GetItemViewData(target);
+    VValidationResultSet result;
+    if (auto* node = dynamic_cast<VSgbViewNode*>(over)) {
+        result = J1939Util::TransferOntoNode(*node, objects, true, keyState, mDocument, onStatus);
+    } else if (over && dynamic_cast<VSgbViewNodes*>(over)) {
+        result = J1939Util::TransferOntoNodes(*over, objects, true, mNetworks, mDocument);
+    } else if (over) {
+        for (VSgbViewDataRoot* object : objects)
+            result.Append(object->Drop(*over, nullptr));
+        result.ShowDialog(5);
+    } else {
+        Beep();
+        result = VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_UnexpectedCase));
+    }
+    OnUpdate();
+    return result;
+}
+
+int VSgbJ1939ComMatrixTreeView::DropEffect(
+    const std::vector<VSgbViewDataRoot*>& objects, unsigned keyState, HTREEITEM target)
+{
+    VSgbViewDataRoot* over = GetItemViewData(target);
+    if (auto* node = dynamic_cast<VSgbViewNode*>(over))
+        return J1939Util::DropEffectOnNode(objects, keyState, *node);
+    if (!over || objects.empty())
+        return DropNone;
+    return objects.front()->GetDropEffect(keyState, *over);
+}
+
+std::unique_ptr<wxMenu> VSgbJ1939ComMatrixTreeView::BuildColumnMenu(int column)
+{
+    mMenuColumn = column;
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(kMinimumWidthId, wxString::FromUTF8(VResString(33719).str()));
+    menu->Append(kOptimalWidthId, wxString::FromUTF8(VResString(33720).str()));
+    auto* all = new wxMenu;
+    all->Append(kAllMinimumWidthId, wxString::FromUTF8(VResString(33721).str()));
+    all->Append(kAllOptimalWidthId, wxString::FromUTF8(VResString(33722).str()));
+    menu->AppendSubMenu(all, "A&ll columns");
+    return menu;
+}
+
+void VSgbJ1939ComMatrixTreeView::ShowColumnMenu(int column, const wxPoint& screen)
+{
+    std::unique_ptr<wxMenu> menu = BuildColumnMenu(column);
+    PopupMenu(menu.get(), ScreenToClient(screen));
+}
+
+void VSgbJ1939ComMatrixTreeView::OnColumnWidthCommand(int id)
+{
+    switch (id) {
+    case kMinimumWidthId:
+        AutoSizeColumn(mMenuColumn, 0);
+        break;
+    case kOptimalWidthId:
+        AutoSizeColumn(mMenuColumn, 1);
+        break;
+    case kAllMinimumWidthId:
+        AutoSizeColumn(-1, 0);
+        break;
+    case kAllOptimalWidthId:
+        AutoSizeColumn(-1, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+std::unique_ptr<wxMenu> VSgbJ1939ComMatrixTreeView::BuildContextMenu(HTREEITEM item)
+{
+    VSgbViewDataRoot* viewData = GetItemViewData(item);
+    if (!viewData)
+        return nullptr;
+    auto menu = std::make_unique<wxMenu>();
+    switch (viewData->GetTreeMenuId()) {
+    case 124:
+        appendEntries(*menu,
+            { { kNewId, "&New..." }, { kEditNodeId, "&Edit Node..." }, { 0, "" }, { wxID_COPY, "&Copy" },
+                { wxID_PASTE, "&Paste" }, { kDeleteId, "&Delete" }, { 0, "" },
+                { kObjectStatusId, "Object &Status..." }, { kOpenInNewWindowId, "&Open in new window" } });
+        break;
+    case 126: {
+        appendEntries(
+            *menu, { { kNewInBranchId, "&New..." }, { 0, "" }, { wxID_PASTE, "&Paste" }, { 0, "" } });
+        auto* list = new wxMenu;
+        appendEntries(*list,
+            { { kOpenInNewWindowId, "&Open in new window" }, { kExportCsvId, "Export into &CSV File..." } });
+        menu->AppendSubMenu(list, "Object &List");
+        break;
+    }
+    case 130:
+        appendEntries(*menu,
+            { { kEditMessageId, "&Edit Message..." }, { 0, "" }, { wxID_COPY, "&Copy" },
+                { kDeleteId, "&Delete" }, { kDeleteWithSignalsId, "Delete &with Signals" }, { 0, "" },
+                { kObjectStatusId, "Object &Status..." } });
+        break;
+    case 240:
+        appendEntries(*menu,
+            { { kEditReferencedId, "E&dit Message..." }, { 0, "" }, { wxID_COPY, "&Copy" },
+                { kDeleteId, "Re&move" }, { 0, "" }, { kObjectStatusId, "Object &Status..." } });
+        break;
+    default:
+        return nullptr;
+    }
+    return menu;
+}
+
+void VSgbJ1939ComMatrixTreeView::DoubleClick(HTREEITEM item)
+{
+    VSgbViewDataRoot* viewData = GetItemViewData(item);
+    if (auto* relation = dynamic_cast<VSgbViewNodeTxMsg*>(viewData)) {
+        relation->EditMember();
+        return;
+    }
+    if (viewData && viewData->CanEdit()) {
+        viewData->EditProperties();
+        return;
+    }
+    CTreeCtrl& tree = GetTreeCtrl();
+    if (tree.ItemHasChildren(item))
+        tree.Expand(item, tree.RowOfItem(tree.GetChildItem(item)) < 0);
+}
+
+} // namespace editor

@@ -1,0 +1,143 @@
+// The communication matrix window over a document of a DBC file: its columns, rows and cell colours,
+// header sorting, the context menu's hit test and the rebuild on updates.
+#include "editor/matrix/com_matrix_view.h"
+
+#include "editor/shell/settings.h"
+#include "editor/viewdata/tests/view_fixture.h"
+#include "testing/testsupport.h"
+#include "vork/grid/cell_renderer_interface.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/settings.h>
+
+namespace editor {
+namespace {
+
+using qor::testing::pumpUntil;
+using namespace vork::gui::wx::testing;
+
+constexpr char kViewBody[] = R"(BU_: A B
+BO_ 300 M1: 8 A
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" B
+BO_ 200 M2: 8 B
+ SG_ S2 : 0|8@1+ (1,0) [0|255] "" A
+)";
+
+class ComMatrixViewTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        mFormat = GetNumberFormat();
+        SetNumberFormat(0);
+        OpenBody(kViewBody, "view.dbc");
+        frame = new wxFrame(nullptr, wxID_ANY, "matrix", wxPoint(40, 40), wxSize(420, 160));
+        view = new VSgbComMatrixView(frame, *document, db().CopyNetworkList());
+        frame->Show();
+        pumpUntil([this] { return frame->IsShownOnScreen(); });
+    }
+    void TearDown() override
+    {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        SetNumberFormat(mFormat);
+        ViewFixture::TearDown();
+    }
+    std::pair<wxColour, wxColour> coloursOf(int row, int column)
+    {
+        wxBitmap bitmap(10, 10);
+        wxMemoryDC dc(bitmap);
+        vork::gui::wx::GridCellPaintContext context(view, dc, wxRect(0, 0, 10, 10), row, column, 0);
+        wxColour background;
+        wxColour text;
+        view->cellColours(context, &background, &text);
+        return { background, text };
+    }
+
+    wxFrame* frame = nullptr;
+    VSgbComMatrixView* view = nullptr;
+    int mFormat = 0;
+};
+
+TEST_F(ComMatrixViewTest, ShowsSignalsAgainstNodesWithTheCellColours)
+{
+    EXPECT_EQ(frame->GetLabel(), "Communication Matrix: All networks");
+    ASSERT_EQ(view->GetColumnCount(), 3);
+    EXPECT_EQ(view->GetColumnTitle(0), "Signals/Node");
+    EXPECT_EQ(view->GetColumnTitle(2), "B");
+    ASSERT_EQ(view->GetItemCount(), 2);
+    EXPECT_EQ(view->GetItemText(0, 0), "S1");
+    EXPECT_EQ(view->GetItemText(0, 1), "<Tx> M1 (300)");
+    EXPECT_EQ(view->GetItemText(0, 2), "M1 (300)");
+    EXPECT_EQ(view->GetItemImage(0), 0);
+
+    const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    const auto name = coloursOf(0, 0);
+    EXPECT_EQ(
+        name.first, VSgbComMatrixView::LightFaceColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    EXPECT_EQ(name.second, windowText);
+    EXPECT_EQ(coloursOf(0, 1).second, wxColour(0, 0, 180));
+    EXPECT_EQ(coloursOf(0, 2).second, windowText);
+    EXPECT_EQ(coloursOf(0, 2).first, wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
+    saveScreenshot(frame, "communication-matrix");
+}
+
+TEST_F(ComMatrixViewTest, DrawsTransmitterCellsInDarkBlue)
+{
+    // Wide enough for the cells' texts.
+    for (int column = 1; column < view->GetColumnCount(); ++column)
+        view->SetColumnWidth(column, 140);
+    view->viewport()->Refresh();
+    view->viewport()->Update();
+    qor::testing::pumpFor(100);
+    const wxImage image = view->bufferImage().ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(compareGolden(image, "communication_matrix.png", 8), "");
+}
+
+TEST_F(ComMatrixViewTest, LightFaceLightensEachChannelByAThird)
+{
+    EXPECT_EQ(VSgbComMatrixView::LightFaceColour(wxColour(0, 255, 30)), wxColour(85, 255, 105));
+}
+
+TEST_F(ComMatrixViewTest, HeaderClicksSortAndUpdatesRebuild)
+{
+    view->SortColumn(0);
+    EXPECT_EQ(view->GetItemText(0, 0), "S2");
+    view->SortColumn(0);
+    EXPECT_EQ(view->GetItemText(0, 0), "S1");
+    EXPECT_EQ(view->GetItemText(0, 1), "<Tx> M1 (300)");
+
+    document->UpdateAllViews(nullptr, 0, nullptr);
+    view->OnUpdate(nullptr, 7, nullptr);
+    EXPECT_EQ(view->GetItemCount(), 2);
+    EXPECT_EQ(view->GetItemText(0, 0), "S1");
+}
+
+TEST_F(ComMatrixViewTest, TheSortMenuAppliesOnlyToANodeCell)
+{
+    const wxRect cell = view->CellClientRect(0, 2);
+    const wxPoint inCell
+        = view->viewport()->ClientToScreen(cell.GetPosition() + wxPoint(5, cell.GetHeight() / 2));
+    EXPECT_TRUE(view->RecordHit(inCell));
+    EXPECT_EQ(view->HitItem(), 0);
+    EXPECT_EQ(view->HitSubItem(), 2);
+    view->OnSortByMessageId();
+    EXPECT_EQ(view->Model().SortMode(), 2);
+    // Descending in a fresh view: the larger identifier (M1, 300) first.
+    EXPECT_EQ(view->GetItemText(0, 2), "M1 (300)");
+
+    const wxRect nameCell = view->CellClientRect(1, 0);
+    EXPECT_FALSE(view->RecordHit(
+        view->viewport()->ClientToScreen(nameCell.GetPosition() + wxPoint(5, nameCell.GetHeight() / 2))));
+    EXPECT_EQ(view->HitSubItem(), 0);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,297 @@
+// The J1939 assignment rules over documents of DBC files: identifiers follow transmitters and
+// receivers, each operation is one undo step.
+#include "editor/matrix/j1939_assign.h"
+
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/commands/command.h"
+#include "editor/matrix/tests/j1939_fixture.h"
+#include "editor/shell/output.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+using J1939AssignTest = testing::J1939DocumentTest;
+
+TEST(J1939Assign, MakeCanIdPlacesTheFields)
+{
+    const struct
+    {
+        const char* name;
+        std::uint32_t pgn16, sa, dest, priority, pages;
+        std::uint32_t id;
+    } cases[] = {
+        { "PDU1 destination in bits 8-15", 0xEF00, 0x80, 0x20, 6, 0, 0x18EF2080 },
+        { "PDU1 destination masked to a byte", 0xEF00, 0x80, 0x120, 6, 0, 0x18EF2080 },
+        { "PDU2 keeps the group extension", 0xFEF1, 0x00, 0x20, 6, 0, 0x18FEF100 },
+        { "page bits in 24-25", 0xF004, 0x00, 255, 3, 1, 0x0DF00400 },
+        { "both page bits", 0xEA00, 0x11, 0xFE, 7, 3, 0x1FEAFE11 },
+        { "priority above 7 masked", 0xEA00, 0x11, 0xFE, 9, 0, 0x04EAFE11 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(J1939Util::MakeCanId(c.pgn16, c.sa, c.dest, c.priority, c.pages), c.id);
+        const J1939Util::CanIdParts parts = J1939Util::SplitCanId(c.id);
+        EXPECT_EQ(parts.priority, c.priority & 7);
+        EXPECT_EQ(parts.pages, c.pages & 3);
+        EXPECT_EQ(parts.source, c.sa);
+    }
+    EXPECT_EQ(J1939Util::SplitCanId(0x18EF2080).destination, 0x20u);
+    EXPECT_EQ(J1939Util::SplitCanId(0x18FEF100).destination, 255u);
+    EXPECT_EQ(J1939Util::SplitCanId(0x18EF2080).pgn16, 0xEF00u);
+    EXPECT_EQ(J1939Util::SplitCanId(0x18FEF100).pgn16, 0xFEF1u);
+}
+
+TEST_F(J1939AssignTest, TheFixtureHoldsParameterGroups)
+{
+    EXPECT_TRUE(J1939Util::IsJ1939Message(message("EEC1")));
+    EXPECT_EQ(idOf("TSC1"), 0x0C00FE00u);
+    EXPECT_EQ(node("Cab").GetAddress(), 3);
+    EXPECT_TRUE(receives("Cab", "EEC1"));
+    EXPECT_FALSE(receives("Brk", "EEC1"));
+    EXPECT_NE(sent("Eng", "TSC1"), nullptr);
+}
+
+TEST_F(J1939AssignTest, TickingAndUntickingReceiversMovesTheDestination)
+{
+    // Each row: a click, the identifier afterwards, who receives TSC1; every click is one undo step.
+    const struct
+    {
+        const char* name;
+        const char* node;
+        bool shift;
+        std::uint32_t id;
+        std::vector<std::string> receivers;
+    } steps[] = {
+        { "first receiver gives its address", "Brk", false, 0x0C000100, { "Brk" } },
+        { "a second without Shift replaces it", "Cab", false, 0x0C000300, { "Cab" } },
+        { "a second with Shift keeps both, global", "Tool", true, 0x0C00FF00, { "Cab", "Tool" } },
+        { "unticking one of two names the other", "Tool", false, 0x0C000300, { "Cab" } },
+        { "unticking the only one gives null", "Cab", false, 0x0C00FE00, {} },
+    };
+    std::size_t undoSteps = UndoSteps();
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(toggle(step.node, "TSC1", step.shift).Type(), 0);
+        EXPECT_EQ(idOf("TSC1"), step.id);
+        std::vector<std::string> receivers;
+        for (const char* name : { "Brk", "Cab", "Tool" })
+            if (receives(name, "TSC1"))
+                receivers.push_back(name);
+        EXPECT_EQ(receivers, step.receivers);
+        EXPECT_EQ(UndoSteps(), ++undoSteps);
+    }
+
+    // Undo takes back one click at a time: identifier and receivers together.
+    Undo();
+    EXPECT_EQ(idOf("TSC1"), 0x0C000300u);
+    EXPECT_TRUE(receives("Cab", "TSC1"));
+    Undo();
+    EXPECT_EQ(idOf("TSC1"), 0x0C00FF00u);
+    EXPECT_TRUE(receives("Tool", "TSC1"));
+}
+
+TEST_F(J1939AssignTest, ShiftWhileUntickingOneOfTwoAndTheAddressClaimKeepTheDestination)
+{
+    ASSERT_EQ(toggle("Brk", "TSC1").Type(), 0);
+    ASSERT_EQ(toggle("Cab", "TSC1", true).Type(), 0);
+    ASSERT_EQ(idOf("TSC1"), 0x0C00FF00u);
+    EXPECT_EQ(toggle("Cab", "TSC1", true).Type(), 0);
+    EXPECT_EQ(idOf("TSC1"), 0x0C00FF00u);
+    EXPECT_FALSE(receives("Cab", "TSC1"));
+
+    // The address claim goes to everybody.
+    const std::uint32_t claim = idOf("AC");
+    ASSERT_EQ(claim, 0x18EEFE00u);
+    EXPECT_EQ(toggle("Brk", "AC").Type(), 0);
+    EXPECT_EQ(idOf("AC"), 0x18EEFF00u);
+    EXPECT_EQ(toggle("Cab", "AC", true).Type(), 0);
+    EXPECT_TRUE(receives("Brk", "AC"));
+    EXPECT_EQ(toggle("Cab", "AC").Type(), 0);
+    EXPECT_EQ(idOf("AC"), 0x18EEFF00u);
+    EXPECT_TRUE(receives("Brk", "AC"));
+}
+
+TEST_F(J1939AssignTest, ABroadcastGroupNeverChangesItsIdentifier)
+{
+    const std::uint32_t id = idOf("EEC1");
+    EXPECT_EQ(toggle("Brk", "EEC1").Type(), 0);
+    EXPECT_TRUE(receives("Brk", "EEC1"));
+    EXPECT_EQ(toggle("Cab", "EEC1").Type(), 0);
+    EXPECT_FALSE(receives("Cab", "EEC1"));
+    EXPECT_EQ(idOf("EEC1"), id);
+}
+
+TEST_F(J1939AssignTest, AMessageWithoutSignalsTakesNoReceiver)
+{
+    int beeps = 0;
+    const BeepHandler previous = SetBeepHandler([&] { ++beeps; });
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(toggle("Brk", "Req").Type(), 114);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(idOf("Req"), 0x18EAFE00u);
+    EXPECT_EQ(J1939Util::ToggleReceiver(node("Brk"), nullptr, networks, *document, false).Type(), 0);
+    SetBeepHandler(previous);
+}
+
+TEST_F(J1939AssignTest, UniqueNamesCountUpFromTheSuffix)
+{
+    const struct
+    {
+        const char* base;
+        const char* name;
+    } cases[] = {
+        { "EEC1", "EEC1_0000" },
+        { "EEC1_0000", "EEC1_0001" },
+        { "EEC1_00ff", "EEC1_0100" },
+        { "EEC1_ffff", "EEC1_0000" },
+        { "TSC1_zz99", "TSC1_zz99_0000" },
+        { "Abc", "Abc_0000" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        std::string name;
+        EXPECT_EQ(J1939Util::MakeUniqueMessageName(c.base, name, db()).Code(), 0);
+        EXPECT_EQ(name, c.name);
+    }
+}
+
+TEST_F(J1939AssignTest, ACopiedGroupIsSentByTheNodeUnderANewName)
+{
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(J1939Util::DropMessageOnNode(message("EEC1"), node("Cab"), true, nullptr, *document).Type(), 0);
+    VMessageAd* copy = db().FindMessage("EEC1_0000");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(static_cast<std::uint32_t>(copy->GetCanId()), 0x0CF00403u);
+    EXPECT_NE(db().FindRelationByIds(node("Cab"), *copy), nullptr);
+    EXPECT_EQ(copy->GetMessageSignals().size(), 1u);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+
+    // The copy of the copy counts on; the same address again is refused.
+    EXPECT_EQ(J1939Util::DropMessageOnNode(*copy, node("Tool"), true, nullptr, *document).Type(), 0);
+    VMessageAd* second = db().FindMessage("EEC1_0001");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(static_cast<std::uint32_t>(second->GetCanId()), 0x0CF00405u);
+    EXPECT_EQ(
+        J1939Util::DropMessageOnNode(message("EEC1"), node("Cab"), true, nullptr, *document).Type(), 139);
+    EXPECT_EQ(db().FindMessage("EEC1_0002"), nullptr);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+
+    Undo();
+    Undo();
+    EXPECT_EQ(db().FindMessage("EEC1_0000"), nullptr);
+    EXPECT_EQ(db().FindMessage("EEC1_0001"), nullptr);
+}
+
+TEST_F(J1939AssignTest, ALinkedGroupGetsTheNodeAsFurtherTransmitter)
+{
+    EXPECT_EQ(
+        J1939Util::DropMessageOnNode(message("EEC1"), node("Brk"), false, nullptr, *document).Type(), 0);
+    EXPECT_NE(sent("Brk", "EEC1"), nullptr);
+    EXPECT_NE(sent("Eng", "EEC1"), nullptr);
+    EXPECT_EQ(idOf("EEC1"), 0x0CF00401u);
+    Undo();
+    EXPECT_EQ(sent("Brk", "EEC1"), nullptr);
+    EXPECT_EQ(idOf("EEC1"), 0x0CF00400u);
+}
+
+TEST_F(J1939AssignTest, AMovedGroupLeavesItsOldTransmitter)
+{
+    EXPECT_EQ(
+        J1939Util::DropTxMessageOnNode(*sent("Eng", "EEC1"), node("Tool"), true, nullptr, *document).Type(),
+        0);
+    EXPECT_NE(sent("Tool", "EEC1"), nullptr);
+    EXPECT_EQ(sent("Eng", "EEC1"), nullptr);
+    EXPECT_EQ(idOf("EEC1"), 0x0CF00405u);
+
+    // Moving to a node of the same address keeps the identifier and is not refused.
+    ASSERT_EQ(node("Brk").SetAddress(5).Type(), 0);
+    EXPECT_EQ(
+        J1939Util::DropTxMessageOnNode(*sent("Tool", "EEC1"), node("Brk"), true, nullptr, *document).Type(),
+        0);
+    EXPECT_NE(sent("Brk", "EEC1"), nullptr);
+    EXPECT_EQ(idOf("EEC1"), 0x0CF00405u);
+}
+
+TEST_F(J1939AssignTest, RemovingTheLastTransmitterNullsTheAddressesAndTheReceivers)
+{
+    ASSERT_EQ(document->DeleteDataAd(message("Spare")).Type(), 0);
+    ASSERT_EQ(toggle("Brk", "TSC1").Type(), 0);
+    ASSERT_EQ(idOf("TSC1"), 0x0C000100u);
+    const std::size_t steps = UndoSteps();
+    J1939Util::DeleteTxMessageFromMatrix(*sent("Eng", "TSC1"), *document);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(idOf("TSC1"), 0x0C00FEFEu);
+    EXPECT_EQ(sent("Eng", "TSC1"), nullptr);
+    EXPECT_FALSE(receives("Brk", "TSC1"));
+    Undo();
+    EXPECT_EQ(idOf("TSC1"), 0x0C000100u);
+    EXPECT_NE(sent("Eng", "TSC1"), nullptr);
+    EXPECT_TRUE(receives("Brk", "TSC1"));
+}
+
+TEST_F(J1939AssignTest, WhenTheNullIdentifierIsTakenTheLastTransmitterTakesTheMessageAlong)
+{
+    // Spare already has TSC1's null identifier: TSC1 goes, with its signal nothing else maps.
+    const std::uint32_t spare = idOf("Spare");
+    ASSERT_EQ(spare, 0x0C00FEFEu);
+    ASSERT_NE(db().FindSignal("ReqSpeed"), nullptr);
+    J1939Util::DeleteTxMessageFromMatrix(*sent("Eng", "TSC1"), *document);
+    EXPECT_EQ(db().FindMessage("TSC1"), nullptr);
+    EXPECT_EQ(db().FindSignal("ReqSpeed"), nullptr);
+    EXPECT_EQ(idOf("Spare"), spare);
+    Undo();
+    ASSERT_NE(db().FindMessage("TSC1"), nullptr);
+    EXPECT_EQ(idOf("TSC1"), 0x0C00FE00u);
+    EXPECT_NE(db().FindSignal("ReqSpeed"), nullptr);
+}
+
+TEST_F(J1939AssignTest, ACopiedNodeTakesTheLowestFreeAddress)
+{
+    auto* commands = new VSgbDoneCommands(TheCommandManager());
+    commands->RegisterWithManager();
+    VNodeAd* copy = nullptr;
+    EXPECT_LT(J1939Util::CopyNode(node("Tool"), copy, networks, *commands, *document).Type(), 120);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetAddress(), 2);
+    const std::size_t relations = UndoSteps();
+    Undo();
+    EXPECT_EQ(UndoSteps(), relations - 1);
+}
+
+TEST_F(J1939AssignTest, ACopiedNodeSendsCopiesOfItsGroups)
+{
+    auto* commands = new VSgbDoneCommands(TheCommandManager());
+    commands->RegisterWithManager();
+    VNodeAd* copy = nullptr;
+    EXPECT_LT(J1939Util::CopyNode(node("Eng"), copy, networks, *commands, *document).Type(), 120);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetAddress(), 2);
+    EXPECT_EQ(db().FindRelationByIds(*copy, message("EEC1")), nullptr);
+    VMessageAd* eec1 = db().FindMessage("EEC1_0000");
+    ASSERT_NE(eec1, nullptr);
+    EXPECT_EQ(static_cast<std::uint32_t>(eec1->GetCanId()), 0x0CF00402u);
+    EXPECT_NE(db().FindRelationByIds(*copy, *eec1), nullptr);
+}
+
+TEST_F(J1939AssignTest, DeletingANodePutsTheDestinationsRightInTheSameStep)
+{
+    ASSERT_EQ(toggle("Brk", "TSC1").Type(), 0);
+    ASSERT_EQ(idOf("TSC1"), 0x0C000100u);
+    const std::size_t steps = UndoSteps();
+    J1939Util::DeleteNodeFromMatrix(node("Brk"), networks, *document);
+    EXPECT_EQ(db().FindNode("Brk"), nullptr);
+    EXPECT_EQ(idOf("TSC1"), 0x0C00FE00u);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    ASSERT_NE(db().FindNode("Brk"), nullptr);
+    EXPECT_EQ(idOf("TSC1"), 0x0C000100u);
+}
+
+} // namespace
+} // namespace editor

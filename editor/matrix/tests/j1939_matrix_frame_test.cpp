@@ -1,0 +1,68 @@
+// The J1939 matrix frame's placement between openings and its status line.
+#include "editor/matrix/j1939_matrix_frame.h"
+
+#include "editor/gui/object_status_dialog.h"
+#include "editor/shell/settings.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/statbmp.h>
+#include <wx/statusbr.h>
+
+namespace editor {
+namespace {
+
+using qor::testing::pumpUntil;
+
+TEST(J1939MatrixFrame, ReopensAtItsLastPositionAndSize)
+{
+    auto* first
+        = new wxFrame(nullptr, wxID_ANY, "J1939 Communication Matrix", wxPoint(60, 70), wxSize(420, 300));
+    first->Show();
+    ASSERT_TRUE(pumpUntil([first] { return first->IsShownOnScreen(); }));
+    first->SetSize(80, 90, 430, 310);
+    pumpUntil([first] { return first->GetScreenRect().GetWidth() == 430; });
+    const wxRect saved = first->GetScreenRect();
+    SaveJ1939MatrixPlacement(*first);
+    first->Destroy();
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(GetAppProfileInt(kJ1939MatrixPlacementSection, "ShowCmd", -1), 1);
+    EXPECT_EQ(GetAppProfileInt(kJ1939MatrixPlacementSection, "Right", -1), saved.GetRight() + 1);
+
+    auto* second
+        = new wxFrame(nullptr, wxID_ANY, "J1939 Communication Matrix", wxPoint(10, 10), wxSize(200, 200));
+    EXPECT_TRUE(RestoreJ1939MatrixPlacement(*second));
+    second->Show();
+    ASSERT_TRUE(pumpUntil([second] { return second->IsShownOnScreen(); }));
+    EXPECT_EQ(second->GetSize(), saved.GetSize());
+    EXPECT_EQ(second->GetPosition(), saved.GetPosition());
+    second->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+TEST(J1939MatrixFrame, StatusLineShowsTheWarningIconOnlyForFailures)
+{
+    std::vector<wxBitmap> images;
+    for (int i = 0; i < 6; ++i)
+        images.emplace_back(wxImage(16, 16));
+    SetStatusImages(images);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "status", wxPoint(40, 40), wxSize(300, 120));
+    wxStatusBar* bar = frame->CreateStatusBar(1);
+    auto* icon = new wxStaticBitmap(bar, wxID_ANY, wxNullBitmap);
+    frame->Show();
+    ShowJ1939MatrixStatus(*bar, icon, "Operation failed: Cannot change message ID", 5);
+    EXPECT_EQ(bar->GetStatusText(0), "Operation failed: Cannot change message ID");
+    EXPECT_TRUE(icon->IsShown());
+    ShowJ1939MatrixStatus(*bar, icon, "TSC1", 0);
+    EXPECT_EQ(bar->GetStatusText(0), "TSC1");
+    EXPECT_FALSE(icon->IsShown());
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+    SetStatusImages({});
+}
+
+} // namespace
+} // namespace editor
