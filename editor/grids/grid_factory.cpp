@@ -5,6 +5,7 @@
 #include "editor/grids/message_grids.h"
 #include "editor/grids/network_list_grids.h"
 #include "editor/grids/node_grids.h"
+#include "editor/grids/node_signal_grids.h"
 #include "editor/grids/object_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
 #include "editor/grids/table_vehicle_grids.h"
@@ -108,6 +109,33 @@ std::unique_ptr<VSgbGridMessageSignalTx> CreateGridMessageSignalTx(VSgbDatabaseD
 std::unique_ptr<VSgbGridNodeTxMsg> CreateGridNodeTxMsg(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int /*listKind*/)
 {
     return std::make_unique<VSgbGridNodeTxMsg>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeRxSig> CreateGridNodeRxSig(VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeRxSig>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeTxSig> CreateGridNodeTxSig(VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeTxSig>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeRxSigUnmapped> CreateGridNodeRxSigUnmapped(
+    VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeRxSigUnmapped>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeTxSigUnmapped> CreateGridNodeTxSigUnmapped(
+    VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeTxSigUnmapped>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeRxSignal> CreateGridNodeRxSignal(VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeRxSignal>(adapter, document);
 }
 
 std::unique_ptr<VSgbGridMessageSignalForMessage> CreateGridMessageSignalForMessage(VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int /*listKind*/)

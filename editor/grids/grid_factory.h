@@ -22,6 +22,13 @@ class VGatewaySignalAd;
 class VMessageAd;
 class VMessageSignalAd;
 class VNodeTxMsgAd;
+class VSgbRowsetNodeRxSig;
+class VSgbRowsetNodeTxSig;
+template <typename Rowset, int N> class VNodeSigAd;
+using VNodeRxSigAd = VNodeSigAd<VSgbRowsetNodeRxSig, 33>;
+using VNodeTxSigAd = VNodeSigAd<VSgbRowsetNodeTxSig, 34>;
+class VNodeRxSignalAd;
+class VVirtNodeRxSignalAd;
 class VVirtMessageSignalAd;
 class VDataAdRoot;
 class VValueTableAd;
@@ -54,6 +61,11 @@ class VSgbGridMessage;
 class VSgbGridMessageSignal;
 class VSgbGridMessageSignalTx;
 class VSgbGridNodeTxMsg;
+class VSgbGridNodeRxSig;
+class VSgbGridNodeTxSig;
+class VSgbGridNodeRxSigUnmapped;
+class VSgbGridNodeTxSigUnmapped;
+class VSgbGridNodeRxSignal;
 class VSgbGridMessageSignalForMessage;
 class VSgbGridVirtMessageSignalForMessage;
 class VSgbGridNetworkNodeForNetwork;
@@ -120,6 +132,14 @@ std::unique_ptr<VSgbGridMessageSignal> CreateGridMessageSignal(
 std::unique_ptr<VSgbGridMessageSignalTx> CreateGridMessageSignalTx(
     VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridNodeTxMsg> CreateGridNodeTxMsg(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxSig> CreateGridNodeRxSig(VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeTxSig> CreateGridNodeTxSig(VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxSigUnmapped> CreateGridNodeRxSigUnmapped(
+    VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeTxSigUnmapped> CreateGridNodeTxSigUnmapped(
+    VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxSignal> CreateGridNodeRxSignal(
+    VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridMessageSignalForMessage> CreateGridMessageSignalForMessage(
     VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridVirtMessageSignalForMessage> CreateGridVirtMessageSignalForMessage(
