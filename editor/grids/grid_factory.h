@@ -66,6 +66,15 @@ class VSgbGridNodeTxSig;
 class VSgbGridNodeRxSigUnmapped;
 class VSgbGridNodeTxSigUnmapped;
 class VSgbGridNodeRxSignal;
+class VSgbGridMessageSignalTxForNode;
+class VSgbGridNodeRxMessageSignalForNode;
+class VSgbGridNodeRxSigForNode;
+class VSgbGridNodeTxSigForNode;
+class VSgbGridNodeRxMessageSignalForNodeRxMessageSignals;
+class VSgbGridVirtNodeRxMessageSignalForNodeRxMessageSignals;
+class VSgbGridMessageSignalTxForNodeTxSignals;
+class VSgbGridNodeRxSigForNodeRxSigs;
+class VSgbGridNodeTxSigForNodeTxSigs;
 class VSgbGridMessageSignalForMessage;
 class VSgbGridVirtMessageSignalForMessage;
 class VSgbGridNetworkNodeForNetwork;
@@ -140,6 +149,25 @@ std::unique_ptr<VSgbGridNodeTxSigUnmapped> CreateGridNodeTxSigUnmapped(
     VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridNodeRxSignal> CreateGridNodeRxSignal(
     VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int listKind = 30);
+// The rows of a node's signal lists; node is the node whose list it is (not owned).
+std::unique_ptr<VSgbGridMessageSignalTxForNode> CreateGridMessageSignalTxForNode(
+    VSgbDatabaseDocument& document, VMessageSignalAd& adapter, VNodeAd& node, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxMessageSignalForNode> CreateGridNodeRxMessageSignalForNode(
+    VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxSigForNode> CreateGridNodeRxSigForNode(
+    VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeTxSigForNode> CreateGridNodeTxSigForNode(
+    VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxMessageSignalForNodeRxMessageSignals> CreateGridNodeRxMessageSignalForNodeRxMessageSignals(
+    VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridVirtNodeRxMessageSignalForNodeRxMessageSignals> CreateGridVirtNodeRxMessageSignalForNodeRxMessageSignals(
+    VSgbDatabaseDocument& document, VVirtNodeRxSignalAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridMessageSignalTxForNodeTxSignals> CreateGridMessageSignalTxForNodeTxSignals(
+    VSgbDatabaseDocument& document, VMessageSignalAd& adapter, VNodeAd& node, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxSigForNodeRxSigs> CreateGridNodeRxSigForNodeRxSigs(
+    VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeTxSigForNodeTxSigs> CreateGridNodeTxSigForNodeTxSigs(
+    VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridMessageSignalForMessage> CreateGridMessageSignalForMessage(
     VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridVirtMessageSignalForMessage> CreateGridVirtMessageSignalForMessage(
