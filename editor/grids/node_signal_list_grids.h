@@ -160,6 +160,7 @@ public:
 protected:
     void ListTitles(VSgbColumnTitles& titles) override;
     std::string MessageColumnText(unsigned column) override;
+    int OwnColumnOwner(unsigned column) override { return column < 4 ? ColumnOwnerSelf : ColumnOwnerMember; }
     std::vector<VSgbAttributeBlock> AttributeBlocks() override;
     const char* BlockUnit() const override { return "ViewData\\SgbGridsForNodeRxSignals"; }
 

@@ -388,3 +388,177 @@ TEST_F(NodeSignalListGridTest, DirectLinkListsShowTheNodeAndWriteTheSignal)
 
 } // namespace
 } // namespace editor
+
+namespace editor {
+namespace {
+
+constexpr char kVirtualReceptionBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Part : 0|4@1+ (1,0) [0|15] "" N2
+BO_ 200 M2: 8 N1
+ SG_ Carrier : 12|16@1+ (1,0) [0|65535] "" N2
+BA_DEF_ SG_ "SigScale" INT 0 9;
+BA_DEF_REL_ BU_SG_REL_ "Gain" INT 0 10;
+BA_DEF_DEF_ "SigScale" 1;
+BA_DEF_DEF_ "Gain" 1;
+)";
+
+class VirtualReceptionGridTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kVirtualReceptionBody, "virtualreceptions.dbc");
+        VSignalAd& carrier = *db().FindSignal("Carrier");
+        VSignal row = carrier.GetRow();
+        row.valuetype.Set(8, DBSTATUS_S_OK);
+        carrier.SetRow(row);
+        VSgbViewSignal packet(carrier, *document, 30);
+        VSgbViewSignal part(*db().FindSignal("Part"), *document, 30);
+        ui.answer(platform::ui::IDYES);
+        ASSERT_LT(part.Drop(static_cast<VSgbViewDataRoot&>(packet), nullptr).Type(), 120);
+        std::vector<VVirtMessageSignalAd*> virtuals;
+        db().CollectVirtMessageSignalsOfMessage(*db().FindMessage("M2"), virtuals);
+        ASSERT_EQ(virtuals.size(), 1u);
+        received = new VVirtNodeRxSignalAd(*virtuals.front(), *db().FindNode("N2"));
+        received->AddRef();
+    }
+    void TearDown() override
+    {
+        if (received)
+            received->Release();
+        ViewFixture::TearDown();
+    }
+
+    VVirtNodeRxSignalAd* received = nullptr;
+};
+
+TEST_F(VirtualReceptionGridTest, AVirtualReceptionIsReadOnlyButWritesItsReceptionAttributes)
+{
+    std::unique_ptr<VSgbGridVirtNodeRxMessageSignalForNodeRxMessageSignals> grid
+        = CreateGridVirtNodeRxMessageSignalForNodeRxMessageSignals(*document, *received);
+    ASSERT_EQ(grid->GetPropertyColumnCount(), 16);
+    const struct
+    {
+        unsigned column;
+        const char* text;
+        int owner;
+    } cells[] = { { 0, "Part", 1 }, { 1, "M2", 1 }, { 2, "Carrier", 1 }, { 3, "12", 1 }, { 4, "4", 2 }, { 15, "", 2 } };
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(grid->GetColumnText(c.column), c.text);
+        EXPECT_EQ(grid->GetColumnOwner(c.column), c.owner);
+    }
+    for (unsigned column = 0; column < 16; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_FALSE(grid->CanEditColumn(column));
+        VSgbTextList list;
+        EXPECT_FALSE(grid->GetColumnValueList(column, list, true));
+        EXPECT_EQ(grid->CheckModifiable(static_cast<int>(column)).Type(), column < 15 ? 205 : 0);
+        EXPECT_THROW(grid->SetColumnText(column, "X", nullptr), VSgbAssertException);
+    }
+    VSgbColumnTitles titles;
+    EXPECT_THROW(grid->GetColumnTitles(titles, 30), VSgbAssertException);
+
+    // Blocks 33 (no definitions), 7 (Gain), 9 (none), 10 (SigScale).
+    const unsigned gain = static_cast<unsigned>(grid->GetPropertyColumnCount() + grid->GetPlugInColumnCount());
+    const unsigned scale = gain + 1;
+    VSgbTextList texts;
+    grid->GetItemTexts(texts, 30);
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(scale) + 1);
+    EXPECT_EQ(grid->GetColumnOwner(gain), ColumnOwnerSelf);
+    EXPECT_EQ(grid->GetColumnOwner(scale), ColumnOwnerMember);
+    EXPECT_EQ(grid->GetColumnText(scale), "1");
+    EXPECT_FALSE(grid->CanEditColumn(scale));
+    EXPECT_EQ(grid->CheckModifiable(static_cast<int>(scale)).Type(), 205);
+    EXPECT_EQ(grid->CheckModifiable(static_cast<int>(gain)).Type(), 0);
+    EXPECT_TRUE(grid->CanEditColumn(gain));
+    const std::size_t before = UndoSteps();
+    ASSERT_LT(grid->SetColumnText(gain, "4", nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_EQ(grid->GetColumnText(gain), "4");
+    // The value is the database's: a row refilled over a new virtual reception shows it, until undone.
+    const auto refilled = [this, gain]() {
+        std::vector<VVirtMessageSignalAd*> virtuals;
+        db().CollectVirtMessageSignalsOfMessage(*db().FindMessage("M2"), virtuals);
+        auto* again = new VVirtNodeRxSignalAd(*virtuals.front(), *db().FindNode("N2"));
+        again->AddRef();
+        const std::string text = CreateGridVirtNodeRxMessageSignalForNodeRxMessageSignals(*document, *again)->GetColumnText(gain);
+        again->Release();
+        return text;
+    };
+    EXPECT_EQ(refilled(), "4");
+    Undo();
+    EXPECT_EQ(refilled(), "1");
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(NodeSignalListGridTest, ASentRowShowsTheTxLinkBlockOnceTheLinkExists)
+{
+    VAttrDefAd* definition = nullptr;
+    if (db().CreateDataAdImp(definition, 34).Type() >= 120 || !definition)
+        GTEST_SKIP() << "no definitions of the node/Tx-signal type can be made here";
+    ASSERT_EQ(Defs(34), 1u);
+    // Level has no link from N1, Speed has one.
+    std::unique_ptr<VSgbGridMessageSignalTxForNode> level = CreateGridMessageSignalTxForNode(*document, MessageSignal("Level"), Node("N1"));
+    std::unique_ptr<VSgbGridMessageSignalTxForNode> speed = CreateGridMessageSignalTxForNode(*document, MessageSignal("Speed"), Node("N1"));
+    const unsigned block = BlockStart(*level, kNodeListBlocks, 34);
+    EXPECT_EQ(level->GetColumnText(block), "-");
+    EXPECT_EQ(level->GetColumnOwner(block), ColumnOwnerOther);
+    EXPECT_FALSE(level->CanEditColumn(block));
+    EXPECT_THROW(level->SetColumnText(block, "1", nullptr), VSgbAssertException);
+    EXPECT_NE(speed->GetColumnText(block), "-");
+    EXPECT_EQ(speed->GetColumnOwner(block), ColumnOwnerSelf);
+    // The sent-signal list's row answers 1 in its block 34 with or without the link.
+    std::unique_ptr<VSgbGridMessageSignalTxForNodeTxSignals> listed
+        = CreateGridMessageSignalTxForNodeTxSignals(*document, MessageSignal("Level"), Node("N1"));
+    const unsigned first = static_cast<unsigned>(listed->GetPropertyColumnCount() + listed->GetPlugInColumnCount());
+    EXPECT_EQ(listed->GetColumnText(first), "-");
+    EXPECT_EQ(listed->GetColumnOwner(first), ColumnOwnerSelf);
+}
+
+class NodeSignalListSaveTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kNodeListBody, "nodelistsave.dbc");
+    }
+};
+
+TEST_F(NodeSignalListSaveTest, AReceivedRowsWritesAreSavedReadBackAndUndone)
+{
+    VNodeRxSignalAd* reception = nullptr;
+    for (VNodeRxSignalAd* relation : db().GetNodeRxSignalList())
+        if (relation->GetMessageSignalAd().GetSignalAd().GetName() == "Speed")
+            reception = relation;
+    ASSERT_NE(reception, nullptr);
+    std::unique_ptr<VSgbGridNodeRxMessageSignalForNodeRxMessageSignals> row
+        = CreateGridNodeRxMessageSignalForNodeRxMessageSignals(*document, *reception);
+    const unsigned gain = static_cast<unsigned>(row->GetPropertyColumnCount() + row->GetPlugInColumnCount());
+    const std::size_t before = UndoSteps();
+    ASSERT_LT(row->SetColumnText(gain, "6", nullptr).Type(), 120);
+    ASSERT_LT(row->SetColumnText(3, "4", nullptr).Type(), 120);
+    ASSERT_LT(row->SetColumnText(12, "mph", nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), before + 3);
+    auto reopened = SaveAndReopen();
+    const std::string saved = qor::testing::readFile(path);
+    EXPECT_NE(saved.find("BA_REL_ \"Gain\" BU_SG_REL_ GW SG_ 100 Speed 6;"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("SG_ Speed : 4|12@1+ (0.5,0) [0|2047] \"mph\""), std::string::npos) << saved;
+    Undo();
+    Undo();
+    Undo();
+    EXPECT_EQ(row->GetColumnText(gain), "3");
+    EXPECT_EQ(row->GetColumnText(3), "0");
+    EXPECT_EQ(row->GetColumnText(12), "km/h");
+}
+
+} // namespace
+} // namespace editor
