@@ -39,9 +39,8 @@ public:
             VSgbTextList owned;
             if (block.owner)
                 block.owner->VSgbViewDataRoot::GetAttributeValueTexts(owned, 30);
+            // One text per definition: "-" where the row lacks the object.
             owned.resize(count, "-");
-            if (!block.owner)
-                owned.assign(count, "-");
             texts.insert(texts.end(), owned.begin(), owned.end());
         }
     }
@@ -114,15 +113,8 @@ protected:
     /// The block holding the attribute index (a copy), or objectType -1 outside every block.
     VSgbAttributeBlock BlockOf(unsigned attrIndex)
     {
-        const std::vector<VSgbAttributeBlock> blocks = AttributeBlocks();
-        unsigned start = 0;
-        for (const VSgbAttributeBlock& block : blocks) {
-            const unsigned size = static_cast<unsigned>(BlockSize(block));
-            if (attrIndex < start + size)
-                return block;
-            start += size;
-        }
-        return VSgbAttributeBlock { -1, nullptr, ColumnOwnerOther };
+        const VSgbAttributeBlock* block = FindBlock(attrIndex, nullptr);
+        return block ? *block : VSgbAttributeBlock { -1, nullptr, ColumnOwnerOther };
     }
 
 private:
@@ -151,6 +143,7 @@ private:
         return block ? block->owner : nullptr;
     }
 
+    /// The blocks of the last lookup (the answers point into it).
     std::vector<VSgbAttributeBlock> mBlocks;
 };
 
