@@ -17,7 +17,7 @@
 namespace editor {
 namespace {
 
-constexpr char kNodeListBody[] = R"(BU_: N1 GW
+constexpr char kNodeListBody[] = R"(BU_: N1 GW N2
 BO_ 100 M1: 8 N1
  SG_ Speed : 0|12@1+ (0.5,0) [0|2047] "km/h" GW
  SG_ Level : 16|8@1- (1,0) [-100|100] "" GW
@@ -515,12 +515,46 @@ TEST_F(NodeSignalListGridTest, ASentRowShowsTheTxLinkBlockOnceTheLinkExists)
     EXPECT_THROW(level->SetColumnText(block, "1", nullptr), VSgbAssertException);
     EXPECT_NE(speed->GetColumnText(block), "-");
     EXPECT_EQ(speed->GetColumnOwner(block), ColumnOwnerSelf);
+    // A link made while the list is open reaches the row when the list is refilled.
+    VNodeTxSigAd* made = nullptr;
+    ASSERT_LT(db().CreateDataAdImp(Node("N1"), Signal("Level"), made).Type(), 120);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(level->GetColumnText(block), "-");
+    level = CreateGridMessageSignalTxForNode(*document, MessageSignal("Level"), Node("N1"));
+    EXPECT_EQ(level->GetColumnText(block), speed->GetColumnText(block));
+    EXPECT_EQ(level->GetColumnOwner(block), ColumnOwnerSelf);
+    EXPECT_TRUE(level->CanEditColumn(block));
     // The sent-signal list's row answers 1 in its block 34 with or without the link.
     std::unique_ptr<VSgbGridMessageSignalTxForNodeTxSignals> listed
-        = CreateGridMessageSignalTxForNodeTxSignals(*document, MessageSignal("Level"), Node("N1"));
+        = CreateGridMessageSignalTxForNodeTxSignals(*document, MessageSignal("Level"), Node("N2"));
     const unsigned first = static_cast<unsigned>(listed->GetPropertyColumnCount() + listed->GetPlugInColumnCount());
     EXPECT_EQ(listed->GetColumnText(first), "-");
     EXPECT_EQ(listed->GetColumnOwner(first), ColumnOwnerSelf);
+}
+
+TEST_F(NodeSignalListGridTest, ALinkListsOwnBlockIsTheLinksAndWritesItsValue)
+{
+    VAttrDefAd* definition = nullptr;
+    ASSERT_LT(db().CreateDataAdImp(definition, 33).Type(), 120);
+    ASSERT_EQ(Defs(33), 1u);
+    std::unique_ptr<VSgbGridNodeRxSigForNodeRxSigs> rx = CreateGridNodeRxSigForNodeRxSigs(*document, *rxLink);
+    std::unique_ptr<VSgbGridNodeTxSigForNodeTxSigs> tx = CreateGridNodeTxSigForNodeTxSigs(*document, *txLink);
+    const unsigned first = static_cast<unsigned>(rx->GetPropertyColumnCount() + rx->GetPlugInColumnCount());
+    EXPECT_EQ(rx->GetColumnOwner(first), ColumnOwnerSelf);
+    EXPECT_EQ(rx->GetColumnOwner(first + 1), ColumnOwnerMember);
+    ASSERT_NE(rx->GetAttribute(0), nullptr);
+    EXPECT_EQ(rx->GetAttribute(0), VSgbViewNodeRxSig(*rxLink, *document, 30).VSgbViewDataRoot::GetAttribute(0));
+    // The Tx list has no block 33: its first attribute column is the signal's.
+    EXPECT_EQ(tx->GetColumnOwner(first), ColumnOwnerMember);
+    EXPECT_EQ(tx->GetColumnText(first), rx->GetColumnText(first + 1));
+    const std::size_t before = UndoSteps();
+    const VValidationResultSet written = rx->SetColumnText(first, "5", nullptr);
+    ASSERT_LT(written.Type(), 120);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_EQ(rx->GetColumnText(first), "5");
+    EXPECT_EQ(CreateGridNodeRxSigForNode(*document, *rxLink)->GetColumnText(16), "5");
+    Undo();
+    EXPECT_NE(rx->GetColumnText(first), "5");
 }
 
 class NodeSignalListSaveTest : public testing::ViewFixture
