@@ -5,6 +5,8 @@
 #include "editor/grids/message_grids.h"
 #include "editor/grids/network_list_grids.h"
 #include "editor/grids/node_grids.h"
+#include "editor/grids/node_signal_grids.h"
+#include "editor/grids/node_signal_list_grids.h"
 #include "editor/grids/object_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
 #include "editor/grids/table_vehicle_grids.h"
@@ -108,6 +110,87 @@ std::unique_ptr<VSgbGridMessageSignalTx> CreateGridMessageSignalTx(VSgbDatabaseD
 std::unique_ptr<VSgbGridNodeTxMsg> CreateGridNodeTxMsg(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int /*listKind*/)
 {
     return std::make_unique<VSgbGridNodeTxMsg>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeRxSig> CreateGridNodeRxSig(VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeRxSig>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeTxSig> CreateGridNodeTxSig(VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeTxSig>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeRxSigUnmapped> CreateGridNodeRxSigUnmapped(
+    VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeRxSigUnmapped>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeTxSigUnmapped> CreateGridNodeTxSigUnmapped(
+    VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeTxSigUnmapped>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeRxSignal> CreateGridNodeRxSignal(VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeRxSignal>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridMessageSignalTxForNode> CreateGridMessageSignalTxForNode(
+    VSgbDatabaseDocument& document, VMessageSignalAd& adapter, VNodeAd& node, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridMessageSignalTxForNode>(adapter, document, node);
+}
+
+std::unique_ptr<VSgbGridNodeRxMessageSignalForNode> CreateGridNodeRxMessageSignalForNode(
+    VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeRxMessageSignalForNode>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeRxSigForNode> CreateGridNodeRxSigForNode(
+    VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeRxSigForNode>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeTxSigForNode> CreateGridNodeTxSigForNode(
+    VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeTxSigForNode>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeRxMessageSignalForNodeRxMessageSignals> CreateGridNodeRxMessageSignalForNodeRxMessageSignals(
+    VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeRxMessageSignalForNodeRxMessageSignals>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridVirtNodeRxMessageSignalForNodeRxMessageSignals> CreateGridVirtNodeRxMessageSignalForNodeRxMessageSignals(
+    VSgbDatabaseDocument& document, VVirtNodeRxSignalAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridVirtNodeRxMessageSignalForNodeRxMessageSignals>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridMessageSignalTxForNodeTxSignals> CreateGridMessageSignalTxForNodeTxSignals(
+    VSgbDatabaseDocument& document, VMessageSignalAd& adapter, VNodeAd& node, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridMessageSignalTxForNodeTxSignals>(adapter, document, node);
+}
+
+std::unique_ptr<VSgbGridNodeRxSigForNodeRxSigs> CreateGridNodeRxSigForNodeRxSigs(
+    VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeRxSigForNodeRxSigs>(adapter, document);
+}
+
+std::unique_ptr<VSgbGridNodeTxSigForNodeTxSigs> CreateGridNodeTxSigForNodeTxSigs(
+    VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbGridNodeTxSigForNodeTxSigs>(adapter, document);
 }
 
 std::unique_ptr<VSgbGridMessageSignalForMessage> CreateGridMessageSignalForMessage(VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int /*listKind*/)

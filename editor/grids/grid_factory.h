@@ -22,6 +22,13 @@ class VGatewaySignalAd;
 class VMessageAd;
 class VMessageSignalAd;
 class VNodeTxMsgAd;
+class VSgbRowsetNodeRxSig;
+class VSgbRowsetNodeTxSig;
+template <typename Rowset, int N> class VNodeSigAd;
+using VNodeRxSigAd = VNodeSigAd<VSgbRowsetNodeRxSig, 33>;
+using VNodeTxSigAd = VNodeSigAd<VSgbRowsetNodeTxSig, 34>;
+class VNodeRxSignalAd;
+class VVirtNodeRxSignalAd;
 class VVirtMessageSignalAd;
 class VDataAdRoot;
 class VValueTableAd;
@@ -54,6 +61,20 @@ class VSgbGridMessage;
 class VSgbGridMessageSignal;
 class VSgbGridMessageSignalTx;
 class VSgbGridNodeTxMsg;
+class VSgbGridNodeRxSig;
+class VSgbGridNodeTxSig;
+class VSgbGridNodeRxSigUnmapped;
+class VSgbGridNodeTxSigUnmapped;
+class VSgbGridNodeRxSignal;
+class VSgbGridMessageSignalTxForNode;
+class VSgbGridNodeRxMessageSignalForNode;
+class VSgbGridNodeRxSigForNode;
+class VSgbGridNodeTxSigForNode;
+class VSgbGridNodeRxMessageSignalForNodeRxMessageSignals;
+class VSgbGridVirtNodeRxMessageSignalForNodeRxMessageSignals;
+class VSgbGridMessageSignalTxForNodeTxSignals;
+class VSgbGridNodeRxSigForNodeRxSigs;
+class VSgbGridNodeTxSigForNodeTxSigs;
 class VSgbGridMessageSignalForMessage;
 class VSgbGridVirtMessageSignalForMessage;
 class VSgbGridNetworkNodeForNetwork;
@@ -120,6 +141,33 @@ std::unique_ptr<VSgbGridMessageSignal> CreateGridMessageSignal(
 std::unique_ptr<VSgbGridMessageSignalTx> CreateGridMessageSignalTx(
     VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridNodeTxMsg> CreateGridNodeTxMsg(VSgbDatabaseDocument& document, VNodeTxMsgAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxSig> CreateGridNodeRxSig(VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeTxSig> CreateGridNodeTxSig(VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxSigUnmapped> CreateGridNodeRxSigUnmapped(
+    VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeTxSigUnmapped> CreateGridNodeTxSigUnmapped(
+    VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxSignal> CreateGridNodeRxSignal(
+    VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int listKind = 30);
+// The rows of a node's signal lists; node is the node whose list it is (not owned).
+std::unique_ptr<VSgbGridMessageSignalTxForNode> CreateGridMessageSignalTxForNode(
+    VSgbDatabaseDocument& document, VMessageSignalAd& adapter, VNodeAd& node, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxMessageSignalForNode> CreateGridNodeRxMessageSignalForNode(
+    VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxSigForNode> CreateGridNodeRxSigForNode(
+    VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeTxSigForNode> CreateGridNodeTxSigForNode(
+    VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxMessageSignalForNodeRxMessageSignals> CreateGridNodeRxMessageSignalForNodeRxMessageSignals(
+    VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridVirtNodeRxMessageSignalForNodeRxMessageSignals> CreateGridVirtNodeRxMessageSignalForNodeRxMessageSignals(
+    VSgbDatabaseDocument& document, VVirtNodeRxSignalAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridMessageSignalTxForNodeTxSignals> CreateGridMessageSignalTxForNodeTxSignals(
+    VSgbDatabaseDocument& document, VMessageSignalAd& adapter, VNodeAd& node, int listKind = 30);
+std::unique_ptr<VSgbGridNodeRxSigForNodeRxSigs> CreateGridNodeRxSigForNodeRxSigs(
+    VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int listKind = 30);
+std::unique_ptr<VSgbGridNodeTxSigForNodeTxSigs> CreateGridNodeTxSigForNodeTxSigs(
+    VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridMessageSignalForMessage> CreateGridMessageSignalForMessage(
     VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridVirtMessageSignalForMessage> CreateGridVirtMessageSignalForMessage(

@@ -2,6 +2,7 @@
 
 #include "editor/data/attribute_ad.h"
 #include "editor/grids/internal/grid_choices.h"
+#include "editor/grids/internal/signal_tail.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
@@ -12,17 +13,11 @@
 
 namespace editor {
 
-using namespace grid_internal;
-
-namespace {
-
-constexpr int kMessageSignalType = 9, kSignalType = 10;
-constexpr unsigned kMessageListColumns = 15, kNetworkListColumns = 17;
+namespace grid_internal {
 
 // The signal's own columns as both lists show them, by position from Length [Bit] on: 0 Length,
 // 1 Byte Order, 2 Value Type, 3 Initial Value, 4 Factor, 5 Offset, 6 Minimum, 7 Maximum, 8 Unit,
 // 9 Value Table, 10 Comment.
-constexpr unsigned kTailValueTable = 9, kTailComment = 10;
 
 std::string SignalTailText(VSgbViewSignal& s, unsigned k)
 {
@@ -86,6 +81,15 @@ bool SignalTailChoices(VSgbViewSignal& s, unsigned k, VSgbTextList& list)
     default: return false;
     }
 }
+
+} // namespace grid_internal
+
+using namespace grid_internal;
+
+namespace {
+
+constexpr int kMessageSignalType = 9, kSignalType = 10;
+constexpr unsigned kMessageListColumns = 15, kNetworkListColumns = 17;
 
 /// 205 for the signal long-name column (read-only documents too), else the row check.
 VValidationResultSet SignalAttributeCheck(VSgbViewDataRoot& grid, int column)

@@ -5,6 +5,8 @@
 #include "editor/grids/message_grids.h"
 #include "editor/grids/network_list_grids.h"
 #include "editor/grids/node_grids.h"
+#include "editor/grids/node_signal_grids.h"
+#include "editor/grids/node_signal_list_grids.h"
 #include "editor/grids/object_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
 #include "editor/shell/assertion.h"
@@ -162,6 +164,41 @@ TEST_F(GridFactoryTest, TheListRowsCreatorsBuildTheirClassAtKindThirty)
     EXPECT_EQ(sent->mContext, &network);
     EXPECT_EQ(sent->mRowObject, &relation);
     EXPECT_EQ(sent->GetIconIndex(false), 60);
+}
+
+TEST_F(GridFactoryTest, TheNodeSignalRowCreatorsBuildTheirClassAtKindThirty)
+{
+    VMessageAd& message = *db().FindMessage("M1");
+    VMessageSignalAd& relation = *message.FindMessageSignal(Signal("Mapped"));
+    VNodeAd& node = *db().FindNode("N1");
+    VNodeRxSignalAd& reception = *db().GetNodeRxSignalList().front();
+    const struct
+    {
+        const char* name;
+        std::unique_ptr<VSgbViewDataRoot> row;
+        int ownColumns;
+    } rows[] = {
+        { "reception", CreateGridNodeRxSignal(*document, reception, 10), 14 },
+        { "sent, node list", CreateGridMessageSignalTxForNode(*document, relation, node, 10), 16 },
+        { "received, node list", CreateGridNodeRxMessageSignalForNode(*document, reception, 10), 16 },
+        { "received list", CreateGridNodeRxMessageSignalForNodeRxMessageSignals(*document, reception, 10), 16 },
+        { "sent list", CreateGridMessageSignalTxForNodeTxSignals(*document, relation, node, 10), 16 },
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        ASSERT_NE(r.row, nullptr);
+        EXPECT_EQ(r.row->GetPropertyColumnCount(), r.ownColumns);
+        EXPECT_NE(dynamic_cast<VSgbGridDataRoot*>(r.row.get()), nullptr);
+        VSgbTextList texts;
+        r.row->GetItemTexts(texts, 30);
+        EXPECT_GE(texts.size(), static_cast<std::size_t>(r.ownColumns));
+        EXPECT_EQ(texts[0], "Mapped");
+    }
+    EXPECT_NE(dynamic_cast<VSgbGridNodeRxSignal*>(rows[0].row.get()), nullptr);
+    EXPECT_NE(dynamic_cast<VSgbGridMessageSignalTxForNode*>(rows[1].row.get()), nullptr);
+    EXPECT_NE(dynamic_cast<VSgbGridNodeRxMessageSignalForNode*>(rows[2].row.get()), nullptr);
+    EXPECT_NE(dynamic_cast<VSgbGridNodeRxMessageSignalForNodeRxMessageSignals*>(rows[3].row.get()), nullptr);
+    EXPECT_NE(dynamic_cast<VSgbGridMessageSignalTxForNodeTxSignals*>(rows[4].row.get()), nullptr);
 }
 
 } // namespace
