@@ -20,6 +20,7 @@
 #include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
 #include "editor/userinfo/column_manager.h"
+#include "editor/viewdata/branch_views.h"
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/env_var_views.h"
@@ -30,6 +31,7 @@
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/set_folder_views.h"
 #include "editor/viewdata/signal_group_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/subsignal_view.h"
@@ -105,11 +107,7 @@ bool IsAttrDefHiddenInLists(VSgbDatabaseDocument& document, VAttrDefAd& definiti
 // The column set whose manager a list owner's columns come from; false for owners without one.
 bool ColumnSetOfOwner(const VSgbViewDataRoot& owner, VSgbColumnSet& set)
 {
-    if (auto* branch = dynamic_cast<const VSgbViewRootBranch*>(&owner)) {
-        if (branch->GetKind() != VSgbViewRootBranch::Kind::Signals)
-            return false;
-        set = VSgbColumnSet::Signals;
-    } else if (dynamic_cast<const VSgbViewSignal*>(&owner)) {
+    if (dynamic_cast<const VSgbViewSignals*>(&owner) || dynamic_cast<const VSgbViewSignal*>(&owner)) {
         set = VSgbColumnSet::Signals;
     } else if (dynamic_cast<const VSgbViewControlUnit*>(&owner)) {
         set = VSgbColumnSet::ControlUnit;
@@ -482,42 +480,97 @@ int VSgbExplList::Finish(int count)
     return count;
 }
 
-int VSgbExplList::ListRootBranch(VSgbDatabaseDocument& document, VSgbViewRootBranch& owner, const VSgbUpdateHint* hint)
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworks& owner, const VSgbUpdateHint* hint)
 {
-    VSgbDatabase& db = document.GetDatabase();
-    switch (owner.GetKind()) {
-    case VSgbViewRootBranch::Kind::Networks: {
-        if (ApplyHintIncrementally(hint, -1))
-            return mRowCount;
-        InstallColumns(owner);
-        const std::vector<VNetworkAd*> networks = db.CopyNetworkList();
-        SynchronizeRows<VNetworkAd>(networks, false, true, [&document](VNetworkAd& network) -> std::unique_ptr<VSgbViewDataRoot> {
-            return CreateGridNetwork(document, network);
-        });
-        return Finish(static_cast<int>(networks.size()));
-    }
-    case VSgbViewRootBranch::Kind::ControlUnits: {
-        if (ApplyHintIncrementally(hint, -1))
-            return mRowCount;
-        InstallColumns(owner);
-        const std::vector<VControlUnitAd*> units = AdaptersIn(db.GetControlUnitList());
-        SynchronizeRows<VControlUnitAd>(units, false, true, [&document](VControlUnitAd& unit) -> std::unique_ptr<VSgbViewDataRoot> {
-            return CreateGridControlUnit(document, unit);
-        });
-        return Finish(static_cast<int>(units.size()));
-    }
-    case VSgbViewRootBranch::Kind::Signals: {
-        if (ApplyHintIncrementally(hint, 10))
-            return mRowCount;
-        InstallColumns(owner);
-        const std::vector<VSignalAd*> signals = AdaptersIn(db.GetSignalList());
-        SynchronizeRows<VSignalAd>(signals, true, true, [&document](VSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
-            return CreateGridSignal(document, signal);
-        });
-        return Finish(static_cast<int>(signals.size()));
-    }
-    }
-    return 0;
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VNetworkAd*> networks = document.GetDatabase().CopyNetworkList();
+    SynchronizeRows<VNetworkAd>(networks, false, true, [&document](VNetworkAd& network) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridNetwork(document, network);
+    });
+    return Finish(static_cast<int>(networks.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnits& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VControlUnitAd*> units = AdaptersIn(document.GetDatabase().GetControlUnitList());
+    SynchronizeRows<VControlUnitAd>(units, false, true, [&document](VControlUnitAd& unit) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridControlUnit(document, unit);
+    });
+    return Finish(static_cast<int>(units.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignals& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, 10))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VSignalAd*> signals = AdaptersIn(document.GetDatabase().GetSignalList());
+    SynchronizeRows<VSignalAd>(signals, true, true, [&document](VSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridSignal(document, signal);
+    });
+    return Finish(static_cast<int>(signals.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxMessages& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    VNodeAd& node = owner.GetNode();
+    std::vector<VMessageAd*> messages;
+    document.GetDatabase().CollectRxMessagesOfOwnerNode(node, messages);
+    SynchronizeRows<VMessageAd>(messages, true, true, [&document, &node](VMessageAd& message) -> std::unique_ptr<VSgbViewDataRoot> {
+        return std::make_unique<VSgbViewNodeRxMessage>(message, node, document, 30);
+    });
+    return Finish(static_cast<int>(messages.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxMessages& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VMessageAd*> messages = document.GetDatabase().GetNetworkTxMessages(owner.GetNetwork());
+    SynchronizeRows<VMessageAd>(messages, true, true, FactoryRows<VMessageAd>(document));
+    return Finish(static_cast<int>(messages.size()));
+}
+
+int VSgbExplList::ListMessageSignalsOf(
+    VSgbDatabaseDocument& document, VSgbViewDataRoot& owner, const VSgbUpdateHint* hint, const MessageSignalCollector& collect)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    std::vector<VMessageSignalAd*> signals;
+    collect(document.GetDatabase(), signals);
+    SynchronizeRows<VMessageSignalAd>(signals, true, true, FactoryRows<VMessageSignalAd>(document));
+    return Finish(static_cast<int>(signals.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSignals& owner, const VSgbUpdateHint* hint)
+{
+    VNodeAd& node = owner.GetNode();
+    return ListMessageSignalsOf(document, owner, hint,
+        [&node](VSgbDatabase& db, std::vector<VMessageSignalAd*>& out) { db.CollectRxMessageSignalsOfNode(node, out); });
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSignals& owner, const VSgbUpdateHint* hint)
+{
+    VNodeAd& node = owner.GetNode();
+    return ListMessageSignalsOf(document, owner, hint,
+        [&node](VSgbDatabase& db, std::vector<VMessageSignalAd*>& out) { db.CollectTxMessageSignalsOfNode(node, out); });
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxSignals& owner, const VSgbUpdateHint* hint)
+{
+    VNetworkAd& network = owner.GetNetwork();
+    return ListMessageSignalsOf(document, owner, hint,
+        [&network](VSgbDatabase& db, std::vector<VMessageSignalAd*>& out) { db.CollectTxMessageSignalsOfNetwork(network, out); });
 }
 
 int VSgbExplList::ListSubBranch(VSgbDatabaseDocument& document, VSgbViewSubBranch& owner, const VSgbUpdateHint* hint)
@@ -525,44 +578,10 @@ int VSgbExplList::ListSubBranch(VSgbDatabaseDocument& document, VSgbViewSubBranc
     if (ApplyHintIncrementally(hint, -1))
         return mRowCount;
     InstallColumns(owner);
-    VSgbDatabase& db = document.GetDatabase();
-    VDataAdRoot& objectOwner = owner.GetOwner();
-    switch (owner.GetKind()) {
-    case VSgbViewSubBranch::Kind::NodeRxMessages: {
-        auto& node = static_cast<VNodeAd&>(objectOwner);
-        std::vector<VMessageAd*> messages;
-        db.CollectRxMessagesOfOwnerNode(node, messages);
-        SynchronizeRows<VMessageAd>(messages, true, true, [&document, &node](VMessageAd& message) -> std::unique_ptr<VSgbViewDataRoot> {
-            return std::make_unique<VSgbViewNodeRxMessage>(message, node, document, 30);
-        });
-        return Finish(static_cast<int>(messages.size()));
-    }
-    case VSgbViewSubBranch::Kind::NetworkTxMessages: {
-        const std::vector<VMessageAd*> messages = db.GetNetworkTxMessages(static_cast<VNetworkAd&>(objectOwner));
-        SynchronizeRows<VMessageAd>(messages, true, true, FactoryRows<VMessageAd>(document));
-        return Finish(static_cast<int>(messages.size()));
-    }
-    case VSgbViewSubBranch::Kind::ControlUnitEnvVars: {
-        std::vector<VControlUnitEnvVarAd*> relations;
-        db.CollectControlUnitEnvVars(objectOwner, relations);
-        SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
-        return Finish(static_cast<int>(relations.size()));
-    }
-    case VSgbViewSubBranch::Kind::NodeTxSignals:
-    case VSgbViewSubBranch::Kind::NodeRxSignals:
-    case VSgbViewSubBranch::Kind::NetworkTxSignals: {
-        std::vector<VMessageSignalAd*> signals;
-        if (owner.GetKind() == VSgbViewSubBranch::Kind::NodeTxSignals)
-            db.CollectTxMessageSignalsOfNode(static_cast<VNodeAd&>(objectOwner), signals);
-        else if (owner.GetKind() == VSgbViewSubBranch::Kind::NodeRxSignals)
-            db.CollectRxMessageSignalsOfNode(static_cast<VNodeAd&>(objectOwner), signals);
-        else
-            db.CollectTxMessageSignalsOfNetwork(objectOwner, signals);
-        SynchronizeRows<VMessageSignalAd>(signals, true, true, FactoryRows<VMessageSignalAd>(document));
-        return Finish(static_cast<int>(signals.size()));
-    }
-    }
-    return 0;
+    std::vector<VControlUnitEnvVarAd*> relations;
+    document.GetDatabase().CollectControlUnitEnvVars(owner.GetOwner(), relations);
+    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
+    return Finish(static_cast<int>(relations.size()));
 }
 
 int VSgbExplList::ListNetworkRows(VSgbDatabaseDocument& document, VDataAdRoot& network, const VSgbUpdateHint* hint,

@@ -167,12 +167,24 @@ public:
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetwork& owner, const VSgbUpdateHint* hint) override;
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnits& owner, const VSgbUpdateHint* hint) override;
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworks& owner, const VSgbUpdateHint* hint) override;
-    /// Every network, ECU or signal of the database.
-    int ListRootBranch(VSgbDatabaseDocument& document, VSgbViewRootBranch& owner, const VSgbUpdateHint* hint);
-    /// The messages or signals of a node's or network's branch.
+    // The folders of the database and under a node or a network.
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworks& owner, const VSgbUpdateHint* hint) override;
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnits& owner, const VSgbUpdateHint* hint) override;
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignals& owner, const VSgbUpdateHint* hint) override;
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxMessages& owner, const VSgbUpdateHint* hint) override;
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSignals& owner, const VSgbUpdateHint* hint) override;
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSignals& owner, const VSgbUpdateHint* hint) override;
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxMessages& owner, const VSgbUpdateHint* hint) override;
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxSignals& owner, const VSgbUpdateHint* hint) override;
+    /// The variables of an ECU's branch.
     int ListSubBranch(VSgbDatabaseDocument& document, VSgbViewSubBranch& owner, const VSgbUpdateHint* hint);
 
 private:
+    using MessageSignalCollector = std::function<void(VSgbDatabase&, std::vector<VMessageSignalAd*>&)>;
+    /// The message signals the collector gathers, as rows of the owner's list.
+    int ListMessageSignalsOf(
+        VSgbDatabaseDocument& document, VSgbViewDataRoot& owner, const VSgbUpdateHint* hint, const MessageSignalCollector& collect);
+
     struct CacheEntry
     {
         VSgbViewDataRoot* rowViewData = nullptr;

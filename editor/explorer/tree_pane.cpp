@@ -13,6 +13,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/explorer/branch_views.h"
 #include "editor/shell/assertion.h"
+#include "editor/viewdata/branch_views.h"
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/folder_views.h"
@@ -22,12 +23,14 @@
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/set_folder_views.h"
 #include "editor/viewdata/signal_group_views.h"
 #include "editor/viewdata/vehicle_views.h"
 #include "editor/viewdata/virt_signal_views.h"
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <set>
 #include <strings.h>
 
@@ -165,13 +168,12 @@ void VSgbExplTree::Build()
             name = "vehiclesData";
             break;
         case VSgbExplBranch::Networks:
-            view = std::make_unique<VSgbViewRootBranch>(VSgbViewRootBranch::Kind::Networks, *db.GetNetworksRoot(), mDocument);
+            view = std::make_unique<VSgbViewNetworks>(*db.GetNetworksRoot(), mDocument);
             missing = !db.HasNetworkTable();
             name = "networksData";
             break;
         case VSgbExplBranch::ControlUnits:
-            view = std::make_unique<VSgbViewRootBranch>(
-                VSgbViewRootBranch::Kind::ControlUnits, *db.GetControlUnitsRoot(), mDocument);
+            view = std::make_unique<VSgbViewControlUnits>(*db.GetControlUnitsRoot(), mDocument);
             missing = !db.HasControlUnitTable();
             name = "ControlUnitsData";
             break;
@@ -195,7 +197,7 @@ void VSgbExplTree::Build()
             name = "messagesData";
             break;
         case VSgbExplBranch::Signals:
-            view = std::make_unique<VSgbViewRootBranch>(VSgbViewRootBranch::Kind::Signals, *db.GetSignalsRoot(), mDocument);
+            view = std::make_unique<VSgbViewSignals>(*db.GetSignalsRoot(), mDocument);
             missing = !db.HasSignalTable();
             name = "signalsData";
             break;
@@ -430,14 +432,11 @@ void VSgbExplTree::UpdateVehicleSubtree(VSgbTreeItem item, VDataAdRoot& adapter)
                     // Two branch items, made once: what the network's nodes send, its signals.
                     if (mItems.FirstChild(linkItem) || !link.GetTxMessagesAd() || !link.GetSignalsAd())
                         return;
+                    VNetworkAd& network = link.GetNetworkAd();
                     AddItem(linkItem, VSgbTreeItems::Last(),
-                        std::make_unique<VSgbViewSubBranch>(
-                            VSgbViewSubBranch::Kind::NetworkTxMessages, *link.GetTxMessagesAd(), link.GetNetworkAd(), mDocument),
-                        false);
+                        std::make_unique<VSgbViewNetworkTxMessages>(*link.GetTxMessagesAd(), network, mDocument), false);
                     AddItem(linkItem, VSgbTreeItems::Last(),
-                        std::make_unique<VSgbViewSubBranch>(
-                            VSgbViewSubBranch::Kind::NetworkTxSignals, *link.GetSignalsAd(), link.GetNetworkAd(), mDocument),
-                        false);
+                        std::make_unique<VSgbViewNetworkTxSignals>(*link.GetSignalsAd(), network, mDocument), false);
                 });
             ChildItemsUpdated(child, nullptr);
         } else if (dynamic_cast<VSgbViewVehicleControlUnits*>(data)) {
@@ -467,12 +466,10 @@ void VSgbExplTree::UpdateNetworkSubtree(VSgbTreeItem item, VDataAdRoot& adapter)
 {
     auto& network = static_cast<VNetworkAd&>(adapter);
     if (!mItems.FirstChild(item)) {
-        auto txMessages = std::make_unique<VSgbViewSubBranch>(
-            VSgbViewSubBranch::Kind::NetworkTxMessages, *network.GetTxMessagesAd(), network, mDocument);
+        auto txMessages = std::make_unique<VSgbViewNetworkTxMessages>(*network.GetTxMessagesAd(), network, mDocument);
         SgbAssert(txMessages != nullptr, "viewNetworkTxMessages", kTreeSource, 1650);
         AddItem(item, VSgbTreeItems::Last(), std::move(txMessages), false);
-        auto txSignals = std::make_unique<VSgbViewSubBranch>(
-            VSgbViewSubBranch::Kind::NetworkTxSignals, *network.GetTxSignalsAd(), network, mDocument);
+        auto txSignals = std::make_unique<VSgbViewNetworkTxSignals>(*network.GetTxSignalsAd(), network, mDocument);
         SgbAssert(txSignals != nullptr, "viewNetworkTxSignals", kTreeSource, 1655);
         AddItem(item, VSgbTreeItems::Last(), std::move(txSignals), false);
     }
@@ -511,7 +508,7 @@ void VSgbExplTree::UpdateControlUnitSubtree(VSgbTreeItem item, VDataAdRoot& cont
     VSgbDatabase& db = GetDatabase();
     if ((db.HasEnvVars() || !db.GetEnvVarList().empty()) && !mItems.FirstChild(item)) {
         auto* branch = new VControlUnitEnvVarsAd(controlUnit);
-        auto view = std::make_unique<VSgbViewSubBranch>(VSgbViewSubBranch::Kind::ControlUnitEnvVars, *branch, controlUnit, mDocument);
+        auto view = std::make_unique<VSgbViewSubBranch>(*branch, controlUnit, mDocument);
         SgbAssert(view != nullptr, "viewControlUnitEnvVars", kTreeSource, 1750);
         AddItem(item, VSgbTreeItems::Last(), std::move(view), false);
     }
@@ -557,22 +554,25 @@ void VSgbExplTree::UpdateNodeChildren(VSgbTreeItem item, VDataAdRoot& adapter)
         txMessages.release();
         struct SubBranch
         {
-            VSgbViewSubBranch::Kind kind;
             VDataAdRoot* branch;
             const char* view;
             const char* stored;
         };
         const SubBranch branches[] = {
-            { VSgbViewSubBranch::Kind::NodeRxMessages, node.GetRxMessagesAd(), "viewRxMessage",
-                "rxMessagesItem.SetData(reinterpret_cast<DWORD>(viewRxMessage))" },
-            { VSgbViewSubBranch::Kind::NodeTxSignals, node.GetTxSignalsAd(), "txData",
-                "txSignalsItem.SetData(reinterpret_cast<DWORD>(txData))" },
-            { VSgbViewSubBranch::Kind::NodeRxSignals, node.GetRxSignalsAd(), "rxData",
-                "rxSignalsItem.SetData(reinterpret_cast<DWORD>(rxData))" },
+            { node.GetRxMessagesAd(), "viewRxMessage", "rxMessagesItem.SetData(reinterpret_cast<DWORD>(viewRxMessage))" },
+            { node.GetTxSignalsAd(), "txData", "txSignalsItem.SetData(reinterpret_cast<DWORD>(txData))" },
+            { node.GetRxSignalsAd(), "rxData", "rxSignalsItem.SetData(reinterpret_cast<DWORD>(rxData))" },
         };
-        for (const SubBranch& entry : branches) {
+        for (std::size_t index = 0; index < std::size(branches); ++index) {
+            const SubBranch& entry = branches[index];
             SgbAssert(entry.branch != nullptr, entry.view, kTreeSource, 1810);
-            auto view = std::make_unique<VSgbViewSubBranch>(entry.kind, *entry.branch, node, mDocument);
+            std::unique_ptr<VSgbViewDataRoot> view;
+            if (index == 0)
+                view = std::make_unique<VSgbViewNodeRxMessages>(*entry.branch, node, mDocument);
+            else if (index == 1)
+                view = std::make_unique<VSgbViewNodeTxSignals>(*entry.branch, node, mDocument);
+            else
+                view = std::make_unique<VSgbViewNodeRxSignals>(*entry.branch, node, mDocument);
             VSgbTreeItem branchItem = mItems.Insert(item, VSgbTreeItems::Last(), entry.branch->GetName(),
                 view->GetIconIndex(false), view->GetIconIndex(false));
             SgbAssert(branchItem && mItems.SetData(branchItem, view.get()), entry.stored, kTreeSource, 1815);

@@ -11,6 +11,7 @@
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/set_folder_views.h"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,33 @@ TEST_F(ExplorerListTest, AHiddenAttributeDefinitionIsNeverListed)
     std::vector<std::string> names = RowNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "Hidden"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Shown"), 1);
+}
+
+// The database's network, ECU and signal branches are the view data's folders; selecting one lists
+// every object of its kind.
+TEST_F(ExplorerListTest, TheDatabaseFoldersListEveryObjectOfTheirKind)
+{
+    struct Case
+    {
+        VSgbExplBranch branch;
+        bool (*isFolder)(VSgbViewDataRoot*);
+        std::size_t expected;
+    } cases[] = {
+        { VSgbExplBranch::Networks, [](VSgbViewDataRoot* v) { return dynamic_cast<VSgbViewNetworks*>(v) != nullptr; },
+            db().CopyNetworkList().size() },
+        { VSgbExplBranch::ControlUnits,
+            [](VSgbViewDataRoot* v) { return dynamic_cast<VSgbViewControlUnits*>(v) != nullptr; },
+            db().GetControlUnitList().size() },
+        { VSgbExplBranch::Signals, [](VSgbViewDataRoot* v) { return dynamic_cast<VSgbViewSignals*>(v) != nullptr; },
+            db().GetSignalList().size() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.branch));
+        ASSERT_GT(c.expected, 0u);
+        EXPECT_TRUE(c.isFolder(items->GetData(Branch(c.branch))));
+        items->Select(Branch(c.branch));
+        EXPECT_EQ(rows->RowCount(), static_cast<int>(c.expected));
+    }
 }
 
 TEST_F(ExplorerListTest, AColumnTheManagerHidesIsNotShown)

@@ -10,6 +10,7 @@
 #include "editor/explorer/branch_views.h"
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/tests/test_provider.h"
+#include "editor/viewdata/branch_views.h"
 #include "editor/viewdata/group_views.h"
 #include "editor/viewdata/vehicle_views.h"
 
@@ -87,12 +88,10 @@ TEST_F(ProviderTreeTest, AProviderThatCannotSaveShowsVehiclesAndNodeGroups)
     // The vehicle's network: what its nodes send, then its signals.
     const auto linkBranches = items->Children(networks[0]);
     ASSERT_EQ(linkBranches.size(), 2u);
-    auto* sent = dynamic_cast<VSgbViewSubBranch*>(items->GetData(linkBranches[0]));
-    auto* signals = dynamic_cast<VSgbViewSubBranch*>(items->GetData(linkBranches[1]));
+    auto* sent = dynamic_cast<VSgbViewNetworkTxMessages*>(items->GetData(linkBranches[0]));
+    auto* signals = dynamic_cast<VSgbViewNetworkTxSignals*>(items->GetData(linkBranches[1]));
     ASSERT_NE(sent, nullptr);
     ASSERT_NE(signals, nullptr);
-    EXPECT_EQ(sent->GetKind(), VSgbViewSubBranch::Kind::NetworkTxMessages);
-    EXPECT_EQ(signals->GetKind(), VSgbViewSubBranch::Kind::NetworkTxSignals);
     items->Select(linkBranches[0]);
     EXPECT_EQ(rows->RowCount(), 1) << "M1";
     // A refresh keeps them.
@@ -123,12 +122,10 @@ TEST_F(ProviderTreeTest, ANetworkArrivesWithItsBranchItemsNodeGroupsAndNodes)
     ASSERT_NE(added, nullptr);
     const auto children = items->Children(added);
     ASSERT_GE(children.size(), 3u);
-    auto* txMessages = dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[0]));
-    auto* txSignals = dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[1]));
+    auto* txMessages = dynamic_cast<VSgbViewNetworkTxMessages*>(items->GetData(children[0]));
+    auto* txSignals = dynamic_cast<VSgbViewNetworkTxSignals*>(items->GetData(children[1]));
     ASSERT_NE(txMessages, nullptr);
     ASSERT_NE(txSignals, nullptr);
-    EXPECT_EQ(txMessages->GetKind(), VSgbViewSubBranch::Kind::NetworkTxMessages);
-    EXPECT_EQ(txSignals->GetKind(), VSgbViewSubBranch::Kind::NetworkTxSignals);
     auto* groupView = dynamic_cast<VSgbViewNetworkNodeGroup*>(items->GetData(children[2]));
     ASSERT_NE(groupView, nullptr) << "node groups before the nodes";
     const auto members = items->Children(children[2]);

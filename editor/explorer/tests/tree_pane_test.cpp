@@ -7,6 +7,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/document.h"
 #include "editor/explorer/branch_views.h"
+#include "editor/viewdata/branch_views.h"
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/key_state.h"
@@ -295,14 +296,16 @@ TEST_F(ExplorerTreeTest, ANewNodeArrivesWithItsBranches)
     const auto children = items->Children(item);
     ASSERT_EQ(children.size(), 4u);
     EXPECT_NE(dynamic_cast<VSgbViewNodeTxMessages*>(items->GetData(children[0])), nullptr);
-    const VSgbViewSubBranch::Kind kinds[] = { VSgbViewSubBranch::Kind::NodeRxMessages,
-        VSgbViewSubBranch::Kind::NodeTxSignals, VSgbViewSubBranch::Kind::NodeRxSignals };
-    for (std::size_t i = 0; i < 3; ++i) {
-        auto* branch = dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[i + 1]));
-        ASSERT_NE(branch, nullptr) << i;
-        EXPECT_EQ(branch->GetKind(), kinds[i]);
-        EXPECT_EQ(&branch->GetOwner(), created);
-    }
+    // received messages, sent and received message signals: the view data's folders of the node
+    auto* rxMessages = dynamic_cast<VSgbViewNodeRxMessages*>(items->GetData(children[1]));
+    auto* txSignals = dynamic_cast<VSgbViewNodeTxSignals*>(items->GetData(children[2]));
+    auto* rxSignals = dynamic_cast<VSgbViewNodeRxSignals*>(items->GetData(children[3]));
+    ASSERT_NE(rxMessages, nullptr);
+    ASSERT_NE(txSignals, nullptr);
+    ASSERT_NE(rxSignals, nullptr);
+    EXPECT_EQ(&rxMessages->GetNode(), created);
+    EXPECT_EQ(&txSignals->GetNode(), created);
+    EXPECT_EQ(&rxSignals->GetNode(), created);
 }
 
 TEST_F(ExplorerTreeTest, ECUsGetAVariablesBranchOnlyWhileTheyHaveNoChildren)
@@ -331,8 +334,7 @@ TEST_F(ExplorerTreeTest, ECUsGetAVariablesBranchOnlyWhileTheyHaveNoChildren)
         for (VSgbTreeItem unit : units) {
             int branches = 0;
             for (VSgbTreeItem child : items->Children(unit))
-                if (auto* branch = dynamic_cast<VSgbViewSubBranch*>(items->GetData(child)))
-                    branches += branch->GetKind() == VSgbViewSubBranch::Kind::ControlUnitEnvVars ? 1 : 0;
+                branches += dynamic_cast<VSgbViewSubBranch*>(items->GetData(child)) != nullptr ? 1 : 0;
             EXPECT_EQ(branches, c.expected ? 1 : 0) << items->GetText(unit);
             EXPECT_FALSE(items->Children(unit).empty());
         }
@@ -363,12 +365,10 @@ TEST_F(ExplorerTreeTest, ANetworkShowsItsBranchesFirst)
     ASSERT_EQ(all.size(), 1u);
     const auto children = items->Children(all[0]);
     ASSERT_GE(children.size(), 2u);
-    auto* txMessages = dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[0]));
-    auto* txSignals = dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[1]));
+    auto* txMessages = dynamic_cast<VSgbViewNetworkTxMessages*>(items->GetData(children[0]));
+    auto* txSignals = dynamic_cast<VSgbViewNetworkTxSignals*>(items->GetData(children[1]));
     ASSERT_NE(txMessages, nullptr);
     ASSERT_NE(txSignals, nullptr);
-    EXPECT_EQ(txMessages->GetKind(), VSgbViewSubBranch::Kind::NetworkTxMessages);
-    EXPECT_EQ(txSignals->GetKind(), VSgbViewSubBranch::Kind::NetworkTxSignals);
     items->Select(children[0]);
     EXPECT_EQ(rows->RowCount(), 3) << "every message is sent on the only network";
 }
