@@ -16,8 +16,9 @@
 namespace editor {
 
 class VDataAdRoot;
+class VMessageSignalAd;
 class VSgbColumnManager;
-class VSgbViewRootBranch;
+class VSgbDatabase;
 class VSgbViewSubBranch;
 
 /// What the list logic needs of a list control. Rows are inserted with texts asked on demand.
