@@ -219,7 +219,7 @@ void VSgbExplFrame::PreCreateWindow(wxPoint& pos, wxSize& size, long& style)
         pos = wxPoint(params.x, params.y);
         size = wxSize(params.cx, params.cy);
     }
-    style |= wxVISIBLE;
+    (void)style; // frames are shown by the template's initial update
 }
 
 bool VSgbExplFrame::OnCreate(CCreateContext&)

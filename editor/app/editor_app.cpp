@@ -243,7 +243,8 @@ void VSgbEditorApp::StartComparison()
         frame->Iconize();
     auto other = std::make_unique<VSgbDatabaseDocument>();
     other->SetPlugInManager(mPlugInManager.get());
-    if (!other->OpenReadOnly(mComparePath, mReadOnlyStart)) {
+    // The database compared with is never changed: it opens read-only whatever the switch says.
+    if (!other->OpenReadOnly(mComparePath, true)) {
         ShowCannotOpen(mComparePath);
         return;
     }

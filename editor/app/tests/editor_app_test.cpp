@@ -5,6 +5,8 @@
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
 
+#include "editor/adapters/message_ad.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/settings/editor_settings.h"
@@ -38,6 +40,12 @@ using vork::gui::wx::testing::saveScreenshot;
 constexpr char kCarDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: Engine Dash\n"
                            "BO_ 100 EngineData: 8 Engine\n SG_ Speed : 0|16@1+ (1,0) [0|65535] \"km/h\" Dash\n"
                            "BO_ 200 DashData: 2 Dash\n SG_ Lamp : 0|1@1+ (1,0) [0|1] \"\" Engine\n";
+
+constexpr char kMuxDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: N1\n"
+                           "BO_ 100 Mux: 8 N1\n SG_ Sel M : 0|8@1+ (1,0) [0|255] \"\" N1\n"
+                           " SG_ Sub m1M : 8|8@1+ (1,0) [0|255] \"\" N1\n"
+                           " SG_ Deep m2 : 16|8@1+ (1,0) [0|255] \"\" N1\n"
+                           "SG_MUL_VAL_ 100 Sub Sel 1-1;\nSG_MUL_VAL_ 100 Deep Sub 2-2;\n";
 
 std::string WriteFile(const fs::path& path, const std::string& text)
 {
@@ -356,7 +364,9 @@ TEST_F(EditorAppTest, MenuFollowsTheDatabasesTables)
     const Case cases[] = { { "vehicle table without vehicles", true, true }, { "no vehicle table", false, false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NE(OpenUnsavable(Dbc(std::string(c.name) + ".dbc"), c.vehicleTable), nullptr);
+        const std::string path = Dbc(std::string(c.name) + ".dbc");
+        // The suite's provider always has the vehicle table; a DBC file never has one.
+        ASSERT_NE(c.vehicleTable ? OpenUnsavable(path, true) : app->OpenDatabaseFile(path, false, false), nullptr);
         wxMenuBar* bar = Main()->GetCurrentMenuBar();
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->FindItem(ToToolkitId(33433)) != nullptr, c.vehicles);
@@ -383,9 +393,7 @@ TEST_F(EditorAppTest, TitleAndExtMultiplexingPaneFollowTheActiveWindow)
     EXPECT_EQ(Main()->ExtMultiplexingPaneText(), "");
     ASSERT_NE(app->OpenDatabaseFile(Dbc("plain.dbc"), false, true), nullptr);
     EXPECT_EQ(Main()->ExtMultiplexingPaneText(), "");
-    const std::string features = (fs::path(EDITOR_PROVIDER_TEST_DATA) / "features.dbc").string();
-    fs::copy_file(features, qor::testing::scratchFolder() / "features.dbc");
-    ASSERT_NE(app->OpenDatabaseFile((qor::testing::scratchFolder() / "features.dbc").string(), false, true), nullptr);
+    ASSERT_NE(app->OpenDatabaseFile(Dbc("mux.dbc", kMuxDbc), false, true), nullptr) << ::testing::PrintToString(ui.texts());
     EXPECT_EQ(Main()->ExtMultiplexingPaneText(), "Ext. Multiplexing");
     Main()->UpdateStatusPanes();
     EXPECT_EQ(Main()->GetStatusBarPanes()->GetPaneText(1), "Ext. Multiplexing");
@@ -418,13 +426,11 @@ TEST_F(EditorAppTest, AboutWindowAndItsReport)
             dialog->EndModal(wxID_OK);
             return;
         }
-        // The About window: its info button, then close it.
-        for (wxWindow* child : dialog->GetChildren())
-            if (child->GetId() == 2) {
-                wxCommandEvent click(wxEVT_BUTTON, 2);
-                click.SetEventObject(child);
-                child->GetEventHandler()->ProcessEvent(click);
-            }
+        // The About window: its info button (Alt+I), then close it.
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = 'I';
+        key.SetAltDown(true);
+        dialog->GetEventHandler()->ProcessEvent(key);
         dialog->EndModal(wxID_OK);
     });
     app->showAbout = ShowAboutWindow;
