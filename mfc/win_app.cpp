@@ -86,7 +86,7 @@ CWinApp::~CWinApp()
     }
     delete mDocManager;
     if (mBoxesInstalled)
-        platform::ui::setMessageBoxHandler({});
+        platform::ui::setMessageBoxHandler(mPreviousBoxes);
     if (gCurrentApp == this)
         gCurrentApp = nullptr;
 }
@@ -136,7 +136,9 @@ bool CWinApp::OnUpdateCommand(unsigned, wxUpdateUIEvent&)
 
 void CWinApp::InstallMessageBoxes()
 {
-    platform::ui::setMessageBoxHandler(ShowToolkitBox);
+    if (mBoxesInstalled)
+        return;
+    mPreviousBoxes = platform::ui::setMessageBoxHandler(ShowToolkitBox);
     mBoxesInstalled = true;
 }
 

@@ -3,6 +3,9 @@
 // application makes one, passes start-up and exit to it, and asks it about exceptions of the loop.
 #pragma once
 
+#include "platform/ui/ui.h"
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,7 @@ public:
 private:
     wxDocManager* mDocManager;
     bool mBoxesInstalled = false;
+    std::function<int(const platform::ui::MessageBoxRequest&)> mPreviousBoxes;
 };
 
 } // namespace editor

@@ -13,6 +13,7 @@ extern "C" {
 void swSetProductLine(const char* text);
 void swSetProductName(const char* text);
 void swSetCopyright(const char* text);
+void swSetExtraLines(const char* first, const char* second, const char* third);
 void swSetInfoButton(int show);
 void swSetSplashboxCallBack(void (*callback)(void* buttonWindow, void* user), void* user);
 void swShowSplashbox(void* parentWindow, int about);
@@ -36,8 +37,10 @@ void OnAboutMoreInfo(void* buttonWindow, void*)
 void ShowAboutWindow(VSgbEditorApp& app)
 {
     swSetProductLine("Sigbase++ ");
-    // The library has no version line of its own: the version takes the product-name line.
-    swSetProductName("3.1.21 (SP2)");
+    // The library has no version line of its own: the version is its first extra line, and the product
+    // name gives the caption.
+    swSetProductName("Sigbase++");
+    swSetExtraLines("3.1.21 (SP2)", nullptr, nullptr);
     swSetCopyright("Copyright (C) Korvid. All rights reserved.");
     swSetInfoButton(1);
     swSetSplashboxCallBack(OnAboutMoreInfo, nullptr);

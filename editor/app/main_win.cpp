@@ -154,12 +154,26 @@ bool VSgbMainWin::OnCreate()
         OnUpdateFrameTitle(true);
         event.Skip();
     });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        RememberNormalRect();
+        event.Skip();
+    });
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        RememberNormalRect();
+        event.Skip();
+    });
     Bind(wxEVT_DROP_FILES, [](wxDropFilesEvent& event) {
         VSgbEditorApp& app = VSgbEditorApp::GetApp();
         for (int i = 0; i < event.GetNumberOfFiles(); ++i)
             app.OpenDocumentFile(event.GetFiles()[i].utf8_string());
     });
     return true;
+}
+
+void VSgbMainWin::RememberNormalRect()
+{
+    if (!IsMaximized() && !IsIconized())
+        mNormalRect = GetRect();
 }
 
 wxMenuBar* VSgbMainWin::GetCurrentMenuBar() const
@@ -286,7 +300,8 @@ bool VSgbMainWin::Destroy()
         mSaved = true;
         SgbWindowPlacement placement;
         placement.showCmd = IsMaximized() ? 3 : IsIconized() ? 2 : 1;
-        const wxRect rect = GetRect();
+        RememberNormalRect();
+        const wxRect rect = mNormalRect.IsEmpty() ? GetRect() : mNormalRect;
         SgbScreen screen = CurrentScreenLayout();
         int originX = 0;
         int originY = 0;

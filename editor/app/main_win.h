@@ -5,6 +5,8 @@
 
 #include "mfc/frames.h"
 
+#include <wx/gdicmn.h>
+
 #include <string>
 
 class wxMenu;
@@ -39,6 +41,8 @@ public:
 
 private:
     bool OnCreate();
+    void RememberNormalRect();
+    wxRect mNormalRect;
     wxToolBar* mToolBar = nullptr;
     CStatusBar* mStatusBar = nullptr;
     bool mSaved = false;

@@ -6,9 +6,11 @@
 #include "editor/shell/assertion.h"
 
 #include "platform/ui/scripted_ui.h"
+#include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/menu.h>
 #include <wx/panel.h>
 
@@ -236,6 +238,44 @@ TEST_F(FramesTest, SplitterIsOneRowOfTwoPanes)
     EXPECT_EQ(bar->GetPaneText(0), "Messages");
     EXPECT_EQ(bar->GetPaneText(5), "");
     frame->Destroy();
+}
+
+TEST(ToolkitBoxes, ButtonsAnswerWithTheirIds)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned style;
+        int click; ///< 0: Escape
+        int answer;
+    };
+    const Case cases[] = {
+        { "no of three", platform::ui::MB_YESNOCANCEL, platform::ui::IDNO, platform::ui::IDNO },
+        { "escape cancels", platform::ui::MB_YESNOCANCEL, 0, platform::ui::IDCANCEL },
+        { "retry", platform::ui::MB_RETRYCANCEL | platform::ui::MB_ICONWARNING, platform::ui::IDRETRY,
+            platform::ui::IDRETRY },
+        { "escape on a lone OK", platform::ui::MB_OK, 0, platform::ui::IDOK },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = std::make_unique<CWinApp>();
+        app->InstallMessageBoxes();
+        std::vector<int> ids;
+        vork::gui::wx::testing::DialogAnswerer answerer("mfc_box", [&](wxDialog* dialog) {
+            for (wxWindow* child : dialog->GetChildren())
+                if (dynamic_cast<wxButton*>(child))
+                    ids.push_back(child->GetId());
+            if (c.click)
+                vork::gui::wx::testing::clickButton(dialog, c.click);
+            else
+                vork::gui::wx::testing::escapeOrEnd(dialog, -1);
+        });
+        EXPECT_EQ(platform::ui::messageBox("Question?", "Box", c.style), c.answer);
+        EXPECT_EQ(ids, platform::ui::buttonsOf(c.style));
+        app.reset();
+    }
+    // Without the application the headless default answers again.
+    EXPECT_EQ(platform::ui::messageBox("Question?", "Box", platform::ui::MB_YESNO), platform::ui::IDYES);
 }
 
 } // namespace
