@@ -6,6 +6,10 @@
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
+#include <cctype>
+#include <string>
+#include <utility>
+
 namespace editor {
 
 namespace {
