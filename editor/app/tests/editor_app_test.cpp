@@ -25,6 +25,7 @@
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
@@ -403,6 +404,17 @@ TEST_F(EditorAppTest, TitleAndExtMultiplexingPaneFollowTheActiveWindow)
     Main()->OnUpdateFrameTitle(true);
     const std::string title = Main()->GetTitle().utf8_string();
     EXPECT_EQ(title, "Sigbase++ - " + std::string(252, 't') + "...");
+}
+
+TEST_F(EditorAppTest, AcceleratorsOfTheMainWindowReachTheApplication)
+{
+    ASSERT_TRUE(Start());
+    prompted = Dbc("typed.dbc");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(Main()));
+    wxUIActionSimulator sim;
+    sim.Char('O', wxMOD_CONTROL);
+    ASSERT_TRUE(qor::testing::pumpUntil([this] { return app->GetFirstDocument() != nullptr; }));
+    EXPECT_EQ(app->GetFirstDocumentHolder()->Document().GetPathName(), prompted);
 }
 
 TEST_F(EditorAppTest, AboutWindowAndItsReport)
