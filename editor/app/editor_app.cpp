@@ -473,13 +473,9 @@ bool VSgbEditorApp::OnUpdateCommand(unsigned id, wxUpdateUIEvent& event)
     case 32789:
         event.Enable(false);
         return true;
-    case 57616: {
-        const bool any = mSettings->RecentFileList() && !mSettings->RecentFileList()->Files().empty();
-        event.Enable(any);
-        if (any)
-            event.SetText(wxString::FromUTF8("&1 " + mSettings->RecentFileList()->Files().front()));
+    case 57616:
+        event.Enable(mSettings->RecentFileList() && !mSettings->RecentFileList()->Files().empty());
         return true;
-    }
     case 32843:
         event.Check(main && main->GetMainToolBar() && main->GetMainToolBar()->IsShown());
         return true;

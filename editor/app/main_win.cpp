@@ -7,6 +7,7 @@
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/profile/window_placement.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
 #include "editor/strings/res_string.h"
@@ -185,11 +186,39 @@ wxMenuBar* VSgbMainWin::GetCurrentMenuBar() const
     return GetMenuBar();
 }
 
+void VSgbMainWin::ShowRecentFiles(wxMenu& file, const std::vector<std::string>& files)
+{
+    const int first = FindMenuItemById(file, 57616);
+    if (first < 0)
+        return;
+    for (unsigned id = 57617; id < 57632; ++id)
+        if (wxMenuItem* item = file.FindChildItem(ToToolkitId(id)))
+            file.Destroy(item);
+    wxMenuItem* head = file.FindItemByPosition(static_cast<std::size_t>(first));
+    if (files.empty()) {
+        head->SetItemLabel("Last File");
+        head->Enable(false);
+        return;
+    }
+    const std::size_t count = std::min<std::size_t>(files.size(), 16);
+    for (std::size_t i = 0; i < count; ++i) {
+        const wxString label = wxString::Format("&%d ", static_cast<int>(i + 1)) + wxString::FromUTF8(files[i]);
+        if (i == 0) {
+            head->SetItemLabel(label);
+            head->Enable(true);
+        } else {
+            file.Insert(static_cast<std::size_t>(first) + i, ToToolkitId(57616 + static_cast<unsigned>(i)), label);
+        }
+    }
+}
+
 void VSgbMainWin::OnInitMenuPopup(wxMenu* popup)
 {
     if (!popup || popup->GetMenuItemCount() == 0 || popup->FindItemByPosition(0)->GetId() != ToToolkitId(57600))
         return;
     VSgbEditorApp& app = VSgbEditorApp::GetApp();
+    if (VSgbRecentFileList* recent = app.GetSettings().RecentFileList())
+        ShowRecentFiles(*popup, recent->Files());
     VSgbDatabaseDocument* first = app.GetFirstDocument();
     if (!first)
         return;

@@ -8,6 +8,7 @@
 #include <wx/gdicmn.h>
 
 #include <string>
+#include <vector>
 
 class wxMenu;
 class wxToolBar;
@@ -26,6 +27,9 @@ public:
     /// Export, while its provider cannot save or the database is read-only; back otherwise.
     void OnInitMenuPopup(wxMenu* popup);
     void OnUpdateFrameTitle(bool addToTitle) override;
+    /// The recent-file entries of a File popup: "Last File" (disabled) while the list is empty, else
+    /// one numbered entry per file from 57616 on.
+    static void ShowRecentFiles(wxMenu& file, const std::vector<std::string>& files);
     /// "Ext. Multiplexing" while the active window's database has extended multiplexing in effect.
     std::string ExtMultiplexingPaneText() const;
     void UpdateStatusPanes();

@@ -417,6 +417,43 @@ TEST_F(EditorAppTest, AcceleratorsOfTheMainWindowReachTheApplication)
     EXPECT_EQ(app->GetFirstDocumentHolder()->Document().GetPathName(), prompted);
 }
 
+TEST_F(EditorAppTest, RecentFilesFollowTheOpens)
+{
+    ASSERT_TRUE(Start());
+    const auto labels = [this] {
+        std::vector<std::string> found;
+        wxMenu* file = Main()->GetMenuBar()->GetMenu(0);
+        for (unsigned id = 57616; id < 57632; ++id)
+            if (wxMenuItem* item = file->FindChildItem(ToToolkitId(id)))
+                found.push_back(item->GetItemLabel().utf8_string() + (item->IsEnabled() ? "" : " (off)"));
+        return found;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        { "none", {}, { "Last File (off)" } },
+        { "one", { "/a.dbc" }, { "&1 /a.dbc" } },
+        { "three", { "/c.dbc", "/b.dbc", "/a.dbc" }, { "&1 /c.dbc", "&2 /b.dbc", "&3 /a.dbc" } },
+        { "back to one", { "/z.dbc" }, { "&1 /z.dbc" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbMainWin::ShowRecentFiles(*Main()->GetMenuBar()->GetMenu(0), c.files);
+        EXPECT_EQ(labels(), c.shown);
+    }
+    // An open puts the file first; its entry opens it again.
+    const std::string file = Dbc("recent.dbc");
+    ASSERT_NE(app->OpenDocumentFile(file), nullptr);
+    ASSERT_NE(app->GetSettings().RecentFileList(), nullptr);
+    EXPECT_EQ(app->GetSettings().RecentFileList()->Files().front(), file);
+    Main()->OnInitMenuPopup(Main()->GetMenuBar()->GetMenu(0));
+    EXPECT_EQ(labels().front(), "&1 " + file);
+}
+
 TEST_F(EditorAppTest, AboutWindowAndItsReport)
 {
     ASSERT_TRUE(Start());
