@@ -1212,6 +1212,10 @@ public:
     /// The prefix and the usage text of the id, or empty.
     std::string GetIdText(std::int32_t id, const std::string& prefix) const;
     VDataAdRoot* GetValueTablesRoot() const { return mValueTablesRoot; }
+    VDataAdRoot* GetVehiclesRoot() const { return mVehiclesRoot; }
+    VDataAdRoot* GetControlUnitsRoot() const { return mControlUnitsRoot; }
+    VDataAdRoot* GetEnvVarsRoot() const { return mEnvVarsRoot; }
+    VDataAdRoot* GetNodeGroupsRoot() const { return mNodeGroupsRoot; }
 
     // Special attribute definitions and the properties held in user attributes (cached until
     // ClearChangeFlags).

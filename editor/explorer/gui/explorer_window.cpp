@@ -1,0 +1,114 @@
+#include "editor/explorer/gui/explorer_window.h"
+
+#include "editor/adapters/value_table_ad.h"
+#include "editor/commands/document.h"
+#include "editor/document/sgb_document.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
+#include "editor/shell/settings.h"
+#include "editor/strings/res_string.h"
+#include "mfc/document.h"
+
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+namespace editor {
+
+namespace {
+
+int gSplitterWidth = 200;
+
+// Passes the document's updates to the explorer's tree, then its list.
+class VSgbExplorerUpdates : public CView
+{
+public:
+    VSgbExplorerUpdates(VSgbExplTree& tree, VSgbExplList& list)
+        : mTree(tree)
+        , mList(list)
+    {
+    }
+    void OnUpdate(CView* /*sender*/, long /*kind*/, CObject* hint) override
+    {
+        wxBusyCursor wait;
+        const auto* update = dynamic_cast<const VSgbUpdateHint*>(hint);
+        mTree.Update(update);
+        mList.OnUpdate(update);
+    }
+
+private:
+    VSgbExplTree& mTree;
+    VSgbExplList& mList;
+};
+
+} // namespace
+
+std::string ExplorerTitle()
+{
+    return VResString(33312).str();
+}
+
+int GetExplorerSplitterWidth()
+{
+    return gSplitterWidth;
+}
+
+void SetExplorerSplitterWidth(int width)
+{
+    gSplitterWidth = width;
+}
+
+wxWindow* CreateExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& document)
+{
+    return new VSgbExplorerWindow(parent, document);
+}
+
+VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& document)
+    : wxPanel(parent, wxID_ANY)
+    , mDocument(document)
+{
+    const int width = GetExplorerSplitterWidth();
+    mSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D | wxSP_LIVE_UPDATE);
+    mSplitter->SetMinimumPaneSize(1);
+    mTreeView = new VSgbExplTreeView(mSplitter);
+    mListView = new VSgbExplListView(mSplitter);
+    mSplitter->SplitVertically(mTreeView, mListView, width);
+    mCaption = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(mSplitter, 1, wxEXPAND);
+    sizer->Add(mCaption, 0, wxEXPAND | wxALL, 2);
+    SetSizer(sizer);
+
+    mListView->Logic().onCaption = [this](const std::string& caption) { mCaption->SetLabel(wxString::FromUTF8(caption)); };
+    mTree = std::make_unique<VSgbExplTree>(*mTreeView, document);
+    mTree->showInList = [this](VSgbViewDataRoot& viewData) { ShowObjectInList(viewData); };
+    {
+        wxBusyCursor wait;
+        mTree->Build();
+        mTree->RestoreState(GetAppProfileString("Explorer", "TreeState", ""));
+    }
+    mUpdates = std::make_unique<VSgbExplorerUpdates>(*mTree, mListView->Logic());
+    document.AddView(*mUpdates);
+}
+
+VSgbExplorerWindow::~VSgbExplorerWindow()
+{
+    mDocument.RemoveView(*mUpdates);
+    WriteAppProfileString("Explorer", "TreeState", mTree->SaveState());
+    mTree.reset();
+}
+
+std::string VSgbExplorerWindow::GetListCaption() const
+{
+    return mCaption->GetLabel().utf8_string();
+}
+
+void VSgbExplorerWindow::ShowObjectInList(VSgbViewDataRoot& viewData)
+{
+    if (dynamic_cast<VValueDescriptionAd*>(&viewData.GetData()))
+        return;
+    wxBusyCursor wait;
+    viewData.FillListView(mListView->Logic(), nullptr);
+}
+
+} // namespace editor

@@ -1,0 +1,28 @@
+// The explorer window of an open database: a splitter with the tree of its branches on the left, the
+// list of the selected object's children on the right and a one-line caption of the list below.
+// The frame that holds it titles itself ExplorerTitle().
+#pragma once
+
+#include <string>
+
+class wxWindow;
+
+namespace editor {
+
+class VSgbDatabaseDocument;
+
+/// "Overall View".
+std::string ExplorerTitle();
+
+/// Makes the explorer of the document as a child of parent (owned by it), fills the tree and
+/// restores the saved tree state ("Explorer", "TreeState"); the tree pane is
+/// GetExplorerSplitterWidth() wide. When the window goes it saves the tree state.
+wxWindow* CreateExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& document);
+
+/// The tree pane width of the next explorer, in pixels: 200 until one is stored; every resize of a
+/// tree pane stores its width. The application loads and saves it with its settings
+/// ("Explorer", "Splitterwidth").
+int GetExplorerSplitterWidth();
+void SetExplorerSplitterWidth(int width);
+
+} // namespace editor

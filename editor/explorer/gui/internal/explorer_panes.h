@@ -1,0 +1,138 @@
+// The explorer's windows: the tree view over the toolkit's tree, the list view over the editor's
+// report list, and the window that splits them.
+#pragma once
+
+#include "editor/explorer/list_pane.h"
+#include "editor/explorer/tree_pane.h"
+#include "editor/gui/editor_lists.h"
+
+#include <wx/panel.h>
+#include <wx/treectrl.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+class wxSplitterWindow;
+class wxStaticText;
+
+namespace editor {
+
+class CView;
+
+/// The tree pane: the toolkit's tree as the logic's items. Item data holds a view-data pointer.
+class VSgbExplTreeView : public wxTreeCtrl, public VSgbTreeItems
+{
+public:
+    explicit VSgbExplTreeView(wxWindow* parent);
+    ~VSgbExplTreeView() override;
+
+    VSgbTreeItem Insert(VSgbTreeItem parent, VSgbTreeItem after, const std::string& text, int image,
+        int selectedImage) override;
+    void Delete(VSgbTreeItem item) override;
+    void DeleteAll() override;
+    VSgbViewDataRoot* GetData(VSgbTreeItem item) const override;
+    bool SetData(VSgbTreeItem item, VSgbViewDataRoot* data) override;
+    std::string GetText(VSgbTreeItem item) const override;
+    void SetText(VSgbTreeItem item, const std::string& text) override;
+    int GetImage(VSgbTreeItem item, bool selected) const override;
+    void SetImages(VSgbTreeItem item, int image, int selectedImage) override;
+    void SetCut(VSgbTreeItem item, bool cut) override;
+    bool IsCut(VSgbTreeItem item) const override;
+    VSgbTreeItem Parent(VSgbTreeItem item) const override;
+    VSgbTreeItem FirstChild(VSgbTreeItem item) const override;
+    VSgbTreeItem NextSibling(VSgbTreeItem item) const override;
+    void Expand(VSgbTreeItem item, bool expand) override;
+    bool IsExpanded(VSgbTreeItem item) const override;
+    void Select(VSgbTreeItem item) override;
+    VSgbTreeItem GetSelected() const override;
+    void EnsureVisible(VSgbTreeItem item) override;
+    void SortChildren(VSgbTreeItem parent, const std::function<int(VSgbTreeItem a, VSgbTreeItem b)>& compare) override;
+
+    /// What a double click on an item does: edits an editable object, else expands or collapses.
+    void ActivateItem(VSgbTreeItem item);
+
+protected:
+    int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
+
+private:
+    wxTreeItemId IdOf(VSgbTreeItem item) const;
+    void OnSelChanged(wxTreeEvent& event);
+    void OnActivated(wxTreeEvent& event);
+    void OnRightDown(wxTreeEvent& event);
+    void OnSize(wxSizeEvent& event);
+
+    wxImageList* mImages = nullptr;
+    std::function<int(VSgbTreeItem, VSgbTreeItem)> mCompare;
+    std::map<void*, int> mSortPositions;
+};
+
+/// The list pane: the editor's report list as the logic's rows, its texts asked from the logic's
+/// cache, its cells coloured by owner and its current cell framed.
+class VSgbExplListView : public VSgbListCtrlEx, public VSgbListRows
+{
+public:
+    explicit VSgbExplListView(wxWindow* parent);
+    ~VSgbExplListView() override;
+
+    VSgbExplList& Logic() { return mLogic; }
+    /// The current cell's column (display position), -1 for none.
+    int GetCurColumn() const { return mCurColumn; }
+    void SetCurColumn(int position) { mCurColumn = position; }
+
+    int RowCount() const override { return GetItemCount(); }
+    VSgbViewDataRoot* GetViewData(int row) const override { return VSgbListCtrlEx::GetViewData(row); }
+    void InsertViewData(int row, std::unique_ptr<VSgbViewDataRoot> view) override;
+    void UpdateItem(int row) override;
+    void DeleteItem(int row) override;
+    void DeleteAllItemsAndColumns() override;
+    void InsertColumns(const VSgbColumnTitles& titles) override;
+    int ColumnCount() const override { return GetColumnCount(); }
+    void SetRedraw(bool redraw) override;
+    void Invalidate() override;
+    void UpdateNow() override;
+    void SetHeaderDragDrop(bool allowed) override { mHeaderDrag = allowed; }
+    void ReorderRows(const std::vector<int>& order) override;
+
+    void cellColours(vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text) override;
+
+protected:
+    void paintOverlay(wxDC& dc, const wxRect& rect) override;
+    void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override;
+
+private:
+    VSgbExplList mLogic;
+    int mCurColumn = -1;
+    bool mHeaderDrag = false;
+    int mFrozen = 0;
+};
+
+/// The explorer: the splitter with both panes and the caption line; passes the document's updates
+/// to the tree, then the list.
+class VSgbExplorerWindow : public wxPanel
+{
+public:
+    VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& document);
+    ~VSgbExplorerWindow() override;
+
+    VSgbExplTreeView& TreeView() const { return *mTreeView; }
+    VSgbExplListView& ListView() const { return *mListView; }
+    VSgbExplTree& Tree() const { return *mTree; }
+    wxSplitterWindow& Splitter() const { return *mSplitter; }
+    std::string GetListCaption() const;
+    VSgbDatabaseDocument& GetDocument() const { return mDocument; }
+
+    /// Shows the object's children in the list; a value description leaves the list as it is.
+    void ShowObjectInList(VSgbViewDataRoot& viewData);
+
+private:
+    VSgbDatabaseDocument& mDocument;
+    wxSplitterWindow* mSplitter = nullptr;
+    VSgbExplTreeView* mTreeView = nullptr;
+    VSgbExplListView* mListView = nullptr;
+    wxStaticText* mCaption = nullptr;
+    std::unique_ptr<VSgbExplTree> mTree;
+    std::unique_ptr<CView> mUpdates;
+};
+
+} // namespace editor

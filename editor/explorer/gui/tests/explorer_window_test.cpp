@@ -1,0 +1,223 @@
+// The explorer window on a DBC database: the split and its stored width, the branches listed, a
+// rename through the view data updating tree item and list row in place, the tree state kept across
+// windows, and the owner colours and focus cell of the list as a person sees them.
+#include "editor/explorer/gui/explorer_window.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
+#include "editor/shell/settings.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/splitter.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kWindowBody[] = R"(BU_: N1 N2
+BO_ 291 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 512 M2: 8 N2
+ SG_ S2 : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 100 M3: 4 N1
+)";
+
+class ExplorerWindowTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        SetExplorerSplitterWidth(200);
+        WriteAppProfileString("Explorer", "TreeState", "");
+        OpenBody(kWindowBody, "window.dbc");
+    }
+    void TearDown() override
+    {
+        CloseFrames();
+        ViewFixture::TearDown();
+    }
+    VSgbExplorerWindow& OpenExplorer()
+    {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(ExplorerTitle()), wxPoint(30, 30), wxSize(640, 360));
+        auto* window = static_cast<VSgbExplorerWindow*>(CreateExplorerWindow(frame, *document));
+        frame->Show();
+        qor::testing::pumpUntil([window] { return window->IsShownOnScreen(); });
+        frame->Layout();
+        qor::testing::pumpFor(50);
+        frames.push_back(frame);
+        return *window;
+    }
+    void CloseFrames()
+    {
+        for (wxFrame* frame : frames)
+            frame->Destroy();
+        qor::testing::pumpUntil([this] {
+            for (wxFrame* frame : frames)
+                if (wxTopLevelWindows.Find(frame))
+                    return false;
+            return true;
+        });
+        frames.clear();
+    }
+    static VSgbTreeItem ItemNamed(VSgbExplTreeView& tree, VSgbTreeItem parent, const std::string& name)
+    {
+        for (VSgbTreeItem child : tree.Children(parent))
+            if (VSgbViewDataRoot* data = tree.GetData(child); data && data->GetData().GetName() == name)
+                return child;
+        return nullptr;
+    }
+
+    std::vector<wxFrame*> frames;
+};
+
+TEST_F(ExplorerWindowTest, TheTreePaneIsTwoHundredPixelsUntilAWidthIsStored)
+{
+    VSgbExplorerWindow& first = OpenExplorer();
+    EXPECT_EQ(first.Splitter().GetSashPosition(), 200);
+    EXPECT_EQ(first.TreeView().GetSize().x, 200);
+    EXPECT_EQ(ExplorerTitle(), "Overall View");
+    first.Splitter().SetSashPosition(260);
+    qor::testing::pumpUntil([&first] { return first.TreeView().GetSize().x == 260; });
+    EXPECT_EQ(GetExplorerSplitterWidth(), 260);
+    VSgbExplorerWindow& second = OpenExplorer();
+    EXPECT_EQ(second.Splitter().GetSashPosition(), 260);
+    vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-window");
+}
+
+TEST_F(ExplorerWindowTest, TheMessagesBranchListsEveryMessageAndARenameStaysInPlace)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    VSgbExplTreeView& tree = window.TreeView();
+    VSgbTreeItem messages = window.Tree().BranchItem(VSgbExplBranch::Messages);
+    ASSERT_NE(messages, nullptr);
+    tree.Select(messages);
+    qor::testing::pumpFor(20);
+    VSgbExplListView& list = window.ListView();
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(list.GetItemText(0, 0), "M1");
+    EXPECT_EQ(list.GetItemText(2, 0), "M3");
+    EXPECT_EQ(window.GetListCaption(), "3 Message(s)");
+
+    VSgbTreeItem item = ItemNamed(tree, messages, "M3");
+    ASSERT_NE(item, nullptr);
+    VSgbViewDataRoot* row = list.GetViewData(2);
+    VSgbViewMessage view(*db().FindMessage("M3"), *document, 30);
+    ASSERT_LT(view.SetName("A0", true, nullptr).Type(), 120);
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(ItemNamed(tree, messages, "A0"), item);
+    EXPECT_EQ(tree.FirstChild(messages), item) << "sorted first";
+    EXPECT_EQ(tree.GetText(item), tree.GetData(item)->GetTreeText());
+    EXPECT_EQ(list.GetViewData(2), row);
+    EXPECT_EQ(list.GetItemText(2, 0), "A0");
+    vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-messages");
+}
+
+TEST_F(ExplorerWindowTest, TheTreeStateIsKeptForTheNextWindow)
+{
+    struct Case
+    {
+        const char* name;
+        bool selectMessage;
+        const char* saved;
+    };
+    const std::vector<Case> cases = {
+        { "the messages branch selected and expanded", false, "7,7," },
+        { "a message selected", true, "0,7," },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbExplorerWindow& window = OpenExplorer();
+        VSgbExplTreeView& tree = window.TreeView();
+        VSgbTreeItem messages = window.Tree().BranchItem(VSgbExplBranch::Messages);
+        tree.Expand(messages, true);
+        tree.Select(c.selectMessage ? ItemNamed(tree, messages, "M2") : messages);
+        CloseFrames();
+        EXPECT_EQ(GetAppProfileString("Explorer", "TreeState", ""), c.saved);
+        VSgbExplorerWindow& next = OpenExplorer();
+        VSgbTreeItem nextMessages = next.Tree().BranchItem(VSgbExplBranch::Messages);
+        EXPECT_TRUE(next.TreeView().IsExpanded(nextMessages));
+        EXPECT_EQ(next.TreeView().GetSelected(), c.selectMessage ? nullptr : nextMessages);
+        CloseFrames();
+    }
+}
+
+TEST_F(ExplorerWindowTest, DoubleClickingABranchExpandsOrCollapsesIt)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    VSgbExplTreeView& tree = window.TreeView();
+    VSgbTreeItem nodes = window.Tree().BranchItem(VSgbExplBranch::Nodes);
+    ASSERT_NE(nodes, nullptr);
+    tree.Select(nodes);
+    ASSERT_FALSE(tree.IsExpanded(nodes));
+    tree.ActivateItem(nodes);
+    EXPECT_TRUE(tree.IsExpanded(nodes));
+    tree.ActivateItem(nodes);
+    EXPECT_FALSE(tree.IsExpanded(nodes));
+    EXPECT_EQ(window.ListView().GetItemCount(), 2) << "the nodes are listed";
+}
+
+/// A row whose columns have fixed owners and one edit rule.
+class OwnerRow : public VSgbViewMessage
+{
+public:
+    OwnerRow(VMessageAd& message, VSgbDatabaseDocument& document, std::vector<int> owners, bool editable)
+        : VSgbViewMessage(message, document, 30)
+        , mOwners(std::move(owners))
+        , mEditable(editable)
+    {
+    }
+    void GetItemTexts(VSgbTextList& texts, int /*listKind*/) override
+    {
+        texts.clear();
+        for (int owner : mOwners)
+            texts.push_back((mEditable ? "edit " : "read ") + std::to_string(owner));
+    }
+    int GetColumnOwner(unsigned column) override { return column < mOwners.size() ? mOwners[column] : 0; }
+    bool CanEditColumn(unsigned /*column*/) override { return mEditable; }
+    bool GetColumnValueList(unsigned /*column*/, VSgbTextList& /*list*/, bool /*flag*/) override { return false; }
+    int GetStatusIconIndex(const VSgbCheckOptions* /*shownChecks*/) override { return 0; }
+
+private:
+    std::vector<int> mOwners;
+    bool mEditable;
+};
+
+TEST_F(ExplorerWindowTest, ListCellsShowTheirOwnerColoursAndTheFocusCell)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "owner colours", wxPoint(30, 30), wxSize(420, 150));
+    frames.push_back(frame);
+    auto* list = new VSgbExplListView(frame);
+    list->SetSize(frame->GetClientSize());
+    list->InsertColumns({ { "Self", 100 }, { "Member", 100 }, { "None", 100 }, { "Other", 100 } });
+    VMessageAd& message = *db().FindMessage("M1");
+    list->InsertViewData(0, std::make_unique<OwnerRow>(message, *document, std::vector<int> { 1, 2, 0, 3 }, true));
+    list->InsertViewData(1, std::make_unique<OwnerRow>(message, *document, std::vector<int> { 1, 2, 0, 3 }, false));
+    list->InsertViewData(2, std::make_unique<OwnerRow>(message, *document, std::vector<int> { 1, 2, 0, 3 }, true));
+    list->SetItemState(2, LVIS_FOCUSED, LVIS_FOCUSED);
+    list->SetCurColumn(1);
+    frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([list] { return list->IsShownOnScreen(); }));
+    list->viewport()->Refresh();
+    list->viewport()->Update();
+    qor::testing::pumpFor(100);
+    vork::gui::wx::testing::saveScreenshot(frame, "explorer-list-owner-colours");
+    const wxImage image = list->bufferImage().ConvertToImage();
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(vork::gui::wx::testing::compareGoldenIn(EDITOR_TEST_DATA, image,
+                  "explorer_list_owner_colours.png", 8),
+        "");
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,270 @@
+// The explorer's tree pane over the toolkit's tree control.
+#include "editor/explorer/gui/internal/explorer_panes.h"
+
+#include "editor/explorer/gui/explorer_window.h"
+#include "editor/gui/image_lists.h"
+#include "editor/viewdata/view_data_root.h"
+
+#include <wx/imaglist.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+namespace editor {
+
+namespace {
+
+// Item data: the view-data pointer only; the logic owns what it points to.
+class VSgbTreeItemViewData : public wxTreeItemData
+{
+public:
+    explicit VSgbTreeItemViewData(VSgbViewDataRoot* data)
+        : mData(data)
+    {
+    }
+    VSgbViewDataRoot* mData;
+};
+
+} // namespace
+
+VSgbExplTreeView::VSgbExplTreeView(wxWindow* parent)
+    : wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE | wxBORDER_SUNKEN)
+{
+    const std::vector<wxBitmap>& images = GetObjectImages();
+    const wxSize size = images.empty() ? wxSize(16, 16) : images.front().GetSize();
+    mImages = new wxImageList(size.x, size.y, true, static_cast<int>(images.size()));
+    for (const wxBitmap& image : images)
+        mImages->Add(image);
+    AssignImageList(mImages);
+    AddRoot(wxString());
+    Bind(wxEVT_TREE_SEL_CHANGED, &VSgbExplTreeView::OnSelChanged, this);
+    Bind(wxEVT_TREE_ITEM_ACTIVATED, &VSgbExplTreeView::OnActivated, this);
+    Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &VSgbExplTreeView::OnRightDown, this);
+    Bind(wxEVT_SIZE, &VSgbExplTreeView::OnSize, this);
+}
+
+VSgbExplTreeView::~VSgbExplTreeView()
+{
+    onSelectionChanged = nullptr;
+}
+
+wxTreeItemId VSgbExplTreeView::IdOf(VSgbTreeItem item) const
+{
+    return item ? wxTreeItemId(item) : GetRootItem();
+}
+
+VSgbTreeItem VSgbExplTreeView::Insert(VSgbTreeItem parent, VSgbTreeItem after, const std::string& text, int image,
+    int selectedImage)
+{
+    const wxTreeItemId parentId = IdOf(parent);
+    wxTreeItemId id;
+    const wxString label = wxString::FromUTF8(text);
+    if (after == First())
+        id = InsertItem(parentId, 0, label, image, selectedImage);
+    else if (after == Last())
+        id = AppendItem(parentId, label, image, selectedImage);
+    else
+        id = InsertItem(parentId, wxTreeItemId(after), label, image, selectedImage);
+    if (!id.IsOk())
+        return nullptr;
+    SetItemData(id, new VSgbTreeItemViewData(nullptr));
+    return id.GetID();
+}
+
+void VSgbExplTreeView::Delete(VSgbTreeItem item)
+{
+    if (item)
+        wxTreeCtrl::Delete(wxTreeItemId(item));
+}
+
+void VSgbExplTreeView::DeleteAll()
+{
+    DeleteAllItems();
+    AddRoot(wxString());
+}
+
+VSgbViewDataRoot* VSgbExplTreeView::GetData(VSgbTreeItem item) const
+{
+    if (!item)
+        return nullptr;
+    auto* data = static_cast<VSgbTreeItemViewData*>(GetItemData(wxTreeItemId(item)));
+    return data ? data->mData : nullptr;
+}
+
+bool VSgbExplTreeView::SetData(VSgbTreeItem item, VSgbViewDataRoot* data)
+{
+    if (!item)
+        return false;
+    auto* held = static_cast<VSgbTreeItemViewData*>(GetItemData(wxTreeItemId(item)));
+    if (held)
+        held->mData = data;
+    else
+        SetItemData(wxTreeItemId(item), new VSgbTreeItemViewData(data));
+    return true;
+}
+
+std::string VSgbExplTreeView::GetText(VSgbTreeItem item) const
+{
+    return item ? GetItemText(wxTreeItemId(item)).utf8_string() : std::string();
+}
+
+void VSgbExplTreeView::SetText(VSgbTreeItem item, const std::string& text)
+{
+    if (item && GetText(item) != text)
+        SetItemText(wxTreeItemId(item), wxString::FromUTF8(text));
+}
+
+int VSgbExplTreeView::GetImage(VSgbTreeItem item, bool selected) const
+{
+    if (!item)
+        return -1;
+    return GetItemImage(wxTreeItemId(item), selected ? wxTreeItemIcon_Selected : wxTreeItemIcon_Normal);
+}
+
+void VSgbExplTreeView::SetImages(VSgbTreeItem item, int image, int selectedImage)
+{
+    if (!item)
+        return;
+    SetItemImage(wxTreeItemId(item), image, wxTreeItemIcon_Normal);
+    SetItemImage(wxTreeItemId(item), selectedImage, wxTreeItemIcon_Selected);
+}
+
+void VSgbExplTreeView::SetCut(VSgbTreeItem item, bool cut)
+{
+    if (item)
+        SetItemTextColour(wxTreeItemId(item), cut ? wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT) : wxColour());
+}
+
+bool VSgbExplTreeView::IsCut(VSgbTreeItem item) const
+{
+    return item && GetItemTextColour(wxTreeItemId(item)) == wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+}
+
+VSgbTreeItem VSgbExplTreeView::Parent(VSgbTreeItem item) const
+{
+    if (!item)
+        return nullptr;
+    const wxTreeItemId parent = GetItemParent(wxTreeItemId(item));
+    return parent.IsOk() && parent != GetRootItem() ? parent.GetID() : nullptr;
+}
+
+VSgbTreeItem VSgbExplTreeView::FirstChild(VSgbTreeItem item) const
+{
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId child = GetFirstChild(IdOf(item), cookie);
+    return child.IsOk() ? child.GetID() : nullptr;
+}
+
+VSgbTreeItem VSgbExplTreeView::NextSibling(VSgbTreeItem item) const
+{
+    if (!item)
+        return nullptr;
+    const wxTreeItemId next = GetNextSibling(wxTreeItemId(item));
+    return next.IsOk() ? next.GetID() : nullptr;
+}
+
+void VSgbExplTreeView::Expand(VSgbTreeItem item, bool expand)
+{
+    if (!item)
+        return;
+    if (expand)
+        wxTreeCtrl::Expand(wxTreeItemId(item));
+    else
+        wxTreeCtrl::Collapse(wxTreeItemId(item));
+}
+
+bool VSgbExplTreeView::IsExpanded(VSgbTreeItem item) const
+{
+    return item && wxTreeCtrl::IsExpanded(wxTreeItemId(item));
+}
+
+void VSgbExplTreeView::Select(VSgbTreeItem item)
+{
+    if (item == GetSelected())
+        return;
+    if (item)
+        SelectItem(wxTreeItemId(item));
+    else
+        Unselect();
+}
+
+VSgbTreeItem VSgbExplTreeView::GetSelected() const
+{
+    const wxTreeItemId selected = GetSelection();
+    return selected.IsOk() && selected != GetRootItem() ? selected.GetID() : nullptr;
+}
+
+void VSgbExplTreeView::EnsureVisible(VSgbTreeItem item)
+{
+    if (item)
+        wxTreeCtrl::EnsureVisible(wxTreeItemId(item));
+}
+
+void VSgbExplTreeView::SortChildren(VSgbTreeItem parent, const std::function<int(VSgbTreeItem a, VSgbTreeItem b)>& compare)
+{
+    mSortPositions.clear();
+    int position = 0;
+    for (VSgbTreeItem child : Children(parent))
+        mSortPositions[child] = position++;
+    if (position < 2)
+        return;
+    mCompare = compare;
+    wxTreeCtrl::SortChildren(IdOf(parent));
+    mCompare = nullptr;
+}
+
+int VSgbExplTreeView::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
+{
+    if (!mCompare)
+        return wxTreeCtrl::OnCompareItems(a, b);
+    const int order = mCompare(a.GetID(), b.GetID());
+    if (order != 0)
+        return order;
+    // Equal items keep their order.
+    return mSortPositions[a.GetID()] - mSortPositions[b.GetID()];
+}
+
+void VSgbExplTreeView::ActivateItem(VSgbTreeItem item)
+{
+    if (!item)
+        return;
+    VSgbViewDataRoot* data = GetData(item);
+    if (data && data->CanEdit()) {
+        data->EditProperties();
+        return;
+    }
+    if (IsExpanded(item))
+        Expand(item, false);
+    else
+        Expand(item, true);
+}
+
+void VSgbExplTreeView::OnSelChanged(wxTreeEvent& event)
+{
+    const wxTreeItemId id = event.GetItem();
+    if (onSelectionChanged)
+        onSelectionChanged(id.IsOk() && id != GetRootItem() ? id.GetID() : nullptr);
+}
+
+void VSgbExplTreeView::OnActivated(wxTreeEvent& event)
+{
+    if (event.GetItem().IsOk() && event.GetItem() == GetSelection())
+        ActivateItem(event.GetItem().GetID());
+}
+
+void VSgbExplTreeView::OnRightDown(wxTreeEvent& event)
+{
+    if (event.GetItem().IsOk())
+        SelectItem(event.GetItem());
+}
+
+void VSgbExplTreeView::OnSize(wxSizeEvent& event)
+{
+    const int width = GetSize().x;
+    if (width > 0)
+        SetExplorerSplitterWidth(width);
+    event.Skip();
+}
+
+} // namespace editor

@@ -1,0 +1,844 @@
+#include "editor/explorer/list_pane.h"
+
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/commands/document.h"
+#include "editor/controls/list_sort.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/document/sgb_document.h"
+#include "editor/explorer/branch_views.h"
+#include "editor/grids/grid_factory.h"
+#include "editor/grids/object_grids.h"
+#include "editor/settings/accessors.h"
+#include "editor/shell/assertion.h"
+#include "editor/userinfo/column_manager.h"
+#include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/env_var_views.h"
+#include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/group_views.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_group_views.h"
+#include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/subsignal_view.h"
+#include "editor/viewdata/value_table_views.h"
+#include "editor/viewdata/vehicle_views.h"
+#include "editor/viewdata/view_factory.h"
+#include "editor/viewdata/virt_signal_views.h"
+
+#include <algorithm>
+#include <numeric>
+#include <strings.h>
+
+namespace editor {
+
+namespace {
+
+constexpr const char* kListSource = "View\\SgbExplList";
+constexpr unsigned kRed = 0xFF0000;
+constexpr unsigned kBlack = 0x000000;
+constexpr unsigned kBlue = 0x0000FF;
+constexpr unsigned kGrey = 0x848484;
+constexpr unsigned kLightGrey = 0xDEDEDE;
+constexpr unsigned kYellow = 0xFFFF00;
+
+VSgbCellColour RgbColour(unsigned rgb)
+{
+    return VSgbCellColour { VSgbCellColour::Rgb, rgb };
+}
+
+VSgbCellColour SystemColour(VSgbCellColour::Kind kind)
+{
+    return VSgbCellColour { kind, 0 };
+}
+
+// Cuts a cell text at its first carriage return and marks the cut with "...".
+std::string FirstTextLine(const std::string& text)
+{
+    const std::size_t cut = text.find('\r');
+    return cut == std::string::npos ? text : text.substr(0, cut) + "...";
+}
+
+template <typename Ad> std::vector<Ad*> AdaptersIn(VSgbDataAdList<Ad>& list)
+{
+    return std::vector<Ad*>(list.begin(), list.end());
+}
+
+template <typename Ad> std::function<std::unique_ptr<VSgbViewDataRoot>(Ad&)> FactoryRows(VSgbDatabaseDocument& document)
+{
+    return [&document](Ad& adapter) { return CreateViewFor(document, adapter, 30); };
+}
+
+template <typename View, typename Ad> std::function<std::unique_ptr<VSgbViewDataRoot>(Ad&)> ViewRows(VSgbDatabaseDocument& document)
+{
+    return [&document](Ad& adapter) -> std::unique_ptr<VSgbViewDataRoot> { return std::make_unique<View>(adapter, document, 30); };
+}
+
+// Whether a definition's attribute column is hidden in one of the document's column managers.
+bool IsAttrDefHiddenInLists(VSgbDatabaseDocument& document, VAttrDefAd& definition)
+{
+    const long id = static_cast<long>(definition.GetDbID()->id);
+    for (VSgbColumnSet set : { VSgbColumnSet::Network, VSgbColumnSet::ControlUnit, VSgbColumnSet::NetworkTxMessages,
+             VSgbColumnSet::NodeTxMessages, VSgbColumnSet::NetworkTxSignals, VSgbColumnSet::NodeRxSignals,
+             VSgbColumnSet::NodeTxSignals, VSgbColumnSet::NodeRxSigs, VSgbColumnSet::NodeTxSigs, VSgbColumnSet::Signals,
+             VSgbColumnSet::EnvVar, VSgbColumnSet::Networks, VSgbColumnSet::ControlUnits }) {
+        const VSgbColumnManager& manager = ListColumnManager(set, document);
+        const int column = manager.AttributeColumnIndex(id);
+        if (column >= 0 && !manager.IsColumnVisible(column))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+VSgbCellColour OwnerTextColour(bool outsideSet, bool editable, int owner)
+{
+    if (outsideSet)
+        return RgbColour(kRed);
+    if (editable) {
+        switch (owner) {
+        case ColumnOwnerSelf:
+            return RgbColour(kBlack);
+        case ColumnOwnerMember:
+            return RgbColour(kBlue);
+        case ColumnOwnerNone:
+            return RgbColour(kRed);
+        case ColumnOwnerOther:
+            return RgbColour(kGrey);
+        default:
+            return VSgbCellColour {};
+        }
+    }
+    return owner == ColumnOwnerNone ? RgbColour(kRed) : RgbColour(kGrey);
+}
+
+VSgbExplList::VSgbExplList(VSgbListRows& rows)
+    : mRows(rows)
+{
+}
+
+VSgbExplList::~VSgbExplList() = default;
+
+void VSgbExplList::SetListOwner(std::unique_ptr<VSgbViewDataRoot> owner)
+{
+    mListOwner = std::move(owner);
+}
+
+void VSgbExplList::DeleteAllItemsAndColumns()
+{
+    InvalidateCache();
+    mColumnNames.clear();
+    mRows.DeleteAllItemsAndColumns();
+}
+
+void VSgbExplList::PrepareRefill()
+{
+    mRows.SetHeaderDragDrop(false);
+    ResetSort();
+}
+
+void VSgbExplList::ResetSort()
+{
+    mSortAscending = true;
+    mSortColumn = -1;
+}
+
+bool VSgbExplList::SetListCaption(const std::string& caption)
+{
+    mCaption = caption;
+    if (onCaption)
+        onCaption(caption);
+    return true;
+}
+
+void VSgbExplList::ShowObject(VSgbViewDataRoot& owner)
+{
+    if (dynamic_cast<VValueDescriptionAd*>(&owner.GetData()))
+        return;
+    owner.FillListView(*this, nullptr);
+}
+
+void VSgbExplList::OnUpdate(const VSgbUpdateHint* hint)
+{
+    if (mListOwner)
+        mListOwner->UpdateListView(*this, hint);
+}
+
+// The text cache.
+
+VSgbExplList::CacheEntry& VSgbExplList::CacheEntryOf(int row)
+{
+    VSgbViewDataRoot* viewData = mRows.GetViewData(row);
+    if (mCacheStartIdx != INT_MAX && row >= mCacheStartIdx && row < mCacheStartIdx + static_cast<int>(mCache.size())) {
+        CacheEntry& entry = mCache[static_cast<std::size_t>(row - mCacheStartIdx)];
+        if (entry.rowViewData == viewData && !entry.texts.empty())
+            return entry;
+    }
+    if (row < mCacheStartIdx) {
+        // Entries from the old start on no longer describe their rows.
+        mCacheStartIdx = row;
+        mCache.clear();
+    }
+    mCache.resize(static_cast<std::size_t>(row - mCacheStartIdx + 1));
+    CacheEntry& entry = mCache.back();
+    entry.rowViewData = viewData;
+    entry.texts.clear();
+    entry.statusIconIsCalc = false;
+    if (viewData) {
+        viewData->GetItemTexts(entry.texts, 30);
+        for (std::string& text : entry.texts)
+            text = FirstTextLine(text);
+        entry.statusIcon = viewData->GetStatusIconIndex(nullptr);
+        entry.statusIconIsCalc = true;
+    }
+    return entry;
+}
+
+std::string VSgbExplList::GetCellText(int row, int column)
+{
+    if (row < 0 || row >= mRows.RowCount() || column < 0)
+        return std::string();
+    const CacheEntry& entry = CacheEntryOf(row);
+    return static_cast<std::size_t>(column) < entry.texts.size() ? entry.texts[static_cast<std::size_t>(column)] : std::string();
+}
+
+int VSgbExplList::GetStatusIcon(int row)
+{
+    if (row < 0 || row >= mRows.RowCount())
+        return 0;
+    CacheEntry& entry = CacheEntryOf(row);
+    if (!entry.statusIconIsCalc && entry.rowViewData) {
+        entry.statusIcon = entry.rowViewData->GetStatusIconIndex(nullptr);
+        entry.statusIconIsCalc = true;
+    }
+    return entry.statusIcon;
+}
+
+VSgbCellStyle VSgbExplList::GetCellStyle(int row, int column, bool selected, bool focusCell)
+{
+    VSgbCellStyle style;
+    VSgbViewDataRoot* viewData = mRows.GetViewData(row);
+    if (!viewData || column < 0)
+        return style;
+    const unsigned id = static_cast<unsigned>(column);
+    const bool outside = column >= mRows.ColumnCount();
+    const int modifiable = viewData->CheckModifiable(column).Type();
+    VSgbTextList choices;
+    const bool editable = modifiable == 0 && (viewData->CanEditColumn(id) || viewData->GetColumnValueList(id, choices, false));
+    const int owner = viewData->GetColumnOwner(id);
+    if (focusCell) {
+        style.frame = true;
+        if (modifiable != 0) {
+            style.background = SystemColour(VSgbCellColour::ButtonFace);
+            style.text = SystemColour(VSgbCellColour::WindowText);
+        } else {
+            style.background = SystemColour(VSgbCellColour::Window);
+            style.text = owner == ColumnOwnerSelf ? SystemColour(VSgbCellColour::WindowText) : RgbColour(kBlue);
+        }
+        return style;
+    }
+    if (selected) {
+        style.background = SystemColour(VSgbCellColour::Highlight);
+        if (modifiable != 0)
+            style.text = RgbColour(kLightGrey);
+        else if (owner == ColumnOwnerSelf)
+            style.text = SystemColour(VSgbCellColour::HighlightText);
+        else if (owner == ColumnOwnerMember)
+            style.text = RgbColour(kYellow);
+        return style;
+    }
+    style.text = OwnerTextColour(outside, editable, owner);
+    return style;
+}
+
+// Sorting.
+
+int VSgbExplList::SortByColumn(int column)
+{
+    if (column == mSortColumn)
+        mSortAscending = !mSortAscending;
+    else
+        mSortColumn = column;
+    if (column < 0 || column >= mRows.ColumnCount())
+        return 0;
+    const int count = mRows.RowCount();
+    std::vector<std::string> keys;
+    keys.reserve(static_cast<std::size_t>(count));
+    for (int row = 0; row < count; ++row)
+        keys.push_back(GetCellText(row, column));
+    std::vector<int> order(static_cast<std::size_t>(count));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return CompareTextOrNumber(keys[static_cast<std::size_t>(a)], keys[static_cast<std::size_t>(b)]) < 0;
+    });
+    if (!mSortAscending)
+        std::reverse(order.begin(), order.end());
+    InvalidateCache();
+    mRows.ReorderRows(order);
+    return 1;
+}
+
+// Hints.
+
+bool VSgbExplList::ApplyHintIncrementally(const VSgbUpdateHint* hint, int rowObjectType)
+{
+    if (!hint)
+        return false;
+    const std::set<int>& types = hint->GetRebuildTypes();
+    if (types.count(rowObjectType) || types.count(-1) || !hint->GetCreatedObjects().empty())
+        return false;
+    SgbAssert(!hint->GetModifiedObjects().empty() || !hint->GetDeletedObjects().empty(), "0", kListSource, 1200);
+    for (int row = mRows.RowCount() - 1; row >= 0; --row) {
+        VSgbViewDataRoot* viewData = mRows.GetViewData(row);
+        if (!viewData)
+            continue;
+        VDataAdRoot* adapter = &viewData->GetData();
+        if (hint->GetDeletedObjects().count(adapter)) {
+            InvalidateCache();
+            mRows.DeleteItem(row);
+        } else if (hint->GetModifiedObjects().count(adapter)) {
+            if (mCacheStartIdx != INT_MAX && row >= mCacheStartIdx && row < mCacheStartIdx + static_cast<int>(mCache.size())) {
+                CacheEntry& entry = mCache[static_cast<std::size_t>(row - mCacheStartIdx)];
+                if (entry.rowViewData == viewData && !entry.texts.empty()) {
+                    // The texts of a modified row are asked again.
+                    entry.texts.clear();
+                    entry.statusIcon = viewData->GetStatusIconIndex(nullptr);
+                    entry.statusIconIsCalc = true;
+                }
+            }
+            mRows.UpdateItem(row);
+        }
+    }
+    mRows.UpdateNow();
+    return true;
+}
+
+// Rows.
+
+template <typename Ad>
+void VSgbExplList::SynchronizeRows(const std::vector<Ad*>& objects, bool typed, bool byName,
+    const std::function<std::unique_ptr<VSgbViewDataRoot>(Ad&)>& create)
+{
+    InvalidateCache();
+    std::vector<Ad*> left(objects);
+    if (byName) {
+        std::stable_sort(left.begin(), left.end(),
+            [](Ad* a, Ad* b) { return strcasecmp(a->GetName().c_str(), b->GetName().c_str()) < 0; });
+    } else {
+        if constexpr (requires(Ad& a) { a.GetStartBit(); })
+            std::stable_sort(left.begin(), left.end(), [](Ad* a, Ad* b) { return a->GetStartBit() < b->GetStartBit(); });
+    }
+    int kept = 0;
+    std::vector<int> doomed;
+    for (int row = 0; row < mRows.RowCount(); ++row) {
+        VSgbViewDataRoot* viewData = mRows.GetViewData(row);
+        VDataAdRoot* adapter = viewData ? &viewData->GetData() : nullptr;
+        if (typed && !dynamic_cast<Ad*>(adapter))
+            continue;
+        auto found = std::find_if(left.begin(), left.end(), [adapter](Ad* a) { return static_cast<VDataAdRoot*>(a) == adapter; });
+        if (found == left.end()) {
+            doomed.push_back(row);
+            continue;
+        }
+        left.erase(found);
+        mRows.UpdateItem(row);
+        ++kept;
+    }
+    for (auto row = doomed.rbegin(); row != doomed.rend(); ++row)
+        mRows.DeleteItem(*row);
+    for (Ad* adapter : left) {
+        std::unique_ptr<VSgbViewDataRoot> view = create(*adapter);
+        if (!view)
+            continue;
+        mRows.InsertViewData(kept++, std::move(view));
+    }
+}
+
+template void VSgbExplList::SynchronizeRows<VMessageAd>(const std::vector<VMessageAd*>&, bool, bool,
+    const std::function<std::unique_ptr<VSgbViewDataRoot>(VMessageAd&)>&);
+
+void VSgbExplList::InstallColumns(VSgbViewDataRoot& owner)
+{
+    VSgbColumnTitles titles;
+    owner.GetAllColumnTitles(titles);
+    mRows.SetHeaderDragDrop(true);
+    std::vector<std::string> names;
+    for (const VSgbColumnTitle& title : titles)
+        names.push_back(title.title);
+    if (mRows.ColumnCount() != 0 && names == mColumnNames)
+        return;
+    // Another column set (a definition came or went): the rows are made again with the columns.
+    if (mRows.ColumnCount() != 0)
+        DeleteAllItemsAndColumns();
+    mRows.InsertColumns(titles);
+    mColumnNames = names;
+}
+
+int VSgbExplList::Finish(int count)
+{
+    mRowCount = count;
+    mRows.UpdateNow();
+    return count;
+}
+
+int VSgbExplList::ListRootBranch(VSgbDatabaseDocument& document, VSgbViewRootBranch& owner, const VSgbUpdateHint* hint)
+{
+    VSgbDatabase& db = document.GetDatabase();
+    switch (owner.GetKind()) {
+    case VSgbViewRootBranch::Kind::Networks: {
+        if (ApplyHintIncrementally(hint, -1))
+            return mRowCount;
+        InstallColumns(owner);
+        const std::vector<VNetworkAd*> networks = db.CopyNetworkList();
+        SynchronizeRows<VNetworkAd>(networks, false, true, [&document](VNetworkAd& network) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridNetwork(document, network);
+        });
+        return Finish(static_cast<int>(networks.size()));
+    }
+    case VSgbViewRootBranch::Kind::ControlUnits: {
+        if (ApplyHintIncrementally(hint, -1))
+            return mRowCount;
+        InstallColumns(owner);
+        const std::vector<VControlUnitAd*> units = AdaptersIn(db.GetControlUnitList());
+        SynchronizeRows<VControlUnitAd>(units, false, true, [&document](VControlUnitAd& unit) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridControlUnit(document, unit);
+        });
+        return Finish(static_cast<int>(units.size()));
+    }
+    case VSgbViewRootBranch::Kind::Signals: {
+        if (ApplyHintIncrementally(hint, 10))
+            return mRowCount;
+        InstallColumns(owner);
+        const std::vector<VSignalAd*> signals = AdaptersIn(db.GetSignalList());
+        SynchronizeRows<VSignalAd>(signals, true, true, [&document](VSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridSignal(document, signal);
+        });
+        return Finish(static_cast<int>(signals.size()));
+    }
+    }
+    return 0;
+}
+
+int VSgbExplList::ListSubBranch(VSgbDatabaseDocument& document, VSgbViewSubBranch& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    VSgbDatabase& db = document.GetDatabase();
+    VDataAdRoot& objectOwner = owner.GetOwner();
+    switch (owner.GetKind()) {
+    case VSgbViewSubBranch::Kind::NodeRxMessages: {
+        auto& node = static_cast<VNodeAd&>(objectOwner);
+        std::vector<VMessageAd*> messages;
+        db.CollectRxMessagesOfOwnerNode(node, messages);
+        SynchronizeRows<VMessageAd>(messages, true, true, [&document, &node](VMessageAd& message) -> std::unique_ptr<VSgbViewDataRoot> {
+            return std::make_unique<VSgbViewNodeRxMessage>(message, node, document, 30);
+        });
+        return Finish(static_cast<int>(messages.size()));
+    }
+    case VSgbViewSubBranch::Kind::NetworkTxMessages: {
+        const std::vector<VMessageAd*> messages = db.GetNetworkTxMessages(static_cast<VNetworkAd&>(objectOwner));
+        SynchronizeRows<VMessageAd>(messages, true, true, FactoryRows<VMessageAd>(document));
+        return Finish(static_cast<int>(messages.size()));
+    }
+    case VSgbViewSubBranch::Kind::ControlUnitEnvVars: {
+        std::vector<VControlUnitEnvVarAd*> relations;
+        db.CollectControlUnitEnvVars(objectOwner, relations);
+        SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
+        return Finish(static_cast<int>(relations.size()));
+    }
+    case VSgbViewSubBranch::Kind::NodeTxSignals:
+    case VSgbViewSubBranch::Kind::NodeRxSignals:
+    case VSgbViewSubBranch::Kind::NetworkTxSignals: {
+        std::vector<VMessageSignalAd*> signals;
+        if (owner.GetKind() == VSgbViewSubBranch::Kind::NodeTxSignals)
+            db.CollectTxMessageSignalsOfNode(static_cast<VNodeAd&>(objectOwner), signals);
+        else if (owner.GetKind() == VSgbViewSubBranch::Kind::NodeRxSignals)
+            db.CollectRxMessageSignalsOfNode(static_cast<VNodeAd&>(objectOwner), signals);
+        else
+            db.CollectTxMessageSignalsOfNetwork(objectOwner, signals);
+        SynchronizeRows<VMessageSignalAd>(signals, true, true, FactoryRows<VMessageSignalAd>(document));
+        return Finish(static_cast<int>(signals.size()));
+    }
+    }
+    return 0;
+}
+
+int VSgbExplList::ListNetworkRows(VSgbDatabaseDocument& document, VDataAdRoot& network, const VSgbUpdateHint* hint,
+    bool always, VSgbViewDataRoot& owner)
+{
+    if (!always && ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    VSgbDatabase& db = document.GetDatabase();
+    std::vector<VNetworkNodeAd*> work;
+    const std::vector<VNetworkNodeAd*> relations = db.CollectNetworkRelations(network, work);
+    SynchronizeRows<VNetworkNodeAd>(relations, true, true, FactoryRows<VNetworkNodeAd>(document));
+    std::vector<VNodeAd*> groupNodes;
+    db.CollectNodeGroupNodesOfNetwork(network, groupNodes);
+    SynchronizeRows<VNodeAd>(groupNodes, true, true, FactoryRows<VNodeAd>(document));
+    return Finish(static_cast<int>(relations.size() + groupNodes.size()));
+}
+
+int VSgbExplList::ListNodeRows(VSgbDatabaseDocument& document, VDataAdRoot& adapter, const VSgbUpdateHint* hint,
+    VSgbViewDataRoot& owner)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    auto& node = static_cast<VNodeAd&>(adapter);
+    std::vector<VMessageSignalAd*> sent;
+    document.GetDatabase().CollectTxMessageSignalsOfNode(node, sent);
+    SynchronizeRows<VMessageSignalAd>(sent, true, true, FactoryRows<VMessageSignalAd>(document));
+    return Finish(static_cast<int>(sent.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetwork& owner, const VSgbUpdateHint* hint)
+{
+    return ListNetworkRows(document, owner.GetData(), hint, false, owner);
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkNode& owner, const VSgbUpdateHint* hint)
+{
+    VSgbViewNode node(owner.GetData().GetNodeAd(), document, 30);
+    return ListNodeRows(document, node.GetData(), hint, node);
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnit& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VControlUnitNodeAd*> relations = document.GetDatabase().CollectRelationsOf(owner.GetData());
+    SynchronizeRows<VControlUnitNodeAd>(relations, false, true, FactoryRows<VControlUnitNodeAd>(document));
+    return Finish(static_cast<int>(relations.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnitEnvVar& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    std::vector<VControlUnitEnvVarAd*> relations;
+    document.GetDatabase().CollectEnvVarControlUnitRels(owner.GetData().GetEnvVarAd(), relations);
+    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
+    return Finish(static_cast<int>(relations.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnitNode& owner, const VSgbUpdateHint* hint)
+{
+    VSgbViewNode node(owner.GetData().GetNodeAd(), document, 30);
+    return ListNodeRows(document, node.GetData(), hint, node);
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignal& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    std::vector<VMessageSignalAd*> relations;
+    document.GetDatabase().CollectReferencing(owner.GetData(), relations);
+    SynchronizeRows<VMessageSignalAd>(relations, true, true, FactoryRows<VMessageSignalAd>(document));
+    return Finish(static_cast<int>(relations.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewSignalSubsignal& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    AssertFailed("0", kListSource, 1500);
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessage& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    VSgbDatabase& db = document.GetDatabase();
+    std::vector<VMessageSignalAd*> relations;
+    db.CollectSignalsOfMessage(owner.GetData(), relations);
+    std::vector<VVirtMessageSignalAd*> virtuals;
+    db.CollectVirtMessageSignalsOfMessage(owner.GetData(), virtuals);
+    std::vector<VDataAdRoot*> proxies;
+    db.CollectMessageSignalProxies(virtuals, proxies);
+    std::vector<VMessageSignalAd*> substitutes;
+    for (VDataAdRoot* proxy : proxies)
+        if (auto* substitute = dynamic_cast<VMessageSignalAd*>(proxy))
+            substitutes.push_back(substitute);
+    const bool byName = GetSignalSorting() != 0;
+    // One pass over both lists, so that neither deletes the other's rows.
+    std::vector<VMessageSignalAd*> all(relations);
+    all.insert(all.end(), substitutes.begin(), substitutes.end());
+    SynchronizeRows<VMessageSignalAd>(all, true, byName, FactoryRows<VMessageSignalAd>(document));
+    return Finish(static_cast<int>(all.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNode& owner, const VSgbUpdateHint* hint)
+{
+    return ListNodeRows(document, owner.GetData(), hint, owner);
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessageSignal& owner, const VSgbUpdateHint* hint)
+{
+    VMessageSignalAd& messageSignal = owner.GetData();
+    VSgbDatabase& db = document.GetDatabase();
+    if (messageSignal.GetSignalAd().IsPacketSignal()) {
+        InstallColumns(owner);
+        std::vector<VVirtMessageSignalAd*> virtuals;
+        db.CollectVirtMessageSignalsOf(messageSignal, virtuals);
+        SynchronizeRows<VVirtMessageSignalAd>(virtuals, false, true, ViewRows<VSgbViewVirtMessageSignal, VVirtMessageSignalAd>(document));
+        return Finish(static_cast<int>(virtuals.size()));
+    }
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    SynchronizeRows<VMessageSignalAd>({ &messageSignal }, false, true, FactoryRows<VMessageSignalAd>(document));
+    return Finish(1);
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodes& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VNodeAd*> nodes = AdaptersIn(document.GetDatabase().GetNodeList());
+    SynchronizeRows<VNodeAd>(nodes, false, true, FactoryRows<VNodeAd>(document));
+    return Finish(static_cast<int>(nodes.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessages& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VMessageAd*> messages = AdaptersIn(document.GetDatabase().GetMessageList());
+    SynchronizeRows<VMessageAd>(messages, false, true, FactoryRows<VMessageAd>(document));
+    return Finish(static_cast<int>(messages.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewAttrDefs& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, 11))
+        return mRowCount;
+    InstallColumns(owner);
+    std::vector<VAttrDefAd*> definitions;
+    for (VAttrDefAd* definition : document.GetDatabase().GetAttrDefList())
+        if (!IsAttrDefHiddenInLists(document, *definition))
+            definitions.push_back(definition);
+    SynchronizeRows<VAttrDefAd>(definitions, false, true, FactoryRows<VAttrDefAd>(document));
+    return Finish(static_cast<int>(definitions.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxMessages& owner, const VSgbUpdateHint* /*hint*/)
+{
+    InstallColumns(owner);
+    VSgbDatabase& db = document.GetDatabase();
+    if (db.HasNodeTxMsgTable()) {
+        std::vector<VNodeTxMsgAd*> relations;
+        db.CollectNodeTxMsgsOfNode(owner.GetNode(), relations);
+        SynchronizeRows<VNodeTxMsgAd>(relations, false, true, FactoryRows<VNodeTxMsgAd>(document));
+        return Finish(static_cast<int>(relations.size()));
+    }
+    std::vector<VMessageAd*> messages;
+    db.CollectMessagesTransmittedByOwnerNode(owner.GetNode(), messages);
+    SynchronizeRows<VMessageAd>(messages, false, true, ViewRows<VSgbViewNodeTxMessage, VMessageAd>(document));
+    return Finish(static_cast<int>(messages.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxMsg& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    std::vector<VMessageSignalAd*> relations;
+    document.GetDatabase().CollectSignalsOfMessage(owner.GetData().GetMessageAd(), relations);
+    SynchronizeRows<VMessageSignalAd>(relations, false, true, FactoryRows<VMessageSignalAd>(document));
+    return Finish(static_cast<int>(relations.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewAttrDef& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    AssertFailed("0", kListSource, 1510);
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueTables& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VValueTableAd*> tables = AdaptersIn(document.GetDatabase().GetValueTableList());
+    SynchronizeRows<VValueTableAd>(tables, false, true, ViewRows<VSgbViewValueTable, VValueTableAd>(document));
+    return Finish(static_cast<int>(tables.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueTable& owner, const VSgbUpdateHint* /*hint*/)
+{
+    DeleteAllItemsAndColumns();
+    VSgbColumnTitles titles;
+    owner.GetAllColumnTitles(titles);
+    mRows.InsertColumns(titles);
+    mRows.InsertViewData(0, std::make_unique<VSgbViewValueTable>(owner.GetData(), document, 30));
+    return Finish(1);
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueDescription& owner, const VSgbUpdateHint* /*hint*/)
+{
+    DeleteAllItemsAndColumns();
+    VSgbColumnTitles titles;
+    owner.GetAllColumnTitles(titles);
+    mRows.InsertColumns(titles);
+    mRows.InsertViewData(0, std::make_unique<VSgbViewValueDescription>(owner.GetData(), document, 30));
+    return Finish(1);
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewEnvVar& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    std::vector<VControlUnitEnvVarAd*> relations;
+    document.GetDatabase().CollectEnvVarControlUnitRels(owner.GetData(), relations);
+    SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
+    return Finish(static_cast<int>(relations.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewEnvVars& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VEnvVarAd*> variables = AdaptersIn(document.GetDatabase().GetEnvVarList());
+    SynchronizeRows<VEnvVarAd>(variables, true, true, FactoryRows<VEnvVarAd>(document));
+    return Finish(static_cast<int>(variables.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeGroup& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VNodeAd*> nodes = document.GetDatabase().CollectNodesOfNodeGroup(owner.GetData());
+    SynchronizeRows<VNodeAd>(nodes, false, true, FactoryRows<VNodeAd>(document));
+    return Finish(static_cast<int>(nodes.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeGroups& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VNodeGroupAd*> groups = AdaptersIn(document.GetDatabase().GetNodeGroupList());
+    SynchronizeRows<VNodeGroupAd>(groups, false, true, ViewRows<VSgbViewNodeGroup, VNodeGroupAd>(document));
+    return Finish(static_cast<int>(groups.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeGroupNode& owner, const VSgbUpdateHint* hint)
+{
+    VSgbViewNode node(owner.GetData().GetNodeAd(), document, 30);
+    return ListNodeRows(document, node.GetData(), hint, node);
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkNodeGroup& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VNodeAd*> nodes = document.GetDatabase().CollectNodesOfNodeGroup(owner.GetData().GetNodeGroupAd());
+    SynchronizeRows<VNodeAd>(nodes, false, true, FactoryRows<VNodeAd>(document));
+    return Finish(static_cast<int>(nodes.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewSignalGroup& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    mRows.UpdateNow();
+    return 0;
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessageSignalGroup& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    std::vector<VMessageSignalAd*> members;
+    document.GetDatabase().CollectSignalGroupSignals(owner.GetData().GetSignalGroupAd(), members);
+    SynchronizeRows<VMessageSignalAd>(members, false, true, FactoryRows<VMessageSignalAd>(document));
+    return Finish(static_cast<int>(members.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignalGroupSignalGroup& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    std::vector<VMessageSignalAd*> members;
+    document.GetDatabase().CollectSignalGroupSignals(owner.GetData().GetChildGroupAd(), members);
+    SynchronizeRows<VMessageSignalAd>(members, false, true, FactoryRows<VMessageSignalAd>(document));
+    return Finish(static_cast<int>(members.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicles& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VVehicleAd*> vehicles = AdaptersIn(document.GetDatabase().GetVehicleList());
+    SynchronizeRows<VVehicleAd>(vehicles, false, true, ViewRows<VSgbViewVehicle, VVehicleAd>(document));
+    return Finish(static_cast<int>(vehicles.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicle& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    VSgbDatabase& db = document.GetDatabase();
+    const std::vector<VVehicleNetworkAd*> networks = db.CollectVehicleNetworksOfVehicle(owner.GetData());
+    SynchronizeRows<VVehicleNetworkAd>(networks, true, true, ViewRows<VSgbViewVehicleNetwork, VVehicleNetworkAd>(document));
+    const std::vector<VVehicleControlUnitAd*> units = db.CollectVehicleControlUnitsOfVehicle(owner.GetData());
+    SynchronizeRows<VVehicleControlUnitAd>(units, true, true, ViewRows<VSgbViewVehicleControlUnit, VVehicleControlUnitAd>(document));
+    return Finish(static_cast<int>(networks.size() + units.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnit& owner, const VSgbUpdateHint* /*hint*/)
+{
+    InstallColumns(owner);
+    const std::vector<VControlUnitNodeAd*> relations = document.GetDatabase().CollectRelationsOf(owner.GetData().GetControlUnitAd());
+    SynchronizeRows<VControlUnitNodeAd>(relations, true, true, FactoryRows<VControlUnitNodeAd>(document));
+    return Finish(static_cast<int>(relations.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetwork& owner, const VSgbUpdateHint* hint)
+{
+    return ListNetworkRows(document, owner.GetData().GetNetworkAd(), hint, true, owner);
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnits& owner, const VSgbUpdateHint* /*hint*/)
+{
+    InstallColumns(owner);
+    const std::vector<VVehicleControlUnitAd*> units = document.GetDatabase().CollectVehicleControlUnitsOfVehicle(*owner.GetData().GetParentAd());
+    SynchronizeRows<VVehicleControlUnitAd>(units, true, true, ViewRows<VSgbViewVehicleControlUnit, VVehicleControlUnitAd>(document));
+    return Finish(static_cast<int>(units.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworks& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VVehicleNetworkAd*> networks = document.GetDatabase().CollectVehicleNetworksOfVehicle(*owner.GetData().GetParentAd());
+    SynchronizeRows<VVehicleNetworkAd>(networks, true, true, ViewRows<VSgbViewVehicleNetwork, VVehicleNetworkAd>(document));
+    return Finish(static_cast<int>(networks.size()));
+}
+
+} // namespace editor

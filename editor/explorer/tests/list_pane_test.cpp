@@ -1,0 +1,284 @@
+// The explorer list over a DBC database: the text cache, the sort by column, hints applied to the
+// rows, the row synchronisation and the colours of a cell by its owner.
+#include "editor/explorer/list_pane.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/commands/document.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/explorer/tests/explorer_fixture.h"
+#include "editor/userinfo/column_manager.h"
+#include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/message_views.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kListBody[] = R"(BU_: N1 N2
+BO_ 291 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 512 M2: 8 N2
+BO_ 100 M3: 4 N1
+BA_DEF_ SG_ "Hidden" INT 0 10;
+BA_DEF_ SG_ "Shown" INT 0 10;
+)";
+
+/// A message row with texts, an owner and an edit rule of its own.
+class FixedRow : public VSgbViewMessage
+{
+public:
+    FixedRow(VMessageAd& message, VSgbDatabaseDocument& document, std::vector<std::string> texts)
+        : VSgbViewMessage(message, document, 30)
+        , mTexts(std::move(texts))
+    {
+    }
+    void GetItemTexts(VSgbTextList& texts, int /*listKind*/) override
+    {
+        ++textRequests;
+        texts = mTexts;
+    }
+    int GetColumnOwner(unsigned /*column*/) override { return owner; }
+    bool CanEditColumn(unsigned /*column*/) override { return editable; }
+    bool GetColumnValueList(unsigned /*column*/, VSgbTextList& /*list*/, bool /*flag*/) override { return false; }
+
+    std::vector<std::string> mTexts;
+    int owner = ColumnOwnerSelf;
+    bool editable = true;
+    int textRequests = 0;
+};
+
+class ExplorerListTest : public testing::ExplorerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExplorerFixture::SetUp();
+        Open(kListBody, "list.dbc");
+    }
+    FixedRow& AddRow(std::vector<std::string> texts)
+    {
+        auto row = std::make_unique<FixedRow>(*db().FindMessage("M1"), *document, std::move(texts));
+        FixedRow& added = *row;
+        rows->InsertViewData(rows->RowCount(), std::move(row));
+        return added;
+    }
+    std::vector<std::string> Column(int column)
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < rows->RowCount(); ++row)
+            texts.push_back(list->GetCellText(row, column));
+        return texts;
+    }
+    void ShowMessages() { tree->RestoreState("7,7,"); }
+};
+
+TEST_F(ExplorerListTest, ATextWithACarriageReturnShowsItsFirstPart)
+{
+    rows->columns = { "a", "b" };
+    AddRow({ "first\r\nsecond", "plain" });
+    EXPECT_EQ(list->GetCellText(0, 0), "first...");
+    EXPECT_EQ(list->GetCellText(0, 1), "plain");
+    EXPECT_EQ(list->GetCellText(0, 5), "") << "a column beyond the row's texts";
+}
+
+TEST_F(ExplorerListTest, TheCacheAsksEachRowOnceAndFollowsItsRows)
+{
+    rows->columns = { "a" };
+    FixedRow& r0 = AddRow({ "a0" });
+    FixedRow& r1 = AddRow({ "a1" });
+    FixedRow& r2 = AddRow({ "a2" });
+    list->InvalidateCache();
+    EXPECT_EQ(list->GetCellText(2, 0), "a2");
+    EXPECT_EQ(list->CacheStart(), 2);
+    EXPECT_EQ(list->CacheSize(), 1u);
+    // A row above the start moves the start there and leaves one entry.
+    EXPECT_EQ(list->GetCellText(0, 0), "a0");
+    EXPECT_EQ(list->CacheStart(), 0);
+    EXPECT_EQ(list->CacheSize(), 1u);
+    EXPECT_EQ(list->GetCellText(1, 0), "a1");
+    EXPECT_EQ(list->GetCellText(2, 0), "a2");
+    EXPECT_EQ(list->GetCellText(0, 0), "a0");
+    EXPECT_EQ(r0.textRequests, 1);
+    EXPECT_EQ(r1.textRequests, 1);
+    EXPECT_EQ(r2.textRequests, 2);
+    // A row inside the cache whose view changed is asked again; the entries behind it go.
+    rows->rows[1] = std::make_unique<FixedRow>(*db().FindMessage("M2"), *document, std::vector<std::string> { "b1" });
+    EXPECT_EQ(list->GetCellText(1, 0), "b1");
+    EXPECT_EQ(list->CacheSize(), 2u);
+}
+
+TEST_F(ExplorerListTest, ColumnClicksKeepOrReverseTheDirection)
+{
+    rows->columns = { "a", "b", "c", "d" };
+    AddRow({ "x", "y", "2", "0x1F" });
+    AddRow({ "x", "y", "1", "30" });
+    AddRow({ "x", "y", "3", "12*" });
+    struct Click
+    {
+        int column;
+        bool ascending;
+        std::vector<std::string> columnC;
+    };
+    const std::vector<Click> clicks = {
+        { 2, true, { "1", "2", "3" } },
+        { 3, true, { "3", "1", "2" } }, // 12* < 30 < 0x1F (31)
+        { 3, false, { "2", "1", "3" } },
+        { 2, false, { "3", "2", "1" } },
+    };
+    for (const Click& click : clicks) {
+        SCOPED_TRACE(click.column);
+        EXPECT_EQ(list->SortByColumn(click.column), 1);
+        EXPECT_EQ(list->IsSortAscending(), click.ascending);
+        EXPECT_EQ(list->GetSortColumn(), click.column);
+        EXPECT_EQ(Column(2), click.columnC);
+    }
+}
+
+TEST_F(ExplorerListTest, EqualTextsKeepTheirOrderAscendingAndReverseDescending)
+{
+    rows->columns = { "a", "b" };
+    AddRow({ "same", "1" });
+    AddRow({ "same", "2" });
+    AddRow({ "Same", "3" });
+    list->SortByColumn(0);
+    EXPECT_EQ(Column(1), (std::vector<std::string> { "1", "2", "3" }));
+    list->SortByColumn(0);
+    EXPECT_EQ(Column(1), (std::vector<std::string> { "3", "2", "1" }));
+}
+
+TEST_F(ExplorerListTest, AHintThatOnlyDeletesRemovesRowsWithoutRefilling)
+{
+    ShowMessages();
+    ASSERT_EQ(RowNames(), (std::vector<std::string> { "M1", "M2", "M3" }));
+    const VSgbViewDataRoot* m1 = rows->rows[0].get();
+    const int inserts = rows->inserts;
+    VSgbUpdateHint deleted(VSgbUpdateHint::Deleted, *db().FindMessage("M2"), db());
+    list->OnUpdate(&deleted);
+    EXPECT_EQ(RowNames(), (std::vector<std::string> { "M1", "M3" }));
+    EXPECT_EQ(rows->rows[0].get(), m1);
+    EXPECT_EQ(rows->inserts, inserts);
+}
+
+TEST_F(ExplorerListTest, AHintThatCreatesRefills)
+{
+    ShowMessages();
+    VMessageAd* created = nullptr;
+    ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(rows->RowCount(), 4);
+    EXPECT_EQ(list->GetRowCount(), 4);
+}
+
+TEST_F(ExplorerListTest, RowsAlreadyShowingTheObjectsStayUnsortedAndAreRefreshedOnce)
+{
+    ShowMessages();
+    list->SortByColumn(0);
+    list->SortByColumn(0); // descending
+    ASSERT_EQ(RowNames(), (std::vector<std::string> { "M3", "M2", "M1" }));
+    std::vector<const VSgbViewDataRoot*> before;
+    for (const auto& row : rows->rows)
+        before.push_back(row.get());
+    rows->updates.clear();
+    const int inserts = rows->inserts;
+    auto& owner = const_cast<VSgbViewMessages&>(dynamic_cast<const VSgbViewMessages&>(*list->GetListOwner()));
+    EXPECT_EQ(list->FillObjectList(*document, owner, nullptr), 3);
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(rows->rows[i].get(), before[i]);
+        EXPECT_EQ(rows->updates[before[i]], 1);
+    }
+    EXPECT_EQ(rows->inserts, inserts);
+}
+
+TEST_F(ExplorerListTest, AnObjectGivenTwiceGetsASecondRow)
+{
+    VMessageAd* m1 = db().FindMessage("M1");
+    VMessageAd* m2 = db().FindMessage("M2");
+    auto create = [this](VMessageAd& message) -> std::unique_ptr<VSgbViewDataRoot> {
+        return std::make_unique<VSgbViewMessage>(message, *document, 30);
+    };
+    list->SynchronizeRows<VMessageAd>({ m2, m1, m1 }, false, true, create);
+    EXPECT_EQ(RowNames(), (std::vector<std::string> { "M1", "M1", "M2" }));
+    // Once more with one copy: one row of M1 stays, the other goes.
+    list->SynchronizeRows<VMessageAd>({ m1, m2 }, false, true, create);
+    EXPECT_EQ(RowNames(), (std::vector<std::string> { "M1", "M2" }));
+    // An empty list deletes every row of an untyped kind.
+    list->SynchronizeRows<VMessageAd>({}, false, true, create);
+    EXPECT_TRUE(rows->rows.empty());
+}
+
+TEST_F(ExplorerListTest, AHiddenAttributeDefinitionIsNeverListed)
+{
+    VAttrDefAd* hidden = db().FindAttrDef("Hidden");
+    ASSERT_NE(hidden, nullptr);
+    VSgbColumnTitles titles;
+    BuildListColumns(VSgbColumnSet::Signals, *document, titles);
+    VSgbColumnManager& manager = ListColumnManager(VSgbColumnSet::Signals, *document);
+    std::vector<long> ids;
+    for (VAttrDefAd* definition : CollectListAttrDefs(VSgbColumnSet::Signals, db()))
+        ids.push_back(static_cast<long>(definition->GetDbID()->id));
+    std::vector<int> widths(titles.size(), 50);
+    manager.Setup(static_cast<int>(titles.size()), ids, widths);
+    ASSERT_TRUE(manager.HideAttributeColumn(static_cast<long>(hidden->GetDbID()->id), false));
+    VSgbViewAttrDefs definitions(*db().GetAttrDefsRoot(), *document);
+    definitions.FillListView(*list, nullptr);
+    std::vector<std::string> names = RowNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Hidden"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Shown"), 1);
+}
+
+TEST(ExplorerCellColours, FollowTheOwnerAndTheEditRule)
+{
+    struct Case
+    {
+        const char* name;
+        bool outside;
+        bool editable;
+        int owner;
+        VSgbCellColour expected;
+    };
+    const auto rgb = [](unsigned value) { return VSgbCellColour { VSgbCellColour::Rgb, value }; };
+    const std::vector<Case> cases = {
+        { "editable, own column", false, true, ColumnOwnerSelf, rgb(0x000000) },
+        { "editable, member's column", false, true, ColumnOwnerMember, rgb(0x0000FF) },
+        { "editable, nobody's column", false, true, ColumnOwnerNone, rgb(0xFF0000) },
+        { "editable, another's column", false, true, ColumnOwnerOther, rgb(0x848484) },
+        { "editable, unknown owner", false, true, 7, VSgbCellColour {} },
+        { "read-only, nobody's column", false, false, ColumnOwnerNone, rgb(0xFF0000) },
+        { "read-only, own column", false, false, ColumnOwnerSelf, rgb(0x848484) },
+        { "read-only, member's column", false, false, ColumnOwnerMember, rgb(0x848484) },
+        { "outside the column set", true, true, ColumnOwnerSelf, rgb(0xFF0000) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(OwnerTextColour(c.outside, c.editable, c.owner), c.expected);
+    }
+}
+
+TEST_F(ExplorerListTest, TheFocusAndSelectedCellsTakeTheirOwnColours)
+{
+    rows->columns = { "a" };
+    FixedRow& own = AddRow({ "own" });
+    FixedRow& member = AddRow({ "member" });
+    member.owner = ColumnOwnerMember;
+    (void)own;
+    const VSgbCellStyle focusOwn = list->GetCellStyle(0, 0, true, true);
+    EXPECT_TRUE(focusOwn.frame);
+    EXPECT_EQ(focusOwn.background.kind, VSgbCellColour::Window);
+    EXPECT_EQ(focusOwn.text.kind, VSgbCellColour::WindowText);
+    const VSgbCellStyle focusMember = list->GetCellStyle(1, 0, true, true);
+    EXPECT_EQ(focusMember.text, (VSgbCellColour { VSgbCellColour::Rgb, 0x0000FF }));
+    EXPECT_EQ(list->GetCellStyle(0, 0, true, false).text.kind, VSgbCellColour::HighlightText);
+    EXPECT_EQ(list->GetCellStyle(1, 0, true, false).text, (VSgbCellColour { VSgbCellColour::Rgb, 0xFFFF00 }));
+    EXPECT_EQ(list->GetCellStyle(1, 0, false, false).text, (VSgbCellColour { VSgbCellColour::Rgb, 0x0000FF }));
+    EXPECT_EQ(list->GetCellStyle(0, 3, false, false).text, (VSgbCellColour { VSgbCellColour::Rgb, 0xFF0000 }))
+        << "a column beyond the list's columns";
+}
+
+} // namespace
+} // namespace editor

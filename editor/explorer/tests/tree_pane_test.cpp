@@ -1,0 +1,421 @@
+// The explorer tree over a DBC database: which root branches it shows, the saved tree state, the
+// selection handed to the list, and refreshes that keep items, their expansion and the selection.
+#include "editor/explorer/tree_pane.h"
+
+#include "editor/adapters/env_var_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/commands/document.h"
+#include "editor/explorer/branch_views.h"
+#include "editor/explorer/tests/explorer_fixture.h"
+#include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/key_state.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/node_views.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kTreeBody[] = R"(BU_: N1 N2
+BO_ 291 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 512 M2: 8 N2
+ SG_ S2 : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 100 M3: 4 N1
+ SG_ S3 : 0|8@1+ (1,0) [0|255] "" N2
+)";
+
+constexpr char kTreeEnvVarLine[] = "EV_ Level: 0 [0|100] \"\" 0 1 DUMMY_NODE_KORVID0 N1;\n";
+
+class ExplorerTreeTest : public testing::ExplorerFixture
+{
+protected:
+    VSgbTreeItem ItemOf(VSgbTreeItem parent, const std::string& name) const
+    {
+        for (VSgbTreeItem child : items->Children(parent))
+            if (VSgbViewDataRoot* data = items->GetData(child); data && data->GetData().GetName() == name)
+                return child;
+        return nullptr;
+    }
+    std::vector<std::string> Names(VSgbTreeItem parent) const
+    {
+        std::vector<std::string> names;
+        for (VSgbTreeItem child : items->Children(parent))
+            names.push_back(items->GetData(child)->GetData().GetName());
+        return names;
+    }
+    // Every item with its view data, depth first.
+    std::vector<std::pair<VSgbTreeItem, VSgbViewDataRoot*>> Snapshot() const
+    {
+        std::vector<std::pair<VSgbTreeItem, VSgbViewDataRoot*>> all;
+        std::vector<VSgbTreeItem> stack { nullptr };
+        while (!stack.empty()) {
+            VSgbTreeItem item = stack.back();
+            stack.pop_back();
+            for (VSgbTreeItem child : items->Children(item)) {
+                all.emplace_back(child, items->GetData(child));
+                stack.push_back(child);
+            }
+        }
+        return all;
+    }
+};
+
+TEST_F(ExplorerTreeTest, ShowsTheBranchesOfTheDatabase)
+{
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        std::vector<VSgbExplBranch> shown;
+    };
+    const std::vector<Case> cases = {
+        { "plain DBC: no vehicles, variables or node groups", kTreeBody,
+            { VSgbExplBranch::Networks, VSgbExplBranch::ControlUnits, VSgbExplBranch::Nodes, VSgbExplBranch::Messages,
+                VSgbExplBranch::Signals } },
+        { "with a variable", std::string(kTreeBody) + kTreeEnvVarLine,
+            { VSgbExplBranch::Networks, VSgbExplBranch::ControlUnits, VSgbExplBranch::EnvVars, VSgbExplBranch::Nodes,
+                VSgbExplBranch::Messages, VSgbExplBranch::Signals } },
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Close();
+        Open(c.body, "branches" + std::to_string(++file) + ".dbc");
+        std::vector<VSgbExplBranch> shown;
+        for (int number = 1; number <= 8; ++number)
+            if (Branch(static_cast<VSgbExplBranch>(number)))
+                shown.push_back(static_cast<VSgbExplBranch>(number));
+        EXPECT_EQ(shown, c.shown);
+        // The top-level items are the shown branches, in their order, none greyed.
+        std::vector<VSgbTreeItem> expected;
+        for (VSgbExplBranch branch : c.shown)
+            expected.push_back(Branch(branch));
+        EXPECT_EQ(items->Children(nullptr), expected);
+        for (VSgbTreeItem item : expected)
+            EXPECT_FALSE(items->IsCut(item));
+        EXPECT_EQ(Names(Branch(VSgbExplBranch::Messages)), (std::vector<std::string> { "M1", "M2", "M3" }));
+    }
+}
+
+TEST_F(ExplorerTreeTest, AMissingMessageTableGreysItsBranch)
+{
+    Open(kTreeBody);
+    db().HasMessageTable() = false;
+    tree->Build();
+    ASSERT_NE(Branch(VSgbExplBranch::Messages), nullptr);
+    EXPECT_TRUE(items->IsCut(Branch(VSgbExplBranch::Messages)));
+    EXPECT_FALSE(items->IsCut(Branch(VSgbExplBranch::Nodes)));
+    db().HasMessageTable() = true;
+}
+
+TEST_F(ExplorerTreeTest, TreeStateIsParsedAsFarAsItGoes)
+{
+    struct Case
+    {
+        const char* text;
+        int selected;
+        std::vector<int> expanded;
+    };
+    const std::vector<Case> cases = {
+        { "", 0, {} },
+        { "7,7,", 7, { 7 } },
+        { "6,2,6,7,", 6, { 2, 6, 7 } },
+        { "9,4,", 9, { 4 } },
+        { "x,7,", 0, {} },
+        { "3", 3, {} },
+        { "0,2,x,", 0, { 2, 0, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const VSgbTreeState state = ParseTreeState(c.text);
+        EXPECT_EQ(state.selected, c.selected);
+        EXPECT_EQ(state.expanded, c.expanded);
+    }
+    EXPECT_EQ(FormatTreeState(VSgbTreeState { 6, { 2, 6, 7 } }), "6,2,6,7,");
+    EXPECT_EQ(FormatTreeState(VSgbTreeState {}), "0,");
+}
+
+TEST_F(ExplorerTreeTest, RestoringTheStateSelectsAndExpandsShownBranchesOnly)
+{
+    Open(kTreeBody);
+    struct Case
+    {
+        const char* text;
+        VSgbExplBranch selected; // Vehicles stands for none here (not shown in a DBC database)
+        std::vector<VSgbExplBranch> expanded;
+        const char* saved;
+    };
+    const std::vector<Case> cases = {
+        { "", VSgbExplBranch::Vehicles, {}, "0," },
+        { "7,7,", VSgbExplBranch::Messages, { VSgbExplBranch::Messages }, "7,7," },
+        { "9,4,", VSgbExplBranch::Vehicles, {}, "0," },
+        { "6,2,6,7,", VSgbExplBranch::Nodes, { VSgbExplBranch::Networks, VSgbExplBranch::Nodes, VSgbExplBranch::Messages },
+            "6,2,6,7," },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        tree->Build();
+        rows->rows.clear();
+        tree->RestoreState(c.text);
+        EXPECT_EQ(items->GetSelected(), Branch(c.selected));
+        for (int number = 1; number <= 8; ++number) {
+            const auto branch = static_cast<VSgbExplBranch>(number);
+            const bool wanted = std::count(c.expanded.begin(), c.expanded.end(), branch) != 0;
+            EXPECT_EQ(Branch(branch) && items->IsExpanded(Branch(branch)), wanted) << number;
+        }
+        EXPECT_EQ(tree->SaveState(), c.saved);
+    }
+}
+
+TEST_F(ExplorerTreeTest, SelectingTheMessagesBranchListsEveryMessage)
+{
+    Open(kTreeBody);
+    tree->RestoreState("7,7,");
+    EXPECT_EQ(RowNames(), (std::vector<std::string> { "M1", "M2", "M3" }));
+    EXPECT_EQ(list->GetCaption(), "3 Message(s)");
+    ASSERT_NE(list->GetListOwner(), nullptr);
+    EXPECT_NE(dynamic_cast<const VSgbViewMessages*>(list->GetListOwner()), nullptr);
+}
+
+TEST_F(ExplorerTreeTest, AMessageSelectedStoresNoBranch)
+{
+    Open(kTreeBody);
+    items->Expand(Branch(VSgbExplBranch::Messages), true);
+    items->Select(ItemOf(Branch(VSgbExplBranch::Messages), "M2"));
+    EXPECT_EQ(tree->SaveState(), "0,7,");
+    EXPECT_EQ(tree->GetSelectedParentViewData(), items->GetData(Branch(VSgbExplBranch::Messages)));
+}
+
+TEST_F(ExplorerTreeTest, ARefreshWithNothingChangedKeepsEveryItem)
+{
+    Open(kTreeBody);
+    items->Expand(Branch(VSgbExplBranch::Nodes), true);
+    VSgbTreeItem node = ItemOf(Branch(VSgbExplBranch::Nodes), "N1");
+    ASSERT_NE(node, nullptr);
+    items->Expand(node, true);
+    items->Select(ItemOf(Branch(VSgbExplBranch::Messages), "M3"));
+    const auto before = Snapshot();
+    const VSgbTreeItem selected = items->GetSelected();
+    tree->Update(nullptr);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(items->GetSelected(), selected);
+    EXPECT_TRUE(items->IsExpanded(node));
+    EXPECT_TRUE(items->IsExpanded(Branch(VSgbExplBranch::Nodes)));
+}
+
+TEST_F(ExplorerTreeTest, RenamingAMessageUpdatesItsItemAndListRowInPlace)
+{
+    Open(kTreeBody);
+    tree->RestoreState("7,7,");
+    VSgbTreeItem messages = Branch(VSgbExplBranch::Messages);
+    VSgbTreeItem item = ItemOf(messages, "M3");
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(rows->rows.size(), 3u);
+    const VSgbViewDataRoot* rowBefore = rows->rows[2].get();
+    const int inserts = rows->inserts;
+    // Whatever the caption shows, the list's first column is the name.
+    ASSERT_EQ(list->GetCellText(2, 0), "M3");
+
+    VSgbViewMessage view(*db().FindMessage("M3"), *document, 30);
+    ASSERT_LT(view.SetName("A0", true, nullptr).Type(), 120);
+    EXPECT_GT(updatesSeen, 0);
+
+    EXPECT_EQ(ItemOf(messages, "A0"), item) << "the item stays";
+    EXPECT_EQ(items->GetText(item), items->GetData(item)->GetTreeText());
+    EXPECT_EQ(Names(messages), (std::vector<std::string> { "A0", "M1", "M2" })) << "siblings sorted again";
+    ASSERT_EQ(rows->rows.size(), 3u);
+    EXPECT_EQ(rows->rows[2].get(), rowBefore) << "the row stays";
+    EXPECT_EQ(rows->inserts, inserts);
+    EXPECT_EQ(rows->updates[rowBefore], 1);
+    EXPECT_EQ(list->GetCellText(2, 0), "A0");
+}
+
+TEST_F(ExplorerTreeTest, ANewNodeArrivesWithItsBranches)
+{
+    Open(kTreeBody);
+    VSgbTreeItem nodes = Branch(VSgbExplBranch::Nodes);
+    const std::size_t before = items->Children(nodes).size();
+    VNodeAd* created = nullptr;
+    ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+    ASSERT_NE(created, nullptr);
+    ASSERT_EQ(items->Children(nodes).size(), before + 1);
+    VSgbTreeItem item = ItemOf(nodes, created->GetName());
+    ASSERT_NE(item, nullptr);
+    const auto children = items->Children(item);
+    ASSERT_EQ(children.size(), 4u);
+    EXPECT_NE(dynamic_cast<VSgbViewNodeTxMessages*>(items->GetData(children[0])), nullptr);
+    const VSgbViewSubBranch::Kind kinds[] = { VSgbViewSubBranch::Kind::NodeRxMessages,
+        VSgbViewSubBranch::Kind::NodeTxSignals, VSgbViewSubBranch::Kind::NodeRxSignals };
+    for (std::size_t i = 0; i < 3; ++i) {
+        auto* branch = dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[i + 1]));
+        ASSERT_NE(branch, nullptr) << i;
+        EXPECT_EQ(branch->GetKind(), kinds[i]);
+        EXPECT_EQ(&branch->GetOwner(), created);
+    }
+}
+
+TEST_F(ExplorerTreeTest, ECUsGetAVariablesBranchOnlyWhileTheyHaveNoChildren)
+{
+    struct Case
+    {
+        const char* name;
+        bool variableInFile;
+        bool expected;
+    };
+    const std::vector<Case> cases = {
+        { "variables in the file: every ECU gets the branch", true, true },
+        { "a variable created later: ECUs with children get none", false, false },
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Close();
+        Open(std::string(kTreeBody) + (c.variableInFile ? kTreeEnvVarLine : ""), "ecus" + std::to_string(++file) + ".dbc");
+        if (!c.variableInFile) {
+            VEnvVarAd* created = nullptr;
+            ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+        }
+        const auto units = items->Children(Branch(VSgbExplBranch::ControlUnits));
+        ASSERT_FALSE(units.empty());
+        for (VSgbTreeItem unit : units) {
+            int branches = 0;
+            for (VSgbTreeItem child : items->Children(unit))
+                if (auto* branch = dynamic_cast<VSgbViewSubBranch*>(items->GetData(child)))
+                    branches += branch->GetKind() == VSgbViewSubBranch::Kind::ControlUnitEnvVars ? 1 : 0;
+            EXPECT_EQ(branches, c.expected ? 1 : 0) << items->GetText(unit);
+            EXPECT_FALSE(items->Children(unit).empty());
+        }
+    }
+}
+
+TEST_F(ExplorerTreeTest, ANodeShowsWhatItSendsAndReceives)
+{
+    Open(kTreeBody);
+    VSgbTreeItem n2 = ItemOf(Branch(VSgbExplBranch::Nodes), "N2");
+    ASSERT_NE(n2, nullptr);
+    const auto branches = items->Children(n2);
+    ASSERT_EQ(branches.size(), 4u);
+    // N2 sends M2 and receives the signals of M1 and M3.
+    EXPECT_EQ(Names(branches[0]), std::vector<std::string> { "M2" });
+    EXPECT_EQ(Names(branches[1]), (std::vector<std::string> { "M1", "M3" }));
+    EXPECT_TRUE(items->Children(branches[2]).empty()) << "signal branches list their content only";
+    // Selecting the received-signals branch lists them.
+    items->Select(branches[3]);
+    EXPECT_EQ(rows->RowCount(), 2);
+}
+
+TEST_F(ExplorerTreeTest, ANetworkShowsItsBranchesFirst)
+{
+    Open(kTreeBody);
+    VSgbTreeItem networks = Branch(VSgbExplBranch::Networks);
+    const auto all = items->Children(networks);
+    ASSERT_EQ(all.size(), 1u);
+    const auto children = items->Children(all[0]);
+    ASSERT_GE(children.size(), 2u);
+    auto* txMessages = dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[0]));
+    auto* txSignals = dynamic_cast<VSgbViewSubBranch*>(items->GetData(children[1]));
+    ASSERT_NE(txMessages, nullptr);
+    ASSERT_NE(txSignals, nullptr);
+    EXPECT_EQ(txMessages->GetKind(), VSgbViewSubBranch::Kind::NetworkTxMessages);
+    EXPECT_EQ(txSignals->GetKind(), VSgbViewSubBranch::Kind::NetworkTxSignals);
+    items->Select(children[0]);
+    EXPECT_EQ(rows->RowCount(), 3) << "every message is sent on the only network";
+}
+
+TEST_F(ExplorerTreeTest, OfTwoItemsShowingOneAdapterTheSecondGoes)
+{
+    Open(kTreeBody);
+    VSgbTreeItem nodes = Branch(VSgbExplBranch::Nodes);
+    VSgbTreeItem first = ItemOf(nodes, "N1");
+    ASSERT_NE(first, nullptr);
+    VSgbTreeItem second = items->Insert(nodes, VSgbTreeItems::Last(), "copy", 4, 4);
+    items->SetData(second, new VSgbViewNode(*db().FindNode("N1"), *document, 30));
+    tree->Update(nullptr);
+    EXPECT_EQ(ItemOf(nodes, "N1"), first);
+    EXPECT_EQ(Names(nodes), (std::vector<std::string> { "N1", "N2" }));
+}
+
+TEST_F(ExplorerTreeTest, AModifyOnlyHintTouchesNoChildren)
+{
+    Open(kTreeBody);
+    VSgbTreeItem messages = Branch(VSgbExplBranch::Messages);
+    VSgbTreeItem m1 = ItemOf(messages, "M1");
+    // A stray child that a full refresh of the message deletes.
+    VSgbTreeItem stray = items->Insert(m1, VSgbTreeItems::Last(), "stray", 8, 8);
+    items->SetData(stray, new VSgbViewMessage(*db().FindMessage("M2"), *document, 30));
+    VSgbUpdateHint modified(VSgbUpdateHint::Modified, *db().FindMessage("M1"), db());
+    tree->Update(&modified);
+    EXPECT_EQ(items->Children(m1), std::vector<VSgbTreeItem> { stray });
+    tree->Update(nullptr);
+    EXPECT_TRUE(items->Children(m1).empty());
+    EXPECT_EQ(ItemOf(messages, "M1"), m1);
+}
+
+TEST_F(ExplorerTreeTest, DeletingTheSelectedItemWithAnotherSelectsTheParent)
+{
+    Open(kTreeBody);
+    VSgbTreeItem messages = Branch(VSgbExplBranch::Messages);
+    items->Select(ItemOf(messages, "M2"));
+    ui.answer(platform::ui::IDYES);
+    ui.answer(platform::ui::IDYES);
+    {
+        VSgbDeferredUpdates deferred(*document);
+        ASSERT_LT(document->DeleteDataAd(*db().FindMessage("M1"), nullptr).Type(), 120);
+        ASSERT_LT(document->DeleteDataAd(*db().FindMessage("M2"), nullptr).Type(), 120);
+    }
+    EXPECT_EQ(Names(messages), std::vector<std::string> { "M3" });
+    EXPECT_EQ(items->GetSelected(), messages);
+}
+
+TEST_F(ExplorerTreeTest, TheVariablesBranchAppearsOnlyWhenTheExplorerIsOpenedAgain)
+{
+    Open(kTreeBody);
+    ASSERT_EQ(Branch(VSgbExplBranch::EnvVars), nullptr);
+    VEnvVarAd* created = nullptr;
+    ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+    EXPECT_EQ(Branch(VSgbExplBranch::EnvVars), nullptr);
+    VSgbMemoryTree otherItems;
+    VSgbExplTree other(otherItems, *document);
+    other.Build();
+    EXPECT_NE(other.BranchItem(VSgbExplBranch::EnvVars), nullptr);
+}
+
+TEST_F(ExplorerTreeTest, DropEffectsNeedATargetAndAgreement)
+{
+    Open(kTreeBody);
+    VSgbViewMessages messagesFolder(*db().GetMessagesRoot(), *document);
+    VSgbViewMessage m1(*db().FindMessage("M1"), *document, 30);
+    VSgbViewMessage m2(*db().FindMessage("M2"), *document, 30);
+    VSgbViewNode n1(*db().FindNode("N1"), *document, 30);
+    constexpr unsigned kControl = kKeyStateControl;
+    const int copy = m1.GetDropEffect(kControl, messagesFolder);
+    ASSERT_NE(copy, DropNone) << "a message copies onto its folder";
+    struct Case
+    {
+        const char* name;
+        std::vector<VSgbViewDataRoot*> dragged;
+        VSgbViewDataRoot* target;
+        int expected;
+    };
+    const std::vector<Case> cases = {
+        { "empty space", { &m1 }, nullptr, DropNone },
+        { "nothing dragged", {}, &messagesFolder, DropNone },
+        { "two messages agree", { &m1, &m2 }, &messagesFolder, copy },
+        { "a message and a node differ", { &m1, &n1 }, &messagesFolder, DropNone },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DropEffectFor(c.dragged, kControl, c.target), c.expected);
+    }
+}
+
+} // namespace
+} // namespace editor
