@@ -223,6 +223,7 @@ CMDIChildWnd* CDocTemplate::CreateNewFrame(CDocumentHolder* document)
 
 void CDocTemplate::InitialUpdateFrame(CMDIChildWnd* frame, CDocumentHolder* document, bool makeVisible)
 {
+    frame->OnInitialUpdateFrame(document);
     if (document)
         for (wxView* view : document->GetViewsVector())
             if (view->GetFrame() == frame)

@@ -128,6 +128,8 @@ public:
     void SetAddToTitleStyle(bool on) { mAddToTitle = on; }
     /// OnDestroy once, then the toolkit's destruction.
     bool Destroy() override;
+    /// The document is open: the template's initial update calls it before the views update.
+    virtual void OnInitialUpdateFrame(CDocumentHolder*) { }
 
 protected:
     /// After the window exists; false makes the creation fail.

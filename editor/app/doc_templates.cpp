@@ -5,6 +5,7 @@
 
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
+#include "editor/explorer/gui/explorer_window.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/profile/profile.h"
 #include "editor/profile/window_placement.h"
@@ -237,31 +238,40 @@ bool VSgbExplFrame::OnCreate(CCreateContext&)
 
 bool VSgbExplFrame::OnCreateClient(CCreateContext& context)
 {
-    VSgbDatabaseDocument* database = DatabaseDocumentOf(context.currentDoc);
-    if (!database)
+    if (!DatabaseDocumentOf(context.currentDoc))
         return false;
-    const ExplorerWindowMaker& maker = RegisteredExplorerMaker();
-    if (maker) {
-        mExplorer = maker(this, *database, [this](const std::string& caption) { SetListCaption(caption.c_str()); });
-    } else {
-        auto* splitter = new CSplitterWnd;
-        const int width = VSgbEditorApp::GetApp().GetSettings().SplitterWidth();
-        const auto pane = [](wxWindow* parent) { return new wxPanel(parent); };
-        if (!splitter->CreateStatic(this, 1, 2) || !splitter->CreateView(0, 0, pane, wxSize(width, 0))
-            || !splitter->CreateView(0, 1, pane, wxSize(0, 0))) {
-            splitter->Destroy();
-            return false;
-        }
-        mExplorer = splitter;
-    }
-    if (!mExplorer)
-        return false;
+    // Until the database is open the frame holds an empty client.
+    mExplorer = new wxPanel(this);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(mExplorer, 1, wxEXPAND);
     sizer->Add(mStatusBar, 0, wxEXPAND);
     SetSizer(sizer);
-    AddWindowView(mExplorer, *context.currentDoc, true);
+    mView = AddWindowView(mExplorer, *context.currentDoc, true);
     return true;
+}
+
+void VSgbExplFrame::OnInitialUpdateFrame(CDocumentHolder* document)
+{
+    VSgbDatabaseDocument* database = DatabaseDocumentOf(document);
+    if (!database || !mView || mView->GetWindow() != mExplorer || !dynamic_cast<wxPanel*>(mExplorer)
+        || mExplorer->GetChildren().GetCount() != 0)
+        return;
+    wxWindow* explorer = nullptr;
+    const ExplorerWindowMaker& maker = RegisteredExplorerMaker();
+    if (maker) {
+        explorer = maker(this, *database, [this](const std::string& caption) { SetListCaption(caption.c_str()); });
+    } else {
+        // The explorer window shows the list's caption on a line of its own.
+        explorer = CreateExplorerWindow(this, *database);
+        mStatusBar->Hide();
+    }
+    if (!explorer)
+        return;
+    GetSizer()->Replace(mExplorer, explorer);
+    mExplorer->Destroy();
+    mExplorer = explorer;
+    mView->SetWindow(explorer);
+    Layout();
 }
 
 void VSgbExplFrame::SetListCaption(const char* text)

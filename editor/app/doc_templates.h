@@ -56,7 +56,8 @@ public:
 /// frame's status bar.
 using ExplorerWindowMaker = std::function<wxWindow*(
     wxWindow* parent, VSgbDatabaseDocument& document, std::function<void(const std::string&)> setCaption)>;
-/// The maker the program registers (empty: a split window of two empty panes).
+/// Another maker of the explorer window (tests); empty: the explorer's own window, which shows the
+/// list caption itself.
 void SetExplorerWindowMaker(ExplorerWindowMaker maker);
 
 class VSgbExplFrame : public VSgbChildWnd
@@ -76,10 +77,13 @@ protected:
     bool OnCreateClient(CCreateContext& context) override;
     void OnDestroy() override;
     void OnUpdateFrameTitle(bool) override { }
+    /// The explorer window needs the open database: it is made here, in place of the empty client.
+    void OnInitialUpdateFrame(CDocumentHolder* document) override;
 
 private:
     CStatusBar* mStatusBar = nullptr;
     wxWindow* mExplorer = nullptr;
+    CWindowView* mView = nullptr;
 };
 
 } // namespace editor

@@ -7,6 +7,7 @@
 
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
+#include "editor/explorer/gui/explorer_window.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
 #include "editor/plugins/plugin_manager.h"
@@ -169,6 +170,7 @@ bool VSgbEditorApp::InitInstance()
     mSettings->LoadSettings();
     SetEditorAppSettings(mSettings.get());
     mSettingsInstalled = true;
+    SetExplorerSplitterWidth(mSettings->SplitterWidth());
 
     VSgbCommandLineInfo info;
     std::vector<std::string> parameters;
@@ -257,8 +259,10 @@ void VSgbEditorApp::StartComparison()
 
 int VSgbEditorApp::ExitInstance()
 {
-    if (mSettingsInstalled)
+    if (mSettingsInstalled) {
+        mSettings->SetSplitterWidth(GetExplorerSplitterWidth());
         mSettings->SaveSettings();
+    }
     return 0;
 }
 

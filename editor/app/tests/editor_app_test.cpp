@@ -14,6 +14,8 @@
 #include "editor/shell/settings.h"
 #include "editor/tests/table_reader.h"
 #include "editor/tests/test_provider.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/viewdata/message_views.h"
 
 #include "platform/com/bstr.h"
 #include "platform/ui/scripted_ui.h"
@@ -24,7 +26,9 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/splitter.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
@@ -47,6 +51,37 @@ constexpr char kMuxDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: N1\n"
                            " SG_ Sub m1M : 8|8@1+ (1,0) [0|255] \"\" N1\n"
                            " SG_ Deep m2 : 16|8@1+ (1,0) [0|255] \"\" N1\n"
                            "SG_MUL_VAL_ 100 Sub Sel 1-1;\nSG_MUL_VAL_ 100 Deep Sub 2-2;\n";
+
+template <typename T> T* FindChild(wxWindow* window)
+{
+    if (auto* found = dynamic_cast<T*>(window))
+        return found;
+    for (wxWindow* child : window->GetChildren())
+        if (T* found = FindChild<T>(child))
+            return found;
+    return nullptr;
+}
+
+wxTreeItemId TopItemNamed(wxTreeCtrl& tree, const std::string& text)
+{
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = tree.GetRootItem();
+    if (!root.IsOk())
+        return {};
+    for (wxTreeItemId item = tree.GetFirstChild(root, cookie); item.IsOk(); item = tree.GetNextChild(root, cookie))
+        if (tree.GetItemText(item).utf8_string() == text)
+            return item;
+    return {};
+}
+
+wxTreeItemId ChildNamed(wxTreeCtrl& tree, wxTreeItemId parent, const std::string& text)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk(); item = tree.GetNextChild(parent, cookie))
+        if (tree.GetItemText(item).utf8_string().rfind(text, 0) == 0)
+            return item;
+    return {};
+}
 
 std::string WriteFile(const fs::path& path, const std::string& text)
 {
@@ -452,6 +487,77 @@ TEST_F(EditorAppTest, RecentFilesFollowTheOpens)
     EXPECT_EQ(app->GetSettings().RecentFileList()->Files().front(), file);
     Main()->OnInitMenuPopup(Main()->GetMenuBar()->GetMenu(0));
     EXPECT_EQ(labels().front(), "&1 " + file);
+}
+
+TEST_F(EditorAppTest, EndToEndExplorerOfADbcFileAndItsStateAtTheNextStart)
+{
+    const std::string file = Dbc("car.dbc");
+    ASSERT_TRUE(Start({ file }));
+    Main()->SetSize(60, 40, 820, 560);
+    auto* frame = dynamic_cast<VSgbExplFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Overall View");
+    ASSERT_TRUE(qor::testing::pumpUntil([frame] { return frame->IsShownOnScreen(); }));
+    auto* tree = FindChild<wxTreeCtrl>(frame);
+    auto* list = FindChild<VSgbListCtrlEx>(frame);
+    auto* splitter = FindChild<wxSplitterWindow>(frame);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->GetSashPosition(), 200);
+
+    const wxTreeItemId messages = TopItemNamed(*tree, "Messages");
+    ASSERT_TRUE(messages.IsOk());
+    tree->SelectItem(messages);
+    qor::testing::pumpFor(20);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, 0), "DashData");
+    EXPECT_EQ(list->GetItemText(1, 0), "EngineData");
+
+    // A rename through the view data changes the tree item and the list row in place.
+    const wxTreeItemId engine = ChildNamed(*tree, messages, "EngineData");
+    ASSERT_TRUE(engine.IsOk());
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    VSgbViewMessage view(*document.GetDatabase().FindMessage("EngineData"), document, 30);
+    ASSERT_LT(view.SetName("Aardvark", true, nullptr).Type(), 120);
+    qor::testing::pumpFor(20);
+    EXPECT_TRUE(ChildNamed(*tree, messages, "Aardvark") == engine);
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(1, 0), "Aardvark");
+    saveScreenshot(Main(), "sigbase_explorer_messages");
+
+    // A second explorer takes the width the first one was given.
+    splitter->SetSashPosition(240);
+    ASSERT_TRUE(qor::testing::pumpUntil([splitter] { return splitter->GetWindow1()->GetSize().x == 240; }));
+    app->OnCommand(32783);
+    qor::testing::pumpFor(20);
+    auto* second = dynamic_cast<VSgbExplFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, frame);
+    EXPECT_EQ(FindChild<wxSplitterWindow>(second)->GetSashPosition(), 240);
+    EXPECT_EQ(app->GetExplDocTemplate()->GetDocuments().size(), 1u);
+    second->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(app->GetExplDocTemplate()->GetDocuments().size(), 1u) << "the first frame keeps the database";
+
+    document.SetModifiedFlag(false);
+    tree->Expand(messages);
+    const wxRect placed = Main()->GetRect();
+    Stop();
+    EXPECT_EQ(GetAppProfileInt("Explorer", "Splitterwidth", -1), 240);
+    EXPECT_EQ(GetAppProfileString("Explorer", "TreeState", ""), "7,7,");
+
+    ASSERT_TRUE(Start({ file }));
+    EXPECT_EQ(Main()->GetRect(), placed);
+    frame = dynamic_cast<VSgbExplFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    tree = FindChild<wxTreeCtrl>(frame);
+    ASSERT_NE(tree, nullptr);
+    const wxTreeItemId restored = tree->GetSelection();
+    ASSERT_TRUE(restored.IsOk());
+    EXPECT_EQ(tree->GetItemText(restored), "Messages");
+    EXPECT_TRUE(tree->IsExpanded(restored));
+    EXPECT_EQ(FindChild<wxSplitterWindow>(frame)->GetSashPosition(), 240);
 }
 
 TEST_F(EditorAppTest, AboutWindowAndItsReport)
