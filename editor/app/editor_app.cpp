@@ -361,7 +361,8 @@ void VSgbEditorApp::UpdateAllViews()
 
 void VSgbEditorApp::OnFileNew()
 {
-    GetExplDocTemplate()->OpenDocumentFile(std::string(), true);
+    // A new database needs the document's naming of a new database, which is not there yet: the
+    // command stays disabled and does nothing.
 }
 
 void VSgbEditorApp::OnFileOpen()
@@ -473,6 +474,7 @@ bool VSgbEditorApp::OnUpdateCommand(unsigned id, wxUpdateUIEvent& event)
     case 33579:
         event.Check(GetNumberFormat() != 2);
         return true;
+    case 57600: // new databases wait for their creation
     case 32788: // the Settings sheet comes with the option pages
     case 32789:
         event.Enable(false);

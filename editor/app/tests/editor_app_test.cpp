@@ -560,6 +560,17 @@ TEST_F(EditorAppTest, EndToEndExplorerOfADbcFileAndItsStateAtTheNextStart)
     EXPECT_EQ(FindChild<wxSplitterWindow>(frame)->GetSashPosition(), 240);
 }
 
+TEST_F(EditorAppTest, NewDatabasesWaitForTheirCreation)
+{
+    ASSERT_TRUE(Start());
+    wxUpdateUIEvent update(ToToolkitId(57600));
+    EXPECT_TRUE(app->OnUpdateCommand(57600, update));
+    EXPECT_FALSE(update.GetEnabled());
+    app->OnCommand(57600);
+    EXPECT_EQ(app->GetFirstDocument(), nullptr);
+    EXPECT_TRUE(ui.texts().empty());
+}
+
 TEST_F(EditorAppTest, AboutWindowAndItsReport)
 {
     ASSERT_TRUE(Start());
