@@ -69,6 +69,12 @@ void VSgbViewRootBranch::GetAllColumnTitles(VSgbColumnTitles& titles)
     }
 }
 
+void VSgbViewRootBranch::StoreColumnWidths(const std::vector<int>& widths)
+{
+    if (mKind == Kind::Signals)
+        StoreListColumnWidths(VSgbColumnSet::Signals, GetDocument(), widths);
+}
+
 int VSgbViewRootBranch::GetIconIndex(bool selected) const
 {
     const int image = mKind == Kind::Networks ? 16 : mKind == Kind::ControlUnits ? 28 : 12;

@@ -18,6 +18,8 @@ public:
     void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    /// The signals list keeps its widths in the signal list's column manager.
+    void StoreColumnWidths(const std::vector<int>& widths) override;
     int GetIconIndex(bool selected) const override;
     std::unique_ptr<VSgbViewDataRoot> Clone() const override;
 

@@ -102,6 +102,36 @@ bool IsAttrDefHiddenInLists(VSgbDatabaseDocument& document, VAttrDefAd& definiti
     return false;
 }
 
+// The column set whose manager a list owner's columns come from; false for owners without one.
+bool ColumnSetOfOwner(const VSgbViewDataRoot& owner, VSgbColumnSet& set)
+{
+    if (auto* branch = dynamic_cast<const VSgbViewRootBranch*>(&owner)) {
+        if (branch->GetKind() != VSgbViewRootBranch::Kind::Signals)
+            return false;
+        set = VSgbColumnSet::Signals;
+    } else if (dynamic_cast<const VSgbViewSignal*>(&owner)) {
+        set = VSgbColumnSet::Signals;
+    } else if (dynamic_cast<const VSgbViewControlUnit*>(&owner)) {
+        set = VSgbColumnSet::ControlUnit;
+    } else if (dynamic_cast<const VSgbViewControlUnitEnvVar*>(&owner) || dynamic_cast<const VSgbViewEnvVar*>(&owner)) {
+        set = VSgbColumnSet::EnvVar;
+    } else if (dynamic_cast<const VSgbViewAttrDefs*>(&owner)) {
+        set = VSgbColumnSet::AttrDefs;
+    } else if (dynamic_cast<const VSgbViewNodeTxMessages*>(&owner) || dynamic_cast<const VSgbViewNodeTxMsg*>(&owner)) {
+        set = VSgbColumnSet::NodeTxMessages;
+    } else if (dynamic_cast<const VSgbViewNodeGroupNode*>(&owner) || dynamic_cast<const VSgbViewNode*>(&owner)) {
+        set = VSgbColumnSet::NodeRxSignals;
+    } else if (dynamic_cast<const VSgbViewMessageSignalGroup*>(&owner)
+        || dynamic_cast<const VSgbViewSignalGroupSignalGroup*>(&owner)) {
+        set = VSgbColumnSet::NodeTxSignals;
+    } else if (dynamic_cast<const VSgbViewNetwork*>(&owner)) {
+        set = VSgbColumnSet::Network;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 VSgbCellColour OwnerTextColour(bool outsideSet, bool editable, int owner)
@@ -134,18 +164,32 @@ VSgbExplList::~VSgbExplList() = default;
 
 void VSgbExplList::SetListOwner(std::unique_ptr<VSgbViewDataRoot> owner)
 {
+    SaveColumnWidths();
     mListOwner = std::move(owner);
+}
+
+void VSgbExplList::SaveColumnWidths()
+{
+    if (!mListOwner || mRows.ColumnCount() == 0)
+        return;
+    const std::vector<int> widths = mRows.ColumnWidths();
+    if (!widths.empty())
+        mListOwner->StoreColumnWidths(widths);
 }
 
 void VSgbExplList::DeleteAllItemsAndColumns()
 {
     InvalidateCache();
     mColumnNames.clear();
+    mColumnManager = nullptr;
+    mDisplayColumns.clear();
     mRows.DeleteAllItemsAndColumns();
 }
 
 void VSgbExplList::PrepareRefill()
 {
+    mColumnManager = nullptr;
+    mDisplayColumns.clear();
     mRows.SetHeaderDragDrop(false);
     ResetSort();
 }
@@ -162,6 +206,13 @@ bool VSgbExplList::SetListCaption(const std::string& caption)
     if (onCaption)
         onCaption(caption);
     return true;
+}
+
+void VSgbExplList::SetWindowTitle(const std::string& title)
+{
+    mTitle = title;
+    if (onTitle)
+        onTitle(title);
 }
 
 void VSgbExplList::ShowObject(VSgbViewDataRoot& owner)
@@ -211,8 +262,11 @@ std::string VSgbExplList::GetCellText(int row, int column)
 {
     if (row < 0 || row >= mRows.RowCount() || column < 0)
         return std::string();
+    const int id = ColumnIdOf(column);
+    if (id < 0)
+        return std::string();
     const CacheEntry& entry = CacheEntryOf(row);
-    return static_cast<std::size_t>(column) < entry.texts.size() ? entry.texts[static_cast<std::size_t>(column)] : std::string();
+    return static_cast<std::size_t>(id) < entry.texts.size() ? entry.texts[static_cast<std::size_t>(id)] : std::string();
 }
 
 int VSgbExplList::GetStatusIcon(int row)
@@ -233,9 +287,13 @@ VSgbCellStyle VSgbExplList::GetCellStyle(int row, int column, bool selected, boo
     VSgbViewDataRoot* viewData = mRows.GetViewData(row);
     if (!viewData || column < 0)
         return style;
-    const unsigned id = static_cast<unsigned>(column);
-    const bool outside = column >= mRows.ColumnCount();
-    const int modifiable = viewData->CheckModifiable(column).Type();
+    const int columnId = ColumnIdOf(column);
+    if (columnId < 0)
+        return style;
+    const unsigned id = static_cast<unsigned>(columnId);
+    // Outside the set: past the manager's columns, or without one past the list's.
+    const bool outside = mColumnManager ? id >= mColumnManager->GetColumns().size() : column >= mRows.ColumnCount();
+    const int modifiable = viewData->CheckModifiable(columnId).Type();
     VSgbTextList choices;
     const bool editable = modifiable == 0 && (viewData->CanEditColumn(id) || viewData->GetColumnValueList(id, choices, false));
     const int owner = viewData->GetColumnOwner(id);
@@ -374,17 +432,47 @@ void VSgbExplList::InstallColumns(VSgbViewDataRoot& owner)
 {
     VSgbColumnTitles titles;
     owner.GetAllColumnTitles(titles);
+    // The kind's manager, fitted to the owner's columns and the attribute definitions they show.
+    VSgbColumnManager* manager = nullptr;
+    VSgbColumnSet set {};
+    if (ColumnSetOfOwner(owner, set)) {
+        VSgbDatabaseDocument& document = owner.GetDocument();
+        manager = &ListColumnManager(set, document);
+        std::vector<long> definitions;
+        for (VAttrDefAd* definition : CollectListAttrDefs(set, document.GetDatabase()))
+            definitions.push_back(static_cast<long>(definition->GetDbID()->id));
+        std::vector<int> widths;
+        for (const VSgbColumnTitle& title : titles)
+            widths.push_back(title.width < 0 ? 100 : title.width);
+        manager->Setup(static_cast<int>(titles.size()), definitions, widths);
+        for (std::size_t i = 0; i < titles.size() && i < widths.size(); ++i)
+            titles[i].width = widths[i];
+    }
     mRows.SetHeaderDragDrop(true);
     std::vector<std::string> names;
     for (const VSgbColumnTitle& title : titles)
         names.push_back(title.title);
-    if (mRows.ColumnCount() != 0 && names == mColumnNames)
+    std::vector<int> shown;
+    if (manager)
+        shown = manager->GetDisplayColumns();
+    if (mRows.ColumnCount() != 0 && names == mColumnNames && manager == mColumnManager && shown == mDisplayColumns)
         return;
-    // Another column set (a definition came or went): the rows are made again with the columns.
+    // Another column set (a definition came or went, a column was hidden): rows and columns again.
     if (mRows.ColumnCount() != 0)
         DeleteAllItemsAndColumns();
-    mRows.InsertColumns(titles);
+    mColumnManager = manager;
+    mDisplayColumns = shown;
+    mRows.InsertColumns(titles, manager);
     mColumnNames = names;
+}
+
+int VSgbExplList::ColumnIdOf(int displayColumn) const
+{
+    if (!mColumnManager)
+        return displayColumn;
+    if (displayColumn < 0 || static_cast<std::size_t>(displayColumn) >= mDisplayColumns.size())
+        return -1;
+    return mDisplayColumns[static_cast<std::size_t>(displayColumn)];
 }
 
 int VSgbExplList::Finish(int count)
@@ -576,7 +664,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessage
     for (VDataAdRoot* proxy : proxies)
         if (auto* substitute = dynamic_cast<VMessageSignalAd*>(proxy))
             substitutes.push_back(substitute);
-    const bool byName = GetSignalSorting() != 0;
+    const bool byName = GetSignalSorting() == 1; // else by start bit
     // One pass over both lists, so that neither deletes the other's rows.
     std::vector<VMessageSignalAd*> all(relations);
     all.insert(all.end(), substitutes.begin(), substitutes.end());
@@ -687,7 +775,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueTa
     DeleteAllItemsAndColumns();
     VSgbColumnTitles titles;
     owner.GetAllColumnTitles(titles);
-    mRows.InsertColumns(titles);
+    mRows.InsertColumns(titles, nullptr);
     mRows.InsertViewData(0, std::make_unique<VSgbViewValueTable>(owner.GetData(), document, 30));
     return Finish(1);
 }
@@ -697,7 +785,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewValueDe
     DeleteAllItemsAndColumns();
     VSgbColumnTitles titles;
     owner.GetAllColumnTitles(titles);
-    mRows.InsertColumns(titles);
+    mRows.InsertColumns(titles, nullptr);
     mRows.InsertViewData(0, std::make_unique<VSgbViewValueDescription>(owner.GetData(), document, 30));
     return Finish(1);
 }

@@ -16,6 +16,7 @@
 namespace editor {
 
 class VDataAdRoot;
+class VSgbColumnManager;
 class VSgbViewRootBranch;
 class VSgbViewSubBranch;
 
@@ -33,7 +34,8 @@ public:
     /// Destroys the row's view, then removes the row.
     virtual void DeleteItem(int row) = 0;
     virtual void DeleteAllItemsAndColumns() = 0;
-    virtual void InsertColumns(const VSgbColumnTitles& titles) = 0;
+    /// The columns; with a manager only its shown ones, in its display order.
+    virtual void InsertColumns(const VSgbColumnTitles& titles, const VSgbColumnManager* manager) = 0;
     virtual int ColumnCount() const = 0;
     virtual void SetRedraw(bool redraw) = 0;
     virtual void Invalidate() = 0;
@@ -41,6 +43,8 @@ public:
     virtual void SetHeaderDragDrop(bool allowed) = 0;
     /// Puts the rows in the order given by their old indexes.
     virtual void ReorderRows(const std::vector<int>& order) = 0;
+    /// The widths of the columns in display order; empty for a list without widths.
+    virtual std::vector<int> ColumnWidths() const { return {}; }
 };
 
 /// A colour of a cell: the control's default, a system colour, or an RGB value (0xRRGGBB).
@@ -82,6 +86,10 @@ public:
     const std::string& GetCaption() const { return mCaption; }
     int GetRowCount() const { return mRowCount; }
 
+    /// The column manager of the list kind shown, configured for the owner; null when the kind has none.
+    VSgbColumnManager* GetColumnManager() const { return mColumnManager; }
+    /// The column id a display column shows (the same without a manager; -1 past the shown ones).
+    int ColumnIdOf(int displayColumn) const;
     /// The text of a cell (display column) from the cache, filled by one row-text request per row.
     std::string GetCellText(int row, int column);
     int GetStatusIcon(int row);
@@ -91,6 +99,8 @@ public:
     /// A click on a column header: the column sorted last reverses the direction, another keeps it.
     int SortByColumn(int column);
     void ResetSort();
+    /// Hands the current column widths to the owner, which keeps them with its list kind.
+    void SaveColumnWidths();
     bool IsSortAscending() const { return mSortAscending; }
     int GetSortColumn() const { return mSortColumn; }
 
@@ -117,7 +127,10 @@ public:
     void Invalidate() override { mRows.Invalidate(); }
     bool ShowsCaption() const override { return mShowsCaption; }
     bool SetListCaption(const std::string& caption) override;
-    void SetWindowTitle(const std::string& title) override { mTitle = title; }
+    void SetWindowTitle(const std::string& title) override;
+    const std::string& GetWindowTitle() const { return mTitle; }
+    /// The title a view gives the list's window (OpenView).
+    std::function<void(const std::string& title)> onTitle;
     void SetShowsCaption(bool shows) { mShowsCaption = shows; }
 
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetwork& owner, const VSgbUpdateHint* hint) override;
@@ -183,6 +196,8 @@ private:
     std::string mCaption;
     std::string mTitle;
     int mRowCount = 0;
+    VSgbColumnManager* mColumnManager = nullptr;
+    std::vector<int> mDisplayColumns;
     std::vector<std::string> mColumnNames;
     std::vector<CacheEntry> mCache;
     int mCacheStartIdx = INT_MAX;

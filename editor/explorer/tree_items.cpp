@@ -1,5 +1,8 @@
 #include "editor/explorer/tree_items.h"
 
+#include "editor/shell/assertion.h"
+#include "editor/viewdata/view_data_root.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
@@ -230,6 +233,37 @@ std::size_t VSgbMemoryTree::Count() const
         }
     }
     return count;
+}
+
+VSgbViewDataRoot* VSgbTreeCursor::GetViewData() const
+{
+    return mTree && mItem ? mTree->GetData(mItem) : nullptr;
+}
+
+bool VSgbTreeCursor::SetViewData(VSgbViewDataRoot* viewData)
+{
+    return mTree && mItem && mTree->SetData(mItem, viewData);
+}
+
+VSgbTreeCursor VSgbTreeCursor::AddChild(std::unique_ptr<VSgbViewDataRoot> viewData)
+{
+    SgbAssert(mTree != nullptr && viewData != nullptr, "treeCursor.SetViewData( viewData )", "View\\SgbExplTree", 1010);
+    const int image = viewData->GetIconIndex(false);
+    VSgbTreeCursor child(mTree->Insert(mItem, VSgbTreeItems::Last(), viewData->GetTreeText(), image, image), mTree);
+    SgbAssert(child.SetViewData(viewData.get()), "treeCursor.SetViewData( viewData )", "View\\SgbExplTree", 1015);
+    viewData.release();
+    return child;
+}
+
+void VSgbTreeCursor::ReleaseViewData(bool deep)
+{
+    if (!mTree || !mItem)
+        return;
+    delete mTree->GetData(mItem);
+    mTree->SetData(mItem, nullptr);
+    if (deep)
+        for (VSgbTreeItem child : mTree->Children(mItem))
+            VSgbTreeCursor(child, mTree).ReleaseViewData(true);
 }
 
 } // namespace editor

@@ -101,4 +101,34 @@ private:
     VSgbTreeItem mSelected = nullptr;
 };
 
+/// One item of a tree, as a small value: the item and its tree (both none when empty).
+class VSgbTreeCursor
+{
+public:
+    VSgbTreeCursor() = default;
+    VSgbTreeCursor(VSgbTreeItem item, VSgbTreeItems* tree)
+        : mItem(item)
+        , mTree(tree)
+    {
+    }
+
+    VSgbTreeItem GetItem() const { return mItem; }
+    VSgbTreeItems* GetTree() const { return mTree; }
+    /// The item's view data, or null.
+    VSgbViewDataRoot* GetViewData() const;
+    /// Stores the pointer as the item's data; false without an item.
+    bool SetViewData(VSgbViewDataRoot* viewData);
+    /// A new last child (of the top level for a cursor without an item) with the view's text and its
+    /// normal image as both images; the item takes the view. Fails the assertion
+    /// "treeCursor.SetViewData( viewData )" when the view cannot be stored.
+    VSgbTreeCursor AddChild(std::unique_ptr<VSgbViewDataRoot> viewData);
+    /// Deletes the item's view data (and with deep that of every item below it, depth first); the
+    /// items stay, without data.
+    void ReleaseViewData(bool deep);
+
+private:
+    VSgbTreeItem mItem = nullptr;
+    VSgbTreeItems* mTree = nullptr;
+};
+
 } // namespace editor

@@ -284,13 +284,7 @@ void VSgbExplTree::OnSelectionChanged(VSgbTreeItem item)
 
 void VSgbExplTree::ReleaseViewData(VSgbTreeItem item, bool deep)
 {
-    if (!item)
-        return;
-    delete mItems.GetData(item);
-    mItems.SetData(item, nullptr);
-    if (deep)
-        for (VSgbTreeItem child : mItems.Children(item))
-            ReleaseViewData(child, true);
+    VSgbTreeCursor(item, &mItems).ReleaseViewData(deep);
 }
 
 void VSgbExplTree::SortChildren(void* item)
@@ -432,7 +426,19 @@ void VSgbExplTree::UpdateVehicleSubtree(VSgbTreeItem item, VDataAdRoot& adapter)
             SynchronizeChildren<VSgbViewVehicleNetwork, VVehicleNetworkAd>(
                 child, GetDatabase().CollectVehicleNetworksOfVehicle(vehicle),
                 [this](VVehicleNetworkAd& link) { return std::make_unique<VSgbViewVehicleNetwork>(link, mDocument, 30); },
-                nullptr);
+                [this](VSgbTreeItem linkItem, VVehicleNetworkAd& link) {
+                    // Two branch items, made once: what the network's nodes send, its signals.
+                    if (mItems.FirstChild(linkItem) || !link.GetTxMessagesAd() || !link.GetSignalsAd())
+                        return;
+                    AddItem(linkItem, VSgbTreeItems::Last(),
+                        std::make_unique<VSgbViewSubBranch>(
+                            VSgbViewSubBranch::Kind::NetworkTxMessages, *link.GetTxMessagesAd(), link.GetNetworkAd(), mDocument),
+                        false);
+                    AddItem(linkItem, VSgbTreeItems::Last(),
+                        std::make_unique<VSgbViewSubBranch>(
+                            VSgbViewSubBranch::Kind::NetworkTxSignals, *link.GetSignalsAd(), link.GetNetworkAd(), mDocument),
+                        false);
+                });
             ChildItemsUpdated(child, nullptr);
         } else if (dynamic_cast<VSgbViewVehicleControlUnits*>(data)) {
             SynchronizeChildren<VSgbViewVehicleControlUnit, VVehicleControlUnitAd>(

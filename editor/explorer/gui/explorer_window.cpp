@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 namespace editor {
@@ -41,6 +42,60 @@ private:
     VSgbExplList& mList;
 };
 
+// Passes the document's updates to a list window's list.
+class VSgbListWindowUpdates : public CView
+{
+public:
+    explicit VSgbListWindowUpdates(VSgbExplList& list)
+        : mList(list)
+    {
+    }
+    void OnUpdate(CView* /*sender*/, long /*kind*/, CObject* hint) override
+    {
+        wxBusyCursor wait;
+        mList.OnUpdate(dynamic_cast<const VSgbUpdateHint*>(hint));
+    }
+
+private:
+    VSgbExplList& mList;
+};
+
+// The list of a list frame.
+class VSgbExplListWindow : public wxPanel
+{
+public:
+    VSgbExplListWindow(wxWindow* parent, VSgbDatabaseDocument& document)
+        : wxPanel(parent, wxID_ANY)
+        , mDocument(document)
+    {
+        mList = new VSgbExplListView(this);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(mList, 1, wxEXPAND);
+        SetSizer(sizer);
+        mList->Logic().SetShowsCaption(false);
+        mList->Logic().onTitle = [this](const std::string& title) {
+            if (wxWindow* top = wxGetTopLevelParent(this))
+                top->SetLabel(wxString::FromUTF8(title));
+        };
+        mUpdates = std::make_unique<VSgbListWindowUpdates>(mList->Logic());
+        document.AddView(*mUpdates);
+    }
+    ~VSgbExplListWindow() override
+    {
+        if (mUpdates->GetDocument()) {
+            mDocument.RemoveView(*mUpdates);
+            mList->Logic().SaveColumnWidths();
+        }
+        mList->Logic().onTitle = nullptr;
+    }
+    VSgbExplList& List() const { return mList->Logic(); }
+
+private:
+    VSgbDatabaseDocument& mDocument;
+    VSgbExplListView* mList = nullptr;
+    std::unique_ptr<CView> mUpdates;
+};
+
 } // namespace
 
 std::string ExplorerTitle()
@@ -61,6 +116,14 @@ void SetExplorerSplitterWidth(int width)
 wxWindow* CreateExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& document)
 {
     return new VSgbExplorerWindow(parent, document);
+}
+
+VSgbExplorerList* CreateExplorerListWindow(wxWindow* parent, VSgbDatabaseDocument& document, wxWindow** window)
+{
+    auto* made = new VSgbExplListWindow(parent, document);
+    if (window)
+        *window = made;
+    return &made->List();
 }
 
 VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& document)
@@ -93,8 +156,12 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
 
 VSgbExplorerWindow::~VSgbExplorerWindow()
 {
-    mDocument.RemoveView(*mUpdates);
     WriteAppProfileString("Explorer", "TreeState", mTree->SaveState());
+    // The document outlives its windows; one that went first left nothing to tell.
+    if (mUpdates->GetDocument()) {
+        mDocument.RemoveView(*mUpdates);
+        mListView->Logic().SaveColumnWidths();
+    }
     mTree.reset();
 }
 

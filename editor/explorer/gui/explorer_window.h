@@ -10,14 +10,21 @@ class wxWindow;
 namespace editor {
 
 class VSgbDatabaseDocument;
+class VSgbExplorerList;
 
 /// "Overall View".
 std::string ExplorerTitle();
 
 /// Makes the explorer of the document as a child of parent (owned by it), fills the tree and
 /// restores the saved tree state ("Explorer", "TreeState"); the tree pane is
-/// GetExplorerSplitterWidth() wide. When the window goes it saves the tree state.
+/// GetExplorerSplitterWidth() wide. The window follows the document's updates; it must go before the
+/// document does, and then saves the tree state and the list's column widths.
 wxWindow* CreateExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& document);
+
+/// The list window of a list frame (the views' OpenView): the explorer's list alone, following the
+/// document's updates, without a caption; the title a view gives it goes to its top-level window.
+/// The window (owned by parent) goes to *window when given; the list is the views' to fill.
+VSgbExplorerList* CreateExplorerListWindow(wxWindow* parent, VSgbDatabaseDocument& document, wxWindow** window = nullptr);
 
 /// The tree pane width of the next explorer, in pixels: 200 until one is stored; every resize of a
 /// tree pane stores its width. The application loads and saves it with its settings

@@ -2,6 +2,7 @@
 #include "editor/explorer/gui/internal/explorer_panes.h"
 
 #include "editor/gui/image_lists.h"
+#include "editor/userinfo/column_manager.h"
 #include "editor/viewdata/view_data_root.h"
 
 #include <wx/control.h>
@@ -85,15 +86,21 @@ void VSgbExplListView::DeleteAllItemsAndColumns()
     VSgbListCtrlEx::DeleteAllItemsAndColumns();
 }
 
-void VSgbExplListView::InsertColumns(const VSgbColumnTitles& titles)
+void VSgbExplListView::InsertColumns(const VSgbColumnTitles& titles, const VSgbColumnManager* manager)
 {
-    std::vector<std::string> names;
-    std::vector<int> widths;
-    for (const VSgbColumnTitle& title : titles) {
-        names.push_back(title.title);
-        widths.push_back(title.width < 0 ? 100 : title.width);
+    // One list column per shown column, in display order: a column index is a display column.
+    std::vector<int> ids;
+    if (manager)
+        ids = manager->GetDisplayColumns();
+    else
+        for (std::size_t id = 0; id < titles.size(); ++id)
+            ids.push_back(static_cast<int>(id));
+    for (int id : ids) {
+        if (id < 0 || static_cast<std::size_t>(id) >= titles.size())
+            continue;
+        const VSgbColumnTitle& title = titles[static_cast<std::size_t>(id)];
+        InsertColumn(GetColumnCount(), title.title, title.width < 0 ? 100 : title.width);
     }
-    InsertListColumns(names, widths);
 }
 
 void VSgbExplListView::SetRedraw(bool redraw)
@@ -134,6 +141,15 @@ void VSgbExplListView::ReorderRows(const std::vector<int>& order)
         SetItemState(at, rows[row].state, ~0u);
     }
     Invalidate();
+}
+
+std::vector<int> VSgbExplListView::ColumnWidths() const
+{
+    std::vector<int> widths;
+    auto& self = const_cast<VSgbExplListView&>(*this);
+    for (int position = 0; position < GetColumnCount(); ++position)
+        widths.push_back(self.GetColumnWidth(ColumnAtPosition(position)));
+    return widths;
 }
 
 void VSgbExplListView::cellColours(vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text)

@@ -240,6 +240,15 @@ void VSgbExplTreeView::ActivateItem(VSgbTreeItem item)
         Expand(item, true);
 }
 
+VSgbViewDataRoot* VSgbExplTreeView::HitTestViewData(const wxPoint& point)
+{
+    int flags = 0;
+    const wxTreeItemId id = HitTest(point, flags);
+    if (!id.IsOk() || id == GetRootItem() || !(flags & (wxTREE_HITTEST_ONITEM | wxTREE_HITTEST_ONITEMRIGHT)))
+        return nullptr;
+    return GetData(id.GetID());
+}
+
 void VSgbExplTreeView::OnSelChanged(wxTreeEvent& event)
 {
     const wxTreeItemId id = event.GetItem();

@@ -5,6 +5,7 @@
 #include "editor/commands/document.h"
 #include "editor/explorer/list_pane.h"
 #include "editor/explorer/tree_pane.h"
+#include "editor/userinfo/column_manager.h"
 #include "editor/viewdata/tests/view_fixture.h"
 #include "mfc/document.h"
 
@@ -38,10 +39,16 @@ public:
         rows.clear();
         columns.clear();
     }
-    void InsertColumns(const VSgbColumnTitles& titles) override
+    void InsertColumns(const VSgbColumnTitles& titles, const VSgbColumnManager* manager) override
     {
-        for (const VSgbColumnTitle& title : titles)
-            columns.push_back(title.title);
+        if (!manager) {
+            for (const VSgbColumnTitle& title : titles)
+                columns.push_back(title.title);
+            return;
+        }
+        for (int id : manager->GetDisplayColumns())
+            if (id >= 0 && static_cast<std::size_t>(id) < titles.size())
+                columns.push_back(titles[static_cast<std::size_t>(id)].title);
     }
     int ColumnCount() const override { return static_cast<int>(columns.size()); }
     void SetRedraw(bool /*redraw*/) override { }
@@ -56,8 +63,11 @@ public:
         rows = std::move(sorted);
     }
 
+    std::vector<int> ColumnWidths() const override { return widths; }
+
     std::vector<std::unique_ptr<VSgbViewDataRoot>> rows;
     std::vector<std::string> columns;
+    std::vector<int> widths;
     std::map<const VSgbViewDataRoot*, int> updates;
     int inserts = 0;
     int deletes = 0;

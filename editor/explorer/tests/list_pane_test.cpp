@@ -3,6 +3,7 @@
 #include "editor/explorer/list_pane.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
 #include "editor/commands/document.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/explorer/tests/explorer_fixture.h"
@@ -230,6 +231,61 @@ TEST_F(ExplorerListTest, AHiddenAttributeDefinitionIsNeverListed)
     std::vector<std::string> names = RowNames();
     EXPECT_EQ(std::count(names.begin(), names.end(), "Hidden"), 0);
     EXPECT_EQ(std::count(names.begin(), names.end(), "Shown"), 1);
+}
+
+TEST_F(ExplorerListTest, AColumnTheManagerHidesIsNotShown)
+{
+    items->Select(Branch(VSgbExplBranch::Signals));
+    ASSERT_EQ(rows->RowCount(), 1);
+    VSgbColumnManager* manager = list->GetColumnManager();
+    ASSERT_NE(manager, nullptr);
+    const std::vector<std::string> all = rows->columns;
+    ASSERT_GE(all.size(), 3u);
+    VSgbTextList texts;
+    rows->rows[0]->GetItemTexts(texts, 30);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(list->GetCellText(0, 1), texts[1]);
+    manager->HideColumn(1, false);
+    items->Select(Branch(VSgbExplBranch::Messages));
+    items->Select(Branch(VSgbExplBranch::Signals));
+    ASSERT_EQ(rows->columns.size(), all.size() - 1);
+    EXPECT_EQ(rows->columns[0], all[0]);
+    EXPECT_EQ(rows->columns[1], all[2]);
+    EXPECT_EQ(list->GetCellText(0, 1), texts[2]) << "display column 1 shows column 2";
+    EXPECT_EQ(list->ColumnIdOf(1), 2);
+    EXPECT_EQ(list->ColumnIdOf(static_cast<int>(all.size()) - 1), -1);
+    manager->ShowColumn(1);
+}
+
+TEST_F(ExplorerListTest, AnotherOwnerKeepsTheWidthsOfTheListBefore)
+{
+    items->Select(Branch(VSgbExplBranch::Signals));
+    VSgbColumnManager* manager = list->GetColumnManager();
+    ASSERT_NE(manager, nullptr);
+    rows->widths.assign(rows->columns.size(), 77);
+    items->Select(Branch(VSgbExplBranch::Messages));
+    const std::vector<int>& stored = manager->GetColumns();
+    ASSERT_FALSE(stored.empty());
+    for (int width : stored)
+        EXPECT_EQ(width, 77);
+}
+
+TEST_F(ExplorerListTest, AMessageListsItsSignalsByStartBit)
+{
+    Close();
+    Open(R"(BU_: N1 N2
+BO_ 300 Mixed: 8 N1
+ SG_ Alpha : 40|8@1+ (1,0) [0|255] "" N2
+ SG_ Beta : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Gamma : 16|8@1+ (1,0) [0|255] "" N2
+)",
+        "startbits.dbc");
+    VSgbViewMessage message(*db().FindMessage("Mixed"), *document, 30);
+    message.FillListView(*list, nullptr);
+    std::vector<int> startBits;
+    for (const auto& row : rows->rows)
+        startBits.push_back(dynamic_cast<VMessageSignalAd&>(row->GetData()).GetStartBit());
+    EXPECT_EQ(startBits, (std::vector<int> { 0, 16, 40 }));
 }
 
 TEST(ExplorerCellColours, FollowTheOwnerAndTheEditRule)

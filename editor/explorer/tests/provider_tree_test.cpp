@@ -84,6 +84,20 @@ TEST_F(ProviderTreeTest, AProviderThatCannotSaveShowsVehiclesAndNodeGroups)
     const auto networks = items->Children(branches[0]);
     ASSERT_EQ(networks.size(), 1u);
     EXPECT_NE(dynamic_cast<VSgbViewVehicleNetwork*>(items->GetData(networks[0])), nullptr);
+    // The vehicle's network: what its nodes send, then its signals.
+    const auto linkBranches = items->Children(networks[0]);
+    ASSERT_EQ(linkBranches.size(), 2u);
+    auto* sent = dynamic_cast<VSgbViewSubBranch*>(items->GetData(linkBranches[0]));
+    auto* signals = dynamic_cast<VSgbViewSubBranch*>(items->GetData(linkBranches[1]));
+    ASSERT_NE(sent, nullptr);
+    ASSERT_NE(signals, nullptr);
+    EXPECT_EQ(sent->GetKind(), VSgbViewSubBranch::Kind::NetworkTxMessages);
+    EXPECT_EQ(signals->GetKind(), VSgbViewSubBranch::Kind::NetworkTxSignals);
+    items->Select(linkBranches[0]);
+    EXPECT_EQ(rows->RowCount(), 1) << "M1";
+    // A refresh keeps them.
+    tree->Update(nullptr);
+    EXPECT_EQ(items->Children(networks[0]), linkBranches);
 }
 
 TEST_F(ProviderTreeTest, ANetworkArrivesWithItsBranchItemsNodeGroupsAndNodes)

@@ -116,6 +116,49 @@ TEST_F(ExplorerTreeTest, AMissingMessageTableGreysItsBranch)
     db().HasMessageTable() = true;
 }
 
+TEST_F(ExplorerTreeTest, ACursorAddsChildrenAndReleasesTheirViews)
+{
+    Open(kTreeBody);
+    VSgbMemoryTree scratch;
+    VSgbTreeCursor top(nullptr, &scratch);
+    auto node = std::make_unique<VSgbViewNode>(*db().FindNode("N1"), *document, 30);
+    const std::string text = node->GetTreeText();
+    const int image = node->GetIconIndex(false);
+    VSgbTreeCursor parent = top.AddChild(std::move(node));
+    ASSERT_NE(parent.GetItem(), nullptr);
+    EXPECT_EQ(scratch.Parent(parent.GetItem()), nullptr) << "a top-level item";
+    EXPECT_EQ(scratch.GetText(parent.GetItem()), text);
+    EXPECT_EQ(scratch.GetImage(parent.GetItem(), false), image);
+    EXPECT_EQ(scratch.GetImage(parent.GetItem(), true), image);
+    VSgbTreeCursor first = parent.AddChild(std::make_unique<VSgbViewMessage>(*db().FindMessage("M1"), *document, 30));
+    VSgbTreeCursor second = parent.AddChild(std::make_unique<VSgbViewMessage>(*db().FindMessage("M2"), *document, 30));
+    EXPECT_EQ(scratch.Children(parent.GetItem()), (std::vector<VSgbTreeItem> { first.GetItem(), second.GetItem() }));
+    VSgbTreeCursor copy = first;
+    EXPECT_EQ(copy.GetViewData(), first.GetViewData());
+    parent.ReleaseViewData(false);
+    EXPECT_EQ(parent.GetViewData(), nullptr);
+    EXPECT_NE(first.GetViewData(), nullptr) << "not deep";
+    parent.ReleaseViewData(true);
+    EXPECT_EQ(first.GetViewData(), nullptr);
+    EXPECT_EQ(second.GetViewData(), nullptr);
+    EXPECT_EQ(scratch.Count(), 3u) << "the items stay";
+    EXPECT_FALSE(VSgbTreeCursor().SetViewData(nullptr));
+}
+
+TEST_F(ExplorerTreeTest, SelectedImagesOfNewAndRefreshedItems)
+{
+    Open(kTreeBody);
+    VSgbTreeItem node = ItemOf(Branch(VSgbExplBranch::Nodes), "N1");
+    VSgbTreeItem message = ItemOf(Branch(VSgbExplBranch::Messages), "M1");
+    const int nodeImage = items->GetData(node)->GetIconIndex(false);
+    EXPECT_EQ(items->GetImage(node, true), nodeImage) << "new: the normal image until the first refresh";
+    EXPECT_EQ(items->GetImage(message, true), items->GetData(message)->GetIconIndex(true)) << "a new message: its own";
+    tree->Update(nullptr);
+    EXPECT_EQ(items->GetImage(node, false), nodeImage);
+    EXPECT_EQ(items->GetImage(node, true), nodeImage + 1);
+    EXPECT_EQ(items->GetImage(message, true), items->GetData(message)->GetIconIndex(false) + 1);
+}
+
 TEST_F(ExplorerTreeTest, TreeStateIsParsedAsFarAsItGoes)
 {
     struct Case

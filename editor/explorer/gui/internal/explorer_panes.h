@@ -51,6 +51,8 @@ public:
 
     /// What a double click on an item does: edits an editable object, else expands or collapses.
     void ActivateItem(VSgbTreeItem item);
+    /// The view data of the item at the client point, or null (no item there, or none on it).
+    VSgbViewDataRoot* HitTestViewData(const wxPoint& point);
 
 protected:
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
@@ -86,13 +88,14 @@ public:
     void UpdateItem(int row) override;
     void DeleteItem(int row) override;
     void DeleteAllItemsAndColumns() override;
-    void InsertColumns(const VSgbColumnTitles& titles) override;
+    void InsertColumns(const VSgbColumnTitles& titles, const VSgbColumnManager* manager) override;
     int ColumnCount() const override { return GetColumnCount(); }
     void SetRedraw(bool redraw) override;
     void Invalidate() override;
     void UpdateNow() override;
     void SetHeaderDragDrop(bool allowed) override { mHeaderDrag = allowed; }
     void ReorderRows(const std::vector<int>& order) override;
+    std::vector<int> ColumnWidths() const override;
 
     void cellColours(vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text) override;
 

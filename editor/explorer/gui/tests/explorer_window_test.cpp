@@ -6,7 +6,9 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
 #include "editor/shell/settings.h"
+#include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/value_table_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "testing/testsupport.h"
@@ -25,6 +27,7 @@ namespace editor {
 namespace {
 
 constexpr char kWindowBody[] = R"(BU_: N1 N2
+VAL_TABLE_ Levels 1 "high" 0 "low" ;
 BO_ 291 M1: 8 N1
  SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
 BO_ 512 M2: 8 N2
@@ -152,6 +155,57 @@ TEST_F(ExplorerWindowTest, TheTreeStateIsKeptForTheNextWindow)
     }
 }
 
+TEST_F(ExplorerWindowTest, AValueDescriptionLeavesTheListAsItIs)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Messages));
+    ASSERT_EQ(window.ListView().GetItemCount(), 3);
+    ASSERT_FALSE(db().GetValueDescriptionList().empty());
+    VSgbViewValueDescription description(*db().GetValueDescriptionList().front(), *document, 30);
+    window.ShowObjectInList(description);
+    EXPECT_EQ(window.ListView().GetItemCount(), 3);
+    EXPECT_EQ(window.GetListCaption(), "3 Message(s)");
+}
+
+TEST_F(ExplorerWindowTest, AListFrameShowsTheViewsListAndFollowsUpdates)
+{
+    // The application's side: a frame with the list window for every OpenView.
+    class Host : public VSgbExplorerHost
+    {
+    public:
+        explicit Host(std::vector<wxFrame*>& frames)
+            : mFrames(frames)
+        {
+        }
+        VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument& document, VSgbViewDataRoot& /*owner*/) override
+        {
+            auto* frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(60, 60), wxSize(480, 240));
+            mFrames.push_back(frame);
+            VSgbExplorerList* list = CreateExplorerListWindow(frame, document, &window);
+            frame->Show();
+            return list;
+        }
+        wxWindow* window = nullptr;
+
+    private:
+        std::vector<wxFrame*>& mFrames;
+    };
+    Host host(frames);
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    VSgbExplorerList* list = messages.OpenView();
+    SetExplorerHost(previous);
+    ASSERT_NE(list, nullptr);
+    auto& pane = dynamic_cast<VSgbExplList&>(*list);
+    EXPECT_EQ(pane.Rows().RowCount(), 3);
+    EXPECT_FALSE(pane.ShowsCaption());
+    EXPECT_EQ(frames.back()->GetTitle().utf8_string(), pane.GetWindowTitle());
+    EXPECT_FALSE(pane.GetWindowTitle().empty());
+    VMessageAd* created = nullptr;
+    ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+    EXPECT_EQ(pane.Rows().RowCount(), 4) << "the list follows the document";
+}
+
 TEST_F(ExplorerWindowTest, DoubleClickingABranchExpandsOrCollapsesIt)
 {
     VSgbExplorerWindow& window = OpenExplorer();
@@ -160,6 +214,10 @@ TEST_F(ExplorerWindowTest, DoubleClickingABranchExpandsOrCollapsesIt)
     ASSERT_NE(nodes, nullptr);
     tree.Select(nodes);
     ASSERT_FALSE(tree.IsExpanded(nodes));
+    wxRect row;
+    ASSERT_TRUE(tree.GetBoundingRect(wxTreeItemId(nodes), row, true));
+    EXPECT_EQ(tree.HitTestViewData(wxPoint(row.x + row.width / 2, row.y + row.height / 2)), tree.GetData(nodes));
+    EXPECT_EQ(tree.HitTestViewData(wxPoint(row.x + 2, tree.GetClientSize().y - 2)), nullptr) << "empty space";
     tree.ActivateItem(nodes);
     EXPECT_TRUE(tree.IsExpanded(nodes));
     tree.ActivateItem(nodes);
@@ -199,7 +257,7 @@ TEST_F(ExplorerWindowTest, ListCellsShowTheirOwnerColoursAndTheFocusCell)
     frames.push_back(frame);
     auto* list = new VSgbExplListView(frame);
     list->SetSize(frame->GetClientSize());
-    list->InsertColumns({ { "Self", 100 }, { "Member", 100 }, { "None", 100 }, { "Other", 100 } });
+    list->InsertColumns({ { "Self", 100 }, { "Member", 100 }, { "None", 100 }, { "Other", 100 } }, nullptr);
     VMessageAd& message = *db().FindMessage("M1");
     list->InsertViewData(0, std::make_unique<OwnerRow>(message, *document, std::vector<int> { 1, 2, 0, 3 }, true));
     list->InsertViewData(1, std::make_unique<OwnerRow>(message, *document, std::vector<int> { 1, 2, 0, 3 }, false));
