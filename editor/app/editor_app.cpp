@@ -96,6 +96,8 @@ VSgbEditorApp::~VSgbEditorApp()
         delete main;
     }
     mCompareDocument.reset();
+    if (mHostInstalled)
+        SetExplorerHost(mPreviousHost);
     if (mSettingsInstalled)
         SetEditorAppSettings(nullptr);
 }
@@ -196,6 +198,8 @@ bool VSgbEditorApp::InitInstance()
     mStatusImages = std::make_unique<VSgbImageListStatus>(false);
     mPaddedStatusImages = std::make_unique<VSgbImageListStatus>(true);
     CreateDocTemplates();
+    mPreviousHost = SetExplorerHost(this);
+    mHostInstalled = true;
 
     auto* main = new VSgbMainWin;
     SgbAssert(main != nullptr, "pMainFrame", kAppSource, 420);
@@ -351,6 +355,31 @@ SGB_TEMPLATE_GETTER(GetJ1939ComMatrixDocTemplate, mJ1939ComMatrixDocTemplate)
 VSgbMainWin* VSgbEditorApp::GetMainWin() const
 {
     return dynamic_cast<VSgbMainWin*>(m_pMainWnd);
+}
+
+VSgbExplorerList* VSgbEditorApp::OpenListFrame(VSgbDatabaseDocument& document, VSgbViewDataRoot&)
+{
+    CDocumentHolder* holder = nullptr;
+    for (wxDocument* candidate : GetDocManager().GetDocumentsVector())
+        if (auto* known = dynamic_cast<CDocumentHolder*>(candidate); known && &known->Document() == &document)
+            holder = known;
+    if (!holder || !mListDocTemplate)
+        return nullptr;
+    VSgbExplorerList* list = nullptr;
+    mListDocTemplate->SetViewMaker([&list](wxWindow* parent, CDocumentHolder& target) -> wxWindow* {
+        VSgbDatabaseDocument* database = DatabaseDocumentOf(&target);
+        if (!database)
+            return nullptr;
+        wxWindow* window = nullptr;
+        list = CreateExplorerListWindow(parent, *database, &window);
+        return window;
+    });
+    CMDIChildWnd* frame = mListDocTemplate->OpenAnotherFrame(holder);
+    mListDocTemplate->SetViewMaker({});
+    if (!frame)
+        return nullptr;
+    frame->SetAddToTitleStyle(false);
+    return list;
 }
 
 void VSgbEditorApp::UpdateAllViews()

@@ -5,6 +5,8 @@
 
 #include "mfc/win_app.h"
 
+#include "editor/viewdata/explorer_list.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,10 +24,11 @@ class VSgbImageListObject;
 class VSgbImageListStatus;
 class VSgbMainWin;
 class VSgbPlugInManager;
+class VSgbViewDataRoot;
 struct VSgbAssertException;
 struct VSgbDataSourceDesc;
 
-class VSgbEditorApp : public CWinApp
+class VSgbEditorApp : public CWinApp, public VSgbExplorerHost
 {
 public:
     VSgbEditorApp();
@@ -70,6 +73,9 @@ public:
     VSgbPlugInManager& GetPlugInManager() const { return *mPlugInManager; }
     VSgbAppSettings& GetSettings() const { return *mSettings; }
     VSgbMainWin* GetMainWin() const;
+
+    /// A list frame of the list template on the open document; its list, null without a frame.
+    VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument& document, VSgbViewDataRoot& owner) override;
 
     /// A full update of the views of the explorer, list and communication-matrix templates.
     void UpdateAllViews();
@@ -131,6 +137,8 @@ private:
     std::string mProgramPath;
     bool mEndWithoutExit = false;
     bool mSettingsInstalled = false;
+    VSgbExplorerHost* mPreviousHost = nullptr;
+    bool mHostInstalled = false;
     std::unique_ptr<VSgbDatabaseDocument> mCompareDocument;
 };
 

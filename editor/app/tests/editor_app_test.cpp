@@ -560,6 +560,25 @@ TEST_F(EditorAppTest, EndToEndExplorerOfADbcFileAndItsStateAtTheNextStart)
     EXPECT_EQ(FindChild<wxSplitterWindow>(frame)->GetSashPosition(), 240);
 }
 
+TEST_F(EditorAppTest, ListFramesOpenOnTheOpenDatabase)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    ASSERT_EQ(GetExplorerHost(), app.get());
+    VSgbViewMessage view(*document.GetDatabase().FindMessage("EngineData"), document, 30);
+    VSgbExplorerList* list = app->OpenListFrame(document, view);
+    ASSERT_NE(list, nullptr);
+    qor::testing::pumpFor(20);
+    auto* frame = Main()->MDIGetActive();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(dynamic_cast<VSgbExplFrame*>(frame), nullptr);
+    EXPECT_EQ(app->GetListDocTemplate()->GetDocuments().size(), 0u) << "the database stays the explorer's";
+    EXPECT_NE(FindChild<VSgbListCtrlEx>(frame), nullptr);
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
 TEST_F(EditorAppTest, NewDatabasesWaitForTheirCreation)
 {
     ASSERT_TRUE(Start());
