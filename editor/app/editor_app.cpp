@@ -1,0 +1,524 @@
+#include "editor/app/editor_app.h"
+
+#include "editor/app/doc_templates.h"
+#include "editor/app/main_win.h"
+#include "editor/app/startup.h"
+#include "editor/app/about_report.h"
+
+#include "editor/data/database.h"
+#include "editor/document/sgb_document.h"
+#include "editor/explorer/gui/explorer_window.h"
+#include "editor/globals/editor_context.h"
+#include "editor/gui/image_lists.h"
+#include "editor/plugins/plugin_manager.h"
+#include "editor/profile/profile.h"
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/shell/assertion.h"
+#include "editor/shell/command_line.h"
+#include "editor/shell/output.h"
+#include "editor/shell/settings.h"
+#include "editor/strings/language.h"
+#include "editor/strings/res_string.h"
+#include "editor/utilities/filename_util.h"
+
+#include "platform/ini/ini.h"
+#include "platform/ui/ui.h"
+
+#include <wx/docview.h>
+#include <wx/event.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+#include <chrono>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace editor {
+
+namespace {
+
+constexpr const char* kAppSource = "Main/SgbEditorApp";
+constexpr const char* kDocumentString
+    = "\nKorvid Sigbase++ Editor\nNew Sigbase\nCAN Database (*.dbc)\n.dbc\nCANDatabase\nCAN Database";
+
+bool IsExistingFolder(const std::string& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::is_directory(path, error);
+}
+
+bool IsExistingFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+/// No write permission for anyone: the file carries the read-only attribute.
+bool HasReadOnlyAttribute(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
+}
+
+void ShowCannotOpen(const std::string& path)
+{
+    platform::ui::messageBox(VResString(33369, path).str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+}
+
+/// Removes every item with the command from the menu and its submenus.
+void RemoveCommand(wxMenu& menu, unsigned id)
+{
+    for (std::size_t i = menu.GetMenuItemCount(); i-- > 0;) {
+        wxMenuItem* item = menu.FindItemByPosition(i);
+        if (item->IsSubMenu())
+            RemoveCommand(*item->GetSubMenu(), id);
+        else if (!item->IsSeparator() && item->GetId() == ToToolkitId(id))
+            menu.Destroy(item);
+    }
+}
+
+} // namespace
+
+VSgbEditorApp::VSgbEditorApp()
+    : mPlugInManager(std::make_unique<VSgbPlugInManager>())
+    , mSettings(std::make_unique<VSgbAppSettings>())
+{
+}
+
+VSgbEditorApp::~VSgbEditorApp()
+{
+    // Documents go before the settings and the plug-ins they use.
+    GetDocManager().CloseDocuments(true);
+    if (m_pMainWnd) {
+        wxWindow* main = m_pMainWnd;
+        m_pMainWnd = nullptr;
+        delete main;
+    }
+    mCompareDocument.reset();
+    if (mHostInstalled)
+        SetExplorerHost(mPreviousHost);
+    if (mSettingsInstalled)
+        SetEditorAppSettings(nullptr);
+}
+
+VSgbEditorApp& VSgbEditorApp::GetApp()
+{
+    auto* app = dynamic_cast<VSgbEditorApp*>(CWinApp::GetCurrent());
+    if (!app)
+        AssertFailed("(app)->IsKindOf((VSgbEditorApp::GetThisClass()))", kAppSource, 160);
+    return *app;
+}
+
+bool VSgbEditorApp::InitComServer()
+{
+    mComServerStarted = true;
+    std::vector<const char*> argv;
+    for (const std::string& argument : mArguments)
+        argv.push_back(argument.c_str());
+    const RegistrationSwitch action = FindRegistrationSwitch(JoinCommandLine(static_cast<int>(argv.size()), argv.data()));
+    if (action != RegistrationSwitch::None) {
+        // The editor registers no classes: registering and unregistering write nothing.
+        mComServerStarted = false;
+        return false;
+    }
+    return true;
+}
+
+void VSgbEditorApp::InitLanguage()
+{
+    std::string settingsFile;
+    GetSettingsFile(settingsFile, mProgramPath);
+    const int country = settingsFile.empty() ? 1 : platform::ini::readInt(settingsFile, "Language", "Country", 1);
+    const std::string code = CountryCodeText(country);
+    mSettings->Settings().country = SettingsCountry(country);
+    m_pszHelpFilePath = ChooseHelpFile(mProgramPath, code, [](const std::string& path) { return IsExistingFile(path); });
+    m_eHelpType = afxHTMLHelp;
+    LoadLanguageModule(code);
+}
+
+void VSgbEditorApp::CreateDocTemplates()
+{
+    wxDocManager* manager = &GetDocManager();
+    VSgbPlugInManager* plugIns = mPlugInManager.get();
+    const auto makeDocument = [plugIns]() -> std::unique_ptr<CDocument> {
+        auto document = std::make_unique<VSgbDatabaseDocument>();
+        document->SetPlugInManager(plugIns);
+        return document;
+    };
+    const auto make = [&](unsigned resource, const char* docString, CDocTemplate::FrameMaker frame, const char* name) {
+        auto* docTemplate = new VSgbDocTemplate(manager, resource, docString, makeDocument, std::move(frame));
+        SgbAssert(docTemplate != nullptr, name, kAppSource, 300);
+        docTemplate->LoadTemplate();
+        AddDocTemplate(docTemplate);
+        return docTemplate;
+    };
+    mExplDocTemplate = make(121, kDocumentString, VSgbExplFrame::Make, "mExplDocTemplate");
+    // The list, difference list, check result and matrix windows come with their views; until then their
+    // frames open empty.
+    mListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mListDocTemplate");
+    mDiffListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mDiffListDocTemplate");
+    mValResListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mValResListDocTemplate");
+    mComMatrixDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mComMatrixDocTemplate");
+    mJ1939ComMatrixDocTemplate = make(306, "", VSgbChildWnd::Make, "mJ1939ComMatrixDocTemplate");
+}
+
+bool VSgbEditorApp::InitInstance()
+{
+    if (!InitComServer())
+        return false;
+    mProgramPath = programPathOverride.empty() ? ProgramPath() : programPathOverride;
+    SetRegistryKey("Korvid");
+    mSettings->LoadSettings();
+    SetEditorAppSettings(mSettings.get());
+    mSettingsInstalled = true;
+    SetExplorerSplitterWidth(mSettings->SplitterWidth());
+
+    VSgbCommandLineInfo info;
+    std::vector<std::string> parameters;
+    if (mArguments.size() > 1)
+        parameters.assign(mArguments.begin() + 1, mArguments.end());
+    ParseCommandLine(info, parameters);
+    mReadOnlyStart = info.m_nReadOnly != 0;
+    SetOpenDatabasesReadOnly(mReadOnlyStart);
+    mComparePath = info.m_strCompareTo;
+    mCompareMode = !mComparePath.empty();
+    SetDefaultMessageType(info.m_nMessageType);
+    mCallerPath = !info.m_strCallerPath.empty() ? info.m_strCallerPath : FolderOfPath(mProgramPath);
+    if (!info.m_strTemplates.empty()) {
+        mTemplateFolder = info.m_strTemplates;
+    } else {
+        std::string userFolder;
+        GetUserSelectionFolder(userFolder, "UserFolder", mProgramPath);
+        mTemplateFolder = TemplateFolderBelow(userFolder);
+    }
+    InitLanguage();
+
+    mObjectImages = std::make_unique<VSgbImageListObject>();
+    mStatusImages = std::make_unique<VSgbImageListStatus>(false);
+    mPaddedStatusImages = std::make_unique<VSgbImageListStatus>(true);
+    CreateDocTemplates();
+    mPreviousHost = SetExplorerHost(this);
+    mHostInstalled = true;
+
+    auto* main = new VSgbMainWin;
+    SgbAssert(main != nullptr, "pMainFrame", kAppSource, 420);
+    if (!main->LoadFrame(&GetDocManager())) {
+        delete main;
+        return false;
+    }
+    m_pMainWnd = main;
+    if (wxMenuBar* bar = main->GetMenuBar()) {
+        if (bar->GetMenuCount() > 0)
+            RemoveCommand(*bar->GetMenu(0), 32850);
+        for (std::size_t i = 0; i < bar->GetMenuCount(); ++i) {
+            RemoveCommand(*bar->GetMenu(i), 32842);
+            RemoveCommand(*bar->GetMenu(i), 32811);
+        }
+    }
+
+    mPlugInManager->Init(mCallerPath);
+    mPlugInManager->AcquireMappingTxType();
+
+    if (info.m_nShellCommand != CCommandLineInfo::FileNew && !info.m_strFileName.empty()) {
+        if (IsExistingFolder(info.m_strFileName))
+            SetLastFileOpenDir(info.m_strFileName);
+        else if (!OpenDocumentFile(info.m_strFileName))
+            return false;
+    }
+
+    if (m_nCmdShow == 3)
+        main->Maximize();
+    else if (m_nCmdShow == 2)
+        main->Iconize();
+    main->Show();
+    main->Update();
+    if (mCompareMode)
+        StartComparison();
+    else
+        main->DragAcceptFiles(true);
+    return true;
+}
+
+void VSgbEditorApp::StartComparison()
+{
+    CDocumentHolder* first = GetFirstDocumentHolder();
+    if (!first)
+        return; // nothing to compare with
+    if (CMDIChildWnd* frame = GetMainWin()->MDIGetActive())
+        frame->Iconize();
+    auto other = std::make_unique<VSgbDatabaseDocument>();
+    other->SetPlugInManager(mPlugInManager.get());
+    // The database compared with is never changed: it opens read-only whatever the switch says.
+    if (!other->OpenReadOnly(mComparePath, true)) {
+        ShowCannotOpen(mComparePath);
+        return;
+    }
+    mCompareDocument = std::move(other);
+    if (VSgbDatabaseDocument* document = DatabaseDocumentOf(first))
+        document->mSaveListLayouts = false;
+    // The comparison with its difference list comes with the difference list's window; until then the
+    // first database keeps its frame.
+}
+
+int VSgbEditorApp::ExitInstance()
+{
+    if (mSettingsInstalled) {
+        mSettings->SetSplitterWidth(GetExplorerSplitterWidth());
+        mSettings->SaveSettings();
+    }
+    return 0;
+}
+
+bool VSgbEditorApp::OnAssertionInLoop(const VSgbAssertException& assertion)
+{
+    if (assertion.quit) {
+        mEndWithoutExit = true;
+        return false;
+    }
+    return true;
+}
+
+CDocumentHolder* VSgbEditorApp::OpenDocumentFile(const std::string& path)
+{
+    OutputDebugText("VSgbEditorApp::OpenDocumentFile starts \n");
+    const auto start = std::chrono::steady_clock::now();
+    CDocumentHolder* document = OpenDatabaseFile(path, false, true);
+    const auto elapsed
+        = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    OutputDebugText("VSgbEditorApp::OpenDocumentFile (ends and) consumed: " + std::to_string(elapsed) + " ms \n");
+    return document;
+}
+
+CDocumentHolder* VSgbEditorApp::OpenDatabaseFile(const std::string& path, bool readOnly, bool addToRecentList)
+{
+    VSgbDataSourceDesc description;
+    if (!description.ReadFromProfile(path)) {
+        description = VSgbDataSourceDesc();
+        if (!description.InitFromFilePath(path)) {
+            ShowCannotOpen(path);
+            return nullptr;
+        }
+    }
+    if (IsExistingFile(path))
+        readOnly = readOnly || HasReadOnlyAttribute(path);
+    CDocumentHolder* document = OpenDataSource(description, readOnly);
+    if (!document) {
+        ShowCannotOpen(path);
+        return nullptr;
+    }
+    if (!mCompareMode) {
+        SetLastFileOpenDir(path);
+        if (addToRecentList && mSettings->RecentFileList())
+            mSettings->RecentFileList()->Add(path);
+    }
+    return document;
+}
+
+CDocumentHolder* VSgbEditorApp::OpenDataSource(const VSgbDataSourceDesc& description, bool readOnly)
+{
+    if (!mExplDocTemplate) {
+        platform::ui::messageBox("Failed to create empty document.", {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+        return nullptr;
+    }
+    return mExplDocTemplate->OpenDocumentFile(description, readOnly, !mCompareMode);
+}
+
+CDocumentHolder* VSgbEditorApp::GetFirstDocumentHolder() const
+{
+    const std::vector<CDocTemplate*> templates = GetDocTemplates();
+    if (templates.empty())
+        AssertFailed("pDocTemplate", kAppSource, 520);
+    const std::vector<CDocumentHolder*> documents = templates.front()->GetDocuments();
+    return documents.empty() ? nullptr : documents.front();
+}
+
+VSgbDatabaseDocument* VSgbEditorApp::GetFirstDocument() const
+{
+    return DatabaseDocumentOf(GetFirstDocumentHolder());
+}
+
+#define SGB_TEMPLATE_GETTER(Getter, member)                                                                     \
+    VSgbDocTemplate* VSgbEditorApp::Getter() const                                                              \
+    {                                                                                                          \
+        SgbAssert(member != nullptr, #member, kAppSource, __LINE__);                                          \
+        return member;                                                                                         \
+    }
+SGB_TEMPLATE_GETTER(GetExplDocTemplate, mExplDocTemplate)
+SGB_TEMPLATE_GETTER(GetListDocTemplate, mListDocTemplate)
+SGB_TEMPLATE_GETTER(GetDiffListDocTemplate, mDiffListDocTemplate)
+SGB_TEMPLATE_GETTER(GetValResListDocTemplate, mValResListDocTemplate)
+SGB_TEMPLATE_GETTER(GetComMatrixDocTemplate, mComMatrixDocTemplate)
+SGB_TEMPLATE_GETTER(GetJ1939ComMatrixDocTemplate, mJ1939ComMatrixDocTemplate)
+#undef SGB_TEMPLATE_GETTER
+
+VSgbMainWin* VSgbEditorApp::GetMainWin() const
+{
+    return dynamic_cast<VSgbMainWin*>(m_pMainWnd);
+}
+
+VSgbExplorerList* VSgbEditorApp::OpenListFrame(VSgbDatabaseDocument& document, VSgbViewDataRoot&)
+{
+    CDocumentHolder* holder = nullptr;
+    for (wxDocument* candidate : GetDocManager().GetDocumentsVector())
+        if (auto* known = dynamic_cast<CDocumentHolder*>(candidate); known && &known->Document() == &document)
+            holder = known;
+    if (!holder || !mListDocTemplate)
+        return nullptr;
+    VSgbExplorerList* list = nullptr;
+    mListDocTemplate->SetViewMaker([&list](wxWindow* parent, CDocumentHolder& target) -> wxWindow* {
+        VSgbDatabaseDocument* database = DatabaseDocumentOf(&target);
+        if (!database)
+            return nullptr;
+        wxWindow* window = nullptr;
+        list = CreateExplorerListWindow(parent, *database, &window);
+        return window;
+    });
+    CMDIChildWnd* frame = mListDocTemplate->OpenAnotherFrame(holder);
+    mListDocTemplate->SetViewMaker({});
+    if (!frame)
+        return nullptr;
+    frame->SetAddToTitleStyle(false);
+    return list;
+}
+
+void VSgbEditorApp::UpdateAllViews()
+{
+    for (VSgbDocTemplate* docTemplate : { GetExplDocTemplate(), GetListDocTemplate(), GetComMatrixDocTemplate() })
+        docTemplate->UpdateAllDocuments();
+}
+
+void VSgbEditorApp::OnFileNew()
+{
+    // A new database needs the document's naming of a new database, which is not there yet: the
+    // command stays disabled and does nothing.
+}
+
+void VSgbEditorApp::OnFileOpen()
+{
+    std::string path;
+    bool readOnly = false;
+    if (!promptDatabaseFile || !promptDatabaseFile(path, readOnly))
+        return;
+    OpenDatabaseFile(path, readOnly, true);
+}
+
+void VSgbEditorApp::OnToggleNumberFormat()
+{
+    SetNumberFormat(ToggledNumberFormat(GetNumberFormat()));
+    UpdateAllViews();
+}
+
+void VSgbEditorApp::OnAppAbout()
+{
+    if (showAbout)
+        showAbout(*this);
+}
+
+std::string VSgbEditorApp::BuildMoreInfoReport() const
+{
+    VSgbInstallationFacts facts;
+    facts.programPath = mProgramPath;
+    facts.profilePath = GetSgbProfile().GetPath();
+    facts.callerPath = mCallerPath;
+    facts.templateFolder = mTemplateFolder;
+    facts.plugInReport = mPlugInManager->GetPlugInInfoText();
+    return BuildInstallationReport(facts);
+}
+
+void VSgbEditorApp::OnMainWindowDestroyed()
+{
+    // The document manager deletes the templates with the main window.
+    mExplDocTemplate = mListDocTemplate = mDiffListDocTemplate = nullptr;
+    mValResListDocTemplate = mComMatrixDocTemplate = mJ1939ComMatrixDocTemplate = nullptr;
+    m_pMainWnd = nullptr;
+}
+
+bool VSgbEditorApp::OnCommand(unsigned id)
+{
+    VSgbMainWin* main = GetMainWin();
+    switch (id) {
+    case 57600: OnFileNew(); return true;
+    case 57601: OnFileOpen(); return true;
+    case 33579: OnToggleNumberFormat(); return true;
+    case 57664: OnAppAbout(); return true;
+    case 57665:
+        if (main)
+            main->Close();
+        return true;
+    case 57603:
+        if (main)
+            if (CDocumentHolder* document = main->GetActiveDocument())
+                document->Save();
+        return true;
+    case 32783:
+        if (main)
+            if (CDocumentHolder* document = main->GetActiveDocument())
+                GetExplDocTemplate()->OpenAnotherFrame(document);
+        return true;
+    case 32843:
+        if (main)
+            main->ToggleToolBar();
+        return true;
+    case 59393:
+        if (main)
+            main->ToggleStatusBar();
+        return true;
+    case 57671:
+        if (main)
+            main->HtmlHelp(0, 0);
+        return true;
+    case 57670:
+    case 57669:
+        if (main)
+            main->HtmlHelp(0, 0x000F);
+        return true;
+    case 57650:
+        if (main)
+            main->Cascade();
+        return true;
+    case 57651:
+    case 57652:
+        if (main)
+            main->Tile(id == 57651 ? wxHORIZONTAL : wxVERTICAL);
+        return true;
+    default: break;
+    }
+    if (id >= 57616 && id < 57632 && mSettings->RecentFileList()) {
+        const auto& files = mSettings->RecentFileList()->Files();
+        const std::size_t index = id - 57616;
+        if (index < files.size()) {
+            const std::string path = files[index];
+            OpenDocumentFile(path);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool VSgbEditorApp::OnUpdateCommand(unsigned id, wxUpdateUIEvent& event)
+{
+    VSgbMainWin* main = GetMainWin();
+    switch (id) {
+    case 33579:
+        event.Check(GetNumberFormat() != 2);
+        return true;
+    case 57600: // new databases wait for their creation
+    case 32788: // the Settings sheet comes with the option pages
+    case 32789:
+        event.Enable(false);
+        return true;
+    case 57616:
+        event.Enable(mSettings->RecentFileList() && !mSettings->RecentFileList()->Files().empty());
+        return true;
+    case 32843:
+        event.Check(main && main->GetMainToolBar() && main->GetMainToolBar()->IsShown());
+        return true;
+    case 59393:
+        event.Check(main && main->GetStatusBarPanes() && main->GetStatusBarPanes()->IsShown());
+        return true;
+    default: return false;
+    }
+}
+
+} // namespace editor

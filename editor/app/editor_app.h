@@ -1,0 +1,145 @@
+// The database editor's application object: start-up (settings, command line, language and help, the
+// six document templates, the main window, the plug-ins, the first database or a comparison), the
+// application commands, the handling of assertions in the message loop and the settings at exit.
+#pragma once
+
+#include "mfc/win_app.h"
+
+#include "editor/viewdata/explorer_list.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxUpdateUIEvent;
+
+namespace editor {
+
+class CDocumentHolder;
+class VSgbAppSettings;
+class VSgbDatabaseDocument;
+class VSgbDocTemplate;
+class VSgbImageListObject;
+class VSgbImageListStatus;
+class VSgbMainWin;
+class VSgbPlugInManager;
+class VSgbViewDataRoot;
+struct VSgbAssertException;
+struct VSgbDataSourceDesc;
+
+class VSgbEditorApp : public CWinApp, public VSgbExplorerHost
+{
+public:
+    VSgbEditorApp();
+    ~VSgbEditorApp() override;
+
+    /// The running editor application; the assertion when the application object is another one.
+    static VSgbEditorApp& GetApp();
+
+    /// The program's arguments, the program's path first (start-up reads them).
+    void SetArguments(std::vector<std::string> arguments) { mArguments = std::move(arguments); }
+    /// Start-up; false ends the program without a window (registration switches, a failed main
+    /// window or a first file that does not open).
+    bool InitInstance() override;
+    /// Saves the settings; the exit code.
+    int ExitInstance() override;
+    /// An assertion left the message loop: true goes on (OK); false (Cancel) ends the program, and
+    /// ExitInstance will not save the settings.
+    bool OnAssertionInLoop(const VSgbAssertException& assertion);
+    bool EndsWithoutExit() const { return mEndWithoutExit; }
+    /// The toolkit's exit: ExitInstance, unless an assertion ended the program.
+    int OnToolkitExit() { return mEndWithoutExit ? 0 : ExitInstance(); }
+
+    /// The framework's open: a database file, not read-only, into the recent-file list.
+    CDocumentHolder* OpenDocumentFile(const std::string& path);
+    /// Describes and opens the file (read-only when asked or when the file is read-only); 33369 and
+    /// null when it cannot.
+    virtual CDocumentHolder* OpenDatabaseFile(const std::string& path, bool readOnly, bool addToRecentList);
+    CDocumentHolder* OpenDataSource(const VSgbDataSourceDesc& description, bool readOnly);
+
+    /// The first document of the explorer template; null when it holds none.
+    VSgbDatabaseDocument* GetFirstDocument() const;
+    CDocumentHolder* GetFirstDocumentHolder() const;
+    VSgbDocTemplate* GetExplDocTemplate() const;
+    VSgbDocTemplate* GetListDocTemplate() const;
+    VSgbDocTemplate* GetDiffListDocTemplate() const;
+    VSgbDocTemplate* GetValResListDocTemplate() const;
+    VSgbDocTemplate* GetComMatrixDocTemplate() const;
+    VSgbDocTemplate* GetJ1939ComMatrixDocTemplate() const;
+    VSgbImageListObject* GetObjectImageList() const { return mObjectImages.get(); }
+    VSgbImageListStatus* GetStatusImageList() const { return mStatusImages.get(); }
+    VSgbImageListStatus* GetPaddedStatusImageList() const { return mPaddedStatusImages.get(); }
+    VSgbPlugInManager& GetPlugInManager() const { return *mPlugInManager; }
+    VSgbAppSettings& GetSettings() const { return *mSettings; }
+    VSgbMainWin* GetMainWin() const;
+
+    /// A list frame of the list template on the open document; its list, null without a frame.
+    VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument& document, VSgbViewDataRoot& owner) override;
+
+    /// A full update of the views of the explorer, list and communication-matrix templates.
+    void UpdateAllViews();
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnToggleNumberFormat();
+    void OnAppAbout();
+    /// The About window's report of the installation.
+    std::string BuildMoreInfoReport() const;
+
+    bool OnCommand(unsigned id) override;
+    bool OnUpdateCommand(unsigned id, wxUpdateUIEvent& event) override;
+
+    /// The main window is going: the templates go with the document manager's list.
+    void OnMainWindowDestroyed();
+
+    const std::string& GetProgramPath() const { return mProgramPath; }
+    const std::string& GetCallerPath() const { return mCallerPath; }
+    const std::string& GetTemplateFolder() const { return mTemplateFolder; }
+    bool IsReadOnlyStart() const { return mReadOnlyStart; }
+    bool IsCompareMode() const { return mCompareMode; }
+    /// The database opened for the comparison (read-only); null when there is none.
+    VSgbDatabaseDocument* GetCompareDocument() const { return mCompareDocument.get(); }
+
+    /// The database file question: the chosen path and the state of its read-only box; false when
+    /// cancelled. The program's default asks with the toolkit's file dialog.
+    std::function<bool(std::string& path, bool& readOnly)> promptDatabaseFile;
+    /// The About window: the program's default shows the splash library's window.
+    std::function<void(VSgbEditorApp& app)> showAbout;
+    /// The program path start-up uses (tests give one of theirs); empty: the running program's.
+    std::string programPathOverride;
+
+private:
+    bool InitComServer();
+    void InitLanguage();
+    void CreateDocTemplates();
+    bool ProcessShellCommand();
+    void StartComparison();
+
+    std::vector<std::string> mArguments;
+    std::unique_ptr<VSgbPlugInManager> mPlugInManager;
+    std::unique_ptr<VSgbImageListObject> mObjectImages;
+    std::unique_ptr<VSgbImageListStatus> mStatusImages;
+    std::unique_ptr<VSgbImageListStatus> mPaddedStatusImages;
+    VSgbDocTemplate* mExplDocTemplate = nullptr;
+    VSgbDocTemplate* mListDocTemplate = nullptr;
+    VSgbDocTemplate* mDiffListDocTemplate = nullptr;
+    VSgbDocTemplate* mValResListDocTemplate = nullptr;
+    VSgbDocTemplate* mComMatrixDocTemplate = nullptr;
+    VSgbDocTemplate* mJ1939ComMatrixDocTemplate = nullptr;
+    std::unique_ptr<VSgbAppSettings> mSettings;
+    bool mReadOnlyStart = false;
+    bool mCompareMode = false;
+    std::string mComparePath;
+    std::string mCallerPath;
+    std::string mTemplateFolder;
+    bool mComServerStarted = false;
+    std::string mProgramPath;
+    bool mEndWithoutExit = false;
+    bool mSettingsInstalled = false;
+    VSgbExplorerHost* mPreviousHost = nullptr;
+    bool mHostInstalled = false;
+    std::unique_ptr<VSgbDatabaseDocument> mCompareDocument;
+};
+
+} // namespace editor

@@ -1,0 +1,662 @@
+// The editor program on real windows: start-up from the command line and the settings, the main
+// window's menus, title and panes, the templates' one-database rule and the About window.
+#include "editor/app/about_window.h"
+#include "editor/app/doc_templates.h"
+#include "editor/app/editor_app.h"
+#include "editor/app/main_win.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
+#include "editor/document/sgb_document.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/shell/assertion.h"
+#include "editor/shell/settings.h"
+#include "editor/tests/table_reader.h"
+#include "editor/tests/test_provider.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/viewdata/message_views.h"
+
+#include "platform/com/bstr.h"
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/menu.h>
+#include <wx/splitter.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace editor {
+namespace {
+
+namespace fs = std::filesystem;
+using vork::gui::wx::testing::DialogAnswerer;
+using vork::gui::wx::testing::saveScreenshot;
+
+constexpr char kCarDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: Engine Dash\n"
+                           "BO_ 100 EngineData: 8 Engine\n SG_ Speed : 0|16@1+ (1,0) [0|65535] \"km/h\" Dash\n"
+                           "BO_ 200 DashData: 2 Dash\n SG_ Lamp : 0|1@1+ (1,0) [0|1] \"\" Engine\n";
+
+constexpr char kMuxDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: N1\n"
+                           "BO_ 100 Mux: 8 N1\n SG_ Sel M : 0|8@1+ (1,0) [0|255] \"\" N1\n"
+                           " SG_ Sub m1M : 8|8@1+ (1,0) [0|255] \"\" N1\n"
+                           " SG_ Deep m2 : 16|8@1+ (1,0) [0|255] \"\" N1\n"
+                           "SG_MUL_VAL_ 100 Sub Sel 1-1;\nSG_MUL_VAL_ 100 Deep Sub 2-2;\n";
+
+template <typename T> T* FindChild(wxWindow* window)
+{
+    if (auto* found = dynamic_cast<T*>(window))
+        return found;
+    for (wxWindow* child : window->GetChildren())
+        if (T* found = FindChild<T>(child))
+            return found;
+    return nullptr;
+}
+
+wxTreeItemId TopItemNamed(wxTreeCtrl& tree, const std::string& text)
+{
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = tree.GetRootItem();
+    if (!root.IsOk())
+        return {};
+    for (wxTreeItemId item = tree.GetFirstChild(root, cookie); item.IsOk(); item = tree.GetNextChild(root, cookie))
+        if (tree.GetItemText(item).utf8_string() == text)
+            return item;
+    return {};
+}
+
+wxTreeItemId ChildNamed(wxTreeCtrl& tree, wxTreeItemId parent, const std::string& text)
+{
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk(); item = tree.GetNextChild(parent, cookie))
+        if (tree.GetItemText(item).utf8_string().rfind(text, 0) == 0)
+            return item;
+    return {};
+}
+
+std::string WriteFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+}
+
+class EditorAppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(testing::RegisterSigbaseProvider(), platform::com::S_OK);
+        testing::RegisterTestTablesProvider();
+        root = qor::testing::scratchFolder() / "install";
+        programPath = (root / "bin" / "Sigbase").string();
+        fs::create_directories(root / "bin");
+    }
+    void TearDown() override { Stop(); }
+
+    bool Start(std::vector<std::string> arguments = {})
+    {
+        app = std::make_unique<VSgbEditorApp>();
+        arguments.insert(arguments.begin(), programPath);
+        app->SetArguments(arguments);
+        app->programPathOverride = programPath;
+        app->promptDatabaseFile = [this](std::string& path, bool& readOnly) {
+            if (prompted.empty())
+                return false;
+            path = prompted;
+            readOnly = promptedReadOnly;
+            return true;
+        };
+        return app->InitInstance();
+    }
+    /// Closes the main window as the user does, then the exit of the program.
+    void Stop()
+    {
+        if (!app)
+            return;
+        if (app->m_pMainWnd)
+            app->m_pMainWnd->Close(true);
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        app->ExitInstance();
+        app.reset();
+    }
+    VSgbMainWin* Main() const { return app->GetMainWin(); }
+    std::string Dbc(const std::string& name, const std::string& text = kCarDbc)
+    {
+        return WriteFile(qor::testing::scratchFolder() / name, text);
+    }
+    /// A database through the suite's provider over the file: it cannot save; vehicles when asked.
+    CDocumentHolder* OpenUnsavable(const std::string& path, bool vehicleTable)
+    {
+        testing::TestTableContent content;
+        content.overDbc = true;
+        if (vehicleTable)
+            content.vehicles = {};
+        testing::SetTestTableContent(path, content);
+        VSgbDataSourceDesc description;
+        description.clsid = testing::CLSID_TestTables;
+        description.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+        return app->OpenDataSource(description, false);
+    }
+    wxMenu* FileMenu() const
+    {
+        wxMenuBar* bar = Main()->GetCurrentMenuBar();
+        return bar ? bar->GetMenu(0) : nullptr;
+    }
+
+    platform::ui::ScriptedUi ui;
+    fs::path root;
+    std::string programPath;
+    std::string prompted;
+    bool promptedReadOnly = false;
+    std::unique_ptr<VSgbEditorApp> app;
+};
+
+TEST_F(EditorAppTest, CommandLineDecidesWhatOpens)
+{
+    const std::string file = Dbc("car.dbc");
+    const std::string folder = (qor::testing::scratchFolder() / "databases").string();
+    fs::create_directories(folder);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> arguments;
+        bool starts;
+        bool opens;
+        std::string lastOpenDir;
+    };
+    const Case cases[] = {
+        { "a folder opens nothing", { folder }, true, false, folder },
+        { "a file opens and is remembered", { file }, true, true, file },
+        { "nothing to open", {}, true, false, "" },
+        { "registration ends at once", { file, "-RegServer" }, false, false, "" },
+        { "unregistration too", { "/UnregServer" }, false, false, "" },
+        { "a missing file ends the start", { "/no/such.dbc" }, false, false, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLastFileOpenDir("");
+        ASSERT_EQ(Start(c.arguments), c.starts);
+        EXPECT_EQ(GetLastFileOpenDir(), c.lastOpenDir);
+        if (c.starts) {
+            ASSERT_NE(Main(), nullptr);
+            EXPECT_EQ(app->GetFirstDocument() != nullptr, c.opens);
+        } else if (c.arguments.size() != 1 || c.arguments[0] != "/no/such.dbc") {
+            EXPECT_EQ(Main(), nullptr); // no window was made
+        }
+        Stop();
+    }
+}
+
+TEST_F(EditorAppTest, AFileArgumentOpensOneExplorer)
+{
+    const std::string file = Dbc("car.dbc");
+    ASSERT_TRUE(Start({ file }));
+    VSgbDatabaseDocument* document = app->GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetDatabase().GetMessageList().size(), 2u);
+    auto* frame = dynamic_cast<VSgbExplFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Overall View");
+    EXPECT_EQ(app->GetExplDocTemplate()->GetDocuments().size(), 1u);
+    EXPECT_TRUE(app->GetListDocTemplate()->GetDocuments().empty());
+    frame->SetListCaption("Messages");
+    EXPECT_EQ(frame->GetListCaption(), "Messages");
+    wxTheApp->ProcessIdle();
+    saveScreenshot(Main(), "sigbase_main_window");
+    saveScreenshot(frame, "sigbase_explorer");
+}
+
+TEST_F(EditorAppTest, ReadOnlyFilesOpenReadOnlyThroughOpen)
+{
+    const std::string file = Dbc("locked.dbc");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string writable = Dbc("open.dbc");
+    ASSERT_TRUE(Start());
+    struct Case
+    {
+        const char* name;
+        std::string path;
+        bool box;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        { "read-only file, box cleared", file, false, true },
+        { "writable file, box cleared", writable, false, false },
+        { "writable file, box ticked", writable, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompted = c.path;
+        promptedReadOnly = c.box;
+        app->OnCommand(57601);
+        VSgbDatabaseDocument* document = app->GetFirstDocument();
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->IsReadOnly(), c.readOnly);
+        EXPECT_EQ(GetLastFileOpenDir(), c.path);
+    }
+    // A cancelled question opens nothing new.
+    VSgbDatabaseDocument* before = app->GetFirstDocument();
+    prompted.clear();
+    app->OnCommand(57601);
+    EXPECT_EQ(app->GetFirstDocument(), before);
+    // A file that cannot be described is reported.
+    prompted = Dbc("notes.txt", "hello");
+    ui.clear();
+    app->OnCommand(57601);
+    const auto texts = ui.texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "The database file '" + prompted + "' cannot be opened!");
+}
+
+TEST_F(EditorAppTest, CountryChoosesHelpAndIsWrittenBack)
+{
+    struct Case
+    {
+        int country;
+        bool helpFolder;
+        std::string help;
+        const char* written;
+    };
+    const Case cases[] = {
+        { 49, true, (root / "Help49" / "Sigbase.chm").string(), "49" },
+        { 49, false, (root / "bin" / "Sigbase49.CHM").string(), "49" },
+        { 7, false, (root / "bin" / "Sigbase07.CHM").string(), "1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.help);
+        std::string settingsFile;
+        GetSettingsFile(settingsFile, programPath);
+        WriteFile(settingsFile, "[Language]\nCountry=" + std::to_string(c.country) + "\n");
+        fs::remove_all(root / "Help49");
+        if (c.helpFolder)
+            WriteFile(root / "Help49" / "Sigbase.chm", "help");
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(app->m_pszHelpFilePath, c.help);
+        EXPECT_EQ(app->m_eHelpType, CWinApp::afxHTMLHelp);
+        Stop();
+        std::ifstream in(settingsFile);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(std::string("Country=") + c.written), std::string::npos) << text;
+    }
+}
+
+TEST_F(EditorAppTest, HelpWithoutItsFileIsReported)
+{
+    ASSERT_TRUE(Start());
+    ui.clear();
+    app->OnCommand(57671);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(ui.texts()[0], "Unable to start help.");
+}
+
+TEST_F(EditorAppTest, NumberFormatToggleAndAssertionCancel)
+{
+    WriteAppProfileInt("Settings", "NumberFormat", 0);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(GetNumberFormat(), 0);
+    app->OnCommand(33579);
+    EXPECT_EQ(GetNumberFormat(), 1);
+    app->OnCommand(33579);
+    EXPECT_EQ(GetNumberFormat(), 2);
+    app->OnCommand(33579);
+    EXPECT_EQ(GetNumberFormat(), 1);
+
+    // OK in the assertion box goes on; Cancel ends without the exit, so nothing is saved.
+    ui.answer(platform::ui::IDOK);
+    try {
+        AssertFailed("x", "test", 1);
+    } catch (const VSgbAssertException& assertion) {
+        EXPECT_TRUE(app->OnAssertionInLoop(assertion));
+    }
+    EXPECT_FALSE(app->EndsWithoutExit());
+    ui.answer(platform::ui::IDCANCEL);
+    try {
+        AssertFailed("x", "test", 2);
+    } catch (const VSgbAssertException& assertion) {
+        EXPECT_FALSE(app->OnAssertionInLoop(assertion));
+    }
+    EXPECT_TRUE(app->EndsWithoutExit());
+    if (app->m_pMainWnd)
+        app->m_pMainWnd->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(app->OnToolkitExit(), 0);
+    app.reset();
+    EXPECT_EQ(GetAppProfileInt("Settings", "NumberFormat", -1), 0);
+
+    // A normal exit saves it.
+    ASSERT_TRUE(Start());
+    app->OnCommand(33579);
+    Stop();
+    EXPECT_EQ(GetAppProfileInt("Settings", "NumberFormat", -1), 1);
+}
+
+TEST_F(EditorAppTest, SaveItemsFollowTheFirstDatabase)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(OpenUnsavable(Dbc("fixed.dbc"), false), nullptr);
+    ASSERT_NE(FileMenu(), nullptr);
+    Main()->OnInitMenuPopup(FileMenu());
+    wxMenu* file = FileMenu();
+    EXPECT_EQ(FindMenuItemById(*file, 57603), -1);
+    EXPECT_EQ(FindMenuItemById(*file, 57604), -1);
+    const int exportAt = FindMenuItemByText(*file, "&Export");
+    ASSERT_GE(exportAt, 0);
+    wxMenu* exports = file->FindItemByPosition(static_cast<std::size_t>(exportAt))->GetSubMenu();
+    ASSERT_NE(exports, nullptr);
+    EXPECT_GE(FindMenuItemByText(*exports, "&Messages and Signals into DBC Database..."), 0);
+    // Opening the menu again offers the export once.
+    const std::size_t count = exports->GetMenuItemCount();
+    Main()->OnInitMenuPopup(FileMenu());
+    EXPECT_EQ(exports->GetMenuItemCount(), count);
+
+    // A savable database brings them back, in their places.
+    ASSERT_NE(app->OpenDatabaseFile(Dbc("free.dbc"), false, true), nullptr);
+    Main()->OnInitMenuPopup(FileMenu());
+    file = FileMenu();
+    EXPECT_EQ(FindMenuItemById(*file, 57603), 2);
+    EXPECT_EQ(FindMenuItemById(*file, 57604), 3);
+}
+
+TEST_F(EditorAppTest, ReopeningThroughTheTemplateAsksToSaveTheFirst)
+{
+    ASSERT_TRUE(Start({ Dbc("first.dbc") }));
+    CDocumentHolder* first = app->GetFirstDocumentHolder();
+    ASSERT_NE(first, nullptr);
+    first->Modify(true);
+    ui.answer(platform::ui::IDCANCEL);
+    EXPECT_EQ(app->OpenDatabaseFile(Dbc("second.dbc"), false, true), nullptr);
+    EXPECT_EQ(app->GetFirstDocumentHolder(), first);
+    EXPECT_NE(ui.texts().front().find("Save changes to"), std::string::npos);
+
+    ui.clear();
+    ui.answer(platform::ui::IDNO);
+    CDocumentHolder* second = app->OpenDatabaseFile(Dbc("second.dbc"), false, true);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(app->GetFirstDocumentHolder(), second);
+    EXPECT_EQ(app->GetExplDocTemplate()->GetDocuments().size(), 1u);
+    EXPECT_EQ(app->GetDocManager().GetDocumentsVector().size(), 1u);
+}
+
+TEST_F(EditorAppTest, MenuFollowsTheDatabasesTables)
+{
+    ASSERT_TRUE(Start());
+    struct Case
+    {
+        const char* name;
+        bool vehicleTable;
+        bool vehicles;
+    };
+    const Case cases[] = { { "vehicle table without vehicles", true, true }, { "no vehicle table", false, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Dbc(std::string(c.name) + ".dbc");
+        // The suite's provider always has the vehicle table; a DBC file never has one.
+        ASSERT_NE(c.vehicleTable ? OpenUnsavable(path, true) : app->OpenDatabaseFile(path, false, false), nullptr);
+        wxMenuBar* bar = Main()->GetCurrentMenuBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->FindItem(ToToolkitId(33433)) != nullptr, c.vehicles);
+        // Version control is off: no archive items, no reservation popup, no database connects.
+        EXPECT_EQ(bar->FindItem(ToToolkitId(32850)), nullptr);
+        EXPECT_EQ(bar->FindItem(ToToolkitId(32832)), nullptr);
+        EXPECT_EQ(bar->FindItem(ToToolkitId(33553)), nullptr);
+        EXPECT_EQ(bar->FindItem(ToToolkitId(32811)), nullptr);
+        EXPECT_EQ(bar->FindMenu("&Version Control"), wxNOT_FOUND);
+        // No environment variables in the file.
+        EXPECT_EQ(bar->FindItem(ToToolkitId(33436)), nullptr);
+    }
+    // The main menu lost its archive, version-control toolbar and database connect items.
+    wxMenuBar* own = Main()->GetMenuBar();
+    EXPECT_EQ(own->FindItem(ToToolkitId(32850)), nullptr);
+    EXPECT_EQ(own->FindItem(ToToolkitId(32842)), nullptr);
+    EXPECT_EQ(own->FindItem(ToToolkitId(32811)), nullptr);
+    EXPECT_NE(own->FindItem(ToToolkitId(57664)), nullptr);
+}
+
+TEST_F(EditorAppTest, TitleAndExtMultiplexingPaneFollowTheActiveWindow)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Main()->ExtMultiplexingPaneText(), "");
+    ASSERT_NE(app->OpenDatabaseFile(Dbc("plain.dbc"), false, true), nullptr);
+    EXPECT_EQ(Main()->ExtMultiplexingPaneText(), "");
+    ASSERT_NE(app->OpenDatabaseFile(Dbc("mux.dbc", kMuxDbc), false, true), nullptr) << ::testing::PrintToString(ui.texts());
+    EXPECT_EQ(Main()->ExtMultiplexingPaneText(), "Ext. Multiplexing");
+    Main()->UpdateStatusPanes();
+    EXPECT_EQ(Main()->GetStatusBarPanes()->GetPaneText(1), "Ext. Multiplexing");
+
+    CDocumentHolder* document = app->GetFirstDocumentHolder();
+    document->Document().SetTitle(std::string(300, 't'));
+    Main()->OnUpdateFrameTitle(true);
+    const std::string title = Main()->GetTitle().utf8_string();
+    EXPECT_EQ(title, "Sigbase++ - " + std::string(252, 't') + "...");
+}
+
+TEST_F(EditorAppTest, AcceleratorsOfTheMainWindowReachTheApplication)
+{
+    ASSERT_TRUE(Start());
+    prompted = Dbc("typed.dbc");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(Main()));
+    wxUIActionSimulator sim;
+    sim.Char('O', wxMOD_CONTROL);
+    ASSERT_TRUE(qor::testing::pumpUntil([this] { return app->GetFirstDocument() != nullptr; }));
+    EXPECT_EQ(app->GetFirstDocumentHolder()->Document().GetPathName(), prompted);
+}
+
+TEST_F(EditorAppTest, RecentFilesFollowTheOpens)
+{
+    ASSERT_TRUE(Start());
+    const auto labels = [this] {
+        std::vector<std::string> found;
+        wxMenu* file = Main()->GetMenuBar()->GetMenu(0);
+        for (unsigned id = 57616; id < 57632; ++id)
+            if (wxMenuItem* item = file->FindChildItem(ToToolkitId(id)))
+                found.push_back(item->GetItemLabel().utf8_string() + (item->IsEnabled() ? "" : " (off)"));
+        return found;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> files;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        { "none", {}, { "Last File (off)" } },
+        { "one", { "/a.dbc" }, { "&1 /a.dbc" } },
+        { "three", { "/c.dbc", "/b.dbc", "/a.dbc" }, { "&1 /c.dbc", "&2 /b.dbc", "&3 /a.dbc" } },
+        { "back to one", { "/z.dbc" }, { "&1 /z.dbc" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbMainWin::ShowRecentFiles(*Main()->GetMenuBar()->GetMenu(0), c.files);
+        EXPECT_EQ(labels(), c.shown);
+    }
+    // An open puts the file first; its entry opens it again.
+    const std::string file = Dbc("recent.dbc");
+    ASSERT_NE(app->OpenDocumentFile(file), nullptr);
+    ASSERT_NE(app->GetSettings().RecentFileList(), nullptr);
+    EXPECT_EQ(app->GetSettings().RecentFileList()->Files().front(), file);
+    Main()->OnInitMenuPopup(Main()->GetMenuBar()->GetMenu(0));
+    EXPECT_EQ(labels().front(), "&1 " + file);
+}
+
+TEST_F(EditorAppTest, EndToEndExplorerOfADbcFileAndItsStateAtTheNextStart)
+{
+    const std::string file = Dbc("car.dbc");
+    ASSERT_TRUE(Start({ file }));
+    Main()->SetSize(60, 40, 820, 560);
+    auto* frame = dynamic_cast<VSgbExplFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Overall View");
+    ASSERT_TRUE(qor::testing::pumpUntil([frame] { return frame->IsShownOnScreen(); }));
+    auto* tree = FindChild<wxTreeCtrl>(frame);
+    auto* list = FindChild<VSgbListCtrlEx>(frame);
+    auto* splitter = FindChild<wxSplitterWindow>(frame);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->GetSashPosition(), 200);
+
+    const wxTreeItemId messages = TopItemNamed(*tree, "Messages");
+    ASSERT_TRUE(messages.IsOk());
+    tree->SelectItem(messages);
+    qor::testing::pumpFor(20);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, 0), "DashData");
+    EXPECT_EQ(list->GetItemText(1, 0), "EngineData");
+
+    // A rename through the view data changes the tree item and the list row in place.
+    const wxTreeItemId engine = ChildNamed(*tree, messages, "EngineData");
+    ASSERT_TRUE(engine.IsOk());
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    VSgbViewMessage view(*document.GetDatabase().FindMessage("EngineData"), document, 30);
+    ASSERT_LT(view.SetName("Aardvark", true, nullptr).Type(), 120);
+    qor::testing::pumpFor(20);
+    EXPECT_TRUE(ChildNamed(*tree, messages, "Aardvark") == engine);
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(1, 0), "Aardvark");
+    saveScreenshot(Main(), "sigbase_explorer_messages");
+
+    // A second explorer takes the width the first one was given.
+    splitter->SetSashPosition(240);
+    ASSERT_TRUE(qor::testing::pumpUntil([splitter] { return splitter->GetWindow1()->GetSize().x == 240; }));
+    app->OnCommand(32783);
+    qor::testing::pumpFor(20);
+    auto* second = dynamic_cast<VSgbExplFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, frame);
+    EXPECT_EQ(FindChild<wxSplitterWindow>(second)->GetSashPosition(), 240);
+    EXPECT_EQ(app->GetExplDocTemplate()->GetDocuments().size(), 1u);
+    second->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(app->GetExplDocTemplate()->GetDocuments().size(), 1u) << "the first frame keeps the database";
+
+    document.SetModifiedFlag(false);
+    tree->Expand(messages);
+    const wxRect placed = Main()->GetRect();
+    Stop();
+    EXPECT_EQ(GetAppProfileInt("Explorer", "Splitterwidth", -1), 240);
+    EXPECT_EQ(GetAppProfileString("Explorer", "TreeState", ""), "7,7,");
+
+    ASSERT_TRUE(Start({ file }));
+    EXPECT_EQ(Main()->GetRect(), placed);
+    frame = dynamic_cast<VSgbExplFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    tree = FindChild<wxTreeCtrl>(frame);
+    ASSERT_NE(tree, nullptr);
+    const wxTreeItemId restored = tree->GetSelection();
+    ASSERT_TRUE(restored.IsOk());
+    EXPECT_EQ(tree->GetItemText(restored), "Messages");
+    EXPECT_TRUE(tree->IsExpanded(restored));
+    EXPECT_EQ(FindChild<wxSplitterWindow>(frame)->GetSashPosition(), 240);
+}
+
+TEST_F(EditorAppTest, ListFramesOpenOnTheOpenDatabase)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    ASSERT_EQ(GetExplorerHost(), app.get());
+    VSgbViewMessage view(*document.GetDatabase().FindMessage("EngineData"), document, 30);
+    VSgbExplorerList* list = app->OpenListFrame(document, view);
+    ASSERT_NE(list, nullptr);
+    qor::testing::pumpFor(20);
+    auto* frame = Main()->MDIGetActive();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(dynamic_cast<VSgbExplFrame*>(frame), nullptr);
+    EXPECT_EQ(app->GetListDocTemplate()->GetDocuments().size(), 0u) << "the database stays the explorer's";
+    EXPECT_NE(FindChild<VSgbListCtrlEx>(frame), nullptr);
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+TEST_F(EditorAppTest, NewDatabasesWaitForTheirCreation)
+{
+    ASSERT_TRUE(Start());
+    wxUpdateUIEvent update(ToToolkitId(57600));
+    EXPECT_TRUE(app->OnUpdateCommand(57600, update));
+    EXPECT_FALSE(update.GetEnabled());
+    app->OnCommand(57600);
+    EXPECT_EQ(app->GetFirstDocument(), nullptr);
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+TEST_F(EditorAppTest, AboutWindowAndItsReport)
+{
+    ASSERT_TRUE(Start());
+    const std::string report = app->BuildMoreInfoReport();
+    EXPECT_EQ(report.rfind("Sigbase.exe: \r\n    " + programPath + "\r\n\r\n", 0), 0u) << report;
+    EXPECT_NE(report.find("Called from: \r\n    " + (root / "bin").string() + "/\r\n"), std::string::npos);
+    EXPECT_NE(report.find("Template directory: \r\n    "), std::string::npos);
+    // The provider the tests registered is in this process: its path is where it was loaded from.
+    EXPECT_NE(report.find("DBC Provider: \r\n    "), std::string::npos);
+    EXPECT_EQ(report.find("Unable to find a registered Dbc provider!"), std::string::npos);
+    EXPECT_EQ(report.find("XML Provider"), std::string::npos);
+
+    std::vector<std::string> infoTexts;
+    DialogAnswerer answerer("sigbase_about", [&](wxDialog* dialog) {
+        if (dialog->GetTitle() == "More Info") {
+            for (wxWindow* child : dialog->GetChildren())
+                if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                    infoTexts.push_back(field->GetValue().utf8_string());
+            dialog->EndModal(wxID_OK);
+            return;
+        }
+        // The About window: its info button (Alt+I), then close it.
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = 'I';
+        key.SetAltDown(true);
+        dialog->GetEventHandler()->ProcessEvent(key);
+        dialog->EndModal(wxID_OK);
+    });
+    app->showAbout = ShowAboutWindow;
+    app->OnCommand(57664);
+    ASSERT_GE(answerer.count(), 1);
+    ASSERT_EQ(infoTexts.size(), 1u);
+    EXPECT_NE(infoTexts[0].find("Sigbase.exe: \n    " + programPath), std::string::npos);
+}
+
+TEST_F(EditorAppTest, NextStartRestoresTheMainWindow)
+{
+    const std::string file = Dbc("car.dbc");
+    ASSERT_TRUE(Start({ file }));
+    Main()->SetSize(40, 50, 700, 500);
+    wxTheApp->ProcessIdle();
+    const wxRect placed = Main()->GetRect();
+    Stop();
+    EXPECT_EQ(GetAppProfileInt("Frame", "ShowCmd", -1), 1);
+
+    ASSERT_TRUE(Start({ file }));
+    const wxRect restored = Main()->GetRect();
+    EXPECT_EQ(restored.GetSize(), placed.GetSize());
+    EXPECT_EQ(restored.GetPosition(), placed.GetPosition());
+    ASSERT_NE(dynamic_cast<VSgbExplFrame*>(Main()->MDIGetActive()), nullptr);
+    Stop();
+
+    // A stored maximised state comes back as the show command.
+    WriteAppProfileInt("Frame", "ShowCmd", 3);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(app->m_nCmdShow, 3);
+    Stop();
+
+    // A comparison run leaves the stored placement alone.
+    WriteAppProfileInt("Frame", "ShowCmd", 1);
+    ASSERT_TRUE(Start({ file, "-compareTo", Dbc("other.dbc") }));
+    ASSERT_NE(app->GetCompareDocument(), nullptr);
+    EXPECT_TRUE(app->GetCompareDocument()->IsReadOnly());
+    Main()->SetSize(10, 10, 300, 300);
+    Stop();
+    EXPECT_EQ(GetAppProfileInt("Frame", "Right", -1) - GetAppProfileInt("Frame", "Left", -1), placed.GetWidth());
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,121 @@
+// The start-up's decisions without windows: registration switches, language code and help file,
+// folders, the number format toggle and the shortened frame title.
+#include "editor/app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace editor {
+namespace {
+
+TEST(Startup, RegistrationSwitchMustEndTheCommandLine)
+{
+    struct Case
+    {
+        const char* line;
+        RegistrationSwitch expected;
+    };
+    const Case cases[] = {
+        { "/opt/bin/Sigbase -RegServer", RegistrationSwitch::Register },
+        { "/opt/bin/Sigbase /regserver", RegistrationSwitch::Register },
+        { "/opt/bin/Sigbase -UNREGSERVER", RegistrationSwitch::Unregister },
+        { "/opt/bin/Sigbase -RegServer a.dbc", RegistrationSwitch::None },
+        { "/opt/bin/Sigbase -RegServerX", RegistrationSwitch::None },
+        { "/opt/bin/Sigbase RegServer", RegistrationSwitch::None },
+        { "/opt/bin/Sigbase -r /data/RegServer", RegistrationSwitch::Register }, // a "/" counts too
+        { "/opt/bin/Sigbase", RegistrationSwitch::None },
+        { "", RegistrationSwitch::None },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(FindRegistrationSwitch(c.line), c.expected);
+    }
+    const char* argv[] = { "/bin/Sigbase", "-r", "a.dbc" };
+    EXPECT_EQ(JoinCommandLine(3, argv), "/bin/Sigbase -r a.dbc");
+}
+
+TEST(Startup, CountryGivesCodeTextAndHelpFile)
+{
+    struct Case
+    {
+        int country;
+        const char* code;
+        int kept;
+        bool helpFolderExists;
+        const char* help;
+    };
+    const Case cases[] = {
+        { 49, "49", 49, true, "/opt/sigbase/Help49/Sigbase.chm" },
+        { 49, "49", 49, false, "/opt/sigbase/bin/Sigbase49.CHM" },
+        { 7, "07", 1, false, "/opt/sigbase/bin/Sigbase07.CHM" },
+        { 7, "07", 1, true, "/opt/sigbase/Help07/Sigbase.chm" },
+        { 1, "01", 1, false, "/opt/sigbase/bin/Sigbase01.CHM" },
+        { 81, "81", 81, false, "/opt/sigbase/bin/Sigbase81.CHM" },
+        { 33, "33", 1, false, "/opt/sigbase/bin/Sigbase33.CHM" },
+        { 123, "123", 1, false, "/opt/sigbase/bin/Sigbase123.CHM" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.country);
+        EXPECT_EQ(CountryCodeText(c.country), c.code);
+        EXPECT_EQ(SettingsCountry(c.country), c.kept);
+        std::set<std::string> asked;
+        const std::string help = ChooseHelpFile("/opt/sigbase/bin/Sigbase", CountryCodeText(c.country),
+            [&](const std::string& path) {
+                asked.insert(path);
+                return c.helpFolderExists;
+            });
+        EXPECT_EQ(help, c.help);
+        EXPECT_EQ(asked, std::set<std::string> { "/opt/sigbase/Help" + CountryCodeText(c.country) + "/Sigbase.chm" });
+    }
+    // Without a parent folder only the program's own folder is left.
+    int asks = 0;
+    EXPECT_EQ(ChooseHelpFile("/Sigbase", "01", [&](const std::string&) { return ++asks, true; }), "/Sigbase01.CHM");
+    EXPECT_EQ(asks, 0);
+}
+
+TEST(Startup, FoldersOfTheStartUp)
+{
+    EXPECT_EQ(TemplateFolderBelow("/home/u/Sigbase"), "/home/u/Sigbase/Templates");
+    EXPECT_EQ(TemplateFolderBelow("/home/u/Sigbase/"), "/home/u/Sigbase/Templates");
+    EXPECT_EQ(TemplateFolderBelow(""), "/Templates");
+}
+
+TEST(Startup, NumberFormatToggle)
+{
+    const int cases[][2] = { { 0, 1 }, { 1, 2 }, { 2, 1 }, { 7, 1 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c[0]);
+        EXPECT_EQ(ToggledNumberFormat(c[0]), c[1]);
+    }
+}
+
+TEST(Startup, LongTitlesAreCutWithEllipsis)
+{
+    const std::string shortTitle(255, 'a');
+    EXPECT_EQ(ShortenFrameTitle(shortTitle), shortTitle);
+
+    // Folder names give way first.
+    const std::string folders = "/data/" + std::string(210, 'f') + "/" + std::string(40, 'g') + "/car.dbc";
+    const std::string shortened = ShortenFrameTitle(folders);
+    EXPECT_LE(shortened.size(), 255u);
+    EXPECT_NE(shortened.find("..."), std::string::npos);
+    EXPECT_NE(shortened.find("car.dbc"), std::string::npos);
+
+    // A plain name is cut at its end.
+    const std::string name(300, 'n');
+    const std::string cut = ShortenFrameTitle(name);
+    EXPECT_EQ(cut.size(), 255u);
+    EXPECT_EQ(cut.substr(252), "...");
+
+    // Never inside a character.
+    std::string umlauts;
+    for (int i = 0; i < 150; ++i)
+        umlauts += "\xC3\xA4";
+    const std::string cutUmlauts = ShortenFrameTitle(umlauts);
+    EXPECT_EQ(cutUmlauts.size(), 255u);
+    EXPECT_EQ(cutUmlauts.substr(cutUmlauts.size() - 3), "...");
+}
+
+} // namespace
+} // namespace editor

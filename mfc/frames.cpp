@@ -1,0 +1,359 @@
+#include "mfc/frames.h"
+
+#include "mfc/win_app.h"
+
+#include <wx/accel.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+#include <cctype>
+#include <string>
+#include <utility>
+
+namespace editor {
+
+namespace {
+
+wxMenu* CreateFrameMenu(const std::vector<CMenuItem>& items)
+{
+    auto* menu = new wxMenu;
+    for (const CMenuItem& item : items) {
+        if (item.separator)
+            menu->AppendSeparator();
+        else if (item.popup)
+            menu->AppendSubMenu(CreateFrameMenu(item.items), wxString::FromUTF8(item.text));
+        else
+            menu->Append(ToToolkitId(item.id), wxString::FromUTF8(item.text));
+    }
+    return menu;
+}
+
+int AcceleratorKeyCode(const std::string& key)
+{
+    if (key.size() == 1)
+        return static_cast<unsigned char>(key[0]);
+    if (key[0] == 'F' && key.size() <= 3 && std::isdigit(static_cast<unsigned char>(key[1])))
+        return WXK_F1 + std::stoi(key.substr(1)) - 1;
+    static const std::pair<const char*, int> named[] = { { "Back", WXK_BACK }, { "Delete", WXK_DELETE },
+        { "Insert", WXK_INSERT }, { "Return", WXK_RETURN }, { "Escape", WXK_ESCAPE }, { "Tab", WXK_TAB },
+        { "Space", WXK_SPACE }, { "Home", WXK_HOME }, { "End", WXK_END }, { "Left", WXK_LEFT },
+        { "Right", WXK_RIGHT }, { "Up", WXK_UP }, { "Down", WXK_DOWN } };
+    for (const auto& entry : named)
+        if (key == entry.first)
+            return entry.second;
+    return 0;
+}
+
+} // namespace
+
+wxMenuBar* CreateMenuBar(const CMenuTemplate& menu)
+{
+    auto* bar = new wxMenuBar;
+    for (const CMenuItem& popup : menu.items)
+        if (popup.popup)
+            bar->Append(CreateFrameMenu(popup.items), wxString::FromUTF8(popup.text));
+    return bar;
+}
+
+wxAcceleratorTable CreateAcceleratorTable(const std::vector<CAccelEntry>& entries)
+{
+    std::vector<wxAcceleratorEntry> table;
+    for (const CAccelEntry& entry : entries) {
+        const int code = AcceleratorKeyCode(entry.key);
+        if (code == 0)
+            continue;
+        int flags = wxACCEL_NORMAL;
+        if (entry.modifiers & CAccelEntry::Ctrl)
+            flags |= wxACCEL_CTRL;
+        if (entry.modifiers & CAccelEntry::Alt)
+            flags |= wxACCEL_ALT;
+        if (entry.modifiers & CAccelEntry::Shift)
+            flags |= wxACCEL_SHIFT;
+        table.emplace_back(flags, code, ToToolkitId(entry.id));
+    }
+    return wxAcceleratorTable(static_cast<int>(table.size()), table.data());
+}
+
+int FindMenuItemByText(const wxMenu& menu, const std::string& text)
+{
+    int position = 0;
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (item->GetItemLabel().utf8_string() == text)
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
+int FindMenuItemById(const wxMenu& menu, unsigned id)
+{
+    int position = 0;
+    for (const wxMenuItem* item : menu.GetMenuItems()) {
+        if (!item->IsSeparator() && !item->IsSubMenu() && item->GetId() == ToToolkitId(id))
+            return position;
+        ++position;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+bool CStatusBar::Create(wxWindow* parent, long style, unsigned id)
+{
+    mId = id;
+    return wxStatusBar::Create(parent, wxID_ANY, style);
+}
+
+bool CStatusBar::SetIndicators(const std::vector<unsigned>& ids)
+{
+    if (ids.empty())
+        return false;
+    mIndicators = ids;
+    mWidths.assign(ids.size(), 80);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == 0)
+            mWidths[i] = -1;
+    SetFieldsCount(static_cast<int>(ids.size()), mWidths.data());
+    return true;
+}
+
+void CStatusBar::SetPaneWidth(int index, int width)
+{
+    if (index < 0 || index >= static_cast<int>(mWidths.size()) || mIndicators[static_cast<std::size_t>(index)] == 0)
+        return;
+    mWidths[static_cast<std::size_t>(index)] = width;
+    SetStatusWidths(static_cast<int>(mWidths.size()), mWidths.data());
+}
+
+int CStatusBar::CommandToIndex(unsigned id) const
+{
+    for (std::size_t i = 0; i < mIndicators.size(); ++i)
+        if (mIndicators[i] == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CStatusBar::SetPaneText(int index, const std::string& text)
+{
+    if (index >= 0 && index < GetFieldsCount())
+        SetStatusText(wxString::FromUTF8(text), index);
+}
+
+std::string CStatusBar::GetPaneText(int index) const
+{
+    if (index < 0 || index >= GetFieldsCount())
+        return {};
+    return GetStatusText(index).utf8_string();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+bool CSplitterWnd::CreateStatic(wxWindow* parent, int rows, int cols, long style, unsigned id)
+{
+    if (rows != 1 || cols != 2)
+        return false;
+    mId = id;
+    return wxSplitterWindow::Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
+}
+
+bool CSplitterWnd::CreateView(int row, int col, const std::function<wxWindow*(wxWindow* parent)>& maker, wxSize size)
+{
+    if (row != 0 || col < 0 || col > 1 || mPanes[col] || !maker)
+        return false;
+    wxWindow* pane = maker(this);
+    if (!pane)
+        return false;
+    mPanes[col] = pane;
+    if (col == 0)
+        mFirstWidth = size.x;
+    if (mPanes[0] && mPanes[1]) {
+        SetMinimumPaneSize(1);
+        SplitVertically(mPanes[0], mPanes[1], mFirstWidth);
+    } else {
+        Initialize(pane);
+    }
+    return true;
+}
+
+wxWindow* CSplitterWnd::GetPane(int row, int col) const
+{
+    if (row != 0 || col < 0 || col > 1)
+        return nullptr;
+    return mPanes[col];
+}
+
+int CSplitterWnd::GetColumnWidth(int col) const
+{
+    if (col < 0 || col > 1 || !mPanes[col])
+        return 0;
+    if (col == 0 && IsSplit())
+        return GetSashPosition();
+    return mPanes[col]->GetSize().x;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+bool CMDIFrameWnd::Create(
+    wxDocManager* manager, const std::string& title, const wxPoint& pos, const wxSize& size, long style)
+{
+    mAppTitle = title;
+    if (!wxDocMDIParentFrame::Create(manager, nullptr, wxID_ANY, wxString::FromUTF8(title), pos, size, style))
+        return false;
+    Bind(wxEVT_MENU, &CMDIFrameWnd::OnMenuCommand, this);
+    Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& event) {
+        CWinApp* app = CWinApp::GetCurrent();
+        if (!app || !app->OnUpdateCommand(FromToolkitId(event.GetId()), event))
+            event.Skip();
+    });
+    return true;
+}
+
+void CMDIFrameWnd::OnMenuCommand(wxCommandEvent& event)
+{
+    CWinApp* app = CWinApp::GetCurrent();
+    if (app && app->OnCommand(FromToolkitId(event.GetId())))
+        return;
+    event.Skip();
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive() const
+{
+    return dynamic_cast<CMDIChildWnd*>(GetActiveChild());
+}
+
+CDocumentHolder* CMDIFrameWnd::GetActiveDocument() const
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child ? child->GetActiveDocument() : nullptr;
+}
+
+void CMDIFrameWnd::UpdateFrameTitleForDocument(const std::string& title)
+{
+    if (title.empty())
+        SetTitle(wxString::FromUTF8(mAppTitle));
+    else
+        SetTitle(wxString::FromUTF8(mAppTitle + " - " + title));
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(bool addToTitle)
+{
+    if (!mAddToTitle)
+        return;
+    CDocumentHolder* document = GetActiveDocument();
+    if (addToTitle && document)
+        UpdateFrameTitleForDocument(document->Document().GetTitle());
+    else
+        UpdateFrameTitleForDocument({});
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+CMDIChildWnd::~CMDIChildWnd()
+{
+    // Destroyed directly (not closed): its view goes with it.
+    if (wxView* view = GetView()) {
+        SetView(nullptr);
+        view->SetDocChildFrame(nullptr);
+        delete view;
+    }
+}
+
+bool CMDIChildWnd::LoadFrame(unsigned resourceId, CMDIFrameWnd* parent, CCreateContext& context, long style)
+{
+    wxPoint pos = wxDefaultPosition;
+    wxSize size = wxDefaultSize;
+    PreCreateWindow(pos, size, style);
+    std::string title;
+    if (context.newDocTemplate)
+        context.newDocTemplate->GetDocString(title, CDocTemplate::windowTitle);
+    if (!wxDocMDIChildFrame::Create(context.currentDoc, nullptr, parent, wxID_ANY, wxString::FromUTF8(title), pos,
+            size, style))
+        return false;
+    mResourceId = resourceId;
+    if (context.newDocTemplate && context.newDocTemplate->GetMenuTemplate()) {
+        SetMenuBar(CreateMenuBar(*context.newDocTemplate->GetMenuTemplate()));
+        mHasMenu = true;
+    }
+    if (context.newDocTemplate && context.newDocTemplate->GetAccelerators())
+        SetAcceleratorTable(CreateAcceleratorTable(*context.newDocTemplate->GetAccelerators()));
+    Bind(wxEVT_MENU, &CMDIChildWnd::OnCommand, this);
+    if (!OnCreate(context) || !OnCreateClient(context)) {
+        if (wxView* view = GetView()) {
+            SetView(nullptr);
+            view->SetDocChildFrame(nullptr);
+            delete view;
+        }
+        Destroy();
+        return false;
+    }
+    // Every frame has a view, so the document's frames end with it.
+    if (!GetView() && context.currentDoc)
+        AddWindowView(nullptr, *context.currentDoc, true);
+    return true;
+}
+
+CWindowView* CMDIChildWnd::AddWindowView(wxWindow* window, CDocumentHolder& document, bool active)
+{
+    auto* view = new CWindowView;
+    view->SetWindow(window);
+    view->SetDocument(&document);
+    if (active || !GetView()) {
+        SetView(view);
+        view->SetDocChildFrame(this);
+    } else {
+        view->SetFrame(this);
+    }
+    return view;
+}
+
+bool CMDIChildWnd::OnCreateClient(CCreateContext& context)
+{
+    if (!context.newDocTemplate || !context.newDocTemplate->GetViewMaker() || !context.currentDoc)
+        return true;
+    wxWindow* window = context.newDocTemplate->GetViewMaker()(this, *context.currentDoc);
+    if (!window)
+        return false;
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(window, 1, wxEXPAND);
+    SetSizer(sizer);
+    AddWindowView(window, *context.currentDoc, true);
+    return true;
+}
+
+CDocumentHolder* CMDIChildWnd::GetActiveDocument() const
+{
+    return dynamic_cast<CDocumentHolder*>(GetDocument());
+}
+
+CMDIFrameWnd* CMDIChildWnd::GetMDIFrame() const
+{
+    return dynamic_cast<CMDIFrameWnd*>(GetParent());
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(bool addToTitle)
+{
+    if (!mAddToTitle)
+        return;
+    CDocumentHolder* document = GetActiveDocument();
+    if (addToTitle && document)
+        SetTitle(wxString::FromUTF8(document->Document().GetTitle()));
+}
+
+void CMDIChildWnd::OnCommand(wxCommandEvent& event)
+{
+    if (CDocumentHolder* document = GetActiveDocument())
+        if (document->Document().OnCmdMsg(FromToolkitId(event.GetId()), 0, nullptr, nullptr))
+            return;
+    event.Skip();
+}
+
+bool CMDIChildWnd::Destroy()
+{
+    if (!mDestroyed) {
+        mDestroyed = true;
+        OnDestroy();
+    }
+    return wxDocMDIChildFrame::Destroy();
+}
+
+} // namespace editor

@@ -1,0 +1,283 @@
+// The one-document template, its frames, menus and accelerators, the splitter and the status bar, on
+// real windows.
+#include "mfc/frames.h"
+#include "mfc/win_app.h"
+
+#include "editor/shell/assertion.h"
+
+#include "platform/ui/scripted_ui.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/panel.h>
+
+#include <memory>
+
+namespace editor {
+namespace {
+
+struct DocLog
+{
+    int opens = 0;
+    int closes = 0;
+    int saves = 0;
+    int alive = 0;
+};
+
+class LoggedDocument : public CDocument
+{
+public:
+    explicit LoggedDocument(DocLog& log)
+        : mLog(log)
+    {
+        ++mLog.alive;
+    }
+    ~LoggedDocument() noexcept(false) override { --mLog.alive; }
+    bool OnOpenDocument(const std::string& path) override
+    {
+        ++mLog.opens;
+        if (path.find("bad") != std::string::npos)
+            return false;
+        SetPathName(path);
+        return true;
+    }
+    void OnCloseDocument() override { ++mLog.closes; }
+    bool DoFileSave() override
+    {
+        ++mLog.saves;
+        SetModifiedFlag(false);
+        return true;
+    }
+
+private:
+    DocLog& mLog;
+};
+
+class FramesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<CWinApp>();
+        main = new CMDIFrameWnd;
+        ASSERT_TRUE(main->Create(&app->GetDocManager(), "Frames", wxDefaultPosition, wxSize(640, 480),
+            wxDEFAULT_FRAME_STYLE));
+        app->m_pMainWnd = main;
+        main->Show();
+    }
+    void TearDown() override { app.reset(); }
+
+    VMultiViewDocTemplate* MakeTemplate(unsigned resource)
+    {
+        CMDIFrameWnd* parent = main;
+        auto* docTemplate = new VMultiViewDocTemplate(&app->GetDocManager(), resource, "Frame title\nThing\n\n\n.thg",
+            [this] { return std::make_unique<LoggedDocument>(log); },
+            [parent](CCreateContext& context) -> CMDIChildWnd* {
+                auto* frame = new CMDIChildWnd;
+                if (!frame->LoadFrame(7, parent, context, wxDEFAULT_FRAME_STYLE))
+                    return nullptr;
+                return frame;
+            },
+            [](wxWindow* parent, CDocumentHolder&) { return new wxPanel(parent); });
+        docTemplate->LoadTemplate();
+        app->AddDocTemplate(docTemplate);
+        return docTemplate;
+    }
+
+    platform::ui::ScriptedUi ui;
+    DocLog log;
+    std::unique_ptr<CWinApp> app;
+    CMDIFrameWnd* main = nullptr;
+};
+
+TEST_F(FramesTest, SecondOpenClosesTheFirstAfterItsSaveQuestion)
+{
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    CDocumentHolder* first = docTemplate->OpenDocumentFile("/data/one.thg", true);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(docTemplate->GetDocuments(), std::vector<CDocumentHolder*> { first });
+    EXPECT_EQ(first->Document().GetTitle(), "one.thg");
+    ASSERT_NE(main->MDIGetActive(), nullptr);
+    EXPECT_EQ(main->GetActiveDocument(), first);
+
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool opens;
+        int saves;
+    };
+    const Case cases[] = {
+        { "cancel keeps the first", platform::ui::IDCANCEL, false, 0 },
+        { "no discards it", platform::ui::IDNO, true, 0 },
+        { "yes saves it", platform::ui::IDYES, true, 1 },
+    };
+    CDocumentHolder* open = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.saves = 0;
+        open->Modify(true);
+        ui.answer(c.answer);
+        const std::size_t shown = ui.boxes().size();
+        const int closes = log.closes;
+        CDocumentHolder* next = docTemplate->OpenDocumentFile("/data/two.thg", true);
+        ASSERT_EQ(ui.boxes().size(), shown + 1);
+        EXPECT_NE(ui.boxes().back().text.find("Save changes to"), std::string::npos);
+        EXPECT_EQ(log.saves, c.saves);
+        if (!c.opens) {
+            EXPECT_EQ(next, nullptr);
+            EXPECT_EQ(docTemplate->GetOnlyDocument(), open);
+            EXPECT_EQ(log.closes, closes);
+            continue;
+        }
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(log.closes, closes + 1);
+        EXPECT_EQ(docTemplate->GetDocuments(), std::vector<CDocumentHolder*> { next });
+        EXPECT_EQ(log.alive, 1);
+        EXPECT_EQ(app->GetDocManager().GetDocumentsVector().size(), 1u);
+        open = next;
+    }
+}
+
+TEST_F(FramesTest, AFailedOpenLeavesNoDocumentOrFrame)
+{
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    EXPECT_EQ(docTemplate->OpenDocumentFile("/data/bad.thg", true), nullptr);
+    EXPECT_TRUE(docTemplate->GetDocuments().empty());
+    EXPECT_EQ(log.alive, 0);
+    EXPECT_EQ(log.opens, 1);
+    EXPECT_TRUE(app->GetDocManager().GetDocumentsVector().empty());
+    // A new document takes the template's document name.
+    CDocumentHolder* fresh = docTemplate->OpenDocumentFile("", true);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->Document().GetTitle(), "Thing");
+}
+
+TEST_F(FramesTest, ClosingTheFrameClosesItsDocument)
+{
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    CDocumentHolder* document = docTemplate->OpenDocumentFile("/data/one.thg", true);
+    ASSERT_NE(document, nullptr);
+    CMDIChildWnd* frame = main->MDIGetActive();
+    ASSERT_NE(frame, nullptr);
+    document->Modify(true);
+    ui.answer(platform::ui::IDCANCEL);
+    EXPECT_FALSE(frame->Close(false));
+    EXPECT_EQ(docTemplate->GetOnlyDocument(), document);
+    ui.answer(platform::ui::IDNO);
+    EXPECT_TRUE(frame->Close(false));
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(docTemplate->GetOnlyDocument(), nullptr);
+    EXPECT_EQ(log.alive, 0);
+    EXPECT_EQ(log.closes, 1);
+}
+
+TEST_F(FramesTest, FramesTakeTheTemplatesMenuAndAccelerators)
+{
+    VMultiViewDocTemplate* withMenu = MakeTemplate(7);
+    ASSERT_NE(withMenu->GetMenuTemplate(), nullptr);
+    ASSERT_NE(withMenu->GetAccelerators(), nullptr);
+    ASSERT_NE(withMenu->OpenDocumentFile("/data/one.thg", true), nullptr);
+    CMDIChildWnd* frame = main->MDIGetActive();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->HasSharedMenu());
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    wxMenu* file = bar->GetMenu(0);
+    EXPECT_EQ(FindMenuItemByText(*file, "&Export"), 2);
+    EXPECT_EQ(FindMenuItemByText(*file, "&export"), -1);
+    EXPECT_EQ(FindMenuItemById(*file, 120), 3);
+    EXPECT_EQ(FindMenuItemById(*file, 110), -1);
+    vork::gui::wx::testing::saveScreenshot(main, "mfc_frames_child");
+
+    VMultiViewDocTemplate* bare = MakeTemplate(0);
+    EXPECT_EQ(bare->GetMenuTemplate(), nullptr);
+    EXPECT_EQ(bare->GetAccelerators(), nullptr);
+    ASSERT_NE(bare->OpenDocumentFile("/data/two.thg", true), nullptr);
+    ASSERT_NE(main->MDIGetActive(), nullptr);
+    EXPECT_FALSE(main->MDIGetActive()->HasSharedMenu());
+    // Each template keeps its own document.
+    EXPECT_EQ(withMenu->GetDocuments().size(), 1u);
+    EXPECT_EQ(bare->GetDocuments().size(), 1u);
+}
+
+TEST_F(FramesTest, SplitterIsOneRowOfTwoPanes)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "split", wxDefaultPosition, wxSize(600, 300));
+    auto* wrong = new CSplitterWnd;
+    EXPECT_FALSE(wrong->CreateStatic(frame, 2, 1));
+    delete wrong;
+    auto* splitter = new CSplitterWnd;
+    ASSERT_TRUE(splitter->CreateStatic(frame, 1, 2));
+    const auto panel = [](wxWindow* parent) { return new wxPanel(parent); };
+    EXPECT_TRUE(splitter->CreateView(0, 0, panel, wxSize(200, 0)));
+    EXPECT_FALSE(splitter->CreateView(0, 0, panel, wxSize(10, 0)));
+    EXPECT_FALSE(splitter->CreateView(1, 0, panel, wxSize(10, 0)));
+    EXPECT_FALSE(splitter->CreateView(0, 1, [](wxWindow*) -> wxWindow* { return nullptr; }, wxSize()));
+    EXPECT_TRUE(splitter->CreateView(0, 1, panel, wxSize()));
+    frame->Show();
+    frame->SendSizeEvent();
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(splitter->IsSplit());
+    EXPECT_EQ(splitter->GetColumnWidth(0), 200);
+    EXPECT_NE(splitter->GetPane(0, 0), nullptr);
+    EXPECT_NE(splitter->GetPane(0, 1), nullptr);
+    EXPECT_EQ(splitter->GetPane(0, 2), nullptr);
+
+    auto* bar = new CStatusBar;
+    ASSERT_TRUE(bar->Create(frame));
+    EXPECT_FALSE(bar->SetIndicators({}));
+    ASSERT_TRUE(bar->SetIndicators({ 0, 34363 }));
+    EXPECT_EQ(bar->CommandToIndex(34363), 1);
+    EXPECT_EQ(bar->CommandToIndex(59137), -1);
+    bar->SetPaneText(0, "Messages");
+    EXPECT_EQ(bar->GetPaneText(0), "Messages");
+    EXPECT_EQ(bar->GetPaneText(5), "");
+    frame->Destroy();
+}
+
+TEST(ToolkitBoxes, ButtonsAnswerWithTheirIds)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned style;
+        int click; ///< 0: Escape
+        int answer;
+    };
+    const Case cases[] = {
+        { "no of three", platform::ui::MB_YESNOCANCEL, platform::ui::IDNO, platform::ui::IDNO },
+        { "escape cancels", platform::ui::MB_YESNOCANCEL, 0, platform::ui::IDCANCEL },
+        { "retry", platform::ui::MB_RETRYCANCEL | platform::ui::MB_ICONWARNING, platform::ui::IDRETRY,
+            platform::ui::IDRETRY },
+        { "escape on a lone OK", platform::ui::MB_OK, 0, platform::ui::IDOK },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto app = std::make_unique<CWinApp>();
+        app->InstallMessageBoxes();
+        std::vector<int> ids;
+        vork::gui::wx::testing::DialogAnswerer answerer("mfc_box", [&](wxDialog* dialog) {
+            for (wxWindow* child : dialog->GetChildren())
+                if (dynamic_cast<wxButton*>(child))
+                    ids.push_back(child->GetId());
+            if (c.click)
+                vork::gui::wx::testing::clickButton(dialog, c.click);
+            else
+                vork::gui::wx::testing::escapeOrEnd(dialog, -1);
+        });
+        EXPECT_EQ(platform::ui::messageBox("Question?", "Box", c.style), c.answer);
+        EXPECT_EQ(ids, platform::ui::buttonsOf(c.style));
+        app.reset();
+    }
+    // Without the application the headless default answers again.
+    EXPECT_EQ(platform::ui::messageBox("Question?", "Box", platform::ui::MB_YESNO), platform::ui::IDYES);
+}
+
+} // namespace
+} // namespace editor

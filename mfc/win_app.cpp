@@ -1,0 +1,145 @@
+#include "mfc/win_app.h"
+
+#include "mfc/doc_template.h"
+#include "mfc/frames.h"
+
+#include "platform/ui/ui.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/docview.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace editor {
+
+namespace {
+
+CWinApp* gCurrentApp = nullptr;
+
+const char* AnswerLabel(int answer)
+{
+    switch (answer) {
+    case platform::ui::IDOK: return "OK";
+    case platform::ui::IDCANCEL: return "Cancel";
+    case platform::ui::IDABORT: return "&Abort";
+    case platform::ui::IDRETRY: return "&Retry";
+    case platform::ui::IDIGNORE: return "&Ignore";
+    case platform::ui::IDYES: return "&Yes";
+    case platform::ui::IDNO: return "&No";
+    case platform::ui::IDTRYAGAIN: return "&Try Again";
+    case platform::ui::IDCONTINUE: return "&Continue";
+    default: return "?";
+    }
+}
+
+/// A message box on the toolkit: the text and one button per answer of the style, the button's id
+/// being its answer.
+int ShowToolkitBox(const platform::ui::MessageBoxRequest& request)
+{
+    wxWindow* owner = static_cast<wxWindow*>(request.owner);
+    if (!owner && gCurrentApp && gCurrentApp->m_pMainWnd)
+        owner = gCurrentApp->m_pMainWnd;
+    const std::string caption = request.caption.empty() ? std::string("Sigbase++") : request.caption;
+    wxDialog box(owner, wxID_ANY, wxString::FromUTF8(caption));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxStaticText(&box, wxID_ANY, wxString::FromUTF8(request.text)), 1, wxALL | wxEXPAND, 12);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    const std::vector<int> buttons = platform::ui::buttonsOf(request.style);
+    const int defaultId = platform::ui::defaultAnswer(request.style);
+    bool hasCancel = false;
+    for (int answer : buttons) {
+        auto* button = new wxButton(&box, answer, wxString::FromUTF8(AnswerLabel(answer)));
+        button->Bind(wxEVT_BUTTON, [&box, answer](wxCommandEvent&) { box.EndModal(answer); });
+        if (answer == defaultId)
+            button->SetDefault();
+        hasCancel = hasCancel || answer == platform::ui::IDCANCEL;
+        row->Add(button, 0, wxALL, 4);
+    }
+    column->Add(row, 0, wxALIGN_CENTER | wxBOTTOM, 8);
+    box.SetSizerAndFit(column);
+    box.SetEscapeId(hasCancel ? platform::ui::IDCANCEL : (buttons.size() == 1 ? buttons.front() : wxID_NONE));
+    box.SetAffirmativeId(defaultId);
+    box.CentreOnParent();
+    const int result = box.ShowModal();
+    for (int answer : buttons)
+        if (answer == result)
+            return answer;
+    return hasCancel ? platform::ui::IDCANCEL : defaultId;
+}
+
+} // namespace
+
+CWinApp::CWinApp()
+    : mDocManager(new wxDocManager(0, false))
+{
+    gCurrentApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    mDocManager->CloseDocuments(true);
+    if (m_pMainWnd) {
+        wxWindow* main = m_pMainWnd;
+        m_pMainWnd = nullptr;
+        delete main;
+    }
+    delete mDocManager;
+    if (mBoxesInstalled)
+        platform::ui::setMessageBoxHandler(mPreviousBoxes);
+    if (gCurrentApp == this)
+        gCurrentApp = nullptr;
+}
+
+CWinApp* CWinApp::GetCurrent()
+{
+    return gCurrentApp;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* docTemplate)
+{
+    // The template joined the manager when it was made.
+    if (!mDocManager->GetTemplatesVector().empty()) {
+        for (wxDocTemplate* known : mDocManager->GetTemplatesVector())
+            if (known == docTemplate)
+                return;
+    }
+    mDocManager->AssociateTemplate(docTemplate);
+}
+
+std::vector<CDocTemplate*> CWinApp::GetDocTemplates() const
+{
+    std::vector<CDocTemplate*> templates;
+    for (wxDocTemplate* known : mDocManager->GetTemplatesVector())
+        if (auto* docTemplate = dynamic_cast<CDocTemplate*>(known))
+            templates.push_back(docTemplate);
+    return templates;
+}
+
+bool CWinApp::SaveAllModified()
+{
+    for (wxDocument* document : mDocManager->GetDocumentsVector())
+        if (!document->OnSaveModified())
+            return false;
+    return true;
+}
+
+bool CWinApp::OnCommand(unsigned)
+{
+    return false;
+}
+
+bool CWinApp::OnUpdateCommand(unsigned, wxUpdateUIEvent&)
+{
+    return false;
+}
+
+void CWinApp::InstallMessageBoxes()
+{
+    if (mBoxesInstalled)
+        return;
+    mPreviousBoxes = platform::ui::setMessageBoxHandler(ShowToolkitBox);
+    mBoxesInstalled = true;
+}
+
+} // namespace editor
