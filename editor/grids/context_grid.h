@@ -15,8 +15,8 @@
 
 namespace editor {
 
-/// One attribute range: the object type whose definitions give its columns and the view answering
-/// them (null: none).
+/// One attribute range: the object type whose definitions give its columns (below 0: an unused
+/// range without columns) and the view answering them (null: none).
 struct VSgbAttributeRange
 {
     int objectType = 0;
@@ -36,7 +36,8 @@ public:
         GetContextHeaders(titles);
         const std::vector<int> noWidths;
         for (const VSgbAttributeRange& range : AttributeRanges())
-            AddAttrDefColumns(this->GetDatabase(), range.objectType, titles, titles.size(), noWidths, listKind);
+            if (range.objectType >= 0)
+                AddAttrDefColumns(this->GetDatabase(), range.objectType, titles, titles.size(), noWidths, listKind);
     }
     void GetAttributeValueTexts(VSgbTextList& texts, int listKind) override
     {
@@ -127,6 +128,8 @@ private:
     bool IsSelf(const VSgbViewDataRoot& owner) const { return &owner == static_cast<const VSgbViewDataRoot*>(this); }
     std::size_t RangeSize(const VSgbAttributeRange& range) const
     {
+        if (range.objectType < 0)
+            return 0;
         return this->GetDatabase().CollectAttrDefsOfObjectType(range.objectType).size();
     }
     void OwnerTexts(VSgbViewDataRoot& owner, VSgbTextList& texts)

@@ -1,6 +1,6 @@
 // Own columns of a grid as a table: per column its text, whether it may be typed into, its choice
 // list and its write, each over the grid's view class. The grid template answers the per-column
-// operations from the table; an index beyond it fails the assertion "false" with the class's unit.
+// operations from the table; an index beyond it fails the class's assertion ("false") with its unit.
 #pragma once
 
 #include "editor/grids/grid_data.h"
@@ -46,13 +46,22 @@ public:
     {
         const VSgbGridColumn<View>& entry = Column(attrIndex);
         if (!entry.write)
-            AssertFailed("false", Unit(), 100 + static_cast<int>(attrIndex));
+            AssertFailed(NoCaseExpression(), TableUnit(), 100 + static_cast<int>(attrIndex));
         return entry.write(AsView(), text, doneCommands);
     }
 
 protected:
     virtual std::span<const VSgbGridColumn<View>> Columns() const = 0;
-    virtual const char* Unit() const = 0;
+    /// The source unit the assertions name.
+    virtual const char* TableUnit() const = 0;
+    /// The expression an index or write without a case fails with.
+    virtual const char* NoCaseExpression() const { return "false"; }
+    /// Appends the text of every own column, in order.
+    void AppendColumnTexts(VSgbTextList& texts)
+    {
+        for (const VSgbGridColumn<View>& column : Columns())
+            texts.push_back(column.text(AsView()));
+    }
 
 private:
     View& AsView() { return *this; }
@@ -60,7 +69,7 @@ private:
     {
         const std::span<const VSgbGridColumn<View>> columns = Columns();
         if (column >= columns.size())
-            AssertFailed("false", Unit(), 90);
+            AssertFailed(NoCaseExpression(), TableUnit(), 90);
         return columns[column];
     }
 };

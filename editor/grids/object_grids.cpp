@@ -142,34 +142,34 @@ VSgbGridAttrDef::VSgbGridAttrDef(VAttrDefAd& adapter, VSgbDatabaseDocument& docu
 {
 }
 std::span<const AttrDefColumn> VSgbGridAttrDef::Columns() const { return kAttrDefColumns; }
-const char* VSgbGridAttrDef::Unit() const { return "ViewData\\SgbGridAttribute"; }
+const char* VSgbGridAttrDef::TableUnit() const { return "ViewData\\SgbGridAttribute"; }
 
 VSgbGridControlUnit::VSgbGridControlUnit(VControlUnitAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridTable(adapter, document, 30)
 {
 }
 std::span<const ControlUnitColumn> VSgbGridControlUnit::Columns() const { return kControlUnitColumns; }
-const char* VSgbGridControlUnit::Unit() const { return "ViewData\\SgbGridControlUnit"; }
+const char* VSgbGridControlUnit::TableUnit() const { return "ViewData\\SgbGridControlUnit"; }
 
 VSgbGridNetwork::VSgbGridNetwork(VNetworkAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridTable(adapter, document, 30)
 {
 }
 std::span<const NetworkColumn> VSgbGridNetwork::Columns() const { return kNetworkColumns; }
-const char* VSgbGridNetwork::Unit() const { return "viewData\\SgbGriddata"; }
+const char* VSgbGridNetwork::TableUnit() const { return "viewData\\SgbGriddata"; }
 
 VSgbGridSignal::VSgbGridSignal(VSignalAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridTable(adapter, document, 30)
 {
 }
 std::span<const SignalColumn> VSgbGridSignal::Columns() const { return kSignalColumns; }
-const char* VSgbGridSignal::Unit() const { return "viewData\\SgbGriddata"; }
+const char* VSgbGridSignal::TableUnit() const { return "viewData\\SgbGriddata"; }
 
 VSgbGridSignalSubsignal::VSgbGridSignalSubsignal(VSignalSubsignalAd& adapter, VSgbDatabaseDocument& document)
     : VSgbGridTable(adapter, document, 0, 30)
 {
 }
 std::span<const SubsignalColumn> VSgbGridSignalSubsignal::Columns() const { return kSubsignalColumns; }
-const char* VSgbGridSignalSubsignal::Unit() const { return "viewData\\SgbGriddata"; }
+const char* VSgbGridSignalSubsignal::TableUnit() const { return "viewData\\SgbGriddata"; }
 
 } // namespace editor

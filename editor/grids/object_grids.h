@@ -19,7 +19,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewAttrDef>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// Name, Comment.
@@ -30,7 +30,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewControlUnit>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// Name, Protocol, Baud Rate, Comment.
@@ -41,7 +41,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewNetwork>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// Name, Length, Byte Order, Value Type, Initial Value, Factor, Offset, Minimum, Maximum, Unit,
@@ -53,7 +53,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewSignal>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 /// Subsignal, Packet signal, Startbit (the only write), Length.
@@ -65,7 +65,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewSignalSubsignal>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 } // namespace editor

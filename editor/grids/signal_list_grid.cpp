@@ -88,7 +88,7 @@ bool VSgbGridSignalForSignals::GetPropertyValueList(unsigned column, VSgbTextLis
 {
     if (!fill) {
         if (column >= kSignalListColumns.size())
-            AssertFailed("0", Unit(), 410);
+            AssertFailed("0", TableUnit(), 410);
         return kSignalListColumns[column].choices != nullptr;
     }
     return VSgbGridTable::GetPropertyValueList(column, list, fill);
@@ -108,7 +108,7 @@ VValidationResultSet VSgbGridSignalForSignals::CheckModifiable(int column)
 }
 
 std::span<const ListColumn> VSgbGridSignalForSignals::Columns() const { return kSignalListColumns; }
-const char* VSgbGridSignalForSignals::Unit() const { return "ViewData\\SgbGridsForSignals"; }
+const char* VSgbGridSignalForSignals::TableUnit() const { return "ViewData\\SgbGridsForSignals"; }
 
 std::unique_ptr<VSgbGridSignalForSignals> CreateGridSignalForSignals(
     VSgbDatabaseDocument& document, VSignalAd& adapter, int /*listKind*/)

@@ -26,7 +26,7 @@ public:
 
 protected:
     std::span<const VSgbGridColumn<VSgbViewSignal>> Columns() const override;
-    const char* Unit() const override;
+    const char* TableUnit() const override;
 };
 
 std::unique_ptr<VSgbGridSignalForSignals> CreateGridSignalForSignals(

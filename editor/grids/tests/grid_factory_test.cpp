@@ -2,13 +2,19 @@
 // a packet signal's link creates.
 #include "editor/grids/grid_factory.h"
 
+#include "editor/grids/message_grids.h"
+#include "editor/grids/network_list_grids.h"
+#include "editor/grids/node_grids.h"
 #include "editor/grids/object_grids.h"
+#include "editor/grids/signal_list_context_grids.h"
 #include "editor/shell/assertion.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <vector>
 #include <string>
 
 namespace editor {
@@ -122,6 +128,40 @@ TEST_F(GridFactoryTest, SubsignalRowsWriteOnlyTheirStartBit)
         EXPECT_THROW(grid->SetColumnText(column, "1", nullptr), VSgbAssertException);
     }
     EXPECT_EQ(UndoSteps(), before);
+}
+
+TEST_F(GridFactoryTest, TheListRowsCreatorsBuildTheirClassAtKindThirty)
+{
+    VMessageAd& message = *db().FindMessage("M1");
+    VMessageSignalAd& relation = *message.FindMessageSignal(Signal("Mapped"));
+    VNetworkAd& network = *db().GetNetworkList().front();
+    VNodeAd& node = *db().FindNode("N1");
+    std::vector<std::unique_ptr<VSgbViewDataRoot>> rows;
+    rows.push_back(CreateGridMessage(*document, message, 10));
+    rows.push_back(CreateGridMessageSignal(*document, relation, 10));
+    rows.push_back(CreateGridMessageSignalTx(*document, relation, 10));
+    rows.push_back(CreateGridMessageSignalForMessage(*document, relation, 10));
+    rows.push_back(CreateGridNode(*document, node, 10));
+    rows.push_back(CreateGridNodeForNetwork(*document, node, 10));
+    rows.push_back(CreateGridMessageForNodeTxMessages(*document, message, 10));
+    rows.push_back(CreateGridMSTxRxForNetworkSignals(*document, relation, &network, &relation, 10));
+    rows.push_back(CreateGridSignalRxForNetworkSignals(*document, Signal("Carrier"), &network, nullptr, 10));
+    const int ownColumns[] = { 8, 14, 14, 15, 3, 4, 7, 17, 17 };
+    ASSERT_EQ(rows.size(), std::size(ownColumns));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(rows[i], nullptr);
+        EXPECT_EQ(rows[i]->GetPropertyColumnCount(), ownColumns[i]);
+        EXPECT_NE(dynamic_cast<VSgbGridDataRoot*>(rows[i].get()), nullptr);
+        VSgbTextList texts;
+        rows[i]->GetItemTexts(texts, 30);
+        EXPECT_GE(texts.size(), static_cast<std::size_t>(ownColumns[i]));
+    }
+    auto* sent = dynamic_cast<VSgbGridMSTxRxForNetworkSignals*>(rows[7].get());
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->mContext, &network);
+    EXPECT_EQ(sent->mRowObject, &relation);
+    EXPECT_EQ(sent->GetIconIndex(false), 60);
 }
 
 } // namespace
