@@ -108,6 +108,7 @@ public:
         if (mDropped.count(&adapter))
             Compact(); // a new adapter at a released one's address
         adapter.AddRef();
+        ++mVersion;
         mAdapters.push_back(&adapter);
         if (mEntriesCounted)
             ++mEntries[&adapter];
@@ -121,6 +122,7 @@ public:
     /// key); the list's order stays.
     void Reindex(Ad& adapter, DB_ID oldId)
     {
+        ++mVersion;
         if (!mKeyed)
             return;
         mIndex.Erase(oldId, &adapter);
@@ -134,6 +136,7 @@ public:
         if (it == mAdapters.end())
             return false;
         mAdapters.erase(it);
+        ++mVersion;
         if (mEntriesCounted)
             UncountOne(adapter);
         EraseIndex(adapter);
@@ -151,6 +154,7 @@ public:
         if (entries == mEntries.end())
             return true;
         mEntries.erase(entries);
+        ++mVersion;
         mDropped.insert(&adapter);
         adapter.Release();
         return true;
@@ -158,6 +162,7 @@ public:
     void Clear()
     {
         Compact();
+        ++mVersion;
         mIndex.Clear();
         DropPairIndex(false);
         mEntries.clear();
@@ -255,6 +260,7 @@ public:
     template <typename Less> void Sort(Less less)
     {
         Compact();
+        ++mVersion;
         std::stable_sort(mAdapters.begin(), mAdapters.end(), [&less](const Ad* a, const Ad* b) { return less(*a, *b); });
     }
 
@@ -278,6 +284,8 @@ public:
         Compact();
         return std::as_const(mAdapters).end();
     }
+    /// Changes whenever an adapter is added, removed, reindexed or moved.
+    std::uint64_t Version() const { return mVersion; }
     Ad* front() const
     {
         Compact();
@@ -400,6 +408,7 @@ private:
     /// The number of entries of each adapter in the list (with the noted ones taken off), once made.
     std::unordered_map<Ad*, std::uint32_t> mEntries;
     bool mEntriesCounted = false;
+    std::uint64_t mVersion = 0;
     VSgbDbIdIndex<Ad> mIndex;
     /// Adapters by their first two keys as they were when entered, and each entered adapter's pair.
     mutable std::unordered_map<PairKey, Ad*, PairHash> mPairIndex;

@@ -24,6 +24,9 @@ struct IDBInitialize;
 }
 
 namespace editor {
+namespace lookup {
+struct DatabaseLookups;
+}
 
 class VDataAdRoot;
 class VValidationResult;
@@ -1562,6 +1565,9 @@ private:
     std::unique_ptr<VSgbDataAdList<VValueTableAd>> mValueTables;
     std::unique_ptr<VSgbDataAdList<VValueDescriptionAd>> mValueDescriptions;
     std::unique_ptr<VSgbDataAdList<VObjectValueTableAd>> mObjectValueTables;
+    /// Lookup groups over the lists above, and the count of row writes that drops them.
+    std::unique_ptr<lookup::DatabaseLookups> mLookups;
+    std::uint64_t mRowWrites = 0;
     std::unique_ptr<VSgbDataAdList<VControlUnitGroupAd>> mControlUnitGroups;
     std::unique_ptr<VSgbDataAdList<VControlUnitGroupControlUnitAd>> mControlUnitGroupControlUnits;
     std::unique_ptr<VSgbDataAdList<VVehicleControlUnitGroupAd>> mVehicleControlUnitGroups;

@@ -3,6 +3,7 @@
 // Single results are the first match in list order; collections append in list order.
 #include "editor/data/database.h"
 #include "editor/database/internal/first_of.h"
+#include "editor/database/internal/key_groups.h"
 #include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/env_var_ad.h"
@@ -690,17 +691,40 @@ std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfNode(
     return AppendIf(*mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) { return r.IsFirst(node); });
 }
 
+namespace {
+
+/// The transmissions of the message key from the groups by message, or null to walk the list.
+const std::vector<VNodeTxMsgAd*>* GroupOfMessage(lookup::DatabaseLookups& lookups,
+    const VSgbDataAdList<VNodeTxMsgAd>& relations, std::uint64_t rowWrites, const VSgbKey& message)
+{
+    return lookups.txMessagesByMessage.Find(
+        relations, rowWrites, message, [](const VNodeTxMsgAd& r) { return r.GetMessageKey(); });
+}
+
+} // namespace
+
 std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfMessage(
     const VDataAdRoot& message, std::vector<VNodeTxMsgAd*>& list) const
 {
-    return AppendIf(*mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) { return r.IsSecond(message); });
+    const VSgbKey key = *message.GetDbID();
+    if (const auto* group = GroupOfMessage(*mLookups, *mNodeTxMsgs, mRowWrites, key)) {
+        list.insert(list.end(), group->begin(), group->end());
+        return list;
+    }
+    return AppendIf(*mNodeTxMsgs, list, [&key](const VNodeTxMsgAd& r) { return r.GetMessageKey() == key; });
 }
 
 std::vector<VNodeAd*>& VSgbDatabase::CollectTxNodesOfMessage(
     const VDataAdRoot& message, std::vector<VNodeAd*>& list) const
 {
+    const VSgbKey key = *message.GetDbID();
+    if (const auto* group = GroupOfMessage(*mLookups, *mNodeTxMsgs, mRowWrites, key)) {
+        for (VNodeTxMsgAd* relation : *group)
+            list.push_back(&relation->GetNodeAd());
+        return list;
+    }
     return AppendIf(
-        *mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) { return r.IsSecond(message); },
+        *mNodeTxMsgs, list, [&key](const VNodeTxMsgAd& r) { return r.GetMessageKey() == key; },
         [](VNodeTxMsgAd& r) { return &r.GetNodeAd(); });
 }
 

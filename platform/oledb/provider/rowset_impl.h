@@ -103,7 +103,13 @@ protected:
     {
         if (position < mPosition)
             --mPosition;
-        if (position < mRowRefs.size())
+        if (position >= mRowRefs.size())
+            return;
+        if (mRowRefs[position] > 0)
+            --mHeldRows;
+        if (mHeldRows == 0)
+            mRowRefs.pop_back(); // all counts 0: any one can go
+        else
             mRowRefs.erase(mRowRefs.begin() + static_cast<std::ptrdiff_t>(position));
     }
     /// Whether GetData asks for the next two records to bring them into the cache (the default);
@@ -122,6 +128,7 @@ private:
     com::ComPtr<IDataConvert> mConvert;
     /// The reference count of each fetched handle h at h - 1 (0: not held).
     std::vector<DBREFCOUNT> mRowRefs;
+    std::size_t mHeldRows = 0; ///< the counts in mRowRefs above 0
     DBCOUNTITEM mPosition = 0; ///< rows before the next fetch
     bool mStatusArray = false;
     bool mLookAhead = true;
