@@ -212,7 +212,8 @@ VAL_ 300 S4 1 "Up" ;
     same("before the key change");
     VNodeTxMsgAd changed(*first);
     changed.GetRow().second = *db().FindMessage("B")->GetDbID();
-    db().AssignDataAdImp(*first, changed, true);
+    const int written = db().AssignDataAdImp(*first, changed, true).Code();
+    EXPECT_EQ(first->GetMessageKey(), *db().FindMessage("B")->GetDbID()) << written;
     same("message key changed");
 }
 
