@@ -868,6 +868,9 @@ public:
     VMessageSignalAd* FindSameMessageSignal(const VMessageSignalAd& relation) const;
     std::vector<VMessageSignalAd*>& CollectSignalsOfMessage(
         const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const;
+    /// The message signals of the list whose message is that very adapter, in list order.
+    std::vector<VMessageSignalAd*>& CollectMappingsOfMessageAd(
+        const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const;
     std::vector<VMessageSignalAd*>& CollectReferencing(
         const VSignalAd& signal, std::vector<VMessageSignalAd*>& list) const;
     std::vector<VMessageAd*>& CollectMessagesOfSignal(

@@ -487,6 +487,19 @@ VMessageSignalAd* VSgbDatabase::FindSameMessageSignal(const VMessageSignalAd& re
     return FindItem(*relation.GetDbID(), *relation.GetOptID1());
 }
 
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectMappingsOfMessageAd(
+    const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const
+{
+    // A mapping keeps its message adapter for life: the groups follow the list alone.
+    const auto* group = mLookups->mappingsByMessageAd.Find(
+        *mMessageSignals, 0, &message, [](const VMessageSignalAd& ms) -> const VMessageAd* { return &ms.GetMessageAd(); });
+    if (group) {
+        list.insert(list.end(), group->begin(), group->end());
+        return list;
+    }
+    return AppendIf(*mMessageSignals, list, [&message](const VMessageSignalAd& ms) { return &ms.GetMessageAd() == &message; });
+}
+
 std::vector<VMessageSignalAd*>& VSgbDatabase::CollectSignalsOfMessage(
     const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const
 {

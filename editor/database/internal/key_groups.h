@@ -41,6 +41,7 @@ struct KeyHash
         return std::hash<std::uint64_t>()(
             (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.id)) << 32 | k.status) * 0x9E3779B97F4A7C15ull);
     }
+    std::size_t operator()(const void* p) const { return std::hash<const void*>()(p); }
     std::size_t operator()(const TypedKey& k) const
     {
         return (*this)(VSgbKey { k.id, k.status }) ^ std::hash<std::int32_t>()(k.type) * 31;
@@ -90,6 +91,8 @@ private:
 } // namespace editor::lookup
 
 namespace editor {
+class VMessageAd;
+class VMessageSignalAd;
 class VNodeTxMsgAd;
 class VObjectValueTableAd;
 } // namespace editor
@@ -101,6 +104,7 @@ struct DatabaseLookups
 {
     KeyGroups<VNodeTxMsgAd, VSgbKey> txMessagesByMessage; ///< transmissions by message key
     KeyGroups<VObjectValueTableAd, TypedKey> valueTableLinksByObject; ///< links by object key and type
+    KeyGroups<VMessageSignalAd, const VMessageAd*> mappingsByMessageAd; ///< message signals by message
 };
 
 } // namespace editor::lookup

@@ -142,8 +142,9 @@ TEST_F(DeleteObjectsTest, TheStoredDefaultOfTheSettingAsks)
     EXPECT_EQ(script.texts.size(), 1u);
 }
 
-// The database's transmitter and value-table lookups (grouped once asked twice) answer what a walk
-// of the relation lists answers, through deletions, their undoing and a message's new key.
+// The database's transmitter, message signal and value-table lookups (grouped after a run of
+// questions) answer what a walk of the lists answers, through deletions, their undoing and a
+// transmission's new message key.
 TEST_F(DeleteObjectsTest, TransmitterAndValueTableLookupsMatchAWalkOfTheLists)
 {
     OpenDocument(R"(BU_: N1 N2 N3
@@ -178,6 +179,12 @@ VAL_ 300 S4 1 "Up" ;
                 std::vector<VNodeAd*> nodes;
                 EXPECT_EQ(d.CollectNodeTxMsgsOfMessage(*message, relations), walked) << message->GetName();
                 EXPECT_EQ(d.CollectTxNodesOfMessage(*message, nodes), walkedNodes) << message->GetName();
+                std::vector<VMessageSignalAd*> walkedMappings;
+                for (VMessageSignalAd* ms : d.GetMessageSignalList())
+                    if (&ms->GetMessageAd() == message)
+                        walkedMappings.push_back(ms);
+                std::vector<VMessageSignalAd*> mappings;
+                EXPECT_EQ(d.CollectMappingsOfMessageAd(*message, mappings), walkedMappings) << message->GetName();
             }
             for (VSignalAd* signal : d.GetSignalList()) {
                 VValueTableAd* walked = nullptr;

@@ -221,8 +221,8 @@ HRESULT RowsetImpl::ReleaseRows(
         DBREFCOUNT left = 0;
         if (!known)
             ++failed;
-        else if ((left = --mRowRefs[rows[i] - 1]) == 0)
-            --mHeldRows;
+        else if ((left = --mRowRefs[rows[i] - 1]) == 0 && --mHeldRows == 0)
+            mHeldEnd = 0;
         if (refCounts)
             refCounts[i] = left;
         if (statuses)
@@ -273,6 +273,7 @@ HRESULT RowsetImpl::GetNextRows(
             const DBROWOFFSET position = forward ? start + i : start - 1 - i;
             if (mRowRefs[static_cast<std::size_t>(position)]++ == 0)
                 ++mHeldRows;
+            mHeldEnd = std::max(mHeldEnd, static_cast<std::size_t>(position) + 1);
             out[i] = static_cast<HROW>(position) + 1;
         }
         *rows = out;
