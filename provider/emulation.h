@@ -11,8 +11,10 @@
 
 #include "platform/com/types.h"
 
-#include <list>
+#include <cstddef>
+#include <functional>
 #include <iterator>
+#include <list>
 #include <map>
 #include <memory>
 #include <new>
@@ -20,6 +22,7 @@
 #include <string>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 class SigbaseWriteManager;
@@ -152,7 +155,20 @@ public:
     HRESULT GetFirstByDbId(bool raiseError, std::int32_t dbId, Row*& row);
 
 private:
-    using KeyIndexOf = std::map<decltype(SessionRowKey(std::declval<const Row&>())), typename List::iterator>;
+    /// Mixes the hashes of a key's columns.
+    struct KeyHash
+    {
+        template <class... T> std::size_t operator()(const std::tuple<T...>& key) const
+        {
+            std::size_t h = 0xCBF29CE484222325ull;
+            std::apply([&h](const auto&... column) {
+                ((h = (h ^ std::hash<std::decay_t<decltype(column)>>()(column)) * 0x100000001B3ull), ...);
+            }, key);
+            return h ^ (h >> 29);
+        }
+    };
+    using KeyIndexOf = std::unordered_map<decltype(SessionRowKey(std::declval<const Row&>())), typename List::iterator,
+        KeyHash>;
 
     void DropKeyIndex(bool keysRepeat) const
     {
@@ -164,6 +180,7 @@ private:
     {
         if (!mKeyIndex && !mKeysRepeat) {
             auto index = std::make_shared<KeyIndexOf>();
+            index->reserve(list.size());
             for (auto it = list.begin(); it != list.end(); ++it) {
                 if (!index->emplace(SessionRowKey(*it), it).second) {
                     DropKeyIndex(true); // until the rows are taken for change again

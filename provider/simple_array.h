@@ -1,5 +1,7 @@
 // VSgbSimpleArray: the growable row cache of a rowset. Rows are plain records stored by value in one
-// block and moved bytewise; new rows get the initial values of their row type.
+// block and moved bytewise; new rows get the initial values of their row type. Removed rows leave a
+// gap in the block that later removals move along, so that removing rows one after another near
+// each other moves only the rows between them.
 #pragma once
 
 #include "provider/internal/row_memory.h"
@@ -50,21 +52,25 @@ public:
     {
         if (position >= mCount)
             throw VSigbaseHresultException(platform::com::E_INVALIDARG);
-        return mData[position];
+        return mData[Slot(position)];
     }
     const Row& operator[](std::uint32_t position) const
     {
         if (position >= mCount)
             throw VSigbaseHresultException(platform::com::E_INVALIDARG);
-        return mData[position];
+        return mData[Slot(position)];
     }
 
     /// Appends a copy; E_OUTOFMEMORY is raised (nothing changed) when the block cannot grow.
     void Add(const Row& row)
     {
-        if (mCount == mCapacity && !grow(mCount + 1))
-            throw VSigbaseHresultException(platform::com::E_OUTOFMEMORY);
-        std::memcpy(static_cast<void*>(&mData[mCount]), &row, sizeof(Row));
+        if (mCount + mGapLen == mCapacity) {
+            if (mGapLen)
+                CloseGap();
+            else if (!grow(mCount + 1))
+                throw VSigbaseHresultException(platform::com::E_OUTOFMEMORY);
+        }
+        std::memcpy(static_cast<void*>(&mData[mCount + mGapLen]), &row, sizeof(Row));
         ++mCount;
     }
 
@@ -78,6 +84,7 @@ public:
             RemoveAll();
             return true;
         }
+        CloseGap();
         if (count > mCapacity && !grow(count))
             return false;
         for (std::uint32_t i = mCount; i < count; ++i)
@@ -88,7 +95,11 @@ public:
 
     /// Makes room for count rows without making any (the count stays); false when the block cannot
     /// grow (nothing changed).
-    bool Reserve(std::uint32_t count) { return count <= mCapacity || grow(count); }
+    bool Reserve(std::uint32_t count)
+    {
+        CloseGap();
+        return count <= mCapacity || grow(count);
+    }
 
     /// Removes count rows from position; later rows move up. E_INVALIDARG is raised (nothing removed)
     /// for a range outside the rows.
@@ -97,8 +108,20 @@ public:
         const std::uint64_t end = std::uint64_t(position) + count;
         if (end > mCount)
             throw VSigbaseHresultException(platform::com::E_INVALIDARG);
-        std::memmove(static_cast<void*>(&mData[position]), &mData[end], (mCount - end) * sizeof(Row));
+        if (count == 0)
+            return;
+        // The gap moves to the position, then takes in the removed rows.
+        if (mGapLen == 0)
+            mGapAt = position;
+        else if (position < mGapAt)
+            MoveRows(position + mGapLen, position, mGapAt - position);
+        else if (position > mGapAt)
+            MoveRows(mGapAt, mGapAt + mGapLen, position - mGapAt);
+        mGapAt = position;
+        mGapLen += count;
         mCount -= count;
+        if (mCount == 0)
+            mGapAt = mGapLen = 0;
     }
 
     /// Frees the block.
@@ -108,9 +131,28 @@ public:
         mData = nullptr;
         mCount = 0;
         mCapacity = 0;
+        mGapAt = mGapLen = 0;
     }
 
 private:
+    /// The block index of a position.
+    std::size_t Slot(std::uint32_t position) const
+    {
+        return position < mGapAt ? position : std::size_t(position) + mGapLen;
+    }
+    void MoveRows(std::uint32_t to, std::uint32_t from, std::uint32_t count)
+    {
+        std::memmove(static_cast<void*>(&mData[to]), &mData[from], std::size_t(count) * sizeof(Row));
+    }
+    /// Moves the rows after the gap up to it: the rows are then at their positions.
+    void CloseGap()
+    {
+        if (mGapLen == 0)
+            return;
+        MoveRows(mGapAt, mGapAt + mGapLen, mCount - mGapAt);
+        mGapAt = mGapLen = 0;
+    }
+
     bool grow(std::uint32_t needed)
     {
         std::uint64_t capacity = 0;
@@ -126,8 +168,12 @@ private:
         auto* block = static_cast<Row*>(AllocateRowBlock(capacity * sizeof(Row)));
         if (!block)
             return false;
-        if (mCount)
-            std::memcpy(static_cast<void*>(block), mData, mCount * sizeof(Row));
+        if (mCount) {
+            std::memcpy(static_cast<void*>(block), mData, std::size_t(mGapAt) * sizeof(Row));
+            std::memcpy(static_cast<void*>(block + mGapAt), mData + mGapAt + mGapLen,
+                std::size_t(mCount - mGapAt) * sizeof(Row));
+        }
+        mGapAt = mGapLen = 0;
         FreeRowBlock(mData, std::size_t(mCapacity) * sizeof(Row));
         mData = block;
         mCapacity = static_cast<std::uint32_t>(capacity);
@@ -138,6 +184,8 @@ private:
     std::uint32_t mCount = 0;
     std::uint32_t mCapacity = 0;
     std::int32_t mGrowBy = 0;
+    std::uint32_t mGapAt = 0; ///< the position of the first row after the gap
+    std::uint32_t mGapLen = 0; ///< the rows' room in the gap
 };
 
 } // namespace provider

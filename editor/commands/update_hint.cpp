@@ -106,8 +106,8 @@ template <typename Ad, typename Test> std::vector<Ad*> PickFromHintList(VSgbData
 
 void AddMessageSignalsOfMessage(VSgbUpdateHint& hint, VSgbDatabase& database, const VMessageAd& message)
 {
-    hint.AddModifiedList(PickFromHintList(
-        database.GetMessageSignalList(), [&](const VMessageSignalAd& ms) { return &ms.GetMessageAd() == &message; }));
+    std::vector<VMessageSignalAd*> mappings;
+    hint.AddModifiedList(database.CollectMappingsOfMessageAd(message, mappings));
 }
 
 } // namespace

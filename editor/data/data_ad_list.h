@@ -11,6 +11,8 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -86,7 +88,9 @@ private:
 
 /// Adapters of one table in reading order; the list holds one reference on each. A keyed list (the
 /// lists of objects with a DB_ID of their own) also indexes its adapters by DB_ID, the first added
-/// winning; the index keeps the key an adapter had when it was added.
+/// winning; the index keeps the key an adapter had when it was added. RemoveDataAd only notes the
+/// adapter (it finds it through a count of each adapter's entries, made at the first removal); the
+/// list drops the noted entries in one pass before anything else reads or changes it.
 template <typename Ad> class VSgbDataAdList
 {
 public:
@@ -101,8 +105,13 @@ public:
     /// Takes a reference and appends the adapter; a keyed list also indexes it.
     void Append(Ad& adapter)
     {
+        if (mDropped.count(&adapter))
+            Compact(); // a new adapter at a released one's address
         adapter.AddRef();
+        ++mVersion;
         mAdapters.push_back(&adapter);
+        if (mEntriesCounted)
+            ++mEntries[&adapter];
         if (mKeyed)
             mIndex.Insert(adapter.GetDbID()->id, &adapter);
         if (mPairIndexBuilt && !IndexPair(PairOf(adapter), adapter))
@@ -113,6 +122,7 @@ public:
     /// key); the list's order stays.
     void Reindex(Ad& adapter, DB_ID oldId)
     {
+        ++mVersion;
         if (!mKeyed)
             return;
         mIndex.Erase(oldId, &adapter);
@@ -121,10 +131,14 @@ public:
     /// Removes the adapter and releases the list's reference; false when it is not in the list.
     bool Remove(Ad& adapter)
     {
+        Compact();
         const auto it = std::find(mAdapters.begin(), mAdapters.end(), &adapter);
         if (it == mAdapters.end())
             return false;
         mAdapters.erase(it);
+        ++mVersion;
+        if (mEntriesCounted)
+            UncountOne(adapter);
         EraseIndex(adapter);
         ErasePair(adapter);
         adapter.Release();
@@ -135,17 +149,24 @@ public:
     {
         EraseIndex(adapter);
         ErasePair(adapter);
-        const auto from = std::remove(mAdapters.begin(), mAdapters.end(), &adapter);
-        const bool held = from != mAdapters.end();
-        mAdapters.erase(from, mAdapters.end());
-        if (held)
-            adapter.Release();
+        CountEntries();
+        const auto entries = mEntries.find(&adapter);
+        if (entries == mEntries.end())
+            return true;
+        mEntries.erase(entries);
+        ++mVersion;
+        mDropped.insert(&adapter);
+        adapter.Release();
         return true;
     }
     void Clear()
     {
+        Compact();
+        ++mVersion;
         mIndex.Clear();
         DropPairIndex(false);
+        mEntries.clear();
+        mEntriesCounted = false;
         // Taken out first: a release may reach this list again.
         std::vector<Ad*> held;
         held.swap(mAdapters);
@@ -162,6 +183,7 @@ public:
     Ad* FindByKey(const VDataAdRoot& adapter) const
     {
         const VSgbKey& key = *adapter.GetDbID();
+        Compact();
         for (Ad* candidate : mAdapters)
             if (*candidate->GetDbID() == key)
                 return candidate;
@@ -173,6 +195,7 @@ public:
     {
         if (key.status != DBSTATUS_S_OK)
             return nullptr;
+        Compact();
         Ad* found = mIndex.Find(key.id);
         if (!found || found->GetDbID()->status != DBSTATUS_S_OK)
             return nullptr;
@@ -184,6 +207,7 @@ public:
     Ad* FindByKeys(const VSgbKey& key1, const VSgbKey& key2) const
     {
         const PairKey pair { key1.id, key1.status, key2.id, key2.status };
+        Compact();
         if (BuildPairIndex()) {
             const auto found = mPairIndex.find(pair);
             if (found != mPairIndex.end() && *found->second->GetDbID() == key1 && *found->second->GetOptID1() == key2)
@@ -200,6 +224,7 @@ public:
     }
     Ad* FindByKeys(const VSgbKey& key1, const VSgbKey& key2, const VSgbKey& key3) const
     {
+        Compact();
         for (Ad* candidate : mAdapters)
             if (*candidate->GetDbID() == key1 && *candidate->GetOptID1() == key2
                 && *candidate->GetOptID2() == key3)
@@ -209,6 +234,7 @@ public:
     /// Whether some adapter's name equals the text byte for byte.
     bool ContainsName(const std::string& name) const
     {
+        Compact();
         for (Ad* candidate : mAdapters)
             if (candidate->GetName() == name)
                 return true;
@@ -217,6 +243,7 @@ public:
     /// False when an adapter other than the given one has exactly that name.
     bool IsNameUnique(const VDataAdRoot* adapter, const std::string& name) const
     {
+        Compact();
         for (Ad* candidate : mAdapters)
             if (candidate != adapter && candidate->GetName() == name)
                 return false;
@@ -232,14 +259,38 @@ public:
     /// Orders the adapters by the comparison, equal ones keeping their order; the index stays.
     template <typename Less> void Sort(Less less)
     {
+        Compact();
+        ++mVersion;
         std::stable_sort(mAdapters.begin(), mAdapters.end(), [&less](const Ad* a, const Ad* b) { return less(*a, *b); });
     }
 
-    std::size_t size() const { return mAdapters.size(); }
-    bool empty() const { return mAdapters.empty(); }
-    auto begin() const { return mAdapters.begin(); }
-    auto end() const { return mAdapters.end(); }
-    Ad* front() const { return mAdapters.empty() ? nullptr : mAdapters.front(); }
+    std::size_t size() const
+    {
+        Compact();
+        return mAdapters.size();
+    }
+    bool empty() const
+    {
+        Compact();
+        return mAdapters.empty();
+    }
+    auto begin() const
+    {
+        Compact();
+        return std::as_const(mAdapters).begin();
+    }
+    auto end() const
+    {
+        Compact();
+        return std::as_const(mAdapters).end();
+    }
+    /// Changes whenever an adapter is added, removed, reindexed or moved.
+    std::uint64_t Version() const { return mVersion; }
+    Ad* front() const
+    {
+        Compact();
+        return mAdapters.empty() ? nullptr : mAdapters.front();
+    }
 
 private:
     struct PairKey
@@ -260,6 +311,32 @@ private:
         }
     };
 
+    /// Drops the entries of the adapters RemoveDataAd noted (their pointers are not followed: those
+    /// adapters may be gone), keeping the order of the others.
+    void Compact() const
+    {
+        if (mDropped.empty())
+            return;
+        std::erase_if(mAdapters, [this](Ad* adapter) { return mDropped.count(adapter) != 0; });
+        mDropped.clear();
+    }
+    /// Counts each adapter's entries once; Append, Remove and RemoveDataAd keep the counts.
+    void CountEntries()
+    {
+        if (mEntriesCounted)
+            return;
+        Compact();
+        mEntries.reserve(mAdapters.size());
+        for (Ad* adapter : mAdapters)
+            ++mEntries[adapter];
+        mEntriesCounted = true;
+    }
+    void UncountOne(Ad& adapter)
+    {
+        const auto entries = mEntries.find(&adapter);
+        if (entries != mEntries.end() && --entries->second == 0)
+            mEntries.erase(entries);
+    }
     void EraseIndex(const Ad& adapter) { mIndex.Erase(adapter.GetDbID()->id, &adapter); }
     static PairKey PairOf(const Ad& adapter)
     {
@@ -325,7 +402,13 @@ private:
     }
 
     bool mKeyed;
-    std::vector<Ad*> mAdapters;
+    mutable std::vector<Ad*> mAdapters;
+    /// Removed adapters whose entries are still in mAdapters; the pointers are only compared.
+    mutable std::unordered_set<const Ad*> mDropped;
+    /// The number of entries of each adapter in the list (with the noted ones taken off), once made.
+    std::unordered_map<Ad*, std::uint32_t> mEntries;
+    bool mEntriesCounted = false;
+    std::uint64_t mVersion = 0;
     VSgbDbIdIndex<Ad> mIndex;
     /// Adapters by their first two keys as they were when entered, and each entered adapter's pair.
     mutable std::unordered_map<PairKey, Ad*, PairHash> mPairIndex;

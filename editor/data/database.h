@@ -24,6 +24,9 @@ struct IDBInitialize;
 }
 
 namespace editor {
+namespace lookup {
+struct DatabaseLookups;
+}
 
 class VDataAdRoot;
 class VValidationResult;
@@ -865,6 +868,9 @@ public:
     VMessageSignalAd* FindSameMessageSignal(const VMessageSignalAd& relation) const;
     std::vector<VMessageSignalAd*>& CollectSignalsOfMessage(
         const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const;
+    /// The message signals of the list whose message is that very adapter, in list order.
+    std::vector<VMessageSignalAd*>& CollectMappingsOfMessageAd(
+        const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const;
     std::vector<VMessageSignalAd*>& CollectReferencing(
         const VSignalAd& signal, std::vector<VMessageSignalAd*>& list) const;
     std::vector<VMessageAd*>& CollectMessagesOfSignal(
@@ -1566,6 +1572,9 @@ private:
     std::unique_ptr<VSgbDataAdList<VValueTableAd>> mValueTables;
     std::unique_ptr<VSgbDataAdList<VValueDescriptionAd>> mValueDescriptions;
     std::unique_ptr<VSgbDataAdList<VObjectValueTableAd>> mObjectValueTables;
+    /// Lookup groups over the lists above, and the count of row writes that drops them.
+    std::unique_ptr<lookup::DatabaseLookups> mLookups;
+    std::uint64_t mRowWrites = 0;
     std::unique_ptr<VSgbDataAdList<VControlUnitGroupAd>> mControlUnitGroups;
     std::unique_ptr<VSgbDataAdList<VControlUnitGroupControlUnitAd>> mControlUnitGroupControlUnits;
     std::unique_ptr<VSgbDataAdList<VVehicleControlUnitGroupAd>> mVehicleControlUnitGroups;

@@ -1,4 +1,5 @@
 #include "editor/data/database.h"
+#include "editor/database/internal/key_groups.h"
 #include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/env_var_ad.h"
@@ -267,6 +268,7 @@ VSgbDatabase::VSgbDatabase()
     , mGatewaySignals(MakeList<VGatewaySignalAd>())
     , mVTEntries(MakeList<VVTEntryAd>())
     , mMultiplexExtensions(MakeList<VMultiplexExtAd>())
+    , mLookups(std::make_unique<lookup::DatabaseLookups>())
 {
 }
 

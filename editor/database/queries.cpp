@@ -2,6 +2,7 @@
 // the adapter lists in list order.
 #include "editor/data/database.h"
 #include "editor/database/internal/first_of.h"
+#include "editor/database/internal/key_groups.h"
 #include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/env_var_ad.h"
@@ -788,6 +789,15 @@ std::vector<VEnvVarAd*>& VSgbDatabase::CollectEnvVarsOfValueTable(
 
 VValueTableAd* VSgbDatabase::FindValueTableOfObject(const VDataAdRoot& object) const
 {
+    const VSgbKey& key = *object.GetDbID();
+    const lookup::TypedKey typed { key.id, key.status, object.GetObjectType() };
+    const auto* group = mLookups->valueTableLinksByObject.Find(*mObjectValueTables, mRowWrites, typed,
+        [](const VObjectValueTableAd& link) {
+            const VSgbKey& of = *link.GetObjectKey();
+            return lookup::TypedKey { of.id, of.status, link.GetLinkedObjectType() };
+        });
+    if (group)
+        return group->empty() ? nullptr : FindValueTable(*group->front()->GetValueTableKey());
     for (VObjectValueTableAd* link : *mObjectValueTables)
         if (IsLinkOf(*link, object))
             return FindValueTable(*link->GetValueTableKey());

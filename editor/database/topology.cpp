@@ -3,6 +3,7 @@
 // Single results are the first match in list order; collections append in list order.
 #include "editor/data/database.h"
 #include "editor/database/internal/first_of.h"
+#include "editor/database/internal/key_groups.h"
 #include "editor/database/internal/source_name.h"
 
 #include "editor/adapters/env_var_ad.h"
@@ -486,6 +487,19 @@ VMessageSignalAd* VSgbDatabase::FindSameMessageSignal(const VMessageSignalAd& re
     return FindItem(*relation.GetDbID(), *relation.GetOptID1());
 }
 
+std::vector<VMessageSignalAd*>& VSgbDatabase::CollectMappingsOfMessageAd(
+    const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const
+{
+    // A mapping keeps its message adapter for life: the groups follow the list alone.
+    const auto* group = mLookups->mappingsByMessageAd.Find(
+        *mMessageSignals, 0, &message, [](const VMessageSignalAd& ms) -> const VMessageAd* { return &ms.GetMessageAd(); });
+    if (group) {
+        list.insert(list.end(), group->begin(), group->end());
+        return list;
+    }
+    return AppendIf(*mMessageSignals, list, [&message](const VMessageSignalAd& ms) { return &ms.GetMessageAd() == &message; });
+}
+
 std::vector<VMessageSignalAd*>& VSgbDatabase::CollectSignalsOfMessage(
     const VMessageAd& message, std::vector<VMessageSignalAd*>& list) const
 {
@@ -690,17 +704,40 @@ std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfNode(
     return AppendIf(*mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) { return r.IsFirst(node); });
 }
 
+namespace {
+
+/// The transmissions of the message key from the groups by message, or null to walk the list.
+const std::vector<VNodeTxMsgAd*>* GroupOfMessage(lookup::DatabaseLookups& lookups,
+    const VSgbDataAdList<VNodeTxMsgAd>& relations, std::uint64_t rowWrites, const VSgbKey& message)
+{
+    return lookups.txMessagesByMessage.Find(
+        relations, rowWrites, message, [](const VNodeTxMsgAd& r) { return r.GetMessageKey(); });
+}
+
+} // namespace
+
 std::vector<VNodeTxMsgAd*>& VSgbDatabase::CollectNodeTxMsgsOfMessage(
     const VDataAdRoot& message, std::vector<VNodeTxMsgAd*>& list) const
 {
-    return AppendIf(*mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) { return r.IsSecond(message); });
+    const VSgbKey key = *message.GetDbID();
+    if (const auto* group = GroupOfMessage(*mLookups, *mNodeTxMsgs, mRowWrites, key)) {
+        list.insert(list.end(), group->begin(), group->end());
+        return list;
+    }
+    return AppendIf(*mNodeTxMsgs, list, [&key](const VNodeTxMsgAd& r) { return r.GetMessageKey() == key; });
 }
 
 std::vector<VNodeAd*>& VSgbDatabase::CollectTxNodesOfMessage(
     const VDataAdRoot& message, std::vector<VNodeAd*>& list) const
 {
+    const VSgbKey key = *message.GetDbID();
+    if (const auto* group = GroupOfMessage(*mLookups, *mNodeTxMsgs, mRowWrites, key)) {
+        for (VNodeTxMsgAd* relation : *group)
+            list.push_back(&relation->GetNodeAd());
+        return list;
+    }
     return AppendIf(
-        *mNodeTxMsgs, list, [&](const VNodeTxMsgAd& r) { return r.IsSecond(message); },
+        *mNodeTxMsgs, list, [&key](const VNodeTxMsgAd& r) { return r.GetMessageKey() == key; },
         [](VNodeTxMsgAd& r) { return &r.GetNodeAd(); });
 }
 

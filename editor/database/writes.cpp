@@ -114,6 +114,7 @@ int MirrorInByte(int startBit)
 
 template <typename Ad> VValidationResultSet VSgbDatabase::InsertDataAdImp(Ad& dataAd)
 {
+    ++mRowWrites;
     dataAd.MarkModified(*this);
     auto* rowset = dataAd.GetRowset();
     CheckRecordStatuses(dataAd.GetRow());
@@ -130,6 +131,7 @@ template <typename Ad> VValidationResultSet VSgbDatabase::InsertDataAdImp(Ad& da
 
 template <typename Ad> VValidationResult VSgbDatabase::AssignRow(Ad& lhs, const Ad& rhs, bool setPrimaryKeys)
 {
+    ++mRowWrites; // the row (and its keys) may change: the lookup groups are made again
     lhs.MarkModified(*this);
     const VSgbKey oldKey = *lhs.GetDbID();
     const HRESULT hr = UpdateRowOf(lhs, rhs, setPrimaryKeys);
@@ -258,6 +260,7 @@ template <typename Ad> VValidationResult VSgbDatabase::AssignDataAd(Ad& lhs, con
 
 template <typename Ad> VValidationResult VSgbDatabase::RemoveDataAdImp(Ad& dataAd)
 {
+    ++mRowWrites;
     dataAd.MarkModified(*this);
     auto* rowset = dataAd.GetRowset();
     HRESULT hr = rowset ? rowset->SeekRecord(dataAd.GetRow()) : platform::com::E_UNEXPECTED;

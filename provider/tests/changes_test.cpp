@@ -362,6 +362,45 @@ TEST_F(Changes, AScanThatDeletesSkipsNoRow)
     }
 }
 
+// The counts of held handles move with their rows when rows before them go; once nothing is held,
+// a deletion leaves no handle held.
+TEST_F(Changes, HeldHandlesMoveWithTheirRows)
+{
+    auto change = openChange(u"Sgb_Node");
+    ComPtr<IRowset> rowset;
+    ASSERT_EQ(change->QueryInterface(IRowset::iid, rowset.putVoid()), S_OK);
+    HROW handles[3] = {};
+    HROW* out = handles;
+    DBCOUNTITEM obtained = 0;
+    ASSERT_EQ(rowset->GetNextRows(0, 0, 3, &obtained, &out), S_OK); // A, B and C
+    const HROW firstAndThird[] = { 1, 3 };
+    ASSERT_EQ(rowset->ReleaseRows(2, firstAndThird, nullptr, nullptr, nullptr), S_OK); // B stays held
+    const auto held = [&](HROW h) {
+        DBREFCOUNT count = 0;
+        if (rowset->AddRefRows(1, &h, &count, nullptr) != S_OK)
+            return DBREFCOUNT(0);
+        rowset->ReleaseRows(1, &h, nullptr, nullptr, nullptr);
+        return count - 1;
+    };
+    const HROW first = 1;
+    ASSERT_EQ(change->DeleteRows(0, 1, &first, nullptr), S_OK); // A goes: B is row 1 now
+    EXPECT_EQ(held(1), 1u);
+    EXPECT_EQ(held(2), 0u);
+    EXPECT_EQ(held(3), 0u);
+    ASSERT_EQ(rowset->ReleaseRows(1, &first, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(held(1), 0u);
+    ASSERT_EQ(change->DeleteRows(0, 1, &first, nullptr), S_OK); // B goes, nothing held
+    for (HROW h : { 1, 2, 3 })
+        EXPECT_EQ(held(h), 0u) << h;
+    EXPECT_EQ(names(readAgain(change.get())), (std::vector<std::string> { "C", "D" }));
+    out = handles;
+    ASSERT_EQ(rowset->RestartPosition(0), S_OK);
+    ASSERT_EQ(rowset->GetNextRows(0, 1, 1, &obtained, &out), S_OK); // D
+    EXPECT_EQ(handles[0], 2u);
+    EXPECT_EQ(held(2), 1u);
+    EXPECT_EQ(held(1), 0u);
+}
+
 TEST_F(Changes, DeleteReportsEachInvalidHandle)
 {
     auto change = openChange(u"Sgb_Node");

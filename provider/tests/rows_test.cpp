@@ -10,6 +10,8 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace provider;
 using namespace platform::oledb;
@@ -338,6 +340,62 @@ TEST(RowCache, RemoveAtMovesLaterRowsUp)
     EXPECT_EQ(cache[0].mDbId, 2);
     EXPECT_EQ(cache[1].mDbId, 3);
     EXPECT_EQ(cache.GetCapacity(), 3u);
+}
+
+// Removals one after another (forwards, backwards, scattered, ranges) mixed with appends, count
+// changes and reservations: the cache always reads like a plain list given the same calls.
+TEST(RowCache, RemovalsAndAppendsMatchAPlainList)
+{
+    struct Step
+    {
+        char op; // r remove, a append, s set count, v reserve
+        std::uint32_t at;
+        std::uint32_t count;
+    };
+    const std::vector<std::pair<const char*, std::vector<Step>>> cases = {
+        { "forwards", { { 'r', 1, 1 }, { 'r', 3, 1 }, { 'r', 5, 2 }, { 'r', 9, 1 }, { 'a', 0, 3 } } },
+        { "backwards", { { 'r', 20, 1 }, { 'r', 15, 3 }, { 'r', 2, 1 }, { 'r', 0, 1 }, { 'a', 0, 1 } } },
+        { "scattered", { { 'r', 10, 1 }, { 'r', 2, 1 }, { 'r', 18, 1 }, { 'a', 0, 2 }, { 'r', 5, 4 },
+                           { 'r', 0, 1 }, { 'a', 0, 1 } } },
+        { "last rows", { { 'r', 23, 1 }, { 'r', 22, 1 }, { 'a', 0, 2 }, { 'r', 23, 1 } } },
+        { "everything", { { 'r', 3, 1 }, { 'r', 0, 23 }, { 'a', 0, 2 } } },
+        { "count and room", { { 'r', 4, 2 }, { 's', 30, 0 }, { 'r', 12, 1 }, { 'v', 100, 0 }, { 'r', 0, 1 },
+                                { 's', 7, 0 }, { 'a', 0, 1 } } },
+        { "nothing", { { 'r', 6, 0 }, { 'r', 7, 1 }, { 'r', 23, 0 } } },
+    };
+    for (const auto& [name, steps] : cases) {
+        SCOPED_TRACE(name);
+        VSgbSimpleArray<VSigbaseTableRowNode> cache;
+        std::vector<int> model;
+        VSigbaseTableRowNode row;
+        int next = 0;
+        const auto append = [&]() {
+            row.mDbId = next;
+            cache.Add(row);
+            model.push_back(next++);
+        };
+        for (int i = 0; i < 24; ++i)
+            append();
+        for (const Step& step : steps) {
+            if (step.op == 'r') {
+                cache.RemoveAt(step.at, step.count);
+                model.erase(model.begin() + step.at, model.begin() + step.at + step.count);
+            } else if (step.op == 'a') {
+                for (std::uint32_t i = 0; i < step.at + step.count; ++i)
+                    append();
+            } else if (step.op == 's') {
+                ASSERT_TRUE(cache.SetCount(step.at));
+                model.resize(step.at, -1); // fresh rows hold DB_ID -1
+            } else {
+                ASSERT_TRUE(cache.Reserve(step.at));
+                EXPECT_GE(cache.GetCapacity(), step.at);
+            }
+            ASSERT_EQ(cache.GetCount(), model.size());
+            for (std::uint32_t i = 0; i < model.size(); ++i)
+                ASSERT_EQ(cache[i].mDbId, model[i]) << "position " << i;
+            EXPECT_THROW(cache[static_cast<std::uint32_t>(model.size())], VSigbaseHresultException);
+        }
+    }
 }
 
 TEST(RowHelpers, MapLibraryKinds)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -498,6 +499,89 @@ TEST_F(DataAd, PairLookupsMatchAWalkOfTheList)
         list.RemoveDataAd(*made[3]);
         same("the first 4 removed");
     } // the list releases (and so frees) the adapters it still holds; removals freed the others
+}
+
+// Removals, appends (an adapter twice, a removed one again), sorting and lookups read the list and
+// the references exactly as a plain list given the same calls: order, every entry removed, one
+// reference released per removal (an adapter entered twice keeps the second).
+TEST_F(DataAd, RemovalsKeepTheOrderAndReferencesOfAPlainList)
+{
+    std::vector<TestSignalAd*> ads;
+    for (DB_ID id = 0; id < 8; ++id) {
+        VSignal row;
+        row.dbId = { id, DBSTATUS_S_OK };
+        ads.push_back(new TestSignalAd(db, row));
+        ads.back()->AddRef(); // the test's own reference
+    }
+    struct Step
+    {
+        const char* name;
+        char op; // a append, d RemoveDataAd, r Remove, s sort by falling DB_ID, c clear
+        int ad;
+    };
+    const Step steps[] = {
+        { "append 0", 'a', 0 }, { "append 1", 'a', 1 }, { "append 2", 'a', 2 }, { "append 3", 'a', 3 },
+        { "append 4", 'a', 4 }, { "append 1 again", 'a', 1 }, { "remove 2", 'd', 2 },
+        { "remove 2 again", 'd', 2 }, { "remove the twice-held 1", 'd', 1 }, { "remove 7 (not held)", 'd', 7 },
+        { "append 2 back", 'a', 2 }, { "append 5", 'a', 5 }, { "remove 0", 'd', 0 }, { "Remove 4", 'r', 4 },
+        { "Remove 4 again", 'r', 4 }, { "append 3 again", 'a', 3 }, { "Remove one 3", 'r', 3 },
+        { "remove 5", 'd', 5 }, { "sort", 's', 0 }, { "append 6", 'a', 6 }, { "remove 3", 'd', 3 },
+        { "append 0 back", 'a', 0 }, { "remove 6", 'd', 6 }, { "clear", 'c', 0 }, { "append 7", 'a', 7 },
+        { "remove 7", 'd', 7 },
+    };
+    VSgbDataAdList<TestSignalAd> list(true);
+    std::vector<TestSignalAd*> model;
+    std::vector<int> listRefs(ads.size(), 0); // the references the list should hold
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        TestSignalAd* ad = ads[static_cast<std::size_t>(step.ad)];
+        const auto held = std::find(model.begin(), model.end(), ad) != model.end();
+        if (step.op == 'a') {
+            list.Append(*ad);
+            model.push_back(ad);
+            ++listRefs[step.ad];
+        } else if (step.op == 'd') {
+            EXPECT_TRUE(list.RemoveDataAd(*ad));
+            std::erase(model, ad);
+            if (held)
+                --listRefs[step.ad];
+        } else if (step.op == 'r') {
+            EXPECT_EQ(list.Remove(*ad), held);
+            if (held) {
+                model.erase(std::find(model.begin(), model.end(), ad));
+                --listRefs[step.ad];
+            }
+        } else if (step.op == 's') {
+            const auto falling = [](const TestSignalAd& a, const TestSignalAd& b) {
+                return a.GetDbID()->id > b.GetDbID()->id;
+            };
+            list.Sort(falling);
+            std::stable_sort(model.begin(), model.end(),
+                [&falling](const TestSignalAd* a, const TestSignalAd* b) { return falling(*a, *b); });
+        } else {
+            list.Clear(); // one release per entry
+            for (TestSignalAd* held : model)
+                --listRefs[static_cast<std::size_t>(std::find(ads.begin(), ads.end(), held) - ads.begin())];
+            model.clear();
+        }
+        EXPECT_EQ(std::vector<TestSignalAd*>(list.begin(), list.end()), model);
+        EXPECT_EQ(list.size(), model.size());
+        EXPECT_EQ(list.empty(), model.empty());
+        EXPECT_EQ(list.front(), model.empty() ? nullptr : model.front());
+        for (std::size_t i = 0; i < ads.size(); ++i) {
+            EXPECT_EQ(ads[i]->RefCount(), 1 + listRefs[i]) << "adapter " << i;
+            const bool inModel = std::find(model.begin(), model.end(), ads[i]) != model.end();
+            const VSgbKey key { static_cast<DB_ID>(i), DBSTATUS_S_OK };
+            if (!inModel)
+                EXPECT_EQ(list.Find(key), nullptr) << "adapter " << i;
+            EXPECT_EQ(list.FindByKey(*ads[i]), inModel ? ads[i] : nullptr) << "adapter " << i;
+            EXPECT_EQ(list.FindByKeys(key, NoKey()), inModel ? ads[i] : nullptr) << "adapter " << i;
+        }
+    }
+    list.Clear();
+    for (std::size_t i = 0; i < ads.size(); ++i)
+        for (int left = listRefs[i]; left >= 0; --left)
+            ads[i]->Release();
 }
 
 } // namespace

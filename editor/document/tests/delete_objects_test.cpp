@@ -3,6 +3,11 @@
 #include "editor/document/tests/delete_test_support.h"
 
 #include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/relation_ad.h"
 
 #include "platform/ui/ui.h"
 
@@ -135,6 +140,88 @@ TEST_F(DeleteObjectsTest, TheStoredDefaultOfTheSettingAsks)
     ConfirmationScript script(platform::ui::IDCANCEL, false);
     EXPECT_EQ(document->DeleteDataAd(*db().FindControlUnit("N1")).Type(), 3);
     EXPECT_EQ(script.texts.size(), 1u);
+}
+
+// The database's transmitter, message signal and value-table lookups (grouped after a run of
+// questions) answer what a walk of the lists answers, through deletions, their undoing and a
+// transmission's new message key.
+TEST_F(DeleteObjectsTest, TransmitterAndValueTableLookupsMatchAWalkOfTheLists)
+{
+    OpenDocument(R"(BU_: N1 N2 N3
+VAL_TABLE_ Shared 0 "Zero" 1 "One" ;
+BO_ 100 A: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2,N3
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 B: 8 N2
+ SG_ S3 : 0|16@1+ (1,0) [0|65535] "" N1
+BO_ 300 C: 8 N3
+ SG_ S4 : 0|8@1+ (1,0) [0|255] "" N1
+BO_TX_BU_ 100 : N1,N3;
+BO_TX_BU_ 300 : N2,N3;
+VAL_ 100 S1 5 "Five" 0 "Nil" ;
+VAL_ 200 S3 0 "Off" 1 "On" ;
+VAL_ 300 S4 1 "Up" ;
+)");
+    app.Settings().noConfirmForObjectsDeletion = false; // no questions
+    const auto same = [this](const char* step) {
+        SCOPED_TRACE(step);
+        VSgbDatabase& d = db();
+        for (int round = 0; round < 10; ++round) { // the first questions walk, later ones use the groups
+            for (VMessageAd* message : d.GetMessageList()) {
+                std::vector<VNodeTxMsgAd*> walked;
+                std::vector<VNodeAd*> walkedNodes;
+                for (VNodeTxMsgAd* r : d.GetNodeTxMsgList())
+                    if (r->IsSecond(*message)) {
+                        walked.push_back(r);
+                        walkedNodes.push_back(&r->GetNodeAd());
+                    }
+                std::vector<VNodeTxMsgAd*> relations;
+                std::vector<VNodeAd*> nodes;
+                EXPECT_EQ(d.CollectNodeTxMsgsOfMessage(*message, relations), walked) << message->GetName();
+                EXPECT_EQ(d.CollectTxNodesOfMessage(*message, nodes), walkedNodes) << message->GetName();
+                std::vector<VMessageSignalAd*> walkedMappings;
+                for (VMessageSignalAd* ms : d.GetMessageSignalList())
+                    if (&ms->GetMessageAd() == message)
+                        walkedMappings.push_back(ms);
+                std::vector<VMessageSignalAd*> mappings;
+                EXPECT_EQ(d.CollectMappingsOfMessageAd(*message, mappings), walkedMappings) << message->GetName();
+            }
+            for (VSignalAd* signal : d.GetSignalList()) {
+                VValueTableAd* walked = nullptr;
+                for (VObjectValueTableAd* link : d.GetObjectValueTableList())
+                    if (*link->GetObjectKey() == *signal->GetDbID()
+                        && link->GetLinkedObjectType() == signal->GetObjectType()) {
+                        walked = d.FindValueTable(*link->GetValueTableKey());
+                        break;
+                    }
+                EXPECT_EQ(d.FindValueTableOfObject(*signal), walked) << signal->GetName();
+            }
+        }
+    };
+    same("opened");
+    ASSERT_FALSE(db().GetNodeTxMsgList().empty());
+    ASSERT_FALSE(db().GetObjectValueTableList().empty());
+    const auto deleteAndUndo = [&](const char* step, auto* object) {
+        ASSERT_NE(object, nullptr) << step;
+        ASSERT_LT(document->DeleteDataAd(*object).Type(), 120) << step;
+        same(step);
+        ASSERT_LT(TheCommandManager().Undo().Type(), 120) << step;
+        same((std::string(step) + ", undone").c_str());
+    };
+    deleteAndUndo("node N3", db().FindNode("N3"));
+    deleteAndUndo("node N1", db().FindNode("N1"));
+    deleteAndUndo("message A", db().FindMessage("A"));
+    deleteAndUndo("signal S3", db().FindSignal("S3"));
+    deleteAndUndo("signal S1", db().FindSignal("S1"));
+    // A transmission's message key changes in place (its row written with another key).
+    VNodeTxMsgAd* first = db().GetNodeTxMsgList().front();
+    ASSERT_NE(first, nullptr);
+    same("before the key change");
+    VNodeTxMsgAd changed(*first);
+    changed.GetRow().second = *db().FindMessage("B")->GetDbID();
+    const int written = db().AssignDataAdImp(*first, changed, true).Code();
+    EXPECT_EQ(first->GetMessageKey(), *db().FindMessage("B")->GetDbID()) << written;
+    same("message key changed");
 }
 
 TEST_F(DeleteObjectsTest, AVehicleGoesWithItsLinksAndComesBackWithThem)

@@ -221,8 +221,8 @@ HRESULT RowsetImpl::ReleaseRows(
         DBREFCOUNT left = 0;
         if (!known)
             ++failed;
-        else
-            left = --mRowRefs[rows[i] - 1];
+        else if ((left = --mRowRefs[rows[i] - 1]) == 0 && --mHeldRows == 0)
+            mHeldEnd = 0;
         if (refCounts)
             refCounts[i] = left;
         if (statuses)
@@ -265,11 +265,15 @@ HRESULT RowsetImpl::GetNextRows(
             if (!out)
                 return E_OUTOFMEMORY;
         }
-        if (mRowRefs.size() < static_cast<std::size_t>(rowCount))
-            mRowRefs.resize(static_cast<std::size_t>(rowCount), 0);
+        // Counts are kept up to the last position handed out; later ones are 0.
+        const auto needed = static_cast<std::size_t>(forward ? start + n : start);
+        if (mRowRefs.size() < needed)
+            mRowRefs.resize(needed, 0);
         for (DBROWOFFSET i = 0; i < n; ++i) {
             const DBROWOFFSET position = forward ? start + i : start - 1 - i;
-            ++mRowRefs[static_cast<std::size_t>(position)];
+            if (mRowRefs[static_cast<std::size_t>(position)]++ == 0)
+                ++mHeldRows;
+            mHeldEnd = std::max(mHeldEnd, static_cast<std::size_t>(position) + 1);
             out[i] = static_cast<HROW>(position) + 1;
         }
         *rows = out;

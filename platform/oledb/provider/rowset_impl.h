@@ -7,6 +7,7 @@
 #include "platform/oledb/provider/accessors.h"
 #include "platform/oledb/session_interfaces.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -103,8 +104,19 @@ protected:
     {
         if (position < mPosition)
             --mPosition;
-        if (position < mRowRefs.size())
+        if (position >= mRowRefs.size())
+            return;
+        if (mRowRefs[position] > 0)
+            --mHeldRows;
+        if (mHeldRows == 0 || position + 1 >= mHeldEnd) {
+            // Every count after the position is 0: moving them up changes nothing but the last.
+            mRowRefs[position] = 0;
+            mRowRefs.pop_back();
+            mHeldEnd = mHeldRows == 0 ? 0 : std::min<std::size_t>(mHeldEnd, position);
+        } else {
             mRowRefs.erase(mRowRefs.begin() + static_cast<std::ptrdiff_t>(position));
+            --mHeldEnd;
+        }
     }
     /// Whether GetData asks for the next two records to bring them into the cache (the default);
     /// off where GetRowData makes each record on demand, so that there is nothing to bring.
@@ -122,6 +134,8 @@ private:
     com::ComPtr<IDataConvert> mConvert;
     /// The reference count of each fetched handle h at h - 1 (0: not held).
     std::vector<DBREFCOUNT> mRowRefs;
+    std::size_t mHeldRows = 0; ///< the counts in mRowRefs above 0
+    std::size_t mHeldEnd = 0; ///< the counts from here on are 0
     DBCOUNTITEM mPosition = 0; ///< rows before the next fetch
     bool mStatusArray = false;
     bool mLookAhead = true;
