@@ -53,6 +53,8 @@ public:
                     mView.onStatus(mView.GetStatusText(*selected), 0);
         });
     }
+    // The grid clears its selection while it is destroyed: the view may be gone by then.
+    ~J1939MatrixTreeCtrl() override { selectionChanged.disconnect(this); }
 
 protected:
     void onContextMenu(wxContextMenuEvent& event) override

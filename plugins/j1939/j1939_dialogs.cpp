@@ -105,9 +105,9 @@ void AssignDialog::Build(const std::string& messageName, const std::string& node
         group->Add(button, 0, wxTOP, i == 0 ? 0 : 6);
         if (i == 0) {
             group->Add(new wxStaticText(this, wxID_ANY, duplicateText), 0, wxLEFT, 22);
-            auto* fields = new wxFlexGridSizer(2, 4, 6);
-            fields->AddGrowableCol(1);
             if (mKind == Kind::insertNode) {
+                auto* fields = new wxFlexGridSizer(2, 4, 6);
+                fields->AddGrowableCol(1);
                 fields->Add(new wxStaticText(this, wxID_ANY, "Node name:"), 0, wxALIGN_CENTER_VERTICAL);
                 mNewName = new wxTextCtrl(this, kIdNewNodeName, wideText(newName));
                 fields->Add(mNewName, 1, wxEXPAND);
