@@ -5,7 +5,9 @@
 #include "editor/app/startup.h"
 #include "editor/app/about_report.h"
 
+#include "editor/compare/gui/import_dialog.h"
 #include "editor/data/database.h"
+#include "editor/dialogs/confirm_dialogs.h"
 #include "editor/document/sgb_document.h"
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/globals/editor_context.h"
@@ -208,6 +210,9 @@ bool VSgbEditorApp::InitInstance()
         return false;
     }
     m_pMainWnd = main;
+    // The document's delete and copy questions, the comparison's overwrite question: as dialogs.
+    InstallConfirmDialogs();
+    InstallImportQuestion(main);
     if (wxMenuBar* bar = main->GetMenuBar()) {
         if (bar->GetMenuCount() > 0)
             RemoveCommand(*bar->GetMenu(0), 32850);
