@@ -1,6 +1,7 @@
 // The update hint and the objects it grows to.
 #include "editor/commands/document.h"
 
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"

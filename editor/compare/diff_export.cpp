@@ -12,6 +12,7 @@
 #include "editor/compare/diff_filters.h"
 #include "editor/compare/diff_kinds.h"
 #include "editor/compare/diff_record.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/globals/code_texts.h"

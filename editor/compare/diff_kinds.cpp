@@ -16,6 +16,7 @@
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/adapters/vt_entry_ad.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/document/assign_object.h"
 #include "editor/document/sgb_document.h"

@@ -4,6 +4,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/value_table_ad.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 
 namespace editor {

@@ -253,6 +253,7 @@ VSgbDatabase::VSgbDatabase()
     , mValueTables(MakeList<VValueTableAd>(true))
     , mValueDescriptions(MakeList<VValueDescriptionAd>())
     , mObjectValueTables(MakeList<VObjectValueTableAd>())
+    , mLookups(std::make_unique<lookup::DatabaseLookups>())
     , mControlUnitGroups(MakeList<VControlUnitGroupAd>(true))
     , mControlUnitGroupControlUnits(MakeList<VControlUnitGroupControlUnitAd>())
     , mVehicleControlUnitGroups(MakeList<VVehicleControlUnitGroupAd>())
@@ -268,7 +269,6 @@ VSgbDatabase::VSgbDatabase()
     , mGatewaySignals(MakeList<VGatewaySignalAd>())
     , mVTEntries(MakeList<VVTEntryAd>())
     , mMultiplexExtensions(MakeList<VMultiplexExtAd>())
-    , mLookups(std::make_unique<lookup::DatabaseLookups>())
 {
 }
 

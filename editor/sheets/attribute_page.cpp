@@ -1,6 +1,7 @@
 #include "editor/sheets/attribute_page.h"
 
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/globals/code_texts.h"

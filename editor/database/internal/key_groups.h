@@ -80,7 +80,7 @@ public:
 
 private:
     std::unordered_map<Key, std::vector<Ad*>, KeyHash> mGroups;
-    const std::vector<Ad*> mNone;
+    const std::vector<Ad*> mNone {};
     Stamp mStamp;
     static constexpr int kWalksBeforeGroups = 8;
     Stamp mAsked;
