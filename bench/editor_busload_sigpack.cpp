@@ -8,6 +8,7 @@
 // overload slower buses), worst case and evaluation, against opening that file. Packing: the 64,000
 // signals of the standard file as packing signals (sender, receivers, period of their message),
 // packed by transmission group, against opening that file.
+#include "bench/editor_open.h"
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
 #include "editor/adapters/message_ad.h"
@@ -20,11 +21,6 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/sigmap/sig_pack.h"
-#include "provider/module.h"
-#include "provider/sigbase_ids.h"
-
-#include "platform/com/activation.h"
-#include "platform/com/bstr.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,26 +30,12 @@
 
 namespace {
 
-using namespace platform::com;
-
 const std::string& smallDbcFile()
 {
     static const std::string path
         = bench::generatedFile(std::filesystem::temp_directory_path() / "qor_bench" / "gen_dbc_500_16.dbc",
             std::string(QOR_SHARED_DIR) + "/bench/gen_dbc.py", "500");
     return path;
-}
-
-std::unique_ptr<editor::VSgbDatabase> OpenDatabase(const std::string& path)
-{
-    CoRegisterBuiltinClass(provider::CLSID_Sigbase, provider::ProviderGetClassObject);
-    editor::VSgbDataSourceDesc desc;
-    desc.clsid = provider::CLSID_Sigbase;
-    desc.dataSourceName = Variant(std::u16string_view(Utf16FromUtf8(path)));
-    auto database = std::make_unique<editor::VSgbDatabase>();
-    if (database->Open(desc, false).Type() != 0)
-        return nullptr;
-    return database;
 }
 
 /// The file's cycle times are GenMsgCycleTime values, which the editor reads from the message rows
@@ -118,14 +100,14 @@ std::size_t Pack(editor::VSigPackSignalList signals)
 void BM_OpenSmall(benchmark::State& state)
 {
     for (auto _ : state)
-        if (!OpenDatabase(smallDbcFile()))
+        if (!bench::openEditorDatabase(smallDbcFile()))
             state.SkipWithError("open failed");
 }
 BENCHMARK(BM_OpenSmall)->Unit(benchmark::kMillisecond);
 
 void BM_EstimateSmall(benchmark::State& state)
 {
-    auto database = OpenDatabase(smallDbcFile());
+    auto database = bench::openEditorDatabase(smallDbcFile());
     if (database)
         TakeCycleTimesFromAttributes(*database);
     for (auto _ : state)
@@ -137,14 +119,14 @@ BENCHMARK(BM_EstimateSmall)->Unit(benchmark::kMillisecond);
 void BM_OpenStandard(benchmark::State& state)
 {
     for (auto _ : state)
-        if (!OpenDatabase(bench::standardDbcFile()))
+        if (!bench::openEditorDatabase(bench::standardDbcFile()))
             state.SkipWithError("open failed");
 }
 BENCHMARK(BM_OpenStandard)->Unit(benchmark::kMillisecond);
 
 void BM_PackStandard(benchmark::State& state)
 {
-    auto database = OpenDatabase(bench::standardDbcFile());
+    auto database = bench::openEditorDatabase(bench::standardDbcFile());
     TakeCycleTimesFromAttributes(*database);
     const editor::VSigPackSignalList signals = PackingSignals(*database);
     std::size_t messages = 0;
@@ -160,12 +142,12 @@ double RunPhase(const std::string& phase)
 {
     if (phase == "open-small" || phase == "open-standard") {
         const double start = bench::processCpuSeconds();
-        if (!OpenDatabase(phase == "open-small" ? smallDbcFile() : bench::standardDbcFile()))
+        if (!bench::openEditorDatabase(phase == "open-small" ? smallDbcFile() : bench::standardDbcFile()))
             std::exit(1);
         return bench::processCpuSeconds() - start;
     }
     if (phase == "estimate") {
-        auto database = OpenDatabase(smallDbcFile());
+        auto database = bench::openEditorDatabase(smallDbcFile());
         if (database)
             TakeCycleTimesFromAttributes(*database);
         const double start = bench::processCpuSeconds();
@@ -173,7 +155,7 @@ double RunPhase(const std::string& phase)
             std::exit(1);
         return bench::processCpuSeconds() - start;
     }
-    auto database = OpenDatabase(bench::standardDbcFile());
+    auto database = bench::openEditorDatabase(bench::standardDbcFile());
     TakeCycleTimesFromAttributes(*database);
     const editor::VSigPackSignalList signals = PackingSignals(*database);
     const double start = bench::processCpuSeconds();

@@ -5,18 +5,11 @@
 //   editor_compare_bench              Google Benchmark, warm
 //   editor_compare_bench --compare N  N fresh processes and N warm runs of each phase: median processor
 //                                     time and peak memory, one clock
+#include "bench/editor_open.h"
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
 #include "editor/compare/diff_kinds.h"
 #include "editor/data/database.h"
-#include "editor/document/sgb_document.h"
-#include "editor/settings/accessors.h"
-#include "editor/settings/editor_settings.h"
-#include "provider/module.h"
-#include "provider/sigbase_ids.h"
-
-#include "platform/com/activation.h"
-#include "platform/com/bstr.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,24 +21,12 @@
 
 namespace {
 
-using namespace platform::com;
-
-void InstallQuietSettings()
-{
-    static editor::VSgbAppSettings settings;
-    editor::SetEditorAppSettings(&settings);
-}
-
+/// The file opened into a new document named by its path; null when that fails.
 std::unique_ptr<editor::VSgbDatabaseDocument> OpenDocument(const std::string& path)
 {
-    CoRegisterBuiltinClass(provider::CLSID_Sigbase, provider::ProviderGetClassObject);
-    editor::VSgbDataSourceDesc desc;
-    desc.clsid = provider::CLSID_Sigbase;
-    desc.dataSourceName = Variant(std::u16string_view(Utf16FromUtf8(path)));
-    auto document = std::make_unique<editor::VSgbDatabaseDocument>();
-    if (!document->OpenDatabase(desc, false))
-        return nullptr;
-    document->SetPathName(path, false);
+    auto document = bench::openEditorDocument(path);
+    if (document)
+        document->SetPathName(path, false);
     return document;
 }
 
@@ -83,7 +64,7 @@ std::size_t CountDifferentLines(const editor::VSgbDiffDataRoot& record)
 
 void BM_DocumentOpenAnchor(benchmark::State& state)
 {
-    InstallQuietSettings();
+    bench::installBenchSettings();
     for (auto _ : state)
         if (!OpenDocument(bench::standardDbcFile()))
             state.SkipWithError("open failed");
@@ -92,7 +73,7 @@ BENCHMARK(BM_DocumentOpenAnchor)->Unit(benchmark::kMillisecond);
 
 void BM_CompareDatabases(benchmark::State& state)
 {
-    InstallQuietSettings();
+    bench::installBenchSettings();
     auto database = OpenDocument(bench::standardDbcFile());
     auto reference = OpenDocument(ReferenceFile());
     if (!database || !reference) {
@@ -117,7 +98,7 @@ struct Phases
 /// phase "open": opening one file only (its peak is the anchor's); "compare": both and the comparison.
 Phases RunOnce(bool withComparison)
 {
-    InstallQuietSettings();
+    bench::installBenchSettings();
     Phases phases;
     double start = bench::processCpuSeconds();
     auto database = OpenDocument(bench::standardDbcFile());

@@ -5,6 +5,7 @@
 //   editor_database_bench              Google Benchmark, both sides warm
 //   editor_database_bench --compare N  both sides in N fresh processes each and N warm runs each:
 //                                      median processor time and peak memory, one clock
+#include "bench/editor_open.h"
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
 #include "bench/provider_tables.h"
@@ -41,14 +42,8 @@ std::size_t ReadThroughProvider(const std::string& path)
 /// The file opened into a database; its message count, or 0 when the opening fails.
 std::size_t OpenInEditor(const std::string& path)
 {
-    CoRegisterBuiltinClass(provider::CLSID_Sigbase, provider::ProviderGetClassObject);
-    editor::VSgbDataSourceDesc desc;
-    desc.clsid = provider::CLSID_Sigbase;
-    desc.dataSourceName = Variant(std::u16string_view(Utf16FromUtf8(path)));
-    editor::VSgbDatabase database;
-    if (database.Open(desc, false).Type() != 0)
-        return 0;
-    return database.GetMessageList().size();
+    const std::unique_ptr<editor::VSgbDatabase> database = bench::openEditorDatabase(path);
+    return database ? database->GetMessageList().size() : 0;
 }
 
 void BM_ProviderReadAllTablesAnchor(benchmark::State& state)

@@ -5,21 +5,14 @@
 //   editor_grids_bench              Google Benchmark, warm
 //   editor_grids_bench --compare N  open and list in N fresh processes each and N warm runs: median
 //                                   processor time and peak memory, one clock
+#include "bench/editor_open.h"
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
-#include "editor/document/sgb_document.h"
 #include "editor/grids/grid_factory.h"
 #include "editor/grids/signal_list_context_grids.h"
-#include "editor/settings/accessors.h"
-#include "editor/settings/editor_settings.h"
-#include "provider/module.h"
-#include "provider/sigbase_ids.h"
-
-#include "platform/com/activation.h"
-#include "platform/com/bstr.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,26 +22,6 @@
 #include <vector>
 
 namespace {
-
-using namespace platform::com;
-
-void InstallListSettings()
-{
-    static editor::VSgbAppSettings settings;
-    editor::SetEditorAppSettings(&settings);
-}
-
-std::unique_ptr<editor::VSgbDatabaseDocument> OpenListDocument(const std::string& path)
-{
-    CoRegisterBuiltinClass(provider::CLSID_Sigbase, provider::ProviderGetClassObject);
-    editor::VSgbDataSourceDesc desc;
-    desc.clsid = provider::CLSID_Sigbase;
-    desc.dataSourceName = Variant(std::u16string_view(Utf16FromUtf8(path)));
-    auto document = std::make_unique<editor::VSgbDatabaseDocument>();
-    if (!document->OpenDatabase(desc, false))
-        return nullptr;
-    return document;
-}
 
 /// Builds the network's rows and asks each cell's text and owner; the number of cells (0 when the
 /// document has no network).
@@ -80,18 +53,18 @@ std::size_t FillNetworkSignalList(editor::VSgbDatabaseDocument& document, std::s
 
 void BM_DocumentOpenAnchor(benchmark::State& state)
 {
-    InstallListSettings();
+    bench::installBenchSettings();
     const std::string& path = bench::standardDbcFile();
     for (auto _ : state)
-        if (!OpenListDocument(path))
+        if (!bench::openEditorDocument(path))
             state.SkipWithError("open failed");
 }
 BENCHMARK(BM_DocumentOpenAnchor)->Unit(benchmark::kMillisecond);
 
 void BM_NetworkSignalList(benchmark::State& state)
 {
-    InstallListSettings();
-    auto document = OpenListDocument(bench::standardDbcFile());
+    bench::installBenchSettings();
+    auto document = bench::openEditorDocument(bench::standardDbcFile());
     if (!document) {
         state.SkipWithError("open failed");
         return;
@@ -114,10 +87,10 @@ struct ListPhases
 
 ListPhases RunListOnce(const std::string& path)
 {
-    InstallListSettings();
+    bench::installBenchSettings();
     ListPhases phases;
     double start = bench::processCpuSeconds();
-    auto document = OpenListDocument(path);
+    auto document = bench::openEditorDocument(path);
     phases.open = bench::processCpuSeconds() - start;
     if (!document) {
         std::fprintf(stderr, "open failed\n");

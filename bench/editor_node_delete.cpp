@@ -5,20 +5,13 @@
 //   editor_delete_bench              Google Benchmark, warm
 //   editor_delete_bench --compare N  open, delete and undo in N fresh processes each and N warm runs:
 //                                    median processor time and peak memory, one clock
+#include "bench/editor_open.h"
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
-#include "editor/document/sgb_document.h"
-#include "editor/settings/accessors.h"
-#include "editor/settings/editor_settings.h"
-#include "provider/module.h"
-#include "provider/sigbase_ids.h"
-
-#include "platform/com/activation.h"
-#include "platform/com/bstr.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,30 +21,14 @@
 
 namespace {
 
-using namespace platform::com;
-
 constexpr char kNode[] = "ECU_00";
 
-/// The settings of the editor, without questions: installed once per process.
+/// The settings of the editor, without questions.
 void InstallQuietSettings()
 {
-    static editor::VSgbAppSettings settings;
-    editor::SetEditorAppSettings(&settings);
+    editor::VSgbAppSettings& settings = bench::installBenchSettings();
     settings.Settings().noConfirmForObjectsDeletion = false; // no questions
     settings.Settings().automaticDlcAdaption = false;
-}
-
-/// The file opened into a new document through its open path; null when the opening fails.
-std::unique_ptr<editor::VSgbDatabaseDocument> OpenDocument(const std::string& path)
-{
-    CoRegisterBuiltinClass(provider::CLSID_Sigbase, provider::ProviderGetClassObject);
-    editor::VSgbDataSourceDesc desc;
-    desc.clsid = provider::CLSID_Sigbase;
-    desc.dataSourceName = Variant(std::u16string_view(Utf16FromUtf8(path)));
-    auto document = std::make_unique<editor::VSgbDatabaseDocument>();
-    if (!document->OpenDatabase(desc, false))
-        return nullptr;
-    return document;
 }
 
 /// Deletes the node as one undo step; false when it is missing or refused.
@@ -72,7 +49,7 @@ void BM_DocumentOpenAnchor(benchmark::State& state)
     InstallQuietSettings();
     const std::string& path = bench::standardDbcFile();
     for (auto _ : state)
-        if (!OpenDocument(path))
+        if (!bench::openEditorDocument(path))
             state.SkipWithError("open failed");
 }
 BENCHMARK(BM_DocumentOpenAnchor)->Unit(benchmark::kMillisecond);
@@ -80,7 +57,7 @@ BENCHMARK(BM_DocumentOpenAnchor)->Unit(benchmark::kMillisecond);
 void BM_DeleteNodeThenUndo(benchmark::State& state)
 {
     InstallQuietSettings();
-    auto document = OpenDocument(bench::standardDbcFile());
+    auto document = bench::openEditorDocument(bench::standardDbcFile());
     if (!document) {
         state.SkipWithError("open failed");
         return;
@@ -104,7 +81,7 @@ Phases RunOnce(const std::string& path)
     InstallQuietSettings();
     Phases phases;
     double start = bench::processCpuSeconds();
-    auto document = OpenDocument(path);
+    auto document = bench::openEditorDocument(path);
     phases.open = bench::processCpuSeconds() - start;
     if (!document) {
         std::fprintf(stderr, "open failed\n");
