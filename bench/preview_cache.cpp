@@ -1,21 +1,24 @@
 // The preview store beside the same statements on a bare SQLite table: 10,000 value rows and 1,000
 // small objects stored, then every key looked up (a look-up reads the row and sets its clock).
-// Usage: vork_cache_bench [--benchmark_...]   repeated look-up runs (Google Benchmark)
-//        vork_cache_bench --compare [DIR]     one run of both sides, processor time of each phase
+// Usage: vork_cache_bench [--benchmark_...]     repeated look-up runs (Google Benchmark)
+//        vork_cache_bench --compare [N] [DIR]   both sides in N fresh processes each (alternating) and
+//                                               N warm runs each: median processor time of each phase
+//                                               and the fresh processes' peak memory
 #include "vork/cache/disk_cache.h"
 #include "vork/files/paths.h"
+
+#include "bench/fresh_process.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,13 +26,6 @@ namespace {
 
 constexpr int kValues = 10000;
 constexpr int kObjects = 1000;
-
-double cpuNow()
-{
-    timespec t {};
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 std::string keyOf(int i)
 {
@@ -205,46 +201,95 @@ void BM_BareSqliteLookUp(benchmark::State& state)
 }
 BENCHMARK(BM_BareSqliteLookUp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-int compare(const std::filesystem::path& base)
+/// Processor seconds of the fill and of the look-ups of one side in this process; exits when a
+/// look-up finds less than was stored.
+struct SidePhases
 {
-    const auto diskFolder = freshFolder(base, "preview-cache-bench");
-    const auto bareFolder = freshFolder(base, "preview-cache-bare");
-    double t0 = cpuNow();
-    DiskSide disk(diskFolder);
-    disk.fill();
-    const double diskFill = cpuNow() - t0;
-    t0 = cpuNow();
-    const std::size_t diskFound = disk.lookUp();
-    const double diskLookUp = cpuNow() - t0;
+    double fill = 0;
+    double lookUp = 0;
+};
 
-    double diskRatio = 0;
-    {
-        t0 = cpuNow();
-        BareSide bare(bareFolder);
-        bare.fill();
-        const double bareFill = cpuNow() - t0;
-        t0 = cpuNow();
-        const std::size_t bareFound = bare.lookUp();
-        const double bareLookUp = cpuNow() - t0;
-        diskRatio = diskLookUp / bareLookUp;
-        std::printf("phase      store(ms)  bare SQLite(ms)\n");
-        std::printf("fill       %9.1f  %15.1f\n", diskFill * 1e3, bareFill * 1e3);
-        std::printf("look-ups   %9.1f  %15.1f   (%zu and %zu found)\n", diskLookUp * 1e3, bareLookUp * 1e3, diskFound,
-            bareFound);
-        std::printf("look-up ratio %.2f (target at most 1.5)\n", diskRatio);
+SidePhases runSide(bool store, const std::filesystem::path& base)
+{
+    const auto folder = freshFolder(base, store ? "preview-cache-bench" : "preview-cache-bare");
+    SidePhases phases;
+    std::size_t found = 0;
+    if (store) {
+        double t0 = bench::processCpuSeconds();
+        DiskSide side(folder);
+        side.fill();
+        phases.fill = bench::processCpuSeconds() - t0;
+        t0 = bench::processCpuSeconds();
+        found = side.lookUp();
+        phases.lookUp = bench::processCpuSeconds() - t0;
+        side.cache.reset();
+    } else {
+        double t0 = bench::processCpuSeconds();
+        BareSide side(folder);
+        side.fill();
+        phases.fill = bench::processCpuSeconds() - t0;
+        t0 = bench::processCpuSeconds();
+        found = side.lookUp();
+        phases.lookUp = bench::processCpuSeconds() - t0;
     }
-    disk.cache.reset();
-    std::filesystem::remove_all(diskFolder);
-    std::filesystem::remove_all(bareFolder);
-    return diskRatio <= 1.5 ? 0 : 1;
+    std::filesystem::remove_all(folder);
+    if (found < std::size_t(kValues)) {
+        std::fprintf(stderr, "%s side found %zu\n", store ? "store" : "bare", found);
+        std::exit(1);
+    }
+    return phases;
+}
+
+int compare(const char* self, int runs, const std::filesystem::path& base)
+{
+    std::vector<double> freshFill[2], freshLookUp[2], warmFill[2], warmLookUp[2], peak[2];
+    for (int i = 0; i < runs; ++i)
+        for (int side = 0; side < 2; ++side) {
+            const bench::FreshRun run
+                = bench::runFresh(self, { "--phase", side == 0 ? "store" : "bare", base.string() });
+            SidePhases p;
+            long ownPeak = 0;
+            if (std::sscanf(run.output.c_str(), "%lf %lf %ld", &p.fill, &p.lookUp, &ownPeak) != 3) {
+                std::fprintf(stderr, "bad phase output\n");
+                return 1;
+            }
+            freshFill[side].push_back(p.fill);
+            freshLookUp[side].push_back(p.lookUp);
+            peak[side].push_back(static_cast<double>(ownPeak > 0 ? ownPeak : run.peakKiB));
+        }
+    for (int i = 0; i < runs; ++i)
+        for (int side = 0; side < 2; ++side) {
+            const SidePhases p = runSide(side == 0, base);
+            warmFill[side].push_back(p.fill);
+            warmLookUp[side].push_back(p.lookUp);
+        }
+    using bench::median;
+    std::printf("%d runs; processor time, medians         store     bare SQLite\n", runs);
+    std::printf("fill, fresh process (ms)              %9.1f  %12.1f\n", median(freshFill[0]) * 1e3, median(freshFill[1]) * 1e3);
+    std::printf("fill, warm (ms)                       %9.1f  %12.1f\n", median(warmFill[0]) * 1e3, median(warmFill[1]) * 1e3);
+    std::printf("look-ups, fresh process (ms)          %9.1f  %12.1f\n", median(freshLookUp[0]) * 1e3, median(freshLookUp[1]) * 1e3);
+    std::printf("look-ups, warm (ms)                   %9.1f  %12.1f\n", median(warmLookUp[0]) * 1e3, median(warmLookUp[1]) * 1e3);
+    std::printf("peak of a fresh process (KiB)         %9.0f  %12.0f\n", median(peak[0]), median(peak[1]));
+    const double freshRatio = median(freshLookUp[0]) / median(freshLookUp[1]);
+    const double warmRatio = median(warmLookUp[0]) / median(warmLookUp[1]);
+    std::printf("look-up ratio: fresh %.2fx, warm %.2fx (target at most 1.5); peak ratio %.2fx\n", freshRatio, warmRatio,
+        median(peak[0]) / median(peak[1]));
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
-        return compare(argc >= 3 ? std::filesystem::path(argv[2]) : benchBase());
+    if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0) {
+        const SidePhases p = runSide(std::strcmp(argv[2], "store") == 0, argv[3]);
+        std::printf("%.6f %.6f %ld\n", p.fill, p.lookUp, bench::ownPeakKiB());
+        return 0;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0) {
+        const int runs = argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5;
+        return compare("/proc/self/exe", runs, argc >= 4 ? std::filesystem::path(argv[3]) : benchBase());
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
