@@ -395,25 +395,65 @@ platform::com::IUnknown* VSgbRowsetBase::GetRowsetInterface() const
     return mRowset ? mRowset->Rowset() : nullptr;
 }
 
+HRESULT VSgbRowsetBase::MoveTo(std::size_t index)
+{
+    if (!mRowset)
+        return platform::com::E_UNEXPECTED;
+    ClearBuffer();
+    mCurrentDeleted = false;
+    const HRESULT hr = mRowset->MoveTo(index, mBuffer.data());
+    if (hr == platform::com::S_OK) {
+        ++mRowsRead;
+        ReadBuffer();
+    }
+    return hr;
+}
+
 HRESULT VSgbRowsetBase::SeekRow(const std::function<bool()>& isTarget)
 {
     consumer::ClearErrorInfo();
     consumer::Table* table = GetRowset();
     if (!table)
         return platform::com::E_FAIL;
-    // Writes mostly go to the row just written or one after it: look there first, unless rows were
-    // fetched ahead. Keys are unique, so the row found is the one a scan from the first row finds.
-    const bool lookAhead = table->FetchBatch() == 1 && table->CurrentRow() != platform::oledb::DB_NULL_HROW;
+    // Writes mostly go to the row just written, the one after it, or (undoing in reverse) one some
+    // rows before it: look outwards from the current row, one row ahead and one behind in turn, unless
+    // rows were fetched ahead. A run of writes in either direction reads each row about twice instead of
+    // scanning from the first row for each. Keys are unique, so the row found is the one a scan from
+    // the first row finds; the current row's index may be off (rows deleted through another rowset),
+    // which only makes the search longer, as every index down to the first is looked at.
+    const bool nearby = table->FetchBatch() == 1 && table->CurrentRow() != platform::oledb::DB_NULL_HROW;
     // A write follows: no rows may be held ahead of the current one.
     table->SetFetchBatch(1);
-    if (lookAhead) {
-        if (!mCurrentDeleted && ReadCurrent() == platform::com::S_OK && isTarget())
+    if (nearby) {
+        const bool deleted = mCurrentDeleted;
+        if (!deleted && ReadCurrent() == platform::com::S_OK && isTarget())
             return platform::com::S_OK;
-        HRESULT ahead = MoveNext();
-        while (ahead == platform::com::S_OK) {
-            if (isTarget())
-                return platform::com::S_OK;
-            ahead = MoveNext();
+        const std::size_t current = table->CurrentIndex();
+        // A deleted current row's successor has moved into its index.
+        std::size_t ahead = deleted ? current : current + 1;
+        std::size_t behind = current;
+        bool aheadLeft = true;
+        bool failed = false;
+        while (!failed && (aheadLeft || behind > 0)) {
+            if (aheadLeft) {
+                const HRESULT hr = MoveTo(ahead++);
+                if (hr == platform::com::S_OK && isTarget())
+                    return platform::com::S_OK;
+                aheadLeft = hr == platform::com::S_OK;
+                failed = hr != platform::com::S_OK && hr != platform::oledb::DB_S_ENDOFROWSET;
+            }
+            if (!failed && behind > 0) {
+                const HRESULT hr = MoveTo(--behind);
+                if (hr == platform::com::S_OK && isTarget())
+                    return platform::com::S_OK;
+                failed = hr != platform::com::S_OK && hr != platform::oledb::DB_S_ENDOFROWSET;
+            }
+        }
+        if (!failed) {
+            // As after a scan past the last row: no row is current, so a write that follows fails.
+            ClearBuffer();
+            table->ReleaseCurrent();
+            return platform::oledb::DB_S_ENDOFROWSET;
         }
     }
     HRESULT hr = MoveFirst();

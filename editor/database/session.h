@@ -72,10 +72,12 @@ public:
     platform::com::HRESULT MoveNext();
     /// Deletes the current row.
     platform::com::HRESULT DeleteCurrent();
-    /// Makes the row isTarget accepts current: the current row and the rows after it first, then a
-    /// scan from the first row one row at a time; S_OK when found, else what stopped the scan
-    /// (DB_S_ENDOFROWSET after the last row). A failing move to the first row is shown at level 0.
-    /// The table is read one row per fetch from then on.
+    /// Moves to the row at index (0 the first) without reading the rows before it, and reads it.
+    platform::com::HRESULT MoveTo(std::size_t index);
+    /// Makes the row isTarget accepts current. With a current row: it, then outwards from it, one row
+    /// ahead and one behind in turn, until both ends; without one, a scan from the first row one row at
+    /// a time. S_OK when found, else DB_S_ENDOFROWSET, or what stopped the scan; a failing move to the
+    /// first row is shown at level 0. The table is read one row per fetch from then on.
     platform::com::HRESULT SeekRow(const std::function<bool()>& isTarget);
     /// Rows fetched since the table was opened.
     std::size_t GetRowsRead() const { return mRowsRead; }

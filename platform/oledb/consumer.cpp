@@ -300,6 +300,8 @@ HRESULT Table::MoveFirst(void* buffer)
     HRESULT hr = mRowset->RestartPosition(0);
     if (FAILED(hr))
         return hr;
+    mIndex = 0;
+    mIndexHeld = false;
     return Fetch(buffer);
 }
 
@@ -308,7 +310,35 @@ HRESULT Table::MoveNext(void* buffer)
     if (!mRowset)
         return E_UNEXPECTED;
     ReleaseRow();
-    return Fetch(buffer);
+    const HRESULT hr = Fetch(buffer);
+    if (hr == S_OK && !mIndexHeld)
+        ++mIndex;
+    mIndexHeld = false;
+    return hr;
+}
+
+HRESULT Table::MoveTo(std::size_t index, void* buffer)
+{
+    if (!mRowset)
+        return E_UNEXPECTED;
+    ReleaseRow();
+    ReleaseFetched();
+    HRESULT hr = mRowset->RestartPosition(0);
+    if (FAILED(hr))
+        return hr;
+    mIndex = index;
+    mIndexHeld = false;
+    if (mBatch > 1 || index == 0)
+        return index == 0 ? Fetch(buffer) : E_UNEXPECTED;
+    DBCOUNTITEM obtained = 0;
+    HROW* rows = &mRow;
+    mRow = DB_NULL_HROW;
+    hr = mRowset->GetNextRows(0, static_cast<DBROWOFFSET>(index), 1, &obtained, &rows);
+    if (FAILED(hr))
+        return hr;
+    if (obtained == 0)
+        return DB_S_ENDOFROWSET;
+    return mRowset->GetData(mRow, mAccessor, buffer);
 }
 
 HRESULT Table::DeleteCurrent()
@@ -321,6 +351,8 @@ HRESULT Table::DeleteCurrent()
     HRESULT hr = mChange->DeleteRows(0, 1, &mRow, &status);
     if (SUCCEEDED(hr) && status != DBROWSTATUS_S_OK)
         hr = DB_E_ERRORSOCCURRED;
+    if (SUCCEEDED(hr))
+        mIndexHeld = true;
     return hr;
 }
 

@@ -72,6 +72,19 @@ public:
     HRESULT MoveFirst(void* buffer);
     /// Releases the held row, fetches the next and reads it. DB_S_ENDOFROWSET after the last row.
     HRESULT MoveNext(void* buffer);
+    /// Restarts and skips to the row at index (0 the first) without reading those before it, and
+    /// reads it. DB_S_ENDOFROWSET when there are not that many rows.
+    HRESULT MoveTo(std::size_t index, void* buffer);
+    /// Releases the current row (and rows fetched ahead): none is current until the next move.
+    void ReleaseCurrent()
+    {
+        ReleaseRow();
+        ReleaseFetched();
+        mRow = DB_NULL_HROW;
+    }
+    /// The index of the current row counted since the last restart: rows deleted before it through
+    /// another rowset are not seen, so a caller must check the row it finds there.
+    std::size_t CurrentIndex() const { return mIndex; }
     /// Deletes the current row (a failed row status is a failure). Deleting shifts the provider's later
     /// rows, so it is refused while rows fetched ahead are held (a batch above 1).
     HRESULT DeleteCurrent();
@@ -106,6 +119,8 @@ private:
     std::vector<HROW> mFetched; ///< the rows of the last GetNextRows
     std::size_t mNext = 0; ///< the next of them to read
     HRESULT mFetchResult = com::S_OK; ///< what the last GetNextRows answered
+    std::size_t mIndex = 0; ///< index of the current row since the restart
+    bool mIndexHeld = false; ///< the current row was deleted: the next row takes its index
 };
 
 } // namespace platform::oledb::consumer

@@ -907,56 +907,53 @@ TEST_F(QueriesTest, AFileDatabaseTakesTheLowestFreeNumberInJ1939Mode)
 }
 
 // Positioning a table's rowset on an adapter's row.
-TEST_F(QueriesTest, RowPositioningLooksAheadThenScansFromTheFirstRow)
+TEST_F(QueriesTest, RowPositioningLooksNearbyThenScansFromTheFirstRow)
 {
+    std::string eight = "BU_: N1\n";
+    for (int i = 1; i <= 8; ++i)
+        eight += "BO_ " + std::to_string(i) + " M" + std::to_string(i) + ": 8 N1\n SG_ S" + std::to_string(i)
+            + " : 0|8@1+ (1,0) [0|0] \"\" N1\n";
     VSgbDatabase database;
-    ASSERT_EQ(OpenDbc(database, kTopology, "seek.dbc"), 0);
+    ASSERT_EQ(OpenDbc(database, eight, "seek.dbc"), 0);
     VSgbRowsetMessage& rowset = database.GetSession().GetRowsetMessage();
     const auto& messages = database.GetMessageList();
-    ASSERT_GE(messages.size(), 3u);
-    VMessageAd* first = messages.front();
-    VMessageAd* second = *std::next(messages.begin());
-    VMessageAd* last = *(messages.end() - 1);
-    const std::size_t rows = messages.size();
+    ASSERT_EQ(messages.size(), 8u);
+    // The list keeps the rows' order: the adapter at i is row i.
+    const auto at = [&](std::size_t i) { return *std::next(messages.begin(), static_cast<std::ptrdiff_t>(i)); };
+    const auto expectSeek = [&](VMessageAd* target, std::size_t rowsRead, const char* what) {
+        SCOPED_TRACE(what);
+        const std::size_t before = rowset.GetRowsRead();
+        EXPECT_EQ(SeekRow(*target), platform::com::S_OK);
+        EXPECT_EQ(rowset.GetRowsRead() - before, rowsRead);
+        EXPECT_EQ(rowset.Current().dbId, *target->GetDbID());
+    };
 
-    // Nothing current yet: a scan from the first row.
-    std::size_t before = rowset.GetRowsRead();
-    EXPECT_EQ(SeekRow(*first), platform::com::S_OK);
-    EXPECT_EQ(rowset.GetRowsRead() - before, 1u); // no second row fetched
-    EXPECT_EQ(rowset.Current().dbId, *first->GetDbID());
+    expectSeek(at(0), 1, "nothing current: a scan from the first row, no second row fetched");
+    expectSeek(at(0), 0, "the current row again: nothing fetched");
+    expectSeek(at(1), 1, "the next row: only it");
+    expectSeek(at(7), 7, "a later row: outwards, ahead and behind in turn, every other row once");
+    expectSeek(at(6), 1, "one behind the last (undo in reverse): only it");
+    expectSeek(at(2), 5, "four behind: ahead to the end and behind down to it");
+    expectSeek(at(7), 7, "five ahead: ahead and behind in turn until the first row, then ahead");
+    expectSeek(at(1), 6, "six behind: every row behind down to it, nothing from the first row");
 
-    // The current row again: nothing fetched.
-    before = rowset.GetRowsRead();
-    EXPECT_EQ(SeekRow(*first), platform::com::S_OK);
-    EXPECT_EQ(rowset.GetRowsRead() - before, 0u);
-
-    // A later row: only the rows after the current one.
-    before = rowset.GetRowsRead();
-    EXPECT_EQ(SeekRow(*last), platform::com::S_OK);
-    EXPECT_EQ(rowset.GetRowsRead() - before, rows - 1);
-    EXPECT_EQ(rowset.Current().dbId, *last->GetDbID());
-
-    // An earlier row: past the end, then from the first row.
-    before = rowset.GetRowsRead();
-    EXPECT_EQ(SeekRow(*second), platform::com::S_OK);
-    EXPECT_EQ(rowset.GetRowsRead() - before, 2u);
-    EXPECT_EQ(rowset.Current().dbId, *second->GetDbID());
-
-    // A copy whose key has the null status matches no row: the rest, then every row.
-    VMessageAd nullKey(*first);
+    // A copy whose key has the null status matches no row: every other row once, no second scan.
+    VMessageAd nullKey(*at(0));
     nullKey.GetRow().dbId.status = DBSTATUS_S_ISNULL;
-    before = rowset.GetRowsRead();
+    const std::size_t before = rowset.GetRowsRead();
     EXPECT_EQ(SeekRow(nullKey), platform::oledb::DB_S_ENDOFROWSET);
-    EXPECT_EQ(rowset.GetRowsRead() - before, (rows - 2) + rows);
+    EXPECT_EQ(rowset.GetRowsRead() - before, 7u);
+    expectSeek(at(0), 1, "after a failed search: from the first row");
 
-    // Deleted through the rowset: the deleted row is never found again.
-    ASSERT_EQ(SeekRow(*last), platform::com::S_OK);
+    // Deleted through the rowset: the deleted row is never found again; its successor takes its index.
+    ASSERT_EQ(SeekRow(*at(4)), platform::com::S_OK);
     ASSERT_EQ(rowset.DeleteCurrent(), platform::com::S_OK);
-    EXPECT_EQ(SeekRow(*last), platform::oledb::DB_S_ENDOFROWSET);
-    before = rowset.GetRowsRead();
-    EXPECT_EQ(SeekRow(*first), platform::com::S_OK);
-    EXPECT_EQ(rowset.GetRowsRead() - before, 1u);
-    EXPECT_EQ(SeekRow(*last), platform::oledb::DB_S_ENDOFROWSET);
+    expectSeek(at(5), 1, "the row after a deleted one: it has moved into the deleted row's place");
+    expectSeek(at(3), 2, "the row before a deleted one: the next, then one behind");
+    EXPECT_EQ(SeekRow(*at(4)), platform::oledb::DB_S_ENDOFROWSET);
+    EXPECT_EQ(rowset.GetRowset()->CurrentRow(), platform::oledb::DB_NULL_HROW) << "a failed search leaves no row current";
+    expectSeek(at(7), 7, "after a failed search: from the first row");
+    EXPECT_EQ(SeekRow(*at(4)), platform::oledb::DB_S_ENDOFROWSET);
 
     // A relation is found by both keys.
     VMessageSignalAd* ms = database.GetMessageSignalList().front();
