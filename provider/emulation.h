@@ -4,6 +4,7 @@
 #pragma once
 
 #include "provider/error_records.h"
+#include "provider/internal/flat_key_index.h"
 #include "provider/internal/packed_rows.h"
 #include "provider/internal/row_memory.h"
 #include "provider/row_keys.h"
@@ -89,7 +90,7 @@ public:
         }
         List& list = Own();
         list.push_back(row);
-        if (mKeyIndex && !static_cast<KeyIndexOf*>(mKeyIndex.get())->emplace(SessionRowKey(row), std::prev(list.end())).second)
+        if (mKeyIndex && !static_cast<KeyIndexOf*>(mKeyIndex.get())->emplace(SessionRowKey(row), std::prev(list.end())))
             DropKeyIndex(true); // a second row with that key: found by walking the list again
     }
     std::size_t Count() const { return mStore->size(); }
@@ -116,11 +117,12 @@ public:
     {
         List& list = Own();
         if (auto* index = KeyIndex(list)) {
-            const auto found = index->find(SessionRowKey(row));
-            if (found == index->end())
+            const auto key = SessionRowKey(row);
+            const auto* found = index->find(key);
+            if (!found)
                 return false;
-            list.erase(found->second);
-            index->erase(found);
+            list.erase(*found);
+            index->erase(key);
             return true;
         }
         return RemoveRowByKey(list, row);
@@ -133,15 +135,16 @@ public:
         auto* index = KeyIndex(list);
         if (!index)
             return ReplaceRowByKey(list, newRow, oldRow);
-        const auto found = index->find(SessionRowKey(oldRow));
-        if (found == index->end())
+        const auto oldKey = SessionRowKey(oldRow);
+        const auto* found = index->find(oldKey);
+        if (!found)
             return false;
-        const auto entry = found->second;
+        const auto entry = *found;
         *entry = newRow;
         const auto newKey = SessionRowKey(newRow);
-        if (newKey != found->first) {
-            index->erase(found);
-            if (!index->emplace(newKey, entry).second)
+        if (newKey != oldKey) {
+            index->erase(oldKey);
+            if (!index->emplace(newKey, entry))
                 DropKeyIndex(true);
         }
         return true;
@@ -167,8 +170,8 @@ private:
             return h ^ (h >> 29);
         }
     };
-    using KeyIndexOf = std::unordered_map<decltype(SessionRowKey(std::declval<const Row&>())), typename List::iterator,
-        KeyHash>;
+    using KeyIndexOf = VSigbaseFlatKeyIndex<decltype(SessionRowKey(std::declval<const Row&>())),
+        typename List::iterator, KeyHash>;
 
     void DropKeyIndex(bool keysRepeat) const
     {
@@ -182,7 +185,7 @@ private:
             auto index = std::make_shared<KeyIndexOf>();
             index->reserve(list.size());
             for (auto it = list.begin(); it != list.end(); ++it) {
-                if (!index->emplace(SessionRowKey(*it), it).second) {
+                if (!index->emplace(SessionRowKey(*it), it)) {
                     DropKeyIndex(true); // until the rows are taken for change again
                     return nullptr;
                 }

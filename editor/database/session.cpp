@@ -416,9 +416,9 @@ HRESULT VSgbRowsetBase::SeekRow(const std::function<bool()>& isTarget)
     if (!table)
         return platform::com::E_FAIL;
     // Writes mostly go to the row just written, the one after it, or (undoing in reverse) one some
-    // rows before it: look outwards from the current row, one row ahead and one behind in turn, unless
-    // rows were fetched ahead. A run of writes in either direction reads each row about twice instead of
-    // scanning from the first row for each. Keys are unique, so the row found is the one a scan from
+    // rows before it: look outwards from the current row, ahead and behind in turn, unless rows were
+    // fetched ahead. A run of writes in either direction reads a few rows more than lie between its
+    // rows instead of scanning from the first row for each. Keys are unique, so the row found is the one a scan from
     // the first row finds; the current row's index may be off (rows deleted through another rowset),
     // which only makes the search longer, as every index down to the first is looked at.
     const bool nearby = table->FetchBatch() == 1 && table->CurrentRow() != platform::oledb::DB_NULL_HROW;
@@ -434,18 +434,26 @@ HRESULT VSgbRowsetBase::SeekRow(const std::function<bool()>& isTarget)
         std::size_t behind = current;
         bool aheadLeft = true;
         bool failed = false;
+        // Runs of writes go one way: four rows that way for each row the other way.
+        constexpr int kLeading = 4;
+        const int aheadSteps = mLastFoundBehind ? 1 : kLeading;
+        const int behindSteps = mLastFoundBehind ? kLeading : 1;
         while (!failed && (aheadLeft || behind > 0)) {
-            if (aheadLeft) {
+            for (int i = 0; i < aheadSteps && aheadLeft && !failed; ++i) {
                 const HRESULT hr = MoveTo(ahead++);
-                if (hr == platform::com::S_OK && isTarget())
+                if (hr == platform::com::S_OK && isTarget()) {
+                    mLastFoundBehind = false;
                     return platform::com::S_OK;
+                }
                 aheadLeft = hr == platform::com::S_OK;
                 failed = hr != platform::com::S_OK && hr != platform::oledb::DB_S_ENDOFROWSET;
             }
-            if (!failed && behind > 0) {
+            for (int i = 0; i < behindSteps && behind > 0 && !failed; ++i) {
                 const HRESULT hr = MoveTo(--behind);
-                if (hr == platform::com::S_OK && isTarget())
+                if (hr == platform::com::S_OK && isTarget()) {
+                    mLastFoundBehind = true;
                     return platform::com::S_OK;
+                }
                 failed = hr != platform::com::S_OK && hr != platform::oledb::DB_S_ENDOFROWSET;
             }
         }

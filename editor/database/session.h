@@ -74,9 +74,9 @@ public:
     platform::com::HRESULT DeleteCurrent();
     /// Moves to the row at index (0 the first) without reading the rows before it, and reads it.
     platform::com::HRESULT MoveTo(std::size_t index);
-    /// Makes the row isTarget accepts current. With a current row: it, then outwards from it, one row
-    /// ahead and one behind in turn, until both ends; without one, a scan from the first row one row at
-    /// a time. S_OK when found, else DB_S_ENDOFROWSET, or what stopped the scan; a failing move to the
+    /// Makes the row isTarget accepts current. With a current row: it, then outwards from it, four rows
+    /// in the direction where the last search found its row for each row in the other, until both
+    /// ends; without one, a scan from the first row one row at a time. S_OK when found, else DB_S_ENDOFROWSET, or what stopped the scan; a failing move to the
     /// first row is shown at level 0. The table is read one row per fetch from then on.
     platform::com::HRESULT SeekRow(const std::function<bool()>& isTarget);
     /// Rows fetched since the table was opened.
@@ -115,6 +115,7 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> mClearRanges;
     std::size_t mRowsRead = 0;
     bool mCurrentDeleted = false; ///< the held row was deleted
+    bool mLastFoundBehind = false; ///< the last nearby search found its row behind the current one
 };
 
 namespace rowsets {

@@ -931,6 +931,7 @@ TEST_F(QueriesTest, RowPositioningLooksNearbyThenScansFromTheFirstRow)
     expectSeek(at(0), 1, "nothing current: a scan from the first row, no second row fetched");
     expectSeek(at(0), 0, "the current row again: nothing fetched");
     expectSeek(at(1), 1, "the next row: only it");
+    expectSeek(at(0), 4 + 1, "found ahead last: four rows ahead for each row behind");
     expectSeek(at(7), 7, "a later row: outwards, ahead and behind in turn, every other row once");
     expectSeek(at(6), 1, "one behind the last (undo in reverse): only it");
     expectSeek(at(2), 5, "four behind: ahead to the end and behind down to it");
@@ -949,7 +950,7 @@ TEST_F(QueriesTest, RowPositioningLooksNearbyThenScansFromTheFirstRow)
     ASSERT_EQ(SeekRow(*at(4)), platform::com::S_OK);
     ASSERT_EQ(rowset.DeleteCurrent(), platform::com::S_OK);
     expectSeek(at(5), 1, "the row after a deleted one: it has moved into the deleted row's place");
-    expectSeek(at(3), 2, "the row before a deleted one: the next, then one behind");
+    expectSeek(at(3), 2 + 1, "the row before a deleted one: ahead to the end, then one behind");
     EXPECT_EQ(SeekRow(*at(4)), platform::oledb::DB_S_ENDOFROWSET);
     EXPECT_EQ(rowset.GetRowset()->CurrentRow(), platform::oledb::DB_NULL_HROW) << "a failed search leaves no row current";
     expectSeek(at(7), 7, "after a failed search: from the first row");
