@@ -134,9 +134,15 @@ std::string FormatIdValue(std::uint32_t value, int format)
 {
     if (format != 2)
         return std::to_string(value);
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "0x%X", value);
-    return buffer;
+    // "0x%X" without the formatting machinery: the lists ask this for every identifier cell.
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    char buffer[10];
+    char* at = buffer + sizeof buffer;
+    do {
+        *--at = kDigits[value & 0xF];
+        value >>= 4;
+    } while (value != 0);
+    return "0x" + std::string(at, buffer + sizeof buffer);
 }
 
 VValidationResult ParseAttributeValueText(

@@ -52,13 +52,23 @@ public:
             texts.insert(texts.end(), owned.begin(), owned.end());
         }
     }
+    /// The one text GetAttributeValueTexts gives at attrIndex, asking only the range's owner.
     std::string GetAttributeValueText(unsigned attrIndex) override
     {
-        VSgbTextList texts;
-        GetAttributeValueTexts(texts, 30);
-        if (attrIndex >= texts.size())
-            AssertFailed("0", Unit(), 300);
-        return texts[attrIndex];
+        unsigned start = 0;
+        for (const VSgbAttributeRange& range : AttributeRanges()) {
+            const unsigned size = static_cast<unsigned>(RangeSize(range));
+            if (attrIndex < start + size) {
+                VSgbTextList owned;
+                if (range.owner)
+                    OwnerTexts(*range.owner, owned);
+                const unsigned local = attrIndex - start;
+                return local < owned.size() ? owned[local] : std::string("-");
+            }
+            start += size;
+        }
+        AssertFailed("0", Unit(), 300);
+        return std::string();
     }
     /// The keys passed are not used: the owning view's adapter gives them.
     VValidationResultSet SetAttributeValueText(const VSgbKey& /*objectId*/, unsigned attrIndex, const std::string& text,

@@ -2,6 +2,9 @@
 
 #include "editor/profile/profile.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace editor {
 
 const std::array<VSgbColumnSetInfo, kColumnSetCount>& ColumnSets()
@@ -67,13 +70,33 @@ VSgbUserInfos::VSgbUserInfos(VSgbDocument* document, const FixedColumnNames& fix
     }
 }
 
+namespace {
+
+/// The column set of each type number (the first with it), -1 for none: the lists ask once per cell.
+const std::vector<int>& ColumnSetOfType()
+{
+    static const std::vector<int> index = [] {
+        int highest = 0;
+        for (const VSgbColumnSetInfo& set : ColumnSets())
+            highest = std::max(highest, set.typeNumber);
+        std::vector<int> byType(static_cast<std::size_t>(highest) + 1, -1);
+        for (std::size_t i = kColumnSetCount; i-- > 0;)
+            if (ColumnSets()[i].typeNumber >= 0)
+                byType[static_cast<std::size_t>(ColumnSets()[i].typeNumber)] = static_cast<int>(i);
+        return byType;
+    }();
+    return index;
+}
+
+} // namespace
+
 VSgbColumnManager* VSgbUserInfos::GetColumnManager(int typeNumber) const
 {
-    for (std::size_t i = 0; i < kColumnSetCount; ++i) {
-        if (ColumnSets()[i].typeNumber == typeNumber)
-            return mManagers[i].get();
-    }
-    return nullptr;
+    const std::vector<int>& byType = ColumnSetOfType();
+    if (typeNumber < 0 || static_cast<std::size_t>(typeNumber) >= byType.size())
+        return nullptr;
+    const int set = byType[static_cast<std::size_t>(typeNumber)];
+    return set < 0 ? nullptr : mManagers[static_cast<std::size_t>(set)].get();
 }
 
 std::vector<VSgbColumnManager*> VSgbUserInfos::GetAllColumnManagers() const

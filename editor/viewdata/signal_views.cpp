@@ -11,9 +11,9 @@
 
 #include "platform/ui/ui.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <ios>
 #include <sstream>
 
@@ -28,11 +28,22 @@ std::vector<VSgbFixedColumn> SignalColumnTable()
         { 33191, 150, 30 } };
 }
 
+/// The text printf's "%.*g" gives in the C locale (to_chars promises the same, and is much faster).
 std::string FormatGeneral(double value, int precision)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*g", precision, value);
-    return buffer;
+    // Whole numbers of up to precision digits print as the integer they are ("-0" keeps its sign).
+    if (precision >= 1 && precision <= 15 && value == std::trunc(value) && std::fabs(value) < 1e15
+        && !(value == 0 && std::signbit(value))) {
+        static constexpr double kLimits[] = { 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+            1e13, 1e14, 1e15 };
+        if (std::fabs(value) < kLimits[precision]) {
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value));
+            return std::string(buffer, end.ptr);
+        }
+    }
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+    return std::string(buffer, end.ptr);
 }
 
 /// A BCD value as the unsigned 32-bit hexadecimal digits it packs.

@@ -318,7 +318,8 @@ TEST(DataAdList, FormatIdValueWritesHexadecimalOrDecimal)
         const char* text;
     };
     for (const Case& c : { Case { 2047, 2, "0x7FF" }, Case { 2047, 1, "2047" }, Case { 0, 2, "0x0" },
-             Case { 4294967295u, 0, "4294967295" } }) {
+             Case { 4294967295u, 0, "4294967295" }, Case { 4294967295u, 2, "0xFFFFFFFF" },
+             Case { 0x1ABCDEF0u, 2, "0x1ABCDEF0" } }) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(FormatIdValue(c.value, c.format), c.text);
     }

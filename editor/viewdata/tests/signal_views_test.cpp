@@ -78,6 +78,16 @@ TEST_F(SignalViewTest, PropertyTexts)
             [](const VSgbViewSignal& v) { return v.GetOffsetText(); }, "1234567" },
         { "small factor", [](VSignal& r) { r.factor.Set(0.1, DBSTATUS_S_OK); },
             [](const VSgbViewSignal& v) { return v.GetFactorText(); }, "0.1" },
+        { "factor of six whole digits", [](VSignal& r) { r.factor.Set(-999999, DBSTATUS_S_OK); },
+            [](const VSgbViewSignal& v) { return v.GetFactorText(); }, "-999999" },
+        { "negative zero offset", [](VSignal& r) { r.offset.Set(-0.0, DBSTATUS_S_OK); },
+            [](const VSgbViewSignal& v) { return v.GetOffsetText(); }, "-0" },
+        { "minimum of fifteen whole digits", [](VSignal& r) { r.minimum.Set(-999999999999999.0, DBSTATUS_S_OK); },
+            [](const VSgbViewSignal& v) { return v.GetMinimumText(); }, "-999999999999999" },
+        { "maximum of sixteen whole digits", [](VSignal& r) { r.maximum.Set(1e15, DBSTATUS_S_OK); },
+            [](const VSgbViewSignal& v) { return v.GetMaximumText(); }, "1e+15" },
+        { "initial value past fifteen digits", [](VSignal& r) { r.initialValue.Set(0.1 + 0.2, DBSTATUS_S_OK); },
+            [](const VSgbViewSignal& v) { return v.GetInitialValueText(); }, "0.3" },
         { "BCD maximum in hexadecimal digits",
             [](VSignal& r) {
                 r.valuetype.Set(6, DBSTATUS_S_OK);
