@@ -124,9 +124,7 @@ int CompareList(const char* self, int runs)
         peak.push_back(static_cast<double>(run.peakKiB));
         last = p;
     }
-    std::vector<double> openPeak;
-    for (int i = 0; i < runs; ++i)
-        openPeak.push_back(static_cast<double>(bench::runFresh(self, { "--open-only", path }).peakKiB));
+    const double openPeak = bench::medianOpenOnlyPeakKiB(self, path, runs);
     RunListOnce(path);
     for (int i = 0; i < runs; ++i) {
         const ListPhases p = RunListOnce(path);
@@ -138,7 +136,7 @@ int CompareList(const char* self, int runs)
     for (int phase = 0; phase < 2; ++phase)
         std::printf("%-14s fresh process %8.1f ms CPU; warm %8.1f ms CPU\n", names[phase],
             bench::median(fresh[phase]) * 1e3, bench::median(warm[phase]) * 1e3);
-    std::printf("peak of a fresh process: open only %.0f KiB; open and list %.0f KiB\n", bench::median(openPeak),
+    std::printf("peak of a fresh process: open only %.0f KiB; open and list %.0f KiB\n", openPeak,
         bench::median(peak));
     std::printf("list / open: fresh %.2fx, warm %.2fx\n", bench::median(fresh[1]) / bench::median(fresh[0]),
         bench::median(warm[1]) / bench::median(warm[0]));
@@ -149,14 +147,8 @@ int CompareList(const char* self, int runs)
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::strcmp(argv[1], "--open-only") == 0) {
-        // The anchor's own peak: a process that only opens.
-        bench::installBenchSettings();
-        const double start = bench::processCpuSeconds();
-        auto document = bench::openEditorDocument(argv[2]);
-        std::printf("%.6f\n", bench::processCpuSeconds() - start);
-        return document ? 0 : 1;
-    }
+    if (int code = 0; bench::runOpenOnly(argc, argv, code))
+        return code;
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
         const ListPhases p = RunListOnce(argv[2]);
         std::printf("%.6f %.6f %zu %zu\n", p.open, p.list, p.rows, p.cells);

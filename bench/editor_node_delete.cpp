@@ -119,6 +119,7 @@ int Compare(const char* self, int runs)
         fresh[2].push_back(p.undo);
         peak.push_back(static_cast<double>(run.peakKiB));
     }
+    const double openPeak = bench::medianOpenOnlyPeakKiB(self, path, runs);
     RunOnce(path);
     for (int i = 0; i < runs; ++i) {
         const Phases p = RunOnce(path);
@@ -130,7 +131,8 @@ int Compare(const char* self, int runs)
     for (int phase = 0; phase < 3; ++phase)
         std::printf("%-14s fresh process %8.1f ms CPU; warm %8.1f ms CPU\n", names[phase],
             bench::median(fresh[phase]) * 1e3, bench::median(warm[phase]) * 1e3);
-    std::printf("peak of a fresh process (open, delete, undo): %.0f KiB\n", bench::median(peak));
+    std::printf("peak of a fresh process: open only %.0f KiB; open, delete and undo %.0f KiB\n", openPeak,
+        bench::median(peak));
     std::printf("delete / open: fresh %.2fx, warm %.2fx; undo / open: fresh %.2fx, warm %.2fx\n",
         bench::median(fresh[1]) / bench::median(fresh[0]), bench::median(warm[1]) / bench::median(warm[0]),
         bench::median(fresh[2]) / bench::median(fresh[0]), bench::median(warm[2]) / bench::median(warm[0]));
@@ -141,6 +143,8 @@ int Compare(const char* self, int runs)
 
 int main(int argc, char** argv)
 {
+    if (int code = 0; bench::runOpenOnly(argc, argv, code))
+        return code;
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
         const Phases p = RunOnce(argv[2]);
         std::printf("%.6f %.6f %.6f\n", p.open, p.remove, p.undo);

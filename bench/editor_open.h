@@ -2,6 +2,7 @@
 // data source, the file opened as the editor opens it, and the editor settings without questions.
 #pragma once
 
+#include "bench/fresh_process.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/settings/accessors.h"
@@ -12,9 +13,12 @@
 #include "platform/com/activation.h"
 #include "platform/com/bstr.h"
 
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bench {
 
@@ -52,6 +56,29 @@ inline editor::VSgbAppSettings& installBenchSettings()
     static editor::VSgbAppSettings settings;
     editor::SetEditorAppSettings(&settings);
     return settings;
+}
+
+/// The anchor's own side of a comparison, in a fresh process: "--open-only PATH" opens the file
+/// into a document and prints the processor time it took; true when argv asked for it (code set).
+inline bool runOpenOnly(int argc, char** argv, int& code)
+{
+    if (argc < 3 || std::strcmp(argv[1], "--open-only") != 0)
+        return false;
+    installBenchSettings();
+    const double start = processCpuSeconds();
+    const bool opened = openEditorDocument(argv[2]) != nullptr;
+    std::printf("%.6f\n", processCpuSeconds() - start);
+    code = opened ? 0 : 1;
+    return true;
+}
+
+/// The median peak of runs fresh processes that only open the file (through runOpenOnly).
+inline double medianOpenOnlyPeakKiB(const char* self, const std::string& path, int runs)
+{
+    std::vector<double> peaks;
+    for (int i = 0; i < runs; ++i)
+        peaks.push_back(static_cast<double>(runFresh(self, { "--open-only", path }).peakKiB));
+    return median(peaks);
 }
 
 } // namespace bench
