@@ -1,7 +1,12 @@
 #include "editor/viewdata/control_unit_views.h"
 
+#include "editor/adapters/relation_ad.h"
+#include "editor/commands/create_command.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/env_var_views.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/vehicle_views.h"
 
 #include <strings.h>
 
@@ -150,6 +155,141 @@ void VSgbViewControlUnit::SortTreeChildren(VSgbExplorerTree& tree, void* item, c
 {
     if (!hint || !hint->GetModifiedObjects().empty() || !hint->GetCreatedObjects().empty())
         tree.SortChildren(item, &CompareControlUnitChildren);
+}
+
+int VSgbViewControlUnit::GetDropEffect(unsigned /*keyState*/, VSgbViewNode& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+int VSgbViewControlUnit::GetDropEffect(unsigned /*keyState*/, VSgbViewEnvVar& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewControlUnit::Drop(VSgbViewNode& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+VValidationResultSet VSgbViewControlUnit::Drop(VSgbViewEnvVar& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewControlUnit::CanInsertLink(VSgbViewNode& linked)
+{
+    return !GetDocument().ProviderCanSave() && &linked.GetDocument() == &GetDocument();
+}
+
+bool VSgbViewControlUnit::CanInsertLink(VSgbViewEnvVar& linked)
+{
+    return &linked.GetDocument() == &GetDocument();
+}
+
+VValidationResultSet VSgbViewControlUnit::InsertLink(VSgbViewNode& linked, VSgbDoneCommands* doneCommands)
+{
+    VNodeAd& node = linked.GetData();
+    if (GetDatabase().FindControlUnitNode(mData, node))
+        return RefuseLinkAfterTelling(VResString(33286).Arg(node.GetName()).Arg(GetAdName()).str());
+    VControlUnitNodeAd* relation = nullptr;
+    VValidationResultSet result = GetDocument().CreateDataAd(mData, node, relation, doneCommands);
+    TraceViewResult(33165, result, "GetDocument().CreateDataAd( GetData(), aLinkNode.GetData(), lControlUnitNode, doneCommands)", 560);
+    return result;
+}
+
+VValidationResultSet VSgbViewControlUnit::InsertLink(VSgbViewEnvVar& linked, VSgbDoneCommands* doneCommands)
+{
+    VEnvVarAd& variable = linked.GetData();
+    if (GetDatabase().FindControlUnitEnvVar(mData, variable))
+        return RefuseLinkAfterTelling(VResString(33285).Arg(variable.GetName()).Arg(GetAdName()).str());
+    VControlUnitEnvVarAd* relation = nullptr;
+    VValidationResultSet result = GetDocument().CreateDataAd(mData, variable, relation, doneCommands);
+    TraceViewResult(33165, result, "GetDocument().CreateDataAd( GetData(), aLinkEnvVar.GetData(), lControlUnitEnvVar, doneCommands)", 580);
+    return result;
+}
+
+VValidationResultSet VSgbViewControlUnit::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VValidationResultSet result = CopyToDocument(target, command, state);
+    VSgbDatabase& database = GetDatabase();
+    for (VControlUnitNodeAd* relation : database.CollectRelationsOf(mData)) {
+        VSgbViewNode node(relation->GetNodeAd(), GetDocument(), 30);
+        result.Append(node.CopyHierarchyToDocument(target, command, state));
+        result.Append(node.CopyLinkTo(target, *this, command, state, true));
+    }
+    std::vector<VControlUnitEnvVarAd*> variables;
+    for (VControlUnitEnvVarAd* relation : database.CollectControlUnitEnvVars(mData, variables)) {
+        VSgbViewEnvVar variable(relation->GetEnvVarAd(), GetDocument(), 30);
+        result.Append(variable.CopyHierarchyToDocument(target, command, state));
+        result.Append(variable.CopyLinkTo(target, *this, command, state, true));
+    }
+    return result;
+}
+
+bool VSgbViewControlUnit::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewVehicle& parent, VDataAdRoot*& existing)
+{
+    VDataAdRoot* unit = nullptr;
+    existing = nullptr;
+    if (FindCounterpart(target, unit))
+        return true;
+    VSgbDatabase& other = target.GetDatabase();
+    VVehicleAd* vehicle = other.FindVehicle(parent.GetAdName());
+    if (vehicle && unit)
+        existing = other.FindVehicleControlUnit(*vehicle->GetDbID(), *unit->GetDbID());
+    return existing == nullptr;
+}
+
+bool VSgbViewControlUnit::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing)
+{
+    return other.CanCopyLinkTo(target, *this, existing);
+}
+
+VValidationResultSet VSgbViewControlUnit::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewVehicle& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    VValidationResultSet result;
+    VVehicleControlUnitAd* source = GetDatabase().FindVehicleControlUnit(*parent.GetData().GetDbID(), *mData.GetDbID());
+    if (!source || state.handled.count(source))
+        return result;
+    if (!alreadyCopied)
+        result.Append(CopyToDocument(target, command, state));
+    const std::string name = parent.GetAdName() + " - " + GetAdName();
+    VDataAdRoot* existing = nullptr;
+    VDataAdRoot* counterpart = nullptr;
+    bool created = false;
+    if (CanCopyLinkTo(target, parent, existing)) {
+        VVehicleAd* vehicle = target.GetDatabase().FindVehicle(parent.GetAdName());
+        VControlUnitAd* unit = target.GetDatabase().FindControlUnit(GetAdName());
+        if (!vehicle || !unit) {
+            // Never a link to an end the target lacks.
+            VValidationResult missing(kTakeOverNotOffered);
+            missing.AddParam(name);
+            result.Add(missing);
+        } else {
+            auto* create = new VSgbCreateVehicleControlUnitCommand(target, *vehicle, *unit);
+            result.Append(create->Do(false));
+            command.AddCommand(*create);
+            counterpart = create->GetNewObject();
+            created = counterpart != nullptr;
+        }
+    } else {
+        counterpart = existing;
+        AskOverwrite(name, state.mode);
+    }
+    if (counterpart && (created || state.mode == 0 || state.mode == 2) && result.Type() < 120) {
+        VSgbViewVehicleControlUnit link(*source, GetDocument(), 30);
+        TakeOverAttributes(target, *counterpart, link, command, state, result);
+    }
+    state.handled.insert(source);
+    return result;
+}
+
+VValidationResultSet VSgbViewControlUnit::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    return other.CopyLinkTo(target, *this, command, state, alreadyCopied);
 }
 
 void VSgbViewControlUnit::GetPropertyTexts(VSgbTextList& texts, int listKind)

@@ -44,6 +44,37 @@ public:
     void SortTreeChildren(VSgbExplorerTree& tree, void* item, const VSgbUpdateHint* hint) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
 
+    /// A node dropped on the ECU is linked to it (not where the provider saves: a DBC file keeps its
+    /// ECUs); an environment variable is linked in any database. Both only within one document.
+    using VSgbViewDataEntity::CanInsertLink;
+    using VSgbViewDataEntity::Drop;
+    using VSgbViewDataEntity::GetDropEffect;
+    using VSgbViewDataEntity::InsertLink;
+    int GetDropEffect(unsigned keyState, VSgbViewNode& dragged) override;
+    int GetDropEffect(unsigned keyState, VSgbViewEnvVar& dragged) override;
+    VValidationResultSet Drop(VSgbViewNode& dropped, VSgbDoneCommands* doneCommands) override;
+    VValidationResultSet Drop(VSgbViewEnvVar& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewNode& linked) override;
+    bool CanInsertLink(VSgbViewEnvVar& linked) override;
+    /// An existing pair is refused with 3 after a message box (33286 node, 33285 variable); else the
+    /// relation is created as one undoable command.
+    VValidationResultSet InsertLink(VSgbViewNode& linked, VSgbDoneCommands* doneCommands) override;
+    VValidationResultSet InsertLink(VSgbViewEnvVar& linked, VSgbDoneCommands* doneCommands) override;
+
+    /// The ECU, then each of its nodes and variables with what they carry and their link to it.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    /// True when the target lacks the ECU or the vehicle's link to it (also when it lacks the vehicle).
+    using VSgbViewDataEntity::CanCopyLinkTo;
+    using VSgbViewDataEntity::CopyLinkTo;
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewVehicle& parent, VDataAdRoot*& existing) override;
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing) override;
+    /// The vehicle's link to the ECU, once per take-over, with its attribute values where it is new or
+    /// the mode overwrites.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewVehicle& parent, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
+
     // 277
     virtual void ShowPropertySheet() { }
 

@@ -78,12 +78,6 @@ std::string MembersCaption(VSgbDatabase& database, const VNodeGroupAd& group)
     return VResString(33230).str() + ": " + group.GetName() + ",     " + VResString(33275, members).str();
 }
 
-VValidationResultSet RefuseAfterTelling(const std::string& text)
-{
-    platform::ui::messageBox(text, {}, platform::ui::MB_OK);
-    return VValidationResultSet(VValidationResult(kLinkRefusedAndReported));
-}
-
 int FillNodeGroupRows(VSgbExplorerList& list, VSgbViewDataRoot& owner)
 {
     return list.FillObjectList(owner.GetDocument(), static_cast<VSgbViewNodeGroup&>(owner), nullptr);
@@ -307,13 +301,13 @@ VValidationResultSet VSgbViewNodeGroup::LinkNode(VNodeAd& node, VSgbDoneCommands
 {
     VSgbDatabase& database = GetDatabase();
     if (database.FindNodeGroupNode(mData, node))
-        return RefuseAfterTelling(VResString(33287).Arg(node.GetName()).Arg(GetAdName()).str());
+        return RefuseLinkAfterTelling(VResString(33287).Arg(node.GetName()).Arg(GetAdName()).str());
     for (VNetworkNodeGroupAd* link : database.CollectNetworkNodeGroupsOfNodeGroup(mData)) {
         VNetworkAd& network = link->GetNetworkAd();
         std::vector<VNodeAd*> nodes;
         database.CollectNetworkNodePartners(network, nodes);
         if (std::find(nodes.begin(), nodes.end(), &node) != nodes.end())
-            return RefuseAfterTelling(VResString(33284).Arg(node.GetName()).Arg(network.GetName()).str());
+            return RefuseLinkAfterTelling(VResString(33284).Arg(node.GetName()).Arg(network.GetName()).str());
     }
     VNodeGroupNodeAd* member = nullptr;
     VValidationResultSet result = GetDocument().CreateDataAd(mData, node, member, doneCommands);
@@ -572,13 +566,13 @@ VValidationResultSet VSgbViewNetworkNodeGroups::LinkNodeGroup(VNodeGroupAd& grou
     VSgbDatabase& database = GetDatabase();
     VNetworkAd& network = GetNetworkAd();
     if (database.FindNetworkNodeGroup(*network.GetDbID(), *group.GetDbID()))
-        return RefuseAfterTelling(VResString(33288).Arg(group.GetName()).Arg(network.GetName()).str());
+        return RefuseLinkAfterTelling(VResString(33288).Arg(group.GetName()).Arg(network.GetName()).str());
     std::vector<VNodeAd*> nodes;
     database.CollectNetworkNodePartners(network, nodes);
     for (VNodeGroupNodeAd* member : database.CollectByOwner(group)) {
         VNodeAd& node = member->GetNodeAd();
         if (std::find(nodes.begin(), nodes.end(), &node) != nodes.end())
-            return RefuseAfterTelling(VResString(33284).Arg(node.GetName()).Arg(network.GetName()).str());
+            return RefuseLinkAfterTelling(VResString(33284).Arg(node.GetName()).Arg(network.GetName()).str());
     }
     VNetworkNodeGroupAd* row = nullptr;
     VValidationResultSet result = GetDocument().CreateDataAd(network, group, row, doneCommands);

@@ -22,9 +22,6 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeGroupNodeAd& adap
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkNodeGroupsAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkNodeGroupAd& adapter, int listKind);
 
-/// The refusal a link answers after it told the user why.
-inline constexpr int kLinkRefusedAndReported = 3;
-
 class VSgbViewNodeGroup : public VSgbViewDataEntity<VNodeGroupAd, 40>
 {
 public:

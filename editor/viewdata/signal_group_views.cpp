@@ -45,12 +45,6 @@ void AppendSignalGroupColumns(const std::vector<VSgbFixedColumn>& columns, VSgbC
     AppendFixedColumns(columns, listKind, titles, storedWidths);
 }
 
-VValidationResultSet RefuseLinkAfterTelling(const std::string& text)
-{
-    platform::ui::messageBox(text, {}, platform::ui::MB_OK);
-    return VValidationResultSet(VValidationResult(3));
-}
-
 /// ",     <subgroups> Signalgroup(s),     <signals> Signal(s)" of the group.
 std::string GroupCounts(VSgbDatabase& database, const VSignalGroupAd& group)
 {

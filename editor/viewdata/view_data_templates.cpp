@@ -1,6 +1,7 @@
 #include "editor/viewdata/view_data_templates.h"
 
 #include "editor/commands/command.h"
+#include "platform/ui/ui.h"
 
 #include <memory>
 
@@ -21,6 +22,12 @@ VSgbOverwriteQuestion& OverwriteQuestionSlot()
 VSgbOverwriteQuestion SetOverwriteQuestion(VSgbOverwriteQuestion question)
 {
     return std::exchange(OverwriteQuestionSlot(), std::move(question));
+}
+
+VValidationResultSet RefuseLinkAfterTelling(const std::string& text)
+{
+    platform::ui::messageBox(text, {}, platform::ui::MB_OK);
+    return VValidationResultSet(VValidationResult(kLinkRefusedAndReported));
 }
 
 void AskOverwrite(const std::string& objectName, int& mode)

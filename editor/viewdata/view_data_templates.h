@@ -29,6 +29,11 @@ VSgbOverwriteQuestion SetOverwriteQuestion(VSgbOverwriteQuestion question);
 /// Asks when the mode is 0 or 1 and stores the answer in mode.
 void AskOverwrite(const std::string& objectName, int& mode);
 
+/// The refusal a link answers after it told the user why.
+inline constexpr int kLinkRefusedAndReported = 3;
+/// Shows text in a message box with an OK button and answers kLinkRefusedAndReported.
+VValidationResultSet RefuseLinkAfterTelling(const std::string& text);
+
 /// The warning of a take-over that finds no place for an object in the target.
 inline constexpr int kTakeOverNotOffered = 2;
 

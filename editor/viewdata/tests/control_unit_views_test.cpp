@@ -1,0 +1,144 @@
+// Control-unit views: nodes and environment variables linked to an ECU by drop or Insert Link, what a
+// saving provider refuses, and an ECU copied into another document with its nodes and variables.
+#include "editor/viewdata/control_unit_views.h"
+
+#include "editor/viewdata/env_var_views.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace editor {
+namespace {
+
+constexpr char kEcuBody[] = R"(BU_: N1 N2 N3
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+EV_ EnvInt: 0 [10|100] "C" 20 1 DUMMY_NODE_KORVID0 N1;
+EV_ EnvText: 0 [0|0] "" 0 3 DUMMY_NODE_KORVID8000 N2;
+)";
+
+class EcuViewTest : public testing::ViewFixture
+{
+protected:
+    /// The body through the test provider over the file: a database whose provider does not save.
+    void OpenWithoutSaving(const std::string& body, const std::string& name)
+    {
+        path = testing::WriteDbc(std::string(testing::kHeader) + body, name);
+        testing::TestTableContent content;
+        content.writable = true;
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    }
+    VControlUnitAd& Unit(const std::string& name)
+    {
+        VControlUnitAd* unit = db().FindControlUnit(name);
+        EXPECT_NE(unit, nullptr) << name;
+        return *unit;
+    }
+    VNodeAd& Node(const std::string& name)
+    {
+        VNodeAd* node = db().FindNode(name);
+        EXPECT_NE(node, nullptr) << name;
+        return *node;
+    }
+    VEnvVarAd& Var(const std::string& name)
+    {
+        VEnvVarAd* variable = db().FindEnvVar(name);
+        EXPECT_NE(variable, nullptr) << name;
+        return *variable;
+    }
+};
+
+TEST_F(EcuViewTest, ANodeIsLinkedOnceAsOneUndoStepWhereTheProviderDoesNotSave)
+{
+    OpenWithoutSaving(kEcuBody, "ecu_links.dbc");
+    ASSERT_FALSE(document->ProviderCanSave());
+    VSgbViewControlUnit unitView(Unit("N1"), *document, 30);
+    VSgbViewDataRoot& unit = unitView; // the target as any view: the dragged object dispatches to it
+    VSgbViewNode node(Node("N3"), *document, 30);
+    ASSERT_EQ(db().FindControlUnitNode(Unit("N1"), Node("N3")), nullptr);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(node).GetDropEffect(0, unit), DropLink);
+    const std::size_t steps = UndoSteps();
+    ASSERT_LT(static_cast<VSgbViewDataRoot&>(node).Drop(unit, nullptr).Type(), 120);
+    EXPECT_NE(db().FindControlUnitNode(Unit("N1"), Node("N3")), nullptr);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+
+    // The pair again: refused with 3 after the box, nothing recorded.
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(node).InsertLink(unit, nullptr).Type(), 3);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_EQ(ui.texts().back(), "The node 'N3' is already being used \nin the ECU 'N1'. \n\nThe link cannot be created.");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+
+    // Only the pair counts: a node of another ECU joins this one too.
+    VSgbViewControlUnit otherView(Unit("N2"), *document, 30);
+    VSgbViewDataRoot& other = otherView;
+    EXPECT_LT(static_cast<VSgbViewDataRoot&>(node).InsertLink(other, nullptr).Type(), 120);
+
+    Undo();
+    Undo();
+    EXPECT_EQ(db().FindControlUnitNode(Unit("N1"), Node("N3")), nullptr);
+}
+
+TEST_F(EcuViewTest, ASavingProviderRefusesNodeLinksButLinksVariables)
+{
+    OpenBody(kEcuBody, "ecu_dbc_links.dbc");
+    ASSERT_TRUE(document->ProviderCanSave());
+    VSgbViewControlUnit unitView(Unit("N1"), *document, 30);
+    VSgbViewDataRoot& unit = unitView;
+    VSgbViewNode node(Node("N3"), *document, 30);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(node).GetDropEffect(0, unit), DropNone);
+    EXPECT_FALSE(static_cast<VSgbViewDataRoot&>(node).CanInsertLink(unit));
+
+    VSgbViewEnvVar linked(Var("EnvInt"), *document, 30);
+    VSgbViewEnvVar unlinked(Var("EnvText"), *document, 30);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(unlinked).GetDropEffect(0, unit), DropLink);
+    ASSERT_LT(static_cast<VSgbViewDataRoot&>(unlinked).Drop(unit, nullptr).Type(), 120);
+    EXPECT_NE(db().FindControlUnitEnvVar(Unit("N1"), Var("EnvText")), nullptr);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(linked).InsertLink(unit, nullptr).Type(), 3);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_EQ(ui.texts().back(),
+        "The environment variable 'EnvInt' is already being used \nin the ECU 'N1'. \n\nThe link cannot be created.");
+    {
+        auto reopened = SaveAndReopen();
+        VControlUnitAd* saved = reopened->FindControlUnit("N1");
+        VEnvVarAd* variable = reopened->FindEnvVar("EnvText");
+        ASSERT_TRUE(saved && variable);
+        EXPECT_NE(reopened->FindControlUnitEnvVar(*saved, *variable), nullptr);
+    }
+    Undo();
+    EXPECT_EQ(db().FindControlUnitEnvVar(Unit("N1"), Var("EnvText")), nullptr);
+}
+
+TEST_F(EcuViewTest, TheHierarchyCopyBringsTheNodesAndVariablesWithTheirLinks)
+{
+    OpenWithoutSaving(kEcuBody, "ecu_source.dbc");
+    auto source = std::move(document);
+    OpenWithoutSaving("BU_: N3\n", "ecu_target.dbc");
+    auto target = std::move(document);
+    document = std::move(source);
+    VSgbViewControlUnit unit(Unit("N1"), *document, 30);
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    const VValidationResultSet result = unit.CopyHierarchyToDocument(*target, command, state);
+    EXPECT_LT(result.Type(), 120) << result.ValidationResult().Code();
+    VSgbDatabase& other = target->GetDatabase();
+    VControlUnitAd* copied = other.FindControlUnit("N1");
+    ASSERT_NE(copied, nullptr);
+    VNodeAd* node = other.FindNode("N1");
+    VEnvVarAd* variable = other.FindEnvVar("EnvInt");
+    ASSERT_TRUE(node && variable);
+    EXPECT_NE(other.FindControlUnitNode(*copied, *node), nullptr);
+    EXPECT_NE(other.FindControlUnitEnvVar(*copied, *variable), nullptr);
+    EXPECT_EQ(other.FindEnvVar("EnvText"), nullptr) << "another ECU's variable stays behind";
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.FindControlUnit("N1"), nullptr);
+    target.reset();
+}
+
+} // namespace
+} // namespace editor
