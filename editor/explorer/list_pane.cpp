@@ -14,7 +14,6 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
-#include "editor/explorer/branch_views.h"
 #include "editor/grids/grid_factory.h"
 #include "editor/grids/object_grids.h"
 #include "editor/settings/accessors.h"
@@ -573,13 +572,13 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetwork
         [&network](VSgbDatabase& db, std::vector<VMessageSignalAd*>& out) { db.CollectTxMessageSignalsOfNetwork(network, out); });
 }
 
-int VSgbExplList::ListSubBranch(VSgbDatabaseDocument& document, VSgbViewSubBranch& owner, const VSgbUpdateHint* hint)
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnitEnvVars& owner, const VSgbUpdateHint* hint)
 {
     if (ApplyHintIncrementally(hint, -1))
         return mRowCount;
     InstallColumns(owner);
     std::vector<VControlUnitEnvVarAd*> relations;
-    document.GetDatabase().CollectControlUnitEnvVars(owner.GetOwner(), relations);
+    document.GetDatabase().CollectControlUnitEnvVars(owner.GetControlUnit(), relations);
     SynchronizeRows<VControlUnitEnvVarAd>(relations, true, true, ViewRows<VSgbViewControlUnitEnvVar, VControlUnitEnvVarAd>(document));
     return Finish(static_cast<int>(relations.size()));
 }

@@ -19,7 +19,6 @@ class VDataAdRoot;
 class VMessageSignalAd;
 class VSgbColumnManager;
 class VSgbDatabase;
-class VSgbViewSubBranch;
 
 /// What the list logic needs of a list control. Rows are inserted with texts asked on demand.
 class VSgbListRows
@@ -171,14 +170,13 @@ public:
     // The folders of the database and under a node or a network.
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworks& owner, const VSgbUpdateHint* hint) override;
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnits& owner, const VSgbUpdateHint* hint) override;
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnitEnvVars& owner, const VSgbUpdateHint* hint) override;
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignals& owner, const VSgbUpdateHint* hint) override;
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxMessages& owner, const VSgbUpdateHint* hint) override;
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSignals& owner, const VSgbUpdateHint* hint) override;
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSignals& owner, const VSgbUpdateHint* hint) override;
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxMessages& owner, const VSgbUpdateHint* hint) override;
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxSignals& owner, const VSgbUpdateHint* hint) override;
-    /// The variables of an ECU's branch.
-    int ListSubBranch(VSgbDatabaseDocument& document, VSgbViewSubBranch& owner, const VSgbUpdateHint* hint);
 
 private:
     using MessageSignalCollector = std::function<void(VSgbDatabase&, std::vector<VMessageSignalAd*>&)>;

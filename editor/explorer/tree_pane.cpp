@@ -11,7 +11,6 @@
 #include "editor/commands/document.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
-#include "editor/explorer/branch_views.h"
 #include "editor/shell/assertion.h"
 #include "editor/viewdata/branch_views.h"
 #include "editor/viewdata/control_unit_views.h"
@@ -508,7 +507,7 @@ void VSgbExplTree::UpdateControlUnitSubtree(VSgbTreeItem item, VDataAdRoot& cont
     VSgbDatabase& db = GetDatabase();
     if ((db.HasEnvVars() || !db.GetEnvVarList().empty()) && !mItems.FirstChild(item)) {
         auto* branch = new VControlUnitEnvVarsAd(controlUnit);
-        auto view = std::make_unique<VSgbViewSubBranch>(*branch, controlUnit, mDocument);
+        auto view = std::make_unique<VSgbViewControlUnitEnvVars>(*branch, static_cast<VControlUnitAd&>(controlUnit), mDocument);
         SgbAssert(view != nullptr, "viewControlUnitEnvVars", kTreeSource, 1750);
         AddItem(item, VSgbTreeItems::Last(), std::move(view), false);
     }

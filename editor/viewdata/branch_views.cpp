@@ -1,5 +1,7 @@
 #include "editor/viewdata/branch_views.h"
 
+#include "editor/viewdata/control_unit_views.h"
+
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/network_ad.h"
@@ -134,6 +136,7 @@ template <int N> VSgbExplorerList* VSgbViewOwnedFolder<N>::OpenView()
 }
 
 template class VSgbViewOwnedFolder<8>;
+template class VSgbViewOwnedFolder<46>;
 template class VSgbViewOwnedFolder<12>;
 template class VSgbViewOwnedFolder<20>;
 template class VSgbViewOwnedFolder<22>;
@@ -177,6 +180,77 @@ void VSgbViewNodeRxMessages::GetAllColumnTitles(VSgbColumnTitles& titles)
 void VSgbViewNodeRxMessages::StoreColumnWidths(const std::vector<int>& widths)
 {
     StoreListColumnWidths(VSgbColumnSet::NodeTxMessages, GetDocument(), widths);
+}
+
+// An ECU's environment variables.
+
+VSgbViewControlUnitEnvVars::VSgbViewControlUnitEnvVars(VDataAdRoot& folder, VControlUnitAd& unit, VSgbDatabaseDocument& document)
+    : VSgbViewOwnedFolder(folder, unit, document)
+{
+}
+
+VControlUnitAd& VSgbViewControlUnitEnvVars::GetControlUnit() const
+{
+    return static_cast<VControlUnitAd&>(mOwner);
+}
+
+std::string VSgbViewControlUnitEnvVars::GetDescription() const
+{
+    std::vector<VControlUnitEnvVarAd*> relations;
+    GetDatabase().CollectControlUnitEnvVars(GetControlUnit(), relations);
+    return VResString(33269, static_cast<int>(relations.size())).str();
+}
+
+void VSgbViewControlUnitEnvVars::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, [](VSgbExplorerList& rows, VSgbViewDataRoot& owner) {
+        return rows.FillObjectList(owner.GetDocument(), static_cast<VSgbViewControlUnitEnvVars&>(owner), nullptr);
+    });
+}
+
+void VSgbViewControlUnitEnvVars::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewControlUnitEnvVars::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildListColumns(VSgbColumnSet::EnvVar, GetDocument(), titles);
+}
+
+void VSgbViewControlUnitEnvVars::StoreColumnWidths(const std::vector<int>& widths)
+{
+    StoreListColumnWidths(VSgbColumnSet::EnvVar, GetDocument(), widths);
+}
+
+int VSgbViewControlUnitEnvVars::GetDropEffect(unsigned /*keyState*/, VSgbViewEnvVar& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewControlUnitEnvVars::Drop(VSgbViewEnvVar& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewControlUnitEnvVars::CanInsertLink(VSgbViewEnvVar& linked)
+{
+    VSgbViewControlUnit unit(GetControlUnit(), GetDocument(), 30);
+    return unit.CanInsertLink(linked);
+}
+
+VValidationResultSet VSgbViewControlUnitEnvVars::InsertLink(VSgbViewEnvVar& linked, VSgbDoneCommands* doneCommands)
+{
+    VSgbViewControlUnit unit(GetControlUnit(), GetDocument(), 30);
+    return unit.InsertLink(linked, doneCommands);
+}
+
+std::unique_ptr<VSgbViewDataRoot> VSgbViewControlUnitEnvVars::Clone() const
+{
+    auto clone = std::make_unique<VSgbViewControlUnitEnvVars>(GetData(), GetControlUnit(), GetDocument());
+    if (HasDocRef())
+        clone->AddDocRef();
+    return clone;
 }
 
 std::unique_ptr<VSgbViewDataRoot> VSgbViewNodeRxMessages::Clone() const

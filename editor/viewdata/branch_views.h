@@ -7,6 +7,7 @@
 
 namespace editor {
 
+class VControlUnitAd;
 class VNetworkAd;
 class VNodeAd;
 
@@ -30,6 +31,33 @@ protected:
     virtual unsigned WindowTitleId() const = 0;
 
     VDataAdRoot& mOwner;
+};
+
+/// The environment variables an ECU uses; a variable dropped here is linked to the ECU.
+class VSgbViewControlUnitEnvVars : public VSgbViewOwnedFolder<46>
+{
+public:
+    VSgbViewControlUnitEnvVars(VDataAdRoot& folder, VControlUnitAd& unit, VSgbDatabaseDocument& document);
+    VControlUnitAd& GetControlUnit() const;
+    /// "<n> Environment Variable(s)".
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    /// Not copied where the provider saves.
+    bool CanCopy(bool providerCanSave) override { return !providerCanSave; }
+    /// Link, with any keys, when the ECU's view takes the variable.
+    int GetDropEffect(unsigned keyState, VSgbViewEnvVar& dragged) override;
+    VValidationResultSet Drop(VSgbViewEnvVar& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewEnvVar& linked) override;
+    VValidationResultSet InsertLink(VSgbViewEnvVar& linked, VSgbDoneCommands* doneCommands) override;
+    int GetTreeMenuId() const override { return 252; }
+    int GetListMenuId() const override { return 252; }
+    std::unique_ptr<VSgbViewDataRoot> Clone() const override;
+
+protected:
+    unsigned WindowTitleId() const override { return 33471; }
 };
 
 /// The messages a node receives.

@@ -50,6 +50,11 @@ int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbVie
     return 0;
 }
 
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewControlUnitEnvVars& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
 int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewNodeRxMessages& /*owner*/, const VSgbUpdateHint* /*hint*/)
 {
     return 0;

@@ -40,6 +40,7 @@ class VSgbViewNodeRxSig;
 class VSgbViewNodeTxSig;
 class VSgbViewNodeRxSignal;
 class VSgbViewNodeRxMessages;
+class VSgbViewControlUnitEnvVars;
 class VSgbViewNodeRxSignals;
 class VSgbViewNodeTxSignals;
 class VSgbViewNodeRxSigs;
@@ -148,6 +149,8 @@ public:
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxMessages& owner, const VSgbUpdateHint* hint);
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxSignals& owner, const VSgbUpdateHint* hint);
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnits& owner, const VSgbUpdateHint* hint);
+    /// An ECU's environment variables; the default adds no row and answers 0.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnitEnvVars& owner, const VSgbUpdateHint* hint);
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworks& owner, const VSgbUpdateHint* hint);
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignals& owner, const VSgbUpdateHint* hint);
 };

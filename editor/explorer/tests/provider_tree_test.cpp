@@ -7,7 +7,6 @@
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/database/tests/database_fixture.h"
-#include "editor/explorer/branch_views.h"
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/tests/test_provider.h"
 #include "editor/viewdata/branch_views.h"

@@ -6,7 +6,6 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/document.h"
-#include "editor/explorer/branch_views.h"
 #include "editor/viewdata/branch_views.h"
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/viewdata/folder_views.h"
@@ -334,7 +333,7 @@ TEST_F(ExplorerTreeTest, ECUsGetAVariablesBranchOnlyWhileTheyHaveNoChildren)
         for (VSgbTreeItem unit : units) {
             int branches = 0;
             for (VSgbTreeItem child : items->Children(unit))
-                branches += dynamic_cast<VSgbViewSubBranch*>(items->GetData(child)) != nullptr ? 1 : 0;
+                branches += dynamic_cast<VSgbViewControlUnitEnvVars*>(items->GetData(child)) != nullptr ? 1 : 0;
             EXPECT_EQ(branches, c.expected ? 1 : 0) << items->GetText(unit);
             EXPECT_FALSE(items->Children(unit).empty());
         }

@@ -2,6 +2,7 @@
 // saving provider refuses, and an ECU copied into another document with its nodes and variables.
 #include "editor/viewdata/control_unit_views.h"
 
+#include "editor/viewdata/branch_views.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
@@ -112,6 +113,30 @@ TEST_F(EcuViewTest, ASavingProviderRefusesNodeLinksButLinksVariables)
     }
     Undo();
     EXPECT_EQ(db().FindControlUnitEnvVar(Unit("N1"), Var("EnvText")), nullptr);
+}
+
+TEST_F(EcuViewTest, TheVariablesFolderCountsAndLinksThroughItsEcu)
+{
+    OpenBody(kEcuBody, "ecu_folder.dbc");
+    VControlUnitEnvVarsAd branch(Unit("N1"));
+    VSgbViewControlUnitEnvVars folder(branch, Unit("N1"), *document);
+    EXPECT_EQ(folder.GetDescription(), "1 Environment Variable(s)");
+    EXPECT_EQ(folder.GetTreeMenuId(), 252);
+    EXPECT_FALSE(folder.CanCopy(document->ProviderCanSave()));
+    VSgbViewEnvVar linked(Var("EnvInt"), *document, 30);
+    VSgbViewEnvVar unlinked(Var("EnvText"), *document, 30);
+    VSgbViewDataRoot& target = folder;
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(unlinked).GetDropEffect(0, target), DropLink);
+    const std::size_t steps = UndoSteps();
+    ASSERT_LT(static_cast<VSgbViewDataRoot&>(unlinked).Drop(target, nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(folder.GetDescription(), "2 Environment Variable(s)");
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(linked).Drop(target, nullptr).Type(), 3);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    auto clone = folder.Clone();
+    auto* copy = dynamic_cast<VSgbViewControlUnitEnvVars*>(clone.get());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(&copy->GetControlUnit(), &Unit("N1"));
 }
 
 TEST_F(EcuViewTest, TheHierarchyCopyBringsTheNodesAndVariablesWithTheirLinks)
