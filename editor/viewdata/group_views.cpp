@@ -563,8 +563,13 @@ VValidationResultSet VSgbViewNetworkNodeGroups::InsertLink(VSgbViewNodeGroup& li
 
 VValidationResultSet VSgbViewNetworkNodeGroups::LinkNodeGroup(VNodeGroupAd& group, VSgbDoneCommands* doneCommands)
 {
-    VSgbDatabase& database = GetDatabase();
-    VNetworkAd& network = GetNetworkAd();
+    return LinkNodeGroupToNetwork(GetDocument(), GetNetworkAd(), group, doneCommands);
+}
+
+VValidationResultSet LinkNodeGroupToNetwork(
+    VSgbDatabaseDocument& document, VNetworkAd& network, VNodeGroupAd& group, VSgbDoneCommands* doneCommands)
+{
+    VSgbDatabase& database = document.GetDatabase();
     if (database.FindNetworkNodeGroup(*network.GetDbID(), *group.GetDbID()))
         return RefuseLinkAfterTelling(VResString(33288).Arg(group.GetName()).Arg(network.GetName()).str());
     std::vector<VNodeAd*> nodes;
@@ -575,7 +580,7 @@ VValidationResultSet VSgbViewNetworkNodeGroups::LinkNodeGroup(VNodeGroupAd& grou
             return RefuseLinkAfterTelling(VResString(33284).Arg(node.GetName()).Arg(network.GetName()).str());
     }
     VNetworkNodeGroupAd* row = nullptr;
-    VValidationResultSet result = GetDocument().CreateDataAd(network, group, row, doneCommands);
+    VValidationResultSet result = document.CreateDataAd(network, group, row, doneCommands);
     TraceViewResult(33165, result,
         "GetDocument().CreateDataAd(GetData().GetNetwork(), linkNodeGroup.GetData() , networkNodeGroup, doneCommands)", 760);
     return result;

@@ -165,6 +165,11 @@ public:
     VValidationResultSet LinkNodeGroup(VNodeGroupAd& group, VSgbDoneCommands* doneCommands);
 };
 
+/// Links the group to the network as one undoable command. A group linked already (33288), or one with
+/// a member the network has as a node (33284, the first such), is refused with 3 after a message box.
+VValidationResultSet LinkNodeGroupToNetwork(
+    VSgbDatabaseDocument& document, VNetworkAd& network, VNodeGroupAd& group, VSgbDoneCommands* doneCommands);
+
 class VSgbViewNetworkNodeGroup : public VSgbViewDataRelation<VNetworkNodeGroupAd, 42>
 {
 public:

@@ -1,13 +1,19 @@
 #include "editor/viewdata/network_views.h"
 
 #include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/commands/create_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/globals/code_texts.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/group_views.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/vehicle_views.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <strings.h>
 #include <sstream>
@@ -414,6 +420,139 @@ std::string VSgbViewNetworkNode::GetNodeIdText() const
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNetworkNodeAd& adapter, int /*listKind*/)
 {
     return std::make_unique<VSgbViewNetworkNode>(adapter, document, 30);
+}
+
+// Links and copies of a network.
+
+int VSgbViewNetwork::GetDropEffect(unsigned /*keyState*/, VSgbViewNode& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+int VSgbViewNetwork::GetDropEffect(unsigned /*keyState*/, VSgbViewNodeGroup& dragged)
+{
+    return CanInsertLink(dragged) ? DropLink : DropNone;
+}
+
+VValidationResultSet VSgbViewNetwork::Drop(VSgbViewNode& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+VValidationResultSet VSgbViewNetwork::Drop(VSgbViewNodeGroup& dropped, VSgbDoneCommands* doneCommands)
+{
+    return InsertLink(dropped, doneCommands);
+}
+
+bool VSgbViewNetwork::CanInsertLink(VSgbViewNode& linked)
+{
+    return !GetDocument().ProviderCanSave() && &linked.GetDocument() == &GetDocument();
+}
+
+bool VSgbViewNetwork::CanInsertLink(VSgbViewNodeGroup& linked)
+{
+    return &linked.GetDocument() == &GetDocument();
+}
+
+VValidationResultSet VSgbViewNetwork::InsertLink(VSgbViewNode& linked, VSgbDoneCommands* doneCommands)
+{
+    VNodeAd& node = linked.GetData();
+    std::vector<VNodeAd*> nodes;
+    GetDatabase().CollectNetworkNodePartners(mData, nodes);
+    if (std::find(nodes.begin(), nodes.end(), &node) != nodes.end())
+        return RefuseLinkAfterTelling(VResString(33284).Arg(node.GetName()).Arg(GetAdName()).str());
+    VNetworkNodeAd* relation = nullptr;
+    VValidationResultSet result = GetDocument().CreateDataAd(mData, node, relation, doneCommands);
+    TraceViewResult(33165, result, "GetDocument().CreateDataAd(GetData(), linkedNode.GetData(), lNtwNode, doneCommands)", 600);
+    return result;
+}
+
+VValidationResultSet VSgbViewNetwork::InsertLink(VSgbViewNodeGroup& linked, VSgbDoneCommands* doneCommands)
+{
+    return LinkNodeGroupToNetwork(GetDocument(), mData, linked.GetData(), doneCommands);
+}
+
+VValidationResultSet VSgbViewNetwork::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VValidationResultSet result = CopyToDocument(target, command, state);
+    VSgbDatabase& database = GetDatabase();
+    std::vector<VNetworkNodeAd*> work;
+    for (VNetworkNodeAd* relation : database.CollectNetworkRelations(mData, work)) {
+        VSgbViewNode node(relation->GetNodeAd(), GetDocument(), 30);
+        result.Append(node.CopyHierarchyToDocument(target, command, state));
+        result.Append(node.CopyLinkTo(target, *this, command, state, true));
+    }
+    for (VNetworkNodeGroupAd* link : database.CollectNetworkNodeGroupsOfNetwork(mData)) {
+        VSgbViewNodeGroup group(link->GetNodeGroupAd(), GetDocument(), 30);
+        result.Append(group.CopyHierarchyToDocument(target, command, state));
+        result.Append(group.CopyLinkTo(target, *this, command, state, true));
+    }
+    return result;
+}
+
+bool VSgbViewNetwork::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewVehicle& parent, VDataAdRoot*& existing)
+{
+    VDataAdRoot* network = nullptr;
+    existing = nullptr;
+    if (FindCounterpart(target, network))
+        return true;
+    VSgbDatabase& other = target.GetDatabase();
+    VVehicleAd* vehicle = other.FindVehicle(parent.GetAdName());
+    if (vehicle && network)
+        existing = other.FindVehicleNetwork(*vehicle->GetDbID(), *network->GetDbID());
+    return existing == nullptr;
+}
+
+bool VSgbViewNetwork::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing)
+{
+    return other.CanCopyLinkTo(target, *this, existing);
+}
+
+VValidationResultSet VSgbViewNetwork::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewVehicle& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    VValidationResultSet result;
+    VVehicleNetworkAd* source = GetDatabase().FindVehicleNetwork(*parent.GetData().GetDbID(), *mData.GetDbID());
+    if (!source || state.handled.count(source))
+        return result;
+    if (!alreadyCopied)
+        result.Append(CopyToDocument(target, command, state));
+    const std::string name = parent.GetAdName() + " - " + GetAdName();
+    VDataAdRoot* existing = nullptr;
+    VDataAdRoot* counterpart = nullptr;
+    bool created = false;
+    if (CanCopyLinkTo(target, parent, existing)) {
+        VVehicleAd* vehicle = target.GetDatabase().FindVehicle(parent.GetAdName());
+        VNetworkAd* network = target.GetDatabase().FindNetwork(GetAdName());
+        if (!vehicle || !network) {
+            // Never a link to an end the target lacks.
+            VValidationResult missing(kTakeOverNotOffered);
+            missing.AddParam(name);
+            result.Add(missing);
+        } else {
+            auto* create = new VSgbCreateVehicleNetworkCommand(target, *vehicle, *network);
+            result.Append(create->Do(false));
+            command.AddCommand(*create);
+            counterpart = create->GetNewObject();
+            created = counterpart != nullptr;
+        }
+    } else {
+        counterpart = existing;
+        AskOverwrite(name, state.mode);
+    }
+    if (counterpart && (created || state.mode == 0 || state.mode == 2) && result.Type() < 120) {
+        VSgbViewVehicleNetwork link(*source, GetDocument(), 30);
+        TakeOverAttributes(target, *counterpart, link, command, state, result);
+    }
+    state.handled.insert(source);
+    return result;
+}
+
+VValidationResultSet VSgbViewNetwork::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    return other.CopyLinkTo(target, *this, command, state, alreadyCopied);
 }
 
 } // namespace editor

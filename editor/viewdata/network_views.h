@@ -49,6 +49,37 @@ public:
     void SortTreeChildren(VSgbExplorerTree& tree, void* item, const VSgbUpdateHint* hint) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
 
+    /// A node dropped on the network is linked to it (not where the provider saves: a DBC file has its
+    /// one network's nodes); a node group in any database. Both only within one document.
+    using VSgbViewDataEntity::CanInsertLink;
+    using VSgbViewDataEntity::Drop;
+    using VSgbViewDataEntity::GetDropEffect;
+    using VSgbViewDataEntity::InsertLink;
+    int GetDropEffect(unsigned keyState, VSgbViewNode& dragged) override;
+    int GetDropEffect(unsigned keyState, VSgbViewNodeGroup& dragged) override;
+    VValidationResultSet Drop(VSgbViewNode& dropped, VSgbDoneCommands* doneCommands) override;
+    VValidationResultSet Drop(VSgbViewNodeGroup& dropped, VSgbDoneCommands* doneCommands) override;
+    bool CanInsertLink(VSgbViewNode& linked) override;
+    bool CanInsertLink(VSgbViewNodeGroup& linked) override;
+    /// A node already linked is refused with 3 after 33284; a group as the network's node-group folder
+    /// links it.
+    VValidationResultSet InsertLink(VSgbViewNode& linked, VSgbDoneCommands* doneCommands) override;
+    VValidationResultSet InsertLink(VSgbViewNodeGroup& linked, VSgbDoneCommands* doneCommands) override;
+
+    /// The network, then each of its nodes and node groups with what they carry and their link to it.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    /// True when the target lacks the network or the vehicle's link to it (also when it lacks the vehicle).
+    using VSgbViewDataEntity::CanCopyLinkTo;
+    using VSgbViewDataEntity::CopyLinkTo;
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewVehicle& parent, VDataAdRoot*& existing) override;
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing) override;
+    /// The vehicle's link to the network, once per take-over, with its attribute values where it is
+    /// new or the mode overwrites.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewVehicle& parent, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
+
     // 277
     virtual std::string GetProtocolText() const;
     virtual std::string GetBaudrateText() const;

@@ -1,14 +1,17 @@
-// Control-unit views: nodes and environment variables linked to an ECU by drop or Insert Link, what a
-// saving provider refuses, and an ECU copied into another document with its nodes and variables.
+// Control-unit and network views: nodes, environment variables and node groups linked by drop or
+// Insert Link, what a saving provider refuses, and an ECU or a network copied into another document
+// with what hangs below it.
 #include "editor/viewdata/control_unit_views.h"
 
 #include "editor/viewdata/branch_views.h"
 #include "editor/viewdata/env_var_views.h"
+#include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -162,6 +165,76 @@ TEST_F(EcuViewTest, TheHierarchyCopyBringsTheNodesAndVariablesWithTheirLinks)
     EXPECT_EQ(other.FindEnvVar("EnvText"), nullptr) << "another ECU's variable stays behind";
     EXPECT_LT(command.Undo().Type(), 120);
     EXPECT_EQ(other.FindControlUnit("N1"), nullptr);
+    target.reset();
+}
+
+TEST_F(EcuViewTest, ANetworkLinksANewNodeOnceWhereTheProviderDoesNotSave)
+{
+    OpenWithoutSaving(kEcuBody, "network_links.dbc");
+    VNetworkAd* network = db().GetFirstNetwork();
+    ASSERT_NE(network, nullptr);
+    VNodeAd* created = nullptr;
+    ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+    ASSERT_NE(created, nullptr);
+    VSgbViewNetwork networkView(*network, *document, 30);
+    VSgbViewDataRoot& target = networkView;
+    VSgbViewNode fresh(*created, *document, 30);
+    VSgbViewNode member(Node("N1"), *document, 30);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(fresh).GetDropEffect(0, target), DropLink);
+    const std::size_t steps = UndoSteps();
+    ASSERT_LT(static_cast<VSgbViewDataRoot&>(fresh).Drop(target, nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_NE(db().FindNetworkNode(*network->GetDbID(), *created->GetDbID()), nullptr);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(member).InsertLink(target, nullptr).Type(), 3);
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_EQ(ui.texts().back(), "The network node 'N1' is already being used \nin the network '" + network->GetName()
+            + "'. \n\nThe link cannot be created.");
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(db().FindNetworkNode(*network->GetDbID(), *created->GetDbID()), nullptr);
+}
+
+TEST_F(EcuViewTest, ADbcNetworkTakesNoNodeByDrop)
+{
+    OpenBody(kEcuBody, "network_dbc.dbc");
+    VNetworkAd* network = db().GetFirstNetwork();
+    ASSERT_NE(network, nullptr);
+    VSgbViewNetwork networkView(*network, *document, 30);
+    VSgbViewDataRoot& target = networkView;
+    VSgbViewNode node(Node("N3"), *document, 30);
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(node).GetDropEffect(0, target), DropNone);
+    EXPECT_FALSE(static_cast<VSgbViewDataRoot&>(node).CanInsertLink(target));
+}
+
+TEST_F(EcuViewTest, TheNetworkHierarchyCopyBringsItsNodesWithTheirLinks)
+{
+    OpenWithoutSaving(kEcuBody, "network_source.dbc");
+    auto source = std::move(document);
+    // A file of the same name in another folder: its one network has the source network's name.
+    std::filesystem::create_directories(qor::testing::scratchFolder() / "other");
+    OpenWithoutSaving("BU_: N7\n", "other/network_source.dbc");
+    auto target = std::move(document);
+    document = std::move(source);
+    VNetworkAd* network = db().GetFirstNetwork();
+    ASSERT_NE(network, nullptr);
+    VSgbDatabase& other = target->GetDatabase();
+    VNetworkAd* counterpart = other.FindNetwork(network->GetName());
+    ASSERT_NE(counterpart, nullptr);
+    VSgbViewNetwork networkView(*network, *document, 30);
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    state.mode = 3; // the network that is there already stays as it is
+    const VValidationResultSet result = networkView.CopyHierarchyToDocument(*target, command, state);
+    EXPECT_LT(result.Type(), 120) << result.ValidationResult().Code();
+    for (const char* name : { "N1", "N2", "N3" }) {
+        SCOPED_TRACE(name);
+        VNodeAd* node = other.FindNode(name);
+        ASSERT_NE(node, nullptr);
+        EXPECT_NE(other.FindNetworkNode(*counterpart->GetDbID(), *node->GetDbID()), nullptr);
+    }
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.FindNode("N1"), nullptr);
+    EXPECT_NE(other.FindNode("N7"), nullptr);
     target.reset();
 }
 
