@@ -50,4 +50,16 @@ using VSgbComparisonOpener = std::function<void(
 VSgbComparisonOpener SetComparisonOpener(VSgbComparisonOpener opener);
 const VSgbComparisonOpener& GetComparisonOpener();
 
+/// The check-in comment of a version: the proposal in, the edited text out; false when cancelled.
+/// Without a dialog the proposal is taken as it stands.
+using VSgbVersionCommentPrompt = std::function<bool(std::string& comment)>;
+VSgbVersionCommentPrompt SetVersionCommentPrompt(VSgbVersionCommentPrompt prompt);
+const VSgbVersionCommentPrompt& GetVersionCommentPrompt();
+
+/// Writes the whole XML file of a network into text; false when writing failed. The XML writer's
+/// library installs it (InstallNetworkXmlWriter); without one the XML export reports a write error.
+using VSgbNetworkXmlWriter = std::function<bool(VSgbDatabaseDocument& document, const VNetworkAd& network, std::string& text)>;
+VSgbNetworkXmlWriter SetNetworkXmlWriter(VSgbNetworkXmlWriter writer);
+const VSgbNetworkXmlWriter& GetNetworkXmlWriter();
+
 } // namespace editor

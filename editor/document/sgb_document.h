@@ -65,6 +65,7 @@ struct VSgbKey;
 struct VSgbDataSourceDesc;
 class VSgbDiffListViewImportHistory;
 class VSgbListTexts;
+class VSourceSafeInterface;
 
 /// The application's read-only switch of the command line: every database opens read-only.
 void SetOpenDatabasesReadOnly(bool readOnly);
@@ -494,8 +495,13 @@ public:
     VValidationResultSet CreateNetworkVersion(VNetworkAd& network);
     VValidationResultSet CreateControlUnitVersion(VControlUnitAd& unit);
     VValidationResultSet ArchiveFile(const std::string& path, const std::string& subProject, const std::string& comment);
-    /// Whether the version-control link is there and connected (connecting it first).
-    bool VersionControlAvailable();
+    /// Whether the version-control link is there and connected (connecting it first with the
+    /// settings' archive path and user name).
+    virtual bool VersionControlAvailable();
+    /// What the version-control link says about why it cannot serve.
+    std::string VersionControlProblem() const;
+    /// Lets the link go, so that the next command connects with new settings; true when it was connected.
+    bool ResetVersionControl();
     /// The check-in comment of the whole database: the version texts of vehicles, networks, ECUs.
     std::string& BuildDatabaseVersionComment(std::string& text);
 
@@ -524,6 +530,8 @@ private:
     std::unique_ptr<VSgbUserInfos> mUserInfos;
     std::unique_ptr<VInternalPlugIn> mInternalPlugIn;
     std::map<std::string, std::vector<std::string>> mAttrCategories;
+    std::unique_ptr<VSourceSafeInterface> mSourceSafeInterface;
+    bool mSourceSafeTried = false;
 };
 
 /// Restores the update mode an operation found, also when it leaves through an exception.
