@@ -531,6 +531,8 @@ private:
     std::unique_ptr<VInternalPlugIn> mInternalPlugIn;
     std::map<std::string, std::vector<std::string>> mAttrCategories;
     std::unique_ptr<VSourceSafeInterface> mSourceSafeInterface;
+    /// The databases this one's difference windows compare with; they go with this document.
+    std::vector<std::unique_ptr<VSgbDatabaseDocument>> mComparedDocuments;
     bool mSourceSafeTried = false;
 };
 
