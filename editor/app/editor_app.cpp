@@ -1,6 +1,7 @@
 #include "editor/app/editor_app.h"
 
 #include "editor/app/doc_templates.h"
+#include "editor/app/list_export_command.h"
 #include "editor/app/main_win.h"
 #include "editor/app/open_comparison.h"
 #include "editor/app/startup.h"
@@ -497,6 +498,14 @@ bool VSgbEditorApp::OnCommand(unsigned id)
             main->Tile(id == 57651 ? wxHORIZONTAL : wxVERTICAL);
         return true;
     default: break;
+    }
+    if (id == 290) {
+        // The list of the active frame goes out; a frame without one exports nothing.
+        if (main)
+            if (CMDIChildWnd* frame = main->MDIGetActive())
+                if (VSgbDatabaseDocument* document = DatabaseDocumentOf(frame->GetActiveDocument()))
+                    ExportFrameListToCsv(*frame, *document);
+        return true;
     }
     if (main && id != 57603)
         if (CDocumentHolder* holder = main->GetActiveDocument())
