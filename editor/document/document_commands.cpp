@@ -228,6 +228,12 @@ void VSgbDatabaseDocument::UpdateTitle()
 bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
 {
     switch (id) {
+    case 57603: {
+        VProfile profile(GetSgbProfile().GetPath().c_str());
+        profile.WriteProfileInt(kProviderSection, "ZodExport", 0);
+        DoFileSave();
+        return true;
+    }
     case 57604: OnFileSaveAs(); return true;
     case 33399: {
         const VSgbFilterAll all(*mDatabase);

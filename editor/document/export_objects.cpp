@@ -183,6 +183,15 @@ bool CopyTemplateFile(const std::string& target, const std::string& templatePath
     return true;
 }
 
+bool RemoveFileAlways(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+    fs::remove(path, error);
+    return true;
+}
+
 VValidationResultSet& PrepareDbcSignals(VValidationResultSet& result, VSgbDatabase& database)
 {
     VValueTableAd* booleanTable = nullptr;

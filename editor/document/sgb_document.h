@@ -146,7 +146,8 @@ public:
     bool OnCmdMsg(unsigned id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
     void RunPlugInFeature(unsigned id);
     void SetPlugInManager(VSgbPlugInManager* manager) { mPlugInManager = manager; }
-    /// Takes back the newest command of any document and shows a refusal.
+    /// Takes back the newest command of any document with the views' updates merged; a result from
+    /// warnings on is shown.
     VValidationResultSet OnEditUndo();
 
     /// The steps every changing operation runs: refused (the code alone) when CanModify is 120 or more;
@@ -502,6 +503,10 @@ public:
     std::string VersionControlProblem() const;
     /// Lets the link go, so that the next command connects with new settings; true when it was connected.
     bool ResetVersionControl();
+    /// The object's version label (its next number when it changed), then a kind-1 hint; true.
+    bool LabelControlUnitVersion(VControlUnitAd& unit);
+    bool LabelNetworkVersion(VNetworkAd& network);
+    bool LabelVehicleVersion(VVehicleAd& vehicle);
     /// The check-in comment of the whole database: the version texts of vehicles, networks, ECUs.
     std::string& BuildDatabaseVersionComment(std::string& text);
 

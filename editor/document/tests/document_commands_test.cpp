@@ -258,6 +258,18 @@ TEST_F(DocumentCommandsTest, WithoutAVersionControlServerVersionsFailWithTwo)
     EXPECT_EQ(document->CreateNetworkVersion(**document->GetDatabase().GetNetworkList().begin()).Type(), 204);
 }
 
+TEST_F(DocumentCommandsTest, DatabaseVersionCommentListsEveryBranch)
+{
+    Open();
+    std::string comment = "old";
+    document->BuildDatabaseVersionComment(comment);
+    const std::string network = (*document->GetDatabase().GetNetworkList().begin())->GetName();
+    EXPECT_EQ(comment.rfind("Present State Of All Data (Version):\r\n", 0), 0U) << comment;
+    EXPECT_NE(comment.find("\r\n  Networks:\r\n    " + network + "\r\n"), std::string::npos) << comment;
+    EXPECT_EQ(comment.find("Vehicles:"), std::string::npos) << comment;
+    EXPECT_EQ(comment.find("old"), std::string::npos);
+}
+
 TEST_F(DocumentCommandsTest, MenuItemsAreEnabledByTheDatabase)
 {
     Open();
