@@ -242,6 +242,13 @@ bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
         return true;
     }
     case 313: ExportSingleNetworkToXml(); return true;
+    case 33447: {
+        std::string path;
+        int formats = kSaveFormatZod;
+        if (AskDatabaseSaveName(path, formats, VResString(33368).str()))
+            ExportDatabase(path, formats);
+        return true;
+    }
     case 34267: {
         std::string path;
         unsigned flags = 0;

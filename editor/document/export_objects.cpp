@@ -338,6 +338,17 @@ bool VSgbDatabaseDocument::ExportEnvVarsFiltered(const VSgbFilter& filter, const
     return RunExport(path, kind, plan);
 }
 
+bool VSgbDatabaseDocument::ExportDatabase(const std::string& path, int kind)
+{
+    ExportPlan plan;
+    plan.statusTitle = VResString(33362).str();
+    plan.copy = [&](VSgbDatabase& target, VValidationResultSet& result) {
+        const VSgbFilterAll all(*mDatabase);
+        result.Append(target.TransferFrom(*mDatabase, all, all));
+    };
+    return RunExport(path, kind, plan);
+}
+
 bool VSgbDatabaseDocument::ExportDatabaseForTormund(const std::string& path)
 {
     ExportPlan plan;

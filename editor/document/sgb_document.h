@@ -429,6 +429,9 @@ public:
     bool ExportEnvVars(const std::string& path, int kind);
     /// The same tables with the filter first; true when saved.
     bool ExportEnvVarsFiltered(const VSgbFilter& filter, const std::string& path, int kind);
+    /// Everything of this database into a new database of the kind; problems shown under "Export
+    /// Under". True when saved and no problem.
+    bool ExportDatabase(const std::string& path, int kind);
     /// The whole database into a DBC target through the message filter of that export.
     bool ExportDatabaseForTormund(const std::string& path);
     /// One DBC file per network (listed twice: once) and one of the environment variables that pass the

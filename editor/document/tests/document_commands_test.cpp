@@ -258,6 +258,37 @@ TEST_F(DocumentCommandsTest, WithoutAVersionControlServerVersionsFailWithTwo)
     EXPECT_EQ(document->CreateNetworkVersion(**document->GetDatabase().GetNetworkList().begin()).Type(), 204);
 }
 
+TEST_F(DocumentCommandsTest, DifferenceOpensTheOtherFileReadOnlyForTheComparison)
+{
+    Open();
+    const std::string other = testing::WriteDbc(std::string(testing::kHeader) + "BU_: X\n", "other.dbc");
+    SetFileDialogHandler([other](VSgbFileDialog& dialog) {
+        EXPECT_EQ(dialog.title, "Compare");
+        dialog.path = other;
+        return true;
+    });
+    VSgbDatabaseDocument* compared = nullptr;
+    std::string names = "unset";
+    SetComparisonOpener([&](VSgbDatabaseDocument& own, VSgbDatabaseDocument& reference, const std::string& first,
+                            const std::string& second) {
+        EXPECT_EQ(&own, document.get());
+        compared = &reference;
+        names = first + "|" + second;
+    });
+    EXPECT_TRUE(document->OnDatabaseCommand(32780));
+    SetComparisonOpener({});
+    ASSERT_NE(compared, nullptr);
+    EXPECT_TRUE(compared->IsReadOnly());
+    EXPECT_EQ(compared->GetDatabase().GetName(), other);
+    EXPECT_EQ(names, "|");
+
+    // Cancel opens nothing.
+    SetFileDialogHandler([](VSgbFileDialog&) { return false; });
+    compared = nullptr;
+    EXPECT_TRUE(document->OnDatabaseCommand(32780));
+    EXPECT_EQ(compared, nullptr);
+}
+
 TEST_F(DocumentCommandsTest, DatabaseVersionCommentListsEveryBranch)
 {
     Open();

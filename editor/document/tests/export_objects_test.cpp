@@ -184,6 +184,26 @@ TEST_F(ExportObjectsTest, ZodTargetsFailWithoutTheirTemplate)
     EXPECT_FALSE(ui.texts().empty());
 }
 
+TEST_F(ExportObjectsTest, TheWholeDatabaseIntoANewFile)
+{
+    const std::string target = Target("all.dbc");
+    EXPECT_TRUE(document->ExportDatabase(target, 1)) << ::testing::PrintToString(ui.texts());
+    VSgbDatabase written;
+    ASSERT_EQ(written.Open(DescribeDataSource(target), true).Type(), 0);
+    EXPECT_EQ(written.GetSignalList().size(), db().GetSignalList().size());
+    EXPECT_EQ(written.GetNodeList().size(), db().GetNodeList().size());
+    // The menu command asks for a ZOD file, whose template this installation lacks: reported.
+    const std::string zod = Target("all.zod");
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        dialog.path = zod;
+        return true;
+    });
+    EXPECT_TRUE(document->OnDatabaseCommand(33447));
+    ASSERT_EQ(ui.texts().size(), 1U);
+    EXPECT_NE(ui.texts()[0].find("ProgTemplate.zod"), std::string::npos) << ui.texts()[0];
+    EXPECT_FALSE(std::filesystem::exists(zod));
+}
+
 TEST_F(ExportObjectsTest, ProposalsUseLastExportDirAndOfferNoVariablesWithoutAny)
 {
     const VSgbFilterAll all(db());
