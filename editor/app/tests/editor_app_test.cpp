@@ -29,6 +29,7 @@
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -668,6 +669,58 @@ TEST_F(EditorAppTest, ExportsWriteNewFilesBesideWhatTheUserChose)
     ASSERT_TRUE(fs::exists(xml));
     EXPECT_EQ(qor::testing::readFile(xml).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n\r\n", 0), 0u);
     EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+}
+
+#ifdef SCRIPT_PROBE
+TEST_F(EditorAppTest, AFailingScriptAsksToRestoreInARealBox)
+{
+    const std::string file = Dbc("car.dbc");
+    const std::string original = qor::testing::readFile(file);
+    ASSERT_TRUE(Start({ file }));
+    Main()->SetSize(60, 40, 820, 560);
+    qor::testing::pumpFor(20);
+    app->InstallMessageBoxes();
+    // The script changes the database and reports failure (bits 0 and 1).
+    const fs::path probe = qor::testing::scratchFolder() / "probe.exe";
+    fs::copy_file(SCRIPT_PROBE, probe);
+    WriteFile(probe.string() + ".code", "3");
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        dialog.path = probe.string();
+        return true;
+    });
+    std::string text;
+    DialogAnswerer answerer("sigbase_script_restore", [&](wxDialog* dialog) {
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* label = dynamic_cast<wxStaticText*>(child))
+                text = label->GetLabel().utf8_string();
+        vork::gui::wx::testing::clickButton(dialog, platform::ui::IDYES);
+    });
+    app->OnCommand(33487);
+    SetFileDialogHandler({});
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(text, "Error executing script. Restore database?");
+    EXPECT_EQ(qor::testing::readFile(file), original) << "Yes put the backup back";
+    EXPECT_TRUE(fs::exists(fs::path(file).replace_extension(".bak")));
+}
+#endif
+
+TEST_F(EditorAppTest, ImportIntoAReadOnlyDatabaseSaysSoInARealBox)
+{
+    const std::string file = Dbc("car.dbc");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_TRUE(Start({ file }));
+    qor::testing::pumpFor(20);
+    ASSERT_TRUE(app->GetFirstDocument()->IsReadOnly());
+    app->InstallMessageBoxes();
+    bool asked = false;
+    SetFileDialogHandler([&](VSgbFileDialog&) { return asked = true; });
+    DialogAnswerer answerer("sigbase_import_read_only", [](wxDialog* dialog) {
+        vork::gui::wx::testing::clickButton(dialog, platform::ui::IDOK);
+    });
+    app->OnCommand(33876);
+    SetFileDialogHandler({});
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_FALSE(asked);
 }
 
 TEST_F(EditorAppTest, ListFramesOpenOnTheOpenDatabase)
