@@ -12,6 +12,8 @@
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
+#include "editor/options/options_sheet.h"
+#include "editor/options/template_dialog.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
@@ -24,6 +26,7 @@
 #include "editor/strings/res_string.h"
 #include "editor/utilities/filename_util.h"
 
+#include "platform/files/atomic_save.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/ui.h"
 
@@ -34,6 +37,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace editor {
@@ -69,6 +74,31 @@ void ShowCannotOpen(const std::string& path)
 }
 
 /// Removes every item with the command from the menu and its submenus.
+// The Settings sheet learns the open documents from the application and refreshes its views.
+void InstallSettingsSheetHost()
+{
+    VSettingsSheetHost host;
+    host.context = [] {
+        VOptionsContext context;
+        const VSgbProfile& profile = GetSgbProfile();
+        context.maxEnvVarNameLen = profile.GetMaxEnvVarNameLen();
+        context.maxSignalNameLen = profile.GetMaxSignalNameLen();
+        context.maxMsgNameLen = profile.GetMaxMsgNameLen();
+        context.maxNodeNameLen = profile.GetMaxNodeNameLen();
+        context.withVersionPage = profile.IsSupportVersionControl();
+        if (VSgbDatabaseDocument* first = VSgbEditorApp::GetApp().GetFirstDocument()) {
+            const VSgbDatabase& database = first->GetDatabase();
+            context.documentOpen = true;
+            context.firstIsDbc = database.ProviderCanSave();
+            context.firstHasExtMultiplexing = database.IsExtMultiplexing();
+        }
+        return context;
+    };
+    host.refreshViews = [] { VSgbEditorApp::GetApp().UpdateAllViews(); };
+    // The documents hold no version-control connection yet: nothing to close.
+    SetSettingsSheetHost(host);
+}
+
 void RemoveCommand(wxMenu& menu, unsigned id)
 {
     for (std::size_t i = menu.GetMenuItemCount(); i-- > 0;) {
@@ -213,6 +243,7 @@ bool VSgbEditorApp::InitInstance()
     // The document's delete and copy questions, the comparison's overwrite question: as dialogs.
     InstallConfirmDialogs();
     InstallImportQuestion(main);
+    InstallSettingsSheetHost();
     if (wxMenuBar* bar = main->GetMenuBar()) {
         if (bar->GetMenuCount() > 0)
             RemoveCommand(*bar->GetMenu(0), 32850);
@@ -268,6 +299,7 @@ void VSgbEditorApp::StartComparison()
 
 int VSgbEditorApp::ExitInstance()
 {
+    SetSettingsSheetHost({});
     if (mSettingsInstalled) {
         mSettings->SetSplitterWidth(GetExplorerSplitterWidth());
         mSettings->SaveSettings();
@@ -395,8 +427,43 @@ void VSgbEditorApp::UpdateAllViews()
 
 void VSgbEditorApp::OnFileNew()
 {
-    // A new database needs the document's naming of a new database, which is not there yet: the
-    // command stays disabled and does nothing.
+    std::string templatePath;
+    if (chooseTemplate) {
+        if (!chooseTemplate(templatePath))
+            return;
+    } else {
+        VTemplateListDialog dialog(mTemplateFolder, GetMainWin());
+        if (dialog.DoModal() != IDOK)
+            return;
+        templatePath = dialog.GetTemplatePath();
+    }
+    std::string path;
+    if (!promptNewDatabaseFile || !promptNewDatabaseFile(path))
+        return;
+    InitNewDatabase(templatePath, path);
+}
+
+CDocumentHolder* VSgbEditorApp::InitNewDatabase(const std::string& templatePath, const std::string& path)
+{
+    std::ifstream in(templatePath, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in || path.empty()) {
+        ShowCannotOpen(templatePath);
+        return nullptr;
+    }
+    // The copy replaces an existing file only once it is complete.
+    if (const std::error_code error = platform::files::trySaveFileAtomically(path, bytes.str())) {
+        platform::ui::messageBox(
+            "The file " + path + " could not be written: " + error.message(), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+        return nullptr;
+    }
+    return OpenDocumentFile(path);
+}
+
+void VSgbEditorApp::OnSettings(unsigned page)
+{
+    OpenSettingsSheet(GetMainWin(), page);
 }
 
 void VSgbEditorApp::OnFileOpen()
@@ -444,6 +511,7 @@ bool VSgbEditorApp::OnCommand(unsigned id)
     VSgbMainWin* main = GetMainWin();
     switch (id) {
     case 57600: OnFileNew(); return true;
+    case 32788: OnSettings(); return true;
     case 57601: OnFileOpen(); return true;
     case 33579: OnToggleNumberFormat(); return true;
     case 57664: OnAppAbout(); return true;
@@ -508,8 +576,6 @@ bool VSgbEditorApp::OnUpdateCommand(unsigned id, wxUpdateUIEvent& event)
     case 33579:
         event.Check(GetNumberFormat() != 2);
         return true;
-    case 57600: // new databases wait for their creation
-    case 32788: // the Settings sheet comes with the option pages
     case 32789:
         event.Enable(false);
         return true;
