@@ -11,11 +11,14 @@
 #include "editor/data/database.h"
 #include "editor/dialogs/confirm_dialogs.h"
 #include "editor/document/export_objects.h"
+#include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
 #include "editor/exports/network_xml.h"
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
+#include "editor/options/export_dialogs.h"
+#include "editor/options/option_rules.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
 #include "editor/plugins/plugin_manager.h"
@@ -254,6 +257,8 @@ bool VSgbEditorApp::InitInstance()
     InstallConfirmDialogs();
     InstallImportQuestion(main);
     InstallSettingsSheetHost();
+    // The DBC export's target files and the CSV export's target and separator: as dialogs.
+    InstallExportDialogs(main);
     if (wxMenuBar* bar = main->GetMenuBar()) {
         if (bar->GetMenuCount() > 0)
             RemoveCommand(*bar->GetMenu(0), 32850);
@@ -310,6 +315,8 @@ void VSgbEditorApp::StartComparison()
 int VSgbEditorApp::ExitInstance()
 {
     SetSettingsSheetHost({});
+    SetDbcExportPrompt({});
+    SetCsvExportPrompt({});
     if (mSettingsInstalled) {
         mSettings->SetSplitterWidth(GetExplorerSplitterWidth());
         mSettings->SaveSettings();
@@ -442,7 +449,12 @@ void VSgbEditorApp::OnFileNew()
         if (!chooseTemplate(templatePath))
             return;
     } else {
-        VTemplateListDialog dialog(mTemplateFolder, GetMainWin());
+        // The user's templates folder; while it holds none, the program's folder with the template
+        // shipped beside the program.
+        std::string folder = mTemplateFolder;
+        if (CollectTemplates(folder, "dbc").empty() && CollectTemplates(folder, "zod").empty())
+            folder = std::filesystem::path(mProgramPath).parent_path().string();
+        VTemplateListDialog dialog(folder, GetMainWin());
         if (dialog.DoModal() != IDOK)
             return;
         templatePath = dialog.GetTemplatePath();

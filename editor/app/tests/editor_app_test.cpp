@@ -751,8 +751,8 @@ TEST_F(EditorAppTest, NewDatabaseIsACopyOfTheChosenTemplate)
     wxUpdateUIEvent update(ToToolkitId(57600));
     const bool handled = app->OnUpdateCommand(57600, update);
     EXPECT_TRUE(!handled || update.GetEnabled()) << "the command is usable";
-    fs::create_directories(app->GetTemplateFolder());
-    const std::string templatePath = WriteFile(fs::path(app->GetTemplateFolder()) / "ProgTemplate.dbc", kCarDbc);
+    // No user templates: the template beside the program is offered.
+    const std::string templatePath = WriteFile(fs::path(programPath).parent_path() / "ProgTemplate.dbc", kCarDbc);
     const std::string target = (qor::testing::scratchFolder() / "Fresh.dbc").string();
 
     struct Case
