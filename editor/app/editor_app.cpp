@@ -17,6 +17,7 @@
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
+#include "editor/options/archive_explorer.h"
 #include "editor/options/export_dialogs.h"
 #include "editor/options/option_rules.h"
 #include "editor/options/options_sheet.h"
@@ -483,6 +484,21 @@ CDocumentHolder* VSgbEditorApp::InitNewDatabase(const std::string& templatePath,
     return OpenDocumentFile(path);
 }
 
+void VSgbEditorApp::OnOpenFromArchive()
+{
+    const VSgbEditorSettings& settings = mSettings->Settings();
+    auto link = MakeSourceSafeArchiveLink();
+    // Without the version-control server the explorer reports the missing interface.
+    if (link->IsInitialized() && link->Connect(settings.archivePath, settings.userName) != 0)
+        return;
+    VSgbArchiveExplorer explorer(std::move(link), settings.workingFolder, VSgbArchiveExplorer::kOpenFromArchive, GetMainWin());
+    explorer.openDocument = [this](const std::string& file, const std::string&, bool temporary) {
+        return OpenDatabaseFile(file, temporary, !temporary) != nullptr;
+    };
+    if (explorer.Prepare())
+        explorer.DoModal();
+}
+
 void VSgbEditorApp::OnSettings(unsigned page)
 {
     OpenSettingsSheet(GetMainWin(), page);
@@ -534,6 +550,7 @@ bool VSgbEditorApp::OnCommand(unsigned id)
     switch (id) {
     case 57600: OnFileNew(); return true;
     case 32788: OnSettings(); return true;
+    case 32850: OnOpenFromArchive(); return true;
     case 57601: OnFileOpen(); return true;
     case 33579: OnToggleNumberFormat(); return true;
     case 57664: OnAppAbout(); return true;

@@ -84,6 +84,8 @@ public:
     void OnFileNew();
     /// Copies the template to the path and opens the copy; null (after a message) when it fails.
     CDocumentHolder* InitNewDatabase(const std::string& templatePath, const std::string& path);
+    /// The archive explorer over the version-control client (32850).
+    void OnOpenFromArchive();
     /// The Settings sheet on that page.
     void OnSettings(unsigned page = 0);
     void OnFileOpen();

@@ -17,6 +17,12 @@ public:
     }
     bool IsInitialized() const override { return mClient.IsInitialized(); }
     bool IsConnected() const override { return mClient.IsConnected(); }
+    int Connect(const std::string& archivePath, const std::string& userName) override
+    {
+        if (!mClient.IsInitialized())
+            return VSourceSafeInterface::GeneralError;
+        return mClient.Open(archivePath, userName);
+    }
     int SelectItem(const std::string& spec, const std::string& localPath) override
     {
         return mClient.SelectItem(spec, localPath);

@@ -18,6 +18,8 @@ public:
     virtual ~VArchiveLink() = default;
     virtual bool IsInitialized() const = 0;
     virtual bool IsConnected() const = 0;
+    /// Opens the archive for the user: 16 without an automation object, else the archive's result.
+    virtual int Connect(const std::string& archivePath, const std::string& userName) = 0;
     virtual int SelectItem(const std::string& spec, const std::string& localPath) = 0;
     virtual int ListProject(VSourceSafeProjectList& list) = 0;
     virtual int GetHistory(VSourceSafeHistory& list) = 0;

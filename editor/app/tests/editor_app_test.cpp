@@ -791,6 +791,13 @@ TEST_F(EditorAppTest, NewDatabaseIsACopyOfTheChosenTemplate)
     EXPECT_TRUE(ui.texts().empty());
 }
 
+TEST_F(EditorAppTest, ArchiveWithoutTheVersionControlServerReportsTheInterface)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(app->OnCommand(32850));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "The interface to SourceSafe could not be initialized." }));
+}
+
 TEST_F(EditorAppTest, SettingsSheetAppliesToTheApplicationsRecord)
 {
     ASSERT_TRUE(Start());

@@ -287,6 +287,7 @@ public:
     std::string current;
     bool IsInitialized() const override { return true; }
     bool IsConnected() const override { return true; }
+    int Connect(const std::string&, const std::string&) override { return VSourceSafeInterface::OK; }
     int SelectItem(const std::string& spec, const std::string&) override
     {
         current = spec;
