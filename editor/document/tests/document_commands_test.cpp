@@ -4,6 +4,7 @@
 #include "editor/document/sgb_document.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/network_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/assignment_command.h"
 #include "editor/data/data_ad_list.h"
@@ -324,6 +325,30 @@ TEST_F(DocumentCommandsTest, MenuItemsAreEnabledByTheDatabase)
     bool enabled = true;
     ASSERT_TRUE(document->OnUpdateDatabaseCommand(32805, enabled));
     EXPECT_FALSE(enabled);
+}
+
+TEST_F(DocumentCommandsTest, NetworkIntoXmlNeedsExactlyOneNetwork)
+{
+    Open();
+    bool asked = false;
+    SetFileDialogHandler([&](VSgbFileDialog&) {
+        asked = true;
+        return false;
+    });
+    const auto enabled313 = [this] {
+        bool enabled = false;
+        EXPECT_TRUE(document->OnUpdateDatabaseCommand(313, enabled));
+        return enabled;
+    };
+    ASSERT_TRUE(enabled313());
+    // A DBC file holds one network (a second one is refused); without any the item is off too.
+    VNetworkAd* second = nullptr;
+    EXPECT_GE(document->CreateDataAd(second).Type(), 120);
+    while (!document->GetDatabase().GetNetworkList().empty())
+        ASSERT_LT(document->DeleteDataAd(**document->GetDatabase().GetNetworkList().begin()).Type(), 120);
+    EXPECT_FALSE(enabled313());
+    EXPECT_FALSE(document->ExportSingleNetworkToXml());
+    EXPECT_FALSE(asked);
 }
 
 TEST_F(DocumentCommandsTest, SaveAsWritesTheChosenFileAndMakesItTheDocuments)
