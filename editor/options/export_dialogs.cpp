@@ -121,9 +121,9 @@ bool VProviderOptionControls::HasDbNameDefinition() const
 
 void VProviderOptionControls::Create(wxWindow* parent, int x, int y)
 {
-    new wxStaticBox(parent, wxID_ANY, "Options", At(x, y), Extent(200, 112));
-    new wxRadioButton(parent, kByUnits, "Based on the EC&Us", At(x + 7, y + 11), Extent(90, 10), wxRB_GROUP);
-    new wxRadioButton(parent, kByNodes, "Based on the &network nodes", At(x + 97, y + 11), Extent(100, 10));
+    new wxStaticBox(parent, wxID_ANY, "Options", At(x, y), Extent(230, 112));
+    new wxRadioButton(parent, kByUnits, "Based on the EC&Us", At(x + 7, y + 11), Extent(100, 10), wxRB_GROUP);
+    new wxRadioButton(parent, kByNodes, "Based on the &network nodes", At(x + 110, y + 11), Extent(115, 10));
     const std::pair<int, const char*> boxes[] = {
         { kCompatible, "Use &compatible DBC format" },
         { kEcuAttribute, "Generate the attribute \"ECU\"" },
@@ -220,7 +220,7 @@ VSgbExportDbcNetworkDialog::VSgbExportDbcNetworkDialog(
 void VSgbExportDbcNetworkDialog::CreateControls()
 {
     mList = new wxListView(this, kList, At(7, 7), Extent(300, 100), wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
-    new wxStaticText(this, wxID_ANY, "Environment variables:", At(7, 115), Extent(90, 8));
+    new wxStaticText(this, wxID_ANY, "Environment variables:", At(7, 115), Extent(92, 8));
     new wxTextCtrl(this, kEnvVars, wxEmptyString, At(100, 112), Extent(207, 13), wxTE_READONLY);
     new wxButton(this, kDirectory, "&Directory...", At(315, 7), Extent(60, 14));
     new wxButton(this, kFile, "&File...", At(315, 25), Extent(60, 14));
@@ -403,10 +403,10 @@ void VSgbExportECUDialog::CreateControls()
     mOptions.Create(this, 165, 70);
     new wxButton(this, ToToolkitId(kSelectAll), "&Select all", At(7, 162), Extent(70, 14));
     new wxButton(this, ToToolkitId(kDeselectAll), "&Deselect all", At(87, 162), Extent(70, 14));
-    new wxButton(this, wxID_OK, "E&xport", At(165, 190), Extent(60, 14));
-    new wxButton(this, wxID_CANCEL, "&Close", At(230, 190), Extent(60, 14));
-    new wxButton(this, wxID_HELP, "&Help", At(295, 190), Extent(60, 14));
-    SetClientSize(Extent(380, 212));
+    new wxButton(this, wxID_OK, "E&xport", At(195, 190), Extent(60, 14));
+    new wxButton(this, wxID_CANCEL, "&Close", At(265, 190), Extent(60, 14));
+    new wxButton(this, wxID_HELP, "&Help", At(335, 190), Extent(60, 14));
+    SetClientSize(Extent(405, 212));
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
         const unsigned id = FromToolkitId(event.GetId());
         if (id == kSelectAll || id == kDeselectAll) {
