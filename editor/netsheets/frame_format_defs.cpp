@@ -58,6 +58,25 @@ VValidationResultSet createMessageEnum(VSgbDatabaseDocument& document, VSgbDoneC
     return VValidationResultSet();
 }
 
+// The message setter keeps a value only where the database makes one: a message without its own value
+// gets one from the document, so that it keeps its format against the definition's default.
+void giveOwnFrameFormat(VSgbDatabaseDocument& document, VMessageAd& copy, int format)
+{
+    VAttrDefAd* definition = document.GetDatabase().FindAttrDefByNameAndType(kMessageObject, "VFrameFormat", AttrValueType_Enum);
+    VSgbAttribute* attribute = definition ? copy.FindAttribute(*definition) : nullptr;
+    if (!attribute || attribute->GetAttrValAd())
+        return;
+    const int number = format == 9 ? 3 : format == 11 ? 0 : format == 12 ? 1 : format;
+    if (number == definition->GetNumberValue())
+        return;
+    VAttrValAd* created = nullptr;
+    document.NewAttrValAd(*copy.GetDbID(), *definition->GetDbID(), created, *copy.GetOptID1(), *copy.GetOptID2());
+    if (!created)
+        return;
+    created->SetNumberValue(number);
+    attribute->SetAttrValAd(created);
+}
+
 } // namespace
 
 std::vector<std::string> WantedFrameFormatValues(bool j1939)
@@ -119,12 +138,14 @@ VValidationResultSet EnsureFrameFormatAttrDef(
         messages.push_back(message);
     for (VMessageAd* message : messages) {
         VMessageAd copy(*message);
-        const VValidationResult set = copy.SetIdFormat(message->GetIdFormat());
+        const int format = message->GetIdFormat();
+        const VValidationResult set = copy.SetIdFormat(format);
         if (set.Code() >= 120) {
             TraceCommandResult(33159, set.Code(), "newMessage.SetFrameformat(pNextMsg->GetFrameformat())",
                 kFrameFormatSource, 450);
             return VValidationResultSet(set);
         }
+        giveOwnFrameFormat(document, copy, format);
         VValidationResultSet assigned = document.AssignObject(*message, copy, &done);
         if (assigned.Type() >= 120) {
             if (assigned.Type() > 243)

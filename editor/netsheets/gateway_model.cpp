@@ -83,6 +83,8 @@ VGatewayDialogWidths& GatewayDialogWidths()
     return widths;
 }
 
+void ForgetGatewayChoices() { rememberedChoices().clear(); }
+
 VGatewaySignalModel::VGatewaySignalModel(
     VSgbDatabaseDocument& document, VVehicleAd& vehicle, VControlUnitAd* controlUnit, bool editable)
     : mDocument(&document)

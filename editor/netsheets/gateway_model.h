@@ -39,6 +39,8 @@ struct VGatewayDialogWidths
 };
 /// The process's widths; lists shorter than the defaults are replaced by them on each construction.
 VGatewayDialogWidths& GatewayDialogWidths();
+/// Drops the remembered gateway and networks of every vehicle.
+void ForgetGatewayChoices();
 
 class VGatewaySignalModel
 {

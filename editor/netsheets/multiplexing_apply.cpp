@@ -115,6 +115,8 @@ VValidationResultSet ApplyExtendedMultiplexing(VSgbDatabaseDocument& document, V
 {
     if (!multiplexor)
         return noMultiplexor();
+    if (const int code = document.CanModify(); code >= 120)
+        return VValidationResultSet(VValidationResult(code));
     ranges.SortByLower();
     const std::string storage = ranges.Format();
     const int firstValue = static_cast<int>(ranges.GetFirstValue());
@@ -146,6 +148,8 @@ VValidationResultSet ApplySimpleMultiplexing(VSgbDatabaseDocument& document, con
 {
     if (!multiplexor)
         return noMultiplexor();
+    if (const int code = document.CanModify(); code >= 120)
+        return VValidationResultSet(VValidationResult(code));
     VSgbDeferredUpdates updates(document);
     if (document.GetDatabase().HasExtendedMultiplexing())
         return VValidationResultSet();

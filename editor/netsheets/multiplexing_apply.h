@@ -32,7 +32,7 @@ bool MakesMultiplexCircle(const VMessageAd& message, const VMessageSignalList& e
 
 /// Extended multiplexing: every edited signal's row is deleted and made anew with the storage form,
 /// the multiplexor flagged, each signal flagged multiplexed with the first value. 241 without a
-/// multiplexor; the single steps' results are not merged in (the caller's list holds them).
+/// multiplexor, a read-only document's code before anything is written; the single steps' results are not merged in (the caller's list holds them).
 VValidationResultSet ApplyExtendedMultiplexing(VSgbDatabaseDocument& document, VMessageSignalAd* multiplexor,
     const VMessageSignalList& edited, VMultiplexValueRanges ranges, VSgbDoneCommands& done);
 /// Standard multiplexing: the edited signals' rows deleted, the message's multiplexor reset, the
