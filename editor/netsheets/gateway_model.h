@@ -56,6 +56,7 @@ public:
     bool IsEditable() const { return mEditable; }
     bool CanChooseGateway() const { return mGatewayChoosable && mEditable; }
     VVehicleAd& GetVehicle() const { return *mVehicle; }
+    VSgbDatabaseDocument& GetDocument() const { return *mDocument; }
 
     const std::vector<VControlUnitAd*>& Gateways() const { return mGateways; }
     const std::vector<VNetworkAd*>& SourceNetworks() const { return mSourceNetworks; }
