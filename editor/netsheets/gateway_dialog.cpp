@@ -148,14 +148,14 @@ void VSgbGatewaySignalDialog::Load()
         VNodeRxSigAd* source = m.SourceSignals()[i];
         const int row = mSourceList->AddViewItem(static_cast<int>(i), new VSgbViewGWSourceSignal(*source, document, 30), 0);
         const bool selected = std::find(m.SourceSelection().begin(), m.SourceSelection().end(), source) != m.SourceSelection().end();
-        mSourceList->SetItemState(row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        mSourceList->SetItemState(row, selected ? unsigned(LVIS_SELECTED) : 0u, LVIS_SELECTED);
     }
     mDestList->DeleteAllRows();
     for (std::size_t i = 0; i < m.DestSignals().size(); ++i) {
         VNodeTxSigAd* destination = m.DestSignals()[i];
         const int row = mDestList->AddViewItem(static_cast<int>(i), new VSgbViewGWDestSignal(*destination, document, 30), 0);
         const bool selected = std::find(m.DestSelection().begin(), m.DestSelection().end(), destination) != m.DestSelection().end();
-        mDestList->SetItemState(row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+        mDestList->SetItemState(row, selected ? unsigned(LVIS_SELECTED) : 0u, LVIS_SELECTED);
     }
     FindWindow(kDefine)->Enable(m.CanDefine());
     std::vector<const VGatewaySignalAd*> rows;
@@ -235,7 +235,7 @@ void VSgbGatewaySignalDialog::SelectRows(int listId, const std::vector<int>& row
             // derived rows cannot become selected
             const bool wanted = std::find(rows.begin(), rows.end(), row) != rows.end()
                 && dynamic_cast<VSgbViewGatewaySignal*>(mGatewayList->GetViewData(row)) != nullptr;
-            mGatewayList->SetItemState(row, wanted ? LVIS_SELECTED : 0, LVIS_SELECTED);
+            mGatewayList->SetItemState(row, wanted ? unsigned(LVIS_SELECTED) : 0u, LVIS_SELECTED);
         }
         mLoading = false;
     }

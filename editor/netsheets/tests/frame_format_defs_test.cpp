@@ -147,15 +147,17 @@ TEST_F(FrameFormatDefsTest, AnExistingDefinitionIsExtendedKeptOrRefused)
         const std::vector<std::string> own = existing->GetEnumValueList();
         const VValidationResultSet result = ensure(0, 10, false);
         EXPECT_EQ(result.Type(), c.code);
-        if (c.code == 53)
+        if (c.code == 53) {
             EXPECT_EQ(result.ValidationResult().Params(), std::vector<std::string> { "VFrameFormat" });
+        }
         VAttrDefAd* after = frameFormat();
         ASSERT_NE(after, nullptr);
         ASSERT_EQ(after->GetEnumValueList().size(), c.count);
         for (std::size_t i = 0; i < own.size(); ++i)
             EXPECT_EQ(after->GetEnumValueList()[i], own[i]) << i;
-        if (c.count == 16 && own.size() == 2)
+        if (c.count == 16 && own.size() == 2) {
             EXPECT_EQ(after->GetEnumValueList()[15], "ExtendedCAN_FD");
+        }
     }
 }
 
