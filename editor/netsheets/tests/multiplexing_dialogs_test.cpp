@@ -14,6 +14,7 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/gui/combo_boxes.h"
+#include "editor/shell/settings.h"
 
 #include "vork/gui/tests/dialog_answerer.h"
 
@@ -158,6 +159,24 @@ TEST_F(MultiplexingDialogsTest, ValueDescriptionsAreTickedIntoTheFieldRangesFirs
     EXPECT_TRUE(checked);
     EXPECT_EQ(field, "0x1-0xA;0x3;0xC;");
     EXPECT_EQ(rowText("A"), before); // Cancel writes nothing
+}
+
+TEST_F(MultiplexingDialogsTest, InDecimalTheEntriesStillFollowTheirTexts)
+{
+    OpenBody(kExtended, "mux_decimal.dbc");
+    const int saved = GetNumberFormat();
+    SetNumberFormat(0);
+    std::vector<std::string> texts;
+    DialogAnswerer answerer("value-description-decimal", [&](wxDialog* shown) {
+        for (const auto& entry : dynamic_cast<VSelectValueDescriptionDlg*>(shown)->Entries())
+            texts.push_back(entry.text);
+        clickButton(shown, wxID_CANCEL);
+    });
+    VMultiplexValueRanges none;
+    VSelectValueDescriptionDlg select(*document, *signal("Sel"), none);
+    EXPECT_EQ(select.DoModal(), IDCANCEL);
+    SetNumberFormat(saved);
+    EXPECT_EQ(texts, (std::vector<std::string> { "1 (one)", "12 (twelve)", "5 (five)" }));
 }
 
 TEST_F(MultiplexingDialogsTest, CancelInTheSelectionKeepsTheField)
