@@ -222,7 +222,7 @@ void VSgbUserAttributeListDialog::Fill()
                 OutputDebugText(FormatMessageText(VResString(33167).str(), { type, "valueType", kAttributePageSource, 420 }));
                 row.cells = { std::string() };
             } else {
-                row.cells = { firstLine(attribute->GetValueText(true)) };
+                row.cells = { ShownValueText(attribute->GetValueText(true)) };
             }
         }
     }
@@ -342,8 +342,13 @@ bool VSgbUserAttributeListDialog::CommitValue(int row, const std::string& text)
             shown = defaultText + "*";
         }
     }
-    SetRowValueText(row, firstLine(shown));
+    SetRowValueText(row, ShownValueText(shown));
     return true;
+}
+
+std::string VSgbUserAttributeListDialog::ShownValueText(const std::string& text) const
+{
+    return mWholeValueTexts ? text : firstLine(text);
 }
 
 void VSgbUserAttributeListDialog::OnReset()
@@ -353,7 +358,7 @@ void VSgbUserAttributeListDialog::OnReset()
     if (!attribute)
         return;
     attribute->SetAttrValAd(nullptr);
-    SetRowValueText(row, firstLine(attribute->GetValueText(true)));
+    SetRowValueText(row, ShownValueText(attribute->GetValueText(true)));
     SetModified(1);
     OnSelectionChanged();
 }

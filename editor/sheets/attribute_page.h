@@ -41,6 +41,9 @@ public:
     /// writes the attribute's text there, loading takes a text from there (but never "*", an empty
     /// text or "Unspecified"). Before the window exists.
     void SetBusTypeTarget(std::string* busTypeText) { mBusTypeTarget = busTypeText; }
+    /// Rows show each value's whole text instead of its first line with "..." (the virtual message
+    /// signals' page). Before the window exists.
+    void SetWholeValueTexts(bool whole) { mWholeValueTexts = whole; }
     /// Gives the copy of the object the page's values (null where the object uses the default).
     void ApplyAttributesTo(VDataAdRoot& object);
     const VSgbAttributeList& GetAttributes() const { return *mAttributes; }
@@ -78,6 +81,7 @@ private:
     void OnWriteToDb();
     bool MayModify(const VSgbAttribute& attribute) const;
     void SetRowValueText(int row, const std::string& text);
+    std::string ShownValueText(const std::string& text) const;
     bool BusTypeSyncOn() const;
     void SyncBusTypeIn();
     void SyncBusTypeOut();
@@ -94,6 +98,7 @@ private:
     wxButton* mResetButton = nullptr;
     bool mAcceptClick = true;
     std::string* mBusTypeTarget = nullptr;
+    bool mWholeValueTexts = false;
 };
 
 /// "HierAttrSetting\" of the profile: the column widths and each category's expanded flag.

@@ -1,0 +1,451 @@
+#include "editor/netsheets/multiplexing_dialogs.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/commands/command.h"
+#include "editor/data/database.h"
+#include "editor/document/sgb_document.h"
+#include "editor/gui/combo_boxes.h"
+#include "editor/netsheets/internal/page_places.h"
+#include "editor/shell/assertion.h"
+#include "editor/shell/settings.h"
+#include "editor/strings/res_string.h"
+
+#include "platform/ui/ui.h"
+
+#include <wx/button.h>
+#include <wx/checklst.h>
+#include <wx/choicdlg.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace editor {
+
+namespace {
+
+constexpr char kSimpleMuxSource[] = "Dialogs\\SimpleMultiplexingDialog";
+
+// The value descriptions of the first value table linked to the signal, by value (signed).
+std::vector<VValueDescriptionAd*> descriptionsOfSignal(VSgbDatabase& database, const VSignalAd& signal)
+{
+    std::vector<VValueTableAd*> tables;
+    database.CollectValueTablesOfKind(signal, tables);
+    std::vector<VValueDescriptionAd*> descriptions;
+    if (tables.empty())
+        return descriptions;
+    database.CollectMatching(*tables.front(), descriptions);
+    std::stable_sort(descriptions.begin(), descriptions.end(),
+        [](const VValueDescriptionAd* a, const VValueDescriptionAd* b) { return a->GetValue() < b->GetValue(); });
+    return descriptions;
+}
+
+bool hasValueTable(VSgbDatabase& database, const VSignalAd& signal)
+{
+    std::vector<VValueTableAd*> tables;
+    database.CollectValueTablesOfKind(signal, tables);
+    return !tables.empty();
+}
+
+void muxWarning(unsigned textId, unsigned icon)
+{
+    platform::ui::messageBox(VResString(textId).str(), {}, platform::ui::MB_OK | icon);
+}
+
+// The framework's check failed: the message was shown; the focus goes to the control.
+[[noreturn]] void failOn(CDataExchange* pDX, int controlId)
+{
+    pDX->PrepareEditCtrl(controlId);
+    pDX->Fail();
+}
+
+VMessageSignalAd* chooseByList(const std::vector<VMessageSignalAd*>& candidates)
+{
+    std::vector<VMessageSignalAd*> sorted = candidates;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const VMessageSignalAd* a, const VMessageSignalAd* b) {
+        return a->GetSignalAd().GetName() < b->GetSignalAd().GetName();
+    });
+    wxArrayString names;
+    for (const VMessageSignalAd* signal : sorted)
+        names.Add(wxString::FromUTF8(signal->GetSignalAd().GetName()));
+    wxSingleChoiceDialog dialog(nullptr, "Select the multiplexor signal:", "Select Signal", names);
+    if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0)
+        return nullptr;
+    return sorted[static_cast<std::size_t>(dialog.GetSelection())];
+}
+
+bool isEdited(const VMessageSignalList& edited, const VMessageSignalAd* signal)
+{
+    return std::find(edited.begin(), edited.end(), signal) != edited.end();
+}
+
+} // namespace
+
+// ---- value description selection ----
+
+VSelectValueDescriptionDlg::VSelectValueDescriptionDlg(VSgbDatabaseDocument& document, VMessageSignalAd& multiplexor,
+    const VMultiplexValueRanges& current, wxWindow* parent)
+    : CDialog(kTemplateId, parent)
+    , mDocument(&document)
+    , mMultiplexor(&multiplexor)
+    , mCurrent(current)
+{
+}
+
+void VSelectValueDescriptionDlg::CreateControls()
+{
+    using netsheet_layout::Position;
+    using netsheet_layout::Size;
+    SetTitle("Value Descriptions");
+    SetClientSize(Size(211, 198));
+    new wxStaticText(this, kLabel, "Value Descriptions of signal:", Position(7, 10), Size(197, 8));
+    mList = new wxCheckListBox(this, kList, Position(7, 24), Size(197, 152));
+    auto* ok = new wxButton(this, wxID_OK, "OK", Position(50, 182), Size(50, 14));
+    ok->SetDefault();
+    new wxButton(this, wxID_CANCEL, "Cancel", Position(104, 182), Size(50, 14));
+    new wxButton(this, wxID_HELP, "Help", Position(158, 182), Size(50, 14));
+    mList->Bind(wxEVT_CHECKLISTBOX, [this](wxCommandEvent& event) {
+        const auto index = static_cast<std::size_t>(event.GetInt());
+        SetTicked(index, mList->IsChecked(static_cast<unsigned>(index)));
+    });
+}
+
+bool VSelectValueDescriptionDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    FindWindow(kLabel)->SetLabel(wxString::FromUTF8(VResString(34416, mMultiplexor->GetSignalAd().GetName()).str()));
+    mEntries.clear();
+    const int format = GetNumberFormat();
+    for (const VValueDescriptionAd* description : descriptionsOfSignal(mDocument->GetDatabase(), mMultiplexor->GetSignalAd())) {
+        Entry entry;
+        entry.value = description->GetValue();
+        const auto value = static_cast<std::uint32_t>(entry.value);
+        entry.text = FormatMuxNumber(value, format) + " (" + description->GetDescription() + ")";
+        entry.ticked = mCurrent.Contains(value, VMultiplexValueRanges::kSingle);
+        if (mCurrent.Contains(value, VMultiplexValueRanges::kRange)) {
+            entry.ticked = true;
+            entry.enabled = false;
+        }
+        mEntries.push_back(entry);
+    }
+    // The list shows its entries in the order of their texts.
+    std::stable_sort(mEntries.begin(), mEntries.end(), [](const Entry& a, const Entry& b) { return a.text < b.text; });
+    mList->Clear();
+    for (const Entry& entry : mEntries) {
+        const int index = mList->Append(wxString::FromUTF8(entry.text));
+        mList->Check(static_cast<unsigned>(index), entry.ticked);
+    }
+    return true;
+}
+
+void VSelectValueDescriptionDlg::SetTicked(std::size_t index, bool ticked)
+{
+    if (index >= mEntries.size())
+        return;
+    Entry& entry = mEntries[index];
+    if (entry.enabled)
+        entry.ticked = ticked;
+    if (mList && mList->IsChecked(static_cast<unsigned>(index)) != entry.ticked)
+        mList->Check(static_cast<unsigned>(index), entry.ticked);
+}
+
+void VSelectValueDescriptionDlg::DoDataExchange(CDataExchange* pDX)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    mTicked.clear();
+    mUnticked.clear();
+    for (const Entry& entry : mEntries) {
+        if (!entry.enabled)
+            continue;
+        (entry.ticked ? mTicked : mUnticked).push_back(entry.value);
+    }
+}
+
+// ---- extended multiplexing ----
+
+VMultiplexingDialog::VMultiplexingDialog(
+    VSgbDatabaseDocument& document, VMessageAd& message, VMessageSignalList edited, bool editable)
+    : CDialog(kTemplateId, nullptr)
+    , mDocument(&document)
+    , mMessage(&message)
+    , mEdited(std::move(edited))
+    , mEditable(editable)
+    , mChooser(chooseByList)
+{
+}
+
+bool VMultiplexingDialog::Extended() const { return mDocument->GetDatabase().HasExtendedMultiplexing(); }
+
+void VMultiplexingDialog::CreateControls()
+{
+    using netsheet_layout::Position;
+    using netsheet_layout::Size;
+    SetTitle("Edit common multiplexing properties [For Extended Multiplexing]");
+    SetClientSize(Size(425, 110));
+    new wxStaticText(this, wxID_ANY, "Multiplexor:", Position(7, 5), Size(50, 9));
+    new wxTextCtrl(this, kMultiplexor, wxEmptyString, Position(7, 16), Size(318, 14));
+    new wxButton(this, kSelect, "Select signal...", Position(329, 16), Size(92, 14));
+    new wxStaticText(this, kValuesLabel, "Multiplexor Values:", Position(7, 37), Size(120, 8));
+    new wxTextCtrl(this, kValues, wxEmptyString, Position(7, 49), Size(318, 14));
+    new wxButton(this, kDescriptions, "Add value descriptions...", Position(329, 49), Size(92, 14));
+    new wxStaticText(this, kHint,
+        "Single values has to be separated by semicolons and value ranges by hyphens (e.g.: 1;2;5-7)",
+        Position(7, 67), Size(414, 8));
+    auto* ok = new wxButton(this, wxID_OK, "OK", Position(263, 92), Size(50, 14));
+    ok->SetDefault();
+    new wxButton(this, wxID_CANCEL, "Cancel", Position(317, 92), Size(50, 14));
+    new wxButton(this, wxID_HELP, "Help", Position(371, 92), Size(50, 14));
+    FindWindow(kSelect)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSelectSignal(); });
+    FindWindow(kDescriptions)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddValueDescriptions(); });
+}
+
+bool VMultiplexingDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (!Extended()) {
+        FindWindow(kHint)->SetLabel(wxString::FromUTF8(VResString(34433).str()));
+        FindWindow(kValuesLabel)->SetLabel(wxString::FromUTF8(VResString(34434).str()));
+    }
+    FindWindow(kMultiplexor)->Enable(false);
+    VMultiplexValueRanges common;
+    if (VMessageSignalAd* multiplexor = FindCommonMultiplexing(mEdited, Extended(), GetNumberFormat(), common)) {
+        static_cast<wxTextCtrl*>(FindWindow(kMultiplexor))->ChangeValue(wxString::FromUTF8(multiplexor->GetSignalAd().GetName()));
+        if (!common.IsEmpty())
+            static_cast<wxTextCtrl*>(FindWindow(kValues))->ChangeValue(wxString::FromUTF8(common.FormatDisplayText(GetNumberFormat())));
+    }
+    UpdateDescriptionButton();
+    if (!mEditable)
+        for (int id : { kMultiplexor, kSelect, kValues, kDescriptions })
+            FindWindow(id)->Enable(false);
+    return true;
+}
+
+bool VMultiplexingDialog::IsDescriptionButtonEnabled() const { return FindWindow(kDescriptions)->IsEnabled(); }
+
+void VMultiplexingDialog::UpdateDescriptionButton()
+{
+    const std::string name = static_cast<wxTextCtrl*>(FindWindow(kMultiplexor))->GetValue().utf8_string();
+    const VMessageSignalAd* multiplexor = FindMultiplexorByName(*mMessage, name);
+    FindWindow(kDescriptions)->Enable(mEditable && multiplexor && hasValueTable(mDocument->GetDatabase(), multiplexor->GetSignalAd()));
+}
+
+void VMultiplexingDialog::OnSelectSignal()
+{
+    std::vector<VMessageSignalAd*> candidates;
+    for (VMessageSignalAd* signal : mMessage->GetMessageSignals())
+        if (!isEdited(mEdited, signal))
+            candidates.push_back(signal);
+    if (VMessageSignalAd* chosen = mChooser ? mChooser(candidates) : nullptr)
+        static_cast<wxTextCtrl*>(FindWindow(kMultiplexor))->ChangeValue(wxString::FromUTF8(chosen->GetSignalAd().GetName()));
+    UpdateDescriptionButton();
+}
+
+void VMultiplexingDialog::OnAddValueDescriptions()
+{
+    auto* values = static_cast<wxTextCtrl*>(FindWindow(kValues));
+    if (!values->GetValue().empty() && !UpdateData(true))
+        return;
+    const std::string name = static_cast<wxTextCtrl*>(FindWindow(kMultiplexor))->GetValue().utf8_string();
+    VMessageSignalAd* multiplexor = FindMultiplexorByName(*mMessage, name);
+    if (!multiplexor) {
+        muxWarning(34428, platform::ui::MB_ICONWARNING);
+        return;
+    }
+    VMultiplexValueRanges parsed;
+    if (const int code = VMultiplexValueRanges::Parse(values->GetValue().utf8_string(), parsed); code != 0) {
+        VValidationResultSet(VValidationResult(code)).ShowDialog(5);
+        return;
+    }
+    VSelectValueDescriptionDlg select(*mDocument, *multiplexor, parsed);
+    if (select.DoModal() != IDOK)
+        return;
+    const VMultiplexValueRanges merged = parsed.MergeDescriptionChoice(select.TickedValues(), select.UntickedValues());
+    values->ChangeValue(wxString::FromUTF8(merged.FormatDescriptionText(GetNumberFormat())));
+}
+
+void VMultiplexingDialog::DoDataExchange(CDataExchange* pDX)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    const std::string text = static_cast<wxTextCtrl*>(FindWindow(kValues))->GetValue().utf8_string();
+    if (text.empty()) {
+        muxWarning(34432, platform::ui::MB_ICONWARNING);
+        failOn(pDX, kValues);
+    }
+    VMultiplexValueRanges parsed;
+    if (const int code = VMultiplexValueRanges::Parse(text, parsed); code != 0) {
+        pDX->PrepareEditCtrl(kValues);
+        VValidationResultSet::CheckInDDX(*pDX, kValues, VValidationResultSet(VValidationResult(code)));
+        failOn(pDX, kValues);
+    }
+    mRanges = parsed;
+    if (!Extended() && (mRanges.Items().size() != 1 || !mRanges.Items().front().IsSingle())) {
+        muxWarning(34439, platform::ui::MB_ICONWARNING);
+        failOn(pDX, kValues);
+    }
+    const std::string name = static_cast<wxTextCtrl*>(FindWindow(kMultiplexor))->GetValue().utf8_string();
+    mMultiplexorChosen = FindMultiplexorByName(*mMessage, name);
+    if (!mMultiplexorChosen) {
+        muxWarning(34429, platform::ui::MB_ICONWARNING);
+        failOn(pDX, kMultiplexor);
+    }
+    if (Extended() && MakesMultiplexCircle(*mMessage, mEdited, *mMultiplexorChosen)) {
+        muxWarning(34441, platform::ui::MB_ICONERROR);
+        failOn(pDX, kMultiplexor);
+    }
+}
+
+VValidationResultSet VMultiplexingDialog::ApplyChanges(VSgbDoneCommands& done)
+{
+    wxBusyCursor wait;
+    return ApplyExtendedMultiplexing(*mDocument, mMultiplexorChosen, mEdited, mRanges, done);
+}
+
+// ---- simple multiplexing ----
+
+VSimpleMultiplexingDialog::VSimpleMultiplexingDialog(
+    VSgbDatabaseDocument& document, VMessageAd& message, VMessageSignalList edited, bool editable)
+    : CDialog(kTemplateId, nullptr)
+    , mDocument(&document)
+    , mMessage(&message)
+    , mEdited(std::move(edited))
+    , mEditable(editable)
+    , mChooser(chooseByList)
+{
+    SgbAssert(!mEdited.empty(), "!mSelectedSignals.empty()", kSimpleMuxSource, 60);
+    for (const VMessageSignalAd* signal : mEdited)
+        SgbAssert(signal != nullptr, "pMsgSignal", kSimpleMuxSource, 64);
+}
+
+void VSimpleMultiplexingDialog::CreateControls()
+{
+    using netsheet_layout::Position;
+    using netsheet_layout::Size;
+    SetTitle("Edit common multiplexing properties [For Standard Multiplexing]");
+    SetClientSize(Size(425, 110));
+    new wxStaticText(this, wxID_ANY, "Multiplexor:", Position(7, 5), Size(50, 9));
+    new wxTextCtrl(this, kMultiplexor, wxEmptyString, Position(7, 16), Size(318, 14));
+    new wxButton(this, kSelect, "Select signal...", Position(329, 16), Size(92, 14));
+    new wxStaticText(this, wxID_ANY, "Multiplexor Values:", Position(7, 37), Size(120, 8));
+    mValue = new VValueDescrCombo(this, kValue, wxEmptyString, Position(7, 49), Size(318, 14));
+    auto* ok = new wxButton(this, wxID_OK, "OK", Position(263, 92), Size(50, 14));
+    ok->SetDefault();
+    new wxButton(this, wxID_CANCEL, "Cancel", Position(317, 92), Size(50, 14));
+    new wxButton(this, wxID_HELP, "Help", Position(371, 92), Size(50, 14));
+    new wxStaticText(this, kHint, "Only one multiplexor value per multiplexed signal is allowed in this database",
+        Position(7, 67), Size(414, 8));
+    FindWindow(kSelect)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSelectSignal(); });
+}
+
+void VSimpleMultiplexingDialog::FillDescriptions(VMessageSignalAd* signal)
+{
+    mValue->Clear();
+    if (signal)
+        mValue->AddValueDescriptions(descriptionsOfSignal(mDocument->GetDatabase(), signal->GetSignalAd()));
+}
+
+bool VSimpleMultiplexingDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    FindWindow(kMultiplexor)->Enable(false);
+    VMultiplexValueRanges common;
+    if (!mDocument->GetDatabase().HasExtendedMultiplexing()) {
+        if (VMessageSignalAd* multiplexor = FindCommonMultiplexing(mEdited, false, GetNumberFormat(), common)) {
+            FillDescriptions(multiplexor);
+            static_cast<wxTextCtrl*>(FindWindow(kMultiplexor))->ChangeValue(wxString::FromUTF8(multiplexor->GetSignalAd().GetName()));
+            if (!common.IsEmpty())
+                mValue->ChangeValue(wxString::FromUTF8(FormatMuxNumber(common.Items().front().lower, GetNumberFormat())));
+        }
+    }
+    if (mEditable) {
+        bool allEdited = true;
+        for (VMessageSignalAd* signal : mMessage->GetMessageSignals())
+            if (signal->IsMultiplexedSignal() && !isEdited(mEdited, signal))
+                allEdited = false;
+        FindWindow(kSelect)->Enable(!MessageMultiplexor(*mMessage) || allEdited);
+    } else {
+        for (int id : { kMultiplexor, kSelect, kValue })
+            FindWindow(id)->Enable(false);
+    }
+    return true;
+}
+
+void VSimpleMultiplexingDialog::OnSelectSignal()
+{
+    const std::string name = static_cast<wxTextCtrl*>(FindWindow(kMultiplexor))->GetValue().utf8_string();
+    const VMessageSignalAd* current = FindMultiplexorByName(*mMessage, name);
+    std::vector<VMessageSignalAd*> candidates;
+    for (VMessageSignalAd* signal : mMessage->GetMessageSignals())
+        if (!isEdited(mEdited, signal) && signal != current && !signal->IsMultiplexedSignal())
+            candidates.push_back(signal);
+    VMessageSignalAd* chosen = mChooser ? mChooser(candidates) : nullptr;
+    if (!chosen)
+        return;
+    static_cast<wxTextCtrl*>(FindWindow(kMultiplexor))->ChangeValue(wxString::FromUTF8(chosen->GetSignalAd().GetName()));
+    FillDescriptions(chosen);
+}
+
+void VSimpleMultiplexingDialog::DoDataExchange(CDataExchange* pDX)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (const int code = ParseSingleMultiplexValue(mValue->GetValue().utf8_string(), mValueChosen); code != 0) {
+        pDX->PrepareEditCtrl(kValue);
+        VValidationResultSet::CheckInDDX(*pDX, kValue, VValidationResultSet(VValidationResult(code)));
+        failOn(pDX, kValue);
+    }
+    const std::string name = static_cast<wxTextCtrl*>(FindWindow(kMultiplexor))->GetValue().utf8_string();
+    mMultiplexorChosen = FindMultiplexorByName(*mMessage, name);
+    if (!mMultiplexorChosen) {
+        muxWarning(34429, platform::ui::MB_ICONWARNING);
+        failOn(pDX, kMultiplexor);
+    }
+}
+
+VValidationResultSet VSimpleMultiplexingDialog::ApplyChanges(VSgbDoneCommands& done)
+{
+    wxBusyCursor wait;
+    return ApplySimpleMultiplexing(*mDocument, *mMessage, mMultiplexorChosen, mEdited, mValueChosen, done);
+}
+
+// ---- the caller ----
+
+int RunMultiplexingDialog(VSgbDatabaseDocument& document, VMessageAd& message, const VMessageSignalList& edited,
+    VMultiplexorChooser chooser)
+{
+    const bool editable = !document.IsReadOnly();
+    const auto write = [&](auto& dialog) {
+        if (document.IsReadOnly())
+            return;
+        auto done = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+        const VValidationResultSet result = dialog.ApplyChanges(*done);
+        if (result.Type() != 0)
+            result.ShowDialog(5);
+        if (done->Size() > 0)
+            done.release()->RegisterWithManager();
+    };
+    if (document.GetDatabase().HasExtendedMultiplexing()) {
+        VMultiplexingDialog dialog(document, message, edited, editable);
+        if (chooser)
+            dialog.SetChooser(chooser);
+        const int answer = dialog.DoModal();
+        if (answer == IDOK)
+            write(dialog);
+        return answer;
+    }
+    VSimpleMultiplexingDialog dialog(document, message, edited, editable);
+    if (chooser)
+        dialog.SetChooser(chooser);
+    const int answer = dialog.DoModal();
+    if (answer == IDOK)
+        write(dialog);
+    return answer;
+}
+
+} // namespace editor

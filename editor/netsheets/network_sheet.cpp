@@ -1,0 +1,337 @@
+#include "editor/netsheets/network_sheet.h"
+
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/checks.h"
+#include "editor/data/database.h"
+#include "editor/document/assign_object.h"
+#include "editor/document/sgb_document.h"
+#include "editor/exchange/dialog_exchange.h"
+#include "editor/globals/code_texts.h"
+#include "editor/netsheets/frame_format_defs.h"
+#include "editor/netsheets/internal/page_places.h"
+#include "editor/sheets/name_checks.h"
+#include "editor/sheets/sheet_rules.h"
+#include "editor/shell/assertion.h"
+#include "editor/strings/res_string.h"
+#include "editor/viewdata/network_views.h"
+
+#include <wx/choice.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace editor {
+
+namespace {
+
+constexpr char kNetworkPageSource[] = "Dialogs\\SgbNetworkDialog";
+constexpr char kNetworkSheetSource[] = "Dialogs\\SgbNetworkSheet";
+constexpr char kNetworkNodeSheetSource[] = "Dialogs\\SgbNetworkNodeSheet";
+
+bool sameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(),
+            [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+int protocolFromText(const std::string& text) { return GetNetworkProtocolFromText(text); }
+
+} // namespace
+
+const std::vector<std::string>& NetworkProtocolTexts()
+{
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> list;
+        list.push_back(GetNetworkProtocolText(-1));
+        list.push_back(GetNetworkProtocolText(0));
+        for (int protocol = 2; protocol <= 11; ++protocol)
+            list.push_back(GetNetworkProtocolText(protocol));
+        return list;
+    }();
+    return texts;
+}
+
+VSgbNetworkDialog::VSgbNetworkDialog(VSgbViewNetwork& view, bool editable)
+    : VSgbPropertyPage(kTemplateId)
+    , mView(&view)
+    , mEditable(editable)
+{
+    SetCaption("Definition");
+    const VNetworkAd& network = view.GetData();
+    mNetworkName = network.GetName();
+    mProtocolText = GetNetworkProtocolText(network.GetProtocolType());
+    mBaudrate = network.GetBaudrate();
+}
+
+VSgbNetworkDialog::VSgbNetworkDialog(VNetworkAd& network, VSgbDatabaseDocument& document, unsigned captionId)
+    : VSgbPropertyPage(kTemplateId, captionId)
+    , mOwnView(std::make_unique<VSgbViewNetwork>(network, document, 30))
+    , mView(mOwnView.get())
+    , mEditable(false)
+{
+    if (captionId == 0)
+        SetCaption("Definition");
+    mNetworkName = network.GetName();
+    mProtocolText = GetNetworkProtocolText(network.GetProtocolType());
+    mBaudrate = network.GetBaudrate();
+}
+
+VSgbNetworkDialog::~VSgbNetworkDialog() = default;
+
+void VSgbNetworkDialog::CreateControls()
+{
+    using netsheet_layout::Position;
+    using netsheet_layout::Size;
+    wxWindow* page = GetSafeWnd();
+    netsheet_layout::SetPageSize(page, 186, 79);
+    new wxStaticText(page, wxID_ANY, "Name:", Position(7, 15), Size(22, 8));
+    new wxTextCtrl(page, kName, wxEmptyString, Position(47, 12), Size(132, 14));
+    new wxStaticText(page, kProtocolLabel, "Protocol:", Position(7, 37), Size(31, 8));
+    new wxChoice(page, kProtocol, Position(47, 35), Size(132, 14));
+    new wxStaticText(page, kBaudrateLabel, "Baud Rate:", Position(7, 61), Size(40, 8));
+    new wxTextCtrl(page, kBaudrate, wxEmptyString, Position(47, 58), Size(132, 14));
+    for (int id : { kName, kBaudrate })
+        page->FindWindow(id)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+            if (IsExchanging())
+                return;
+            SyncBusType(true);
+            SetModified(1);
+        });
+    page->FindWindow(kProtocol)->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
+        if (IsExchanging())
+            return;
+        mProtocolText = event.GetString().ToStdString();
+        SyncBusType(true);
+        SetModified(1);
+    });
+}
+
+bool VSgbNetworkDialog::Modifiable(int column) const { return mView->CheckModifiable(column).Type() == 0; }
+
+bool VSgbNetworkDialog::OnInitDialog()
+{
+    VSgbPropertyPage::OnInitDialog();
+    wxWindow* page = GetSafeWnd();
+    VSgbDatabase& database = mView->GetDatabase();
+    const bool saving = database.ProviderCanSave();
+    if (saving) {
+        page->FindWindow(kBaudrateLabel)->Hide();
+        page->FindWindow(kBaudrate)->Hide();
+    }
+    page->FindWindow(kProtocol)->Enable(mEditable && Modifiable(1));
+    page->FindWindow(kBaudrate)->Enable(mEditable && Modifiable(2));
+    const bool nameKept = !saving || database.FindAttrDef("DBName", 2, AttrValueType_String) != nullptr;
+    page->FindWindow(kName)->Enable(mEditable && Modifiable(0) && nameKept);
+    auto* protocols = static_cast<wxChoice*>(page->FindWindow(kProtocol));
+    for (const std::string& text : NetworkProtocolTexts())
+        protocols->Append(text);
+    UpdateData(false);
+    return true;
+}
+
+bool VSgbNetworkDialog::OnSetActive()
+{
+    const bool result = VSgbPropertyPage::OnSetActive();
+    if (GetSafeWnd())
+        UpdateData(false);
+    return result;
+}
+
+bool VSgbNetworkAttributeListDialog::OnSetActive()
+{
+    const bool result = VSgbUserAttributeListDialog::OnSetActive();
+    if (GetSafeWnd())
+        UpdateData(false);
+    return result;
+}
+
+bool VSgbNetworkDialog::HasBusTypeAttrDef() const
+{
+    return mView->GetDatabase().FindAttrDef("BusType", 2, AttrValueType_String) != nullptr;
+}
+
+void VSgbNetworkDialog::SyncBusType(bool saving)
+{
+    if (!mNetworkSheet || !HasBusTypeAttrDef())
+        return;
+    if (saving) {
+        mNetworkSheet->SetBusType(mProtocolText);
+        return;
+    }
+    const std::string busType = mNetworkSheet->GetBusType();
+    if (busType.empty())
+        return;
+    for (const std::string& text : NetworkProtocolTexts())
+        if (sameIgnoringCase(text, busType)) {
+            mProtocolText = text;
+            return;
+        }
+    mProtocolText = GetNetworkProtocolText(-1);
+}
+
+void VSgbNetworkDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
+{
+    const bool saving = pDX->m_bSaveAndValidate;
+    if (!saving)
+        SyncBusType(false);
+    DDX_NetworkName(pDX, kName, mNetworkName, mView->GetDatabase(), &mView->GetData(), false);
+    auto* protocols = static_cast<wxChoice*>(GetSafeWnd()->FindWindow(kProtocol));
+    if (saving) {
+        if (protocols->GetSelection() != wxNOT_FOUND)
+            mProtocolText = protocols->GetStringSelection().ToStdString();
+    } else {
+        protocols->SetStringSelection(mProtocolText);
+    }
+    DDX_Number(pDX, kBaudrate, mBaudrate, 0);
+    if (!saving)
+        return;
+    const int protocol = protocolFromText(mProtocolText);
+    if (Modifiable(1)) {
+        if (const int code = CheckProtocol(protocol); code != 0) {
+            pDX->PrepareEditCtrl(kProtocol);
+            VValidationResultSet::CheckInDDX(*pDX, kProtocol, VValidationResultSet(VValidationResult(code)));
+        }
+    }
+    if (Modifiable(2) && GetSafeWnd()->FindWindow(kBaudrate)->IsShown()) {
+        // The adapter keeps a rate only when its check passes: a confirmed warning would be dropped
+        // while the apply reports success, so the page stays open until the rate fits.
+        if (const int code = CheckBaudrate(static_cast<unsigned>(mBaudrate), protocol); code != 0) {
+            pDX->PrepareEditCtrl(kBaudrate);
+            VValidationResultSet(VValidationResult(code)).ShowMessage(5);
+            pDX->Fail();
+        }
+    }
+    SyncBusType(true);
+}
+
+void VSgbNetworkDialog::WriteTo(VNetworkAd& network) const
+{
+    SgbAssert(network.SetName(mNetworkName).Type() < 120, "!network.SetName(LPCTSTR(mNetworkName)) .IsError()",
+        kNetworkPageSource, 300);
+    SgbAssert(network.SetProtocolType(protocolFromText(mProtocolText)).Code() < 120,
+        "!network.SetProtocol(protocol) .IsError()", kNetworkPageSource, 302);
+    if (network.GetBaudrate() != mBaudrate)
+        SgbAssert(network.SetBaudrate(mBaudrate).Code() < 120, "!network.SetBaudrate(mBaudrate) .IsError()",
+            kNetworkPageSource, 304);
+}
+
+VSgbNetworkSheet::VSgbNetworkSheet(VSgbViewNetwork& view, const std::string& caption, wxWindow* parent,
+    unsigned firstPage, VSgbDoneCommands* doneCommands)
+    : VSgbEntitySheet(view.GetDocument(), caption, parent, firstPage, doneCommands)
+    , mView(&view)
+    , mDefinition(view, true)
+    , mAttributes(view)
+    , mComment(view, view.CheckModifiable(3).Type() == 0)
+{
+    AddPages();
+}
+
+VSgbNetworkSheet::VSgbNetworkSheet(VSgbViewNetwork& view, const std::string& caption, bool editable)
+    : VSgbEntitySheet(view.GetDocument(), caption, nullptr, 0, nullptr)
+    , mView(&view)
+    , mDefinition(view, editable)
+    , mAttributes(view, editable, {})
+    , mComment(view, editable)
+{
+    AddPages();
+}
+
+void VSgbNetworkSheet::AddPages()
+{
+    AddPage(&mDefinition);
+    AddPage(&mAttributes);
+    AddPage(&mComment);
+    mAttributes.SetBusTypeTarget(&mBusType);
+    mDefinition.SetNetworkSheet(this);
+}
+
+VValidationResultSet VSgbNetworkSheet::ApplyChanges()
+{
+    VNetworkAd& stored = mView->GetData();
+    VNetworkAd copy(stored);
+    const int oldProtocol = copy.GetProtocolType();
+    const bool j1939 = copy.GetProtocol() == 9;
+    // The bus type either page edited last decides the protocol; the attribute values go first so
+    // that the protocol's own write of the bus-type value is the one that stays.
+    mDefinition.SyncBusType(false);
+    mAttributes.ApplyAttributesTo(copy);
+    mDefinition.WriteTo(copy);
+    if (CheckText(mComment.GetText(), false) < 120)
+        copy.SetComment(mComment.GetText());
+    const bool changed = mDefinition.IsModified() || mComment.IsModified() || mAttributes.IsModified()
+        || GetDoneCommandsHolder().HasPendingCommands();
+    if (!changed)
+        return VValidationResultSet();
+    if (const int code = GetDocument().CanModify(); code >= 120)
+        return VValidationResultSet(VValidationResult(code));
+    VSgbDeferredUpdates deferred(GetDocument());
+    VSgbDoneCommands& done = GetDoneCommandsHolder().GetDoneCommands();
+    VValidationResultSet result = GetDocument().AssignObject(stored, copy, &done);
+    if (result.Type() < 120)
+        result.Append(EnsureCanFdDefinitions(GetDocument(), oldProtocol, stored.GetProtocolType(), j1939, done));
+    const int flag = result.Type() != 0 ? 1 : 0;
+    mDefinition.SetModified(flag);
+    mComment.SetModified(flag);
+    mAttributes.SetModified(flag);
+    if (result.Type() > 243)
+        TraceCommandResult(33165, result.Type(), "valResSet", kNetworkSheetSource, 260);
+    return result;
+}
+
+int OpenNetworkSheet(VSgbViewNetwork& view, VSgbDoneCommands* handedIn)
+{
+    VSgbNetworkSheet sheet(view, ObjectSheetCaption(33219, view.GetCaption()), nullptr, 0, handedIn);
+    return RunObjectSheet(sheet);
+}
+
+int ShowNetworkSheet(VSgbViewNetwork& view)
+{
+    VSgbNetworkSheet sheet(view, ObjectSheetCaption(33219, view.GetCaption()), false);
+    return sheet.DoModal();
+}
+
+VSgbNetworkNodeSheet::VSgbNetworkNodeSheet(
+    VSgbViewNetworkNode& view, const std::string& caption, wxWindow* parent, unsigned firstPage)
+    : VSgbObjectSheet(caption, parent, firstPage)
+    , mView(&view)
+    , mDefinition(VResString(33535).str(), VResString(33536).str(), std::string(), view.GetData().GetNetworkAd().GetName(),
+          view.GetData().GetNodeAd().GetName(), std::string(), true, true, false)
+    , mNetwork(view.GetData().GetNetworkAd(), view.GetDocument(), 33528)
+    , mAttributes(view)
+{
+    AddPage(&mDefinition);
+    AddPage(&mNetwork);
+    AddPage(&mAttributes);
+}
+
+VValidationResultSet VSgbNetworkNodeSheet::ApplyChanges()
+{
+    VNetworkNodeAd& stored = mView->GetData();
+    VNetworkNodeAd copy(stored);
+    mAttributes.ApplyAttributesTo(copy);
+    if (SameAttributeValues(stored.GetAttributeList(), copy.GetAttributeList()))
+        return VValidationResultSet();
+    VValidationResultSet result = mView->GetDocument().AssignObject(stored, copy, nullptr);
+    if (result.Type() >= 120) {
+        if (result.Type() > 243)
+            TraceCommandResult(33164, result.Type(), "GetDocument().AssignObject(mViewNetworkNode.GetData(), modNetworkNode)",
+                kNetworkNodeSheetSource, 120);
+        return result;
+    }
+    mAttributes.SetModified(0);
+    return VValidationResultSet();
+}
+
+int OpenNetworkNodeSheet(VSgbViewNetworkNode& view)
+{
+    VSgbNetworkNodeSheet sheet(view, ObjectSheetCaption(33309, view.GetName()), nullptr, 0);
+    return RunObjectSheet(sheet);
+}
+
+} // namespace editor

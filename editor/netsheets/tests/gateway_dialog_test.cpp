@@ -1,0 +1,103 @@
+// The gateway signal dialog in real windows over a vehicle with one gateway: no gateway, Define
+// towards two destinations and OK as one undo step, and Cancel that writes nothing but keeps the
+// choices and the list widths.
+#include "editor/netsheets/gateway_dialog.h"
+
+#include "editor/netsheets/tests/gateway_fixture.h"
+#include "editor/netsheets/tests/undo_probe.h"
+
+#include "editor/adapters/env_var_ad.h"
+#include "editor/gui/editor_lists.h"
+
+#include "vork/gui/tests/dialog_answerer.h"
+
+#include <wx/choice.h>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+class GatewayDialogTest : public testing::GatewayFixture
+{
+protected:
+    std::size_t stored()
+    {
+        std::vector<VGatewaySignalAd*> list;
+        db().CollectGatewaySignalsOfVehicle(*car, list);
+        return list.size();
+    }
+    static int rowNamed(VSgbListCtrlEx* list, const std::string& name)
+    {
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row, 0) == name)
+                return row;
+        return -1;
+    }
+};
+
+TEST_F(GatewayDialogTest, AVehicleWithoutGatewaySaysSoAndEnds)
+{
+    OpenCar(false, "gwd_none.dbc");
+    ui.clear();
+    EXPECT_EQ(EditGatewaySignals(*document, *car), 0);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "No gateway defined!");
+}
+
+TEST_F(GatewayDialogTest, DefiningTwoDestinationsAndOkMakesThemInOneUndoStep)
+{
+    OpenCar(true, "gwd_define.dbc");
+    const VSgbCommand* before = testing::NewestStep();
+    DialogAnswerer answerer("gateway-dialog", [&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<VSgbGatewaySignalDialog*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(shown->GetTitle().utf8_string(), "Gateway Signals of \"Car\"");
+        auto* source = dynamic_cast<wxChoice*>(shown->FindWindow(VSgbGatewaySignalDialog::kSourceNetwork));
+        ASSERT_EQ(source->GetStringSelection(), "Body");
+        dialog->ChooseIn(VSgbGatewaySignalDialog::kSourceNetwork, source->FindString("gwd_define"));
+        EXPECT_EQ(dynamic_cast<wxChoice*>(shown->FindWindow(VSgbGatewaySignalDialog::kDestNetwork))->GetStringSelection(),
+            "Body");
+        const int s = rowNamed(dialog->SourceList(), "S");
+        ASSERT_GE(s, 0);
+        dialog->SelectRows(VSgbGatewaySignalDialog::kSourceList, { s });
+        dialog->SelectRows(VSgbGatewaySignalDialog::kDestList,
+            { rowNamed(dialog->DestList(), "W"), rowNamed(dialog->DestList(), "Y") });
+        EXPECT_TRUE(shown->FindWindow(VSgbGatewaySignalDialog::kDefine)->IsEnabled());
+        const int derived = dialog->GatewayList()->GetItemCount();
+        clickButton(shown, VSgbGatewaySignalDialog::kDefine);
+        EXPECT_EQ(dialog->GatewayList()->GetItemCount(), derived + 2);
+        EXPECT_FALSE(shown->FindWindow(VSgbGatewaySignalDialog::kDefine)->IsEnabled());
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(EditGatewaySignals(*document, *car), IDOK);
+    EXPECT_EQ(stored(), 2u);
+    EXPECT_NE(testing::NewestStep(), before);
+    Undo();
+    EXPECT_EQ(stored(), 0u);
+}
+
+TEST_F(GatewayDialogTest, CancelWritesNothingButKeepsTheChoicesAndWidths)
+{
+    OpenCar(true, "gwd_cancel.dbc");
+    DialogAnswerer answerer("gateway-dialog-cancel", [&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<VSgbGatewaySignalDialog*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        if (dialog->Model().SourceNetwork() == body) {
+            dialog->ChooseIn(VSgbGatewaySignalDialog::kSourceNetwork, 1);
+            dialog->SelectRows(VSgbGatewaySignalDialog::kSourceList, { rowNamed(dialog->SourceList(), "S") });
+            dialog->SelectRows(VSgbGatewaySignalDialog::kDestList, { rowNamed(dialog->DestList(), "W") });
+            clickButton(shown, VSgbGatewaySignalDialog::kDefine);
+            dialog->SourceList()->SetColumnWidth(0, 140);
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(EditGatewaySignals(*document, *car), IDCANCEL);
+    EXPECT_EQ(stored(), 0u);
+    EXPECT_EQ(GatewayDialogWidths().source.front(), 140);
+    VGatewaySignalModel again(*document, *car, nullptr, true);
+    EXPECT_EQ(again.SourceNetwork(), gw);
+}
+
+} // namespace
+} // namespace editor

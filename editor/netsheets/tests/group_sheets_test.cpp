@@ -1,0 +1,135 @@
+// The group placement sheets in real windows: a group of kind 0 offers no multiplexor, a multiplexor
+// group's choice moves the flag, "-- No Multiplexor --" clears it, and a multiplexed child's value
+// that a sibling uses is warned about and stored.
+#include "editor/netsheets/group_sheets.h"
+
+#include "editor/netsheets/multiplexing_apply.h"
+#include "editor/netsheets/tests/undo_probe.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
+#include "editor/viewdata/signal_group_views.h"
+
+#include "vork/gui/tests/dialog_answerer.h"
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+constexpr char kGroups[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ B : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ C : 16|8@1+ (1,0) [0|255] "" N2
+SIG_GROUP_ 100 G1 1 : C;
+)";
+
+class GroupSheetsTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kGroups, "group_sheets.dbc");
+    }
+    VMessageAd& message() { return *db().GetMessageList().front(); }
+    VMessageSignalAd* signal(const char* name) { return FindMultiplexorByName(message(), name); }
+    VMessageSignalGroupAd& placement() { return *db().GetMessageSignalGroupList().front(); }
+    VSgbDoneCommands& registeredList()
+    {
+        auto* done = new VSgbDoneCommands(TheCommandManager());
+        done->RegisterWithManager();
+        return *done;
+    }
+    void setKind(VSignalGroupAd& group, int kind)
+    {
+        VSignalGroupAd copy(group);
+        copy.SetGroupKind(kind);
+        ASSERT_LT(document->AssignObject(group, copy).Type(), 120);
+    }
+    /// Opens the message sheet, chooses the multiplexor entry and presses OK.
+    void chooseMultiplexor(int index, const char* shot)
+    {
+        VSgbViewMessageSignalGroup view(placement(), *document, 30);
+        VSgbMessageSignalGroupSheet sheet(view, "Multiplexor Signal Group 'G1'", nullptr, 0, nullptr);
+        DialogAnswerer answerer(shot, [&](wxDialog* shown) {
+            const std::vector<std::string> texts = sheet.DefinitionPage().MultiplexorTexts();
+            ASSERT_EQ(texts.size(), 4u);
+            EXPECT_EQ(texts[0], "-- No Multiplexor --");
+            EXPECT_TRUE(shown->FindWindow(VSgbGroupPlacementPage::kMultiplexor)->IsEnabled());
+            sheet.DefinitionPage().ChooseMultiplexor(index);
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    }
+};
+
+TEST_F(GroupSheetsTest, APlainGroupOffersNoMultiplexorAndNoValue)
+{
+    VSgbViewMessageSignalGroup view(placement(), *document, 30);
+    VSgbMessageSignalGroupSheet sheet(view, "Signal Group 'G1'", nullptr, 0, nullptr);
+    const VSgbCommand* before = testing::NewestStep();
+    DialogAnswerer answerer("group-sheet-plain", [&](wxDialog* shown) {
+        EXPECT_FALSE(shown->FindWindow(VSgbGroupPlacementPage::kMultiplexor)->IsEnabled());
+        EXPECT_FALSE(shown->FindWindow(VSgbGroupPlacementPage::kKind)->IsEnabled());
+        EXPECT_FALSE(shown->FindWindow(VSgbGroupPlacementPage::kValue)->IsShown());
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_EQ(testing::NewestStep(), before); // unchanged: nothing recorded
+}
+
+TEST_F(GroupSheetsTest, TheMultiplexorMovesFromAToBAndNoMultiplexorClearsIt)
+{
+    setKind(placement().GetSignalGroupAd(), 2);
+    chooseMultiplexor(1, "group-sheet-mux-a"); // A
+    EXPECT_TRUE(signal("A")->IsMultiplexor());
+    const VSgbCommand* before = testing::NewestStep();
+    chooseMultiplexor(2, "group-sheet-mux-b"); // B
+    EXPECT_NE(testing::NewestStep(), before);
+    EXPECT_FALSE(signal("A")->IsMultiplexor());
+    EXPECT_TRUE(signal("B")->IsMultiplexor());
+    chooseMultiplexor(0, "group-sheet-mux-none");
+    EXPECT_FALSE(signal("B")->IsMultiplexor());
+    EXPECT_EQ(placement().LookupMultiplexorSignal(db()), nullptr);
+}
+
+TEST_F(GroupSheetsTest, TwoMultiplexedChildrenWithOneValueAreWarnedAboutAndStored)
+{
+    VSignalGroupAd& parent = placement().GetSignalGroupAd();
+    setKind(parent, 2);
+    VSignalGroupSignalGroupAd* first = nullptr;
+    VSignalGroupSignalGroupAd* second = nullptr;
+    ASSERT_LT(document->CreateSignalGroupSignalGroupAd(parent, 3, first, &registeredList()).Type(), 120);
+    ASSERT_LT(document->CreateSignalGroupSignalGroupAd(parent, 3, second, &registeredList()).Type(), 120);
+    VSignalGroupSignalAd* member = nullptr;
+    ASSERT_LT(document->CreateDataAd(first->GetChildGroupAd(), *signal("A"), member, &registeredList()).Type(), 120);
+    for (VSignalGroupSignalGroupAd* child : { second, first }) {
+        VSgbViewSignalGroupSignalGroup view(*child, *document, 30);
+        VSgbSignalGroupSignalGroupSheet sheet(view, "Multiplexed Signal Group", nullptr, 0, nullptr);
+        ui.clear();
+        DialogAnswerer answerer("group-in-group-sheet", [&](wxDialog* shown) {
+            EXPECT_TRUE(shown->FindWindow(VSgbGroupPlacementPage::kValue)->IsEnabled());
+            EXPECT_FALSE(shown->FindWindow(VSgbGroupPlacementPage::kMultiplexor)->IsEnabled());
+            dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbGroupPlacementPage::kValue))->SetValue("5");
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+        EXPECT_EQ(child->GetObjectValue(), 5);
+        if (child == first) {
+            ASSERT_EQ(ui.boxes().size(), 1u);
+            EXPECT_NE(ui.boxes()[0].text.find("still being used"), std::string::npos) << ui.boxes()[0].text;
+        } else {
+            EXPECT_TRUE(ui.boxes().empty());
+        }
+    }
+    EXPECT_EQ(signal("A")->GetMultiplexValue(), 5);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,264 @@
+// The multiplexing dialogs in real windows over DBC files with extended and with standard
+// multiplexing and a value table on the multiplexor: the values field's checks on OK, the rows
+// written after it, the value description selection, a read-only document, and the simple dialog's
+// one value.
+#include "editor/netsheets/multiplexing_dialogs.h"
+
+#include "editor/netsheets/tests/undo_probe.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
+#include "editor/gui/combo_boxes.h"
+#include "editor/shell/settings.h"
+
+#include "vork/gui/tests/dialog_answerer.h"
+
+#include <wx/textctrl.h>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+constexpr char kExtended[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ A m0 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ B m1 : 16|8@1+ (1,0) [0|255] "" N2
+ SG_ Sel : 24|8@1+ (1,0) [0|255] "" N2
+VAL_ 100 Sel 1 "one" 5 "five" 12 "twelve" ;
+SG_MUL_VAL_ 100 A Mux 0-3;
+SG_MUL_VAL_ 100 B Mux 1-1;
+)";
+
+constexpr char kStandard[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ A m0 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ B m1 : 16|8@1+ (1,0) [0|255] "" N2
+VAL_ 100 Mux 5 "five" 31 "last" ;
+)";
+
+class MultiplexingDialogsTest : public testing::ViewFixture
+{
+protected:
+    VMessageAd& message() { return *db().GetMessageList().front(); }
+    VMessageSignalAd* signal(const std::string& name) { return FindMultiplexorByName(message(), name); }
+    std::string rowText(const std::string& name)
+    {
+        const VMultiplexExtAd* row = signal(name)->GetMultiplexExtAd();
+        return row ? row->GetValueRangesText() : "<none>";
+    }
+    static wxTextCtrl* text(wxDialog* dialog, int id) { return dynamic_cast<wxTextCtrl*>(dialog->FindWindow(id)); }
+    bool anyBoxSays(const std::string& part)
+    {
+        for (const auto& box : ui.boxes())
+            if (box.text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(MultiplexingDialogsTest, TheValuesFieldIsCheckedOnOkAndAcceptedValuesAreWrittenAsRows)
+{
+    const struct
+    {
+        const char* name;
+        const char* multiplexor;
+        const char* values;
+        const char* message; ///< a part of the message that keeps the dialog open, "" when it closes
+    } cases[] = {
+        { "a list of values and a range", "Sel", "1;2;5-7", "" },
+        { "a range without its end", "Sel", "5-", "StartValue-EndValue" },
+        { "a range without its start", "Sel", "-5", "StartValue-EndValue" },
+        { "two hyphens", "Sel", "1-2-3", "Only one '-'" },
+        { "a comma", "Sel", "1,2", "invalid chararaters" },
+        { "an empty field", "Sel", "", "No multiplexor value defined" },
+        { "no multiplexor", "", "1", "No multiplexor signal defined" },
+        { "a circular choice", "Mux", "1", "multiplexing recursion" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBody(kExtended, "mux_dialog.dbc");
+        ASSERT_TRUE(db().HasExtendedMultiplexing());
+        ui.clear();
+        // The circle: Mux is edited towards A, which Mux itself multiplexes.
+        const bool circle = std::string(c.multiplexor) == "Mux";
+        const VMessageSignalList edited = circle ? VMessageSignalList { signal("Sel") } : VMessageSignalList { signal("A"), signal("B") };
+        bool stayedOpen = false;
+        DialogAnswerer answerer("multiplexing-dialog", [&](wxDialog* shown) {
+            text(shown, VMultiplexingDialog::kMultiplexor)->ChangeValue(circle ? "A" : c.multiplexor);
+            text(shown, VMultiplexingDialog::kValues)->ChangeValue(c.values);
+            clickButton(shown, wxID_OK);
+            stayedOpen = shown->IsModal() && shown->IsShown();
+            if (stayedOpen)
+                clickButton(shown, wxID_CANCEL);
+        });
+        if (circle) {
+            // make Sel the multiplexor of A first, so that choosing A for Sel closes a circle
+            VMultiplexValueRanges one;
+            one.Add(1, 1);
+            auto* done = new VSgbDoneCommands(TheCommandManager());
+            done->RegisterWithManager();
+            ASSERT_EQ(ApplyExtendedMultiplexing(*document, signal("Sel"), { signal("A") }, one, *done).Type(), 0);
+        }
+        const int answer = RunMultiplexingDialog(*document, message(), edited);
+        EXPECT_EQ(stayedOpen, *c.message != 0);
+        if (*c.message) {
+            EXPECT_EQ(answer, IDCANCEL);
+            EXPECT_TRUE(anyBoxSays(c.message)) << ::testing::PrintToString(ui.texts());
+            continue;
+        }
+        EXPECT_EQ(answer, IDOK);
+        EXPECT_EQ(rowText("A"), "1-1;2-2;5-7");
+        EXPECT_EQ(rowText("B"), "1-1;2-2;5-7");
+        EXPECT_EQ(signal("A")->GetMultiplexValue(), 1);
+        EXPECT_TRUE(signal("Sel")->IsMultiplexor());
+    }
+}
+
+TEST_F(MultiplexingDialogsTest, ValueDescriptionsAreTickedIntoTheFieldRangesFirst)
+{
+    OpenBody(kExtended, "mux_descriptions.dbc");
+    std::string field;
+    bool checked = false;
+    DialogAnswerer answerer("multiplexing-descriptions", [&](wxDialog* shown) {
+        if (auto* select = dynamic_cast<VSelectValueDescriptionDlg*>(shown)) {
+            const auto& entries = select->Entries();
+            ASSERT_EQ(entries.size(), 3u);
+            // the tests' number format is hexadecimal; the entries in text order
+            EXPECT_EQ(entries[0].text, "0x1 (one)");
+            EXPECT_EQ(entries[1].text, "0x5 (five)");
+            EXPECT_EQ(entries[2].text, "0xC (twelve)");
+            EXPECT_TRUE(entries[1].ticked); // inside 1-10
+            EXPECT_FALSE(entries[1].enabled);
+            EXPECT_FALSE(entries[0].enabled);
+            EXPECT_FALSE(entries[2].ticked);
+            select->SetTicked(1, false); // fixed: stays ticked
+            EXPECT_TRUE(select->Entries()[1].ticked);
+            select->SetTicked(2, true);
+            checked = true;
+            clickButton(shown, wxID_OK);
+            return;
+        }
+        text(shown, VMultiplexingDialog::kMultiplexor)->ChangeValue("Sel");
+        text(shown, VMultiplexingDialog::kValues)->ChangeValue("3;1-10");
+        auto* dialog = dynamic_cast<VMultiplexingDialog*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        dialog->OnAddValueDescriptions();
+        field = text(shown, VMultiplexingDialog::kValues)->GetValue().utf8_string();
+        clickButton(shown, wxID_CANCEL);
+    });
+    const std::string before = rowText("A");
+    EXPECT_EQ(RunMultiplexingDialog(*document, message(), { signal("A") }), IDCANCEL);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(field, "0x1-0xA;0x3;0xC;");
+    EXPECT_EQ(rowText("A"), before); // Cancel writes nothing
+}
+
+TEST_F(MultiplexingDialogsTest, InDecimalTheEntriesStillFollowTheirTexts)
+{
+    OpenBody(kExtended, "mux_decimal.dbc");
+    const int saved = GetNumberFormat();
+    SetNumberFormat(0);
+    std::vector<std::string> texts;
+    DialogAnswerer answerer("value-description-decimal", [&](wxDialog* shown) {
+        for (const auto& entry : dynamic_cast<VSelectValueDescriptionDlg*>(shown)->Entries())
+            texts.push_back(entry.text);
+        clickButton(shown, wxID_CANCEL);
+    });
+    VMultiplexValueRanges none;
+    VSelectValueDescriptionDlg select(*document, *signal("Sel"), none);
+    EXPECT_EQ(select.DoModal(), IDCANCEL);
+    SetNumberFormat(saved);
+    EXPECT_EQ(texts, (std::vector<std::string> { "1 (one)", "12 (twelve)", "5 (five)" }));
+}
+
+TEST_F(MultiplexingDialogsTest, CancelInTheSelectionKeepsTheField)
+{
+    OpenBody(kExtended, "mux_descriptions_cancel.dbc");
+    std::string field;
+    DialogAnswerer answerer("multiplexing-descriptions-cancel", [&](wxDialog* shown) {
+        if (dynamic_cast<VSelectValueDescriptionDlg*>(shown)) {
+            clickButton(shown, wxID_CANCEL);
+            return;
+        }
+        text(shown, VMultiplexingDialog::kMultiplexor)->ChangeValue("Sel");
+        text(shown, VMultiplexingDialog::kValues)->ChangeValue("1");
+        dynamic_cast<VMultiplexingDialog*>(shown)->OnAddValueDescriptions();
+        field = text(shown, VMultiplexingDialog::kValues)->GetValue().utf8_string();
+        clickButton(shown, wxID_CANCEL);
+    });
+    RunMultiplexingDialog(*document, message(), { signal("A") });
+    EXPECT_EQ(field, "1");
+}
+
+TEST_F(MultiplexingDialogsTest, AReadOnlyDocumentDisablesTheFieldsAndWritesNothing)
+{
+    OpenBody(kExtended, "mux_readonly.dbc");
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    const VSgbCommand* before = testing::NewestStep();
+    DialogAnswerer answerer("multiplexing-readonly", [&](wxDialog* shown) {
+        EXPECT_FALSE(shown->FindWindow(VMultiplexingDialog::kValues)->IsEnabled());
+        EXPECT_FALSE(shown->FindWindow(VMultiplexingDialog::kSelect)->IsEnabled());
+        text(shown, VMultiplexingDialog::kMultiplexor)->ChangeValue("Sel");
+        text(shown, VMultiplexingDialog::kValues)->ChangeValue("4");
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(RunMultiplexingDialog(*document, message(), { signal("A") }), IDOK);
+    EXPECT_EQ(rowText("A"), "0-3");
+    EXPECT_EQ(testing::NewestStep(), before);
+}
+
+TEST_F(MultiplexingDialogsTest, TheSimpleDialogReadsOneValue)
+{
+    const struct
+    {
+        const char* typed;
+        std::uint32_t value;
+        const char* message; ///< "" when accepted
+    } cases[] = {
+        { "5 (five)", 5, "" }, { "0x5 (five)", 5, "" }, { "1F", 31, "" }, { "0x", 0, "" },
+        { "1-2", 0, "numerical multiplexor value" }, { "1;2", 0, "numerical multiplexor value" },
+        { " 5", 0, "enter a numeric value" }, { "", 0, "enter a numeric value" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        OpenBody(kStandard, "mux_simple.dbc");
+        ASSERT_FALSE(db().HasExtendedMultiplexing());
+        ui.clear();
+        bool listed = false;
+        DialogAnswerer answerer("simple-multiplexing", [&](wxDialog* shown) {
+            auto* dialog = dynamic_cast<VSimpleMultiplexingDialog*>(shown);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(text(shown, VSimpleMultiplexingDialog::kMultiplexor)->GetValue(), "Mux");
+            listed = dialog->ValueField()->GetCount() == 2;
+            dialog->ValueField()->SetValue(c.typed);
+            clickButton(shown, wxID_OK);
+            if (shown->IsModal() && shown->IsShown())
+                clickButton(shown, wxID_CANCEL);
+        });
+        const int answer = RunMultiplexingDialog(*document, message(), { signal("A"), signal("B") });
+        EXPECT_TRUE(listed);
+        if (*c.message) {
+            EXPECT_EQ(answer, IDCANCEL);
+            EXPECT_TRUE(anyBoxSays(c.message)) << ::testing::PrintToString(ui.texts());
+            continue;
+        }
+        ASSERT_EQ(answer, IDOK);
+        EXPECT_EQ(static_cast<std::uint32_t>(signal("A")->GetMultiplexValue()), c.value);
+        EXPECT_EQ(static_cast<std::uint32_t>(signal("B")->GetMultiplexValue()), c.value);
+        EXPECT_EQ(rowText("A"), "<none>"); // every row of the edited signals goes
+        EXPECT_EQ(rowText("B"), "<none>");
+        EXPECT_TRUE(signal("Mux")->IsMultiplexor());
+    }
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,269 @@
+// The network sheet and the network selection dialog in real windows: a change into CAN FD with the
+// definitions it brings as one undo step, J1939 networks, the bus type kept in step between the
+// definition and Attributes pages, the read-only relation page, and the sorted choice of networks.
+#include "editor/netsheets/network_sheet.h"
+#include "editor/netsheets/network_selection_dialog.h"
+
+#include "editor/netsheets/tests/undo_probe.h"
+#include "editor/sheets/tests/sheet_test_support.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
+#include "editor/data/keys.h"
+#include "editor/viewdata/network_views.h"
+
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/choice.h>
+#include <wx/listbox.h>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+std::string networkBody(const char* busType, const char* protocolType)
+{
+    std::string body = R"(BU_: N1 N2
+BO_ 100 Std: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 2147484160 Ext: 8 N1
+ SG_ B : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_  "BusType" STRING ;
+BA_DEF_  "ProtocolType" STRING ;
+BA_DEF_DEF_  "BusType" "";
+BA_DEF_DEF_  "ProtocolType" "";
+)";
+    body += std::string("BA_ \"BusType\" \"") + busType + "\";\n";
+    body += std::string("BA_ \"ProtocolType\" \"") + protocolType + "\";\n";
+    return body;
+}
+
+class NetworkSheetTest : public testing::ViewFixture
+{
+protected:
+    // The network's protocol is its "BusType" attribute.
+    testing::TestProfile profile { "[Attribute_Settings]\nPropsFromUserAttrs=1\n" };
+
+    VNetworkAd& network() { return *db().GetNetworkList().front(); }
+    VAttrDefAd* definition(const char* name) { return db().FindAttrDefByNameAndType(8, name, AttrValueType_Enum); }
+    wxChoice* protocolList(VSgbNetworkSheet& sheet)
+    {
+        return dynamic_cast<wxChoice*>(sheet.DefinitionPage().GetSafeWnd()->FindWindow(VSgbNetworkDialog::kProtocol));
+    }
+    /// Chooses the protocol as a user does: the list's selection and its change event.
+    void choose(VSgbNetworkSheet& sheet, const std::string& text)
+    {
+        wxChoice* list = protocolList(sheet);
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->IsEnabled());
+        ASSERT_TRUE(list->SetStringSelection(text));
+        wxCommandEvent event(wxEVT_CHOICE, VSgbNetworkDialog::kProtocol);
+        event.SetString(text);
+        event.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(event);
+    }
+    /// Opens the sheet, chooses the protocol and presses OK.
+    int chooseAndOk(const std::string& text, const std::string& shot)
+    {
+        VSgbViewNetwork view(network(), *document, 30);
+        VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+        DialogAnswerer answerer(shot, [&](wxDialog* shown) {
+            choose(sheet, text);
+            clickButton(shown, wxID_OK);
+        });
+        return RunObjectSheet(sheet);
+    }
+};
+
+TEST_F(NetworkSheetTest, CanToCanFdCreatesTheFrameFormatAndOneUndoTakesItAllBack)
+{
+    OpenBody(networkBody("CAN", ""), "can.dbc");
+    ASSERT_EQ(network().GetProtocolType(), 0);
+    ASSERT_EQ(definition("VFrameFormat"), nullptr);
+    const VSgbCommand* before = testing::NewestStep();
+    ASSERT_EQ(chooseAndOk("CAN FD", "network-sheet-canfd"), IDOK);
+    EXPECT_EQ(network().GetProtocolType(), 10);
+    VAttrDefAd* made = definition("VFrameFormat");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetEnumValueList().size(), 16u);
+    EXPECT_EQ(made->GetDefaultValueText(false), "ExtendedCAN_FD");
+    for (const char* name : { "Std", "Ext" }) {
+        SCOPED_TRACE(name);
+        VMessageAd* message = db().FindMessage(name);
+        ASSERT_NE(message, nullptr);
+        const VAttrValAd* own = db().FindAttributeValue(*message->GetDbID(), *made->GetDbID(), NoKey(), NoKey());
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->GetNumberValue(), message->GetIdFormat());
+    }
+    EXPECT_EQ(definition("J1939PgAppearanceOnBus"), nullptr);
+    EXPECT_NE(testing::NewestStep(), before);
+    Undo();
+    EXPECT_EQ(definition("VFrameFormat"), nullptr);
+    EXPECT_EQ(network().GetProtocolType(), 0);
+}
+
+TEST_F(NetworkSheetTest, AJ1939NetworkGetsTheAppearanceDefinitionAndNoMessageValues)
+{
+    OpenBody(networkBody("CAN", "J1939"), "j1939.dbc");
+    ASSERT_EQ(network().GetProtocol(), 9);
+    ASSERT_EQ(chooseAndOk("CAN FD", "network-sheet-j1939"), IDOK);
+    VAttrDefAd* made = definition("VFrameFormat");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetEnumValueList()[3], "J1939PG");
+    EXPECT_NE(definition("J1939PgAppearanceOnBus"), nullptr);
+    VMessageAd* message = db().FindMessage("Std");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(db().FindAttributeValue(*message->GetDbID(), *made->GetDbID(), NoKey(), NoKey()), nullptr);
+}
+
+TEST_F(NetworkSheetTest, CanFdToCanCreatesNothing)
+{
+    OpenBody(networkBody("CAN", ""), "fd.dbc");
+    ASSERT_EQ(chooseAndOk("CAN FD", "network-sheet-fd"), IDOK);
+    ASSERT_EQ(network().GetProtocolType(), 10);
+    const std::size_t definitions = db().GetAttrDefList().size();
+    ASSERT_EQ(chooseAndOk("CAN", "network-sheet-back"), IDOK);
+    EXPECT_EQ(network().GetProtocolType(), 0);
+    EXPECT_EQ(db().GetAttrDefList().size(), definitions);
+}
+
+TEST_F(NetworkSheetTest, OkWithoutAChangeRecordsNothing)
+{
+    OpenBody(networkBody("CAN", ""), "same.dbc");
+    const VSgbCommand* before = testing::NewestStep();
+    VSgbViewNetwork view(network(), *document, 30);
+    DialogAnswerer answerer("network-sheet-unchanged", [](wxDialog* shown) { clickButton(shown, wxID_OK); });
+    EXPECT_EQ(OpenNetworkSheet(view), IDOK);
+    EXPECT_EQ(testing::NewestStep(), before);
+}
+
+TEST_F(NetworkSheetTest, ABusTypeTypedOnTheAttributesPageSelectsItsProtocol)
+{
+    const struct
+    {
+        const char* typed;
+        const char* shown;
+    } cases[] = { { "flexray", "FlexRay" }, { "Bogus", "Unspecified" }, { "lin", "LIN" } };
+    OpenBody(networkBody("CAN", ""), "bustype.dbc");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        VSgbViewNetwork view(network(), *document, 30);
+        VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+        DialogAnswerer answerer("network-sheet-bustype", [&](wxDialog* shown) {
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            VSgbUserAttributeListDialog& page = sheet.AttributesPage();
+            const int row = page.RowOf("BusType");
+            ASSERT_GE(row, 0);
+            EXPECT_TRUE(page.CommitValue(row, c.typed));
+            ASSERT_TRUE(sheet.SetActivePage(0));
+            EXPECT_EQ(protocolList(sheet)->GetStringSelection().ToStdString(), c.shown);
+            EXPECT_EQ(sheet.DefinitionPage().GetProtocolText(), c.shown);
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    }
+    // And the other way: a protocol chosen on the definition page is the Attributes page's bus type.
+    VSgbViewNetwork view(network(), *document, 30);
+    VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+    DialogAnswerer answerer("network-sheet-bustype-out", [&](wxDialog* shown) {
+        choose(sheet, "FlexRay");
+        EXPECT_EQ(sheet.GetBusType(), "FlexRay");
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        VSgbUserAttributeListDialog& page = sheet.AttributesPage();
+        const VSgbAttribute* busType = page.AttributeAt(page.RowOf("BusType"));
+        ASSERT_NE(busType, nullptr);
+        EXPECT_EQ(busType->GetValueText(false), "FlexRay");
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+}
+
+TEST_F(NetworkSheetTest, TheReadOnlyFormAndTheRelationPageAcceptNoInput)
+{
+    OpenBody(networkBody("CAN", ""), "readonly.dbc");
+    {
+        VSgbViewNetwork view(network(), *document, 30);
+        VSgbNetworkSheet sheet(view, "Network", false);
+        DialogAnswerer answerer("network-sheet-readonly", [&](wxDialog* shown) {
+            EXPECT_FALSE(protocolList(sheet)->IsEnabled());
+            EXPECT_FALSE(testing::TextBox(sheet.DefinitionPage(), VSgbNetworkDialog::kName)->IsEnabled());
+            clickButton(shown, wxID_OK);
+        });
+        sheet.DoModal();
+    }
+
+    ASSERT_FALSE(db().GetNetworkNodeList().empty());
+    VSgbViewNetworkNode relation(*db().GetNetworkNodeList().front(), *document, 30);
+    const VSgbCommand* before = testing::NewestStep();
+    VSgbNetworkNodeSheet nodeSheet(relation, "Network Node", nullptr, 0);
+    DialogAnswerer relationAnswerer("network-node-sheet", [&](wxDialog* shown) {
+        ASSERT_TRUE(nodeSheet.SetActivePage(1));
+        wxWindow* page = nodeSheet.NetworkPage().GetSafeWnd();
+        EXPECT_FALSE(page->FindWindow(VSgbNetworkDialog::kProtocol)->IsEnabled());
+        EXPECT_FALSE(page->FindWindow(VSgbNetworkDialog::kName)->IsEnabled());
+        EXPECT_TRUE(nodeSheet.OnApplyNow());
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(RunObjectSheet(nodeSheet), IDOK);
+    EXPECT_EQ(testing::NewestStep(), before);
+}
+
+class NetworkSelectionTest : public testing::ViewFixture
+{
+protected:
+    VNetworkAd& add(const char* name, DB_ID key)
+    {
+        VNetwork row;
+        row.dbId = testing::Key(key);
+        row.name.Set(name, DBSTATUS_S_OK);
+        auto* network = new VNetworkAd(row, nullptr, db());
+        db().GetNetworkList().AddDataAd(*network);
+        return *network;
+    }
+};
+
+TEST_F(NetworkSelectionTest, TheListIsSortedAndSelectAllReturnsItBackwards)
+{
+    OpenBody("BU_: N1\n", "selection.dbc");
+    VNetworkAd& b = add("B", 9101);
+    VNetworkAd& a = add("A", 9102);
+    VNetworkAd& c = add("C", 9103);
+    VSgbNetworkSelectionDialog dialog;
+    dialog.SetNetworks({ &b, &a, &c });
+    DialogAnswerer answerer("network-selection", [&](wxDialog* shown) {
+        wxListBox* list = dialog.List();
+        ASSERT_EQ(list->GetCount(), 3u);
+        EXPECT_EQ(list->GetString(0), "A");
+        EXPECT_EQ(list->GetString(2), "C");
+        wxArrayInt selected;
+        list->GetSelections(selected);
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(selected[0], 0);
+        clickButton(shown, VSgbNetworkSelectionDialog::kSelectAll);
+        clickButton(shown, wxID_OK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    std::vector<VNetworkAd*> chosen;
+    dialog.GetChosenNetworks(chosen);
+    EXPECT_EQ(chosen, (std::vector<VNetworkAd*> { &c, &b, &a }));
+}
+
+TEST_F(NetworkSelectionTest, NoNetworksGiveAnEmptyChoice)
+{
+    OpenBody("BU_: N1\n", "selection_empty.dbc");
+    VSgbNetworkSelectionDialog dialog;
+    DialogAnswerer answerer("network-selection-empty", [](wxDialog* shown) { clickButton(shown, wxID_OK); });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    std::vector<VNetworkAd*> chosen { nullptr };
+    dialog.GetChosenNetworks(chosen);
+    EXPECT_TRUE(chosen.empty());
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,171 @@
+// The vehicle sheet, its relation sheets and the vehicle list page in real windows, over a DBC file
+// with the suite's test provider for the vehicles: the name checks, an apply that records nothing,
+// the read-only showing a double click opens, and pages that accept no input.
+#include "editor/netsheets/vehicle_sheet.h"
+
+#include "editor/netsheets/tests/gateway_fixture.h"
+#include "editor/netsheets/tests/undo_probe.h"
+#include "editor/sheets/tests/sheet_test_support.h"
+
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/viewdata/vehicle_views.h"
+
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/button.h>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+// A sheet that only holds the page.
+class ListHost : public VSgbPropertySheet
+{
+public:
+    explicit ListHost(CPropertyPage& page)
+        : VSgbPropertySheet("Vehicles", nullptr)
+    {
+        AddPage(&page);
+    }
+};
+
+class VehicleSheetTest : public testing::GatewayFixture
+{
+protected:
+    void SetUp() override
+    {
+        GatewayFixture::SetUp();
+        OpenCar(true, "vehicles.dbc");
+        VVehicle second;
+        second.dbId = testing::Key(2);
+        second.name.Set("Truck", DBSTATUS_S_OK);
+        second.comment.Set("", DBSTATUS_S_OK);
+        truck = new VVehicleAd(second, nullptr, db());
+        db().GetVehicleList().AddDataAd(*truck);
+    }
+    VVehicleAd* truck = nullptr;
+};
+
+TEST_F(VehicleSheetTest, NamesOfOtherVehiclesAreRefusedLongOnesAskedAndTheOwnAccepted)
+{
+    const struct
+    {
+        const char* name;
+        const char* typed;
+        const char* shown; ///< a part of the one message expected, or "" for none
+        bool applied;
+        int answer; ///< the answer to the message
+    } cases[] = {
+        { "another vehicle's name", "Truck", "already being used", false, IDOK },
+        { "its own name", "Car", "", true, IDOK },
+        { "33 characters, accepted", "Car_with_a_name_of_33_characters_", "32 characters", true, IDOK },
+        { "33 characters, refused", "Car_with_a_name_of_33_characters_", "32 characters", false, IDCANCEL },
+        { "empty", "", "enter a value", false, IDOK },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbViewVehicle view(*car, *document, 30);
+        VSgbVehicleSheet sheet(view, "Vehicle 'Car'", nullptr, 0, nullptr);
+        ui.clear();
+        ui.answer(c.answer);
+        bool applied = false;
+        DialogAnswerer answerer("vehicle-sheet", [&](wxDialog* shown) {
+            testing::TextBox(sheet.DefinitionPage(), VSgbVehicleDialog::kName)->SetValue(c.typed);
+            applied = sheet.OnApplyNow();
+            clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(applied, c.applied);
+        if (*c.shown) {
+            ASSERT_EQ(ui.boxes().size(), 1u);
+            EXPECT_NE(ui.boxes()[0].text.find(c.shown), std::string::npos) << ui.boxes()[0].text;
+        } else {
+            EXPECT_TRUE(ui.boxes().empty());
+        }
+        if (c.applied)
+            EXPECT_EQ(car->GetName(), c.typed);
+        // back to the start for the next row
+        VVehicleAd copy(*car);
+        copy.SetName("Car");
+        document->AssignObject(*car, copy);
+    }
+}
+
+TEST_F(VehicleSheetTest, ApplyWithNothingChangedRecordsNothing)
+{
+    VSgbViewVehicle view(*car, *document, 30);
+    const VSgbCommand* before = testing::NewestStep();
+    VSgbVehicleSheet sheet(view, "Vehicle 'Car'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("vehicle-sheet-unchanged", [&](wxDialog* shown) {
+        EXPECT_TRUE(sheet.OnApplyNow());
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_EQ(testing::NewestStep(), before);
+}
+
+TEST_F(VehicleSheetTest, ADoubleClickInTheListOpensTheVehicleReadOnly)
+{
+    VSgbVehicleListDialog page(*document, { car, truck }, true);
+    ListHost host(page);
+    int readOnlyShown = 0;
+    DialogAnswerer answerer("vehicle-list", [&](wxDialog* shown) {
+        if (shown->GetTitle().ToStdString() != "Vehicles") {
+            // the vehicle's own sheet, every field disabled
+            ++readOnlyShown;
+            EXPECT_EQ(shown->GetTitle().ToStdString(), "Vehicle 'Truck'");
+            wxWindow* name = shown->FindWindow(VSgbVehicleDialog::kName);
+            ASSERT_NE(name, nullptr);
+            EXPECT_FALSE(name->IsEnabled());
+            clickButton(shown, wxID_OK);
+            return;
+        }
+        VSgbListCtrlEx* list = page.List();
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_FALSE(shown->FindWindow(VSgbVehicleListDialog::kView)->IsEnabled());
+        list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+        page.UpdateButtons();
+        EXPECT_TRUE(shown->FindWindow(VSgbVehicleListDialog::kRemove)->IsEnabled());
+        page.OnView();
+        page.OnRemove();
+        EXPECT_EQ(list->GetItemCount(), 1);
+        EXPECT_TRUE(page.IsModified());
+        clickButton(shown, wxID_OK);
+    });
+    host.DoModal();
+    EXPECT_EQ(readOnlyShown, 1);
+    EXPECT_EQ(page.GetVehicles(), (std::vector<VVehicleAd*> { car }));
+    EXPECT_EQ(truck->GetName(), "Truck");
+}
+
+TEST_F(VehicleSheetTest, TheRelationSheetsShowTheirEndsReadOnlyAndRecordNothingUnchanged)
+{
+    ASSERT_FALSE(db().GetVehicleNetworkList().empty());
+    VSgbViewVehicleNetwork relation(*db().GetVehicleNetworkList().front(), *document, 30);
+    const VSgbCommand* before = testing::NewestStep();
+    {
+        VSgbVehicleNetworkSheet sheet(relation, "Vehicle Network", nullptr, 0);
+        DialogAnswerer answerer("vehicle-network-sheet", [&](wxDialog* shown) {
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            EXPECT_FALSE(sheet.VehiclePage().GetSafeWnd()->FindWindow(VSgbVehicleDialog::kName)->IsEnabled());
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            EXPECT_FALSE(sheet.NetworkPage().GetSafeWnd()->FindWindow(VSgbNetworkDialog::kProtocol)->IsEnabled());
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    }
+    EXPECT_EQ(testing::NewestStep(), before);
+
+    ASSERT_FALSE(db().GetVehicleControlUnitList().empty());
+    VSgbViewVehicleControlUnit unit(*db().GetVehicleControlUnitList().front(), *document, 30);
+    VSgbVehicleControlUnitSheet unitSheet(unit, "Vehicle ECU", nullptr, 0);
+    DialogAnswerer unitAnswerer("vehicle-ecu-sheet", [&](wxDialog* shown) { clickButton(shown, wxID_OK); });
+    EXPECT_EQ(RunObjectSheet(unitSheet), IDOK);
+    EXPECT_EQ(testing::NewestStep(), before);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,147 @@
+// The virtual signal sheets in real windows over a DBC file whose packet signal carries a
+// sub-signal: the read-only receivers, an OK that always records one step, the relation sheet of a
+// reception that records nothing unchanged and cannot be copied, and whole multi-line value texts.
+#include "editor/netsheets/virtual_signal_sheets.h"
+
+#include "editor/netsheets/tests/undo_probe.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/virt_signal_views.h"
+
+#include "platform/ui/ui.h"
+#include "vork/gui/tests/dialog_answerer.h"
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+constexpr char kPackets[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Part : 0|4@1+ (1,0) [0|15] "" N2
+BO_ 200 M2: 8 N1
+ SG_ Carrier : 12|16@1+ (1,0) [0|65535] "" N2
+BA_DEF_ BO_  "Note" STRING ;
+BA_DEF_DEF_  "Note" "";
+)";
+
+class VirtualSignalSheetsTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kPackets, "virtual.dbc");
+        // Carrier becomes a packet signal carrying Part, dropped on it as a user does.
+        VSignalAd& carrier = *db().FindSignal("Carrier");
+        VSignal row = carrier.GetRow();
+        row.valuetype.Set(8, DBSTATUS_S_OK);
+        carrier.SetRow(row);
+        VSgbViewSignal packet(carrier, *document, 30);
+        VSgbViewSignal part(*db().FindSignal("Part"), *document, 30);
+        ui.answer(platform::ui::IDYES);
+        ASSERT_LT(part.Drop(static_cast<VSgbViewDataRoot&>(packet), nullptr).Type(), 120);
+        std::vector<VVirtMessageSignalAd*> virtuals;
+        db().CollectVirtMessageSignalsOfMessage(*db().FindMessage("M2"), virtuals);
+        ASSERT_EQ(virtuals.size(), 1u);
+        virt = virtuals.front();
+    }
+    VVirtMessageSignalAd* virt = nullptr;
+};
+
+TEST_F(VirtualSignalSheetsTest, TheReceiversAreShownButNeverAddedOrRemovedAndOkIsAlwaysAStep)
+{
+    EXPECT_EQ(VirtualSignalReceivers(*virt), (std::vector<VNodeAd*> { db().FindNode("N2") }));
+    VSgbViewVirtMessageSignal view(*virt, *document, 30);
+    const VSgbCommand* before = testing::NewestStep();
+    VSgbVirtMessageSignalSheet sheet(view, "Message Signal 'Part'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("virtual-signal-sheet", [&](wxDialog* shown) {
+        VSgbVirtMessageSignalRxNodeListDialog& page = sheet.ReceiversPage();
+        ASSERT_EQ(page.List()->GetItemCount(), 1);
+        EXPECT_EQ(page.List()->GetItemText(0, 0), "N2");
+        page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        page.UpdateButtons();
+        EXPECT_FALSE(shown->FindWindow(VSgbVirtMessageSignalRxNodeListDialog::kAdd)->IsEnabled());
+        EXPECT_FALSE(shown->FindWindow(VSgbVirtMessageSignalRxNodeListDialog::kRemove)->IsEnabled());
+        EXPECT_TRUE(shown->FindWindow(VSgbVirtMessageSignalRxNodeListDialog::kView)->IsEnabled());
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_NE(testing::NewestStep(), before); // one step that changes nothing
+}
+
+TEST_F(VirtualSignalSheetsTest, AReceptionRecordsNothingUnchangedAndCannotBeCopied)
+{
+    auto* received = new VVirtNodeRxSignalAd(*virt, *db().FindNode("N2"));
+    received->AddRef();
+    {
+        VSgbViewVirtNodeRxSignal view(*received, *document, 30);
+        EXPECT_FALSE(view.CanCopy());
+        const VSgbCommand* before = testing::NewestStep();
+        VSgbVirtNodeRxSignalSheet sheet(view, "Node Rx Signal 'Part'", nullptr, 0);
+        DialogAnswerer answerer("virtual-rx-sheet", [&](wxDialog* shown) {
+            EXPECT_EQ(sheet.GetPageCount(), 2); // no transmitter page
+            EXPECT_TRUE(sheet.OnApplyNow());
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+        EXPECT_EQ(testing::NewestStep(), before);
+    }
+    received->Release();
+}
+
+// A sheet that only holds the page.
+class PageHost : public VSgbPropertySheet
+{
+public:
+    explicit PageHost(CPropertyPage& page)
+        : VSgbPropertySheet("Attributes", nullptr)
+    {
+        AddPage(&page);
+    }
+};
+
+TEST_F(VirtualSignalSheetsTest, AMultiLineValueShowsWholeWhereTheSheetAsksForIt)
+{
+    const struct
+    {
+        const char* name;
+        bool whole;
+    } cases[] = { { "whole", true }, { "first line", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbViewMessage view(*db().FindMessage("M1"), *document, 30);
+        VSgbUserAttributeListDialog page(view, true, {});
+        page.SetWholeValueTexts(c.whole);
+        PageHost host(page);
+        std::string cell;
+        DialogAnswerer answerer("attribute-page-whole", [&](wxDialog* shown) {
+            const int row = page.RowOf("Note");
+            ASSERT_GE(row, 0);
+            EXPECT_TRUE(page.CommitValue(row, "first\r\nsecond"));
+            for (const VSgbTreeRows::Node* node : page.Rows().Rows())
+                if (node->text == "Note")
+                    cell = node->cells.empty() ? "" : node->cells.front();
+            clickButton(shown, wxID_CANCEL);
+        });
+        host.DoModal();
+        if (c.whole)
+            EXPECT_EQ(cell, "first\r\nsecond");
+        else
+            EXPECT_EQ(cell.rfind("first", 0), 0u) << cell;
+        if (!c.whole)
+            EXPECT_EQ(cell.find("second"), std::string::npos) << cell;
+    }
+}
+
+} // namespace
+} // namespace editor
