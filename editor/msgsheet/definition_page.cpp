@@ -158,21 +158,21 @@ void VSgbMessageDialog::CreateControls()
     wxWindow* page = GetSafeWnd();
     new wxStaticText(page, wxID_ANY, "Name:", Position(7, 9), Size(45, 8));
     mNameEdit = new wxTextCtrl(page, kName, wxEmptyString, Position(60, 7), Size(148, 12));
-    new wxStaticText(page, wxID_ANY, "Type:", Position(7, 25), Size(45, 8));
-    mTypeCombo = new wxChoice(page, kType, Position(60, 23), Size(148, 12));
-    new wxStaticText(page, wxID_ANY, "ID:", Position(7, 41), Size(45, 8));
-    mIdEdit = new wxTextCtrl(page, kId, wxEmptyString, Position(60, 39), Size(128, 12));
-    mIdEditorButton = new wxButton(page, kIdEditor, "...", Position(192, 39), Size(16, 12));
-    new wxStaticText(page, kDlcLabel, "DLC:", Position(7, 57), Size(45, 8));
-    mDlcEdit = new wxTextCtrl(page, kDlcEdit, wxEmptyString, Position(60, 55), Size(40, 12));
-    mDlcSpin = new wxSpinButton(page, kDlcSpin, Position(100, 55), Size(10, 12), wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    mDlcCombo = new wxComboBox(page, kDlcCombo, wxEmptyString, Position(60, 55), Size(50, 12));
-    mTransmitterLabel = new wxStaticText(page, kTransmitterLabel, "Transmitter:", Position(7, 73), Size(50, 8));
-    mTransmitterCombo = new wxChoice(page, kTransmitter, Position(60, 71), Size(148, 12));
-    new wxStaticText(page, kTxMethodLabel, "Tx Method:", Position(7, 89), Size(50, 8));
-    mTxMethodCombo = new wxChoice(page, kTxMethod, Position(60, 87), Size(148, 12));
-    new wxStaticText(page, kCycleTimeLabel, "Cycle Time:", Position(7, 105), Size(50, 8));
-    mCycleTimeEdit = new wxTextCtrl(page, kCycleTime, wxEmptyString, Position(60, 103), Size(148, 12));
+    new wxStaticText(page, wxID_ANY, "Type:", Position(7, 29), Size(45, 8));
+    mTypeCombo = new wxChoice(page, kType, Position(60, 25), wxSize(Size(148, 12).x, -1));
+    new wxStaticText(page, wxID_ANY, "ID:", Position(7, 49), Size(45, 8));
+    mIdEdit = new wxTextCtrl(page, kId, wxEmptyString, Position(60, 47), Size(128, 12));
+    mIdEditorButton = new wxButton(page, kIdEditor, "...", Position(192, 47), Size(16, 12));
+    new wxStaticText(page, kDlcLabel, "DLC:", Position(7, 69), Size(45, 8));
+    mDlcEdit = new wxTextCtrl(page, kDlcEdit, wxEmptyString, Position(60, 67), Size(40, 12));
+    mDlcSpin = new wxSpinButton(page, kDlcSpin, Position(100, 67), Size(12, 12), wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    mDlcCombo = new wxComboBox(page, kDlcCombo, wxEmptyString, Position(60, 66), wxSize(Size(60, 12).x, -1));
+    mTransmitterLabel = new wxStaticText(page, kTransmitterLabel, "Transmitter:", Position(7, 89), Size(50, 8));
+    mTransmitterCombo = new wxChoice(page, kTransmitter, Position(60, 85), wxSize(Size(148, 12).x, -1));
+    new wxStaticText(page, kTxMethodLabel, "Tx Method:", Position(7, 109), Size(50, 8));
+    mTxMethodCombo = new wxChoice(page, kTxMethod, Position(60, 105), wxSize(Size(148, 12).x, -1));
+    new wxStaticText(page, kCycleTimeLabel, "Cycle Time:", Position(7, 129), Size(50, 8));
+    mCycleTimeEdit = new wxTextCtrl(page, kCycleTime, wxEmptyString, Position(60, 127), Size(148, 12));
 
     const auto modified = [this](wxCommandEvent&) {
         if (!IsExchanging())

@@ -77,6 +77,16 @@ VSgbMessageSheet::~VSgbMessageSheet() noexcept
         copy->Release();
 }
 
+bool VSgbMessageSheet::OnInitDialog()
+{
+    const bool result = VSgbEntitySheet::OnInitDialog();
+    SetMinSize(wxSize(580, 530));
+    const wxSize size = GetSize();
+    if (size.x < 580 || size.y < 530)
+        SetSize(std::max(size.x, 580), std::max(size.y, 530));
+    return result;
+}
+
 void VSgbMessageSheet::LoadSignalLists()
 {
     const VMessageAd& message = mViewMessage->GetData();

@@ -43,6 +43,10 @@ public:
     std::vector<VNodeAd*>& TxNodes() { return mTxNodes; }
     int& Dlc() { return mDlc; }
 
+protected:
+    /// At least 580 x 530 pixels.
+    bool OnInitDialog() override;
+
 private:
     void LoadSignalLists();
     VValidationResultSet ApplySignalMappings(VSgbDoneCommands& done);
