@@ -12,6 +12,7 @@
 #include "editor/msgsheet/definition_page.h"
 #include "editor/msgsheet/layout_page.h"
 #include "editor/msgsheet/message_node_pages.h"
+#include "editor/msgsheet/signals_page.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/comment_page.h"
 #include "editor/sheets/sheet_rules.h"
@@ -51,6 +52,8 @@ VSgbMessageSheet::VSgbMessageSheet(VSgbViewMessage& view, const std::string& cap
     LoadSignalLists();
 
     mDefinition = std::make_unique<VSgbMessageDialog>(*mViewMessage, &mDlc, &mPriority, &mTxNodes, modifiable);
+    mSignals = std::make_unique<VSgbMessageSignalListSignalsDialog>(
+        *mViewMessage, mMessageSignals, mLayoutSignals, mMultiplexGroups, modifiable);
     mLayout = modifiable
         ? std::make_unique<VSgbMessageLayoutDialog>(*mViewMessage, mMessageSignals, mLayoutSignals, mMultiplexGroups, mDlc)
         : std::make_unique<VSgbMessageLayoutDialog>(
@@ -63,6 +66,7 @@ VSgbMessageSheet::VSgbMessageSheet(VSgbViewMessage& view, const std::string& cap
         *mViewMessage, modifiable && mViewMessage->CheckModifiable(7).Type() == 0);
 
     AddPage(mDefinition.get());
+    AddPage(mSignals.get());
     if (database.HasNodeTxMsgTable())
         AddPage(mTransmitters.get());
     AddPage(mReceivers.get());
@@ -154,7 +158,7 @@ VValidationResultSet VSgbMessageSheet::ApplyChanges()
 {
     if (!mModifiable)
         return VValidationResultSet();
-    const bool modified = mDefinition->IsModified() || mLayout->IsModified() || mAttributes->IsModified()
+    const bool modified = mDefinition->IsModified() || mSignals->IsModified() || mLayout->IsModified() || mAttributes->IsModified()
         || mComment->IsModified() || mTransmitters->IsModified();
     if (!modified && !GetDoneCommandsHolder().HasPendingCommands())
         return VValidationResultSet();
@@ -228,7 +232,7 @@ VValidationResultSet VSgbMessageSheet::ApplyChanges()
         return result;
     }
     for (VSgbPropertyPage* page : std::initializer_list<VSgbPropertyPage*> {
-             mDefinition.get(), mLayout.get(), mAttributes.get(), mComment.get() })
+             mDefinition.get(), mSignals.get(), mLayout.get(), mAttributes.get(), mComment.get() })
         page->SetModified(0);
     return result;
 }

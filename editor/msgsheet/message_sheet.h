@@ -1,4 +1,4 @@
-// The sheet of one message: Definition, Transmitters (where the database keeps them as relations),
+// The sheet of one message: Definition, Signals, Transmitters (where the database keeps them as relations),
 // Receivers, Layout, Attributes and Comment. Its apply assigns the message and rewrites its signal
 // mappings and transmitter relations, all in the opening's one undo step.
 #pragma once
@@ -17,6 +17,7 @@ class VNodeAd;
 class VSgbCommentDialog;
 class VSgbMessageDialog;
 class VSgbMessageLayoutDialog;
+class VSgbMessageSignalListSignalsDialog;
 class VSgbRxNodeListDialog;
 class VSgbTxNodeListDialog;
 class VSgbUserAttributeListDialog;
@@ -35,6 +36,7 @@ public:
     bool IsViewOnly() const { return !mModifiable; }
 
     VSgbMessageDialog& DefinitionPage() { return *mDefinition; }
+    VSgbMessageSignalListSignalsDialog& SignalsPage() { return *mSignals; }
     VSgbMessageLayoutDialog& LayoutPage() { return *mLayout; }
     VSgbRxNodeListDialog& ReceiversPage() { return *mReceivers; }
     VSgbTxNodeListDialog& TransmittersPage() { return *mTransmitters; }
@@ -60,6 +62,7 @@ private:
     std::vector<VNodeAd*> mTxNodes;
     bool mModifiable;
     std::unique_ptr<VSgbMessageDialog> mDefinition;
+    std::unique_ptr<VSgbMessageSignalListSignalsDialog> mSignals;
     std::unique_ptr<VSgbMessageLayoutDialog> mLayout;
     std::unique_ptr<VSgbRxNodeListDialog> mReceivers;
     std::unique_ptr<VSgbTxNodeListDialog> mTransmitters;

@@ -173,8 +173,7 @@ TEST_F(MessageSheetTest, AMoveInTheLayoutIsOneAssignmentOfThatMapping)
 {
     const std::size_t before = UndoSteps();
     Run("M1", "message-sheet-move", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
-        sheet.SetActivePage(2); // Definition, Transmitters, Receivers, Layout
-        sheet.SetActivePage(3);
+        sheet.SetActivePage(4); // Definition, Signals, Transmitters, Receivers, Layout
         VSgbMessageLayoutDialog& layout = sheet.LayoutPage();
         VMessageSignalAd* s2 = nullptr;
         for (VMessageSignalAd* copy : sheet.MessageSignals())
@@ -205,7 +204,7 @@ TEST_F(MessageSheetTest, MappingASignalNameTwiceWarns67)
     };
     VValidationResultSet applied;
     Run("M1", "message-sheet-twice", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
-        sheet.SetActivePage(3);
+        sheet.SetActivePage(4);
         sheet.LayoutPage().OnAdd();
         EXPECT_EQ(sheet.MessageSignals().size(), 3u);
         applied = sheet.ApplyChanges();
@@ -229,7 +228,7 @@ TEST_F(MessageSheetTest, AReplacedTransmitterIsAskedAboutAndNoRemovesIt)
     ui.answer(platform::ui::IDNO);
     Run("M1", "message-sheet-replace", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
         // the Transmitters page lists another node first
-        sheet.SetActivePage(1);
+        sheet.SetActivePage(2);
         VSgbTxNodeListDialog& senders = sheet.TransmittersPage();
         senders.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
         senders.RemoveNodes();
