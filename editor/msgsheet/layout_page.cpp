@@ -341,7 +341,9 @@ void VSgbMessageLayoutDialog::Scroll(int code, int position)
     default: break;
     }
     const VMessageAd& message = mViewMessage->GetData();
-    const int limit = code == 1 ? GetMaxDlc(message.GetIdFormat()) : mGrid.totalRows;
+    // single steps down may show rows up to the frame type's longest payload, never fewer than the layout's
+    const int limit = code == 1 ? std::max(mGrid.totalRows, static_cast<int>(GetMaxDlc(message.GetIdFormat())))
+                                : mGrid.totalRows;
     mScrollPos = layout::ClampScroll(pos, limit, mGrid.visibleRows);
     mScrollBar->SetScrollbar(mScrollPos, mGrid.visibleRows, std::max(mGrid.totalRows, mScrollPos + mGrid.visibleRows),
         mGrid.visibleRows, true);

@@ -202,6 +202,34 @@ TEST_F(LayoutPageTest, RowsBeyondTheDlcAreGreyWithRedNumbers)
     });
 }
 
+TEST_F(LayoutPageTest, SixteenBytesIn100PixelsScroll)
+{
+    Open(kShortMessage);
+    dlc = 16;
+    Run("layout-scroll", [&] {
+        wxWindow* grid = Page().GridWindow();
+        grid->SetSize(grid->GetPosition().x, grid->GetPosition().y, 271, 100);
+        Page().UpdateScrollBar();
+        EXPECT_EQ(Page().Geometry().visibleRows, 5);
+        EXPECT_EQ(Page().Geometry().totalRows, 16);
+        EXPECT_TRUE(Page().ScrollBar()->IsEnabled());
+        EXPECT_EQ(Page().ScrollBar()->GetRange(), 16);
+        EXPECT_EQ(Page().ScrollBar()->GetThumbSize(), 5);
+        Page().Scroll(3); // a page down
+        EXPECT_EQ(Page().GetScrollPos(), 8);
+        Page().Scroll(3);
+        EXPECT_EQ(Page().GetScrollPos(), 11); // the last rows fill the grid
+        Page().Scroll(1); // a single step never jumps back when the rows exceed the frame type's payload
+        EXPECT_EQ(Page().GetScrollPos(), 11);
+        Page().Scroll(2);
+        EXPECT_EQ(Page().GetScrollPos(), 3);
+        Page().Scroll(2);
+        EXPECT_EQ(Page().GetScrollPos(), 0);
+        Page().Scroll(0);
+        EXPECT_EQ(Page().GetScrollPos(), 0);
+    });
+}
+
 TEST_F(LayoutPageTest, InvertedIndexingRelabelsWithoutMovingTheCells)
 {
     Open(kTwoOrders);
