@@ -119,6 +119,60 @@ TEST_F(MessageSheetTest, AnFdFormatShowsTheDlcListAndJudgesItsValues)
     EXPECT_EQ(Message("M1")->GetDlc(), 8);
 }
 
+TEST_F(MessageSheetTest, TheFrameFormatDecidesTheControls)
+{
+    OpenWithoutSavingProvider();
+    const struct
+    {
+        const char* format;
+        int dlc;
+        bool dlcList;
+        bool dlcEditEnabled;
+        bool idEnabled;
+        bool idEditorShown;
+    } cases[] = {
+        { "CAN Standard", 8, false, true, true, false },
+        { "CAN FD Extended", 8, true, false, true, false },
+        { "Qb extended CAN", 8, false, true, false, true }, // edited only through "..."
+        { "J1939 PG", 8, false, true, true, true },
+        { "ARINC429", 4, false, false, true, false }, // DLC 4 is the only one
+        { "ARINC429", 8, false, true, true, false },
+    };
+    Run("M1", "message-sheet-formats", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        VSgbMessageDialog& page = sheet.DefinitionPage();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.format) + " DLC " + std::to_string(c.dlc));
+            page.DlcEdit()->ChangeValue(std::to_string(c.dlc));
+            page.DlcCombo()->ChangeValue(std::to_string(c.dlc));
+            ASSERT_TRUE(page.TypeCombo()->SetStringSelection(c.format));
+            page.OnFrameFormatOrIdCommitted();
+            EXPECT_EQ(page.DlcCombo()->IsShown(), c.dlcList);
+            EXPECT_EQ(page.DlcEdit()->IsShown(), !c.dlcList);
+            if (!c.dlcList)
+                EXPECT_EQ(page.DlcEdit()->IsEnabled(), c.dlcEditEnabled);
+            EXPECT_EQ(page.IdEdit()->IsEnabled(), c.idEnabled);
+            EXPECT_EQ(page.IdEditorButton()->IsShown(), c.idEditorShown);
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+}
+
+TEST_F(MessageSheetTest, ANameOfAnotherMessageFails193)
+{
+    Run("M1", "message-sheet-name", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        VSgbMessageDialog& page = sheet.DefinitionPage();
+        page.NameEdit()->SetValue("M2");
+        ui.clear();
+        EXPECT_FALSE(sheet.OnApplyNow());
+        ASSERT_FALSE(ui.texts().empty());
+        EXPECT_NE(ui.texts().back().find("M2"), std::string::npos);
+        page.NameEdit()->SetValue("M1"); // its own name passes
+        ui.clear();
+        EXPECT_TRUE(sheet.OnApplyNow());
+        clickButton(shown, wxID_CANCEL);
+    });
+}
+
 TEST_F(MessageSheetTest, TwoTransmittersShowMultipleTransmittersDisabled)
 {
     ASSERT_TRUE(db().HasNodeTxMsgTable());
