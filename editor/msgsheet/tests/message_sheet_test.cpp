@@ -323,6 +323,28 @@ TEST_F(MessageSheetTest, Arinc429ShowsOneLabelRowAndOtherFormatsNone)
     });
 }
 
+TEST_F(MessageSheetTest, RemovingEveryTransmitterClearsTheMessagesTransmitter)
+{
+    ASSERT_NE(Message("M1")->GetTransmitterAd(db()), nullptr);
+    const std::size_t before = UndoSteps();
+    Run("M1", "message-sheet-no-sender", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        sheet.SetActivePage(2);
+        VSgbTxNodeListDialog& senders = sheet.TransmittersPage();
+        ASSERT_EQ(senders.List()->GetItemCount(), 1);
+        senders.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        senders.RemoveNodes();
+        sheet.SetActivePage(0);
+        EXPECT_EQ(sheet.DefinitionPage().TransmitterCombo()->GetSelection(), 0); // "-- No Transmitter --"
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(Message("M1")->GetTransmitterAd(db()), nullptr);
+    EXPECT_EQ(db().FindRelationByIds(*db().FindNode("A"), *Message("M1")), nullptr);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    ASSERT_NE(Message("M1")->GetTransmitterAd(db()), nullptr);
+    EXPECT_EQ(Message("M1")->GetTransmitterAd(db())->GetName(), "A");
+}
+
 TEST_F(MessageSheetTest, TheViewOnlyFormAppliesNothing)
 {
     const std::size_t before = UndoSteps();
