@@ -12,6 +12,7 @@
 #include "editor/msgsheet/arrange.h"
 #include "editor/msgsheet/choose_objects.h"
 #include "editor/msgsheet/internal/page_units.h"
+#include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
@@ -38,6 +39,9 @@ namespace editor {
 namespace {
 
 constexpr char kLayoutSource[] = "Dialogs\\SgbMessageLayoutDialog";
+// The extended multiplexing list's column widths: "Dialogs\" and the template id in hexadecimal.
+constexpr char kMuxWidthsSection[] = "Dialogs\\133";
+constexpr const char* kMuxWidthKeys[2] = { "ExtMuxValueCol0", "ExtMuxValueCol1" };
 
 wxColour rgb(int r, int g, int b)
 {
@@ -258,9 +262,25 @@ void VSgbMessageLayoutDialog::InitControls()
         mMultiplexorList->InsertColumn(0, VResString(33421).str(), 100);
         mMultiplexorList->InsertColumn(1, VResString(33422).str(), LVSCW_AUTOSIZE_USEHEADER);
         FillMultiplexorList();
+        LoadColumnWidths();
     } else {
         mMultiplexorCombo->Enable(true);
     }
+}
+
+void VSgbMessageLayoutDialog::LoadColumnWidths()
+{
+    const VProfile profile(GetSgbProfile().GetPath().c_str()); // as saved, not as read at start
+    for (int column = 0; column < 2; ++column)
+        if (const int width = profile.GetProfileInt(kMuxWidthsSection, kMuxWidthKeys[column], 0); width > 0)
+            mMultiplexorList->SetColumnWidth(column, width);
+}
+
+void VSgbMessageLayoutDialog::SaveColumnWidths()
+{
+    VProfile profile(GetSgbProfile().GetPath().c_str());
+    for (int column = 0; column < 2 && column < mMultiplexorList->GetColumnCount(); ++column)
+        profile.WriteProfileInt(kMuxWidthsSection, kMuxWidthKeys[column], mMultiplexorList->GetColumnWidth(column));
 }
 
 void VSgbMessageLayoutDialog::OnSize(int cx, int cy)
@@ -274,6 +294,8 @@ void VSgbMessageLayoutDialog::OnSize(int cx, int cy)
 
 void VSgbMessageLayoutDialog::OnDestroy()
 {
+    if (mExtended && mMultiplexorList)
+        SaveColumnWidths();
     if (mTimer)
         mTimer->Stop();
     if (mGridWindow && mGridWindow->HasCapture())

@@ -131,6 +131,8 @@ private:
     void FillMultiplexorCombo();
     void BuildRecords();
     void FillMultiplexorList();
+    void LoadColumnWidths();
+    void SaveColumnWidths();
     void InitControls();
     void Finish(bool adapt);
     void Invalidate();

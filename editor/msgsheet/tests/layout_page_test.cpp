@@ -5,6 +5,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
 #include "editor/sheets/object_sheet.h"
 #include "editor/viewdata/message_views.h"
@@ -22,6 +23,7 @@
 #include <wx/scrolbar.h>
 #include <wx/uiaction.h>
 
+#include <filesystem>
 #include <functional>
 
 namespace editor {
@@ -330,6 +332,8 @@ BO_ 100 M1: 8 N1
 
 TEST_F(LayoutPageTest, TheMultiplexChoiceDecidesWhatIsShown)
 {
+    // the profile's folder, as the program has it
+    std::filesystem::create_directories(std::filesystem::path(GetSgbProfile().GetPath()).parent_path());
     Open(kMultiplexed);
     const auto names = [this] {
         std::vector<std::string> shown;
@@ -371,7 +375,14 @@ TEST_F(LayoutPageTest, TheMultiplexChoiceDecidesWhatIsShown)
         GridImage();
         EXPECT_EQ(Page().ColourNumberOf(Signal("B")), colourOfB); // kept while hidden
         EXPECT_FALSE(Page().IsModified()); // the choice is not a change
+        if (Page().UsesExtendedMultiplexing())
+            Page().MultiplexorList()->SetColumnWidth(0, 137);
     });
+    if (!Page().UsesExtendedMultiplexing())
+        return;
+    // the widths are kept for the next opening
+    sheet = std::make_unique<LayoutSheet>(*view, all, fixed, groups, dlc);
+    Run("layout-multiplex-widths", [&] { EXPECT_EQ(Page().MultiplexorList()->GetColumnWidth(0), 137); });
 }
 
 } // namespace
