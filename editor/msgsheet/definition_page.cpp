@@ -90,6 +90,22 @@ VSgbMessageDialog::VSgbMessageDialog(
     LoadFromMessage(view.GetData());
 }
 
+VSgbMessageDialog::VSgbMessageDialog(VMessageAd& message, VSgbDatabaseDocument& document, unsigned captionId)
+    : VSgbPropertyPage(kTemplateId, captionId)
+    , mOwnView(std::make_unique<VSgbViewMessage>(message, document, 30))
+    , mViewMessage(mOwnView.get())
+    , mpDlc(&mOwnDlc)
+    , mpPriority(nullptr)
+    , mpTxNodes(nullptr)
+    , mModifiable(false)
+{
+    if (captionId == 0)
+        SetCaption("Definition");
+    for (int id : { kName, kType, kTransmitter, kTxMethod, kCycleTime, kId })
+        AddControl(static_cast<unsigned>(id), kSizeX);
+    LoadFromMessage(message);
+}
+
 VSgbMessageDialog::~VSgbMessageDialog() = default;
 
 void VSgbMessageDialog::LoadFromMessage(const VMessageAd& message)

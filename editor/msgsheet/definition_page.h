@@ -7,6 +7,7 @@
 #include "editor/gui/property_sheets.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@ namespace editor {
 
 class VMessageAd;
 class VNodeAd;
+class VSgbDatabaseDocument;
 class VSgbViewMessage;
 
 class VSgbMessageDialog : public VSgbPropertyPage
@@ -51,6 +53,9 @@ public:
     /// The sheet's page: dlc, priority (may be null) and the sheet's senders are the sheet's own;
     /// modifiable when asked and the document is not read-only.
     VSgbMessageDialog(VSgbViewMessage& view, int* dlc, int* priority, std::vector<VNodeAd*>* txNodes, bool modifiable);
+    /// The read-only page of the relation sheets: the message of the relation (a message signal's,
+    /// a reception's, a sender's); captionId 0 keeps "Definition".
+    VSgbMessageDialog(VMessageAd& message, VSgbDatabaseDocument& document, unsigned captionId);
     ~VSgbMessageDialog() override;
 
     /// Writes the page's values into the copy; a refused value is an internal error.
@@ -102,7 +107,9 @@ private:
     void RemoveInfoBlock();
     void MoveLowerControls(int dy);
 
+    std::unique_ptr<VSgbViewMessage> mOwnView; ///< the relation sheets' page's own
     VSgbViewMessage* mViewMessage;
+    int mOwnDlc = 0;
     std::string mName;
     std::string mFrameFormatText;
     std::int32_t mCanId = 0;

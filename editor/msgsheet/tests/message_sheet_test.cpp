@@ -173,6 +173,33 @@ TEST_F(MessageSheetTest, ANameOfAnotherMessageFails193)
     });
 }
 
+TEST_F(MessageSheetTest, TheRelationSheetsPageIsReadOnly)
+{
+    class RelationSheet : public VSgbObjectSheet
+    {
+    public:
+        RelationSheet(VMessageAd& message, VSgbDatabaseDocument& document)
+            : VSgbObjectSheet("Message Signal 'S1'", nullptr, 0)
+            , page(message, document, 0)
+        {
+            AddPage(&page);
+        }
+        VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+        VSgbMessageDialog page;
+    };
+    RelationSheet sheet(*Message("M2"), *document);
+    DialogAnswerer answerer("message-definition-readonly", [&](wxDialog* shown) {
+        EXPECT_EQ(sheet.page.GetCaption(), "Definition");
+        EXPECT_EQ(sheet.page.NameEdit()->GetValue(), "M2");
+        EXPECT_EQ(sheet.page.IdEdit()->GetValue(), "0xC8");
+        for (wxWindow* control : std::initializer_list<wxWindow*> { sheet.page.NameEdit(), sheet.page.TypeCombo(),
+                 sheet.page.IdEdit(), sheet.page.DlcEdit(), sheet.page.TxMethodCombo(), sheet.page.CycleTimeEdit() })
+            EXPECT_FALSE(control->IsEnabled());
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+}
+
 TEST_F(MessageSheetTest, TwoTransmittersShowMultipleTransmittersDisabled)
 {
     ASSERT_TRUE(db().HasNodeTxMsgTable());
