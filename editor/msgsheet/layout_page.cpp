@@ -34,6 +34,7 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <map>
 
 namespace editor {
 namespace {
@@ -887,6 +888,7 @@ void VSgbMessageLayoutDialog::DrawGrid(wxDC& dc)
         keys.push_back(&signal->GetSignalAd());
     const std::vector<int> numbers = mColours.Assign(keys);
     const wxPen linePen(grey132);
+    std::map<int, wxColour> cellFills; // bit number: the fill drawn last
     for (std::size_t s = 0; s < shown.size(); ++s) {
         const VMessageSignalAd* signal = shown[s];
         if (mDragging && signal == mSelectedSignal)
@@ -926,6 +928,7 @@ void VSgbMessageLayoutDialog::DrawGrid(wxDC& dc)
         const int lsb = layout::LsbIndex(span);
         for (const Cell& cell : cells) {
             fillRect(dc, cell.rect, fillColour);
+            cellFills[cell.b] = fillColour;
             if (signal == mSelectedSignal)
                 fillRect(dc, wxRect(cell.rect.x, cell.rect.y, cell.rect.width, std::min(14, cell.rect.height)), red);
             const int label = inverted ? (cell.b / 8) * 8 + 7 - cell.b % 8 : cell.b;
@@ -968,19 +971,20 @@ void VSgbMessageLayoutDialog::DrawGrid(wxDC& dc)
             drawClipped(dc, name, nameRect, nameRect.x, nameRect.y);
         }
     }
-    // the drag preview, inverted
+    // the drag preview: the cells of the new place in the inverse of what they show
     if (mDragging && mSelectedSignal) {
         const layout::Span span = SpanOf(*mSelectedSignal);
         const int d = mDragCurrent - mDragStart;
-        dc.SetLogicalFunction(wxINVERT);
-        dc.SetPen(*wxTRANSPARENT_PEN);
-        dc.SetBrush(*wxBLACK_BRUSH);
         for (int k = span.first + d; k <= span.last + d; ++k) {
-            const layout::Rect cell = g.CellRect(k, span.motorola, mScrollPos);
-            if (cell.top >= top + H && cell.bottom <= g.frame.bottom)
-                dc.DrawRectangle(toWx(cell));
+            const int bit = layout::BitOfIndex(k, span.motorola);
+            const int row = bit / 8 - mScrollPos;
+            if (k < 0 || row < 0 || row >= V)
+                continue;
+            const auto filled = cellFills.find(bit);
+            const wxColour base = filled != cellFills.end() ? filled->second : (bit / 8 < *mDlc ? *wxWHITE : grey222);
+            const wxColour inverse(255 - base.Red(), 255 - base.Green(), 255 - base.Blue());
+            fillRect(dc, toWx(g.CellRect(k, span.motorola, mScrollPos)), inverse);
         }
-        dc.SetLogicalFunction(wxCOPY);
     }
 }
 

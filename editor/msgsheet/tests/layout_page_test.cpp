@@ -260,6 +260,14 @@ TEST_F(LayoutPageTest, DraggingMovesTheSignalEscapeAndOutsideDropsDoNot)
         Drag(sim, ScreenCell(0, false), ScreenCell(8, false), false);
         ASSERT_TRUE(Page().IsDragging());
         EXPECT_EQ(Page().GetSelectedSignal(), low);
+        const wxImage preview = GridImage();
+        saveImage(preview, "layout-drag-preview"); // the new place inverted, the old one empty
+        const wxPoint target = Page().CellCentre(8, false);
+        EXPECT_EQ(wxColour(preview.GetRed(target.x, target.y - 8), preview.GetGreen(target.x, target.y - 8),
+                      preview.GetBlue(target.x, target.y - 8)),
+            wxColour(0, 0, 0)); // white inverted
+        const wxPoint old = Page().CellCentre(0, false);
+        EXPECT_EQ(preview.GetRed(old.x, old.y - 8), 255); // the signal is not drawn at its old place
         sim.Char(WXK_ESCAPE);
         ASSERT_TRUE(qor::testing::pumpUntil([this] { return !Page().IsDragging(); }, 2000));
         sim.MouseUp();
