@@ -175,8 +175,11 @@ TEST_F(LayoutPageTest, MotorolaAndIntelSignalsAreDrawnInTheirDirections)
 {
     Open(kTwoOrders);
     Run("layout-orders", [&] {
+        wxWindow* grid = Page().GridWindow();
+        grid->SetSize(grid->GetPosition().x, grid->GetPosition().y, 271, 300); // rows of 33 pixels: msb and lsb
+        Page().UpdateScrollBar();
         EXPECT_EQ(Page().Geometry().visibleRows, 8);
-        EXPECT_EQ(Page().Geometry().rowHeight, 271 / 9);
+        EXPECT_EQ(Page().Geometry().rowHeight, 300 / 9);
         const VMessageSignalAd* mot = Signal("Mot");
         EXPECT_EQ(mot->GetLinearStartBit(), 0);
         EXPECT_EQ(Page().SignalAt(Page().CellCentre(0, true)), mot); // bit 7, top left
