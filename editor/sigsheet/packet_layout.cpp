@@ -83,14 +83,6 @@ std::vector<std::vector<std::size_t>> FindOverlaps(const std::vector<VPacketMemb
     return overlaps;
 }
 
-int ComputePacketLength(const std::vector<VPacketMember>& members, int packetByteOrder)
-{
-    int length = 0;
-    for (const VPacketMember& member : members)
-        length = std::max(length, offsetSeenFrom(member, packetByteOrder) + member.length);
-    return length;
-}
-
 std::pair<int, int> LayoutCellOf(int position, int byteOrder)
 {
     const int row = position / 8;

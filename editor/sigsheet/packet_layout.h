@@ -31,9 +31,6 @@ int FindFreeOffset(const std::vector<VPacketMember>& members, int length, int by
 int CheckSubsignalOffset(int offset, int length);
 /// For each member, the indices of the other members that share a bit with it.
 std::vector<std::vector<std::size_t>> FindOverlaps(const std::vector<VPacketMember>& members);
-/// The packet's length in bits: the highest covered bit plus one over the members, seen from the
-/// packet's byte order (Motorola members counted by their mirrored end); 0 without members.
-int ComputePacketLength(const std::vector<VPacketMember>& members, int packetByteOrder);
 
 /// The layout grid's cell of a position: row p / 8; column 7 - p % 8 for Intel, p % 8 for Motorola
 /// (positions of a Motorola member run along the rows from the left).

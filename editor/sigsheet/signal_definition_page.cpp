@@ -12,7 +12,6 @@
 #include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
 #include "editor/sheets/name_checks.h"
-#include "editor/sigsheet/packet_layout.h"
 #include "editor/sigsheet/signal_ranges.h"
 #include "editor/strings/res_string.h"
 #include "editor/utilities/string_util.h"
@@ -329,16 +328,7 @@ void VSgbSignalDialog::UpdateControls(int valueType)
 
 int VSgbSignalDialog::ComputePacketLength() const
 {
-    std::vector<VPacketMember> members;
-    for (const VSignalSubsignalAd* member : *mSubsignals) {
-        VPacketMember entry;
-        entry.offset = member->GetBitOffset();
-        entry.length = member->GetSignalAd().GetBitsize();
-        entry.byteOrder = member->GetSignalAd().GetByteOrder();
-        members.push_back(entry);
-    }
-    const int byteOrder = mByteOrderText == "Motorola" ? 1 : 0;
-    return editor::ComputePacketLength(members, byteOrder);
+    return SubsignalUsedBits(*mSubsignals, mByteOrderText == "Motorola" ? 1 : 0);
 }
 
 void VSgbSignalDialog::OnValueTypeChanged()

@@ -1,6 +1,7 @@
 #include "editor/sigsheet/signal_sheet.h"
 
 #include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/data/attribute_ad.h"
@@ -41,6 +42,11 @@ VSgbSignalSheet::VSgbSignalSheet(VSgbViewSignal& view, const std::string& captio
     mAttributes = std::make_unique<VSgbUserAttributeListDialog>(*mViewSignal, editable, VSgbAttrCategories {});
     mDescriptions = std::make_unique<VSgbValueDescriptionDialog>(*mViewSignal, &mValueTable, editable);
     mComment = std::make_unique<VSgbCommentDialog>(*mViewSignal, editable);
+    if (!database.ProviderCanSave()) {
+        const bool modifiable = editable && mViewSignal->CheckModifiable(-1).Type() == 0;
+        mPackets = std::make_unique<VSgbSignalSignalListDialog>(*mViewSignal, &mSubsignals, &mIsPacket, modifiable);
+        mLayout = std::make_unique<VSgbPacketSignalLayoutDialog>(*mViewSignal, &mSubsignals, &mIsPacket, modifiable);
+    }
     AddPages();
 }
 
@@ -54,6 +60,10 @@ VSgbSignalSheet::~VSgbSignalSheet() noexcept
 void VSgbSignalSheet::AddPages()
 {
     AddPage(mDefinition.get());
+    if (mPackets) {
+        AddPage(mPackets.get());
+        AddPage(mLayout.get());
+    }
     AddPage(mAttributes.get());
     AddPage(mDescriptions.get());
     AddPage(mComment.get());
@@ -123,8 +133,8 @@ VValidationResultSet VSgbSignalSheet::ApplyChanges()
         copy.SetComment(mComment->GetText());
     VSgbDatabase& database = mViewSignal->GetDatabase();
     VValueTableAd* current = database.FindValueTableOfObject(stored);
-    const bool anyModified = mDefinition->IsModified() || mAttributes->IsModified()
-        || mComment->IsModified() || mDescriptions->IsModified();
+    const bool anyModified = mDefinition->IsModified() || mAttributes->IsModified() || mComment->IsModified()
+        || mDescriptions->IsModified() || (mPackets && mPackets->IsModified()) || (mLayout && mLayout->IsModified());
     if (!anyModified && !GetDoneCommandsHolder().HasPendingCommands())
         return VValidationResultSet();
     if (const int code = GetDocument().CanModify(); code >= 120)
@@ -167,6 +177,10 @@ VValidationResultSet VSgbSignalSheet::ApplyChanges()
         mAttributes->SetModified(0);
         mComment->SetModified(0);
         mDescriptions->SetModified(0);
+        if (mPackets) {
+            mPackets->SetModified(0);
+            mLayout->SetModified(0);
+        }
     } else if (result.Type() > 243) {
         TraceCommandResult(33164, result.Type(), "ApplySubsignals(doneCommands)", kSignalSheetSource, 460);
     }
@@ -202,6 +216,17 @@ VValidationResultSet VSgbSignalSheet::ApplySubsignals(VSgbDoneCommands& done)
             moved.SetBitOffset(entry->GetBitOffset());
             result.Append(GetDocument().AssignObject(*created, moved, &done));
         }
+        // a member's links belong to its packet: its mappings and node links go
+        VSignalAd& member = entry->GetSignalAd();
+        std::vector<VMessageSignalAd*> mappings;
+        for (VMessageSignalAd* mapping : database.CollectReferencing(member, mappings))
+            result.Append(GetDocument().DeleteDataAd(*mapping, &done, true));
+        std::vector<VNodeRxSigAd*> receivers;
+        for (VNodeRxSigAd* receiver : database.CollectNodeRxSigsReferring(member, receivers))
+            result.Append(GetDocument().DeleteDataAd(*receiver, &done));
+        std::vector<VNodeTxSigAd*> senders;
+        for (VNodeTxSigAd* sender : database.CollectNodeTxSigsReferring(member, senders))
+            result.Append(GetDocument().DeleteDataAd(*sender, &done));
     }
     return result;
 }

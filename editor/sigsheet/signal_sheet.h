@@ -8,6 +8,8 @@
 #include "editor/sheets/initial_value_links.h"
 #include "editor/sheets/object_sheet.h"
 #include "editor/sheets/value_description_page.h"
+#include "editor/sigsheet/packet_layout_page.h"
+#include "editor/sigsheet/packets_page.h"
 #include "editor/sigsheet/signal_definition_page.h"
 
 #include <memory>
@@ -41,6 +43,9 @@ public:
     VSgbUserAttributeListDialog& AttributesPage() { return *mAttributes; }
     VSgbValueDescriptionDialog& DescriptionsPage() { return *mDescriptions; }
     VSgbCommentDialog& CommentPage() { return *mComment; }
+    /// Null in a database kept in a DBC file.
+    VSgbSignalSignalListDialog* PacketsPage() { return mPackets.get(); }
+    VSgbPacketSignalLayoutDialog* LayoutPage() { return mLayout.get(); }
     std::vector<VSignalSubsignalAd*>& Subsignals() { return mSubsignals; }
     bool IsPacket() const { return mIsPacket; }
     double GetRawInitialValue() const { return mRawInitialValue; }
@@ -60,6 +65,8 @@ private:
     std::unique_ptr<VSgbUserAttributeListDialog> mAttributes;
     std::unique_ptr<VSgbValueDescriptionDialog> mDescriptions;
     std::unique_ptr<VSgbCommentDialog> mComment;
+    std::unique_ptr<VSgbSignalSignalListDialog> mPackets;
+    std::unique_ptr<VSgbPacketSignalLayoutDialog> mLayout;
     std::set<IInitialValueObserver*> mInitialValueObservers;
     double mRawInitialValue = 0;
     bool mInitialValueAtDefault = false;

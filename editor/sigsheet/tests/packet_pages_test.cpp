@@ -1,6 +1,7 @@
 // The packet pages in real windows: the layout grid (drawing with overlapping members, the mouse,
 // the front/back moves, the inverted labels) and adding members from the database.
 #include "editor/sigsheet/packet_layout_page.h"
+#include "editor/sigsheet/packets_page.h"
 
 #include "editor/sheets/tests/sheet_test_support.h"
 
@@ -255,6 +256,97 @@ TEST_F(PacketPagesTest, AddAsksBeforeTakingALinkedSignal)
             EXPECT_EQ(members[0]->GetBitOffset(), 0); // the first member of an empty packet
         }
     }
+}
+
+TEST_F(PacketPagesTest, PacketsListOverlapsAsWarningsAndRefusesOffsetsPastTheEnd)
+{
+    addMember("Level", 0); // 0..11
+    addMember("Mode", 8); // 8..15: over Level
+    VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);
+    OnePageSheet sheet(page);
+    DialogAnswerer answerer("packets-page", [&](wxDialog* dialog) {
+        EXPECT_EQ(page.TypeText(), "Packet");
+        ASSERT_EQ(page.List()->GetItemCount(), 2);
+        for (int row = 0; row < 2; ++row) // code 100 is a warning: both rows
+            EXPECT_EQ(page.List()->GetItemState(row, LVIS_STATEIMAGEMASK), 0x5000u);
+        EXPECT_TRUE(page.Button(VSgbSignalSignalListDialog::kAdd)->IsEnabled());
+        EXPECT_FALSE(page.Button(VSgbSignalSignalListDialog::kRemove)->IsEnabled()); // nothing selected
+        // Mode (16 bits would need 48 at most): 60 for Level's 12 bits is past the end
+        int levelRow = page.RowMember(0) == members[0] ? 0 : 1;
+        ui.clear();
+        EXPECT_FALSE(page.CommitOffset(levelRow, "60"));
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_NE(ui.texts()[0].find("[0-52]"), std::string::npos) << ui.texts()[0];
+        EXPECT_EQ(members[0]->GetBitOffset(), 0);
+        EXPECT_TRUE(page.CommitOffset(levelRow, "40"));
+        EXPECT_EQ(members[0]->GetBitOffset(), 40);
+        page.FillList();
+        for (int row = 0; row < 2; ++row)
+            EXPECT_EQ(page.List()->GetItemState(row, LVIS_STATEIMAGEMASK), 0u);
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+}
+
+TEST_F(PacketPagesTest, ASixteenBitMemberAtSixtyIsRefusedNamingFortyEight)
+{
+    VSignal row = signal("Level").GetRow();
+    row.bitsize.Set(16, DBSTATUS_S_OK);
+    signal("Level").SetRow(row);
+    addMember("Level", 0);
+    VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);
+    OnePageSheet sheet(page);
+    DialogAnswerer answerer("packets-page-range", [&](wxDialog* dialog) {
+        ui.clear();
+        EXPECT_FALSE(page.CommitOffset(0, "60"));
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_NE(ui.texts()[0].find("Please enter an integer between [0-48]!"), std::string::npos) << ui.texts()[0];
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+}
+
+TEST_F(PacketPagesTest, ASignalThatIsNoPacketOnlyShowsItsMembership)
+{
+    addMember("Level", 0);
+    VSignalSubsignalAd* stored = nullptr;
+    ASSERT_LT(document->CreateDataAd(packet->GetData(), signal("Mode"), stored).Type(), 120);
+    isPacket = false;
+    VSgbViewSignal mode(signal("Mode"), *document, 30);
+    std::vector<VSignalSubsignalAd*> none;
+    VSgbSignalSignalListDialog page(mode, &none, &isPacket, true);
+    OnePageSheet sheet(page);
+    DialogAnswerer answerer("packets-page-member", [&](wxDialog* dialog) {
+        EXPECT_EQ(page.TypeText(), "Subsignal");
+        EXPECT_EQ(page.TypeOfText(), "Carrier");
+        for (int id : { VSgbSignalSignalListDialog::kAdd, VSgbSignalSignalListDialog::kRemove,
+                 VSgbSignalSignalListDialog::kView })
+            EXPECT_FALSE(page.Button(id)->IsEnabled());
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+}
+
+TEST_F(PacketPagesTest, AddedMembersFollowEachOther)
+{
+    VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);
+    OnePageSheet sheet(page);
+    ui.answer(platform::ui::IDYES);
+    ui.answer(platform::ui::IDYES);
+    DialogAnswerer answerer("packets-add", [&](wxDialog* dialog) {
+        if (auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+            chooser->List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED); // Level
+            chooser->List()->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED); // Mode
+            clickButton(dialog, wxID_OK);
+            return;
+        }
+        page.OnAdd();
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0]->GetBitOffset(), 0);
+    EXPECT_EQ(members[1]->GetBitOffset(), 12); // after Level's 12 bits
 }
 
 } // namespace
