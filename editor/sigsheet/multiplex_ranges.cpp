@@ -50,6 +50,11 @@ bool isMultiplexItem(const std::string& item, int numberFormat)
 
 } // namespace
 
+bool IsMultiplexRangeItem(const std::string& item, int numberFormat)
+{
+    return isMultiplexItem(item, numberFormat);
+}
+
 std::string CutAtDescription(const std::string& text)
 {
     const std::size_t at = text.find(" (");

@@ -10,6 +10,8 @@ namespace editor {
 
 /// The text before the first " (" when that is not at its start (a chosen "3 (Gear)" gives "3").
 std::string CutAtDescription(const std::string& text);
+/// A value or a lo-hi range of numbers of the number format (blanks around the numbers allowed).
+bool IsMultiplexRangeItem(const std::string& item, int numberFormat);
 /// Every item read in the number format (2: hexadecimal), a single value v written v-v, ranges
 /// lo-hi in decimal; unreadable items are dropped; joined with ";".
 std::string NormaliseMultiplexRanges(const std::string& text, int numberFormat);

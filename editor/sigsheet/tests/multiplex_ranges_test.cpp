@@ -29,6 +29,18 @@ TEST(MultiplexRanges, TypedRangesAreStoredAsLowHighPairs)
     }
 }
 
+TEST(MultiplexRanges, ItemsAreValuesOrRangesOfTheNumberFormat)
+{
+    EXPECT_TRUE(IsMultiplexRangeItem("5-7", 0));
+    EXPECT_TRUE(IsMultiplexRangeItem(" 12 ", 0));
+    EXPECT_TRUE(IsMultiplexRangeItem("0x1F", 0));
+    EXPECT_TRUE(IsMultiplexRangeItem("1F", 2));
+    EXPECT_FALSE(IsMultiplexRangeItem("1F", 0));
+    EXPECT_FALSE(IsMultiplexRangeItem("x", 0));
+    EXPECT_FALSE(IsMultiplexRangeItem("", 0));
+    EXPECT_FALSE(IsMultiplexRangeItem("1-", 0));
+}
+
 TEST(MultiplexRanges, AChosenDescriptionIsCutOff)
 {
     EXPECT_EQ(CutAtDescription("3 (Third gear)"), "3");
