@@ -12,6 +12,7 @@
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
+#include "editor/msgsheet/message_sheet.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
@@ -212,6 +213,8 @@ bool VSgbEditorApp::InitInstance()
     m_pMainWnd = main;
     // The document's delete and copy questions, the comparison's overwrite question: as dialogs.
     InstallConfirmDialogs();
+    // The message views open the message sheet.
+    InstallMessageSheet();
     InstallImportQuestion(main);
     if (wxMenuBar* bar = main->GetMenuBar()) {
         if (bar->GetMenuCount() > 0)
