@@ -12,7 +12,9 @@
 #include "editor/profile/profile.h"
 #include "editor/commands/command.h"
 #include "editor/sheets/sheet_rules.h"
+#include "editor/sigsheet/message_signal_sheet.h"
 #include "editor/shell/assertion.h"
+#include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/signal_views.h"
 
 #include <algorithm>
@@ -235,6 +237,20 @@ int OpenSignalSheet(VSgbViewSignal& view, VSgbDoneCommands* handedIn)
 {
     VSgbSignalSheet sheet(view, ObjectSheetCaption(33207, view.GetAdName()), nullptr, 0, handedIn);
     return RunObjectSheet(sheet);
+}
+
+void InstallSignalSheets()
+{
+    SetSignalSheetOpener([](VSgbViewSignal& view, VSgbDoneCommands* handedIn, bool viewOnly) {
+        if (!viewOnly) {
+            OpenSignalSheet(view, handedIn);
+            return;
+        }
+        VSgbSignalSheet sheet(view, ObjectSheetCaption(33207, view.GetAdName()), nullptr, 0, nullptr, false);
+        sheet.DoModal();
+    });
+    SetMessageSignalSheetOpener(
+        [](VSgbViewMessageSignal& view, VSgbDoneCommands* handedIn) { OpenMessageSignalSheet(view, handedIn); });
 }
 
 } // namespace editor

@@ -74,5 +74,7 @@ private:
 
 /// "Signal '<name>'", run modally and applied on OK; handedIn (may be null) is the signal's creation.
 int OpenSignalSheet(VSgbViewSignal& view, VSgbDoneCommands* handedIn = nullptr);
+/// The signal and message-signal views open these sheets from now on.
+void InstallSignalSheets();
 
 } // namespace editor

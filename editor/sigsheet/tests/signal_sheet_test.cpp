@@ -10,6 +10,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/profile/profile.h"
 #include "editor/sigsheet/signal_ranges.h"
+#include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/signal_views.h"
 
 #include "mfc/grid_list_ctrl.h"
@@ -258,6 +259,26 @@ TEST_F(SignalSheetTest, ValueTableLinksChangeAsOneUndoStep)
     // clearing deletes the link and creates none
     ASSERT_EQ(pick("<none>"), IDOK);
     EXPECT_EQ(db().FindValueTableOfObject(temp), nullptr);
+}
+
+TEST_F(SignalSheetTest, TheViewsOpenTheInstalledSheets)
+{
+    InstallSignalSheets();
+    std::vector<std::string> titles;
+    {
+        DialogAnswerer answerer("signal-sheet-opened", [&](wxDialog* dialog) {
+            titles.push_back(dialog->GetTitle().ToStdString());
+            clickButton(dialog, wxID_CANCEL);
+        });
+        view("Temp")->EditProperties();
+        VSgbViewMessageSignal placed(*db().GetMessageSignalList().front(), *document, 20, 30);
+        placed.EditProperties();
+    }
+    SetSignalSheetOpener(nullptr);
+    SetMessageSignalSheetOpener(nullptr);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "Signal 'Temp'");
+    EXPECT_EQ(titles[1], "M1::Temp");
 }
 
 using AttributeModeTest = SignalSheetTest;
