@@ -44,6 +44,13 @@ VSgbSignalSheet::VSgbSignalSheet(VSgbViewSignal& view, const std::string& captio
     mAttributes = std::make_unique<VSgbUserAttributeListDialog>(*mViewSignal, editable, VSgbAttrCategories {});
     mDescriptions = std::make_unique<VSgbValueDescriptionDialog>(*mViewSignal, &mValueTable, editable);
     mComment = std::make_unique<VSgbCommentDialog>(*mViewSignal, editable);
+    const bool relationsModifiable = editable && !database.IsSubsignal(mViewSignal->GetData());
+    mMessages = std::make_unique<VSgbSignalMessageListDialog>(
+        *mViewSignal, relationsModifiable && mViewSignal->CheckModifiable(-1).Type() == 0);
+    if (database.HasNodeTxSigTable() && database.HasNodeRxSigTable()) {
+        mTransmitters = std::make_unique<VSgbSignalTxNodeListDialog>(*mViewSignal, 33577u, relationsModifiable);
+        mReceivers = std::make_unique<VSgbSignalRxNodeListDialog>(*mViewSignal, 33578u, relationsModifiable);
+    }
     if (!database.ProviderCanSave()) {
         const bool modifiable = editable && mViewSignal->CheckModifiable(-1).Type() == 0;
         mPackets = std::make_unique<VSgbSignalSignalListDialog>(*mViewSignal, &mSubsignals, &mIsPacket, modifiable);
@@ -62,6 +69,11 @@ VSgbSignalSheet::~VSgbSignalSheet() noexcept
 void VSgbSignalSheet::AddPages()
 {
     AddPage(mDefinition.get());
+    AddPage(mMessages.get());
+    if (mTransmitters) {
+        AddPage(mTransmitters.get());
+        AddPage(mReceivers.get());
+    }
     if (mPackets) {
         AddPage(mPackets.get());
         AddPage(mLayout.get());
@@ -136,7 +148,9 @@ VValidationResultSet VSgbSignalSheet::ApplyChanges()
     VSgbDatabase& database = mViewSignal->GetDatabase();
     VValueTableAd* current = database.FindValueTableOfObject(stored);
     const bool anyModified = mDefinition->IsModified() || mAttributes->IsModified() || mComment->IsModified()
-        || mDescriptions->IsModified() || (mPackets && mPackets->IsModified()) || (mLayout && mLayout->IsModified());
+        || mDescriptions->IsModified() || mMessages->IsModified() || (mPackets && mPackets->IsModified())
+        || (mLayout && mLayout->IsModified()) || (mTransmitters && mTransmitters->IsModified())
+        || (mReceivers && mReceivers->IsModified());
     if (!anyModified && !GetDoneCommandsHolder().HasPendingCommands())
         return VValidationResultSet();
     if (const int code = GetDocument().CanModify(); code >= 120)
@@ -144,6 +158,20 @@ VValidationResultSet VSgbSignalSheet::ApplyChanges()
     VSgbDoneCommands& done = GetDoneCommandsHolder().GetDoneCommands();
     VSgbDeferredUpdates deferred(GetDocument());
     VValidationResultSet result;
+    auto stop = [&result](const char* call, int line) {
+        if (result.Type() > 243)
+            TraceCommandResult(33164, result.Type(), call, kSignalSheetSource, line);
+        return result;
+    };
+    if (mTransmitters) {
+        result.Append(mTransmitters->ApplyNodes(&done));
+        result.Append(mReceivers->ApplyNodes(&done));
+        if (result.Type() >= 120)
+            return stop("ApplyNodes(doneCommands)", 380);
+    }
+    result.Append(mMessages->ApplyToSignal(&done));
+    if (result.Type() >= 120)
+        return stop("ApplyToSignal(valResSet, doneCommands)", 390);
     if (copy.GetValueType() == 8 && database.IsSubsignal(stored)) {
         std::vector<VSignalSubsignalAd*> memberships;
         database.CollectSubsignalRelationsOfMember(stored, memberships);
@@ -179,6 +207,7 @@ VValidationResultSet VSgbSignalSheet::ApplyChanges()
         mAttributes->SetModified(0);
         mComment->SetModified(0);
         mDescriptions->SetModified(0);
+        mMessages->SetModified(0);
         if (mPackets) {
             mPackets->SetModified(0);
             mLayout->SetModified(0);

@@ -11,6 +11,7 @@
 #include "editor/sigsheet/packet_layout_page.h"
 #include "editor/sigsheet/packets_page.h"
 #include "editor/sigsheet/signal_definition_page.h"
+#include "editor/sigsheet/signal_relation_pages.h"
 
 #include <memory>
 #include <set>
@@ -43,6 +44,10 @@ public:
     VSgbUserAttributeListDialog& AttributesPage() { return *mAttributes; }
     VSgbValueDescriptionDialog& DescriptionsPage() { return *mDescriptions; }
     VSgbCommentDialog& CommentPage() { return *mComment; }
+    VSgbSignalMessageListDialog& MessagesPage() { return *mMessages; }
+    /// Null without both node/signal relation tables.
+    VSgbSignalTxNodeListDialog* TransmittersPage() { return mTransmitters.get(); }
+    VSgbSignalRxNodeListDialog* ReceiversPage() { return mReceivers.get(); }
     /// Null in a database kept in a DBC file.
     VSgbSignalSignalListDialog* PacketsPage() { return mPackets.get(); }
     VSgbPacketSignalLayoutDialog* LayoutPage() { return mLayout.get(); }
@@ -65,6 +70,9 @@ private:
     std::unique_ptr<VSgbUserAttributeListDialog> mAttributes;
     std::unique_ptr<VSgbValueDescriptionDialog> mDescriptions;
     std::unique_ptr<VSgbCommentDialog> mComment;
+    std::unique_ptr<VSgbSignalMessageListDialog> mMessages;
+    std::unique_ptr<VSgbSignalTxNodeListDialog> mTransmitters;
+    std::unique_ptr<VSgbSignalRxNodeListDialog> mReceivers;
     std::unique_ptr<VSgbSignalSignalListDialog> mPackets;
     std::unique_ptr<VSgbPacketSignalLayoutDialog> mLayout;
     std::set<IInitialValueObserver*> mInitialValueObservers;
