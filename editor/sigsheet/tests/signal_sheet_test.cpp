@@ -86,6 +86,13 @@ protected:
         event.SetEventObject(choice);
         choice->GetEventHandler()->ProcessEvent(event);
     }
+    static int pageIndex(VSgbSignalSheet& sheet, CPropertyPage& page)
+    {
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (sheet.GetPage(i) == &page)
+                return i;
+        return -1;
+    }
     static std::vector<std::string> entries(wxChoice* choice)
     {
         std::vector<std::string> texts;
@@ -291,7 +298,7 @@ TEST_F(AttributeModeTest, TheInitialValueTravelsBetweenTheDefinitionAndTheAttrib
             VSgbSignalDialog& definition = sheet.DefinitionPage();
             // raw 500 shown as 0.1 * 500 - 40
             EXPECT_EQ(text(definition, VSgbSignalDialog::kInitialValue), "10");
-            ASSERT_TRUE(sheet.SetActivePage(1));
+            ASSERT_TRUE(sheet.SetActivePage(pageIndex(sheet, sheet.AttributesPage())));
             VSgbUserAttributeListDialog& attributes = sheet.AttributesPage();
             const int row = attributes.RowOf("GenSigStartValue");
             ASSERT_GE(row, 0);
@@ -300,7 +307,7 @@ TEST_F(AttributeModeTest, TheInitialValueTravelsBetweenTheDefinitionAndTheAttrib
             EXPECT_EQ(text(definition, VSgbSignalDialog::kInitialValue), "20");
             // typed on the definition page: (physical - offset) / factor reaches the attributes
             type(definition, VSgbSignalDialog::kInitialValue, "-30");
-            ASSERT_TRUE(sheet.SetActivePage(1));
+            ASSERT_TRUE(sheet.SetActivePage(pageIndex(sheet, sheet.AttributesPage())));
             EXPECT_EQ(attributes.Grid()->GetItemText(attributes.RowOf("GenSigStartValue"), 1), "100");
             EXPECT_DOUBLE_EQ(sheet.GetRawInitialValue(), 100);
         },
@@ -315,7 +322,7 @@ TEST_F(AttributeModeTest, WithoutAttributeModeNothingPasses)
         [&](VSgbSignalSheet& sheet, wxDialog*) {
             VSgbSignalDialog& definition = sheet.DefinitionPage();
             const std::string shown = text(definition, VSgbSignalDialog::kInitialValue);
-            ASSERT_TRUE(sheet.SetActivePage(1));
+            ASSERT_TRUE(sheet.SetActivePage(pageIndex(sheet, sheet.AttributesPage())));
             VSgbUserAttributeListDialog& attributes = sheet.AttributesPage();
             const int row = attributes.RowOf("GenSigStartValue");
             ASSERT_GE(row, 0);
