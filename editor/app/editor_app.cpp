@@ -16,6 +16,7 @@
 #include "editor/plugins/plugin_manager.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
+#include "editor/sigsheet/signal_sheet.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/command_line.h"
@@ -215,6 +216,8 @@ bool VSgbEditorApp::InitInstance()
     InstallConfirmDialogs();
     // The message views open the message sheet.
     InstallMessageSheet();
+    // The signal and message-signal views open the signal sheets.
+    InstallSignalSheets();
     InstallImportQuestion(main);
     if (wxMenuBar* bar = main->GetMenuBar()) {
         if (bar->GetMenuCount() > 0)
