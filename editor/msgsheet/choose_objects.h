@@ -1,5 +1,5 @@
-// "Choose Objects": the candidates of an Add step in a list with several selection, the chosen ones
-// handed back in the list's order after OK.
+// The "Choose Objects" step of the Add buttons: the candidates offered in the object selection
+// dialog, the chosen ones handed back in the dialog's order after OK.
 #pragma once
 
 #include "editor/viewdata/view_data_root.h"
@@ -12,9 +12,10 @@ class wxWindow;
 
 namespace editor {
 
-/// Runs the selection modally over the candidates' texts of the list kind; the indices of the chosen
-/// candidates top to bottom, nothing after Cancel. The candidates stay the caller's.
-std::optional<std::vector<std::size_t>> ChooseObjects(wxWindow* parent,
-    const std::vector<VSgbViewDataRoot*>& candidates, const VSgbColumnTitles& titles, int listKind);
+/// Runs the selection modally over the candidates with the column titles and widths; the indices of
+/// the chosen candidates in the dialog's list order (by name), nothing after Cancel. The candidates
+/// stay the caller's.
+std::optional<std::vector<std::size_t>> ChooseObjects(
+    wxWindow* parent, const std::vector<VSgbViewDataRoot*>& candidates, const VSgbColumnTitles& titles);
 
 } // namespace editor

@@ -613,7 +613,7 @@ void VSgbMessageLayoutDialog::OnAdd()
     VSgbColumnTitles titles;
     if (!views.empty())
         views.front()->GetColumnTitles(titles, 10);
-    const auto chosen = ChooseObjects(GetSafeWnd(), candidates, titles, 10);
+    const auto chosen = ChooseObjects(GetSafeWnd(), candidates, titles);
     if (!chosen)
         return;
     for (std::size_t index : *chosen) {

@@ -249,7 +249,7 @@ void VSgbTxNodeListDialog::AddNodes()
         views.push_back(std::make_unique<VSgbViewNode>(*node, *mDocument, kNodeViewContext));
         candidates.push_back(views.back().get());
     }
-    const auto chosen = ChooseObjects(GetSafeWnd(), candidates, nodeColumnTitles(*mDocument), kNodeColumnSet);
+    const auto chosen = ChooseObjects(GetSafeWnd(), candidates, nodeColumnTitles(*mDocument));
     if (!chosen)
         return;
     const int count = mList->GetItemCount();

@@ -151,7 +151,7 @@ void VSgbNodeListDialog::AddNodes()
         views.push_back(std::make_unique<VSgbViewNode>(*node, GetDocument(), kViewContext));
         candidates.push_back(views.back().get());
     }
-    const auto chosen = ChooseObjects(GetSafeWnd(), candidates, NodeColumns(), kColumnSet);
+    const auto chosen = ChooseObjects(GetSafeWnd(), candidates, NodeColumns());
     if (!chosen)
         return;
     const int count = mNodeList->GetItemCount();

@@ -207,7 +207,7 @@ void VSgbMessageSignalListSignalsDialog::OnAdd()
     VSgbColumnTitles titles;
     if (!views.empty())
         views.front()->GetColumnTitles(titles, kSignalColumns);
-    const auto chosen = ChooseObjects(GetSafeWnd(), candidates, titles, kSignalColumns);
+    const auto chosen = ChooseObjects(GetSafeWnd(), candidates, titles);
     if (!chosen)
         return;
     for (std::size_t index : *chosen) {

@@ -4,6 +4,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/object_sheet.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
@@ -104,7 +105,7 @@ TEST_F(MessageNodePagesTest, ChosenTransmittersGoBelowInReverseAndAreSavedInList
     NodePagesSheet sheet(*view, nodes, true);
     DialogAnswerer answerer("message-transmitters", [&](wxDialog* shown) {
         if (shown->GetTitle() == "Choose Objects") {
-            auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(1000));
+            auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
             ASSERT_EQ(list->GetItemCount(), 2); // A and B; C is listed
             list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
             list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);

@@ -12,6 +12,7 @@
 #include "editor/msgsheet/layout_page.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/msgsheet/message_node_pages.h"
+#include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/comment_page.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/message_views.h"
@@ -277,7 +278,7 @@ TEST_F(MessageSheetTest, AMoveInTheLayoutIsOneAssignmentOfThatMapping)
 TEST_F(MessageSheetTest, MappingASignalNameTwiceWarns67)
 {
     onChoose = [](wxDialog* shown) {
-        auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(1000));
+        auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
         for (int row = 0; row < list->GetItemCount(); ++row)
             if (list->GetItemText(row, 0) == "S1")
                 list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED); // M2's S1
@@ -300,7 +301,7 @@ TEST_F(MessageSheetTest, AReplacedTransmitterIsAskedAboutAndNoRemovesIt)
     ASSERT_NE(db().FindRelationByIds(*db().FindNode("A"), *Message("M1")), nullptr);
     std::string chosen;
     onChoose = [&chosen](wxDialog* shown) {
-        auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(1000));
+        auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
         for (int row = 0; row < list->GetItemCount(); ++row)
             if (list->GetItemText(row, 0) == chosen)
                 list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);

@@ -4,6 +4,7 @@
 
 #include "editor/adapters/node_ad.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/object_sheet.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -98,7 +99,7 @@ TEST_F(NodeListPageTest, AddOffersTheUnlistedNodesAndAppendsTheChosenInReverse)
     std::vector<std::string> saved;
     DialogAnswerer answerer("node-list-add", [&](wxDialog* shown) {
         if (shown->GetTitle() == "Choose Objects") {
-            auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(1000));
+            auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
             ASSERT_NE(list, nullptr);
             for (int row = 0; row < list->GetItemCount(); ++row)
                 offered.push_back(list->GetItemText(row, 0));
@@ -127,7 +128,7 @@ TEST_F(NodeListPageTest, CancelledChoiceAndAFullListChangeNothing)
     int offeredRows = -1;
     DialogAnswerer answerer("node-list-full", [&](wxDialog* shown) {
         if (shown->GetTitle() == "Choose Objects") {
-            offeredRows = dynamic_cast<CListCtrl*>(shown->FindWindow(1000))->GetItemCount();
+            offeredRows = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList))->GetItemCount();
             clickButton(shown, wxID_CANCEL);
             return;
         }

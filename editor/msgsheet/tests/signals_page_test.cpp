@@ -8,6 +8,7 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/msgsheet/layout_page.h"
 #include "editor/msgsheet/message_sheet.h"
+#include "editor/selection/data_select_dialog.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -59,7 +60,7 @@ TEST_F(SignalsPageTest, TwoEightBitSignalsTakeTheFirstTwoFreeBytes)
     std::vector<std::string> offered;
     DialogAnswerer answerer("message-signals", [&](wxDialog* shown) {
         if (shown->GetTitle() == "Choose Objects") {
-            auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(1000));
+            auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
             for (int row = 0; row < list->GetItemCount(); ++row) {
                 offered.push_back(list->GetItemText(row, 0));
                 if (list->GetItemText(row, 0) == "X8" || list->GetItemText(row, 0) == "Y8")
