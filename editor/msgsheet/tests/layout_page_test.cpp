@@ -7,6 +7,7 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
+#include "editor/shell/settings.h"
 #include "editor/sheets/object_sheet.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
@@ -71,6 +72,7 @@ class LayoutPageTest : public testing::ViewFixture
 protected:
     void Open(const char* body)
     {
+        SetNumberFormat(2); // hexadecimal texts whatever an earlier test chose
         OpenBody(body, "layout.dbc");
         message = *db().GetMessageList().begin();
         view = std::make_unique<VSgbViewMessage>(*message, *document, 30);
