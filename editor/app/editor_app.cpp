@@ -22,9 +22,11 @@
 #include "editor/options/option_rules.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
+#include "editor/msgsheet/message_sheet.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
+#include "editor/sigsheet/signal_sheet.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/command_line.h"
@@ -256,6 +258,10 @@ bool VSgbEditorApp::InitInstance()
     m_pMainWnd = main;
     // The document's delete and copy questions, the comparison's overwrite question: as dialogs.
     InstallConfirmDialogs();
+    // The message views open the message sheet.
+    InstallMessageSheet();
+    // The signal and message-signal views open the signal sheets.
+    InstallSignalSheets();
     InstallImportQuestion(main);
     InstallSettingsSheetHost();
     // The DBC export's target files and the CSV export's target and separator: as dialogs.
