@@ -360,6 +360,48 @@ VValidationResultSet VSgbViewMessageSignal::CopyLinkTo(VSgbDatabaseDocument& tar
     return result;
 }
 
+bool VSgbViewMessageSignal::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent, VDataAdRoot*& existing)
+{
+    return IsSubgroupMemberMissingIn(target, parent, nullptr, existing);
+}
+
+bool VSgbViewMessageSignal::IsSubgroupMemberMissingIn(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent,
+    const VSgbTakeOverState* state, VDataAdRoot*& existing)
+{
+    existing = nullptr;
+    VSgbViewMessage message(mData.GetMessageAd(), GetDocument(), 30);
+    VDataAdRoot* mapping = nullptr;
+    if (IsLinkMissingIn(target, message, state, mapping) || !mapping)
+        return true;
+    VSignalGroupSignalGroupAd* subgroup = parent.FindTargetSubgroupRow(target);
+    if (!subgroup)
+        return false;
+    existing = target.GetDatabase().FindSignalGroupSignal(subgroup->GetChildGroupAd(), static_cast<VMessageSignalAd&>(*mapping));
+    return existing == nullptr;
+}
+
+VValidationResultSet VSgbViewMessageSignal::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool /*alreadyCopied*/)
+{
+    VValidationResultSet result;
+    VDataAdRoot* existing = nullptr;
+    if (!IsSubgroupMemberMissingIn(target, parent, &state, existing))
+        return result;
+    VSgbViewMessage message(mData.GetMessageAd(), GetDocument(), 30);
+    result.Append(CopyLinkTo(target, message, command, state, false));
+    VMessageSignalAd* mapping = FindTargetMapping(target, &state);
+    VSignalGroupSignalGroupAd* subgroup = parent.FindTargetSubgroupRow(target);
+    if (!mapping || !subgroup)
+        return result;
+    VSignalGroupAd& group = subgroup->GetChildGroupAd();
+    if (target.GetDatabase().FindSignalGroupSignal(group, *mapping))
+        return result;
+    auto* create = new VSgbCreateSignalGroupSignalCommand(target, group, *mapping);
+    result.Append(create->Do(false));
+    command.AddCommand(*create);
+    return result;
+}
+
 void VSgbViewMessageSignal::GetPropertyTexts(VSgbTextList& texts, int listKind)
 {
     texts.push_back(mSignalView->GetName());

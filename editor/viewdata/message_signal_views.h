@@ -80,6 +80,14 @@ public:
     /// row's counterpart exists.
     VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
         VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied) override;
+    /// Missing (true) when the target lacks the mapping; else, only where the target's provider does
+    /// not save and the group is a subgroup found there under its sole message row, when the mapping
+    /// is no member of that subgroup.
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent, VDataAdRoot*& existing) override;
+    /// The membership in the subgroup's counterpart: the mapping first, then the member where that
+    /// subgroup exists.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent,
+        VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied) override;
     /// The relation of the message of that name and the signal's counterpart in the target.
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
@@ -114,6 +122,8 @@ public:
 protected:
     /// The target's group member for the row's counterpart, as CanCopyLinkTo; state may be null.
     bool IsMemberMissingIn(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
+        const VSgbTakeOverState* state, VDataAdRoot*& existing);
+    bool IsSubgroupMemberMissingIn(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent,
         const VSgbTakeOverState* state, VDataAdRoot*& existing);
     /// The target's mapping of this signal into the message of the same name, or null.
     VMessageSignalAd* FindTargetMapping(VSgbDatabaseDocument& target, const VSgbTakeOverState* state) const;
