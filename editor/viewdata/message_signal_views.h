@@ -70,7 +70,10 @@ public:
     using VSgbViewDataRoot::CopyLinkTo;
     /// The mapping into the counterpart message: created or (after the question) overwritten, with
     /// its attribute values; handled once per take-over. Without the message or the signal in the
-    /// target nothing is created.
+    /// target nothing is created. From a file database into one whose provider does not save, the
+    /// mapping's multiplexing becomes signal groups there: a multiplexor its group "<signal>_MUX", a
+    /// multiplexed signal a member of the subgroup of its value (the message's multiplexor mapping
+    /// is taken over first when the target message has no multiplexor group yet).
     VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent, VSgbComposedCommand& command,
         VSgbTakeOverState& state, bool alreadyCopied) override;
     /// Missing (true) when the target lacks the mapping, or the mapping is no member of the group of
@@ -125,6 +128,8 @@ protected:
         const VSgbTakeOverState* state, VDataAdRoot*& existing);
     bool IsSubgroupMemberMissingIn(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent,
         const VSgbTakeOverState* state, VDataAdRoot*& existing);
+    /// The source message's multiplexor mapping other than this one, or null.
+    VMessageSignalAd* FindSourceMultiplexor() const;
     /// The target's mapping of this signal into the message of the same name, or null.
     VMessageSignalAd* FindTargetMapping(VSgbDatabaseDocument& target, const VSgbTakeOverState* state) const;
     /// CanCopyLinkTo, with the signals already taken over in the run (state may be null).

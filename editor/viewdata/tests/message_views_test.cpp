@@ -623,7 +623,58 @@ BO_ 300 MX: 8 N1
     EXPECT_LT(view.CopyHierarchyToDocument(*target, command, state).Type(), 120);
     EXPECT_EQ(RowsOf(other), before);
     EXPECT_EQ(MappingOf(other, "V1")->GetMultiplexValue(), 1);
+    // A file database into another file database: multiplexing stays on the mappings.
+    EXPECT_TRUE(other.GetSignalGroupList().empty());
     EXPECT_LT(command.Undo().Type(), 120);
+}
+
+TEST_F(ExtendedMultiplexingCopyTest, IntoADatabaseWithoutSavingProviderMultiplexingBecomesSignalGroups)
+{
+    // Two signals share value 1; V0 arrives before its multiplexor.
+    OpenBody(R"(BU_: N1 N2
+BO_ 300 MX: 8 N1
+ SG_ V0 m0 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ Sel M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ V1 m1 : 16|8@1+ (1,0) [0|255] "" N2
+ SG_ V2 m1 : 24|8@1+ (1,0) [0|255] "" N2
+)",
+        "mux_source.dbc");
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N2\nBO_ 300 MX: 8 N1\n", "mux_target.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    content.groups = std::vector<VGroup> {};
+    content.groupObjects = std::vector<VGroupObject> {};
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, targetPath, content), 0);
+    auto target = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_FALSE(target->ProviderCanSave());
+    VSgbDatabase& other = target->GetDatabase();
+
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewMessage view(*db().FindMessage("MX"), *document, 30);
+    EXPECT_LT(view.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    // "<group>: <members>" per subgroup of the multiplexor group, with its value.
+    std::vector<std::string> layout;
+    for (VMessageSignalGroupAd* row : other.GetMessageSignalGroupList()) {
+        const VMessageSignalAd* multiplexor = row->LookupMultiplexorSignal(other);
+        layout.push_back(row->GetSignalGroupAd().GetName() + " (" + std::to_string(row->GetSignalGroupAd().GetGroupType())
+            + ") by " + (multiplexor ? multiplexor->GetSignalAd().GetName() : "-"));
+        for (VSignalGroupSignalGroupAd* nested : other.CollectGroupsOf(row->GetSignalGroupAd())) {
+            std::string text = nested->GetChildGroupAd().GetName() + " (" + std::to_string(nested->GetChildGroupAd().GetGroupType())
+                + ") = " + std::to_string(nested->GetObjectValue()) + ":";
+            std::vector<VMessageSignalAd*> members;
+            other.CollectSignalGroupSignals(nested->GetChildGroupAd(), members);
+            for (VMessageSignalAd* member : members)
+                text += " " + member->GetSignalAd().GetName();
+            layout.push_back(text);
+        }
+    }
+    EXPECT_EQ(layout, (std::vector<std::string> { "Sel_MUX (2) by Sel", "V0_MUX_0 (3) = 0: V0", "V1_MUX_1 (3) = 1: V1 V2" }));
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_TRUE(other.GetSignalGroupList().empty());
+    EXPECT_TRUE(other.GetMessageSignalGroupList().empty());
+    EXPECT_EQ(other.FindSignal("Sel"), nullptr);
 }
 
 } // namespace
