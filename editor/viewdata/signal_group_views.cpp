@@ -577,8 +577,9 @@ VValidationResultSet VSgbViewSignalGroup::CopyLinkTo(VSgbDatabaseDocument& targe
     VValidationResultSet result;
     if (target.ProviderCanSave())
         return result;
+    // Only a subgroup of the row's group has such a link.
     VSignalGroupSignalGroupAd* source = GetDatabase().FindSignalGroupSignalGroup(parent.GetData().GetSignalGroupAd(), mData);
-    if (source && state.handled.count(source))
+    if (!source || state.handled.count(source))
         return result;
     VDataAdRoot* existing = nullptr;
     VSignalGroupSignalGroupAd* targetRow = nullptr;
@@ -593,8 +594,6 @@ VValidationResultSet VSgbViewSignalGroup::CopyLinkTo(VSgbDatabaseDocument& targe
     } else {
         targetRow = dynamic_cast<VSignalGroupSignalGroupAd*>(existing);
     }
-    if (!source)
-        return result;
     state.handled.insert(source);
     if (targetRow)
         TakeMultiplexValueOver(target, command, *source, *targetRow, result);

@@ -537,6 +537,12 @@ TEST_F(NestedGroupCopyTest, AMessageRowBringsItsSubgroupWithValueAndMembersAsOne
     VDataAdRoot* existing = nullptr;
     EXPECT_FALSE(sub.CanCopyLinkTo(*target, row, existing));
     EXPECT_EQ(existing, subRows.front());
+    // A group that is no subgroup of the row's group is not made one.
+    const std::size_t commands = command.Size();
+    VSgbViewSignalGroup main(mainRow->GetSignalGroupAd(), *document, 30);
+    EXPECT_EQ(main.CopyLinkTo(*target, row, command, state, false).Type(), 0);
+    EXPECT_EQ(command.Size(), commands);
+    EXPECT_EQ(TargetGroups(), 2u);
 
     // The whole transfer goes back in one step.
     EXPECT_LT(command.Undo().Type(), 120);
