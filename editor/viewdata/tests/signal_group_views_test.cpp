@@ -537,6 +537,9 @@ TEST_F(NestedGroupCopyTest, AMessageRowBringsItsSubgroupWithValueAndMembersAsOne
     VDataAdRoot* existing = nullptr;
     EXPECT_FALSE(sub.CanCopyLinkTo(*target, row, existing));
     EXPECT_EQ(existing, subRows.front());
+    VSgbViewMessageSignal levelView(Mapping(db(), "Level"), *document, 14, 30);
+    EXPECT_FALSE(levelView.CanCopyLinkTo(*target, sub, existing));
+    EXPECT_EQ(existing, other.FindSignalGroupSignal(subRows.front()->GetChildGroupAd(), level));
     // A group that is no subgroup of the row's group is not made one.
     const std::size_t commands = command.Size();
     VSgbViewSignalGroup main(mainRow->GetSignalGroupAd(), *document, 30);
