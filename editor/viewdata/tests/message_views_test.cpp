@@ -577,8 +577,9 @@ BA_DEF_DEF_ "MultiplexExtEnabled" "Yes";
 SG_MUL_VAL_ 300 V0 Sel 2-2;
 SG_MUL_VAL_ 300 V1 Sel 5-5;
 )";
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + targetBody, "ext_target.dbc");
     auto target = std::make_unique<VSgbDatabaseDocument>();
-    ASSERT_TRUE(target->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + targetBody, "ext_target.dbc")));
+    ASSERT_TRUE(target->OnOpenDocument(targetPath));
     VSgbDatabase& other = target->GetDatabase();
     ASSERT_TRUE(other.IsExtMultiplexing());
     const std::vector<std::string> before { "V0<Sel:2-2", "V1<Sel:5-5" };
@@ -595,6 +596,12 @@ SG_MUL_VAL_ 300 V1 Sel 5-5;
     EXPECT_TRUE(MappingOf(other, "V1")->IsMultiplexedSignal());
     EXPECT_EQ(MappingOf(other, "V1")->GetMultiplexValue(), 3);
     EXPECT_EQ(MappingOf(other, "V0")->GetMultiplexValue(), 0);
+    {
+        ASSERT_TRUE(target->DoFileSave());
+        VSgbDatabase reopened;
+        ASSERT_EQ(reopened.Open(DescribeDataSource(testing::WriteDbc(qor::testing::readFile(targetPath), "ext_saved.dbc")), true).Type(), 0);
+        EXPECT_EQ(RowsOf(reopened), RowsOf(other));
+    }
 
     EXPECT_LT(command.Undo().Type(), 120);
     EXPECT_EQ(RowsOf(other), before);
