@@ -274,6 +274,108 @@ bool VSgbViewMessageSignal::IsLinkMissingIn(
     return existing == nullptr;
 }
 
+namespace {
+
+// Multiplexing where a database keeps it in signal groups: a multiplexor signal group per
+// multiplexor, a multiplexed subgroup per multiplex value under it.
+
+/// A new group of the type and name in the document, as commands of command; null when refused.
+VSignalGroupAd* NewNamedGroupIn(VSgbDatabaseDocument& document, VSgbComposedCommand& command, int groupType,
+    const std::string& name, VValidationResultSet& result)
+{
+    auto* create = new VSgbCreateSignalGroupCommand(document);
+    result.Append(create->Do(false));
+    command.AddCommand(*create);
+    VSignalGroupAd* group = create->GetNewObject();
+    if (!group)
+        return nullptr;
+    VSignalGroupAd named(*group);
+    result.Append(named.SetName(name));
+    result.Append(named.SetGroupKind(groupType));
+    auto* assign = new VSgbAssignmentCommand<VSignalGroupAd>(*group, named, document, false);
+    result.Append(assign->Do(false));
+    command.AddCommand(*assign);
+    return group;
+}
+
+/// A multiplexor's message gets the multiplexor group "<signal>_MUX" naming it, unless it has one
+/// of that name.
+VValidationResultSet ConvertMultiplexorToGroup(VSgbDatabaseDocument& document, VMessageSignalAd& mapping, VSgbComposedCommand& command)
+{
+    VValidationResultSet result;
+    if (!mapping.IsMultiplexor())
+        return result;
+    VSgbDatabase& database = document.GetDatabase();
+    const std::string name = mapping.GetSignalAd().GetName() + "_MUX";
+    std::vector<VMessageSignalGroupAd*> rows;
+    database.CollectKindTwoSignalGroupRelsOfMessage(mapping.GetMessageAd(), rows);
+    for (VMessageSignalGroupAd* row : rows)
+        if (row->GetSignalGroupAd().GetName() == name)
+            return result;
+    VSignalGroupAd* group = NewNamedGroupIn(document, command, VSignalGroupAd::Multiplexor, name, result);
+    if (!group)
+        return result;
+    auto* link = new VSgbCreateMessageSignalGroupCommand(document, mapping.GetMessageAd(), *group);
+    result.Append(link->Do(false));
+    command.AddCommand(*link);
+    VMessageSignalGroupAd* row = link->GetNewObject();
+    if (!row)
+        return result;
+    VMessageSignalGroupAd withMultiplexor(*row);
+    result.Add(withMultiplexor.SetMultiplexorSignal(&mapping));
+    auto* assign = new VSgbAssignmentCommand<VMessageSignalGroupAd>(*row, withMultiplexor, document, false);
+    result.Append(assign->Do(false));
+    command.AddCommand(*assign);
+    return result;
+}
+
+/// A multiplexed signal joins the subgroup of its value under its message's first multiplexor group,
+/// made as "<signal>_MUX_<value>" when there is none. Nothing without a multiplexor group.
+VValidationResultSet ConvertMultiplexedToGroup(VSgbDatabaseDocument& document, VMessageSignalAd& mapping, VSgbComposedCommand& command)
+{
+    VValidationResultSet result;
+    if (!mapping.IsMultiplexedSignal())
+        return result;
+    VSgbDatabase& database = document.GetDatabase();
+    std::vector<VMessageSignalGroupAd*> rows;
+    database.CollectKindTwoSignalGroupRelsOfMessage(mapping.GetMessageAd(), rows);
+    if (rows.empty())
+        return result;
+    VSignalGroupAd& multiplexorGroup = rows.front()->GetSignalGroupAd();
+    const int value = mapping.GetMultiplexValue();
+    VSignalGroupAd* subgroup = nullptr;
+    for (VSignalGroupSignalGroupAd* nested : database.CollectGroupsOf(multiplexorGroup))
+        if (nested->GetObjectValue() == value) {
+            subgroup = &nested->GetChildGroupAd();
+            break;
+        }
+    if (!subgroup) {
+        subgroup = NewNamedGroupIn(document, command, VSignalGroupAd::Multiplexed,
+            mapping.GetSignalAd().GetName() + "_MUX_" + std::to_string(value), result);
+        if (!subgroup)
+            return result;
+        auto* link = new VSgbCreateSignalGroupSignalGroupCommand(document, multiplexorGroup, *subgroup);
+        result.Append(link->Do(false));
+        command.AddCommand(*link);
+        VSignalGroupSignalGroupAd* nested = link->GetNewObject();
+        if (!nested)
+            return result;
+        VSignalGroupSignalGroupAd valued(*nested);
+        result.Add(valued.SetObjectValue(value));
+        auto* assign = new VSgbAssignmentCommand<VSignalGroupSignalGroupAd>(*nested, valued, document, false);
+        result.Append(assign->Do(false));
+        command.AddCommand(*assign);
+    }
+    if (database.FindSignalGroupSignal(*subgroup, mapping))
+        return result;
+    auto* member = new VSgbCreateSignalGroupSignalCommand(document, *subgroup, mapping);
+    result.Append(member->Do(false));
+    command.AddCommand(*member);
+    return result;
+}
+
+} // namespace
+
 VValidationResultSet VSgbViewMessageSignal::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent,
     VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
 {
@@ -307,7 +409,34 @@ VValidationResultSet VSgbViewMessageSignal::CopyLinkTo(VSgbDatabaseDocument& tar
             TakeOverAttributes(target, *counterpart, *this, command, state, result);
     }
     state.handled.insert(&mData);
+    // A file database copied into one that keeps multiplexing in signal groups.
+    if (counterpart && !target.ProviderCanSave() && GetDocument().ProviderCanSave()) {
+        if (counterpart->IsMultiplexedSignal()) {
+            std::vector<VMessageSignalGroupAd*> groups;
+            target.GetDatabase().CollectKindTwoSignalGroupRelsOfMessage(counterpart->GetMessageAd(), groups);
+            if (groups.empty())
+                if (VMessageSignalAd* multiplexor = FindSourceMultiplexor()) {
+                    // The multiplexor's mapping first (overwritten: its group names it).
+                    VSgbViewMessageSignal multiplexorView(*multiplexor, GetDocument(), 14, 30);
+                    const int mode = state.mode;
+                    state.mode = 2;
+                    result.Append(multiplexorView.CopyLinkTo(target, parent, command, state, false));
+                    state.mode = mode;
+                }
+            result.Append(ConvertMultiplexedToGroup(target, *counterpart, command));
+        }
+        if (counterpart->IsMultiplexor())
+            result.Append(ConvertMultiplexorToGroup(target, *counterpart, command));
+    }
     return result;
+}
+
+VMessageSignalAd* VSgbViewMessageSignal::FindSourceMultiplexor() const
+{
+    for (VMessageSignalAd* mapping : mData.GetMessageAd().GetMessageSignals())
+        if (mapping != &mData && mapping->IsMultiplexor())
+            return mapping;
+    return nullptr;
 }
 
 VMessageSignalAd* VSgbViewMessageSignal::FindTargetMapping(
@@ -352,6 +481,48 @@ VValidationResultSet VSgbViewMessageSignal::CopyLinkTo(VSgbDatabaseDocument& tar
     if (!mapping || !parent.FindInDatabase(target, row) || !row)
         return result;
     VSignalGroupAd& group = static_cast<VMessageSignalGroupAd&>(*row).GetSignalGroupAd();
+    if (target.GetDatabase().FindSignalGroupSignal(group, *mapping))
+        return result;
+    auto* create = new VSgbCreateSignalGroupSignalCommand(target, group, *mapping);
+    result.Append(create->Do(false));
+    command.AddCommand(*create);
+    return result;
+}
+
+bool VSgbViewMessageSignal::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent, VDataAdRoot*& existing)
+{
+    return IsSubgroupMemberMissingIn(target, parent, nullptr, existing);
+}
+
+bool VSgbViewMessageSignal::IsSubgroupMemberMissingIn(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent,
+    const VSgbTakeOverState* state, VDataAdRoot*& existing)
+{
+    existing = nullptr;
+    VSgbViewMessage message(mData.GetMessageAd(), GetDocument(), 30);
+    VDataAdRoot* mapping = nullptr;
+    if (IsLinkMissingIn(target, message, state, mapping) || !mapping)
+        return true;
+    VSignalGroupSignalGroupAd* subgroup = parent.FindTargetSubgroupRow(target);
+    if (!subgroup)
+        return false;
+    existing = target.GetDatabase().FindSignalGroupSignal(subgroup->GetChildGroupAd(), static_cast<VMessageSignalAd&>(*mapping));
+    return existing == nullptr;
+}
+
+VValidationResultSet VSgbViewMessageSignal::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool /*alreadyCopied*/)
+{
+    VValidationResultSet result;
+    VDataAdRoot* existing = nullptr;
+    if (!IsSubgroupMemberMissingIn(target, parent, &state, existing))
+        return result;
+    VSgbViewMessage message(mData.GetMessageAd(), GetDocument(), 30);
+    result.Append(CopyLinkTo(target, message, command, state, false));
+    VMessageSignalAd* mapping = FindTargetMapping(target, &state);
+    VSignalGroupSignalGroupAd* subgroup = parent.FindTargetSubgroupRow(target);
+    if (!mapping || !subgroup)
+        return result;
+    VSignalGroupAd& group = subgroup->GetChildGroupAd();
     if (target.GetDatabase().FindSignalGroupSignal(group, *mapping))
         return result;
     auto* create = new VSgbCreateSignalGroupSignalCommand(target, group, *mapping);

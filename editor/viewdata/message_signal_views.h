@@ -74,7 +74,10 @@ public:
     using VSgbViewDataRoot::CopyLinkTo;
     /// The mapping into the counterpart message: created or (after the question) overwritten, with
     /// its attribute values; handled once per take-over. Without the message or the signal in the
-    /// target nothing is created.
+    /// target nothing is created. From a file database into one whose provider does not save, the
+    /// mapping's multiplexing becomes signal groups there: a multiplexor its group "<signal>_MUX", a
+    /// multiplexed signal a member of the subgroup of its value (the message's multiplexor mapping
+    /// is taken over first when the target message has no multiplexor group yet).
     VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessage& parent, VSgbComposedCommand& command,
         VSgbTakeOverState& state, bool alreadyCopied) override;
     /// Missing (true) when the target lacks the mapping, or the mapping is no member of the group of
@@ -83,6 +86,14 @@ public:
     /// The membership in the row's group in the target: the mapping first, then the member where the
     /// row's counterpart exists.
     VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
+        VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied) override;
+    /// Missing (true) when the target lacks the mapping; else, only where the target's provider does
+    /// not save and the group is a subgroup found there under its sole message row, when the mapping
+    /// is no member of that subgroup.
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent, VDataAdRoot*& existing) override;
+    /// The membership in the subgroup's counterpart: the mapping first, then the member where that
+    /// subgroup exists.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent,
         VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied) override;
     /// The relation of the message of that name and the signal's counterpart in the target.
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
@@ -119,6 +130,10 @@ protected:
     /// The target's group member for the row's counterpart, as CanCopyLinkTo; state may be null.
     bool IsMemberMissingIn(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
         const VSgbTakeOverState* state, VDataAdRoot*& existing);
+    bool IsSubgroupMemberMissingIn(VSgbDatabaseDocument& target, VSgbViewSignalGroup& parent,
+        const VSgbTakeOverState* state, VDataAdRoot*& existing);
+    /// The source message's multiplexor mapping other than this one, or null.
+    VMessageSignalAd* FindSourceMultiplexor() const;
     /// The target's mapping of this signal into the message of the same name, or null.
     VMessageSignalAd* FindTargetMapping(VSgbDatabaseDocument& target, const VSgbTakeOverState* state) const;
     /// CanCopyLinkTo, with the signals already taken over in the run (state may be null).

@@ -1,8 +1,11 @@
 #include "editor/viewdata/message_views.h"
 
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/commands/command.h"
+#include "editor/commands/create_command.h"
+#include "editor/commands/delete_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/checks.h"
 #include "editor/globals/code_texts.h"
@@ -18,6 +21,9 @@
 #include "editor/viewdata/signal_group_views.h"
 #include "platform/ui/ui.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <iomanip>
 #include <memory>
 #include <sstream>
@@ -440,6 +446,109 @@ VValidationResultSet VSgbViewMessage::CopyHierarchyToDocument(
     for (VMessageSignalGroupAd* row : GetDatabase().CollectGroupsContaining(mData)) {
         VSgbViewMessageSignalGroup view(*row, GetDocument(), 30);
         result.Append(view.CopyHierarchyToDocument(target, command, state));
+    }
+    result.Append(TakeExtendedMultiplexingOver(target, command, state));
+    return result;
+}
+
+namespace {
+
+/// The mapping of the message whose signal is the signal (by identity), or null.
+VMessageSignalAd* MappingOfSignalIn(VSgbDatabase& database, const VMessageAd& message, const VSignalAd* signal)
+{
+    if (!signal)
+        return nullptr;
+    std::vector<VMessageSignalAd*> mappings;
+    database.CollectSignalsOfMessage(message, mappings);
+    for (VMessageSignalAd* mapping : mappings)
+        if (mapping && *mapping->GetSignalAd().GetDbID() == *signal->GetDbID())
+            return mapping;
+    return nullptr;
+}
+
+/// The first value of a range text ("3-4, 7" gives 3) as the editor's integer readers take it
+/// (decimal, 0x hexadecimal, leading 0 octal); false when it does not start with one.
+bool FirstRangeValue(const std::string& ranges, std::int64_t& value)
+{
+    const char* text = ranges.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long long read = std::strtoll(text, &end, 0);
+    if (end == text || errno == ERANGE)
+        return false;
+    value = read;
+    return true;
+}
+
+void AssignMappingIn(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VMessageSignalAd& mapping,
+    const VMessageSignalAd& values, VValidationResultSet& result)
+{
+    auto* assign = new VSgbAssignmentCommand<VMessageSignalAd>(mapping, values, target, false);
+    result.Append(assign->Do(false));
+    command.AddCommand(*assign);
+}
+
+} // namespace
+
+VValidationResultSet VSgbViewMessage::TakeExtendedMultiplexingOver(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, const VSgbTakeOverState& state) const
+{
+    VValidationResultSet result;
+    VSgbDatabase& other = target.GetDatabase();
+    if (!GetDatabase().IsExtMultiplexing() || !other.IsExtMultiplexing())
+        return result;
+    VMessageAd* counterpart = FindCounterpartMessage(target);
+    if (!counterpart)
+        return result;
+    // The counterpart's own rows go, with the flag each of them set.
+    std::vector<VMessageSignalAd*> targetMappings;
+    other.CollectSignalsOfMessage(*counterpart, targetMappings);
+    std::vector<VMultiplexExtAd*> stale;
+    for (VMessageSignalAd* mapping : targetMappings)
+        if (VMultiplexExtAd* row = mapping ? mapping->GetMultiplexExtAd() : nullptr)
+            stale.push_back(row);
+    for (VMultiplexExtAd* row : stale) {
+        VMessageSignalAd& multiplexed = row->GetMultiplexedSignalAd();
+        VMessageSignalAd cleared(multiplexed);
+        cleared.SetMultiplexed(false);
+        AssignMappingIn(target, command, multiplexed, cleared, result);
+        auto* remove = new VSgbDeleteMultiplexExtCommand(target, *row);
+        result.Append(remove->Do(false));
+        command.AddCommand(*remove);
+    }
+    // Then this message's rows between the counterparts (signals by key, or as taken over in this run).
+    struct SourceRow
+    {
+        const VSignalAd* multiplexed;
+        const VSignalAd* multiplexor;
+        std::string ranges;
+    };
+    std::vector<VMessageSignalAd*> mappings;
+    GetDatabase().CollectSignalsOfMessage(mData, mappings);
+    std::vector<SourceRow> rows;
+    for (VMessageSignalAd* mapping : mappings)
+        if (VMultiplexExtAd* row = mapping && mapping->IsMultiplexedSignal() ? mapping->GetMultiplexExtAd() : nullptr)
+            rows.push_back(SourceRow { &mapping->GetSignalAd(), &row->GetMultiplexorAd().GetSignalAd(), row->GetValueRangesText() });
+    for (const SourceRow& row : rows) {
+        VMessageSignalAd* multiplexed = MappingOfSignalIn(other, *counterpart, FindTakenOverSignal(target, *row.multiplexed, &state));
+        VMessageSignalAd* multiplexor = MappingOfSignalIn(other, *counterpart, FindTakenOverSignal(target, *row.multiplexor, &state));
+        if (!multiplexed || !multiplexor)
+            continue;
+        auto* create = new VSgbCreateMultiplexExtCommand(target, *multiplexed, *multiplexor, row.ranges);
+        result.Append(create->Do(false));
+        command.AddCommand(*create);
+        // The multiplexor written again, so that its views learn of the new row.
+        AssignMappingIn(target, command, *multiplexor, VMessageSignalAd(*multiplexor), result);
+        std::int64_t first = 0;
+        if (!FirstRangeValue(row.ranges, first)) {
+            // A range text that does not read: the row stays, the signal keeps its value.
+            result.Add(VValidationResult(kTakeOverNotOffered));
+            continue;
+        }
+        VMessageSignalAd marked(*multiplexed);
+        marked.SetMultiplexed(true);
+        marked.SetMultiplexValue(static_cast<int>(static_cast<std::uint32_t>(first)));
+        AssignMappingIn(target, command, *multiplexed, marked, result);
     }
     return result;
 }

@@ -81,7 +81,7 @@ public:
     /// another database are not this one's.
     VValidationResultSet CopyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
     /// The message, then each of its mappings with its signal and each of its signal-group rows with
-    /// their members.
+    /// their members; then its extended multiplexing (TakeExtendedMultiplexingOver).
     VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
     /// The import's copy as a new message; it keeps its transmitter where the target has a node of
     /// that name (else it has none).
@@ -143,6 +143,11 @@ protected:
     /// Sets the target copy's transmitter to the target's node of this message's transmitter's name
     /// (none when missing) as one more assignment.
     VValidationResultSet TakeTransmitterOver(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VMessageAd& copy) const;
+    /// Where both databases keep extended multiplexing: the counterpart's rows give way to this
+    /// message's, between the counterparts of their signals, each multiplexed signal taking the first
+    /// value of its ranges.
+    VValidationResultSet TakeExtendedMultiplexingOver(
+        VSgbDatabaseDocument& target, VSgbComposedCommand& command, const VSgbTakeOverState& state) const;
     /// The setter's refusal (traced above 243), nothing for an unchanged copy, else the assignment's
     /// refusal; warnings are dropped.
     VValidationResultSet Finish(const VMessageAd& newMessage, const VValidationResultSet& set, const char* expression,

@@ -7,6 +7,7 @@
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/message_views.h"
 
 #include "platform/ui/ui.h"
 
@@ -291,6 +292,68 @@ int VSgbViewMessageSignalGroup::GetTreeMenuId() const
     }
 }
 
+namespace {
+
+/// The target's mapping of the same signal (by key) into the message of the same name, or null.
+VMessageSignalAd* CounterpartMappingIn(VSgbDatabase& database, const VMessageSignalAd& mapping)
+{
+    VMessageAd* message = database.FindMessage(mapping.GetMessageAd().GetName());
+    VSignalAd* signal = database.FindSignalByKey(*mapping.GetSignalAd().GetDbID());
+    return message && signal ? database.FindItem(*message->GetDbID(), *signal->GetDbID()) : nullptr;
+}
+
+/// A new group in the target with the data of the source group (no attribute values); null when the
+/// target refused it.
+VSignalGroupAd* NewGroupCopyIn(VSgbDatabaseDocument& target, VSgbComposedCommand& command,
+    const VSignalGroupAd& source, VValidationResultSet& result)
+{
+    auto* createGroup = new VSgbCreateSignalGroupCommand(target);
+    result.Append(createGroup->Do(false));
+    command.AddCommand(*createGroup);
+    VSignalGroupAd* group = createGroup->GetNewObject();
+    if (!group)
+        return nullptr;
+    auto* assignGroup = new VSgbAssignmentCommand<VSignalGroupAd>(*group, source, target, false);
+    result.Append(assignGroup->Do(false));
+    command.AddCommand(*assignGroup);
+    return group;
+}
+
+/// The nested row under the main group whose subgroup has the name (case counts), or null.
+VSignalGroupSignalGroupAd* SubgroupRowNamed(VSgbDatabase& database, const VSignalGroupAd& mainGroup, const std::string& name)
+{
+    for (VSignalGroupSignalGroupAd* nested : database.CollectGroupsOf(mainGroup))
+        if (nested->GetChildGroupAd().GetName() == name)
+            return nested;
+    return nullptr;
+}
+
+/// A new nested row under the main group in the target for the new subgroup, with the multiplex
+/// value of the source row; null when the target refused it.
+VSignalGroupSignalGroupAd* NewSubgroupRowIn(VSgbDatabaseDocument& target, VSgbComposedCommand& command,
+    VSignalGroupAd& mainGroup, VSignalGroupAd& subgroup, VValidationResultSet& result)
+{
+    auto* link = new VSgbCreateSignalGroupSignalGroupCommand(target, mainGroup, subgroup);
+    result.Append(link->Do(false));
+    command.AddCommand(*link);
+    return link->GetNewObject();
+}
+
+/// The target's nested row takes the value of the source's (no command when it has it already).
+void TakeMultiplexValueOver(VSgbDatabaseDocument& target, VSgbComposedCommand& command,
+    const VSignalGroupSignalGroupAd& source, VSignalGroupSignalGroupAd& targetRow, VValidationResultSet& result)
+{
+    VSignalGroupSignalGroupAd copy(targetRow);
+    result.Add(copy.SetObjectValue(source.GetObjectValue()));
+    if (result.Type() >= 120 || copy.GetObjectValue() == targetRow.GetObjectValue())
+        return;
+    auto* assign = new VSgbAssignmentCommand<VSignalGroupSignalGroupAd>(targetRow, copy, target, false);
+    result.Append(assign->Do(false));
+    command.AddCommand(*assign);
+}
+
+} // namespace
+
 VMessageSignalGroupAd* VSgbViewMessageSignalGroup::FindTargetRow(VSgbDatabaseDocument& target) const
 {
     VSgbDatabase& database = target.GetDatabase();
@@ -318,10 +381,7 @@ VValidationResultSet VSgbViewMessageSignalGroup::CopyMultiplexorReference(VSgbDa
     if (!multiplexor)
         return result;
     // Signals match by key, messages by name.
-    VSgbDatabase& database = target.GetDatabase();
-    VMessageAd* message = database.FindMessage(multiplexor->GetMessageAd().GetName());
-    VSignalAd* signal = database.FindSignalByKey(*multiplexor->GetSignalAd().GetDbID());
-    VMessageSignalAd* equivalent = message && signal ? database.FindItem(*message->GetDbID(), *signal->GetDbID()) : nullptr;
+    VMessageSignalAd* equivalent = CounterpartMappingIn(target.GetDatabase(), *multiplexor);
     if (!equivalent)
         return result;
     VMessageSignalGroupAd copy(targetRow);
@@ -344,15 +404,9 @@ VValidationResultSet VSgbViewMessageSignalGroup::CreateInDatabase(VSgbDatabaseDo
         return VValidationResultSet(missing);
     }
     VValidationResultSet result;
-    auto* createGroup = new VSgbCreateSignalGroupCommand(target);
-    result.Append(createGroup->Do(false));
-    command.AddCommand(*createGroup);
-    VSignalGroupAd* group = createGroup->GetNewObject();
+    VSignalGroupAd* group = NewGroupCopyIn(target, command, mData.GetSignalGroupAd(), result);
     if (!group)
         return result;
-    auto* assignGroup = new VSgbAssignmentCommand<VSignalGroupAd>(*group, mData.GetSignalGroupAd(), target, false);
-    result.Append(assignGroup->Do(false));
-    command.AddCommand(*assignGroup);
     auto* link = new VSgbCreateMessageSignalGroupCommand(target, *message, *group);
     result.Append(link->Do(false));
     command.AddCommand(*link);
@@ -376,10 +430,30 @@ VValidationResultSet VSgbViewMessageSignalGroup::CopyToDocument(VSgbDatabaseDocu
     if (state.handled.count(&mData))
         return result;
     state.handled.insert(&mData);
-    if (VMessageSignalGroupAd* row = FindTargetRow(target))
-        return CopyMultiplexorReference(target, command, *row);
+    // The multiplexor's mapping first, so that the reference finds its counterpart.
+    if (const VMessageSignalAd* multiplexor = mData.LookupMultiplexorSignal(GetDatabase())) {
+        VSgbViewMessageSignal mapping(const_cast<VMessageSignalAd&>(*multiplexor), GetDocument(), 14, 30);
+        VSgbViewMessage message(multiplexor->GetMessageAd(), GetDocument(), 30);
+        result.Append(mapping.CopyLinkTo(target, message, command, state, false));
+    }
+    if (VMessageSignalGroupAd* row = FindTargetRow(target)) {
+        result.Append(CopyMultiplexorReference(target, command, *row));
+        return result;
+    }
     VDataAdRoot* created = nullptr;
-    return CreateInDatabase(target, command, created);
+    result.Append(CreateInDatabase(target, command, created));
+    return result;
+}
+
+bool VSgbViewMessageSignalGroup::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing)
+{
+    return other.CanCopyLinkTo(target, *this, existing);
+}
+
+VValidationResultSet VSgbViewMessageSignalGroup::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    return other.CopyLinkTo(target, *this, command, state, alreadyCopied);
 }
 
 VValidationResultSet VSgbViewMessageSignalGroup::CopyHierarchyToDocument(
@@ -392,6 +466,11 @@ VValidationResultSet VSgbViewMessageSignalGroup::CopyHierarchyToDocument(
         VSgbViewMessageSignal view(*member, GetDocument(), 14, 30);
         result.Append(view.CopyHierarchyToDocument(target, command, state));
         result.Append(view.CopyLinkTo(target, *this, command, state, true));
+    }
+    for (VSignalGroupSignalGroupAd* nested : GetDatabase().CollectGroupsOf(mData.GetSignalGroupAd())) {
+        VSgbViewSignalGroup subgroup(nested->GetChildGroupAd(), GetDocument(), 30);
+        result.Append(subgroup.CopyHierarchyToDocument(target, command, state));
+        result.Append(subgroup.CopyLinkTo(target, *this, command, state, true));
     }
     return result;
 }
@@ -430,6 +509,101 @@ VSgbViewPtr VSgbViewMessageSignalGroup::CreateSubgroup(VValidationResultSet& res
         return nullptr;
     }
     return CreateViewFor(GetDocument(), *row, 30);
+}
+
+// A signal group taken over as a subgroup.
+
+VMessageSignalGroupAd* VSgbViewSignalGroup::FindSoleMessageRow() const
+{
+    VSgbDatabase& database = GetDatabase();
+    const std::vector<VSignalGroupSignalGroupAd*> parents = database.CollectGroupsContainingGroup(mData);
+    if (parents.size() != 1)
+        return nullptr;
+    const std::vector<VMessageSignalGroupAd*> rows = database.CollectMessageRelsOfSignalGroup(parents.front()->GetParentGroupAd());
+    return rows.size() == 1 ? rows.front() : nullptr;
+}
+
+VSignalGroupSignalGroupAd* VSgbViewSignalGroup::FindTargetSubgroupRow(VSgbDatabaseDocument& target) const
+{
+    VMessageSignalGroupAd* row = FindSoleMessageRow();
+    if (!row || target.ProviderCanSave())
+        return nullptr;
+    VSgbViewMessageSignalGroup rowView(*row, GetDocument(), 30);
+    VDataAdRoot* targetRow = nullptr;
+    if (!rowView.FindInDatabase(target, targetRow) || !targetRow)
+        return nullptr;
+    return SubgroupRowNamed(target.GetDatabase(), static_cast<VMessageSignalGroupAd&>(*targetRow).GetSignalGroupAd(), mData.GetName());
+}
+
+VValidationResultSet VSgbViewSignalGroup::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VValidationResultSet result;
+    VMessageSignalGroupAd* row = FindSoleMessageRow();
+    if (!row)
+        return result;
+    VSgbViewMessageSignalGroup rowView(*row, GetDocument(), 30);
+    result.Append(CopyLinkTo(target, rowView, command, state, false));
+    std::vector<VMessageSignalAd*> members;
+    GetDatabase().CollectSignalGroupSignals(mData, members);
+    for (VMessageSignalAd* member : members) {
+        VSgbViewMessageSignal view(*member, GetDocument(), 14, 30);
+        result.Append(view.CopyHierarchyToDocument(target, command, state));
+        result.Append(view.CopyLinkTo(target, *this, command, state, true));
+    }
+    return result;
+}
+
+bool VSgbViewSignalGroup::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent, VDataAdRoot*& existing)
+{
+    existing = nullptr;
+    if (target.ProviderCanSave())
+        return false;
+    VDataAdRoot* targetRow = nullptr;
+    if (!parent.FindInDatabase(target, targetRow) || !targetRow)
+        return false;
+    existing = SubgroupRowNamed(target.GetDatabase(), static_cast<VMessageSignalGroupAd&>(*targetRow).GetSignalGroupAd(), mData.GetName());
+    return existing == nullptr;
+}
+
+bool VSgbViewSignalGroup::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing)
+{
+    return other.CanCopyLinkTo(target, *this, existing);
+}
+
+VValidationResultSet VSgbViewSignalGroup::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool /*alreadyCopied*/)
+{
+    VValidationResultSet result;
+    if (target.ProviderCanSave())
+        return result;
+    // Only a subgroup of the row's group has such a link.
+    VSignalGroupSignalGroupAd* source = GetDatabase().FindSignalGroupSignalGroup(parent.GetData().GetSignalGroupAd(), mData);
+    if (!source || state.handled.count(source))
+        return result;
+    VDataAdRoot* existing = nullptr;
+    VSignalGroupSignalGroupAd* targetRow = nullptr;
+    if (CanCopyLinkTo(target, parent, existing)) {
+        VDataAdRoot* mainRow = nullptr;
+        if (!parent.FindInDatabase(target, mainRow) || !mainRow)
+            return result;
+        VSignalGroupAd* subgroup = NewGroupCopyIn(target, command, mData, result);
+        if (!subgroup)
+            return result;
+        targetRow = NewSubgroupRowIn(target, command, static_cast<VMessageSignalGroupAd&>(*mainRow).GetSignalGroupAd(), *subgroup, result);
+    } else {
+        targetRow = dynamic_cast<VSignalGroupSignalGroupAd*>(existing);
+    }
+    state.handled.insert(source);
+    if (targetRow)
+        TakeMultiplexValueOver(target, command, *source, *targetRow, result);
+    return result;
+}
+
+VValidationResultSet VSgbViewSignalGroup::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    return other.CopyLinkTo(target, *this, command, state, alreadyCopied);
 }
 
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalGroupAd& adapter, int /*listKind*/)
@@ -515,6 +689,43 @@ void VSgbViewSignalGroupSignalGroup::GetPropertyTexts(VSgbTextList& texts, int /
 {
     texts.push_back(mData.GetParentGroupAd().GetName());
     texts.push_back(mData.GetChildGroupAd().GetName());
+}
+
+bool VSgbViewSignalGroupSignalGroup::FindIn(VSgbDatabaseDocument& target, VMessageSignalGroupAd& targetRow, VDataAdRoot*& found)
+{
+    found = nullptr;
+    if (target.ProviderCanSave())
+        return false;
+    found = SubgroupRowNamed(target.GetDatabase(), targetRow.GetSignalGroupAd(), mData.GetChildGroupAd().GetName());
+    return found != nullptr;
+}
+
+VValidationResultSet VSgbViewSignalGroupSignalGroup::ImportInto(VSgbDatabaseDocument& target,
+    VMessageSignalGroupAd& targetRow, VSgbComposedCommand& command, VDataAdRoot*& created)
+{
+    created = nullptr;
+    VValidationResultSet result;
+    // Databases whose provider saves hold no nested groups: nothing to do, no error.
+    if (target.ProviderCanSave())
+        return result;
+    VSignalGroupAd* subgroup = NewGroupCopyIn(target, command, mData.GetChildGroupAd(), result);
+    if (!subgroup)
+        return result;
+    VSignalGroupSignalGroupAd* row = NewSubgroupRowIn(target, command, targetRow.GetSignalGroupAd(), *subgroup, result);
+    created = row;
+    if (row)
+        TakeMultiplexValueOver(target, command, mData, *row, result);
+    return result;
+}
+
+VValidationResultSet VSgbViewSignalGroupSignalGroup::UpdateInDatabase(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart)
+{
+    auto* row = dynamic_cast<VSignalGroupSignalGroupAd*>(&counterpart);
+    SgbAssert(row != nullptr, "counterpart", kSignalGroupSource, 850);
+    VValidationResultSet result;
+    TakeMultiplexValueOver(target, command, mData, *row, result);
+    return result;
 }
 
 bool VSgbViewSignalGroupSignalGroup::CanLinkMessageSignal(const VMessageSignalAd& messageSignal) const
@@ -698,6 +909,34 @@ void VSgbViewSignalGroupSignal::GetColumnTitles(VSgbColumnTitles& titles, int li
 void VSgbViewSignalGroupSignal::GetPropertyTexts(VSgbTextList& texts, int listKind)
 {
     mMessageSignalView->GetPropertyTexts(texts, listKind);
+}
+
+bool VSgbViewSignalGroupSignal::FindIn(VSgbDatabaseDocument& target, VSignalGroupAd& targetGroup, VDataAdRoot*& found)
+{
+    found = nullptr;
+    VSgbDatabase& database = target.GetDatabase();
+    VMessageSignalAd* mapping = CounterpartMappingIn(database, mData.GetMessageSignalAd());
+    if (mapping)
+        found = database.FindSignalGroupSignal(targetGroup, *mapping);
+    return found != nullptr;
+}
+
+VValidationResultSet VSgbViewSignalGroupSignal::ImportInto(
+    VSgbDatabaseDocument& target, VSignalGroupAd& targetGroup, VSgbComposedCommand& command, VDataAdRoot*& created)
+{
+    created = nullptr;
+    VMessageSignalAd* mapping = CounterpartMappingIn(target.GetDatabase(), mData.GetMessageSignalAd());
+    if (!mapping) {
+        // Never a member that refers to a mapping the target lacks.
+        VValidationResult missing(kTakeOverNotOffered);
+        missing.AddParam(mMessageSignalView->GetCaption());
+        return VValidationResultSet(missing);
+    }
+    auto* create = new VSgbCreateSignalGroupSignalCommand(target, targetGroup, *mapping);
+    VValidationResultSet result = create->Do(false);
+    command.AddCommand(*create);
+    created = create->GetNewObject();
+    return result;
 }
 
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalGroupSignalAd& adapter, int /*listKind*/)

@@ -71,6 +71,32 @@ public:
     /// Makes the message signal a member; one already in the group is refused with 3 after 33294.
     VValidationResultSet LinkMessageSignal(VMessageSignalAd& messageSignal, VSgbDoneCommands* doneCommands);
 
+    /// Only a subgroup whose one main group hangs under one message is taken over this way: its link
+    /// under the counterpart of that message row, then each member with its mapping and membership.
+    /// Anything else gives an empty result.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    using VSgbViewDataRoot::CanCopyLinkTo;
+    /// This group as a subgroup of the row's group: missing when the row's counterpart has no
+    /// subgroup of this name. Never missing where the target's provider saves (no nested groups
+    /// there) or where the row has no counterpart.
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent, VDataAdRoot*& existing) override;
+    /// Asks the other view for its link to this group.
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing) override;
+    using VSgbViewDataRoot::CopyLinkTo;
+    /// A missing subgroup is made as a copy of this group under the row's counterpart; then the
+    /// target's nested row takes the multiplex value of the source's. Handled once per take-over;
+    /// empty where the target's provider saves or the row has no counterpart.
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewMessageSignalGroup& parent,
+        VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied) override;
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
+
+    /// The source's one main-group row of this group and that group's one message row, or null.
+    VMessageSignalGroupAd* FindSoleMessageRow() const;
+    /// This group's counterpart as a subgroup under the counterpart of its sole message row; null
+    /// without one, or where the target's provider saves.
+    VSignalGroupSignalGroupAd* FindTargetSubgroupRow(VSgbDatabaseDocument& target) const;
+
     static void FillColumnHeaders(VSgbColumnTitles& titles, std::vector<int>& storedWidths, int listKind);
 };
 
@@ -108,11 +134,18 @@ public:
     VValidationResultSet CreateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot*& created) override;
     /// Only the multiplexor reference is brought over.
     VValidationResultSet UpdateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart) override;
-    /// The row, then each member's mapping with its signal and its membership in the row's group.
+    /// The row, then each member's mapping with its signal and its membership in the row's group,
+    /// then each subgroup with its members and its link under the row's counterpart.
     VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
     /// The row created in the target once per take-over, or found there (then only its multiplexor
-    /// reference is updated).
+    /// reference is updated); the multiplexor's mapping is taken over first.
     VValidationResultSet CopyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    using VSgbViewDataRelation::CanCopyLinkTo;
+    /// Asks the other view for its link to this row.
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing) override;
+    using VSgbViewDataRelation::CopyLinkTo;
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
     /// Message name, group name.
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
 
@@ -188,6 +221,18 @@ public:
     using VSgbViewDataRelation::InsertLink;
 
     bool CanLinkMessageSignal(const VMessageSignalAd& messageSignal) const;
+
+    // Import, after the message rows: targetRow is the counterpart of this row's message row.
+    /// The target's nested row under the target row's group whose subgroup has this subgroup's name.
+    /// None where the target's provider saves.
+    bool FindIn(VSgbDatabaseDocument& target, VMessageSignalGroupAd& targetRow, VDataAdRoot*& found);
+    /// A copy of the subgroup made a subgroup of the target row's group, with this row's multiplex
+    /// value; nothing where the target's provider saves.
+    VValidationResultSet ImportInto(VSgbDatabaseDocument& target, VMessageSignalGroupAd& targetRow,
+        VSgbComposedCommand& command, VDataAdRoot*& created);
+    /// The target's nested row takes this row's multiplex value; the subgroup itself is left alone.
+    VValidationResultSet UpdateInDatabase(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VDataAdRoot& counterpart) override;
+
     /// A signal already multiplexed in a subgroup of the message's multiplexor groups is refused (3)
     /// after 33992. Into a multiplexed subgroup the signal is also marked multiplexed with the row's
     /// value: one undo step.
@@ -222,6 +267,15 @@ public:
     int GetTreeMenuId() const override { return 192; }
     int GetListMenuId() const override { return 192; }
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+
+    // Import, after the groups: targetGroup is the counterpart of this row's group.
+    /// The member of the target group for the counterpart of this row's mapping (message by name,
+    /// signal by key).
+    bool FindIn(VSgbDatabaseDocument& target, VSignalGroupAd& targetGroup, VDataAdRoot*& found);
+    /// The counterpart mapping made a member of the target group; without that mapping nothing is
+    /// made (warning 2 with the mapping's caption).
+    VValidationResultSet ImportInto(VSgbDatabaseDocument& target, VSignalGroupAd& targetGroup,
+        VSgbComposedCommand& command, VDataAdRoot*& created);
 
     VSgbViewMessageSignal& GetMessageSignalView() const { return *mMessageSignalView; }
     const VSgbViewSignalGroup& GetSignalGroupView() const { return mGroupView; }

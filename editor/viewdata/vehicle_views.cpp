@@ -5,7 +5,9 @@
 #include "editor/commands/create_command.h"
 #include "editor/strings/placeholder_text.h"
 #include "editor/strings/res_string.h"
+#include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/key_state.h"
+#include "editor/viewdata/network_views.h"
 #include "editor/viewdata/vehicle_columns.h"
 
 #include "platform/ui/ui.h"
@@ -280,6 +282,34 @@ bool VSgbViewVehicle::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*&
 {
     found = target.GetDatabase().FindVehicle(GetAdName());
     return found != nullptr;
+}
+
+VValidationResultSet VSgbViewVehicle::CopyHierarchyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    VValidationResultSet result = CopyToDocument(target, command, state);
+    for (VVehicleControlUnitAd* link : GetDatabase().CollectVehicleControlUnitsOfVehicle(mData)) {
+        VSgbViewControlUnit unit(link->GetControlUnitAd(), GetDocument(), 30);
+        result.Append(unit.CopyHierarchyToDocument(target, command, state));
+        result.Append(unit.CopyLinkTo(target, *this, command, state, true));
+    }
+    for (VVehicleNetworkAd* link : GetDatabase().CollectVehicleNetworksOfVehicle(mData)) {
+        VSgbViewNetwork network(link->GetNetworkAd(), GetDocument(), 30);
+        result.Append(network.CopyHierarchyToDocument(target, command, state));
+        result.Append(network.CopyLinkTo(target, *this, command, state, true));
+    }
+    return result;
+}
+
+bool VSgbViewVehicle::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing)
+{
+    return other.CanCopyLinkTo(target, *this, existing);
+}
+
+VValidationResultSet VSgbViewVehicle::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other,
+    VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
+{
+    return other.CopyLinkTo(target, *this, command, state, alreadyCopied);
 }
 
 void VSgbViewVehicle::GetPropertyTexts(VSgbTextList& texts, int listKind)

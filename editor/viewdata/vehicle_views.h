@@ -90,6 +90,15 @@ public:
     /// None where the target's provider can save (false); else true when no vehicle of the name exists.
     bool FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart) override;
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
+    /// The vehicle, then each linked ECU and each linked network with what hangs under it and its
+    /// link to the vehicle's counterpart.
+    VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
+    using VSgbViewDataRoot::CanCopyLinkTo;
+    /// Asks the other view for its link to this vehicle.
+    bool CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VDataAdRoot*& existing) override;
+    using VSgbViewDataRoot::CopyLinkTo;
+    VValidationResultSet CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other, VSgbComposedCommand& command,
+        VSgbTakeOverState& state, bool alreadyCopied) override;
     /// Name; from kind 30 the comment.
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
 

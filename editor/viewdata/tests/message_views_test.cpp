@@ -1,19 +1,23 @@
 // Message rows: captions and keys by the settings, column levels, the identifier, DLC and
-// transmitter edits (each saved, read back and undone), icons and the node links.
+// transmitter edits (each saved, read back and undone), icons, the node links and the copies into
+// another document (with extended multiplexing).
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/signal_group_views.h"
 
+#include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -515,6 +519,169 @@ TEST_F(MessageViewTest, NewSignalGroupsUnderAMessage)
     VValidationResultSet result;
     EXPECT_EQ(locked.CreateMessageSignalGroup(result, 0, nullptr), nullptr);
     EXPECT_EQ(result.Type(), 204);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+// Both databases keep extended multiplexing by their attribute.
+constexpr char kExtendedSource[] = R"(BU_: N1 N2
+BO_ 300 MX: 8 N1
+ SG_ Sel M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ V0 m0 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ V1 m1 : 16|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ "MultiplexExtEnabled" ENUM "No","Yes";
+BA_DEF_DEF_ "MultiplexExtEnabled" "Yes";
+SG_MUL_VAL_ 300 V0 Sel 0-0;
+SG_MUL_VAL_ 300 V1 Sel 3-4, 7-7;
+)";
+
+class ExtendedMultiplexingCopyTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kExtendedSource, "ext_source.dbc");
+    }
+    static std::vector<std::string> RowsOf(VSgbDatabase& database)
+    {
+        std::vector<std::string> rows;
+        for (VMultiplexExtAd* row : database.GetMultiplexExtList())
+            rows.push_back(row->GetMultiplexedSignalAd().GetSignalAd().GetName() + "<"
+                + row->GetMultiplexorAd().GetSignalAd().GetName() + ":" + row->GetValueRangesText());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    static VMessageSignalAd* MappingOf(VSgbDatabase& database, const std::string& signal)
+    {
+        VMessageAd* message = database.FindMessage("MX");
+        VSignalAd* found = database.FindSignal(signal);
+        return message && found ? database.FindItem(*message->GetDbID(), *found->GetDbID()) : nullptr;
+    }
+};
+
+TEST_F(ExtendedMultiplexingCopyTest, TheCounterpartsRowsGiveWayToTheSourcesAsOneStep)
+{
+    ASSERT_TRUE(db().IsExtMultiplexing());
+    const std::string targetBody = R"(BU_: N1 N2
+BO_ 300 MX: 8 N1
+ SG_ Sel M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ V0 m2 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ V1 m1 : 16|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ "MultiplexExtEnabled" ENUM "No","Yes";
+BA_DEF_DEF_ "MultiplexExtEnabled" "Yes";
+SG_MUL_VAL_ 300 V0 Sel 2-2;
+SG_MUL_VAL_ 300 V1 Sel 5-5;
+)";
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + targetBody, "ext_target.dbc");
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(targetPath));
+    VSgbDatabase& other = target->GetDatabase();
+    ASSERT_TRUE(other.IsExtMultiplexing());
+    const std::vector<std::string> before { "V0<Sel:2-2", "V1<Sel:5-5" };
+    ASSERT_EQ(RowsOf(other), before);
+
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    state.mode = 3; // existing objects keep their data: only the multiplexing step changes them
+    VSgbViewMessage view(*db().FindMessage("MX"), *document, 30);
+    EXPECT_LT(view.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    EXPECT_EQ(RowsOf(other), (std::vector<std::string> { "V0<Sel:0-0", "V1<Sel:3-4;7-7" }));
+    // Each multiplexed signal takes the first value of its ranges.
+    ASSERT_NE(MappingOf(other, "V1"), nullptr);
+    EXPECT_TRUE(MappingOf(other, "V1")->IsMultiplexedSignal());
+    EXPECT_EQ(MappingOf(other, "V1")->GetMultiplexValue(), 3);
+    EXPECT_EQ(MappingOf(other, "V0")->GetMultiplexValue(), 0);
+    {
+        ASSERT_TRUE(target->DoFileSave());
+        VSgbDatabase reopened;
+        ASSERT_EQ(reopened.Open(DescribeDataSource(testing::WriteDbc(qor::testing::readFile(targetPath), "ext_saved.dbc")), true).Type(), 0);
+        EXPECT_EQ(RowsOf(reopened), RowsOf(other));
+    }
+
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(RowsOf(other), before);
+    EXPECT_EQ(MappingOf(other, "V0")->GetMultiplexValue(), 2);
+    EXPECT_EQ(MappingOf(other, "V1")->GetMultiplexValue(), 5);
+    EXPECT_TRUE(MappingOf(other, "V1")->IsMultiplexedSignal());
+}
+
+TEST_F(ExtendedMultiplexingCopyTest, ATargetWithoutExtendedMultiplexingKeepsItsPlainMultiplexing)
+{
+    const std::string targetBody = R"(BU_: N1 N2
+BO_ 300 MX: 8 N1
+ SG_ Sel M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ V0 m0 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ V1 m1 : 16|8@1+ (1,0) [0|255] "" N2
+)";
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + targetBody, "plain_target.dbc")));
+    VSgbDatabase& other = target->GetDatabase();
+    ASSERT_FALSE(other.IsExtMultiplexing());
+    const std::vector<std::string> before = RowsOf(other);
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    state.mode = 3;
+    VSgbViewMessage view(*db().FindMessage("MX"), *document, 30);
+    EXPECT_LT(view.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    EXPECT_EQ(RowsOf(other), before);
+    EXPECT_EQ(MappingOf(other, "V1")->GetMultiplexValue(), 1);
+    // A file database into another file database: multiplexing stays on the mappings.
+    EXPECT_TRUE(other.GetSignalGroupList().empty());
+    EXPECT_LT(command.Undo().Type(), 120);
+}
+
+TEST_F(ExtendedMultiplexingCopyTest, IntoADatabaseWithoutSavingProviderMultiplexingBecomesSignalGroups)
+{
+    // Two signals share value 1; V0 arrives before its multiplexor.
+    OpenBody(R"(BU_: N1 N2
+BO_ 300 MX: 8 N1
+ SG_ V0 m0 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ Sel M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ V1 m1 : 16|8@1+ (1,0) [0|255] "" N2
+ SG_ V2 m1 : 24|8@1+ (1,0) [0|255] "" N2
+)",
+        "mux_source.dbc");
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N2\nBO_ 300 MX: 8 N1\n", "mux_target.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    content.groups = std::vector<VGroup> {};
+    content.groupObjects = std::vector<VGroupObject> {};
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, targetPath, content), 0);
+    auto target = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_FALSE(target->ProviderCanSave());
+    VSgbDatabase& other = target->GetDatabase();
+
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewMessage view(*db().FindMessage("MX"), *document, 30);
+    EXPECT_LT(view.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    // "<group>: <members>" per subgroup of the multiplexor group, with its value.
+    std::vector<std::string> layout;
+    for (VMessageSignalGroupAd* row : other.GetMessageSignalGroupList()) {
+        const VMessageSignalAd* multiplexor = row->LookupMultiplexorSignal(other);
+        layout.push_back(row->GetSignalGroupAd().GetName() + " (" + std::to_string(row->GetSignalGroupAd().GetGroupType())
+            + ") by " + (multiplexor ? multiplexor->GetSignalAd().GetName() : "-"));
+        for (VSignalGroupSignalGroupAd* nested : other.CollectGroupsOf(row->GetSignalGroupAd())) {
+            std::string text = nested->GetChildGroupAd().GetName() + " (" + std::to_string(nested->GetChildGroupAd().GetGroupType())
+                + ") = " + std::to_string(nested->GetObjectValue()) + ":";
+            std::vector<VMessageSignalAd*> members;
+            other.CollectSignalGroupSignals(nested->GetChildGroupAd(), members);
+            for (VMessageSignalAd* member : members)
+                text += " " + member->GetSignalAd().GetName();
+            layout.push_back(text);
+        }
+    }
+    EXPECT_EQ(layout, (std::vector<std::string> { "Sel_MUX (2) by Sel", "V0_MUX_0 (3) = 0: V0", "V1_MUX_1 (3) = 1: V1 V2" }));
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_TRUE(other.GetSignalGroupList().empty());
+    EXPECT_TRUE(other.GetMessageSignalGroupList().empty());
+    EXPECT_EQ(other.FindSignal("Sel"), nullptr);
 }
 
 } // namespace

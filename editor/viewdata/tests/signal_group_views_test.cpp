@@ -1,5 +1,6 @@
 // Signal-group views: type texts and columns, renames, linking message signals (twice, into
-// multiplexed subgroups), new subgroups and taking message rows over into another document.
+// multiplexed subgroups), new subgroups, taking message rows and subgroups over into another
+// document and importing nested rows and members.
 #include "editor/viewdata/signal_group_views.h"
 
 #include "editor/viewdata/message_signal_views.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -414,6 +416,329 @@ TEST_F(SignalGroupCopyTest, AMessageRowBringsItsMembersIntoTheGroupOfTheSameName
     std::vector<VMessageSignalAd*> undone;
     other.CollectSignalGroupSignals(Group(other, "G2"), undone);
     EXPECT_EQ(undone.size(), 1u);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+constexpr char kNestedBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Mode : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Speed : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ Level : 16|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N1
+ SG_ Other : 0|8@1+ (1,0) [0|255] "" N2
+)";
+
+/// Source and target over the test provider (no saving provider, empty group tables); the source
+/// gets main group "Main" under M1 with the multiplexed subgroup "Sub" (value 3) holding Level, the
+/// target only the messages and signals.
+class NestedGroupCopyTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        document = OpenWithoutSaving("nested_source.dbc");
+        target = OpenWithoutSaving("nested_target.dbc");
+        ASSERT_TRUE(document && target);
+        ASSERT_FALSE(target->ProviderCanSave());
+        VSgbDoneCommands* done = Registered();
+        ASSERT_EQ(document->CreateMessageSignalGroupAd(*db().FindMessage("M1"), 0, mainRow, done).Type(), 0);
+        ASSERT_NE(mainRow, nullptr);
+        Rename(mainRow->GetSignalGroupAd(), "Main");
+        ASSERT_EQ(document->CreateSignalGroupSignalGroupAd(mainRow->GetSignalGroupAd(), 3, nested, Registered()).Type(), 0);
+        ASSERT_NE(nested, nullptr);
+        Rename(nested->GetChildGroupAd(), "Sub");
+        VSignalGroupSignalGroupAd valued(*nested);
+        ASSERT_LT(valued.SetObjectValue(3).Code(), 120);
+        ASSERT_LT(document->AssignObject(*nested, valued).Type(), 120);
+        VSgbViewSignalGroupSignalGroup nestedView(*nested, *document, 30);
+        ASSERT_LT(nestedView.LinkMessageSignal(Mapping(db(), "Level"), nullptr).Type(), 120);
+        ASSERT_TRUE(Mapping(db(), "Level").IsMultiplexedSignal());
+    }
+    void TearDown() override
+    {
+        SetOverwriteQuestion(nullptr);
+        target.reset();
+        ViewFixture::TearDown();
+    }
+    std::unique_ptr<VSgbDatabaseDocument> OpenWithoutSaving(const std::string& name)
+    {
+        const std::string file = testing::WriteDbc(std::string(testing::kHeader) + kNestedBody, name);
+        testing::TestTableContent content;
+        content.writable = true;
+        content.groups = std::vector<VGroup> {};
+        content.groupObjects = std::vector<VGroupObject> {};
+        auto database = std::make_unique<VSgbDatabase>();
+        if (OpenOverDbc(*database, file, content) != 0)
+            return nullptr;
+        path = file;
+        return std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    }
+    VSgbDoneCommands* Registered()
+    {
+        auto* done = new VSgbDoneCommands(TheCommandManager());
+        done->RegisterWithManager();
+        return done;
+    }
+    void Rename(VSignalGroupAd& group, const std::string& name)
+    {
+        VSgbViewSignalGroup view(group, *document, 30);
+        ASSERT_LT(view.SetName(name, true, nullptr).Type(), 120);
+    }
+    static VMessageSignalAd& Mapping(VSgbDatabase& database, const std::string& signal)
+    {
+        for (VMessageSignalAd* mapping : database.GetMessageSignalList())
+            if (mapping->GetSignalAd().GetName() == signal)
+                return *mapping;
+        ADD_FAILURE() << signal;
+        return *database.GetMessageSignalList().front();
+    }
+    /// The target's subgroup rows named "Sub" under a group named "Main".
+    std::vector<VSignalGroupSignalGroupAd*> TargetSubRows()
+    {
+        std::vector<VSignalGroupSignalGroupAd*> rows;
+        for (VSignalGroupSignalGroupAd* row : target->GetDatabase().GetSignalGroupSignalGroupList())
+            if (row->GetParentGroupAd().GetName() == "Main" && row->GetChildGroupAd().GetName() == "Sub")
+                rows.push_back(row);
+        return rows;
+    }
+    std::size_t TargetGroups() { return target->GetDatabase().GetSignalGroupList().size(); }
+
+    std::unique_ptr<VSgbDatabaseDocument> target;
+    VMessageSignalGroupAd* mainRow = nullptr;
+    VSignalGroupSignalGroupAd* nested = nullptr;
+};
+
+TEST_F(NestedGroupCopyTest, AMessageRowBringsItsSubgroupWithValueAndMembersAsOneStep)
+{
+    VSgbDatabase& other = target->GetDatabase();
+    ASSERT_EQ(TargetGroups(), 0u);
+    // Yes to all: the mappings that exist take the source's multiplexing.
+    SetOverwriteQuestion([](const std::string&) { return 2; });
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewMessageSignalGroup row(*mainRow, *document, 30);
+    EXPECT_LT(row.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    EXPECT_EQ(TargetGroups(), 2u);
+    const std::vector<VSignalGroupSignalGroupAd*> subRows = TargetSubRows();
+    ASSERT_EQ(subRows.size(), 1u);
+    EXPECT_EQ(subRows.front()->GetObjectValue(), 3);
+    EXPECT_EQ(subRows.front()->GetChildGroupAd().GetGroupType(), VSignalGroupAd::Multiplexed);
+    VMessageSignalAd& level = Mapping(other, "Level");
+    EXPECT_NE(other.FindSignalGroupSignal(subRows.front()->GetChildGroupAd(), level), nullptr);
+    EXPECT_TRUE(level.IsMultiplexedSignal());
+    EXPECT_EQ(level.GetMultiplexValue(), 3);
+    VSgbViewSignalGroup sub(nested->GetChildGroupAd(), *document, 30);
+    VDataAdRoot* existing = nullptr;
+    EXPECT_FALSE(sub.CanCopyLinkTo(*target, row, existing));
+    EXPECT_EQ(existing, subRows.front());
+    VSgbViewMessageSignal levelView(Mapping(db(), "Level"), *document, 14, 30);
+    EXPECT_FALSE(levelView.CanCopyLinkTo(*target, sub, existing));
+    EXPECT_EQ(existing, other.FindSignalGroupSignal(subRows.front()->GetChildGroupAd(), level));
+    // A group that is no subgroup of the row's group is not made one.
+    const std::size_t commands = command.Size();
+    VSgbViewSignalGroup main(mainRow->GetSignalGroupAd(), *document, 30);
+    EXPECT_EQ(main.CopyLinkTo(*target, row, command, state, false).Type(), 0);
+    EXPECT_EQ(command.Size(), commands);
+    EXPECT_EQ(TargetGroups(), 2u);
+
+    // The whole transfer goes back in one step.
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(TargetGroups(), 0u);
+    EXPECT_TRUE(TargetSubRows().empty());
+    EXPECT_FALSE(Mapping(other, "Level").IsMultiplexedSignal());
+}
+
+TEST_F(NestedGroupCopyTest, ASecondRunFindsTheSubgroupByNameAndOnlyTakesItsValue)
+{
+    VSgbViewMessageSignalGroup row(*mainRow, *document, 30);
+    VSgbComposedCommand first(TheCommandManager());
+    VSgbTakeOverState state;
+    ASSERT_LT(row.CopyHierarchyToDocument(*target, first, state).Type(), 120);
+    // Reached again in the same run: nothing new.
+    const std::size_t commands = first.Size();
+    EXPECT_LT(row.CopyHierarchyToDocument(*target, first, state).Type(), 120);
+    EXPECT_EQ(first.Size(), commands);
+
+    VSignalGroupSignalGroupAd changed(*nested);
+    ASSERT_LT(changed.SetObjectValue(7).Code(), 120);
+    ASSERT_LT(document->AssignObject(*nested, changed).Type(), 120);
+    SetOverwriteQuestion([](const std::string&) { return 3; });
+    VSgbComposedCommand second(TheCommandManager());
+    VSgbTakeOverState again;
+    again.mode = 3;
+    EXPECT_LT(row.CopyHierarchyToDocument(*target, second, again).Type(), 120);
+    EXPECT_EQ(TargetGroups(), 2u);
+    ASSERT_EQ(TargetSubRows().size(), 1u);
+    EXPECT_EQ(TargetSubRows().front()->GetObjectValue(), 7);
+    EXPECT_LT(second.Undo().Type(), 120);
+    EXPECT_EQ(TargetSubRows().front()->GetObjectValue(), 3);
+}
+
+TEST_F(NestedGroupCopyTest, ASubgroupTakesItselfOverOnlyUnderOneMainGroupOfOneMessage)
+{
+    VSignalGroupAd& sub = nested->GetChildGroupAd();
+    struct Case
+    {
+        const char* name;
+        std::function<void()> arrange;
+        bool transferred;
+    };
+    const Case cases[] = {
+        { "one main group of one message", [] {}, true },
+        { "main group under two messages",
+            [&] {
+                VMessageSignalGroupAd* second = nullptr;
+                ASSERT_LT(document->CreateDataAd(*db().FindMessage("M2"), mainRow->GetSignalGroupAd(), second, Registered()).Type(), 120);
+            },
+            false },
+        { "subgroup of two main groups",
+            [&] {
+                VMessageSignalGroupAd* other = nullptr;
+                ASSERT_EQ(document->CreateMessageSignalGroupAd(*db().FindMessage("M1"), 0, other, Registered()).Type(), 0);
+                VSignalGroupSignalGroupAd* again = nullptr;
+                ASSERT_LT(document->CreateDataAd(other->GetSignalGroupAd(), sub, again, Registered()).Type(), 120);
+            },
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t steps = UndoSteps();
+        c.arrange();
+        VSgbComposedCommand command(TheCommandManager());
+        VSgbTakeOverState state;
+        // The main row is there already: the subgroup's own transfer adds it below.
+        VSgbViewMessageSignalGroup row(*mainRow, *document, 30);
+        ASSERT_LT(row.CopyToDocument(*target, command, state).Type(), 120);
+        VSgbViewSignalGroup view(sub, *document, 30);
+        const std::size_t before = command.Size();
+        const VValidationResultSet result = view.CopyHierarchyToDocument(*target, command, state);
+        EXPECT_EQ(result.Type(), 0);
+        EXPECT_EQ(TargetSubRows().size(), c.transferred ? 1u : 0u);
+        EXPECT_EQ(command.Size() > before, c.transferred);
+        if (c.transferred)
+            EXPECT_NE(target->GetDatabase().FindSignalGroupSignal(TargetSubRows().front()->GetChildGroupAd(),
+                          Mapping(target->GetDatabase(), "Level")),
+                nullptr);
+        EXPECT_LT(command.Undo().Type(), 120);
+        EXPECT_EQ(TargetGroups(), 0u);
+        while (UndoSteps() > steps)
+            Undo();
+    }
+}
+
+TEST_F(NestedGroupCopyTest, ASavingTargetTakesNoNestedGroups)
+{
+    auto saving = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(saving->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kNestedBody, "nested_dbc.dbc")));
+    ASSERT_TRUE(saving->ProviderCanSave());
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    VSgbViewMessageSignalGroup row(*mainRow, *document, 30);
+    ASSERT_LT(row.CopyToDocument(*saving, command, state).Type(), 120);
+    VDataAdRoot* targetRow = nullptr;
+    ASSERT_TRUE(row.FindInDatabase(*saving, targetRow));
+    VSgbViewSignalGroup sub(nested->GetChildGroupAd(), *document, 30);
+    VDataAdRoot* existing = nullptr;
+    EXPECT_FALSE(sub.CanCopyLinkTo(*saving, row, existing));
+    EXPECT_EQ(existing, nullptr);
+    const std::size_t commands = command.Size();
+    EXPECT_EQ(sub.CopyLinkTo(*saving, row, command, state, false).Type(), 0);
+    EXPECT_EQ(sub.CopyHierarchyToDocument(*saving, command, state).Type(), 0);
+    VSgbViewSignalGroupSignalGroup nestedView(*nested, *document, 30);
+    VDataAdRoot* created = nullptr;
+    EXPECT_FALSE(nestedView.FindIn(*saving, *static_cast<VMessageSignalGroupAd*>(targetRow), existing));
+    EXPECT_EQ(nestedView.ImportInto(*saving, *static_cast<VMessageSignalGroupAd*>(targetRow), command, created).Type(), 0);
+    EXPECT_EQ(created, nullptr);
+    EXPECT_EQ(command.Size(), commands);
+    EXPECT_TRUE(saving->GetDatabase().GetSignalGroupSignalGroupList().empty());
+    EXPECT_LT(command.Undo().Type(), 120);
+}
+
+TEST_F(NestedGroupCopyTest, TheImportCreatesNestedRowsAndMembersAndUpdatesExistingValues)
+{
+    VSgbDatabase& other = target->GetDatabase();
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbViewMessageSignalGroup row(*mainRow, *document, 30);
+    VDataAdRoot* targetRow = nullptr;
+    ASSERT_FALSE(row.FindInDatabase(*target, targetRow));
+    ASSERT_LT(row.CreateInDatabase(*target, command, targetRow).Type(), 120);
+    ASSERT_NE(targetRow, nullptr);
+    auto& targetMain = static_cast<VMessageSignalGroupAd&>(*targetRow);
+
+    VSgbViewSignalGroupSignalGroup nestedView(*nested, *document, 30);
+    VDataAdRoot* found = nullptr;
+    EXPECT_FALSE(nestedView.FindIn(*target, targetMain, found));
+    VDataAdRoot* created = nullptr;
+    ASSERT_LT(nestedView.ImportInto(*target, targetMain, command, created).Type(), 120);
+    ASSERT_NE(created, nullptr);
+    auto& targetNested = static_cast<VSignalGroupSignalGroupAd&>(*created);
+    EXPECT_EQ(targetNested.GetObjectValue(), 3);
+    EXPECT_EQ(&targetNested.GetParentGroupAd(), &targetMain.GetSignalGroupAd());
+    EXPECT_TRUE(nestedView.FindIn(*target, targetMain, found));
+    EXPECT_EQ(found, created);
+
+    // Members: found by the mapping's counterpart, made once.
+    VSignalGroupSignalAd* member = db().FindSignalGroupSignal(nested->GetChildGroupAd(), Mapping(db(), "Level"));
+    ASSERT_NE(member, nullptr);
+    VSgbViewSignalGroupSignal memberView(*member, *document, 30);
+    VSignalGroupAd& targetSub = targetNested.GetChildGroupAd();
+    EXPECT_FALSE(memberView.FindIn(*target, targetSub, found));
+    ASSERT_LT(memberView.ImportInto(*target, targetSub, command, created).Type(), 120);
+    EXPECT_NE(created, nullptr);
+    EXPECT_TRUE(memberView.FindIn(*target, targetSub, found));
+    EXPECT_NE(other.FindSignalGroupSignal(targetSub, Mapping(other, "Level")), nullptr);
+
+    // An existing nested row only takes the value.
+    VSignalGroupSignalGroupAd changed(*nested);
+    ASSERT_LT(changed.SetObjectValue(9).Code(), 120);
+    ASSERT_LT(document->AssignObject(*nested, changed).Type(), 120);
+    const std::string name = targetSub.GetName();
+    ASSERT_LT(nestedView.UpdateInDatabase(*target, command, targetNested).Type(), 120);
+    EXPECT_EQ(targetNested.GetObjectValue(), 9);
+    EXPECT_EQ(targetSub.GetName(), name);
+
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(TargetGroups(), 0u);
+    EXPECT_TRUE(other.GetSignalGroupSignalGroupList().empty());
+}
+
+TEST_F(NestedGroupCopyTest, AMemberWhoseMappingTheTargetLacksIsNotImported)
+{
+    // Speed is mapped into M2 of the source only: the target's M2 lacks that mapping.
+    VMessageSignalAd* moved = nullptr;
+    VSgbDoneCommands* done = Registered();
+    ASSERT_LT(document->CreateDataAd(*db().FindMessage("M2"), *db().FindSignal("Speed"), true, moved, done).Type(), 120);
+    ASSERT_NE(moved, nullptr);
+    VSignalGroupAd& sub = nested->GetChildGroupAd();
+    VSignalGroupSignalAd* member = nullptr;
+    ASSERT_LT(document->CreateDataAd(sub, *moved, member, Registered()).Type(), 120);
+    ASSERT_NE(member, nullptr);
+
+    VSgbComposedCommand command(TheCommandManager());
+    VSignalGroupAd* group = nullptr;
+    {
+        auto* create = new VSgbCreateSignalGroupCommand(*target);
+        ASSERT_LT(create->Do(false).Type(), 120);
+        command.AddCommand(*create);
+        group = create->GetNewObject();
+    }
+    ASSERT_NE(group, nullptr);
+    VSgbViewSignalGroupSignal memberView(*member, *document, 30);
+    VDataAdRoot* found = nullptr;
+    EXPECT_FALSE(memberView.FindIn(*target, *group, found));
+    VDataAdRoot* created = nullptr;
+    const std::size_t commands = command.Size();
+    const VValidationResultSet result = memberView.ImportInto(*target, *group, command, created);
+    EXPECT_EQ(result.Type(), kTakeOverNotOffered);
+    EXPECT_EQ(created, nullptr);
+    EXPECT_EQ(command.Size(), commands);
+    EXPECT_LT(command.Undo().Type(), 120);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Vehicle views: linking ECUs and networks (refused twice), the rows that refuse their name columns,
-// deleting a vehicle with its links, pasting onto the folder and New without the vehicle table.
+// deleting a vehicle with its links, pasting onto the folder, New without the vehicle table and the
+// copy of a vehicle with its ECUs and networks into another document.
 #include "editor/viewdata/vehicle_views.h"
 
 #include "editor/adapters/network_ad.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -176,6 +178,76 @@ TEST_F(VehicleViewTest, FoldersLinkIntoTheirVehicleAndCountTheLinks)
     EXPECT_FALSE(row.CanOpenView());
     VSgbViewVehicles folder(*new VVehiclesAd(db()), *document);
     EXPECT_EQ(folder.GetDescription(), "1 Vehicle(s)");
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+TEST_F(VehicleViewTest, AHierarchyCopyBringsTheVehicleWithItsEcusNetworksAndLinksAsOneStep)
+{
+    VSgbViewVehicle view(*car, *document, 30);
+    ASSERT_LT(view.LinkControlUnit(Unit("N1"), nullptr).Type(), 120);
+    VNetworkAd& network = *db().GetNetworkList().front();
+    ASSERT_LT(view.LinkNetwork(network, nullptr).Type(), 120);
+    // A file of the same name in another folder: its one network has the source network's name.
+    std::filesystem::create_directories(qor::testing::scratchFolder() / "other");
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N7\n", "other/cars.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, targetPath, content), 0);
+    auto target = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    VSgbDatabase& other = target->GetDatabase();
+    VNetworkAd* counterpart = other.FindNetwork(network.GetName());
+    ASSERT_NE(counterpart, nullptr);
+    ASSERT_EQ(other.FindVehicle(car->GetName()), nullptr);
+
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    state.mode = 3; // the network that is there already stays as it is
+    const VValidationResultSet result = view.CopyHierarchyToDocument(*target, command, state);
+    EXPECT_LT(result.Type(), 120);
+    VVehicleAd* copy = other.FindVehicle(car->GetName());
+    ASSERT_NE(copy, nullptr);
+    VControlUnitAd* unit = other.FindControlUnit("N1");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_NE(other.FindVehicleControlUnit(*copy->GetDbID(), *unit->GetDbID()), nullptr);
+    EXPECT_NE(other.FindVehicleNetwork(*copy->GetDbID(), *counterpart->GetDbID()), nullptr);
+    EXPECT_EQ(other.CollectVehicleControlUnitsOfVehicle(*copy).size(), 1u);
+    // Once per run.
+    const std::size_t commands = command.Size();
+    EXPECT_LT(view.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+    EXPECT_EQ(command.Size(), commands);
+
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(other.FindVehicle(car->GetName()), nullptr);
+    EXPECT_EQ(other.FindControlUnit("N1"), nullptr);
+    EXPECT_NE(other.FindNetwork(network.GetName()), nullptr);
+    target.reset();
+}
+
+TEST_F(VehicleViewTest, ASavingTargetIsNotOfferedTheVehicle)
+{
+    VSgbViewVehicle view(*car, *document, 30);
+    ASSERT_LT(view.LinkControlUnit(Unit("N1"), nullptr).Type(), 120);
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + "BU_: N7\n", "cars_dbc.dbc")));
+    ASSERT_TRUE(target->ProviderCanSave());
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    const VValidationResultSet result = view.CopyHierarchyToDocument(*target, command, state);
+    // Each object and link that finds no place there is named, nothing is made.
+    ASSERT_FALSE(result.GetEntries().empty());
+    for (const VValidationResult& entry : result.GetEntries())
+        EXPECT_EQ(entry.Code(), kTakeOverNotOffered);
+    ASSERT_EQ(result.GetEntries().front().Params().size(), 1u);
+    EXPECT_EQ(result.GetEntries().front().Params()[0], car->GetName());
+    EXPECT_EQ(result.GetEntries().back().Params()[0], car->GetName() + " - N1");
+    EXPECT_EQ(target->GetDatabase().FindVehicle(car->GetName()), nullptr);
+    EXPECT_LT(command.Undo().Type(), 120);
 }
 
 } // namespace
