@@ -279,6 +279,15 @@ int VSgbExplList::GetStatusIcon(int row)
     return entry.statusIcon;
 }
 
+bool VSgbExplList::IsColumnOutsideSet(int displayColumn) const
+{
+    const int columnId = ColumnIdOf(displayColumn);
+    if (displayColumn < 0 || columnId < 0)
+        return true;
+    return mColumnManager ? static_cast<std::size_t>(columnId) >= mColumnManager->GetColumns().size()
+                          : displayColumn >= mRows.ColumnCount();
+}
+
 VSgbCellStyle VSgbExplList::GetCellStyle(int row, int column, bool selected, bool focusCell)
 {
     VSgbCellStyle style;
