@@ -9,6 +9,8 @@
 #include "editor/viewdata/view_data_root.h"
 #include "platform/ui/ui.h"
 
+#include <memory>
+
 namespace editor {
 
 namespace {
@@ -84,7 +86,8 @@ VSgbCellEditEnd VSgbExplListEditing::EndLabelEdit(int row, int displayColumn, co
     VSgbViewDataRoot* view = row >= 0 && row < mList.Rows().RowCount() ? mList.Rows().GetViewData(row) : nullptr;
     if (!view)
         return end;
-    VSgbDeferredViewUpdates deferred(view->GetDocument());
+    // The merged update of the edit arrives when this ends; the cell's finished text is set after it.
+    auto deferred = std::make_unique<VSgbDeferredViewUpdates>(view->GetDocument());
     view->GetDatabase().ClearChangeFlags();
     if (!text)
         return end;
@@ -122,6 +125,9 @@ VSgbCellEditEnd VSgbExplListEditing::EndLabelEdit(int row, int displayColumn, co
     }
     VSgbUpdateHint hint(VSgbUpdateHint::Modified, view->GetData(), view->GetDatabase());
     mList.ApplyHintIncrementally(&hint, 11);
+    deferred.reset();
+    if (end.resetToDefault)
+        mList.SetShownCellText(row, displayColumn, end.shownText);
     return end;
 }
 

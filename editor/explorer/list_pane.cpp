@@ -267,6 +267,18 @@ std::string VSgbExplList::GetCellText(int row, int column)
     return static_cast<std::size_t>(id) < entry.texts.size() ? entry.texts[static_cast<std::size_t>(id)] : std::string();
 }
 
+void VSgbExplList::SetShownCellText(int row, int column, const std::string& text)
+{
+    if (row < 0 || row >= mRows.RowCount() || column < 0)
+        return;
+    const int id = ColumnIdOf(column);
+    if (id < 0)
+        return;
+    CacheEntry& entry = CacheEntryOf(row);
+    if (static_cast<std::size_t>(id) < entry.texts.size())
+        entry.texts[static_cast<std::size_t>(id)] = text;
+}
+
 int VSgbExplList::GetStatusIcon(int row)
 {
     if (row < 0 || row >= mRows.RowCount())

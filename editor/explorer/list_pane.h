@@ -99,6 +99,8 @@ public:
     bool IsColumnOutsideSet(int displayColumn) const;
     /// The text of a cell (display column) from the cache, filled by one row-text request per row.
     std::string GetCellText(int row, int column);
+    /// Shows another text in a cell until its row is refreshed (an edit's finished text).
+    void SetShownCellText(int row, int column, const std::string& text);
     int GetStatusIcon(int row);
     /// The style of a cell at the focus (focusCell), selected or plain.
     VSgbCellStyle GetCellStyle(int row, int column, bool selected, bool focusCell);

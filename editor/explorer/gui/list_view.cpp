@@ -412,7 +412,6 @@ void VSgbExplListView::FinishCellEdit(bool store)
     const int column = mEditColumn;
     mEditRow = mEditColumn = -1;
     mEditing.EndLabelEdit(row, column, store ? &text : nullptr);
-    mLogic.InvalidateCache();
     SetFocus();
     Refresh();
 }

@@ -106,6 +106,7 @@ TEST_F(ListEditingTest, TheDefaultTextAsksAndYesResetsTheAttribute)
     EXPECT_TRUE(end.accepted);
     EXPECT_TRUE(end.resetToDefault);
     EXPECT_EQ(end.shownText, "1*");
+    EXPECT_EQ(list->GetCellText(0, levelColumn), "1*") << "the cell shows the default mark";
     EXPECT_EQ(Level("M1")->GetAttrValAd(), nullptr);
     EXPECT_TRUE(stored.empty()) << "nothing else is stored";
     EXPECT_EQ(UndoSteps(), steps + 1);
