@@ -332,7 +332,34 @@ void VSgbExplListView::onContextMenu(wxContextMenuEvent& event)
 {
     wxPoint point = event.GetPosition();
     point = point == wxDefaultPosition ? wxPoint(10, 10) : ScreenToClient(point);
-    ShowContextMenu(point);
+    if (point.y < viewport()->GetPosition().y)
+        ShowHeaderMenu(point);
+    else
+        ShowContextMenu(point);
+}
+
+int VSgbExplListView::HeaderColumnAt(int x)
+{
+    int left = viewport()->GetPosition().x - viewStartPixels().x;
+    for (int position = 0; position < GetColumnCount(); ++position) {
+        const int width = GetColumnWidth(ColumnAtPosition(position));
+        if (x >= left && x < left + width)
+            return position;
+        left += width;
+    }
+    return -1;
+}
+
+void VSgbExplListView::ShowHeaderMenu(const wxPoint& point)
+{
+    mCommands.SetHeaderMenuColumn(mLogic.GetColumnManager() ? HeaderColumnAt(point.x) : -1);
+    std::optional<VSgbMenu> menu = LoadContextMenu(256);
+    if (!menu)
+        return;
+    TrackContextMenu(
+        *this, *menu, point, [this](unsigned command) { return mCommands.IsEnabled(command); },
+        [this](unsigned command) { return mCommands.Handles(command); },
+        [this](unsigned command) { mCommands.Execute(command); });
 }
 
 void VSgbExplListView::ShowContextMenu(const wxPoint& point)

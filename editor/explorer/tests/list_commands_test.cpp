@@ -245,6 +245,44 @@ TEST_F(ListCommandsTest, HideIsDisabledOnTheFirstColumn)
     list->GetColumnManager()->ShowColumn(hidden);
 }
 
+TEST_F(ListCommandsTest, WidthCommandsSizeTheHeaderColumnOrEveryColumn)
+{
+    items->Select(Branch(VSgbExplBranch::Signals));
+    const int columns = rows->ColumnCount();
+    ASSERT_GE(columns, 2);
+    struct Case
+    {
+        const char* name;
+        unsigned command;
+        int headerColumn;
+        std::vector<std::pair<int, int>> requests;
+    };
+    std::vector<std::pair<int, int>> allMinimum;
+    std::vector<std::pair<int, int>> allOptimal;
+    for (int column = 0; column < columns; ++column) {
+        allMinimum.emplace_back(column, -1);
+        allOptimal.emplace_back(column, -2);
+    }
+    const Case cases[] = {
+        { "minimum", 33719, 1, { { 1, -1 } } },
+        { "optimal", 33720, 0, { { 0, -2 } } },
+        { "no header column", 33719, -1, {} },
+        { "all minimum", 33721, -1, allMinimum },
+        { "all optimal", 33722, 1, allOptimal },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->widthRequests.clear();
+        commands->SetHeaderMenuColumn(c.headerColumn);
+        EXPECT_FALSE(commands->IsEnabled(c.command).has_value()) << "no update rule";
+        commands->Execute(c.command);
+        EXPECT_EQ(rows->widthRequests, c.requests);
+    }
+    std::optional<VSgbMenu> header = LoadContextMenu(256);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(FindContextItem(*header, 33669), 0);
+}
+
 TEST_F(ListCommandsTest, ResetToDefaultOfTwoRowsDeletesTheOneExplicitValueInOneStep)
 {
     items->Select(Branch(VSgbExplBranch::Messages));

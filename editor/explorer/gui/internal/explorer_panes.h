@@ -126,6 +126,10 @@ public:
     void SelectAllRows();
     /// The object context menu at the client point of the list.
     void ShowContextMenu(const wxPoint& point);
+    /// The header's column menu for the display column at the client point's x.
+    void ShowHeaderMenu(const wxPoint& point);
+    /// The display column under a client x in the header; -1 for none.
+    int HeaderColumnAt(int x);
     /// Opens the cell's in-place editor; false when the cell opens none.
     bool StartCellEdit(int row, int displayColumn);
     /// The open in-place editor, null when none is.
