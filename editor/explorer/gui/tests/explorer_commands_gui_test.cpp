@@ -3,6 +3,8 @@
 // and the list window's title landing on its own frame.
 #include "editor/explorer/gui/explorer_window.h"
 
+#include "editor/clipboard/clipboard_manager.h"
+#include "editor/clipboard/gui/system_clipboard.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/explorer/gui/internal/context_menu.h"
@@ -55,10 +57,13 @@ protected:
         SetExplorerSplitterWidth(200);
         WriteAppProfileString("Explorer", "TreeState", "");
         OpenBody(kCommandWindowBody, "commandwindow.dbc");
+        InstallSystemClipboard();
     }
     void TearDown() override
     {
         SetContextMenuObserver(nullptr);
+        TheClipboardManager().ClearCopyList();
+        TheClipboardManager().ClearDragList();
         if (frame) {
             frame->Destroy();
             qor::testing::pumpUntil([this] { return !wxTopLevelWindows.Find(frame); });
@@ -218,6 +223,40 @@ TEST_F(ExplorerCommandsGuiTest, TheTreeContextMenuOfAMessageHasNoMultiplexorGrou
         if (shown.texts[i] == "Paste")
             EXPECT_FALSE(shown.enabled[i]);
     }
+}
+
+TEST_F(ExplorerCommandsGuiTest, DraggingAMessageOntoItsBranchWithCtrlCopiesIt)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    VSgbExplTreeView& tree = window->TreeView();
+    wxRect branch;
+    ASSERT_TRUE(tree.GetBoundingRect(wxTreeItemId(window->Tree().BranchItem(VSgbExplBranch::Messages)), branch, true));
+    const wxPoint from = list.viewport()->ClientToScreen(list.cellRect(0, 0).GetPosition() + wxPoint(12, 6));
+    const wxPoint to = tree.ClientToScreen(wxPoint(branch.x + branch.width / 2, branch.y + branch.height / 2));
+    const std::size_t messages = db().GetMessageList().size();
+    const std::size_t steps = UndoSteps();
+    wxUIActionSimulator sim;
+    sim.MouseMove(from);
+    qor::testing::pumpFor(30);
+    sim.MouseDown();
+    qor::testing::pumpFor(30);
+    for (int step = 1; step <= 12; ++step) {
+        sim.MouseMove(from + (to - from) * step / 12);
+        qor::testing::pumpFor(40);
+    }
+    sim.KeyDown(WXK_CONTROL);
+    qor::testing::pumpFor(30);
+    sim.MouseMove(to + wxPoint(1, 0));
+    qor::testing::pumpFor(60);
+    sim.MouseUp();
+    qor::testing::pumpFor(60);
+    sim.KeyUp(WXK_CONTROL);
+    qor::testing::pumpUntil([this, messages] { return db().GetMessageList().size() > messages; }, 2000);
+    EXPECT_EQ(db().GetMessageList().size(), messages + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1) << "the drop is one undo step";
+    EXPECT_TRUE(TheClipboardManager().DragList().IsEmpty());
 }
 
 TEST_F(ExplorerCommandsGuiTest, CommandsGoToTheActivePane)
