@@ -5,6 +5,7 @@
 #include "editor/clipboard/clipboard_manager.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
+#include "platform/ui/ui.h"
 #include "editor/explorer/tests/explorer_fixture.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,60 @@ TEST_F(TreeCommandsTest, PasteFallsBackToTheParentAndBeepsWhenNeitherTakesIt)
     const std::size_t count = db().GetMessageList().size();
     commands->Execute(57637);
     EXPECT_GE(db().GetMessageList().size(), count);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+// A database served by a provider that does not save files itself (the group tables present).
+class NonSavingDatabase : public VSgbDatabase
+{
+public:
+    bool ProviderCanSave() const override { return false; }
+};
+
+class TreeGroupCommandsTest : public testing::ExplorerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExplorerFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kTreeCommandsBody, "groups.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>(std::make_unique<NonSavingDatabase>());
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        db().HasGroupTable() = true;
+        Attach();
+        commands = std::make_unique<VSgbExplTreeCommands>(*tree);
+    }
+    void TearDown() override
+    {
+        commands.reset();
+        ExplorerFixture::TearDown();
+    }
+
+    std::unique_ptr<VSgbExplTreeCommands> commands;
+};
+
+TEST_F(TreeGroupCommandsTest, ASecondMultiplexorGroupWarnsWithItsCount)
+{
+    const std::vector<VSgbTreeItem> messages = items->Children(Branch(VSgbExplBranch::Messages));
+    ASSERT_FALSE(messages.empty());
+    items->Select(messages.front());
+    if (commands->IsEnabled(33400) != std::optional<bool>(true))
+        GTEST_SKIP() << "this database offers no multiplexor groups";
+    VDataAdRoot& message = tree->GetSelectedViewData()->GetData();
+    commands->Execute(33400);
+    ASSERT_EQ(CountMultiplexorGroups(db(), message), 1);
+    EXPECT_TRUE(ui.texts().empty()) << "the first group warns nothing";
+    commands->Execute(33400);
+    ASSERT_EQ(CountMultiplexorGroups(db(), message), 2);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "Warning: The message contains 2 multiplexor groups.\nHowever, only one multiplexor group will "
+                                  "be taken into consideration\n during export to dbc files!");
+    EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_ICONMASK, platform::ui::MB_ICONWARNING);
 }
 
 } // namespace
