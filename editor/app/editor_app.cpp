@@ -10,6 +10,8 @@
 #include "editor/dialogs/confirm_dialogs.h"
 #include "editor/document/sgb_document.h"
 #include "editor/clipboard/gui/system_clipboard.h"
+#include "editor/dialogs/columns_dialog.h"
+#include "mfc/windows.h"
 #include "editor/explorer/explorer_commands.h"
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/globals/editor_context.h"
@@ -29,6 +31,7 @@
 #include "platform/ini/ini.h"
 #include "platform/ui/ui.h"
 
+#include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/event.h>
 #include <wx/menu.h>
@@ -373,6 +376,13 @@ void VSgbEditorApp::InstallExplorerCommands()
     };
     hooks.addPlugInItems = [plugIns](int objectType, VSgbMenu& menu) {
         plugIns->AddFeatureMenuItems(objectType, menu, VSgbPlugInManager::kContextGroup);
+    };
+    hooks.customizeColumns = [](VSgbColumnManager& manager, const VSgbColumnTitles& titles) {
+        std::vector<std::string> names;
+        for (const VSgbColumnTitle& title : titles)
+            names.push_back(title.title);
+        VSgbCustomizeColumnsDialog dialog(manager, std::move(names), wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        return dialog.DoModal() == IDOK;
     };
 }
 

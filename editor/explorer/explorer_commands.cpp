@@ -1,6 +1,9 @@
 #include "editor/explorer/explorer_commands.h"
 
+#include "editor/data/database.h"
+#include "editor/dialogs/object_status.h"
 #include "editor/plugins/modify_rights.h"
+#include "editor/strings/res_string.h"
 #include "mfc/menu_resource.h"
 
 #include <algorithm>
@@ -133,6 +136,22 @@ VSgbExplCommandHooks& ExplorerCommandHooks()
 {
     static VSgbExplCommandHooks hooks;
     return hooks;
+}
+
+void ShowObjectStatusOf(VSgbViewDataRoot& object)
+{
+    const VValidationResultSet result = object.GetData().Validate(object.GetDatabase());
+    ObjectStatusInfo info;
+    info.caption = VResString(33248).Arg(object.GetName()).str();
+    for (const VValidationResult& entry : result.GetEntries()) {
+        ObjectStatusRow row;
+        row.type = entry.GetType();
+        row.title = entry.GetExplanation(true, false);
+        row.stateImage = entry.GetStatusIconIndex();
+        row.explanation = [entry] { return entry.GetExplanation(false, true); };
+        info.rows.push_back(std::move(row));
+    }
+    ShowObjectStatusDialog(info);
 }
 
 bool AttributeEditingAllowed()

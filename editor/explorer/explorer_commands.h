@@ -80,8 +80,6 @@ struct VSgbExplCommandHooks
     std::function<bool(VSgbDatabaseDocument& document, const std::string& caption, const std::string& title,
         std::unique_ptr<VSgbDiffData> data, std::vector<std::unique_ptr<VSgbViewDataRoot>> objects)>
         openDifference;
-    /// The modal object status of a row with its title.
-    std::function<void(VSgbViewDataRoot& object, const std::string& title)> showObjectStatus;
     /// The customize-columns dialog over the manager and the owner's titles; true on OK.
     std::function<bool(VSgbColumnManager& manager, const VSgbColumnTitles& titles)> customizeColumns;
     /// The plug-in host: runs a context command on the adapters / tells whether it is enabled
@@ -96,6 +94,10 @@ struct VSgbExplCommandHooks
     std::function<void(VSgbDatabaseDocument& document)> exportListToCsv;
 };
 VSgbExplCommandHooks& ExplorerCommandHooks();
+
+/// The object status of the object: its adapter's validation against the database, shown modally
+/// under the title "Object Status Of <name>".
+void ShowObjectStatusOf(VSgbViewDataRoot& object);
 
 /// Whether attribute definitions may be changed (not while the vehicle maker's behaviour library
 /// restricts it).

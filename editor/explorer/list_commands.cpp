@@ -401,15 +401,15 @@ void VSgbExplListCommands::DoOpenView()
 bool VSgbExplListCommands::CanShowStatus()
 {
     const std::vector<int> rows = mList.Rows().SelectedRows();
-    return rows.size() == 1 && mList.GetStatusIcon(rows.front()) != 0 && static_cast<bool>(ExplorerCommandHooks().showObjectStatus);
+    return rows.size() == 1 && mList.GetStatusIcon(rows.front()) != 0;
 }
 
 void VSgbExplListCommands::DoShowStatus()
 {
     const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
-    if (selected.size() != 1 || !selected.front() || !ExplorerCommandHooks().showObjectStatus)
+    if (selected.size() != 1 || !selected.front())
         return;
-    ExplorerCommandHooks().showObjectStatus(*selected.front(), VResString(33248).Arg(selected.front()->GetName()).str());
+    ShowObjectStatusOf(*selected.front());
 }
 
 int VSgbExplListCommands::ResetAttributeIndex(VSgbViewDataRoot& row) const

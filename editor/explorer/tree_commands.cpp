@@ -72,8 +72,7 @@ std::optional<bool> VSgbExplTreeCommands::IsEnabled(unsigned command)
     case VSgbExplCommand::OpenView:
         return selection && selection->CanOpenView();
     case VSgbExplCommand::ObjectStatus:
-        return selection && static_cast<bool>(ExplorerCommandHooks().showObjectStatus)
-            && selection->GetStatusIconIndex(nullptr) != 0;
+        return selection && selection->GetStatusIconIndex(nullptr) != 0;
     case VSgbExplCommand::NewSignalGroup:
         return database.HasGroupTable() && dynamic_cast<VSgbViewMessage*>(selection) && selection->CanEdit();
     case VSgbExplCommand::NewMultiplexorGroup:
@@ -142,7 +141,7 @@ void VSgbExplTreeCommands::Execute(unsigned command)
         break;
     case VSgbExplCommand::ObjectStatus:
         if (selection)
-            ExplorerCommandHooks().showObjectStatus(*selection, VResString(33248).Arg(selection->GetName()).str());
+            ShowObjectStatusOf(*selection);
         break;
     case VSgbExplCommand::NewSignalGroup:
         DoNewGroup(false);
