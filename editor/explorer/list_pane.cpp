@@ -124,6 +124,10 @@ bool ColumnSetOfOwner(const VSgbViewDataRoot& owner, VSgbColumnSet& set)
         set = VSgbColumnSet::NodeTxSignals;
     } else if (dynamic_cast<const VSgbViewNetwork*>(&owner)) {
         set = VSgbColumnSet::Network;
+    } else if (dynamic_cast<const VSgbViewNetworks*>(&owner)) {
+        set = VSgbColumnSet::Networks;
+    } else if (dynamic_cast<const VSgbViewControlUnits*>(&owner)) {
+        set = VSgbColumnSet::ControlUnits;
     } else {
         return false;
     }

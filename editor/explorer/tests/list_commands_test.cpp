@@ -365,3 +365,30 @@ TEST_F(ListCommandsTest, PlugInCommandsGoToTheHostWithTheSelectedAdapters)
 
 } // namespace
 } // namespace editor
+
+namespace editor {
+namespace {
+
+class BranchWidthsTest : public testing::ExplorerFixture
+{
+};
+
+TEST_F(BranchWidthsTest, TheNetworksAndEcusListsKeepTheirWidthsWhenLeft)
+{
+    Open(kCommandsBody, "widths.dbc");
+    for (VSgbExplBranch branch : { VSgbExplBranch::Networks, VSgbExplBranch::ControlUnits }) {
+        SCOPED_TRACE(static_cast<int>(branch));
+        items->Select(Branch(branch));
+        VSgbColumnManager* manager = list->GetColumnManager();
+        ASSERT_NE(manager, nullptr) << "the branch's columns come from its column set";
+        ASSERT_GT(rows->ColumnCount(), 0);
+        rows->widths.assign(static_cast<std::size_t>(rows->ColumnCount()), 61);
+        EXPECT_NO_THROW(items->Select(Branch(VSgbExplBranch::Messages)));
+        rows->widths.clear();
+        for (int id : manager->GetDisplayColumns())
+            EXPECT_EQ(manager->GetColumns().at(static_cast<std::size_t>(id)), 61);
+    }
+}
+
+} // namespace
+} // namespace editor
