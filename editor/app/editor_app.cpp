@@ -11,6 +11,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/clipboard/gui/system_clipboard.h"
 #include "editor/dialogs/columns_dialog.h"
+#include "editor/sheets/common_attributes_dialog.h"
 #include "mfc/windows.h"
 #include "editor/explorer/explorer_commands.h"
 #include "editor/explorer/gui/explorer_window.h"
@@ -376,6 +377,10 @@ void VSgbEditorApp::InstallExplorerCommands()
     };
     hooks.addPlugInItems = [plugIns](int objectType, VSgbMenu& menu) {
         plugIns->AddFeatureMenuItems(objectType, menu, VSgbPlugInManager::kContextGroup);
+    };
+    hooks.editCommonAttributes = [this](const std::vector<VSgbViewDataRoot*>& objects, bool editable) {
+        VSgbCommonAttributesDialog dialog(objects, editable, dynamic_cast<wxWindow*>(m_pMainWnd));
+        dialog.DoModal();
     };
     hooks.customizeColumns = [](VSgbColumnManager& manager, const VSgbColumnTitles& titles) {
         std::vector<std::string> names;

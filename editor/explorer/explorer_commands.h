@@ -89,6 +89,8 @@ struct VSgbExplCommandHooks
     std::function<bool(int indicator, unsigned command, VSgbDatabaseDocument& document)> updatePlugIn;
     /// The plug-in items for an adapter object type appended to a context menu.
     std::function<void(int objectType, VSgbMenu& menu)> addPlugInItems;
+    /// The common attributes dialog over the selected objects (editable unless read-only).
+    std::function<void(const std::vector<VSgbViewDataRoot*>& objects, bool editable)> editCommonAttributes;
     /// Document operations built elsewhere (scripts, list export); unset: disabled.
     std::function<void(VSgbDatabaseDocument& document, const std::string& name)> executeScript;
     std::function<void(VSgbDatabaseDocument& document)> exportListToCsv;

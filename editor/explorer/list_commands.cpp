@@ -99,6 +99,8 @@ std::optional<bool> VSgbExplListCommands::IsEnabled(unsigned command)
         return Document() && static_cast<bool>(ExplorerCommandHooks().executeScript);
     case VSgbExplCommand::PlugIn:
         return CanPlugIn(command);
+    case VSgbExplCommand::CommonAttributes:
+        return CanEditCommonAttributes();
     case VSgbExplCommand::None:
         return std::nullopt;
     default:
@@ -179,9 +181,25 @@ void VSgbExplListCommands::Execute(unsigned command)
     case VSgbExplCommand::PlugIn:
         DoPlugIn(command);
         break;
+    case VSgbExplCommand::CommonAttributes:
+        if (VSgbDatabaseDocument* document = Document(); document && ExplorerCommandHooks().editCommonAttributes)
+            ExplorerCommandHooks().editCommonAttributes(SelectedViewData(), !document->IsReadOnly());
+        break;
     default:
         break;
     }
+}
+
+bool VSgbExplListCommands::CanEditCommonAttributes()
+{
+    VSgbDatabaseDocument* document = Document();
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    if (!document || document->IsReadOnly() || selected.size() < 2 || !ExplorerCommandHooks().editCommonAttributes)
+        return false;
+    for (VSgbViewDataRoot* row : selected)
+        if (!row || row->GetData().GetObjectType() != selected.front()->GetData().GetObjectType())
+            return false;
+    return true;
 }
 
 bool VSgbExplListCommands::CanNew()

@@ -65,6 +65,7 @@ private:
     void DoHideColumn();
     void DoCustomizeColumns();
     void DoColumnWidths(VSgbExplCommand kind);
+    bool CanEditCommonAttributes();
     bool CanPlugIn(unsigned command);
     void DoPlugIn(unsigned command);
 

@@ -10,6 +10,7 @@
 #include "editor/viewdata/diff_data.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
+#include "editor/viewdata/view_factory.h"
 #include "editor/shell/output.h"
 
 #include <gtest/gtest.h>
@@ -313,6 +314,27 @@ TEST_F(ListCommandsTest, ResetToDefaultOfTwoRowsDeletesTheOneExplicitValueInOneS
     EXPECT_FALSE(HasOwnLevel("M2"));
     Undo();
     EXPECT_TRUE(HasOwnLevel("M1"));
+}
+
+TEST_F(ListCommandsTest, CommonAttributesNeedTwoRowsOfOneKind)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    std::vector<std::size_t> opened;
+    ExplorerCommandHooks().editCommonAttributes = [&opened](const std::vector<VSgbViewDataRoot*>& objects, bool editable) {
+        EXPECT_TRUE(editable);
+        opened.push_back(objects.size());
+    };
+    rows->selected = { 0 };
+    EXPECT_EQ(commands->IsEnabled(33585), std::optional<bool>(false));
+    rows->selected = { 0, 2 };
+    ASSERT_EQ(commands->IsEnabled(33585), std::optional<bool>(true));
+    commands->Execute(33585);
+    EXPECT_EQ(opened, std::vector<std::size_t> { 2 });
+    // A signal row beside the messages: two kinds.
+    rows->rows.push_back(CreateViewFor(*document, *db().FindSignal("Speed"), 30));
+    list->InvalidateCache();
+    rows->selected = { 0, 3 };
+    EXPECT_EQ(commands->IsEnabled(33585), std::optional<bool>(false));
 }
 
 TEST_F(ListCommandsTest, CopyAndPasteThroughTheClipboardManager)
