@@ -259,6 +259,44 @@ TEST_F(ExplorerCommandsGuiTest, DraggingAMessageOntoItsBranchWithCtrlCopiesIt)
     EXPECT_TRUE(TheClipboardManager().DragList().IsEmpty());
 }
 
+TEST_F(ExplorerCommandsGuiTest, ARightClickSelectsAnUnselectedRowAloneAndKeepsASelectedOnes)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    const auto rightClick = [this, &list](int row) {
+        ShownMenu shown;
+        WatchNextMenu(shown, "explorer-list-right-click");
+        wxUIActionSimulator sim;
+        sim.MouseMove(list.viewport()->ClientToScreen(list.cellRect(row, 0).GetPosition() + wxPoint(30, 6)));
+        qor::testing::pumpFor(30);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        qor::testing::pumpUntil([&shown] { return !shown.texts.empty(); }, 2000);
+        qor::testing::pumpFor(200);
+        return !shown.texts.empty();
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<int> before;
+        int clicked;
+        std::vector<int> after;
+    };
+    const Case cases[] = {
+        { "unselected row", { 0, 1 }, 2, { 2 } },
+        { "selected row", { 0, 1 }, 1, { 0, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            list.SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        for (int row : c.before)
+            list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_TRUE(rightClick(c.clicked)) << "the object menu opened";
+        EXPECT_EQ(list.SelectedRows(), c.after);
+    }
+}
+
 TEST_F(ExplorerCommandsGuiTest, CommandsGoToTheActivePane)
 {
     OpenExplorer();
