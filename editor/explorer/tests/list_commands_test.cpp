@@ -11,6 +11,7 @@
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/view_factory.h"
+#include "platform/ui/ui.h"
 #include "editor/shell/output.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +336,28 @@ TEST_F(ListCommandsTest, CommonAttributesNeedTwoRowsOfOneKind)
     list->InvalidateCache();
     rows->selected = { 0, 3 };
     EXPECT_EQ(commands->IsEnabled(33585), std::optional<bool>(false));
+}
+
+TEST_F(ListCommandsTest, InsertLinkLinksTheCopiedSignalIntoEachSelectedMessage)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    const auto signalsOf = [this](const std::string& message) {
+        int count = 0;
+        for (VMessageSignalAd* relation : db().GetMessageSignalList())
+            if (relation->GetMessageAd().GetName() == message)
+                ++count;
+        return count;
+    };
+    rows->selected = { 1 };
+    EXPECT_EQ(commands->IsEnabled(32808), std::optional<bool>(false)) << "nothing copied";
+    std::unique_ptr<VSgbViewDataRoot> speed = CreateViewFor(*document, *db().FindSignal("Speed"), 30);
+    TheClipboardManager().CopyList().AddObject(speed.get());
+    ASSERT_EQ(commands->IsEnabled(32808), std::optional<bool>(true));
+    const int before = signalsOf("M2");
+    ui.answer(platform::ui::IDYES);
+    commands->Execute(32808);
+    EXPECT_EQ(signalsOf("M2"), before + 1);
+    EXPECT_EQ(signalsOf("M3"), 0);
 }
 
 TEST_F(ListCommandsTest, CopyAndPasteThroughTheClipboardManager)
