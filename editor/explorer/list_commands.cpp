@@ -22,7 +22,13 @@ VSgbExplListCommands::VSgbExplListCommands(VSgbExplList& list)
 
 bool VSgbExplListCommands::Handles(unsigned command) const
 {
-    return ListCommandOf(command) != VSgbExplCommand::None;
+    const VSgbExplCommand kind = ListCommandOf(command);
+    // Commands whose operation the program has not handed over go on to the frame and the document.
+    if (kind == VSgbExplCommand::ExportListToCsv)
+        return static_cast<bool>(ExplorerCommandHooks().exportListToCsv);
+    if (kind == VSgbExplCommand::ExecuteScript)
+        return static_cast<bool>(ExplorerCommandHooks().executeScript);
+    return kind != VSgbExplCommand::None;
 }
 
 std::vector<VSgbViewDataRoot*> VSgbExplListCommands::SelectedViewData() const

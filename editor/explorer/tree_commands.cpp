@@ -30,7 +30,13 @@ VSgbExplTreeCommands::VSgbExplTreeCommands(VSgbExplTree& tree)
 
 bool VSgbExplTreeCommands::Handles(unsigned command) const
 {
-    return TreeCommandOf(command) != VSgbExplCommand::None;
+    const VSgbExplCommand kind = TreeCommandOf(command);
+    // Commands whose operation the program has not handed over go on to the frame and the document.
+    if (kind == VSgbExplCommand::ExportListToCsv)
+        return static_cast<bool>(ExplorerCommandHooks().exportListToCsv);
+    if (kind == VSgbExplCommand::ExecuteScript)
+        return static_cast<bool>(ExplorerCommandHooks().executeScript);
+    return kind != VSgbExplCommand::None;
 }
 
 bool VSgbExplTreeCommands::ProviderCanSave() const

@@ -229,9 +229,9 @@ std::optional<bool> ExplorerCommandState(wxWindow* window, unsigned command, boo
 {
     routed = false;
     if (auto* explorer = dynamic_cast<VSgbExplorerWindow*>(window)) {
-        routed = explorer->IsListActive() ? ListCommandOf(command) != VSgbExplCommand::None
-                                          : TreeCommandOf(command) != VSgbExplCommand::None;
-        return explorer->CommandState(command);
+        routed = explorer->IsListActive() ? explorer->ListView().Commands().Handles(command)
+                                          : explorer->TreeCommands().Handles(command);
+        return routed ? explorer->CommandState(command) : std::nullopt;
     }
     if (auto* list = dynamic_cast<VSgbExplListWindow*>(window)) {
         routed = list->ListView().Commands().Handles(command);

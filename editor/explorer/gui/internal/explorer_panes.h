@@ -177,6 +177,7 @@ public:
     VSgbExplTreeView& TreeView() const { return *mTreeView; }
     VSgbExplListView& ListView() const { return *mListView; }
     VSgbExplTree& Tree() const { return *mTree; }
+    VSgbExplTreeCommands& TreeCommands() const { return *mTreeCommands; }
     wxSplitterWindow& Splitter() const { return *mSplitter; }
     std::string GetListCaption() const;
     VSgbDatabaseDocument& GetDocument() const { return mDocument; }
