@@ -34,7 +34,7 @@ void TraceClipResult(const VValidationResultSet& result, const char* item, int l
 VValidationResultSet UnexpectedCase(int line)
 {
     Beep();
-    VValidationResultSet result(VValidationResult(VValidationResult::RuntimeError_UnexpectedCase));
+    VValidationResultSet result { VValidationResult(VValidationResult::RuntimeError_UnexpectedCase) };
     TraceClipResult(result, "VValidationResult::RuntimeError_UnexpectedCase", line);
     return result;
 }

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/mdi.h>
 #include <wx/menu.h>
