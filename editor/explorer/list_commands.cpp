@@ -11,6 +11,9 @@
 #include "editor/viewdata/attr_def_views.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/data/data_ad.h"
 
 namespace editor {
@@ -107,6 +110,8 @@ std::optional<bool> VSgbExplListCommands::IsEnabled(unsigned command)
         return CanPlugIn(command);
     case VSgbExplCommand::CommonAttributes:
         return CanEditCommonAttributes();
+    case VSgbExplCommand::NewMessageSignal:
+        return !selected.empty();
     case VSgbExplCommand::None:
         return std::nullopt;
     default:
@@ -187,12 +192,28 @@ void VSgbExplListCommands::Execute(unsigned command)
     case VSgbExplCommand::PlugIn:
         DoPlugIn(command);
         break;
+    case VSgbExplCommand::NewMessageSignal:
+        DoNewMessageSignal();
+        break;
     case VSgbExplCommand::CommonAttributes:
         if (VSgbDatabaseDocument* document = Document(); document && ExplorerCommandHooks().editCommonAttributes)
             ExplorerCommandHooks().editCommonAttributes(SelectedViewData(), !document->IsReadOnly());
         break;
     default:
         break;
+    }
+}
+
+void VSgbExplListCommands::DoNewMessageSignal()
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    if (selected.empty() || !selected.front())
+        return;
+    if (auto* message = dynamic_cast<VSgbViewMessage*>(selected.front())) {
+        message->CreateNewMessageSignal().ShowDialog(5);
+    } else if (auto* sent = dynamic_cast<VSgbViewNodeTxMsg*>(selected.front())) {
+        VSgbViewMessage view(sent->GetData().GetMessageAd(), sent->GetDocument(), 30);
+        view.CreateNewMessageSignal().ShowDialog(5);
     }
 }
 

@@ -66,6 +66,7 @@ private:
     void DoCustomizeColumns();
     void DoColumnWidths(VSgbExplCommand kind);
     bool CanEditCommonAttributes();
+    void DoNewMessageSignal();
     bool CanPlugIn(unsigned command);
     void DoPlugIn(unsigned command);
 

@@ -360,6 +360,25 @@ TEST_F(ListCommandsTest, InsertLinkLinksTheCopiedSignalIntoEachSelectedMessage)
     EXPECT_EQ(signalsOf("M3"), 0);
 }
 
+TEST_F(ListCommandsTest, CreateNewMessageSignalMakesASignalInTheSelectedMessage)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    rows->selected = {};
+    EXPECT_EQ(commands->IsEnabled(34096), std::optional<bool>(false));
+    rows->selected = { 2 };
+    ASSERT_EQ(commands->IsEnabled(34096), std::optional<bool>(true));
+    const std::size_t signals = db().GetSignalList().size();
+    const std::size_t steps = UndoSteps();
+    commands->Execute(34096);
+    EXPECT_EQ(db().GetSignalList().size(), signals + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    int inM3 = 0;
+    for (VMessageSignalAd* relation : db().GetMessageSignalList())
+        if (relation->GetMessageAd().GetName() == "M3")
+            ++inM3;
+    EXPECT_EQ(inM3, 1);
+}
+
 TEST_F(ListCommandsTest, CopyAndPasteThroughTheClipboardManager)
 {
     items->Select(Branch(VSgbExplBranch::Messages));
