@@ -193,15 +193,18 @@ VSgbExplorerWindow::~VSgbExplorerWindow()
 bool VSgbExplorerWindow::RouteCommand(unsigned command)
 {
     // The active pane takes its commands, the plug-ins' range among them, before anyone else.
+    // A command its update disables is taken and does nothing (accelerators reach disabled items).
     if (mListActive) {
         if (!mListView->Commands().Handles(command))
             return false;
-        mListView->Commands().Execute(command);
+        if (mListView->Commands().IsEnabled(command).value_or(true))
+            mListView->Commands().Execute(command);
         return true;
     }
     if (!mTreeCommands->Handles(command))
         return false;
-    mTreeCommands->Execute(command);
+    if (mTreeCommands->IsEnabled(command).value_or(true))
+        mTreeCommands->Execute(command);
     return true;
 }
 
@@ -219,7 +222,8 @@ bool RouteExplorerCommand(wxWindow* window, unsigned command)
     if (auto* list = dynamic_cast<VSgbExplListWindow*>(window)) {
         if (!list->ListView().Commands().Handles(command))
             return false;
-        list->ListView().Commands().Execute(command);
+        if (list->ListView().Commands().IsEnabled(command).value_or(true))
+            list->ListView().Commands().Execute(command);
         return true;
     }
     return false;
