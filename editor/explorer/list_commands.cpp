@@ -10,7 +10,12 @@
 #include "editor/userinfo/column_manager.h"
 #include "editor/viewdata/attr_def_views.h"
 #include "editor/viewdata/env_var_views.h"
+#include "editor/viewdata/branch_views.h"
 #include "editor/viewdata/folder_views.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/commands/document.h"
+#include "editor/data/database.h"
+#include "editor/shell/assertion.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/adapters/relation_ad.h"
@@ -112,6 +117,8 @@ std::optional<bool> VSgbExplListCommands::IsEnabled(unsigned command)
         return CanEditCommonAttributes();
     case VSgbExplCommand::NewMessageSignal:
         return !selected.empty();
+    case VSgbExplCommand::RemoveRxMessage:
+        return std::nullopt;
     case VSgbExplCommand::None:
         return std::nullopt;
     default:
@@ -195,6 +202,9 @@ void VSgbExplListCommands::Execute(unsigned command)
     case VSgbExplCommand::NewMessageSignal:
         DoNewMessageSignal();
         break;
+    case VSgbExplCommand::RemoveRxMessage:
+        DoRemoveRxMessages();
+        break;
     case VSgbExplCommand::CommonAttributes:
         if (VSgbDatabaseDocument* document = Document(); document && ExplorerCommandHooks().editCommonAttributes)
             ExplorerCommandHooks().editCommonAttributes(SelectedViewData(), !document->IsReadOnly());
@@ -202,6 +212,38 @@ void VSgbExplListCommands::Execute(unsigned command)
     default:
         break;
     }
+}
+
+VNodeAd* VSgbExplListCommands::ReceivingNode() const
+{
+    auto* folder = treeSelection ? dynamic_cast<VSgbViewNodeRxMessages*>(treeSelection()) : nullptr;
+    return folder ? &folder->GetNode() : nullptr;
+}
+
+void VSgbExplListCommands::DoRemoveRxMessages()
+{
+    VSgbDatabaseDocument* document = Document();
+    VNodeAd* node = ReceivingNode();
+    if (!document)
+        return;
+    SgbAssert(node != nullptr, "p", "View\\SgbExplList", 1890);
+    VSgbDeferredViewUpdates deferred(*document);
+    std::unique_ptr<VSgbDoneCommands> group = NewRootGroup();
+    for (VSgbViewDataRoot* row : SelectedViewData()) {
+        auto* message = dynamic_cast<VSgbViewMessage*>(row);
+        if (!message) {
+            Beep();
+            continue;
+        }
+        std::vector<VNodeRxSignalAd*> receptions;
+        for (VNodeRxSignalAd* reception : document->GetDatabase().GetNodeRxSignalList())
+            if (&reception->GetNodeAd() == node && &reception->GetMessageSignalAd().GetMessageAd() == &message->GetData())
+                receptions.push_back(reception);
+        for (VNodeRxSignalAd* reception : receptions)
+            document->DeleteDataAd(*reception, group.get()).ShowDialog(5);
+        document->UpdateAllViews(VSgbUpdateHint(VSgbUpdateHint::Deleted, message->GetData(), document->GetDatabase()));
+    }
+    FinishRootGroup(std::move(group));
 }
 
 void VSgbExplListCommands::DoNewMessageSignal()
@@ -598,8 +640,9 @@ std::optional<VSgbMenu> VSgbExplListCommands::ContextMenu()
     if (resourceId == 130) {
         RemoveContextItems(*menu, 32859);
         RemoveContextItems(*menu, 33400);
-        // Received messages are removed from their node through the tree's folder, not built here.
-        RemoveContextItems(*menu, 34273);
+        // Remove takes received messages from the node whose received messages the tree shows.
+        if (!ReceivingNode())
+            RemoveContextItems(*menu, 34273);
     } else {
         menu->AppendSeparator();
     }

@@ -5,11 +5,13 @@
 
 #include "editor/explorer/explorer_commands.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 namespace editor {
 
+class VNodeAd;
 class VSgbExplList;
 
 class VSgbExplListCommands
@@ -33,6 +35,9 @@ public:
     /// The column of the header menu (display column), -1 for none.
     void SetHeaderMenuColumn(int displayColumn) { mHeaderMenuColumn = displayColumn; }
     int GetHeaderMenuColumn() const { return mHeaderMenuColumn; }
+
+    /// The explorer tree's selection, when the list sits beside one (Remove of received messages).
+    std::function<VSgbViewDataRoot*()> treeSelection;
 
     /// The selected rows' view data in list order (rows without view data give null).
     std::vector<VSgbViewDataRoot*> SelectedViewData() const;
@@ -67,6 +72,9 @@ private:
     void DoColumnWidths(VSgbExplCommand kind);
     bool CanEditCommonAttributes();
     void DoNewMessageSignal();
+    /// The node whose received messages the tree shows, or null.
+    VNodeAd* ReceivingNode() const;
+    void DoRemoveRxMessages();
     bool CanPlugIn(unsigned command);
     void DoPlugIn(unsigned command);
 

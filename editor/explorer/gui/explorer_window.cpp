@@ -159,6 +159,7 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
     mTree = std::make_unique<VSgbExplTree>(*mTreeView, document);
     mTreeCommands = std::make_unique<VSgbExplTreeCommands>(*mTree);
     mTreeView->SetCommands(mTreeCommands.get());
+    mListView->Commands().treeSelection = [this] { return mTree ? mTree->GetSelectedViewData() : nullptr; };
     mTreeView->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
         mListActive = false;
         event.Skip();
@@ -186,6 +187,7 @@ VSgbExplorerWindow::~VSgbExplorerWindow()
         mListView->Logic().SaveColumnWidths();
     }
     mTreeView->SetCommands(nullptr);
+    mListView->Commands().treeSelection = nullptr;
     mTreeCommands.reset();
     mTree.reset();
 }

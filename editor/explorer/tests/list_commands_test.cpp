@@ -8,6 +8,8 @@
 #include "editor/data/database.h"
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/viewdata/diff_data.h"
+#include "editor/viewdata/branch_views.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/view_factory.h"
@@ -377,6 +379,37 @@ TEST_F(ListCommandsTest, CreateNewMessageSignalMakesASignalInTheSelectedMessage)
         if (relation->GetMessageAd().GetName() == "M3")
             ++inM3;
     EXPECT_EQ(inM3, 1);
+}
+
+TEST_F(ListCommandsTest, RemoveTakesAReceivedMessageFromTheNodeTheTreeShows)
+{
+    const auto receptionsOfN2 = [this] {
+        int count = 0;
+        for (VNodeRxSignalAd* reception : db().GetNodeRxSignalList())
+            if (reception->GetNodeAd().GetName() == "N2")
+                ++count;
+        return count;
+    };
+    ASSERT_EQ(receptionsOfN2(), 1);
+    // The tree's received-messages folder of N2.
+    VSgbTreeItem node = ChildNamed(Branch(VSgbExplBranch::Nodes), "N2");
+    ASSERT_NE(node, nullptr);
+    VSgbTreeItem folder = nullptr;
+    for (VSgbTreeItem child : items->Children(node))
+        if (dynamic_cast<VSgbViewNodeRxMessages*>(items->GetData(child)))
+            folder = child;
+    ASSERT_NE(folder, nullptr);
+    items->Select(folder);
+    ASSERT_EQ(rows->RowCount(), 1);
+    commands->treeSelection = [this] { return tree->GetSelectedViewData(); };
+    rows->selected = { 0 };
+    ASSERT_NE(dynamic_cast<VSgbViewMessage*>(rows->rows[0].get()), nullptr);
+    const std::size_t steps = UndoSteps();
+    commands->Execute(34273);
+    EXPECT_EQ(receptionsOfN2(), 0);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(receptionsOfN2(), 1);
 }
 
 TEST_F(ListCommandsTest, CopyAndPasteThroughTheClipboardManager)
