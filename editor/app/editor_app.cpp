@@ -1,19 +1,23 @@
 #include "editor/app/editor_app.h"
 
 #include "editor/app/doc_templates.h"
+#include "editor/app/list_export_command.h"
 #include "editor/app/main_win.h"
+#include "editor/app/open_comparison.h"
 #include "editor/app/startup.h"
 #include "editor/app/about_report.h"
 
 #include "editor/compare/gui/import_dialog.h"
 #include "editor/data/database.h"
 #include "editor/dialogs/confirm_dialogs.h"
+#include "editor/document/export_objects.h"
 #include "editor/document/sgb_document.h"
 #include "editor/clipboard/gui/system_clipboard.h"
 #include "editor/dialogs/columns_dialog.h"
 #include "editor/sheets/common_attributes_dialog.h"
 #include "mfc/windows.h"
 #include "editor/explorer/explorer_commands.h"
+#include "editor/exports/network_xml.h"
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
@@ -104,6 +108,8 @@ VSgbEditorApp::~VSgbEditorApp()
         delete main;
     }
     mCompareDocument.reset();
+    if (mOpenerInstalled)
+        SetComparisonOpener(std::move(mPreviousComparisonOpener));
     if (mHostInstalled)
         SetExplorerHost(mPreviousHost);
     if (mSettingsInstalled)
@@ -206,6 +212,10 @@ bool VSgbEditorApp::InitInstance()
     mStatusImages = std::make_unique<VSgbImageListStatus>(false);
     mPaddedStatusImages = std::make_unique<VSgbImageListStatus>(true);
     CreateDocTemplates();
+    InstallNetworkXmlWriter();
+    SetProgramTemplateFolder(std::filesystem::path(mProgramPath).parent_path().string());
+    mPreviousComparisonOpener = SetComparisonOpener(&OpenComparison);
+    mOpenerInstalled = true;
     mPreviousHost = SetExplorerHost(this);
     mHostInstalled = true;
 
@@ -524,6 +534,18 @@ bool VSgbEditorApp::OnCommand(unsigned id)
         return true;
     default: break;
     }
+    if (id == 290) {
+        // The list of the active frame goes out; a frame without one exports nothing.
+        if (main)
+            if (CMDIChildWnd* frame = main->MDIGetActive())
+                if (VSgbDatabaseDocument* document = DatabaseDocumentOf(frame->GetActiveDocument()))
+                    ExportFrameListToCsv(*frame, *document);
+        return true;
+    }
+    if (main && id != 57603)
+        if (CDocumentHolder* holder = main->GetActiveDocument())
+            if (DatabaseDocumentOf(holder) && holder->Document().OnCmdMsg(id, 0, nullptr, nullptr))
+                return true;
     if (id >= 57616 && id < 57632 && mSettings->RecentFileList()) {
         const auto& files = mSettings->RecentFileList()->Files();
         const std::size_t index = id - 57616;
@@ -557,8 +579,18 @@ bool VSgbEditorApp::OnUpdateCommand(unsigned id, wxUpdateUIEvent& event)
     case 59393:
         event.Check(main && main->GetStatusBarPanes() && main->GetStatusBarPanes()->IsShown());
         return true;
-    default: return false;
+    default: break;
     }
+    // The database menu's items ask the active database.
+    if (main)
+        if (CDocumentHolder* holder = main->GetActiveDocument()) {
+            CCmdUI query;
+            if (holder->Document().OnCmdMsg(id, -1, &query, nullptr)) {
+                event.Enable(query.IsEnabled());
+                return true;
+            }
+        }
+    return false;
 }
 
 } // namespace editor

@@ -142,6 +142,9 @@ private:
     VSgbExplorerHost* mPreviousHost = nullptr;
     bool mHostInstalled = false;
     std::unique_ptr<VSgbDatabaseDocument> mCompareDocument;
+    std::function<void(VSgbDatabaseDocument&, VSgbDatabaseDocument&, const std::string&, const std::string&)>
+        mPreviousComparisonOpener;
+    bool mOpenerInstalled = false;
 };
 
 } // namespace editor
