@@ -17,6 +17,8 @@
 #include "editor/sheets/common_attributes_dialog.h"
 #include "mfc/windows.h"
 #include "editor/explorer/explorer_commands.h"
+#include "editor/compare/diff_record.h"
+#include "editor/compare/gui/diff_list_view.h"
 #include "editor/exports/network_xml.h"
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/globals/editor_context.h"
@@ -388,6 +390,10 @@ void VSgbEditorApp::InstallExplorerCommands()
     hooks.addPlugInItems = [plugIns](int objectType, VSgbMenu& menu) {
         plugIns->AddFeatureMenuItems(objectType, menu, VSgbPlugInManager::kContextGroup);
     };
+    hooks.openDifference = [this](VSgbDatabaseDocument& document, const std::string& caption, const std::string& title,
+                               std::unique_ptr<VSgbDiffData> data, std::vector<std::unique_ptr<VSgbViewDataRoot>>) {
+        return OpenObjectDifference(document, caption, title, std::move(data));
+    };
     hooks.editCommonAttributes = [this](const std::vector<VSgbViewDataRoot*>& objects, bool editable) {
         VSgbCommonAttributesDialog dialog(objects, editable, dynamic_cast<wxWindow*>(m_pMainWnd));
         dialog.DoModal();
@@ -399,6 +405,45 @@ void VSgbEditorApp::InstallExplorerCommands()
         VSgbCustomizeColumnsDialog dialog(manager, std::move(names), wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
         return dialog.DoModal() == IDOK;
     };
+}
+
+namespace {
+
+VSgbDiffListView* DiffListViewIn(wxWindow& window)
+{
+    if (auto* view = dynamic_cast<VSgbDiffListView*>(&window))
+        return view;
+    for (wxWindow* child : window.GetChildren())
+        if (VSgbDiffListView* view = DiffListViewIn(*child))
+            return view;
+    return nullptr;
+}
+
+} // namespace
+
+bool VSgbEditorApp::OpenObjectDifference(
+    VSgbDatabaseDocument& document, const std::string& caption, const std::string& title, std::unique_ptr<VSgbDiffData> data)
+{
+    auto* record = dynamic_cast<VSgbDiffDataRoot*>(data.get());
+    if (!record || !mDiffListDocTemplate || !mExplDocTemplate)
+        return false;
+    CDocumentHolder* holder = nullptr;
+    for (CDocumentHolder* candidate : mExplDocTemplate->GetDocuments())
+        if (DatabaseDocumentOf(candidate) == &document)
+            holder = candidate;
+    CMDIChildWnd* frame = holder ? mDiffListDocTemplate->OpenAnotherFrame(holder) : nullptr;
+    if (!frame)
+        return false;
+    // The caption names the objects; the document title stays out of it.
+    frame->SetAddToTitleStyle(false);
+    frame->SetTitle(wxString::FromUTF8(caption));
+    if (VSgbDiffListView* view = DiffListViewIn(*frame)) {
+        view->SetDatabaseName(document.GetPathName());
+        view->SetReferenceName(document.GetPathName());
+        data.release();
+        view->ShowDiffData(std::unique_ptr<VSgbDiffDataRoot>(record), title);
+    }
+    return true;
 }
 
 VSgbMainWin* VSgbEditorApp::GetMainWin() const

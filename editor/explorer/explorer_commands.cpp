@@ -1,6 +1,10 @@
 #include "editor/explorer/explorer_commands.h"
 
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/vehicle_ad.h"
 #include "editor/data/database.h"
+#include "editor/document/sgb_document.h"
 #include "editor/dialogs/object_status.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/strings/res_string.h"
@@ -136,6 +140,62 @@ VSgbExplCommandHooks& ExplorerCommandHooks()
 {
     static VSgbExplCommandHooks hooks;
     return hooks;
+}
+
+namespace {
+
+// The document operation of an export command for an adapter of its kind; false for another kind.
+bool DispatchExport(unsigned command, VDataAdRoot& adapter, VSgbDatabaseDocument* document)
+{
+    auto* network = dynamic_cast<VNetworkAd*>(&adapter);
+    auto* vehicleNetwork = dynamic_cast<VVehicleNetworkAd*>(&adapter);
+    auto* unit = dynamic_cast<VControlUnitAd*>(&adapter);
+    auto* vehicleUnit = dynamic_cast<VVehicleControlUnitAd*>(&adapter);
+    auto* vehicle = dynamic_cast<VVehicleAd*>(&adapter);
+    switch (command) {
+    case 32821:
+        return network && (!document || (document->OnExportNetworkToZod(*network), true));
+    case 33723:
+        return network && (!document || (document->OnExportNetworkToDbc(*network), true));
+    case 33940:
+        return network && (!document || (document->ExportNetworkToXml(*network), true));
+    case 33702:
+        return vehicleNetwork && (!document || (document->OnExportVehicleNetworkToZod(*vehicleNetwork), true));
+    case 33724:
+        return vehicleNetwork && (!document || (document->OnExportVehicleNetworkToDbc(*vehicleNetwork), true));
+    case 33948:
+        return vehicleNetwork && (!document || (document->ExportNetworkToXml(vehicleNetwork->GetNetworkAd()), true));
+    case 32837:
+        return unit && (!document || (document->OnExportControlUnitToZod(*unit), true));
+    case 33398:
+        return unit && (!document || (document->OnExportControlUnitNetworksToDbc(*unit), true));
+    case 33703:
+        return vehicleUnit && (!document || (document->OnExportVehicleControlUnitToZod(*vehicleUnit), true));
+    case 33704:
+        return vehicleUnit && (!document || (document->OnExportVehicleControlUnitNetworksToDbc(*vehicleUnit), true));
+    case 32825:
+        return vehicle && (!document || (document->OnExportVehicleToZod(*vehicle), true));
+    case 33397:
+        return vehicle && (!document || (document->OnExportVehicleNetworksToDbc(*vehicle), true));
+    case 244:
+        return !document || (document->OnExportEnvVarsToDbc(), true);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool IsExportOf(unsigned command, const VSgbViewDataRoot& object)
+{
+    return DispatchExport(command, object.GetData(), nullptr);
+}
+
+bool RunExportCommand(unsigned command, VSgbViewDataRoot& object)
+{
+    if (!IsExportOf(command, object))
+        return false;
+    return DispatchExport(command, object.GetData(), &object.GetDocument());
 }
 
 void ShowObjectStatusOf(VSgbViewDataRoot& object)

@@ -91,11 +91,17 @@ struct VSgbExplCommandHooks
     std::function<void(int objectType, VSgbMenu& menu)> addPlugInItems;
     /// The common attributes dialog over the selected objects (editable unless read-only).
     std::function<void(const std::vector<VSgbViewDataRoot*>& objects, bool editable)> editCommonAttributes;
-    /// Document operations built elsewhere (scripts, list export); unset: disabled.
-    std::function<void(VSgbDatabaseDocument& document, const std::string& name)> executeScript;
+    /// The list export of the active frame; unset: the frame and the document route the command.
     std::function<void(VSgbDatabaseDocument& document)> exportListToCsv;
 };
 VSgbExplCommandHooks& ExplorerCommandHooks();
+
+/// Whether the export command takes the object (its adapter is of the command's kind; the
+/// environment variables' export takes any).
+bool IsExportOf(unsigned command, const VSgbViewDataRoot& object);
+/// Runs the document's export of the command for the object; false when the object is not of the
+/// command's kind.
+bool RunExportCommand(unsigned command, VSgbViewDataRoot& object);
 
 /// The object status of the object: its adapter's validation against the database, shown modally
 /// under the title "Object Status Of <name>".

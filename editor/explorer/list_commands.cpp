@@ -34,8 +34,6 @@ bool VSgbExplListCommands::Handles(unsigned command) const
     // Commands whose operation the program has not handed over go on to the frame and the document.
     if (kind == VSgbExplCommand::ExportListToCsv)
         return static_cast<bool>(ExplorerCommandHooks().exportListToCsv);
-    if (kind == VSgbExplCommand::ExecuteScript)
-        return static_cast<bool>(ExplorerCommandHooks().executeScript);
     return kind != VSgbExplCommand::None;
 }
 
@@ -110,7 +108,7 @@ std::optional<bool> VSgbExplListCommands::IsEnabled(unsigned command)
     case VSgbExplCommand::ExportListToCsv:
         return Document() && static_cast<bool>(ExplorerCommandHooks().exportListToCsv);
     case VSgbExplCommand::ExecuteScript:
-        return Document() && static_cast<bool>(ExplorerCommandHooks().executeScript);
+        return std::nullopt;
     case VSgbExplCommand::PlugIn:
         return CanPlugIn(command);
     case VSgbExplCommand::CommonAttributes:
@@ -119,6 +117,8 @@ std::optional<bool> VSgbExplListCommands::IsEnabled(unsigned command)
         return !selected.empty();
     case VSgbExplCommand::RemoveRxMessage:
         return std::nullopt;
+    case VSgbExplCommand::Export:
+        return selected.size() == 1;
     case VSgbExplCommand::None:
         return std::nullopt;
     default:
@@ -190,10 +190,9 @@ void VSgbExplListCommands::Execute(unsigned command)
             ExplorerCommandHooks().exportListToCsv(*document);
         break;
     case VSgbExplCommand::ExecuteScript:
-        if (VSgbDatabaseDocument* document = Document(); document && ExplorerCommandHooks().executeScript) {
+        if (VSgbDatabaseDocument* document = Document()) {
             const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
-            ExplorerCommandHooks().executeScript(
-                *document, !selected.empty() && selected.front() ? selected.front()->GetName() : std::string());
+            document->ExecuteScript(!selected.empty() && selected.front() ? selected.front()->GetName() : std::string());
         }
         break;
     case VSgbExplCommand::PlugIn:
@@ -205,6 +204,15 @@ void VSgbExplListCommands::Execute(unsigned command)
     case VSgbExplCommand::RemoveRxMessage:
         DoRemoveRxMessages();
         break;
+    case VSgbExplCommand::Export: {
+        const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+        VSgbViewDataRoot* object = !selected.empty() && selected.front() && IsExportOf(command, *selected.front())
+            ? selected.front()
+            : mList.ListOwner();
+        if (!object || !RunExportCommand(command, *object))
+            AssertFailed("0", "View\\SgbExplList", 2260);
+        break;
+    }
     case VSgbExplCommand::CommonAttributes:
         if (VSgbDatabaseDocument* document = Document(); document && ExplorerCommandHooks().editCommonAttributes)
             ExplorerCommandHooks().editCommonAttributes(SelectedViewData(), !document->IsReadOnly());

@@ -34,8 +34,6 @@ bool VSgbExplTreeCommands::Handles(unsigned command) const
     // Commands whose operation the program has not handed over go on to the frame and the document.
     if (kind == VSgbExplCommand::ExportListToCsv)
         return static_cast<bool>(ExplorerCommandHooks().exportListToCsv);
-    if (kind == VSgbExplCommand::ExecuteScript)
-        return static_cast<bool>(ExplorerCommandHooks().executeScript);
     return kind != VSgbExplCommand::None;
 }
 
@@ -85,7 +83,8 @@ std::optional<bool> VSgbExplTreeCommands::IsEnabled(unsigned command)
         return database.HasGroupTable() && !providerCanSave && dynamic_cast<VSgbViewMessage*>(selection)
             && selection->CanEdit();
     case VSgbExplCommand::ExecuteScript:
-        return static_cast<bool>(ExplorerCommandHooks().executeScript);
+    case VSgbExplCommand::Export:
+        return std::nullopt;
     case VSgbExplCommand::ExportListToCsv:
         return static_cast<bool>(ExplorerCommandHooks().exportListToCsv);
     case VSgbExplCommand::PlugIn:
@@ -156,7 +155,13 @@ void VSgbExplTreeCommands::Execute(unsigned command)
         DoNewGroup(true);
         break;
     case VSgbExplCommand::ExecuteScript:
-        ExplorerCommandHooks().executeScript(mTree.GetDocument(), selection ? selection->GetName() : std::string());
+        mTree.GetDocument().ExecuteScript(selection ? selection->GetName() : std::string());
+        break;
+    case VSgbExplCommand::Export:
+        if (selection)
+            RunExportCommand(command, *selection);
+        else if (command == 244)
+            mTree.GetDocument().OnExportEnvVarsToDbc();
         break;
     case VSgbExplCommand::ExportListToCsv:
         ExplorerCommandHooks().exportListToCsv(mTree.GetDocument());

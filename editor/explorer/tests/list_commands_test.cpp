@@ -412,6 +412,29 @@ TEST_F(ListCommandsTest, RemoveTakesAReceivedMessageFromTheNodeTheTreeShows)
     EXPECT_EQ(receptionsOfN2(), 1);
 }
 
+TEST_F(ListCommandsTest, ExportsTakeOneRowOfTheirKind)
+{
+    items->Select(Branch(VSgbExplBranch::Networks));
+    ASSERT_GE(rows->RowCount(), 1);
+    VSgbViewDataRoot& network = *rows->rows[0];
+    struct Case
+    {
+        unsigned command;
+        bool network;
+    };
+    const Case cases[] = { { 32821, true }, { 33723, true }, { 33940, true }, { 32837, false }, { 33397, false },
+        { 33948, false } };
+    EXPECT_TRUE(IsExportOf(244, network)) << "the variables export takes any selection";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_EQ(IsExportOf(c.command, network), c.network);
+        rows->selected = {};
+        EXPECT_EQ(commands->IsEnabled(c.command), std::optional<bool>(false)) << "exactly one row";
+        rows->selected = { 0 };
+        EXPECT_EQ(commands->IsEnabled(c.command), std::optional<bool>(true));
+    }
+}
+
 TEST_F(ListCommandsTest, CopyAndPasteThroughTheClipboardManager)
 {
     items->Select(Branch(VSgbExplBranch::Messages));
