@@ -13,6 +13,13 @@
 #include "editor/document/export_objects.h"
 #include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
+#include "editor/clipboard/gui/system_clipboard.h"
+#include "editor/dialogs/columns_dialog.h"
+#include "editor/sheets/common_attributes_dialog.h"
+#include "mfc/windows.h"
+#include "editor/explorer/explorer_commands.h"
+#include "editor/compare/diff_record.h"
+#include "editor/compare/gui/diff_list_view.h"
 #include "editor/exports/network_xml.h"
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/globals/editor_context.h"
@@ -40,6 +47,7 @@
 #include "platform/ini/ini.h"
 #include "platform/ui/ui.h"
 
+#include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/event.h>
 #include <wx/menu.h>
@@ -277,6 +285,7 @@ bool VSgbEditorApp::InitInstance()
 
     mPlugInManager->Init(mCallerPath);
     mPlugInManager->AcquireMappingTxType();
+    InstallExplorerCommands();
 
     if (info.m_nShellCommand != CCommandLineInfo::FileNew && !info.m_strFileName.empty()) {
         if (IsExistingFolder(info.m_strFileName))
@@ -413,6 +422,76 @@ SGB_TEMPLATE_GETTER(GetComMatrixDocTemplate, mComMatrixDocTemplate)
 SGB_TEMPLATE_GETTER(GetJ1939ComMatrixDocTemplate, mJ1939ComMatrixDocTemplate)
 #undef SGB_TEMPLATE_GETTER
 
+void VSgbEditorApp::InstallExplorerCommands()
+{
+    InstallSystemClipboard();
+    VSgbExplCommandHooks& hooks = ExplorerCommandHooks();
+    VSgbPlugInManager* plugIns = mPlugInManager.get();
+    hooks.executePlugIn = [plugIns](unsigned command, const std::vector<VDataAdRoot*>& objects, VSgbDatabaseDocument& document) {
+        plugIns->ExecuteFeature(static_cast<int>(command), objects, document, VSgbPlugInManager::kContextGroup);
+    };
+    hooks.updatePlugIn = [plugIns](int indicator, unsigned command, VSgbDatabaseDocument& document) {
+        return plugIns->UpdateFeatureCommand(indicator, static_cast<int>(command), document, VSgbPlugInManager::kContextGroup);
+    };
+    hooks.addPlugInItems = [plugIns](int objectType, VSgbMenu& menu) {
+        plugIns->AddFeatureMenuItems(objectType, menu, VSgbPlugInManager::kContextGroup);
+    };
+    hooks.openDifference = [this](VSgbDatabaseDocument& document, const std::string& caption, const std::string& title,
+                               std::unique_ptr<VSgbDiffData> data, std::vector<std::unique_ptr<VSgbViewDataRoot>>) {
+        return OpenObjectDifference(document, caption, title, std::move(data));
+    };
+    hooks.editCommonAttributes = [this](const std::vector<VSgbViewDataRoot*>& objects, bool editable) {
+        VSgbCommonAttributesDialog dialog(objects, editable, dynamic_cast<wxWindow*>(m_pMainWnd));
+        dialog.DoModal();
+    };
+    hooks.customizeColumns = [](VSgbColumnManager& manager, const VSgbColumnTitles& titles) {
+        std::vector<std::string> names;
+        for (const VSgbColumnTitle& title : titles)
+            names.push_back(title.title);
+        VSgbCustomizeColumnsDialog dialog(manager, std::move(names), wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        return dialog.DoModal() == IDOK;
+    };
+}
+
+namespace {
+
+VSgbDiffListView* DiffListViewIn(wxWindow& window)
+{
+    if (auto* view = dynamic_cast<VSgbDiffListView*>(&window))
+        return view;
+    for (wxWindow* child : window.GetChildren())
+        if (VSgbDiffListView* view = DiffListViewIn(*child))
+            return view;
+    return nullptr;
+}
+
+} // namespace
+
+bool VSgbEditorApp::OpenObjectDifference(
+    VSgbDatabaseDocument& document, const std::string& caption, const std::string& title, std::unique_ptr<VSgbDiffData> data)
+{
+    auto* record = dynamic_cast<VSgbDiffDataRoot*>(data.get());
+    if (!record || !mDiffListDocTemplate || !mExplDocTemplate)
+        return false;
+    CDocumentHolder* holder = nullptr;
+    for (CDocumentHolder* candidate : mExplDocTemplate->GetDocuments())
+        if (DatabaseDocumentOf(candidate) == &document)
+            holder = candidate;
+    CMDIChildWnd* frame = holder ? mDiffListDocTemplate->OpenAnotherFrame(holder) : nullptr;
+    if (!frame)
+        return false;
+    // The caption names the objects; the document title stays out of it.
+    frame->SetAddToTitleStyle(false);
+    frame->SetTitle(wxString::FromUTF8(caption));
+    if (VSgbDiffListView* view = DiffListViewIn(*frame)) {
+        view->SetDatabaseName(document.GetPathName());
+        view->SetReferenceName(document.GetPathName());
+        data.release();
+        view->ShowDiffData(std::unique_ptr<VSgbDiffDataRoot>(record), title);
+    }
+    return true;
+}
+
 VSgbMainWin* VSgbEditorApp::GetMainWin() const
 {
     return dynamic_cast<VSgbMainWin*>(m_pMainWnd);
@@ -427,19 +506,20 @@ VSgbExplorerList* VSgbEditorApp::OpenListFrame(VSgbDatabaseDocument& document, V
     if (!holder || !mListDocTemplate)
         return nullptr;
     VSgbExplorerList* list = nullptr;
-    mListDocTemplate->SetViewMaker([&list](wxWindow* parent, CDocumentHolder& target) -> wxWindow* {
+    wxWindow* listWindow = nullptr;
+    mListDocTemplate->SetViewMaker([&list, &listWindow](wxWindow* parent, CDocumentHolder& target) -> wxWindow* {
         VSgbDatabaseDocument* database = DatabaseDocumentOf(&target);
         if (!database)
             return nullptr;
-        wxWindow* window = nullptr;
-        list = CreateExplorerListWindow(parent, *database, &window);
-        return window;
+        list = CreateExplorerListWindow(parent, *database, &listWindow);
+        return listWindow;
     });
     CMDIChildWnd* frame = mListDocTemplate->OpenAnotherFrame(holder);
     mListDocTemplate->SetViewMaker({});
     if (!frame)
         return nullptr;
     frame->SetAddToTitleStyle(false);
+    RouteExplorerCommands(*frame, [listWindow] { return listWindow; });
     return list;
 }
 

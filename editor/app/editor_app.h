@@ -19,6 +19,7 @@ namespace editor {
 class CDocumentHolder;
 class VSgbAppSettings;
 class VSgbDatabaseDocument;
+class VSgbDiffData;
 class VSgbDocTemplate;
 class VSgbImageListObject;
 class VSgbImageListStatus;
@@ -95,6 +96,12 @@ public:
     std::string BuildMoreInfoReport() const;
 
     bool OnCommand(unsigned id) override;
+    /// The explorer's clipboard, drag and plug-in commands reach the toolkit and the plug-in host.
+    void InstallExplorerCommands();
+    /// A difference window on the objects' comparison data, with its caption and list title; false
+    /// when none could be made.
+    bool OpenObjectDifference(VSgbDatabaseDocument& document, const std::string& caption, const std::string& title,
+        std::unique_ptr<VSgbDiffData> data);
     bool OnUpdateCommand(unsigned id, wxUpdateUIEvent& event) override;
 
     /// The main window is going: the templates go with the document manager's list.
