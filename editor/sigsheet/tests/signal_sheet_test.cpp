@@ -409,6 +409,41 @@ TEST_F(SignalSheetTest, TheViewsOpenTheInstalledSheets)
 
 using AttributeModeTest = SignalSheetTest;
 
+// An observer that counts what reaches it.
+struct CountingObserver : IInitialValueObserver
+{
+    void OnInitialValueChanged(double raw) override { received.push_back(raw); }
+    std::vector<double> received;
+};
+
+TEST_F(AttributeModeTest, APublishedValueReachesEveryObserverButItsSource)
+{
+    struct Case
+    {
+        const char* profile;
+        std::size_t delivered;
+    };
+    for (const Case& c : { Case { "[Attribute_Settings]\nPropsFromUserAttrs=1\n", 1 },
+             Case { "[Attribute_Settings]\nPropsFromUserAttrs=0\n", 0 } }) {
+        SCOPED_TRACE(c.profile);
+        testing::TestProfile profile(c.profile);
+        auto shown = view("Volts");
+        VSgbSignalSheet sheet(*shown, "Signal 'Volts'", nullptr, 0, nullptr);
+        CountingObserver source;
+        CountingObserver other;
+        sheet.Attach(&source);
+        sheet.Attach(&other);
+        sheet.Attach(&other); // held once
+        sheet.PublishInitialValue(42, &source, false);
+        EXPECT_TRUE(source.received.empty());
+        EXPECT_EQ(other.received.size(), c.delivered);
+        EXPECT_DOUBLE_EQ(sheet.GetRawInitialValue(), 42);
+        EXPECT_FALSE(sheet.IsInitialValueAtDefault());
+        sheet.Detach(&source);
+        sheet.Detach(&other);
+    }
+}
+
 TEST_F(AttributeModeTest, TheInitialValueTravelsBetweenTheDefinitionAndTheAttributes)
 {
     testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
