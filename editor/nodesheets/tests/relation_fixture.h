@@ -35,8 +35,15 @@ BO_ 200 M2: 8 N2
 EV_ EnvInt: 0 [10|100] "C" 20 1 DUMMY_NODE_KORVID0 N1;
 EV_ EnvFloat: 1 [0|2.5] "V" 1.5 2 DUMMY_NODE_KORVID0 N1;
 BA_DEF_ BU_ "Rank" INT 0 10;
+BA_DEF_ BU_ "NmStationAddress" INT 0 255;
+BA_DEF_REL_ BU_EV_REL_ "EvRel" INT 0 9;
+BA_DEF_REL_ BU_SG_REL_ "Timeout" INT 0 65535;
 BA_DEF_DEF_ "Rank" 1;
+BA_DEF_DEF_ "NmStationAddress" 0;
+BA_DEF_DEF_REL_ "EvRel" 0;
+BA_DEF_DEF_REL_ "Timeout" 0;
 BA_ "Rank" BU_ N1 3;
+BA_ "NmStationAddress" BU_ N1 5;
 )";
 
 class NodeSheetFixture : public ViewFixture
