@@ -295,7 +295,7 @@ void VSgbEnvVarDialog::CreateControls()
 {
     wxWindow* page = GetSafeWnd();
     auto label = [&](int id, const char* text, int x, int y) {
-        new wxStaticText(page, id, text, layout::Position(x, y + 3), layout::Size(50, 8));
+        new wxStaticText(page, id, text, layout::Position(x, y + 3), layout::Size(62, 8));
     };
     auto edit = [&](int id, int x, int y, int width) {
         markOnChange(*this, new wxTextCtrl(page, id, wxEmptyString, layout::Position(x, y), layout::Size(width, 14)));
@@ -314,23 +314,23 @@ void VSgbEnvVarDialog::CreateControls()
         }
     };
     label(wxID_ANY, "Name:", 7, 10);
-    edit(kNameEdit, 62, 10, 143);
+    edit(kNameEdit, 72, 10, 133);
     label(wxID_ANY, "Value Type:", 7, 30);
-    choice(kValueType, 62, 30, 70);
+    choice(kValueType, 72, 30, 80);
     label(1129, "Access:", 7, 50);
-    choice(kAccess, 62, 50, 70);
+    choice(kAccess, 72, 50, 80);
     label(wxID_ANY, "Unit:", 7, 70);
-    edit(kUnitEdit, 62, 70, 70);
+    edit(kUnitEdit, 72, 70, 80);
     label(wxID_ANY, "Value Table:", 7, 90);
-    choice(kValueTable, 62, 90, 143);
+    choice(kValueTable, 72, 90, 133);
     label(kInitialLabel, "Initial Value:", 7, 110);
-    edit(kInitialEdit, 62, 110, 70);
+    edit(kInitialEdit, 72, 110, 80);
     label(kLengthLabel, "Length [Byte]:", 7, 110);
-    edit(kLengthEdit, 62, 110, 70);
+    edit(kLengthEdit, 72, 110, 80);
     label(kMinimumLabel, "Minimum:", 7, 130);
-    edit(kMinimumEdit, 62, 130, 70);
+    edit(kMinimumEdit, 72, 130, 80);
     label(kMaximumLabel, "Maximum:", 7, 150);
-    edit(kMaximumEdit, 62, 150, 70);
+    edit(kMaximumEdit, 72, 150, 80);
 }
 
 bool VSgbEnvVarDialog::OnInitDialog()

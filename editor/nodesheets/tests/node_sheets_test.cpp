@@ -554,9 +554,10 @@ TEST_F(NodeSheetsTest, AGroupsNewMembersJoinItsUndoStep)
     const std::size_t before = UndoSteps();
     ChooserScope chooser({ "N1", "N3" });
     VSgbNodeGroupSheet sheet(view, "Node Group", nullptr, 0, nullptr);
-    Run(sheet, "node-group-nodes", [&](wxDialog*) {
+    Run(sheet, "node-group-nodes", [&](wxDialog* shown) {
         ASSERT_TRUE(sheet.SetActivePage(1));
         sheet.NodesPage().OnAdd();
+        saveScreenshot(shown, "node-group-nodes-page");
         ASSERT_EQ(sheet.NodesPage().List()->GetItemCount(), 2);
         // The last chosen goes in first.
         EXPECT_EQ(sheet.NodesPage().List()->GetViewData(0)->GetName(), "N3");
@@ -642,10 +643,11 @@ TEST_F(NodeSheetsTest, ASentMessageSheetsReceiversAreOneUndoStepAndOKUnchangedNo
     const std::size_t before = UndoSteps();
     ChooserScope chooser({ "N3" });
     VSgbNodeTxMsgSheet sheet(*document, TxMsg("N1", "M1"), "Node - Tx Message 'M1'");
-    Run(sheet, "node-tx-msg-receivers", [&](wxDialog*) {
+    Run(sheet, "node-tx-msg-receivers", [&](wxDialog* shown) {
         ASSERT_NE(sheet.ReceiversPage(), nullptr);
         ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *sheet.ReceiversPage())));
         sheet.ReceiversPage()->OnAdd();
+        saveScreenshot(shown, "node-tx-msg-receivers-page");
     });
     EXPECT_EQ(UndoSteps(), before + 1);
     EXPECT_EQ(TransmitterRows("N3", "M1", "B"), 1u);
