@@ -74,21 +74,32 @@ VSgbObjectListPage::Kind listKind(VSgbDatabaseDocument& document, unsigned templ
     return kind;
 }
 
+void showNodeSheet(VSgbDatabaseDocument& document, VDataAdRoot& node);
+void showControlUnitSheet(VSgbDatabaseDocument& document, VDataAdRoot& unit);
+void showEnvVarSheet(VSgbDatabaseDocument& document, VDataAdRoot& envVar);
+
 VSgbObjectListPage::Kind nodeKind(VSgbDatabaseDocument& document, const std::string& caption)
 {
-    return listKind<VNodeAd, VSgbViewNode>(document, 173, caption, [&document] { return allOf<VNodeAd>(document.GetDatabase().GetNodeList()); });
+    auto kind = listKind<VNodeAd, VSgbViewNode>(
+        document, 173, caption, [&document] { return allOf<VNodeAd>(document.GetDatabase().GetNodeList()); });
+    kind.view = [&document](VDataAdRoot& node) { showNodeSheet(document, node); };
+    return kind;
 }
 
 VSgbObjectListPage::Kind controlUnitKind(VSgbDatabaseDocument& document)
 {
-    return listKind<VControlUnitAd, VSgbViewControlUnit>(document, 1231, "Control units",
+    auto kind = listKind<VControlUnitAd, VSgbViewControlUnit>(document, 1231, "Control units",
         [&document] { return allOf<VControlUnitAd>(document.GetDatabase().GetControlUnitList()); });
+    kind.view = [&document](VDataAdRoot& unit) { showControlUnitSheet(document, unit); };
+    return kind;
 }
 
 VSgbObjectListPage::Kind envVarKind(VSgbDatabaseDocument& document)
 {
-    return listKind<VEnvVarAd, VSgbViewEnvVar>(
+    auto kind = listKind<VEnvVarAd, VSgbViewEnvVar>(
         document, 1230, "Env. variables", [&document] { return allOf<VEnvVarAd>(document.GetDatabase().GetEnvVarList()); });
+    kind.view = [&document](VDataAdRoot& envVar) { showEnvVarSheet(document, envVar); };
+    return kind;
 }
 
 VSgbObjectListPage::Kind vehicleKind(VSgbDatabaseDocument& document)
@@ -605,6 +616,32 @@ VValidationResultSet VSgbNodeTxMsgSheet::ApplyChanges()
 }
 
 // Openers.
+
+namespace {
+
+// The view-only forms: every page read-only, never applied, whatever the answer.
+void showNodeSheet(VSgbDatabaseDocument& document, VDataAdRoot& node)
+{
+    VSgbViewNode view(static_cast<VNodeAd&>(node), document, 30);
+    VSgbNodeSheet sheet(view, ObjectSheetCaption(33531, view.GetData().GetName()), nullptr, 0, nullptr, false);
+    sheet.DoModal();
+}
+
+void showControlUnitSheet(VSgbDatabaseDocument& document, VDataAdRoot& unit)
+{
+    VSgbViewControlUnit view(static_cast<VControlUnitAd&>(unit), document, 30);
+    VSgbControlUnitSheet sheet(view, ObjectSheetCaption(33222, view.GetData().GetName()), nullptr, 0, nullptr, false);
+    sheet.DoModal();
+}
+
+void showEnvVarSheet(VSgbDatabaseDocument& document, VDataAdRoot& envVar)
+{
+    VSgbViewEnvVar view(static_cast<VEnvVarAd&>(envVar), document, 30);
+    VSgbEnvVarSheet sheet(view, ObjectSheetCaption(33542, view.GetData().GetName()), nullptr, 0, nullptr, false);
+    sheet.DoModal();
+}
+
+} // namespace
 
 int OpenControlUnitSheet(VSgbViewControlUnit& view, VSgbDoneCommands* handedIn)
 {

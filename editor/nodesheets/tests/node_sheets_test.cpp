@@ -400,6 +400,36 @@ TEST_F(NodeSheetsTest, AddingAVariableToAControlUnitJoinsTheSheetsUndoStepAndRem
     EXPECT_EQ(UndoSteps(), before + 2); // the deletion on its own, then the sheet's (empty) list
 }
 
+TEST_F(NodeSheetsTest, ViewOnAListRowShowsTheObjectsSheetReadOnlyAndChangesNothing)
+{
+    OpenWithTables();
+    VSgbViewEnvVar variable(Var("EnvInt"), *document, 30);
+    VSgbEnvVarSheet sheet(variable, "Env. Variable 'EnvInt'", nullptr, 0, nullptr);
+    const std::size_t before = UndoSteps();
+    bool inner = false;
+    DialogAnswerer answerer("env-var-view-unit", [&](wxDialog* shown) {
+        if (shown->GetTitle() == "ECU 'N1'") {
+            inner = true;
+            auto* shownSheet = dynamic_cast<VSgbControlUnitSheet*>(shown);
+            ASSERT_NE(shownSheet, nullptr);
+            EXPECT_FALSE(Enabled(shownSheet->DefinitionPage(), VSgbControlUnitDialog::kNameEdit));
+            Type(shownSheet->DefinitionPage(), VSgbControlUnitDialog::kNameEdit, "Changed");
+            clickButton(shown, wxID_OK);
+            return;
+        }
+        VSgbObjectListPage& page = sheet.ControlUnitsPage();
+        EXPECT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_TRUE(page.ViewButton()->IsEnabled());
+        page.OnView();
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    EXPECT_TRUE(inner);
+    EXPECT_NE(db().FindControlUnit("N1"), nullptr);
+    EXPECT_EQ(UndoSteps(), before);
+}
+
 TEST_F(NodeSheetsTest, TheVariablePageReadsATypeChangeInTheOldFormAndChecksTheRange)
 {
     OpenWithTables();
