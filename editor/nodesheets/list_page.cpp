@@ -46,6 +46,11 @@ VSgbObjectChooser SetObjectChooser(VSgbObjectChooser chooser)
     return previous;
 }
 
+std::vector<std::size_t> ChooseObjects(wxWindow* parent, const std::vector<VSgbViewDataRoot*>& offered)
+{
+    return theChooser()(parent, offered);
+}
+
 VSgbObjectListPage::VSgbObjectListPage(VSgbDatabaseDocument& document, Kind kind, std::vector<VDataAdRoot*> items,
     bool modifiable, bool buttonsShown)
     : VSgbPropertyPage(kind.templateId)
@@ -64,9 +69,33 @@ VSgbObjectListPage::VSgbObjectListPage(VSgbDatabaseDocument& document, Kind kind
 
 VSgbObjectListPage::~VSgbObjectListPage() = default;
 
+void VSgbObjectListPage::SetAddAll(std::function<void()> action)
+{
+    mAddAll = std::move(action);
+    AddControl(kAddAll, kMoveY);
+}
+
 void VSgbObjectListPage::SetItems(std::vector<VDataAdRoot*> items)
 {
     mItems = std::move(items);
+    if (mList) {
+        Fill();
+        UpdateButtons();
+    }
+}
+
+void VSgbObjectListPage::InsertItems(const std::vector<VDataAdRoot*>& objects)
+{
+    if (!mList) {
+        mItems.insert(mItems.end(), objects.rbegin(), objects.rend());
+    } else {
+        const int count = mList->GetItemCount();
+        for (VDataAdRoot* object : objects)
+            AddRow(count, *object);
+        ReadRows();
+        UpdateButtons();
+    }
+    SetModified(1);
 }
 
 void VSgbObjectListPage::CreateControls()
@@ -77,6 +106,18 @@ void VSgbObjectListPage::CreateControls()
     mAddButton = new wxButton(page, kAdd, "&Add...", layout::Position(7, 100), layout::Size(53, 14));
     mRemoveButton = new wxButton(page, kRemove, "&Remove", layout::Position(69, 100), layout::Size(53, 14));
     mViewButton = new wxButton(page, kView, "&View...", layout::Position(155, 100), layout::Size(53, 14));
+    if (mAddAll) {
+        // The message-signal form: two Add buttons of two lines each, Remove and View beside them.
+        mAddButton->SetLabel("&Add: individual\nsignals");
+        mAddButton->SetSize(layout::Size(66, 22));
+        mAddButton->Move(layout::Position(7, 98));
+        mAddAllButton = new wxButton(page, kAddAll, "A&dd: all\nfrom one message", layout::Position(75, 98), layout::Size(82, 22));
+        mRemoveButton->Move(layout::Position(160, 98));
+        mRemoveButton->SetSize(layout::Size(48, 14));
+        mViewButton->Move(layout::Position(160, 114));
+        mViewButton->SetSize(layout::Size(48, 14));
+        mAddAllButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddAll(); });
+    }
     mAddButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
     mRemoveButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });
     mViewButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnView(); });
@@ -89,6 +130,8 @@ bool VSgbObjectListPage::OnInitDialog()
     if (!mButtonsShown) {
         mAddButton->Hide();
         mRemoveButton->Hide();
+        if (mAddAllButton)
+            mAddAllButton->Hide();
     }
     UpdateButtons();
     return true;
@@ -153,6 +196,8 @@ void VSgbObjectListPage::UpdateButtons()
     const bool selected = mList->GetSelectedCount() > 0;
     const bool editable = mDocument->CanModify() == 0 && mModifiable;
     mAddButton->Enable(editable);
+    if (mAddAllButton)
+        mAddAllButton->Enable(editable);
     mRemoveButton->Enable(editable && selected);
     mViewButton->Enable(selected);
 }

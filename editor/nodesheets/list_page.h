@@ -25,11 +25,13 @@ using VSgbObjectChooser
     = std::function<std::vector<std::size_t>(wxWindow* parent, const std::vector<VSgbViewDataRoot*>& offered)>;
 /// Installs the chooser of every list page; the previous one.
 VSgbObjectChooser SetObjectChooser(VSgbObjectChooser chooser);
+/// Asks the installed chooser.
+std::vector<std::size_t> ChooseObjects(wxWindow* parent, const std::vector<VSgbViewDataRoot*>& offered);
 
 class VSgbObjectListPage : public VSgbPropertyPage
 {
 public:
-    enum : int { kList = 1229, kAdd = 1088, kRemove = 1071, kView = 1349 };
+    enum : int { kList = 1229, kAdd = 1088, kAddAll = 1089, kRemove = 1071, kView = 1349 };
     struct Kind
     {
         unsigned templateId = 0;
@@ -51,8 +53,19 @@ public:
 
     /// The list as the last saving exchange left it (the related objects until then).
     const std::vector<VDataAdRoot*>& GetItems() const { return mItems; }
-    /// Replaces the list; shown when the page is next loaded.
+    /// Replaces the list (and the rows, once the page has its window); not marked modified.
     void SetItems(std::vector<VDataAdRoot*> items);
+    /// Inserts rows for the objects, each at the row count before the first: the last one ends up
+    /// first. Marks the page modified.
+    void InsertItems(const std::vector<VDataAdRoot*>& objects);
+    /// A second Add button (1089), "A&dd: all\nfrom one message"; before the page has its window.
+    void SetAddAll(std::function<void()> action);
+    void OnAddAll()
+    {
+        if (mAddAll)
+            mAddAll();
+    }
+    wxButton* AddAllButton() const { return mAddAllButton; }
     template <typename Ad> std::vector<Ad*> ItemsAs() const
     {
         std::vector<Ad*> typed;
@@ -95,6 +108,8 @@ private:
     wxButton* mAddButton = nullptr;
     wxButton* mRemoveButton = nullptr;
     wxButton* mViewButton = nullptr;
+    wxButton* mAddAllButton = nullptr;
+    std::function<void()> mAddAll;
     std::function<void(const std::vector<VDataAdRoot*>&)> mOnRemoved;
     std::function<void(const std::vector<VDataAdRoot*>&)> mOnAdded;
 };

@@ -17,6 +17,7 @@
 #include "editor/nodesheets/relation_lists.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/comment_page.h"
+#include "editor/sheets/internal/page_layout.h"
 #include "editor/sheets/relation_definition_page.h"
 #include "editor/sheets/sheet_done_commands.h"
 #include "editor/sheets/value_description_page.h"
@@ -25,6 +26,7 @@
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/group_views.h"
 #include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_rx_signal_views.h"
 #include "editor/viewdata/node_sig_views.h"
@@ -32,6 +34,8 @@
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/vehicle_views.h"
+
+#include "platform/ui/ui.h"
 
 #include <algorithm>
 
@@ -142,6 +146,19 @@ VSgbObjectListPage::Kind messageSignalKind(VSgbDatabaseDocument& document, const
     return kind;
 }
 
+// The sheet is laid out over its first page only: it gets at least the room of a list page.
+void growToListPage(CPropertySheet& sheet)
+{
+    CPropertyPage* active = sheet.GetActivePage();
+    if (!active || !active->GetSafeWnd())
+        return;
+    wxWindow* panel = active->GetSafeWnd();
+    const wxSize least = sheet_layout::Size(240, 140);
+    panel->SetMinSize(wxSize(std::max(least.x, panel->GetBestSize().x), std::max(least.y, panel->GetBestSize().y)));
+    sheet.Layout();
+    sheet.Fit();
+}
+
 void mergeResult(VValidationResultSet& into, const VValidationResultSet& step)
 {
     into.Append(step);
@@ -180,6 +197,12 @@ VSgbControlUnitSheet::VSgbControlUnitSheet(VSgbViewControlUnit& view, const std:
 }
 
 VSgbControlUnitSheet::~VSgbControlUnitSheet() = default;
+
+void VSgbControlUnitSheet::OnCreate()
+{
+    VSgbEntitySheet::OnCreate();
+    growToListPage(*this);
+}
 
 VValidationResultSet VSgbControlUnitSheet::ApplyChanges()
 {
@@ -245,6 +268,12 @@ VSgbEnvVarSheet::VSgbEnvVarSheet(VSgbViewEnvVar& view, const std::string& captio
 
 VSgbEnvVarSheet::~VSgbEnvVarSheet() = default;
 
+void VSgbEnvVarSheet::OnCreate()
+{
+    VSgbEntitySheet::OnCreate();
+    growToListPage(*this);
+}
+
 VValidationResultSet VSgbEnvVarSheet::ApplyChanges()
 {
     VSgbDatabaseDocument& document = GetDocument();
@@ -290,6 +319,12 @@ VSgbNodeGroupSheet::VSgbNodeGroupSheet(VSgbViewNodeGroup& view, const std::strin
 }
 
 VSgbNodeGroupSheet::~VSgbNodeGroupSheet() = default;
+
+void VSgbNodeGroupSheet::OnCreate()
+{
+    VSgbEntitySheet::OnCreate();
+    growToListPage(*this);
+}
 
 VValidationResultSet VSgbNodeGroupSheet::ApplyChanges()
 {
@@ -341,6 +376,12 @@ VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxW
     for (VNodeRxSignalAd* r : database.CollectNodeRxSignalsOfNode(node))
         mapped.push_back(&r->GetMessageSignalAd());
     mMappedRx = std::make_unique<VSgbObjectListPage>(document, messageSignalKind(document, "Mapped Rx Sig."), untyped(mapped), pagesModifiable);
+    mMappedRx->SetAddAll([this] { AddAllFromMessage(); });
+    std::vector<VMessageSignalAd*> sent;
+    database.CollectTxMessageSignalsOfNode(node, sent);
+    // Read-only: only View.
+    mMappedTx = std::make_unique<VSgbObjectListPage>(
+        document, messageSignalKind(document, "Mapped Tx Sig."), untyped(sent), false, false);
     mNetworks = std::make_unique<VSgbObjectListPage>(
         document, networkKind(document), untyped(database.CollectNetworksOfNode(node)), pagesModifiable);
     mControlUnits = std::make_unique<VSgbObjectListPage>(document, controlUnitKind(document),
@@ -355,11 +396,14 @@ VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxW
         AddPage(mTxSignals.get());
     if (mRxSignalsShown)
         AddPage(mRxSignals.get());
+    AddPage(mMappedTx.get());
     AddPage(mMappedRx.get());
     AddPage(mNetworks.get());
     AddPage(mControlUnits.get());
     AddPage(mAttributes.get());
     AddPage(mComment.get());
+    mMappedRx->SetOnAdded([this](const std::vector<VDataAdRoot*>& added) { MappedAdded(added); });
+    mMappedRx->SetOnRemoved([this](const std::vector<VDataAdRoot*>& removed) { MappedRemoved(removed); });
     // Removing a signal on "Rx Signals" drops its mapped receptions from the mapped page's list.
     if (mRxSignalsShown) {
         mRxSignals->SetOnRemoved([this](const std::vector<VDataAdRoot*>&) {
@@ -374,6 +418,89 @@ VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxW
 }
 
 VSgbNodeSheet::~VSgbNodeSheet() = default;
+
+void VSgbNodeSheet::OnCreate()
+{
+    VSgbEntitySheet::OnCreate();
+    growToListPage(*this);
+}
+
+void VSgbNodeSheet::AddAllFromMessage()
+{
+    VSgbDatabaseDocument& document = GetDocument();
+    VSgbDatabase& database = document.GetDatabase();
+    const std::vector<VDataAdRoot*> listed = mMappedRx->GetItems();
+    auto isListed = [&](const VMessageSignalAd& m) {
+        return std::any_of(listed.begin(), listed.end(),
+            [&](const VDataAdRoot* item) { return static_cast<const VMessageSignalAd*>(item)->IsEqual(m); });
+    };
+    // One offer per identifier whose message still has a signal not listed.
+    std::vector<std::int32_t> ids;
+    std::vector<std::unique_ptr<VSgbViewDataRoot>> offered;
+    for (VMessageSignalAd* m : database.GetMessageSignalList()) {
+        const std::int32_t id = m->GetMessageAd().GetCanId();
+        if (std::find(ids.begin(), ids.end(), id) != ids.end() || isListed(*m))
+            continue;
+        ids.push_back(id);
+        offered.push_back(std::make_unique<VSgbViewMessage>(m->GetMessageAd(), document, 30));
+    }
+    std::vector<VSgbViewDataRoot*> views;
+    for (const auto& v : offered)
+        views.push_back(v.get());
+    const std::vector<std::size_t> chosen = ChooseObjects(mMappedRx->GetSafeWnd(), views);
+    if (chosen.empty())
+        return;
+    std::vector<std::string> keys;
+    for (const VDataAdRoot* item : listed) {
+        const auto* m = static_cast<const VMessageSignalAd*>(item);
+        keys.push_back(m->GetMessageAd().GetName() + "::" + m->GetSignalAd().GetName());
+    }
+    std::vector<VDataAdRoot*> added;
+    for (std::size_t index : chosen) {
+        if (index >= offered.size())
+            continue;
+        const std::int32_t id = static_cast<VMessageAd&>(offered[index]->GetData()).GetCanId();
+        for (VMessageSignalAd* m : database.GetMessageSignalList()) {
+            if (m->GetMessageAd().GetCanId() != id)
+                continue;
+            const std::string key = m->GetMessageAd().GetName() + "::" + m->GetSignalAd().GetName();
+            if (std::find(keys.begin(), keys.end(), key) == keys.end())
+                added.push_back(m);
+        }
+    }
+    mMappedRx->InsertItems(added);
+    MappedAdded(added);
+}
+
+void VSgbNodeSheet::MappedAdded(const std::vector<VDataAdRoot*>& /*added*/)
+{
+    // The received signals join the "Rx Signals" list; receiving a mapped signal links it by itself,
+    // so that page is not marked modified.
+    if (!mRxSignalsShown)
+        return;
+    std::vector<VDataAdRoot*> signals = mRxSignals->GetItems();
+    for (VDataAdRoot* m : mMappedRx->GetItems())
+        signals.push_back(&static_cast<VMessageSignalAd*>(m)->GetSignalAd());
+    std::sort(signals.begin(), signals.end());
+    signals.erase(std::unique(signals.begin(), signals.end()), signals.end());
+    mRxSignals->SetItems(signals);
+}
+
+void VSgbNodeSheet::MappedRemoved(const std::vector<VDataAdRoot*>& removed)
+{
+    if (!mRxSignalsShown)
+        return;
+    std::vector<VDataAdRoot*> signals = mRxSignals->GetItems();
+    for (VDataAdRoot* item : removed) {
+        VSignalAd& signal = static_cast<VMessageSignalAd*>(item)->GetSignalAd();
+        const int answer = platform::ui::messageBox(VResString(33726).Arg(signal.GetName()).str(), {},
+            platform::ui::MB_YESNO | platform::ui::MB_ICONWARNING | platform::ui::MB_DEFBUTTON2);
+        if (answer == platform::ui::IDYES)
+            signals.erase(std::remove(signals.begin(), signals.end(), &signal), signals.end());
+    }
+    mRxSignals->SetItems(signals);
+    mRxSignals->SetModified(1);
+}
 
 VValidationResultSet VSgbNodeSheet::ApplyChanges()
 {
@@ -431,6 +558,12 @@ VSgbRelationRowSheet::VSgbRelationRowSheet(
 }
 
 VSgbRelationRowSheet::~VSgbRelationRowSheet() = default;
+
+void VSgbRelationRowSheet::OnCreate()
+{
+    VSgbObjectSheet::OnCreate();
+    growToListPage(*this);
+}
 
 void VSgbRelationRowSheet::AddOwnPages(std::unique_ptr<VSgbRelationDefinitionDialog> definition)
 {

@@ -40,6 +40,9 @@ public:
     VSgbUserAttributeListDialog& AttributesPage() { return *mAttributes; }
     VSgbCommentDialog& CommentPage() { return *mComment; }
 
+protected:
+    void OnCreate() override;
+
 private:
     VSgbViewControlUnit* mView;
     std::unique_ptr<VSgbControlUnitDialog> mDefinition;
@@ -64,6 +67,9 @@ public:
     VSgbValueDescriptionDialog& DescriptionsPage() { return *mDescriptions; }
     VValueTableAd* ChosenValueTable() const { return mValueTable; }
 
+protected:
+    void OnCreate() override;
+
 private:
     VSgbViewEnvVar* mView;
     VValueTableAd* mValueTable = nullptr;
@@ -86,6 +92,9 @@ public:
     VSgbObjectListPage& NodesPage() { return *mNodes; }
     VSgbCommentDialog& CommentPage() { return *mComment; }
 
+protected:
+    void OnCreate() override;
+
 private:
     VSgbViewNodeGroup* mView;
     std::unique_ptr<VSgbNodeGroupDialog> mDefinition;
@@ -107,15 +116,24 @@ public:
     VSgbObjectListPage* TxSignalsPage() { return mTxSignalsShown ? mTxSignals.get() : nullptr; }
     VSgbObjectListPage* RxSignalsPage() { return mRxSignalsShown ? mRxSignals.get() : nullptr; }
     VSgbObjectListPage& MappedRxPage() { return *mMappedRx; }
+    VSgbObjectListPage& MappedTxPage() { return *mMappedTx; }
     VSgbObjectListPage& NetworksPage() { return *mNetworks; }
     VSgbObjectListPage& ControlUnitsPage() { return *mControlUnits; }
 
+protected:
+    void OnCreate() override;
+
 private:
+    void AddAllFromMessage();
+    void MappedAdded(const std::vector<VDataAdRoot*>& added);
+    void MappedRemoved(const std::vector<VDataAdRoot*>& removed);
+
     VSgbViewNode* mView;
     std::unique_ptr<VSgbNodeDialog> mDefinition;
     std::unique_ptr<VSgbObjectListPage> mTxSignals;
     std::unique_ptr<VSgbObjectListPage> mRxSignals;
     std::unique_ptr<VSgbObjectListPage> mMappedRx;
+    std::unique_ptr<VSgbObjectListPage> mMappedTx;
     std::unique_ptr<VSgbObjectListPage> mNetworks;
     std::unique_ptr<VSgbObjectListPage> mControlUnits;
     std::unique_ptr<VSgbUserAttributeListDialog> mAttributes;
@@ -138,6 +156,7 @@ public:
     VSgbDatabaseDocument& GetDocument() const { return *mDocument; }
 
 protected:
+    void OnCreate() override;
     /// Copies the row, writes the attribute page into the copy and assigns it when it differs.
     template <typename Ad> VValidationResultSet AssignRow(Ad& stored, VSgbDoneCommands* doneCommands, bool evenUnchanged);
     void AddOwnPages(std::unique_ptr<VSgbRelationDefinitionDialog> definition);

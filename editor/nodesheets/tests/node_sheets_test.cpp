@@ -56,11 +56,11 @@ public:
         mPrevious = SetObjectChooser([names, this](wxWindow*, const std::vector<VSgbViewDataRoot*>& offered) {
             mOffered.clear();
             for (VSgbViewDataRoot* v : offered)
-                mOffered.push_back(v->GetName());
+                mOffered.push_back(v->GetAdName());
             std::vector<std::size_t> chosen;
             for (const std::string& n : names)
                 for (std::size_t i = 0; i < offered.size(); ++i)
-                    if (offered[i]->GetName() == n)
+                    if (offered[i]->GetAdName() == n)
                         chosen.push_back(i);
             return chosen;
         });
@@ -240,6 +240,86 @@ TEST_F(NodeSheetsTest, RemovingAnRxSignalDropsItsMappedReceptions)
         sheet.RxSignalsPage()->List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
         sheet.RxSignalsPage()->OnRemove();
         EXPECT_TRUE(sheet.MappedRxPage().GetItems().empty());
+    }, wxID_CANCEL);
+}
+
+constexpr char kMappedBody[] = R"(BU_: N1 N2 N3
+BO_ 100 Four: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" N3
+ SG_ S3 : 16|8@1+ (1,0) [0|255] "" N3
+ SG_ S4 : 24|8@1+ (1,0) [0|255] "" N3
+BO_ 300 Twin1: 8 N1
+ SG_ T1 : 0|8@1+ (1,0) [0|255] "" N3
+BO_ 300 Twin2: 8 N2
+ SG_ T2 : 0|8@1+ (1,0) [0|255] "" N3
+)";
+
+TEST_F(NodeSheetsTest, AddingAllFromAMessageAddsItsSignalsNotListedAndOffersAnIdentifierOnce)
+{
+    OpenBody(kMappedBody, "mapped.dbc");
+    VSgbViewNode view(Node("N2"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N2'", nullptr, 0, nullptr);
+    VSgbObjectListPage& page = sheet.MappedRxPage();
+    Run(sheet, "node-mapped-rx", [&](wxDialog* shown) {
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        ASSERT_NE(page.AddAllButton(), nullptr);
+        ASSERT_EQ(page.List()->GetItemCount(), 1); // N2 receives Four::S1
+        {
+            ChooserScope chooser({ "Four" });
+            page.OnAddAll();
+            EXPECT_EQ(page.List()->GetItemCount(), 4);
+            const std::vector<std::string>& offered = chooser.Offered();
+            EXPECT_EQ(std::count(offered.begin(), offered.end(), "Four"), 1);
+            EXPECT_EQ(std::count(offered.begin(), offered.end(), "Twin1") + std::count(offered.begin(), offered.end(), "Twin2"), 1);
+        }
+        {
+            ChooserScope chooser({ "Twin1", "Twin2" });
+            page.OnAddAll();
+            EXPECT_EQ(page.List()->GetItemCount(), 6); // both messages of the identifier
+        }
+        EXPECT_TRUE(page.IsModified());
+        saveScreenshot(shown, "node-mapped-rx-page");
+    }, wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, RemovingAMappedSignalAsksOncePerSignalAndNoKeepsItOnRxSignals)
+{
+    OpenWithTables();
+    VSgbViewNode view(Node("N2"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N2'", nullptr, 0, nullptr);
+    ASSERT_NE(sheet.RxSignalsPage(), nullptr);
+    sheet.RxSignalsPage()->SetItems({ &Signal("A"), &Signal("B") });
+    VSgbObjectListPage& page = sheet.MappedRxPage();
+    Run(sheet, "node-mapped-rx-remove", [&](wxDialog*) {
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        ASSERT_EQ(page.List()->GetItemCount(), 3); // M1::A, B and C
+        page.List()->SetItemState(page.List()->FindItemOfAdapter(Mapping("M1", "A")), LVIS_SELECTED, LVIS_SELECTED);
+        page.List()->SetItemState(page.List()->FindItemOfAdapter(Mapping("M1", "B")), LVIS_SELECTED, LVIS_SELECTED);
+        const std::size_t boxes = ui.texts().size();
+        ui.answer(platform::ui::IDNO);
+        ui.answer(platform::ui::IDYES);
+        page.OnRemove();
+        ASSERT_EQ(ui.texts().size(), boxes + 2);
+        EXPECT_NE(ui.texts()[boxes].find("unmapped Rx signal"), std::string::npos);
+        const std::vector<VDataAdRoot*> rx = sheet.RxSignalsPage()->GetItems();
+        EXPECT_EQ(rx.size(), 1u);
+        EXPECT_TRUE(sheet.RxSignalsPage()->IsModified());
+    }, wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, TheMappedTxPageOnlyViews)
+{
+    OpenWithTables();
+    VSgbViewNode view(Node("N1"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+    VSgbObjectListPage& page = sheet.MappedTxPage();
+    Run(sheet, "node-mapped-tx", [&](wxDialog*) {
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        EXPECT_EQ(page.List()->GetItemCount(), 3); // M1's signals
+        EXPECT_FALSE(page.AddButton()->IsShown());
+        EXPECT_FALSE(page.RemoveButton()->IsShown());
+        EXPECT_TRUE(page.ViewButton()->IsShown());
     }, wxID_CANCEL);
 }
 
