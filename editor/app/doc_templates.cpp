@@ -13,6 +13,7 @@
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
 #include "editor/strings/res_string.h"
+#include "mfc/menu_resource.h"
 
 #include "platform/ui/ui.h"
 
@@ -193,6 +194,24 @@ CMDIChildWnd* VSgbChildWnd::Make(CCreateContext& context)
     return frame;
 }
 
+void RouteExplorerCommands(CMDIChildWnd& frame, std::function<wxWindow*()> window)
+{
+    // Bound after the frame's own routing, so the explorer's panes see their commands first.
+    frame.Bind(wxEVT_MENU, [window](wxCommandEvent& event) {
+        if (!RouteExplorerCommand(window(), FromToolkitId(event.GetId())))
+            event.Skip();
+    });
+    frame.Bind(wxEVT_UPDATE_UI, [window](wxUpdateUIEvent& event) {
+        bool routed = false;
+        const std::optional<bool> state = ExplorerCommandState(window(), FromToolkitId(event.GetId()), routed);
+        if (!routed) {
+            event.Skip();
+            return;
+        }
+        event.Enable(state.value_or(true));
+    });
+}
+
 void SetExplorerWindowMaker(ExplorerWindowMaker maker)
 {
     RegisteredExplorerMaker() = std::move(maker);
@@ -233,6 +252,7 @@ bool VSgbExplFrame::OnCreate(CCreateContext&)
     }
     SetAddToTitleStyle(false);
     SetTitle(wxString::FromUTF8(VResString(33312).str()));
+    RouteExplorerCommands(*this, [this] { return mExplorer; });
     return true;
 }
 

@@ -60,6 +60,9 @@ using ExplorerWindowMaker = std::function<wxWindow*(
 /// list caption itself.
 void SetExplorerWindowMaker(ExplorerWindowMaker maker);
 
+/// The frame's menu commands and their updates go to the explorer or list window first.
+void RouteExplorerCommands(CMDIChildWnd& frame, std::function<wxWindow*()> window);
+
 class VSgbExplFrame : public VSgbChildWnd
 {
 public:

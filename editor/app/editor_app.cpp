@@ -9,6 +9,11 @@
 #include "editor/data/database.h"
 #include "editor/dialogs/confirm_dialogs.h"
 #include "editor/document/sgb_document.h"
+#include "editor/clipboard/gui/system_clipboard.h"
+#include "editor/dialogs/columns_dialog.h"
+#include "editor/sheets/common_attributes_dialog.h"
+#include "mfc/windows.h"
+#include "editor/explorer/explorer_commands.h"
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
@@ -27,6 +32,7 @@
 #include "platform/ini/ini.h"
 #include "platform/ui/ui.h"
 
+#include <wx/app.h>
 #include <wx/docview.h>
 #include <wx/event.h>
 #include <wx/menu.h>
@@ -224,6 +230,7 @@ bool VSgbEditorApp::InitInstance()
 
     mPlugInManager->Init(mCallerPath);
     mPlugInManager->AcquireMappingTxType();
+    InstallExplorerCommands();
 
     if (info.m_nShellCommand != CCommandLineInfo::FileNew && !info.m_strFileName.empty()) {
         if (IsExistingFolder(info.m_strFileName))
@@ -357,6 +364,33 @@ SGB_TEMPLATE_GETTER(GetComMatrixDocTemplate, mComMatrixDocTemplate)
 SGB_TEMPLATE_GETTER(GetJ1939ComMatrixDocTemplate, mJ1939ComMatrixDocTemplate)
 #undef SGB_TEMPLATE_GETTER
 
+void VSgbEditorApp::InstallExplorerCommands()
+{
+    InstallSystemClipboard();
+    VSgbExplCommandHooks& hooks = ExplorerCommandHooks();
+    VSgbPlugInManager* plugIns = mPlugInManager.get();
+    hooks.executePlugIn = [plugIns](unsigned command, const std::vector<VDataAdRoot*>& objects, VSgbDatabaseDocument& document) {
+        plugIns->ExecuteFeature(static_cast<int>(command), objects, document, VSgbPlugInManager::kContextGroup);
+    };
+    hooks.updatePlugIn = [plugIns](int indicator, unsigned command, VSgbDatabaseDocument& document) {
+        return plugIns->UpdateFeatureCommand(indicator, static_cast<int>(command), document, VSgbPlugInManager::kContextGroup);
+    };
+    hooks.addPlugInItems = [plugIns](int objectType, VSgbMenu& menu) {
+        plugIns->AddFeatureMenuItems(objectType, menu, VSgbPlugInManager::kContextGroup);
+    };
+    hooks.editCommonAttributes = [this](const std::vector<VSgbViewDataRoot*>& objects, bool editable) {
+        VSgbCommonAttributesDialog dialog(objects, editable, dynamic_cast<wxWindow*>(m_pMainWnd));
+        dialog.DoModal();
+    };
+    hooks.customizeColumns = [](VSgbColumnManager& manager, const VSgbColumnTitles& titles) {
+        std::vector<std::string> names;
+        for (const VSgbColumnTitle& title : titles)
+            names.push_back(title.title);
+        VSgbCustomizeColumnsDialog dialog(manager, std::move(names), wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+        return dialog.DoModal() == IDOK;
+    };
+}
+
 VSgbMainWin* VSgbEditorApp::GetMainWin() const
 {
     return dynamic_cast<VSgbMainWin*>(m_pMainWnd);
@@ -371,19 +405,20 @@ VSgbExplorerList* VSgbEditorApp::OpenListFrame(VSgbDatabaseDocument& document, V
     if (!holder || !mListDocTemplate)
         return nullptr;
     VSgbExplorerList* list = nullptr;
-    mListDocTemplate->SetViewMaker([&list](wxWindow* parent, CDocumentHolder& target) -> wxWindow* {
+    wxWindow* listWindow = nullptr;
+    mListDocTemplate->SetViewMaker([&list, &listWindow](wxWindow* parent, CDocumentHolder& target) -> wxWindow* {
         VSgbDatabaseDocument* database = DatabaseDocumentOf(&target);
         if (!database)
             return nullptr;
-        wxWindow* window = nullptr;
-        list = CreateExplorerListWindow(parent, *database, &window);
-        return window;
+        list = CreateExplorerListWindow(parent, *database, &listWindow);
+        return listWindow;
     });
     CMDIChildWnd* frame = mListDocTemplate->OpenAnotherFrame(holder);
     mListDocTemplate->SetViewMaker({});
     if (!frame)
         return nullptr;
     frame->SetAddToTitleStyle(false);
+    RouteExplorerCommands(*frame, [listWindow] { return listWindow; });
     return list;
 }
 

@@ -88,6 +88,8 @@ public:
     std::string BuildMoreInfoReport() const;
 
     bool OnCommand(unsigned id) override;
+    /// The explorer's clipboard, drag and plug-in commands reach the toolkit and the plug-in host.
+    void InstallExplorerCommands();
     bool OnUpdateCommand(unsigned id, wxUpdateUIEvent& event) override;
 
     /// The main window is going: the templates go with the document manager's list.

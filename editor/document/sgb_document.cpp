@@ -61,8 +61,21 @@ VSgbDatabaseDocument::VSgbDatabaseDocument(std::unique_ptr<VSgbDatabase> databas
 {
 }
 
+static std::vector<DocumentDestroyObserver>& DocumentDestroyObservers()
+{
+    static std::vector<DocumentDestroyObserver> observers;
+    return observers;
+}
+
+void AddDocumentDestroyObserver(DocumentDestroyObserver observer)
+{
+    DocumentDestroyObservers().push_back(std::move(observer));
+}
+
 VSgbDatabaseDocument::~VSgbDatabaseDocument() noexcept
 {
+    for (const DocumentDestroyObserver& observer : DocumentDestroyObservers())
+        observer(*this);
     TheCommandManager().RemoveCommandsOf(*this);
     if (mUpdateHint)
         SgbAssert(mUpdateRequest, "mUpdateRequest", kDocumentSource, 90);

@@ -64,6 +64,12 @@ struct VSgbKey;
 struct VSgbDataSourceDesc;
 class VSgbDiffListViewImportHistory;
 
+/// Told first whenever a database document is destroyed (the clipboard drops its copies of the
+/// document's objects, which must not outlive it).
+class VSgbDatabaseDocument;
+using DocumentDestroyObserver = std::function<void(const VSgbDatabaseDocument& document)>;
+void AddDocumentDestroyObserver(DocumentDestroyObserver observer);
+
 /// The application's read-only switch of the command line: every database opens read-only.
 void SetOpenDatabasesReadOnly(bool readOnly);
 bool OpensDatabasesReadOnly();

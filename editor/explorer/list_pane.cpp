@@ -124,6 +124,10 @@ bool ColumnSetOfOwner(const VSgbViewDataRoot& owner, VSgbColumnSet& set)
         set = VSgbColumnSet::NodeTxSignals;
     } else if (dynamic_cast<const VSgbViewNetwork*>(&owner)) {
         set = VSgbColumnSet::Network;
+    } else if (dynamic_cast<const VSgbViewNetworks*>(&owner)) {
+        set = VSgbColumnSet::Networks;
+    } else if (dynamic_cast<const VSgbViewControlUnits*>(&owner)) {
+        set = VSgbColumnSet::ControlUnits;
     } else {
         return false;
     }
@@ -267,6 +271,18 @@ std::string VSgbExplList::GetCellText(int row, int column)
     return static_cast<std::size_t>(id) < entry.texts.size() ? entry.texts[static_cast<std::size_t>(id)] : std::string();
 }
 
+void VSgbExplList::SetShownCellText(int row, int column, const std::string& text)
+{
+    if (row < 0 || row >= mRows.RowCount() || column < 0)
+        return;
+    const int id = ColumnIdOf(column);
+    if (id < 0)
+        return;
+    CacheEntry& entry = CacheEntryOf(row);
+    if (static_cast<std::size_t>(id) < entry.texts.size())
+        entry.texts[static_cast<std::size_t>(id)] = text;
+}
+
 int VSgbExplList::GetStatusIcon(int row)
 {
     if (row < 0 || row >= mRows.RowCount())
@@ -277,6 +293,15 @@ int VSgbExplList::GetStatusIcon(int row)
         entry.statusIconIsCalc = true;
     }
     return entry.statusIcon;
+}
+
+bool VSgbExplList::IsColumnOutsideSet(int displayColumn) const
+{
+    const int columnId = ColumnIdOf(displayColumn);
+    if (displayColumn < 0 || columnId < 0)
+        return true;
+    return mColumnManager ? static_cast<std::size_t>(columnId) >= mColumnManager->GetColumns().size()
+                          : displayColumn >= mRows.ColumnCount();
 }
 
 VSgbCellStyle VSgbExplList::GetCellStyle(int row, int column, bool selected, bool focusCell)

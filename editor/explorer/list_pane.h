@@ -46,6 +46,10 @@ public:
     virtual void ReorderRows(const std::vector<int>& order) = 0;
     /// The widths of the columns in display order; empty for a list without widths.
     virtual std::vector<int> ColumnWidths() const { return {}; }
+    /// The selected rows in list order.
+    virtual std::vector<int> SelectedRows() const { return {}; }
+    /// The width of a display column: -1 the narrowest the content allows, -2 the optimal one.
+    virtual void SetColumnWidthAt(int /*displayColumn*/, int /*width*/) { }
 };
 
 /// A colour of a cell: the control's default, a system colour, or an RGB value (0xRRGGBB).
@@ -91,8 +95,12 @@ public:
     VSgbColumnManager* GetColumnManager() const { return mColumnManager; }
     /// The column id a display column shows (the same without a manager; -1 past the shown ones).
     int ColumnIdOf(int displayColumn) const;
+    /// Past the manager's columns (without one past the list's), or past the shown ones.
+    bool IsColumnOutsideSet(int displayColumn) const;
     /// The text of a cell (display column) from the cache, filled by one row-text request per row.
     std::string GetCellText(int row, int column);
+    /// Shows another text in a cell until its row is refreshed (an edit's finished text).
+    void SetShownCellText(int row, int column, const std::string& text);
     int GetStatusIcon(int row);
     /// The style of a cell at the focus (focusCell), selected or plain.
     VSgbCellStyle GetCellStyle(int row, int column, bool selected, bool focusCell);
@@ -121,6 +129,7 @@ public:
 
     // VSgbExplorerList
     const VSgbViewDataRoot* GetListOwner() const override { return mListOwner.get(); }
+    VSgbViewDataRoot* ListOwner() const { return mListOwner.get(); }
     void SetListOwner(std::unique_ptr<VSgbViewDataRoot> owner) override;
     void DeleteAllItemsAndColumns() override;
     void SetRedraw(bool redraw) override { mRows.SetRedraw(redraw); }

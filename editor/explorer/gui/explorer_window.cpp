@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
+#include <wx/mdi.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
@@ -60,6 +61,15 @@ private:
     VSgbExplList& mList;
 };
 
+// The frame a list window sits in: the nearest MDI child or top-level window above it.
+wxWindow* ListFrameOf(wxWindow* window)
+{
+    for (wxWindow* parent = window ? window->GetParent() : nullptr; parent; parent = parent->GetParent())
+        if (dynamic_cast<wxMDIChildFrameBase*>(parent) || parent->IsTopLevel())
+            return parent;
+    return nullptr;
+}
+
 // The list of a list frame.
 class VSgbExplListWindow : public wxPanel
 {
@@ -74,8 +84,10 @@ public:
         SetSizer(sizer);
         mList->Logic().SetShowsCaption(false);
         mList->Logic().onTitle = [this](const std::string& title) {
-            if (wxWindow* top = wxGetTopLevelParent(this))
-                top->SetLabel(wxString::FromUTF8(title));
+            // The list's own frame, an MDI child, takes the title; the program's main window keeps
+            // its caption.
+            if (wxWindow* frame = ListFrameOf(this))
+                frame->SetLabel(wxString::FromUTF8(title));
         };
         mUpdates = std::make_unique<VSgbListWindowUpdates>(mList->Logic());
         document.AddView(*mUpdates);
@@ -89,6 +101,7 @@ public:
         mList->Logic().onTitle = nullptr;
     }
     VSgbExplList& List() const { return mList->Logic(); }
+    VSgbExplListView& ListView() const { return *mList; }
 
 private:
     VSgbDatabaseDocument& mDocument;
@@ -144,6 +157,16 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
 
     mListView->Logic().onCaption = [this](const std::string& caption) { mCaption->SetLabel(wxString::FromUTF8(caption)); };
     mTree = std::make_unique<VSgbExplTree>(*mTreeView, document);
+    mTreeCommands = std::make_unique<VSgbExplTreeCommands>(*mTree);
+    mTreeView->SetCommands(mTreeCommands.get());
+    mTreeView->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        mListActive = false;
+        event.Skip();
+    });
+    mListView->viewport()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
+        mListActive = true;
+        event.Skip();
+    });
     mTree->showInList = [this](VSgbViewDataRoot& viewData) { ShowObjectInList(viewData); };
     {
         wxBusyCursor wait;
@@ -162,7 +185,59 @@ VSgbExplorerWindow::~VSgbExplorerWindow()
         mDocument.RemoveView(*mUpdates);
         mListView->Logic().SaveColumnWidths();
     }
+    mTreeView->SetCommands(nullptr);
+    mTreeCommands.reset();
     mTree.reset();
+}
+
+bool VSgbExplorerWindow::RouteCommand(unsigned command)
+{
+    // The active pane takes its commands, the plug-ins' range among them, before anyone else.
+    if (mListActive) {
+        if (!mListView->Commands().Handles(command))
+            return false;
+        mListView->Commands().Execute(command);
+        return true;
+    }
+    if (!mTreeCommands->Handles(command))
+        return false;
+    mTreeCommands->Execute(command);
+    return true;
+}
+
+std::optional<bool> VSgbExplorerWindow::CommandState(unsigned command)
+{
+    if (mListActive)
+        return mListView->Commands().Handles(command) ? mListView->Commands().IsEnabled(command) : std::nullopt;
+    return mTreeCommands->Handles(command) ? mTreeCommands->IsEnabled(command) : std::nullopt;
+}
+
+bool RouteExplorerCommand(wxWindow* window, unsigned command)
+{
+    if (auto* explorer = dynamic_cast<VSgbExplorerWindow*>(window))
+        return explorer->RouteCommand(command);
+    if (auto* list = dynamic_cast<VSgbExplListWindow*>(window)) {
+        if (!list->ListView().Commands().Handles(command))
+            return false;
+        list->ListView().Commands().Execute(command);
+        return true;
+    }
+    return false;
+}
+
+std::optional<bool> ExplorerCommandState(wxWindow* window, unsigned command, bool& routed)
+{
+    routed = false;
+    if (auto* explorer = dynamic_cast<VSgbExplorerWindow*>(window)) {
+        routed = explorer->IsListActive() ? ListCommandOf(command) != VSgbExplCommand::None
+                                          : TreeCommandOf(command) != VSgbExplCommand::None;
+        return explorer->CommandState(command);
+    }
+    if (auto* list = dynamic_cast<VSgbExplListWindow*>(window)) {
+        routed = list->ListView().Commands().Handles(command);
+        return routed ? list->ListView().Commands().IsEnabled(command) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::string VSgbExplorerWindow::GetListCaption() const

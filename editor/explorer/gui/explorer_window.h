@@ -3,6 +3,7 @@
 // The frame that holds it titles itself ExplorerTitle().
 #pragma once
 
+#include <optional>
 #include <string>
 
 class wxWindow;
@@ -22,9 +23,16 @@ std::string ExplorerTitle();
 wxWindow* CreateExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& document);
 
 /// The list window of a list frame (the views' OpenView): the explorer's list alone, following the
-/// document's updates, without a caption; the title a view gives it goes to its top-level window.
+/// document's updates, without a caption; the title a view gives it goes to the frame it sits in
+/// (the MDI child, not the program's main window).
 /// The window (owned by parent) goes to *window when given; the list is the views' to fill.
 VSgbExplorerList* CreateExplorerListWindow(wxWindow* parent, VSgbDatabaseDocument& document, wxWindow** window = nullptr);
+
+/// Runs a command in the explorer (its active pane) or list window; false when it routes none.
+bool RouteExplorerCommand(wxWindow* window, unsigned command);
+/// The command's update in the explorer or list window: routed tells whether the window routes it;
+/// nothing when it has no update rule.
+std::optional<bool> ExplorerCommandState(wxWindow* window, unsigned command, bool& routed);
 
 /// The tree pane width of the next explorer, in pixels: 200 until one is stored; every resize of a
 /// tree pane stores its width. The application loads and saves it with its settings

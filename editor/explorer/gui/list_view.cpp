@@ -1,13 +1,25 @@
 // The explorer's list pane over the editor's report list.
 #include "editor/explorer/gui/internal/explorer_panes.h"
 
+#include "editor/clipboard/clipboard_manager.h"
+#include "editor/clipboard/gui/system_clipboard.h"
+#include "editor/explorer/gui/internal/context_menu.h"
 #include "editor/gui/image_lists.h"
+#include "editor/shell/output.h"
 #include "editor/userinfo/column_manager.h"
 #include "editor/viewdata/view_data_root.h"
+#include "mfc/menu_resource.h"
+#include "vork/gui/drag_drop.h"
+#include "vork/model/model_index.h"
 
 #include <wx/control.h>
 #include <wx/dc.h>
+#include <wx/dcclient.h>
+#include <wx/menu.h>
 #include <wx/settings.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace editor {
 
@@ -49,10 +61,18 @@ VSgbExplListView::VSgbExplListView(wxWindow* parent)
         mLogic.SortByColumn(column);
         Invalidate();
     };
+    viewport()->Bind(vork::gui::wx::EVT_DRAG_ENTER, &VSgbExplListView::OnDragQuery, this);
+    viewport()->Bind(vork::gui::wx::EVT_DRAG_QUERY, &VSgbExplListView::OnDragQuery, this);
+    viewport()->Bind(vork::gui::wx::EVT_DRAG_DROP, &VSgbExplListView::OnDragDrop, this);
+    Bind(wxEVT_MENU, &VSgbExplListView::OnMenu, this);
 }
 
 VSgbExplListView::~VSgbExplListView()
 {
+    if (mCellEditor) {
+        mCellEditor->Destroy();
+        mCellEditor = nullptr;
+    }
     onGetItemText = nullptr;
     onColumnClick = nullptr;
 }
@@ -196,13 +216,231 @@ void VSgbExplListView::paintOverlay(wxDC& dc, const wxRect& rect)
     dc.SetTextForeground(*wxBLACK);
 }
 
+std::vector<int> VSgbExplListView::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (int row = 0; row < GetItemCount(); ++row)
+        if (GetItemState(row, LVIS_SELECTED))
+            rows.push_back(row);
+    return rows;
+}
+
+void VSgbExplListView::SetColumnWidthAt(int displayColumn, int width)
+{
+    if (displayColumn < 0 || displayColumn >= GetColumnCount())
+        return;
+    const int column = ColumnAtPosition(displayColumn);
+    if (width >= 0) {
+        SetColumnWidth(column, width);
+        return;
+    }
+    // The narrowest width the title and the texts allow; the optimal one leaves some room.
+    wxClientDC dc(this);
+    int widest = dc.GetTextExtent(wxString::FromUTF8(GetColumnTitle(column))).x;
+    for (int row = 0; row < GetItemCount(); ++row)
+        widest = std::max(widest, dc.GetTextExtent(wxString::FromUTF8(mLogic.GetCellText(row, displayColumn))).x);
+    SetColumnWidth(column, widest + (width == -2 ? 24 : 8));
+}
+
+void VSgbExplListView::SelectAllRows()
+{
+    for (int row = 0; row < GetItemCount(); ++row)
+        SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    Refresh();
+}
+
 void VSgbExplListView::onCellMouseDown(vork::gui::wx::GridCellEvent& event)
 {
+    if (event.event && event.event->RightDown()) {
+        // A right click on an unselected row selects only that row; on a selected one it keeps all.
+        if (event.row >= 0 && event.row < GetItemCount() && !GetItemState(event.row, LVIS_SELECTED)) {
+            for (int row = 0; row < GetItemCount(); ++row)
+                SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            SetItemState(event.row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            Refresh();
+        }
+        mCommands.SetRightClickCell(event.row, event.column);
+        return;
+    }
+    if (mCellEditor)
+        FinishCellEdit(true);
+    const bool secondClick = event.row >= 0 && event.column == mCurColumn && event.row < GetItemCount()
+        && GetItemState(event.row, LVIS_FOCUSED) && GetSelectedCount() == 1 && event.event && !event.event->ControlDown()
+        && !event.event->ShiftDown();
     VSgbListCtrlEx::onCellMouseDown(event);
+    mDragStarted = false;
     if (event.row >= 0 && event.column >= 0) {
         mCurColumn = event.column;
         Refresh();
     }
+    if (secondClick)
+        CallAfter([this, row = event.row, column = event.column] { StartCellEdit(row, column); });
+}
+
+void VSgbExplListView::onCellDoubleClick(vork::gui::wx::GridCellEvent& event)
+{
+    if (mCellEditor)
+        FinishCellEdit(false);
+    // The Edit command on the first selected row or the owner.
+    if (mCommands.IsEnabled(32775).value_or(false))
+        mCommands.Execute(32775);
+    (void)event;
+}
+
+void VSgbExplListView::onCellDrag(vork::gui::wx::GridCellEvent& event)
+{
+    if (mDragStarted || !event.event || !event.event->LeftIsDown() || SelectedRows().empty())
+        return;
+    mDragStarted = true;
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    clipboard.ClearDragList();
+    for (VSgbViewDataRoot* row : mCommands.SelectedViewData())
+        clipboard.DragList().AddObject(row);
+    clipboard.StartDrag();
+}
+
+VSgbViewDataRoot* VSgbExplListView::DropTargetAt(const wxPoint& screenPoint)
+{
+    const wxPoint client = viewport()->ScreenToClient(screenPoint);
+    const vork::ModelIndex index = indexAt(client.x, client.y);
+    if (index.isValid() && index.row() >= 0 && index.row() < GetItemCount())
+        if (VSgbViewDataRoot* row = GetViewData(index.row()))
+            return row;
+    return mLogic.ListOwner();
+}
+
+void VSgbExplListView::OnDragQuery(vork::gui::wx::DragDropEvent& event)
+{
+    const int effect = TheClipboardManager().QueryDropEffect(DragKeyState(), DropTargetAt(event.getState().position));
+    event.setResult(static_cast<wxDragResult>(ToToolkitDragResult(effect)));
+}
+
+void VSgbExplListView::OnDragDrop(vork::gui::wx::DragDropEvent& event)
+{
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    if (!clipboard.IsDragOverSeen()) {
+        event.setResult(wxDragNone);
+        return;
+    }
+    const int effect = clipboard.QueryDropEffect(DragKeyState(), DropTargetAt(event.getState().position));
+    const VValidationResultSet result = clipboard.PasteDragData(DropTargetAt(event.getState().position));
+    result.ShowDialog(5);
+    event.setResult(result.Type() == 0 ? static_cast<wxDragResult>(ToToolkitDragResult(effect)) : wxDragNone);
+}
+
+void VSgbExplListView::onContextMenu(wxContextMenuEvent& event)
+{
+    wxPoint point = event.GetPosition();
+    point = point == wxDefaultPosition ? wxPoint(10, 10) : ScreenToClient(point);
+    if (point.y < viewport()->GetPosition().y)
+        ShowHeaderMenu(point);
+    else
+        ShowContextMenu(point);
+}
+
+int VSgbExplListView::HeaderColumnAt(int x)
+{
+    int left = viewport()->GetPosition().x - viewStartPixels().x;
+    for (int position = 0; position < GetColumnCount(); ++position) {
+        const int width = GetColumnWidth(ColumnAtPosition(position));
+        if (x >= left && x < left + width)
+            return position;
+        left += width;
+    }
+    return -1;
+}
+
+void VSgbExplListView::ShowHeaderMenu(const wxPoint& point)
+{
+    mCommands.SetHeaderMenuColumn(mLogic.GetColumnManager() ? HeaderColumnAt(point.x) : -1);
+    std::optional<VSgbMenu> menu = LoadContextMenu(256);
+    if (!menu)
+        return;
+    TrackContextMenu(
+        *this, *menu, point, [this](unsigned command) { return mCommands.IsEnabled(command); },
+        [this](unsigned command) { return mCommands.Handles(command); },
+        [this](unsigned command) { mCommands.Execute(command); });
+}
+
+void VSgbExplListView::ShowContextMenu(const wxPoint& point)
+{
+    if (mCellEditor)
+        FinishCellEdit(true);
+    std::optional<VSgbMenu> menu = mCommands.ContextMenu();
+    if (!menu)
+        return;
+    TrackContextMenu(
+        *this, *menu, point, [this](unsigned command) { return mCommands.IsEnabled(command); },
+        [this](unsigned command) { return mCommands.Handles(command); },
+        [this](unsigned command) { mCommands.Execute(command); });
+}
+
+void VSgbExplListView::OnMenu(wxCommandEvent& event)
+{
+    const unsigned command = FromToolkitId(event.GetId());
+    if (!mCommands.Handles(command)) {
+        event.Skip();
+        return;
+    }
+    mCommands.Execute(command);
+}
+
+void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if (key == WXK_SHIFT || key == WXK_CONTROL)
+        return;
+    if (key == 'A' && event.ControlDown() && !event.AltDown())
+        SelectAllRows();
+    if (key == WXK_F2 && !mCellEditor) {
+        const std::vector<int> rows = SelectedRows();
+        if (rows.size() == 1 && mCurColumn >= 0) {
+            StartCellEdit(rows.front(), mCurColumn);
+            return;
+        }
+    }
+    VSgbListCtrlEx::onViewportKeyDown(event);
+}
+
+bool VSgbExplListView::StartCellEdit(int row, int displayColumn)
+{
+    if (mCellEditor)
+        FinishCellEdit(true);
+    const VSgbCellEditor editor = mEditing.BeginLabelEdit(row, displayColumn, false);
+    if (editor.kind != VSgbCellEditor::EditBox)
+        return false;
+    const wxRect cell = cellRect(row, displayColumn);
+    mCellEditor = new wxTextCtrl(viewport(), wxID_ANY, wxString::FromUTF8(editor.text), cell.GetPosition(), cell.GetSize(),
+        wxTE_PROCESS_ENTER | wxBORDER_SIMPLE);
+    mEditRow = row;
+    mEditColumn = displayColumn;
+    mCellEditor->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { CallAfter([this] { FinishCellEdit(true); }); });
+    mCellEditor->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& key) {
+        if (key.GetKeyCode() == WXK_ESCAPE)
+            CallAfter([this] { FinishCellEdit(false); });
+        else
+            key.Skip();
+    });
+    mCellEditor->SetFocus();
+    mCellEditor->SelectAll();
+    return true;
+}
+
+void VSgbExplListView::FinishCellEdit(bool store)
+{
+    if (!mCellEditor)
+        return;
+    wxTextCtrl* editor = mCellEditor;
+    const std::string text = editor->GetValue().utf8_string();
+    mCellEditor = nullptr;
+    editor->Hide();
+    editor->Destroy();
+    const int row = mEditRow;
+    const int column = mEditColumn;
+    mEditRow = mEditColumn = -1;
+    mEditing.EndLabelEdit(row, column, store ? &text : nullptr);
+    SetFocus();
+    Refresh();
 }
 
 } // namespace editor

@@ -1,9 +1,14 @@
 // The explorer's tree pane over the toolkit's tree control.
 #include "editor/explorer/gui/internal/explorer_panes.h"
 
+#include "editor/clipboard/clipboard_manager.h"
+#include "editor/clipboard/gui/system_clipboard.h"
 #include "editor/explorer/gui/explorer_window.h"
+#include "editor/explorer/gui/internal/context_menu.h"
 #include "editor/gui/image_lists.h"
 #include "editor/viewdata/view_data_root.h"
+#include "mfc/menu_resource.h"
+#include "vork/gui/drag_drop.h"
 
 #include <wx/imaglist.h>
 #include <wx/settings.h>
@@ -41,6 +46,12 @@ VSgbExplTreeView::VSgbExplTreeView(wxWindow* parent)
     Bind(wxEVT_TREE_SEL_CHANGED, &VSgbExplTreeView::OnSelChanged, this);
     Bind(wxEVT_TREE_ITEM_ACTIVATED, &VSgbExplTreeView::OnActivated, this);
     Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &VSgbExplTreeView::OnRightDown, this);
+    Bind(wxEVT_TREE_ITEM_MENU, &VSgbExplTreeView::OnItemMenu, this);
+    Bind(wxEVT_TREE_BEGIN_DRAG, &VSgbExplTreeView::OnBeginDrag, this);
+    Bind(vork::gui::wx::EVT_DRAG_ENTER, &VSgbExplTreeView::OnDragQuery, this);
+    Bind(vork::gui::wx::EVT_DRAG_QUERY, &VSgbExplTreeView::OnDragQuery, this);
+    Bind(vork::gui::wx::EVT_DRAG_DROP, &VSgbExplTreeView::OnDragDrop, this);
+    Bind(wxEVT_MENU, &VSgbExplTreeView::OnMenu, this);
     Bind(wxEVT_SIZE, &VSgbExplTreeView::OnSize, this);
 }
 
@@ -266,6 +277,66 @@ void VSgbExplTreeView::OnRightDown(wxTreeEvent& event)
 {
     if (event.GetItem().IsOk())
         SelectItem(event.GetItem());
+}
+
+void VSgbExplTreeView::OnItemMenu(wxTreeEvent& event)
+{
+    ShowContextMenu(event.GetPoint());
+}
+
+void VSgbExplTreeView::ShowContextMenu(const wxPoint& point)
+{
+    if (!mCommands)
+        return;
+    std::optional<VSgbMenu> menu = mCommands->ContextMenu();
+    if (!menu)
+        return;
+    TrackContextMenu(
+        *this, *menu, point, [this](unsigned command) { return mCommands->IsEnabled(command); },
+        [this](unsigned command) { return mCommands->Handles(command); },
+        [this](unsigned command) { mCommands->Execute(command); });
+}
+
+void VSgbExplTreeView::OnMenu(wxCommandEvent& event)
+{
+    const unsigned command = FromToolkitId(event.GetId());
+    if (!mCommands || !mCommands->Handles(command)) {
+        event.Skip();
+        return;
+    }
+    mCommands->Execute(command);
+}
+
+void VSgbExplTreeView::OnBeginDrag(wxTreeEvent& event)
+{
+    VSgbViewDataRoot* data = event.GetItem().IsOk() ? GetData(event.GetItem().GetID()) : nullptr;
+    if (!data)
+        return;
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    clipboard.ClearDragList();
+    clipboard.DragList().AddObject(data);
+    clipboard.StartDrag();
+}
+
+void VSgbExplTreeView::OnDragQuery(vork::gui::wx::DragDropEvent& event)
+{
+    VSgbViewDataRoot* target = HitTestViewData(ScreenToClient(event.getState().position));
+    const int effect = TheClipboardManager().QueryDropEffect(DragKeyState(), target);
+    event.setResult(static_cast<wxDragResult>(ToToolkitDragResult(effect)));
+}
+
+void VSgbExplTreeView::OnDragDrop(vork::gui::wx::DragDropEvent& event)
+{
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    VSgbViewDataRoot* target = HitTestViewData(ScreenToClient(event.getState().position));
+    if (!clipboard.IsDragOverSeen() || !target) {
+        event.setResult(wxDragNone);
+        return;
+    }
+    const int effect = clipboard.QueryDropEffect(DragKeyState(), target);
+    const VValidationResultSet result = clipboard.PasteDragData(target);
+    result.ShowDialog(5);
+    event.setResult(result.Type() == 0 ? static_cast<wxDragResult>(ToToolkitDragResult(effect)) : wxDragNone);
 }
 
 void VSgbExplTreeView::OnSize(wxSizeEvent& event)

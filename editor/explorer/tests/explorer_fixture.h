@@ -9,7 +9,9 @@
 #include "editor/viewdata/tests/view_fixture.h"
 #include "mfc/document.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -64,10 +66,14 @@ public:
     }
 
     std::vector<int> ColumnWidths() const override { return widths; }
+    std::vector<int> SelectedRows() const override { return selected; }
+    void SetColumnWidthAt(int displayColumn, int width) override { widthRequests.emplace_back(displayColumn, width); }
 
     std::vector<std::unique_ptr<VSgbViewDataRoot>> rows;
     std::vector<std::string> columns;
     std::vector<int> widths;
+    std::vector<int> selected;
+    std::vector<std::pair<int, int>> widthRequests;
     std::map<const VSgbViewDataRoot*, int> updates;
     int inserts = 0;
     int deletes = 0;

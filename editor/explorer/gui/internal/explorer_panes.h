@@ -2,7 +2,10 @@
 // report list, and the window that splits them.
 #pragma once
 
+#include "editor/explorer/list_commands.h"
+#include "editor/explorer/list_editing.h"
 #include "editor/explorer/list_pane.h"
+#include "editor/explorer/tree_commands.h"
 #include "editor/explorer/tree_pane.h"
 #include "editor/gui/editor_lists.h"
 
@@ -12,9 +15,15 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class wxSplitterWindow;
 class wxStaticText;
+class wxTextCtrl;
+
+namespace vork::gui::wx {
+class DragDropEvent;
+}
 
 namespace editor {
 
@@ -54,6 +63,12 @@ public:
     /// The view data of the item at the client point, or null (no item there, or none on it).
     VSgbViewDataRoot* HitTestViewData(const wxPoint& point);
 
+    /// The commands of the tree's logic (set by the explorer once the logic exists).
+    void SetCommands(VSgbExplTreeCommands* commands) { mCommands = commands; }
+    VSgbExplTreeCommands* Commands() const { return mCommands; }
+    /// The selected item's context menu at the client point.
+    void ShowContextMenu(const wxPoint& point);
+
 protected:
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
 
@@ -62,8 +77,14 @@ private:
     void OnSelChanged(wxTreeEvent& event);
     void OnActivated(wxTreeEvent& event);
     void OnRightDown(wxTreeEvent& event);
+    void OnItemMenu(wxTreeEvent& event);
+    void OnBeginDrag(wxTreeEvent& event);
+    void OnDragQuery(vork::gui::wx::DragDropEvent& event);
+    void OnDragDrop(vork::gui::wx::DragDropEvent& event);
+    void OnMenu(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
 
+    VSgbExplTreeCommands* mCommands = nullptr;
     wxImageList* mImages = nullptr;
     std::function<int(VSgbTreeItem, VSgbTreeItem)> mCompare;
     std::map<void*, int> mSortPositions;
@@ -96,15 +117,50 @@ public:
     void SetHeaderDragDrop(bool allowed) override { mHeaderDrag = allowed; }
     void ReorderRows(const std::vector<int>& order) override;
     std::vector<int> ColumnWidths() const override;
+    std::vector<int> SelectedRows() const override;
+    void SetColumnWidthAt(int displayColumn, int width) override;
+
+    VSgbExplListCommands& Commands() { return mCommands; }
+    VSgbExplListEditing& Editing() { return mEditing; }
+    /// Selects every row (Ctrl+A).
+    void SelectAllRows();
+    /// The object context menu at the client point of the list.
+    void ShowContextMenu(const wxPoint& point);
+    /// The header's column menu for the display column at the client point's x.
+    void ShowHeaderMenu(const wxPoint& point);
+    /// The display column under a client x in the header; -1 for none.
+    int HeaderColumnAt(int x);
+    /// Opens the cell's in-place editor; false when the cell opens none.
+    bool StartCellEdit(int row, int displayColumn);
+    /// The open in-place editor, null when none is.
+    wxTextCtrl* GetCellEditor() const { return mCellEditor; }
+    /// Ends the open edit: stores the text, or cancels it.
+    void FinishCellEdit(bool store);
 
     void cellColours(vork::gui::wx::GridCellPaintContext& context, wxColour* background, wxColour* text) override;
 
 protected:
     void paintOverlay(wxDC& dc, const wxRect& rect) override;
     void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override;
+    void onCellDoubleClick(vork::gui::wx::GridCellEvent& event) override;
+    void onCellDrag(vork::gui::wx::GridCellEvent& event) override;
+    void onContextMenu(wxContextMenuEvent& event) override;
+    void onViewportKeyDown(wxKeyEvent& event) override;
 
 private:
+    void OnDragQuery(vork::gui::wx::DragDropEvent& event);
+    void OnDragDrop(vork::gui::wx::DragDropEvent& event);
+    /// The row under a screen point's drop, else the owner.
+    VSgbViewDataRoot* DropTargetAt(const wxPoint& screenPoint);
+    void OnMenu(wxCommandEvent& event);
+
     VSgbExplList mLogic;
+    VSgbExplListCommands mCommands { mLogic };
+    VSgbExplListEditing mEditing { mLogic };
+    wxTextCtrl* mCellEditor = nullptr;
+    int mEditRow = -1;
+    int mEditColumn = -1;
+    bool mDragStarted = false;
     int mCurColumn = -1;
     bool mHeaderDrag = false;
     int mFrozen = 0;
@@ -128,6 +184,14 @@ public:
     /// Shows the object's children in the list; a value description leaves the list as it is.
     void ShowObjectInList(VSgbViewDataRoot& viewData);
 
+    /// The active pane's handling of a command (the plug-in range first); false when it routes none.
+    bool RouteCommand(unsigned command);
+    /// The active pane's update of a command: nothing when the pane has no rule or routes none.
+    std::optional<bool> CommandState(unsigned command);
+    /// True while the list pane is the active one (the tree is, until the list gets the focus).
+    bool IsListActive() const { return mListActive; }
+    void SetListActive(bool active) { mListActive = active; }
+
 private:
     VSgbDatabaseDocument& mDocument;
     wxSplitterWindow* mSplitter = nullptr;
@@ -135,7 +199,9 @@ private:
     VSgbExplListView* mListView = nullptr;
     wxStaticText* mCaption = nullptr;
     std::unique_ptr<VSgbExplTree> mTree;
+    std::unique_ptr<VSgbExplTreeCommands> mTreeCommands;
     std::unique_ptr<CView> mUpdates;
+    bool mListActive = false;
 };
 
 } // namespace editor

@@ -1,0 +1,263 @@
+// The clipboard manager over a document: the copy and drag lists, the snapshot bytes, pastes and
+// drops as one undo step each, the common drop effect and the copies leaving with their document.
+#include "editor/clipboard/clipboard_manager.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/data/database.h"
+#include "editor/shell/output.h"
+#include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/key_state.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/tests/view_fixture.h"
+#include "mfc/archive.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kClipBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "km/h" N2
+ SG_ Temperature : 8|8@1- (0.5,-40) [-40|87] "degC" N2
+BO_ 200 M2: 8 N2
+)";
+
+// Copies of a row become new default rows of the source's table: the manager's part of a paste does
+// not depend on the columns.
+class ClipCopyingDatabase : public VSgbDatabase
+{
+public:
+    using VSgbDatabase::CreateDataAdImp;
+    VValidationResult CopyDataAdImp(const VDataAdRoot& source, VDataAdRoot*& newObject) override
+    {
+        VSgbCreateRequest request;
+        request.objectType = source.GetObjectType();
+        return CreateDataAdImp(request, newObject);
+    }
+};
+
+// A message row that answers a fixed drop effect for every target, and so does each of its clones.
+class FixedEffectMessage : public VSgbViewMessage
+{
+public:
+    FixedEffectMessage(VMessageAd& message, VSgbDatabaseDocument& document, int effect)
+        : VSgbViewMessage(message, document, 30)
+        , mEffect(effect)
+    {
+    }
+    int GetDropEffect(unsigned /*keyState*/, VSgbViewDataRoot& /*target*/) override { return mEffect; }
+    std::unique_ptr<VSgbViewDataRoot> Clone() const override
+    {
+        return std::make_unique<FixedEffectMessage>(GetData(), GetDocument(), mEffect);
+    }
+
+private:
+    int mEffect;
+};
+
+std::uint32_t WordAt(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+{
+    return static_cast<std::uint32_t>(bytes.at(offset)) | static_cast<std::uint32_t>(bytes.at(offset + 1)) << 8
+        | static_cast<std::uint32_t>(bytes.at(offset + 2)) << 16 | static_cast<std::uint32_t>(bytes.at(offset + 3)) << 24;
+}
+
+class ClipboardManagerTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kClipBody, "clip.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>(std::make_unique<ClipCopyingDatabase>());
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        manager.SetClipboardSink([this](const std::vector<std::uint8_t>& bytes) { clipboard.push_back(bytes); });
+        manager.SetDragRunner([this](const std::vector<std::uint8_t>& bytes) { drags.push_back(bytes); });
+        previousBeep = SetBeepHandler([this] { ++beeps; });
+    }
+    void TearDown() override
+    {
+        SetBeepHandler(previousBeep);
+        manager.ClearCopyList();
+        manager.ClearDragList();
+        ViewFixture::TearDown();
+    }
+    VSgbViewMessage Message(const std::string& name) { return VSgbViewMessage(*db().FindMessage(name), *document, 30); }
+
+    VSgbClipboardManager manager;
+    std::vector<std::vector<std::uint8_t>> clipboard;
+    std::vector<std::vector<std::uint8_t>> drags;
+    BeepHandler previousBeep;
+    int beeps = 0;
+};
+
+TEST_F(ClipboardManagerTest, SnapshotOfTwoSignalsIsHeaderThenTaggedObjects)
+{
+    VSgbViewSignal speed(*db().FindSignal("Speed"), *document, 30);
+    VSgbViewSignal temperature(*db().FindSignal("Temperature"), *document, 30);
+    manager.ClearCopyList();
+    manager.CopyList().AddObject(&speed);
+    manager.CopyList().AddObject(&temperature);
+    manager.Copy();
+    ASSERT_EQ(clipboard.size(), 1u);
+    const std::vector<std::uint8_t>& bytes = clipboard.front();
+
+    EXPECT_EQ(WordAt(bytes, 0), static_cast<std::uint32_t>(::getpid()));
+    EXPECT_EQ(WordAt(bytes, 4), static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(document.get())));
+    EXPECT_EQ(WordAt(bytes, 8), 2u);
+    std::size_t offset = 12;
+    for (VSgbViewSignal* signal : { &speed, &temperature }) {
+        SCOPED_TRACE(signal->GetName());
+        CArchive own;
+        signal->Serialize(own);
+        ASSERT_FALSE(own.GetBuffer().empty());
+        EXPECT_EQ(WordAt(bytes, offset), 22u);
+        const std::string tag(reinterpret_cast<const char*>(bytes.data() + offset + 4), 23);
+        EXPECT_EQ(tag, std::string(".PAVVSgbViewDataRoot@@\0", 23));
+        offset += 27;
+        ASSERT_LE(offset + own.GetBuffer().size(), bytes.size());
+        EXPECT_TRUE(std::equal(own.GetBuffer().begin(), own.GetBuffer().end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset)));
+        offset += own.GetBuffer().size();
+    }
+    EXPECT_EQ(offset, bytes.size());
+}
+
+TEST_F(ClipboardManagerTest, CopyOfNothingEmptiesTheListAndLeavesTheClipboard)
+{
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    VSgbViewMessage m1 = Message("M1");
+    manager.CopyList().AddObject(&m1);
+    ASSERT_TRUE(manager.CanPaste(&messages));
+    manager.ClearCopyList();
+    manager.Copy();
+    EXPECT_TRUE(clipboard.empty());
+    EXPECT_FALSE(manager.CanPaste(&messages));
+    EXPECT_FALSE(manager.CanPasteLink(&messages));
+    // A null object beeps and adds nothing.
+    manager.CopyList().AddObject(nullptr);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(manager.CopyList().IsEmpty());
+    // Pasting an empty list is an unexpected case.
+    EXPECT_EQ(manager.PasteInsert(&messages).Type(), 280);
+    EXPECT_EQ(manager.PasteInsert(nullptr).Type(), 280);
+}
+
+TEST_F(ClipboardManagerTest, PasteTwicePastesTwiceEachOneUndoStep)
+{
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    VSgbViewMessage m1 = Message("M1");
+    manager.CopyList().AddObject(&m1);
+    manager.Copy();
+    const std::size_t count = db().GetMessageList().size();
+    const std::size_t steps = UndoSteps();
+    for (int paste = 1; paste <= 2; ++paste) {
+        SCOPED_TRACE(paste);
+        EXPECT_LT(manager.PasteInsert(&messages).Type(), 120);
+        EXPECT_EQ(db().GetMessageList().size(), count + static_cast<std::size_t>(paste));
+        EXPECT_EQ(UndoSteps(), steps + static_cast<std::size_t>(paste));
+    }
+    EXPECT_EQ(manager.CopyList().Size(), 1u);
+    Undo();
+    EXPECT_EQ(db().GetMessageList().size(), count + 1);
+}
+
+TEST_F(ClipboardManagerTest, DropThatEveryObjectRefusesBeepsOnceAndLeavesNoUndoStep)
+{
+    VSgbViewSignal speed(*db().FindSignal("Speed"), *document, 30);
+    VSgbViewMessage m1 = Message("M1");
+    VSgbViewMessage m2 = Message("M2");
+    manager.ClearDragList();
+    manager.DragList().AddObject(&m1);
+    manager.DragList().AddObject(&m2);
+    manager.StartDrag();
+    EXPECT_EQ(drags.size(), 1u);
+    EXPECT_EQ(manager.QueryDropEffect(0, &speed), DropNone);
+    EXPECT_TRUE(manager.IsDragOverSeen());
+    const std::size_t steps = UndoSteps();
+    const VValidationResultSet result = manager.PasteDragData(&speed);
+    EXPECT_NE(result.Type(), 0);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_TRUE(manager.DragList().IsEmpty());
+    EXPECT_FALSE(manager.IsDragOverSeen());
+}
+
+TEST_F(ClipboardManagerTest, DropOnOneOfTheDraggedObjectsSkipsIt)
+{
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    VSgbViewMessage m1 = Message("M1");
+    manager.DragList().AddObject(&m1);
+    const VValidationResultSet result = manager.PasteDragData(&m1);
+    ASSERT_EQ(result.GetEntries().size(), 1u);
+    EXPECT_EQ(result.GetEntries().front().Code(), 280);
+    EXPECT_GE(beeps, 1);
+    // Without a target the list is cleared with an unexpected case.
+    manager.DragList().AddObject(&m1);
+    EXPECT_EQ(manager.PasteDragData(nullptr).Type(), 280);
+    EXPECT_TRUE(manager.DragList().IsEmpty());
+}
+
+TEST_F(ClipboardManagerTest, DropEffectIsTheCommonAnswer)
+{
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    VMessageAd& m1 = *db().FindMessage("M1");
+    struct Case
+    {
+        const char* name;
+        std::vector<int> answers;
+        bool target;
+        int effect;
+    };
+    const Case cases[] = {
+        { "all copy", { DropCopy, DropCopy, DropCopy }, true, DropCopy },
+        { "copy copy move", { DropCopy, DropCopy, DropMove }, true, DropNone },
+        { "move copy copy", { DropMove, DropCopy, DropCopy }, true, DropNone },
+        { "one link", { DropLink }, true, DropLink },
+        { "nothing dragged", {}, true, -1 },
+        { "no target", { DropCopy }, false, DropNone },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        manager.ClearDragList();
+        for (int answer : c.answers) {
+            FixedEffectMessage row(m1, *document, answer);
+            manager.DragList().AddObject(&row);
+        }
+        EXPECT_EQ(manager.QueryDropEffect(kKeyStateControl, c.target ? &messages : nullptr), c.effect);
+        EXPECT_TRUE(manager.IsDragOverSeen());
+    }
+}
+
+TEST_F(ClipboardManagerTest, ClosingTheCopiedObjectsDocumentDisablesPaste)
+{
+    auto other = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(other->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kClipBody, "other.dbc")));
+    VSgbViewMessages messages(*db().GetMessagesRoot(), *document);
+    VSgbViewMessage own = Message("M2");
+    VSgbClipboardManager& program = TheClipboardManager();
+    program.ClearCopyList();
+    {
+        VSgbViewMessage foreign(*other->GetDatabase().FindMessage("M1"), *other, 30);
+        program.CopyList().AddObject(&foreign);
+        program.CopyList().AddObject(&own);
+        program.DragList().AddObject(&foreign);
+    }
+    ASSERT_EQ(program.CopyList().Size(), 2u);
+    other.reset();
+    ASSERT_EQ(program.CopyList().Size(), 1u);
+    EXPECT_EQ(&program.CopyList().At(0).GetDocument(), document.get());
+    EXPECT_TRUE(program.DragList().IsEmpty());
+    document.reset();
+    EXPECT_TRUE(program.CopyList().IsEmpty());
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,337 @@
+// The explorer's commands in real windows: Ctrl+A in the list, typing a cell's default text, the
+// list's and the tree's context menus as shown (with screenshots), the routing of the active pane,
+// and the list window's title landing on its own frame.
+#include "editor/explorer/gui/explorer_window.h"
+
+#include "editor/clipboard/clipboard_manager.h"
+#include "editor/clipboard/gui/system_clipboard.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/explorer/gui/internal/context_menu.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
+#include "editor/shell/settings.h"
+#include "editor/viewdata/explorer_list.h"
+#include "editor/viewdata/tests/view_fixture.h"
+#include "mfc/menu_resource.h"
+
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/mdi.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kCommandWindowBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 Vector__XXX
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 Vector__XXX
+BO_ 300 M3: 8 Vector__XXX
+BA_DEF_ BO_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 1;
+BA_ "Level" BO_ 100 5;
+)";
+
+struct ShownMenu
+{
+    std::vector<std::string> texts;
+    std::vector<bool> enabled;
+};
+
+class ExplorerCommandsGuiTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        SetExplorerSplitterWidth(200);
+        WriteAppProfileString("Explorer", "TreeState", "");
+        OpenBody(kCommandWindowBody, "commandwindow.dbc");
+        InstallSystemClipboard();
+    }
+    void TearDown() override
+    {
+        SetContextMenuObserver(nullptr);
+        TheClipboardManager().ClearCopyList();
+        TheClipboardManager().ClearDragList();
+        if (frame) {
+            frame->Destroy();
+            qor::testing::pumpUntil([this] { return !wxTopLevelWindows.Find(frame); });
+        }
+        ViewFixture::TearDown();
+    }
+    VSgbExplorerWindow& OpenExplorer()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "Explorer commands", wxPoint(30, 30), wxSize(700, 400));
+        window = static_cast<VSgbExplorerWindow*>(CreateExplorerWindow(frame, *document));
+        frame->Show();
+        qor::testing::pumpUntil([this] { return window->IsShownOnScreen(); });
+        frame->Layout();
+        qor::testing::pumpFor(50);
+        return *window;
+    }
+    void ShowMessages()
+    {
+        window->TreeView().Select(window->Tree().BranchItem(VSgbExplBranch::Messages));
+        qor::testing::pumpFor(20);
+        ASSERT_EQ(window->ListView().GetItemCount(), 3);
+    }
+    int SelectedCount() { return static_cast<int>(window->ListView().SelectedRows().size()); }
+    int LevelColumn()
+    {
+        VSgbExplListView& list = window->ListView();
+        VSgbViewDataRoot& row = *list.GetViewData(0);
+        for (int display = 0; display < list.GetColumnCount(); ++display) {
+            const int index = list.Logic().ColumnIdOf(display) - row.GetPropertyColumnCount() - row.GetPlugInColumnCount();
+            VSgbAttribute* attribute = index >= 0 ? row.GetAttribute(static_cast<unsigned>(index)) : nullptr;
+            if (attribute && attribute->GetAttrDefAd()->GetName() == "Level")
+                return display;
+        }
+        return -1;
+    }
+    /// Records the next context menu, saves a screenshot of the screen around the frame while it is
+    /// shown, and dismisses it.
+    void WatchNextMenu(ShownMenu& shown, const std::string& screenshot)
+    {
+        SetContextMenuObserver([this, &shown, screenshot](wxWindow&, wxMenu& menu) {
+            for (wxMenuItem* item : menu.GetMenuItems()) {
+                if (item->IsSeparator())
+                    continue;
+                shown.texts.push_back(item->GetItemLabelText().utf8_string());
+                shown.enabled.push_back(item->IsEnabled());
+            }
+            wxTheApp->CallAfter([this, screenshot] {
+                qor::testing::pumpFor(150);
+                wxRect area = frame->GetScreenRect();
+                area.Inflate(0, 200);
+                vork::gui::wx::testing::saveImage(vork::gui::wx::testing::grabScreen(area), screenshot);
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+            });
+        });
+    }
+    static bool Shows(const ShownMenu& menu, const std::string& text)
+    {
+        for (const std::string& shown : menu.texts)
+            if (shown == text)
+                return true;
+        return false;
+    }
+
+    wxFrame* frame = nullptr;
+    VSgbExplorerWindow* window = nullptr;
+};
+
+TEST_F(ExplorerCommandsGuiTest, CtrlASelectsAllRowsAndAAloneDoesNot)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list.viewport()));
+    wxUIActionSimulator sim;
+    sim.Char('a');
+    qor::testing::pumpFor(50);
+    EXPECT_LE(SelectedCount(), 1) << "A alone selects nothing more";
+    sim.Char('a', wxMOD_CONTROL);
+    qor::testing::pumpUntil([this] { return SelectedCount() == 3; });
+    EXPECT_EQ(SelectedCount(), 3);
+    EXPECT_TRUE(window->IsListActive()) << "the list took the focus";
+}
+
+TEST_F(ExplorerCommandsGuiTest, TypingTheDefaultTextAsksAndYesShowsItMarked)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    const int level = LevelColumn();
+    ASSERT_GE(level, 0);
+    ASSERT_TRUE(list.StartCellEdit(0, level));
+    wxTextCtrl* editor = list.GetCellEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetValue(), "5");
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(editor));
+    ui.answer(platform::ui::IDYES);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_BACK);
+    sim.Text("1");
+    qor::testing::pumpUntil([editor] { return editor->GetValue() == "1"; });
+    vork::gui::wx::testing::saveScreenshot(frame, "explorer-cell-edit");
+    sim.Char(WXK_RETURN);
+    qor::testing::pumpUntil([&list] { return list.GetCellEditor() == nullptr; });
+    qor::testing::pumpFor(20);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("corresponds to the attribute default"), std::string::npos);
+    const VSgbAttribute* attribute = db().FindMessage("M1")->FindAttribute(*db().FindAttrDef("Level"));
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(attribute->GetAttrValAd(), nullptr) << "the explicit value is gone";
+    EXPECT_EQ(list.Logic().GetCellText(0, level), "1*");
+}
+
+TEST_F(ExplorerCommandsGuiTest, TheListContextMenuOfMessagesShowsTheirCommandsWithStates)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    ShownMenu shown;
+    WatchNextMenu(shown, "explorer-list-context-menu");
+    list.ShowContextMenu(wxPoint(40, 30));
+    ASSERT_FALSE(shown.texts.empty());
+    for (const char* text : { "Edit Message...", "Copy", "Reset to Default", "Edit Common Attributes..." })
+        EXPECT_TRUE(Shows(shown, text)) << text;
+    for (const char* absent : { "New Signal Group", "New Multiplexor Group", "Remove" })
+        EXPECT_FALSE(Shows(shown, absent)) << absent;
+    for (std::size_t i = 0; i < shown.texts.size(); ++i) {
+        SCOPED_TRACE(shown.texts[i]);
+        if (shown.texts[i] == "Edit Message...")
+            EXPECT_FALSE(shown.enabled[i]) << "two rows are selected";
+        if (shown.texts[i] == "Copy")
+            EXPECT_TRUE(shown.enabled[i]);
+        if (shown.texts[i] == "Paste")
+            EXPECT_FALSE(shown.enabled[i]) << "nothing is copied";
+    }
+}
+
+TEST_F(ExplorerCommandsGuiTest, TheTreeContextMenuOfAMessageHasNoMultiplexorGroup)
+{
+    OpenExplorer();
+    VSgbExplTreeView& tree = window->TreeView();
+    const std::vector<VSgbTreeItem> messages = tree.Children(window->Tree().BranchItem(VSgbExplBranch::Messages));
+    ASSERT_FALSE(messages.empty());
+    tree.Select(messages.front());
+    qor::testing::pumpFor(20);
+    ShownMenu shown;
+    WatchNextMenu(shown, "explorer-tree-context-menu");
+    tree.ShowContextMenu(wxPoint(60, 40));
+    ASSERT_FALSE(shown.texts.empty());
+    EXPECT_TRUE(Shows(shown, "New Signal Group"));
+    EXPECT_FALSE(Shows(shown, "New Multiplexor Group"));
+    // Copy of a message is offered and enabled; Paste with nothing copied is not.
+    for (std::size_t i = 0; i < shown.texts.size(); ++i) {
+        if (shown.texts[i] == "Copy")
+            EXPECT_TRUE(shown.enabled[i]);
+        if (shown.texts[i] == "Paste")
+            EXPECT_FALSE(shown.enabled[i]);
+    }
+}
+
+TEST_F(ExplorerCommandsGuiTest, DraggingAMessageOntoItsBranchWithCtrlCopiesIt)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    VSgbExplTreeView& tree = window->TreeView();
+    wxRect branch;
+    ASSERT_TRUE(tree.GetBoundingRect(wxTreeItemId(window->Tree().BranchItem(VSgbExplBranch::Messages)), branch, true));
+    const wxPoint from = list.viewport()->ClientToScreen(list.cellRect(0, 0).GetPosition() + wxPoint(12, 6));
+    const wxPoint to = tree.ClientToScreen(wxPoint(branch.x + branch.width / 2, branch.y + branch.height / 2));
+    const std::size_t messages = db().GetMessageList().size();
+    const std::size_t steps = UndoSteps();
+    wxUIActionSimulator sim;
+    sim.MouseMove(from);
+    qor::testing::pumpFor(30);
+    sim.MouseDown();
+    qor::testing::pumpFor(30);
+    for (int step = 1; step <= 12; ++step) {
+        sim.MouseMove(from + (to - from) * step / 12);
+        qor::testing::pumpFor(40);
+    }
+    sim.KeyDown(WXK_CONTROL);
+    qor::testing::pumpFor(30);
+    sim.MouseMove(to + wxPoint(1, 0));
+    qor::testing::pumpFor(60);
+    sim.MouseUp();
+    qor::testing::pumpFor(60);
+    sim.KeyUp(WXK_CONTROL);
+    qor::testing::pumpUntil([this, messages] { return db().GetMessageList().size() > messages; }, 2000);
+    EXPECT_EQ(db().GetMessageList().size(), messages + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1) << "the drop is one undo step";
+    EXPECT_TRUE(TheClipboardManager().DragList().IsEmpty());
+}
+
+TEST_F(ExplorerCommandsGuiTest, ARightClickSelectsAnUnselectedRowAloneAndKeepsASelectedOnes)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    const auto rightClick = [this, &list](int row) {
+        ShownMenu shown;
+        WatchNextMenu(shown, "explorer-list-right-click");
+        wxUIActionSimulator sim;
+        sim.MouseMove(list.viewport()->ClientToScreen(list.cellRect(row, 0).GetPosition() + wxPoint(30, 6)));
+        qor::testing::pumpFor(30);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        qor::testing::pumpUntil([&shown] { return !shown.texts.empty(); }, 2000);
+        qor::testing::pumpFor(200);
+        return !shown.texts.empty();
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<int> before;
+        int clicked;
+        std::vector<int> after;
+    };
+    const Case cases[] = {
+        { "unselected row", { 0, 1 }, 2, { 2 } },
+        { "selected row", { 0, 1 }, 1, { 0, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            list.SetItemState(row, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        for (int row : c.before)
+            list.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_TRUE(rightClick(c.clicked)) << "the object menu opened";
+        EXPECT_EQ(list.SelectedRows(), c.after);
+    }
+}
+
+TEST_F(ExplorerCommandsGuiTest, CommandsGoToTheActivePane)
+{
+    OpenExplorer();
+    ShowMessages();
+    window->SetListActive(false);
+    bool routed = false;
+    // The tree routes New Signal Group; the list does not.
+    EXPECT_TRUE(ExplorerCommandState(window, 32859, routed).has_value());
+    EXPECT_TRUE(routed);
+    window->SetListActive(true);
+    ExplorerCommandState(window, 32859, routed);
+    EXPECT_FALSE(routed);
+    // Hide belongs to the list's header menu.
+    ExplorerCommandState(window, 33669, routed);
+    EXPECT_TRUE(routed);
+    EXPECT_FALSE(RouteExplorerCommand(window, 57600)) << "File New is not the explorer's";
+}
+
+TEST_F(ExplorerCommandsGuiTest, AListWindowTitlesItsOwnFrameNotTheMainWindow)
+{
+    auto* parent = new wxMDIParentFrame(nullptr, wxID_ANY, "Main caption", wxPoint(20, 20), wxSize(600, 400));
+    auto* child = new wxMDIChildFrame(parent, wxID_ANY, "List");
+    wxWindow* listWindow = nullptr;
+    VSgbExplorerList* list = CreateExplorerListWindow(child, *document, &listWindow);
+    ASSERT_NE(list, nullptr);
+    parent->Show();
+    child->Show();
+    qor::testing::pumpFor(50);
+    list->SetWindowTitle("Signals of M1");
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(child->GetTitle(), "Signals of M1");
+    EXPECT_EQ(parent->GetTitle(), "Main caption");
+    parent->Destroy();
+    qor::testing::pumpUntil([parent] { return !wxTopLevelWindows.Find(parent); });
+}
+
+} // namespace
+} // namespace editor

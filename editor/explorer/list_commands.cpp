@@ -1,0 +1,586 @@
+#include "editor/explorer/list_commands.h"
+
+#include "editor/clipboard/clipboard_manager.h"
+#include "editor/commands/command.h"
+#include "editor/document/sgb_document.h"
+#include "editor/explorer/internal/command_steps.h"
+#include "editor/explorer/list_pane.h"
+#include "editor/shell/output.h"
+#include "editor/strings/res_string.h"
+#include "editor/userinfo/column_manager.h"
+#include "editor/viewdata/attr_def_views.h"
+#include "editor/viewdata/env_var_views.h"
+#include "editor/viewdata/folder_views.h"
+#include "editor/data/data_ad.h"
+
+namespace editor {
+
+VSgbExplListCommands::VSgbExplListCommands(VSgbExplList& list)
+    : mList(list)
+{
+}
+
+bool VSgbExplListCommands::Handles(unsigned command) const
+{
+    return ListCommandOf(command) != VSgbExplCommand::None;
+}
+
+std::vector<VSgbViewDataRoot*> VSgbExplListCommands::SelectedViewData() const
+{
+    std::vector<VSgbViewDataRoot*> views;
+    for (int row : mList.Rows().SelectedRows())
+        views.push_back(row >= 0 && row < mList.Rows().RowCount() ? mList.Rows().GetViewData(row) : nullptr);
+    return views;
+}
+
+VSgbViewDataRoot* VSgbExplListCommands::Target() const
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    return selected.empty() ? mList.ListOwner() : selected.front();
+}
+
+VSgbDatabaseDocument* VSgbExplListCommands::Document() const
+{
+    if (VSgbViewDataRoot* owner = mList.ListOwner())
+        return &owner->GetDocument();
+    for (VSgbViewDataRoot* row : SelectedViewData())
+        if (row)
+            return &row->GetDocument();
+    return nullptr;
+}
+
+void VSgbExplListCommands::SetRightClickCell(int row, int displayColumn)
+{
+    mRightClickRow = row;
+    mRightClickColumn = displayColumn;
+}
+
+std::optional<bool> VSgbExplListCommands::IsEnabled(unsigned command)
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    VSgbViewDataRoot* target = Target();
+    switch (ListCommandOf(command)) {
+    case VSgbExplCommand::Edit:
+    case VSgbExplCommand::EditMappedSignal:
+        return selected.size() <= 1 && target && target->CanEdit();
+    case VSgbExplCommand::EditSignal:
+        return selected.size() <= 1 && target && target->CanEditMember();
+    case VSgbExplCommand::New:
+        return CanNew();
+    case VSgbExplCommand::Delete:
+    case VSgbExplCommand::DeleteWithSignals:
+        return CanDelete();
+    case VSgbExplCommand::Copy:
+        return CanCopy();
+    case VSgbExplCommand::Paste:
+        return CanPaste();
+    case VSgbExplCommand::InsertLink:
+        return CanInsertLink();
+    case VSgbExplCommand::Compare:
+        return CanCompare();
+    case VSgbExplCommand::OpenView:
+        return CanOpenView();
+    case VSgbExplCommand::ObjectStatus:
+        return CanShowStatus();
+    case VSgbExplCommand::ResetToDefault:
+        return CanResetToDefault();
+    case VSgbExplCommand::HideColumn:
+        return CanHideColumn();
+    case VSgbExplCommand::CustomizeColumns:
+        return mList.GetColumnManager() != nullptr && static_cast<bool>(ExplorerCommandHooks().customizeColumns);
+    case VSgbExplCommand::MinimumWidth:
+    case VSgbExplCommand::OptimalWidth:
+    case VSgbExplCommand::MinimumWidthAll:
+    case VSgbExplCommand::OptimalWidthAll:
+        return std::nullopt;
+    case VSgbExplCommand::ExportListToCsv:
+        return Document() && static_cast<bool>(ExplorerCommandHooks().exportListToCsv);
+    case VSgbExplCommand::ExecuteScript:
+        return Document() && static_cast<bool>(ExplorerCommandHooks().executeScript);
+    case VSgbExplCommand::PlugIn:
+        return CanPlugIn(command);
+    case VSgbExplCommand::CommonAttributes:
+        return CanEditCommonAttributes();
+    case VSgbExplCommand::None:
+        return std::nullopt;
+    default:
+        // Commands whose dialogs or document operations are not part of the program yet.
+        return false;
+    }
+}
+
+void VSgbExplListCommands::Execute(unsigned command)
+{
+    VSgbViewDataRoot* target = Target();
+    switch (ListCommandOf(command)) {
+    case VSgbExplCommand::Edit:
+        if (target)
+            target->EditProperties();
+        break;
+    case VSgbExplCommand::EditMappedSignal:
+        if (target)
+            target->EditMappedSignal();
+        break;
+    case VSgbExplCommand::EditSignal:
+        if (target)
+            target->EditMember();
+        break;
+    case VSgbExplCommand::New:
+        DoNew();
+        break;
+    case VSgbExplCommand::Delete:
+        DoDelete(false);
+        break;
+    case VSgbExplCommand::DeleteWithSignals:
+        DoDelete(true);
+        break;
+    case VSgbExplCommand::Copy:
+        DoCopy();
+        break;
+    case VSgbExplCommand::Paste:
+        DoPaste();
+        break;
+    case VSgbExplCommand::InsertLink:
+        DoInsertLink();
+        break;
+    case VSgbExplCommand::Compare:
+        DoCompare();
+        break;
+    case VSgbExplCommand::OpenView:
+        DoOpenView();
+        break;
+    case VSgbExplCommand::ObjectStatus:
+        DoShowStatus();
+        break;
+    case VSgbExplCommand::ResetToDefault:
+        DoResetToDefault();
+        break;
+    case VSgbExplCommand::HideColumn:
+        DoHideColumn();
+        break;
+    case VSgbExplCommand::CustomizeColumns:
+        DoCustomizeColumns();
+        break;
+    case VSgbExplCommand::MinimumWidth:
+    case VSgbExplCommand::OptimalWidth:
+    case VSgbExplCommand::MinimumWidthAll:
+    case VSgbExplCommand::OptimalWidthAll:
+        DoColumnWidths(ListCommandOf(command));
+        break;
+    case VSgbExplCommand::ExportListToCsv:
+        if (VSgbDatabaseDocument* document = Document(); document && ExplorerCommandHooks().exportListToCsv)
+            ExplorerCommandHooks().exportListToCsv(*document);
+        break;
+    case VSgbExplCommand::ExecuteScript:
+        if (VSgbDatabaseDocument* document = Document(); document && ExplorerCommandHooks().executeScript) {
+            const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+            ExplorerCommandHooks().executeScript(
+                *document, !selected.empty() && selected.front() ? selected.front()->GetName() : std::string());
+        }
+        break;
+    case VSgbExplCommand::PlugIn:
+        DoPlugIn(command);
+        break;
+    case VSgbExplCommand::CommonAttributes:
+        if (VSgbDatabaseDocument* document = Document(); document && ExplorerCommandHooks().editCommonAttributes)
+            ExplorerCommandHooks().editCommonAttributes(SelectedViewData(), !document->IsReadOnly());
+        break;
+    default:
+        break;
+    }
+}
+
+bool VSgbExplListCommands::CanEditCommonAttributes()
+{
+    VSgbDatabaseDocument* document = Document();
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    if (!document || document->IsReadOnly() || selected.size() < 2 || !ExplorerCommandHooks().editCommonAttributes)
+        return false;
+    for (VSgbViewDataRoot* row : selected)
+        if (!row || row->GetData().GetObjectType() != selected.front()->GetData().GetObjectType())
+            return false;
+    return true;
+}
+
+bool VSgbExplListCommands::CanNew()
+{
+    VSgbViewDataRoot* owner = mList.ListOwner();
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    VSgbViewDataRoot* first = selected.empty() ? nullptr : selected.front();
+    if (dynamic_cast<VSgbViewEnvVars*>(owner) || dynamic_cast<VSgbViewEnvVar*>(first))
+        return false;
+    const bool definitions = dynamic_cast<VSgbViewAttrDef*>(first) || (!first && dynamic_cast<VSgbViewAttrDefs*>(owner));
+    if (definitions && !AttributeEditingAllowed())
+        return false;
+    if (first && first->IsCreatable())
+        return true;
+    return owner && owner->IsChildCreatable();
+}
+
+void VSgbExplListCommands::DoNew()
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    VSgbViewDataRoot* owner = mList.ListOwner();
+    if (!selected.empty() && !selected.front()) {
+        Beep();
+        return;
+    }
+    std::unique_ptr<VSgbDoneCommands> group;
+    std::unique_ptr<VSgbViewDataRoot> created;
+    if (!selected.empty() && selected.front()->IsCreatable()) {
+        group = NewRootGroup();
+        VValidationResultSet result;
+        created = selected.front()->CreateNew(result, group.get());
+        result.ShowDialog(5);
+    }
+    if (!created && owner && owner->IsChildCreatable()) {
+        group = NewRootGroup();
+        VValidationResultSet result;
+        created = owner->CreateChild(result, group.get());
+        result.ShowDialog(5);
+    }
+    if (created)
+        EditCreated(*created, std::move(group));
+}
+
+bool VSgbExplListCommands::CanDelete()
+{
+    VSgbDatabaseDocument* document = Document();
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    if (!document || document->IsReadOnly() || selected.empty())
+        return false;
+    const bool providerCanSave = document->ProviderCanSave();
+    for (VSgbViewDataRoot* row : selected)
+        if (row && !row->CanDelete(providerCanSave))
+            return false;
+    if (dynamic_cast<VSgbViewAttrDef*>(selected.back()) && !AttributeEditingAllowed())
+        return false;
+    return true;
+}
+
+void VSgbExplListCommands::DoDelete(bool withSignals)
+{
+    VSgbDatabaseDocument* document = Document();
+    if (!document)
+        return;
+    VSgbDeferredViewUpdates deferred(*document);
+    std::unique_ptr<VSgbDoneCommands> group = NewRootGroup();
+    for (VSgbViewDataRoot* row : SelectedViewData()) {
+        if (!row) {
+            Beep();
+            continue;
+        }
+        // Rows have no delete of their own with their signals: the plain delete takes them.
+        (void)withSignals;
+        row->Delete(group.get()).ShowDialog(5);
+    }
+    FinishRootGroup(std::move(group));
+}
+
+bool VSgbExplListCommands::CanCopy()
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    VSgbViewDataRoot* owner = mList.ListOwner();
+    if (selected.empty() || dynamic_cast<VSgbViewEnvVars*>(owner))
+        return false;
+    if (dynamic_cast<VSgbViewAttrDefs*>(owner) && !AttributeEditingAllowed())
+        return false;
+    for (VSgbViewDataRoot* row : selected)
+        if (!row || !row->CanCopy())
+            return false;
+    return true;
+}
+
+void VSgbExplListCommands::DoCopy()
+{
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    clipboard.ClearCopyList();
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    if (selected.empty())
+        return;
+    for (VSgbViewDataRoot* row : selected)
+        clipboard.CopyList().AddObject(row);
+    clipboard.Copy();
+}
+
+bool VSgbExplListCommands::CanPaste()
+{
+    VSgbViewDataRoot* owner = mList.ListOwner();
+    if (!owner || !TheClipboardManager().CanPaste(owner))
+        return false;
+    return !dynamic_cast<VSgbViewAttrDefs*>(owner) || AttributeEditingAllowed();
+}
+
+void VSgbExplListCommands::DoPaste()
+{
+    VSgbViewDataRoot* owner = mList.ListOwner();
+    if (!owner) {
+        Beep();
+        return;
+    }
+    VSgbDeferredViewUpdates deferred(owner->GetDocument());
+    TheClipboardManager().PasteInsert(owner).ShowDialog(5);
+}
+
+bool VSgbExplListCommands::CanInsertLink()
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    if (selected.empty())
+        return clipboard.CanPasteLink(mList.ListOwner());
+    for (VSgbViewDataRoot* row : selected)
+        if (!clipboard.CanPasteLink(row))
+            return false;
+    return true;
+}
+
+void VSgbExplListCommands::DoInsertLink()
+{
+    VSgbDatabaseDocument* document = Document();
+    if (!document)
+        return;
+    VSgbDeferredViewUpdates deferred(*document);
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    VValidationResultSet merged;
+    if (selected.empty()) {
+        if (VSgbViewDataRoot* owner = mList.ListOwner())
+            merged.Append(clipboard.Paste(owner));
+    } else {
+        for (VSgbViewDataRoot* row : selected) {
+            if (!row) {
+                Beep();
+                continue;
+            }
+            merged.Append(clipboard.Paste(row));
+            if (merged.Type() != 0)
+                break;
+        }
+    }
+    merged.ShowDialog(5);
+}
+
+bool VSgbExplListCommands::CanCompare()
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    return selected.size() == 2 && selected[0] && selected[1] && selected[0]->CanCompare(*selected[1])
+        && static_cast<bool>(ExplorerCommandHooks().openDifference);
+}
+
+void VSgbExplListCommands::DoCompare()
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    VSgbDatabaseDocument* document = Document();
+    if (selected.size() < 2 || !selected[0] || !selected[1] || !document) {
+        Beep();
+        return;
+    }
+    std::unique_ptr<VSgbDiffData> data = selected[0]->CreateDiffData(*selected[1]);
+    if (!data) {
+        Beep();
+        return;
+    }
+    std::vector<std::unique_ptr<VSgbViewDataRoot>> clones;
+    std::string names;
+    for (VSgbViewDataRoot* row : selected) {
+        if (!row)
+            continue;
+        if (std::unique_ptr<VSgbViewDataRoot> clone = row->Clone())
+            clones.push_back(std::move(clone));
+        if (!names.empty())
+            names += ", ";
+        names += row->GetName();
+    }
+    const std::string caption = VResString(33409).Arg(names).str();
+    const std::string title = names + "(" + selected[0]->GetObjectTypeName() + ")";
+    const auto& open = ExplorerCommandHooks().openDifference;
+    if (!open || !open(*document, caption, title, std::move(data), std::move(clones)))
+        Beep();
+}
+
+bool VSgbExplListCommands::CanOpenView()
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    if (selected.empty())
+        return false;
+    for (VSgbViewDataRoot* row : selected)
+        if (!row || !row->CanOpenView())
+            return false;
+    return true;
+}
+
+void VSgbExplListCommands::DoOpenView()
+{
+    for (VSgbViewDataRoot* row : SelectedViewData())
+        if (!row || !row->CanOpenView() || !row->OpenView())
+            Beep();
+}
+
+bool VSgbExplListCommands::CanShowStatus()
+{
+    const std::vector<int> rows = mList.Rows().SelectedRows();
+    return rows.size() == 1 && mList.GetStatusIcon(rows.front()) != 0;
+}
+
+void VSgbExplListCommands::DoShowStatus()
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    if (selected.size() != 1 || !selected.front())
+        return;
+    ShowObjectStatusOf(*selected.front());
+}
+
+int VSgbExplListCommands::ResetAttributeIndex(VSgbViewDataRoot& row) const
+{
+    const int column = mList.ColumnIdOf(mRightClickColumn);
+    if (column < 0)
+        return -1;
+    return column - row.GetPropertyColumnCount() - row.GetPlugInColumnCount();
+}
+
+bool VSgbExplListCommands::CanResetToDefault()
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    if (mRightClickRow < 0 || mRightClickColumn < 0 || selected.empty())
+        return false;
+    const int column = mList.ColumnIdOf(mRightClickColumn);
+    bool explicitValue = false;
+    for (VSgbViewDataRoot* row : selected) {
+        if (!row)
+            continue;
+        if (row->CheckModifiable(column).Type() != 0)
+            return false;
+        const int index = ResetAttributeIndex(*row);
+        if (index < 0)
+            continue;
+        const VSgbAttribute* attribute = row->GetAttribute(static_cast<unsigned>(index));
+        if (attribute && attribute->GetAttrValAd())
+            explicitValue = true;
+    }
+    return explicitValue;
+}
+
+void VSgbExplListCommands::DoResetToDefault()
+{
+    VSgbDatabaseDocument* document = Document();
+    if (!document)
+        return;
+    VSgbDeferredViewUpdates deferred(*document);
+    std::unique_ptr<VSgbDoneCommands> group = NewRootGroup();
+    for (VSgbViewDataRoot* row : SelectedViewData()) {
+        if (!row)
+            continue;
+        const int index = ResetAttributeIndex(*row);
+        if (index < 0)
+            continue;
+        VSgbAttribute* attribute = row->GetAttribute(static_cast<unsigned>(index));
+        if (attribute && attribute->GetAttrValAd() && attribute->GetAttrDefAd())
+            row->DeleteAttributeValue(*attribute->GetAttrDefAd(), group.get());
+    }
+    FinishRootGroup(std::move(group));
+}
+
+bool VSgbExplListCommands::CanHideColumn() const
+{
+    return mHeaderMenuColumn > 0 && mList.GetColumnManager() != nullptr;
+}
+
+void VSgbExplListCommands::DoHideColumn()
+{
+    VSgbColumnManager* manager = mList.GetColumnManager();
+    VSgbViewDataRoot* owner = mList.ListOwner();
+    if (!manager || mHeaderMenuColumn <= 0)
+        return;
+    const int column = mList.ColumnIdOf(mHeaderMenuColumn);
+    if (column < 0)
+        return;
+    manager->HideColumn(column, false);
+    // The list shows the manager's columns again; the order stays with the manager.
+    if (owner)
+        owner->FillListView(mList, nullptr);
+}
+
+void VSgbExplListCommands::DoCustomizeColumns()
+{
+    VSgbColumnManager* manager = mList.GetColumnManager();
+    VSgbViewDataRoot* owner = mList.ListOwner();
+    if (!manager || !owner || !ExplorerCommandHooks().customizeColumns)
+        return;
+    VSgbColumnTitles titles;
+    owner->GetAllColumnTitles(titles);
+    if (ExplorerCommandHooks().customizeColumns(*manager, titles))
+        owner->FillListView(mList, nullptr);
+}
+
+void VSgbExplListCommands::DoColumnWidths(VSgbExplCommand kind)
+{
+    VSgbDatabaseDocument* document = Document();
+    if (!document)
+        return;
+    VSgbDeferredViewUpdates deferred(*document);
+    const bool optimal = kind == VSgbExplCommand::OptimalWidth || kind == VSgbExplCommand::OptimalWidthAll;
+    const int width = optimal ? -2 : -1;
+    if (kind == VSgbExplCommand::MinimumWidth || kind == VSgbExplCommand::OptimalWidth) {
+        if (mHeaderMenuColumn < 0)
+            return;
+        mList.Rows().SetColumnWidthAt(mHeaderMenuColumn, width);
+    } else {
+        mList.Rows().SetRedraw(false);
+        for (int column = 0; column < mList.Rows().ColumnCount(); ++column)
+            mList.Rows().SetColumnWidthAt(column, width);
+        mList.Rows().SetRedraw(true);
+    }
+    mList.SaveColumnWidths();
+}
+
+bool VSgbExplListCommands::CanPlugIn(unsigned command)
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    VSgbDatabaseDocument* document = Document();
+    if (selected.empty() || !document || !ExplorerCommandHooks().updatePlugIn)
+        return false;
+    return ExplorerCommandHooks().updatePlugIn(selected.size() == 1 ? -2 : 1, command, *document);
+}
+
+void VSgbExplListCommands::DoPlugIn(unsigned command)
+{
+    const std::vector<VSgbViewDataRoot*> selected = SelectedViewData();
+    VSgbDatabaseDocument* document = Document();
+    if (selected.empty() || !document || !ExplorerCommandHooks().executePlugIn)
+        return;
+    std::vector<VDataAdRoot*> objects;
+    for (VSgbViewDataRoot* row : selected)
+        if (row)
+            objects.push_back(&row->GetData());
+    ExplorerCommandHooks().executePlugIn(command, objects, *document);
+}
+
+std::optional<VSgbMenu> VSgbExplListCommands::ContextMenu()
+{
+    VSgbViewDataRoot* object = Target();
+    if (!object)
+        return std::nullopt;
+    const int resourceId = object->GetListMenuId();
+    std::optional<VSgbMenu> menu = LoadContextMenu(resourceId);
+    if (!menu)
+        return std::nullopt;
+    VSgbDatabaseDocument& document = object->GetDocument();
+    TrimCommonContextItems(*menu, document.GetDatabase().HasGatewaySignalTable());
+    if (document.ProviderCanSave())
+        TrimProviderContextItems(*menu, resourceId, false);
+    if (resourceId == 130) {
+        RemoveContextItems(*menu, 32859);
+        RemoveContextItems(*menu, 33400);
+        // Received messages are removed from their node through the tree's folder, not built here.
+        RemoveContextItems(*menu, 34273);
+    } else {
+        menu->AppendSeparator();
+    }
+    menu->AppendItem(33661, VResString(33662).str());
+    menu->AppendItem(33585, VResString(33586).str());
+    if (ExplorerCommandHooks().addPlugInItems)
+        ExplorerCommandHooks().addPlugInItems(object->GetData().GetObjectType(), *menu);
+    return menu;
+}
+
+} // namespace editor

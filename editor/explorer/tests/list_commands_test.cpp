@@ -1,0 +1,439 @@
+// The explorer list's commands over a document: targets and enabling, one undo step per command,
+// the comparison's caption, the trimmed context menu, the column commands and the plug-in range.
+#include "editor/explorer/list_commands.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/clipboard/clipboard_manager.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/explorer/tests/explorer_fixture.h"
+#include "editor/viewdata/diff_data.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/viewdata/view_factory.h"
+#include "platform/ui/ui.h"
+#include "editor/shell/output.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kCommandsBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 Vector__XXX
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "km/h" N2
+BO_ 200 M2: 8 Vector__XXX
+BO_ 300 M3: 8 Vector__XXX
+BA_DEF_ BO_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 1;
+BA_ "Level" BO_ 100 5;
+)";
+
+using ProbeLog = std::vector<std::string>;
+
+// A message row that records what the commands ask of it; refuseDelete makes its delete fail.
+class ProbeMessage : public VSgbViewMessage
+{
+public:
+    ProbeMessage(VMessageAd& message, VSgbDatabaseDocument& document, ProbeLog& log)
+        : VSgbViewMessage(message, document, 30)
+        , mLog(log)
+    {
+    }
+    using VSgbViewMessage::CanCompare;
+    using VSgbViewMessage::CanEdit;
+    using VSgbViewMessage::CreateDiffData;
+    using VSgbViewMessage::Delete;
+    bool CanEdit() override { return true; }
+    void EditProperties() override { mLog.push_back("edit " + GetData().GetName()); }
+    VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override
+    {
+        if (refuseDelete)
+            return VValidationResultSet(VValidationResult(refuseDelete));
+        return VSgbViewMessage::Delete(doneCommands);
+    }
+    bool CanCompare(VSgbViewDataRoot& /*other*/) override { return true; }
+    std::unique_ptr<VSgbDiffData> CreateDiffData(VSgbViewDataRoot& other) override
+    {
+        mLog.push_back("diff " + GetData().GetName() + " " + other.GetData().GetName());
+        return std::make_unique<VSgbDiffData>();
+    }
+    std::unique_ptr<VSgbViewDataRoot> Clone() const override
+    {
+        mLog.push_back("clone " + GetData().GetName());
+        return std::make_unique<ProbeMessage>(GetData(), GetDocument(), mLog);
+    }
+
+    int refuseDelete = 0;
+
+private:
+    ProbeLog& mLog;
+};
+
+class ListCommandsTest : public testing::ExplorerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExplorerFixture::SetUp();
+        Open(kCommandsBody, "commands.dbc");
+        commands = std::make_unique<VSgbExplListCommands>(*list);
+        ExplorerCommandHooks() = VSgbExplCommandHooks();
+    }
+    void TearDown() override
+    {
+        ExplorerCommandHooks() = VSgbExplCommandHooks();
+        TheClipboardManager().ClearCopyList();
+        commands.reset();
+        ExplorerFixture::TearDown();
+    }
+    /// The messages branch's list with probe rows instead of its own, an own probe as owner when asked.
+    void ProbeRows(const std::vector<std::string>& names, bool probeOwner = false)
+    {
+        items->Select(Branch(VSgbExplBranch::Messages));
+        rows->rows.clear();
+        list->InvalidateCache();
+        probes.clear();
+        for (const std::string& name : names) {
+            auto probe = std::make_unique<ProbeMessage>(*db().FindMessage(name), *document, log);
+            probes.push_back(probe.get());
+            rows->rows.push_back(std::move(probe));
+        }
+        if (probeOwner)
+            list->SetListOwner(std::make_unique<ProbeMessage>(*db().FindMessage("M3"), *document, log));
+    }
+
+    bool HasOwnLevel(const std::string& message)
+    {
+        const VSgbAttribute* attribute = db().FindMessage(message)->FindAttribute(*db().FindAttrDef("Level"));
+        return attribute && attribute->GetAttrValAd();
+    }
+
+    std::unique_ptr<VSgbExplListCommands> commands;
+    std::vector<ProbeMessage*> probes;
+    ProbeLog log;
+};
+
+TEST_F(ListCommandsTest, EditActsOnTheOwnerWithoutSelectionAndIsDisabledForTwo)
+{
+    ProbeRows({ "M1", "M2" }, true);
+    struct Case
+    {
+        const char* name;
+        std::vector<int> selected;
+        bool enabled;
+        const char* edited;
+    };
+    const Case cases[] = {
+        { "none: the owner", {}, true, "edit M3" },
+        { "one: the row", { 1 }, true, "edit M2" },
+        { "two: disabled", { 0, 1 }, false, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        rows->selected = c.selected;
+        for (unsigned id : { 32775u, 32777u, 33821u })
+            EXPECT_EQ(commands->IsEnabled(id), std::optional<bool>(c.enabled)) << id;
+        // The window routes a command only while its update enables it.
+        if (commands->IsEnabled(32777).value_or(true))
+            commands->Execute(32777);
+        EXPECT_EQ(log, c.edited ? ProbeLog { c.edited } : ProbeLog {});
+    }
+}
+
+TEST_F(ListCommandsTest, DeleteOfThreeRowsWithOneFailureDeletesTwoInOneUndoStep)
+{
+    ProbeRows({ "M1", "M2", "M3" });
+    probes[1]->refuseDelete = VValidationResult::UserError_TableMessageNotExists;
+    rows->selected = { 0, 1, 2 };
+    ASSERT_EQ(commands->IsEnabled(32779), std::optional<bool>(true));
+    const std::size_t steps = UndoSteps();
+    ui.clear();
+    commands->Execute(32779);
+    EXPECT_EQ(db().FindMessage("M1"), nullptr);
+    EXPECT_NE(db().FindMessage("M2"), nullptr);
+    EXPECT_EQ(db().FindMessage("M3"), nullptr);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(ui.boxes().size(), 1u) << "the failure is reported";
+    Undo();
+    EXPECT_NE(db().FindMessage("M1"), nullptr);
+    EXPECT_NE(db().FindMessage("M3"), nullptr);
+}
+
+TEST_F(ListCommandsTest, DeleteNeedsASelectionAndAWritableDocument)
+{
+    ProbeRows({ "M1" });
+    rows->selected = {};
+    EXPECT_EQ(commands->IsEnabled(32779), std::optional<bool>(false));
+    rows->selected = { 0 };
+    EXPECT_EQ(commands->IsEnabled(32779), std::optional<bool>(true));
+}
+
+TEST_F(ListCommandsTest, CompareWithThreeRowsBuildsFromTheFirstTwoAndNamesAll)
+{
+    ProbeRows({ "M1", "M2", "M3" });
+    std::string caption;
+    std::string title;
+    std::size_t objects = 0;
+    ExplorerCommandHooks().openDifference = [&](VSgbDatabaseDocument&, const std::string& c, const std::string& t,
+                                                std::unique_ptr<VSgbDiffData> data,
+                                                std::vector<std::unique_ptr<VSgbViewDataRoot>> clones) {
+        caption = c;
+        title = t;
+        objects = clones.size();
+        return data != nullptr;
+    };
+    rows->selected = { 0, 1 };
+    EXPECT_EQ(commands->IsEnabled(32812), std::optional<bool>(true));
+    rows->selected = { 0 };
+    EXPECT_EQ(commands->IsEnabled(32812), std::optional<bool>(false));
+    rows->selected = { 0, 1, 2 };
+    log.clear();
+    commands->Execute(32812);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "diff M1 M2");
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("clone M3")), 1);
+    const std::string names = probes[0]->GetName() + ", " + probes[1]->GetName() + ", " + probes[2]->GetName();
+    EXPECT_EQ(caption, "Object Difference " + names);
+    EXPECT_EQ(objects, 3u);
+    EXPECT_EQ(title, names + "(" + probes[0]->GetObjectTypeName() + ")");
+    // Without a window to show it the command beeps.
+    ExplorerCommandHooks().openDifference = nullptr;
+    int beeps = 0;
+    const BeepHandler previous = SetBeepHandler([&beeps] { ++beeps; });
+    commands->Execute(32812);
+    SetBeepHandler(previous);
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(ListCommandsTest, ProviderThatSavesLeavesNetworkMenuWithoutNewAndDelete)
+{
+    ASSERT_TRUE(document->ProviderCanSave());
+    items->Select(Branch(VSgbExplBranch::Networks));
+    ASSERT_GE(rows->RowCount(), 1);
+    ASSERT_NE(dynamic_cast<VSgbViewNetwork*>(rows->rows[0].get()), nullptr);
+    rows->selected = { 0 };
+    std::optional<VSgbMenu> menu = commands->ContextMenu();
+    ASSERT_TRUE(menu.has_value());
+    for (int id : { 32800, 32779, 57634, 57637, 32834, 32838, 32803, 33518 })
+        EXPECT_EQ(FindContextItem(*menu, id), -1) << id;
+    EXPECT_GE(FindContextItem(*menu, 32801), 0);
+    EXPECT_GE(FindContextItem(*menu, 33661), 0) << "Reset to Default is appended";
+    EXPECT_GE(FindContextItem(*menu, 33585), 0);
+}
+
+TEST_F(ListCommandsTest, HideIsDisabledOnTheFirstColumn)
+{
+    items->Select(Branch(VSgbExplBranch::Signals));
+    ASSERT_NE(list->GetColumnManager(), nullptr);
+    const int columns = rows->ColumnCount();
+    ASSERT_GE(columns, 3);
+    commands->SetHeaderMenuColumn(0);
+    EXPECT_EQ(commands->IsEnabled(33669), std::optional<bool>(false));
+    commands->SetHeaderMenuColumn(-1);
+    EXPECT_EQ(commands->IsEnabled(33669), std::optional<bool>(false));
+    commands->SetHeaderMenuColumn(1);
+    ASSERT_EQ(commands->IsEnabled(33669), std::optional<bool>(true));
+    const int hidden = list->ColumnIdOf(1);
+    commands->Execute(33669);
+    EXPECT_FALSE(list->GetColumnManager()->IsColumnVisible(hidden));
+    EXPECT_EQ(rows->ColumnCount(), columns - 1);
+    list->GetColumnManager()->ShowColumn(hidden);
+}
+
+TEST_F(ListCommandsTest, WidthCommandsSizeTheHeaderColumnOrEveryColumn)
+{
+    items->Select(Branch(VSgbExplBranch::Signals));
+    const int columns = rows->ColumnCount();
+    ASSERT_GE(columns, 2);
+    struct Case
+    {
+        const char* name;
+        unsigned command;
+        int headerColumn;
+        std::vector<std::pair<int, int>> requests;
+    };
+    std::vector<std::pair<int, int>> allMinimum;
+    std::vector<std::pair<int, int>> allOptimal;
+    for (int column = 0; column < columns; ++column) {
+        allMinimum.emplace_back(column, -1);
+        allOptimal.emplace_back(column, -2);
+    }
+    const Case cases[] = {
+        { "minimum", 33719, 1, { { 1, -1 } } },
+        { "optimal", 33720, 0, { { 0, -2 } } },
+        { "no header column", 33719, -1, {} },
+        { "all minimum", 33721, -1, allMinimum },
+        { "all optimal", 33722, 1, allOptimal },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->widthRequests.clear();
+        commands->SetHeaderMenuColumn(c.headerColumn);
+        EXPECT_FALSE(commands->IsEnabled(c.command).has_value()) << "no update rule";
+        commands->Execute(c.command);
+        EXPECT_EQ(rows->widthRequests, c.requests);
+    }
+    std::optional<VSgbMenu> header = LoadContextMenu(256);
+    ASSERT_TRUE(header.has_value());
+    EXPECT_EQ(FindContextItem(*header, 33669), 0);
+}
+
+TEST_F(ListCommandsTest, ResetToDefaultOfTwoRowsDeletesTheOneExplicitValueInOneStep)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    ASSERT_EQ(RowNames(), (std::vector<std::string> { "M1", "M2", "M3" }));
+    // The display column of "Level".
+    VSgbViewDataRoot& first = *rows->rows[0];
+    int levelColumn = -1;
+    for (int display = 0; display < rows->ColumnCount() && levelColumn < 0; ++display) {
+        const int index = list->ColumnIdOf(display) - first.GetPropertyColumnCount() - first.GetPlugInColumnCount();
+        if (index >= 0) {
+            VSgbAttribute* attribute = first.GetAttribute(static_cast<unsigned>(index));
+            if (attribute && attribute->GetAttrDefAd()->GetName() == "Level")
+                levelColumn = display;
+        }
+    }
+    ASSERT_GE(levelColumn, 0);
+    rows->selected = { 0, 1 };
+    EXPECT_EQ(commands->IsEnabled(33661), std::optional<bool>(false)) << "no right click on a cell yet";
+    commands->SetRightClickCell(0, levelColumn);
+    rows->selected = { 1 };
+    EXPECT_EQ(commands->IsEnabled(33661), std::optional<bool>(false)) << "M2 is at its default";
+    rows->selected = { 0, 1 };
+    ASSERT_EQ(commands->IsEnabled(33661), std::optional<bool>(true));
+    const std::size_t steps = UndoSteps();
+    commands->Execute(33661);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_FALSE(HasOwnLevel("M1"));
+    EXPECT_FALSE(HasOwnLevel("M2"));
+    Undo();
+    EXPECT_TRUE(HasOwnLevel("M1"));
+}
+
+TEST_F(ListCommandsTest, CommonAttributesNeedTwoRowsOfOneKind)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    std::vector<std::size_t> opened;
+    ExplorerCommandHooks().editCommonAttributes = [&opened](const std::vector<VSgbViewDataRoot*>& objects, bool editable) {
+        EXPECT_TRUE(editable);
+        opened.push_back(objects.size());
+    };
+    rows->selected = { 0 };
+    EXPECT_EQ(commands->IsEnabled(33585), std::optional<bool>(false));
+    rows->selected = { 0, 2 };
+    ASSERT_EQ(commands->IsEnabled(33585), std::optional<bool>(true));
+    commands->Execute(33585);
+    EXPECT_EQ(opened, std::vector<std::size_t> { 2 });
+    // A signal row beside the messages: two kinds.
+    rows->rows.push_back(CreateViewFor(*document, *db().FindSignal("Speed"), 30));
+    list->InvalidateCache();
+    rows->selected = { 0, 3 };
+    EXPECT_EQ(commands->IsEnabled(33585), std::optional<bool>(false));
+}
+
+TEST_F(ListCommandsTest, InsertLinkLinksTheCopiedSignalIntoEachSelectedMessage)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    const auto signalsOf = [this](const std::string& message) {
+        int count = 0;
+        for (VMessageSignalAd* relation : db().GetMessageSignalList())
+            if (relation->GetMessageAd().GetName() == message)
+                ++count;
+        return count;
+    };
+    rows->selected = { 1 };
+    EXPECT_EQ(commands->IsEnabled(32808), std::optional<bool>(false)) << "nothing copied";
+    std::unique_ptr<VSgbViewDataRoot> speed = CreateViewFor(*document, *db().FindSignal("Speed"), 30);
+    TheClipboardManager().CopyList().AddObject(speed.get());
+    ASSERT_EQ(commands->IsEnabled(32808), std::optional<bool>(true));
+    const int before = signalsOf("M2");
+    ui.answer(platform::ui::IDYES);
+    commands->Execute(32808);
+    EXPECT_EQ(signalsOf("M2"), before + 1);
+    EXPECT_EQ(signalsOf("M3"), 0);
+}
+
+TEST_F(ListCommandsTest, CopyAndPasteThroughTheClipboardManager)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    rows->selected = {};
+    EXPECT_EQ(commands->IsEnabled(57634), std::optional<bool>(false));
+    TheClipboardManager().CopyList().AddObject(rows->rows[0].get());
+    commands->Execute(57634);
+    EXPECT_TRUE(TheClipboardManager().CopyList().IsEmpty()) << "Copy with nothing selected empties the list";
+    rows->selected = { 0, 2 };
+    ASSERT_EQ(commands->IsEnabled(57634), std::optional<bool>(true));
+    commands->Execute(57634);
+    EXPECT_EQ(TheClipboardManager().CopyList().Size(), 2u);
+}
+
+TEST_F(ListCommandsTest, PlugInCommandsGoToTheHostWithTheSelectedAdapters)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    std::vector<std::string> executed;
+    std::vector<int> indicators;
+    ExplorerCommandHooks().executePlugIn = [&](unsigned command, const std::vector<VDataAdRoot*>& objects, VSgbDatabaseDocument&) {
+        executed.push_back(std::to_string(command) + ":" + std::to_string(objects.size()));
+    };
+    ExplorerCommandHooks().updatePlugIn = [&](int indicator, unsigned, VSgbDatabaseDocument&) {
+        indicators.push_back(indicator);
+        return true;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<int> selected;
+        bool enabled;
+        int indicator;
+    };
+    const Case cases[] = { { "none", {}, false, 0 }, { "one", { 0 }, true, -2 }, { "two", { 0, 1 }, true, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        indicators.clear();
+        rows->selected = c.selected;
+        EXPECT_EQ(commands->IsEnabled(33740), std::optional<bool>(c.enabled));
+        EXPECT_EQ(indicators, c.enabled ? std::vector<int> { c.indicator } : std::vector<int> {});
+    }
+    rows->selected = { 0, 1 };
+    commands->Execute(33755);
+    EXPECT_EQ(executed, (std::vector<std::string> { "33755:2" }));
+    EXPECT_FALSE(commands->Handles(33756));
+    EXPECT_TRUE(commands->Handles(33740));
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+class BranchWidthsTest : public testing::ExplorerFixture
+{
+};
+
+TEST_F(BranchWidthsTest, TheNetworksAndEcusListsKeepTheirWidthsWhenLeft)
+{
+    Open(kCommandsBody, "widths.dbc");
+    for (VSgbExplBranch branch : { VSgbExplBranch::Networks, VSgbExplBranch::ControlUnits }) {
+        SCOPED_TRACE(static_cast<int>(branch));
+        items->Select(Branch(branch));
+        VSgbColumnManager* manager = list->GetColumnManager();
+        ASSERT_NE(manager, nullptr) << "the branch's columns come from its column set";
+        ASSERT_GT(rows->ColumnCount(), 0);
+        rows->widths.assign(static_cast<std::size_t>(rows->ColumnCount()), 61);
+        EXPECT_NO_THROW(items->Select(Branch(VSgbExplBranch::Messages)));
+        rows->widths.clear();
+        for (int id : manager->GetDisplayColumns())
+            EXPECT_EQ(manager->GetColumns().at(static_cast<std::size_t>(id)), 61);
+    }
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,182 @@
+// Editing the explorer list's cells: the editor a cell opens, the stored text trimmed of blanks, the
+// question whether a text equal to the attribute's default resets the attribute, and refusals.
+#include "editor/explorer/list_editing.h"
+
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/explorer/tests/explorer_fixture.h"
+#include "editor/viewdata/message_views.h"
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kEditingBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 Vector__XXX
+BO_ 200 M2: 8 Vector__XXX
+BA_DEF_ BO_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 1;
+BA_ "Level" BO_ 100 5;
+)";
+
+// A message row whose attribute cells store through commands, as editing rows do; a text "bad"
+// is refused.
+class StoringMessage : public VSgbViewMessage
+{
+public:
+    StoringMessage(VMessageAd& message, VSgbDatabaseDocument& document, std::vector<std::string>& stored)
+        : VSgbViewMessage(message, document, 30)
+        , mStored(stored)
+    {
+    }
+    bool CanEditColumn(unsigned /*column*/) override { return true; }
+    VValidationResultSet SetColumnText(unsigned column, const std::string& text, VSgbDoneCommands* doneCommands) override
+    {
+        mStored.push_back(text);
+        if (text == "bad")
+            return VValidationResultSet(VValidationResult(VValidationResult::UserError_MinMaxRange));
+        const unsigned fixed = static_cast<unsigned>(GetPropertyColumnCount() + GetPlugInColumnCount());
+        return SetAttributeValueText(*GetData().GetDbID(), column - fixed, text, doneCommands);
+    }
+
+private:
+    std::vector<std::string>& mStored;
+};
+
+class ListEditingTest : public testing::ExplorerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExplorerFixture::SetUp();
+        Open(kEditingBody, "editing.dbc");
+        VSgbExplListEditing::SetDefaultButtonChoice(platform::ui::MB_DEFBUTTON2);
+        items->Select(Branch(VSgbExplBranch::Messages));
+        rows->rows.clear();
+        list->InvalidateCache();
+        for (const char* name : { "M1", "M2" })
+            rows->rows.push_back(std::make_unique<StoringMessage>(*db().FindMessage(name), *document, stored));
+        editing = std::make_unique<VSgbExplListEditing>(*list);
+        for (int display = 0; display < rows->ColumnCount() && levelColumn < 0; ++display) {
+            VSgbViewDataRoot& row = *rows->rows[0];
+            const int index = list->ColumnIdOf(display) - row.GetPropertyColumnCount() - row.GetPlugInColumnCount();
+            VSgbAttribute* attribute = index >= 0 ? row.GetAttribute(static_cast<unsigned>(index)) : nullptr;
+            if (attribute && attribute->GetAttrDefAd()->GetName() == "Level")
+                levelColumn = display;
+        }
+        ASSERT_GE(levelColumn, 0);
+    }
+    void TearDown() override
+    {
+        VSgbExplListEditing::SetDefaultButtonChoice(platform::ui::MB_DEFBUTTON2);
+        editing.reset();
+        ExplorerFixture::TearDown();
+    }
+    const VSgbAttribute* Level(const std::string& message)
+    {
+        return db().FindMessage(message)->FindAttribute(*db().FindAttrDef("Level"));
+    }
+    VSgbCellEditEnd Enter(int row, const std::string& text)
+    {
+        editing->BeginLabelEdit(row, levelColumn);
+        return editing->EndLabelEdit(row, levelColumn, &text);
+    }
+
+    std::unique_ptr<VSgbExplListEditing> editing;
+    std::vector<std::string> stored;
+    int levelColumn = -1;
+};
+
+TEST_F(ListEditingTest, TheDefaultTextAsksAndYesResetsTheAttribute)
+{
+    ASSERT_NE(Level("M1")->GetAttrValAd(), nullptr);
+    const std::size_t steps = UndoSteps();
+    ui.answer(platform::ui::IDYES);
+    const VSgbCellEditEnd end = Enter(0, "1");
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "The value you have entered corresponds to the attribute default.\n Should the attribute be reset to the default value?");
+    EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_DEFMASK, platform::ui::MB_DEFBUTTON2);
+    EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_ICONMASK, platform::ui::MB_ICONQUESTION);
+    EXPECT_TRUE(end.accepted);
+    EXPECT_TRUE(end.resetToDefault);
+    EXPECT_EQ(end.shownText, "1*");
+    EXPECT_EQ(list->GetCellText(0, levelColumn), "1*") << "the cell shows the default mark";
+    EXPECT_EQ(Level("M1")->GetAttrValAd(), nullptr);
+    EXPECT_TRUE(stored.empty()) << "nothing else is stored";
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(VSgbExplListEditing::DefaultButtonChoice(), platform::ui::MB_DEFBUTTON1);
+}
+
+TEST_F(ListEditingTest, NoStoresTheTextAndMakesNoTheNextDefault)
+{
+    VSgbExplListEditing::SetDefaultButtonChoice(platform::ui::MB_DEFBUTTON1);
+    ui.answer(platform::ui::IDNO);
+    const VSgbCellEditEnd end = Enter(1, "1");
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_DEFMASK, platform::ui::MB_DEFBUTTON1);
+    EXPECT_FALSE(end.resetToDefault);
+    EXPECT_EQ(stored, std::vector<std::string> { "1" });
+    ASSERT_NE(Level("M2")->GetAttrValAd(), nullptr) << "an explicit value equal to the default";
+    EXPECT_EQ(VSgbExplListEditing::DefaultButtonChoice(), platform::ui::MB_DEFBUTTON2);
+}
+
+TEST_F(ListEditingTest, EnteredTextsLoseTheirOuterBlanks)
+{
+    struct Case
+    {
+        const char* entered;
+        const char* stored;
+    };
+    const Case cases[] = { { "  12  ", "12" }, { "12", "12" }, { " 7", "7" }, { "3 ", "3" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entered);
+        stored.clear();
+        const VSgbCellEditEnd end = Enter(0, c.entered);
+        EXPECT_TRUE(end.accepted);
+        EXPECT_EQ(stored, std::vector<std::string> { c.stored });
+        EXPECT_EQ(Level("M1")->GetValueText(false), c.stored);
+    }
+    EXPECT_TRUE(ui.boxes().empty());
+}
+
+TEST_F(ListEditingTest, ARefusedTextKeepsTheOldTextAndLeavesNoUndoStep)
+{
+    const std::size_t steps = UndoSteps();
+    editing->BeginLabelEdit(0, levelColumn);
+    const std::string before = editing->GetEditStartText();
+    const std::string bad = "bad";
+    const VSgbCellEditEnd end = editing->EndLabelEdit(0, levelColumn, &bad);
+    EXPECT_FALSE(end.accepted);
+    EXPECT_EQ(end.shownText, before);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(ui.boxes().size(), 1u) << "the refusal is reported";
+    // A cancelled edit stores nothing.
+    stored.clear();
+    editing->EndLabelEdit(0, levelColumn, nullptr);
+    EXPECT_TRUE(stored.empty());
+}
+
+TEST_F(ListEditingTest, ACellOutsideTheColumnSetOpensNoEditor)
+{
+    EXPECT_EQ(editing->BeginLabelEdit(0, levelColumn).kind, VSgbCellEditor::EditBox);
+    EXPECT_EQ(editing->BeginLabelEdit(0, levelColumn).text, "5");
+    EXPECT_EQ(editing->BeginLabelEdit(0, levelColumn, true).kind, VSgbCellEditor::None) << "an editor is open";
+    EXPECT_EQ(editing->BeginLabelEdit(0, rows->ColumnCount() + 3).kind, VSgbCellEditor::None);
+    EXPECT_EQ(editing->BeginLabelEdit(0, -1).kind, VSgbCellEditor::None);
+    EXPECT_EQ(editing->BeginLabelEdit(5, levelColumn).kind, VSgbCellEditor::None);
+}
+
+TEST_F(ListEditingTest, TheShownDefaultMarkIsNotPartOfTheEditText)
+{
+    // M2 shows the definition's default with its mark; the edit starts from the bare text.
+    EXPECT_EQ(editing->BeginLabelEdit(1, levelColumn).text, "1");
+}
+
+} // namespace
+} // namespace editor

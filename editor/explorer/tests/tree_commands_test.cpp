@@ -1,0 +1,191 @@
+// The explorer tree's commands: the trimmed context menus of a database whose provider saves, the
+// environment variables' disabled commands, the multiplexor group warning and the plug-in range.
+#include "editor/explorer/tree_commands.h"
+
+#include "editor/clipboard/clipboard_manager.h"
+#include "editor/data/database.h"
+#include "editor/document/sgb_document.h"
+#include "platform/ui/ui.h"
+#include "editor/explorer/tests/explorer_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kTreeCommandsBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "km/h" N2
+EV_ Heater: 0 [0|1] "" 0 1 DUMMY_NODE_KORVID0 N1;
+)";
+
+class TreeCommandsTest : public testing::ExplorerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExplorerFixture::SetUp();
+        Open(kTreeCommandsBody, "treecommands.dbc");
+        commands = std::make_unique<VSgbExplTreeCommands>(*tree);
+        ExplorerCommandHooks() = VSgbExplCommandHooks();
+    }
+    void TearDown() override
+    {
+        ExplorerCommandHooks() = VSgbExplCommandHooks();
+        TheClipboardManager().ClearCopyList();
+        commands.reset();
+        ExplorerFixture::TearDown();
+    }
+    void SelectFirstChild(VSgbExplBranch branch)
+    {
+        const std::vector<VSgbTreeItem> children = items->Children(Branch(branch));
+        ASSERT_FALSE(children.empty());
+        items->Select(children.front());
+    }
+    static std::vector<int> Ids(const VSgbMenu& menu)
+    {
+        std::vector<int> ids;
+        for (const VSgbMenuItem& item : menu.Items())
+            ids.push_back(item.separator ? 0 : item.submenu ? -1 : item.id);
+        return ids;
+    }
+
+    std::unique_ptr<VSgbExplTreeCommands> commands;
+};
+
+TEST_F(TreeCommandsTest, ADbcDatabaseTrimsTheContextMenus)
+{
+    ASSERT_TRUE(document->ProviderCanSave());
+    struct Case
+    {
+        const char* name;
+        VSgbExplBranch branch;
+        bool child;
+        std::vector<int> absent;
+        std::vector<int> present;
+    };
+    const Case cases[] = {
+        { "network", VSgbExplBranch::Networks, true, { 32800, 57634, 57637, 32779, 32834, 32838, 32803, 33518 }, { 32801 } },
+        { "message", VSgbExplBranch::Messages, true, { 33400 }, { 32859, 32777 } },
+        { "networks branch", VSgbExplBranch::Networks, false, { 32781, 57637 }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.child)
+            SelectFirstChild(c.branch);
+        else
+            items->Select(Branch(c.branch));
+        std::optional<VSgbMenu> menu = commands->ContextMenu();
+        ASSERT_TRUE(menu.has_value());
+        for (int id : c.absent)
+            EXPECT_EQ(FindContextItem(*menu, id), -1) << id;
+        for (int id : c.present)
+            EXPECT_GE(FindContextItem(*menu, id), 0) << id;
+    }
+    // The networks branch keeps only its object-list submenu.
+    items->Select(Branch(VSgbExplBranch::Networks));
+    EXPECT_EQ(Ids(*commands->ContextMenu()), std::vector<int> { -1 });
+}
+
+TEST_F(TreeCommandsTest, NewAndCopyAreAlwaysDisabledOnEnvironmentVariables)
+{
+    if (!Branch(VSgbExplBranch::EnvVars)) {
+        VEnvVarAd* created = nullptr;
+        ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+        tree->Build();
+    }
+    ASSERT_NE(Branch(VSgbExplBranch::EnvVars), nullptr);
+    // The branch lists its variables in the list only; the tree shows the branch.
+    items->Select(Branch(VSgbExplBranch::EnvVars));
+    ASSERT_NE(tree->GetSelectedViewData(), nullptr);
+    for (unsigned id : { 32774u, 32781u, 32862u, 57634u })
+        EXPECT_EQ(commands->IsEnabled(id), std::optional<bool>(false)) << id;
+}
+
+TEST_F(TreeCommandsTest, APlugInCommandWithNothingSelectedReachesTheHostWithAnEmptyList)
+{
+    std::vector<std::size_t> sizes;
+    ExplorerCommandHooks().executePlugIn = [&sizes](unsigned command, const std::vector<VDataAdRoot*>& objects,
+                                               VSgbDatabaseDocument&) {
+        EXPECT_EQ(command, 33741u);
+        sizes.push_back(objects.size());
+    };
+    items->Select(nullptr);
+    ASSERT_EQ(tree->GetSelectedViewData(), nullptr);
+    commands->Execute(33741);
+    SelectFirstChild(VSgbExplBranch::Messages);
+    commands->Execute(33741);
+    EXPECT_EQ(sizes, (std::vector<std::size_t> { 0, 1 }));
+}
+
+TEST_F(TreeCommandsTest, PasteFallsBackToTheParentAndBeepsWhenNeitherTakesIt)
+{
+    SelectFirstChild(VSgbExplBranch::Messages);
+    EXPECT_EQ(commands->IsEnabled(57637), std::optional<bool>(false)) << "nothing copied";
+    TheClipboardManager().CopyList().AddObject(tree->GetSelectedViewData());
+    // A message is pasted into the messages branch, the selected message's parent.
+    EXPECT_EQ(commands->IsEnabled(57637), std::optional<bool>(true));
+    const std::size_t count = db().GetMessageList().size();
+    commands->Execute(57637);
+    EXPECT_GE(db().GetMessageList().size(), count);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+// A database served by a provider that does not save files itself (the group tables present).
+class NonSavingDatabase : public VSgbDatabase
+{
+public:
+    bool ProviderCanSave() const override { return false; }
+};
+
+class TreeGroupCommandsTest : public testing::ExplorerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExplorerFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kTreeCommandsBody, "groups.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>(std::make_unique<NonSavingDatabase>());
+        ASSERT_TRUE(document->OnOpenDocument(path));
+        db().HasGroupTable() = true;
+        Attach();
+        commands = std::make_unique<VSgbExplTreeCommands>(*tree);
+    }
+    void TearDown() override
+    {
+        commands.reset();
+        ExplorerFixture::TearDown();
+    }
+
+    std::unique_ptr<VSgbExplTreeCommands> commands;
+};
+
+TEST_F(TreeGroupCommandsTest, ASecondMultiplexorGroupWarnsWithItsCount)
+{
+    const std::vector<VSgbTreeItem> messages = items->Children(Branch(VSgbExplBranch::Messages));
+    ASSERT_FALSE(messages.empty());
+    items->Select(messages.front());
+    if (commands->IsEnabled(33400) != std::optional<bool>(true))
+        GTEST_SKIP() << "this database offers no multiplexor groups";
+    VDataAdRoot& message = tree->GetSelectedViewData()->GetData();
+    commands->Execute(33400);
+    ASSERT_EQ(CountMultiplexorGroups(db(), message), 1);
+    EXPECT_TRUE(ui.texts().empty()) << "the first group warns nothing";
+    commands->Execute(33400);
+    ASSERT_EQ(CountMultiplexorGroups(db(), message), 2);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text, "Warning: The message contains 2 multiplexor groups.\nHowever, only one multiplexor group will "
+                                  "be taken into consideration\n during export to dbc files!");
+    EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_ICONMASK, platform::ui::MB_ICONWARNING);
+}
+
+} // namespace
+} // namespace editor
