@@ -4,6 +4,7 @@
 #include "editor/nodesheets/relation_lists.h"
 #include "editor/nodesheets/tests/relation_fixture.h"
 
+#include "editor/clipboard/clipboard_manager.h"
 #include "editor/sheets/sheet_done_commands.h"
 #include "editor/userinfo/column_manager.h"
 #include "editor/viewdata/node_rx_signal_views.h"
@@ -13,6 +14,8 @@
 
 #include "mfc/archive.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -118,6 +121,27 @@ TEST_F(RelationViewsTest, RowsAreCopiedWithTheirKeysAndKnownByEveryKey)
     EXPECT_FALSE(first.IsSameObject(second));
     VSgbViewNodeTxSig sent(*db().CollectNodeTxSigsMatching(Node("N3")).front(), *document, 30);
     EXPECT_FALSE(first.IsSameObject(sent));
+}
+
+TEST_F(RelationViewsTest, CopiedRowsGoToTheClipboardWithTheirKeyBlocks)
+{
+    VSgbClipboardManager manager;
+    std::vector<std::uint8_t> copied;
+    manager.SetClipboardSink([&](const std::vector<std::uint8_t>& snapshot) { copied = snapshot; });
+    for (const Row& r : Rows()) {
+        SCOPED_TRACE(r.name);
+        std::unique_ptr<VSgbViewDataRoot> view = r.make();
+        CArchive own;
+        view->Serialize(own);
+        manager.ClearCopyList();
+        manager.CopyList().AddObject(view.get());
+        ASSERT_EQ(manager.CopyList().Size(), 1u);
+        copied.clear();
+        manager.Copy();
+        ASSERT_GE(copied.size(), own.GetBuffer().size());
+        // The snapshot ends with the row's own data.
+        EXPECT_TRUE(std::equal(own.GetBuffer().rbegin(), own.GetBuffer().rend(), copied.rbegin()));
+    }
 }
 
 TEST_F(RelationViewsTest, EditingIsJudgedByTheFarEnd)
