@@ -154,15 +154,20 @@ TEST_F(RelationListsTest, AFailingCreateStopsTheStepAndRestoresTheUpdateMode)
     EXPECT_EQ(UnitsOf(Var("EnvInt")).size(), 1u);
 }
 
-TEST_F(RelationListsTest, AMemberInADbcFileAnswersWarning72AndCreatesNothing)
+TEST_F(RelationListsTest, WithoutAMembersTableAddingAMemberAnswersWarning72AndCreatesNothing)
 {
-    OpenPlain();
-    VNodeGroupAd* group = nullptr;
-    if (document->CreateDataAd(group, nullptr).Type() >= 120 || group == nullptr)
-        GTEST_SKIP() << "no node groups in a DBC file";
-    const VValidationResultSet result = ApplyNodeGroupNodes(*document, *group, { &Node("N1") }, nullptr);
-    EXPECT_EQ(result.Type(), 72);
+    OpenWithTables();
+    VNodeGroupAd& created = NewGroup();
+    VNodeGroupAd* group = &created;
+    db().HasGroupObjectTable() = false; // as in a DBC file: groups, but no table of their members
+    const std::size_t before = UndoSteps();
+    const VValidationResultSet result = ApplyNodeGroupNodes(*document, *group, { &Node("N1"), &Node("N2") }, nullptr);
+    EXPECT_LT(result.Type(), 120);
+    ASSERT_EQ(result.GetEntries().size(), 2u); // a warning does not stop the step
+    for (const VValidationResult& entry : result.GetEntries())
+        EXPECT_EQ(entry.Code(), 72);
     EXPECT_TRUE(db().CollectByOwner(*group).empty());
+    EXPECT_EQ(UndoSteps(), before);
 }
 
 TEST_F(RelationListsTest, RemovingATransmitterThenApplyingTwiceDeletesOnce)
