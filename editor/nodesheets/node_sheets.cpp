@@ -384,7 +384,17 @@ VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxW
         document, messageSignalKind(document, "Mapped Tx Sig."), untyped(sent), false, false);
     mNetworks = std::make_unique<VSgbObjectListPage>(
         document, networkKind(document), untyped(database.CollectNetworksOfNode(node)), pagesModifiable);
-    mControlUnits = std::make_unique<VSgbObjectListPage>(document, controlUnitKind(document),
+    // View on a control unit opens its row with this node, when there is one.
+    VSgbObjectListPage::Kind unitKind = controlUnitKind(document);
+    unitKind.view = [&document, &node](VDataAdRoot& unit) {
+        VControlUnitNodeAd* row = document.GetDatabase().FindControlUnitNode(unit, node);
+        if (!row)
+            return;
+        VSgbControlUnitNodeSheet sheet(document, *row,
+            ObjectSheetCaption(33530, VSgbViewControlUnitNode(*row, document, 30).GetCaption()));
+        RunObjectSheet(sheet);
+    };
+    mControlUnits = std::make_unique<VSgbObjectListPage>(document, unitKind,
         untyped(database.CollectControlUnitsOfNode(node)), pagesModifiable, !database.ProviderCanSave());
     mAttributes = modifiable ? std::make_unique<VSgbUserAttributeListDialog>(view)
                              : std::make_unique<VSgbUserAttributeListDialog>(view, false, VSgbAttrCategories {});

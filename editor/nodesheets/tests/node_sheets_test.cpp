@@ -308,6 +308,39 @@ TEST_F(NodeSheetsTest, RemovingAMappedSignalAsksOncePerSignalAndNoKeepsItOnRxSig
     }, wxID_CANCEL);
 }
 
+TEST_F(NodeSheetsTest, ANodesControlUnitsAreAddedOnlyWithoutASavingProviderAndViewOpensTheirRow)
+{
+    for (const bool saving : { true, false }) {
+        SCOPED_TRACE(saving ? "saving provider" : "test tables");
+        if (saving)
+            OpenPlain("node_units_plain.dbc");
+        else
+            OpenWithTables("node_units.dbc");
+        ASSERT_EQ(document->ProviderCanSave(), saving);
+        VSgbViewNode view(Node("N1"), *document, 30);
+        VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+        VSgbObjectListPage& page = sheet.ControlUnitsPage();
+        int rowSheets = 0;
+        DialogAnswerer answerer("node-control-units", [&](wxDialog* shown) {
+            if (shown != &sheet) {
+                ++rowSheets;
+                EXPECT_NE(dynamic_cast<VSgbControlUnitNodeSheet*>(shown), nullptr);
+                clickButton(shown, wxID_CANCEL);
+                return;
+            }
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            EXPECT_EQ(page.AddButton()->IsShown(), !saving);
+            EXPECT_EQ(page.RemoveButton()->IsShown(), !saving);
+            ASSERT_EQ(page.List()->GetItemCount(), 1);
+            page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            page.OnView();
+            clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(rowSheets, 1);
+    }
+}
+
 TEST_F(NodeSheetsTest, TheMappedTxPageOnlyViews)
 {
     OpenWithTables();
