@@ -188,6 +188,31 @@ TEST_F(RelationListsTest, RemovingATransmitterThenApplyingTwiceDeletesOnce)
     }
 }
 
+TEST_F(RelationListsTest, RefusedTransmitterChangesAreAllTriedAndReported)
+{
+    // The same tables, opened read-only: every create is refused, and each refusal is reported.
+    path = testing::WriteDbc(std::string(testing::kHeader) + testing::kNodesBody, "nodes_tx_ro.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(path);
+    testing::TestTableContent content;
+    content.overDbc = true;
+    content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { Reception(ids, "N2", "M1", "A", VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes) };
+    testing::SetTestTableContent(path, content);
+    VSgbDataSourceDesc desc;
+    desc.clsid = testing::CLSID_TestTables;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenDatabase(desc, true));
+    ASSERT_TRUE(document->IsReadOnly());
+    VSgbSheetDoneCommands holder(*document, nullptr);
+    const VValidationResultSet result
+        = ApplyReceptionTransmitters(*document, Reception("N2", "M1", "A"), { &Node("N1"), &Node("N3") }, holder.GetDoneCommands());
+    ASSERT_EQ(result.GetEntries().size(), 2u);
+    for (const VValidationResult& entry : result.GetEntries())
+        EXPECT_EQ(entry.Code(), 204);
+    EXPECT_GE(result.Type(), 120);
+    EXPECT_EQ(TransmitterRows("N2", "M1", "A"), 0u);
+}
+
 TEST_F(RelationListsTest, AddingAReceiverOfAThreeSignalMessageMakesSixRowsInOneList)
 {
     OpenWithTables();
