@@ -108,7 +108,8 @@ VSgbNodeDialog::VSgbNodeDialog(VNodeAd& node, VSgbDatabaseDocument& document)
 {
 }
 
-VSgbNodeDialog::VSgbNodeDialog(VNodeAd& node, VSgbDatabaseDocument& document, bool modifiable, unsigned captionId)
+VSgbNodeDialog::VSgbNodeDialog(
+    VNodeAd& node, VSgbDatabaseDocument& document, bool modifiable, unsigned captionId)
     : VSgbPropertyPage(kTemplateId)
     , mName(node.GetName())
     , mAddress(node.GetAddress())
@@ -125,9 +126,11 @@ void VSgbNodeDialog::CreateControls()
 {
     wxWindow* page = GetSafeWnd();
     new wxStaticText(page, wxID_ANY, "Name:", layout::Position(7, 15), layout::Size(40, 8));
-    markOnChange(*this, new wxTextCtrl(page, kNameEdit, wxEmptyString, layout::Position(55, 12), layout::Size(124, 14)));
+    markOnChange(*this,
+        new wxTextCtrl(page, kNameEdit, wxEmptyString, layout::Position(55, 12), layout::Size(124, 14)));
     new wxStaticText(page, kAddressLabel, "Address:", layout::Position(7, 35), layout::Size(40, 8));
-    markOnChange(*this, new wxTextCtrl(page, kAddressEdit, wxEmptyString, layout::Position(55, 32), layout::Size(60, 14)));
+    markOnChange(*this,
+        new wxTextCtrl(page, kAddressEdit, wxEmptyString, layout::Position(55, 32), layout::Size(60, 14)));
 }
 
 bool VSgbNodeDialog::OnInitDialog()
@@ -149,9 +152,11 @@ void VSgbNodeDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
 
 void VSgbNodeDialog::WriteTo(VNodeAd& node) const
 {
-    SgbAssert(node.SetName(mName).Type() < 120, "!node.SetName(name) .IsError()", "Dialogs\\SgbNodeDialog", 160);
+    SgbAssert(
+        node.SetName(mName).Type() < 120, "!node.SetName(name) .IsError()", "Dialogs\\SgbNodeDialog", 160);
     if (mNode->CheckModifiable(1).Type() == 0)
-        SgbAssert(node.SetAddress(mAddress).Type() < 120, "!node.SetNodeID(nodeID) .IsError()", "Dialogs\\SgbNodeDialog", 162);
+        SgbAssert(node.SetAddress(mAddress).Type() < 120, "!node.SetNodeID(nodeID) .IsError()",
+            "Dialogs\\SgbNodeDialog", 162);
 }
 
 // Control unit page.
@@ -171,7 +176,8 @@ VSgbControlUnitDialog::VSgbControlUnitDialog(VSgbViewControlUnit& view, bool edi
     AddControl(kNameEdit, kSizeX);
 }
 
-VSgbControlUnitDialog::VSgbControlUnitDialog(VControlUnitAd& unit, VSgbDatabaseDocument& document, unsigned captionId)
+VSgbControlUnitDialog::VSgbControlUnitDialog(
+    VControlUnitAd& unit, VSgbDatabaseDocument& document, unsigned captionId)
     : VSgbPropertyPage(kTemplateId)
     , mName(unit.GetName())
     , mView(std::make_unique<VSgbViewControlUnit>(unit, document, 30))
@@ -187,7 +193,8 @@ void VSgbControlUnitDialog::CreateControls()
 {
     wxWindow* page = GetSafeWnd();
     new wxStaticText(page, wxID_ANY, "Name:", layout::Position(7, 15), layout::Size(40, 8));
-    markOnChange(*this, new wxTextCtrl(page, kNameEdit, wxEmptyString, layout::Position(55, 12), layout::Size(124, 14)));
+    markOnChange(*this,
+        new wxTextCtrl(page, kNameEdit, wxEmptyString, layout::Position(55, 12), layout::Size(124, 14)));
 }
 
 bool VSgbControlUnitDialog::OnInitDialog()
@@ -206,7 +213,8 @@ void VSgbControlUnitDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
 
 void VSgbControlUnitDialog::WriteTo(VControlUnitAd& unit) const
 {
-    SgbAssert(unit.SetName(mName).Type() < 120, "!controlUnit.SetName(name).IsError()", "Dialogs\\SgbControlUnitDialog", 120);
+    SgbAssert(unit.SetName(mName).Type() < 120, "!controlUnit.SetName(name).IsError()",
+        "Dialogs\\SgbControlUnitDialog", 120);
 }
 
 // Node group page.
@@ -224,7 +232,8 @@ void VSgbNodeGroupDialog::CreateControls()
 {
     wxWindow* page = GetSafeWnd();
     new wxStaticText(page, wxID_ANY, "Name:", layout::Position(7, 15), layout::Size(40, 8));
-    markOnChange(*this, new wxTextCtrl(page, kNameEdit, wxEmptyString, layout::Position(55, 12), layout::Size(124, 14)));
+    markOnChange(*this,
+        new wxTextCtrl(page, kNameEdit, wxEmptyString, layout::Position(55, 12), layout::Size(124, 14)));
 }
 
 bool VSgbNodeGroupDialog::OnInitDialog()
@@ -243,7 +252,8 @@ void VSgbNodeGroupDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
 
 void VSgbNodeGroupDialog::WriteTo(VNodeGroupAd& group) const
 {
-    SgbAssert(group.SetName(mName).Type() < 120, "!group.SetName(name).IsError()", "Dialogs\\SgbNodeGroupDialog", 110);
+    SgbAssert(group.SetName(mName).Type() < 120, "!group.SetName(name).IsError()",
+        "Dialogs\\SgbNodeGroupDialog", 110);
 }
 
 // Environment variable page.
@@ -298,7 +308,8 @@ void VSgbEnvVarDialog::CreateControls()
         new wxStaticText(page, id, text, layout::Position(x, y + 3), layout::Size(62, 8));
     };
     auto edit = [&](int id, int x, int y, int width) {
-        markOnChange(*this, new wxTextCtrl(page, id, wxEmptyString, layout::Position(x, y), layout::Size(width, 14)));
+        markOnChange(
+            *this, new wxTextCtrl(page, id, wxEmptyString, layout::Position(x, y), layout::Size(width, 14)));
     };
     auto choice = [&](int id, int x, int y, int width) {
         auto* c = new wxChoice(page, id, layout::Position(x, y), layout::Size(width, 14));
@@ -344,7 +355,8 @@ bool VSgbEnvVarDialog::OnInitDialog()
         access->Append(wxString::FromUTF8(EnvVarAccessText(a)));
     wxChoice* tables = choiceOf(*this, kValueTable);
     const int none = tables->Append(wxString::FromUTF8(VResString(33336).str()), static_cast<void*>(nullptr));
-    SgbAssert(none != -1, "mValueTableCtrl.AddString(VResString(33336)) != (-1)", "Dialogs\\SgbEnvVarDialog", 300);
+    SgbAssert(
+        none != -1, "mValueTableCtrl.AddString(VResString(33336)) != (-1)", "Dialogs\\SgbEnvVarDialog", 300);
     std::vector<VValueTableAd*> sorted(
         mView->GetDatabase().GetValueTableList().begin(), mView->GetDatabase().GetValueTableList().end());
     std::stable_sort(sorted.begin(), sorted.end(), [](const VValueTableAd* a, const VValueTableAd* b) {
@@ -371,7 +383,8 @@ void VSgbEnvVarDialog::UpdateControls()
     SgbAssert(type >= 0 && type <= 3, "0", "Dialogs\\SgbEnvVarDialog", 340);
     const bool numbers = type == 0 || type == 1;
     for (int id : { kMinimumEdit, kMaximumEdit, kInitialEdit, kMinimumLabel, kMaximumLabel, kInitialLabel })
-        showControl(page, id, numbers, numbers && (m || id == kMinimumLabel || id == kMaximumLabel || id == kInitialLabel));
+        showControl(page, id, numbers,
+            numbers && (m || id == kMinimumLabel || id == kMaximumLabel || id == kInitialLabel));
     for (int id : { kLengthEdit, kLengthLabel })
         showControl(page, id, type == 3, type == 3 && (m || id == kLengthLabel));
     for (int id : { kNameEdit, kUnitEdit, kValueType, kAccess })
@@ -379,7 +392,8 @@ void VSgbEnvVarDialog::UpdateControls()
     page->FindWindow(kValueTable)->Enable(m && type == 0);
 }
 
-void VSgbEnvVarDialog::ExchangeNumber(CDataExchange* pDX, int controlId, double& value, int oldType, int newType)
+void VSgbEnvVarDialog::ExchangeNumber(
+    CDataExchange* pDX, int controlId, double& value, int oldType, int newType)
 {
     pDX->PrepareEditCtrl(controlId);
     if (!pDX->m_bSaveAndValidate) {
@@ -422,7 +436,8 @@ void VSgbEnvVarDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
     if (tables) {
         mValueTableIndex = std::max(0, tables->GetSelection());
         if (mpValueTable)
-            *mpValueTable = static_cast<VValueTableAd*>(tables->GetClientData(static_cast<unsigned>(mValueTableIndex)));
+            *mpValueTable
+                = static_cast<VValueTableAd*>(tables->GetClientData(static_cast<unsigned>(mValueTableIndex)));
     }
     if (newType < 0 || newType > 3)
         reportAt(pDX, kValueType, VValidationResult(5));
@@ -439,17 +454,19 @@ void VSgbEnvVarDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
 void VSgbEnvVarDialog::WriteToEnvVar(VEnvVarAd& envVar, std::string& valueTableText) const
 {
     constexpr char kSource[] = "Dialogs\\SgbEnvVarDialog";
-    SgbAssert(envVar.SetName(mName).Type() < 120, "!(envVar.SetName( LPCTSTR(mName)) ).IsError()", kSource, 400);
+    SgbAssert(
+        envVar.SetName(mName).Type() < 120, "!(envVar.SetName( LPCTSTR(mName)) ).IsError()", kSource, 400);
     SgbAssert(envVar.SetValueType(EnvVarValueTypeOf(mValueTypeText)).Code() < 120,
         "!(envVar.SetValueType( valueType) ).IsError()", kSource, 401);
-    SgbAssert(envVar.SetUnit(mUnit).Code() < 120, "!(envVar.SetUnit( LPCTSTR(mUnit)) ).IsError()", kSource, 402);
-    SgbAssert(envVar.SetMinMax(mMinimum, mMaximum).Code() < 120, "!(envVar.SetMinMax( mMinimum, mMaximum) ).IsError()",
-        kSource, 403);
+    SgbAssert(
+        envVar.SetUnit(mUnit).Code() < 120, "!(envVar.SetUnit( LPCTSTR(mUnit)) ).IsError()", kSource, 402);
+    SgbAssert(envVar.SetMinMax(mMinimum, mMaximum).Code() < 120,
+        "!(envVar.SetMinMax( mMinimum, mMaximum) ).IsError()", kSource, 403);
     SgbAssert(envVar.SetStartupValue(mStartupValue).Code() < 120,
         "!(envVar.SetStartupValue( mStartupValue) ).IsError()", kSource, 404);
     SgbAssert(envVar.SetSize(mSize).Code() < 120, "!(envVar.SetSize( mSize) ).IsError()", kSource, 405);
-    SgbAssert(envVar.SetAccess(EnvVarAccessOf(mAccessText)).Code() < 120, "!(envVar.SetAccess( access) ).IsError()",
-        kSource, 406);
+    SgbAssert(envVar.SetAccess(EnvVarAccessOf(mAccessText)).Code() < 120,
+        "!(envVar.SetAccess( access) ).IsError()", kSource, 406);
     valueTableText = mValueTableText;
 }
 

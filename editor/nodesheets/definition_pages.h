@@ -115,7 +115,8 @@ public:
     /// The variable's sheet: valueTable is the sheet's chosen table, written when the page saves.
     VSgbEnvVarDialog(VSgbViewEnvVar& view, VValueTableAd** valueTable, bool modifiable);
     /// The relation form: never modifiable, caption from the string table.
-    VSgbEnvVarDialog(VEnvVarAd& envVar, VSgbDatabaseDocument& document, VValueTableAd** valueTable, unsigned captionId);
+    VSgbEnvVarDialog(
+        VEnvVarAd& envVar, VSgbDatabaseDocument& document, VValueTableAd** valueTable, unsigned captionId);
     ~VSgbEnvVarDialog() override;
 
     /// The setters in turn; a refusal is an internal error (assertion). The value-table text back.

@@ -51,8 +51,8 @@ std::vector<std::size_t> ChooseObjects(wxWindow* parent, const std::vector<VSgbV
     return theChooser()(parent, offered);
 }
 
-VSgbObjectListPage::VSgbObjectListPage(VSgbDatabaseDocument& document, Kind kind, std::vector<VDataAdRoot*> items,
-    bool modifiable, bool buttonsShown)
+VSgbObjectListPage::VSgbObjectListPage(VSgbDatabaseDocument& document, Kind kind,
+    std::vector<VDataAdRoot*> items, bool modifiable, bool buttonsShown)
     : VSgbPropertyPage(kind.templateId)
     , mDocument(&document)
     , mKind(std::move(kind))
@@ -111,7 +111,8 @@ void VSgbObjectListPage::CreateControls()
         mAddButton->SetLabel("&Add: individual\nsignals");
         mAddButton->SetSize(layout::Size(66, 22));
         mAddButton->Move(layout::Position(7, 98));
-        mAddAllButton = new wxButton(page, kAddAll, "A&dd: all\nfrom one message", layout::Position(75, 98), layout::Size(82, 22));
+        mAddAllButton = new wxButton(
+            page, kAddAll, "A&dd: all\nfrom one message", layout::Position(75, 98), layout::Size(82, 22));
         mRemoveButton->Move(layout::Position(160, 98));
         mRemoveButton->SetSize(layout::Size(48, 14));
         mViewButton->Move(layout::Position(160, 114));
@@ -207,8 +208,8 @@ void VSgbObjectListPage::OnAdd()
     ReadRows();
     std::vector<std::unique_ptr<VSgbViewDataRoot>> offered;
     for (VDataAdRoot* candidate : mKind.all()) {
-        const bool listed = std::any_of(
-            mItems.begin(), mItems.end(), [&](const VDataAdRoot* item) { return mKind.same(*item, *candidate); });
+        const bool listed = std::any_of(mItems.begin(), mItems.end(),
+            [&](const VDataAdRoot* item) { return mKind.same(*item, *candidate); });
         if (!listed)
             offered.push_back(mKind.makeView(*candidate));
     }
@@ -239,7 +240,8 @@ void VSgbObjectListPage::OnRemove()
 {
     std::vector<VDataAdRoot*> removed;
     int position = 0;
-    for (VSgbViewDataRoot* v = mList->GetFirstSelectedViewData(position); v; v = mList->GetNextSelectedViewData(position))
+    for (VSgbViewDataRoot* v = mList->GetFirstSelectedViewData(position); v;
+         v = mList->GetNextSelectedViewData(position))
         removed.push_back(&v->GetData());
     mList->DeleteSelectedItems();
     SetModified(1);

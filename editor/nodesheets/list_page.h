@@ -21,8 +21,8 @@ class VSgbViewDataRoot;
 
 /// Which of the offered objects the user chose (indices into offered); an empty answer changes
 /// nothing. The editor installs its selection dialog; without one a plain multiple choice is shown.
-using VSgbObjectChooser
-    = std::function<std::vector<std::size_t>(wxWindow* parent, const std::vector<VSgbViewDataRoot*>& offered)>;
+using VSgbObjectChooser = std::function<std::vector<std::size_t>(
+    wxWindow* parent, const std::vector<VSgbViewDataRoot*>& offered)>;
 /// Installs the chooser of every list page; the previous one.
 VSgbObjectChooser SetObjectChooser(VSgbObjectChooser chooser);
 /// Asks the installed chooser.
@@ -47,8 +47,8 @@ public:
     };
     /// items: the related objects when the sheet opens; modifiable false keeps Add and Remove disabled;
     /// buttonsShown false hides them.
-    VSgbObjectListPage(VSgbDatabaseDocument& document, Kind kind, std::vector<VDataAdRoot*> items, bool modifiable,
-        bool buttonsShown = true);
+    VSgbObjectListPage(VSgbDatabaseDocument& document, Kind kind, std::vector<VDataAdRoot*> items,
+        bool modifiable, bool buttonsShown = true);
     ~VSgbObjectListPage() override;
 
     /// The list as the last saving exchange left it (the related objects until then).
@@ -84,9 +84,15 @@ public:
     wxButton* RemoveButton() const { return mRemoveButton; }
     wxButton* ViewButton() const { return mViewButton; }
     /// Called after Remove with the objects it took away (the node's Rx page keeps another page in line).
-    void SetOnRemoved(std::function<void(const std::vector<VDataAdRoot*>&)> onRemoved) { mOnRemoved = std::move(onRemoved); }
+    void SetOnRemoved(std::function<void(const std::vector<VDataAdRoot*>&)> onRemoved)
+    {
+        mOnRemoved = std::move(onRemoved);
+    }
     /// Called after Add with the objects it added.
-    void SetOnAdded(std::function<void(const std::vector<VDataAdRoot*>&)> onAdded) { mOnAdded = std::move(onAdded); }
+    void SetOnAdded(std::function<void(const std::vector<VDataAdRoot*>&)> onAdded)
+    {
+        mOnAdded = std::move(onAdded);
+    }
 
 protected:
     void CreateControls() override;

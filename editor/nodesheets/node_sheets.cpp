@@ -63,7 +63,8 @@ template <typename Ad, typename List> std::vector<VDataAdRoot*> allOf(const List
 
 // The list kinds of the sheets' relation pages.
 template <typename Ad, typename View, typename All>
-VSgbObjectListPage::Kind listKind(VSgbDatabaseDocument& document, unsigned templateId, const std::string& caption, All all)
+VSgbObjectListPage::Kind listKind(
+    VSgbDatabaseDocument& document, unsigned templateId, const std::string& caption, All all)
 {
     VSgbObjectListPage::Kind kind;
     kind.templateId = templateId;
@@ -100,22 +101,22 @@ VSgbObjectListPage::Kind controlUnitKind(VSgbDatabaseDocument& document)
 
 VSgbObjectListPage::Kind envVarKind(VSgbDatabaseDocument& document)
 {
-    auto kind = listKind<VEnvVarAd, VSgbViewEnvVar>(
-        document, 1230, "Env. variables", [&document] { return allOf<VEnvVarAd>(document.GetDatabase().GetEnvVarList()); });
+    auto kind = listKind<VEnvVarAd, VSgbViewEnvVar>(document, 1230, "Env. variables",
+        [&document] { return allOf<VEnvVarAd>(document.GetDatabase().GetEnvVarList()); });
     kind.view = [&document](VDataAdRoot& envVar) { showEnvVarSheet(document, envVar); };
     return kind;
 }
 
 VSgbObjectListPage::Kind vehicleKind(VSgbDatabaseDocument& document)
 {
-    return listKind<VVehicleAd, VSgbViewVehicle>(
-        document, 1170, "Vehicles", [&document] { return allOf<VVehicleAd>(document.GetDatabase().GetVehicleList()); });
+    return listKind<VVehicleAd, VSgbViewVehicle>(document, 1170, "Vehicles",
+        [&document] { return allOf<VVehicleAd>(document.GetDatabase().GetVehicleList()); });
 }
 
 VSgbObjectListPage::Kind networkKind(VSgbDatabaseDocument& document)
 {
-    return listKind<VNetworkAd, VSgbViewNetwork>(
-        document, 1168, "Networks", [&document] { return allOf<VNetworkAd>(document.GetDatabase().GetNetworkList()); });
+    return listKind<VNetworkAd, VSgbViewNetwork>(document, 1168, "Networks",
+        [&document] { return allOf<VNetworkAd>(document.GetDatabase().GetNetworkList()); });
 }
 
 // Sub-signals of packet signals are never offered.
@@ -137,7 +138,8 @@ VSgbObjectListPage::Kind messageSignalKind(VSgbDatabaseDocument& document, const
     kind.templateId = 511;
     kind.caption = caption;
     kind.makeView = [&document](VDataAdRoot& adapter) -> std::unique_ptr<VSgbViewDataRoot> {
-        return std::make_unique<VSgbViewMessageSignal>(static_cast<VMessageSignalAd&>(adapter), document, 14, 30);
+        return std::make_unique<VSgbViewMessageSignal>(
+            static_cast<VMessageSignalAd&>(adapter), document, 14, 30);
     };
     kind.all = [&document] { return allOf<VMessageSignalAd>(document.GetDatabase().GetMessageSignalList()); };
     kind.same = [](const VDataAdRoot& a, const VDataAdRoot& b) {
@@ -154,7 +156,8 @@ void growToListPage(CPropertySheet& sheet)
         return;
     wxWindow* panel = active->GetSafeWnd();
     const wxSize least = sheet_layout::Size(240, 140);
-    panel->SetMinSize(wxSize(std::max(least.x, panel->GetBestSize().x), std::max(least.y, panel->GetBestSize().y)));
+    panel->SetMinSize(
+        wxSize(std::max(least.x, panel->GetBestSize().x), std::max(least.y, panel->GetBestSize().y)));
     sheet.Layout();
     sheet.Fit();
 }
@@ -168,17 +171,19 @@ void mergeResult(VValidationResultSet& into, const VValidationResultSet& step)
 
 // Control unit sheet.
 
-VSgbControlUnitSheet::VSgbControlUnitSheet(VSgbViewControlUnit& view, const std::string& caption, wxWindow* parent,
-    unsigned firstPage, VSgbDoneCommands* doneCommands, bool editable)
+VSgbControlUnitSheet::VSgbControlUnitSheet(VSgbViewControlUnit& view, const std::string& caption,
+    wxWindow* parent, unsigned firstPage, VSgbDoneCommands* doneCommands, bool editable)
     : VSgbEntitySheet(view.GetDocument(), caption, parent, firstPage, doneCommands)
     , mView(&view)
 {
     VSgbDatabaseDocument& document = view.GetDocument();
     VSgbDatabase& database = document.GetDatabase();
     VControlUnitAd& unit = view.GetData();
-    mDefinition = editable ? std::make_unique<VSgbControlUnitDialog>(view) : std::make_unique<VSgbControlUnitDialog>(view, false);
-    mAttributes = editable ? std::make_unique<VSgbUserAttributeListDialog>(view)
-                           : std::make_unique<VSgbUserAttributeListDialog>(view, false, VSgbAttrCategories {});
+    mDefinition = editable ? std::make_unique<VSgbControlUnitDialog>(view)
+                           : std::make_unique<VSgbControlUnitDialog>(view, false);
+    mAttributes = editable
+        ? std::make_unique<VSgbUserAttributeListDialog>(view)
+        : std::make_unique<VSgbUserAttributeListDialog>(view, false, VSgbAttrCategories {});
     mComment = std::make_unique<VSgbCommentDialog>(view, editable && view.CheckModifiable(1).Type() == 0);
     mNodes = std::make_unique<VSgbObjectListPage>(
         document, nodeKind(document, "Nodes"), untyped(database.CollectNodesOfControlUnit(unit)), editable);
@@ -226,9 +231,12 @@ VValidationResultSet VSgbControlUnitSheet::ApplyChanges()
         mergeResult(result, step);
         page.SetModified(step.Type() != 0 ? 1 : 0);
     };
-    listStep(*mNodes, [&] { return ApplyControlUnitNodes(document, stored, mNodes->ItemsAs<VNodeAd>(), &done); });
-    listStep(*mVehicles, [&] { return ApplyControlUnitVehicles(document, stored, mVehicles->ItemsAs<VVehicleAd>(), &done); });
-    listStep(*mEnvVars, [&] { return ApplyControlUnitEnvVars(document, stored, mEnvVars->ItemsAs<VEnvVarAd>(), &done); });
+    listStep(
+        *mNodes, [&] { return ApplyControlUnitNodes(document, stored, mNodes->ItemsAs<VNodeAd>(), &done); });
+    listStep(*mVehicles,
+        [&] { return ApplyControlUnitVehicles(document, stored, mVehicles->ItemsAs<VVehicleAd>(), &done); });
+    listStep(*mEnvVars,
+        [&] { return ApplyControlUnitEnvVars(document, stored, mEnvVars->ItemsAs<VEnvVarAd>(), &done); });
     if (result.Type() < 120 && ownChanged) {
         const VValidationResultSet assigned = document.AssignObject(stored, copy, &done);
         mergeResult(result, assigned);
@@ -244,8 +252,8 @@ VValidationResultSet VSgbControlUnitSheet::ApplyChanges()
 
 // Environment variable sheet.
 
-VSgbEnvVarSheet::VSgbEnvVarSheet(VSgbViewEnvVar& view, const std::string& caption, wxWindow* parent, unsigned firstPage,
-    VSgbDoneCommands* doneCommands, bool modifiable)
+VSgbEnvVarSheet::VSgbEnvVarSheet(VSgbViewEnvVar& view, const std::string& caption, wxWindow* parent,
+    unsigned firstPage, VSgbDoneCommands* doneCommands, bool modifiable)
     : VSgbEntitySheet(view.GetDocument(), caption, parent, firstPage, doneCommands)
     , mView(&view)
 {
@@ -253,12 +261,14 @@ VSgbEnvVarSheet::VSgbEnvVarSheet(VSgbViewEnvVar& view, const std::string& captio
     VSgbDatabase& database = document.GetDatabase();
     mValueTable = database.FindValueTableOfObject(view.GetData());
     mDefinition = std::make_unique<VSgbEnvVarDialog>(view, &mValueTable, modifiable);
-    mControlUnits = std::make_unique<VSgbObjectListPage>(
-        document, controlUnitKind(document), untyped(database.CollectControlUnitsOfEnvVar(view.GetData())), modifiable);
-    mAttributes = modifiable ? std::make_unique<VSgbUserAttributeListDialog>(view)
-                             : std::make_unique<VSgbUserAttributeListDialog>(view, false, VSgbAttrCategories {});
+    mControlUnits = std::make_unique<VSgbObjectListPage>(document, controlUnitKind(document),
+        untyped(database.CollectControlUnitsOfEnvVar(view.GetData())), modifiable);
+    mAttributes = modifiable
+        ? std::make_unique<VSgbUserAttributeListDialog>(view)
+        : std::make_unique<VSgbUserAttributeListDialog>(view, false, VSgbAttrCategories {});
     mDescriptions = std::make_unique<VSgbValueDescriptionDialog>(view, &mValueTable, false);
-    mComment = modifiable ? std::make_unique<VSgbCommentDialog>(view) : std::make_unique<VSgbCommentDialog>(view, false);
+    mComment = modifiable ? std::make_unique<VSgbCommentDialog>(view)
+                          : std::make_unique<VSgbCommentDialog>(view, false);
     AddPage(mDefinition.get());
     AddPage(mControlUnits.get());
     AddPage(mAttributes.get());
@@ -291,7 +301,8 @@ VValidationResultSet VSgbEnvVarSheet::ApplyChanges()
     VSgbDoneCommands& done = GetDoneCommandsHolder().GetDoneCommands();
     VValidationResultSet result;
     if (mControlUnits->IsModified())
-        mergeResult(result, ApplyEnvVarControlUnits(document, stored, mControlUnits->ItemsAs<VControlUnitAd>(), &done));
+        mergeResult(result,
+            ApplyEnvVarControlUnits(document, stored, mControlUnits->ItemsAs<VControlUnitAd>(), &done));
     if (changed && result.Type() < 120)
         mergeResult(result, document.AssignObject(stored, copy, storedTable, mValueTable, &done));
     mDefinition->SetModified(0);
@@ -340,7 +351,8 @@ VValidationResultSet VSgbNodeGroupSheet::ApplyChanges()
     VSgbDoneCommands& done = GetDoneCommandsHolder().GetDoneCommands();
     VValidationResultSet result;
     if (mNodes->IsModified()) {
-        const VValidationResultSet step = ApplyNodeGroupNodes(document, stored, mNodes->ItemsAs<VNodeAd>(), &done);
+        const VValidationResultSet step
+            = ApplyNodeGroupNodes(document, stored, mNodes->ItemsAs<VNodeAd>(), &done);
         mergeResult(result, step);
         mNodes->SetModified(step.Type() != 0 ? 1 : 0);
     }
@@ -354,8 +366,8 @@ VValidationResultSet VSgbNodeGroupSheet::ApplyChanges()
 
 // Node sheet.
 
-VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxWindow* parent, unsigned firstPage,
-    VSgbDoneCommands* doneCommands, bool modifiable)
+VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxWindow* parent,
+    unsigned firstPage, VSgbDoneCommands* doneCommands, bool modifiable)
     : VSgbEntitySheet(view.GetDocument(), caption, parent, firstPage, doneCommands)
     , mView(&view)
 {
@@ -370,12 +382,15 @@ VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxW
         tx.push_back(&static_cast<VSignalAd&>(*r->GetSecondAd()));
     for (VNodeRxSigAd* r : database.CollectNodeRxSigsMatching(node))
         rx.push_back(&static_cast<VSignalAd&>(*r->GetSecondAd()));
-    mTxSignals = std::make_unique<VSgbObjectListPage>(document, signalKind(document, text(33557)), untyped(tx), pagesModifiable);
-    mRxSignals = std::make_unique<VSgbObjectListPage>(document, signalKind(document, text(33556)), untyped(rx), pagesModifiable);
+    mTxSignals = std::make_unique<VSgbObjectListPage>(
+        document, signalKind(document, text(33557)), untyped(tx), pagesModifiable);
+    mRxSignals = std::make_unique<VSgbObjectListPage>(
+        document, signalKind(document, text(33556)), untyped(rx), pagesModifiable);
     std::vector<VMessageSignalAd*> mapped;
     for (VNodeRxSignalAd* r : database.CollectNodeRxSignalsOfNode(node))
         mapped.push_back(&r->GetMessageSignalAd());
-    mMappedRx = std::make_unique<VSgbObjectListPage>(document, messageSignalKind(document, "Mapped Rx Sig."), untyped(mapped), pagesModifiable);
+    mMappedRx = std::make_unique<VSgbObjectListPage>(
+        document, messageSignalKind(document, "Mapped Rx Sig."), untyped(mapped), pagesModifiable);
     mMappedRx->SetAddAll([this] { AddAllFromMessage(); });
     std::vector<VMessageSignalAd*> sent;
     database.CollectTxMessageSignalsOfNode(node, sent);
@@ -396,9 +411,11 @@ VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxW
     };
     mControlUnits = std::make_unique<VSgbObjectListPage>(document, unitKind,
         untyped(database.CollectControlUnitsOfNode(node)), pagesModifiable, !database.ProviderCanSave());
-    mAttributes = modifiable ? std::make_unique<VSgbUserAttributeListDialog>(view)
-                             : std::make_unique<VSgbUserAttributeListDialog>(view, false, VSgbAttrCategories {});
-    mComment = modifiable ? std::make_unique<VSgbCommentDialog>(view) : std::make_unique<VSgbCommentDialog>(view, false);
+    mAttributes = modifiable
+        ? std::make_unique<VSgbUserAttributeListDialog>(view)
+        : std::make_unique<VSgbUserAttributeListDialog>(view, false, VSgbAttrCategories {});
+    mComment = modifiable ? std::make_unique<VSgbCommentDialog>(view)
+                          : std::make_unique<VSgbCommentDialog>(view, false);
     mTxSignalsShown = database.HasNodeTxSigTable();
     mRxSignalsShown = database.HasNodeRxSigTable();
     AddPage(mDefinition.get());
@@ -420,7 +437,8 @@ VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxW
             std::vector<VDataAdRoot*> kept;
             for (VDataAdRoot* signal : mRxSignals->GetItems())
                 for (VDataAdRoot* m : mMappedRx->GetItems())
-                    if (static_cast<VMessageSignalAd*>(m)->GetSignalAd().IsEqual(static_cast<VSignalAd&>(*signal)))
+                    if (static_cast<VMessageSignalAd*>(m)->GetSignalAd().IsEqual(
+                            static_cast<VSignalAd&>(*signal)))
                         kept.push_back(m);
             mMappedRx->SetItems(kept);
         });
@@ -535,11 +553,14 @@ VValidationResultSet VSgbNodeSheet::ApplyChanges()
         mergeResult(result, step);
         page.SetModified(step.Type() != 0 ? 1 : 0);
     };
-    listStep(*mNetworks, true, [&] { return ApplyNodeNetworks(document, stored, mNetworks->ItemsAs<VNetworkAd>(), &done); });
-    listStep(*mControlUnits, true,
-        [&] { return ApplyNodeControlUnits(document, stored, mControlUnits->ItemsAs<VControlUnitAd>(), &done); });
-    listStep(*mMappedRx, true,
-        [&] { return ApplyNodeMessageSignals(document, stored, mMappedRx->ItemsAs<VMessageSignalAd>(), &done); });
+    listStep(*mNetworks, true,
+        [&] { return ApplyNodeNetworks(document, stored, mNetworks->ItemsAs<VNetworkAd>(), &done); });
+    listStep(*mControlUnits, true, [&] {
+        return ApplyNodeControlUnits(document, stored, mControlUnits->ItemsAs<VControlUnitAd>(), &done);
+    });
+    listStep(*mMappedRx, true, [&] {
+        return ApplyNodeMessageSignals(document, stored, mMappedRx->ItemsAs<VMessageSignalAd>(), &done);
+    });
     listStep(*mTxSignals, mTxSignalsShown,
         [&] { return ApplyNodeSignals(document, stored, false, mTxSignals->ItemsAs<VSignalAd>(), &done); });
     listStep(*mRxSignals, mRxSignalsShown,
@@ -559,8 +580,8 @@ VValidationResultSet VSgbNodeSheet::ApplyChanges()
 
 // Relation sheets.
 
-VSgbRelationRowSheet::VSgbRelationRowSheet(
-    VSgbDatabaseDocument& document, VDataAdRoot& row, const std::string& caption, wxWindow* parent, unsigned firstPage)
+VSgbRelationRowSheet::VSgbRelationRowSheet(VSgbDatabaseDocument& document, VDataAdRoot& row,
+    const std::string& caption, wxWindow* parent, unsigned firstPage)
     : VSgbObjectSheet(caption, parent, firstPage)
     , mDocument(&document)
 {
@@ -595,7 +616,8 @@ void VSgbRelationRowSheet::Keep(std::unique_ptr<CPropertyPage> page)
 }
 
 template <typename Ad>
-VValidationResultSet VSgbRelationRowSheet::AssignRow(Ad& stored, VSgbDoneCommands* doneCommands, bool evenUnchanged)
+VValidationResultSet VSgbRelationRowSheet::AssignRow(
+    Ad& stored, VSgbDoneCommands* doneCommands, bool evenUnchanged)
 {
     Ad copy(stored);
     mAttributes->ApplyAttributesTo(copy);
@@ -612,8 +634,8 @@ VValidationResultSet VSgbRelationRowSheet::AssignRow(Ad& stored, VSgbDoneCommand
     return VValidationResultSet();
 }
 
-VSgbControlUnitEnvVarSheet::VSgbControlUnitEnvVarSheet(
-    VSgbDatabaseDocument& document, VControlUnitEnvVarAd& row, const std::string& caption, wxWindow* parent, unsigned firstPage)
+VSgbControlUnitEnvVarSheet::VSgbControlUnitEnvVarSheet(VSgbDatabaseDocument& document,
+    VControlUnitEnvVarAd& row, const std::string& caption, wxWindow* parent, unsigned firstPage)
     : VSgbRelationRowSheet(document, row, caption, parent, firstPage)
     , mRow(&row)
 {
@@ -631,8 +653,8 @@ VValidationResultSet VSgbControlUnitEnvVarSheet::ApplyChanges()
     return AssignRow(*mRow, nullptr, false);
 }
 
-VSgbControlUnitNodeSheet::VSgbControlUnitNodeSheet(
-    VSgbDatabaseDocument& document, VControlUnitNodeAd& row, const std::string& caption, wxWindow* parent, unsigned firstPage)
+VSgbControlUnitNodeSheet::VSgbControlUnitNodeSheet(VSgbDatabaseDocument& document, VControlUnitNodeAd& row,
+    const std::string& caption, wxWindow* parent, unsigned firstPage)
     : VSgbRelationRowSheet(document, row, caption, parent, firstPage)
     , mRow(&row)
 {
@@ -649,8 +671,8 @@ VValidationResultSet VSgbControlUnitNodeSheet::ApplyChanges()
     return AssignRow(*mRow, nullptr, false);
 }
 
-VSgbNodeSigSheet::VSgbNodeSigSheet(VSgbDatabaseDocument& document, VDataAdRoot& row, bool rx, const std::string& caption,
-    wxWindow* parent, unsigned firstPage)
+VSgbNodeSigSheet::VSgbNodeSigSheet(VSgbDatabaseDocument& document, VDataAdRoot& row, bool rx,
+    const std::string& caption, wxWindow* parent, unsigned firstPage)
     : VSgbRelationRowSheet(document, row, caption, parent, firstPage)
     , mRow(&row)
     , mRx(rx)
@@ -681,8 +703,8 @@ VValidationResultSet VSgbNodeSigSheet::ApplyChanges()
     return AssignRow(static_cast<VNodeTxSigAd&>(*mRow), nullptr, false);
 }
 
-VSgbNodeRxSignalSheet::VSgbNodeRxSignalSheet(
-    VSgbDatabaseDocument& document, VNodeRxSignalAd& row, const std::string& caption, wxWindow* parent, unsigned firstPage)
+VSgbNodeRxSignalSheet::VSgbNodeRxSignalSheet(VSgbDatabaseDocument& document, VNodeRxSignalAd& row,
+    const std::string& caption, wxWindow* parent, unsigned firstPage)
     : VSgbRelationRowSheet(document, row, caption, parent, firstPage)
     , mRow(&row)
     , mTxNodesShown(document.GetDatabase().NodeRxSignalTableHasTxNode())
@@ -692,7 +714,8 @@ VSgbNodeRxSignalSheet::VSgbNodeRxSignalSheet(
     VMessageSignalAd& mapping = row.GetMessageSignalAd();
     Keep(std::make_unique<VSgbNodeDialog>(row.GetNodeAd(), document, false, 33531));
     AddOwnPages(std::make_unique<VSgbRelationDefinitionDialog>(text(33536), text(33537), text(33538),
-        row.GetNodeAd().GetName(), mapping.GetMessageAd().GetName(), mapping.GetSignalAd().GetName(), true, true, true));
+        row.GetNodeAd().GetName(), mapping.GetMessageAd().GetName(), mapping.GetSignalAd().GetName(), true,
+        true, true));
     AddAttributesPage();
     // The candidates are the transmitters of the relation's message.
     VSgbObjectListPage::Kind kind = nodeKind(document, "Tx-Nodes of Mapped Rx-Sig");
@@ -702,7 +725,8 @@ VSgbNodeRxSignalSheet::VSgbNodeRxSignalSheet(
         database.CollectTxNodesOfMessage(*message, senders);
         return untyped(senders);
     };
-    mTxNodes = std::make_unique<VSgbObjectListPage>(document, kind, untyped(database.CollectTxNodesOfRxSignal(row)), true);
+    mTxNodes = std::make_unique<VSgbObjectListPage>(
+        document, kind, untyped(database.CollectTxNodesOfRxSignal(row)), true);
     if (mTxNodesShown)
         AddPage(mTxNodes.get());
 }
@@ -721,8 +745,8 @@ VValidationResultSet VSgbNodeRxSignalSheet::ApplyChanges()
     return result;
 }
 
-VSgbNodeTxMsgSheet::VSgbNodeTxMsgSheet(
-    VSgbDatabaseDocument& document, VNodeTxMsgAd& row, const std::string& caption, wxWindow* parent, unsigned firstPage)
+VSgbNodeTxMsgSheet::VSgbNodeTxMsgSheet(VSgbDatabaseDocument& document, VNodeTxMsgAd& row,
+    const std::string& caption, wxWindow* parent, unsigned firstPage)
     : VSgbRelationRowSheet(document, row, caption, parent, firstPage)
     , mRow(&row)
     , mRxNodesShown(document.GetDatabase().NodeRxSignalTableHasTxNode())
@@ -766,21 +790,24 @@ namespace {
 void showNodeSheet(VSgbDatabaseDocument& document, VDataAdRoot& node)
 {
     VSgbViewNode view(static_cast<VNodeAd&>(node), document, 30);
-    VSgbNodeSheet sheet(view, ObjectSheetCaption(33531, view.GetData().GetName()), nullptr, 0, nullptr, false);
+    VSgbNodeSheet sheet(
+        view, ObjectSheetCaption(33531, view.GetData().GetName()), nullptr, 0, nullptr, false);
     sheet.DoModal();
 }
 
 void showControlUnitSheet(VSgbDatabaseDocument& document, VDataAdRoot& unit)
 {
     VSgbViewControlUnit view(static_cast<VControlUnitAd&>(unit), document, 30);
-    VSgbControlUnitSheet sheet(view, ObjectSheetCaption(33222, view.GetData().GetName()), nullptr, 0, nullptr, false);
+    VSgbControlUnitSheet sheet(
+        view, ObjectSheetCaption(33222, view.GetData().GetName()), nullptr, 0, nullptr, false);
     sheet.DoModal();
 }
 
 void showEnvVarSheet(VSgbDatabaseDocument& document, VDataAdRoot& envVar)
 {
     VSgbViewEnvVar view(static_cast<VEnvVarAd&>(envVar), document, 30);
-    VSgbEnvVarSheet sheet(view, ObjectSheetCaption(33542, view.GetData().GetName()), nullptr, 0, nullptr, false);
+    VSgbEnvVarSheet sheet(
+        view, ObjectSheetCaption(33542, view.GetData().GetName()), nullptr, 0, nullptr, false);
     sheet.DoModal();
 }
 
@@ -788,7 +815,8 @@ void showEnvVarSheet(VSgbDatabaseDocument& document, VDataAdRoot& envVar)
 
 int OpenControlUnitSheet(VSgbViewControlUnit& view, VSgbDoneCommands* handedIn)
 {
-    VSgbControlUnitSheet sheet(view, ObjectSheetCaption(33222, view.GetData().GetName()), nullptr, 0, handedIn);
+    VSgbControlUnitSheet sheet(
+        view, ObjectSheetCaption(33222, view.GetData().GetName()), nullptr, 0, handedIn);
     return RunObjectSheet(sheet);
 }
 

@@ -26,8 +26,8 @@ class VSgbControlUnitSheet : public VSgbEntitySheet
 {
 public:
     /// editable false: every page read-only (the view-only form).
-    VSgbControlUnitSheet(VSgbViewControlUnit& view, const std::string& caption, wxWindow* parent, unsigned firstPage,
-        VSgbDoneCommands* doneCommands, bool editable = true);
+    VSgbControlUnitSheet(VSgbViewControlUnit& view, const std::string& caption, wxWindow* parent,
+        unsigned firstPage, VSgbDoneCommands* doneCommands, bool editable = true);
     ~VSgbControlUnitSheet() override;
     /// The list pages first (the first error stops the rest), then one assignment when the name,
     /// attributes or comment changed; every result is passed on.
@@ -83,8 +83,8 @@ private:
 class VSgbNodeGroupSheet : public VSgbEntitySheet
 {
 public:
-    VSgbNodeGroupSheet(VSgbViewNodeGroup& view, const std::string& caption, wxWindow* parent, unsigned firstPage,
-        VSgbDoneCommands* doneCommands);
+    VSgbNodeGroupSheet(VSgbViewNodeGroup& view, const std::string& caption, wxWindow* parent,
+        unsigned firstPage, VSgbDoneCommands* doneCommands);
     ~VSgbNodeGroupSheet() override;
     VValidationResultSet ApplyChanges() override;
 
@@ -147,8 +147,8 @@ private:
 class VSgbRelationRowSheet : public VSgbObjectSheet
 {
 public:
-    VSgbRelationRowSheet(VSgbDatabaseDocument& document, VDataAdRoot& row, const std::string& caption, wxWindow* parent,
-        unsigned firstPage);
+    VSgbRelationRowSheet(VSgbDatabaseDocument& document, VDataAdRoot& row, const std::string& caption,
+        wxWindow* parent, unsigned firstPage);
     ~VSgbRelationRowSheet() override;
 
     VSgbRelationDefinitionDialog& DefinitionPage() { return *mDefinition; }
@@ -158,7 +158,8 @@ public:
 protected:
     void OnCreate() override;
     /// Copies the row, writes the attribute page into the copy and assigns it when it differs.
-    template <typename Ad> VValidationResultSet AssignRow(Ad& stored, VSgbDoneCommands* doneCommands, bool evenUnchanged);
+    template <typename Ad>
+    VValidationResultSet AssignRow(Ad& stored, VSgbDoneCommands* doneCommands, bool evenUnchanged);
     void AddOwnPages(std::unique_ptr<VSgbRelationDefinitionDialog> definition);
     void AddAttributesPage();
     void Keep(std::unique_ptr<CPropertyPage> page);
@@ -174,8 +175,8 @@ protected:
 class VSgbControlUnitEnvVarSheet : public VSgbRelationRowSheet
 {
 public:
-    VSgbControlUnitEnvVarSheet(VSgbDatabaseDocument& document, VControlUnitEnvVarAd& row, const std::string& caption,
-        wxWindow* parent = nullptr, unsigned firstPage = 0);
+    VSgbControlUnitEnvVarSheet(VSgbDatabaseDocument& document, VControlUnitEnvVarAd& row,
+        const std::string& caption, wxWindow* parent = nullptr, unsigned firstPage = 0);
     VValidationResultSet ApplyChanges() override;
 
 private:
@@ -186,8 +187,8 @@ private:
 class VSgbControlUnitNodeSheet : public VSgbRelationRowSheet
 {
 public:
-    VSgbControlUnitNodeSheet(VSgbDatabaseDocument& document, VControlUnitNodeAd& row, const std::string& caption,
-        wxWindow* parent = nullptr, unsigned firstPage = 0);
+    VSgbControlUnitNodeSheet(VSgbDatabaseDocument& document, VControlUnitNodeAd& row,
+        const std::string& caption, wxWindow* parent = nullptr, unsigned firstPage = 0);
     VValidationResultSet ApplyChanges() override;
 
 private:

@@ -141,8 +141,10 @@ VValidationResultSet ApplyNodeSignals(VSgbDatabaseDocument& document, VNodeAd& n
 {
     VSgbDatabase& database = document.GetDatabase();
     if (rx)
-        return applyDirectSignals(document, node, database.CollectNodeRxSigsMatching(node), signals, doneCommands);
-    return applyDirectSignals(document, node, database.CollectNodeTxSigsMatching(node), signals, doneCommands);
+        return applyDirectSignals(
+            document, node, database.CollectNodeRxSigsMatching(node), signals, doneCommands);
+    return applyDirectSignals(
+        document, node, database.CollectNodeTxSigsMatching(node), signals, doneCommands);
 }
 
 VValidationResultSet ApplyNodeMessageSignals(VSgbDatabaseDocument& document, VNodeAd& node,
@@ -170,7 +172,8 @@ bool isTransmitterKey(const VSgbKey& key)
         && key.id != VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes;
 }
 
-bool sameReceptionKeys(const VNodeRxSignalAd& a, const VSgbKey& node, const VSgbKey& message, const VSgbKey& signal)
+bool sameReceptionKeys(
+    const VNodeRxSignalAd& a, const VSgbKey& node, const VSgbKey& message, const VSgbKey& signal)
 {
     return a.GetNodeKey() == node && a.GetMessageKey() == message && a.GetSignalKey() == signal;
 }
@@ -180,7 +183,8 @@ std::vector<VNodeRxSignalAd*> receptionRows(VSgbDatabase& database, const VNodeR
 {
     std::vector<VNodeRxSignalAd*> rows;
     for (VNodeRxSignalAd* row : database.GetNodeRxSignalSubObjList())
-        if (sameReceptionKeys(*row, reception.GetNodeKey(), reception.GetMessageKey(), reception.GetSignalKey()))
+        if (sameReceptionKeys(
+                *row, reception.GetNodeKey(), reception.GetMessageKey(), reception.GetSignalKey()))
             rows.push_back(row);
     return rows;
 }
@@ -207,8 +211,8 @@ VValidationResultSet ApplyReceptionTransmitters(VSgbDatabaseDocument& document, 
     }
     const std::vector<VNodeRxSignalAd*> rows = receptionRows(database, reception);
     for (VNodeAd* transmitter : transmitters) {
-        const bool hasRow = std::any_of(
-            rows.begin(), rows.end(), [&](const VNodeRxSignalAd* r) { return r->GetTxNodeDbID() == *transmitter->GetDbID(); });
+        const bool hasRow = std::any_of(rows.begin(), rows.end(),
+            [&](const VNodeRxSignalAd* r) { return r->GetTxNodeDbID() == *transmitter->GetDbID(); });
         if (hasRow)
             continue;
         VNodeRxSignalAd* created = nullptr;
@@ -223,7 +227,8 @@ std::vector<VNodeAd*> TxMessageReceivers(VSgbDatabaseDocument& document, const V
     VSgbDatabase& database = document.GetDatabase();
     std::vector<VNodeAd*> receivers;
     for (VNodeRxSignalAd* row : database.GetNodeRxSignalSubObjList()) {
-        if (!(row->GetMessageKey() == relation.GetMessageKey()) || !(row->GetTxNodeDbID() == relation.GetNodeKey()))
+        if (!(row->GetMessageKey() == relation.GetMessageKey())
+            || !(row->GetTxNodeDbID() == relation.GetNodeKey()))
             continue;
         VNodeAd* receiver = database.FindNodeByKey(row->GetNodeKey());
         if (receiver && std::find(receivers.begin(), receivers.end(), receiver) == receivers.end())
@@ -265,10 +270,12 @@ VValidationResultSet ApplyTxMessageReceivers(VSgbDatabaseDocument& document, VNo
             });
             if (!hasBase) {
                 VNodeRxSignalAd* created = nullptr;
-                result.Append(document.CreateDataAd(*receiver, *messageSignal, false, created, &doneCommands));
+                result.Append(
+                    document.CreateDataAd(*receiver, *messageSignal, false, created, &doneCommands));
             }
             VNodeRxSignalAd* created = nullptr;
-            result.Append(document.CreateDataAd(transmitter, *receiver, *messageSignal, created, &doneCommands));
+            result.Append(
+                document.CreateDataAd(transmitter, *receiver, *messageSignal, created, &doneCommands));
         }
     }
     return result;

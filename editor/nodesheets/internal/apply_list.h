@@ -31,7 +31,8 @@ VValidationResultSet ApplyList(VSgbDatabaseDocument& document, const std::vector
     VSgbDeferredUpdates deferred(document);
     VValidationResultSet result;
     for (Object* object : listed) {
-        const auto kept = std::find_if(stored.begin(), stored.end(), [&](Relation* r) { return matches(*r, *object); });
+        const auto kept
+            = std::find_if(stored.begin(), stored.end(), [&](Relation* r) { return matches(*r, *object); });
         if (kept != stored.end()) {
             stored.erase(kept);
             continue;

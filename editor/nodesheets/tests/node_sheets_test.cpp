@@ -77,7 +77,8 @@ class NodeSheetsTest : public testing::NodeSheetFixture
 {
 protected:
     /// Runs the sheet modally; check runs inside with the sheet's window, then the button ends it.
-    int Run(VSgbObjectSheet& sheet, const std::string& shot, const std::function<void(wxDialog*)>& check, int button = wxID_OK)
+    int Run(VSgbObjectSheet& sheet, const std::string& shot, const std::function<void(wxDialog*)>& check,
+        int button = wxID_OK)
     {
         DialogAnswerer answerer(shot, [&](wxDialog* shown) {
             check(shown);
@@ -101,7 +102,10 @@ protected:
                 return i;
         return -1;
     }
-    static wxChoice* Choice(CPropertyPage& page, int id) { return dynamic_cast<wxChoice*>(page.GetSafeWnd()->FindWindow(id)); }
+    static wxChoice* Choice(CPropertyPage& page, int id)
+    {
+        return dynamic_cast<wxChoice*>(page.GetSafeWnd()->FindWindow(id));
+    }
     static void Choose(CPropertyPage& page, int id, const std::string& text)
     {
         wxChoice* c = Choice(page, id);
@@ -112,9 +116,18 @@ protected:
         c->GetEventHandler()->ProcessEvent(event);
     }
     static bool Shown(CPropertyPage& page, int id) { return page.GetSafeWnd()->FindWindow(id)->IsShown(); }
-    static bool Enabled(CPropertyPage& page, int id) { return page.GetSafeWnd()->FindWindow(id)->IsEnabled(); }
-    static void Type(CPropertyPage& page, int id, const std::string& text) { testing::TextBox(page, id)->SetValue(text); }
-    static std::string Shows(CPropertyPage& page, int id) { return testing::TextBox(page, id)->GetValue().utf8_string(); }
+    static bool Enabled(CPropertyPage& page, int id)
+    {
+        return page.GetSafeWnd()->FindWindow(id)->IsEnabled();
+    }
+    static void Type(CPropertyPage& page, int id, const std::string& text)
+    {
+        testing::TextBox(page, id)->SetValue(text);
+    }
+    static std::string Shows(CPropertyPage& page, int id)
+    {
+        return testing::TextBox(page, id)->GetValue().utf8_string();
+    }
 };
 
 TEST_F(NodeSheetsTest, TheNodePageChecksNameAndAddress)
@@ -173,13 +186,17 @@ TEST_F(NodeSheetsTest, TheAddressFollowsTheNumberFormat)
         EXPECT_EQ(r.Type(), 0) << r.GetEntries().size();
     }
     ASSERT_EQ(Node("N1").GetAddress(), 26);
-    for (const auto& formatCase : std::vector<std::pair<int, std::string>> { { 2, "0x1A" }, { 0, "26" }, { 1, "26" } }) {
+    for (const auto& formatCase :
+        std::vector<std::pair<int, std::string>> { { 2, "0x1A" }, { 0, "26" }, { 1, "26" } }) {
         const int format = formatCase.first;
         const std::string shown = formatCase.second;
         SCOPED_TRACE(format);
         NumberFormatScope scope(format);
         VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
-        Run(sheet, "node-address", [&](wxDialog*) { EXPECT_EQ(Shows(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit), shown); }, wxID_CANCEL);
+        Run(
+            sheet, "node-address",
+            [&](wxDialog*) { EXPECT_EQ(Shows(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit), shown); },
+            wxID_CANCEL);
     }
 }
 
@@ -187,18 +204,21 @@ TEST_F(NodeSheetsTest, WithoutAWritableAddressTheEditIsDisabledAndUnchecked)
 {
     // Without the address attribute a DBC file has no place for node addresses.
     std::string body = testing::kNodesBody;
-    for (const char* line : { "BA_DEF_ BU_ \"NmStationAddress\" INT 0 255;\n", "BA_DEF_DEF_ \"NmStationAddress\" 0;\n",
-             "BA_ \"NmStationAddress\" BU_ N1 5;\n" })
+    for (const char* line : { "BA_DEF_ BU_ \"NmStationAddress\" INT 0 255;\n",
+             "BA_DEF_DEF_ \"NmStationAddress\" 0;\n", "BA_ \"NmStationAddress\" BU_ N1 5;\n" })
         body.erase(body.find(line), std::string(line).size());
     OpenBody(body, "nodes_no_address.dbc");
     VSgbViewNode view(Node("N1"), *document, 30);
     ASSERT_EQ(view.CheckModifiable(1).Type(), 205);
     VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
-    Run(sheet, "node-no-address", [&](wxDialog*) {
-        EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit));
-        Type(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit, "-1");
-        EXPECT_TRUE(SaveWithChecks(sheet.DefinitionPage()));
-    }, wxID_CANCEL);
+    Run(
+        sheet, "node-no-address",
+        [&](wxDialog*) {
+            EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit));
+            Type(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit, "-1");
+            EXPECT_TRUE(SaveWithChecks(sheet.DefinitionPage()));
+        },
+        wxID_CANCEL);
 }
 
 TEST_F(NodeSheetsTest, WithoutTheDirectSignalTablesTheNodeSheetHasNoSignalPages)
@@ -235,12 +255,15 @@ TEST_F(NodeSheetsTest, RemovingAnRxSignalDropsItsMappedReceptions)
     ASSERT_NE(sheet.RxSignalsPage(), nullptr);
     sheet.RxSignalsPage()->SetItems({ &Signal("D") });
     sheet.MappedRxPage().SetItems({ &Mapping("M2", "D") });
-    Run(sheet, "node-rx-signals", [&](wxDialog*) {
-        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *sheet.RxSignalsPage())));
-        sheet.RxSignalsPage()->List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-        sheet.RxSignalsPage()->OnRemove();
-        EXPECT_TRUE(sheet.MappedRxPage().GetItems().empty());
-    }, wxID_CANCEL);
+    Run(
+        sheet, "node-rx-signals",
+        [&](wxDialog*) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *sheet.RxSignalsPage())));
+            sheet.RxSignalsPage()->List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            sheet.RxSignalsPage()->OnRemove();
+            EXPECT_TRUE(sheet.MappedRxPage().GetItems().empty());
+        },
+        wxID_CANCEL);
 }
 
 constexpr char kMappedBody[] = R"(BU_: N1 N2 N3
@@ -261,26 +284,31 @@ TEST_F(NodeSheetsTest, AddingAllFromAMessageAddsItsSignalsNotListedAndOffersAnId
     VSgbViewNode view(Node("N2"), *document, 30);
     VSgbNodeSheet sheet(view, "Node 'N2'", nullptr, 0, nullptr);
     VSgbObjectListPage& page = sheet.MappedRxPage();
-    Run(sheet, "node-mapped-rx", [&](wxDialog* shown) {
-        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
-        ASSERT_NE(page.AddAllButton(), nullptr);
-        ASSERT_EQ(page.List()->GetItemCount(), 1); // N2 receives Four::S1
-        {
-            ChooserScope chooser({ "Four" });
-            page.OnAddAll();
-            EXPECT_EQ(page.List()->GetItemCount(), 4);
-            const std::vector<std::string>& offered = chooser.Offered();
-            EXPECT_EQ(std::count(offered.begin(), offered.end(), "Four"), 1);
-            EXPECT_EQ(std::count(offered.begin(), offered.end(), "Twin1") + std::count(offered.begin(), offered.end(), "Twin2"), 1);
-        }
-        {
-            ChooserScope chooser({ "Twin1", "Twin2" });
-            page.OnAddAll();
-            EXPECT_EQ(page.List()->GetItemCount(), 6); // both messages of the identifier
-        }
-        EXPECT_TRUE(page.IsModified());
-        saveScreenshot(shown, "node-mapped-rx-page");
-    }, wxID_CANCEL);
+    Run(
+        sheet, "node-mapped-rx",
+        [&](wxDialog* shown) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            ASSERT_NE(page.AddAllButton(), nullptr);
+            ASSERT_EQ(page.List()->GetItemCount(), 1); // N2 receives Four::S1
+            {
+                ChooserScope chooser({ "Four" });
+                page.OnAddAll();
+                EXPECT_EQ(page.List()->GetItemCount(), 4);
+                const std::vector<std::string>& offered = chooser.Offered();
+                EXPECT_EQ(std::count(offered.begin(), offered.end(), "Four"), 1);
+                EXPECT_EQ(std::count(offered.begin(), offered.end(), "Twin1")
+                        + std::count(offered.begin(), offered.end(), "Twin2"),
+                    1);
+            }
+            {
+                ChooserScope chooser({ "Twin1", "Twin2" });
+                page.OnAddAll();
+                EXPECT_EQ(page.List()->GetItemCount(), 6); // both messages of the identifier
+            }
+            EXPECT_TRUE(page.IsModified());
+            saveScreenshot(shown, "node-mapped-rx-page");
+        },
+        wxID_CANCEL);
 }
 
 TEST_F(NodeSheetsTest, RemovingAMappedSignalAsksOncePerSignalAndNoKeepsItOnRxSignals)
@@ -291,21 +319,26 @@ TEST_F(NodeSheetsTest, RemovingAMappedSignalAsksOncePerSignalAndNoKeepsItOnRxSig
     ASSERT_NE(sheet.RxSignalsPage(), nullptr);
     sheet.RxSignalsPage()->SetItems({ &Signal("A"), &Signal("B") });
     VSgbObjectListPage& page = sheet.MappedRxPage();
-    Run(sheet, "node-mapped-rx-remove", [&](wxDialog*) {
-        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
-        ASSERT_EQ(page.List()->GetItemCount(), 3); // M1::A, B and C
-        page.List()->SetItemState(page.List()->FindItemOfAdapter(Mapping("M1", "A")), LVIS_SELECTED, LVIS_SELECTED);
-        page.List()->SetItemState(page.List()->FindItemOfAdapter(Mapping("M1", "B")), LVIS_SELECTED, LVIS_SELECTED);
-        const std::size_t boxes = ui.texts().size();
-        ui.answer(platform::ui::IDNO);
-        ui.answer(platform::ui::IDYES);
-        page.OnRemove();
-        ASSERT_EQ(ui.texts().size(), boxes + 2);
-        EXPECT_NE(ui.texts()[boxes].find("unmapped Rx signal"), std::string::npos);
-        const std::vector<VDataAdRoot*> rx = sheet.RxSignalsPage()->GetItems();
-        EXPECT_EQ(rx.size(), 1u);
-        EXPECT_TRUE(sheet.RxSignalsPage()->IsModified());
-    }, wxID_CANCEL);
+    Run(
+        sheet, "node-mapped-rx-remove",
+        [&](wxDialog*) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            ASSERT_EQ(page.List()->GetItemCount(), 3); // M1::A, B and C
+            page.List()->SetItemState(
+                page.List()->FindItemOfAdapter(Mapping("M1", "A")), LVIS_SELECTED, LVIS_SELECTED);
+            page.List()->SetItemState(
+                page.List()->FindItemOfAdapter(Mapping("M1", "B")), LVIS_SELECTED, LVIS_SELECTED);
+            const std::size_t boxes = ui.texts().size();
+            ui.answer(platform::ui::IDNO);
+            ui.answer(platform::ui::IDYES);
+            page.OnRemove();
+            ASSERT_EQ(ui.texts().size(), boxes + 2);
+            EXPECT_NE(ui.texts()[boxes].find("unmapped Rx signal"), std::string::npos);
+            const std::vector<VDataAdRoot*> rx = sheet.RxSignalsPage()->GetItems();
+            EXPECT_EQ(rx.size(), 1u);
+            EXPECT_TRUE(sheet.RxSignalsPage()->IsModified());
+        },
+        wxID_CANCEL);
 }
 
 TEST_F(NodeSheetsTest, ANodesControlUnitsAreAddedOnlyWithoutASavingProviderAndViewOpensTheirRow)
@@ -341,19 +374,39 @@ TEST_F(NodeSheetsTest, ANodesControlUnitsAreAddedOnlyWithoutASavingProviderAndVi
     }
 }
 
+TEST_F(NodeSheetsTest, TheViewOnlyNodeSheetBuildsEveryPageReadOnly)
+{
+    OpenWithTables();
+    VSgbViewNode view(Node("N1"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr, false);
+    DialogAnswerer answerer("node-sheet-view-only", [&](wxDialog* shown) {
+        EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kNameEdit));
+        EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit));
+        for (VSgbObjectListPage* page : { &sheet.NetworksPage(), &sheet.ControlUnitsPage(), &sheet.MappedRxPage() }) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *page)));
+            EXPECT_FALSE(page->AddButton()->IsEnabled());
+        }
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+}
+
 TEST_F(NodeSheetsTest, TheMappedTxPageOnlyViews)
 {
     OpenWithTables();
     VSgbViewNode view(Node("N1"), *document, 30);
     VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
     VSgbObjectListPage& page = sheet.MappedTxPage();
-    Run(sheet, "node-mapped-tx", [&](wxDialog*) {
-        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
-        EXPECT_EQ(page.List()->GetItemCount(), 3); // M1's signals
-        EXPECT_FALSE(page.AddButton()->IsShown());
-        EXPECT_FALSE(page.RemoveButton()->IsShown());
-        EXPECT_TRUE(page.ViewButton()->IsShown());
-    }, wxID_CANCEL);
+    Run(
+        sheet, "node-mapped-tx",
+        [&](wxDialog*) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            EXPECT_EQ(page.List()->GetItemCount(), 3); // M1's signals
+            EXPECT_FALSE(page.AddButton()->IsShown());
+            EXPECT_FALSE(page.RemoveButton()->IsShown());
+            EXPECT_TRUE(page.ViewButton()->IsShown());
+        },
+        wxID_CANCEL);
 }
 
 TEST_F(NodeSheetsTest, ASubSignalIsNeverOfferedAndAddThenRemoveLeavesTheDatabaseAlone)
@@ -403,22 +456,26 @@ TEST_F(NodeSheetsTest, TheControlUnitPageRefusesAnotherUnitsNameAndASavingProvid
     {
         VSgbViewControlUnit view(Unit("N1"), *document, 30);
         VSgbControlUnitSheet sheet(view, "ECU 'N1'", nullptr, 0, nullptr);
-        Run(sheet, "control-unit-sheet", [&](wxDialog*) {
-            EXPECT_TRUE(Enabled(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit));
-            Type(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit, "N2");
-            EXPECT_FALSE(SaveWithChecks(sheet.DefinitionPage()));
-            EXPECT_NE(LastBox().find("is already being used"), std::string::npos) << LastBox();
-            Type(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit, "N1");
-            EXPECT_TRUE(SaveWithChecks(sheet.DefinitionPage()));
-        }, wxID_CANCEL);
+        Run(
+            sheet, "control-unit-sheet",
+            [&](wxDialog*) {
+                EXPECT_TRUE(Enabled(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit));
+                Type(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit, "N2");
+                EXPECT_FALSE(SaveWithChecks(sheet.DefinitionPage()));
+                EXPECT_NE(LastBox().find("is already being used"), std::string::npos) << LastBox();
+                Type(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit, "N1");
+                EXPECT_TRUE(SaveWithChecks(sheet.DefinitionPage()));
+            },
+            wxID_CANCEL);
     }
     OpenPlain();
     ASSERT_TRUE(document->ProviderCanSave());
     VSgbViewControlUnit view(Unit("N1"), *document, 30);
     VSgbControlUnitSheet sheet(view, "ECU 'N1'", nullptr, 0, nullptr);
-    Run(sheet, "control-unit-saving-provider", [&](wxDialog*) {
-        EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit));
-    }, wxID_CANCEL);
+    Run(
+        sheet, "control-unit-saving-provider",
+        [&](wxDialog*) { EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit)); },
+        wxID_CANCEL);
 }
 
 TEST_F(NodeSheetsTest, ChangingOnlyAControlUnitsNameIsOneAssignment)
@@ -428,7 +485,8 @@ TEST_F(NodeSheetsTest, ChangingOnlyAControlUnitsNameIsOneAssignment)
     const std::size_t nodes = db().CollectRelationsOf(Unit("N2")).size();
     const std::size_t before = UndoSteps();
     VSgbControlUnitSheet sheet(view, "ECU 'N2'", nullptr, 0, nullptr);
-    Run(sheet, "control-unit-rename", [&](wxDialog*) { Type(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit, "Gateway"); });
+    Run(sheet, "control-unit-rename",
+        [&](wxDialog*) { Type(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit, "Gateway"); });
     EXPECT_NE(db().FindControlUnit("Gateway"), nullptr);
     EXPECT_EQ(db().CollectRelationsOf(*db().FindControlUnit("Gateway")).size(), nodes);
     EXPECT_EQ(UndoSteps(), before + 1);
@@ -446,7 +504,8 @@ TEST_F(NodeSheetsTest, TheControlUnitSheetHasPagesOnlyForWhatTheDatabaseHolds)
         bool envVars;
     };
     std::string noVariables = testing::kNodesBody;
-    noVariables.erase(noVariables.find("EV_ EnvInt"), noVariables.find("BA_DEF_ BU_") - noVariables.find("EV_ EnvInt"));
+    noVariables.erase(
+        noVariables.find("EV_ EnvInt"), noVariables.find("BA_DEF_ BU_") - noVariables.find("EV_ EnvInt"));
     const Case cases[] = {
         { "DBC file with variables", testing::kNodesBody, false, false, true },
         { "DBC file without variables", noVariables, false, false, false },
@@ -550,45 +609,48 @@ TEST_F(NodeSheetsTest, TheVariablePageReadsATypeChangeInTheOldFormAndChecksTheRa
     VSgbViewEnvVar view(Var("EnvInt"), *document, 30);
     VSgbEnvVarSheet sheet(view, "Env. Variable 'EnvInt'", nullptr, 0, nullptr);
     VSgbEnvVarDialog& page = sheet.DefinitionPage();
-    Run(sheet, "env-var-sheet", [&](wxDialog*) {
-        Type(page, VSgbEnvVarDialog::kMinimumEdit, "0x10");
-        Type(page, VSgbEnvVarDialog::kMaximumEdit, "40");
-        Type(page, VSgbEnvVarDialog::kInitialEdit, "20");
-        Choose(page, VSgbEnvVarDialog::kValueType, "Float");
-        EXPECT_EQ(page.GetMinimum(), 16.0);
-        EXPECT_EQ(page.GetMaximum(), 40.0);
-        EXPECT_EQ(page.GetStartupValue(), 20.0);
-        EXPECT_FALSE(Enabled(page, VSgbEnvVarDialog::kValueTable));
-        Type(page, VSgbEnvVarDialog::kMinimumEdit, "2.5");
-        EXPECT_TRUE(SaveWithChecks(page));
-        EXPECT_EQ(page.GetMinimum(), 2.5);
-        struct Case
-        {
-            const char* name;
-            const char* minimum;
-            const char* maximum;
-            const char* initial;
-            const char* box;
-        };
-        const Case cases[] = {
-            { "minimum above maximum", "5", "1", "3", "Minimum value is greater" },
-            { "no range set", "0", "0", "50", "" },
-            { "initial above the range", "0", "10", "50", "exceeded" },
-        };
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            Type(page, VSgbEnvVarDialog::kMinimumEdit, c.minimum);
-            Type(page, VSgbEnvVarDialog::kMaximumEdit, c.maximum);
-            Type(page, VSgbEnvVarDialog::kInitialEdit, c.initial);
-            const std::size_t boxes = ui.texts().size();
-            const bool passes = *c.box == 0;
-            EXPECT_EQ(SaveWithChecks(page), passes);
-            if (!passes) {
-                ASSERT_GT(ui.texts().size(), boxes);
-                EXPECT_NE(LastBox().find(c.box), std::string::npos) << LastBox();
+    Run(
+        sheet, "env-var-sheet",
+        [&](wxDialog*) {
+            Type(page, VSgbEnvVarDialog::kMinimumEdit, "0x10");
+            Type(page, VSgbEnvVarDialog::kMaximumEdit, "40");
+            Type(page, VSgbEnvVarDialog::kInitialEdit, "20");
+            Choose(page, VSgbEnvVarDialog::kValueType, "Float");
+            EXPECT_EQ(page.GetMinimum(), 16.0);
+            EXPECT_EQ(page.GetMaximum(), 40.0);
+            EXPECT_EQ(page.GetStartupValue(), 20.0);
+            EXPECT_FALSE(Enabled(page, VSgbEnvVarDialog::kValueTable));
+            Type(page, VSgbEnvVarDialog::kMinimumEdit, "2.5");
+            EXPECT_TRUE(SaveWithChecks(page));
+            EXPECT_EQ(page.GetMinimum(), 2.5);
+            struct Case
+            {
+                const char* name;
+                const char* minimum;
+                const char* maximum;
+                const char* initial;
+                const char* box;
+            };
+            const Case cases[] = {
+                { "minimum above maximum", "5", "1", "3", "Minimum value is greater" },
+                { "no range set", "0", "0", "50", "" },
+                { "initial above the range", "0", "10", "50", "exceeded" },
+            };
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                Type(page, VSgbEnvVarDialog::kMinimumEdit, c.minimum);
+                Type(page, VSgbEnvVarDialog::kMaximumEdit, c.maximum);
+                Type(page, VSgbEnvVarDialog::kInitialEdit, c.initial);
+                const std::size_t boxes = ui.texts().size();
+                const bool passes = *c.box == 0;
+                EXPECT_EQ(SaveWithChecks(page), passes);
+                if (!passes) {
+                    ASSERT_GT(ui.texts().size(), boxes);
+                    EXPECT_NE(LastBox().find(c.box), std::string::npos) << LastBox();
+                }
             }
-        }
-    }, wxID_CANCEL);
+        },
+        wxID_CANCEL);
 }
 
 TEST_F(NodeSheetsTest, TheVariablePageShowsTheFieldsOfItsType)
@@ -597,31 +659,36 @@ TEST_F(NodeSheetsTest, TheVariablePageShowsTheFieldsOfItsType)
     VSgbViewEnvVar view(Var("EnvInt"), *document, 30);
     VSgbEnvVarSheet sheet(view, "Env. Variable 'EnvInt'", nullptr, 0, nullptr);
     VSgbEnvVarDialog& page = sheet.DefinitionPage();
-    Run(sheet, "env-var-types", [&](wxDialog*) {
-        struct Case
-        {
-            const char* type;
-            bool numbers;
-            bool length;
-            bool table;
-        };
-        for (const Case& c : { Case { "Integer", true, false, true }, Case { "Float", true, false, false },
-                 Case { "String", false, false, false }, Case { "Data", false, true, false } }) {
-            SCOPED_TRACE(c.type);
-            Choose(page, VSgbEnvVarDialog::kValueType, c.type);
-            EXPECT_EQ(Shown(page, VSgbEnvVarDialog::kInitialEdit), c.numbers);
-            EXPECT_EQ(Shown(page, VSgbEnvVarDialog::kMinimumLabel), c.numbers);
-            EXPECT_EQ(Shown(page, VSgbEnvVarDialog::kLengthLabel), c.length);
-            EXPECT_EQ(Shown(page, VSgbEnvVarDialog::kLengthEdit), c.length);
-            EXPECT_EQ(Enabled(page, VSgbEnvVarDialog::kValueTable), c.table);
-            if (c.length) {
-                auto* label = dynamic_cast<wxStaticText*>(page.GetSafeWnd()->FindWindow(VSgbEnvVarDialog::kLengthLabel));
-                ASSERT_NE(label, nullptr);
-                EXPECT_EQ(label->GetLabel(), "Length [Byte]:");
-                saveScreenshot(page.GetSafeWnd()->GetParent(), "env-var-data");
+    Run(
+        sheet, "env-var-types",
+        [&](wxDialog*) {
+            struct Case
+            {
+                const char* type;
+                bool numbers;
+                bool length;
+                bool table;
+            };
+            for (const Case& c :
+                { Case { "Integer", true, false, true }, Case { "Float", true, false, false },
+                    Case { "String", false, false, false }, Case { "Data", false, true, false } }) {
+                SCOPED_TRACE(c.type);
+                Choose(page, VSgbEnvVarDialog::kValueType, c.type);
+                EXPECT_EQ(Shown(page, VSgbEnvVarDialog::kInitialEdit), c.numbers);
+                EXPECT_EQ(Shown(page, VSgbEnvVarDialog::kMinimumLabel), c.numbers);
+                EXPECT_EQ(Shown(page, VSgbEnvVarDialog::kLengthLabel), c.length);
+                EXPECT_EQ(Shown(page, VSgbEnvVarDialog::kLengthEdit), c.length);
+                EXPECT_EQ(Enabled(page, VSgbEnvVarDialog::kValueTable), c.table);
+                if (c.length) {
+                    auto* label = dynamic_cast<wxStaticText*>(
+                        page.GetSafeWnd()->FindWindow(VSgbEnvVarDialog::kLengthLabel));
+                    ASSERT_NE(label, nullptr);
+                    EXPECT_EQ(label->GetLabel(), "Length [Byte]:");
+                    saveScreenshot(page.GetSafeWnd()->GetParent(), "env-var-data");
+                }
             }
-        }
-    }, wxID_CANCEL);
+        },
+        wxID_CANCEL);
 }
 
 TEST_F(NodeSheetsTest, TheValueTableChoiceLinksUnlinksAndFeedsTheDescriptionsPage)
@@ -755,8 +822,10 @@ TEST_F(NodeSheetsTest, ControlUnitNodeAndSignalRowSheetsShowTheirEndsReadOnly)
         EXPECT_FALSE(Enabled(*unitNode.GetPage(2), VSgbNodeDialog::kAddressEdit));
     });
     VSgbSheetDoneCommands holder(*document, nullptr);
-    ASSERT_EQ(ApplyNodeSignals(*document, Node("N3"), true, { &Signal("A") }, &holder.GetDoneCommands()).Type(), 0);
-    VSgbNodeSigSheet rxSig(*document, *db().CollectNodeRxSigsMatching(Node("N3")).front(), true, "Node - Rx Signal 'A'");
+    ASSERT_EQ(
+        ApplyNodeSignals(*document, Node("N3"), true, { &Signal("A") }, &holder.GetDoneCommands()).Type(), 0);
+    VSgbNodeSigSheet rxSig(
+        *document, *db().CollectNodeRxSigsMatching(Node("N3")).front(), true, "Node - Rx Signal 'A'");
     Run(rxSig, "node-rx-sig-sheet", [&](wxDialog*) { EXPECT_EQ(rxSig.GetPageCount(), 3); });
 }
 
@@ -800,7 +869,10 @@ TEST_F(NodeSheetsTest, ATransmitterRemovedOnTheReceptionSheetIsDeletedOnceOverTw
 {
     OpenWithTables();
     VSgbSheetDoneCommands holder(*document, nullptr);
-    ASSERT_LT(ApplyReceptionTransmitters(*document, Reception("N2", "M1", "A"), { &Node("N1") }, holder.GetDoneCommands()).Type(), 120);
+    ASSERT_LT(ApplyReceptionTransmitters(
+                  *document, Reception("N2", "M1", "A"), { &Node("N1") }, holder.GetDoneCommands())
+                  .Type(),
+        120);
     ASSERT_EQ(TransmitterRows("N2", "M1", "A"), 1u);
     VSgbNodeRxSignalSheet sheet(*document, Reception("N2", "M1", "A"), "Node Rx Signal 'M1::A'");
     Run(sheet, "node-rx-signal-sheet", [&](wxDialog*) {

@@ -64,8 +64,10 @@ protected:
         if (withTxNodeColumn) {
             std::vector<VNodeRxSignal> bases;
             for (const char* signal : { "A", "B", "C" })
-                bases.push_back(Reception(ids, "N2", "M1", signal, VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes));
-            bases.push_back(Reception(ids, "N1", "M2", "D", VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes));
+                bases.push_back(
+                    Reception(ids, "N2", "M1", signal, VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes));
+            bases.push_back(
+                Reception(ids, "N1", "M2", "D", VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes));
             content.nodeRxSignalsWithTxNode = bases;
         }
         auto database = std::make_unique<VSgbDatabase>();
@@ -75,8 +77,8 @@ protected:
     /// The file through its own saving provider.
     void OpenPlain(const std::string& name = "nodes_plain.dbc") { OpenBody(kNodesBody, name); }
 
-    static VNodeRxSignal Reception(const std::map<std::string, DB_ID>& ids, const char* node, const char* message,
-        const char* signal, DB_ID txNode)
+    static VNodeRxSignal Reception(const std::map<std::string, DB_ID>& ids, const char* node,
+        const char* message, const char* signal, DB_ID txNode)
     {
         VNodeRxSignal row;
         row.node = Key(ids.at(node));
@@ -132,18 +134,21 @@ protected:
     VNodeRxSignalAd& Reception(const std::string& node, const std::string& message, const std::string& signal)
     {
         for (VNodeRxSignalAd* r : db().GetNodeRxSignalList())
-            if (r->GetNodeAd().GetName() == node && r->GetMessageSignalAd().GetMessageAd().GetName() == message
+            if (r->GetNodeAd().GetName() == node
+                && r->GetMessageSignalAd().GetMessageAd().GetName() == message
                 && r->GetMessageSignalAd().GetSignalAd().GetName() == signal)
                 return *r;
         ADD_FAILURE() << node << " receives no " << message << "::" << signal;
         return *db().GetNodeRxSignalList().front();
     }
     /// The per-transmitter rows of the reception's node, message and signal.
-    std::size_t TransmitterRows(const std::string& node, const std::string& message, const std::string& signal)
+    std::size_t TransmitterRows(
+        const std::string& node, const std::string& message, const std::string& signal)
     {
         std::size_t count = 0;
         for (VNodeRxSignalAd* r : db().GetNodeRxSignalSubObjList())
-            if (r->GetNodeAd().GetName() == node && r->GetMessageSignalAd().GetMessageAd().GetName() == message
+            if (r->GetNodeAd().GetName() == node
+                && r->GetMessageSignalAd().GetMessageAd().GetName() == message
                 && r->GetMessageSignalAd().GetSignalAd().GetName() == signal && r->HasTxNode())
                 ++count;
         return count;

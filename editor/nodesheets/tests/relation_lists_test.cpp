@@ -68,7 +68,8 @@ TEST_F(RelationListsTest, AUnitRemovedAndAddedAgainIsNeitherDeletedNorCreated)
     const VControlUnitEnvVarAd* row = rows.front();
     // The page's list after Remove, then Add of the same unit: the adapter of the database again.
     const std::size_t before = UndoSteps();
-    const VValidationResultSet result = ApplyControlUnitEnvVars(*document, n1, { &Var("EnvInt"), &Var("EnvFloat") }, nullptr);
+    const VValidationResultSet result
+        = ApplyControlUnitEnvVars(*document, n1, { &Var("EnvInt"), &Var("EnvFloat") }, nullptr);
     EXPECT_EQ(result.Type(), 0);
     EXPECT_EQ(UndoSteps(), before);
     std::vector<VControlUnitEnvVarAd*> after;
@@ -89,7 +90,8 @@ TEST_F(RelationListsTest, EveryListKindKeepsAnUnchangedListAndEmptiesAnEmptyOne)
     VNodeGroupAd& group = NewGroup();
     ASSERT_EQ(ApplyNodeGroupNodes(*document, group, { &Node("N1"), &Node("N2") }, nullptr).Type(), 0);
     const std::vector<Case> cases = {
-        { "control unit's vehicles", [&] { return db().CollectVehicleControlUnitsOfControlUnit(Unit("N1")).size(); },
+        { "control unit's vehicles",
+            [&] { return db().CollectVehicleControlUnitsOfControlUnit(Unit("N1")).size(); },
             [&](bool keep, VSgbDoneCommands* d) {
                 return ApplyControlUnitVehicles(*document, Unit("N1"),
                     keep ? db().CollectVehiclesOfControlUnit(Unit("N1")) : std::vector<VVehicleAd*> {}, d);
@@ -146,8 +148,8 @@ TEST_F(RelationListsTest, AFailingCreateStopsTheStepAndRestoresTheUpdateMode)
     path = testing::WriteDbc(std::string(testing::kHeader) + testing::kNodesBody, "nodes_read_only.dbc");
     document = std::make_unique<VSgbDatabaseDocument>();
     ASSERT_TRUE(document->OpenReadOnly(path, true));
-    const VValidationResultSet result
-        = ApplyEnvVarControlUnits(*document, Var("EnvInt"), { &Unit("N2"), &Unit("N1"), &Unit("N3") }, nullptr);
+    const VValidationResultSet result = ApplyEnvVarControlUnits(
+        *document, Var("EnvInt"), { &Unit("N2"), &Unit("N1"), &Unit("N3") }, nullptr);
     EXPECT_EQ(result.Type(), 204);
     EXPECT_EQ(result.GetEntries().size(), 1u); // the first refusal ends the step
     EXPECT_TRUE(document->EnableImmediateUpdates(true));
@@ -161,7 +163,8 @@ TEST_F(RelationListsTest, WithoutAMembersTableAddingAMemberAnswersWarning72AndCr
     VNodeGroupAd* group = &created;
     db().HasGroupObjectTable() = false; // as in a DBC file: groups, but no table of their members
     const std::size_t before = UndoSteps();
-    const VValidationResultSet result = ApplyNodeGroupNodes(*document, *group, { &Node("N1"), &Node("N2") }, nullptr);
+    const VValidationResultSet result
+        = ApplyNodeGroupNodes(*document, *group, { &Node("N1"), &Node("N2") }, nullptr);
     EXPECT_LT(result.Type(), 120);
     ASSERT_EQ(result.GetEntries().size(), 2u); // a warning does not stop the step
     for (const VValidationResult& entry : result.GetEntries())
@@ -175,14 +178,20 @@ TEST_F(RelationListsTest, RemovingATransmitterThenApplyingTwiceDeletesOnce)
     OpenWithTables();
     VNodeRxSignalAd& reception = Reception("N2", "M1", "A");
     VSgbSheetDoneCommands first(*document, nullptr);
-    ASSERT_LT(ApplyReceptionTransmitters(*document, reception, { &Node("N1"), &Node("N3") }, first.GetDoneCommands()).Type(), 120);
+    ASSERT_LT(ApplyReceptionTransmitters(
+                  *document, reception, { &Node("N1"), &Node("N3") }, first.GetDoneCommands())
+                  .Type(),
+        120);
     ASSERT_EQ(TransmitterRows("N2", "M1", "A"), 2u);
-    EXPECT_EQ(db().CollectTxNodesOfRxSignal(Reception("N2", "M1", "A")), (std::vector<VNodeAd*> { &Node("N1"), &Node("N3") }));
+    EXPECT_EQ(db().CollectTxNodesOfRxSignal(Reception("N2", "M1", "A")),
+        (std::vector<VNodeAd*> { &Node("N1"), &Node("N3") }));
     for (int apply = 0; apply < 2; ++apply) {
         SCOPED_TRACE(apply);
         VSgbSheetDoneCommands holder(*document, nullptr);
         VSgbDoneCommands& done = holder.GetDoneCommands();
-        EXPECT_LT(ApplyReceptionTransmitters(*document, Reception("N2", "M1", "A"), { &Node("N1") }, done).Type(), 120);
+        EXPECT_LT(
+            ApplyReceptionTransmitters(*document, Reception("N2", "M1", "A"), { &Node("N1") }, done).Type(),
+            120);
         EXPECT_EQ(done.Size(), apply == 0 ? 1u : 0u);
         EXPECT_EQ(TransmitterRows("N2", "M1", "A"), 1u);
     }
@@ -195,7 +204,8 @@ TEST_F(RelationListsTest, RefusedTransmitterChangesAreAllTriedAndReported)
     std::map<std::string, DB_ID> ids = IdsOf(path);
     testing::TestTableContent content;
     content.overDbc = true;
-    content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { Reception(ids, "N2", "M1", "A", VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes) };
+    content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> { Reception(
+        ids, "N2", "M1", "A", VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes) };
     testing::SetTestTableContent(path, content);
     VSgbDataSourceDesc desc;
     desc.clsid = testing::CLSID_TestTables;
@@ -204,8 +214,8 @@ TEST_F(RelationListsTest, RefusedTransmitterChangesAreAllTriedAndReported)
     ASSERT_TRUE(document->OpenDatabase(desc, true));
     ASSERT_TRUE(document->IsReadOnly());
     VSgbSheetDoneCommands holder(*document, nullptr);
-    const VValidationResultSet result
-        = ApplyReceptionTransmitters(*document, Reception("N2", "M1", "A"), { &Node("N1"), &Node("N3") }, holder.GetDoneCommands());
+    const VValidationResultSet result = ApplyReceptionTransmitters(
+        *document, Reception("N2", "M1", "A"), { &Node("N1"), &Node("N3") }, holder.GetDoneCommands());
     ASSERT_EQ(result.GetEntries().size(), 2u);
     for (const VValidationResult& entry : result.GetEntries())
         EXPECT_EQ(entry.Code(), 204);
@@ -231,11 +241,15 @@ TEST_F(RelationListsTest, AddingAReceiverOfAThreeSignalMessageMakesSixRowsInOneL
     EXPECT_EQ(TxMessageReceivers(*document, sends), std::vector<VNodeAd*> { &Node("N3") });
     // N2 already receives the plain signals: only the rows from N1.
     VSgbSheetDoneCommands second(*document, nullptr);
-    ASSERT_LT(ApplyTxMessageReceivers(*document, sends, { &Node("N3"), &Node("N2") }, second.GetDoneCommands()).Type(), 120);
+    ASSERT_LT(
+        ApplyTxMessageReceivers(*document, sends, { &Node("N3"), &Node("N2") }, second.GetDoneCommands())
+            .Type(),
+        120);
     EXPECT_EQ(second.GetDoneCommands().Size(), 3u);
     // Removing a receiver drops its rows from this transmitter and keeps the plain receptions.
     VSgbSheetDoneCommands third(*document, nullptr);
-    ASSERT_LT(ApplyTxMessageReceivers(*document, sends, { &Node("N2") }, third.GetDoneCommands()).Type(), 120);
+    ASSERT_LT(
+        ApplyTxMessageReceivers(*document, sends, { &Node("N2") }, third.GetDoneCommands()).Type(), 120);
     for (const char* s : { "A", "B", "C" }) {
         EXPECT_EQ(TransmitterRows("N3", "M1", s), 0u) << s;
         Reception("N3", "M1", s);
@@ -249,11 +263,15 @@ TEST_F(RelationListsTest, DirectSignalLinksOfANodeFollowItsList)
     OpenWithTables();
     for (const bool rx : { true, false }) {
         SCOPED_TRACE(rx ? "received" : "sent");
-        auto linked = [&] { return rx ? db().CollectNodeRxSigsMatching(Node("N3")).size() : db().CollectNodeTxSigsMatching(Node("N3")).size(); };
+        auto linked = [&] {
+            return rx ? db().CollectNodeRxSigsMatching(Node("N3")).size()
+                      : db().CollectNodeTxSigsMatching(Node("N3")).size();
+        };
         ASSERT_EQ(linked(), 0u);
         VSgbSheetDoneCommands holder(*document, nullptr);
         VSgbDoneCommands& done = holder.GetDoneCommands();
-        ASSERT_EQ(ApplyNodeSignals(*document, Node("N3"), rx, { &Signal("A"), &Signal("D") }, &done).Type(), 0);
+        ASSERT_EQ(
+            ApplyNodeSignals(*document, Node("N3"), rx, { &Signal("A"), &Signal("D") }, &done).Type(), 0);
         EXPECT_EQ(linked(), 2u);
         ASSERT_EQ(ApplyNodeSignals(*document, Node("N3"), rx, { &Signal("D") }, &done).Type(), 0);
         EXPECT_EQ(linked(), 1u);
@@ -279,10 +297,16 @@ TEST_F(RelationListsTest, MappedReceptionsOfANodeAreCreatedAndDeleted)
     const std::size_t before = db().CollectNodeRxSignalsOfNode(Node("N3")).size();
     ASSERT_EQ(before, 0u);
     VSgbSheetDoneCommands holder(*document, nullptr);
-    ASSERT_LT(ApplyNodeMessageSignals(*document, Node("N3"), { &Mapping("M1", "A"), &Mapping("M2", "D") }, &holder.GetDoneCommands()).Type(), 120);
+    ASSERT_LT(ApplyNodeMessageSignals(*document, Node("N3"), { &Mapping("M1", "A"), &Mapping("M2", "D") },
+                  &holder.GetDoneCommands())
+                  .Type(),
+        120);
     EXPECT_EQ(db().CollectNodeRxSignalsOfNode(Node("N3")).size(), 2u);
     ui.answer(platform::ui::IDNO);
-    ASSERT_LT(ApplyNodeMessageSignals(*document, Node("N3"), { &Mapping("M2", "D") }, &holder.GetDoneCommands()).Type(), 120);
+    ASSERT_LT(
+        ApplyNodeMessageSignals(*document, Node("N3"), { &Mapping("M2", "D") }, &holder.GetDoneCommands())
+            .Type(),
+        120);
     EXPECT_EQ(db().CollectNodeRxSignalsOfNode(Node("N3")).size(), 1u);
 }
 

@@ -30,8 +30,13 @@ protected:
         NodeSheetFixture::SetUp();
         OpenWithTables();
         VSgbSheetDoneCommands holder(*document, nullptr);
-        ASSERT_EQ(ApplyNodeSignals(*document, Node("N3"), true, { &Signal("A"), &Signal("B") }, &holder.GetDoneCommands()).Type(), 0);
-        ASSERT_EQ(ApplyNodeSignals(*document, Node("N3"), false, { &Signal("D") }, &holder.GetDoneCommands()).Type(), 0);
+        ASSERT_EQ(ApplyNodeSignals(
+                      *document, Node("N3"), true, { &Signal("A"), &Signal("B") }, &holder.GetDoneCommands())
+                      .Type(),
+            0);
+        ASSERT_EQ(ApplyNodeSignals(*document, Node("N3"), false, { &Signal("D") }, &holder.GetDoneCommands())
+                      .Type(),
+            0);
     }
     struct Row
     {
@@ -44,13 +49,25 @@ protected:
     {
         return {
             { "node/Rx-signal", 33,
-                [this] { return std::make_unique<VSgbViewNodeRxSig>(*db().CollectNodeRxSigsMatching(Node("N3")).front(), *document, 30); }, 16 },
+                [this] {
+                    return std::make_unique<VSgbViewNodeRxSig>(
+                        *db().CollectNodeRxSigsMatching(Node("N3")).front(), *document, 30);
+                },
+                16 },
             { "node/Tx-signal", 34,
-                [this] { return std::make_unique<VSgbViewNodeTxSig>(*db().CollectNodeTxSigsMatching(Node("N3")).front(), *document, 30); }, 16 },
+                [this] {
+                    return std::make_unique<VSgbViewNodeTxSig>(
+                        *db().CollectNodeTxSigsMatching(Node("N3")).front(), *document, 30);
+                },
+                16 },
             { "node/received-signal", 7,
-                [this] { return std::make_unique<VSgbViewNodeRxSignal>(Reception("N2", "M1", "A"), *document, 30); }, 32 },
+                [this] {
+                    return std::make_unique<VSgbViewNodeRxSignal>(Reception("N2", "M1", "A"), *document, 30);
+                },
+                32 },
             { "node/transmitted-message", 35,
-                [this] { return std::make_unique<VSgbViewNodeTxMsg>(TxMsg("N1", "M1"), *document, 30); }, 16 },
+                [this] { return std::make_unique<VSgbViewNodeTxMsg>(TxMsg("N1", "M1"), *document, 30); },
+                16 },
         };
     }
 };
