@@ -17,9 +17,11 @@
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
+#include "editor/msgsheet/message_sheet.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
+#include "editor/sigsheet/signal_sheet.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/command_line.h"
@@ -218,6 +220,10 @@ bool VSgbEditorApp::InitInstance()
     m_pMainWnd = main;
     // The document's delete and copy questions, the comparison's overwrite question: as dialogs.
     InstallConfirmDialogs();
+    // The message views open the message sheet.
+    InstallMessageSheet();
+    // The signal and message-signal views open the signal sheets.
+    InstallSignalSheets();
     InstallImportQuestion(main);
     if (wxMenuBar* bar = main->GetMenuBar()) {
         if (bar->GetMenuCount() > 0)

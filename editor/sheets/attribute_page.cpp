@@ -6,6 +6,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/globals/code_texts.h"
 #include "editor/plugins/modify_rights.h"
+#include "editor/profile/profile.h"
 #include "editor/sheets/internal/page_layout.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
@@ -343,6 +344,8 @@ bool VSgbUserAttributeListDialog::CommitValue(int row, const std::string& text)
         }
     }
     SetRowValueText(row, firstLine(shown));
+    if (attribute == InitialValueAttribute())
+        PublishInitialValue(*attribute, attribute->GetAttrValAd() == nullptr);
     return true;
 }
 
@@ -356,6 +359,77 @@ void VSgbUserAttributeListDialog::OnReset()
     SetRowValueText(row, firstLine(attribute->GetValueText(true)));
     SetModified(1);
     OnSelectionChanged();
+    if (attribute == InitialValueAttribute())
+        PublishInitialValue(*attribute, true);
+}
+
+void VSgbUserAttributeListDialog::SetInitialValuePublisher(IInitialValuePublisher* publisher)
+{
+    mInitialValuePublisher = publisher;
+    if (publisher)
+        publisher->Attach(this);
+}
+
+VSgbAttribute* VSgbUserAttributeListDialog::InitialValueAttribute() const
+{
+    if (!mInitialValuePublisher || !mAttributes)
+        return nullptr;
+    const std::string& name = GetSgbProfile().GetAttrSigInitialStartValue();
+    for (const VSgbAttribute& attribute : *mAttributes) {
+        const VAttrDefAd* definition = attribute.GetAttrDefAd();
+        if (definition && definition->GetAttrObjectType() == 10 && definition->GetName() == name)
+            return const_cast<VSgbAttribute*>(&attribute);
+    }
+    return nullptr;
+}
+
+void VSgbUserAttributeListDialog::PublishInitialValue(const VSgbAttribute& attribute, bool atDefault)
+{
+    const VAttrValAd* value = attribute.GetAttrValAd();
+    const double raw = value ? value->GetNumberValue() : attribute.GetAttrDefAd()->GetNumberValue();
+    mInitialValuePublisher->PublishInitialValue(raw, this, atDefault);
+}
+
+void VSgbUserAttributeListDialog::OnInitialValueChanged(double raw)
+{
+    VSgbAttribute* attribute = InitialValueAttribute();
+    if (!attribute)
+        return;
+    VAttrValAd* value = attribute->GetAttrValAd();
+    if (!value) {
+        if (raw == attribute->GetAttrDefAd()->GetNumberValue())
+            return; // the default stays the default
+        VAttrValAd* created = nullptr;
+        const VDataAdRoot& object = mView->GetData();
+        mView->GetDocument().NewAttrValAd(
+            *object.GetDbID(), *attribute->GetAttrDefAd()->GetDbID(), created, *object.GetOptID1(), *object.GetOptID2());
+        if (!created)
+            return;
+        attribute->SetAttrValAd(created);
+        value = created;
+    }
+    value->SetNumberValue(raw);
+    if (mGrid) {
+        const int row = RowOf(attribute->GetAttrDefAd()->GetName());
+        if (row >= 0)
+            SetRowValueText(row, firstLine(attribute->GetValueText(true)));
+    }
+}
+
+bool VSgbUserAttributeListDialog::AttachValidationObserver(IValidationObserver* observer)
+{
+    if (mValidationObserver)
+        return false;
+    mValidationObserver = observer;
+    return true;
+}
+
+bool VSgbUserAttributeListDialog::DetachValidationObserver(IValidationObserver* observer)
+{
+    if (mValidationObserver != observer)
+        return false;
+    mValidationObserver = nullptr;
+    return true;
 }
 
 void VSgbUserAttributeListDialog::OnSelectionChanged()

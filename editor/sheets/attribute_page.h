@@ -6,6 +6,7 @@
 #include "editor/data/data_ad.h"
 #include "editor/gui/property_sheets.h"
 #include "editor/sheets/attribute_categories.h"
+#include "editor/sheets/initial_value_links.h"
 #include "editor/sheets/tree_rows.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ namespace editor {
 class CGridListCtrlEx;
 class VSgbViewDataRoot;
 
-class VSgbUserAttributeListDialog : public VSgbPropertyPage
+class VSgbUserAttributeListDialog : public VSgbPropertyPage, public IInitialValueObserver, public IValidationPublisher
 {
 public:
     enum : int {
@@ -61,6 +62,14 @@ public:
     wxButton* WriteButton() const { return mWriteButton; }
     const std::string& GetDefinitionText() const { return mDefinitionText; }
 
+    /// A signal's page: a value set or reset for the initial-value attribute (the setting
+    /// "AttrSigInitialStartValue") is published as the raw initial value, and values published by the
+    /// other pages become that attribute's value on the page's copy.
+    void SetInitialValuePublisher(IInitialValuePublisher* publisher);
+    void OnInitialValueChanged(double raw) override;
+    bool AttachValidationObserver(IValidationObserver* observer) override;
+    bool DetachValidationObserver(IValidationObserver* observer) override;
+
 protected:
     void CreateControls() override;
     bool OnInitDialog() override;
@@ -79,6 +88,8 @@ private:
     bool MayModify(const VSgbAttribute& attribute) const;
     void SetRowValueText(int row, const std::string& text);
     bool BusTypeSyncOn() const;
+    VSgbAttribute* InitialValueAttribute() const;
+    void PublishInitialValue(const VSgbAttribute& attribute, bool atDefault);
     void SyncBusTypeIn();
     void SyncBusTypeOut();
 
@@ -94,6 +105,8 @@ private:
     wxButton* mResetButton = nullptr;
     bool mAcceptClick = true;
     std::string* mBusTypeTarget = nullptr;
+    IInitialValuePublisher* mInitialValuePublisher = nullptr;
+    IValidationObserver* mValidationObserver = nullptr;
 };
 
 /// "HierAttrSetting\" of the profile: the column widths and each category's expanded flag.

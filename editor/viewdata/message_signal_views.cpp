@@ -479,4 +479,31 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalAd& adap
     return std::make_unique<VSgbViewMessageSignal>(adapter, document, 14, 30);
 }
 
+namespace {
+
+VSgbMessageSignalSheetOpener& messageSignalSheetOpener()
+{
+    static VSgbMessageSignalSheetOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void SetMessageSignalSheetOpener(VSgbMessageSignalSheetOpener opener)
+{
+    messageSignalSheetOpener() = std::move(opener);
+}
+
+void VSgbViewMessageSignal::EditProperties()
+{
+    if (messageSignalSheetOpener())
+        messageSignalSheetOpener()(*this, nullptr);
+}
+
+void VSgbViewMessageSignal::EditNewObject(VSgbDoneCommands& doneCommands)
+{
+    if (messageSignalSheetOpener())
+        messageSignalSheetOpener()(*this, &doneCommands);
+}
+
 } // namespace editor

@@ -8,6 +8,7 @@
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/viewdata/column_sets.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
     bool CanCompare(VSgbViewMessageSignal& /*other*/) override { return true; }
     int GetTreeMenuId() const override { return 128; }
     int GetListMenuId() const override { return 128; }
+    /// The placed signal's sheet through the installed opener; nothing without one.
+    void EditProperties() override;
+    void EditNewObject(VSgbDoneCommands& doneCommands) override;
     /// Signal, message, multiplexing and unit give 205; length to maximum and the comment answer as
     /// the signal's own columns; the start bit and the attributes pass.
     VValidationResultSet CheckModifiable(int column) override;
@@ -154,5 +158,10 @@ public:
     int GetTreeMenuId() const override { return 186; }
     int GetListMenuId() const override { return 186; }
 };
+
+/// Opens the sheet of a signal placed in a message (installed by the windows): the handed-in list
+/// of a new mapping, or none.
+using VSgbMessageSignalSheetOpener = std::function<void(VSgbViewMessageSignal& view, VSgbDoneCommands* handedIn)>;
+void SetMessageSignalSheetOpener(VSgbMessageSignalSheetOpener opener);
 
 } // namespace editor

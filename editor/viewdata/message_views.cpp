@@ -732,4 +732,37 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageAd& adapter, i
     return std::make_unique<VSgbViewMessage>(adapter, document, 30);
 }
 
+namespace {
+
+VSgbMessageSheetOpener& messageSheetOpener()
+{
+    static VSgbMessageSheetOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void SetMessageSheetOpener(VSgbMessageSheetOpener opener)
+{
+    messageSheetOpener() = std::move(opener);
+}
+
+void VSgbViewMessage::EditProperties()
+{
+    if (messageSheetOpener())
+        messageSheetOpener()(*this, nullptr, false);
+}
+
+void VSgbViewMessage::EditNewObject(VSgbDoneCommands& doneCommands)
+{
+    if (messageSheetOpener())
+        messageSheetOpener()(*this, &doneCommands, false);
+}
+
+void VSgbViewMessage::ShowPropertySheet()
+{
+    if (messageSheetOpener())
+        messageSheetOpener()(*this, nullptr, true);
+}
+
 } // namespace editor

@@ -9,6 +9,7 @@
 #include "editor/adapters/node_ad.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace editor {
 
@@ -93,7 +94,8 @@ public:
     virtual std::string GetNameText() const { return GetAdName(); }
     virtual VValidationResultSet CheckTxMethodModifiable() const;
     virtual VValidationResultSet CheckCycleTimeModifiable() const;
-    virtual void ShowPropertySheet() { }
+    /// The message's sheet, view-only (through the installed opener).
+    virtual void ShowPropertySheet();
     /// The identifier (of a J1939 PG format its parameter group number) in the number format.
     virtual std::string GetIdText() const;
     /// For a J1939 PG the value replaces the parameter group number only.
@@ -128,6 +130,11 @@ public:
     VMessageAd* FindCounterpartMessage(VSgbDatabaseDocument& other) const;
 
     static void GetMessageColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
+
+    /// The message's sheet through the installed opener; nothing without one.
+    void EditProperties() override;
+    /// The sheet of a just-created message: its cancel undoes the creation.
+    void EditNewObject(VSgbDoneCommands& doneCommands) override;
     /// The parameter group number of a J1939 identifier, and the identifier with another one.
     static std::uint32_t J1939Pgn(std::uint32_t canId);
     static std::uint32_t WithJ1939Pgn(std::uint32_t canId, std::uint32_t pgn);
@@ -176,5 +183,10 @@ public:
 private:
     VNodeAd& mNode;
 };
+
+/// Opens a message's sheet (the windows install it; the views know no windows): the handed-in
+/// list of a new message, or none; viewOnly shows it without applying.
+using VSgbMessageSheetOpener = std::function<void(VSgbViewMessage& view, VSgbDoneCommands* handedIn, bool viewOnly)>;
+void SetMessageSheetOpener(VSgbMessageSheetOpener opener);
 
 } // namespace editor

@@ -83,6 +83,8 @@ public:
         VSgbTakeOverState& state, bool alreadyCopied) override;
 
     // 277
+    /// The node's sheet, view-only (nothing until the node sheet exists).
+    virtual void ShowPropertySheet() { }
     virtual std::string GetNodeName() const { return GetAdName(); }
     /// "0x" and upper-case hexadecimal digits with number format 2, else decimal.
     virtual std::string GetNodeIdText() const;

@@ -625,4 +625,37 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalAd& adapter, in
     return std::make_unique<VSgbViewSignal>(adapter, document, 30);
 }
 
+namespace {
+
+VSgbSignalSheetOpener& signalSheetOpener()
+{
+    static VSgbSignalSheetOpener opener;
+    return opener;
+}
+
+} // namespace
+
+void SetSignalSheetOpener(VSgbSignalSheetOpener opener)
+{
+    signalSheetOpener() = std::move(opener);
+}
+
+void VSgbViewSignal::EditProperties()
+{
+    if (signalSheetOpener())
+        signalSheetOpener()(*this, nullptr, false);
+}
+
+void VSgbViewSignal::EditNewObject(VSgbDoneCommands& doneCommands)
+{
+    if (signalSheetOpener())
+        signalSheetOpener()(*this, &doneCommands, false);
+}
+
+void VSgbViewSignal::ShowPropertySheet()
+{
+    if (signalSheetOpener())
+        signalSheetOpener()(*this, nullptr, true);
+}
+
 } // namespace editor

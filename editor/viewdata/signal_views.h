@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include <functional>
+
 namespace editor {
 
 class VSgbViewSignal : public VSgbViewDataEntity<VSignalAd, 12>
@@ -59,8 +61,14 @@ public:
     VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
 
+    /// The signal's sheet through the installed opener; nothing without one.
+    void EditProperties() override;
+    /// The sheet of a just-created signal: its cancel undoes the creation.
+    void EditNewObject(VSgbDoneCommands& doneCommands) override;
+
     // 277
-    virtual void ShowPropertySheet() { }
+    /// The signal's sheet, view-only (through the installed opener).
+    virtual void ShowPropertySheet();
     virtual std::string GetLengthText() const;
     virtual VValidationResultSet SetLengthText(const std::string& text, VSgbDoneCommands* doneCommands);
     virtual std::string GetByteOrderText() const;
@@ -106,5 +114,10 @@ VSignalAd* FindTakenOverSignal(VSgbDatabaseDocument& target, const VSignalAd& so
 /// Minimum and maximum (and a Boolean's initial value) after a change of length, factor, offset or
 /// value type, when automatic min-max calculation is on.
 void AdaptRangeToValueType(VSignalAd& signal);
+
+/// Opens a signal's sheet (the windows install it; the views know no windows): the handed-in list of
+/// a new signal, or none; viewOnly shows it without applying.
+using VSgbSignalSheetOpener = std::function<void(VSgbViewSignal& view, VSgbDoneCommands* handedIn, bool viewOnly)>;
+void SetSignalSheetOpener(VSgbSignalSheetOpener opener);
 
 } // namespace editor

@@ -1,0 +1,68 @@
+// Arrange over a message's signals read from a DBC file: refused above 64 bits, the question for a
+// layout already arranged, and the placement small - byte - word.
+#include "editor/msgsheet/arrange.h"
+
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <map>
+
+namespace editor {
+namespace {
+
+class ArrangeTest : public testing::ViewFixture
+{
+protected:
+    std::vector<VMessageSignalAd*> Signals()
+    {
+        VMessageAd* message = *db().GetMessageList().begin();
+        return message->GetMessageSignals();
+    }
+    std::map<std::string, int> Starts()
+    {
+        std::map<std::string, int> starts;
+        for (VMessageSignalAd* signal : Signals())
+            starts[signal->GetSignalAd().GetName()] = signal->GetLinearStartBit();
+        return starts;
+    }
+};
+
+TEST_F(ArrangeTest, MoreThan64BitsAreRefusedAndNothingMoves)
+{
+    OpenBody(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ A : 0|33@1+ (1,0) [0|0] "" N1
+ SG_ B : 33|32@1+ (1,0) [0|0] "" N1
+)");
+    std::vector<VMessageSignalAd*> signals = Signals();
+    const auto before = Starts();
+    EXPECT_EQ(ArrangeSignals(signals, db(), "M1"), ArrangeOutcome::Refused);
+    EXPECT_EQ(Starts(), before);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("more than 64 bits"), std::string::npos);
+    EXPECT_NE(ui.texts()[0].find("'M1'"), std::string::npos);
+}
+
+TEST_F(ArrangeTest, PlacesSmallThenByteThenWordSignals)
+{
+    OpenBody(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S4 : 20|4@1+ (1,0) [0|0] "" N1
+ SG_ E8 : 5|8@1+ (1,0) [0|0] "" N1
+ SG_ W16 : 40|16@1+ (1,0) [0|0] "" N1
+)");
+    std::vector<VMessageSignalAd*> signals = Signals();
+    EXPECT_EQ(ArrangeSignals(signals, db(), "M1"), ArrangeOutcome::Arranged);
+    EXPECT_TRUE(ui.texts().empty()); // a misplaced signal: no question
+    EXPECT_EQ(Starts(), (std::map<std::string, int> { { "E8", 8 }, { "S4", 0 }, { "W16", 16 } }));
+
+    // arranged already: the question, and Cancel keeps everything
+    ui.answer(platform::ui::IDCANCEL);
+    EXPECT_EQ(ArrangeSignals(signals, db(), "M1"), ArrangeOutcome::Cancelled);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("already arranged"), std::string::npos);
+    EXPECT_EQ(Starts(), (std::map<std::string, int> { { "E8", 8 }, { "S4", 0 }, { "W16", 16 } }));
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,151 @@
+// The ARINC 825 and Qb identifier dialogs in real windows.
+#include "editor/msgsheet/id_dialogs.h"
+
+#include "editor/shell/settings.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "mfc/grid_list_ctrl.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+class IdDialogsTest : public testing::ViewFixture
+{
+protected:
+    static std::vector<std::string> RowNames(CGridListCtrlEx& list)
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            names.push_back(list.GetItemText(row, 0));
+        return names;
+    }
+};
+
+TEST_F(IdDialogsTest, Arinc825LccChangesTheRowsAndOnlyItsBits)
+{
+    SetNumberFormat(2);
+    const std::uint32_t start = (2u << 26) | (0x35u << 19) | (1u << 18) | (0x1234u << 2) | 1u;
+    VSgbARINC825ExtIDDlg dialog(2, 2, true, nullptr);
+    dialog.SetCanId(Arinc825Id(start, 2, 2));
+    DialogAnswerer answerer("arinc825-id", [&](wxDialog* shown) {
+        CGridListCtrlEx& list = *dialog.FieldList();
+        EXPECT_EQ(RowNames(list), (std::vector<std::string> { "LCC", "Source FID", "RSD", "LCL", "PVT", "DOC", "RCI" }));
+        EXPECT_EQ(list.GetItemText(0, 1), "0x2 - NOC - Normal Operation Channel");
+        EXPECT_TRUE(dialog.EditField(Arinc825Id::kLcc, "0x4 - NSC - Node Service Channel"));
+        EXPECT_EQ(RowNames(list), (std::vector<std::string> { "LCC", "Client FID", "SMT", "LCL", "PVT",
+                                      "NID: Server FID", "NID: SID", "NID: RCI" }));
+        EXPECT_EQ(dialog.GetIdValue() ^ start, (2u ^ 4u) << 26); // only bits 28-26
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    Arinc825Id result(0, 2, 2);
+    dialog.GetCanId(result);
+    EXPECT_EQ(result.GetId() >> 26, 4u);
+}
+
+TEST_F(IdDialogsTest, Arinc825Lcc3ByVersion)
+{
+    SetNumberFormat(2);
+    const struct
+    {
+        int version;
+        const char* text;
+        std::vector<std::string> rows;
+    } cases[] = {
+        { 2, "0x3 - Reserved", { "LCC", "Reserved" } },
+        { 3, "0x3 - DMC - Directed Message Channel", { "LCC", "Src Adr", "Dst Adr", "Src Port", "Dst Port" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        VSgbARINC825ExtIDDlg dialog(2, c.version, true, nullptr);
+        dialog.SetCanId(Arinc825Id(3u << 26, c.version, 2));
+        DialogAnswerer answerer("arinc825-lcc3", [&](wxDialog* shown) {
+            EXPECT_EQ(dialog.FieldList()->GetItemText(0, 1), c.text);
+            EXPECT_EQ(RowNames(*dialog.FieldList()), c.rows);
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+}
+
+TEST_F(IdDialogsTest, Arinc825EntriesAreReadByTheNumberFormat)
+{
+    const struct
+    {
+        int format;
+        const char* text;
+        bool taken;
+        const char* bounds;
+    } cases[] = {
+        { 2, "0x1F", true, "" },
+        { 2, "1F", false, "from 0x0 to 0x7F" },
+        { 2, "0X1F", false, "from 0x0 to 0x7F" },
+        { 2, "0x1F junk", true, "" }, // cut at the blank
+        { 1, "128", false, "from 0 to 127" },
+        { 1, "127", true, "" },
+        { 1, "12a", false, "from 0 to 127" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.format));
+        SetNumberFormat(c.format);
+        ui.clear();
+        VSgbARINC825ExtIDDlg dialog(2, 2, true, nullptr);
+        dialog.SetCanId(Arinc825Id(2u << 26, 2, 2));
+        const std::uint32_t before = dialog.GetIdValue();
+        EXPECT_EQ(dialog.EditField(Arinc825Id::kFid, c.text), c.taken);
+        if (c.taken) {
+            EXPECT_TRUE(ui.texts().empty());
+        } else {
+            EXPECT_EQ(dialog.GetIdValue(), before);
+            ASSERT_EQ(ui.texts().size(), 1u);
+            EXPECT_NE(ui.texts()[0].find(c.bounds), std::string::npos) << ui.texts()[0];
+        }
+    }
+}
+
+TEST_F(IdDialogsTest, QbPriority8Gives146AndTheDialogStaysOpen)
+{
+    SetNumberFormat(1);
+    VSgbQbExtendedIdDlg dialog(true, true, nullptr);
+    dialog.SetExtId((3u << 26) | (100u << 13) | (5u << 8) | 7u);
+    bool stayedOpen = false;
+    DialogAnswerer answerer("qb-id", [&](wxDialog* shown) {
+        EXPECT_EQ(dialog.Edit(VSgbQbExtendedIdDlg::kParamId)->GetValue(), "100");
+        EXPECT_FALSE(dialog.Edit(VSgbQbExtendedIdDlg::kSourceId)->IsEnabled());
+        EXPECT_FALSE(dialog.Edit(VSgbQbExtendedIdDlg::kReserved)->IsEnabled());
+        dialog.Edit(VSgbQbExtendedIdDlg::kPriority)->SetValue("8");
+        clickButton(shown, wxID_OK);
+        stayedOpen = shown->IsModal();
+        ASSERT_FALSE(ui.texts().empty());
+        dialog.Edit(VSgbQbExtendedIdDlg::kPriority)->SetValue("6");
+        dialog.Edit(VSgbQbExtendedIdDlg::kParamId)->SetValue("8191");
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(dialog.GetExtId(), (6u << 26) | (8191u << 13) | (5u << 8) | 7u);
+}
+
+TEST_F(IdDialogsTest, NotEditableQbEditsAreDisabledAndOkKeepsTheIdentifier)
+{
+    VSgbQbExtendedIdDlg dialog(false, true, nullptr);
+    dialog.SetExtId(0x1ABCDEF);
+    DialogAnswerer answerer("qb-id-readonly", [&](wxDialog* shown) {
+        for (int id : { VSgbQbExtendedIdDlg::kPriority, VSgbQbExtendedIdDlg::kParamId, VSgbQbExtendedIdDlg::kSourceId,
+                 VSgbQbExtendedIdDlg::kReserved })
+            EXPECT_FALSE(dialog.Edit(id)->IsEnabled()) << id;
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetExtId(), 0x1ABCDEFu);
+}
+
+} // namespace
+} // namespace editor

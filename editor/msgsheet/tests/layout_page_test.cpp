@@ -1,0 +1,400 @@
+// The layout page in a real sheet: its rows and drawing (golden images), drags with the simulated
+// mouse, Escape, the commands and the multiplex choice, over DBC files.
+#include "editor/msgsheet/layout_page.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/profile/profile.h"
+#include "editor/settings/accessors.h"
+#include "editor/sheets/object_sheet.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "mfc/grid_list_ctrl.h"
+#include "testing/testsupport.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/bitmap.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/scrolbar.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+constexpr char kTwoOrders[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ Mot : 7|16@0+ (1,0) [0|0] "" N1
+ SG_ Intel : 20|12@1+ (1,0) [0|0] "" N1
+)";
+
+constexpr char kShortMessage[] = R"(BU_: N1
+BO_ 100 M1: 4 N1
+ SG_ Low : 0|8@1+ (1,0) [0|0] "" N1
+ SG_ Far : 40|8@1+ (1,0) [0|0] "" N1
+)";
+
+constexpr char kMultiplexed[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ Mux M : 0|8@1+ (1,0) [0|0] "" N1
+ SG_ A m0 : 8|8@1+ (1,0) [0|0] "" N1
+ SG_ B m1 : 16|8@1+ (1,0) [0|0] "" N1
+ SG_ Plain : 32|8@1+ (1,0) [0|0] "" N1
+VAL_ 100 Mux 0 "Zero" 1 "One" ;
+)";
+
+class LayoutSheet : public VSgbObjectSheet
+{
+public:
+    LayoutSheet(VSgbViewMessage& view, std::vector<VMessageSignalAd*>& all, std::vector<VMessageSignalAd*>& fixed,
+        std::vector<VSgbMultiplexGroup>& groups, int& dlc)
+        : VSgbObjectSheet("Message 'M1'", nullptr, 0)
+        , page(view, all, fixed, groups, dlc)
+    {
+        AddPage(&page);
+    }
+    VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+    VSgbMessageLayoutDialog page;
+};
+
+class LayoutPageTest : public testing::ViewFixture
+{
+protected:
+    void Open(const char* body)
+    {
+        OpenBody(body, "layout.dbc");
+        message = *db().GetMessageList().begin();
+        view = std::make_unique<VSgbViewMessage>(*message, *document, 30);
+        dlc = message->GetDlc();
+        std::map<int, VSgbMultiplexGroup> byValue;
+        for (VMessageSignalAd* stored : message->GetMessageSignals()) {
+            auto* copy = new VMessageSignalAd(*stored);
+            copy->AddRef();
+            all.push_back(copy);
+            if (copy->IsMultiplexedSignal()) {
+                byValue[copy->GetMultiplexValue()].members.push_back(copy);
+                byValue[copy->GetMultiplexValue()].value = copy->GetMultiplexValue();
+            } else {
+                fixed.push_back(copy);
+            }
+        }
+        for (auto& entry : byValue) {
+            for (VMessageSignalAd* copy : all)
+                if (copy->IsMultiplexor())
+                    entry.second.multiplexor = copy;
+            groups.push_back(entry.second);
+        }
+        sheet = std::make_unique<LayoutSheet>(*view, all, fixed, groups, dlc);
+    }
+    void TearDown() override
+    {
+        sheet.reset();
+        for (VMessageSignalAd* copy : all)
+            copy->Release();
+        all.clear();
+        view.reset();
+        ViewFixture::TearDown();
+    }
+    VMessageSignalAd* Signal(const std::string& name)
+    {
+        for (VMessageSignalAd* copy : all)
+            if (copy->GetSignalAd().GetName() == name)
+                return copy;
+        return nullptr;
+    }
+    VSgbMessageLayoutDialog& Page() { return sheet->page; }
+    /// Runs the sheet; body runs while it is shown, then the sheet is cancelled.
+    void Run(const std::string& name, const std::function<void()>& body)
+    {
+        DialogAnswerer answerer(name, [&](wxDialog* shown) {
+            if (shown->GetTitle() != "Message 'M1'") {
+                clickButton(shown, wxID_CANCEL);
+                return;
+            }
+            shown->SetSize(760, 640); // room for the grid below
+            qor::testing::pumpFor(50);
+            Page().GridWindow()->SetSize(Page().GridWindow()->GetPosition().x, Page().GridWindow()->GetPosition().y, 271, 271);
+            Page().UpdateScrollBar();
+            qor::testing::pumpFor(30);
+            body();
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(sheet->DoModal(), IDCANCEL);
+    }
+    wxImage GridImage()
+    {
+        const wxSize size = Page().GridWindow()->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            Page().DrawGrid(dc);
+        }
+        return bitmap.ConvertToImage();
+    }
+    wxPoint ScreenCell(int index, bool motorola)
+    {
+        return Page().GridWindow()->ClientToScreen(Page().CellCentre(index, motorola));
+    }
+    void Drag(wxUIActionSimulator& sim, const wxPoint& from, const wxPoint& to, bool release = true)
+    {
+        sim.MouseMove(from);
+        qor::testing::pumpUntil([from] { return wxGetMousePosition() == from; }, 2000);
+        sim.MouseDown();
+        qor::testing::pumpFor(30);
+        const wxPoint middle((from.x + to.x) / 2, (from.y + to.y) / 2 + 1);
+        sim.MouseMove(middle);
+        qor::testing::pumpFor(30);
+        sim.MouseMove(to);
+        qor::testing::pumpUntil([to] { return wxGetMousePosition() == to; }, 2000);
+        qor::testing::pumpFor(30);
+        if (release) {
+            sim.MouseUp();
+            qor::testing::pumpFor(30);
+        }
+    }
+
+    VMessageAd* message = nullptr;
+    std::unique_ptr<VSgbViewMessage> view;
+    std::vector<VMessageSignalAd*> all;
+    std::vector<VMessageSignalAd*> fixed;
+    std::vector<VSgbMultiplexGroup> groups;
+    int dlc = 0;
+    std::unique_ptr<LayoutSheet> sheet;
+};
+
+TEST_F(LayoutPageTest, MotorolaAndIntelSignalsAreDrawnInTheirDirections)
+{
+    Open(kTwoOrders);
+    Run("layout-orders", [&] {
+        wxWindow* grid = Page().GridWindow();
+        grid->SetSize(grid->GetPosition().x, grid->GetPosition().y, 271, 300); // rows of 33 pixels: msb and lsb
+        Page().UpdateScrollBar();
+        EXPECT_EQ(Page().Geometry().visibleRows, 8);
+        EXPECT_EQ(Page().Geometry().rowHeight, 300 / 9);
+        const VMessageSignalAd* mot = Signal("Mot");
+        EXPECT_EQ(mot->GetLinearStartBit(), 0);
+        EXPECT_EQ(Page().SignalAt(Page().CellCentre(0, true)), mot); // bit 7, top left
+        EXPECT_EQ(Page().SignalAt(Page().CellCentre(15, true)), mot); // bit 8, row 1 at the right
+        EXPECT_EQ(Page().SignalAt(Page().CellCentre(20, false)), Signal("Intel"));
+        EXPECT_EQ(Page().SignalAt(Page().CellCentre(19, false)), nullptr);
+        EXPECT_EQ(compareGolden(GridImage(), "layout_motorola_intel.png", 8), "");
+    });
+}
+
+TEST_F(LayoutPageTest, RowsBeyondTheDlcAreGreyWithRedNumbers)
+{
+    Open(kShortMessage);
+    Run("layout-short", [&] {
+        EXPECT_EQ(Page().Geometry().totalRows, 6);
+        EXPECT_EQ(Page().Geometry().visibleRows, 6);
+        const wxImage image = GridImage();
+        const layout::Grid& grid = Page().Geometry();
+        const auto pixel = [&image](int x, int y) { return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
+        // an empty cell of row 4 (beyond the DLC) and of row 2 (within), away from their numbers
+        const int x = grid.columnWidth + 3;
+        EXPECT_EQ(pixel(x, grid.rowHeight * 5 + 3), wxColour(222, 222, 222));
+        EXPECT_EQ(pixel(x, grid.rowHeight * 3 + 3), wxColour(255, 255, 255));
+        EXPECT_EQ(compareGolden(image, "layout_dlc4_byte5.png", 8), "");
+    });
+}
+
+TEST_F(LayoutPageTest, SixteenBytesIn100PixelsScroll)
+{
+    Open(kShortMessage);
+    dlc = 16;
+    Run("layout-scroll", [&] {
+        wxWindow* grid = Page().GridWindow();
+        grid->SetSize(grid->GetPosition().x, grid->GetPosition().y, 271, 100);
+        Page().UpdateScrollBar();
+        EXPECT_EQ(Page().Geometry().visibleRows, 5);
+        EXPECT_EQ(Page().Geometry().totalRows, 16);
+        EXPECT_TRUE(Page().ScrollBar()->IsEnabled());
+        EXPECT_EQ(Page().ScrollBar()->GetRange(), 16);
+        EXPECT_EQ(Page().ScrollBar()->GetThumbSize(), 5);
+        Page().Scroll(3); // a page down
+        EXPECT_EQ(Page().GetScrollPos(), 8);
+        Page().Scroll(3);
+        EXPECT_EQ(Page().GetScrollPos(), 11); // the last rows fill the grid
+        Page().Scroll(1); // a single step never jumps back when the rows exceed the frame type's payload
+        EXPECT_EQ(Page().GetScrollPos(), 11);
+        Page().Scroll(2);
+        EXPECT_EQ(Page().GetScrollPos(), 3);
+        Page().Scroll(2);
+        EXPECT_EQ(Page().GetScrollPos(), 0);
+        Page().Scroll(0);
+        EXPECT_EQ(Page().GetScrollPos(), 0);
+    });
+}
+
+TEST_F(LayoutPageTest, InvertedIndexingRelabelsWithoutMovingTheCells)
+{
+    Open(kTwoOrders);
+    Run("layout-inverted", [&] {
+        const wxImage plain = GridImage();
+        Page().OnInverted();
+        EXPECT_TRUE(GetUseInvertedLayoutIndexing());
+        EXPECT_TRUE(Page().InvertedCheck()->GetValue());
+        const wxImage inverted = GridImage();
+        EXPECT_EQ(compareGolden(inverted, "layout_inverted.png", 8), "");
+        // the cells keep their colours
+        const wxPoint cell = Page().CellCentre(3, true);
+        EXPECT_EQ(plain.GetRed(cell.x, cell.y + 8), inverted.GetRed(cell.x, cell.y + 8));
+        Page().OnInverted();
+        EXPECT_FALSE(GetUseInvertedLayoutIndexing());
+    });
+}
+
+TEST_F(LayoutPageTest, DraggingMovesTheSignalEscapeAndOutsideDropsDoNot)
+{
+    Open(kShortMessage);
+    Run("layout-drag", [&] {
+        VMessageSignalAd* low = Signal("Low");
+        wxUIActionSimulator sim;
+        // Escape during a drag: the start bit stays
+        Drag(sim, ScreenCell(0, false), ScreenCell(8, false), false);
+        ASSERT_TRUE(Page().IsDragging());
+        EXPECT_EQ(Page().GetSelectedSignal(), low);
+        const wxImage preview = GridImage();
+        saveImage(preview, "layout-drag-preview"); // the new place inverted, the old one empty
+        const wxPoint target = Page().CellCentre(8, false);
+        EXPECT_EQ(wxColour(preview.GetRed(target.x, target.y - 8), preview.GetGreen(target.x, target.y - 8),
+                      preview.GetBlue(target.x, target.y - 8)),
+            wxColour(0, 0, 0)); // white inverted
+        const wxPoint old = Page().CellCentre(0, false);
+        EXPECT_EQ(preview.GetRed(old.x, old.y - 8), 255); // the signal is not drawn at its old place
+        sim.Char(WXK_ESCAPE);
+        ASSERT_TRUE(qor::testing::pumpUntil([this] { return !Page().IsDragging(); }, 2000));
+        sim.MouseUp();
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(low->GetLinearStartBit(), 0);
+        EXPECT_FALSE(Page().IsModified());
+        EXPECT_FALSE(Page().IsTimerRunning());
+
+        // a drop on a cell moves it there: one row down
+        Drag(sim, ScreenCell(0, false), ScreenCell(8, false));
+        EXPECT_EQ(low->GetLinearStartBit(), 8);
+        EXPECT_TRUE(Page().IsModified());
+
+        // a drop outside the cells takes the last accepted position
+        const wxPoint outside = Page().GridWindow()->ClientToScreen(wxPoint(2, Page().Geometry().rowHeight / 2));
+        sim.MouseMove(ScreenCell(8, false));
+        qor::testing::pumpFor(30);
+        sim.MouseDown();
+        qor::testing::pumpFor(30);
+        sim.MouseMove(ScreenCell(16, false));
+        qor::testing::pumpFor(60);
+        sim.MouseMove(outside);
+        qor::testing::pumpUntil([outside] { return wxGetMousePosition() == outside; }, 2000);
+        sim.MouseUp();
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(low->GetLinearStartBit(), 16);
+    });
+}
+
+TEST_F(LayoutPageTest, ToFrontOnTheFirstSignalChangesNothing)
+{
+    Open(kShortMessage);
+    Run("layout-front", [&] {
+        Page().SetSelectedSignal(Signal("Low"));
+        Page().OnToFront();
+        EXPECT_EQ(Signal("Low")->GetLinearStartBit(), 0);
+        EXPECT_EQ(Signal("Far")->GetLinearStartBit(), 40);
+        EXPECT_FALSE(Page().IsModified());
+        EXPECT_TRUE(ui.texts().empty()); // no DLC adaption asked
+
+        Page().SetSelectedSignal(Signal("Far"));
+        ui.answer(platform::ui::IDNO); // the first adaption of the run asks
+        Page().OnToFront();
+        EXPECT_EQ(Signal("Far")->GetLinearStartBit(), 0);
+        EXPECT_EQ(Signal("Low")->GetLinearStartBit(), 8);
+        EXPECT_TRUE(Page().IsModified());
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_NE(ui.texts()[0].find("automatic adjustment of the DLC"), std::string::npos);
+        EXPECT_FALSE(GetAutomaticDlcAdaption()); // No switched it off
+        EXPECT_EQ(Page().GetDlc(), 4);
+    });
+}
+
+TEST_F(LayoutPageTest, ArrangeRefusesMoreThan64Bits)
+{
+    Open(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ A : 0|33@1+ (1,0) [0|0] "" N1
+ SG_ B : 33|32@1+ (1,0) [0|0] "" N1
+)");
+    Run("layout-arrange", [&] {
+        Page().OnArrange();
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_NE(ui.texts()[0].find("more than 64 bits"), std::string::npos);
+        EXPECT_EQ(Signal("A")->GetLinearStartBit(), 0);
+        EXPECT_EQ(Signal("B")->GetLinearStartBit(), 33);
+        EXPECT_FALSE(Page().IsModified());
+    });
+}
+
+TEST_F(LayoutPageTest, TheMultiplexChoiceDecidesWhatIsShown)
+{
+    // the profile's folder, as the program has it
+    std::filesystem::create_directories(std::filesystem::path(GetSgbProfile().GetPath()).parent_path());
+    Open(kMultiplexed);
+    const auto names = [this] {
+        std::vector<std::string> shown;
+        for (const VMessageSignalAd* signal : Page().GetShownSignals())
+            shown.push_back(signal->GetSignalAd().GetName());
+        return shown;
+    };
+    Run("layout-multiplex", [&] {
+        std::function<void(int)> choose;
+        if (Page().UsesExtendedMultiplexing()) {
+            CGridListCtrlEx* list = Page().MultiplexorList();
+            ASSERT_EQ(list->GetItemCount(), 1);
+            EXPECT_EQ(list->GetItemText(0, 0), "Mux");
+            EXPECT_EQ(list->GetItemText(0, 1), "0x0 (Zero)"); // the first range's value chosen
+            EXPECT_EQ(*Page().OfferedValues(0),
+                (std::vector<std::string> { "-- No Multiplexor --", "0x0 (Zero)", "0x1 (One)" }));
+            EXPECT_EQ(names(), (std::vector<std::string> { "Mux", "Plain", "A" }));
+            const char* const texts[] = { "-- No Multiplexor --", "0x0 (Zero)", "0x1 (One)" };
+            choose = [this, texts](int item) { Page().EndEditValue(0, texts[item]); };
+        } else {
+            wxChoice* combo = Page().MultiplexorCombo();
+            ASSERT_EQ(combo->GetCount(), 3u);
+            EXPECT_EQ(combo->GetString(0), "-- No Multiplexor --");
+            EXPECT_EQ(combo->GetString(1), "Mux = 0x0 (Zero)");
+            EXPECT_EQ(names(), (std::vector<std::string> { "Mux", "Plain" }));
+            choose = [this](int item) { Page().SelectMultiplexGroup(item); };
+        }
+        choose(0);
+        EXPECT_EQ(names(), (std::vector<std::string> { "Mux", "Plain" }));
+        EXPECT_EQ(Page().SignalAt(Page().CellCentre(8, false)), nullptr); // A is not hit either
+        choose(2);
+        EXPECT_EQ(names(), (std::vector<std::string> { "Mux", "Plain", "B" }));
+        GridImage(); // draws: the colours are given
+        const std::optional<int> colourOfB = Page().ColourNumberOf(Signal("B"));
+        ASSERT_TRUE(colourOfB);
+        choose(0);
+        GridImage();
+        choose(2);
+        GridImage();
+        EXPECT_EQ(Page().ColourNumberOf(Signal("B")), colourOfB); // kept while hidden
+        EXPECT_FALSE(Page().IsModified()); // the choice is not a change
+        if (Page().UsesExtendedMultiplexing())
+            Page().MultiplexorList()->SetColumnWidth(0, 137);
+    });
+    if (!Page().UsesExtendedMultiplexing())
+        return;
+    // the widths are kept for the next opening
+    sheet = std::make_unique<LayoutSheet>(*view, all, fixed, groups, dlc);
+    Run("layout-multiplex-widths", [&] { EXPECT_EQ(Page().MultiplexorList()->GetColumnWidth(0), 137); });
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,164 @@
+// The Receivers and Transmitters pages of a message in a real sheet.
+#include "editor/msgsheet/message_node_pages.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/selection/data_select_dialog.h"
+#include "editor/sheets/object_sheet.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/stattext.h>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+constexpr char kReceived[] = R"(BU_: A B C
+BO_ 100 M1: 8 A
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" B
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" B,C
+ SG_ S3 : 16|8@1+ (1,0) [0|255] "" B
+)";
+
+class NodePagesSheet : public VSgbObjectSheet
+{
+public:
+    NodePagesSheet(VSgbViewMessage& view, std::vector<VNodeAd*>& nodes, bool modifiable)
+        : VSgbObjectSheet("Message 'M1'", nullptr, 0)
+        , receivers(view, 0)
+        , transmitters(view, nodes, 33568, modifiable)
+        , forRxMsg(view, nodes, 34252, modifiable)
+    {
+        AddPage(&transmitters);
+        AddPage(&receivers);
+        AddPage(&forRxMsg);
+    }
+    VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+    VSgbRxNodeListDialog receivers;
+    VSgbTxNodeListDialog transmitters;
+    VSgbTxNodeListForRxMsgDialog forRxMsg;
+};
+
+class MessageNodePagesTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kReceived, "nodes.dbc");
+        view = std::make_unique<VSgbViewMessage>(**db().GetMessageList().begin(), *document, 30);
+    }
+    void TearDown() override
+    {
+        view.reset();
+        ViewFixture::TearDown();
+    }
+    VNodeAd* Node(const std::string& name)
+    {
+        for (VNodeAd* node : db().GetNodeList())
+            if (node->GetName() == name)
+                return node;
+        return nullptr;
+    }
+    static std::vector<std::string> Names(const std::vector<VNodeAd*>& nodes)
+    {
+        std::vector<std::string> names;
+        for (const VNodeAd* node : nodes)
+            names.push_back(node->GetName());
+        return names;
+    }
+    static std::vector<std::string> Rows(VSgbListCtrlEx& list)
+    {
+        std::vector<std::string> names;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            names.push_back(list.GetItemText(row, 0));
+        return names;
+    }
+    std::unique_ptr<VSgbViewMessage> view;
+};
+
+TEST_F(MessageNodePagesTest, AReceiverOfThreeSignalsIsListedOnce)
+{
+    std::vector<VNodeAd*> nodes;
+    NodePagesSheet sheet(*view, nodes, true);
+    ASSERT_EQ(sheet.receivers.GetRelations().size(), 2u);
+    DialogAnswerer answerer("message-receivers", [&](wxDialog* shown) {
+        sheet.SetActivePage(1);
+        EXPECT_EQ(Rows(*sheet.receivers.List()), (std::vector<std::string> { "B", "C" }));
+        EXPECT_TRUE(sheet.receivers.ViewButton()->IsEnabled());
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
+TEST_F(MessageNodePagesTest, ChosenTransmittersGoBelowInReverseAndAreSavedInListOrder)
+{
+    std::vector<VNodeAd*> nodes { Node("C") };
+    NodePagesSheet sheet(*view, nodes, true);
+    DialogAnswerer answerer("message-transmitters", [&](wxDialog* shown) {
+        if (shown->GetTitle() == "Choose Objects") {
+            auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
+            ASSERT_EQ(list->GetItemCount(), 2); // A and B; C is listed
+            list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+            clickButton(shown, wxID_OK);
+            return;
+        }
+        VSgbTxNodeListDialog& page = sheet.transmitters;
+        EXPECT_EQ(page.GetCaption(), "Transmitters");
+        EXPECT_TRUE(page.AddButton()->IsEnabled());
+        EXPECT_TRUE(page.RemoveButton()->IsEnabled()); // selection plays no part
+        page.AddNodes();
+        EXPECT_EQ(Rows(*page.List()), (std::vector<std::string> { "C", "B", "A" }));
+        EXPECT_TRUE(page.IsModified());
+        ASSERT_TRUE(page.UpdateData(true));
+        EXPECT_EQ(Names(nodes), (std::vector<std::string> { "C", "B", "A" }));
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
+TEST_F(MessageNodePagesTest, RemoveWithoutSelectionStillMarksAndTheNotePageExplains)
+{
+    std::vector<VNodeAd*> nodes;
+    NodePagesSheet sheet(*view, nodes, true);
+    DialogAnswerer answerer("message-transmitters-empty", [&](wxDialog* shown) {
+        VSgbTxNodeListDialog& page = sheet.transmitters;
+        EXPECT_EQ(page.List()->GetItemCount(), 0);
+        EXPECT_GT(page.List()->GetColumnCount(), 0);
+        page.RemoveNodes();
+        EXPECT_TRUE(page.IsModified());
+        sheet.SetActivePage(2);
+        ASSERT_NE(sheet.forRxMsg.Note(), nullptr);
+        EXPECT_EQ(sheet.forRxMsg.Note()->GetLabel(), "Note: This page lists Tx-nodes which uses node-adressing.");
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
+TEST_F(MessageNodePagesTest, AReadOnlyDocumentKeepsAddAndRemoveDisabled)
+{
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    view = std::make_unique<VSgbViewMessage>(**db().GetMessageList().begin(), *document, 30);
+    std::vector<VNodeAd*> nodes { Node("A") };
+    NodePagesSheet sheet(*view, nodes, true);
+    DialogAnswerer answerer("message-transmitters-readonly", [&](wxDialog* shown) {
+        EXPECT_FALSE(sheet.transmitters.AddButton()->IsEnabled());
+        EXPECT_FALSE(sheet.transmitters.RemoveButton()->IsEnabled());
+        EXPECT_TRUE(sheet.transmitters.ViewButton()->IsEnabled());
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+}
+
+} // namespace
+} // namespace editor

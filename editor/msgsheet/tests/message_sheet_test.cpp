@@ -1,0 +1,405 @@
+// The message sheet in real windows: the Definition page's frame format, DLC, identifier and
+// transmitter rules, the apply as one undo step with the signal mappings and sender relations, and
+// the view-only form.
+#include "editor/msgsheet/message_sheet.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/msgsheet/definition_page.h"
+#include "editor/msgsheet/layout_page.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/msgsheet/message_node_pages.h"
+#include "editor/selection/data_select_dialog.h"
+#include "editor/sheets/comment_page.h"
+#include "editor/shell/settings.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "mfc/list_ctrl.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+
+#include <functional>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+constexpr char kMessages[] = R"(BU_: A B C
+BO_ 100 M1: 8 A
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" B
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" B
+BO_ 200 M2: 8 B
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" A
+BO_TX_BU_ 200 : B,C;
+)";
+
+class MessageSheetTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        SetNumberFormat(2);
+        OpenBody(kMessages, "sheet.dbc");
+    }
+    VMessageAd* Message(const std::string& name) { return db().FindMessage(name); }
+    /// The same file through the test provider: no saving provider, every frame format offered.
+    void OpenWithoutSavingProvider()
+    {
+        document.reset();
+        testing::TestTableContent content;
+        content.overDbc = true;
+        content.writable = true;
+        testing::SetTestTableContent(path, content);
+        VSgbDataSourceDesc desc;
+        desc.clsid = testing::CLSID_TestTables;
+        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OpenDatabase(desc, false));
+    }
+    /// Runs the sheet of the message; body runs while it is shown and ends it.
+    void Run(const std::string& message, const std::string& shot, const std::function<void(VSgbMessageSheet&, wxDialog*)>& body,
+        bool viewOnly = false)
+    {
+        VSgbViewMessage view(*Message(message), *document, 30);
+        VSgbMessageSheet sheet(view, "Message '" + message + "'", nullptr, 0, nullptr, !viewOnly);
+        DialogAnswerer answerer(shot, [&](wxDialog* shown) {
+            if (shown->GetTitle() == "Choose Objects") {
+                if (onChoose)
+                    onChoose(shown);
+                else
+                    clickButton(shown, wxID_CANCEL);
+                return;
+            }
+            body(sheet, shown);
+            if (shown->IsModal()) // a failed assertion left it open
+                clickButton(shown, wxID_CANCEL);
+        });
+        if (viewOnly)
+            sheet.DoModal();
+        else
+            RunObjectSheet(sheet);
+    }
+    std::function<void(wxDialog*)> onChoose;
+};
+
+TEST_F(MessageSheetTest, AnFdFormatShowsTheDlcListAndJudgesItsValues)
+{
+    OpenWithoutSavingProvider();
+    Run("M1", "message-sheet", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        VSgbMessageDialog& page = sheet.DefinitionPage();
+        EXPECT_TRUE(page.DlcEdit()->IsShown());
+        EXPECT_FALSE(page.DlcCombo()->IsShown());
+        EXPECT_EQ(page.DlcEdit()->GetValue(), "8");
+        page.DlcEdit()->SetValue("6");
+        ASSERT_TRUE(page.TypeCombo()->SetStringSelection("CAN FD Standard"));
+        page.OnFrameFormatOrIdCommitted();
+        EXPECT_FALSE(page.DlcEdit()->IsShown());
+        EXPECT_TRUE(page.DlcCombo()->IsShown());
+        EXPECT_EQ(page.DlcCombo()->GetValue(), "6"); // carried over
+        EXPECT_EQ(sheet.Dlc(), 6);
+        page.DlcCombo()->SetValue("9");
+        ui.clear();
+        EXPECT_FALSE(sheet.OnApplyNow()); // "ValidateMessageLen" is on
+        ASSERT_FALSE(ui.texts().empty());
+        EXPECT_NE(ui.texts().back().find("Following values are allowed"), std::string::npos);
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(Message("M1")->GetIdFormat(), 0);
+    EXPECT_EQ(Message("M1")->GetDlc(), 8);
+}
+
+TEST_F(MessageSheetTest, TheFrameFormatDecidesTheControls)
+{
+    OpenWithoutSavingProvider();
+    const struct
+    {
+        const char* format;
+        int dlc;
+        bool dlcList;
+        bool dlcEditEnabled;
+        bool idEnabled;
+        bool idEditorShown;
+    } cases[] = {
+        { "CAN Standard", 8, false, true, true, false },
+        { "CAN FD Extended", 8, true, false, true, false },
+        { "Qb extended CAN", 8, false, true, false, true }, // edited only through "..."
+        { "J1939 PG", 8, false, true, true, true },
+        { "ARINC429", 4, false, false, true, false }, // DLC 4 is the only one
+        { "ARINC429", 8, false, true, true, false },
+    };
+    Run("M1", "message-sheet-formats", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        VSgbMessageDialog& page = sheet.DefinitionPage();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.format) + " DLC " + std::to_string(c.dlc));
+            page.DlcEdit()->ChangeValue(std::to_string(c.dlc));
+            page.DlcCombo()->ChangeValue(std::to_string(c.dlc));
+            ASSERT_TRUE(page.TypeCombo()->SetStringSelection(c.format));
+            page.OnFrameFormatOrIdCommitted();
+            EXPECT_EQ(page.DlcCombo()->IsShown(), c.dlcList);
+            EXPECT_EQ(page.DlcEdit()->IsShown(), !c.dlcList);
+            if (!c.dlcList)
+                EXPECT_EQ(page.DlcEdit()->IsEnabled(), c.dlcEditEnabled);
+            EXPECT_EQ(page.IdEdit()->IsEnabled(), c.idEnabled);
+            EXPECT_EQ(page.IdEditorButton()->IsShown(), c.idEditorShown);
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+}
+
+TEST_F(MessageSheetTest, ANameOfAnotherMessageFails193)
+{
+    Run("M1", "message-sheet-name", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        VSgbMessageDialog& page = sheet.DefinitionPage();
+        page.NameEdit()->SetValue("M2");
+        ui.clear();
+        EXPECT_FALSE(sheet.OnApplyNow());
+        ASSERT_FALSE(ui.texts().empty());
+        EXPECT_NE(ui.texts().back().find("M2"), std::string::npos);
+        page.NameEdit()->SetValue("M1"); // its own name passes
+        ui.clear();
+        EXPECT_TRUE(sheet.OnApplyNow());
+        clickButton(shown, wxID_CANCEL);
+    });
+}
+
+TEST_F(MessageSheetTest, TheRelationSheetsPageIsReadOnly)
+{
+    class RelationSheet : public VSgbObjectSheet
+    {
+    public:
+        RelationSheet(VMessageAd& message, VSgbDatabaseDocument& document)
+            : VSgbObjectSheet("Message Signal 'S1'", nullptr, 0)
+            , page(message, document, 0)
+        {
+            AddPage(&page);
+        }
+        VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+        VSgbMessageDialog page;
+    };
+    RelationSheet sheet(*Message("M2"), *document);
+    DialogAnswerer answerer("message-definition-readonly", [&](wxDialog* shown) {
+        EXPECT_EQ(sheet.page.GetCaption(), "Definition");
+        EXPECT_EQ(sheet.page.NameEdit()->GetValue(), "M2");
+        EXPECT_EQ(sheet.page.IdEdit()->GetValue(), "0xC8");
+        for (wxWindow* control : std::initializer_list<wxWindow*> { sheet.page.NameEdit(), sheet.page.TypeCombo(),
+                 sheet.page.IdEdit(), sheet.page.DlcEdit(), sheet.page.TxMethodCombo(), sheet.page.CycleTimeEdit() })
+            EXPECT_FALSE(control->IsEnabled());
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+}
+
+TEST_F(MessageSheetTest, TwoTransmittersShowMultipleTransmittersDisabled)
+{
+    ASSERT_TRUE(db().HasNodeTxMsgTable());
+    Run("M2", "message-sheet-senders", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        wxChoice* combo = sheet.DefinitionPage().TransmitterCombo();
+        EXPECT_EQ(combo->GetStringSelection(), "-- Multiple Transmitters --");
+        EXPECT_FALSE(combo->IsEnabled());
+        EXPECT_EQ(sheet.TxNodes().size(), 2u);
+        clickButton(shown, wxID_CANCEL);
+    });
+}
+
+TEST_F(MessageSheetTest, IdentifierTextsInBothForms)
+{
+    Run("M1", "message-sheet-id", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        VSgbMessageDialog& page = sheet.DefinitionPage();
+        EXPECT_EQ(page.IdEdit()->GetValue(), "0x64");
+        for (const char* text : { "7FF", "0x7FF" }) {
+            SCOPED_TRACE(text);
+            page.IdEdit()->SetValue(text);
+            page.OnFrameFormatOrIdCommitted();
+            EXPECT_EQ(page.GetCanId(), 0x7FF);
+            EXPECT_EQ(page.IdEdit()->GetValue(), "0x7FF");
+        }
+        page.IdEdit()->SetValue("0x800");
+        ui.clear();
+        EXPECT_FALSE(sheet.OnApplyNow()); // out of the standard range
+        EXPECT_FALSE(ui.texts().empty());
+        clickButton(shown, wxID_CANCEL);
+    });
+}
+
+TEST_F(MessageSheetTest, ChangingOnlyTheCommentAssignsTheMessageAndNoRelation)
+{
+    const std::size_t before = UndoSteps();
+    const std::size_t mappings = Message("M1")->GetMessageSignals().size();
+    const std::size_t senders = db().GetNodeTxMsgList().size();
+    Run("M1", "message-sheet-comment", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        sheet.SetActivePage(sheet.GetPageCount() - 1);
+        sheet.CommentPage().CommentEdit()->SetValue("A remark");
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(Message("M1")->GetComment(), "A remark");
+    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_EQ(Message("M1")->GetMessageSignals().size(), mappings);
+    EXPECT_EQ(db().GetNodeTxMsgList().size(), senders);
+    Undo();
+    EXPECT_EQ(Message("M1")->GetComment(), "");
+}
+
+TEST_F(MessageSheetTest, AMoveInTheLayoutIsOneAssignmentOfThatMapping)
+{
+    const std::size_t before = UndoSteps();
+    Run("M1", "message-sheet-move", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        sheet.SetActivePage(4); // Definition, Signals, Transmitters, Receivers, Layout
+        VSgbMessageLayoutDialog& layout = sheet.LayoutPage();
+        VMessageSignalAd* s2 = nullptr;
+        for (VMessageSignalAd* copy : sheet.MessageSignals())
+            if (copy->GetSignalAd().GetName() == "S2")
+                s2 = copy;
+        ASSERT_NE(s2, nullptr);
+        layout.SetSelectedSignal(s2);
+        layout.OnToBack(); // no signal after it: nothing
+        EXPECT_FALSE(layout.IsModified());
+        s2->SetLinearStartBit(24);
+        layout.SetModified(1);
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_EQ(Message("M1")->FindMessageSignal(*db().FindSignal("S2"))->GetLinearStartBit(), 24);
+    Undo();
+    EXPECT_EQ(Message("M1")->FindMessageSignal(*db().FindSignal("S2"))->GetLinearStartBit(), 8);
+}
+
+TEST_F(MessageSheetTest, MappingASignalNameTwiceWarns67)
+{
+    onChoose = [](wxDialog* shown) {
+        auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row, 0) == "S1")
+                list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED); // M2's S1
+        clickButton(shown, wxID_OK);
+    };
+    VValidationResultSet applied;
+    Run("M1", "message-sheet-twice", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        sheet.SetActivePage(4);
+        sheet.LayoutPage().OnAdd();
+        EXPECT_EQ(sheet.MessageSignals().size(), 3u);
+        applied = sheet.ApplyChanges();
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(applied.Type(), 67);
+    EXPECT_EQ(Message("M1")->GetMessageSignals().size(), 3u);
+}
+
+TEST_F(MessageSheetTest, AReplacedTransmitterIsAskedAboutAndNoRemovesIt)
+{
+    ASSERT_NE(db().FindRelationByIds(*db().FindNode("A"), *Message("M1")), nullptr);
+    std::string chosen;
+    onChoose = [&chosen](wxDialog* shown) {
+        auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row, 0) == chosen)
+                list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        clickButton(shown, wxID_OK);
+    };
+    ui.answer(platform::ui::IDNO);
+    Run("M1", "message-sheet-replace", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        // the Transmitters page lists another node first
+        sheet.SetActivePage(2);
+        VSgbTxNodeListDialog& senders = sheet.TransmittersPage();
+        senders.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        senders.RemoveNodes();
+        for (const char* name : { "C", "A" }) {
+            chosen = name;
+            senders.AddNodes();
+        }
+        sheet.SetActivePage(0); // the Definition page follows the list: C sends it now
+        EXPECT_EQ(sheet.DefinitionPage().TransmitterCombo()->GetStringSelection(), "-- Multiple Transmitters --");
+        clickButton(shown, wxID_OK);
+    });
+    const auto questions = ui.texts();
+    ASSERT_FALSE(questions.empty());
+    EXPECT_NE(questions.front().find("Shall node 'A' still remain as sender"), std::string::npos);
+    EXPECT_EQ(db().FindRelationByIds(*db().FindNode("A"), *Message("M1")), nullptr);
+    EXPECT_NE(db().FindRelationByIds(*db().FindNode("C"), *Message("M1")), nullptr);
+}
+
+TEST_F(MessageSheetTest, Arinc429ShowsOneLabelRowAndOtherFormatsNone)
+{
+    OpenWithoutSavingProvider();
+    Run("M1", "message-sheet-arinc429", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        VSgbMessageDialog& page = sheet.DefinitionPage();
+        EXPECT_TRUE(page.InfoRows().empty());
+        const wxPoint transmitter = page.TransmitterCombo()->GetPosition();
+        ASSERT_TRUE(page.TypeCombo()->SetStringSelection("ARINC429"));
+        page.OnFrameFormatOrIdCommitted();
+        ASSERT_EQ(page.InfoRows().size(), 1u);
+        EXPECT_EQ(page.InfoRows()[0].first, "Label:");
+        EXPECT_EQ(page.InfoRows()[0].second, "144o"); // 0x64
+        EXPECT_GT(page.TransmitterCombo()->GetPosition().y, transmitter.y);
+        saveScreenshot(shown, "message-sheet-definition-arinc429");
+        ASSERT_TRUE(page.TypeCombo()->SetStringSelection("CAN Extended"));
+        page.OnFrameFormatOrIdCommitted();
+        EXPECT_TRUE(page.InfoRows().empty());
+        EXPECT_EQ(page.TransmitterCombo()->GetPosition(), transmitter); // moved back
+        clickButton(shown, wxID_CANCEL);
+    });
+}
+
+TEST_F(MessageSheetTest, RemovingEveryTransmitterClearsTheMessagesTransmitter)
+{
+    ASSERT_NE(Message("M1")->GetTransmitterAd(db()), nullptr);
+    const std::size_t before = UndoSteps();
+    Run("M1", "message-sheet-no-sender", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        sheet.SetActivePage(2);
+        VSgbTxNodeListDialog& senders = sheet.TransmittersPage();
+        ASSERT_EQ(senders.List()->GetItemCount(), 1);
+        senders.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        senders.RemoveNodes();
+        sheet.SetActivePage(0);
+        EXPECT_EQ(sheet.DefinitionPage().TransmitterCombo()->GetSelection(), 0); // "-- No Transmitter --"
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(Message("M1")->GetTransmitterAd(db()), nullptr);
+    EXPECT_EQ(db().FindRelationByIds(*db().FindNode("A"), *Message("M1")), nullptr);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    ASSERT_NE(Message("M1")->GetTransmitterAd(db()), nullptr);
+    EXPECT_EQ(Message("M1")->GetTransmitterAd(db())->GetName(), "A");
+}
+
+TEST_F(MessageSheetTest, TheViewOnlyFormAppliesNothing)
+{
+    const std::size_t before = UndoSteps();
+    Run("M1", "message-sheet-view", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        EXPECT_TRUE(sheet.IsViewOnly());
+        EXPECT_FALSE(sheet.DefinitionPage().NameEdit()->IsEnabled());
+        sheet.DefinitionPage().SetModified(1);
+        EXPECT_EQ(sheet.ApplyChanges().Type(), 0);
+        clickButton(shown, wxID_OK);
+    }, true);
+    EXPECT_EQ(UndoSteps(), before);
+}
+
+TEST_F(MessageSheetTest, TheMessageViewOpensTheInstalledSheet)
+{
+    InstallMessageSheet();
+    int shown = 0;
+    DialogAnswerer answerer("message-sheet-opened", [&](wxDialog* dialog) {
+        ++shown;
+        EXPECT_EQ(dialog->GetTitle(), "Message 'M1'");
+        clickButton(dialog, wxID_CANCEL);
+    });
+    VSgbViewMessage view(*Message("M1"), *document, 30);
+    view.EditProperties();
+    EXPECT_EQ(shown, 1);
+    SetMessageSheetOpener(nullptr);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,247 @@
+// "Choose Objects" in real windows over a DBC file: name order, the filter, sorting, single and
+// multiple selection, the copies handed back, and signals placed in messages listed by signal name.
+#include "editor/selection/data_select_dialog.h"
+
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/shell/assertion.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/view_factory.h"
+
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+constexpr char kChooserBody[] = R"(BU_: b A a ABC Xab ab
+BO_ 100 Engine: 8 A
+ SG_ Speed : 0|16@1+ (0.1,0) [0|6553.5] "km/h" b
+ SG_ Torque : 16|8@1- (1,0) [-128|127] "Nm" a
+BO_ 200 Brake: 8 b
+ SG_ Pressure : 0|12@1+ (1,0) [0|4095] "bar" A
+)";
+
+class DataSelectDialogTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kChooserBody, "chooser.dbc");
+        for (VNodeAd* node : db().GetNodeList())
+            owned.push_back(CreateViewFor(*document, *node, 30));
+        for (auto& view : owned)
+            views.push_back(view.get());
+        GetSelectDialogColumns(*views.front(), titles, widths);
+    }
+    void TearDown() override
+    {
+        views.clear();
+        owned.clear();
+        ViewFixture::TearDown();
+    }
+    /// The nodes named, in the given order.
+    std::vector<VSgbViewDataRoot*> nodes(const std::vector<std::string>& names)
+    {
+        std::vector<VSgbViewDataRoot*> picked;
+        for (const std::string& name : names)
+            for (VSgbViewDataRoot* view : views)
+                if (view->GetName() == name)
+                    picked.push_back(view);
+        return picked;
+    }
+    static std::vector<std::string> shown(VSgbDataSelectDialog& dialog, int column = 0)
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < dialog.List()->GetItemCount(); ++row)
+            texts.push_back(dialog.List()->GetItemText(row, column));
+        return texts;
+    }
+    static void filter(VSgbDataSelectDialog& dialog, const std::string& value)
+    {
+        dialog.FilterValueEdit()->ChangeValue(value);
+        wxCommandEvent click(wxEVT_BUTTON, VSgbDataSelectDialog::kFilterButton);
+        click.SetEventObject(dialog.FilterButton());
+        dialog.FilterButton()->GetEventHandler()->ProcessEvent(click);
+    }
+    /// A mouse click on the row's first cell, with Ctrl held when asked.
+    static void clickRow(VSgbListCtrlEx& list, int row, bool control)
+    {
+        const wxRect cell = list.clientCellRect(row, 0);
+        const wxPoint centre
+            = list.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+        wxUIActionSimulator sim;
+        sim.MouseMove(centre);
+        qor::testing::pumpFor(50);
+        if (control)
+            sim.KeyDown(WXK_CONTROL);
+        sim.MouseClick();
+        if (control)
+            sim.KeyUp(WXK_CONTROL);
+        qor::testing::pumpFor(50);
+    }
+    static void select(VSgbDataSelectDialog& dialog, const std::vector<int>& rows)
+    {
+        for (int row : rows)
+            dialog.List()->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    }
+
+    std::vector<std::unique_ptr<VSgbViewDataRoot>> owned;
+    std::vector<VSgbViewDataRoot*> views;
+    std::vector<std::string> titles;
+    std::vector<int> widths;
+};
+
+TEST_F(DataSelectDialogTest, ObjectsAreListedByNameWithoutCaseEqualNamesInTheirOrder)
+{
+    std::vector<VSgbViewDataRoot*> offered = nodes({ "b", "A", "a" });
+    VSgbDataSelectDialog dialog(nullptr, &offered, &titles, &widths);
+    // the caller's list is sorted in place
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[0]->GetName(), "A");
+    EXPECT_EQ(offered[1]->GetName(), "a");
+    EXPECT_EQ(offered[2]->GetName(), "b");
+    ASSERT_TRUE(dialog.CreateModeless());
+    EXPECT_EQ(dialog.GetTitle(), "Choose Objects");
+    EXPECT_EQ(shown(dialog), (std::vector<std::string> { "A", "a", "b" }));
+    EXPECT_EQ(dialog.List()->GetViewData(1), offered[1]);
+    // one filter choice per column, the first chosen
+    EXPECT_EQ(static_cast<std::size_t>(dialog.FilterColumnChoice()->GetCount()), titles.size());
+    EXPECT_EQ(dialog.FilterColumnChoice()->GetSelection(), 0);
+    EXPECT_TRUE(dialog.IsMultipleSelection());
+    dialog.EndDialog(IDCANCEL);
+}
+
+TEST_F(DataSelectDialogTest, TheFilterKeepsTheBeginningsAndListsTheMatchesInNameOrderAgain)
+{
+    std::vector<VSgbViewDataRoot*> offered = nodes({ "Xab", "ab", "ABC", "A" });
+    VSgbDataSelectDialog dialog(nullptr, &offered, &titles, &widths);
+    ASSERT_TRUE(dialog.CreateModeless());
+    // sort descending by the name column first
+    dialog.List()->onColumnClick(0);
+    dialog.List()->onColumnClick(0);
+    EXPECT_EQ(shown(dialog), (std::vector<std::string> { "Xab", "ABC", "ab", "A" }));
+
+    filter(dialog, "ab");
+    EXPECT_EQ(dialog.GetFilterValue(), "ab");
+    EXPECT_EQ(shown(dialog), (std::vector<std::string> { "ab", "ABC" }));
+    filter(dialog, "");
+    EXPECT_EQ(shown(dialog), (std::vector<std::string> { "A", "ab", "ABC", "Xab" }));
+    // filtering forgets the rows, never the caller's objects
+    EXPECT_EQ(offered.size(), 4u);
+    EXPECT_EQ(offered[3]->GetName(), "Xab");
+    dialog.EndDialog(IDCANCEL);
+}
+
+TEST_F(DataSelectDialogTest, AClickedRowFillsTheValueAndTypingMakesFilterTheDefault)
+{
+    std::vector<VSgbViewDataRoot*> offered = nodes({ "ab", "Xab" });
+    VSgbDataSelectDialog dialog(nullptr, &offered, &titles, &widths);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.OnRowClicked(1);
+    EXPECT_EQ(dialog.FilterValueEdit()->GetValue(), "Xab");
+    dialog.FilterValueEdit()->SetValue("X");
+    EXPECT_EQ(dialog.GetDefaultItem(), dialog.FilterButton());
+    dialog.FindMatches();
+    EXPECT_EQ(dialog.List()->GetSelectedCount(), 1);
+    EXPECT_EQ(dialog.List()->GetNextSelectedItem(-1), 1);
+    dialog.EndDialog(IDCANCEL);
+}
+
+TEST_F(DataSelectDialogTest, OkHandsBackCopiesOfTheChosenRowsInListOrder)
+{
+    struct Case
+    {
+        const char* name;
+        bool single;
+        std::vector<int> rows;
+        std::vector<std::string> chosen;
+    };
+    const Case cases[] = {
+        { "several", false, { 2, 0 }, { "A", "b" } },
+        { "none", false, {}, {} },
+        { "single", true, { 1 }, { "a" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<VSgbViewDataRoot*> offered = nodes({ "b", "A", "a" });
+        VSgbDataSelectDialog dialog(nullptr, &offered, &titles, &widths);
+        if (c.single)
+            dialog.SetSingleSelection();
+        DialogAnswerer answerer(c.single ? "select-dialog-single" : "select-dialog", [&](wxDialog* shown) {
+            select(dialog, c.rows);
+            clickButton(shown, wxID_OK);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        std::vector<std::string> chosen;
+        for (const auto& copy : dialog.GetSelectedViews()) {
+            chosen.push_back(copy->GetName());
+            EXPECT_TRUE(std::find(offered.begin(), offered.end(), copy.get()) == offered.end()); // a copy
+            const auto same = std::find_if(offered.begin(), offered.end(),
+                [&copy](VSgbViewDataRoot* original) { return copy->IsSameObject(*original); });
+            EXPECT_TRUE(same != offered.end()); // over the same object
+        }
+        EXPECT_EQ(chosen, c.chosen);
+    }
+}
+
+TEST_F(DataSelectDialogTest, SingleSelectionKeepsOneRow)
+{
+    std::vector<VSgbViewDataRoot*> offered = nodes({ "b", "A", "a" });
+    VSgbDataSelectDialog dialog(nullptr, &offered, &titles, &widths);
+    dialog.SetSingleSelection();
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    qor::testing::pumpUntil([&] { return dialog.IsShownOnScreen(); });
+    clickRow(*dialog.List(), 0, false);
+    clickRow(*dialog.List(), 2, true);
+    EXPECT_EQ(dialog.List()->GetSelectedCount(), 1);
+    EXPECT_EQ(dialog.List()->GetNextSelectedItem(-1), 2);
+    dialog.EndDialog(IDCANCEL);
+}
+
+TEST_F(DataSelectDialogTest, SignalsPlacedInMessagesShowTheirSignalNameBeforeAndAfterFiltering)
+{
+    std::vector<std::unique_ptr<VSgbViewDataRoot>> placed;
+    std::vector<VSgbViewDataRoot*> offered;
+    for (VMessageSignalAd* relation : db().GetMessageSignalList()) {
+        placed.push_back(CreateViewFor(*document, *relation, 30));
+        offered.push_back(placed.back().get());
+    }
+    std::vector<std::string> placedTitles;
+    std::vector<int> placedWidths;
+    GetSelectDialogColumns(*offered.front(), placedTitles, placedWidths);
+    VSgbMessageSignalSelectDialog dialog(nullptr, &offered, &placedTitles, &placedWidths);
+    ASSERT_TRUE(dialog.CreateModeless());
+    std::vector<std::string> names = shown(dialog);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string> { "Pressure", "Speed", "Torque" }));
+    filter(dialog, "sp");
+    EXPECT_EQ(shown(dialog), (std::vector<std::string> { "Speed" }));
+    dialog.EndDialog(IDCANCEL);
+}
+
+TEST_F(DataSelectDialogTest, MissingArgumentsFailTheAssertion)
+{
+    std::vector<VSgbViewDataRoot*> offered;
+    EXPECT_THROW(VSgbDataSelectDialog(nullptr, nullptr, &titles, &widths), VSgbAssertException);
+    EXPECT_THROW(VSgbDataSelectDialog(nullptr, &offered, nullptr, &widths), VSgbAssertException);
+    EXPECT_THROW(VSgbDataSelectDialog(nullptr, &offered, &titles, nullptr), VSgbAssertException);
+}
+
+} // namespace
+} // namespace editor

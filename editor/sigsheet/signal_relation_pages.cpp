@@ -1,0 +1,391 @@
+#include "editor/sigsheet/signal_relation_pages.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/commands/command.h"
+#include "editor/data/database.h"
+#include "editor/document/sgb_document.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/selection/data_select_dialog.h"
+#include "editor/shell/assertion.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_views.h"
+
+#include <wx/button.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+namespace editor {
+
+namespace {
+
+wxPoint relationAt(int x, int y)
+{
+    return wxPoint(x * 3 / 2, y * 7 / 4);
+}
+
+wxSize relationSize(int width, int height)
+{
+    return wxSize(width * 3 / 2, height * 7 / 4);
+}
+
+bool mayChangeRelations(VSgbViewSignal& view)
+{
+    return !view.GetDatabase().IsSubsignal(view.GetData());
+}
+
+/// The page's nodes against the stored relations: new ones created first, in list order, then the
+/// ones left deleted; the first refusal ends it. The page's modified flag follows the result.
+template <typename Relation, typename Collect>
+VValidationResultSet applySignalNodes(VSgbNodeListDialog& page, VSgbViewSignal& view, VSgbDoneCommands* doneCommands,
+    Collect collect, const char* source)
+{
+    wxBusyCursor wait;
+    VValidationResultSet result;
+    VSgbDatabase& database = view.GetDatabase();
+    std::vector<Relation*> existing;
+    collect(database, view.GetData(), existing);
+    VSgbDeferredUpdates deferred(view.GetDocument());
+    for (VNodeAd* node : page.GetNodes()) {
+        const auto found = std::find_if(
+            existing.begin(), existing.end(), [node](const Relation* relation) {
+                const auto* first = dynamic_cast<const VNodeAd*>(relation->GetFirstAd());
+                return first && first->IsEqual(*node);
+            });
+        if (found != existing.end()) {
+            existing.erase(found);
+            continue;
+        }
+        Relation* created = nullptr;
+        result.Append(view.GetDocument().CreateDataAd(*node, view.GetData(), created, doneCommands));
+        if (result.Type() >= 120) {
+            if (result.Type() > 243)
+                TraceCommandResult(33164, result.Type(), "valResSet", source, 129);
+            return result;
+        }
+    }
+    for (Relation* relation : existing) {
+        result.Append(view.GetDocument().DeleteDataAd(*relation, doneCommands));
+        if (result.Type() >= 120) {
+            if (result.Type() > 243)
+                TraceCommandResult(33164, result.Type(), "valResSet", source, 140);
+            return result;
+        }
+    }
+    page.SetModified(result.Type() != 0 ? 1 : 0);
+    if (result.Type() > 243)
+        TraceCommandResult(33165, result.Type(), "valResSet", source, 150);
+    return result;
+}
+
+} // namespace
+
+namespace sigsheet {
+
+/// The nodes of the database that no row shows, chosen in "Choose Objects"; each chosen one is
+/// inserted at the old row count, so they follow the old rows in reverse order.
+template <typename Page> void AddChosenNodes(Page& page, VSgbDatabaseDocument& document)
+{
+    std::vector<std::unique_ptr<VSgbViewDataRoot>> candidates;
+    std::vector<VSgbViewDataRoot*> offered;
+    for (VNodeAd* node : document.GetDatabase().GetNodeList()) {
+        bool listed = false;
+        for (int row = 0; row < page.List()->GetItemCount() && !listed; ++row)
+            listed = page.RowNode(row) && page.RowNode(row)->IsEqual(*node);
+        if (listed)
+            continue;
+        candidates.push_back(std::make_unique<VSgbViewNode>(*node, document, VSgbNodeListDialog::kViewContext));
+        offered.push_back(candidates.back().get());
+    }
+    std::vector<std::string> titles;
+    std::vector<int> widths;
+    for (const VSgbColumnTitle& column : page.Columns()) {
+        titles.push_back(column.title);
+        widths.push_back(column.width);
+    }
+    VSgbDataSelectDialog dialog(page.GetSafeWnd(), &offered, &titles, &widths);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const int count = page.List()->GetItemCount();
+    for (const auto& chosen : dialog.GetSelectedViews())
+        if (auto* view = dynamic_cast<VSgbViewNode*>(chosen.get())) {
+            page.InsertRow(count, view->GetData());
+            page.SetModified(1);
+        }
+}
+
+} // namespace sigsheet
+
+VSgbSignalRxNodeListDialog::VSgbSignalRxNodeListDialog(VSgbViewSignal& view, unsigned captionId)
+    : VSgbSignalRxNodeListDialog(view, captionId, mayChangeRelations(view))
+{
+}
+
+VSgbSignalRxNodeListDialog::VSgbSignalRxNodeListDialog(VSgbViewSignal& view, unsigned captionId, bool modifiable)
+    : VSgbNodeListDialog(view.GetDocument(), view.GetDatabase().CollectRxNodesOfSignal(view.GetData()), captionId, modifiable)
+    , mViewSignal(std::make_unique<VSgbViewSignal>(view.GetData(), view.GetDocument(), 30))
+{
+}
+
+VSgbSignalRxNodeListDialog::~VSgbSignalRxNodeListDialog() = default;
+
+VSgbDatabaseDocument& VSgbSignalRxNodeListDialog::GetSignalDocument() const
+{
+    return mViewSignal->GetDocument();
+}
+
+void VSgbSignalRxNodeListDialog::AddNodes()
+{
+    sigsheet::AddChosenNodes(*this, GetDocument());
+}
+
+VValidationResultSet VSgbSignalRxNodeListDialog::ApplyNodes(VSgbDoneCommands* doneCommands)
+{
+    return applySignalNodes<VNodeRxSigAd>(*this, *mViewSignal, doneCommands,
+        [](VSgbDatabase& database, VSignalAd& signal, std::vector<VNodeRxSigAd*>& list) {
+            database.CollectNodeRxSigsReferring(signal, list);
+        },
+        "Dialogs\\SgbSignalRxNodeListDialog");
+}
+
+VSgbSignalTxNodeListDialog::VSgbSignalTxNodeListDialog(VSgbViewSignal& view, unsigned captionId)
+    : VSgbSignalTxNodeListDialog(view, captionId, mayChangeRelations(view))
+{
+}
+
+VSgbSignalTxNodeListDialog::VSgbSignalTxNodeListDialog(VSgbViewSignal& view, unsigned captionId, bool modifiable)
+    : VSgbNodeListDialog(view.GetDocument(), view.GetDatabase().CollectTxNodesOfSignal(view.GetData()), captionId, modifiable)
+    , mViewSignal(std::make_unique<VSgbViewSignal>(view.GetData(), view.GetDocument(), 30))
+{
+}
+
+VSgbSignalTxNodeListDialog::~VSgbSignalTxNodeListDialog() = default;
+
+VSgbDatabaseDocument& VSgbSignalTxNodeListDialog::GetSignalDocument() const
+{
+    return mViewSignal->GetDocument();
+}
+
+void VSgbSignalTxNodeListDialog::AddNodes()
+{
+    sigsheet::AddChosenNodes(*this, GetDocument());
+}
+
+VValidationResultSet VSgbSignalTxNodeListDialog::ApplyNodes(VSgbDoneCommands* doneCommands)
+{
+    return applySignalNodes<VNodeTxSigAd>(*this, *mViewSignal, doneCommands,
+        [](VSgbDatabase& database, VSignalAd& signal, std::vector<VNodeTxSigAd*>& list) {
+            database.CollectNodeTxSigsReferring(signal, list);
+        },
+        "Dialogs\\SgbSignalTxNodeListDialog");
+}
+
+VSgbSignalMessageListDialog::VSgbSignalMessageListDialog(VSgbViewSignal& view, unsigned captionId)
+    : VSgbPropertyPage(kTemplateId, captionId, kIconId)
+    , mViewSignal(std::make_unique<VSgbViewSignal>(view.GetData(), view.GetDocument(), 30))
+    , mModifiable(view.CheckModifiable(-1).Type() == 0 && mayChangeRelations(view))
+{
+    if (GetCaption().empty())
+        SetCaption("Messages");
+    mMessages = view.GetDatabase().CollectMessagesOfSignal(view.GetData());
+    AddControl(kList, kSizeX | kSizeY);
+    AddControl(kAdd, kMoveY);
+    AddControl(kRemove, kMoveY);
+    AddControl(kView, kMoveX | kMoveY);
+}
+
+VSgbSignalMessageListDialog::VSgbSignalMessageListDialog(VSgbViewSignal& view, bool modifiable)
+    : VSgbPropertyPage(kTemplateId, 0, kIconId)
+    , mViewSignal(std::make_unique<VSgbViewSignal>(view.GetData(), view.GetDocument(), 30))
+    , mModifiable(modifiable)
+{
+    SetCaption("Messages");
+    mMessages = view.GetDatabase().CollectMessagesOfSignal(view.GetData());
+    AddControl(kList, kSizeX | kSizeY);
+    AddControl(kAdd, kMoveY);
+    AddControl(kRemove, kMoveY);
+    AddControl(kView, kMoveX | kMoveY);
+}
+
+VSgbSignalMessageListDialog::~VSgbSignalMessageListDialog() = default;
+
+void VSgbSignalMessageListDialog::CreateControls()
+{
+    wxWindow* page = GetSafeWnd();
+    mList = new VSgbListCtrlEx(page, kList, relationAt(7, 7), relationSize(201, 87));
+    new wxButton(page, kAdd, "&Add...", relationAt(7, 100), relationSize(53, 14));
+    new wxButton(page, kRemove, "&Remove", relationAt(69, 100), relationSize(53, 14));
+    new wxButton(page, kView, "&View...", relationAt(155, 100), relationSize(53, 14));
+    page->Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
+        switch (event.GetId()) {
+        case kAdd:
+            OnAdd();
+            break;
+        case kRemove:
+            OnRemove();
+            break;
+        case kView:
+            OnView();
+            break;
+        default:
+            event.Skip();
+        }
+    });
+    mList->onItemChanged = [this](int) { UpdateButtons(); };
+    mList->cellDoubleClicked.connect(mList, [this](vork::gui::wx::GridCellEvent&) { OnView(); });
+}
+
+wxButton* VSgbSignalMessageListDialog::Button(int id) const
+{
+    return GetSafeWnd() ? dynamic_cast<wxButton*>(GetSafeWnd()->FindWindow(id)) : nullptr;
+}
+
+void VSgbSignalMessageListDialog::InsertMessageRow(int row, VMessageAd& message)
+{
+    auto view = std::make_unique<VSgbViewMessage>(message, mViewSignal->GetDocument(), 30);
+    SgbAssert(view != nullptr, "data", "Dialogs\\SgbMessageListDialog", 120);
+    mList->AddViewItem(row, view.release(), 10);
+}
+
+bool VSgbSignalMessageListDialog::OnInitDialog()
+{
+    VSgbPropertyPage::OnInitDialog();
+    VSgbColumnTitles titles;
+    VSgbViewMessage::GetMessageColumns(mViewSignal->GetDocument(), titles, 10);
+    for (const VSgbColumnTitle& column : titles)
+        mList->AddColumn(column.title);
+    int row = 0;
+    for (VMessageAd* message : mMessages)
+        InsertMessageRow(row++, *message);
+    for (int column = 0; column < mList->GetColumnCount(); ++column)
+        mList->SetColumnWidth(column, LVSCW_AUTOSIZE_USEHEADER);
+    UpdateButtons();
+    return true;
+}
+
+void VSgbSignalMessageListDialog::OnDestroy()
+{
+    if (mList)
+        mList->onItemChanged = nullptr;
+    mList = nullptr;
+    VSgbPropertyPage::OnDestroy();
+}
+
+void VSgbSignalMessageListDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
+{
+    if (!pDX->m_bSaveAndValidate || !mList)
+        return;
+    mMessages.clear();
+    for (int row = 0; row < mList->GetItemCount(); ++row)
+        if (auto* view = dynamic_cast<VSgbViewMessage*>(mList->GetViewData(row)))
+            mMessages.push_back(&view->GetData());
+}
+
+void VSgbSignalMessageListDialog::UpdateButtons()
+{
+    if (!mList)
+        return;
+    const bool selected = mList->GetSelectedCount() > 0;
+    Button(kAdd)->Enable(mModifiable);
+    Button(kRemove)->Enable(mModifiable && selected);
+    Button(kView)->Enable(selected);
+}
+
+void VSgbSignalMessageListDialog::OnAdd()
+{
+    VSgbDatabase& database = mViewSignal->GetDatabase();
+    std::vector<std::unique_ptr<VSgbViewDataRoot>> candidates;
+    std::vector<VSgbViewDataRoot*> offered;
+    for (VMessageAd* message : database.GetMessageList()) {
+        bool listed = false;
+        for (int row = 0; row < mList->GetItemCount() && !listed; ++row)
+            if (auto* view = dynamic_cast<VSgbViewMessage*>(mList->GetViewData(row)))
+                listed = *view->GetData().GetDbID() == *message->GetDbID();
+        if (listed)
+            continue;
+        candidates.push_back(std::make_unique<VSgbViewMessage>(*message, mViewSignal->GetDocument(), 30));
+        offered.push_back(candidates.back().get());
+    }
+    VSgbColumnTitles columns;
+    VSgbViewMessage::GetMessageColumns(mViewSignal->GetDocument(), columns, 10);
+    std::vector<std::string> titles;
+    std::vector<int> widths;
+    for (const VSgbColumnTitle& column : columns) {
+        titles.push_back(column.title);
+        widths.push_back(column.width);
+    }
+    VSgbDataSelectDialog dialog(GetSafeWnd(), &offered, &titles, &widths);
+    if (dialog.DoModal() != IDOK)
+        return;
+    // each insertion at the old row count lands before the ones of this step
+    const int count = mList->GetItemCount();
+    for (const auto& chosen : dialog.GetSelectedViews()) {
+        if (auto* view = dynamic_cast<VSgbViewMessage*>(chosen.get())) {
+            InsertMessageRow(count, view->GetData());
+            SetModified(1);
+        }
+    }
+}
+
+void VSgbSignalMessageListDialog::OnRemove()
+{
+    wxBusyCursor wait;
+    mList->DeleteSelectedItems();
+    SetModified(1);
+    UpdateButtons();
+}
+
+void VSgbSignalMessageListDialog::OnView()
+{
+    const int row = mList->GetNextSelectedItem(-1);
+    if (row < 0)
+        return;
+    if (auto* view = dynamic_cast<VSgbViewMessage*>(mList->GetViewData(row)))
+        view->ShowPropertySheet();
+}
+
+VValidationResultSet VSgbSignalMessageListDialog::ApplyToSignal(VSgbDoneCommands* doneCommands)
+{
+    wxBusyCursor wait;
+    VSgbDatabaseDocument& document = mViewSignal->GetDocument();
+    VSgbDatabase& database = document.GetDatabase();
+    VSignalAd& signal = mViewSignal->GetData();
+    VSgbDeferredUpdates deferred(document);
+    VValidationResultSet result;
+    std::vector<VMessageAd*> mapped = database.CollectMessagesOfSignal(signal);
+    for (VMessageAd* message : mMessages) {
+        const auto found = std::find_if(mapped.begin(), mapped.end(),
+            [message](const VMessageAd* other) { return *other->GetDbID() == *message->GetDbID(); });
+        if (found != mapped.end()) {
+            mapped.erase(found);
+            continue;
+        }
+        VMessageSignalAd* created = nullptr;
+        result.Append(document.CreateDataAd(*message, signal, true, created, doneCommands));
+        result.ShowDialog(5);
+        if (result.Type() >= 120) {
+            if (result.Type() > 243)
+                TraceCommandResult(33164, result.Type(), "valResSet", "Dialogs\\SgbMessageListDialog", 300);
+            return result;
+        }
+    }
+    for (VMessageAd* message : mapped) {
+        std::vector<VMessageSignalAd*> mappings;
+        for (VMessageSignalAd* mapping : database.CollectReferencing(signal, mappings)) {
+            if (&mapping->GetMessageAd() != message)
+                continue;
+            result.Append(document.DeleteDataAd(*mapping, doneCommands));
+            if (result.Type() >= 120)
+                return result;
+        }
+    }
+    SetModified(result.Type() != 0 ? 1 : 0);
+    return result;
+}
+
+} // namespace editor

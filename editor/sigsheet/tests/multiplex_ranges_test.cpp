@@ -1,0 +1,62 @@
+// The stored form of typed multiplexor value ranges.
+#include "editor/sigsheet/multiplex_ranges.h"
+
+#include <gtest/gtest.h>
+
+namespace editor {
+namespace {
+
+TEST(MultiplexRanges, TypedRangesAreStoredAsLowHighPairs)
+{
+    struct Case
+    {
+        const char* typed;
+        int numberFormat;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { "5-7;1;2", 0, "5-7;1-1;2-2" },
+        { "3", 0, "3-3" },
+        { "0x10-0x1F", 0, "16-31" },
+        { "10-1F", 2, "16-31" },
+        { "1;x;4", 0, "1-1;4-4" },
+        { "", 0, "" },
+        { "1;", 0, "1-1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(NormaliseMultiplexRanges(c.typed, c.numberFormat), c.stored);
+    }
+}
+
+TEST(MultiplexRanges, ItemsAreValuesOrRangesOfTheNumberFormat)
+{
+    EXPECT_TRUE(IsMultiplexRangeItem("5-7", 0));
+    EXPECT_TRUE(IsMultiplexRangeItem(" 12 ", 0));
+    EXPECT_TRUE(IsMultiplexRangeItem("0x1F", 0));
+    EXPECT_TRUE(IsMultiplexRangeItem("1F", 2));
+    EXPECT_FALSE(IsMultiplexRangeItem("1F", 0));
+    EXPECT_FALSE(IsMultiplexRangeItem("x", 0));
+    EXPECT_FALSE(IsMultiplexRangeItem("", 0));
+    EXPECT_FALSE(IsMultiplexRangeItem("1-", 0));
+}
+
+TEST(MultiplexRanges, AChosenDescriptionIsCutOff)
+{
+    EXPECT_EQ(CutAtDescription("3 (Third gear)"), "3");
+    EXPECT_EQ(NormaliseMultiplexRanges(CutAtDescription("3 (Third gear)"), 0), "3-3");
+    EXPECT_EQ(CutAtDescription(" (x)"), " (x)");
+    EXPECT_EQ(CutAtDescription("1-3"), "1-3");
+}
+
+TEST(MultiplexRanges, TheFirstValueReadsAsCDoes)
+{
+    EXPECT_EQ(FirstMultiplexValue("5-7;1-1"), 5);
+    EXPECT_EQ(FirstMultiplexValue("0x10-0x11"), 16);
+    EXPECT_EQ(FirstMultiplexValue("010-011"), 8);
+    EXPECT_FALSE(FirstMultiplexValue("").has_value());
+    EXPECT_FALSE(FirstMultiplexValue("-").has_value());
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,202 @@
+// The signal's relation pages in real windows: the nodes that send and receive it directly (over the
+// test provider's link tables) and the messages it is mapped into; the sheet applies them in its one
+// undo step, new relations before removed ones.
+#include "editor/sigsheet/signal_relation_pages.h"
+
+#include "editor/sheets/tests/sheet_test_support.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/data/database.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/selection/data_select_dialog.h"
+#include "editor/sigsheet/signal_sheet.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_views.h"
+
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/button.h>
+
+#include <map>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+constexpr char kRelationsBody[] = R"(BU_: A B C
+BO_ 100 M1: 8 A
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" B
+BO_ 200 M2: 8 A
+ SG_ Other : 0|8@1+ (1,0) [0|255] "" B
+BO_ 300 M3: 8 A
+BO_ 400 M4: 8 A
+BO_ 500 M5: 8 A
+)";
+
+class SignalRelationPagesTest : public testing::ViewFixture
+{
+protected:
+    void OpenWithLinks()
+    {
+        path = testing::WriteDbc(std::string(testing::kHeader) + kRelationsBody, "relations.dbc");
+        const std::map<std::string, DB_ID> ids = IdsOf(path);
+        testing::TestTableContent content;
+        content.writable = true;
+        VNodeSig tx;
+        tx.first = testing::Key(ids.at("A"));
+        tx.second = testing::Key(ids.at("Speed"));
+        content.nodeTxSignals = { tx };
+        VNodeSig rx;
+        rx.first = testing::Key(ids.at("B"));
+        rx.second = testing::Key(ids.at("Speed"));
+        content.nodeRxSignals = { rx };
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        ASSERT_TRUE(db().HasNodeTxSigTable());
+    }
+    VSignalAd& signal(const std::string& name)
+    {
+        for (VSignalAd* s : db().GetSignalList())
+            if (s->GetName() == name)
+                return *s;
+        ADD_FAILURE() << name;
+        return *db().GetSignalList().front();
+    }
+    std::vector<std::string> names(const std::vector<VNodeAd*>& nodes)
+    {
+        std::vector<std::string> texts;
+        for (const VNodeAd* node : nodes)
+            texts.push_back(node->GetName());
+        return texts;
+    }
+    std::vector<std::string> rows(VSgbListCtrlEx& list)
+    {
+        std::vector<std::string> texts;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            texts.push_back(list.GetItemText(row, 0));
+        return texts;
+    }
+    /// Selects the named rows of the chooser and presses OK.
+    static void choose(wxDialog* dialog, const std::vector<std::string>& wanted)
+    {
+        auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(dialog);
+        ASSERT_NE(chooser, nullptr);
+        int picked = 0;
+        for (int row = 0; row < chooser->List()->GetItemCount(); ++row)
+            for (const std::string& name : wanted)
+                if (chooser->List()->GetViewData(row)->GetAdName() == name) {
+                    chooser->List()->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+                    ++picked;
+                }
+        EXPECT_EQ(picked, static_cast<int>(wanted.size())) << chooser->List()->GetItemCount() << " rows, first "
+                                                           << chooser->List()->GetItemText(0, 0);
+        clickButton(dialog, wxID_OK);
+    }
+};
+
+TEST_F(SignalRelationPagesTest, NewTransmittersAreCreatedBeforeOldOnesAreDeleted)
+{
+    OpenWithLinks();
+    auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+    const std::size_t before = UndoSteps();
+    std::vector<std::string> order;
+    {
+        VSgbSignalSheet sheet(*speed, "Signal 'Speed'", nullptr, 0, nullptr);
+        ASSERT_NE(sheet.TransmittersPage(), nullptr);
+        DialogAnswerer answerer("signal-transmitters", [&](wxDialog* dialog) {
+            if (dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+                choose(dialog, { "C" });
+                return;
+            }
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            VSgbSignalTxNodeListDialog& page = *sheet.TransmittersPage();
+            EXPECT_EQ(rows(*page.List()), (std::vector<std::string> { "A" }));
+            page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            page.OnRemove();
+            page.OnAdd();
+            EXPECT_EQ(rows(*page.List()), (std::vector<std::string> { "C" }));
+            clickButton(dialog, wxID_OK);
+        });
+        ASSERT_EQ(RunObjectSheet(sheet), IDOK);
+    }
+    EXPECT_EQ(names(db().CollectTxNodesOfSignal(signal("Speed"))), (std::vector<std::string> { "C" }));
+    EXPECT_EQ(names(db().CollectRxNodesOfSignal(signal("Speed"))), (std::vector<std::string> { "B" }));
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    EXPECT_EQ(names(db().CollectTxNodesOfSignal(signal("Speed"))), (std::vector<std::string> { "A" }));
+}
+
+TEST_F(SignalRelationPagesTest, AnUnchangedNodePageCreatesAndDeletesNothing)
+{
+    OpenWithLinks();
+    auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+    VSgbSignalRxNodeListDialog page(*speed, 33578u);
+    EXPECT_EQ(names(page.GetNodes()), (std::vector<std::string> { "B" }));
+    std::vector<VNodeRxSigAd*> before;
+    const std::size_t relations = db().CollectNodeRxSigsReferring(signal("Speed"), before).size();
+    auto list = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+    EXPECT_EQ(page.ApplyNodes(list.get()).Type(), 0);
+    EXPECT_EQ(list->Size(), 0u);
+    EXPECT_FALSE(page.IsModified());
+    std::vector<VNodeRxSigAd*> after;
+    EXPECT_EQ(db().CollectNodeRxSigsReferring(signal("Speed"), after).size(), relations);
+}
+
+TEST_F(SignalRelationPagesTest, ThreeMessagesChosenInOneAddComeBelowInReverseOrder)
+{
+    OpenBody(kRelationsBody, "messages.dbc");
+    auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+    VSgbSignalSheet sheet(*speed, "Signal 'Speed'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("signal-messages", [&](wxDialog* dialog) {
+        if (dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+            choose(dialog, { "M3", "M4", "M5" });
+            return;
+        }
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        VSgbSignalMessageListDialog& page = sheet.MessagesPage();
+        EXPECT_EQ(rows(*page.List()), (std::vector<std::string> { "M1" }));
+        page.OnAdd();
+        EXPECT_EQ(rows(*page.List()), (std::vector<std::string> { "M1", "M5", "M4", "M3" }));
+        clickButton(dialog, wxID_OK);
+    });
+    ASSERT_EQ(RunObjectSheet(sheet), IDOK);
+    std::vector<std::string> mapped;
+    for (VMessageAd* message : db().CollectMessagesOfSignal(signal("Speed")))
+        mapped.push_back(message->GetName());
+    std::sort(mapped.begin(), mapped.end());
+    EXPECT_EQ(mapped, (std::vector<std::string> { "M1", "M3", "M4", "M5" }));
+}
+
+TEST_F(SignalRelationPagesTest, ASubSignalGetsReadOnlyRelationPages)
+{
+    OpenWithLinks();
+    VSignal row = signal("Other").GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    signal("Other").SetRow(row);
+    VSignalSubsignalAd* member = nullptr;
+    ui.answer(platform::ui::IDYES);
+    ASSERT_LT(document->CreateDataAd(signal("Other"), signal("Speed"), member).Type(), 120);
+    ASSERT_TRUE(db().IsSubsignal(signal("Speed")));
+    auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+    VSgbSignalSheet sheet(*speed, "Signal 'Speed'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("signal-subsignal-pages", [&](wxDialog* dialog) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        EXPECT_FALSE(sheet.MessagesPage().IsPageModifiable());
+        EXPECT_FALSE(sheet.MessagesPage().Button(VSgbSignalMessageListDialog::kAdd)->IsEnabled());
+        ASSERT_TRUE(sheet.SetActivePage(2));
+        EXPECT_FALSE(sheet.TransmittersPage()->IsPageModifiable());
+        EXPECT_FALSE(sheet.TransmittersPage()->AddButton()->IsEnabled());
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+}
+
+} // namespace
+} // namespace editor

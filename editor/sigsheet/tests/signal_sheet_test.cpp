@@ -1,0 +1,337 @@
+// The signal sheet in real windows over DBC files: the definition page per value type, its checks
+// and the calculate button, the value-table link as one undo step, and the initial value passed
+// between the definition and the attribute values page.
+#include "editor/sigsheet/signal_sheet.h"
+
+#include "editor/sheets/tests/sheet_test_support.h"
+
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/profile/profile.h"
+#include "editor/sigsheet/signal_ranges.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/signal_views.h"
+
+#include "mfc/grid_list_ctrl.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/choice.h>
+#include <wx/stattext.h>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+// Every value type a DBC file knows: signed, unsigned, IEEE float and IEEE double.
+constexpr char kSignalsBody[] = R"(BU_: N1 N2
+VAL_TABLE_ TableA 0 "off" 1 "on" ;
+VAL_TABLE_ TableB 0 "zero" 2 "two" ;
+BO_ 100 M1: 8 N1
+ SG_ Temp : 0|8@1- (-0.5,10) [-53.5|74] "degC" N2
+ SG_ Volts : 8|12@1+ (0.1,-40) [-40|369.5] "V" N2
+ SG_ Ratio : 32|32@1- (1,0) [0|1] "" N2
+BO_ 200 M2: 8 N1
+ SG_ Precise : 0|64@1- (1,0) [0|1] "" N2
+BA_DEF_ SG_ "GenSigStartValue" INT 0 1000;
+BA_DEF_DEF_ "GenSigStartValue" 0;
+BA_ "GenSigStartValue" SG_ 100 Volts 500;
+SIG_VALTYPE_ 100 Ratio : 1;
+SIG_VALTYPE_ 200 Precise : 2;
+)";
+
+class SignalSheetTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kSignalsBody, "signals.dbc");
+    }
+    VSignalAd& signal(const std::string& name)
+    {
+        for (VSignalAd* s : db().GetSignalList())
+            if (s->GetName() == name)
+                return *s;
+        ADD_FAILURE() << name;
+        return *db().GetSignalList().front();
+    }
+    VValueTableAd* table(const std::string& name) { return db().FindValueTableByName(name); }
+    std::unique_ptr<VSgbViewSignal> view(const std::string& name)
+    {
+        return std::make_unique<VSgbViewSignal>(signal(name), *document, 30);
+    }
+    /// Opens the sheet of the signal, lets the test work on it, then OK or Cancel.
+    int run(const std::string& name, const std::function<void(VSgbSignalSheet&, wxDialog*)>& work, bool ok,
+        const char* shot = "signal-sheet")
+    {
+        auto shown = view(name);
+        VSgbSignalSheet sheet(*shown, "Signal '" + name + "'", nullptr, 0, nullptr);
+        DialogAnswerer answerer(shot, [&](wxDialog* dialog) {
+            work(sheet, dialog);
+            clickButton(dialog, ok ? wxID_OK : wxID_CANCEL);
+        });
+        return RunObjectSheet(sheet);
+    }
+    static std::string text(VSgbSignalDialog& page, int id) { return page.Edit(id)->GetValue().ToStdString(); }
+    static void type(VSgbSignalDialog& page, int id, const std::string& value) { page.Edit(id)->SetValue(value); }
+    static void choose(VSgbSignalDialog& page, int id, const std::string& entry)
+    {
+        wxChoice* choice = page.Choice(id);
+        ASSERT_NE(choice->FindString(entry), wxNOT_FOUND) << entry;
+        choice->SetStringSelection(entry);
+        wxCommandEvent event(wxEVT_CHOICE, id);
+        event.SetEventObject(choice);
+        choice->GetEventHandler()->ProcessEvent(event);
+    }
+    static int pageIndex(VSgbSignalSheet& sheet, CPropertyPage& page)
+    {
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (sheet.GetPage(i) == &page)
+                return i;
+        return -1;
+    }
+    static std::vector<std::string> entries(wxChoice* choice)
+    {
+        std::vector<std::string> texts;
+        for (unsigned i = 0; i < choice->GetCount(); ++i)
+            texts.push_back(choice->GetString(i).ToStdString());
+        return texts;
+    }
+};
+
+TEST_F(SignalSheetTest, TheDefinitionShowsEachDbcValueType)
+{
+    struct Case
+    {
+        const char* signal;
+        const char* valueType;
+        bool fixed;
+        const char* length;
+        const char* fixedLength;
+    };
+    const Case cases[] = {
+        { "Temp", "Signed", false, "8", "8" },
+        { "Volts", "Unsigned", false, "12", "12" },
+        { "Ratio", "IEEE Float", true, "1", "32" }, // the hidden length keeps 1
+        { "Precise", "IEEE Double", true, "1", "64" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        run(c.signal,
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                VSgbSignalDialog& page = sheet.DefinitionPage();
+                EXPECT_EQ(page.Choice(VSgbSignalDialog::kValueType)->GetStringSelection(), c.valueType);
+                EXPECT_EQ(page.Edit(VSgbSignalDialog::kFixedLength)->IsShown(), c.fixed);
+                EXPECT_EQ(page.Edit(VSgbSignalDialog::kLength)->IsShown(), !c.fixed);
+                EXPECT_EQ(text(page, VSgbSignalDialog::kLength), c.length);
+                EXPECT_EQ(text(page, VSgbSignalDialog::kFixedLength), c.fixedLength);
+                EXPECT_FALSE(page.Edit(VSgbSignalDialog::kFixedLength)->IsEnabled());
+                // a DBC file offers only the four number types
+                EXPECT_EQ(entries(page.Choice(VSgbSignalDialog::kValueType)),
+                    (std::vector<std::string> { "Signed", "Unsigned", "IEEE Float", "IEEE Double" }));
+                EXPECT_EQ(entries(page.Choice(VSgbSignalDialog::kValueTable)),
+                    (std::vector<std::string> { "<none>", "TableA", "TableB" }));
+            },
+            false, "signal-definition");
+    }
+}
+
+TEST_F(SignalSheetTest, FloatToSignedShowsTheKeptLength)
+{
+    run("Ratio",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            VSgbSignalDialog& page = sheet.DefinitionPage();
+            choose(page, VSgbSignalDialog::kValueType, "Signed");
+            EXPECT_TRUE(page.Edit(VSgbSignalDialog::kLength)->IsShown());
+            EXPECT_EQ(text(page, VSgbSignalDialog::kLength), "1");
+            EXPECT_EQ(page.LengthLabelControl()->GetLabel(), "Length [Bit]:");
+        },
+        false);
+}
+
+TEST_F(SignalSheetTest, TheCalculateButtonFillsMinimumAndMaximum)
+{
+    struct Case
+    {
+        const char* signal;
+        const char* length;
+        const char* factor;
+        const char* offset;
+        const char* minimum;
+        const char* maximum;
+    };
+    const Case cases[] = {
+        { "Temp", "8", "-0.5", "10", "-53.5", "74" },
+        { "Volts", "12", "0.1", "-40", "-40", "369.5" },
+        { "Temp", "65", "1", "0", "-53.5", "74" }, // unchanged
+        { "Temp", "8", "0", "3", "3", "3" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.signal) + " " + c.length + " " + c.factor);
+        run(c.signal,
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                VSgbSignalDialog& page = sheet.DefinitionPage();
+                type(page, VSgbSignalDialog::kMinimum, "-53.5");
+                type(page, VSgbSignalDialog::kMaximum, "74");
+                type(page, VSgbSignalDialog::kLength, c.length);
+                type(page, VSgbSignalDialog::kFactor, c.factor);
+                type(page, VSgbSignalDialog::kOffset, c.offset);
+                page.OnCalculateMinMax();
+                EXPECT_EQ(text(page, VSgbSignalDialog::kMinimum), c.minimum);
+                EXPECT_EQ(text(page, VSgbSignalDialog::kMaximum), c.maximum);
+            },
+            false);
+    }
+}
+
+TEST_F(SignalSheetTest, AZeroFactorFailsBeforeAnythingIsWritten)
+{
+    const std::size_t before = UndoSteps();
+    int errors = 0;
+    run("Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog* shown) {
+            VSgbSignalDialog& page = sheet.DefinitionPage();
+            type(page, VSgbSignalDialog::kFactor, "0");
+            ui.clear();
+            EXPECT_FALSE(sheet.OnApplyNow());
+            for (const std::string& box : ui.texts())
+                errors += box.find("Invalid factor") != std::string::npos ? 1 : 0;
+            (void)shown;
+        },
+        false);
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(signal("Temp").GetFactor(), -0.5);
+    EXPECT_EQ(UndoSteps(), before);
+}
+
+TEST_F(SignalSheetTest, NumbersAreWrittenBackWhenThePageSaves)
+{
+    run("Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            VSgbSignalDialog& page = sheet.DefinitionPage();
+            type(page, VSgbSignalDialog::kMinimum, "-2.50");
+            EXPECT_TRUE(page.UpdateData(true));
+            EXPECT_EQ(text(page, VSgbSignalDialog::kMinimum), "-2.5");
+        },
+        true);
+    EXPECT_EQ(signal("Temp").GetMinimum(), -2.5);
+}
+
+TEST_F(SignalSheetTest, ApplyAndOkAreOneUndoStep)
+{
+    const std::size_t before = UndoSteps();
+    run("Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            VSgbSignalDialog& page = sheet.DefinitionPage();
+            type(page, VSgbSignalDialog::kUnit, "K");
+            EXPECT_TRUE(sheet.OnApplyNow());
+            EXPECT_EQ(signal("Temp").GetUnit(), "K");
+            type(page, VSgbSignalDialog::kName, "Temperature");
+        },
+        true);
+    EXPECT_EQ(signal("Temperature").GetUnit(), "K");
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    EXPECT_EQ(signal("Temp").GetUnit(), "degC");
+}
+
+TEST_F(SignalSheetTest, ValueTableLinksChangeAsOneUndoStep)
+{
+    VSignalAd& temp = signal("Temp");
+    auto pick = [&](const char* entry) {
+        return run("Temp", [&](VSgbSignalSheet& sheet, wxDialog*) { choose(sheet.DefinitionPage(), VSgbSignalDialog::kValueTable, entry); },
+            true);
+    };
+    ASSERT_EQ(pick("TableA"), IDOK);
+    ASSERT_EQ(db().FindValueTableOfObject(temp), table("TableA"));
+    // A to B: one undo restores A
+    const std::size_t before = UndoSteps();
+    ASSERT_EQ(pick("TableB"), IDOK);
+    EXPECT_EQ(db().FindValueTableOfObject(temp), table("TableB"));
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    EXPECT_EQ(db().FindValueTableOfObject(temp), table("TableA"));
+    // the same table changes no link; the other changes are still assigned
+    run("Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            choose(sheet.DefinitionPage(), VSgbSignalDialog::kValueTable, "TableA");
+            type(sheet.DefinitionPage(), VSgbSignalDialog::kUnit, "F");
+        },
+        true);
+    EXPECT_EQ(db().FindValueTableOfObject(temp), table("TableA"));
+    EXPECT_EQ(temp.GetUnit(), "F");
+    // clearing deletes the link and creates none
+    ASSERT_EQ(pick("<none>"), IDOK);
+    EXPECT_EQ(db().FindValueTableOfObject(temp), nullptr);
+}
+
+TEST_F(SignalSheetTest, TheViewsOpenTheInstalledSheets)
+{
+    InstallSignalSheets();
+    std::vector<std::string> titles;
+    {
+        DialogAnswerer answerer("signal-sheet-opened", [&](wxDialog* dialog) {
+            titles.push_back(dialog->GetTitle().ToStdString());
+            clickButton(dialog, wxID_CANCEL);
+        });
+        view("Temp")->EditProperties();
+        VSgbViewMessageSignal placed(*db().GetMessageSignalList().front(), *document, 20, 30);
+        placed.EditProperties();
+    }
+    SetSignalSheetOpener(nullptr);
+    SetMessageSignalSheetOpener(nullptr);
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0], "Signal 'Temp'");
+    EXPECT_EQ(titles[1], "M1::Temp");
+}
+
+using AttributeModeTest = SignalSheetTest;
+
+TEST_F(AttributeModeTest, TheInitialValueTravelsBetweenTheDefinitionAndTheAttributes)
+{
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    run("Volts",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            VSgbSignalDialog& definition = sheet.DefinitionPage();
+            // raw 500 shown as 0.1 * 500 - 40
+            EXPECT_EQ(text(definition, VSgbSignalDialog::kInitialValue), "10");
+            ASSERT_TRUE(sheet.SetActivePage(pageIndex(sheet, sheet.AttributesPage())));
+            VSgbUserAttributeListDialog& attributes = sheet.AttributesPage();
+            const int row = attributes.RowOf("GenSigStartValue");
+            ASSERT_GE(row, 0);
+            EXPECT_TRUE(attributes.CommitValue(row, "600"));
+            ASSERT_TRUE(sheet.SetActivePage(0));
+            EXPECT_EQ(text(definition, VSgbSignalDialog::kInitialValue), "20");
+            // typed on the definition page: (physical - offset) / factor reaches the attributes
+            type(definition, VSgbSignalDialog::kInitialValue, "-30");
+            ASSERT_TRUE(sheet.SetActivePage(pageIndex(sheet, sheet.AttributesPage())));
+            EXPECT_EQ(attributes.Grid()->GetItemText(attributes.RowOf("GenSigStartValue"), 1), "100");
+            EXPECT_DOUBLE_EQ(sheet.GetRawInitialValue(), 100);
+        },
+        true);
+    EXPECT_DOUBLE_EQ(signal("Volts").GetInitialValue(), -30);
+}
+
+TEST_F(AttributeModeTest, WithoutAttributeModeNothingPasses)
+{
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=0\n");
+    run("Volts",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            VSgbSignalDialog& definition = sheet.DefinitionPage();
+            const std::string shown = text(definition, VSgbSignalDialog::kInitialValue);
+            ASSERT_TRUE(sheet.SetActivePage(pageIndex(sheet, sheet.AttributesPage())));
+            VSgbUserAttributeListDialog& attributes = sheet.AttributesPage();
+            const int row = attributes.RowOf("GenSigStartValue");
+            ASSERT_GE(row, 0);
+            EXPECT_TRUE(attributes.CommitValue(row, "700"));
+            ASSERT_TRUE(sheet.SetActivePage(0));
+            EXPECT_EQ(text(definition, VSgbSignalDialog::kInitialValue), shown);
+        },
+        false);
+}
+
+} // namespace
+} // namespace editor
