@@ -148,7 +148,8 @@ void VSgbMessageSignalDialog::CreateControls()
 
 bool VSgbMessageSignalDialog::Editable() const
 {
-    return mView->CheckModifiable(-1).Type() == 0;
+    // the object as a whole (the view's own answer for -1 is that of its fixed grid columns)
+    return mView->VSgbViewDataRoot::CheckModifiable(-1).Type() == 0;
 }
 
 bool VSgbMessageSignalDialog::OnInitDialog()

@@ -68,7 +68,7 @@ VSgbSignalDialog::VSgbSignalDialog(
     : VSgbPropertyPage(kTemplateId, captionId)
     , mViewSignal(std::make_unique<VSgbViewSignal>(signal, view.GetDocument(), 30))
     , mValueTable(valueTable)
-    , mModifiable(modifiable && view.CheckModifiable(-1).Type() == 0)
+    , mModifiable(modifiable && mViewSignal->CheckModifiable(-1).Type() == 0)
     , mIsPacket(&mOwnIsPacket)
     , mSubsignals(&mOwnSubsignals)
 {

@@ -104,6 +104,12 @@ TEST_F(MessageSignalSheetTest, ASecondClassicMultiplexorFailsNamingTheFirst)
             VSgbMessageSignalDialog& page = sheet.PlacementPage();
             EXPECT_FALSE(page.UsesExtendedMultiplexing());
             EXPECT_EQ(page.TypeChoice()->GetStringSelection(), "Signal");
+            // both pages can be edited
+            EXPECT_TRUE(page.Edit(VSgbMessageSignalDialog::kStartBit)->IsEnabled());
+            EXPECT_TRUE(page.TypeChoice()->IsEnabled());
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            EXPECT_TRUE(sheet.SignalPage().Edit(VSgbSignalDialog::kName)->IsEnabled());
+            ASSERT_TRUE(sheet.SetActivePage(0));
             chooseType(page, "Multiplexor Signal");
             EXPECT_FALSE(apply(sheet));
             EXPECT_TRUE(shown("There is already a multiplexor signal defined ('Sel')")) << ui.texts().size();

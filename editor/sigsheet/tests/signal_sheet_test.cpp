@@ -5,10 +5,12 @@
 
 #include "editor/sheets/tests/sheet_test_support.h"
 
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/profile/profile.h"
+#include "editor/data/database.h"
 #include "editor/sigsheet/signal_ranges.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/signal_views.h"
@@ -268,6 +270,123 @@ TEST_F(SignalSheetTest, ValueTableLinksChangeAsOneUndoStep)
     EXPECT_EQ(db().FindValueTableOfObject(temp), nullptr);
 }
 
+// A database without a saving provider (the test provider over the file) offers every value type.
+class AllValueTypesTest : public SignalSheetTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kSignalsBody, "types.dbc");
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, testing::TestTableContent {}), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        ASSERT_FALSE(db().ProviderCanSave());
+    }
+    void prepare(const std::string& name, int valueType, int bits)
+    {
+        VSignal row = signal(name).GetRow();
+        row.valuetype.Set(valueType, DBSTATUS_S_OK);
+        row.bitsize.Set(bits, DBSTATUS_S_OK);
+        signal(name).SetRow(row);
+    }
+};
+
+TEST_F(AllValueTypesTest, BcdShowsDigitsAndChecksItsValueTexts)
+{
+    prepare("Volts", kValueBcd, 8);
+    VSignal row = signal("Volts").GetRow();
+    row.maximum.Set(153, DBSTATUS_S_OK); // 0x99
+    row.minimum.Set(0, DBSTATUS_S_OK);
+    row.offset.Set(0, DBSTATUS_S_OK);
+    row.factor.Set(1, DBSTATUS_S_OK);
+    signal("Volts").SetRow(row);
+    struct Case
+    {
+        const char* maximum;
+        bool passes;
+        const char* message;
+    };
+    const Case cases[] = {
+        { "123", false, "exceeds the permissible length of 2 digits" },
+        { "12A", false, "must only consist of the numbers" },
+        { "98", true, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maximum);
+        run("Volts",
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                VSgbSignalDialog& page = sheet.DefinitionPage();
+                EXPECT_EQ(text(page, VSgbSignalDialog::kLength), "2");
+                EXPECT_EQ(page.LengthLabelControl()->GetLabel(), "Length [Digit]:");
+                EXPECT_EQ(text(page, VSgbSignalDialog::kMaximum), "99");
+                type(page, VSgbSignalDialog::kInitialValue, "0");
+                type(page, VSgbSignalDialog::kMaximum, c.maximum);
+                ui.clear();
+                EXPECT_EQ(page.UpdateData(true), c.passes);
+                if (c.message) {
+                    ASSERT_FALSE(ui.texts().empty());
+                    EXPECT_NE(ui.texts().back().find(c.message), std::string::npos) << ui.texts().back();
+                }
+            },
+            false);
+    }
+}
+
+TEST_F(AllValueTypesTest, ChoosingPacketClearsTheScalingAndTheValueTable)
+{
+    run("Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            VSgbSignalDialog& page = sheet.DefinitionPage();
+            EXPECT_NE(page.Choice(VSgbSignalDialog::kValueType)->FindString("Packet"), wxNOT_FOUND);
+            choose(page, VSgbSignalDialog::kValueTable, "TableA");
+            choose(page, VSgbSignalDialog::kValueType, "Packet");
+            EXPECT_EQ(page.Choice(VSgbSignalDialog::kValueTable)->GetStringSelection(), "<none>");
+            for (int id : { VSgbSignalDialog::kMinimum, VSgbSignalDialog::kMaximum, VSgbSignalDialog::kOffset,
+                     VSgbSignalDialog::kInitialValue })
+                EXPECT_EQ(text(page, id), "0");
+            EXPECT_EQ(text(page, VSgbSignalDialog::kFactor), "1");
+            EXPECT_EQ(text(page, VSgbSignalDialog::kUnit), "");
+            EXPECT_TRUE(sheet.IsPacket());
+            EXPECT_NE(sheet.PacketsPage(), nullptr);
+        },
+        false);
+}
+
+TEST_F(AllValueTypesTest, APacketWithMembersAsksBeforeBecomingUnsigned)
+{
+    prepare("Ratio", kValuePacket, 16);
+    struct Case
+    {
+        int answer;
+        const char* type;
+        std::size_t members;
+        const char* length;
+    };
+    for (const Case& c : { Case { platform::ui::IDNO, "Packet", 1, nullptr }, Case { platform::ui::IDYES, "Unsigned", 0, "8" } }) {
+        SCOPED_TRACE(c.type);
+        run("Ratio",
+            [&](VSgbSignalSheet& sheet, wxDialog*) {
+                VSgbSignalDialog& page = sheet.DefinitionPage();
+                // a member in the sheet's working list, as the Packets page adds one
+                VSignalSubsignalAd* member = nullptr;
+                db().CreateDataAdImp(signal("Ratio"), signal("Temp"), 0, member, true);
+                ASSERT_NE(member, nullptr);
+                member->AddRef();
+                sheet.Subsignals().push_back(member);
+                ui.clear();
+                ui.answer(c.answer);
+                choose(page, VSgbSignalDialog::kValueType, "Unsigned");
+                EXPECT_EQ(ui.texts().size(), 1u);
+                EXPECT_EQ(page.Choice(VSgbSignalDialog::kValueType)->GetStringSelection(), c.type);
+                EXPECT_EQ(sheet.Subsignals().size(), c.members);
+                if (c.length)
+                    EXPECT_EQ(text(page, VSgbSignalDialog::kLength), c.length);
+            },
+            false);
+    }
+}
+
 TEST_F(SignalSheetTest, TheViewsOpenTheInstalledSheets)
 {
     InstallSignalSheets();
@@ -289,6 +408,41 @@ TEST_F(SignalSheetTest, TheViewsOpenTheInstalledSheets)
 }
 
 using AttributeModeTest = SignalSheetTest;
+
+// An observer that counts what reaches it.
+struct CountingObserver : IInitialValueObserver
+{
+    void OnInitialValueChanged(double raw) override { received.push_back(raw); }
+    std::vector<double> received;
+};
+
+TEST_F(AttributeModeTest, APublishedValueReachesEveryObserverButItsSource)
+{
+    struct Case
+    {
+        const char* profile;
+        std::size_t delivered;
+    };
+    for (const Case& c : { Case { "[Attribute_Settings]\nPropsFromUserAttrs=1\n", 1 },
+             Case { "[Attribute_Settings]\nPropsFromUserAttrs=0\n", 0 } }) {
+        SCOPED_TRACE(c.profile);
+        testing::TestProfile profile(c.profile);
+        auto shown = view("Volts");
+        VSgbSignalSheet sheet(*shown, "Signal 'Volts'", nullptr, 0, nullptr);
+        CountingObserver source;
+        CountingObserver other;
+        sheet.Attach(&source);
+        sheet.Attach(&other);
+        sheet.Attach(&other); // held once
+        sheet.PublishInitialValue(42, &source, false);
+        EXPECT_TRUE(source.received.empty());
+        EXPECT_EQ(other.received.size(), c.delivered);
+        EXPECT_DOUBLE_EQ(sheet.GetRawInitialValue(), 42);
+        EXPECT_FALSE(sheet.IsInitialValueAtDefault());
+        sheet.Detach(&source);
+        sheet.Detach(&other);
+    }
+}
 
 TEST_F(AttributeModeTest, TheInitialValueTravelsBetweenTheDefinitionAndTheAttributes)
 {
