@@ -3,11 +3,11 @@
 #include "editor/data/data_ad.h"
 #include "editor/document/sgb_document.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/internal/page_layout.h"
 #include "editor/viewdata/view_data_root.h"
 
 #include <wx/button.h>
-#include <wx/choicdlg.h>
 #include <wx/listbase.h>
 
 #include <algorithm>
@@ -17,17 +17,33 @@ namespace editor {
 
 namespace {
 
+// "Choose Objects" over the offered objects with the columns of their kind (list kind 10).
 std::vector<std::size_t> chooseFromList(wxWindow* parent, const std::vector<VSgbViewDataRoot*>& offered)
 {
-    wxArrayString names;
-    for (VSgbViewDataRoot* view : offered)
-        names.Add(wxString::FromUTF8(view->GetName()));
-    wxMultiChoiceDialog dialog(parent, "Choose Objects", "Choose Objects", names);
     std::vector<std::size_t> chosen;
-    if (dialog.ShowModal() != wxID_OK)
+    if (offered.empty())
         return chosen;
-    for (int index : dialog.GetSelections())
-        chosen.push_back(static_cast<std::size_t>(index));
+    std::vector<std::string> names;
+    std::vector<int> widths;
+    GetSelectDialogColumns(*offered.front(), names, widths);
+    // Some kinds' rows carry more texts than their kind's titles (node rows their attribute values):
+    // untitled columns take them, as the dialog's list needs a column per text.
+    VSgbTextList texts;
+    offered.front()->GetItemTexts(texts, 10);
+    while (names.size() < texts.size()) {
+        names.emplace_back();
+        widths.push_back(0);
+    }
+    std::vector<VSgbViewDataRoot*> sorted = offered; // the dialog puts them in name order
+    VSgbDataSelectDialog dialog(parent, &sorted, &names, &widths);
+    if (dialog.DoModal() != IDOK)
+        return chosen;
+    for (const auto& copy : dialog.GetSelectedViews())
+        for (std::size_t i = 0; i < offered.size(); ++i)
+            if (&offered[i]->GetData() == &copy->GetData()) {
+                chosen.push_back(i);
+                break;
+            }
     return chosen;
 }
 

@@ -20,7 +20,7 @@ class VSgbListCtrlEx;
 class VSgbViewDataRoot;
 
 /// Which of the offered objects the user chose (indices into offered); an empty answer changes
-/// nothing. The editor installs its selection dialog; without one a plain multiple choice is shown.
+/// nothing. By default "Choose Objects" (the selection dialog) asks; tests install their own.
 using VSgbObjectChooser = std::function<std::vector<std::size_t>(
     wxWindow* parent, const std::vector<VSgbViewDataRoot*>& offered)>;
 /// Installs the chooser of every list page; the previous one.

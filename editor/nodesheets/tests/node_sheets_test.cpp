@@ -9,6 +9,7 @@
 
 #include "editor/adapters/value_table_ad.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/relation_definition_page.h"
 #include "editor/sheets/value_description_page.h"
@@ -776,6 +777,30 @@ TEST_F(NodeSheetsTest, AGroupsNewMembersJoinItsUndoStep)
     EXPECT_EQ(UndoSteps(), before + 1);
     Undo();
     EXPECT_TRUE(db().CollectNodesOfNodeGroup(group).empty());
+}
+
+TEST_F(NodeSheetsTest, AddChoosesThroughTheObjectSelectionDialog)
+{
+    OpenWithTables();
+    VNodeGroupAd& group = NewGroup();
+    VSgbViewNodeGroup view(group, *document, 30);
+    VSgbNodeGroupSheet sheet(view, "Node Group", nullptr, 0, nullptr);
+    bool chooserShown = false;
+    DialogAnswerer answerer("node-group-choose", [&](wxDialog* shown) {
+        if (auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(shown)) {
+            chooserShown = true;
+            EXPECT_EQ(chooser->List()->GetItemCount(), 3);
+            chooser->List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED); // N1, in name order
+            clickButton(shown, wxID_OK);
+            return;
+        }
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        sheet.NodesPage().OnAdd();
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_TRUE(chooserShown);
+    EXPECT_EQ(db().CollectNodesOfNodeGroup(group), std::vector<VNodeAd*> { &Node("N1") });
 }
 
 TEST_F(NodeSheetsTest, ARelationSheetAppliedTwiceMakesTwoUndoStepsAndUnchangedNone)
