@@ -14,7 +14,9 @@
 #include "editor/data/database.h"
 #include "editor/document/assign_object.h"
 #include "editor/document/sgb_document.h"
+#include "editor/msgsheet/definition_page.h"
 #include "editor/nodesheets/relation_lists.h"
+#include "editor/sigsheet/signal_definition_page.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/comment_page.h"
 #include "editor/sheets/internal/page_layout.h"
@@ -615,6 +617,20 @@ void VSgbRelationRowSheet::Keep(std::unique_ptr<CPropertyPage> page)
     mEndPages.push_back(std::move(page));
 }
 
+void VSgbRelationRowSheet::KeepMessagePage(VMessageAd& message)
+{
+    Keep(std::make_unique<VSgbMessageDialog>(message, *mDocument, 1015));
+}
+
+void VSgbRelationRowSheet::KeepSignalPage(VSignalAd& signal)
+{
+    // The signal's linked value table shows as the selected one.
+    mSignalValueTable = mDocument->GetDatabase().FindValueTableOfObject(signal);
+    auto view = std::make_unique<VSgbViewSignal>(signal, *mDocument, 30);
+    Keep(std::make_unique<VSgbSignalDialog>(*view, signal, &mSignalValueTable, 1008, false));
+    mSignalView = std::move(view);
+}
+
 template <typename Ad>
 VValidationResultSet VSgbRelationRowSheet::AssignRow(
     Ad& stored, VSgbDoneCommands* doneCommands, bool evenUnchanged)
@@ -691,6 +707,7 @@ VSgbNodeSigSheet::VSgbNodeSigSheet(VSgbDatabaseDocument& document, VDataAdRoot& 
         signal = &static_cast<VSignalAd&>(*r.GetSecondAd());
     }
     Keep(std::make_unique<VSgbNodeDialog>(*node, document, false, 33531));
+    KeepSignalPage(*signal);
     AddOwnPages(std::make_unique<VSgbRelationDefinitionDialog>(
         text(33536), text(33538), "", node->GetName(), signal->GetName(), "", true, true, false));
     AddAttributesPage();
@@ -713,6 +730,8 @@ VSgbNodeRxSignalSheet::VSgbNodeRxSignalSheet(VSgbDatabaseDocument& document, VNo
     mRowView = std::make_unique<VSgbViewNodeRxSignal>(row, document, 30);
     VMessageSignalAd& mapping = row.GetMessageSignalAd();
     Keep(std::make_unique<VSgbNodeDialog>(row.GetNodeAd(), document, false, 33531));
+    KeepMessagePage(mapping.GetMessageAd());
+    KeepSignalPage(mapping.GetSignalAd());
     AddOwnPages(std::make_unique<VSgbRelationDefinitionDialog>(text(33536), text(33537), text(33538),
         row.GetNodeAd().GetName(), mapping.GetMessageAd().GetName(), mapping.GetSignalAd().GetName(), true,
         true, true));
@@ -753,6 +772,7 @@ VSgbNodeTxMsgSheet::VSgbNodeTxMsgSheet(VSgbDatabaseDocument& document, VNodeTxMs
 {
     mRowView = std::make_unique<VSgbViewNodeTxMsg>(row, document, 30);
     Keep(std::make_unique<VSgbNodeDialog>(row.GetNodeAd(), document, false, 33531));
+    KeepMessagePage(row.GetMessageAd());
     AddOwnPages(std::make_unique<VSgbRelationDefinitionDialog>(text(33536), text(33537), text(33211),
         row.GetNodeAd().GetName(), row.GetMessageAd().GetName(), row.GetTxMethodText(), true, true, true));
     AddAttributesPage();

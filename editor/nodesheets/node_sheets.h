@@ -13,6 +13,8 @@
 namespace editor {
 
 class VControlUnitEnvVarAd;
+class VMessageAd;
+class VSignalAd;
 class VControlUnitNodeAd;
 class VNodeRxSignalAd;
 class VNodeTxMsgAd;
@@ -163,12 +165,17 @@ protected:
     void AddOwnPages(std::unique_ptr<VSgbRelationDefinitionDialog> definition);
     void AddAttributesPage();
     void Keep(std::unique_ptr<CPropertyPage> page);
+    /// The read-only message and signal pages of the row's ends.
+    void KeepMessagePage(VMessageAd& message);
+    void KeepSignalPage(VSignalAd& signal);
 
     VSgbDatabaseDocument* mDocument;
     std::unique_ptr<VSgbViewDataRoot> mRowView;
     std::unique_ptr<VSgbRelationDefinitionDialog> mDefinition;
     std::unique_ptr<VSgbUserAttributeListDialog> mAttributes;
     std::vector<std::unique_ptr<CPropertyPage>> mEndPages;
+    std::unique_ptr<VSgbViewDataRoot> mSignalView;
+    VValueTableAd* mSignalValueTable = nullptr;
 };
 
 /// "ECU - Env. Variable" and "ECU - Node" rows.

@@ -851,7 +851,12 @@ TEST_F(NodeSheetsTest, ControlUnitNodeAndSignalRowSheetsShowTheirEndsReadOnly)
         ApplyNodeSignals(*document, Node("N3"), true, { &Signal("A") }, &holder.GetDoneCommands()).Type(), 0);
     VSgbNodeSigSheet rxSig(
         *document, *db().CollectNodeRxSigsMatching(Node("N3")).front(), true, "Node - Rx Signal 'A'");
-    Run(rxSig, "node-rx-sig-sheet", [&](wxDialog*) { EXPECT_EQ(rxSig.GetPageCount(), 3); });
+    Run(rxSig, "node-rx-sig-sheet", [&](wxDialog* shown) {
+        EXPECT_EQ(rxSig.GetPageCount(), 4);
+        ASSERT_TRUE(rxSig.SetActivePage(2));
+        EXPECT_EQ(rxSig.GetPage(2)->GetCaption(), "Signal");
+        saveScreenshot(shown, "node-rx-sig-signal-page");
+    });
 }
 
 TEST_F(NodeSheetsTest, TheReceptionAndSentMessageSheetsHaveTheirNodePagesOnlyWithTheTransmitterColumn)
@@ -863,8 +868,8 @@ TEST_F(NodeSheetsTest, TheReceptionAndSentMessageSheetsHaveTheirNodePagesOnlyWit
         VSgbNodeTxMsgSheet tx(*document, TxMsg("N1", "M1"), "Node - Tx Message 'M1'");
         EXPECT_EQ(rx.TransmittersPage() != nullptr, column && db().NodeRxSignalTableHasTxNode());
         EXPECT_EQ(tx.ReceiversPage() != nullptr, column && db().NodeRxSignalTableHasTxNode());
-        EXPECT_EQ(rx.GetPageCount(), (column ? 4 : 3));
-        EXPECT_EQ(tx.GetPageCount(), (column ? 4 : 3));
+        EXPECT_EQ(rx.GetPageCount(), (column ? 6 : 5));
+        EXPECT_EQ(tx.GetPageCount(), (column ? 5 : 4));
     }
 }
 
