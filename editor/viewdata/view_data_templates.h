@@ -216,6 +216,16 @@ public:
         SgbAssert(this->CanDelete(), "CanDelete() == true", "viewData\\SgbViewdata", 990);
         return this->GetDocument().DeleteDataAd(this->mData, doneCommands);
     }
+    /// A view of the same relation kind over a row with the same keys: the rows of one owner differ
+    /// by their further keys.
+    bool IsSameObject(const VSgbViewDataRoot& other) const override
+    {
+        if (dynamic_cast<const VSgbViewDataRelation*>(&other) == nullptr)
+            return false;
+        const VDataAdRoot& theirs = other.GetData();
+        return *this->mData.GetDbID() == *theirs.GetDbID() && *this->mData.GetOptID1() == *theirs.GetOptID1()
+            && *this->mData.GetOptID2() == *theirs.GetOptID2();
+    }
     bool CanEdit(bool providerCanSave) override
     {
         VSgbViewPtr member = MemberView();

@@ -1,0 +1,922 @@
+// The node, control unit, variable and node group sheets and the relation sheets in real windows:
+// the definition pages' checks, the pages each database gets, the undo steps of Apply and OK, the
+// list pages' Add and Remove, and a screenshot of each sheet.
+#include "editor/nodesheets/node_sheets.h"
+
+#include "editor/nodesheets/relation_lists.h"
+#include "editor/nodesheets/tests/relation_fixture.h"
+#include "editor/sheets/tests/sheet_test_support.h"
+
+#include "editor/adapters/value_table_ad.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/selection/data_select_dialog.h"
+#include "editor/sheets/attribute_page.h"
+#include "editor/sheets/relation_definition_page.h"
+#include "editor/sheets/value_description_page.h"
+#include "editor/shell/settings.h"
+#include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/env_var_views.h"
+#include "editor/viewdata/group_views.h"
+#include "editor/viewdata/node_views.h"
+
+#include "mfc/grid_list_ctrl.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/stattext.h>
+
+#include <functional>
+
+namespace editor {
+namespace {
+
+using namespace vork::gui::wx::testing;
+
+class NumberFormatScope
+{
+public:
+    explicit NumberFormatScope(int format)
+        : mSaved(GetNumberFormat())
+    {
+        SetNumberFormat(format);
+    }
+    ~NumberFormatScope() { SetNumberFormat(mSaved); }
+
+private:
+    int mSaved;
+};
+
+/// Answers the list pages' chooser with the offered objects of these names, in this order.
+class ChooserScope
+{
+public:
+    explicit ChooserScope(std::vector<std::string> names)
+    {
+        mPrevious = SetObjectChooser([names, this](wxWindow*, const std::vector<VSgbViewDataRoot*>& offered) {
+            mOffered.clear();
+            for (VSgbViewDataRoot* v : offered)
+                mOffered.push_back(v->GetAdName());
+            std::vector<std::size_t> chosen;
+            for (const std::string& n : names)
+                for (std::size_t i = 0; i < offered.size(); ++i)
+                    if (offered[i]->GetAdName() == n)
+                        chosen.push_back(i);
+            return chosen;
+        });
+    }
+    ~ChooserScope() { SetObjectChooser(mPrevious); }
+    const std::vector<std::string>& Offered() const { return mOffered; }
+
+private:
+    VSgbObjectChooser mPrevious;
+    std::vector<std::string> mOffered;
+};
+
+class NodeSheetsTest : public testing::NodeSheetFixture
+{
+protected:
+    /// Runs the sheet modally; check runs inside with the sheet's window, then the button ends it.
+    int Run(VSgbObjectSheet& sheet, const std::string& shot, const std::function<void(wxDialog*)>& check,
+        int button = wxID_OK)
+    {
+        DialogAnswerer answerer(shot, [&](wxDialog* shown) {
+            check(shown);
+            clickButton(shown, button);
+        });
+        return RunObjectSheet(sheet);
+    }
+    static bool SaveWithChecks(CPropertyPage& page) { return page.UpdateData(true); }
+    std::string LastBox() const { return ui.texts().empty() ? std::string() : ui.texts().back(); }
+    static std::vector<std::string> Captions(CPropertySheet& sheet)
+    {
+        std::vector<std::string> captions;
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            captions.push_back(sheet.GetPage(i)->GetCaption());
+        return captions;
+    }
+    static int PageIndex(CPropertySheet& sheet, CPropertyPage& page)
+    {
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (sheet.GetPage(i) == &page)
+                return i;
+        return -1;
+    }
+    static wxChoice* Choice(CPropertyPage& page, int id)
+    {
+        return dynamic_cast<wxChoice*>(page.GetSafeWnd()->FindWindow(id));
+    }
+    static void Choose(CPropertyPage& page, int id, const std::string& text)
+    {
+        wxChoice* c = Choice(page, id);
+        ASSERT_NE(c, nullptr);
+        c->SetStringSelection(text);
+        wxCommandEvent event(wxEVT_CHOICE, id);
+        event.SetEventObject(c);
+        c->GetEventHandler()->ProcessEvent(event);
+    }
+    static bool Shown(CPropertyPage& page, int id) { return page.GetSafeWnd()->FindWindow(id)->IsShown(); }
+    static bool Enabled(CPropertyPage& page, int id)
+    {
+        return page.GetSafeWnd()->FindWindow(id)->IsEnabled();
+    }
+    static void Type(CPropertyPage& page, int id, const std::string& text)
+    {
+        testing::TextBox(page, id)->SetValue(text);
+    }
+    static std::string Shows(CPropertyPage& page, int id)
+    {
+        return testing::TextBox(page, id)->GetValue().utf8_string();
+    }
+};
+
+TEST_F(NodeSheetsTest, TheNodePageChecksNameAndAddress)
+{
+    // A DBC file keeps addresses in its address attribute, which the profile's switch turns on.
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    NumberFormatScope decimal(0);
+    OpenPlain();
+    struct Case
+    {
+        const char* name;
+        const char* nodeName;
+        const char* address;
+        bool passes;
+        const char* box;
+    };
+    const Case cases[] = {
+        { "own name", "N1", "0", true, "" },
+        { "another node's name", "N2", "0", false, "is already being used" },
+        { "negative address", "N1", "-1", false, "Invalid node address" },
+        { "new name and address", "Engine", "26", true, "" },
+    };
+    VSgbViewNode view(Node("N1"), *document, 30);
+    ASSERT_EQ(view.CheckModifiable(1).Type(), 0);
+    VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+    const int answer = Run(sheet, "node-sheet", [&](wxDialog*) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::size_t boxes = ui.texts().size();
+            Type(sheet.DefinitionPage(), VSgbNodeDialog::kNameEdit, c.nodeName);
+            Type(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit, c.address);
+            EXPECT_EQ(SaveWithChecks(sheet.DefinitionPage()), c.passes);
+            if (c.passes) {
+                EXPECT_EQ(ui.texts().size(), boxes);
+            } else {
+                ASSERT_GT(ui.texts().size(), boxes);
+                EXPECT_NE(LastBox().find(c.box), std::string::npos) << LastBox();
+            }
+        }
+    });
+    EXPECT_EQ(answer, IDOK);
+    ASSERT_NE(db().FindNode("Engine"), nullptr) << ::testing::PrintToString(ui.texts());
+    EXPECT_EQ(Node("Engine").GetAddress(), 26);
+}
+
+TEST_F(NodeSheetsTest, TheAddressFollowsTheNumberFormat)
+{
+    // A DBC file keeps addresses in its address attribute, which the profile's switch turns on.
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    OpenPlain();
+    VSgbViewNode view(Node("N1"), *document, 30);
+    {
+        VNodeAd copy(Node("N1"));
+        ASSERT_LT(copy.SetAddress(26).Type(), 120);
+        const VValidationResultSet r = document->AssignObject(Node("N1"), copy);
+        EXPECT_EQ(r.Type(), 0) << r.GetEntries().size();
+    }
+    ASSERT_EQ(Node("N1").GetAddress(), 26);
+    for (const auto& formatCase :
+        std::vector<std::pair<int, std::string>> { { 2, "0x1A" }, { 0, "26" }, { 1, "26" } }) {
+        const int format = formatCase.first;
+        const std::string shown = formatCase.second;
+        SCOPED_TRACE(format);
+        NumberFormatScope scope(format);
+        VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+        Run(
+            sheet, "node-address",
+            [&](wxDialog*) { EXPECT_EQ(Shows(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit), shown); },
+            wxID_CANCEL);
+    }
+}
+
+TEST_F(NodeSheetsTest, WithoutAWritableAddressTheEditIsDisabledAndUnchecked)
+{
+    // Without the address attribute a DBC file has no place for node addresses.
+    std::string body = testing::kNodesBody;
+    for (const char* line : { "BA_DEF_ BU_ \"NmStationAddress\" INT 0 255;\n",
+             "BA_DEF_DEF_ \"NmStationAddress\" 0;\n", "BA_ \"NmStationAddress\" BU_ N1 5;\n" })
+        body.erase(body.find(line), std::string(line).size());
+    OpenBody(body, "nodes_no_address.dbc");
+    VSgbViewNode view(Node("N1"), *document, 30);
+    ASSERT_EQ(view.CheckModifiable(1).Type(), 205);
+    VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+    Run(
+        sheet, "node-no-address",
+        [&](wxDialog*) {
+            EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit));
+            Type(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit, "-1");
+            EXPECT_TRUE(SaveWithChecks(sheet.DefinitionPage()));
+        },
+        wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, WithoutTheDirectSignalTablesTheNodeSheetHasNoSignalPages)
+{
+    struct Case
+    {
+        const char* name;
+        bool withTables;
+    };
+    for (const Case& c : { Case { "DBC file", false }, Case { "with the tables", true } }) {
+        SCOPED_TRACE(c.name);
+        if (c.withTables)
+            OpenWithTables("nodes_pages.dbc");
+        else
+            OpenPlain("nodes_pages_plain.dbc");
+        VSgbViewNode view(Node("N1"), *document, 30);
+        VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+        const std::vector<std::string> captions = Captions(sheet);
+        const bool tx = std::find(captions.begin(), captions.end(), "Tx Signals") != captions.end();
+        const bool rx = std::find(captions.begin(), captions.end(), "Rx Signals") != captions.end();
+        EXPECT_EQ(tx, db().HasNodeTxSigTable());
+        EXPECT_EQ(rx, db().HasNodeRxSigTable());
+        EXPECT_EQ(tx, c.withTables);
+    }
+}
+
+TEST_F(NodeSheetsTest, RemovingAnRxSignalDropsItsMappedReceptions)
+{
+    OpenWithTables();
+    // N1 receives M2::D; link D directly too, so that the Rx Signals page lists it.
+    VSgbSheetDoneCommands holder(*document, nullptr);
+    VSgbViewNode view(Node("N1"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+    ASSERT_NE(sheet.RxSignalsPage(), nullptr);
+    sheet.RxSignalsPage()->SetItems({ &Signal("D") });
+    sheet.MappedRxPage().SetItems({ &Mapping("M2", "D") });
+    Run(
+        sheet, "node-rx-signals",
+        [&](wxDialog*) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *sheet.RxSignalsPage())));
+            sheet.RxSignalsPage()->List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            sheet.RxSignalsPage()->OnRemove();
+            EXPECT_TRUE(sheet.MappedRxPage().GetItems().empty());
+        },
+        wxID_CANCEL);
+}
+
+constexpr char kMappedBody[] = R"(BU_: N1 N2 N3
+BO_ 100 Four: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" N3
+ SG_ S3 : 16|8@1+ (1,0) [0|255] "" N3
+ SG_ S4 : 24|8@1+ (1,0) [0|255] "" N3
+BO_ 300 Twin1: 8 N1
+ SG_ T1 : 0|8@1+ (1,0) [0|255] "" N3
+BO_ 300 Twin2: 8 N2
+ SG_ T2 : 0|8@1+ (1,0) [0|255] "" N3
+)";
+
+TEST_F(NodeSheetsTest, AddingAllFromAMessageAddsItsSignalsNotListedAndOffersAnIdentifierOnce)
+{
+    OpenBody(kMappedBody, "mapped.dbc");
+    VSgbViewNode view(Node("N2"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N2'", nullptr, 0, nullptr);
+    VSgbObjectListPage& page = sheet.MappedRxPage();
+    Run(
+        sheet, "node-mapped-rx",
+        [&](wxDialog* shown) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            ASSERT_NE(page.AddAllButton(), nullptr);
+            ASSERT_EQ(page.List()->GetItemCount(), 1); // N2 receives Four::S1
+            {
+                ChooserScope chooser({ "Four" });
+                page.OnAddAll();
+                EXPECT_EQ(page.List()->GetItemCount(), 4);
+                const std::vector<std::string>& offered = chooser.Offered();
+                EXPECT_EQ(std::count(offered.begin(), offered.end(), "Four"), 1);
+                EXPECT_EQ(std::count(offered.begin(), offered.end(), "Twin1")
+                        + std::count(offered.begin(), offered.end(), "Twin2"),
+                    1);
+            }
+            {
+                ChooserScope chooser({ "Twin1", "Twin2" });
+                page.OnAddAll();
+                EXPECT_EQ(page.List()->GetItemCount(), 6); // both messages of the identifier
+            }
+            EXPECT_TRUE(page.IsModified());
+            saveScreenshot(shown, "node-mapped-rx-page");
+        },
+        wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, RemovingAMappedSignalAsksOncePerSignalAndNoKeepsItOnRxSignals)
+{
+    OpenWithTables();
+    VSgbViewNode view(Node("N2"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N2'", nullptr, 0, nullptr);
+    ASSERT_NE(sheet.RxSignalsPage(), nullptr);
+    sheet.RxSignalsPage()->SetItems({ &Signal("A"), &Signal("B") });
+    VSgbObjectListPage& page = sheet.MappedRxPage();
+    Run(
+        sheet, "node-mapped-rx-remove",
+        [&](wxDialog*) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            ASSERT_EQ(page.List()->GetItemCount(), 3); // M1::A, B and C
+            page.List()->SetItemState(
+                page.List()->FindItemOfAdapter(Mapping("M1", "A")), LVIS_SELECTED, LVIS_SELECTED);
+            page.List()->SetItemState(
+                page.List()->FindItemOfAdapter(Mapping("M1", "B")), LVIS_SELECTED, LVIS_SELECTED);
+            const std::size_t boxes = ui.texts().size();
+            ui.answer(platform::ui::IDNO);
+            ui.answer(platform::ui::IDYES);
+            page.OnRemove();
+            ASSERT_EQ(ui.texts().size(), boxes + 2);
+            EXPECT_NE(ui.texts()[boxes].find("unmapped Rx signal"), std::string::npos);
+            const std::vector<VDataAdRoot*> rx = sheet.RxSignalsPage()->GetItems();
+            EXPECT_EQ(rx.size(), 1u);
+            EXPECT_TRUE(sheet.RxSignalsPage()->IsModified());
+        },
+        wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, ANodesControlUnitsAreAddedOnlyWithoutASavingProviderAndViewOpensTheirRow)
+{
+    for (const bool saving : { true, false }) {
+        SCOPED_TRACE(saving ? "saving provider" : "test tables");
+        if (saving)
+            OpenPlain("node_units_plain.dbc");
+        else
+            OpenWithTables("node_units.dbc");
+        ASSERT_EQ(document->ProviderCanSave(), saving);
+        VSgbViewNode view(Node("N1"), *document, 30);
+        VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+        VSgbObjectListPage& page = sheet.ControlUnitsPage();
+        int rowSheets = 0;
+        DialogAnswerer answerer("node-control-units", [&](wxDialog* shown) {
+            if (shown != &sheet) {
+                ++rowSheets;
+                EXPECT_NE(dynamic_cast<VSgbControlUnitNodeSheet*>(shown), nullptr);
+                clickButton(shown, wxID_CANCEL);
+                return;
+            }
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            EXPECT_EQ(page.AddButton()->IsShown(), !saving);
+            EXPECT_EQ(page.RemoveButton()->IsShown(), !saving);
+            ASSERT_EQ(page.List()->GetItemCount(), 1);
+            page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            page.OnView();
+            clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(rowSheets, 1);
+    }
+}
+
+TEST_F(NodeSheetsTest, TheViewOnlyNodeSheetBuildsEveryPageReadOnly)
+{
+    OpenWithTables();
+    VSgbViewNode view(Node("N1"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr, false);
+    DialogAnswerer answerer("node-sheet-view-only", [&](wxDialog* shown) {
+        EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kNameEdit));
+        EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit));
+        for (VSgbObjectListPage* page : { &sheet.NetworksPage(), &sheet.ControlUnitsPage(), &sheet.MappedRxPage() }) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *page)));
+            EXPECT_FALSE(page->AddButton()->IsEnabled());
+        }
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+}
+
+TEST_F(NodeSheetsTest, TheMappedTxPageOnlyViews)
+{
+    OpenWithTables();
+    VSgbViewNode view(Node("N1"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+    VSgbObjectListPage& page = sheet.MappedTxPage();
+    Run(
+        sheet, "node-mapped-tx",
+        [&](wxDialog*) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            EXPECT_EQ(page.List()->GetItemCount(), 3); // M1's signals
+            EXPECT_FALSE(page.AddButton()->IsShown());
+            EXPECT_FALSE(page.RemoveButton()->IsShown());
+            EXPECT_TRUE(page.ViewButton()->IsShown());
+        },
+        wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, ASubSignalIsNeverOfferedAndAddThenRemoveLeavesTheDatabaseAlone)
+{
+    OpenWithTables();
+    VSgbViewNode view(Node("N3"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N3'", nullptr, 0, nullptr);
+    const std::size_t before = UndoSteps();
+    ChooserScope chooser({ "A" });
+    Run(sheet, "node-tx-signals", [&](wxDialog*) {
+        VSgbObjectListPage& page = *sheet.TxSignalsPage();
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        page.OnAdd();
+        for (const std::string& offered : chooser.Offered())
+            EXPECT_FALSE(db().IsSubsignal(Signal(offered))) << offered;
+        ASSERT_EQ(page.List()->GetItemCount(), 1);
+        page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        page.OnRemove();
+        EXPECT_EQ(page.List()->GetItemCount(), 0);
+    });
+    EXPECT_TRUE(db().CollectNodeTxSigsMatching(Node("N3")).empty());
+    EXPECT_EQ(UndoSteps(), before + 1); // the opening's list, empty
+}
+
+TEST_F(NodeSheetsTest, AFailingRelationPageStopsTheLaterStepsAndTheAssignment)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + testing::kNodesBody, "nodes_ro.dbc");
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    VSgbViewNode view(Node("N1"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+    sheet.NetworksPage().SetItems({});
+    sheet.NetworksPage().SetModified(1);
+    sheet.ControlUnitsPage().SetItems({});
+    sheet.ControlUnitsPage().SetModified(1);
+    sheet.DefinitionPage().SetModified(1);
+    const VValidationResultSet result = sheet.ApplyChanges();
+    EXPECT_EQ(result.Type(), 204);
+    EXPECT_EQ(result.GetEntries().size(), 1u);
+    EXPECT_TRUE(sheet.ControlUnitsPage().IsModified());
+    EXPECT_TRUE(sheet.DefinitionPage().IsModified());
+}
+
+TEST_F(NodeSheetsTest, TheControlUnitPageRefusesAnotherUnitsNameAndASavingProviderDisablesIt)
+{
+    OpenWithTables();
+    {
+        VSgbViewControlUnit view(Unit("N1"), *document, 30);
+        VSgbControlUnitSheet sheet(view, "ECU 'N1'", nullptr, 0, nullptr);
+        Run(
+            sheet, "control-unit-sheet",
+            [&](wxDialog*) {
+                EXPECT_TRUE(Enabled(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit));
+                Type(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit, "N2");
+                EXPECT_FALSE(SaveWithChecks(sheet.DefinitionPage()));
+                EXPECT_NE(LastBox().find("is already being used"), std::string::npos) << LastBox();
+                Type(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit, "N1");
+                EXPECT_TRUE(SaveWithChecks(sheet.DefinitionPage()));
+            },
+            wxID_CANCEL);
+    }
+    OpenPlain();
+    ASSERT_TRUE(document->ProviderCanSave());
+    VSgbViewControlUnit view(Unit("N1"), *document, 30);
+    VSgbControlUnitSheet sheet(view, "ECU 'N1'", nullptr, 0, nullptr);
+    Run(
+        sheet, "control-unit-saving-provider",
+        [&](wxDialog*) { EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit)); },
+        wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, ChangingOnlyAControlUnitsNameIsOneAssignment)
+{
+    OpenWithTables();
+    VSgbViewControlUnit view(Unit("N2"), *document, 30);
+    const std::size_t nodes = db().CollectRelationsOf(Unit("N2")).size();
+    const std::size_t before = UndoSteps();
+    VSgbControlUnitSheet sheet(view, "ECU 'N2'", nullptr, 0, nullptr);
+    Run(sheet, "control-unit-rename",
+        [&](wxDialog*) { Type(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit, "Gateway"); });
+    EXPECT_NE(db().FindControlUnit("Gateway"), nullptr);
+    EXPECT_EQ(db().CollectRelationsOf(*db().FindControlUnit("Gateway")).size(), nodes);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_FALSE(sheet.NodesPage().IsModified());
+}
+
+TEST_F(NodeSheetsTest, TheControlUnitSheetHasPagesOnlyForWhatTheDatabaseHolds)
+{
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        bool tables;
+        bool vehicles;
+        bool envVars;
+    };
+    std::string noVariables = testing::kNodesBody;
+    noVariables.erase(
+        noVariables.find("EV_ EnvInt"), noVariables.find("BA_DEF_ BU_") - noVariables.find("EV_ EnvInt"));
+    const Case cases[] = {
+        { "DBC file with variables", testing::kNodesBody, false, false, true },
+        { "DBC file without variables", noVariables, false, false, false },
+        { "with vehicles", testing::kNodesBody, true, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.tables)
+            OpenWithTables("units_pages.dbc");
+        else
+            OpenBody(c.body, std::string("units_pages_") + std::to_string(&c - cases) + ".dbc");
+        VSgbViewControlUnit view(Unit("N1"), *document, 30);
+        VSgbControlUnitSheet sheet(view, "ECU 'N1'", nullptr, 0, nullptr);
+        EXPECT_EQ(PageIndex(sheet, sheet.VehiclesPage()) >= 0, c.vehicles);
+        EXPECT_EQ(PageIndex(sheet, sheet.EnvVarsPage()) >= 0, c.envVars);
+    }
+}
+
+TEST_F(NodeSheetsTest, RemovingEveryVehicleDeletesEveryVehicleRow)
+{
+    OpenWithTables();
+    VSgbViewControlUnit view(Unit("N1"), *document, 30);
+    ASSERT_FALSE(db().CollectVehicleControlUnitsOfControlUnit(Unit("N1")).empty());
+    VSgbControlUnitSheet sheet(view, "ECU 'N1'", nullptr, 0, nullptr);
+    Run(sheet, "control-unit-vehicles", [&](wxDialog*) {
+        VSgbObjectListPage& page = sheet.VehiclesPage();
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        for (int row = 0; row < page.List()->GetItemCount(); ++row)
+            page.List()->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_TRUE(page.RemoveButton()->IsEnabled());
+        page.OnRemove();
+    });
+    EXPECT_TRUE(db().CollectVehicleControlUnitsOfControlUnit(Unit("N1")).empty());
+}
+
+TEST_F(NodeSheetsTest, AddingAVariableToAControlUnitJoinsTheSheetsUndoStepAndRemovingMakesItsOwn)
+{
+    OpenWithTables();
+    VSgbViewControlUnit view(Unit("N2"), *document, 30);
+    {
+        const std::size_t before = UndoSteps();
+        ChooserScope chooser({ "EnvInt" });
+        VSgbControlUnitSheet sheet(view, "ECU 'N2'", nullptr, 0, nullptr);
+        Run(sheet, "control-unit-env-vars", [&](wxDialog*) {
+            Type(sheet.DefinitionPage(), VSgbControlUnitDialog::kNameEdit, "Dash");
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, sheet.EnvVarsPage())));
+            sheet.EnvVarsPage().OnAdd();
+        });
+        EXPECT_EQ(db().CollectEnvVarsOfControlUnit(Unit("Dash")).size(), 1u);
+        EXPECT_EQ(UndoSteps(), before + 1);
+    }
+    const std::size_t before = UndoSteps();
+    VSgbViewEnvVar variable(Var("EnvInt"), *document, 30);
+    VSgbEnvVarSheet sheet(variable, "Env. Variable 'EnvInt'", nullptr, 0, nullptr);
+    Run(sheet, "env-var-control-units", [&](wxDialog*) {
+        VSgbObjectListPage& page = sheet.ControlUnitsPage();
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        const int row = page.List()->FindItemOfAdapter(Unit("Dash"));
+        ASSERT_GE(row, 0);
+        page.List()->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        page.OnRemove();
+    });
+    EXPECT_TRUE(db().CollectEnvVarsOfControlUnit(Unit("Dash")).empty());
+    EXPECT_EQ(UndoSteps(), before + 2); // the deletion on its own, then the sheet's (empty) list
+}
+
+TEST_F(NodeSheetsTest, ViewOnAListRowShowsTheObjectsSheetReadOnlyAndChangesNothing)
+{
+    OpenWithTables();
+    VSgbViewEnvVar variable(Var("EnvInt"), *document, 30);
+    VSgbEnvVarSheet sheet(variable, "Env. Variable 'EnvInt'", nullptr, 0, nullptr);
+    const std::size_t before = UndoSteps();
+    bool inner = false;
+    DialogAnswerer answerer("env-var-view-unit", [&](wxDialog* shown) {
+        if (shown->GetTitle() == "ECU 'N1'") {
+            inner = true;
+            auto* shownSheet = dynamic_cast<VSgbControlUnitSheet*>(shown);
+            ASSERT_NE(shownSheet, nullptr);
+            EXPECT_FALSE(Enabled(shownSheet->DefinitionPage(), VSgbControlUnitDialog::kNameEdit));
+            Type(shownSheet->DefinitionPage(), VSgbControlUnitDialog::kNameEdit, "Changed");
+            clickButton(shown, wxID_OK);
+            return;
+        }
+        VSgbObjectListPage& page = sheet.ControlUnitsPage();
+        EXPECT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        EXPECT_TRUE(page.ViewButton()->IsEnabled());
+        page.OnView();
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+    EXPECT_TRUE(inner);
+    EXPECT_NE(db().FindControlUnit("N1"), nullptr);
+    EXPECT_EQ(UndoSteps(), before);
+}
+
+TEST_F(NodeSheetsTest, TheVariablePageReadsATypeChangeInTheOldFormAndChecksTheRange)
+{
+    OpenWithTables();
+    NumberFormatScope decimal(0);
+    VSgbViewEnvVar view(Var("EnvInt"), *document, 30);
+    VSgbEnvVarSheet sheet(view, "Env. Variable 'EnvInt'", nullptr, 0, nullptr);
+    VSgbEnvVarDialog& page = sheet.DefinitionPage();
+    Run(
+        sheet, "env-var-sheet",
+        [&](wxDialog*) {
+            Type(page, VSgbEnvVarDialog::kMinimumEdit, "0x10");
+            Type(page, VSgbEnvVarDialog::kMaximumEdit, "40");
+            Type(page, VSgbEnvVarDialog::kInitialEdit, "20");
+            Choose(page, VSgbEnvVarDialog::kValueType, "Float");
+            EXPECT_EQ(page.GetMinimum(), 16.0);
+            EXPECT_EQ(page.GetMaximum(), 40.0);
+            EXPECT_EQ(page.GetStartupValue(), 20.0);
+            EXPECT_FALSE(Enabled(page, VSgbEnvVarDialog::kValueTable));
+            Type(page, VSgbEnvVarDialog::kMinimumEdit, "2.5");
+            EXPECT_TRUE(SaveWithChecks(page));
+            EXPECT_EQ(page.GetMinimum(), 2.5);
+            struct Case
+            {
+                const char* name;
+                const char* minimum;
+                const char* maximum;
+                const char* initial;
+                const char* box;
+            };
+            const Case cases[] = {
+                { "minimum above maximum", "5", "1", "3", "Minimum value is greater" },
+                { "no range set", "0", "0", "50", "" },
+                { "initial above the range", "0", "10", "50", "exceeded" },
+            };
+            for (const Case& c : cases) {
+                SCOPED_TRACE(c.name);
+                Type(page, VSgbEnvVarDialog::kMinimumEdit, c.minimum);
+                Type(page, VSgbEnvVarDialog::kMaximumEdit, c.maximum);
+                Type(page, VSgbEnvVarDialog::kInitialEdit, c.initial);
+                const std::size_t boxes = ui.texts().size();
+                const bool passes = *c.box == 0;
+                EXPECT_EQ(SaveWithChecks(page), passes);
+                if (!passes) {
+                    ASSERT_GT(ui.texts().size(), boxes);
+                    EXPECT_NE(LastBox().find(c.box), std::string::npos) << LastBox();
+                }
+            }
+        },
+        wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, TheVariablePageShowsTheFieldsOfItsType)
+{
+    OpenWithTables();
+    VSgbViewEnvVar view(Var("EnvInt"), *document, 30);
+    VSgbEnvVarSheet sheet(view, "Env. Variable 'EnvInt'", nullptr, 0, nullptr);
+    VSgbEnvVarDialog& page = sheet.DefinitionPage();
+    Run(
+        sheet, "env-var-types",
+        [&](wxDialog*) {
+            struct Case
+            {
+                const char* type;
+                bool numbers;
+                bool length;
+                bool table;
+            };
+            for (const Case& c :
+                { Case { "Integer", true, false, true }, Case { "Float", true, false, false },
+                    Case { "String", false, false, false }, Case { "Data", false, true, false } }) {
+                SCOPED_TRACE(c.type);
+                Choose(page, VSgbEnvVarDialog::kValueType, c.type);
+                EXPECT_EQ(Shown(page, VSgbEnvVarDialog::kInitialEdit), c.numbers);
+                EXPECT_EQ(Shown(page, VSgbEnvVarDialog::kMinimumLabel), c.numbers);
+                EXPECT_EQ(Shown(page, VSgbEnvVarDialog::kLengthLabel), c.length);
+                EXPECT_EQ(Shown(page, VSgbEnvVarDialog::kLengthEdit), c.length);
+                EXPECT_EQ(Enabled(page, VSgbEnvVarDialog::kValueTable), c.table);
+                if (c.length) {
+                    auto* label = dynamic_cast<wxStaticText*>(
+                        page.GetSafeWnd()->FindWindow(VSgbEnvVarDialog::kLengthLabel));
+                    ASSERT_NE(label, nullptr);
+                    EXPECT_EQ(label->GetLabel(), "Length [Byte]:");
+                    saveScreenshot(page.GetSafeWnd()->GetParent(), "env-var-data");
+                }
+            }
+        },
+        wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, TheValueTableChoiceLinksUnlinksAndFeedsTheDescriptionsPage)
+{
+    OpenWithTables();
+    VSgbViewEnvVar view(Var("EnvInt"), *document, 30);
+    ASSERT_LT(view.SetValueTable("Levels", nullptr).Type(), 120);
+    ASSERT_NE(db().FindValueTableOfObject(Var("EnvInt")), nullptr);
+    {
+        VSgbEnvVarSheet sheet(view, "Env. Variable 'EnvInt'", nullptr, 0, nullptr);
+        Run(sheet, "env-var-value-table", [&](wxDialog*) {
+            Choose(sheet.DefinitionPage(), VSgbEnvVarDialog::kValueTable, "Modes");
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, sheet.DescriptionsPage())));
+            EXPECT_EQ(sheet.DescriptionsPage().RowValues().size(), 3u);
+            ASSERT_TRUE(sheet.SetActivePage(0));
+            Choose(sheet.DefinitionPage(), VSgbEnvVarDialog::kValueTable, "<none>");
+        });
+    }
+    EXPECT_EQ(db().FindValueTableOfObject(Var("EnvInt")), nullptr);
+    EXPECT_EQ(Var("EnvInt").GetUnit(), "C");
+}
+
+TEST_F(NodeSheetsTest, AGroupMayTakeANodesNameButNotAnotherGroupsAndALongNameAsks)
+{
+    OpenWithTables();
+    VNodeGroupAd& other = NewGroup();
+    {
+        VNodeGroupAd copy(other);
+        ASSERT_LT(copy.SetName("Front").Type(), 120);
+        ASSERT_LT(document->AssignObject(other, copy).Type(), 120);
+    }
+    VNodeGroupAd& group = NewGroup();
+    VSgbViewNodeGroup view(group, *document, 30);
+    VSgbNodeGroupSheet sheet(view, "Node Group", nullptr, 0, nullptr);
+    const std::string longName(33, 'g');
+    Run(sheet, "node-group-sheet", [&](wxDialog*) {
+        struct Case
+        {
+            const char* name;
+            std::string text;
+            int answer;
+            bool passes;
+        };
+        const Case cases[] = {
+            { "a node's name", "N1", 0, true },
+            { "another group's name", "Front", 0, false },
+            { "33 characters, confirmed", longName, platform::ui::IDOK, true },
+            { "33 characters, cancelled", longName, platform::ui::IDCANCEL, false },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            if (c.answer)
+                ui.answer(c.answer);
+            const std::size_t boxes = ui.texts().size();
+            Type(sheet.DefinitionPage(), VSgbNodeGroupDialog::kNameEdit, c.text);
+            EXPECT_EQ(SaveWithChecks(sheet.DefinitionPage()), c.passes);
+            if (c.answer) {
+                ASSERT_GT(ui.texts().size(), boxes);
+                EXPECT_NE(LastBox().find("32 characters"), std::string::npos) << LastBox();
+            }
+        }
+        ui.answer(platform::ui::IDOK);
+        Type(sheet.DefinitionPage(), VSgbNodeGroupDialog::kNameEdit, longName);
+    });
+    EXPECT_EQ(group.GetName(), longName);
+}
+
+TEST_F(NodeSheetsTest, AGroupsNewMembersJoinItsUndoStep)
+{
+    OpenWithTables();
+    VNodeGroupAd& group = NewGroup();
+    VSgbViewNodeGroup view(group, *document, 30);
+    const std::size_t before = UndoSteps();
+    ChooserScope chooser({ "N1", "N3" });
+    VSgbNodeGroupSheet sheet(view, "Node Group", nullptr, 0, nullptr);
+    Run(sheet, "node-group-nodes", [&](wxDialog* shown) {
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        sheet.NodesPage().OnAdd();
+        saveScreenshot(shown, "node-group-nodes-page");
+        ASSERT_EQ(sheet.NodesPage().List()->GetItemCount(), 2);
+        // The last chosen goes in first.
+        EXPECT_EQ(sheet.NodesPage().List()->GetViewData(0)->GetName(), "N3");
+    });
+    EXPECT_EQ(db().CollectNodesOfNodeGroup(group).size(), 2u);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    EXPECT_TRUE(db().CollectNodesOfNodeGroup(group).empty());
+}
+
+TEST_F(NodeSheetsTest, AddChoosesThroughTheObjectSelectionDialog)
+{
+    OpenWithTables();
+    VNodeGroupAd& group = NewGroup();
+    VSgbViewNodeGroup view(group, *document, 30);
+    VSgbNodeGroupSheet sheet(view, "Node Group", nullptr, 0, nullptr);
+    bool chooserShown = false;
+    DialogAnswerer answerer("node-group-choose", [&](wxDialog* shown) {
+        if (auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(shown)) {
+            chooserShown = true;
+            EXPECT_EQ(chooser->List()->GetItemCount(), 3);
+            chooser->List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED); // N1, in name order
+            clickButton(shown, wxID_OK);
+            return;
+        }
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        sheet.NodesPage().OnAdd();
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_TRUE(chooserShown);
+    EXPECT_EQ(db().CollectNodesOfNodeGroup(group), std::vector<VNodeAd*> { &Node("N1") });
+}
+
+TEST_F(NodeSheetsTest, ARelationSheetAppliedTwiceMakesTwoUndoStepsAndUnchangedNone)
+{
+    OpenWithTables();
+    std::vector<VControlUnitEnvVarAd*> rows;
+    db().CollectEnvVarControlUnitRels(Var("EnvInt"), rows);
+    ASSERT_EQ(rows.size(), 1u);
+    {
+        const std::size_t before = UndoSteps();
+        VSgbControlUnitEnvVarSheet sheet(*document, *rows.front(), "ECU - Env. Variable 'EnvInt'");
+        Run(sheet, "control-unit-env-var-sheet", [&](wxDialog* shown) {
+            EXPECT_EQ(sheet.GetPageCount(), 4);
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            EXPECT_FALSE(Enabled(*sheet.GetPage(1), VSgbControlUnitDialog::kNameEdit));
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            EXPECT_FALSE(Enabled(*sheet.GetPage(2), VSgbEnvVarDialog::kNameEdit));
+            saveScreenshot(shown, "control-unit-env-var-variable-page");
+        });
+        EXPECT_EQ(UndoSteps(), before);
+    }
+    const std::size_t before = UndoSteps();
+    VSgbControlUnitEnvVarSheet sheet(*document, *rows.front(), "ECU - Env. Variable 'EnvInt'");
+    Run(sheet, "control-unit-env-var-apply", [&](wxDialog*) {
+        ASSERT_TRUE(sheet.SetActivePage(3));
+        VSgbUserAttributeListDialog& attributes = sheet.AttributesPage();
+        ASSERT_GE(attributes.RowOf("EvRel"), 0);
+        EXPECT_TRUE(attributes.CommitValue(attributes.RowOf("EvRel"), "3"));
+        EXPECT_TRUE(sheet.OnApplyNow());
+        EXPECT_TRUE(attributes.CommitValue(attributes.RowOf("EvRel"), "4"));
+    });
+    EXPECT_EQ(UndoSteps(), before + 2);
+}
+
+TEST_F(NodeSheetsTest, ControlUnitNodeAndSignalRowSheetsShowTheirEndsReadOnly)
+{
+    OpenWithTables();
+    VControlUnitNodeAd& cuNode = *db().CollectRelationsOf(Unit("N1")).front();
+    VSgbControlUnitNodeSheet unitNode(*document, cuNode, "ECU - Node 'N1'");
+    Run(unitNode, "control-unit-node-sheet", [&](wxDialog*) {
+        EXPECT_EQ(unitNode.GetPageCount(), 4);
+        ASSERT_TRUE(unitNode.SetActivePage(2));
+        EXPECT_FALSE(Enabled(*unitNode.GetPage(2), VSgbNodeDialog::kNameEdit));
+        EXPECT_FALSE(Enabled(*unitNode.GetPage(2), VSgbNodeDialog::kAddressEdit));
+    });
+    VSgbSheetDoneCommands holder(*document, nullptr);
+    ASSERT_EQ(
+        ApplyNodeSignals(*document, Node("N3"), true, { &Signal("A") }, &holder.GetDoneCommands()).Type(), 0);
+    VSgbNodeSigSheet rxSig(
+        *document, *db().CollectNodeRxSigsMatching(Node("N3")).front(), true, "Node - Rx Signal 'A'");
+    Run(rxSig, "node-rx-sig-sheet", [&](wxDialog* shown) {
+        EXPECT_EQ(rxSig.GetPageCount(), 4);
+        ASSERT_TRUE(rxSig.SetActivePage(2));
+        EXPECT_EQ(rxSig.GetPage(2)->GetCaption(), "Signal");
+        saveScreenshot(shown, "node-rx-sig-signal-page");
+    });
+}
+
+TEST_F(NodeSheetsTest, TheReceptionAndSentMessageSheetsHaveTheirNodePagesOnlyWithTheTransmitterColumn)
+{
+    for (const bool column : { true, false }) {
+        SCOPED_TRACE(column ? "transmitter column" : "none");
+        OpenWithTables(column ? "rx_column.dbc" : "rx_no_column.dbc", column);
+        VSgbNodeRxSignalSheet rx(*document, Reception("N2", "M1", "A"), "Node Rx Signal 'M1::A'");
+        VSgbNodeTxMsgSheet tx(*document, TxMsg("N1", "M1"), "Node - Tx Message 'M1'");
+        EXPECT_EQ(rx.TransmittersPage() != nullptr, column && db().NodeRxSignalTableHasTxNode());
+        EXPECT_EQ(tx.ReceiversPage() != nullptr, column && db().NodeRxSignalTableHasTxNode());
+        EXPECT_EQ(rx.GetPageCount(), (column ? 6 : 5));
+        EXPECT_EQ(tx.GetPageCount(), (column ? 5 : 4));
+    }
+}
+
+TEST_F(NodeSheetsTest, ASentMessageSheetsReceiversAreOneUndoStepAndOKUnchangedNone)
+{
+    OpenWithTables();
+    {
+        const std::size_t before = UndoSteps();
+        VSgbNodeTxMsgSheet sheet(*document, TxMsg("N1", "M1"), "Node - Tx Message 'M1'");
+        Run(sheet, "node-tx-msg-sheet", [&](wxDialog*) {});
+        EXPECT_EQ(UndoSteps(), before);
+    }
+    const std::size_t before = UndoSteps();
+    ChooserScope chooser({ "N3" });
+    VSgbNodeTxMsgSheet sheet(*document, TxMsg("N1", "M1"), "Node - Tx Message 'M1'");
+    Run(sheet, "node-tx-msg-receivers", [&](wxDialog* shown) {
+        ASSERT_NE(sheet.ReceiversPage(), nullptr);
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *sheet.ReceiversPage())));
+        sheet.ReceiversPage()->OnAdd();
+        saveScreenshot(shown, "node-tx-msg-receivers-page");
+    });
+    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_EQ(TransmitterRows("N3", "M1", "B"), 1u);
+}
+
+TEST_F(NodeSheetsTest, ATransmitterRemovedOnTheReceptionSheetIsDeletedOnceOverTwoApplies)
+{
+    OpenWithTables();
+    VSgbSheetDoneCommands holder(*document, nullptr);
+    ASSERT_LT(ApplyReceptionTransmitters(
+                  *document, Reception("N2", "M1", "A"), { &Node("N1") }, holder.GetDoneCommands())
+                  .Type(),
+        120);
+    ASSERT_EQ(TransmitterRows("N2", "M1", "A"), 1u);
+    VSgbNodeRxSignalSheet sheet(*document, Reception("N2", "M1", "A"), "Node Rx Signal 'M1::A'");
+    Run(sheet, "node-rx-signal-sheet", [&](wxDialog*) {
+        VSgbObjectListPage& page = *sheet.TransmittersPage();
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        ASSERT_EQ(page.List()->GetItemCount(), 1);
+        page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        page.OnRemove();
+        EXPECT_EQ(sheet.ApplyChanges().Type(), 0);
+        EXPECT_EQ(TransmitterRows("N2", "M1", "A"), 0u);
+        EXPECT_EQ(sheet.ApplyChanges().Type(), 0);
+    });
+    EXPECT_EQ(TransmitterRows("N2", "M1", "A"), 0u);
+}
+
+} // namespace
+} // namespace editor
