@@ -30,6 +30,8 @@
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
 #include "editor/msgsheet/message_sheet.h"
+#include "editor/netsheets/sheet_install.h"
+#include "editor/nodesheets/node_sheet_install.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
@@ -270,6 +272,9 @@ bool VSgbEditorApp::InitInstance()
     InstallMessageSheet();
     // The signal and message-signal views open the signal sheets.
     InstallSignalSheets();
+    // Networks, vehicles, group placements and virtual signals; nodes, ECUs, variables and node groups.
+    InstallNetworkSheets();
+    InstallNodeSheets();
     InstallImportQuestion(main);
     InstallSettingsSheetHost();
     // The DBC export's target files and the CSV export's target and separator: as dialogs.
@@ -330,6 +335,8 @@ void VSgbEditorApp::StartComparison()
 
 int VSgbEditorApp::ExitInstance()
 {
+    RemoveNetworkSheets();
+    RemoveNodeSheets();
     SetSettingsSheetHost({});
     SetDbcExportPrompt({});
     SetCsvExportPrompt({});

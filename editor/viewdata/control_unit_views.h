@@ -76,7 +76,7 @@ public:
         VSgbTakeOverState& state, bool alreadyCopied) override;
 
     // 277
-    virtual void ShowPropertySheet() { }
+    virtual void ShowPropertySheet() { OpenSheetFor(*this, nullptr, true); }
 
     static void GetControlUnitColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles, int listKind);
 };

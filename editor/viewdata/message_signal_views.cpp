@@ -650,31 +650,26 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageSignalAd& adap
     return std::make_unique<VSgbViewMessageSignal>(adapter, document, 14, 30);
 }
 
-namespace {
-
-VSgbMessageSignalSheetOpener& messageSignalSheetOpener()
-{
-    static VSgbMessageSignalSheetOpener opener;
-    return opener;
-}
-
-} // namespace
-
 void SetMessageSignalSheetOpener(VSgbMessageSignalSheetOpener opener)
 {
-    messageSignalSheetOpener() = std::move(opener);
+    if (!opener) {
+        SetSheetOpener<VSgbViewMessageSignal>(nullptr);
+        return;
+    }
+    SetSheetOpener<VSgbViewMessageSignal>(
+        [opener = std::move(opener)](VSgbViewMessageSignal& view, VSgbDoneCommands* handedIn, bool /*viewOnly*/) {
+            opener(view, handedIn);
+        });
 }
 
 void VSgbViewMessageSignal::EditProperties()
 {
-    if (messageSignalSheetOpener())
-        messageSignalSheetOpener()(*this, nullptr);
+    OpenSheetFor(*this, nullptr, false);
 }
 
 void VSgbViewMessageSignal::EditNewObject(VSgbDoneCommands& doneCommands)
 {
-    if (messageSignalSheetOpener())
-        messageSignalSheetOpener()(*this, &doneCommands);
+    OpenSheetFor(*this, &doneCommands, false);
 }
 
 } // namespace editor

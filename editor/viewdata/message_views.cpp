@@ -841,37 +841,24 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageAd& adapter, i
     return std::make_unique<VSgbViewMessage>(adapter, document, 30);
 }
 
-namespace {
-
-VSgbMessageSheetOpener& messageSheetOpener()
-{
-    static VSgbMessageSheetOpener opener;
-    return opener;
-}
-
-} // namespace
-
 void SetMessageSheetOpener(VSgbMessageSheetOpener opener)
 {
-    messageSheetOpener() = std::move(opener);
+    SetSheetOpener<VSgbViewMessage>(std::move(opener));
 }
 
 void VSgbViewMessage::EditProperties()
 {
-    if (messageSheetOpener())
-        messageSheetOpener()(*this, nullptr, false);
+    OpenSheetFor(*this, nullptr, false);
 }
 
 void VSgbViewMessage::EditNewObject(VSgbDoneCommands& doneCommands)
 {
-    if (messageSheetOpener())
-        messageSheetOpener()(*this, &doneCommands, false);
+    OpenSheetFor(*this, &doneCommands, false);
 }
 
 void VSgbViewMessage::ShowPropertySheet()
 {
-    if (messageSheetOpener())
-        messageSheetOpener()(*this, nullptr, true);
+    OpenSheetFor(*this, nullptr, true);
 }
 
 } // namespace editor

@@ -83,7 +83,7 @@ public:
     // 277
     virtual std::string GetProtocolText() const;
     virtual std::string GetBaudrateText() const;
-    virtual void ShowPropertySheet() { }
+    virtual void ShowPropertySheet() { OpenSheetFor(*this, nullptr, true); }
 
     /// The protocol named by the text (case-insensitive; "CAN" is 0, no match -1).
     VValidationResultSet SetProtocolText(const std::string& text, VSgbDoneCommands* doneCommands);

@@ -44,7 +44,7 @@ public:
     /// goes too. One list of commands.
     VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override;
     /// Property sheets come with their dialogs: nothing happens yet.
-    void EditProperties() override { }
+    void EditProperties() override { OpenSheetFor(*this, nullptr, false); }
     void EditMappedSignal() override;
     bool CanEditMember() override { return true; }
     void EditMember() override;

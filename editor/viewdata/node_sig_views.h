@@ -43,7 +43,7 @@ public:
     int GetColumnOwner(unsigned column) override;
     std::string GetComment() const override;
     /// Property sheets come with their dialogs: nothing happens yet.
-    void EditProperties() override { }
+    void EditProperties() override { OpenSheetFor(*this, nullptr, false); }
     bool CanEditMember() override { return true; }
     void EditMember() override;
     /// The name gives 205; every other column answers as the signal's.

@@ -84,7 +84,7 @@ public:
 
     // 277
     /// The node's sheet, view-only (nothing until the node sheet exists).
-    virtual void ShowPropertySheet() { }
+    virtual void ShowPropertySheet() { OpenSheetFor(*this, nullptr, true); }
     virtual std::string GetNodeName() const { return GetAdName(); }
     /// "0x" and upper-case hexadecimal digits with number format 2, else decimal.
     virtual std::string GetNodeIdText() const;

@@ -116,7 +116,7 @@ public:
     bool CanDelete() override { return true; }
     bool CanEdit(bool /*providerCanSave*/) override { return true; }
     bool CanEdit() override { return true; }
-    void EditProperties() override { }
+    void EditProperties() override { OpenSheetFor(*this, nullptr, false); }
     /// The whole signal group goes, as its own undo step.
     VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override;
     std::string GetComment() const override;
@@ -197,7 +197,7 @@ public:
     bool CanDelete() override { return true; }
     bool CanEdit(bool /*providerCanSave*/) override { return true; }
     bool CanEdit() override { return true; }
-    void EditProperties() override { }
+    void EditProperties() override { OpenSheetFor(*this, nullptr, false); }
     /// The subgroup goes, as its own undo step.
     VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override;
     std::string GetComment() const override;

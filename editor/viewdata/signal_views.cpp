@@ -636,37 +636,24 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VSignalAd& adapter, in
     return std::make_unique<VSgbViewSignal>(adapter, document, 30);
 }
 
-namespace {
-
-VSgbSignalSheetOpener& signalSheetOpener()
-{
-    static VSgbSignalSheetOpener opener;
-    return opener;
-}
-
-} // namespace
-
 void SetSignalSheetOpener(VSgbSignalSheetOpener opener)
 {
-    signalSheetOpener() = std::move(opener);
+    SetSheetOpener<VSgbViewSignal>(std::move(opener));
 }
 
 void VSgbViewSignal::EditProperties()
 {
-    if (signalSheetOpener())
-        signalSheetOpener()(*this, nullptr, false);
+    OpenSheetFor(*this, nullptr, false);
 }
 
 void VSgbViewSignal::EditNewObject(VSgbDoneCommands& doneCommands)
 {
-    if (signalSheetOpener())
-        signalSheetOpener()(*this, &doneCommands, false);
+    OpenSheetFor(*this, &doneCommands, false);
 }
 
 void VSgbViewSignal::ShowPropertySheet()
 {
-    if (signalSheetOpener())
-        signalSheetOpener()(*this, nullptr, true);
+    OpenSheetFor(*this, nullptr, true);
 }
 
 } // namespace editor

@@ -123,7 +123,7 @@ public:
     bool CanDelete(bool providerCanSave) override { return !providerCanSave; }
     bool CanEdit(bool /*providerCanSave*/) override { return true; }
     bool CanEdit() override { return true; }
-    void EditProperties() override { }
+    void EditProperties() override { OpenSheetFor(*this, nullptr, false); }
     int GetTreeMenuId() const override { return 159; }
     int GetListMenuId() const override { return 159; }
     /// ECU and vehicle columns give 205.
@@ -154,7 +154,7 @@ public:
     bool CanDelete(bool providerCanSave) override { return !providerCanSave; }
     bool CanEdit(bool /*providerCanSave*/) override { return true; }
     bool CanEdit() override { return true; }
-    void EditProperties() override { }
+    void EditProperties() override { OpenSheetFor(*this, nullptr, false); }
     int GetTreeMenuId() const override { return 156; }
     int GetListMenuId() const override { return 156; }
     /// Network and vehicle columns give 205.

@@ -2,6 +2,7 @@
 // columns, the plug-in column texts, the adapter's names and comment, and the icon of the object kind.
 #pragma once
 
+#include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/row_archive.h"
 #include "editor/viewdata/view_data_root.h"
 #include "editor/viewdata/view_factory.h"
@@ -59,8 +60,9 @@ public:
     }
     int GetPropertyColumnCount() const override { return mPropertyColumnCount; }
     int GetPlugInColumnCount() const override { return mPlugInColumnCount; }
-    void EditProperties() override { }
-    void EditNewObject(VSgbDoneCommands& /*doneCommands*/) override { }
+    /// The sheet the windows installed for the view's class (sheet_openers.h), if any.
+    void EditProperties() override { OpenSheetFor(*this, nullptr, false); }
+    void EditNewObject(VSgbDoneCommands& doneCommands) override { OpenSheetFor(*this, &doneCommands, false); }
     /// Row adapters write or read their row (clipboard and drag data); branches have none.
     bool CanSerialize() const override { return requires(Ad& a) { row_archive::RowOf(a); }; }
     void Serialize(CArchive& archive) override

@@ -236,8 +236,11 @@ public:
         VSgbViewPtr member = MemberView();
         return member && member->CanEdit();
     }
+    /// The relation's own sheet where the windows installed one, else the member's.
     void EditProperties() override
     {
+        if (OpenSheetFor(*this, nullptr, false))
+            return;
         VSgbViewPtr member = MemberView();
         if (!member)
             return;

@@ -69,7 +69,7 @@ public:
     bool CanDelete(bool /*providerCanSave*/) override { return false; }
     bool CanEdit(bool /*providerCanSave*/) override { return true; }
     bool CanEdit() override { return true; }
-    void EditProperties() override { }
+    void EditProperties() override { OpenSheetFor(*this, nullptr, false); }
     /// 64 and 65.
     int GetIconIndex(bool selected) const override { return selected ? 65 : 64; }
     int GetColumnOwner(unsigned column) override;

@@ -1,0 +1,11 @@
+// Puts the sheets of nodes, control units, environment variables and node groups behind the views'
+// EditProperties (the views know no windows).
+#pragma once
+
+namespace editor {
+
+/// Installs the openers of these view classes; RemoveNodeSheets takes them away again.
+void InstallNodeSheets();
+void RemoveNodeSheets();
+
+} // namespace editor
