@@ -5,13 +5,16 @@
 #include "editor/app/startup.h"
 #include "editor/app/about_report.h"
 
+#include "editor/checkview/gui/check_view.h"
 #include "editor/compare/gui/import_dialog.h"
 #include "editor/data/database.h"
 #include "editor/dialogs/confirm_dialogs.h"
 #include "editor/document/sgb_document.h"
 #include "editor/explorer/gui/explorer_window.h"
+#include "editor/filters/filter.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
+#include "editor/gui/object_status_dialog.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
@@ -31,6 +34,7 @@
 #include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <chrono>
 #include <filesystem>
@@ -156,11 +160,15 @@ void VSgbEditorApp::CreateDocTemplates()
         return docTemplate;
     };
     mExplDocTemplate = make(121, kDocumentString, VSgbExplFrame::Make, "mExplDocTemplate");
-    // The list, difference list, check result and matrix windows come with their views; until then their
-    // frames open empty.
+    // The list, difference list and matrix windows come with their views; until then their frames open
+    // empty. The check result frames hold the consistency check's view.
     mListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mListDocTemplate");
     mDiffListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mDiffListDocTemplate");
     mValResListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mValResListDocTemplate");
+    mValResListDocTemplate->SetViewMaker([](wxWindow* parent, CDocumentHolder& holder) -> wxWindow* {
+        VSgbDatabaseDocument* document = DatabaseDocumentOf(&holder);
+        return document ? CreateCheckViewWindow(parent, *document) : nullptr;
+    });
     mComMatrixDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mComMatrixDocTemplate");
     mJ1939ComMatrixDocTemplate = make(306, "", VSgbChildWnd::Make, "mJ1939ComMatrixDocTemplate");
 }
@@ -199,6 +207,8 @@ bool VSgbEditorApp::InitInstance()
     mObjectImages = std::make_unique<VSgbImageListObject>();
     mStatusImages = std::make_unique<VSgbImageListStatus>(false);
     mPaddedStatusImages = std::make_unique<VSgbImageListStatus>(true);
+    // Every list's rows show their state from these.
+    SetStatusImages(mStatusImages->Images());
     CreateDocTemplates();
     mPreviousHost = SetExplorerHost(this);
     mHostInstalled = true;
@@ -387,6 +397,20 @@ VSgbExplorerList* VSgbEditorApp::OpenListFrame(VSgbDatabaseDocument& document, V
     return list;
 }
 
+CMDIChildWnd* VSgbEditorApp::OpenConsistencyCheck(CDocumentHolder* holder, std::unique_ptr<VSgbFilter> filter)
+{
+    VSgbDatabaseDocument* document = DatabaseDocumentOf(holder);
+    if (!document)
+        return nullptr;
+    SgbAssert(mValResListDocTemplate != nullptr, "docTemplate", kAppSource, 610);
+    if (filter)
+        document->SetPendingFilter(std::move(filter));
+    CMDIChildWnd* frame = mValResListDocTemplate->OpenAnotherFrame(holder);
+    if (!frame)
+        wxBell();
+    return frame;
+}
+
 void VSgbEditorApp::UpdateAllViews()
 {
     for (VSgbDocTemplate* docTemplate : { GetExplDocTemplate(), GetListDocTemplate(), GetComMatrixDocTemplate() })
@@ -460,6 +484,10 @@ bool VSgbEditorApp::OnCommand(unsigned id)
         if (main)
             if (CDocumentHolder* document = main->GetActiveDocument())
                 GetExplDocTemplate()->OpenAnotherFrame(document);
+        return true;
+    case 32849:
+        if (main)
+            OpenConsistencyCheck(main->GetActiveDocument());
         return true;
     case 32843:
         if (main)
