@@ -4,6 +4,8 @@
 #include "editor/app/doc_templates.h"
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
+#include "editor/checkview/gui/check_view.h"
+#include "editor/filters/filter.h"
 
 #include "editor/adapters/message_ad.h"
 #include "editor/data/data_ad_list.h"
@@ -575,6 +577,43 @@ TEST_F(EditorAppTest, ListFramesOpenOnTheOpenDatabase)
     EXPECT_EQ(app->GetListDocTemplate()->GetDocuments().size(), 0u) << "the database stays the explorer's";
     EXPECT_NE(FindChild<VSgbListCtrlEx>(frame), nullptr);
     frame->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+// "Consistency Chec&k" opens one more check frame each time, titled by its counts, never by the
+// document; a frame given a filter covers only what it admits.
+TEST_F(EditorAppTest, ConsistencyCheckOpensOneMoreFrameEachTime)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    app->OnCommand(32849);
+    qor::testing::pumpFor(20);
+    CMDIChildWnd* first = Main()->MDIGetActive();
+    ASSERT_NE(first, nullptr);
+    auto* view = FindChild<VSgbValidationResultListView>(first);
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(view->GetItemCount(), 0);
+    EXPECT_EQ(first->GetTitle(), "Consistency check");
+    EXPECT_FALSE(first->HasAddToTitleStyle());
+    EXPECT_EQ(app->GetValResListDocTemplate()->GetDocuments().size(), 0u) << "the database stays the explorer's";
+    vork::gui::wx::testing::saveScreenshot(first, "check-frame");
+
+    CDocumentHolder* holder = app->GetFirstDocumentHolder();
+    CMDIChildWnd* scoped
+        = app->OpenConsistencyCheck(holder, std::make_unique<VSgbFilterNone>(document.GetDatabase()));
+    ASSERT_NE(scoped, nullptr);
+    EXPECT_NE(scoped, first);
+    auto* empty = FindChild<VSgbValidationResultListView>(scoped);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetItemCount(), 0);
+    EXPECT_EQ(scoped->GetTitle(), "Consistency check");
+    // Every update of the document refills both; the scoped one keeps its filter.
+    document.UpdateAllViews(nullptr);
+    EXPECT_EQ(empty->GetItemCount(), 0);
+    EXPECT_EQ(view->GetItemCount(), FindChild<VSgbValidationResultListView>(first)->GetItemCount());
+    scoped->Close(true);
+    first->Close(true);
     wxTheApp->ProcessIdle();
     EXPECT_EQ(app->GetFirstDocument(), &document);
 }

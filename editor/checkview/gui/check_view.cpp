@@ -43,6 +43,15 @@ private:
     VSgbValidationResultListView& mView;
 };
 
+// The frame the view sits in: an MDI child is no top-level window on every platform.
+CMDIChildWnd* ChildFrameOf(wxWindow* window)
+{
+    for (; window; window = window->GetParent())
+        if (auto* frame = dynamic_cast<CMDIChildWnd*>(window))
+            return frame;
+    return nullptr;
+}
+
 void AppendCheckMenuItem(wxMenu& menu, unsigned id, const char* text)
 {
     menu.Append(ToToolkitId(id), wxString::FromUTF8(text));
@@ -64,7 +73,7 @@ VSgbValidationResultListView::VSgbValidationResultListView(wxWindow* parent, VSg
     popupMenu = [this](wxMenu& menu, const wxPoint& point) { PopupMenu(&menu, point); };
     Bind(wxEVT_MENU, &VSgbValidationResultListView::OnMenu, this);
     Bind(wxEVT_CHAR_HOOK, &VSgbValidationResultListView::OnCharHook, this);
-    if (auto* frame = dynamic_cast<CMDIChildWnd*>(wxGetTopLevelParent(parent)))
+    if (CMDIChildWnd* frame = ChildFrameOf(parent))
         frame->SetAddToTitleStyle(false);
     SetTitle(VResString(1191).str());
     mUpdates = std::make_unique<VSgbCheckViewUpdates>(*this);
@@ -129,7 +138,9 @@ std::vector<int> VSgbValidationResultListView::GetColumnWidths() const
 
 void VSgbValidationResultListView::SetTitle(const std::string& title)
 {
-    if (wxWindow* top = wxGetTopLevelParent(this))
+    if (CMDIChildWnd* frame = ChildFrameOf(this))
+        frame->SetTitle(wxString::FromUTF8(title));
+    else if (wxWindow* top = wxGetTopLevelParent(this))
         top->SetLabel(wxString::FromUTF8(title));
 }
 
