@@ -17,6 +17,7 @@
 #include "editor/strings/res_string.h"
 #include "editor/userinfo/user_infos.h"
 #include "editor/utilities/string_util.h"
+#include "editor/versioncontrol/source_safe.h"
 
 #include "platform/com/com_error.h"
 #include "platform/ui/ui.h"
@@ -195,6 +196,7 @@ bool VSgbDatabaseDocument::OpenDatabase(const VSgbDataSourceDesc& description, b
     SetPathName(name, false);
     SetTitleFromName(name);
     ChooseInternalPlugIn();
+    LoadAttrCategories();
     // Plug-ins register their list columns before the column settings are read.
     FireDocumentEvent(kEventInitColumns, *this);
     LoadListLayouts();
@@ -274,6 +276,15 @@ bool VSgbDatabaseDocument::OnCmdMsg(unsigned id, int code, void* extra, AFX_CMDH
         else if (code == -1 && extra)
             static_cast<CCmdUI*>(extra)->Enable(TheCommandManager().CanUndo());
         return code == 0 || code == -1;
+    }
+    if (!handlerInfo && code == 0 && OnDatabaseCommand(id))
+        return true;
+    if (!handlerInfo && code == -1 && extra) {
+        bool enabled = true;
+        if (OnUpdateDatabaseCommand(id, enabled)) {
+            static_cast<CCmdUI*>(extra)->Enable(enabled);
+            return true;
+        }
     }
     return CDocument::OnCmdMsg(id, code, extra, handlerInfo);
 }

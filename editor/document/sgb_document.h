@@ -6,6 +6,7 @@
 #include "editor/commands/command.h"
 #include "editor/commands/document.h"
 #include "editor/data/data_ad.h"
+#include "editor/document/export_prompts.h"
 #include "editor/validate/validation_result.h"
 
 #include "mfc/document.h"
@@ -63,6 +64,8 @@ using VNodeTxSigAd = VNodeSigAd<VSgbRowsetNodeTxSig, 34>;
 struct VSgbKey;
 struct VSgbDataSourceDesc;
 class VSgbDiffListViewImportHistory;
+class VSgbListTexts;
+class VSourceSafeInterface;
 
 /// The application's read-only switch of the command line: every database opens read-only.
 void SetOpenDatabasesReadOnly(bool readOnly);
@@ -407,6 +410,101 @@ public:
     /// their multiplexor lose that reference.
     VValidationResultSet RemoveMultiplexorReferences(VMessageSignalAd& messageSignal, VSgbDoneCommands* doneCommands);
 
+    // Exports into new database files (export_objects.cpp). Every export copies the program's empty
+    // template of the kind (1 DBC, 2 ZOD) to the target, opens it, copies what its filters pass, shows
+    // the problems in the object status dialog, saves and closes it; this database never changes. "No
+    // problem" below means the collected result is 0.
+
+    /// Main filter: the DBC network filter for a target whose provider can save (its signals are then
+    /// prepared for DBC), else the network filter; true when saved and no problem.
+    bool ExportNetwork(VNetworkAd& network, const std::string& path, int kind, const VSgbFilter& extra);
+    bool ExportControlUnit(VControlUnitAd& unit, const std::string& path, int kind, const VSgbFilter& extra);
+    /// ExportControlUnit with the control unit's own filter as the extra filter.
+    bool ExportControlUnitAlone(VControlUnitAd& unit, const std::string& path, int kind);
+    /// True when saved, problems or not.
+    bool ExportVehicle(VVehicleAd& vehicle, const std::string& path, int kind);
+    bool ExportNode(VNodeAd& node, const std::string& path, int kind);
+    /// The environment variables with what they hang on, table by table.
+    bool ExportEnvVars(const std::string& path, int kind);
+    /// The same tables with the filter first; true when saved.
+    bool ExportEnvVarsFiltered(const VSgbFilter& filter, const std::string& path, int kind);
+    /// The whole database into a DBC target through the message filter of that export.
+    bool ExportDatabaseForTormund(const std::string& path);
+    /// One DBC file per network (listed twice: once) and one of the environment variables that pass the
+    /// filter, the files asked through the DBC export prompt. Cancel: true; else the AND of the exports.
+    bool ExportNetworksToDbc(const std::vector<VNetworkAd*>& networks, const VSgbFilter& filter);
+    /// The target files proposed for the networks: LastExportDir's folder, the name and ".dbc".
+    VSgbDbcExportRequest ProposeDbcExport(const std::vector<VNetworkAd*>& networks, const VSgbFilter& filter);
+
+    // The explorer's export commands: each asks for the target (Cancel: false) and runs the export.
+    bool OnExportControlUnitToZod(VControlUnitAd& unit);
+    bool OnExportVehicleControlUnitToZod(VVehicleControlUnitAd& relation);
+    bool OnExportNetworkToZod(VNetworkAd& network);
+    bool OnExportVehicleNetworkToZod(VVehicleNetworkAd& relation);
+    bool OnExportVehicleToZod(VVehicleAd& vehicle);
+    bool OnExportEnvVarsToDbc();
+    bool OnExportControlUnitNetworksToDbc(VControlUnitAd& unit);
+    bool OnExportNetworkToDbc(VNetworkAd& network);
+    bool OnExportVehicleNetworksToDbc(VVehicleAd& vehicle);
+    bool OnExportVehicleControlUnitNetworksToDbc(VVehicleControlUnitAd& relation);
+    bool OnExportVehicleNetworkToDbc(VVehicleNetworkAd& relation);
+
+    // The displayed list into CSV, a network into XML, a comparison (list_exports.cpp).
+
+    /// Asks through the CSV prompt, then writes the header and every row of the given columns (an
+    /// empty list: every header column); the system's text is shown when the file cannot be written.
+    /// False when cancelled or failed.
+    bool ExportListToCsv(const VSgbListTexts& list, const std::vector<int>& columns);
+    /// Asks for the XML file (the network's name and ".xml" proposed) and writes the network; 33949
+    /// when the file cannot be written, 33950 when writing fails. True when written.
+    bool ExportNetworkToXml(VNetworkAd& network);
+    /// The networks of the database when there is exactly one (command 313), else nothing.
+    bool ExportSingleNetworkToXml();
+    /// Opens the difference window of this database against other's through the comparison opener.
+    void CompareWith(VSgbDatabaseDocument& other, const std::string& first, const std::string& second);
+
+    // The database menu (document_commands.cpp): command and update-interface queries of the
+    // database's own commands, answered from OnCmdMsg.
+
+    /// Runs the command; false when the id is not one of the database menu's.
+    bool OnDatabaseCommand(unsigned id);
+    /// Whether the command is enabled; false for an id that is not the menu's (enabled then says nothing).
+    bool OnUpdateDatabaseCommand(unsigned id, bool& enabled);
+    /// Save As: the DBC file asked, written there, which becomes the document's file.
+    bool OnFileSaveAs();
+    /// Asks for the script, backs the database file up, starts the script with the database and the
+    /// argument and acts on its exit code (bit 1: reload, bit 0 or no start: the restore question).
+    void ExecuteScript(const std::string& argument = {});
+    /// The command line of ExecuteScript: "wscript" in quotes first unless the script ends in ".exe".
+    static std::string BuildScriptCommandLine(
+        const std::string& script, const std::string& database, const std::string& argument);
+    /// Copies every attribute definition of the source file this database lacks as one undo step.
+    void OnImportAttrDefs();
+    /// The title: the database's name, " (read only)" appended while read-only.
+    void UpdateTitle();
+
+    // Column sets, attribute categories, DBC preparation and versions (document_services.cpp).
+
+    /// Reads sections "AttributeCategory1", "AttributeCategory2", ... of the editor's profile up to the
+    /// first without a name.
+    void LoadAttrCategories();
+    const std::map<std::string, std::vector<std::string>>& GetAttrCategories() const { return mAttrCategories; }
+    /// The version of an object: exported into a ZOD file and archived; 2 for any failure of version
+    /// control, 3 when cancelled or without a temporary folder; CanModify's code while read-only.
+    VValidationResultSet CreateVehicleVersion(VVehicleAd& vehicle);
+    VValidationResultSet CreateNetworkVersion(VNetworkAd& network);
+    VValidationResultSet CreateControlUnitVersion(VControlUnitAd& unit);
+    VValidationResultSet ArchiveFile(const std::string& path, const std::string& subProject, const std::string& comment);
+    /// Whether the version-control link is there and connected (connecting it first with the
+    /// settings' archive path and user name).
+    virtual bool VersionControlAvailable();
+    /// What the version-control link says about why it cannot serve.
+    std::string VersionControlProblem() const;
+    /// Lets the link go, so that the next command connects with new settings; true when it was connected.
+    bool ResetVersionControl();
+    /// The check-in comment of the whole database: the version texts of vehicles, networks, ECUs.
+    std::string& BuildDatabaseVersionComment(std::string& text);
+
     /// Keeps the filter for the next list that opens (asserts "filterIn"), deleting one still pending.
     void SetPendingFilter(std::unique_ptr<VSgbFilter> filter);
     /// Hands the pending filter over, or a new pass-all filter over the database when none is pending.
@@ -431,6 +529,9 @@ private:
     std::unique_ptr<VSgbFilter> mPendingFilter;
     std::unique_ptr<VSgbUserInfos> mUserInfos;
     std::unique_ptr<VInternalPlugIn> mInternalPlugIn;
+    std::map<std::string, std::vector<std::string>> mAttrCategories;
+    std::unique_ptr<VSourceSafeInterface> mSourceSafeInterface;
+    bool mSourceSafeTried = false;
 };
 
 /// Restores the update mode an operation found, also when it leaves through an exception.

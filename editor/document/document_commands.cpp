@@ -1,0 +1,285 @@
+// The database menu of a document: Save As, running a script over the database file, importing
+// attribute definitions, the exports and the title, with the enabling of the menu items.
+#include "editor/document/sgb_document.h"
+
+#include "editor/adapters/network_ad.h"
+#include "editor/commands/command.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
+#include "editor/filters/filter.h"
+#include "editor/profile/profile.h"
+#include "editor/shell/output.h"
+#include "editor/strings/res_string.h"
+#include "editor/utilities/filename_util.h"
+
+#include "platform/com/com_error.h"
+#include "platform/files/atomic_save.h"
+#include "platform/process/process.h"
+#include "platform/ui/ui.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <unistd.h>
+
+namespace editor {
+
+namespace {
+
+constexpr char kProviderSection[] = "SigbasePrv";
+
+int AskDocument(const std::string& text, unsigned style)
+{
+    return platform::ui::messageBox(text, {}, style);
+}
+
+void TellDocument(const std::string& text, unsigned icon = platform::ui::MB_ICONWARNING)
+{
+    platform::ui::messageBox(text, {}, platform::ui::MB_OK | icon);
+}
+
+/// Copies a whole file through the atomic save; false when reading or writing fails.
+bool CopyWholeFile(const std::string& from, const std::string& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    return !platform::files::trySaveFileAtomically(to, bytes);
+}
+
+bool IsWritableFile(const std::string& path)
+{
+    return ::access(path.c_str(), W_OK) == 0;
+}
+
+} // namespace
+
+std::string VSgbDatabaseDocument::BuildScriptCommandLine(
+    const std::string& script, const std::string& database, const std::string& argument)
+{
+    std::string line;
+    // Compared exactly, as the program always did: ".EXE" goes through the script host.
+    if (script.size() < 4 || script.compare(script.size() - 4, 4, ".exe") != 0)
+        line = "\"wscript\" ";
+    line += "\"" + script + "\" \"" + database + "\" \"" + argument + "\"";
+    return line;
+}
+
+void VSgbDatabaseDocument::ExecuteScript(const std::string& argument)
+{
+    std::string script;
+    if (!AskScriptFileName(script))
+        return;
+    const std::string databasePath = mDatabase->GetName();
+    if (ProviderKindFromExtension(std::filesystem::path(databasePath).extension().string()) == 1 && IsModified()) {
+        if (AskDocument(VResString(33523).str(), platform::ui::MB_OKCANCEL | platform::ui::MB_ICONQUESTION)
+            != platform::ui::IDOK)
+            return;
+        if (!DoFileSave())
+            return;
+    }
+    const std::string backup = std::filesystem::path(databasePath).replace_extension(".bak").string();
+    if (!CopyWholeFile(databasePath, backup)) {
+        TellDocument(VResString(33488).str());
+        return;
+    }
+    bool ran = false;
+    std::uint32_t exitCode = 0;
+    try {
+        const pid_t child = platform::process::spawn(
+            platform::process::splitCommandLine(BuildScriptCommandLine(script, databasePath, argument)));
+        const int status = platform::process::reap(child);
+        if (status != -1) {
+            ran = true;
+            exitCode = platform::process::exitCodeFromWaitStatus(status);
+        }
+    } catch (const std::system_error&) {
+        ran = false;
+    }
+    if (ran && (exitCode & 1u) == 0) {
+        if (exitCode & 2u) {
+            if (mReadOnly || !IsWritableFile(databasePath)) {
+                TellDocument(VResString(33522).str());
+            } else {
+                mDatabase->Close();
+                mDatabase->Disconnect();
+                mReadOnly = false;
+                mDatabase->Connect(false);
+            }
+        }
+        UpdateAllViews(nullptr);
+        return;
+    }
+    if (AskDocument(VResString(33489).str(), platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION)
+        == platform::ui::IDYES)
+        CopyWholeFile(backup, databasePath);
+    UpdateAllViews(nullptr);
+}
+
+bool VSgbDatabaseDocument::OnFileSaveAs()
+{
+    std::string path;
+    unsigned flags = 0;
+    if (!AskDbcFileName(path, VResString(33368).str(), flags, false))
+        return false;
+    VProfile profile(GetSgbProfile().GetPath().c_str());
+    profile.WriteProfileInt(kProviderSection, "ZodExport", 0);
+    const int compatible = profile.GetProfileInt(kProviderSection, "CompatibleDbcFormat", 1);
+    profile.WriteProfileInt(kProviderSection, "CompatibleDbcFormat", 0);
+    bool saved = false;
+    try {
+        saved = mDatabase->SaveAs(path);
+    } catch (const platform::com::ComError&) {
+        saved = false;
+    }
+    profile.WriteProfileInt(kProviderSection, "CompatibleDbcFormat", compatible);
+    if (!saved) {
+        TellDocument(VResString(33452, path).str());
+        return false;
+    }
+    SetModifiedFlag(false);
+    mReadOnly = false;
+    SetPathName(path, true);
+    SetTitleFromName(path);
+    return true;
+}
+
+void VSgbDatabaseDocument::OnImportAttrDefs()
+{
+    if (mReadOnly) {
+        TellDocument(VResString(33773).str(), platform::ui::MB_ICONINFORMATION);
+        return;
+    }
+    std::string path;
+    unsigned flags = 0;
+    const std::string title = VResString(33775).str();
+    const bool asked = ProviderCanSave() ? AskDbcFileName(path, title, flags, true)
+                                         : AskDatabaseFileName(path, title, flags, true);
+    if (!asked)
+        return;
+    VSgbDatabaseDocument source;
+    if (!source.OpenReadOnly(path, true))
+        return;
+    auto* group = new VSgbDoneCommands(TheCommandManager());
+    group->RegisterWithManager();
+    std::vector<int> objectTypes = { 0, 2, 4, 14, 6, 8, 10, 20 };
+    if (mDatabase->HasAttrRelValTable()) {
+        const std::pair<int, bool> relations[] = { { 1, mDatabase->HasVehicleNetworkTable() },
+            { 13, mDatabase->HasVehicleControlUnitTable() }, { 3, mDatabase->HasNetworkNodeTable() },
+            { 34, mDatabase->HasNodeTxSigTableFlag() }, { 33, mDatabase->HasNodeRxSigTableFlag() },
+            { 35, mDatabase->HasNodeTxMsgTable() }, { 5, mDatabase->HasControlUnitNodeTable() },
+            { 21, mDatabase->HasControlUnitEnvVarTable() }, { 9, mDatabase->HasMessageSignalTable() },
+            { 7, mDatabase->HasNodeRxSignalTable() } };
+        for (const auto& relation : relations)
+            if (relation.second)
+                objectTypes.push_back(relation.first);
+    }
+    std::string log;
+    {
+        VSgbDeferredUpdates deferred(*this);
+        for (const int objectType : objectTypes) {
+            for (VAttrDefAd* definition : source.GetDatabase().CollectAttrDefsOfObjectType(objectType)) {
+                std::string line = definition->GetComment() + " " + definition->GetName();
+                if (mDatabase->FindAttrDef(definition->GetName())) {
+                    line += VResString(33659).str();
+                } else {
+                    VValidationResultSet result;
+                    VAttrDefAd* copy = nullptr;
+                    CopyDataAdDeep(result, *definition, copy, group);
+                    line += VResString(34641).str();
+                }
+                log += line + "\r\n";
+            }
+        }
+    }
+    if (!log.empty())
+        TellDocument(log, platform::ui::MB_ICONINFORMATION);
+    UpdateAllViews(nullptr);
+}
+
+void VSgbDatabaseDocument::UpdateTitle()
+{
+    std::string title = mDatabase->GetName();
+    if (mReadOnly)
+        title += VResString(33460).str();
+    SetTitle(title);
+}
+
+bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
+{
+    switch (id) {
+    case 57604: OnFileSaveAs(); return true;
+    case 33399: {
+        const VSgbFilterAll all(*mDatabase);
+        std::vector<VNetworkAd*> networks(mDatabase->GetNetworkList().begin(), mDatabase->GetNetworkList().end());
+        ExportNetworksToDbc(networks, all);
+        return true;
+    }
+    case 313: ExportSingleNetworkToXml(); return true;
+    case 34267: {
+        std::string path;
+        unsigned flags = 0;
+        if (AskDbcFileName(path, VResString(33368).str(), flags, false) && !ExportDatabaseForTormund(path))
+            TellDocument(VResString(33452, path).str());
+        return true;
+    }
+    case 33876: OnImportAttrDefs(); return true;
+    case 33487: ExecuteScript(); return true;
+    case 32780: {
+        std::string path;
+        unsigned flags = 0;
+        if (!AskDatabaseFileName(path, VResString(33374).str(), flags, true))
+            return true;
+        auto other = std::make_unique<VSgbDatabaseDocument>();
+        if (!other->OpenReadOnly(path, true))
+            return true;
+        // The difference window keeps the other document; without one it goes with this command.
+        CompareWith(*other, {}, {});
+        if (!GetComparisonOpener())
+            return true;
+        other.release();
+        return true;
+    }
+    case 32798:
+        TellDocument(VResString(33345).Arg(GetTitle()).Arg(mDatabase->GetName()).str(), platform::ui::MB_ICONINFORMATION);
+        return true;
+    case 32817:
+        UpdateAllViews(nullptr);
+        UpdateTitle();
+        return true;
+    case 34099: return true;
+    case 32805:
+    case 32832:
+    case 32833:
+    case 32806:
+    case 32853:
+        // The version-control link reports why it cannot serve.
+        if (!VersionControlAvailable())
+            TellDocument(VersionControlProblem());
+        return true;
+    default: return false;
+    }
+}
+
+bool VSgbDatabaseDocument::OnUpdateDatabaseCommand(unsigned id, bool& enabled)
+{
+    switch (id) {
+    case 57603: enabled = mDatabase->GetDataSource() != nullptr && ProviderCanSave(); return true;
+    case 57604: enabled = mDatabase->GetDataSource() != nullptr && ProviderCanSave(); return true;
+    case 313: enabled = mDatabase->GetNetworkList().size() == 1; return true;
+    case 34300: enabled = mDatabase->HasJ1939Network(); return true;
+    case 32805:
+    case 32832:
+    case 32833:
+    case 32806:
+    case 32853: enabled = mArchivePath.empty(); return true;
+    default: return false;
+    }
+}
+
+} // namespace editor

@@ -1,0 +1,410 @@
+#include "editor/document/export_objects.h"
+
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/adapters/env_var_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
+#include "editor/database/db_info_ad.h"
+#include "editor/dialogs/object_status.h"
+#include "editor/document/sgb_document.h"
+#include "editor/filters/filter.h"
+#include "editor/filters/maker_filters.h"
+#include "editor/shell/assertion.h"
+#include "editor/strings/res_string.h"
+#include "editor/utilities/filename_util.h"
+
+#include "platform/com/com_error.h"
+#include "platform/files/atomic_save.h"
+#include "platform/ui/ui.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <system_error>
+
+namespace editor {
+
+namespace {
+
+constexpr int kBooleanSignalLen = 1;
+
+std::string& TemplateFolderSlot()
+{
+    static std::string folder;
+    return folder;
+}
+
+void WarnExport(const std::string& text)
+{
+    platform::ui::messageBox(text, {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+}
+
+std::string SystemText(const std::error_code& error)
+{
+    return error ? error.message() : std::string();
+}
+
+/// The status dialog of an export's collected problems.
+void ShowExportProblems(const VValidationResultSet& result, const std::string& caption)
+{
+    ObjectStatusInfo info;
+    info.caption = caption;
+    info.icon = platform::ui::MB_ICONWARNING;
+    for (const VValidationResult& entry : result.GetEntries()) {
+        ObjectStatusRow row;
+        row.type = entry.GetType();
+        row.title = entry.GetExplanation(true, false);
+        row.stateImage = entry.GetStatusIconIndex();
+        row.explanation = [entry] { return entry.GetExplanation(false, true); };
+        info.rows.push_back(std::move(row));
+    }
+    if (info.rows.empty()) {
+        ObjectStatusRow row;
+        row.type = result.ValidationResult().GetType();
+        row.title = result.ValidationResult().GetExplanation(true, false);
+        info.rows.push_back(std::move(row));
+    }
+    ShowObjectStatusDialog(info);
+}
+
+/// The database-information row of the target, when it keeps one: defaults, then what was exported.
+void StampExportInfo(VValidationResultSet& result, VSgbDatabase& target, const VSgbDatabase& source,
+    const std::string& objectName, int objectType)
+{
+    VDbInfoAd* info = target.GetDbInfoAd();
+    if (!info)
+        return;
+    VDbInfoAd stamped(*info);
+    stamped.SetDefaults(result);
+    result.Add(stamped.SetExportObjectName(objectName));
+    result.Add(stamped.SetExportObjectType(objectType));
+    result.Add(stamped.SetDatabaseName(source.GetName()));
+    result.Add(target.AssignDataAdImp(*info, stamped, false));
+}
+
+/// What one export does between opening and saving its target; the result rule of the export.
+struct ExportPlan
+{
+    std::function<void(VSgbDatabase& target, VValidationResultSet& result)> copy;
+    std::string statusTitle; ///< empty: no status dialog
+    bool savedIsEnough = false; ///< true: saved is success; false: saved and no problem
+};
+
+/// The common frame: template copy, open, copy, status dialog, save, close.
+bool RunExport(const std::string& path, int kind, const ExportPlan& plan)
+{
+    if (!CopyTemplateFile(path, ProgramTemplatePath(kind)))
+        return false;
+    VSgbDataSourceDesc description;
+    if (!description.InitFromFilePath(path))
+        return false;
+    VSgbDatabase target;
+    if (target.Open(description, false).Type() != 0) {
+        platform::ui::messageBox(VResString(33369, path).str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+        return false;
+    }
+    VValidationResultSet result;
+    plan.copy(target, result);
+    if (result.Type() != 0 && !plan.statusTitle.empty())
+        ShowExportProblems(result, plan.statusTitle);
+    bool saved = false;
+    try {
+        saved = target.Save();
+    } catch (const platform::com::ComError&) {
+        saved = false;
+    }
+    target.Close();
+    if (!saved) {
+        WarnExport(VResString(33452, path).str());
+        return false;
+    }
+    return plan.savedIsEnough || result.Type() == 0;
+}
+
+} // namespace
+
+void SetProgramTemplateFolder(const std::string& folder)
+{
+    TemplateFolderSlot() = folder;
+}
+
+std::string ProgramTemplatePath(int kind)
+{
+    namespace fs = std::filesystem;
+    fs::path folder = TemplateFolderSlot();
+    if (folder.empty()) {
+        std::error_code error;
+        folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    }
+    return (folder / ("ProgTemplate" + DefaultExtensionOfKind(kind))).string();
+}
+
+bool CopyTemplateFile(const std::string& target, const std::string& templatePath)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::string bytes;
+    {
+        std::ifstream in(templatePath, std::ios::binary);
+        if (!in) {
+            error = std::make_error_code(std::errc::no_such_file_or_directory);
+        } else {
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            if (in.bad())
+                error = std::make_error_code(std::errc::io_error);
+        }
+    }
+    if (!error)
+        error = platform::files::trySaveFileAtomically(target, bytes);
+    if (error) {
+        WarnExport(VResString(33371).Arg(templatePath).Arg(target).Arg(SystemText(error)).str());
+        return false;
+    }
+    const fs::file_status status = fs::status(target, error);
+    if (error) {
+        WarnExport(VResString(33372).Arg(target).Arg(SystemText(error)).str());
+        return false;
+    }
+    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
+        if (error) {
+            WarnExport(VResString(33373).Arg(target).Arg(SystemText(error)).str());
+            return false;
+        }
+    }
+    return true;
+}
+
+VValidationResultSet& PrepareDbcSignals(VValidationResultSet& result, VSgbDatabase& database)
+{
+    VValueTableAd* booleanTable = nullptr;
+    const std::vector<VSignalAd*> signalList(database.GetSignalList().begin(), database.GetSignalList().end());
+    for (VSignalAd* signal : signalList) {
+        const int valueType = signal->GetValueType();
+        if (valueType == 4) {
+            if (!booleanTable) {
+                VValidationResultSet created = database.CreateDataAdImp(booleanTable);
+                result.Append(created);
+                if (!booleanTable)
+                    return result;
+                VValueTableAd named(*booleanTable);
+                result.Append(named.SetName("vt_BooleanValues"));
+                result.Append(named.SetComment("System defined value table for signals with boolean value type"));
+                result.Add(database.AssignDataAdImp(*booleanTable, named, false));
+                VValueDescriptionAd* description = nullptr;
+                result.Append(database.CreateDataAdImp(*booleanTable, 0, "false", description));
+                result.Append(database.CreateDataAdImp(*booleanTable, 1, "true", description));
+            }
+            VSignalAd changed(*signal);
+            changed.SetValuetype(1);
+            database.AssignDataAdImp(*signal, changed, false);
+            SgbAssert(booleanTable != nullptr, "valueTable", "Database\\SgbDocument", 5210);
+            SgbAssert(kBooleanSignalLen == signal->GetBitsize(), "kBooleanSignalLen == signalAd.GetBitsize()",
+                "Database\\SgbDocument", 5211);
+            VObjectValueTableAd* link = nullptr;
+            result.Append(database.CreateDataAdImp(*signal, *booleanTable, link));
+        } else if (valueType == 5 || valueType == 6 || valueType == 7) {
+            VSignalAd changed(*signal);
+            changed.SetValuetype(1);
+            database.AssignDataAdImp(*signal, changed, false);
+        }
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+bool VSgbDatabaseDocument::ExportNetwork(VNetworkAd& network, const std::string& path, int kind, const VSgbFilter& extra)
+{
+    ExportPlan plan;
+    plan.statusTitle = VResString(33660, network.GetName()).str();
+    plan.copy = [&](VSgbDatabase& target, VValidationResultSet& result) {
+        if (target.ProviderCanSave()) {
+            const VSgbFilterNetworkDbc filter(*mDatabase, network);
+            result.Append(target.TransferFrom(*mDatabase, filter, extra));
+            PrepareDbcSignals(result, target);
+        } else {
+            const VSgbFilterNetwork filter(*mDatabase, network);
+            result.Append(target.TransferFrom(*mDatabase, filter, extra));
+        }
+        StampExportInfo(result, target, *mDatabase, network.GetName(), 2);
+    };
+    return RunExport(path, kind, plan);
+}
+
+bool VSgbDatabaseDocument::ExportControlUnit(
+    VControlUnitAd& unit, const std::string& path, int kind, const VSgbFilter& extra)
+{
+    ExportPlan plan;
+    plan.statusTitle = VResString(33360).str();
+    plan.copy = [&](VSgbDatabase& target, VValidationResultSet& result) {
+        const VSgbFilterControlUnit filter(*mDatabase, unit);
+        result.Append(target.TransferFrom(*mDatabase, filter, extra));
+        StampExportInfo(result, target, *mDatabase, unit.GetName(), 4);
+    };
+    return RunExport(path, kind, plan);
+}
+
+bool VSgbDatabaseDocument::ExportControlUnitAlone(VControlUnitAd& unit, const std::string& path, int kind)
+{
+    const VSgbFilterControlUnit own(*mDatabase, unit);
+    return ExportControlUnit(unit, path, kind, own);
+}
+
+bool VSgbDatabaseDocument::ExportVehicle(VVehicleAd& vehicle, const std::string& path, int kind)
+{
+    ExportPlan plan;
+    plan.statusTitle = VResString(33356).str();
+    plan.savedIsEnough = true;
+    plan.copy = [&](VSgbDatabase& target, VValidationResultSet& result) {
+        const VSgbFilterVehicle filter(*mDatabase, vehicle);
+        const VSgbFilterAll all(*mDatabase);
+        result.Append(target.TransferFrom(*mDatabase, filter, all));
+        StampExportInfo(result, target, *mDatabase, vehicle.GetName(), 0);
+    };
+    return RunExport(path, kind, plan);
+}
+
+bool VSgbDatabaseDocument::ExportNode(VNodeAd& node, const std::string& path, int kind)
+{
+    ExportPlan plan;
+    plan.statusTitle = VResString(33440).str();
+    plan.copy = [&](VSgbDatabase& target, VValidationResultSet& result) {
+        const VSgbFilterNode filter(*mDatabase, node);
+        const VSgbFilterAll all(*mDatabase);
+        result.Append(target.TransferFrom(*mDatabase, filter, all));
+    };
+    return RunExport(path, kind, plan);
+}
+
+namespace {
+
+/// The tables of the environment-variable export, the first filter given, the others pass all.
+void CopyEnvVarTables(VSgbDatabase& target, VSgbDatabase& source, const VSgbFilter& first, VValidationResultSet& result)
+{
+    const VSgbFilterAll all(source);
+    result.Append(target.TransferAttrDefs(source, first));
+    result.Append(target.TransferEnvVars(source, first));
+    result.Append(target.TransferValueTables(source, first));
+    result.Append(target.TransferNodes(source, first));
+    result.Append(target.TransferControlUnits(source, first, all));
+    result.Append(target.TransferControlUnitEnvVars(source, first, all));
+    result.Append(target.TransferControlUnitNodes(source, first, all));
+    result.Append(target.TransferControlUnitGroups(source, first, all));
+    result.Append(target.TransferNodeGroups(source, first));
+    result.Append(target.TransferNodeGroupNodes(source, first));
+    result.Append(target.TransferValueDescriptions(source, first));
+    result.Append(target.TransferObjectValueTables(source, first, false, true));
+}
+
+} // namespace
+
+bool VSgbDatabaseDocument::ExportEnvVars(const std::string& path, int kind)
+{
+    ExportPlan plan;
+    plan.statusTitle = VResString(33580).str();
+    plan.copy = [&](VSgbDatabase& target, VValidationResultSet& result) {
+        const VSgbFilterAll all(*mDatabase);
+        CopyEnvVarTables(target, *mDatabase, all, result);
+    };
+    return RunExport(path, kind, plan);
+}
+
+bool VSgbDatabaseDocument::ExportEnvVarsFiltered(const VSgbFilter& filter, const std::string& path, int kind)
+{
+    ExportPlan plan;
+    plan.statusTitle = VResString(33356).str();
+    plan.savedIsEnough = true;
+    plan.copy = [&](VSgbDatabase& target, VValidationResultSet& result) {
+        CopyEnvVarTables(target, *mDatabase, filter, result);
+    };
+    return RunExport(path, kind, plan);
+}
+
+bool VSgbDatabaseDocument::ExportDatabaseForTormund(const std::string& path)
+{
+    ExportPlan plan;
+    plan.copy = [&](VSgbDatabase& target, VValidationResultSet& result) {
+        VSgbDatabase& source = *mDatabase;
+        std::map<std::int32_t, VMessageAd*> passed;
+        const VSgbFilterAll a(source);
+        const VSgbTormundMsgFilter m(source, passed);
+        result.Append(target.TransferAttrDefs(source, a));
+        result.Append(target.TransferValueTables(source, a));
+        result.Append(target.TransferSignals(source, a, a));
+        result.Append(target.TransferMessages(source, m));
+        result.Append(target.TransferMessageSignals(source, m, m));
+        result.Append(target.TransferSignalGroups(source, m));
+        result.Append(target.TransferMessageSignalGroups(source, m));
+        result.Append(target.TransferSignalGroupSignalGroups(source, m));
+        result.Append(target.TransferSignalGroupSignals(source, m, m));
+        result.Append(target.TransferValueDescriptions(source, a));
+        result.Append(target.TransferObjectValueTables(source, a, true, false));
+        result.Append(target.TransferSignalSubsignals(source, a, a));
+        result.Append(target.TransferMessageSignalGroups(source, m));
+        const VSgbDatabase::MessageSignalTest passAll = [&a](const VMessageSignalAd& ms) { return a(ms); };
+        result.Append(target.ConvertMultiplexorGroupsToValueTables(source, passAll, passAll));
+    };
+    return RunExport(path, 1, plan);
+}
+
+VSgbDbcExportRequest VSgbDatabaseDocument::ProposeDbcExport(
+    const std::vector<VNetworkAd*>& networks, const VSgbFilter& filter)
+{
+    VSgbDbcExportRequest request;
+    const std::string folder = FolderOfPath(GetLastExportDir());
+    std::set<const VNetworkAd*> listed;
+    for (VNetworkAd* network : networks) {
+        if (!network || !listed.insert(network).second)
+            continue;
+        VSgbDbcExportEntry entry;
+        entry.network = network;
+        entry.path = folder + network->GetName() + ".dbc";
+        request.networks.push_back(std::move(entry));
+    }
+    for (const VEnvVarAd* envVar : mDatabase->GetEnvVarList())
+        if (filter(*envVar)) {
+            request.offersEnvVars = true;
+            request.envVarPath = folder + "envvars";
+            break;
+        }
+    return request;
+}
+
+bool VSgbDatabaseDocument::ExportNetworksToDbc(const std::vector<VNetworkAd*>& networks, const VSgbFilter& filter)
+{
+    VSgbDbcExportRequest request = ProposeDbcExport(networks, filter);
+    if (const VSgbDbcExportPrompt& prompt = GetDbcExportPrompt()) {
+        if (!prompt(*this, request))
+            return true;
+    } else {
+        // No export dialog: one save question per file; a cancelled one leaves that file out.
+        for (VSgbDbcExportEntry& entry : request.networks) {
+            unsigned flags = 0;
+            if (!AskDbcFileName(entry.path, VResString(33358).str(), flags, false))
+                entry.path.clear();
+        }
+        if (request.offersEnvVars) {
+            unsigned flags = 0;
+            if (!AskDbcFileName(request.envVarPath, VResString(33580).str(), flags, false))
+                request.envVarPath.clear();
+        }
+    }
+    bool result = true;
+    for (const VSgbDbcExportEntry& entry : request.networks)
+        if (entry.network && !entry.path.empty())
+            result = ExportNetwork(*entry.network, entry.path, entry.kind, filter) && result;
+    if (request.offersEnvVars && !request.envVarPath.empty())
+        result = ExportEnvVarsFiltered(filter, request.envVarPath, 1) && result;
+    return result;
+}
+
+} // namespace editor

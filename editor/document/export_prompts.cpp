@@ -1,0 +1,98 @@
+#include "editor/document/export_prompts.h"
+
+#include <utility>
+
+namespace editor {
+
+namespace {
+
+VSgbDbcExportPrompt& DbcPromptSlot()
+{
+    static VSgbDbcExportPrompt prompt;
+    return prompt;
+}
+
+VSgbCsvExportPrompt& CsvPromptSlot()
+{
+    static VSgbCsvExportPrompt prompt;
+    return prompt;
+}
+
+VSgbComparisonOpener& ComparisonSlot()
+{
+    static VSgbComparisonOpener opener;
+    return opener;
+}
+
+VSgbNetworkXmlWriter& XmlWriterSlot()
+{
+    static VSgbNetworkXmlWriter writer;
+    return writer;
+}
+
+VSgbVersionCommentPrompt& CommentSlot()
+{
+    static VSgbVersionCommentPrompt prompt;
+    return prompt;
+}
+
+template <typename Hook> Hook ReplaceHook(Hook& slot, Hook hook)
+{
+    Hook previous = std::move(slot);
+    slot = std::move(hook);
+    return previous;
+}
+
+} // namespace
+
+VSgbDbcExportPrompt SetDbcExportPrompt(VSgbDbcExportPrompt prompt)
+{
+    return ReplaceHook(DbcPromptSlot(), std::move(prompt));
+}
+
+const VSgbDbcExportPrompt& GetDbcExportPrompt()
+{
+    return DbcPromptSlot();
+}
+
+VSgbCsvExportPrompt SetCsvExportPrompt(VSgbCsvExportPrompt prompt)
+{
+    return ReplaceHook(CsvPromptSlot(), std::move(prompt));
+}
+
+const VSgbCsvExportPrompt& GetCsvExportPrompt()
+{
+    return CsvPromptSlot();
+}
+
+VSgbComparisonOpener SetComparisonOpener(VSgbComparisonOpener opener)
+{
+    return ReplaceHook(ComparisonSlot(), std::move(opener));
+}
+
+const VSgbComparisonOpener& GetComparisonOpener()
+{
+    return ComparisonSlot();
+}
+
+VSgbNetworkXmlWriter SetNetworkXmlWriter(VSgbNetworkXmlWriter writer)
+{
+    return ReplaceHook(XmlWriterSlot(), std::move(writer));
+}
+
+const VSgbNetworkXmlWriter& GetNetworkXmlWriter()
+{
+    return XmlWriterSlot();
+}
+
+VSgbVersionCommentPrompt SetVersionCommentPrompt(VSgbVersionCommentPrompt prompt)
+{
+    return ReplaceHook(CommentSlot(), std::move(prompt));
+}
+
+const VSgbVersionCommentPrompt& GetVersionCommentPrompt()
+{
+    return CommentSlot();
+}
+
+} // namespace editor

@@ -1,0 +1,171 @@
+// The XML file of a network read from a DBC file: the golden file byte for byte, escaping of texts,
+// empty comments, stored values equal to their default, and what the document's export does with the
+// file it is given.
+#include "editor/exports/network_xml.h"
+
+#include "editor/adapters/network_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+#include "editor/utilities/filename_util.h"
+
+#include "platform/files/atomic_save.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace editor {
+namespace {
+
+using testing::DatabaseFixture;
+
+constexpr char kNetworkBody[] = R"(BU_: Engine Brake Dash
+VAL_TABLE_ Levels 2 "high" 1 "mid" 0 "low" ;
+BO_ 100 Speed: 8 Engine
+ SG_ WheelSpeed : 0|16@1+ (0.1,0) [0|6553.5] "km/h" Brake,Dash
+ SG_ Level : 16|2@1+ (1,0) [0|3] "" Dash
+BO_ 200 Pedal: 2 Brake
+ SG_ Pressure : 0|8@1+ (1,0) [0|255] "bar" Engine
+CM_ BO_ 200 "a<b&c";
+CM_ SG_ 100 WheelSpeed "speed of the \"front\" wheel";
+BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
+BA_DEF_ SG_ "Scale" INT 0 100;
+BA_DEF_DEF_ "GenMsgCycleTime" 100;
+BA_DEF_DEF_ "Scale" 1;
+BA_ "GenMsgCycleTime" BO_ 100 20;
+BA_ "GenMsgCycleTime" BO_ 200 100;
+BA_ "Scale" SG_ 200 Pressure 4;
+VAL_ 100 Level 2 "high" 1 "mid" 0 "low" ;
+)";
+
+class NetworkXmlTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kNetworkBody, "network.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OpenReadOnly(path, false));
+        ASSERT_EQ(document->GetDatabase().GetNetworkList().size(), 1U);
+        network = *document->GetDatabase().GetNetworkList().begin();
+    }
+    void TearDown() override
+    {
+        SetFileDialogHandler({});
+        SetNetworkXmlWriter({});
+        document.reset();
+        DatabaseFixture::TearDown();
+    }
+    std::string Xml()
+    {
+        std::string text;
+        EXPECT_TRUE(BuildNetworkXml(*document, *network, text));
+        return text;
+    }
+
+    std::string path;
+    std::unique_ptr<VSgbDatabaseDocument> document;
+    VNetworkAd* network = nullptr;
+};
+
+TEST_F(NetworkXmlTest, MatchesTheGoldenFile)
+{
+    std::string text = Xml();
+    // The provider numbers the network anew at every opening: the golden file holds 0 there.
+    const std::string head = "<Network DB_ID=\"";
+    const auto id = text.find(head);
+    ASSERT_NE(id, std::string::npos);
+    const auto idEnd = text.find('"', id + head.size());
+    text.replace(id + head.size(), idEnd - id - head.size(), "0");
+    // What was written stays beside the test's files for a look when it differs.
+    qor::testing::writeFile(qor::testing::scratchFolder() / "network.xml", text);
+    EXPECT_EQ(text, qor::testing::readFile(std::filesystem::path(EXPORTS_TEST_DATA) / "network.xml"));
+}
+
+TEST_F(NetworkXmlTest, StartsWithTheDeclarationAndAnEmptyLine)
+{
+    const std::string text = Xml();
+    EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n\r\n<Network DB_ID=\"", 0), 0U)
+        << text.substr(0, 120);
+    EXPECT_EQ(text.substr(text.size() - 12), "</Network>\r\n");
+}
+
+TEST_F(NetworkXmlTest, TextsAreEscapedAndEmptyCommentsWritten)
+{
+    const std::string text = Xml();
+    EXPECT_NE(text.find("a&lt;b&amp;c"), std::string::npos);
+    EXPECT_NE(text.find("speed of the &quot;front&quot; wheel"), std::string::npos);
+    EXPECT_NE(text.find("<Comment></Comment>"), std::string::npos);
+    EXPECT_EQ(text.find("a<b"), std::string::npos);
+}
+
+TEST_F(NetworkXmlTest, StoredDefaultSaysNoAndAMissingValueSaysYes)
+{
+    const std::string text = Xml();
+    // Pedal stores 100, the definition's default: not the default used.
+    const auto pedal = text.find("<Name>Pedal</Name>");
+    ASSERT_NE(pedal, std::string::npos);
+    const auto cycle = text.find("<Value>100</Value>", pedal);
+    ASSERT_NE(cycle, std::string::npos);
+    const auto used = text.find("<DefaultUsed>", cycle);
+    EXPECT_EQ(text.substr(used, 17), "<DefaultUsed>No</") << text.substr(cycle, 80);
+    EXPECT_NE(text.find("<DefaultUsed>Yes</DefaultUsed>"), std::string::npos);
+}
+
+TEST_F(NetworkXmlTest, ExportWritesTheChosenFileAndReportsWhatFails)
+{
+    InstallNetworkXmlWriter();
+    const auto target = qor::testing::scratchFolder() / "chosen.xml";
+    std::string proposed;
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        proposed = dialog.path;
+        dialog.path = target.string();
+        return true;
+    });
+    EXPECT_TRUE(document->ExportNetworkToXml(*network));
+    // Again with the dialog's choices remembered already: the file's rename is the last step.
+    platform::files::fault::reset();
+    EXPECT_TRUE(document->ExportNetworkToXml(*network));
+    const int lastStep = platform::files::fault::steps();
+    EXPECT_EQ(std::filesystem::path(proposed).filename().string(), network->GetName() + ".xml");
+    EXPECT_EQ(qor::testing::readFile(target), Xml());
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+
+    // A write that fails keeps the old file and says so.
+    qor::testing::writeFile(target, "old");
+    platform::files::fault::reset();
+    platform::files::fault::failAt(lastStep);
+    EXPECT_FALSE(document->ExportNetworkToXml(*network));
+    platform::files::fault::reset();
+    EXPECT_EQ(qor::testing::readFile(target), "old");
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(ui.texts().back().find("XML file could not be opened"), std::string::npos) << ui.texts().back();
+
+    // A folder that does not exist is reported the same way.
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        dialog.path = (target.parent_path() / "missing" / "x.xml").string();
+        return true;
+    });
+    const std::size_t shown = ui.texts().size();
+    EXPECT_FALSE(document->ExportNetworkToXml(*network));
+    EXPECT_EQ(ui.texts().size(), shown + 1);
+
+    // Cancel writes nothing.
+    SetFileDialogHandler([](VSgbFileDialog&) { return false; });
+    EXPECT_FALSE(document->ExportNetworkToXml(*network));
+    EXPECT_EQ(qor::testing::readFile(target), "old");
+}
+
+TEST_F(NetworkXmlTest, TheMenuCommandNeedsExactlyOneNetwork)
+{
+    bool enabled = false;
+    ASSERT_TRUE(document->OnUpdateDatabaseCommand(313, enabled));
+    EXPECT_TRUE(enabled);
+}
+
+} // namespace
+} // namespace editor
