@@ -1,7 +1,9 @@
 #include "editor/app/editor_app.h"
 
 #include "editor/app/doc_templates.h"
+#include "editor/app/diff_frame.h"
 #include "editor/app/main_win.h"
+#include "editor/app/open_comparison.h"
 #include "editor/app/startup.h"
 #include "editor/app/about_report.h"
 
@@ -9,6 +11,7 @@
 #include "editor/compare/gui/import_dialog.h"
 #include "editor/data/database.h"
 #include "editor/dialogs/confirm_dialogs.h"
+#include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/filters/filter.h"
@@ -104,6 +107,8 @@ VSgbEditorApp::~VSgbEditorApp()
     mCompareDocument.reset();
     if (mHostInstalled)
         SetExplorerHost(mPreviousHost);
+    if (mOpenerInstalled)
+        SetComparisonOpener(nullptr);
     if (mSettingsInstalled)
         SetEditorAppSettings(nullptr);
 }
@@ -160,10 +165,11 @@ void VSgbEditorApp::CreateDocTemplates()
         return docTemplate;
     };
     mExplDocTemplate = make(121, kDocumentString, VSgbExplFrame::Make, "mExplDocTemplate");
-    // The list, difference list and matrix windows come with their views; until then their frames open
-    // empty. The check result frames hold the consistency check's view.
+    // The list and matrix windows come with their views; until then their frames open empty. The
+    // check result frames hold the consistency check's view; the difference frames get theirs from
+    // whoever opens them.
     mListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mListDocTemplate");
-    mDiffListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mDiffListDocTemplate");
+    mDiffListDocTemplate = make(121, kDocumentString, VSgbDiffListFrame::Make, "mDiffListDocTemplate");
     mValResListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mValResListDocTemplate");
     mValResListDocTemplate->SetViewMaker([](wxWindow* parent, CDocumentHolder& holder) -> wxWindow* {
         VSgbDatabaseDocument* document = DatabaseDocumentOf(&holder);
@@ -223,6 +229,9 @@ bool VSgbEditorApp::InitInstance()
     // The document's delete and copy questions, the comparison's overwrite question: as dialogs.
     InstallConfirmDialogs();
     InstallImportQuestion(main);
+    // The document's comparisons open their difference frames here.
+    SetComparisonOpener(OpenComparison);
+    mOpenerInstalled = true;
     if (wxMenuBar* bar = main->GetMenuBar()) {
         if (bar->GetMenuCount() > 0)
             RemoveCommand(*bar->GetMenu(0), 32850);
@@ -270,10 +279,10 @@ void VSgbEditorApp::StartComparison()
         return;
     }
     mCompareDocument = std::move(other);
-    if (VSgbDatabaseDocument* document = DatabaseDocumentOf(first))
+    if (VSgbDatabaseDocument* document = DatabaseDocumentOf(first)) {
         document->mSaveListLayouts = false;
-    // The comparison with its difference list comes with the difference list's window; until then the
-    // first database keeps its frame.
+        OpenDatabaseComparison(*document, *mCompareDocument, document->GetPathName(), mComparePath, false);
+    }
 }
 
 int VSgbEditorApp::ExitInstance()

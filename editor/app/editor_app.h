@@ -128,6 +128,7 @@ private:
     std::unique_ptr<VSgbImageListObject> mObjectImages;
     std::unique_ptr<VSgbImageListStatus> mStatusImages;
     std::unique_ptr<VSgbImageListStatus> mPaddedStatusImages;
+    bool mOpenerInstalled = false;
     VSgbDocTemplate* mExplDocTemplate = nullptr;
     VSgbDocTemplate* mListDocTemplate = nullptr;
     VSgbDocTemplate* mDiffListDocTemplate = nullptr;

@@ -1,10 +1,14 @@
 // The editor program on real windows: start-up from the command line and the settings, the main
 // window's menus, title and panes, the templates' one-database rule and the About window.
 #include "editor/app/about_window.h"
+#include "editor/app/diff_frame.h"
 #include "editor/app/doc_templates.h"
+#include "editor/app/open_comparison.h"
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
 #include "editor/checkview/gui/check_view.h"
+#include "editor/compare/gui/diff_list_view.h"
+#include "editor/compare/gui/info_pane.h"
 #include "editor/filters/filter.h"
 
 #include "editor/adapters/message_ad.h"
@@ -16,6 +20,7 @@
 #include "editor/shell/settings.h"
 #include "editor/tests/table_reader.h"
 #include "editor/tests/test_provider.h"
+#include "mfc/menu_resource.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/viewdata/message_views.h"
 
@@ -614,6 +619,76 @@ TEST_F(EditorAppTest, ConsistencyCheckOpensOneMoreFrameEachTime)
     EXPECT_EQ(view->GetItemCount(), FindChild<VSgbValidationResultListView>(first)->GetItemCount());
     scoped->Close(true);
     first->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+constexpr char kOtherCarDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: Engine Dash\n"
+                                "BO_ 100 EngineData: 6 Engine\n SG_ Speed : 0|16@1+ (1,0) [0|65535] \"km/h\" Dash\n";
+
+// "-compareTo" opens the difference list of the two databases: the pane above the list, the title
+// naming both, the list's commands reached through the frame's menu events.
+TEST_F(EditorAppTest, CompareToOpensTheDifferenceListOfBothDatabases)
+{
+    const std::string first = Dbc("car.dbc");
+    const std::string second = Dbc("other.dbc", kOtherCarDbc);
+    ASSERT_TRUE(Start({ first, "-compareTo", second }));
+    qor::testing::pumpFor(20);
+    auto* frame = dynamic_cast<VSgbDiffListFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "Difference " + first + " - " + second);
+    VSgbDiffListView* view = frame->GetDiffListView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(frame->GetInfoPane(), nullptr);
+    EXPECT_LT(frame->GetInfoPane()->GetPosition().y, view->GetPosition().y);
+    EXPECT_EQ(view->GetLevelCount(), 1u);
+    EXPECT_GT(view->GetItemCount(), 0);
+    vork::gui::wx::testing::saveScreenshot(frame, "difference-frame");
+
+    // "Show differences only" through the frame, checked through its update query.
+    wxUpdateUIEvent query(ToToolkitId(VSgbDiffListView::ID_SHOW_DIFF_ONLY));
+    query.SetEventObject(frame);
+    frame->ProcessWindowEvent(query);
+    EXPECT_FALSE(query.GetChecked());
+    wxCommandEvent command(wxEVT_MENU, ToToolkitId(VSgbDiffListView::ID_SHOW_DIFF_ONLY));
+    command.SetEventObject(frame);
+    frame->ProcessWindowEvent(command);
+    EXPECT_TRUE(view->IsShowDiffOnly());
+    wxUpdateUIEvent again(ToToolkitId(VSgbDiffListView::ID_SHOW_DIFF_ONLY));
+    again.SetEventObject(frame);
+    frame->ProcessWindowEvent(again);
+    EXPECT_TRUE(again.GetChecked());
+    wxUpdateUIEvent back(ToToolkitId(VSgbDiffListView::ID_BACK));
+    back.SetEventObject(frame);
+    frame->ProcessWindowEvent(back);
+    EXPECT_FALSE(back.GetEnabled()) << "nothing to go back to at the first level";
+}
+
+// The document's comparison and the comparison of two objects open frames of their own.
+TEST_F(EditorAppTest, ComparisonFramesOfTheOpenDatabase)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    auto other = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(other->OpenReadOnly(Dbc("other.dbc", kOtherCarDbc), true));
+    OpenComparison(document, *other.release(), "mine", "");
+    auto* frame = dynamic_cast<VSgbDiffListFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Difference mine");
+    EXPECT_EQ(frame->GetDiffListView()->GetDatabaseName(), "mine");
+    frame->Close(true); // takes the other document with it
+    wxTheApp->ProcessIdle();
+
+    VMessageAd* engine = document.GetDatabase().FindMessage("EngineData");
+    VMessageAd* dash = document.GetDatabase().FindMessage("DashData");
+    CMDIChildWnd* objects = OpenObjectComparison(document, *engine, *dash);
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->GetTitle(), "Object Difference EngineData, DashData");
+    auto* objectFrame = dynamic_cast<VSgbDiffListFrame*>(objects);
+    ASSERT_NE(objectFrame, nullptr);
+    EXPECT_GT(objectFrame->GetDiffListView()->GetItemCount(), 0);
+    vork::gui::wx::testing::saveScreenshot(objects, "object-difference-frame");
+    objects->Close(true);
     wxTheApp->ProcessIdle();
     EXPECT_EQ(app->GetFirstDocument(), &document);
 }
