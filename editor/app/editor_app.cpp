@@ -3,12 +3,15 @@
 #include "editor/app/doc_templates.h"
 #include "editor/app/diff_frame.h"
 #include "editor/app/main_win.h"
+#include "editor/app/matrix_frames.h"
 #include "editor/app/open_comparison.h"
 #include "editor/app/startup.h"
 #include "editor/app/about_report.h"
 
 #include "editor/checkview/gui/check_view.h"
 #include "editor/compare/gui/import_dialog.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/dialogs/confirm_dialogs.h"
 #include "editor/document/export_prompts.h"
@@ -165,9 +168,9 @@ void VSgbEditorApp::CreateDocTemplates()
         return docTemplate;
     };
     mExplDocTemplate = make(121, kDocumentString, VSgbExplFrame::Make, "mExplDocTemplate");
-    // The list and matrix windows come with their views; until then their frames open empty. The
-    // check result frames hold the consistency check's view; the difference frames get theirs from
-    // whoever opens them.
+    // The list windows come with their views; until then their frames open empty. The check result
+    // frames hold the consistency check's view, the matrix frames their matrices of the networks given
+    // at the opening; the difference frames get their lists from whoever opens them.
     mListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mListDocTemplate");
     mDiffListDocTemplate = make(121, kDocumentString, VSgbDiffListFrame::Make, "mDiffListDocTemplate");
     mValResListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mValResListDocTemplate");
@@ -175,8 +178,8 @@ void VSgbEditorApp::CreateDocTemplates()
         VSgbDatabaseDocument* document = DatabaseDocumentOf(&holder);
         return document ? CreateCheckViewWindow(parent, *document) : nullptr;
     });
-    mComMatrixDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mComMatrixDocTemplate");
-    mJ1939ComMatrixDocTemplate = make(306, "", VSgbChildWnd::Make, "mJ1939ComMatrixDocTemplate");
+    mComMatrixDocTemplate = make(121, kDocumentString, VSgbComMatrixFrame::Make, "mComMatrixDocTemplate");
+    mJ1939ComMatrixDocTemplate = make(306, "", VSgbJ1939ComMatrixFrame::Make, "mJ1939ComMatrixDocTemplate");
 }
 
 bool VSgbEditorApp::InitInstance()
@@ -497,6 +500,19 @@ bool VSgbEditorApp::OnCommand(unsigned id)
     case 32849:
         if (main)
             OpenConsistencyCheck(main->GetActiveDocument());
+        return true;
+    case 32784:
+    case 34300:
+        // No network selection yet: every network of the database.
+        if (main)
+            if (VSgbDatabaseDocument* document = DatabaseDocumentOf(main->GetActiveDocument())) {
+                VSgbDataAdList<VNetworkAd>& list = document->GetDatabase().GetNetworkList();
+                const std::vector<VNetworkAd*> networks(list.begin(), list.end());
+                if (id == 32784)
+                    OpenComMatrix(*document, networks);
+                else
+                    OpenJ1939ComMatrix(*document, networks);
+            }
         return true;
     case 32843:
         if (main)

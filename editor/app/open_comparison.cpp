@@ -53,17 +53,6 @@ private:
     VSgbDiffListView* mView = nullptr;
 };
 
-CDocumentHolder* HolderOfDocument(VSgbDatabaseDocument& document)
-{
-    CWinApp* app = CWinApp::GetCurrent();
-    if (!app)
-        return nullptr;
-    for (wxDocument* candidate : app->GetDocManager().GetDocumentsVector())
-        if (auto* holder = dynamic_cast<CDocumentHolder*>(candidate); holder && &holder->Document() == &document)
-            return holder;
-    return nullptr;
-}
-
 // A frame of the difference-list template on the document with the window the maker makes.
 VSgbDiffListFrame* OpenDiffFrame(VSgbDatabaseDocument& document, CDocTemplate::ViewMaker maker)
 {

@@ -6,7 +6,11 @@
 #include "editor/app/open_comparison.h"
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
+#include "editor/app/matrix_frames.h"
 #include "editor/checkview/gui/check_view.h"
+#include "editor/matrix/com_matrix_view.h"
+#include "editor/matrix/j1939_matrix_view.h"
+#include "editor/matrix/tests/j1939_fixture.h"
 #include "editor/compare/gui/diff_list_view.h"
 #include "editor/compare/gui/info_pane.h"
 #include "editor/filters/filter.h"
@@ -34,6 +38,7 @@
 #include <wx/app.h>
 #include <wx/menu.h>
 #include <wx/splitter.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -691,6 +696,55 @@ TEST_F(EditorAppTest, ComparisonFramesOfTheOpenDatabase)
     objects->Close(true);
     wxTheApp->ProcessIdle();
     EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+// The matrix commands open their frames over every network, titled with the matrix's caption; a
+// command of each reaches its matrix.
+TEST_F(EditorAppTest, MatrixFramesOfTheOpenDatabase)
+{
+    ASSERT_TRUE(Start({ Dbc("j1939.dbc", std::string(testing::kHeader) + testing::kJ1939Body) }));
+    app->OnCommand(32784);
+    qor::testing::pumpFor(20);
+    auto* matrix = dynamic_cast<VSgbComMatrixFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(matrix, nullptr);
+    VSgbComMatrixView* view = matrix->GetMatrixView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(matrix->GetTitle().utf8_string(), view->GetCaption());
+    EXPECT_FALSE(view->Model().Rows().empty());
+    wxCommandEvent sort(wxEVT_MENU, VSgbComMatrixView::kSortByMessageIdId);
+    view->GetEventHandler()->ProcessEvent(sort);
+    EXPECT_EQ(view->Model().SortMode(), 2);
+    vork::gui::wx::testing::saveScreenshot(matrix, "com-matrix-frame");
+
+    app->OnCommand(34300);
+    qor::testing::pumpFor(20);
+    auto* j1939 = dynamic_cast<VSgbJ1939ComMatrixFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(j1939, nullptr);
+    VSgbJ1939ComMatrixTreeView* tree = j1939->GetMatrixView();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(j1939->GetTitle().utf8_string(), tree->GetCaption());
+    // The frame's menu command "all columns at minimum width" reaches the matrix.
+    std::vector<int> wide;
+    tree->GetColumnWidths(wide);
+    ASSERT_FALSE(wide.empty());
+    for (int& width : wide)
+        width = 400;
+    tree->SetColumnWidths(wide);
+    wxCommandEvent narrow(wxEVT_MENU, ToToolkitId(33721));
+    narrow.SetEventObject(j1939);
+    j1939->ProcessWindowEvent(narrow);
+    std::vector<int> after;
+    tree->GetColumnWidths(after);
+    EXPECT_NE(after, wide);
+    // Its status line shows the matrix's texts.
+    ASSERT_TRUE(tree->onStatus);
+    tree->onStatus("Operation failed", VSgbJ1939ComMatrixTreeView::kWarningIcon);
+    EXPECT_EQ(j1939->GetStatusBar()->GetStatusText(0), "Operation failed");
+    EXPECT_TRUE(j1939->GetStatusIcon()->IsShown());
+    vork::gui::wx::testing::saveScreenshot(j1939, "j1939-com-matrix-frame");
+    j1939->Close(true);
+    matrix->Close(true);
+    wxTheApp->ProcessIdle();
 }
 
 TEST_F(EditorAppTest, NewDatabasesWaitForTheirCreation)
