@@ -24,6 +24,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace editor {
 
@@ -46,16 +48,39 @@ void NoFurtherChecks(VDataAdRoot&, VValidationResultSet&) { }
 
 /// The common walk: own check, the name check where asked, further checks; stores and lists what is
 /// not clean.
+/// How often each name occurs in a list, counted once for all its objects: asking the list for every
+/// object would compare each name with every other.
+class CollectorNameCounts
+{
+public:
+    template <typename Ad> explicit CollectorNameCounts(const std::vector<Ad*>& objects)
+    {
+        for (const Ad* object : objects)
+            if (object)
+                ++mCounts[object->GetName()];
+    }
+    /// Whether one object of the list carries the name (the asking object itself).
+    bool IsUnique(const std::string& name) const
+    {
+        const auto found = mCounts.find(name);
+        return found == mCounts.end() || found->second < 2;
+    }
+
+private:
+    std::unordered_map<std::string, int> mCounts;
+};
+
 template <typename Ad, typename Further>
 std::vector<Ad*>& CollectFindings(VSgbDatabase& database, VSgbDataAdList<Ad>& list, std::vector<Ad*>& out,
     const VSgbFilter& filter, bool uniqueNames, Further further)
 {
     const std::vector<Ad*> walked(list.begin(), list.end());
+    const CollectorNameCounts names(uniqueNames ? walked : std::vector<Ad*>());
     for (Ad* object : walked) {
         if (!object || !AdmittedBy(filter, *object))
             continue;
         VValidationResultSet result = object->Validate(database);
-        if (uniqueNames && !list.IsNameUnique(object, object->GetName()))
+        if (uniqueNames && !names.IsUnique(object->GetName()))
             result.Add(VValidationResult(193).AddParam(object->GetName()));
         further(*object, result);
         if (result.Type() != 0) {
@@ -115,19 +140,18 @@ std::vector<VControlUnitAd*>& ValidateControlUnits(
 {
     return CollectFindings(database, database.GetControlUnitList(), out, filter, true,
         [&database](VControlUnitAd& controlUnit, VValidationResultSet& result) {
-            std::vector<const VMessageSignalAd*> seen;
+            // A set: a control unit's nodes may receive thousands of signals.
+            std::unordered_set<const VMessageSignalAd*> seen;
             for (const VControlUnitNodeAd* relation : database.CollectRelationsOf(controlUnit))
                 for (const VNodeRxSignalAd* reception :
                     database.CollectNodeRxSignalsOfNode(relation->GetNodeAd())) {
                     const VMessageSignalAd& mapping = reception->GetMessageSignalAd();
                     if (IsSkippedTxType(mapping.GetMessageAd()))
                         continue;
-                    if (std::find(seen.begin(), seen.end(), &mapping) != seen.end())
+                    if (!seen.insert(&mapping).second)
                         result.Add(VValidationResult(88)
                                        .AddParam(mapping.GetMessageAd().GetName())
                                        .AddParam(mapping.GetName()));
-                    else
-                        seen.push_back(&mapping);
                 }
         });
 }
@@ -157,6 +181,7 @@ std::vector<VMessageAd*>& ValidateMessages(
 {
     VSgbDataAdList<VMessageAd>& messages = database.GetMessageList();
     const std::vector<VMessageAd*> walked(messages.begin(), messages.end());
+    const CollectorNameCounts messageNames(walked);
     for (VMessageAd* message : walked) {
         if (!message || !filter(*message, true))
             continue;
@@ -164,7 +189,7 @@ std::vector<VMessageAd*>& ValidateMessages(
         LetPlugInsValidate(kValidateMessageEvent, *message);
         VValidationResultSet result = message->GetValidationResult();
         result.Append(message->Validate(database));
-        if (!messages.IsNameUnique(message, message->GetName()))
+        if (!messageNames.IsUnique(message->GetName()))
             result.Add(VValidationResult(193).AddParam(message->GetName()));
         if (GetCheckMessageByteOrderMix())
             if (const int code = message->CheckByteOrderMix())
@@ -344,7 +369,7 @@ std::vector<VNodeAd*>& ValidateNodes(
 {
     return CollectFindings(database, database.GetNodeList(), out, filter, true,
         [&database](VNodeAd& node, VValidationResultSet& result) {
-            std::set<std::string> sentNames;
+            std::unordered_set<std::string> sentNames;
             std::set<VMessageAd*> sentMessages;
             for (const VMessageAd* message : database.CollectMessageSetOfNodeTxMsgs(node, sentMessages)) {
                 std::vector<VSignalAd*> signals;
@@ -354,14 +379,14 @@ std::vector<VNodeAd*>& ValidateNodes(
                             VValidationResult(87).AddParam(message->GetName()).AddParam(signal->GetName()));
             }
             std::set<VMessageAd*> receivedMessages;
-            std::set<std::string> receivedNames;
+            std::unordered_set<std::string> receivedNames;
             for (const VNodeRxSignalAd* reception : database.CollectNodeRxSignalsOfNode(node)) {
                 receivedMessages.insert(&reception->GetMessageSignalAd().GetMessageAd());
                 receivedNames.insert(reception->GetMessageSignalAd().GetSignalAd().GetName());
             }
             if (receivedMessages.size() < 2)
                 return;
-            std::set<std::string> seen;
+            std::unordered_set<std::string> seen;
             for (const VMessageAd* message : receivedMessages) {
                 if (IsSkippedTxType(*message))
                     continue;
