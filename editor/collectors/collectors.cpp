@@ -70,6 +70,36 @@ private:
     std::unordered_map<std::string, int> mCounts;
 };
 
+/// A number per distinct signal name; each signal's name is read once.
+class SignalNameIds
+{
+public:
+    std::size_t IdOf(const VSignalAd& signal)
+    {
+        const auto known = mBySignal.find(&signal);
+        if (known != mBySignal.end())
+            return known->second;
+        const std::size_t id = mByName.emplace(signal.GetName(), mByName.size()).first->second;
+        mBySignal.emplace(&signal, id);
+        return id;
+    }
+    std::size_t Count() const { return mByName.size(); }
+    /// Marks the name in the set (grown as needed); false when it was marked already.
+    static bool Mark(std::vector<bool>& marks, std::size_t id)
+    {
+        if (id >= marks.size())
+            marks.resize(id + 1);
+        if (marks[id])
+            return false;
+        marks[id] = true;
+        return true;
+    }
+
+private:
+    std::unordered_map<const VSignalAd*, std::size_t> mBySignal;
+    std::unordered_map<std::string, std::size_t> mByName;
+};
+
 template <typename Ad, typename Further>
 std::vector<Ad*>& CollectFindings(VSgbDatabase& database, VSgbDataAdList<Ad>& list, std::vector<Ad*>& out,
     const VSgbFilter& filter, bool uniqueNames, Further further)
@@ -367,35 +397,41 @@ std::vector<VNodeTxSigAd*>& ValidateNodeTxSigs(
 std::vector<VNodeAd*>& ValidateNodes(
     VSgbDatabase& database, std::vector<VNodeAd*>& out, const VSgbFilter& filter)
 {
+    // Signal names as numbers, each signal's name read once: every node of a large file sends and
+    // receives thousands of signals, compared by name.
+    SignalNameIds names;
+    for (const VSignalAd* signal : database.GetSignalList())
+        if (signal)
+            names.IdOf(*signal);
     return CollectFindings(database, database.GetNodeList(), out, filter, true,
-        [&database](VNodeAd& node, VValidationResultSet& result) {
-            std::unordered_set<std::string> sentNames;
+        [&database, &names](VNodeAd& node, VValidationResultSet& result) {
+            std::vector<bool> sentNames(names.Count());
             std::set<VMessageAd*> sentMessages;
             for (const VMessageAd* message : database.CollectMessageSetOfNodeTxMsgs(node, sentMessages)) {
                 std::vector<VSignalAd*> signals;
                 for (const VSignalAd* signal : database.CollectSignalsInMessage(*message, signals))
-                    if (!sentNames.insert(signal->GetName()).second)
+                    if (!SignalNameIds::Mark(sentNames, names.IdOf(*signal)))
                         result.Add(
                             VValidationResult(87).AddParam(message->GetName()).AddParam(signal->GetName()));
             }
             std::set<VMessageAd*> receivedMessages;
-            std::unordered_set<std::string> receivedNames;
+            std::vector<bool> receivedNames(names.Count());
             for (const VNodeRxSignalAd* reception : database.CollectNodeRxSignalsOfNode(node)) {
                 receivedMessages.insert(&reception->GetMessageSignalAd().GetMessageAd());
-                receivedNames.insert(reception->GetMessageSignalAd().GetSignalAd().GetName());
+                SignalNameIds::Mark(receivedNames, names.IdOf(reception->GetMessageSignalAd().GetSignalAd()));
             }
             if (receivedMessages.size() < 2)
                 return;
-            std::unordered_set<std::string> seen;
+            std::vector<bool> seen(names.Count());
             for (const VMessageAd* message : receivedMessages) {
                 if (IsSkippedTxType(*message))
                     continue;
                 std::vector<VMessageSignalAd*> mappings;
                 for (const VMessageSignalAd* mapping : database.CollectSignalsOfMessage(*message, mappings)) {
-                    const std::string& name = mapping->GetSignalAd().GetName();
-                    if (!receivedNames.count(name))
+                    const std::size_t id = names.IdOf(mapping->GetSignalAd());
+                    if (id >= receivedNames.size() || !receivedNames[id])
                         continue;
-                    if (!seen.insert(name).second)
+                    if (!SignalNameIds::Mark(seen, id))
                         result.Add(
                             VValidationResult(88).AddParam(message->GetName()).AddParam(mapping->GetName()));
                 }
