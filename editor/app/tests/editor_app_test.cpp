@@ -628,6 +628,28 @@ TEST_F(EditorAppTest, ConsistencyCheckOpensOneMoreFrameEachTime)
     EXPECT_EQ(app->GetFirstDocument(), &document);
 }
 
+// A widened column of a closed check frame is the width of the next one, also after a new start.
+TEST_F(EditorAppTest, CheckColumnWidthsLastUntilTheNextStart)
+{
+    const std::string file = Dbc("car.dbc");
+    ASSERT_TRUE(Start({ file }));
+    app->OnCommand(32849);
+    CMDIChildWnd* frame = Main()->MDIGetActive();
+    auto* view = FindChild<VSgbValidationResultListView>(frame);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetColumnWidth(3), 150);
+    view->SetColumnWidth(3, 333);
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    Stop();
+
+    ASSERT_TRUE(Start({ file }));
+    app->OnCommand(32849);
+    auto* next = FindChild<VSgbValidationResultListView>(Main()->MDIGetActive());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetColumnWidth(3), 333);
+}
+
 constexpr char kOtherCarDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: Engine Dash\n"
                                 "BO_ 100 EngineData: 6 Engine\n SG_ Speed : 0|16@1+ (1,0) [0|65535] \"km/h\" Dash\n";
 
