@@ -292,15 +292,6 @@ void VSgbValidationResultListView::onCellMouseDown(vork::gui::wx::GridCellEvent&
     VSgbListCtrlEx::onCellMouseDown(event);
 }
 
-void VSgbValidationResultListView::onCellMouseUp(vork::gui::wx::GridCellEvent& event)
-{
-    if (event.event && event.event->RightUp()) {
-        ShowRowMenu(ScreenToClient(wxGetMousePosition()));
-        return;
-    }
-    VSgbListCtrlEx::onCellMouseUp(event);
-}
-
 void VSgbValidationResultListView::onCellDoubleClick(vork::gui::wx::GridCellEvent&)
 {
     ShowObjectStatus();
@@ -308,14 +299,15 @@ void VSgbValidationResultListView::onCellDoubleClick(vork::gui::wx::GridCellEven
 
 void VSgbValidationResultListView::onContextMenu(wxContextMenuEvent& event)
 {
-    wxPoint point = event.GetPosition();
-    // A right click on the rows has its row menu already; the header and the menu key get this one.
+    const wxPoint point = event.GetPosition();
+    // A right click on the rows gets the row menu; one on the column titles, and the menu key, the
+    // column menu.
     if (point != wxDefaultPosition && viewport()
-        && wxRect(viewport()->GetScreenPosition(), viewport()->GetSize()).Contains(point))
+        && wxRect(viewport()->GetScreenPosition(), viewport()->GetSize()).Contains(point)) {
+        ShowRowMenu(ScreenToClient(point));
         return;
-    if (point == wxDefaultPosition)
-        point = ClientToScreen(wxPoint(0, 0));
-    ShowColumnMenu(point);
+    }
+    ShowColumnMenu(point == wxDefaultPosition ? ClientToScreen(wxPoint(0, 0)) : point);
 }
 
 void VSgbValidationResultListView::OnMenu(wxCommandEvent& event)

@@ -80,7 +80,6 @@ public:
 
 protected:
     void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override;
-    void onCellMouseUp(vork::gui::wx::GridCellEvent& event) override;
     void onCellDoubleClick(vork::gui::wx::GridCellEvent& event) override;
     void onContextMenu(wxContextMenuEvent& event) override;
 

@@ -262,6 +262,40 @@ TEST_F(CheckViewTest, RowMenuAndColumnMenu)
     EXPECT_EQ(view.GetColumnWidths(), widths);
 }
 
+// Real right clicks: on a row its row menu with that row selected, on a column title the column menu
+// for that column.
+TEST_F(CheckViewTest, RightClicksOpenTheirMenus)
+{
+    ProbeView& view = OpenView();
+    std::vector<std::string> firstItems;
+    int menus = 0;
+    view.popupMenu = [&](wxMenu& menu, const wxPoint&) {
+        ++menus;
+        firstItems.push_back(menu.GetMenuItems().front()->GetItemLabel().utf8_string());
+    };
+    SelectOnly(view, { 0 });
+    wxUIActionSimulator sim;
+    sim.MouseMove(CellOnScreen(view, 2, 1));
+    qor::testing::pumpFor(30);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(qor::testing::pumpUntil([&menus] { return menus >= 1; }));
+    qor::testing::pumpFor(30);
+    EXPECT_EQ(firstItems.front(), "&Edit...");
+    EXPECT_EQ(view.GetNextSelectedItem(-1), 2);
+    EXPECT_EQ(view.GetNextSelectedItem(2), -1);
+
+    wxWindow* header = view.columnHeader()->window();
+    ASSERT_NE(header, nullptr);
+    sim.MouseMove(header->ClientToScreen(wxPoint(200, header->GetClientSize().y / 2)));
+    qor::testing::pumpFor(30);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(qor::testing::pumpUntil([&menus] { return menus >= 2; }));
+    qor::testing::pumpFor(30);
+    EXPECT_EQ(firstItems.back(), "&Minimum width");
+    EXPECT_EQ(view.GetContextColumn(), 1);
+    EXPECT_EQ(menus, 2) << "one menu per click";
+}
+
 // Closing a view stores its widths for the next one; a refill gives a widened column its stored
 // width back.
 TEST_F(CheckViewTest, WidthsAreSharedByTheNextView)
