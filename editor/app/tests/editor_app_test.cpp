@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
@@ -667,7 +668,13 @@ TEST_F(EditorAppTest, CompareToOpensTheDifferenceListOfBothDatabases)
     VSgbDiffListView* view = frame->GetDiffListView();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(frame->GetInfoPane(), nullptr);
-    EXPECT_LT(frame->GetInfoPane()->GetPosition().y, view->GetPosition().y);
+    // The pane above the list in a vertical sizer.
+    auto* sizer = dynamic_cast<wxBoxSizer*>(view->GetParent()->GetSizer());
+    ASSERT_NE(sizer, nullptr);
+    EXPECT_EQ(sizer->GetOrientation(), wxVERTICAL);
+    ASSERT_EQ(sizer->GetItemCount(), 2u);
+    EXPECT_EQ(sizer->GetItem(std::size_t(0))->GetWindow(), frame->GetInfoPane());
+    EXPECT_EQ(sizer->GetItem(std::size_t(1))->GetWindow(), view);
     EXPECT_EQ(view->GetLevelCount(), 1u);
     EXPECT_GT(view->GetItemCount(), 0);
     vork::gui::wx::testing::saveScreenshot(frame, "difference-frame");
