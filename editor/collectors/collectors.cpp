@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -414,12 +415,16 @@ std::vector<VNodeAd*>& ValidateNodes(
                         result.Add(
                             VValidationResult(87).AddParam(message->GetName()).AddParam(signal->GetName()));
             }
-            std::set<VMessageAd*> receivedMessages;
+            // Sorted and without repeats, as a set of them would be, built without a tree.
+            std::vector<VMessageAd*> receivedMessages;
             std::vector<bool> receivedNames(names.Count());
             for (const VNodeRxSignalAd* reception : database.CollectNodeRxSignalsOfNode(node)) {
-                receivedMessages.insert(&reception->GetMessageSignalAd().GetMessageAd());
+                receivedMessages.push_back(&reception->GetMessageSignalAd().GetMessageAd());
                 SignalNameIds::Mark(receivedNames, names.IdOf(reception->GetMessageSignalAd().GetSignalAd()));
             }
+            std::sort(receivedMessages.begin(), receivedMessages.end(), std::less<VMessageAd*>());
+            receivedMessages.erase(
+                std::unique(receivedMessages.begin(), receivedMessages.end()), receivedMessages.end());
             if (receivedMessages.size() < 2)
                 return;
             std::vector<bool> seen(names.Count());

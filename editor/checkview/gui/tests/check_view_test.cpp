@@ -260,6 +260,14 @@ TEST_F(CheckViewTest, RowMenuAndColumnMenu)
     const std::vector<int> widths = view.GetColumnWidths();
     view.OnCommand(VSgbValidationResultListView::kOptimalWidth);
     EXPECT_EQ(view.GetColumnWidths(), widths);
+
+    // "&Configure Display..." hands the view to the program's settings opener.
+    std::vector<wxWindow*> parents;
+    SetCheckDisplaySettingsHandler([&parents](wxWindow* parent) { parents.push_back(parent); });
+    EXPECT_TRUE(view.OnCommand(VSgbValidationResultListView::kConfigureDisplay));
+    SetCheckDisplaySettingsHandler(nullptr);
+    EXPECT_EQ(parents, (std::vector<wxWindow*> { &view }));
+    EXPECT_TRUE(view.OnCommand(VSgbValidationResultListView::kConfigureDisplay)) << "nothing to open";
 }
 
 // Real right clicks: on a row its row menu with that row selected, on a column title the column menu
