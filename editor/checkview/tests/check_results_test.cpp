@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -341,6 +342,36 @@ TEST_F(CheckResultsTest, NoFindingsNoRows)
     const VSgbCheckKindsPresent present = CheckKindsOf(db());
     EXPECT_FALSE(present.envVars);
     EXPECT_FALSE(present.groups); // a file of the editor's own provider
+}
+
+// A database with vehicles and group tables whose provider cannot save: those kinds are checked and
+// shown; a DBC file of its own has neither (above).
+TEST_F(CheckResultsTest, VehiclesAndGroupsOfADatabaseThatHasThem)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kFaultsBody, "kinds.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(path);
+    ++ids["net"]; // the provider numbers networks from one counter of the process
+    testing::TestTableContent content;
+    testing::AddCar(content, ids["net"], ids["ecu:N1"]);
+    content.groups = std::vector<VGroup> {};
+    content.groupObjects = std::vector<VGroupObject> {};
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    auto scoped = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    const VSgbCheckKindsPresent present = CheckKindsOf(scoped->GetDatabase());
+    EXPECT_TRUE(present.vehicles);
+    EXPECT_TRUE(present.groups);
+    EXPECT_FALSE(present.envVars);
+    {
+        VSgbCheckResults results(*scoped);
+        results.makerRules = nullptr;
+        TableCheckList list;
+        results.Fill(list, VSgbCheckOptions());
+        // The control units outside the vehicle say so; the one in it does not.
+        const std::string rows = list.Summary();
+        EXPECT_NE(rows.find("|Control Unit (ECU)|N2"), std::string::npos) << rows;
+        EXPECT_EQ(rows.find("|Control Unit (ECU)|N1"), std::string::npos) << rows;
+    }
 }
 
 // The shared widths: anything but five becomes the defaults, five stay as they are.
