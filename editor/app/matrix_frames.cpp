@@ -13,6 +13,7 @@
 #include <wx/statbmp.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace editor {
@@ -110,8 +111,14 @@ bool VSgbJ1939ComMatrixFrame::OnCreate(CCreateContext& context)
     mStatusBar = new CStatusBar;
     if (!mStatusBar->Create(this, wxSTB_DEFAULT_STYLE, 59393) || !mStatusBar->SetIndicators({ 0 }))
         return false;
-    mStatusIcon = new wxStaticBitmap(mStatusBar, wxID_ANY, wxNullBitmap);
+    mStatusIcon = new wxStaticBitmap(mStatusBar, wxID_ANY, wxNullBitmap, wxDefaultPosition, wxSize(16, 16));
     mStatusIcon->Hide();
+    // The icon sits at the right end of the line, clear of the text and the size grip.
+    mStatusBar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        const wxSize size = mStatusBar->GetClientSize();
+        mStatusIcon->Move(std::max(0, size.x - 16 - 24), std::max(0, (size.y - 16) / 2));
+        event.Skip();
+    });
     // The frame's menu commands of the matrix go to it, after the document's routing was bound.
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
         const int id = ViewCommandOf(event.GetId());
