@@ -229,7 +229,8 @@ std::vector<VMessageAd*>& ValidateMessages(
         message->SetValidationResult(result);
     }
 
-    std::set<VMessageAd*> receivedNotSent;
+    // Hashed: every reception of the network is looked up.
+    std::unordered_set<VMessageAd*> receivedNotSent;
     for (VNetworkAd* network : database.CopyNetworkList()) {
         if (!network || !filter(*network))
             continue;
@@ -263,7 +264,7 @@ std::vector<VMessageAd*>& ValidateMessages(
                     message->AddValidationEntry(VValidationResult(32).AddParam(network->GetName()));
         }
         // Messages received on the network that no node of it transmits.
-        std::set<const VMessageAd*> transmitted;
+        std::unordered_set<const VMessageAd*> transmitted;
         std::vector<VNodeTxMsgAd*> transmissions;
         for (const VNodeTxMsgAd* relation : database.CollectNodeTxMsgsOfNetwork(*network, transmissions))
             transmitted.insert(&relation->GetMessageAd());
