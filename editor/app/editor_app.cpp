@@ -2,6 +2,7 @@
 
 #include "editor/app/doc_templates.h"
 #include "editor/app/diff_frame.h"
+#include "editor/app/list_export_command.h"
 #include "editor/app/main_win.h"
 #include "editor/app/matrix_frames.h"
 #include "editor/app/open_comparison.h"
@@ -14,8 +15,10 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/dialogs/confirm_dialogs.h"
+#include "editor/document/export_objects.h"
 #include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
+#include "editor/exports/network_xml.h"
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/filters/filter.h"
 #include "editor/globals/editor_context.h"
@@ -108,10 +111,10 @@ VSgbEditorApp::~VSgbEditorApp()
         delete main;
     }
     mCompareDocument.reset();
+    if (mOpenerInstalled)
+        SetComparisonOpener(std::move(mPreviousComparisonOpener));
     if (mHostInstalled)
         SetExplorerHost(mPreviousHost);
-    if (mOpenerInstalled)
-        SetComparisonOpener(nullptr);
     if (mSettingsInstalled)
         SetEditorAppSettings(nullptr);
 }
@@ -219,6 +222,10 @@ bool VSgbEditorApp::InitInstance()
     // Every list's rows show their state from these.
     SetStatusImages(mStatusImages->Images());
     CreateDocTemplates();
+    InstallNetworkXmlWriter();
+    SetProgramTemplateFolder(std::filesystem::path(mProgramPath).parent_path().string());
+    mPreviousComparisonOpener = SetComparisonOpener(&OpenComparison);
+    mOpenerInstalled = true;
     mPreviousHost = SetExplorerHost(this);
     mHostInstalled = true;
 
@@ -232,9 +239,6 @@ bool VSgbEditorApp::InitInstance()
     // The document's delete and copy questions, the comparison's overwrite question: as dialogs.
     InstallConfirmDialogs();
     InstallImportQuestion(main);
-    // The document's comparisons open their difference frames here.
-    SetComparisonOpener(OpenComparison);
-    mOpenerInstalled = true;
     if (wxMenuBar* bar = main->GetMenuBar()) {
         if (bar->GetMenuCount() > 0)
             RemoveCommand(*bar->GetMenu(0), 32850);
@@ -542,6 +546,18 @@ bool VSgbEditorApp::OnCommand(unsigned id)
         return true;
     default: break;
     }
+    if (id == 290) {
+        // The list of the active frame goes out; a frame without one exports nothing.
+        if (main)
+            if (CMDIChildWnd* frame = main->MDIGetActive())
+                if (VSgbDatabaseDocument* document = DatabaseDocumentOf(frame->GetActiveDocument()))
+                    ExportFrameListToCsv(*frame, *document);
+        return true;
+    }
+    if (main && id != 57603)
+        if (CDocumentHolder* holder = main->GetActiveDocument())
+            if (DatabaseDocumentOf(holder) && holder->Document().OnCmdMsg(id, 0, nullptr, nullptr))
+                return true;
     if (id >= 57616 && id < 57632 && mSettings->RecentFileList()) {
         const auto& files = mSettings->RecentFileList()->Files();
         const std::size_t index = id - 57616;
@@ -575,8 +591,18 @@ bool VSgbEditorApp::OnUpdateCommand(unsigned id, wxUpdateUIEvent& event)
     case 59393:
         event.Check(main && main->GetStatusBarPanes() && main->GetStatusBarPanes()->IsShown());
         return true;
-    default: return false;
+    default: break;
     }
+    // The database menu's items ask the active database.
+    if (main)
+        if (CDocumentHolder* holder = main->GetActiveDocument()) {
+            CCmdUI query;
+            if (holder->Document().OnCmdMsg(id, -1, &query, nullptr)) {
+                event.Enable(query.IsEnabled());
+                return true;
+            }
+        }
+    return false;
 }
 
 } // namespace editor

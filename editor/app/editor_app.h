@@ -128,7 +128,6 @@ private:
     std::unique_ptr<VSgbImageListObject> mObjectImages;
     std::unique_ptr<VSgbImageListStatus> mStatusImages;
     std::unique_ptr<VSgbImageListStatus> mPaddedStatusImages;
-    bool mOpenerInstalled = false;
     VSgbDocTemplate* mExplDocTemplate = nullptr;
     VSgbDocTemplate* mListDocTemplate = nullptr;
     VSgbDocTemplate* mDiffListDocTemplate = nullptr;
@@ -148,6 +147,9 @@ private:
     VSgbExplorerHost* mPreviousHost = nullptr;
     bool mHostInstalled = false;
     std::unique_ptr<VSgbDatabaseDocument> mCompareDocument;
+    std::function<void(VSgbDatabaseDocument&, VSgbDatabaseDocument&, const std::string&, const std::string&)>
+        mPreviousComparisonOpener;
+    bool mOpenerInstalled = false;
 };
 
 } // namespace editor

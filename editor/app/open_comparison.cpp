@@ -169,11 +169,9 @@ CMDIChildWnd* OpenDatabaseComparison(VSgbDatabaseDocument& document, VSgbDatabas
     frame->SetTitle(wxString::FromUTF8(title));
     VSgbDiffListView* view = frame->GetDiffListView();
     view->ShowDatabases();
-    if (!first.empty() || !second.empty()) {
-        view->SetDatabaseName(first.empty() ? document.GetPathName() : first);
-        view->SetReferenceName(second.empty() ? other.GetPathName() : second);
-        view->FillList();
-    }
+    view->SetDatabaseName(first.empty() ? document.GetTitle() : first);
+    view->SetReferenceName(second.empty() ? other.GetTitle() : second);
+    view->FillList();
     return frame;
 }
 

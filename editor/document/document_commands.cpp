@@ -3,7 +3,9 @@
 #include "editor/document/sgb_document.h"
 
 #include "editor/adapters/network_ad.h"
+#include "editor/commands/assignment_command.h"
 #include "editor/commands/command.h"
+#include "editor/commands/create_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <system_error>
 #include <unistd.h>
 
@@ -165,8 +168,8 @@ void VSgbDatabaseDocument::OnImportAttrDefs()
     VSgbDatabaseDocument source;
     if (!source.OpenReadOnly(path, true))
         return;
-    auto* group = new VSgbDoneCommands(TheCommandManager());
-    group->RegisterWithManager();
+    // One undo step for the whole import; an import that brings nothing leaves no empty step behind.
+    auto group = std::make_unique<VSgbDoneCommands>(TheCommandManager());
     std::vector<int> objectTypes = { 0, 2, 4, 14, 6, 8, 10, 20 };
     if (mDatabase->HasAttrRelValTable()) {
         const std::pair<int, bool> relations[] = { { 1, mDatabase->HasVehicleNetworkTable() },
@@ -180,6 +183,7 @@ void VSgbDatabaseDocument::OnImportAttrDefs()
                 objectTypes.push_back(relation.first);
     }
     std::string log;
+    bool imported = false;
     {
         VSgbDeferredUpdates deferred(*this);
         for (const int objectType : objectTypes) {
@@ -188,15 +192,26 @@ void VSgbDatabaseDocument::OnImportAttrDefs()
                 if (mDatabase->FindAttrDef(definition->GetName())) {
                     line += VResString(33659).str();
                 } else {
-                    VValidationResultSet result;
-                    VAttrDefAd* copy = nullptr;
-                    CopyDataAdDeep(result, *definition, copy, group);
+                    // A new definition of this database, then the source's columns written onto it.
+                    auto* create = new VSgbCreateAttrDefCommand(*this);
+                    imported = true;
+                    group->AddCommand(*create);
+                    create->Do(false);
+                    if (VAttrDefAd* created = create->GetNewObject()) {
+                        VAttrDefAd copy(*definition);
+                        copy.SetColumnIndex(0);
+                        auto* assign = new VSgbAssignmentCommand<VAttrDefAd>(*created, copy, *this, false);
+                        group->AddCommand(*assign);
+                        assign->Do(false);
+                    }
                     line += VResString(34641).str();
                 }
                 log += line + "\r\n";
             }
         }
     }
+    if (imported)
+        group.release()->RegisterWithManager();
     if (!log.empty())
         TellDocument(log, platform::ui::MB_ICONINFORMATION);
     UpdateAllViews(nullptr);
@@ -213,6 +228,12 @@ void VSgbDatabaseDocument::UpdateTitle()
 bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
 {
     switch (id) {
+    case 57603: {
+        VProfile profile(GetSgbProfile().GetPath().c_str());
+        profile.WriteProfileInt(kProviderSection, "ZodExport", 0);
+        DoFileSave();
+        return true;
+    }
     case 57604: OnFileSaveAs(); return true;
     case 33399: {
         const VSgbFilterAll all(*mDatabase);
@@ -221,6 +242,13 @@ bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
         return true;
     }
     case 313: ExportSingleNetworkToXml(); return true;
+    case 33447: {
+        std::string path;
+        int formats = kSaveFormatZod;
+        if (AskDatabaseSaveName(path, formats, VResString(33368).str()))
+            ExportDatabase(path, formats);
+        return true;
+    }
     case 34267: {
         std::string path;
         unsigned flags = 0;
@@ -238,11 +266,10 @@ bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
         auto other = std::make_unique<VSgbDatabaseDocument>();
         if (!other->OpenReadOnly(path, true))
             return true;
-        // The difference window keeps the other document; without one it goes with this command.
-        CompareWith(*other, {}, {});
-        if (!GetComparisonOpener())
-            return true;
-        other.release();
+        // The difference window's frame belongs to this document: the other one lives as long.
+        VSgbDatabaseDocument& reference = *other;
+        mComparedDocuments.push_back(std::move(other));
+        CompareWith(reference, {}, {});
         return true;
     }
     case 32798:

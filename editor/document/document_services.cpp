@@ -9,6 +9,7 @@
 #include "editor/commands/command.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
+#include "editor/document/export_objects.h"
 #include "editor/filters/filter.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
@@ -46,10 +47,7 @@ std::string TemporaryFolder()
 /// Removes a temporary file, writable first.
 void DropTemporaryFile(const std::string& path)
 {
-    std::error_code error;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-        std::filesystem::perm_options::add, error);
-    std::filesystem::remove(path, error);
+    RemoveFileAlways(path);
 }
 
 } // namespace
@@ -109,6 +107,32 @@ bool VSgbDatabaseDocument::ResetVersionControl()
     return connected;
 }
 
+namespace {
+
+template <typename Ad> bool LabelObjectVersion(VSgbDatabaseDocument& document, Ad& object)
+{
+    object.LabelVersion(document.GetDatabase());
+    document.UpdateAllViews(VSgbUpdateHint(VSgbUpdateHint::Modified, object, document.GetDatabase()));
+    return true;
+}
+
+} // namespace
+
+bool VSgbDatabaseDocument::LabelControlUnitVersion(VControlUnitAd& unit)
+{
+    return LabelObjectVersion(*this, unit);
+}
+
+bool VSgbDatabaseDocument::LabelNetworkVersion(VNetworkAd& network)
+{
+    return LabelObjectVersion(*this, network);
+}
+
+bool VSgbDatabaseDocument::LabelVehicleVersion(VVehicleAd& vehicle)
+{
+    return LabelObjectVersion(*this, vehicle);
+}
+
 std::string& VSgbDatabaseDocument::BuildDatabaseVersionComment(std::string& text)
 {
     text = VResString(33379).str() + ":\r\n";
@@ -121,12 +145,7 @@ std::string& VSgbDatabaseDocument::BuildDatabaseVersionComment(std::string& text
     };
     section(33381, mDatabase->GetVehicleList());
     section(33354, mDatabase->GetNetworkList());
-    // Control units keep no version of their own: their names are listed.
-    if (!mDatabase->GetControlUnitList().empty()) {
-        text += "  " + VResString(33355).str() + ":\r\n";
-        for (const VControlUnitAd* unit : mDatabase->GetControlUnitList())
-            text += "    " + unit->GetName() + "\r\n";
-    }
+    section(33355, mDatabase->GetControlUnitList());
     return text;
 }
 
@@ -217,32 +236,10 @@ VValidationResultSet VSgbDatabaseDocument::CreateNetworkVersion(VNetworkAd& netw
 
 VValidationResultSet VSgbDatabaseDocument::CreateControlUnitVersion(VControlUnitAd& unit)
 {
-    const int code = CanModify();
-    if (code >= 120)
-        return VValidationResultSet(VValidationResult(code));
-    if (TemporaryFolder().empty()) {
-        platform::ui::messageBox(VResString(33357).str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
-        return VValidationResultSet(VValidationResult(kVersionCancelled));
-    }
-    // Control units carry no version information: only the export and the archive.
-    if (!VersionControlAvailable())
-        return VValidationResultSet(VValidationResult(kVersionFailed));
-    std::string comment = unit.GetName();
-    if (const VSgbVersionCommentPrompt& prompt = GetVersionCommentPrompt())
-        if (!prompt(comment))
-            return VValidationResultSet(VValidationResult(kVersionCancelled));
-    const std::string path = TemporaryFolder() + unit.GetName() + DefaultExtensionOfKind(2);
-    const VSgbFilterAll all(*mDatabase);
-    if (!ExportControlUnit(unit, path, 2, all)) {
-        DropTemporaryFile(path);
-        return VValidationResultSet(VValidationResult(kVersionFailed));
-    }
-    VValidationResultSet result = ArchiveFile(path, VResString(1183).str(), comment);
-    DropTemporaryFile(path);
-    if (result.Type() == 0)
-        TheCommandManager().RemoveCommandsOf(*this);
-    UpdateAllViews(VSgbUpdateHint(VSgbUpdateHint::Modified, unit, *mDatabase));
-    return result;
+    return CreateObjectVersion(*this, unit, 1183, [&](const std::string& path) {
+        const VSgbFilterAll all(*mDatabase);
+        return ExportControlUnit(unit, path, 2, all);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------------

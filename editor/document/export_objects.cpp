@@ -183,6 +183,15 @@ bool CopyTemplateFile(const std::string& target, const std::string& templatePath
     return true;
 }
 
+bool RemoveFileAlways(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
+    fs::remove(path, error);
+    return true;
+}
+
 VValidationResultSet& PrepareDbcSignals(VValidationResultSet& result, VSgbDatabase& database)
 {
     VValueTableAd* booleanTable = nullptr;
@@ -325,6 +334,17 @@ bool VSgbDatabaseDocument::ExportEnvVarsFiltered(const VSgbFilter& filter, const
     plan.savedIsEnough = true;
     plan.copy = [&](VSgbDatabase& target, VValidationResultSet& result) {
         CopyEnvVarTables(target, *mDatabase, filter, result);
+    };
+    return RunExport(path, kind, plan);
+}
+
+bool VSgbDatabaseDocument::ExportDatabase(const std::string& path, int kind)
+{
+    ExportPlan plan;
+    plan.statusTitle = VResString(33362).str();
+    plan.copy = [&](VSgbDatabase& target, VValidationResultSet& result) {
+        const VSgbFilterAll all(*mDatabase);
+        result.Append(target.TransferFrom(*mDatabase, all, all));
     };
     return RunExport(path, kind, plan);
 }

@@ -21,5 +21,7 @@ bool CopyTemplateFile(const std::string& target, const std::string& templatePath
 /// made on the first; Ascii, BCD and Unicode signals become Unsigned. The creations' results are added
 /// to result, which is returned.
 VValidationResultSet& PrepareDbcSignals(VValidationResultSet& result, VSgbDatabase& database);
+/// Deletes the file (made writable first) and answers true, whatever happened.
+bool RemoveFileAlways(const std::string& path);
 
 } // namespace editor

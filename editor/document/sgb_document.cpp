@@ -297,9 +297,14 @@ void VSgbDatabaseDocument::RunPlugInFeature(unsigned id)
 
 VValidationResultSet VSgbDatabaseDocument::OnEditUndo()
 {
-    VValidationResultSet result = TheCommandManager().Undo();
-    if (result.Type() >= 120)
-        result.ShowMessage(120);
+    mDatabase->ClearChangeFlags();
+    VValidationResultSet result;
+    {
+        // The views hear of the undone step once, merged.
+        VSgbDeferredUpdates deferred(*this);
+        result = TheCommandManager().Undo();
+        result.ShowDialog(5);
+    }
     return result;
 }
 

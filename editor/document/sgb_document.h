@@ -146,7 +146,8 @@ public:
     bool OnCmdMsg(unsigned id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
     void RunPlugInFeature(unsigned id);
     void SetPlugInManager(VSgbPlugInManager* manager) { mPlugInManager = manager; }
-    /// Takes back the newest command of any document and shows a refusal.
+    /// Takes back the newest command of any document with the views' updates merged; a result from
+    /// warnings on is shown.
     VValidationResultSet OnEditUndo();
 
     /// The steps every changing operation runs: refused (the code alone) when CanModify is 120 or more;
@@ -428,6 +429,9 @@ public:
     bool ExportEnvVars(const std::string& path, int kind);
     /// The same tables with the filter first; true when saved.
     bool ExportEnvVarsFiltered(const VSgbFilter& filter, const std::string& path, int kind);
+    /// Everything of this database into a new database of the kind; problems shown under "Export
+    /// Under". True when saved and no problem.
+    bool ExportDatabase(const std::string& path, int kind);
     /// The whole database into a DBC target through the message filter of that export.
     bool ExportDatabaseForTormund(const std::string& path);
     /// One DBC file per network (listed twice: once) and one of the environment variables that pass the
@@ -502,6 +506,10 @@ public:
     std::string VersionControlProblem() const;
     /// Lets the link go, so that the next command connects with new settings; true when it was connected.
     bool ResetVersionControl();
+    /// The object's version label (its next number when it changed), then a kind-1 hint; true.
+    bool LabelControlUnitVersion(VControlUnitAd& unit);
+    bool LabelNetworkVersion(VNetworkAd& network);
+    bool LabelVehicleVersion(VVehicleAd& vehicle);
     /// The check-in comment of the whole database: the version texts of vehicles, networks, ECUs.
     std::string& BuildDatabaseVersionComment(std::string& text);
 
@@ -531,6 +539,8 @@ private:
     std::unique_ptr<VInternalPlugIn> mInternalPlugIn;
     std::map<std::string, std::vector<std::string>> mAttrCategories;
     std::unique_ptr<VSourceSafeInterface> mSourceSafeInterface;
+    /// The databases this one's difference windows compare with; they go with this document.
+    std::vector<std::unique_ptr<VSgbDatabaseDocument>> mComparedDocuments;
     bool mSourceSafeTried = false;
 };
 

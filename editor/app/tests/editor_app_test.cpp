@@ -18,7 +18,9 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
+#include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
+#include "editor/utilities/filename_util.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
@@ -40,6 +42,7 @@
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statbmp.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
@@ -571,6 +574,166 @@ TEST_F(EditorAppTest, EndToEndExplorerOfADbcFileAndItsStateAtTheNextStart)
     EXPECT_EQ(tree->GetItemText(restored), "Messages");
     EXPECT_TRUE(tree->IsExpanded(restored));
     EXPECT_EQ(FindChild<wxSplitterWindow>(frame)->GetSashPosition(), 240);
+}
+
+TEST_F(EditorAppTest, DatabaseMenuItemsAskTheActiveDatabase)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    qor::testing::pumpFor(20);
+    struct Case
+    {
+        unsigned id;
+        bool enabled;
+    };
+    // One network: the XML export is offered; no J1939 network: its matrix is not.
+    for (const Case c : { Case { 313, true }, Case { 34300, false }, Case { 57604, true }, Case { 57643, false } }) {
+        SCOPED_TRACE(c.id);
+        wxUpdateUIEvent update(ToToolkitId(c.id));
+        update.Enable(!c.enabled);
+        EXPECT_TRUE(app->OnUpdateCommand(c.id, update));
+        EXPECT_EQ(update.GetEnabled(), c.enabled);
+    }
+    saveScreenshot(Main(), "sigbase_database_menu");
+}
+
+TEST_F(EditorAppTest, SaveAsMakesTheChosenFileTheDatabases)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    qor::testing::pumpFor(20);
+    const std::string target = (qor::testing::scratchFolder() / "saved as.dbc").string();
+    std::string title;
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        title = dialog.title;
+        dialog.path = target;
+        return true;
+    });
+    app->OnCommand(57604);
+    SetFileDialogHandler({});
+    EXPECT_EQ(title, "Export Database Under");
+    ASSERT_TRUE(fs::exists(target));
+    EXPECT_NE(qor::testing::readFile(target).find("EngineData"), std::string::npos);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), target);
+    EXPECT_EQ(app->GetFirstDocument()->GetTitle(), target);
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+}
+
+TEST_F(EditorAppTest, ExportsWriteNewFilesBesideWhatTheUserChose)
+{
+    // The program's empty template ships beside it.
+    fs::copy_file(fs::path(EDITOR_TEMPLATE_DIR) / "ProgTemplate.dbc", root / "bin" / "ProgTemplate.dbc");
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    Main()->SetSize(60, 40, 820, 560);
+    auto* frame = dynamic_cast<VSgbExplFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(qor::testing::pumpUntil([frame] { return frame->IsShownOnScreen(); }));
+
+    // Database into DBC databases: one file per network, asked through the export dialog's hook.
+    const fs::path folder = qor::testing::scratchFolder() / "out";
+    fs::create_directories(folder);
+    std::size_t offered = 0;
+    SetDbcExportPrompt([&](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+        offered = request.networks.size();
+        for (VSgbDbcExportEntry& entry : request.networks)
+            entry.path = (folder / fs::path(entry.path).filename()).string();
+        return true;
+    });
+    app->OnCommand(33399);
+    SetDbcExportPrompt({});
+    EXPECT_EQ(offered, 1u);
+    std::size_t written = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        ++written;
+        EXPECT_NE(qor::testing::readFile(entry.path()).find("EngineData"), std::string::npos);
+    }
+    EXPECT_EQ(written, 1u);
+
+    // The list of the explorer into CSV, in its display order.
+    auto* tree = FindChild<wxTreeCtrl>(frame);
+    auto* list = FindChild<VSgbListCtrlEx>(frame);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(list, nullptr);
+    tree->SelectItem(TopItemNamed(*tree, "Messages"));
+    qor::testing::pumpFor(20);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    const fs::path csv = folder / "messages.csv";
+    SetCsvExportPrompt([&](std::string& path, std::string& separator) {
+        EXPECT_EQ(path, "ObjectList.csv");
+        path = csv.string();
+        separator = "Tab";
+        return true;
+    });
+    app->OnCommand(290);
+    SetCsvExportPrompt({});
+    ASSERT_TRUE(fs::exists(csv));
+    const std::string text = qor::testing::readFile(csv);
+    EXPECT_EQ(text.rfind(list->GetColumnTitle(list->ColumnAtPosition(0)) + "\t", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\nDashData\t"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nEngineData\t"), std::string::npos) << text;
+    saveScreenshot(Main(), "sigbase_exported_messages");
+
+    // The network into XML, through the menu item the single network enables.
+    const fs::path xml = folder / "network.xml";
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        dialog.path = xml.string();
+        return true;
+    });
+    app->OnCommand(313);
+    SetFileDialogHandler({});
+    ASSERT_TRUE(fs::exists(xml));
+    EXPECT_EQ(qor::testing::readFile(xml).rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n\r\n", 0), 0u);
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+}
+
+#ifdef SCRIPT_PROBE
+TEST_F(EditorAppTest, AFailingScriptAsksToRestoreInARealBox)
+{
+    const std::string file = Dbc("car.dbc");
+    const std::string original = qor::testing::readFile(file);
+    ASSERT_TRUE(Start({ file }));
+    Main()->SetSize(60, 40, 820, 560);
+    qor::testing::pumpFor(20);
+    app->InstallMessageBoxes();
+    // The script changes the database and reports failure (bits 0 and 1).
+    const fs::path probe = qor::testing::scratchFolder() / "probe.exe";
+    fs::copy_file(SCRIPT_PROBE, probe);
+    WriteFile(probe.string() + ".code", "3");
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        dialog.path = probe.string();
+        return true;
+    });
+    std::string text;
+    DialogAnswerer answerer("sigbase_script_restore", [&](wxDialog* dialog) {
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* label = dynamic_cast<wxStaticText*>(child))
+                text = label->GetLabel().utf8_string();
+        vork::gui::wx::testing::clickButton(dialog, platform::ui::IDYES);
+    });
+    app->OnCommand(33487);
+    SetFileDialogHandler({});
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(text, "Error executing script. Restore database?");
+    EXPECT_EQ(qor::testing::readFile(file), original) << "Yes put the backup back";
+    EXPECT_TRUE(fs::exists(fs::path(file).replace_extension(".bak")));
+}
+#endif
+
+TEST_F(EditorAppTest, ImportIntoAReadOnlyDatabaseSaysSoInARealBox)
+{
+    const std::string file = Dbc("car.dbc");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ASSERT_TRUE(Start({ file }));
+    qor::testing::pumpFor(20);
+    ASSERT_TRUE(app->GetFirstDocument()->IsReadOnly());
+    app->InstallMessageBoxes();
+    bool asked = false;
+    SetFileDialogHandler([&](VSgbFileDialog&) { return asked = true; });
+    DialogAnswerer answerer("sigbase_import_read_only", [](wxDialog* dialog) {
+        vork::gui::wx::testing::clickButton(dialog, platform::ui::IDOK);
+    });
+    app->OnCommand(33876);
+    SetFileDialogHandler({});
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_FALSE(asked);
 }
 
 TEST_F(EditorAppTest, ListFramesOpenOnTheOpenDatabase)

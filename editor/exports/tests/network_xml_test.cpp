@@ -169,3 +169,35 @@ TEST_F(NetworkXmlTest, TheMenuCommandNeedsExactlyOneNetwork)
 
 } // namespace
 } // namespace editor
+
+namespace editor {
+namespace {
+
+class MultiplexXmlTest : public DatabaseFixture
+{
+};
+
+TEST_F(MultiplexXmlTest, SignalsNameTheirSwitchAndValue)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader)
+            + "BU_: N1 N2\nBO_ 100 Mux: 8 N1\n SG_ Sel M : 0|8@1+ (1,0) [0|255] \"\" N2\n"
+              " SG_ Low m1 : 8|8@1+ (1,0) [0|255] \"\" N2\n SG_ High m200 : 8|8@1+ (1,0) [0|255] \"\" N2\n",
+        "mux.dbc");
+    VSgbDatabaseDocument document;
+    ASSERT_TRUE(document.OpenReadOnly(path, true));
+    std::string text;
+    ASSERT_TRUE(BuildNetworkXml(document, **document.GetDatabase().GetNetworkList().begin(), text));
+    const auto signalLine = [&text](const std::string& name) {
+        const auto at = text.find("<Name>" + name + "</Name>");
+        const auto open = text.rfind("<Signal ", at);
+        return text.substr(open, text.find('\r', open) - open);
+    };
+    EXPECT_NE(signalLine("Sel").find(" Multiplexer=\"true\">"), std::string::npos) << signalLine("Sel");
+    EXPECT_NE(signalLine("Low").find(" MultiplexerSignal=\"Sel\" MultiplexerValue=\"1\">"), std::string::npos)
+        << signalLine("Low");
+    EXPECT_NE(signalLine("High").find(" MultiplexerValue=\"200\""), std::string::npos) << signalLine("High");
+    EXPECT_EQ(signalLine("Low").find("Multiplexer=\"true\""), std::string::npos);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,372 @@
+// The database menu of a document: the script command's command line and exit codes, importing into a
+// read-only database, attribute categories, the title, the version commands without a version-control
+// server, and the enabling of the menu items.
+#include "editor/document/sgb_document.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/commands/assignment_command.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/utilities/filename_util.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace editor {
+namespace {
+
+using testing::DatabaseFixture;
+
+constexpr char kCommandsBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+)";
+
+struct ScriptLineCase
+{
+    const char* name;
+    std::string script;
+    std::string expected;
+};
+
+class ScriptLineTest : public ::testing::TestWithParam<ScriptLineCase>
+{
+};
+
+TEST_P(ScriptLineTest, CommandLine)
+{
+    EXPECT_EQ(VSgbDatabaseDocument::BuildScriptCommandLine(GetParam().script, "/db/a.dbc", "x"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScriptLineTest,
+    ::testing::Values(ScriptLineCase { "ExeStartsDirectly", "/s/run.exe", "\"/s/run.exe\" \"/db/a.dbc\" \"x\"" },
+        // The comparison respects case: capitals go through the script host.
+        ScriptLineCase { "CapitalExeGoesThroughTheHost", "/s/RUN.EXE", "\"wscript\" \"/s/RUN.EXE\" \"/db/a.dbc\" \"x\"" },
+        ScriptLineCase { "ScriptGoesThroughTheHost", "/s/run.vbs", "\"wscript\" \"/s/run.vbs\" \"/db/a.dbc\" \"x\"" },
+        ScriptLineCase { "ShortName", "exe", "\"wscript\" \"exe\" \"/db/a.dbc\" \"x\"" }),
+    [](const ::testing::TestParamInfo<ScriptLineCase>& info) { return std::string(info.param.name); });
+
+class DocumentCommandsTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kCommandsBody, "commands.dbc");
+        original = qor::testing::readFile(path);
+    }
+    void TearDown() override
+    {
+        SetFileDialogHandler({});
+        SetVersionCommentPrompt({});
+        document.reset();
+        DatabaseFixture::TearDown();
+    }
+    void Open(bool readOnly = false)
+    {
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OpenReadOnly(path, readOnly));
+    }
+    /// The suite's script stand-in under a name ending in ".exe", chosen in the script dialog.
+    void ChooseProbe()
+    {
+        namespace fs = std::filesystem;
+        const fs::path probe = qor::testing::scratchFolder() / "probe.exe";
+        fs::copy_file(SCRIPT_PROBE, probe);
+        SetFileDialogHandler([probe](VSgbFileDialog& dialog) {
+            dialog.path = probe.string();
+            return true;
+        });
+    }
+    bool HasMessage(const std::string& name) { return document->GetDatabase().FindMessage(name) != nullptr; }
+
+    std::string path;
+    std::string original;
+    std::unique_ptr<VSgbDatabaseDocument> document;
+};
+
+TEST_F(DocumentCommandsTest, ScriptExitCodesDecideReloadAndRestore)
+{
+    struct Case
+    {
+        int code;
+        bool reloads;
+        bool asksRestore;
+    };
+    for (const Case c : { Case { 0, false, false }, Case { 2, true, false }, Case { 1, false, true }, Case { 3, false, true } }) {
+        SCOPED_TRACE(c.code);
+        qor::testing::writeFile(path, original);
+        Open();
+        ChooseProbe();
+        ui.clear();
+        ui.answer(platform::ui::IDYES); // restore, when asked
+        document->ExecuteScript(std::to_string(c.code));
+        EXPECT_EQ(HasMessage("Added"), c.reloads);
+        EXPECT_EQ(ui.texts().size(), c.asksRestore ? 1U : 0U) << ::testing::PrintToString(ui.texts());
+        if (c.asksRestore) {
+            EXPECT_NE(ui.texts()[0].find("Restore database?"), std::string::npos);
+            // Yes put the backup back over what the script wrote.
+            EXPECT_EQ(qor::testing::readFile(path), original);
+        }
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(path).replace_extension(".bak")));
+        document.reset();
+    }
+}
+
+TEST_F(DocumentCommandsTest, AScriptThatCannotStartAsksTheRestoreQuestion)
+{
+    Open();
+    // A name not ending in ".exe" goes through the script host, which this system does not have.
+    const auto script = qor::testing::scratchFolder() / "change.vbs";
+    qor::testing::writeFile(script, "' nothing\n");
+    SetFileDialogHandler([script](VSgbFileDialog& dialog) {
+        dialog.path = script.string();
+        return true;
+    });
+    ui.answer(platform::ui::IDNO);
+    document->ExecuteScript();
+    ASSERT_EQ(ui.texts().size(), 1U);
+    EXPECT_NE(ui.texts()[0].find("Error executing script. Restore database?"), std::string::npos);
+    EXPECT_EQ(qor::testing::readFile(path), original);
+}
+
+TEST_F(DocumentCommandsTest, AScriptChangingAReadOnlyDatabaseIsNotReloaded)
+{
+    Open(true);
+    ChooseProbe();
+    document->ExecuteScript("2");
+    EXPECT_FALSE(HasMessage("Added"));
+    ASSERT_EQ(ui.texts().size(), 1U);
+    EXPECT_NE(ui.texts()[0].find("write-protected"), std::string::npos);
+}
+
+TEST_F(DocumentCommandsTest, ImportIntoAReadOnlyDocumentAsksForNoFile)
+{
+    Open(true);
+    bool asked = false;
+    SetFileDialogHandler([&](VSgbFileDialog&) {
+        asked = true;
+        return false;
+    });
+    document->OnImportAttrDefs();
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(ui.texts().size(), 1U);
+    EXPECT_EQ(ui.texts()[0], "Can't import data, the database is write protected.");
+}
+
+TEST_F(DocumentCommandsTest, ImportBringsMissingDefinitionsInOneUndoStep)
+{
+    Open();
+    const std::string source = testing::WriteDbc(std::string(testing::kHeader)
+            + "BU_: X\nBA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\nBA_DEF_DEF_ \"GenMsgCycleTime\" 100;\n",
+        "source.dbc");
+    SetFileDialogHandler([source](VSgbFileDialog& dialog) {
+        dialog.path = source;
+        return true;
+    });
+    ASSERT_EQ(document->GetDatabase().FindAttrDef("GenMsgCycleTime"), nullptr);
+    document->OnImportAttrDefs();
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_NE(document->GetDatabase().FindAttrDef("GenMsgCycleTime"), nullptr) << ::testing::PrintToString(ui.texts());
+    EXPECT_NE(ui.texts().back().find("GenMsgCycleTime was imported"), std::string::npos) << ui.texts().back();
+    document->OnEditUndo();
+    EXPECT_EQ(document->GetDatabase().FindAttrDef("GenMsgCycleTime"), nullptr);
+
+    // Once there, a definition is not imported again.
+    document->OnImportAttrDefs();
+    document->OnImportAttrDefs();
+    EXPECT_NE(ui.texts().back().find("already exists in the database and wasn't imported"), std::string::npos);
+}
+
+TEST_F(DocumentCommandsTest, AttributeCategoriesStopAtTheFirstSectionWithoutAName)
+{
+    const testing::TestProfile profile("[AttributeCategory1]\nName=Timing\nAttribute1=GenMsgCycleTime\n"
+                                       "Attribute2=GenMsgDelay\nAttribute4=Skipped\n"
+                                       "[AttributeCategory2]\nAttribute1=Orphan\n"
+                                       "[AttributeCategory3]\nName=Late\nAttribute1=Never\n");
+    Open();
+    const auto& categories = document->GetAttrCategories();
+    ASSERT_EQ(categories.size(), 1U);
+    EXPECT_EQ(categories.at("Timing"), (std::vector<std::string> { "GenMsgCycleTime", "GenMsgDelay" }));
+}
+
+TEST_F(DocumentCommandsTest, ReadOnlyTitleEndsWithTheMarker)
+{
+    Open(true);
+    document->UpdateTitle();
+    const std::string title = document->GetTitle();
+    EXPECT_EQ(title, document->GetDatabase().GetName() + " (read only)");
+    Open(false);
+    document->UpdateTitle();
+    EXPECT_EQ(document->GetTitle(), document->GetDatabase().GetName());
+}
+
+/// A document whose version-control link is there (no archive is ever reached in these tests).
+class LinkedDocument : public VSgbDatabaseDocument
+{
+public:
+    bool VersionControlAvailable() override { return true; }
+};
+
+TEST_F(DocumentCommandsTest, CreateVersionCancelledGivesThreeAndTouchesNothing)
+{
+    auto linked = std::make_unique<LinkedDocument>();
+    ASSERT_TRUE(linked->OpenReadOnly(path, false));
+    VNetworkAd* network = *linked->GetDatabase().GetNetworkList().begin();
+    // One undo step that must survive.
+    VSignalAd* signal = linked->GetDatabase().FindSignal("A");
+    VSignalAd edited(*signal);
+    ASSERT_LT(edited.SetName("B").Type(), 120);
+    linked->RunOperation([&](VSgbComposedCommand& command) {
+        command.AddCommand(*NewAssignmentCommand(*linked, *signal, edited, false));
+    });
+    ASSERT_TRUE(TheCommandManager().CanUndo());
+    bool asked = false;
+    SetVersionCommentPrompt([&](std::string& comment) {
+        asked = true;
+        EXPECT_FALSE(comment.empty());
+        return false;
+    });
+    const auto zod = std::filesystem::temp_directory_path() / (network->GetName() + ".zod");
+    EXPECT_EQ(linked->CreateNetworkVersion(*network).Type(), 3);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(std::filesystem::exists(zod));
+    EXPECT_TRUE(TheCommandManager().CanUndo());
+    EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    linked.reset();
+}
+
+TEST_F(DocumentCommandsTest, WithoutAVersionControlServerVersionsFailWithTwo)
+{
+    Open();
+    VNetworkAd* network = *document->GetDatabase().GetNetworkList().begin();
+    bool asked = false;
+    SetVersionCommentPrompt([&](std::string&) { return asked = true; });
+    EXPECT_FALSE(document->VersionControlAvailable());
+    EXPECT_EQ(document->CreateNetworkVersion(*network).Type(), 2);
+    EXPECT_FALSE(asked);
+    // The menu's command says what the link reports.
+    EXPECT_TRUE(document->OnDatabaseCommand(32805));
+    ASSERT_EQ(ui.texts().size(), 1U);
+    EXPECT_EQ(ui.texts()[0], "There is no connection to SourceSafe.");
+    // A read-only document refuses first.
+    Open(true);
+    EXPECT_EQ(document->CreateNetworkVersion(**document->GetDatabase().GetNetworkList().begin()).Type(), 204);
+}
+
+TEST_F(DocumentCommandsTest, DifferenceOpensTheOtherFileReadOnlyForTheComparison)
+{
+    Open();
+    const std::string other = testing::WriteDbc(std::string(testing::kHeader) + "BU_: X\n", "other.dbc");
+    SetFileDialogHandler([other](VSgbFileDialog& dialog) {
+        EXPECT_EQ(dialog.title, "Compare");
+        dialog.path = other;
+        return true;
+    });
+    VSgbDatabaseDocument* compared = nullptr;
+    std::string names = "unset";
+    SetComparisonOpener([&](VSgbDatabaseDocument& own, VSgbDatabaseDocument& reference, const std::string& first,
+                            const std::string& second) {
+        EXPECT_EQ(&own, document.get());
+        compared = &reference;
+        names = first + "|" + second;
+    });
+    EXPECT_TRUE(document->OnDatabaseCommand(32780));
+    SetComparisonOpener({});
+    ASSERT_NE(compared, nullptr);
+    EXPECT_TRUE(compared->IsReadOnly());
+    EXPECT_EQ(compared->GetDatabase().GetName(), other);
+    EXPECT_EQ(names, "|");
+
+    // Cancel opens nothing.
+    SetFileDialogHandler([](VSgbFileDialog&) { return false; });
+    compared = nullptr;
+    EXPECT_TRUE(document->OnDatabaseCommand(32780));
+    EXPECT_EQ(compared, nullptr);
+}
+
+TEST_F(DocumentCommandsTest, DatabaseVersionCommentListsEveryBranch)
+{
+    Open();
+    std::string comment = "old";
+    document->BuildDatabaseVersionComment(comment);
+    const std::string network = (*document->GetDatabase().GetNetworkList().begin())->GetName();
+    EXPECT_EQ(comment.rfind("Present State Of All Data (Version):\r\n", 0), 0U) << comment;
+    EXPECT_NE(comment.find("\r\n  Networks:\r\n    " + network + "\r\n"), std::string::npos) << comment;
+    EXPECT_EQ(comment.find("Vehicles:"), std::string::npos) << comment;
+    EXPECT_EQ(comment.find("old"), std::string::npos);
+}
+
+TEST_F(DocumentCommandsTest, MenuItemsAreEnabledByTheDatabase)
+{
+    Open();
+    struct Case
+    {
+        unsigned id;
+        bool enabled;
+    };
+    for (const Case c : { Case { 313, true }, Case { 57604, true }, Case { 57603, true }, Case { 34300, false } }) {
+        SCOPED_TRACE(c.id);
+        bool enabled = !c.enabled;
+        ASSERT_TRUE(document->OnUpdateDatabaseCommand(c.id, enabled));
+        EXPECT_EQ(enabled, c.enabled);
+        CCmdUI query;
+        EXPECT_TRUE(document->OnCmdMsg(c.id, -1, &query, nullptr));
+        EXPECT_EQ(query.IsEnabled(), c.enabled);
+    }
+    bool unused = true;
+    EXPECT_FALSE(document->OnUpdateDatabaseCommand(12345, unused));
+    document->mArchivePath = "/archive/copy.dbc";
+    bool enabled = true;
+    ASSERT_TRUE(document->OnUpdateDatabaseCommand(32805, enabled));
+    EXPECT_FALSE(enabled);
+}
+
+TEST_F(DocumentCommandsTest, NetworkIntoXmlNeedsExactlyOneNetwork)
+{
+    Open();
+    bool asked = false;
+    SetFileDialogHandler([&](VSgbFileDialog&) {
+        asked = true;
+        return false;
+    });
+    const auto enabled313 = [this] {
+        bool enabled = false;
+        EXPECT_TRUE(document->OnUpdateDatabaseCommand(313, enabled));
+        return enabled;
+    };
+    ASSERT_TRUE(enabled313());
+    // A DBC file holds one network (a second one is refused); without any the item is off too.
+    VNetworkAd* second = nullptr;
+    EXPECT_GE(document->CreateDataAd(second).Type(), 120);
+    while (!document->GetDatabase().GetNetworkList().empty())
+        ASSERT_LT(document->DeleteDataAd(**document->GetDatabase().GetNetworkList().begin()).Type(), 120);
+    EXPECT_FALSE(enabled313());
+    EXPECT_FALSE(document->ExportSingleNetworkToXml());
+    EXPECT_FALSE(asked);
+}
+
+TEST_F(DocumentCommandsTest, SaveAsWritesTheChosenFileAndMakesItTheDocuments)
+{
+    Open(true);
+    const std::string target = (qor::testing::scratchFolder() / "saved.dbc").string();
+    SetFileDialogHandler([target](VSgbFileDialog& dialog) {
+        dialog.path = target;
+        return true;
+    });
+    ASSERT_TRUE(document->OnFileSaveAs()) << ::testing::PrintToString(ui.texts());
+    EXPECT_FALSE(document->IsReadOnly());
+    EXPECT_EQ(document->GetPathName(), target);
+    EXPECT_EQ(document->GetTitle(), target);
+    VSgbDatabase written;
+    ASSERT_EQ(written.Open(DescribeDataSource(target), true).Type(), 0);
+    EXPECT_NE(written.FindMessage("M1"), nullptr);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,268 @@
+// Exports into new database files: the program's template copied and made writable, a network in a
+// DBC target with its signals prepared for DBC, the proposals of the DBC export dialog, and failures
+// that are reported and leave this database as it was.
+#include "editor/document/export_objects.h"
+
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+#include "editor/filters/filter.h"
+#include "editor/shell/settings.h"
+#include "editor/utilities/filename_util.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+using testing::DatabaseFixture;
+
+constexpr char kExportBody[] = R"(BU_: Engine Dash
+BO_ 100 Flags: 8 Engine
+ SG_ F1 : 0|1@1+ (1,0) [0|1] "" Dash
+ SG_ F2 : 1|1@1+ (1,0) [0|1] "" Dash
+ SG_ F3 : 2|1@1+ (1,0) [0|1] "" Dash
+ SG_ Text : 8|8@1+ (1,0) [0|255] "" Dash
+ SG_ Plain : 16|8@1- (1,0) [0|100] "" Dash
+)";
+
+class ExportObjectsTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        SetProgramTemplateFolder(EDITOR_TEMPLATE_DIR);
+        // The profile outlives a test: every test starts without an export folder.
+        WriteAppProfileString("Settings", "LastExportDir", "");
+        path = testing::WriteDbc(std::string(testing::kHeader) + kExportBody, "source.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OpenReadOnly(path, false));
+        network = *db().GetNetworkList().begin();
+    }
+    void TearDown() override
+    {
+        SetProgramTemplateFolder({});
+        SetDbcExportPrompt({});
+        SetFileDialogHandler({});
+        document.reset();
+        DatabaseFixture::TearDown();
+    }
+    VSgbDatabase& db() { return document->GetDatabase(); }
+    /// Gives the signal the value type, as a database of another format may have it.
+    void SetValueType(VSgbDatabase& database, const std::string& name, int valueType)
+    {
+        VSignalAd* signal = database.FindSignal(name);
+        ASSERT_NE(signal, nullptr) << name;
+        VSignalAd changed(*signal);
+        changed.SetValuetype(valueType);
+        ASSERT_LT(database.AssignDataAdImp(*signal, changed, false).Code(), 120);
+        ASSERT_EQ(signal->GetValueType(), valueType) << name;
+    }
+    std::string Target(const std::string& name) { return (qor::testing::scratchFolder() / name).string(); }
+
+    std::string path;
+    std::unique_ptr<VSgbDatabaseDocument> document;
+    VNetworkAd* network = nullptr;
+};
+
+TEST_F(ExportObjectsTest, BooleanSignalsShareOneValueTableAndAsciiBecomesUnsigned)
+{
+    for (const char* name : { "F1", "F2", "F3" })
+        SetValueType(db(), name, 4);
+    SetValueType(db(), "Text", 5);
+    const std::size_t tables = db().GetValueTableList().size();
+    VValidationResultSet result;
+    PrepareDbcSignals(result, db());
+    EXPECT_LT(result.Type(), 120) << result.GetAllHints();
+
+    ASSERT_EQ(db().GetValueTableList().size(), tables + 1);
+    VValueTableAd* table = db().FindValueTableByName("vt_BooleanValues");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetComment(), "System defined value table for signals with boolean value type");
+    std::vector<VValueDescriptionAd*> descriptions;
+    db().CollectMatching(*table, descriptions);
+    ASSERT_EQ(descriptions.size(), 2U);
+    EXPECT_EQ(descriptions[0]->GetValue(), 0);
+    EXPECT_EQ(descriptions[0]->GetDescription(), "false");
+    EXPECT_EQ(descriptions[1]->GetValue(), 1);
+    EXPECT_EQ(descriptions[1]->GetDescription(), "true");
+    for (const char* name : { "F1", "F2", "F3" }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(db().FindSignal(name)->GetValueType(), 1);
+        EXPECT_EQ(db().FindValueTableOfObject(*db().FindSignal(name)), table);
+    }
+    std::vector<VObjectValueTableAd*> links;
+    EXPECT_EQ(db().CollectObjectValueTablesOfValueTable(*table, links).size(), 3U);
+    EXPECT_EQ(db().FindSignal("Text")->GetValueType(), 1);
+    EXPECT_EQ(db().FindValueTableOfObject(*db().FindSignal("Text")), nullptr);
+    EXPECT_EQ(db().FindSignal("Plain")->GetValueType(), 0);
+}
+
+TEST_F(ExportObjectsTest, WithoutBooleanSignalsNoTableIsMade)
+{
+    const std::size_t tables = db().GetValueTableList().size();
+    VValidationResultSet result;
+    PrepareDbcSignals(result, db());
+    EXPECT_EQ(result.Type(), 0);
+    EXPECT_EQ(db().GetValueTableList().size(), tables);
+    EXPECT_EQ(db().FindValueTableByName("vt_BooleanValues"), nullptr);
+}
+
+TEST_F(ExportObjectsTest, NetworkIntoDbcTargetIsPreparedAndTheSourceKeepsItsTypes)
+{
+    for (const char* name : { "F1", "F2", "F3" })
+        SetValueType(db(), name, 4);
+    const std::string target = Target("net.dbc");
+    const VSgbFilterAll all(db());
+    EXPECT_TRUE(document->ExportNetwork(*network, target, 1, all)) << ::testing::PrintToString(ui.texts());
+    EXPECT_EQ(db().FindSignal("F1")->GetValueType(), 4);
+    EXPECT_EQ(db().FindValueTableByName("vt_BooleanValues"), nullptr);
+
+    VSgbDatabase written;
+    ASSERT_EQ(written.Open(DescribeDataSource(target), true).Type(), 0);
+    EXPECT_EQ(written.GetMessageList().size(), 1U);
+    EXPECT_EQ(written.GetSignalList().size(), 5U);
+    EXPECT_NE(written.FindValueTableByName("vt_BooleanValues"), nullptr);
+    // The file names the values per signal: each Boolean signal reads back false and true.
+    for (const char* name : { "F1", "F2", "F3" }) {
+        SCOPED_TRACE(name);
+        VSignalAd* signal = written.FindSignal(name);
+        ASSERT_NE(signal, nullptr);
+        EXPECT_EQ(signal->GetValueType(), 1);
+        VValueTableAd* table = written.FindValueTableOfObject(*signal);
+        ASSERT_NE(table, nullptr);
+        std::vector<VValueDescriptionAd*> descriptions;
+        written.CollectValueDescriptionsSorted(*table, descriptions);
+        ASSERT_EQ(descriptions.size(), 2U);
+        EXPECT_EQ(descriptions[0]->GetDescription(), "false");
+        EXPECT_EQ(descriptions[1]->GetDescription(), "true");
+    }
+    EXPECT_EQ(written.FindValueTableOfObject(*written.FindSignal("Plain")), nullptr);
+}
+
+TEST_F(ExportObjectsTest, AReadOnlyTemplateStillGivesAWritableTarget)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = qor::testing::scratchFolder() / "program";
+    fs::create_directories(folder);
+    fs::copy_file(fs::path(EDITOR_TEMPLATE_DIR) / "ProgTemplate.dbc", folder / "ProgTemplate.dbc");
+    fs::permissions(folder / "ProgTemplate.dbc", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    SetProgramTemplateFolder(folder.string());
+    const std::string target = Target("copy.dbc");
+    ASSERT_TRUE(CopyTemplateFile(target, ProgramTemplatePath(1)));
+    EXPECT_NE(fs::status(target).permissions() & fs::perms::owner_write, fs::perms::none);
+    const VSgbFilterAll all(db());
+    EXPECT_TRUE(document->ExportNetwork(*network, Target("net.dbc"), 1, all));
+}
+
+TEST_F(ExportObjectsTest, AMissingTemplateIsReportedAndNothingIsWritten)
+{
+    SetProgramTemplateFolder((qor::testing::scratchFolder() / "nowhere").string());
+    const std::string target = Target("net.dbc");
+    const VSgbFilterAll all(db());
+    EXPECT_FALSE(document->ExportNetwork(*network, target, 1, all));
+    ASSERT_EQ(ui.texts().size(), 1U);
+    EXPECT_NE(ui.texts()[0].find("Error when copying from"), std::string::npos) << ui.texts()[0];
+    EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(ExportObjectsTest, ZodTargetsFailWithoutTheirTemplate)
+{
+    // No ZOD template ships: the export stops at the copy, as the Jet provider is missing too.
+    EXPECT_EQ(ProgramTemplatePath(2).substr(ProgramTemplatePath(2).size() - 17), "/ProgTemplate.zod");
+    const VSgbFilterAll all(db());
+    EXPECT_FALSE(document->ExportNetwork(*network, Target("net.zod"), 2, all));
+    EXPECT_FALSE(ui.texts().empty());
+}
+
+TEST_F(ExportObjectsTest, TheWholeDatabaseIntoANewFile)
+{
+    const std::string target = Target("all.dbc");
+    EXPECT_TRUE(document->ExportDatabase(target, 1)) << ::testing::PrintToString(ui.texts());
+    VSgbDatabase written;
+    ASSERT_EQ(written.Open(DescribeDataSource(target), true).Type(), 0);
+    EXPECT_EQ(written.GetSignalList().size(), db().GetSignalList().size());
+    EXPECT_EQ(written.GetNodeList().size(), db().GetNodeList().size());
+    // The menu command asks for a ZOD file, whose template this installation lacks: reported.
+    const std::string zod = Target("all.zod");
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        dialog.path = zod;
+        return true;
+    });
+    EXPECT_TRUE(document->OnDatabaseCommand(33447));
+    ASSERT_EQ(ui.texts().size(), 1U);
+    EXPECT_NE(ui.texts()[0].find("ProgTemplate.zod"), std::string::npos) << ui.texts()[0];
+    EXPECT_FALSE(std::filesystem::exists(zod));
+}
+
+TEST_F(ExportObjectsTest, ProposalsUseLastExportDirAndOfferNoVariablesWithoutAny)
+{
+    const VSgbFilterAll all(db());
+    // Unset: bare file names; a network listed twice is one entry.
+    VSgbDbcExportRequest request = document->ProposeDbcExport({ network, network }, all);
+    ASSERT_EQ(request.networks.size(), 1U);
+    EXPECT_EQ(request.networks[0].path, network->GetName() + ".dbc");
+    EXPECT_EQ(request.networks[0].kind, 1);
+    EXPECT_FALSE(request.offersEnvVars);
+    EXPECT_TRUE(request.envVarPath.empty());
+
+    WriteAppProfileString("Settings", "LastExportDir", "/data/out/");
+    request = document->ProposeDbcExport({ network }, all);
+    EXPECT_EQ(request.networks[0].path, "/data/out/" + network->GetName() + ".dbc");
+}
+
+TEST_F(ExportObjectsTest, NetworksToDbcSkipClearedEntriesAndCancelIsTrue)
+{
+    const VSgbFilterAll all(db());
+    const std::string target = Target("chosen.dbc");
+    bool offered = true;
+    SetDbcExportPrompt([&](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+        offered = request.offersEnvVars;
+        request.networks[0].path = target;
+        return true;
+    });
+    EXPECT_TRUE(document->ExportNetworksToDbc({ network }, all));
+    EXPECT_FALSE(offered);
+    EXPECT_TRUE(std::filesystem::exists(target));
+
+    const std::string cleared = Target("cleared.dbc");
+    SetDbcExportPrompt([&](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+        request.networks[0].path.clear();
+        return true;
+    });
+    EXPECT_TRUE(document->ExportNetworksToDbc({ network }, all));
+    SetDbcExportPrompt([&](VSgbDatabaseDocument&, VSgbDbcExportRequest& request) {
+        request.networks[0].path = cleared;
+        return false;
+    });
+    EXPECT_TRUE(document->ExportNetworksToDbc({ network }, all));
+    EXPECT_FALSE(std::filesystem::exists(cleared));
+}
+
+TEST_F(ExportObjectsTest, WithoutADialogEachNetworkIsAskedForItsFile)
+{
+    const VSgbFilterAll all(db());
+    const std::string target = Target("asked.dbc");
+    std::vector<std::string> proposed;
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        proposed.push_back(dialog.path);
+        dialog.path = target;
+        return true;
+    });
+    EXPECT_TRUE(document->ExportNetworksToDbc({ network }, all));
+    ASSERT_EQ(proposed.size(), 1U);
+    EXPECT_EQ(proposed[0], network->GetName() + ".dbc");
+    EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+} // namespace
+} // namespace editor
