@@ -24,6 +24,11 @@
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
 #include "editor/gui/object_status_dialog.h"
+#include "editor/options/archive_explorer.h"
+#include "editor/options/export_dialogs.h"
+#include "editor/options/option_rules.h"
+#include "editor/options/options_sheet.h"
+#include "editor/options/template_dialog.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
@@ -36,6 +41,7 @@
 #include "editor/strings/res_string.h"
 #include "editor/utilities/filename_util.h"
 
+#include "platform/files/atomic_save.h"
 #include "platform/ini/ini.h"
 #include "platform/ui/ui.h"
 
@@ -47,6 +53,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace editor {
@@ -82,6 +90,31 @@ void ShowCannotOpen(const std::string& path)
 }
 
 /// Removes every item with the command from the menu and its submenus.
+// The Settings sheet learns the open documents from the application and refreshes its views.
+void InstallSettingsSheetHost()
+{
+    VSettingsSheetHost host;
+    host.context = [] {
+        VOptionsContext context;
+        const VSgbProfile& profile = GetSgbProfile();
+        context.maxEnvVarNameLen = profile.GetMaxEnvVarNameLen();
+        context.maxSignalNameLen = profile.GetMaxSignalNameLen();
+        context.maxMsgNameLen = profile.GetMaxMsgNameLen();
+        context.maxNodeNameLen = profile.GetMaxNodeNameLen();
+        context.withVersionPage = profile.IsSupportVersionControl();
+        if (VSgbDatabaseDocument* first = VSgbEditorApp::GetApp().GetFirstDocument()) {
+            const VSgbDatabase& database = first->GetDatabase();
+            context.documentOpen = true;
+            context.firstIsDbc = database.ProviderCanSave();
+            context.firstHasExtMultiplexing = database.IsExtMultiplexing();
+        }
+        return context;
+    };
+    host.refreshViews = [] { VSgbEditorApp::GetApp().UpdateAllViews(); };
+    // The documents hold no version-control connection yet: nothing to close.
+    SetSettingsSheetHost(host);
+}
+
 void RemoveCommand(wxMenu& menu, unsigned id)
 {
     for (std::size_t i = menu.GetMenuItemCount(); i-- > 0;) {
@@ -239,6 +272,13 @@ bool VSgbEditorApp::InitInstance()
     // The document's delete and copy questions, the comparison's overwrite question: as dialogs.
     InstallConfirmDialogs();
     InstallImportQuestion(main);
+    InstallSettingsSheetHost();
+    // "&Configure Display..." of the check views: the sheet on its consistency-check page, whose OK
+    // stores the options and refreshes every view.
+    SetCheckDisplaySettingsHandler(
+        [](wxWindow* parent) { OpenSettingsSheet(parent, VSgbOptionsDialog::kCheckPage); });
+    // The DBC export's target files and the CSV export's target and separator: as dialogs.
+    InstallExportDialogs(main);
     if (wxMenuBar* bar = main->GetMenuBar()) {
         if (bar->GetMenuCount() > 0)
             RemoveCommand(*bar->GetMenu(0), 32850);
@@ -294,6 +334,10 @@ void VSgbEditorApp::StartComparison()
 
 int VSgbEditorApp::ExitInstance()
 {
+    SetSettingsSheetHost({});
+    SetCheckDisplaySettingsHandler(nullptr);
+    SetDbcExportPrompt({});
+    SetCsvExportPrompt({});
     if (mSettingsInstalled) {
         mSettings->SetSplitterWidth(GetExplorerSplitterWidth());
         mSettings->SaveSettings();
@@ -435,8 +479,63 @@ void VSgbEditorApp::UpdateAllViews()
 
 void VSgbEditorApp::OnFileNew()
 {
-    // A new database needs the document's naming of a new database, which is not there yet: the
-    // command stays disabled and does nothing.
+    std::string templatePath;
+    if (chooseTemplate) {
+        if (!chooseTemplate(templatePath))
+            return;
+    } else {
+        // The user's templates folder; while it holds none, the program's folder with the template
+        // shipped beside the program.
+        std::string folder = mTemplateFolder;
+        if (CollectTemplates(folder, "dbc").empty() && CollectTemplates(folder, "zod").empty())
+            folder = std::filesystem::path(mProgramPath).parent_path().string();
+        VTemplateListDialog dialog(folder, GetMainWin());
+        if (dialog.DoModal() != IDOK)
+            return;
+        templatePath = dialog.GetTemplatePath();
+    }
+    std::string path;
+    if (!promptNewDatabaseFile || !promptNewDatabaseFile(path))
+        return;
+    InitNewDatabase(templatePath, path);
+}
+
+CDocumentHolder* VSgbEditorApp::InitNewDatabase(const std::string& templatePath, const std::string& path)
+{
+    std::ifstream in(templatePath, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in || path.empty()) {
+        ShowCannotOpen(templatePath);
+        return nullptr;
+    }
+    // The copy replaces an existing file only once it is complete.
+    if (const std::error_code error = platform::files::trySaveFileAtomically(path, bytes.str())) {
+        platform::ui::messageBox(
+            "The file " + path + " could not be written: " + error.message(), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+        return nullptr;
+    }
+    return OpenDocumentFile(path);
+}
+
+void VSgbEditorApp::OnOpenFromArchive()
+{
+    const VSgbEditorSettings& settings = mSettings->Settings();
+    auto link = MakeSourceSafeArchiveLink();
+    // Without the version-control server the explorer reports the missing interface.
+    if (link->IsInitialized() && link->Connect(settings.archivePath, settings.userName) != 0)
+        return;
+    VSgbArchiveExplorer explorer(std::move(link), settings.workingFolder, VSgbArchiveExplorer::kOpenFromArchive, GetMainWin());
+    explorer.openDocument = [this](const std::string& file, const std::string&, bool temporary) {
+        return OpenDatabaseFile(file, temporary, !temporary) != nullptr;
+    };
+    if (explorer.Prepare())
+        explorer.DoModal();
+}
+
+void VSgbEditorApp::OnSettings(unsigned page)
+{
+    OpenSettingsSheet(GetMainWin(), page);
 }
 
 void VSgbEditorApp::OnFileOpen()
@@ -484,6 +583,8 @@ bool VSgbEditorApp::OnCommand(unsigned id)
     VSgbMainWin* main = GetMainWin();
     switch (id) {
     case 57600: OnFileNew(); return true;
+    case 32788: OnSettings(); return true;
+    case 32850: OnOpenFromArchive(); return true;
     case 57601: OnFileOpen(); return true;
     case 33579: OnToggleNumberFormat(); return true;
     case 57664: OnAppAbout(); return true;
@@ -577,8 +678,6 @@ bool VSgbEditorApp::OnUpdateCommand(unsigned id, wxUpdateUIEvent& event)
     case 33579:
         event.Check(GetNumberFormat() != 2);
         return true;
-    case 57600: // new databases wait for their creation
-    case 32788: // the Settings sheet comes with the option pages
     case 32789:
         event.Enable(false);
         return true;

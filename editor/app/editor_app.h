@@ -87,7 +87,14 @@ public:
     /// A full update of the views of the explorer, list and communication-matrix templates.
     void UpdateAllViews();
 
+    /// The template list, the new file's path, then the copy of the template opened.
     void OnFileNew();
+    /// Copies the template to the path and opens the copy; null (after a message) when it fails.
+    CDocumentHolder* InitNewDatabase(const std::string& templatePath, const std::string& path);
+    /// The archive explorer over the version-control client (32850).
+    void OnOpenFromArchive();
+    /// The Settings sheet on that page.
+    void OnSettings(unsigned page = 0);
     void OnFileOpen();
     void OnToggleNumberFormat();
     void OnAppAbout();
@@ -111,6 +118,12 @@ public:
     /// The database file question: the chosen path and the state of its read-only box; false when
     /// cancelled. The program's default asks with the toolkit's file dialog.
     std::function<bool(std::string& path, bool& readOnly)> promptDatabaseFile;
+    /// The template for a new database: its path; false when cancelled. The program's default shows
+    /// the template list.
+    std::function<bool(std::string& templatePath)> chooseTemplate;
+    /// Where the new database goes; false when cancelled. The program's default asks with the
+    /// toolkit's save dialog.
+    std::function<bool(std::string& path)> promptNewDatabaseFile;
     /// The About window: the program's default shows the splash library's window.
     std::function<void(VSgbEditorApp& app)> showAbout;
     /// The program path start-up uses (tests give one of theirs); empty: the running program's.

@@ -49,6 +49,16 @@ bool PromptDatabaseFile(std::string& path, bool& readOnly)
     return true;
 }
 
+bool PromptNewDatabaseFile(std::string& path)
+{
+    wxFileDialog dialog(nullptr, "New Database", wxString::FromUTF8(editor::GetLastFileOpenDir()), "NewDatabase.dbc",
+        "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    path = dialog.GetPath().utf8_string();
+    return true;
+}
+
 class SigbaseApp : public wxApp
 {
 public:
@@ -61,6 +71,7 @@ public:
             arguments.push_back(argv[i].utf8_string());
         mEditor->SetArguments(std::move(arguments));
         mEditor->promptDatabaseFile = PromptDatabaseFile;
+        mEditor->promptNewDatabaseFile = PromptNewDatabaseFile;
         mEditor->showAbout = editor::ShowAboutWindow;
         try {
             return mEditor->InitInstance();

@@ -28,6 +28,8 @@
 #include "editor/tests/test_provider.h"
 #include "mfc/menu_resource.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/options/options_sheet.h"
+#include "editor/options/template_dialog.h"
 #include "editor/viewdata/message_views.h"
 
 #include "platform/com/bstr.h"
@@ -39,6 +41,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/statbmp.h>
@@ -939,15 +942,85 @@ TEST_F(EditorAppTest, MatrixFramesOfTheOpenDatabase)
     wxTheApp->ProcessIdle();
 }
 
-TEST_F(EditorAppTest, NewDatabasesWaitForTheirCreation)
+TEST_F(EditorAppTest, NewDatabaseIsACopyOfTheChosenTemplate)
 {
     ASSERT_TRUE(Start());
     wxUpdateUIEvent update(ToToolkitId(57600));
-    EXPECT_TRUE(app->OnUpdateCommand(57600, update));
-    EXPECT_FALSE(update.GetEnabled());
-    app->OnCommand(57600);
-    EXPECT_EQ(app->GetFirstDocument(), nullptr);
+    const bool handled = app->OnUpdateCommand(57600, update);
+    EXPECT_TRUE(!handled || update.GetEnabled()) << "the command is usable";
+    // No user templates: the template beside the program is offered.
+    const std::string templatePath = WriteFile(fs::path(programPath).parent_path() / "ProgTemplate.dbc", kCarDbc);
+    const std::string target = (qor::testing::scratchFolder() / "Fresh.dbc").string();
+
+    struct Case
+    {
+        const char* name;
+        bool pickTemplate;
+        std::string path;
+        bool opens;
+    };
+    const Case cases[] = {
+        { "template list cancelled", false, target, false },
+        { "no file name given", true, "", false },
+        { "copied and opened", true, target, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->promptNewDatabaseFile = [&](std::string& path) {
+            path = c.path;
+            return !c.path.empty();
+        };
+        DialogAnswerer answerer("new_database", [&](wxDialog* dialog) {
+            auto* templates = dynamic_cast<VTemplateListDialog*>(dialog);
+            ASSERT_NE(templates, nullptr);
+            if (c.pickTemplate)
+                templates->OnOK();
+            else
+                dialog->EndModal(wxID_CANCEL);
+        });
+        app->OnCommand(57600);
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(app->GetFirstDocument() != nullptr, c.opens);
+    }
+    ASSERT_NE(app->GetFirstDocument(), nullptr);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), target);
+    EXPECT_EQ(qor::testing::readFile(target), qor::testing::readFile(templatePath));
     EXPECT_TRUE(ui.texts().empty());
+}
+
+TEST_F(EditorAppTest, ArchiveWithoutTheVersionControlServerReportsTheInterface)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(app->OnCommand(32850));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "The interface to SourceSafe could not be initialized." }));
+}
+
+TEST_F(EditorAppTest, SettingsSheetAppliesToTheApplicationsRecord)
+{
+    ASSERT_TRUE(Start());
+    wxUpdateUIEvent update(ToToolkitId(32788));
+    const bool handled = app->OnUpdateCommand(32788, update);
+    EXPECT_TRUE(!handled || update.GetEnabled()) << "the command is usable";
+    const std::string path = Dbc("car.dbc");
+    ASSERT_NE(app->OpenDocumentFile(path), nullptr);
+    DialogAnswerer answerer("settings", [&](wxDialog* dialog) {
+        auto* sheet = dynamic_cast<VSgbOptionsDialog*>(dialog);
+        ASSERT_NE(sheet, nullptr);
+        wxWindow* compare = sheet->DisplayPage().GetSafeWnd()->FindWindow(VSgbDisplayOptionsDialog::kCompareId);
+        ASSERT_NE(compare, nullptr);
+        EXPECT_FALSE(compare->IsEnabled()) << "a database is open";
+        auto* decimal = dynamic_cast<wxRadioButton*>(
+            sheet->DisplayPage().GetSafeWnd()->FindWindow(VSgbDisplayOptionsDialog::kDecimal));
+        ASSERT_NE(decimal, nullptr);
+        decimal->SetValue(true);
+        wxCommandEvent click(wxEVT_RADIOBUTTON, decimal->GetId());
+        click.SetEventObject(decimal);
+        decimal->ProcessWindowEvent(click);
+        sheet->PressOK();
+    });
+    app->OnCommand(32788);
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(app->GetSettings().Settings().numberFormat, 1);
 }
 
 TEST_F(EditorAppTest, AboutWindowAndItsReport)

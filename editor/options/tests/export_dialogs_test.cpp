@@ -1,0 +1,164 @@
+// The export dialogs on screen over a database read from a DBC file: the option boxes and their
+// enabling rule, the provider section they write (compared as text), the network targets and the
+// control-unit export with its skipped and failed units, and a screenshot of each dialog.
+#include "editor/options/export_dialogs.h"
+
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/export_prompts.h"
+#include "editor/document/sgb_document.h"
+#include "mfc/menu_resource.h"
+
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+
+namespace editor {
+namespace {
+
+namespace wxt = vork::gui::wx::testing;
+namespace fs = std::filesystem;
+
+const char kUnitsDbc[] = R"(BU_: Engine Brake Dash
+BO_ 256 EngineData: 8 Engine
+ SG_ Speed : 0|16@1+ (1,0) [0|65535] "" Brake,Dash
+BA_DEF_ BU_ "DBName" STRING ;
+)";
+
+wxCheckBox* box(wxWindow* dialog, int id)
+{
+    return dynamic_cast<wxCheckBox*>(dialog->FindWindow(ToToolkitId(id)));
+}
+
+void clickBox(wxWindow* dialog, int id)
+{
+    wxCheckBox* target = box(dialog, id);
+    ASSERT_NE(target, nullptr);
+    target->SetValue(!target->GetValue());
+    wxCommandEvent event(wxEVT_CHECKBOX, target->GetId());
+    event.SetEventObject(target);
+    target->ProcessWindowEvent(event);
+}
+
+class ExportDialogs : public testing::DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        testing::DatabaseFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kUnitsDbc, "units.dbc");
+        ASSERT_TRUE(document.OpenDatabase(DescribeDataSource(path), false));
+        qor::testing::writeFile(profile, "[System]\r\nMaxSignalNameLen=64\r\n");
+        fs::create_directories(folder);
+    }
+    VSgbDatabase& database() { return document.GetDatabase(); }
+    std::string path;
+    VSgbDatabaseDocument document;
+    std::string profile = (qor::testing::scratchFolder() / "sigbase.ini").string();
+    std::string folder = (qor::testing::scratchFolder() / "out").string();
+};
+
+TEST_F(ExportDialogs, NetworkDialogCompatibleFormatHoldsTheRemovalAndWritesIt)
+{
+    VSgbDbcExportRequest request;
+    for (VNetworkAd* network : database().GetNetworkList()) {
+        VSgbDbcExportEntry entry;
+        entry.network = network;
+        entry.path = folder + "/" + network->GetName() + ".dbc";
+        request.networks.push_back(entry);
+    }
+    ASSERT_FALSE(request.networks.empty());
+    VSgbExportDbcNetworkDialog dialog(request, database(), profile, nullptr);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    wxt::saveScreenshot(&dialog, "export_networks");
+    using C = VProviderOptionControls;
+    EXPECT_TRUE(box(&dialog, C::kCompatible)->GetValue());
+    EXPECT_FALSE(box(&dialog, C::kRemoveExtMux)->IsEnabled());
+    EXPECT_TRUE(box(&dialog, C::kRemoveExtMux)->GetValue()) << "shown checked while compatible";
+    EXPECT_FALSE(box(&dialog, C::kDbName)->IsEnabled()) << "a DBName definition of nodes exists";
+    EXPECT_FALSE(box(&dialog, C::kDbName)->GetValue());
+    EXPECT_FALSE(dialog.FindWindow(VSgbExportDbcNetworkDialog::kFile)->IsEnabled()) << "nothing focused yet";
+    dialog.SetLastFocus(VSgbExportDbcNetworkDialog::kList);
+    EXPECT_TRUE(dialog.FindWindow(VSgbExportDbcNetworkDialog::kFile)->IsEnabled());
+
+    // The first network's file exists, but its path is removed: no question, nothing kept.
+    qor::testing::writeFile(request.networks[0].path, "old");
+    dialog.List()->Select(0);
+    wxCommandEvent remove(wxEVT_BUTTON, VSgbExportDbcNetworkDialog::kRemove);
+    dialog.FindWindow(VSgbExportDbcNetworkDialog::kRemove)->ProcessWindowEvent(remove);
+    EXPECT_TRUE(request.networks[0].path.empty());
+    dialog.OnOK();
+    EXPECT_TRUE(ui.boxes().empty()) << ::testing::PrintToString(ui.texts());
+    EXPECT_EQ(qor::testing::readFile(profile),
+        "[System]\r\nMaxSignalNameLen=64\r\n"
+        "[SigbasePrv]\r\nStoreEcuNameWithNode=1\r\nCompatibleDbcFormat=1\r\nUseEcuAttribute=1\r\n"
+        "CreateDbNameAttribute=0\r\nCreateGatewayAttribute=1\r\nCreateBusspecificAttributes=0\r\n"
+        "RemoveExtMultiplexingInfo=1\r\nZodExport=1\r\n");
+}
+
+TEST_F(ExportDialogs, EcuDialogRefusesABadAppendixAndReportsSkippedAndFailedUnits)
+{
+    VSgbExportECUDialog dialog(database(), document, profile, nullptr, "Brake");
+    std::vector<std::string> exported;
+    dialog.exportUnit = [&](const std::string& name, const std::string& target) {
+        exported.push_back(target);
+        return name != "Dash";
+    };
+    LastEcuExportFolder() = folder;
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    wxCheckListBox* units = dialog.Units();
+    ASSERT_EQ(units->GetCount(), 3u);
+    EXPECT_EQ(units->GetString(0), "Brake");
+    EXPECT_TRUE(units->IsChecked(0)) << "preselected";
+    EXPECT_EQ(dialog.GetControlText(ToToolkitId(VSgbExportECUDialog::kFolder)), folder);
+    wxt::saveScreenshot(&dialog, "export_ecus");
+
+    struct Case
+    {
+        const char* appendix;
+        bool refused;
+    };
+    const Case cases[] = { { "v.2", true }, { "with blank", true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.appendix);
+        ui.clear();
+        dialog.SetControlText(ToToolkitId(VSgbExportECUDialog::kAppendix), c.appendix);
+        EXPECT_FALSE(dialog.Export());
+        EXPECT_EQ(ui.texts(), (std::vector<std::string> { "The appendix may only contain letters, digits, '-' and '_'." }));
+    }
+    EXPECT_TRUE(exported.empty());
+
+    // Compatible format on: the removal box keeps the user's own last choice (off).
+    dialog.SetControlText(ToToolkitId(VSgbExportECUDialog::kAppendix), "v2");
+    for (unsigned i = 0; i < units->GetCount(); ++i)
+        units->Check(i);
+    qor::testing::writeFile(folder + "/Engine_v2.dbc", "old");
+    ui.clear();
+    EXPECT_FALSE(dialog.Export());
+    EXPECT_EQ(exported, (std::vector<std::string> { folder + "/Brake_v2.dbc", folder + "/Dash_v2.dbc" }))
+        << "database order, the existing file skipped";
+    EXPECT_EQ(ui.texts(),
+        (std::vector<std::string> { "Export of following ECUs failed: \nEngine (File already exists)\nDash\n" }));
+    EXPECT_NE(qor::testing::readFile(profile).find("RemoveExtMultiplexingInfo=0\r\n"), std::string::npos);
+    EXPECT_EQ(qor::testing::readFile(folder + "/Engine_v2.dbc"), "old");
+
+    // With overwriting and no failures, the question whether to close.
+    clickBox(&dialog, VSgbExportECUDialog::kOverwrite);
+    dialog.exportUnit = [&](const std::string&, const std::string&) { return true; };
+    ui.clear();
+    ui.answer(platform::ui::IDYES);
+    EXPECT_TRUE(dialog.Export());
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(ui.texts()[0].rfind("The ECUs were exported.", 0), 0u);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,409 @@
+// The Settings sheet on screen: each page's rules driven through its controls as a user does, the
+// records the sheet writes, the settings stored at exit, the opener's follow-ups after OK, the
+// new-database template dialog, and a screenshot of each page and dialog.
+#include "editor/options/color_static.h"
+#include "editor/options/options_sheet.h"
+#include "editor/options/template_dialog.h"
+
+#include "editor/settings/accessors.h"
+#include "editor/shell/settings.h"
+#include "mfc/bmp_for_ev_info.h"
+#include "mfc/menu_resource.h"
+
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+#include <filesystem>
+
+namespace editor {
+namespace {
+
+namespace wxt = vork::gui::wx::testing;
+
+template <typename T> T* control(CPropertyPage& page, int id)
+{
+    return dynamic_cast<T*>(page.GetSafeWnd()->FindWindow(ToToolkitId(id)));
+}
+
+// A click on a check box or radio button, as the user makes it.
+void click(CPropertyPage& page, int id)
+{
+    wxWindow* window = page.GetSafeWnd()->FindWindow(ToToolkitId(id));
+    ASSERT_NE(window, nullptr) << id;
+    if (auto* box = dynamic_cast<wxCheckBox*>(window)) {
+        box->SetValue(!box->GetValue());
+        wxCommandEvent event(wxEVT_CHECKBOX, id);
+        event.SetEventObject(box);
+        event.SetInt(box->GetValue() ? 1 : 0);
+        box->ProcessWindowEvent(event);
+    } else if (auto* radio = dynamic_cast<wxRadioButton*>(window)) {
+        radio->SetValue(true);
+        wxCommandEvent event(wxEVT_RADIOBUTTON, id);
+        event.SetEventObject(radio);
+        radio->ProcessWindowEvent(event);
+    }
+}
+
+void choose(CPropertyPage& page, int id, const wxString& text)
+{
+    auto* list = control<wxChoice>(page, id);
+    ASSERT_NE(list, nullptr);
+    const int index = list->FindString(text, true);
+    ASSERT_NE(index, wxNOT_FOUND) << text;
+    list->SetSelection(index);
+    wxCommandEvent event(wxEVT_CHOICE, id);
+    event.SetEventObject(list);
+    event.SetInt(index);
+    list->ProcessWindowEvent(event);
+}
+
+bool checked(CPropertyPage& page, int id)
+{
+    if (auto* box = control<wxCheckBox>(page, id))
+        return box->GetValue();
+    return control<wxRadioButton>(page, id)->GetValue();
+}
+
+class SettingsSheet : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetEditorAppSettings(&app); }
+    void TearDown() override
+    {
+        SetSettingsSheetHost({});
+        SetEditorAppSettings(nullptr);
+    }
+    // Opens the sheet on a page without a modal loop.
+    std::unique_ptr<VSgbOptionsDialog> Open(unsigned page, VOptionsContext context = {})
+    {
+        auto sheet = std::make_unique<VSgbOptionsDialog>(record(), context, nullptr, page);
+        sheet->refreshViews = [this] { ++refreshes; };
+        EXPECT_TRUE(sheet->CreateModeless());
+        sheet->Show();
+        return sheet;
+    }
+    VSgbEditorSettings& record() { return app.Settings(); }
+    VSgbAppSettings app;
+    platform::ui::ScriptedUi ui;
+    int refreshes = 0;
+};
+
+TEST_F(SettingsSheet, DisplayAsksForTheBitLayoutOnlyWhenItDoesNotFit)
+{
+    auto sheet = Open(VSgbOptionsDialog::kDisplayPage);
+    VSgbDisplayOptionsDialog& page = sheet->DisplayPage();
+    wxt::saveScreenshot(sheet.get(), "settings_display");
+    EXPECT_FALSE(checked(page, VSgbDisplayOptionsDialog::kInverted));
+
+    // Motorola sequential with Intel standard: nothing asked.
+    choose(page, VSgbDisplayOptionsDialog::kMotorola, "Motorola sequential");
+    EXPECT_TRUE(ui.boxes().empty());
+
+    // Intel sequential too: 33663, Yes checks the box.
+    ui.answer(platform::ui::IDYES);
+    choose(page, VSgbDisplayOptionsDialog::kIntel, "Intel sequential");
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_NE(ui.boxes()[0].text.find("is displayed using the \"sequential\" format"), std::string::npos);
+    EXPECT_TRUE(checked(page, VSgbDisplayOptionsDialog::kInverted));
+
+    // Both back to non-sequential with the box on: 33664, Yes clears it.
+    choose(page, VSgbDisplayOptionsDialog::kIntel, "Intel standard");
+    EXPECT_EQ(ui.boxes().size(), 1u) << "Motorola is still sequential";
+    ui.answer(platform::ui::IDYES);
+    choose(page, VSgbDisplayOptionsDialog::kMotorola, "Motorola forward MSB");
+    ASSERT_EQ(ui.boxes().size(), 2u);
+    EXPECT_NE(ui.boxes()[1].text.find("is not displayed using the \"sequential\" format"), std::string::npos);
+    EXPECT_FALSE(checked(page, VSgbDisplayOptionsDialog::kInverted));
+
+    EXPECT_TRUE(sheet->PressApply());
+    EXPECT_EQ(record().motSigDisplayFormat, 3);
+    EXPECT_EQ(record().intelSigDisplayFormat, 0);
+    EXPECT_FALSE(record().useInvertedLayoutIndexing);
+}
+
+TEST_F(SettingsSheet, DisplayLanguageAndComparisonWithAnOpenDatabase)
+{
+    record().country = 44;
+    VOptionsContext context;
+    context.documentOpen = true;
+    auto sheet = Open(VSgbOptionsDialog::kDisplayPage, context);
+    VSgbDisplayOptionsDialog& page = sheet->DisplayPage();
+    EXPECT_TRUE(checked(page, VSgbDisplayOptionsDialog::kEnglish)) << "44 shows as English";
+    EXPECT_FALSE(page.GetSafeWnd()->FindWindow(ToToolkitId(VSgbDisplayOptionsDialog::kCompareName))->IsEnabled());
+    EXPECT_FALSE(page.GetSafeWnd()->FindWindow(ToToolkitId(VSgbDisplayOptionsDialog::kCompareId))->IsEnabled());
+    EXPECT_TRUE(checked(page, VSgbDisplayOptionsDialog::kCompareName)) << "disabled, the value kept";
+
+    click(page, VSgbDisplayOptionsDialog::kHex); // already selected
+    EXPECT_FALSE(page.IsPageModified());
+    click(page, VSgbDisplayOptionsDialog::kJapanese);
+    EXPECT_TRUE(page.IsPageModified());
+    sheet->PressOK();
+    EXPECT_EQ(record().country, 81);
+}
+
+TEST_F(SettingsSheet, LongNameHintsAndTheProfileMaximum)
+{
+    VOptionsContext context;
+    context.maxSignalNameLen = 64;
+    context.maxMsgNameLen = 200;
+    auto sheet = Open(VSgbOptionsDialog::kLongNamesPage, context);
+    VSgbLongNameOptionsDialog& page = sheet->LongNamesPage();
+    constexpr int signal = 2;
+    const int edit = VSgbLongNameOptionsDialog::Controls()[signal].edit;
+    struct Case
+    {
+        const char* typed;
+        wxColour colour;
+        int icon;
+        const char* start;
+    };
+    const Case cases[] = {
+        { "32", wxColour(0, 0, 0), 0, "The specified length is compatible" },
+        { "33", wxColour(0, 0, 127), 1, "Older tools use only up to 32 characters as signal name" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        control<wxTextCtrl>(page, edit)->SetValue(c.typed);
+        EXPECT_EQ(page.Hint(signal)->GetTextColor(), c.colour);
+        EXPECT_EQ(page.Icon(signal)->GetImageIndex(), c.icon);
+        EXPECT_TRUE(page.Hint(signal)->GetLabel().StartsWith(c.start));
+    }
+    wxt::saveScreenshot(sheet.get(), "settings_long_names");
+    EXPECT_TRUE(ui.boxes().empty());
+
+    // 65 is over the profile's 64: refused with the range message, the page stays.
+    control<wxTextCtrl>(page, edit)->SetValue("65");
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_EQ(ui.boxes().back().text, "Please enter an integer between 1 and 64.");
+    EXPECT_FALSE(sheet->PressApply());
+    EXPECT_EQ(record().signalNameLen, 32);
+
+    // Message names go to 200 here: 129 is red.
+    const int messageEdit = VSgbLongNameOptionsDialog::Controls()[3].edit;
+    control<wxTextCtrl>(page, edit)->SetValue("40");
+    control<wxTextCtrl>(page, messageEdit)->SetValue("129");
+    EXPECT_EQ(ui.boxes().back().text, "Please enter an integer between 1 and 64.") << "no new refusal";
+    EXPECT_EQ(page.Hint(3)->GetTextColor(), wxColour(255, 0, 0));
+    EXPECT_EQ(page.Icon(3)->GetImageIndex(), 2);
+    EXPECT_TRUE(sheet->PressApply());
+    EXPECT_EQ(record().signalNameLen, 40);
+    EXPECT_EQ(record().messageNameLen, 129);
+}
+
+TEST_F(SettingsSheet, EditExtendedMultiplexingQuestion)
+{
+    record().enableExtMultiplexing = false;
+    VOptionsContext context;
+    context.documentOpen = true;
+    context.firstIsDbc = true;
+    context.firstHasExtMultiplexing = false;
+    auto sheet = Open(VSgbOptionsDialog::kEditPage, context);
+    VSgbEtcOptionsDialog& page = sheet->EditPage();
+    wxt::saveScreenshot(sheet.get(), "settings_edit");
+    EXPECT_TRUE(page.GetSafeWnd()->FindWindow(ToToolkitId(VSgbEtcOptionsDialog::kExtMuxDbc))->GetLabel().Contains(
+        "Also activate the network attribute 'MultiplexExtEnabled'"));
+
+    ui.answer(platform::ui::IDNO);
+    click(page, VSgbEtcOptionsDialog::kExtMuxDbc);
+    ASSERT_EQ(ui.boxes().size(), 1u);
+    EXPECT_EQ(ui.boxes()[0].text.rfind("If extended multiplexing is used", 0), 0u);
+    EXPECT_FALSE(checked(page, VSgbEtcOptionsDialog::kExtMuxDbc));
+    EXPECT_FALSE(page.IsPageModified());
+
+    // Unchecking asks nothing and marks the page.
+    click(page, VSgbEtcOptionsDialog::kExtMuxZod);
+    EXPECT_EQ(ui.boxes().size(), 1u);
+    EXPECT_TRUE(page.IsPageModified());
+    EXPECT_TRUE(sheet->PressApply());
+    EXPECT_FALSE(record().enableExtMultiplexingZOD);
+    EXPECT_FALSE(record().enableExtMultiplexing);
+}
+
+TEST_F(SettingsSheet, DefaultsLastValueDisablesTheDefaultList)
+{
+    record().sigByteorderDefaultValue = 1;
+    auto sheet = Open(VSgbOptionsDialog::kDefaultsPage);
+    VSgbNewObjOptionsDlg& page = sheet->DefaultsPage();
+    wxt::saveScreenshot(sheet.get(), "settings_defaults");
+    auto* byteOrder = control<wxChoice>(page, VSgbNewObjOptionsDlg::kByteOrderDefault);
+    EXPECT_TRUE(byteOrder->IsEnabled());
+    EXPECT_EQ(byteOrder->GetStringSelection(), "Motorola");
+    choose(page, VSgbNewObjOptionsDlg::kByteOrderMode, "Last value");
+    EXPECT_FALSE(byteOrder->IsEnabled());
+    choose(page, VSgbNewObjOptionsDlg::kMsgTypeMode, "Last value");
+    sheet->PressOK();
+    EXPECT_FALSE(record().signalByteorder);
+    EXPECT_EQ(record().sigByteorderDefaultValue, 1) << "the stored default stays";
+    EXPECT_FALSE(record().msgType);
+    EXPECT_TRUE(record().signalValuetype) << "the message type mode has a key of its own";
+}
+
+TEST_F(SettingsSheet, UncheckedInfoIsStoredAtExit)
+{
+    auto sheet = Open(VSgbOptionsDialog::kCheckPage);
+    VSgbCheckOptionsDialog& page = sheet->CheckPage();
+    wxt::saveScreenshot(sheet.get(), "settings_consistency_check");
+    click(page, 1329);
+    EXPECT_TRUE(page.IsPageModified());
+    sheet->PressOK();
+    EXPECT_FALSE(record().consistencyCheckViewOptions.Shows(ConsistencyCheckViewOptions::Info));
+    app.SaveSettings();
+    EXPECT_EQ(GetAppProfileInt("ConsistencyCheckViewOptions", "Info", -1), 0);
+    EXPECT_EQ(GetAppProfileInt("ConsistencyCheckViewOptions", "Warning", -1), 1);
+}
+
+TEST_F(SettingsSheet, ApplyWithoutChangesRefreshesAndCancelKeepsWhatApplySet)
+{
+    auto sheet = Open(VSgbOptionsDialog::kDisplayPage);
+    EXPECT_TRUE(sheet->PressApply());
+    EXPECT_EQ(refreshes, 1);
+    click(sheet->DisplayPage(), VSgbDisplayOptionsDialog::kDecimal);
+    EXPECT_TRUE(sheet->PressApply());
+    EXPECT_EQ(refreshes, 2);
+    click(sheet->DisplayPage(), VSgbDisplayOptionsDialog::kCapId);
+    sheet->PressCancel();
+    EXPECT_EQ(record().numberFormat, 1) << "applied before the Cancel";
+    EXPECT_EQ(record().captionFormat, 3) << "changed after the last Apply";
+}
+
+TEST_F(SettingsSheet, VersionPageTypingBackIsUnmodified)
+{
+    record().userName = "ann";
+    auto sheet = Open(VSgbOptionsDialog::kVersionPage);
+    VSgbVersionOptionsDialog& page = sheet->VersionPage();
+    wxt::saveScreenshot(sheet.get(), "settings_version");
+    auto* user = control<wxTextCtrl>(page, VSgbVersionOptionsDialog::kUserName);
+    user->SetValue("annx");
+    EXPECT_TRUE(page.IsPageModified());
+    user->SetValue("ann");
+    EXPECT_FALSE(page.IsPageModified());
+
+    // A cancelled folder choice leaves the text as typed.
+    page.chooseFolder = [](std::string&) { return false; };
+    control<wxTextCtrl>(page, VSgbVersionOptionsDialog::kWorkingDir)->SetValue("/typed");
+    wxCommandEvent browse(wxEVT_BUTTON, VSgbVersionOptionsDialog::kBrowseWorkingDir);
+    page.GetSafeWnd()->FindWindow(ToToolkitId(VSgbVersionOptionsDialog::kBrowseWorkingDir))->ProcessWindowEvent(browse);
+    EXPECT_EQ(control<wxTextCtrl>(page, VSgbVersionOptionsDialog::kWorkingDir)->GetValue(), "/typed");
+    page.chooseFolder = [](std::string& folder) {
+        folder = "/chosen";
+        return true;
+    };
+    page.GetSafeWnd()->FindWindow(ToToolkitId(VSgbVersionOptionsDialog::kBrowseWorkingDir))->ProcessWindowEvent(browse);
+    EXPECT_EQ(control<wxTextCtrl>(page, VSgbVersionOptionsDialog::kWorkingDir)->GetValue(), "/chosen");
+}
+
+TEST_F(SettingsSheet, OpenerClosesVersionConnectionsAfterAChangedVersionPage)
+{
+    int closed = 0;
+    int refreshed = 0;
+    VSettingsSheetHost host;
+    host.context = [] { return VOptionsContext {}; };
+    host.refreshViews = [&] { ++refreshed; };
+    host.closeVersionConnections = [&] { ++closed; };
+    SetSettingsSheetHost(host);
+
+    struct Case
+    {
+        const char* name;
+        bool toggle;
+        int closed;
+    };
+    const Case cases[] = { { "unchanged", false, 0 }, { "mark changes toggled", true, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        closed = 0;
+        wxt::DialogAnswerer answerer("settings_sheet", [&](wxDialog* dialog) {
+            auto* sheet = dynamic_cast<VSgbOptionsDialog*>(dialog);
+            ASSERT_NE(sheet, nullptr);
+            EXPECT_EQ(sheet->GetActiveIndex(), static_cast<int>(VSgbOptionsDialog::kVersionPage));
+            if (c.toggle)
+                click(sheet->VersionPage(), VSgbVersionOptionsDialog::kMarkChanges);
+            sheet->PressOK();
+        });
+        EXPECT_TRUE(OpenSettingsSheet(nullptr, VSgbOptionsDialog::kVersionPage));
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(closed, c.closed);
+    }
+    EXPECT_FALSE(record().displayAsterisk);
+    EXPECT_EQ(refreshed, 2);
+}
+
+TEST_F(SettingsSheet, InfoDialogShowsItsTextReadOnly)
+{
+    VSgbInfoDialog dialog("Program: /opt/sigbase\r\nProfile: sigbase.ini", nullptr);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    auto* text = dynamic_cast<wxTextCtrl*>(dialog.FindWindow(VSgbInfoDialog::kText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_FALSE(text->IsEditable());
+    EXPECT_TRUE(text->GetValue().Contains("Profile: sigbase.ini"));
+    wxt::saveScreenshot(&dialog, "more_info");
+}
+
+class TemplateDialog : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(folder);
+        for (const char* name : { "ProgTemplate.dbc", "Body.dbc", "Car.zod" })
+            qor::testing::writeFile((std::filesystem::path(folder) / name).string(), "");
+    }
+    std::string folder = (qor::testing::scratchFolder() / "Templates").string();
+    platform::ui::ScriptedUi ui;
+};
+
+TEST_F(TemplateDialog, DbcFirstAndThePathJoinedWithSlash)
+{
+    wxt::DialogAnswerer answerer("template_list", [&](wxDialog* dialog) {
+        auto* templates = dynamic_cast<VTemplateListDialog*>(dialog);
+        ASSERT_NE(templates, nullptr);
+        EXPECT_EQ(templates->FormatCombo()->GetString(0), "DBC database");
+        EXPECT_EQ(templates->FormatCombo()->GetSelection(), 0);
+        ASSERT_EQ(templates->List()->GetItemCount(), 2);
+        EXPECT_EQ(templates->List()->GetFirstSelected(), 0);
+        templates->List()->Select(1);
+        templates->OnOK();
+    });
+    VTemplateListDialog dialog(folder, nullptr);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetTemplatePath(), folder + "/ProgTemplate.dbc");
+    EXPECT_EQ(dialog.GetFormat(), VTemplateListDialog::kDbc);
+}
+
+TEST_F(TemplateDialog, OkWithoutARowWarnsStaysAndKeepsTheFormat)
+{
+    VTemplateListDialog dialog(folder, nullptr);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    dialog.ChooseFormat(VTemplateListDialog::kZod);
+    ASSERT_EQ(dialog.List()->GetItemCount(), 1);
+    EXPECT_EQ(dialog.List()->GetItemText(0), "Car.zod");
+    // A file added now is not seen: the folder was read once.
+    qor::testing::writeFile((std::filesystem::path(folder) / "Late.zod").string(), "");
+    dialog.ChooseFormat(VTemplateListDialog::kDbc);
+    dialog.ChooseFormat(VTemplateListDialog::kZod);
+    EXPECT_EQ(dialog.List()->GetItemCount(), 1);
+    wxt::saveScreenshot(&dialog, "template_list");
+
+    dialog.List()->Select(0, false);
+    dialog.OnOK();
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> {
+        "No template selected: \nTo create a network or a \ndatabase a template is necessary." }));
+    EXPECT_TRUE(dialog.IsShown());
+    EXPECT_EQ(dialog.GetFormat(), VTemplateListDialog::kZod);
+    EXPECT_TRUE(dialog.GetTemplatePath().empty());
+}
+
+} // namespace
+} // namespace editor
