@@ -9,6 +9,7 @@
 #include "editor/app/matrix_frames.h"
 #include "editor/checkview/gui/check_view.h"
 #include "editor/matrix/com_matrix_view.h"
+#include "editor/options/options_sheet.h"
 #include "editor/matrix/j1939_matrix_view.h"
 #include "editor/matrix/tests/j1939_fixture.h"
 #include "editor/compare/gui/diff_list_view.h"
@@ -40,6 +41,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -793,6 +795,37 @@ TEST_F(EditorAppTest, ConsistencyCheckOpensOneMoreFrameEachTime)
     first->Close(true);
     wxTheApp->ProcessIdle();
     EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+// "&Configure Display..." opens the settings on the consistency-check page; switching the messages
+// off there hides the message rows of the open check, which counts them as found.
+TEST_F(EditorAppTest, ConfigureDisplayOfACheckOpensItsSettingsPage)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    app->OnCommand(32849);
+    CMDIChildWnd* frame = Main()->MDIGetActive();
+    auto* view = FindChild<VSgbValidationResultListView>(frame);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetItemCount(), 2);
+    DialogAnswerer answerer("check-display-settings", [](wxDialog* dialog) {
+        auto* sheet = dynamic_cast<VSgbOptionsDialog*>(dialog);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->GetActiveIndex(), static_cast<int>(VSgbOptionsDialog::kCheckPage));
+        const int id = VSgbCheckOptionsDialog::ControlIds()[ConsistencyCheckViewOptions::Messages];
+        auto* box = dynamic_cast<wxCheckBox*>(sheet->CheckPage().GetSafeWnd()->FindWindow(ToToolkitId(id)));
+        ASSERT_NE(box, nullptr);
+        box->SetValue(false);
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetEventObject(box);
+        box->ProcessWindowEvent(event);
+        sheet->PressOK();
+    });
+    view->OnCommand(VSgbValidationResultListView::kConfigureDisplay);
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(view->GetItemCount(), 0);
+    EXPECT_EQ(frame->GetTitle(), "Consistency check (0 of 2 displayed)");
+    // The next start of this test run shows messages again.
+    app->GetSettings().Settings().consistencyCheckViewOptions.flags[ConsistencyCheckViewOptions::Messages] = true;
 }
 
 // A widened column of a closed check frame is the width of the next one, also after a new start.
