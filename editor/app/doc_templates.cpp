@@ -79,6 +79,17 @@ VSgbDatabaseDocument* DatabaseDocumentOf(CDocumentHolder* holder)
     return holder ? dynamic_cast<VSgbDatabaseDocument*>(&holder->Document()) : nullptr;
 }
 
+CDocumentHolder* HolderOfDocument(VSgbDatabaseDocument& document)
+{
+    CWinApp* app = CWinApp::GetCurrent();
+    if (!app)
+        return nullptr;
+    for (wxDocument* candidate : app->GetDocManager().GetDocumentsVector())
+        if (auto* holder = dynamic_cast<CDocumentHolder*>(candidate); holder && &holder->Document() == &document)
+            return holder;
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 CDocumentHolder* VSgbDocTemplate::OpenDocumentFile(

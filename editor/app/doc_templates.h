@@ -21,6 +21,8 @@ SgbScreen CurrentScreenLayout();
 
 /// The headless document of a holder made by the editor's templates; null for another one.
 VSgbDatabaseDocument* DatabaseDocumentOf(CDocumentHolder* holder);
+/// The holder of an open document of the application; null when it holds none.
+CDocumentHolder* HolderOfDocument(VSgbDatabaseDocument& document);
 
 class VSgbDocTemplate : public VMultiViewDocTemplate
 {

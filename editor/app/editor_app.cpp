@@ -1,13 +1,18 @@
 #include "editor/app/editor_app.h"
 
 #include "editor/app/doc_templates.h"
+#include "editor/app/diff_frame.h"
 #include "editor/app/list_export_command.h"
 #include "editor/app/main_win.h"
+#include "editor/app/matrix_frames.h"
 #include "editor/app/open_comparison.h"
 #include "editor/app/startup.h"
 #include "editor/app/about_report.h"
 
+#include "editor/checkview/gui/check_view.h"
 #include "editor/compare/gui/import_dialog.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/dialogs/confirm_dialogs.h"
 #include "editor/document/export_objects.h"
@@ -22,8 +27,10 @@
 #include "editor/compare/gui/diff_list_view.h"
 #include "editor/exports/network_xml.h"
 #include "editor/explorer/gui/explorer_window.h"
+#include "editor/filters/filter.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
+#include "editor/gui/object_status_dialog.h"
 #include "editor/options/archive_explorer.h"
 #include "editor/options/export_dialogs.h"
 #include "editor/options/option_rules.h"
@@ -54,6 +61,7 @@
 #include <wx/event.h>
 #include <wx/menu.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <chrono>
 #include <filesystem>
@@ -208,13 +216,18 @@ void VSgbEditorApp::CreateDocTemplates()
         return docTemplate;
     };
     mExplDocTemplate = make(121, kDocumentString, VSgbExplFrame::Make, "mExplDocTemplate");
-    // The list, difference list, check result and matrix windows come with their views; until then their
-    // frames open empty.
+    // The list windows come with their views; until then their frames open empty. The check result
+    // frames hold the consistency check's view, the matrix frames their matrices of the networks given
+    // at the opening; the difference frames get their lists from whoever opens them.
     mListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mListDocTemplate");
-    mDiffListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mDiffListDocTemplate");
+    mDiffListDocTemplate = make(121, kDocumentString, VSgbDiffListFrame::Make, "mDiffListDocTemplate");
     mValResListDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mValResListDocTemplate");
-    mComMatrixDocTemplate = make(121, kDocumentString, VSgbChildWnd::Make, "mComMatrixDocTemplate");
-    mJ1939ComMatrixDocTemplate = make(306, "", VSgbChildWnd::Make, "mJ1939ComMatrixDocTemplate");
+    mValResListDocTemplate->SetViewMaker([](wxWindow* parent, CDocumentHolder& holder) -> wxWindow* {
+        VSgbDatabaseDocument* document = DatabaseDocumentOf(&holder);
+        return document ? CreateCheckViewWindow(parent, *document) : nullptr;
+    });
+    mComMatrixDocTemplate = make(121, kDocumentString, VSgbComMatrixFrame::Make, "mComMatrixDocTemplate");
+    mJ1939ComMatrixDocTemplate = make(306, "", VSgbJ1939ComMatrixFrame::Make, "mJ1939ComMatrixDocTemplate");
 }
 
 bool VSgbEditorApp::InitInstance()
@@ -251,6 +264,8 @@ bool VSgbEditorApp::InitInstance()
     mObjectImages = std::make_unique<VSgbImageListObject>();
     mStatusImages = std::make_unique<VSgbImageListStatus>(false);
     mPaddedStatusImages = std::make_unique<VSgbImageListStatus>(true);
+    // Every list's rows show their state from these.
+    SetStatusImages(mStatusImages->Images());
     CreateDocTemplates();
     InstallNetworkXmlWriter();
     SetProgramTemplateFolder(std::filesystem::path(mProgramPath).parent_path().string());
@@ -277,6 +292,10 @@ bool VSgbEditorApp::InitInstance()
     InstallNodeSheets();
     InstallImportQuestion(main);
     InstallSettingsSheetHost();
+    // "&Configure Display..." of the check views: the sheet on its consistency-check page, whose OK
+    // stores the options and refreshes every view.
+    SetCheckDisplaySettingsHandler(
+        [](wxWindow* parent) { OpenSettingsSheet(parent, VSgbOptionsDialog::kCheckPage); });
     // The DBC export's target files and the CSV export's target and separator: as dialogs.
     InstallExportDialogs(main);
     if (wxMenuBar* bar = main->GetMenuBar()) {
@@ -327,10 +346,10 @@ void VSgbEditorApp::StartComparison()
         return;
     }
     mCompareDocument = std::move(other);
-    if (VSgbDatabaseDocument* document = DatabaseDocumentOf(first))
+    if (VSgbDatabaseDocument* document = DatabaseDocumentOf(first)) {
         document->mSaveListLayouts = false;
-    // The comparison with its difference list comes with the difference list's window; until then the
-    // first database keeps its frame.
+        OpenDatabaseComparison(*document, *mCompareDocument, document->GetPathName(), mComparePath, false);
+    }
 }
 
 int VSgbEditorApp::ExitInstance()
@@ -338,6 +357,7 @@ int VSgbEditorApp::ExitInstance()
     RemoveNetworkSheets();
     RemoveNodeSheets();
     SetSettingsSheetHost({});
+    SetCheckDisplaySettingsHandler(nullptr);
     SetDbcExportPrompt({});
     SetCsvExportPrompt({});
     if (mSettingsInstalled) {
@@ -530,6 +550,20 @@ VSgbExplorerList* VSgbEditorApp::OpenListFrame(VSgbDatabaseDocument& document, V
     return list;
 }
 
+CMDIChildWnd* VSgbEditorApp::OpenConsistencyCheck(CDocumentHolder* holder, std::unique_ptr<VSgbFilter> filter)
+{
+    VSgbDatabaseDocument* document = DatabaseDocumentOf(holder);
+    if (!document)
+        return nullptr;
+    SgbAssert(mValResListDocTemplate != nullptr, "docTemplate", kAppSource, 610);
+    if (filter)
+        document->SetPendingFilter(std::move(filter));
+    CMDIChildWnd* frame = mValResListDocTemplate->OpenAnotherFrame(holder);
+    if (!frame)
+        wxBell();
+    return frame;
+}
+
 void VSgbEditorApp::UpdateAllViews()
 {
     for (VSgbDocTemplate* docTemplate : { GetExplDocTemplate(), GetListDocTemplate(), GetComMatrixDocTemplate() })
@@ -660,6 +694,23 @@ bool VSgbEditorApp::OnCommand(unsigned id)
         if (main)
             if (CDocumentHolder* document = main->GetActiveDocument())
                 GetExplDocTemplate()->OpenAnotherFrame(document);
+        return true;
+    case 32849:
+        if (main)
+            OpenConsistencyCheck(main->GetActiveDocument());
+        return true;
+    case 32784:
+    case 34300:
+        // No network selection yet: every network of the database.
+        if (main)
+            if (VSgbDatabaseDocument* document = DatabaseDocumentOf(main->GetActiveDocument())) {
+                VSgbDataAdList<VNetworkAd>& list = document->GetDatabase().GetNetworkList();
+                const std::vector<VNetworkAd*> networks(list.begin(), list.end());
+                if (id == 32784)
+                    OpenComMatrix(*document, networks);
+                else
+                    OpenJ1939ComMatrix(*document, networks);
+            }
         return true;
     case 32843:
         if (main)

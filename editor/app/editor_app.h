@@ -21,6 +21,8 @@ class VSgbAppSettings;
 class VSgbDatabaseDocument;
 class VSgbDiffData;
 class VSgbDocTemplate;
+class VSgbFilter;
+class CMDIChildWnd;
 class VSgbImageListObject;
 class VSgbImageListStatus;
 class VSgbMainWin;
@@ -77,6 +79,11 @@ public:
 
     /// A list frame of the list template on the open document; its list, null without a frame.
     VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument& document, VSgbViewDataRoot& owner) override;
+
+    /// "Consistency Chec&k": one more check frame of the document (its check covers what the filter
+    /// admits; without one, the filter waiting in the document or every object). A beep and null
+    /// when no frame can be made.
+    CMDIChildWnd* OpenConsistencyCheck(CDocumentHolder* holder, std::unique_ptr<VSgbFilter> filter = nullptr);
 
     /// A full update of the views of the explorer, list and communication-matrix templates.
     void UpdateAllViews();

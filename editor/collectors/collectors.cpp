@@ -21,9 +21,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace editor {
 
@@ -46,16 +49,69 @@ void NoFurtherChecks(VDataAdRoot&, VValidationResultSet&) { }
 
 /// The common walk: own check, the name check where asked, further checks; stores and lists what is
 /// not clean.
+/// How often each name occurs in a list, counted once for all its objects: asking the list for every
+/// object would compare each name with every other.
+class CollectorNameCounts
+{
+public:
+    template <typename Ad> explicit CollectorNameCounts(const std::vector<Ad*>& objects)
+    {
+        for (const Ad* object : objects)
+            if (object)
+                ++mCounts[object->GetName()];
+    }
+    /// Whether one object of the list carries the name (the asking object itself).
+    bool IsUnique(const std::string& name) const
+    {
+        const auto found = mCounts.find(name);
+        return found == mCounts.end() || found->second < 2;
+    }
+
+private:
+    std::unordered_map<std::string, int> mCounts;
+};
+
+/// A number per distinct signal name; each signal's name is read once.
+class SignalNameIds
+{
+public:
+    std::size_t IdOf(const VSignalAd& signal)
+    {
+        const auto known = mBySignal.find(&signal);
+        if (known != mBySignal.end())
+            return known->second;
+        const std::size_t id = mByName.emplace(signal.GetName(), mByName.size()).first->second;
+        mBySignal.emplace(&signal, id);
+        return id;
+    }
+    std::size_t Count() const { return mByName.size(); }
+    /// Marks the name in the set (grown as needed); false when it was marked already.
+    static bool Mark(std::vector<bool>& marks, std::size_t id)
+    {
+        if (id >= marks.size())
+            marks.resize(id + 1);
+        if (marks[id])
+            return false;
+        marks[id] = true;
+        return true;
+    }
+
+private:
+    std::unordered_map<const VSignalAd*, std::size_t> mBySignal;
+    std::unordered_map<std::string, std::size_t> mByName;
+};
+
 template <typename Ad, typename Further>
 std::vector<Ad*>& CollectFindings(VSgbDatabase& database, VSgbDataAdList<Ad>& list, std::vector<Ad*>& out,
     const VSgbFilter& filter, bool uniqueNames, Further further)
 {
     const std::vector<Ad*> walked(list.begin(), list.end());
+    const CollectorNameCounts names(uniqueNames ? walked : std::vector<Ad*>());
     for (Ad* object : walked) {
         if (!object || !AdmittedBy(filter, *object))
             continue;
         VValidationResultSet result = object->Validate(database);
-        if (uniqueNames && !list.IsNameUnique(object, object->GetName()))
+        if (uniqueNames && !names.IsUnique(object->GetName()))
             result.Add(VValidationResult(193).AddParam(object->GetName()));
         further(*object, result);
         if (result.Type() != 0) {
@@ -115,19 +171,18 @@ std::vector<VControlUnitAd*>& ValidateControlUnits(
 {
     return CollectFindings(database, database.GetControlUnitList(), out, filter, true,
         [&database](VControlUnitAd& controlUnit, VValidationResultSet& result) {
-            std::vector<const VMessageSignalAd*> seen;
+            // A set: a control unit's nodes may receive thousands of signals.
+            std::unordered_set<const VMessageSignalAd*> seen;
             for (const VControlUnitNodeAd* relation : database.CollectRelationsOf(controlUnit))
                 for (const VNodeRxSignalAd* reception :
                     database.CollectNodeRxSignalsOfNode(relation->GetNodeAd())) {
                     const VMessageSignalAd& mapping = reception->GetMessageSignalAd();
                     if (IsSkippedTxType(mapping.GetMessageAd()))
                         continue;
-                    if (std::find(seen.begin(), seen.end(), &mapping) != seen.end())
+                    if (!seen.insert(&mapping).second)
                         result.Add(VValidationResult(88)
                                        .AddParam(mapping.GetMessageAd().GetName())
                                        .AddParam(mapping.GetName()));
-                    else
-                        seen.push_back(&mapping);
                 }
         });
 }
@@ -157,6 +212,7 @@ std::vector<VMessageAd*>& ValidateMessages(
 {
     VSgbDataAdList<VMessageAd>& messages = database.GetMessageList();
     const std::vector<VMessageAd*> walked(messages.begin(), messages.end());
+    const CollectorNameCounts messageNames(walked);
     for (VMessageAd* message : walked) {
         if (!message || !filter(*message, true))
             continue;
@@ -164,7 +220,7 @@ std::vector<VMessageAd*>& ValidateMessages(
         LetPlugInsValidate(kValidateMessageEvent, *message);
         VValidationResultSet result = message->GetValidationResult();
         result.Append(message->Validate(database));
-        if (!messages.IsNameUnique(message, message->GetName()))
+        if (!messageNames.IsUnique(message->GetName()))
             result.Add(VValidationResult(193).AddParam(message->GetName()));
         if (GetCheckMessageByteOrderMix())
             if (const int code = message->CheckByteOrderMix())
@@ -173,7 +229,8 @@ std::vector<VMessageAd*>& ValidateMessages(
         message->SetValidationResult(result);
     }
 
-    std::set<VMessageAd*> receivedNotSent;
+    // Hashed: every reception of the network is looked up.
+    std::unordered_set<VMessageAd*> receivedNotSent;
     for (VNetworkAd* network : database.CopyNetworkList()) {
         if (!network || !filter(*network))
             continue;
@@ -207,7 +264,7 @@ std::vector<VMessageAd*>& ValidateMessages(
                     message->AddValidationEntry(VValidationResult(32).AddParam(network->GetName()));
         }
         // Messages received on the network that no node of it transmits.
-        std::set<const VMessageAd*> transmitted;
+        std::unordered_set<const VMessageAd*> transmitted;
         std::vector<VNodeTxMsgAd*> transmissions;
         for (const VNodeTxMsgAd* relation : database.CollectNodeTxMsgsOfNetwork(*network, transmissions))
             transmitted.insert(&relation->GetMessageAd());
@@ -342,35 +399,45 @@ std::vector<VNodeTxSigAd*>& ValidateNodeTxSigs(
 std::vector<VNodeAd*>& ValidateNodes(
     VSgbDatabase& database, std::vector<VNodeAd*>& out, const VSgbFilter& filter)
 {
+    // Signal names as numbers, each signal's name read once: every node of a large file sends and
+    // receives thousands of signals, compared by name.
+    SignalNameIds names;
+    for (const VSignalAd* signal : database.GetSignalList())
+        if (signal)
+            names.IdOf(*signal);
     return CollectFindings(database, database.GetNodeList(), out, filter, true,
-        [&database](VNodeAd& node, VValidationResultSet& result) {
-            std::set<std::string> sentNames;
+        [&database, &names](VNodeAd& node, VValidationResultSet& result) {
+            std::vector<bool> sentNames(names.Count());
             std::set<VMessageAd*> sentMessages;
             for (const VMessageAd* message : database.CollectMessageSetOfNodeTxMsgs(node, sentMessages)) {
                 std::vector<VSignalAd*> signals;
                 for (const VSignalAd* signal : database.CollectSignalsInMessage(*message, signals))
-                    if (!sentNames.insert(signal->GetName()).second)
+                    if (!SignalNameIds::Mark(sentNames, names.IdOf(*signal)))
                         result.Add(
                             VValidationResult(87).AddParam(message->GetName()).AddParam(signal->GetName()));
             }
-            std::set<VMessageAd*> receivedMessages;
-            std::set<std::string> receivedNames;
+            // Sorted and without repeats, as a set of them would be, built without a tree.
+            std::vector<VMessageAd*> receivedMessages;
+            std::vector<bool> receivedNames(names.Count());
             for (const VNodeRxSignalAd* reception : database.CollectNodeRxSignalsOfNode(node)) {
-                receivedMessages.insert(&reception->GetMessageSignalAd().GetMessageAd());
-                receivedNames.insert(reception->GetMessageSignalAd().GetSignalAd().GetName());
+                receivedMessages.push_back(&reception->GetMessageSignalAd().GetMessageAd());
+                SignalNameIds::Mark(receivedNames, names.IdOf(reception->GetMessageSignalAd().GetSignalAd()));
             }
+            std::sort(receivedMessages.begin(), receivedMessages.end(), std::less<VMessageAd*>());
+            receivedMessages.erase(
+                std::unique(receivedMessages.begin(), receivedMessages.end()), receivedMessages.end());
             if (receivedMessages.size() < 2)
                 return;
-            std::set<std::string> seen;
+            std::vector<bool> seen(names.Count());
             for (const VMessageAd* message : receivedMessages) {
                 if (IsSkippedTxType(*message))
                     continue;
                 std::vector<VMessageSignalAd*> mappings;
                 for (const VMessageSignalAd* mapping : database.CollectSignalsOfMessage(*message, mappings)) {
-                    const std::string& name = mapping->GetSignalAd().GetName();
-                    if (!receivedNames.count(name))
+                    const std::size_t id = names.IdOf(mapping->GetSignalAd());
+                    if (id >= receivedNames.size() || !receivedNames[id])
                         continue;
-                    if (!seen.insert(name).second)
+                    if (!SignalNameIds::Mark(seen, id))
                         result.Add(
                             VValidationResult(88).AddParam(message->GetName()).AddParam(mapping->GetName()));
                 }

@@ -395,8 +395,8 @@ int VBrannockSpecifics::CheckConsistency(
 
 // Taking the findings over.
 
-void RunOemConsistencyCheck(
-    VOEMSpecificDLL& rules, VSgbDatabase& database, std::vector<VMessageAd*>& out, const VSgbFilter& filter)
+void RunOemConsistencyCheck(VOEMSpecificDLL& rules, VSgbDatabase& database, std::vector<VMessageAd*>& out,
+    const VSgbFilter& filter, std::vector<VOemFinding>* findings)
 {
     std::vector<VOemEntry> entries;
     if (rules.CheckConsistency(database, entries, filter) < 0) {
@@ -416,14 +416,17 @@ void RunOemConsistencyCheck(
         const std::vector<VValidationResult>& held = entry.object->GetValidationResult().GetEntries();
         if (std::find(held.begin(), held.end(), finding) == held.end())
             entry.object->AddValidationEntry(finding);
-        objects.insert(entry.object);
+        if (findings)
+            findings->push_back({ entry.object, finding });
+        // In the order of the findings, each message once.
+        if (objects.insert(entry.object).second)
+            out.push_back(entry.object);
     }
-    out.insert(out.end(), objects.begin(), objects.end());
 }
 
 void RunOemConsistencyCheck(VSgbDatabase& database, std::vector<VMessageAd*>& out, const VSgbFilter& filter)
 {
-    RunOemConsistencyCheck(VOEMSpecificDLL::Instance(), database, out, filter);
+    RunOemConsistencyCheck(VOEMSpecificDLL::Instance(), database, out, filter, nullptr);
 }
 
 } // namespace editor

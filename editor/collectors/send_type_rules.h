@@ -4,6 +4,7 @@
 #pragma once
 
 #include "editor/data/database.h"
+#include "editor/validate/validation_result.h"
 
 #include <memory>
 #include <string>
@@ -82,10 +83,18 @@ public:
     const std::string& GetSendTypeName(int value) const override;
 };
 
+/// One finding of the maker's check as it was added to its message.
+struct VOemFinding
+{
+    VMessageAd* object = nullptr;
+    VValidationResult entry;
+};
+
 /// Runs the maker's check and adds its findings to the messages' stored results (31 up to severity 8,
-/// 106 up to 16, 229 below 25, else 244; an equal entry only once); appends the messages, each once.
+/// 106 up to 16, 229 below 25, else 244; an equal entry only once); appends the messages, each once,
+/// in the order of their first finding. findings, when given, receives every finding added or held.
 void RunOemConsistencyCheck(VSgbDatabase& database, std::vector<VMessageAd*>& out, const VSgbFilter& filter);
-void RunOemConsistencyCheck(
-    VOEMSpecificDLL& rules, VSgbDatabase& database, std::vector<VMessageAd*>& out, const VSgbFilter& filter);
+void RunOemConsistencyCheck(VOEMSpecificDLL& rules, VSgbDatabase& database, std::vector<VMessageAd*>& out,
+    const VSgbFilter& filter, std::vector<VOemFinding>* findings = nullptr);
 
 } // namespace editor

@@ -170,6 +170,7 @@ public:
         , mNetwork(&network)
     {
     }
+    VNetworkAd& GetNetwork() const { return *mNetwork; }
     using VSgbScopeFilter::operator();
     bool operator()(const VNetworkAd& object) const override;
     bool operator()(const VNodeAd& object) const override;

@@ -1,9 +1,20 @@
 // The editor program on real windows: start-up from the command line and the settings, the main
 // window's menus, title and panes, the templates' one-database rule and the About window.
 #include "editor/app/about_window.h"
+#include "editor/app/diff_frame.h"
 #include "editor/app/doc_templates.h"
+#include "editor/app/open_comparison.h"
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
+#include "editor/app/matrix_frames.h"
+#include "editor/checkview/gui/check_view.h"
+#include "editor/matrix/com_matrix_view.h"
+#include "editor/options/options_sheet.h"
+#include "editor/matrix/j1939_matrix_view.h"
+#include "editor/matrix/tests/j1939_fixture.h"
+#include "editor/compare/gui/diff_list_view.h"
+#include "editor/compare/gui/info_pane.h"
+#include "editor/filters/filter.h"
 
 #include "editor/adapters/message_ad.h"
 #include "editor/data/data_ad_list.h"
@@ -16,6 +27,7 @@
 #include "editor/shell/settings.h"
 #include "editor/tests/table_reader.h"
 #include "editor/tests/test_provider.h"
+#include "mfc/menu_resource.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
@@ -29,9 +41,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
+#include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -743,6 +758,221 @@ TEST_F(EditorAppTest, ListFramesOpenOnTheOpenDatabase)
     frame->Close(true);
     wxTheApp->ProcessIdle();
     EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+// "Consistency Chec&k" opens one more check frame each time, titled by its counts, never by the
+// document; a frame given a filter covers only what it admits.
+TEST_F(EditorAppTest, ConsistencyCheckOpensOneMoreFrameEachTime)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    app->OnCommand(32849);
+    qor::testing::pumpFor(20);
+    CMDIChildWnd* first = Main()->MDIGetActive();
+    ASSERT_NE(first, nullptr);
+    auto* view = FindChild<VSgbValidationResultListView>(first);
+    ASSERT_NE(view, nullptr);
+    EXPECT_GT(view->GetItemCount(), 0);
+    EXPECT_EQ(first->GetTitle(), "Consistency check");
+    EXPECT_FALSE(first->HasAddToTitleStyle());
+    EXPECT_EQ(app->GetValResListDocTemplate()->GetDocuments().size(), 0u) << "the database stays the explorer's";
+    vork::gui::wx::testing::saveScreenshot(first, "check-frame");
+
+    CDocumentHolder* holder = app->GetFirstDocumentHolder();
+    CMDIChildWnd* scoped
+        = app->OpenConsistencyCheck(holder, std::make_unique<VSgbFilterNone>(document.GetDatabase()));
+    ASSERT_NE(scoped, nullptr);
+    EXPECT_NE(scoped, first);
+    auto* empty = FindChild<VSgbValidationResultListView>(scoped);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->GetItemCount(), 0);
+    EXPECT_EQ(scoped->GetTitle(), "Consistency check");
+    // Every update of the document refills both; the scoped one keeps its filter.
+    document.UpdateAllViews(nullptr);
+    EXPECT_EQ(empty->GetItemCount(), 0);
+    EXPECT_EQ(view->GetItemCount(), FindChild<VSgbValidationResultListView>(first)->GetItemCount());
+    scoped->Close(true);
+    first->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+// "&Configure Display..." opens the settings on the consistency-check page; switching the messages
+// off there hides the message rows of the open check, which counts them as found.
+TEST_F(EditorAppTest, ConfigureDisplayOfACheckOpensItsSettingsPage)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    app->OnCommand(32849);
+    CMDIChildWnd* frame = Main()->MDIGetActive();
+    auto* view = FindChild<VSgbValidationResultListView>(frame);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetItemCount(), 2);
+    DialogAnswerer answerer("check-display-settings", [](wxDialog* dialog) {
+        auto* sheet = dynamic_cast<VSgbOptionsDialog*>(dialog);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->GetActiveIndex(), static_cast<int>(VSgbOptionsDialog::kCheckPage));
+        const int id = VSgbCheckOptionsDialog::ControlIds()[ConsistencyCheckViewOptions::Messages];
+        auto* box = dynamic_cast<wxCheckBox*>(sheet->CheckPage().GetSafeWnd()->FindWindow(ToToolkitId(id)));
+        ASSERT_NE(box, nullptr);
+        box->SetValue(false);
+        wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+        event.SetEventObject(box);
+        box->ProcessWindowEvent(event);
+        sheet->PressOK();
+    });
+    view->OnCommand(VSgbValidationResultListView::kConfigureDisplay);
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(view->GetItemCount(), 0);
+    EXPECT_EQ(frame->GetTitle(), "Consistency check (0 of 2 displayed)");
+    // The next start of this test run shows messages again.
+    app->GetSettings().Settings().consistencyCheckViewOptions.flags[ConsistencyCheckViewOptions::Messages] = true;
+}
+
+// A widened column of a closed check frame is the width of the next one, also after a new start.
+TEST_F(EditorAppTest, CheckColumnWidthsLastUntilTheNextStart)
+{
+    const std::string file = Dbc("car.dbc");
+    ASSERT_TRUE(Start({ file }));
+    app->OnCommand(32849);
+    CMDIChildWnd* frame = Main()->MDIGetActive();
+    auto* view = FindChild<VSgbValidationResultListView>(frame);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetColumnWidth(3), 150);
+    view->SetColumnWidth(3, 333);
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    Stop();
+
+    ASSERT_TRUE(Start({ file }));
+    app->OnCommand(32849);
+    auto* next = FindChild<VSgbValidationResultListView>(Main()->MDIGetActive());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetColumnWidth(3), 333);
+}
+
+constexpr char kOtherCarDbc[] = "VERSION \"\"\nNS_ :\nBS_:\nBU_: Engine Dash\n"
+                                "BO_ 100 EngineData: 6 Engine\n SG_ Speed : 0|16@1+ (1,0) [0|65535] \"km/h\" Dash\n";
+
+// "-compareTo" opens the difference list of the two databases: the pane above the list, the title
+// naming both, the list's commands reached through the frame's menu events.
+TEST_F(EditorAppTest, CompareToOpensTheDifferenceListOfBothDatabases)
+{
+    const std::string first = Dbc("car.dbc");
+    const std::string second = Dbc("other.dbc", kOtherCarDbc);
+    ASSERT_TRUE(Start({ first, "-compareTo", second }));
+    qor::testing::pumpFor(20);
+    auto* frame = dynamic_cast<VSgbDiffListFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "Difference " + first + " - " + second);
+    VSgbDiffListView* view = frame->GetDiffListView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(frame->GetInfoPane(), nullptr);
+    // The pane above the list in a vertical sizer.
+    auto* sizer = dynamic_cast<wxBoxSizer*>(view->GetParent()->GetSizer());
+    ASSERT_NE(sizer, nullptr);
+    EXPECT_EQ(sizer->GetOrientation(), wxVERTICAL);
+    ASSERT_EQ(sizer->GetItemCount(), 2u);
+    EXPECT_EQ(sizer->GetItem(std::size_t(0))->GetWindow(), frame->GetInfoPane());
+    EXPECT_EQ(sizer->GetItem(std::size_t(1))->GetWindow(), view);
+    EXPECT_EQ(view->GetLevelCount(), 1u);
+    EXPECT_GT(view->GetItemCount(), 0);
+    vork::gui::wx::testing::saveScreenshot(frame, "difference-frame");
+
+    // "Show differences only" through the frame, checked through its update query.
+    wxUpdateUIEvent query(ToToolkitId(VSgbDiffListView::ID_SHOW_DIFF_ONLY));
+    query.SetEventObject(frame);
+    frame->ProcessWindowEvent(query);
+    EXPECT_FALSE(query.GetChecked());
+    wxCommandEvent command(wxEVT_MENU, ToToolkitId(VSgbDiffListView::ID_SHOW_DIFF_ONLY));
+    command.SetEventObject(frame);
+    frame->ProcessWindowEvent(command);
+    EXPECT_TRUE(view->IsShowDiffOnly());
+    wxUpdateUIEvent again(ToToolkitId(VSgbDiffListView::ID_SHOW_DIFF_ONLY));
+    again.SetEventObject(frame);
+    frame->ProcessWindowEvent(again);
+    EXPECT_TRUE(again.GetChecked());
+    wxUpdateUIEvent back(ToToolkitId(VSgbDiffListView::ID_BACK));
+    back.SetEventObject(frame);
+    frame->ProcessWindowEvent(back);
+    EXPECT_FALSE(back.GetEnabled()) << "nothing to go back to at the first level";
+}
+
+// The document's comparison and the comparison of two objects open frames of their own.
+TEST_F(EditorAppTest, ComparisonFramesOfTheOpenDatabase)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    auto other = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(other->OpenReadOnly(Dbc("other.dbc", kOtherCarDbc), true));
+    OpenComparison(document, *other.release(), "mine", "");
+    auto* frame = dynamic_cast<VSgbDiffListFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetTitle(), "Difference mine");
+    EXPECT_EQ(frame->GetDiffListView()->GetDatabaseName(), "mine");
+    frame->Close(true); // takes the other document with it
+    wxTheApp->ProcessIdle();
+
+    VMessageAd* engine = document.GetDatabase().FindMessage("EngineData");
+    VMessageAd* dash = document.GetDatabase().FindMessage("DashData");
+    CMDIChildWnd* objects = OpenObjectComparison(document, *engine, *dash);
+    ASSERT_NE(objects, nullptr);
+    EXPECT_EQ(objects->GetTitle(), "Object Difference EngineData, DashData");
+    auto* objectFrame = dynamic_cast<VSgbDiffListFrame*>(objects);
+    ASSERT_NE(objectFrame, nullptr);
+    EXPECT_GT(objectFrame->GetDiffListView()->GetItemCount(), 0);
+    vork::gui::wx::testing::saveScreenshot(objects, "object-difference-frame");
+    objects->Close(true);
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+// The matrix commands open their frames over every network, titled with the matrix's caption; a
+// command of each reaches its matrix.
+TEST_F(EditorAppTest, MatrixFramesOfTheOpenDatabase)
+{
+    ASSERT_TRUE(Start({ Dbc("j1939.dbc", std::string(testing::kHeader) + testing::kJ1939Body) }));
+    app->OnCommand(32784);
+    qor::testing::pumpFor(20);
+    auto* matrix = dynamic_cast<VSgbComMatrixFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(matrix, nullptr);
+    VSgbComMatrixView* view = matrix->GetMatrixView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(matrix->GetTitle().utf8_string(), view->GetCaption());
+    EXPECT_FALSE(view->Model().Rows().empty());
+    wxCommandEvent sort(wxEVT_MENU, VSgbComMatrixView::kSortByMessageIdId);
+    view->GetEventHandler()->ProcessEvent(sort);
+    EXPECT_EQ(view->Model().SortMode(), 2);
+    vork::gui::wx::testing::saveScreenshot(matrix, "com-matrix-frame");
+
+    app->OnCommand(34300);
+    qor::testing::pumpFor(20);
+    auto* j1939 = dynamic_cast<VSgbJ1939ComMatrixFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(j1939, nullptr);
+    VSgbJ1939ComMatrixTreeView* tree = j1939->GetMatrixView();
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(j1939->GetTitle().utf8_string(), tree->GetCaption());
+    // The frame's menu command "all columns at minimum width" reaches the matrix.
+    std::vector<int> wide;
+    tree->GetColumnWidths(wide);
+    ASSERT_FALSE(wide.empty());
+    for (int& width : wide)
+        width = 400;
+    tree->SetColumnWidths(wide);
+    wxCommandEvent narrow(wxEVT_MENU, ToToolkitId(33721));
+    narrow.SetEventObject(j1939);
+    j1939->ProcessWindowEvent(narrow);
+    std::vector<int> after;
+    tree->GetColumnWidths(after);
+    EXPECT_NE(after, wide);
+    // Its status line shows the matrix's texts.
+    ASSERT_TRUE(tree->onStatus);
+    tree->onStatus("Operation failed", VSgbJ1939ComMatrixTreeView::kWarningIcon);
+    EXPECT_EQ(j1939->GetStatusBar()->GetStatusText(0), "Operation failed");
+    EXPECT_TRUE(j1939->GetStatusIcon()->IsShown());
+    vork::gui::wx::testing::saveScreenshot(j1939, "j1939-com-matrix-frame");
+    j1939->Close(true);
+    matrix->Close(true);
+    wxTheApp->ProcessIdle();
 }
 
 TEST_F(EditorAppTest, NewDatabaseIsACopyOfTheChosenTemplate)
