@@ -175,7 +175,8 @@ void ConvertMultiplexingToExtRows(VSgbDatabaseDocument& destination, VSgbDatabas
                 destination.AssignObject(*pair.second, multiplexed, &done);
             any = true;
         }
-        if (any && multiplexor.IsMultiplexor()) {
+        // The stored flag: with rows in use the multiplexor role comes from the rows alone.
+        if (any && multiplexor.GetRow().multiplexorSignal.value != 0) {
             VMessageSignalAd cleared(multiplexor);
             cleared.SetMultiplexor(false);
             destination.AssignObject(multiplexor, cleared, &done);

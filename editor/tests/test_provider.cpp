@@ -436,8 +436,10 @@ public:
         if (mInner) {
             std::vector<std::u16string> inner;
             consumer::ListTables(mInner.get(), inner);
+            const std::vector<std::u16string> hidden = ContentOf(mPath).hiddenTables;
             for (const std::u16string& name : inner)
-                if (std::find(names.begin(), names.end(), name) == names.end())
+                if (std::find(names.begin(), names.end(), name) == names.end()
+                    && std::find(hidden.begin(), hidden.end(), name) == hidden.end())
                     names.push_back(name);
         }
         Object<TestTablesRowset>* created = nullptr;

@@ -67,7 +67,8 @@ protected:
         return document;
     }
     /// A database without the saving provider: the test provider's group tables over the DBC text.
-    std::unique_ptr<VSgbDatabaseDocument> OpenZodDocument(const std::string& body, const std::string& name)
+    std::unique_ptr<VSgbDatabaseDocument> OpenZodDocument(
+        const std::string& body, const std::string& name, bool withMultiplexRows = true)
     {
         const std::string file = testing::WriteDbc(std::string(testing::kHeader) + body, name);
         testing::TestTableContent content;
@@ -75,6 +76,8 @@ protected:
         content.overDbc = true;
         content.groups = std::vector<VGroup> {};
         content.groupObjects = std::vector<VGroupObject> {};
+        if (!withMultiplexRows)
+            content.hiddenTables = { u"Sgb_Multiplexing_Ext" };
         testing::SetTestTableContent(file, content);
         auto database = std::make_unique<VSgbDatabase>();
         VSgbDataSourceDesc desc;
@@ -233,11 +236,10 @@ TEST_F(ImportRunTest, ASignalSkippedOnceButCreatedByAnotherSourceObjectIsNotRepo
 TEST_F(ImportRunTest, DbcMultiplexingBecomesSignalGroupsInADatabaseWithoutRows)
 {
     source = OpenDbcDocument(kMuxBody, "mux.dbc");
-    destination = OpenZodDocument("BU_: N1 N2\n", "groups.dbc");
+    destination = OpenZodDocument("BU_: N1 N2\n", "groups.dbc", false);
     VSgbDatabase& into = destination->GetDatabase();
     ASSERT_TRUE(IsZodDatabase(into));
-    if (AllowsExtMultiplexRows(into))
-        GTEST_SKIP() << "the test provider offers the extended-multiplexing table here";
+    ASSERT_FALSE(AllowsExtMultiplexRows(into));
     ASSERT_TRUE(RunImport(VImportChoices()));
 
     std::map<std::string, int> groups;
@@ -256,6 +258,32 @@ TEST_F(ImportRunTest, DbcMultiplexingBecomesSignalGroupsInADatabaseWithoutRows)
 
     EXPECT_LT(destination->OnEditUndo().Type(), 120);
     EXPECT_TRUE(into.GetSignalGroupList().empty());
+}
+
+TEST_F(ImportRunTest, SimpleMultiplexingBecomesRowsWhereTheDestinationAllowsThem)
+{
+    source = OpenDbcDocument(kMuxBody, "mux_rows.dbc");
+    destination = OpenZodDocument("BU_: N1 N2\n", "rows.dbc");
+    VSgbDatabase& into = destination->GetDatabase();
+    ASSERT_TRUE(AllowsExtMultiplexRows(into));
+    ASSERT_TRUE(RunImport(VImportChoices()));
+
+    std::map<std::string, std::pair<std::string, std::string>> rows;
+    for (VMultiplexExtAd* row : into.GetMultiplexExtList())
+        rows[row->GetMultiplexedSignalAd().GetSignalAd().GetName()]
+            = { row->GetMultiplexorAd().GetSignalAd().GetName(), row->GetValueRangesText() };
+    using Row = std::pair<std::string, std::string>;
+    EXPECT_EQ(rows, (std::map<std::string, Row> { { "A", { "S", "3-3" } }, { "B", { "S", "3-3" } }, { "C", { "S", "5-5" } } }));
+    ASSERT_NE(Mapping(into, "Mx", "S"), nullptr);
+    // The multiplexor's role now comes from the rows; its own flag is cleared.
+    EXPECT_EQ(Mapping(into, "Mx", "S")->GetRow().multiplexorSignal.value, 0);
+    EXPECT_TRUE(Mapping(into, "Mx", "S")->IsMultiplexor());
+    EXPECT_TRUE(Mapping(into, "Mx", "A")->IsMultiplexedSignal());
+    EXPECT_TRUE(into.GetSignalGroupList().empty());
+
+    EXPECT_LT(destination->OnEditUndo().Type(), 120);
+    EXPECT_TRUE(into.GetMultiplexExtList().empty());
+    EXPECT_TRUE(into.GetMessageList().empty());
 }
 
 TEST_F(ImportRunTest, AZodSourceIntoADbcFileConvertsNothing)
