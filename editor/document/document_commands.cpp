@@ -152,6 +152,49 @@ bool VSgbDatabaseDocument::OnFileSaveAs()
     return true;
 }
 
+namespace {
+
+VSgbImportDatabaseDialog& ImportDatabaseDialogSlot()
+{
+    static VSgbImportDatabaseDialog dialog;
+    return dialog;
+}
+
+} // namespace
+
+VSgbImportDatabaseDialog SetImportDatabaseDialog(VSgbImportDatabaseDialog dialog)
+{
+    VSgbImportDatabaseDialog previous = std::move(ImportDatabaseDialogSlot());
+    ImportDatabaseDialogSlot() = std::move(dialog);
+    return previous;
+}
+
+void VSgbDatabaseDocument::OnImportDatabase()
+{
+    if (mReadOnly) {
+        TellDocument(VResString(33773).str(), platform::ui::MB_ICONINFORMATION);
+        return;
+    }
+    std::string path;
+    unsigned flags = 0;
+    const std::string title = VResString(33648).str();
+    const bool asked = ProviderCanSave() ? AskDbcFileName(path, title, flags, true)
+                                         : AskDatabaseFileName(path, title, flags, true);
+    if (!asked)
+        return;
+    VSgbDatabaseDocument source;
+    if (!source.OpenReadOnly(path, true))
+        return;
+    if (!ProviderCanSave() && !mDatabase->GetMultiplexExtList().empty()
+        && source.GetDatabase().HasMultiplexedSignalGroup()) {
+        TellDocument(VResString(34602).str());
+        return;
+    }
+    if (const VSgbImportDatabaseDialog& dialog = ImportDatabaseDialogSlot())
+        dialog(*this, source);
+    UpdateAllViews(nullptr);
+}
+
 void VSgbDatabaseDocument::OnImportAttrDefs()
 {
     if (mReadOnly) {
@@ -256,6 +299,7 @@ bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
             TellDocument(VResString(33452, path).str());
         return true;
     }
+    case 33647: OnImportDatabase(); return true;
     case 33876: OnImportAttrDefs(); return true;
     case 33487: ExecuteScript(); return true;
     case 32780: {
