@@ -220,6 +220,39 @@ BA_ "SigLevel" SG_ 100 Speed 3;
     }
 }
 
+TEST_F(ImportRunTest, AMappingComesAlongOnlyWithAMessageTakenInTheSameRun)
+{
+    // The destination (no DBC file, which would refuse M1 for its identifier) has M1 without Level;
+    // Level is new either way.
+    constexpr char kHasM1[] = "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Speed : 0|8@1+ (1,0) [0|255] \"\" N2\n";
+    struct Case
+    {
+        const char* name;
+        bool replaceObjects;
+        bool messageObjects;
+        bool mapped;
+    };
+    const Case cases[] = {
+        { "message replaced", true, true, true },
+        { "message kept", false, true, false },
+        { "messages not taken", true, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        source = OpenDbcDocument(kSourceBody, "source.dbc");
+        destination = OpenZodDocument(kHasM1, std::string("has_m1_") + std::to_string(&c - cases) + ".dbc");
+        VImportChoices choices;
+        choices.replaceObjects = c.replaceObjects;
+        choices.objects[static_cast<std::size_t>(ImportKind::Message)] = c.messageObjects;
+        ASSERT_TRUE(RunImport(choices));
+        VSgbDatabase& into = destination->GetDatabase();
+        EXPECT_EQ(Mapping(into, "M1", "Level") != nullptr, c.mapped);
+        EXPECT_EQ(into.FindMessage("M2") != nullptr, c.messageObjects);
+        EXPECT_EQ(Mapping(into, "M2", "Temp") != nullptr, c.messageObjects);
+    }
+}
+
 TEST_F(ImportRunTest, ASignalSkippedOnceButCreatedByAnotherSourceObjectIsNotReported)
 {
     VSgbImportLog own;
