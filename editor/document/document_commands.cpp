@@ -1,6 +1,7 @@
 // The database menu of a document: Save As, running a script over the database file, importing
 // attribute definitions, the exports and the title, with the enabling of the menu items.
 #include "editor/document/sgb_document.h"
+#include "editor/document/import_prompt.h"
 
 #include "editor/adapters/network_ad.h"
 #include "editor/commands/assignment_command.h"
@@ -169,31 +170,38 @@ VSgbImportDatabaseDialog SetImportDatabaseDialog(VSgbImportDatabaseDialog dialog
     return previous;
 }
 
-void VSgbDatabaseDocument::OnImportDatabase()
+namespace {
+
+/// Refused while read-only (33773); asks for the source (33648), opens it read-only and runs the import
+/// dialog, unless the destination holds extended-multiplexing rows without the saving provider and the
+/// source has multiplexor groups (34602).
+void ImportDatabaseInto(VSgbDatabaseDocument& document)
 {
-    if (mReadOnly) {
+    if (document.IsReadOnly()) {
         TellDocument(VResString(33773).str(), platform::ui::MB_ICONINFORMATION);
         return;
     }
     std::string path;
     unsigned flags = 0;
     const std::string title = VResString(33648).str();
-    const bool asked = ProviderCanSave() ? AskDbcFileName(path, title, flags, true)
-                                         : AskDatabaseFileName(path, title, flags, true);
+    const bool asked = document.ProviderCanSave() ? AskDbcFileName(path, title, flags, true)
+                                                  : AskDatabaseFileName(path, title, flags, true);
     if (!asked)
         return;
     VSgbDatabaseDocument source;
     if (!source.OpenReadOnly(path, true))
         return;
-    if (!ProviderCanSave() && !mDatabase->GetMultiplexExtList().empty()
+    if (!document.ProviderCanSave() && !document.GetDatabase().GetMultiplexExtList().empty()
         && source.GetDatabase().HasMultiplexedSignalGroup()) {
         TellDocument(VResString(34602).str());
         return;
     }
     if (const VSgbImportDatabaseDialog& dialog = ImportDatabaseDialogSlot())
-        dialog(*this, source);
-    UpdateAllViews(nullptr);
+        dialog(document, source);
+    document.UpdateAllViews(nullptr);
 }
+
+} // namespace
 
 void VSgbDatabaseDocument::OnImportAttrDefs()
 {
@@ -299,7 +307,7 @@ bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
             TellDocument(VResString(33452, path).str());
         return true;
     }
-    case 33647: OnImportDatabase(); return true;
+    case 33647: ImportDatabaseInto(*this); return true;
     case 33876: OnImportAttrDefs(); return true;
     case 33487: ExecuteScript(); return true;
     case 32780: {

@@ -67,13 +67,6 @@ class VSgbDiffListViewImportHistory;
 class VSgbListTexts;
 class VSourceSafeInterface;
 
-class VSgbDatabaseDocument;
-/// The import dialog of "Import Database...", run with the destination and the opened source; the
-/// program installs it (none: the command opens the source and does nothing more).
-using VSgbImportDatabaseDialog = std::function<void(VSgbDatabaseDocument& destination, VSgbDatabaseDocument& source)>;
-/// Installs the dialog; the previous one.
-VSgbImportDatabaseDialog SetImportDatabaseDialog(VSgbImportDatabaseDialog dialog);
-
 /// The application's read-only switch of the command line: every database opens read-only.
 void SetOpenDatabasesReadOnly(bool readOnly);
 bool OpensDatabasesReadOnly();
@@ -489,10 +482,6 @@ public:
     /// The command line of ExecuteScript: "wscript" in quotes first unless the script ends in ".exe".
     static std::string BuildScriptCommandLine(
         const std::string& script, const std::string& database, const std::string& argument);
-    /// Refused while read-only (33773); asks for the source (33648), opens it read-only and runs the
-    /// import dialog, unless this database holds extended-multiplexing rows without the saving provider
-    /// and the source has multiplexor groups (34602).
-    void OnImportDatabase();
     /// Copies every attribute definition of the source file this database lacks as one undo step.
     void OnImportAttrDefs();
     /// The title: the database's name, " (read only)" appended while read-only.

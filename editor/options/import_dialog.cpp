@@ -1,6 +1,7 @@
 #include "editor/options/import_dialog.h"
 
 #include "editor/data/database.h"
+#include "editor/document/import_prompt.h"
 #include "editor/document/sgb_document.h"
 #include "editor/options/database_kinds.h"
 #include "editor/options/import_run.h"

@@ -46,8 +46,6 @@ struct TestTableContent
     /// The real provider opens the same path too and serves every table this one does not (but not
     /// its save interface: the database is one without a saving provider).
     bool overDbc = false;
-    /// Tables of the real provider that the table list leaves out (a structure without them).
-    std::vector<std::u16string> hiddenTables;
     /// The data source is writable: rowsets grant IRowsetChange, and what they write stays with the
     /// path for the rowsets opened later in the process (SetTestTableContent starts it afresh).
     bool writable = false;

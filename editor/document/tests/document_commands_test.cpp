@@ -2,6 +2,7 @@
 // read-only database, attribute categories, the title, the version commands without a version-control
 // server, and the enabling of the menu items.
 #include "editor/document/sgb_document.h"
+#include "editor/document/import_prompt.h"
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"

@@ -14,6 +14,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/options/database_kinds.h"
 #include "editor/options/import_log.h"
+#include "editor/tests/hidden_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -76,9 +77,9 @@ protected:
         content.overDbc = true;
         content.groups = std::vector<VGroup> {};
         content.groupObjects = std::vector<VGroupObject> {};
-        if (!withMultiplexRows)
-            content.hiddenTables = { u"Sgb_Multiplexing_Ext" };
         testing::SetTestTableContent(file, content);
+        testing::SetHiddenTestTables(file, withMultiplexRows ? std::vector<std::u16string> {}
+                                                             : std::vector<std::u16string> { u"Sgb_Multiplexing_Ext" });
         auto database = std::make_unique<VSgbDatabase>();
         VSgbDataSourceDesc desc;
         desc.clsid = testing::CLSID_TestTables;
