@@ -5,11 +5,13 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/network_ad.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/document/assign_object.h"
@@ -43,6 +45,11 @@ constexpr int kKindObjectTypes[] = { 0, 2, 4, 20, 14, 6, 8, 10 };
 int ObjectTypeOfKind(ImportKind kind)
 {
     return kKindObjectTypes[static_cast<std::size_t>(kind)];
+}
+
+template <typename Ad> std::vector<Ad*> ImportListCopy(VSgbDataAdList<Ad>& list)
+{
+    return std::vector<Ad*>(list.begin(), list.end());
 }
 
 std::string ImportResultText(const VValidationResultSet& result)
@@ -132,6 +139,7 @@ bool VSgbImportRun::Run()
                 std::vector<VNodeGroupAd*>(source.GetNodeGroupList().begin(), source.GetNodeGroupList().end()));
         ImportObjectsOf(ImportKind::Signal, 10, std::vector<VSignalAd*>(source.GetSignalList().begin(), source.GetSignalList().end()));
         ImportObjectsOf(ImportKind::Message, 8, std::vector<VMessageAd*>(source.GetMessageList().begin(), source.GetMessageList().end()));
+        ImportTopology();
         ImportMessageSignals();
         ImportSignalGroups();
         mLog.ReportNotTaken();
@@ -347,6 +355,66 @@ void VSgbImportRun::ImportAttributeValues(VDataAdRoot& source, VDataAdRoot& dest
         if (result.Type() >= 120)
             mLog.AppendLine(FailedValueLine(GetObjectTypeText(12), definition->GetName(), ImportResultText(result)));
     }
+}
+
+template <typename Rel, typename First, typename Second>
+void VSgbImportRun::ImportRelations(editor::ImportKind firstKind, editor::ImportKind secondKind,
+    const std::vector<Rel*>& relations, const std::vector<Rel*>& existing, First first, Second second)
+{
+    if (!mChoices.Objects(firstKind) || !mChoices.Objects(secondKind))
+        return;
+    std::vector<Rel*> present = existing;
+    for (Rel* relation : relations) {
+        const auto firstEnd = mTaken.find(&first(*relation));
+        const auto secondEnd = mTaken.find(&second(*relation));
+        if (firstEnd == mTaken.end() || secondEnd == mTaken.end())
+            continue;
+        // Both ends came in this run: the relation between their counterparts, unless it is there.
+        using FirstAd = std::remove_reference_t<decltype(first(*relation))>;
+        using SecondAd = std::remove_reference_t<decltype(second(*relation))>;
+        auto& into = static_cast<FirstAd&>(*firstEnd->second);
+        auto& other = static_cast<SecondAd&>(*secondEnd->second);
+        const bool there = std::any_of(present.begin(), present.end(),
+            [&](Rel* own) { return &first(*own) == &into && &second(*own) == &other; });
+        if (there)
+            continue;
+        Rel* created = nullptr;
+        const VValidationResultSet result = mDestination.CreateDataAd(into, other, created, mDone.get());
+        if (created)
+            present.push_back(created);
+        else if (result.Type() >= 120)
+            LogFailure(relation->GetObjectType(), relation->GetName(), result);
+    }
+}
+
+void VSgbImportRun::ImportTopology()
+{
+    if (mDbcDestination)
+        return;
+    VSgbDatabase& from = mSource.GetDatabase();
+    VSgbDatabase& into = mDestination.GetDatabase();
+    using K = editor::ImportKind;
+    ImportRelations(K::Vehicle, K::Network, ImportListCopy(from.GetVehicleNetworkList()), ImportListCopy(into.GetVehicleNetworkList()),
+        [](VVehicleNetworkAd& r) -> VVehicleAd& { return r.GetVehicleAd(); },
+        [](VVehicleNetworkAd& r) -> VNetworkAd& { return r.GetNetworkAd(); });
+    ImportRelations(K::Vehicle, K::ControlUnit, ImportListCopy(from.GetVehicleControlUnitList()),
+        ImportListCopy(into.GetVehicleControlUnitList()), [](VVehicleControlUnitAd& r) -> VVehicleAd& { return r.GetVehicleAd(); },
+        [](VVehicleControlUnitAd& r) -> VControlUnitAd& { return r.GetControlUnitAd(); });
+    ImportRelations(K::Network, K::Node, ImportListCopy(from.GetNetworkNodeList()), ImportListCopy(into.GetNetworkNodeList()),
+        [](VNetworkNodeAd& r) -> VNetworkAd& { return r.GetNetworkAd(); },
+        [](VNetworkNodeAd& r) -> VNodeAd& { return r.GetNodeAd(); });
+    ImportRelations(K::Network, K::NodeGroup, ImportListCopy(from.GetNetworkNodeGroupList()),
+        ImportListCopy(into.GetNetworkNodeGroupList()), [](VNetworkNodeGroupAd& r) -> VNetworkAd& { return r.GetNetworkAd(); },
+        [](VNetworkNodeGroupAd& r) -> VNodeGroupAd& { return r.GetNodeGroupAd(); });
+    ImportRelations(K::NodeGroup, K::Node, ImportListCopy(from.GetNodeGroupNodeList()), ImportListCopy(into.GetNodeGroupNodeList()),
+        [](VNodeGroupNodeAd& r) -> VNodeGroupAd& { return r.GetNodeGroupAd(); },
+        [](VNodeGroupNodeAd& r) -> VNodeAd& { return r.GetNodeAd(); });
+    ImportRelations(K::ControlUnit, K::Node, ImportListCopy(from.GetControlUnitNodeList()), ImportListCopy(into.GetControlUnitNodeList()),
+        [](VControlUnitNodeAd& r) -> VControlUnitAd& { return r.GetControlUnitAd(); },
+        [](VControlUnitNodeAd& r) -> VNodeAd& { return r.GetNodeAd(); });
+    ImportRelations(K::ControlUnit, K::EnvVar, ImportListCopy(from.GetControlUnitEnvVarList()),
+        ImportListCopy(into.GetControlUnitEnvVarList()), [](VControlUnitEnvVarAd& r) -> VControlUnitAd& { return r.GetControlUnitAd(); },
+        [](VControlUnitEnvVarAd& r) -> VEnvVarAd& { return r.GetEnvVarAd(); });
 }
 
 void VSgbImportRun::ImportMessageSignals()

@@ -60,6 +60,10 @@ private:
     void ImportAttributeValues(VDataAdRoot& source, VDataAdRoot& destination);
     void ImportMessageSignals();
     void ImportSignalGroups();
+    void ImportTopology();
+    template <typename Rel, typename First, typename Second>
+    void ImportRelations(editor::ImportKind firstKind, editor::ImportKind secondKind, const std::vector<Rel*>& relations,
+        const std::vector<Rel*>& existing, First first, Second second);
     bool Counts(std::size_t sizeBefore);
     void LogFailure(int objectType, const std::string& name, const class VValidationResultSet& result);
 

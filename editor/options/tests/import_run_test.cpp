@@ -7,6 +7,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
@@ -44,6 +45,11 @@ BO_ 300 Mx: 8 N1
  SG_ B m3 : 16|8@1+ (1,0) [0|255] "" N2
  SG_ C m5 : 8|8@1+ (1,0) [0|255] "" N2
 )";
+
+template <typename Ad> std::vector<Ad*> ImportListOf(VSgbDataAdList<Ad>& list)
+{
+    return std::vector<Ad*>(list.begin(), list.end());
+}
 
 class ImportRunTest : public testing::DatabaseFixture
 {
@@ -252,6 +258,55 @@ TEST_F(ImportRunTest, AMappingComesAlongOnlyWithAMessageTakenInTheSameRun)
         EXPECT_EQ(into.FindMessage("M2") != nullptr, c.messageObjects);
         EXPECT_EQ(Mapping(into, "M2", "Temp") != nullptr, c.messageObjects);
     }
+}
+
+TEST_F(ImportRunTest, ANetworkNodeRelationNeedsBothEndsTakenInTheRun)
+{
+    struct Case
+    {
+        const char* name;
+        bool replaceObjects;
+        std::set<std::string> related;
+    };
+    const Case cases[] = {
+        { "network and nodes taken", true, { "N1", "N2" } },
+        // The network exists and is kept: not even the new node N2 joins it.
+        { "network kept", false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        // Both files are named "net": their networks are one network by name.
+        source = OpenZodDocument(kSourceBody, "net.dbc");
+        ASSERT_FALSE(source->GetDatabase().GetNetworkNodeList().empty());
+        destination = OpenZodDocument("BU_: N1\n", std::string("into") + std::to_string(&c - cases) + "/net.dbc");
+        VSgbDatabase& into = destination->GetDatabase();
+        for (VNetworkNodeAd* relation : ImportListOf(into.GetNetworkNodeList()))
+            ASSERT_LT(destination->DeleteDataAd(*relation).Type(), 120);
+        VImportChoices choices;
+        choices.replaceObjects = c.replaceObjects;
+        ASSERT_TRUE(RunImport(choices));
+        std::set<std::string> related;
+        for (VNetworkNodeAd* relation : into.GetNetworkNodeList())
+            related.insert(relation->GetNodeAd().GetName());
+        EXPECT_EQ(related, c.related) << log.Text();
+        EXPECT_NE(into.FindNode("N2"), nullptr);
+    }
+}
+
+TEST_F(ImportRunTest, AFailedCreateIsLoggedAndNotCountedAsTaken)
+{
+    // This structure cannot make networks: the source's network fails, and its relations with it.
+    source = OpenZodDocument(kSourceBody, "zod_nodes.dbc");
+    destination = OpenZodDocument("BU_: N1\n", "zod_other.dbc");
+    VSgbDatabase& into = destination->GetDatabase();
+    for (VNetworkNodeAd* relation : ImportListOf(into.GetNetworkNodeList()))
+        ASSERT_LT(destination->DeleteDataAd(*relation).Type(), 120);
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    EXPECT_EQ(into.FindNetwork("zod_nodes"), nullptr);
+    EXPECT_NE(log.Text().find("Network zod_nodes wasn't imported "), std::string::npos) << log.Text();
+    EXPECT_TRUE(into.GetNetworkNodeList().empty());
+    EXPECT_NE(into.FindNode("N2"), nullptr);
 }
 
 TEST_F(ImportRunTest, ASignalSkippedOnceButCreatedByAnotherSourceObjectIsNotReported)
