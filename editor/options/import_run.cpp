@@ -105,11 +105,6 @@ VSgbImportRun::VSgbImportRun(VSgbDatabaseDocument& destination, VSgbDatabaseDocu
 
 VSgbImportRun::~VSgbImportRun() = default;
 
-bool VSgbImportRun::Counts(std::size_t sizeBefore)
-{
-    return mDone->Size() > sizeBefore;
-}
-
 void VSgbImportRun::LogFailure(int objectType, const std::string& name, const VValidationResultSet& result)
 {
     mLog.AppendLine(FailedValueLine(GetObjectTypeText(objectType), name, ImportResultText(result)));
@@ -154,7 +149,6 @@ bool VSgbImportRun::Run()
     mLog.ReportCompleted();
     if (mDone->Size() > 0)
         mDone.release()->RegisterWithManager();
-    mDestination.UpdateAllViews(nullptr);
     return true;
 }
 

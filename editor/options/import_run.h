@@ -8,7 +8,7 @@
 
 #include <map>
 #include <memory>
-#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -19,6 +19,7 @@ class VMessageSignalAd;
 class VSgbDatabaseDocument;
 class VSgbDoneCommands;
 class VSgbImportLog;
+class VValidationResultSet;
 
 /// The multiplexing a run hands to the conversion: every message signal taken (source, destination),
 /// and those that multiplex or are multiplexed, first entry of a source mapping kept.
@@ -51,8 +52,6 @@ public:
     bool Run();
 
 private:
-    struct Work;
-
     void ImportAttrDefs();
     template <typename Ad> void ImportObjectsOf(editor::ImportKind kind, int objectType, const std::vector<Ad*>& objects);
     template <typename Ad> Ad* FindCounterpart(Ad& source);
@@ -64,8 +63,7 @@ private:
     template <typename Rel, typename First, typename Second>
     void ImportRelations(editor::ImportKind firstKind, editor::ImportKind secondKind, const std::vector<Rel*>& relations,
         const std::vector<Rel*>& existing, First first, Second second);
-    bool Counts(std::size_t sizeBefore);
-    void LogFailure(int objectType, const std::string& name, const class VValidationResultSet& result);
+    void LogFailure(int objectType, const std::string& name, const VValidationResultSet& result);
 
     VSgbDatabaseDocument& mDestination;
     VSgbDatabaseDocument& mSource;
