@@ -8,6 +8,7 @@
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
@@ -26,6 +27,7 @@
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/group_views.h"
 #include "editor/viewdata/network_views.h"
+#include "editor/viewdata/value_table_views.h"
 #include "editor/viewdata/view_data_root.h"
 #include "editor/viewdata/view_factory.h"
 #include "editor/viewdata/vehicle_views.h"
@@ -137,6 +139,7 @@ bool VSgbImportRun::Run()
         ImportTopology();
         ImportMessageSignals();
         ImportSignalGroups();
+        ImportValueTableLinks();
         mLog.ReportNotTaken();
         ConvertImportedMultiplexing(mDestination, mSource, mMultiplex, *mDone);
         destination.ClearCounterpartMaps();
@@ -409,6 +412,48 @@ void VSgbImportRun::ImportTopology()
     ImportRelations(K::ControlUnit, K::EnvVar, ImportListCopy(from.GetControlUnitEnvVarList()),
         ImportListCopy(into.GetControlUnitEnvVarList()), [](VControlUnitEnvVarAd& r) -> VControlUnitAd& { return r.GetControlUnitAd(); },
         [](VControlUnitEnvVarAd& r) -> VEnvVarAd& { return r.GetEnvVarAd(); });
+}
+
+void VSgbImportRun::ImportValueTableLinks()
+{
+    // Environment variables first, then signals: a taken object's value table is taken like an
+    // object and becomes the counterpart's only table.
+    VSgbDatabase& from = mSource.GetDatabase();
+    VSgbDatabase& into = mDestination.GetDatabase();
+    const std::vector<VObjectValueTableAd*> links = ImportListCopy(from.GetObjectValueTableList());
+    for (const ImportKind kind : { ImportKind::EnvVar, ImportKind::Signal }) {
+        const int objectType = ObjectTypeOfKind(kind);
+        if (!mChoices.Objects(kind))
+            continue;
+        for (VObjectValueTableAd* link : links) {
+            if (!link || link->GetLinkedObjectType() != objectType)
+                continue;
+            VDataAdRoot* object = objectType == 20 ? static_cast<VDataAdRoot*>(from.FindEnvVarByKey(*link->GetObjectKey()))
+                                                   : static_cast<VDataAdRoot*>(from.FindSignalByKey(*link->GetObjectKey()));
+            const auto taken = mTaken.find(object);
+            VValueTableAd* table = from.FindValueTable(*link->GetValueTableKey());
+            if (!object || taken == mTaken.end() || !table)
+                continue;
+            VValueTableAd* found = into.FindInValueTableCounterparts(table->GetDbID()->id);
+            if (!found)
+                found = into.FindValueTableByName(table->GetName());
+            bool tableTaken = false;
+            VValueTableAd* counterpart = ImportObject(*table, found, 22, tableTaken);
+            if (!counterpart)
+                continue;
+            VDataAdRoot& target = *taken->second;
+            VValueTableAd* current = into.FindValueTableOfObject(target);
+            if (current == counterpart)
+                continue;
+            if (current)
+                if (VObjectValueTableAd* old = into.FindObjectValueTable(target, *current))
+                    mDestination.DeleteDataAd(*old, mDone.get());
+            VObjectValueTableAd* created = nullptr;
+            const VValidationResultSet result = mDestination.CreateDataAd(*counterpart, target, created, mDone.get());
+            if (!created && result.Type() >= 120)
+                LogFailure(24, counterpart->GetName(), result);
+        }
+    }
 }
 
 void VSgbImportRun::ImportMessageSignals()

@@ -60,6 +60,7 @@ private:
     void ImportMessageSignals();
     void ImportSignalGroups();
     void ImportTopology();
+    void ImportValueTableLinks();
     template <typename Rel, typename First, typename Second>
     void ImportRelations(editor::ImportKind firstKind, editor::ImportKind secondKind, const std::vector<Rel*>& relations,
         const std::vector<Rel*>& existing, First first, Second second);

@@ -9,6 +9,7 @@
 #include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/database/tests/database_fixture.h"
@@ -307,6 +308,40 @@ TEST_F(ImportRunTest, AFailedCreateIsLoggedAndNotCountedAsTaken)
     EXPECT_NE(log.Text().find("Network zod_nodes wasn't imported "), std::string::npos) << log.Text();
     EXPECT_TRUE(into.GetNetworkNodeList().empty());
     EXPECT_NE(into.FindNode("N2"), nullptr);
+}
+
+TEST_F(ImportRunTest, ATakenSignalBringsItsValueTableAlong)
+{
+    constexpr char kWithValues[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Gear : 8|8@1+ (1,0) [0|255] "" N2
+VAL_ 100 Gear 0 "Park" 1 "Drive" ;
+)";
+    struct Case
+    {
+        const char* name;
+        bool signalObjects;
+        bool linked;
+    };
+    const Case cases[] = { { "signals taken", true, true }, { "signals left", false, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source = OpenDbcDocument(kWithValues, "values.dbc");
+        ASSERT_NE(source->GetDatabase().FindValueTableOfObject(*source->GetDatabase().FindSignal("Gear")), nullptr);
+        destination = OpenDbcDocument("BU_: N1 N2\n", std::string("values_into") + std::to_string(&c - cases) + ".dbc");
+        VImportChoices choices;
+        choices.objects[static_cast<std::size_t>(ImportKind::Signal)] = c.signalObjects;
+        ASSERT_TRUE(RunImport(choices));
+        VSgbDatabase& into = destination->GetDatabase();
+        VSignalAd* gear = into.FindSignal("Gear");
+        ASSERT_EQ(gear != nullptr, c.signalObjects);
+        if (!gear)
+            continue;
+        VValueTableAd* table = into.FindValueTableOfObject(*gear);
+        ASSERT_NE(table, nullptr) << log.Text();
+        EXPECT_EQ(into.FindValueTableOfObject(*into.FindSignal("Speed")), nullptr);
+    }
 }
 
 TEST_F(ImportRunTest, ASignalSkippedOnceButCreatedByAnotherSourceObjectIsNotReported)
