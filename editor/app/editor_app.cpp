@@ -33,6 +33,7 @@
 #include "editor/gui/object_status_dialog.h"
 #include "editor/options/archive_explorer.h"
 #include "editor/options/export_dialogs.h"
+#include "editor/options/import_dialog.h"
 #include "editor/options/option_rules.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
@@ -298,6 +299,8 @@ bool VSgbEditorApp::InitInstance()
         [](wxWindow* parent) { OpenSettingsSheet(parent, VSgbOptionsDialog::kCheckPage); });
     // The DBC export's target files and the CSV export's target and separator: as dialogs.
     InstallExportDialogs(main);
+    // The database import's choices and its results window.
+    InstallImportDialog(main);
     if (wxMenuBar* bar = main->GetMenuBar()) {
         if (bar->GetMenuCount() > 0)
             RemoveCommand(*bar->GetMenu(0), 32850);

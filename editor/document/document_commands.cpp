@@ -1,6 +1,7 @@
 // The database menu of a document: Save As, running a script over the database file, importing
 // attribute definitions, the exports and the title, with the enabling of the menu items.
 #include "editor/document/sgb_document.h"
+#include "editor/document/import_prompt.h"
 
 #include "editor/adapters/network_ad.h"
 #include "editor/commands/assignment_command.h"
@@ -152,6 +153,56 @@ bool VSgbDatabaseDocument::OnFileSaveAs()
     return true;
 }
 
+namespace {
+
+VSgbImportDatabaseDialog& ImportDatabaseDialogSlot()
+{
+    static VSgbImportDatabaseDialog dialog;
+    return dialog;
+}
+
+} // namespace
+
+VSgbImportDatabaseDialog SetImportDatabaseDialog(VSgbImportDatabaseDialog dialog)
+{
+    VSgbImportDatabaseDialog previous = std::move(ImportDatabaseDialogSlot());
+    ImportDatabaseDialogSlot() = std::move(dialog);
+    return previous;
+}
+
+namespace {
+
+/// Refused while read-only (33773); asks for the source (33648), opens it read-only and runs the import
+/// dialog, unless the destination holds extended-multiplexing rows without the saving provider and the
+/// source has multiplexor groups (34602).
+void ImportDatabaseInto(VSgbDatabaseDocument& document)
+{
+    if (document.IsReadOnly()) {
+        TellDocument(VResString(33773).str(), platform::ui::MB_ICONINFORMATION);
+        return;
+    }
+    std::string path;
+    unsigned flags = 0;
+    const std::string title = VResString(33648).str();
+    const bool asked = document.ProviderCanSave() ? AskDbcFileName(path, title, flags, true)
+                                                  : AskDatabaseFileName(path, title, flags, true);
+    if (!asked)
+        return;
+    VSgbDatabaseDocument source;
+    if (!source.OpenReadOnly(path, true))
+        return;
+    if (!document.ProviderCanSave() && !document.GetDatabase().GetMultiplexExtList().empty()
+        && source.GetDatabase().HasMultiplexedSignalGroup()) {
+        TellDocument(VResString(34602).str());
+        return;
+    }
+    if (const VSgbImportDatabaseDialog& dialog = ImportDatabaseDialogSlot())
+        dialog(document, source);
+    document.UpdateAllViews(nullptr);
+}
+
+} // namespace
+
 void VSgbDatabaseDocument::OnImportAttrDefs()
 {
     if (mReadOnly) {
@@ -256,6 +307,7 @@ bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
             TellDocument(VResString(33452, path).str());
         return true;
     }
+    case 33647: ImportDatabaseInto(*this); return true;
     case 33876: OnImportAttrDefs(); return true;
     case 33487: ExecuteScript(); return true;
     case 32780: {

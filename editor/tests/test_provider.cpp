@@ -1,4 +1,5 @@
 #include "editor/tests/test_provider.h"
+#include "editor/tests/hidden_tables.h"
 
 #include "platform/com/activation.h"
 #include "platform/com/bstr.h"
@@ -208,6 +209,19 @@ TestTableContent ContentOf(const std::u16string& path)
     std::lock_guard lock(contentMutex());
     const auto it = contents().find(path);
     return it == contents().end() ? TestTableContent {} : it->second;
+}
+
+std::map<std::u16string, std::vector<std::u16string>>& hiddenTables()
+{
+    static std::map<std::u16string, std::vector<std::u16string>> hidden;
+    return hidden;
+}
+
+std::vector<std::u16string> HiddenTablesOf(const std::u16string& path)
+{
+    std::lock_guard lock(contentMutex());
+    const auto it = hiddenTables().find(path);
+    return it == hiddenTables().end() ? std::vector<std::u16string> {} : it->second;
 }
 
 /// The tables of kTables the path's content offers.
@@ -436,8 +450,10 @@ public:
         if (mInner) {
             std::vector<std::u16string> inner;
             consumer::ListTables(mInner.get(), inner);
+            const std::vector<std::u16string> hidden = HiddenTablesOf(mPath);
             for (const std::u16string& name : inner)
-                if (std::find(names.begin(), names.end(), name) == names.end())
+                if (std::find(names.begin(), names.end(), name) == names.end()
+                    && std::find(hidden.begin(), hidden.end(), name) == hidden.end())
                     names.push_back(name);
         }
         Object<TestTablesRowset>* created = nullptr;
@@ -631,6 +647,12 @@ void RegisterTestTablesProvider()
     static std::once_flag once;
     std::call_once(
         once, [] { platform::com::CoRegisterBuiltinClass(CLSID_TestTables, GetTestTablesClassObject); });
+}
+
+void SetHiddenTestTables(const std::string& path, std::vector<std::u16string> tables)
+{
+    std::lock_guard lock(contentMutex());
+    hiddenTables()[platform::com::Utf16FromUtf8(path)] = std::move(tables);
 }
 
 void SetTestTableContent(const std::string& path, TestTableContent content)

@@ -2,6 +2,7 @@
 // read-only database, attribute categories, the title, the version commands without a version-control
 // server, and the enabling of the menu items.
 #include "editor/document/sgb_document.h"
+#include "editor/document/import_prompt.h"
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
@@ -181,6 +182,55 @@ TEST_F(DocumentCommandsTest, ImportBringsMissingDefinitionsInOneUndoStep)
     document->OnImportAttrDefs();
     document->OnImportAttrDefs();
     EXPECT_NE(ui.texts().back().find("already exists in the database and wasn't imported"), std::string::npos);
+}
+
+TEST_F(DocumentCommandsTest, ImportDatabaseHandsTheOpenedSourceToTheInstalledDialog)
+{
+    const std::string source = testing::WriteDbc(std::string(testing::kHeader) + "BU_: X\n", "import_source.dbc");
+    struct Case
+    {
+        const char* name;
+        bool readOnly;
+        bool chosen;
+        bool dialogRuns;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "write protected", true, true, false, "Can't import data, the database is write protected." },
+        { "cancelled", false, false, false, nullptr },
+        { "chosen", false, true, true, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(c.readOnly);
+        ui.clear();
+        std::string title;
+        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+            title = dialog.title;
+            dialog.path = source;
+            return c.chosen;
+        });
+        std::string seen;
+        bool sameDestination = false;
+        SetImportDatabaseDialog([&](VSgbDatabaseDocument& destination, VSgbDatabaseDocument& opened) {
+            sameDestination = &destination == document.get();
+            seen = opened.GetDatabase().GetName();
+        });
+        EXPECT_TRUE(document->OnDatabaseCommand(33647));
+        SetImportDatabaseDialog({});
+        EXPECT_EQ(!seen.empty(), c.dialogRuns);
+        EXPECT_EQ(sameDestination, c.dialogRuns);
+        if (c.dialogRuns) {
+            EXPECT_EQ(title, "Import Database");
+            EXPECT_NE(seen.find("import_source"), std::string::npos) << seen;
+        }
+        if (c.text) {
+            ASSERT_EQ(ui.texts().size(), 1U);
+            EXPECT_EQ(ui.texts()[0], c.text);
+        } else {
+            EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+        }
+    }
 }
 
 TEST_F(DocumentCommandsTest, AttributeCategoriesStopAtTheFirstSectionWithoutAName)

@@ -1,0 +1,82 @@
+// One import of a second database (the source) into the database of a document (the destination):
+// attribute definitions, objects of the chosen kinds with their attribute values, the relations
+// whose ends came along, signal groups, value-table links and the multiplexing in the destination's
+// form. Every change is one step of a single undo entry; the log tells what was not taken.
+#pragma once
+
+#include "editor/options/import_choices.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace editor {
+
+class VDataAdRoot;
+class VMessageSignalAd;
+class VSgbDatabaseDocument;
+class VSgbDoneCommands;
+class VSgbImportLog;
+class VValidationResultSet;
+
+/// The multiplexing a run hands to the conversion: every message signal taken (source, destination),
+/// and those that multiplex or are multiplexed, first entry of a source mapping kept.
+struct VImportMultiplexData
+{
+    std::vector<std::pair<VMessageSignalAd*, VMessageSignalAd*>> taken;
+    std::vector<std::pair<VMessageSignalAd*, VMessageSignalAd*>> multiplexing;
+    /// The destination counterpart of a source mapping in the multiplexing list, or null.
+    VMessageSignalAd* CounterpartOf(const VMessageSignalAd& source) const;
+    void Add(VMessageSignalAd& source, VMessageSignalAd& destination);
+};
+
+/// The choices the application keeps for the next import into the destination (all on without a saved
+/// list), and their storing back.
+VImportChoices LoadImportChoices(VSgbDatabaseDocument& destination);
+void SaveImportChoices(const VImportChoices& choices);
+
+class VSgbImportRun
+{
+public:
+    VSgbImportRun(VSgbDatabaseDocument& destination, VSgbDatabaseDocument& source, const VImportChoices& choices,
+        VSgbImportLog& log);
+    ~VSgbImportRun();
+    VSgbImportRun(const VSgbImportRun&) = delete;
+    VSgbImportRun& operator=(const VSgbImportRun&) = delete;
+
+    /// Runs the import and registers its changes as one undo step (none when nothing changed). A
+    /// read-only destination is refused (false, nothing changed); a run that throws is taken back
+    /// before the exception leaves.
+    bool Run();
+
+private:
+    void ImportAttrDefs();
+    template <typename Ad> void ImportObjectsOf(editor::ImportKind kind, int objectType, const std::vector<Ad*>& objects);
+    template <typename Ad> Ad* FindCounterpart(Ad& source);
+    template <typename Ad> Ad* ImportObject(Ad& source, Ad* found, int objectType, bool& taken);
+    void ImportAttributeValues(VDataAdRoot& source, VDataAdRoot& destination);
+    void ImportMessageSignals();
+    void ImportSignalGroups();
+    void ImportTopology();
+    void ImportValueTableLinks();
+    template <typename Rel, typename First, typename Second>
+    void ImportRelations(editor::ImportKind firstKind, editor::ImportKind secondKind, const std::vector<Rel*>& relations,
+        const std::vector<Rel*>& existing, First first, Second second);
+    void LogFailure(int objectType, const std::string& name, const VValidationResultSet& result);
+
+    VSgbDatabaseDocument& mDestination;
+    VSgbDatabaseDocument& mSource;
+    VImportChoices mChoices;
+    VSgbImportLog& mLog;
+    bool mDbcDestination;
+    std::unique_ptr<VSgbDoneCommands> mDone;
+    /// Per kind: source object -> destination object, for the objects taken in this run.
+    std::map<const VDataAdRoot*, VDataAdRoot*> mTaken;
+    /// Source object -> existing destination counterpart (taken or not).
+    std::map<const VDataAdRoot*, VDataAdRoot*> mCounterparts;
+    VImportMultiplexData mMultiplex;
+};
+
+} // namespace editor

@@ -1,0 +1,132 @@
+// The import dialog and its results window on screen: the boxes a DBC destination cannot use, the
+// select-all buttons, the saved choices, and a run shown in the results window that closes the
+// dialog with OK; a screenshot of each window.
+#include "editor/options/import_dialog.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/commands/command.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+#include "mfc/menu_resource.h"
+
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+
+namespace editor {
+namespace {
+
+namespace wxt = vork::gui::wx::testing;
+
+constexpr char kImportSource[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (2,0) [0|510] "mph" N2
+)";
+
+wxCheckBox* importBox(wxWindow* dialog, int id)
+{
+    return dynamic_cast<wxCheckBox*>(dialog->FindWindow(ToToolkitId(id)));
+}
+
+class ImportDialogs : public testing::DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        testing::DatabaseFixture::SetUp();
+        ASSERT_TRUE(destination.OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", "into.dbc")));
+        ASSERT_TRUE(source.OpenReadOnly(testing::WriteDbc(std::string(testing::kHeader) + kImportSource, "from.dbc"), true));
+    }
+    VSgbDatabaseDocument destination;
+    VSgbDatabaseDocument source;
+};
+
+TEST_F(ImportDialogs, ADbcDestinationLeavesOutWhatItCannotHoldAndSelectAllClearsFirst)
+{
+    VSgbImportConfigurationDialog dialog(destination, source, nullptr);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    wxt::saveScreenshot(&dialog, "import_dialog");
+    using D = VSgbImportConfigurationDialog;
+    struct Case
+    {
+        int id;
+        bool enabled;
+    };
+    const bool envVars = destination.GetDatabase().HasEnvVars();
+    const Case cases[] = { { D::ObjectBox(ImportKind::Vehicle), false }, { D::AttributeBox(ImportKind::Vehicle), false },
+        { D::ObjectBox(ImportKind::Network), false }, { D::AttributeBox(ImportKind::Network), true },
+        { D::ObjectBox(ImportKind::EnvVar), envVars }, { D::ObjectBox(ImportKind::Message), true },
+        { D::AttributeBox(ImportKind::Signal), true }, { D::kReplaceObjects, true }, { D::kReplaceValues, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        ASSERT_NE(importBox(&dialog, c.id), nullptr);
+        EXPECT_EQ(importBox(&dialog, c.id)->IsEnabled(), c.enabled);
+        // Without saved choices every usable box starts on, both replace boxes included.
+        EXPECT_EQ(importBox(&dialog, c.id)->GetValue(), c.enabled);
+    }
+
+    wxWindow* selectObjects = dialog.FindWindow(ToToolkitId(D::kSelectObjects));
+    wxCommandEvent click(wxEVT_BUTTON, selectObjects->GetId());
+    click.SetEventObject(selectObjects);
+    selectObjects->ProcessWindowEvent(click);
+    EXPECT_EQ(selectObjects->GetLabel(), "&Select All");
+    EXPECT_FALSE(importBox(&dialog, D::ObjectBox(ImportKind::Message))->GetValue());
+    EXPECT_TRUE(importBox(&dialog, D::AttributeBox(ImportKind::Message))->GetValue()) << "the other column stays";
+    selectObjects->ProcessWindowEvent(click);
+    EXPECT_EQ(selectObjects->GetLabel(), "&Unselect All");
+    EXPECT_TRUE(importBox(&dialog, D::ObjectBox(ImportKind::Message))->GetValue());
+    EXPECT_FALSE(importBox(&dialog, D::ObjectBox(ImportKind::Vehicle))->GetValue()) << "held off for a DBC file";
+}
+
+TEST_F(ImportDialogs, OkRunsTheImportIntoTheResultsWindowAndKeepsTheChoices)
+{
+    int result = 0;
+    std::string shown;
+    bool okEnabled = false;
+    bool dialogDisabled = false;
+    wxt::DialogAnswerer answerer("import_run", [&](wxDialog* opened) {
+        if (auto* dialog = dynamic_cast<VSgbImportConfigurationDialog*>(opened)) {
+            importBox(dialog, VSgbImportConfigurationDialog::kReplaceValues)->SetValue(false);
+            dialog->OnOK();
+            return;
+        }
+        // The results window waits for its OK once the run is over.
+        auto* results = dynamic_cast<VSgbImportLogDialog*>(opened);
+        ASSERT_NE(results, nullptr);
+        dialogDisabled = !results->GetParent()->IsEnabled();
+        auto* edit = dynamic_cast<wxTextCtrl*>(results->FindWindow(ToToolkitId(VSgbImportLogDialog::kLog)));
+        ASSERT_NE(edit, nullptr);
+        shown = edit->GetValue().utf8_string();
+        okEnabled = results->FindWindow(wxID_OK)->IsEnabled();
+        wxt::saveScreenshot(results, "import_results");
+        wxt::clickButton(results, wxID_OK);
+    });
+    {
+        VSgbImportConfigurationDialog dialog(destination, source, nullptr);
+        result = dialog.DoModal();
+    }
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(shown, "Import completed.");
+    EXPECT_TRUE(okEnabled);
+    EXPECT_TRUE(dialogDisabled);
+    EXPECT_EQ(answerer.count(), 2);
+    EXPECT_NE(destination.GetDatabase().FindMessage("M1"), nullptr);
+    // The 18 choices in the saved order: per kind attributes then objects, then the replace pair.
+    EXPECT_EQ(app.ColumnWidths("Settings_ImportConfigurationDialog"),
+        (std::vector<int> { 0, 0, 1, 1, 1, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 0, 1 }));
+    // The next dialog starts from them.
+    VSgbImportConfigurationDialog again(destination, source, nullptr);
+    EXPECT_FALSE(again.Choices().replaceAttributeValues);
+    EXPECT_TRUE(again.Choices().replaceObjects);
+    EXPECT_LT(destination.OnEditUndo().Type(), 120);
+    EXPECT_EQ(destination.GetDatabase().FindMessage("M1"), nullptr);
+}
+
+} // namespace
+} // namespace editor

@@ -1,0 +1,427 @@
+// Importing one database into another: what is taken and what the log says, one undo step for the
+// whole run, a refused run that changes nothing, and the multiplexing carried over in the form the
+// destination stores.
+#include "editor/options/import_run.h"
+
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/commands/command.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/sgb_document.h"
+#include "editor/options/database_kinds.h"
+#include "editor/options/import_log.h"
+#include "editor/tests/hidden_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace editor {
+namespace {
+
+constexpr char kSourceBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (2,0) [0|510] "mph" N2
+ SG_ Level : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ Temp : 0|8@1+ (1,0) [0|255] "C" N1
+BA_DEF_ SG_ "SigLevel" INT 0 100;
+BA_DEF_DEF_ "SigLevel" 5;
+BA_ "SigLevel" SG_ 100 Speed 7;
+)";
+
+constexpr char kMuxBody[] = R"(BU_: N1 N2
+BO_ 300 Mx: 8 N1
+ SG_ S M : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ A m3 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ B m3 : 16|8@1+ (1,0) [0|255] "" N2
+ SG_ C m5 : 8|8@1+ (1,0) [0|255] "" N2
+)";
+
+template <typename Ad> std::vector<Ad*> ImportListOf(VSgbDataAdList<Ad>& list)
+{
+    return std::vector<Ad*>(list.begin(), list.end());
+}
+
+class ImportRunTest : public testing::DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        while (TheCommandManager().CanUndo())
+            TheCommandManager().Undo();
+    }
+    void TearDown() override
+    {
+        destination.reset();
+        source.reset();
+        DatabaseFixture::TearDown();
+    }
+    std::unique_ptr<VSgbDatabaseDocument> OpenDbcDocument(const std::string& body, const std::string& name, bool readOnly = false)
+    {
+        auto document = std::make_unique<VSgbDatabaseDocument>();
+        const std::string file = testing::WriteDbc(std::string(testing::kHeader) + body, name);
+        EXPECT_TRUE(readOnly ? document->OpenReadOnly(file, true) : document->OnOpenDocument(file));
+        return document;
+    }
+    /// A database without the saving provider: the test provider's group tables over the DBC text.
+    std::unique_ptr<VSgbDatabaseDocument> OpenZodDocument(
+        const std::string& body, const std::string& name, bool withMultiplexRows = true)
+    {
+        const std::string file = testing::WriteDbc(std::string(testing::kHeader) + body, name);
+        testing::TestTableContent content;
+        content.writable = true;
+        content.overDbc = true;
+        content.groups = std::vector<VGroup> {};
+        content.groupObjects = std::vector<VGroupObject> {};
+        testing::SetTestTableContent(file, content);
+        testing::SetHiddenTestTables(file, withMultiplexRows ? std::vector<std::u16string> {}
+                                                             : std::vector<std::u16string> { u"Sgb_Multiplexing_Ext" });
+        auto database = std::make_unique<VSgbDatabase>();
+        VSgbDataSourceDesc desc;
+        desc.clsid = testing::CLSID_TestTables;
+        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(file)));
+        EXPECT_EQ(database->Open(desc, false).Type(), 0) << ::testing::PrintToString(ui.texts());
+        return std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    }
+    bool RunImport(const VImportChoices& choices)
+    {
+        VSgbImportRun run(*destination, *source, choices, log);
+        return run.Run();
+    }
+    static std::set<std::string> MessageNames(VSgbDatabase& database)
+    {
+        std::set<std::string> names;
+        for (VMessageAd* message : database.GetMessageList())
+            names.insert(message->GetName());
+        return names;
+    }
+    static std::set<std::string> SignalNames(VSgbDatabase& database)
+    {
+        std::set<std::string> names;
+        for (VSignalAd* signal : database.GetSignalList())
+            names.insert(signal->GetName());
+        return names;
+    }
+    static std::string ValueOf(VSgbDatabase& database, const std::string& signalName, const std::string& attribute)
+    {
+        VSignalAd* signal = database.FindSignal(signalName);
+        VAttrDefAd* definition = database.FindAttrDef(attribute);
+        if (!signal || !definition)
+            return "<none>";
+        const VSgbAttribute* value = signal->FindAttribute(*definition);
+        return value ? value->GetValueText(false) : "<none>";
+    }
+    static VMessageSignalAd* Mapping(VSgbDatabase& database, const std::string& message, const std::string& signal)
+    {
+        for (VMessageSignalAd* mapping : database.GetMessageSignalList())
+            if (mapping->GetMessageAd().GetName() == message && mapping->GetSignalAd().GetName() == signal)
+                return mapping;
+        return nullptr;
+    }
+
+    std::unique_ptr<VSgbDatabaseDocument> destination;
+    std::unique_ptr<VSgbDatabaseDocument> source;
+    VSgbImportLog log;
+};
+
+TEST_F(ImportRunTest, EverythingArrivesInOneUndoStepThatTakesItAllBack)
+{
+    source = OpenDbcDocument(kSourceBody, "source.dbc");
+    destination = OpenDbcDocument("BU_: N1\n", "empty.dbc");
+    const std::size_t stepsBefore = TheCommandManager().Size();
+
+    ASSERT_TRUE(RunImport(VImportChoices()));
+
+    VSgbDatabase& into = destination->GetDatabase();
+    EXPECT_EQ(MessageNames(into), (std::set<std::string> { "M1", "M2" }));
+    EXPECT_EQ(SignalNames(into), (std::set<std::string> { "Level", "Speed", "Temp" }));
+    ASSERT_NE(Mapping(into, "M1", "Level"), nullptr);
+    EXPECT_EQ(Mapping(into, "M1", "Level")->GetRow().offset.value, Mapping(source->GetDatabase(), "M1", "Level")->GetRow().offset.value);
+    EXPECT_NE(into.FindNode("N2"), nullptr);
+    EXPECT_EQ(ValueOf(into, "Speed", "SigLevel"), "7");
+    EXPECT_EQ(log.Text(), "Import completed.");
+    EXPECT_TRUE(log.IsCompleted());
+    EXPECT_EQ(TheCommandManager().Size(), stepsBefore + 1);
+
+    EXPECT_LT(destination->OnEditUndo().Type(), 120);
+    EXPECT_TRUE(MessageNames(into).empty());
+    EXPECT_TRUE(SignalNames(into).empty());
+    EXPECT_EQ(into.FindAttrDef("SigLevel"), nullptr);
+    EXPECT_EQ(into.FindNode("N2"), nullptr);
+}
+
+TEST_F(ImportRunTest, AReadOnlyDestinationIsRefusedAndKeepsEverything)
+{
+    source = OpenDbcDocument(kSourceBody, "source.dbc");
+    destination = OpenDbcDocument("BU_: N1\n", "locked.dbc", true);
+    const std::size_t stepsBefore = TheCommandManager().Size();
+    EXPECT_FALSE(RunImport(VImportChoices()));
+    EXPECT_TRUE(MessageNames(destination->GetDatabase()).empty());
+    EXPECT_EQ(TheCommandManager().Size(), stepsBefore);
+    EXPECT_EQ(log.Text(), "");
+}
+
+TEST_F(ImportRunTest, ADbcDestinationRefusesASecondMessageOfOneIdentifierEvenWhenReplacing)
+{
+    source = OpenDbcDocument(kSourceBody, "source.dbc");
+    destination = OpenDbcDocument("BU_: N1\nBO_ 100 Other: 8 N1\n SG_ X : 0|8@1+ (1,0) [0|255] \"\" N1\n", "taken.dbc");
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    EXPECT_EQ(MessageNames(destination->GetDatabase()), (std::set<std::string> { "M2", "Other" }));
+    EXPECT_NE(log.Text().find("M1 was not imported. A message with the same ID already exists in the database.\r\n"),
+        std::string::npos)
+        << log.Text();
+}
+
+TEST_F(ImportRunTest, ExistingObjectsAndTheirValuesFollowTheReplaceChoices)
+{
+    constexpr char kExisting[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "km/h" N2
+BA_DEF_ SG_ "SigLevel" INT 0 100;
+BA_DEF_DEF_ "SigLevel" 5;
+BA_ "SigLevel" SG_ 100 Speed 3;
+)";
+    struct Case
+    {
+        const char* name;
+        bool signalObjects;
+        bool replaceObjects;
+        bool replaceValues;
+        const char* unit;
+        const char* level;
+        bool notTakenLine;
+    };
+    const Case cases[] = {
+        { "replaced with its values", true, true, true, "mph", "7", false },
+        { "replaced, values kept", true, true, false, "mph", "3", false },
+        // Present and not replaced: neither the object nor its values change; one line at the end.
+        { "not replaced", true, false, true, "km/h", "3", true },
+        // Without the object box the values still reach the existing object.
+        { "values only", false, false, true, "km/h", "7", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        source = OpenDbcDocument(kSourceBody, "source.dbc");
+        destination = OpenDbcDocument(kExisting, std::string("existing_") + std::to_string(&c - cases) + ".dbc");
+        VImportChoices choices;
+        choices.objects[static_cast<std::size_t>(ImportKind::Signal)] = c.signalObjects;
+        choices.replaceObjects = c.replaceObjects;
+        choices.replaceAttributeValues = c.replaceValues;
+        ASSERT_TRUE(RunImport(choices));
+        VSgbDatabase& into = destination->GetDatabase();
+        EXPECT_EQ(into.FindSignal("Speed")->GetUnit(), c.unit);
+        EXPECT_EQ(ValueOf(into, "Speed", "SigLevel"), c.level);
+        EXPECT_EQ(log.Text().find("Signal Speed wasn't imported") != std::string::npos, c.notTakenLine) << log.Text();
+        EXPECT_EQ(log.Text().find("Import completed."), log.Text().size() - std::string("Import completed.").size());
+    }
+}
+
+TEST_F(ImportRunTest, AMappingComesAlongOnlyWithAMessageTakenInTheSameRun)
+{
+    // The destination (no DBC file, which would refuse M1 for its identifier) has M1 without Level;
+    // Level is new either way.
+    constexpr char kHasM1[] = "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Speed : 0|8@1+ (1,0) [0|255] \"\" N2\n";
+    struct Case
+    {
+        const char* name;
+        bool replaceObjects;
+        bool messageObjects;
+        bool mapped;
+    };
+    const Case cases[] = {
+        { "message replaced", true, true, true },
+        { "message kept", false, true, false },
+        { "messages not taken", true, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        source = OpenDbcDocument(kSourceBody, "source.dbc");
+        destination = OpenZodDocument(kHasM1, std::string("has_m1_") + std::to_string(&c - cases) + ".dbc");
+        VImportChoices choices;
+        choices.replaceObjects = c.replaceObjects;
+        choices.objects[static_cast<std::size_t>(ImportKind::Message)] = c.messageObjects;
+        ASSERT_TRUE(RunImport(choices));
+        VSgbDatabase& into = destination->GetDatabase();
+        EXPECT_EQ(Mapping(into, "M1", "Level") != nullptr, c.mapped);
+        EXPECT_EQ(into.FindMessage("M2") != nullptr, c.messageObjects);
+        EXPECT_EQ(Mapping(into, "M2", "Temp") != nullptr, c.messageObjects);
+    }
+}
+
+TEST_F(ImportRunTest, ANetworkNodeRelationNeedsBothEndsTakenInTheRun)
+{
+    struct Case
+    {
+        const char* name;
+        bool replaceObjects;
+        std::set<std::string> related;
+    };
+    const Case cases[] = {
+        { "network and nodes taken", true, { "N1", "N2" } },
+        // The network exists and is kept: not even the new node N2 joins it.
+        { "network kept", false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        // Both files are named "net": their networks are one network by name.
+        source = OpenZodDocument(kSourceBody, "net.dbc");
+        ASSERT_FALSE(source->GetDatabase().GetNetworkNodeList().empty());
+        destination = OpenZodDocument("BU_: N1\n", std::string("into") + std::to_string(&c - cases) + "/net.dbc");
+        VSgbDatabase& into = destination->GetDatabase();
+        for (VNetworkNodeAd* relation : ImportListOf(into.GetNetworkNodeList()))
+            ASSERT_LT(destination->DeleteDataAd(*relation).Type(), 120);
+        VImportChoices choices;
+        choices.replaceObjects = c.replaceObjects;
+        ASSERT_TRUE(RunImport(choices));
+        std::set<std::string> related;
+        for (VNetworkNodeAd* relation : into.GetNetworkNodeList())
+            related.insert(relation->GetNodeAd().GetName());
+        EXPECT_EQ(related, c.related) << log.Text();
+        EXPECT_NE(into.FindNode("N2"), nullptr);
+    }
+}
+
+TEST_F(ImportRunTest, AFailedCreateIsLoggedAndNotCountedAsTaken)
+{
+    // This structure cannot make networks: the source's network fails, and its relations with it.
+    source = OpenZodDocument(kSourceBody, "zod_nodes.dbc");
+    destination = OpenZodDocument("BU_: N1\n", "zod_other.dbc");
+    VSgbDatabase& into = destination->GetDatabase();
+    for (VNetworkNodeAd* relation : ImportListOf(into.GetNetworkNodeList()))
+        ASSERT_LT(destination->DeleteDataAd(*relation).Type(), 120);
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    EXPECT_EQ(into.FindNetwork("zod_nodes"), nullptr);
+    EXPECT_NE(log.Text().find("Network zod_nodes wasn't imported "), std::string::npos) << log.Text();
+    EXPECT_TRUE(into.GetNetworkNodeList().empty());
+    EXPECT_NE(into.FindNode("N2"), nullptr);
+}
+
+TEST_F(ImportRunTest, ATakenSignalBringsItsValueTableAlong)
+{
+    constexpr char kWithValues[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Gear : 8|8@1+ (1,0) [0|255] "" N2
+VAL_ 100 Gear 0 "Park" 1 "Drive" ;
+)";
+    struct Case
+    {
+        const char* name;
+        bool signalObjects;
+        bool linked;
+    };
+    const Case cases[] = { { "signals taken", true, true }, { "signals left", false, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        source = OpenDbcDocument(kWithValues, "values.dbc");
+        ASSERT_NE(source->GetDatabase().FindValueTableOfObject(*source->GetDatabase().FindSignal("Gear")), nullptr);
+        destination = OpenDbcDocument("BU_: N1 N2\n", std::string("values_into") + std::to_string(&c - cases) + ".dbc");
+        VImportChoices choices;
+        choices.objects[static_cast<std::size_t>(ImportKind::Signal)] = c.signalObjects;
+        ASSERT_TRUE(RunImport(choices));
+        VSgbDatabase& into = destination->GetDatabase();
+        VSignalAd* gear = into.FindSignal("Gear");
+        ASSERT_EQ(gear != nullptr, c.signalObjects);
+        if (!gear)
+            continue;
+        VValueTableAd* table = into.FindValueTableOfObject(*gear);
+        ASSERT_NE(table, nullptr) << log.Text();
+        EXPECT_EQ(into.FindValueTableOfObject(*into.FindSignal("Speed")), nullptr);
+    }
+}
+
+TEST_F(ImportRunTest, ASignalSkippedOnceButCreatedByAnotherSourceObjectIsNotReported)
+{
+    VSgbImportLog own;
+    own.AddNotTaken(10, "Twice");
+    own.AddCreated(10, "Twice");
+    own.AddNotTaken(10, "Once");
+    own.AddNotTaken(8, "Msg");
+    own.AddNotTaken(4, "Unit");
+    own.ReportNotTaken();
+    own.ReportCompleted();
+    EXPECT_EQ(own.Text(), "Signal Once wasn't imported\r\nMessage Msg wasn't imported\r\nImport completed.");
+}
+
+TEST_F(ImportRunTest, DbcMultiplexingBecomesSignalGroupsInADatabaseWithoutRows)
+{
+    source = OpenDbcDocument(kMuxBody, "mux.dbc");
+    destination = OpenZodDocument("BU_: N1 N2\n", "groups.dbc", false);
+    VSgbDatabase& into = destination->GetDatabase();
+    ASSERT_TRUE(IsZodDatabase(into));
+    ASSERT_FALSE(AllowsExtMultiplexRows(into));
+    ASSERT_TRUE(RunImport(VImportChoices()));
+
+    std::map<std::string, int> groups;
+    for (VSignalGroupAd* group : into.GetSignalGroupList())
+        groups[group->GetName()] = group->GetGroupType();
+    EXPECT_EQ(groups, (std::map<std::string, int> { { "S_MUX", 2 }, { "A_MUX_3", 3 }, { "C_MUX_5", 3 } }));
+    std::map<std::string, std::set<std::string>> members;
+    for (VSignalGroupSignalAd* member : into.GetSignalGroupSignalList())
+        members[member->GetSignalGroupAd().GetName()].insert(member->GetMessageSignalAd().GetSignalAd().GetName());
+    EXPECT_EQ(members["A_MUX_3"], (std::set<std::string> { "A", "B" }));
+    EXPECT_EQ(members["C_MUX_5"], (std::set<std::string> { "C" }));
+    std::map<std::string, int> values;
+    for (VSignalGroupSignalGroupAd* nested : into.GetSignalGroupSignalGroupList())
+        values[nested->GetChildGroupAd().GetName()] = nested->GetObjectValue();
+    EXPECT_EQ(values, (std::map<std::string, int> { { "A_MUX_3", 3 }, { "C_MUX_5", 5 } }));
+
+    EXPECT_LT(destination->OnEditUndo().Type(), 120);
+    EXPECT_TRUE(into.GetSignalGroupList().empty());
+}
+
+TEST_F(ImportRunTest, SimpleMultiplexingBecomesRowsWhereTheDestinationAllowsThem)
+{
+    source = OpenDbcDocument(kMuxBody, "mux_rows.dbc");
+    destination = OpenZodDocument("BU_: N1 N2\n", "rows.dbc");
+    VSgbDatabase& into = destination->GetDatabase();
+    ASSERT_TRUE(AllowsExtMultiplexRows(into));
+    ASSERT_TRUE(RunImport(VImportChoices()));
+
+    std::map<std::string, std::pair<std::string, std::string>> rows;
+    for (VMultiplexExtAd* row : into.GetMultiplexExtList())
+        rows[row->GetMultiplexedSignalAd().GetSignalAd().GetName()]
+            = { row->GetMultiplexorAd().GetSignalAd().GetName(), row->GetValueRangesText() };
+    using Row = std::pair<std::string, std::string>;
+    EXPECT_EQ(rows, (std::map<std::string, Row> { { "A", { "S", "3-3" } }, { "B", { "S", "3-3" } }, { "C", { "S", "5-5" } } }));
+    ASSERT_NE(Mapping(into, "Mx", "S"), nullptr);
+    // The multiplexor's role now comes from the rows; its own flag is cleared.
+    EXPECT_EQ(Mapping(into, "Mx", "S")->GetRow().multiplexorSignal.value, 0);
+    EXPECT_TRUE(Mapping(into, "Mx", "S")->IsMultiplexor());
+    EXPECT_TRUE(Mapping(into, "Mx", "A")->IsMultiplexedSignal());
+    EXPECT_TRUE(into.GetSignalGroupList().empty());
+
+    EXPECT_LT(destination->OnEditUndo().Type(), 120);
+    EXPECT_TRUE(into.GetMultiplexExtList().empty());
+    EXPECT_TRUE(into.GetMessageList().empty());
+}
+
+TEST_F(ImportRunTest, AZodSourceIntoADbcFileConvertsNothing)
+{
+    source = OpenZodDocument(kMuxBody, "zod_source.dbc");
+    destination = OpenDbcDocument("BU_: N1 N2\n", "dbc_target.dbc");
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    VSgbDatabase& into = destination->GetDatabase();
+    EXPECT_TRUE(into.GetMultiplexExtList().empty());
+    EXPECT_TRUE(into.GetSignalGroupList().empty());
+    ASSERT_NE(Mapping(into, "Mx", "A"), nullptr);
+    EXPECT_TRUE(Mapping(into, "Mx", "A")->IsMultiplexedSignal());
+    EXPECT_EQ(Mapping(into, "Mx", "A")->GetMultiplexValue(), 3);
+}
+
+} // namespace
+} // namespace editor
