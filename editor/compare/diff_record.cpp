@@ -176,6 +176,14 @@ const std::string& VSgbDiffSubObjSet::KeyAt(std::size_t idx) const
     return mIndex[idx]->first;
 }
 
+void VSgbDiffSubObjSet::Reset()
+{
+    decltype(mPairs)().swap(mPairs);
+    decltype(mIndex)().swap(mIndex);
+    mIndexValid = false;
+    mMaxColumns = 0;
+}
+
 // The cache.
 
 VSgbDiffContext::VSgbDiffContext()
@@ -191,10 +199,18 @@ void VSgbDiffContext::Clear()
     mLookups->Clear();
 }
 
-VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualifier) const
+VSgbDiffDataRoot* VSgbDiffContext::Peek(const void* identity, const void* qualifier) const
 {
     const auto it = mRecords.find(Key(identity, qualifier));
     return it == mRecords.end() ? nullptr : it->second.get();
+}
+
+VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualifier) const
+{
+    VSgbDiffDataRoot* record = Peek(identity, qualifier);
+    if (record && record->AreLinesReleased())
+        record->RebuildLines(const_cast<VSgbDiffContext&>(*this));
+    return record;
 }
 
 VSgbDiffDataRoot& VSgbDiffContext::Store(
@@ -236,6 +252,7 @@ VSgbDatabaseDocument& VSgbDiffDataRoot::GetRefDocument() const
 
 void VSgbDiffDataRoot::UpdateData()
 {
+    mLinesReleased = false;
     mDataTitle.clear();
     mCompareResultList.clear();
     mOverall = VDiffCompareStatus();
@@ -249,6 +266,37 @@ void VSgbDiffDataRoot::UpdateData()
     }
     SgbAssert(mSides.size() <= 2, "lColumnNo <= 2", kTemplateSource, 0);
     AddColumnTitles();
+}
+
+void VSgbDiffDataRoot::ReleaseLines()
+{
+    decltype(mDataTitle)().swap(mDataTitle);
+    decltype(mAttrNames)().swap(mAttrNames);
+    decltype(mEditAllowed)().swap(mEditAllowed);
+    decltype(mColumns)().swap(mColumns);
+    decltype(mUserInfos)().swap(mUserInfos);
+    for (VSgbDiffSubObjSet* set : mSets)
+        set->Reset();
+    mCompareResultList.shrink_to_fit();
+    mLinesReleased = true;
+}
+
+void VSgbDiffDataRoot::RebuildLines(VSgbDiffContext& context)
+{
+    if (!mLinesReleased)
+        return;
+    std::vector<VDiffCompareStatus> statuses = std::move(mCompareResultList);
+    const VDiffCompareStatus overall = mOverall;
+    {
+        const VSgbDiffLookupsScope lookups(context.Lookups());
+        UpdateData();
+    }
+    if (statuses.size() == GetLineCount()) {
+        mCompareResultList = std::move(statuses);
+        mOverall = overall;
+    } else {
+        Compare(context); // the databases changed under the cache: compare afresh
+    }
 }
 
 void VSgbDiffDataRoot::ReadUserAttributes(unsigned dataNo, const VSgbDiffSide& side)
@@ -404,7 +452,7 @@ VDiffCompareStatus VSgbDiffDataRoot::LineStatus(std::size_t line, VSgbDiffContex
             }
         if (!pair.unique)
             status.mUnique = false;
-        VSgbDiffDataRoot* nested = context.Find(sub.Identity(), sub.GetNode());
+        VSgbDiffDataRoot* nested = context.Peek(sub.Identity(), sub.GetNode());
         if (!nested) {
             std::unique_ptr<VSgbDiffDataRoot> created = CreateLineDiffData(line);
             if (!created) {
@@ -415,6 +463,8 @@ VDiffCompareStatus VSgbDiffDataRoot::LineStatus(std::size_t line, VSgbDiffContex
             nested = &context.Store(sub.Identity(), std::move(created), sub.GetNode());
             nested->UpdateData();
             nested->Compare(context);
+            // Its status is all this comparison needs; the lines come back when they are read.
+            nested->ReleaseLines();
         }
         status.Merge(nested->GetCompareStatus());
         return status;

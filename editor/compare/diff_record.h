@@ -139,6 +139,8 @@ public:
     /// The pair at position idx in key order.
     VSgbDiffSubObjInfo& PairAt(std::size_t idx);
     const std::string& KeyAt(std::size_t idx) const;
+    /// Drops every pair and side: the set is as new.
+    void Reset();
 
 private:
     std::string mTitle;
@@ -160,9 +162,12 @@ public:
     VSgbDiffContext(const VSgbDiffContext&) = delete;
     VSgbDiffContext& operator=(const VSgbDiffContext&) = delete;
 
-    /// The record of an object; qualifier tells records of one object apart (the transmitting node of
-    /// a transmit-side message signal), null for the others.
+    /// The record of an object with its lines (rebuilt when they were dropped); qualifier tells records
+    /// of one object apart (the transmitting node of a transmit-side message signal), null for the
+    /// others.
     VSgbDiffDataRoot* Find(const void* identity, const void* qualifier = nullptr) const;
+    /// The record as stored, its lines possibly dropped: enough for its status.
+    VSgbDiffDataRoot* Peek(const void* identity, const void* qualifier = nullptr) const;
     VSgbDiffDataRoot& Store(const void* identity, std::unique_ptr<VSgbDiffDataRoot> record,
         const void* qualifier = nullptr);
     /// Drops every record and the indexes built over the databases.
@@ -177,7 +182,15 @@ private:
     {
         std::size_t operator()(const Key& key) const
         {
-            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
+            // Addresses share their low bits: mix them before they pick a bucket.
+            auto mix = [](std::uintptr_t value) {
+                value ^= value >> 33;
+                value *= 0xff51afd7ed558ccdULL;
+                value ^= value >> 33;
+                return value;
+            };
+            return static_cast<std::size_t>(mix(reinterpret_cast<std::uintptr_t>(key.first))
+                ^ (mix(reinterpret_cast<std::uintptr_t>(key.second)) * 31));
         }
     };
     std::unordered_map<Key, std::unique_ptr<VSgbDiffDataRoot>, KeyHash> mRecords;
@@ -200,6 +213,12 @@ public:
     VSgbDatabaseDocument& GetRefDocument() const;
     /// Rebuilds every line from the sides.
     virtual void UpdateData();
+    /// Drops the lines but keeps every line's status and the record's: a nested record needs only
+    /// its status until something reads its lines.
+    void ReleaseLines();
+    bool AreLinesReleased() const { return mLinesReleased; }
+    /// Reads the lines again after ReleaseLines; the statuses stay as they were compared.
+    void RebuildLines(VSgbDiffContext& context);
     virtual int GetObjectType() const = 0;
     /// Writes the fixed values of side dataNo back into its database through commands.
     virtual VValidationResultSet UpdateAttrValueFixed(unsigned dataNo, VSgbDoneCommands* doneCommands) = 0;
@@ -303,6 +322,7 @@ private:
     std::vector<UserInfo> mUserInfos;
     std::vector<VSgbDiffSubObjSet*> mSets;
     bool mUpToDate = false;
+    bool mLinesReleased = false;
 };
 
 template <typename T>
