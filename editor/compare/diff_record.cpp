@@ -176,14 +176,6 @@ const std::string& VSgbDiffSubObjSet::KeyAt(std::size_t idx) const
     return mIndex[idx]->first;
 }
 
-void VSgbDiffSubObjSet::Reset()
-{
-    decltype(mPairs)().swap(mPairs);
-    decltype(mIndex)().swap(mIndex);
-    mIndexValid = false;
-    mMaxColumns = 0;
-}
-
 // The cache.
 
 VSgbDiffContext::VSgbDiffContext()
@@ -199,26 +191,67 @@ void VSgbDiffContext::Clear()
     mLookups->Clear();
 }
 
-VSgbDiffDataRoot* VSgbDiffContext::Peek(const void* identity, const void* qualifier) const
-{
-    const auto it = mRecords.find(Key(identity, qualifier));
-    return it == mRecords.end() ? nullptr : it->second.get();
-}
-
 VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualifier) const
 {
-    VSgbDiffDataRoot* record = Peek(identity, qualifier);
-    if (record && record->AreLinesReleased())
-        record->RebuildLines(const_cast<VSgbDiffContext&>(*this));
-    return record;
+    const auto it = mRecords.find(Key(identity, qualifier));
+    if (it == mRecords.end())
+        return nullptr;
+    if (!it->second.record)
+        const_cast<VSgbDiffContext&>(*this).Rebuild(const_cast<Entry&>(it->second));
+    return it->second.record.get();
+}
+
+bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDiffCompareStatus& status) const
+{
+    const auto it = mRecords.find(Key(identity, qualifier));
+    if (it == mRecords.end())
+        return false;
+    status = it->second.record ? it->second.record->GetCompareStatus() : it->second.overall;
+    return true;
+}
+
+void VSgbDiffContext::Drop(const void* identity, const void* qualifier)
+{
+    const auto it = mRecords.find(Key(identity, qualifier));
+    if (it == mRecords.end() || !it->second.record)
+        return;
+    Entry& entry = it->second;
+    entry.overall = entry.record->GetCompareStatus();
+    entry.statuses = entry.record->TakeLineStatuses();
+    entry.statuses.shrink_to_fit();
+    entry.sides = entry.record->TakeSides();
+    entry.record.reset();
+}
+
+void VSgbDiffContext::Rebuild(Entry& entry)
+{
+    SgbAssert(!entry.sides.empty(), "!sides.empty()", kRecordSource, 0);
+    std::unique_ptr<VSgbDiffDataRoot> record = entry.sides.front()->CreateDiffData();
+    SgbAssert(record != nullptr, "pDiffData", kRecordSource, 0);
+    for (const auto& side : entry.sides)
+        record->AddViewData(side->Clone());
+    {
+        const VSgbDiffLookupsScope lookups(*mLookups);
+        record->UpdateData();
+    }
+    VSgbDiffDataRoot& built = *record;
+    entry.record = std::move(record);
+    if (entry.statuses.size() == built.GetLineCount())
+        built.RestoreLineStatuses(std::move(entry.statuses), entry.overall);
+    else
+        built.Compare(*this); // the databases changed under the cache: compare afresh
+    entry.statuses = {};
+    entry.sides.clear();
 }
 
 VSgbDiffDataRoot& VSgbDiffContext::Store(
     const void* identity, std::unique_ptr<VSgbDiffDataRoot> record, const void* qualifier)
 {
-    auto& slot = mRecords[Key(identity, qualifier)];
-    slot = std::move(record);
-    return *slot;
+    Entry& entry = mRecords[Key(identity, qualifier)];
+    entry.record = std::move(record);
+    entry.sides.clear();
+    entry.statuses = {};
+    return *entry.record;
 }
 
 // The record.
@@ -252,7 +285,6 @@ VSgbDatabaseDocument& VSgbDiffDataRoot::GetRefDocument() const
 
 void VSgbDiffDataRoot::UpdateData()
 {
-    mLinesReleased = false;
     mDataTitle.clear();
     mCompareResultList.clear();
     mOverall = VDiffCompareStatus();
@@ -268,35 +300,11 @@ void VSgbDiffDataRoot::UpdateData()
     AddColumnTitles();
 }
 
-void VSgbDiffDataRoot::ReleaseLines()
+void VSgbDiffDataRoot::RestoreLineStatuses(std::vector<VDiffCompareStatus> statuses, const VDiffCompareStatus& overall)
 {
-    decltype(mDataTitle)().swap(mDataTitle);
-    decltype(mAttrNames)().swap(mAttrNames);
-    decltype(mEditAllowed)().swap(mEditAllowed);
-    decltype(mColumns)().swap(mColumns);
-    decltype(mUserInfos)().swap(mUserInfos);
-    for (VSgbDiffSubObjSet* set : mSets)
-        set->Reset();
-    mCompareResultList.shrink_to_fit();
-    mLinesReleased = true;
-}
-
-void VSgbDiffDataRoot::RebuildLines(VSgbDiffContext& context)
-{
-    if (!mLinesReleased)
-        return;
-    std::vector<VDiffCompareStatus> statuses = std::move(mCompareResultList);
-    const VDiffCompareStatus overall = mOverall;
-    {
-        const VSgbDiffLookupsScope lookups(context.Lookups());
-        UpdateData();
-    }
-    if (statuses.size() == GetLineCount()) {
-        mCompareResultList = std::move(statuses);
-        mOverall = overall;
-    } else {
-        Compare(context); // the databases changed under the cache: compare afresh
-    }
+    SgbAssert(statuses.size() == GetLineCount(), "statuses.size() == GetLineCount()", kRecordSource, 0);
+    mCompareResultList = std::move(statuses);
+    mOverall = overall;
 }
 
 void VSgbDiffDataRoot::ReadUserAttributes(unsigned dataNo, const VSgbDiffSide& side)
@@ -452,21 +460,21 @@ VDiffCompareStatus VSgbDiffDataRoot::LineStatus(std::size_t line, VSgbDiffContex
             }
         if (!pair.unique)
             status.mUnique = false;
-        VSgbDiffDataRoot* nested = context.Peek(sub.Identity(), sub.GetNode());
-        if (!nested) {
+        VDiffCompareStatus nestedStatus;
+        if (!context.StatusOf(sub.Identity(), sub.GetNode(), nestedStatus)) {
             std::unique_ptr<VSgbDiffDataRoot> created = CreateLineDiffData(line);
             if (!created) {
                 status.mCompared = false;
                 return status;
             }
             // Stored before it is compared, so a cycle of objects ends at the stored record.
-            nested = &context.Store(sub.Identity(), std::move(created), sub.GetNode());
-            nested->UpdateData();
-            nested->Compare(context);
-            // Its status is all this comparison needs; the lines come back when they are read.
-            nested->ReleaseLines();
+            VSgbDiffDataRoot& nested = context.Store(sub.Identity(), std::move(created), sub.GetNode());
+            nested.UpdateData();
+            nestedStatus = nested.Compare(context);
+            // Its status is all this comparison needs; Find reads the lines again when asked.
+            context.Drop(sub.Identity(), sub.GetNode());
         }
-        status.Merge(nested->GetCompareStatus());
+        status.Merge(nestedStatus);
         return status;
     }
     }

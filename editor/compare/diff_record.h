@@ -139,8 +139,6 @@ public:
     /// The pair at position idx in key order.
     VSgbDiffSubObjInfo& PairAt(std::size_t idx);
     const std::string& KeyAt(std::size_t idx) const;
-    /// Drops every pair and side: the set is as new.
-    void Reset();
 
 private:
     std::string mTitle;
@@ -166,8 +164,11 @@ public:
     /// of one object apart (the transmitting node of a transmit-side message signal), null for the
     /// others.
     VSgbDiffDataRoot* Find(const void* identity, const void* qualifier = nullptr) const;
-    /// The record as stored, its lines possibly dropped: enough for its status.
-    VSgbDiffDataRoot* Peek(const void* identity, const void* qualifier = nullptr) const;
+    /// The status of a stored record, its lines dropped or not; false when none is stored.
+    bool StatusOf(const void* identity, const void* qualifier, VDiffCompareStatus& status) const;
+    /// Drops a stored record down to its sides and statuses: a nested record needs only its status
+    /// until something reads its lines, and Find builds them again.
+    void Drop(const void* identity, const void* qualifier = nullptr);
     VSgbDiffDataRoot& Store(const void* identity, std::unique_ptr<VSgbDiffDataRoot> record,
         const void* qualifier = nullptr);
     /// Drops every record and the indexes built over the databases.
@@ -193,7 +194,16 @@ private:
                 ^ (mix(reinterpret_cast<std::uintptr_t>(key.second)) * 31));
         }
     };
-    std::unordered_map<Key, std::unique_ptr<VSgbDiffDataRoot>, KeyHash> mRecords;
+    struct Entry
+    {
+        std::unique_ptr<VSgbDiffDataRoot> record; // null while dropped
+        // Kept while dropped: what the record is rebuilt from, and its statuses as compared.
+        std::vector<std::unique_ptr<VSgbDiffSide>> sides;
+        std::vector<VDiffCompareStatus> statuses;
+        VDiffCompareStatus overall;
+    };
+    void Rebuild(Entry& entry);
+    std::unordered_map<Key, Entry, KeyHash> mRecords;
     std::unique_ptr<VSgbDiffLookups> mLookups;
 };
 
@@ -213,12 +223,11 @@ public:
     VSgbDatabaseDocument& GetRefDocument() const;
     /// Rebuilds every line from the sides.
     virtual void UpdateData();
-    /// Drops the lines but keeps every line's status and the record's: a nested record needs only
-    /// its status until something reads its lines.
-    void ReleaseLines();
-    bool AreLinesReleased() const { return mLinesReleased; }
-    /// Reads the lines again after ReleaseLines; the statuses stay as they were compared.
-    void RebuildLines(VSgbDiffContext& context);
+    /// Hands the sides and the line statuses out; the record is to be destroyed after.
+    std::vector<std::unique_ptr<VSgbDiffSide>> TakeSides() { return std::move(mSides); }
+    std::vector<VDiffCompareStatus> TakeLineStatuses() { return std::move(mCompareResultList); }
+    /// Puts statuses compared before back over freshly read lines (as many as there are lines).
+    void RestoreLineStatuses(std::vector<VDiffCompareStatus> statuses, const VDiffCompareStatus& overall);
     virtual int GetObjectType() const = 0;
     /// Writes the fixed values of side dataNo back into its database through commands.
     virtual VValidationResultSet UpdateAttrValueFixed(unsigned dataNo, VSgbDoneCommands* doneCommands) = 0;
@@ -322,7 +331,6 @@ private:
     std::vector<UserInfo> mUserInfos;
     std::vector<VSgbDiffSubObjSet*> mSets;
     bool mUpToDate = false;
-    bool mLinesReleased = false;
 };
 
 template <typename T>
