@@ -187,40 +187,98 @@ VSgbDiffContext::~VSgbDiffContext() = default;
 
 void VSgbDiffContext::Clear()
 {
-    mRecords.clear();
+    mSlots.clear();
+    mEntries.clear();
     mLookups->Clear();
+}
+
+namespace {
+
+/// The first slot a key probes: addresses share their low bits, so both are mixed first.
+std::size_t DiffCacheSlot(const void* identity, const void* qualifier, std::size_t mask)
+{
+    const auto mix = [](std::uint64_t value) {
+        value ^= value >> 33;
+        value *= 0xff51afd7ed558ccdULL;
+        value ^= value >> 33;
+        return value;
+    };
+    const std::uint64_t hash = mix(reinterpret_cast<std::uintptr_t>(identity))
+        ^ (mix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31);
+    return static_cast<std::size_t>(hash) & mask;
+}
+
+} // namespace
+
+VSgbDiffContext::Entry* VSgbDiffContext::Lookup(const void* identity, const void* qualifier) const
+{
+    if (mSlots.empty())
+        return nullptr;
+    const std::size_t mask = mSlots.size() - 1;
+    for (std::size_t i = DiffCacheSlot(identity, qualifier, mask);; i = (i + 1) & mask) {
+        const Slot& slot = mSlots[i];
+        if (!slot.entry)
+            return nullptr;
+        if (slot.identity == identity && slot.qualifier == qualifier)
+            return slot.entry;
+    }
+}
+
+VSgbDiffContext::Entry& VSgbDiffContext::Insert(const void* identity, const void* qualifier)
+{
+    if (Entry* found = Lookup(identity, qualifier))
+        return *found;
+    if ((mEntries.size() + 1) * 2 > mSlots.size()) {
+        std::vector<Slot> grown(std::max<std::size_t>(64, mSlots.size() * 2));
+        const std::size_t mask = grown.size() - 1;
+        for (const Slot& slot : mSlots) {
+            if (!slot.entry)
+                continue;
+            std::size_t i = DiffCacheSlot(slot.identity, slot.qualifier, mask);
+            while (grown[i].entry)
+                i = (i + 1) & mask;
+            grown[i] = slot;
+        }
+        mSlots.swap(grown);
+    }
+    mEntries.emplace_back();
+    const std::size_t mask = mSlots.size() - 1;
+    std::size_t i = DiffCacheSlot(identity, qualifier, mask);
+    while (mSlots[i].entry)
+        i = (i + 1) & mask;
+    mSlots[i] = Slot { identity, qualifier, &mEntries.back() };
+    return mEntries.back();
 }
 
 VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualifier) const
 {
-    const auto it = mRecords.find(Key(identity, qualifier));
-    if (it == mRecords.end())
+    Entry* entry = Lookup(identity, qualifier);
+    if (!entry)
         return nullptr;
-    if (!it->second.record)
-        const_cast<VSgbDiffContext&>(*this).Rebuild(const_cast<Entry&>(it->second));
-    return it->second.record.get();
+    if (!entry->record)
+        const_cast<VSgbDiffContext&>(*this).Rebuild(*entry);
+    return entry->record.get();
 }
 
 bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDiffCompareStatus& status) const
 {
-    const auto it = mRecords.find(Key(identity, qualifier));
-    if (it == mRecords.end())
+    const Entry* entry = Lookup(identity, qualifier);
+    if (!entry)
         return false;
-    status = it->second.record ? it->second.record->GetCompareStatus() : it->second.overall;
+    status = entry->record ? entry->record->GetCompareStatus() : entry->overall;
     return true;
 }
 
 void VSgbDiffContext::Drop(const void* identity, const void* qualifier)
 {
-    const auto it = mRecords.find(Key(identity, qualifier));
-    if (it == mRecords.end() || !it->second.record)
+    Entry* entry = Lookup(identity, qualifier);
+    if (!entry || !entry->record)
         return;
-    Entry& entry = it->second;
-    entry.overall = entry.record->GetCompareStatus();
-    entry.statuses = entry.record->TakeLineStatuses();
-    entry.statuses.shrink_to_fit();
-    entry.sides = entry.record->TakeSides();
-    entry.record.reset();
+    entry->overall = entry->record->GetCompareStatus();
+    entry->statuses = entry->record->TakeLineStatuses();
+    entry->statuses.shrink_to_fit();
+    entry->sides = entry->record->TakeSides();
+    entry->record.reset();
 }
 
 void VSgbDiffContext::Rebuild(Entry& entry)
@@ -247,7 +305,7 @@ void VSgbDiffContext::Rebuild(Entry& entry)
 VSgbDiffDataRoot& VSgbDiffContext::Store(
     const void* identity, std::unique_ptr<VSgbDiffDataRoot> record, const void* qualifier)
 {
-    Entry& entry = mRecords[Key(identity, qualifier)];
+    Entry& entry = Insert(identity, qualifier);
     entry.record = std::move(record);
     entry.sides.clear();
     entry.statuses = {};

@@ -10,10 +10,10 @@
 #include "editor/viewdata/diff_data.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <string>
 #include <vector>
@@ -173,27 +173,11 @@ public:
         const void* qualifier = nullptr);
     /// Drops every record and the indexes built over the databases.
     void Clear();
-    std::size_t Size() const { return mRecords.size(); }
+    std::size_t Size() const { return mEntries.size(); }
     /// The indexes the comparisons through this context read the databases with.
     VSgbDiffLookups& Lookups() { return *mLookups; }
 
 private:
-    using Key = std::pair<const void*, const void*>;
-    struct KeyHash
-    {
-        std::size_t operator()(const Key& key) const
-        {
-            // Addresses share their low bits: mix them before they pick a bucket.
-            auto mix = [](std::uintptr_t value) {
-                value ^= value >> 33;
-                value *= 0xff51afd7ed558ccdULL;
-                value ^= value >> 33;
-                return value;
-            };
-            return static_cast<std::size_t>(mix(reinterpret_cast<std::uintptr_t>(key.first))
-                ^ (mix(reinterpret_cast<std::uintptr_t>(key.second)) * 31));
-        }
-    };
     struct Entry
     {
         std::unique_ptr<VSgbDiffDataRoot> record; // null while dropped
@@ -202,8 +186,21 @@ private:
         std::vector<VDiffCompareStatus> statuses;
         VDiffCompareStatus overall;
     };
+    /// One slot of the open-addressed table: the key and its entry, null when free.
+    struct Slot
+    {
+        const void* identity = nullptr;
+        const void* qualifier = nullptr;
+        Entry* entry = nullptr;
+    };
+    Entry* Lookup(const void* identity, const void* qualifier) const;
+    Entry& Insert(const void* identity, const void* qualifier);
     void Rebuild(Entry& entry);
-    std::unordered_map<Key, Entry, KeyHash> mRecords;
+    // The table holds hundreds of thousands of records and is read once per sub-object line: one
+    // probe into a flat array instead of a chain of nodes.
+    std::deque<Entry> mEntries;
+    std::vector<Slot> mSlots; // a power of two long, at most half full
+
     std::unique_ptr<VSgbDiffLookups> mLookups;
 };
 
