@@ -130,7 +130,7 @@ void VSgbDiffSubObjSet::AddSubObj(unsigned dataNo, std::unique_ptr<VSgbDiffSide>
 {
     SgbAssert(dataNo < mMaxColumns, "colIdx < mMaxColumns", kRecordSource, 0);
     mIndexValid = false;
-    const std::string key = byName ? side->GetName() : side->GetIdentText();
+    std::string key = byName ? side->GetName() : side->GetIdentText();
     bool unique = true;
     auto range = mPairs.equal_range(key);
     for (auto it = range.first; it != range.second; ++it) {
@@ -148,7 +148,7 @@ void VSgbDiffSubObjSet::AddSubObj(unsigned dataNo, std::unique_ptr<VSgbDiffSide>
     info->sides.resize(mMaxColumns);
     info->sides[dataNo] = std::move(side);
     info->unique = unique;
-    mPairs.emplace_hint(range.second, key, std::move(info));
+    mPairs.emplace_hint(range.second, std::move(key), std::move(info));
 }
 
 void VSgbDiffSubObjSet::BuildIndex() const
