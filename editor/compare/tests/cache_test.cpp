@@ -3,12 +3,16 @@
 // values over like one.
 #include "editor/compare/diff_kinds.h"
 
+#include "editor/compare/diff_export.h"
+
 #include "editor/adapters/signal_ad.h"
 #include "editor/compare/tests/compare_fixture.h"
 #include "editor/data/database.h"
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <utility>
@@ -154,6 +158,54 @@ TEST_F(CompareCacheTest, ARecordReadBackTakesAValueOverLikeADrilledOne)
     EXPECT_TRUE(again->GetLineCompareStatus(LineOf(*again, "Factor")).IsEqualLine());
     EXPECT_LT(database->OnEditUndo().Type(), 120);
     EXPECT_EQ(database->GetDatabase().FindSignal("S2")->GetFactor(), 2);
+}
+
+TEST_F(CompareCacheTest, AnExportOfRecordsNeverReadGivesTheFileOfFreshRecords)
+{
+    Open(kCachedDatabase, kCachedReference);
+    struct Case
+    {
+        const char* name;
+        const char* line;
+        bool includeMessages;
+    };
+    const Case cases[] = { { "messages", "Messages", true }, { "signals", "Signals", true },
+        { "nodes", "Nodes", true }, { "nodes-only", "Nodes", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbDiffExportOptions options;
+        options.includeMessages = c.includeMessages;
+        const auto exportOnce = [&](bool comparedOnTheSpot) {
+            context.Clear();
+            whole = CompareWhole();
+            if (comparedOnTheSpot) {
+                // The export's records stored freshly compared, as the cache held them before it
+                // dropped anything.
+                const auto store = [&](int kind, VDataAdRoot* own, VDataAdRoot* other) {
+                    ASSERT_NE(own, nullptr);
+                    ASSERT_NE(other, nullptr);
+                    context.Store(own, CreateComparison(std::make_unique<VSgbDiffSide>(kind, *database, own),
+                                           std::make_unique<VSgbDiffSide>(kind, *reference, other), context));
+                };
+                for (const char* signal : { "S1", "S2", "S3" })
+                    store(10, database->GetDatabase().FindSignal(signal), reference->GetDatabase().FindSignal(signal));
+                for (const char* node : { "N1", "N2", "N3" })
+                    store(6, database->GetDatabase().FindNode(node), reference->GetDatabase().FindNode(node));
+                for (const char* message : { "M1", "M2" })
+                    store(8, database->GetDatabase().FindMessage(message),
+                        reference->GetDatabase().FindMessage(message));
+            }
+            const std::string path
+                = (qor::testing::scratchFolder() / (std::string(c.name) + (comparedOnTheSpot ? "-fresh" : "") + ".csv"))
+                      .string();
+            EXPECT_EQ(ExportChangeIndex(path, ";", *whole, LineOf(*whole, c.line), context, options).Type(), 0);
+            return qor::testing::readFile(path);
+        };
+        const std::string lazy = exportOnce(false);
+        const std::string fresh = exportOnce(true);
+        EXPECT_GT(lazy.size(), 40u);
+        EXPECT_EQ(lazy, fresh);
+    }
 }
 
 } // namespace
