@@ -95,8 +95,9 @@ struct Phases
     double compare = 0;
 };
 
-/// phase "open": opening one file only (its peak is the anchor's); "compare": both and the comparison.
-Phases RunOnce(bool withComparison)
+/// phase "open": opening one file only (its peak is the anchor's); "both": both files, no comparison
+/// (what the comparison itself adds to the peak); "compare": both and the comparison.
+Phases RunOnce(bool withComparison, bool withReference = true)
 {
     bench::installBenchSettings();
     Phases phases;
@@ -105,13 +106,15 @@ Phases RunOnce(bool withComparison)
     phases.open = bench::processCpuSeconds() - start;
     if (!database)
         std::exit(1);
-    if (!withComparison)
+    if (!withComparison && !withReference)
         return phases;
     start = bench::processCpuSeconds();
     auto reference = OpenDocument(ReferenceFile());
     phases.openBoth = bench::processCpuSeconds() - start;
     if (!reference)
         std::exit(1);
+    if (!withComparison)
+        return phases;
     start = bench::processCpuSeconds();
     editor::VSgbDiffContext context;
     auto record = editor::CompareDatabases(*database, *reference, context);
@@ -127,13 +130,14 @@ int Compare(const char* self, int runs)
 {
     ReferenceFile();
     std::printf("file %s against %s, %d runs\n", bench::standardDbcFile().c_str(), ReferenceFile().c_str(), runs);
-    std::vector<double> freshOpen, freshCompare, warmOpen, warmCompare, peakOpen, peakCompare;
+    std::vector<double> freshOpen, freshCompare, warmOpen, warmCompare, peakOpen, peakBoth, peakCompare;
     for (int i = 0; i < runs; ++i) {
         const bench::FreshRun open = bench::runFresh(self, { "--phase", "open" });
         Phases p;
         std::sscanf(open.output.c_str(), "%lf", &p.open);
         freshOpen.push_back(p.open);
         peakOpen.push_back(static_cast<double>(open.peakKiB));
+        peakBoth.push_back(static_cast<double>(bench::runFresh(self, { "--phase", "both" }).peakKiB));
         const bench::FreshRun both = bench::runFresh(self, { "--phase", "compare" });
         std::sscanf(both.output.c_str(), "%lf %lf %lf", &p.open, &p.openBoth, &p.compare);
         freshCompare.push_back(p.compare);
@@ -153,8 +157,10 @@ int Compare(const char* self, int runs)
         bench::median(warmCompare) / bench::median(warmOpen));
     const double one = bench::median(peakOpen);
     const double both = bench::median(peakCompare);
-    std::printf("peak: one file opened %.0f KiB; both opened and compared %.0f KiB (%.2fx one file)\n", one, both,
-        both / one);
+    const double opened = bench::median(peakBoth);
+    std::printf("peak: one file opened %.0f KiB; both opened %.0f KiB (%.2fx); both opened and compared %.0f KiB "
+                "(%.2fx one file)\n",
+        one, opened, opened / one, both, both / one);
     return 0;
 }
 
@@ -163,7 +169,7 @@ int Compare(const char* self, int runs)
 int main(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
-        const Phases p = RunOnce(std::strcmp(argv[2], "compare") == 0);
+        const Phases p = RunOnce(std::strcmp(argv[2], "compare") == 0, std::strcmp(argv[2], "open") != 0);
         std::printf("%.6f %.6f %.6f\n", p.open, p.openBoth, p.compare);
         return 0;
     }

@@ -130,7 +130,7 @@ void VSgbDiffSubObjSet::AddSubObj(unsigned dataNo, std::unique_ptr<VSgbDiffSide>
 {
     SgbAssert(dataNo < mMaxColumns, "colIdx < mMaxColumns", kRecordSource, 0);
     mIndexValid = false;
-    const std::string key = byName ? side->GetName() : side->GetIdentText();
+    std::string key = byName ? side->GetName() : side->GetIdentText();
     bool unique = true;
     auto range = mPairs.equal_range(key);
     for (auto it = range.first; it != range.second; ++it) {
@@ -148,7 +148,7 @@ void VSgbDiffSubObjSet::AddSubObj(unsigned dataNo, std::unique_ptr<VSgbDiffSide>
     info->sides.resize(mMaxColumns);
     info->sides[dataNo] = std::move(side);
     info->unique = unique;
-    mPairs.emplace_hint(range.second, key, std::move(info));
+    mPairs.emplace_hint(range.second, std::move(key), std::move(info));
 }
 
 void VSgbDiffSubObjSet::BuildIndex() const
@@ -187,22 +187,129 @@ VSgbDiffContext::~VSgbDiffContext() = default;
 
 void VSgbDiffContext::Clear()
 {
-    mRecords.clear();
+    mSlots.clear();
+    mEntries.clear();
     mLookups->Clear();
+}
+
+namespace {
+
+/// The first slot a key probes: addresses share their low bits, so both are mixed first.
+std::size_t DiffCacheSlot(const void* identity, const void* qualifier, std::size_t mask)
+{
+    const auto mix = [](std::uint64_t value) {
+        value ^= value >> 33;
+        value *= 0xff51afd7ed558ccdULL;
+        value ^= value >> 33;
+        return value;
+    };
+    const std::uint64_t hash = mix(reinterpret_cast<std::uintptr_t>(identity))
+        ^ (mix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31);
+    return static_cast<std::size_t>(hash) & mask;
+}
+
+} // namespace
+
+VSgbDiffContext::Entry* VSgbDiffContext::Lookup(const void* identity, const void* qualifier) const
+{
+    if (mSlots.empty())
+        return nullptr;
+    const std::size_t mask = mSlots.size() - 1;
+    for (std::size_t i = DiffCacheSlot(identity, qualifier, mask);; i = (i + 1) & mask) {
+        const Slot& slot = mSlots[i];
+        if (!slot.entry)
+            return nullptr;
+        if (slot.identity == identity && slot.qualifier == qualifier)
+            return slot.entry;
+    }
+}
+
+VSgbDiffContext::Entry& VSgbDiffContext::Insert(const void* identity, const void* qualifier)
+{
+    if (Entry* found = Lookup(identity, qualifier))
+        return *found;
+    if ((mEntries.size() + 1) * 2 > mSlots.size()) {
+        std::vector<Slot> grown(std::max<std::size_t>(64, mSlots.size() * 2));
+        const std::size_t mask = grown.size() - 1;
+        for (const Slot& slot : mSlots) {
+            if (!slot.entry)
+                continue;
+            std::size_t i = DiffCacheSlot(slot.identity, slot.qualifier, mask);
+            while (grown[i].entry)
+                i = (i + 1) & mask;
+            grown[i] = slot;
+        }
+        mSlots.swap(grown);
+    }
+    mEntries.emplace_back();
+    const std::size_t mask = mSlots.size() - 1;
+    std::size_t i = DiffCacheSlot(identity, qualifier, mask);
+    while (mSlots[i].entry)
+        i = (i + 1) & mask;
+    mSlots[i] = Slot { identity, qualifier, &mEntries.back() };
+    return mEntries.back();
 }
 
 VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualifier) const
 {
-    const auto it = mRecords.find(Key(identity, qualifier));
-    return it == mRecords.end() ? nullptr : it->second.get();
+    Entry* entry = Lookup(identity, qualifier);
+    if (!entry)
+        return nullptr;
+    if (!entry->record)
+        const_cast<VSgbDiffContext&>(*this).Rebuild(*entry);
+    return entry->record.get();
+}
+
+bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDiffCompareStatus& status) const
+{
+    const Entry* entry = Lookup(identity, qualifier);
+    if (!entry)
+        return false;
+    status = entry->record ? entry->record->GetCompareStatus() : entry->overall;
+    return true;
+}
+
+void VSgbDiffContext::Drop(const void* identity, const void* qualifier)
+{
+    Entry* entry = Lookup(identity, qualifier);
+    if (!entry || !entry->record)
+        return;
+    entry->overall = entry->record->GetCompareStatus();
+    entry->statuses = entry->record->TakeLineStatuses();
+    entry->statuses.shrink_to_fit();
+    entry->sides = entry->record->TakeSides();
+    entry->record.reset();
+}
+
+void VSgbDiffContext::Rebuild(Entry& entry)
+{
+    SgbAssert(!entry.sides.empty(), "!sides.empty()", kRecordSource, 0);
+    std::unique_ptr<VSgbDiffDataRoot> record = entry.sides.front()->CreateDiffData();
+    SgbAssert(record != nullptr, "pDiffData", kRecordSource, 0);
+    for (const auto& side : entry.sides)
+        record->AddViewData(side->Clone());
+    {
+        const VSgbDiffLookupsScope lookups(*mLookups);
+        record->UpdateData();
+    }
+    VSgbDiffDataRoot& built = *record;
+    entry.record = std::move(record);
+    if (entry.statuses.size() == built.GetLineCount())
+        built.RestoreLineStatuses(std::move(entry.statuses), entry.overall);
+    else
+        built.Compare(*this); // the databases changed under the cache: compare afresh
+    entry.statuses = {};
+    entry.sides.clear();
 }
 
 VSgbDiffDataRoot& VSgbDiffContext::Store(
     const void* identity, std::unique_ptr<VSgbDiffDataRoot> record, const void* qualifier)
 {
-    auto& slot = mRecords[Key(identity, qualifier)];
-    slot = std::move(record);
-    return *slot;
+    Entry& entry = Insert(identity, qualifier);
+    entry.record = std::move(record);
+    entry.sides.clear();
+    entry.statuses = {};
+    return *entry.record;
 }
 
 // The record.
@@ -249,6 +356,13 @@ void VSgbDiffDataRoot::UpdateData()
     }
     SgbAssert(mSides.size() <= 2, "lColumnNo <= 2", kTemplateSource, 0);
     AddColumnTitles();
+}
+
+void VSgbDiffDataRoot::RestoreLineStatuses(std::vector<VDiffCompareStatus> statuses, const VDiffCompareStatus& overall)
+{
+    SgbAssert(statuses.size() == GetLineCount(), "statuses.size() == GetLineCount()", kRecordSource, 0);
+    mCompareResultList = std::move(statuses);
+    mOverall = overall;
 }
 
 void VSgbDiffDataRoot::ReadUserAttributes(unsigned dataNo, const VSgbDiffSide& side)
@@ -404,19 +518,21 @@ VDiffCompareStatus VSgbDiffDataRoot::LineStatus(std::size_t line, VSgbDiffContex
             }
         if (!pair.unique)
             status.mUnique = false;
-        VSgbDiffDataRoot* nested = context.Find(sub.Identity(), sub.GetNode());
-        if (!nested) {
+        VDiffCompareStatus nestedStatus;
+        if (!context.StatusOf(sub.Identity(), sub.GetNode(), nestedStatus)) {
             std::unique_ptr<VSgbDiffDataRoot> created = CreateLineDiffData(line);
             if (!created) {
                 status.mCompared = false;
                 return status;
             }
             // Stored before it is compared, so a cycle of objects ends at the stored record.
-            nested = &context.Store(sub.Identity(), std::move(created), sub.GetNode());
-            nested->UpdateData();
-            nested->Compare(context);
+            VSgbDiffDataRoot& nested = context.Store(sub.Identity(), std::move(created), sub.GetNode());
+            nested.UpdateData();
+            nestedStatus = nested.Compare(context);
+            // Its status is all this comparison needs; Find reads the lines again when asked.
+            context.Drop(sub.Identity(), sub.GetNode());
         }
-        status.Merge(nested->GetCompareStatus());
+        status.Merge(nestedStatus);
         return status;
     }
     }

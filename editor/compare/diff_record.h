@@ -10,10 +10,10 @@
 #include "editor/viewdata/diff_data.h"
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <string>
 #include <vector>
@@ -160,27 +160,47 @@ public:
     VSgbDiffContext(const VSgbDiffContext&) = delete;
     VSgbDiffContext& operator=(const VSgbDiffContext&) = delete;
 
-    /// The record of an object; qualifier tells records of one object apart (the transmitting node of
-    /// a transmit-side message signal), null for the others.
+    /// The record of an object with its lines (rebuilt when they were dropped); qualifier tells records
+    /// of one object apart (the transmitting node of a transmit-side message signal), null for the
+    /// others.
     VSgbDiffDataRoot* Find(const void* identity, const void* qualifier = nullptr) const;
+    /// The status of a stored record, its lines dropped or not; false when none is stored.
+    bool StatusOf(const void* identity, const void* qualifier, VDiffCompareStatus& status) const;
+    /// Drops a stored record down to its sides and statuses: a nested record needs only its status
+    /// until something reads its lines, and Find builds them again.
+    void Drop(const void* identity, const void* qualifier = nullptr);
     VSgbDiffDataRoot& Store(const void* identity, std::unique_ptr<VSgbDiffDataRoot> record,
         const void* qualifier = nullptr);
     /// Drops every record and the indexes built over the databases.
     void Clear();
-    std::size_t Size() const { return mRecords.size(); }
+    std::size_t Size() const { return mEntries.size(); }
     /// The indexes the comparisons through this context read the databases with.
     VSgbDiffLookups& Lookups() { return *mLookups; }
 
 private:
-    using Key = std::pair<const void*, const void*>;
-    struct KeyHash
+    struct Entry
     {
-        std::size_t operator()(const Key& key) const
-        {
-            return std::hash<const void*>()(key.first) * 31 + std::hash<const void*>()(key.second);
-        }
+        std::unique_ptr<VSgbDiffDataRoot> record; // null while dropped
+        // Kept while dropped: what the record is rebuilt from, and its statuses as compared.
+        std::vector<std::unique_ptr<VSgbDiffSide>> sides;
+        std::vector<VDiffCompareStatus> statuses;
+        VDiffCompareStatus overall;
     };
-    std::unordered_map<Key, std::unique_ptr<VSgbDiffDataRoot>, KeyHash> mRecords;
+    /// One slot of the open-addressed table: the key and its entry, null when free.
+    struct Slot
+    {
+        const void* identity = nullptr;
+        const void* qualifier = nullptr;
+        Entry* entry = nullptr;
+    };
+    Entry* Lookup(const void* identity, const void* qualifier) const;
+    Entry& Insert(const void* identity, const void* qualifier);
+    void Rebuild(Entry& entry);
+    // The table holds hundreds of thousands of records and is read once per sub-object line: one
+    // probe into a flat array instead of a chain of nodes.
+    std::deque<Entry> mEntries;
+    std::vector<Slot> mSlots; // a power of two long, at most half full
+
     std::unique_ptr<VSgbDiffLookups> mLookups;
 };
 
@@ -200,6 +220,11 @@ public:
     VSgbDatabaseDocument& GetRefDocument() const;
     /// Rebuilds every line from the sides.
     virtual void UpdateData();
+    /// Hands the sides and the line statuses out; the record is to be destroyed after.
+    std::vector<std::unique_ptr<VSgbDiffSide>> TakeSides() { return std::move(mSides); }
+    std::vector<VDiffCompareStatus> TakeLineStatuses() { return std::move(mCompareResultList); }
+    /// Puts statuses compared before back over freshly read lines (as many as there are lines).
+    void RestoreLineStatuses(std::vector<VDiffCompareStatus> statuses, const VDiffCompareStatus& overall);
     virtual int GetObjectType() const = 0;
     /// Writes the fixed values of side dataNo back into its database through commands.
     virtual VValidationResultSet UpdateAttrValueFixed(unsigned dataNo, VSgbDoneCommands* doneCommands) = 0;

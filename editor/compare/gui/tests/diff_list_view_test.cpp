@@ -164,6 +164,27 @@ TEST_F(DiffListViewTest, DifferencesOnlyOverAnAllEqualRecordIsEmpty)
     EXPECT_EQ(view->GetItemCount(), all);
 }
 
+TEST_F(DiffListViewTest, ADrillDownAfterTheFilterChangedShowsTheNestedStatuses)
+{
+    Open();
+    DrillInto("Messages");
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_SHOW_DIFF_ONLY));
+    DrillInto("M1");
+    // Only S1 differs (its unit); S2 is equal and filtered out.
+    ASSERT_EQ(view->GetItemCount(), 1);
+    EXPECT_EQ(view->GetItemText(0, 2), "S1");
+    EXPECT_EQ(view->GetItemText(0, 0), "Difference");
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_SHOW_DIFF_ONLY));
+    EXPECT_EQ(view->GetItemText(RowOf("S1"), 0), "Difference");
+    EXPECT_EQ(view->GetItemText(RowOf("S2"), 0), "");
+    DrillInto("S1");
+    DrillInto("S1");
+    EXPECT_EQ(view->GetItemText(RowOf("Unit"), 0), "Difference");
+    EXPECT_EQ(view->GetItemText(RowOf("Unit"), 3), "km");
+    EXPECT_EQ(view->GetItemText(RowOf("Unit"), 4), "mi");
+    EXPECT_EQ(view->GetItemText(RowOf("Factor"), 0), "");
+}
+
 TEST_F(DiffListViewTest, AOneSidedRecordShowsOneValueColumnAndOffersNoTakeOver)
 {
     Open();

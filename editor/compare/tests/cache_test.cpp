@@ -1,0 +1,212 @@
+// The comparison cache keeps nested records as their sides and statuses only once they are compared;
+// a record read back through Find must show what a record compared on the spot shows, and take
+// values over like one.
+#include "editor/compare/diff_kinds.h"
+
+#include "editor/compare/diff_export.h"
+
+#include "editor/adapters/signal_ad.h"
+#include "editor/compare/tests/compare_fixture.h"
+#include "editor/data/database.h"
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <utility>
+
+namespace editor {
+namespace {
+
+using testing::CompareFixture;
+
+constexpr char kCachedDatabase[] = R"(BU_: N1 N2 N3
+VAL_TABLE_ Modes 0 "Off" 1 "On" ;
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "km" N2
+ SG_ S2 : 8|8@1+ (2,0) [0|255] "" N2,N3
+BO_ 200 M2: 8 N2
+ SG_ S3 : 0|16@1+ (0.5,0) [0|100] "" N1
+BO_ 300 M3: 8 N3
+ SG_ S4 : 0|4@1+ (1,0) [0|15] "" N1
+BA_DEF_ BO_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 5;
+BA_ "Level" BO_ 100 7;
+VAL_ 100 S1 0 "Zero" 1 "One" ;
+)";
+// S2 has another factor and receiver, S3 another unit, M3 is missing, M4 is new, M1 has another
+// level and S1 another value description.
+constexpr char kCachedReference[] = R"(BU_: N1 N2 N3
+VAL_TABLE_ Modes 0 "Off" 1 "On" 2 "Auto" ;
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "km" N2
+ SG_ S2 : 8|8@1+ (3,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ S3 : 0|16@1+ (0.5,0) [0|100] "mph" N1
+BO_ 400 M4: 8 N2
+ SG_ S5 : 0|8@1+ (1,0) [0|255] "" N3
+BA_DEF_ BO_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 5;
+BA_ "Level" BO_ 100 9;
+VAL_ 100 S1 0 "Zero" 1 "Uno" ;
+)";
+
+class CompareCacheTest : public CompareFixture
+{
+protected:
+    /// The cached record of a drilled-down record's object, read back through Find.
+    VSgbDiffDataRoot* Cached(const VSgbDiffDataRoot& drilled)
+    {
+        const VSgbDiffSide& first = drilled.GetViewData(0);
+        return context.Find(first.Identity(), first.GetNode());
+    }
+    static void ExpectSameLines(const VSgbDiffDataRoot& expected, const VSgbDiffDataRoot& actual)
+    {
+        ASSERT_EQ(actual.GetLineCount(), expected.GetLineCount());
+        ASSERT_EQ(actual.GetViewCount(), expected.GetViewCount());
+        EXPECT_EQ(actual.GetCompareStatus().StatusText(), expected.GetCompareStatus().StatusText());
+        for (std::size_t line = 0; line < expected.GetLineCount(); ++line) {
+            SCOPED_TRACE(expected.GetLineGroup(line) + " / " + expected.GetLineName(line));
+            EXPECT_EQ(actual.GetLineName(line), expected.GetLineName(line));
+            EXPECT_EQ(actual.GetLineGroup(line), expected.GetLineGroup(line));
+            for (unsigned side = 0; side < expected.GetViewCount(); ++side)
+                EXPECT_EQ(actual.GetLineValueText(side, line), expected.GetLineValueText(side, line));
+            const VDiffCompareStatus& want = expected.GetLineCompareStatus(line);
+            const VDiffCompareStatus& got = actual.GetLineCompareStatus(line);
+            EXPECT_EQ(got.StatusText(), want.StatusText());
+            EXPECT_EQ(got.mUnique, want.mUnique);
+            EXPECT_EQ(got.mExists, want.mExists);
+            EXPECT_EQ(actual.IsLineEditAllowed(line), expected.IsLineEditAllowed(line));
+        }
+    }
+};
+
+TEST_F(CompareCacheTest, EveryRecordReadBackMatchesOneComparedOnTheSpot)
+{
+    Open(kCachedDatabase, kCachedReference);
+    whole = CompareWhole();
+    ASSERT_GT(context.Size(), 10u);
+    std::set<std::pair<const void*, const void*>> visited;
+    std::size_t checked = 0;
+    // Every pair of two present sides of one kind has a cached record; drill into each (once).
+    std::function<void(const VSgbDiffDataRoot&, int)> walk = [&](const VSgbDiffDataRoot& record, int depth) {
+        for (std::size_t line = 0; line < record.GetLineCount(); ++line) {
+            const VDiffCompareStatus& status = record.GetLineCompareStatus(line);
+            if (record.GetLineKind(line) != 2 || !status.mExists[0] || !status.mExists[1] || !status.mCompared
+                || !record.CanCreateLineDiffData(line))
+                continue;
+            std::unique_ptr<VSgbDiffDataRoot> drilled = record.CreateLineDiffData(line);
+            if (!drilled)
+                continue;
+            const VSgbDiffSide& first = drilled->GetViewData(0);
+            if (!visited.insert({ first.Identity(), first.GetNode() }).second)
+                continue;
+            drilled->UpdateData();
+            drilled->Compare(context);
+            SCOPED_TRACE(record.GetLineGroup(line) + " " + record.GetLineName(line));
+            const VSgbDiffDataRoot* cached = Cached(*drilled);
+            ASSERT_NE(cached, nullptr);
+            ExpectSameLines(*drilled, *cached);
+            ++checked;
+            if (depth < 5)
+                walk(*drilled, depth + 1);
+        }
+    };
+    walk(*whole, 0);
+    EXPECT_GT(checked, 20u);
+}
+
+TEST_F(CompareCacheTest, FindGivesOneRecordUntilTheCacheIsCleared)
+{
+    Open(kCachedDatabase, kCachedReference);
+    whole = CompareWhole();
+    const VSignalAd* s2 = database->GetDatabase().FindSignal("S2");
+    ASSERT_NE(s2, nullptr);
+    VSgbDiffDataRoot* first = context.Find(s2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(context.Find(s2), first);
+    EXPECT_EQ(first->GetCompareStatus().StatusText(), "Difference");
+    const std::size_t factor = LineOf(*first, "Factor");
+    EXPECT_EQ(first->GetLineValueText(0, factor), "2");
+    EXPECT_EQ(first->GetLineValueText(1, factor), "3");
+    EXPECT_TRUE(first->GetLineCompareStatus(factor).mDifferent);
+    context.Clear();
+    EXPECT_EQ(context.Find(s2), nullptr);
+}
+
+TEST_F(CompareCacheTest, ARecordReadBackTakesAValueOverLikeADrilledOne)
+{
+    Open(kCachedDatabase, kCachedReference);
+    whole = CompareWhole();
+    VSgbDiffDataRoot* signal = context.Find(database->GetDatabase().FindSignal("S2"));
+    ASSERT_NE(signal, nullptr);
+    const std::size_t factor = LineOf(*signal, "Factor");
+    ASSERT_TRUE(signal->IsLineEditAllowed(factor));
+    auto* done = new VSgbDoneCommands(TheCommandManager());
+    done->RegisterWithManager();
+    EXPECT_LT(signal->CopyAttrValue(1, 0, factor, done).Type(), 120);
+    EXPECT_LT(signal->UpdateAttrValueFixedTraced(0, done).Type(), 120);
+    EXPECT_EQ(done->Size(), 1u);
+    EXPECT_EQ(database->GetDatabase().FindSignal("S2")->GetFactor(), 3);
+    // After the document changed the cache starts again and the value compares equal.
+    context.Clear();
+    whole = CompareWhole();
+    VSgbDiffDataRoot* again = context.Find(database->GetDatabase().FindSignal("S2"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->GetLineCompareStatus(LineOf(*again, "Factor")).IsEqualLine());
+    EXPECT_LT(database->OnEditUndo().Type(), 120);
+    EXPECT_EQ(database->GetDatabase().FindSignal("S2")->GetFactor(), 2);
+}
+
+TEST_F(CompareCacheTest, AnExportOfRecordsNeverReadGivesTheFileOfFreshRecords)
+{
+    Open(kCachedDatabase, kCachedReference);
+    struct Case
+    {
+        const char* name;
+        const char* line;
+        bool includeMessages;
+    };
+    const Case cases[] = { { "messages", "Messages", true }, { "signals", "Signals", true },
+        { "nodes", "Nodes", true }, { "nodes-only", "Nodes", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbDiffExportOptions options;
+        options.includeMessages = c.includeMessages;
+        const auto exportOnce = [&](bool comparedOnTheSpot) {
+            context.Clear();
+            whole = CompareWhole();
+            if (comparedOnTheSpot) {
+                // The export's records stored freshly compared, as the cache held them before it
+                // dropped anything.
+                const auto store = [&](int kind, VDataAdRoot* own, VDataAdRoot* other) {
+                    ASSERT_NE(own, nullptr);
+                    ASSERT_NE(other, nullptr);
+                    context.Store(own, CreateComparison(std::make_unique<VSgbDiffSide>(kind, *database, own),
+                                           std::make_unique<VSgbDiffSide>(kind, *reference, other), context));
+                };
+                for (const char* signal : { "S1", "S2", "S3" })
+                    store(10, database->GetDatabase().FindSignal(signal), reference->GetDatabase().FindSignal(signal));
+                for (const char* node : { "N1", "N2", "N3" })
+                    store(6, database->GetDatabase().FindNode(node), reference->GetDatabase().FindNode(node));
+                for (const char* message : { "M1", "M2" })
+                    store(8, database->GetDatabase().FindMessage(message),
+                        reference->GetDatabase().FindMessage(message));
+            }
+            const std::string path
+                = (qor::testing::scratchFolder() / (std::string(c.name) + (comparedOnTheSpot ? "-fresh" : "") + ".csv"))
+                      .string();
+            EXPECT_EQ(ExportChangeIndex(path, ";", *whole, LineOf(*whole, c.line), context, options).Type(), 0);
+            return qor::testing::readFile(path);
+        };
+        const std::string lazy = exportOnce(false);
+        const std::string fresh = exportOnce(true);
+        EXPECT_GT(lazy.size(), 40u);
+        EXPECT_EQ(lazy, fresh);
+    }
+}
+
+} // namespace
+} // namespace editor
