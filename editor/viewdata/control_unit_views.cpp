@@ -1,3 +1,4 @@
+#include "editor/viewdata/internal/link_copy.h"
 #include "editor/viewdata/control_unit_views.h"
 
 #include "editor/adapters/relation_ad.h"
@@ -249,41 +250,15 @@ bool VSgbViewControlUnit::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDa
 VValidationResultSet VSgbViewControlUnit::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewVehicle& parent,
     VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
 {
-    VValidationResultSet result;
-    VVehicleControlUnitAd* source = GetDatabase().FindVehicleControlUnit(*parent.GetData().GetDbID(), *mData.GetDbID());
-    if (!source || state.handled.count(source))
-        return result;
-    if (!alreadyCopied)
-        result.Append(CopyToDocument(target, command, state));
-    const std::string name = parent.GetAdName() + " - " + GetAdName();
-    VDataAdRoot* existing = nullptr;
-    VDataAdRoot* counterpart = nullptr;
-    bool created = false;
-    if (CanCopyLinkTo(target, parent, existing)) {
-        VVehicleAd* vehicle = target.GetDatabase().FindVehicle(parent.GetAdName());
-        VControlUnitAd* unit = target.GetDatabase().FindControlUnit(GetAdName());
-        if (!vehicle || !unit) {
-            // Never a link to an end the target lacks.
-            VValidationResult missing(kTakeOverNotOffered);
-            missing.AddParam(name);
-            result.Add(missing);
-        } else {
-            auto* create = new VSgbCreateVehicleControlUnitCommand(target, *vehicle, *unit);
-            result.Append(create->Do(false));
-            command.AddCommand(*create);
-            counterpart = create->GetNewObject();
-            created = counterpart != nullptr;
-        }
-    } else {
-        counterpart = existing;
-        AskOverwrite(name, state.mode);
-    }
-    if (counterpart && (created || state.mode == 0 || state.mode == 2) && result.Type() < 120) {
-        VSgbViewVehicleControlUnit link(*source, GetDocument(), 30);
-        TakeOverAttributes(target, *counterpart, link, command, state, result);
-    }
-    state.handled.insert(source);
-    return result;
+    return link_copy::CopyLink<VSgbViewVehicleControlUnit>(*this, target,
+        GetDatabase().FindVehicleControlUnit(*parent.GetData().GetDbID(), *mData.GetDbID()),
+        parent.GetAdName() + " - " + GetAdName(), command, state, alreadyCopied,
+        [&](VDataAdRoot*& existing) { return CanCopyLinkTo(target, parent, existing); },
+        [&]() -> VSgbCreateVehicleControlUnitCommand* {
+            VVehicleAd* vehicle = target.GetDatabase().FindVehicle(parent.GetAdName());
+            VControlUnitAd* unit = target.GetDatabase().FindControlUnit(GetAdName());
+            return vehicle && unit ? new VSgbCreateVehicleControlUnitCommand(target, *vehicle, *unit) : nullptr;
+        });
 }
 
 VValidationResultSet VSgbViewControlUnit::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other,

@@ -1,3 +1,4 @@
+#include "editor/viewdata/internal/link_copy.h"
 #include "editor/viewdata/network_views.h"
 
 #include "editor/adapters/node_ad.h"
@@ -512,41 +513,15 @@ bool VSgbViewNetwork::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRo
 VValidationResultSet VSgbViewNetwork::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewVehicle& parent,
     VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
 {
-    VValidationResultSet result;
-    VVehicleNetworkAd* source = GetDatabase().FindVehicleNetwork(*parent.GetData().GetDbID(), *mData.GetDbID());
-    if (!source || state.handled.count(source))
-        return result;
-    if (!alreadyCopied)
-        result.Append(CopyToDocument(target, command, state));
-    const std::string name = parent.GetAdName() + " - " + GetAdName();
-    VDataAdRoot* existing = nullptr;
-    VDataAdRoot* counterpart = nullptr;
-    bool created = false;
-    if (CanCopyLinkTo(target, parent, existing)) {
-        VVehicleAd* vehicle = target.GetDatabase().FindVehicle(parent.GetAdName());
-        VNetworkAd* network = target.GetDatabase().FindNetwork(GetAdName());
-        if (!vehicle || !network) {
-            // Never a link to an end the target lacks.
-            VValidationResult missing(kTakeOverNotOffered);
-            missing.AddParam(name);
-            result.Add(missing);
-        } else {
-            auto* create = new VSgbCreateVehicleNetworkCommand(target, *vehicle, *network);
-            result.Append(create->Do(false));
-            command.AddCommand(*create);
-            counterpart = create->GetNewObject();
-            created = counterpart != nullptr;
-        }
-    } else {
-        counterpart = existing;
-        AskOverwrite(name, state.mode);
-    }
-    if (counterpart && (created || state.mode == 0 || state.mode == 2) && result.Type() < 120) {
-        VSgbViewVehicleNetwork link(*source, GetDocument(), 30);
-        TakeOverAttributes(target, *counterpart, link, command, state, result);
-    }
-    state.handled.insert(source);
-    return result;
+    return link_copy::CopyLink<VSgbViewVehicleNetwork>(*this, target,
+        GetDatabase().FindVehicleNetwork(*parent.GetData().GetDbID(), *mData.GetDbID()),
+        parent.GetAdName() + " - " + GetAdName(), command, state, alreadyCopied,
+        [&](VDataAdRoot*& existing) { return CanCopyLinkTo(target, parent, existing); },
+        [&]() -> VSgbCreateVehicleNetworkCommand* {
+            VVehicleAd* vehicle = target.GetDatabase().FindVehicle(parent.GetAdName());
+            VNetworkAd* network = target.GetDatabase().FindNetwork(GetAdName());
+            return vehicle && network ? new VSgbCreateVehicleNetworkCommand(target, *vehicle, *network) : nullptr;
+        });
 }
 
 VValidationResultSet VSgbViewNetwork::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot& other,

@@ -1,3 +1,4 @@
+#include "editor/viewdata/internal/link_copy.h"
 #include "editor/viewdata/node_views.h"
 
 #include "editor/data/checks.h"
@@ -318,75 +319,27 @@ bool VSgbViewNode::CanCopyLinkTo(VSgbDatabaseDocument& target, VSgbViewDataRoot&
 VValidationResultSet VSgbViewNode::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewControlUnit& parent,
     VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
 {
-    VValidationResultSet result;
-    VControlUnitNodeAd* source = GetDatabase().FindControlUnitNode(parent.GetData(), mData);
-    if (!source || state.handled.count(source))
-        return result;
-    if (!alreadyCopied)
-        result.Append(CopyToDocument(target, command, state));
-    const std::string name = parent.GetAdName() + " - " + GetAdName();
-    VDataAdRoot* existing = nullptr;
-    VDataAdRoot* counterpart = nullptr;
-    bool created = false;
-    if (CanCopyLinkTo(target, parent, existing)) {
-        VNodeAd* node = target.GetDatabase().FindNode(GetAdName());
-        VControlUnitAd* unit = target.GetDatabase().FindControlUnit(parent.GetAdName());
-        if (!node || !unit) {
-            result.Append(LinkNotOffered(name));
-        } else {
-            auto* create = new VSgbCreateControlUnitNodeCommand(target, *unit, *node);
-            result.Append(create->Do(false));
-            command.AddCommand(*create);
-            counterpart = create->GetNewObject();
-            created = counterpart != nullptr;
-        }
-    } else {
-        counterpart = existing;
-        AskOverwrite(name, state.mode);
-    }
-    if (counterpart && (created || state.mode == 0 || state.mode == 2) && result.Type() < 120) {
-        VSgbViewControlUnitNode link(*source, GetDocument(), 30);
-        TakeOverAttributes(target, *counterpart, link, command, state, result);
-    }
-    state.handled.insert(source);
-    return result;
+    return link_copy::CopyLink<VSgbViewControlUnitNode>(*this, target,
+        GetDatabase().FindControlUnitNode(parent.GetData(), mData), parent.GetAdName() + " - " + GetAdName(), command,
+        state, alreadyCopied, [&](VDataAdRoot*& existing) { return CanCopyLinkTo(target, parent, existing); },
+        [&]() -> VSgbCreateControlUnitNodeCommand* {
+            VNodeAd* node = target.GetDatabase().FindNode(GetAdName());
+            VControlUnitAd* unit = target.GetDatabase().FindControlUnit(parent.GetAdName());
+            return node && unit ? new VSgbCreateControlUnitNodeCommand(target, *unit, *node) : nullptr;
+        });
 }
 
 VValidationResultSet VSgbViewNode::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNetwork& parent,
     VSgbComposedCommand& command, VSgbTakeOverState& state, bool alreadyCopied)
 {
-    VValidationResultSet result;
-    VNetworkNodeAd* source = GetDatabase().FindNetworkNode(*parent.GetData().GetDbID(), *mData.GetDbID());
-    if (!source || state.handled.count(source))
-        return result;
-    if (!alreadyCopied)
-        result.Append(CopyToDocument(target, command, state));
-    const std::string name = parent.GetAdName() + " - " + GetAdName();
-    VDataAdRoot* existing = nullptr;
-    VDataAdRoot* counterpart = nullptr;
-    bool created = false;
-    if (CanCopyLinkTo(target, parent, existing)) {
-        VNodeAd* node = target.GetDatabase().FindNode(GetAdName());
-        VNetworkAd* network = target.GetDatabase().FindNetwork(parent.GetAdName());
-        if (!node || !network) {
-            result.Append(LinkNotOffered(name));
-        } else {
-            auto* create = new VSgbCreateNetworkNodeCommand(target, *network, *node);
-            result.Append(create->Do(false));
-            command.AddCommand(*create);
-            counterpart = create->GetNewObject();
-            created = counterpart != nullptr;
-        }
-    } else {
-        counterpart = existing;
-        AskOverwrite(name, state.mode);
-    }
-    if (counterpart && (created || state.mode == 0 || state.mode == 2) && result.Type() < 120) {
-        VSgbViewNetworkNode link(*source, GetDocument(), 30);
-        TakeOverAttributes(target, *counterpart, link, command, state, result);
-    }
-    state.handled.insert(source);
-    return result;
+    return link_copy::CopyLink<VSgbViewNetworkNode>(*this, target,
+        GetDatabase().FindNetworkNode(*parent.GetData().GetDbID(), *mData.GetDbID()), parent.GetAdName() + " - " + GetAdName(),
+        command, state, alreadyCopied, [&](VDataAdRoot*& existing) { return CanCopyLinkTo(target, parent, existing); },
+        [&]() -> VSgbCreateNetworkNodeCommand* {
+            VNodeAd* node = target.GetDatabase().FindNode(GetAdName());
+            VNetworkAd* network = target.GetDatabase().FindNetwork(parent.GetAdName());
+            return node && network ? new VSgbCreateNetworkNodeCommand(target, *network, *node) : nullptr;
+        });
 }
 
 VValidationResultSet VSgbViewNode::CopyLinkTo(VSgbDatabaseDocument& target, VSgbViewNodeGroup& parent,
