@@ -27,6 +27,13 @@
 #include "editor/compare/gui/diff_list_view.h"
 #include "editor/exports/network_xml.h"
 #include "editor/explorer/gui/explorer_window.h"
+#include "editor/adapters/vehicle_ad.h"
+#include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/vehicle_views.h"
+#include "editor/viewdata/set_folder_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/tooldialogs/busload_dialogs.h"
+#include "editor/netsheets/gateway_dialog.h"
 #include "editor/filters/filter.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
@@ -474,6 +481,9 @@ void VSgbEditorApp::InstallExplorerCommands()
         VSgbCommonAttributesDialog dialog(objects, editable, dynamic_cast<wxWindow*>(m_pMainWnd));
         dialog.DoModal();
     };
+    hooks.objectCommand = [this](VSgbExplCommand kind, VSgbViewDataRoot* object, VSgbDatabaseDocument& document, bool run) {
+        return RunObjectCommand(kind, object, document, run);
+    };
     hooks.customizeColumns = [](VSgbColumnManager& manager, const VSgbColumnTitles& titles) {
         std::vector<std::string> names;
         for (const VSgbColumnTitle& title : titles)
@@ -481,6 +491,54 @@ void VSgbEditorApp::InstallExplorerCommands()
         VSgbCustomizeColumnsDialog dialog(manager, std::move(names), wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
         return dialog.DoModal() == IDOK;
     };
+}
+
+bool VSgbEditorApp::RunObjectCommand(VSgbExplCommand kind, VSgbViewDataRoot* object, VSgbDatabaseDocument& document, bool run)
+{
+    wxWindow* parent = dynamic_cast<wxWindow*>(m_pMainWnd);
+    VSgbDatabase& database = document.GetDatabase();
+    switch (kind) {
+    case VSgbExplCommand::ConsistencyCheck:
+        // The check of one network, in a window of its own.
+        if (auto* network = dynamic_cast<VSgbViewNetwork*>(object)) {
+            if (run)
+                OpenConsistencyCheck(HolderOfDocument(document), std::make_unique<VSgbFilterNetwork>(database, network->GetData()));
+            return true;
+        }
+        return false;
+    case VSgbExplCommand::TimingAnalysis:
+        if (auto* network = dynamic_cast<VSgbViewNetwork*>(object)) {
+            if (run)
+                RunTimingAnalysisCommand(parent, database, network->GetData(), nullptr);
+            return true;
+        }
+        return false;
+    case VSgbExplCommand::GatewaySignals:
+        if (auto* vehicle = dynamic_cast<VSgbViewVehicle*>(object)) {
+            if (run)
+                EditGatewaySignals(document, vehicle->GetData());
+            return true;
+        }
+        if (auto* link = dynamic_cast<VSgbViewVehicleControlUnit*>(object)) {
+            if (run)
+                EditGatewaySignals(document, link->GetData().GetVehicleAd(), &link->GetData().GetControlUnitAd());
+            return true;
+        }
+        return false;
+    case VSgbExplCommand::ExportEcusDialog:
+        if (dynamic_cast<VSgbViewControlUnits*>(object) || dynamic_cast<VSgbViewControlUnit*>(object)) {
+            if (run) {
+                const std::string preselected
+                    = dynamic_cast<VSgbViewControlUnit*>(object) ? object->GetData().GetName() : std::string();
+                VSgbExportECUDialog dialog(database, document, GetSgbProfile().GetPath(), parent, preselected);
+                dialog.DoModal();
+            }
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
 }
 
 namespace {

@@ -18,6 +18,7 @@ namespace editor {
 
 class CDocumentHolder;
 class VSgbAppSettings;
+enum class VSgbExplCommand;
 class VSgbDatabaseDocument;
 class VSgbDiffData;
 class VSgbDocTemplate;
@@ -105,6 +106,9 @@ public:
     bool OnCommand(unsigned id) override;
     /// The explorer's clipboard, drag and plug-in commands reach the toolkit and the plug-in host.
     void InstallExplorerCommands();
+    /// The explorer's object commands whose windows the program has: whether the command applies to
+    /// the object (run false), or runs it.
+    bool RunObjectCommand(VSgbExplCommand kind, VSgbViewDataRoot* object, VSgbDatabaseDocument& document, bool run);
     /// A difference window on the objects' comparison data, with its caption and list title; false
     /// when none could be made.
     bool OpenObjectDifference(VSgbDatabaseDocument& document, const std::string& caption, const std::string& title,

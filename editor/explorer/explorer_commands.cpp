@@ -136,6 +136,13 @@ const std::vector<unsigned>& GetVersionControlCommands()
     return commands;
 }
 
+bool IsProgramObjectCommand(VSgbExplCommand kind)
+{
+    return kind == VSgbExplCommand::TimingAnalysis || kind == VSgbExplCommand::SignalMapping
+        || kind == VSgbExplCommand::ConsistencyCheck || kind == VSgbExplCommand::GatewaySignals
+        || kind == VSgbExplCommand::ExportEcusDialog;
+}
+
 VSgbExplCommandHooks& ExplorerCommandHooks()
 {
     static VSgbExplCommandHooks hooks;

@@ -93,7 +93,14 @@ struct VSgbExplCommandHooks
     std::function<void(const std::vector<VSgbViewDataRoot*>& objects, bool editable)> editCommonAttributes;
     /// The list export of the active frame; unset: the frame and the document route the command.
     std::function<void(VSgbDatabaseDocument& document)> exportListToCsv;
+    /// The object commands whose windows the program has (timing analysis, signal mapping, consistency
+    /// check, gateway signals, the ECU export dialog): whether the command applies to the object (run
+    /// false), or runs it (run true); unset: they stay disabled.
+    std::function<bool(VSgbExplCommand kind, VSgbViewDataRoot* object, VSgbDatabaseDocument& document, bool run)>
+        objectCommand;
 };
+/// Whether the kind is one of the object commands the program serves through objectCommand.
+bool IsProgramObjectCommand(VSgbExplCommand kind);
 VSgbExplCommandHooks& ExplorerCommandHooks();
 
 /// Whether the export command takes the object (its adapter is of the command's kind; the

@@ -122,6 +122,9 @@ std::optional<bool> VSgbExplListCommands::IsEnabled(unsigned command)
     case VSgbExplCommand::None:
         return std::nullopt;
     default:
+        if (VSgbDatabaseDocument* document = Document();
+            document && IsProgramObjectCommand(ListCommandOf(command)) && ExplorerCommandHooks().objectCommand)
+            return selected.size() <= 1 && ExplorerCommandHooks().objectCommand(ListCommandOf(command), target, *document, false);
         // Commands whose dialogs or document operations are not part of the program yet.
         return false;
     }
@@ -218,6 +221,10 @@ void VSgbExplListCommands::Execute(unsigned command)
             ExplorerCommandHooks().editCommonAttributes(SelectedViewData(), !document->IsReadOnly());
         break;
     default:
+        if (VSgbDatabaseDocument* document = Document();
+            document && IsProgramObjectCommand(ListCommandOf(command)) && ExplorerCommandHooks().objectCommand
+            && IsEnabled(command) == std::optional<bool>(true))
+            ExplorerCommandHooks().objectCommand(ListCommandOf(command), target, *document, true);
         break;
     }
 }

@@ -94,6 +94,8 @@ std::optional<bool> VSgbExplTreeCommands::IsEnabled(unsigned command)
     case VSgbExplCommand::None:
         return std::nullopt;
     default:
+        if (IsProgramObjectCommand(TreeCommandOf(command)) && ExplorerCommandHooks().objectCommand)
+            return ExplorerCommandHooks().objectCommand(TreeCommandOf(command), selection, mTree.GetDocument(), false);
         // Dialogs and document operations that are not part of the program yet.
         return false;
     }
@@ -170,6 +172,8 @@ void VSgbExplTreeCommands::Execute(unsigned command)
         DoPlugIn(command);
         break;
     default:
+        if (IsProgramObjectCommand(kind) && ExplorerCommandHooks().objectCommand)
+            ExplorerCommandHooks().objectCommand(kind, selection, mTree.GetDocument(), true);
         break;
     }
 }

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <string>
 #include <vector>
 
@@ -119,6 +123,32 @@ TEST_F(TreeCommandsTest, APlugInCommandWithNothingSelectedReachesTheHostWithAnEm
     SelectFirstChild(VSgbExplBranch::Messages);
     commands->Execute(33741);
     EXPECT_EQ(sizes, (std::vector<std::size_t> { 0, 1 }));
+}
+
+TEST_F(TreeCommandsTest, TheProgramsObjectCommandsAskTheProgramAndStayOffWithoutIt)
+{
+    // 33807 consistency check, 33674 timing analysis, 34004 gateway signals, 34147 the ECU export dialog.
+    const unsigned commandIds[] = { 33807, 33674, 34004, 34147 };
+    SelectFirstChild(VSgbExplBranch::Networks);
+    for (unsigned id : commandIds)
+        EXPECT_EQ(commands->IsEnabled(id), std::optional<bool>(false)) << id;
+    std::vector<std::string> asked;
+    ExplorerCommandHooks().objectCommand = [&asked](VSgbExplCommand kind, VSgbViewDataRoot* object,
+                                               VSgbDatabaseDocument&, bool run) {
+        asked.push_back(std::to_string(static_cast<int>(kind)) + (run ? " run " : " ask ") + (object ? object->GetName() : "-"));
+        return kind == VSgbExplCommand::ConsistencyCheck;
+    };
+    EXPECT_EQ(commands->IsEnabled(33807), std::optional<bool>(true));
+    EXPECT_EQ(commands->IsEnabled(33674), std::optional<bool>(false));
+    asked.clear();
+    commands->Execute(33807);
+    commands->Execute(33674);
+    const std::string network = tree->GetSelectedViewData()->GetName();
+    const std::string check = std::to_string(static_cast<int>(VSgbExplCommand::ConsistencyCheck));
+    const std::string timing = std::to_string(static_cast<int>(VSgbExplCommand::TimingAnalysis));
+    // A refused command is asked and not run.
+    EXPECT_EQ(asked, (std::vector<std::string> { check + " ask " + network, check + " run " + network,
+                         timing + " ask " + network }));
 }
 
 TEST_F(TreeCommandsTest, PasteFallsBackToTheParentAndBeepsWhenNeitherTakesIt)
