@@ -174,6 +174,8 @@ CListCtrl::CListCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize&
 
 CListCtrl::~CListCtrl()
 {
+    // Emptying the model below clears the selection: its owner, being destroyed, hears nothing.
+    onItemChanged = nullptr;
     mRows->owner = nullptr;
     static_cast<CListRowsRenderer*>(mRenderer)->model = nullptr;
     clearModel();

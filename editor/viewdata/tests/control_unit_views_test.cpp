@@ -121,8 +121,9 @@ TEST_F(EcuViewTest, ASavingProviderRefusesNodeLinksButLinksVariables)
 TEST_F(EcuViewTest, TheVariablesFolderCountsAndLinksThroughItsEcu)
 {
     OpenBody(kEcuBody, "ecu_folder.dbc");
-    VControlUnitEnvVarsAd branch(Unit("N1"));
-    VSgbViewControlUnitEnvVars folder(branch, Unit("N1"), *document);
+    // The folder's view holds its branch adapter as the explorer's tree does: made with new.
+    auto* branch = new VControlUnitEnvVarsAd(Unit("N1"));
+    VSgbViewControlUnitEnvVars folder(*branch, Unit("N1"), *document);
     EXPECT_EQ(folder.GetDescription(), "1 Environment Variable(s)");
     EXPECT_EQ(folder.GetTreeMenuId(), 252);
     EXPECT_FALSE(folder.CanCopy(document->ProviderCanSave()));
