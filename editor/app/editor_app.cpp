@@ -25,6 +25,7 @@
 #include "editor/explorer/explorer_commands.h"
 #include "editor/compare/diff_record.h"
 #include "editor/compare/gui/diff_list_view.h"
+#include "editor/compare/view_records.h"
 #include "editor/exports/network_xml.h"
 #include "editor/explorer/gui/explorer_window.h"
 #include "editor/adapters/vehicle_ad.h"
@@ -473,6 +474,8 @@ void VSgbEditorApp::InstallExplorerCommands()
     hooks.addPlugInItems = [plugIns](int objectType, VSgbMenu& menu) {
         plugIns->AddFeatureMenuItems(objectType, menu, VSgbPlugInManager::kContextGroup);
     };
+    // The views' Compare asks the comparison for the record of the pair.
+    InstallViewDiffRecords();
     hooks.openDifference = [this](VSgbDatabaseDocument& document, const std::string& caption, const std::string& title,
                                std::unique_ptr<VSgbDiffData> data, std::vector<std::unique_ptr<VSgbViewDataRoot>>) {
         return OpenObjectDifference(document, caption, title, std::move(data));

@@ -313,6 +313,8 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VDataAdRoot& folder, i
         return std::make_unique<VSgbViewNetworks>(folder, document);
     if (&folder == database.GetSignalsRoot())
         return std::make_unique<VSgbViewSignals>(folder, document);
+    if (&folder == database.GetControlUnitsRoot())
+        return std::make_unique<VSgbViewControlUnits>(folder, document);
     if (&folder == database.GetDatabaseRoot())
         return std::make_unique<VSgbViewDatabase>(folder, document);
     for (VNetworkAd* network : database.GetNetworkList()) {

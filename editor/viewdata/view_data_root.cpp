@@ -12,7 +12,26 @@
 #include "editor/strings/message_format.h"
 #include "editor/strings/res_string.h"
 #include "editor/validate/check_options.h"
+#include "editor/viewdata/diff_data.h"
 #include "editor/viewdata/explorer_list.h"
+#include "editor/viewdata/attr_def_views.h"
+#include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/env_var_views.h"
+#include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/group_views.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/viewdata/node_rx_signal_views.h"
+#include "editor/viewdata/node_sig_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/set_folder_views.h"
+#include "editor/viewdata/signal_group_views.h"
+#include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/subsignal_view.h"
+#include "editor/viewdata/value_table_views.h"
+#include "editor/viewdata/vehicle_views.h"
 
 namespace editor {
 
@@ -297,7 +316,11 @@ VValidationResultSet VSgbViewDataRoot::InsertLink(VSgbViewDataRoot& /*target*/, 
 bool VSgbViewDataRoot::CanPaste(VSgbViewDataRoot& /*target*/) { return false; }
 VValidationResultSet VSgbViewDataRoot::Paste(VSgbViewDataRoot& /*target*/, VSgbDoneCommands* /*doneCommands*/) { return NotOffered(); }
 bool VSgbViewDataRoot::CanCompare(VSgbViewDataRoot& /*other*/) { return false; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewDataRoot& /*other*/) { return nullptr; }
+// The pair's record when the two compare; the typed slots below answer for the other side of the pair.
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewDataRoot& other)
+{
+    return CanCompare(other) ? CreateDiffDataOf(*this, other) : nullptr;
+}
 void* VSgbViewDataRoot::Reserved144() { return nullptr; }
 bool VSgbViewDataRoot::CanOpenView() { return false; }
 
@@ -475,44 +498,44 @@ bool VSgbViewDataRoot::CanCompare(VSgbViewEnvVar& /*other*/) { return false; }
 bool VSgbViewDataRoot::CanCompare(VSgbViewAttrDef& /*other*/) { return false; }
 bool VSgbViewDataRoot::CanCompare(VSgbViewAttrDefs& /*other*/) { return false; }
 std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffDataUnused183(VSgbViewDataRoot& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewMessageSignalTx& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewTxNode& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewVTEntry& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewSignalSubsignal& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewSignalGroup& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewMessageSignalGroup& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodeGroups& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodeGroup& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewValueTables& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewValueTable& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewValueDescription& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewDatabase& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewVehicles& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewVehicleControlUnit& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewVehicleNetwork& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewVehicle& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewSignals& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewSignal& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNetworks& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNetworkNode& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNetwork& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodeTxMsg& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodeTxSig& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodeRxSig& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodeRxSignal& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodes& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNode& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewMessageSignal& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewMessages& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewMessage& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewControlUnits& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewControlUnitEnvVar& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewControlUnitNode& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewControlUnit& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewEnvVars& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewEnvVar& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewAttrDef& /*other*/) { return nullptr; }
-std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewAttrDefs& /*other*/) { return nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewMessageSignalTx& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewTxNode& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewVTEntry& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewSignalSubsignal& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewSignalGroup& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewMessageSignalGroup& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodeGroups& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodeGroup& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewValueTables& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewValueTable& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewValueDescription& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewDatabase& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewVehicles& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewVehicleControlUnit& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewVehicleNetwork& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewVehicle& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewSignals& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewSignal& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNetworks& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNetworkNode& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNetwork& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodeTxMsg& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodeTxSig& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodeRxSig& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodeRxSignal& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNodes& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewNode& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewMessageSignal& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewMessages& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewMessage& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewControlUnits& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewControlUnitEnvVar& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewControlUnitNode& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewControlUnit& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewEnvVars& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewEnvVar& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewAttrDef& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
+std::unique_ptr<VSgbDiffData> VSgbViewDataRoot::CreateDiffData(VSgbViewAttrDefs& other) { return CanCompare(other) ? CreateDiffDataOf(other, *this) : nullptr; }
 bool VSgbViewDataRoot::CanCopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewSignalGroup& /*parent*/, VDataAdRoot*& /*existing*/) { return false; }
 bool VSgbViewDataRoot::CanCopyLinkTo(VSgbDatabaseDocument& /*target*/, VSgbViewMessageSignalGroup& /*parent*/, VDataAdRoot*& /*existing*/) { return false; }
 bool VSgbViewDataRoot::CanCopyLinkToUnused233(VSgbDatabaseDocument& /*target*/, VSgbViewDataRoot& /*parent*/, VDataAdRoot*& /*existing*/) { return false; }

@@ -306,7 +306,8 @@ public:
     virtual VValidationResultSet Paste(VSgbViewEnvVar& pasted, VSgbDoneCommands* doneCommands);
     // 142
     virtual bool CanCompare(VSgbViewDataRoot& other);
-    /// The comparison data of this object and the other; null when they cannot be compared.
+    /// The comparison data of this object (first side) and the other, made by the installed creator
+    /// (diff_data.h); null when they cannot be compared.
     virtual std::unique_ptr<VSgbDiffData> CreateDiffData(VSgbViewDataRoot& other);
     virtual void* Reserved144();
     // 145: the other side of CanCompare, one per kind
@@ -348,7 +349,8 @@ public:
     virtual bool CanCompare(VSgbViewEnvVar& other);
     virtual bool CanCompare(VSgbViewAttrDef& other);
     virtual bool CanCompare(VSgbViewAttrDefs& other);
-    // 183: the other side of CreateDiffData (183 has no dispatching kind)
+    // 183: the other side of CreateDiffData (183 has no dispatching kind): the data of the other view
+    // and this one when this one compares with the other's kind
     virtual std::unique_ptr<VSgbDiffData> CreateDiffDataUnused183(VSgbViewDataRoot& other);
     virtual std::unique_ptr<VSgbDiffData> CreateDiffData(VSgbViewMessageSignalTx& other);
     virtual std::unique_ptr<VSgbDiffData> CreateDiffData(VSgbViewTxNode& other);

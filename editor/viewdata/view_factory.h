@@ -53,8 +53,8 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeRxSignalAd& adapt
 /// The view of a reception that names its transmitting node; anything else fails the assertion
 /// "dataAd.HasTxNode()".
 VSgbViewPtr CreateViewNodeRxSignalWithTxNode(VSgbDatabaseDocument& document, VNodeRxSignalAd& adapter);
-/// The folders of the tree (the database item, its node, message, attribute-definition, network
-/// and signal folders, a node's and a network's folders); null for any other adapter.
+/// The folders of the tree (the database item, its node, message, attribute-definition, network,
+/// signal and ECU folders, a node's and a network's folders); null for any other adapter.
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VDataAdRoot& folder, int listKind);
 /// Nodes: the creator installed below, else a node view.
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VNodeAd& adapter, int listKind);

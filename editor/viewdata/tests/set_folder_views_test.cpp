@@ -13,6 +13,7 @@
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
+#include "editor/viewdata/view_factory.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,7 @@ TEST_F(SetFolderViewTest, TheFactoryMakesTheFoldersOfTheTree)
     const Case cases[] = {
         { "networks", database.GetNetworksRoot(), [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewNetworks*>(&v) != nullptr; } },
         { "signals", database.GetSignalsRoot(), [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewSignals*>(&v) != nullptr; } },
+        { "ECUs", database.GetControlUnitsRoot(), [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewControlUnits*>(&v) != nullptr; } },
         { "database", database.GetDatabaseRoot(), [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewDatabase*>(&v) != nullptr; } },
         { "tx messages", database.GetNetworkList().front()->GetTxMessagesAd(),
             [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewNetworkTxMessages*>(&v) != nullptr; } },
@@ -213,6 +215,11 @@ TEST_F(SetFolderViewTest, TheFactoryMakesTheFoldersOfTheTree)
         ASSERT_NE(view, nullptr);
         EXPECT_TRUE(c.is(*view));
     }
+    // The ECU folder made for the database's own branch counts the database's ECUs.
+    VSgbViewPtr units = CreateViewFor(*document, *database.GetControlUnitsRoot(), 30);
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->GetDescription(), std::to_string(database.GetControlUnitList().size()) + " ECU(s)");
+    EXPECT_EQ(units->GetTreeMenuId(), 150);
 }
 
 } // namespace

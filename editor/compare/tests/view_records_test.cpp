@@ -1,0 +1,189 @@
+// The records the views' CreateDiffData answer once the comparison installs its creator: the kind of
+// the pair, the two objects as sides in order, and null for pairs that do not compare.
+#include "editor/compare/view_records.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/compare/tests/compare_fixture.h"
+#include "editor/data/database.h"
+#include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/diff_data.h"
+#include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/viewdata/set_folder_views.h"
+#include "editor/viewdata/signal_views.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace editor {
+namespace {
+
+using testing::CompareFixture;
+
+constexpr char kPairBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "km" N2
+BO_ 200 M2: 8 N2
+ SG_ S2 : 0|16@1+ (0.5,0) [0|100] "" N1
+)";
+
+using ViewPtr = std::unique_ptr<VSgbViewDataRoot>;
+
+class ViewRecordsTest : public CompareFixture
+{
+protected:
+    void SetUp() override
+    {
+        CompareFixture::SetUp();
+        mPrevious = SetDiffDataCreator(nullptr);
+        InstallViewDiffRecords();
+        Open(kPairBody, kPairBody);
+    }
+    void TearDown() override
+    {
+        SetDiffDataCreator(std::move(mPrevious));
+        CompareFixture::TearDown();
+    }
+    ViewPtr MessageView(VSgbDatabaseDocument& document, const std::string& name)
+    {
+        VMessageAd* message = document.GetDatabase().FindMessage(name);
+        EXPECT_NE(message, nullptr);
+        return std::make_unique<VSgbViewMessage>(*message, document, 30);
+    }
+    ViewPtr SignalView(VSgbDatabaseDocument& document, const std::string& name)
+    {
+        VSignalAd* signal = document.GetDatabase().FindSignal(name);
+        EXPECT_NE(signal, nullptr);
+        return std::make_unique<VSgbViewSignal>(*signal, document, 30);
+    }
+    static ViewPtr ControlUnitView(VSgbDatabaseDocument& document)
+    {
+        return std::make_unique<VSgbViewControlUnit>(*document.GetDatabase().GetControlUnitList().front(), document, 30);
+    }
+    static ViewPtr NetworkView(VSgbDatabaseDocument& document)
+    {
+        return std::make_unique<VSgbViewNetwork>(*document.GetDatabase().GetNetworkList().front(), document, 30);
+    }
+    static ViewPtr MessagesView(VSgbDatabaseDocument& document)
+    {
+        return std::make_unique<VSgbViewMessages>(*document.GetDatabase().GetMessagesRoot(), document);
+    }
+    static ViewPtr DatabaseView(VSgbDatabaseDocument& document)
+    {
+        return std::make_unique<VSgbViewDatabase>(*document.GetDatabase().GetDatabaseRoot(), document);
+    }
+
+private:
+    VSgbDiffDataCreatorFn mPrevious;
+};
+
+TEST_F(ViewRecordsTest, APairOfViewsGivesTheRecordOfItsKindWithBothObjectsInOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::pair<ViewPtr, ViewPtr>()> make;
+        int kind;
+        std::string firstName;
+        std::string secondName;
+        bool equal;
+    };
+    const std::string network = database->GetDatabase().GetNetworkList().front()->GetName();
+    const std::string unit = database->GetDatabase().GetControlUnitList().front()->GetName();
+    const Case cases[] = {
+        { "two messages of one database", [&] { return std::make_pair(MessageView(*database, "M1"), MessageView(*database, "M2")); },
+            8, "M1", "M2", false },
+        { "a message and its reference", [&] { return std::make_pair(MessageView(*database, "M1"), MessageView(*reference, "M1")); },
+            8, "M1", "M1", true },
+        { "two signals", [&] { return std::make_pair(SignalView(*database, "S2"), SignalView(*database, "S1")); }, 10, "S2",
+            "S1", false },
+        { "an ECU and its reference", [&] { return std::make_pair(ControlUnitView(*database), ControlUnitView(*reference)); },
+            4, unit, unit, true },
+        { "a network and its reference", [&] { return std::make_pair(NetworkView(*database), NetworkView(*reference)); }, 2,
+            network, network, true },
+        { "two message folders", [&] { return std::make_pair(MessagesView(*database), MessagesView(*reference)); },
+            DiffKindMessages, "Messages", "Messages", true },
+        { "two database items", [&] { return std::make_pair(DatabaseView(*database), DatabaseView(*reference)); },
+            DiffKindDatabase, database->GetDatabase().GetName(), reference->GetDatabase().GetName(), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto views = c.make();
+        ASSERT_TRUE(views.first && views.second);
+        ASSERT_TRUE(views.first->CanCompare(*views.second));
+        std::unique_ptr<VSgbDiffData> data = views.first->CreateDiffData(*views.second);
+        auto* record = dynamic_cast<VSgbDiffDataRoot*>(data.get());
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->GetObjectType(), c.kind);
+        ASSERT_EQ(record->GetViewCount(), 2u);
+        EXPECT_EQ(record->GetViewData(0).GetName(), c.firstName);
+        EXPECT_EQ(record->GetViewData(1).GetName(), c.secondName);
+        EXPECT_EQ(&record->GetViewData(0).GetDocument(), &views.first->GetDocument());
+        EXPECT_EQ(&record->GetViewData(1).GetDocument(), &views.second->GetDocument());
+        EXPECT_EQ(record->GetDataCount(), 2u);
+        EXPECT_GT(record->GetLineCount(), 0u);
+        EXPECT_EQ(record->Compare(context).IsEqualLine(), c.equal);
+    }
+}
+
+TEST_F(ViewRecordsTest, TheTypedSlotMakesTheRecordWithTheAskingViewFirst)
+{
+    ViewPtr first = MessageView(*database, "M1");
+    ViewPtr second = MessageView(*database, "M2");
+    std::unique_ptr<VSgbDiffData> data = second->CreateDiffData(static_cast<VSgbViewMessage&>(*first));
+    auto* record = dynamic_cast<VSgbDiffDataRoot*>(data.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetViewData(0).GetName(), "M1");
+    EXPECT_EQ(record->GetViewData(1).GetName(), "M2");
+    // A signal view has no record for a message.
+    ViewPtr signal = SignalView(*database, "S1");
+    EXPECT_EQ(signal->CreateDiffData(static_cast<VSgbViewMessage&>(*first)), nullptr);
+}
+
+TEST_F(ViewRecordsTest, PairsThatDoNotCompareGiveNoRecord)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::pair<ViewPtr, ViewPtr>()> make;
+    };
+    const Case cases[] = {
+        { "a message and a signal", [&] { return std::make_pair(MessageView(*database, "M1"), SignalView(*database, "S1")); } },
+        { "a signal and a message", [&] { return std::make_pair(SignalView(*database, "S1"), MessageView(*database, "M1")); } },
+        { "a message folder and a message", [&] { return std::make_pair(MessagesView(*database), MessageView(*database, "M1")); } },
+        { "an ECU and a network", [&] { return std::make_pair(ControlUnitView(*database), NetworkView(*database)); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto views = c.make();
+        EXPECT_FALSE(views.first->CanCompare(*views.second));
+        EXPECT_EQ(views.first->CreateDiffData(*views.second), nullptr);
+    }
+    // Unequal kinds straight to the record maker: none either.
+    ViewPtr message = MessageView(*database, "M1");
+    ViewPtr signal = SignalView(*database, "S1");
+    EXPECT_EQ(CreateViewPairRecord(*message, *signal), nullptr);
+    EXPECT_EQ(DiffKindOfView(*signal), 10);
+}
+
+TEST_F(ViewRecordsTest, WithoutACreatorAComparablePairGivesNoRecord)
+{
+    const VSgbDiffDataCreatorFn installed = SetDiffDataCreator(nullptr);
+    ViewPtr first = MessageView(*database, "M1");
+    ViewPtr second = MessageView(*database, "M2");
+    EXPECT_TRUE(first->CanCompare(*second));
+    EXPECT_EQ(first->CreateDiffData(*second), nullptr);
+    SetDiffDataCreator(installed);
+    EXPECT_NE(first->CreateDiffData(*second), nullptr);
+}
+
+} // namespace
+} // namespace editor
