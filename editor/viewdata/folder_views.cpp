@@ -7,9 +7,13 @@
 #include "editor/viewdata/set_folder_views.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/env_var_views.h"
+#include "editor/viewdata/group_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_relation_data.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/value_table_views.h"
+#include "editor/viewdata/vehicle_views.h"
 
 namespace editor {
 
@@ -315,6 +319,14 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VDataAdRoot& folder, i
         return std::make_unique<VSgbViewSignals>(folder, document);
     if (&folder == database.GetControlUnitsRoot())
         return std::make_unique<VSgbViewControlUnits>(folder, document);
+    if (&folder == database.GetValueTablesRoot())
+        return std::make_unique<VSgbViewValueTables>(static_cast<VValueTablesAd&>(folder), document);
+    if (&folder == database.GetVehiclesRoot())
+        return std::make_unique<VSgbViewVehicles>(static_cast<VVehiclesAd&>(folder), document);
+    if (&folder == database.GetEnvVarsRoot())
+        return std::make_unique<VSgbViewEnvVars>(static_cast<VEnvVarsAd&>(folder), document);
+    if (&folder == database.GetNodeGroupsRoot())
+        return std::make_unique<VSgbViewNodeGroups>(static_cast<VNodeGroupsAd&>(folder), document);
     if (&folder == database.GetDatabaseRoot())
         return std::make_unique<VSgbViewDatabase>(folder, document);
     for (VNetworkAd* network : database.GetNetworkList()) {

@@ -2,6 +2,10 @@
 // messages and signals: captions, menus, copies by Ctrl-drag (refused for networks where the provider
 // saves), the database item without a list, and the folders the view factory makes.
 #include "editor/viewdata/set_folder_views.h"
+#include "editor/viewdata/vehicle_views.h"
+#include "editor/viewdata/value_table_views.h"
+#include "editor/viewdata/group_views.h"
+#include "editor/viewdata/env_var_views.h"
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
@@ -199,6 +203,10 @@ TEST_F(SetFolderViewTest, TheFactoryMakesTheFoldersOfTheTree)
         { "signals", database.GetSignalsRoot(), [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewSignals*>(&v) != nullptr; } },
         { "ECUs", database.GetControlUnitsRoot(), [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewControlUnits*>(&v) != nullptr; } },
         { "database", database.GetDatabaseRoot(), [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewDatabase*>(&v) != nullptr; } },
+        { "value tables", database.GetValueTablesRoot(), [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewValueTables*>(&v) != nullptr; } },
+        { "vehicles", database.GetVehiclesRoot(), [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewVehicles*>(&v) != nullptr; } },
+        { "variables", database.GetEnvVarsRoot(), [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewEnvVars*>(&v) != nullptr; } },
+        { "node groups", database.GetNodeGroupsRoot(), [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewNodeGroups*>(&v) != nullptr; } },
         { "tx messages", database.GetNetworkList().front()->GetTxMessagesAd(),
             [](const VSgbViewDataRoot& v) { return dynamic_cast<const VSgbViewNetworkTxMessages*>(&v) != nullptr; } },
         { "tx signals", database.GetNetworkList().front()->GetTxSignalsAd(),
