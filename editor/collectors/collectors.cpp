@@ -213,20 +213,24 @@ std::vector<VMessageAd*>& ValidateMessages(
     VSgbDataAdList<VMessageAd>& messages = database.GetMessageList();
     const std::vector<VMessageAd*> walked(messages.begin(), messages.end());
     const CollectorNameCounts messageNames(walked);
-    for (VMessageAd* message : walked) {
-        if (!message || !filter(*message, true))
-            continue;
-        message->SetValidationResult(VValidationResultSet());
-        LetPlugInsValidate(kValidateMessageEvent, *message);
-        VValidationResultSet result = message->GetValidationResult();
-        result.Append(message->Validate(database));
-        if (!messageNames.IsUnique(message->GetName()))
-            result.Add(VValidationResult(193).AddParam(message->GetName()));
-        if (GetCheckMessageByteOrderMix())
-            if (const int code = message->CheckByteOrderMix())
-                result.Add(VValidationResult(code));
-        message->CheckDuplicateSignalNames(result);
-        message->SetValidationResult(result);
+    {
+        // Each message's identifier is compared with every other message's.
+        const VMessageIdIndexScope idIndex(database);
+        for (VMessageAd* message : walked) {
+            if (!message || !filter(*message, true))
+                continue;
+            message->SetValidationResult(VValidationResultSet());
+            LetPlugInsValidate(kValidateMessageEvent, *message);
+            VValidationResultSet result = message->GetValidationResult();
+            result.Append(message->Validate(database));
+            if (!messageNames.IsUnique(message->GetName()))
+                result.Add(VValidationResult(193).AddParam(message->GetName()));
+            if (GetCheckMessageByteOrderMix())
+                if (const int code = message->CheckByteOrderMix())
+                    result.Add(VValidationResult(code));
+            message->CheckDuplicateSignalNames(result);
+            message->SetValidationResult(result);
+        }
     }
 
     // Hashed: every reception of the network is looked up.
