@@ -20,6 +20,7 @@
 #include "editor/shell/settings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -71,17 +72,25 @@ private:
     std::unordered_map<std::string, int> mCounts;
 };
 
-/// A number per distinct signal name; each signal's name is read once.
+/// A number per distinct signal name; each signal's name is read once. The signals sit in an open
+/// addressed table: the node check asks for one per reception and per signal of a received message.
 class SignalNameIds
 {
 public:
     std::size_t IdOf(const VSignalAd& signal)
     {
-        const auto known = mBySignal.find(&signal);
-        if (known != mBySignal.end())
-            return known->second;
+        if (mSlots.empty())
+            Rehash(1024);
+        std::size_t slot = SlotOf(&signal);
+        if (mSlots[slot].signal)
+            return mSlots[slot].id;
         const std::size_t id = mByName.emplace(signal.GetName(), mByName.size()).first->second;
-        mBySignal.emplace(&signal, id);
+        if ((mUsed + 1) * 2 > mSlots.size()) {
+            Rehash(mSlots.size() * 2);
+            slot = SlotOf(&signal);
+        }
+        mSlots[slot] = { &signal, id };
+        ++mUsed;
         return id;
     }
     std::size_t Count() const { return mByName.size(); }
@@ -97,8 +106,70 @@ public:
     }
 
 private:
-    std::unordered_map<const VSignalAd*, std::size_t> mBySignal;
+    struct Slot
+    {
+        const VSignalAd* signal = nullptr;
+        std::size_t id = 0;
+    };
+
+    /// The signal's slot, or the free one where it belongs.
+    std::size_t SlotOf(const VSignalAd* signal) const
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        std::uint64_t hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(signal));
+        hash *= 0x9E3779B97F4A7C15ull;
+        std::size_t slot = static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
+        while (mSlots[slot].signal && mSlots[slot].signal != signal)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    /// A table of the size (a power of two) holding the same signals.
+    void Rehash(std::size_t size)
+    {
+        std::vector<Slot> old(size);
+        old.swap(mSlots);
+        for (const Slot& entry : old)
+            if (entry.signal)
+                mSlots[SlotOf(entry.signal)] = entry;
+    }
+
+    std::vector<Slot> mSlots;
+    std::size_t mUsed = 0;
     std::unordered_map<std::string, std::size_t> mByName;
+};
+
+/// The message signals of each message with their signal name numbers, gathered once per message:
+/// a message is sent or received by many nodes.
+class MessageSignalNames
+{
+public:
+    struct Entry
+    {
+        const VMessageSignalAd* mapping;
+        std::size_t nameId;
+    };
+
+    MessageSignalNames(const VSgbDatabase& database, SignalNameIds& names)
+        : mDatabase(database)
+        , mNames(names)
+    {
+    }
+    /// As the database collects the message's signals, in its order.
+    const std::vector<Entry>& Of(const VMessageAd& message)
+    {
+        const auto [it, added] = mByMessage.try_emplace(&message);
+        if (added) {
+            std::vector<VMessageSignalAd*> mappings;
+            for (const VMessageSignalAd* mapping : mDatabase.CollectSignalsOfMessage(message, mappings))
+                it->second.push_back({ mapping, mNames.IdOf(mapping->GetSignalAd()) });
+        }
+        return it->second;
+    }
+
+private:
+    const VSgbDatabase& mDatabase;
+    SignalNameIds& mNames;
+    std::unordered_map<const VMessageAd*, std::vector<Entry>> mByMessage;
 };
 
 template <typename Ad, typename Further>
@@ -409,23 +480,26 @@ std::vector<VNodeAd*>& ValidateNodes(
     for (const VSignalAd* signal : database.GetSignalList())
         if (signal)
             names.IdOf(*signal);
+    MessageSignalNames signalsOf(database, names);
     return CollectFindings(database, database.GetNodeList(), out, filter, true,
-        [&database, &names](VNodeAd& node, VValidationResultSet& result) {
+        [&database, &names, &signalsOf](VNodeAd& node, VValidationResultSet& result) {
             std::vector<bool> sentNames(names.Count());
             std::set<VMessageAd*> sentMessages;
-            for (const VMessageAd* message : database.CollectMessageSetOfNodeTxMsgs(node, sentMessages)) {
-                std::vector<VSignalAd*> signals;
-                for (const VSignalAd* signal : database.CollectSignalsInMessage(*message, signals))
-                    if (!SignalNameIds::Mark(sentNames, names.IdOf(*signal)))
-                        result.Add(
-                            VValidationResult(87).AddParam(message->GetName()).AddParam(signal->GetName()));
-            }
+            for (const VMessageAd* message : database.CollectMessageSetOfNodeTxMsgs(node, sentMessages))
+                for (const MessageSignalNames::Entry& entry : signalsOf.Of(*message))
+                    if (!SignalNameIds::Mark(sentNames, entry.nameId))
+                        result.Add(VValidationResult(87)
+                                       .AddParam(message->GetName())
+                                       .AddParam(entry.mapping->GetSignalAd().GetName()));
             // Sorted and without repeats, as a set of them would be, built without a tree.
             std::vector<VMessageAd*> receivedMessages;
             std::vector<bool> receivedNames(names.Count());
-            for (const VNodeRxSignalAd* reception : database.CollectNodeRxSignalsOfNode(node)) {
-                receivedMessages.push_back(&reception->GetMessageSignalAd().GetMessageAd());
-                SignalNameIds::Mark(receivedNames, names.IdOf(reception->GetMessageSignalAd().GetSignalAd()));
+            for (const VNodeRxSignalAd* reception : node.GetRxSignals()) {
+                if (!(reception->GetNodeKey() == *node.GetDbID()))
+                    continue;
+                const VMessageSignalAd& mapping = reception->GetMessageSignalAd();
+                receivedMessages.push_back(&mapping.GetMessageAd());
+                SignalNameIds::Mark(receivedNames, names.IdOf(mapping.GetSignalAd()));
             }
             std::sort(receivedMessages.begin(), receivedMessages.end(), std::less<VMessageAd*>());
             receivedMessages.erase(
@@ -436,14 +510,14 @@ std::vector<VNodeAd*>& ValidateNodes(
             for (const VMessageAd* message : receivedMessages) {
                 if (IsSkippedTxType(*message))
                     continue;
-                std::vector<VMessageSignalAd*> mappings;
-                for (const VMessageSignalAd* mapping : database.CollectSignalsOfMessage(*message, mappings)) {
-                    const std::size_t id = names.IdOf(mapping->GetSignalAd());
+                for (const MessageSignalNames::Entry& entry : signalsOf.Of(*message)) {
+                    const std::size_t id = entry.nameId;
                     if (id >= receivedNames.size() || !receivedNames[id])
                         continue;
                     if (!SignalNameIds::Mark(seen, id))
-                        result.Add(
-                            VValidationResult(88).AddParam(message->GetName()).AddParam(mapping->GetName()));
+                        result.Add(VValidationResult(88)
+                                       .AddParam(message->GetName())
+                                       .AddParam(entry.mapping->GetName()));
                 }
             }
         });
