@@ -551,6 +551,8 @@ std::vector<VValueTableAd*>& ValidateValueTables(
     for (const VValueTableAd* table : database.GetValueTableList())
         if (table)
             keys.insert(keyOf(*table));
+    // Each table's check looks for its value descriptions.
+    const VValueDescriptionIndexScope descriptionIndex(database);
     return CollectFindings(database, database.GetValueTableList(), out, filter, false,
         [&keys, &keyOf](VValueTableAd& table, VValidationResultSet& result) {
             if (keys.count(keyOf(table)) >= 2)
