@@ -77,10 +77,17 @@ private:
 class SignalNameIds
 {
 public:
+    /// Room for about as many signals as given without growing.
+    explicit SignalNameIds(std::size_t expected)
+    {
+        std::size_t size = 1024;
+        while (size < expected * 2)
+            size *= 2;
+        Rehash(size);
+        mByName.reserve(expected);
+    }
     std::size_t IdOf(const VSignalAd& signal)
     {
-        if (mSlots.empty())
-            Rehash(1024);
         std::size_t slot = SlotOf(&signal);
         if (mSlots[slot].signal)
             return mSlots[slot].id;
@@ -476,7 +483,10 @@ std::vector<VNodeAd*>& ValidateNodes(
 {
     // Signal names as numbers, each signal's name read once: every node of a large file sends and
     // receives thousands of signals, compared by name.
-    SignalNameIds names;
+    std::size_t signalCount = 0;
+    for (const VSignalAd* signal : database.GetSignalList())
+        signalCount += signal ? 1 : 0;
+    SignalNameIds names(signalCount);
     for (const VSignalAd* signal : database.GetSignalList())
         if (signal)
             names.IdOf(*signal);
@@ -493,6 +503,7 @@ std::vector<VNodeAd*>& ValidateNodes(
                                        .AddParam(entry.mapping->GetSignalAd().GetName()));
             // Sorted and without repeats, as a set of them would be, built without a tree.
             std::vector<VMessageAd*> receivedMessages;
+            receivedMessages.reserve(node.GetRxSignals().size());
             std::vector<bool> receivedNames(names.Count());
             for (const VNodeRxSignalAd* reception : node.GetRxSignals()) {
                 if (!(reception->GetNodeKey() == *node.GetDbID()))
