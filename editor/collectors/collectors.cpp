@@ -14,6 +14,7 @@
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
+#include "editor/database/attribute_value_index.h"
 #include "editor/filters/filter.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
@@ -185,6 +186,8 @@ std::vector<Ad*>& CollectFindings(VSgbDatabase& database, VSgbDataAdList<Ad>& li
 {
     const std::vector<Ad*> walked(list.begin(), list.end());
     const CollectorNameCounts names(uniqueNames ? walked : std::vector<Ad*>());
+    // Every object's attributes are loaded, each looking for its values of every definition.
+    const VAttributeValueIndexScope attributeIndex(database);
     for (Ad* object : walked) {
         if (!object || !AdmittedBy(filter, *object))
             continue;
@@ -294,6 +297,7 @@ std::vector<VMessageAd*>& ValidateMessages(
     {
         // Each message's identifier is compared with every other message's.
         const VMessageIdIndexScope idIndex(database);
+        const VAttributeValueIndexScope attributeIndex(database);
         for (VMessageAd* message : walked) {
             if (!message || !filter(*message, true))
                 continue;
