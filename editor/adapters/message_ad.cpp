@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 namespace editor {
 
@@ -124,18 +125,60 @@ bool IsValidFdDlc(int dlc)
         || dlc == 48 || dlc == 64;
 }
 
+struct VMessageIdIndexScope::Index
+{
+    VSgbDatabase* database = nullptr;
+    /// The messages of each full identifier, in list order.
+    std::unordered_map<std::uint32_t, std::vector<VMessageAd*>> byFullId;
+};
+
+namespace {
+
+thread_local VMessageIdIndexScope::Index* tActiveMessageIdIndex = nullptr;
+
+/// The first message in list order with the full identifier whose key is not the one given, or null.
+VMessageAd* FindOtherMessageWithId(std::uint32_t full, const VSgbKey& ownKey, VSgbDatabase& database)
+{
+    if (tActiveMessageIdIndex && tActiveMessageIdIndex->database == &database) {
+        const auto found = tActiveMessageIdIndex->byFullId.find(full);
+        if (found != tActiveMessageIdIndex->byFullId.end())
+            for (VMessageAd* other : found->second)
+                if (!(*other->GetDbID() == ownKey))
+                    return other;
+        return nullptr;
+    }
+    for (VMessageAd* other : database.GetMessageAds())
+        if (other->GetFullCanId() == full && !(*other->GetDbID() == ownKey))
+            return other;
+    return nullptr;
+}
+
+} // namespace
+
+VMessageIdIndexScope::VMessageIdIndexScope(VSgbDatabase& database)
+    : mIndex(new Index)
+    , mOuter(tActiveMessageIdIndex)
+{
+    mIndex->database = &database;
+    for (VMessageAd* message : database.GetMessageAds())
+        mIndex->byFullId[message->GetFullCanId()].push_back(message);
+    tActiveMessageIdIndex = mIndex;
+}
+
+VMessageIdIndexScope::~VMessageIdIndexScope()
+{
+    tActiveMessageIdIndex = mOuter;
+    delete mIndex;
+}
+
 VValidationResult CheckMessageId(std::int32_t id, int format, const VSgbKey& ownKey, VSgbDatabase& database)
 {
     if (database.ProviderCanSave()) {
-        const std::uint32_t full = MakeFullCanId(id, format);
-        for (VMessageAd* other : database.GetMessageAds()) {
-            if (other->GetFullCanId() == full && !(*other->GetDbID() == ownKey)) {
-                VValidationResult entry(139);
-                entry.AddParam(
-                    FormatIdValue(static_cast<std::uint32_t>(other->GetCanId()), GetNumberFormat()));
-                entry.AddParam(other->GetName());
-                return entry;
-            }
+        if (const VMessageAd* other = FindOtherMessageWithId(MakeFullCanId(id, format), ownKey, database)) {
+            VValidationResult entry(139);
+            entry.AddParam(FormatIdValue(static_cast<std::uint32_t>(other->GetCanId()), GetNumberFormat()));
+            entry.AddParam(other->GetName());
+            return entry;
         }
     }
     if (format == 3 || format == 9)

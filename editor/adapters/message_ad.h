@@ -30,6 +30,24 @@ bool IsValidFdDlc(int dlc);
 /// The identifier's range for its format, and with a saving provider its uniqueness (139 naming the
 /// other message).
 VValidationResult CheckMessageId(std::int32_t id, int format, const VSgbKey& ownKey, VSgbDatabase& database);
+
+/// While it lives, CheckMessageId finds the database's other messages by full identifier in an index
+/// made once instead of walking every message; the same message is named as by the walk. The
+/// messages and their identifiers must not change meanwhile. Scopes nest; one thread only.
+class VMessageIdIndexScope
+{
+public:
+    explicit VMessageIdIndexScope(VSgbDatabase& database);
+    ~VMessageIdIndexScope();
+    VMessageIdIndexScope(const VMessageIdIndexScope&) = delete;
+    VMessageIdIndexScope& operator=(const VMessageIdIndexScope&) = delete;
+
+    struct Index;
+
+private:
+    Index* mIndex;
+    Index* mOuter;
+};
 VValidationResult CheckDlc(int dlc, int format);
 /// 145 below 0.
 int CheckCycleTime(int cycleTime);

@@ -8,6 +8,7 @@
 #include "editor/shell/settings.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 namespace editor {
@@ -64,6 +65,53 @@ VValidationResultSet VValueTableAd::SetName(const std::string& name)
     return VValidationResultSet(VValidationResult(code));
 }
 
+struct VValueDescriptionIndexScope::Index
+{
+    VSgbDatabase* database = nullptr;
+    /// The descriptions by the key number of their table, in list order.
+    std::unordered_map<DB_ID, std::vector<VValueDescriptionAd*>> byTableId;
+};
+
+namespace {
+
+thread_local VValueDescriptionIndexScope::Index* tActiveDescriptionIndex = nullptr;
+
+/// The value descriptions of the table, in list order.
+std::vector<VValueDescriptionAd*> DescriptionsOfTable(const VValueTableAd& table, VSgbDatabase& database)
+{
+    std::vector<VValueDescriptionAd*> out;
+    if (tActiveDescriptionIndex && tActiveDescriptionIndex->database == &database) {
+        const auto found = tActiveDescriptionIndex->byTableId.find(table.GetDbID()->id);
+        if (found != tActiveDescriptionIndex->byTableId.end())
+            for (VValueDescriptionAd* description : found->second)
+                if (description->BelongsTo(table))
+                    out.push_back(description);
+        return out;
+    }
+    for (VValueDescriptionAd* description : database.GetValueDescriptionAds())
+        if (description->BelongsTo(table))
+            out.push_back(description);
+    return out;
+}
+
+} // namespace
+
+VValueDescriptionIndexScope::VValueDescriptionIndexScope(VSgbDatabase& database)
+    : mIndex(new Index)
+    , mOuter(tActiveDescriptionIndex)
+{
+    mIndex->database = &database;
+    for (VValueDescriptionAd* description : database.GetValueDescriptionAds())
+        mIndex->byTableId[description->GetValueTableKey()->id].push_back(description);
+    tActiveDescriptionIndex = mIndex;
+}
+
+VValueDescriptionIndexScope::~VValueDescriptionIndexScope()
+{
+    tActiveDescriptionIndex = mOuter;
+    delete mIndex;
+}
+
 VValidationResultSet VValueTableAd::Validate(VSgbDatabase& database)
 {
     VValidationResultSet result;
@@ -75,10 +123,7 @@ VValidationResultSet VValueTableAd::Validate(VSgbDatabase& database)
     if (!(database.ProviderCanSave() && providerTable))
         result.Add(VValidationResult(CheckIdentifier(name, database.IsValueTableNameWritable(), false)));
     result.Append(GetAttributeList().Validate(database));
-    std::vector<VValueDescriptionAd*> descriptions;
-    for (VValueDescriptionAd* description : database.GetValueDescriptionAds())
-        if (description->BelongsTo(*this))
-            descriptions.push_back(description);
+    const std::vector<VValueDescriptionAd*> descriptions = DescriptionsOfTable(*this, database);
     for (VValueDescriptionAd* a : descriptions)
         for (VValueDescriptionAd* b : descriptions)
             if (a != b && a->GetValue() == b->GetValue())

@@ -75,6 +75,24 @@ public:
     bool BelongsTo(const VDataAdRoot& table) const { return mRow.valueTable == *table.GetDbID(); }
 };
 
+/// While it lives, a value table's check finds the database's value descriptions of the table in an
+/// index made once instead of walking every description; the same descriptions in the same order.
+/// The descriptions must not change meanwhile. Scopes nest; one thread only.
+class VValueDescriptionIndexScope
+{
+public:
+    explicit VValueDescriptionIndexScope(VSgbDatabase& database);
+    ~VValueDescriptionIndexScope();
+    VValueDescriptionIndexScope(const VValueDescriptionIndexScope&) = delete;
+    VValueDescriptionIndexScope& operator=(const VValueDescriptionIndexScope&) = delete;
+
+    struct Index;
+
+private:
+    Index* mIndex;
+    Index* mOuter;
+};
+
 /// CheckText, then 192 for a backslash.
 int CheckValueDescriptionText(const std::string& text);
 

@@ -14,12 +14,14 @@
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
+#include "editor/database/attribute_value_index.h"
 #include "editor/filters/filter.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -71,17 +73,73 @@ private:
     std::unordered_map<std::string, int> mCounts;
 };
 
-/// A number per distinct signal name; each signal's name is read once.
+/// A set of pointers in an open addressed table: the control unit check inserts one per reception.
+class CollectorPointerSet
+{
+public:
+    /// Adds the pointer (not null); false when it was in the set already.
+    bool Insert(const void* pointer)
+    {
+        if ((mUsed + 1) * 2 > mSlots.size())
+            Rehash(std::max<std::size_t>(1024, mSlots.size() * 2));
+        const std::size_t slot = SlotOf(pointer);
+        if (mSlots[slot])
+            return false;
+        mSlots[slot] = pointer;
+        ++mUsed;
+        return true;
+    }
+
+private:
+    std::size_t SlotOf(const void* pointer) const
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        std::uint64_t hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
+        hash *= 0x9E3779B97F4A7C15ull;
+        std::size_t slot = static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
+        while (mSlots[slot] && mSlots[slot] != pointer)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    void Rehash(std::size_t size)
+    {
+        std::vector<const void*> old(size, nullptr);
+        old.swap(mSlots);
+        for (const void* pointer : old)
+            if (pointer)
+                mSlots[SlotOf(pointer)] = pointer;
+    }
+
+    std::vector<const void*> mSlots;
+    std::size_t mUsed = 0;
+};
+
+/// A number per distinct signal name; each signal's name is read once. The signals sit in an open
+/// addressed table: the node check asks for one per reception and per signal of a received message.
 class SignalNameIds
 {
 public:
+    /// Room for about as many signals as given without growing.
+    explicit SignalNameIds(std::size_t expected)
+    {
+        std::size_t size = 1024;
+        while (size < expected * 2)
+            size *= 2;
+        Rehash(size);
+        mByName.reserve(expected);
+    }
     std::size_t IdOf(const VSignalAd& signal)
     {
-        const auto known = mBySignal.find(&signal);
-        if (known != mBySignal.end())
-            return known->second;
+        std::size_t slot = SlotOf(&signal);
+        if (mSlots[slot].signal)
+            return mSlots[slot].id;
         const std::size_t id = mByName.emplace(signal.GetName(), mByName.size()).first->second;
-        mBySignal.emplace(&signal, id);
+        if ((mUsed + 1) * 2 > mSlots.size()) {
+            Rehash(mSlots.size() * 2);
+            slot = SlotOf(&signal);
+        }
+        mSlots[slot] = { &signal, id };
+        ++mUsed;
         return id;
     }
     std::size_t Count() const { return mByName.size(); }
@@ -97,8 +155,70 @@ public:
     }
 
 private:
-    std::unordered_map<const VSignalAd*, std::size_t> mBySignal;
+    struct Slot
+    {
+        const VSignalAd* signal = nullptr;
+        std::size_t id = 0;
+    };
+
+    /// The signal's slot, or the free one where it belongs.
+    std::size_t SlotOf(const VSignalAd* signal) const
+    {
+        const std::size_t mask = mSlots.size() - 1;
+        std::uint64_t hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(signal));
+        hash *= 0x9E3779B97F4A7C15ull;
+        std::size_t slot = static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
+        while (mSlots[slot].signal && mSlots[slot].signal != signal)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+    /// A table of the size (a power of two) holding the same signals.
+    void Rehash(std::size_t size)
+    {
+        std::vector<Slot> old(size);
+        old.swap(mSlots);
+        for (const Slot& entry : old)
+            if (entry.signal)
+                mSlots[SlotOf(entry.signal)] = entry;
+    }
+
+    std::vector<Slot> mSlots;
+    std::size_t mUsed = 0;
     std::unordered_map<std::string, std::size_t> mByName;
+};
+
+/// The message signals of each message with their signal name numbers, gathered once per message:
+/// a message is sent or received by many nodes.
+class MessageSignalNames
+{
+public:
+    struct Entry
+    {
+        const VMessageSignalAd* mapping;
+        std::size_t nameId;
+    };
+
+    MessageSignalNames(const VSgbDatabase& database, SignalNameIds& names)
+        : mDatabase(database)
+        , mNames(names)
+    {
+    }
+    /// As the database collects the message's signals, in its order.
+    const std::vector<Entry>& Of(const VMessageAd& message)
+    {
+        const auto [it, added] = mByMessage.try_emplace(&message);
+        if (added) {
+            std::vector<VMessageSignalAd*> mappings;
+            for (const VMessageSignalAd* mapping : mDatabase.CollectSignalsOfMessage(message, mappings))
+                it->second.push_back({ mapping, mNames.IdOf(mapping->GetSignalAd()) });
+        }
+        return it->second;
+    }
+
+private:
+    const VSgbDatabase& mDatabase;
+    SignalNameIds& mNames;
+    std::unordered_map<const VMessageAd*, std::vector<Entry>> mByMessage;
 };
 
 template <typename Ad, typename Further>
@@ -107,6 +227,8 @@ std::vector<Ad*>& CollectFindings(VSgbDatabase& database, VSgbDataAdList<Ad>& li
 {
     const std::vector<Ad*> walked(list.begin(), list.end());
     const CollectorNameCounts names(uniqueNames ? walked : std::vector<Ad*>());
+    // Every object's attributes are loaded, each looking for its values of every definition.
+    const VAttributeValueIndexScope attributeIndex(database);
     for (Ad* object : walked) {
         if (!object || !AdmittedBy(filter, *object))
             continue;
@@ -172,14 +294,14 @@ std::vector<VControlUnitAd*>& ValidateControlUnits(
     return CollectFindings(database, database.GetControlUnitList(), out, filter, true,
         [&database](VControlUnitAd& controlUnit, VValidationResultSet& result) {
             // A set: a control unit's nodes may receive thousands of signals.
-            std::unordered_set<const VMessageSignalAd*> seen;
+            CollectorPointerSet seen;
             for (const VControlUnitNodeAd* relation : database.CollectRelationsOf(controlUnit))
                 for (const VNodeRxSignalAd* reception :
                     database.CollectNodeRxSignalsOfNode(relation->GetNodeAd())) {
                     const VMessageSignalAd& mapping = reception->GetMessageSignalAd();
                     if (IsSkippedTxType(mapping.GetMessageAd()))
                         continue;
-                    if (!seen.insert(&mapping).second)
+                    if (!seen.Insert(&mapping))
                         result.Add(VValidationResult(88)
                                        .AddParam(mapping.GetMessageAd().GetName())
                                        .AddParam(mapping.GetName()));
@@ -213,20 +335,25 @@ std::vector<VMessageAd*>& ValidateMessages(
     VSgbDataAdList<VMessageAd>& messages = database.GetMessageList();
     const std::vector<VMessageAd*> walked(messages.begin(), messages.end());
     const CollectorNameCounts messageNames(walked);
-    for (VMessageAd* message : walked) {
-        if (!message || !filter(*message, true))
-            continue;
-        message->SetValidationResult(VValidationResultSet());
-        LetPlugInsValidate(kValidateMessageEvent, *message);
-        VValidationResultSet result = message->GetValidationResult();
-        result.Append(message->Validate(database));
-        if (!messageNames.IsUnique(message->GetName()))
-            result.Add(VValidationResult(193).AddParam(message->GetName()));
-        if (GetCheckMessageByteOrderMix())
-            if (const int code = message->CheckByteOrderMix())
-                result.Add(VValidationResult(code));
-        message->CheckDuplicateSignalNames(result);
-        message->SetValidationResult(result);
+    {
+        // Each message's identifier is compared with every other message's.
+        const VMessageIdIndexScope idIndex(database);
+        const VAttributeValueIndexScope attributeIndex(database);
+        for (VMessageAd* message : walked) {
+            if (!message || !filter(*message, true))
+                continue;
+            message->SetValidationResult(VValidationResultSet());
+            LetPlugInsValidate(kValidateMessageEvent, *message);
+            VValidationResultSet result = message->GetValidationResult();
+            result.Append(message->Validate(database));
+            if (!messageNames.IsUnique(message->GetName()))
+                result.Add(VValidationResult(193).AddParam(message->GetName()));
+            if (GetCheckMessageByteOrderMix())
+                if (const int code = message->CheckByteOrderMix())
+                    result.Add(VValidationResult(code));
+            message->CheckDuplicateSignalNames(result);
+            message->SetValidationResult(result);
+        }
     }
 
     // Hashed: every reception of the network is looked up.
@@ -401,27 +528,34 @@ std::vector<VNodeAd*>& ValidateNodes(
 {
     // Signal names as numbers, each signal's name read once: every node of a large file sends and
     // receives thousands of signals, compared by name.
-    SignalNameIds names;
+    std::size_t signalCount = 0;
+    for (const VSignalAd* signal : database.GetSignalList())
+        signalCount += signal ? 1 : 0;
+    SignalNameIds names(signalCount);
     for (const VSignalAd* signal : database.GetSignalList())
         if (signal)
             names.IdOf(*signal);
+    MessageSignalNames signalsOf(database, names);
     return CollectFindings(database, database.GetNodeList(), out, filter, true,
-        [&database, &names](VNodeAd& node, VValidationResultSet& result) {
+        [&database, &names, &signalsOf](VNodeAd& node, VValidationResultSet& result) {
             std::vector<bool> sentNames(names.Count());
             std::set<VMessageAd*> sentMessages;
-            for (const VMessageAd* message : database.CollectMessageSetOfNodeTxMsgs(node, sentMessages)) {
-                std::vector<VSignalAd*> signals;
-                for (const VSignalAd* signal : database.CollectSignalsInMessage(*message, signals))
-                    if (!SignalNameIds::Mark(sentNames, names.IdOf(*signal)))
-                        result.Add(
-                            VValidationResult(87).AddParam(message->GetName()).AddParam(signal->GetName()));
-            }
+            for (const VMessageAd* message : database.CollectMessageSetOfNodeTxMsgs(node, sentMessages))
+                for (const MessageSignalNames::Entry& entry : signalsOf.Of(*message))
+                    if (!SignalNameIds::Mark(sentNames, entry.nameId))
+                        result.Add(VValidationResult(87)
+                                       .AddParam(message->GetName())
+                                       .AddParam(entry.mapping->GetSignalAd().GetName()));
             // Sorted and without repeats, as a set of them would be, built without a tree.
             std::vector<VMessageAd*> receivedMessages;
+            receivedMessages.reserve(node.GetRxSignals().size());
             std::vector<bool> receivedNames(names.Count());
-            for (const VNodeRxSignalAd* reception : database.CollectNodeRxSignalsOfNode(node)) {
-                receivedMessages.push_back(&reception->GetMessageSignalAd().GetMessageAd());
-                SignalNameIds::Mark(receivedNames, names.IdOf(reception->GetMessageSignalAd().GetSignalAd()));
+            for (const VNodeRxSignalAd* reception : node.GetRxSignals()) {
+                if (!(reception->GetNodeKey() == *node.GetDbID()))
+                    continue;
+                const VMessageSignalAd& mapping = reception->GetMessageSignalAd();
+                receivedMessages.push_back(&mapping.GetMessageAd());
+                SignalNameIds::Mark(receivedNames, names.IdOf(mapping.GetSignalAd()));
             }
             std::sort(receivedMessages.begin(), receivedMessages.end(), std::less<VMessageAd*>());
             receivedMessages.erase(
@@ -432,14 +566,14 @@ std::vector<VNodeAd*>& ValidateNodes(
             for (const VMessageAd* message : receivedMessages) {
                 if (IsSkippedTxType(*message))
                     continue;
-                std::vector<VMessageSignalAd*> mappings;
-                for (const VMessageSignalAd* mapping : database.CollectSignalsOfMessage(*message, mappings)) {
-                    const std::size_t id = names.IdOf(mapping->GetSignalAd());
+                for (const MessageSignalNames::Entry& entry : signalsOf.Of(*message)) {
+                    const std::size_t id = entry.nameId;
                     if (id >= receivedNames.size() || !receivedNames[id])
                         continue;
                     if (!SignalNameIds::Mark(seen, id))
-                        result.Add(
-                            VValidationResult(88).AddParam(message->GetName()).AddParam(mapping->GetName()));
+                        result.Add(VValidationResult(88)
+                                       .AddParam(message->GetName())
+                                       .AddParam(entry.mapping->GetName()));
                 }
             }
         });
@@ -473,6 +607,8 @@ std::vector<VValueTableAd*>& ValidateValueTables(
     for (const VValueTableAd* table : database.GetValueTableList())
         if (table)
             keys.insert(keyOf(*table));
+    // Each table's check looks for its value descriptions.
+    const VValueDescriptionIndexScope descriptionIndex(database);
     return CollectFindings(database, database.GetValueTableList(), out, filter, false,
         [&keys, &keyOf](VValueTableAd& table, VValidationResultSet& result) {
             if (keys.count(keyOf(table)) >= 2)

@@ -1,4 +1,5 @@
 #include "editor/data/database.h"
+#include "editor/database/attribute_value_index.h"
 #include "editor/database/internal/key_groups.h"
 #include "editor/database/internal/source_name.h"
 
@@ -38,6 +39,7 @@
 #include <cctype>
 #include <cstdio>
 #include <set>
+#include <unordered_map>
 #include <strings.h>
 
 namespace editor {
@@ -690,6 +692,42 @@ std::vector<VAttrDefAd*> VSgbDatabase::CollectAttrDefsOfObjectType(int objectTyp
     return out;
 }
 
+struct VAttributeValueIndexScope::Index
+{
+    const VSgbDatabase* database = nullptr;
+    /// Per definition its values by object key number, in chain order; made on first use.
+    std::unordered_map<const VAttrDefAd*, std::unordered_map<DB_ID, std::vector<VAttrValAd*>>> byDefinition;
+};
+
+namespace {
+
+thread_local VAttributeValueIndexScope::Index* tActiveAttributeValueIndex = nullptr;
+
+bool MatchesAttributeValueKeys(const VAttrValAd& value, const VSgbKey& object, const VSgbKey& attrDef, const VSgbKey& optId1,
+    const VSgbKey& optId2)
+{
+    const VAttrVal& row = value.GetRow();
+    return row.objectId.id == object.id && row.attributeDefinition.id == attrDef.id
+        && (row.optObjectId1.status != DBSTATUS_S_OK || row.optObjectId1.id == optId1.id)
+        && (row.optObjectId2.status != DBSTATUS_S_OK || row.optObjectId2.id == optId2.id);
+}
+
+} // namespace
+
+VAttributeValueIndexScope::VAttributeValueIndexScope(const VSgbDatabase& database)
+    : mIndex(new Index)
+    , mOuter(tActiveAttributeValueIndex)
+{
+    mIndex->database = &database;
+    tActiveAttributeValueIndex = mIndex;
+}
+
+VAttributeValueIndexScope::~VAttributeValueIndexScope()
+{
+    tActiveAttributeValueIndex = mOuter;
+    delete mIndex;
+}
+
 VAttrValAd* VSgbDatabase::FindAttributeValue(
     const VSgbKey& object, const VSgbKey& attrDef, const VSgbKey& optId1, const VSgbKey& optId2) const
 {
@@ -697,13 +735,21 @@ VAttrValAd* VSgbDatabase::FindAttributeValue(
     VAttrDefAd* definition = mAttrDefs->Find(attrDef);
     if (!definition)
         return nullptr;
-    for (VAttrValAd* value : definition->GetValues()) {
-        const VAttrVal& row = value->GetRow();
-        if (row.objectId.id == object.id && row.attributeDefinition.id == attrDef.id
-            && (row.optObjectId1.status != DBSTATUS_S_OK || row.optObjectId1.id == optId1.id)
-            && (row.optObjectId2.status != DBSTATUS_S_OK || row.optObjectId2.id == optId2.id))
-            return value;
+    if (tActiveAttributeValueIndex && tActiveAttributeValueIndex->database == this) {
+        const auto [entry, added] = tActiveAttributeValueIndex->byDefinition.try_emplace(definition);
+        if (added)
+            for (VAttrValAd* value : definition->GetValues())
+                entry->second[value->GetRow().objectId.id].push_back(value);
+        const auto found = entry->second.find(object.id);
+        if (found != entry->second.end())
+            for (VAttrValAd* value : found->second)
+                if (MatchesAttributeValueKeys(*value, object, attrDef, optId1, optId2))
+                    return value;
+        return nullptr;
     }
+    for (VAttrValAd* value : definition->GetValues())
+        if (MatchesAttributeValueKeys(*value, object, attrDef, optId1, optId2))
+            return value;
     return nullptr;
 }
 

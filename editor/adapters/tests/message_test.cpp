@@ -126,6 +126,49 @@ TEST_F(Messages, FullIdentifiersAreUniqueWithASavingProvider)
     other->Release();
 }
 
+// The identifier index names the same other message as the walk over every message: the first in
+// list order, never the message itself, standard and extended kept apart.
+TEST_F(Messages, IdentifierIndexNamesTheSameMessageAsTheWalk)
+{
+    Open("BO_ 100 First: 8 Engine\nBO_ 2147483748 Ext: 8 Engine\nBO_ 100 Second: 8 Engine\n"
+         "BO_ 200 Lone: 8 Engine\n");
+    SetNumberFormat(1);
+    struct Case
+    {
+        const char* name;
+        const char* asked; // whose key is the own one, "" for none
+        std::int32_t id;
+        int format;
+        std::vector<std::string> params; // empty: no clash
+    };
+    const Case cases[] = {
+        { "standard, first other in list order", "", 100, 0, { "100", "First" } },
+        { "standard, own key skipped", "First", 100, 0, { "100", "Second" } },
+        { "standard, later message meets the first", "Second", 100, 0, { "100", "First" } },
+        { "extended apart from the standard", "First", 100, 1, { "100", "Ext" } },
+        { "extended, own key only", "Ext", 100, 1, {} },
+        { "single message", "Lone", 200, 0, {} },
+        { "unused identifier", "", 300, 0, {} },
+    };
+    auto run = [this](const Case& c) {
+        const VMessageAd* own = *c.asked ? db().FindMessage(c.asked) : nullptr;
+        return CheckMessageId(c.id, c.format, own ? *own->GetDbID() : NullKey(), db());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VValidationResult walked = run(c);
+        VValidationResult indexed;
+        {
+            const VMessageIdIndexScope scope(db());
+            indexed = run(c);
+        }
+        EXPECT_EQ(walked.Code(), c.params.empty() ? 0 : 139);
+        EXPECT_EQ(walked.Params(), c.params);
+        EXPECT_EQ(indexed.Code(), walked.Code());
+        EXPECT_EQ(indexed.Params(), walked.Params());
+    }
+}
+
 TEST_F(Messages, NetworkManagementMessages)
 {
     const std::string defs

@@ -59,6 +59,47 @@ TEST_F(ValuesAndGroups, DuplicateValuesAreReportedPerOrderedPair)
     EXPECT_EQ(result.GetEntries()[0].Params(), std::vector<std::string> { "1" });
 }
 
+// With the description index a table's check finds the same descriptions as the walk over all of them:
+// only its own (key number and status), each duplicate pair in the same order.
+TEST_F(ValuesAndGroups, DescriptionIndexFindsTheSameDescriptionsAsTheWalk)
+{
+    Open("VAL_TABLE_ Gears 2 \"Two\" 1 \"One\" ;\nVAL_TABLE_ Modes 1 \"On\" 0 \"Off\" ;\n");
+    VValueTableAd* gears = db().FindValueTable("Gears");
+    VValueTableAd* modes = db().FindValueTable("Modes");
+    ASSERT_TRUE(gears && modes);
+    AddDescription(*gears, 2, "Deux");
+    AddDescription(*gears, 1, "Uno");
+    // The key number of Modes without its status: belongs to no table.
+    AddDescription(*modes, 0, "Null").SetValueTableKey(VSgbKey { modes->GetDbID()->id, DBSTATUS_S_ISNULL });
+    struct Case
+    {
+        VValueTableAd* table;
+        std::vector<std::vector<std::string>> duplicates;
+    };
+    const Case cases[] = {
+        { gears, { { "2" }, { "1" }, { "2" }, { "1" } } },
+        { modes, {} },
+    };
+    auto paramsOf = [](const VValidationResultSet& result) {
+        std::vector<std::vector<std::string>> params;
+        for (const VValidationResult& entry : result.GetEntries())
+            params.push_back(entry.Params());
+        return params;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table->GetName());
+        const VValidationResultSet walked = c.table->Validate(db());
+        VValidationResultSet indexed;
+        {
+            const VValueDescriptionIndexScope scope(db());
+            indexed = c.table->Validate(db());
+        }
+        EXPECT_EQ(paramsOf(walked), c.duplicates);
+        EXPECT_EQ(CodesOf(indexed), CodesOf(walked));
+        EXPECT_EQ(paramsOf(indexed), paramsOf(walked));
+    }
+}
+
 TEST_F(ValuesAndGroups, DescriptionTextsAndDisplay)
 {
     Open("VAL_TABLE_ T 10 \"Ten\" ;\n");

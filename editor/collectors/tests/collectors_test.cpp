@@ -10,7 +10,9 @@
 #include "editor/adapters/query_objects.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
+#include "editor/database/attribute_value_index.h"
 #include "editor/filters/filter.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -230,6 +233,77 @@ TEST_F(CollectorsTest, OnlyMessagesForgetOldFindings)
     EXPECT_EQ(std::count(signals.begin(), signals.end(), &lone), 0);
     EXPECT_EQ(lone.GetValidationResult().Type(), 106);
     EXPECT_EQ(CodeTable(std::vector<VMessageAd*> { &b }), "B:10");
+}
+
+class AttributeIndexTest : public testing::DatabaseFixture
+{
+protected:
+    VSgbDatabase database;
+};
+
+// With the attribute value index the database finds the same value of every object and definition as
+// the walk over the definition's values, relations with their second and third keys included.
+TEST_F(AttributeIndexTest, FindsTheSameValuesAsTheWalk)
+{
+    ASSERT_EQ(OpenDbc(database, R"(BU_: N1 N2
+BO_ 1 A: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 2 B: 8 N1
+ SG_ S2 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 3 C: 8 N1
+BA_DEF_ BO_ "Cycle" INT 0 1000;
+BA_DEF_ BO_ "Tag" STRING ;
+BA_DEF_REL_ BU_SG_REL_ "Timeout" INT 0 1000;
+BA_DEF_DEF_ "Cycle" 0;
+BA_DEF_DEF_ "Tag" "";
+BA_DEF_DEF_REL_ "Timeout" 0;
+BA_ "Cycle" BO_ 1 100;
+BA_ "Cycle" BO_ 2 200;
+BA_ "Tag" BO_ 2 "two";
+BA_REL_ "Timeout" BU_SG_REL_ N2 SG_ 1 S1 50;
+BA_REL_ "Timeout" BU_SG_REL_ N2 SG_ 2 S2 60;
+)",
+                  "attributes.dbc"),
+        0);
+    // The values found for every object of the list and each named definition, as "object/definition=value".
+    auto table = [this](auto& list, const std::vector<std::string>& definitions) {
+        std::string out;
+        for (const VDataAdRoot* object : list)
+            for (const std::string& name : definitions) {
+                const VAttrDefAd* definition = database.FindAttrDef(name);
+                const VAttrValAd* value = database.FindAttributeValue(
+                    *object->GetDbID(), *definition->GetDbID(), *object->GetOptID1(), *object->GetOptID2());
+                if (value)
+                    out += object->GetName() + "/" + name + "="
+                        + (name == "Tag" ? value->GetStringValue()
+                                         : std::to_string(static_cast<int>(value->GetNumberValue())))
+                        + " ";
+            }
+        return out;
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<std::string()> run;
+        std::string expected;
+    };
+    const Case cases[] = {
+        { "messages", [&] { return table(database.GetMessageList(), { "Cycle", "Tag" }); },
+            "A/Cycle=100 B/Cycle=200 B/Tag=two " },
+        { "receptions", [&] { return table(database.GetNodeRxSignalList(), { "Timeout" }); },
+            "S1/Timeout=50 S2/Timeout=60 " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string walked = c.run();
+        std::string indexed;
+        {
+            const VAttributeValueIndexScope scope(database);
+            indexed = c.run();
+        }
+        EXPECT_EQ(walked, c.expected);
+        EXPECT_EQ(indexed, walked);
+    }
 }
 
 } // namespace
