@@ -1,5 +1,6 @@
 #include "editor/adapters/message_ad.h"
 
+#include "editor/data/data_ad_list.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/plugin_events.h"
@@ -128,6 +129,9 @@ bool IsValidFdDlc(int dlc)
 struct VMessageIdIndexScope::Index
 {
     VSgbDatabase* database = nullptr;
+    /// The message list's version when the index was made: after a change (a plug-in's event) the walk
+    /// answers.
+    std::uint64_t version = 0;
     /// The messages of each full identifier, in list order.
     std::unordered_map<std::uint32_t, std::vector<VMessageAd*>> byFullId;
 };
@@ -139,7 +143,8 @@ thread_local VMessageIdIndexScope::Index* tActiveMessageIdIndex = nullptr;
 /// The first message in list order with the full identifier whose key is not the one given, or null.
 VMessageAd* FindOtherMessageWithId(std::uint32_t full, const VSgbKey& ownKey, VSgbDatabase& database)
 {
-    if (tActiveMessageIdIndex && tActiveMessageIdIndex->database == &database) {
+    if (tActiveMessageIdIndex && tActiveMessageIdIndex->database == &database
+        && tActiveMessageIdIndex->version == database.GetMessageList().Version()) {
         const auto found = tActiveMessageIdIndex->byFullId.find(full);
         if (found != tActiveMessageIdIndex->byFullId.end())
             for (VMessageAd* other : found->second)
@@ -160,6 +165,7 @@ VMessageIdIndexScope::VMessageIdIndexScope(VSgbDatabase& database)
     , mOuter(tActiveMessageIdIndex)
 {
     mIndex->database = &database;
+    mIndex->version = database.GetMessageList().Version();
     for (VMessageAd* message : database.GetMessageAds())
         mIndex->byFullId[message->GetFullCanId()].push_back(message);
     tActiveMessageIdIndex = mIndex;

@@ -1,5 +1,6 @@
 #include "editor/adapters/value_table_ad.h"
 
+#include "editor/data/data_ad_list.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/checks.h"
@@ -68,6 +69,9 @@ VValidationResultSet VValueTableAd::SetName(const std::string& name)
 struct VValueDescriptionIndexScope::Index
 {
     VSgbDatabase* database = nullptr;
+    /// The description list's version when the index was made: after a change (a plug-in's event) the
+    /// walk answers.
+    std::uint64_t version = 0;
     /// The descriptions by the key number of their table, in list order.
     std::unordered_map<DB_ID, std::vector<VValueDescriptionAd*>> byTableId;
 };
@@ -80,7 +84,8 @@ thread_local VValueDescriptionIndexScope::Index* tActiveDescriptionIndex = nullp
 std::vector<VValueDescriptionAd*> DescriptionsOfTable(const VValueTableAd& table, VSgbDatabase& database)
 {
     std::vector<VValueDescriptionAd*> out;
-    if (tActiveDescriptionIndex && tActiveDescriptionIndex->database == &database) {
+    if (tActiveDescriptionIndex && tActiveDescriptionIndex->database == &database
+        && tActiveDescriptionIndex->version == database.GetValueDescriptionList().Version()) {
         const auto found = tActiveDescriptionIndex->byTableId.find(table.GetDbID()->id);
         if (found != tActiveDescriptionIndex->byTableId.end())
             for (VValueDescriptionAd* description : found->second)
@@ -101,6 +106,7 @@ VValueDescriptionIndexScope::VValueDescriptionIndexScope(VSgbDatabase& database)
     , mOuter(tActiveDescriptionIndex)
 {
     mIndex->database = &database;
+    mIndex->version = database.GetValueDescriptionList().Version();
     for (VValueDescriptionAd* description : database.GetValueDescriptionAds())
         mIndex->byTableId[description->GetValueTableKey()->id].push_back(description);
     tActiveDescriptionIndex = mIndex;

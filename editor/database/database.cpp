@@ -695,6 +695,8 @@ std::vector<VAttrDefAd*> VSgbDatabase::CollectAttrDefsOfObjectType(int objectTyp
 struct VAttributeValueIndexScope::Index
 {
     const VSgbDatabase* database = nullptr;
+    /// The value list's version when the index was made: a change meanwhile (a plug-in's event) drops it.
+    std::uint64_t version = ~std::uint64_t(0);
     /// Per definition its values by object key number, in chain order; made on first use.
     std::unordered_map<const VAttrDefAd*, std::unordered_map<DB_ID, std::vector<VAttrValAd*>>> byDefinition;
 };
@@ -735,6 +737,11 @@ VAttrValAd* VSgbDatabase::FindAttributeValue(
     VAttrDefAd* definition = mAttrDefs->Find(attrDef);
     if (!definition)
         return nullptr;
+    if (tActiveAttributeValueIndex && tActiveAttributeValueIndex->database == this
+        && tActiveAttributeValueIndex->version != mAttrVals->Version()) {
+        tActiveAttributeValueIndex->byDefinition.clear();
+        tActiveAttributeValueIndex->version = mAttrVals->Version();
+    }
     if (tActiveAttributeValueIndex && tActiveAttributeValueIndex->database == this) {
         const auto [entry, added] = tActiveAttributeValueIndex->byDefinition.try_emplace(definition);
         if (added)
