@@ -140,6 +140,7 @@ int CompareCheck(const char* self, int runs)
         peak.push_back(static_cast<double>(run.peakKiB));
         rows = p.rows;
     }
+    const double openPeak = bench::medianOpenOnlyPeakKiB(self, path, runs);
     RunCheckOnce(path);
     for (int i = 0; i < runs; ++i) {
         const CheckPhases p = RunCheckOnce(path);
@@ -151,7 +152,7 @@ int CompareCheck(const char* self, int runs)
         bench::median(warmOpen) * 1e3);
     std::printf("check fill     fresh process %8.1f ms CPU; warm %8.1f ms CPU\n", bench::median(freshFill) * 1e3,
         bench::median(warmFill) * 1e3);
-    std::printf("peak of a fresh process (open, fill): %.0f KiB\n", bench::median(peak));
+    std::printf("peak of a fresh process: open only %.0f KiB; open and fill %.0f KiB\n", openPeak, bench::median(peak));
     std::printf("fill / open: fresh %.2fx, warm %.2fx (target: 2x at most)\n",
         bench::median(freshFill) / bench::median(freshOpen), bench::median(warmFill) / bench::median(warmOpen));
     return 0;
@@ -161,6 +162,8 @@ int CompareCheck(const char* self, int runs)
 
 int main(int argc, char** argv)
 {
+    if (int code = 0; bench::runOpenOnly(argc, argv, code))
+        return code;
     if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
         const CheckPhases p = RunCheckOnce(argv[2]);
         std::printf("%.6f %.6f %d\n", p.open, p.fill, p.rows);
