@@ -8,6 +8,7 @@
 #include "editor/app/main_win.h"
 #include "editor/app/matrix_frames.h"
 #include "editor/checkview/gui/check_view.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
 #include "editor/matrix/com_matrix_view.h"
 #include "editor/options/options_sheet.h"
 #include "editor/matrix/j1939_matrix_view.h"
@@ -829,6 +830,76 @@ TEST_F(EditorAppTest, ConfigureDisplayOfACheckOpensItsSettingsPage)
 }
 
 // A widened column of a closed check frame is the width of the next one, also after a new start.
+// The explorer's "Consistency Chec&k" on a network opens one more check frame over that network
+// alone; once the network is gone, that frame lists nothing.
+TEST_F(EditorAppTest, NetworkConsistencyCheckFromTheExplorerWindow)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    auto* frame = dynamic_cast<VSgbExplFrame*>(Main()->MDIGetActive());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(qor::testing::pumpUntil([frame] { return frame->IsShownOnScreen(); }));
+    auto* explorer = FindChild<VSgbExplorerWindow>(frame);
+    auto* tree = FindChild<wxTreeCtrl>(frame);
+    ASSERT_NE(explorer, nullptr);
+    ASSERT_NE(tree, nullptr);
+    const wxTreeItemId networks = TopItemNamed(*tree, "Networks");
+    ASSERT_TRUE(networks.IsOk());
+    tree->Expand(networks);
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId network = tree->GetFirstChild(networks, cookie);
+    ASSERT_TRUE(network.IsOk());
+    tree->SelectItem(network);
+    qor::testing::pumpFor(20);
+    explorer->SetListActive(false);
+
+    wxUpdateUIEvent update(ToToolkitId(33807));
+    update.Enable(false);
+    frame->ProcessWindowEvent(update);
+    EXPECT_TRUE(update.GetEnabled());
+    wxCommandEvent command(wxEVT_MENU, ToToolkitId(33807));
+    frame->ProcessWindowEvent(command);
+    qor::testing::pumpFor(20);
+    CMDIChildWnd* check = Main()->MDIGetActive();
+    ASSERT_NE(check, nullptr);
+    ASSERT_NE(check, frame);
+    auto* view = FindChild<VSgbValidationResultListView>(check);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetItemCount(), 2) << "both messages of the file's one network";
+    EXPECT_EQ(check->GetTitle(), "Consistency check");
+
+    // The document's check next to it covers everything; deleting the network empties only the scoped one.
+    app->OnCommand(32849);
+    qor::testing::pumpFor(20);
+    auto* whole = FindChild<VSgbValidationResultListView>(Main()->MDIGetActive());
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(whole, view);
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    VSgbDatabase& database = document.GetDatabase();
+    ASSERT_EQ(database.GetNetworkList().size(), 1u);
+    ASSERT_EQ(document.DeleteObject(*database.GetNetworkList().front()).Type(), 0);
+    document.UpdateAllViews(nullptr);
+    EXPECT_EQ(view->GetItemCount(), 0);
+    EXPECT_GE(whole->GetItemCount(), 2) << "the document's check still lists the messages";
+}
+
+// "&Edit..." on a row of the check opens that object's sheet, the one the program installed.
+TEST_F(EditorAppTest, EditOnACheckRowOpensTheObjectsSheet)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    app->OnCommand(32849);
+    qor::testing::pumpFor(20);
+    auto* view = FindChild<VSgbValidationResultListView>(Main()->MDIGetActive());
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetItemCount(), 2);
+    view->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_TRUE(view->IsCommandEnabled(VSgbValidationResultListView::kEdit));
+    DialogAnswerer answerer("check-row-sheet", [](wxDialog* dialog) { dialog->EndModal(wxID_CANCEL); });
+    view->OnCommand(VSgbValidationResultListView::kEdit);
+    ASSERT_EQ(answerer.count(), 1);
+    EXPECT_NE(answerer.titles().front().find(view->GetItemText(0, 2)), std::string::npos)
+        << answerer.titles().front();
+}
+
 TEST_F(EditorAppTest, CheckColumnWidthsLastUntilTheNextStart)
 {
     const std::string file = Dbc("car.dbc");

@@ -235,6 +235,37 @@ TEST_F(CollectorsTest, OnlyMessagesForgetOldFindings)
     EXPECT_EQ(CodeTable(std::vector<VMessageAd*> { &b }), "B:10");
 }
 
+class MessageIdIndexTest : public testing::DatabaseFixture
+{
+protected:
+    VSgbDatabase database;
+};
+
+// A message removed from the list while the identifier index lives (a plug-in's event during the
+// check) is never named: the index steps aside and the walk answers from the list as it is.
+TEST_F(MessageIdIndexTest, StepsAsideOnceTheListChanged)
+{
+    ASSERT_EQ(OpenDbc(database, "BU_: N1\nBO_ 100 First: 8 N1\nBO_ 100 Second: 8 N1\n", "ids.dbc"), 0);
+    ASSERT_TRUE(database.ProviderCanSave());
+    SetNumberFormat(1);
+    VMessageAd* first = database.FindMessage("First");
+    const VMessageAd* second = database.FindMessage("Second");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const VSgbKey own = *second->GetDbID();
+    const std::vector<std::string> namesFirst { "100", "First" };
+    first->AddRef();
+    {
+        const VMessageIdIndexScope scope(database);
+        EXPECT_EQ(CheckMessageId(100, 0, own, database).Params(), namesFirst);
+        ASSERT_TRUE(database.GetMessageList().Remove(*first));
+        EXPECT_EQ(CheckMessageId(100, 0, own, database).Code(), 0) << "the removed message is not named";
+        database.GetMessageList().Append(*first);
+        EXPECT_EQ(CheckMessageId(100, 0, own, database).Params(), namesFirst);
+    }
+    first->Release();
+}
+
 class AttributeIndexTest : public testing::DatabaseFixture
 {
 protected:
