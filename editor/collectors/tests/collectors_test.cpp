@@ -10,6 +10,7 @@
 #include "editor/adapters/query_objects.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/attribute_value_index.h"
@@ -264,6 +265,39 @@ TEST_F(MessageIdIndexTest, StepsAsideOnceTheListChanged)
         EXPECT_EQ(CheckMessageId(100, 0, own, database).Params(), namesFirst);
     }
     first->Release();
+}
+
+// The same for the value description index: a description removed meanwhile is not reported.
+TEST_F(MessageIdIndexTest, DescriptionIndexStepsAsideOnceTheListChanged)
+{
+    ASSERT_EQ(OpenDbc(database, "BU_: N1\nVAL_TABLE_ Gears 2 \"Two\" 1 \"One\" ;\nBO_ 1 A: 8 N1\n", "values.dbc"), 0);
+    VValueTableAd* gears = database.FindValueTableByName("Gears");
+    ASSERT_NE(gears, nullptr);
+    // A second description of 2, as a plug-in could leave one.
+    auto* deux = new VValueDescriptionAd(nullptr, database);
+    deux->SetValueTableKey(*gears->GetDbID());
+    deux->SetValue(2);
+    deux->SetDescription("Deux");
+    database.GetValueDescriptionList().Append(*deux);
+    auto codes = [&] {
+        std::vector<int> out;
+        const VValidationResultSet result = gears->Validate(database);
+        for (const VValidationResult& entry : result.GetEntries())
+            out.push_back(entry.Code());
+        return out;
+    };
+    const std::vector<int> duplicated = codes();
+    ASSERT_FALSE(duplicated.empty()) << "two descriptions of 2";
+    {
+        const VValueDescriptionIndexScope scope(database);
+        EXPECT_EQ(codes(), duplicated);
+        deux->AddRef();
+        ASSERT_TRUE(database.GetValueDescriptionList().Remove(*deux));
+        EXPECT_EQ(codes(), std::vector<int> {}) << "the removed description is not counted";
+        database.GetValueDescriptionList().Append(*deux);
+        deux->Release();
+        EXPECT_EQ(codes(), duplicated);
+    }
 }
 
 class AttributeIndexTest : public testing::DatabaseFixture
