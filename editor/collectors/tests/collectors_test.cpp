@@ -236,7 +236,7 @@ TEST_F(CollectorsTest, OnlyMessagesForgetOldFindings)
     EXPECT_EQ(CodeTable(std::vector<VMessageAd*> { &b }), "B:10");
 }
 
-class MessageIdIndexTest : public testing::DatabaseFixture
+class ScopedIndexTest : public testing::DatabaseFixture
 {
 protected:
     VSgbDatabase database;
@@ -244,7 +244,7 @@ protected:
 
 // A message removed from the list while the identifier index lives (a plug-in's event during the
 // check) is never named: the index steps aside and the walk answers from the list as it is.
-TEST_F(MessageIdIndexTest, StepsAsideOnceTheListChanged)
+TEST_F(ScopedIndexTest, StepsAsideOnceTheListChanged)
 {
     ASSERT_EQ(OpenDbc(database, "BU_: N1\nBO_ 100 First: 8 N1\nBO_ 100 Second: 8 N1\n", "ids.dbc"), 0);
     ASSERT_TRUE(database.ProviderCanSave());
@@ -268,7 +268,7 @@ TEST_F(MessageIdIndexTest, StepsAsideOnceTheListChanged)
 }
 
 // The same for the value description index: a description removed meanwhile is not reported.
-TEST_F(MessageIdIndexTest, DescriptionIndexStepsAsideOnceTheListChanged)
+TEST_F(ScopedIndexTest, DescriptionIndexStepsAsideOnceTheListChanged)
 {
     ASSERT_EQ(OpenDbc(database, "BU_: N1\nVAL_TABLE_ Gears 2 \"Two\" 1 \"One\" ;\nBO_ 1 A: 8 N1\n", "values.dbc"), 0);
     VValueTableAd* gears = database.FindValueTableByName("Gears");
