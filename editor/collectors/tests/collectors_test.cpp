@@ -369,6 +369,25 @@ BA_REL_ "Timeout" BU_SG_REL_ N2 SG_ 2 S2 60;
         EXPECT_EQ(walked, c.expected);
         EXPECT_EQ(indexed, walked);
     }
+    // A value removed while the scope lives (a plug-in's event) is not found: the index is made again.
+    {
+        const VAttributeValueIndexScope scope(database);
+        ASSERT_EQ(cases[0].run(), cases[0].expected);
+        VAttrValAd* tag = nullptr;
+        for (VAttrValAd* value : database.GetAttrValList())
+            if (value->GetStringValue() == "two")
+                tag = value;
+        ASSERT_NE(tag, nullptr);
+        VAttrDefAd& definition = *database.FindAttrDef("Tag");
+        tag->AddRef();
+        definition.RemoveValue(*tag);
+        ASSERT_TRUE(database.GetAttrValList().Remove(*tag));
+        EXPECT_EQ(cases[0].run(), "A/Cycle=100 B/Cycle=200 ");
+        database.GetAttrValList().Append(*tag);
+        definition.AddValue(*tag);
+        tag->Release();
+        EXPECT_EQ(cases[0].run(), cases[0].expected);
+    }
 }
 
 } // namespace
