@@ -4,9 +4,7 @@
 //   editor_check_fill_bench              Google Benchmark, warm
 //   editor_check_fill_bench --compare N  open and fill in N fresh processes each and N warm runs:
 //                                        median processor time and peak memory, one clock
-#include "bench/editor_open.h"
-#include "bench/fresh_process.h"
-#include "bench/generated_input.h"
+#include "bench/editor_phases.h"
 #include "editor/checkview/check_list.h"
 #include "editor/checkview/check_results.h"
 #include "editor/viewdata/view_data_root.h"
@@ -74,16 +72,6 @@ int FillOnce(editor::VSgbDatabaseDocument& document)
     return results.Fill(list, editor::VSgbCheckOptions()).shown;
 }
 
-void BM_DocumentOpenAnchor(benchmark::State& state)
-{
-    bench::installBenchSettings();
-    const std::string& path = bench::standardDbcFile();
-    for (auto _ : state)
-        if (!bench::openEditorDocument(path))
-            state.SkipWithError("open failed");
-}
-BENCHMARK(BM_DocumentOpenAnchor)->Unit(benchmark::kMillisecond);
-
 void BM_CheckFill(benchmark::State& state)
 {
     bench::installBenchSettings();
@@ -98,79 +86,26 @@ void BM_CheckFill(benchmark::State& state)
 BENCHMARK(BM_CheckFill)->Unit(benchmark::kMillisecond);
 
 /// The processor seconds of opening and of one fill, in this process, and the rows.
-struct CheckPhases
-{
-    double open = 0;
-    double fill = 0;
-    int rows = 0;
-};
-
-CheckPhases RunCheckOnce(const std::string& path)
+bench::EditorPhases RunCheckOnce(const std::string& path)
 {
     bench::installBenchSettings();
-    CheckPhases phases;
-    double start = bench::processCpuSeconds();
-    auto document = bench::openEditorDocument(path);
-    phases.open = bench::processCpuSeconds() - start;
-    if (!document) {
-        std::fprintf(stderr, "open failed\n");
-        std::exit(1);
-    }
-    start = bench::processCpuSeconds();
-    phases.rows = FillOnce(*document);
-    phases.fill = bench::processCpuSeconds() - start;
-    return phases;
-}
-
-int CompareCheck(const char* self, int runs)
-{
-    const std::string& path = bench::standardDbcFile();
-    std::printf("file %s, %d runs\n", path.c_str(), runs);
-    std::vector<double> freshOpen, freshFill, warmOpen, warmFill, peak;
+    std::unique_ptr<editor::VSgbDatabaseDocument> document;
+    bench::EditorPhases phases;
+    phases.seconds.push_back(bench::timedStep(
+        [&] { return (document = bench::openEditorDocument(path)) != nullptr; }, "open failed"));
     int rows = 0;
-    for (int i = 0; i < runs; ++i) {
-        const bench::FreshRun run = bench::runFresh(self, { "--phase", path });
-        CheckPhases p;
-        if (std::sscanf(run.output.c_str(), "%lf %lf %d", &p.open, &p.fill, &p.rows) != 3) {
-            std::fprintf(stderr, "bad phase output\n");
-            return 1;
-        }
-        freshOpen.push_back(p.open);
-        freshFill.push_back(p.fill);
-        peak.push_back(static_cast<double>(run.peakKiB));
-        rows = p.rows;
-    }
-    const double openPeak = bench::medianOpenOnlyPeakKiB(self, path, runs);
-    RunCheckOnce(path);
-    for (int i = 0; i < runs; ++i) {
-        const CheckPhases p = RunCheckOnce(path);
-        warmOpen.push_back(p.open);
-        warmFill.push_back(p.fill);
-    }
-    std::printf("rows of a fill: %d\n", rows);
-    std::printf("open (anchor)  fresh process %8.1f ms CPU; warm %8.1f ms CPU\n", bench::median(freshOpen) * 1e3,
-        bench::median(warmOpen) * 1e3);
-    std::printf("check fill     fresh process %8.1f ms CPU; warm %8.1f ms CPU\n", bench::median(freshFill) * 1e3,
-        bench::median(warmFill) * 1e3);
-    std::printf("peak of a fresh process: open only %.0f KiB; open and fill %.0f KiB\n", openPeak, bench::median(peak));
-    std::printf("fill / open: fresh %.2fx, warm %.2fx (target: 2x at most)\n",
-        bench::median(freshFill) / bench::median(freshOpen), bench::median(warmFill) / bench::median(warmOpen));
-    return 0;
+    phases.seconds.push_back(bench::timedStep([&] { return (rows = FillOnce(*document)) >= 0; }, "fill failed"));
+    phases.detail = std::to_string(rows) + " rows of a fill (target: 2x the open at most)";
+    return phases;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (int code = 0; bench::runOpenOnly(argc, argv, code))
+    if (int code = 0; bench::runEditorPhases(argc, argv, { "open (anchor)", "check fill" }, RunCheckOnce, code))
         return code;
-    if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
-        const CheckPhases p = RunCheckOnce(argv[2]);
-        std::printf("%.6f %.6f %d\n", p.open, p.fill, p.rows);
-        return 0;
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
-        return CompareCheck("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
+    bench::registerOpenAnchorBenchmark([] { bench::installBenchSettings(); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;

@@ -6,9 +6,7 @@
 //   editor_grids_bench --compare N  open and list in N fresh processes each and N warm runs: median
 //                                   processor time and peak memory (also of N processes that only
 //                                   open), one clock
-#include "bench/editor_open.h"
-#include "bench/fresh_process.h"
-#include "bench/generated_input.h"
+#include "bench/editor_phases.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
@@ -52,16 +50,6 @@ std::size_t FillNetworkSignalList(editor::VSgbDatabaseDocument& document, std::s
     return cells;
 }
 
-void BM_DocumentOpenAnchor(benchmark::State& state)
-{
-    bench::installBenchSettings();
-    const std::string& path = bench::standardDbcFile();
-    for (auto _ : state)
-        if (!bench::openEditorDocument(path))
-            state.SkipWithError("open failed");
-}
-BENCHMARK(BM_DocumentOpenAnchor)->Unit(benchmark::kMillisecond);
-
 void BM_NetworkSignalList(benchmark::State& state)
 {
     bench::installBenchSettings();
@@ -78,84 +66,29 @@ void BM_NetworkSignalList(benchmark::State& state)
 }
 BENCHMARK(BM_NetworkSignalList)->Unit(benchmark::kMillisecond);
 
-struct ListPhases
-{
-    double open = 0;
-    double list = 0;
-    std::size_t rows = 0;
-    std::size_t cells = 0;
-};
-
-ListPhases RunListOnce(const std::string& path)
+/// The processor seconds of opening and of building and reading the list, in this process.
+bench::EditorPhases RunListOnce(const std::string& path)
 {
     bench::installBenchSettings();
-    ListPhases phases;
-    double start = bench::processCpuSeconds();
-    auto document = bench::openEditorDocument(path);
-    phases.open = bench::processCpuSeconds() - start;
-    if (!document) {
-        std::fprintf(stderr, "open failed\n");
-        std::exit(1);
-    }
-    start = bench::processCpuSeconds();
-    phases.cells = FillNetworkSignalList(*document, phases.rows);
-    phases.list = bench::processCpuSeconds() - start;
-    if (phases.cells == 0) {
-        std::fprintf(stderr, "no cells\n");
-        std::exit(1);
-    }
+    std::unique_ptr<editor::VSgbDatabaseDocument> document;
+    bench::EditorPhases phases;
+    phases.seconds.push_back(bench::timedStep(
+        [&] { return (document = bench::openEditorDocument(path)) != nullptr; }, "open failed"));
+    std::size_t rows = 0;
+    std::size_t cells = 0;
+    phases.seconds.push_back(bench::timedStep(
+        [&] { return (cells = FillNetworkSignalList(*document, rows)) != 0; }, "no cells"));
+    phases.detail = std::to_string(rows) + " rows, " + std::to_string(cells) + " cells";
     return phases;
-}
-
-int CompareList(const char* self, int runs)
-{
-    const std::string& path = bench::standardDbcFile();
-    std::vector<double> fresh[2], warm[2], peak;
-    ListPhases last;
-    for (int i = 0; i < runs; ++i) {
-        const bench::FreshRun run = bench::runFresh(self, { "--phase", path });
-        ListPhases p;
-        if (std::sscanf(run.output.c_str(), "%lf %lf %zu %zu", &p.open, &p.list, &p.rows, &p.cells) != 4) {
-            std::fprintf(stderr, "bad phase output\n");
-            return 1;
-        }
-        fresh[0].push_back(p.open);
-        fresh[1].push_back(p.list);
-        peak.push_back(static_cast<double>(run.peakKiB));
-        last = p;
-    }
-    const double openPeak = bench::medianOpenOnlyPeakKiB(self, path, runs);
-    RunListOnce(path);
-    for (int i = 0; i < runs; ++i) {
-        const ListPhases p = RunListOnce(path);
-        warm[0].push_back(p.open);
-        warm[1].push_back(p.list);
-    }
-    std::printf("file %s: %zu rows, %zu cells, %d runs\n", path.c_str(), last.rows, last.cells, runs);
-    const char* names[2] = { "open (anchor)", "signal list" };
-    for (int phase = 0; phase < 2; ++phase)
-        std::printf("%-14s fresh process %8.1f ms CPU; warm %8.1f ms CPU\n", names[phase],
-            bench::median(fresh[phase]) * 1e3, bench::median(warm[phase]) * 1e3);
-    std::printf("peak of a fresh process: open only %.0f KiB; open and list %.0f KiB\n", openPeak,
-        bench::median(peak));
-    std::printf("list / open: fresh %.2fx, warm %.2fx\n", bench::median(fresh[1]) / bench::median(fresh[0]),
-        bench::median(warm[1]) / bench::median(warm[0]));
-    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (int code = 0; bench::runOpenOnly(argc, argv, code))
+    if (int code = 0; bench::runEditorPhases(argc, argv, { "open (anchor)", "signal list" }, RunListOnce, code))
         return code;
-    if (argc >= 3 && std::strcmp(argv[1], "--phase") == 0) {
-        const ListPhases p = RunListOnce(argv[2]);
-        std::printf("%.6f %.6f %zu %zu\n", p.open, p.list, p.rows, p.cells);
-        return 0;
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
-        return CompareList("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
+    bench::registerOpenAnchorBenchmark([] { bench::installBenchSettings(); });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     return 0;
