@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <vector>
@@ -421,6 +423,207 @@ TEST_F(ImportRunTest, AZodSourceIntoADbcFileConvertsNothing)
     ASSERT_NE(Mapping(into, "Mx", "A"), nullptr);
     EXPECT_TRUE(Mapping(into, "Mx", "A")->IsMultiplexedSignal());
     EXPECT_EQ(Mapping(into, "Mx", "A")->GetMultiplexValue(), 3);
+}
+
+// "node>message" for each transmitted message, "node<message.signal" for each mapped reception.
+std::set<std::string> NodeLinksOf(VSgbDatabase& database)
+{
+    std::set<std::string> links;
+    for (VNodeTxMsgAd* relation : database.GetNodeTxMsgList())
+        links.insert(relation->GetNodeAd().GetName() + ">" + relation->GetMessageAd().GetName());
+    for (VNodeRxSignalAd* relation : database.GetNodeRxSignalList())
+        if (relation->IsBaseObj())
+            links.insert(relation->GetNodeAd().GetName() + "<" + relation->GetMessageSignalAd().GetMessageAd().GetName() + "."
+                + relation->GetMessageSignalAd().GetSignalAd().GetName());
+    return links;
+}
+
+TEST_F(ImportRunTest, TransmittersAndReceiversComeAlongWhenTheirEndsWereTaken)
+{
+    struct Case
+    {
+        const char* name;
+        bool nodeObjects;
+        bool messageObjects;
+        std::set<std::string> links;
+    };
+    const Case cases[] = {
+        { "everything taken", true, true, { "N1>M1", "N2>M2", "N2<M1.Speed", "N2<M1.Level", "N1<M2.Temp" } },
+        // N1 exists and is kept (not replaced) and N2 is not taken: no node was taken in this run.
+        { "nodes left", false, true, {} },
+        { "messages left", true, false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        source = OpenDbcDocument(kSourceBody, "links_source.dbc");
+        destination = OpenDbcDocument("BU_: N1\n", std::string("links_into") + std::to_string(&c - cases) + ".dbc");
+        VImportChoices choices;
+        choices.objects[static_cast<std::size_t>(ImportKind::Node)] = c.nodeObjects;
+        choices.objects[static_cast<std::size_t>(ImportKind::Message)] = c.messageObjects;
+        ASSERT_TRUE(RunImport(choices));
+        VSgbDatabase& into = destination->GetDatabase();
+        EXPECT_EQ(NodeLinksOf(into), c.links) << log.Text();
+        EXPECT_EQ(log.Text(), "Import completed.");
+        EXPECT_LT(destination->OnEditUndo().Type(), 120);
+        EXPECT_TRUE(NodeLinksOf(into).empty());
+    }
+}
+
+TEST_F(ImportRunTest, ASourceWithoutTheTransmitterTableGivesTheRelationsFromItsMessages)
+{
+    source = OpenZodDocument(kSourceBody, "no_tx_table.dbc");
+    VSgbDatabase& from = source->GetDatabase();
+    // As from a structure without the table: its relations are not read, the messages keep their senders.
+    from.HasNodeTxMsgTable() = false;
+    ASSERT_EQ(from.FindMessage("M1")->GetTransmitterAd(from), from.FindNode("N1"));
+    destination = OpenDbcDocument("BU_: N1\n", "tx_derived.dbc");
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    std::set<std::string> transmitted;
+    for (VNodeTxMsgAd* relation : destination->GetDatabase().GetNodeTxMsgList())
+        transmitted.insert(relation->GetNodeAd().GetName() + ">" + relation->GetMessageAd().GetName());
+    EXPECT_EQ(transmitted, (std::set<std::string> { "N1>M1", "N2>M2" })) << log.Text();
+}
+
+TEST_F(ImportRunTest, RelationValuesFollowTheAttributeBoxesOfBothEnds)
+{
+    constexpr char kRelValues[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (2,0) [0|510] "mph" N2
+BA_DEF_REL_ BU_SG_REL_ "RxTimeout" INT 0 1000;
+BA_DEF_REL_ BU_BO_REL_ "TxMode" STRING ;
+BA_DEF_DEF_REL_ "RxTimeout" 0;
+BA_DEF_DEF_REL_ "TxMode" "";
+BA_REL_ "RxTimeout" BU_SG_REL_ N2 SG_ 100 Speed 20;
+BA_REL_ "TxMode" BU_BO_REL_ N1 100 "cyclic";
+)";
+    struct Case
+    {
+        const char* name;
+        ImportKind attributesOff;
+        const char* rxTimeout;
+        const char* txMode;
+    };
+    const Case cases[] = {
+        { "all attribute boxes on", ImportKind::Vehicle, "20", "cyclic" },
+        { "signal attributes off", ImportKind::Signal, "<none>", "cyclic" },
+        { "message attributes off", ImportKind::Message, "<none>", "<none>" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        source = OpenDbcDocument(kRelValues, "rel_values.dbc");
+        destination = OpenDbcDocument("BU_: N0\n", std::string("rel_into") + std::to_string(&c - cases) + ".dbc");
+        VImportChoices choices;
+        choices.attributes[static_cast<std::size_t>(c.attributesOff)] = false;
+        ASSERT_TRUE(RunImport(choices));
+        VSgbDatabase& into = destination->GetDatabase();
+        const auto valueOf = [&into](VDataAdRoot* relation, const char* name) -> std::string {
+            VAttrDefAd* definition = into.FindAttrDef(name);
+            const VSgbAttribute* value = relation && definition ? relation->FindAttribute(*definition) : nullptr;
+            return value && value->GetAttrValAd() ? value->GetValueText(false) : "<none>";
+        };
+        VDataAdRoot* reception = nullptr;
+        for (VNodeRxSignalAd* relation : into.GetNodeRxSignalList())
+            if (relation->IsBaseObj() && relation->GetNodeAd().GetName() == "N2")
+                reception = relation;
+        VDataAdRoot* transmission = into.GetNodeTxMsgList().empty() ? nullptr : *into.GetNodeTxMsgList().begin();
+        ASSERT_NE(reception, nullptr);
+        ASSERT_NE(transmission, nullptr);
+        EXPECT_EQ(valueOf(reception, "RxTimeout"), c.rxTimeout) << log.Text();
+        EXPECT_EQ(valueOf(transmission, "TxMode"), c.txMode) << log.Text();
+    }
+}
+
+TEST_F(ImportRunTest, AFailingRunIsTakenBackAndLeavesNoUndoStep)
+{
+    source = OpenDbcDocument(kSourceBody, "throwing_source.dbc");
+    // M1's identifier is taken: its line is written while the run is half-way.
+    destination = OpenDbcDocument("BU_: N1\nBO_ 100 Other: 8 N1\n", "throwing_into.dbc");
+    log.SetObserver([](const std::string& text) {
+        if (text.find("M1 was not imported") != std::string::npos)
+            throw std::runtime_error("window gone");
+    });
+    const std::size_t stepsBefore = TheCommandManager().Size();
+    EXPECT_THROW(RunImport(VImportChoices()), std::runtime_error);
+    VSgbDatabase& into = destination->GetDatabase();
+    EXPECT_EQ(MessageNames(into), (std::set<std::string> { "Other" }));
+    EXPECT_TRUE(SignalNames(into).empty());
+    EXPECT_EQ(into.FindNode("N2"), nullptr);
+    EXPECT_EQ(into.FindAttrDef("SigLevel"), nullptr);
+    EXPECT_EQ(TheCommandManager().Size(), stepsBefore);
+}
+
+TEST_F(ImportRunTest, MultiplexingGroupsOfAZodSourceArriveWithTheirNestedGroups)
+{
+    // The source's groups are made by a first import (DBC into a structure without rows).
+    source = OpenDbcDocument(kMuxBody, "mux_first.dbc");
+    destination = OpenZodDocument("BU_: N1 N2\n", "zod_groups_source.dbc", false);
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    std::unique_ptr<VSgbDatabaseDocument> zodSource = std::move(destination);
+    source = std::move(zodSource);
+    log = VSgbImportLog();
+    destination = OpenZodDocument("BU_: N1 N2\n", "zod_groups_into.dbc", false);
+    ASSERT_TRUE(RunImport(VImportChoices()));
+
+    VSgbDatabase& into = destination->GetDatabase();
+    std::map<std::string, int> groups;
+    for (VSignalGroupAd* group : into.GetSignalGroupList())
+        groups[group->GetName()] = group->GetGroupType();
+    EXPECT_EQ(groups, (std::map<std::string, int> { { "S_MUX", 2 }, { "A_MUX_3", 3 }, { "C_MUX_5", 3 } }));
+    std::map<std::string, std::string> nested;
+    for (VSignalGroupSignalGroupAd* link : into.GetSignalGroupSignalGroupList())
+        nested[link->GetChildGroupAd().GetName()] = link->GetParentGroupAd().GetName() + ":" + std::to_string(link->GetObjectValue());
+    EXPECT_EQ(nested, (std::map<std::string, std::string> { { "A_MUX_3", "S_MUX:3" }, { "C_MUX_5", "S_MUX:5" } }));
+    std::map<std::string, std::set<std::string>> members;
+    for (VSignalGroupSignalAd* member : into.GetSignalGroupSignalList())
+        members[member->GetSignalGroupAd().GetName()].insert(member->GetMessageSignalAd().GetSignalAd().GetName());
+    EXPECT_EQ(members["A_MUX_3"], (std::set<std::string> { "A", "B" }));
+    EXPECT_EQ(members["C_MUX_5"], (std::set<std::string> { "C" }));
+    VMessageSignalGroupAd* top = nullptr;
+    for (VMessageSignalGroupAd* link : into.GetMessageSignalGroupList())
+        if (link->IsMultiplexorGroup())
+            top = link;
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->LookupMultiplexorSignal(into), Mapping(into, "Mx", "S"));
+    EXPECT_EQ(into.GetMessageSignalGroupList().size(), 1u);
+}
+
+TEST_F(ImportRunTest, SubsignalLinksNeedBothSignalsTaken)
+{
+    struct Case
+    {
+        const char* name;
+        bool signalObjects;
+        std::size_t links;
+    };
+    const Case cases[] = { { "signals taken", true, 1 }, { "signals left", false, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        source = OpenZodDocument(kSourceBody, std::string("packets") + std::to_string(&c - cases) + ".dbc");
+        VSgbDatabase& from = source->GetDatabase();
+        VSignalAd packet(*from.FindSignal("Speed"));
+        ASSERT_EQ(packet.SetValuetype(8).Code(), 0);
+        ASSERT_LT(source->AssignObject(*from.FindSignal("Speed"), packet).Type(), 120);
+        VSignalSubsignalAd* link = nullptr;
+        ASSERT_LT(source->CreateDataAd(*from.FindSignal("Speed"), *from.FindSignal("Level"), link).Type(), 120);
+        ASSERT_NE(link, nullptr);
+        VSignalSubsignalAd placed(*link);
+        ASSERT_EQ(placed.SetBitOffset(4).Code(), 0);
+        ASSERT_LT(source->AssignObject(*link, placed).Type(), 120);
+        destination = OpenZodDocument("BU_: N1\n", std::string("packets_into") + std::to_string(&c - cases) + ".dbc");
+        VImportChoices choices;
+        choices.objects[static_cast<std::size_t>(ImportKind::Signal)] = c.signalObjects;
+        ASSERT_TRUE(RunImport(choices));
+        VSgbDatabase& into = destination->GetDatabase();
+        ASSERT_EQ(into.GetSignalSubsignalList().size(), c.links) << log.Text();
+        if (c.links == 0)
+            continue;
+        VSignalSubsignalAd& made = **into.GetSignalSubsignalList().begin();
+        EXPECT_EQ(made.GetLayoutText(), "Speed : Level");
+        EXPECT_EQ(made.GetBitOffset(), 4);
+    }
 }
 
 } // namespace
