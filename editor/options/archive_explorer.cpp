@@ -1,7 +1,7 @@
 #include "editor/options/archive_explorer.h"
 
 #include "editor/document/sgb_document.h"
-#include "editor/gui/help.h"
+#include "editor/options/internal/dialog_help.h"
 #include "editor/options/internal/dialog_units.h"
 #include "editor/settings/accessors.h"
 #include "editor/settings/editor_settings.h"
@@ -112,6 +112,7 @@ void VSgbArchiveExplorer::CreateControls()
         x += 65;
     }
     SetClientSize(Extent(402, 205));
+    options_layout::BindHelpButton(*this, kTemplateId);
     mTree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { SelectionChanged(); });
     mVersions->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { ListSelectionChanged(); });
     mVersions->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { ListSelectionChanged(); });
@@ -121,7 +122,6 @@ void VSgbArchiveExplorer::CreateControls()
         case kEdit: OnEdit(); break;
         case kDifference: OnDifference(); break;
         case kComment: OnComment(); break;
-        case wxID_HELP: ShowHelp(std::string(), 0x20000u + kTemplateId); break;
         default: event.Skip();
         }
     });
