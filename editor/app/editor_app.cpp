@@ -132,7 +132,12 @@ void InstallSettingsSheetHost()
         return context;
     };
     host.refreshViews = [] { VSgbEditorApp::GetApp().UpdateAllViews(); };
-    // The documents hold no version-control connection yet: nothing to close.
+    // After new version-control settings each open document connects afresh on its next command.
+    host.closeVersionConnections = [] {
+        for (CDocumentHolder* holder : VSgbEditorApp::GetApp().GetExplDocTemplate()->GetDocuments())
+            if (VSgbDatabaseDocument* document = DatabaseDocumentOf(holder))
+                document->ResetVersionControl();
+    };
     SetSettingsSheetHost(host);
 }
 
