@@ -16,7 +16,13 @@
 #include "editor/document/sgb_document.h"
 #include "editor/options/database_kinds.h"
 #include "editor/options/import_log.h"
+#include "editor/document/import_prompt.h"
 #include "editor/tests/hidden_tables.h"
+#include "editor/tests/test_provider.h"
+#include "editor/utilities/filename_util.h"
+
+#include "platform/com/guid.h"
+#include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -624,6 +630,95 @@ TEST_F(ImportRunTest, SubsignalLinksNeedBothSignalsTaken)
         EXPECT_EQ(made.GetLayoutText(), "Speed : Level");
         EXPECT_EQ(made.GetBitOffset(), 4);
     }
+}
+
+TEST_F(ImportRunTest, TheCommandRefusesASourceOfTheOtherMultiplexingConcept)
+{
+    // ".zod" files open through the test provider here, so a source can come from a path.
+    namespace reg = platform::registry;
+    const std::wstring progId = L"Microsoft.Jet.OLEDB.4.0";
+    reg::HKEY key {};
+    ASSERT_EQ(reg::createKey(reg::HKEY_CLASSES_ROOT, progId + L"\\CLSID", reg::KEY_WRITE, &key), reg::ERROR_SUCCESS);
+    const std::string clsid = platform::com::toString(testing::CLSID_TestTables);
+    const std::vector<std::uint8_t> text = reg::stringData(std::wstring(clsid.begin(), clsid.end()));
+    reg::setValue(key, L"", reg::REG_SZ, text.data(), text.size());
+    reg::closeKey(key);
+    struct Case
+    {
+        const char* name;
+        bool rowsInDestination;
+        bool groupsInSource;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "rows into groups", true, true, true },
+        { "no rows in the destination", false, true, false },
+        { "no groups in the source", true, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string index = std::to_string(&c - cases);
+        // The source offers a multiplexor group on its message when asked (the message's key is
+        // the one the DBC text gives it, read from a first opening under another name).
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kMuxBody, "concept_source" + index + ".zod");
+        DB_ID messageKey = 0;
+        {
+            std::unique_ptr<VSgbDatabaseDocument> keys = OpenZodDocument(kMuxBody, "concept_keys" + index + ".dbc");
+            messageKey = keys->GetDatabase().FindMessage("Mx")->GetDbID()->id;
+        }
+        testing::TestTableContent content;
+        content.overDbc = true;
+        content.groups = std::vector<VGroup> {};
+        content.groupObjects = std::vector<VGroupObject> {};
+        if (c.groupsInSource) {
+            VGroup group;
+            group.dbId = testing::Key(70);
+            group.name.Set("S_MUX", DBSTATUS_S_OK);
+            group.objectType = { 9, DBSTATUS_S_OK };
+            group.groupType = { VSignalGroupAd::Multiplexor, DBSTATUS_S_OK };
+            group.comment.Set("", DBSTATUS_S_OK);
+            VGroupObject link;
+            link.parentType = { 8, DBSTATUS_S_OK };
+            link.parentDbId = testing::Key(messageKey);
+            link.objectType = { 17, DBSTATUS_S_OK };
+            link.objectDbId = testing::Key(70);
+            link.objectDbId2 = testing::Key(0);
+            link.optObjectRef1 = testing::Key(0);
+            link.optObjectRef2 = testing::Key(0);
+            link.optObjectValue = { 0, DBSTATUS_S_OK };
+            content.groups = std::vector<VGroup> { group };
+            content.groupObjects = std::vector<VGroupObject> { link };
+        }
+        testing::SetTestTableContent(path, content);
+        destination = OpenZodDocument("BU_: N1 N2\n", "concept_into" + index + ".dbc");
+        if (c.rowsInDestination) {
+            source = OpenDbcDocument(kMuxBody, "concept_rows" + index + ".dbc");
+            ASSERT_TRUE(RunImport(VImportChoices()));
+            ASSERT_FALSE(destination->GetDatabase().GetMultiplexExtList().empty());
+        }
+        ui.clear();
+        SetFileDialogHandler([&path](VSgbFileDialog& dialog) {
+            dialog.path = path;
+            return true;
+        });
+        bool dialogRan = false;
+        bool sourceHasGroups = false;
+        SetImportDatabaseDialog([&](VSgbDatabaseDocument&, VSgbDatabaseDocument& opened) {
+            dialogRan = true;
+            sourceHasGroups = opened.GetDatabase().HasMultiplexedSignalGroup();
+        });
+        EXPECT_TRUE(destination->OnDatabaseCommand(33647));
+        SetImportDatabaseDialog({});
+        SetFileDialogHandler({});
+        EXPECT_EQ(dialogRan, !c.refused);
+        EXPECT_EQ(sourceHasGroups, !c.refused && c.groupsInSource);
+        if (c.refused)
+            EXPECT_EQ(ui.texts(), (std::vector<std::string> { "Import database and destination database were using different "
+                                                              "multiplexing concepts. \nThe import will be aborted therefore." }));
+        else
+            EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    }
+    reg::deleteTree(reg::HKEY_CLASSES_ROOT, progId);
 }
 
 } // namespace
