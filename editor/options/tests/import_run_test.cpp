@@ -83,11 +83,13 @@ protected:
         return document;
     }
     /// A database without the saving provider: the test provider's group tables over the DBC text.
-    std::unique_ptr<VSgbDatabaseDocument> OpenZodDocument(
-        const std::string& body, const std::string& name, bool withMultiplexRows = true)
+    std::unique_ptr<VSgbDatabaseDocument> OpenZodDocument(const std::string& body, const std::string& name,
+        bool withMultiplexRows = true, std::vector<VNodeSig> txSignals = {}, std::vector<VNodeSig> rxSignals = {})
     {
         const std::string file = testing::WriteDbc(std::string(testing::kHeader) + body, name);
         testing::TestTableContent content;
+        content.nodeTxSignals = std::move(txSignals);
+        content.nodeRxSignals = std::move(rxSignals);
         content.writable = true;
         content.overDbc = true;
         content.groups = std::vector<VGroup> {};
@@ -719,6 +721,55 @@ TEST_F(ImportRunTest, TheCommandRefusesASourceOfTheOtherMultiplexingConcept)
             EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
     }
     reg::deleteTree(reg::HKEY_CLASSES_ROOT, progId);
+}
+
+TEST_F(ImportRunTest, DirectSignalLinksOfNodesComeAlongBetweenDatabasesThatHoldThem)
+{
+    std::map<std::string, DB_ID> ids;
+    {
+        std::unique_ptr<VSgbDatabaseDocument> keys = OpenZodDocument(kSourceBody, "sig_links_keys.dbc");
+        VSgbDatabase& read = keys->GetDatabase();
+        for (const char* node : { "N1", "N2" })
+            ids[node] = read.FindNode(node)->GetDbID()->id;
+        ids["Speed"] = read.FindSignal("Speed")->GetDbID()->id;
+    }
+    const auto link = [&ids](const char* node, const char* signal) {
+        VNodeSig row;
+        row.first = testing::Key(ids.at(node));
+        row.second = testing::Key(ids.at(signal));
+        return row;
+    };
+    const auto linksOf = [](VSgbDatabase& database) {
+        std::set<std::string> links;
+        for (VNodeTxSigAd* relation : database.GetNodeTxSigList())
+            links.insert(relation->GetFirstAd()->GetName() + ">" + relation->GetSecondAd()->GetName());
+        for (VNodeRxSigAd* relation : database.GetNodeRxSigList())
+            links.insert(relation->GetFirstAd()->GetName() + "<" + relation->GetSecondAd()->GetName());
+        return links;
+    };
+    struct Case
+    {
+        const char* name;
+        bool signalObjects;
+        std::set<std::string> links;
+    };
+    const Case cases[] = {
+        { "signals taken", true, { "N1>Speed", "N2<Speed" } },
+        { "signals left", false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        const std::string index = std::to_string(&c - cases);
+        source = OpenZodDocument(kSourceBody, "sig_links" + index + ".dbc", true, { link("N1", "Speed") }, { link("N2", "Speed") });
+        ASSERT_EQ(linksOf(source->GetDatabase()), (std::set<std::string> { "N1>Speed", "N2<Speed" }));
+        destination = OpenZodDocument("BU_: N0\n", "sig_links_into" + index + ".dbc");
+        ASSERT_TRUE(destination->GetDatabase().GetNodeTxSigList().empty());
+        VImportChoices choices;
+        choices.objects[static_cast<std::size_t>(ImportKind::Signal)] = c.signalObjects;
+        ASSERT_TRUE(RunImport(choices));
+        EXPECT_EQ(linksOf(destination->GetDatabase()), c.links) << log.Text();
+    }
 }
 
 } // namespace
