@@ -768,6 +768,15 @@ bool VSgbEditorApp::OnCommand(unsigned id)
         if (main)
             OpenConsistencyCheck(main->GetActiveDocument());
         return true;
+    case 33553:
+        // "Difference to Archive": the archive explorer compares the active database with a version.
+        if (main)
+            if (VSgbDatabaseDocument* document = DatabaseDocumentOf(main->GetActiveDocument())) {
+                const VSgbEditorSettings& settings = mSettings->Settings();
+                RunArchiveDifference(*document, MakeSourceSafeArchiveLink(), settings.archivePath, settings.userName,
+                    settings.workingFolder, main);
+            }
+        return true;
     case 32784:
     case 34300:
         // No network selection yet: every network of the database.
