@@ -76,6 +76,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <sys/stat.h>
 
 namespace editor {
@@ -688,8 +689,19 @@ void VSgbEditorApp::OnOpenFromArchive()
     if (link->IsInitialized() && link->Connect(settings.archivePath, settings.userName) != 0)
         return;
     VSgbArchiveExplorer explorer(std::move(link), settings.workingFolder, VSgbArchiveExplorer::kOpenFromArchive, GetMainWin());
-    explorer.openDocument = [this](const std::string& file, const std::string&, bool temporary) {
-        return OpenDatabaseFile(file, temporary, !temporary) != nullptr;
+    explorer.openDocument = [this](const std::string& file, const std::string& localPath, bool temporary) {
+        CDocumentHolder* holder = OpenDatabaseFile(file, temporary, !temporary);
+        if (!temporary)
+            return holder != nullptr;
+        // A viewed version is a temporary copy: its file goes with the document.
+        if (VSgbDatabaseDocument* document = DatabaseDocumentOf(holder)) {
+            document->mDeleteFileOnClose = true;
+            document->mArchivePath = localPath;
+        } else {
+            std::error_code error;
+            std::filesystem::remove(file, error);
+        }
+        return holder != nullptr;
     };
     if (explorer.Prepare())
         explorer.DoModal();

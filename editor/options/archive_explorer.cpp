@@ -342,8 +342,12 @@ bool RunArchiveDifference(VSgbDatabaseDocument& document, std::unique_ptr<VArchi
         // The comparison window refers to the copy for as long as it is open: the copies stay.
         static std::vector<std::unique_ptr<VSgbDatabaseDocument>> retrieved;
         auto other = std::make_unique<VSgbDatabaseDocument>();
-        if (!other->OpenReadOnly(file, true))
+        if (!other->OpenReadOnly(file, true)) {
+            std::error_code error;
+            std::filesystem::remove(file, error);
             return;
+        }
+        other->mDeleteFileOnClose = true;
         const std::string own = document.GetPathName().empty() ? document.GetDatabase().GetName() : document.GetPathName();
         VSgbDatabaseDocument& copy = *other;
         retrieved.push_back(std::move(other));

@@ -87,7 +87,8 @@ private:
 
 /// Document command "Difference To Archive": connects the link with the archive settings, lets the user
 /// pick a version and compares the document with it (the retrieved copy stays open, read-only, as long
-/// as the program runs). False when the explorer did not open or nothing was compared.
+/// as the program runs, and its file goes with it). False when the explorer did not open or nothing
+/// was compared.
 bool RunArchiveDifference(VSgbDatabaseDocument& document, std::unique_ptr<VArchiveLink> link,
     const std::string& archivePath, const std::string& userName, const std::string& workingDir, wxWindow* parent);
 /// The same over the editor's version-control client and the editor settings' archive values.

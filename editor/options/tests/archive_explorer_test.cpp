@@ -233,7 +233,8 @@ protected:
         previous = SetComparisonOpener([this](VSgbDatabaseDocument& document, VSgbDatabaseDocument& other,
                                            const std::string& first, const std::string& second) {
             compared.push_back(first + " | " + second + " | "
-                + std::to_string(&document == &active) + " | " + std::to_string(other.GetDatabase().GetMessageList().size()));
+                + std::to_string(&document == &active) + " | " + std::to_string(other.GetDatabase().GetMessageList().size())
+                + " | " + (other.mDeleteFileOnClose ? "temporary" : "kept"));
         });
         ASSERT_TRUE(active.OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", "Body.dbc")));
     }
@@ -268,8 +269,8 @@ TEST_F(ArchiveDifference, TheChosenVersionIsComparedWithTheDocument)
     };
     const std::string own = active.GetPathName();
     const Case cases[] = {
-        { "older version", 1, true, { working + "/Body; 1 | " + own + " | 1 | 1" }, 1 },
-        { "no row: the newest", -1, true, { working + "/Body; 2 | " + own + " | 1 | 2" }, 1 },
+        { "older version", 1, true, { working + "/Body; 1 | " + own + " | 1 | 1 | temporary" }, 1 },
+        { "no row: the newest", -1, true, { working + "/Body; 2 | " + own + " | 1 | 2 | temporary" }, 1 },
         // Without a database node the warning comes and the explorer stays until closed.
         { "no database", -1, false, {}, 1 },
     };
