@@ -642,9 +642,22 @@ void VSgbImportRun::ImportValueTableLinks()
 
 void VSgbImportRun::ImportMessageSignals()
 {
-    if (!mChoices.Objects(ImportKind::Message) || !mChoices.Objects(ImportKind::Signal))
-        return;
     VSgbDatabase& destination = mDestination.GetDatabase();
+    const bool values = mChoices.Attributes(ImportKind::Message) && mChoices.Attributes(ImportKind::Signal);
+    if (!mChoices.Objects(ImportKind::Message) || !mChoices.Objects(ImportKind::Signal)) {
+        // Without both object boxes only the values of mappings the destination already has.
+        if (!values)
+            return;
+        for (VMessageSignalAd* mapping : ImportListCopy(mSource.GetDatabase().GetMessageSignalList())) {
+            const auto message = mCounterparts.find(&mapping->GetMessageAd());
+            const auto signal = mCounterparts.find(&mapping->GetSignalAd());
+            if (message == mCounterparts.end() || signal == mCounterparts.end())
+                continue;
+            if (VMessageSignalAd* counterpart = destination.FindItem(*message->second->GetDbID(), *signal->second->GetDbID()))
+                ImportAttributeValues(*mapping, *counterpart);
+        }
+        return;
+    }
     for (VMessageSignalAd* mapping : mSource.GetDatabase().GetMessageSignalList()) {
         const auto message = mTaken.find(&mapping->GetMessageAd());
         const auto signal = mCounterparts.find(&mapping->GetSignalAd());

@@ -505,24 +505,32 @@ BA_DEF_DEF_REL_ "TxMode" "";
 BA_REL_ "RxTimeout" BU_SG_REL_ N2 SG_ 100 Speed 20;
 BA_REL_ "TxMode" BU_BO_REL_ N1 100 "cyclic";
 )";
+    // The same objects and relations without the relation attributes.
+    constexpr char kSameLinks[] = "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Speed : 0|8@1+ (2,0) [0|510] \"mph\" N2\n";
     struct Case
     {
         const char* name;
+        const char* destinationBody;
+        bool objects; ///< the node, message and signal object boxes
         ImportKind attributesOff;
         const char* rxTimeout;
         const char* txMode;
     };
     const Case cases[] = {
-        { "all attribute boxes on", ImportKind::Vehicle, "20", "cyclic" },
-        { "signal attributes off", ImportKind::Signal, "<none>", "cyclic" },
-        { "message attributes off", ImportKind::Message, "<none>", "<none>" },
+        { "all attribute boxes on", "BU_: N0\n", true, ImportKind::Vehicle, "20", "cyclic" },
+        { "signal attributes off", "BU_: N0\n", true, ImportKind::Signal, "<none>", "cyclic" },
+        { "message attributes off", "BU_: N0\n", true, ImportKind::Message, "<none>", "<none>" },
+        // Without the object boxes the values still reach the relations the destination has.
+        { "values into existing relations", kSameLinks, false, ImportKind::Vehicle, "20", "cyclic" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log = VSgbImportLog();
         source = OpenDbcDocument(kRelValues, "rel_values.dbc");
-        destination = OpenDbcDocument("BU_: N0\n", std::string("rel_into") + std::to_string(&c - cases) + ".dbc");
+        destination = OpenDbcDocument(c.destinationBody, std::string("rel_into") + std::to_string(&c - cases) + ".dbc");
         VImportChoices choices;
+        for (const ImportKind kind : { ImportKind::Node, ImportKind::Message, ImportKind::Signal })
+            choices.objects[static_cast<std::size_t>(kind)] = c.objects;
         choices.attributes[static_cast<std::size_t>(c.attributesOff)] = false;
         ASSERT_TRUE(RunImport(choices));
         VSgbDatabase& into = destination->GetDatabase();
