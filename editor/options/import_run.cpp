@@ -529,6 +529,31 @@ void VSgbImportRun::ImportNodeLinks()
         if (counterpart && values)
             ImportAttributeValues(*reception, *counterpart);
     }
+    // Receptions limited to one transmitter: receiver, transmitter and mapping taken in this run.
+    if (!objects)
+        return;
+    for (VNodeRxSignalAd* reception : ImportListCopy(from.GetNodeRxSignalSubObjList())) {
+        if (!reception || !reception->HasTxNode())
+            continue;
+        const auto receiver = mTaken.find(&reception->GetNodeAd());
+        const auto transmitter = mTaken.find(from.FindNodeAd(reception->GetTxNodeDbID()));
+        VMessageSignalAd* mapping = TakenMappingOf(reception->GetMessageSignalAd());
+        if (receiver == mTaken.end() || transmitter == mTaken.end() || !mapping)
+            continue;
+        auto& rxNode = static_cast<VNodeAd&>(*receiver->second);
+        auto& txNode = static_cast<VNodeAd&>(*transmitter->second);
+        bool there = false;
+        for (VNodeRxSignalAd* own : into.GetNodeRxSignalSubObjList())
+            there = there
+                || (own && &own->GetNodeAd() == &rxNode && &own->GetMessageSignalAd() == mapping
+                    && own->GetTxNodeDbID() == *txNode.GetDbID());
+        if (there)
+            continue;
+        VNodeRxSignalAd* made = nullptr;
+        const VValidationResultSet result = mDestination.CreateDataAd(txNode, rxNode, *mapping, made, mDone.get());
+        if (!made && result.Type() >= 120)
+            LogFailure(7, reception->GetQualifiedName(), result);
+    }
 }
 
 void VSgbImportRun::ImportDerivedTxMessages()

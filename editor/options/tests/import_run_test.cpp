@@ -28,6 +28,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <set>
 #include <string>
@@ -84,10 +85,12 @@ protected:
     }
     /// A database without the saving provider: the test provider's group tables over the DBC text.
     std::unique_ptr<VSgbDatabaseDocument> OpenZodDocument(const std::string& body, const std::string& name,
-        bool withMultiplexRows = true, std::vector<VNodeSig> txSignals = {}, std::vector<VNodeSig> rxSignals = {})
+        bool withMultiplexRows = true, std::vector<VNodeSig> txSignals = {}, std::vector<VNodeSig> rxSignals = {},
+        std::optional<std::vector<VNodeRxSignal>> receptionsWithTxNode = std::nullopt)
     {
         const std::string file = testing::WriteDbc(std::string(testing::kHeader) + body, name);
         testing::TestTableContent content;
+        content.nodeRxSignalsWithTxNode = std::move(receptionsWithTxNode);
         content.nodeTxSignals = std::move(txSignals);
         content.nodeRxSignals = std::move(rxSignals);
         content.writable = true;
@@ -777,6 +780,57 @@ TEST_F(ImportRunTest, DirectSignalLinksOfNodesComeAlongBetweenDatabasesThatHoldT
         choices.objects[static_cast<std::size_t>(ImportKind::Signal)] = c.signalObjects;
         ASSERT_TRUE(RunImport(choices));
         EXPECT_EQ(linksOf(destination->GetDatabase()), c.links) << log.Text();
+    }
+}
+
+TEST_F(ImportRunTest, AReceptionFromOneTransmitterNeedsAllThreeNodesTaken)
+{
+    std::map<std::string, DB_ID> ids;
+    {
+        std::unique_ptr<VSgbDatabaseDocument> keys = OpenZodDocument(kSourceBody, "rx_tx_keys.dbc");
+        VSgbDatabase& read = keys->GetDatabase();
+        ids["N1"] = read.FindNode("N1")->GetDbID()->id;
+        ids["N2"] = read.FindNode("N2")->GetDbID()->id;
+        ids["M1"] = read.FindMessage("M1")->GetDbID()->id;
+        ids["Speed"] = read.FindSignal("Speed")->GetDbID()->id;
+    }
+    // N2 receives M1's Speed, from N1 only.
+    VNodeRxSignal base;
+    base.node = testing::Key(ids.at("N2"));
+    base.message = testing::Key(ids.at("M1"));
+    base.signal = testing::Key(ids.at("Speed"));
+    base.txNode = testing::Key(VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes);
+    VNodeRxSignal fromN1 = base;
+    fromN1.txNode = testing::Key(ids.at("N1"));
+    const auto limited = [](VSgbDatabase& database) {
+        std::set<std::string> receptions;
+        for (VNodeRxSignalAd* reception : database.GetNodeRxSignalSubObjList())
+            if (reception->HasTxNode())
+                if (VDataAdRoot* transmitter = database.FindNodeAd(reception->GetTxNodeDbID()))
+                    receptions.insert(reception->GetNodeAd().GetName() + "<" + transmitter->GetName() + ":"
+                        + reception->GetMessageSignalAd().GetSignalAd().GetName());
+        return receptions;
+    };
+    struct Case
+    {
+        const char* name;
+        bool nodeObjects;
+        std::set<std::string> receptions;
+    };
+    const Case cases[] = { { "nodes taken", true, { "N2<N1:Speed" } }, { "nodes left", false, {} } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        const std::string index = std::to_string(&c - cases);
+        source = OpenZodDocument(kSourceBody, "rx_tx" + index + ".dbc", true, {}, {}, std::vector<VNodeRxSignal> { base, fromN1 });
+        ASSERT_EQ(limited(source->GetDatabase()), (std::set<std::string> { "N2<N1:Speed" }));
+        destination = OpenZodDocument("BU_: N0\n", "rx_tx_into" + index + ".dbc", true, {}, {}, std::vector<VNodeRxSignal> {});
+        VImportChoices choices;
+        choices.objects[static_cast<std::size_t>(ImportKind::Node)] = c.nodeObjects;
+        ASSERT_TRUE(RunImport(choices));
+        EXPECT_EQ(limited(destination->GetDatabase()), c.receptions) << log.Text();
+        // The test structure makes no networks; nothing else fails.
+        EXPECT_EQ(log.Text().find("Speed"), std::string::npos) << log.Text();
     }
 }
 
