@@ -76,6 +76,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <sys/stat.h>
 
 namespace editor {
@@ -132,7 +133,12 @@ void InstallSettingsSheetHost()
         return context;
     };
     host.refreshViews = [] { VSgbEditorApp::GetApp().UpdateAllViews(); };
-    // The documents hold no version-control connection yet: nothing to close.
+    // After new version-control settings each open document connects afresh on its next command.
+    host.closeVersionConnections = [] {
+        for (CDocumentHolder* holder : VSgbEditorApp::GetApp().GetExplDocTemplate()->GetDocuments())
+            if (VSgbDatabaseDocument* document = DatabaseDocumentOf(holder))
+                document->ResetVersionControl();
+    };
     SetSettingsSheetHost(host);
 }
 
@@ -683,8 +689,19 @@ void VSgbEditorApp::OnOpenFromArchive()
     if (link->IsInitialized() && link->Connect(settings.archivePath, settings.userName) != 0)
         return;
     VSgbArchiveExplorer explorer(std::move(link), settings.workingFolder, VSgbArchiveExplorer::kOpenFromArchive, GetMainWin());
-    explorer.openDocument = [this](const std::string& file, const std::string&, bool temporary) {
-        return OpenDatabaseFile(file, temporary, !temporary) != nullptr;
+    explorer.openDocument = [this](const std::string& file, const std::string& localPath, bool temporary) {
+        CDocumentHolder* holder = OpenDatabaseFile(file, temporary, !temporary);
+        if (!temporary)
+            return holder != nullptr;
+        // A viewed version is a temporary copy: its file goes with the document.
+        if (VSgbDatabaseDocument* document = DatabaseDocumentOf(holder)) {
+            document->mDeleteFileOnClose = true;
+            document->mArchivePath = localPath;
+        } else {
+            std::error_code error;
+            std::filesystem::remove(file, error);
+        }
+        return holder != nullptr;
     };
     if (explorer.Prepare())
         explorer.DoModal();
@@ -762,6 +779,15 @@ bool VSgbEditorApp::OnCommand(unsigned id)
     case 32849:
         if (main)
             OpenConsistencyCheck(main->GetActiveDocument());
+        return true;
+    case 33553:
+        // "Difference to Archive": the archive explorer compares the active database with a version.
+        if (main)
+            if (VSgbDatabaseDocument* document = DatabaseDocumentOf(main->GetActiveDocument())) {
+                const VSgbEditorSettings& settings = mSettings->Settings();
+                RunArchiveDifference(*document, MakeSourceSafeArchiveLink(), settings.archivePath, settings.userName,
+                    settings.workingFolder, main);
+            }
         return true;
     case 32784:
     case 34300:

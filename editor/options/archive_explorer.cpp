@@ -1,13 +1,19 @@
 #include "editor/options/archive_explorer.h"
 
+#include "editor/document/sgb_document.h"
+#include "editor/options/internal/dialog_help.h"
 #include "editor/options/internal/dialog_units.h"
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/strings/res_string.h"
 
 #include "platform/ui/ui.h"
 
 #include <wx/button.h>
 #include <wx/listctrl.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
 #include <filesystem>
@@ -38,6 +44,31 @@ void archiveWarning(const std::string& text)
 }
 
 } // namespace
+
+VArchiveCommentDialog::VArchiveCommentDialog(
+    const std::string& item, long version, const std::string& comment, wxWindow* parent)
+    : CDialog(kTemplateId, parent)
+    , mComment(comment)
+{
+    SetCaption(VResString(33338).Arg(item).ArgInt(static_cast<int>(version)).str());
+}
+
+void VArchiveCommentDialog::CreateControls()
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* text = new wxTextCtrl(this, kText, wxEmptyString, wxDefaultPosition, wxSize(360, 180), wxTE_MULTILINE | wxTE_READONLY);
+    sizer->Add(text, wxSizerFlags(1).Expand().Border(wxALL, 7));
+    sizer->Add(new wxButton(this, wxID_OK, "OK"), wxSizerFlags().Right().Border(wxALL, 7));
+    SetSizerAndFit(sizer);
+}
+
+bool VArchiveCommentDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    dynamic_cast<wxTextCtrl*>(FindWindow(kText))->SetValue(wxString::FromUTF8(mComment));
+    FindWindow(wxID_OK)->SetFocus();
+    return true;
+}
 
 VSgbArchiveExplorer::VSgbArchiveExplorer(
     std::unique_ptr<VArchiveLink> link, const std::string& workingDir, Mode mode, wxWindow* parent)
@@ -81,6 +112,7 @@ void VSgbArchiveExplorer::CreateControls()
         x += 65;
     }
     SetClientSize(Extent(402, 205));
+    options_layout::BindHelpButton(*this, kTemplateId);
     mTree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { SelectionChanged(); });
     mVersions->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { ListSelectionChanged(); });
     mVersions->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { ListSelectionChanged(); });
@@ -89,6 +121,7 @@ void VSgbArchiveExplorer::CreateControls()
         case kView: OnView(); break;
         case kEdit: OnEdit(); break;
         case kDifference: OnDifference(); break;
+        case kComment: OnComment(); break;
         default: event.Skip();
         }
     });
@@ -284,6 +317,55 @@ void VSgbArchiveExplorer::OnDifference()
     if (compareWith)
         compareWith(file, title);
     EndDialog(IDOK);
+}
+
+void VSgbArchiveExplorer::OnComment()
+{
+    const int item = SelectedItem();
+    const long row = mVersions->GetFirstSelected();
+    if (item < 0 || mVersions->GetSelectedItemCount() != 1 || row < 0 || static_cast<std::size_t>(row) >= mRows.size())
+        return;
+    const VArchiveHistoryRow& version = mRows[static_cast<std::size_t>(row)];
+    VArchiveCommentDialog viewer(mArchive.itemPaths[static_cast<std::size_t>(item)], version.version, version.fullComment, this);
+    viewer.DoModal();
+}
+
+bool RunArchiveDifference(VSgbDatabaseDocument& document, std::unique_ptr<VArchiveLink> link,
+    const std::string& archivePath, const std::string& userName, const std::string& workingDir, wxWindow* parent)
+{
+    // Without the version-control server the explorer reports the missing interface.
+    if (link && link->IsInitialized() && !link->IsConnected() && link->Connect(archivePath, userName) != 0)
+        return false;
+    VSgbArchiveExplorer explorer(std::move(link), workingDir, VSgbArchiveExplorer::kDifferenceToArchive, parent);
+    bool compared = false;
+    explorer.compareWith = [&document, &compared](const std::string& file, const std::string& title) {
+        // The comparison window refers to the copy for as long as it is open: the copies stay.
+        static std::vector<std::unique_ptr<VSgbDatabaseDocument>> retrieved;
+        auto other = std::make_unique<VSgbDatabaseDocument>();
+        if (!other->OpenReadOnly(file, true)) {
+            std::error_code error;
+            std::filesystem::remove(file, error);
+            return;
+        }
+        other->mDeleteFileOnClose = true;
+        const std::string own = document.GetPathName().empty() ? document.GetDatabase().GetName() : document.GetPathName();
+        VSgbDatabaseDocument& copy = *other;
+        retrieved.push_back(std::move(other));
+        document.CompareWith(copy, title, own);
+        compared = true;
+    };
+    if (!explorer.Prepare())
+        return false;
+    explorer.DoModal();
+    return compared;
+}
+
+bool RunArchiveDifference(VSgbDatabaseDocument& document, wxWindow* parent)
+{
+    const VSgbAppSettings* app = FindEditorAppSettings();
+    const VSgbEditorSettings settings = app ? app->Settings() : VSgbEditorSettings();
+    return RunArchiveDifference(
+        document, MakeSourceSafeArchiveLink(), settings.archivePath, settings.userName, settings.workingFolder, parent);
 }
 
 } // namespace editor

@@ -11,10 +11,29 @@
 #include <vector>
 
 class wxListView;
+class wxTextCtrl;
 class wxTreeCtrl;
 class wxTreeItemId;
 
 namespace editor {
+
+class VSgbDatabaseDocument;
+
+/// The full comment of one archived version, read-only.
+class VArchiveCommentDialog : public CDialog
+{
+public:
+    enum : int { kTemplateId = 183, kText = 1025 };
+    VArchiveCommentDialog(const std::string& item, long version, const std::string& comment, wxWindow* parent);
+    const std::string& Comment() const { return mComment; }
+
+protected:
+    void CreateControls() override;
+    bool OnInitDialog() override;
+
+private:
+    std::string mComment;
+};
 
 class VSgbArchiveExplorer : public CDialog
 {
@@ -41,6 +60,8 @@ public:
     void OnView();
     void OnEdit();
     void OnDifference();
+    /// The comment viewer of the one selected row; nothing unless exactly one row is selected.
+    void OnComment();
 
 protected:
     void CreateControls() override;
@@ -63,5 +84,14 @@ private:
     wxTreeCtrl* mTree = nullptr;
     wxListView* mVersions = nullptr;
 };
+
+/// Document command "Difference To Archive": connects the link with the archive settings, lets the user
+/// pick a version and compares the document with it (the retrieved copy stays open, read-only, as long
+/// as the program runs, and its file goes with it). False when the explorer did not open or nothing
+/// was compared.
+bool RunArchiveDifference(VSgbDatabaseDocument& document, std::unique_ptr<VArchiveLink> link,
+    const std::string& archivePath, const std::string& userName, const std::string& workingDir, wxWindow* parent);
+/// The same over the editor's version-control client and the editor settings' archive values.
+bool RunArchiveDifference(VSgbDatabaseDocument& document, wxWindow* parent);
 
 } // namespace editor

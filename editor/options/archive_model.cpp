@@ -148,6 +148,7 @@ std::vector<VArchiveHistoryRow> BuildHistoryRows(const VSourceSafeHistory& histo
         row.date = entry.date == DBL_MAX ? std::string("Invalid DateTime") : DateText(entry.date);
         row.action = entry.action;
         row.comment = ShortComment(entry.comment);
+        row.fullComment = entry.comment;
         rows.push_back(std::move(row));
         if (entry.versionNumber > 0) {
             for (std::size_t i = unversionedFrom; i < rows.size(); ++i)

@@ -56,7 +56,8 @@ struct VArchiveHistoryRow
     std::string user;
     std::string date;
     std::string action;
-    std::string comment;
+    std::string comment; ///< its first line, "..." after it when there are more
+    std::string fullComment;
     long version = 0;
 };
 /// The rows of a history in its order; rows without a version take the one of the next versioned

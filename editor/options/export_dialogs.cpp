@@ -9,6 +9,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/filters/filter.h"
 #include "editor/options/export_paths.h"
+#include "editor/options/internal/dialog_help.h"
 #include "editor/options/internal/dialog_units.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
@@ -229,6 +230,7 @@ void VSgbExportDbcNetworkDialog::CreateControls()
     new wxButton(this, wxID_OK, "OK", At(315, 200), Extent(60, 14));
     new wxButton(this, wxID_CANCEL, "Cancel", At(315, 218), Extent(60, 14));
     new wxButton(this, wxID_HELP, "Help", At(315, 236), Extent(60, 14));
+    options_layout::BindHelpButton(*this, kTemplateId);
     SetClientSize(Extent(385, 258));
 
     mList->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& event) {
@@ -406,6 +408,7 @@ void VSgbExportECUDialog::CreateControls()
     new wxButton(this, wxID_OK, "E&xport", At(195, 190), Extent(60, 14));
     new wxButton(this, wxID_CANCEL, "&Close", At(265, 190), Extent(60, 14));
     new wxButton(this, wxID_HELP, "&Help", At(335, 190), Extent(60, 14));
+    options_layout::BindHelpButton(*this, kTemplateId);
     SetClientSize(Extent(405, 212));
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
         const unsigned id = FromToolkitId(event.GetId());

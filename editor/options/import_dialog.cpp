@@ -5,6 +5,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/options/database_kinds.h"
 #include "editor/options/import_run.h"
+#include "editor/options/internal/dialog_help.h"
 #include "editor/options/internal/dialog_units.h"
 #include "mfc/menu_resource.h"
 
@@ -111,6 +112,7 @@ void VSgbImportConfigurationDialog::CreateControls()
     new wxButton(this, wxID_OK, "OK", At(272, 7), Extent(60, 14));
     new wxButton(this, wxID_CANCEL, "Cancel", At(272, 25), Extent(60, 14));
     new wxButton(this, wxID_HELP, "Help", At(272, 43), Extent(60, 14));
+    options_layout::BindHelpButton(*this, kTemplateId);
     SetClientSize(Extent(340, 180));
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
         if (event.GetId() == ToToolkitId(kSelectObjects))

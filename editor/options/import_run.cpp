@@ -138,8 +138,11 @@ bool VSgbImportRun::Run()
         ImportObjectsOf(ImportKind::Message, 8, std::vector<VMessageAd*>(source.GetMessageList().begin(), source.GetMessageList().end()));
         ImportTopology();
         ImportMessageSignals();
+        ImportNodeLinks();
+        ImportControlUnitLinks();
         ImportSignalGroups();
         ImportValueTableLinks();
+        ImportSubsignals();
         mLog.ReportNotTaken();
         ConvertImportedMultiplexing(mDestination, mSource, mMultiplex, *mDone);
         destination.ClearCounterpartMaps();
@@ -309,32 +312,15 @@ template <typename Ad> void VSgbImportRun::ImportObjectsOf(editor::ImportKind ki
 
 void VSgbImportRun::ImportAttributeValues(VDataAdRoot& source, VDataAdRoot& destination)
 {
+    // Values are set on the adapter itself (entities and relations alike): the own value is
+    // assigned a copy, a missing one is created with the relation's further keys.
     VSgbDatabase& database = mDestination.GetDatabase();
     std::vector<std::pair<VAttrDefAd*, VAttrValAd*>> values;
     for (const VSgbAttribute& attribute : source.GetAttributeList())
         if (attribute.GetAttrDefAd() && attribute.GetAttrValAd())
             values.emplace_back(attribute.GetAttrDefAd(), attribute.GetAttrValAd());
-    if (values.empty())
-        return;
-    VSgbViewPtr view;
-    if (auto* message = dynamic_cast<VMessageAd*>(&destination))
-        view = CreateViewFor(mDestination, *message, kImportListKind);
-    else if (auto* signal = dynamic_cast<VSignalAd*>(&destination))
-        view = CreateViewFor(mDestination, *signal, kImportListKind);
-    else if (auto* node = dynamic_cast<VNodeAd*>(&destination))
-        view = CreateViewFor(mDestination, *node, kImportListKind);
-    else if (auto* envVar = dynamic_cast<VEnvVarAd*>(&destination))
-        view = CreateViewFor(mDestination, *envVar, kImportListKind);
-    else if (auto* network = dynamic_cast<VNetworkAd*>(&destination))
-        view = CreateViewFor(mDestination, *network, kImportListKind);
-    else if (auto* unit = dynamic_cast<VControlUnitAd*>(&destination))
-        view = CreateViewFor(mDestination, *unit, kImportListKind);
-    else if (auto* vehicle = dynamic_cast<VVehicleAd*>(&destination))
-        view = CreateViewFor(mDestination, *vehicle, kImportListKind);
-    else if (auto* group = dynamic_cast<VNodeGroupAd*>(&destination))
-        view = CreateViewFor(mDestination, *group, kImportListKind);
-    if (!view)
-        return;
+    const bool relation = destination.IsRowObject() && destination.IsRelation();
+    const VSgbKey noKey { 0, DBSTATUS_S_ISNULL };
     for (const auto& value : values) {
         const VAttrDefAd& sourceDefinition = *value.first;
         VAttrDefAd* definition = database.FindAttrDef(sourceDefinition.GetName());
@@ -344,43 +330,67 @@ void VSgbImportRun::ImportAttributeValues(VDataAdRoot& source, VDataAdRoot& dest
         if (definition->GetValueType() == AttrValueType_Enum
             && definition->GetEnumValuesText() != sourceDefinition.GetEnumValuesText())
             continue;
+        const double number = value.second->GetNumberValue();
+        const std::string text = value.second->GetStringValue();
         const VSgbAttribute* own = destination.FindAttribute(*definition);
-        if (own && own->GetAttrValAd() && !mChoices.replaceAttributeValues)
-            continue;
-        const VValidationResultSet result = view->SetAttributeValue(
-            *definition, value.second->GetNumberValue(), value.second->GetStringValue(), mDone.get());
+        VValidationResultSet result;
+        if (own && own->GetAttrValAd()) {
+            if (!mChoices.replaceAttributeValues)
+                continue;
+            VAttrValAd* current = own->GetAttrValAd();
+            VAttrValAd copy(*current);
+            result.Add(copy.SetNumberValue(number));
+            if (result.Type() < 120)
+                result.Add(copy.SetStringValue(text));
+            if (result.Type() < 120)
+                result.Append(mDestination.AssignObject(*current, copy, mDone.get()));
+        } else {
+            VAttrValAd* created = nullptr;
+            result = mDestination.CreateDataAd(*destination.GetDbID(), *definition->GetDbID(), number, text, created,
+                relation ? *destination.GetOptID1() : noKey, relation ? *destination.GetOptID2() : noKey, mDone.get());
+        }
         if (result.Type() >= 120)
             mLog.AppendLine(FailedValueLine(GetObjectTypeText(12), definition->GetName(), ImportResultText(result)));
     }
 }
 
-template <typename Rel, typename First, typename Second>
-void VSgbImportRun::ImportRelations(editor::ImportKind firstKind, editor::ImportKind secondKind,
-    const std::vector<Rel*>& relations, const std::vector<Rel*>& existing, First first, Second second)
+template <typename Rel, typename First, typename Second, typename Create>
+void VSgbImportRun::ImportRelations(const std::vector<editor::ImportKind>& kinds, bool withValues,
+    const std::vector<Rel*>& relations, const std::vector<Rel*>& existing, First first, Second second, Create create)
 {
-    if (!mChoices.Objects(firstKind) || !mChoices.Objects(secondKind))
+    const bool objects = std::all_of(kinds.begin(), kinds.end(), [this](ImportKind k) { return mChoices.Objects(k); });
+    const bool values
+        = withValues && std::all_of(kinds.begin(), kinds.end(), [this](ImportKind k) { return mChoices.Attributes(k); });
+    if (!objects && !values)
         return;
+    // With all object boxes on only the relations of ends taken in this run come along; else only
+    // the values of relations the destination has between the ends' counterparts.
+    const std::map<const VDataAdRoot*, VDataAdRoot*>& ends = objects ? mTaken : mCounterparts;
     std::vector<Rel*> present = existing;
     for (Rel* relation : relations) {
-        const auto firstEnd = mTaken.find(&first(*relation));
-        const auto secondEnd = mTaken.find(&second(*relation));
-        if (firstEnd == mTaken.end() || secondEnd == mTaken.end())
+        if (!relation)
             continue;
-        // Both ends came in this run: the relation between their counterparts, unless it is there.
+        const auto firstEnd = ends.find(&first(*relation));
+        const auto secondEnd = ends.find(&second(*relation));
+        if (firstEnd == ends.end() || secondEnd == ends.end() || !firstEnd->second || !secondEnd->second)
+            continue;
         using FirstAd = std::remove_reference_t<decltype(first(*relation))>;
         using SecondAd = std::remove_reference_t<decltype(second(*relation))>;
         auto& into = static_cast<FirstAd&>(*firstEnd->second);
         auto& other = static_cast<SecondAd&>(*secondEnd->second);
-        const bool there = std::any_of(present.begin(), present.end(),
-            [&](Rel* own) { return &first(*own) == &into && &second(*own) == &other; });
-        if (there)
-            continue;
-        Rel* created = nullptr;
-        const VValidationResultSet result = mDestination.CreateDataAd(into, other, created, mDone.get());
-        if (created)
-            present.push_back(created);
-        else if (result.Type() >= 120)
-            LogFailure(relation->GetObjectType(), relation->GetName(), result);
+        Rel* counterpart = nullptr;
+        for (Rel* own : present)
+            if (own && &first(*own) == &into && &second(*own) == &other)
+                counterpart = own;
+        if (!counterpart && objects) {
+            const VValidationResultSet result = create(into, other, counterpart);
+            if (counterpart)
+                present.push_back(counterpart);
+            else if (result.Type() >= 120)
+                LogFailure(relation->GetObjectType(), relation->GetQualifiedName(), result);
+        }
+        if (counterpart && values)
+            ImportAttributeValues(*relation, *counterpart);
     }
 }
 
@@ -391,27 +401,226 @@ void VSgbImportRun::ImportTopology()
     VSgbDatabase& from = mSource.GetDatabase();
     VSgbDatabase& into = mDestination.GetDatabase();
     using K = editor::ImportKind;
-    ImportRelations(K::Vehicle, K::Network, ImportListCopy(from.GetVehicleNetworkList()), ImportListCopy(into.GetVehicleNetworkList()),
-        [](VVehicleNetworkAd& r) -> VVehicleAd& { return r.GetVehicleAd(); },
-        [](VVehicleNetworkAd& r) -> VNetworkAd& { return r.GetNetworkAd(); });
-    ImportRelations(K::Vehicle, K::ControlUnit, ImportListCopy(from.GetVehicleControlUnitList()),
-        ImportListCopy(into.GetVehicleControlUnitList()), [](VVehicleControlUnitAd& r) -> VVehicleAd& { return r.GetVehicleAd(); },
-        [](VVehicleControlUnitAd& r) -> VControlUnitAd& { return r.GetControlUnitAd(); });
-    ImportRelations(K::Network, K::Node, ImportListCopy(from.GetNetworkNodeList()), ImportListCopy(into.GetNetworkNodeList()),
+    ImportRelations({ K::Vehicle, K::Network }, true, ImportListCopy(from.GetVehicleNetworkList()),
+        ImportListCopy(into.GetVehicleNetworkList()), [](VVehicleNetworkAd& r) -> VVehicleAd& { return r.GetVehicleAd(); },
+        [](VVehicleNetworkAd& r) -> VNetworkAd& { return r.GetNetworkAd(); },
+        [this](VVehicleAd& a, VNetworkAd& b, VVehicleNetworkAd*& made) { return mDestination.CreateDataAd(a, b, made, mDone.get()); });
+    ImportRelations({ K::Vehicle, K::ControlUnit }, true, ImportListCopy(from.GetVehicleControlUnitList()),
+        ImportListCopy(into.GetVehicleControlUnitList()),
+        [](VVehicleControlUnitAd& r) -> VVehicleAd& { return r.GetVehicleAd(); },
+        [](VVehicleControlUnitAd& r) -> VControlUnitAd& { return r.GetControlUnitAd(); },
+        [this](VVehicleAd& a, VControlUnitAd& b, VVehicleControlUnitAd*& made) {
+            return mDestination.CreateDataAd(a, b, made, mDone.get());
+        });
+    ImportRelations({ K::Network, K::Node }, true, ImportListCopy(from.GetNetworkNodeList()), ImportListCopy(into.GetNetworkNodeList()),
         [](VNetworkNodeAd& r) -> VNetworkAd& { return r.GetNetworkAd(); },
-        [](VNetworkNodeAd& r) -> VNodeAd& { return r.GetNodeAd(); });
-    ImportRelations(K::Network, K::NodeGroup, ImportListCopy(from.GetNetworkNodeGroupList()),
+        [](VNetworkNodeAd& r) -> VNodeAd& { return r.GetNodeAd(); },
+        [this](VNetworkAd& a, VNodeAd& b, VNetworkNodeAd*& made) { return mDestination.CreateDataAd(a, b, made, mDone.get()); });
+    ImportRelations({ K::Network, K::NodeGroup }, false, ImportListCopy(from.GetNetworkNodeGroupList()),
         ImportListCopy(into.GetNetworkNodeGroupList()), [](VNetworkNodeGroupAd& r) -> VNetworkAd& { return r.GetNetworkAd(); },
-        [](VNetworkNodeGroupAd& r) -> VNodeGroupAd& { return r.GetNodeGroupAd(); });
-    ImportRelations(K::NodeGroup, K::Node, ImportListCopy(from.GetNodeGroupNodeList()), ImportListCopy(into.GetNodeGroupNodeList()),
-        [](VNodeGroupNodeAd& r) -> VNodeGroupAd& { return r.GetNodeGroupAd(); },
-        [](VNodeGroupNodeAd& r) -> VNodeAd& { return r.GetNodeAd(); });
-    ImportRelations(K::ControlUnit, K::Node, ImportListCopy(from.GetControlUnitNodeList()), ImportListCopy(into.GetControlUnitNodeList()),
-        [](VControlUnitNodeAd& r) -> VControlUnitAd& { return r.GetControlUnitAd(); },
-        [](VControlUnitNodeAd& r) -> VNodeAd& { return r.GetNodeAd(); });
-    ImportRelations(K::ControlUnit, K::EnvVar, ImportListCopy(from.GetControlUnitEnvVarList()),
-        ImportListCopy(into.GetControlUnitEnvVarList()), [](VControlUnitEnvVarAd& r) -> VControlUnitAd& { return r.GetControlUnitAd(); },
-        [](VControlUnitEnvVarAd& r) -> VEnvVarAd& { return r.GetEnvVarAd(); });
+        [](VNetworkNodeGroupAd& r) -> VNodeGroupAd& { return r.GetNodeGroupAd(); },
+        [this](VNetworkAd& a, VNodeGroupAd& b, VNetworkNodeGroupAd*& made) {
+            return mDestination.CreateDataAd(a, b, made, mDone.get());
+        });
+    ImportRelations({ K::NodeGroup, K::Node }, false, ImportListCopy(from.GetNodeGroupNodeList()),
+        ImportListCopy(into.GetNodeGroupNodeList()), [](VNodeGroupNodeAd& r) -> VNodeGroupAd& { return r.GetNodeGroupAd(); },
+        [](VNodeGroupNodeAd& r) -> VNodeAd& { return r.GetNodeAd(); },
+        [this](VNodeGroupAd& a, VNodeAd& b, VNodeGroupNodeAd*& made) { return mDestination.CreateDataAd(a, b, made, mDone.get()); });
+}
+
+void VSgbImportRun::ImportControlUnitLinks()
+{
+    if (mDbcDestination)
+        return;
+    VSgbDatabase& from = mSource.GetDatabase();
+    VSgbDatabase& into = mDestination.GetDatabase();
+    using K = editor::ImportKind;
+    ImportRelations({ K::ControlUnit, K::Node }, true, ImportListCopy(from.GetControlUnitNodeList()),
+        ImportListCopy(into.GetControlUnitNodeList()), [](VControlUnitNodeAd& r) -> VControlUnitAd& { return r.GetControlUnitAd(); },
+        [](VControlUnitNodeAd& r) -> VNodeAd& { return r.GetNodeAd(); },
+        [this](VControlUnitAd& a, VNodeAd& b, VControlUnitNodeAd*& made) { return mDestination.CreateDataAd(a, b, made, mDone.get()); });
+    ImportRelations({ K::ControlUnit, K::EnvVar }, true, ImportListCopy(from.GetControlUnitEnvVarList()),
+        ImportListCopy(into.GetControlUnitEnvVarList()),
+        [](VControlUnitEnvVarAd& r) -> VControlUnitAd& { return r.GetControlUnitAd(); },
+        [](VControlUnitEnvVarAd& r) -> VEnvVarAd& { return r.GetEnvVarAd(); },
+        [this](VControlUnitAd& a, VEnvVarAd& b, VControlUnitEnvVarAd*& made) {
+            return mDestination.CreateDataAd(a, b, made, mDone.get());
+        });
+}
+
+VMessageSignalAd* VSgbImportRun::TakenMappingOf(const VMessageSignalAd& source) const
+{
+    for (const auto& pair : mMultiplex.taken)
+        if (pair.first == &source)
+            return pair.second;
+    return nullptr;
+}
+
+void VSgbImportRun::ImportNodeLinks()
+{
+    VSgbDatabase& from = mSource.GetDatabase();
+    VSgbDatabase& into = mDestination.GetDatabase();
+    using K = editor::ImportKind;
+    // A table the source lacks is derived: the node then also transmits the message's signals, and a
+    // receiver of a mapped signal receives the signal.
+    const bool bothTxSig = from.HasNodeTxSigTableFlag() && into.HasNodeTxSigTableFlag();
+    const bool bothRxSig = from.HasNodeRxSigTableFlag() && into.HasNodeRxSigTableFlag();
+    if (bothTxSig)
+        ImportRelations({ K::Node, K::Signal }, true, ImportListCopy(from.GetNodeTxSigList()), ImportListCopy(into.GetNodeTxSigList()),
+            [](VNodeTxSigAd& r) -> VNodeAd& { return static_cast<VNodeAd&>(*r.GetFirstAd()); },
+            [](VNodeTxSigAd& r) -> VSignalAd& { return static_cast<VSignalAd&>(*r.GetSecondAd()); },
+            [this](VNodeAd& a, VSignalAd& b, VNodeTxSigAd*& made) { return mDestination.CreateDataAd(a, b, made, mDone.get()); });
+    if (bothRxSig)
+        ImportRelations({ K::Node, K::Signal }, true, ImportListCopy(from.GetNodeRxSigList()), ImportListCopy(into.GetNodeRxSigList()),
+            [](VNodeRxSigAd& r) -> VNodeAd& { return static_cast<VNodeAd&>(*r.GetFirstAd()); },
+            [](VNodeRxSigAd& r) -> VSignalAd& { return static_cast<VSignalAd&>(*r.GetSecondAd()); },
+            [this](VNodeAd& a, VSignalAd& b, VNodeRxSigAd*& made) { return mDestination.CreateDataAd(a, b, made, mDone.get()); });
+    if (into.HasNodeTxMsgTable()) {
+        if (from.HasNodeTxMsgTable())
+            ImportRelations({ K::Node, K::Message }, true, ImportListCopy(from.GetNodeTxMsgList()),
+                ImportListCopy(into.GetNodeTxMsgList()), [](VNodeTxMsgAd& r) -> VNodeAd& { return r.GetNodeAd(); },
+                [](VNodeTxMsgAd& r) -> VMessageAd& { return r.GetMessageAd(); },
+                [this, bothTxSig](VNodeAd& a, VMessageAd& b, VNodeTxMsgAd*& made) {
+                    return mDestination.CreateDataAd(a, b, !bothTxSig, made, mDone.get());
+                });
+        else
+            ImportDerivedTxMessages();
+    }
+    // Mapped receptions: the node taken and the mapping taken with its message.
+    if (!into.HasNodeRxSignalTable())
+        return;
+    const bool objects = mChoices.Objects(K::Node) && mChoices.Objects(K::Message) && mChoices.Objects(K::Signal);
+    const bool values = mChoices.Attributes(K::Node) && mChoices.Attributes(K::Message) && mChoices.Attributes(K::Signal);
+    if (!objects && !values)
+        return;
+    std::vector<VNodeRxSignalAd*> present = ImportListCopy(into.GetNodeRxSignalList());
+    for (VNodeRxSignalAd* reception : ImportListCopy(from.GetNodeRxSignalList())) {
+        if (!reception || !reception->IsBaseObj())
+            continue;
+        VDataAdRoot* node = nullptr;
+        VMessageSignalAd* mapping = nullptr;
+        if (objects) {
+            const auto taken = mTaken.find(&reception->GetNodeAd());
+            node = taken == mTaken.end() ? nullptr : taken->second;
+            mapping = TakenMappingOf(reception->GetMessageSignalAd());
+        } else {
+            const auto found = mCounterparts.find(&reception->GetNodeAd());
+            node = found == mCounterparts.end() ? nullptr : found->second;
+            const VMessageSignalAd& sourceMapping = reception->GetMessageSignalAd();
+            const auto message = mCounterparts.find(&sourceMapping.GetMessageAd());
+            const auto signal = mCounterparts.find(&sourceMapping.GetSignalAd());
+            if (message != mCounterparts.end() && signal != mCounterparts.end())
+                mapping = into.FindItem(*message->second->GetDbID(), *signal->second->GetDbID());
+        }
+        if (!node || !mapping)
+            continue;
+        auto& destNode = static_cast<VNodeAd&>(*node);
+        VNodeRxSignalAd* counterpart = nullptr;
+        for (VNodeRxSignalAd* own : present)
+            if (own && own->IsBaseObj() && &own->GetNodeAd() == &destNode && &own->GetMessageSignalAd() == mapping)
+                counterpart = own;
+        if (!counterpart && objects) {
+            const VValidationResultSet result = mDestination.CreateDataAd(destNode, *mapping, !bothRxSig, counterpart, mDone.get());
+            if (counterpart)
+                present.push_back(counterpart);
+            else if (result.Type() >= 120)
+                LogFailure(7, reception->GetQualifiedName(), result);
+        }
+        if (counterpart && values)
+            ImportAttributeValues(*reception, *counterpart);
+    }
+    // Receptions limited to one transmitter: receiver, transmitter and mapping taken in this run.
+    if (!objects)
+        return;
+    for (VNodeRxSignalAd* reception : ImportListCopy(from.GetNodeRxSignalSubObjList())) {
+        if (!reception || !reception->HasTxNode())
+            continue;
+        const auto receiver = mTaken.find(&reception->GetNodeAd());
+        const auto transmitter = mTaken.find(from.FindNodeAd(reception->GetTxNodeDbID()));
+        VMessageSignalAd* mapping = TakenMappingOf(reception->GetMessageSignalAd());
+        if (receiver == mTaken.end() || transmitter == mTaken.end() || !mapping)
+            continue;
+        auto& rxNode = static_cast<VNodeAd&>(*receiver->second);
+        auto& txNode = static_cast<VNodeAd&>(*transmitter->second);
+        bool there = false;
+        for (VNodeRxSignalAd* own : into.GetNodeRxSignalSubObjList())
+            there = there
+                || (own && &own->GetNodeAd() == &rxNode && &own->GetMessageSignalAd() == mapping
+                    && own->GetTxNodeDbID() == *txNode.GetDbID());
+        if (there)
+            continue;
+        VNodeRxSignalAd* made = nullptr;
+        const VValidationResultSet result = mDestination.CreateDataAd(txNode, rxNode, *mapping, made, mDone.get());
+        if (!made && result.Type() >= 120)
+            LogFailure(7, reception->GetQualifiedName(), result);
+    }
+}
+
+void VSgbImportRun::ImportDerivedTxMessages()
+{
+    // The source keeps transmitters only on its messages: each taken message of a taken node gives
+    // the relation between their counterparts (the message found by name).
+    if (!mChoices.Objects(ImportKind::Node) || !mChoices.Objects(ImportKind::Message))
+        return;
+    VSgbDatabase& from = mSource.GetDatabase();
+    VSgbDatabase& into = mDestination.GetDatabase();
+    for (VNodeAd* node : ImportListCopy(from.GetNodeList())) {
+        const auto takenNode = mTaken.find(node);
+        if (!node || takenNode == mTaken.end())
+            continue;
+        auto& destNode = static_cast<VNodeAd&>(*takenNode->second);
+        for (VMessageAd* message : ImportListCopy(from.GetMessageList())) {
+            if (!message || !message->IsTransmitter(*node) || mTaken.find(message) == mTaken.end())
+                continue;
+            VMessageAd* destMessage = into.FindMessage(message->GetName());
+            if (!destMessage)
+                continue;
+            bool there = false;
+            for (VNodeTxMsgAd* own : into.GetNodeTxMsgList())
+                there = there || (&own->GetNodeAd() == &destNode && &own->GetMessageAd() == destMessage);
+            if (there)
+                continue;
+            VNodeTxMsgAd* made = nullptr;
+            const VValidationResultSet result = mDestination.CreateDataAd(destNode, *destMessage, false, made, mDone.get());
+            if (!made && result.Type() >= 120)
+                LogFailure(35, destMessage->GetName(), result);
+        }
+    }
+}
+
+void VSgbImportRun::ImportSubsignals()
+{
+    if (mDbcDestination || !mChoices.Objects(ImportKind::Signal))
+        return;
+    VSgbDatabase& into = mDestination.GetDatabase();
+    for (VSignalSubsignalAd* link : ImportListCopy(mSource.GetDatabase().GetSignalSubsignalList())) {
+        if (!link)
+            continue;
+        const auto packet = mTaken.find(&link->GetPacketSignalAd());
+        const auto member = mTaken.find(&link->GetSignalAd());
+        if (packet == mTaken.end() || member == mTaken.end())
+            continue;
+        auto& destPacket = static_cast<VSignalAd&>(*packet->second);
+        auto& destMember = static_cast<VSignalAd&>(*member->second);
+        VSignalSubsignalAd* counterpart = nullptr;
+        for (VSignalSubsignalAd* own : into.GetSignalSubsignalList())
+            if (own->IsParent(destPacket) && own->IsObject(destMember))
+                counterpart = own;
+        const bool created = counterpart == nullptr;
+        if (created) {
+            const VValidationResultSet result = mDestination.CreateDataAd(destPacket, destMember, counterpart, mDone.get());
+            if (!counterpart) {
+                if (result.Type() >= 120)
+                    LogFailure(39, link->GetLayoutText(), result);
+                continue;
+            }
+        }
+        if ((created || mChoices.replaceObjects) && counterpart->GetBitOffset() != link->GetBitOffset()) {
+            VSignalSubsignalAd placed(*counterpart);
+            placed.SetBitOffset(link->GetBitOffset());
+            mDestination.AssignObject(*counterpart, placed, mDone.get());
+        }
+    }
 }
 
 void VSgbImportRun::ImportValueTableLinks()
@@ -458,9 +667,22 @@ void VSgbImportRun::ImportValueTableLinks()
 
 void VSgbImportRun::ImportMessageSignals()
 {
-    if (!mChoices.Objects(ImportKind::Message) || !mChoices.Objects(ImportKind::Signal))
-        return;
     VSgbDatabase& destination = mDestination.GetDatabase();
+    const bool values = mChoices.Attributes(ImportKind::Message) && mChoices.Attributes(ImportKind::Signal);
+    if (!mChoices.Objects(ImportKind::Message) || !mChoices.Objects(ImportKind::Signal)) {
+        // Without both object boxes only the values of mappings the destination already has.
+        if (!values)
+            return;
+        for (VMessageSignalAd* mapping : ImportListCopy(mSource.GetDatabase().GetMessageSignalList())) {
+            const auto message = mCounterparts.find(&mapping->GetMessageAd());
+            const auto signal = mCounterparts.find(&mapping->GetSignalAd());
+            if (message == mCounterparts.end() || signal == mCounterparts.end())
+                continue;
+            if (VMessageSignalAd* counterpart = destination.FindItem(*message->second->GetDbID(), *signal->second->GetDbID()))
+                ImportAttributeValues(*mapping, *counterpart);
+        }
+        return;
+    }
     for (VMessageSignalAd* mapping : mSource.GetDatabase().GetMessageSignalList()) {
         const auto message = mTaken.find(&mapping->GetMessageAd());
         const auto signal = mCounterparts.find(&mapping->GetSignalAd());
@@ -479,6 +701,8 @@ void VSgbImportRun::ImportMessageSignals()
             }
         } else if (!mChoices.replaceObjects) {
             mMultiplex.Add(*mapping, *counterpart);
+            if (mChoices.Attributes(ImportKind::Message) && mChoices.Attributes(ImportKind::Signal))
+                ImportAttributeValues(*mapping, *counterpart);
             continue;
         }
         // The layout and multiplexing columns of the source; the keys stay the destination's.
@@ -503,52 +727,105 @@ void VSgbImportRun::ImportMessageSignals()
 
 void VSgbImportRun::ImportSignalGroups()
 {
-    // Plain signal groups of the taken messages with their members; multiplexing groups are left to
-    // the conversion, which builds them in the destination's form.
+    // The groups of the taken messages of every type, with their nested groups and members; the
+    // multiplexing groups a DBC source lacks are made later by the conversion.
     if (!mChoices.Objects(ImportKind::Message))
         return;
     VSgbDatabase& source = mSource.GetDatabase();
     VSgbDatabase& destination = mDestination.GetDatabase();
     if (!destination.HasGroupTable() || !destination.HasGroupObjectTable())
         return;
-    for (VMessageSignalGroupAd* link : source.GetMessageSignalGroupList()) {
-        const auto message = mTaken.find(&link->GetMessageAd());
-        if (message == mTaken.end() || link->GetSignalGroupAd().GetGroupType() != VSignalGroupAd::Plain)
+    for (VMessageSignalGroupAd* link : ImportListCopy(source.GetMessageSignalGroupList())) {
+        const auto message = link ? mTaken.find(&link->GetMessageAd()) : mTaken.end();
+        if (message == mTaken.end())
             continue;
-        auto* destMessage = static_cast<VMessageAd*>(message->second);
-        const std::string name = link->GetSignalGroupAd().GetName();
-        VSignalGroupAd* group = nullptr;
-        for (VMessageSignalGroupAd* own : destination.GetMessageSignalGroupList())
-            if (&own->GetMessageAd() == destMessage && own->GetSignalGroupAd().GetName() == name)
-                group = &own->GetSignalGroupAd();
-        if (!group) {
-            VSignalGroupAd* created = nullptr;
-            if (mDestination.CreateDataAd(created, mDone.get()).Type() >= 120 || !created)
+        VSignalGroupAd& from = link->GetSignalGroupAd();
+        VSignalGroupAd* group = ImportGroupOfMessage(*link, static_cast<VMessageAd&>(*message->second));
+        if (!group)
+            continue;
+        for (VSignalGroupSignalGroupAd* nested : ImportListCopy(source.GetSignalGroupSignalGroupList())) {
+            if (!nested || &nested->GetParentGroupAd() != &from)
                 continue;
-            VSignalGroupAd named(*created);
-            named.SetName(name);
-            named.SetGroupKind(VSignalGroupAd::Plain);
-            mDestination.AssignObject(*created, named, mDone.get());
-            VMessageSignalGroupAd* joined = nullptr;
-            mDestination.CreateDataAd(*destMessage, *created, joined, mDone.get());
-            group = created;
+            const VSignalGroupAd& child = nested->GetChildGroupAd();
+            VSignalGroupSignalGroupAd* own = nullptr;
+            for (VSignalGroupSignalGroupAd* candidate : destination.GetSignalGroupSignalGroupList())
+                if (&candidate->GetParentGroupAd() == group && candidate->GetChildGroupAd().GetName() == child.GetName())
+                    own = candidate;
+            const bool created = own == nullptr;
+            if (created) {
+                VSignalGroupAd* made = nullptr;
+                if (mDestination.CreateDataAd(made, mDone.get()).Type() >= 120 || !made)
+                    continue;
+                VSignalGroupAd named(*made);
+                named.SetName(child.GetName());
+                named.SetGroupKind(child.GetGroupType());
+                named.GetRow().comment = child.GetRow().comment;
+                mDestination.AssignObject(*made, named, mDone.get());
+                if (mDestination.CreateDataAd(*group, *made, own, mDone.get()).Type() >= 120 || !own)
+                    continue;
+            }
+            if ((created || mChoices.replaceObjects) && own->GetObjectValue() != nested->GetObjectValue()) {
+                VSignalGroupSignalGroupAd valued(*own);
+                valued.SetObjectValue(nested->GetObjectValue());
+                mDestination.AssignObject(*own, valued, mDone.get());
+            }
+            ImportGroupMembers(nested->GetChildGroupAd(), own->GetChildGroupAd());
         }
-        for (VSignalGroupSignalAd* member : source.GetSignalGroupSignalList()) {
-            if (&member->GetSignalGroupAd() != &link->GetSignalGroupAd())
-                continue;
-            VMessageSignalAd* counterpart = nullptr;
-            for (const auto& pair : mMultiplex.taken)
-                if (pair.first == &member->GetMessageSignalAd())
-                    counterpart = pair.second;
-            if (!counterpart)
-                continue;
-            bool present = false;
-            for (VSignalGroupSignalAd* own : destination.GetSignalGroupSignalList())
-                present = present || (&own->GetSignalGroupAd() == group && &own->GetMessageSignalAd() == counterpart);
-            VSignalGroupSignalAd* added = nullptr;
-            if (!present)
-                mDestination.CreateDataAd(*group, *counterpart, added, mDone.get());
-        }
+        ImportGroupMembers(from, *group);
+    }
+}
+
+VSignalGroupAd* VSgbImportRun::ImportGroupOfMessage(VMessageSignalGroupAd& link, VMessageAd& message)
+{
+    // The message's group of that name, made when missing; its link takes the source link's value
+    // and multiplexor when made or replaced.
+    VSgbDatabase& source = mSource.GetDatabase();
+    VSgbDatabase& destination = mDestination.GetDatabase();
+    const VSignalGroupAd& from = link.GetSignalGroupAd();
+    VMessageSignalGroupAd* own = nullptr;
+    for (VMessageSignalGroupAd* candidate : destination.GetMessageSignalGroupList())
+        if (&candidate->GetMessageAd() == &message && candidate->GetSignalGroupAd().GetName() == from.GetName())
+            own = candidate;
+    const bool created = own == nullptr;
+    if (created) {
+        VSignalGroupAd* made = nullptr;
+        if (mDestination.CreateDataAd(made, mDone.get()).Type() >= 120 || !made)
+            return nullptr;
+        VSignalGroupAd named(*made);
+        named.SetName(from.GetName());
+        named.SetGroupKind(from.GetGroupType());
+        named.GetRow().comment = from.GetRow().comment;
+        mDestination.AssignObject(*made, named, mDone.get());
+        if (mDestination.CreateDataAd(message, *made, own, mDone.get()).Type() >= 120 || !own)
+            return nullptr;
+    }
+    if (created || mChoices.replaceObjects) {
+        VMessageSignalGroupAd updated(*own);
+        updated.SetObjectValue(link.GetObjectValue());
+        const VMessageSignalAd* multiplexor = link.LookupMultiplexorSignal(source);
+        updated.SetMultiplexorSignal(multiplexor ? TakenMappingOf(*multiplexor) : nullptr);
+        if (!(updated == *own))
+            mDestination.AssignObject(*own, updated, mDone.get());
+    }
+    return &own->GetSignalGroupAd();
+}
+
+void VSgbImportRun::ImportGroupMembers(VSignalGroupAd& from, VSignalGroupAd& into)
+{
+    // Missing members are added; members are never overwritten.
+    VSgbDatabase& destination = mDestination.GetDatabase();
+    for (VSignalGroupSignalAd* member : ImportListCopy(mSource.GetDatabase().GetSignalGroupSignalList())) {
+        if (!member || &member->GetSignalGroupAd() != &from)
+            continue;
+        VMessageSignalAd* counterpart = TakenMappingOf(member->GetMessageSignalAd());
+        if (!counterpart)
+            continue;
+        bool present = false;
+        for (VSignalGroupSignalAd* own : destination.GetSignalGroupSignalList())
+            present = present || (&own->GetSignalGroupAd() == &into && &own->GetMessageSignalAd() == counterpart);
+        VSignalGroupSignalAd* added = nullptr;
+        if (!present)
+            mDestination.CreateDataAd(into, *counterpart, added, mDone.get());
     }
 }
 

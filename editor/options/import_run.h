@@ -15,7 +15,10 @@
 namespace editor {
 
 class VDataAdRoot;
+class VMessageAd;
 class VMessageSignalAd;
+class VMessageSignalGroupAd;
+class VSignalGroupAd;
 class VSgbDatabaseDocument;
 class VSgbDoneCommands;
 class VSgbImportLog;
@@ -59,11 +62,20 @@ private:
     void ImportAttributeValues(VDataAdRoot& source, VDataAdRoot& destination);
     void ImportMessageSignals();
     void ImportSignalGroups();
+    VSignalGroupAd* ImportGroupOfMessage(VMessageSignalGroupAd& link, VMessageAd& message);
+    void ImportGroupMembers(VSignalGroupAd& from, VSignalGroupAd& into);
     void ImportTopology();
+    void ImportControlUnitLinks();
+    void ImportNodeLinks();
+    void ImportDerivedTxMessages();
+    void ImportSubsignals();
     void ImportValueTableLinks();
-    template <typename Rel, typename First, typename Second>
-    void ImportRelations(editor::ImportKind firstKind, editor::ImportKind secondKind, const std::vector<Rel*>& relations,
-        const std::vector<Rel*>& existing, First first, Second second);
+    VMessageSignalAd* TakenMappingOf(const VMessageSignalAd& source) const;
+    /// Relations between objects of the kinds: created when their ends were taken in this run, their
+    /// attribute values taken for the counterpart (withValues) when the kinds' attribute boxes are on.
+    template <typename Rel, typename First, typename Second, typename Create>
+    void ImportRelations(const std::vector<editor::ImportKind>& kinds, bool withValues, const std::vector<Rel*>& relations,
+        const std::vector<Rel*>& existing, First first, Second second, Create create);
     void LogFailure(int objectType, const std::string& name, const VValidationResultSet& result);
 
     VSgbDatabaseDocument& mDestination;

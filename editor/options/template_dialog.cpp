@@ -1,5 +1,6 @@
 #include "editor/options/template_dialog.h"
 
+#include "editor/options/internal/dialog_help.h"
 #include "editor/options/option_rules.h"
 #include "editor/strings/res_string.h"
 
@@ -38,6 +39,7 @@ void VTemplateListDialog::CreateControls()
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), wxSizerFlags().Border(wxALL, 4));
     buttons->Add(new wxButton(this, wxID_HELP, "Help"), wxSizerFlags().Border(wxALL, 4));
     sizer->Add(buttons, wxSizerFlags().Right().Border(wxALL, 3));
+    options_layout::BindHelpButton(*this, kTemplateId);
     SetSizerAndFit(sizer);
 
     mCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {

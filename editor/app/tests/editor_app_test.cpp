@@ -1099,6 +1099,14 @@ TEST_F(EditorAppTest, ArchiveWithoutTheVersionControlServerReportsTheInterface)
     EXPECT_EQ(ui.texts(), (std::vector<std::string> { "The interface to SourceSafe could not be initialized." }));
 }
 
+TEST_F(EditorAppTest, DifferenceToArchiveWithoutTheServerReportsTheInterface)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(app->OpenDocumentFile(Dbc("archived.dbc")), nullptr);
+    EXPECT_TRUE(app->OnCommand(33553));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "The interface to SourceSafe could not be initialized." }));
+}
+
 TEST_F(EditorAppTest, SettingsSheetAppliesToTheApplicationsRecord)
 {
     ASSERT_TRUE(Start());

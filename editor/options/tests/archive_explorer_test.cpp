@@ -1,14 +1,20 @@
 // The archive explorer over a fake archive kept in a folder (one file per version of each item): the
-// checks before it opens, the tree, the version rows, and the View and Edit buttons.
+// checks before it opens, the tree, the version rows, the View, Edit and Comment buttons, and the
+// comparison of a document with an archived version.
 #include "editor/options/archive_explorer.h"
 
+#include "editor/database/tests/database_fixture.h"
+#include "editor/document/export_prompts.h"
+#include "editor/document/sgb_document.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
+#include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
 #include <filesystem>
@@ -173,6 +179,137 @@ TEST_F(ArchiveExplorer, RowsViewAndEdit)
     EXPECT_EQ(fake.checkOuts, 1);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1], "edit@" + working + "/Car.zod");
+}
+
+TEST_F(ArchiveExplorer, CommentShowsTheWholeCommentOfTheOneSelectedRow)
+{
+    VSgbArchiveExplorer explorer(MakeArchive(), working, VSgbArchiveExplorer::kOpenFromArchive, nullptr);
+    ASSERT_TRUE(explorer.Prepare());
+    ASSERT_TRUE(explorer.CreateModeless());
+    explorer.Show();
+    ASSERT_TRUE(explorer.SelectDatabase("Car"));
+    wxListView* rows = explorer.Versions();
+    wxWindow* comment = explorer.FindWindow(VSgbArchiveExplorer::kComment);
+    EXPECT_FALSE(comment->IsEnabled());
+    std::vector<std::string> shown;
+    wxt::DialogAnswerer answerer("archive_comment", [&shown](wxDialog* dialog) {
+        auto* viewer = dynamic_cast<VArchiveCommentDialog*>(dialog);
+        auto* text = viewer ? dynamic_cast<wxTextCtrl*>(viewer->FindWindow(VArchiveCommentDialog::kText)) : nullptr;
+        shown.push_back(dialog->GetTitle().utf8_string() + "|" + (text ? text->GetValue().utf8_string() : std::string("?")));
+        wxt::clickButton(dialog, wxID_OK);
+    });
+    struct Case
+    {
+        const char* name;
+        std::vector<long> selected;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        // A label's comment in full, under the item and the version it carries.
+        { "first row", { 0 }, { "Comment of $/Car/Car.zod, version 2|Release 2\nall green" } },
+        { "third row", { 2 }, { "Comment of $/Car/Car.zod, version 1|" } },
+        { "two rows", { 0, 1 }, {} },
+        { "no row", {}, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        for (long row = 0; row < rows->GetItemCount(); ++row)
+            rows->Select(row, std::find(c.selected.begin(), c.selected.end(), row) != c.selected.end());
+        EXPECT_EQ(comment->IsEnabled(), !c.selected.empty());
+        explorer.OnComment();
+        for (std::string& text : shown)
+            text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
+class ArchiveDifference : public testing::DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        testing::DatabaseFixture::SetUp();
+        previous = SetComparisonOpener([this](VSgbDatabaseDocument& document, VSgbDatabaseDocument& other,
+                                           const std::string& first, const std::string& second) {
+            compared.push_back(first + " | " + second + " | "
+                + std::to_string(&document == &active) + " | " + std::to_string(other.GetDatabase().GetMessageList().size())
+                + " | " + (other.mDeleteFileOnClose ? "temporary" : "kept"));
+        });
+        ASSERT_TRUE(active.OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", "Body.dbc")));
+    }
+    void TearDown() override
+    {
+        SetComparisonOpener(previous);
+        testing::DatabaseFixture::TearDown();
+    }
+    std::unique_ptr<FolderArchive> MakeArchive()
+    {
+        auto archive = std::make_unique<FolderArchive>(qor::testing::scratchFolder() / "diff_archive");
+        archive->AddVersion("$/Body/Body.dbc", 1, std::string(testing::kHeader) + "BU_: N1\nBO_ 1 A: 8 N1\n");
+        archive->AddVersion("$/Body/Body.dbc", 2, std::string(testing::kHeader) + "BU_: N1\nBO_ 1 A: 8 N1\nBO_ 2 B: 8 N1\n");
+        archive->histories["$/Body/Body.dbc"].entries = { entry("Checked in", 2, "two"), entry("Created", 1, "one") };
+        return archive;
+    }
+    VSgbComparisonOpener previous;
+    std::vector<std::string> compared;
+    VSgbDatabaseDocument active;
+    std::string working = (qor::testing::scratchFolder() / "diff_work").string();
+};
+
+TEST_F(ArchiveDifference, TheChosenVersionIsComparedWithTheDocument)
+{
+    struct Case
+    {
+        const char* name;
+        long row; ///< -1: none selected (the newest version)
+        bool chooseDatabase;
+        std::vector<std::string> compared;
+        int dialogs;
+    };
+    const std::string own = active.GetPathName();
+    const Case cases[] = {
+        { "older version", 1, true, { working + "/Body; 1 | " + own + " | 1 | 1 | temporary" }, 1 },
+        { "no row: the newest", -1, true, { working + "/Body; 2 | " + own + " | 1 | 2 | temporary" }, 1 },
+        // Without a database node the warning comes and the explorer stays until closed.
+        { "no database", -1, false, {}, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        compared.clear();
+        platform::ui::ScriptedUi ui;
+        wxt::DialogAnswerer answerer("archive_difference", [&c](wxDialog* dialog) {
+            auto* explorer = dynamic_cast<VSgbArchiveExplorer*>(dialog);
+            ASSERT_NE(explorer, nullptr);
+            EXPECT_FALSE(explorer->FindWindow(VSgbArchiveExplorer::kView)->IsShown());
+            EXPECT_TRUE(explorer->FindWindow(VSgbArchiveExplorer::kDifference)->IsShown());
+            if (c.chooseDatabase)
+                explorer->SelectDatabase("Body");
+            if (c.row >= 0)
+                explorer->Versions()->Select(c.row);
+            explorer->OnDifference();
+            if (explorer->IsModal())
+                explorer->EndModal(wxID_CANCEL);
+        });
+        const bool done = RunArchiveDifference(active, MakeArchive(), "archive", "ann", working, nullptr);
+        EXPECT_EQ(done, !c.compared.empty());
+        EXPECT_EQ(compared, c.compared);
+        EXPECT_EQ(answerer.count(), c.dialogs);
+        EXPECT_EQ(answerer.titles(), (std::vector<std::string> { "Difference To Archive" }));
+        EXPECT_EQ(ui.texts().empty(), c.chooseDatabase) << ::testing::PrintToString(ui.texts());
+    }
+}
+
+TEST_F(ArchiveDifference, WithoutTheServerTheMissingInterfaceIsToldAndNothingOpens)
+{
+    platform::ui::ScriptedUi ui;
+    auto archive = MakeArchive();
+    archive->initialized = false;
+    wxt::DialogAnswerer answerer("archive_difference_none", [](wxDialog* dialog) { dialog->EndModal(wxID_CANCEL); });
+    EXPECT_FALSE(RunArchiveDifference(active, std::move(archive), "archive", "ann", working, nullptr));
+    EXPECT_EQ(answerer.count(), 0);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "The interface to SourceSafe could not be initialized." }));
+    EXPECT_TRUE(compared.empty());
 }
 
 } // namespace

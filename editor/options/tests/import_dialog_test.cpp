@@ -4,6 +4,10 @@
 #include "editor/options/import_dialog.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/gui/help.h"
+#include "editor/options/archive_explorer.h"
+#include "editor/options/export_dialogs.h"
+#include "editor/options/template_dialog.h"
 #include "editor/commands/command.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
@@ -17,6 +21,9 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
+
+#include <functional>
+#include <memory>
 
 namespace editor {
 namespace {
@@ -126,6 +133,41 @@ TEST_F(ImportDialogs, OkRunsTheImportIntoTheResultsWindowAndKeepsTheChoices)
     EXPECT_TRUE(again.Choices().replaceObjects);
     EXPECT_LT(destination.OnEditUndo().Type(), 120);
     EXPECT_EQ(destination.GetDatabase().FindMessage("M1"), nullptr);
+}
+
+TEST_F(ImportDialogs, EveryHelpButtonAsksForTheTopicOfItsDialog)
+{
+    std::vector<unsigned> topics;
+    const HelpHandler previous = SetHelpHandler([&topics](const std::string& file, unsigned context) {
+        EXPECT_TRUE(file.empty());
+        topics.push_back(context);
+    });
+    VSgbDbcExportRequest request;
+    const std::string profile = (qor::testing::scratchFolder() / "help.ini").string();
+    const std::string templates = qor::testing::scratchFolder().string();
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<CDialog>()> make;
+        unsigned topic;
+    };
+    const Case cases[] = {
+        { "import", [&] { return std::make_unique<VSgbImportConfigurationDialog>(destination, source, nullptr); }, 248 },
+        { "ECU export", [&] { return std::make_unique<VSgbExportECUDialog>(destination.GetDatabase(), destination, profile, nullptr); }, 1464 },
+        { "network export", [&] { return std::make_unique<VSgbExportDbcNetworkDialog>(request, destination.GetDatabase(), profile, nullptr); }, 220 },
+        { "template list", [&] { return std::make_unique<VTemplateListDialog>(templates, nullptr); }, 246 },
+        { "archive explorer",
+            [] { return std::make_unique<VSgbArchiveExplorer>(nullptr, "work", VSgbArchiveExplorer::kOpenFromArchive, nullptr); }, 205 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        topics.clear();
+        std::unique_ptr<CDialog> dialog = c.make();
+        ASSERT_TRUE(dialog->CreateModeless());
+        ASSERT_TRUE(wxt::clickButton(dialog.get(), wxID_HELP));
+        EXPECT_EQ(topics, (std::vector<unsigned> { 0x20000u + c.topic }));
+    }
+    SetHelpHandler(previous);
 }
 
 } // namespace

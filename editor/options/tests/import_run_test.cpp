@@ -16,11 +16,20 @@
 #include "editor/document/sgb_document.h"
 #include "editor/options/database_kinds.h"
 #include "editor/options/import_log.h"
+#include "editor/document/import_prompt.h"
 #include "editor/tests/hidden_tables.h"
+#include "editor/tests/test_provider.h"
+#include "editor/utilities/filename_util.h"
+
+#include "platform/com/guid.h"
+#include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,11 +84,15 @@ protected:
         return document;
     }
     /// A database without the saving provider: the test provider's group tables over the DBC text.
-    std::unique_ptr<VSgbDatabaseDocument> OpenZodDocument(
-        const std::string& body, const std::string& name, bool withMultiplexRows = true)
+    std::unique_ptr<VSgbDatabaseDocument> OpenZodDocument(const std::string& body, const std::string& name,
+        bool withMultiplexRows = true, std::vector<VNodeSig> txSignals = {}, std::vector<VNodeSig> rxSignals = {},
+        std::optional<std::vector<VNodeRxSignal>> receptionsWithTxNode = std::nullopt)
     {
         const std::string file = testing::WriteDbc(std::string(testing::kHeader) + body, name);
         testing::TestTableContent content;
+        content.nodeRxSignalsWithTxNode = std::move(receptionsWithTxNode);
+        content.nodeTxSignals = std::move(txSignals);
+        content.nodeRxSignals = std::move(rxSignals);
         content.writable = true;
         content.overDbc = true;
         content.groups = std::vector<VGroup> {};
@@ -421,6 +434,404 @@ TEST_F(ImportRunTest, AZodSourceIntoADbcFileConvertsNothing)
     ASSERT_NE(Mapping(into, "Mx", "A"), nullptr);
     EXPECT_TRUE(Mapping(into, "Mx", "A")->IsMultiplexedSignal());
     EXPECT_EQ(Mapping(into, "Mx", "A")->GetMultiplexValue(), 3);
+}
+
+// "node>message" for each transmitted message, "node<message.signal" for each mapped reception.
+std::set<std::string> NodeLinksOf(VSgbDatabase& database)
+{
+    std::set<std::string> links;
+    for (VNodeTxMsgAd* relation : database.GetNodeTxMsgList())
+        links.insert(relation->GetNodeAd().GetName() + ">" + relation->GetMessageAd().GetName());
+    for (VNodeRxSignalAd* relation : database.GetNodeRxSignalList())
+        if (relation->IsBaseObj())
+            links.insert(relation->GetNodeAd().GetName() + "<" + relation->GetMessageSignalAd().GetMessageAd().GetName() + "."
+                + relation->GetMessageSignalAd().GetSignalAd().GetName());
+    return links;
+}
+
+TEST_F(ImportRunTest, TransmittersAndReceiversComeAlongWhenTheirEndsWereTaken)
+{
+    struct Case
+    {
+        const char* name;
+        bool nodeObjects;
+        bool messageObjects;
+        std::set<std::string> links;
+    };
+    const Case cases[] = {
+        { "everything taken", true, true, { "N1>M1", "N2>M2", "N2<M1.Speed", "N2<M1.Level", "N1<M2.Temp" } },
+        // N1 exists and is kept (not replaced) and N2 is not taken: no node was taken in this run.
+        { "nodes left", false, true, {} },
+        { "messages left", true, false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        source = OpenDbcDocument(kSourceBody, "links_source.dbc");
+        destination = OpenDbcDocument("BU_: N1\n", std::string("links_into") + std::to_string(&c - cases) + ".dbc");
+        VImportChoices choices;
+        choices.objects[static_cast<std::size_t>(ImportKind::Node)] = c.nodeObjects;
+        choices.objects[static_cast<std::size_t>(ImportKind::Message)] = c.messageObjects;
+        ASSERT_TRUE(RunImport(choices));
+        VSgbDatabase& into = destination->GetDatabase();
+        EXPECT_EQ(NodeLinksOf(into), c.links) << log.Text();
+        EXPECT_EQ(log.Text(), "Import completed.");
+        EXPECT_LT(destination->OnEditUndo().Type(), 120);
+        EXPECT_TRUE(NodeLinksOf(into).empty());
+    }
+}
+
+TEST_F(ImportRunTest, ASourceWithoutTheTransmitterTableGivesTheRelationsFromItsMessages)
+{
+    source = OpenZodDocument(kSourceBody, "no_tx_table.dbc");
+    VSgbDatabase& from = source->GetDatabase();
+    // As from a structure without the table: its relations are not read, the messages keep their senders.
+    from.HasNodeTxMsgTable() = false;
+    ASSERT_EQ(from.FindMessage("M1")->GetTransmitterAd(from), from.FindNode("N1"));
+    destination = OpenDbcDocument("BU_: N1\n", "tx_derived.dbc");
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    std::set<std::string> transmitted;
+    for (VNodeTxMsgAd* relation : destination->GetDatabase().GetNodeTxMsgList())
+        transmitted.insert(relation->GetNodeAd().GetName() + ">" + relation->GetMessageAd().GetName());
+    EXPECT_EQ(transmitted, (std::set<std::string> { "N1>M1", "N2>M2" })) << log.Text();
+}
+
+TEST_F(ImportRunTest, RelationValuesFollowTheAttributeBoxesOfBothEnds)
+{
+    constexpr char kRelValues[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (2,0) [0|510] "mph" N2
+BA_DEF_REL_ BU_SG_REL_ "RxTimeout" INT 0 1000;
+BA_DEF_REL_ BU_BO_REL_ "TxMode" STRING ;
+BA_DEF_DEF_REL_ "RxTimeout" 0;
+BA_DEF_DEF_REL_ "TxMode" "";
+BA_REL_ "RxTimeout" BU_SG_REL_ N2 SG_ 100 Speed 20;
+BA_REL_ "TxMode" BU_BO_REL_ N1 100 "cyclic";
+)";
+    // The same objects and relations without the relation attributes.
+    constexpr char kSameLinks[] = "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Speed : 0|8@1+ (2,0) [0|510] \"mph\" N2\n";
+    struct Case
+    {
+        const char* name;
+        const char* destinationBody;
+        bool objects; ///< the node, message and signal object boxes
+        ImportKind attributesOff;
+        const char* rxTimeout;
+        const char* txMode;
+    };
+    const Case cases[] = {
+        { "all attribute boxes on", "BU_: N0\n", true, ImportKind::Vehicle, "20", "cyclic" },
+        { "signal attributes off", "BU_: N0\n", true, ImportKind::Signal, "<none>", "cyclic" },
+        { "message attributes off", "BU_: N0\n", true, ImportKind::Message, "<none>", "<none>" },
+        // Without the object boxes the values still reach the relations the destination has.
+        { "values into existing relations", kSameLinks, false, ImportKind::Vehicle, "20", "cyclic" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        source = OpenDbcDocument(kRelValues, "rel_values.dbc");
+        destination = OpenDbcDocument(c.destinationBody, std::string("rel_into") + std::to_string(&c - cases) + ".dbc");
+        VImportChoices choices;
+        for (const ImportKind kind : { ImportKind::Node, ImportKind::Message, ImportKind::Signal })
+            choices.objects[static_cast<std::size_t>(kind)] = c.objects;
+        choices.attributes[static_cast<std::size_t>(c.attributesOff)] = false;
+        ASSERT_TRUE(RunImport(choices));
+        VSgbDatabase& into = destination->GetDatabase();
+        const auto valueOf = [&into](VDataAdRoot* relation, const char* name) -> std::string {
+            VAttrDefAd* definition = into.FindAttrDef(name);
+            const VSgbAttribute* value = relation && definition ? relation->FindAttribute(*definition) : nullptr;
+            return value && value->GetAttrValAd() ? value->GetValueText(false) : "<none>";
+        };
+        VDataAdRoot* reception = nullptr;
+        for (VNodeRxSignalAd* relation : into.GetNodeRxSignalList())
+            if (relation->IsBaseObj() && relation->GetNodeAd().GetName() == "N2")
+                reception = relation;
+        VDataAdRoot* transmission = into.GetNodeTxMsgList().empty() ? nullptr : *into.GetNodeTxMsgList().begin();
+        ASSERT_NE(reception, nullptr);
+        ASSERT_NE(transmission, nullptr);
+        EXPECT_EQ(valueOf(reception, "RxTimeout"), c.rxTimeout) << log.Text();
+        EXPECT_EQ(valueOf(transmission, "TxMode"), c.txMode) << log.Text();
+    }
+}
+
+TEST_F(ImportRunTest, AFailingRunIsTakenBackAndLeavesNoUndoStep)
+{
+    source = OpenDbcDocument(kSourceBody, "throwing_source.dbc");
+    // M1's identifier is taken: its line is written while the run is half-way.
+    destination = OpenDbcDocument("BU_: N1\nBO_ 100 Other: 8 N1\n", "throwing_into.dbc");
+    log.SetObserver([](const std::string& text) {
+        if (text.find("M1 was not imported") != std::string::npos)
+            throw std::runtime_error("window gone");
+    });
+    const std::size_t stepsBefore = TheCommandManager().Size();
+    EXPECT_THROW(RunImport(VImportChoices()), std::runtime_error);
+    VSgbDatabase& into = destination->GetDatabase();
+    EXPECT_EQ(MessageNames(into), (std::set<std::string> { "Other" }));
+    EXPECT_TRUE(SignalNames(into).empty());
+    EXPECT_EQ(into.FindNode("N2"), nullptr);
+    EXPECT_EQ(into.FindAttrDef("SigLevel"), nullptr);
+    EXPECT_EQ(TheCommandManager().Size(), stepsBefore);
+}
+
+TEST_F(ImportRunTest, MultiplexingGroupsOfAZodSourceArriveWithTheirNestedGroups)
+{
+    // The source's groups are made by a first import (DBC into a structure without rows).
+    source = OpenDbcDocument(kMuxBody, "mux_first.dbc");
+    destination = OpenZodDocument("BU_: N1 N2\n", "zod_groups_source.dbc", false);
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    std::unique_ptr<VSgbDatabaseDocument> zodSource = std::move(destination);
+    source = std::move(zodSource);
+    log = VSgbImportLog();
+    destination = OpenZodDocument("BU_: N1 N2\n", "zod_groups_into.dbc", false);
+    ASSERT_TRUE(RunImport(VImportChoices()));
+
+    VSgbDatabase& into = destination->GetDatabase();
+    std::map<std::string, int> groups;
+    for (VSignalGroupAd* group : into.GetSignalGroupList())
+        groups[group->GetName()] = group->GetGroupType();
+    EXPECT_EQ(groups, (std::map<std::string, int> { { "S_MUX", 2 }, { "A_MUX_3", 3 }, { "C_MUX_5", 3 } }));
+    std::map<std::string, std::string> nested;
+    for (VSignalGroupSignalGroupAd* link : into.GetSignalGroupSignalGroupList())
+        nested[link->GetChildGroupAd().GetName()] = link->GetParentGroupAd().GetName() + ":" + std::to_string(link->GetObjectValue());
+    EXPECT_EQ(nested, (std::map<std::string, std::string> { { "A_MUX_3", "S_MUX:3" }, { "C_MUX_5", "S_MUX:5" } }));
+    std::map<std::string, std::set<std::string>> members;
+    for (VSignalGroupSignalAd* member : into.GetSignalGroupSignalList())
+        members[member->GetSignalGroupAd().GetName()].insert(member->GetMessageSignalAd().GetSignalAd().GetName());
+    EXPECT_EQ(members["A_MUX_3"], (std::set<std::string> { "A", "B" }));
+    EXPECT_EQ(members["C_MUX_5"], (std::set<std::string> { "C" }));
+    VMessageSignalGroupAd* top = nullptr;
+    for (VMessageSignalGroupAd* link : into.GetMessageSignalGroupList())
+        if (link->IsMultiplexorGroup())
+            top = link;
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->LookupMultiplexorSignal(into), Mapping(into, "Mx", "S"));
+    EXPECT_EQ(into.GetMessageSignalGroupList().size(), 1u);
+}
+
+TEST_F(ImportRunTest, SubsignalLinksNeedBothSignalsTaken)
+{
+    struct Case
+    {
+        const char* name;
+        bool signalObjects;
+        std::size_t links;
+    };
+    const Case cases[] = { { "signals taken", true, 1 }, { "signals left", false, 0 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        source = OpenZodDocument(kSourceBody, std::string("packets") + std::to_string(&c - cases) + ".dbc");
+        VSgbDatabase& from = source->GetDatabase();
+        VSignalAd packet(*from.FindSignal("Speed"));
+        ASSERT_EQ(packet.SetValuetype(8).Code(), 0);
+        ASSERT_LT(source->AssignObject(*from.FindSignal("Speed"), packet).Type(), 120);
+        VSignalSubsignalAd* link = nullptr;
+        ASSERT_LT(source->CreateDataAd(*from.FindSignal("Speed"), *from.FindSignal("Level"), link).Type(), 120);
+        ASSERT_NE(link, nullptr);
+        VSignalSubsignalAd placed(*link);
+        ASSERT_EQ(placed.SetBitOffset(4).Code(), 0);
+        ASSERT_LT(source->AssignObject(*link, placed).Type(), 120);
+        destination = OpenZodDocument("BU_: N1\n", std::string("packets_into") + std::to_string(&c - cases) + ".dbc");
+        VImportChoices choices;
+        choices.objects[static_cast<std::size_t>(ImportKind::Signal)] = c.signalObjects;
+        ASSERT_TRUE(RunImport(choices));
+        VSgbDatabase& into = destination->GetDatabase();
+        ASSERT_EQ(into.GetSignalSubsignalList().size(), c.links) << log.Text();
+        if (c.links == 0)
+            continue;
+        VSignalSubsignalAd& made = **into.GetSignalSubsignalList().begin();
+        EXPECT_EQ(made.GetLayoutText(), "Speed : Level");
+        EXPECT_EQ(made.GetBitOffset(), 4);
+    }
+}
+
+TEST_F(ImportRunTest, TheCommandRefusesASourceOfTheOtherMultiplexingConcept)
+{
+    // ".zod" files open through the test provider here, so a source can come from a path.
+    namespace reg = platform::registry;
+    const std::wstring progId = L"Microsoft.Jet.OLEDB.4.0";
+    reg::HKEY key {};
+    ASSERT_EQ(reg::createKey(reg::HKEY_CLASSES_ROOT, progId + L"\\CLSID", reg::KEY_WRITE, &key), reg::ERROR_SUCCESS);
+    const std::string clsid = platform::com::toString(testing::CLSID_TestTables);
+    const std::vector<std::uint8_t> text = reg::stringData(std::wstring(clsid.begin(), clsid.end()));
+    reg::setValue(key, L"", reg::REG_SZ, text.data(), text.size());
+    reg::closeKey(key);
+    struct Case
+    {
+        const char* name;
+        bool rowsInDestination;
+        bool groupsInSource;
+        bool refused;
+    };
+    const Case cases[] = {
+        { "rows into groups", true, true, true },
+        { "no rows in the destination", false, true, false },
+        { "no groups in the source", true, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string index = std::to_string(&c - cases);
+        // The source offers a multiplexor group on its message when asked (the message's key is
+        // the one the DBC text gives it, read from a first opening under another name).
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kMuxBody, "concept_source" + index + ".zod");
+        DB_ID messageKey = 0;
+        {
+            std::unique_ptr<VSgbDatabaseDocument> keys = OpenZodDocument(kMuxBody, "concept_keys" + index + ".dbc");
+            messageKey = keys->GetDatabase().FindMessage("Mx")->GetDbID()->id;
+        }
+        testing::TestTableContent content;
+        content.overDbc = true;
+        content.groups = std::vector<VGroup> {};
+        content.groupObjects = std::vector<VGroupObject> {};
+        if (c.groupsInSource) {
+            VGroup group;
+            group.dbId = testing::Key(70);
+            group.name.Set("S_MUX", DBSTATUS_S_OK);
+            group.objectType = { 9, DBSTATUS_S_OK };
+            group.groupType = { VSignalGroupAd::Multiplexor, DBSTATUS_S_OK };
+            group.comment.Set("", DBSTATUS_S_OK);
+            VGroupObject link;
+            link.parentType = { 8, DBSTATUS_S_OK };
+            link.parentDbId = testing::Key(messageKey);
+            link.objectType = { 17, DBSTATUS_S_OK };
+            link.objectDbId = testing::Key(70);
+            link.objectDbId2 = testing::Key(0);
+            link.optObjectRef1 = testing::Key(0);
+            link.optObjectRef2 = testing::Key(0);
+            link.optObjectValue = { 0, DBSTATUS_S_OK };
+            content.groups = std::vector<VGroup> { group };
+            content.groupObjects = std::vector<VGroupObject> { link };
+        }
+        testing::SetTestTableContent(path, content);
+        destination = OpenZodDocument("BU_: N1 N2\n", "concept_into" + index + ".dbc");
+        if (c.rowsInDestination) {
+            source = OpenDbcDocument(kMuxBody, "concept_rows" + index + ".dbc");
+            ASSERT_TRUE(RunImport(VImportChoices()));
+            ASSERT_FALSE(destination->GetDatabase().GetMultiplexExtList().empty());
+        }
+        ui.clear();
+        SetFileDialogHandler([&path](VSgbFileDialog& dialog) {
+            dialog.path = path;
+            return true;
+        });
+        bool dialogRan = false;
+        bool sourceHasGroups = false;
+        SetImportDatabaseDialog([&](VSgbDatabaseDocument&, VSgbDatabaseDocument& opened) {
+            dialogRan = true;
+            sourceHasGroups = opened.GetDatabase().HasMultiplexedSignalGroup();
+        });
+        EXPECT_TRUE(destination->OnDatabaseCommand(33647));
+        SetImportDatabaseDialog({});
+        SetFileDialogHandler({});
+        EXPECT_EQ(dialogRan, !c.refused);
+        EXPECT_EQ(sourceHasGroups, !c.refused && c.groupsInSource);
+        if (c.refused)
+            EXPECT_EQ(ui.texts(), (std::vector<std::string> { "Import database and destination database were using different "
+                                                              "multiplexing concepts. \nThe import will be aborted therefore." }));
+        else
+            EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+    }
+    reg::deleteTree(reg::HKEY_CLASSES_ROOT, progId);
+}
+
+TEST_F(ImportRunTest, DirectSignalLinksOfNodesComeAlongBetweenDatabasesThatHoldThem)
+{
+    std::map<std::string, DB_ID> ids;
+    {
+        std::unique_ptr<VSgbDatabaseDocument> keys = OpenZodDocument(kSourceBody, "sig_links_keys.dbc");
+        VSgbDatabase& read = keys->GetDatabase();
+        for (const char* node : { "N1", "N2" })
+            ids[node] = read.FindNode(node)->GetDbID()->id;
+        ids["Speed"] = read.FindSignal("Speed")->GetDbID()->id;
+    }
+    const auto link = [&ids](const char* node, const char* signal) {
+        VNodeSig row;
+        row.first = testing::Key(ids.at(node));
+        row.second = testing::Key(ids.at(signal));
+        return row;
+    };
+    const auto linksOf = [](VSgbDatabase& database) {
+        std::set<std::string> links;
+        for (VNodeTxSigAd* relation : database.GetNodeTxSigList())
+            links.insert(relation->GetFirstAd()->GetName() + ">" + relation->GetSecondAd()->GetName());
+        for (VNodeRxSigAd* relation : database.GetNodeRxSigList())
+            links.insert(relation->GetFirstAd()->GetName() + "<" + relation->GetSecondAd()->GetName());
+        return links;
+    };
+    struct Case
+    {
+        const char* name;
+        bool signalObjects;
+        std::set<std::string> links;
+    };
+    const Case cases[] = {
+        { "signals taken", true, { "N1>Speed", "N2<Speed" } },
+        { "signals left", false, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        const std::string index = std::to_string(&c - cases);
+        source = OpenZodDocument(kSourceBody, "sig_links" + index + ".dbc", true, { link("N1", "Speed") }, { link("N2", "Speed") });
+        ASSERT_EQ(linksOf(source->GetDatabase()), (std::set<std::string> { "N1>Speed", "N2<Speed" }));
+        destination = OpenZodDocument("BU_: N0\n", "sig_links_into" + index + ".dbc");
+        ASSERT_TRUE(destination->GetDatabase().GetNodeTxSigList().empty());
+        VImportChoices choices;
+        choices.objects[static_cast<std::size_t>(ImportKind::Signal)] = c.signalObjects;
+        ASSERT_TRUE(RunImport(choices));
+        EXPECT_EQ(linksOf(destination->GetDatabase()), c.links) << log.Text();
+    }
+}
+
+TEST_F(ImportRunTest, AReceptionFromOneTransmitterNeedsAllThreeNodesTaken)
+{
+    std::map<std::string, DB_ID> ids;
+    {
+        std::unique_ptr<VSgbDatabaseDocument> keys = OpenZodDocument(kSourceBody, "rx_tx_keys.dbc");
+        VSgbDatabase& read = keys->GetDatabase();
+        ids["N1"] = read.FindNode("N1")->GetDbID()->id;
+        ids["N2"] = read.FindNode("N2")->GetDbID()->id;
+        ids["M1"] = read.FindMessage("M1")->GetDbID()->id;
+        ids["Speed"] = read.FindSignal("Speed")->GetDbID()->id;
+    }
+    // N2 receives M1's Speed, from N1 only.
+    VNodeRxSignal base;
+    base.node = testing::Key(ids.at("N2"));
+    base.message = testing::Key(ids.at("M1"));
+    base.signal = testing::Key(ids.at("Speed"));
+    base.txNode = testing::Key(VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes);
+    VNodeRxSignal fromN1 = base;
+    fromN1.txNode = testing::Key(ids.at("N1"));
+    const auto limited = [](VSgbDatabase& database) {
+        std::set<std::string> receptions;
+        for (VNodeRxSignalAd* reception : database.GetNodeRxSignalSubObjList())
+            if (reception->HasTxNode())
+                if (VDataAdRoot* transmitter = database.FindNodeAd(reception->GetTxNodeDbID()))
+                    receptions.insert(reception->GetNodeAd().GetName() + "<" + transmitter->GetName() + ":"
+                        + reception->GetMessageSignalAd().GetSignalAd().GetName());
+        return receptions;
+    };
+    struct Case
+    {
+        const char* name;
+        bool nodeObjects;
+        std::set<std::string> receptions;
+    };
+    const Case cases[] = { { "nodes taken", true, { "N2<N1:Speed" } }, { "nodes left", false, {} } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log = VSgbImportLog();
+        const std::string index = std::to_string(&c - cases);
+        source = OpenZodDocument(kSourceBody, "rx_tx" + index + ".dbc", true, {}, {}, std::vector<VNodeRxSignal> { base, fromN1 });
+        ASSERT_EQ(limited(source->GetDatabase()), (std::set<std::string> { "N2<N1:Speed" }));
+        destination = OpenZodDocument("BU_: N0\n", "rx_tx_into" + index + ".dbc", true, {}, {}, std::vector<VNodeRxSignal> {});
+        VImportChoices choices;
+        choices.objects[static_cast<std::size_t>(ImportKind::Node)] = c.nodeObjects;
+        ASSERT_TRUE(RunImport(choices));
+        EXPECT_EQ(limited(destination->GetDatabase()), c.receptions) << log.Text();
+        // The test structure makes no networks; nothing else fails.
+        EXPECT_EQ(log.Text().find("Speed"), std::string::npos) << log.Text();
+    }
 }
 
 } // namespace
