@@ -84,6 +84,22 @@ template <typename T> T* FindChild(wxWindow* window)
     return nullptr;
 }
 
+template <typename T> void CollectChildren(wxWindow* window, std::vector<T*>& out)
+{
+    if (auto* found = dynamic_cast<T*>(window))
+        out.push_back(found);
+    for (wxWindow* child : window->GetChildren())
+        CollectChildren<T>(child, out);
+}
+
+/// The check views open in the main window, in window order.
+std::vector<VSgbValidationResultListView*> CheckViewsOf(wxWindow* main)
+{
+    std::vector<VSgbValidationResultListView*> views;
+    CollectChildren<VSgbValidationResultListView>(main, views);
+    return views;
+}
+
 wxTreeItemId TopItemNamed(wxTreeCtrl& tree, const std::string& text)
 {
     wxTreeItemIdValue cookie;
@@ -858,21 +874,24 @@ TEST_F(EditorAppTest, NetworkConsistencyCheckFromTheExplorerWindow)
     EXPECT_TRUE(update.GetEnabled());
     wxCommandEvent command(wxEVT_MENU, ToToolkitId(33807));
     frame->ProcessWindowEvent(command);
-    qor::testing::pumpFor(20);
-    CMDIChildWnd* check = Main()->MDIGetActive();
-    ASSERT_NE(check, nullptr);
-    ASSERT_NE(check, frame);
-    auto* view = FindChild<VSgbValidationResultListView>(check);
-    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(qor::testing::pumpUntil([this] { return CheckViewsOf(Main()).size() == 1; }));
+    VSgbValidationResultListView* view = CheckViewsOf(Main()).front();
     EXPECT_EQ(view->GetItemCount(), 2) << "both messages of the file's one network";
+    CMDIChildWnd* check = nullptr;
+    for (wxWindow* window = view; window && !check; window = window->GetParent())
+        check = dynamic_cast<CMDIChildWnd*>(window);
+    ASSERT_NE(check, nullptr);
+    EXPECT_NE(check, frame);
     EXPECT_EQ(check->GetTitle(), "Consistency check");
 
     // The document's check next to it covers everything; deleting the network empties only the scoped one.
     app->OnCommand(32849);
-    qor::testing::pumpFor(20);
-    auto* whole = FindChild<VSgbValidationResultListView>(Main()->MDIGetActive());
+    ASSERT_TRUE(qor::testing::pumpUntil([this] { return CheckViewsOf(Main()).size() == 2; }));
+    VSgbValidationResultListView* whole = nullptr;
+    for (VSgbValidationResultListView* other : CheckViewsOf(Main()))
+        if (other != view)
+            whole = other;
     ASSERT_NE(whole, nullptr);
-    ASSERT_NE(whole, view);
     VSgbDatabaseDocument& document = *app->GetFirstDocument();
     VSgbDatabase& database = document.GetDatabase();
     ASSERT_EQ(database.GetNetworkList().size(), 1u);
@@ -887,9 +906,8 @@ TEST_F(EditorAppTest, EditOnACheckRowOpensTheObjectsSheet)
 {
     ASSERT_TRUE(Start({ Dbc("car.dbc") }));
     app->OnCommand(32849);
-    qor::testing::pumpFor(20);
-    auto* view = FindChild<VSgbValidationResultListView>(Main()->MDIGetActive());
-    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(qor::testing::pumpUntil([this] { return CheckViewsOf(Main()).size() == 1; }));
+    VSgbValidationResultListView* view = CheckViewsOf(Main()).front();
     ASSERT_EQ(view->GetItemCount(), 2);
     view->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
     ASSERT_TRUE(view->IsCommandEnabled(VSgbValidationResultListView::kEdit));
