@@ -858,4 +858,40 @@ int OpenNodeSheet(VSgbViewNode& view, VSgbDoneCommands* handedIn)
     return RunObjectSheet(sheet);
 }
 
+int OpenControlUnitEnvVarSheet(VSgbViewControlUnitEnvVar& view)
+{
+    VSgbControlUnitEnvVarSheet sheet(view.GetDocument(), view.GetData(), ObjectSheetCaption(33534, view.GetName()));
+    return RunObjectSheet(sheet);
+}
+
+int OpenControlUnitNodeSheet(VSgbViewControlUnitNode& view)
+{
+    VSgbControlUnitNodeSheet sheet(view.GetDocument(), view.GetData(), ObjectSheetCaption(33530, view.GetName()));
+    return RunObjectSheet(sheet);
+}
+
+int OpenNodeRxSigSheet(VSgbViewNodeRxSig& view)
+{
+    VSgbNodeSigSheet sheet(view.GetDocument(), view.GetData(), true, ObjectSheetCaption(33561, view.GetName()));
+    return RunObjectSheet(sheet);
+}
+
+int OpenNodeTxSigSheet(VSgbViewNodeTxSig& view)
+{
+    VSgbNodeSigSheet sheet(view.GetDocument(), view.GetData(), false, ObjectSheetCaption(33562, view.GetName()));
+    return RunObjectSheet(sheet);
+}
+
+int OpenNodeRxSignalSheet(VSgbViewNodeRxSignal& view)
+{
+    VSgbNodeRxSignalSheet sheet(view.GetDocument(), view.GetData(), ObjectSheetCaption(33540, view.GetName()));
+    return RunObjectSheet(sheet);
+}
+
+int OpenNodeTxMsgSheet(VSgbViewNodeTxMsg& view)
+{
+    VSgbNodeTxMsgSheet sheet(view.GetDocument(), view.GetData(), ObjectSheetCaption(33668, view.GetName()));
+    return RunObjectSheet(sheet);
+}
+
 } // namespace editor

@@ -22,6 +22,12 @@ class VSgbCommentDialog;
 class VSgbRelationDefinitionDialog;
 class VSgbUserAttributeListDialog;
 class VSgbValueDescriptionDialog;
+class VSgbViewControlUnitEnvVar;
+class VSgbViewControlUnitNode;
+class VSgbViewNodeRxSig;
+class VSgbViewNodeRxSignal;
+class VSgbViewNodeTxMsg;
+class VSgbViewNodeTxSig;
 template <typename Ad, int N> class VNodeSigAd;
 
 class VSgbControlUnitSheet : public VSgbEntitySheet
@@ -257,5 +263,12 @@ int OpenControlUnitSheet(VSgbViewControlUnit& view, VSgbDoneCommands* handedIn =
 int OpenEnvVarSheet(VSgbViewEnvVar& view, VSgbDoneCommands* handedIn = nullptr);
 int OpenNodeGroupSheet(VSgbViewNodeGroup& view, VSgbDoneCommands* handedIn = nullptr);
 int OpenNodeSheet(VSgbViewNode& view, VSgbDoneCommands* handedIn = nullptr);
+/// The relation sheet of one row, caption "<kind> '<the row's display name>'"; OK applies it.
+int OpenControlUnitEnvVarSheet(VSgbViewControlUnitEnvVar& view);
+int OpenControlUnitNodeSheet(VSgbViewControlUnitNode& view);
+int OpenNodeRxSigSheet(VSgbViewNodeRxSig& view);
+int OpenNodeTxSigSheet(VSgbViewNodeTxSig& view);
+int OpenNodeRxSignalSheet(VSgbViewNodeRxSignal& view);
+int OpenNodeTxMsgSheet(VSgbViewNodeTxMsg& view);
 
 } // namespace editor

@@ -3,6 +3,7 @@
 // list pages' Add and Remove, and a screenshot of each sheet.
 #include "editor/nodesheets/node_sheets.h"
 
+#include "editor/nodesheets/node_sheet_install.h"
 #include "editor/nodesheets/relation_lists.h"
 #include "editor/nodesheets/tests/relation_fixture.h"
 #include "editor/sheets/tests/sheet_test_support.h"
@@ -17,6 +18,9 @@
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/group_views.h"
+#include "editor/viewdata/node_rx_signal_views.h"
+#include "editor/viewdata/node_sig_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
 
 #include "mfc/grid_list_ctrl.h"
@@ -87,6 +91,7 @@ protected:
         });
         return RunObjectSheet(sheet);
     }
+    template <typename Sheet> static bool IsA(wxDialog* shown) { return dynamic_cast<Sheet*>(shown) != nullptr; }
     static bool SaveWithChecks(CPropertyPage& page) { return page.UpdateData(true); }
     std::string LastBox() const { return ui.texts().empty() ? std::string() : ui.texts().back(); }
     static std::vector<std::string> Captions(CPropertySheet& sheet)
@@ -916,6 +921,86 @@ TEST_F(NodeSheetsTest, ATransmitterRemovedOnTheReceptionSheetIsDeletedOnceOverTw
         EXPECT_EQ(sheet.ApplyChanges().Type(), 0);
     });
     EXPECT_EQ(TransmitterRows("N2", "M1", "A"), 0u);
+}
+
+TEST_F(NodeSheetsTest, ARelationRowsPropertiesOpenItsOwnSheetWithItsCaptionAndOKApplies)
+{
+    OpenWithTables();
+    VSgbSheetDoneCommands holder(*document, nullptr);
+    ASSERT_EQ(ApplyNodeSignals(*document, Node("N3"), true, { &Signal("A") }, &holder.GetDoneCommands()).Type(), 0);
+    ASSERT_EQ(ApplyNodeSignals(*document, Node("N3"), false, { &Signal("B") }, &holder.GetDoneCommands()).Type(), 0);
+    std::vector<VControlUnitEnvVarAd*> envRows;
+    db().CollectEnvVarControlUnitRels(Var("EnvInt"), envRows);
+    ASSERT_EQ(envRows.size(), 1u);
+    InstallNodeSheets();
+    struct Removal
+    {
+        ~Removal() { RemoveNodeSheets(); }
+    } removal;
+    using ViewMaker = std::function<std::unique_ptr<VSgbViewDataRoot>()>;
+    struct Case
+    {
+        const char* name;
+        ViewMaker view;
+        std::string caption;
+        bool (*isItsSheet)(wxDialog*);
+        const char* shot;
+    };
+    VSgbDatabaseDocument& doc = *document;
+    const std::vector<Case> cases {
+        { "control unit and variable",
+            [&] { return std::make_unique<VSgbViewControlUnitEnvVar>(*envRows.front(), doc, 30); },
+            "ECU - Env. Variable 'EnvInt'", &IsA<VSgbControlUnitEnvVarSheet>, "opened-control-unit-env-var" },
+        { "control unit and node",
+            [&] {
+                return std::make_unique<VSgbViewControlUnitNode>(*db().CollectRelationsOf(Unit("N1")).front(), doc, 30);
+            },
+            "ECU - Node 'N1'", &IsA<VSgbControlUnitNodeSheet>, "opened-control-unit-node" },
+        { "node and Rx signal",
+            [&] {
+                return std::make_unique<VSgbViewNodeRxSig>(*db().CollectNodeRxSigsMatching(Node("N3")).front(), doc, 30);
+            },
+            "Node - Rx Signal 'A'", &IsA<VSgbNodeSigSheet>, "opened-node-rx-sig" },
+        { "node and Tx signal",
+            [&] {
+                return std::make_unique<VSgbViewNodeTxSig>(*db().CollectNodeTxSigsMatching(Node("N3")).front(), doc, 30);
+            },
+            "Node - Tx Signal 'B'", &IsA<VSgbNodeSigSheet>, "opened-node-tx-sig" },
+        { "node and received signal",
+            [&] { return std::make_unique<VSgbViewNodeRxSignal>(Reception("N2", "M1", "A"), doc, 30); },
+            "Node Rx Signal 'A'", &IsA<VSgbNodeRxSignalSheet>, "opened-node-rx-signal" },
+        { "node and transmitted message",
+            [&] { return std::make_unique<VSgbViewNodeTxMsg>(TxMsg("N1", "M1"), doc, 30); },
+            "Node - Tx Message 'M1 (0x64)'", &IsA<VSgbNodeTxMsgSheet>, "opened-node-tx-msg" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<VSgbViewDataRoot> view = c.view();
+        bool shownOnce = false;
+        DialogAnswerer answerer(c.shot, [&](wxDialog* shown) {
+            shownOnce = true;
+            EXPECT_TRUE(c.isItsSheet(shown));
+            EXPECT_EQ(shown->GetTitle().utf8_string(), c.caption);
+            clickButton(shown, wxID_CANCEL);
+        });
+        view->EditProperties();
+        EXPECT_TRUE(shownOnce);
+    }
+    // OK applies the changed row as one undo step.
+    const std::size_t before = UndoSteps();
+    VSgbViewControlUnitEnvVar view(*envRows.front(), doc, 30);
+    DialogAnswerer answerer("opened-control-unit-env-var-ok", [&](wxDialog* shown) {
+        auto* sheet = dynamic_cast<VSgbControlUnitEnvVarSheet*>(shown);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->SetActivePage(3));
+        VSgbUserAttributeListDialog& attributes = sheet->AttributesPage();
+        ASSERT_GE(attributes.RowOf("EvRel"), 0);
+        EXPECT_TRUE(attributes.CommitValue(attributes.RowOf("EvRel"), "7"));
+        clickButton(shown, wxID_OK);
+    });
+    view.EditProperties();
+    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_EQ(VSgbViewControlUnitEnvVar(*envRows.front(), doc, 30).GetAttributeValueText(0), "7");
 }
 
 } // namespace
