@@ -115,6 +115,16 @@ VSgbObjectListPage::Kind vehicleKind(VSgbDatabaseDocument& document)
         [&document] { return allOf<VVehicleAd>(document.GetDatabase().GetVehicleList()); });
 }
 
+VSgbObjectListPage::Kind messageKind(VSgbDatabaseDocument& document)
+{
+    auto kind = listKind<VMessageAd, VSgbViewMessage>(document, 141, "Tx Messages",
+        [&document] { return allOf<VMessageAd>(document.GetDatabase().GetMessageList()); });
+    kind.view = [&document](VDataAdRoot& message) {
+        VSgbViewMessage(static_cast<VMessageAd&>(message), document, 30).ShowPropertySheet();
+    };
+    return kind;
+}
+
 VSgbObjectListPage::Kind networkKind(VSgbDatabaseDocument& document)
 {
     return listKind<VNetworkAd, VSgbViewNetwork>(document, 1168, "Networks",
@@ -399,6 +409,8 @@ VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxW
     // Read-only: only View.
     mMappedTx = std::make_unique<VSgbObjectListPage>(
         document, messageSignalKind(document, "Mapped Tx Sig."), untyped(sent), false, false);
+    mTxMessages = std::make_unique<VSgbObjectListPage>(
+        document, messageKind(document), untyped(NodeTxMessages(document, node)), pagesModifiable);
     mNetworks = std::make_unique<VSgbObjectListPage>(
         document, networkKind(document), untyped(database.CollectNetworksOfNode(node)), pagesModifiable);
     // View on a control unit opens its row with this node, when there is one.
@@ -427,12 +439,15 @@ VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxW
         AddPage(mRxSignals.get());
     AddPage(mMappedTx.get());
     AddPage(mMappedRx.get());
+    AddPage(mTxMessages.get());
     AddPage(mNetworks.get());
     AddPage(mControlUnits.get());
     AddPage(mAttributes.get());
     AddPage(mComment.get());
     mMappedRx->SetOnAdded([this](const std::vector<VDataAdRoot*>& added) { MappedAdded(added); });
     mMappedRx->SetOnRemoved([this](const std::vector<VDataAdRoot*>& removed) { MappedRemoved(removed); });
+    mTxMessages->SetOnAdded([this](const std::vector<VDataAdRoot*>&) { TxMessagesChanged(true); });
+    mTxMessages->SetOnRemoved([this](const std::vector<VDataAdRoot*>&) { TxMessagesChanged(false); });
     // Removing a signal on "Rx Signals" drops its mapped receptions from the mapped page's list.
     if (mRxSignalsShown) {
         mRxSignals->SetOnRemoved([this](const std::vector<VDataAdRoot*>&) {
@@ -532,6 +547,24 @@ void VSgbNodeSheet::MappedRemoved(const std::vector<VDataAdRoot*>& removed)
     mRxSignals->SetModified(1);
 }
 
+void VSgbNodeSheet::TxMessagesChanged(bool added)
+{
+    VSgbDatabase& database = GetDocument().GetDatabase();
+    std::vector<VMessageSignalAd*> carried;
+    for (VMessageAd* message : mTxMessages->ItemsAs<VMessageAd>())
+        database.CollectSignalsOfMessage(*message, carried);
+    mMappedTx->SetItems(untyped(carried));
+    // The sent signals join "Tx Signals" unmarked: making the node a transmitter links them by itself.
+    if (!added || !mTxSignalsShown)
+        return;
+    std::vector<VDataAdRoot*> signals = mTxSignals->GetItems();
+    for (VMessageSignalAd* m : carried)
+        signals.push_back(&m->GetSignalAd());
+    std::sort(signals.begin(), signals.end());
+    signals.erase(std::unique(signals.begin(), signals.end()), signals.end());
+    mTxSignals->SetItems(signals);
+}
+
 VValidationResultSet VSgbNodeSheet::ApplyChanges()
 {
     VSgbDatabaseDocument& document = GetDocument();
@@ -541,7 +574,8 @@ VValidationResultSet VSgbNodeSheet::ApplyChanges()
     mDefinition->WriteTo(copy);
     copy.SetComment(mComment->GetText());
     const bool ownChanged = mDefinition->IsModified() || mComment->IsModified() || mAttributes->IsModified();
-    const bool anyList = mNetworks->IsModified() || mControlUnits->IsModified() || mMappedRx->IsModified()
+    const bool anyList = mNetworks->IsModified() || mControlUnits->IsModified() || mTxMessages->IsModified()
+        || mMappedRx->IsModified()
         || (mTxSignalsShown && mTxSignals->IsModified()) || (mRxSignalsShown && mRxSignals->IsModified());
     if (!ownChanged && !anyList && !GetDoneCommandsHolder().HasPendingCommands())
         return VValidationResultSet();
@@ -560,6 +594,8 @@ VValidationResultSet VSgbNodeSheet::ApplyChanges()
     listStep(*mControlUnits, true, [&] {
         return ApplyNodeControlUnits(document, stored, mControlUnits->ItemsAs<VControlUnitAd>(), &done);
     });
+    listStep(*mTxMessages, true,
+        [&] { return ApplyNodeTxMessages(document, stored, mTxMessages->ItemsAs<VMessageAd>(), &done); });
     listStep(*mMappedRx, true, [&] {
         return ApplyNodeMessageSignals(document, stored, mMappedRx->ItemsAs<VMessageSignalAd>(), &done);
     });

@@ -388,7 +388,8 @@ TEST_F(NodeSheetsTest, TheViewOnlyNodeSheetBuildsEveryPageReadOnly)
     DialogAnswerer answerer("node-sheet-view-only", [&](wxDialog* shown) {
         EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kNameEdit));
         EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit));
-        for (VSgbObjectListPage* page : { &sheet.NetworksPage(), &sheet.ControlUnitsPage(), &sheet.MappedRxPage() }) {
+        for (VSgbObjectListPage* page :
+            { &sheet.NetworksPage(), &sheet.ControlUnitsPage(), &sheet.MappedRxPage(), &sheet.TxMessagesPage() }) {
             ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *page)));
             EXPECT_FALSE(page->AddButton()->IsEnabled());
         }
@@ -1001,6 +1002,53 @@ TEST_F(NodeSheetsTest, ARelationRowsPropertiesOpenItsOwnSheetWithItsCaptionAndOK
     view.EditProperties();
     EXPECT_EQ(UndoSteps(), before + 1);
     EXPECT_EQ(VSgbViewControlUnitEnvVar(*envRows.front(), doc, 30).GetAttributeValueText(0), "7");
+}
+
+TEST_F(NodeSheetsTest, TheTxMessagesPageChangesWhatTheNodeSendsAndKeepsTheSentSignalPagesInLine)
+{
+    for (const bool tables : { true, false }) {
+        SCOPED_TRACE(tables ? "relation table" : "transmitter column only");
+        tables ? OpenWithTables("tx_messages.dbc") : OpenPlain("tx_messages_plain.dbc");
+        if (!tables)
+            db().HasNodeTxMsgTable() = false;
+        const bool relationTable = db().HasNodeTxMsgTable();
+        ASSERT_EQ(relationTable, tables);
+        VSgbViewNode view(Node("N1"), *document, 30);
+        VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+        VSgbObjectListPage& page = sheet.TxMessagesPage();
+        EXPECT_EQ(PageIndex(sheet, page), PageIndex(sheet, sheet.MappedRxPage()) + 1);
+        EXPECT_EQ(page.GetCaption(), "Tx Messages");
+        const std::size_t before = UndoSteps();
+        ChooserScope chooser({ "M2" });
+        if (!relationTable)
+            ui.answer(platform::ui::IDYES); // M2's transmitter N2 is replaced
+        Run(sheet, tables ? "node-tx-messages" : "node-tx-messages-dbc", [&](wxDialog* shown) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            ASSERT_EQ(page.List()->GetItemCount(), 1); // M1
+            page.OnAdd();
+            EXPECT_EQ(chooser.Offered(), std::vector<std::string> { "M2" });
+            ASSERT_EQ(page.List()->GetItemCount(), 2);
+            EXPECT_EQ(sheet.MappedTxPage().GetItems().size(), 4u); // A, B, C and D
+            if (VSgbObjectListPage* txSignals = sheet.TxSignalsPage()) {
+                const std::vector<VDataAdRoot*>& sent = txSignals->GetItems();
+                EXPECT_NE(std::find(sent.begin(), sent.end(), &Signal("D")), sent.end());
+                EXPECT_FALSE(txSignals->IsModified());
+            }
+            saveScreenshot(shown, tables ? "node-tx-messages-page" : "node-tx-messages-page-dbc");
+            page.List()->SetItemState(page.List()->FindItemOfAdapter(Message("M1")), LVIS_SELECTED, LVIS_SELECTED);
+            page.OnRemove();
+            EXPECT_EQ(sheet.MappedTxPage().GetItems(), std::vector<VDataAdRoot*> { &Mapping("M2", "D") });
+        });
+        EXPECT_EQ(UndoSteps(), before + 1);
+        if (relationTable) {
+            EXPECT_NE(db().FindRelationByIds(Node("N1"), Message("M2")), nullptr);
+            EXPECT_EQ(db().FindRelationByIds(Node("N1"), Message("M1")), nullptr);
+        } else {
+            EXPECT_TRUE(Message("M2").IsTransmitter(Node("N1")));
+            EXPECT_FALSE(Message("M1").IsTransmitter(Node("N1")));
+        }
+        EXPECT_EQ(NodeTxMessages(*document, Node("N1")), std::vector<VMessageAd*> { &Message("M2") });
+    }
 }
 
 } // namespace
