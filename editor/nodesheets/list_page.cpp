@@ -109,6 +109,7 @@ void VSgbObjectListPage::InsertItems(const std::vector<VDataAdRoot*>& objects)
         for (VDataAdRoot* object : objects)
             AddRow(count, *object);
         ReadRows();
+        RebuildSubRows();
         UpdateButtons();
     }
     SetModified(1);
@@ -176,6 +177,7 @@ void VSgbObjectListPage::Fill()
     int row = 0;
     for (VDataAdRoot* item : mItems)
         AddRow(row++, *item);
+    RebuildSubRows();
 }
 
 void VSgbObjectListPage::AddRow(int row, VDataAdRoot& adapter)
@@ -192,8 +194,52 @@ void VSgbObjectListPage::ReadRows()
 {
     mItems.clear();
     for (int row = 0; row < mList->GetItemCount(); ++row)
-        if (VSgbViewDataRoot* view = mList->GetViewData(row))
+        if (VSgbViewDataRoot* view = mList->GetViewData(row); view && !IsSubRow(row))
             mItems.push_back(&view->GetData());
+}
+
+bool VSgbObjectListPage::IsSubRow(int row) const
+{
+    const VSgbViewDataRoot* view = mList->GetViewData(row);
+    return view && mKind.isSubRow && mKind.isSubRow(*view);
+}
+
+void VSgbObjectListPage::RebuildSubRows()
+{
+    if (!mKind.subRows || !mKind.isSubRow)
+        return;
+    for (int row = mList->GetItemCount() - 1; row >= 0; --row)
+        if (IsSubRow(row))
+            mList->DeleteRow(row);
+    for (int row = mList->GetItemCount() - 1; row >= 0; --row) {
+        VSgbViewDataRoot* owner = mList->GetViewData(row);
+        if (!owner)
+            continue;
+        int at = row + 1;
+        for (std::unique_ptr<VSgbViewDataRoot>& sub : mKind.subRows(owner->GetData())) {
+            VSgbTextList texts;
+            sub->GetItemTexts(texts, 10);
+            texts.resize(std::max<std::size_t>(mColumnCount, 1));
+            mList->AddItemTexts(at++, sub.release(), texts);
+        }
+    }
+}
+
+bool VSgbObjectListPage::IsSubRowSelectedAlone() const
+{
+    if (!mKind.isSubRow)
+        return false;
+    int owner = -1;
+    for (int row = 0; row < mList->GetItemCount(); ++row) {
+        if (!IsSubRow(row)) {
+            owner = row;
+            continue;
+        }
+        if (mList->GetItemState(row, LVIS_SELECTED) != 0
+            && (owner < 0 || mList->GetItemState(owner, LVIS_SELECTED) == 0))
+            return true;
+    }
+    return false;
 }
 
 void VSgbObjectListPage::DoDataExchange(CDataExchange* pDX, bool /*full*/)
@@ -215,8 +261,9 @@ void VSgbObjectListPage::UpdateButtons()
     mAddButton->Enable(editable);
     if (mAddAllButton)
         mAddAllButton->Enable(editable);
-    mRemoveButton->Enable(editable && selected);
-    mViewButton->Enable(selected);
+    const bool alone = selected && IsSubRowSelectedAlone();
+    mRemoveButton->Enable(editable && selected && !alone);
+    mViewButton->Enable(selected && !alone);
 }
 
 void VSgbObjectListPage::OnAdd()
@@ -247,6 +294,7 @@ void VSgbObjectListPage::OnAdd()
     }
     SetModified(1);
     ReadRows();
+    RebuildSubRows();
     if (mOnAdded)
         mOnAdded(added);
     UpdateButtons();
@@ -258,10 +306,12 @@ void VSgbObjectListPage::OnRemove()
     int position = 0;
     for (VSgbViewDataRoot* v = mList->GetFirstSelectedViewData(position); v;
          v = mList->GetNextSelectedViewData(position))
-        removed.push_back(&v->GetData());
+        if (!(mKind.isSubRow && mKind.isSubRow(*v)))
+            removed.push_back(&v->GetData());
     mList->DeleteSelectedItems();
     SetModified(1);
     ReadRows();
+    RebuildSubRows(); // a removed row's sub rows go with it
     if (mOnRemoved)
         mOnRemoved(removed);
     UpdateButtons();
@@ -271,6 +321,8 @@ void VSgbObjectListPage::OnView()
 {
     int position = 0;
     VSgbViewDataRoot* first = mList ? mList->GetFirstSelectedViewData(position) : nullptr;
+    if (first && mKind.isSubRow && mKind.isSubRow(*first))
+        return;
     if (first && mKind.view)
         mKind.view(first->GetData());
 }

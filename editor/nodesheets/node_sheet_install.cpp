@@ -26,11 +26,14 @@ void InstallNodeSheets()
         [](VSgbViewControlUnitEnvVar& view, VSgbDoneCommands*, bool) { OpenControlUnitEnvVarSheet(view); });
     SetSheetOpener<VSgbViewControlUnitNode>(
         [](VSgbViewControlUnitNode& view, VSgbDoneCommands*, bool) { OpenControlUnitNodeSheet(view); });
-    SetSheetOpener<VSgbViewNodeRxSig>([](VSgbViewNodeRxSig& view, VSgbDoneCommands*, bool) { OpenNodeRxSigSheet(view); });
-    SetSheetOpener<VSgbViewNodeTxSig>([](VSgbViewNodeTxSig& view, VSgbDoneCommands*, bool) { OpenNodeTxSigSheet(view); });
+    SetSheetOpener<VSgbViewNodeRxSig>(
+        [](VSgbViewNodeRxSig& view, VSgbDoneCommands*, bool) { OpenNodeRxSigSheet(view); });
+    SetSheetOpener<VSgbViewNodeTxSig>(
+        [](VSgbViewNodeTxSig& view, VSgbDoneCommands*, bool) { OpenNodeTxSigSheet(view); });
     SetSheetOpener<VSgbViewNodeRxSignal>(
         [](VSgbViewNodeRxSignal& view, VSgbDoneCommands*, bool) { OpenNodeRxSignalSheet(view); });
-    SetSheetOpener<VSgbViewNodeTxMsg>([](VSgbViewNodeTxMsg& view, VSgbDoneCommands*, bool) { OpenNodeTxMsgSheet(view); });
+    SetSheetOpener<VSgbViewNodeTxMsg>(
+        [](VSgbViewNodeTxMsg& view, VSgbDoneCommands*, bool) { OpenNodeTxMsgSheet(view); });
 }
 
 void RemoveNodeSheets()

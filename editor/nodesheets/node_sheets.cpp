@@ -16,13 +16,13 @@
 #include "editor/document/sgb_document.h"
 #include "editor/msgsheet/definition_page.h"
 #include "editor/nodesheets/relation_lists.h"
-#include "editor/sigsheet/signal_definition_page.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/comment_page.h"
 #include "editor/sheets/internal/page_layout.h"
 #include "editor/sheets/relation_definition_page.h"
 #include "editor/sheets/sheet_done_commands.h"
 #include "editor/sheets/value_description_page.h"
+#include "editor/sigsheet/signal_definition_page.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/env_var_views.h"
@@ -36,6 +36,7 @@
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/vehicle_views.h"
+#include "editor/viewdata/virt_signal_views.h"
 
 #include "platform/ui/ui.h"
 
@@ -156,6 +157,27 @@ VSgbObjectListPage::Kind messageSignalKind(VSgbDatabaseDocument& document, const
     kind.all = [&document] { return allOf<VMessageSignalAd>(document.GetDatabase().GetMessageSignalList()); };
     kind.same = [](const VDataAdRoot& a, const VDataAdRoot& b) {
         return static_cast<const VMessageSignalAd&>(a).IsEqual(static_cast<const VMessageSignalAd&>(b));
+    };
+    return kind;
+}
+
+// The node's received message signals: a packet's row has its sub-signals' rows under it.
+VSgbObjectListPage::Kind receivedMessageSignalKind(VSgbDatabaseDocument& document)
+{
+    VSgbObjectListPage::Kind kind = messageSignalKind(document, "Mapped Rx Sig.");
+    kind.subRows = [&document](VDataAdRoot& item) {
+        std::vector<std::unique_ptr<VSgbViewDataRoot>> rows;
+        auto& mapping = static_cast<VMessageSignalAd&>(item);
+        if (!mapping.GetSignalAd().IsPacketSignal())
+            return rows;
+        std::vector<VVirtMessageSignalAd*> virtuals;
+        for (VVirtMessageSignalAd* virt :
+            document.GetDatabase().CollectVirtMessageSignalsOf(mapping, virtuals))
+            rows.push_back(std::make_unique<VSgbViewVirtMessageSignal>(*virt, document, 30));
+        return rows;
+    };
+    kind.isSubRow = [](const VSgbViewDataRoot& view) {
+        return dynamic_cast<const VSgbViewVirtMessageSignal*>(&view) != nullptr;
     };
     return kind;
 }
@@ -402,7 +424,7 @@ VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxW
     for (VNodeRxSignalAd* r : database.CollectNodeRxSignalsOfNode(node))
         mapped.push_back(&r->GetMessageSignalAd());
     mMappedRx = std::make_unique<VSgbObjectListPage>(
-        document, messageSignalKind(document, "Mapped Rx Sig."), untyped(mapped), pagesModifiable);
+        document, receivedMessageSignalKind(document), untyped(mapped), pagesModifiable);
     mMappedRx->SetAddAll([this] { AddAllFromMessage(); });
     std::vector<VMessageSignalAd*> sent;
     database.CollectTxMessageSignalsOfNode(node, sent);
@@ -575,8 +597,8 @@ VValidationResultSet VSgbNodeSheet::ApplyChanges()
     copy.SetComment(mComment->GetText());
     const bool ownChanged = mDefinition->IsModified() || mComment->IsModified() || mAttributes->IsModified();
     const bool anyList = mNetworks->IsModified() || mControlUnits->IsModified() || mTxMessages->IsModified()
-        || mMappedRx->IsModified()
-        || (mTxSignalsShown && mTxSignals->IsModified()) || (mRxSignalsShown && mRxSignals->IsModified());
+        || mMappedRx->IsModified() || (mTxSignalsShown && mTxSignals->IsModified())
+        || (mRxSignalsShown && mRxSignals->IsModified());
     if (!ownChanged && !anyList && !GetDoneCommandsHolder().HasPendingCommands())
         return VValidationResultSet();
     VSgbDeferredUpdates deferred(document);
@@ -896,31 +918,36 @@ int OpenNodeSheet(VSgbViewNode& view, VSgbDoneCommands* handedIn)
 
 int OpenControlUnitEnvVarSheet(VSgbViewControlUnitEnvVar& view)
 {
-    VSgbControlUnitEnvVarSheet sheet(view.GetDocument(), view.GetData(), ObjectSheetCaption(33534, view.GetName()));
+    VSgbControlUnitEnvVarSheet sheet(
+        view.GetDocument(), view.GetData(), ObjectSheetCaption(33534, view.GetName()));
     return RunObjectSheet(sheet);
 }
 
 int OpenControlUnitNodeSheet(VSgbViewControlUnitNode& view)
 {
-    VSgbControlUnitNodeSheet sheet(view.GetDocument(), view.GetData(), ObjectSheetCaption(33530, view.GetName()));
+    VSgbControlUnitNodeSheet sheet(
+        view.GetDocument(), view.GetData(), ObjectSheetCaption(33530, view.GetName()));
     return RunObjectSheet(sheet);
 }
 
 int OpenNodeRxSigSheet(VSgbViewNodeRxSig& view)
 {
-    VSgbNodeSigSheet sheet(view.GetDocument(), view.GetData(), true, ObjectSheetCaption(33561, view.GetName()));
+    VSgbNodeSigSheet sheet(
+        view.GetDocument(), view.GetData(), true, ObjectSheetCaption(33561, view.GetName()));
     return RunObjectSheet(sheet);
 }
 
 int OpenNodeTxSigSheet(VSgbViewNodeTxSig& view)
 {
-    VSgbNodeSigSheet sheet(view.GetDocument(), view.GetData(), false, ObjectSheetCaption(33562, view.GetName()));
+    VSgbNodeSigSheet sheet(
+        view.GetDocument(), view.GetData(), false, ObjectSheetCaption(33562, view.GetName()));
     return RunObjectSheet(sheet);
 }
 
 int OpenNodeRxSignalSheet(VSgbViewNodeRxSignal& view)
 {
-    VSgbNodeRxSignalSheet sheet(view.GetDocument(), view.GetData(), ObjectSheetCaption(33540, view.GetName()));
+    VSgbNodeRxSignalSheet sheet(
+        view.GetDocument(), view.GetData(), ObjectSheetCaption(33540, view.GetName()));
     return RunObjectSheet(sheet);
 }
 

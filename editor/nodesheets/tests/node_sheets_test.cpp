@@ -22,6 +22,8 @@
 #include "editor/viewdata/node_sig_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/virt_signal_views.h"
 
 #include "mfc/grid_list_ctrl.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -91,7 +93,10 @@ protected:
         });
         return RunObjectSheet(sheet);
     }
-    template <typename Sheet> static bool IsA(wxDialog* shown) { return dynamic_cast<Sheet*>(shown) != nullptr; }
+    template <typename Sheet> static bool IsA(wxDialog* shown)
+    {
+        return dynamic_cast<Sheet*>(shown) != nullptr;
+    }
     static bool SaveWithChecks(CPropertyPage& page) { return page.UpdateData(true); }
     std::string LastBox() const { return ui.texts().empty() ? std::string() : ui.texts().back(); }
     static std::vector<std::string> Captions(CPropertySheet& sheet)
@@ -388,8 +393,8 @@ TEST_F(NodeSheetsTest, TheViewOnlyNodeSheetBuildsEveryPageReadOnly)
     DialogAnswerer answerer("node-sheet-view-only", [&](wxDialog* shown) {
         EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kNameEdit));
         EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit));
-        for (VSgbObjectListPage* page :
-            { &sheet.NetworksPage(), &sheet.ControlUnitsPage(), &sheet.MappedRxPage(), &sheet.TxMessagesPage() }) {
+        for (VSgbObjectListPage* page : { &sheet.NetworksPage(), &sheet.ControlUnitsPage(),
+                 &sheet.MappedRxPage(), &sheet.TxMessagesPage() }) {
             ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *page)));
             EXPECT_FALSE(page->AddButton()->IsEnabled());
         }
@@ -928,8 +933,11 @@ TEST_F(NodeSheetsTest, ARelationRowsPropertiesOpenItsOwnSheetWithItsCaptionAndOK
 {
     OpenWithTables();
     VSgbSheetDoneCommands holder(*document, nullptr);
-    ASSERT_EQ(ApplyNodeSignals(*document, Node("N3"), true, { &Signal("A") }, &holder.GetDoneCommands()).Type(), 0);
-    ASSERT_EQ(ApplyNodeSignals(*document, Node("N3"), false, { &Signal("B") }, &holder.GetDoneCommands()).Type(), 0);
+    ASSERT_EQ(
+        ApplyNodeSignals(*document, Node("N3"), true, { &Signal("A") }, &holder.GetDoneCommands()).Type(), 0);
+    ASSERT_EQ(
+        ApplyNodeSignals(*document, Node("N3"), false, { &Signal("B") }, &holder.GetDoneCommands()).Type(),
+        0);
     std::vector<VControlUnitEnvVarAd*> envRows;
     db().CollectEnvVarControlUnitRels(Var("EnvInt"), envRows);
     ASSERT_EQ(envRows.size(), 1u);
@@ -954,17 +962,20 @@ TEST_F(NodeSheetsTest, ARelationRowsPropertiesOpenItsOwnSheetWithItsCaptionAndOK
             "ECU - Env. Variable 'EnvInt'", &IsA<VSgbControlUnitEnvVarSheet>, "opened-control-unit-env-var" },
         { "control unit and node",
             [&] {
-                return std::make_unique<VSgbViewControlUnitNode>(*db().CollectRelationsOf(Unit("N1")).front(), doc, 30);
+                return std::make_unique<VSgbViewControlUnitNode>(
+                    *db().CollectRelationsOf(Unit("N1")).front(), doc, 30);
             },
             "ECU - Node 'N1'", &IsA<VSgbControlUnitNodeSheet>, "opened-control-unit-node" },
         { "node and Rx signal",
             [&] {
-                return std::make_unique<VSgbViewNodeRxSig>(*db().CollectNodeRxSigsMatching(Node("N3")).front(), doc, 30);
+                return std::make_unique<VSgbViewNodeRxSig>(
+                    *db().CollectNodeRxSigsMatching(Node("N3")).front(), doc, 30);
             },
             "Node - Rx Signal 'A'", &IsA<VSgbNodeSigSheet>, "opened-node-rx-sig" },
         { "node and Tx signal",
             [&] {
-                return std::make_unique<VSgbViewNodeTxSig>(*db().CollectNodeTxSigsMatching(Node("N3")).front(), doc, 30);
+                return std::make_unique<VSgbViewNodeTxSig>(
+                    *db().CollectNodeTxSigsMatching(Node("N3")).front(), doc, 30);
             },
             "Node - Tx Signal 'B'", &IsA<VSgbNodeSigSheet>, "opened-node-tx-sig" },
         { "node and received signal",
@@ -1035,7 +1046,8 @@ TEST_F(NodeSheetsTest, TheTxMessagesPageChangesWhatTheNodeSendsAndKeepsTheSentSi
                 EXPECT_FALSE(txSignals->IsModified());
             }
             saveScreenshot(shown, tables ? "node-tx-messages-page" : "node-tx-messages-page-dbc");
-            page.List()->SetItemState(page.List()->FindItemOfAdapter(Message("M1")), LVIS_SELECTED, LVIS_SELECTED);
+            page.List()->SetItemState(
+                page.List()->FindItemOfAdapter(Message("M1")), LVIS_SELECTED, LVIS_SELECTED);
             page.OnRemove();
             EXPECT_EQ(sheet.MappedTxPage().GetItems(), std::vector<VDataAdRoot*> { &Mapping("M2", "D") });
         });
@@ -1049,6 +1061,86 @@ TEST_F(NodeSheetsTest, TheTxMessagesPageChangesWhatTheNodeSendsAndKeepsTheSentSi
         }
         EXPECT_EQ(NodeTxMessages(*document, Node("N1")), std::vector<VMessageAd*> { &Message("M2") });
     }
+}
+
+constexpr char kPacketBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ PartA : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ PartB : 4|4@1+ (1,0) [0|15] "" N2
+BO_ 200 M2: 8 N1
+ SG_ Carrier : 12|16@1+ (1,0) [0|65535] "" N2
+ SG_ Plain : 0|8@1+ (1,0) [0|255] "" N2
+)";
+
+TEST_F(NodeSheetsTest, AMappedPacketsSubSignalsStandUnderItsRowAndGoWithIt)
+{
+    OpenBody(kPacketBody, "packets.dbc");
+    {
+        VSignalAd& carrier = Signal("Carrier");
+        VSignal row = carrier.GetRow();
+        row.valuetype.Set(8, DBSTATUS_S_OK);
+        carrier.SetRow(row);
+        ASSERT_TRUE(carrier.IsPacketSignal());
+        for (const char* part : { "PartA", "PartB" }) {
+            VSgbViewSignal target(carrier, *document, 30);
+            VSgbViewSignal dragged(Signal(part), *document, 30);
+            ui.answer(platform::ui::IDYES);
+            ASSERT_LT(dragged.Drop(static_cast<VSgbViewDataRoot&>(target), nullptr).Type(), 120) << part;
+        }
+        std::vector<VVirtMessageSignalAd*> virtuals;
+        ASSERT_EQ(db().CollectVirtMessageSignalsOf(Mapping("M2", "Carrier"), virtuals).size(), 2u);
+    }
+    const std::size_t receptions = db().CollectNodeRxSignalsOfNode(Node("N2")).size();
+    ASSERT_EQ(receptions, 2u); // M2::Carrier and M2::Plain: the parts now travel in the packet
+    VSgbViewNode view(Node("N2"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N2'", nullptr, 0, nullptr);
+    VSgbObjectListPage& page = sheet.MappedRxPage();
+    auto isSub = [&](int row) {
+        return dynamic_cast<VSgbViewVirtMessageSignal*>(page.List()->GetViewData(row)) != nullptr;
+    };
+    auto subRowsUnderCarrier = [&] {
+        const int carrierRow = page.List()->FindItemOfAdapter(Mapping("M2", "Carrier"));
+        int count = 0;
+        while (carrierRow >= 0 && carrierRow + 1 + count < page.List()->GetItemCount()
+            && isSub(carrierRow + 1 + count))
+            ++count;
+        return count;
+    };
+    auto selectOnly = [&](std::vector<int> rows) {
+        for (int r = 0; r < page.List()->GetItemCount(); ++r)
+            page.List()->SetItemState(r, 0, LVIS_SELECTED);
+        for (int r : rows)
+            page.List()->SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+        page.UpdateButtons();
+    };
+    Run(sheet, "node-mapped-rx-packet", [&](wxDialog* shown) {
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        ASSERT_EQ(page.List()->GetItemCount(), 4); // two receptions, two sub-signals
+        EXPECT_EQ(page.GetItems().size(), 2u);
+        EXPECT_EQ(subRowsUnderCarrier(), 2);
+        saveScreenshot(shown, "node-mapped-rx-packet-page");
+        const int carrierRow = page.List()->FindItemOfAdapter(Mapping("M2", "Carrier"));
+        selectOnly({ carrierRow + 1 });
+        EXPECT_FALSE(page.RemoveButton()->IsEnabled());
+        EXPECT_FALSE(page.ViewButton()->IsEnabled());
+        selectOnly({ carrierRow, carrierRow + 1 });
+        EXPECT_TRUE(page.RemoveButton()->IsEnabled());
+        EXPECT_TRUE(page.ViewButton()->IsEnabled());
+        selectOnly({ carrierRow });
+        page.OnRemove();
+        EXPECT_EQ(page.List()->GetItemCount(), 1);
+        EXPECT_EQ(page.GetItems(), std::vector<VDataAdRoot*> { &Mapping("M2", "Plain") });
+        for (int r = 0; r < page.List()->GetItemCount(); ++r)
+            EXPECT_FALSE(isSub(r)) << r;
+        ChooserScope chooser({ "Carrier" });
+        page.OnAdd();
+        EXPECT_EQ(page.List()->GetItemCount(), 4);
+        EXPECT_EQ(subRowsUnderCarrier(), 2);
+        EXPECT_EQ(page.GetItems().size(), 2u);
+    });
+    // The same two receptions again: nothing created or deleted.
+    EXPECT_EQ(db().CollectNodeRxSignalsOfNode(Node("N2")).size(), receptions);
+    EXPECT_NE(db().FindSubObject(Node("N2"), Mapping("M2", "Carrier")), nullptr);
 }
 
 } // namespace
