@@ -253,6 +253,16 @@ TEST_F(NodeSheetsTest, WithoutTheDirectSignalTablesTheNodeSheetHasNoSignalPages)
         EXPECT_EQ(tx, db().HasNodeTxSigTable());
         EXPECT_EQ(rx, db().HasNodeRxSigTable());
         EXPECT_EQ(tx, c.withTables);
+        // Every other page in its place, whatever the tables.
+        std::vector<std::string> expected { "Definition" };
+        if (tx)
+            expected.push_back("Tx Signals");
+        if (rx)
+            expected.push_back("Rx Signals");
+        for (const char* caption : { "Mapped Tx Sig.", "Mapped Rx Sig.", "Tx Messages", "Networks" })
+            expected.push_back(caption);
+        ASSERT_GE(captions.size(), expected.size() + 3); // control units, attributes, comment
+        EXPECT_EQ(std::vector<std::string>(captions.begin(), captions.begin() + expected.size()), expected);
     }
 }
 
