@@ -1153,5 +1153,70 @@ TEST_F(NodeSheetsTest, AMappedPacketsSubSignalsStandUnderItsRowAndGoWithIt)
     EXPECT_NE(db().FindSubObject(Node("N2"), Mapping("M2", "Carrier")), nullptr);
 }
 
+TEST_F(NodeSheetsTest, InAReadOnlyDocumentTheNodesListPagesOnlyView)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + testing::kNodesBody, "nodes_ro_lists.dbc");
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    VSgbViewNode view(Node("N1"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+    Run(
+        sheet, "node-read-only-lists",
+        [&](wxDialog*) {
+            struct Case
+            {
+                const char* name;
+                VSgbObjectListPage* page;
+            };
+            for (const Case& c : { Case { "mapped receptions", &sheet.MappedRxPage() },
+                     Case { "sent messages", &sheet.TxMessagesPage() } }) {
+                SCOPED_TRACE(c.name);
+                ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *c.page)));
+                ASSERT_GT(c.page->List()->GetItemCount(), 0);
+                c.page->List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+                c.page->UpdateButtons();
+                EXPECT_FALSE(c.page->AddButton()->IsEnabled());
+                EXPECT_FALSE(c.page->RemoveButton()->IsEnabled());
+                EXPECT_TRUE(c.page->ViewButton()->IsEnabled());
+            }
+        },
+        wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, AMappedSignalIsOfferedOnTheSignalPagesAndAPacketsSubSignalNever)
+{
+    OpenWithTables();
+    // C becomes a packet carrying B: B is a sub-signal from then on, A stays mapped into M1 only.
+    VSignalAd& packet = Signal("C");
+    VSignal row = packet.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    packet.SetRow(row);
+    {
+        VSgbViewSignal target(packet, *document, 30);
+        VSgbViewSignal dragged(Signal("B"), *document, 30);
+        ui.answer(platform::ui::IDYES);
+        ASSERT_LT(dragged.Drop(static_cast<VSgbViewDataRoot&>(target), nullptr).Type(), 120);
+    }
+    ASSERT_TRUE(db().IsSubsignal(Signal("B")));
+    VSgbViewNode view(Node("N3"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N3'", nullptr, 0, nullptr);
+    Run(
+        sheet, "node-signal-offers",
+        [&](wxDialog*) {
+            for (VSgbObjectListPage* page : { sheet.TxSignalsPage(), sheet.RxSignalsPage() }) {
+                ASSERT_NE(page, nullptr);
+                SCOPED_TRACE(page->GetCaption());
+                ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *page)));
+                ChooserScope chooser({});
+                page->OnAdd();
+                const std::vector<std::string>& offered = chooser.Offered();
+                EXPECT_NE(std::find(offered.begin(), offered.end(), "A"), offered.end());
+                EXPECT_NE(std::find(offered.begin(), offered.end(), "C"), offered.end());
+                EXPECT_EQ(std::find(offered.begin(), offered.end(), "B"), offered.end());
+            }
+        },
+        wxID_CANCEL);
+}
+
 } // namespace
 } // namespace editor
