@@ -1218,5 +1218,47 @@ TEST_F(NodeSheetsTest, AMappedSignalIsOfferedOnTheSignalPagesAndAPacketsSubSigna
         wxID_CANCEL);
 }
 
+TEST_F(NodeSheetsTest, AddingOnlyANodeToAControlUnitRunsThatPageAloneAndItsViewOpensNothingYet)
+{
+    OpenWithTables();
+    const std::size_t before = UndoSteps();
+    {
+        VSgbViewControlUnit view(Unit("N2"), *document, 30);
+        VSgbControlUnitSheet sheet(view, "ECU 'N2'", nullptr, 0, nullptr);
+        ChooserScope chooser({ "N3" });
+        Run(sheet, "control-unit-add-node", [&](wxDialog*) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, sheet.NodesPage())));
+            sheet.NodesPage().OnAdd();
+        });
+    }
+    EXPECT_EQ(db().CollectNodesOfControlUnit(Unit("N2")).size(), 2u);
+    ASSERT_EQ(UndoSteps(), before + 1);
+    auto* last = dynamic_cast<VSgbDoneCommands*>(TheCommandManager().GetCommands().back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Size(), 1u); // the new row; the unchanged unit is not assigned
+    // On the node's sheet a control unit added but not applied has no row to show.
+    VSgbViewNode view(Node("N1"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+    VSgbObjectListPage& page = sheet.ControlUnitsPage();
+    int rowSheets = 0;
+    ChooserScope chooser({ "N3" });
+    DialogAnswerer answerer("node-control-unit-unapplied", [&](wxDialog* shown) {
+        if (shown != &sheet) {
+            ++rowSheets;
+            clickButton(shown, wxID_CANCEL);
+            return;
+        }
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        page.OnAdd();
+        const int added = page.List()->FindItemOfAdapter(Unit("N3"));
+        ASSERT_GE(added, 0);
+        page.List()->SetItemState(added, LVIS_SELECTED, LVIS_SELECTED);
+        page.OnView();
+        clickButton(shown, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(rowSheets, 0);
+}
+
 } // namespace
 } // namespace editor
