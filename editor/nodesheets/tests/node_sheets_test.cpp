@@ -32,6 +32,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <functional>
 
@@ -1258,6 +1259,80 @@ TEST_F(NodeSheetsTest, AddingOnlyANodeToAControlUnitRunsThatPageAloneAndItsViewO
     });
     RunObjectSheet(sheet);
     EXPECT_EQ(rowSheets, 0);
+}
+
+TEST_F(NodeSheetsTest, EveryRelationSheetNamesItsEndsOnADefinitionPageThatTakesNoInput)
+{
+    OpenWithTables();
+    VSgbSheetDoneCommands holder(*document, nullptr);
+    ASSERT_EQ(
+        ApplyNodeSignals(*document, Node("N3"), true, { &Signal("A") }, &holder.GetDoneCommands()).Type(), 0);
+    ASSERT_EQ(
+        ApplyNodeSignals(*document, Node("N3"), false, { &Signal("B") }, &holder.GetDoneCommands()).Type(),
+        0);
+    std::vector<VControlUnitEnvVarAd*> envRows;
+    db().CollectEnvVarControlUnitRels(Var("EnvInt"), envRows);
+    ASSERT_EQ(envRows.size(), 1u);
+    VSgbDatabaseDocument& doc = *document;
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<VSgbRelationRowSheet>()> sheet;
+        std::vector<std::string> rows; // "label value" of each row shown
+    };
+    const std::vector<Case> cases {
+        { "control unit and variable",
+            [&] { return std::make_unique<VSgbControlUnitEnvVarSheet>(doc, *envRows.front(), "cu-env"); },
+            { "ECU Name: N1", "Env. Variable Name: EnvInt" } },
+        { "control unit and node",
+            [&] {
+                return std::make_unique<VSgbControlUnitNodeSheet>(
+                    doc, *db().CollectRelationsOf(Unit("N1")).front(), "cu-node");
+            },
+            { "ECU Name: N1", "Node Name: N1" } },
+        { "node and Rx signal",
+            [&] {
+                return std::make_unique<VSgbNodeSigSheet>(
+                    doc, *db().CollectNodeRxSigsMatching(Node("N3")).front(), true, "rx-sig");
+            },
+            { "Node Name: N3", "Signal Name: A" } },
+        { "node and Tx signal",
+            [&] {
+                return std::make_unique<VSgbNodeSigSheet>(
+                    doc, *db().CollectNodeTxSigsMatching(Node("N3")).front(), false, "tx-sig");
+            },
+            { "Node Name: N3", "Signal Name: B" } },
+        { "node and received signal",
+            [&] { return std::make_unique<VSgbNodeRxSignalSheet>(doc, Reception("N2", "M1", "A"), "rx-signal"); },
+            { "Node Name: N2", "Message Name: M1", "Signal Name: A" } },
+        { "node and transmitted message",
+            [&] { return std::make_unique<VSgbNodeTxMsgSheet>(doc, TxMsg("N1", "M1"), "tx-msg"); },
+            { "Node Name: N1", "Message Name: M1", "Tx Method " + TxMsg("N1", "M1").GetTxMethodText() } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<VSgbRelationRowSheet> sheet = c.sheet();
+        Run(
+            *sheet, "relation-definition",
+            [&](wxDialog*) {
+                wxWindow* page = sheet->DefinitionPage().GetSafeWnd();
+                ASSERT_NE(page, nullptr);
+                std::vector<std::string> rows;
+                for (std::size_t row = 0; row < 3; ++row) {
+                    auto* label
+                        = dynamic_cast<wxStaticText*>(page->FindWindow(VSgbRelationDefinitionDialog::kLabelIds[row]));
+                    auto* value
+                        = dynamic_cast<wxTextCtrl*>(page->FindWindow(VSgbRelationDefinitionDialog::kValueIds[row]));
+                    ASSERT_TRUE(label && value);
+                    if (!value->IsShown())
+                        continue;
+                    EXPECT_FALSE(value->IsEnabled()) << row;
+                    rows.push_back(label->GetLabel().utf8_string() + " " + value->GetValue().utf8_string());
+                }
+                EXPECT_EQ(rows, c.rows);
+            },
+            wxID_CANCEL);
+    }
 }
 
 } // namespace
