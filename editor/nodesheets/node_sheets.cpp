@@ -40,6 +40,8 @@
 
 #include "platform/ui/ui.h"
 
+#include <wx/bookctrl.h>
+
 #include <algorithm>
 
 namespace editor {
@@ -194,6 +196,20 @@ void growToListPage(CPropertySheet& sheet)
         wxSize(std::max(least.x, panel->GetBestSize().x), std::max(least.y, panel->GetBestSize().y)));
     sheet.Layout();
     sheet.Fit();
+}
+
+void growToActivePage(CPropertySheet& sheet)
+{
+    CPropertyPage* active = sheet.GetActivePage();
+    if (!active || !active->GetSafeWnd())
+        return;
+    wxWindow* panel = active->GetSafeWnd();
+    panel->SetMinSize(panel->GetBestSize());
+    sheet.Layout();
+    const wxSize now = sheet.GetSize();
+    const wxSize best = sheet.GetBestSize();
+    if (best.x > now.x || best.y > now.y)
+        sheet.SetSize(wxSize(std::max(now.x, best.x), std::max(now.y, best.y)));
 }
 
 void mergeResult(VValidationResultSet& into, const VValidationResultSet& step)
@@ -654,6 +670,13 @@ void VSgbRelationRowSheet::OnCreate()
 {
     VSgbObjectSheet::OnCreate();
     growToListPage(*this);
+    // The ends' pages are larger than the definition page the sheet was laid out over: a page shown
+    // for the first time widens the sheet where it needs more room (never narrows it).
+    if (wxBookCtrlBase* book = GetBookCtrl())
+        book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+            event.Skip();
+            CallAfter([this] { growToActivePage(*this); });
+        });
 }
 
 void VSgbRelationRowSheet::AddOwnPages(std::unique_ptr<VSgbRelationDefinitionDialog> definition)

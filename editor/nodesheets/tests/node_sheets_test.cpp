@@ -15,6 +15,7 @@
 #include "editor/sheets/relation_definition_page.h"
 #include "editor/sheets/value_description_page.h"
 #include "editor/shell/settings.h"
+#include "editor/sigsheet/signal_definition_page.h"
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/group_views.h"
@@ -1330,6 +1331,41 @@ TEST_F(NodeSheetsTest, EveryRelationSheetNamesItsEndsOnADefinitionPageThatTakesN
                     rows.push_back(label->GetLabel().utf8_string() + " " + value->GetValue().utf8_string());
                 }
                 EXPECT_EQ(rows, c.rows);
+            },
+            wxID_CANCEL);
+    }
+}
+
+TEST_F(NodeSheetsTest, TheSignalRowSheetsShowTheSignalsLinkedValueTable)
+{
+    OpenWithTables();
+    ASSERT_LT(VSgbViewSignal(Signal("A"), *document, 30).SetValueTableText("Levels", nullptr).Type(), 120);
+    ASSERT_NE(db().FindValueTableOfObject(Signal("A")), nullptr);
+    VSgbSheetDoneCommands holder(*document, nullptr);
+    for (const bool rx : { true, false })
+        ASSERT_EQ(ApplyNodeSignals(*document, Node("N3"), rx, { &Signal("A") }, &holder.GetDoneCommands()).Type(), 0);
+    for (const bool rx : { true, false }) {
+        SCOPED_TRACE(rx ? "received" : "sent");
+        VDataAdRoot& row = rx ? static_cast<VDataAdRoot&>(*db().CollectNodeRxSigsMatching(Node("N3")).front())
+                              : static_cast<VDataAdRoot&>(*db().CollectNodeTxSigsMatching(Node("N3")).front());
+        VSgbNodeSigSheet sheet(*document, row, rx, "signal row");
+        Run(
+            sheet, rx ? "node-rx-sig-value-table" : "node-tx-sig-value-table",
+            [&](wxDialog* shown) {
+                // As a click on the tab does: the sheet grows to the taller page.
+                sheet.GetBookCtrl()->SetSelection(2);
+                wxYield();
+                CPropertyPage& page = *sheet.GetPage(2);
+                ASSERT_EQ(sheet.GetActivePage(), &page);
+                ASSERT_EQ(page.GetCaption(), "Signal");
+                saveScreenshot(shown, rx ? "node-rx-sig-value-table-page" : "node-tx-sig-value-table-page");
+                wxChoice* tables = Choice(page, VSgbSignalDialog::kValueTable);
+                ASSERT_NE(tables, nullptr);
+                EXPECT_EQ(tables->GetStringSelection().utf8_string(), "Levels");
+                EXPECT_FALSE(tables->IsEnabled());
+                const wxRect visible = page.GetSafeWnd()->GetClientRect();
+                const wxRect where = tables->GetRect();
+                EXPECT_TRUE(visible.Contains(where)) << where.GetBottom() << " below " << visible.GetBottom();
             },
             wxID_CANCEL);
     }
