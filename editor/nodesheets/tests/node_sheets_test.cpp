@@ -1029,13 +1029,22 @@ TEST_F(NodeSheetsTest, ARelationRowsPropertiesOpenItsOwnSheetWithItsCaptionAndOK
 
 TEST_F(NodeSheetsTest, TheTxMessagesPageChangesWhatTheNodeSendsAndKeepsTheSentSignalPagesInLine)
 {
-    for (const bool tables : { true, false }) {
-        SCOPED_TRACE(tables ? "relation table" : "transmitter column only");
-        tables ? OpenWithTables("tx_messages.dbc") : OpenPlain("tx_messages_plain.dbc");
-        if (!tables)
+    struct Case
+    {
+        const char* name;
+        bool tables; // the test provider's tables, else the file's own provider
+        bool relationTable;
+        const char* shot;
+    };
+    for (const Case& c : { Case { "test tables", true, true, "node-tx-messages" },
+             Case { "DBC file", false, true, "node-tx-messages-dbc" },
+             Case { "transmitter column only", false, false, "node-tx-messages-column" } }) {
+        SCOPED_TRACE(c.name);
+        c.tables ? OpenWithTables("tx_messages.dbc") : OpenPlain("tx_messages_plain.dbc");
+        if (!c.relationTable)
             db().HasNodeTxMsgTable() = false;
         const bool relationTable = db().HasNodeTxMsgTable();
-        ASSERT_EQ(relationTable, tables);
+        ASSERT_EQ(relationTable, c.relationTable);
         VSgbViewNode view(Node("N1"), *document, 30);
         VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
         VSgbObjectListPage& page = sheet.TxMessagesPage();
@@ -1045,7 +1054,7 @@ TEST_F(NodeSheetsTest, TheTxMessagesPageChangesWhatTheNodeSendsAndKeepsTheSentSi
         ChooserScope chooser({ "M2" });
         if (!relationTable)
             ui.answer(platform::ui::IDYES); // M2's transmitter N2 is replaced
-        Run(sheet, tables ? "node-tx-messages" : "node-tx-messages-dbc", [&](wxDialog* shown) {
+        Run(sheet, c.shot, [&](wxDialog* shown) {
             ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
             ASSERT_EQ(page.List()->GetItemCount(), 1); // M1
             page.OnAdd();
@@ -1057,7 +1066,7 @@ TEST_F(NodeSheetsTest, TheTxMessagesPageChangesWhatTheNodeSendsAndKeepsTheSentSi
                 EXPECT_NE(std::find(sent.begin(), sent.end(), &Signal("D")), sent.end());
                 EXPECT_FALSE(txSignals->IsModified());
             }
-            saveScreenshot(shown, tables ? "node-tx-messages-page" : "node-tx-messages-page-dbc");
+            saveScreenshot(shown, std::string(c.shot) + "-page");
             page.List()->SetItemState(
                 page.List()->FindItemOfAdapter(Message("M1")), LVIS_SELECTED, LVIS_SELECTED);
             page.OnRemove();
