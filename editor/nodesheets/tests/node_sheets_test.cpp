@@ -1380,5 +1380,44 @@ TEST_F(NodeSheetsTest, TheSignalRowSheetsShowTheSignalsLinkedValueTable)
     }
 }
 
+TEST_F(NodeSheetsTest, RemovingAMappedPacketAsksOnceForItsSignalAndTakesItsSubRows)
+{
+    OpenWithTables();
+    VSignalAd& packet = Signal("C");
+    VSignal row = packet.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    packet.SetRow(row);
+    {
+        VSgbViewSignal target(packet, *document, 30);
+        VSgbViewSignal dragged(Signal("B"), *document, 30);
+        ui.answer(platform::ui::IDYES);
+        ASSERT_LT(dragged.Drop(static_cast<VSgbViewDataRoot&>(target), nullptr).Type(), 120);
+    }
+    VSgbViewNode view(Node("N2"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N2'", nullptr, 0, nullptr);
+    ASSERT_NE(sheet.RxSignalsPage(), nullptr);
+    sheet.RxSignalsPage()->SetItems({ &Signal("A"), &Signal("C") });
+    VSgbObjectListPage& page = sheet.MappedRxPage();
+    Run(
+        sheet, "node-mapped-rx-packet-remove",
+        [&](wxDialog*) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            const std::size_t items = page.GetItems().size();
+            ASSERT_EQ(page.List()->GetItemCount(), static_cast<int>(items) + 1); // B under C
+            const int packetRow = page.List()->FindItemOfAdapter(Mapping("M1", "C"));
+            ASSERT_GE(packetRow, 0);
+            page.List()->SetItemState(packetRow, LVIS_SELECTED, LVIS_SELECTED);
+            page.List()->SetItemState(packetRow + 1, LVIS_SELECTED, LVIS_SELECTED);
+            const std::size_t boxes = ui.texts().size();
+            ui.answer(platform::ui::IDYES);
+            page.OnRemove();
+            ASSERT_EQ(ui.texts().size(), boxes + 1);
+            EXPECT_NE(ui.texts()[boxes].find("'C'"), std::string::npos) << ui.texts()[boxes];
+            EXPECT_EQ(page.List()->GetItemCount(), static_cast<int>(items) - 1);
+            EXPECT_EQ(sheet.RxSignalsPage()->GetItems(), std::vector<VDataAdRoot*> { &Signal("A") });
+        },
+        wxID_CANCEL);
+}
+
 } // namespace
 } // namespace editor
