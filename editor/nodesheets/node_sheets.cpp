@@ -34,6 +34,7 @@
 #include "editor/viewdata/node_sig_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/vehicle_views.h"
 #include "editor/viewdata/virt_signal_views.h"
@@ -114,8 +115,13 @@ VSgbObjectListPage::Kind envVarKind(VSgbDatabaseDocument& document)
 
 VSgbObjectListPage::Kind vehicleKind(VSgbDatabaseDocument& document)
 {
-    return listKind<VVehicleAd, VSgbViewVehicle>(document, 1170, "Vehicles",
+    auto kind = listKind<VVehicleAd, VSgbViewVehicle>(document, 1170, "Vehicles",
         [&document] { return allOf<VVehicleAd>(document.GetDatabase().GetVehicleList()); });
+    kind.view = [&document](VDataAdRoot& vehicle) {
+        VSgbViewVehicle view(static_cast<VVehicleAd&>(vehicle), document, 30);
+        OpenSheetFor(view, nullptr, true);
+    };
+    return kind;
 }
 
 VSgbObjectListPage::Kind messageKind(VSgbDatabaseDocument& document)
@@ -130,14 +136,23 @@ VSgbObjectListPage::Kind messageKind(VSgbDatabaseDocument& document)
 
 VSgbObjectListPage::Kind networkKind(VSgbDatabaseDocument& document)
 {
-    return listKind<VNetworkAd, VSgbViewNetwork>(document, 1168, "Networks",
+    auto kind = listKind<VNetworkAd, VSgbViewNetwork>(document, 1168, "Networks",
         [&document] { return allOf<VNetworkAd>(document.GetDatabase().GetNetworkList()); });
+    kind.view = [&document](VDataAdRoot& network) {
+        VSgbViewNetwork(static_cast<VNetworkAd&>(network), document, 30).ShowPropertySheet();
+    };
+    return kind;
+}
+
+void showSignalSheet(VSgbDatabaseDocument& document, VSignalAd& signal)
+{
+    VSgbViewSignal(signal, document, 30).ShowPropertySheet();
 }
 
 // Sub-signals of packet signals are never offered.
 VSgbObjectListPage::Kind signalKind(VSgbDatabaseDocument& document, const std::string& caption)
 {
-    return listKind<VSignalAd, VSgbViewSignal>(document, 135, caption, [&document] {
+    auto kind = listKind<VSignalAd, VSgbViewSignal>(document, 135, caption, [&document] {
         std::vector<VDataAdRoot*> out;
         VSgbDatabase& database = document.GetDatabase();
         for (VSignalAd* s : database.GetSignalList())
@@ -145,6 +160,9 @@ VSgbObjectListPage::Kind signalKind(VSgbDatabaseDocument& document, const std::s
                 out.push_back(s);
         return out;
     });
+    kind.view
+        = [&document](VDataAdRoot& signal) { showSignalSheet(document, static_cast<VSignalAd&>(signal)); };
+    return kind;
 }
 
 VSgbObjectListPage::Kind messageSignalKind(VSgbDatabaseDocument& document, const std::string& caption)
@@ -159,6 +177,10 @@ VSgbObjectListPage::Kind messageSignalKind(VSgbDatabaseDocument& document, const
     kind.all = [&document] { return allOf<VMessageSignalAd>(document.GetDatabase().GetMessageSignalList()); };
     kind.same = [](const VDataAdRoot& a, const VDataAdRoot& b) {
         return static_cast<const VMessageSignalAd&>(a).IsEqual(static_cast<const VMessageSignalAd&>(b));
+    };
+    // View shows the signal of the mapping.
+    kind.view = [&document](VDataAdRoot& mapping) {
+        showSignalSheet(document, static_cast<VMessageSignalAd&>(mapping).GetSignalAd());
     };
     return kind;
 }

@@ -19,11 +19,15 @@
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/group_views.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_rx_signal_views.h"
 #include "editor/viewdata/node_sig_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/vehicle_views.h"
 #include "editor/viewdata/virt_signal_views.h"
 
 #include "mfc/grid_list_ctrl.h"
@@ -1313,7 +1317,9 @@ TEST_F(NodeSheetsTest, EveryRelationSheetNamesItsEndsOnADefinitionPageThatTakesN
             },
             { "Node Name: N3", "Signal Name: B" } },
         { "node and received signal",
-            [&] { return std::make_unique<VSgbNodeRxSignalSheet>(doc, Reception("N2", "M1", "A"), "rx-signal"); },
+            [&] {
+                return std::make_unique<VSgbNodeRxSignalSheet>(doc, Reception("N2", "M1", "A"), "rx-signal");
+            },
             { "Node Name: N2", "Message Name: M1", "Signal Name: A" } },
         { "node and transmitted message",
             [&] { return std::make_unique<VSgbNodeTxMsgSheet>(doc, TxMsg("N1", "M1"), "tx-msg"); },
@@ -1329,10 +1335,10 @@ TEST_F(NodeSheetsTest, EveryRelationSheetNamesItsEndsOnADefinitionPageThatTakesN
                 ASSERT_NE(page, nullptr);
                 std::vector<std::string> rows;
                 for (std::size_t row = 0; row < 3; ++row) {
-                    auto* label
-                        = dynamic_cast<wxStaticText*>(page->FindWindow(VSgbRelationDefinitionDialog::kLabelIds[row]));
-                    auto* value
-                        = dynamic_cast<wxTextCtrl*>(page->FindWindow(VSgbRelationDefinitionDialog::kValueIds[row]));
+                    auto* label = dynamic_cast<wxStaticText*>(
+                        page->FindWindow(VSgbRelationDefinitionDialog::kLabelIds[row]));
+                    auto* value = dynamic_cast<wxTextCtrl*>(
+                        page->FindWindow(VSgbRelationDefinitionDialog::kValueIds[row]));
                     ASSERT_TRUE(label && value);
                     if (!value->IsShown())
                         continue;
@@ -1352,11 +1358,14 @@ TEST_F(NodeSheetsTest, TheSignalRowSheetsShowTheSignalsLinkedValueTable)
     ASSERT_NE(db().FindValueTableOfObject(Signal("A")), nullptr);
     VSgbSheetDoneCommands holder(*document, nullptr);
     for (const bool rx : { true, false })
-        ASSERT_EQ(ApplyNodeSignals(*document, Node("N3"), rx, { &Signal("A") }, &holder.GetDoneCommands()).Type(), 0);
+        ASSERT_EQ(
+            ApplyNodeSignals(*document, Node("N3"), rx, { &Signal("A") }, &holder.GetDoneCommands()).Type(),
+            0);
     for (const bool rx : { true, false }) {
         SCOPED_TRACE(rx ? "received" : "sent");
-        VDataAdRoot& row = rx ? static_cast<VDataAdRoot&>(*db().CollectNodeRxSigsMatching(Node("N3")).front())
-                              : static_cast<VDataAdRoot&>(*db().CollectNodeTxSigsMatching(Node("N3")).front());
+        VDataAdRoot& row = rx
+            ? static_cast<VDataAdRoot&>(*db().CollectNodeRxSigsMatching(Node("N3")).front())
+            : static_cast<VDataAdRoot&>(*db().CollectNodeTxSigsMatching(Node("N3")).front());
         VSgbNodeSigSheet sheet(*document, row, rx, "signal row");
         Run(
             sheet, rx ? "node-rx-sig-value-table" : "node-tx-sig-value-table",
@@ -1415,6 +1424,74 @@ TEST_F(NodeSheetsTest, RemovingAMappedPacketAsksOnceForItsSignalAndTakesItsSubRo
             EXPECT_NE(ui.texts()[boxes].find("'C'"), std::string::npos) << ui.texts()[boxes];
             EXPECT_EQ(page.List()->GetItemCount(), static_cast<int>(items) - 1);
             EXPECT_EQ(sheet.RxSignalsPage()->GetItems(), std::vector<VDataAdRoot*> { &Signal("A") });
+        },
+        wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, ViewOnEveryListPageShowsTheRowsObjectViewOnly)
+{
+    OpenWithTables();
+    std::vector<std::string> shown;
+    auto record = [&shown](const char* kind) {
+        return [&shown, kind](VSgbViewDataRoot& view, VSgbDoneCommands*, bool viewOnly) {
+            shown.push_back(
+                std::string(kind) + " " + view.GetAdName() + (viewOnly ? " view-only" : " editable"));
+        };
+    };
+    SetSheetOpener<VSgbViewSignal>(record("signal"));
+    SetSheetOpener<VSgbViewMessage>(record("message"));
+    SetSheetOpener<VSgbViewNetwork>(record("network"));
+    SetSheetOpener<VSgbViewVehicle>(record("vehicle"));
+    struct Removal
+    {
+        ~Removal()
+        {
+            SetSheetOpener<VSgbViewSignal>(nullptr);
+            SetSheetOpener<VSgbViewMessage>(nullptr);
+            SetSheetOpener<VSgbViewNetwork>(nullptr);
+            SetSheetOpener<VSgbViewVehicle>(nullptr);
+        }
+    } removal;
+    VSgbViewNode nodeView(Node("N1"), *document, 30);
+    VSgbNodeSheet nodeSheet(nodeView, "Node 'N1'", nullptr, 0, nullptr);
+    ASSERT_NE(nodeSheet.TxSignalsPage(), nullptr);
+    nodeSheet.TxSignalsPage()->SetItems({ &Signal("A") });
+    struct Case
+    {
+        const char* name;
+        VSgbObjectListPage* page;
+        std::string expected;
+    };
+    const Case nodeCases[] = {
+        { "sent signals", nodeSheet.TxSignalsPage(), "signal A view-only" },
+        { "mapped receptions", &nodeSheet.MappedRxPage(), "signal D view-only" },
+        { "mapped sent signals", &nodeSheet.MappedTxPage(), "signal A view-only" },
+        { "sent messages", &nodeSheet.TxMessagesPage(), "message M1 view-only" },
+        { "networks", &nodeSheet.NetworksPage(),
+            "network " + db().CollectNetworksOfNode(Node("N1")).front()->GetName() + " view-only" },
+    };
+    auto viewFirstRow = [&](CPropertySheet& sheet, const Case& c) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *c.page)));
+        ASSERT_GT(c.page->List()->GetItemCount(), 0);
+        c.page->List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        c.page->OnView();
+        EXPECT_EQ(shown, std::vector<std::string> { c.expected });
+    };
+    Run(
+        nodeSheet, "node-list-views",
+        [&](wxDialog*) {
+            for (const Case& c : nodeCases)
+                viewFirstRow(nodeSheet, c);
+        },
+        wxID_CANCEL);
+    VSgbViewControlUnit unitView(Unit("N1"), *document, 30);
+    VSgbControlUnitSheet unitSheet(unitView, "ECU 'N1'", nullptr, 0, nullptr);
+    Run(
+        unitSheet, "control-unit-list-views",
+        [&](wxDialog*) {
+            viewFirstRow(unitSheet, { "vehicles", &unitSheet.VehiclesPage(), "vehicle Car view-only" });
         },
         wxID_CANCEL);
 }
