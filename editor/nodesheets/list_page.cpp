@@ -145,6 +145,16 @@ void VSgbObjectListPage::CreateControls()
 bool VSgbObjectListPage::OnInitDialog()
 {
     VSgbPropertyPage::OnInitDialog();
+    if (!mKind.sortColumns.empty()) {
+        // Sub rows leave before the sort and come back under their rows after it.
+        for (int row = mList->GetItemCount() - 1; row >= 0; --row)
+            if (IsSubRow(row))
+                mList->DeleteRow(row);
+        for (int column : mKind.sortColumns)
+            mList->SortByColumn(column);
+        RebuildSubRows();
+        ReadRows();
+    }
     if (!mButtonsShown) {
         mAddButton->Hide();
         mRemoveButton->Hide();

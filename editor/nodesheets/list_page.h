@@ -48,6 +48,9 @@ public:
         /// list, never saved; isSubRow tells their views apart. None: no such rows.
         std::function<std::vector<std::unique_ptr<VSgbViewDataRoot>>(VDataAdRoot&)> subRows;
         std::function<bool(const VSgbViewDataRoot&)> isSubRow;
+        /// The list's columns the rows are sorted by when the page opens, one after the other
+        /// (none: the order of the items).
+        std::vector<int> sortColumns;
     };
     /// items: the related objects when the sheet opens; modifiable false keeps Add and Remove disabled;
     /// buttonsShown false hides them.

@@ -16,6 +16,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/msgsheet/definition_page.h"
 #include "editor/nodesheets/relation_lists.h"
+#include "editor/settings/accessors.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/comment_page.h"
 #include "editor/sheets/internal/page_layout.h"
@@ -178,6 +179,8 @@ VSgbObjectListPage::Kind messageSignalKind(VSgbDatabaseDocument& document, const
     kind.same = [](const VDataAdRoot& a, const VDataAdRoot& b) {
         return static_cast<const VMessageSignalAd&>(a).IsEqual(static_cast<const VMessageSignalAd&>(b));
     };
+    // As a message's signals: by name, or by start bit within each message.
+    kind.sortColumns = GetSignalSorting() == 1 ? std::vector<int> { 0 } : std::vector<int> { 3, 1 };
     // View shows the signal of the mapping.
     kind.view = [&document](VDataAdRoot& mapping) {
         showSignalSheet(document, static_cast<VMessageSignalAd&>(mapping).GetSignalAd());

@@ -11,6 +11,8 @@
 #include "editor/adapters/value_table_ad.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/selection/data_select_dialog.h"
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/relation_definition_page.h"
 #include "editor/sheets/value_description_page.h"
@@ -1494,6 +1496,57 @@ TEST_F(NodeSheetsTest, ViewOnEveryListPageShowsTheRowsObjectViewOnly)
             viewFirstRow(unitSheet, { "vehicles", &unitSheet.VehiclesPage(), "vehicle Car view-only" });
         },
         wxID_CANCEL);
+}
+
+constexpr char kSortBody[] = R"(BU_: N1 N2
+BO_ 300 Mx: 8 N1
+ SG_ Z : 16|8@1+ (1,0) [0|255] "" N2
+ SG_ Y : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ X : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 100 Ab: 8 N1
+ SG_ W : 0|8@1+ (1,0) [0|255] "" N2
+)";
+
+TEST_F(NodeSheetsTest, TheMappedPagesSortAsTheSignalSortingSettingSays)
+{
+    OpenBody(kSortBody, "sorted.dbc");
+    int& sorting = GetEditorAppSettings().Settings().signalSorting;
+    const int saved = sorting;
+    struct Restore
+    {
+        int& setting;
+        int value;
+        ~Restore() { setting = value; }
+    } restore { sorting, saved };
+    struct Case
+    {
+        int setting;
+        std::vector<std::string> rows; // "message::signal"
+    };
+    for (const Case& c : { Case { 1, { "Ab::W", "Mx::X", "Mx::Y", "Mx::Z" } },
+             Case { 0, { "Ab::W", "Mx::Y", "Mx::X", "Mx::Z" } } }) {
+        SCOPED_TRACE(c.setting);
+        sorting = c.setting;
+        for (const char* node : { "N1", "N2" }) {
+            SCOPED_TRACE(node);
+            VSgbViewNode view(Node(node), *document, 30);
+            VSgbNodeSheet sheet(view, "Node", nullptr, 0, nullptr);
+            VSgbObjectListPage& page
+                = std::string(node) == "N1" ? sheet.MappedTxPage() : sheet.MappedRxPage();
+            Run(
+                sheet, "node-mapped-sorted",
+                [&](wxDialog*) {
+                    ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+                    std::vector<std::string> rows;
+                    for (VDataAdRoot* item : page.GetItems()) {
+                        auto* m = static_cast<VMessageSignalAd*>(item);
+                        rows.push_back(m->GetMessageAd().GetName() + "::" + m->GetSignalAd().GetName());
+                    }
+                    EXPECT_EQ(rows, c.rows);
+                },
+                wxID_CANCEL);
+        }
+    }
 }
 
 } // namespace
