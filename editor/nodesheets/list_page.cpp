@@ -5,12 +5,14 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/internal/page_layout.h"
+#include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/view_data_root.h"
 
 #include <wx/button.h>
 #include <wx/listbase.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace editor {
@@ -35,10 +37,15 @@ std::vector<std::size_t> chooseFromList(wxWindow* parent, const std::vector<VSgb
         widths.push_back(0);
     }
     std::vector<VSgbViewDataRoot*> sorted = offered; // the dialog puts them in name order
-    VSgbDataSelectDialog dialog(parent, &sorted, &names, &widths);
-    if (dialog.DoModal() != IDOK)
+    // Signals placed in messages are chosen in the dialog's form for them.
+    std::unique_ptr<VSgbDataSelectDialog> dialog;
+    if (dynamic_cast<VSgbViewMessageSignal*>(offered.front()))
+        dialog = std::make_unique<VSgbMessageSignalSelectDialog>(parent, &sorted, &names, &widths);
+    else
+        dialog = std::make_unique<VSgbDataSelectDialog>(parent, &sorted, &names, &widths);
+    if (dialog->DoModal() != IDOK)
         return chosen;
-    for (const auto& copy : dialog.GetSelectedViews())
+    for (const auto& copy : dialog->GetSelectedViews())
         for (std::size_t i = 0; i < offered.size(); ++i)
             if (&offered[i]->GetData() == &copy->GetData()) {
                 chosen.push_back(i);

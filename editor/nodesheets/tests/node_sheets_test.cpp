@@ -1549,5 +1549,42 @@ TEST_F(NodeSheetsTest, TheMappedPagesSortAsTheSignalSortingSettingSays)
     }
 }
 
+TEST_F(NodeSheetsTest, MappedSignalsAreChosenInTheDialogForSignalsInMessagesOthersInThePlainOne)
+{
+    OpenWithTables();
+    VSgbViewNode view(Node("N3"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N3'", nullptr, 0, nullptr);
+    struct Case
+    {
+        const char* name;
+        VSgbObjectListPage* page;
+        bool messageSignalForm;
+    };
+    const Case cases[] = {
+        { "mapped receptions", &sheet.MappedRxPage(), true },
+        { "sent messages", &sheet.TxMessagesPage(), false },
+    };
+    const Case* current = nullptr;
+    int choosers = 0;
+    DialogAnswerer answerer("node-choose-forms", [&](wxDialog* shown) {
+        if (auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(shown)) {
+            ++choosers;
+            EXPECT_EQ(
+                dynamic_cast<VSgbMessageSignalSelectDialog*>(chooser) != nullptr, current->messageSignalForm)
+                << current->name;
+            clickButton(shown, wxID_CANCEL);
+            return;
+        }
+        for (const Case& c : cases) {
+            current = &c;
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *c.page)));
+            c.page->OnAdd();
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(choosers, 2);
+}
+
 } // namespace
 } // namespace editor
