@@ -5,12 +5,14 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/internal/page_layout.h"
+#include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/view_data_root.h"
 
 #include <wx/button.h>
 #include <wx/listbase.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace editor {
@@ -35,10 +37,15 @@ std::vector<std::size_t> chooseFromList(wxWindow* parent, const std::vector<VSgb
         widths.push_back(0);
     }
     std::vector<VSgbViewDataRoot*> sorted = offered; // the dialog puts them in name order
-    VSgbDataSelectDialog dialog(parent, &sorted, &names, &widths);
-    if (dialog.DoModal() != IDOK)
+    // Signals placed in messages are chosen in the dialog's form for them.
+    std::unique_ptr<VSgbDataSelectDialog> dialog;
+    if (dynamic_cast<VSgbViewMessageSignal*>(offered.front()))
+        dialog = std::make_unique<VSgbMessageSignalSelectDialog>(parent, &sorted, &names, &widths);
+    else
+        dialog = std::make_unique<VSgbDataSelectDialog>(parent, &sorted, &names, &widths);
+    if (dialog->DoModal() != IDOK)
         return chosen;
-    for (const auto& copy : dialog.GetSelectedViews())
+    for (const auto& copy : dialog->GetSelectedViews())
         for (std::size_t i = 0; i < offered.size(); ++i)
             if (&offered[i]->GetData() == &copy->GetData()) {
                 chosen.push_back(i);
@@ -109,6 +116,7 @@ void VSgbObjectListPage::InsertItems(const std::vector<VDataAdRoot*>& objects)
         for (VDataAdRoot* object : objects)
             AddRow(count, *object);
         ReadRows();
+        RebuildSubRows();
         UpdateButtons();
     }
     SetModified(1);
@@ -144,6 +152,16 @@ void VSgbObjectListPage::CreateControls()
 bool VSgbObjectListPage::OnInitDialog()
 {
     VSgbPropertyPage::OnInitDialog();
+    if (!mKind.sortColumns.empty()) {
+        // Sub rows leave before the sort and come back under their rows after it.
+        for (int row = mList->GetItemCount() - 1; row >= 0; --row)
+            if (IsSubRow(row))
+                mList->DeleteRow(row);
+        for (int column : mKind.sortColumns)
+            mList->SortByColumn(column);
+        RebuildSubRows();
+        ReadRows();
+    }
     if (!mButtonsShown) {
         mAddButton->Hide();
         mRemoveButton->Hide();
@@ -176,6 +194,7 @@ void VSgbObjectListPage::Fill()
     int row = 0;
     for (VDataAdRoot* item : mItems)
         AddRow(row++, *item);
+    RebuildSubRows();
 }
 
 void VSgbObjectListPage::AddRow(int row, VDataAdRoot& adapter)
@@ -192,8 +211,52 @@ void VSgbObjectListPage::ReadRows()
 {
     mItems.clear();
     for (int row = 0; row < mList->GetItemCount(); ++row)
-        if (VSgbViewDataRoot* view = mList->GetViewData(row))
+        if (VSgbViewDataRoot* view = mList->GetViewData(row); view && !IsSubRow(row))
             mItems.push_back(&view->GetData());
+}
+
+bool VSgbObjectListPage::IsSubRow(int row) const
+{
+    const VSgbViewDataRoot* view = mList->GetViewData(row);
+    return view && mKind.isSubRow && mKind.isSubRow(*view);
+}
+
+void VSgbObjectListPage::RebuildSubRows()
+{
+    if (!mKind.subRows || !mKind.isSubRow)
+        return;
+    for (int row = mList->GetItemCount() - 1; row >= 0; --row)
+        if (IsSubRow(row))
+            mList->DeleteRow(row);
+    for (int row = mList->GetItemCount() - 1; row >= 0; --row) {
+        VSgbViewDataRoot* owner = mList->GetViewData(row);
+        if (!owner)
+            continue;
+        int at = row + 1;
+        for (std::unique_ptr<VSgbViewDataRoot>& sub : mKind.subRows(owner->GetData())) {
+            VSgbTextList texts;
+            sub->GetItemTexts(texts, 10);
+            texts.resize(std::max<std::size_t>(mColumnCount, 1));
+            mList->AddItemTexts(at++, sub.release(), texts);
+        }
+    }
+}
+
+bool VSgbObjectListPage::IsSubRowSelectedAlone() const
+{
+    if (!mKind.isSubRow)
+        return false;
+    int owner = -1;
+    for (int row = 0; row < mList->GetItemCount(); ++row) {
+        if (!IsSubRow(row)) {
+            owner = row;
+            continue;
+        }
+        if (mList->GetItemState(row, LVIS_SELECTED) != 0
+            && (owner < 0 || mList->GetItemState(owner, LVIS_SELECTED) == 0))
+            return true;
+    }
+    return false;
 }
 
 void VSgbObjectListPage::DoDataExchange(CDataExchange* pDX, bool /*full*/)
@@ -215,8 +278,9 @@ void VSgbObjectListPage::UpdateButtons()
     mAddButton->Enable(editable);
     if (mAddAllButton)
         mAddAllButton->Enable(editable);
-    mRemoveButton->Enable(editable && selected);
-    mViewButton->Enable(selected);
+    const bool alone = selected && IsSubRowSelectedAlone();
+    mRemoveButton->Enable(editable && selected && !alone);
+    mViewButton->Enable(selected && !alone);
 }
 
 void VSgbObjectListPage::OnAdd()
@@ -247,6 +311,7 @@ void VSgbObjectListPage::OnAdd()
     }
     SetModified(1);
     ReadRows();
+    RebuildSubRows();
     if (mOnAdded)
         mOnAdded(added);
     UpdateButtons();
@@ -258,10 +323,12 @@ void VSgbObjectListPage::OnRemove()
     int position = 0;
     for (VSgbViewDataRoot* v = mList->GetFirstSelectedViewData(position); v;
          v = mList->GetNextSelectedViewData(position))
-        removed.push_back(&v->GetData());
+        if (!(mKind.isSubRow && mKind.isSubRow(*v)))
+            removed.push_back(&v->GetData());
     mList->DeleteSelectedItems();
     SetModified(1);
     ReadRows();
+    RebuildSubRows(); // a removed row's sub rows go with it
     if (mOnRemoved)
         mOnRemoved(removed);
     UpdateButtons();
@@ -271,6 +338,8 @@ void VSgbObjectListPage::OnView()
 {
     int position = 0;
     VSgbViewDataRoot* first = mList ? mList->GetFirstSelectedViewData(position) : nullptr;
+    if (first && mKind.isSubRow && mKind.isSubRow(*first))
+        return;
     if (first && mKind.view)
         mKind.view(first->GetData());
 }

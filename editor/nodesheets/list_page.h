@@ -44,6 +44,13 @@ public:
         std::function<bool(const VDataAdRoot&, const VDataAdRoot&)> same;
         /// View...: shows the row's object (read-only); none: nothing happens.
         std::function<void(VDataAdRoot&)> view;
+        /// Rows shown directly under an object's row (a packet's sub-signals): not items of the
+        /// list, never saved; isSubRow tells their views apart. None: no such rows.
+        std::function<std::vector<std::unique_ptr<VSgbViewDataRoot>>(VDataAdRoot&)> subRows;
+        std::function<bool(const VSgbViewDataRoot&)> isSubRow;
+        /// The list's columns the rows are sorted by when the page opens, one after the other
+        /// (none: the order of the items).
+        std::vector<int> sortColumns;
     };
     /// items: the related objects when the sheet opens; modifiable false keeps Add and Remove disabled;
     /// buttonsShown false hides them.
@@ -78,6 +85,7 @@ public:
     void OnAdd();
     void OnRemove();
     void OnView();
+    /// Remove and View stay off while a sub row is selected without the row it stands under.
     void UpdateButtons();
     VSgbListCtrlEx* List() const { return mList; }
     wxButton* AddButton() const { return mAddButton; }
@@ -103,6 +111,10 @@ private:
     void Fill();
     void AddRow(int row, VDataAdRoot& adapter);
     void ReadRows();
+    bool IsSubRow(int row) const;
+    /// Takes every sub row out and puts those of the listed objects back under their rows.
+    void RebuildSubRows();
+    bool IsSubRowSelectedAlone() const;
 
     VSgbDatabaseDocument* mDocument;
     Kind mKind;

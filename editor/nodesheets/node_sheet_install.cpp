@@ -4,6 +4,9 @@
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/group_views.h"
+#include "editor/viewdata/node_rx_signal_views.h"
+#include "editor/viewdata/node_sig_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/sheet_openers.h"
 
@@ -18,6 +21,19 @@ void InstallNodeSheets()
     SetSheetOpener<VSgbViewNodeGroup>(
         [](VSgbViewNodeGroup& view, VSgbDoneCommands* handedIn, bool) { OpenNodeGroupSheet(view, handedIn); });
     SetSheetOpener<VSgbViewNode>([](VSgbViewNode& view, VSgbDoneCommands* handedIn, bool) { OpenNodeSheet(view, handedIn); });
+    // The relation rows: their own sheets rather than their member's.
+    SetSheetOpener<VSgbViewControlUnitEnvVar>(
+        [](VSgbViewControlUnitEnvVar& view, VSgbDoneCommands*, bool) { OpenControlUnitEnvVarSheet(view); });
+    SetSheetOpener<VSgbViewControlUnitNode>(
+        [](VSgbViewControlUnitNode& view, VSgbDoneCommands*, bool) { OpenControlUnitNodeSheet(view); });
+    SetSheetOpener<VSgbViewNodeRxSig>(
+        [](VSgbViewNodeRxSig& view, VSgbDoneCommands*, bool) { OpenNodeRxSigSheet(view); });
+    SetSheetOpener<VSgbViewNodeTxSig>(
+        [](VSgbViewNodeTxSig& view, VSgbDoneCommands*, bool) { OpenNodeTxSigSheet(view); });
+    SetSheetOpener<VSgbViewNodeRxSignal>(
+        [](VSgbViewNodeRxSignal& view, VSgbDoneCommands*, bool) { OpenNodeRxSignalSheet(view); });
+    SetSheetOpener<VSgbViewNodeTxMsg>(
+        [](VSgbViewNodeTxMsg& view, VSgbDoneCommands*, bool) { OpenNodeTxMsgSheet(view); });
 }
 
 void RemoveNodeSheets()
@@ -26,6 +42,12 @@ void RemoveNodeSheets()
     SetSheetOpener<VSgbViewEnvVar>(nullptr);
     SetSheetOpener<VSgbViewNodeGroup>(nullptr);
     SetSheetOpener<VSgbViewNode>(nullptr);
+    SetSheetOpener<VSgbViewControlUnitEnvVar>(nullptr);
+    SetSheetOpener<VSgbViewControlUnitNode>(nullptr);
+    SetSheetOpener<VSgbViewNodeRxSig>(nullptr);
+    SetSheetOpener<VSgbViewNodeTxSig>(nullptr);
+    SetSheetOpener<VSgbViewNodeRxSignal>(nullptr);
+    SetSheetOpener<VSgbViewNodeTxMsg>(nullptr);
 }
 
 } // namespace editor

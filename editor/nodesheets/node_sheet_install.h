@@ -4,7 +4,8 @@
 
 namespace editor {
 
-/// Installs the openers of these view classes; RemoveNodeSheets takes them away again.
+/// Installs the openers of these view classes and of the control unit and node relation rows;
+/// RemoveNodeSheets takes them away again.
 void InstallNodeSheets();
 void RemoveNodeSheets();
 

@@ -16,13 +16,14 @@
 #include "editor/document/sgb_document.h"
 #include "editor/msgsheet/definition_page.h"
 #include "editor/nodesheets/relation_lists.h"
-#include "editor/sigsheet/signal_definition_page.h"
+#include "editor/settings/accessors.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/comment_page.h"
 #include "editor/sheets/internal/page_layout.h"
 #include "editor/sheets/relation_definition_page.h"
 #include "editor/sheets/sheet_done_commands.h"
 #include "editor/sheets/value_description_page.h"
+#include "editor/sigsheet/signal_definition_page.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/env_var_views.h"
@@ -34,10 +35,14 @@
 #include "editor/viewdata/node_sig_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/vehicle_views.h"
+#include "editor/viewdata/virt_signal_views.h"
 
 #include "platform/ui/ui.h"
+
+#include <wx/bookctrl.h>
 
 #include <algorithm>
 
@@ -111,20 +116,44 @@ VSgbObjectListPage::Kind envVarKind(VSgbDatabaseDocument& document)
 
 VSgbObjectListPage::Kind vehicleKind(VSgbDatabaseDocument& document)
 {
-    return listKind<VVehicleAd, VSgbViewVehicle>(document, 1170, "Vehicles",
+    auto kind = listKind<VVehicleAd, VSgbViewVehicle>(document, 1170, "Vehicles",
         [&document] { return allOf<VVehicleAd>(document.GetDatabase().GetVehicleList()); });
+    kind.view = [&document](VDataAdRoot& vehicle) {
+        VSgbViewVehicle view(static_cast<VVehicleAd&>(vehicle), document, 30);
+        OpenSheetFor(view, nullptr, true);
+    };
+    return kind;
+}
+
+VSgbObjectListPage::Kind messageKind(VSgbDatabaseDocument& document)
+{
+    auto kind = listKind<VMessageAd, VSgbViewMessage>(document, 141, "Tx Messages",
+        [&document] { return allOf<VMessageAd>(document.GetDatabase().GetMessageList()); });
+    kind.view = [&document](VDataAdRoot& message) {
+        VSgbViewMessage(static_cast<VMessageAd&>(message), document, 30).ShowPropertySheet();
+    };
+    return kind;
 }
 
 VSgbObjectListPage::Kind networkKind(VSgbDatabaseDocument& document)
 {
-    return listKind<VNetworkAd, VSgbViewNetwork>(document, 1168, "Networks",
+    auto kind = listKind<VNetworkAd, VSgbViewNetwork>(document, 1168, "Networks",
         [&document] { return allOf<VNetworkAd>(document.GetDatabase().GetNetworkList()); });
+    kind.view = [&document](VDataAdRoot& network) {
+        VSgbViewNetwork(static_cast<VNetworkAd&>(network), document, 30).ShowPropertySheet();
+    };
+    return kind;
+}
+
+void showSignalSheet(VSgbDatabaseDocument& document, VSignalAd& signal)
+{
+    VSgbViewSignal(signal, document, 30).ShowPropertySheet();
 }
 
 // Sub-signals of packet signals are never offered.
 VSgbObjectListPage::Kind signalKind(VSgbDatabaseDocument& document, const std::string& caption)
 {
-    return listKind<VSignalAd, VSgbViewSignal>(document, 135, caption, [&document] {
+    auto kind = listKind<VSignalAd, VSgbViewSignal>(document, 135, caption, [&document] {
         std::vector<VDataAdRoot*> out;
         VSgbDatabase& database = document.GetDatabase();
         for (VSignalAd* s : database.GetSignalList())
@@ -132,6 +161,9 @@ VSgbObjectListPage::Kind signalKind(VSgbDatabaseDocument& document, const std::s
                 out.push_back(s);
         return out;
     });
+    kind.view
+        = [&document](VDataAdRoot& signal) { showSignalSheet(document, static_cast<VSignalAd&>(signal)); };
+    return kind;
 }
 
 VSgbObjectListPage::Kind messageSignalKind(VSgbDatabaseDocument& document, const std::string& caption)
@@ -146,6 +178,33 @@ VSgbObjectListPage::Kind messageSignalKind(VSgbDatabaseDocument& document, const
     kind.all = [&document] { return allOf<VMessageSignalAd>(document.GetDatabase().GetMessageSignalList()); };
     kind.same = [](const VDataAdRoot& a, const VDataAdRoot& b) {
         return static_cast<const VMessageSignalAd&>(a).IsEqual(static_cast<const VMessageSignalAd&>(b));
+    };
+    // As a message's signals: by name, or by start bit within each message.
+    kind.sortColumns = GetSignalSorting() == 1 ? std::vector<int> { 0 } : std::vector<int> { 3, 1 };
+    // View shows the signal of the mapping.
+    kind.view = [&document](VDataAdRoot& mapping) {
+        showSignalSheet(document, static_cast<VMessageSignalAd&>(mapping).GetSignalAd());
+    };
+    return kind;
+}
+
+// The node's received message signals: a packet's row has its sub-signals' rows under it.
+VSgbObjectListPage::Kind receivedMessageSignalKind(VSgbDatabaseDocument& document)
+{
+    VSgbObjectListPage::Kind kind = messageSignalKind(document, "Mapped Rx Sig.");
+    kind.subRows = [&document](VDataAdRoot& item) {
+        std::vector<std::unique_ptr<VSgbViewDataRoot>> rows;
+        auto& mapping = static_cast<VMessageSignalAd&>(item);
+        if (!mapping.GetSignalAd().IsPacketSignal())
+            return rows;
+        std::vector<VVirtMessageSignalAd*> virtuals;
+        for (VVirtMessageSignalAd* virt :
+            document.GetDatabase().CollectVirtMessageSignalsOf(mapping, virtuals))
+            rows.push_back(std::make_unique<VSgbViewVirtMessageSignal>(*virt, document, 30));
+        return rows;
+    };
+    kind.isSubRow = [](const VSgbViewDataRoot& view) {
+        return dynamic_cast<const VSgbViewVirtMessageSignal*>(&view) != nullptr;
     };
     return kind;
 }
@@ -162,6 +221,20 @@ void growToListPage(CPropertySheet& sheet)
         wxSize(std::max(least.x, panel->GetBestSize().x), std::max(least.y, panel->GetBestSize().y)));
     sheet.Layout();
     sheet.Fit();
+}
+
+void growToActivePage(CPropertySheet& sheet)
+{
+    CPropertyPage* active = sheet.GetActivePage();
+    if (!active || !active->GetSafeWnd())
+        return;
+    wxWindow* panel = active->GetSafeWnd();
+    panel->SetMinSize(panel->GetBestSize());
+    sheet.Layout();
+    const wxSize now = sheet.GetSize();
+    const wxSize best = sheet.GetBestSize();
+    if (best.x > now.x || best.y > now.y)
+        sheet.SetSize(wxSize(std::max(now.x, best.x), std::max(now.y, best.y)));
 }
 
 void mergeResult(VValidationResultSet& into, const VValidationResultSet& step)
@@ -392,13 +465,15 @@ VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxW
     for (VNodeRxSignalAd* r : database.CollectNodeRxSignalsOfNode(node))
         mapped.push_back(&r->GetMessageSignalAd());
     mMappedRx = std::make_unique<VSgbObjectListPage>(
-        document, messageSignalKind(document, "Mapped Rx Sig."), untyped(mapped), pagesModifiable);
+        document, receivedMessageSignalKind(document), untyped(mapped), pagesModifiable);
     mMappedRx->SetAddAll([this] { AddAllFromMessage(); });
     std::vector<VMessageSignalAd*> sent;
     database.CollectTxMessageSignalsOfNode(node, sent);
     // Read-only: only View.
     mMappedTx = std::make_unique<VSgbObjectListPage>(
         document, messageSignalKind(document, "Mapped Tx Sig."), untyped(sent), false, false);
+    mTxMessages = std::make_unique<VSgbObjectListPage>(
+        document, messageKind(document), untyped(NodeTxMessages(document, node)), pagesModifiable);
     mNetworks = std::make_unique<VSgbObjectListPage>(
         document, networkKind(document), untyped(database.CollectNetworksOfNode(node)), pagesModifiable);
     // View on a control unit opens its row with this node, when there is one.
@@ -427,12 +502,15 @@ VSgbNodeSheet::VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxW
         AddPage(mRxSignals.get());
     AddPage(mMappedTx.get());
     AddPage(mMappedRx.get());
+    AddPage(mTxMessages.get());
     AddPage(mNetworks.get());
     AddPage(mControlUnits.get());
     AddPage(mAttributes.get());
     AddPage(mComment.get());
     mMappedRx->SetOnAdded([this](const std::vector<VDataAdRoot*>& added) { MappedAdded(added); });
     mMappedRx->SetOnRemoved([this](const std::vector<VDataAdRoot*>& removed) { MappedRemoved(removed); });
+    mTxMessages->SetOnAdded([this](const std::vector<VDataAdRoot*>&) { TxMessagesChanged(true); });
+    mTxMessages->SetOnRemoved([this](const std::vector<VDataAdRoot*>&) { TxMessagesChanged(false); });
     // Removing a signal on "Rx Signals" drops its mapped receptions from the mapped page's list.
     if (mRxSignalsShown) {
         mRxSignals->SetOnRemoved([this](const std::vector<VDataAdRoot*>&) {
@@ -532,6 +610,24 @@ void VSgbNodeSheet::MappedRemoved(const std::vector<VDataAdRoot*>& removed)
     mRxSignals->SetModified(1);
 }
 
+void VSgbNodeSheet::TxMessagesChanged(bool added)
+{
+    VSgbDatabase& database = GetDocument().GetDatabase();
+    std::vector<VMessageSignalAd*> carried;
+    for (VMessageAd* message : mTxMessages->ItemsAs<VMessageAd>())
+        database.CollectSignalsOfMessage(*message, carried);
+    mMappedTx->SetItems(untyped(carried));
+    // The sent signals join "Tx Signals" unmarked: making the node a transmitter links them by itself.
+    if (!added || !mTxSignalsShown)
+        return;
+    std::vector<VDataAdRoot*> signals = mTxSignals->GetItems();
+    for (VMessageSignalAd* m : carried)
+        signals.push_back(&m->GetSignalAd());
+    std::sort(signals.begin(), signals.end());
+    signals.erase(std::unique(signals.begin(), signals.end()), signals.end());
+    mTxSignals->SetItems(signals);
+}
+
 VValidationResultSet VSgbNodeSheet::ApplyChanges()
 {
     VSgbDatabaseDocument& document = GetDocument();
@@ -541,8 +637,9 @@ VValidationResultSet VSgbNodeSheet::ApplyChanges()
     mDefinition->WriteTo(copy);
     copy.SetComment(mComment->GetText());
     const bool ownChanged = mDefinition->IsModified() || mComment->IsModified() || mAttributes->IsModified();
-    const bool anyList = mNetworks->IsModified() || mControlUnits->IsModified() || mMappedRx->IsModified()
-        || (mTxSignalsShown && mTxSignals->IsModified()) || (mRxSignalsShown && mRxSignals->IsModified());
+    const bool anyList = mNetworks->IsModified() || mControlUnits->IsModified() || mTxMessages->IsModified()
+        || mMappedRx->IsModified() || (mTxSignalsShown && mTxSignals->IsModified())
+        || (mRxSignalsShown && mRxSignals->IsModified());
     if (!ownChanged && !anyList && !GetDoneCommandsHolder().HasPendingCommands())
         return VValidationResultSet();
     VSgbDeferredUpdates deferred(document);
@@ -560,6 +657,8 @@ VValidationResultSet VSgbNodeSheet::ApplyChanges()
     listStep(*mControlUnits, true, [&] {
         return ApplyNodeControlUnits(document, stored, mControlUnits->ItemsAs<VControlUnitAd>(), &done);
     });
+    listStep(*mTxMessages, true,
+        [&] { return ApplyNodeTxMessages(document, stored, mTxMessages->ItemsAs<VMessageAd>(), &done); });
     listStep(*mMappedRx, true, [&] {
         return ApplyNodeMessageSignals(document, stored, mMappedRx->ItemsAs<VMessageSignalAd>(), &done);
     });
@@ -596,6 +695,13 @@ void VSgbRelationRowSheet::OnCreate()
 {
     VSgbObjectSheet::OnCreate();
     growToListPage(*this);
+    // The ends' pages are larger than the definition page the sheet was laid out over: a page shown
+    // for the first time widens the sheet where it needs more room (never narrows it).
+    if (wxBookCtrlBase* book = GetBookCtrl())
+        book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
+            event.Skip();
+            CallAfter([this] { growToActivePage(*this); });
+        });
 }
 
 void VSgbRelationRowSheet::AddOwnPages(std::unique_ptr<VSgbRelationDefinitionDialog> definition)
@@ -855,6 +961,47 @@ int OpenNodeGroupSheet(VSgbViewNodeGroup& view, VSgbDoneCommands* handedIn)
 int OpenNodeSheet(VSgbViewNode& view, VSgbDoneCommands* handedIn)
 {
     VSgbNodeSheet sheet(view, ObjectSheetCaption(33531, view.GetData().GetName()), nullptr, 0, handedIn);
+    return RunObjectSheet(sheet);
+}
+
+int OpenControlUnitEnvVarSheet(VSgbViewControlUnitEnvVar& view)
+{
+    VSgbControlUnitEnvVarSheet sheet(
+        view.GetDocument(), view.GetData(), ObjectSheetCaption(33534, view.GetName()));
+    return RunObjectSheet(sheet);
+}
+
+int OpenControlUnitNodeSheet(VSgbViewControlUnitNode& view)
+{
+    VSgbControlUnitNodeSheet sheet(
+        view.GetDocument(), view.GetData(), ObjectSheetCaption(33530, view.GetName()));
+    return RunObjectSheet(sheet);
+}
+
+int OpenNodeRxSigSheet(VSgbViewNodeRxSig& view)
+{
+    VSgbNodeSigSheet sheet(
+        view.GetDocument(), view.GetData(), true, ObjectSheetCaption(33561, view.GetName()));
+    return RunObjectSheet(sheet);
+}
+
+int OpenNodeTxSigSheet(VSgbViewNodeTxSig& view)
+{
+    VSgbNodeSigSheet sheet(
+        view.GetDocument(), view.GetData(), false, ObjectSheetCaption(33562, view.GetName()));
+    return RunObjectSheet(sheet);
+}
+
+int OpenNodeRxSignalSheet(VSgbViewNodeRxSignal& view)
+{
+    VSgbNodeRxSignalSheet sheet(
+        view.GetDocument(), view.GetData(), ObjectSheetCaption(33540, view.GetName()));
+    return RunObjectSheet(sheet);
+}
+
+int OpenNodeTxMsgSheet(VSgbViewNodeTxMsg& view)
+{
+    VSgbNodeTxMsgSheet sheet(view.GetDocument(), view.GetData(), ObjectSheetCaption(33668, view.GetName()));
     return RunObjectSheet(sheet);
 }
 

@@ -22,6 +22,12 @@ class VSgbCommentDialog;
 class VSgbRelationDefinitionDialog;
 class VSgbUserAttributeListDialog;
 class VSgbValueDescriptionDialog;
+class VSgbViewControlUnitEnvVar;
+class VSgbViewControlUnitNode;
+class VSgbViewNodeRxSig;
+class VSgbViewNodeRxSignal;
+class VSgbViewNodeTxMsg;
+class VSgbViewNodeTxSig;
 template <typename Ad, int N> class VNodeSigAd;
 
 class VSgbControlUnitSheet : public VSgbEntitySheet
@@ -110,8 +116,8 @@ public:
     VSgbNodeSheet(VSgbViewNode& view, const std::string& caption, wxWindow* parent, unsigned firstPage,
         VSgbDoneCommands* doneCommands, bool modifiable = true);
     ~VSgbNodeSheet() override;
-    /// Networks, control units, mapped receptions, Tx and Rx signals in turn (the first error stops
-    /// the rest and the node's assignment), then the node when its own pages changed.
+    /// Networks, control units, sent messages, mapped receptions, Tx and Rx signals in turn (the first
+    /// error stops the rest and the node's assignment), then the node when its own pages changed.
     VValidationResultSet ApplyChanges() override;
 
     VSgbNodeDialog& DefinitionPage() { return *mDefinition; }
@@ -119,6 +125,7 @@ public:
     VSgbObjectListPage* RxSignalsPage() { return mRxSignalsShown ? mRxSignals.get() : nullptr; }
     VSgbObjectListPage& MappedRxPage() { return *mMappedRx; }
     VSgbObjectListPage& MappedTxPage() { return *mMappedTx; }
+    VSgbObjectListPage& TxMessagesPage() { return *mTxMessages; }
     VSgbObjectListPage& NetworksPage() { return *mNetworks; }
     VSgbObjectListPage& ControlUnitsPage() { return *mControlUnits; }
 
@@ -129,6 +136,8 @@ private:
     void AddAllFromMessage();
     void MappedAdded(const std::vector<VDataAdRoot*>& added);
     void MappedRemoved(const std::vector<VDataAdRoot*>& removed);
+    /// Keeps "Mapped Tx Sig." (and after an Add "Tx Signals") in line with the listed messages.
+    void TxMessagesChanged(bool added);
 
     VSgbViewNode* mView;
     std::unique_ptr<VSgbNodeDialog> mDefinition;
@@ -136,6 +145,7 @@ private:
     std::unique_ptr<VSgbObjectListPage> mRxSignals;
     std::unique_ptr<VSgbObjectListPage> mMappedRx;
     std::unique_ptr<VSgbObjectListPage> mMappedTx;
+    std::unique_ptr<VSgbObjectListPage> mTxMessages;
     std::unique_ptr<VSgbObjectListPage> mNetworks;
     std::unique_ptr<VSgbObjectListPage> mControlUnits;
     std::unique_ptr<VSgbUserAttributeListDialog> mAttributes;
@@ -257,5 +267,12 @@ int OpenControlUnitSheet(VSgbViewControlUnit& view, VSgbDoneCommands* handedIn =
 int OpenEnvVarSheet(VSgbViewEnvVar& view, VSgbDoneCommands* handedIn = nullptr);
 int OpenNodeGroupSheet(VSgbViewNodeGroup& view, VSgbDoneCommands* handedIn = nullptr);
 int OpenNodeSheet(VSgbViewNode& view, VSgbDoneCommands* handedIn = nullptr);
+/// The relation sheet of one row, caption "<kind> '<the row's display name>'"; OK applies it.
+int OpenControlUnitEnvVarSheet(VSgbViewControlUnitEnvVar& view);
+int OpenControlUnitNodeSheet(VSgbViewControlUnitNode& view);
+int OpenNodeRxSigSheet(VSgbViewNodeRxSig& view);
+int OpenNodeTxSigSheet(VSgbViewNodeTxSig& view);
+int OpenNodeRxSignalSheet(VSgbViewNodeRxSignal& view);
+int OpenNodeTxMsgSheet(VSgbViewNodeTxMsg& view);
 
 } // namespace editor

@@ -13,7 +13,9 @@
 #include "editor/nodesheets/internal/apply_list.h"
 #include "editor/shell/assertion.h"
 #include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_rx_signal_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
 
 #include <algorithm>
@@ -145,6 +147,42 @@ VValidationResultSet ApplyNodeSignals(VSgbDatabaseDocument& document, VNodeAd& n
             document, node, database.CollectNodeRxSigsMatching(node), signals, doneCommands);
     return applyDirectSignals(
         document, node, database.CollectNodeTxSigsMatching(node), signals, doneCommands);
+}
+
+std::vector<VMessageAd*> NodeTxMessages(VSgbDatabaseDocument& document, const VNodeAd& node)
+{
+    VSgbDatabase& database = document.GetDatabase();
+    std::vector<VMessageAd*> messages;
+    if (database.HasNodeTxMsgTable()) {
+        std::vector<VNodeTxMsgAd*> relations;
+        for (VNodeTxMsgAd* r : database.CollectNodeTxMsgsOfNode(node, relations))
+            messages.push_back(&r->GetMessageAd());
+    } else {
+        database.CollectMessagesTransmittedByOwnerNode(node, messages);
+    }
+    return messages;
+}
+
+VValidationResultSet ApplyNodeTxMessages(VSgbDatabaseDocument& document, VNodeAd& node,
+    const std::vector<VMessageAd*>& messages, VSgbDoneCommands* doneCommands)
+{
+    VSgbDatabase& database = document.GetDatabase();
+    return ApplyList(
+        document, messages, NodeTxMessages(document, node),
+        [](VMessageAd& stored, VMessageAd& listed) { return stored.IsEqual(listed); },
+        [&](VMessageAd& m) {
+            VSgbViewNode nodeView(node, document, 30);
+            return VSgbViewMessage(m, document, 30).AddTransmitterNode(nodeView, doneCommands);
+        },
+        [&](VMessageAd& m) {
+            if (!database.HasNodeTxMsgTable())
+                return VSgbViewMessage(m, document, 30).RemoveTransmitter(doneCommands);
+            VNodeTxMsgAd* relation = database.FindRelationByIds(node, m);
+            SgbAssert(relation != nullptr, "pNodeTxMsg", "Dialogs\\SgbMessageListDialog", 200);
+            if (!relation)
+                return VValidationResultSet();
+            return VSgbViewNodeTxMsg(*relation, document, 30).Delete(doneCommands);
+        });
 }
 
 VValidationResultSet ApplyNodeMessageSignals(VSgbDatabaseDocument& document, VNodeAd& node,

@@ -12,6 +12,7 @@ namespace editor {
 
 class VControlUnitAd;
 class VEnvVarAd;
+class VMessageAd;
 class VMessageSignalAd;
 class VNetworkAd;
 class VNodeAd;
@@ -44,6 +45,13 @@ VValidationResultSet ApplyNodeNetworks(VSgbDatabaseDocument& document, VNodeAd& 
 /// The node's direct received (rx true) or sent signal links.
 VValidationResultSet ApplyNodeSignals(VSgbDatabaseDocument& document, VNodeAd& node, bool rx,
     const std::vector<VSignalAd*>& signals, VSgbDoneCommands* doneCommands);
+/// The messages the node sends: with the node/transmitted-message table its relations (a removed one
+/// deleted through its row's view, which asks about the node's sent signals of the message), else
+/// the messages' transmitter column. A new one is added as the message's transmitter.
+VValidationResultSet ApplyNodeTxMessages(VSgbDatabaseDocument& document, VNodeAd& node,
+    const std::vector<VMessageAd*>& messages, VSgbDoneCommands* doneCommands);
+/// The messages the node sends as ApplyNodeTxMessages sees them, in table (or list) order.
+std::vector<VMessageAd*> NodeTxMessages(VSgbDatabaseDocument& document, const VNodeAd& node);
 /// The node's receptions of message signals.
 VValidationResultSet ApplyNodeMessageSignals(VSgbDatabaseDocument& document, VNodeAd& node,
     const std::vector<VMessageSignalAd*>& messageSignals, VSgbDoneCommands* doneCommands);

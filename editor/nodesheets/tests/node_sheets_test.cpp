@@ -3,6 +3,7 @@
 // list pages' Add and Remove, and a screenshot of each sheet.
 #include "editor/nodesheets/node_sheets.h"
 
+#include "editor/nodesheets/node_sheet_install.h"
 #include "editor/nodesheets/relation_lists.h"
 #include "editor/nodesheets/tests/relation_fixture.h"
 #include "editor/sheets/tests/sheet_test_support.h"
@@ -10,14 +11,26 @@
 #include "editor/adapters/value_table_ad.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/selection/data_select_dialog.h"
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/relation_definition_page.h"
 #include "editor/sheets/value_description_page.h"
 #include "editor/shell/settings.h"
+#include "editor/sigsheet/signal_definition_page.h"
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/group_views.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/viewdata/node_rx_signal_views.h"
+#include "editor/viewdata/node_sig_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/sheet_openers.h"
+#include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/vehicle_views.h"
+#include "editor/viewdata/virt_signal_views.h"
 
 #include "mfc/grid_list_ctrl.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -26,6 +39,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <functional>
 
@@ -86,6 +100,10 @@ protected:
             clickButton(shown, button);
         });
         return RunObjectSheet(sheet);
+    }
+    template <typename Sheet> static bool IsA(wxDialog* shown)
+    {
+        return dynamic_cast<Sheet*>(shown) != nullptr;
     }
     static bool SaveWithChecks(CPropertyPage& page) { return page.UpdateData(true); }
     std::string LastBox() const { return ui.texts().empty() ? std::string() : ui.texts().back(); }
@@ -243,6 +261,16 @@ TEST_F(NodeSheetsTest, WithoutTheDirectSignalTablesTheNodeSheetHasNoSignalPages)
         EXPECT_EQ(tx, db().HasNodeTxSigTable());
         EXPECT_EQ(rx, db().HasNodeRxSigTable());
         EXPECT_EQ(tx, c.withTables);
+        // Every other page in its place, whatever the tables.
+        std::vector<std::string> expected { "Definition" };
+        if (tx)
+            expected.push_back("Tx Signals");
+        if (rx)
+            expected.push_back("Rx Signals");
+        for (const char* caption : { "Mapped Tx Sig.", "Mapped Rx Sig.", "Tx Messages", "Networks" })
+            expected.push_back(caption);
+        ASSERT_GE(captions.size(), expected.size() + 3); // control units, attributes, comment
+        EXPECT_EQ(std::vector<std::string>(captions.begin(), captions.begin() + expected.size()), expected);
     }
 }
 
@@ -383,7 +411,8 @@ TEST_F(NodeSheetsTest, TheViewOnlyNodeSheetBuildsEveryPageReadOnly)
     DialogAnswerer answerer("node-sheet-view-only", [&](wxDialog* shown) {
         EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kNameEdit));
         EXPECT_FALSE(Enabled(sheet.DefinitionPage(), VSgbNodeDialog::kAddressEdit));
-        for (VSgbObjectListPage* page : { &sheet.NetworksPage(), &sheet.ControlUnitsPage(), &sheet.MappedRxPage() }) {
+        for (VSgbObjectListPage* page : { &sheet.NetworksPage(), &sheet.ControlUnitsPage(),
+                 &sheet.MappedRxPage(), &sheet.TxMessagesPage() }) {
             ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *page)));
             EXPECT_FALSE(page->AddButton()->IsEnabled());
         }
@@ -916,6 +945,645 @@ TEST_F(NodeSheetsTest, ATransmitterRemovedOnTheReceptionSheetIsDeletedOnceOverTw
         EXPECT_EQ(sheet.ApplyChanges().Type(), 0);
     });
     EXPECT_EQ(TransmitterRows("N2", "M1", "A"), 0u);
+}
+
+TEST_F(NodeSheetsTest, ARelationRowsPropertiesOpenItsOwnSheetWithItsCaptionAndOKApplies)
+{
+    OpenWithTables();
+    VSgbSheetDoneCommands holder(*document, nullptr);
+    ASSERT_EQ(
+        ApplyNodeSignals(*document, Node("N3"), true, { &Signal("A") }, &holder.GetDoneCommands()).Type(), 0);
+    ASSERT_EQ(
+        ApplyNodeSignals(*document, Node("N3"), false, { &Signal("B") }, &holder.GetDoneCommands()).Type(),
+        0);
+    std::vector<VControlUnitEnvVarAd*> envRows;
+    db().CollectEnvVarControlUnitRels(Var("EnvInt"), envRows);
+    ASSERT_EQ(envRows.size(), 1u);
+    InstallNodeSheets();
+    struct Removal
+    {
+        ~Removal() { RemoveNodeSheets(); }
+    } removal;
+    using ViewMaker = std::function<std::unique_ptr<VSgbViewDataRoot>()>;
+    struct Case
+    {
+        const char* name;
+        ViewMaker view;
+        std::string caption;
+        bool (*isItsSheet)(wxDialog*);
+        const char* shot;
+    };
+    VSgbDatabaseDocument& doc = *document;
+    const std::vector<Case> cases {
+        { "control unit and variable",
+            [&] { return std::make_unique<VSgbViewControlUnitEnvVar>(*envRows.front(), doc, 30); },
+            "ECU - Env. Variable 'EnvInt'", &IsA<VSgbControlUnitEnvVarSheet>, "opened-control-unit-env-var" },
+        { "control unit and node",
+            [&] {
+                return std::make_unique<VSgbViewControlUnitNode>(
+                    *db().CollectRelationsOf(Unit("N1")).front(), doc, 30);
+            },
+            "ECU - Node 'N1'", &IsA<VSgbControlUnitNodeSheet>, "opened-control-unit-node" },
+        { "node and Rx signal",
+            [&] {
+                return std::make_unique<VSgbViewNodeRxSig>(
+                    *db().CollectNodeRxSigsMatching(Node("N3")).front(), doc, 30);
+            },
+            "Node - Rx Signal 'A'", &IsA<VSgbNodeSigSheet>, "opened-node-rx-sig" },
+        { "node and Tx signal",
+            [&] {
+                return std::make_unique<VSgbViewNodeTxSig>(
+                    *db().CollectNodeTxSigsMatching(Node("N3")).front(), doc, 30);
+            },
+            "Node - Tx Signal 'B'", &IsA<VSgbNodeSigSheet>, "opened-node-tx-sig" },
+        { "node and received signal",
+            [&] { return std::make_unique<VSgbViewNodeRxSignal>(Reception("N2", "M1", "A"), doc, 30); },
+            "Node Rx Signal 'A'", &IsA<VSgbNodeRxSignalSheet>, "opened-node-rx-signal" },
+        { "node and transmitted message",
+            [&] { return std::make_unique<VSgbViewNodeTxMsg>(TxMsg("N1", "M1"), doc, 30); },
+            "Node - Tx Message 'M1 (0x64)'", &IsA<VSgbNodeTxMsgSheet>, "opened-node-tx-msg" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<VSgbViewDataRoot> view = c.view();
+        bool shownOnce = false;
+        DialogAnswerer answerer(c.shot, [&](wxDialog* shown) {
+            shownOnce = true;
+            EXPECT_TRUE(c.isItsSheet(shown));
+            EXPECT_EQ(shown->GetTitle().utf8_string(), c.caption);
+            clickButton(shown, wxID_CANCEL);
+        });
+        view->EditProperties();
+        EXPECT_TRUE(shownOnce);
+    }
+    // OK applies the changed row as one undo step.
+    const std::size_t before = UndoSteps();
+    VSgbViewControlUnitEnvVar view(*envRows.front(), doc, 30);
+    DialogAnswerer answerer("opened-control-unit-env-var-ok", [&](wxDialog* shown) {
+        auto* sheet = dynamic_cast<VSgbControlUnitEnvVarSheet*>(shown);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->SetActivePage(3));
+        VSgbUserAttributeListDialog& attributes = sheet->AttributesPage();
+        ASSERT_GE(attributes.RowOf("EvRel"), 0);
+        EXPECT_TRUE(attributes.CommitValue(attributes.RowOf("EvRel"), "7"));
+        clickButton(shown, wxID_OK);
+    });
+    view.EditProperties();
+    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_EQ(VSgbViewControlUnitEnvVar(*envRows.front(), doc, 30).GetAttributeValueText(0), "7");
+}
+
+TEST_F(NodeSheetsTest, TheTxMessagesPageChangesWhatTheNodeSendsAndKeepsTheSentSignalPagesInLine)
+{
+    struct Case
+    {
+        const char* name;
+        bool tables; // the test provider's tables, else the file's own provider
+        bool relationTable;
+        const char* shot;
+    };
+    for (const Case& c : { Case { "test tables", true, true, "node-tx-messages" },
+             Case { "DBC file", false, true, "node-tx-messages-dbc" },
+             Case { "transmitter column only", false, false, "node-tx-messages-column" } }) {
+        SCOPED_TRACE(c.name);
+        c.tables ? OpenWithTables("tx_messages.dbc") : OpenPlain("tx_messages_plain.dbc");
+        if (!c.relationTable)
+            db().HasNodeTxMsgTable() = false;
+        const bool relationTable = db().HasNodeTxMsgTable();
+        ASSERT_EQ(relationTable, c.relationTable);
+        VSgbViewNode view(Node("N1"), *document, 30);
+        VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+        VSgbObjectListPage& page = sheet.TxMessagesPage();
+        EXPECT_EQ(PageIndex(sheet, page), PageIndex(sheet, sheet.MappedRxPage()) + 1);
+        EXPECT_EQ(page.GetCaption(), "Tx Messages");
+        const std::size_t before = UndoSteps();
+        ChooserScope chooser({ "M2" });
+        if (!relationTable)
+            ui.answer(platform::ui::IDYES); // M2's transmitter N2 is replaced
+        Run(sheet, c.shot, [&](wxDialog* shown) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            ASSERT_EQ(page.List()->GetItemCount(), 1); // M1
+            page.OnAdd();
+            EXPECT_EQ(chooser.Offered(), std::vector<std::string> { "M2" });
+            ASSERT_EQ(page.List()->GetItemCount(), 2);
+            EXPECT_EQ(sheet.MappedTxPage().GetItems().size(), 4u); // A, B, C and D
+            if (VSgbObjectListPage* txSignals = sheet.TxSignalsPage()) {
+                const std::vector<VDataAdRoot*>& sent = txSignals->GetItems();
+                EXPECT_NE(std::find(sent.begin(), sent.end(), &Signal("D")), sent.end());
+                EXPECT_FALSE(txSignals->IsModified());
+            }
+            saveScreenshot(shown, std::string(c.shot) + "-page");
+            page.List()->SetItemState(
+                page.List()->FindItemOfAdapter(Message("M1")), LVIS_SELECTED, LVIS_SELECTED);
+            page.OnRemove();
+            EXPECT_EQ(sheet.MappedTxPage().GetItems(), std::vector<VDataAdRoot*> { &Mapping("M2", "D") });
+        });
+        EXPECT_EQ(UndoSteps(), before + 1);
+        if (relationTable) {
+            EXPECT_NE(db().FindRelationByIds(Node("N1"), Message("M2")), nullptr);
+            EXPECT_EQ(db().FindRelationByIds(Node("N1"), Message("M1")), nullptr);
+        } else {
+            EXPECT_TRUE(Message("M2").IsTransmitter(Node("N1")));
+            EXPECT_FALSE(Message("M1").IsTransmitter(Node("N1")));
+        }
+        EXPECT_EQ(NodeTxMessages(*document, Node("N1")), std::vector<VMessageAd*> { &Message("M2") });
+    }
+}
+
+constexpr char kPacketBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ PartA : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ PartB : 4|4@1+ (1,0) [0|15] "" N2
+BO_ 200 M2: 8 N1
+ SG_ Carrier : 12|16@1+ (1,0) [0|65535] "" N2
+ SG_ Plain : 0|8@1+ (1,0) [0|255] "" N2
+)";
+
+TEST_F(NodeSheetsTest, AMappedPacketsSubSignalsStandUnderItsRowAndGoWithIt)
+{
+    OpenBody(kPacketBody, "packets.dbc");
+    {
+        VSignalAd& carrier = Signal("Carrier");
+        VSignal row = carrier.GetRow();
+        row.valuetype.Set(8, DBSTATUS_S_OK);
+        carrier.SetRow(row);
+        ASSERT_TRUE(carrier.IsPacketSignal());
+        for (const char* part : { "PartA", "PartB" }) {
+            VSgbViewSignal target(carrier, *document, 30);
+            VSgbViewSignal dragged(Signal(part), *document, 30);
+            ui.answer(platform::ui::IDYES);
+            ASSERT_LT(dragged.Drop(static_cast<VSgbViewDataRoot&>(target), nullptr).Type(), 120) << part;
+        }
+        std::vector<VVirtMessageSignalAd*> virtuals;
+        ASSERT_EQ(db().CollectVirtMessageSignalsOf(Mapping("M2", "Carrier"), virtuals).size(), 2u);
+    }
+    const std::size_t receptions = db().CollectNodeRxSignalsOfNode(Node("N2")).size();
+    ASSERT_EQ(receptions, 2u); // M2::Carrier and M2::Plain: the parts now travel in the packet
+    VSgbViewNode view(Node("N2"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N2'", nullptr, 0, nullptr);
+    VSgbObjectListPage& page = sheet.MappedRxPage();
+    auto isSub = [&](int row) {
+        return dynamic_cast<VSgbViewVirtMessageSignal*>(page.List()->GetViewData(row)) != nullptr;
+    };
+    auto subRowsUnderCarrier = [&] {
+        const int carrierRow = page.List()->FindItemOfAdapter(Mapping("M2", "Carrier"));
+        int count = 0;
+        while (carrierRow >= 0 && carrierRow + 1 + count < page.List()->GetItemCount()
+            && isSub(carrierRow + 1 + count))
+            ++count;
+        return count;
+    };
+    auto selectOnly = [&](std::vector<int> rows) {
+        for (int r = 0; r < page.List()->GetItemCount(); ++r)
+            page.List()->SetItemState(r, 0, LVIS_SELECTED);
+        for (int r : rows)
+            page.List()->SetItemState(r, LVIS_SELECTED, LVIS_SELECTED);
+        page.UpdateButtons();
+    };
+    Run(sheet, "node-mapped-rx-packet", [&](wxDialog* shown) {
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        ASSERT_EQ(page.List()->GetItemCount(), 4); // two receptions, two sub-signals
+        EXPECT_EQ(page.GetItems().size(), 2u);
+        EXPECT_EQ(subRowsUnderCarrier(), 2);
+        saveScreenshot(shown, "node-mapped-rx-packet-page");
+        const int carrierRow = page.List()->FindItemOfAdapter(Mapping("M2", "Carrier"));
+        selectOnly({ carrierRow + 1 });
+        EXPECT_FALSE(page.RemoveButton()->IsEnabled());
+        EXPECT_FALSE(page.ViewButton()->IsEnabled());
+        selectOnly({ carrierRow, carrierRow + 1 });
+        EXPECT_TRUE(page.RemoveButton()->IsEnabled());
+        EXPECT_TRUE(page.ViewButton()->IsEnabled());
+        selectOnly({ carrierRow });
+        page.OnRemove();
+        EXPECT_EQ(page.List()->GetItemCount(), 1);
+        EXPECT_EQ(page.GetItems(), std::vector<VDataAdRoot*> { &Mapping("M2", "Plain") });
+        for (int r = 0; r < page.List()->GetItemCount(); ++r)
+            EXPECT_FALSE(isSub(r)) << r;
+        ChooserScope chooser({ "Carrier" });
+        page.OnAdd();
+        EXPECT_EQ(page.List()->GetItemCount(), 4);
+        EXPECT_EQ(subRowsUnderCarrier(), 2);
+        EXPECT_EQ(page.GetItems().size(), 2u);
+    });
+    // The same two receptions again: nothing created or deleted.
+    EXPECT_EQ(db().CollectNodeRxSignalsOfNode(Node("N2")).size(), receptions);
+    EXPECT_NE(db().FindSubObject(Node("N2"), Mapping("M2", "Carrier")), nullptr);
+}
+
+TEST_F(NodeSheetsTest, InAReadOnlyDocumentTheNodesListPagesOnlyView)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + testing::kNodesBody, "nodes_ro_lists.dbc");
+    document = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(document->OpenReadOnly(path, true));
+    VSgbViewNode view(Node("N1"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+    Run(
+        sheet, "node-read-only-lists",
+        [&](wxDialog*) {
+            struct Case
+            {
+                const char* name;
+                VSgbObjectListPage* page;
+            };
+            for (const Case& c : { Case { "mapped receptions", &sheet.MappedRxPage() },
+                     Case { "sent messages", &sheet.TxMessagesPage() } }) {
+                SCOPED_TRACE(c.name);
+                ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *c.page)));
+                ASSERT_GT(c.page->List()->GetItemCount(), 0);
+                c.page->List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+                c.page->UpdateButtons();
+                EXPECT_FALSE(c.page->AddButton()->IsEnabled());
+                EXPECT_FALSE(c.page->RemoveButton()->IsEnabled());
+                EXPECT_TRUE(c.page->ViewButton()->IsEnabled());
+            }
+        },
+        wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, AMappedSignalIsOfferedOnTheSignalPagesAndAPacketsSubSignalNever)
+{
+    OpenWithTables();
+    // C becomes a packet carrying B: B is a sub-signal from then on, A stays mapped into M1 only.
+    VSignalAd& packet = Signal("C");
+    VSignal row = packet.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    packet.SetRow(row);
+    {
+        VSgbViewSignal target(packet, *document, 30);
+        VSgbViewSignal dragged(Signal("B"), *document, 30);
+        ui.answer(platform::ui::IDYES);
+        ASSERT_LT(dragged.Drop(static_cast<VSgbViewDataRoot&>(target), nullptr).Type(), 120);
+    }
+    ASSERT_TRUE(db().IsSubsignal(Signal("B")));
+    VSgbViewNode view(Node("N3"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N3'", nullptr, 0, nullptr);
+    Run(
+        sheet, "node-signal-offers",
+        [&](wxDialog*) {
+            for (VSgbObjectListPage* page : { sheet.TxSignalsPage(), sheet.RxSignalsPage() }) {
+                ASSERT_NE(page, nullptr);
+                SCOPED_TRACE(page->GetCaption());
+                ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *page)));
+                ChooserScope chooser({});
+                page->OnAdd();
+                const std::vector<std::string>& offered = chooser.Offered();
+                EXPECT_NE(std::find(offered.begin(), offered.end(), "A"), offered.end());
+                EXPECT_NE(std::find(offered.begin(), offered.end(), "C"), offered.end());
+                EXPECT_EQ(std::find(offered.begin(), offered.end(), "B"), offered.end());
+            }
+        },
+        wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, AddingOnlyANodeToAControlUnitRunsThatPageAloneAndItsViewOpensNothingYet)
+{
+    OpenWithTables();
+    const std::size_t before = UndoSteps();
+    {
+        VSgbViewControlUnit view(Unit("N2"), *document, 30);
+        VSgbControlUnitSheet sheet(view, "ECU 'N2'", nullptr, 0, nullptr);
+        ChooserScope chooser({ "N3" });
+        Run(sheet, "control-unit-add-node", [&](wxDialog*) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, sheet.NodesPage())));
+            sheet.NodesPage().OnAdd();
+        });
+    }
+    EXPECT_EQ(db().CollectNodesOfControlUnit(Unit("N2")).size(), 2u);
+    ASSERT_EQ(UndoSteps(), before + 1);
+    auto* last = dynamic_cast<VSgbDoneCommands*>(TheCommandManager().GetCommands().back());
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->Size(), 1u); // the new row; the unchanged unit is not assigned
+    // On the node's sheet a control unit added but not applied has no row to show.
+    VSgbViewNode view(Node("N1"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N1'", nullptr, 0, nullptr);
+    VSgbObjectListPage& page = sheet.ControlUnitsPage();
+    int rowSheets = 0;
+    ChooserScope chooser({ "N3" });
+    DialogAnswerer answerer("node-control-unit-unapplied", [&](wxDialog* shown) {
+        if (shown != &sheet) {
+            ++rowSheets;
+            clickButton(shown, wxID_CANCEL);
+            return;
+        }
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+        page.OnAdd();
+        const int added = page.List()->FindItemOfAdapter(Unit("N3"));
+        ASSERT_GE(added, 0);
+        page.List()->SetItemState(added, LVIS_SELECTED, LVIS_SELECTED);
+        page.OnView();
+        clickButton(shown, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(rowSheets, 0);
+}
+
+TEST_F(NodeSheetsTest, EveryRelationSheetNamesItsEndsOnADefinitionPageThatTakesNoInput)
+{
+    OpenWithTables();
+    VSgbSheetDoneCommands holder(*document, nullptr);
+    ASSERT_EQ(
+        ApplyNodeSignals(*document, Node("N3"), true, { &Signal("A") }, &holder.GetDoneCommands()).Type(), 0);
+    ASSERT_EQ(
+        ApplyNodeSignals(*document, Node("N3"), false, { &Signal("B") }, &holder.GetDoneCommands()).Type(),
+        0);
+    std::vector<VControlUnitEnvVarAd*> envRows;
+    db().CollectEnvVarControlUnitRels(Var("EnvInt"), envRows);
+    ASSERT_EQ(envRows.size(), 1u);
+    VSgbDatabaseDocument& doc = *document;
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<VSgbRelationRowSheet>()> sheet;
+        std::vector<std::string> rows; // "label value" of each row shown
+    };
+    const std::vector<Case> cases {
+        { "control unit and variable",
+            [&] { return std::make_unique<VSgbControlUnitEnvVarSheet>(doc, *envRows.front(), "cu-env"); },
+            { "ECU Name: N1", "Env. Variable Name: EnvInt" } },
+        { "control unit and node",
+            [&] {
+                return std::make_unique<VSgbControlUnitNodeSheet>(
+                    doc, *db().CollectRelationsOf(Unit("N1")).front(), "cu-node");
+            },
+            { "ECU Name: N1", "Node Name: N1" } },
+        { "node and Rx signal",
+            [&] {
+                return std::make_unique<VSgbNodeSigSheet>(
+                    doc, *db().CollectNodeRxSigsMatching(Node("N3")).front(), true, "rx-sig");
+            },
+            { "Node Name: N3", "Signal Name: A" } },
+        { "node and Tx signal",
+            [&] {
+                return std::make_unique<VSgbNodeSigSheet>(
+                    doc, *db().CollectNodeTxSigsMatching(Node("N3")).front(), false, "tx-sig");
+            },
+            { "Node Name: N3", "Signal Name: B" } },
+        { "node and received signal",
+            [&] {
+                return std::make_unique<VSgbNodeRxSignalSheet>(doc, Reception("N2", "M1", "A"), "rx-signal");
+            },
+            { "Node Name: N2", "Message Name: M1", "Signal Name: A" } },
+        { "node and transmitted message",
+            [&] { return std::make_unique<VSgbNodeTxMsgSheet>(doc, TxMsg("N1", "M1"), "tx-msg"); },
+            { "Node Name: N1", "Message Name: M1", "Tx Method " + TxMsg("N1", "M1").GetTxMethodText() } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<VSgbRelationRowSheet> sheet = c.sheet();
+        Run(
+            *sheet, "relation-definition",
+            [&](wxDialog*) {
+                wxWindow* page = sheet->DefinitionPage().GetSafeWnd();
+                ASSERT_NE(page, nullptr);
+                std::vector<std::string> rows;
+                for (std::size_t row = 0; row < 3; ++row) {
+                    auto* label = dynamic_cast<wxStaticText*>(
+                        page->FindWindow(VSgbRelationDefinitionDialog::kLabelIds[row]));
+                    auto* value = dynamic_cast<wxTextCtrl*>(
+                        page->FindWindow(VSgbRelationDefinitionDialog::kValueIds[row]));
+                    ASSERT_TRUE(label && value);
+                    if (!value->IsShown())
+                        continue;
+                    EXPECT_FALSE(value->IsEnabled()) << row;
+                    rows.push_back(label->GetLabel().utf8_string() + " " + value->GetValue().utf8_string());
+                }
+                EXPECT_EQ(rows, c.rows);
+            },
+            wxID_CANCEL);
+    }
+}
+
+TEST_F(NodeSheetsTest, TheSignalRowSheetsShowTheSignalsLinkedValueTable)
+{
+    OpenWithTables();
+    ASSERT_LT(VSgbViewSignal(Signal("A"), *document, 30).SetValueTableText("Levels", nullptr).Type(), 120);
+    ASSERT_NE(db().FindValueTableOfObject(Signal("A")), nullptr);
+    VSgbSheetDoneCommands holder(*document, nullptr);
+    for (const bool rx : { true, false })
+        ASSERT_EQ(
+            ApplyNodeSignals(*document, Node("N3"), rx, { &Signal("A") }, &holder.GetDoneCommands()).Type(),
+            0);
+    for (const bool rx : { true, false }) {
+        SCOPED_TRACE(rx ? "received" : "sent");
+        VDataAdRoot& row = rx
+            ? static_cast<VDataAdRoot&>(*db().CollectNodeRxSigsMatching(Node("N3")).front())
+            : static_cast<VDataAdRoot&>(*db().CollectNodeTxSigsMatching(Node("N3")).front());
+        VSgbNodeSigSheet sheet(*document, row, rx, "signal row");
+        Run(
+            sheet, rx ? "node-rx-sig-value-table" : "node-tx-sig-value-table",
+            [&](wxDialog* shown) {
+                // As a click on the tab does: the sheet grows to the taller page.
+                sheet.GetBookCtrl()->SetSelection(2);
+                wxYield();
+                CPropertyPage& page = *sheet.GetPage(2);
+                ASSERT_EQ(sheet.GetActivePage(), &page);
+                ASSERT_EQ(page.GetCaption(), "Signal");
+                saveScreenshot(shown, rx ? "node-rx-sig-value-table-page" : "node-tx-sig-value-table-page");
+                wxChoice* tables = Choice(page, VSgbSignalDialog::kValueTable);
+                ASSERT_NE(tables, nullptr);
+                EXPECT_EQ(tables->GetStringSelection().utf8_string(), "Levels");
+                EXPECT_FALSE(tables->IsEnabled());
+                const wxRect visible = page.GetSafeWnd()->GetClientRect();
+                const wxRect where = tables->GetRect();
+                EXPECT_TRUE(visible.Contains(where)) << where.GetBottom() << " below " << visible.GetBottom();
+            },
+            wxID_CANCEL);
+    }
+}
+
+TEST_F(NodeSheetsTest, RemovingAMappedPacketAsksOnceForItsSignalAndTakesItsSubRows)
+{
+    OpenWithTables();
+    VSignalAd& packet = Signal("C");
+    VSignal row = packet.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    packet.SetRow(row);
+    {
+        VSgbViewSignal target(packet, *document, 30);
+        VSgbViewSignal dragged(Signal("B"), *document, 30);
+        ui.answer(platform::ui::IDYES);
+        ASSERT_LT(dragged.Drop(static_cast<VSgbViewDataRoot&>(target), nullptr).Type(), 120);
+    }
+    VSgbViewNode view(Node("N2"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N2'", nullptr, 0, nullptr);
+    ASSERT_NE(sheet.RxSignalsPage(), nullptr);
+    sheet.RxSignalsPage()->SetItems({ &Signal("A"), &Signal("C") });
+    VSgbObjectListPage& page = sheet.MappedRxPage();
+    Run(
+        sheet, "node-mapped-rx-packet-remove",
+        [&](wxDialog*) {
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+            const std::size_t items = page.GetItems().size();
+            ASSERT_EQ(page.List()->GetItemCount(), static_cast<int>(items) + 1); // B under C
+            const int packetRow = page.List()->FindItemOfAdapter(Mapping("M1", "C"));
+            ASSERT_GE(packetRow, 0);
+            page.List()->SetItemState(packetRow, LVIS_SELECTED, LVIS_SELECTED);
+            page.List()->SetItemState(packetRow + 1, LVIS_SELECTED, LVIS_SELECTED);
+            const std::size_t boxes = ui.texts().size();
+            ui.answer(platform::ui::IDYES);
+            page.OnRemove();
+            ASSERT_EQ(ui.texts().size(), boxes + 1);
+            EXPECT_NE(ui.texts()[boxes].find("'C'"), std::string::npos) << ui.texts()[boxes];
+            EXPECT_EQ(page.List()->GetItemCount(), static_cast<int>(items) - 1);
+            EXPECT_EQ(sheet.RxSignalsPage()->GetItems(), std::vector<VDataAdRoot*> { &Signal("A") });
+        },
+        wxID_CANCEL);
+}
+
+TEST_F(NodeSheetsTest, ViewOnEveryListPageShowsTheRowsObjectViewOnly)
+{
+    OpenWithTables();
+    std::vector<std::string> shown;
+    auto record = [&shown](const char* kind) {
+        return [&shown, kind](VSgbViewDataRoot& view, VSgbDoneCommands*, bool viewOnly) {
+            shown.push_back(
+                std::string(kind) + " " + view.GetAdName() + (viewOnly ? " view-only" : " editable"));
+        };
+    };
+    SetSheetOpener<VSgbViewSignal>(record("signal"));
+    SetSheetOpener<VSgbViewMessage>(record("message"));
+    SetSheetOpener<VSgbViewNetwork>(record("network"));
+    SetSheetOpener<VSgbViewVehicle>(record("vehicle"));
+    struct Removal
+    {
+        ~Removal()
+        {
+            SetSheetOpener<VSgbViewSignal>(nullptr);
+            SetSheetOpener<VSgbViewMessage>(nullptr);
+            SetSheetOpener<VSgbViewNetwork>(nullptr);
+            SetSheetOpener<VSgbViewVehicle>(nullptr);
+        }
+    } removal;
+    VSgbViewNode nodeView(Node("N1"), *document, 30);
+    VSgbNodeSheet nodeSheet(nodeView, "Node 'N1'", nullptr, 0, nullptr);
+    ASSERT_NE(nodeSheet.TxSignalsPage(), nullptr);
+    nodeSheet.TxSignalsPage()->SetItems({ &Signal("A") });
+    struct Case
+    {
+        const char* name;
+        VSgbObjectListPage* page;
+        std::string expected;
+    };
+    const Case nodeCases[] = {
+        { "sent signals", nodeSheet.TxSignalsPage(), "signal A view-only" },
+        { "mapped receptions", &nodeSheet.MappedRxPage(), "signal D view-only" },
+        { "mapped sent signals", &nodeSheet.MappedTxPage(), "signal A view-only" },
+        { "sent messages", &nodeSheet.TxMessagesPage(), "message M1 view-only" },
+        { "networks", &nodeSheet.NetworksPage(),
+            "network " + db().CollectNetworksOfNode(Node("N1")).front()->GetName() + " view-only" },
+    };
+    auto viewFirstRow = [&](CPropertySheet& sheet, const Case& c) {
+        SCOPED_TRACE(c.name);
+        shown.clear();
+        ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *c.page)));
+        ASSERT_GT(c.page->List()->GetItemCount(), 0);
+        c.page->List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        c.page->OnView();
+        EXPECT_EQ(shown, std::vector<std::string> { c.expected });
+    };
+    Run(
+        nodeSheet, "node-list-views",
+        [&](wxDialog*) {
+            for (const Case& c : nodeCases)
+                viewFirstRow(nodeSheet, c);
+        },
+        wxID_CANCEL);
+    VSgbViewControlUnit unitView(Unit("N1"), *document, 30);
+    VSgbControlUnitSheet unitSheet(unitView, "ECU 'N1'", nullptr, 0, nullptr);
+    Run(
+        unitSheet, "control-unit-list-views",
+        [&](wxDialog*) {
+            viewFirstRow(unitSheet, { "vehicles", &unitSheet.VehiclesPage(), "vehicle Car view-only" });
+        },
+        wxID_CANCEL);
+}
+
+constexpr char kSortBody[] = R"(BU_: N1 N2
+BO_ 300 Mx: 8 N1
+ SG_ Z : 16|8@1+ (1,0) [0|255] "" N2
+ SG_ Y : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ X : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 100 Ab: 8 N1
+ SG_ W : 0|8@1+ (1,0) [0|255] "" N2
+)";
+
+TEST_F(NodeSheetsTest, TheMappedPagesSortAsTheSignalSortingSettingSays)
+{
+    OpenBody(kSortBody, "sorted.dbc");
+    int& sorting = GetEditorAppSettings().Settings().signalSorting;
+    const int saved = sorting;
+    struct Restore
+    {
+        int& setting;
+        int value;
+        ~Restore() { setting = value; }
+    } restore { sorting, saved };
+    struct Case
+    {
+        int setting;
+        std::vector<std::string> rows; // "message::signal"
+    };
+    for (const Case& c : { Case { 1, { "Ab::W", "Mx::X", "Mx::Y", "Mx::Z" } },
+             Case { 0, { "Ab::W", "Mx::Y", "Mx::X", "Mx::Z" } } }) {
+        SCOPED_TRACE(c.setting);
+        sorting = c.setting;
+        for (const char* node : { "N1", "N2" }) {
+            SCOPED_TRACE(node);
+            VSgbViewNode view(Node(node), *document, 30);
+            VSgbNodeSheet sheet(view, "Node", nullptr, 0, nullptr);
+            VSgbObjectListPage& page
+                = std::string(node) == "N1" ? sheet.MappedTxPage() : sheet.MappedRxPage();
+            Run(
+                sheet, "node-mapped-sorted",
+                [&](wxDialog*) {
+                    ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, page)));
+                    std::vector<std::string> rows;
+                    for (VDataAdRoot* item : page.GetItems()) {
+                        auto* m = static_cast<VMessageSignalAd*>(item);
+                        rows.push_back(m->GetMessageAd().GetName() + "::" + m->GetSignalAd().GetName());
+                    }
+                    EXPECT_EQ(rows, c.rows);
+                },
+                wxID_CANCEL);
+        }
+    }
+}
+
+TEST_F(NodeSheetsTest, MappedSignalsAreChosenInTheDialogForSignalsInMessagesOthersInThePlainOne)
+{
+    OpenWithTables();
+    VSgbViewNode view(Node("N3"), *document, 30);
+    VSgbNodeSheet sheet(view, "Node 'N3'", nullptr, 0, nullptr);
+    struct Case
+    {
+        const char* name;
+        VSgbObjectListPage* page;
+        bool messageSignalForm;
+    };
+    const Case cases[] = {
+        { "mapped receptions", &sheet.MappedRxPage(), true },
+        { "sent messages", &sheet.TxMessagesPage(), false },
+    };
+    const Case* current = nullptr;
+    int choosers = 0;
+    DialogAnswerer answerer("node-choose-forms", [&](wxDialog* shown) {
+        if (auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(shown)) {
+            ++choosers;
+            EXPECT_EQ(
+                dynamic_cast<VSgbMessageSignalSelectDialog*>(chooser) != nullptr, current->messageSignalForm)
+                << current->name;
+            clickButton(shown, wxID_CANCEL);
+            return;
+        }
+        for (const Case& c : cases) {
+            current = &c;
+            ASSERT_TRUE(sheet.SetActivePage(PageIndex(sheet, *c.page)));
+            c.page->OnAdd();
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(choosers, 2);
 }
 
 } // namespace

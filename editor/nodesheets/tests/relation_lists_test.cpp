@@ -111,6 +111,11 @@ TEST_F(RelationListsTest, EveryListKindKeepsAnUnchangedListAndEmptiesAnEmptyOne)
                 return ApplyNodeNetworks(*document, Node("N3"),
                     keep ? db().CollectNetworksOfNode(Node("N3")) : std::vector<VNetworkAd*> {}, d);
             } },
+        { "node's sent messages", [&] { return NodeTxMessages(*document, Node("N1")).size(); },
+            [&](bool keep, VSgbDoneCommands* d) {
+                return ApplyNodeTxMessages(*document, Node("N1"),
+                    keep ? NodeTxMessages(*document, Node("N1")) : std::vector<VMessageAd*> {}, d);
+            } },
         { "group's nodes", [&] { return db().CollectByOwner(group).size(); },
             [&](bool keep, VSgbDoneCommands* d) {
                 return ApplyNodeGroupNodes(*document, group,
