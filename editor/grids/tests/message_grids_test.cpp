@@ -1,11 +1,13 @@
 // The message, message-signal and transmitted-message grids, and the context grids of the signal
 // lists of a message and of a network: texts, typing, choices, checks, owners and writes.
+#include "editor/data/attribute_ad.h"
 #include "editor/grids/grid_factory.h"
 #include "editor/grids/internal/grid_choices.h"
 #include "editor/grids/message_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
 
 #include "editor/shell/assertion.h"
+#include "editor/userinfo/column_manager.h"
 #include "editor/shell/output.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/node_views.h"
@@ -408,6 +410,45 @@ TEST_F(MessageGridTest, UnmappedNetworkSignalRows)
     Undo();
     EXPECT_EQ(created->GetComment(), "");
     EXPECT_THROW(row.SetColumnText(3, "1", nullptr), VSgbAssertException);
+}
+
+TEST_F(MessageGridTest, UnmappedNetworkSignalRowsCountTheListsPlugInColumns)
+{
+    document->GetUserInfos().GetColumnManager(9)->AddPlugInColumn("Route", false);
+    document->GetUserInfos().GetColumnManager(10)->AddPlugInColumn("Owner", false);
+    document->GetUserInfos().GetColumnManager(10)->AddPlugInColumn("Origin", false);
+    VSignalAd* created = nullptr;
+    ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+    ASSERT_NE(created, nullptr);
+    VSgbGridSignalRxForNetworkSignals plain(*created, *document);
+    std::unique_ptr<VSgbGridMSRxForNetworkSignals> mapped
+        = CreateGridMSRxForNetworkSignals(*document, MessageSignal("Speed"), nullptr, nullptr);
+    VSgbColumnTitles titles;
+    plain.GetColumnTitles(titles, 30);
+    ASSERT_GT(titles.size(), 18u);
+    EXPECT_EQ(titles[17].title, "Route");
+    const struct
+    {
+        const char* name;
+        VSgbViewDataRoot* row;
+    } rows[] = { { "plain signal", &plain }, { "message signal", mapped.get() } };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.row->GetPlugInColumnCount(), 1);
+        VSgbTextList texts;
+        r.row->GetItemTexts(texts, 30);
+        EXPECT_EQ(texts.size(), titles.size()) << "every cell under its header";
+        // The first attribute column is the first attribute header's.
+        const unsigned first = FirstAttribute(*r.row);
+        ASSERT_EQ(first, 18u);
+        VSgbAttribute* attribute = r.row->GetAttribute(0);
+        ASSERT_NE(attribute, nullptr);
+        EXPECT_EQ(attribute->GetAttrDefAd()->GetName(), titles[first].title);
+    }
+    EXPECT_EQ(plain.GetColumnText(17), "-");
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(plain.SetColumnText(17, "x", nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), before);
 }
 
 } // namespace
