@@ -3,7 +3,6 @@
 #include "editor/profile/profile.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace editor {
@@ -73,10 +72,6 @@ VSgbUserInfos::VSgbUserInfos(VSgbDocument* document, const FixedColumnNames& fix
 
 namespace {
 
-/// Link object types and the list of such links whose set serves them: received (33) and sent (34)
-/// signals of a node.
-constexpr std::pair<int, int> kLinkListOfType[] = { { 33, 1025 }, { 34, 1024 } };
-
 /// The column set of each type number (the first with it), -1 for none: the lists ask once per cell.
 const std::vector<int>& ColumnSetOfType()
 {
@@ -88,10 +83,6 @@ const std::vector<int>& ColumnSetOfType()
         for (std::size_t i = kColumnSetCount; i-- > 0;)
             if (ColumnSets()[i].typeNumber >= 0)
                 byType[static_cast<std::size_t>(ColumnSets()[i].typeNumber)] = static_cast<int>(i);
-        // The node/signal links have no set of their own: the lists of a node's links hold their
-        // plug-in columns.
-        for (const auto& [linkType, listType] : kLinkListOfType)
-            byType[static_cast<std::size_t>(linkType)] = byType[static_cast<std::size_t>(listType)];
         return byType;
     }();
     return index;

@@ -39,8 +39,7 @@ public:
 
     VSgbDocument* GetDocument() const { return mDocument; }
 
-    /// The column manager of the type number; null for a number without one. The node/signal link
-    /// types 33 and 34 find the sets of a node's received-link (1025) and sent-link (1024) lists.
+    /// The column manager of the type number; null for a number without one.
     VSgbColumnManager* GetColumnManager(int typeNumber) const;
     /// All 36: the first 26 of the table, then node transmitted signals, node received signals,
     /// messages, message, signals, value tables, attribute definitions, message signal, node received

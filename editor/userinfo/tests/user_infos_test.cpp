@@ -32,29 +32,6 @@ TEST(UserInfos, EveryTypeNumberFindsItsSet)
     EXPECT_EQ(infos.GetColumnManager(1022)->GetName(), "mViewAttrDefsColMan");
 }
 
-TEST(UserInfos, NodeSignalLinksFindTheSetsOfTheirLists)
-{
-    VSgbUserInfos infos(nullptr);
-    const struct
-    {
-        int linkType;
-        int listType;
-        const char* name;
-    } cases[] = { { 33, 1025, "mViewNodeRxSigsColMan" }, { 34, 1024, "mViewNodeTxSigsColMan" } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.linkType);
-        VSgbColumnManager* manager = infos.GetColumnManager(c.linkType);
-        ASSERT_NE(manager, nullptr);
-        EXPECT_EQ(manager, infos.GetColumnManager(c.listType));
-        EXPECT_EQ(manager->GetName(), c.name);
-        // A plug-in column of the link type is one of its list's.
-        EXPECT_EQ(manager->AddPlugInColumn("Route", false), 0);
-        EXPECT_EQ(infos.GetColumnManager(c.listType)->GetPlugInColumnNames(), std::vector<std::string> { "Route" });
-    }
-    EXPECT_EQ(infos.GetAllColumnManagers().size(), kColumnSetCount) << "no set of their own";
-    EXPECT_TRUE(infos.GetColumnManager(7)->GetPlugInColumnNames().empty());
-}
-
 TEST(UserInfos, AllManagersInTheirOrder)
 {
     VSgbUserInfos infos(nullptr);
