@@ -46,6 +46,7 @@
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
 #include "editor/msgsheet/message_sheet.h"
+#include "editor/grids/grid_makers.h"
 #include "editor/netsheets/sheet_install.h"
 #include "editor/nodesheets/node_sheet_install.h"
 #include "editor/plugins/plugin_manager.h"
@@ -305,6 +306,8 @@ bool VSgbEditorApp::InitInstance()
     // Networks, vehicles, group placements and virtual signals; nodes, ECUs, variables and node groups.
     InstallNetworkSheets();
     InstallNodeSheets();
+    // Cells typed into plain list rows and the common attributes dialog write through the rows' grids.
+    InstallGridMakers();
     InstallImportQuestion(main);
     InstallSettingsSheetHost();
     // "&Configure Display..." of the check views: the sheet on its consistency-check page, whose OK
@@ -373,6 +376,7 @@ int VSgbEditorApp::ExitInstance()
 {
     RemoveNetworkSheets();
     RemoveNodeSheets();
+    RemoveGridMakers();
     SetSettingsSheetHost({});
     SetCheckDisplaySettingsHandler(nullptr);
     SetDbcExportPrompt({});

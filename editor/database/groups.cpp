@@ -6,6 +6,7 @@
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/message_signal_subst_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
@@ -274,8 +275,8 @@ VVirtMessageSignalAd* VSgbDatabase::MakeVirtMessageSignal(
 {
     auto* virtualSignal = new VVirtMessageSignalAd(subsignal, message);
     // The proxy stands for the virtual entry where a message signal is expected.
-    auto* proxy = new VMessageSignalAd(
-        message, subsignal.GetSignalAd(), &mSigbaseSession->GetRowsetMessageSignal(), *this);
+    auto* proxy = new VMessageSignalAdSubst(
+        message, subsignal.GetSignalAd(), &mSigbaseSession->GetRowsetMessageSignal(), *this, *virtualSignal);
     proxy->SetStoredStartBitUnchecked(virtualSignal->GetStartBit());
     proxy->AddRef();
     mMessageSignalProxies.emplace(virtualSignal, proxy);

@@ -3,6 +3,7 @@
 #include "editor/grids/ecu_context_grids.h"
 #include "editor/grids/env_var_grids.h"
 #include "editor/grids/message_grids.h"
+#include "editor/grids/message_signal_subst_grid.h"
 #include "editor/grids/network_list_grids.h"
 #include "editor/grids/node_grids.h"
 #include "editor/grids/node_signal_grids.h"
@@ -195,6 +196,9 @@ std::unique_ptr<VSgbGridNodeTxSigForNodeTxSigs> CreateGridNodeTxSigForNodeTxSigs
 
 std::unique_ptr<VSgbGridMessageSignalForMessage> CreateGridMessageSignalForMessage(VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int /*listKind*/)
 {
+    // A substitute stands for a virtual message signal: its row shows that one.
+    if (auto* substitute = dynamic_cast<VMessageSignalAdSubst*>(&adapter))
+        return std::make_unique<VSgbGridMessageSignalSubstForMessage>(*substitute, document);
     return std::make_unique<VSgbGridMessageSignalForMessage>(adapter, document);
 }
 

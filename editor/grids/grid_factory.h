@@ -168,6 +168,7 @@ std::unique_ptr<VSgbGridNodeRxSigForNodeRxSigs> CreateGridNodeRxSigForNodeRxSigs
     VSgbDatabaseDocument& document, VNodeRxSigAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridNodeTxSigForNodeTxSigs> CreateGridNodeTxSigForNodeTxSigs(
     VSgbDatabaseDocument& document, VNodeTxSigAd& adapter, int listKind = 30);
+/// Over a substitute message signal (VMessageSignalAdSubst) the substitute's row.
 std::unique_ptr<VSgbGridMessageSignalForMessage> CreateGridMessageSignalForMessage(
     VSgbDatabaseDocument& document, VMessageSignalAd& adapter, int listKind = 30);
 std::unique_ptr<VSgbGridVirtMessageSignalForMessage> CreateGridVirtMessageSignalForMessage(

@@ -20,15 +20,10 @@ constexpr int kBlockRxSig = 33, kBlockTxSig = 34, kBlockMappedRx = 7, kBlockMess
 constexpr unsigned kNodeSignalListColumns = 16, kNodeListFirstTail = 4, kNodeListMessageId = 15;
 constexpr unsigned kNodeSigListColumns = 13, kNodeSigFirstTail = 2;
 
-/// The node's list of every signal: the property columns of the node's signal lists with the widths
-/// stored for the node's child list, no plug-in columns, then the five attribute blocks.
+/// The node's list of every signal: its own column set (no plug-in columns, five attribute blocks).
 void NodeSignalListTitles(VSgbDatabaseDocument& document, VSgbColumnTitles& titles)
 {
-    VSgbDatabase& database = document.GetDatabase();
-    std::vector<int> stored = ListColumnManager(VSgbColumnSet::NodeRxSignals, document).GetColumns();
-    BuildPropertyColumns(VSgbColumnSet::NodeRxSignals, database, titles, stored, 30);
-    for (int type : { kBlockRxSig, kBlockTxSig, kBlockMappedRx, kBlockMessageSignal, kBlockSignal })
-        AddAttrDefColumns(database, type, titles, titles.size(), stored, 30);
+    BuildNodeSignalListColumns(document, titles);
 }
 
 /// The owner value of a block: the row's own colour where the row has the object, else nobody's.

@@ -433,6 +433,21 @@ VSgbGridSignalForNetworkSignals::VSgbGridSignalForNetworkSignals(VSignalAd& adap
     , mViewSignal(adapter, document, 30)
 {
     mPropertyColumnCount = static_cast<int>(columns);
+    // The headers show the message signals' plug-in columns, not the signals'.
+    mPlugInColumnCount = static_cast<int>(PlugInColumnNames(document, kMessageSignalType).size());
+}
+
+void VSgbGridSignalForNetworkSignals::GetPlugInColumnTexts(VSgbTextList& texts, int /*listKind*/)
+{
+    texts.insert(texts.end(), static_cast<std::size_t>(mPlugInColumnCount), "-");
+}
+
+std::string VSgbGridSignalForNetworkSignals::GetColumnText(unsigned column)
+{
+    const unsigned own = OwnCount();
+    if (column >= own && column < own + static_cast<unsigned>(mPlugInColumnCount))
+        return "-";
+    return VSgbSignalContext::GetColumnText(column);
 }
 
 void VSgbGridSignalForNetworkSignals::GetColumnTitles(VSgbColumnTitles& titles, int /*listKind*/)

@@ -127,6 +127,9 @@ public:
     VSgbGridSignalForNetworkSignals(VSignalAd& adapter, VSgbDatabaseDocument& document);
 
     void GetColumnTitles(VSgbColumnTitles& titles, int listKind) override;
+    /// The list's plug-in columns are those of message signals: the row has none to fill, "-".
+    void GetPlugInColumnTexts(VSgbTextList& texts, int listKind) override;
+    std::string GetColumnText(unsigned column) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
     std::string GetPropertyText(unsigned column) override;
     bool CanEditProperty(unsigned column) override;

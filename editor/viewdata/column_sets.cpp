@@ -307,6 +307,87 @@ void StoreNodeListColumnWidths(VSgbDatabaseDocument& document, const std::vector
     manager->SetColumnWidths(widths);
 }
 
+namespace {
+
+constexpr int kNodeColumnSetType = 6;
+
+std::vector<ListColumn> NodeSignalListPropertyColumns()
+{
+    std::vector<ListColumn> columns = { { kName, 250 }, { kMessage, 250 }, { kMultiplexing, 100 }, { kStartbit, 50 } };
+    for (const ListColumn& column : SignalTail())
+        columns.push_back(column);
+    columns.push_back({ kMessageId, -1 });
+    return columns;
+}
+
+} // namespace
+
+void BuildNodeSignalListColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles)
+{
+    VSgbDatabase& database = document.GetDatabase();
+    std::vector<int> stored = NodeSignalListColumnManager(document).GetColumns();
+    const std::vector<ListColumn> columns = NodeSignalListPropertyColumns();
+    if (stored.empty())
+        for (const ListColumn& column : columns)
+            if (column.width >= 0)
+                stored.push_back(column.width);
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        titles.push_back({ ListColumnTitleText(columns[i].titleId), StoredOr(stored, i, -1) });
+    for (int type : NodeSignalListAttrObjectTypes())
+        AddAttrDefColumns(database, type, titles, titles.size(), stored, 30);
+}
+
+int GetNodeSignalListColumnCount()
+{
+    return static_cast<int>(NodeSignalListPropertyColumns().size());
+}
+
+const std::vector<int>& NodeSignalListAttrObjectTypes()
+{
+    static const std::vector<int> types = { 33, 34, 7, 9, 10 };
+    return types;
+}
+
+std::vector<VAttrDefAd*> CollectNodeSignalListAttrDefs(VSgbDatabase& database)
+{
+    std::vector<VAttrDefAd*> list;
+    for (int type : NodeSignalListAttrObjectTypes()) {
+        const std::vector<VAttrDefAd*> ofType = database.CollectAttrDefsOfObjectType(type);
+        list.insert(list.end(), ofType.begin(), ofType.end());
+    }
+    return list;
+}
+
+int CountNodeSignalListAttrDefs(VSgbDatabase& database)
+{
+    return static_cast<int>(CollectNodeSignalListAttrDefs(database).size());
+}
+
+void GetNodeSignalListAttrColumnRange(VSgbDatabase& database, int objectType, int firstAttrColumn, int& begin, int& end)
+{
+    begin = firstAttrColumn;
+    end = firstAttrColumn;
+    for (int type : NodeSignalListAttrObjectTypes()) {
+        begin = end;
+        end = begin + static_cast<int>(database.CollectAttrDefsOfObjectType(type).size());
+        if (type == objectType)
+            return;
+    }
+    AssertFailed("0", "viewData\\SgbViewNode", 2500);
+}
+
+VSgbColumnManager& NodeSignalListColumnManager(VSgbDatabaseDocument& document)
+{
+    VSgbColumnManager* manager = document.GetUserInfos().GetColumnManager(kNodeColumnSetType);
+    SgbAssert(manager != nullptr, "columnManager", "viewData\\SgbViewNode", 2510);
+    return *manager;
+}
+
+void StoreNodeSignalListColumnWidths(VSgbDatabaseDocument& document, const std::vector<int>& widths)
+{
+    NodeSignalListColumnManager(document).SetColumnWidths(widths);
+}
+
 void AppendFixedColumns(const std::vector<VSgbFixedColumn>& columns, int listKind, VSgbColumnTitles& titles,
     const std::vector<int>& storedWidths)
 {

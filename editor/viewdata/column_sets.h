@@ -61,6 +61,24 @@ void StoreListColumnWidths(VSgbColumnSet set, VSgbDatabaseDocument& document, co
 /// Writes the widths of a node's child list (the node column set) into its manager.
 void StoreNodeListColumnWidths(VSgbDatabaseDocument& document, const std::vector<int>& widths);
 
+// A node's list of every signal it sends or receives: 16 property columns (those of the node's signal
+// lists), no plug-in columns, then the attribute blocks 33, 34, 7, 9 and 10; widths stored with the
+// node column set's manager.
+
+/// The 16 property columns, then one column per definition of the blocks; widths as stored, else the
+/// defaults (property columns past the stored widths -1).
+void BuildNodeSignalListColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles);
+int GetNodeSignalListColumnCount();
+/// The attribute object types in column order: 33, 34, 7, 9, 10.
+const std::vector<int>& NodeSignalListAttrObjectTypes();
+std::vector<VAttrDefAd*> CollectNodeSignalListAttrDefs(VSgbDatabase& database);
+int CountNodeSignalListAttrDefs(VSgbDatabase& database);
+/// The half-open range of the type's attribute columns counted from firstAttrColumn; another type
+/// fails the assertion "0".
+void GetNodeSignalListAttrColumnRange(VSgbDatabase& database, int objectType, int firstAttrColumn, int& begin, int& end);
+VSgbColumnManager& NodeSignalListColumnManager(VSgbDatabaseDocument& document);
+void StoreNodeSignalListColumnWidths(VSgbDatabaseDocument& document, const std::vector<int>& widths);
+
 /// Appends fixed columns for a list kind from a table of (title id, default width, lowest list kind),
 /// widths from stored where present, else -1. Used by the views' own column builders.
 struct VSgbFixedColumn

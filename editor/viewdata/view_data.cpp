@@ -16,9 +16,77 @@
 #include "platform/com/bstr.h"
 #include "platform/com/com_error.h"
 
+#include <map>
+#include <mutex>
 #include <string>
+#include <typeinfo>
 
 namespace editor {
+
+namespace {
+
+struct GridMakerTable
+{
+    std::mutex lock;
+    std::map<std::type_index, VSgbGridMaker> makers;
+};
+
+GridMakerTable& GridMakers()
+{
+    static GridMakerTable table;
+    return table;
+}
+
+VValidationResultSet NoGridForColumn()
+{
+    return VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_Unspecified));
+}
+
+} // namespace
+
+VSgbGridMaker SetGridMaker(std::type_index viewClass, VSgbGridMaker maker)
+{
+    GridMakerTable& table = GridMakers();
+    const std::lock_guard<std::mutex> guard(table.lock);
+    VSgbGridMaker previous;
+    const auto found = table.makers.find(viewClass);
+    if (found != table.makers.end()) {
+        previous = std::move(found->second);
+        table.makers.erase(found);
+    }
+    if (maker)
+        table.makers.emplace(viewClass, std::move(maker));
+    return previous;
+}
+
+VValidationResultSet WriteColumnThroughGrid(
+    VSgbViewDataRoot& view, unsigned column, const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    VSgbGridMaker maker;
+    {
+        GridMakerTable& table = GridMakers();
+        const std::lock_guard<std::mutex> guard(table.lock);
+        const auto found = table.makers.find(std::type_index(typeid(view)));
+        if (found == table.makers.end())
+            return NoGridForColumn();
+        maker = found->second;
+    }
+    const std::unique_ptr<VSgbViewDataRoot> grid = maker(view);
+    // A grid of the same class would ask for itself again.
+    if (!grid || typeid(*grid) == typeid(view))
+        return NoGridForColumn();
+    const unsigned own = static_cast<unsigned>(view.GetPropertyColumnCount());
+    const unsigned extra = static_cast<unsigned>(view.GetPlugInColumnCount());
+    if (static_cast<unsigned>(grid->GetPropertyColumnCount()) != own)
+        return NoGridForColumn();
+    if (column < own)
+        return grid->SetColumnText(column, text, doneCommands);
+    // Plug-in columns are never written.
+    if (column < own + extra)
+        return VValidationResultSet();
+    const unsigned gridColumn = column - extra + static_cast<unsigned>(grid->GetPlugInColumnCount());
+    return grid->SetColumnText(gridColumn, text, doneCommands);
+}
 
 const std::string& NotAvailableText()
 {

@@ -9,8 +9,10 @@
 
 #include "editor/shell/assertion.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 
 namespace editor {
 
@@ -25,6 +27,16 @@ bool IsInternalPlugInColumn(VSgbDatabaseDocument& document, const std::string& n
 std::string PlugInColumnText(VSgbDatabaseDocument& document, VDataAdRoot& adapter, int position, const std::string& name);
 /// "<n.a.>".
 const std::string& NotAvailableText();
+
+/// Makes the grid that writes the typed cells of a view: a grid over the view's adapter, at its list kind.
+using VSgbGridMaker = std::function<std::unique_ptr<VSgbViewDataRoot>(VSgbViewDataRoot& view)>;
+/// Installs the grid maker for views of exactly that class (an empty maker removes it); the previous one.
+VSgbGridMaker SetGridMaker(std::type_index viewClass, VSgbGridMaker maker);
+/// A cell typed into a view: written by the grid installed for the view's class, its own, plug-in and
+/// attribute columns each mapped onto the grid's. 282 without a grid, or when the grid's own columns
+/// are not the view's.
+VValidationResultSet WriteColumnThroughGrid(VSgbViewDataRoot& view, unsigned column, const std::string& text,
+    VSgbDoneCommands* doneCommands);
 
 template <typename Ad, int N> class VSgbViewData : public VSgbViewDataRoot
 {
@@ -106,10 +118,10 @@ public:
         }
         return GetAttributeValueText(column - properties - plugIns);
     }
-    /// Lists do not edit cells: 282, nothing changes.
-    VValidationResultSet SetColumnText(unsigned /*column*/, const std::string& /*text*/, VSgbDoneCommands* /*doneCommands*/) override
+    /// Written by the grid of the view's class; 282 and nothing changes where no grid serves it.
+    VValidationResultSet SetColumnText(unsigned column, const std::string& text, VSgbDoneCommands* doneCommands) override
     {
-        return VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_Unspecified));
+        return WriteColumnThroughGrid(*this, column, text, doneCommands);
     }
     std::string GetAdName() const override { return mData.GetName(); }
     std::string GetMemberName() const override { return mData.GetOwnerName(); }

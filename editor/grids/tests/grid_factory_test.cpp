@@ -10,7 +10,13 @@
 #include "editor/grids/object_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
 #include "editor/shell/assertion.h"
+#include "editor/userinfo/column_manager.h"
+#include "editor/userinfo/user_infos.h"
+#include "editor/viewdata/branch_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/viewdata/set_folder_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
+#include "editor/viewdata/view_factory.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +94,44 @@ TEST_F(GridFactoryTest, ACloneOfARowIsThePlainViewOverTheSameAdapter)
     EXPECT_EQ(network.RefCount(), references);
     ASSERT_LT(grid->SetColumnText(3, "x", nullptr).Type(), 120);
     EXPECT_EQ(network.GetComment(), "x");
+}
+
+TEST_F(GridFactoryTest, FoldersStoreTheirListsWidthsWhereTheListKeepsThem)
+{
+    VSgbUserInfos& infos = document->GetUserInfos();
+    std::vector<int> widths(4, 70);
+    infos.GetColumnManager(1001)->Setup(4, {}, widths);
+    const std::vector<std::vector<int>> before = [&infos] {
+        std::vector<std::vector<int>> all;
+        for (VSgbColumnManager* manager : infos.GetAllColumnManagers())
+            all.push_back(manager->GetColumns());
+        return all;
+    }();
+    // The database item has no list: nothing is stored anywhere.
+    VSgbViewDatabase database(*db().GetDatabaseRoot(), *document);
+    database.StoreColumnWidths({ 11, 22 });
+    std::vector<std::vector<int>> after;
+    for (VSgbColumnManager* manager : infos.GetAllColumnManagers())
+        after.push_back(manager->GetColumns());
+    EXPECT_EQ(after, before);
+    // The networks folder keeps its list's widths in the "View_Networks" set.
+    VSgbViewNetworks networks(*db().GetNetworksRoot(), *document);
+    networks.StoreColumnWidths({ 111, 222 });
+    EXPECT_EQ(infos.GetColumnManager(1001)->GetColumns(), (std::vector<int> { 111, 222, 70, 70 }));
+    EXPECT_STREQ(ColumnSets()[9].section, "View_Networks");
+    EXPECT_EQ(infos.GetColumnManager(1001)->GetName(), ColumnSets()[9].name);
+}
+
+TEST_F(GridFactoryTest, ASendersSignalFolderShowsIcons24And25)
+{
+    VNodeAd& sender = *db().FindNode("N1");
+    VSgbViewNodeTxSigs sent(*sender.GetTxSignalsAd(), sender, *document);
+    EXPECT_EQ(sent.GetIconIndex(false), 24);
+    EXPECT_EQ(sent.GetIconIndex(true), 25);
+    // Network views are made at list kind 30 whatever the caller asks.
+    VSgbViewPtr network = CreateViewFor(*document, *db().GetNetworkList().front(), 10);
+    ASSERT_NE(dynamic_cast<VSgbViewNetwork*>(network.get()), nullptr);
+    EXPECT_EQ(static_cast<VSgbViewNetwork&>(*network).GetListKind(), 30);
 }
 
 TEST_F(GridFactoryTest, SubsignalRowsWriteOnlyTheirStartBit)

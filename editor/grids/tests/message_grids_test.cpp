@@ -1,11 +1,14 @@
 // The message, message-signal and transmitted-message grids, and the context grids of the signal
 // lists of a message and of a network: texts, typing, choices, checks, owners and writes.
+#include "editor/data/attribute_ad.h"
 #include "editor/grids/grid_factory.h"
 #include "editor/grids/internal/grid_choices.h"
 #include "editor/grids/message_grids.h"
+#include "editor/grids/message_signal_subst_grid.h"
 #include "editor/grids/signal_list_context_grids.h"
 
 #include "editor/shell/assertion.h"
+#include "editor/userinfo/column_manager.h"
 #include "editor/shell/output.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/node_views.h"
@@ -410,6 +413,45 @@ TEST_F(MessageGridTest, UnmappedNetworkSignalRows)
     EXPECT_THROW(row.SetColumnText(3, "1", nullptr), VSgbAssertException);
 }
 
+TEST_F(MessageGridTest, UnmappedNetworkSignalRowsCountTheListsPlugInColumns)
+{
+    document->GetUserInfos().GetColumnManager(9)->AddPlugInColumn("Route", false);
+    document->GetUserInfos().GetColumnManager(10)->AddPlugInColumn("Owner", false);
+    document->GetUserInfos().GetColumnManager(10)->AddPlugInColumn("Origin", false);
+    VSignalAd* created = nullptr;
+    ASSERT_LT(document->CreateDataAd(created, nullptr).Type(), 120);
+    ASSERT_NE(created, nullptr);
+    VSgbGridSignalRxForNetworkSignals plain(*created, *document);
+    std::unique_ptr<VSgbGridMSRxForNetworkSignals> mapped
+        = CreateGridMSRxForNetworkSignals(*document, MessageSignal("Speed"), nullptr, nullptr);
+    VSgbColumnTitles titles;
+    plain.GetColumnTitles(titles, 30);
+    ASSERT_GT(titles.size(), 18u);
+    EXPECT_EQ(titles[17].title, "Route");
+    const struct
+    {
+        const char* name;
+        VSgbViewDataRoot* row;
+    } rows[] = { { "plain signal", &plain }, { "message signal", mapped.get() } };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(r.row->GetPlugInColumnCount(), 1);
+        VSgbTextList texts;
+        r.row->GetItemTexts(texts, 30);
+        EXPECT_EQ(texts.size(), titles.size()) << "every cell under its header";
+        // The first attribute column is the first attribute header's.
+        const unsigned first = FirstAttribute(*r.row);
+        ASSERT_EQ(first, 18u);
+        VSgbAttribute* attribute = r.row->GetAttribute(0);
+        ASSERT_NE(attribute, nullptr);
+        EXPECT_EQ(attribute->GetAttrDefAd()->GetName(), titles[first].title);
+    }
+    EXPECT_EQ(plain.GetColumnText(17), "-");
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(plain.SetColumnText(17, "x", nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), before);
+}
+
 } // namespace
 } // namespace editor
 
@@ -476,6 +518,65 @@ TEST_F(VirtMessageSignalGridTest, ASubsignalMappingIsReadOnlyButWritesItsAttribu
     EXPECT_EQ(grid->GetColumnText(first), "1");
     EXPECT_EQ(grid->GetColumnOwner(first), ColumnOwnerMember);
     EXPECT_EQ(grid->CheckModifiable(static_cast<int>(first)).Type(), 205);
+}
+
+TEST_F(VirtMessageSignalGridTest, TheSubstituteOfAVirtualMappingGetsItsOwnRow)
+{
+    auto* substitute = dynamic_cast<VMessageSignalAdSubst*>(db().GetMessageSignalProxy(*virt));
+    ASSERT_NE(substitute, nullptr) << "the database's proxy is a substitute";
+    EXPECT_EQ(substitute->GetVirtMessageSignalAd(), virt);
+    // Every copy holds the virtual mapping, the grid's own copy too.
+    const int references = virt->RefCount();
+    {
+        const VMessageSignalAdSubst copy(*substitute);
+        EXPECT_EQ(copy.GetVirtMessageSignalAd(), virt);
+        EXPECT_EQ(virt->RefCount(), references + 1);
+    }
+    EXPECT_EQ(virt->RefCount(), references);
+    std::unique_ptr<VSgbGridMessageSignalForMessage> row = CreateGridMessageSignalForMessage(*document, *substitute);
+    auto* grid = dynamic_cast<VSgbGridMessageSignalSubstForMessage*>(row.get());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->GetSubstitute().GetVirtMessageSignalAd(), virt);
+    EXPECT_EQ(virt->RefCount(), references + 1);
+    // A plain message signal keeps the plain row.
+    VMessageSignalAd* plain = nullptr;
+    for (VMessageSignalAd* relation : db().GetMessageSignalList())
+        if (relation->GetSignalAd().GetName() == "Carrier")
+            plain = relation;
+    ASSERT_NE(plain, nullptr);
+    std::unique_ptr<VSgbGridMessageSignalForMessage> plainRow = CreateGridMessageSignalForMessage(*document, *plain);
+    EXPECT_EQ(dynamic_cast<VSgbGridMessageSignalSubstForMessage*>(plainRow.get()), nullptr);
+
+    // The row shows the virtual mapping: its message, packet signal and start bit.
+    const std::unique_ptr<VSgbGridVirtMessageSignalForMessage> twin = CreateGridVirtMessageSignalForMessage(*document, *virt);
+    VSgbTextList texts;
+    VSgbTextList twinTexts;
+    grid->GetItemTexts(texts, 30);
+    twin->GetItemTexts(twinTexts, 30);
+    EXPECT_EQ(texts, twinTexts);
+    EXPECT_EQ(grid->GetColumnText(2), "Carrier");
+    EXPECT_EQ(grid->GetColumnText(3), "12");
+    for (unsigned column = 0; column < 15; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(grid->CheckModifiable(static_cast<int>(column)).Type(), 205);
+    }
+    EXPECT_FALSE(grid->CanCopy());
+    EXPECT_TRUE(grid->CanEdit());
+
+    // No message-signal definitions: the first attribute column is the signal's, refused and not
+    // typed into; a write still reaches the signal through the virtual mapping, as one undo step.
+    const unsigned first = static_cast<unsigned>(grid->GetPropertyColumnCount() + grid->GetPlugInColumnCount());
+    EXPECT_EQ(grid->GetColumnText(first), "1");
+    EXPECT_EQ(grid->CheckModifiable(static_cast<int>(first)).Type(), 205);
+    EXPECT_FALSE(grid->CanEditColumn(first));
+    ASSERT_NE(grid->GetAttribute(0), nullptr);
+    EXPECT_EQ(grid->GetAttribute(0)->GetAttrDefAd()->GetName(), "SigScale");
+    const std::size_t before = UndoSteps();
+    ASSERT_LT(grid->SetColumnText(first, "4", nullptr).Type(), 120);
+    EXPECT_EQ(UndoSteps(), before + 1);
+    EXPECT_EQ(twin->GetColumnText(first), "4");
+    Undo();
+    EXPECT_EQ(grid->GetColumnText(first), "1");
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
+#include "editor/userinfo/column_manager.h"
+#include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +192,25 @@ TEST_F(NodeSignalListGridTest, EveryRowKindOfTheNodeListLinesUpUnderItsHeaders)
     }
     SetNumberFormat(2);
     EXPECT_EQ(sent->GetColumnText(15), "0x64");
+}
+
+TEST_F(NodeSignalListGridTest, NodeListHeadersTakeTheWidthsStoredForTheNodeSet)
+{
+    std::unique_ptr<VSgbGridNodeRxSigForNode> rx = CreateGridNodeRxSigForNode(*document, *rxLink);
+    VSgbColumnTitles before;
+    rx->GetColumnTitles(before, 30);
+    std::vector<int> widths(before.size(), 60);
+    NodeSignalListColumnManager(*document).Setup(static_cast<int>(before.size()), {}, widths);
+    StoreNodeSignalListColumnWidths(*document, { 210, 220 });
+    // The received-signal list's widths belong to another list.
+    std::vector<int> others(16, 90);
+    ListColumnManager(VSgbColumnSet::NodeRxSignals, *document).Setup(16, {}, others);
+    VSgbColumnTitles titles;
+    rx->GetColumnTitles(titles, 30);
+    ASSERT_EQ(titles.size(), before.size());
+    EXPECT_EQ(titles[0].width, 210);
+    EXPECT_EQ(titles[1].width, 220);
+    EXPECT_EQ(titles[2].width, 60);
 }
 
 TEST_F(NodeSignalListGridTest, NodeListCellsAreTypedCheckedAndWrittenAsTheSignal)

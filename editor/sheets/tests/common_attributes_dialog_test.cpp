@@ -6,6 +6,8 @@
 #include "editor/sheets/tests/sheet_test_support.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/grids/grid_makers.h"
 #include "editor/viewdata/message_views.h"
 
 #include "mfc/grid_list_ctrl.h"
@@ -97,6 +99,40 @@ TEST_F(CommonAttributesTest, CheckingARowShowsTheLastObjectsValue)
         clickButton(shown, wxID_CANCEL);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(CommonAttributesTest, OkStoresTheCheckedValueOnEverySelectedRow)
+{
+    InstallGridMakers();
+    open(false);
+    const std::size_t before = UndoSteps();
+    VSgbCommonAttributesDialog dialog(selection(), true);
+    DialogAnswerer answerer("common-attributes-store", [&](wxDialog* shown) {
+        int row = 0;
+        while (row < dialog.RowCount() && dialog.List()->GetItemText(row, 0) != "Delay")
+            ++row;
+        ASSERT_LT(row, dialog.RowCount());
+        ASSERT_TRUE(dialog.HasCheckBox(row));
+        dialog.SetChecked(row, true);
+        dialog.SetValueText(row, "77");
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    RemoveGridMakers();
+    EXPECT_EQ(UndoSteps(), before + 1) << "one undo step for the whole dialog";
+    for (VMessageAd* message : db().GetMessageList()) {
+        SCOPED_TRACE(message->GetName());
+        const VSgbAttribute* delay = message->FindAttribute(*db().FindAttrDef("Delay"));
+        ASSERT_NE(delay, nullptr);
+        EXPECT_EQ(delay->GetValueText(false), "77");
+    }
+    auto reopened = SaveAndReopen();
+    const std::string saved = qor::testing::readFile(path);
+    EXPECT_NE(saved.find("BA_ \"Delay\" BO_ 100 77;"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("BA_ \"Delay\" BO_ 200 77;"), std::string::npos) << saved;
+    Undo();
+    EXPECT_EQ(db().FindMessage("M2")->FindAttribute(*db().FindAttrDef("Delay"))->GetValueText(false), "9");
+    EXPECT_EQ(db().FindMessage("M1")->FindAttribute(*db().FindAttrDef("Delay"))->GetAttrValAd(), nullptr);
 }
 
 class RelationSheet : public VSgbObjectSheet

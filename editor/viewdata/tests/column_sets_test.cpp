@@ -5,6 +5,7 @@
 
 #include "editor/data/attribute_ad.h"
 #include "editor/shell/assertion.h"
+#include "editor/userinfo/column_manager.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,39 @@ TEST_F(ColumnSetsTest, StoredWidthsGoToTheSetsManager)
     EXPECT_EQ(titles[1].width, 222);
 }
 
+TEST_F(ColumnSetsTest, TheNodeSignalListHasItsOwnSetWithTheNodeSetsWidths)
+{
+    VSgbColumnTitles defaults;
+    BuildNodeSignalListColumns(*document, defaults);
+    EXPECT_EQ(GetNodeSignalListColumnCount(), 16);
+    ASSERT_EQ(defaults.size(), 16u) << "no plug-in columns and no definitions of the five blocks here";
+    EXPECT_EQ(NamesOf(defaults),
+        (std::vector<std::string> { "Name", "Message", "Multiplexing/Group", "Startbit", "Length [Bit]", "Byte Order",
+            "Value Type", "Initial Value", "Factor", "Offset", "Minimum", "Maximum", "Unit", "Value Table", "Comment",
+            "Message ID" }));
+    EXPECT_EQ(WidthsOf(defaults),
+        (std::vector<int> { 250, 250, 100, 50, 50, 100, 100, 50, 50, 50, 50, 50, 100, 100, 150, -1 }));
+    // Plug-in columns of the received list's type do not reach this list.
+    document->GetUserInfos().GetColumnManager(7)->AddPlugInColumn("Extra", false);
+
+    // Widths stored for the node set are this list's; those of the received-signal list are not.
+    VSgbColumnManager& nodeSet = NodeSignalListColumnManager(*document);
+    EXPECT_EQ(&nodeSet, document->GetUserInfos().GetColumnManager(6));
+    std::vector<int> widths(16, 70);
+    nodeSet.Setup(16, {}, widths);
+    StoreNodeSignalListColumnWidths(*document, { 120, 130 });
+    VSgbColumnManager& received = ListColumnManager(VSgbColumnSet::NodeRxSignals, *document);
+    std::vector<int> others(16, 80);
+    received.Setup(16, {}, others);
+    StoreListColumnWidths(VSgbColumnSet::NodeRxSignals, *document, { 7, 8, 9 });
+    VSgbColumnTitles titles;
+    BuildNodeSignalListColumns(*document, titles);
+    ASSERT_EQ(titles.size(), 16u);
+    EXPECT_EQ(titles[0].width, 120);
+    EXPECT_EQ(titles[1].width, 130);
+    EXPECT_EQ(titles[2].width, 70);
+}
+
 /// A database that reports a given number of definitions per object type.
 class CountingDatabase : public VSgbDatabase
 {
@@ -201,6 +235,33 @@ TEST(ColumnRangeTest, RangesOfTheReceivedSignalsAttributeTypes)
     EXPECT_THROW(GetAttrColumnRange(VSgbColumnSet::NodeRxSignals, database, 2, 16, begin, end), VSgbAssertException);
     EXPECT_EQ(begin, 19);
     EXPECT_EQ(end, 22);
+}
+
+TEST(ColumnRangeTest, RangesOfTheNodeSignalListsFiveBlocks)
+{
+    CountingDatabase database;
+    database.counts = { { 33, 2 }, { 34, 1 }, { 7, 0 }, { 9, 2 }, { 10, 1 }, { 8, 4 } };
+    struct Case
+    {
+        int type;
+        int begin;
+        int end;
+    };
+    for (const Case& c : { Case { 33, 16, 18 }, Case { 34, 18, 19 }, Case { 7, 19, 19 }, Case { 9, 19, 21 },
+             Case { 10, 21, 22 } }) {
+        SCOPED_TRACE(c.type);
+        int begin = -1;
+        int end = -1;
+        GetNodeSignalListAttrColumnRange(database, c.type, 16, begin, end);
+        EXPECT_EQ(begin, c.begin);
+        EXPECT_EQ(end, c.end);
+    }
+    EXPECT_EQ(CountNodeSignalListAttrDefs(database), 6) << "the message definitions are not the list's";
+    EXPECT_EQ(NodeSignalListAttrObjectTypes(), (std::vector<int> { 33, 34, 7, 9, 10 }));
+    platform::ui::ScriptedUi ui;
+    int begin = -1;
+    int end = -1;
+    EXPECT_THROW(GetNodeSignalListAttrColumnRange(database, 8, 16, begin, end), VSgbAssertException);
 }
 
 } // namespace
