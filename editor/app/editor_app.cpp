@@ -21,6 +21,7 @@
 #include "editor/clipboard/gui/system_clipboard.h"
 #include "editor/dialogs/columns_dialog.h"
 #include "editor/sheets/common_attributes_dialog.h"
+#include "editor/sheets/definition_sheet_install.h"
 #include "mfc/windows.h"
 #include "editor/explorer/explorer_commands.h"
 #include "editor/compare/diff_record.h"
@@ -299,6 +300,7 @@ bool VSgbEditorApp::InitInstance()
     // Networks, vehicles, group placements and virtual signals; nodes, ECUs, variables and node groups.
     InstallNetworkSheets();
     InstallNodeSheets();
+    InstallDefinitionSheets();
     InstallImportQuestion(main);
     InstallSettingsSheetHost();
     // "&Configure Display..." of the check views: the sheet on its consistency-check page, whose OK
@@ -367,6 +369,7 @@ int VSgbEditorApp::ExitInstance()
 {
     RemoveNetworkSheets();
     RemoveNodeSheets();
+    RemoveDefinitionSheets();
     SetSettingsSheetHost({});
     SetCheckDisplaySettingsHandler(nullptr);
     SetDbcExportPrompt({});
