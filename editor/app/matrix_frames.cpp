@@ -94,7 +94,7 @@ int VSgbJ1939ComMatrixFrame::ViewCommandOf(int toolkitId)
     const int own[] = { View::kNewId, View::kEditNodeId, View::kEditMessageId, View::kNewInBranchId, View::kDeleteId,
         View::kOpenInNewWindowId, View::kObjectStatusId, View::kEditReferencedId, View::kMinimumWidthId,
         View::kOptimalWidthId, View::kAllMinimumWidthId, View::kAllOptimalWidthId, View::kDeleteWithSignalsId,
-        View::kExportCsvId, wxID_COPY, wxID_PASTE };
+        View::kExportCsvId, View::kInsertLinkId, wxID_COPY, wxID_PASTE };
     const unsigned command = FromToolkitId(toolkitId);
     const int candidates[] = { toolkitId, command > 32767 ? static_cast<int>(command) - 20000 : -1 };
     for (int candidate : candidates)

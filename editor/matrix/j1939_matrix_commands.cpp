@@ -2,7 +2,11 @@
 #include "editor/matrix/j1939_matrix_view.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
+#include "editor/clipboard/clipboard_manager.h"
+#include "editor/clipboard/gui/system_clipboard.h"
+#include "editor/commands/command.h"
 #include "editor/data/database.h"
 #include "editor/dialogs/object_status.h"
 #include "editor/document/sgb_document.h"
@@ -15,6 +19,8 @@
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/view_data_root.h"
+
+#include "vork/gui/drag_drop.h"
 
 #include <wx/menu.h>
 
@@ -38,6 +44,14 @@ void appendEntries(wxMenu& menu, std::initializer_list<MenuEntry> entries)
     }
 }
 
+std::vector<VSgbViewDataRoot*> matrixListObjects(const VSgbClipObjectList& list)
+{
+    std::vector<VSgbViewDataRoot*> objects;
+    for (std::size_t i = 0; i < list.Size(); ++i)
+        objects.push_back(&list.At(i));
+    return objects;
+}
+
 // The matrix's tree: the item under a right click becomes the selection before its menu shows, a
 // double click goes to the view, a new selection shows its status text.
 class J1939MatrixTreeCtrl : public CTreeCtrlEx
@@ -56,7 +70,38 @@ public:
     // The grid clears its selection while it is destroyed: the view may be gone by then.
     ~J1939MatrixTreeCtrl() override { selectionChanged.disconnect(this); }
 
+    void BindDropTarget()
+    {
+        viewport()->Bind(vork::gui::wx::EVT_DRAG_ENTER, &J1939MatrixTreeCtrl::OnDragQuery, this);
+        viewport()->Bind(vork::gui::wx::EVT_DRAG_QUERY, &J1939MatrixTreeCtrl::OnDragQuery, this);
+        viewport()->Bind(vork::gui::wx::EVT_DRAG_DROP, &J1939MatrixTreeCtrl::OnDragDrop, this);
+    }
+    /// The item of the row under a screen point, or null.
+    HTREEITEM ItemAtScreen(const wxPoint& screen)
+    {
+        const wxPoint logical = viewport()->ScreenToClient(screen) + viewStartPixels();
+        int row = -1;
+        cellAt(logical.x, logical.y, &row, nullptr);
+        return row >= 0 ? ItemAtRow(row) : nullptr;
+    }
+
 protected:
+    void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override
+    {
+        mDragStarted = false;
+        CTreeCtrlEx::onCellMouseDown(event);
+    }
+    // Only the tree column drags: the node columns' presses tick receivers.
+    void onCellDrag(vork::gui::wx::GridCellEvent& event) override
+    {
+        if (mDragStarted || event.column != 0 || !event.event || !event.event->LeftIsDown())
+            return;
+        if (HTREEITEM item = ItemAtRow(event.row)) {
+            mDragStarted = true;
+            mView.StartDrag(item);
+        }
+    }
+
     void onContextMenu(wxContextMenuEvent& event) override
     {
         wxPoint screen = event.GetPosition();
@@ -80,14 +125,35 @@ protected:
     }
 
 private:
+    void OnDragQuery(vork::gui::wx::DragDropEvent& event)
+    {
+        const int effect = mView.DragOver(mView.dragKeyState(), ItemAtScreen(event.getState().position));
+        event.setResult(static_cast<wxDragResult>(ToToolkitDragResult(effect)));
+    }
+    void OnDragDrop(vork::gui::wx::DragDropEvent& event)
+    {
+        const unsigned keys = mView.dragKeyState();
+        const HTREEITEM target = ItemAtScreen(event.getState().position);
+        if (!TheClipboardManager().IsDragOverSeen()) {
+            event.setResult(wxDragNone);
+            return;
+        }
+        const int effect = mView.DragOver(keys, target);
+        const bool dropped = mView.DropDragList(keys, target);
+        event.setResult(dropped ? static_cast<wxDragResult>(ToToolkitDragResult(effect)) : wxDragNone);
+    }
+
     VSgbJ1939ComMatrixTreeView& mView;
+    bool mDragStarted = false;
 };
 
 } // namespace
 
 CTreeCtrl* VSgbJ1939ComMatrixTreeView::CreateTreeCtrl(wxWindow* parent)
 {
-    return new J1939MatrixTreeCtrl(parent, *this);
+    auto* tree = new J1939MatrixTreeCtrl(parent, *this);
+    tree->BindDropTarget();
+    return tree;
 }
 
 void VSgbJ1939ComMatrixTreeView::BindCommands()
@@ -121,17 +187,20 @@ void VSgbJ1939ComMatrixTreeView::OnMenuCommand(int id)
         ShowSelectedObjectStatus();
         break;
     case wxID_PASTE:
-        PasteObjects(clipboardObjects ? clipboardObjects() : std::vector<VSgbViewDataRoot*>());
+        PasteClipboard();
         break;
     case wxID_COPY:
-        if (VSgbViewDataRoot* selected = GetSelectedViewData(); selected && copyToClipboard) {
-            std::vector<std::unique_ptr<VSgbViewDataRoot>> copies;
-            if (auto* relation = dynamic_cast<VSgbViewNodeTxMsg*>(selected))
-                copies.push_back(std::make_unique<VSgbViewMessage>(relation->GetMessageAd(), mDocument, 30));
-            else
-                copies.push_back(selected->Clone());
-            copyToClipboard(std::move(copies));
-        }
+        CopySelected();
+        break;
+    case kInsertLinkId:
+        InsertLink();
+        break;
+    case kNewId:
+    case kNewInBranchId:
+        NewObject();
+        break;
+    case kOpenInNewWindowId:
+        OpenSelectedInNewWindow();
         break;
     default:
         break;
@@ -221,6 +290,140 @@ void VSgbJ1939ComMatrixTreeView::ShowSelectedObjectStatus()
         info.rows.push_back(std::move(row));
     }
     ShowObjectStatusDialog(info);
+}
+
+void VSgbJ1939ComMatrixTreeView::NewObject()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected)
+        return;
+    auto group = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+    VValidationResultSet result;
+    std::unique_ptr<VSgbViewDataRoot> created;
+    if (selected->IsChildCreatable())
+        created = selected->CreateChild(result, group.get());
+    else if (selected->IsCreatable())
+        created = selected->CreateNew(result, group.get());
+    else
+        return;
+    result.ShowDialog(5);
+    if (!created)
+        return;
+    // The creation is one undo step before its dialog runs, so that Cancel can take it back.
+    if (group->Size() == 0) {
+        created->EditNewObject(*group);
+        return;
+    }
+    VSgbDoneCommands& registered = *group.release();
+    registered.RegisterWithManager();
+    created->EditNewObject(registered);
+}
+
+void VSgbJ1939ComMatrixTreeView::OpenSelectedInNewWindow()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected)
+        return;
+    if (auto* node = dynamic_cast<VSgbViewNode*>(selected)) {
+        if (VDataAdRoot* branch = node->GetData().GetTxMessagesAd()) {
+            VSgbViewNodeTxMessages sent(*branch, node->GetData(), mDocument);
+            sent.OpenView();
+        }
+        return;
+    }
+    if (selected->CanOpenView())
+        selected->OpenView();
+}
+
+void VSgbJ1939ComMatrixTreeView::CopySelected()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected)
+        return;
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    clipboard.ClearCopyList();
+    // A transmitted group copies its message, not the relation.
+    if (auto* relation = dynamic_cast<VSgbViewNodeTxMsg*>(selected)) {
+        const VSgbViewMessage message(relation->GetMessageAd(), mDocument, 30);
+        clipboard.CopyList().AddObject(&message);
+    } else {
+        clipboard.CopyList().AddObject(selected);
+    }
+    clipboard.Copy();
+}
+
+VValidationResultSet VSgbJ1939ComMatrixTreeView::PasteClipboard()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected)
+        return {};
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    if (dynamic_cast<VSgbViewNode*>(selected) || dynamic_cast<VSgbViewNodes*>(selected))
+        return PasteObjects(matrixListObjects(clipboard.CopyList()));
+    VSgbViewDataRoot* target = clipboard.CanPaste(selected) ? selected : nullptr;
+    if (!target && GetSelectedParentViewData() && clipboard.CanPaste(GetSelectedParentViewData()))
+        target = GetSelectedParentViewData();
+    if (!target) {
+        Beep();
+        return {};
+    }
+    const VValidationResultSet result = clipboard.PasteInsert(target);
+    OnUpdate();
+    return result;
+}
+
+VValidationResultSet VSgbJ1939ComMatrixTreeView::InsertLink()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    if (!selected || !clipboard.CanPasteLink(selected)) {
+        Beep();
+        return {};
+    }
+    const VValidationResultSet result = clipboard.Paste(selected);
+    OnUpdate();
+    return result;
+}
+
+void VSgbJ1939ComMatrixTreeView::StartDrag(HTREEITEM item)
+{
+    VSgbViewDataRoot* dragged = GetItemViewData(item);
+    if (!dragged)
+        return;
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    clipboard.ClearDragList();
+    if (onStatus)
+        if (VSgbViewDataRoot* selected = GetSelectedViewData())
+            onStatus(GetStatusText(*selected), 0);
+    clipboard.DragList().AddObject(dragged);
+    clipboard.StartDrag();
+}
+
+int VSgbJ1939ComMatrixTreeView::DragOver(unsigned keyState, HTREEITEM target)
+{
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    VSgbViewDataRoot* over = GetItemViewData(target);
+    // The manager's own answer marks the drag as seen; over a node the matrix's effects hold.
+    const int managerEffect = clipboard.QueryDropEffect(keyState, over);
+    if (dynamic_cast<VSgbViewNode*>(over))
+        return DropEffect(matrixListObjects(clipboard.DragList()), keyState, target);
+    return managerEffect;
+}
+
+bool VSgbJ1939ComMatrixTreeView::DropDragList(unsigned keyState, HTREEITEM target)
+{
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    VSgbViewDataRoot* over = GetItemViewData(target);
+    VValidationResultSet result;
+    if (!over || dynamic_cast<VSgbViewNode*>(over) || dynamic_cast<VSgbViewNodes*>(over)) {
+        result = DropObjects(matrixListObjects(clipboard.DragList()), keyState, target);
+        clipboard.ClearDragList();
+    } else {
+        result = clipboard.PasteDragData(over);
+        result.ShowDialog(5);
+        OnUpdate();
+    }
+    return result.Type() == 0;
 }
 
 VValidationResultSet VSgbJ1939ComMatrixTreeView::PasteObjects(const std::vector<VSgbViewDataRoot*>& objects)

@@ -4,6 +4,7 @@
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
+#include "editor/clipboard/gui/system_clipboard.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
@@ -59,6 +60,7 @@ VSgbJ1939ComMatrixTreeView::VSgbJ1939ComMatrixTreeView(
 {
     SetDelegate(this);
     isShiftDown = [] { return wxGetKeyState(WXK_SHIFT); };
+    dragKeyState = [] { return DragKeyState(); };
 }
 
 VSgbJ1939ComMatrixTreeView::~VSgbJ1939ComMatrixTreeView() noexcept

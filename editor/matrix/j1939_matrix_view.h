@@ -80,6 +80,7 @@ public:
         kAllOptimalWidthId = 13722,
         kDeleteWithSignalsId = 13877,
         kExportCsvId = 290,
+        kInsertLinkId = 12808,
     };
     VSgbViewDataRoot* GetSelectedViewData() const;
     VSgbViewDataRoot* GetSelectedParentViewData() const;
@@ -112,9 +113,29 @@ public:
     /// item opens or closes. Nothing for a click outside the item's row.
     void DoubleClick(HTREEITEM item);
 
-    /// Where the clipboard manager plugs in: the objects on the clipboard, and copying objects to it.
-    std::function<std::vector<VSgbViewDataRoot*>()> clipboardObjects;
-    std::function<void(std::vector<std::unique_ptr<VSgbViewDataRoot>>)> copyToClipboard;
+    /// New: a child of the selection, else one like it; the new object's dialog gets the undo step.
+    void NewObject();
+    /// A node opens the list of the messages it transmits, anything else its own list window.
+    void OpenSelectedInNewWindow();
+    /// The selection onto the clipboard manager's copy list (a transmitted group as its message), then
+    /// onto the system clipboard.
+    void CopySelected();
+    /// Paste: the copy list onto a node or the nodes item by the matrix's rules, else the clipboard's
+    /// paste into the selection or its parent; a beep when neither takes it.
+    VValidationResultSet PasteClipboard();
+    /// Insert Link: the clipboard's link of the copy list into the selection.
+    VValidationResultSet InsertLink();
+
+    /// A drag of the item's object through the clipboard manager's drag list.
+    void StartDrag(HTREEITEM item);
+    /// What dropping the drag list on the item would do: the matrix's effects over a node, else the
+    /// clipboard manager's. Marks the drag as seen.
+    int DragOver(unsigned keyState, HTREEITEM target);
+    /// Drops the drag list on the item (a node or the nodes item by the matrix's rules, anything else
+    /// through the clipboard manager); true when the result is clean. Empties the drag list.
+    bool DropDragList(unsigned keyState, HTREEITEM target);
+    /// The keys held during a drag (Shift, Control, Alt bits); read through this.
+    std::function<unsigned()> dragKeyState;
 
 private:
     class UpdateView : public CView
