@@ -7,6 +7,7 @@
 #include "editor/globals/code_texts.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/profile/profile.h"
+#include "editor/settings/accessors.h"
 #include "editor/sheets/internal/page_layout.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
@@ -28,6 +29,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <strings.h>
 
@@ -37,6 +39,7 @@ namespace {
 
 constexpr char kAttributePageSource[] = "Dialogs\\SgbUserAttributeListDialog";
 constexpr char kBusTypeName[] = "BusType";
+constexpr char kPriorityName[] = "Prio";
 enum : int { kImageCollapsed = 0, kImageExpanded = 1, kImageAttribute = 2 };
 
 // Whether the next "reset to the default?" question has Yes as its default button.
@@ -228,6 +231,7 @@ void VSgbUserAttributeListDialog::Fill()
         }
     }
     RestoreLayout();
+    SyncPriorityIn();
     SyncBusTypeIn();
 }
 
@@ -330,6 +334,8 @@ bool VSgbUserAttributeListDialog::CommitValue(int row, const std::string& text)
     }
     if (created)
         attribute->SetAttrValAd(created);
+    if (mPriority && attribute == PriorityAttribute())
+        *mPriority = static_cast<int>(value->GetNumberValue());
     SetModified(1);
     std::string shown = TrimSpaces(value->GetValueText());
     if (shown == defaultText) {
@@ -366,6 +372,8 @@ void VSgbUserAttributeListDialog::OnReset()
     OnSelectionChanged();
     if (attribute == InitialValueAttribute())
         PublishInitialValue(*attribute, true);
+    if (mPriority && attribute == PriorityAttribute())
+        *mPriority = static_cast<int>(attribute->GetAttrDefAd()->GetNumberValue());
 }
 
 void VSgbUserAttributeListDialog::SetInitialValuePublisher(IInitialValuePublisher* publisher)
@@ -579,10 +587,62 @@ void VSgbUserAttributeListDialog::SyncBusTypeIn()
     }
 }
 
+VSgbAttribute* VSgbUserAttributeListDialog::PriorityAttribute() const
+{
+    if (!mAttributes)
+        return nullptr;
+    for (const VSgbAttribute& attribute : *mAttributes) {
+        const VAttrDefAd* definition = attribute.GetAttrDefAd();
+        if (definition && definition->GetAttrObjectType() == 8 && definition->GetName() == kPriorityName)
+            return const_cast<VSgbAttribute*>(&attribute);
+    }
+    return nullptr;
+}
+
+void VSgbUserAttributeListDialog::SyncPriorityIn()
+{
+    if (!mPriority || !mView->GetDatabase().FindAttrDefsByName(8, kPriorityName))
+        return;
+    VSgbAttribute* attribute = PriorityAttribute();
+    if (!attribute)
+        return;
+    char text[24];
+    const bool hex = !GetIntAttribDisplayFormat() && GetNumberFormat() == 2;
+    std::snprintf(text, sizeof text, hex ? "0x%X" : "%d", *mPriority);
+    VAttrValAd* created = nullptr;
+    VAttrValAd* value = attribute->GetAttrValAd();
+    if (!value) {
+        const VDataAdRoot& object = mView->GetData();
+        mView->GetDocument().NewAttrValAd(*object.GetDbID(), *attribute->GetAttrDefAd()->GetDbID(), created,
+            *object.GetOptID1(), *object.GetOptID2());
+        if (!created)
+            return;
+        value = created;
+    }
+    if (value->SetValue(text).Type() >= 120) {
+        delete created;
+        return;
+    }
+    if (created)
+        attribute->SetAttrValAd(created);
+    SetModified(1);
+    const VAttrDefAd& definition = *attribute->GetAttrDefAd();
+    // A priority equal to the default shows as the default.
+    const std::string shown = static_cast<int>(definition.GetNumberValue()) == *mPriority
+        ? definition.GetDefaultValueText(true)
+        : value->GetValueText();
+    for (const VSgbTreeRows::Node* node : mRows.Rows())
+        if (node->data == attribute) {
+            SetRowValueText(node->row, ShownValueText(shown));
+            break;
+        }
+}
+
 void VSgbUserAttributeListDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
 {
     if (!pDX->m_bSaveAndValidate) {
         DDX_Text(pDX, kDefinition, mDefinitionText);
+        SyncPriorityIn();
         SyncBusTypeIn();
         return;
     }

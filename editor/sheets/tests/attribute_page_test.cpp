@@ -8,6 +8,7 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/message_views.h"
 
@@ -333,6 +334,81 @@ TEST_F(BusTypeTest, OnlyARealBusTypeTextChangesTheAttribute)
         EXPECT_EQ(busType, c.afterSave);
         EXPECT_EQ(network.GetData().GetAttributeList().front().GetAttrValAd(), nullptr); // the database is untouched
     }
+}
+
+constexpr char kPriorityBody[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+BA_DEF_ BO_ "Prio" INT 0 7;
+BA_DEF_ BO_ "Delay" INT 0 1000;
+BA_DEF_DEF_ "Prio" 3;
+BA_DEF_DEF_ "Delay" 0;
+)";
+
+class PriorityLinkTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        mIntFormat = GetEditorAppSettings().Settings().intAttribDisplayFormat;
+        GetEditorAppSettings().Settings().intAttribDisplayFormat = true;
+        OpenBody(kPriorityBody, "priority.dbc");
+    }
+    void TearDown() override
+    {
+        GetEditorAppSettings().Settings().intAttribDisplayFormat = mIntFormat;
+        ViewFixture::TearDown();
+    }
+    bool mIntFormat = true;
+};
+
+TEST_F(PriorityLinkTest, TheSheetsPriorityReachesThePrioRowAndEditsAndResetsComeBack)
+{
+    VSgbViewMessage message(*db().GetMessageList().front(), *document, 30);
+    const struct
+    {
+        const char* name;
+        int priority;
+        const char* shown;
+        bool modified;
+    } cases[] = {
+        { "another priority", 6, "6", true },
+        { "the default shows as the default", 3, "3*", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int priority = c.priority;
+        VSgbUserAttributeListDialog page(message, true, {});
+        page.SetPriorityTarget(&priority);
+        RelationLessSheet sheet(page);
+        DialogAnswerer answerer("attribute-page-priority", [&](wxDialog* shown) {
+            EXPECT_EQ(cell(page, "Prio"), c.shown);
+            EXPECT_EQ(page.IsModified(), c.modified);
+            EXPECT_EQ(cell(page, "Delay"), "0*") << "other rows keep their text";
+            EXPECT_TRUE(page.CommitValue(page.RowOf("Prio"), "5"));
+            EXPECT_EQ(priority, 5);
+            page.Select(page.RowOf("Prio"));
+            page.OnReset();
+            EXPECT_EQ(priority, 3) << "a reset gives the default";
+            EXPECT_TRUE(page.CommitValue(page.RowOf("Delay"), "4"));
+            EXPECT_EQ(priority, 3) << "another attribute leaves it";
+            clickButton(shown, wxID_CANCEL);
+        });
+        sheet.DoModal();
+    }
+}
+
+TEST_F(PriorityLinkTest, WithoutTheLinkThePrioRowShowsItsOwnValue)
+{
+    VSgbViewMessage message(*db().GetMessageList().front(), *document, 30);
+    VSgbUserAttributeListDialog page(message, true, {});
+    RelationLessSheet sheet(page);
+    DialogAnswerer answerer("attribute-page-no-priority", [&](wxDialog* shown) {
+        EXPECT_EQ(cell(page, "Prio"), "3*");
+        EXPECT_FALSE(page.IsModified());
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
 }
 
 } // namespace
