@@ -6,6 +6,8 @@
 #include "editor/matrix/com_matrix_view.h"
 #include "editor/matrix/j1939_matrix_frame.h"
 #include "editor/matrix/j1939_matrix_view.h"
+#include "editor/plugins/plugin_manager.h"
+#include "editor/plugins/plugin_menu.h"
 
 #include "mfc/menu_resource.h"
 
@@ -97,10 +99,13 @@ int VSgbJ1939ComMatrixFrame::ViewCommandOf(int toolkitId)
         View::kExportCsvId, View::kInsertLinkId, wxID_COPY, wxID_PASTE };
     const unsigned command = FromToolkitId(toolkitId);
     const int candidates[] = { toolkitId, command > 32767 ? static_cast<int>(command) - 20000 : -1 };
-    for (int candidate : candidates)
+    for (int candidate : candidates) {
         for (int id : own)
             if (candidate == id)
                 return id;
+        if (candidate >= View::kFirstPlugInId && candidate <= View::kLastPlugInId)
+            return candidate;
+    }
     return 0;
 }
 
@@ -147,6 +152,19 @@ bool VSgbJ1939ComMatrixFrame::OnCreateClient(CCreateContext& context)
     mView->onStatus = [this](const std::string& text, int icon) {
         ShowJ1939MatrixStatus(*mStatusBar, mStatusIcon, text, icon);
     };
+    if (auto* app = dynamic_cast<VSgbEditorApp*>(CWinApp::GetCurrent())) {
+        VSgbPlugInManager* plugIns = &app->GetPlugInManager();
+        mView->addPlugInItems = [plugIns](int objectType, VSgbMenu& menu) {
+            plugIns->AddFeatureMenuItems(objectType, menu, VSgbPlugInManager::kContextGroup);
+        };
+        mView->runPlugInCommand = [plugIns](unsigned command, const std::vector<VDataAdRoot*>& objects,
+                                      VSgbDatabaseDocument& document) {
+            plugIns->ExecuteFeature(static_cast<int>(command), objects, document, VSgbPlugInManager::kContextGroup);
+        };
+        mView->isPlugInCommandEnabled = [plugIns](unsigned command, VSgbDatabaseDocument& document) {
+            return plugIns->UpdateFeatureCommand(-2, static_cast<int>(command), document, VSgbPlugInManager::kContextGroup);
+        };
+    }
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(mView, 1, wxEXPAND);
     sizer->Add(mStatusBar, 0, wxEXPAND);

@@ -12,6 +12,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/matrix/j1939_assign.h"
 #include "editor/matrix/j1939_transfer.h"
+#include "editor/plugins/plugin_menu.h"
 #include "editor/shell/output.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/folder_views.h"
@@ -23,6 +24,9 @@
 #include "vork/gui/drag_drop.h"
 
 #include <wx/menu.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace editor {
 
@@ -41,6 +45,27 @@ void appendEntries(wxMenu& menu, std::initializer_list<MenuEntry> entries)
             menu.AppendSeparator();
         else
             menu.Append(entry.id, wxString::FromUTF8(entry.label));
+    }
+}
+
+// The editor's numbers from 32768 on lose 20000 as the matrix's own ids do.
+int matrixMenuId(int command)
+{
+    return command > 32767 ? command - 20000 : command;
+}
+
+void appendPlugInMenu(wxMenu& menu, const VSgbMenu& items)
+{
+    for (const VSgbMenuItem& item : items.Items()) {
+        if (item.separator) {
+            menu.AppendSeparator();
+        } else if (item.submenu) {
+            auto* sub = new wxMenu;
+            appendPlugInMenu(*sub, *item.submenu);
+            menu.AppendSubMenu(sub, wxString::FromUTF8(item.text));
+        } else {
+            menu.Append(matrixMenuId(item.id), wxString::FromUTF8(item.text));
+        }
     }
 }
 
@@ -159,6 +184,71 @@ CTreeCtrl* VSgbJ1939ComMatrixTreeView::CreateTreeCtrl(wxWindow* parent)
 void VSgbJ1939ComMatrixTreeView::BindCommands()
 {
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnMenuCommand(event.GetId()); });
+    // A popup's items are updated through the view before it shows.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        const int id = event.GetId();
+        if (IsOwnCommand(id))
+            event.Enable(IsCommandEnabled(id));
+        else
+            event.Skip();
+    });
+}
+
+bool VSgbJ1939ComMatrixTreeView::IsOwnCommand(int id)
+{
+    const int own[] = { kNewId, kEditNodeId, kEditMessageId, kNewInBranchId, kDeleteId, kOpenInNewWindowId,
+        kObjectStatusId, kEditReferencedId, kMinimumWidthId, kOptimalWidthId, kAllMinimumWidthId, kAllOptimalWidthId,
+        kDeleteWithSignalsId, kInsertLinkId, wxID_COPY, wxID_PASTE };
+    return std::find(std::begin(own), std::end(own), id) != std::end(own)
+        || (id >= kFirstPlugInId && id <= kLastPlugInId);
+}
+
+bool VSgbJ1939ComMatrixTreeView::IsCommandEnabled(int id)
+{
+    switch (id) {
+    case kMinimumWidthId:
+    case kOptimalWidthId:
+    case kAllMinimumWidthId:
+    case kAllOptimalWidthId:
+        return true;
+    default:
+        break;
+    }
+    if (id >= kFirstPlugInId && id <= kLastPlugInId)
+        return isPlugInCommandEnabled && isPlugInCommandEnabled(static_cast<unsigned>(id + 20000), mDocument);
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected)
+        return false;
+    const bool canSave = mDocument.ProviderCanSave();
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    switch (id) {
+    case kNewId:
+    case kNewInBranchId:
+        return selected->CanCreateChild(canSave) || selected->CanCreateNew(canSave);
+    case kEditNodeId:
+    case kEditMessageId:
+        return selected->CanEdit();
+    case kEditReferencedId:
+        return selected->CanEditMember();
+    case kDeleteId:
+    case kDeleteWithSignalsId:
+        return selected->CanDelete(canSave);
+    case wxID_COPY:
+        return selected->CanCopy(canSave);
+    case wxID_PASTE:
+        if (dynamic_cast<VSgbViewNode*>(selected))
+            return clipboard.CanPasteLink(selected);
+        return clipboard.CanPaste(selected)
+            || (GetSelectedParentViewData() && clipboard.CanPaste(GetSelectedParentViewData()));
+    case kInsertLinkId:
+        return clipboard.CanPasteLink(selected);
+    case kOpenInNewWindowId:
+        return selected->CanOpenView();
+    case kObjectStatusId:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void VSgbJ1939ComMatrixTreeView::OnMenuCommand(int id)
@@ -203,6 +293,12 @@ void VSgbJ1939ComMatrixTreeView::OnMenuCommand(int id)
         OpenSelectedInNewWindow();
         break;
     default:
+        if (id >= kFirstPlugInId && id <= kLastPlugInId && runPlugInCommand) {
+            std::vector<VDataAdRoot*> objects;
+            if (VSgbViewDataRoot* selected = GetSelectedViewData())
+                objects.push_back(&selected->GetData());
+            runPlugInCommand(static_cast<unsigned>(id + 20000), objects, mDocument);
+        }
         break;
     }
 }
@@ -563,6 +659,11 @@ std::unique_ptr<wxMenu> VSgbJ1939ComMatrixTreeView::BuildContextMenu(HTREEITEM i
         break;
     default:
         return nullptr;
+    }
+    if (addPlugInItems) {
+        VSgbMenu plugIns;
+        addPlugInItems(viewData->GetData().GetObjectType(), plugIns);
+        appendPlugInMenu(*menu, plugIns);
     }
     return menu;
 }

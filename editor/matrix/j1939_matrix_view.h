@@ -20,6 +20,8 @@ class wxMenu;
 
 namespace editor {
 
+class VDataAdRoot;
+class VSgbMenu;
 class VNetworkAd;
 class VNodeAd;
 class VNodeTxMsgAd;
@@ -81,7 +83,19 @@ public:
         kDeleteWithSignalsId = 13877,
         kExportCsvId = 290,
         kInsertLinkId = 12808,
+        kFirstPlugInId = 13740,
+        kLastPlugInId = 13755,
     };
+    /// Whether a command is enabled for the selection: the width commands always, the others by the
+    /// selection's own rules (none without a selection), plug-in commands by the plug-in host.
+    bool IsCommandEnabled(int id);
+    /// The plug-in host (set by the program; unset: no plug-in items): the items of an object type
+    /// appended to a context menu, a command run on the selection's adapter, whether one is enabled.
+    /// Commands are the editor's numbers (33740 to 33755).
+    std::function<void(int objectType, VSgbMenu& menu)> addPlugInItems;
+    std::function<void(unsigned command, const std::vector<VDataAdRoot*>& objects, VSgbDatabaseDocument& document)>
+        runPlugInCommand;
+    std::function<bool(unsigned command, VSgbDatabaseDocument& document)> isPlugInCommandEnabled;
     VSgbViewDataRoot* GetSelectedViewData() const;
     VSgbViewDataRoot* GetSelectedParentViewData() const;
     /// A node with the matrix's rules (destinations of what it received, its groups), a transmitted
@@ -160,6 +174,7 @@ private:
     VSgbDatabaseDocument& mDocument;
     void BindCommands();
     void OnMenuCommand(int id);
+    static bool IsOwnCommand(int id);
 
     std::vector<VNetworkAd*> mNetworks;
     HTREEITEM mRoot = nullptr;

@@ -6,6 +6,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/clipboard/clipboard_manager.h"
+#include "editor/plugins/plugin_menu.h"
 #include "editor/document/assign_object.h"
 #include "editor/matrix/j1939_assign.h"
 #include "editor/shell/output.h"
@@ -552,6 +553,75 @@ TEST_F(J1939MatrixClipboardTest, OpenInNewWindowShowsTheMessagesANodeSends)
     EXPECT_EQ(host.owners, (std::vector<std::string> { "sent by Eng" }));
     SetBeepHandler(previousBeep);
     SetExplorerHost(previous);
+}
+
+TEST_F(J1939MatrixClipboardTest, CommandsAreEnabledByTheSelectionsRules)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    using View = VSgbJ1939ComMatrixTreeView;
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    const HTREEITEM eec1 = childNamed(*view, eng, "EEC1");
+    const HTREEITEM cab = childNamed(*view, view->GetRootItem(), "Cab");
+    const auto enabled = [&](HTREEITEM item, int id) {
+        if (item)
+            EXPECT_TRUE(view->GetTreeCtrl().SelectItem(item));
+        else
+            view->GetTreeCtrl().SelectItem(nullptr);
+        return view->IsCommandEnabled(id);
+    };
+    const struct
+    {
+        const char* name;
+        HTREEITEM item;
+        int id;
+        bool expected;
+    } before[] = {
+        { "widths without selection", nullptr, View::kMinimumWidthId, true },
+        { "delete without selection", nullptr, View::kDeleteId, false },
+        { "a node deletes", eng, View::kDeleteId, true },
+        { "a node copies", eng, wxID_COPY, true },
+        { "an empty clipboard pastes nothing", cab, wxID_PASTE, false },
+        { "a node has no referenced message", eng, View::kEditReferencedId, false },
+        { "a sent group edits its message", eec1, View::kEditReferencedId, true },
+        { "the nodes item makes nodes", view->GetRootItem(), View::kNewInBranchId, true },
+        { "a node opens its window", eng, View::kOpenInNewWindowId, true },
+    };
+    for (const auto& c : before) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(enabled(c.item, c.id), c.expected);
+    }
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(eec1));
+    view->CopySelected();
+    EXPECT_TRUE(enabled(cab, wxID_PASTE)) << "a copied group pastes onto a node";
+}
+
+TEST_F(J1939MatrixClipboardTest, PlugInItemsJoinTheContextMenuAndRunOnTheSelection)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    int askedType = -1;
+    view->addPlugInItems = [&](int objectType, VSgbMenu& menu) {
+        askedType = objectType;
+        menu.AppendSeparator();
+        menu.AppendItem(33740, "Tool A");
+    };
+    std::vector<std::pair<unsigned, std::string>> runs;
+    view->runPlugInCommand = [&](unsigned command, const std::vector<VDataAdRoot*>& objects, VSgbDatabaseDocument&) {
+        runs.emplace_back(command, objects.size() == 1 ? objects.front()->GetName() : "?");
+    };
+    view->isPlugInCommandEnabled = [](unsigned command, VSgbDatabaseDocument&) { return command == 33740; };
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(eng));
+    const std::unique_ptr<wxMenu> menu = view->BuildContextMenu(eng);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(askedType, db().FindNode("Eng")->GetObjectType());
+    wxMenuItem* last = menu->FindItemByPosition(menu->GetMenuItemCount() - 1);
+    EXPECT_EQ(last->GetItemLabelText(), "Tool A");
+    EXPECT_EQ(last->GetId(), VSgbJ1939ComMatrixTreeView::kFirstPlugInId);
+    EXPECT_TRUE(view->IsCommandEnabled(VSgbJ1939ComMatrixTreeView::kFirstPlugInId));
+    EXPECT_FALSE(view->IsCommandEnabled(VSgbJ1939ComMatrixTreeView::kFirstPlugInId + 1));
+    wxCommandEvent run(wxEVT_MENU, last->GetId());
+    view->GetEventHandler()->ProcessEvent(run);
+    EXPECT_EQ(runs, (std::vector<std::pair<unsigned, std::string>> { { 33740u, "Eng" } }));
 }
 
 } // namespace
