@@ -768,15 +768,12 @@ bool VSgbEditorApp::OnCommand(unsigned id)
         return true;
     case 32784:
     case 34300:
-        // No network selection yet: every network of the database.
         if (main)
             if (VSgbDatabaseDocument* document = DatabaseDocumentOf(main->GetActiveDocument())) {
-                VSgbDataAdList<VNetworkAd>& list = document->GetDatabase().GetNetworkList();
-                const std::vector<VNetworkAd*> networks(list.begin(), list.end());
                 if (id == 32784)
-                    OpenComMatrix(*document, networks);
+                    RunComMatrixCommand(*document, main);
                 else
-                    OpenJ1939ComMatrix(*document, networks);
+                    RunJ1939ComMatrixCommand(*document, main);
             }
         return true;
     case 32843:

@@ -2,7 +2,11 @@
 
 #include "editor/app/editor_app.h"
 
+#include "editor/adapters/network_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
+#include "editor/netsheets/network_selection_dialog.h"
 #include "editor/matrix/com_matrix_view.h"
 #include "editor/matrix/j1939_matrix_frame.h"
 #include "editor/matrix/j1939_matrix_view.h"
@@ -50,6 +54,22 @@ template <typename Frame> Frame* MakeMatrixFrame(CCreateContext& context)
             context, wxDEFAULT_FRAME_STYLE))
         return nullptr;
     return frame;
+}
+
+/// Every network of the database, or, when the user is asked, the ones chosen; false after Cancel.
+bool ChooseMatrixNetworks(
+    VSgbDatabaseDocument& document, wxWindow* parent, bool ask, std::vector<VNetworkAd*>& networks)
+{
+    VSgbDataAdList<VNetworkAd>& list = document.GetDatabase().GetNetworkList();
+    networks.assign(list.begin(), list.end());
+    if (!ask)
+        return true;
+    VSgbNetworkSelectionDialog dialog(parent);
+    dialog.SetNetworks(networks);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    dialog.GetChosenNetworks(networks);
+    return true;
 }
 
 } // namespace
@@ -199,6 +219,22 @@ CMDIChildWnd* OpenJ1939ComMatrix(VSgbDatabaseDocument& document, const std::vect
     if (!frame)
         wxBell();
     return frame;
+}
+
+CMDIChildWnd* RunComMatrixCommand(VSgbDatabaseDocument& document, wxWindow* parent)
+{
+    std::vector<VNetworkAd*> networks;
+    if (!ChooseMatrixNetworks(document, parent, true, networks))
+        return nullptr;
+    return OpenComMatrix(document, networks);
+}
+
+CMDIChildWnd* RunJ1939ComMatrixCommand(VSgbDatabaseDocument& document, wxWindow* parent)
+{
+    std::vector<VNetworkAd*> networks;
+    if (!ChooseMatrixNetworks(document, parent, !document.ProviderCanSave(), networks))
+        return nullptr;
+    return OpenJ1939ComMatrix(document, networks);
 }
 
 } // namespace editor
