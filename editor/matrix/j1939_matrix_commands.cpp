@@ -9,6 +9,7 @@
 #include "editor/commands/command.h"
 #include "editor/data/database.h"
 #include "editor/dialogs/object_status.h"
+#include "editor/gui/image_lists.h"
 #include "editor/document/sgb_document.h"
 #include "editor/matrix/j1939_assign.h"
 #include "editor/matrix/j1939_transfer.h"
@@ -23,6 +24,7 @@
 
 #include "vork/gui/drag_drop.h"
 
+#include <wx/dc.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -77,6 +79,15 @@ std::vector<VSgbViewDataRoot*> matrixListObjects(const VSgbClipObjectList& list)
     return objects;
 }
 
+constexpr int kMatrixImageSize = 16;
+
+// The status images of a tree: a blank one first, so that state n shows image n.
+const std::vector<wxBitmap>& StatusImages()
+{
+    static const VSgbImageListStatus images(true);
+    return images.Images();
+}
+
 // The matrix's tree: the item under a right click becomes the selection before its menu shows, a
 // double click goes to the view, a new selection shows its status text.
 class J1939MatrixTreeCtrl : public CTreeCtrlEx
@@ -111,6 +122,42 @@ public:
     }
 
 protected:
+    // The tree column shows the status image and the object's picture before the text.
+    void paintCell(vork::gui::wx::GridCellPaintContext& context, wxDC& dc, const wxRect& rect) override
+    {
+        const wxRect cell = context.cellRect;
+        CTreeCtrlEx::paintCell(context, dc, rect);
+        HTREEITEM item = context.column == 0 ? ItemAtRow(context.row) : nullptr;
+        if (!item)
+            return;
+        const std::vector<wxBitmap>& objects = GetObjectImages();
+        const int image = mView.GetItemImage(item);
+        const int status = mView.GetItemStatusIcon(item) >> 12;
+        const wxBitmap* statusBitmap
+            = status > 0 && status < static_cast<int>(StatusImages().size()) ? &StatusImages()[static_cast<std::size_t>(status)] : nullptr;
+        const wxBitmap* objectBitmap
+            = image >= 0 && image < static_cast<int>(objects.size()) ? &objects[static_cast<std::size_t>(image)] : nullptr;
+        if (!statusBitmap && !objectBitmap)
+            return;
+        const wxRect text = cellLayout(context.row, 0, cell).text;
+        if (text.width <= 0)
+            return;
+        wxDCClipper clip(dc, text);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(context.background));
+        dc.DrawRectangle(text);
+        // Every row keeps the status image's place, so that the pictures and texts line up.
+        int x = text.x + 1;
+        for (const wxBitmap* bitmap : { statusBitmap, objectBitmap }) {
+            if (bitmap && bitmap->IsOk())
+                dc.DrawBitmap(*bitmap, x, text.y + (text.height - bitmap->GetHeight()) / 2, true);
+            x += kMatrixImageSize + 2;
+        }
+        const wxString label = wxString::FromUTF8(GetItemText(item));
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(context.foreground);
+        dc.DrawText(label, x + 1, text.y + (text.height - dc.GetTextExtent(label).y) / 2);
+    }
     void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override
     {
         mDragStarted = false;
@@ -245,7 +292,7 @@ bool VSgbJ1939ComMatrixTreeView::IsCommandEnabled(int id)
     case kOpenInNewWindowId:
         return selected->CanOpenView();
     case kObjectStatusId:
-        return true;
+        return GetItemStatusIcon(GetTreeCtrl().GetSelectedItem()) != 0;
     default:
         return false;
     }

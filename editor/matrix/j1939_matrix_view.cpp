@@ -128,7 +128,32 @@ void VSgbJ1939ComMatrixTreeView::DeleteItemWithData(HTREEITEM item)
         child = next;
     }
     mItemData.erase(item);
+    mStatusIcons.erase(item);
     tree.DeleteItem(item);
+}
+
+int VSgbJ1939ComMatrixTreeView::GetItemImage(HTREEITEM item) const
+{
+    const VSgbViewDataRoot* view = GetItemViewData(item);
+    return view ? view->GetIconIndex(item == GetTreeCtrl().GetSelectedItem()) : -1;
+}
+
+int VSgbJ1939ComMatrixTreeView::GetItemStatusIcon(HTREEITEM item) const
+{
+    const auto found = mStatusIcons.find(item);
+    return found == mStatusIcons.end() ? 0 : found->second;
+}
+
+void VSgbJ1939ComMatrixTreeView::UpdateStatusIcons()
+{
+    CTreeCtrl& tree = GetTreeCtrl();
+    for (HTREEITEM node = tree.GetChildItem(mRoot); node; node = tree.GetNextSiblingItem(node)) {
+        if (VSgbViewDataRoot* view = GetItemViewData(node))
+            mStatusIcons[node] = view->GetStatusIconIndex(nullptr);
+        for (HTREEITEM child = tree.GetChildItem(node); child; child = tree.GetNextSiblingItem(child))
+            if (VSgbViewDataRoot* view = GetItemViewData(child))
+                mStatusIcons[child] = view->GetStatusIconIndex(nullptr);
+    }
 }
 
 void VSgbJ1939ComMatrixTreeView::OnUpdate()
@@ -164,6 +189,7 @@ void VSgbJ1939ComMatrixTreeView::OnUpdate()
         mItemData[item] = std::make_unique<VSgbViewNode>(*node, mDocument, kViewFlags);
         SyncNodeChildren(item, *node);
     }
+    UpdateStatusIcons();
     SyncColumns();
     Refresh();
 }

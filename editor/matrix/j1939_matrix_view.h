@@ -55,6 +55,12 @@ public:
     /// The object's status text; a transmitted parameter group adds PGN, SA, DA and priority.
     std::string GetStatusText(VSgbViewDataRoot& viewData) const;
     VSgbViewDataRoot* GetItemViewData(HTREEITEM item) const;
+    /// The item's picture among the editor's object images (-1 without view data), the selected
+    /// variant for the selection.
+    int GetItemImage(HTREEITEM item) const;
+    /// The item's validation status as state bits (0x1000 times the status image; 0: none), taken
+    /// for the nodes and their groups at every update.
+    int GetItemStatusIcon(HTREEITEM item) const;
     HTREEITEM GetRootItem() const { return mRoot; }
     /// The text and icon index (0: none) of the frame's status bar.
     std::function<void(const std::string& text, int icon)> onStatus;
@@ -180,6 +186,8 @@ private:
     HTREEITEM mRoot = nullptr;
     int mMenuColumn = -1;
     std::map<HTREEITEM, std::unique_ptr<VSgbViewDataRoot>> mItemData;
+    std::map<HTREEITEM, int> mStatusIcons;
+    void UpdateStatusIcons();
     UpdateView mUpdateView;
 };
 

@@ -585,6 +585,9 @@ TEST_F(J1939MatrixClipboardTest, CommandsAreEnabledByTheSelectionsRules)
         { "a sent group edits its message", eec1, View::kEditReferencedId, true },
         { "the nodes item makes nodes", view->GetRootItem(), View::kNewInBranchId, true },
         { "a node opens its window", eng, View::kOpenInNewWindowId, true },
+        { "a status image offers the object status", childNamed(*view, eng, "TSC1"), View::kObjectStatusId, true },
+        { "no status image, no object status", childNamed(*view, view->GetRootItem(), "Brk"), View::kObjectStatusId,
+            false },
     };
     for (const auto& c : before) {
         SCOPED_TRACE(c.name);
@@ -622,6 +625,20 @@ TEST_F(J1939MatrixClipboardTest, PlugInItemsJoinTheContextMenuAndRunOnTheSelecti
     wxCommandEvent run(wxEVT_MENU, last->GetId());
     view->GetEventHandler()->ProcessEvent(run);
     EXPECT_EQ(runs, (std::vector<std::pair<unsigned, std::string>> { { 33740u, "Eng" } }));
+}
+
+TEST_F(J1939MatrixClipboardTest, RowsShowTheirPictureAndTheirValidationStatus)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    const HTREEITEM tsc1 = childNamed(*view, eng, "TSC1");
+    const HTREEITEM brk = childNamed(*view, view->GetRootItem(), "Brk");
+    EXPECT_EQ(view->GetItemImage(brk), view->GetItemViewData(brk)->GetIconIndex(false));
+    EXPECT_GE(view->GetItemImage(tsc1), 0);
+    EXPECT_EQ(view->GetItemStatusIcon(tsc1), view->GetItemViewData(tsc1)->GetStatusIconIndex(nullptr));
+    EXPECT_NE(view->GetItemStatusIcon(tsc1), 0) << "TSC1 validates with a warning";
+    EXPECT_EQ(view->GetItemStatusIcon(brk), 0);
+    EXPECT_EQ(view->GetItemStatusIcon(nullptr), 0);
 }
 
 } // namespace
