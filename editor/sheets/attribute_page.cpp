@@ -5,10 +5,12 @@
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/globals/code_texts.h"
+#include "editor/gui/image_lists.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
 #include "editor/sheets/internal/page_layout.h"
+#include "editor/sheets/sheet_rules.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
 #include "editor/strings/message_format.h"
@@ -23,6 +25,7 @@
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/stattext.h>
@@ -78,6 +81,99 @@ std::vector<wxBitmap> treeImages()
     return images;
 }
 
+constexpr int kTreeImageSize = 16; // the width and height of a row image
+// The rows show the attribute-definition picture (index 36 of the object images is a spare blank).
+constexpr int kAttributeImage = 38;
+
+// The tree column of the attribute grid drawn as a tree: per level one image width of indent, a
+// plus/minus box before a category, the connecting lines, the attribute picture and the text cut to
+// the column with "...".
+class AttributeTreeGrid : public CGridListCtrlEx
+{
+public:
+    AttributeTreeGrid(wxWindow* parent, int id, const wxPoint& position, const wxSize& size, const VSgbTreeRows& rows)
+        : CGridListCtrlEx(parent, id, position, size)
+        , mRows(rows)
+    {
+    }
+
+    void paintCell(vork::gui::wx::GridCellPaintContext& context, wxDC& dc, const wxRect& rect) override
+    {
+        const VSgbTreeRows::Node* node = context.column == 0 ? mRows.NodeAt(context.row) : nullptr;
+        if (!node) {
+            CGridListCtrlEx::paintCell(context, dc, rect);
+            return;
+        }
+        cellColours(context, &context.background, &context.foreground);
+        const wxRect cell = context.cellRect;
+        const int w = kTreeImageSize;
+        const int h = kTreeImageSize;
+        const int level = node->level;
+        const int right = cell.GetRight() + 1;
+        wxDCClipper clip(dc, cell);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(GetBackgroundColour()));
+        dc.DrawRectangle(cell.x, cell.y, std::min(cell.width, (level + 1) * w + 2), cell.height);
+        const int textLeft = std::min(right, cell.x + (level + 1) * w + 2);
+        dc.SetBrush(wxBrush(context.background));
+        dc.DrawRectangle(textLeft, cell.y, right - textLeft, cell.height);
+
+        const int imageTop = cell.y + (cell.height - h) / 2;
+        const int middle = cell.y + w / 2 + (cell.height - h) / 2;
+        const int overflow = cell.x + (level + 1) * w - right + 2;
+        if (overflow <= w) {
+            const wxPen line(wxColour(192, 192, 192));
+            dc.SetPen(line);
+            // Per ancestor, the child on the way to this row: a later sibling continues its line
+            // through the row; this row's own line turns into it at the middle.
+            for (const VSgbTreeRows::Node* on = node; on->parent; on = on->parent) {
+                const auto& siblings = on->parent->children;
+                const bool later = !siblings.empty() && siblings.back().get() != on;
+                const int x = cell.x + on->level * w - w / 2;
+                if (on == node) {
+                    dc.DrawLine(x, cell.y, x, later ? cell.GetBottom() + 1 : middle);
+                    dc.DrawLine(x, middle, std::min(x + w / 2, right), middle);
+                } else if (later) {
+                    dc.DrawLine(x, cell.y, x, cell.GetBottom() + 1);
+                }
+            }
+            if (!node->children.empty()) {
+                const int cx = cell.x + level * w - w / 2;
+                const int cy = cell.y + (cell.height - h) / 2 + w / 2;
+                const int bw = w / 2 + 3;
+                const int bh = h / 2 + 3;
+                dc.SetPen(wxPen(wxColour(198, 198, 198)));
+                dc.SetBrush(*wxWHITE_BRUSH);
+                dc.DrawRectangle(cx - bw / 2, cy - bh / 2, bw, bh);
+                dc.SetPen(*wxBLACK_PEN);
+                dc.DrawLine(cx - 2, cy, cx + 3, cy);
+                if (node->collapsed) {
+                    dc.DrawLine(cx, cy - 2, cx, cy + 3);
+                } else {
+                    dc.SetPen(line);
+                    dc.DrawLine(cx + w, imageTop + h, cx + w, cell.GetBottom() + 1);
+                }
+            }
+            const std::vector<wxBitmap>& images = GetObjectImages();
+            if (kAttributeImage < static_cast<int>(images.size())) {
+                const wxBitmap& image = images[kAttributeImage];
+                wxDCClipper imageClip(dc, wxRect(cell.x, cell.y, std::max(0, right - cell.x - 2), cell.height));
+                dc.DrawBitmap(image, cell.x + level * w, imageTop, true);
+            }
+        }
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(context.foreground);
+        const int available = right - textLeft;
+        const std::string shown = TrimToWidth(node->text, available, 2,
+            [&dc](const std::string& text) { return dc.GetTextExtent(wxString::FromUTF8(text)).x; });
+        const wxString label = wxString::FromUTF8(shown);
+        dc.DrawText(label, textLeft + 2, cell.y + (cell.height - dc.GetTextExtent(label).y) / 2);
+    }
+
+private:
+    const VSgbTreeRows& mRows;
+};
+
 std::string valueTypeName(int type)
 {
     switch (type) {
@@ -128,7 +224,7 @@ void VSgbUserAttributeListDialog::CreateControls()
     using sheet_layout::Position;
     using sheet_layout::Size;
     wxWindow* page = GetSafeWnd();
-    mGrid = new CGridListCtrlEx(page, kGrid, Position(7, 7), Size(220, 130));
+    mGrid = new AttributeTreeGrid(page, kGrid, Position(7, 7), Size(220, 130), mRows);
     new wxStaticText(page, kDefinitionLabel, "Definition:", Position(7, 144), Size(40, 8));
     new wxTextCtrl(page, kDefinition, wxEmptyString, Position(50, 141), Size(177, 14), wxTE_READONLY);
     mReadButton = new wxButton(page, kReadFromDb, "R&ead from DB...", Position(7, 160), Size(70, 14));
