@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <strings.h>
 
 namespace editor {
@@ -170,6 +171,58 @@ public:
         dc.DrawText(label, textLeft + 2, cell.y + (cell.height - dc.GetTextExtent(label).y) / 2);
     }
 
+    enum TreeAction { kToggle, kExpand, kCollapse, kExpandAll };
+    /// A category row is to open or close: a click on its box, a double click, or the number pad's
+    /// "+", "-" and "*" keys on the selected row.
+    std::function<void(int row, TreeAction action)> onTreeAction;
+
+    /// The plus/minus box of a row with children (logical coordinates), empty for any other row.
+    wxRect BoxRect(int row)
+    {
+        const VSgbTreeRows::Node* node = mRows.NodeAt(row);
+        if (!node || node->children.empty())
+            return wxRect();
+        const wxRect cell = cellRect(row, 0);
+        const int w = kTreeImageSize;
+        const int cx = cell.x + node->level * w - w / 2;
+        const int cy = cell.y + (cell.height - kTreeImageSize) / 2 + w / 2;
+        const int size = w / 2 + 3;
+        return wxRect(cx - size / 2, cy - size / 2, size, size);
+    }
+
+protected:
+    void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override
+    {
+        wxRect box = event.column == 0 ? BoxRect(event.row) : wxRect();
+        box.Inflate(2, 2);
+        if (!box.IsEmpty() && box.Contains(event.position) && onTreeAction) {
+            SetFocus();
+            onTreeAction(event.row, kToggle);
+            return;
+        }
+        CGridListCtrlEx::onCellMouseDown(event);
+    }
+    void onCellDoubleClick(vork::gui::wx::GridCellEvent& event) override
+    {
+        const VSgbTreeRows::Node* node = mRows.NodeAt(event.row);
+        if (node && !node->children.empty() && onTreeAction) {
+            onTreeAction(event.row, kToggle);
+            return;
+        }
+        CGridListCtrlEx::onCellDoubleClick(event);
+    }
+    void onViewportKeyDown(wxKeyEvent& event) override
+    {
+        const int row = GetNextSelectedItem(-1);
+        const int key = event.GetKeyCode();
+        if (row >= 0 && onTreeAction
+            && (key == WXK_NUMPAD_ADD || key == WXK_NUMPAD_SUBTRACT || key == WXK_NUMPAD_MULTIPLY)) {
+            onTreeAction(row, key == WXK_NUMPAD_ADD ? kExpand : key == WXK_NUMPAD_SUBTRACT ? kCollapse : kExpandAll);
+            return;
+        }
+        CGridListCtrlEx::onViewportKeyDown(event);
+    }
+
 private:
     const VSgbTreeRows& mRows;
 };
@@ -224,7 +277,28 @@ void VSgbUserAttributeListDialog::CreateControls()
     using sheet_layout::Position;
     using sheet_layout::Size;
     wxWindow* page = GetSafeWnd();
-    mGrid = new AttributeTreeGrid(page, kGrid, Position(7, 7), Size(220, 130), mRows);
+    auto* grid = new AttributeTreeGrid(page, kGrid, Position(7, 7), Size(220, 130), mRows);
+    grid->onTreeAction = [this](int row, AttributeTreeGrid::TreeAction action) {
+        VSgbTreeRows::Node* node = mRows.NodeAt(row);
+        if (!node || node->children.empty())
+            return;
+        switch (action) {
+        case AttributeTreeGrid::kToggle:
+            Toggle(row);
+            break;
+        case AttributeTreeGrid::kExpand:
+        case AttributeTreeGrid::kCollapse:
+            if (node->collapsed == (action == AttributeTreeGrid::kExpand))
+                Toggle(row);
+            break;
+        case AttributeTreeGrid::kExpandAll:
+            mRows.ExpandAll(*node);
+            RebuildGridRows();
+            Select(row);
+            break;
+        }
+    };
+    mGrid = grid;
     new wxStaticText(page, kDefinitionLabel, "Definition:", Position(7, 144), Size(40, 8));
     new wxTextCtrl(page, kDefinition, wxEmptyString, Position(50, 141), Size(177, 14), wxTE_READONLY);
     mReadButton = new wxButton(page, kReadFromDb, "R&ead from DB...", Position(7, 160), Size(70, 14));

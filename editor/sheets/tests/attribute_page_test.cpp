@@ -13,10 +13,12 @@
 #include "editor/viewdata/message_views.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <wx/button.h>
+#include <wx/uiaction.h>
 
 namespace editor {
 namespace {
@@ -276,6 +278,58 @@ TEST_F(AttributePageTest, GoldenImageOfCollapsedAndExpandedCategories)
             EXPECT_EQ(compareGolden(image, "attribute_page_categories.png", 8), "");
         },
         false, "attribute-page-golden");
+}
+
+TEST_F(AttributePageTest, TheBoxADoubleClickAndTheNumberPadOpenAndCloseACategory)
+{
+    WriteAppProfileInt(kAttributeGridSection, "Generic", 0);
+    WriteAppProfileInt(kAttributeGridSection, "No category assigned", 1);
+    run({ { "Generic", { "Gen*" } } },
+        [](VSgbUserAttributeListDialog& page) {
+            CGridListCtrlEx* grid = page.Grid();
+            grid->Update();
+            qor::testing::pumpFor(50);
+            const auto screenOf = [grid](int row, int x) {
+                const wxRect cell = grid->CellClientRect(row, 0);
+                return grid->viewport()->ClientToScreen(wxPoint(cell.x + x, cell.y + cell.height / 2));
+            };
+            ASSERT_EQ(grid->GetItemCount(), 4); // Generic (closed), No category assigned with Delay, Note
+            wxUIActionSimulator sim;
+            // The box of a first-level row sits in the middle of the first image width.
+            sim.MouseMove(screenOf(0, 8));
+            qor::testing::pumpFor(30);
+            sim.MouseClick();
+            ASSERT_TRUE(qor::testing::pumpUntil([grid] { return grid->GetItemCount() == 6; }))
+                << "the box opens Generic";
+            EXPECT_EQ(cell(page, "GenMsgCycle"), "20");
+            // A click on the text does not toggle.
+            sim.MouseMove(screenOf(0, 60));
+            qor::testing::pumpFor(30);
+            sim.MouseClick();
+            qor::testing::pumpFor(50);
+            EXPECT_EQ(grid->GetItemCount(), 6);
+            sim.MouseDblClick();
+            ASSERT_TRUE(qor::testing::pumpUntil([grid] { return grid->GetItemCount() == 4; }))
+                << "a double click closes it";
+
+            const auto key = [grid](int code) {
+                wxKeyEvent event(wxEVT_KEY_DOWN);
+                event.m_keyCode = code;
+                grid->viewport()->GetEventHandler()->ProcessEvent(event);
+            };
+            page.Select(0);
+            key(WXK_NUMPAD_SUBTRACT);
+            EXPECT_EQ(grid->GetItemCount(), 4) << "closing a closed category does nothing";
+            key(WXK_NUMPAD_ADD);
+            EXPECT_EQ(grid->GetItemCount(), 6);
+            key(WXK_NUMPAD_ADD);
+            EXPECT_EQ(grid->GetItemCount(), 6) << "opening an open category does nothing";
+            key(WXK_NUMPAD_SUBTRACT);
+            EXPECT_EQ(grid->GetItemCount(), 4);
+            key(WXK_NUMPAD_MULTIPLY);
+            EXPECT_EQ(grid->GetItemCount(), 6);
+        },
+        false, "attribute-page-tree-keys");
 }
 
 } // namespace
