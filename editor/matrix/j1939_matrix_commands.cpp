@@ -130,6 +130,7 @@ protected:
         HTREEITEM item = context.column == 0 ? ItemAtRow(context.row) : nullptr;
         if (!item)
             return;
+        PaintTreeLines(dc, item, cell);
         const std::vector<wxBitmap>& objects = GetObjectImages();
         const int image = mView.GetItemImage(item);
         const int status = mView.GetItemStatusIcon(item) >> 12;
@@ -157,6 +158,32 @@ protected:
         dc.SetFont(GetFont());
         dc.SetTextForeground(context.foreground);
         dc.DrawText(label, x + 1, text.y + (text.height - dc.GetTextExtent(label).y) / 2);
+    }
+    // The lines joining each item to its parent and to its later siblings (items at the top level
+    // get none of their own).
+    void PaintTreeLines(wxDC& dc, HTREEITEM item, const wxRect& cell)
+    {
+        const CellLayout layout = cellLayout(RowOfItem(item), 0, cell);
+        const int indent = indentation();
+        const int glyphX = layout.glyph.x + layout.glyph.width / 2;
+        const int middle = cell.y + cell.height / 2;
+        const int bottom = cell.GetBottom() + 1;
+        wxDCClipper clip(dc, wxRect(cell.x, cell.y, std::max(0, layout.text.x - cell.x), cell.height));
+        dc.SetPen(wxPen(wxColour(160, 160, 160)));
+        if (ItemHasChildren(item) && RowOfItem(GetChildItem(item)) >= 0)
+            dc.DrawLine(glyphX, layout.glyph.GetBottom() + 1, glyphX, bottom);
+        const HTREEITEM parent = GetParentItem(item);
+        if (!parent)
+            return;
+        const int own = glyphX - indent;
+        dc.DrawLine(own, cell.y, own, GetNextSiblingItem(item) ? bottom : middle);
+        dc.DrawLine(own, middle, ItemHasChildren(item) ? layout.glyph.x : layout.text.x, middle);
+        int x = own;
+        for (HTREEITEM above = parent; GetParentItem(above); above = GetParentItem(above)) {
+            x -= indent;
+            if (GetNextSiblingItem(above))
+                dc.DrawLine(x, cell.y, x, bottom);
+        }
     }
     void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override
     {
