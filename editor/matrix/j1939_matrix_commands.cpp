@@ -26,6 +26,7 @@
 
 #include <wx/dc.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 
 #include <algorithm>
 #include <iterator>
@@ -156,7 +157,8 @@ protected:
         }
         const wxString label = wxString::FromUTF8(GetItemText(item));
         dc.SetFont(GetFont());
-        dc.SetTextForeground(context.foreground);
+        dc.SetTextForeground(
+            mView.IsItemCut(item) ? wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT) : context.foreground);
         dc.DrawText(label, x + 1, text.y + (text.height - dc.GetTextExtent(label).y) / 2);
     }
     // The lines joining each item to its parent and to its later siblings (items at the top level

@@ -144,6 +144,11 @@ int VSgbJ1939ComMatrixTreeView::GetItemStatusIcon(HTREEITEM item) const
     return found == mStatusIcons.end() ? 0 : found->second;
 }
 
+bool VSgbJ1939ComMatrixTreeView::IsItemCut(HTREEITEM item) const
+{
+    return item && item == mRoot && !mDocument.GetDatabase().HasNodeTable();
+}
+
 void VSgbJ1939ComMatrixTreeView::UpdateStatusIcons()
 {
     CTreeCtrl& tree = GetTreeCtrl();

@@ -61,6 +61,8 @@ public:
     /// The item's validation status as state bits (0x1000 times the status image; 0: none), taken
     /// for the nodes and their groups at every update.
     int GetItemStatusIcon(HTREEITEM item) const;
+    /// The root item is drawn cut (dimmed) when the database has no node table.
+    bool IsItemCut(HTREEITEM item) const;
     HTREEITEM GetRootItem() const { return mRoot; }
     /// The text and icon index (0: none) of the frame's status bar.
     std::function<void(const std::string& text, int icon)> onStatus;

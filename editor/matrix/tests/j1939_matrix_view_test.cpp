@@ -639,6 +639,11 @@ TEST_F(J1939MatrixClipboardTest, RowsShowTheirPictureAndTheirValidationStatus)
     EXPECT_NE(view->GetItemStatusIcon(tsc1), 0) << "TSC1 validates with a warning";
     EXPECT_EQ(view->GetItemStatusIcon(brk), 0);
     EXPECT_EQ(view->GetItemStatusIcon(nullptr), 0);
+    EXPECT_FALSE(view->IsItemCut(view->GetRootItem()));
+    db().HasNodeTable() = false;
+    EXPECT_TRUE(view->IsItemCut(view->GetRootItem())) << "no node table: the root is drawn cut";
+    EXPECT_FALSE(view->IsItemCut(brk));
+    db().HasNodeTable() = true;
 }
 
 } // namespace
