@@ -596,6 +596,15 @@ TEST_F(J1939MatrixClipboardTest, CommandsAreEnabledByTheSelectionsRules)
     ASSERT_TRUE(view->GetTreeCtrl().SelectItem(eec1));
     view->CopySelected();
     EXPECT_TRUE(enabled(cab, wxID_PASTE)) << "a copied group pastes onto a node";
+
+    // A popup's items ask the view through update events.
+    for (const auto& c : { std::make_pair(View::kDeleteId, true), std::make_pair(View::kEditReferencedId, false) }) {
+        wxUpdateUIEvent update(c.first);
+        update.SetEventObject(view);
+        view->ProcessWindowEvent(update);
+        EXPECT_EQ(update.GetEnabled(), c.second) << c.first;
+        EXPECT_TRUE(update.GetSetEnabled()) << c.first;
+    }
 }
 
 TEST_F(J1939MatrixClipboardTest, PlugInItemsJoinTheContextMenuAndRunOnTheSelection)
