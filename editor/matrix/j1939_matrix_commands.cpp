@@ -24,12 +24,15 @@
 
 #include "vork/gui/drag_drop.h"
 
+#include <wx/bitmap.h>
 #include <wx/dc.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 namespace editor {
 

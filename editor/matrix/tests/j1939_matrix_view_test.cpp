@@ -563,10 +563,10 @@ TEST_F(J1939MatrixClipboardTest, CommandsAreEnabledByTheSelectionsRules)
     const HTREEITEM eec1 = childNamed(*view, eng, "EEC1");
     const HTREEITEM cab = childNamed(*view, view->GetRootItem(), "Cab");
     const auto enabled = [&](HTREEITEM item, int id) {
-        if (item)
-            EXPECT_TRUE(view->GetTreeCtrl().SelectItem(item));
-        else
-            view->GetTreeCtrl().SelectItem(nullptr);
+        const bool selected = view->GetTreeCtrl().SelectItem(item);
+        if (item) {
+            EXPECT_TRUE(selected);
+        }
         return view->IsCommandEnabled(id);
     };
     const struct
