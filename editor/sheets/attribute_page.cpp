@@ -28,6 +28,7 @@
 #include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -191,6 +192,37 @@ public:
     }
 
 protected:
+    // The current cell in the tree column frames only the text, right of the lines and the picture.
+    void paintOverlay(wxDC& dc, const wxRect& rect) override
+    {
+        const int row = GetFocusedRow();
+        const VSgbTreeRows::Node* node = GetCurColumn() == 0 ? mRows.NodeAt(row) : nullptr;
+        if (!node) {
+            CGridListCtrlEx::paintOverlay(dc, rect);
+            return;
+        }
+        CListCtrlEx::paintOverlay(dc, rect);
+        const wxRect cell = cellRect(row, 0);
+        const int left = std::min(cell.GetRight() + 1, cell.x + (node->level + 1) * kTreeImageSize + 2);
+        const wxRect focus(left, cell.y, cell.GetRight() + 1 - left, cell.height);
+        if (focus.width <= 0)
+            return;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(GetCellBackColour()));
+        dc.DrawRectangle(focus);
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(*wxBLACK);
+        const std::string shown = TrimToWidth(node->text, focus.width, 2,
+            [&dc](const std::string& text) { return dc.GetTextExtent(wxString::FromUTF8(text)).x; });
+        const wxString label = wxString::FromUTF8(shown);
+        {
+            wxDCClipper clip(dc, focus);
+            dc.DrawText(label, focus.x + 2, focus.y + (focus.height - dc.GetTextExtent(label).y) / 2);
+        }
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW)));
+        dc.DrawRectangle(focus);
+    }
     void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override
     {
         wxRect box = event.column == 0 ? BoxRect(event.row) : wxRect();

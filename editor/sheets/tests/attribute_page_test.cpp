@@ -270,6 +270,9 @@ TEST_F(AttributePageTest, GoldenImageOfCollapsedAndExpandedCategories)
     run({ { "Generic", { "Gen*" } } },
         [](VSgbUserAttributeListDialog& page) {
             CGridListCtrlEx* grid = page.Grid();
+            // Delay selected with the tree column current: its frame keeps clear of the lines.
+            page.Select(2);
+            grid->SetCurColumn(0);
             grid->Refresh();
             grid->Update();
             qor::testing::pumpFor(100);
