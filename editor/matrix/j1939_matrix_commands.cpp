@@ -244,7 +244,9 @@ private:
         }
         const int effect = mView.DragOver(keys, target);
         const bool dropped = mView.DropDragList(keys, target);
-        event.setResult(dropped ? static_cast<wxDragResult>(ToToolkitDragResult(effect)) : wxDragNone);
+        // Nodes dropped on the nodes item are copied though the nodes themselves offer no effect there.
+        const wxDragResult done = static_cast<wxDragResult>(ToToolkitDragResult(effect));
+        event.setResult(!dropped ? wxDragNone : done == wxDragNone ? wxDragCopy : done);
     }
 
     VSgbJ1939ComMatrixTreeView& mView;

@@ -655,5 +655,28 @@ TEST_F(J1939MatrixClipboardTest, RowsShowTheirPictureAndTheirValidationStatus)
     db().HasNodeTable() = true;
 }
 
+TEST_F(J1939MatrixClipboardTest, ANodeDroppedOnTheNodesItemIsCopiedWithAFreeAddress)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    view->dragKeyState = [] { return 0u; };
+    const std::size_t nodes = db().GetNodeList().size();
+    view->StartDrag(childNamed(*view, view->GetRootItem(), "Brk"));
+    const std::size_t steps = UndoSteps();
+    // Over the nodes item the effect is the dragged node's own (none); the drop still copies it.
+    EXPECT_EQ(sendDrag(*view, vork::gui::wx::EVT_DRAG_QUERY, view->GetRootItem()), wxDragNone);
+    EXPECT_EQ(sendDrag(*view, vork::gui::wx::EVT_DRAG_DROP, view->GetRootItem()), wxDragCopy);
+    ASSERT_EQ(db().GetNodeList().size(), nodes + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    const VNodeAd* copy = nullptr;
+    for (VNodeAd* node : db().GetNodeList())
+        if (node->GetName() != "Eng" && node->GetName() != "Brk" && node->GetName() != "Cab"
+            && node->GetName() != "Vector__XXX")
+            copy = node;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetAddress(), 2) << "addresses 0, 1 and 3 are taken";
+    EXPECT_NE(childNamed(*view, view->GetRootItem(), copy->GetName()), nullptr);
+    EXPECT_TRUE(TheClipboardManager().DragList().IsEmpty());
+}
+
 } // namespace
 } // namespace editor
