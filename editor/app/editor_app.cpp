@@ -21,6 +21,7 @@
 #include "editor/clipboard/gui/system_clipboard.h"
 #include "editor/dialogs/columns_dialog.h"
 #include "editor/sheets/common_attributes_dialog.h"
+#include "editor/sheets/definition_sheet_install.h"
 #include "mfc/windows.h"
 #include "editor/explorer/explorer_commands.h"
 #include "editor/compare/diff_record.h"
@@ -308,6 +309,7 @@ bool VSgbEditorApp::InitInstance()
     InstallNodeSheets();
     // Cells typed into plain list rows and the common attributes dialog write through the rows' grids.
     InstallGridMakers();
+    InstallDefinitionSheets();
     InstallImportQuestion(main);
     InstallSettingsSheetHost();
     // "&Configure Display..." of the check views: the sheet on its consistency-check page, whose OK
@@ -377,6 +379,7 @@ int VSgbEditorApp::ExitInstance()
     RemoveNetworkSheets();
     RemoveNodeSheets();
     RemoveGridMakers();
+    RemoveDefinitionSheets();
     SetSettingsSheetHost({});
     SetCheckDisplaySettingsHandler(nullptr);
     SetDbcExportPrompt({});
@@ -795,15 +798,12 @@ bool VSgbEditorApp::OnCommand(unsigned id)
         return true;
     case 32784:
     case 34300:
-        // No network selection yet: every network of the database.
         if (main)
             if (VSgbDatabaseDocument* document = DatabaseDocumentOf(main->GetActiveDocument())) {
-                VSgbDataAdList<VNetworkAd>& list = document->GetDatabase().GetNetworkList();
-                const std::vector<VNetworkAd*> networks(list.begin(), list.end());
                 if (id == 32784)
-                    OpenComMatrix(*document, networks);
+                    RunComMatrixCommand(*document, main);
                 else
-                    OpenJ1939ComMatrix(*document, networks);
+                    RunJ1939ComMatrixCommand(*document, main);
             }
         return true;
     case 32843:

@@ -2,10 +2,16 @@
 
 #include "editor/app/editor_app.h"
 
+#include "editor/adapters/network_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
+#include "editor/netsheets/network_selection_dialog.h"
 #include "editor/matrix/com_matrix_view.h"
 #include "editor/matrix/j1939_matrix_frame.h"
 #include "editor/matrix/j1939_matrix_view.h"
+#include "editor/plugins/plugin_manager.h"
+#include "editor/plugins/plugin_menu.h"
 
 #include "mfc/menu_resource.h"
 
@@ -48,6 +54,22 @@ template <typename Frame> Frame* MakeMatrixFrame(CCreateContext& context)
             context, wxDEFAULT_FRAME_STYLE))
         return nullptr;
     return frame;
+}
+
+/// Every network of the database, or, when the user is asked, the ones chosen; false after Cancel.
+bool ChooseMatrixNetworks(
+    VSgbDatabaseDocument& document, wxWindow* parent, bool ask, std::vector<VNetworkAd*>& networks)
+{
+    VSgbDataAdList<VNetworkAd>& list = document.GetDatabase().GetNetworkList();
+    networks.assign(list.begin(), list.end());
+    if (!ask)
+        return true;
+    VSgbNetworkSelectionDialog dialog(parent);
+    dialog.SetNetworks(networks);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    dialog.GetChosenNetworks(networks);
+    return true;
 }
 
 } // namespace
@@ -94,13 +116,16 @@ int VSgbJ1939ComMatrixFrame::ViewCommandOf(int toolkitId)
     const int own[] = { View::kNewId, View::kEditNodeId, View::kEditMessageId, View::kNewInBranchId, View::kDeleteId,
         View::kOpenInNewWindowId, View::kObjectStatusId, View::kEditReferencedId, View::kMinimumWidthId,
         View::kOptimalWidthId, View::kAllMinimumWidthId, View::kAllOptimalWidthId, View::kDeleteWithSignalsId,
-        View::kExportCsvId, wxID_COPY, wxID_PASTE };
+        View::kExportCsvId, View::kInsertLinkId, wxID_COPY, wxID_PASTE };
     const unsigned command = FromToolkitId(toolkitId);
     const int candidates[] = { toolkitId, command > 32767 ? static_cast<int>(command) - 20000 : -1 };
-    for (int candidate : candidates)
+    for (int candidate : candidates) {
         for (int id : own)
             if (candidate == id)
                 return id;
+        if (candidate >= View::kFirstPlugInId && candidate <= View::kLastPlugInId)
+            return candidate;
+    }
     return 0;
 }
 
@@ -147,6 +172,19 @@ bool VSgbJ1939ComMatrixFrame::OnCreateClient(CCreateContext& context)
     mView->onStatus = [this](const std::string& text, int icon) {
         ShowJ1939MatrixStatus(*mStatusBar, mStatusIcon, text, icon);
     };
+    if (auto* app = dynamic_cast<VSgbEditorApp*>(CWinApp::GetCurrent())) {
+        VSgbPlugInManager* plugIns = &app->GetPlugInManager();
+        mView->addPlugInItems = [plugIns](int objectType, VSgbMenu& menu) {
+            plugIns->AddFeatureMenuItems(objectType, menu, VSgbPlugInManager::kContextGroup);
+        };
+        mView->runPlugInCommand = [plugIns](unsigned command, const std::vector<VDataAdRoot*>& objects,
+                                      VSgbDatabaseDocument& document) {
+            plugIns->ExecuteFeature(static_cast<int>(command), objects, document, VSgbPlugInManager::kContextGroup);
+        };
+        mView->isPlugInCommandEnabled = [plugIns](unsigned command, VSgbDatabaseDocument& document) {
+            return plugIns->UpdateFeatureCommand(-2, static_cast<int>(command), document, VSgbPlugInManager::kContextGroup);
+        };
+    }
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(mView, 1, wxEXPAND);
     sizer->Add(mStatusBar, 0, wxEXPAND);
@@ -181,6 +219,22 @@ CMDIChildWnd* OpenJ1939ComMatrix(VSgbDatabaseDocument& document, const std::vect
     if (!frame)
         wxBell();
     return frame;
+}
+
+CMDIChildWnd* RunComMatrixCommand(VSgbDatabaseDocument& document, wxWindow* parent)
+{
+    std::vector<VNetworkAd*> networks;
+    if (!ChooseMatrixNetworks(document, parent, true, networks))
+        return nullptr;
+    return OpenComMatrix(document, networks);
+}
+
+CMDIChildWnd* RunJ1939ComMatrixCommand(VSgbDatabaseDocument& document, wxWindow* parent)
+{
+    std::vector<VNetworkAd*> networks;
+    if (!ChooseMatrixNetworks(document, parent, !document.ProviderCanSave(), networks))
+        return nullptr;
+    return OpenJ1939ComMatrix(document, networks);
 }
 
 } // namespace editor

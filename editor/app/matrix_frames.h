@@ -9,6 +9,8 @@
 
 class wxStaticBitmap;
 
+class wxWindow;
+
 namespace editor {
 
 class VNetworkAd;
@@ -58,5 +60,10 @@ void SetNextMatrixNetworks(std::vector<VNetworkAd*> networks);
 /// beep) when none can be made.
 CMDIChildWnd* OpenComMatrix(VSgbDatabaseDocument& document, const std::vector<VNetworkAd*>& networks);
 CMDIChildWnd* OpenJ1939ComMatrix(VSgbDatabaseDocument& document, const std::vector<VNetworkAd*>& networks);
+/// The menu's matrix commands: the user picks the shown networks from all of the database's (for the
+/// J1939 matrix only when the provider cannot save; else it shows them all at once), then the frame
+/// opens over them. Null after Cancel or when no frame could be made.
+CMDIChildWnd* RunComMatrixCommand(VSgbDatabaseDocument& document, wxWindow* parent);
+CMDIChildWnd* RunJ1939ComMatrixCommand(VSgbDatabaseDocument& document, wxWindow* parent);
 
 } // namespace editor

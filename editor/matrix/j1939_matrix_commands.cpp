@@ -2,12 +2,18 @@
 #include "editor/matrix/j1939_matrix_view.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
+#include "editor/clipboard/clipboard_manager.h"
+#include "editor/clipboard/gui/system_clipboard.h"
+#include "editor/commands/command.h"
 #include "editor/data/database.h"
 #include "editor/dialogs/object_status.h"
+#include "editor/gui/image_lists.h"
 #include "editor/document/sgb_document.h"
 #include "editor/matrix/j1939_assign.h"
 #include "editor/matrix/j1939_transfer.h"
+#include "editor/plugins/plugin_menu.h"
 #include "editor/shell/output.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/folder_views.h"
@@ -16,7 +22,17 @@
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/view_data_root.h"
 
+#include "vork/gui/drag_drop.h"
+
+#include <wx/bitmap.h>
+#include <wx/dc.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace editor {
 
@@ -38,6 +54,44 @@ void appendEntries(wxMenu& menu, std::initializer_list<MenuEntry> entries)
     }
 }
 
+// The editor's numbers from 32768 on lose 20000 as the matrix's own ids do.
+int matrixMenuId(int command)
+{
+    return command > 32767 ? command - 20000 : command;
+}
+
+void appendPlugInMenu(wxMenu& menu, const VSgbMenu& items)
+{
+    for (const VSgbMenuItem& item : items.Items()) {
+        if (item.separator) {
+            menu.AppendSeparator();
+        } else if (item.submenu) {
+            auto* sub = new wxMenu;
+            appendPlugInMenu(*sub, *item.submenu);
+            menu.AppendSubMenu(sub, wxString::FromUTF8(item.text));
+        } else {
+            menu.Append(matrixMenuId(item.id), wxString::FromUTF8(item.text));
+        }
+    }
+}
+
+std::vector<VSgbViewDataRoot*> matrixListObjects(const VSgbClipObjectList& list)
+{
+    std::vector<VSgbViewDataRoot*> objects;
+    for (std::size_t i = 0; i < list.Size(); ++i)
+        objects.push_back(&list.At(i));
+    return objects;
+}
+
+constexpr int kMatrixImageSize = 16;
+
+// The status images of a tree: a blank one first, so that state n shows image n.
+const std::vector<wxBitmap>& StatusImages()
+{
+    static const VSgbImageListStatus images(true);
+    return images.Images();
+}
+
 // The matrix's tree: the item under a right click becomes the selection before its menu shows, a
 // double click goes to the view, a new selection shows its status text.
 class J1939MatrixTreeCtrl : public CTreeCtrlEx
@@ -56,7 +110,102 @@ public:
     // The grid clears its selection while it is destroyed: the view may be gone by then.
     ~J1939MatrixTreeCtrl() override { selectionChanged.disconnect(this); }
 
+    void BindDropTarget()
+    {
+        viewport()->Bind(vork::gui::wx::EVT_DRAG_ENTER, &J1939MatrixTreeCtrl::OnDragQuery, this);
+        viewport()->Bind(vork::gui::wx::EVT_DRAG_QUERY, &J1939MatrixTreeCtrl::OnDragQuery, this);
+        viewport()->Bind(vork::gui::wx::EVT_DRAG_DROP, &J1939MatrixTreeCtrl::OnDragDrop, this);
+    }
+    /// The item of the row under a screen point, or null.
+    HTREEITEM ItemAtScreen(const wxPoint& screen)
+    {
+        const wxPoint logical = viewport()->ScreenToClient(screen) + viewStartPixels();
+        int row = -1;
+        cellAt(logical.x, logical.y, &row, nullptr);
+        return row >= 0 ? ItemAtRow(row) : nullptr;
+    }
+
 protected:
+    // The tree column shows the status image and the object's picture before the text.
+    void paintCell(vork::gui::wx::GridCellPaintContext& context, wxDC& dc, const wxRect& rect) override
+    {
+        const wxRect cell = context.cellRect;
+        CTreeCtrlEx::paintCell(context, dc, rect);
+        HTREEITEM item = context.column == 0 ? ItemAtRow(context.row) : nullptr;
+        if (!item)
+            return;
+        PaintTreeLines(dc, item, cell);
+        const std::vector<wxBitmap>& objects = GetObjectImages();
+        const int image = mView.GetItemImage(item);
+        const int status = mView.GetItemStatusIcon(item) >> 12;
+        const wxBitmap* statusBitmap
+            = status > 0 && status < static_cast<int>(StatusImages().size()) ? &StatusImages()[static_cast<std::size_t>(status)] : nullptr;
+        const wxBitmap* objectBitmap
+            = image >= 0 && image < static_cast<int>(objects.size()) ? &objects[static_cast<std::size_t>(image)] : nullptr;
+        if (!statusBitmap && !objectBitmap)
+            return;
+        const wxRect text = cellLayout(context.row, 0, cell).text;
+        if (text.width <= 0)
+            return;
+        wxDCClipper clip(dc, text);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(context.background));
+        dc.DrawRectangle(text);
+        // Every row keeps the status image's place, so that the pictures and texts line up.
+        int x = text.x + 1;
+        for (const wxBitmap* bitmap : { statusBitmap, objectBitmap }) {
+            if (bitmap && bitmap->IsOk())
+                dc.DrawBitmap(*bitmap, x, text.y + (text.height - bitmap->GetHeight()) / 2, true);
+            x += kMatrixImageSize + 2;
+        }
+        const wxString label = wxString::FromUTF8(GetItemText(item));
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(
+            mView.IsItemCut(item) ? wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT) : context.foreground);
+        dc.DrawText(label, x + 1, text.y + (text.height - dc.GetTextExtent(label).y) / 2);
+    }
+    // The lines joining each item to its parent and to its later siblings (items at the top level
+    // get none of their own).
+    void PaintTreeLines(wxDC& dc, HTREEITEM item, const wxRect& cell)
+    {
+        const CellLayout layout = cellLayout(RowOfItem(item), 0, cell);
+        const int indent = indentation();
+        const int glyphX = layout.glyph.x + layout.glyph.width / 2;
+        const int middle = cell.y + cell.height / 2;
+        const int bottom = cell.GetBottom() + 1;
+        wxDCClipper clip(dc, wxRect(cell.x, cell.y, std::max(0, layout.text.x - cell.x), cell.height));
+        dc.SetPen(wxPen(wxColour(160, 160, 160)));
+        if (ItemHasChildren(item) && RowOfItem(GetChildItem(item)) >= 0)
+            dc.DrawLine(glyphX, layout.glyph.GetBottom() + 1, glyphX, bottom);
+        const HTREEITEM parent = GetParentItem(item);
+        if (!parent)
+            return;
+        const int own = glyphX - indent;
+        dc.DrawLine(own, cell.y, own, GetNextSiblingItem(item) ? bottom : middle);
+        dc.DrawLine(own, middle, ItemHasChildren(item) ? layout.glyph.x : layout.text.x, middle);
+        int x = own;
+        for (HTREEITEM above = parent; GetParentItem(above); above = GetParentItem(above)) {
+            x -= indent;
+            if (GetNextSiblingItem(above))
+                dc.DrawLine(x, cell.y, x, bottom);
+        }
+    }
+    void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override
+    {
+        mDragStarted = false;
+        CTreeCtrlEx::onCellMouseDown(event);
+    }
+    // Only the tree column drags: the node columns' presses tick receivers.
+    void onCellDrag(vork::gui::wx::GridCellEvent& event) override
+    {
+        if (mDragStarted || event.column != 0 || !event.event || !event.event->LeftIsDown())
+            return;
+        if (HTREEITEM item = ItemAtRow(event.row)) {
+            mDragStarted = true;
+            mView.StartDrag(item);
+        }
+    }
+
     void onContextMenu(wxContextMenuEvent& event) override
     {
         wxPoint screen = event.GetPosition();
@@ -80,19 +229,107 @@ protected:
     }
 
 private:
+    void OnDragQuery(vork::gui::wx::DragDropEvent& event)
+    {
+        const int effect = mView.DragOver(mView.dragKeyState(), ItemAtScreen(event.getState().position));
+        event.setResult(static_cast<wxDragResult>(ToToolkitDragResult(effect)));
+    }
+    void OnDragDrop(vork::gui::wx::DragDropEvent& event)
+    {
+        const unsigned keys = mView.dragKeyState();
+        const HTREEITEM target = ItemAtScreen(event.getState().position);
+        if (!TheClipboardManager().IsDragOverSeen()) {
+            event.setResult(wxDragNone);
+            return;
+        }
+        const int effect = mView.DragOver(keys, target);
+        const bool dropped = mView.DropDragList(keys, target);
+        // Nodes dropped on the nodes item are copied though the nodes themselves offer no effect there.
+        const wxDragResult done = static_cast<wxDragResult>(ToToolkitDragResult(effect));
+        event.setResult(!dropped ? wxDragNone : done == wxDragNone ? wxDragCopy : done);
+    }
+
     VSgbJ1939ComMatrixTreeView& mView;
+    bool mDragStarted = false;
 };
 
 } // namespace
 
 CTreeCtrl* VSgbJ1939ComMatrixTreeView::CreateTreeCtrl(wxWindow* parent)
 {
-    return new J1939MatrixTreeCtrl(parent, *this);
+    auto* tree = new J1939MatrixTreeCtrl(parent, *this);
+    tree->BindDropTarget();
+    return tree;
 }
 
 void VSgbJ1939ComMatrixTreeView::BindCommands()
 {
     Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnMenuCommand(event.GetId()); });
+    // A popup's items are updated through the view before it shows.
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& event) {
+        const int id = event.GetId();
+        if (IsOwnCommand(id))
+            event.Enable(IsCommandEnabled(id));
+        else
+            event.Skip();
+    });
+}
+
+bool VSgbJ1939ComMatrixTreeView::IsOwnCommand(int id)
+{
+    const int own[] = { kNewId, kEditNodeId, kEditMessageId, kNewInBranchId, kDeleteId, kOpenInNewWindowId,
+        kObjectStatusId, kEditReferencedId, kMinimumWidthId, kOptimalWidthId, kAllMinimumWidthId, kAllOptimalWidthId,
+        kDeleteWithSignalsId, kInsertLinkId, wxID_COPY, wxID_PASTE };
+    return std::find(std::begin(own), std::end(own), id) != std::end(own)
+        || (id >= kFirstPlugInId && id <= kLastPlugInId);
+}
+
+bool VSgbJ1939ComMatrixTreeView::IsCommandEnabled(int id)
+{
+    switch (id) {
+    case kMinimumWidthId:
+    case kOptimalWidthId:
+    case kAllMinimumWidthId:
+    case kAllOptimalWidthId:
+        return true;
+    default:
+        break;
+    }
+    if (id >= kFirstPlugInId && id <= kLastPlugInId)
+        return isPlugInCommandEnabled && isPlugInCommandEnabled(static_cast<unsigned>(id + 20000), mDocument);
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected)
+        return false;
+    const bool canSave = mDocument.ProviderCanSave();
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    switch (id) {
+    case kNewId:
+    case kNewInBranchId:
+        return selected->CanCreateChild(canSave) || selected->CanCreateNew(canSave);
+    case kEditNodeId:
+    case kEditMessageId:
+        return selected->CanEdit();
+    case kEditReferencedId:
+        return selected->CanEditMember();
+    case kDeleteId:
+    case kDeleteWithSignalsId:
+        return selected->CanDelete(canSave);
+    case wxID_COPY:
+        return selected->CanCopy(canSave);
+    case wxID_PASTE:
+        if (dynamic_cast<VSgbViewNode*>(selected))
+            return clipboard.CanPasteLink(selected);
+        return clipboard.CanPaste(selected)
+            || (GetSelectedParentViewData() && clipboard.CanPaste(GetSelectedParentViewData()));
+    case kInsertLinkId:
+        return clipboard.CanPasteLink(selected);
+    case kOpenInNewWindowId:
+        return selected->CanOpenView();
+    case kObjectStatusId:
+        return GetItemStatusIcon(GetTreeCtrl().GetSelectedItem()) != 0;
+    default:
+        return false;
+    }
 }
 
 void VSgbJ1939ComMatrixTreeView::OnMenuCommand(int id)
@@ -121,19 +358,28 @@ void VSgbJ1939ComMatrixTreeView::OnMenuCommand(int id)
         ShowSelectedObjectStatus();
         break;
     case wxID_PASTE:
-        PasteObjects(clipboardObjects ? clipboardObjects() : std::vector<VSgbViewDataRoot*>());
+        PasteClipboard();
         break;
     case wxID_COPY:
-        if (VSgbViewDataRoot* selected = GetSelectedViewData(); selected && copyToClipboard) {
-            std::vector<std::unique_ptr<VSgbViewDataRoot>> copies;
-            if (auto* relation = dynamic_cast<VSgbViewNodeTxMsg*>(selected))
-                copies.push_back(std::make_unique<VSgbViewMessage>(relation->GetMessageAd(), mDocument, 30));
-            else
-                copies.push_back(selected->Clone());
-            copyToClipboard(std::move(copies));
-        }
+        CopySelected();
+        break;
+    case kInsertLinkId:
+        InsertLink();
+        break;
+    case kNewId:
+    case kNewInBranchId:
+        NewObject();
+        break;
+    case kOpenInNewWindowId:
+        OpenSelectedInNewWindow();
         break;
     default:
+        if (id >= kFirstPlugInId && id <= kLastPlugInId && runPlugInCommand) {
+            std::vector<VDataAdRoot*> objects;
+            if (VSgbViewDataRoot* selected = GetSelectedViewData())
+                objects.push_back(&selected->GetData());
+            runPlugInCommand(static_cast<unsigned>(id + 20000), objects, mDocument);
+        }
         break;
     }
 }
@@ -221,6 +467,140 @@ void VSgbJ1939ComMatrixTreeView::ShowSelectedObjectStatus()
         info.rows.push_back(std::move(row));
     }
     ShowObjectStatusDialog(info);
+}
+
+void VSgbJ1939ComMatrixTreeView::NewObject()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected)
+        return;
+    auto group = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+    VValidationResultSet result;
+    std::unique_ptr<VSgbViewDataRoot> created;
+    if (selected->IsChildCreatable())
+        created = selected->CreateChild(result, group.get());
+    else if (selected->IsCreatable())
+        created = selected->CreateNew(result, group.get());
+    else
+        return;
+    result.ShowDialog(5);
+    if (!created)
+        return;
+    // The creation is one undo step before its dialog runs, so that Cancel can take it back.
+    if (group->Size() == 0) {
+        created->EditNewObject(*group);
+        return;
+    }
+    VSgbDoneCommands& registered = *group.release();
+    registered.RegisterWithManager();
+    created->EditNewObject(registered);
+}
+
+void VSgbJ1939ComMatrixTreeView::OpenSelectedInNewWindow()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected)
+        return;
+    if (auto* node = dynamic_cast<VSgbViewNode*>(selected)) {
+        if (VDataAdRoot* branch = node->GetData().GetTxMessagesAd()) {
+            VSgbViewNodeTxMessages sent(*branch, node->GetData(), mDocument);
+            sent.OpenView();
+        }
+        return;
+    }
+    if (selected->CanOpenView())
+        selected->OpenView();
+}
+
+void VSgbJ1939ComMatrixTreeView::CopySelected()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected)
+        return;
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    clipboard.ClearCopyList();
+    // A transmitted group copies its message, not the relation.
+    if (auto* relation = dynamic_cast<VSgbViewNodeTxMsg*>(selected)) {
+        const VSgbViewMessage message(relation->GetMessageAd(), mDocument, 30);
+        clipboard.CopyList().AddObject(&message);
+    } else {
+        clipboard.CopyList().AddObject(selected);
+    }
+    clipboard.Copy();
+}
+
+VValidationResultSet VSgbJ1939ComMatrixTreeView::PasteClipboard()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    if (!selected)
+        return {};
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    if (dynamic_cast<VSgbViewNode*>(selected) || dynamic_cast<VSgbViewNodes*>(selected))
+        return PasteObjects(matrixListObjects(clipboard.CopyList()));
+    VSgbViewDataRoot* target = clipboard.CanPaste(selected) ? selected : nullptr;
+    if (!target && GetSelectedParentViewData() && clipboard.CanPaste(GetSelectedParentViewData()))
+        target = GetSelectedParentViewData();
+    if (!target) {
+        Beep();
+        return {};
+    }
+    const VValidationResultSet result = clipboard.PasteInsert(target);
+    OnUpdate();
+    return result;
+}
+
+VValidationResultSet VSgbJ1939ComMatrixTreeView::InsertLink()
+{
+    VSgbViewDataRoot* selected = GetSelectedViewData();
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    if (!selected || !clipboard.CanPasteLink(selected)) {
+        Beep();
+        return {};
+    }
+    const VValidationResultSet result = clipboard.Paste(selected);
+    OnUpdate();
+    return result;
+}
+
+void VSgbJ1939ComMatrixTreeView::StartDrag(HTREEITEM item)
+{
+    VSgbViewDataRoot* dragged = GetItemViewData(item);
+    if (!dragged)
+        return;
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    clipboard.ClearDragList();
+    if (onStatus)
+        if (VSgbViewDataRoot* selected = GetSelectedViewData())
+            onStatus(GetStatusText(*selected), 0);
+    clipboard.DragList().AddObject(dragged);
+    clipboard.StartDrag();
+}
+
+int VSgbJ1939ComMatrixTreeView::DragOver(unsigned keyState, HTREEITEM target)
+{
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    VSgbViewDataRoot* over = GetItemViewData(target);
+    // The manager's own answer marks the drag as seen; over a node the matrix's effects hold.
+    const int managerEffect = clipboard.QueryDropEffect(keyState, over);
+    if (dynamic_cast<VSgbViewNode*>(over))
+        return DropEffect(matrixListObjects(clipboard.DragList()), keyState, target);
+    return managerEffect;
+}
+
+bool VSgbJ1939ComMatrixTreeView::DropDragList(unsigned keyState, HTREEITEM target)
+{
+    VSgbClipboardManager& clipboard = TheClipboardManager();
+    VSgbViewDataRoot* over = GetItemViewData(target);
+    VValidationResultSet result;
+    if (!over || dynamic_cast<VSgbViewNode*>(over) || dynamic_cast<VSgbViewNodes*>(over)) {
+        result = DropObjects(matrixListObjects(clipboard.DragList()), keyState, target);
+        clipboard.ClearDragList();
+    } else {
+        result = clipboard.PasteDragData(over);
+        result.ShowDialog(5);
+        OnUpdate();
+    }
+    return result.Type() == 0;
 }
 
 VValidationResultSet VSgbJ1939ComMatrixTreeView::PasteObjects(const std::vector<VSgbViewDataRoot*>& objects)
@@ -360,6 +740,11 @@ std::unique_ptr<wxMenu> VSgbJ1939ComMatrixTreeView::BuildContextMenu(HTREEITEM i
         break;
     default:
         return nullptr;
+    }
+    if (addPlugInItems) {
+        VSgbMenu plugIns;
+        addPlugInItems(viewData->GetData().GetObjectType(), plugIns);
+        appendPlugInMenu(*menu, plugIns);
     }
     return menu;
 }

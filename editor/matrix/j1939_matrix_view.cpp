@@ -4,6 +4,7 @@
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
+#include "editor/clipboard/gui/system_clipboard.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
@@ -59,6 +60,7 @@ VSgbJ1939ComMatrixTreeView::VSgbJ1939ComMatrixTreeView(
 {
     SetDelegate(this);
     isShiftDown = [] { return wxGetKeyState(WXK_SHIFT); };
+    dragKeyState = [] { return DragKeyState(); };
 }
 
 VSgbJ1939ComMatrixTreeView::~VSgbJ1939ComMatrixTreeView() noexcept
@@ -126,7 +128,37 @@ void VSgbJ1939ComMatrixTreeView::DeleteItemWithData(HTREEITEM item)
         child = next;
     }
     mItemData.erase(item);
+    mStatusIcons.erase(item);
     tree.DeleteItem(item);
+}
+
+int VSgbJ1939ComMatrixTreeView::GetItemImage(HTREEITEM item) const
+{
+    const VSgbViewDataRoot* view = GetItemViewData(item);
+    return view ? view->GetIconIndex(item == GetTreeCtrl().GetSelectedItem()) : -1;
+}
+
+int VSgbJ1939ComMatrixTreeView::GetItemStatusIcon(HTREEITEM item) const
+{
+    const auto found = mStatusIcons.find(item);
+    return found == mStatusIcons.end() ? 0 : found->second;
+}
+
+bool VSgbJ1939ComMatrixTreeView::IsItemCut(HTREEITEM item) const
+{
+    return item && item == mRoot && !mDocument.GetDatabase().HasNodeTable();
+}
+
+void VSgbJ1939ComMatrixTreeView::UpdateStatusIcons()
+{
+    CTreeCtrl& tree = GetTreeCtrl();
+    for (HTREEITEM node = tree.GetChildItem(mRoot); node; node = tree.GetNextSiblingItem(node)) {
+        if (VSgbViewDataRoot* view = GetItemViewData(node))
+            mStatusIcons[node] = view->GetStatusIconIndex(nullptr);
+        for (HTREEITEM child = tree.GetChildItem(node); child; child = tree.GetNextSiblingItem(child))
+            if (VSgbViewDataRoot* view = GetItemViewData(child))
+                mStatusIcons[child] = view->GetStatusIconIndex(nullptr);
+    }
 }
 
 void VSgbJ1939ComMatrixTreeView::OnUpdate()
@@ -162,6 +194,7 @@ void VSgbJ1939ComMatrixTreeView::OnUpdate()
         mItemData[item] = std::make_unique<VSgbViewNode>(*node, mDocument, kViewFlags);
         SyncNodeChildren(item, *node);
     }
+    UpdateStatusIcons();
     SyncColumns();
     Refresh();
 }

@@ -20,6 +20,8 @@ class wxMenu;
 
 namespace editor {
 
+class VDataAdRoot;
+class VSgbMenu;
 class VNetworkAd;
 class VNodeAd;
 class VNodeTxMsgAd;
@@ -53,6 +55,14 @@ public:
     /// The object's status text; a transmitted parameter group adds PGN, SA, DA and priority.
     std::string GetStatusText(VSgbViewDataRoot& viewData) const;
     VSgbViewDataRoot* GetItemViewData(HTREEITEM item) const;
+    /// The item's picture among the editor's object images (-1 without view data), the selected
+    /// variant for the selection.
+    int GetItemImage(HTREEITEM item) const;
+    /// The item's validation status as state bits (0x1000 times the status image; 0: none), taken
+    /// for the nodes and their groups at every update.
+    int GetItemStatusIcon(HTREEITEM item) const;
+    /// The root item is drawn cut (dimmed) when the database has no node table.
+    bool IsItemCut(HTREEITEM item) const;
     HTREEITEM GetRootItem() const { return mRoot; }
     /// The text and icon index (0: none) of the frame's status bar.
     std::function<void(const std::string& text, int icon)> onStatus;
@@ -80,7 +90,20 @@ public:
         kAllOptimalWidthId = 13722,
         kDeleteWithSignalsId = 13877,
         kExportCsvId = 290,
+        kInsertLinkId = 12808,
+        kFirstPlugInId = 13740,
+        kLastPlugInId = 13755,
     };
+    /// Whether a command is enabled for the selection: the width commands always, the others by the
+    /// selection's own rules (none without a selection), plug-in commands by the plug-in host.
+    bool IsCommandEnabled(int id);
+    /// The plug-in host (set by the program; unset: no plug-in items): the items of an object type
+    /// appended to a context menu, a command run on the selection's adapter, whether one is enabled.
+    /// Commands are the editor's numbers (33740 to 33755).
+    std::function<void(int objectType, VSgbMenu& menu)> addPlugInItems;
+    std::function<void(unsigned command, const std::vector<VDataAdRoot*>& objects, VSgbDatabaseDocument& document)>
+        runPlugInCommand;
+    std::function<bool(unsigned command, VSgbDatabaseDocument& document)> isPlugInCommandEnabled;
     VSgbViewDataRoot* GetSelectedViewData() const;
     VSgbViewDataRoot* GetSelectedParentViewData() const;
     /// A node with the matrix's rules (destinations of what it received, its groups), a transmitted
@@ -112,9 +135,29 @@ public:
     /// item opens or closes. Nothing for a click outside the item's row.
     void DoubleClick(HTREEITEM item);
 
-    /// Where the clipboard manager plugs in: the objects on the clipboard, and copying objects to it.
-    std::function<std::vector<VSgbViewDataRoot*>()> clipboardObjects;
-    std::function<void(std::vector<std::unique_ptr<VSgbViewDataRoot>>)> copyToClipboard;
+    /// New: a child of the selection, else one like it; the new object's dialog gets the undo step.
+    void NewObject();
+    /// A node opens the list of the messages it transmits, anything else its own list window.
+    void OpenSelectedInNewWindow();
+    /// The selection onto the clipboard manager's copy list (a transmitted group as its message), then
+    /// onto the system clipboard.
+    void CopySelected();
+    /// Paste: the copy list onto a node or the nodes item by the matrix's rules, else the clipboard's
+    /// paste into the selection or its parent; a beep when neither takes it.
+    VValidationResultSet PasteClipboard();
+    /// Insert Link: the clipboard's link of the copy list into the selection.
+    VValidationResultSet InsertLink();
+
+    /// A drag of the item's object through the clipboard manager's drag list.
+    void StartDrag(HTREEITEM item);
+    /// What dropping the drag list on the item would do: the matrix's effects over a node, else the
+    /// clipboard manager's. Marks the drag as seen.
+    int DragOver(unsigned keyState, HTREEITEM target);
+    /// Drops the drag list on the item (a node or the nodes item by the matrix's rules, anything else
+    /// through the clipboard manager); true when the result is clean. Empties the drag list.
+    bool DropDragList(unsigned keyState, HTREEITEM target);
+    /// The keys held during a drag (Shift, Control, Alt bits); read through this.
+    std::function<unsigned()> dragKeyState;
 
 private:
     class UpdateView : public CView
@@ -139,11 +182,14 @@ private:
     VSgbDatabaseDocument& mDocument;
     void BindCommands();
     void OnMenuCommand(int id);
+    static bool IsOwnCommand(int id);
 
     std::vector<VNetworkAd*> mNetworks;
     HTREEITEM mRoot = nullptr;
     int mMenuColumn = -1;
     std::map<HTREEITEM, std::unique_ptr<VSgbViewDataRoot>> mItemData;
+    std::map<HTREEITEM, int> mStatusIcons;
+    void UpdateStatusIcons();
     UpdateView mUpdateView;
 };
 

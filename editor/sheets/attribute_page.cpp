@@ -5,9 +5,12 @@
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/globals/code_texts.h"
+#include "editor/gui/image_lists.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/profile/profile.h"
+#include "editor/settings/accessors.h"
 #include "editor/sheets/internal/page_layout.h"
+#include "editor/sheets/sheet_rules.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
 #include "editor/strings/message_format.h"
@@ -22,13 +25,17 @@
 
 #include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/dc.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <strings.h>
 
 namespace editor {
@@ -37,6 +44,7 @@ namespace {
 
 constexpr char kAttributePageSource[] = "Dialogs\\SgbUserAttributeListDialog";
 constexpr char kBusTypeName[] = "BusType";
+constexpr char kPriorityName[] = "Prio";
 enum : int { kImageCollapsed = 0, kImageExpanded = 1, kImageAttribute = 2 };
 
 // Whether the next "reset to the default?" question has Yes as its default button.
@@ -74,6 +82,182 @@ std::vector<wxBitmap> treeImages()
     }
     return images;
 }
+
+constexpr int kTreeImageSize = 16; // the width and height of a row image
+// The rows show the attribute-definition picture (index 36 of the object images is a spare blank).
+constexpr int kAttributeImage = 38;
+
+// The tree column of the attribute grid drawn as a tree: per level one image width of indent, a
+// plus/minus box before a category, the connecting lines, the attribute picture and the text cut to
+// the column with "...".
+class AttributeTreeGrid : public CGridListCtrlEx
+{
+public:
+    AttributeTreeGrid(wxWindow* parent, int id, const wxPoint& position, const wxSize& size, const VSgbTreeRows& rows)
+        : CGridListCtrlEx(parent, id, position, size)
+        , mRows(rows)
+    {
+    }
+
+    void paintCell(vork::gui::wx::GridCellPaintContext& context, wxDC& dc, const wxRect& rect) override
+    {
+        const VSgbTreeRows::Node* node = context.column == 0 ? mRows.NodeAt(context.row) : nullptr;
+        if (!node) {
+            CGridListCtrlEx::paintCell(context, dc, rect);
+            return;
+        }
+        cellColours(context, &context.background, &context.foreground);
+        const wxRect cell = context.cellRect;
+        const int w = kTreeImageSize;
+        const int h = kTreeImageSize;
+        const int level = node->level;
+        const int right = cell.GetRight() + 1;
+        wxDCClipper clip(dc, cell);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(GetBackgroundColour()));
+        dc.DrawRectangle(cell.x, cell.y, std::min(cell.width, (level + 1) * w + 2), cell.height);
+        const int textLeft = std::min(right, cell.x + (level + 1) * w + 2);
+        dc.SetBrush(wxBrush(context.background));
+        dc.DrawRectangle(textLeft, cell.y, right - textLeft, cell.height);
+
+        const int imageTop = cell.y + (cell.height - h) / 2;
+        const int middle = cell.y + w / 2 + (cell.height - h) / 2;
+        const int overflow = cell.x + (level + 1) * w - right + 2;
+        if (overflow <= w) {
+            const wxPen line(wxColour(192, 192, 192));
+            dc.SetPen(line);
+            // Per ancestor, the child on the way to this row: a later sibling continues its line
+            // through the row; this row's own line turns into it at the middle.
+            for (const VSgbTreeRows::Node* on = node; on->parent; on = on->parent) {
+                const auto& siblings = on->parent->children;
+                const bool later = !siblings.empty() && siblings.back().get() != on;
+                const int x = cell.x + on->level * w - w / 2;
+                if (on == node) {
+                    dc.DrawLine(x, cell.y, x, later ? cell.GetBottom() + 1 : middle);
+                    dc.DrawLine(x, middle, std::min(x + w / 2, right), middle);
+                } else if (later) {
+                    dc.DrawLine(x, cell.y, x, cell.GetBottom() + 1);
+                }
+            }
+            if (!node->children.empty()) {
+                const int cx = cell.x + level * w - w / 2;
+                const int cy = cell.y + (cell.height - h) / 2 + w / 2;
+                const int bw = w / 2 + 3;
+                const int bh = h / 2 + 3;
+                dc.SetPen(wxPen(wxColour(198, 198, 198)));
+                dc.SetBrush(*wxWHITE_BRUSH);
+                dc.DrawRectangle(cx - bw / 2, cy - bh / 2, bw, bh);
+                dc.SetPen(*wxBLACK_PEN);
+                dc.DrawLine(cx - 2, cy, cx + 3, cy);
+                if (node->collapsed) {
+                    dc.DrawLine(cx, cy - 2, cx, cy + 3);
+                } else {
+                    dc.SetPen(line);
+                    dc.DrawLine(cx + w, imageTop + h, cx + w, cell.GetBottom() + 1);
+                }
+            }
+            const std::vector<wxBitmap>& images = GetObjectImages();
+            if (kAttributeImage < static_cast<int>(images.size())) {
+                const wxBitmap& image = images[kAttributeImage];
+                wxDCClipper imageClip(dc, wxRect(cell.x, cell.y, std::max(0, right - cell.x - 2), cell.height));
+                dc.DrawBitmap(image, cell.x + level * w, imageTop, true);
+            }
+        }
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(context.foreground);
+        const int available = right - textLeft;
+        const std::string shown = TrimToWidth(node->text, available, 2,
+            [&dc](const std::string& text) { return dc.GetTextExtent(wxString::FromUTF8(text)).x; });
+        const wxString label = wxString::FromUTF8(shown);
+        dc.DrawText(label, textLeft + 2, cell.y + (cell.height - dc.GetTextExtent(label).y) / 2);
+    }
+
+    enum TreeAction { kToggle, kExpand, kCollapse, kExpandAll };
+    /// A category row is to open or close: a click on its box, a double click, or the number pad's
+    /// "+", "-" and "*" keys on the selected row.
+    std::function<void(int row, TreeAction action)> onTreeAction;
+
+    /// The plus/minus box of a row with children (logical coordinates), empty for any other row.
+    wxRect BoxRect(int row)
+    {
+        const VSgbTreeRows::Node* node = mRows.NodeAt(row);
+        if (!node || node->children.empty())
+            return wxRect();
+        const wxRect cell = cellRect(row, 0);
+        const int w = kTreeImageSize;
+        const int cx = cell.x + node->level * w - w / 2;
+        const int cy = cell.y + (cell.height - kTreeImageSize) / 2 + w / 2;
+        const int size = w / 2 + 3;
+        return wxRect(cx - size / 2, cy - size / 2, size, size);
+    }
+
+protected:
+    // The current cell in the tree column frames only the text, right of the lines and the picture.
+    void paintOverlay(wxDC& dc, const wxRect& rect) override
+    {
+        const int row = GetFocusedRow();
+        const VSgbTreeRows::Node* node = GetCurColumn() == 0 ? mRows.NodeAt(row) : nullptr;
+        if (!node) {
+            CGridListCtrlEx::paintOverlay(dc, rect);
+            return;
+        }
+        CListCtrlEx::paintOverlay(dc, rect);
+        const wxRect cell = cellRect(row, 0);
+        const int left = std::min(cell.GetRight() + 1, cell.x + (node->level + 1) * kTreeImageSize + 2);
+        const wxRect focus(left, cell.y, cell.GetRight() + 1 - left, cell.height);
+        if (focus.width <= 0)
+            return;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(GetCellBackColour()));
+        dc.DrawRectangle(focus);
+        dc.SetFont(GetFont());
+        dc.SetTextForeground(*wxBLACK);
+        const std::string shown = TrimToWidth(node->text, focus.width, 2,
+            [&dc](const std::string& text) { return dc.GetTextExtent(wxString::FromUTF8(text)).x; });
+        const wxString label = wxString::FromUTF8(shown);
+        {
+            wxDCClipper clip(dc, focus);
+            dc.DrawText(label, focus.x + 2, focus.y + (focus.height - dc.GetTextExtent(label).y) / 2);
+        }
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW)));
+        dc.DrawRectangle(focus);
+    }
+    void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override
+    {
+        wxRect box = event.column == 0 ? BoxRect(event.row) : wxRect();
+        box.Inflate(2, 2);
+        if (!box.IsEmpty() && box.Contains(event.position) && onTreeAction) {
+            SetFocus();
+            onTreeAction(event.row, kToggle);
+            return;
+        }
+        CGridListCtrlEx::onCellMouseDown(event);
+    }
+    void onCellDoubleClick(vork::gui::wx::GridCellEvent& event) override
+    {
+        const VSgbTreeRows::Node* node = mRows.NodeAt(event.row);
+        if (node && !node->children.empty() && onTreeAction) {
+            onTreeAction(event.row, kToggle);
+            return;
+        }
+        CGridListCtrlEx::onCellDoubleClick(event);
+    }
+    void onViewportKeyDown(wxKeyEvent& event) override
+    {
+        const int row = GetNextSelectedItem(-1);
+        const int key = event.GetKeyCode();
+        if (row >= 0 && onTreeAction
+            && (key == WXK_NUMPAD_ADD || key == WXK_NUMPAD_SUBTRACT || key == WXK_NUMPAD_MULTIPLY)) {
+            onTreeAction(row, key == WXK_NUMPAD_ADD ? kExpand : key == WXK_NUMPAD_SUBTRACT ? kCollapse : kExpandAll);
+            return;
+        }
+        CGridListCtrlEx::onViewportKeyDown(event);
+    }
+
+private:
+    const VSgbTreeRows& mRows;
+};
 
 std::string valueTypeName(int type)
 {
@@ -125,7 +309,28 @@ void VSgbUserAttributeListDialog::CreateControls()
     using sheet_layout::Position;
     using sheet_layout::Size;
     wxWindow* page = GetSafeWnd();
-    mGrid = new CGridListCtrlEx(page, kGrid, Position(7, 7), Size(220, 130));
+    auto* grid = new AttributeTreeGrid(page, kGrid, Position(7, 7), Size(220, 130), mRows);
+    grid->onTreeAction = [this](int row, AttributeTreeGrid::TreeAction action) {
+        VSgbTreeRows::Node* node = mRows.NodeAt(row);
+        if (!node || node->children.empty())
+            return;
+        switch (action) {
+        case AttributeTreeGrid::kToggle:
+            Toggle(row);
+            break;
+        case AttributeTreeGrid::kExpand:
+        case AttributeTreeGrid::kCollapse:
+            if (node->collapsed == (action == AttributeTreeGrid::kExpand))
+                Toggle(row);
+            break;
+        case AttributeTreeGrid::kExpandAll:
+            mRows.ExpandAll(*node);
+            RebuildGridRows();
+            Select(row);
+            break;
+        }
+    };
+    mGrid = grid;
     new wxStaticText(page, kDefinitionLabel, "Definition:", Position(7, 144), Size(40, 8));
     new wxTextCtrl(page, kDefinition, wxEmptyString, Position(50, 141), Size(177, 14), wxTE_READONLY);
     mReadButton = new wxButton(page, kReadFromDb, "R&ead from DB...", Position(7, 160), Size(70, 14));
@@ -228,6 +433,7 @@ void VSgbUserAttributeListDialog::Fill()
         }
     }
     RestoreLayout();
+    SyncPriorityIn();
     SyncBusTypeIn();
 }
 
@@ -330,6 +536,8 @@ bool VSgbUserAttributeListDialog::CommitValue(int row, const std::string& text)
     }
     if (created)
         attribute->SetAttrValAd(created);
+    if (mPriority && attribute == PriorityAttribute())
+        *mPriority = static_cast<int>(value->GetNumberValue());
     SetModified(1);
     std::string shown = TrimSpaces(value->GetValueText());
     if (shown == defaultText) {
@@ -366,6 +574,8 @@ void VSgbUserAttributeListDialog::OnReset()
     OnSelectionChanged();
     if (attribute == InitialValueAttribute())
         PublishInitialValue(*attribute, true);
+    if (mPriority && attribute == PriorityAttribute())
+        *mPriority = static_cast<int>(attribute->GetAttrDefAd()->GetNumberValue());
 }
 
 void VSgbUserAttributeListDialog::SetInitialValuePublisher(IInitialValuePublisher* publisher)
@@ -579,10 +789,62 @@ void VSgbUserAttributeListDialog::SyncBusTypeIn()
     }
 }
 
+VSgbAttribute* VSgbUserAttributeListDialog::PriorityAttribute() const
+{
+    if (!mAttributes)
+        return nullptr;
+    for (const VSgbAttribute& attribute : *mAttributes) {
+        const VAttrDefAd* definition = attribute.GetAttrDefAd();
+        if (definition && definition->GetAttrObjectType() == 8 && definition->GetName() == kPriorityName)
+            return const_cast<VSgbAttribute*>(&attribute);
+    }
+    return nullptr;
+}
+
+void VSgbUserAttributeListDialog::SyncPriorityIn()
+{
+    if (!mPriority || !mView->GetDatabase().FindAttrDefsByName(8, kPriorityName))
+        return;
+    VSgbAttribute* attribute = PriorityAttribute();
+    if (!attribute)
+        return;
+    char text[24];
+    const bool hex = !GetIntAttribDisplayFormat() && GetNumberFormat() == 2;
+    std::snprintf(text, sizeof text, hex ? "0x%X" : "%d", *mPriority);
+    VAttrValAd* created = nullptr;
+    VAttrValAd* value = attribute->GetAttrValAd();
+    if (!value) {
+        const VDataAdRoot& object = mView->GetData();
+        mView->GetDocument().NewAttrValAd(*object.GetDbID(), *attribute->GetAttrDefAd()->GetDbID(), created,
+            *object.GetOptID1(), *object.GetOptID2());
+        if (!created)
+            return;
+        value = created;
+    }
+    if (value->SetValue(text).Type() >= 120) {
+        delete created;
+        return;
+    }
+    if (created)
+        attribute->SetAttrValAd(created);
+    SetModified(1);
+    const VAttrDefAd& definition = *attribute->GetAttrDefAd();
+    // A priority equal to the default shows as the default.
+    const std::string shown = static_cast<int>(definition.GetNumberValue()) == *mPriority
+        ? definition.GetDefaultValueText(true)
+        : value->GetValueText();
+    for (const VSgbTreeRows::Node* node : mRows.Rows())
+        if (node->data == attribute) {
+            SetRowValueText(node->row, ShownValueText(shown));
+            break;
+        }
+}
+
 void VSgbUserAttributeListDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
 {
     if (!pDX->m_bSaveAndValidate) {
         DDX_Text(pDX, kDefinition, mDefinitionText);
+        SyncPriorityIn();
         SyncBusTypeIn();
         return;
     }

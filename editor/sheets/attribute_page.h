@@ -42,6 +42,10 @@ public:
     /// writes the attribute's text there, loading takes a text from there (but never "*", an empty
     /// text or "Unspecified"). Before the window exists.
     void SetBusTypeTarget(std::string* busTypeText) { mBusTypeTarget = busTypeText; }
+    /// Links the page's message attribute "Prio" with the message sheet's priority: loading the page
+    /// gives the attribute that priority, an accepted edit or a reset of the attribute writes its
+    /// number back. Before the window exists.
+    void SetPriorityTarget(int* priority) { mPriority = priority; }
     /// Rows show each value's whole text instead of its first line with "..." (the virtual message
     /// signals' page). Before the window exists.
     void SetWholeValueTexts(bool whole) { mWholeValueTexts = whole; }
@@ -96,6 +100,8 @@ private:
     void PublishInitialValue(const VSgbAttribute& attribute, bool atDefault);
     void SyncBusTypeIn();
     void SyncBusTypeOut();
+    VSgbAttribute* PriorityAttribute() const;
+    void SyncPriorityIn();
 
     VSgbViewDataRoot* mView;
     bool mEditable;
@@ -109,6 +115,7 @@ private:
     wxButton* mResetButton = nullptr;
     bool mAcceptClick = true;
     std::string* mBusTypeTarget = nullptr;
+    int* mPriority = nullptr;
     bool mWholeValueTexts = false;
     IInitialValuePublisher* mInitialValuePublisher = nullptr;
     IValidationObserver* mValidationObserver = nullptr;

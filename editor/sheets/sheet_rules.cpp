@@ -112,4 +112,21 @@ std::vector<std::string> SplitValueRange(const std::string& text)
     return values;
 }
 
+std::string TrimToWidth(const std::string& text, int available, int margin,
+    const std::function<int(const std::string&)>& width)
+{
+    if (margin + width(text) <= available)
+        return text;
+    const int dots = width("...");
+    std::string kept = text;
+    while (!kept.empty() && width(kept) + dots + margin >= available) {
+        // whole UTF-8 characters: drop continuation bytes with their lead byte
+        std::size_t end = kept.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0) == 0x80)
+            --end;
+        kept.erase(end);
+    }
+    return kept + "...";
+}
+
 } // namespace editor

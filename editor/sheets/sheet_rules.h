@@ -6,6 +6,7 @@
 #include "editor/validate/validation_result.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,5 +38,11 @@ VValidationResult CheckValueDescriptionCell(int row, int column, const std::stri
 /// The attribute definition page's value range split into values: cut at line feeds, each piece
 /// losing its last character (the line's carriage return); the rest after the last line feed whole.
 std::vector<std::string> SplitValueRange(const std::string& text);
+
+/// A text cut to the width available with "..." appended: unchanged when margin and text fit, else
+/// shortened by whole characters from its end until it, "..." and the margin are narrower than the
+/// width (nothing left but "..." at worst). width measures a text.
+std::string TrimToWidth(const std::string& text, int available, int margin,
+    const std::function<int(const std::string&)>& width);
 
 } // namespace editor

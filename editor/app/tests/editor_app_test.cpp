@@ -37,6 +37,7 @@
 #include "platform/com/bstr.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
+#include "editor/netsheets/network_selection_dialog.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -1015,12 +1016,32 @@ TEST_F(EditorAppTest, ComparisonFramesOfTheOpenDatabase)
     EXPECT_EQ(app->GetFirstDocument(), &document);
 }
 
-// The matrix commands open their frames over every network, titled with the matrix's caption; a
-// command of each reaches its matrix.
+// The matrix commands open their frames titled with the matrix's caption: the communication matrix
+// over the networks the user picks (Cancel opens none), the J1939 matrix of a provider that saves over
+// every network without asking; a command of each reaches its matrix.
 TEST_F(EditorAppTest, MatrixFramesOfTheOpenDatabase)
 {
     ASSERT_TRUE(Start({ Dbc("j1939.dbc", std::string(testing::kHeader) + testing::kJ1939Body) }));
-    app->OnCommand(32784);
+    int asked = 0;
+    {
+        DialogAnswerer cancel("matrix-networks-cancel", [&](wxDialog* dialog) {
+            ++asked;
+            vork::gui::wx::testing::clickButton(dialog, wxID_CANCEL);
+        });
+        app->OnCommand(32784);
+    }
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dynamic_cast<VSgbComMatrixFrame*>(Main()->MDIGetActive()), nullptr);
+    {
+        DialogAnswerer all("matrix-networks", [&](wxDialog* dialog) {
+            ++asked;
+            vork::gui::wx::testing::clickButton(dialog, VSgbNetworkSelectionDialog::kSelectAll);
+            vork::gui::wx::testing::clickButton(dialog, wxID_OK);
+        });
+        app->OnCommand(32784);
+    }
+    EXPECT_EQ(asked, 2);
     qor::testing::pumpFor(20);
     auto* matrix = dynamic_cast<VSgbComMatrixFrame*>(Main()->MDIGetActive());
     ASSERT_NE(matrix, nullptr);

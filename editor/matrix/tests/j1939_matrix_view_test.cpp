@@ -5,15 +5,23 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/clipboard/clipboard_manager.h"
+#include "editor/plugins/plugin_menu.h"
 #include "editor/document/assign_object.h"
 #include "editor/matrix/j1939_assign.h"
 #include "editor/shell/output.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/key_state.h"
+#include "editor/viewdata/explorer_list.h"
+#include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/tests/view_fixture.h"
 #include "testing/testsupport.h"
+#include "vork/gui/drag_drop.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +30,8 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
+
+#include <typeinfo>
 
 namespace editor {
 namespace {
@@ -330,6 +340,342 @@ TEST_F(J1939MatrixViewTest, AGroupDroppedWithCtrlOntoANodeIsSentByItToo)
     EXPECT_EQ(view->DropObjects({ &dragged }, kKeyStateControl, cab).Type(), 0);
     EXPECT_NE(childNamed(*view, cab, "EEC1"), nullptr);
     EXPECT_EQ(static_cast<std::uint32_t>(db().FindMessage("EEC1")->GetCanId()), 0x0CF00403u);
+}
+
+// The clipboard manager's lists, its system side and the sheet openers are the program's: each test
+// leaves them as it found them.
+class J1939MatrixClipboardTest : public J1939MatrixViewTest
+{
+protected:
+    void TearDown() override
+    {
+        VSgbClipboardManager& clipboard = TheClipboardManager();
+        clipboard.ClearCopyList();
+        clipboard.ClearDragList();
+        clipboard.SetClipboardSink({});
+        SetSheetOpener<VSgbViewMessage>(nullptr);
+        SetSheetOpener<VSgbViewNode>(nullptr);
+        J1939MatrixViewTest::TearDown();
+    }
+    /// Sends a drag event to the tree's rows at the centre of the item's row; the event's answer.
+    wxDragResult sendDrag(VSgbJ1939ComMatrixTreeView& view, wxEventType type, HTREEITEM item)
+    {
+        CTreeCtrl& tree = view.GetTreeCtrl();
+        tree.viewport()->Update();
+        const int row = tree.RowOfItem(item);
+        EXPECT_GE(row, 0);
+        const wxRect cell = tree.clientCellRect(row, 0);
+        vork::gui::wx::DragState state;
+        state.position = tree.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+        vork::gui::wx::DragDropEvent event(type, &state);
+        tree.viewport()->GetEventHandler()->ProcessEvent(event);
+        return event.getResult();
+    }
+    std::uint32_t canId(const char* message) { return static_cast<std::uint32_t>(db().FindMessage(message)->GetCanId()); }
+};
+
+TEST_F(J1939MatrixClipboardTest, ACopiedGroupGoesOnTheClipboardAsItsMessageAndPastesOntoANodeInOneStep)
+{
+    int snapshots = 0;
+    TheClipboardManager().SetClipboardSink([&](const std::vector<std::uint8_t>& bytes) {
+        ++snapshots;
+        EXPECT_FALSE(bytes.empty());
+    });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, eng, "EEC1")));
+    wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
+    view->GetEventHandler()->ProcessEvent(copy);
+    ASSERT_EQ(TheClipboardManager().CopyList().Size(), 1u);
+    EXPECT_NE(dynamic_cast<VSgbViewMessage*>(&TheClipboardManager().CopyList().At(0)), nullptr)
+        << "the message, not the relation";
+    EXPECT_EQ(snapshots, 1);
+
+    const HTREEITEM cab = childNamed(*view, view->GetRootItem(), "Cab");
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(cab));
+    const std::size_t steps = UndoSteps();
+    wxCommandEvent paste(wxEVT_MENU, wxID_PASTE);
+    view->GetEventHandler()->ProcessEvent(paste);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    ASSERT_NE(db().FindMessage("EEC1_0000"), nullptr);
+    EXPECT_EQ(canId("EEC1_0000"), 0x0CF00403u) << "the copy is sent by Cab (address 3)";
+    EXPECT_NE(childNamed(*view, cab, "EEC1_0000"), nullptr);
+    EXPECT_EQ(TheClipboardManager().CopyList().Size(), 1u) << "the list stays for another paste";
+    Undo();
+    EXPECT_EQ(db().FindMessage("EEC1_0000"), nullptr);
+}
+
+TEST_F(J1939MatrixClipboardTest, PasteOrLinkThatNothingTakesBeeps)
+{
+    int beeps = 0;
+    const BeepHandler previous = SetBeepHandler([&] { ++beeps; });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, eng, "TSC1")));
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view->PasteClipboard().Type(), 0);
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(view->InsertLink().Type(), 0);
+    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(UndoSteps(), steps);
+    SetBeepHandler(previous);
+}
+
+TEST_F(J1939MatrixClipboardTest, ASentGroupDraggedOntoANodeAsksTheKeysAndDropsAsOneStep)
+{
+    const struct
+    {
+        const char* name;
+        unsigned keys;
+        wxDragResult effect;
+        const char* sentByCab; // the message Cab sends after the drop
+        bool engKeepsIt;
+    } cases[] = {
+        { "no key: Cab sends a copy", 0, wxDragCopy, "EEC1_0000", true },
+        { "Ctrl: a copy as well", kKeyStateControl, wxDragCopy, "EEC1_0000", true },
+        { "Shift: moved from Eng to Cab", kKeyStateShift, wxDragMove, "EEC1", false },
+    };
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    view->GetTreeCtrl().Expand(eng, true);
+    const HTREEITEM cab = childNamed(*view, view->GetRootItem(), "Cab");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->dragKeyState = [&c] { return c.keys; };
+        view->StartDrag(childNamed(*view, eng, "EEC1"));
+        ASSERT_EQ(TheClipboardManager().DragList().Size(), 1u);
+        const std::size_t steps = UndoSteps();
+        EXPECT_EQ(sendDrag(*view, vork::gui::wx::EVT_DRAG_QUERY, cab), c.effect);
+        EXPECT_EQ(sendDrag(*view, vork::gui::wx::EVT_DRAG_DROP, cab), c.effect);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        EXPECT_TRUE(TheClipboardManager().DragList().IsEmpty());
+        EXPECT_NE(childNamed(*view, cab, c.sentByCab), nullptr);
+        EXPECT_EQ(canId(c.sentByCab), 0x0CF00403u) << "sent with Cab's address";
+        EXPECT_EQ(childNamed(*view, eng, "EEC1") != nullptr, c.engKeepsIt);
+        Undo();
+        EXPECT_EQ(childNamed(*view, cab, c.sentByCab), nullptr);
+        EXPECT_NE(childNamed(*view, eng, "EEC1"), nullptr);
+        EXPECT_EQ(canId("EEC1"), 0x0CF00400u);
+    }
+}
+
+TEST_F(J1939MatrixClipboardTest, ADropThatNoDragOverAnnouncedDoesNothing)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    view->dragKeyState = [] { return 0u; };
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    view->GetTreeCtrl().Expand(eng, true);
+    view->StartDrag(childNamed(*view, eng, "EEC1"));
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(sendDrag(*view, vork::gui::wx::EVT_DRAG_DROP, childNamed(*view, view->GetRootItem(), "Cab")), wxDragNone);
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(db().FindMessage("EEC1_0000"), nullptr);
+}
+
+TEST_F(J1939MatrixClipboardTest, AMouseDragOnTheTreeColumnFillsTheDragList)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    tree.Expand(eng, true);
+    tree.viewport()->Update();
+    const wxRect cell = tree.clientCellRect(tree.RowOfItem(childNamed(*view, eng, "TSC1")), 0);
+    const wxPoint start = tree.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(start);
+    qor::testing::pumpFor(50);
+    sim.MouseDown();
+    qor::testing::pumpFor(50);
+    for (int step = 1; step <= 4; ++step) {
+        sim.MouseMove(start + wxPoint(6 * step, 6 * step));
+        qor::testing::pumpFor(30);
+    }
+    ASSERT_TRUE(pumpUntil([] { return TheClipboardManager().DragList().Size() == 1; }));
+    sim.MouseUp();
+    qor::testing::pumpFor(50);
+    auto* dragged = dynamic_cast<VSgbViewNodeTxMsg*>(&TheClipboardManager().DragList().At(0));
+    ASSERT_NE(dragged, nullptr);
+    EXPECT_EQ(dragged->GetMessageAd().GetName(), "TSC1");
+}
+
+TEST_F(J1939MatrixClipboardTest, ADoubleClickOpensTheSheetOfTheGroupsMessageOrOfTheNode)
+{
+    std::vector<std::string> opened;
+    SetSheetOpener<VSgbViewMessage>(
+        [&](VSgbViewMessage& view, VSgbDoneCommands*, bool) { opened.push_back("message " + view.GetData().GetName()); });
+    SetSheetOpener<VSgbViewNode>(
+        [&](VSgbViewNode& view, VSgbDoneCommands*, bool) { opened.push_back("node " + view.GetData().GetName()); });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    view->DoubleClick(childNamed(*view, eng, "TSC1"));
+    view->DoubleClick(childNamed(*view, view->GetRootItem(), "Cab"));
+    EXPECT_EQ(opened, (std::vector<std::string> { "message TSC1", "node Cab" }));
+}
+
+TEST_F(J1939MatrixClipboardTest, NewOnTheNodesItemHandsTheCreationToTheNodesSheet)
+{
+    int handedIn = 0;
+    std::string name;
+    SetSheetOpener<VSgbViewNode>([&](VSgbViewNode& node, VSgbDoneCommands* creation, bool) {
+        handedIn += creation != nullptr;
+        name = node.GetData().GetName();
+    });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(view->GetRootItem()));
+    const std::size_t nodes = db().GetNodeList().size();
+    const std::size_t steps = UndoSteps();
+    wxCommandEvent create(wxEVT_MENU, VSgbJ1939ComMatrixTreeView::kNewInBranchId);
+    view->GetEventHandler()->ProcessEvent(create);
+    EXPECT_EQ(db().GetNodeList().size(), nodes + 1);
+    EXPECT_EQ(handedIn, 1);
+    EXPECT_NE(db().FindNode(name), nullptr);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
+TEST_F(J1939MatrixClipboardTest, OpenInNewWindowShowsTheMessagesANodeSends)
+{
+    struct Host : VSgbExplorerHost
+    {
+        VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument&, VSgbViewDataRoot& owner) override
+        {
+            auto* sent = dynamic_cast<VSgbViewNodeTxMessages*>(&owner);
+            owners.push_back(sent ? "sent by " + sent->GetNode().GetName() : typeid(owner).name());
+            return nullptr;
+        }
+        std::vector<std::string> owners;
+    } host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    int beeps = 0;
+    const BeepHandler previousBeep = SetBeepHandler([&] { ++beeps; });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, view->GetRootItem(), "Eng")));
+    view->OpenSelectedInNewWindow();
+    EXPECT_EQ(host.owners, (std::vector<std::string> { "sent by Eng" }));
+    SetBeepHandler(previousBeep);
+    SetExplorerHost(previous);
+}
+
+TEST_F(J1939MatrixClipboardTest, CommandsAreEnabledByTheSelectionsRules)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    using View = VSgbJ1939ComMatrixTreeView;
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    const HTREEITEM eec1 = childNamed(*view, eng, "EEC1");
+    const HTREEITEM cab = childNamed(*view, view->GetRootItem(), "Cab");
+    const auto enabled = [&](HTREEITEM item, int id) {
+        const bool selected = view->GetTreeCtrl().SelectItem(item);
+        if (item) {
+            EXPECT_TRUE(selected);
+        }
+        return view->IsCommandEnabled(id);
+    };
+    const struct
+    {
+        const char* name;
+        HTREEITEM item;
+        int id;
+        bool expected;
+    } before[] = {
+        { "widths without selection", nullptr, View::kMinimumWidthId, true },
+        { "delete without selection", nullptr, View::kDeleteId, false },
+        { "a node deletes", eng, View::kDeleteId, true },
+        { "a node copies", eng, wxID_COPY, true },
+        { "an empty clipboard pastes nothing", cab, wxID_PASTE, false },
+        { "a node has no referenced message", eng, View::kEditReferencedId, false },
+        { "a sent group edits its message", eec1, View::kEditReferencedId, true },
+        { "the nodes item makes nodes", view->GetRootItem(), View::kNewInBranchId, true },
+        { "a node opens its window", eng, View::kOpenInNewWindowId, true },
+        { "a status image offers the object status", childNamed(*view, eng, "TSC1"), View::kObjectStatusId, true },
+        { "no status image, no object status", childNamed(*view, view->GetRootItem(), "Brk"), View::kObjectStatusId,
+            false },
+    };
+    for (const auto& c : before) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(enabled(c.item, c.id), c.expected);
+    }
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(eec1));
+    view->CopySelected();
+    EXPECT_TRUE(enabled(cab, wxID_PASTE)) << "a copied group pastes onto a node";
+
+    // A popup's items ask the view through update events.
+    for (const auto& c : { std::make_pair(View::kDeleteId, true), std::make_pair(View::kEditReferencedId, false) }) {
+        wxUpdateUIEvent update(c.first);
+        update.SetEventObject(view);
+        view->ProcessWindowEvent(update);
+        EXPECT_EQ(update.GetEnabled(), c.second) << c.first;
+        EXPECT_TRUE(update.GetSetEnabled()) << c.first;
+    }
+}
+
+TEST_F(J1939MatrixClipboardTest, PlugInItemsJoinTheContextMenuAndRunOnTheSelection)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    int askedType = -1;
+    view->addPlugInItems = [&](int objectType, VSgbMenu& menu) {
+        askedType = objectType;
+        menu.AppendSeparator();
+        menu.AppendItem(33740, "Tool A");
+    };
+    std::vector<std::pair<unsigned, std::string>> runs;
+    view->runPlugInCommand = [&](unsigned command, const std::vector<VDataAdRoot*>& objects, VSgbDatabaseDocument&) {
+        runs.emplace_back(command, objects.size() == 1 ? objects.front()->GetName() : "?");
+    };
+    view->isPlugInCommandEnabled = [](unsigned command, VSgbDatabaseDocument&) { return command == 33740; };
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(eng));
+    const std::unique_ptr<wxMenu> menu = view->BuildContextMenu(eng);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(askedType, db().FindNode("Eng")->GetObjectType());
+    wxMenuItem* last = menu->FindItemByPosition(menu->GetMenuItemCount() - 1);
+    EXPECT_EQ(last->GetItemLabelText(), "Tool A");
+    EXPECT_EQ(last->GetId(), VSgbJ1939ComMatrixTreeView::kFirstPlugInId);
+    EXPECT_TRUE(view->IsCommandEnabled(VSgbJ1939ComMatrixTreeView::kFirstPlugInId));
+    EXPECT_FALSE(view->IsCommandEnabled(VSgbJ1939ComMatrixTreeView::kFirstPlugInId + 1));
+    wxCommandEvent run(wxEVT_MENU, last->GetId());
+    view->GetEventHandler()->ProcessEvent(run);
+    EXPECT_EQ(runs, (std::vector<std::pair<unsigned, std::string>> { { 33740u, "Eng" } }));
+}
+
+TEST_F(J1939MatrixClipboardTest, RowsShowTheirPictureAndTheirValidationStatus)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    const HTREEITEM tsc1 = childNamed(*view, eng, "TSC1");
+    const HTREEITEM brk = childNamed(*view, view->GetRootItem(), "Brk");
+    EXPECT_EQ(view->GetItemImage(brk), view->GetItemViewData(brk)->GetIconIndex(false));
+    EXPECT_GE(view->GetItemImage(tsc1), 0);
+    EXPECT_EQ(view->GetItemStatusIcon(tsc1), view->GetItemViewData(tsc1)->GetStatusIconIndex(nullptr));
+    EXPECT_NE(view->GetItemStatusIcon(tsc1), 0) << "TSC1 validates with a warning";
+    EXPECT_EQ(view->GetItemStatusIcon(brk), 0);
+    EXPECT_EQ(view->GetItemStatusIcon(nullptr), 0);
+    EXPECT_FALSE(view->IsItemCut(view->GetRootItem()));
+    db().HasNodeTable() = false;
+    EXPECT_TRUE(view->IsItemCut(view->GetRootItem())) << "no node table: the root is drawn cut";
+    EXPECT_FALSE(view->IsItemCut(brk));
+    db().HasNodeTable() = true;
+}
+
+TEST_F(J1939MatrixClipboardTest, ANodeDroppedOnTheNodesItemIsCopiedWithAFreeAddress)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    view->dragKeyState = [] { return 0u; };
+    const std::size_t nodes = db().GetNodeList().size();
+    view->StartDrag(childNamed(*view, view->GetRootItem(), "Brk"));
+    const std::size_t steps = UndoSteps();
+    // Over the nodes item the effect is the dragged node's own (none); the drop still copies it.
+    EXPECT_EQ(sendDrag(*view, vork::gui::wx::EVT_DRAG_QUERY, view->GetRootItem()), wxDragNone);
+    EXPECT_EQ(sendDrag(*view, vork::gui::wx::EVT_DRAG_DROP, view->GetRootItem()), wxDragCopy);
+    ASSERT_EQ(db().GetNodeList().size(), nodes + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    const VNodeAd* copy = nullptr;
+    for (VNodeAd* node : db().GetNodeList())
+        if (node->GetName() != "Eng" && node->GetName() != "Brk" && node->GetName() != "Cab"
+            && node->GetName() != "Vector__XXX")
+            copy = node;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetAddress(), 2) << "addresses 0, 1 and 3 are taken";
+    EXPECT_NE(childNamed(*view, view->GetRootItem(), copy->GetName()), nullptr);
+    EXPECT_TRUE(TheClipboardManager().DragList().IsEmpty());
 }
 
 } // namespace

@@ -8,14 +8,17 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/message_views.h"
 
 #include "mfc/grid_list_ctrl.h"
+#include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <wx/button.h>
+#include <wx/uiaction.h>
 
 namespace editor {
 namespace {
@@ -267,6 +270,9 @@ TEST_F(AttributePageTest, GoldenImageOfCollapsedAndExpandedCategories)
     run({ { "Generic", { "Gen*" } } },
         [](VSgbUserAttributeListDialog& page) {
             CGridListCtrlEx* grid = page.Grid();
+            // Delay selected with the tree column current: its frame keeps clear of the lines.
+            page.Select(2);
+            grid->SetCurColumn(0);
             grid->Refresh();
             grid->Update();
             qor::testing::pumpFor(100);
@@ -275,6 +281,58 @@ TEST_F(AttributePageTest, GoldenImageOfCollapsedAndExpandedCategories)
             EXPECT_EQ(compareGolden(image, "attribute_page_categories.png", 8), "");
         },
         false, "attribute-page-golden");
+}
+
+TEST_F(AttributePageTest, TheBoxADoubleClickAndTheNumberPadOpenAndCloseACategory)
+{
+    WriteAppProfileInt(kAttributeGridSection, "Generic", 0);
+    WriteAppProfileInt(kAttributeGridSection, "No category assigned", 1);
+    run({ { "Generic", { "Gen*" } } },
+        [](VSgbUserAttributeListDialog& page) {
+            CGridListCtrlEx* grid = page.Grid();
+            grid->Update();
+            qor::testing::pumpFor(50);
+            const auto screenOf = [grid](int row, int x) {
+                const wxRect cell = grid->CellClientRect(row, 0);
+                return grid->viewport()->ClientToScreen(wxPoint(cell.x + x, cell.y + cell.height / 2));
+            };
+            ASSERT_EQ(grid->GetItemCount(), 4); // Generic (closed), No category assigned with Delay, Note
+            wxUIActionSimulator sim;
+            // The box of a first-level row sits in the middle of the first image width.
+            sim.MouseMove(screenOf(0, 8));
+            qor::testing::pumpFor(30);
+            sim.MouseClick();
+            ASSERT_TRUE(qor::testing::pumpUntil([grid] { return grid->GetItemCount() == 6; }))
+                << "the box opens Generic";
+            EXPECT_EQ(cell(page, "GenMsgCycle"), "20");
+            // A click on the text does not toggle.
+            sim.MouseMove(screenOf(0, 60));
+            qor::testing::pumpFor(30);
+            sim.MouseClick();
+            qor::testing::pumpFor(50);
+            EXPECT_EQ(grid->GetItemCount(), 6);
+            sim.MouseDblClick();
+            ASSERT_TRUE(qor::testing::pumpUntil([grid] { return grid->GetItemCount() == 4; }))
+                << "a double click closes it";
+
+            const auto key = [grid](int code) {
+                wxKeyEvent event(wxEVT_KEY_DOWN);
+                event.m_keyCode = code;
+                grid->viewport()->GetEventHandler()->ProcessEvent(event);
+            };
+            page.Select(0);
+            key(WXK_NUMPAD_SUBTRACT);
+            EXPECT_EQ(grid->GetItemCount(), 4) << "closing a closed category does nothing";
+            key(WXK_NUMPAD_ADD);
+            EXPECT_EQ(grid->GetItemCount(), 6);
+            key(WXK_NUMPAD_ADD);
+            EXPECT_EQ(grid->GetItemCount(), 6) << "opening an open category does nothing";
+            key(WXK_NUMPAD_SUBTRACT);
+            EXPECT_EQ(grid->GetItemCount(), 4);
+            key(WXK_NUMPAD_MULTIPLY);
+            EXPECT_EQ(grid->GetItemCount(), 6);
+        },
+        false, "attribute-page-tree-keys");
 }
 
 } // namespace
@@ -333,6 +391,81 @@ TEST_F(BusTypeTest, OnlyARealBusTypeTextChangesTheAttribute)
         EXPECT_EQ(busType, c.afterSave);
         EXPECT_EQ(network.GetData().GetAttributeList().front().GetAttrValAd(), nullptr); // the database is untouched
     }
+}
+
+constexpr char kPriorityBody[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+BA_DEF_ BO_ "Prio" INT 0 7;
+BA_DEF_ BO_ "Delay" INT 0 1000;
+BA_DEF_DEF_ "Prio" 3;
+BA_DEF_DEF_ "Delay" 0;
+)";
+
+class PriorityLinkTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        mIntFormat = GetEditorAppSettings().Settings().intAttribDisplayFormat;
+        GetEditorAppSettings().Settings().intAttribDisplayFormat = true;
+        OpenBody(kPriorityBody, "priority.dbc");
+    }
+    void TearDown() override
+    {
+        GetEditorAppSettings().Settings().intAttribDisplayFormat = mIntFormat;
+        ViewFixture::TearDown();
+    }
+    bool mIntFormat = true;
+};
+
+TEST_F(PriorityLinkTest, TheSheetsPriorityReachesThePrioRowAndEditsAndResetsComeBack)
+{
+    VSgbViewMessage message(*db().GetMessageList().front(), *document, 30);
+    const struct
+    {
+        const char* name;
+        int priority;
+        const char* shown;
+        bool modified;
+    } cases[] = {
+        { "another priority", 6, "6", true },
+        { "the default shows as the default", 3, "3*", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int priority = c.priority;
+        VSgbUserAttributeListDialog page(message, true, {});
+        page.SetPriorityTarget(&priority);
+        RelationLessSheet sheet(page);
+        DialogAnswerer answerer("attribute-page-priority", [&](wxDialog* shown) {
+            EXPECT_EQ(cell(page, "Prio"), c.shown);
+            EXPECT_EQ(page.IsModified(), c.modified);
+            EXPECT_EQ(cell(page, "Delay"), "0*") << "other rows keep their text";
+            EXPECT_TRUE(page.CommitValue(page.RowOf("Prio"), "5"));
+            EXPECT_EQ(priority, 5);
+            page.Select(page.RowOf("Prio"));
+            page.OnReset();
+            EXPECT_EQ(priority, 3) << "a reset gives the default";
+            EXPECT_TRUE(page.CommitValue(page.RowOf("Delay"), "4"));
+            EXPECT_EQ(priority, 3) << "another attribute leaves it";
+            clickButton(shown, wxID_CANCEL);
+        });
+        sheet.DoModal();
+    }
+}
+
+TEST_F(PriorityLinkTest, WithoutTheLinkThePrioRowShowsItsOwnValue)
+{
+    VSgbViewMessage message(*db().GetMessageList().front(), *document, 30);
+    VSgbUserAttributeListDialog page(message, true, {});
+    RelationLessSheet sheet(page);
+    DialogAnswerer answerer("attribute-page-no-priority", [&](wxDialog* shown) {
+        EXPECT_EQ(cell(page, "Prio"), "3*");
+        EXPECT_FALSE(page.IsModified());
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
 }
 
 } // namespace

@@ -105,5 +105,30 @@ TEST(ValueRange, SplitsLinesDroppingTheirCarriageReturns)
     }
 }
 
+TEST(TrimToWidth, AFittingTextStaysALongOneLosesCharactersForDots)
+{
+    // one unit per byte, so the cases read as character counts
+    const auto width = [](const std::string& text) { return static_cast<int>(text.size()); };
+    const struct
+    {
+        const char* name;
+        const char* text;
+        int available;
+        const char* expected;
+    } cases[] = {
+        { "fits exactly with its margin", "Delay", 7, "Delay" },
+        { "one too long: only what leaves room for the dots", "Signal", 7, "S..." },
+        { "room for the dots only", "Delay", 6, "..." },
+        { "no room at all", "Delay", 0, "..." },
+        { "empty text", "", 2, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TrimToWidth(c.text, c.available, 2, width), c.expected);
+    }
+    // a character of several bytes goes as a whole
+    EXPECT_EQ(TrimToWidth("ab\xc3\xa9" "cdef", 7, 0, width), "ab...");
+}
+
 } // namespace
 } // namespace editor
