@@ -11,6 +11,9 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/profile/profile.h"
 #include "editor/data/database.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/gui/editor_lists.h"
 #include "editor/sigsheet/signal_ranges.h"
 #include "editor/tests/subsignal_rows.h"
 #include "editor/viewdata/message_signal_views.h"
@@ -444,6 +447,31 @@ TEST_F(MemberOfPacketsTest, ASubsignalMadeAPacketLeavesEveryPacketItWasIn)
     Undo();
     EXPECT_EQ(memberships(), before);
     EXPECT_FALSE(signal("Temp").IsPacketSignal());
+}
+
+TEST_F(SignalSheetTest, WithoutNodeSignalTablesTheReceiversAreShownReadOnly)
+{
+    ASSERT_FALSE(db().HasNodeTxSigTable() && db().HasNodeRxSigTable());
+    const std::size_t before = UndoSteps();
+    run("Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog* dialog) {
+            EXPECT_EQ(sheet.TransmittersPage(), nullptr);
+            EXPECT_EQ(sheet.ReceiversPage(), nullptr);
+            VSgbRxNodeListDialog* page = sheet.MappedReceiversPage();
+            ASSERT_NE(page, nullptr);
+            const int index = pageIndex(sheet, *page);
+            EXPECT_EQ(index, pageIndex(sheet, sheet.MessagesPage()) + 1);
+            sheet.SetActivePage(index);
+            EXPECT_EQ(page->GetCaption(), "Receivers");
+            ASSERT_EQ(page->GetRelations().size(), 1u);
+            EXPECT_EQ(page->GetRelations().front()->GetNodeAd().GetName(), "N2");
+            EXPECT_EQ(page->List()->GetItemCount(), 1);
+            // nothing to add or remove: only View...
+            EXPECT_EQ(dialog->FindWindow(VSgbNodeListDialog::kAdd), nullptr);
+            EXPECT_TRUE(page->ViewButton()->IsEnabled());
+        },
+        true, "signal-sheet-receivers");
+    EXPECT_EQ(UndoSteps(), before); // nothing changed: nothing applied
 }
 
 // The page as a relation sheet shows it: on another view's signal, nothing editable.
