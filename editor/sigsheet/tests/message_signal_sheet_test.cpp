@@ -17,6 +17,10 @@
 #include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/object_sheet.h"
 #include "editor/viewdata/node_tx_msg_view.h"
+#include "editor/viewdata/virt_signal_views.h"
+#include "editor/tests/subsignal_rows.h"
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/viewdata/message_signal_views.h"
 
 #include "vork/gui/tests/dialog_answerer.h"
@@ -500,6 +504,55 @@ TEST_F(MessageSignalSheetTest, WithoutTheTransmitterColumnEveryReceiverOfTheMess
         sheet.DoModal();
         document.reset();
     }
+}
+
+TEST_F(MessageSignalSheetTest, ASubsignalAtItsPlaceShowsThePacketsStartBitPlusItsOffsetReadOnly)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + R"(BU_: N1 N2
+BO_ 500 Pk: 8 N1
+ SG_ Carrier : 8|32@1+ (1,0) [0|0] "" N2
+BO_ 600 Parts: 8 N1
+ SG_ Low : 0|8@1+ (1,0) [0|255] "" N2
+)",
+        "virtual.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    testing::TestTableContent content;
+    content.writable = true;
+    content.groupObjects = testing::SubsignalRows(ids.at("Carrier"), { { ids.at("Low"), 4 } });
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    VSignalAd* carrier = db().FindSignal("Carrier");
+    VSignal row = carrier->GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    carrier->SetRow(row);
+    VSignalSubsignalAd* member = db().FindSignalSubsignal(*carrier, *db().FindSignal("Low"));
+    ASSERT_NE(member, nullptr);
+    auto* virt = new VVirtMessageSignalAd(*member, *db().FindMessage("Pk"));
+    virt->AddRef();
+    virt->SetMessageSignalHint(&placed("Carrier"));
+    {
+        VSgbViewVirtMessageSignal view(*virt, *document, 56);
+        VSgbVirtMessageSignalDialog page(view);
+        EXPECT_EQ(page.GetStartBit(), 12); // 8 + 4
+        TxMessagePageSheet sheet(page);
+        DialogAnswerer answerer("virtual-message-signal", [&](wxDialog* shown) {
+            EXPECT_EQ(page.Edit(VSgbVirtMessageSignalDialog::kMessageName)->GetValue(), "Pk");
+            EXPECT_EQ(page.Edit(VSgbVirtMessageSignalDialog::kSignalName)->GetValue(), "Low");
+            EXPECT_EQ(page.Edit(VSgbVirtMessageSignalDialog::kStartBit)->GetValue(), "12");
+            EXPECT_EQ(page.TypeChoice()->GetStringSelection(), "Signal");
+            for (int id : { VSgbVirtMessageSignalDialog::kMessageName, VSgbVirtMessageSignalDialog::kSignalName,
+                     VSgbVirtMessageSignalDialog::kStartBit })
+                EXPECT_FALSE(page.Edit(id)->IsEnabled()) << id;
+            EXPECT_FALSE(page.TypeChoice()->IsEnabled());
+            EXPECT_FALSE(page.Edit(VSgbVirtMessageSignalDialog::kMultiplexValue)->IsShown());
+            EXPECT_FALSE(page.IsModified());
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+    }
+    virt->Release();
+    EXPECT_EQ(placed("Carrier").GetLinearStartBit(), 8);
 }
 
 } // namespace
