@@ -375,14 +375,53 @@ void VSgbMessageSignalDialog::DoDataExchange(CDataExchange* pDX, bool full)
                 }
             }
         }
-        // the start bit with the pending byte order in force
+        // the start bit with the page's pending byte order and multiplexing in force on the stored
+        // objects (in memory only), everything put back afterwards
+        VMessageSignalAd& row = mView->GetData();
         VSignalAd& signal = own.GetSignalAd();
         const VSignal savedSignal = signal.GetRow();
         VSignal pending = savedSignal;
         pending.byteorder.Set(mByteOrder, DBSTATUS_S_OK);
         signal.SetRow(pending);
+        const VMessageSignal savedRow = row.GetRow();
+        // the overlap rule reads extension rows wherever the database has them (a file's plain
+        // multiplexing too): the pending choice stands in as one, the row's own is put back after
+        const bool byExtensions = mExtendedMultiplexing || database.IsExtMultiplexingInUse();
+        VMultiplexExtAd* savedExtension = nullptr;
+        VMultiplexExtAd* pendingExtension = nullptr;
+        VMessageSignalAd* pendingMultiplexor = mMultiplexor;
+        std::string pendingRanges = mMultiplexRanges;
+        const int type = mExtendedMultiplexing ? kIdxSignal : TypeChoice()->GetSelection();
+        if (!mExtendedMultiplexing) {
+            row.GetRow().multiplexorSignal.Set(type == kIdxMultiplexor ? 1 : 0, DBSTATUS_S_OK);
+            row.GetRow().multiplexDependent.Set(static_cast<std::int16_t>(type == kIdxMultiplexed ? 1 : 0), DBSTATUS_S_OK);
+            row.SetMultiplexValue(mMultiplexValue);
+            pendingMultiplexor = nullptr;
+            if (type == kIdxMultiplexed)
+                for (VMessageSignalAd* placed : own.GetMessageAd().GetMessageSignals())
+                    if (placed != &row && placed->IsMultiplexor())
+                        pendingMultiplexor = placed;
+            pendingRanges = std::to_string(mMultiplexValue) + "-" + std::to_string(mMultiplexValue);
+        }
+        if (byExtensions) {
+            database.LinkMultiplexExtensions();
+            savedExtension = row.GetMultiplexExtAd();
+            if (pendingMultiplexor) {
+                database.CreateDataAdImp(row, *pendingMultiplexor, pendingRanges, pendingExtension, true);
+                if (pendingExtension)
+                    pendingExtension->AddRef();
+            }
+            row.SetMultiplexExtAd(pendingExtension);
+        }
         VValidationResultSet layout;
         CheckMessageSignalLayout(layout, mStartBit, own, database);
+        if (byExtensions) {
+            row.SetMultiplexExtAd(savedExtension);
+            if (pendingExtension)
+                pendingExtension->Release();
+        }
+        if (!mExtendedMultiplexing)
+            row.GetRow() = savedRow;
         signal.SetRow(savedSignal);
         if (layout.Type() != 0 && !layout.GetEntries().empty())
             VValidationResultSet::CheckInDDX(*pDX, kStartBit, VValidationResultSet(layout.GetEntries().front()));

@@ -148,6 +148,81 @@ TEST_F(MessageSignalSheetTest, AClassicMultiplexValueIsStored)
     EXPECT_EQ(placed("Plain").GetMultiplexValue(), 4);
 }
 
+TEST_F(MessageSignalSheetTest, TheStartBitIsCheckedWithThePendingMultiplexing)
+{
+    // Plain moved onto Data's bits (8, switched on by value 1)
+    struct Case
+    {
+        const char* name;
+        const char* type;
+        const char* value;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        { "plain signal", "Signal", nullptr, true },
+        { "same multiplex value", "Multiplexed Signal", "1", true },
+        { "another multiplex value", "Multiplexed Signal", "2", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBody(kClassicBody, "pending.dbc");
+        run("Plain",
+            [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
+                VSgbMessageSignalDialog& page = sheet.PlacementPage();
+                chooseType(page, c.type);
+                if (c.value)
+                    page.Edit(VSgbMessageSignalDialog::kMultiplexValue)->SetValue(c.value);
+                page.Edit(VSgbMessageSignalDialog::kStartBit)->SetValue("8");
+                ui.clear();
+                ui.answer(platform::ui::IDCANCEL); // a warning is not accepted
+                EXPECT_EQ(page.OnKillActive(), !c.overlaps); // the full exchange, with its checks
+                EXPECT_EQ(shown("Overlapping with the message signal"), c.overlaps) << ::testing::PrintToString(ui.texts());
+            },
+            false);
+        EXPECT_EQ(placed("Plain").GetLinearStartBit(), 16);
+        EXPECT_FALSE(placed("Plain").IsMultiplexedSignal());
+    }
+}
+
+TEST_F(MessageSignalSheetTest, TheStartBitIsCheckedWithThePendingExtendedRanges)
+{
+    // Other moved onto Payload's bits (16, switched on by Second's value 2)
+    struct Case
+    {
+        const char* name;
+        const char* multiplexor;
+        const char* ranges;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        { "no multiplexor", "", nullptr, true },
+        { "the same value of the same multiplexor", "Second", "2", true },
+        { "another value of the same multiplexor", "Second", "3", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBody(kExtendedBody, "pending_extended.dbc");
+        const std::size_t rows = db().GetMultiplexExtList().size();
+        run("Other",
+            [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
+                VSgbMessageSignalDialog& page = sheet.PlacementPage();
+                ASSERT_TRUE(page.UsesExtendedMultiplexing());
+                chooseType(page, c.multiplexor);
+                if (c.ranges)
+                    typeRanges(page, c.ranges);
+                page.Edit(VSgbMessageSignalDialog::kStartBit)->SetValue("16");
+                ui.clear();
+                ui.answer(platform::ui::IDCANCEL);
+                EXPECT_EQ(page.OnKillActive(), !c.overlaps); // the full exchange, with its checks
+                EXPECT_EQ(shown("Overlapping with the message signal"), c.overlaps) << ::testing::PrintToString(ui.texts());
+                db().LinkMultiplexExtensions();
+                EXPECT_EQ(placed("Other").GetMultiplexExtAd(), nullptr); // the pending row was taken back
+            },
+            false);
+        EXPECT_EQ(db().GetMultiplexExtList().size(), rows);
+    }
+}
+
 TEST_F(MessageSignalSheetTest, TypedRangesAreCheckedAndStoredAsPairs)
 {
     OpenBody(kExtendedBody, "extended.dbc");
