@@ -237,6 +237,13 @@ TEST_F(MessageSheetTest, IdentifierTextsInBothForms)
     });
 }
 
+TEST_F(MessageSheetTest, AnUnchangedSheetAppliesNothing)
+{
+    const std::size_t before = UndoSteps();
+    Run("M1", "message-sheet-unchanged", [&](VSgbMessageSheet&, wxDialog* shown) { clickButton(shown, wxID_OK); });
+    EXPECT_EQ(UndoSteps(), before);
+}
+
 TEST_F(MessageSheetTest, ChangingOnlyTheCommentAssignsTheMessageAndNoRelation)
 {
     const std::size_t before = UndoSteps();
