@@ -16,6 +16,8 @@
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/virt_signal_views.h"
 
+#include "platform/ui/ui.h"
+
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/stattext.h>

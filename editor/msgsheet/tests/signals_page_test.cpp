@@ -164,7 +164,7 @@ protected:
         ADD_FAILURE() << name;
         return 0;
     }
-    static void Select(VSgbListCtrlEx& list, std::initializer_list<const char*> names)
+    static void Select(VSgbListCtrlEx& list, const std::vector<const char*>& names)
     {
         for (int row = 0; row < list.GetItemCount(); ++row)
             list.SetItemState(row, 0, LVIS_SELECTED);
@@ -192,7 +192,7 @@ TEST_F(PacketSignalsTest, APacketWithThreeSubsignalsGivesFourRowsAndALoneSubsign
         struct Case
         {
             const char* name;
-            std::initializer_list<const char*> selected;
+            std::vector<const char*> selected;
             bool removeAndView;
         };
         const Case cases[] = {
