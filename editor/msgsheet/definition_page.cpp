@@ -216,6 +216,13 @@ void VSgbMessageDialog::CreateControls()
         mDlcEdit->ChangeValue(std::to_string(event.GetPosition()));
         SetModified(1);
     });
+    // long names: part of the page's layout, never shown or used
+    wxWindow* longNameLabel = new wxStaticText(page, wxID_ANY, "Long Name:", Position(7, 9), Size(45, 8));
+    wxWindow* longNameEdit = new wxTextCtrl(page, kLongName, wxEmptyString, Position(60, 7), Size(148, 12));
+    wxWindow* longNamesButton
+        = new wxButton(page, kUseLongNames, "Use 'Long Names' ...", Position(60, 7), Size(148, 12));
+    for (wxWindow* hidden : { longNameLabel, longNameEdit, longNamesButton })
+        hidden->Hide();
 }
 
 bool VSgbMessageDialog::OnInitDialog()

@@ -47,6 +47,8 @@ public:
         kCycleTimeLabel = 1223,
         kCycleTime = 1018,
         kIdEditor = 1286,
+        kLongName = 1460,
+        kUseLongNames = 1461,
         kInfoGroup = 30000,
     };
 

@@ -28,6 +28,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/scrolbar.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -166,6 +167,10 @@ void VSgbMessageLayoutDialog::CreateControls()
     const int height = mExtended ? 85 : 91;
     mGridWindow = new VLayoutGridWindow(page, *this, Position(76, top), Size(141, height));
     mScrollBar = new wxScrollBar(page, kScrollBar, Position(217, top), Size(10, height), wxSB_VERTICAL);
+    page->Bind(wxEVT_PAINT, [this, page](wxPaintEvent&) {
+        wxPaintDC dc(page);
+        DrawGridFrame(dc);
+    });
     new wxStaticText(page, wxID_ANY, "Multiplexor Signal:", Position(7, mExtended ? 10 : 9), Size(57, 10));
     if (mExtended) {
         mMultiplexorList = new CGridListCtrlEx(page, kMultiplexorList, Position(76, 7), Size(151, 20));
@@ -291,6 +296,18 @@ void VSgbMessageLayoutDialog::OnSize(int cx, int cy)
         return;
     UpdateScrollBar();
     Invalidate();
+    GetSafeWnd()->Refresh(); // the frame around the grid moves with it
+}
+
+void VSgbMessageLayoutDialog::DrawGridFrame(wxDC& dc) const
+{
+    if (!mGridWindow || !mScrollBar)
+        return;
+    // sunken: grey and white outside, black and light grey inside, around the grid and its scroll bar
+    const wxRect area = mGridWindow->GetRect().Union(mScrollBar->GetRect());
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    draw3dRect(dc, area.x - 2, area.y - 2, area.width + 4, area.height + 4, rgb(132, 132, 132), *wxWHITE);
+    draw3dRect(dc, area.x - 1, area.y - 1, area.width + 2, area.height + 2, *wxBLACK, rgb(222, 222, 222));
 }
 
 void VSgbMessageLayoutDialog::OnDestroy()

@@ -97,6 +97,8 @@ public:
 
     /// Draws the grid into the DC (grid window coordinates).
     void DrawGrid(wxDC& dc);
+    /// The 3D frame on the page around the grid and its scroll bar.
+    void DrawGridFrame(wxDC& dc) const;
 
     wxWindow* GridWindow() const { return mGridWindow; }
     wxScrollBar* ScrollBar() const { return mScrollBar; }

@@ -14,6 +14,7 @@
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_views.h"
 
 #include "mfc/data_exchange.h"
 
@@ -95,6 +96,17 @@ VSgbRxNodeListDialog::VSgbRxNodeListDialog(VSgbViewMessage& message, unsigned ca
         if (!known)
             mNodeRxSignals.push_back(relation);
     }
+}
+
+VSgbRxNodeListDialog::VSgbRxNodeListDialog(VSgbViewSignal& signal, unsigned captionId)
+    : VSgbPropertyPage(kTemplateId, captionId, kIconId)
+    , mDocument(&signal.GetDocument())
+    , mNodeRxSignals(signal.GetDatabase().CollectNodeRxSignalsBySignal(signal.GetData()))
+{
+    if (captionId == 0)
+        SetCaption("Receivers");
+    AddControl(kList, kSizeX | kSizeY);
+    AddControl(kView, kMoveX | kMoveY);
 }
 
 VSgbRxNodeListDialog::~VSgbRxNodeListDialog() = default;

@@ -20,6 +20,7 @@ class VSgbDatabaseDocument;
 class VSgbListCtrlEx;
 class VSgbViewDataRoot;
 class VSgbViewMessage;
+class VSgbViewSignal;
 
 class VSgbRxNodeListDialog : public VSgbPropertyPage
 {
@@ -28,6 +29,9 @@ public:
 
     /// The node receptions of the message's signals, the first of every node standing for it.
     VSgbRxNodeListDialog(VSgbViewMessage& message, unsigned captionId);
+    /// The node receptions of the signal in every message it is mapped into: a node receiving it in
+    /// two messages has two rows.
+    VSgbRxNodeListDialog(VSgbViewSignal& signal, unsigned captionId);
     ~VSgbRxNodeListDialog() override;
 
     const std::vector<VNodeRxSignalAd*>& GetRelations() const { return mNodeRxSignals; }

@@ -260,8 +260,11 @@ void VSgbMessageSignalListSignalsDialog::OnView()
     const int row = mSignalList ? mSignalList->GetNextSelectedItem(-1) : -1;
     if (row < 0)
         return;
-    if (auto* mapped = dynamic_cast<VSgbViewMessageSignal*>(mSignalList->GetViewData(row)))
-        mapped->EditMappedSignal();
+    // the signal's own sheet: a sub-signal row opens nothing
+    if (auto* mapped = dynamic_cast<VSgbViewMessageSignal*>(mSignalList->GetViewData(row))) {
+        VSgbViewSignal signal(mapped->GetData().GetSignalAd(), GetDocument(), 30);
+        signal.EditProperties();
+    }
 }
 
 void VSgbMessageSignalListSignalsDialog::OnDestroy()

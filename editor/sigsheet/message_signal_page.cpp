@@ -5,6 +5,7 @@
 #include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/data/database.h"
 #include "editor/exchange/dialog_exchange.h"
 #include "editor/settings/accessors.h"
@@ -13,6 +14,9 @@
 #include "editor/sigsheet/multiplex_ranges.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/virt_signal_views.h"
+
+#include "platform/ui/ui.h"
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -373,14 +377,53 @@ void VSgbMessageSignalDialog::DoDataExchange(CDataExchange* pDX, bool full)
                 }
             }
         }
-        // the start bit with the pending byte order in force
+        // the start bit with the page's pending byte order and multiplexing in force on the stored
+        // objects (in memory only), everything put back afterwards
+        VMessageSignalAd& row = mView->GetData();
         VSignalAd& signal = own.GetSignalAd();
         const VSignal savedSignal = signal.GetRow();
         VSignal pending = savedSignal;
         pending.byteorder.Set(mByteOrder, DBSTATUS_S_OK);
         signal.SetRow(pending);
+        const VMessageSignal savedRow = row.GetRow();
+        // the overlap rule reads extension rows wherever the database has them (a file's plain
+        // multiplexing too): the pending choice stands in as one, the row's own is put back after
+        const bool byExtensions = mExtendedMultiplexing || database.IsExtMultiplexingInUse();
+        VMultiplexExtAd* savedExtension = nullptr;
+        VMultiplexExtAd* pendingExtension = nullptr;
+        VMessageSignalAd* pendingMultiplexor = mMultiplexor;
+        std::string pendingRanges = mMultiplexRanges;
+        const int type = mExtendedMultiplexing ? kIdxSignal : TypeChoice()->GetSelection();
+        if (!mExtendedMultiplexing) {
+            row.GetRow().multiplexorSignal.Set(type == kIdxMultiplexor ? 1 : 0, DBSTATUS_S_OK);
+            row.GetRow().multiplexDependent.Set(static_cast<std::int16_t>(type == kIdxMultiplexed ? 1 : 0), DBSTATUS_S_OK);
+            row.SetMultiplexValue(mMultiplexValue);
+            pendingMultiplexor = nullptr;
+            if (type == kIdxMultiplexed)
+                for (VMessageSignalAd* placed : own.GetMessageAd().GetMessageSignals())
+                    if (placed != &row && placed->IsMultiplexor())
+                        pendingMultiplexor = placed;
+            pendingRanges = std::to_string(mMultiplexValue) + "-" + std::to_string(mMultiplexValue);
+        }
+        if (byExtensions) {
+            database.LinkMultiplexExtensions();
+            savedExtension = row.GetMultiplexExtAd();
+            if (pendingMultiplexor) {
+                database.CreateDataAdImp(row, *pendingMultiplexor, pendingRanges, pendingExtension, true);
+                if (pendingExtension)
+                    pendingExtension->AddRef();
+            }
+            row.SetMultiplexExtAd(pendingExtension);
+        }
         VValidationResultSet layout;
         CheckMessageSignalLayout(layout, mStartBit, own, database);
+        if (byExtensions) {
+            row.SetMultiplexExtAd(savedExtension);
+            if (pendingExtension)
+                pendingExtension->Release();
+        }
+        if (!mExtendedMultiplexing)
+            row.GetRow() = savedRow;
         signal.SetRow(savedSignal);
         if (layout.Type() != 0 && !layout.GetEntries().empty())
             VValidationResultSet::CheckInDDX(*pDX, kStartBit, VValidationResultSet(layout.GetEntries().front()));
@@ -461,6 +504,92 @@ void VSgbMessageSignalDialog::WriteToMessageSignal(
         "!messageSignal.SetOffset(offset, mViewMessageSignal.GetDatabase()).IsError()", kPlacementSource, 700);
     multiplexor = mMultiplexor;
     ranges = mMultiplexRanges;
+}
+
+// ---- A sub-signal at its place in a message
+
+namespace {
+
+constexpr char kVirtualPlacementSource[] = "Dialogs\\SgbVirtMessageSignalDialog";
+
+} // namespace
+
+VSgbVirtMessageSignalDialog::VSgbVirtMessageSignalDialog(VSgbViewVirtMessageSignal& view)
+    : VSgbPropertyPage(kTemplateId)
+    , mView(std::make_unique<VSgbViewVirtMessageSignal>(view.GetData(), view.GetDocument(), 56))
+{
+    SetCaption("Definition");
+    const VVirtMessageSignalAd& signal = mView->GetData();
+    mMessageName = signal.GetMessageAd().GetName();
+    mSignalName = signal.GetDisplayName();
+    mStartBit = signal.GetStartBit();
+}
+
+VSgbVirtMessageSignalDialog::~VSgbVirtMessageSignalDialog() = default;
+
+wxTextCtrl* VSgbVirtMessageSignalDialog::Edit(int id) const
+{
+    return GetSafeWnd() ? dynamic_cast<wxTextCtrl*>(GetSafeWnd()->FindWindow(id)) : nullptr;
+}
+
+wxChoice* VSgbVirtMessageSignalDialog::TypeChoice() const
+{
+    return GetSafeWnd() ? dynamic_cast<wxChoice*>(GetSafeWnd()->FindWindow(kMultiplexorType)) : nullptr;
+}
+
+void VSgbVirtMessageSignalDialog::CreateControls()
+{
+    wxWindow* page = GetSafeWnd();
+    auto label = [page](int id, const char* text, int x, int y, int width) {
+        return new wxStaticText(page, id, text, placementAt(x, y), placementSize(width, 8));
+    };
+    label(wxID_ANY, "Message Name:", 7, 9, 60);
+    new wxTextCtrl(page, kMessageName, wxEmptyString, placementAt(75, 6), wxSize(placementSize(133, 0).x, -1));
+    label(wxID_ANY, "Signal Name:", 7, 26, 60);
+    new wxTextCtrl(page, kSignalName, wxEmptyString, placementAt(75, 23), wxSize(placementSize(133, 0).x, -1));
+    label(wxID_ANY, "Startbit [Bit]:", 7, 43, 60);
+    new wxTextCtrl(page, kStartBit, wxEmptyString, placementAt(75, 40), wxSize(placementSize(50, 0).x, -1));
+    label(VSgbMessageSignalDialog::kTypeLabel, "Multiplexortype:", 7, 60, 66);
+    new wxChoice(page, kMultiplexorType, placementAt(75, 57), wxSize(placementSize(133, 0).x, -1));
+    label(kValueLabel, "Multiplex Value:", 7, 77, 66);
+    new wxTextCtrl(page, kMultiplexValue, wxEmptyString, placementAt(75, 74), wxSize(placementSize(133, 0).x, -1));
+    // the controls are disabled: a change reaching a handler is an internal error
+    for (int id : { kStartBit, kMultiplexValue })
+        Edit(id)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+            if (!IsExchanging())
+                SgbAssert(false, "0", kVirtualPlacementSource, 200);
+        });
+    TypeChoice()->Bind(wxEVT_CHOICE, [](wxCommandEvent&) { SgbAssert(false, "0", kVirtualPlacementSource, 210); });
+}
+
+bool VSgbVirtMessageSignalDialog::OnInitDialog()
+{
+    VSgbPropertyPage::OnInitDialog();
+    for (const char* type : { "Signal", "Multiplexor Signal", "Multiplexed Signal" })
+        SgbAssert(TypeChoice()->Append(type) != -1, "ret != (-1)", kVirtualPlacementSource, 230);
+    SgbAssert(!mView->GetDatabase().ProviderCanSave(), "false == isDbcFile", kVirtualPlacementSource, 240);
+    for (int id : { kMessageName, kSignalName, kStartBit, kMultiplexValue })
+        Edit(id)->Enable(false);
+    TypeChoice()->Enable(false);
+    Edit(kMultiplexValue)->Show(false);
+    GetSafeWnd()->FindWindow(kValueLabel)->Show(false);
+    UpdateData(false);
+    SetModified(0);
+    return true;
+}
+
+void VSgbVirtMessageSignalDialog::DoDataExchange(CDataExchange* pDX, bool full)
+{
+    VSgbPropertyPage::DoDataExchange(pDX, full);
+    if (pDX->m_bSaveAndValidate)
+        return; // nothing is written
+    DDX_EditText(pDX, kMessageName, mMessageName);
+    DDX_EditText(pDX, kSignalName, mSignalName);
+    Edit(kStartBit)->ChangeValue(std::to_string(mStartBit));
+    Edit(kMultiplexValue)->ChangeValue(std::to_string(mMultiplexValue));
+    SgbAssert(mMultiplexorTypeIdx == VSgbMessageSignalDialog::kIdxSignal, "kIdxSignal == mMultiplexorTypeIdx",
+        kVirtualPlacementSource, 260);
+    TypeChoice()->SetSelection(0);
 }
 
 } // namespace editor

@@ -16,6 +16,7 @@ namespace editor {
 
 class VMessageSignalAd;
 class VSgbViewMessageSignal;
+class VSgbViewVirtMessageSignal;
 class VSignalAd;
 
 class VSgbMessageSignalDialog : public VSgbPropertyPage
@@ -87,6 +88,43 @@ private:
     VMessageSignalAd* mMultiplexor = nullptr;
     std::string mMultiplexRanges;
     std::string mPreviousRangesText;
+};
+
+/// The same page for a sub-signal at its place in a message that carries its packet: everything
+/// shown, nothing editable, nothing written. Only databases that are not kept in a file have them.
+class VSgbVirtMessageSignalDialog : public VSgbPropertyPage
+{
+public:
+    enum : int {
+        kTemplateId = VSgbMessageSignalDialog::kTemplateId,
+        kMessageName = VSgbMessageSignalDialog::kMessageName,
+        kSignalName = VSgbMessageSignalDialog::kSignalName,
+        kStartBit = VSgbMessageSignalDialog::kStartBit,
+        kMultiplexorType = VSgbMessageSignalDialog::kMultiplexorType,
+        kValueLabel = VSgbMessageSignalDialog::kValueLabel,
+        kMultiplexValue = VSgbMessageSignalDialog::kMultiplexValue,
+    };
+
+    /// Start bit: the packet signal's start bit in the message plus the sub-signal's offset.
+    explicit VSgbVirtMessageSignalDialog(VSgbViewVirtMessageSignal& view);
+    ~VSgbVirtMessageSignalDialog() override;
+
+    int GetStartBit() const { return mStartBit; }
+    wxTextCtrl* Edit(int id) const;
+    wxChoice* TypeChoice() const;
+
+protected:
+    void CreateControls() override;
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX, bool full) override;
+
+private:
+    std::string mMessageName;
+    std::string mSignalName;
+    int mStartBit = 0;
+    int mMultiplexorTypeIdx = VSgbMessageSignalDialog::kIdxSignal;
+    int mMultiplexValue = 0;
+    std::unique_ptr<VSgbViewVirtMessageSignal> mView;
 };
 
 } // namespace editor

@@ -3,6 +3,8 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/commands/command.h"
@@ -10,11 +12,14 @@
 #include "editor/data/database.h"
 #include "editor/document/assign_object.h"
 #include "editor/document/sgb_document.h"
+#include "editor/msgsheet/definition_page.h"
 #include "editor/shell/assertion.h"
 #include "editor/sigsheet/multiplex_ranges.h"
 #include "editor/sigsheet/packet_layout.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/signal_views.h"
+
+#include <algorithm>
 
 namespace editor {
 
@@ -22,10 +27,22 @@ namespace {
 
 constexpr char kPlacementSheetSource[] = "Dialogs\\SgbMessageSignalSheet";
 
+/// The rows naming the transmitter for the row's message and signal.
+std::vector<VNodeRxSignalAd*> txSignalReceptions(
+    VSgbDatabase& database, const VMessageSignalAd& row, const VNodeAd& transmitter)
+{
+    std::vector<VNodeRxSignalAd*> rows;
+    for (VNodeRxSignalAd* rx : database.GetNodeRxSignalSubObjList())
+        if (rx->GetTxNodeDbID() == *transmitter.GetDbID() && rx->GetMessageKey() == *row.GetDbID()
+            && rx->GetSignalKey() == *row.GetOptID1())
+            rows.push_back(rx);
+    return rows;
+}
+
 } // namespace
 
 VSgbMessageSignalSheet::VSgbMessageSignalSheet(VSgbViewMessageSignal& view, const std::string& caption,
-    wxWindow* parent, unsigned firstPage, VSgbDoneCommands* doneCommands)
+    wxWindow* parent, unsigned firstPage, VSgbDoneCommands* doneCommands, VNodeAd* transmitter)
     : VSgbEntitySheet(view.GetDocument(), caption, parent, firstPage, doneCommands)
     , mView(std::make_unique<VSgbViewMessageSignal>(view.GetData(), view.GetDocument(), 20, 30))
     , mSignalView(std::make_unique<VSgbViewSignal>(view.GetData().GetSignalAd(), view.GetDocument(), 30))
@@ -35,16 +52,31 @@ VSgbMessageSignalSheet::VSgbMessageSignalSheet(VSgbViewMessageSignal& view, cons
     mValueTable = database.FindValueTableOfObject(row.GetSignalAd());
     mSignalByteOrder = row.GetSignalAd().GetByteOrder();
     mPlacement = std::make_unique<VSgbMessageSignalDialog>(*mView);
+    mMessage = std::make_unique<VSgbMessageDialog>(row.GetMessageAd(), view.GetDocument(), 1015u);
     mSignal = std::make_unique<VSgbSignalDialog>(*mView, row.GetSignalAd(), &mValueTable, 0u, true);
     mSignal->SetCaption("Signal");
+    mReceivers = std::make_unique<VSgbMessageSignalRxNodeListDialog>(*mView, 33426u);
     mDescriptions = std::make_unique<VSgbValueDescriptionDialog>(*mSignalView, &mValueTable, true);
     mAttributes = std::make_unique<VSgbUserAttributeListDialog>(*mView, true, VSgbAttrCategories {});
     mComment = std::make_unique<VSgbCommentDialog>(*mSignalView, true);
     AddPage(mPlacement.get());
+    AddPage(mMessage.get());
     AddPage(mSignal.get());
+    AddPage(mReceivers.get());
     AddPage(mDescriptions.get());
     AddPage(mAttributes.get());
     AddPage(mComment.get());
+    if (transmitter && database.NodeRxSignalTableHasTxNode()) {
+        mTransmitter = transmitter;
+        for (VNodeRxSignalAd* rx : txSignalReceptions(database, row, *transmitter)) {
+            VNodeAd* receiver = database.FindNodeByKey(rx->GetNodeKey());
+            SgbAssert(receiver != nullptr, "pNode", kPlacementSheetSource, 120);
+            mTxSignalReceivers0.push_back(receiver);
+        }
+        mTxSignalReceivers = std::make_unique<VSgbTxMessageSignalRxNodeListDialog>(
+            view.GetDocument(), mTxSignalReceivers0, *mView, 34254u);
+        AddPage(mTxSignalReceivers.get());
+    }
     mSignal->SetByteOrderListener(this);
     if (database.HasExtendedMultiplexing()) {
         database.LinkMultiplexExtensions();
@@ -87,7 +119,8 @@ VValidationResultSet VSgbMessageSignalSheet::ApplyChanges()
     VSignalAd& storedSignal = stored.GetSignalAd();
     VSgbDatabase& database = mView->GetDatabase();
     const bool anyModified = mPlacement->IsModified() || mSignal->IsModified() || mAttributes->IsModified()
-        || mComment->IsModified() || mDescriptions->IsModified();
+        || mComment->IsModified() || mDescriptions->IsModified() || mReceivers->IsModified()
+        || (mTxSignalReceivers && mTxSignalReceivers->IsModified());
     if (!anyModified && !GetDoneCommandsHolder().HasPendingCommands())
         return VValidationResultSet();
     if (const int code = GetDocument().CanModify(); code >= 120)
@@ -95,6 +128,11 @@ VValidationResultSet VSgbMessageSignalSheet::ApplyChanges()
     VSgbDoneCommands& done = GetDoneCommandsHolder().GetDoneCommands();
     VSgbDeferredUpdates deferred(GetDocument());
     VValidationResultSet result;
+    if (mReceivers->IsModified()) {
+        result.Append(mReceivers->ApplyChanges(&done));
+        if (result.Type() >= 120)
+            return result;
+    }
     if (mSignal->IsModified() || mPlacement->IsModified() || mComment->IsModified()) {
         VSignalAd signalCopy(storedSignal);
         std::string tableName;
@@ -161,10 +199,50 @@ VValidationResultSet VSgbMessageSignalSheet::ApplyChanges()
     }
     if (result.Type() < 120)
         mDescriptions->SetModified(0);
+    if (mTxSignalReceivers && result.Type() < 120)
+        result.Append(ApplyTxSignalRxNodes(done));
     if (extended)
         database.LinkMultiplexExtensions();
     if (result.Type() > 243)
         TraceCommandResult(33165, result.Type(), "valResSet", kPlacementSheetSource, 390);
+    return result;
+}
+
+VValidationResultSet VSgbMessageSignalSheet::ApplyTxSignalRxNodes(VSgbDoneCommands& done)
+{
+    SgbAssert(mTxSignalReceivers != nullptr, "mDxExt.mpTxMsgSigRxNodeListDlg != 0", kPlacementSheetSource, 400);
+    VValidationResultSet result;
+    if (!mTxSignalReceivers->IsModified())
+        return result;
+    VSgbDatabase& database = mView->GetDatabase();
+    VMessageSignalAd& row = mView->GetData();
+    const std::vector<VNodeAd*> chosen = mTxSignalReceivers->GetNodes();
+    auto listed = [](const std::vector<VNodeAd*>& nodes, const VNodeAd& node) {
+        return std::any_of(nodes.begin(), nodes.end(), [&node](const VNodeAd* n) { return n->IsEqual(node); });
+    };
+    for (VNodeAd* old : mTxSignalReceivers0) {
+        if (listed(chosen, *old))
+            continue;
+        VNodeRxSignalAd* entry = nullptr;
+        for (VNodeRxSignalAd* rx : txSignalReceptions(database, row, *mTransmitter))
+            if (rx->GetNodeKey() == *old->GetDbID())
+                entry = rx;
+        SgbAssert(entry != nullptr, "nrxIter != subObjList.end()", kPlacementSheetSource, 420);
+        result.Append(GetDocument().DeleteDataAd(*entry, *mTransmitter, &done));
+    }
+    for (VNodeAd* node : chosen) {
+        if (listed(mTxSignalReceivers0, *node))
+            continue;
+        // only a node that receives the signal already gets the entry for the transmitter
+        if (!database.FindSubObject(*node, row))
+            continue;
+        VNodeRxSignalAd* created = nullptr;
+        result.Append(GetDocument().CreateDataAd(*mTransmitter, *node, row, created, &done));
+    }
+    if (result.Type() < 120) {
+        mTxSignalReceivers0 = chosen;
+        mTxSignalReceivers->SetModified(0);
+    }
     return result;
 }
 

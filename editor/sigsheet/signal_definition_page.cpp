@@ -239,6 +239,8 @@ bool VSgbSignalDialog::OnInitDialog()
     UpdateData(false);
     *mIsPacket = type == kValuePacket;
     mLastValueType = type;
+    // the base's first exchange fills the fields outside IsExchanging: nothing was edited yet
+    SetModified(0);
     return true;
 }
 

@@ -11,7 +11,10 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/shell/assertion.h"
+#include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/node_rx_signal_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
 
@@ -19,6 +22,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <set>
 
 namespace editor {
 
@@ -87,13 +91,14 @@ VValidationResultSet applySignalNodes(VSgbNodeListDialog& page, VSgbViewSignal& 
 
 namespace sigsheet {
 
-/// The nodes of the database that no row shows, chosen in "Choose Objects"; each chosen one is
-/// inserted at the old row count, so they follow the old rows in reverse order.
-template <typename Page> void AddChosenNodes(Page& page, VSgbDatabaseDocument& document)
+/// The candidates that no row shows, chosen in "Choose Objects"; each chosen one is inserted at the
+/// old row count, so they follow the old rows in reverse order.
+template <typename Page>
+void AddChosenNodes(Page& page, VSgbDatabaseDocument& document, const std::vector<VNodeAd*>& nodes)
 {
     std::vector<std::unique_ptr<VSgbViewDataRoot>> candidates;
     std::vector<VSgbViewDataRoot*> offered;
-    for (VNodeAd* node : document.GetDatabase().GetNodeList()) {
+    for (VNodeAd* node : nodes) {
         bool listed = false;
         for (int row = 0; row < page.List()->GetItemCount() && !listed; ++row)
             listed = page.RowNode(row) && page.RowNode(row)->IsEqual(*node);
@@ -117,6 +122,14 @@ template <typename Page> void AddChosenNodes(Page& page, VSgbDatabaseDocument& d
             page.InsertRow(count, view->GetData());
             page.SetModified(1);
         }
+    page.UpdateButtons();
+}
+
+/// Every node of the database, in its order.
+template <typename Page> void AddChosenNodes(Page& page, VSgbDatabaseDocument& document)
+{
+    const auto& all = document.GetDatabase().GetNodeList();
+    AddChosenNodes(page, document, std::vector<VNodeAd*>(all.begin(), all.end()));
 }
 
 } // namespace sigsheet
@@ -386,6 +399,164 @@ VValidationResultSet VSgbSignalMessageListDialog::ApplyToSignal(VSgbDoneCommands
     }
     SetModified(result.Type() != 0 ? 1 : 0);
     return result;
+}
+
+// ---- Receivers of a message signal
+
+namespace {
+
+/// The message signal's base receptions (the ones naming a transmitter belong to them).
+std::vector<VNodeRxSignalAd*> baseReceptionsOf(const VMessageSignalAd& messageSignal)
+{
+    std::vector<VNodeRxSignalAd*> list;
+    for (VNodeRxSignalAd* rx : messageSignal.GetRxSignals())
+        if (rx->IsOfMessageSignal(messageSignal) && !rx->HasTxNode())
+            list.push_back(rx);
+    return list;
+}
+
+std::vector<VNodeAd*> nodesOf(const std::vector<VNodeRxSignalAd*>& receptions)
+{
+    std::vector<VNodeAd*> nodes;
+    for (VNodeRxSignalAd* rx : receptions)
+        nodes.push_back(&rx->GetNodeAd());
+    return nodes;
+}
+
+constexpr char kMessageSignalRxSource[] = "Dialogs\\SgbMessageSignalRxNodeListDialog";
+
+} // namespace
+
+VSgbMessageSignalRxNodeListDialog::VSgbMessageSignalRxNodeListDialog(VSgbViewMessageSignal& view, unsigned captionId)
+    : VSgbNodeListDialog(view.GetDocument(), nodesOf(baseReceptionsOf(view.GetData())), captionId)
+    , mViewMessageSignal(std::make_unique<VSgbViewMessageSignal>(view.GetData(), view.GetDocument(), 14, 30))
+{
+}
+
+VSgbMessageSignalRxNodeListDialog::~VSgbMessageSignalRxNodeListDialog() = default;
+
+void VSgbMessageSignalRxNodeListDialog::UpdateButtons()
+{
+    if (!List())
+        return;
+    VSgbNodeListDialog::UpdateButtons();
+    const bool editable = GetDocument().CanModify() == 0;
+    AddButton()->Show();
+    RemoveButton()->Show();
+    AddButton()->Enable(editable);
+    RemoveButton()->Enable(editable && List()->GetSelectedCount() > 0);
+}
+
+VValidationResultSet VSgbMessageSignalRxNodeListDialog::ApplyChanges(VSgbDoneCommands* doneCommands)
+{
+    wxBusyCursor wait;
+    VValidationResultSet result;
+    VSgbDatabaseDocument& document = mViewMessageSignal->GetDocument();
+    VSgbDeferredUpdates deferred(document);
+    std::vector<VNodeRxSignalAd*> stored = baseReceptionsOf(mViewMessageSignal->GetData());
+    for (VNodeAd* node : GetNodes()) {
+        const auto found = std::find_if(stored.begin(), stored.end(),
+            [node](const VNodeRxSignalAd* rx) { return rx->GetNodeAd().IsEqual(*node); });
+        if (found != stored.end()) {
+            stored.erase(found);
+            continue;
+        }
+        VSgbViewNode receiver(*node, document, kViewContext);
+        result.Append(mViewMessageSignal->AddReceiverNode(receiver, doneCommands));
+        if (result.Type() >= 120) {
+            if (result.Type() > 243)
+                TraceCommandResult(33164, result.Type(), "valResSet", kMessageSignalRxSource, 120);
+            return result;
+        }
+    }
+    for (VNodeRxSignalAd* rx : stored) {
+        VSgbViewNodeRxSignal reception(*rx, document, 30);
+        result.Append(reception.Delete(doneCommands));
+        if (result.Type() >= 120) {
+            if (result.Type() > 243)
+                TraceCommandResult(33164, result.Type(), "valResSet", kMessageSignalRxSource, 140);
+            return result;
+        }
+    }
+    SetModified(result.Type() != 0 ? 1 : 0);
+    if (result.Type() > 243)
+        TraceCommandResult(33165, result.Type(), "valResSet", kMessageSignalRxSource, 160);
+    return result;
+}
+
+// ---- Receivers of a transmitted message
+
+std::vector<VNodeAd*> GetTxMessageRxNodes(const VNodeTxMsgAd& relation)
+{
+    VSgbDatabase& database = *relation.GetDatabase();
+    std::vector<VNodeAd*> nodes;
+    std::set<const VNodeAd*> seen;
+    auto take = [&nodes, &seen](VNodeAd& node) {
+        if (seen.insert(&node).second)
+            nodes.push_back(&node);
+    };
+    if (database.NodeRxSignalTableHasTxNode()) {
+        // the rows naming a transmitter are kept apart from the base receptions
+        for (VNodeRxSignalAd* rx : database.GetNodeRxSignalSubObjList())
+            if (rx->GetTxNodeDbID() == relation.GetNodeKey() && rx->GetMessageKey() == relation.GetMessageKey())
+                if (VNodeAd* receiver = database.FindNodeByKey(rx->GetNodeKey()))
+                    take(*receiver);
+        return nodes;
+    }
+    std::set<VNodeAd*> receivers;
+    database.CollectRxNodesOfMessage(relation.GetMessageAd(), receivers);
+    // the set's order is the adapters' addresses: the database's node order is the stable one
+    for (VNodeAd* node : database.GetNodeList())
+        if (receivers.count(node))
+            take(*node);
+    return nodes;
+}
+
+VSgbTxMessageRxNodeListDialog::VSgbTxMessageRxNodeListDialog(VSgbViewNodeTxMsg& view, unsigned captionId)
+    : VSgbNodeListDialog(view.GetDocument(), GetTxMessageRxNodes(view.GetData()), captionId, true)
+    , mViewNodeTxMsg(std::make_unique<VSgbViewNodeTxMsg>(view.GetData(), view.GetDocument(), 30))
+{
+}
+
+VSgbTxMessageRxNodeListDialog::~VSgbTxMessageRxNodeListDialog() = default;
+
+void VSgbTxMessageRxNodeListDialog::UpdateButtons()
+{
+    if (!List())
+        return;
+    VSgbNodeListDialog::UpdateButtons();
+    const bool editable = GetDocument().CanModify() == 0;
+    AddButton()->Show();
+    RemoveButton()->Show();
+    AddButton()->Enable(editable);
+    RemoveButton()->Enable(editable && List()->GetSelectedCount() > 0);
+}
+
+void VSgbTxMessageRxNodeListDialog::AddNodes()
+{
+    VSgbDatabase& database = GetDocument().GetDatabase();
+    std::set<VNodeAd*> receivers;
+    database.CollectRxNodesOfMessage(mViewNodeTxMsg->GetMessageAd(), receivers);
+    std::vector<VNodeAd*> candidates;
+    for (VNodeAd* node : database.GetNodeList())
+        if (receivers.count(node))
+            candidates.push_back(node);
+    sigsheet::AddChosenNodes(*this, GetDocument(), candidates);
+}
+
+VSgbTxMessageSignalRxNodeListDialog::VSgbTxMessageSignalRxNodeListDialog(VSgbDatabaseDocument& document,
+    std::vector<VNodeAd*> nodes, VSgbViewMessageSignal& view, unsigned captionId)
+    : VSgbNodeListDialog(document, std::move(nodes), captionId, true)
+    , mViewMessageSignal(&view)
+{
+}
+
+VSgbTxMessageSignalRxNodeListDialog::~VSgbTxMessageSignalRxNodeListDialog() = default;
+
+void VSgbTxMessageSignalRxNodeListDialog::AddNodes()
+{
+    sigsheet::AddChosenNodes(*this, GetDocument(),
+        GetDocument().GetDatabase().CollectRxNodesOfMessageSignal(mViewMessageSignal->GetData()));
 }
 
 } // namespace editor

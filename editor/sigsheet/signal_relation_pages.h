@@ -14,8 +14,12 @@ class wxButton;
 namespace editor {
 
 class VMessageAd;
+class VMessageSignalAd;
+class VNodeTxMsgAd;
 class VSgbDoneCommands;
 class VSgbListCtrlEx;
+class VSgbViewMessageSignal;
+class VSgbViewNodeTxMsg;
 class VSgbViewSignal;
 
 /// "Receivers": the nodes with a node/Rx-signal relation to the signal.
@@ -54,6 +58,63 @@ public:
 
 private:
     std::unique_ptr<VSgbViewSignal> mViewSignal;
+};
+
+/// "Receivers" of a message signal: the nodes with a node/received-signal relation to it; the sheet
+/// has the page write its changes.
+class VSgbMessageSignalRxNodeListDialog : public VSgbNodeListDialog
+{
+public:
+    VSgbMessageSignalRxNodeListDialog(VSgbViewMessageSignal& view, unsigned captionId);
+    ~VSgbMessageSignalRxNodeListDialog() override;
+    /// Add... and Remove always shown: Add... enabled when the document may change, Remove also needs
+    /// a selection.
+    void UpdateButtons() override;
+    /// New receivers first (in list order), then the relations no longer listed are deleted; the
+    /// first refusal ends it. The modified flag follows the result.
+    VValidationResultSet ApplyChanges(VSgbDoneCommands* doneCommands);
+
+private:
+    std::unique_ptr<VSgbViewMessageSignal> mViewMessageSignal;
+};
+
+/// The nodes that receive the relation's message from its transmitter: by the transmitter column
+/// where the database has it, else every receiver of the message's signals; each once.
+std::vector<VNodeAd*> GetTxMessageRxNodes(const VNodeTxMsgAd& relation);
+
+/// "Rx-Nodes of Tx-Msg" of a node/transmitted-message relation; the sheet turns the list into
+/// relation changes.
+class VSgbTxMessageRxNodeListDialog : public VSgbNodeListDialog
+{
+public:
+    VSgbTxMessageRxNodeListDialog(VSgbViewNodeTxMsg& view, unsigned captionId);
+    ~VSgbTxMessageRxNodeListDialog() override;
+    /// Add... enabled when the document may change, Remove also needs a selection; nothing hidden.
+    void UpdateButtons() override;
+    /// The candidates: the receivers of any signal of the message.
+    void AddNodes() override;
+    VSgbColumnTitles Columns() const { return NodeColumns(); }
+    void InsertRow(int row, VNodeAd& node) { InsertNodeRow(row, node); }
+
+private:
+    std::unique_ptr<VSgbViewNodeTxMsg> mViewNodeTxMsg;
+};
+
+/// "Rx-Nodes of Mapped Tx-Sig": the receivers of a message signal from one transmitter; the nodes
+/// come from the sheet, which applies them.
+class VSgbTxMessageSignalRxNodeListDialog : public VSgbNodeListDialog
+{
+public:
+    VSgbTxMessageSignalRxNodeListDialog(VSgbDatabaseDocument& document, std::vector<VNodeAd*> nodes,
+        VSgbViewMessageSignal& view, unsigned captionId);
+    ~VSgbTxMessageSignalRxNodeListDialog() override;
+    /// The candidates: the receivers of the message signal, one per relation.
+    void AddNodes() override;
+    VSgbColumnTitles Columns() const { return NodeColumns(); }
+    void InsertRow(int row, VNodeAd& node) { InsertNodeRow(row, node); }
+
+private:
+    VSgbViewMessageSignal* mViewMessageSignal;
 };
 
 /// "Messages": the messages the signal is mapped into, with Add, Remove and View.

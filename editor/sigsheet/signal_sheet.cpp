@@ -50,6 +50,8 @@ VSgbSignalSheet::VSgbSignalSheet(VSgbViewSignal& view, const std::string& captio
     if (database.HasNodeTxSigTable() && database.HasNodeRxSigTable()) {
         mTransmitters = std::make_unique<VSgbSignalTxNodeListDialog>(*mViewSignal, 33577u, relationsModifiable);
         mReceivers = std::make_unique<VSgbSignalRxNodeListDialog>(*mViewSignal, 33578u, relationsModifiable);
+    } else {
+        mMappedReceivers = std::make_unique<VSgbRxNodeListDialog>(*mViewSignal, 0u);
     }
     if (!database.ProviderCanSave()) {
         const bool modifiable = editable && mViewSignal->CheckModifiable(-1).Type() == 0;
@@ -73,6 +75,8 @@ void VSgbSignalSheet::AddPages()
     if (mTransmitters) {
         AddPage(mTransmitters.get());
         AddPage(mReceivers.get());
+    } else {
+        AddPage(mMappedReceivers.get());
     }
     if (mPackets) {
         AddPage(mPackets.get());
@@ -208,6 +212,8 @@ VValidationResultSet VSgbSignalSheet::ApplyChanges()
         mComment->SetModified(0);
         mDescriptions->SetModified(0);
         mMessages->SetModified(0);
+        if (mMappedReceivers)
+            mMappedReceivers->SetModified(0);
         if (mPackets) {
             mPackets->SetModified(0);
             mLayout->SetModified(0);

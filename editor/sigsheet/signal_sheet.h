@@ -3,6 +3,7 @@
 // initial value travels between the definition and the attribute values page through the sheet.
 #pragma once
 
+#include "editor/msgsheet/message_node_pages.h"
 #include "editor/sheets/attribute_page.h"
 #include "editor/sheets/comment_page.h"
 #include "editor/sheets/initial_value_links.h"
@@ -48,6 +49,8 @@ public:
     /// Null without both node/signal relation tables.
     VSgbSignalTxNodeListDialog* TransmittersPage() { return mTransmitters.get(); }
     VSgbSignalRxNodeListDialog* ReceiversPage() { return mReceivers.get(); }
+    /// The read-only receivers (through the messages) where the database lacks the node/signal tables.
+    VSgbRxNodeListDialog* MappedReceiversPage() { return mMappedReceivers.get(); }
     /// Null in a database kept in a DBC file.
     VSgbSignalSignalListDialog* PacketsPage() { return mPackets.get(); }
     VSgbPacketSignalLayoutDialog* LayoutPage() { return mLayout.get(); }
@@ -73,6 +76,7 @@ private:
     std::unique_ptr<VSgbSignalMessageListDialog> mMessages;
     std::unique_ptr<VSgbSignalTxNodeListDialog> mTransmitters;
     std::unique_ptr<VSgbSignalRxNodeListDialog> mReceivers;
+    std::unique_ptr<VSgbRxNodeListDialog> mMappedReceivers;
     std::unique_ptr<VSgbSignalSignalListDialog> mPackets;
     std::unique_ptr<VSgbPacketSignalLayoutDialog> mLayout;
     std::set<IInitialValueObserver*> mInitialValueObservers;

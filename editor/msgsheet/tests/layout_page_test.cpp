@@ -192,6 +192,37 @@ TEST_F(LayoutPageTest, MotorolaAndIntelSignalsAreDrawnInTheirDirections)
     });
 }
 
+TEST_F(LayoutPageTest, ASunkenFrameSurroundsTheGridAndItsScrollBar)
+{
+    Open(kTwoOrders);
+    Run("layout-frame", [&] {
+        const wxRect area = Page().GridWindow()->GetRect().Union(Page().ScrollBar()->GetRect());
+        const wxSize size = Page().GridWindow()->GetParent()->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(wxColour(0, 0, 255)));
+            dc.Clear();
+            Page().DrawGridFrame(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        auto at = [&image](int x, int y) {
+            return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+        };
+        const int y = area.y + area.height / 2;
+        const int x = area.x + area.width / 2;
+        EXPECT_EQ(at(area.x - 2, y), wxColour(132, 132, 132)); // outer: grey left and top
+        EXPECT_EQ(at(x, area.y - 2), wxColour(132, 132, 132));
+        EXPECT_EQ(at(area.x - 1, y), *wxBLACK); // inner: black left and top
+        EXPECT_EQ(at(x, area.y - 1), *wxBLACK);
+        EXPECT_EQ(at(area.GetRight() + 1, y), wxColour(222, 222, 222)); // inner right and bottom
+        EXPECT_EQ(at(x, area.GetBottom() + 1), wxColour(222, 222, 222));
+        EXPECT_EQ(at(area.GetRight() + 2, y), *wxWHITE); // outer right and bottom
+        EXPECT_EQ(at(x, area.GetBottom() + 2), *wxWHITE);
+        EXPECT_EQ(at(x, y), wxColour(0, 0, 255)); // the grid itself is not painted over
+    });
+}
+
 TEST_F(LayoutPageTest, RowsBeyondTheDlcAreGreyWithRedNumbers)
 {
     Open(kShortMessage);

@@ -153,6 +153,10 @@ TEST_F(MessageSheetTest, TheFrameFormatDecidesTheControls)
                 EXPECT_EQ(page.DlcEdit()->IsEnabled(), c.dlcEditEnabled);
             EXPECT_EQ(page.IdEdit()->IsEnabled(), c.idEnabled);
             EXPECT_EQ(page.IdEditorButton()->IsShown(), c.idEditorShown);
+            for (int id : { VSgbMessageDialog::kLongName, VSgbMessageDialog::kUseLongNames }) {
+                ASSERT_NE(shown->FindWindow(id), nullptr) << id; // in the layout, never shown
+                EXPECT_FALSE(shown->FindWindow(id)->IsShown()) << id;
+            }
         }
         clickButton(shown, wxID_CANCEL);
     });
@@ -231,6 +235,13 @@ TEST_F(MessageSheetTest, IdentifierTextsInBothForms)
         EXPECT_FALSE(ui.texts().empty());
         clickButton(shown, wxID_CANCEL);
     });
+}
+
+TEST_F(MessageSheetTest, AnUnchangedSheetAppliesNothing)
+{
+    const std::size_t before = UndoSteps();
+    Run("M1", "message-sheet-unchanged", [&](VSgbMessageSheet&, wxDialog* shown) { clickButton(shown, wxID_OK); });
+    EXPECT_EQ(UndoSteps(), before);
 }
 
 TEST_F(MessageSheetTest, ChangingOnlyTheCommentAssignsTheMessageAndNoRelation)

@@ -6,6 +6,8 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/object_sheet.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "mfc/list_ctrl.h"
@@ -201,6 +203,26 @@ TEST_F(NodeListPageTest, ButtonsFollowTheDocumentThePageAndTheProvider)
         EXPECT_EQ(sheet.DoModal(), IDCANCEL);
         document.reset();
     }
+}
+
+TEST_F(NodeListPageTest, ViewOpensTheSheetOfTheFirstSelectedNode)
+{
+    Open(false);
+    std::vector<std::string> opened;
+    SetSheetOpener<VSgbViewNode>([&opened](VSgbViewNode& view, VSgbDoneCommands*, bool viewOnly) {
+        opened.push_back(view.GetAdName() + (viewOnly ? " shown" : " edited"));
+    });
+    NodeSheet sheet(*document, { Node("A"), Node("B"), Node("C") }, true);
+    DialogAnswerer answerer("node-list-view", [&](wxDialog* shown) {
+        clickButton(shown, VSgbNodeListDialog::kView); // nothing selected: nothing opens
+        Select(*sheet.page.List(), { 2, 1 });
+        sheet.page.UpdateButtons();
+        clickButton(shown, VSgbNodeListDialog::kView);
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    SetSheetOpener<VSgbViewNode>(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string> { "B shown" }));
 }
 
 } // namespace

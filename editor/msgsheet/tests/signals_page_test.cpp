@@ -9,7 +9,10 @@
 #include "editor/msgsheet/layout_page.h"
 #include "editor/msgsheet/message_sheet.h"
 #include "editor/selection/data_select_dialog.h"
+#include "editor/tests/subsignal_rows.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/sheet_openers.h"
+#include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "mfc/list_ctrl.h"
@@ -18,6 +21,11 @@
 
 #include <wx/button.h>
 #include <wx/dialog.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -112,6 +120,135 @@ TEST_F(SignalsPageTest, RemovingAMultiplexedSignalTakesItOutOfItsGroup)
     });
     EXPECT_EQ(RunObjectSheet(sheet), IDOK);
     EXPECT_EQ(db().FindMessage("Muxed")->GetMessageSignals().size(), 2u);
+}
+
+// Carrier is a packet of S1, S2 and S3 (offsets 0, 8, 16); Free belongs to no packet.
+constexpr char kPacket[] = R"(BU_: A B
+BO_ 100 Empty: 8 A
+BO_ 200 Pk: 8 A
+ SG_ Carrier : 0|32@1+ (1,0) [0|0] "" B
+BO_ 300 Parts: 8 A
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" B
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" B
+ SG_ S3 : 16|8@1+ (1,0) [0|255] "" B
+ SG_ Free : 24|8@1+ (1,0) [0|255] "" B
+)";
+
+class PacketSignalsTest : public SignalsPageTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kPacket, "packet_signals.dbc");
+        const std::map<std::string, DB_ID> ids = IdsOf(path);
+        testing::TestTableContent content;
+        content.writable = true;
+        content.groupObjects = testing::SubsignalRows(
+            ids.at("Carrier"), { { ids.at("S1"), 0 }, { ids.at("S2"), 8 }, { ids.at("S3"), 16 } });
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        VSignalAd* carrier = db().FindSignal("Carrier");
+        VSignal row = carrier->GetRow();
+        row.valuetype.Set(8, DBSTATUS_S_OK); // a file has no packet type: the test makes it one
+        carrier->SetRow(row);
+        ASSERT_TRUE(carrier->IsPacketSignal());
+        ASSERT_TRUE(db().IsSubsignal(*db().FindSignal("S2")));
+    }
+    static int RowOf(VSgbListCtrlEx& list, const std::string& name)
+    {
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            if (list.GetItemText(row, 0) == name)
+                return row;
+        ADD_FAILURE() << name;
+        return 0;
+    }
+    static void Select(VSgbListCtrlEx& list, const std::vector<const char*>& names)
+    {
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            list.SetItemState(row, 0, LVIS_SELECTED);
+        for (const char* name : names)
+            list.SetItemState(RowOf(list, name), LVIS_SELECTED, LVIS_SELECTED);
+    }
+};
+
+TEST_F(PacketSignalsTest, APacketWithThreeSubsignalsGivesFourRowsAndALoneSubsignalBlocksRemoveAndView)
+{
+    VSgbViewMessage view(*db().FindMessage("Pk"), *document, 30);
+    VSgbMessageSheet sheet(view, "Message 'Pk'", nullptr, 1, nullptr);
+    std::vector<std::string> opened;
+    SetSheetOpener<VSgbViewSignal>([&opened](VSgbViewSignal& signal, VSgbDoneCommands*, bool) {
+        opened.push_back(signal.GetData().GetName());
+    });
+    DialogAnswerer answerer("message-signals-packet", [&](wxDialog* shown) {
+        VSgbMessageSignalListSignalsDialog& page = sheet.SignalsPage();
+        VSgbListCtrlEx& list = *page.List();
+        std::vector<std::string> rows;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            rows.push_back(list.GetItemText(row, 0));
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, (std::vector<std::string> { "Carrier", "S1", "S2", "S3" }));
+        struct Case
+        {
+            const char* name;
+            std::vector<const char*> selected;
+            bool removeAndView;
+        };
+        const Case cases[] = {
+            { "a sub-signal alone", { "S2" }, false },
+            { "two sub-signals alone", { "S1", "S3" }, false },
+            { "a sub-signal with its packet", { "S2", "Carrier" }, true },
+            { "the packet alone", { "Carrier" }, true },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Select(list, c.selected);
+            page.UpdateButtons();
+            EXPECT_EQ(page.RemoveButton()->IsEnabled(), c.removeAndView);
+            EXPECT_EQ(page.ViewButton()->IsEnabled(), c.removeAndView);
+        }
+        Select(list, { "S1" });
+        page.OnView(); // a sub-signal row opens nothing
+        Select(list, { "Carrier" });
+        clickButton(shown, VSgbMessageSignalListSignalsDialog::kView);
+        Select(list, { "Carrier", "S3" });
+        page.OnRemove(); // the packet takes its sub-signal rows along
+        EXPECT_EQ(list.GetItemCount(), 0);
+        EXPECT_TRUE(sheet.MessageSignals().empty());
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    SetSheetOpener<VSgbViewSignal>(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string> { "Carrier" }));
+    EXPECT_EQ(db().FindMessage("Pk")->GetMessageSignals().size(), 1u); // cancelled
+}
+
+TEST_F(PacketSignalsTest, AddOnTheSignalsAndTheLayoutPageNeverOffersASubsignal)
+{
+    VSgbViewMessage view(*db().FindMessage("Empty"), *document, 30);
+    VSgbMessageSheet sheet(view, "Message 'Empty'", nullptr, 1, nullptr);
+    std::vector<std::vector<std::string>> offered;
+    DialogAnswerer answerer("message-signals-no-subsignal", [&](wxDialog* shown) {
+        if (shown->GetTitle() == "Choose Objects") {
+            auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
+            offered.emplace_back();
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                offered.back().push_back(list->GetItemText(row, 0));
+            clickButton(shown, wxID_CANCEL);
+            return;
+        }
+        sheet.SignalsPage().OnAdd();
+        sheet.SetActivePage(4);
+        sheet.LayoutPage().OnAdd();
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    // the packet is offered although it lies in another message; its members never
+    const std::vector<std::string> expected { "Carrier", "Free" };
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], expected);
+    EXPECT_EQ(offered[1], expected);
 }
 
 } // namespace

@@ -9,7 +9,18 @@
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/data/database.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/msgsheet/definition_page.h"
+#include "editor/selection/data_select_dialog.h"
+#include "editor/sheets/object_sheet.h"
+#include "editor/viewdata/node_tx_msg_view.h"
+#include "editor/viewdata/virt_signal_views.h"
+#include "editor/tests/subsignal_rows.h"
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/viewdata/message_signal_views.h"
 
 #include "vork/gui/tests/dialog_answerer.h"
@@ -17,6 +28,10 @@
 
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <map>
 
 namespace editor {
 namespace {
@@ -107,7 +122,7 @@ TEST_F(MessageSignalSheetTest, ASecondClassicMultiplexorFailsNamingTheFirst)
             // both pages can be edited
             EXPECT_TRUE(page.Edit(VSgbMessageSignalDialog::kStartBit)->IsEnabled());
             EXPECT_TRUE(page.TypeChoice()->IsEnabled());
-            ASSERT_TRUE(sheet.SetActivePage(1));
+            ASSERT_TRUE(sheet.SetActivePage(2)); // the signal page, after the message page
             EXPECT_TRUE(sheet.SignalPage().Edit(VSgbSignalDialog::kName)->IsEnabled());
             ASSERT_TRUE(sheet.SetActivePage(0));
             chooseType(page, "Multiplexor Signal");
@@ -131,6 +146,81 @@ TEST_F(MessageSignalSheetTest, AClassicMultiplexValueIsStored)
         true);
     EXPECT_TRUE(placed("Plain").IsMultiplexedSignal());
     EXPECT_EQ(placed("Plain").GetMultiplexValue(), 4);
+}
+
+TEST_F(MessageSignalSheetTest, TheStartBitIsCheckedWithThePendingMultiplexing)
+{
+    // Plain moved onto Data's bits (8, switched on by value 1)
+    struct Case
+    {
+        const char* name;
+        const char* type;
+        const char* value;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        { "plain signal", "Signal", nullptr, true },
+        { "same multiplex value", "Multiplexed Signal", "1", true },
+        { "another multiplex value", "Multiplexed Signal", "2", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBody(kClassicBody, "pending.dbc");
+        run("Plain",
+            [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
+                VSgbMessageSignalDialog& page = sheet.PlacementPage();
+                chooseType(page, c.type);
+                if (c.value)
+                    page.Edit(VSgbMessageSignalDialog::kMultiplexValue)->SetValue(c.value);
+                page.Edit(VSgbMessageSignalDialog::kStartBit)->SetValue("8");
+                ui.clear();
+                ui.answer(platform::ui::IDCANCEL); // a warning is not accepted
+                EXPECT_EQ(page.OnKillActive(), !c.overlaps); // the full exchange, with its checks
+                EXPECT_EQ(shown("Overlapping with the message signal"), c.overlaps) << ::testing::PrintToString(ui.texts());
+            },
+            false);
+        EXPECT_EQ(placed("Plain").GetLinearStartBit(), 16);
+        EXPECT_FALSE(placed("Plain").IsMultiplexedSignal());
+    }
+}
+
+TEST_F(MessageSignalSheetTest, TheStartBitIsCheckedWithThePendingExtendedRanges)
+{
+    // Other moved onto Payload's bits (16, switched on by Second's value 2)
+    struct Case
+    {
+        const char* name;
+        const char* multiplexor;
+        const char* ranges;
+        bool overlaps;
+    };
+    const Case cases[] = {
+        { "no multiplexor", "", nullptr, true },
+        { "the same value of the same multiplexor", "Second", "2", true },
+        { "another value of the same multiplexor", "Second", "3", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBody(kExtendedBody, "pending_extended.dbc");
+        const std::size_t rows = db().GetMultiplexExtList().size();
+        run("Other",
+            [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
+                VSgbMessageSignalDialog& page = sheet.PlacementPage();
+                ASSERT_TRUE(page.UsesExtendedMultiplexing());
+                chooseType(page, c.multiplexor);
+                if (c.ranges)
+                    typeRanges(page, c.ranges);
+                page.Edit(VSgbMessageSignalDialog::kStartBit)->SetValue("16");
+                ui.clear();
+                ui.answer(platform::ui::IDCANCEL);
+                EXPECT_EQ(page.OnKillActive(), !c.overlaps); // the full exchange, with its checks
+                EXPECT_EQ(shown("Overlapping with the message signal"), c.overlaps) << ::testing::PrintToString(ui.texts());
+                db().LinkMultiplexExtensions();
+                EXPECT_EQ(placed("Other").GetMultiplexExtAd(), nullptr); // the pending row was taken back
+            },
+            false);
+        EXPECT_EQ(db().GetMultiplexExtList().size(), rows);
+    }
 }
 
 TEST_F(MessageSignalSheetTest, TypedRangesAreCheckedAndStoredAsPairs)
@@ -251,7 +341,7 @@ TEST_F(MessageSignalSheetTest, IntelToMotorolaKeepsTheSignalOnItsBits)
     run("Plain",
         [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
             const int before = sheet.PlacementPage().GetStartBit();
-            ASSERT_TRUE(sheet.SetActivePage(1));
+            ASSERT_TRUE(sheet.SetActivePage(2)); // the signal page, after the message page
             wxChoice* order = sheet.SignalPage().Choice(VSgbSignalDialog::kByteOrder);
             order->SetStringSelection("Motorola");
             wxCommandEvent event(wxEVT_CHOICE, order->GetId());
@@ -267,6 +357,277 @@ TEST_F(MessageSignalSheetTest, IntelToMotorolaKeepsTheSignalOnItsBits)
     const int low = std::min(placed("Plain").GetLinearStartBit(), placed("Plain").GetEndBit());
     const int high = std::max(placed("Plain").GetLinearStartBit(), placed("Plain").GetEndBit());
     EXPECT_EQ(high - low, last - first);
+}
+
+// A sheet around one page; nothing is applied.
+class TxMessagePageSheet : public VSgbObjectSheet
+{
+public:
+    explicit TxMessagePageSheet(CPropertyPage& page)
+        : VSgbObjectSheet("Node Tx Message", nullptr, 0)
+    {
+        AddPage(&page);
+    }
+    VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+};
+
+std::vector<std::string> nodeNames(const std::vector<VNodeAd*>& nodes)
+{
+    std::vector<std::string> names;
+    for (const VNodeAd* node : nodes)
+        names.push_back(node->GetName());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// Chooses the named rows in "Choose Objects" and confirms.
+void chooseRows(wxDialog* shown, std::initializer_list<const char*> names)
+{
+    auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
+    ASSERT_NE(list, nullptr);
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        for (const char* name : names)
+            if (list->GetItemText(row, 0) == name)
+                list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    clickButton(shown, wxID_OK);
+}
+
+void selectNode(VSgbNodeListDialog& page, const std::string& name)
+{
+    for (int row = 0; row < page.List()->GetItemCount(); ++row)
+        page.List()->SetItemState(row, page.RowNode(row)->GetName() == name ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    page.UpdateButtons();
+}
+
+TEST_F(MessageSignalSheetTest, ThePagesComeInOrderWithTheMessageReadOnly)
+{
+    OpenBody(kClassicBody, "pages.dbc");
+    run("Plain",
+        [&](VSgbMessageSignalSheet& sheet, wxDialog*) {
+            std::vector<std::string> captions;
+            for (int i = 0; i < sheet.GetPageCount(); ++i)
+                captions.push_back(sheet.GetPage(i)->GetCaption());
+            EXPECT_EQ(captions, (std::vector<std::string> { "Definition", "Message", "Signal", "Receivers",
+                                    "Value Descriptions", "Attributes", "Comment" }));
+            EXPECT_EQ(sheet.TxSignalReceiversPage(), nullptr); // no transmitter column in a file
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            VSgbMessageDialog& message = sheet.MessagePage();
+            EXPECT_FALSE(message.IsModifiable());
+            EXPECT_EQ(message.NameEdit()->GetValue(), "Classic");
+            EXPECT_FALSE(message.NameEdit()->IsEnabled());
+            ASSERT_TRUE(sheet.SetActivePage(3));
+            EXPECT_EQ(nodeNames(sheet.ReceiversPage().GetNodes()), (std::vector<std::string> { "N2" }));
+            EXPECT_TRUE(sheet.ReceiversPage().AddButton()->IsShown()); // shown even where the provider saves
+        },
+        true, "message-signal-pages");
+}
+
+TEST_F(MessageSignalSheetTest, ReceiversReplacedOnThePageAreOneUndoStep)
+{
+    OpenBody(kClassicBody, "receivers.dbc");
+    const std::size_t before = UndoSteps();
+    VSgbViewMessageSignal view(placed("Plain"), *document, 20, 30);
+    VSgbMessageSignalSheet sheet(view, view.GetCaption(), nullptr, 0, nullptr);
+    DialogAnswerer answerer("message-signal-receivers", [&](wxDialog* shown) {
+        if (shown->GetTitle() == "Choose Objects") {
+            chooseRows(shown, { "N1" });
+            return;
+        }
+        ASSERT_TRUE(sheet.SetActivePage(3));
+        VSgbMessageSignalRxNodeListDialog& page = sheet.ReceiversPage();
+        selectNode(page, "N2");
+        EXPECT_TRUE(page.RemoveButton()->IsEnabled());
+        page.OnRemove();
+        page.OnAdd();
+        EXPECT_EQ(page.List()->GetItemCount(), 1);
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_EQ(nodeNames(db().CollectRxNodesOfMessageSignal(placed("Plain"))), (std::vector<std::string> { "N1" }));
+    EXPECT_EQ(UndoSteps(), before + 1);
+    Undo();
+    EXPECT_EQ(nodeNames(db().CollectRxNodesOfMessageSignal(placed("Plain"))), (std::vector<std::string> { "N2" }));
+}
+
+TEST_F(MessageSignalSheetTest, AnUnchangedSheetAppliesNothing)
+{
+    OpenBody(kClassicBody, "unchanged.dbc");
+    const std::size_t before = UndoSteps();
+    EXPECT_EQ(run("Plain", [](VSgbMessageSignalSheet&, wxDialog*) {}, true), IDOK);
+    EXPECT_EQ(UndoSteps(), before);
+}
+
+// Receptions that name their transmitter: N2 receives Plain from N1, N3 receives it too.
+class TxSignalReceiversTest : public MessageSignalSheetTest
+{
+protected:
+    void SetUp() override
+    {
+        MessageSignalSheetTest::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + R"(BU_: N1 N2 N3
+BO_ 400 Classic: 8 N1
+ SG_ Plain : 16|8@1+ (1,0) [0|255] "" N2,N3
+)",
+            "tx_receivers.dbc");
+        const std::map<std::string, DB_ID> ids = IdsOf(path);
+        auto reception = [&ids](const char* node, DB_ID txNode) {
+            VNodeRxSignal row;
+            row.node = testing::Key(ids.at(node));
+            row.message = testing::Key(ids.at("Classic"));
+            row.signal = testing::Key(ids.at("Plain"));
+            row.txNode = testing::Key(txNode);
+            return row;
+        };
+        testing::TestTableContent content;
+        content.writable = true;
+        content.nodeRxSignalsWithTxNode = std::vector<VNodeRxSignal> {
+            reception("N2", VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes),
+            reception("N3", VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithoutTxNodes),
+            reception("N2", ids.at("N1")),
+        };
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        ASSERT_TRUE(db().NodeRxSignalTableHasTxNode());
+    }
+    /// The receivers of Plain from N1.
+    std::vector<std::string> fromN1()
+    {
+        std::vector<std::string> names;
+        const VNodeAd* n1 = db().FindNode("N1");
+        for (VNodeRxSignalAd* rx : db().GetNodeRxSignalSubObjList())
+            if (rx->GetTxNodeDbID() == *n1->GetDbID())
+                names.push_back(rx->GetNodeAd().GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(TxSignalReceiversTest, TheReceiversFromTheTransmitterAreReplacedOnTheirPage)
+{
+    ASSERT_EQ(fromN1(), (std::vector<std::string> { "N2" }));
+    VSgbViewMessageSignal view(placed("Plain"), *document, 20, 30);
+    VSgbMessageSignalSheet sheet(view, view.GetCaption(), nullptr, 0, nullptr, db().FindNode("N1"));
+    std::vector<std::string> offered;
+    DialogAnswerer answerer("message-signal-tx-receivers", [&](wxDialog* shown) {
+        if (shown->GetTitle() == "Choose Objects") {
+            auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                offered.push_back(list->GetItemText(row, 0));
+            chooseRows(shown, { "N3" });
+            return;
+        }
+        VSgbTxMessageSignalRxNodeListDialog* page = sheet.TxSignalReceiversPage();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(sheet.GetPage(sheet.GetPageCount() - 1), page);
+        EXPECT_EQ(page->GetCaption(), "Rx-Nodes of Mapped Tx-Sig");
+        ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageCount() - 1));
+        EXPECT_EQ(nodeNames(page->GetNodes()), (std::vector<std::string> { "N2" }));
+        selectNode(*page, "N2");
+        page->OnRemove();
+        page->OnAdd();
+        clickButton(shown, wxID_OK);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<std::string> { "N2", "N3" })); // the signal's receivers only
+    EXPECT_EQ(fromN1(), (std::vector<std::string> { "N3" }));
+}
+
+TEST_F(TxSignalReceiversTest, TheTransmittedMessagesReceiversFollowTheTransmitterColumn)
+{
+    VNodeTxMsgAd* sent = nullptr;
+    for (VNodeTxMsgAd* relation : db().GetNodeTxMsgList())
+        if (relation->GetNodeAd().GetName() == "N1")
+            sent = relation;
+    ASSERT_NE(sent, nullptr);
+    // with the column: only the node that names N1
+    EXPECT_EQ(nodeNames(GetTxMessageRxNodes(*sent)), (std::vector<std::string> { "N2" }));
+}
+
+constexpr char kTwoReceiversBody[] = R"(BU_: N1 N2 N3
+BO_ 400 Classic: 8 N1
+ SG_ Plain : 16|8@1+ (1,0) [0|255] "" N2
+ SG_ Other : 24|8@1+ (1,0) [0|255] "" N3
+)";
+
+TEST_F(MessageSignalSheetTest, WithoutTheTransmitterColumnEveryReceiverOfTheMessageCounts)
+{
+    for (const bool readOnly : { false, true }) {
+        SCOPED_TRACE(readOnly ? "read-only" : "writable");
+        path = testing::WriteDbc(std::string(testing::kHeader) + kTwoReceiversBody, "tx_message.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OpenReadOnly(path, readOnly));
+        ASSERT_FALSE(db().NodeRxSignalTableHasTxNode());
+        ASSERT_EQ(db().GetNodeTxMsgList().size(), 1u);
+        VNodeTxMsgAd& sent = **db().GetNodeTxMsgList().begin();
+        EXPECT_EQ(nodeNames(GetTxMessageRxNodes(sent)), (std::vector<std::string> { "N2", "N3" }));
+        // the page of the relation: Add and Remove shown, enabled only where the document may change
+        VSgbViewNodeTxMsg view(sent, *document, 30);
+        VSgbTxMessageRxNodeListDialog page(view, 34253u);
+        TxMessagePageSheet sheet(page);
+        DialogAnswerer answerer("tx-message-receivers", [&](wxDialog* shown) {
+            EXPECT_EQ(page.GetCaption(), "Rx-Nodes of Tx-Msg");
+            EXPECT_EQ(page.List()->GetItemCount(), 2);
+            selectNode(page, "N3");
+            EXPECT_TRUE(page.AddButton()->IsShown());
+            EXPECT_EQ(page.AddButton()->IsEnabled(), !readOnly);
+            EXPECT_EQ(page.RemoveButton()->IsEnabled(), !readOnly);
+            EXPECT_TRUE(page.ViewButton()->IsEnabled());
+            clickButton(shown, wxID_CANCEL);
+        });
+        sheet.DoModal();
+        document.reset();
+    }
+}
+
+TEST_F(MessageSignalSheetTest, ASubsignalAtItsPlaceShowsThePacketsStartBitPlusItsOffsetReadOnly)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + R"(BU_: N1 N2
+BO_ 500 Pk: 8 N1
+ SG_ Carrier : 8|32@1+ (1,0) [0|0] "" N2
+BO_ 600 Parts: 8 N1
+ SG_ Low : 0|8@1+ (1,0) [0|255] "" N2
+)",
+        "virtual.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    testing::TestTableContent content;
+    content.writable = true;
+    content.groupObjects = testing::SubsignalRows(ids.at("Carrier"), { { ids.at("Low"), 4 } });
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    VSignalAd* carrier = db().FindSignal("Carrier");
+    VSignal row = carrier->GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    carrier->SetRow(row);
+    VSignalSubsignalAd* member = db().FindSignalSubsignal(*carrier, *db().FindSignal("Low"));
+    ASSERT_NE(member, nullptr);
+    auto* virt = new VVirtMessageSignalAd(*member, *db().FindMessage("Pk"));
+    virt->AddRef();
+    virt->SetMessageSignalHint(&placed("Carrier"));
+    {
+        VSgbViewVirtMessageSignal view(*virt, *document, 56);
+        VSgbVirtMessageSignalDialog page(view);
+        EXPECT_EQ(page.GetStartBit(), 12); // 8 + 4
+        TxMessagePageSheet sheet(page);
+        DialogAnswerer answerer("virtual-message-signal", [&](wxDialog* shown) {
+            EXPECT_EQ(page.Edit(VSgbVirtMessageSignalDialog::kMessageName)->GetValue(), "Pk");
+            EXPECT_EQ(page.Edit(VSgbVirtMessageSignalDialog::kSignalName)->GetValue(), "Low");
+            EXPECT_EQ(page.Edit(VSgbVirtMessageSignalDialog::kStartBit)->GetValue(), "12");
+            EXPECT_EQ(page.TypeChoice()->GetStringSelection(), "Signal");
+            for (int id : { VSgbVirtMessageSignalDialog::kMessageName, VSgbVirtMessageSignalDialog::kSignalName,
+                     VSgbVirtMessageSignalDialog::kStartBit })
+                EXPECT_FALSE(page.Edit(id)->IsEnabled()) << id;
+            EXPECT_FALSE(page.TypeChoice()->IsEnabled());
+            EXPECT_FALSE(page.Edit(VSgbVirtMessageSignalDialog::kMultiplexValue)->IsShown());
+            EXPECT_FALSE(page.IsModified());
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+    }
+    virt->Release();
+    EXPECT_EQ(placed("Carrier").GetLinearStartBit(), 8);
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "editor/settings/accessors.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/gui/image_lists.h"
+#include "editor/gui/object_status_dialog.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/sheets/object_sheet.h"
 #include "editor/viewdata/signal_views.h"
@@ -262,6 +264,7 @@ TEST_F(PacketPagesTest, PacketsListOverlapsAsWarningsAndRefusesOffsetsPastTheEnd
 {
     addMember("Level", 0); // 0..11
     addMember("Mode", 8); // 8..15: over Level
+    SetStatusImages(VSgbImageListStatus(false).Images()); // as the program installs them: the warnings show
     VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);
     OnePageSheet sheet(page);
     DialogAnswerer answerer("packets-page", [&](wxDialog* dialog) {
@@ -286,6 +289,7 @@ TEST_F(PacketPagesTest, PacketsListOverlapsAsWarningsAndRefusesOffsetsPastTheEnd
         clickButton(dialog, wxID_CANCEL);
     });
     RunObjectSheet(sheet);
+    SetStatusImages({});
 }
 
 TEST_F(PacketPagesTest, ASixteenBitMemberAtSixtyIsRefusedNamingFortyEight)

@@ -11,7 +11,11 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/profile/profile.h"
 #include "editor/data/database.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/gui/editor_lists.h"
 #include "editor/sigsheet/signal_ranges.h"
+#include "editor/tests/subsignal_rows.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/signal_views.h"
 
@@ -21,6 +25,9 @@
 
 #include <wx/choice.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
+#include <map>
 
 namespace editor {
 namespace {
@@ -385,6 +392,124 @@ TEST_F(AllValueTypesTest, APacketWithMembersAsksBeforeBecomingUnsigned)
             },
             false);
     }
+}
+
+// Temp is a member of two packets (Ratio and Precise), Volts of Ratio only.
+class MemberOfPacketsTest : public AllValueTypesTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kSignalsBody, "members.dbc");
+        const std::map<std::string, DB_ID> ids = IdsOf(path);
+        testing::TestTableContent content;
+        content.writable = true;
+        content.groupObjects = testing::SubsignalRows(ids.at("Ratio"), { { ids.at("Temp"), 0 }, { ids.at("Volts"), 8 } });
+        content.groupObjects->push_back(testing::SubsignalRow(ids.at("Precise"), ids.at("Temp"), 16));
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        prepare("Ratio", kValuePacket, 32);
+        prepare("Precise", kValuePacket, 64);
+    }
+    /// "packet:member@offset" of every sub-signal relation of the database, sorted.
+    std::vector<std::string> memberships()
+    {
+        std::vector<std::string> texts;
+        for (VSignalSubsignalAd* link : db().GetSignalSubsignalAds())
+            texts.push_back(link->GetPacketSignalAd().GetName() + ":" + link->GetSignalAd().GetName() + "@"
+                + std::to_string(link->GetBitOffset()));
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    }
+};
+
+TEST_F(MemberOfPacketsTest, ASubsignalMadeAPacketLeavesEveryPacketItWasIn)
+{
+    const std::vector<std::string> before { "Precise:Temp@16", "Ratio:Temp@0", "Ratio:Volts@8" };
+    ASSERT_EQ(memberships(), before);
+    ASSERT_TRUE(db().IsSubsignal(signal("Temp")));
+    const std::size_t steps = UndoSteps();
+    const int answer = run(
+        "Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog*) {
+            choose(sheet.DefinitionPage(), VSgbSignalDialog::kValueType, "Packet");
+            EXPECT_TRUE(sheet.IsPacket());
+        },
+        true);
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_TRUE(signal("Temp").IsPacketSignal());
+    EXPECT_FALSE(db().IsSubsignal(signal("Temp")));
+    EXPECT_EQ(memberships(), (std::vector<std::string> { "Ratio:Volts@8" }));
+    // one step: the type change and both departures
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Undo();
+    EXPECT_EQ(memberships(), before);
+    EXPECT_FALSE(signal("Temp").IsPacketSignal());
+}
+
+TEST_F(SignalSheetTest, WithoutNodeSignalTablesTheReceiversAreShownReadOnly)
+{
+    ASSERT_FALSE(db().HasNodeTxSigTable() && db().HasNodeRxSigTable());
+    const std::size_t before = UndoSteps();
+    run("Temp",
+        [&](VSgbSignalSheet& sheet, wxDialog* dialog) {
+            EXPECT_EQ(sheet.TransmittersPage(), nullptr);
+            EXPECT_EQ(sheet.ReceiversPage(), nullptr);
+            VSgbRxNodeListDialog* page = sheet.MappedReceiversPage();
+            ASSERT_NE(page, nullptr);
+            const int index = pageIndex(sheet, *page);
+            EXPECT_EQ(index, pageIndex(sheet, sheet.MessagesPage()) + 1);
+            sheet.SetActivePage(index);
+            EXPECT_EQ(page->GetCaption(), "Receivers");
+            ASSERT_EQ(page->GetRelations().size(), 1u);
+            EXPECT_EQ(page->GetRelations().front()->GetNodeAd().GetName(), "N2");
+            EXPECT_EQ(page->List()->GetItemCount(), 1);
+            // nothing to add or remove: only View...
+            EXPECT_EQ(dialog->FindWindow(VSgbNodeListDialog::kAdd), nullptr);
+            EXPECT_TRUE(page->ViewButton()->IsEnabled());
+        },
+        true, "signal-sheet-receivers");
+    EXPECT_EQ(UndoSteps(), before); // nothing changed: nothing applied
+}
+
+// The page as a relation sheet shows it: on another view's signal, nothing editable.
+class RelationFormSheet : public VSgbObjectSheet
+{
+public:
+    RelationFormSheet(VSgbViewDataRoot& view, VSignalAd& signal, VValueTableAd** table)
+        : VSgbObjectSheet("Node Tx Signal 'Temp'", nullptr, 0)
+        , page(view, signal, table, 0u, false)
+    {
+        AddPage(&page);
+    }
+    VValidationResultSet ApplyChanges() override { return VValidationResultSet(); }
+    VSgbSignalDialog page;
+};
+
+TEST_F(SignalSheetTest, TheReadOnlyFormLeavesNothingEditable)
+{
+    auto shown = view("Temp");
+    VValueTableAd* table = nullptr;
+    RelationFormSheet sheet(*shown, signal("Temp"), &table);
+    DialogAnswerer answerer("signal-definition-read-only", [&](wxDialog* dialog) {
+        VSgbSignalDialog& page = sheet.page;
+        EXPECT_EQ(text(page, VSgbSignalDialog::kName), "Temp");
+        for (int id : { VSgbSignalDialog::kName, VSgbSignalDialog::kLength, VSgbSignalDialog::kUnit,
+                 VSgbSignalDialog::kInitialValue, VSgbSignalDialog::kFactor, VSgbSignalDialog::kOffset,
+                 VSgbSignalDialog::kMinimum, VSgbSignalDialog::kMaximum }) {
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(page.Edit(id)->IsEnabled());
+        }
+        for (int id : { VSgbSignalDialog::kByteOrder, VSgbSignalDialog::kValueType, VSgbSignalDialog::kValueTable }) {
+            SCOPED_TRACE(id);
+            EXPECT_FALSE(page.Choice(id)->IsEnabled());
+        }
+        EXPECT_FALSE(dialog->FindWindow(VSgbSignalDialog::kCalculate)->IsEnabled());
+        clickButton(dialog, wxID_CANCEL);
+    });
+    sheet.DoModal();
 }
 
 TEST_F(SignalSheetTest, TheViewsOpenTheInstalledSheets)
