@@ -106,6 +106,41 @@ TEST_F(NodeViewTest, AnAddressEditIsOneUndoStep)
     EXPECT_EQ(view->GetData().GetAddress(), 0);
 }
 
+TEST_F(NodeViewTest, AnAddressKeptAsAnAttributeIsStoredWithOrWithoutAValue)
+{
+    // N1 has its own "NmStationAddress" value; N2 shows the default and has none.
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    struct Case
+    {
+        const char* node;
+        int before;
+    };
+    for (const Case& c : { Case { "N1", 31 }, Case { "N2", 0 } }) {
+        SCOPED_TRACE(c.node);
+        auto view = View(c.node);
+        SetNumberFormat(0);
+        ASSERT_EQ(view->GetData().GetAddress(), c.before);
+        const std::size_t steps = UndoSteps();
+        EXPECT_EQ(view->SetNodeIdText("42", nullptr).Type(), 0);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(view->GetData().GetAddress(), 42);
+        EXPECT_EQ(view->GetNodeIdText(), "42");
+        {
+            std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+            VNodeAd* saved = reopened->FindNode(c.node);
+            ASSERT_NE(saved, nullptr);
+            EXPECT_EQ(saved->GetAddress(), 42);
+        }
+        Undo();
+        EXPECT_EQ(view->GetData().GetAddress(), c.before);
+        // A copy given an address reads it before it is assigned; the stored node keeps its own.
+        VNodeAd copy(view->GetData());
+        EXPECT_EQ(copy.SetAddress(7).Type(), 0);
+        EXPECT_EQ(copy.GetAddress(), 7);
+        EXPECT_EQ(view->GetData().GetAddress(), c.before);
+    }
+}
+
 TEST_F(NodeViewTest, CaptionsColumnsAndMenus)
 {
     auto view = View("N1");
