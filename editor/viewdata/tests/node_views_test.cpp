@@ -243,3 +243,51 @@ TEST_F(NodeViewTest, ATransmittingNodeIsNamedAndComparedOnly)
 
 } // namespace
 } // namespace editor
+
+namespace editor {
+namespace {
+
+/// A node row over a document that accepts every assignment with a warning.
+class WarnedNodeView : public VSgbViewNode
+{
+public:
+    using VSgbViewNode::VSgbViewNode;
+    static constexpr int kWarning = 81;
+
+protected:
+    VValidationResultSet AssignEdited(const VNodeAd& edited, VSgbDoneCommands* doneCommands) override
+    {
+        VValidationResultSet result = VSgbViewNode::AssignEdited(edited, doneCommands);
+        if (result.Type() < 120)
+            result.Add(VValidationResult(kWarning));
+        return result;
+    }
+};
+
+TEST_F(NodeViewTest, ADocumentWarningReachesTheCallerOfARenameButNotOfACommentChange)
+{
+    WarnedNodeView view(*db().FindNode("N2"), *document, 30);
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view.SetComment("Rear node", nullptr).Type(), 0);
+    EXPECT_EQ(view.SetName("N9", true, nullptr).Type(), WarnedNodeView::kWarning);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(view.GetData().GetComment(), "Rear node");
+    EXPECT_EQ(view.GetData().GetName(), "N9");
+    {
+        std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        VNodeAd* saved = reopened->FindNode("N9");
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->GetComment(), "Rear node");
+    }
+    // Unchanged texts reach no assignment, so no warning either.
+    EXPECT_EQ(view.SetName("N9", true, nullptr).Type(), 0);
+    EXPECT_EQ(view.SetComment("Rear node", nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    Undo();
+    EXPECT_EQ(view.GetData().GetName(), "N2");
+    Undo();
+    EXPECT_EQ(view.GetData().GetComment(), "");
+}
+
+} // namespace
+} // namespace editor
