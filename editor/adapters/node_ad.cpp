@@ -124,6 +124,11 @@ int VNodeAd::GetAddress() const
     SgbAssert(db != nullptr, "db != 0", kNodeSource, 352);
     if (IsAttributeMode()) {
         if (const VAttrDefAd* def = AddressDef()) {
+            // A loaded list holds what an edited copy was given; the database has only stored values.
+            if (AttributesLoaded())
+                if (const VSgbAttribute* attr = const_cast<VNodeAd&>(*this).FindAttribute(*def))
+                    return static_cast<int>(
+                        attr->GetAttrValAd() ? attr->GetAttrValAd()->GetNumberValue() : def->GetNumberValue());
             if (const VAttrValAd* value = db->FindAttributeValue(mRow.dbId, *def->GetDbID(), NoKey(), NoKey()))
                 return static_cast<int>(value->GetNumberValue());
             return static_cast<int>(def->GetNumberValue());
@@ -147,20 +152,23 @@ VValidationResultSet VNodeAd::SetAddress(int address)
         return VValidationResultSet(VValidationResult(code));
     }
     VSgbDatabase& db = *GetDatabase();
-    if (VAttrValAd* value = db.FindAttributeValue(mRow.dbId, *def->GetDbID(), NoKey(), NoKey())) {
+    VSgbAttribute* attr = FindAttribute(*def);
+    SgbAssert(attr != nullptr, "attr != NULL", kNodeSource, 465);
+    if (!attr)
+        return VValidationResultSet(VValidationResult(code));
+    if (VAttrValAd* value = attr->GetAttrValAd()) {
+        // The value may be shared with the stored node: change a copy.
         auto* copy = new VAttrValAd(*value);
         copy->SetNumberValue(address);
-        VSgbAttribute* attr = FindAttribute(*def);
-        SgbAssert(attr != nullptr, "attr != NULL", kNodeSource, 465);
         attr->SetAttrValAd(copy);
     } else if (address != static_cast<int>(def->GetNumberValue())) {
         VAttrValAd* created = db.CreateAttributeValue(*this, *def);
-        if (created) {
-            created->SetNumberValue(address);
-            VSgbAttribute* attr = FindAttribute(*def);
-            SgbAssert(attr != nullptr, "attr != NULL", kNodeSource, 445);
-            attr->SetAttrValAd(created);
-        }
+        // A database that keeps no new values itself: the value lives in this node's list until the
+        // document's assignment stores it.
+        if (!created)
+            created = new VAttrValAd(*this, *def, def->GetNumberValue(), def->GetDefaultString(), nullptr, db);
+        created->SetNumberValue(address);
+        attr->SetAttrValAd(created);
     }
     return VValidationResultSet(VValidationResult(code));
 }

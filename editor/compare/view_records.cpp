@@ -1,5 +1,6 @@
 #include "editor/compare/view_records.h"
 
+#include "editor/adapters/node_ad.h"
 #include "editor/compare/diff_kinds.h"
 #include "editor/compare/diff_record.h"
 #include "editor/compare/diff_side.h"
@@ -65,6 +66,7 @@ constexpr ViewRecordKind kViewRecordKinds[] = {
     { IsViewOf<VSgbViewNodeRxSignalWithTxNode>, DiffKindNodeRxSignalWithTxNode, false },
     { IsViewOf<VSgbViewNodeRxSignal>, 7, false },
     { IsViewOf<VSgbViewMessage>, 8, false },
+    { IsViewOf<VSgbViewMessageSignalTx>, DiffKindMessageSignalTx, false },
     { IsViewOf<VSgbViewMessageSignal>, 9, false },
     { IsViewOf<VSgbViewSignal>, 10, false },
     { IsViewOf<VSgbViewAttrDef>, 11, false },
@@ -93,7 +95,11 @@ const ViewRecordKind* FindViewRecordKind(const VSgbViewDataRoot& view)
 
 std::unique_ptr<VSgbDiffSide> ViewSide(const ViewRecordKind& entry, VSgbViewDataRoot& view)
 {
-    return std::make_unique<VSgbDiffSide>(entry.kind, view.GetDocument(), entry.list ? nullptr : &view.GetData());
+    // A transmit-side message signal is compared as seen from its transmitting node.
+    VDataAdRoot* node = nullptr;
+    if (const auto* sent = dynamic_cast<const VSgbViewMessageSignalTx*>(&view))
+        node = sent->GetTxNode();
+    return std::make_unique<VSgbDiffSide>(entry.kind, view.GetDocument(), entry.list ? nullptr : &view.GetData(), node);
 }
 
 } // namespace

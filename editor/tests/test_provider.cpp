@@ -123,6 +123,15 @@ constexpr ProviderColumn vtEntryColumns[] = {
     intColumn(u"Value", 7, 6),
 };
 
+constexpr ProviderColumn networkColumns[] = {
+    intColumn(u"DB_ID", 1, 0),
+    { u"Name", 2, kFixed, sizeof TestRow::name, DBTYPE_STR, 255, 255, offsetof(TestRow, name) },
+    { u"Comment", 3, 0, sizeof TestRow::comment, DBTYPE_STR, 255, 255, offsetof(TestRow, comment) },
+    intColumn(u"Protocol", 4, 1),
+    intColumn(u"Baudrate", 5, 2),
+};
+constexpr ProviderColumn networkNodeColumns[] = { intColumn(u"Network", 1, 0), intColumn(u"Node", 2, 1) };
+
 /// A record's columns into a test row: integers and keys in order, then the texts in order.
 template <typename Record> TestRow ToTestRow(const Record& record)
 {
@@ -152,6 +161,19 @@ template <typename Record> std::vector<TestRow> ToTestRows(const std::vector<Rec
     std::vector<TestRow> rows;
     for (const Record& record : records)
         rows.push_back(ToTestRow(record));
+    return rows;
+}
+
+/// Network rows: the record's comment comes last, the table's third.
+std::vector<TestRow> NetworkTestRows(const std::vector<VNetwork>& records)
+{
+    std::vector<TestRow> rows = ToTestRows(records);
+    for (TestRow& row : rows) {
+        const DBSTATUS comment = row.status[4];
+        row.status[4] = row.status[3];
+        row.status[3] = row.status[2];
+        row.status[2] = comment;
+    }
     return rows;
 }
 
@@ -187,6 +209,12 @@ const TableInfo kTables[] = {
     { u"Sgb_Node_RxSignal", nodeRxSignalColumns,
         [](const TestTableContent& c) { return ToTestRows(c.nodeRxSignalsWithTxNode.value_or(std::vector<VNodeRxSignal> {})); },
         [](const TestTableContent& c) { return c.nodeRxSignalsWithTxNode.has_value(); } },
+    { u"Sgb_Network", networkColumns,
+        [](const TestTableContent& c) { return NetworkTestRows(c.networks.value_or(std::vector<VNetwork> {})); },
+        [](const TestTableContent& c) { return c.networks.has_value(); } },
+    { u"Sgb_Network_Node", networkNodeColumns,
+        [](const TestTableContent& c) { return ToTestRows(c.networkNodes.value_or(std::vector<VNetworkNode> {})); },
+        [](const TestTableContent& c) { return c.networkNodes.has_value(); } },
     { u"Sgb_Gateway_Signal", gatewayColumns,
         [](const TestTableContent& c) { return ToTestRows(c.gatewaySignals.value_or(std::vector<VGatewaySignal> {})); },
         [](const TestTableContent& c) { return c.gatewaySignals.has_value(); } },

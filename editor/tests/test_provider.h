@@ -39,6 +39,10 @@ struct TestTableContent
     /// Sgb_Gateway_Signal: DB_ID, Vehicle, the destination's signal, network, message and transmitter,
     /// the gateway ECU, the source's signal, network, message and receiver, Comment, Reserved_ID.
     std::optional<std::vector<VGatewaySignal>> gatewaySignals;
+    /// Sgb_Network: DB_ID, Name, Comment, Protocol, Baudrate (a DBC file's own network otherwise).
+    std::optional<std::vector<VNetwork>> networks;
+    /// Sgb_Network_Node: Network, Node (a DBC file's own relations otherwise).
+    std::optional<std::vector<VNetworkNode>> networkNodes;
     /// Tables whose row at that position (from 0) cannot be read: GetData fails on it.
     std::map<std::u16string, std::size_t> unreadableRow;
     /// Tables that refuse DeleteRows once a rowset of theirs has deleted that many rows.

@@ -1,6 +1,7 @@
 #include "editor/viewdata/branch_views.h"
 
 #include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/internal/network_counts.h"
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
@@ -32,27 +33,6 @@ template <typename Folder> std::unique_ptr<VSgbViewDataRoot> CloneNetworkFolder(
     return clone;
 }
 
-/// The number of distinct messages the network's nodes send.
-int CountNetworkMessages(VSgbDatabase& database, const VNetworkAd& network)
-{
-    std::vector<const VMessageAd*> messages;
-    auto add = [&messages](const VMessageAd* message) {
-        if (std::find(messages.begin(), messages.end(), message) == messages.end())
-            messages.push_back(message);
-    };
-    if (database.HasNodeTxMsgTable()) {
-        std::vector<VNodeTxMsgAd*> sent;
-        for (VNodeTxMsgAd* relation : database.CollectNodeTxMsgsOfNetwork(network, sent))
-            add(&relation->GetMessageAd());
-    } else {
-        const std::vector<VNodeAd*> nodes = database.CollectNodesOfNetwork(network);
-        for (VMessageAd* message : database.GetMessageList())
-            for (const VNodeAd* node : nodes)
-                if (message->IsTransmitter(*node))
-                    add(message);
-    }
-    return static_cast<int>(messages.size());
-}
 
 template <typename Folder> std::unique_ptr<VSgbViewDataRoot> CloneNodeFolder(const Folder& folder)
 {
@@ -124,6 +104,27 @@ VValidationResultSet RefuseSignalLink(const std::string& text)
 }
 
 } // namespace
+
+int CountNetworkMessages(VSgbDatabase& database, const VNetworkAd& network)
+{
+    std::vector<const VMessageAd*> messages;
+    auto add = [&messages](const VMessageAd* message) {
+        if (std::find(messages.begin(), messages.end(), message) == messages.end())
+            messages.push_back(message);
+    };
+    if (database.HasNodeTxMsgTable()) {
+        std::vector<VNodeTxMsgAd*> sent;
+        for (VNodeTxMsgAd* relation : database.CollectNodeTxMsgsOfNetwork(network, sent))
+            add(&relation->GetMessageAd());
+    } else {
+        const std::vector<VNodeAd*> nodes = database.CollectNodesOfNetwork(network);
+        for (VMessageAd* message : database.GetMessageList())
+            for (const VNodeAd* node : nodes)
+                if (message->IsTransmitter(*node))
+                    add(message);
+    }
+    return static_cast<int>(messages.size());
+}
 
 template <int N> VSgbExplorerList* VSgbViewOwnedFolder<N>::OpenView()
 {

@@ -105,4 +105,24 @@ int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbVie
     return 0;
 }
 
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewVehicleGateways& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewVehicleGatewaySignals& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewVehicleNetworkTxMessages& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
+int VSgbExplorerList::FillObjectList(VSgbDatabaseDocument& /*document*/, VSgbViewVehicleNetworkSignals& /*owner*/, const VSgbUpdateHint* /*hint*/)
+{
+    return 0;
+}
+
 } // namespace editor

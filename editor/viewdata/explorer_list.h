@@ -43,6 +43,10 @@ class VSgbViewNodeRxMessages;
 class VSgbViewControlUnitEnvVars;
 class VSgbViewNodeRxSignals;
 class VSgbViewNodeTxSignals;
+class VSgbViewVehicleGateways;
+class VSgbViewVehicleGatewaySignals;
+class VSgbViewVehicleNetworkTxMessages;
+class VSgbViewVehicleNetworkSignals;
 class VSgbViewNodeRxSigs;
 class VSgbViewNodeTxSigs;
 class VSgbViewNetworkTxMessages;
@@ -132,6 +136,11 @@ public:
     /// A vehicle's ECU links; its network links.
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnits& owner, const VSgbUpdateHint* hint) = 0;
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworks& owner, const VSgbUpdateHint* hint) = 0;
+    /// The vehicle folders that only show lists; 0 (nothing listed) unless the explorer lists them.
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleGateways& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleGatewaySignals& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworkTxMessages& owner, const VSgbUpdateHint* hint);
+    virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworkSignals& owner, const VSgbUpdateHint* hint);
     /// The rows under a node's direct signal link and under a mapped reception (the signal's row). The
     /// default adds none and answers 0; lists that show such owners override them.
     virtual int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSig& owner, const VSgbUpdateHint* hint);

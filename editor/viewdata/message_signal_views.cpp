@@ -18,6 +18,7 @@
 #include "platform/ui/ui.h"
 
 #include <sstream>
+#include <utility>
 
 namespace editor {
 
@@ -214,6 +215,38 @@ bool VSgbViewMessageSignal::CanInsertLink(VSgbViewDataRoot& target)
 VValidationResultSet VSgbViewMessageSignal::InsertLink(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands)
 {
     return target.InsertLink(*this, doneCommands);
+}
+
+VSgbViewMessageSignalTx::VSgbViewMessageSignalTx(VMessageSignalAd& adapter, VSgbDatabaseDocument& document, VNodeAd* txNode)
+    : VSgbViewMessageSignal(adapter, document, 20, 30)
+{
+    SetTxNode(txNode);
+}
+
+VSgbViewMessageSignalTx::~VSgbViewMessageSignalTx()
+{
+    SetTxNode(nullptr);
+}
+
+void VSgbViewMessageSignalTx::SetTxNode(VNodeAd* txNode)
+{
+    if (txNode)
+        txNode->AddRef();
+    if (VNodeAd* old = std::exchange(mTxNode, txNode))
+        old->Release();
+}
+
+std::unique_ptr<VSgbViewDataRoot> VSgbViewMessageSignalTx::Clone() const
+{
+    auto clone = std::make_unique<VSgbViewMessageSignalTx>(mData, GetDocument(), mTxNode);
+    if (HasDocRef())
+        clone->AddDocRef();
+    return clone;
+}
+
+bool VSgbViewMessageSignalTx::CanCompare(VSgbViewDataRoot& other)
+{
+    return other.CanCompare(*this);
 }
 
 bool VSgbViewMessageSignal::CanCompare(VSgbViewDataRoot& other)

@@ -14,6 +14,7 @@
 
 namespace editor {
 
+class VNodeAd;
 class VSgbViewNode;
 class VSgbViewSignal;
 
@@ -150,14 +151,28 @@ private:
 class VSgbViewMessageSignalTx : public VSgbViewMessageSignal
 {
 public:
-    VSgbViewMessageSignalTx(VMessageSignalAd& adapter, VSgbDatabaseDocument& document)
-        : VSgbViewMessageSignal(adapter, document, 20, 30)
-    {
-    }
+    /// txNode: the node the row is seen from (none unless its creator knows it); the view holds a
+    /// reference on it.
+    VSgbViewMessageSignalTx(VMessageSignalAd& adapter, VSgbDatabaseDocument& document, VNodeAd* txNode = nullptr);
+    ~VSgbViewMessageSignalTx() override;
+
+    VNodeAd* GetTxNode() const { return mTxNode; }
+    void SetTxNode(VNodeAd* txNode);
+    /// Another row of the same kind, seen from the same node.
+    std::unique_ptr<VSgbViewDataRoot> Clone() const override;
     bool CanDelete(bool /*providerCanSave*/) override { return false; }
     bool CanDelete() override { return false; }
+    /// Compares only with another transmit-side row (the comparison reads the receivers of the node's
+    /// transmission).
+    using VSgbViewMessageSignal::CanCompare;
+    bool CanCompare(VSgbViewDataRoot& other) override;
+    bool CanCompare(VSgbViewMessageSignal& /*other*/) override { return false; }
+    bool CanCompare(VSgbViewMessageSignalTx& /*other*/) override { return true; }
     int GetTreeMenuId() const override { return 184; }
     int GetListMenuId() const override { return 184; }
+
+private:
+    VNodeAd* mTxNode = nullptr;
 };
 
 /// A signal a node receives: never deleted there.

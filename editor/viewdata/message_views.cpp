@@ -79,15 +79,6 @@ std::string IdSuffix(int format)
     return format != 5 && IsExtendedIdMessageType(format) ? "x" : "";
 }
 
-/// The Tx type of the text: the first of the codes whose text it is; -1 when none.
-int TxTypeFromText(const std::string& text)
-{
-    for (int type = 0; type <= 5; ++type)
-        if (GetTxTypeText(type) == text)
-            return type;
-    return GetTxTypeText(255) == text ? 255 : -1;
-}
-
 } // namespace
 
 VSgbViewMessage::VSgbViewMessage(VMessageAd& adapter, VSgbDatabaseDocument& document, int listKind)
@@ -685,7 +676,8 @@ std::string VSgbViewMessage::GetTxMethodText() const
 VValidationResultSet VSgbViewMessage::SetTxMethodText(const std::string& text, VSgbDoneCommands* doneCommands)
 {
     VMessageAd newMessage(mData);
-    const VValidationResultSet set(newMessage.SetTxType(TxTypeFromText(text)));
+    // The send-type texts the column shows and offers; a text that is none of them gives 0.
+    const VValidationResultSet set(newMessage.SetTxType(GetSendTypeFromText(text)));
     return Finish(newMessage, set, "newMessage.SetTxType(txType)", doneCommands);
 }
 

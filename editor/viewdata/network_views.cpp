@@ -396,6 +396,18 @@ VNetworkAd& VSgbViewNetworkNode::GetSecondAd() const
     return mData.GetNetworkAd();
 }
 
+VValidationResultSet VSgbViewNetworkNode::SetNodeIdText(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    VSgbViewNode node(GetFirstAd(), GetDocument(), 30);
+    return node.SetNodeIdText(text, doneCommands);
+}
+
+VValidationResultSet VSgbViewNetworkNode::SetNodeComment(const std::string& text, VSgbDoneCommands* doneCommands)
+{
+    VSgbViewNode node(GetFirstAd(), GetDocument(), 30);
+    return node.SetComment(text, doneCommands);
+}
+
 std::string VSgbViewNetworkNode::GetNetworkName() const
 {
     return GetSecondAd().GetName();

@@ -133,6 +133,9 @@ public:
     // 275
     virtual VNodeAd& GetFirstAd() const;
     virtual VNetworkAd& GetSecondAd() const;
+    /// The node's address and comment, edited as the node's own row does.
+    virtual VValidationResultSet SetNodeIdText(const std::string& text, VSgbDoneCommands* doneCommands);
+    virtual VValidationResultSet SetNodeComment(const std::string& text, VSgbDoneCommands* doneCommands);
     // 279
     virtual std::string GetNetworkName() const;
     virtual std::string GetNodeName() const;

@@ -2,12 +2,15 @@
 
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
+#include "editor/commands/create_command.h"
+#include "editor/commands/delete_command.h"
 #include "editor/globals/code_texts.h"
 #include "editor/settings/accessors.h"
 #include "editor/strings/res_string.h"
 #include "editor/utilities/string_util.h"
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/subsignal_view.h"
+#include "editor/viewdata/value_table_views.h"
 
 #include "platform/ui/ui.h"
 
@@ -372,6 +375,45 @@ bool VSgbViewSignal::FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*&
 bool VSgbViewSignal::FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found)
 {
     return !FindCounterpart(target, found);
+}
+
+VValidationResultSet VSgbViewSignal::CopyToDocument(
+    VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state)
+{
+    if (state.handled.count(&mData))
+        return VValidationResultSet();
+    VDataAdRoot* found = nullptr;
+    const bool missing = FindCounterpart(target, found);
+    VValidationResultSet result = VSgbViewDataEntity::CopyToDocument(target, command, state);
+    const auto counterpart = state.counterparts.find(&mData);
+    const bool taken = missing || state.mode == 0 || state.mode == 2;
+    VValueTableAd* table = GetDatabase().FindValueTableOfObject(mData);
+    if (!table || !taken || result.Type() >= 120 || counterpart == state.counterparts.end())
+        return result;
+    VSgbViewValueTable tableView(*table, GetDocument(), 30);
+    result.Append(tableView.CopyHierarchyToDocument(target, command, state));
+    const auto targetTable = state.counterparts.find(table);
+    if (targetTable == state.counterparts.end()) {
+        // The table found no place there: the signal stays without a link.
+        VValidationResult notLinked(kTakeOverNotOffered);
+        notLinked.AddParam(table->GetName());
+        result.Add(notLinked);
+        return result;
+    }
+    VSgbDatabase& other = target.GetDatabase();
+    VDataAdRoot& signal = *counterpart->second;
+    if (other.FindValueTableOfObject(signal) == targetTable->second)
+        return result;
+    std::vector<VObjectValueTableAd*> links;
+    for (VObjectValueTableAd* link : other.CollectObjectValueTablesOf(signal, links)) {
+        auto* remove = new VSgbDeleteObjectValueTableCommand(target, *link);
+        result.Append(remove->Do(false));
+        command.AddCommand(*remove);
+    }
+    auto* create = new VSgbCreateObjectValueTableCommand(target, signal, *static_cast<VValueTableAd*>(targetTable->second));
+    result.Append(create->Do(false));
+    command.AddCommand(*create);
+    return result;
 }
 
 VValidationResultSet VSgbViewSignal::CopyHierarchyToDocument(

@@ -57,6 +57,9 @@ public:
     /// By key in the target's database; true when none is there.
     bool FindCounterpart(VSgbDatabaseDocument& target, VDataAdRoot*& counterpart) override;
     bool FindInDatabase(VSgbDatabaseDocument& target, VDataAdRoot*& found) override;
+    /// The signal as the entity template copies it; where it was created or overwritten, then its value
+    /// table (created or overwritten as the table's own take-over asks) and the link to it.
+    VValidationResultSet CopyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
     /// The signal, then each of its members (the subsignal relations' own take-over).
     VValidationResultSet CopyHierarchyToDocument(VSgbDatabaseDocument& target, VSgbComposedCommand& command, VSgbTakeOverState& state) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;

@@ -304,6 +304,7 @@ VValidationResultSet VSgbViewValueTable::CopyToDocument(VSgbDatabaseDocument& ta
         counterpart = static_cast<VValueTableAd*>(found);
         AskOverwrite(GetAdName(), state.mode);
     }
+    state.counterparts[&mData] = counterpart;
     if (created || state.mode == 0 || state.mode == 2) {
         VSgbDatabase& targetDatabase = target.GetDatabase();
         if (!created) {

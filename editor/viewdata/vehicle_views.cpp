@@ -1,11 +1,14 @@
 #include "editor/viewdata/vehicle_views.h"
 
+#include "editor/adapters/env_var_ad.h"
+#include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/create_command.h"
 #include "editor/strings/placeholder_text.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/internal/network_counts.h"
 #include "editor/viewdata/key_state.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/vehicle_columns.h"
@@ -637,6 +640,231 @@ VValidationResultSet VSgbViewVehicleNetworks::InsertLink(VSgbViewNetwork& linked
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleNetworksAd& adapter, int /*listKind*/)
 {
     return std::make_unique<VSgbViewVehicleNetworks>(adapter, document);
+}
+
+// The folders below a vehicle and below its network links that only show lists.
+
+namespace {
+
+VSgbExplorerList* OpenVehicleFolderList(VSgbViewDataRoot& folder, const std::string& title)
+{
+    VSgbExplorerList* list = folder.VSgbViewDataRoot::OpenView();
+    if (!list)
+        return nullptr;
+    list->SetWindowTitle(title);
+    folder.FillListView(*list, nullptr);
+    return list;
+}
+
+VVehicleNetworkAd& OwningVehicleNetwork(const VDataAdRoot* parent)
+{
+    auto* link = dynamic_cast<VVehicleNetworkAd*>(const_cast<VDataAdRoot*>(parent));
+    SgbAssert(link != nullptr, "vehicleNetwork", kVehicleSource, 610);
+    return *link;
+}
+
+} // namespace
+
+VSgbViewVehicleGateways::VSgbViewVehicleGateways(VVehicleGatewaysAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbViewDataBranch(adapter, document)
+{
+}
+
+VVehicleAd& VSgbViewVehicleGateways::GetVehicleAd() const { return OwningVehicle(mData.GetParentAd()); }
+
+std::vector<VVehicleControlUnitAd*> VSgbViewVehicleGateways::CollectGateways() const
+{
+    VSgbDatabase& database = GetDatabase();
+    std::vector<VVehicleControlUnitAd*> gateways;
+    for (VVehicleControlUnitAd* link : database.CollectVehicleControlUnitsOfVehicle(GetVehicleAd()))
+        if (database.IsGatewayControlUnit(link->GetControlUnitAd()))
+            gateways.push_back(link);
+    return gateways;
+}
+
+std::string VSgbViewVehicleGateways::GetDescription() const
+{
+    return CountText("<VarArg1> Gateway(s)", CollectGateways().size());
+}
+
+void VSgbViewVehicleGateways::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, [](VSgbExplorerList& rows, VSgbViewDataRoot& owner) {
+        return rows.FillObjectList(owner.GetDocument(), static_cast<VSgbViewVehicleGateways&>(owner), nullptr);
+    });
+}
+
+void VSgbViewVehicleGateways::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewVehicleGateways::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::ControlUnits, GetDocument(), titles);
+}
+
+void VSgbViewVehicleGateways::StoreColumnWidths(const std::vector<int>& widths)
+{
+    SaveVehicleListColumnWidths(VSgbVehicleList::ControlUnits, GetDocument(), widths);
+}
+
+VSgbExplorerList* VSgbViewVehicleGateways::OpenView()
+{
+    return OpenVehicleFolderList(*this, GetName());
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleGatewaysAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewVehicleGateways>(adapter, document);
+}
+
+VSgbViewVehicleGatewaySignals::VSgbViewVehicleGatewaySignals(VVehicleGatewaySignalsAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbViewDataBranch(adapter, document)
+{
+}
+
+VVehicleAd& VSgbViewVehicleGatewaySignals::GetVehicleAd() const { return OwningVehicle(mData.GetParentAd()); }
+
+std::string VSgbViewVehicleGatewaySignals::GetDescription() const
+{
+    std::vector<VGatewaySignalAd*> signals;
+    GetDatabase().CollectGatewaySignalsOfVehicle(GetVehicleAd(), signals);
+    return CountText("<VarArg1> Gateway Signal(s)", signals.size());
+}
+
+void VSgbViewVehicleGatewaySignals::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, [](VSgbExplorerList& rows, VSgbViewDataRoot& owner) {
+        return rows.FillObjectList(owner.GetDocument(), static_cast<VSgbViewVehicleGatewaySignals&>(owner), nullptr);
+    });
+}
+
+void VSgbViewVehicleGatewaySignals::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+VSgbExplorerList* VSgbViewVehicleGatewaySignals::OpenView()
+{
+    return OpenVehicleFolderList(*this, GetName());
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleGatewaySignalsAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewVehicleGatewaySignals>(adapter, document);
+}
+
+VSgbViewVehicleNetworkTxMessages::VSgbViewVehicleNetworkTxMessages(
+    VVehicleNetworkTxMessagesAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbViewDataBranch(adapter, document)
+{
+}
+
+VVehicleNetworkAd& VSgbViewVehicleNetworkTxMessages::GetVehicleNetworkAd() const
+{
+    return OwningVehicleNetwork(mData.GetParentAd());
+}
+
+std::string VSgbViewVehicleNetworkTxMessages::GetDescription() const
+{
+    const int count = CountNetworkMessages(GetDatabase(), GetVehicleNetworkAd().GetNetworkAd());
+    return CountText("<VarArg1> Message(s)", static_cast<std::size_t>(count));
+}
+
+void VSgbViewVehicleNetworkTxMessages::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, [](VSgbExplorerList& rows, VSgbViewDataRoot& owner) {
+        return rows.FillObjectList(owner.GetDocument(), static_cast<VSgbViewVehicleNetworkTxMessages&>(owner), nullptr);
+    });
+}
+
+void VSgbViewVehicleNetworkTxMessages::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewVehicleNetworkTxMessages::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::NetworkTxMessages, GetDocument(), titles);
+}
+
+void VSgbViewVehicleNetworkTxMessages::StoreColumnWidths(const std::vector<int>& widths)
+{
+    SaveVehicleListColumnWidths(VSgbVehicleList::NetworkTxMessages, GetDocument(), widths);
+}
+
+VSgbExplorerList* VSgbViewVehicleNetworkTxMessages::OpenView()
+{
+    PlaceholderText title("Tx Messages from network '<VarArg1>'");
+    title.Fill(1, GetVehicleNetworkAd().GetNetworkAd().GetName());
+    return OpenVehicleFolderList(*this, title.Text());
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleNetworkTxMessagesAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewVehicleNetworkTxMessages>(adapter, document);
+}
+
+VSgbViewVehicleNetworkSignals::VSgbViewVehicleNetworkSignals(VVehicleNetworkSignalsAd& adapter, VSgbDatabaseDocument& document)
+    : VSgbViewDataBranch(adapter, document)
+{
+}
+
+VVehicleNetworkAd& VSgbViewVehicleNetworkSignals::GetVehicleNetworkAd() const
+{
+    return OwningVehicleNetwork(mData.GetParentAd());
+}
+
+std::string VSgbViewVehicleNetworkSignals::GetDescription() const
+{
+    std::vector<VMessageSignalAd*> sent;
+    GetDatabase().CollectTxMessageSignalsOfNetwork(GetVehicleNetworkAd().GetNetworkAd(), sent);
+    return CountText("<VarArg1> Signal(s)", sent.size());
+}
+
+void VSgbViewVehicleNetworkSignals::FillListView(VSgbExplorerList& list, const VSgbUpdateHint* /*hint*/)
+{
+    FillListWith(list, *this, [](VSgbExplorerList& rows, VSgbViewDataRoot& owner) {
+        return rows.FillObjectList(owner.GetDocument(), static_cast<VSgbViewVehicleNetworkSignals&>(owner), nullptr);
+    });
+}
+
+void VSgbViewVehicleNetworkSignals::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
+{
+    list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewVehicleNetworkSignals::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    BuildVehicleListColumns(VSgbVehicleList::NetworkSignals, GetDocument(), titles);
+}
+
+void VSgbViewVehicleNetworkSignals::StoreColumnWidths(const std::vector<int>& widths)
+{
+    SaveVehicleListColumnWidths(VSgbVehicleList::NetworkSignals, GetDocument(), widths);
+}
+
+VSgbExplorerList* VSgbViewVehicleNetworkSignals::OpenView()
+{
+    PlaceholderText title("Tx Signals from network '<VarArg1>'");
+    title.Fill(1, GetVehicleNetworkAd().GetNetworkAd().GetName());
+    return OpenVehicleFolderList(*this, title.Text());
+}
+
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleNetworkSignalsAd& adapter, int /*listKind*/)
+{
+    return std::make_unique<VSgbViewVehicleNetworkSignals>(adapter, document);
+}
+
+VSgbExplorerList* VSgbViewVehicleControlUnits::OpenView()
+{
+    return OpenVehicleFolderList(*this, GetName());
+}
+
+VSgbExplorerList* VSgbViewVehicleNetworks::OpenView()
+{
+    return OpenVehicleFolderList(*this, GetName());
 }
 
 } // namespace editor

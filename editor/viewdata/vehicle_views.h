@@ -22,6 +22,10 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleControlUnitAd&
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleNetworkAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleControlUnitsAd& adapter, int listKind);
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleNetworksAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleGatewaysAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleGatewaySignalsAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleNetworkTxMessagesAd& adapter, int listKind);
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVehicleNetworkSignalsAd& adapter, int listKind);
 
 class VSgbViewVehicles : public VSgbViewDataSet<VVehiclesAd, VVehicleAd, 32>
 {
@@ -187,6 +191,8 @@ public:
     bool CanInsertLink(VSgbViewControlUnit& linked) override;
     VValidationResultSet InsertLink(VSgbViewControlUnit& linked, VSgbDoneCommands* doneCommands) override;
     bool CanOpenView() override { return true; }
+    /// Titled with the folder name, filled as the explorer list is.
+    VSgbExplorerList* OpenView() override;
     int GetTreeMenuId() const override { return 239; }
     int GetListMenuId() const override { return 239; }
 
@@ -210,10 +216,97 @@ public:
     bool CanInsertLink(VSgbViewNetwork& linked) override;
     VValidationResultSet InsertLink(VSgbViewNetwork& linked, VSgbDoneCommands* doneCommands) override;
     bool CanOpenView() override { return true; }
+    /// Titled with the folder name, filled as the explorer list is.
+    VSgbExplorerList* OpenView() override;
     int GetTreeMenuId() const override { return 237; }
     int GetListMenuId() const override { return 237; }
 
     VVehicleAd& GetVehicleAd() const;
+};
+
+/// A vehicle's gateways folder: its ECU links whose ECU is a gateway, listed with the ECUs folder's
+/// columns and widths.
+class VSgbViewVehicleGateways : public VSgbViewDataBranch<VVehicleGatewaysAd, 44>
+{
+public:
+    VSgbViewVehicleGateways(VVehicleGatewaysAd& adapter, VSgbDatabaseDocument& document);
+
+    /// "<count> Gateway(s)".
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    bool CanOpenView() override { return true; }
+    VSgbExplorerList* OpenView() override;
+    int GetTreeMenuId() const override { return 289; }
+    int GetListMenuId() const override { return 0; }
+
+    VVehicleAd& GetVehicleAd() const;
+    /// The vehicle's ECU links whose ECU is a gateway.
+    std::vector<VVehicleControlUnitAd*> CollectGateways() const;
+};
+
+/// A vehicle's gateway-signals folder (the list and its columns belong to the gateway-signal window).
+class VSgbViewVehicleGatewaySignals : public VSgbViewDataBranch<VVehicleGatewaySignalsAd, 12>
+{
+public:
+    VSgbViewVehicleGatewaySignals(VVehicleGatewaySignalsAd& adapter, VSgbDatabaseDocument& document);
+
+    /// "<count> Gateway Signal(s)", counting the vehicle's gateway signals.
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    /// The gateway-signal list's column set is not built here: no titles.
+    void GetAllColumnTitles(VSgbColumnTitles& /*titles*/) override { }
+    bool CanOpenView() override { return true; }
+    VSgbExplorerList* OpenView() override;
+    int GetTreeMenuId() const override { return 284; }
+    int GetListMenuId() const override { return 0; }
+
+    VVehicleAd& GetVehicleAd() const;
+};
+
+/// The messages sent on the network of a vehicle/network link.
+class VSgbViewVehicleNetworkTxMessages : public VSgbViewDataBranch<VVehicleNetworkTxMessagesAd, 8>
+{
+public:
+    VSgbViewVehicleNetworkTxMessages(VVehicleNetworkTxMessagesAd& adapter, VSgbDatabaseDocument& document);
+
+    /// "<count> Message(s)": the distinct messages the network's nodes send.
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    bool CanOpenView() override { return true; }
+    /// Titled "Tx Messages from network '<network>'".
+    VSgbExplorerList* OpenView() override;
+    int GetTreeMenuId() const override { return 182; }
+    int GetListMenuId() const override { return 182; }
+
+    VVehicleNetworkAd& GetVehicleNetworkAd() const;
+};
+
+/// The signals sent on the network of a vehicle/network link.
+class VSgbViewVehicleNetworkSignals : public VSgbViewDataBranch<VVehicleNetworkSignalsAd, 12>
+{
+public:
+    VSgbViewVehicleNetworkSignals(VVehicleNetworkSignalsAd& adapter, VSgbDatabaseDocument& document);
+
+    /// "<count> Signal(s)": the message signals sent on the network.
+    std::string GetDescription() const override;
+    void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
+    bool CanOpenView() override { return true; }
+    /// Titled "Tx Signals from network '<network>'".
+    VSgbExplorerList* OpenView() override;
+    int GetTreeMenuId() const override { return 251; }
+    int GetListMenuId() const override { return 251; }
+
+    VVehicleNetworkAd& GetVehicleNetworkAd() const;
 };
 
 } // namespace editor

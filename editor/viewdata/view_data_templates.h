@@ -114,7 +114,7 @@ public:
         }
         if (newDataAd == this->mData)
             return VValidationResultSet();
-        VValidationResultSet assigned = this->GetDocument().AssignObject(this->mData, newDataAd, doneCommands);
+        VValidationResultSet assigned = this->AssignEdited(newDataAd, doneCommands);
         TraceViewResult(33165, assigned, "GetDocument().AssignObject(GetData(), newDataAd, doneCommands)", 770);
         return assigned;
     }
@@ -130,7 +130,7 @@ public:
         }
         if (dataAd == this->mData)
             return VValidationResultSet();
-        VValidationResultSet assigned = this->GetDocument().AssignObject(this->mData, dataAd, doneCommands);
+        VValidationResultSet assigned = this->AssignEdited(dataAd, doneCommands);
         if (assigned.Type() >= 120) {
             TraceViewResult(33164, assigned, "GetDocument().AssignObject(GetData(), dataAd, doneCommands)", 810);
             return assigned;
@@ -202,6 +202,14 @@ public:
         VValidationResultSet result = assign->Do(false);
         command.AddCommand(*assign);
         return result;
+    }
+
+protected:
+    /// The document's assignment of an edited copy onto the object, with the document's whole result
+    /// (its warnings included).
+    virtual VValidationResultSet AssignEdited(const Ad& edited, VSgbDoneCommands* doneCommands)
+    {
+        return this->GetDocument().AssignObject(this->mData, edited, doneCommands);
     }
 };
 

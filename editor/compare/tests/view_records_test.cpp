@@ -4,6 +4,7 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/compare/tests/compare_fixture.h"
@@ -11,6 +12,7 @@
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/diff_data.h"
 #include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/set_folder_views.h"
@@ -172,6 +174,54 @@ TEST_F(ViewRecordsTest, PairsThatDoNotCompareGiveNoRecord)
     ViewPtr signal = SignalView(*database, "S1");
     EXPECT_EQ(CreateViewPairRecord(*message, *signal), nullptr);
     EXPECT_EQ(DiffKindOfView(*signal), 10);
+}
+
+TEST_F(ViewRecordsTest, TransmitSideRowsCompareAsSeenFromTheirTransmittingNode)
+{
+    const auto mapping = [](VSgbDatabaseDocument& document) {
+        VSgbDatabase& db = document.GetDatabase();
+        VMessageSignalAd* found = db.FindItem(*db.FindMessage("M1")->GetDbID(), *db.FindSignal("S1")->GetDbID());
+        EXPECT_NE(found, nullptr);
+        return found;
+    };
+    VNodeAd* sender = database->GetDatabase().FindNode("N1");
+    VNodeAd* referenceSender = reference->GetDatabase().FindNode("N1");
+    ASSERT_TRUE(sender && referenceSender);
+    VSgbViewMessageSignalTx sent(*mapping(*database), *database, sender);
+    VSgbViewMessageSignalTx referenceSent(*mapping(*reference), *reference, referenceSender);
+    EXPECT_EQ(DiffKindOfView(sent), DiffKindMessageSignalTx);
+    VSgbViewDataRoot& first = sent;
+    VSgbViewDataRoot& second = referenceSent;
+    ASSERT_TRUE(first.CanCompare(second));
+    std::unique_ptr<VSgbDiffData> data = first.CreateDiffData(second);
+    auto* record = dynamic_cast<VSgbDiffDataRoot*>(data.get());
+    ASSERT_NE(record, nullptr);
+    ASSERT_EQ(record->GetViewCount(), 2u);
+    EXPECT_EQ(record->GetViewData(0).GetKind(), DiffKindMessageSignalTx);
+    EXPECT_EQ(record->GetViewData(0).GetNode(), sender);
+    EXPECT_EQ(record->GetViewData(1).GetNode(), referenceSender);
+    EXPECT_EQ(record->GetViewData(0).GetData(), &sent.GetData());
+    EXPECT_TRUE(record->Compare(context).IsEqualLine());
+
+    // A clone is seen from the same node; a row made without one has none.
+    ViewPtr clone = sent.Clone();
+    auto* sentClone = dynamic_cast<VSgbViewMessageSignalTx*>(clone.get());
+    ASSERT_NE(sentClone, nullptr);
+    EXPECT_EQ(sentClone->GetTxNode(), sender);
+    VSgbViewMessageSignalTx anonymous(*mapping(*reference), *reference);
+    EXPECT_EQ(anonymous.GetTxNode(), nullptr);
+    std::unique_ptr<VSgbDiffDataRoot> plain = CreateViewPairRecord(sent, anonymous);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->GetViewData(1).GetNode(), nullptr);
+
+    // A transmit-side row and a plain message signal do not compare, either way round.
+    VSgbViewMessageSignal mapped(*mapping(*reference), *reference, 14, 30);
+    VSgbViewDataRoot& plainRow = mapped;
+    EXPECT_FALSE(first.CanCompare(plainRow));
+    EXPECT_FALSE(plainRow.CanCompare(first));
+    EXPECT_EQ(plainRow.CreateDiffData(first), nullptr);
+    EXPECT_EQ(first.CreateDiffData(plainRow), nullptr);
+    EXPECT_EQ(CreateViewPairRecord(sent, mapped), nullptr);
 }
 
 TEST_F(ViewRecordsTest, WithoutACreatorAComparablePairGivesNoRecord)

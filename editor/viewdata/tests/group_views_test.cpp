@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -196,6 +197,61 @@ TEST_F(NodeGroupViewTest, DirectNetworkNodesDoNotJoinGroupsOfTheirNetwork)
     EXPECT_EQ(linkedView.LinkNode(Node("N3"), nullptr).Type(), kLinkRefusedAndReported);
     EXPECT_NE(ui.texts().back().find("The network node 'N3'"), std::string::npos);
     EXPECT_EQ(Members(linked), 0u);
+}
+
+TEST_F(NodeGroupViewTest, AGroupOnTwoNetworksRefusesANodeDirectlyOnTheSecond)
+{
+    // Two networks from the test tables: N1 and N2 directly on "Powertrain", N3 only on "Body".
+    testing::TestTableContent content;
+    content.writable = true;
+    content.groups = std::vector<VGroup> {};
+    content.groupObjects = std::vector<VGroupObject> {};
+    content.networks = std::vector<VNetwork> {};
+    for (const auto& [key, name] : { std::pair { 1, "Powertrain" }, std::pair { 2, "Body" } }) {
+        VNetwork row;
+        row.dbId = { key, DBSTATUS_S_OK };
+        row.name.Set(name, DBSTATUS_S_OK);
+        row.comment.Set("", DBSTATUS_S_OK);
+        row.protocol.Set(0, DBSTATUS_S_OK);
+        row.baudrate.Set(500, DBSTATUS_S_OK);
+        content.networks->push_back(row);
+    }
+    content.networkNodes = std::vector<VNetworkNode> {};
+    for (const auto& [network, node] : { std::pair { 1, 1 }, std::pair { 1, 2 }, std::pair { 2, 3 } }) {
+        VNetworkNode row;
+        row.first = { network, DBSTATUS_S_OK };
+        row.second = { node, DBSTATUS_S_OK };
+        content.networkNodes->push_back(row);
+    }
+    const std::string twoNetworks = testing::WriteDbc(std::string(testing::kHeader) + kGroupBody, "two_networks.dbc");
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, twoNetworks, content), 0);
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    VNetworkAd* powertrain = db().FindNetwork("Powertrain");
+    VNetworkAd* body = db().FindNetwork("Body");
+    ASSERT_TRUE(powertrain && body);
+    ASSERT_EQ(db().FindNetworkNode(*powertrain->GetDbID(), *Node("N3").GetDbID()), nullptr);
+    ASSERT_NE(db().FindNetworkNode(*body->GetDbID(), *Node("N3").GetDbID()), nullptr);
+
+    VNodeGroupAd& group = NewGroup("Spanning");
+    ASSERT_LT(NetworkGroupsOf(*powertrain).LinkNodeGroup(group, nullptr).Type(), 120);
+    ASSERT_LT(NetworkGroupsOf(*body).LinkNodeGroup(group, nullptr).Type(), 120);
+    ASSERT_EQ(NetworkRows(group), 2u);
+    const std::size_t told = ui.texts().size();
+    VSgbViewNodeGroup view(group, *document, 30);
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view.LinkNode(Node("N3"), nullptr).Type(), kLinkRefusedAndReported);
+    ASSERT_EQ(ui.texts().size(), told + 1);
+    EXPECT_NE(ui.texts().back().find("The network node 'N3' is already being used \nin the network 'Body'"), std::string::npos)
+        << ui.texts().back();
+    EXPECT_EQ(Members(group), 0u);
+    EXPECT_EQ(UndoSteps(), steps);
+    // A node on neither network joins: none is left over here, so take N1 off "Powertrain" first.
+    VNetworkNodeAd* n1 = db().FindNetworkNode(*powertrain->GetDbID(), *Node("N1").GetDbID());
+    ASSERT_NE(n1, nullptr);
+    ASSERT_LT(VSgbViewNetworkNode(*n1, *document, 30).Delete(nullptr).Type(), 120);
+    EXPECT_LT(view.LinkNode(Node("N1"), nullptr).Type(), 120);
+    EXPECT_EQ(Members(group), 1u);
 }
 
 TEST_F(NodeGroupViewTest, MemberRowsShowTheNodeFirst)

@@ -8,6 +8,7 @@
 #include "editor/viewdata/signal_group_views.h"
 
 #include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/globals/code_texts.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
@@ -280,6 +281,31 @@ TEST_F(MessageViewTest, TxMethodAndCycleTimeAreFixedWhereTheProviderSaves)
     EXPECT_EQ(view->CheckModifiable(4).Type(), 205);
     EXPECT_EQ(view->CheckModifiable(5).Type(), 205);
     EXPECT_EQ(view->CheckModifiable(1).Type(), 0);
+}
+
+TEST_F(MessageViewTest, ATxMethodTextIsReadFromTheTableTheColumnShows)
+{
+    // Without Tx methods kept as attributes the column shows the send-type texts.
+    auto view = View("M1");
+    const std::size_t steps = UndoSteps();
+    int made = 0;
+    for (int type : { 1, 5, 3, 0 }) {
+        const std::string text = GetSendTypeText(type);
+        SCOPED_TRACE(text);
+        ASSERT_FALSE(text.empty());
+        const bool changes = view->GetTxMethodText() != text;
+        EXPECT_EQ(view->SetTxMethodText(text, nullptr).Type(), 0);
+        EXPECT_EQ(view->GetTxMethodText(), text);
+        EXPECT_EQ(view->GetData().GetTxType(), type);
+        made += changes ? 1 : 0;
+    }
+    EXPECT_EQ(UndoSteps(), steps + made);
+    // A text of no send type stores the first.
+    ASSERT_EQ(view->SetTxMethodText(GetSendTypeText(2), nullptr).Type(), 0);
+    EXPECT_EQ(view->SetTxMethodText("Sometimes", nullptr).Type(), 0);
+    EXPECT_EQ(view->GetTxMethodText(), GetSendTypeText(0));
+    Undo();
+    EXPECT_EQ(view->GetTxMethodText(), GetSendTypeText(2));
 }
 
 TEST_F(MessageViewTest, SignalsLinkedIntoAMessage)

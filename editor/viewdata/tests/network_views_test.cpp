@@ -343,6 +343,36 @@ TEST_F(NetworkViewTest, NetworkNodeRows)
     SetNodeViewCreator(previous);
 }
 
+TEST_F(NetworkViewTest, ANetworkNodeRowEditsTheNodesAddressAndComment)
+{
+    VNetworkNodeAd* relation = db().FindNetworkNode(*network->GetDbID(), *db().FindNode("N2")->GetDbID());
+    ASSERT_NE(relation, nullptr);
+    VSgbViewNetworkNode view(*relation, *document, 30);
+    const int format = GetNumberFormat();
+    SetNumberFormat(2);
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view.SetNodeIdText("1F", nullptr).Type(), 0);
+    EXPECT_EQ(view.SetNodeComment("Body node", nullptr).Type(), 0);
+    SetNumberFormat(format);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(relation->GetNodeAd().GetAddress(), 31);
+    EXPECT_EQ(relation->GetNodeAd().GetComment(), "Body node");
+    {
+        std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        VNodeAd* saved = reopened->FindNode("N2");
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->GetComment(), "Body node");
+    }
+    // A refused address changes nothing and makes no step.
+    EXPECT_EQ(view.SetNodeIdText("-3", nullptr).Type(), 151);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    Undo();
+    EXPECT_EQ(relation->GetNodeAd().GetComment(), "");
+    EXPECT_EQ(relation->GetNodeAd().GetAddress(), 31);
+    Undo();
+    EXPECT_EQ(relation->GetNodeAd().GetAddress(), 0);
+}
+
 } // namespace
 } // namespace editor
 

@@ -106,6 +106,41 @@ TEST_F(NodeViewTest, AnAddressEditIsOneUndoStep)
     EXPECT_EQ(view->GetData().GetAddress(), 0);
 }
 
+TEST_F(NodeViewTest, AnAddressKeptAsAnAttributeIsStoredWithOrWithoutAValue)
+{
+    // N1 has its own "NmStationAddress" value; N2 shows the default and has none.
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    struct Case
+    {
+        const char* node;
+        int before;
+    };
+    for (const Case& c : { Case { "N1", 31 }, Case { "N2", 0 } }) {
+        SCOPED_TRACE(c.node);
+        auto view = View(c.node);
+        SetNumberFormat(0);
+        ASSERT_EQ(view->GetData().GetAddress(), c.before);
+        const std::size_t steps = UndoSteps();
+        EXPECT_EQ(view->SetNodeIdText("42", nullptr).Type(), 0);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+        EXPECT_EQ(view->GetData().GetAddress(), 42);
+        EXPECT_EQ(view->GetNodeIdText(), "42");
+        {
+            std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+            VNodeAd* saved = reopened->FindNode(c.node);
+            ASSERT_NE(saved, nullptr);
+            EXPECT_EQ(saved->GetAddress(), 42);
+        }
+        Undo();
+        EXPECT_EQ(view->GetData().GetAddress(), c.before);
+        // A copy given an address reads it before it is assigned; the stored node keeps its own.
+        VNodeAd copy(view->GetData());
+        EXPECT_EQ(copy.SetAddress(7).Type(), 0);
+        EXPECT_EQ(copy.GetAddress(), 7);
+        EXPECT_EQ(view->GetData().GetAddress(), c.before);
+    }
+}
+
 TEST_F(NodeViewTest, CaptionsColumnsAndMenus)
 {
     auto view = View("N1");
@@ -204,6 +239,54 @@ TEST_F(NodeViewTest, ATransmittingNodeIsNamedAndComparedOnly)
     EXPECT_TRUE(view.CanCompare(static_cast<VSgbViewDataRoot&>(*clone)));
     EXPECT_FALSE(View("N1")->CanCompare(static_cast<VSgbViewDataRoot&>(view)));
     EXPECT_EQ(view.SetColumnText(0, "N9", nullptr).Type(), 282);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+/// A node row over a document that accepts every assignment with a warning.
+class WarnedNodeView : public VSgbViewNode
+{
+public:
+    using VSgbViewNode::VSgbViewNode;
+    static constexpr int kWarning = 81;
+
+protected:
+    VValidationResultSet AssignEdited(const VNodeAd& edited, VSgbDoneCommands* doneCommands) override
+    {
+        VValidationResultSet result = VSgbViewNode::AssignEdited(edited, doneCommands);
+        if (result.Type() < 120)
+            result.Add(VValidationResult(kWarning));
+        return result;
+    }
+};
+
+TEST_F(NodeViewTest, ADocumentWarningReachesTheCallerOfARenameButNotOfACommentChange)
+{
+    WarnedNodeView view(*db().FindNode("N2"), *document, 30);
+    const std::size_t steps = UndoSteps();
+    EXPECT_EQ(view.SetComment("Rear node", nullptr).Type(), 0);
+    EXPECT_EQ(view.SetName("N9", true, nullptr).Type(), WarnedNodeView::kWarning);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    EXPECT_EQ(view.GetData().GetComment(), "Rear node");
+    EXPECT_EQ(view.GetData().GetName(), "N9");
+    {
+        std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        VNodeAd* saved = reopened->FindNode("N9");
+        ASSERT_NE(saved, nullptr);
+        EXPECT_EQ(saved->GetComment(), "Rear node");
+    }
+    // Unchanged texts reach no assignment, so no warning either.
+    EXPECT_EQ(view.SetName("N9", true, nullptr).Type(), 0);
+    EXPECT_EQ(view.SetComment("Rear node", nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), steps + 2);
+    Undo();
+    EXPECT_EQ(view.GetData().GetName(), "N2");
+    Undo();
+    EXPECT_EQ(view.GetData().GetComment(), "");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "editor/viewdata/signal_views.h"
 
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/subsignal_view.h"
 #include "editor/viewdata/tests/view_fixture.h"
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -412,6 +414,101 @@ TEST_F(SignalViewTest, ReadOnlyDocumentsRefuseEveryPropertyColumn)
         EXPECT_EQ(view.CheckModifiable(column).Type(), 205);
     EXPECT_EQ(view.CheckModifiable(11).Type(), 204);
     EXPECT_EQ(view.SetUnitText("V", nullptr).Type(), 204);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+constexpr char kTabledSignalBody[] = R"(BU_: N1 N2
+VAL_TABLE_ Levels 1 "high" 0 "low" ;
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "km/h" N2
+BO_ 200 M2: 8 N1
+ SG_ Carrier : 0|16@1+ (1,0) [0|65535] "" N2
+)";
+
+constexpr char kUntabledTargetBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "mph" N2
+)";
+
+class SignalCopyTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(kTabledSignalBody, "tabled.dbc");
+        target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kUntabledTargetBody, "untabled.dbc")));
+    }
+    void TearDown() override
+    {
+        SetOverwriteQuestion(nullptr);
+        target.reset();
+        ViewFixture::TearDown();
+    }
+    static VSignalAd* SignalNamed(VSgbDatabase& database, const std::string& name)
+    {
+        for (VSignalAd* signal : database.GetSignalList())
+            if (signal->GetName() == name)
+                return signal;
+        return nullptr;
+    }
+    /// The name of the table the target's signal is linked to, "" for none or no signal.
+    std::string TargetTableOf(const std::string& signal)
+    {
+        VSgbDatabase& other = target->GetDatabase();
+        const VSignalAd* found = SignalNamed(other, signal);
+        const VValueTableAd* table = found ? other.FindValueTableOfObject(*found) : nullptr;
+        return table ? table->GetName() : std::string();
+    }
+
+    std::unique_ptr<VSgbDatabaseDocument> target;
+};
+
+TEST_F(SignalCopyTest, ACopiedSignalBringsItsValueTableAndTheLinkWhereItIsTakenOver)
+{
+    struct Case
+    {
+        const char* name;
+        const char* signal;
+        int answer;
+        const char* linked;
+    };
+    const Case cases[] = {
+        { "missing signal", "Carrier", 1, "Levels" },
+        { "existing signal overwritten", "Speed", 0, "Levels" },
+        { "existing signal kept", "Speed", 1, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbViewSignal view(*SignalNamed(db(), c.signal), *document, 30);
+        ASSERT_LT(view.SetValueTableText("Levels", nullptr).Type(), 120);
+        SetOverwriteQuestion([&](const std::string&) { return c.answer; });
+        VSgbComposedCommand command(TheCommandManager());
+        VSgbTakeOverState state;
+        EXPECT_LT(view.CopyToDocument(*target, command, state).Type(), 120);
+        // Reached again in the same run: nothing more.
+        const std::size_t steps = command.Size();
+        EXPECT_LT(view.CopyHierarchyToDocument(*target, command, state).Type(), 120);
+        EXPECT_EQ(command.Size(), steps);
+        EXPECT_EQ(TargetTableOf(c.signal), c.linked);
+        VValueTableAd* copied = target->GetDatabase().FindValueTableByName("Levels");
+        EXPECT_EQ(copied != nullptr, std::string(c.linked) == "Levels");
+        if (copied) {
+            std::vector<VValueDescriptionAd*> descriptions;
+            target->GetDatabase().CollectValueDescriptionsSorted(*copied, descriptions);
+            EXPECT_EQ(descriptions.size(), 2u);
+        }
+        EXPECT_LT(command.Undo().Type(), 120);
+        EXPECT_EQ(TargetTableOf(c.signal), "");
+        EXPECT_EQ(target->GetDatabase().FindValueTableByName("Levels"), nullptr);
+        Undo();
+    }
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "editor/viewdata/vehicle_views.h"
 
 #include "editor/adapters/network_ad.h"
+#include "editor/userinfo/column_manager.h"
+#include "editor/userinfo/user_infos.h"
 #include "editor/viewdata/key_state.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -248,6 +251,190 @@ TEST_F(VehicleViewTest, ASavingTargetIsNotOfferedTheVehicle)
     EXPECT_EQ(result.GetEntries().back().Params()[0], car->GetName() + " - N1");
     EXPECT_EQ(target->GetDatabase().FindVehicle(car->GetName()), nullptr);
     EXPECT_LT(command.Undo().Type(), 120);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+constexpr char kTwoBusBody[] = R"(BU_: N1 N2 N3
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+)";
+
+/// A host that hands out one recording list.
+class FolderListHost : public VSgbExplorerHost
+{
+public:
+    VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument&, VSgbViewDataRoot&) override { return &list; }
+    testing::RecordingList list;
+};
+
+/// A vehicle on two networks of the test tables: N1 and N2 on "Powertrain", N3 on "Body"; the ECUs
+/// "N1" and "N3" are linked into it.
+class VehicleFolderTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        path = testing::WriteDbc(std::string(testing::kHeader) + kTwoBusBody, "two_buses.dbc");
+        testing::TestTableContent content;
+        content.writable = true;
+        content.networks = std::vector<VNetwork> {};
+        for (const auto& [key, name] : { std::pair { 1, "Powertrain" }, std::pair { 2, "Body" } }) {
+            VNetwork row;
+            row.dbId = { key, DBSTATUS_S_OK };
+            row.name.Set(name, DBSTATUS_S_OK);
+            row.comment.Set("", DBSTATUS_S_OK);
+            row.protocol.Set(0, DBSTATUS_S_OK);
+            row.baudrate.Set(500, DBSTATUS_S_OK);
+            content.networks->push_back(row);
+        }
+        content.networkNodes = std::vector<VNetworkNode> {};
+        for (const auto& [network, node] : { std::pair { 1, 1 }, std::pair { 1, 2 }, std::pair { 2, 3 } }) {
+            VNetworkNode row;
+            row.first = { network, DBSTATUS_S_OK };
+            row.second = { node, DBSTATUS_S_OK };
+            content.networkNodes->push_back(row);
+        }
+        auto database = std::make_unique<VSgbDatabase>();
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        ASSERT_EQ(document->CreateDataAd(car, nullptr).Type(), 0);
+        ASSERT_NE(car, nullptr);
+        VSgbViewVehicle vehicle(*car, *document, 30);
+        ASSERT_LT(vehicle.SetName("Demo", true, nullptr).Type(), 120);
+        for (const char* name : { "Powertrain", "Body" }) {
+            ASSERT_NE(db().FindNetwork(name), nullptr) << name;
+            ASSERT_LT(vehicle.LinkNetwork(*db().FindNetwork(name), nullptr).Type(), 120);
+        }
+        for (const char* name : { "N1", "N3" }) {
+            ASSERT_NE(db().FindControlUnit(name), nullptr) << name;
+            ASSERT_LT(vehicle.LinkControlUnit(*db().FindControlUnit(name), nullptr).Type(), 120);
+        }
+    }
+    VVehicleNetworkAd& LinkOf(const std::string& network)
+    {
+        for (VVehicleNetworkAd* link : db().GetVehicleNetworkAds())
+            if (link->GetNetworkAd().GetName() == network)
+                return *link;
+        ADD_FAILURE() << network;
+        return *db().GetVehicleNetworkAds().front();
+    }
+
+    VVehicleAd* car = nullptr;
+};
+
+TEST_F(VehicleFolderTest, AnEcuWithNodesOnTwoOfTheVehiclesNetworksIsAGateway)
+{
+    VSgbViewVehicleGateways gateways(static_cast<VVehicleGatewaysAd&>(*car->GetGatewaysAd()), *document);
+    EXPECT_EQ(gateways.GetDescription(), "0 Gateway(s)");
+    // N3 joins the ECU "N1": its nodes are on both networks of the vehicle.
+    VControlUnitNodeAd* joined = nullptr;
+    ASSERT_LT(document->CreateDataAd(*db().FindControlUnit("N1"), *db().FindNode("N3"), joined, nullptr).Type(), 120);
+    EXPECT_EQ(gateways.GetDescription(), "1 Gateway(s)");
+    const std::vector<VVehicleControlUnitAd*> found = gateways.CollectGateways();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found.front()->GetControlUnitAd().GetName(), "N1");
+    EXPECT_EQ(gateways.GetIconIndex(false), 44);
+    EXPECT_EQ(gateways.GetIconIndex(true), 45);
+    EXPECT_EQ(gateways.GetTreeMenuId(), 289);
+    EXPECT_EQ(gateways.GetListMenuId(), 0);
+
+    // The ECUs and gateways lists share one column set and its widths.
+    VSgbViewVehicleControlUnits units(static_cast<VVehicleControlUnitsAd&>(*car->GetControlUnitsAd()), *document);
+    VSgbColumnTitles before;
+    units.GetAllColumnTitles(before);
+    ASSERT_FALSE(before.empty());
+    // The list window sets its columns up before it stores widths.
+    VSgbColumnManager* manager = document->GetUserInfos().GetColumnManager(1010);
+    ASSERT_NE(manager, nullptr);
+    std::vector<int> defaults;
+    for (const auto& title : before)
+        defaults.push_back(title.width);
+    manager->Setup(static_cast<int>(defaults.size()), {}, defaults);
+    gateways.StoreColumnWidths({ before.front().width + 7 });
+    VSgbColumnTitles after;
+    units.GetAllColumnTitles(after);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.front().width, before.front().width + 7);
+    VSgbColumnTitles gatewayTitles;
+    gateways.GetAllColumnTitles(gatewayTitles);
+    ASSERT_EQ(gatewayTitles.size(), after.size());
+    EXPECT_EQ(gatewayTitles.front().title, after.front().title);
+    EXPECT_EQ(gatewayTitles.front().width, after.front().width);
+
+    VSgbViewVehicleGatewaySignals signals(static_cast<VVehicleGatewaySignalsAd&>(*car->GetGatewaySignalsAd()), *document);
+    EXPECT_EQ(signals.GetDescription(), "0 Gateway Signal(s)");
+    EXPECT_EQ(signals.GetIconIndex(false), 12);
+    EXPECT_EQ(signals.GetTreeMenuId(), 284);
+    EXPECT_EQ(signals.GetListMenuId(), 0);
+}
+
+TEST_F(VehicleFolderTest, ANetworkLinksFoldersCountWhatItsNetworkSends)
+{
+    struct Case
+    {
+        const char* network;
+        const char* messages;
+        const char* signals;
+    };
+    for (const Case& c : { Case { "Powertrain", "1 Message(s)", "1 Signal(s)" }, Case { "Body", "0 Message(s)", "0 Signal(s)" } }) {
+        SCOPED_TRACE(c.network);
+        VVehicleNetworkAd& link = LinkOf(c.network);
+        VSgbViewVehicleNetworkTxMessages sent(static_cast<VVehicleNetworkTxMessagesAd&>(*link.GetTxMessagesAd()), *document);
+        VSgbViewVehicleNetworkSignals sentSignals(static_cast<VVehicleNetworkSignalsAd&>(*link.GetSignalsAd()), *document);
+        EXPECT_EQ(sent.GetDescription(), c.messages);
+        EXPECT_EQ(sentSignals.GetDescription(), c.signals);
+        EXPECT_EQ(sent.GetIconIndex(false), 8);
+        EXPECT_EQ(sentSignals.GetIconIndex(false), 12);
+        EXPECT_EQ(sent.GetTreeMenuId(), 182);
+        EXPECT_EQ(sent.GetListMenuId(), 182);
+        EXPECT_EQ(sentSignals.GetListMenuId(), 251);
+        VSgbColumnTitles titles;
+        sent.GetAllColumnTitles(titles);
+        EXPECT_FALSE(titles.empty());
+    }
+}
+
+TEST_F(VehicleFolderTest, FolderWindowsAreTitledAndFilled)
+{
+    FolderListHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    VVehicleNetworkAd& link = LinkOf("Powertrain");
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<VSgbViewDataRoot> folder;
+        const char* title;
+    };
+    Case cases[] = {
+        { "tx messages", std::make_unique<VSgbViewVehicleNetworkTxMessages>(static_cast<VVehicleNetworkTxMessagesAd&>(*link.GetTxMessagesAd()), *document),
+            "Tx Messages from network 'Powertrain'" },
+        { "signals", std::make_unique<VSgbViewVehicleNetworkSignals>(static_cast<VVehicleNetworkSignalsAd&>(*link.GetSignalsAd()), *document),
+            "Tx Signals from network 'Powertrain'" },
+        { "gateways", std::make_unique<VSgbViewVehicleGateways>(static_cast<VVehicleGatewaysAd&>(*car->GetGatewaysAd()), *document),
+            "Gateways" },
+        { "gateway signals",
+            std::make_unique<VSgbViewVehicleGatewaySignals>(static_cast<VVehicleGatewaySignalsAd&>(*car->GetGatewaySignalsAd()), *document),
+            "Gateway Signals" },
+        { "ecus", std::make_unique<VSgbViewVehicleControlUnits>(static_cast<VVehicleControlUnitsAd&>(*car->GetControlUnitsAd()), *document),
+            "ECUs" },
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.list.calls.clear();
+        EXPECT_TRUE(c.folder->CanOpenView());
+        EXPECT_EQ(c.folder->OpenView(), &host.list);
+        EXPECT_EQ(host.list.title, c.title);
+        EXPECT_EQ(host.list.caption, c.folder->GetDescription());
+        ASSERT_FALSE(host.list.calls.empty());
+        EXPECT_EQ(host.list.calls.back(), "redraw on");
+    }
+    SetExplorerHost(previous);
 }
 
 } // namespace
