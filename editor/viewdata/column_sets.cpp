@@ -300,13 +300,6 @@ void StoreListColumnWidths(VSgbColumnSet set, VSgbDatabaseDocument& document, co
     ListColumnManager(set, document).SetColumnWidths(widths);
 }
 
-void StoreNodeListColumnWidths(VSgbDatabaseDocument& document, const std::vector<int>& widths)
-{
-    VSgbColumnManager* manager = document.GetUserInfos().GetColumnManager(6);
-    SgbAssert(manager != nullptr, "columnManager", "viewData\\SgbViewdata", 2420);
-    manager->SetColumnWidths(widths);
-}
-
 namespace {
 
 constexpr int kNodeColumnSetType = 6;

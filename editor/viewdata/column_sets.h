@@ -58,9 +58,6 @@ VSgbColumnManager& ListColumnManager(VSgbColumnSet set, VSgbDatabaseDocument& do
 /// Writes the widths of the columns shown into the set's manager.
 void StoreListColumnWidths(VSgbColumnSet set, VSgbDatabaseDocument& document, const std::vector<int>& widths);
 
-/// Writes the widths of a node's child list (the node column set) into its manager.
-void StoreNodeListColumnWidths(VSgbDatabaseDocument& document, const std::vector<int>& widths);
-
 // A node's list of every signal it sends or receives: 16 property columns (those of the node's signal
 // lists), no plug-in columns, then the attribute blocks 33, 34, 7, 9 and 10; widths stored with the
 // node column set's manager.

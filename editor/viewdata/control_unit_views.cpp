@@ -470,7 +470,7 @@ void VSgbViewControlUnitNode::GetAllColumnTitles(VSgbColumnTitles& titles)
 
 void VSgbViewControlUnitNode::StoreColumnWidths(const std::vector<int>& widths)
 {
-    StoreNodeListColumnWidths(GetDocument(), widths);
+    StoreNodeSignalListColumnWidths(GetDocument(), widths);
 }
 
 void VSgbViewControlUnitNode::GetColumnTitles(VSgbColumnTitles& titles, int listKind)

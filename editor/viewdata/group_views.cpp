@@ -430,12 +430,12 @@ void VSgbViewNodeGroupNode::UpdateListView(VSgbExplorerList& list, const VSgbUpd
 void VSgbViewNodeGroupNode::GetAllColumnTitles(VSgbColumnTitles& titles)
 {
     // The children of the member's node, as the node's own list shows them.
-    BuildListColumns(VSgbColumnSet::NodeRxSignals, GetDocument(), titles);
+    BuildNodeSignalListColumns(GetDocument(), titles);
 }
 
 void VSgbViewNodeGroupNode::StoreColumnWidths(const std::vector<int>& widths)
 {
-    StoreNodeListColumnWidths(GetDocument(), widths);
+    StoreNodeSignalListColumnWidths(GetDocument(), widths);
 }
 
 void VSgbViewNodeGroupNode::GetColumnTitles(VSgbColumnTitles& titles, int listKind)

@@ -312,7 +312,7 @@ void VSgbViewNetworkNode::GetAllColumnTitles(VSgbColumnTitles& titles)
 
 void VSgbViewNetworkNode::StoreColumnWidths(const std::vector<int>& widths)
 {
-    StoreNodeListColumnWidths(GetDocument(), widths);
+    StoreNodeSignalListColumnWidths(GetDocument(), widths);
 }
 
 void VSgbViewNetworkNode::GetColumnTitles(VSgbColumnTitles& titles, int listKind)

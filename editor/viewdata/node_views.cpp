@@ -61,12 +61,13 @@ void VSgbViewNode::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* 
 
 void VSgbViewNode::GetAllColumnTitles(VSgbColumnTitles& titles)
 {
-    BuildListColumns(VSgbColumnSet::NodeRxSignals, GetDocument(), titles);
+    // The node's list: the signals it sends and receives.
+    BuildNodeSignalListColumns(GetDocument(), titles);
 }
 
 void VSgbViewNode::StoreColumnWidths(const std::vector<int>& widths)
 {
-    StoreListColumnWidths(VSgbColumnSet::NodeRxSignals, GetDocument(), widths);
+    StoreNodeSignalListColumnWidths(GetDocument(), widths);
 }
 
 void VSgbViewNode::GetColumnTitles(VSgbColumnTitles& titles, int listKind)

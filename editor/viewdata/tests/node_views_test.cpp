@@ -2,6 +2,11 @@
 // unchanged addresses, captions, columns and the list window.
 #include "editor/viewdata/node_views.h"
 
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
+#include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/network_views.h"
+
 #include "editor/shell/settings.h"
 #include "editor/viewdata/explorer_list.h"
 #include "editor/viewdata/tests/recording_list.h"
@@ -164,6 +169,40 @@ TEST_F(NodeViewTest, CaptionsColumnsAndMenus)
     View("N1", 10)->GetColumnTitles(below, 10);
     EXPECT_EQ(below.size(), 2u);
     EXPECT_EQ(View("N1", 10)->GetPropertyColumnCount(), 2);
+}
+
+// A node's own list shows the signals it sends and receives: the node-signal column set, whose widths
+// the node and every row standing for it (its network placement) store in one place.
+TEST_F(NodeViewTest, TheNodesListUsesTheNodeSignalColumnSet)
+{
+    auto view = View("N1");
+    VSgbColumnTitles titles;
+    view->GetAllColumnTitles(titles);
+    VSgbColumnTitles expected;
+    BuildNodeSignalListColumns(*document, expected);
+    ASSERT_EQ(titles.size(), expected.size());
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        EXPECT_EQ(titles[i].title, expected[i].title) << i;
+    ASSERT_GE(titles.size(), 2u);
+    EXPECT_EQ(titles[1].title, "Message");
+
+    // The list sets its columns up when it first shows them.
+    std::vector<int> widths(static_cast<std::size_t>(GetNodeSignalListColumnCount()), 77);
+    NodeSignalListColumnManager(*document).Setup(GetNodeSignalListColumnCount(), {}, widths);
+    widths[0] = 123;
+    view->StoreColumnWidths(widths);
+    VSgbColumnTitles stored;
+    View("N1")->GetAllColumnTitles(stored);
+    ASSERT_FALSE(stored.empty());
+    EXPECT_EQ(stored[0].width, 123);
+
+    ASSERT_FALSE(db().GetNetworkNodeList().empty());
+    VSgbViewNetworkNode placement(*db().GetNetworkNodeList().front(), *document, 30);
+    widths[0] = 201;
+    placement.StoreColumnWidths(widths);
+    VSgbColumnTitles again;
+    View("N1")->GetAllColumnTitles(again);
+    EXPECT_EQ(again[0].width, 201) << "the placement's widths are the node list's";
 }
 
 TEST_F(NodeViewTest, ReadOnlyDocumentRefusesTheAddress)
