@@ -62,13 +62,13 @@ void VSgbVirtMessageSignalDialog::CreateControls()
     using netsheet_layout::Size;
     wxWindow* page = GetSafeWnd();
     netsheet_layout::SetPageSize(page, 215, 138);
-    new wxStaticText(page, wxID_ANY, "Message Name:", Position(7, 9), Size(60, 8));
+    new wxStaticText(page, wxID_ANY, "Message Name:", Position(7, 9), Size(68, 8));
     new wxTextCtrl(page, kMessageName, wxEmptyString, Position(75, 6), Size(133, 14));
-    new wxStaticText(page, wxID_ANY, "Signal Name:", Position(7, 26), Size(60, 8));
+    new wxStaticText(page, wxID_ANY, "Signal Name:", Position(7, 26), Size(68, 8));
     new wxTextCtrl(page, kSignalName, wxEmptyString, Position(75, 23), Size(133, 14));
-    new wxStaticText(page, wxID_ANY, "Startbit [Bit]:", Position(7, 43), Size(60, 8));
+    new wxStaticText(page, wxID_ANY, "Startbit [Bit]:", Position(7, 43), Size(68, 8));
     new wxTextCtrl(page, kStartBit, wxEmptyString, Position(75, 40), Size(50, 14));
-    new wxStaticText(page, kTypeLabel, "Multiplexortype:", Position(7, 60), Size(66, 8));
+    new wxStaticText(page, kTypeLabel, "Multiplexortype:", Position(7, 60), Size(68, 8));
     new wxChoice(page, kMultiplexorType, Position(75, 57), Size(133, 14));
     new wxStaticText(page, kValueLabel, "Multiplex Value:", Position(7, 77), Size(66, 8));
     new wxTextCtrl(page, kMultiplexValue, wxEmptyString, Position(75, 74), Size(133, 14));
