@@ -9,15 +9,16 @@
 #include "editor/document/sgb_document.h"
 #include "editor/gui/combo_boxes.h"
 #include "editor/netsheets/internal/page_places.h"
+#include "editor/selection/data_select_dialog.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
+#include "editor/viewdata/message_signal_views.h"
 
 #include "platform/ui/ui.h"
 
 #include <wx/button.h>
 #include <wx/checklst.h>
-#include <wx/choicdlg.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -64,19 +65,29 @@ void muxWarning(unsigned textId, unsigned icon)
     pDX->Fail();
 }
 
-VMessageSignalAd* chooseByList(const std::vector<VMessageSignalAd*>& candidates)
+// "Select signal...": the message-signal chooser with one row at most; the chosen signal, or none.
+VMessageSignalAd* chooseInSelectDialog(
+    VSgbDatabaseDocument& document, wxWindow* parent, const std::vector<VMessageSignalAd*>& candidates)
 {
-    std::vector<VMessageSignalAd*> sorted = candidates;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const VMessageSignalAd* a, const VMessageSignalAd* b) {
-        return a->GetSignalAd().GetName() < b->GetSignalAd().GetName();
-    });
-    wxArrayString names;
-    for (const VMessageSignalAd* signal : sorted)
-        names.Add(wxString::FromUTF8(signal->GetSignalAd().GetName()));
-    wxSingleChoiceDialog dialog(nullptr, "Select the multiplexor signal:", "Select Signal", names);
-    if (dialog.ShowModal() != wxID_OK || dialog.GetSelection() < 0)
+    std::vector<std::unique_ptr<VSgbViewMessageSignal>> owned;
+    std::vector<VSgbViewDataRoot*> views;
+    for (VMessageSignalAd* signal : candidates) {
+        owned.push_back(std::make_unique<VSgbViewMessageSignal>(*signal, document, 14, 30));
+        views.push_back(owned.back().get());
+    }
+    std::vector<std::string> titles;
+    std::vector<int> widths;
+    if (!views.empty())
+        GetSelectDialogColumns(*views.front(), titles, widths);
+    VSgbMessageSignalSelectDialog dialog(parent, &views, &titles, &widths);
+    dialog.SetSingleSelection();
+    if (dialog.DoModal() != IDOK || dialog.GetSelectedViews().size() != 1)
         return nullptr;
-    return sorted[static_cast<std::size_t>(dialog.GetSelection())];
+    const VDataAdRoot* chosen = &dialog.GetSelectedViews().front()->GetData();
+    for (VMessageSignalAd* signal : candidates)
+        if (signal == chosen)
+            return signal;
+    return nullptr;
 }
 
 bool isEdited(const VMessageSignalList& edited, const VMessageSignalAd* signal)
@@ -176,7 +187,9 @@ VMultiplexingDialog::VMultiplexingDialog(
     , mMessage(&message)
     , mEdited(std::move(edited))
     , mEditable(editable)
-    , mChooser(chooseByList)
+    , mChooser([this](const std::vector<VMessageSignalAd*>& candidates) {
+        return chooseInSelectDialog(*mDocument, this, candidates);
+    })
 {
 }
 
@@ -316,7 +329,9 @@ VSimpleMultiplexingDialog::VSimpleMultiplexingDialog(
     , mMessage(&message)
     , mEdited(std::move(edited))
     , mEditable(editable)
-    , mChooser(chooseByList)
+    , mChooser([this](const std::vector<VMessageSignalAd*>& candidates) {
+        return chooseInSelectDialog(*mDocument, this, candidates);
+    })
 {
     SgbAssert(!mEdited.empty(), "!mSelectedSignals.empty()", kSimpleMuxSource, 60);
     for (const VMessageSignalAd* signal : mEdited)

@@ -28,7 +28,7 @@ class VValueDescrCombo;
 inline constexpr int kToolkitIdShift = 26768;
 
 /// Picks one multiplexor among the candidates (null: none picked). The dialogs' "Select signal..."
-/// asks it; by default a list of the candidates' signal names.
+/// asks it; by default the message-signal chooser with one row at most.
 using VMultiplexorChooser = std::function<VMessageSignalAd*(const std::vector<VMessageSignalAd*>& candidates)>;
 
 class VSelectValueDescriptionDlg : public CDialog

@@ -3,6 +3,7 @@
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
+#include "editor/adapters/vehicle_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/checks.h"
 #include "editor/data/database.h"
@@ -12,11 +13,18 @@
 #include "editor/globals/code_texts.h"
 #include "editor/netsheets/frame_format_defs.h"
 #include "editor/netsheets/internal/page_places.h"
+#include "editor/netsheets/network_relations.h"
+#include "editor/netsheets/vehicle_sheet.h"
+#include "editor/nodesheets/definition_pages.h"
+#include "editor/nodesheets/list_page.h"
+#include "editor/nodesheets/node_sheets.h"
+#include "editor/sheets/sheet_done_commands.h"
 #include "editor/sheets/name_checks.h"
 #include "editor/sheets/sheet_rules.h"
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/network_views.h"
+#include "editor/viewdata/node_views.h"
 
 #include <wx/choice.h>
 #include <wx/stattext.h>
@@ -41,6 +49,48 @@ bool sameIgnoringCase(const std::string& a, const std::string& b)
 }
 
 int protocolFromText(const std::string& text) { return GetNetworkProtocolFromText(text); }
+
+// The node page of the network sheet: View... shows a node read-only.
+VSgbObjectListPage::Kind networkNodesKind(VSgbDatabaseDocument& document)
+{
+    VSgbObjectListPage::Kind kind;
+    kind.templateId = 173;
+    kind.caption = "Nodes";
+    kind.makeView = [&document](VDataAdRoot& node) -> std::unique_ptr<VSgbViewDataRoot> {
+        return std::make_unique<VSgbViewNode>(static_cast<VNodeAd&>(node), document, 30);
+    };
+    kind.all = [&document] {
+        std::vector<VDataAdRoot*> nodes;
+        for (VNodeAd* node : document.GetDatabase().GetNodeList())
+            nodes.push_back(node);
+        return nodes;
+    };
+    kind.same = [](const VDataAdRoot& a, const VDataAdRoot& b) {
+        return static_cast<const VNodeAd&>(a).IsEqual(static_cast<const VNodeAd&>(b));
+    };
+    kind.view = [&document](VDataAdRoot& node) {
+        VSgbViewNode shown(static_cast<VNodeAd&>(node), document, 30);
+        VSgbNodeSheet sheet(shown, ObjectSheetCaption(33531, shown.GetData().GetName()), nullptr, 0, nullptr, false);
+        sheet.DoModal();
+    };
+    return kind;
+}
+
+std::unique_ptr<VSgbObjectListPage> makeNetworkNodesPage(VSgbViewNetwork& view, bool editable)
+{
+    VSgbDatabaseDocument& document = view.GetDocument();
+    std::vector<VDataAdRoot*> nodes;
+    for (VNodeAd* node : document.GetDatabase().CollectNodesOfNetwork(view.GetData()))
+        nodes.push_back(node);
+    return std::make_unique<VSgbObjectListPage>(document, networkNodesKind(document), std::move(nodes), editable);
+}
+
+std::unique_ptr<VSgbVehicleListDialog> makeNetworkVehiclesPage(VSgbViewNetwork& view, bool editable)
+{
+    VSgbDatabaseDocument& document = view.GetDocument();
+    return std::make_unique<VSgbVehicleListDialog>(
+        document, document.GetDatabase().CollectVehiclesOfNetwork(view.GetData()), editable);
+}
 
 } // namespace
 
@@ -226,6 +276,8 @@ VSgbNetworkSheet::VSgbNetworkSheet(VSgbViewNetwork& view, const std::string& cap
     : VSgbEntitySheet(view.GetDocument(), caption, parent, firstPage, doneCommands)
     , mView(&view)
     , mDefinition(view, true)
+    , mNodes(makeNetworkNodesPage(view, true))
+    , mVehicles(makeNetworkVehiclesPage(view, true))
     , mAttributes(view)
     , mComment(view, view.CheckModifiable(3).Type() == 0)
 {
@@ -236,15 +288,23 @@ VSgbNetworkSheet::VSgbNetworkSheet(VSgbViewNetwork& view, const std::string& cap
     : VSgbEntitySheet(view.GetDocument(), caption, nullptr, 0, nullptr)
     , mView(&view)
     , mDefinition(view, editable)
+    , mNodes(makeNetworkNodesPage(view, editable))
+    , mVehicles(makeNetworkVehiclesPage(view, editable))
     , mAttributes(view, editable, {})
     , mComment(view, editable)
 {
     AddPages();
 }
 
+VSgbNetworkSheet::~VSgbNetworkSheet() = default;
+
 void VSgbNetworkSheet::AddPages()
 {
     AddPage(&mDefinition);
+    AddPage(mNodes.get());
+    mVehiclesShown = GetDocument().GetDatabase().HasVehicleTable();
+    if (mVehiclesShown)
+        AddPage(mVehicles.get());
     AddPage(&mAttributes);
     AddPage(&mComment);
     mAttributes.SetBusTypeTarget(&mBusType);
@@ -264,21 +324,38 @@ VValidationResultSet VSgbNetworkSheet::ApplyChanges()
     mDefinition.WriteTo(copy);
     if (CheckText(mComment.GetText(), false) < 120)
         copy.SetComment(mComment.GetText());
-    const bool changed = mDefinition.IsModified() || mComment.IsModified() || mAttributes.IsModified()
-        || GetDoneCommandsHolder().HasPendingCommands();
-    if (!changed)
+    const bool ownChanged = mDefinition.IsModified() || mComment.IsModified() || mAttributes.IsModified();
+    const bool nodesChanged = mNodes->IsModified();
+    const bool vehiclesChanged = mVehiclesShown && mVehicles->IsModified();
+    const bool handedIn = GetDoneCommandsHolder().HasPendingCommands();
+    if (!ownChanged && !nodesChanged && !vehiclesChanged && !handedIn)
         return VValidationResultSet();
     if (const int code = GetDocument().CanModify(); code >= 120)
         return VValidationResultSet(VValidationResult(code));
     VSgbDeferredUpdates deferred(GetDocument());
     VSgbDoneCommands& done = GetDoneCommandsHolder().GetDoneCommands();
-    VValidationResultSet result = GetDocument().AssignObject(stored, copy, &done);
-    if (result.Type() < 120)
-        result.Append(EnsureCanFdDefinitions(GetDocument(), oldProtocol, stored.GetProtocolType(), j1939, done));
-    const int flag = result.Type() != 0 ? 1 : 0;
-    mDefinition.SetModified(flag);
-    mComment.SetModified(flag);
-    mAttributes.SetModified(flag);
+    VValidationResultSet result;
+    if (vehiclesChanged) {
+        const VValidationResultSet step = ApplyNetworkVehicles(GetDocument(), stored, mVehicles->GetVehicles(), &done);
+        mVehicles->SetModified(step.Type() != 0 ? 1 : 0);
+        result.Append(step);
+    }
+    if (result.Type() < 120 && nodesChanged) {
+        const VValidationResultSet step
+            = ApplyNetworkNodes(GetDocument(), stored, mNodes->ItemsAs<VNodeAd>(), &done);
+        mNodes->SetModified(step.Type() != 0 ? 1 : 0);
+        result.Append(step);
+    }
+    if (result.Type() < 120 && (ownChanged || handedIn)) {
+        VValidationResultSet own = GetDocument().AssignObject(stored, copy, &done);
+        if (own.Type() < 120)
+            own.Append(EnsureCanFdDefinitions(GetDocument(), oldProtocol, stored.GetProtocolType(), j1939, done));
+        const int flag = own.Type() != 0 ? 1 : 0;
+        mDefinition.SetModified(flag);
+        mComment.SetModified(flag);
+        mAttributes.SetModified(flag);
+        result.Append(own);
+    }
     if (result.Type() > 243)
         TraceCommandResult(33165, result.Type(), "valResSet", kNetworkSheetSource, 260);
     return result;
@@ -303,12 +380,16 @@ VSgbNetworkNodeSheet::VSgbNetworkNodeSheet(
     , mDefinition(VResString(33535).str(), VResString(33536).str(), std::string(), view.GetData().GetNetworkAd().GetName(),
           view.GetData().GetNodeAd().GetName(), std::string(), true, true, false)
     , mNetwork(view.GetData().GetNetworkAd(), view.GetDocument(), 33528)
+    , mNode(std::make_unique<VSgbNodeDialog>(view.GetData().GetNodeAd(), view.GetDocument(), false, 33531))
     , mAttributes(view)
 {
     AddPage(&mDefinition);
     AddPage(&mNetwork);
+    AddPage(mNode.get());
     AddPage(&mAttributes);
 }
+
+VSgbNetworkNodeSheet::~VSgbNetworkNodeSheet() = default;
 
 VValidationResultSet VSgbNetworkNodeSheet::ApplyChanges()
 {

@@ -1,6 +1,6 @@
 // The sheet of a network: its definition page (name, protocol, baud rate) that keeps the protocol in
-// step with the "BusType" attribute through a text the sheet holds, the Attributes and Comment
-// pages; an apply that turns the network into a CAN FD network also makes the message definitions
+// step with the "BusType" attribute through a text the sheet holds, the pages of its nodes and
+// vehicles, the Attributes and Comment pages; an apply that turns the network into a CAN FD network also makes the message definitions
 // CAN FD needs. Also the network-node relation sheet, whose only change is the row's attributes.
 #pragma once
 
@@ -17,6 +17,9 @@ class wxChoice;
 namespace editor {
 
 class VNetworkAd;
+class VSgbNodeDialog;
+class VSgbObjectListPage;
+class VSgbVehicleListDialog;
 class VSgbViewNetwork;
 class VSgbViewNetworkNode;
 class VSgbNetworkSheet;
@@ -81,8 +84,10 @@ public:
         VSgbDoneCommands* doneCommands);
     /// The read-only form: every page disabled, nothing applied.
     VSgbNetworkSheet(VSgbViewNetwork& view, const std::string& caption, bool editable);
+    ~VSgbNetworkSheet() override;
 
-    /// The network assigned with its attributes and comment when one of those pages changed; a change
+    /// A changed vehicle list, then a changed node list become relation rows; then, below 120, the
+    /// network assigned with its attributes and comment when one of those pages changed; a change
     /// into CAN FD then makes the frame format (and for J1939 the appearance) definitions, all in the
     /// sheet's one list. The pages lose their modified flags only on a clean result.
     VValidationResultSet ApplyChanges() override;
@@ -93,12 +98,19 @@ public:
     VSgbNetworkDialog& DefinitionPage() { return mDefinition; }
     VSgbNetworkAttributeListDialog& AttributesPage() { return mAttributes; }
     VSgbCommentDialog& CommentPage() { return mComment; }
+    VSgbObjectListPage& NodesPage() { return *mNodes; }
+    /// Only added when the database has its vehicle table.
+    VSgbVehicleListDialog& VehiclesPage() { return *mVehicles; }
+    bool HasVehiclesPage() const { return mVehiclesShown; }
 
 private:
     void AddPages();
 
     VSgbViewNetwork* mView;
     VSgbNetworkDialog mDefinition;
+    std::unique_ptr<VSgbObjectListPage> mNodes;
+    std::unique_ptr<VSgbVehicleListDialog> mVehicles;
+    bool mVehiclesShown = false;
     VSgbNetworkAttributeListDialog mAttributes;
     VSgbCommentDialog mComment;
     std::string mBusType;
@@ -116,13 +128,16 @@ public:
 
     /// The row's attribute values: unchanged records nothing; else one undo step of its own.
     VValidationResultSet ApplyChanges() override;
+    ~VSgbNetworkNodeSheet() override;
     VSgbUserAttributeListDialog& AttributesPage() { return mAttributes; }
     VSgbNetworkDialog& NetworkPage() { return mNetwork; }
+    VSgbNodeDialog& NodePage() { return *mNode; }
 
 private:
     VSgbViewNetworkNode* mView;
     VSgbRelationDefinitionDialog mDefinition;
     VSgbNetworkDialog mNetwork;
+    std::unique_ptr<VSgbNodeDialog> mNode;
     VSgbUserAttributeListDialog mAttributes;
 };
 

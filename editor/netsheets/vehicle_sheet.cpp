@@ -10,6 +10,8 @@
 #include "editor/exchange/dialog_exchange.h"
 #include "editor/gui/editor_lists.h"
 #include "editor/netsheets/internal/page_places.h"
+#include "editor/nodesheets/definition_pages.h"
+#include "editor/nodesheets/list_page.h"
 #include "editor/sheets/name_checks.h"
 #include "editor/sheets/sheet_rules.h"
 #include "editor/shell/assertion.h"
@@ -21,6 +23,9 @@
 #include <wx/button.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace editor {
 
@@ -221,12 +226,16 @@ VSgbVehicleControlUnitSheet::VSgbVehicleControlUnitSheet(
     , mDefinition(VResString(33539).str(), VResString(33532).str(), std::string(), view.GetData().GetVehicleAd().GetName(),
           view.GetData().GetControlUnitAd().GetName(), std::string(), true, true, false)
     , mVehicle(view.GetData().GetVehicleAd(), view.GetDocument(), 33527)
+    , mControlUnit(std::make_unique<VSgbControlUnitDialog>(view.GetData().GetControlUnitAd(), view.GetDocument(), 33529))
     , mAttributes(view)
 {
     AddPage(&mDefinition);
     AddPage(&mVehicle);
+    AddPage(mControlUnit.get());
     AddPage(&mAttributes);
 }
+
+VSgbVehicleControlUnitSheet::~VSgbVehicleControlUnitSheet() = default;
 
 VValidationResultSet VSgbVehicleControlUnitSheet::ApplyChanges()
 {
@@ -271,6 +280,7 @@ void VSgbVehicleListDialog::CreateControls()
     new wxButton(page, kAdd, "&Add...", Position(7, 100), Size(53, 14));
     new wxButton(page, kRemove, "&Remove", Position(69, 100), Size(53, 14));
     new wxButton(page, kView, "&View...", Position(155, 100), Size(53, 14));
+    page->FindWindow(kAdd)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
     page->FindWindow(kRemove)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnRemove(); });
     page->FindWindow(kView)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnView(); });
     mList->onItemChanged = [this](int) { UpdateButtons(); };
@@ -303,10 +313,34 @@ void VSgbVehicleListDialog::UpdateButtons()
         return;
     const bool selected = mList->GetSelectedCount() > 0;
     const bool editable = mDocument->CanModify() == 0 && mEditable;
-    // Choosing further vehicles needs the object selection dialog, which this page does not have.
-    page->FindWindow(kAdd)->Enable(false);
+    page->FindWindow(kAdd)->Enable(editable);
     page->FindWindow(kRemove)->Enable(editable && selected);
     page->FindWindow(kView)->Enable(selected);
+}
+
+void VSgbVehicleListDialog::OnAdd()
+{
+    std::vector<VVehicleAd*> listed;
+    for (int row = 0; row < mList->GetItemCount(); ++row)
+        if (auto* view = dynamic_cast<VSgbViewVehicle*>(mList->GetViewData(row)))
+            listed.push_back(&view->GetData());
+    std::vector<std::unique_ptr<VSgbViewVehicle>> candidates;
+    std::vector<VSgbViewDataRoot*> offered;
+    for (VVehicleAd* vehicle : mDocument->GetDatabase().GetVehicleList()) {
+        const bool shown = std::any_of(
+            listed.begin(), listed.end(), [vehicle](VVehicleAd* row) { return row->IsEqual(*vehicle); });
+        if (shown)
+            continue;
+        candidates.push_back(std::make_unique<VSgbViewVehicle>(*vehicle, *mDocument, 30));
+        offered.push_back(candidates.back().get());
+    }
+    // Each goes in at the row count from before: the new rows follow the old, the last chosen first.
+    const int before = mList->GetItemCount();
+    for (std::size_t index : ChooseObjects(GetSafeWnd(), offered)) {
+        mList->AddViewItem(before, new VSgbViewVehicle(candidates.at(index)->GetData(), *mDocument, 30), 10);
+        SetModified(1);
+    }
+    UpdateButtons();
 }
 
 void VSgbVehicleListDialog::OnRemove()

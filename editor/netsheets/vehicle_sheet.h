@@ -11,6 +11,7 @@
 
 namespace editor {
 
+class VSgbControlUnitDialog;
 class VSgbListCtrlEx;
 class VSgbViewVehicle;
 class VSgbViewVehicleControlUnit;
@@ -94,28 +95,31 @@ private:
     VSgbUserAttributeListDialog mAttributes;
 };
 
-/// The relation sheet of a vehicle's control unit (the control unit's own page is not shown here).
+/// The relation sheet of a vehicle's control unit: the relation's attribute values only.
 class VSgbVehicleControlUnitSheet : public VSgbObjectSheet
 {
 public:
     VSgbVehicleControlUnitSheet(
         VSgbViewVehicleControlUnit& view, const std::string& caption, wxWindow* parent, unsigned firstPage);
+    ~VSgbVehicleControlUnitSheet() override;
     VValidationResultSet ApplyChanges() override;
     VSgbVehicleDialog& VehiclePage() { return mVehicle; }
+    VSgbControlUnitDialog& ControlUnitPage() { return *mControlUnit; }
     VSgbUserAttributeListDialog& AttributesPage() { return mAttributes; }
 
 private:
     VSgbViewVehicleControlUnit* mView;
     VSgbRelationDefinitionDialog mDefinition;
     VSgbVehicleDialog mVehicle;
+    std::unique_ptr<VSgbControlUnitDialog> mControlUnit;
     VSgbUserAttributeListDialog mAttributes;
 };
 
 int OpenVehicleNetworkSheet(VSgbViewVehicleNetwork& view);
 int OpenVehicleControlUnitSheet(VSgbViewVehicleControlUnit& view);
 
-/// "Vehicles": the vehicles an object belongs to; Remove takes rows out, View... and a double click
-/// show a vehicle read-only. The owner reads GetVehicles after the page's saving exchange.
+/// "Vehicles": the vehicles an object belongs to; Add... offers the database's other vehicles in the
+/// object chooser, Remove takes rows out, View... and a double click show a vehicle read-only. The owner reads GetVehicles after the page's saving exchange.
 class VSgbVehicleListDialog : public VSgbPropertyPage
 {
 public:
@@ -125,6 +129,7 @@ public:
     const std::vector<VVehicleAd*>& GetVehicles() const { return mVehicles; }
     VSgbListCtrlEx* List() const { return mList; }
     void UpdateButtons();
+    void OnAdd();
     void OnRemove();
     /// The first selected row's vehicle, read-only; nothing without a selection.
     void OnView();

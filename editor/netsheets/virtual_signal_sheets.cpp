@@ -9,14 +9,22 @@
 #include "editor/data/database.h"
 #include "editor/document/assign_object.h"
 #include "editor/document/sgb_document.h"
+#include "editor/exchange/dialog_exchange.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/msgsheet/definition_page.h"
 #include "editor/netsheets/internal/page_places.h"
+#include "editor/nodesheets/definition_pages.h"
+#include "editor/nodesheets/node_sheets.h"
+#include "editor/sigsheet/signal_definition_page.h"
 #include "editor/sheets/sheet_rules.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/virt_signal_views.h"
 
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 namespace editor {
 
@@ -36,6 +44,59 @@ std::vector<VNodeAd*> VirtualSignalReceivers(const VVirtMessageSignalAd& signal)
     if (!stands)
         return {};
     return database.CollectRxNodesOfMessageSignal(*stands);
+}
+
+VSgbVirtMessageSignalDialog::VSgbVirtMessageSignalDialog(VSgbViewVirtMessageSignal& view)
+    : VSgbPropertyPage(kTemplateId)
+    , mMessageName(view.GetData().GetMessageAd().GetName())
+    , mSignalName(view.GetData().GetDisplayName())
+    , mStartBit(view.GetData().GetStartBit())
+{
+}
+
+VSgbVirtMessageSignalDialog::~VSgbVirtMessageSignalDialog() = default;
+
+void VSgbVirtMessageSignalDialog::CreateControls()
+{
+    using netsheet_layout::Position;
+    using netsheet_layout::Size;
+    wxWindow* page = GetSafeWnd();
+    netsheet_layout::SetPageSize(page, 215, 138);
+    new wxStaticText(page, wxID_ANY, "Message Name:", Position(7, 9), Size(68, 8));
+    new wxTextCtrl(page, kMessageName, wxEmptyString, Position(75, 6), Size(133, 14));
+    new wxStaticText(page, wxID_ANY, "Signal Name:", Position(7, 26), Size(68, 8));
+    new wxTextCtrl(page, kSignalName, wxEmptyString, Position(75, 23), Size(133, 14));
+    new wxStaticText(page, wxID_ANY, "Startbit [Bit]:", Position(7, 43), Size(68, 8));
+    new wxTextCtrl(page, kStartBit, wxEmptyString, Position(75, 40), Size(50, 14));
+    new wxStaticText(page, kTypeLabel, "Multiplexortype:", Position(7, 60), Size(68, 8));
+    new wxChoice(page, kMultiplexorType, Position(75, 57), Size(133, 14));
+    new wxStaticText(page, kValueLabel, "Multiplex Value:", Position(7, 77), Size(66, 8));
+    new wxTextCtrl(page, kMultiplexValue, wxEmptyString, Position(75, 74), Size(133, 14));
+}
+
+bool VSgbVirtMessageSignalDialog::OnInitDialog()
+{
+    VSgbPropertyPage::OnInitDialog();
+    wxWindow* page = GetSafeWnd();
+    auto* types = static_cast<wxChoice*>(page->FindWindow(kMultiplexorType));
+    for (unsigned id : { 34142u, 34143u, 34144u })
+        types->Append(wxString::FromUTF8(VResString(id).str()));
+    for (int id : { kMessageName, kSignalName, kStartBit, kMultiplexorType, kMultiplexValue })
+        page->FindWindow(id)->Enable(false);
+    page->FindWindow(kMultiplexValue)->Hide();
+    page->FindWindow(kValueLabel)->Hide();
+    UpdateData(FALSE);
+    return true;
+}
+
+void VSgbVirtMessageSignalDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
+{
+    DDX_Text(pDX, kMessageName, mMessageName);
+    DDX_Text(pDX, kSignalName, mSignalName);
+    DDX_Number(pDX, kStartBit, mStartBit, 0);
+    DDX_Number(pDX, kMultiplexValue, mMultiplexValue, 0);
+    if (!pDX->m_bSaveAndValidate)
+        static_cast<wxChoice*>(GetSafeWnd()->FindWindow(kMultiplexorType))->SetSelection(0);
 }
 
 VSgbVirtMessageSignalRxNodeListDialog::VSgbVirtMessageSignalRxNodeListDialog(VSgbViewVirtMessageSignal& view)
@@ -61,7 +122,20 @@ void VSgbVirtMessageSignalRxNodeListDialog::CreateControls()
     new wxButton(page, kAdd, "&Add...", Position(7, 100), Size(53, 14));
     new wxButton(page, kRemove, "&Remove", Position(69, 100), Size(53, 14));
     new wxButton(page, kView, "&View...", Position(155, 100), Size(53, 14));
+    page->FindWindow(kView)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnView(); });
     mList->onItemChanged = [this](int) { UpdateButtons(); };
+    mList->cellDoubleClicked.connect(mList, [this] { OnView(); });
+}
+
+void VSgbVirtMessageSignalRxNodeListDialog::OnView()
+{
+    int position = 0;
+    auto* view = dynamic_cast<VSgbViewNode*>(mList->GetFirstSelectedViewData(position));
+    if (!view)
+        return;
+    VSgbViewNode shown(view->GetData(), mView->GetDocument(), 30);
+    VSgbNodeSheet sheet(shown, ObjectSheetCaption(33531, shown.GetData().GetName()), nullptr, 0, nullptr, false);
+    sheet.DoModal();
 }
 
 bool VSgbVirtMessageSignalRxNodeListDialog::OnInitDialog()
@@ -97,12 +171,18 @@ VSgbVirtMessageSignalSheet::VSgbVirtMessageSignalSheet(VSgbViewVirtMessageSignal
     wxWindow* parent, unsigned firstPage, VSgbDoneCommands* doneCommands)
     : VSgbEntitySheet(view.GetDocument(), caption, parent, firstPage, doneCommands)
     , mView(&view)
+    , mMapping(view)
+    , mMessage(std::make_unique<VSgbMessageDialog>(view.GetData().GetMessageAd(), view.GetDocument(), 1015))
+    , mSignal(std::make_unique<VSgbSignalDialog>(view, view.GetData().GetSignalAd(), &mValueTable, 1008, false))
     , mReceivers(view)
     , mAttributes(view)
     , mDescriptions(view, &mValueTable, false)
     , mComment(view, false)
 {
     mAttributes.SetWholeValueTexts(true);
+    AddPage(&mMapping);
+    AddPage(mMessage.get());
+    AddPage(mSignal.get());
     AddPage(&mReceivers);
     AddPage(&mAttributes);
     AddPage(&mDescriptions);
@@ -136,11 +216,20 @@ VSgbVirtNodeRxSignalSheet::VSgbVirtNodeRxSignalSheet(
     , mDefinition(VResString(33536).str(), VResString(33537).str(), VResString(33538).str(),
           view.GetData().GetNodeAd().GetName(), view.GetData().GetMessageAd().GetName(),
           view.GetData().GetPacketSignalName() + " : " + view.GetData().GetSignalAd().GetName(), true, true, true)
+    , mNode(std::make_unique<VSgbNodeDialog>(view.GetData().GetNodeAd(), view.GetDocument(), false, 33531))
+    , mMessage(std::make_unique<VSgbMessageDialog>(view.GetData().GetMessageAd(), view.GetDocument(), 1015))
+    , mSignal(std::make_unique<VSgbSignalDialog>(view, view.GetData().GetSignalAd(), &mValueTable, 1008, false))
     , mAttributes(view)
 {
     AddPage(&mDefinition);
+    AddPage(mNode.get());
+    AddPage(mMessage.get());
+    AddPage(mSignal.get());
     AddPage(&mAttributes);
+    mValueTable = view.GetDatabase().FindValueTableOfObject(view.GetData().GetSignalAd());
 }
+
+VSgbVirtNodeRxSignalSheet::~VSgbVirtNodeRxSignalSheet() = default;
 
 VValidationResultSet VSgbVirtNodeRxSignalSheet::ApplyChanges()
 {

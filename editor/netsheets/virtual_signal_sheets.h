@@ -1,6 +1,6 @@
 // The sheets of virtual message signals (a sub-signal at its place in a message that carries the
-// packet signal) and of their receptions by nodes: the receivers shown read-only, the attribute
-// values (whole texts) the only thing applied.
+// packet signal) and of their receptions by nodes: the mapping, the message, the signal, the node
+// and the receivers shown read-only, the attribute values (whole texts) the only thing applied.
 #pragma once
 
 #include "editor/sheets/attribute_page.h"
@@ -17,6 +17,9 @@ namespace editor {
 
 class VNodeAd;
 class VSgbListCtrlEx;
+class VSgbMessageDialog;
+class VSgbNodeDialog;
+class VSgbSignalDialog;
 class VSgbViewVirtMessageSignal;
 class VSgbViewVirtNodeRxSignal;
 class VValueTableAd;
@@ -26,7 +29,31 @@ class VVirtMessageSignalAd;
 /// sub-signal, else the packet signal's place), in the database's order.
 std::vector<VNodeAd*> VirtualSignalReceivers(const VVirtMessageSignalAd& signal);
 
-/// "Receivers": the nodes, never added or removed here.
+/// The mapping of a virtual message signal, read-only: message, name, start bit in the message and
+/// the multiplexor type, always "Signal".
+class VSgbVirtMessageSignalDialog : public VSgbPropertyPage
+{
+public:
+    enum : int { kTemplateId = 145, kMessageName = 1041, kSignalName = 1043, kStartBit = 1045, kTypeLabel = 1155,
+        kMultiplexorType = 33410 - 26768, kValueLabel = 33794 - 26768, kMultiplexValue = 1177 }; // window ids stop at 32767
+    explicit VSgbVirtMessageSignalDialog(VSgbViewVirtMessageSignal& view);
+    ~VSgbVirtMessageSignalDialog() override;
+    int GetStartBit() const { return mStartBit; }
+
+protected:
+    void CreateControls() override;
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX, bool full) override;
+
+private:
+    std::string mMessageName;
+    std::string mSignalName;
+    int mStartBit = 0;
+    int mMultiplexValue = 0;
+};
+
+/// "Receivers": the nodes, never added or removed here; View... and a double click show a node
+/// read-only.
 class VSgbVirtMessageSignalRxNodeListDialog : public VSgbPropertyPage
 {
 public:
@@ -36,6 +63,8 @@ public:
     VSgbListCtrlEx* List() const { return mList; }
     /// Add and Remove stay disabled; View... follows the selection.
     void UpdateButtons();
+    /// The first selected node's sheet, read-only; nothing without a selection.
+    void OnView();
 
 protected:
     void CreateControls() override;
@@ -57,12 +86,18 @@ public:
     /// Always assigns (also unchanged) into the sheet's list; the attribute page keeps its mark
     /// unless the result is clean.
     VValidationResultSet ApplyChanges() override;
+    VSgbVirtMessageSignalDialog& MappingPage() { return mMapping; }
+    VSgbMessageDialog& MessagePage() { return *mMessage; }
+    VSgbSignalDialog& SignalPage() { return *mSignal; }
     VSgbVirtMessageSignalRxNodeListDialog& ReceiversPage() { return mReceivers; }
     VSgbUserAttributeListDialog& AttributesPage() { return mAttributes; }
 
 private:
     VSgbViewVirtMessageSignal* mView;
     VValueTableAd* mValueTable = nullptr;
+    VSgbVirtMessageSignalDialog mMapping;
+    std::unique_ptr<VSgbMessageDialog> mMessage;
+    std::unique_ptr<VSgbSignalDialog> mSignal;
     VSgbVirtMessageSignalRxNodeListDialog mReceivers;
     VSgbUserAttributeListDialog mAttributes;
     VSgbValueDescriptionDialog mDescriptions;
@@ -73,13 +108,21 @@ class VSgbVirtNodeRxSignalSheet : public VSgbObjectSheet
 {
 public:
     VSgbVirtNodeRxSignalSheet(VSgbViewVirtNodeRxSignal& view, const std::string& caption, wxWindow* parent, unsigned firstPage);
+    ~VSgbVirtNodeRxSignalSheet() override;
     /// The relation form: unchanged records nothing, else one undo step of its own.
     VValidationResultSet ApplyChanges() override;
+    VSgbNodeDialog& NodePage() { return *mNode; }
+    VSgbMessageDialog& MessagePage() { return *mMessage; }
+    VSgbSignalDialog& SignalPage() { return *mSignal; }
     VSgbUserAttributeListDialog& AttributesPage() { return mAttributes; }
 
 private:
     VSgbViewVirtNodeRxSignal* mView;
+    VValueTableAd* mValueTable = nullptr;
     VSgbRelationDefinitionDialog mDefinition;
+    std::unique_ptr<VSgbNodeDialog> mNode;
+    std::unique_ptr<VSgbMessageDialog> mMessage;
+    std::unique_ptr<VSgbSignalDialog> mSignal;
     VSgbUserAttributeListDialog mAttributes;
 };
 

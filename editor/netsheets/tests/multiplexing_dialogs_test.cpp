@@ -14,11 +14,15 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/gui/combo_boxes.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/selection/data_select_dialog.h"
 #include "editor/shell/settings.h"
 
 #include "vork/gui/tests/dialog_answerer.h"
 
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace editor {
 namespace {
@@ -196,6 +200,47 @@ TEST_F(MultiplexingDialogsTest, CancelInTheSelectionKeepsTheField)
     });
     RunMultiplexingDialog(*document, message(), { signal("A") });
     EXPECT_EQ(field, "1");
+}
+
+TEST_F(MultiplexingDialogsTest, SelectSignalOffersTheOtherSignalsOfTheMessageOneAtATime)
+{
+    OpenBody(kExtended, "mux_select.dbc");
+    struct Case
+    {
+        const char* name;
+        const char* picked; ///< the row chosen in the chooser, "" to cancel it
+        const char* field; ///< the multiplexor field afterwards
+    };
+    const Case cases[] = { { "one picked", "Sel", "Sel" }, { "cancelled", "", "Mux" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VMultiplexingDialog dialog(*document, message(), { signal("A"), signal("B") }, true);
+        std::vector<std::string> offered;
+        bool single = false;
+        std::string field;
+        DialogAnswerer answerer("multiplexing-select-signal", [&](wxDialog* shown) {
+            if (auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(shown)) {
+                single = !chooser->IsMultipleSelection();
+                VSgbListCtrlEx* list = chooser->List();
+                for (int row = 0; row < list->GetItemCount(); ++row) {
+                    offered.push_back(list->GetItemText(row, 0));
+                    if (offered.back() == c.picked)
+                        list->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+                }
+                clickButton(shown, *c.picked ? wxID_OK : wxID_CANCEL);
+                return;
+            }
+            text(shown, VMultiplexingDialog::kMultiplexor)->ChangeValue("Mux");
+            dialog.OnSelectSignal();
+            field = text(shown, VMultiplexingDialog::kMultiplexor)->GetValue().ToStdString();
+            clickButton(shown, wxID_CANCEL);
+        });
+        dialog.DoModal();
+        EXPECT_TRUE(single);
+        std::sort(offered.begin(), offered.end());
+        EXPECT_EQ(offered, (std::vector<std::string> { "Mux", "Sel" })); // A and B are being edited
+        EXPECT_EQ(field, c.field);
+    }
 }
 
 TEST_F(MultiplexingDialogsTest, AReadOnlyDocumentDisablesTheFieldsAndWritesNothing)

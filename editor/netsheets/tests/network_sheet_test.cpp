@@ -4,7 +4,11 @@
 #include "editor/netsheets/network_sheet.h"
 #include "editor/netsheets/network_selection_dialog.h"
 
+#include "editor/netsheets/tests/chooser_answer.h"
+#include "editor/netsheets/tests/page_index.h"
 #include "editor/netsheets/tests/undo_probe.h"
+#include "editor/nodesheets/definition_pages.h"
+#include "editor/nodesheets/list_page.h"
 #include "editor/sheets/tests/sheet_test_support.h"
 
 #include "editor/adapters/message_ad.h"
@@ -14,6 +18,7 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/data/keys.h"
+#include "editor/gui/editor_lists.h"
 #include "editor/viewdata/network_views.h"
 
 #include "vork/gui/tests/dialog_answerer.h"
@@ -156,7 +161,7 @@ TEST_F(NetworkSheetTest, ABusTypeTypedOnTheAttributesPageSelectsItsProtocol)
         VSgbViewNetwork view(network(), *document, 30);
         VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
         DialogAnswerer answerer("network-sheet-bustype", [&](wxDialog* shown) {
-            ASSERT_TRUE(sheet.SetActivePage(1));
+            ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, sheet.AttributesPage())));
             VSgbUserAttributeListDialog& page = sheet.AttributesPage();
             const int row = page.RowOf("BusType");
             ASSERT_GE(row, 0);
@@ -174,7 +179,7 @@ TEST_F(NetworkSheetTest, ABusTypeTypedOnTheAttributesPageSelectsItsProtocol)
     DialogAnswerer answerer("network-sheet-bustype-out", [&](wxDialog* shown) {
         choose(sheet, "FlexRay");
         EXPECT_EQ(sheet.GetBusType(), "FlexRay");
-        ASSERT_TRUE(sheet.SetActivePage(1));
+        ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, sheet.AttributesPage())));
         VSgbUserAttributeListDialog& page = sheet.AttributesPage();
         const VSgbAttribute* busType = page.AttributeAt(page.RowOf("BusType"));
         ASSERT_NE(busType, nullptr);
@@ -203,15 +208,84 @@ TEST_F(NetworkSheetTest, TheReadOnlyFormAndTheRelationPageAcceptNoInput)
     const VSgbCommand* before = testing::NewestStep();
     VSgbNetworkNodeSheet nodeSheet(relation, "Network Node", nullptr, 0);
     DialogAnswerer relationAnswerer("network-node-sheet", [&](wxDialog* shown) {
+        ASSERT_EQ(nodeSheet.GetPageCount(), 4); // relation, network, node, attributes
         ASSERT_TRUE(nodeSheet.SetActivePage(1));
         wxWindow* page = nodeSheet.NetworkPage().GetSafeWnd();
         EXPECT_FALSE(page->FindWindow(VSgbNetworkDialog::kProtocol)->IsEnabled());
         EXPECT_FALSE(page->FindWindow(VSgbNetworkDialog::kName)->IsEnabled());
+        ASSERT_TRUE(nodeSheet.SetActivePage(testing::PageIndex(nodeSheet, nodeSheet.NodePage())));
+        wxWindow* nodePage = nodeSheet.NodePage().GetSafeWnd();
+        EXPECT_EQ(nodeSheet.NodePage().GetName(), relation.GetData().GetNodeAd().GetName());
+        EXPECT_FALSE(nodePage->FindWindow(VSgbNodeDialog::kNameEdit)->IsEnabled());
+        EXPECT_FALSE(nodePage->FindWindow(VSgbNodeDialog::kAddressEdit)->IsEnabled());
         EXPECT_TRUE(nodeSheet.OnApplyNow());
         clickButton(shown, wxID_OK);
     });
     EXPECT_EQ(RunObjectSheet(nodeSheet), IDOK);
     EXPECT_EQ(testing::NewestStep(), before);
+}
+
+TEST_F(NetworkSheetTest, TheNodesPageTakesNodesOffAndPutsThemBackInOneStepEach)
+{
+    OpenBody(networkBody("CAN", ""), "nodes.dbc");
+    auto nodesOnNetwork = [&] {
+        std::vector<std::string> names;
+        for (VNodeAd* node : db().CollectNodesOfNetwork(network()))
+            names.push_back(node->GetName());
+        return names;
+    };
+    ASSERT_EQ(nodesOnNetwork(), (std::vector<std::string> { "N1", "N2" }));
+    const VSgbCommand* before = testing::NewestStep();
+    {
+        VSgbViewNetwork view(network(), *document, 30);
+        VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+        DialogAnswerer answerer("network-sheet-nodes", [&](wxDialog* shown) {
+            VSgbObjectListPage& page = sheet.NodesPage();
+            ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, page)));
+            ASSERT_EQ(page.List()->GetItemCount(), 2);
+            page.List()->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+            page.UpdateButtons();
+            page.OnRemove();
+            EXPECT_EQ(page.List()->GetItemCount(), 1);
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    }
+    EXPECT_EQ(nodesOnNetwork(), (std::vector<std::string> { "N1" }));
+    const VSgbCommand* removed = testing::NewestStep();
+    EXPECT_NE(removed, before);
+
+    // Add... offers only the node that is not listed.
+    testing::ChooserAnswer chooser({ "N2" });
+    {
+        VSgbViewNetwork view(network(), *document, 30);
+        VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+        DialogAnswerer answerer("network-sheet-nodes-add", [&](wxDialog* shown) {
+            VSgbObjectListPage& page = sheet.NodesPage();
+            ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, page)));
+            page.OnAdd();
+            EXPECT_EQ(page.List()->GetItemCount(), 2);
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    }
+    EXPECT_EQ(chooser.Offered(), (std::vector<std::string> { "N2" }));
+    EXPECT_EQ(nodesOnNetwork(), (std::vector<std::string> { "N1", "N2" }));
+    EXPECT_NE(testing::NewestStep(), removed);
+    Undo();
+    EXPECT_EQ(nodesOnNetwork(), (std::vector<std::string> { "N1" }));
+    Undo();
+    EXPECT_EQ(nodesOnNetwork(), (std::vector<std::string> { "N1", "N2" }));
+}
+
+TEST_F(NetworkSheetTest, ANetworkWithoutVehicleTableHasNoVehiclesPage)
+{
+    OpenBody(networkBody("CAN", ""), "novehicles.dbc");
+    ASSERT_FALSE(db().HasVehicleTable());
+    VSgbViewNetwork view(network(), *document, 30);
+    VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+    EXPECT_FALSE(sheet.HasVehiclesPage());
+    EXPECT_EQ(sheet.GetPageCount(), 4); // definition, nodes, attributes, comment
 }
 
 class NetworkSelectionTest : public testing::ViewFixture

@@ -3,18 +3,25 @@
 // the read-only showing a double click opens, and pages that accept no input.
 #include "editor/netsheets/vehicle_sheet.h"
 
+#include "editor/netsheets/tests/chooser_answer.h"
 #include "editor/netsheets/tests/gateway_fixture.h"
+#include "editor/netsheets/tests/page_index.h"
 #include "editor/netsheets/tests/undo_probe.h"
 #include "editor/sheets/tests/sheet_test_support.h"
 
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/nodesheets/definition_pages.h"
+#include "editor/viewdata/network_views.h"
 #include "editor/viewdata/vehicle_views.h"
 
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <wx/button.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace editor {
 namespace {
@@ -162,9 +169,65 @@ TEST_F(VehicleSheetTest, TheRelationSheetsShowTheirEndsReadOnlyAndRecordNothingU
     ASSERT_FALSE(db().GetVehicleControlUnitList().empty());
     VSgbViewVehicleControlUnit unit(*db().GetVehicleControlUnitList().front(), *document, 30);
     VSgbVehicleControlUnitSheet unitSheet(unit, "Vehicle ECU", nullptr, 0);
-    DialogAnswerer unitAnswerer("vehicle-ecu-sheet", [&](wxDialog* shown) { clickButton(shown, wxID_OK); });
+    DialogAnswerer unitAnswerer("vehicle-ecu-sheet", [&](wxDialog* shown) {
+        ASSERT_EQ(unitSheet.GetPageCount(), 4); // relation, vehicle, control unit, attributes
+        ASSERT_TRUE(unitSheet.SetActivePage(testing::PageIndex(unitSheet, unitSheet.ControlUnitPage())));
+        wxTextCtrl* name = testing::TextBox(unitSheet.ControlUnitPage(), VSgbControlUnitDialog::kNameEdit);
+        EXPECT_EQ(name->GetValue().ToStdString(), unit.GetData().GetControlUnitAd().GetName());
+        EXPECT_FALSE(name->IsEnabled());
+        clickButton(shown, wxID_OK);
+    });
     EXPECT_EQ(RunObjectSheet(unitSheet), IDOK);
     EXPECT_EQ(testing::NewestStep(), before);
+}
+
+TEST_F(VehicleSheetTest, AddOffersTheOtherVehiclesAndPutsTheChosenAfterTheListedLastFirst)
+{
+    VVehicle third;
+    third.dbId = testing::Key(3);
+    third.name.Set("Bus", DBSTATUS_S_OK);
+    third.comment.Set("", DBSTATUS_S_OK);
+    auto* bus = new VVehicleAd(third, nullptr, db());
+    db().GetVehicleList().AddDataAd(*bus);
+    VSgbVehicleListDialog page(*document, { car }, true);
+    ListHost host(page);
+    testing::ChooserAnswer chooser({ "Truck", "Bus" });
+    DialogAnswerer answerer("vehicle-list-add", [&](wxDialog* shown) {
+        EXPECT_TRUE(shown->FindWindow(VSgbVehicleListDialog::kAdd)->IsEnabled());
+        page.OnAdd();
+        EXPECT_EQ(page.List()->GetItemCount(), 3);
+        EXPECT_TRUE(page.IsModified());
+        clickButton(shown, wxID_OK);
+    });
+    host.DoModal();
+    std::vector<std::string> offered = chooser.Offered();
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<std::string> { "Bus", "Truck" }));
+    EXPECT_EQ(page.GetVehicles(), (std::vector<VVehicleAd*> { car, bus, truck }));
+}
+
+TEST_F(VehicleSheetTest, TheNetworkSheetsVehiclesPageTakesTheNetworkOutOfAVehicle)
+{
+    VSgbViewNetwork view(*gw, *document, 30);
+    const VSgbCommand* before = testing::NewestStep();
+    {
+        VSgbNetworkSheet sheet(view, "Network 'gw'", nullptr, 0, nullptr);
+        ASSERT_TRUE(sheet.HasVehiclesPage());
+        DialogAnswerer answerer("network-sheet-vehicles", [&](wxDialog* shown) {
+            VSgbVehicleListDialog& page = sheet.VehiclesPage();
+            ASSERT_EQ(testing::PageIndex(sheet, page), 2);
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            ASSERT_EQ(page.List()->GetItemCount(), 1);
+            page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+            page.OnRemove();
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    }
+    EXPECT_TRUE(db().CollectVehiclesOfNetwork(*gw).empty());
+    EXPECT_NE(testing::NewestStep(), before);
+    Undo();
+    EXPECT_EQ(db().CollectVehiclesOfNetwork(*gw), (std::vector<VVehicleAd*> { car }));
 }
 
 } // namespace

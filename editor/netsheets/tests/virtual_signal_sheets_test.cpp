@@ -3,7 +3,12 @@
 // reception that records nothing unchanged and cannot be copied, and whole multi-line value texts.
 #include "editor/netsheets/virtual_signal_sheets.h"
 
+#include "editor/netsheets/tests/page_index.h"
 #include "editor/netsheets/tests/undo_probe.h"
+#include "editor/msgsheet/definition_page.h"
+#include "editor/nodesheets/definition_pages.h"
+#include "editor/sheets/tests/sheet_test_support.h"
+#include "editor/sigsheet/signal_definition_page.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "editor/adapters/message_ad.h"
@@ -19,6 +24,9 @@
 
 #include "platform/ui/ui.h"
 #include "vork/gui/tests/dialog_answerer.h"
+
+#include <wx/choice.h>
+#include <wx/textctrl.h>
 
 namespace editor {
 namespace {
@@ -66,6 +74,7 @@ TEST_F(VirtualSignalSheetsTest, TheReceiversAreShownButNeverAddedOrRemovedAndOkI
     VSgbVirtMessageSignalSheet sheet(view, "Message Signal 'Part'", nullptr, 0, nullptr);
     DialogAnswerer answerer("virtual-signal-sheet", [&](wxDialog* shown) {
         VSgbVirtMessageSignalRxNodeListDialog& page = sheet.ReceiversPage();
+        ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, page)));
         ASSERT_EQ(page.List()->GetItemCount(), 1);
         EXPECT_EQ(page.List()->GetItemText(0, 0), "N2");
         page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
@@ -79,6 +88,68 @@ TEST_F(VirtualSignalSheetsTest, TheReceiversAreShownButNeverAddedOrRemovedAndOkI
     EXPECT_NE(testing::NewestStep(), before); // one step that changes nothing
 }
 
+TEST_F(VirtualSignalSheetsTest, TheMappingMessageAndSignalPagesShowThePlaceReadOnly)
+{
+    VSgbViewVirtMessageSignal view(*virt, *document, 30);
+    VSgbVirtMessageSignalSheet sheet(view, "Message Signal 'Part'", nullptr, 0, nullptr);
+    DialogAnswerer answerer("virtual-signal-mapping", [&](wxDialog* shown) {
+        ASSERT_EQ(sheet.GetPageCount(), 7);
+        EXPECT_EQ(testing::PageIndex(sheet, sheet.MappingPage()), 0);
+        EXPECT_EQ(testing::PageIndex(sheet, sheet.MessagePage()), 1);
+        EXPECT_EQ(testing::PageIndex(sheet, sheet.SignalPage()), 2);
+        EXPECT_EQ(testing::PageIndex(sheet, sheet.ReceiversPage()), 3);
+        VSgbVirtMessageSignalDialog& mapping = sheet.MappingPage();
+        EXPECT_EQ(testing::TextBox(mapping, VSgbVirtMessageSignalDialog::kMessageName)->GetValue(), "M2");
+        EXPECT_EQ(testing::TextBox(mapping, VSgbVirtMessageSignalDialog::kSignalName)->GetValue(), "Part");
+        // the sub-signal's offset counted from the packet signal's start bit 12
+        EXPECT_EQ(mapping.GetStartBit(), virt->GetStartBit());
+        EXPECT_GE(mapping.GetStartBit(), 12);
+        wxTextCtrl* startBit = testing::TextBox(mapping, VSgbVirtMessageSignalDialog::kStartBit);
+        EXPECT_EQ(startBit->GetValue(), std::to_string(virt->GetStartBit()));
+        EXPECT_FALSE(startBit->IsEnabled());
+        auto* type = dynamic_cast<wxChoice*>(mapping.GetSafeWnd()->FindWindow(VSgbVirtMessageSignalDialog::kMultiplexorType));
+        ASSERT_NE(type, nullptr);
+        EXPECT_FALSE(type->IsEnabled());
+        EXPECT_EQ(type->GetCount(), 3u);
+        EXPECT_EQ(type->GetStringSelection(), "Signal");
+        EXPECT_FALSE(mapping.GetSafeWnd()->FindWindow(VSgbVirtMessageSignalDialog::kMultiplexValue)->IsShown());
+        for (int index : { 1, 2 }) {
+            SCOPED_TRACE(index);
+            ASSERT_TRUE(sheet.SetActivePage(index));
+            for (wxWindow* child : sheet.GetPage(index)->GetSafeWnd()->GetChildren())
+                if (dynamic_cast<wxTextCtrl*>(child))
+                    EXPECT_FALSE(child->IsEnabled()) << child->GetId();
+        }
+        clickButton(shown, wxID_CANCEL);
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDCANCEL);
+}
+
+TEST_F(VirtualSignalSheetsTest, ViewOnAReceiverShowsTheNodeReadOnly)
+{
+    VSgbViewVirtMessageSignal view(*virt, *document, 30);
+    VSgbVirtMessageSignalSheet sheet(view, "Message Signal 'Part'", nullptr, 0, nullptr);
+    std::vector<std::string> nodeSheets;
+    DialogAnswerer answerer("virtual-signal-receiver-view", [&](wxDialog* shown) {
+        if (shown->GetTitle().ToStdString() != "Message Signal 'Part'") {
+            nodeSheets.push_back(shown->GetTitle().ToStdString());
+            wxWindow* name = shown->FindWindow(VSgbNodeDialog::kNameEdit);
+            ASSERT_NE(name, nullptr);
+            EXPECT_FALSE(name->IsEnabled());
+            clickButton(shown, wxID_OK);
+            return;
+        }
+        VSgbVirtMessageSignalRxNodeListDialog& page = sheet.ReceiversPage();
+        ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, page)));
+        page.OnView(); // nothing selected: nothing shown
+        page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        page.OnView();
+        clickButton(shown, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(nodeSheets, (std::vector<std::string> { "Node 'N2'" }));
+}
+
 TEST_F(VirtualSignalSheetsTest, AReceptionRecordsNothingUnchangedAndCannotBeCopied)
 {
     auto* received = new VVirtNodeRxSignalAd(*virt, *db().FindNode("N2"));
@@ -89,7 +160,23 @@ TEST_F(VirtualSignalSheetsTest, AReceptionRecordsNothingUnchangedAndCannotBeCopi
         const VSgbCommand* before = testing::NewestStep();
         VSgbVirtNodeRxSignalSheet sheet(view, "Node Rx Signal 'Part'", nullptr, 0);
         DialogAnswerer answerer("virtual-rx-sheet", [&](wxDialog* shown) {
-            EXPECT_EQ(sheet.GetPageCount(), 2); // no transmitter page
+            // relation, node, message, signal, attributes: no transmitter page
+            ASSERT_EQ(sheet.GetPageCount(), 5);
+            EXPECT_EQ(testing::PageIndex(sheet, sheet.NodePage()), 1);
+            EXPECT_EQ(testing::PageIndex(sheet, sheet.MessagePage()), 2);
+            EXPECT_EQ(testing::PageIndex(sheet, sheet.SignalPage()), 3);
+            EXPECT_EQ(testing::PageIndex(sheet, sheet.AttributesPage()), 4);
+            for (int index = 1; index <= 3; ++index) {
+                SCOPED_TRACE(index);
+                ASSERT_TRUE(sheet.SetActivePage(index));
+                // every field of the three ends is read-only
+                wxWindowList children = sheet.GetPage(index)->GetSafeWnd()->GetChildren();
+                for (wxWindow* child : children)
+                    if (dynamic_cast<wxTextCtrl*>(child))
+                        EXPECT_FALSE(child->IsEnabled()) << child->GetId();
+            }
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            EXPECT_EQ(testing::TextBox(sheet.NodePage(), VSgbNodeDialog::kNameEdit)->GetValue(), "N2");
             EXPECT_TRUE(sheet.OnApplyNow());
             clickButton(shown, wxID_OK);
         });

@@ -1,0 +1,97 @@
+// The network sheet's node and vehicle list applies against a document: kept rows stay, missing
+// rows are made and the rest deleted, all in the sheet's list, which Undo takes back as one step.
+#include "editor/netsheets/network_relations.h"
+
+#include "editor/netsheets/tests/gateway_fixture.h"
+
+#include "editor/sheets/sheet_done_commands.h"
+
+#include <algorithm>
+
+namespace editor {
+namespace {
+
+class NetworkRelationsTest : public testing::GatewayFixture
+{
+protected:
+    std::vector<std::string> nodesOn(VNetworkAd& network)
+    {
+        std::vector<std::string> names;
+        for (VNodeAd* node : db().CollectNodesOfNetwork(network))
+            names.push_back(node->GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> vehiclesOf(VNetworkAd& network)
+    {
+        std::vector<std::string> names;
+        for (VVehicleAd* vehicle : db().CollectVehiclesOfNetwork(network))
+            names.push_back(vehicle->GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(NetworkRelationsTest, TheNodeListBecomesTheNetworksRowsInOneStep)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> listed;
+        std::vector<std::string> after;
+        std::size_t commands;
+    };
+    const Case cases[] = {
+        { "unchanged, other order", { "Other", "GwA", "GwB" }, { "GwA", "GwB", "Other" }, 0 },
+        { "one removed", { "GwA", "GwB" }, { "GwA", "GwB" }, 1 },
+        { "two removed", { "GwB" }, { "GwB" }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenCar(false, std::string("netnodes_") + std::to_string(&c - cases) + ".dbc");
+        ASSERT_EQ(nodesOn(*gw), (std::vector<std::string> { "GwA", "GwB", "Other" }));
+        std::vector<VNodeAd*> listed;
+        for (const char* name : c.listed)
+            listed.push_back(&Node(name));
+        const std::size_t before = UndoSteps();
+        {
+            VSgbSheetDoneCommands holder(*document, nullptr);
+            VSgbDoneCommands& done = holder.GetDoneCommands();
+            EXPECT_LT(ApplyNetworkNodes(*document, *gw, listed, &done).Type(), 120);
+            EXPECT_EQ(done.Size(), c.commands);
+            EXPECT_EQ(nodesOn(*gw), c.after);
+        }
+        EXPECT_EQ(UndoSteps(), before + 1); // the sheet's list, also an empty one
+        EXPECT_EQ(db().GetNetworkNodeList().size(), c.after.size());
+        if (c.commands) {
+            Undo();
+            EXPECT_EQ(nodesOn(*gw), (std::vector<std::string> { "GwA", "GwB", "Other" }));
+        }
+    }
+}
+
+TEST_F(NetworkRelationsTest, AVehicleTakenOutAndPutBackIsDeletedThenCreated)
+{
+    OpenCar(true, "netvehicles.dbc");
+    ASSERT_EQ(vehiclesOf(*gw), (std::vector<std::string> { "Car" }));
+    const std::size_t before = UndoSteps();
+    {
+        VSgbSheetDoneCommands holder(*document, nullptr);
+        EXPECT_LT(ApplyNetworkVehicles(*document, *gw, {}, &holder.GetDoneCommands()).Type(), 120);
+        EXPECT_EQ(holder.GetDoneCommands().Size(), 1u);
+    }
+    EXPECT_TRUE(vehiclesOf(*gw).empty());
+    EXPECT_EQ(UndoSteps(), before + 1);
+    {
+        VSgbSheetDoneCommands holder(*document, nullptr);
+        EXPECT_LT(ApplyNetworkVehicles(*document, *gw, { car }, &holder.GetDoneCommands()).Type(), 120);
+    }
+    EXPECT_EQ(vehiclesOf(*gw), (std::vector<std::string> { "Car" }));
+    // An unchanged list writes nothing.
+    const std::size_t kept = UndoSteps();
+    EXPECT_EQ(ApplyNetworkVehicles(*document, *gw, { car }, nullptr).Type(), 0);
+    EXPECT_EQ(UndoSteps(), kept);
+}
+
+} // namespace
+} // namespace editor
