@@ -221,8 +221,10 @@ void VSgbMessageDialog::CreateControls()
     wxWindow* longNameEdit = new wxTextCtrl(page, kLongName, wxEmptyString, Position(60, 7), Size(148, 12));
     wxWindow* longNamesButton
         = new wxButton(page, kUseLongNames, "Use 'Long Names' ...", Position(60, 7), Size(148, 12));
-    for (wxWindow* hidden : { longNameLabel, longNameEdit, longNamesButton })
+    for (wxWindow* hidden : { longNameLabel, longNameEdit, longNamesButton }) {
         hidden->Hide();
+        hidden->Enable(false);
+    }
 }
 
 bool VSgbMessageDialog::OnInitDialog()

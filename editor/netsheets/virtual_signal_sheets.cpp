@@ -46,59 +46,6 @@ std::vector<VNodeAd*> VirtualSignalReceivers(const VVirtMessageSignalAd& signal)
     return database.CollectRxNodesOfMessageSignal(*stands);
 }
 
-VSgbVirtMessageSignalDialog::VSgbVirtMessageSignalDialog(VSgbViewVirtMessageSignal& view)
-    : VSgbPropertyPage(kTemplateId)
-    , mMessageName(view.GetData().GetMessageAd().GetName())
-    , mSignalName(view.GetData().GetDisplayName())
-    , mStartBit(view.GetData().GetStartBit())
-{
-}
-
-VSgbVirtMessageSignalDialog::~VSgbVirtMessageSignalDialog() = default;
-
-void VSgbVirtMessageSignalDialog::CreateControls()
-{
-    using netsheet_layout::Position;
-    using netsheet_layout::Size;
-    wxWindow* page = GetSafeWnd();
-    netsheet_layout::SetPageSize(page, 215, 138);
-    new wxStaticText(page, wxID_ANY, "Message Name:", Position(7, 9), Size(68, 8));
-    new wxTextCtrl(page, kMessageName, wxEmptyString, Position(75, 6), Size(133, 14));
-    new wxStaticText(page, wxID_ANY, "Signal Name:", Position(7, 26), Size(68, 8));
-    new wxTextCtrl(page, kSignalName, wxEmptyString, Position(75, 23), Size(133, 14));
-    new wxStaticText(page, wxID_ANY, "Startbit [Bit]:", Position(7, 43), Size(68, 8));
-    new wxTextCtrl(page, kStartBit, wxEmptyString, Position(75, 40), Size(50, 14));
-    new wxStaticText(page, kTypeLabel, "Multiplexortype:", Position(7, 60), Size(68, 8));
-    new wxChoice(page, kMultiplexorType, Position(75, 57), Size(133, 14));
-    new wxStaticText(page, kValueLabel, "Multiplex Value:", Position(7, 77), Size(66, 8));
-    new wxTextCtrl(page, kMultiplexValue, wxEmptyString, Position(75, 74), Size(133, 14));
-}
-
-bool VSgbVirtMessageSignalDialog::OnInitDialog()
-{
-    VSgbPropertyPage::OnInitDialog();
-    wxWindow* page = GetSafeWnd();
-    auto* types = static_cast<wxChoice*>(page->FindWindow(kMultiplexorType));
-    for (unsigned id : { 34142u, 34143u, 34144u })
-        types->Append(wxString::FromUTF8(VResString(id).str()));
-    for (int id : { kMessageName, kSignalName, kStartBit, kMultiplexorType, kMultiplexValue })
-        page->FindWindow(id)->Enable(false);
-    page->FindWindow(kMultiplexValue)->Hide();
-    page->FindWindow(kValueLabel)->Hide();
-    UpdateData(FALSE);
-    return true;
-}
-
-void VSgbVirtMessageSignalDialog::DoDataExchange(CDataExchange* pDX, bool /*full*/)
-{
-    DDX_Text(pDX, kMessageName, mMessageName);
-    DDX_Text(pDX, kSignalName, mSignalName);
-    DDX_Number(pDX, kStartBit, mStartBit, 0);
-    DDX_Number(pDX, kMultiplexValue, mMultiplexValue, 0);
-    if (!pDX->m_bSaveAndValidate)
-        static_cast<wxChoice*>(GetSafeWnd()->FindWindow(kMultiplexorType))->SetSelection(0);
-}
-
 VSgbVirtMessageSignalRxNodeListDialog::VSgbVirtMessageSignalRxNodeListDialog(VSgbViewVirtMessageSignal& view)
     : VSgbPropertyPage(kTemplateId, 33426, 226)
     , mView(&view)

@@ -8,6 +8,7 @@
 #include "editor/sheets/object_sheet.h"
 #include "editor/sheets/relation_definition_page.h"
 #include "editor/sheets/value_description_page.h"
+#include "editor/sigsheet/message_signal_page.h"
 
 #include <memory>
 #include <string>
@@ -28,29 +29,6 @@ class VVirtMessageSignalAd;
 /// The nodes that receive the message signal the virtual signal stands for (its message and
 /// sub-signal, else the packet signal's place), in the database's order.
 std::vector<VNodeAd*> VirtualSignalReceivers(const VVirtMessageSignalAd& signal);
-
-/// The mapping of a virtual message signal, read-only: message, name, start bit in the message and
-/// the multiplexor type, always "Signal".
-class VSgbVirtMessageSignalDialog : public VSgbPropertyPage
-{
-public:
-    enum : int { kTemplateId = 145, kMessageName = 1041, kSignalName = 1043, kStartBit = 1045, kTypeLabel = 1155,
-        kMultiplexorType = 33410 - 26768, kValueLabel = 33794 - 26768, kMultiplexValue = 1177 }; // window ids stop at 32767
-    explicit VSgbVirtMessageSignalDialog(VSgbViewVirtMessageSignal& view);
-    ~VSgbVirtMessageSignalDialog() override;
-    int GetStartBit() const { return mStartBit; }
-
-protected:
-    void CreateControls() override;
-    bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX, bool full) override;
-
-private:
-    std::string mMessageName;
-    std::string mSignalName;
-    int mStartBit = 0;
-    int mMultiplexValue = 0;
-};
 
 /// "Receivers": the nodes, never added or removed here; View... and a double click show a node
 /// read-only.

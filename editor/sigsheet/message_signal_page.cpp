@@ -567,7 +567,6 @@ bool VSgbVirtMessageSignalDialog::OnInitDialog()
     VSgbPropertyPage::OnInitDialog();
     for (const char* type : { "Signal", "Multiplexor Signal", "Multiplexed Signal" })
         SgbAssert(TypeChoice()->Append(type) != -1, "ret != (-1)", kVirtualPlacementSource, 230);
-    SgbAssert(!mView->GetDatabase().ProviderCanSave(), "false == isDbcFile", kVirtualPlacementSource, 240);
     for (int id : { kMessageName, kSignalName, kStartBit, kMultiplexValue })
         Edit(id)->Enable(false);
     TypeChoice()->Enable(false);

@@ -91,7 +91,7 @@ private:
 };
 
 /// The same page for a sub-signal at its place in a message that carries its packet: everything
-/// shown, nothing editable, nothing written. Only databases that are not kept in a file have them.
+/// shown, nothing editable, nothing written. A database read from a file holds them in memory too.
 class VSgbVirtMessageSignalDialog : public VSgbPropertyPage
 {
 public:
