@@ -141,8 +141,11 @@ std::unique_ptr<VSgbViewDataRoot> VSgbDiffSide::CreateView() const
     case DiffKindTxNode: return std::make_unique<VSgbViewNode>(*static_cast<VNodeAd*>(mAdapter), doc, kList);
     case 8: return std::make_unique<VSgbViewMessage>(*static_cast<VMessageAd*>(mAdapter), doc, kList);
     case 9:
-    case DiffKindMessageSignalTx:
         return std::make_unique<VSgbViewMessageSignal>(*static_cast<VMessageSignalAd*>(mAdapter), doc, 0, kList);
+    case DiffKindMessageSignalTx:
+        // The transmit-side row with the node that sends it.
+        return std::make_unique<VSgbViewMessageSignalTx>(
+            *static_cast<VMessageSignalAd*>(mAdapter), doc, dynamic_cast<VNodeAd*>(mNode));
     case 10: return std::make_unique<VSgbViewSignal>(*static_cast<VSignalAd*>(mAdapter), doc, kList);
     case 11: return std::make_unique<VSgbViewAttrDef>(*static_cast<VAttrDefAd*>(mAdapter), doc, kList);
     case 13:

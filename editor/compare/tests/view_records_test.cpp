@@ -202,6 +202,11 @@ TEST_F(ViewRecordsTest, TransmitSideRowsCompareAsSeenFromTheirTransmittingNode)
     EXPECT_EQ(record->GetViewData(1).GetNode(), referenceSender);
     EXPECT_EQ(record->GetViewData(0).GetData(), &sent.GetData());
     EXPECT_TRUE(record->Compare(context).IsEqualLine());
+    // The side's own view is the transmit-side row again, with its node.
+    std::unique_ptr<VSgbViewDataRoot> sideView = record->GetViewData(0).CreateView();
+    auto* sideRow = dynamic_cast<VSgbViewMessageSignalTx*>(sideView.get());
+    ASSERT_NE(sideRow, nullptr);
+    EXPECT_EQ(sideRow->GetTxNode(), sender);
 
     // A clone is seen from the same node; a row made without one has none.
     ViewPtr clone = sent.Clone();
