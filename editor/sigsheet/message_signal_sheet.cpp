@@ -248,7 +248,9 @@ VValidationResultSet VSgbMessageSignalSheet::ApplyTxSignalRxNodes(VSgbDoneComman
 
 int OpenMessageSignalSheet(VSgbViewMessageSignal& view, VSgbDoneCommands* handedIn)
 {
-    VSgbMessageSignalSheet sheet(view, view.GetCaption(), nullptr, 0, handedIn);
+    // A node's transmitted signal shows the receivers of that node's sending too.
+    auto* sent = dynamic_cast<VSgbViewMessageSignalTx*>(&view);
+    VSgbMessageSignalSheet sheet(view, view.GetCaption(), nullptr, 0, handedIn, sent ? sent->GetTxNode() : nullptr);
     return RunObjectSheet(sheet);
 }
 
