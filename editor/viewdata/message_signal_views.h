@@ -14,6 +14,7 @@
 
 namespace editor {
 
+class VNodeAd;
 class VSgbViewNode;
 class VSgbViewSignal;
 
@@ -158,6 +159,12 @@ public:
     bool CanDelete() override { return false; }
     int GetTreeMenuId() const override { return 184; }
     int GetListMenuId() const override { return 184; }
+    /// The node the signal is shown under, which its sheet names as transmitter; none by default.
+    void SetTxNode(VNodeAd* node) { mTxNode = node; }
+    VNodeAd* GetTxNode() const { return mTxNode; }
+
+private:
+    VNodeAd* mTxNode = nullptr;
 };
 
 /// A signal a node receives: never deleted there.
