@@ -34,7 +34,12 @@
 #include "editor/viewdata/set_folder_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/tooldialogs/busload_dialogs.h"
+#include "editor/tooldialogs/signal_mapping_dialog.h"
+#include "editor/sigmap/sig_map_command.h"
 #include "editor/netsheets/gateway_dialog.h"
+#include "editor/netsheets/multiplexing_dialogs.h"
+#include "editor/dialogs/categories_dialog.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/filters/filter.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
@@ -484,6 +489,11 @@ void VSgbEditorApp::InstallExplorerCommands()
         VSgbCommonAttributesDialog dialog(objects, editable, dynamic_cast<wxWindow*>(m_pMainWnd));
         dialog.DoModal();
     };
+    hooks.editCommonMultiplexor = [](VSgbDatabaseDocument& document, VMessageAd& message,
+                                      const std::vector<VMessageSignalAd*>& signals) {
+        RunMultiplexingDialog(document, message, signals);
+    };
+    hooks.editCategories = [this](VSgbDatabaseDocument& document) { return EditAttributeCategories(document); };
     hooks.objectCommand = [this](VSgbExplCommand kind, VSgbViewDataRoot* object, VSgbDatabaseDocument& document, bool run) {
         return RunObjectCommand(kind, object, document, run);
     };
@@ -494,6 +504,16 @@ void VSgbEditorApp::InstallExplorerCommands()
         VSgbCustomizeColumnsDialog dialog(manager, std::move(names), wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
         return dialog.DoModal() == IDOK;
     };
+}
+
+bool VSgbEditorApp::EditAttributeCategories(VSgbDatabaseDocument& document)
+{
+    std::vector<VSgbAttrCategoriesDialog::Definition> definitions;
+    for (VAttrDefAd* definition : document.GetDatabase().GetAttrDefList())
+        definitions.push_back({ definition->GetName(), definition->GetDbID()->id });
+    VSgbAttrCategoriesDialog dialog(
+        document.GetUserInfos(), document.GetAttrCategories(), std::move(definitions), dynamic_cast<wxWindow*>(m_pMainWnd));
+    return dialog.DoModal() == IDOK;
 }
 
 bool VSgbEditorApp::RunObjectCommand(VSgbExplCommand kind, VSgbViewDataRoot* object, VSgbDatabaseDocument& document, bool run)
@@ -515,14 +535,35 @@ bool VSgbEditorApp::RunObjectCommand(VSgbExplCommand kind, VSgbViewDataRoot* obj
                 RunTimingAnalysisCommand(parent, database, network->GetData(), nullptr);
             return true;
         }
+        // A vehicle network: its network within the vehicle.
+        if (auto* link = dynamic_cast<VSgbViewVehicleNetwork*>(object)) {
+            if (run)
+                RunTimingAnalysisCommand(parent, database, link->GetData().GetNetworkAd(), &link->GetData().GetVehicleAd());
+            return true;
+        }
+        return false;
+    case VSgbExplCommand::SignalMapping:
+        if (auto* network = dynamic_cast<VSgbViewNetwork*>(object)) {
+            if (run)
+                RunSignalMapping(document, network->GetData(), SignalMappingDialogFor(parent, database));
+            return true;
+        }
         return false;
     case VSgbExplCommand::GatewaySignals:
+        // Only where a gateway exists: a vehicle with a gateway ECU, or a vehicle ECU that is one.
+        if (!database.HasGatewaySignalTable())
+            return false;
         if (auto* vehicle = dynamic_cast<VSgbViewVehicle*>(object)) {
+            std::vector<VControlUnitAd*> gateways;
+            if (database.CollectGatewayControlUnitsOfVehicle(vehicle->GetData(), gateways).empty())
+                return false;
             if (run)
                 EditGatewaySignals(document, vehicle->GetData());
             return true;
         }
         if (auto* link = dynamic_cast<VSgbViewVehicleControlUnit*>(object)) {
+            if (!database.IsGatewayControlUnit(link->GetData().GetControlUnitAd()))
+                return false;
             if (run)
                 EditGatewaySignals(document, link->GetData().GetVehicleAd(), &link->GetData().GetControlUnitAd());
             return true;

@@ -108,6 +108,8 @@ public:
     void InstallExplorerCommands();
     /// The explorer's object commands whose windows the program has: whether the command applies to
     /// the object (run false), or runs it.
+    /// The attribute categories dialog of the document; true on OK.
+    bool EditAttributeCategories(VSgbDatabaseDocument& document);
     bool RunObjectCommand(VSgbExplCommand kind, VSgbViewDataRoot* object, VSgbDatabaseDocument& document, bool run);
     /// A difference window on the objects' comparison data, with its caption and list title; false
     /// when none could be made.

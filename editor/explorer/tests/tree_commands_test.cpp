@@ -7,9 +7,16 @@
 #include "editor/document/sgb_document.h"
 #include "platform/ui/ui.h"
 #include "editor/explorer/tests/explorer_fixture.h"
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/sheet_openers.h"
+#include "editor/viewdata/signal_group_views.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -151,6 +158,53 @@ TEST_F(TreeCommandsTest, TheProgramsObjectCommandsAskTheProgramAndStayOffWithout
                          timing + " ask " + network }));
 }
 
+TEST_F(TreeCommandsTest, DeleteWithSignalsFollowsDeleteAndDeletesTheObject)
+{
+    SelectFirstChild(VSgbExplBranch::Messages);
+    ASSERT_EQ(commands->IsEnabled(32779), std::optional<bool>(true));
+    EXPECT_EQ(commands->IsEnabled(33877), std::optional<bool>(true));
+    const std::string name = tree->GetSelectedViewData()->GetName();
+    commands->Execute(33877);
+    EXPECT_EQ(db().FindMessage(name), nullptr);
+    // The signals branch itself deletes nothing: both stay off there.
+    items->Select(Branch(VSgbExplBranch::Signals));
+    EXPECT_EQ(commands->IsEnabled(32779), std::optional<bool>(false));
+    EXPECT_EQ(commands->IsEnabled(33877), std::optional<bool>(false));
+}
+
+TEST_F(TreeCommandsTest, EditingASentSignalNamesTheNodeTwoLevelsUpAsTransmitter)
+{
+    VMessageSignalAd* relation = db().GetMessageSignalList().front();
+    VSgbViewMessageSignalTx sent(*relation, *document);
+    std::vector<std::string> opened;
+    SetSheetOpener<VSgbViewMessageSignalTx>([&opened](VSgbViewMessageSignalTx& view, VSgbDoneCommands*, bool) {
+        opened.push_back(view.GetTxNode() ? view.GetTxNode()->GetName() : "-");
+    });
+    struct Case
+    {
+        const char* name;
+        const char* grandparent;
+        const char* expected;
+    };
+    const Case cases[] = { { "a node", "N1", "N1" }, { "no such node", "Elsewhere", "-" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbTreeItem top = items->Insert(nullptr, VSgbTreeItems::Last(), c.grandparent, 0, 0);
+        VSgbTreeItem folder = items->Insert(top, VSgbTreeItems::Last(), "Tx Signals", 0, 0);
+        VSgbTreeItem leaf = items->Insert(folder, VSgbTreeItems::Last(), "Speed", 0, 0);
+        items->SetData(leaf, &sent);
+        items->Select(leaf);
+        ASSERT_EQ(tree->GetSelectedViewData(), &sent);
+        ASSERT_EQ(commands->IsEnabled(32777), std::optional<bool>(true));
+        commands->Execute(32777);
+        items->Select(nullptr);
+        items->SetData(leaf, nullptr);
+        items->Delete(top);
+    }
+    SetSheetOpener<VSgbViewMessageSignalTx>(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string> { "N1", "-" }));
+}
+
 TEST_F(TreeCommandsTest, PasteFallsBackToTheParentAndBeepsWhenNeitherTakesIt)
 {
     SelectFirstChild(VSgbExplBranch::Messages);
@@ -215,6 +269,40 @@ TEST_F(TreeGroupCommandsTest, ASecondMultiplexorGroupWarnsWithItsCount)
     EXPECT_EQ(ui.boxes()[0].text, "Warning: The message contains 2 multiplexor groups.\nHowever, only one multiplexor group will "
                                   "be taken into consideration\n during export to dbc files!");
     EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_ICONMASK, platform::ui::MB_ICONWARNING);
+}
+
+TEST_F(TreeGroupCommandsTest, NewMultiplexedGroupGoesIntoAMultiplexorGroup)
+{
+    const std::vector<VSgbTreeItem> messages = items->Children(Branch(VSgbExplBranch::Messages));
+    ASSERT_FALSE(messages.empty());
+    items->Select(messages.front());
+    if (commands->IsEnabled(33400) != std::optional<bool>(true))
+        GTEST_SKIP() << "this database offers no multiplexor groups";
+    EXPECT_EQ(commands->IsEnabled(33401), std::optional<bool>(false)) << "a message is no multiplexor group";
+    commands->Execute(33400);
+    commands->Execute(32859);
+    ASSERT_EQ(db().GetMessageSignalGroupList().size(), 2u);
+    // The message's groups as rows of their own kind.
+    for (VMessageSignalGroupAd* placement : db().GetMessageSignalGroupList()) {
+        SCOPED_TRACE(placement->GetSignalGroupAd().GetGroupType());
+        std::unique_ptr<VSgbViewDataRoot> view = CreateViewFor(*document, *placement, 30);
+        VSgbTreeItem item = items->Insert(nullptr, VSgbTreeItems::Last(), "group", 0, 0);
+        items->SetData(item, view.get());
+        items->Select(item);
+        const bool multiplexor = placement->IsMultiplexorGroup();
+        EXPECT_EQ(commands->IsEnabled(33401), std::optional<bool>(multiplexor));
+        if (multiplexor) {
+            const std::size_t nested = db().GetSignalGroupSignalGroupList().size();
+            commands->Execute(33401);
+            ASSERT_EQ(db().GetSignalGroupSignalGroupList().size(), nested + 1);
+            VSignalGroupSignalGroupAd* made = *std::prev(db().GetSignalGroupSignalGroupList().end());
+            EXPECT_EQ(&made->GetParentGroupAd(), &placement->GetSignalGroupAd());
+            EXPECT_EQ(made->GetChildGroupAd().GetGroupType(), 3);
+        }
+        items->Select(nullptr);
+        items->SetData(item, nullptr);
+        items->Delete(item);
+    }
 }
 
 } // namespace
