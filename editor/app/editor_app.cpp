@@ -32,6 +32,8 @@
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/vehicle_views.h"
 #include "editor/viewdata/set_folder_views.h"
+#include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/tooldialogs/busload_dialogs.h"
 #include "editor/tooldialogs/signal_mapping_dialog.h"
@@ -506,6 +508,40 @@ void VSgbEditorApp::InstallExplorerCommands()
     };
 }
 
+VSgbExplorerList* VSgbEditorApp::OpenBranchList(VSgbDatabaseDocument& document, unsigned id)
+{
+    VSgbDatabase& database = document.GetDatabase();
+    std::unique_ptr<VSgbViewDataRoot> view;
+    switch (id) {
+    case 33433:
+        if (database.GetVehiclesRoot())
+            view = std::make_unique<VSgbViewVehicles>(static_cast<VVehiclesAd&>(*database.GetVehiclesRoot()), document);
+        break;
+    case 32799: view = std::make_unique<VSgbViewNetworks>(*database.GetNetworksRoot(), document); break;
+    case 33435: view = std::make_unique<VSgbViewControlUnits>(*database.GetControlUnitsRoot(), document); break;
+    case 33436:
+        if (database.GetEnvVarsRoot())
+            view = std::make_unique<VSgbViewEnvVars>(static_cast<VEnvVarsAd&>(*database.GetEnvVarsRoot()), document);
+        break;
+    case 32785: view = std::make_unique<VSgbViewNodes>(*database.GetNodesRoot(), document); break;
+    case 32786: view = std::make_unique<VSgbViewMessages>(*database.GetMessagesRoot(), document); break;
+    case 32787: view = std::make_unique<VSgbViewSignals>(*database.GetSignalsRoot(), document); break;
+    case 32826:
+        if (database.GetAttrDefsRoot())
+            view = std::make_unique<VSgbViewAttrDefs>(*database.GetAttrDefsRoot(), document);
+        break;
+    default: break;
+    }
+    if (!view) {
+        Beep();
+        return nullptr;
+    }
+    VSgbExplorerList* list = view->OpenView();
+    if (list && id == 32826)
+        list->SetWindowTitle(VResString(33375).str());
+    return list;
+}
+
 bool VSgbEditorApp::EditAttributeCategories(VSgbDatabaseDocument& document)
 {
     std::vector<VSgbAttrCategoriesDialog::Definition> definitions;
@@ -803,6 +839,18 @@ bool VSgbEditorApp::OnCommand(unsigned id)
     case 32849:
         if (main)
             OpenConsistencyCheck(main->GetActiveDocument());
+        return true;
+    case 33433:
+    case 32799:
+    case 33435:
+    case 33436:
+    case 32785:
+    case 32786:
+    case 32787:
+    case 32826:
+        if (main)
+            if (VSgbDatabaseDocument* document = DatabaseDocumentOf(main->GetActiveDocument()))
+                OpenBranchList(*document, id);
         return true;
     case 32784:
     case 34300:

@@ -32,6 +32,8 @@
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/explorer/explorer_commands.h"
 
 #include "platform/com/bstr.h"
 #include "platform/ui/scripted_ui.h"
@@ -758,6 +760,82 @@ TEST_F(EditorAppTest, ListFramesOpenOnTheOpenDatabase)
     frame->Close(true);
     wxTheApp->ProcessIdle();
     EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+// The View menu's lists: each opens one more list window of its branch, filled with its objects.
+TEST_F(EditorAppTest, ViewMenuListsOpenTheirBranchesInWindowsOfTheirOwn)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    struct Case
+    {
+        unsigned id;
+        const char* name;
+        int rows; // -1: not looked at
+        const char* title; // null: not looked at
+    };
+    const Case cases[] = {
+        { 32799, "networks", -1, nullptr },
+        { 33435, "control units", -1, nullptr },
+        { 32785, "nodes", 2, nullptr },
+        { 32786, "messages", 2, nullptr },
+        { 32787, "signals", 2, nullptr },
+        { 32826, "attribute definitions", -1, "Attribute Definitions" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMDIChildWnd* before = Main()->MDIGetActive();
+        app->OnCommand(c.id);
+        qor::testing::pumpFor(20);
+        CMDIChildWnd* frame = Main()->MDIGetActive();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame, before) << "a window of its own";
+        EXPECT_EQ(dynamic_cast<VSgbExplFrame*>(frame), nullptr);
+        auto* list = FindChild<VSgbListCtrlEx>(frame);
+        ASSERT_NE(list, nullptr);
+        if (c.rows >= 0)
+            EXPECT_EQ(list->GetItemCount(), c.rows);
+        if (c.title)
+            EXPECT_EQ(frame->GetTitle(), c.title);
+        if (c.id == 32786)
+            vork::gui::wx::testing::saveScreenshot(frame, "view-menu-messages-list");
+        frame->Close(true);
+        wxTheApp->ProcessIdle();
+    }
+    EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+// The explorer's object commands the program serves: which objects each one takes.
+TEST_F(EditorAppTest, TheProgramsObjectCommandsTakeTheirObjectsOnly)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    VSgbDatabase& database = document.GetDatabase();
+    ASSERT_FALSE(database.GetNetworkList().empty());
+    VSgbViewNetwork network(*database.GetNetworkList().front(), document, 30);
+    VSgbViewMessage message(*database.FindMessage("EngineData"), document, 30);
+    struct Case
+    {
+        const char* name;
+        VSgbExplCommand kind;
+        VSgbViewDataRoot* object;
+        bool takes;
+    };
+    const Case cases[] = {
+        { "signal mapping of a network", VSgbExplCommand::SignalMapping, &network, true },
+        { "signal mapping of a message", VSgbExplCommand::SignalMapping, &message, false },
+        { "timing analysis of a network", VSgbExplCommand::TimingAnalysis, &network, true },
+        { "timing analysis of a message", VSgbExplCommand::TimingAnalysis, &message, false },
+        { "consistency check of a network", VSgbExplCommand::ConsistencyCheck, &network, true },
+        { "gateway signals without the gateway table", VSgbExplCommand::GatewaySignals, &network, false },
+        { "nothing selected", VSgbExplCommand::SignalMapping, nullptr, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExplorerCommandHooks().objectCommand(c.kind, c.object, document, false), c.takes);
+    }
+    EXPECT_TRUE(static_cast<bool>(ExplorerCommandHooks().editCommonMultiplexor));
+    EXPECT_TRUE(static_cast<bool>(ExplorerCommandHooks().editCategories));
 }
 
 // "Consistency Chec&k" opens one more check frame each time, titled by its counts, never by the
