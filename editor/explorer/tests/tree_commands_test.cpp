@@ -101,6 +101,56 @@ TEST_F(TreeCommandsTest, ADbcDatabaseTrimsTheContextMenus)
     EXPECT_EQ(Ids(*commands->ContextMenu()), std::vector<int> { -1 });
 }
 
+TEST_F(TreeCommandsTest, EveryObjectKindOfTheTreeHasItsMenu)
+{
+    struct Case
+    {
+        const char* name;
+        VSgbExplBranch branch;
+        bool child;
+        int first; // the first item's command
+    };
+    const Case cases[] = {
+        { "node", VSgbExplBranch::Nodes, true, 32774 },
+        { "nodes branch", VSgbExplBranch::Nodes, false, 32781 },
+        { "messages branch", VSgbExplBranch::Messages, false, 32781 },
+        { "signals branch", VSgbExplBranch::Signals, false, 32781 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.child)
+            SelectFirstChild(c.branch);
+        else
+            items->Select(Branch(c.branch));
+        std::optional<VSgbMenu> menu = commands->ContextMenu();
+        ASSERT_TRUE(menu.has_value());
+        ASSERT_FALSE(menu->Items().empty());
+        EXPECT_EQ(menu->Items().front().id, c.first);
+        // Every item is a command the tree routes, but Compare, which only the list runs (shown disabled).
+        for (const VSgbMenuItem& item : menu->Items())
+            if (!item.separator && !item.submenu && item.id != 32812)
+                EXPECT_TRUE(commands->Handles(static_cast<unsigned>(item.id))) << item.id;
+    }
+}
+
+TEST_F(TreeCommandsTest, MenusWithVersionAndScriptItemsLoseThemInEveryPane)
+{
+    // The vehicle menu carries create version, history, the vehicle's script and the gateway item.
+    std::optional<VSgbMenu> vehicle = LoadContextMenu(154);
+    ASSERT_TRUE(vehicle.has_value());
+    for (int id : { 32834, 32838, 33518, 34004 })
+        ASSERT_GE(FindContextItem(*vehicle, id), 0) << id;
+    TrimCommonContextItems(*vehicle, false);
+    for (int id : { 32834, 32838, 33518, 34004 })
+        EXPECT_EQ(FindContextItem(*vehicle, id), -1) << id;
+    EXPECT_GE(FindContextItem(*vehicle, 32823), 0) << "Edit stays";
+    // With the gateway table the gateway item stays.
+    std::optional<VSgbMenu> withGateways = LoadContextMenu(159);
+    ASSERT_TRUE(withGateways.has_value());
+    TrimCommonContextItems(*withGateways, true);
+    EXPECT_GE(FindContextItem(*withGateways, 34004), 0);
+}
+
 TEST_F(TreeCommandsTest, NewAndCopyAreAlwaysDisabledOnEnvironmentVariables)
 {
     if (!Branch(VSgbExplBranch::EnvVars)) {
