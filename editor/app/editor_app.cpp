@@ -50,6 +50,7 @@
 #include "editor/options/export_dialogs.h"
 #include "editor/options/import_dialog.h"
 #include "editor/options/option_rules.h"
+#include "editor/options/provider_options.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
 #include "editor/msgsheet/message_sheet.h"
@@ -284,6 +285,7 @@ bool VSgbEditorApp::InitInstance()
     SetStatusImages(mStatusImages->Images());
     CreateDocTemplates();
     InstallNetworkXmlWriter();
+    SetProfileWriteCheck([](const std::string& profilePath) { CheckProviderProfileWritable(profilePath); });
     SetProgramTemplateFolder(std::filesystem::path(mProgramPath).parent_path().string());
     mPreviousComparisonOpener = SetComparisonOpener(&OpenComparison);
     mOpenerInstalled = true;
@@ -378,6 +380,7 @@ int VSgbEditorApp::ExitInstance()
     SetCheckDisplaySettingsHandler(nullptr);
     SetDbcExportPrompt({});
     SetCsvExportPrompt({});
+    SetProfileWriteCheck({});
     if (mSettingsInstalled) {
         mSettings->SetSplitterWidth(GetExplorerSplitterWidth());
         mSettings->SaveSettings();

@@ -23,6 +23,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/utilities/filename_util.h"
 #include "editor/settings/editor_settings.h"
+#include "editor/profile/profile.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
 #include "editor/tests/table_reader.h"
@@ -622,6 +623,39 @@ TEST_F(EditorAppTest, SaveAsMakesTheChosenFileTheDatabases)
     EXPECT_EQ(app->GetFirstDocument()->GetPathName(), target);
     EXPECT_EQ(app->GetFirstDocument()->GetTitle(), target);
     EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+}
+
+// Save As writes provider values into the editor's profile: a write-protected one is offered to be
+// freed first, before the file question; No leaves it protected and the save goes on.
+TEST_F(EditorAppTest, SaveAsOffersToFreeAWriteProtectedProfileFirst)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    qor::testing::pumpFor(20);
+    const std::string profile = GetSgbProfile().GetPath();
+    ASSERT_FALSE(profile.empty());
+    if (!fs::exists(profile))
+        WriteFile(profile, "[SigbasePrv]\n");
+    for (int answer : { platform::ui::IDNO, platform::ui::IDYES }) {
+        SCOPED_TRACE(answer);
+        fs::permissions(profile, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+        ui.clear();
+        ui.answer(answer);
+        std::vector<std::string> order;
+        const std::string target = (qor::testing::scratchFolder() / "protected profile.dbc").string();
+        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+            order.push_back("file dialog after " + std::to_string(ui.texts().size()) + " question");
+            dialog.path = target;
+            return true;
+        });
+        app->OnCommand(57604);
+        SetFileDialogHandler({});
+        ASSERT_FALSE(ui.texts().empty());
+        EXPECT_EQ(ui.texts().front(), "The file " + profile + " is write-protected.\nDo you want to remove the write protection?");
+        EXPECT_EQ(order, std::vector<std::string> { "file dialog after 1 question" });
+        const bool writable = (fs::status(profile).permissions() & fs::perms::owner_write) != fs::perms::none;
+        EXPECT_EQ(writable, answer == platform::ui::IDYES);
+        EXPECT_TRUE(fs::exists(target));
+    }
 }
 
 TEST_F(EditorAppTest, ExportsWriteNewFilesBesideWhatTheUserChose)
