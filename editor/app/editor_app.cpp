@@ -752,7 +752,11 @@ CDocumentHolder* VSgbEditorApp::InitNewDatabase(const std::string& templatePath,
             "The file " + path + " could not be written: " + error.message(), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
         return nullptr;
     }
-    return OpenDocumentFile(path);
+    CDocumentHolder* opened = OpenDocumentFile(path);
+    // The template's network takes the new file's name.
+    if (VSgbDatabaseDocument* document = DatabaseDocumentOf(opened))
+        document->NameNetworkAfterFile();
+    return opened;
 }
 
 void VSgbEditorApp::OnOpenFromArchive()

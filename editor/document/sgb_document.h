@@ -492,6 +492,9 @@ public:
     void OnImportAttrDefs();
     /// The title: the database's name, " (read only)" appended while read-only.
     void UpdateTitle();
+    /// A new database from a template: its first network takes the file's name, and so does its
+    /// "DBName" value where it has one of its own (one undo step). Only for a provider that saves.
+    void NameNetworkAfterFile();
 
     // Column sets, attribute categories, DBC preparation and versions (document_services.cpp).
 
