@@ -39,6 +39,7 @@
 #include "editor/tooldialogs/signal_mapping_dialog.h"
 #include "editor/sigmap/sig_map_command.h"
 #include "editor/netsheets/gateway_dialog.h"
+#include "editor/netsheets/network_selection_dialog.h"
 #include "editor/netsheets/multiplexing_dialogs.h"
 #include "editor/dialogs/categories_dialog.h"
 #include "editor/data/attribute_ad.h"
@@ -774,6 +775,27 @@ void VSgbEditorApp::OnOpenFromArchive()
         explorer.DoModal();
 }
 
+void VSgbEditorApp::OnDifferenceToArchive()
+{
+    VSgbMainWin* main = GetMainWin();
+    VSgbDatabaseDocument* document = main ? DatabaseDocumentOf(main->GetActiveDocument()) : nullptr;
+    if (!document)
+        return;
+    const VSgbEditorSettings& settings = mSettings->Settings();
+    auto link = MakeSourceSafeArchiveLink();
+    // Without the version-control server the explorer reports the missing interface.
+    if (link->IsInitialized() && link->Connect(settings.archivePath, settings.userName) != 0)
+        return;
+    VSgbArchiveExplorer explorer(std::move(link), settings.workingFolder, VSgbArchiveExplorer::kDifferenceToArchive, main);
+    explorer.compareWith = [document](const std::string& file, const std::string& title) {
+        auto other = std::make_unique<VSgbDatabaseDocument>();
+        if (other->OpenReadOnly(file, true))
+            document->CompareWithOwned(std::move(other), document->GetTitle(), title);
+    };
+    if (explorer.Prepare())
+        explorer.DoModal();
+}
+
 void VSgbEditorApp::OnSettings(unsigned page)
 {
     OpenSettingsSheet(GetMainWin(), page);
@@ -861,17 +883,25 @@ bool VSgbEditorApp::OnCommand(unsigned id)
         return true;
     case 32784:
     case 34300:
-        // No network selection yet: every network of the database.
+        // The user picks the networks; a J1939 matrix of a database whose provider saves shows them all.
         if (main)
             if (VSgbDatabaseDocument* document = DatabaseDocumentOf(main->GetActiveDocument())) {
                 VSgbDataAdList<VNetworkAd>& list = document->GetDatabase().GetNetworkList();
-                const std::vector<VNetworkAd*> networks(list.begin(), list.end());
+                std::vector<VNetworkAd*> networks(list.begin(), list.end());
+                if (id == 32784 || !document->ProviderCanSave()) {
+                    VSgbNetworkSelectionDialog selection(main);
+                    selection.SetNetworks(networks);
+                    if (selection.DoModal() != IDOK)
+                        return true;
+                    selection.GetChosenNetworks(networks);
+                }
                 if (id == 32784)
                     OpenComMatrix(*document, networks);
                 else
                     OpenJ1939ComMatrix(*document, networks);
             }
         return true;
+    case 33553: OnDifferenceToArchive(); return true;
     case 32843:
         if (main)
             main->ToggleToolBar();

@@ -95,6 +95,8 @@ public:
     CDocumentHolder* InitNewDatabase(const std::string& templatePath, const std::string& path);
     /// The archive explorer over the version-control client (32850).
     void OnOpenFromArchive();
+    /// "Difference to Archi&ve...": the archive explorer compares the active database with a version.
+    void OnDifferenceToArchive();
     /// The Settings sheet on that page.
     void OnSettings(unsigned page = 0);
     void OnFileOpen();

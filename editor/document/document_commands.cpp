@@ -322,10 +322,7 @@ bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
         auto other = std::make_unique<VSgbDatabaseDocument>();
         if (!other->OpenReadOnly(path, true))
             return true;
-        // The difference window's frame belongs to this document: the other one lives as long.
-        VSgbDatabaseDocument& reference = *other;
-        mComparedDocuments.push_back(std::move(other));
-        CompareWith(reference, {}, {});
+        CompareWithOwned(std::move(other), {}, {});
         return true;
     }
     case 32798:
@@ -347,6 +344,17 @@ bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
         return true;
     default: return false;
     }
+}
+
+void VSgbDatabaseDocument::CompareWithOwned(
+    std::unique_ptr<VSgbDatabaseDocument> other, const std::string& first, const std::string& second)
+{
+    if (!other)
+        return;
+    // The difference window's frame belongs to this document: the other one lives as long.
+    VSgbDatabaseDocument& reference = *other;
+    mComparedDocuments.push_back(std::move(other));
+    CompareWith(reference, first, second);
 }
 
 bool VSgbDatabaseDocument::OnUpdateDatabaseCommand(unsigned id, bool& enabled)

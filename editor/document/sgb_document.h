@@ -472,6 +472,8 @@ public:
     bool ExportSingleNetworkToXml();
     /// Opens the difference window of this database against other's through the comparison opener.
     void CompareWith(VSgbDatabaseDocument& other, const std::string& first, const std::string& second);
+    /// The same with a document opened for the comparison, which lives as long as this one.
+    void CompareWithOwned(std::unique_ptr<VSgbDatabaseDocument> other, const std::string& first, const std::string& second);
 
     // The database menu (document_commands.cpp): command and update-interface queries of the
     // database's own commands, answered from OnCmdMsg.

@@ -32,6 +32,7 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
+#include "editor/netsheets/network_selection_dialog.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/explorer/explorer_commands.h"
@@ -1043,8 +1044,27 @@ TEST_F(EditorAppTest, ComparisonFramesOfTheOpenDatabase)
 TEST_F(EditorAppTest, MatrixFramesOfTheOpenDatabase)
 {
     ASSERT_TRUE(Start({ Dbc("j1939.dbc", std::string(testing::kHeader) + testing::kJ1939Body) }));
+    // The networks are chosen first; a cancelled choice opens nothing.
+    bool choose = false;
+    DialogAnswerer networks("com-matrix-networks", [&choose](wxDialog* dialog) {
+        auto* selection = dynamic_cast<VSgbNetworkSelectionDialog*>(dialog);
+        ASSERT_NE(selection, nullptr);
+        if (!choose) {
+            dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+        selection->SelectAll();
+        selection->OnOK();
+    });
+    CMDIChildWnd* explorer = Main()->MDIGetActive();
     app->OnCommand(32784);
     qor::testing::pumpFor(20);
+    EXPECT_EQ(networks.count(), 1);
+    EXPECT_EQ(Main()->MDIGetActive(), explorer);
+    choose = true;
+    app->OnCommand(32784);
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(networks.count(), 2);
     auto* matrix = dynamic_cast<VSgbComMatrixFrame*>(Main()->MDIGetActive());
     ASSERT_NE(matrix, nullptr);
     VSgbComMatrixView* view = matrix->GetMatrixView();
@@ -1058,6 +1078,7 @@ TEST_F(EditorAppTest, MatrixFramesOfTheOpenDatabase)
 
     app->OnCommand(34300);
     qor::testing::pumpFor(20);
+    EXPECT_EQ(networks.count(), 2) << "a database whose provider saves shows all its networks at once";
     auto* j1939 = dynamic_cast<VSgbJ1939ComMatrixFrame*>(Main()->MDIGetActive());
     ASSERT_NE(j1939, nullptr);
     VSgbJ1939ComMatrixTreeView* tree = j1939->GetMatrixView();
@@ -1137,6 +1158,15 @@ TEST_F(EditorAppTest, ArchiveWithoutTheVersionControlServerReportsTheInterface)
 {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(app->OnCommand(32850));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "The interface to SourceSafe could not be initialized." }));
+    // The difference to an archived version needs an open database, then reports the same.
+    ui.clear();
+    EXPECT_TRUE(app->OnCommand(33553));
+    EXPECT_TRUE(ui.texts().empty());
+    CDocumentHolder* holder = app->OpenDocumentFile(Dbc("car.dbc"));
+    ASSERT_NE(holder, nullptr);
+    qor::testing::pumpFor(20);
+    EXPECT_TRUE(app->OnCommand(33553));
     EXPECT_EQ(ui.texts(), (std::vector<std::string> { "The interface to SourceSafe could not be initialized." }));
 }
 
