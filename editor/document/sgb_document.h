@@ -428,6 +428,11 @@ public:
     bool ExportControlUnit(VControlUnitAd& unit, const std::string& path, int kind, const VSgbFilter& extra);
     /// ExportControlUnit with the control unit's own filter as the extra filter.
     bool ExportControlUnitAlone(VControlUnitAd& unit, const std::string& path, int kind);
+    /// A DBC file (kind 1) of the control unit with its diagnostic partners: the network's values of
+    /// the definitions the selection lists go onto the target's network, and messages the unit neither
+    /// exchanges for diagnosis nor sends lose a transmitter outside the unit. A missing value table or
+    /// a refused value ends it with false, unsaved.
+    bool ExportControlUnitForQb(VControlUnitAd& unit, const std::string& path, int kind, const VSgbFilter& extra);
     /// True when saved, problems or not.
     bool ExportVehicle(VVehicleAd& vehicle, const std::string& path, int kind);
     bool ExportNode(VNodeAd& node, const std::string& path, int kind);
