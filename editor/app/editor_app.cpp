@@ -33,9 +33,17 @@
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/vehicle_views.h"
 #include "editor/viewdata/set_folder_views.h"
+#include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/tooldialogs/busload_dialogs.h"
+#include "editor/tooldialogs/signal_mapping_dialog.h"
+#include "editor/sigmap/sig_map_command.h"
 #include "editor/netsheets/gateway_dialog.h"
+#include "editor/netsheets/network_selection_dialog.h"
+#include "editor/netsheets/multiplexing_dialogs.h"
+#include "editor/dialogs/categories_dialog.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/filters/filter.h"
 #include "editor/globals/editor_context.h"
 #include "editor/gui/image_lists.h"
@@ -44,6 +52,7 @@
 #include "editor/options/export_dialogs.h"
 #include "editor/options/import_dialog.h"
 #include "editor/options/option_rules.h"
+#include "editor/options/provider_options.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
 #include "editor/msgsheet/message_sheet.h"
@@ -285,6 +294,7 @@ bool VSgbEditorApp::InitInstance()
     SetStatusImages(mStatusImages->Images());
     CreateDocTemplates();
     InstallNetworkXmlWriter();
+    SetProfileWriteCheck([](const std::string& profilePath) { CheckProviderProfileWritable(profilePath); });
     SetProgramTemplateFolder(std::filesystem::path(mProgramPath).parent_path().string());
     mPreviousComparisonOpener = SetComparisonOpener(&OpenComparison);
     mOpenerInstalled = true;
@@ -384,6 +394,7 @@ int VSgbEditorApp::ExitInstance()
     SetCheckDisplaySettingsHandler(nullptr);
     SetDbcExportPrompt({});
     SetCsvExportPrompt({});
+    SetProfileWriteCheck({});
     if (mSettingsInstalled) {
         mSettings->SetSplitterWidth(GetExplorerSplitterWidth());
         mSettings->SaveSettings();
@@ -497,6 +508,11 @@ void VSgbEditorApp::InstallExplorerCommands()
         VSgbCommonAttributesDialog dialog(objects, editable, dynamic_cast<wxWindow*>(m_pMainWnd));
         dialog.DoModal();
     };
+    hooks.editCommonMultiplexor = [](VSgbDatabaseDocument& document, VMessageAd& message,
+                                      const std::vector<VMessageSignalAd*>& signals) {
+        RunMultiplexingDialog(document, message, signals);
+    };
+    hooks.editCategories = [this](VSgbDatabaseDocument& document) { return EditAttributeCategories(document); };
     hooks.objectCommand = [this](VSgbExplCommand kind, VSgbViewDataRoot* object, VSgbDatabaseDocument& document, bool run) {
         return RunObjectCommand(kind, object, document, run);
     };
@@ -507,6 +523,50 @@ void VSgbEditorApp::InstallExplorerCommands()
         VSgbCustomizeColumnsDialog dialog(manager, std::move(names), wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
         return dialog.DoModal() == IDOK;
     };
+}
+
+VSgbExplorerList* VSgbEditorApp::OpenBranchList(VSgbDatabaseDocument& document, unsigned id)
+{
+    VSgbDatabase& database = document.GetDatabase();
+    std::unique_ptr<VSgbViewDataRoot> view;
+    switch (id) {
+    case 33433:
+        if (database.GetVehiclesRoot())
+            view = std::make_unique<VSgbViewVehicles>(static_cast<VVehiclesAd&>(*database.GetVehiclesRoot()), document);
+        break;
+    case 32799: view = std::make_unique<VSgbViewNetworks>(*database.GetNetworksRoot(), document); break;
+    case 33435: view = std::make_unique<VSgbViewControlUnits>(*database.GetControlUnitsRoot(), document); break;
+    case 33436:
+        if (database.GetEnvVarsRoot())
+            view = std::make_unique<VSgbViewEnvVars>(static_cast<VEnvVarsAd&>(*database.GetEnvVarsRoot()), document);
+        break;
+    case 32785: view = std::make_unique<VSgbViewNodes>(*database.GetNodesRoot(), document); break;
+    case 32786: view = std::make_unique<VSgbViewMessages>(*database.GetMessagesRoot(), document); break;
+    case 32787: view = std::make_unique<VSgbViewSignals>(*database.GetSignalsRoot(), document); break;
+    case 32826:
+        if (database.GetAttrDefsRoot())
+            view = std::make_unique<VSgbViewAttrDefs>(*database.GetAttrDefsRoot(), document);
+        break;
+    default: break;
+    }
+    if (!view) {
+        Beep();
+        return nullptr;
+    }
+    VSgbExplorerList* list = view->OpenView();
+    if (list && id == 32826)
+        list->SetWindowTitle(VResString(33375).str());
+    return list;
+}
+
+bool VSgbEditorApp::EditAttributeCategories(VSgbDatabaseDocument& document)
+{
+    std::vector<VSgbAttrCategoriesDialog::Definition> definitions;
+    for (VAttrDefAd* definition : document.GetDatabase().GetAttrDefList())
+        definitions.push_back({ definition->GetName(), definition->GetDbID()->id });
+    VSgbAttrCategoriesDialog dialog(
+        document.GetUserInfos(), document.GetAttrCategories(), std::move(definitions), dynamic_cast<wxWindow*>(m_pMainWnd));
+    return dialog.DoModal() == IDOK;
 }
 
 bool VSgbEditorApp::RunObjectCommand(VSgbExplCommand kind, VSgbViewDataRoot* object, VSgbDatabaseDocument& document, bool run)
@@ -528,14 +588,35 @@ bool VSgbEditorApp::RunObjectCommand(VSgbExplCommand kind, VSgbViewDataRoot* obj
                 RunTimingAnalysisCommand(parent, database, network->GetData(), nullptr);
             return true;
         }
+        // A vehicle network: its network within the vehicle.
+        if (auto* link = dynamic_cast<VSgbViewVehicleNetwork*>(object)) {
+            if (run)
+                RunTimingAnalysisCommand(parent, database, link->GetData().GetNetworkAd(), &link->GetData().GetVehicleAd());
+            return true;
+        }
+        return false;
+    case VSgbExplCommand::SignalMapping:
+        if (auto* network = dynamic_cast<VSgbViewNetwork*>(object)) {
+            if (run)
+                RunSignalMapping(document, network->GetData(), SignalMappingDialogFor(parent, database));
+            return true;
+        }
         return false;
     case VSgbExplCommand::GatewaySignals:
+        // Only where a gateway exists: a vehicle with a gateway ECU, or a vehicle ECU that is one.
+        if (!database.HasGatewaySignalTable())
+            return false;
         if (auto* vehicle = dynamic_cast<VSgbViewVehicle*>(object)) {
+            std::vector<VControlUnitAd*> gateways;
+            if (database.CollectGatewayControlUnitsOfVehicle(vehicle->GetData(), gateways).empty())
+                return false;
             if (run)
                 EditGatewaySignals(document, vehicle->GetData());
             return true;
         }
         if (auto* link = dynamic_cast<VSgbViewVehicleControlUnit*>(object)) {
+            if (!database.IsGatewayControlUnit(link->GetData().GetControlUnitAd()))
+                return false;
             if (run)
                 EditGatewaySignals(document, link->GetData().GetVehicleAd(), &link->GetData().GetControlUnitAd());
             return true;
@@ -685,7 +766,11 @@ CDocumentHolder* VSgbEditorApp::InitNewDatabase(const std::string& templatePath,
             "The file " + path + " could not be written: " + error.message(), {}, platform::ui::MB_OK | platform::ui::MB_ICONERROR);
         return nullptr;
     }
-    return OpenDocumentFile(path);
+    CDocumentHolder* opened = OpenDocumentFile(path);
+    // The template's network takes the new file's name.
+    if (VSgbDatabaseDocument* document = DatabaseDocumentOf(opened))
+        document->NameNetworkAfterFile();
+    return opened;
 }
 
 void VSgbEditorApp::OnOpenFromArchive()
@@ -795,6 +880,18 @@ bool VSgbEditorApp::OnCommand(unsigned id)
                 RunArchiveDifference(*document, MakeSourceSafeArchiveLink(), settings.archivePath, settings.userName,
                     settings.workingFolder, main);
             }
+        return true;
+    case 33433:
+    case 32799:
+    case 33435:
+    case 33436:
+    case 32785:
+    case 32786:
+    case 32787:
+    case 32826:
+        if (main)
+            if (VSgbDatabaseDocument* document = DatabaseDocumentOf(main->GetActiveDocument()))
+                OpenBranchList(*document, id);
         return true;
     case 32784:
     case 34300:

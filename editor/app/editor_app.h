@@ -108,6 +108,11 @@ public:
     void InstallExplorerCommands();
     /// The explorer's object commands whose windows the program has: whether the command applies to
     /// the object (run false), or runs it.
+    /// The list window of a database branch for the View menu's command (vehicles, networks, ECUs,
+    /// environment variables, nodes, messages, signals, attribute definitions).
+    VSgbExplorerList* OpenBranchList(VSgbDatabaseDocument& document, unsigned id);
+    /// The attribute categories dialog of the document; true on OK.
+    bool EditAttributeCategories(VSgbDatabaseDocument& document);
     bool RunObjectCommand(VSgbExplCommand kind, VSgbViewDataRoot* object, VSgbDatabaseDocument& document, bool run);
     /// A difference window on the objects' comparison data, with its caption and list title; false
     /// when none could be made.

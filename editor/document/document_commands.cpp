@@ -1,6 +1,7 @@
 // The database menu of a document: Save As, running a script over the database file, importing
 // attribute definitions, the exports and the title, with the enabling of the menu items.
 #include "editor/document/sgb_document.h"
+#include "editor/document/export_prompts.h"
 #include "editor/document/import_prompt.h"
 
 #include "editor/adapters/network_ad.h"
@@ -127,6 +128,9 @@ void VSgbDatabaseDocument::ExecuteScript(const std::string& argument)
 
 bool VSgbDatabaseDocument::OnFileSaveAs()
 {
+    // The provider values below go into the profile: a write-protected one may be freed first.
+    if (const VSgbProfileWriteCheck& check = GetProfileWriteCheck(); check && std::filesystem::exists(GetSgbProfile().GetPath()))
+        check(GetSgbProfile().GetPath());
     std::string path;
     unsigned flags = 0;
     if (!AskDbcFileName(path, VResString(33368).str(), flags, false))
@@ -318,10 +322,7 @@ bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
         auto other = std::make_unique<VSgbDatabaseDocument>();
         if (!other->OpenReadOnly(path, true))
             return true;
-        // The difference window's frame belongs to this document: the other one lives as long.
-        VSgbDatabaseDocument& reference = *other;
-        mComparedDocuments.push_back(std::move(other));
-        CompareWith(reference, {}, {});
+        CompareWithOwned(std::move(other), {}, {});
         return true;
     }
     case 32798:
@@ -343,6 +344,17 @@ bool VSgbDatabaseDocument::OnDatabaseCommand(unsigned id)
         return true;
     default: return false;
     }
+}
+
+void VSgbDatabaseDocument::CompareWithOwned(
+    std::unique_ptr<VSgbDatabaseDocument> other, const std::string& first, const std::string& second)
+{
+    if (!other)
+        return;
+    // The difference window's frame belongs to this document: the other one lives as long.
+    VSgbDatabaseDocument& reference = *other;
+    mComparedDocuments.push_back(std::move(other));
+    CompareWith(reference, first, second);
 }
 
 bool VSgbDatabaseDocument::OnUpdateDatabaseCommand(unsigned id, bool& enabled)

@@ -7,13 +7,16 @@
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/commands/command.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
+#include "editor/document/assign_object.h"
 #include "editor/document/export_objects.h"
 #include "editor/filters/filter.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
 #include "editor/settings/editor_settings.h"
+#include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
 #include "editor/utilities/filename_util.h"
 #include "editor/versioncontrol/source_safe.h"
@@ -356,6 +359,30 @@ bool VSgbDatabaseDocument::OnExportVehicleNetworkToDbc(VVehicleNetworkAd& relati
 {
     const VSgbFilterVehicle vehicle(*mDatabase, relation.GetVehicleAd());
     return ExportNetworksToDbc({ &relation.GetNetworkAd() }, vehicle);
+}
+
+void VSgbDatabaseDocument::NameNetworkAfterFile()
+{
+    if (!ProviderCanSave())
+        return;
+    const std::string name = std::filesystem::path(mDatabase->GetFilePath()).stem().string();
+    VSgbDataAdList<VNetworkAd>& networks = mDatabase->GetNetworkList();
+    VNetworkAd* network = networks.begin() != networks.end() ? *networks.begin() : nullptr;
+    SgbAssert(network != nullptr, "pNetwork", "Database\\SgbDocument", 7810);
+    VAttrDefAd* definition = mDatabase->FindAttrDef("DBName", 2, 2);
+    if (!definition)
+        return;
+    VNetworkAd renamed(*network);
+    renamed.SetName(name);
+    VSgbAttribute* attribute = renamed.FindAttribute(*definition);
+    SgbAssert(attribute != nullptr, "pAttribute", "Database\\SgbDocument", 7830);
+    if (VAttrValAd* own = attribute->GetAttrValAd()) {
+        // The copy gets a value of its own: the network's stays as it is until the assignment.
+        auto* value = new VAttrValAd(*own);
+        value->SetValue(name);
+        attribute->SetAttrValAd(value);
+    }
+    AssignObject(*network, renamed);
 }
 
 } // namespace editor

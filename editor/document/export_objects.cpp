@@ -1,5 +1,6 @@
 #include "editor/document/export_objects.h"
 
+#include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
@@ -7,6 +8,7 @@
 #include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/adapters/env_var_ad.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/database/db_info_ad.h"
@@ -96,6 +98,8 @@ struct ExportPlan
     std::function<void(VSgbDatabase& target, VValidationResultSet& result)> copy;
     std::string statusTitle; ///< empty: no status dialog
     bool savedIsEnough = false; ///< true: saved is success; false: saved and no problem
+    /// Set by copy when the export must end unsaved.
+    const bool* stopped = nullptr;
 };
 
 /// The common frame: template copy, open, copy, status dialog, save, close.
@@ -113,6 +117,10 @@ bool RunExport(const std::string& path, int kind, const ExportPlan& plan)
     }
     VValidationResultSet result;
     plan.copy(target, result);
+    if (plan.stopped && *plan.stopped) {
+        target.Close();
+        return false;
+    }
     if (result.Type() != 0 && !plan.statusTitle.empty())
         ShowExportProblems(result, plan.statusTitle);
     bool saved = false;
@@ -266,6 +274,67 @@ bool VSgbDatabaseDocument::ExportControlUnitAlone(VControlUnitAd& unit, const st
 {
     const VSgbFilterControlUnit own(*mDatabase, unit);
     return ExportControlUnit(unit, path, kind, own);
+}
+
+bool VSgbDatabaseDocument::ExportControlUnitForQb(
+    VControlUnitAd& unit, const std::string& path, int kind, const VSgbFilter& extra)
+{
+    SgbAssert(kind == 1, "dst == VSgbDataSourceDesc::DST_DBC_FILE", "Database\\SgbDocument", 6310);
+    bool stopped = false;
+    ExportPlan plan;
+    plan.statusTitle = VResString(33360).str();
+    plan.stopped = &stopped;
+    plan.copy = [&](VSgbDatabase& target, VValidationResultSet& result) {
+        const VSgbFilterControlUnitForQb filter(*mDatabase, unit);
+        result.Append(target.TransferFrom(*mDatabase, filter, extra));
+        if (VNetworkAd* network = filter.GetNetwork()) {
+            VSgbDataAdList<VNetworkAd>& networks = target.GetNetworkList();
+            SgbAssert(networks.size() == 1, "1 == networks.size()", "Database\\SgbDocument", 6340);
+            VNetworkAd& targetNetwork = **networks.begin();
+            for (VAttrDefAd* definition : filter.GetNetworkAttrDefs()) {
+                VAttrDefAd* counterpart = target.FindAttrDefByKey(*definition->GetDbID());
+                VAttrValAd* value = counterpart
+                    ? mDatabase->FindAttributeValue(*network->GetDbID(), *definition->GetDbID(), NoKey(), NoKey())
+                    : nullptr;
+                if (!value)
+                    continue;
+                if (!target.HasAttrValTableFor(targetNetwork, *counterpart)) {
+                    stopped = true;
+                    return;
+                }
+                VAttrValAd* created = nullptr;
+                const VValidationResultSet inserted = target.CreateDataAdImp(*targetNetwork.GetDbID(),
+                    *counterpart->GetDbID(), value->GetNumberValue(), value->GetStringValue(), created, NoKey(), NoKey());
+                result.Append(inserted);
+                if (inserted.Type() != 0) {
+                    stopped = true;
+                    return;
+                }
+                SgbAssert(created != nullptr, "dstAttrVal", "Database\\SgbDocument", 6380);
+            }
+        }
+        StampExportInfo(result, target, *mDatabase, unit.GetName(), 4);
+        // Messages the unit neither exchanges for diagnosis nor sends keep no transmitter from elsewhere.
+        std::vector<VNodeAd*> ownNodes;
+        filter.CollectNodes(&unit, ownNodes);
+        std::set<std::string> nodeNames;
+        for (VNodeAd* node : ownNodes)
+            nodeNames.insert(node->GetName());
+        std::set<std::string> diagnostic;
+        for (VMessageAd* message : filter.GetDiagMessages())
+            diagnostic.insert(message->GetName());
+        for (VMessageAd* message : target.GetMessageList()) {
+            if (diagnostic.count(message->GetName()))
+                continue;
+            VDataAdRoot* sender = message->GetTransmitterAd(target);
+            if (!sender || nodeNames.count(sender->GetName()))
+                continue;
+            VMessageAd cleared(*message);
+            cleared.SetTransmitter(nullptr);
+            result.Append(VValidationResultSet(target.AssignDataAd(*message, cleared)));
+        }
+    };
+    return RunExport(path, kind, plan);
 }
 
 bool VSgbDatabaseDocument::ExportVehicle(VVehicleAd& vehicle, const std::string& path, int kind)

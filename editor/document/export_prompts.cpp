@@ -36,6 +36,12 @@ VSgbVersionCommentPrompt& CommentSlot()
     return prompt;
 }
 
+VSgbProfileWriteCheck& ProfileCheckSlot()
+{
+    static VSgbProfileWriteCheck check;
+    return check;
+}
+
 template <typename Hook> Hook ReplaceHook(Hook& slot, Hook hook)
 {
     Hook previous = std::move(slot);
@@ -93,6 +99,16 @@ VSgbVersionCommentPrompt SetVersionCommentPrompt(VSgbVersionCommentPrompt prompt
 const VSgbVersionCommentPrompt& GetVersionCommentPrompt()
 {
     return CommentSlot();
+}
+
+VSgbProfileWriteCheck SetProfileWriteCheck(VSgbProfileWriteCheck check)
+{
+    return ReplaceHook(ProfileCheckSlot(), std::move(check));
+}
+
+const VSgbProfileWriteCheck& GetProfileWriteCheck()
+{
+    return ProfileCheckSlot();
 }
 
 } // namespace editor

@@ -62,4 +62,11 @@ using VSgbNetworkXmlWriter = std::function<bool(VSgbDatabaseDocument& document, 
 VSgbNetworkXmlWriter SetNetworkXmlWriter(VSgbNetworkXmlWriter writer);
 const VSgbNetworkXmlWriter& GetNetworkXmlWriter();
 
+/// Save As first checks the editor's profile, whose provider values it writes: when the file is
+/// write-protected the user may remove the protection. The options install it; without one nothing
+/// is asked.
+using VSgbProfileWriteCheck = std::function<void(const std::string& profilePath)>;
+VSgbProfileWriteCheck SetProfileWriteCheck(VSgbProfileWriteCheck check);
+const VSgbProfileWriteCheck& GetProfileWriteCheck();
+
 } // namespace editor

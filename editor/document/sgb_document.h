@@ -428,6 +428,11 @@ public:
     bool ExportControlUnit(VControlUnitAd& unit, const std::string& path, int kind, const VSgbFilter& extra);
     /// ExportControlUnit with the control unit's own filter as the extra filter.
     bool ExportControlUnitAlone(VControlUnitAd& unit, const std::string& path, int kind);
+    /// A DBC file (kind 1) of the control unit with its diagnostic partners: the network's values of
+    /// the definitions the selection lists go onto the target's network, and messages the unit neither
+    /// exchanges for diagnosis nor sends lose a transmitter outside the unit. A missing value table or
+    /// a refused value ends it with false, unsaved.
+    bool ExportControlUnitForQb(VControlUnitAd& unit, const std::string& path, int kind, const VSgbFilter& extra);
     /// True when saved, problems or not.
     bool ExportVehicle(VVehicleAd& vehicle, const std::string& path, int kind);
     bool ExportNode(VNodeAd& node, const std::string& path, int kind);
@@ -472,6 +477,8 @@ public:
     bool ExportSingleNetworkToXml();
     /// Opens the difference window of this database against other's through the comparison opener.
     void CompareWith(VSgbDatabaseDocument& other, const std::string& first, const std::string& second);
+    /// The same with a document opened for the comparison, which lives as long as this one.
+    void CompareWithOwned(std::unique_ptr<VSgbDatabaseDocument> other, const std::string& first, const std::string& second);
 
     // The database menu (document_commands.cpp): command and update-interface queries of the
     // database's own commands, answered from OnCmdMsg.
@@ -492,6 +499,9 @@ public:
     void OnImportAttrDefs();
     /// The title: the database's name, " (read only)" appended while read-only.
     void UpdateTitle();
+    /// A new database from a template: its first network takes the file's name, and so does its
+    /// "DBName" value where it has one of its own (one undo step). Only for a provider that saves.
+    void NameNetworkAfterFile();
 
     // Column sets, attribute categories, DBC preparation and versions (document_services.cpp).
 

@@ -19,6 +19,8 @@ class VDataAdRoot;
 class VSgbColumnManager;
 class VSgbDatabaseDocument;
 class VSgbDiffData;
+class VMessageAd;
+class VMessageSignalAd;
 
 enum class VSgbExplCommand {
     None,
@@ -98,6 +100,12 @@ struct VSgbExplCommandHooks
     /// false), or runs it (run true); unset: they stay disabled.
     std::function<bool(VSgbExplCommand kind, VSgbViewDataRoot* object, VSgbDatabaseDocument& document, bool run)>
         objectCommand;
+    /// The common multiplexing dialog of the message's signals (the extended one where the database uses
+    /// extended multiplexing): on OK of a writable document its changes are one undo step.
+    std::function<void(VSgbDatabaseDocument& document, VMessageAd& message, const std::vector<VMessageSignalAd*>& signals)>
+        editCommonMultiplexor;
+    /// The attribute categories dialog of the document; true on OK.
+    std::function<bool(VSgbDatabaseDocument& document)> editCategories;
 };
 /// Whether the kind is one of the object commands the program serves through objectCommand.
 bool IsProgramObjectCommand(VSgbExplCommand kind);

@@ -17,6 +17,8 @@
 #include "editor/data/database.h"
 #include "editor/shell/assertion.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/adapters/message_signal_ad.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/data/data_ad.h"
@@ -113,6 +115,10 @@ std::optional<bool> VSgbExplListCommands::IsEnabled(unsigned command)
         return CanPlugIn(command);
     case VSgbExplCommand::CommonAttributes:
         return CanEditCommonAttributes();
+    case VSgbExplCommand::CommonMultiplexor:
+        return CanEditCommonMultiplexor();
+    case VSgbExplCommand::Categories:
+        return Document() && static_cast<bool>(ExplorerCommandHooks().editCategories);
     case VSgbExplCommand::NewMessageSignal:
         return !selected.empty();
     case VSgbExplCommand::RemoveRxMessage:
@@ -220,6 +226,12 @@ void VSgbExplListCommands::Execute(unsigned command)
         if (VSgbDatabaseDocument* document = Document(); document && ExplorerCommandHooks().editCommonAttributes)
             ExplorerCommandHooks().editCommonAttributes(SelectedViewData(), !document->IsReadOnly());
         break;
+    case VSgbExplCommand::CommonMultiplexor:
+        DoEditCommonMultiplexor();
+        break;
+    case VSgbExplCommand::Categories:
+        DoEditCategories();
+        break;
     default:
         if (VSgbDatabaseDocument* document = Document();
             document && IsProgramObjectCommand(ListCommandOf(command)) && ExplorerCommandHooks().objectCommand
@@ -284,6 +296,55 @@ bool VSgbExplListCommands::CanEditCommonAttributes()
         if (!row || row->GetData().GetObjectType() != selected.front()->GetData().GetObjectType())
             return false;
     return true;
+}
+
+std::vector<VMessageSignalAd*> VSgbExplListCommands::SelectedMessageSignals() const
+{
+    std::vector<VMessageSignalAd*> signals;
+    for (VSgbViewDataRoot* row : SelectedViewData())
+        if (auto* signal = dynamic_cast<VSgbViewMessageSignal*>(row))
+            signals.push_back(&signal->GetData());
+    return signals;
+}
+
+bool VSgbExplListCommands::CanEditCommonMultiplexor()
+{
+    VSgbDatabaseDocument* document = Document();
+    if (!document || document->IsReadOnly() || !ExplorerCommandHooks().editCommonMultiplexor)
+        return false;
+    if (SelectedViewData().size() < 2)
+        return false;
+    const bool extended = document->GetDatabase().HasExtendedMultiplexing();
+    if (!document->ProviderCanSave() || extended)
+        return extended;
+    // Standard multiplexing: a multiplexor cannot take a common multiplexor of its own.
+    for (VMessageSignalAd* signal : SelectedMessageSignals())
+        if (signal->IsMultiplexor())
+            return false;
+    return true;
+}
+
+void VSgbExplListCommands::DoEditCommonMultiplexor()
+{
+    VSgbDatabaseDocument* document = Document();
+    const std::vector<VMessageSignalAd*> signals = SelectedMessageSignals();
+    if (!document || signals.empty() || !ExplorerCommandHooks().editCommonMultiplexor)
+        return;
+    VSgbDatabase& database = document->GetDatabase();
+    if (database.HasExtendedMultiplexing())
+        database.LinkMultiplexExtensions();
+    ExplorerCommandHooks().editCommonMultiplexor(*document, signals.front()->GetMessageAd(), signals);
+}
+
+void VSgbExplListCommands::DoEditCategories()
+{
+    VSgbDatabaseDocument* document = Document();
+    if (!document || !ExplorerCommandHooks().editCategories)
+        return;
+    VSgbDeferredViewUpdates deferred(*document);
+    if (ExplorerCommandHooks().editCategories(*document))
+        if (VSgbViewDataRoot* owner = mList.ListOwner())
+            owner->FillListView(mList, nullptr);
 }
 
 bool VSgbExplListCommands::CanNew()
@@ -663,6 +724,10 @@ std::optional<VSgbMenu> VSgbExplListCommands::ContextMenu()
     }
     menu->AppendItem(33661, VResString(33662).str());
     menu->AppendItem(33585, VResString(33586).str());
+    // The common multiplexor where the database's multiplexing allows editing it here.
+    if (dynamic_cast<VSgbViewMessageSignal*>(object)
+        && (document.ProviderCanSave() || document.GetDatabase().HasExtendedMultiplexing()))
+        menu->AppendItem(34383, VResString(34384).str());
     if (ExplorerCommandHooks().addPlugInItems)
         ExplorerCommandHooks().addPlugInItems(object->GetData().GetObjectType(), *menu);
     return menu;

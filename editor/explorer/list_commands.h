@@ -71,6 +71,10 @@ private:
     void DoCustomizeColumns();
     void DoColumnWidths(VSgbExplCommand kind);
     bool CanEditCommonAttributes();
+    std::vector<VMessageSignalAd*> SelectedMessageSignals() const;
+    bool CanEditCommonMultiplexor();
+    void DoEditCommonMultiplexor();
+    void DoEditCategories();
     void DoNewMessageSignal();
     /// The node whose received messages the tree shows, or null.
     VNodeAd* ReceivingNode() const;

@@ -10,6 +10,10 @@
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/signal_group_views.h"
+#include "editor/viewdata/view_factory.h"
+#include "editor/shell/assertion.h"
 #include "platform/ui/ui.h"
 
 namespace editor {
@@ -63,10 +67,8 @@ std::optional<bool> VSgbExplTreeCommands::IsEnabled(unsigned command)
     case VSgbExplCommand::EditSignal:
         return selection && selection->CanEditMember();
     case VSgbExplCommand::Delete:
-        return selection && selection->CanDelete(providerCanSave);
     case VSgbExplCommand::DeleteWithSignals:
-        // No object deletes its signals with it yet.
-        return false;
+        return selection && selection->CanDelete(providerCanSave);
     case VSgbExplCommand::Copy:
         return selection && !IsEnvironmentVariables(selection) && selection->CanCopy(providerCanSave) && selection->CanCopy();
     case VSgbExplCommand::Paste:
@@ -80,8 +82,13 @@ std::optional<bool> VSgbExplTreeCommands::IsEnabled(unsigned command)
     case VSgbExplCommand::NewSignalGroup:
         return database.HasGroupTable() && dynamic_cast<VSgbViewMessage*>(selection) && selection->CanEdit();
     case VSgbExplCommand::NewMultiplexorGroup:
-        return database.HasGroupTable() && !providerCanSave && dynamic_cast<VSgbViewMessage*>(selection)
-            && selection->CanEdit();
+        return database.HasGroupTable() && !providerCanSave && !database.HasExtendedMultiplexing()
+            && dynamic_cast<VSgbViewMessage*>(selection) && selection->CanEdit();
+    case VSgbExplCommand::NewMultiplexedGroup: {
+        auto* group = dynamic_cast<VSgbViewMessageSignalGroup*>(selection);
+        return database.HasGroupTable() && !providerCanSave && !database.HasExtendedMultiplexing() && group
+            && group->GetData().IsMultiplexorGroup() && selection->CanEdit();
+    }
     case VSgbExplCommand::ExecuteScript:
     case VSgbExplCommand::Export:
         return std::nullopt;
@@ -117,8 +124,7 @@ void VSgbExplTreeCommands::Execute(unsigned command)
         DoNew();
         break;
     case VSgbExplCommand::Edit:
-        if (selection)
-            selection->EditProperties();
+        EditSelected();
         break;
     case VSgbExplCommand::EditSignal:
         selection->EditMember();
@@ -127,6 +133,8 @@ void VSgbExplTreeCommands::Execute(unsigned command)
         selection->EditMappedSignal();
         break;
     case VSgbExplCommand::Delete:
+    case VSgbExplCommand::DeleteWithSignals:
+        // Deleting an object with its signals is the object's own deletion.
         DoDelete();
         break;
     case VSgbExplCommand::Copy: {
@@ -156,6 +164,9 @@ void VSgbExplTreeCommands::Execute(unsigned command)
     case VSgbExplCommand::NewMultiplexorGroup:
         DoNewGroup(true);
         break;
+    case VSgbExplCommand::NewMultiplexedGroup:
+        DoNewMultiplexedGroup();
+        break;
     case VSgbExplCommand::ExecuteScript:
         mTree.GetDocument().ExecuteScript(selection ? selection->GetName() : std::string());
         break;
@@ -176,6 +187,41 @@ void VSgbExplTreeCommands::Execute(unsigned command)
             ExplorerCommandHooks().objectCommand(kind, selection, mTree.GetDocument(), true);
         break;
     }
+}
+
+void VSgbExplTreeCommands::EditSelected()
+{
+    VSgbViewDataRoot* selection = mTree.GetSelectedViewData();
+    if (!selection)
+        return;
+    // A signal sent by a node is shown two levels below it: its sheet names that node as transmitter.
+    if (auto* sent = dynamic_cast<VSgbViewMessageSignalTx*>(selection)) {
+        VSgbTreeItems& items = mTree.Items();
+        const VSgbTreeItem parent = items.Parent(items.GetSelected());
+        const VSgbTreeItem grandparent = parent ? items.Parent(parent) : nullptr;
+        if (grandparent) {
+            const std::string text = items.GetText(grandparent);
+            SgbAssert(!text.empty(), "!str.IsEmpty()", "View\\SgbExplTree", 1460);
+            sent->SetTxNode(mTree.GetDatabase().FindNode(text));
+        }
+    }
+    selection->EditProperties();
+}
+
+void VSgbExplTreeCommands::DoNewMultiplexedGroup()
+{
+    auto* parent = dynamic_cast<VSgbViewMessageSignalGroup*>(mTree.GetSelectedViewData());
+    if (!parent)
+        return;
+    VSgbDatabaseDocument& document = mTree.GetDocument();
+    std::unique_ptr<VSgbDoneCommands> group = NewRootGroup();
+    VSignalGroupSignalGroupAd* row = nullptr;
+    VValidationResultSet result = document.CreateSignalGroupSignalGroupAd(parent->GetData().GetSignalGroupAd(), 3, row, group.get());
+    result.ShowDialog(5);
+    if (result.Type() >= 120 || !row)
+        return;
+    if (std::unique_ptr<VSgbViewDataRoot> created = CreateViewFor(document, *row, 30))
+        EditCreated(*created, std::move(group));
 }
 
 void VSgbExplTreeCommands::DoNew()

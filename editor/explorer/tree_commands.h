@@ -25,8 +25,11 @@ public:
 private:
     bool ProviderCanSave() const;
     bool IsEnvironmentVariables(VSgbViewDataRoot* selection) const;
+    /// Edit of the selection; a transmitted signal learns its node from the item two levels up.
+    void EditSelected();
     void DoNew();
     void DoDelete();
+    void DoNewMultiplexedGroup();
     void DoPaste();
     void DoNewGroup(bool multiplexor);
     void DoPlugIn(unsigned command);

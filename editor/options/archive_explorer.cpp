@@ -339,8 +339,6 @@ bool RunArchiveDifference(VSgbDatabaseDocument& document, std::unique_ptr<VArchi
     VSgbArchiveExplorer explorer(std::move(link), workingDir, VSgbArchiveExplorer::kDifferenceToArchive, parent);
     bool compared = false;
     explorer.compareWith = [&document, &compared](const std::string& file, const std::string& title) {
-        // The comparison window refers to the copy for as long as it is open: the copies stay.
-        static std::vector<std::unique_ptr<VSgbDatabaseDocument>> retrieved;
         auto other = std::make_unique<VSgbDatabaseDocument>();
         if (!other->OpenReadOnly(file, true)) {
             std::error_code error;
@@ -349,9 +347,8 @@ bool RunArchiveDifference(VSgbDatabaseDocument& document, std::unique_ptr<VArchi
         }
         other->mDeleteFileOnClose = true;
         const std::string own = document.GetPathName().empty() ? document.GetDatabase().GetName() : document.GetPathName();
-        VSgbDatabaseDocument& copy = *other;
-        retrieved.push_back(std::move(other));
-        document.CompareWith(copy, title, own);
+        // The copy lives as long as the document, for the comparison window that refers to it.
+        document.CompareWithOwned(std::move(other), title, own);
         compared = true;
     };
     if (!explorer.Prepare())

@@ -24,6 +24,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/utilities/filename_util.h"
 #include "editor/settings/editor_settings.h"
+#include "editor/profile/profile.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
 #include "editor/tests/table_reader.h"
@@ -32,7 +33,10 @@
 #include "editor/gui/editor_lists.h"
 #include "editor/options/options_sheet.h"
 #include "editor/options/template_dialog.h"
+#include "editor/netsheets/network_selection_dialog.h"
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/explorer/explorer_commands.h"
 
 #include "platform/com/bstr.h"
 #include "platform/ui/scripted_ui.h"
@@ -640,6 +644,39 @@ TEST_F(EditorAppTest, SaveAsMakesTheChosenFileTheDatabases)
     EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
 }
 
+// Save As writes provider values into the editor's profile: a write-protected one is offered to be
+// freed first, before the file question; No leaves it protected and the save goes on.
+TEST_F(EditorAppTest, SaveAsOffersToFreeAWriteProtectedProfileFirst)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    qor::testing::pumpFor(20);
+    const std::string profile = GetSgbProfile().GetPath();
+    ASSERT_FALSE(profile.empty());
+    if (!fs::exists(profile))
+        WriteFile(profile, "[SigbasePrv]\n");
+    for (int answer : { platform::ui::IDNO, platform::ui::IDYES }) {
+        SCOPED_TRACE(answer);
+        fs::permissions(profile, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write, fs::perm_options::remove);
+        ui.clear();
+        ui.answer(answer);
+        std::vector<std::string> order;
+        const std::string target = (qor::testing::scratchFolder() / "protected profile.dbc").string();
+        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+            order.push_back("file dialog after " + std::to_string(ui.texts().size()) + " question");
+            dialog.path = target;
+            return true;
+        });
+        app->OnCommand(57604);
+        SetFileDialogHandler({});
+        ASSERT_FALSE(ui.texts().empty());
+        EXPECT_EQ(ui.texts().front(), "The file " + profile + " is write-protected.\nDo you want to remove the write protection?");
+        EXPECT_EQ(order, std::vector<std::string> { "file dialog after 1 question" });
+        const bool writable = (fs::status(profile).permissions() & fs::perms::owner_write) != fs::perms::none;
+        EXPECT_EQ(writable, answer == platform::ui::IDYES);
+        EXPECT_TRUE(fs::exists(target));
+    }
+}
+
 TEST_F(EditorAppTest, ExportsWriteNewFilesBesideWhatTheUserChose)
 {
     // The program's empty template ships beside it.
@@ -776,6 +813,82 @@ TEST_F(EditorAppTest, ListFramesOpenOnTheOpenDatabase)
     frame->Close(true);
     wxTheApp->ProcessIdle();
     EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+// The View menu's lists: each opens one more list window of its branch, filled with its objects.
+TEST_F(EditorAppTest, ViewMenuListsOpenTheirBranchesInWindowsOfTheirOwn)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    struct Case
+    {
+        unsigned id;
+        const char* name;
+        int rows; // -1: not looked at
+        const char* title; // null: not looked at
+    };
+    const Case cases[] = {
+        { 32799, "networks", -1, nullptr },
+        { 33435, "control units", -1, nullptr },
+        { 32785, "nodes", 2, nullptr },
+        { 32786, "messages", 2, nullptr },
+        { 32787, "signals", 2, nullptr },
+        { 32826, "attribute definitions", -1, "Attribute Definitions" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMDIChildWnd* before = Main()->MDIGetActive();
+        app->OnCommand(c.id);
+        qor::testing::pumpFor(20);
+        CMDIChildWnd* frame = Main()->MDIGetActive();
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame, before) << "a window of its own";
+        EXPECT_EQ(dynamic_cast<VSgbExplFrame*>(frame), nullptr);
+        auto* list = FindChild<VSgbListCtrlEx>(frame);
+        ASSERT_NE(list, nullptr);
+        if (c.rows >= 0)
+            EXPECT_EQ(list->GetItemCount(), c.rows);
+        if (c.title)
+            EXPECT_EQ(frame->GetTitle(), c.title);
+        if (c.id == 32786)
+            vork::gui::wx::testing::saveScreenshot(frame, "view-menu-messages-list");
+        frame->Close(true);
+        wxTheApp->ProcessIdle();
+    }
+    EXPECT_EQ(app->GetFirstDocument(), &document);
+}
+
+// The explorer's object commands the program serves: which objects each one takes.
+TEST_F(EditorAppTest, TheProgramsObjectCommandsTakeTheirObjectsOnly)
+{
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    VSgbDatabaseDocument& document = *app->GetFirstDocument();
+    VSgbDatabase& database = document.GetDatabase();
+    ASSERT_FALSE(database.GetNetworkList().empty());
+    VSgbViewNetwork network(*database.GetNetworkList().front(), document, 30);
+    VSgbViewMessage message(*database.FindMessage("EngineData"), document, 30);
+    struct Case
+    {
+        const char* name;
+        VSgbExplCommand kind;
+        VSgbViewDataRoot* object;
+        bool takes;
+    };
+    const Case cases[] = {
+        { "signal mapping of a network", VSgbExplCommand::SignalMapping, &network, true },
+        { "signal mapping of a message", VSgbExplCommand::SignalMapping, &message, false },
+        { "timing analysis of a network", VSgbExplCommand::TimingAnalysis, &network, true },
+        { "timing analysis of a message", VSgbExplCommand::TimingAnalysis, &message, false },
+        { "consistency check of a network", VSgbExplCommand::ConsistencyCheck, &network, true },
+        { "gateway signals without the gateway table", VSgbExplCommand::GatewaySignals, &network, false },
+        { "nothing selected", VSgbExplCommand::SignalMapping, nullptr, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ExplorerCommandHooks().objectCommand(c.kind, c.object, document, false), c.takes);
+    }
+    EXPECT_TRUE(static_cast<bool>(ExplorerCommandHooks().editCommonMultiplexor));
+    EXPECT_TRUE(static_cast<bool>(ExplorerCommandHooks().editCategories));
 }
 
 // "Consistency Chec&k" opens one more check frame each time, titled by its counts, never by the
@@ -1135,6 +1248,15 @@ TEST_F(EditorAppTest, ArchiveWithoutTheVersionControlServerReportsTheInterface)
 {
     ASSERT_TRUE(Start());
     EXPECT_TRUE(app->OnCommand(32850));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "The interface to SourceSafe could not be initialized." }));
+    // The difference to an archived version needs an open database, then reports the same.
+    ui.clear();
+    EXPECT_TRUE(app->OnCommand(33553));
+    EXPECT_TRUE(ui.texts().empty());
+    CDocumentHolder* holder = app->OpenDocumentFile(Dbc("car.dbc"));
+    ASSERT_NE(holder, nullptr);
+    qor::testing::pumpFor(20);
+    EXPECT_TRUE(app->OnCommand(33553));
     EXPECT_EQ(ui.texts(), (std::vector<std::string> { "The interface to SourceSafe could not be initialized." }));
 }
 

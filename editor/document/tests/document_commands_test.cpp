@@ -8,6 +8,9 @@
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/assignment_command.h"
+#include "editor/commands/command.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/utilities/filename_util.h"
@@ -254,6 +257,48 @@ TEST_F(DocumentCommandsTest, ReadOnlyTitleEndsWithTheMarker)
     Open(false);
     document->UpdateTitle();
     EXPECT_EQ(document->GetTitle(), document->GetDatabase().GetName());
+}
+
+// A new database from a template: the first network and its own "DBName" value take the file's name,
+// one undo step; without the definition nothing changes.
+TEST_F(DocumentCommandsTest, ANewDatabasesNetworkIsNamedAfterItsFile)
+{
+    struct Case
+    {
+        const char* name;
+        const char* attributes;
+        bool renamed;
+    };
+    const Case cases[] = {
+        { "with its own DBName", "BA_DEF_ \"DBName\" STRING ;\nBA_DEF_DEF_ \"DBName\" \"\";\nBA_ \"DBName\" \"Template\";\n", true },
+        { "without the definition", "", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n" + c.attributes, "Fresh Car.dbc");
+        Open();
+        VSgbDatabase& database = document->GetDatabase();
+        ASSERT_FALSE(database.GetNetworkList().empty());
+        VNetworkAd& network = **database.GetNetworkList().begin();
+        const std::string before = network.GetName();
+        const std::size_t steps = TheCommandManager().Size();
+        document->NameNetworkAfterFile();
+        if (!c.renamed) {
+            EXPECT_EQ(network.GetName(), before);
+            EXPECT_EQ(TheCommandManager().Size(), steps);
+            continue;
+        }
+        ASSERT_NE(before, "Fresh Car");
+        EXPECT_EQ(network.GetName(), "Fresh Car");
+        VAttrDefAd* definition = database.FindAttrDef("DBName", 2, 2);
+        ASSERT_NE(definition, nullptr);
+        const VSgbAttribute* attribute = network.FindAttribute(*definition);
+        ASSERT_NE(attribute, nullptr);
+        EXPECT_EQ(attribute->GetValueText(false), "Fresh Car");
+        EXPECT_EQ(TheCommandManager().Size(), steps + 1);
+        document->OnEditUndo();
+        EXPECT_EQ(network.GetName(), before);
+    }
 }
 
 /// A document whose version-control link is there (no archive is ever reached in these tests).

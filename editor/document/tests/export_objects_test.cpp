@@ -3,7 +3,10 @@
 // that are reported and leave this database as it was.
 #include "editor/document/export_objects.h"
 
+#include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/data/data_ad_list.h"
@@ -262,6 +265,81 @@ TEST_F(ExportObjectsTest, WithoutADialogEachNetworkIsAskedForItsFile)
     ASSERT_EQ(proposed.size(), 1U);
     EXPECT_EQ(proposed[0], network->GetName() + ".dbc");
     EXPECT_TRUE(std::filesystem::exists(target));
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+// E is N1: N3 is its diagnostic partner through D1; D4, which N3 sends to N1, is no diagnostic
+// message; the network carries a bus speed of its own.
+const char kDiagnosticBody[] = R"(BU_: N1 N2 N3
+BO_ 1 D1: 8 N3
+ SG_ Q1 : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 2 D2: 8 N1
+ SG_ Q2 : 0|8@1+ (1,0) [0|255] "" N3
+BO_ 4 D4: 8 N3
+ SG_ Q4 : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ BO_ "DiagRequest" ENUM "No","YES";
+BA_DEF_ "BusSpeed" INT 0 1000;
+BA_DEF_DEF_ "DiagRequest" "No";
+BA_DEF_DEF_ "BusSpeed" 0;
+BA_ "BusSpeed" 500;
+BA_ "DiagRequest" BO_ 1 1;
+BA_ "DiagRequest" BO_ 2 1;
+)";
+
+class ExportForQbTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        SetProgramTemplateFolder(EDITOR_TEMPLATE_DIR);
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kDiagnosticBody, "diagnostic.dbc");
+        document = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(document->OpenReadOnly(path, false));
+    }
+    void TearDown() override
+    {
+        SetProgramTemplateFolder({});
+        document.reset();
+        DatabaseFixture::TearDown();
+    }
+    std::unique_ptr<VSgbDatabaseDocument> document;
+};
+
+TEST_F(ExportForQbTest, TheNetworksValuesFollowAndForeignTransmittersOfPlainMessagesGo)
+{
+    VSgbDatabase& source = document->GetDatabase();
+    VControlUnitAd* unit = source.FindControlUnit("N1");
+    ASSERT_NE(unit, nullptr);
+    const std::string target = (qor::testing::scratchFolder() / "qb.dbc").string();
+    const VSgbFilterAll all(source);
+    EXPECT_TRUE(document->ExportControlUnitForQb(*unit, target, 1, all)) << ::testing::PrintToString(ui.texts());
+    VSgbDatabase written;
+    ASSERT_EQ(written.Open(DescribeDataSource(target), true).Type(), 0);
+    ASSERT_EQ(written.GetNetworkList().size(), 1u);
+    VAttrDefAd* speed = written.FindAttrDef("BusSpeed");
+    ASSERT_NE(speed, nullptr);
+    const VSgbAttribute* attribute = (*written.GetNetworkList().begin())->FindAttribute(*speed);
+    ASSERT_NE(attribute, nullptr);
+    EXPECT_EQ(attribute->GetValueText(false), "500");
+    struct Case
+    {
+        const char* message;
+        const char* transmitter; // empty: none
+    };
+    const Case cases[] = { { "D1", "N3" }, { "D2", "N1" }, { "D4", "" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        VMessageAd* message = written.FindMessage(c.message);
+        ASSERT_NE(message, nullptr);
+        VDataAdRoot* sender = message->GetTransmitterAd(written);
+        EXPECT_EQ(sender ? sender->GetName() : std::string(), c.transmitter);
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "editor/explorer/list_commands.h"
 
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/signal_ad.h"
 #include "editor/clipboard/clipboard_manager.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
@@ -508,6 +510,116 @@ TEST_F(BranchWidthsTest, TheNetworksAndEcusListsKeepTheirWidthsWhenLeft)
         for (int id : manager->GetDisplayColumns())
             EXPECT_EQ(manager->GetColumns().at(static_cast<std::size_t>(id)), 61);
     }
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+constexpr char kMultiplexBody[] = R"(BU_: N1 N2
+BO_ 400 MX: 8 N1
+ SG_ Sel M : 0|4@1+ (1,0) [0|15] "" N2
+ SG_ A m0 : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ B m1 : 16|8@1+ (1,0) [0|255] "" N2
+ SG_ C : 24|8@1+ (1,0) [0|255] "" N2
+)";
+
+// The list shows the signals of message MX, in the order Sel, A, B, C.
+class ListMultiplexCommandsTest : public testing::ExplorerFixture
+{
+protected:
+    void SetUp() override
+    {
+        ExplorerFixture::SetUp();
+        Open(kMultiplexBody, "multiplex.dbc");
+        commands = std::make_unique<VSgbExplListCommands>(*list);
+        ExplorerCommandHooks() = VSgbExplCommandHooks();
+        items->Select(Branch(VSgbExplBranch::Messages));
+        rows->rows.clear();
+        for (const char* name : { "Sel", "A", "B", "C" })
+            for (VMessageSignalAd* relation : db().GetMessageSignalList())
+                if (relation->GetSignalAd().GetName() == name)
+                    rows->rows.push_back(CreateViewFor(*document, *relation, 30));
+        list->InvalidateCache();
+        ASSERT_EQ(rows->rows.size(), 4u);
+    }
+    void TearDown() override
+    {
+        ExplorerCommandHooks() = VSgbExplCommandHooks();
+        commands.reset();
+        ExplorerFixture::TearDown();
+    }
+
+    std::unique_ptr<VSgbExplListCommands> commands;
+};
+
+TEST_F(ListMultiplexCommandsTest, CommonMultiplexorNeedsTwoSignalsAndNoMultiplexorAmongThem)
+{
+    ASSERT_TRUE(document->ProviderCanSave());
+    ASSERT_FALSE(db().HasExtendedMultiplexing());
+    rows->selected = { 1, 3 };
+    EXPECT_EQ(commands->IsEnabled(34383), std::optional<bool>(false)) << "no dialog in the program";
+    std::vector<std::string> opened;
+    ExplorerCommandHooks().editCommonMultiplexor = [&opened](VSgbDatabaseDocument&, VMessageAd& message,
+                                                       const std::vector<VMessageSignalAd*>& signals) {
+        std::string text = message.GetName() + ":";
+        for (VMessageSignalAd* signal : signals)
+            text += " " + signal->GetSignalAd().GetName();
+        opened.push_back(text);
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<int> selected;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "one signal", { 1 }, false },
+        { "two multiplexed signals", { 1, 2 }, true },
+        { "a plain and a multiplexed signal", { 1, 3 }, true },
+        { "the multiplexor among them", { 0, 2 }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->selected = c.selected;
+        EXPECT_EQ(commands->IsEnabled(34383), std::optional<bool>(c.enabled));
+    }
+    rows->selected = { 1, 3 };
+    commands->Execute(34383);
+    EXPECT_EQ(opened, std::vector<std::string> { "MX: A C" });
+}
+
+TEST_F(ListMultiplexCommandsTest, TheMessageSignalMenuOffersTheCommonMultiplexor)
+{
+    rows->selected = { 1 };
+    std::optional<VSgbMenu> menu = commands->ContextMenu();
+    if (!menu)
+        GTEST_SKIP() << "no menu resource for message signals";
+    EXPECT_GE(FindContextItem(*menu, 34383), 0);
+    EXPECT_GE(FindContextItem(*menu, 33661), 0);
+}
+
+TEST_F(ListMultiplexCommandsTest, CategoriesRefillTheListOnlyAfterOk)
+{
+    EXPECT_EQ(commands->IsEnabled(33705), std::optional<bool>(false)) << "no dialog in the program";
+    bool answer = false;
+    int asked = 0;
+    ExplorerCommandHooks().editCategories = [&](VSgbDatabaseDocument& asking) {
+        EXPECT_EQ(&asking, document.get());
+        ++asked;
+        return answer;
+    };
+    ASSERT_EQ(commands->IsEnabled(33705), std::optional<bool>(true));
+    rows->inserts = 0;
+    commands->Execute(33705);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(rows->inserts, 0) << "cancel leaves the list";
+    answer = true;
+    commands->Execute(33705);
+    EXPECT_EQ(asked, 2);
+    EXPECT_GT(rows->inserts, 0) << "OK shows the owner again";
 }
 
 } // namespace

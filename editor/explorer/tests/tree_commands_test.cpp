@@ -7,9 +7,16 @@
 #include "editor/document/sgb_document.h"
 #include "platform/ui/ui.h"
 #include "editor/explorer/tests/explorer_fixture.h"
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/sheet_openers.h"
+#include "editor/viewdata/signal_group_views.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,6 +101,56 @@ TEST_F(TreeCommandsTest, ADbcDatabaseTrimsTheContextMenus)
     EXPECT_EQ(Ids(*commands->ContextMenu()), std::vector<int> { -1 });
 }
 
+TEST_F(TreeCommandsTest, EveryObjectKindOfTheTreeHasItsMenu)
+{
+    struct Case
+    {
+        const char* name;
+        VSgbExplBranch branch;
+        bool child;
+        int first; // the first item's command
+    };
+    const Case cases[] = {
+        { "node", VSgbExplBranch::Nodes, true, 32774 },
+        { "nodes branch", VSgbExplBranch::Nodes, false, 32781 },
+        { "messages branch", VSgbExplBranch::Messages, false, 32781 },
+        { "signals branch", VSgbExplBranch::Signals, false, 32781 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.child)
+            SelectFirstChild(c.branch);
+        else
+            items->Select(Branch(c.branch));
+        std::optional<VSgbMenu> menu = commands->ContextMenu();
+        ASSERT_TRUE(menu.has_value());
+        ASSERT_FALSE(menu->Items().empty());
+        EXPECT_EQ(menu->Items().front().id, c.first);
+        // Every item is a command the tree routes, but Compare, which only the list runs (shown disabled).
+        for (const VSgbMenuItem& item : menu->Items())
+            if (!item.separator && !item.submenu && item.id != 32812)
+                EXPECT_TRUE(commands->Handles(static_cast<unsigned>(item.id))) << item.id;
+    }
+}
+
+TEST_F(TreeCommandsTest, MenusWithVersionAndScriptItemsLoseThemInEveryPane)
+{
+    // The vehicle menu carries create version, history, the vehicle's script and the gateway item.
+    std::optional<VSgbMenu> vehicle = LoadContextMenu(154);
+    ASSERT_TRUE(vehicle.has_value());
+    for (int id : { 32834, 32838, 33518, 34004 })
+        ASSERT_GE(FindContextItem(*vehicle, id), 0) << id;
+    TrimCommonContextItems(*vehicle, false);
+    for (int id : { 32834, 32838, 33518, 34004 })
+        EXPECT_EQ(FindContextItem(*vehicle, id), -1) << id;
+    EXPECT_GE(FindContextItem(*vehicle, 32823), 0) << "Edit stays";
+    // With the gateway table the gateway item stays.
+    std::optional<VSgbMenu> withGateways = LoadContextMenu(159);
+    ASSERT_TRUE(withGateways.has_value());
+    TrimCommonContextItems(*withGateways, true);
+    EXPECT_GE(FindContextItem(*withGateways, 34004), 0);
+}
+
 TEST_F(TreeCommandsTest, NewAndCopyAreAlwaysDisabledOnEnvironmentVariables)
 {
     if (!Branch(VSgbExplBranch::EnvVars)) {
@@ -149,6 +206,53 @@ TEST_F(TreeCommandsTest, TheProgramsObjectCommandsAskTheProgramAndStayOffWithout
     // A refused command is asked and not run.
     EXPECT_EQ(asked, (std::vector<std::string> { check + " ask " + network, check + " run " + network,
                          timing + " ask " + network }));
+}
+
+TEST_F(TreeCommandsTest, DeleteWithSignalsFollowsDeleteAndDeletesTheObject)
+{
+    SelectFirstChild(VSgbExplBranch::Messages);
+    ASSERT_EQ(commands->IsEnabled(32779), std::optional<bool>(true));
+    EXPECT_EQ(commands->IsEnabled(33877), std::optional<bool>(true));
+    const std::string name = tree->GetSelectedViewData()->GetName();
+    commands->Execute(33877);
+    EXPECT_EQ(db().FindMessage(name), nullptr);
+    // The signals branch itself deletes nothing: both stay off there.
+    items->Select(Branch(VSgbExplBranch::Signals));
+    EXPECT_EQ(commands->IsEnabled(32779), std::optional<bool>(false));
+    EXPECT_EQ(commands->IsEnabled(33877), std::optional<bool>(false));
+}
+
+TEST_F(TreeCommandsTest, EditingASentSignalNamesTheNodeTwoLevelsUpAsTransmitter)
+{
+    VMessageSignalAd* relation = db().GetMessageSignalList().front();
+    VSgbViewMessageSignalTx sent(*relation, *document);
+    std::vector<std::string> opened;
+    SetSheetOpener<VSgbViewMessageSignalTx>([&opened](VSgbViewMessageSignalTx& view, VSgbDoneCommands*, bool) {
+        opened.push_back(view.GetTxNode() ? view.GetTxNode()->GetName() : "-");
+    });
+    struct Case
+    {
+        const char* name;
+        const char* grandparent;
+        const char* expected;
+    };
+    const Case cases[] = { { "a node", "N1", "N1" }, { "no such node", "Elsewhere", "-" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbTreeItem top = items->Insert(nullptr, VSgbTreeItems::Last(), c.grandparent, 0, 0);
+        VSgbTreeItem folder = items->Insert(top, VSgbTreeItems::Last(), "Tx Signals", 0, 0);
+        VSgbTreeItem leaf = items->Insert(folder, VSgbTreeItems::Last(), "Speed", 0, 0);
+        items->SetData(leaf, &sent);
+        items->Select(leaf);
+        ASSERT_EQ(tree->GetSelectedViewData(), &sent);
+        ASSERT_EQ(commands->IsEnabled(32777), std::optional<bool>(true));
+        commands->Execute(32777);
+        items->Select(nullptr);
+        items->SetData(leaf, nullptr);
+        items->Delete(top);
+    }
+    SetSheetOpener<VSgbViewMessageSignalTx>(nullptr);
+    EXPECT_EQ(opened, (std::vector<std::string> { "N1", "-" }));
 }
 
 TEST_F(TreeCommandsTest, PasteFallsBackToTheParentAndBeepsWhenNeitherTakesIt)
@@ -215,6 +319,40 @@ TEST_F(TreeGroupCommandsTest, ASecondMultiplexorGroupWarnsWithItsCount)
     EXPECT_EQ(ui.boxes()[0].text, "Warning: The message contains 2 multiplexor groups.\nHowever, only one multiplexor group will "
                                   "be taken into consideration\n during export to dbc files!");
     EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_ICONMASK, platform::ui::MB_ICONWARNING);
+}
+
+TEST_F(TreeGroupCommandsTest, NewMultiplexedGroupGoesIntoAMultiplexorGroup)
+{
+    const std::vector<VSgbTreeItem> messages = items->Children(Branch(VSgbExplBranch::Messages));
+    ASSERT_FALSE(messages.empty());
+    items->Select(messages.front());
+    if (commands->IsEnabled(33400) != std::optional<bool>(true))
+        GTEST_SKIP() << "this database offers no multiplexor groups";
+    EXPECT_EQ(commands->IsEnabled(33401), std::optional<bool>(false)) << "a message is no multiplexor group";
+    commands->Execute(33400);
+    commands->Execute(32859);
+    ASSERT_EQ(db().GetMessageSignalGroupList().size(), 2u);
+    // The message's groups as rows of their own kind.
+    for (VMessageSignalGroupAd* placement : db().GetMessageSignalGroupList()) {
+        SCOPED_TRACE(placement->GetSignalGroupAd().GetGroupType());
+        std::unique_ptr<VSgbViewDataRoot> view = CreateViewFor(*document, *placement, 30);
+        VSgbTreeItem item = items->Insert(nullptr, VSgbTreeItems::Last(), "group", 0, 0);
+        items->SetData(item, view.get());
+        items->Select(item);
+        const bool multiplexor = placement->IsMultiplexorGroup();
+        EXPECT_EQ(commands->IsEnabled(33401), std::optional<bool>(multiplexor));
+        if (multiplexor) {
+            const std::size_t nested = db().GetSignalGroupSignalGroupList().size();
+            commands->Execute(33401);
+            ASSERT_EQ(db().GetSignalGroupSignalGroupList().size(), nested + 1);
+            VSignalGroupSignalGroupAd* made = *std::prev(db().GetSignalGroupSignalGroupList().end());
+            EXPECT_EQ(&made->GetParentGroupAd(), &placement->GetSignalGroupAd());
+            EXPECT_EQ(made->GetChildGroupAd().GetGroupType(), 3);
+        }
+        items->Select(nullptr);
+        items->SetData(item, nullptr);
+        items->Delete(item);
+    }
 }
 
 } // namespace

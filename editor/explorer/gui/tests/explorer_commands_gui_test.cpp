@@ -226,6 +226,31 @@ TEST_F(ExplorerCommandsGuiTest, TheTreeContextMenuOfAMessageHasNoMultiplexorGrou
     }
 }
 
+TEST_F(ExplorerCommandsGuiTest, TheTreeContextMenuOfANodeShowsItsCommandsWithTheirStates)
+{
+    OpenExplorer();
+    VSgbExplTreeView& tree = window->TreeView();
+    const std::vector<VSgbTreeItem> nodes = tree.Children(window->Tree().BranchItem(VSgbExplBranch::Nodes));
+    ASSERT_FALSE(nodes.empty());
+    tree.Select(nodes.front());
+    qor::testing::pumpFor(20);
+    ShownMenu shown;
+    WatchNextMenu(shown, "explorer-tree-node-context-menu");
+    tree.ShowContextMenu(wxPoint(60, 40));
+    ASSERT_FALSE(shown.texts.empty());
+    for (const char* text : { "Edit Node...", "New...", "Copy", "Delete", "Object Status...", "Compare" })
+        EXPECT_TRUE(Shows(shown, text)) << text;
+    for (std::size_t i = 0; i < shown.texts.size(); ++i) {
+        SCOPED_TRACE(shown.texts[i]);
+        if (shown.texts[i] == "Edit Node..." || shown.texts[i] == "Copy")
+            EXPECT_TRUE(shown.enabled[i]);
+        if (shown.texts[i] == "Paste")
+            EXPECT_FALSE(shown.enabled[i]) << "nothing is copied";
+        if (shown.texts[i] == "Compare")
+            EXPECT_FALSE(shown.enabled[i]) << "the tree does not compare";
+    }
+}
+
 TEST_F(ExplorerCommandsGuiTest, DraggingAMessageOntoItsBranchWithCtrlCopiesIt)
 {
     OpenExplorer();
