@@ -103,6 +103,13 @@ bool IsAttrDefHiddenInLists(VSgbDatabaseDocument& document, VAttrDefAd& definiti
     return false;
 }
 
+// A node, or a row standing for one: its list is the node's signal list.
+bool IsNodeSignalListOwner(const VSgbViewDataRoot& owner)
+{
+    return dynamic_cast<const VSgbViewNode*>(&owner) || dynamic_cast<const VSgbViewNodeGroupNode*>(&owner)
+        || dynamic_cast<const VSgbViewNetworkNode*>(&owner) || dynamic_cast<const VSgbViewControlUnitNode*>(&owner);
+}
+
 // The column set whose manager a list owner's columns come from; false for owners without one.
 bool ColumnSetOfOwner(const VSgbViewDataRoot& owner, VSgbColumnSet& set)
 {
@@ -116,8 +123,6 @@ bool ColumnSetOfOwner(const VSgbViewDataRoot& owner, VSgbColumnSet& set)
         set = VSgbColumnSet::AttrDefs;
     } else if (dynamic_cast<const VSgbViewNodeTxMessages*>(&owner) || dynamic_cast<const VSgbViewNodeTxMsg*>(&owner)) {
         set = VSgbColumnSet::NodeTxMessages;
-    } else if (dynamic_cast<const VSgbViewNodeGroupNode*>(&owner) || dynamic_cast<const VSgbViewNode*>(&owner)) {
-        set = VSgbColumnSet::NodeRxSignals;
     } else if (dynamic_cast<const VSgbViewMessageSignalGroup*>(&owner)
         || dynamic_cast<const VSgbViewSignalGroupSignalGroup*>(&owner)) {
         set = VSgbColumnSet::NodeTxSignals;
@@ -456,12 +461,19 @@ void VSgbExplList::InstallColumns(VSgbViewDataRoot& owner)
     owner.GetAllColumnTitles(titles);
     // The kind's manager, fitted to the owner's columns and the attribute definitions they show.
     VSgbColumnManager* manager = nullptr;
+    std::vector<VAttrDefAd*> shownDefinitions;
     VSgbColumnSet set {};
-    if (ColumnSetOfOwner(owner, set)) {
-        VSgbDatabaseDocument& document = owner.GetDocument();
+    VSgbDatabaseDocument& document = owner.GetDocument();
+    if (IsNodeSignalListOwner(owner)) {
+        manager = &NodeSignalListColumnManager(document);
+        shownDefinitions = CollectNodeSignalListAttrDefs(document.GetDatabase());
+    } else if (ColumnSetOfOwner(owner, set)) {
         manager = &ListColumnManager(set, document);
+        shownDefinitions = CollectListAttrDefs(set, document.GetDatabase());
+    }
+    if (manager) {
         std::vector<long> definitions;
-        for (VAttrDefAd* definition : CollectListAttrDefs(set, document.GetDatabase()))
+        for (VAttrDefAd* definition : shownDefinitions)
             definitions.push_back(static_cast<long>(definition->GetDbID()->id));
         std::vector<int> widths;
         for (const VSgbColumnTitle& title : titles)

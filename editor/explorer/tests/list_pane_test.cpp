@@ -6,15 +6,21 @@
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/commands/document.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/userinfo/column_manager.h"
 #include "editor/viewdata/column_sets.h"
+#include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/network_views.h"
+#include "editor/viewdata/node_views.h"
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/set_folder_views.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,6 +320,43 @@ BO_ 300 Mixed: 8 N1
     for (const auto& row : rows->rows)
         startBits.push_back(dynamic_cast<VMessageSignalAd&>(row->GetData()).GetStartBit());
     EXPECT_EQ(startBits, (std::vector<int> { 0, 16, 40 }));
+}
+
+// A node's list and the lists of the rows standing for a node (its network and ECU placements) show
+// the node's signal list: its column set is set up when the list shows it, so the widths saved when
+// the list moves on land there.
+TEST_F(ExplorerListTest, NodeListsSaveTheirWidthsIntoTheNodeSignalSet)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<std::unique_ptr<VSgbViewDataRoot>()> make;
+    };
+    const std::vector<Case> cases = {
+        { "node", [&] { return std::make_unique<VSgbViewNode>(*db().GetNodeList().front(), *document, 30); } },
+        { "network node",
+            [&] { return std::make_unique<VSgbViewNetworkNode>(*db().GetNetworkNodeList().front(), *document, 30); } },
+        { "ECU node",
+            [&] {
+                return std::make_unique<VSgbViewControlUnitNode>(*db().GetControlUnitNodeList().front(), *document, 30);
+            } },
+    };
+    ASSERT_FALSE(db().GetNodeList().empty());
+    ASSERT_FALSE(db().GetNetworkNodeList().empty());
+    ASSERT_FALSE(db().GetControlUnitNodeList().empty());
+    int width = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<VSgbViewDataRoot> owner = c.make();
+        owner->FillListView(*list, nullptr);
+        ASSERT_GE(rows->ColumnCount(), GetNodeSignalListColumnCount());
+        rows->widths.assign(static_cast<std::size_t>(rows->ColumnCount()), 40);
+        rows->widths[0] = ++width;
+        list->SaveColumnWidths();
+        VSgbColumnTitles titles;
+        BuildNodeSignalListColumns(*document, titles);
+        EXPECT_EQ(titles[0].width, width);
+    }
 }
 
 TEST(ExplorerCellColours, FollowTheOwnerAndTheEditRule)
