@@ -387,7 +387,9 @@ VSgbExportECUDialog::VSgbExportECUDialog(VSgbDatabase& database, VSgbDatabaseDoc
         for (VControlUnitAd* unit : mDatabase->GetControlUnitList())
             if (unit->GetName() == unitName) {
                 VSgbFilterAll all(*mDatabase);
-                return mDocument->ExportControlUnit(*unit, path, 1, all);
+                // With the TP messages: the unit with its diagnostic partners and their messages.
+                return mWithTpMessages ? mDocument->ExportControlUnitForQb(*unit, path, 1, all)
+                                       : mDocument->ExportControlUnit(*unit, path, 1, all);
             }
         return false;
     };
@@ -473,6 +475,7 @@ bool VSgbExportECUDialog::Export()
             checked.push_back(mUnits->GetString(i).utf8_string());
     const std::string folder = GetControlText(ToToolkitId(kFolder));
     const bool overwrite = exportChecked(this, kOverwrite);
+    mWithTpMessages = exportChecked(this, kWithTp);
     std::string noted;
     for (VControlUnitAd* unit : mDatabase->GetControlUnitList()) {
         const std::string name = unit->GetName();

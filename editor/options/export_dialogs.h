@@ -88,8 +88,11 @@ public:
         wxWindow* parent, const std::string& preselected = {});
 
     std::function<bool(std::string& folder)> chooseFolder;
-    /// The export of one unit (the document's DBC export of the control unit by default).
+    /// The export of one unit (the document's DBC export of the control unit by default, with its
+    /// diagnostic partners when "Include &TP messages" is checked).
     std::function<bool(const std::string& unitName, const std::string& path)> exportUnit;
+    /// Whether the running export includes the TP messages (the box's state at "Export").
+    bool WithTpMessages() const { return mWithTpMessages; }
 
     wxCheckListBox* Units() const { return mUnits; }
     VProviderOptionControls& Options() { return mOptions; }
@@ -108,6 +111,7 @@ private:
     VProviderOptionControls mOptions;
     std::string mPreselected;
     std::string mAppendix;
+    bool mWithTpMessages = false;
     wxCheckListBox* mUnits = nullptr;
 };
 

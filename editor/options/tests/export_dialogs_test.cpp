@@ -160,5 +160,25 @@ TEST_F(ExportDialogs, EcuDialogRefusesABadAppendixAndReportsSkippedAndFailedUnit
     EXPECT_EQ(ui.texts()[0].rfind("The ECUs were exported.", 0), 0u);
 }
 
+// "Include &TP messages" decides, at each "Export", which export the units get.
+TEST_F(ExportDialogs, EcuDialogHandsTheTpChoiceToEachExport)
+{
+    VSgbExportECUDialog dialog(database(), document, profile, nullptr, "Brake");
+    std::vector<bool> withTp;
+    dialog.exportUnit = [&](const std::string&, const std::string&) {
+        withTp.push_back(dialog.WithTpMessages());
+        return true;
+    };
+    LastEcuExportFolder() = folder;
+    ASSERT_TRUE(dialog.CreateModeless());
+    clickBox(&dialog, VSgbExportECUDialog::kOverwrite);
+    ui.answer(platform::ui::IDNO);
+    dialog.Export();
+    clickBox(&dialog, VSgbExportECUDialog::kWithTp);
+    ui.answer(platform::ui::IDNO);
+    dialog.Export();
+    EXPECT_EQ(withTp, (std::vector<bool> { false, true }));
+}
+
 } // namespace
 } // namespace editor
