@@ -62,6 +62,9 @@ VSgbMessageSheet::VSgbMessageSheet(VSgbViewMessage& view, const std::string& cap
     mTransmitters = std::make_unique<VSgbTxNodeListDialog>(*mViewMessage, mTxNodes, 33568, modifiable);
     mAttributes = modifiable ? std::make_unique<VSgbUserAttributeListDialog>(*mViewMessage)
                              : std::make_unique<VSgbUserAttributeListDialog>(*mViewMessage, false, VSgbAttrCategories {});
+    // The attribute "Prio" and the definition page's priority are one value.
+    if (IsPriorityAttributeDefined())
+        mAttributes->SetPriorityTarget(&mPriority);
     mComment = std::make_unique<VSgbCommentDialog>(
         *mViewMessage, modifiable && mViewMessage->CheckModifiable(7).Type() == 0);
 
