@@ -35,6 +35,7 @@
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/subsignal_view.h"
 #include "editor/viewdata/value_table_views.h"
+#include "editor/viewdata/vehicle_columns.h"
 #include "editor/viewdata/vehicle_views.h"
 #include "editor/viewdata/view_factory.h"
 #include "editor/viewdata/virt_signal_views.h"
@@ -108,6 +109,29 @@ bool IsNodeSignalListOwner(const VSgbViewDataRoot& owner)
 {
     return dynamic_cast<const VSgbViewNode*>(&owner) || dynamic_cast<const VSgbViewNodeGroupNode*>(&owner)
         || dynamic_cast<const VSgbViewNetworkNode*>(&owner) || dynamic_cast<const VSgbViewControlUnitNode*>(&owner);
+}
+
+// The vehicle list a vehicle folder or link shows; false for other owners (a vehicle's own contents
+// store no widths).
+bool VehicleListOfOwner(const VSgbViewDataRoot& owner, VSgbVehicleList& list)
+{
+    if (dynamic_cast<const VSgbViewVehicles*>(&owner))
+        list = VSgbVehicleList::Vehicles;
+    else if (dynamic_cast<const VSgbViewVehicleControlUnits*>(&owner) || dynamic_cast<const VSgbViewVehicleGateways*>(&owner))
+        list = VSgbVehicleList::ControlUnits;
+    else if (dynamic_cast<const VSgbViewVehicleNetworks*>(&owner))
+        list = VSgbVehicleList::Networks;
+    else if (dynamic_cast<const VSgbViewVehicleControlUnit*>(&owner))
+        list = VSgbVehicleList::ControlUnitNodes;
+    else if (dynamic_cast<const VSgbViewVehicleNetwork*>(&owner))
+        list = VSgbVehicleList::NetworkNodes;
+    else if (dynamic_cast<const VSgbViewVehicleNetworkTxMessages*>(&owner))
+        list = VSgbVehicleList::NetworkTxMessages;
+    else if (dynamic_cast<const VSgbViewVehicleNetworkSignals*>(&owner))
+        list = VSgbVehicleList::NetworkSignals;
+    else
+        return false;
+    return true;
 }
 
 // The column set whose manager a list owner's columns come from; false for owners without one.
@@ -464,9 +488,15 @@ void VSgbExplList::InstallColumns(VSgbViewDataRoot& owner)
     std::vector<VAttrDefAd*> shownDefinitions;
     VSgbColumnSet set {};
     VSgbDatabaseDocument& document = owner.GetDocument();
+    VSgbVehicleList vehicleList {};
     if (IsNodeSignalListOwner(owner)) {
         manager = &NodeSignalListColumnManager(document);
         shownDefinitions = CollectNodeSignalListAttrDefs(document.GetDatabase());
+    } else if (VehicleListOfOwner(owner, vehicleList)) {
+        manager = &VehicleListManager(vehicleList, document);
+        shownDefinitions = CollectVehicleListAttrDefs(vehicleList, document.GetDatabase());
+    } else if (dynamic_cast<const VSgbViewVehicleGatewaySignals*>(&owner)) {
+        manager = &GatewaySignalListManager(document);
     } else if (ColumnSetOfOwner(owner, set)) {
         manager = &ListColumnManager(set, document);
         shownDefinitions = CollectListAttrDefs(set, document.GetDatabase());

@@ -1,5 +1,6 @@
 #include "editor/options/archive_explorer.h"
 
+#include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/options/internal/dialog_help.h"
 #include "editor/options/internal/dialog_units.h"

@@ -87,13 +87,6 @@ std::vector<int> VehicleListAttrTypes(VSgbVehicleList list, VSgbDatabase& databa
     return {};
 }
 
-VSgbColumnManager& VehicleListManager(VSgbVehicleList list, VSgbDatabaseDocument& document)
-{
-    VSgbColumnManager* manager = document.GetUserInfos().GetColumnManager(static_cast<int>(list));
-    SgbAssert(manager != nullptr, "columnManager", "ViewData\\SgbViewVehicle", 100);
-    return *manager;
-}
-
 /// Fixed titles from the table at the list kind, then plug-in and attribute columns, default widths.
 void BuildVehicleRowColumns(const std::vector<VSgbFixedColumn>& fixed, VSgbDatabaseDocument& document, int plugInType,
     int attrType, int listKind, VSgbColumnTitles& titles)
@@ -108,6 +101,20 @@ void BuildVehicleRowColumns(const std::vector<VSgbFixedColumn>& fixed, VSgbDatab
 }
 
 } // namespace
+
+VSgbColumnManager& VehicleListManager(VSgbVehicleList list, VSgbDatabaseDocument& document)
+{
+    VSgbColumnManager* manager = document.GetUserInfos().GetColumnManager(static_cast<int>(list));
+    SgbAssert(manager != nullptr, "columnManager", "ViewData\\SgbViewVehicle", 100);
+    return *manager;
+}
+
+VSgbColumnManager& GatewaySignalListManager(VSgbDatabaseDocument& document)
+{
+    VSgbColumnManager* manager = document.GetUserInfos().GetColumnManager(1027);
+    SgbAssert(manager != nullptr, "columnManager", "ViewData\\SgbViewVehicle", 110);
+    return *manager;
+}
 
 void BuildVehicleListTitles(VSgbVehicleList list, VSgbDatabase& database, VSgbColumnTitles& titles,
     std::vector<int> storedWidths)

@@ -33,6 +33,10 @@ void BuildVehicleListTitles(VSgbVehicleList list, VSgbDatabase& database, VSgbCo
 /// The whole set with the stored widths of the list's column settings (a vehicle's contents always
 /// 250 and 250).
 void BuildVehicleListColumns(VSgbVehicleList list, VSgbDatabaseDocument& document, VSgbColumnTitles& titles);
+/// The column settings of the list's kind (a vehicle's contents have none: the assertion fails).
+VSgbColumnManager& VehicleListManager(VSgbVehicleList list, VSgbDatabaseDocument& document);
+/// The column settings of a vehicle's gateway-signal list (kind 1027).
+VSgbColumnManager& GatewaySignalListManager(VSgbDatabaseDocument& document);
 /// Stores the widths (a vehicle's contents store nothing).
 void SaveVehicleListColumnWidths(VSgbVehicleList list, VSgbDatabaseDocument& document, const std::vector<int>& widths);
 int CountVehicleListFixedColumns(VSgbVehicleList list, VSgbDatabase& database);

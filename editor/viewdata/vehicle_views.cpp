@@ -6,8 +6,10 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/commands/create_command.h"
 #include "editor/strings/placeholder_text.h"
+#include "editor/userinfo/column_manager.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/gateway_signal_views.h"
 #include "editor/viewdata/internal/network_counts.h"
 #include "editor/viewdata/key_state.h"
 #include "editor/viewdata/network_views.h"
@@ -743,6 +745,18 @@ void VSgbViewVehicleGatewaySignals::FillListView(VSgbExplorerList& list, const V
 void VSgbViewVehicleGatewaySignals::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint)
 {
     list.FillObjectList(GetDocument(), *this, hint);
+}
+
+void VSgbViewVehicleGatewaySignals::GetAllColumnTitles(VSgbColumnTitles& titles)
+{
+    // The gateway-signal column set with this list's stored widths.
+    std::vector<int> stored = GatewaySignalListManager(GetDocument()).GetColumns();
+    VSgbViewGatewaySignal::FillColumnHeaders(titles, stored);
+}
+
+void VSgbViewVehicleGatewaySignals::StoreColumnWidths(const std::vector<int>& widths)
+{
+    GatewaySignalListManager(GetDocument()).SetColumnWidths(widths);
 }
 
 VSgbExplorerList* VSgbViewVehicleGatewaySignals::OpenView()

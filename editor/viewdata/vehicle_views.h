@@ -257,8 +257,9 @@ public:
     std::string GetDescription() const override;
     void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
-    /// The gateway-signal list's column set is not built here: no titles.
-    void GetAllColumnTitles(VSgbColumnTitles& /*titles*/) override { }
+    /// The gateway-signal column set (kind 1027's stored widths).
+    void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
     bool CanOpenView() override { return true; }
     VSgbExplorerList* OpenView() override;
     int GetTreeMenuId() const override { return 284; }

@@ -135,5 +135,34 @@ TEST_F(ProviderTreeTest, ANetworkArrivesWithItsBranchItemsNodeGroupsAndNodes)
     EXPECT_NE(ItemOf(Branch(VSgbExplBranch::NodeGroups), group->GetName()), nullptr);
 }
 
+// Each vehicle list the explorer shows sets up the column settings of its kind, so the widths saved
+// when the list moves on to the next item are stored there (a list that set up nothing failed the
+// settings' size assertion).
+TEST_F(ProviderTreeTest, VehicleListsKeepTheirWidthsWhenTheListMovesOn)
+{
+    VSgbTreeItem car = ItemOf(Branch(VSgbExplBranch::Vehicles), "Car");
+    ASSERT_NE(car, nullptr);
+    const auto branches = items->Children(car);
+    ASSERT_EQ(branches.size(), 2u);
+    const auto networks = items->Children(branches[0]);
+    ASSERT_EQ(networks.size(), 1u);
+    const std::vector<VSgbTreeItem> shown = { Branch(VSgbExplBranch::Vehicles), branches[0], branches[1], networks[0] };
+    int width = 60;
+    for (VSgbTreeItem item : shown) {
+        items->Select(item);
+        ASSERT_GT(rows->ColumnCount(), 0);
+        SCOPED_TRACE(items->GetData(item)->GetDescription());
+        rows->widths.assign(static_cast<std::size_t>(rows->ColumnCount()), 40);
+        rows->widths[0] = ++width;
+        items->Select(car);
+        items->Select(item);
+        ASSERT_GT(rows->ColumnCount(), 0);
+        VSgbColumnTitles titles;
+        items->GetData(item)->GetAllColumnTitles(titles);
+        ASSERT_FALSE(titles.empty());
+        EXPECT_EQ(titles[0].width, width);
+    }
+}
+
 } // namespace
 } // namespace editor
