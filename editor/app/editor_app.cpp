@@ -36,6 +36,7 @@
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/network_views.h"
+#include "editor/viewdata/value_table_views.h"
 #include "editor/tooldialogs/busload_dialogs.h"
 #include "editor/tooldialogs/signal_mapping_dialog.h"
 #include "editor/sigmap/sig_map_command.h"
@@ -547,6 +548,10 @@ VSgbExplorerList* VSgbEditorApp::OpenBranchList(VSgbDatabaseDocument& document, 
         if (database.GetAttrDefsRoot())
             view = std::make_unique<VSgbViewAttrDefs>(*database.GetAttrDefsRoot(), document);
         break;
+    case 32861:
+        if (database.GetValueTablesRoot())
+            view = std::make_unique<VSgbViewValueTables>(static_cast<VValueTablesAd&>(*database.GetValueTablesRoot()), document);
+        break;
     default: break;
     }
     if (!view) {
@@ -889,6 +894,7 @@ bool VSgbEditorApp::OnCommand(unsigned id)
     case 32786:
     case 32787:
     case 32826:
+    case 32861:
         if (main)
             if (VSgbDatabaseDocument* document = DatabaseDocumentOf(main->GetActiveDocument()))
                 OpenBranchList(*document, id);

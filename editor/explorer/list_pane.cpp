@@ -497,6 +497,9 @@ void VSgbExplList::InstallColumns(VSgbViewDataRoot& owner)
         shownDefinitions = CollectVehicleListAttrDefs(vehicleList, document.GetDatabase());
     } else if (dynamic_cast<const VSgbViewVehicleGatewaySignals*>(&owner)) {
         manager = &GatewaySignalListManager(document);
+    } else if (dynamic_cast<const VSgbViewValueTables*>(&owner)) {
+        manager = &ValueTablesColumnManager(document);
+        shownDefinitions = CollectValueTableListAttrDefs(document.GetDatabase());
     } else if (ColumnSetOfOwner(owner, set)) {
         manager = &ListColumnManager(set, document);
         shownDefinitions = CollectListAttrDefs(set, document.GetDatabase());

@@ -41,13 +41,6 @@ int ValueTableWidthAt(const std::vector<int>& widths, std::size_t position, int 
     return position < widths.size() ? widths[position] : fallback;
 }
 
-VSgbColumnManager& ValueTablesColumnManager(VSgbDatabaseDocument& document)
-{
-    VSgbColumnManager* manager = document.GetUserInfos().GetColumnManager(kValueTablesManager);
-    SgbAssert(manager != nullptr, "columnManager", "ViewData\\SgbViewValueTable", 120);
-    return *manager;
-}
-
 /// Creates the description in the table, or overwrites the one of its value there; one command each.
 VValidationResultSet CopyDescriptionInto(VSgbDatabaseDocument& target, VValueTableAd& table,
     VValueDescriptionAd& source, VSgbComposedCommand& command)
@@ -92,6 +85,18 @@ void BuildValueTableColumns(VSgbDatabase& database, VSgbColumnTitles& titles, st
     }
     if (listKind > 10)
         AddAttrDefColumns(database, kValueTableType, titles, position, storedWidths, listKind);
+}
+
+VSgbColumnManager& ValueTablesColumnManager(VSgbDatabaseDocument& document)
+{
+    VSgbColumnManager* manager = document.GetUserInfos().GetColumnManager(kValueTablesManager);
+    SgbAssert(manager != nullptr, "columnManager", "ViewData\\SgbViewValueTable", 120);
+    return *manager;
+}
+
+std::vector<VAttrDefAd*> CollectValueTableListAttrDefs(VSgbDatabase& database)
+{
+    return database.CollectAttrDefsOfObjectType(kValueTableType);
 }
 
 void BuildValueTableListColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles)

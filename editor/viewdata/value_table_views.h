@@ -12,6 +12,8 @@
 
 namespace editor {
 
+class VSgbColumnManager;
+
 inline VSgbDataAdList<VValueTableAd>& AdaptersOf(VSgbDatabase& database, const VValueTableAd*)
 {
     return database.GetValueTableList();
@@ -27,6 +29,9 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VVTEntryAd& adapter, i
 /// 10 one column per value-table definition. Without stored widths the defaults 250 and 150 stand for
 /// the stored widths of the whole set (so below kind 30 the first attribute column gets 150).
 void BuildValueTableColumns(VSgbDatabase& database, VSgbColumnTitles& titles, std::vector<int> storedWidths, int listKind);
+/// The value-table list's column settings, and the definitions behind its attribute columns.
+VSgbColumnManager& ValueTablesColumnManager(VSgbDatabaseDocument& document);
+std::vector<VAttrDefAd*> CollectValueTableListAttrDefs(VSgbDatabase& database);
 /// The set at kind 30 with the widths of the value-table list's column manager.
 void BuildValueTableListColumns(VSgbDatabaseDocument& document, VSgbColumnTitles& titles);
 void SaveValueTableListColumnWidths(VSgbDatabaseDocument& document, const std::vector<int>& widths);

@@ -834,6 +834,7 @@ TEST_F(EditorAppTest, ViewMenuListsOpenTheirBranchesInWindowsOfTheirOwn)
         { 32786, "messages", 2, nullptr },
         { 32787, "signals", 2, nullptr },
         { 32826, "attribute definitions", -1, "Attribute Definitions" },
+        { 32861, "value tables", 0, nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
