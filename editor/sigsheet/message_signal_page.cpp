@@ -44,6 +44,29 @@ wxSize placementSize(int width, int height)
     return wxSize(width * 3 / 2, height * 7 / 4);
 }
 
+/// The placement's labels and fields shared by the page and its read-only form of a virtual
+/// signal: message, signal, start bit, multiplexor type and multiplex value.
+void createPlacementControls(wxWindow* page, int typeLabel, int valueLabel)
+{
+    auto label = [page](int id, const char* text, int x, int y, int width) {
+        return new wxStaticText(page, id, text, placementAt(x, y), placementSize(width, 8));
+    };
+    label(wxID_ANY, "Message Name:", 7, 9, 60);
+    new wxTextCtrl(page, VSgbMessageSignalDialog::kMessageName, wxEmptyString, placementAt(75, 6),
+        wxSize(placementSize(133, 0).x, -1));
+    label(wxID_ANY, "Signal Name:", 7, 26, 60);
+    new wxTextCtrl(page, VSgbMessageSignalDialog::kSignalName, wxEmptyString, placementAt(75, 23),
+        wxSize(placementSize(133, 0).x, -1));
+    label(wxID_ANY, "Startbit [Bit]:", 7, 43, 60);
+    new wxTextCtrl(page, VSgbMessageSignalDialog::kStartBit, wxEmptyString, placementAt(75, 40),
+        wxSize(placementSize(50, 0).x, -1));
+    label(typeLabel, "Multiplexortype:", 7, 60, 66);
+    new wxChoice(page, VSgbMessageSignalDialog::kMultiplexorType, placementAt(75, 57), wxSize(placementSize(133, 0).x, -1));
+    label(valueLabel, "Multiplex Value:", 7, 77, 66);
+    new wxTextCtrl(page, VSgbMessageSignalDialog::kMultiplexValue, wxEmptyString, placementAt(75, 74),
+        wxSize(placementSize(133, 0).x, -1));
+}
+
 /// The multiplexor's entry text of a value: hexadecimal "0x" digits under number format 2.
 std::string multiplexValueText(std::int64_t value)
 {
@@ -118,19 +141,7 @@ wxComboBox* VSgbMessageSignalDialog::RangesCombo() const
 void VSgbMessageSignalDialog::CreateControls()
 {
     wxWindow* page = GetSafeWnd();
-    auto label = [page](int id, const char* text, int x, int y, int width) {
-        return new wxStaticText(page, id, text, placementAt(x, y), placementSize(width, 8));
-    };
-    label(wxID_ANY, "Message Name:", 7, 9, 60);
-    new wxTextCtrl(page, kMessageName, wxEmptyString, placementAt(75, 6), wxSize(placementSize(133, 0).x, -1));
-    label(wxID_ANY, "Signal Name:", 7, 26, 60);
-    new wxTextCtrl(page, kSignalName, wxEmptyString, placementAt(75, 23), wxSize(placementSize(133, 0).x, -1));
-    label(wxID_ANY, "Startbit [Bit]:", 7, 43, 60);
-    new wxTextCtrl(page, kStartBit, wxEmptyString, placementAt(75, 40), wxSize(placementSize(50, 0).x, -1));
-    label(kTypeLabel, "Multiplexortype:", 7, 60, 66);
-    new wxChoice(page, kMultiplexorType, placementAt(75, 57), wxSize(placementSize(133, 0).x, -1));
-    label(kValueLabel, "Multiplex Value:", 7, 77, 66);
-    new wxTextCtrl(page, kMultiplexValue, wxEmptyString, placementAt(75, 74), wxSize(placementSize(133, 0).x, -1));
+    createPlacementControls(page, kTypeLabel, kValueLabel);
     new wxComboBox(page, kMultiplexRanges, wxEmptyString, placementAt(75, 74), wxSize(placementSize(133, 0).x, -1));
     new wxStaticText(page, kHint,
         "Single values has to be separated by semicolons and value ranges by hyphens (e.g.: 1;2;5-7)",
@@ -539,20 +550,7 @@ wxChoice* VSgbVirtMessageSignalDialog::TypeChoice() const
 
 void VSgbVirtMessageSignalDialog::CreateControls()
 {
-    wxWindow* page = GetSafeWnd();
-    auto label = [page](int id, const char* text, int x, int y, int width) {
-        return new wxStaticText(page, id, text, placementAt(x, y), placementSize(width, 8));
-    };
-    label(wxID_ANY, "Message Name:", 7, 9, 60);
-    new wxTextCtrl(page, kMessageName, wxEmptyString, placementAt(75, 6), wxSize(placementSize(133, 0).x, -1));
-    label(wxID_ANY, "Signal Name:", 7, 26, 60);
-    new wxTextCtrl(page, kSignalName, wxEmptyString, placementAt(75, 23), wxSize(placementSize(133, 0).x, -1));
-    label(wxID_ANY, "Startbit [Bit]:", 7, 43, 60);
-    new wxTextCtrl(page, kStartBit, wxEmptyString, placementAt(75, 40), wxSize(placementSize(50, 0).x, -1));
-    label(VSgbMessageSignalDialog::kTypeLabel, "Multiplexortype:", 7, 60, 66);
-    new wxChoice(page, kMultiplexorType, placementAt(75, 57), wxSize(placementSize(133, 0).x, -1));
-    label(kValueLabel, "Multiplex Value:", 7, 77, 66);
-    new wxTextCtrl(page, kMultiplexValue, wxEmptyString, placementAt(75, 74), wxSize(placementSize(133, 0).x, -1));
+    createPlacementControls(GetSafeWnd(), VSgbMessageSignalDialog::kTypeLabel, kValueLabel);
     // the controls are disabled: a change reaching a handler is an internal error
     for (int id : { kStartBit, kMultiplexValue })
         Edit(id)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
