@@ -828,9 +828,9 @@ std::unique_ptr<VSgbViewDataRoot> VSgbViewNodeRxMessage::Clone() const
     return clone;
 }
 
-VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageAd& adapter, int /*listKind*/)
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VMessageAd& adapter, int listKind)
 {
-    return std::make_unique<VSgbViewMessage>(adapter, document, 30);
+    return std::make_unique<VSgbViewMessage>(adapter, document, listKind);
 }
 
 void SetMessageSheetOpener(VSgbMessageSheetOpener opener)

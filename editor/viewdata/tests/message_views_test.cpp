@@ -2,6 +2,7 @@
 // transmitter edits (each saved, read back and undone), icons, the node links and the copies into
 // another document (with extended multiplexing).
 #include "editor/viewdata/message_views.h"
+#include "editor/viewdata/view_factory.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
@@ -109,6 +110,8 @@ TEST_F(MessageViewTest, ColumnLevelsChooseTheFixedColumns)
         SCOPED_TRACE(c.listKind);
         auto view = View("M1", c.listKind);
         EXPECT_EQ(view->GetPropertyColumnCount(), c.columns);
+        // The factory keeps the caller's level.
+        EXPECT_EQ(CreateViewFor(*document, *db().FindMessage("M1"), c.listKind)->GetPropertyColumnCount(), c.columns);
         VSgbColumnTitles titles;
         view->GetColumnTitles(titles, c.listKind);
         ASSERT_GE(titles.size(), static_cast<std::size_t>(c.columns));
