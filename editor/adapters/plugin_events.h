@@ -5,6 +5,7 @@
 #include "platform/com/unknown.h"
 
 #include <functional>
+#include <utility>
 
 namespace editor {
 
@@ -17,6 +18,23 @@ using VSgbPlugInEventHandler = std::function<void(int kind, platform::com::IUnkn
 VSgbPlugInEventHandler SetPlugInEventHandler(VSgbPlugInEventHandler handler);
 /// Fires the event through the installed handler; false when there is none.
 bool FirePlugInEvent(int kind, platform::com::IUnknown* argument);
+
+/// No event reaches the plug-ins while it lives (an operation that must not be watched step by
+/// step); the handler installed before comes back at its end.
+class VSgbPlugInEventPause
+{
+public:
+    VSgbPlugInEventPause()
+        : mHandler(SetPlugInEventHandler({}))
+    {
+    }
+    ~VSgbPlugInEventPause() { SetPlugInEventHandler(std::move(mHandler)); }
+    VSgbPlugInEventPause(const VSgbPlugInEventPause&) = delete;
+    VSgbPlugInEventPause& operator=(const VSgbPlugInEventPause&) = delete;
+
+private:
+    VSgbPlugInEventHandler mHandler;
+};
 
 /// Makes an automation object for an event argument and asks it for iid into out: the database object
 /// of the adapter's database, or the object of the adapter itself. Installed by the object model;

@@ -4,6 +4,7 @@
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/adapters/plugin_events.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/command.h"
@@ -338,6 +339,8 @@ VValidationResultSet DuplicateMessageForNode(
 VValidationResultSet DropMessageOnNode(
     VMessageAd& message, VNodeAd& node, bool copy, VSgbDoneCommands* outer, VSgbDatabaseDocument& document)
 {
+    // No plug-in is asked anything while the matrix rearranges the objects.
+    const VSgbPlugInEventPause quiet;
     VSgbDatabase& database = document.GetDatabase();
     auto composed = newComposed();
     VValidationResultSet result;
@@ -372,6 +375,8 @@ VValidationResultSet DropMessageOnNode(
 VValidationResultSet DropTxMessageOnNode(
     VNodeTxMsgAd& relation, VNodeAd& node, bool move, VSgbDoneCommands* outer, VSgbDatabaseDocument& document)
 {
+    // No plug-in is asked anything while the matrix rearranges the objects.
+    const VSgbPlugInEventPause quiet;
     VSgbDatabase& database = document.GetDatabase();
     VMessageAd& message = relation.GetMessageAd();
     const VSgbHeldAdapter heldMessage(message);
@@ -565,6 +570,8 @@ VValidationResultSet CopyNode(VNodeAd& node, VNodeAd*& newNode, const std::vecto
 void DeleteNodeFromMatrix(
     VNodeAd& node, const std::vector<VNetworkAd*>& networks, VSgbDatabaseDocument& document)
 {
+    // No plug-in is asked anything while the matrix rearranges the objects.
+    const VSgbPlugInEventPause quiet;
     VSgbDatabase& database = document.GetDatabase();
     const VSgbHeldAdapter heldNode(node);
     const VSgbDeferredUpdates deferred(document);
@@ -609,6 +616,8 @@ void DeleteNodeFromMatrix(
 
 void DeleteTxMessageFromMatrix(VNodeTxMsgAd& relation, VSgbDatabaseDocument& document)
 {
+    // No plug-in is asked anything while the matrix rearranges the objects.
+    const VSgbPlugInEventPause quiet;
     const VSgbDeferredUpdates deferred(document);
     auto composed = newComposed();
     RemoveTransmitter(relation, *composed, document);

@@ -2,12 +2,16 @@
 // receivers, each operation is one undo step.
 #include "editor/matrix/j1939_assign.h"
 
+#include "editor/adapters/plugin_events.h"
+
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/commands/command.h"
 #include "editor/matrix/tests/j1939_fixture.h"
 #include "editor/shell/output.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <string>
 #include <vector>
@@ -291,6 +295,37 @@ TEST_F(J1939AssignTest, DeletingANodePutsTheDestinationsRightInTheSameStep)
     Undo();
     ASSERT_NE(db().FindNode("Brk"), nullptr);
     EXPECT_EQ(idOf("TSC1"), 0x0C000100u);
+}
+
+// The matrix's drops and deletes run without plug-in events; the handler is back afterwards.
+TEST_F(J1939AssignTest, DropsAndDeletesAskNoPlugIn)
+{
+    std::vector<int> events;
+    const VSgbPlugInEventHandler before
+        = SetPlugInEventHandler([&events](int kind, platform::com::IUnknown*) { events.push_back(kind); });
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Case> cases = {
+        { "message dropped on a node", [&] { J1939Util::DropMessageOnNode(message("EEC1"), node("Brk"), true, nullptr, *document); } },
+        { "sent group dropped on a node",
+            [&] { J1939Util::DropTxMessageOnNode(*sent("Eng", "TSC1"), node("Brk"), false, nullptr, *document); } },
+        { "sent group deleted", [&] { J1939Util::DeleteTxMessageFromMatrix(*sent("Eng", "EEC1"), *document); } },
+        { "node deleted", [&] { J1939Util::DeleteNodeFromMatrix(node("Brk"), networks, *document); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        c.run();
+        EXPECT_TRUE(events.empty()) << events.size();
+    }
+    // Outside them the adapters' events reach the handler again.
+    events.clear();
+    EXPECT_TRUE(FirePlugInEvent(25, nullptr));
+    EXPECT_EQ(events, std::vector<int> { 25 });
+    SetPlugInEventHandler(before);
 }
 
 } // namespace
