@@ -1199,6 +1199,41 @@ TEST_F(EditorAppTest, MatrixFramesOfTheOpenDatabase)
     wxTheApp->ProcessIdle();
 }
 
+// The J1939 matrix of a database whose provider cannot save asks for its networks first; a
+// cancelled choice opens nothing.
+TEST_F(EditorAppTest, TheJ1939MatrixOfAnUnsavableDatabaseAsksForItsNetworks)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(OpenUnsavable(Dbc("j1939.dbc", std::string(testing::kHeader) + testing::kJ1939Body), false), nullptr);
+    qor::testing::pumpFor(20);
+    ASSERT_FALSE(app->GetFirstDocument()->ProviderCanSave());
+    int asked = 0;
+    {
+        DialogAnswerer cancel("j1939-networks-cancel", [&](wxDialog* dialog) {
+            ++asked;
+            vork::gui::wx::testing::clickButton(dialog, wxID_CANCEL);
+        });
+        app->OnCommand(34300);
+    }
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(dynamic_cast<VSgbJ1939ComMatrixFrame*>(Main()->MDIGetActive()), nullptr);
+    {
+        DialogAnswerer all("j1939-networks", [&](wxDialog* dialog) {
+            ++asked;
+            vork::gui::wx::testing::clickButton(dialog, VSgbNetworkSelectionDialog::kSelectAll);
+            vork::gui::wx::testing::clickButton(dialog, wxID_OK);
+        });
+        app->OnCommand(34300);
+    }
+    EXPECT_EQ(asked, 2);
+    ASSERT_TRUE(qor::testing::pumpUntil(
+        [this] { return dynamic_cast<VSgbJ1939ComMatrixFrame*>(Main()->MDIGetActive()) != nullptr; }));
+    qor::testing::pumpFor(50);
+    Main()->MDIGetActive()->Close(true);
+    wxTheApp->ProcessIdle();
+}
+
 TEST_F(EditorAppTest, NewDatabaseIsACopyOfTheChosenTemplate)
 {
     ASSERT_TRUE(Start());
