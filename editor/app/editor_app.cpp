@@ -60,7 +60,9 @@
 #include "editor/grids/grid_makers.h"
 #include "editor/netsheets/sheet_install.h"
 #include "editor/nodesheets/node_sheet_install.h"
+#include "editor/plugins/plugin_interfaces.h"
 #include "editor/plugins/plugin_manager.h"
+#include "editor/plugins/plugin_menu.h"
 #include "editor/profile/profile.h"
 #include "editor/settings/accessors.h"
 #include "editor/sigsheet/signal_sheet.h"
@@ -561,6 +563,7 @@ VSgbExplorerList* VSgbEditorApp::OpenBranchList(VSgbDatabaseDocument& document, 
     VSgbExplorerList* list = view->OpenView();
     if (list && id == 32826)
         list->SetWindowTitle(VResString(33375).str());
+    FillPlugInMenu();
     return list;
 }
 
@@ -849,9 +852,49 @@ void VSgbEditorApp::OnMainWindowDestroyed()
     m_pMainWnd = nullptr;
 }
 
+void VSgbEditorApp::FillPlugInMenu()
+{
+    VSgbMainWin* main = GetMainWin();
+    wxMenuBar* bar = main ? main->GetCurrentMenuBar() : nullptr;
+    if (!bar || !mPlugInManager)
+        return;
+    auto firstId = [](wxMenu& menu) {
+        return menu.GetMenuItemCount() ? FromToolkitId(menu.FindItemByPosition(0)->GetId()) : 0u;
+    };
+    for (std::size_t i = bar->GetMenuCount(); i-- > 0;) {
+        wxMenu* file = bar->GetMenu(i);
+        if (!file || firstId(*file) != 57600)
+            continue;
+        for (std::size_t k = file->GetMenuItemCount(); k-- > 0;) {
+            wxMenu* plugIns = file->FindItemByPosition(k)->GetSubMenu();
+            if (!plugIns || firstId(*plugIns) != 33772)
+                continue;
+            plugIns->Destroy(plugIns->FindItemByPosition(0));
+            VSgbMenu features;
+            mPlugInManager->AddFeatureMenuItems(kFileMenuPlacement, features, VSgbPlugInManager::kFileGroup);
+            for (const VSgbMenuItem& item : features.Items())
+                if (item.separator)
+                    plugIns->AppendSeparator();
+                else if (item.id != 0)
+                    plugIns->Append(ToToolkitId(static_cast<unsigned>(item.id)), wxString::FromUTF8(item.text));
+            return;
+        }
+        return;
+    }
+}
+
 bool VSgbEditorApp::OnCommand(unsigned id)
 {
     VSgbMainWin* main = GetMainWin();
+    // The File menu's plug-in features run on an empty selection.
+    if (id >= 33756 && id <= 33771) {
+        if (main)
+            if (VSgbDatabaseDocument* document = DatabaseDocumentOf(main->GetActiveDocument())) {
+                mPlugInManager->ExecuteFeature(static_cast<int>(id), {}, *document, VSgbPlugInManager::kFileGroup);
+                return true;
+            }
+        return false;
+    }
     switch (id) {
     case 57600: OnFileNew(); return true;
     case 32788: OnSettings(); return true;
@@ -907,6 +950,7 @@ bool VSgbEditorApp::OnCommand(unsigned id)
                     RunComMatrixCommand(*document, main);
                 else
                     RunJ1939ComMatrixCommand(*document, main);
+                FillPlugInMenu();
             }
         return true;
     case 32843:
@@ -964,6 +1008,12 @@ bool VSgbEditorApp::OnCommand(unsigned id)
 bool VSgbEditorApp::OnUpdateCommand(unsigned id, wxUpdateUIEvent& event)
 {
     VSgbMainWin* main = GetMainWin();
+    if (id >= 33756 && id <= 33771) {
+        VSgbDatabaseDocument* document = main ? DatabaseDocumentOf(main->GetActiveDocument()) : nullptr;
+        event.Enable(document
+            && mPlugInManager->UpdateFeatureCommand(-2, static_cast<int>(id), *document, VSgbPlugInManager::kFileGroup));
+        return true;
+    }
     switch (id) {
     case 33579:
         event.Check(GetNumberFormat() != 2);

@@ -95,6 +95,9 @@ public:
     CDocumentHolder* InitNewDatabase(const std::string& templatePath, const std::string& path);
     /// The archive explorer over the version-control client (32850).
     void OnOpenFromArchive();
+    /// The Plug-Ins submenu of the File menu in the main window's current menu: its placeholder
+    /// (33772) gives way to the plug-ins' File features; nothing when either is not there.
+    void FillPlugInMenu();
     /// The Settings sheet on that page.
     void OnSettings(unsigned page = 0);
     void OnFileOpen();

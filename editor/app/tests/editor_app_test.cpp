@@ -859,6 +859,35 @@ TEST_F(EditorAppTest, ViewMenuListsOpenTheirBranchesInWindowsOfTheirOwn)
     EXPECT_EQ(app->GetFirstDocument(), &document);
 }
 
+// Opening a list window fills the File menu's Plug-Ins submenu with the plug-ins' File features, in
+// place of its placeholder; their commands reach the plug-in.
+TEST_F(EditorAppTest, AListWindowFillsThePlugInsMenu)
+{
+    fs::create_directories(root / "bin" / "PlugIns");
+    fs::copy_file(TEST_PLUGIN_LIBRARY, root / "bin" / "PlugIns" / "library.so", fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    auto plugInsMenu = [this]() -> wxMenu* {
+        wxMenu* file = FileMenu();
+        for (std::size_t i = 0; file && i < file->GetMenuItemCount(); ++i)
+            if (wxMenu* sub = file->FindItemByPosition(i)->GetSubMenu();
+                sub && file->FindItemByPosition(i)->GetItemLabelText() == "Plug-Ins")
+                return sub;
+        return nullptr;
+    };
+    app->OnCommand(32786);
+    qor::testing::pumpFor(20);
+    wxMenu* plugIns = plugInsMenu();
+    ASSERT_NE(plugIns, nullptr);
+    ASSERT_EQ(plugIns->GetMenuItemCount(), 1u);
+    EXPECT_EQ(FromToolkitId(plugIns->FindItemByPosition(0)->GetId()), 33756u);
+    EXPECT_EQ(plugIns->FindItemByPosition(0)->GetItemLabelText(), "Library file feature");
+    wxUpdateUIEvent update(ToToolkitId(33756));
+    EXPECT_TRUE(app->OnUpdateCommand(33756, update));
+    EXPECT_TRUE(app->OnCommand(33756));
+    Main()->MDIGetActive()->Close(true);
+    wxTheApp->ProcessIdle();
+}
+
 // The explorer's object commands the program serves: which objects each one takes.
 TEST_F(EditorAppTest, TheProgramsObjectCommandsTakeTheirObjectsOnly)
 {
