@@ -427,6 +427,20 @@ constexpr char kMessageSignalRxSource[] = "Dialogs\\SgbMessageSignalRxNodeListDi
 
 } // namespace
 
+namespace {
+
+/// Add and Remove of an editable receivers page: shown, Remove only with a selection.
+void ShowReceiverAddRemove(VSgbNodeListDialog& page)
+{
+    const bool editable = page.GetDocument().CanModify() == 0;
+    page.AddButton()->Show();
+    page.RemoveButton()->Show();
+    page.AddButton()->Enable(editable);
+    page.RemoveButton()->Enable(editable && page.List()->GetSelectedCount() > 0);
+}
+
+} // namespace
+
 VSgbMessageSignalRxNodeListDialog::VSgbMessageSignalRxNodeListDialog(VSgbViewMessageSignal& view, unsigned captionId)
     : VSgbNodeListDialog(view.GetDocument(), nodesOf(baseReceptionsOf(view.GetData())), captionId)
     , mViewMessageSignal(std::make_unique<VSgbViewMessageSignal>(view.GetData(), view.GetDocument(), 14, 30))
@@ -440,11 +454,7 @@ void VSgbMessageSignalRxNodeListDialog::UpdateButtons()
     if (!List())
         return;
     VSgbNodeListDialog::UpdateButtons();
-    const bool editable = GetDocument().CanModify() == 0;
-    AddButton()->Show();
-    RemoveButton()->Show();
-    AddButton()->Enable(editable);
-    RemoveButton()->Enable(editable && List()->GetSelectedCount() > 0);
+    ShowReceiverAddRemove(*this);
 }
 
 VValidationResultSet VSgbMessageSignalRxNodeListDialog::ApplyChanges(VSgbDoneCommands* doneCommands)
@@ -525,11 +535,7 @@ void VSgbTxMessageRxNodeListDialog::UpdateButtons()
     if (!List())
         return;
     VSgbNodeListDialog::UpdateButtons();
-    const bool editable = GetDocument().CanModify() == 0;
-    AddButton()->Show();
-    RemoveButton()->Show();
-    AddButton()->Enable(editable);
-    RemoveButton()->Enable(editable && List()->GetSelectedCount() > 0);
+    ShowReceiverAddRemove(*this);
 }
 
 void VSgbTxMessageRxNodeListDialog::AddNodes()
