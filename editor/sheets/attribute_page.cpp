@@ -707,15 +707,9 @@ void VSgbUserAttributeListDialog::OnWriteToDb()
     const std::filesystem::path path = dialog.GetPath().utf8_string();
     const std::string fileName = path.filename().string();
     VAttrValAd* created = nullptr;
-    VAttrValAd* value = attribute->GetAttrValAd();
-    if (!value) {
-        const VDataAdRoot& object = mView->GetData();
-        mView->GetDocument().NewAttrValAd(*object.GetDbID(), *attribute->GetAttrDefAd()->GetDbID(), created,
-            *object.GetOptID1(), *object.GetOptID2());
-        if (!created)
-            return;
-        value = created;
-    }
+    VAttrValAd* value = ValueToWrite(*attribute, created);
+    if (!value)
+        return;
     const VValidationResultSet set = value->SetValue(fileName);
     if (set.Type() >= 120) {
         set.ShowDialog(5);
@@ -801,6 +795,17 @@ VSgbAttribute* VSgbUserAttributeListDialog::PriorityAttribute() const
     return nullptr;
 }
 
+VAttrValAd* VSgbUserAttributeListDialog::ValueToWrite(VSgbAttribute& attribute, VAttrValAd*& created)
+{
+    created = nullptr;
+    if (VAttrValAd* value = attribute.GetAttrValAd())
+        return value;
+    const VDataAdRoot& object = mView->GetData();
+    mView->GetDocument().NewAttrValAd(*object.GetDbID(), *attribute.GetAttrDefAd()->GetDbID(), created,
+        *object.GetOptID1(), *object.GetOptID2());
+    return created;
+}
+
 void VSgbUserAttributeListDialog::SyncPriorityIn()
 {
     if (!mPriority || !mView->GetDatabase().FindAttrDefsByName(8, kPriorityName))
@@ -812,15 +817,9 @@ void VSgbUserAttributeListDialog::SyncPriorityIn()
     const bool hex = !GetIntAttribDisplayFormat() && GetNumberFormat() == 2;
     std::snprintf(text, sizeof text, hex ? "0x%X" : "%d", *mPriority);
     VAttrValAd* created = nullptr;
-    VAttrValAd* value = attribute->GetAttrValAd();
-    if (!value) {
-        const VDataAdRoot& object = mView->GetData();
-        mView->GetDocument().NewAttrValAd(*object.GetDbID(), *attribute->GetAttrDefAd()->GetDbID(), created,
-            *object.GetOptID1(), *object.GetOptID2());
-        if (!created)
-            return;
-        value = created;
-    }
+    VAttrValAd* value = ValueToWrite(*attribute, created);
+    if (!value)
+        return;
     if (value->SetValue(text).Type() >= 120) {
         delete created;
         return;

@@ -102,6 +102,9 @@ private:
     void SyncBusTypeOut();
     VSgbAttribute* PriorityAttribute() const;
     void SyncPriorityIn();
+    /// The attribute's value, or one made for it (then also in created, the caller's to keep or
+    /// delete); null when none can be made.
+    VAttrValAd* ValueToWrite(VSgbAttribute& attribute, VAttrValAd*& created);
 
     VSgbViewDataRoot* mView;
     bool mEditable;
