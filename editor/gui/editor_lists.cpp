@@ -13,6 +13,7 @@
 #include <wx/utils.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace editor {
 
@@ -128,6 +129,26 @@ int VSgbListCtrlEx::AddCallbackItem(int row, VSgbViewDataRoot* viewData)
 VSgbListCtrlEx::~VSgbListCtrlEx()
 {
     ReleaseViewData();
+}
+
+VSgbOpeningListCtrl::VSgbOpeningListCtrl(
+    wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, std::function<void()> onOpen)
+    : VSgbListCtrlEx(parent, id, pos, size)
+    , mOnOpen(std::move(onOpen))
+{
+}
+
+VSgbOpeningListCtrl::~VSgbOpeningListCtrl()
+{
+    // The rows' selection is cleared while the control goes: the page hears no more of it.
+    onItemChanged = nullptr;
+}
+
+void VSgbOpeningListCtrl::onCellDoubleClick(vork::gui::wx::GridCellEvent& event)
+{
+    VSgbListCtrlEx::onCellDoubleClick(event);
+    if (mOnOpen)
+        mOnOpen();
 }
 
 int VSgbListCtrlEx::AddItemTexts(int row, VSgbViewDataRoot* viewData, const std::vector<std::string>& texts)

@@ -7,6 +7,7 @@
 #include "mfc/list_ctrl.h"
 #include "mfc/tree_ctrl.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,21 @@ public:
 private:
     bool mSortAscending = true;
     int mSortColumn = -1;
+};
+
+/// An object list of a sheet page whose double click, after the list's own handling, runs the page's
+/// open action (its View...). The page hears no more selection changes once the list goes.
+class VSgbOpeningListCtrl : public VSgbListCtrlEx
+{
+public:
+    VSgbOpeningListCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, std::function<void()> onOpen);
+    ~VSgbOpeningListCtrl() override;
+
+protected:
+    void onCellDoubleClick(vork::gui::wx::GridCellEvent& event) override;
+
+private:
+    std::function<void()> mOnOpen;
 };
 
 /// The object grid: the object list's rows with a current cell and in-place editing; every row also

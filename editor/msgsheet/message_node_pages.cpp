@@ -31,26 +31,6 @@ namespace {
 constexpr int kNodeColumnSet = 10;
 constexpr int kNodeViewContext = 30;
 
-class VNodeRowsCtrl : public VSgbListCtrlEx
-{
-public:
-    VNodeRowsCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, std::function<void()> onOpen)
-        : VSgbListCtrlEx(parent, id, pos, size)
-        , mOnOpen(std::move(onOpen))
-    {
-    }
-
-protected:
-    void onCellDoubleClick(vork::gui::wx::GridCellEvent& event) override
-    {
-        VSgbListCtrlEx::onCellDoubleClick(event);
-        mOnOpen();
-    }
-
-private:
-    std::function<void()> mOnOpen;
-};
-
 VSgbColumnTitles nodeColumnTitles(VSgbDatabaseDocument& document)
 {
     VSgbColumnTitles titles;
@@ -115,7 +95,7 @@ void VSgbRxNodeListDialog::CreateControls()
 {
     using namespace msgsheet_units;
     wxWindow* page = GetSafeWnd();
-    mList = new VNodeRowsCtrl(page, kList, Position(7, 7), Size(201, 89), [this] { OnView(); });
+    mList = new VSgbOpeningListCtrl(page, kList, Position(7, 7), Size(201, 89), [this] { OnView(); });
     mViewButton = new wxButton(page, kView, "&View...", Position(155, 100), Size(53, 14));
     mViewButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnView(); });
 }
@@ -184,7 +164,7 @@ void VSgbTxNodeListDialog::CreateControls()
 {
     using namespace msgsheet_units;
     wxWindow* page = GetSafeWnd();
-    mList = new VNodeRowsCtrl(page, kList, Position(7, ListTop()), Size(201, ListHeight()), [this] { ViewNode(); });
+    mList = new VSgbOpeningListCtrl(page, kList, Position(7, ListTop()), Size(201, ListHeight()), [this] { ViewNode(); });
     mAddButton = new wxButton(page, kAdd, "&Add...", Position(7, 100), Size(53, 14));
     mRemoveButton = new wxButton(page, kRemove, "&Remove", Position(69, 100), Size(53, 14));
     mViewButton = new wxButton(page, kView, "&View...", Position(155, 100), Size(53, 14));

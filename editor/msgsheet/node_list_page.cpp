@@ -18,33 +18,6 @@
 #include <utility>
 
 namespace editor {
-namespace {
-
-/// The page's list: a double-click runs the page's view action.
-class VNodeListCtrl : public VSgbListCtrlEx
-{
-public:
-    VNodeListCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, std::function<void()> onOpen)
-        : VSgbListCtrlEx(parent, id, pos, size)
-        , mOnOpen(std::move(onOpen))
-    {
-    }
-    // The rows' selection is cleared while the control goes: the page hears no more of it.
-    ~VNodeListCtrl() override { onItemChanged = nullptr; }
-
-protected:
-    void onCellDoubleClick(vork::gui::wx::GridCellEvent& event) override
-    {
-        VSgbListCtrlEx::onCellDoubleClick(event);
-        mOnOpen();
-    }
-
-private:
-    std::function<void()> mOnOpen;
-};
-
-} // namespace
-
 VSgbNodeListDialog::VSgbNodeListDialog(VSgbDatabaseDocument& document, std::vector<VNodeAd*> nodes, unsigned captionId)
     : VSgbNodeListDialog(document, std::move(nodes), captionId, true)
 {
@@ -71,7 +44,7 @@ void VSgbNodeListDialog::CreateControls()
 {
     using namespace msgsheet_units;
     wxWindow* page = GetSafeWnd();
-    mNodeList = new VNodeListCtrl(page, kList, Position(7, 7), Size(201, 88), [this] { OnView(); });
+    mNodeList = new VSgbOpeningListCtrl(page, kList, Position(7, 7), Size(201, 88), [this] { OnView(); });
     mAddButton = new wxButton(page, kAdd, "&Add...", Position(7, 100), Size(53, 14));
     mRemoveButton = new wxButton(page, kRemove, "&Remove", Position(69, 100), Size(53, 14));
     mViewButton = new wxButton(page, kView, "&View...", Position(155, 100), Size(53, 14));

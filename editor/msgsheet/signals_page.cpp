@@ -31,27 +31,6 @@ namespace {
 
 constexpr int kSignalColumns = 10;
 
-class VSignalRowsCtrl : public VSgbListCtrlEx
-{
-public:
-    VSignalRowsCtrl(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, std::function<void()> onOpen)
-        : VSgbListCtrlEx(parent, id, pos, size)
-        , mOnOpen(std::move(onOpen))
-    {
-    }
-    ~VSignalRowsCtrl() override { onItemChanged = nullptr; }
-
-protected:
-    void onCellDoubleClick(vork::gui::wx::GridCellEvent& event) override
-    {
-        VSgbListCtrlEx::onCellDoubleClick(event);
-        mOnOpen();
-    }
-
-private:
-    std::function<void()> mOnOpen;
-};
-
 } // namespace
 
 VSgbMessageSignalListSignalsDialog::VSgbMessageSignalListSignalsDialog(VSgbViewMessage& view,
@@ -87,7 +66,7 @@ void VSgbMessageSignalListSignalsDialog::CreateControls()
 {
     using namespace msgsheet_units;
     wxWindow* page = GetSafeWnd();
-    mSignalList = new VSignalRowsCtrl(page, kList, Position(7, 7), Size(201, 88), [this] { OnView(); });
+    mSignalList = new VSgbOpeningListCtrl(page, kList, Position(7, 7), Size(201, 88), [this] { OnView(); });
     mAddButton = new wxButton(page, kAdd, "&Add...", Position(7, 100), Size(53, 14));
     mRemoveButton = new wxButton(page, kRemove, "&Remove", Position(69, 100), Size(53, 14));
     mViewButton = new wxButton(page, kView, "&View...", Position(155, 100), Size(53, 14));
