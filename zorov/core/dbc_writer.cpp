@@ -12,6 +12,8 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 using namespace zorov_core;
@@ -254,9 +256,11 @@ struct Writer : Lists
     std::string_view writtenName(
         const T& record, std::map<const T*, std::pair<std::string, T>>& standIns, Get get)
     {
-        const NameForm form = nameForm(record.name);
-        if (form == NameForm::Plain)
+        NameForm form = nameForm(record.name);
+        if (form == NameForm::Plain && !repeatedNode(record))
             return record.name;
+        if (form == NameForm::Plain)
+            form = NameForm::Invalid;
         if (form == NameForm::Invalid) {
             auto [it, inserted] = standIns.try_emplace(&record);
             if (inserted) {
@@ -270,6 +274,21 @@ struct Writer : Lists
         }
         return scratch;
     }
+    // Nodes that bear the plain name of a node before them. A node list names each node once, so
+    // such a node is written under a substitute and keeps its name in a long-name attribute.
+    std::unordered_set<const symblk*> repeatedNodes;
+    template <typename T> bool repeatedNode(const T& record) const
+    {
+        if constexpr (std::is_same_v<T, symblk>)
+            return repeatedNodes.count(&record) != 0;
+        else
+            return false;
+    }
+    bool needsNodeLongName(const symblk& node) const
+    {
+        return needsLongName(node.name) || repeatedNodes.count(&node) != 0;
+    }
+
     std::map<const symblk*, std::pair<std::string, symblk>> nodeStandIns;
     std::map<const msgblk*, std::pair<std::string, msgblk>> messageStandIns;
     std::map<const sigblk*, std::pair<std::string, sigblk>> signalStandIns;
@@ -407,10 +426,14 @@ struct Writer : Lists
             substitutes[0] = substitutes[0] || !nameFits(ev->name);
             emptyNames[3] = emptyNames[3] || emptyName(ev->name);
         }
+        std::unordered_set<std::string_view> nodeNames;
         for (symblk* node = nodes; node; node = node->next) {
             substitutes[1] = substitutes[1] || !nameFits(node->name);
             emptyNames[2] = emptyNames[2] || emptyName(node->name);
+            if (nameFits(node->name) && !nodeNames.insert(node->name).second)
+                repeatedNodes.insert(node);
         }
+        substitutes[1] = substitutes[1] || !repeatedNodes.empty();
         for (msgblk* msg = messages; msg; msg = msg->next) {
             substitutes[2] = substitutes[2] || !nameFits(msg->name);
             emptyNames[1] = emptyNames[1] || emptyName(msg->name);
@@ -424,7 +447,7 @@ struct Writer : Lists
                 names.GetEnvVarShortName(*ev);
         }
         for (symblk* node = nodes; node && substitutes[1]; node = node->next) {
-            if (nameFits(node->name))
+            if (nameFits(node->name) && !repeatedNodes.count(node))
                 names.GetNodeShortName(*node);
         }
         for (msgblk* msg = messages; msg && substitutes[2]; msg = msg->next) {
@@ -752,7 +775,7 @@ struct Writer : Lists
                 attrValue(*a);
                 out << ";\n";
             }
-            if (added[2] && needsLongName(node->name))
+            if (added[2] && needsNodeLongName(*node))
                 out << "BA_ \"SystemNodeLongSymbol\" BU_ " << nodeName(*node) << " " << q(node->name)
                     << ";\n";
         }

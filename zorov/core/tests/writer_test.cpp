@@ -336,6 +336,29 @@ TEST(DbcWriter, NamesThatAreNoSymbolsTravelAsLongNames)
     EXPECT_EQ(back.defs, nullptr);
 }
 
+// A node list names a node once: a second node of the same name would merge with the first when
+// the file is read again, taking the other's receptions and attributes with it.
+TEST(DbcWriter, NodesOfOneNameStayApart)
+{
+    Db db;
+    ASSERT_EQ(db.readText("BS_:\nBU_: Engine Brake\nBO_ 1 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Brake\n"
+                          "BA_DEF_ BU_ \"Level\" INT 0 9;\nBA_DEF_DEF_ \"Level\" 0;\nBA_ \"Level\" BU_ Brake 7;\n"),
+        0);
+    sig_db_mfree(db.nodes->next->name);
+    db.nodes->next->name = sig_db_strdup("Engine");
+    const std::string text = db.writeText();
+    EXPECT_TRUE(has(text, "BU_: Engine Engine__________________________\n")) << text;
+    EXPECT_TRUE(has(text, "BA_ \"SystemNodeLongSymbol\" BU_ Engine__________________________ \"Engine\";\n"))
+        << text;
+    Db back;
+    ASSERT_EQ(back.readText(text), 0) << zorov_test::lastError(1);
+    EXPECT_EQ(zorov_test::dump(back, true), zorov_test::dump(db, true));
+    ASSERT_NE(back.nodes->next, nullptr);
+    EXPECT_STREQ(back.nodes->next->name, "Engine");
+    EXPECT_NE(back.nodes->next->attrs, nullptr); // the second node's level stays its own
+    EXPECT_EQ(back.nodes->attrs, nullptr);
+}
+
 TEST(DbcWriter, EnvironmentVariablesAndTransmitters)
 {
     const std::string text = written("BS_:\nBU_: N1 N2\nBO_ 1 One: 8 N1\nBO_ 2 Two: 8 N1\n"
