@@ -560,28 +560,16 @@ void VSgbMessageLayoutDialog::OnTimerTick(const wxPoint& cursor)
 
 void VSgbMessageLayoutDialog::OnToFront()
 {
-    if (!mSelectedSignal)
-        return;
-    const std::vector<VMessageSignalAd*> shown = GetShownSignals();
-    std::vector<layout::Span> spans;
-    std::size_t selected = shown.size();
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        spans.push_back(SpanOf(*shown[i]));
-        if (shown[i] == mSelectedSignal)
-            selected = i;
-    }
-    if (selected == shown.size())
-        return;
-    const auto firsts = layout::ToFrontFirsts(spans, selected);
-    if (!firsts)
-        return;
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        if ((*firsts)[i] != spans[i].first)
-            shown[i]->SetLinearStartBit((*firsts)[i]);
-    Finish(true);
+    MoveSelectedSignal(&layout::ToFrontFirsts);
 }
 
 void VSgbMessageLayoutDialog::OnToBack()
+{
+    MoveSelectedSignal(&layout::ToBackFirsts);
+}
+
+void VSgbMessageLayoutDialog::MoveSelectedSignal(
+    std::optional<std::vector<int>> (*firstsAfterMove)(const std::vector<layout::Span>&, std::size_t))
 {
     if (!mSelectedSignal)
         return;
@@ -595,7 +583,7 @@ void VSgbMessageLayoutDialog::OnToBack()
     }
     if (selected == shown.size())
         return;
-    const auto firsts = layout::ToBackFirsts(spans, selected);
+    const auto firsts = firstsAfterMove(spans, selected);
     if (!firsts)
         return;
     for (std::size_t i = 0; i < shown.size(); ++i)

@@ -73,6 +73,9 @@ public:
 
     void OnToFront();
     void OnToBack();
+    /// Moves the selected signal to the start bits the given layout step computes for it.
+    void MoveSelectedSignal(
+        std::optional<std::vector<int>> (*firstsAfterMove)(const std::vector<layout::Span>&, std::size_t));
     void OnArrange();
     void OnAdd();
     void OnRemove();

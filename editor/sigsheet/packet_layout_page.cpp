@@ -340,26 +340,16 @@ void VSgbPacketSignalLayoutDialog::OnRelease(int x, int y)
 
 void VSgbPacketSignalLayoutDialog::OnToFront()
 {
-    if (!mSelection)
-        return;
-    const auto at = std::find(mSubsignals->begin(), mSubsignals->end(), mSelection);
-    if (at == mSubsignals->end())
-        return;
-    const std::vector<VPacketMember> members = sigsheet::PacketMembersOf(*mSubsignals);
-    const std::vector<int> offsets = LayoutMoveToFront(members, static_cast<std::size_t>(at - mSubsignals->begin()));
-    bool moved = false;
-    for (std::size_t i = 0; i < offsets.size(); ++i)
-        if (offsets[i] != members[i].offset) {
-            (*mSubsignals)[i]->SetBitOffset(offsets[i]);
-            moved = true;
-        }
-    if (moved) {
-        SetModified(1);
-        Repaint();
-    }
+    MoveSelection(&LayoutMoveToFront);
 }
 
 void VSgbPacketSignalLayoutDialog::OnToBack()
+{
+    MoveSelection(&LayoutMoveToBack);
+}
+
+void VSgbPacketSignalLayoutDialog::MoveSelection(
+    std::vector<int> (*offsetsAfterMove)(const std::vector<VPacketMember>&, std::size_t))
 {
     if (!mSelection)
         return;
@@ -367,7 +357,7 @@ void VSgbPacketSignalLayoutDialog::OnToBack()
     if (at == mSubsignals->end())
         return;
     const std::vector<VPacketMember> members = sigsheet::PacketMembersOf(*mSubsignals);
-    const std::vector<int> offsets = LayoutMoveToBack(members, static_cast<std::size_t>(at - mSubsignals->begin()));
+    const std::vector<int> offsets = offsetsAfterMove(members, static_cast<std::size_t>(at - mSubsignals->begin()));
     bool moved = false;
     for (std::size_t i = 0; i < offsets.size(); ++i)
         if (offsets[i] != members[i].offset) {

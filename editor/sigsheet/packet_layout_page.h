@@ -6,6 +6,7 @@
 
 #include "editor/gui/property_sheets.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <vector>
@@ -21,6 +22,7 @@ namespace editor {
 class VSgbViewSignal;
 class VSignalAd;
 class VSignalSubsignalAd;
+struct VPacketMember;
 
 class VSgbPacketSignalLayoutDialog : public VSgbPropertyPage
 {
@@ -53,6 +55,8 @@ public:
     // the buttons
     void OnToFront();
     void OnToBack();
+    /// Moves the selected sub-signal to the offsets the given layout step computes for it.
+    void MoveSelection(std::vector<int> (*offsetsAfterMove)(const std::vector<VPacketMember>&, std::size_t));
     void OnRemove();
     void OnAdd();
     void OnInverted();
