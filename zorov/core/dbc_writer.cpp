@@ -362,9 +362,14 @@ struct Writer : Lists
         }
         if (!rest.empty() || !emptyWritten)
             values.push_back(rest);
+        // A value ending with a backslash cannot stand before its closing quote: then the whole
+        // text is written as one value, its line feeds inside, which reads back the same.
+        bool backslashEnd = false;
+        for (std::size_t i = 0; i + 1 < values.size(); ++i)
+            backslashEnd = backslashEnd || (!values[i].empty() && values[i].back() == '\\');
         if (text.empty())
             values.clear(); // as read from an ENUM without values
-        else if (enumTextOf(values) != text)
+        else if (backslashEnd || enumTextOf(values) != text)
             values.assign(1, text);
         bool first = true;
         for (std::string_view value : values) {

@@ -304,6 +304,29 @@ TEST(DbcWriter, TextsEndingWithABackslashStayReadable)
     }
 }
 
+// The values of an ENUM definition are stored as one text split at line feeds. A value read with a
+// backslash before a line feed inside it splits into a piece ending with the backslash, which no
+// quoted text can end with: the definition must still read back with the same values.
+TEST(DbcWriter, EnumValuesWithABackslashBeforeALineFeedReadBack)
+{
+    const char* cases[] = {
+        "BA_DEF_ BO_ \"E\" ENUM \"a\\\nb\",\"c\";\n", // a\ LF b, c
+        "BA_DEF_ BO_ \"E\" ENUM \"a\",\"b\\\n\";\n", // a, b\ LF
+        "BA_DEF_ BO_ \"E\" ENUM \"x\\\r\\\ny\";\n", // x\ CR \ LF y
+    };
+    for (const char* definition : cases) {
+        SCOPED_TRACE(definition);
+        Db db;
+        ASSERT_EQ(db.readText(std::string("BS_:\nBU_: N1\nBO_ 1 M: 8 N1\n") + definition), 0);
+        ASSERT_NE(db.defs, nullptr);
+        const std::string text = db.writeText();
+        Db back;
+        ASSERT_EQ(back.readText(text), 0) << text;
+        ASSERT_NE(back.defs, nullptr);
+        EXPECT_STREQ(back.defs->enum_values, db.defs->enum_values) << text;
+    }
+}
+
 // A name that is no DBC symbol (a blank in it, a leading digit, a keyword) is written as a
 // substitute, with the name itself in the long-name attribute, so that the file reads back.
 TEST(DbcWriter, NamesThatAreNoSymbolsTravelAsLongNames)
