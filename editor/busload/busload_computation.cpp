@@ -21,6 +21,29 @@ std::uint32_t roundedMs(std::uint32_t us) { return static_cast<std::uint32_t>((s
 
 } // namespace
 
+void BusloadKernelInput(const VBusloadSimInput& input, BusSimMessageSet& set)
+{
+    set = {};
+    set.nodeCount = input.stationCount;
+    set.bufferReplacement = input.sendRegPurgeable;
+    set.messages.reserve(input.records.size());
+    for (const VBusloadSimMessage& record : input.records) {
+        BusSimMessage m;
+        m.cycle = record.period;
+        m.maxLatency = record.requiredLatency;
+        m.identifier = record.key;
+        m.sender = static_cast<std::int32_t>(record.senderStation);
+        m.offset = record.startOffset;
+        m.burstPeriod = record.burstPeriod;
+        m.burstCount = record.burstLength;
+        m.frameFormat = record.frameByte;
+        m.preparationTime = record.senderDelay;
+        m.transmissionTime = record.transmitTime;
+        m.receiveTimes = record.receiverDelays;
+        set.messages.push_back(std::move(m));
+    }
+}
+
 VBusloadComputation::VBusloadComputation(VNetworkAd* network, VVehicleAd* vehicle)
     : mIdlePhases(VResString(36902).str(), true, "ms", 0.1, 25)
     , mBusyPhases(VResString(36903).str(), true, "ms", 0.1, 25)
@@ -131,25 +154,12 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
     std::vector<VBusloadMessageResult>& results, VBusloadSimInput& input)
 {
     BusSimMessageSet set;
-    set.nodeCount = input.stationCount;
-    set.bufferReplacement = input.sendRegPurgeable;
-    for (const VBusloadSimMessage& record : input.records) {
-        BusSimMessage m;
-        m.cycle = record.period;
-        m.maxLatency = record.requiredLatency;
-        m.identifier = record.key;
-        m.sender = static_cast<std::int32_t>(record.senderStation);
-        m.offset = record.startOffset;
-        m.burstPeriod = record.burstPeriod;
-        m.burstCount = record.burstLength;
-        m.frameFormat = record.frameByte;
-        m.preparationTime = record.senderDelay;
-        m.transmissionTime = record.transmitTime;
-        m.receiveTimes = record.receiverDelays;
-        set.messages.push_back(std::move(m));
-    }
+    BusloadKernelInput(input, set);
     BusSimResult sim;
     sim.receiveBufferCapacity = static_cast<std::uint32_t>(std::max(options.mReceiverBuffer, 0));
+    // Only the number of lost frames and the instance records are read here.
+    sim.keepStationTimes = false;
+    sim.listLostFrames = false;
     const std::int32_t runTime = BusSimRun(set, sim);
     status += VResString(36935).ArgInt(runTime).str();
 
@@ -180,12 +190,9 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
     }
     mBusload = considered == 0 ? 0 : busy / (considered / 1000.0);
     mConsideredPeriod = static_cast<double>((static_cast<std::uint64_t>(considered) + 500) / 1000) / 1000.0;
-    status += VResString(36937).ArgUInt(static_cast<unsigned>(sim.lostFrames.size())).str();
+    status += VResString(36937).ArgUInt(static_cast<unsigned>(sim.lostFrameCount)).str();
     status += VResString(36938).ArgUInt(static_cast<unsigned>(sim.lateFrames.size())).str();
 
-    // The per-station times are not read here: give their memory back before the charts fill.
-    std::vector<std::uint32_t>().swap(sim.receptionTimes);
-    std::vector<std::uint32_t>().swap(sim.processingEnds);
     const double receiverDelay = options.mReceiverDelay / 1000.0;
     std::uint32_t k = 0;
     for (VBusloadMessageResult& result : results) {

@@ -172,6 +172,27 @@ private:
     {
         return mResult.reception[static_cast<std::size_t>(m) * mN + static_cast<std::size_t>(n)];
     }
+    std::size_t StationIndex(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
+    {
+        return (static_cast<std::size_t>(k) * static_cast<std::size_t>(mM) + m) * static_cast<std::size_t>(mN) + n;
+    }
+    /// A frame that reached node n's receive buffer, or was lost there (when is 0 then).
+    void NoteReception(std::uint32_t k, std::uint32_t m, std::uint32_t n, std::uint32_t when)
+    {
+        if (mKeepTimes) {
+            mResult.ReceptionTime(k, m, n) = when;
+        } else if (when == 0) {
+            const std::size_t i = StationIndex(k, m, n);
+            mLost[i >> 6] |= std::uint64_t { 1 } << (i & 63);
+        }
+    }
+    bool LostAt(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
+    {
+        if (mKeepTimes)
+            return mResult.ReceptionTime(k, m, n) == 0;
+        const std::size_t i = StationIndex(k, m, n);
+        return (mLost[i >> 6] >> (i & 63) & 1) != 0;
+    }
     /// Instance indexes beyond the records are never touched.
     bool Recorded(std::int32_t k) const { return k >= 0 && k < mK; }
     void AddEvent(std::uint64_t time)
@@ -224,6 +245,9 @@ private:
     std::int32_t mK = 0;
     bool mBusBusy = false;
     int mBusMessage = -1;
+    bool mKeepTimes = true;
+    /// Without the station times: one bit per instance and node, set when the frame was lost there.
+    std::vector<std::uint64_t> mLost;
     /// Future times; a time may be held more than once.
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> mEvents;
     std::vector<Node> mNodes;
@@ -266,8 +290,18 @@ void Kernel::BusSimInit()
 
     const std::size_t records = static_cast<std::size_t>(mK) * static_cast<std::size_t>(mM);
     mResult.instances.assign(records, BusSimInstance {});
-    mResult.receptionTimes.assign(records * static_cast<std::size_t>(mN), 0);
-    mResult.processingEnds.assign(records * static_cast<std::size_t>(mN), 0);
+    const std::size_t stationRecords = records * static_cast<std::size_t>(mN);
+    mKeepTimes = mResult.keepStationTimes;
+    if (mKeepTimes) {
+        mResult.receptionTimes.assign(stationRecords, 0);
+        mResult.processingEnds.assign(stationRecords, 0);
+        mLost = {};
+    } else {
+        mResult.receptionTimes = {};
+        mResult.processingEnds = {};
+        mLost.assign((stationRecords + 63) / 64, 0);
+    }
+    mResult.lostFrameCount = 0;
     mResult.preparation.assign(static_cast<std::size_t>(mM), BusSimCounter {});
     mResult.transmission.assign(static_cast<std::size_t>(mM), BusSimCounter {});
     mResult.reception.assign(static_cast<std::size_t>(mM) * static_cast<std::size_t>(mN), BusSimCounter {});
@@ -332,6 +366,7 @@ void Kernel::BusSimFreeNodeState()
     mReceivers = {};
     mReleases = {};
     mEvents = {};
+    mLost = {};
 }
 
 void Kernel::Step(std::uint32_t now)
@@ -393,11 +428,13 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
         UpdateReceptionJob(m, n);
         Node& node = mNodes[static_cast<std::size_t>(n)];
         if (node.fill >= mResult.receiveBufferCapacity) {
-            mResult.lostFrames.push_back({ now, n, m, k });
-            mResult.ReceptionTime(uk, um, static_cast<std::uint32_t>(n)) = 0;
+            ++mResult.lostFrameCount;
+            if (mResult.listLostFrames)
+                mResult.lostFrames.push_back({ now, n, m, k });
+            NoteReception(uk, um, static_cast<std::uint32_t>(n), 0);
         } else {
             ++node.fill;
-            mResult.ReceptionTime(uk, um, static_cast<std::uint32_t>(n)) = now;
+            NoteReception(uk, um, static_cast<std::uint32_t>(n), now);
         }
     }
     ++Transmission(m).next;
@@ -502,7 +539,7 @@ void Kernel::BusSimScheduleNodes(std::uint32_t now)
             return;
         const auto uk = static_cast<std::uint32_t>(k);
         const auto un = static_cast<std::uint32_t>(n);
-        if (mResult.ReceptionTime(uk, um, un) == 0) {
+        if (LostAt(uk, um, un)) {
             // Lost at this node: skipped without processing.
             reception.next = k + 1;
             UpdateReceptionJob(m, n);
@@ -515,7 +552,8 @@ void Kernel::BusSimScheduleNodes(std::uint32_t now)
         node.until = t;
         AddEvent(t);
         --node.fill;
-        mResult.ProcessingEnd(uk, um, un) = t;
+        if (mKeepTimes)
+            mResult.ProcessingEnd(uk, um, un) = t;
     });
 }
 
