@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace editor {
 
@@ -163,7 +165,7 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
     const std::int32_t runTime = BusSimRun(set, sim);
     status += VResString(36935).ArgInt(runTime).str();
 
-    std::set<std::uint32_t> transitions = sim.busyTimeline;
+    std::set<std::uint32_t> transitions = std::move(sim.busyTimeline);
     if (transitions.size() % 2 == 1)
         status += VResString(36936).str() + "\n";
     const std::uint32_t considered = sim.endTime;

@@ -133,6 +133,7 @@ public:
     void BusSimFreeNodeState();
 
 private:
+    void CollectDueNodes(std::uint32_t now);
     void BusSimFinishReception(std::uint32_t now);
     void BusSimEndTransmission(std::uint32_t now);
     void BusSimLoadBuffer(std::uint32_t now);
@@ -231,6 +232,15 @@ private:
                     == kNone);
     }
 
+    /// A node's preparation or processing that ends at time.
+    struct ActivityEnd
+    {
+        std::uint32_t time;
+        int node;
+        bool operator>(const ActivityEnd& other) const { return time > other.time; }
+    };
+    void AddActivityEnd(std::uint32_t time, int node) { mActivityEnds.push({ time, node }); }
+
     struct PendingRelease
     {
         std::uint64_t time;
@@ -248,8 +258,11 @@ private:
     bool mKeepTimes = true;
     /// Without the station times: one bit per instance and node, set when the frame was lost there.
     std::vector<std::uint64_t> mLost;
-    /// Future times; a time may be held more than once.
+    /// Future times; a time may be held more than once. The ends of node activities are kept apart.
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> mEvents;
+    std::priority_queue<ActivityEnd, std::vector<ActivityEnd>, std::greater<>> mActivityEnds;
+    /// The nodes whose activity ends in this step.
+    SimNodeMask mDue;
     std::vector<Node> mNodes;
     std::vector<std::uint32_t> mRank; ///< per message
     std::vector<int> mByRank;
@@ -310,6 +323,7 @@ void Kernel::BusSimInit()
     mBusBusy = false;
     mBusMessage = -1;
     mEvents = {};
+    mActivityEnds = {};
 
     const auto m = static_cast<std::size_t>(mM);
     mByRank.resize(m);
@@ -340,7 +354,7 @@ void Kernel::BusSimInit()
     for (std::size_t r = 0; r < m; ++r)
         mBufferRank[static_cast<std::size_t>(mByBufferRank[r])] = static_cast<std::uint32_t>(r);
     mBuffered.Reset(m);
-    for (SimNodeMask* mask : { &mIdle, &mPreparing, &mProcessing, &mWithJobs })
+    for (SimNodeMask* mask : { &mIdle, &mPreparing, &mProcessing, &mWithJobs, &mDue })
         mask->Reset(static_cast<std::size_t>(mN));
     for (int n = 0; n < mN; ++n)
         SetActivity(n, Activity::idle);
@@ -362,15 +376,17 @@ void Kernel::BusSimFreeNodeState()
     mTransmitWaiting = {};
     mCandidates = {};
     mBuffered = {};
-    mIdle = mPreparing = mProcessing = mWithJobs = {};
+    mIdle = mPreparing = mProcessing = mWithJobs = mDue = {};
     mReceivers = {};
     mReleases = {};
     mEvents = {};
+    mActivityEnds = {};
     mLost = {};
 }
 
 void Kernel::Step(std::uint32_t now)
 {
+    CollectDueNodes(now);
     BusSimFinishReception(now);
     BusSimEndTransmission(now);
     BusSimLoadBuffer(now);
@@ -382,23 +398,42 @@ void Kernel::Step(std::uint32_t now)
 
 std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
 {
-    while (!mEvents.empty()) {
-        const std::uint32_t time = mEvents.top();
+    while (!mEvents.empty() && mEvents.top() <= now)
         mEvents.pop();
-        if (time > now)
-            return time;
+    // Ends at or before now were taken by the step; left are those that wrapped past the 32-bit end.
+    while (!mActivityEnds.empty() && mActivityEnds.top().time <= now)
+        mActivityEnds.pop();
+    if (mEvents.empty() && mActivityEnds.empty())
+        return std::nullopt;
+    if (mEvents.empty())
+        return mActivityEnds.top().time;
+    if (mActivityEnds.empty())
+        return mEvents.top();
+    return std::min(mEvents.top(), mActivityEnds.top().time);
+}
+
+void Kernel::CollectDueNodes(std::uint32_t now)
+{
+    mDue.Reset(static_cast<std::size_t>(mN));
+    // An activity's end is its node's until for as long as the activity lasts; an end before now
+    // wrapped and never comes.
+    while (!mActivityEnds.empty() && mActivityEnds.top().time <= now) {
+        if (mActivityEnds.top().time == now)
+            mDue.Assign(static_cast<std::size_t>(mActivityEnds.top().node), true);
+        mActivityEnds.pop();
     }
-    return std::nullopt;
 }
 
 void Kernel::BusSimFinishReception(std::uint32_t now)
 {
-    mProcessing.ForEach(nullptr, [&](int n) {
+    mProcessing.ForEach(&mDue, [&](int n) {
         const Node& node = mNodes[static_cast<std::size_t>(n)];
+        if (node.until != now)
+            return;
         const int m = node.message;
         BusSimCounter& counter = Reception(m, n);
         const std::int32_t k = counter.next;
-        if (!Recorded(k) || node.until != now)
+        if (!Recorded(k))
             return;
         counter.next = k + 1;
         UpdateReceptionJob(m, n);
@@ -451,12 +486,14 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
 
 void Kernel::BusSimLoadBuffer(std::uint32_t now)
 {
-    mPreparing.ForEach(nullptr, [&](int n) {
+    mPreparing.ForEach(&mDue, [&](int n) {
         const Node& node = mNodes[static_cast<std::size_t>(n)];
+        if (node.until != now)
+            return;
         const int m = node.message;
         BusSimCounter& preparation = Preparation(m);
         const std::int32_t k = preparation.next;
-        if (!Recorded(k) || node.until != now)
+        if (!Recorded(k))
             return;
         BusSimInstance& instance
             = mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
@@ -529,7 +566,7 @@ void Kernel::BusSimScheduleNodes(std::uint32_t now)
             SetActivity(n, Activity::preparing);
             node.message = m;
             node.until = t;
-            AddEvent(t);
+            AddActivityEnd(t, n);
             return;
         }
 
@@ -550,7 +587,7 @@ void Kernel::BusSimScheduleNodes(std::uint32_t now)
         SetActivity(n, Activity::processing);
         node.message = m;
         node.until = t;
-        AddEvent(t);
+        AddActivityEnd(t, n);
         --node.fill;
         if (mKeepTimes)
             mResult.ProcessingEnd(uk, um, un) = t;
@@ -667,7 +704,7 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
     while (now < result.endTime) {
         kernel.Step(now);
         if (kernel.Busy() != busy) {
-            result.busyTimeline.insert(now);
+            result.busyTimeline.insert(result.busyTimeline.end(), now);
             busy = kernel.Busy();
         }
         const std::optional<std::uint32_t> next = kernel.NextTime(now);
