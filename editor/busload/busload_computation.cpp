@@ -163,6 +163,7 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
     sim.keepStationTimes = false;
     sim.listLostFrames = false;
     const std::int32_t runTime = BusSimRun(set, sim);
+    BusSimFreeMessages(set);
     status += VResString(36935).ArgInt(runTime).str();
 
     std::set<std::uint32_t> transitions = std::move(sim.busyTimeline);
@@ -172,6 +173,8 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
     // The simulation closes the set at its last step, which may lie past the considered period.
     transitions.erase(transitions.upper_bound(considered), transitions.end());
     transitions.insert(considered);
+    mIdlePhases.ReserveValues(transitions.size() / 2);
+    mBusyPhases.ReserveValues(transitions.size() / 2);
     double busy = 0;
     bool idle = true;
     std::uint32_t previous = 0;
@@ -190,10 +193,23 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         first = false;
         previous = time;
     }
+    transitions.clear();
     mBusload = considered == 0 ? 0 : busy / (considered / 1000.0);
     mConsideredPeriod = static_cast<double>((static_cast<std::uint64_t>(considered) + 500) / 1000) / 1000.0;
     status += VResString(36937).ArgUInt(static_cast<unsigned>(sim.lostFrameCount)).str();
     status += VResString(36938).ArgUInt(static_cast<unsigned>(sim.lateFrames.size())).str();
+
+    // The sendings of each record: its instances up to the first one never transmitted.
+    const std::size_t recordCount = std::min<std::size_t>(input.records.size(), sim.messageCount);
+    std::vector<std::uint32_t> sent(recordCount, 0);
+    std::size_t allSent = 0;
+    for (std::size_t m = 0; m < recordCount; ++m) {
+        while (sent[m] < sim.instanceCount
+            && sim.Instance(sent[m], static_cast<std::uint32_t>(m)).transmissionEnd != 0)
+            ++sent[m];
+        allSent += sent[m];
+    }
+    mRelativeLatencies.ReserveValues(allSent);
 
     const double receiverDelay = options.mReceiverDelay / 1000.0;
     std::uint32_t k = 0;
@@ -203,6 +219,11 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         if (k >= input.records.size())
             break;
         const VBusloadSimMessage& record = input.records[k];
+        if (k < sent.size()) {
+            result.mSendings.reserve(result.mSendings.size() + sent[k]);
+            result.mLatencyChart.ReserveValues(sent[k]);
+            result.mTxDelayChart.ReserveValues(sent[k]);
+        }
         for (std::uint32_t i = 0; i < sim.instanceCount; ++i) {
             BusSimInstance& entry = sim.Instance(i, k);
             if (entry.transmissionEnd == 0)

@@ -173,9 +173,10 @@ private:
     {
         return mResult.reception[static_cast<std::size_t>(m) * mN + static_cast<std::size_t>(n)];
     }
-    std::size_t StationIndex(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
+    /// The lost bit of instance k of message m at node n: a node takes a message's instances in order.
+    std::size_t LostIndex(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
     {
-        return (static_cast<std::size_t>(k) * static_cast<std::size_t>(mM) + m) * static_cast<std::size_t>(mN) + n;
+        return (static_cast<std::size_t>(m) * static_cast<std::size_t>(mN) + n) * static_cast<std::size_t>(mK) + k;
     }
     /// A frame that reached node n's receive buffer, or was lost there (when is 0 then).
     void NoteReception(std::uint32_t k, std::uint32_t m, std::uint32_t n, std::uint32_t when)
@@ -183,7 +184,7 @@ private:
         if (mKeepTimes) {
             mResult.ReceptionTime(k, m, n) = when;
         } else if (when == 0) {
-            const std::size_t i = StationIndex(k, m, n);
+            const std::size_t i = LostIndex(k, m, n);
             mLost[i >> 6] |= std::uint64_t { 1 } << (i & 63);
         }
     }
@@ -191,7 +192,7 @@ private:
     {
         if (mKeepTimes)
             return mResult.ReceptionTime(k, m, n) == 0;
-        const std::size_t i = StationIndex(k, m, n);
+        const std::size_t i = LostIndex(k, m, n);
         return (mLost[i >> 6] >> (i & 63) & 1) != 0;
     }
     /// Instance indexes beyond the records are never touched.
@@ -256,7 +257,8 @@ private:
     bool mBusBusy = false;
     int mBusMessage = -1;
     bool mKeepTimes = true;
-    /// Without the station times: one bit per instance and node, set when the frame was lost there.
+    /// Without the station times: one bit per instance and node, set when the frame was lost there
+    /// (LostIndex).
     std::vector<std::uint64_t> mLost;
     /// Future times; a time may be held more than once. The ends of node activities are kept apart.
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> mEvents;
