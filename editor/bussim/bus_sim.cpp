@@ -173,10 +173,13 @@ private:
     {
         return mResult.reception[static_cast<std::size_t>(m) * mN + static_cast<std::size_t>(n)];
     }
-    /// The lost bit of instance k of message m at node n: a node takes a message's instances in order.
-    std::size_t LostIndex(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
+    /// The word holding the lost bit of instance k of message m at node n (bit k mod 64): one word per
+    /// 64 instances of a message at a node, the nodes of a message next to each other, so that the
+    /// receivers of one frame share few cache lines and a node takes a message's instances in order.
+    std::size_t LostWord(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
     {
-        return (static_cast<std::size_t>(m) * static_cast<std::size_t>(mN) + n) * static_cast<std::size_t>(mK) + k;
+        return (static_cast<std::size_t>(k >> 6) * static_cast<std::size_t>(mM) + m) * static_cast<std::size_t>(mN)
+            + n;
     }
     /// A frame that reached node n's receive buffer, or was lost there (when is 0 then).
     void NoteReception(std::uint32_t k, std::uint32_t m, std::uint32_t n, std::uint32_t when)
@@ -184,16 +187,14 @@ private:
         if (mKeepTimes) {
             mResult.ReceptionTime(k, m, n) = when;
         } else if (when == 0) {
-            const std::size_t i = LostIndex(k, m, n);
-            mLost[i >> 6] |= std::uint64_t { 1 } << (i & 63);
+            mLost[LostWord(k, m, n)] |= std::uint64_t { 1 } << (k & 63);
         }
     }
     bool LostAt(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
     {
         if (mKeepTimes)
             return mResult.ReceptionTime(k, m, n) == 0;
-        const std::size_t i = LostIndex(k, m, n);
-        return (mLost[i >> 6] >> (i & 63) & 1) != 0;
+        return (mLost[LostWord(k, m, n)] >> (k & 63) & 1) != 0;
     }
     /// Instance indexes beyond the records are never touched.
     bool Recorded(std::int32_t k) const { return k >= 0 && k < mK; }
@@ -258,7 +259,7 @@ private:
     int mBusMessage = -1;
     bool mKeepTimes = true;
     /// Without the station times: one bit per instance and node, set when the frame was lost there
-    /// (LostIndex).
+    /// (LostWord).
     std::vector<std::uint64_t> mLost;
     /// Future times; a time may be held more than once. The ends of node activities are kept apart.
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> mEvents;
@@ -314,7 +315,9 @@ void Kernel::BusSimInit()
     } else {
         mResult.receptionTimes = {};
         mResult.processingEnds = {};
-        mLost.assign((stationRecords + 63) / 64, 0);
+        mLost.assign((static_cast<std::size_t>(mK) + 63) / 64 * static_cast<std::size_t>(mM)
+                * static_cast<std::size_t>(mN),
+            0);
     }
     mResult.lostFrameCount = 0;
     mResult.preparation.assign(static_cast<std::size_t>(mM), BusSimCounter {});
