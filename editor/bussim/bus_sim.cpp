@@ -140,7 +140,8 @@ private:
     void BusSimRelease(std::uint32_t now);
     void BusSimScheduleNodes(std::uint32_t now);
     void BusSimArbitrate(std::uint32_t now);
-    void ReleaseMessage(int m, std::uint32_t now);
+    /// known: the instance released at now when the caller knows it, else -1.
+    void ReleaseMessage(int m, std::uint32_t now, std::int64_t known);
     void SetActivity(int n, Activity activity)
     {
         const auto i = static_cast<std::size_t>(n);
@@ -247,6 +248,7 @@ private:
     {
         std::uint64_t time;
         int message;
+        std::int64_t instance; ///< released at time; -1: to be looked up
         bool operator>(const PendingRelease& other) const { return time > other.time; }
     };
 
@@ -368,7 +370,7 @@ void Kernel::BusSimInit()
     mUnorderedReleases.clear();
     for (int i = 0; i < mM; ++i) {
         if (releasesInOrder(Message(i)))
-            mReleases.push({ 0, i }); // every message is looked at in the first step
+            mReleases.push({ 0, i, -1 }); // every message is looked at in the first step
         else
             mUnorderedReleases.push_back(i);
     }
@@ -408,13 +410,19 @@ std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
     // Ends at or before now were taken by the step; left are those that wrapped past the 32-bit end.
     while (!mActivityEnds.empty() && mActivityEnds.top().time <= now)
         mActivityEnds.pop();
-    if (mEvents.empty() && mActivityEnds.empty())
-        return std::nullopt;
-    if (mEvents.empty())
-        return mActivityEnds.top().time;
-    if (mActivityEnds.empty())
-        return mEvents.top();
-    return std::min(mEvents.top(), mActivityEnds.top().time);
+    // The step took every release up to now.
+    std::optional<std::uint32_t> next;
+    auto consider = [&next](std::uint64_t time) {
+        if (!next || time < *next)
+            next = static_cast<std::uint32_t>(time);
+    };
+    if (!mEvents.empty())
+        consider(mEvents.top());
+    if (!mActivityEnds.empty())
+        consider(mActivityEnds.top().time);
+    if (!mReleases.empty())
+        consider(mReleases.top().time);
+    return next;
 }
 
 void Kernel::CollectDueNodes(std::uint32_t now)
@@ -513,32 +521,45 @@ void Kernel::BusSimLoadBuffer(std::uint32_t now)
     });
 }
 
-void Kernel::ReleaseMessage(int m, std::uint32_t now)
+void Kernel::ReleaseMessage(int m, std::uint32_t now, std::int64_t known)
 {
-    const std::optional<std::uint32_t> k = BusSimInstanceAt(Message(m), now);
-    if (k && Recorded(static_cast<std::int32_t>(*k)) && BusSimReleaseTime(Message(m), *k) == now) {
+    const BusSimMessage& message = Message(m);
+    std::optional<std::uint32_t> k;
+    bool due = true;
+    if (known >= 0) {
+        k = static_cast<std::uint32_t>(known);
+    } else {
+        k = BusSimInstanceAt(message, now);
+        due = k && BusSimReleaseTime(message, *k) == now;
+    }
+    if (due && Recorded(static_cast<std::int32_t>(*k))) {
         ++Preparation(m).last;
         mResult.Instance(*k, static_cast<std::uint32_t>(m)).release = now;
         UpdateOwnJob(m);
         UpdateCandidate(m);
     }
-    const std::uint64_t next = BusSimReleaseTime(Message(m), k ? *k + 1 : 0);
-    AddEvent(next);
-    if (releasesInOrder(Message(m)) && next <= std::numeric_limits<std::uint32_t>::max())
-        mReleases.push({ next, m });
+    const std::uint64_t nextInstance = k ? std::uint64_t { *k } + 1 : 0;
+    const std::uint64_t next = nextInstance > std::numeric_limits<std::uint32_t>::max()
+        ? std::numeric_limits<std::uint64_t>::max()
+        : BusSimReleaseTime(message, static_cast<std::uint32_t>(nextInstance));
+    if (!releasesInOrder(message))
+        AddEvent(next);
+    else if (next <= std::numeric_limits<std::uint32_t>::max())
+        // Release times grow with the instance: the one at next is the next instance.
+        mReleases.push({ next, m, static_cast<std::int64_t>(nextInstance) });
 }
 
 void Kernel::BusSimRelease(std::uint32_t now)
 {
-    // A message in order has nothing to release before its next release time, which is an event time
-    // and so the time of a step.
+    // A message in order has nothing to release before its next release time, which NextTime makes
+    // the time of a step.
     while (!mReleases.empty() && mReleases.top().time <= now) {
-        const int m = mReleases.top().message;
+        const PendingRelease pending = mReleases.top();
         mReleases.pop();
-        ReleaseMessage(m, now);
+        ReleaseMessage(pending.message, now, pending.time == now ? pending.instance : -1);
     }
     for (int m : mUnorderedReleases)
-        ReleaseMessage(m, now);
+        ReleaseMessage(m, now, -1);
 }
 
 void Kernel::BusSimScheduleNodes(std::uint32_t now)
