@@ -3,6 +3,8 @@
 //   editor_busload_bench              Google Benchmark, warm
 //   editor_busload_bench --compare N  in N fresh processes and N warm runs per side: median processor
 //                                     time (one clock) and peak memory
+//   editor_busload_bench --checksum   hashes of the estimation's full simulation result (every record,
+//                                     station time, counter and list) and of what the estimation reports
 //
 // Estimation: the network of gen_dbc.py OUT 500 at 10 Mbit/s (the cycle times of the file would
 // overload slower buses), worst case and evaluation, against opening that file. Packing: the 64,000
@@ -18,6 +20,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/busload/busload_computation.h"
+#include "editor/bussim/bus_sim.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/sigmap/sig_pack.h"
@@ -27,6 +30,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -64,6 +68,128 @@ std::size_t Estimate(editor::VSgbDatabase& database)
     }
     computation.Evaluate(options, status, results, input);
     return results.size();
+}
+
+/// FNV-1a over numbers, each as its 64-bit value.
+class BenchHash
+{
+public:
+    void Add(std::uint64_t value)
+    {
+        for (int i = 0; i < 8; ++i) {
+            mHash ^= (value >> (8 * i)) & 0xFF;
+            mHash *= 0x100000001B3ull;
+        }
+    }
+    void Add(double value)
+    {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        Add(bits);
+    }
+    void Add(const std::string& text)
+    {
+        Add(static_cast<std::uint64_t>(text.size()));
+        for (char c : text)
+            Add(static_cast<std::uint64_t>(static_cast<unsigned char>(c)));
+    }
+    std::uint64_t Value() const { return mHash; }
+
+private:
+    std::uint64_t mHash = 0xCBF29CE484222325ull;
+};
+
+std::uint64_t SimulationHash(const editor::BusSimResult& r)
+{
+    BenchHash h;
+    for (std::uint64_t v : { std::uint64_t { r.instanceCount }, std::uint64_t { r.messageCount },
+             std::uint64_t { r.nodeCount }, std::uint64_t { r.endTime } })
+        h.Add(v);
+    for (const editor::BusSimInstance& i : r.instances)
+        for (std::uint64_t v : { std::uint64_t { i.release }, std::uint64_t { i.bufferRequest },
+                 std::uint64_t { i.bufferEntry }, std::uint64_t { i.transmissionEnd },
+                 std::uint64_t { i.blockingStart }, std::uint64_t { i.blockingEnd }, std::uint64_t { i.blocked } })
+            h.Add(v);
+    for (const std::vector<std::uint32_t>* times : { &r.receptionTimes, &r.processingEnds }) {
+        h.Add(static_cast<std::uint64_t>(times->size()));
+        for (std::uint32_t t : *times)
+            h.Add(std::uint64_t { t });
+    }
+    for (const std::vector<editor::BusSimCounter>* counters : { &r.preparation, &r.transmission, &r.reception })
+        for (const editor::BusSimCounter& c : *counters) {
+            h.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(c.next)));
+            h.Add(static_cast<std::uint64_t>(static_cast<std::int64_t>(c.last)));
+        }
+    h.Add(static_cast<std::uint64_t>(r.busyTimeline.size()));
+    for (std::uint32_t t : r.busyTimeline)
+        h.Add(std::uint64_t { t });
+    h.Add(static_cast<std::uint64_t>(r.lostFrames.size()));
+    for (const editor::BusSimLostFrame& f : r.lostFrames)
+        for (std::int64_t v : { std::int64_t { f.time }, std::int64_t { f.node }, std::int64_t { f.message },
+                 std::int64_t { f.instance } })
+            h.Add(static_cast<std::uint64_t>(v));
+    h.Add(static_cast<std::uint64_t>(r.lateFrames.size()));
+    for (const editor::BusSimLateFrame& f : r.lateFrames)
+        for (std::int64_t v : { std::int64_t { f.time }, std::int64_t { f.limit }, std::int64_t { f.node },
+                 std::int64_t { f.message }, std::int64_t { f.instance } })
+            h.Add(static_cast<std::uint64_t>(v));
+    return h.Value();
+}
+
+std::string ChartText(editor::VHistogramChart& chart)
+{
+    std::ostringstream out;
+    chart.WriteTo(out);
+    return out.str();
+}
+
+/// Both hashes of the estimation of the small file, printed.
+int Checksum()
+{
+    auto database = bench::openEditorDatabase(smallDbcFile());
+    if (!database)
+        return 1;
+    TakeCycleTimesFromAttributes(*database);
+    editor::VNetworkAd* network = *database->GetNetworkList().begin();
+    editor::VBusloadComputation computation(network, nullptr);
+    editor::VBusloadOptions options;
+    options.mBaudRate = 10000000;
+    std::string status;
+    std::vector<editor::VBusloadMessageResult> results;
+    editor::VBusloadSimInput input;
+    if (computation.Prepare(*database, options, true, status, results, input, nullptr) != 0)
+        return 1;
+    {
+        editor::BusSimMessageSet set;
+        editor::BusloadKernelInput(input, set);
+        editor::BusSimResult sim;
+        sim.receiveBufferCapacity = static_cast<std::uint32_t>(std::max(options.mReceiverBuffer, 0));
+        editor::BusSimRun(set, sim);
+        std::printf("simulation %016llx\n", static_cast<unsigned long long>(SimulationHash(sim)));
+    }
+    std::string evaluated;
+    computation.Evaluate(options, evaluated, results, input);
+    BenchHash h;
+    // Without the first line, the elapsed time.
+    h.Add(evaluated.substr(evaluated.find('\n') + 1));
+    h.Add(computation.mBusload);
+    h.Add(computation.mConsideredPeriod);
+    for (editor::VHistogramChart* chart : { &computation.mIdlePhases, &computation.mBusyPhases,
+             &computation.mRelativeLatencies, &computation.mPriorityInversions })
+        h.Add(ChartText(*chart));
+    for (editor::VBusloadMessageResult& result : results) {
+        h.Add(static_cast<std::uint64_t>(result.mSendings.size()));
+        for (const editor::VBusloadSending& sending : result.mSendings)
+            for (double v : { sending.queued, sending.ready, sending.start, sending.end })
+                h.Add(v);
+        for (double v : result.mPriorityInversionStarts)
+            h.Add(v);
+        for (editor::VHistogramChart* chart :
+            { &result.mLatencyChart, &result.mTxDelayChart, &result.mPriorityInversionChart })
+            h.Add(ChartText(*chart));
+    }
+    std::printf("estimation %016llx (%zu results)\n", static_cast<unsigned long long>(h.Value()), results.size());
+    return 0;
 }
 
 /// Every mapped signal as a packing signal of its message's transmitter and receivers.
@@ -205,6 +331,8 @@ int main(int argc, char** argv)
         std::printf("%.6f\n", RunPhase(argv[2]));
         return 0;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--checksum") == 0)
+        return Checksum();
     if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
         return Compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
     benchmark::Initialize(&argc, argv);

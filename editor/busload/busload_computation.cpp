@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <utility>
 
 namespace editor {
 
@@ -20,6 +22,29 @@ std::uint32_t atLeastOne(std::uint32_t value) { return value == 0 ? 1 : value; }
 std::uint32_t roundedMs(std::uint32_t us) { return static_cast<std::uint32_t>((static_cast<std::uint64_t>(us) + 500) / 1000); }
 
 } // namespace
+
+void BusloadKernelInput(const VBusloadSimInput& input, BusSimMessageSet& set)
+{
+    set = {};
+    set.nodeCount = input.stationCount;
+    set.bufferReplacement = input.sendRegPurgeable;
+    set.messages.reserve(input.records.size());
+    for (const VBusloadSimMessage& record : input.records) {
+        BusSimMessage m;
+        m.cycle = record.period;
+        m.maxLatency = record.requiredLatency;
+        m.identifier = record.key;
+        m.sender = static_cast<std::int32_t>(record.senderStation);
+        m.offset = record.startOffset;
+        m.burstPeriod = record.burstPeriod;
+        m.burstCount = record.burstLength;
+        m.frameFormat = record.frameByte;
+        m.preparationTime = record.senderDelay;
+        m.transmissionTime = record.transmitTime;
+        m.receiveTimes = record.receiverDelays;
+        set.messages.push_back(std::move(m));
+    }
+}
 
 VBusloadComputation::VBusloadComputation(VNetworkAd* network, VVehicleAd* vehicle)
     : mIdlePhases(VResString(36902).str(), true, "ms", 0.1, 25)
@@ -131,35 +156,25 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
     std::vector<VBusloadMessageResult>& results, VBusloadSimInput& input)
 {
     BusSimMessageSet set;
-    set.nodeCount = input.stationCount;
-    set.bufferReplacement = input.sendRegPurgeable;
-    for (const VBusloadSimMessage& record : input.records) {
-        BusSimMessage m;
-        m.cycle = record.period;
-        m.maxLatency = record.requiredLatency;
-        m.identifier = record.key;
-        m.sender = static_cast<std::int32_t>(record.senderStation);
-        m.offset = record.startOffset;
-        m.burstPeriod = record.burstPeriod;
-        m.burstCount = record.burstLength;
-        m.frameFormat = record.frameByte;
-        m.preparationTime = record.senderDelay;
-        m.transmissionTime = record.transmitTime;
-        m.receiveTimes = record.receiverDelays;
-        set.messages.push_back(std::move(m));
-    }
+    BusloadKernelInput(input, set);
     BusSimResult sim;
     sim.receiveBufferCapacity = static_cast<std::uint32_t>(std::max(options.mReceiverBuffer, 0));
+    // Only the number of lost frames and the instance records are read here.
+    sim.keepStationTimes = false;
+    sim.listLostFrames = false;
     const std::int32_t runTime = BusSimRun(set, sim);
+    BusSimFreeMessages(set);
     status += VResString(36935).ArgInt(runTime).str();
 
-    std::set<std::uint32_t> transitions = sim.busyTimeline;
+    std::set<std::uint32_t> transitions = std::move(sim.busyTimeline);
     if (transitions.size() % 2 == 1)
         status += VResString(36936).str() + "\n";
     const std::uint32_t considered = sim.endTime;
     // The simulation closes the set at its last step, which may lie past the considered period.
     transitions.erase(transitions.upper_bound(considered), transitions.end());
     transitions.insert(considered);
+    mIdlePhases.ReserveValues(transitions.size() / 2);
+    mBusyPhases.ReserveValues(transitions.size() / 2);
     double busy = 0;
     bool idle = true;
     std::uint32_t previous = 0;
@@ -178,14 +193,24 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         first = false;
         previous = time;
     }
+    transitions.clear();
     mBusload = considered == 0 ? 0 : busy / (considered / 1000.0);
     mConsideredPeriod = static_cast<double>((static_cast<std::uint64_t>(considered) + 500) / 1000) / 1000.0;
-    status += VResString(36937).ArgUInt(static_cast<unsigned>(sim.lostFrames.size())).str();
+    status += VResString(36937).ArgUInt(static_cast<unsigned>(sim.lostFrameCount)).str();
     status += VResString(36938).ArgUInt(static_cast<unsigned>(sim.lateFrames.size())).str();
 
-    // The per-station times are not read here: give their memory back before the charts fill.
-    std::vector<std::uint32_t>().swap(sim.receptionTimes);
-    std::vector<std::uint32_t>().swap(sim.processingEnds);
+    // The sendings of each record: its instances up to the first one never transmitted.
+    const std::size_t recordCount = std::min<std::size_t>(input.records.size(), sim.messageCount);
+    std::vector<std::uint32_t> sent(recordCount, 0);
+    std::size_t allSent = 0;
+    for (std::size_t m = 0; m < recordCount; ++m) {
+        while (sent[m] < sim.instanceCount
+            && sim.Instance(sent[m], static_cast<std::uint32_t>(m)).transmissionEnd != 0)
+            ++sent[m];
+        allSent += sent[m];
+    }
+    mRelativeLatencies.ReserveValues(allSent);
+
     const double receiverDelay = options.mReceiverDelay / 1000.0;
     std::uint32_t k = 0;
     for (VBusloadMessageResult& result : results) {
@@ -194,6 +219,11 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         if (k >= input.records.size())
             break;
         const VBusloadSimMessage& record = input.records[k];
+        if (k < sent.size()) {
+            result.mSendings.reserve(result.mSendings.size() + sent[k]);
+            result.mLatencyChart.ReserveValues(sent[k]);
+            result.mTxDelayChart.ReserveValues(sent[k]);
+        }
         for (std::uint32_t i = 0; i < sim.instanceCount; ++i) {
             BusSimInstance& entry = sim.Instance(i, k);
             if (entry.transmissionEnd == 0)

@@ -16,6 +16,10 @@ class VNetworkAd;
 class VVehicleAd;
 class VSgbDatabase;
 struct VSgbScenarioSet;
+struct BusSimMessageSet;
+
+/// The simulation kernel's messages of a prepared input, as Evaluate runs them.
+void BusloadKernelInput(const VBusloadSimInput& input, BusSimMessageSet& set);
 
 /// Prepare's result codes.
 enum VBusloadPrepareCode : int {

@@ -133,13 +133,15 @@ public:
     void BusSimFreeNodeState();
 
 private:
+    void CollectDueNodes(std::uint32_t now);
     void BusSimFinishReception(std::uint32_t now);
     void BusSimEndTransmission(std::uint32_t now);
     void BusSimLoadBuffer(std::uint32_t now);
     void BusSimRelease(std::uint32_t now);
     void BusSimScheduleNodes(std::uint32_t now);
     void BusSimArbitrate(std::uint32_t now);
-    void ReleaseMessage(int m, std::uint32_t now);
+    /// known: the instance released at now when the caller knows it, else -1.
+    void ReleaseMessage(int m, std::uint32_t now, std::int64_t known);
     void SetActivity(int n, Activity activity)
     {
         const auto i = static_cast<std::size_t>(n);
@@ -171,6 +173,29 @@ private:
     BusSimCounter& Reception(int m, int n)
     {
         return mResult.reception[static_cast<std::size_t>(m) * mN + static_cast<std::size_t>(n)];
+    }
+    /// The word holding the lost bit of instance k of message m at node n (bit k mod 64): one word per
+    /// 64 instances of a message at a node, the nodes of a message next to each other, so that the
+    /// receivers of one frame share few cache lines and a node takes a message's instances in order.
+    std::size_t LostWord(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
+    {
+        return (static_cast<std::size_t>(k >> 6) * static_cast<std::size_t>(mM) + m) * static_cast<std::size_t>(mN)
+            + n;
+    }
+    /// A frame that reached node n's receive buffer, or was lost there (when is 0 then).
+    void NoteReception(std::uint32_t k, std::uint32_t m, std::uint32_t n, std::uint32_t when)
+    {
+        if (mKeepTimes) {
+            mResult.ReceptionTime(k, m, n) = when;
+        } else if (when == 0) {
+            mLost[LostWord(k, m, n)] |= std::uint64_t { 1 } << (k & 63);
+        }
+    }
+    bool LostAt(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
+    {
+        if (mKeepTimes)
+            return mResult.ReceptionTime(k, m, n) == 0;
+        return (mLost[LostWord(k, m, n)] >> (k & 63) & 1) != 0;
     }
     /// Instance indexes beyond the records are never touched.
     bool Recorded(std::int32_t k) const { return k >= 0 && k < mK; }
@@ -210,10 +235,20 @@ private:
                     == kNone);
     }
 
+    /// A node's preparation or processing that ends at time.
+    struct ActivityEnd
+    {
+        std::uint32_t time;
+        int node;
+        bool operator>(const ActivityEnd& other) const { return time > other.time; }
+    };
+    void AddActivityEnd(std::uint32_t time, int node) { mActivityEnds.push({ time, node }); }
+
     struct PendingRelease
     {
         std::uint64_t time;
         int message;
+        std::int64_t instance; ///< released at time; -1: to be looked up
         bool operator>(const PendingRelease& other) const { return time > other.time; }
     };
 
@@ -224,8 +259,15 @@ private:
     std::int32_t mK = 0;
     bool mBusBusy = false;
     int mBusMessage = -1;
-    /// Future times; a time may be held more than once.
+    bool mKeepTimes = true;
+    /// Without the station times: one bit per instance and node, set when the frame was lost there
+    /// (LostWord).
+    std::vector<std::uint64_t> mLost;
+    /// Future times; a time may be held more than once. The ends of node activities are kept apart.
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> mEvents;
+    std::priority_queue<ActivityEnd, std::vector<ActivityEnd>, std::greater<>> mActivityEnds;
+    /// The nodes whose activity ends in this step.
+    SimNodeMask mDue;
     std::vector<Node> mNodes;
     std::vector<std::uint32_t> mRank; ///< per message
     std::vector<int> mByRank;
@@ -266,8 +308,20 @@ void Kernel::BusSimInit()
 
     const std::size_t records = static_cast<std::size_t>(mK) * static_cast<std::size_t>(mM);
     mResult.instances.assign(records, BusSimInstance {});
-    mResult.receptionTimes.assign(records * static_cast<std::size_t>(mN), 0);
-    mResult.processingEnds.assign(records * static_cast<std::size_t>(mN), 0);
+    const std::size_t stationRecords = records * static_cast<std::size_t>(mN);
+    mKeepTimes = mResult.keepStationTimes;
+    if (mKeepTimes) {
+        mResult.receptionTimes.assign(stationRecords, 0);
+        mResult.processingEnds.assign(stationRecords, 0);
+        mLost = {};
+    } else {
+        mResult.receptionTimes = {};
+        mResult.processingEnds = {};
+        mLost.assign((static_cast<std::size_t>(mK) + 63) / 64 * static_cast<std::size_t>(mM)
+                * static_cast<std::size_t>(mN),
+            0);
+    }
+    mResult.lostFrameCount = 0;
     mResult.preparation.assign(static_cast<std::size_t>(mM), BusSimCounter {});
     mResult.transmission.assign(static_cast<std::size_t>(mM), BusSimCounter {});
     mResult.reception.assign(static_cast<std::size_t>(mM) * static_cast<std::size_t>(mN), BusSimCounter {});
@@ -276,6 +330,7 @@ void Kernel::BusSimInit()
     mBusBusy = false;
     mBusMessage = -1;
     mEvents = {};
+    mActivityEnds = {};
 
     const auto m = static_cast<std::size_t>(mM);
     mByRank.resize(m);
@@ -306,7 +361,7 @@ void Kernel::BusSimInit()
     for (std::size_t r = 0; r < m; ++r)
         mBufferRank[static_cast<std::size_t>(mByBufferRank[r])] = static_cast<std::uint32_t>(r);
     mBuffered.Reset(m);
-    for (SimNodeMask* mask : { &mIdle, &mPreparing, &mProcessing, &mWithJobs })
+    for (SimNodeMask* mask : { &mIdle, &mPreparing, &mProcessing, &mWithJobs, &mDue })
         mask->Reset(static_cast<std::size_t>(mN));
     for (int n = 0; n < mN; ++n)
         SetActivity(n, Activity::idle);
@@ -315,7 +370,7 @@ void Kernel::BusSimInit()
     mUnorderedReleases.clear();
     for (int i = 0; i < mM; ++i) {
         if (releasesInOrder(Message(i)))
-            mReleases.push({ 0, i }); // every message is looked at in the first step
+            mReleases.push({ 0, i, -1 }); // every message is looked at in the first step
         else
             mUnorderedReleases.push_back(i);
     }
@@ -328,14 +383,17 @@ void Kernel::BusSimFreeNodeState()
     mTransmitWaiting = {};
     mCandidates = {};
     mBuffered = {};
-    mIdle = mPreparing = mProcessing = mWithJobs = {};
+    mIdle = mPreparing = mProcessing = mWithJobs = mDue = {};
     mReceivers = {};
     mReleases = {};
     mEvents = {};
+    mActivityEnds = {};
+    mLost = {};
 }
 
 void Kernel::Step(std::uint32_t now)
 {
+    CollectDueNodes(now);
     BusSimFinishReception(now);
     BusSimEndTransmission(now);
     BusSimLoadBuffer(now);
@@ -347,23 +405,48 @@ void Kernel::Step(std::uint32_t now)
 
 std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
 {
-    while (!mEvents.empty()) {
-        const std::uint32_t time = mEvents.top();
+    while (!mEvents.empty() && mEvents.top() <= now)
         mEvents.pop();
-        if (time > now)
-            return time;
+    // Ends at or before now were taken by the step; left are those that wrapped past the 32-bit end.
+    while (!mActivityEnds.empty() && mActivityEnds.top().time <= now)
+        mActivityEnds.pop();
+    // The step took every release up to now.
+    std::optional<std::uint32_t> next;
+    auto consider = [&next](std::uint64_t time) {
+        if (!next || time < *next)
+            next = static_cast<std::uint32_t>(time);
+    };
+    if (!mEvents.empty())
+        consider(mEvents.top());
+    if (!mActivityEnds.empty())
+        consider(mActivityEnds.top().time);
+    if (!mReleases.empty())
+        consider(mReleases.top().time);
+    return next;
+}
+
+void Kernel::CollectDueNodes(std::uint32_t now)
+{
+    mDue.Reset(static_cast<std::size_t>(mN));
+    // An activity's end is its node's until for as long as the activity lasts; an end before now
+    // wrapped and never comes.
+    while (!mActivityEnds.empty() && mActivityEnds.top().time <= now) {
+        if (mActivityEnds.top().time == now)
+            mDue.Assign(static_cast<std::size_t>(mActivityEnds.top().node), true);
+        mActivityEnds.pop();
     }
-    return std::nullopt;
 }
 
 void Kernel::BusSimFinishReception(std::uint32_t now)
 {
-    mProcessing.ForEach(nullptr, [&](int n) {
+    mProcessing.ForEach(&mDue, [&](int n) {
         const Node& node = mNodes[static_cast<std::size_t>(n)];
+        if (node.until != now)
+            return;
         const int m = node.message;
         BusSimCounter& counter = Reception(m, n);
         const std::int32_t k = counter.next;
-        if (!Recorded(k) || node.until != now)
+        if (!Recorded(k))
             return;
         counter.next = k + 1;
         UpdateReceptionJob(m, n);
@@ -393,11 +476,13 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
         UpdateReceptionJob(m, n);
         Node& node = mNodes[static_cast<std::size_t>(n)];
         if (node.fill >= mResult.receiveBufferCapacity) {
-            mResult.lostFrames.push_back({ now, n, m, k });
-            mResult.ReceptionTime(uk, um, static_cast<std::uint32_t>(n)) = 0;
+            ++mResult.lostFrameCount;
+            if (mResult.listLostFrames)
+                mResult.lostFrames.push_back({ now, n, m, k });
+            NoteReception(uk, um, static_cast<std::uint32_t>(n), 0);
         } else {
             ++node.fill;
-            mResult.ReceptionTime(uk, um, static_cast<std::uint32_t>(n)) = now;
+            NoteReception(uk, um, static_cast<std::uint32_t>(n), now);
         }
     }
     ++Transmission(m).next;
@@ -414,12 +499,14 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
 
 void Kernel::BusSimLoadBuffer(std::uint32_t now)
 {
-    mPreparing.ForEach(nullptr, [&](int n) {
+    mPreparing.ForEach(&mDue, [&](int n) {
         const Node& node = mNodes[static_cast<std::size_t>(n)];
+        if (node.until != now)
+            return;
         const int m = node.message;
         BusSimCounter& preparation = Preparation(m);
         const std::int32_t k = preparation.next;
-        if (!Recorded(k) || node.until != now)
+        if (!Recorded(k))
             return;
         BusSimInstance& instance
             = mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
@@ -434,32 +521,45 @@ void Kernel::BusSimLoadBuffer(std::uint32_t now)
     });
 }
 
-void Kernel::ReleaseMessage(int m, std::uint32_t now)
+void Kernel::ReleaseMessage(int m, std::uint32_t now, std::int64_t known)
 {
-    const std::optional<std::uint32_t> k = BusSimInstanceAt(Message(m), now);
-    if (k && Recorded(static_cast<std::int32_t>(*k)) && BusSimReleaseTime(Message(m), *k) == now) {
+    const BusSimMessage& message = Message(m);
+    std::optional<std::uint32_t> k;
+    bool due = true;
+    if (known >= 0) {
+        k = static_cast<std::uint32_t>(known);
+    } else {
+        k = BusSimInstanceAt(message, now);
+        due = k && BusSimReleaseTime(message, *k) == now;
+    }
+    if (due && Recorded(static_cast<std::int32_t>(*k))) {
         ++Preparation(m).last;
         mResult.Instance(*k, static_cast<std::uint32_t>(m)).release = now;
         UpdateOwnJob(m);
         UpdateCandidate(m);
     }
-    const std::uint64_t next = BusSimReleaseTime(Message(m), k ? *k + 1 : 0);
-    AddEvent(next);
-    if (releasesInOrder(Message(m)) && next <= std::numeric_limits<std::uint32_t>::max())
-        mReleases.push({ next, m });
+    const std::uint64_t nextInstance = k ? std::uint64_t { *k } + 1 : 0;
+    const std::uint64_t next = nextInstance > std::numeric_limits<std::uint32_t>::max()
+        ? std::numeric_limits<std::uint64_t>::max()
+        : BusSimReleaseTime(message, static_cast<std::uint32_t>(nextInstance));
+    if (!releasesInOrder(message))
+        AddEvent(next);
+    else if (next <= std::numeric_limits<std::uint32_t>::max())
+        // Release times grow with the instance: the one at next is the next instance.
+        mReleases.push({ next, m, static_cast<std::int64_t>(nextInstance) });
 }
 
 void Kernel::BusSimRelease(std::uint32_t now)
 {
-    // A message in order has nothing to release before its next release time, which is an event time
-    // and so the time of a step.
+    // A message in order has nothing to release before its next release time, which NextTime makes
+    // the time of a step.
     while (!mReleases.empty() && mReleases.top().time <= now) {
-        const int m = mReleases.top().message;
+        const PendingRelease pending = mReleases.top();
         mReleases.pop();
-        ReleaseMessage(m, now);
+        ReleaseMessage(pending.message, now, pending.time == now ? pending.instance : -1);
     }
     for (int m : mUnorderedReleases)
-        ReleaseMessage(m, now);
+        ReleaseMessage(m, now, -1);
 }
 
 void Kernel::BusSimScheduleNodes(std::uint32_t now)
@@ -492,7 +592,7 @@ void Kernel::BusSimScheduleNodes(std::uint32_t now)
             SetActivity(n, Activity::preparing);
             node.message = m;
             node.until = t;
-            AddEvent(t);
+            AddActivityEnd(t, n);
             return;
         }
 
@@ -502,7 +602,7 @@ void Kernel::BusSimScheduleNodes(std::uint32_t now)
             return;
         const auto uk = static_cast<std::uint32_t>(k);
         const auto un = static_cast<std::uint32_t>(n);
-        if (mResult.ReceptionTime(uk, um, un) == 0) {
+        if (LostAt(uk, um, un)) {
             // Lost at this node: skipped without processing.
             reception.next = k + 1;
             UpdateReceptionJob(m, n);
@@ -513,9 +613,10 @@ void Kernel::BusSimScheduleNodes(std::uint32_t now)
         SetActivity(n, Activity::processing);
         node.message = m;
         node.until = t;
-        AddEvent(t);
+        AddActivityEnd(t, n);
         --node.fill;
-        mResult.ProcessingEnd(uk, um, un) = t;
+        if (mKeepTimes)
+            mResult.ProcessingEnd(uk, um, un) = t;
     });
 }
 
@@ -629,7 +730,7 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
     while (now < result.endTime) {
         kernel.Step(now);
         if (kernel.Busy() != busy) {
-            result.busyTimeline.insert(now);
+            result.busyTimeline.insert(result.busyTimeline.end(), now);
             busy = kernel.Busy();
         }
         const std::optional<std::uint32_t> next = kernel.NextTime(now);

@@ -9,6 +9,7 @@
 // message's receive times given for every node.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -89,6 +90,11 @@ struct BusSimResult
     std::uint16_t nodeCount = 0; ///< N
     std::uint32_t endTime = 0;
     std::uint32_t receiveBufferCapacity = 0; ///< set by the caller: received frames a node holds unprocessed
+    /// Set by the caller: false leaves receptionTimes and processingEnds empty (for callers that read
+    /// neither; the run is the same).
+    bool keepStationTimes = true;
+    /// Set by the caller: false only counts the lost frames (lostFrameCount) instead of listing them.
+    bool listLostFrames = true;
 
     std::vector<BusSimInstance> instances; ///< instance k of message m at k * M + m
     std::vector<std::uint32_t> receptionTimes; ///< per instance and node: when received, 0 when not
@@ -99,6 +105,7 @@ struct BusSimResult
 
     std::set<std::uint32_t> busyTimeline; ///< emptied at the start of a run
     std::vector<BusSimLostFrame> lostFrames; ///< appended to
+    std::size_t lostFrameCount = 0; ///< frames lost in the last run, listed or not
     std::vector<BusSimLateFrame> lateFrames; ///< appended to
 
     BusSimInstance& Instance(std::uint32_t k, std::uint32_t m) { return instances[k * messageCount + m]; }
@@ -106,6 +113,7 @@ struct BusSimResult
     {
         return instances[k * messageCount + m];
     }
+    // Only with keepStationTimes.
     std::uint32_t& ReceptionTime(std::uint32_t k, std::uint32_t m, std::uint32_t n)
     {
         return receptionTimes[(static_cast<std::size_t>(k) * messageCount + m) * nodeCount + n];

@@ -12,6 +12,7 @@
 #include <limits>
 #include <locale>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 namespace editor {
@@ -132,18 +133,46 @@ VHistogramChart::VHistogramChart(
 
 void VHistogramChart::AddValue(double value)
 {
-    mValues.insert(value);
+    if (std::isnan(value))
+        mHasNan = true;
+    if (!mValues.empty() && !(mValues.back() <= value))
+        mSorted = false;
+    mValues.push_back(value);
     ++mValueCount;
 }
 
-double VHistogramChart::Min() const { return mValues.empty() ? kEmptyHigh : *mValues.begin(); }
+void VHistogramChart::SortValues() const
+{
+    if (mSorted)
+        return;
+    if (mHasNan) {
+        // A not-a-number compares with nothing: where it and the values after it land depends on how
+        // an ordered tree was shaped by the values before. Built the same way here, so that the order
+        // stays what it always was.
+        std::multiset<double> tree;
+        for (double value : mValues)
+            tree.insert(value);
+        std::copy(tree.begin(), tree.end(), mValues.begin());
+    } else {
+        std::stable_sort(mValues.begin(), mValues.end());
+    }
+    mSorted = true;
+}
 
-double VHistogramChart::Max() const { return mValues.empty() ? kEmptyLow : *mValues.rbegin(); }
+const std::vector<double>& VHistogramChart::Values() const
+{
+    SortValues();
+    return mValues;
+}
+
+double VHistogramChart::Min() const { return mValues.empty() ? kEmptyHigh : Values().front(); }
+
+double VHistogramChart::Max() const { return mValues.empty() ? kEmptyLow : Values().back(); }
 
 double VHistogramChart::Sum() const
 {
     double sum = 0;
-    for (double value : mValues)
+    for (double value : Values())
         sum += value;
     return sum;
 }
@@ -154,12 +183,11 @@ double VHistogramChart::Median() const
 {
     if (mValues.empty())
         return kEmptyLow;
-    const std::size_t count = mValues.size();
-    auto middle = std::next(mValues.begin(), static_cast<std::ptrdiff_t>(count / 2));
+    const std::vector<double>& values = Values();
+    const std::size_t count = values.size();
     if (count % 2 == 1)
-        return *middle;
-    const double upper = *middle;
-    return (*std::prev(middle) + upper) / 2;
+        return values[count / 2];
+    return (values[count / 2 - 1] + values[count / 2]) / 2;
 }
 
 void VHistogramChart::ComputeBaskets(double& min, double& max, unsigned& count, double& width) const
@@ -183,7 +211,7 @@ std::vector<VHistogramChart::Basket> VHistogramChart::FillBaskets(double min, do
 {
     std::vector<Basket> baskets(count, Basket{0, 0.0});
     unsigned index = 0;
-    for (double value : mValues) {
+    for (double value : Values()) {
         while (index + 1 < count && value > min + (index + 1) * width)
             ++index;
         baskets[index].first += 1;

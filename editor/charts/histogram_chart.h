@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <iosfwd>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +67,8 @@ public:
     VHistogramChart(std::string title, bool fromData, std::string unit, double resolution, unsigned basketCount);
 
     void AddValue(double value);
+    /// Makes room for count more values, so that adding them allocates once.
+    void ReserveValues(std::size_t count) { mValues.reserve(mValues.size() + count); }
     const std::string& Unit() const { return mUnit; }
     unsigned Count() const { return mValueCount; }
     /// The smallest value; the largest double when there is none.
@@ -77,7 +78,8 @@ public:
     double Mean() const;
     double Median() const;
     double Sum() const;
-    const std::multiset<double>& Values() const { return mValues; }
+    /// The values in ascending order, equal ones in the order they came.
+    const std::vector<double>& Values() const;
 
     /// Aligns min and max to the basket width and gives the number of baskets (at least 1).
     void ComputeBaskets(double& min, double& max, unsigned& count, double& width) const;
@@ -100,7 +102,13 @@ public:
     void SetBasketCount(unsigned count) { mBasketCount = count; }
 
 private:
-    std::multiset<double> mValues;
+    /// Puts the values in order once after values were added.
+    void SortValues() const;
+
+    /// In the order they came until the next read sorts them.
+    mutable std::vector<double> mValues;
+    mutable bool mSorted = true;
+    bool mHasNan = false;
     unsigned mValueCount = 0;
     bool mFromData;
     double mResolution;

@@ -3,6 +3,7 @@
 #include "editor/busload/busload_computation.h"
 #include "editor/busload/busload_list.h"
 #include "editor/busload/tests/busload_test_support.h"
+#include "editor/bussim/bus_sim.h"
 
 #include "editor/shell/assertion.h"
 #include "platform/ui/scripted_ui.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace editor {
 namespace {
@@ -268,6 +270,46 @@ TEST(BusloadEvaluate, PurgeableSendRegistersGiveNoInversions)
             EXPECT_GT(inversions, 0u);
             EXPECT_EQ(run.results[2].GetColumnText(13), "1");
         }
+    }
+}
+
+// Slow receivers with a one-frame buffer lose frames: the status counts as many as the simulation
+// lists when asked to, and every transmitted instance becomes a sending.
+TEST(BusloadEvaluate, LostFramesAndSendingsAsTheSimulationHasThem)
+{
+    ModelBuilder builder(3);
+    builder.Message("A", 0x100, 1, 0, { 1, 2 }).Message("B", 0x101, 1, 0, { 1, 2 }).Message("C", 0x102, 2, 1, { 2 });
+    VBusloadOptions options;
+    options.mBaudRate = 1000000;
+    options.mReceiverDelay = 700;
+    options.mReceiverBuffer = 1;
+    BusloadRun run;
+    prepare(run, builder, options);
+    ASSERT_EQ(run.code, kBusloadReady);
+
+    BusSimMessageSet set;
+    BusloadKernelInput(run.input, set);
+    BusSimResult listed;
+    listed.receiveBufferCapacity = 1;
+    BusSimRun(set, listed);
+    ASSERT_GT(listed.lostFrames.size(), 2u);
+    EXPECT_EQ(listed.lostFrameCount, listed.lostFrames.size());
+
+    run.computation.Evaluate(options, run.status, run.results, run.input);
+    EXPECT_NE(run.status.find("Info: " + std::to_string(listed.lostFrames.size()) + " Messages have been lost.\n"),
+        std::string::npos)
+        << run.status;
+    ASSERT_EQ(run.results.size(), 3u);
+    for (std::uint32_t m = 0; m < 3; ++m) {
+        SCOPED_TRACE(run.results[m].GetColumnText(0));
+        std::size_t sent = 0;
+        while (sent < listed.instanceCount && listed.Instance(static_cast<std::uint32_t>(sent), m).transmissionEnd != 0)
+            ++sent;
+        EXPECT_GT(sent, 0u);
+        ASSERT_EQ(run.results[m].mSendings.size(), sent);
+        EXPECT_EQ(run.results[m].mLatencyChart.Count(), sent);
+        EXPECT_EQ(run.results[m].mSendings.back().end,
+            listed.Instance(static_cast<std::uint32_t>(sent - 1), m).transmissionEnd / 1000.0);
     }
 }
 

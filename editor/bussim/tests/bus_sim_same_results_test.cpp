@@ -191,6 +191,23 @@ void expectSameAsReference(const BusSimMessageSet& set, std::uint32_t capacity, 
     EXPECT_EQ(BusSimRun(set, actual) % 1000, 0);
     for (const std::string& difference : differences(actual, expected))
         ADD_FAILURE() << difference;
+    const std::size_t lost = expected.lostFrames.size() - 1;
+    EXPECT_EQ(actual.lostFrameCount, lost);
+
+    // Without the station times and the lost-frame list the run is the same.
+    BusSimResult slim = startedResult(capacity);
+    slim.keepStationTimes = false;
+    slim.listLostFrames = false;
+    BusSimRun(set, slim);
+    EXPECT_TRUE(slim.receptionTimes.empty());
+    EXPECT_TRUE(slim.processingEnds.empty());
+    EXPECT_EQ(slim.lostFrames.size(), 1u);
+    EXPECT_EQ(slim.lostFrameCount, lost);
+    slim.receptionTimes = expected.receptionTimes;
+    slim.processingEnds = expected.processingEnds;
+    slim.lostFrames = expected.lostFrames;
+    for (const std::string& difference : differences(slim, expected))
+        ADD_FAILURE() << "without station times: " << difference;
     if (!shape)
         return;
     if (shape->expectLost) {

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
+#include <numeric>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,6 +158,80 @@ TEST(VHistogramChart, Statistics)
     even.AddValue(10);
     EXPECT_EQ(even.Count(), 6u);
     EXPECT_EQ(even.Median(), 3);
+}
+
+// The values in the order an ordered tree of doubles holds them, inserted one by one: equal values
+// (also -0 and +0) in the order they came, and wherever a not-a-number and the values around it land.
+std::vector<double> treeOrder(const std::vector<double>& values)
+{
+    std::multiset<double> tree;
+    for (double value : values)
+        tree.insert(value);
+    return { tree.begin(), tree.end() };
+}
+
+std::string bitsOf(const std::vector<double>& values)
+{
+    std::ostringstream out;
+    for (double value : values) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        out << std::hex << bits << ' ';
+    }
+    return out.str();
+}
+
+TEST(VHistogramChart, ValuesInTheOrderOfAnOrderedTree)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> random;
+    unsigned state = 7;
+    for (int i = 0; i < 500; ++i) {
+        state = state * 1103515245u + 12345u;
+        const double value = static_cast<double>((state >> 16) % 40) / 4 - 3;
+        random.push_back(value == 0 && (state >> 30) % 2 == 1 ? -0.0 : value);
+    }
+    std::vector<double> randomWithNan = random;
+    for (std::size_t i = 3; i < randomWithNan.size(); i += 37)
+        randomWithNan[i] = nan;
+    const struct
+    {
+        const char* name;
+        std::vector<double> values;
+    } cases[] = {
+        { "ascending", { 1, 2, 2, 3, 8 } },
+        { "descending", { 8, 3, 2, 2, 1 } },
+        { "signed zeros", { 0.0, -0.0, 1, -0.0, 0.0, -1 } },
+        { "signed zeros ascending", { -1, -0.0, 0.0, -0.0, 2 } },
+        { "infinities", { std::numeric_limits<double>::infinity(), 1, -std::numeric_limits<double>::infinity() } },
+        { "random with duplicates", random },
+        { "not-a-number first", { nan, 3, 1, 2 } },
+        { "not-a-number in the middle", { 3, 1, nan, 2, 0, 5 } },
+        { "many not-a-numbers", randomWithNan },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VHistogramChart chart = chartOf(c.values);
+        const std::vector<double> expected = treeOrder(c.values);
+        EXPECT_EQ(bitsOf(chart.Values()), bitsOf(expected));
+        EXPECT_EQ(chart.Count(), c.values.size());
+        EXPECT_EQ(bitsOf({ chart.Min(), chart.Max(), chart.Median(), chart.Sum() }),
+            bitsOf({ expected.front(), expected.back(),
+                expected.size() % 2 == 1 ? expected[expected.size() / 2]
+                                         : (expected[expected.size() / 2 - 1] + expected[expected.size() / 2]) / 2,
+                std::accumulate(expected.begin(), expected.end(), 0.0) }));
+    }
+}
+
+TEST(VHistogramChart, ValuesAddedAfterAReadJoinTheOrder)
+{
+    VHistogramChart chart = chartOf({ 5, -0.0, 2 });
+    EXPECT_EQ(chart.Min(), -0.0);
+    for (double value : { 0.0, 1.0, 7.0, -0.0, 2.0 })
+        chart.AddValue(value);
+    EXPECT_EQ(bitsOf(chart.Values()), bitsOf(treeOrder({ 5, -0.0, 2, 0.0, 1.0, 7.0, -0.0, 2.0 })));
+    EXPECT_EQ(chart.Max(), 7);
+    EXPECT_EQ(chart.Median(), 1.5);
 }
 
 TEST(VHistogramChart, ConstructorClampsResolutionAndCount)
