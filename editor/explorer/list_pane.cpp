@@ -745,7 +745,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControl
 }
 
 int VSgbExplList::ListNetworkRows(VSgbDatabaseDocument& document, VDataAdRoot& network, const VSgbUpdateHint* hint,
-    bool always, VSgbViewDataRoot& owner)
+    bool always, VSgbViewDataRoot& owner, VVehicleNetworkAd* vehicleNetwork)
 {
     if (!always && ApplyHintIncrementally(hint, -1))
         return mRowCount;
@@ -753,10 +753,21 @@ int VSgbExplList::ListNetworkRows(VSgbDatabaseDocument& document, VDataAdRoot& n
     VSgbDatabase& db = document.GetDatabase();
     std::vector<VNetworkNodeAd*> work;
     const std::vector<VNetworkNodeAd*> relations = db.CollectNetworkRelations(network, work);
-    SynchronizeRows<VNetworkNodeAd>(relations, true, true, FactoryRows<VNetworkNodeAd>(document));
     std::vector<VNodeAd*> groupNodes;
     db.CollectNodeGroupNodesOfNetwork(network, groupNodes);
-    SynchronizeRows<VNodeAd>(groupNodes, true, true, FactoryRows<VNodeAd>(document));
+    if (vehicleNetwork) {
+        // A vehicle's network: the rows name the vehicle's ECUs of each node.
+        VVehicleNetworkAd& link = *vehicleNetwork;
+        SynchronizeRows<VNetworkNodeAd>(relations, true, true, [&document, &link](VNetworkNodeAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridNetworkNodeForVehicleNetwork(document, relation, link);
+        });
+        SynchronizeRows<VNodeAd>(groupNodes, true, true, [&document, &link](VNodeAd& node) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridNodeForVehicleNetwork(document, node, link);
+        });
+    } else {
+        SynchronizeRows<VNetworkNodeAd>(relations, true, true, FactoryRows<VNetworkNodeAd>(document));
+        SynchronizeRows<VNodeAd>(groupNodes, true, true, FactoryRows<VNodeAd>(document));
+    }
     return Finish(static_cast<int>(relations.size() + groupNodes.size()));
 }
 
@@ -1080,21 +1091,27 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicle
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnit& owner, const VSgbUpdateHint* /*hint*/)
 {
     InstallColumns(owner);
-    const std::vector<VControlUnitNodeAd*> relations = document.GetDatabase().CollectRelationsOf(owner.GetData().GetControlUnitAd());
-    SynchronizeRows<VControlUnitNodeAd>(relations, true, true, FactoryRows<VControlUnitNodeAd>(document));
+    VVehicleControlUnitAd& link = owner.GetData();
+    const std::vector<VControlUnitNodeAd*> relations = document.GetDatabase().CollectRelationsOf(link.GetControlUnitAd());
+    SynchronizeRows<VControlUnitNodeAd>(relations, true, true, [&document, &link](VControlUnitNodeAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridEcuNodeForVehicleEcu(document, relation, link);
+    });
     return Finish(static_cast<int>(relations.size()));
 }
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetwork& owner, const VSgbUpdateHint* hint)
 {
-    return ListNetworkRows(document, owner.GetData().GetNetworkAd(), hint, true, owner);
+    return ListNetworkRows(document, owner.GetData().GetNetworkAd(), hint, true, owner, &owner.GetData());
 }
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnits& owner, const VSgbUpdateHint* /*hint*/)
 {
     InstallColumns(owner);
-    const std::vector<VVehicleControlUnitAd*> units = document.GetDatabase().CollectVehicleControlUnitsOfVehicle(*owner.GetData().GetParentAd());
-    SynchronizeRows<VVehicleControlUnitAd>(units, true, true, ViewRows<VSgbViewVehicleControlUnit, VVehicleControlUnitAd>(document));
+    VVehicleAd& vehicle = owner.GetVehicleAd();
+    const std::vector<VVehicleControlUnitAd*> units = document.GetDatabase().CollectVehicleControlUnitsOfVehicle(vehicle);
+    SynchronizeRows<VVehicleControlUnitAd>(units, true, true, [&document, &vehicle](VVehicleControlUnitAd& link) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridVehicleEcuForVehicleGateways(document, link, vehicle);
+    });
     return Finish(static_cast<int>(units.size()));
 }
 
@@ -1103,8 +1120,10 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicle
     if (ApplyHintIncrementally(hint, -1))
         return mRowCount;
     InstallColumns(owner);
-    const std::vector<VVehicleNetworkAd*> networks = document.GetDatabase().CollectVehicleNetworksOfVehicle(*owner.GetData().GetParentAd());
-    SynchronizeRows<VVehicleNetworkAd>(networks, true, true, ViewRows<VSgbViewVehicleNetwork, VVehicleNetworkAd>(document));
+    const std::vector<VVehicleNetworkAd*> networks = document.GetDatabase().CollectVehicleNetworksOfVehicle(owner.GetVehicleAd());
+    SynchronizeRows<VVehicleNetworkAd>(networks, true, true, [&document](VVehicleNetworkAd& link) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridVehicleNetworkForVehicleNetworks(document, link);
+    });
     return Finish(static_cast<int>(networks.size()));
 }
 

@@ -19,6 +19,7 @@ class VDataAdRoot;
 class VMessageSignalAd;
 class VSgbColumnManager;
 class VSgbDatabase;
+class VVehicleNetworkAd;
 
 /// What the list logic needs of a list control. Rows are inserted with texts asked on demand.
 class VSgbListRows
@@ -210,8 +211,9 @@ private:
     /// Steps 3 and 4 of every fill: the owner's columns, then the column headers.
     void InstallColumns(VSgbViewDataRoot& owner);
     int ListNodeRows(VSgbDatabaseDocument& document, VDataAdRoot& node, const VSgbUpdateHint* hint, VSgbViewDataRoot& owner);
+    /// vehicleNetwork: the vehicle's link to the network whose list it is, or none for the network's own.
     int ListNetworkRows(VSgbDatabaseDocument& document, VDataAdRoot& network, const VSgbUpdateHint* hint, bool always,
-        VSgbViewDataRoot& owner);
+        VSgbViewDataRoot& owner, VVehicleNetworkAd* vehicleNetwork = nullptr);
     int Finish(int count);
 
     VSgbListRows& mRows;

@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -295,6 +296,39 @@ TEST_F(VehicleListsTest, ANetworkLinksSignalsComeInSixKindsThatARefreshKeeps)
         EXPECT_EQ(after, before);
         EXPECT_EQ(rows->inserts, inserts);
         EXPECT_EQ(rows->deletes, deletes);
+    }
+}
+
+// The vehicle's networks and ECUs folders and its links list rows of the vehicle-list grids, whose
+// texts fill the columns the lists show (the link's own rows left them empty).
+TEST_F(VehicleListsTest, TheVehicleFoldersAndLinksListTheVehicleGrids)
+{
+    MakeGateway();
+    struct Case
+    {
+        const char* name;
+        std::function<VSgbTreeItem()> item;
+        std::vector<std::string> columns;
+        std::vector<std::vector<std::string>> texts;
+    };
+    const Case cases[] = {
+        { "networks", [this] { return CarBranch(0); }, { "Network", "Vehicle", "Protocol", "Baud Rate", "Comment" },
+            { { "Body", "Demo", "CAN", "500", "" }, { "Powertrain", "Demo", "CAN", "500", "" } } },
+        { "ECUs", [this] { return CarBranch(1); }, { "ECU", "Vehicle", "Networks" },
+            { { "N1", "Demo", "Powertrain / Body" }, { "N3", "Demo", "Body" } } },
+        { "Body link", [this] { return items->Children(CarBranch(0)).at(0); },
+            { "Node", "Network", "Address", "ECU", "Comment" }, { { "N3", "Body", "0x0", "<<multiple>>", "" } } },
+        { "N1 link", [this] { return items->Children(CarBranch(1)).at(0); }, { "Node", "ECU", "Address", "Network", "Comment" },
+            { { "N1", "N1", "0x0", "Powertrain", "" }, { "N3", "N1", "0x0", "Body", "" } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        items->Select(c.item());
+        EXPECT_EQ(rows->columns, c.columns);
+        std::vector<std::vector<std::string>> texts;
+        for (int row = 0; row < rows->RowCount(); ++row)
+            texts.push_back(RowTexts(row));
+        EXPECT_EQ(texts, c.texts);
     }
 }
 
