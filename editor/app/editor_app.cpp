@@ -622,6 +622,15 @@ bool VSgbEditorApp::RunObjectCommand(VSgbExplCommand kind, VSgbViewDataRoot* obj
                 EditGatewaySignals(document, vehicle->GetData());
             return true;
         }
+        // A vehicle's gateway-signals folder stands for its vehicle.
+        if (auto* folder = dynamic_cast<VSgbViewVehicleGatewaySignals*>(object)) {
+            std::vector<VControlUnitAd*> gateways;
+            if (database.CollectGatewayControlUnitsOfVehicle(folder->GetVehicleAd(), gateways).empty())
+                return false;
+            if (run)
+                EditGatewaySignals(document, folder->GetVehicleAd());
+            return true;
+        }
         if (auto* link = dynamic_cast<VSgbViewVehicleControlUnit*>(object)) {
             if (!database.IsGatewayControlUnit(link->GetData().GetControlUnitAd()))
                 return false;

@@ -1,5 +1,6 @@
 #include "editor/explorer/list_pane.h"
 
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
@@ -13,9 +14,14 @@
 #include "editor/controls/list_sort.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
+#include "editor/database/gateways.h"
 #include "editor/document/sgb_document.h"
+#include "editor/grids/env_var_grids.h"
 #include "editor/grids/grid_factory.h"
+#include "editor/grids/network_list_grids.h"
 #include "editor/grids/object_grids.h"
+#include "editor/grids/signal_list_context_grids.h"
+#include "editor/grids/vehicle_list_grids.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
 #include "editor/userinfo/column_manager.h"
@@ -24,6 +30,7 @@
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/folder_views.h"
+#include "editor/viewdata/gateway_signal_views.h"
 #include "editor/viewdata/group_views.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
@@ -43,6 +50,10 @@
 #include <algorithm>
 #include <numeric>
 #include <strings.h>
+#include <set>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
 
 namespace editor {
 
@@ -476,6 +487,78 @@ void VSgbExplList::SynchronizeRows(const std::vector<Ad*>& objects, bool typed, 
     }
 }
 
+namespace {
+
+// The generic synchronisation over rows of one row class, for objects that are no adapters of their
+// own (records) or rows told apart by their class: a row whose class is Row (exactly, unless
+// derived rows count) and whose object is still listed stays and is refreshed, the others of its
+// class go, the objects left are inserted in list order from the number of kept rows on.
+template <typename Row, typename Object>
+void SynchronizeRowsOfClass(VSgbExplList& list, const std::vector<Object>& objects, bool exactClass,
+    const std::function<bool(Row&, const Object&)>& same,
+    const std::function<std::unique_ptr<VSgbViewDataRoot>(const Object&)>& create,
+    const std::function<void(Row&, const Object&)>& takeOver = nullptr)
+{
+    list.InvalidateCache();
+    VSgbListRows& rows = list.Rows();
+    std::vector<Object> left(objects);
+    int kept = 0;
+    std::vector<int> doomed;
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        VSgbViewDataRoot* viewData = rows.GetViewData(row);
+        Row* shown = dynamic_cast<Row*>(viewData);
+        if (!shown || (exactClass && typeid(*viewData) != typeid(Row)))
+            continue;
+        auto found = std::find_if(left.begin(), left.end(), [&](const Object& object) { return same(*shown, object); });
+        if (found == left.end()) {
+            doomed.push_back(row);
+            continue;
+        }
+        if (takeOver)
+            takeOver(*shown, *found);
+        left.erase(found);
+        rows.UpdateItem(row);
+        ++kept;
+    }
+    for (auto row = doomed.rbegin(); row != doomed.rend(); ++row)
+        rows.DeleteItem(*row);
+    for (const Object& object : left)
+        if (std::unique_ptr<VSgbViewDataRoot> view = create(object))
+            rows.InsertViewData(kept++, std::move(view));
+}
+
+// Sorts by the names the function gives, letter case aside; equal names keep their order.
+template <typename Object, typename NameOf> std::vector<Object*> SortedByName(std::vector<Object*> objects, NameOf nameOf)
+{
+    std::stable_sort(objects.begin(), objects.end(),
+        [nameOf](Object* a, Object* b) { return strcasecmp(nameOf(*a).c_str(), nameOf(*b).c_str()) < 0; });
+    return objects;
+}
+
+std::string OwnName(const VDataAdRoot& adapter) { return adapter.GetName(); }
+std::string SentSignalName(const VNodeTxSigAd& relation)
+{
+    return relation.GetSecondAd() ? relation.GetSecondAd()->GetName() : std::string();
+}
+
+// The rows of one of the six kinds of a vehicle network's signal list: message signals compare by
+// their relation, signals by the object the row stands for (the sending relation or the signal).
+template <typename Grid, typename Object>
+void SynchronizeVehicleNetworkSignalRows(VSgbExplList& list, const std::vector<Object*>& objects,
+    const std::function<std::unique_ptr<VSgbViewDataRoot>(Object&)>& create)
+{
+    SynchronizeRowsOfClass<Grid, Object*>(list, objects, true,
+        [](Grid& row, Object* const& object) {
+            if constexpr (std::is_base_of_v<VSgbViewMessageSignal, Grid>)
+                return static_cast<VDataAdRoot*>(&row.GetData()) == static_cast<VDataAdRoot*>(object);
+            else
+                return row.mRowObject == static_cast<VDataAdRoot*>(object);
+        },
+        [&create](Object* const& object) { return create(*object); });
+}
+
+} // namespace
+
 template void VSgbExplList::SynchronizeRows<VMessageAd>(const std::vector<VMessageAd*>&, bool, bool,
     const std::function<std::unique_ptr<VSgbViewDataRoot>(VMessageAd&)>&);
 
@@ -630,9 +713,17 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxS
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSignals& owner, const VSgbUpdateHint* hint)
 {
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
     VNodeAd& node = owner.GetNode();
-    return ListMessageSignalsOf(document, owner, hint,
-        [&node](VSgbDatabase& db, std::vector<VMessageSignalAd*>& out) { db.CollectTxMessageSignalsOfNode(node, out); });
+    std::vector<VMessageSignalAd*> signals;
+    document.GetDatabase().CollectTxMessageSignalsOfNode(node, signals);
+    // Each row knows the node it is sent by.
+    SynchronizeRows<VMessageSignalAd>(signals, true, true, [&document, &node](VMessageSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
+        return std::make_unique<VSgbViewMessageSignalTx>(signal, document, &node);
+    });
+    return Finish(static_cast<int>(signals.size()));
 }
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxSignals& owner, const VSgbUpdateHint* hint)
@@ -654,7 +745,7 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControl
 }
 
 int VSgbExplList::ListNetworkRows(VSgbDatabaseDocument& document, VDataAdRoot& network, const VSgbUpdateHint* hint,
-    bool always, VSgbViewDataRoot& owner)
+    bool always, VSgbViewDataRoot& owner, VVehicleNetworkAd* vehicleNetwork)
 {
     if (!always && ApplyHintIncrementally(hint, -1))
         return mRowCount;
@@ -662,10 +753,21 @@ int VSgbExplList::ListNetworkRows(VSgbDatabaseDocument& document, VDataAdRoot& n
     VSgbDatabase& db = document.GetDatabase();
     std::vector<VNetworkNodeAd*> work;
     const std::vector<VNetworkNodeAd*> relations = db.CollectNetworkRelations(network, work);
-    SynchronizeRows<VNetworkNodeAd>(relations, true, true, FactoryRows<VNetworkNodeAd>(document));
     std::vector<VNodeAd*> groupNodes;
     db.CollectNodeGroupNodesOfNetwork(network, groupNodes);
-    SynchronizeRows<VNodeAd>(groupNodes, true, true, FactoryRows<VNodeAd>(document));
+    if (vehicleNetwork) {
+        // A vehicle's network: the rows name the vehicle's ECUs of each node.
+        VVehicleNetworkAd& link = *vehicleNetwork;
+        SynchronizeRows<VNetworkNodeAd>(relations, true, true, [&document, &link](VNetworkNodeAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridNetworkNodeForVehicleNetwork(document, relation, link);
+        });
+        SynchronizeRows<VNodeAd>(groupNodes, true, true, [&document, &link](VNodeAd& node) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridNodeForVehicleNetwork(document, node, link);
+        });
+    } else {
+        SynchronizeRows<VNetworkNodeAd>(relations, true, true, FactoryRows<VNetworkNodeAd>(document));
+        SynchronizeRows<VNodeAd>(groupNodes, true, true, FactoryRows<VNodeAd>(document));
+    }
     return Finish(static_cast<int>(relations.size() + groupNodes.size()));
 }
 
@@ -989,21 +1091,27 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicle
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnit& owner, const VSgbUpdateHint* /*hint*/)
 {
     InstallColumns(owner);
-    const std::vector<VControlUnitNodeAd*> relations = document.GetDatabase().CollectRelationsOf(owner.GetData().GetControlUnitAd());
-    SynchronizeRows<VControlUnitNodeAd>(relations, true, true, FactoryRows<VControlUnitNodeAd>(document));
+    VVehicleControlUnitAd& link = owner.GetData();
+    const std::vector<VControlUnitNodeAd*> relations = document.GetDatabase().CollectRelationsOf(link.GetControlUnitAd());
+    SynchronizeRows<VControlUnitNodeAd>(relations, true, true, [&document, &link](VControlUnitNodeAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridEcuNodeForVehicleEcu(document, relation, link);
+    });
     return Finish(static_cast<int>(relations.size()));
 }
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetwork& owner, const VSgbUpdateHint* hint)
 {
-    return ListNetworkRows(document, owner.GetData().GetNetworkAd(), hint, true, owner);
+    return ListNetworkRows(document, owner.GetData().GetNetworkAd(), hint, true, owner, &owner.GetData());
 }
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnits& owner, const VSgbUpdateHint* /*hint*/)
 {
     InstallColumns(owner);
-    const std::vector<VVehicleControlUnitAd*> units = document.GetDatabase().CollectVehicleControlUnitsOfVehicle(*owner.GetData().GetParentAd());
-    SynchronizeRows<VVehicleControlUnitAd>(units, true, true, ViewRows<VSgbViewVehicleControlUnit, VVehicleControlUnitAd>(document));
+    VVehicleAd& vehicle = owner.GetVehicleAd();
+    const std::vector<VVehicleControlUnitAd*> units = document.GetDatabase().CollectVehicleControlUnitsOfVehicle(vehicle);
+    SynchronizeRows<VVehicleControlUnitAd>(units, true, true, [&document, &vehicle](VVehicleControlUnitAd& link) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridVehicleEcuForVehicleGateways(document, link, vehicle);
+    });
     return Finish(static_cast<int>(units.size()));
 }
 
@@ -1012,9 +1120,141 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicle
     if (ApplyHintIncrementally(hint, -1))
         return mRowCount;
     InstallColumns(owner);
-    const std::vector<VVehicleNetworkAd*> networks = document.GetDatabase().CollectVehicleNetworksOfVehicle(*owner.GetData().GetParentAd());
-    SynchronizeRows<VVehicleNetworkAd>(networks, true, true, ViewRows<VSgbViewVehicleNetwork, VVehicleNetworkAd>(document));
+    const std::vector<VVehicleNetworkAd*> networks = document.GetDatabase().CollectVehicleNetworksOfVehicle(owner.GetVehicleAd());
+    SynchronizeRows<VVehicleNetworkAd>(networks, true, true, [&document](VVehicleNetworkAd& link) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridVehicleNetworkForVehicleNetworks(document, link);
+    });
     return Finish(static_cast<int>(networks.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleGateways& owner, const VSgbUpdateHint* /*hint*/)
+{
+    InstallColumns(owner);
+    VVehicleAd& vehicle = owner.GetVehicleAd();
+    const std::vector<VVehicleControlUnitAd*> gateways = owner.CollectGateways();
+    SynchronizeRows<VVehicleControlUnitAd>(gateways, true, true,
+        [&document, &vehicle](VVehicleControlUnitAd& link) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridVehicleEcuForVehicleGateways(document, link, vehicle);
+        });
+    return Finish(static_cast<int>(gateways.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleGatewaySignals& owner, const VSgbUpdateHint* /*hint*/)
+{
+    InstallColumns(owner);
+    VSgbDatabase& db = document.GetDatabase();
+    VVehicleAd& vehicle = owner.GetVehicleAd();
+    // The vehicle's gateway signals, then the routes its gateways could take.
+    std::vector<VGatewaySignalAd*> routes;
+    db.CollectGatewaySignalsOfVehicle(vehicle, routes);
+    SynchronizeRows<VGatewaySignalAd>(routes, true, true, [&document](VGatewaySignalAd& route) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridGatewaySignal(document, route);
+    });
+    std::vector<VSgbGatewaySignalRow> derived;
+    VSgbGatewaySignalCandidates(vehicle, db).BuildRows(derived);
+    std::vector<VSgbVehicleGatewaySignalRecord> records;
+    for (const VSgbGatewaySignalRow& row : derived) {
+        if (!row.signal)
+            continue;
+        VSgbVehicleGatewaySignalRecord record;
+        record.mSignalAd = row.signal;
+        record.destinationNetwork = row.sendingNetwork;
+        for (std::size_t i = 0; i < row.texts.size(); ++i)
+            record.texts[i] = row.texts[i];
+        records.push_back(record);
+    }
+    SynchronizeRowsOfClass<VSgbViewVehicleGatewaySignal, VSgbVehicleGatewaySignalRecord>(*this, records, false,
+        [](VSgbViewVehicleGatewaySignal& row, const VSgbVehicleGatewaySignalRecord& record) {
+            const VSgbVehicleGatewaySignalRecord& shown = row.GetRecord();
+            const bool sameNetwork = shown.destinationNetwork && record.destinationNetwork
+                ? *shown.destinationNetwork->GetDbID() == *record.destinationNetwork->GetDbID()
+                : shown.destinationNetwork == record.destinationNetwork;
+            return sameNetwork && *row.GetData().GetDbID() == *record.mSignalAd->GetDbID();
+        },
+        [&document](const VSgbVehicleGatewaySignalRecord& record) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridVehicleGatewaySignal(document, record);
+        },
+        [](VSgbViewVehicleGatewaySignal& row, const VSgbVehicleGatewaySignalRecord& record) { row.SetRecord(record); });
+    return Finish(static_cast<int>(routes.size() + records.size()));
+}
+
+int VSgbExplList::FillObjectList(
+    VSgbDatabaseDocument& document, VSgbViewVehicleNetworkTxMessages& owner, const VSgbUpdateHint* /*hint*/)
+{
+    InstallColumns(owner);
+    VSgbDatabase& db = document.GetDatabase();
+    VVehicleNetworkAd& link = owner.GetVehicleNetworkAd();
+    VNetworkAd& network = link.GetNetworkAd();
+    VDataAdRoot& branch = owner.GetData();
+    if (db.HasNodeTxMsgTable()) {
+        std::vector<VNodeTxMsgAd*> relations;
+        db.CollectNodeTxMsgsOfNetwork(network, relations);
+        SynchronizeRows<VNodeTxMsgAd>(relations, true, true, [&document, &branch](VNodeTxMsgAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridNodeTxMsgForVehicleNetworkTxMessages(document, relation, branch);
+        });
+        return Finish(static_cast<int>(relations.size()));
+    }
+    // Without the relation table: each message a node of the network sends, once.
+    std::vector<VMessageAd*> messages;
+    const std::vector<VNodeAd*> nodes = db.CollectNodesOfNetwork(network);
+    for (VMessageAd* message : db.GetMessageList())
+        for (const VNodeAd* node : nodes)
+            if (message->IsTransmitter(*node)) {
+                messages.push_back(message);
+                break;
+            }
+    SynchronizeRows<VMessageAd>(messages, true, true, [&document, &branch](VMessageAd& message) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridMessageForVehicleNetworkTxMessages(document, message, branch);
+    });
+    return Finish(static_cast<int>(messages.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworkSignals& owner, const VSgbUpdateHint* /*hint*/)
+{
+    mRows.SetRedraw(false);
+    InstallColumns(owner);
+    VSgbDatabase& db = document.GetDatabase();
+    VVehicleNetworkAd& link = owner.GetVehicleNetworkAd();
+    std::vector<VMessageSignalAd*> sentAndReceived;
+    std::vector<VMessageSignalAd*> sentOnly;
+    std::set<VMessageSignalAd*> receivedOnly;
+    std::vector<VNodeTxSigAd*> directSentAndReceived;
+    std::vector<VNodeTxSigAd*> directSentOnly;
+    std::set<VSignalAd*> directReceivedOnly;
+    db.ClassifyNetworkSignals(
+        link.GetNetworkAd(), sentAndReceived, sentOnly, receivedOnly, directSentAndReceived, directSentOnly, directReceivedOnly);
+    VDataAdRoot* context = &link;
+    const auto mapped = [&](const std::vector<VMessageSignalAd*>& list, auto make) {
+        using Grid = typename decltype(make(std::declval<VMessageSignalAd&>()))::element_type;
+        SynchronizeVehicleNetworkSignalRows<Grid, VMessageSignalAd>(*this, SortedByName<VMessageSignalAd>(list, &OwnName),
+            [make](VMessageSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> { return make(signal); });
+    };
+    mapped(sentAndReceived, [&](VMessageSignalAd& s) { return CreateGridMSTxRxForVNSignals(document, s, context, &s); });
+    mapped(sentOnly, [&](VMessageSignalAd& s) { return CreateGridMSTxForVNSignals(document, s, context, &s); });
+    mapped({ receivedOnly.begin(), receivedOnly.end() },
+        [&](VMessageSignalAd& s) { return CreateGridMSRxForVNSignals(document, s, context, &s); });
+    const auto direct = [&](const std::vector<VNodeTxSigAd*>& list, auto make) {
+        using Grid = typename decltype(make(std::declval<VNodeTxSigAd&>()))::element_type;
+        SynchronizeVehicleNetworkSignalRows<Grid, VNodeTxSigAd>(*this, SortedByName<VNodeTxSigAd>(list, &SentSignalName),
+            [make](VNodeTxSigAd& relation) -> std::unique_ptr<VSgbViewDataRoot> { return make(relation); });
+    };
+    direct(directSentAndReceived, [&](VNodeTxSigAd& r) {
+        return CreateGridSignalTxRxForVNSignals(document, static_cast<VSignalAd&>(*r.GetSecondAd()), context, &r);
+    });
+    direct(directSentOnly, [&](VNodeTxSigAd& r) {
+        return CreateGridSignalTxForVNSignals(document, static_cast<VSignalAd&>(*r.GetSecondAd()), context, &r);
+    });
+    const std::vector<VSignalAd*> received(directReceivedOnly.begin(), directReceivedOnly.end());
+    SynchronizeVehicleNetworkSignalRows<VSgbGridSignalRxForVNSignals, VSignalAd>(*this, SortedByName<VSignalAd>(received, &OwnName),
+        [&](VSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridSignalRxForVNSignals(document, signal, context, &signal);
+        });
+    const int count = static_cast<int>(sentAndReceived.size() + sentOnly.size() + receivedOnly.size()
+        + directSentAndReceived.size() + directSentOnly.size() + directReceivedOnly.size());
+    Finish(count);
+    mRows.SetRedraw(true);
+    mRows.Invalidate();
+    return count;
 }
 
 } // namespace editor

@@ -19,6 +19,7 @@ class VDataAdRoot;
 class VMessageSignalAd;
 class VSgbColumnManager;
 class VSgbDatabase;
+class VVehicleNetworkAd;
 
 /// What the list logic needs of a list control. Rows are inserted with texts asked on demand.
 class VSgbListRows
@@ -176,6 +177,12 @@ public:
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetwork& owner, const VSgbUpdateHint* hint) override;
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleControlUnits& owner, const VSgbUpdateHint* hint) override;
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworks& owner, const VSgbUpdateHint* hint) override;
+    /// A vehicle's gateway ECU links; its gateway signals followed by the routes its gateways could
+    /// take; what the network of a vehicle/network link sends, and its signals sent and received.
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleGateways& owner, const VSgbUpdateHint* hint) override;
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleGatewaySignals& owner, const VSgbUpdateHint* hint) override;
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworkTxMessages& owner, const VSgbUpdateHint* hint) override;
+    int FillObjectList(VSgbDatabaseDocument& document, VSgbViewVehicleNetworkSignals& owner, const VSgbUpdateHint* hint) override;
     // The folders of the database and under a node or a network.
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworks& owner, const VSgbUpdateHint* hint) override;
     int FillObjectList(VSgbDatabaseDocument& document, VSgbViewControlUnits& owner, const VSgbUpdateHint* hint) override;
@@ -204,8 +211,9 @@ private:
     /// Steps 3 and 4 of every fill: the owner's columns, then the column headers.
     void InstallColumns(VSgbViewDataRoot& owner);
     int ListNodeRows(VSgbDatabaseDocument& document, VDataAdRoot& node, const VSgbUpdateHint* hint, VSgbViewDataRoot& owner);
+    /// vehicleNetwork: the vehicle's link to the network whose list it is, or none for the network's own.
     int ListNetworkRows(VSgbDatabaseDocument& document, VDataAdRoot& network, const VSgbUpdateHint* hint, bool always,
-        VSgbViewDataRoot& owner);
+        VSgbViewDataRoot& owner, VVehicleNetworkAd* vehicleNetwork = nullptr);
     int Finish(int count);
 
     VSgbListRows& mRows;

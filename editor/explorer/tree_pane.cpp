@@ -412,6 +412,7 @@ void VSgbExplTree::UpdateVehicleSubtree(VSgbTreeItem item, VDataAdRoot& adapter)
 {
     auto& vehicle = static_cast<VVehicleAd&>(adapter);
     if (!mItems.FirstChild(item)) {
+        // Four branch items, made once in this order: networks, ECUs, gateways, gateway signals.
         auto networks = std::make_unique<VSgbViewVehicleNetworks>(
             static_cast<VVehicleNetworksAd&>(*vehicle.GetNetworksAd()), mDocument);
         SgbAssert(networks != nullptr, "viewNetworks", kTreeSource, 1600);
@@ -420,7 +421,18 @@ void VSgbExplTree::UpdateVehicleSubtree(VSgbTreeItem item, VDataAdRoot& adapter)
             static_cast<VVehicleControlUnitsAd&>(*vehicle.GetControlUnitsAd()), mDocument);
         SgbAssert(units != nullptr, "viewControlUnits", kTreeSource, 1610);
         AddItem(item, VSgbTreeItems::Last(), std::move(units), false);
+        auto gateways = std::make_unique<VSgbViewVehicleGateways>(
+            static_cast<VVehicleGatewaysAd&>(*vehicle.GetGatewaysAd()), mDocument);
+        SgbAssert(gateways != nullptr, "viewVehicleGateways", kTreeSource, 1612);
+        AddItem(item, VSgbTreeItems::Last(), std::move(gateways), false);
+        auto gatewaySignals = std::make_unique<VSgbViewVehicleGatewaySignals>(
+            static_cast<VVehicleGatewaySignalsAd&>(*vehicle.GetGatewaySignalsAd()), mDocument);
+        SgbAssert(gatewaySignals != nullptr, "viewVehicleGatewaySignals", kTreeSource, 1614);
+        AddItem(item, VSgbTreeItems::Last(), std::move(gatewaySignals), false);
     }
+    const auto unitLinks = [this](VVehicleControlUnitAd& link) -> std::unique_ptr<VSgbViewDataRoot> {
+        return std::make_unique<VSgbViewVehicleControlUnit>(link, mDocument, 30);
+    };
     for (VSgbTreeItem child : mItems.Children(item)) {
         VSgbViewDataRoot* data = mItems.GetData(child);
         if (dynamic_cast<VSgbViewVehicleNetworks*>(data)) {
@@ -431,20 +443,24 @@ void VSgbExplTree::UpdateVehicleSubtree(VSgbTreeItem item, VDataAdRoot& adapter)
                     // Two branch items, made once: what the network's nodes send, its signals.
                     if (mItems.FirstChild(linkItem) || !link.GetTxMessagesAd() || !link.GetSignalsAd())
                         return;
-                    VNetworkAd& network = link.GetNetworkAd();
                     AddItem(linkItem, VSgbTreeItems::Last(),
-                        std::make_unique<VSgbViewNetworkTxMessages>(*link.GetTxMessagesAd(), network, mDocument), false);
+                        std::make_unique<VSgbViewVehicleNetworkTxMessages>(
+                            static_cast<VVehicleNetworkTxMessagesAd&>(*link.GetTxMessagesAd()), mDocument),
+                        false);
                     AddItem(linkItem, VSgbTreeItems::Last(),
-                        std::make_unique<VSgbViewNetworkTxSignals>(*link.GetSignalsAd(), network, mDocument), false);
+                        std::make_unique<VSgbViewVehicleNetworkSignals>(
+                            static_cast<VVehicleNetworkSignalsAd&>(*link.GetSignalsAd()), mDocument),
+                        false);
                 });
             ChildItemsUpdated(child, nullptr);
         } else if (dynamic_cast<VSgbViewVehicleControlUnits*>(data)) {
             SynchronizeChildren<VSgbViewVehicleControlUnit, VVehicleControlUnitAd>(
-                child, GetDatabase().CollectVehicleControlUnitsOfVehicle(vehicle),
-                [this](VVehicleControlUnitAd& link) {
-                    return std::make_unique<VSgbViewVehicleControlUnit>(link, mDocument, 30);
-                },
-                nullptr);
+                child, GetDatabase().CollectVehicleControlUnitsOfVehicle(vehicle), unitLinks, nullptr);
+            ChildItemsUpdated(child, nullptr);
+        } else if (auto* gateways = dynamic_cast<VSgbViewVehicleGateways*>(data)) {
+            // The vehicle's ECU links whose ECU is a gateway; the gateway-signals item keeps no children.
+            SynchronizeChildren<VSgbViewVehicleControlUnit, VVehicleControlUnitAd>(
+                child, gateways->CollectGateways(), unitLinks, nullptr);
             ChildItemsUpdated(child, nullptr);
         }
     }

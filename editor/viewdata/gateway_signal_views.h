@@ -95,6 +95,9 @@ public:
     int GetIconIndex(bool selected) const override;
     VValidationResultSet CheckModifiable(int column) override;
     void GetPropertyTexts(VSgbTextList& texts, int listKind) override;
+    /// No context menu: the row is a computed route, not the signal's own row.
+    int GetTreeMenuId() const override { return 0; }
+    int GetListMenuId() const override { return 0; }
 
     const VSgbVehicleGatewaySignalRecord& GetRecord() const { return mRecord; }
     /// Asserts that the record is of this view's signal.

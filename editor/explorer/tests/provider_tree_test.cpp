@@ -77,25 +77,52 @@ TEST_F(ProviderTreeTest, AProviderThatCannotSaveShowsVehiclesAndNodeGroups)
     EXPECT_EQ(items->Children(nullptr).front(), Branch(VSgbExplBranch::Vehicles));
     VSgbTreeItem car = ItemOf(Branch(VSgbExplBranch::Vehicles), "Car");
     ASSERT_NE(car, nullptr);
+    // Four branch items: networks, ECUs, gateways, gateway signals, each with its caption, image and menu.
     const auto branches = items->Children(car);
-    ASSERT_EQ(branches.size(), 2u);
+    ASSERT_EQ(branches.size(), 4u);
     EXPECT_NE(dynamic_cast<VSgbViewVehicleNetworks*>(items->GetData(branches[0])), nullptr);
     EXPECT_NE(dynamic_cast<VSgbViewVehicleControlUnits*>(items->GetData(branches[1])), nullptr);
+    EXPECT_NE(dynamic_cast<VSgbViewVehicleGateways*>(items->GetData(branches[2])), nullptr);
+    EXPECT_NE(dynamic_cast<VSgbViewVehicleGatewaySignals*>(items->GetData(branches[3])), nullptr);
+    struct Shown
+    {
+        const char* caption;
+        int image;
+        int menu;
+    };
+    const Shown expected[] = { { "Networks", 16, 237 }, { "ECUs", 28, 239 }, { "Gateways", 44, 289 }, { "Gateway Signals", 12, 284 } };
+    for (std::size_t i = 0; i < branches.size(); ++i) {
+        SCOPED_TRACE(expected[i].caption);
+        EXPECT_EQ(items->GetText(branches[i]), expected[i].caption);
+        EXPECT_EQ(items->GetImage(branches[i], false), expected[i].image);
+        EXPECT_EQ(items->GetData(branches[i])->GetTreeMenuId(), expected[i].menu);
+    }
     const auto networks = items->Children(branches[0]);
     ASSERT_EQ(networks.size(), 1u);
     EXPECT_NE(dynamic_cast<VSgbViewVehicleNetwork*>(items->GetData(networks[0])), nullptr);
-    // The vehicle's network: what its nodes send, then its signals.
+    EXPECT_TRUE(items->Children(branches[2]).empty()) << "no ECU of the car is a gateway";
+    EXPECT_TRUE(items->Children(branches[3]).empty());
+    // The vehicle's network: what its nodes send, then its signals, as folders of the link.
     const auto linkBranches = items->Children(networks[0]);
     ASSERT_EQ(linkBranches.size(), 2u);
-    auto* sent = dynamic_cast<VSgbViewNetworkTxMessages*>(items->GetData(linkBranches[0]));
-    auto* signals = dynamic_cast<VSgbViewNetworkTxSignals*>(items->GetData(linkBranches[1]));
+    auto* sent = dynamic_cast<VSgbViewVehicleNetworkTxMessages*>(items->GetData(linkBranches[0]));
+    auto* signals = dynamic_cast<VSgbViewVehicleNetworkSignals*>(items->GetData(linkBranches[1]));
     ASSERT_NE(sent, nullptr);
     ASSERT_NE(signals, nullptr);
+    EXPECT_EQ(items->GetImage(linkBranches[0], false), 8);
+    EXPECT_EQ(items->GetImage(linkBranches[1], false), 12);
+    EXPECT_EQ(sent->GetTreeMenuId(), 182);
+    EXPECT_EQ(signals->GetTreeMenuId(), 251);
     items->Select(linkBranches[0]);
-    EXPECT_EQ(rows->RowCount(), 1) << "M1";
+    ASSERT_EQ(rows->RowCount(), 1) << "M1";
+    EXPECT_EQ(rows->rows.front()->GetData().GetName(), "M1");
+    items->Select(linkBranches[1]);
+    ASSERT_EQ(rows->RowCount(), 1) << "A";
+    EXPECT_EQ(rows->rows.front()->GetData().GetName(), "A");
     // A refresh keeps them.
     tree->Update(nullptr);
     EXPECT_EQ(items->Children(networks[0]), linkBranches);
+    EXPECT_EQ(items->Children(car), branches);
 }
 
 TEST_F(ProviderTreeTest, ANetworkArrivesWithItsBranchItemsNodeGroupsAndNodes)
@@ -143,10 +170,13 @@ TEST_F(ProviderTreeTest, VehicleListsKeepTheirWidthsWhenTheListMovesOn)
     VSgbTreeItem car = ItemOf(Branch(VSgbExplBranch::Vehicles), "Car");
     ASSERT_NE(car, nullptr);
     const auto branches = items->Children(car);
-    ASSERT_EQ(branches.size(), 2u);
+    ASSERT_EQ(branches.size(), 4u);
     const auto networks = items->Children(branches[0]);
     ASSERT_EQ(networks.size(), 1u);
-    const std::vector<VSgbTreeItem> shown = { Branch(VSgbExplBranch::Vehicles), branches[0], branches[1], networks[0] };
+    const auto linkBranches = items->Children(networks[0]);
+    ASSERT_EQ(linkBranches.size(), 2u);
+    const std::vector<VSgbTreeItem> shown = { Branch(VSgbExplBranch::Vehicles), branches[0], branches[1], branches[2],
+        branches[3], networks[0], linkBranches[0], linkBranches[1] };
     int width = 60;
     for (VSgbTreeItem item : shown) {
         items->Select(item);

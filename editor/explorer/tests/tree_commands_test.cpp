@@ -151,6 +151,33 @@ TEST_F(TreeCommandsTest, MenusWithVersionAndScriptItemsLoseThemInEveryPane)
     EXPECT_GE(FindContextItem(*withGateways, 34004), 0);
 }
 
+TEST_F(TreeCommandsTest, TheVehicleGatewayFoldersHaveTheirMenus)
+{
+    struct Case
+    {
+        int menu;
+        std::vector<int> commands;
+    };
+    // The gateways folder only lists; the gateway-signals folder opens the gateway dialog too.
+    for (const Case& c : { Case { 289, {} }, Case { 284, { 34004 } } }) {
+        SCOPED_TRACE(c.menu);
+        std::optional<VSgbMenu> menu = LoadContextMenu(c.menu);
+        ASSERT_TRUE(menu.has_value());
+        ASSERT_EQ(menu->Items().size(), c.commands.size() + 1);
+        for (std::size_t i = 0; i < c.commands.size(); ++i)
+            EXPECT_EQ(menu->Items()[i].id, c.commands[i]);
+        const VSgbMenuItem& objectList = menu->Items().back();
+        ASSERT_TRUE(objectList.submenu);
+        std::vector<int> listed;
+        for (const VSgbMenuItem& item : objectList.submenu->Items())
+            listed.push_back(item.id);
+        EXPECT_EQ(listed, (std::vector<int> { 32815, 290 }));
+        // Without the gateway table the dialog's item goes.
+        TrimCommonContextItems(*menu, false);
+        EXPECT_EQ(FindContextItem(*menu, 34004), -1);
+    }
+}
+
 TEST_F(TreeCommandsTest, NewAndCopyAreAlwaysDisabledOnEnvironmentVariables)
 {
     if (!Branch(VSgbExplBranch::EnvVars)) {

@@ -10,6 +10,7 @@
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/key_state.h"
+#include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_views.h"
 
@@ -354,6 +355,32 @@ TEST_F(ExplorerTreeTest, ANodeShowsWhatItSendsAndReceives)
     // Selecting the received-signals branch lists them.
     items->Select(branches[3]);
     EXPECT_EQ(rows->RowCount(), 2);
+}
+
+// The rows of a node's sent signals carry the node they are sent by, as the tree's own items do.
+TEST_F(ExplorerTreeTest, ANodesSentSignalRowsKnowTheirNode)
+{
+    Open(kTreeBody);
+    for (const char* name : { "N1", "N2" }) {
+        SCOPED_TRACE(name);
+        VSgbTreeItem node = ItemOf(Branch(VSgbExplBranch::Nodes), name);
+        ASSERT_NE(node, nullptr);
+        const auto branches = items->Children(node);
+        ASSERT_GE(branches.size(), 3u);
+        ASSERT_NE(dynamic_cast<VSgbViewNodeTxSignals*>(items->GetData(branches[2])), nullptr);
+        items->Select(branches[2]);
+        ASSERT_GT(rows->RowCount(), 0);
+        for (const auto& row : rows->rows) {
+            auto* sent = dynamic_cast<VSgbViewMessageSignalTx*>(row.get());
+            ASSERT_NE(sent, nullptr);
+            EXPECT_EQ(sent->GetTxNode(), db().FindNode(name));
+        }
+        // A refresh keeps the rows with their node.
+        const VSgbViewDataRoot* first = rows->rows.front().get();
+        list->OnUpdate(nullptr);
+        EXPECT_EQ(rows->rows.front().get(), first);
+        EXPECT_EQ(dynamic_cast<VSgbViewMessageSignalTx*>(rows->rows.front().get())->GetTxNode(), db().FindNode(name));
+    }
 }
 
 TEST_F(ExplorerTreeTest, ANetworkShowsItsBranchesFirst)

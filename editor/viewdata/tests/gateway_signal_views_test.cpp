@@ -137,6 +137,8 @@ TEST_F(GatewaySignalViewTest, VehicleRoutesShowTheirRecord)
                              db().GetNetworkList().front()->GetName() }));
         EXPECT_EQ(view.Delete(nullptr).Type(), 0);
         EXPECT_NE(db().FindSignal("Speed"), nullptr);
+        EXPECT_EQ(view.GetListMenuId(), 0);
+        EXPECT_EQ(view.GetTreeMenuId(), 0);
     }
     VSgbVehicleGatewaySignalRecord foreign;
     foreign.mSignalAd = db().FindSignal("Level");
