@@ -1,6 +1,7 @@
 // Comparison records: lines, pairing of sub-objects, the recursive comparison and the take-over.
 #include "editor/compare/diff_record.h"
 
+#include "editor/compare/diff_kinds.h"
 #include "editor/compare/internal/lookups.h"
 #include "editor/compare/internal/pair_status.h"
 
@@ -15,6 +16,8 @@
 #include "editor/viewdata/view_data_root.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <strings.h>
 
 namespace editor {
@@ -420,8 +423,10 @@ VSgbDiffDataRoot& VSgbDiffContext::Store(
 
 VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
 {
-    const VSgbDiffSide first(pair.kind, *pair.docs[0], pair.adapters[0], pair.nodes[0]);
-    const void* identity = first.Identity();
+    // A side's identity is its object; only a list needs the side to tell it.
+    const void* identity = pair.adapters[0]
+        ? static_cast<const void*>(pair.adapters[0])
+        : VSgbDiffSide(pair.kind, *pair.docs[0], nullptr).Identity();
     const void* qualifier = pair.nodes[0];
     VDiffCompareStatus status;
     if (mStatusOnly && pair.count == 2 && HasDiffStatusOnly(pair.kind)) {
@@ -438,7 +443,7 @@ VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
     }
     if (StatusOf(identity, qualifier, status))
         return status;
-    std::unique_ptr<VSgbDiffDataRoot> created = first.CreateDiffData();
+    std::unique_ptr<VSgbDiffDataRoot> created = CreateDiffRecord(pair.kind, pair.docs[0]->GetDatabase());
     if (!created) {
         status.mCompared = false;
         return status;
@@ -514,28 +519,41 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
 {
     if (first.empty() && second.empty())
         return;
+    // The keys live in one buffer: a set can hold thousands of objects.
     struct Item
     {
-        std::string key;
+        std::uint32_t offset;
+        std::uint32_t length;
         VDataAdRoot* adapter;
         unsigned dataNo;
     };
-    std::vector<Item> items;
-    items.reserve(first.size() + second.size());
+    std::string keys;
+    std::vector<Item> sideItems[2];
     const std::vector<VDataAdRoot*>* sides[2] { &first, &second };
     VDataAdRoot* nodes[2] { firstNode, secondNode };
     const int compareMessages = kind == 8 ? GetCompareMessages() : 0;
-    for (unsigned dataNo = 0; dataNo < 2; ++dataNo)
+    for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
+        sideItems[dataNo].reserve(sides[dataNo]->size());
         for (VDataAdRoot* adapter : *sides[dataNo]) {
             SgbAssert(adapter != nullptr, "(*iter) != 0", kTemplateSource, 0);
-            items.push_back(Item { byName ? VSgbDiffSide::NameOf(kind, *adapter)
-                                          : VSgbDiffSide::IdentTextOf(kind, *adapter, compareMessages),
-                adapter, dataNo });
+            const std::size_t offset = keys.size();
+            keys += byName ? VSgbDiffSide::NameOf(kind, *adapter)
+                           : VSgbDiffSide::IdentTextOf(kind, *adapter, compareMessages);
+            sideItems[dataNo].push_back(Item { static_cast<std::uint32_t>(offset),
+                static_cast<std::uint32_t>(keys.size() - offset), adapter, dataNo });
         }
-    // Key order, and within a key the order the sides were read in: the order of the set's lines.
-    if (items.size() > 1)
-        std::stable_sort(
-            items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    }
+    const auto keyOf = [&keys](const Item& item) { return std::string_view(keys).substr(item.offset, item.length); };
+    const auto less = [&keyOf](const Item& a, const Item& b) { return keyOf(a) < keyOf(b); };
+    // Key order, and within a key the order the sides were read in (side 0 first): the order of the
+    // set's lines. The lists often come sorted already.
+    for (auto& list : sideItems)
+        if (!std::is_sorted(list.begin(), list.end(), less))
+            std::stable_sort(list.begin(), list.end(), less);
+    std::vector<Item> items;
+    items.reserve(sideItems[0].size() + sideItems[1].size());
+    std::merge(sideItems[0].begin(), sideItems[0].end(), sideItems[1].begin(), sideItems[1].end(),
+        std::back_inserter(items), less);
     struct Pair
     {
         VDataAdRoot* adapters[2] { nullptr, nullptr };
@@ -544,7 +562,7 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     std::vector<Pair> pairs;
     for (std::size_t begin = 0; begin < items.size();) {
         std::size_t end = begin + 1;
-        while (end < items.size() && items[end].key == items[begin].key)
+        while (end < items.size() && keyOf(items[end]) == keyOf(items[begin]))
             ++end;
         pairs.clear();
         for (std::size_t i = begin; i < end; ++i) {
