@@ -27,6 +27,7 @@
 
 #include <charconv>
 #include <set>
+#include <unordered_set>
 
 namespace editor {
 
@@ -58,7 +59,8 @@ std::vector<VDataAdRoot*> DiffAsRoots(const std::vector<T*>& list)
 std::vector<VDataAdRoot*> DiffUnique(const std::vector<VDataAdRoot*>& list)
 {
     std::vector<VDataAdRoot*> unique;
-    std::set<VDataAdRoot*> seen;
+    std::unordered_set<VDataAdRoot*> seen;
+    seen.reserve(list.size());
     for (VDataAdRoot* adapter : list)
         if (seen.insert(adapter).second)
             unique.push_back(adapter);

@@ -537,8 +537,7 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
         for (VDataAdRoot* adapter : *sides[dataNo]) {
             SgbAssert(adapter != nullptr, "(*iter) != 0", kTemplateSource, 0);
             const std::size_t offset = keys.size();
-            keys += byName ? VSgbDiffSide::NameOf(kind, *adapter)
-                           : VSgbDiffSide::IdentTextOf(kind, *adapter, compareMessages);
+            VSgbDiffSide::AppendKey(keys, kind, *adapter, compareMessages, byName);
             sideItems[dataNo].push_back(Item { static_cast<std::uint32_t>(offset),
                 static_cast<std::uint32_t>(keys.size() - offset), adapter, dataNo });
         }

@@ -127,6 +127,18 @@ std::string VSgbDiffSide::IdentTextOf(int kind, const VDataAdRoot& adapter, int 
     return NameOf(kind, adapter);
 }
 
+void VSgbDiffSide::AppendKey(std::string& out, int kind, const VDataAdRoot& adapter, int compareMessages, bool byName)
+{
+    if (!byName && (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode)) {
+        VMessageSignalAd& mapping = static_cast<const VNodeRxSignalAd&>(adapter).GetMessageSignalAd();
+        out += mapping.GetMessageAd().GetName();
+        out += "::";
+        out += mapping.GetSignalAd().GetName();
+        return;
+    }
+    out += byName ? NameOf(kind, adapter) : IdentTextOf(kind, adapter, compareMessages);
+}
+
 std::unique_ptr<VSgbDiffSide> VSgbDiffSide::Clone() const
 {
     return std::make_unique<VSgbDiffSide>(mKind, *mDocument, mAdapter, mNode);

@@ -65,6 +65,8 @@ public:
     /// "CompareMessages" setting.
     static std::string NameOf(int kind, const VDataAdRoot& adapter);
     static std::string IdentTextOf(int kind, const VDataAdRoot& adapter, int compareMessages);
+    /// Appends IdentTextOf (or NameOf when byName) to out.
+    static void AppendKey(std::string& out, int kind, const VDataAdRoot& adapter, int compareMessages, bool byName);
     bool IsSameKind(const VSgbDiffSide& other) const { return mKind == other.mKind; }
     std::unique_ptr<VSgbDiffSide> Clone() const;
     /// A new record of this side's kind, without sides; null for a kind that is not compared.
