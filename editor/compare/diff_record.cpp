@@ -282,6 +282,22 @@ VSgbDiffContext::Entry* VSgbDiffContext::Lookup(const void* identity, const void
     }
 }
 
+void VSgbDiffContext::PrefetchSlot(const void* identity, const void* qualifier) const
+{
+    if (!mSlots.empty())
+        __builtin_prefetch(&mSlots[static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & (mSlots.size() - 1)]);
+}
+
+void VSgbDiffContext::PrefetchEntry(const void* identity, const void* qualifier) const
+{
+    if (mSlots.empty())
+        return;
+    const std::uint64_t hash = DiffCacheHash(identity, qualifier);
+    const std::uint64_t slot = mSlots[static_cast<std::size_t>(hash) & (mSlots.size() - 1)];
+    if (slot != 0 && (slot & kDiffTagMask) == (hash & kDiffTagMask))
+        __builtin_prefetch(&At(static_cast<std::uint32_t>(slot) - 1));
+}
+
 VSgbDiffContext::Entry& VSgbDiffContext::FindOrInsert(const void* identity, const void* qualifier, bool& inserted)
 {
     inserted = false;
@@ -558,17 +574,20 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
         VDataAdRoot* adapters[2] { nullptr, nullptr };
         bool unique = true;
     };
+    // Pairs first, in line order; then the nested statuses in that order, the cache lines of the
+    // pairs a few lines on warmed meanwhile (a large set reads entries all over the cache).
     std::vector<Pair> pairs;
+    std::vector<Pair> group;
     for (std::size_t begin = 0; begin < items.size();) {
         std::size_t end = begin + 1;
         while (end < items.size() && keyOf(items[end]) == keyOf(items[begin]))
             ++end;
-        pairs.clear();
+        group.clear();
         for (std::size_t i = begin; i < end; ++i) {
             const Item& item = items[i];
             bool unique = true;
             bool placed = false;
-            for (Pair& pair : pairs) {
+            for (Pair& pair : group) {
                 VDataAdRoot*& slot = pair.adapters[item.dataNo];
                 if (!slot) {
                     slot = item.adapter;
@@ -586,29 +605,37 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
                 Pair pair;
                 pair.adapters[item.dataNo] = item.adapter;
                 pair.unique = unique;
-                pairs.push_back(pair);
+                group.push_back(pair);
             }
         }
-        for (const Pair& pair : pairs) {
-            VDiffCompareStatus line;
-            if (!pair.adapters[0] || !pair.adapters[1]) {
-                line.mMissing = true;
-            } else {
-                if (!pair.unique)
-                    line.mUnique = false;
-                VSgbDiffPairRef nested;
-                nested.kind = kind;
-                nested.count = 2;
-                for (unsigned i = 0; i < 2; ++i) {
-                    nested.docs[i] = parent.docs[i];
-                    nested.adapters[i] = pair.adapters[i];
-                    nested.nodes[i] = nodes[i];
-                }
-                line.Merge(context.PairStatus(nested));
-            }
-            status.Merge(line);
-        }
+        pairs.insert(pairs.end(), group.begin(), group.end());
         begin = end;
+    }
+    constexpr std::size_t kSlotAhead = 8;
+    constexpr std::size_t kEntryAhead = 4;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        if (k + kSlotAhead < pairs.size() && pairs[k + kSlotAhead].adapters[0])
+            context.PrefetchSlot(pairs[k + kSlotAhead].adapters[0], nodes[0]);
+        if (k + kEntryAhead < pairs.size() && pairs[k + kEntryAhead].adapters[0])
+            context.PrefetchEntry(pairs[k + kEntryAhead].adapters[0], nodes[0]);
+        const Pair& pair = pairs[k];
+        VDiffCompareStatus line;
+        if (!pair.adapters[0] || !pair.adapters[1]) {
+            line.mMissing = true;
+        } else {
+            if (!pair.unique)
+                line.mUnique = false;
+            VSgbDiffPairRef nested;
+            nested.kind = kind;
+            nested.count = 2;
+            for (unsigned i = 0; i < 2; ++i) {
+                nested.docs[i] = parent.docs[i];
+                nested.adapters[i] = pair.adapters[i];
+                nested.nodes[i] = nodes[i];
+            }
+            line.Merge(context.PairStatus(nested));
+        }
+        status.Merge(line);
     }
 }
 

@@ -176,6 +176,10 @@ public:
     /// The status of a complete pair of one kind: the stored one, else compared (from the objects
     /// alone where the kind allows it, else through its record) and stored without lines.
     VDiffCompareStatus PairStatus(const VSgbDiffPairRef& pair);
+    /// Warms the cache lines a later PairStatus of the key reads: the key's first slot, and (once
+    /// that slot is warm) the entry it names.
+    void PrefetchSlot(const void* identity, const void* qualifier) const;
+    void PrefetchEntry(const void* identity, const void* qualifier) const;
     /// Off: every pair is compared through its record, as the status-only pass is checked against.
     void SetStatusOnly(bool on) { mStatusOnly = on; }
     bool IsStatusOnly() const { return mStatusOnly; }
