@@ -3,6 +3,7 @@
 #include "editor/compare/diff_kinds.h"
 
 #include "editor/compare/internal/lookups.h"
+#include "editor/compare/internal/pair_status.h"
 
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
@@ -26,6 +27,7 @@
 
 #include <charconv>
 #include <set>
+#include <unordered_set>
 
 namespace editor {
 
@@ -57,7 +59,8 @@ std::vector<VDataAdRoot*> DiffAsRoots(const std::vector<T*>& list)
 std::vector<VDataAdRoot*> DiffUnique(const std::vector<VDataAdRoot*>& list)
 {
     std::vector<VDataAdRoot*> unique;
-    std::set<VDataAdRoot*> seen;
+    std::unordered_set<VDataAdRoot*> seen;
+    seen.reserve(list.size());
     for (VDataAdRoot* adapter : list)
         if (seen.insert(adapter).second)
             unique.push_back(adapter);
@@ -106,12 +109,127 @@ std::vector<VDataAdRoot*> DiffValueTablesOf(VSgbDatabase& db, int linkedType, co
                                         : db.CollectValueTablesOfKind(object, tables));
 }
 
+/// The transmitting nodes of a mapping's message: its transmission relations' nodes, else its sender.
+std::vector<VNodeAd*> DiffTransmittersOf(VSgbDatabase& db, VMessageSignalAd& mapping)
+{
+    std::vector<VNodeAd*> transmitters;
+    if (VSgbDiffLookups* lookups = ActiveDiffLookups()) {
+        for (VDataAdRoot* transmitter : lookups->TransmittersOf(db, mapping.GetMessageAd()))
+            transmitters.push_back(static_cast<VNodeAd*>(transmitter));
+    } else {
+        for (VNodeTxMsgAd* relation : db.GetNodeTxMsgList())
+            if (relation->GetMessageKey() == *mapping.GetMessageAd().GetDbID())
+                transmitters.push_back(&relation->GetNodeAd());
+    }
+    if (transmitters.empty())
+        if (auto* sender = dynamic_cast<VNodeAd*>(mapping.GetMessageAd().GetTransmitterAd(db)))
+            transmitters.push_back(sender);
+    return transmitters;
+}
+
+std::vector<VDataAdRoot*> DiffReceptionsOf(const VMessageSignalAd& mapping)
+{
+    std::vector<VDataAdRoot*> receptions;
+    for (VNodeRxSignalAd* reception : mapping.GetRxSignals())
+        receptions.push_back(reception);
+    return receptions;
+}
+
+/// The nodes receiving the mapping from txNode (only a reception table with transmitting nodes has
+/// such receptions).
+std::vector<VDataAdRoot*> DiffRxNodesFrom(VSgbDatabase& db, VMessageSignalAd& mapping, const VDataAdRoot* txNode)
+{
+    std::vector<VDataAdRoot*> receivers;
+    if (txNode && db.NodeRxSignalTableHasTxNode()) {
+        for (VNodeRxSignalAd* reception : db.GetNodeRxSignalSubObjList())
+            if (reception->HasTxNode() && reception->GetTxNodeDbID() == *txNode->GetDbID()
+                && reception->IsOfMessageSignal(mapping))
+                receivers.push_back(&reception->GetNodeAd());
+    }
+    return DiffUnique(receivers);
+}
+
+std::string DiffMultiplexText(const VMessageSignalAd& mapping)
+{
+    if (mapping.IsMultiplexor())
+        return "Multiplexor";
+    if (mapping.IsMultiplexedSignal())
+        return "m" + std::to_string(mapping.GetMultiplexValue());
+    return std::string();
+}
+
+std::string DiffSenderText(VSgbDatabase& db, const VMessageAd& message)
+{
+    const VDataAdRoot* transmitter = message.GetTransmitterAd(db);
+    return transmitter ? transmitter->GetName() : std::string();
+}
+
+std::vector<VDataAdRoot*> DiffGroupsOfMessage(VSgbDatabase& db, const VMessageAd& message)
+{
+    std::vector<VDataAdRoot*> all;
+    std::vector<VDataAdRoot*> groups;
+    for (VDataAdRoot* relation : db.CollectObjectsOfType(19, all))
+        if (&static_cast<VMessageSignalGroupAd*>(relation)->GetMessageAd() == &message)
+            groups.push_back(relation);
+    return groups;
+}
+
+std::vector<VDataAdRoot*> DiffDescriptionsOf(VSgbDatabase& db, const VDataAdRoot& table)
+{
+    if (VSgbDiffLookups* lookups = ActiveDiffLookups())
+        return lookups->DescriptionsOf(db, table);
+    std::vector<VDataAdRoot*> descriptions;
+    for (VValueDescriptionAd* description : db.GetValueDescriptionList())
+        if (*description->GetValueTableKey() == *table.GetDbID())
+            descriptions.push_back(description);
+    return descriptions;
+}
+
 /// A record with a fixed set of sub-object sets and no fixed columns of its own.
 class VSgbDiffDataSimple : public VSgbDiffDataRoot
 {
 public:
     VValidationResultSet UpdateAttrValueFixed(unsigned, VSgbDoneCommands*) override { return VValidationResultSet(); }
 };
+
+/// Every object of one kind in the database, for the list of that kind.
+std::vector<VDataAdRoot*> DiffBranchObjects(int kind, VSgbDatabase& db)
+{
+    switch (kind) {
+    case DiffKindVehicles: return DiffAllOf(db.GetVehicleList());
+    case DiffKindNetworks: return DiffAllOf(db.GetNetworkList());
+    case DiffKindControlUnits: return DiffAllOf(db.GetControlUnitList());
+    case DiffKindEnvVars: return DiffAllOf(db.GetEnvVarList());
+    case DiffKindNodeGroups: {
+        std::vector<VDataAdRoot*> groups;
+        return db.CollectObjectsOfType(14, groups);
+    }
+    case DiffKindNodes: return DiffAllOf(db.GetNodeList());
+    case DiffKindMessages: return DiffAllOf(db.GetMessageList());
+    case DiffKindSignals: return DiffAllOf(db.GetSignalList());
+    case DiffKindValueTables: return DiffAllOf(db.GetValueTableList());
+    case DiffKindAttrDefs: return DiffAllOf(db.GetAttrDefList());
+    default: return {};
+    }
+}
+
+/// The kind of the objects in the list of that kind; -1 for another kind.
+int DiffBranchItemKind(int kind)
+{
+    switch (kind) {
+    case DiffKindVehicles: return 0;
+    case DiffKindNetworks: return 2;
+    case DiffKindControlUnits: return 4;
+    case DiffKindEnvVars: return 20;
+    case DiffKindNodeGroups: return 14;
+    case DiffKindNodes: return 6;
+    case DiffKindMessages: return 8;
+    case DiffKindSignals: return 10;
+    case DiffKindValueTables: return 22;
+    case DiffKindAttrDefs: return 11;
+    default: return -1;
+    }
+}
 
 /// A list of every object of one kind in the database.
 class VSgbDiffDataBranch : public VSgbDiffDataRoot
@@ -134,30 +252,10 @@ protected:
     void ReadData(unsigned dataNo, const VSgbDiffSide& side) override
     {
         AddDataTitle(side.GetName());
-        FillSet(mSet, dataNo, side, mItemKind, Objects(side.GetDatabase()));
+        FillSet(mSet, dataNo, side, mItemKind, DiffBranchObjects(mKind, side.GetDatabase()));
     }
 
 private:
-    std::vector<VDataAdRoot*> Objects(VSgbDatabase& db) const
-    {
-        switch (mKind) {
-        case DiffKindVehicles: return DiffAllOf(db.GetVehicleList());
-        case DiffKindNetworks: return DiffAllOf(db.GetNetworkList());
-        case DiffKindControlUnits: return DiffAllOf(db.GetControlUnitList());
-        case DiffKindEnvVars: return DiffAllOf(db.GetEnvVarList());
-        case DiffKindNodeGroups: {
-            std::vector<VDataAdRoot*> groups;
-            return db.CollectObjectsOfType(14, groups);
-        }
-        case DiffKindNodes: return DiffAllOf(db.GetNodeList());
-        case DiffKindMessages: return DiffAllOf(db.GetMessageList());
-        case DiffKindSignals: return DiffAllOf(db.GetSignalList());
-        case DiffKindValueTables: return DiffAllOf(db.GetValueTableList());
-        case DiffKindAttrDefs: return DiffAllOf(db.GetAttrDefList());
-        default: return {};
-        }
-    }
-
     int mKind;
     int mItemKind;
     VSgbDiffSubObjSet mSet;
@@ -277,6 +375,42 @@ private:
     VSgbDiffSubObjSet mSet;
 };
 
+/// What a node's record pairs on one side, in its sets' order.
+struct DiffNodeSets
+{
+    VSgbDiffNodeLists own; // the lists when no comparison runs
+    const VSgbDiffNodeLists* lists = nullptr;
+    int txKind = 8;
+    std::vector<VDataAdRoot*> tx; // transmission relations (35) or messages (8)
+    std::vector<VDataAdRoot*> rxMessages;
+    std::vector<VDataAdRoot*> mappedTx;
+    std::vector<VDataAdRoot*> mappedRx;
+};
+
+/// relationTables: both databases keep transmission relations (the Tx Message set pairs those).
+DiffNodeSets DiffNodeSetsOf(VSgbDatabase& db, VNodeAd& node, bool relationTables)
+{
+    DiffNodeSets sets;
+    if (VSgbDiffLookups* lookups = ActiveDiffLookups()) {
+        sets.lists = &lookups->NodeListsOf(db, node);
+    } else {
+        sets.own = CollectDiffNodeLists(db, node);
+        sets.lists = &sets.own;
+    }
+    const VSgbDiffNodeLists& lists = *sets.lists;
+    sets.txKind = relationTables ? 35 : 8;
+    sets.tx = relationTables ? lists.txRelations : lists.txMessages;
+    std::vector<VDataAdRoot*> rxMessages;
+    for (VDataAdRoot* reception : lists.receptions)
+        rxMessages.push_back(&static_cast<VNodeRxSignalAd*>(reception)->GetMessageSignalAd().GetMessageAd());
+    sets.rxMessages = DiffUnique(rxMessages);
+    for (VDataAdRoot* message : lists.txMessages)
+        for (VMessageSignalAd* mapping : static_cast<VMessageAd*>(message)->GetMessageSignals())
+            sets.mappedTx.push_back(mapping);
+    sets.mappedRx = DiffUnique(lists.receptions);
+    return sets;
+}
+
 class VSgbDiffDataNode : public VSgbDiffDataRoot
 {
 public:
@@ -314,51 +448,16 @@ protected:
         bool relationTables = true;
         for (std::size_t i = 0; i < GetViewCount(); ++i)
             relationTables = relationTables && GetViewData(static_cast<unsigned>(i)).GetDatabase().HasNodeTxMsgTable();
-        std::vector<VDataAdRoot*> txRelations;
-        std::vector<VDataAdRoot*> txMessages;
-        for (VNodeTxMsgAd* relation : db.GetNodeTxMsgList())
-            if (relation->GetNodeKey() == *node.GetDbID())
-                txRelations.push_back(relation);
-        for (VMessageAd* message : db.GetMessageList())
-            if (message->IsTransmitter(node))
-                txMessages.push_back(message);
-        mTxMessages.SetObjectType(relationTables ? 35 : 8);
-        FillSet(mTxMessages, dataNo, side, relationTables ? 35 : 8, relationTables ? txRelations : txMessages);
-
-        std::vector<VDataAdRoot*> rxMessages;
-        std::vector<VDataAdRoot*> mappedRx;
-        for (VNodeRxSignalAd* reception : db.GetNodeRxSignalList())
-            if (reception->GetNodeKey() == *node.GetDbID()) {
-                mappedRx.push_back(reception);
-                rxMessages.push_back(&reception->GetMessageSignalAd().GetMessageAd());
-            }
-        FillSet(mRxMessages, dataNo, side, 8, DiffUnique(rxMessages));
-        std::vector<VDataAdRoot*> mappedTx;
-        for (VDataAdRoot* message : txMessages)
-            for (VMessageSignalAd* mapping : static_cast<VMessageAd*>(message)->GetMessageSignals())
-                mappedTx.push_back(mapping);
-        FillSet(mMappedTx, dataNo, side, DiffKindMessageSignalTx, mappedTx, false, &node);
-        FillSet(mMappedRx, dataNo, side, 7, DiffUnique(mappedRx));
-        std::vector<VDataAdRoot*> rxSignals;
-        for (auto* link : db.GetNodeRxSigList())
-            if (*link->GetDbID() == *node.GetDbID())
-                rxSignals.push_back(link);
-        FillSet(mRxSignals, dataNo, side, 33, rxSignals);
-        std::vector<VDataAdRoot*> txSignals;
-        for (auto* link : db.GetNodeTxSigList())
-            if (*link->GetDbID() == *node.GetDbID())
-                txSignals.push_back(link);
-        FillSet(mTxSignals, dataNo, side, 34, txSignals);
-        std::vector<VDataAdRoot*> unused;
-        for (VVTEntryAd* entry : db.GetVTEntryList())
-            if (entry->GetRxNodeAd() == &node || entry->GetTxNodeAd() == &node)
-                unused.push_back(entry);
-        FillSet(mUnusedDescriptions, dataNo, side, 41, unused);
-        std::vector<VDataAdRoot*> fromThisNode;
-        for (VNodeRxSignalAd* reception : db.GetNodeRxSignalSubObjList())
-            if (reception->HasTxNode() && reception->GetTxNodeDbID() == *node.GetDbID())
-                fromThisNode.push_back(reception);
-        FillSet(mMappedTxWithRxNode, dataNo, side, DiffKindNodeRxSignalWithTxNode, fromThisNode);
+        const DiffNodeSets sets = DiffNodeSetsOf(db, node, relationTables);
+        mTxMessages.SetObjectType(sets.txKind);
+        FillSet(mTxMessages, dataNo, side, sets.txKind, sets.tx);
+        FillSet(mRxMessages, dataNo, side, 8, sets.rxMessages);
+        FillSet(mMappedTx, dataNo, side, DiffKindMessageSignalTx, sets.mappedTx, false, &node);
+        FillSet(mMappedRx, dataNo, side, 7, sets.mappedRx);
+        FillSet(mRxSignals, dataNo, side, 33, sets.lists->rxSignals);
+        FillSet(mTxSignals, dataNo, side, 34, sets.lists->txSignals);
+        FillSet(mUnusedDescriptions, dataNo, side, 41, sets.lists->descriptions);
+        FillSet(mMappedTxWithRxNode, dataNo, side, DiffKindNodeRxSignalWithTxNode, sets.lists->fromNode);
     }
     void AddColumnTitles() override { AddAttrName(false, "Address"); }
 
@@ -410,19 +509,7 @@ protected:
         AddAttrValue(dataNo, std::to_string(mapping.GetStartBit()), static_cast<long>(mapping.GetStartBit()));
         FillSet(mSignal, dataNo, side, 10, { &mapping.GetSignalAd() });
         // The transmitting nodes of the mapping's message, as nodes of their own for this record.
-        VSgbDatabase& db = side.GetDatabase();
-        std::vector<VNodeAd*> transmitters;
-        if (VSgbDiffLookups* lookups = ActiveDiffLookups()) {
-            for (VDataAdRoot* transmitter : lookups->TransmittersOf(db, mapping.GetMessageAd()))
-                transmitters.push_back(static_cast<VNodeAd*>(transmitter));
-        } else {
-            for (VNodeTxMsgAd* relation : db.GetNodeTxMsgList())
-                if (relation->GetMessageKey() == *mapping.GetMessageAd().GetDbID())
-                    transmitters.push_back(&relation->GetNodeAd());
-        }
-        if (transmitters.empty())
-            if (auto* sender = dynamic_cast<VNodeAd*>(mapping.GetMessageAd().GetTransmitterAd(db)))
-                transmitters.push_back(sender);
+        const std::vector<VNodeAd*> transmitters = DiffTransmittersOf(side.GetDatabase(), mapping);
         if (mOwnTxNodes.size() <= dataNo)
             mOwnTxNodes.resize(dataNo + 1);
         std::vector<VDataAdRoot*> previous = std::move(mOwnTxNodes[dataNo]);
@@ -522,18 +609,12 @@ protected:
         AddAttrValue(dataNo, std::to_string(message.GetDlc()), static_cast<long>(message.GetDlc()));
         AddAttrValue(dataNo, message.GetTxMethodText(), static_cast<unsigned long>(message.GetTxType()));
         AddAttrValue(dataNo, std::to_string(message.GetCycleTime()), static_cast<long>(message.GetCycleTime()));
-        const VDataAdRoot* transmitter = message.GetTransmitterAd(db);
-        const std::string sender = transmitter ? transmitter->GetName() : std::string();
+        const std::string sender = DiffSenderText(db, message);
         AddAttrValue(dataNo, sender, sender);
         AddAttrValue(dataNo, message.GetComment(), message.GetComment());
         std::vector<VMessageSignalAd*> mappings;
         FillSet(mSignals, dataNo, side, 9, DiffAsRoots(db.CollectSignalsOfMessage(message, mappings)), true);
-        std::vector<VDataAdRoot*> all;
-        std::vector<VDataAdRoot*> groups;
-        for (VDataAdRoot* relation : db.CollectObjectsOfType(19, all))
-            if (&static_cast<VMessageSignalGroupAd*>(relation)->GetMessageAd() == &message)
-                groups.push_back(relation);
-        FillSet(mGroups, dataNo, side, 19, groups);
+        FillSet(mGroups, dataNo, side, 19, DiffGroupsOfMessage(db, message));
     }
     void AddColumnTitles() override
     {
@@ -577,17 +658,10 @@ protected:
         VSgbDatabase& db = side.GetDatabase();
         AddDataTitle(side.GetName());
         AddAttrValue(dataNo, std::to_string(mapping.GetStartBit()), static_cast<long>(mapping.GetStartBit()));
-        std::string mux;
-        if (mapping.IsMultiplexor())
-            mux = "Multiplexor";
-        else if (mapping.IsMultiplexedSignal())
-            mux = "m" + std::to_string(mapping.GetMultiplexValue());
+        const std::string mux = DiffMultiplexText(mapping);
         AddAttrValue(dataNo, mux, mux);
         FillSet(mSignal, dataNo, side, 10, { &mapping.GetSignalAd() });
-        std::vector<VDataAdRoot*> receptions;
-        for (VNodeRxSignalAd* reception : mapping.GetRxSignals())
-            receptions.push_back(reception);
-        FillSet(mReceivers, dataNo, side, 7, receptions, true);
+        FillSet(mReceivers, dataNo, side, 7, DiffReceptionsOf(mapping), true);
         FillSet(mValueTables, dataNo, side, 22, DiffValueTablesOf(db, 10, mapping.GetSignalAd()));
     }
     void AddColumnTitles() override
@@ -613,17 +687,8 @@ protected:
     void ReadData(unsigned dataNo, const VSgbDiffSide& side) override
     {
         VSgbDiffDataMessageSignal::ReadData(dataNo, side);
-        std::vector<VDataAdRoot*> receivers;
-        // Only a reception table with transmitting nodes holds receptions from one transmitter.
-        const VDataAdRoot* txNode = side.GetNode();
-        if (txNode && side.GetDatabase().NodeRxSignalTableHasTxNode()) {
-            auto& mapping = *static_cast<VMessageSignalAd*>(side.GetData());
-            for (VNodeRxSignalAd* reception : side.GetDatabase().GetNodeRxSignalSubObjList())
-                if (reception->HasTxNode() && reception->GetTxNodeDbID() == *txNode->GetDbID()
-                    && reception->IsOfMessageSignal(mapping))
-                    receivers.push_back(&reception->GetNodeAd());
-        }
-        FillSet(mRxNodes, dataNo, side, 6, DiffUnique(receivers));
+        FillSet(mRxNodes, dataNo, side, 6,
+            DiffRxNodesFrom(side.GetDatabase(), *static_cast<VMessageSignalAd*>(side.GetData()), side.GetNode()));
     }
 
 private:
@@ -878,15 +943,7 @@ protected:
     {
         auto& table = *static_cast<VValueTableAd*>(side.GetData());
         AddDataTitle(table.GetName());
-        std::vector<VDataAdRoot*> descriptions;
-        if (VSgbDiffLookups* lookups = ActiveDiffLookups()) {
-            descriptions = lookups->DescriptionsOf(side.GetDatabase(), table);
-        } else {
-            for (VValueDescriptionAd* description : side.GetDatabase().GetValueDescriptionList())
-                if (*description->GetValueTableKey() == *table.GetDbID())
-                    descriptions.push_back(description);
-        }
-        FillSet(mDescriptions, dataNo, side, 23, descriptions);
+        FillSet(mDescriptions, dataNo, side, 23, DiffDescriptionsOf(side.GetDatabase(), table));
     }
 
 private:
@@ -1129,6 +1186,142 @@ protected:
     void ReadData(unsigned, const VSgbDiffSide& side) override { AddDataTitle(side.GetName()); }
 };
 
+
+// The status-only comparison of the kinds compared most often: what their records' ReadData reads,
+// compared value by value and set by set in the records' line order.
+
+/// Merges one fixed line: different unless both values are equal.
+template <typename T>
+void DiffFixedLine(VDiffCompareStatus& status, const T& first, const T& second)
+{
+    if (!(first == second))
+        status.mDifferent = true;
+}
+
+template <typename Ad>
+Ad& DiffSideObject(const VSgbDiffPairRef& pair, unsigned i)
+{
+    return *static_cast<Ad*>(pair.adapters[i]);
+}
+
+VSgbDatabase& DiffSideDatabase(const VSgbDiffPairRef& pair, unsigned i)
+{
+    return pair.docs[i]->GetDatabase();
+}
+
+void DiffSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VDiffCompareStatus& status)
+{
+    auto& a = DiffSideObject<VSignalAd>(pair, 0);
+    auto& b = DiffSideObject<VSignalAd>(pair, 1);
+    DiffFixedLine(status, a.GetBitsize(), b.GetBitsize());
+    DiffFixedLine(status, a.GetByteOrder(), b.GetByteOrder());
+    DiffFixedLine(status, a.GetValueType(), b.GetValueType());
+    DiffFixedLine(status, a.GetFactor(), b.GetFactor());
+    DiffFixedLine(status, a.GetOffset(), b.GetOffset());
+    DiffFixedLine(status, a.GetMinimum(), b.GetMinimum());
+    DiffFixedLine(status, a.GetMaximum(), b.GetMaximum());
+    DiffFixedLine(status, a.GetInitialValue(), b.GetInitialValue());
+    DiffFixedLine(status, a.GetUnit(), b.GetUnit());
+    DiffFixedLine(status, a.GetComment(), b.GetComment());
+    MergeDiffUserAttributes(&a, &b, status);
+    VSgbDatabase& da = DiffSideDatabase(pair, 0);
+    VSgbDatabase& db = DiffSideDatabase(pair, 1);
+    std::vector<VSignalSubsignalAd*> ma;
+    std::vector<VSignalSubsignalAd*> mb;
+    MergeDiffSet(context, status, 39, pair, DiffAsRoots(da.CollectMembersOf(a, ma)), DiffAsRoots(db.CollectMembersOf(b, mb)));
+    MergeDiffSet(context, status, 22, pair, DiffValueTablesOf(da, 10, a), DiffValueTablesOf(db, 10, b));
+}
+
+void DiffMessageSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VDiffCompareStatus& status)
+{
+    auto& a = DiffSideObject<VMessageSignalAd>(pair, 0);
+    auto& b = DiffSideObject<VMessageSignalAd>(pair, 1);
+    DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
+    DiffFixedLine(status, DiffMultiplexText(a), DiffMultiplexText(b));
+    MergeDiffUserAttributes(&a, &b, status);
+    VSgbDatabase& da = DiffSideDatabase(pair, 0);
+    VSgbDatabase& db = DiffSideDatabase(pair, 1);
+    MergeDiffSet(context, status, 10, pair, { &a.GetSignalAd() }, { &b.GetSignalAd() });
+    MergeDiffSet(context, status, 7, pair, DiffReceptionsOf(a), DiffReceptionsOf(b), true);
+    MergeDiffSet(context, status, 22, pair, DiffValueTablesOf(da, 10, a.GetSignalAd()),
+        DiffValueTablesOf(db, 10, b.GetSignalAd()));
+    if (pair.kind == DiffKindMessageSignalTx)
+        MergeDiffSet(
+            context, status, 6, pair, DiffRxNodesFrom(da, a, pair.nodes[0]), DiffRxNodesFrom(db, b, pair.nodes[1]));
+}
+
+void DiffReceptionStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VDiffCompareStatus& status)
+{
+    VMessageSignalAd& a = DiffSideObject<VNodeRxSignalAd>(pair, 0).GetMessageSignalAd();
+    VMessageSignalAd& b = DiffSideObject<VNodeRxSignalAd>(pair, 1).GetMessageSignalAd();
+    DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
+    MergeDiffUserAttributes(pair.adapters[0], pair.adapters[1], status);
+    MergeDiffSet(context, status, 10, pair, { &a.GetSignalAd() }, { &b.GetSignalAd() });
+    VSgbDiffLookups& lookups = context.Lookups();
+    std::vector<VDataAdRoot*> nodes[2];
+    for (unsigned i = 0; i < 2; ++i)
+        for (VNodeAd* transmitter : DiffTransmittersOf(DiffSideDatabase(pair, i), i == 0 ? a : b))
+            nodes[i].push_back(lookups.TxNodeOf(*transmitter));
+    MergeDiffSet(context, status, DiffKindTxNode, pair, nodes[0], nodes[1]);
+}
+
+void DiffMessageStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VDiffCompareStatus& status)
+{
+    auto& a = DiffSideObject<VMessageAd>(pair, 0);
+    auto& b = DiffSideObject<VMessageAd>(pair, 1);
+    VSgbDatabase& da = DiffSideDatabase(pair, 0);
+    VSgbDatabase& db = DiffSideDatabase(pair, 1);
+    DiffFixedLine(status, a.GetName(), b.GetName());
+    DiffFixedLine(status, a.GetCanId(), b.GetCanId());
+    DiffFixedLine(status, a.GetIdFormat(), b.GetIdFormat());
+    DiffFixedLine(status, a.GetDlc(), b.GetDlc());
+    DiffFixedLine(status, static_cast<unsigned long>(a.GetTxType()), static_cast<unsigned long>(b.GetTxType()));
+    DiffFixedLine(status, a.GetCycleTime(), b.GetCycleTime());
+    DiffFixedLine(status, DiffSenderText(da, a), DiffSenderText(db, b));
+    DiffFixedLine(status, a.GetComment(), b.GetComment());
+    MergeDiffUserAttributes(&a, &b, status);
+    std::vector<VMessageSignalAd*> ma;
+    std::vector<VMessageSignalAd*> mb;
+    MergeDiffSet(context, status, 9, pair, DiffAsRoots(da.CollectSignalsOfMessage(a, ma)),
+        DiffAsRoots(db.CollectSignalsOfMessage(b, mb)), true);
+    MergeDiffSet(context, status, 19, pair, DiffGroupsOfMessage(da, a), DiffGroupsOfMessage(db, b));
+}
+
+void DiffNodeStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VDiffCompareStatus& status)
+{
+    auto& a = DiffSideObject<VNodeAd>(pair, 0);
+    auto& b = DiffSideObject<VNodeAd>(pair, 1);
+    VSgbDatabase& da = DiffSideDatabase(pair, 0);
+    VSgbDatabase& db = DiffSideDatabase(pair, 1);
+    DiffFixedLine(status, a.GetAddress(), b.GetAddress());
+    MergeDiffUserAttributes(&a, &b, status);
+    const bool relationTables = da.HasNodeTxMsgTable() && db.HasNodeTxMsgTable();
+    const DiffNodeSets sa = DiffNodeSetsOf(da, a, relationTables);
+    const DiffNodeSets sb = DiffNodeSetsOf(db, b, relationTables);
+    MergeDiffSet(context, status, sa.txKind, pair, sa.tx, sb.tx);
+    MergeDiffSet(context, status, 8, pair, sa.rxMessages, sb.rxMessages);
+    MergeDiffSet(context, status, DiffKindMessageSignalTx, pair, sa.mappedTx, sb.mappedTx, false, &a, &b);
+    MergeDiffSet(context, status, 7, pair, sa.mappedRx, sb.mappedRx);
+    MergeDiffSet(context, status, 33, pair, sa.lists->rxSignals, sb.lists->rxSignals);
+    MergeDiffSet(context, status, 34, pair, sa.lists->txSignals, sb.lists->txSignals);
+    MergeDiffSet(context, status, 41, pair, sa.lists->descriptions, sb.lists->descriptions);
+    MergeDiffSet(context, status, DiffKindNodeRxSignalWithTxNode, pair, sa.lists->fromNode, sb.lists->fromNode);
+}
+
+void DiffValueTableStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VDiffCompareStatus& status)
+{
+    MergeDiffUserAttributes(pair.adapters[0], pair.adapters[1], status);
+    MergeDiffSet(context, status, 23, pair, DiffDescriptionsOf(DiffSideDatabase(pair, 0), *pair.adapters[0]),
+        DiffDescriptionsOf(DiffSideDatabase(pair, 1), *pair.adapters[1]));
+}
+
+void DiffValueDescriptionStatus(const VSgbDiffPairRef& pair, VDiffCompareStatus& status)
+{
+    DiffFixedLine(status, DiffSideObject<VValueDescriptionAd>(pair, 0).GetDescription(),
+        DiffSideObject<VValueDescriptionAd>(pair, 1).GetDescription());
+    MergeDiffUserAttributes(pair.adapters[0], pair.adapters[1], status);
+}
+
 } // namespace
 
 std::unique_ptr<VSgbDiffDataRoot> CreateDiffRecord(int kind, VSgbDatabase& database)
@@ -1216,6 +1409,52 @@ std::unique_ptr<VSgbDiffDataRoot> CompareDatabases(
 {
     return CreateComparison(std::make_unique<VSgbDiffSide>(DiffKindDatabase, database, nullptr),
         std::make_unique<VSgbDiffSide>(DiffKindDatabase, reference, nullptr), context);
+}
+
+bool HasDiffStatusOnly(int kind)
+{
+    switch (kind) {
+    case 6:
+    case 7:
+    case 8:
+    case 9:
+    case DiffKindMessageSignalTx:
+    case 10:
+    case 22:
+    case 23:
+    case DiffKindNodeRxSignalWithTxNode:
+    case DiffKindTxNode: return true;
+    default: return DiffBranchItemKind(kind) >= 0;
+    }
+}
+
+bool DiffPairStatusOnly(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VDiffCompareStatus& status)
+{
+    status = VDiffCompareStatus();
+    if (pair.count != 2)
+        return false;
+    switch (pair.kind) {
+    case 6: DiffNodeStatus(context, pair, status); return true;
+    case 7: DiffReceptionStatus(context, pair, status); return true;
+    case 8: DiffMessageStatus(context, pair, status); return true;
+    case 9:
+    case DiffKindMessageSignalTx: DiffMessageSignalStatus(context, pair, status); return true;
+    case 10: DiffSignalStatus(context, pair, status); return true;
+    case 22: DiffValueTableStatus(context, pair, status); return true;
+    case 23: DiffValueDescriptionStatus(pair, status); return true;
+    case DiffKindNodeRxSignalWithTxNode:
+    case DiffKindTxNode:
+        // Their records show the title and the user attributes only.
+        MergeDiffUserAttributes(pair.adapters[0], pair.adapters[1], status);
+        return true;
+    default: break;
+    }
+    const int itemKind = DiffBranchItemKind(pair.kind);
+    if (itemKind < 0)
+        return false;
+    MergeDiffSet(context, status, itemKind, pair, DiffBranchObjects(pair.kind, DiffSideDatabase(pair, 0)),
+        DiffBranchObjects(pair.kind, DiffSideDatabase(pair, 1)));
+    return true;
 }
 
 } // namespace editor

@@ -1,18 +1,23 @@
 // Comparison records: lines, pairing of sub-objects, the recursive comparison and the take-over.
 #include "editor/compare/diff_record.h"
 
+#include "editor/compare/diff_kinds.h"
 #include "editor/compare/internal/lookups.h"
+#include "editor/compare/internal/pair_status.h"
 
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/globals/code_tables.h"
+#include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/view_data_root.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string_view>
 #include <strings.h>
 
 namespace editor {
@@ -185,17 +190,64 @@ VSgbDiffContext::VSgbDiffContext()
 
 VSgbDiffContext::~VSgbDiffContext() = default;
 
+VSgbDiffContext::Entry::~Entry()
+{
+    ReleaseSides();
+}
+
+void VSgbDiffContext::Entry::KeepSides(const VSgbDiffPairRef& pair, std::uint8_t doc0, std::uint8_t doc1)
+{
+    ReleaseSides();
+    count = static_cast<std::uint8_t>(pair.count);
+    docs[0] = doc0;
+    docs[1] = doc1;
+    for (unsigned i = 0; i < 2; ++i) {
+        kinds[i] = pair.kind;
+        adapters[i] = i < pair.count ? pair.adapters[i] : nullptr;
+        nodes[i] = i < pair.count ? pair.nodes[i] : nullptr;
+        if (adapters[i])
+            adapters[i]->AddRef();
+        if (nodes[i])
+            nodes[i]->AddRef();
+    }
+}
+
+void VSgbDiffContext::Entry::ReleaseSides()
+{
+    for (unsigned i = 0; i < 2; ++i) {
+        if (adapters[i])
+            adapters[i]->Release();
+        if (nodes[i])
+            nodes[i]->Release();
+        adapters[i] = nullptr;
+        nodes[i] = nullptr;
+    }
+    count = 0;
+}
+
 void VSgbDiffContext::Clear()
 {
     mSlots.clear();
-    mEntries.clear();
+    mChunks.clear();
+    mCount = 0;
+    mDocs.clear();
     mLookups->Clear();
+}
+
+std::uint8_t VSgbDiffContext::DocIndex(VSgbDatabaseDocument* document)
+{
+    for (std::size_t i = 0; i < mDocs.size(); ++i)
+        if (mDocs[i] == document)
+            return static_cast<std::uint8_t>(i);
+    SgbAssert(mDocs.size() < 255, "mDocs.size() < 255", kRecordSource, 0);
+    mDocs.push_back(document);
+    return static_cast<std::uint8_t>(mDocs.size() - 1);
 }
 
 namespace {
 
-/// The first slot a key probes: addresses share their low bits, so both are mixed first.
-std::size_t DiffCacheSlot(const void* identity, const void* qualifier, std::size_t mask)
+/// The hash of a key: addresses share their low bits, so both are mixed first.
+std::uint64_t DiffCacheHash(const void* identity, const void* qualifier)
 {
     const auto mix = [](std::uint64_t value) {
         value ^= value >> 33;
@@ -203,10 +255,11 @@ std::size_t DiffCacheSlot(const void* identity, const void* qualifier, std::size
         value ^= value >> 33;
         return value;
     };
-    const std::uint64_t hash = mix(reinterpret_cast<std::uintptr_t>(identity))
+    return mix(reinterpret_cast<std::uintptr_t>(identity))
         ^ (mix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31);
-    return static_cast<std::size_t>(hash) & mask;
 }
+
+constexpr std::uint64_t kDiffTagMask = 0xffffffff00000000ULL;
 
 } // namespace
 
@@ -214,40 +267,76 @@ VSgbDiffContext::Entry* VSgbDiffContext::Lookup(const void* identity, const void
 {
     if (mSlots.empty())
         return nullptr;
+    const std::uint64_t hash = DiffCacheHash(identity, qualifier);
+    const std::uint64_t tag = hash & kDiffTagMask;
     const std::size_t mask = mSlots.size() - 1;
-    for (std::size_t i = DiffCacheSlot(identity, qualifier, mask);; i = (i + 1) & mask) {
-        const Slot& slot = mSlots[i];
-        if (!slot.entry)
+    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+        const std::uint64_t slot = mSlots[i];
+        if (slot == 0)
             return nullptr;
-        if (slot.identity == identity && slot.qualifier == qualifier)
-            return slot.entry;
+        if ((slot & kDiffTagMask) != tag)
+            continue;
+        Entry& entry = At(static_cast<std::uint32_t>(slot) - 1);
+        if (entry.identity == identity && entry.qualifier == qualifier)
+            return &entry;
     }
 }
 
-VSgbDiffContext::Entry& VSgbDiffContext::Insert(const void* identity, const void* qualifier)
+void VSgbDiffContext::PrefetchSlot(const void* identity, const void* qualifier) const
 {
+    if (!mSlots.empty())
+        __builtin_prefetch(&mSlots[static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & (mSlots.size() - 1)]);
+}
+
+void VSgbDiffContext::PrefetchEntry(const void* identity, const void* qualifier) const
+{
+    if (mSlots.empty())
+        return;
+    const std::uint64_t hash = DiffCacheHash(identity, qualifier);
+    const std::uint64_t slot = mSlots[static_cast<std::size_t>(hash) & (mSlots.size() - 1)];
+    if (slot != 0 && (slot & kDiffTagMask) == (hash & kDiffTagMask))
+        __builtin_prefetch(&At(static_cast<std::uint32_t>(slot) - 1));
+}
+
+VSgbDiffContext::Entry& VSgbDiffContext::FindOrInsert(const void* identity, const void* qualifier, bool& inserted)
+{
+    inserted = false;
     if (Entry* found = Lookup(identity, qualifier))
         return *found;
-    if ((mEntries.size() + 1) * 2 > mSlots.size()) {
-        std::vector<Slot> grown(std::max<std::size_t>(64, mSlots.size() * 2));
+    inserted = true;
+    if ((static_cast<std::size_t>(mCount) + 1) * 2 > mSlots.size()) {
+        std::vector<std::uint64_t> grown(std::max<std::size_t>(64, mSlots.size() * 2));
         const std::size_t mask = grown.size() - 1;
-        for (const Slot& slot : mSlots) {
-            if (!slot.entry)
+        for (const std::uint64_t slot : mSlots) {
+            if (slot == 0)
                 continue;
-            std::size_t i = DiffCacheSlot(slot.identity, slot.qualifier, mask);
-            while (grown[i].entry)
+            const Entry& entry = At(static_cast<std::uint32_t>(slot) - 1);
+            std::size_t i = static_cast<std::size_t>(DiffCacheHash(entry.identity, entry.qualifier)) & mask;
+            while (grown[i] != 0)
                 i = (i + 1) & mask;
             grown[i] = slot;
         }
         mSlots.swap(grown);
     }
-    mEntries.emplace_back();
+    if ((mCount & (kChunkSize - 1)) == 0)
+        mChunks.push_back(std::make_unique<Entry[]>(kChunkSize));
+    const std::uint32_t index = mCount++;
+    Entry& entry = At(index);
+    entry.identity = identity;
+    entry.qualifier = qualifier;
+    const std::uint64_t hash = DiffCacheHash(identity, qualifier);
     const std::size_t mask = mSlots.size() - 1;
-    std::size_t i = DiffCacheSlot(identity, qualifier, mask);
-    while (mSlots[i].entry)
+    std::size_t i = static_cast<std::size_t>(hash) & mask;
+    while (mSlots[i] != 0)
         i = (i + 1) & mask;
-    mSlots[i] = Slot { identity, qualifier, &mEntries.back() };
-    return mEntries.back();
+    mSlots[i] = (hash & kDiffTagMask) | (static_cast<std::uint64_t>(index) + 1);
+    return entry;
+}
+
+VSgbDiffContext::Entry& VSgbDiffContext::Insert(const void* identity, const void* qualifier)
+{
+    bool inserted = false;
+    return FindOrInsert(identity, qualifier, inserted);
 }
 
 VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualifier) const
@@ -269,37 +358,71 @@ bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDif
     return true;
 }
 
+void VSgbDiffContext::ForEachStatus(
+    const std::function<void(const void*, const void*, const VDiffCompareStatus&)>& fn) const
+{
+    for (std::uint32_t i = 0; i < mCount; ++i) {
+        const Entry& entry = At(i);
+        fn(entry.identity, entry.qualifier, entry.record ? entry.record->GetCompareStatus() : entry.overall);
+    }
+}
+
 void VSgbDiffContext::Drop(const void* identity, const void* qualifier)
 {
     Entry* entry = Lookup(identity, qualifier);
     if (!entry || !entry->record)
         return;
-    entry->overall = entry->record->GetCompareStatus();
-    entry->statuses = entry->record->TakeLineStatuses();
-    entry->statuses.shrink_to_fit();
-    entry->sides = entry->record->TakeSides();
+    VSgbDiffDataRoot& record = *entry->record;
+    SgbAssert(record.GetViewCount() > 0, "GetViewCount() > 0", kRecordSource, 0);
+    entry->overall = record.GetCompareStatus();
+    std::vector<VDiffCompareStatus> statuses = record.TakeLineStatuses();
+    entry->statusCount = static_cast<std::uint32_t>(statuses.size());
+    entry->statuses.reset(statuses.empty() ? nullptr : new VDiffCompareStatus[statuses.size()]);
+    std::copy(statuses.begin(), statuses.end(), entry->statuses.get());
+    entry->linesCompared = true;
+    VSgbDiffPairRef pair;
+    pair.count = static_cast<unsigned>(record.GetViewCount());
+    for (unsigned i = 0; i < pair.count; ++i) {
+        const VSgbDiffSide& side = record.GetViewData(i);
+        pair.docs[i] = &side.GetDocument();
+        pair.adapters[i] = side.GetData();
+        pair.nodes[i] = side.GetNode();
+    }
+    pair.kind = record.GetViewData(0).GetKind();
+    entry->KeepSides(pair, DocIndex(pair.docs[0]), pair.count > 1 ? DocIndex(pair.docs[1]) : 0);
+    if (pair.count > 1)
+        entry->kinds[1] = record.GetViewData(1).GetKind();
     entry->record.reset();
 }
 
 void VSgbDiffContext::Rebuild(Entry& entry)
 {
-    SgbAssert(!entry.sides.empty(), "!sides.empty()", kRecordSource, 0);
-    std::unique_ptr<VSgbDiffDataRoot> record = entry.sides.front()->CreateDiffData();
+    SgbAssert(entry.count > 0, "!sides.empty()", kRecordSource, 0);
+    const VSgbDiffSide first(entry.kinds[0], *mDocs[entry.docs[0]], entry.adapters[0], entry.nodes[0]);
+    std::unique_ptr<VSgbDiffDataRoot> record = first.CreateDiffData();
     SgbAssert(record != nullptr, "pDiffData", kRecordSource, 0);
-    for (const auto& side : entry.sides)
-        record->AddViewData(side->Clone());
+    for (unsigned i = 0; i < entry.count; ++i)
+        record->AddViewData(
+            std::make_unique<VSgbDiffSide>(entry.kinds[i], *mDocs[entry.docs[i]], entry.adapters[i], entry.nodes[i]));
     {
         const VSgbDiffLookupsScope lookups(*mLookups);
         record->UpdateData();
     }
     VSgbDiffDataRoot& built = *record;
     entry.record = std::move(record);
-    if (entry.statuses.size() == built.GetLineCount())
-        built.RestoreLineStatuses(std::move(entry.statuses), entry.overall);
-    else
-        built.Compare(*this); // the databases changed under the cache: compare afresh
-    entry.statuses = {};
-    entry.sides.clear();
+    entry.ReleaseSides();
+    if (entry.linesCompared && entry.statusCount == built.GetLineCount()) {
+        built.RestoreLineStatuses(
+            std::vector<VDiffCompareStatus>(entry.statuses.get(), entry.statuses.get() + entry.statusCount),
+            entry.overall);
+    } else {
+        // Only the pair's status was decided, or the databases changed under the cache: compare the
+        // lines now (their sub-objects' statuses come from the cache).
+        built.Compare(*this);
+    }
+    entry.statuses.reset();
+    entry.statusCount = 0;
+    entry.linesCompared = false;
 }
 
 VSgbDiffDataRoot& VSgbDiffContext::Store(
@@ -307,9 +430,213 @@ VSgbDiffDataRoot& VSgbDiffContext::Store(
 {
     Entry& entry = Insert(identity, qualifier);
     entry.record = std::move(record);
-    entry.sides.clear();
-    entry.statuses = {};
+    entry.ReleaseSides();
+    entry.statuses.reset();
+    entry.statusCount = 0;
+    entry.linesCompared = false;
     return *entry.record;
+}
+
+VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
+{
+    // A side's identity is its object; only a list needs the side to tell it.
+    const void* identity = pair.adapters[0]
+        ? static_cast<const void*>(pair.adapters[0])
+        : VSgbDiffSide(pair.kind, *pair.docs[0], nullptr).Identity();
+    const void* qualifier = pair.nodes[0];
+    VDiffCompareStatus status;
+    if (mStatusOnly && pair.count == 2 && HasDiffStatusOnly(pair.kind)) {
+        // Stored before it is compared, so a cycle of objects ends at the stored pair.
+        bool inserted = false;
+        Entry& entry = FindOrInsert(identity, qualifier, inserted);
+        if (!inserted)
+            return entry.record ? entry.record->GetCompareStatus() : entry.overall;
+        entry.KeepSides(pair, DocIndex(pair.docs[0]), DocIndex(pair.docs[1]));
+        DiffPairStatusOnly(*this, pair, status);
+        // Entries never move, however many are inserted meanwhile.
+        entry.overall = status;
+        return status;
+    }
+    if (StatusOf(identity, qualifier, status))
+        return status;
+    std::unique_ptr<VSgbDiffDataRoot> created = CreateDiffRecord(pair.kind, pair.docs[0]->GetDatabase());
+    if (!created) {
+        status.mCompared = false;
+        return status;
+    }
+    for (unsigned i = 0; i < pair.count; ++i)
+        created->AddViewData(std::make_unique<VSgbDiffSide>(pair.kind, *pair.docs[i], pair.adapters[i], pair.nodes[i]));
+    // Stored before it is compared, so a cycle of objects ends at the stored record.
+    VSgbDiffDataRoot& nested = Store(identity, std::move(created), qualifier);
+    nested.UpdateData();
+    status = nested.Compare(*this);
+    // Its status is all this comparison needs; Find reads the lines again when asked.
+    Drop(identity, qualifier);
+    return status;
+}
+
+// The status-only pass: pairing and user attributes as a record reads them, statuses only.
+
+void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second, VDiffCompareStatus& status)
+{
+    struct Line
+    {
+        std::string name;
+        const VSgbAttribute* attrs[2] { nullptr, nullptr };
+    };
+    std::vector<Line> lines;
+    const VDataAdRoot* objects[2] { first, second };
+    for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
+        if (!objects[dataNo])
+            continue;
+        const VSgbAttributeList& list = const_cast<VDataAdRoot*>(objects[dataNo])->GetAttributeList();
+        if (list.empty())
+            continue;
+        std::vector<std::pair<std::string, const VSgbAttribute*>> sorted;
+        for (const VSgbAttribute& attribute : list)
+            sorted.emplace_back(attribute.GetAttrDefAd()->GetName(), &attribute);
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+            return strcasecmp(a.first.c_str(), b.first.c_str()) < 0;
+        });
+        // The first line of a name takes the attribute when its side is free, else a new line opens.
+        for (auto& entry : sorted) {
+            auto it = std::find_if(
+                lines.begin(), lines.end(), [&entry](const Line& line) { return line.name == entry.first; });
+            if (it != lines.end() && !it->attrs[dataNo]) {
+                it->attrs[dataNo] = entry.second;
+                continue;
+            }
+            Line line;
+            line.name = std::move(entry.first);
+            line.attrs[dataNo] = entry.second;
+            lines.push_back(std::move(line));
+        }
+    }
+    for (const Line& line : lines) {
+        VDiffCompareStatus lineStatus;
+        const VSgbAttribute* a = line.attrs[0] ? line.attrs[0] : line.attrs[1];
+        for (const VSgbAttribute* b : line.attrs) {
+            if (!b)
+                continue;
+            if (a->GetAttrDefAd()->GetValueType() != b->GetAttrDefAd()->GetValueType())
+                lineStatus.mCompared = false;
+            else if (a->GetAttrDefAd()->GetValueType() != AttrValueType_File && !a->IsEqual(*b, true))
+                lineStatus.mDifferent = true;
+        }
+        if (!line.attrs[0])
+            lineStatus.mMissing = true;
+        status.Merge(lineStatus);
+    }
+}
+
+void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
+    const std::vector<VDataAdRoot*>& first, const std::vector<VDataAdRoot*>& second, bool byName,
+    VDataAdRoot* firstNode, VDataAdRoot* secondNode)
+{
+    if (first.empty() && second.empty())
+        return;
+    // The keys live in one buffer: a set can hold thousands of objects.
+    struct Item
+    {
+        std::uint32_t offset;
+        std::uint32_t length;
+        VDataAdRoot* adapter;
+        unsigned dataNo;
+    };
+    std::string keys;
+    std::vector<Item> sideItems[2];
+    const std::vector<VDataAdRoot*>* sides[2] { &first, &second };
+    VDataAdRoot* nodes[2] { firstNode, secondNode };
+    const int compareMessages = kind == 8 ? GetCompareMessages() : 0;
+    for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
+        sideItems[dataNo].reserve(sides[dataNo]->size());
+        for (VDataAdRoot* adapter : *sides[dataNo]) {
+            SgbAssert(adapter != nullptr, "(*iter) != 0", kTemplateSource, 0);
+            const std::size_t offset = keys.size();
+            VSgbDiffSide::AppendKey(keys, kind, *adapter, compareMessages, byName);
+            sideItems[dataNo].push_back(Item { static_cast<std::uint32_t>(offset),
+                static_cast<std::uint32_t>(keys.size() - offset), adapter, dataNo });
+        }
+    }
+    const auto keyOf = [&keys](const Item& item) { return std::string_view(keys).substr(item.offset, item.length); };
+    const auto less = [&keyOf](const Item& a, const Item& b) { return keyOf(a) < keyOf(b); };
+    // Key order, and within a key the order the sides were read in (side 0 first): the order of the
+    // set's lines. The lists often come sorted already.
+    for (auto& list : sideItems)
+        if (!std::is_sorted(list.begin(), list.end(), less))
+            std::stable_sort(list.begin(), list.end(), less);
+    std::vector<Item> items;
+    items.reserve(sideItems[0].size() + sideItems[1].size());
+    std::merge(sideItems[0].begin(), sideItems[0].end(), sideItems[1].begin(), sideItems[1].end(),
+        std::back_inserter(items), less);
+    struct Pair
+    {
+        VDataAdRoot* adapters[2] { nullptr, nullptr };
+        bool unique = true;
+    };
+    // Pairs first, in line order; then the nested statuses in that order, the cache lines of the
+    // pairs a few lines on warmed meanwhile (a large set reads entries all over the cache).
+    std::vector<Pair> pairs;
+    std::vector<Pair> group;
+    for (std::size_t begin = 0; begin < items.size();) {
+        std::size_t end = begin + 1;
+        while (end < items.size() && keyOf(items[end]) == keyOf(items[begin]))
+            ++end;
+        group.clear();
+        for (std::size_t i = begin; i < end; ++i) {
+            const Item& item = items[i];
+            bool unique = true;
+            bool placed = false;
+            for (Pair& pair : group) {
+                VDataAdRoot*& slot = pair.adapters[item.dataNo];
+                if (!slot) {
+                    slot = item.adapter;
+                    placed = true;
+                    break;
+                }
+                if (slot == item.adapter) {
+                    placed = true; // one object offered twice counts once
+                    break;
+                }
+                pair.unique = false;
+                unique = false;
+            }
+            if (!placed) {
+                Pair pair;
+                pair.adapters[item.dataNo] = item.adapter;
+                pair.unique = unique;
+                group.push_back(pair);
+            }
+        }
+        pairs.insert(pairs.end(), group.begin(), group.end());
+        begin = end;
+    }
+    constexpr std::size_t kSlotAhead = 8;
+    constexpr std::size_t kEntryAhead = 4;
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        if (k + kSlotAhead < pairs.size() && pairs[k + kSlotAhead].adapters[0])
+            context.PrefetchSlot(pairs[k + kSlotAhead].adapters[0], nodes[0]);
+        if (k + kEntryAhead < pairs.size() && pairs[k + kEntryAhead].adapters[0])
+            context.PrefetchEntry(pairs[k + kEntryAhead].adapters[0], nodes[0]);
+        const Pair& pair = pairs[k];
+        VDiffCompareStatus line;
+        if (!pair.adapters[0] || !pair.adapters[1]) {
+            line.mMissing = true;
+        } else {
+            if (!pair.unique)
+                line.mUnique = false;
+            VSgbDiffPairRef nested;
+            nested.kind = kind;
+            nested.count = 2;
+            for (unsigned i = 0; i < 2; ++i) {
+                nested.docs[i] = parent.docs[i];
+                nested.adapters[i] = pair.adapters[i];
+                nested.nodes[i] = nodes[i];
+            }
+            line.Merge(context.PairStatus(nested));
+        }
+        status.Merge(line);
+    }
 }
 
 // The record.
@@ -518,20 +845,15 @@ VDiffCompareStatus VSgbDiffDataRoot::LineStatus(std::size_t line, VSgbDiffContex
             }
         if (!pair.unique)
             status.mUnique = false;
-        VDiffCompareStatus nestedStatus;
-        if (!context.StatusOf(sub.Identity(), sub.GetNode(), nestedStatus)) {
-            std::unique_ptr<VSgbDiffDataRoot> created = CreateLineDiffData(line);
-            if (!created) {
-                status.mCompared = false;
-                return status;
-            }
-            // Stored before it is compared, so a cycle of objects ends at the stored record.
-            VSgbDiffDataRoot& nested = context.Store(sub.Identity(), std::move(created), sub.GetNode());
-            nested.UpdateData();
-            nestedStatus = nested.Compare(context);
-            // Its status is all this comparison needs; Find reads the lines again when asked.
-            context.Drop(sub.Identity(), sub.GetNode());
+        VSgbDiffPairRef ref;
+        ref.kind = sub.GetKind();
+        ref.count = static_cast<unsigned>(std::min<std::size_t>(pair.sides.size(), 2));
+        for (unsigned i = 0; i < ref.count; ++i) {
+            ref.docs[i] = &pair.sides[i]->GetDocument();
+            ref.adapters[i] = pair.sides[i]->GetData();
+            ref.nodes[i] = pair.sides[i]->GetNode();
         }
+        const VDiffCompareStatus nestedStatus = context.PairStatus(ref);
         status.Merge(nestedStatus);
         return status;
     }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@ class VSgbDoneCommands;
 struct VSgbTakeOverState;
 class VSgbDiffContext;
 class VSgbDiffLookups;
+struct VSgbDiffPairRef;
 
 /// An enumeration value of a fixed column, held as a 32-bit integer; E only tells the kinds apart.
 template <typename E>
@@ -171,35 +173,69 @@ public:
     void Drop(const void* identity, const void* qualifier = nullptr);
     VSgbDiffDataRoot& Store(const void* identity, std::unique_ptr<VSgbDiffDataRoot> record,
         const void* qualifier = nullptr);
+    /// The status of a complete pair of one kind: the stored one, else compared (from the objects
+    /// alone where the kind allows it, else through its record) and stored without lines.
+    VDiffCompareStatus PairStatus(const VSgbDiffPairRef& pair);
+    /// Warms the cache lines a later PairStatus of the key reads: the key's first slot, and (once
+    /// that slot is warm) the entry it names.
+    void PrefetchSlot(const void* identity, const void* qualifier) const;
+    void PrefetchEntry(const void* identity, const void* qualifier) const;
+    /// Off: every pair is compared through its record, as the status-only pass is checked against.
+    void SetStatusOnly(bool on) { mStatusOnly = on; }
+    bool IsStatusOnly() const { return mStatusOnly; }
+    /// Calls fn with the key and the overall status of every stored record.
+    void ForEachStatus(
+        const std::function<void(const void* identity, const void* qualifier, const VDiffCompareStatus&)>& fn) const;
     /// Drops every record and the indexes built over the databases.
     void Clear();
-    std::size_t Size() const { return mEntries.size(); }
+    std::size_t Size() const { return mCount; }
     /// The indexes the comparisons through this context read the databases with.
     VSgbDiffLookups& Lookups() { return *mLookups; }
 
 private:
     struct Entry
     {
-        std::unique_ptr<VSgbDiffDataRoot> record; // null while dropped
-        // Kept while dropped: what the record is rebuilt from, and its statuses as compared.
-        std::vector<std::unique_ptr<VSgbDiffSide>> sides;
-        std::vector<VDiffCompareStatus> statuses;
-        VDiffCompareStatus overall;
-    };
-    /// One slot of the open-addressed table: the key and its entry, null when free.
-    struct Slot
-    {
+        Entry() = default;
+        ~Entry();
+        Entry(const Entry&) = delete;
+        Entry& operator=(const Entry&) = delete;
+        /// Keeps the sides' objects (one reference each) for a later rebuild.
+        void KeepSides(const VSgbDiffPairRef& pair, std::uint8_t doc0, std::uint8_t doc1);
+        void ReleaseSides();
+
         const void* identity = nullptr;
         const void* qualifier = nullptr;
-        Entry* entry = nullptr;
+        std::unique_ptr<VSgbDiffDataRoot> record; // null while dropped
+        // Kept while dropped: what the record is rebuilt from, and its statuses as compared (none
+        // when only the pair's status was decided).
+        std::unique_ptr<VDiffCompareStatus[]> statuses;
+        std::uint32_t statusCount = 0;
+        bool linesCompared = false;
+        std::uint8_t count = 0;
+        std::uint8_t docs[2] { 0, 0 };
+        int kinds[2] { -1, -1 };
+        VDataAdRoot* adapters[2] { nullptr, nullptr };
+        VDataAdRoot* nodes[2] { nullptr, nullptr };
+        VDiffCompareStatus overall;
     };
     Entry* Lookup(const void* identity, const void* qualifier) const;
     Entry& Insert(const void* identity, const void* qualifier);
+    /// The stored entry of the key, else a new one (inserted true).
+    Entry& FindOrInsert(const void* identity, const void* qualifier, bool& inserted);
+    Entry& At(std::uint32_t index) const { return mChunks[index >> kChunkBits][index & (kChunkSize - 1)]; }
     void Rebuild(Entry& entry);
+    std::uint8_t DocIndex(VSgbDatabaseDocument* document);
     // The table holds hundreds of thousands of records and is read once per sub-object line: one
-    // probe into a flat array instead of a chain of nodes.
-    std::deque<Entry> mEntries;
-    std::vector<Slot> mSlots; // a power of two long, at most half full
+    // probe into a flat array of slots, each the entry's number plus one (0 free) in the low half
+    // and the high half of its key's hash, so a probe reads an entry only when the hashes agree.
+    // Entries stay where they are made (chunks of a fixed size).
+    static constexpr unsigned kChunkBits = 12;
+    static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+    std::vector<std::unique_ptr<Entry[]>> mChunks;
+    std::uint32_t mCount = 0;
+    std::vector<std::uint64_t> mSlots; // a power of two long, at most half full
+    std::vector<VSgbDatabaseDocument*> mDocs;
+    bool mStatusOnly = true;
 
     std::unique_ptr<VSgbDiffLookups> mLookups;
 };

@@ -91,27 +91,52 @@ std::string VSgbDiffSide::GetName() const
     case DiffKindAttrDefs: return "Attribute Definitions";
     default: break;
     }
-    if (mKind == 23 && mAdapter)
-        return std::to_string(static_cast<VValueDescriptionAd*>(mAdapter)->GetValue());
+    return mAdapter ? NameOf(mKind, *mAdapter) : std::string();
+}
+
+std::string VSgbDiffSide::NameOf(int kind, const VDataAdRoot& adapter)
+{
+    if (kind == 23)
+        return std::to_string(static_cast<const VValueDescriptionAd&>(adapter).GetValue());
     // A reception is named by its receiving node (a message signal pairs its receivers by name).
-    if ((mKind == 7 || mKind == DiffKindNodeRxSignalWithTxNode) && mAdapter)
-        return static_cast<VNodeRxSignalAd*>(mAdapter)->GetNodeAd().GetName();
-    return mAdapter ? mAdapter->GetName() : std::string();
+    if (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode)
+        return static_cast<const VNodeRxSignalAd&>(adapter).GetNodeAd().GetName();
+    return adapter.GetName();
 }
 
 std::string VSgbDiffSide::GetIdentText() const
 {
-    if (mKind == 8 && mAdapter && GetCompareMessages() == 2) {
+    return mAdapter ? IdentTextOf(mKind, *mAdapter, mKind == 8 ? GetCompareMessages() : 0) : GetName();
+}
+
+std::string VSgbDiffSide::IdentTextOf(int kind, const VDataAdRoot& adapter, int compareMessages)
+{
+    if (kind == 8 && compareMessages == 2) {
         char key[32];
-        std::snprintf(key, sizeof key, "%11ld", static_cast<long>(static_cast<VMessageAd*>(mAdapter)->GetCanId()));
+        std::snprintf(key, sizeof key, "%11ld", static_cast<long>(static_cast<const VMessageAd&>(adapter).GetCanId()));
         return key;
     }
     // A node pairs its receptions by message and signal.
-    if ((mKind == 7 || mKind == DiffKindNodeRxSignalWithTxNode) && mAdapter) {
-        VMessageSignalAd& mapping = static_cast<VNodeRxSignalAd*>(mAdapter)->GetMessageSignalAd();
-        return mapping.GetMessageAd().GetName() + "::" + mapping.GetSignalAd().GetName();
+    if (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode) {
+        VMessageSignalAd& mapping = static_cast<const VNodeRxSignalAd&>(adapter).GetMessageSignalAd();
+        std::string key = mapping.GetMessageAd().GetName();
+        key += "::";
+        key += mapping.GetSignalAd().GetName();
+        return key;
     }
-    return GetName();
+    return NameOf(kind, adapter);
+}
+
+void VSgbDiffSide::AppendKey(std::string& out, int kind, const VDataAdRoot& adapter, int compareMessages, bool byName)
+{
+    if (!byName && (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode)) {
+        VMessageSignalAd& mapping = static_cast<const VNodeRxSignalAd&>(adapter).GetMessageSignalAd();
+        out += mapping.GetMessageAd().GetName();
+        out += "::";
+        out += mapping.GetSignalAd().GetName();
+        return;
+    }
+    out += byName ? NameOf(kind, adapter) : IdentTextOf(kind, adapter, compareMessages);
 }
 
 std::unique_ptr<VSgbDiffSide> VSgbDiffSide::Clone() const

@@ -61,6 +61,12 @@ public:
     /// compared by identifier (decimal, right-aligned to 11 characters), the value of a value
     /// description, "message::signal" of a reception.
     std::string GetIdentText() const;
+    /// GetName and GetIdentText of a side of the kind on the object; compareMessages is the
+    /// "CompareMessages" setting.
+    static std::string NameOf(int kind, const VDataAdRoot& adapter);
+    static std::string IdentTextOf(int kind, const VDataAdRoot& adapter, int compareMessages);
+    /// Appends IdentTextOf (or NameOf when byName) to out.
+    static void AppendKey(std::string& out, int kind, const VDataAdRoot& adapter, int compareMessages, bool byName);
     bool IsSameKind(const VSgbDiffSide& other) const { return mKind == other.mKind; }
     std::unique_ptr<VSgbDiffSide> Clone() const;
     /// A new record of this side's kind, without sides; null for a kind that is not compared.

@@ -1,9 +1,12 @@
 // The comparison's indexes of value tables and value descriptions.
 #include "editor/compare/internal/lookups.h"
 
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 
@@ -97,6 +100,99 @@ std::vector<VDataAdRoot*> VSgbDiffLookups::TransmittersOf(VSgbDatabase& database
     const Index& index = IndexOf(database);
     const auto found = index.transmitters.find(LookupKey(0, *message.GetDbID()));
     return found == index.transmitters.end() ? std::vector<VDataAdRoot*>() : found->second;
+}
+
+VSgbDiffNodeLists CollectDiffNodeLists(VSgbDatabase& database, VDataAdRoot& node)
+{
+    VSgbDiffNodeLists lists;
+    const VSgbKey& key = *node.GetDbID();
+    for (VNodeTxMsgAd* relation : database.GetNodeTxMsgList())
+        if (relation->GetNodeKey() == key)
+            lists.txRelations.push_back(relation);
+    for (VMessageAd* message : database.GetMessageList())
+        if (message->IsTransmitter(node))
+            lists.txMessages.push_back(message);
+    for (VNodeRxSignalAd* reception : database.GetNodeRxSignalList())
+        if (reception->GetNodeKey() == key)
+            lists.receptions.push_back(reception);
+    for (auto* link : database.GetNodeRxSigList())
+        if (*link->GetDbID() == key)
+            lists.rxSignals.push_back(link);
+    for (auto* link : database.GetNodeTxSigList())
+        if (*link->GetDbID() == key)
+            lists.txSignals.push_back(link);
+    for (VVTEntryAd* entry : database.GetVTEntryList())
+        if (entry->GetRxNodeAd() == &node || entry->GetTxNodeAd() == &node)
+            lists.descriptions.push_back(entry);
+    for (VNodeRxSignalAd* reception : database.GetNodeRxSignalSubObjList())
+        if (reception->HasTxNode() && reception->GetTxNodeDbID() == key)
+            lists.fromNode.push_back(reception);
+    return lists;
+}
+
+const VSgbDiffNodeLists& VSgbDiffLookups::NodeListsOf(VSgbDatabase& database, VDataAdRoot& node)
+{
+    Index& index = IndexOf(database);
+    if (!index.nodesBuilt) {
+        index.nodesBuilt = true;
+        // One walk over each list for every node at once, by the node's key (keys compare whole).
+        const auto keyOf = [](const VSgbKey& key) {
+            return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(key.status)) << 32)
+                | static_cast<std::uint32_t>(key.id);
+        };
+        std::unordered_map<std::uint64_t, std::vector<VSgbDiffNodeLists*>> byKey;
+        std::vector<VNodeAd*> nodes;
+        for (VNodeAd* each : database.GetNodeList()) {
+            nodes.push_back(each);
+            byKey[keyOf(*each->GetDbID())].push_back(&index.nodes[each]);
+        }
+        const auto listsOf = [&](const VSgbKey& key) -> const std::vector<VSgbDiffNodeLists*>* {
+            const auto found = byKey.find(keyOf(key));
+            return found == byKey.end() ? nullptr : &found->second;
+        };
+        for (VNodeTxMsgAd* relation : database.GetNodeTxMsgList())
+            if (const auto* lists = listsOf(relation->GetNodeKey()))
+                for (VSgbDiffNodeLists* each : *lists)
+                    each->txRelations.push_back(relation);
+        for (VMessageAd* message : database.GetMessageList())
+            for (VNodeAd* each : nodes)
+                if (message->IsTransmitter(*each))
+                    index.nodes[each].txMessages.push_back(message);
+        for (VNodeRxSignalAd* reception : database.GetNodeRxSignalList())
+            if (const auto* lists = listsOf(reception->GetNodeKey()))
+                for (VSgbDiffNodeLists* each : *lists)
+                    each->receptions.push_back(reception);
+        for (auto* link : database.GetNodeRxSigList())
+            if (const auto* lists = listsOf(*link->GetDbID()))
+                for (VSgbDiffNodeLists* each : *lists)
+                    each->rxSignals.push_back(link);
+        for (auto* link : database.GetNodeTxSigList())
+            if (const auto* lists = listsOf(*link->GetDbID()))
+                for (VSgbDiffNodeLists* each : *lists)
+                    each->txSignals.push_back(link);
+        for (VVTEntryAd* entry : database.GetVTEntryList()) {
+            const auto rx = index.nodes.find(entry->GetRxNodeAd());
+            if (rx != index.nodes.end())
+                rx->second.descriptions.push_back(entry);
+            if (entry->GetTxNodeAd() != entry->GetRxNodeAd()) {
+                const auto tx = index.nodes.find(entry->GetTxNodeAd());
+                if (tx != index.nodes.end())
+                    tx->second.descriptions.push_back(entry);
+            }
+        }
+        for (VNodeRxSignalAd* reception : database.GetNodeRxSignalSubObjList())
+            if (reception->HasTxNode())
+                if (const auto* lists = listsOf(reception->GetTxNodeDbID()))
+                    for (VSgbDiffNodeLists* each : *lists)
+                        each->fromNode.push_back(reception);
+    }
+    const auto found = index.nodes.find(&node);
+    if (found != index.nodes.end())
+        return found->second;
+    // A node the database does not list: walked for itself.
+    VSgbDiffNodeLists& own = index.nodes[&node];
+    own = CollectDiffNodeLists(database, node);
+    return own;
 }
 
 } // namespace editor

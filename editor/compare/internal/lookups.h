@@ -15,9 +15,26 @@ class VDataAdRoot;
 class VSgbDatabase;
 class VValueTableAd;
 
+/// The objects a node's record pairs, as its database lists them for that node.
+struct VSgbDiffNodeLists
+{
+    std::vector<VDataAdRoot*> txRelations; // transmission relations of the node
+    std::vector<VDataAdRoot*> txMessages; // messages it sends
+    std::vector<VDataAdRoot*> receptions; // its signal receptions
+    std::vector<VDataAdRoot*> rxSignals; // its rx signal links
+    std::vector<VDataAdRoot*> txSignals; // its tx signal links
+    std::vector<VDataAdRoot*> descriptions; // value-description entries it sends or receives
+    std::vector<VDataAdRoot*> fromNode; // receptions from it as the transmitting node
+};
+
+/// The node lists by a direct walk over the database's lists.
+VSgbDiffNodeLists CollectDiffNodeLists(VSgbDatabase& database, VDataAdRoot& node);
+
 class VSgbDiffLookups
 {
 public:
+    /// The lists of the node, from one walk over the database's lists for all of its nodes.
+    const VSgbDiffNodeLists& NodeListsOf(VSgbDatabase& database, VDataAdRoot& node);
     /// The value tables linked to the object (its type 10 signal, 20 variable), in link order.
     std::vector<VDataAdRoot*> ValueTablesOf(VSgbDatabase& database, int linkedType, const VDataAdRoot& object);
     /// The value descriptions of the table, in list order.
@@ -39,6 +56,8 @@ private:
         std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> tables;
         std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> descriptions;
         std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> transmitters;
+        bool nodesBuilt = false;
+        std::unordered_map<const VDataAdRoot*, VSgbDiffNodeLists> nodes;
     };
     Index& IndexOf(VSgbDatabase& database);
 

@@ -4,6 +4,7 @@
 
 #include "editor/commands/command.h"
 #include "editor/compare/diff_kinds.h"
+#include "editor/compare/tests/status_only_check.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
 
@@ -20,6 +21,9 @@ class CompareFixture : public DatabaseFixture
 protected:
     void TearDown() override
     {
+        // Every pair of documents a test leaves is also a case of the status-only comparison.
+        if (database && reference && checkStatusOnly)
+            ExpectStatusOnlyAsRecords(*database, *reference);
         messages.reset();
         whole.reset();
         context.Clear();
@@ -73,6 +77,7 @@ protected:
     std::unique_ptr<VSgbDatabaseDocument> database;
     std::unique_ptr<VSgbDatabaseDocument> reference;
     VSgbDiffContext context;
+    bool checkStatusOnly = true;
     std::unique_ptr<VSgbDiffDataRoot> whole;
     std::unique_ptr<VSgbDiffDataRoot> messages;
     platform::ui::ScriptedUi ui;
