@@ -143,6 +143,9 @@ protected:
         root = qor::testing::scratchFolder() / "install";
         programPath = (root / "bin" / "Sigbase").string();
         fs::create_directories(root / "bin");
+        // The profile outlives a test: what an earlier one left open or wide must not carry over.
+        WriteAppProfileString("Explorer", "TreeState", "");
+        WriteAppProfileInt("Explorer", "Splitterwidth", 200);
     }
     void TearDown() override { Stop(); }
 
