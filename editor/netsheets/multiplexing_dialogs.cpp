@@ -2,12 +2,15 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/gui/combo_boxes.h"
+#include "editor/gui/link_controls.h"
+#include "editor/gui/report_lists.h"
 #include "editor/netsheets/internal/page_places.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/shell/assertion.h"
@@ -24,7 +27,9 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace editor {
 
@@ -214,8 +219,52 @@ void VMultiplexingDialog::CreateControls()
     ok->SetDefault();
     new wxButton(this, wxID_CANCEL, "Cancel", Position(317, 92), Size(50, 14));
     new wxButton(this, wxID_HELP, "Help", Position(371, 92), Size(50, 14));
+    // Below and right of the visible area: the list carries the edited signals, the buttons stay
+    // disabled.
+    new wxStaticText(this, wxID_ANY, "Multiplexed Signals:", Position(7, 126), Size(64, 8));
+    mSignalList = new VSortableListCtrl(this, kSignalList, Position(2, 137), Size(441, 82));
+    new CMenuButton(this, kAdd, "Add...", Position(448, 134), Size(95, 14));
+    new CMenuButton(this, kRemove, "Remove...", Position(448, 154), Size(95, 14));
+    FindWindow(kAdd)->Enable(false);
+    FindWindow(kRemove)->Enable(false);
     FindWindow(kSelect)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSelectSignal(); });
     FindWindow(kDescriptions)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddValueDescriptions(); });
+}
+
+void VMultiplexingDialog::FillSignalList()
+{
+    mSignalList->DeleteAllItems();
+    while (mSignalList->GetColumnCount() > 0)
+        mSignalList->DeleteColumn(0);
+    const int third = mSignalList->GetClientSize().x / 3;
+    mSignalList->InsertColumn(0, "Signal", third);
+    mSignalList->InsertColumn(1, "Multiplexor", third);
+    mSignalList->InsertColumn(2, "Multiplexor values", third);
+    const int format = GetNumberFormat();
+    for (VMessageSignalAd* signal : mEdited) {
+        const int row = mSignalList->InsertItem(mSignalList->GetItemCount(), signal->GetSignalAd().GetName());
+        mSignalList->SetItemData(row, reinterpret_cast<std::intptr_t>(signal));
+        const VMessageSignalAd* multiplexor = signal->IsMultiplexedSignal() ? signal->GetMultiplexor() : nullptr;
+        if (!multiplexor)
+            continue;
+        mSignalList->SetItemText(row, 1, multiplexor->GetSignalAd().GetName());
+        std::string values = FormatMuxNumber(static_cast<std::uint32_t>(signal->GetMultiplexValue()), format);
+        if (const VMultiplexExtAd* ext = signal->GetMultiplexExtAd()) {
+            VMultiplexValueRanges ranges;
+            values = VMultiplexValueRanges::Parse(ext->GetValueRangesText(), ranges) == 0 ? ranges.FormatDisplayText(format)
+                                                                                            : std::string();
+        }
+        mSignalList->SetItemText(row, 2, values);
+    }
+}
+
+VMessageSignalList VMultiplexingDialog::SignalsOfRows() const
+{
+    VMessageSignalList signals;
+    for (int row = 0; row < mSignalList->GetItemCount(); ++row)
+        if (const std::intptr_t data = mSignalList->GetItemData(row))
+            signals.push_back(reinterpret_cast<VMessageSignalAd*>(data));
+    return signals;
 }
 
 bool VMultiplexingDialog::OnInitDialog()
@@ -226,8 +275,9 @@ bool VMultiplexingDialog::OnInitDialog()
         FindWindow(kValuesLabel)->SetLabel(wxString::FromUTF8(VResString(34434).str()));
     }
     FindWindow(kMultiplexor)->Enable(false);
+    FillSignalList();
     VMultiplexValueRanges common;
-    if (VMessageSignalAd* multiplexor = FindCommonMultiplexing(mEdited, Extended(), GetNumberFormat(), common)) {
+    if (VMessageSignalAd* multiplexor = FindCommonMultiplexing(SignalsOfRows(), Extended(), GetNumberFormat(), common)) {
         static_cast<wxTextCtrl*>(FindWindow(kMultiplexor))->ChangeValue(wxString::FromUTF8(multiplexor->GetSignalAd().GetName()));
         if (!common.IsEmpty())
             static_cast<wxTextCtrl*>(FindWindow(kValues))->ChangeValue(wxString::FromUTF8(common.FormatDisplayText(GetNumberFormat())));
@@ -308,6 +358,7 @@ void VMultiplexingDialog::DoDataExchange(CDataExchange* pDX)
         muxWarning(34429, platform::ui::MB_ICONWARNING);
         failOn(pDX, kMultiplexor);
     }
+    mEdited = SignalsOfRows();
     if (Extended() && MakesMultiplexCircle(*mMessage, mEdited, *mMultiplexorChosen)) {
         muxWarning(34441, platform::ui::MB_ICONERROR);
         failOn(pDX, kMultiplexor);
