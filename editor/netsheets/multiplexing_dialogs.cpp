@@ -22,6 +22,7 @@
 
 #include <wx/button.h>
 #include <wx/checklst.h>
+#include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -93,6 +94,28 @@ VMessageSignalAd* chooseInSelectDialog(
         if (signal == chosen)
             return signal;
     return nullptr;
+}
+
+// Both multiplexing dialogs: the caption, the size and the multiplexor field with its chooser button.
+void addMultiplexorRow(wxDialog& dialog, const char* title, int fieldId, int selectId)
+{
+    using netsheet_layout::Position;
+    using netsheet_layout::Size;
+    dialog.SetTitle(title);
+    dialog.SetClientSize(Size(425, 110));
+    new wxStaticText(&dialog, wxID_ANY, "Multiplexor:", Position(7, 5), Size(50, 9));
+    new wxTextCtrl(&dialog, fieldId, wxEmptyString, Position(7, 16), Size(318, 14));
+    new wxButton(&dialog, selectId, "Select signal...", Position(329, 16), Size(92, 14));
+}
+
+void addMultiplexingButtons(wxDialog& dialog)
+{
+    using netsheet_layout::Position;
+    using netsheet_layout::Size;
+    auto* ok = new wxButton(&dialog, wxID_OK, "OK", Position(263, 92), Size(50, 14));
+    ok->SetDefault();
+    new wxButton(&dialog, wxID_CANCEL, "Cancel", Position(317, 92), Size(50, 14));
+    new wxButton(&dialog, wxID_HELP, "Help", Position(371, 92), Size(50, 14));
 }
 
 bool isEdited(const VMessageSignalList& edited, const VMessageSignalAd* signal)
@@ -204,21 +227,14 @@ void VMultiplexingDialog::CreateControls()
 {
     using netsheet_layout::Position;
     using netsheet_layout::Size;
-    SetTitle("Edit common multiplexing properties [For Extended Multiplexing]");
-    SetClientSize(Size(425, 110));
-    new wxStaticText(this, wxID_ANY, "Multiplexor:", Position(7, 5), Size(50, 9));
-    new wxTextCtrl(this, kMultiplexor, wxEmptyString, Position(7, 16), Size(318, 14));
-    new wxButton(this, kSelect, "Select signal...", Position(329, 16), Size(92, 14));
+    addMultiplexorRow(*this, "Edit common multiplexing properties [For Extended Multiplexing]", kMultiplexor, kSelect);
     new wxStaticText(this, kValuesLabel, "Multiplexor Values:", Position(7, 37), Size(120, 8));
     new wxTextCtrl(this, kValues, wxEmptyString, Position(7, 49), Size(318, 14));
     new wxButton(this, kDescriptions, "Add value descriptions...", Position(329, 49), Size(92, 14));
     new wxStaticText(this, kHint,
         "Single values has to be separated by semicolons and value ranges by hyphens (e.g.: 1;2;5-7)",
         Position(7, 67), Size(414, 8));
-    auto* ok = new wxButton(this, wxID_OK, "OK", Position(263, 92), Size(50, 14));
-    ok->SetDefault();
-    new wxButton(this, wxID_CANCEL, "Cancel", Position(317, 92), Size(50, 14));
-    new wxButton(this, wxID_HELP, "Help", Position(371, 92), Size(50, 14));
+    addMultiplexingButtons(*this);
     // Below and right of the visible area: the list carries the edited signals, the buttons stay
     // disabled.
     new wxStaticText(this, wxID_ANY, "Multiplexed Signals:", Position(7, 126), Size(64, 8));
@@ -393,17 +409,10 @@ void VSimpleMultiplexingDialog::CreateControls()
 {
     using netsheet_layout::Position;
     using netsheet_layout::Size;
-    SetTitle("Edit common multiplexing properties [For Standard Multiplexing]");
-    SetClientSize(Size(425, 110));
-    new wxStaticText(this, wxID_ANY, "Multiplexor:", Position(7, 5), Size(50, 9));
-    new wxTextCtrl(this, kMultiplexor, wxEmptyString, Position(7, 16), Size(318, 14));
-    new wxButton(this, kSelect, "Select signal...", Position(329, 16), Size(92, 14));
+    addMultiplexorRow(*this, "Edit common multiplexing properties [For Standard Multiplexing]", kMultiplexor, kSelect);
     new wxStaticText(this, wxID_ANY, "Multiplexor Values:", Position(7, 37), Size(120, 8));
     mValue = new VValueDescrCombo(this, kValue, wxEmptyString, Position(7, 49), Size(318, 14));
-    auto* ok = new wxButton(this, wxID_OK, "OK", Position(263, 92), Size(50, 14));
-    ok->SetDefault();
-    new wxButton(this, wxID_CANCEL, "Cancel", Position(317, 92), Size(50, 14));
-    new wxButton(this, wxID_HELP, "Help", Position(371, 92), Size(50, 14));
+    addMultiplexingButtons(*this);
     new wxStaticText(this, kHint, "Only one multiplexor value per multiplexed signal is allowed in this database",
         Position(7, 67), Size(414, 8));
     FindWindow(kSelect)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSelectSignal(); });

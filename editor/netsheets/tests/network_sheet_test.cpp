@@ -15,10 +15,12 @@
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/data/keys.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/tests/test_provider.h"
 #include "editor/viewdata/network_views.h"
 
 #include "vork/gui/tests/dialog_answerer.h"
@@ -223,6 +225,60 @@ TEST_F(NetworkSheetTest, TheReadOnlyFormAndTheRelationPageAcceptNoInput)
     });
     EXPECT_EQ(RunObjectSheet(nodeSheet), IDOK);
     EXPECT_EQ(testing::NewestStep(), before);
+}
+
+TEST_F(NetworkSheetTest, EachApplyOfTheNetworkNodeSheetIsAnUndoStepOfItsOwn)
+{
+    // network-node attributes need a database without a saving provider
+    path = testing::WriteDbc(std::string(testing::kHeader) + networkBody("CAN", ""), "network_node_applies.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_FALSE(db().ProviderCanSave());
+    ASSERT_TRUE(db().HasRelationAttributes());
+    // a network-node attribute "Slot"
+    VAttrDefAd* slot = nullptr;
+    ASSERT_LT(document->CreateDataAd(slot).Type(), 120);
+    ASSERT_NE(slot, nullptr);
+    VAttrDefAd definition(*slot);
+    definition.SetName("Slot");
+    ASSERT_EQ(definition.SetObjectType(3).Code(), 0);
+    ASSERT_EQ(definition.SetValueType(AttrValueType_Integer).Code(), 0);
+    definition.SetMinMax(0, 100);
+    ASSERT_LT(document->AssignObject(*slot, definition).Type(), 120);
+
+    ASSERT_FALSE(db().GetNetworkNodeList().empty());
+    VNetworkNodeAd& stored = *db().GetNetworkNodeList().front();
+    const auto slotOf = [&]() -> std::string {
+        const VSgbAttribute* attribute = stored.FindAttribute(*slot);
+        return attribute && attribute->GetAttrValAd() ? attribute->GetValueText(false) : "<none>";
+    };
+    const std::string networkName = stored.GetNetworkAd().GetName();
+    const std::size_t stepsBefore = UndoSteps();
+    VSgbViewNetworkNode relation(stored, *document, 30);
+    VSgbNetworkNodeSheet sheet(relation, "Network Node", nullptr, 0);
+    DialogAnswerer answerer("network-node-sheet-applies", [&](wxDialog* shown) {
+        ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, sheet.AttributesPage())));
+        VSgbUserAttributeListDialog& page = sheet.AttributesPage();
+        const int row = page.RowOf("Slot");
+        ASSERT_GE(row, 0);
+        for (const char* value : { "5", "7" }) {
+            SCOPED_TRACE(value);
+            EXPECT_TRUE(page.CommitValue(row, value));
+            EXPECT_TRUE(sheet.OnApplyNow());
+            EXPECT_EQ(slotOf(), value);
+        }
+        clickButton(shown, wxID_OK); // nothing changed since the last apply
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_EQ(UndoSteps(), stepsBefore + 2);
+    EXPECT_EQ(stored.GetNetworkAd().GetName(), networkName);
+    Undo();
+    EXPECT_EQ(slotOf(), "5");
+    Undo();
+    EXPECT_EQ(slotOf(), "<none>");
 }
 
 TEST_F(NetworkSheetTest, TheNodesPageTakesNodesOffAndPutsThemBackInOneStepEach)
