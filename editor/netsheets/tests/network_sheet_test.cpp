@@ -28,6 +28,7 @@
 
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 
 namespace editor {
 namespace {
@@ -279,6 +280,57 @@ TEST_F(NetworkSheetTest, EachApplyOfTheNetworkNodeSheetIsAnUndoStepOfItsOwn)
     EXPECT_EQ(slotOf(), "5");
     Undo();
     EXPECT_EQ(slotOf(), "<none>");
+}
+
+TEST_F(NetworkSheetTest, ALinNetworkTakesTwentyThousandBaudAndStaysOpenAbove)
+{
+    // the baud rate is edited only where the provider has no save interface
+    path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", "lin_baud.dbc");
+    VNetwork row;
+    row.dbId = testing::Key(9001);
+    row.name.Set("Lin", DBSTATUS_S_OK);
+    row.protocol.Set(3, DBSTATUS_S_OK);
+    row.baudrate.Set(19200, DBSTATUS_S_OK);
+    row.comment.Set("", DBSTATUS_S_OK);
+    testing::TestTableContent content;
+    content.editableNetworks = std::vector<VNetwork> { row };
+    content.networkNodes = std::vector<VNetworkNode> {};
+    content.writable = true;
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_EQ(db().GetNetworkList().size(), 1u);
+
+    const struct
+    {
+        const char* typed;
+        bool closes;
+        int stored; ///< the network's baud rate afterwards
+    } cases[] = { { "20000", true, 20000 }, { "20001", false, 20000 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.clear();
+        VSgbViewNetwork view(network(), *document, 30);
+        VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+        bool stayedOpen = false;
+        DialogAnswerer answerer("network-sheet-lin-baud", [&](wxDialog* shown) {
+            wxTextCtrl* rate = testing::TextBox(sheet.DefinitionPage(), VSgbNetworkDialog::kBaudrate);
+            EXPECT_EQ(protocolList(sheet)->GetStringSelection().utf8_string(), "LIN");
+            ASSERT_TRUE(rate->IsShown());
+            EXPECT_TRUE(rate->IsEnabled());
+            rate->SetValue(c.typed);
+            clickButton(shown, wxID_OK);
+            stayedOpen = shown->IsModal() && shown->IsShown();
+            if (stayedOpen)
+                clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(stayedOpen, !c.closes);
+        EXPECT_EQ(ui.boxes().empty(), c.closes) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(network().GetBaudrate(), c.stored);
+    }
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_NE(ui.boxes().back().text.find("20000"), std::string::npos) << ui.boxes().back().text;
 }
 
 TEST_F(NetworkSheetTest, TheNodesPageTakesNodesOffAndPutsThemBackInOneStepEach)
