@@ -49,6 +49,19 @@ void setColumns(VSgbListCtrlEx* list, const std::vector<std::string>& titles, co
     list->InsertListColumns(titles, used);
 }
 
+// The adapter a row shows, found among the model's: rows follow a header sort, the model's lists do not.
+template <typename T> T* adapterOfRow(VSgbListCtrlEx* list, int row, const std::vector<T*>& adapters)
+{
+    const VSgbViewDataRoot* view = list->GetViewData(row);
+    if (!view)
+        return nullptr;
+    const VDataAdRoot* shown = &view->GetData();
+    for (T* adapter : adapters)
+        if (static_cast<const VDataAdRoot*>(adapter) == shown)
+            return adapter;
+    return nullptr;
+}
+
 std::vector<int> selectedRows(VSgbListCtrlEx* list)
 {
     std::vector<int> rows;
@@ -229,14 +242,14 @@ void VSgbGatewaySignalDialog::SelectRows(int listId, const std::vector<int>& row
     if (listId == kSourceList) {
         std::vector<VNodeRxSigAd*> chosen;
         for (int row : rows)
-            if (row >= 0 && static_cast<std::size_t>(row) < m.SourceSignals().size())
-                chosen.push_back(m.SourceSignals()[static_cast<std::size_t>(row)]);
+            if (VNodeRxSigAd* source = adapterOfRow(mSourceList, row, m.SourceSignals()))
+                chosen.push_back(source);
         m.SetSourceSelection(chosen);
     } else if (listId == kDestList) {
         std::vector<VNodeTxSigAd*> chosen;
         for (int row : rows)
-            if (row >= 0 && static_cast<std::size_t>(row) < m.DestSignals().size())
-                chosen.push_back(m.DestSignals()[static_cast<std::size_t>(row)]);
+            if (VNodeTxSigAd* destination = adapterOfRow(mDestList, row, m.DestSignals()))
+                chosen.push_back(destination);
         m.SetDestSelection(chosen);
     } else if (listId == kGatewayList) {
         mLoading = true;

@@ -64,6 +64,12 @@ TEST_F(GatewayDialogTest, DefiningTwoDestinationsAndOkMakesThemInOneUndoStep)
         ASSERT_GE(s, 0);
         dialog->SelectRows(VSgbGatewaySignalDialog::kSourceList, { s });
         VSgbListCtrlEx* destinations = dialog->DestList();
+        // a header sort moves the rows with their colours, and a row still names its own signal
+        destinations->SortByColumn(0);
+        destinations->SortByColumn(0); // descending: Y, W, S
+        ASSERT_EQ(rowNamed(destinations, "S"), 2);
+        EXPECT_EQ(destinations->GetItemTextColour(2), 0x808080u);
+        EXPECT_EQ(destinations->GetItemTextColour(0), CLR_DEFAULT);
         dialog->SelectRows(VSgbGatewaySignalDialog::kDestList, { rowNamed(destinations, "W"), rowNamed(destinations, "Y") });
         EXPECT_TRUE(shown->FindWindow(VSgbGatewaySignalDialog::kDefine)->IsEnabled());
         // S reaches Body already (a derived row): grey and not selected; W and Y are chosen
