@@ -22,6 +22,7 @@ struct CListRow
     int image = -1;
     std::intptr_t data = 0;
     unsigned state = 0;
+    std::uint32_t textColour = CLR_DEFAULT;
 };
 
 // The rows and columns of a report list as a model of the core grid.
@@ -86,6 +87,19 @@ public:
                 return vork::Variant(images[static_cast<std::size_t>(row.image)]);
         }
         return vork::noValue();
+    }
+    bool colour(const vork::ModelIndex& index, int role, vork::ModelColour& out) const override
+    {
+        if (role != vork::RoleTextColour || !validRow(index.row()))
+            return false;
+        const std::uint32_t value = rows[static_cast<std::size_t>(index.row())].textColour;
+        if (value == CLR_DEFAULT)
+            return false;
+        out.red = static_cast<unsigned char>(value & 0xFF);
+        out.green = static_cast<unsigned char>((value >> 8) & 0xFF);
+        out.blue = static_cast<unsigned char>((value >> 16) & 0xFF);
+        out.alpha = 0xFF;
+        return true;
     }
     std::uint32_t flags(const vork::ModelIndex& index) const override
     {
@@ -424,6 +438,23 @@ bool CListCtrl::SetItemImage(int row, int image)
 int CListCtrl::GetItemImage(int row) const
 {
     return mRows->validRow(row) ? mRows->rows[static_cast<std::size_t>(row)].image : -1;
+}
+
+bool CListCtrl::SetItemTextColour(int row, std::uint32_t colour)
+{
+    if (!mRows->validRow(row))
+        return false;
+    std::uint32_t& current = mRows->rows[static_cast<std::size_t>(row)].textColour;
+    if (current != colour) {
+        current = colour;
+        mRows->notifyAllChanged();
+    }
+    return true;
+}
+
+std::uint32_t CListCtrl::GetItemTextColour(int row) const
+{
+    return mRows->validRow(row) ? mRows->rows[static_cast<std::size_t>(row)].textColour : CLR_DEFAULT;
 }
 
 bool CListCtrl::SetItemState(int row, unsigned state, unsigned mask)

@@ -18,6 +18,8 @@ namespace editor {
 enum : unsigned { LVIS_FOCUSED = 0x0001, LVIS_SELECTED = 0x0002, LVIS_STATEIMAGEMASK = 0xF000 };
 /// Column width that fits the contents and the title.
 inline constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
+/// A row text colour that follows the list's own.
+inline constexpr std::uint32_t CLR_DEFAULT = 0xFF000000u;
 
 class CListRowsModel;
 
@@ -59,6 +61,10 @@ public:
     std::intptr_t GetItemData(int row) const;
     bool SetItemImage(int row, int image);
     int GetItemImage(int row) const;
+    /// The text colour of a row when it is not selected, red in the low byte (0x00BBGGRR);
+    /// CLR_DEFAULT follows the list. GetItemTextColour gives CLR_DEFAULT for a missing row.
+    bool SetItemTextColour(int row, std::uint32_t colour);
+    std::uint32_t GetItemTextColour(int row) const;
     /// The bits of mask take the values of state (LVIS_SELECTED selects the row).
     bool SetItemState(int row, unsigned state, unsigned mask);
     unsigned GetItemState(int row, unsigned mask) const;

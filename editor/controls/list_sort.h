@@ -16,6 +16,7 @@ struct VListRowCopy
     std::intptr_t data = 0;
     unsigned state = 0;
     std::vector<std::string> texts; ///< column 0 first
+    std::uint32_t textColour = 0xFF000000u; ///< the list's own colour unless set
 };
 
 /// What the sort needs of a list control.

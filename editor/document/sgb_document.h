@@ -142,6 +142,11 @@ public:
     VInternalPlugIn* GetInternalPlugIn() const { return mInternalPlugIn.get(); }
     /// The column sets of every list kind of this database.
     VSgbUserInfos& GetUserInfos() { return *mUserInfos; }
+    /// Keeps the list columns of some attribute definitions out of sight in every column set: with a
+    /// provider that can save "DBName", "Baud Rate" and, while the first network is J1939 or CAN FD,
+    /// "VFrameFormat"; in every database the definitions whose names contain "_Sgb_Sc_". Columns of
+    /// definitions no longer named come back. One full update of the views when anything changed.
+    void UpdateHiddenColumns();
     /// The layouts of the database's settings file (its path with the profile's Extension).
     void LoadListLayouts();
     void SaveListLayouts();

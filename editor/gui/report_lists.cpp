@@ -15,6 +15,7 @@ VListRowCopy VListCtrlRows::ReadRow(int row) const
     copy.image = mList.GetItemImage(row);
     copy.data = mList.GetItemData(row);
     copy.state = mList.GetItemState(row, ~0u);
+    copy.textColour = mList.GetItemTextColour(row);
     for (int column = 0; column < ColumnCount(); ++column)
         copy.texts.push_back(mList.GetItemText(row, column));
     return copy;
@@ -25,6 +26,7 @@ void VListCtrlRows::WriteRow(int row, const VListRowCopy& copy)
     mList.SetItemImage(row, copy.image);
     mList.SetItemData(row, copy.data);
     mList.SetItemState(row, copy.state, ~0u);
+    mList.SetItemTextColour(row, copy.textColour);
     for (std::size_t column = 0; column < copy.texts.size(); ++column)
         mList.SetItemText(row, static_cast<int>(column), copy.texts[column]);
 }

@@ -129,7 +129,10 @@ VValidationResultSet EnsureFrameFormatAttrDef(
     VValidationResultSet result = createMessageEnum(document, done, "VFrameFormat", wanted, wantedDefault,
         "GetDocument().CreateDataAd( pEmptyFrameTypeAttrDef, doneCommands )",
         "GetDocument().AssignObject((*pEmptyFrameTypeAttrDef), newFrameTypeAttrDef, doneCommands)", nullptr);
-    if (result.Type() >= 120 || j1939)
+    if (result.Type() >= 120)
+        return result;
+    document.UpdateHiddenColumns();
+    if (j1939)
         return result;
     // The new definition's default would turn every message into an extended CAN FD frame: each
     // message keeps the format it has.

@@ -23,10 +23,14 @@
 #include <wx/wupdlock.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace editor {
 
 namespace {
+
+// used destinations and derived gateway rows
+constexpr std::uint32_t kGreyText = 0x808080;
 
 template <typename T> void fillChoice(wxChoice* choice, const std::vector<T*>& list, const T* current)
 {
@@ -43,6 +47,19 @@ void setColumns(VSgbListCtrlEx* list, const std::vector<std::string>& titles, co
     for (std::size_t i = 0; i < titles.size() && i < widths.size(); ++i)
         used[i] = widths[i];
     list->InsertListColumns(titles, used);
+}
+
+// The adapter a row shows, found among the model's: rows follow a header sort, the model's lists do not.
+template <typename T> T* adapterOfRow(VSgbListCtrlEx* list, int row, const std::vector<T*>& adapters)
+{
+    const VSgbViewDataRoot* view = list->GetViewData(row);
+    if (!view)
+        return nullptr;
+    const VDataAdRoot* shown = &view->GetData();
+    for (T* adapter : adapters)
+        if (static_cast<const VDataAdRoot*>(adapter) == shown)
+            return adapter;
+    return nullptr;
 }
 
 std::vector<int> selectedRows(VSgbListCtrlEx* list)
@@ -146,14 +163,18 @@ void VSgbGatewaySignalDialog::Load()
     mSourceList->DeleteAllRows();
     for (std::size_t i = 0; i < m.SourceSignals().size(); ++i) {
         VNodeRxSigAd* source = m.SourceSignals()[i];
-        const int row = mSourceList->AddViewItem(static_cast<int>(i), new VSgbViewGWSourceSignal(*source, document, 30), 0);
+        // AddViewItem answers 1, not the row: the rows go in at i of the emptied list
+        const int row = static_cast<int>(i);
+        mSourceList->AddViewItem(row, new VSgbViewGWSourceSignal(*source, document, 30), 0);
         const bool selected = std::find(m.SourceSelection().begin(), m.SourceSelection().end(), source) != m.SourceSelection().end();
         mSourceList->SetItemState(row, selected ? unsigned(LVIS_SELECTED) : 0u, LVIS_SELECTED);
     }
     mDestList->DeleteAllRows();
     for (std::size_t i = 0; i < m.DestSignals().size(); ++i) {
         VNodeTxSigAd* destination = m.DestSignals()[i];
-        const int row = mDestList->AddViewItem(static_cast<int>(i), new VSgbViewGWDestSignal(*destination, document, 30), 0);
+        const int row = static_cast<int>(i);
+        mDestList->AddViewItem(row, new VSgbViewGWDestSignal(*destination, document, 30), 0);
+        mDestList->SetItemTextColour(row, m.IsDestinationUsed(*destination) ? kGreyText : CLR_DEFAULT);
         const bool selected = std::find(m.DestSelection().begin(), m.DestSelection().end(), destination) != m.DestSelection().end();
         mDestList->SetItemState(row, selected ? unsigned(LVIS_SELECTED) : 0u, LVIS_SELECTED);
     }
@@ -182,7 +203,8 @@ void VSgbGatewaySignalDialog::FillGatewayList()
         record.destinationNetwork = derived.sendingNetwork;
         for (std::size_t i = 0; i < 6; ++i)
             record.texts[i] = derived.texts[i];
-        mGatewayList->AddViewItem(row++, new VSgbViewVehicleGatewaySignal(record, document, 30), 0);
+        mGatewayList->AddViewItem(row, new VSgbViewVehicleGatewaySignal(record, document, 30), 0);
+        mGatewayList->SetItemTextColour(row++, kGreyText);
     }
     mLoading = false;
 }
@@ -220,14 +242,14 @@ void VSgbGatewaySignalDialog::SelectRows(int listId, const std::vector<int>& row
     if (listId == kSourceList) {
         std::vector<VNodeRxSigAd*> chosen;
         for (int row : rows)
-            if (row >= 0 && static_cast<std::size_t>(row) < m.SourceSignals().size())
-                chosen.push_back(m.SourceSignals()[static_cast<std::size_t>(row)]);
+            if (VNodeRxSigAd* source = adapterOfRow(mSourceList, row, m.SourceSignals()))
+                chosen.push_back(source);
         m.SetSourceSelection(chosen);
     } else if (listId == kDestList) {
         std::vector<VNodeTxSigAd*> chosen;
         for (int row : rows)
-            if (row >= 0 && static_cast<std::size_t>(row) < m.DestSignals().size())
-                chosen.push_back(m.DestSignals()[static_cast<std::size_t>(row)]);
+            if (VNodeTxSigAd* destination = adapterOfRow(mDestList, row, m.DestSignals()))
+                chosen.push_back(destination);
         m.SetDestSelection(chosen);
     } else if (listId == kGatewayList) {
         mLoading = true;

@@ -2,12 +2,15 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/multiplex_ext_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
 #include "editor/gui/combo_boxes.h"
+#include "editor/gui/link_controls.h"
+#include "editor/gui/report_lists.h"
 #include "editor/netsheets/internal/page_places.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/shell/assertion.h"
@@ -19,12 +22,15 @@
 
 #include <wx/button.h>
 #include <wx/checklst.h>
+#include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 namespace editor {
 
@@ -88,6 +94,28 @@ VMessageSignalAd* chooseInSelectDialog(
         if (signal == chosen)
             return signal;
     return nullptr;
+}
+
+// Both multiplexing dialogs: the caption, the size and the multiplexor field with its chooser button.
+void addMultiplexorRow(wxDialog& dialog, const char* title, int fieldId, int selectId)
+{
+    using netsheet_layout::Position;
+    using netsheet_layout::Size;
+    dialog.SetTitle(title);
+    dialog.SetClientSize(Size(425, 110));
+    new wxStaticText(&dialog, wxID_ANY, "Multiplexor:", Position(7, 5), Size(50, 9));
+    new wxTextCtrl(&dialog, fieldId, wxEmptyString, Position(7, 16), Size(318, 14));
+    new wxButton(&dialog, selectId, "Select signal...", Position(329, 16), Size(92, 14));
+}
+
+void addMultiplexingButtons(wxDialog& dialog)
+{
+    using netsheet_layout::Position;
+    using netsheet_layout::Size;
+    auto* ok = new wxButton(&dialog, wxID_OK, "OK", Position(263, 92), Size(50, 14));
+    ok->SetDefault();
+    new wxButton(&dialog, wxID_CANCEL, "Cancel", Position(317, 92), Size(50, 14));
+    new wxButton(&dialog, wxID_HELP, "Help", Position(371, 92), Size(50, 14));
 }
 
 bool isEdited(const VMessageSignalList& edited, const VMessageSignalAd* signal)
@@ -199,23 +227,60 @@ void VMultiplexingDialog::CreateControls()
 {
     using netsheet_layout::Position;
     using netsheet_layout::Size;
-    SetTitle("Edit common multiplexing properties [For Extended Multiplexing]");
-    SetClientSize(Size(425, 110));
-    new wxStaticText(this, wxID_ANY, "Multiplexor:", Position(7, 5), Size(50, 9));
-    new wxTextCtrl(this, kMultiplexor, wxEmptyString, Position(7, 16), Size(318, 14));
-    new wxButton(this, kSelect, "Select signal...", Position(329, 16), Size(92, 14));
+    addMultiplexorRow(*this, "Edit common multiplexing properties [For Extended Multiplexing]", kMultiplexor, kSelect);
     new wxStaticText(this, kValuesLabel, "Multiplexor Values:", Position(7, 37), Size(120, 8));
     new wxTextCtrl(this, kValues, wxEmptyString, Position(7, 49), Size(318, 14));
     new wxButton(this, kDescriptions, "Add value descriptions...", Position(329, 49), Size(92, 14));
     new wxStaticText(this, kHint,
         "Single values has to be separated by semicolons and value ranges by hyphens (e.g.: 1;2;5-7)",
         Position(7, 67), Size(414, 8));
-    auto* ok = new wxButton(this, wxID_OK, "OK", Position(263, 92), Size(50, 14));
-    ok->SetDefault();
-    new wxButton(this, wxID_CANCEL, "Cancel", Position(317, 92), Size(50, 14));
-    new wxButton(this, wxID_HELP, "Help", Position(371, 92), Size(50, 14));
+    addMultiplexingButtons(*this);
+    // Below and right of the visible area: the list carries the edited signals, the buttons stay
+    // disabled.
+    new wxStaticText(this, wxID_ANY, "Multiplexed Signals:", Position(7, 126), Size(64, 8));
+    mSignalList = new VSortableListCtrl(this, kSignalList, Position(2, 137), Size(441, 82));
+    new CMenuButton(this, kAdd, "Add...", Position(448, 134), Size(95, 14));
+    new CMenuButton(this, kRemove, "Remove...", Position(448, 154), Size(95, 14));
+    FindWindow(kAdd)->Enable(false);
+    FindWindow(kRemove)->Enable(false);
     FindWindow(kSelect)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSelectSignal(); });
     FindWindow(kDescriptions)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAddValueDescriptions(); });
+}
+
+void VMultiplexingDialog::FillSignalList()
+{
+    mSignalList->DeleteAllItems();
+    while (mSignalList->GetColumnCount() > 0)
+        mSignalList->DeleteColumn(0);
+    const int third = mSignalList->GetClientSize().x / 3;
+    mSignalList->InsertColumn(0, "Signal", third);
+    mSignalList->InsertColumn(1, "Multiplexor", third);
+    mSignalList->InsertColumn(2, "Multiplexor values", third);
+    const int format = GetNumberFormat();
+    for (VMessageSignalAd* signal : mEdited) {
+        const int row = mSignalList->InsertItem(mSignalList->GetItemCount(), signal->GetSignalAd().GetName());
+        mSignalList->SetItemData(row, reinterpret_cast<std::intptr_t>(signal));
+        const VMessageSignalAd* multiplexor = signal->IsMultiplexedSignal() ? signal->GetMultiplexor() : nullptr;
+        if (!multiplexor)
+            continue;
+        mSignalList->SetItemText(row, 1, multiplexor->GetSignalAd().GetName());
+        std::string values = FormatMuxNumber(static_cast<std::uint32_t>(signal->GetMultiplexValue()), format);
+        if (const VMultiplexExtAd* ext = signal->GetMultiplexExtAd()) {
+            VMultiplexValueRanges ranges;
+            values = VMultiplexValueRanges::Parse(ext->GetValueRangesText(), ranges) == 0 ? ranges.FormatDisplayText(format)
+                                                                                            : std::string();
+        }
+        mSignalList->SetItemText(row, 2, values);
+    }
+}
+
+VMessageSignalList VMultiplexingDialog::SignalsOfRows() const
+{
+    VMessageSignalList signals;
+    for (int row = 0; row < mSignalList->GetItemCount(); ++row)
+        if (const std::intptr_t data = mSignalList->GetItemData(row))
+            signals.push_back(reinterpret_cast<VMessageSignalAd*>(data));
+    return signals;
 }
 
 bool VMultiplexingDialog::OnInitDialog()
@@ -226,8 +291,9 @@ bool VMultiplexingDialog::OnInitDialog()
         FindWindow(kValuesLabel)->SetLabel(wxString::FromUTF8(VResString(34434).str()));
     }
     FindWindow(kMultiplexor)->Enable(false);
+    FillSignalList();
     VMultiplexValueRanges common;
-    if (VMessageSignalAd* multiplexor = FindCommonMultiplexing(mEdited, Extended(), GetNumberFormat(), common)) {
+    if (VMessageSignalAd* multiplexor = FindCommonMultiplexing(SignalsOfRows(), Extended(), GetNumberFormat(), common)) {
         static_cast<wxTextCtrl*>(FindWindow(kMultiplexor))->ChangeValue(wxString::FromUTF8(multiplexor->GetSignalAd().GetName()));
         if (!common.IsEmpty())
             static_cast<wxTextCtrl*>(FindWindow(kValues))->ChangeValue(wxString::FromUTF8(common.FormatDisplayText(GetNumberFormat())));
@@ -308,6 +374,7 @@ void VMultiplexingDialog::DoDataExchange(CDataExchange* pDX)
         muxWarning(34429, platform::ui::MB_ICONWARNING);
         failOn(pDX, kMultiplexor);
     }
+    mEdited = SignalsOfRows();
     if (Extended() && MakesMultiplexCircle(*mMessage, mEdited, *mMultiplexorChosen)) {
         muxWarning(34441, platform::ui::MB_ICONERROR);
         failOn(pDX, kMultiplexor);
@@ -342,17 +409,10 @@ void VSimpleMultiplexingDialog::CreateControls()
 {
     using netsheet_layout::Position;
     using netsheet_layout::Size;
-    SetTitle("Edit common multiplexing properties [For Standard Multiplexing]");
-    SetClientSize(Size(425, 110));
-    new wxStaticText(this, wxID_ANY, "Multiplexor:", Position(7, 5), Size(50, 9));
-    new wxTextCtrl(this, kMultiplexor, wxEmptyString, Position(7, 16), Size(318, 14));
-    new wxButton(this, kSelect, "Select signal...", Position(329, 16), Size(92, 14));
+    addMultiplexorRow(*this, "Edit common multiplexing properties [For Standard Multiplexing]", kMultiplexor, kSelect);
     new wxStaticText(this, wxID_ANY, "Multiplexor Values:", Position(7, 37), Size(120, 8));
     mValue = new VValueDescrCombo(this, kValue, wxEmptyString, Position(7, 49), Size(318, 14));
-    auto* ok = new wxButton(this, wxID_OK, "OK", Position(263, 92), Size(50, 14));
-    ok->SetDefault();
-    new wxButton(this, wxID_CANCEL, "Cancel", Position(317, 92), Size(50, 14));
-    new wxButton(this, wxID_HELP, "Help", Position(371, 92), Size(50, 14));
+    addMultiplexingButtons(*this);
     new wxStaticText(this, kHint, "Only one multiplexor value per multiplexed signal is allowed in this database",
         Position(7, 67), Size(414, 8));
     FindWindow(kSelect)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSelectSignal(); });

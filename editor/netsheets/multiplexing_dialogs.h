@@ -21,6 +21,7 @@ class VMessageAd;
 class VMessageSignalAd;
 class VSgbDatabaseDocument;
 class VSgbDoneCommands;
+class VSortableListCtrl;
 class VValueDescrCombo;
 
 /// Window ids stop at 32767: the dialogs' ids from 32768 on are moved down by this much, as the
@@ -73,7 +74,8 @@ class VMultiplexingDialog : public CDialog
 public:
     enum : int { kTemplateId = 507, kMultiplexor = 34402 - kToolkitIdShift, kSelect = 34403 - kToolkitIdShift,
         kValues = 34407 - kToolkitIdShift, kDescriptions = 34408 - kToolkitIdShift, kHint = 1493,
-        kValuesLabel = 34436 - kToolkitIdShift };
+        kValuesLabel = 34436 - kToolkitIdShift, kSignalList = 34404 - kToolkitIdShift, kAdd = 34405 - kToolkitIdShift,
+        kRemove = 34406 - kToolkitIdShift };
     VMultiplexingDialog(VSgbDatabaseDocument& document, VMessageAd& message, VMessageSignalList edited, bool editable);
 
     void SetChooser(VMultiplexorChooser chooser) { mChooser = std::move(chooser); }
@@ -85,6 +87,12 @@ public:
     VValidationResultSet ApplyChanges(VSgbDoneCommands& done);
     VMessageSignalAd* GetMultiplexor() const { return mMultiplexorChosen; }
     const VMultiplexValueRanges& GetValueRanges() const { return mRanges; }
+    /// The signal list below the dialog's visible area: one row per edited signal (name, its
+    /// multiplexor and values when multiplexed, the signal as item data). OK takes the edited
+    /// signals from its rows.
+    VSortableListCtrl* SignalList() const { return mSignalList; }
+    /// After IDOK: the signals of the list's rows.
+    const VMessageSignalList& GetEditedSignals() const { return mEdited; }
 
 protected:
     void CreateControls() override;
@@ -94,6 +102,8 @@ protected:
 private:
     void UpdateDescriptionButton();
     bool Extended() const;
+    void FillSignalList();
+    VMessageSignalList SignalsOfRows() const;
 
     VSgbDatabaseDocument* mDocument;
     VMessageAd* mMessage;
@@ -102,6 +112,7 @@ private:
     VMultiplexorChooser mChooser;
     VMessageSignalAd* mMultiplexorChosen = nullptr;
     VMultiplexValueRanges mRanges;
+    VSortableListCtrl* mSignalList = nullptr;
 };
 
 class VSimpleMultiplexingDialog : public CDialog

@@ -131,6 +131,14 @@ constexpr ProviderColumn networkColumns[] = {
     intColumn(u"Baudrate", 5, 2),
 };
 constexpr ProviderColumn networkNodeColumns[] = { intColumn(u"Network", 1, 0), intColumn(u"Node", 2, 1) };
+constexpr DBCOLUMNFLAGS kWritableColumn = DBCOLUMNFLAGS_WRITE;
+constexpr ProviderColumn editableNetworkColumns[] = {
+    intColumn(u"DB_ID", 1, 0),
+    { u"Name", 2, kFixed | kWritableColumn, sizeof TestRow::name, DBTYPE_STR, 255, 255, offsetof(TestRow, name) },
+    { u"Comment", 3, kWritableColumn, sizeof TestRow::comment, DBTYPE_STR, 255, 255, offsetof(TestRow, comment) },
+    { u"Protocol", 4, kFixed | kWritableColumn, 4, DBTYPE_I4, 10, 0, offsetof(TestRow, ints) + 4 },
+    { u"Baudrate", 5, kFixed | kWritableColumn, 4, DBTYPE_I4, 10, 0, offsetof(TestRow, ints) + 8 },
+};
 
 /// A record's columns into a test row: integers and keys in order, then the texts in order.
 template <typename Record> TestRow ToTestRow(const Record& record)
@@ -215,6 +223,9 @@ const TableInfo kTables[] = {
     { u"Sgb_Network_Node", networkNodeColumns,
         [](const TestTableContent& c) { return ToTestRows(c.networkNodes.value_or(std::vector<VNetworkNode> {})); },
         [](const TestTableContent& c) { return c.networkNodes.has_value(); } },
+    { u"Sgb_Network", editableNetworkColumns,
+        [](const TestTableContent& c) { return NetworkTestRows(c.editableNetworks.value_or(std::vector<VNetwork> {})); },
+        [](const TestTableContent& c) { return c.editableNetworks.has_value(); } },
     { u"Sgb_Gateway_Signal", gatewayColumns,
         [](const TestTableContent& c) { return ToTestRows(c.gatewaySignals.value_or(std::vector<VGatewaySignal> {})); },
         [](const TestTableContent& c) { return c.gatewaySignals.has_value(); } },

@@ -43,6 +43,9 @@ struct TestTableContent
     std::optional<std::vector<VNetwork>> networks;
     /// Sgb_Network_Node: Network, Node (a DBC file's own relations otherwise).
     std::optional<std::vector<VNetworkNode>> networkNodes;
+    /// Sgb_Network as networks, with the name, comment, protocol and baud rate columns flagged
+    /// writable; for a content that leaves networks unset.
+    std::optional<std::vector<VNetwork>> editableNetworks;
     /// Tables whose row at that position (from 0) cannot be read: GetData fails on it.
     std::map<std::u16string, std::size_t> unreadableRow;
     /// Tables that refuse DeleteRows once a rowset of theirs has deleted that many rows.

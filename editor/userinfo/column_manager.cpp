@@ -214,6 +214,11 @@ void VSgbColumnManager::Setup(int totalCount, const std::vector<long>& definitio
     }
     if (!orderFits)
         mDisplayOrder = naturalOrder(visible);
+    for (long id : added) {
+        const int column = mRuleHidden.count(id) ? AttributeColumnIndex(id) : -1;
+        if (column >= 0 && IsColumnVisible(column))
+            HideColumn(column, false);
+    }
 }
 
 bool VSgbColumnManager::IsHiddenByCategory(int column) const
@@ -356,6 +361,16 @@ bool VSgbColumnManager::ShowAttributeColumn(long definitionId)
     if (!IsColumnVisible(column))
         ShowColumn(column);
     return true;
+}
+
+void VSgbColumnManager::SetRuleHiddenDefinitions(const std::set<long>& definitionIds)
+{
+    for (long id : mRuleHidden)
+        if (!definitionIds.count(id))
+            ShowAttributeColumn(id);
+    for (long id : definitionIds)
+        HideAttributeColumn(id, false);
+    mRuleHidden = definitionIds;
 }
 
 bool VSgbColumnManager::HideAttributeColumn(long definitionId, bool byCategory)

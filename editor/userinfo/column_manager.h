@@ -84,6 +84,11 @@ public:
     bool IsAttributeColumnHiddenByCategory(long definitionId) const;
     /// -1 no column, 1 visible, 0 hidden.
     int GetAttributeColumnVisibility(long definitionId) const;
+    /// The definitions whose columns the document keeps out of sight: hidden now where the set has
+    /// their column and whenever Setup brings one in; those that leave the list are shown again (a
+    /// column an attribute category hid stays hidden).
+    void SetRuleHiddenDefinitions(const std::set<long>& definitionIds);
+    const std::set<long>& GetRuleHiddenDefinitions() const { return mRuleHidden; }
 
     /// Appends a plug-in column and returns its index among them; with enterNameSet the name also
     /// goes into the name set that HasPlugInColumn looks in.
@@ -106,6 +111,7 @@ private:
     std::vector<std::string> mFixedNames;
     std::vector<std::string> mPlugInColumns;
     std::set<std::string> mPlugInNameSet;
+    std::set<long> mRuleHidden;
     std::vector<int> mColWidths;
     int mTotalCount = 0;
     int mFixedCount = 0;

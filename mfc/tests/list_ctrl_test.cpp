@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "vork/grid/cell_renderer_interface.h"
+
+#include <wx/bitmap.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 namespace {
@@ -123,6 +127,44 @@ TEST_F(ListFrame, ItemDataStatesAndSelection)
     list->DeleteAllItems();
     EXPECT_EQ(deleted, (std::vector<std::intptr_t> { 101, 103, 102, 100 }));
     EXPECT_EQ(list->GetItemCount(), 0);
+}
+
+TEST_F(ListFrame, ARowsTextColourIsWhatItsCellsAreDrawnWith)
+{
+    list->AddColumn("Name");
+    list->AddColumn("Value");
+    for (int i = 0; i < 3; ++i) {
+        list->InsertItem(i, "row " + std::to_string(i));
+        list->SetItemText(i, 1, "v");
+    }
+    EXPECT_EQ(list->GetItemTextColour(0), editor::CLR_DEFAULT);
+    EXPECT_TRUE(list->SetItemTextColour(1, 0x808080));
+    EXPECT_TRUE(list->SetItemTextColour(2, 0x0000FF)); // red in the low byte
+    EXPECT_FALSE(list->SetItemTextColour(7, 0x808080));
+    EXPECT_EQ(list->GetItemTextColour(1), 0x808080u);
+    EXPECT_EQ(list->GetItemTextColour(7), editor::CLR_DEFAULT);
+
+    wxBitmap bitmap(40, 20);
+    wxMemoryDC dc(bitmap);
+    const auto drawnWith = [&](int row, int column, int state) {
+        vork::gui::wx::GridCellPaintContext context(list, dc, wxRect(0, 0, 40, 20), row, column, state);
+        wxColour background;
+        wxColour text;
+        list->cellColours(context, &background, &text);
+        return text;
+    };
+    const wxColour plain = drawnWith(0, 0, 0);
+    EXPECT_NE(plain, wxColour(128, 128, 128));
+    EXPECT_EQ(drawnWith(1, 0, 0), wxColour(128, 128, 128));
+    EXPECT_EQ(drawnWith(1, 1, 0), wxColour(128, 128, 128)); // the whole row
+    EXPECT_EQ(drawnWith(2, 0, 0), wxColour(255, 0, 0));
+    EXPECT_NE(drawnWith(1, 0, vork::gui::wx::CellSelected), wxColour(128, 128, 128)); // selection colours win
+
+    // moving rows moves their colours; the default comes back
+    list->DeleteItem(0);
+    EXPECT_EQ(list->GetItemTextColour(0), 0x808080u);
+    EXPECT_TRUE(list->SetItemTextColour(0, editor::CLR_DEFAULT));
+    EXPECT_EQ(drawnWith(0, 0, 0), plain);
 }
 
 TEST_F(ListFrame, ShowsItsRowsUnderTheHeader)

@@ -13,6 +13,8 @@
 
 #include <wx/choice.h>
 
+#include <cstdint>
+
 namespace editor {
 namespace {
 
@@ -61,13 +63,51 @@ TEST_F(GatewayDialogTest, DefiningTwoDestinationsAndOkMakesThemInOneUndoStep)
         const int s = rowNamed(dialog->SourceList(), "S");
         ASSERT_GE(s, 0);
         dialog->SelectRows(VSgbGatewaySignalDialog::kSourceList, { s });
-        dialog->SelectRows(VSgbGatewaySignalDialog::kDestList,
-            { rowNamed(dialog->DestList(), "W"), rowNamed(dialog->DestList(), "Y") });
+        VSgbListCtrlEx* destinations = dialog->DestList();
+        // a header sort moves the rows with their colours, and a row still names its own signal
+        destinations->SortByColumn(0);
+        destinations->SortByColumn(0); // descending: Y, W, S
+        ASSERT_EQ(rowNamed(destinations, "S"), 2);
+        EXPECT_EQ(destinations->GetItemTextColour(2), 0x808080u);
+        EXPECT_EQ(destinations->GetItemTextColour(0), CLR_DEFAULT);
+        dialog->SelectRows(VSgbGatewaySignalDialog::kDestList, { rowNamed(destinations, "W"), rowNamed(destinations, "Y") });
         EXPECT_TRUE(shown->FindWindow(VSgbGatewaySignalDialog::kDefine)->IsEnabled());
+        // S reaches Body already (a derived row): grey and not selected; W and Y are chosen
+        const struct
+        {
+            const char* name;
+            unsigned selected;
+            std::uint32_t colour;
+        } before[] = { { "S", 0u, 0x808080u }, { "W", LVIS_SELECTED, CLR_DEFAULT }, { "Y", LVIS_SELECTED, CLR_DEFAULT } };
+        for (const auto& c : before) {
+            SCOPED_TRACE(c.name);
+            const int row = rowNamed(destinations, c.name);
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(destinations->GetItemState(row, LVIS_SELECTED), c.selected);
+            EXPECT_EQ(destinations->GetItemTextColour(row), c.colour);
+        }
+        EXPECT_EQ(dialog->SourceList()->GetItemState(s, LVIS_SELECTED), unsigned(LVIS_SELECTED));
         const int derived = dialog->GatewayList()->GetItemCount();
         clickButton(shown, VSgbGatewaySignalDialog::kDefine);
         EXPECT_EQ(dialog->GatewayList()->GetItemCount(), derived + 2);
         EXPECT_FALSE(shown->FindWindow(VSgbGatewaySignalDialog::kDefine)->IsEnabled());
+        // both destinations are used now: grey and no longer selectable
+        for (const char* name : { "W", "Y" }) {
+            SCOPED_TRACE(name);
+            const int row = rowNamed(destinations, name);
+            ASSERT_GE(row, 0);
+            EXPECT_EQ(destinations->GetItemTextColour(row), 0x808080u);
+            dialog->SelectRows(VSgbGatewaySignalDialog::kDestList, { row });
+            EXPECT_EQ(destinations->GetItemState(rowNamed(destinations, name), LVIS_SELECTED), 0u);
+        }
+        // the working list in the list's colour, the derived rows below it grey
+        VSgbListCtrlEx* gateways = dialog->GatewayList();
+        const int working = static_cast<int>(dialog->Model().WorkingList().size());
+        ASSERT_EQ(working, 2);
+        ASSERT_GT(derived, 0);
+        for (int row = 0; row < gateways->GetItemCount(); ++row)
+            EXPECT_EQ(gateways->GetItemTextColour(row), row < working ? CLR_DEFAULT : 0x808080u) << row;
+        saveScreenshot(shown, "gateway-dialog-used-destinations");
         clickButton(shown, wxID_OK);
     });
     EXPECT_EQ(EditGatewaySignals(*document, *car), IDOK);

@@ -15,6 +15,7 @@
 #include "editor/data/database.h"
 #include "editor/gui/combo_boxes.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/gui/report_lists.h"
 #include "editor/selection/data_select_dialog.h"
 #include "editor/shell/settings.h"
 
@@ -241,6 +242,50 @@ TEST_F(MultiplexingDialogsTest, SelectSignalOffersTheOtherSignalsOfTheMessageOne
         EXPECT_EQ(offered, (std::vector<std::string> { "Mux", "Sel" })); // A and B are being edited
         EXPECT_EQ(field, c.field);
     }
+}
+
+TEST_F(MultiplexingDialogsTest, TheSignalListBelowTheDialogCarriesTheEditedSignals)
+{
+    OpenBody(kExtended, "mux_signal_list.dbc");
+    const int saved = GetNumberFormat();
+    SetNumberFormat(0);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<VMessageSignalAd*> data;
+    VMessageSignalList taken;
+    DialogAnswerer answerer("multiplexing-signal-list", [&](wxDialog* shown) {
+        auto* dialog = dynamic_cast<VMultiplexingDialog*>(shown);
+        ASSERT_NE(dialog, nullptr);
+        VSortableListCtrl* list = dialog->SignalList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetId(), VMultiplexingDialog::kSignalList);
+        EXPECT_GE(list->GetPosition().y, shown->GetClientSize().y); // never seen
+        for (int id : { VMultiplexingDialog::kAdd, VMultiplexingDialog::kRemove })
+            EXPECT_FALSE(shown->FindWindow(id)->IsEnabled());
+        ASSERT_EQ(list->GetColumnCount(), 3);
+        EXPECT_EQ(list->GetColumnTitle(2), "Multiplexor values");
+        for (int row = 0; row < list->GetItemCount(); ++row) {
+            rows.push_back({ list->GetItemText(row, 0), list->GetItemText(row, 1), list->GetItemText(row, 2) });
+            data.push_back(reinterpret_cast<VMessageSignalAd*>(list->GetItemData(row)));
+        }
+        // Sel has no multiplexor, so the rows have no common one
+        EXPECT_EQ(text(shown, VMultiplexingDialog::kMultiplexor)->GetValue(), "");
+        // a row that leaves the list is no longer edited
+        list->DeleteItem(1);
+        text(shown, VMultiplexingDialog::kMultiplexor)->ChangeValue("Mux");
+        text(shown, VMultiplexingDialog::kValues)->ChangeValue("4");
+        clickButton(shown, wxID_OK);
+        taken = dialog->GetEditedSignals();
+    });
+    EXPECT_EQ(RunMultiplexingDialog(*document, message(), { signal("A"), signal("B"), signal("Sel") }), IDOK);
+    SetNumberFormat(saved);
+    const std::vector<std::vector<std::string>> expected
+        = { { "A", "Mux", "0-3" }, { "B", "Mux", "1" }, { "Sel", "", "" } };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(data, (std::vector<VMessageSignalAd*> { signal("A"), signal("B"), signal("Sel") }));
+    EXPECT_EQ(taken, (VMessageSignalList { signal("A"), signal("Sel") }));
+    EXPECT_EQ(rowText("A"), "4-4");
+    EXPECT_EQ(rowText("Sel"), "4-4");
+    EXPECT_EQ(rowText("B"), "1-1");
 }
 
 TEST_F(MultiplexingDialogsTest, AReadOnlyDocumentDisablesTheFieldsAndWritesNothing)

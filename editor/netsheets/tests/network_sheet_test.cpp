@@ -15,10 +15,12 @@
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/data/keys.h"
 #include "editor/gui/editor_lists.h"
+#include "editor/tests/test_provider.h"
 #include "editor/viewdata/network_views.h"
 
 #include "vork/gui/tests/dialog_answerer.h"
@@ -26,6 +28,7 @@
 
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/textctrl.h>
 
 namespace editor {
 namespace {
@@ -223,6 +226,111 @@ TEST_F(NetworkSheetTest, TheReadOnlyFormAndTheRelationPageAcceptNoInput)
     });
     EXPECT_EQ(RunObjectSheet(nodeSheet), IDOK);
     EXPECT_EQ(testing::NewestStep(), before);
+}
+
+TEST_F(NetworkSheetTest, EachApplyOfTheNetworkNodeSheetIsAnUndoStepOfItsOwn)
+{
+    // network-node attributes need a database without a saving provider
+    path = testing::WriteDbc(std::string(testing::kHeader) + networkBody("CAN", ""), "network_node_applies.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_FALSE(db().ProviderCanSave());
+    ASSERT_TRUE(db().HasRelationAttributes());
+    // a network-node attribute "Slot"
+    VAttrDefAd* slot = nullptr;
+    ASSERT_LT(document->CreateDataAd(slot).Type(), 120);
+    ASSERT_NE(slot, nullptr);
+    VAttrDefAd definition(*slot);
+    definition.SetName("Slot");
+    ASSERT_EQ(definition.SetObjectType(3).Code(), 0);
+    ASSERT_EQ(definition.SetValueType(AttrValueType_Integer).Code(), 0);
+    definition.SetMinMax(0, 100);
+    ASSERT_LT(document->AssignObject(*slot, definition).Type(), 120);
+
+    ASSERT_FALSE(db().GetNetworkNodeList().empty());
+    VNetworkNodeAd& stored = *db().GetNetworkNodeList().front();
+    const auto slotOf = [&]() -> std::string {
+        const VSgbAttribute* attribute = stored.FindAttribute(*slot);
+        return attribute && attribute->GetAttrValAd() ? attribute->GetValueText(false) : "<none>";
+    };
+    const std::string networkName = stored.GetNetworkAd().GetName();
+    const std::size_t stepsBefore = UndoSteps();
+    VSgbViewNetworkNode relation(stored, *document, 30);
+    VSgbNetworkNodeSheet sheet(relation, "Network Node", nullptr, 0);
+    DialogAnswerer answerer("network-node-sheet-applies", [&](wxDialog* shown) {
+        ASSERT_TRUE(sheet.SetActivePage(testing::PageIndex(sheet, sheet.AttributesPage())));
+        VSgbUserAttributeListDialog& page = sheet.AttributesPage();
+        const int row = page.RowOf("Slot");
+        ASSERT_GE(row, 0);
+        for (const char* value : { "5", "7" }) {
+            SCOPED_TRACE(value);
+            EXPECT_TRUE(page.CommitValue(row, value));
+            EXPECT_TRUE(sheet.OnApplyNow());
+            EXPECT_EQ(slotOf(), value);
+        }
+        clickButton(shown, wxID_OK); // nothing changed since the last apply
+    });
+    EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    EXPECT_EQ(UndoSteps(), stepsBefore + 2);
+    EXPECT_EQ(stored.GetNetworkAd().GetName(), networkName);
+    Undo();
+    EXPECT_EQ(slotOf(), "5");
+    Undo();
+    EXPECT_EQ(slotOf(), "<none>");
+}
+
+TEST_F(NetworkSheetTest, ALinNetworkTakesTwentyThousandBaudAndStaysOpenAbove)
+{
+    // the baud rate is edited only where the provider has no save interface
+    path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", "lin_baud.dbc");
+    VNetwork row;
+    row.dbId = testing::Key(9001);
+    row.name.Set("Lin", DBSTATUS_S_OK);
+    row.protocol.Set(3, DBSTATUS_S_OK);
+    row.baudrate.Set(19200, DBSTATUS_S_OK);
+    row.comment.Set("", DBSTATUS_S_OK);
+    testing::TestTableContent content;
+    content.editableNetworks = std::vector<VNetwork> { row };
+    content.networkNodes = std::vector<VNetworkNode> {};
+    content.writable = true;
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0);
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_EQ(db().GetNetworkList().size(), 1u);
+
+    const struct
+    {
+        const char* typed;
+        bool closes;
+        int stored; ///< the network's baud rate afterwards
+    } cases[] = { { "20000", true, 20000 }, { "20001", false, 20000 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.clear();
+        VSgbViewNetwork view(network(), *document, 30);
+        VSgbNetworkSheet sheet(view, "Network", nullptr, 0, nullptr);
+        bool stayedOpen = false;
+        DialogAnswerer answerer("network-sheet-lin-baud", [&](wxDialog* shown) {
+            wxTextCtrl* rate = testing::TextBox(sheet.DefinitionPage(), VSgbNetworkDialog::kBaudrate);
+            EXPECT_EQ(protocolList(sheet)->GetStringSelection().utf8_string(), "LIN");
+            ASSERT_TRUE(rate->IsShown());
+            EXPECT_TRUE(rate->IsEnabled());
+            rate->SetValue(c.typed);
+            clickButton(shown, wxID_OK);
+            stayedOpen = shown->IsModal() && shown->IsShown();
+            if (stayedOpen)
+                clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(stayedOpen, !c.closes);
+        EXPECT_EQ(ui.boxes().empty(), c.closes) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(network().GetBaudrate(), c.stored);
+    }
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_NE(ui.boxes().back().text.find("20000"), std::string::npos) << ui.boxes().back().text;
 }
 
 TEST_F(NetworkSheetTest, TheNodesPageTakesNodesOffAndPutsThemBackInOneStepEach)

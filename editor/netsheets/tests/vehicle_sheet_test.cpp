@@ -92,8 +92,9 @@ TEST_F(VehicleSheetTest, NamesOfOtherVehiclesAreRefusedLongOnesAskedAndTheOwnAcc
         } else {
             EXPECT_TRUE(ui.boxes().empty());
         }
-        if (c.applied)
+        if (c.applied) {
             EXPECT_EQ(car->GetName(), c.typed);
+        }
         // back to the start for the next row
         VVehicleAd copy(*car);
         copy.SetName("Car");

@@ -117,8 +117,9 @@ TEST_F(VirtualSignalSheetsTest, TheMappingMessageAndSignalPagesShowThePlaceReadO
             SCOPED_TRACE(index);
             ASSERT_TRUE(sheet.SetActivePage(index));
             for (wxWindow* child : sheet.GetPage(index)->GetSafeWnd()->GetChildren())
-                if (dynamic_cast<wxTextCtrl*>(child))
+                if (dynamic_cast<wxTextCtrl*>(child)) {
                     EXPECT_FALSE(child->IsEnabled()) << child->GetId();
+                }
         }
         clickButton(shown, wxID_CANCEL);
     });
@@ -172,8 +173,9 @@ TEST_F(VirtualSignalSheetsTest, AReceptionRecordsNothingUnchangedAndCannotBeCopi
                 // every field of the three ends is read-only
                 wxWindowList children = sheet.GetPage(index)->GetSafeWnd()->GetChildren();
                 for (wxWindow* child : children)
-                    if (dynamic_cast<wxTextCtrl*>(child))
+                    if (dynamic_cast<wxTextCtrl*>(child)) {
                         EXPECT_FALSE(child->IsEnabled()) << child->GetId();
+                    }
             }
             ASSERT_TRUE(sheet.SetActivePage(1));
             EXPECT_EQ(testing::TextBox(sheet.NodePage(), VSgbNodeDialog::kNameEdit)->GetValue(), "N2");
@@ -221,12 +223,12 @@ TEST_F(VirtualSignalSheetsTest, AMultiLineValueShowsWholeWhereTheSheetAsksForIt)
             clickButton(shown, wxID_CANCEL);
         });
         host.DoModal();
-        if (c.whole)
+        if (c.whole) {
             EXPECT_EQ(cell, "first\r\nsecond");
-        else
+        } else {
             EXPECT_EQ(cell.rfind("first", 0), 0u) << cell;
-        if (!c.whole)
             EXPECT_EQ(cell.find("second"), std::string::npos) << cell;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace editor {
@@ -254,6 +255,36 @@ TEST_F(ColumnManager, NamedAndAttributeColumns)
     EXPECT_EQ(manager.GetAttributeColumnVisibility(99), -1);
     EXPECT_TRUE(manager.ShowAttributeColumn(40));
     EXPECT_EQ(manager.GetAttributeColumnVisibility(40), 1);
+}
+
+TEST_F(ColumnManager, RuleHiddenDefinitionsFollowTheRuleAndArriveHidden)
+{
+    // two fixed columns, definitions 40 and 41 behind them
+    VSgbColumnManager manager(fixedNames(2), "mTestColMan");
+    std::vector<int> widths = widthsOf(4, 10);
+    manager.Setup(4, { 40, 41 }, widths);
+    manager.HideAttributeColumn(41, true); // a category hid 41
+    manager.SetRuleHiddenDefinitions({ 40, 42 }); // 42 is not listed yet
+    EXPECT_EQ(manager.GetAttributeColumnVisibility(40), 0);
+    EXPECT_EQ(manager.GetDisplayColumns(), (std::vector<int> { 0, 1 }));
+
+    // 42 arrives hidden, 43 visible at the right
+    widths = widthsOf(6, 10);
+    manager.Setup(6, { 40, 41, 42, 43 }, widths);
+    EXPECT_EQ(manager.GetAttributeColumnVisibility(42), 0);
+    EXPECT_EQ(manager.GetAttributeColumnVisibility(43), 1);
+    EXPECT_EQ(manager.GetDisplayColumns(), (std::vector<int> { 0, 1, 5 }));
+
+    // the rule lets 40 and 42 go and names 41: the category keeps 41 hidden all the same
+    manager.SetRuleHiddenDefinitions({ 41 });
+    EXPECT_EQ(manager.GetAttributeColumnVisibility(40), 1);
+    EXPECT_EQ(manager.GetAttributeColumnVisibility(42), 1);
+    EXPECT_TRUE(manager.IsAttributeColumnHiddenByCategory(41));
+    manager.SetRuleHiddenDefinitions({});
+    EXPECT_EQ(manager.GetAttributeColumnVisibility(41), 0);
+    std::vector<int> shown = manager.GetDisplayColumns();
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, (std::vector<int> { 0, 1, 2, 4, 5 }));
 }
 
 TEST_F(ColumnManager, PlugInColumns)
