@@ -213,6 +213,7 @@ bool VSgbDatabaseDocument::OpenDatabase(const VSgbDataSourceDesc& description, b
     // Plug-ins register their list columns before the column settings are read.
     FireDocumentEvent(kEventInitColumns, *this);
     LoadListLayouts();
+    UpdateHiddenColumns();
     return true;
 }
 

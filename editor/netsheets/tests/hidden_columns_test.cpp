@@ -66,9 +66,10 @@ TEST_F(HiddenColumnsTest, TheFrameFormatColumnGoesWithCanFdAndComesBackWithCan)
     Open(kBody, "hidden_columns.dbc");
     ASSERT_TRUE(db().ProviderCanSave());
     ASSERT_NE(db().GetFirstNetwork(), nullptr);
-    // before anything asks for it, every column is listed
-    EXPECT_EQ(Count(MessageColumns(), "_Sgb_Sc_CTm_Fast"), 1);
-    EXPECT_EQ(Count(NetworkColumns(), "Baud Rate"), 2);
+    // the open already keeps the rule's columns out; the network's own baud rate column stays
+    EXPECT_EQ(Count(MessageColumns(), "_Sgb_Sc_CTm_Fast"), 0);
+    EXPECT_EQ(Count(NetworkColumns(), "Baud Rate"), 1);
+    EXPECT_EQ(Count(MessageColumns(), "VFrameFormat"), 0);
 
     MakeFirstNetwork(10);
     ASSERT_NE(db().FindAttrDef("VFrameFormat"), nullptr);
