@@ -567,6 +567,8 @@ void SetupItemImpl::retype(std::uint16_t tid)
     SetupGroupImpl* own = group_;
     if (!own || own->tid() == tid)
         return;
+    if (SetupModel* m = model())
+        m->noteReshaped();
     CBX_changeTid(store_, tid);
     SetupItemImpl* parent = own->parentImpl();
     if (!parent) {
@@ -789,6 +791,7 @@ SetupItemPtr SetupGroupImpl::insert(int index)
     StoreItem* store = CBX_getItem(parent, tid_, static_cast<std::uint32_t>(at));
     vork::RCPtr<SetupItemImpl> item(new SetupItemImpl(this, store));
     items_.insert(items_.begin() + at, item);
+    model_->noteAddedItem(*item);
     raise(NodeInserted);
     return SetupItemPtr(item.get());
 }
@@ -867,6 +870,9 @@ void SetupGroupImpl::loadRange(int first, int last)
     StoreItem* parent = parentStore();
     if (!parent || first < 0 || first > size() || last < first)
         return;
+    // whole subtrees arrive without events of their own
+    if (model_)
+        model_->noteReshaped();
     std::vector<std::uint16_t> scratch;
     for (int i = first; i <= last; ++i) {
         vork::RCPtr<SetupItemImpl> child = wrap(i);
