@@ -452,8 +452,9 @@ void MasterChannelModel::syncGroupChannels(ChannelGroup& record)
         noteNewChannel(list[position].get());
         channelsAddedPending_ = true;
     }
-    // channels appended at the end of the rows get their rows alone
-    if (channelsAddedPending_ && (reordered || appended == 0 || !appendRows(record, appended)))
+    // channels appended at the end of the rows get their rows alone; the rows of channels made by an
+    // earlier call of this update are in place already
+    if (reordered ? channelsAddedPending_ : appended > 0 && !appendRows(record, appended))
         rebuildRows();
     changedPending_ = true;
 }

@@ -189,6 +189,8 @@ bool SetupModel::isAddedItem(SetupItemImpl* item) const
 
 void SetupModel::noteReshaped()
 {
+    if (referenceIndex_)
+        referenceIndex_->forgetResolutions();
     changesRecorded_ = true;
     if (!onlyAdditions_)
         return;
@@ -267,7 +269,11 @@ void SetupModel::raiseEvent(const SetupNodeEvent& event)
         auto* item = static_cast<SetupItemImpl*>(static_cast<SetupItem*>(event.node.get()));
         if (item->isValid() && item->tid() == TID_REFERENCE && referenceIndex_)
             referenceIndex_->update(*item);
+        if (referenceIndex_)
+            referenceIndex_->valueWritten(*item);
     }
+    if ((event.flags & (NodeRemoved | NodeMoved)) && referenceIndex_)
+        referenceIndex_->forgetResolutions();
     if (bracketDepth_ > 0)
         queueNodeEvent(event);
     else
