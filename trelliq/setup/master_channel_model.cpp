@@ -67,6 +67,9 @@ struct MasterChannelModel::ChannelGroup
 {
     SetupGroupPtr group;
     std::vector<std::unique_ptr<SetupChannel, ChannelRelease>> channels;
+    /// The channels are those of the group's items in order, as the last full sync left them;
+    /// cleared by a removal or move in the group.
+    bool inOrder = false;
 };
 
 struct MasterChannelModel::Equipment
@@ -354,6 +357,8 @@ void MasterChannelModel::onNodeEvent(const SetupNodeEvent& event)
         for (const auto& record : equipment->groups) {
             if (record->group.get() != node)
                 continue;
+            if (event.flags & (NodeRemoved | NodeMoved))
+                record->inOrder = false;
             if (event.flags & NodeRemoved)
                 removeDeletedChannels(*record);
             if (event.flags & NodeInserted)
@@ -422,8 +427,45 @@ void MasterChannelModel::removeDeletedChannels(ChannelGroup& record)
     }
 }
 
+bool MasterChannelModel::appendTailChannels(ChannelGroup& record)
+{
+    auto& list = record.channels;
+    const int size = record.group->size();
+    const int known = static_cast<int>(list.size());
+    if (!record.inOrder || size < known)
+        return false;
+    if (known > 0) {
+        SetupItemPtr last = record.group->item(known - 1);
+        if (!last || list.back()->item() != last)
+            return false;
+    }
+    if (size == known) {
+        changedPending_ = true; // in step already
+        return true;
+    }
+    // only new items (no channel yet) after the known ones
+    std::vector<SetupItemPtr> tail;
+    for (int i = known; i < size; ++i) {
+        SetupItemPtr child = record.group->item(i);
+        if (!child || child->associatedChannel())
+            return false;
+        tail.push_back(std::move(child));
+    }
+    for (SetupItemPtr& child : tail) {
+        list.emplace_back(new SetupChannel(std::move(child), 1));
+        noteNewChannel(list.back().get());
+    }
+    channelsAddedPending_ = true;
+    if (!appendRows(record, tail.size()))
+        rebuildRows();
+    changedPending_ = true;
+    return true;
+}
+
 void MasterChannelModel::syncGroupChannels(ChannelGroup& record)
 {
+    if (appendTailChannels(record))
+        return;
     auto& list = record.channels;
     bool reordered = false;
     std::size_t appended = 0;
@@ -456,6 +498,7 @@ void MasterChannelModel::syncGroupChannels(ChannelGroup& record)
     // earlier call of this update are in place already
     if (reordered ? channelsAddedPending_ : appended > 0 && !appendRows(record, appended))
         rebuildRows();
+    record.inOrder = list.size() == static_cast<std::size_t>(record.group->size());
     changedPending_ = true;
 }
 

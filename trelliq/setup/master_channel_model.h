@@ -94,6 +94,8 @@ private:
     void refreshAllLinks(std::int64_t stamp);
     void removeDeletedChannels(ChannelGroup& record);
     void syncGroupChannels(ChannelGroup& record);
+    /// The common case of a sync: new items after the known ones; false when it is not that case.
+    bool appendTailChannels(ChannelGroup& record);
     void updateGroupChannelOrder(ChannelGroup& record);
     void repairReferences();
     void repairRawChannel(SetupChannel& text);

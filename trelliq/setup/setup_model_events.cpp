@@ -232,7 +232,7 @@ void SetupModel::recordChange(const SetupNodeEvent& event)
         if (item->isValid() && item->tid() == TID_REFERENCE) {
             if (addedReferences_.size() >= kMaxRecordedAdditions)
                 noteReshaped();
-            else
+            else if (addedReferences_.empty() || addedReferences_.back().get() != item)
                 addedReferences_.emplace_back(item);
         }
     }
