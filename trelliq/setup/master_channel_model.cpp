@@ -535,12 +535,15 @@ void MasterChannelModel::endOfUpdate()
             for (const auto& c : touched)
                 if (SetupChannel* channel = c.get())
                     channel->refreshLinks(stamp);
-            // the roots first, as a full pass takes them
+            // as a full pass: the roots among them (what they take from is among them too), in row order
+            std::vector<std::pair<int, vork::GuardedPtr<SetupChannel>>> roots;
             for (const auto& c : touched)
                 if (SetupChannel* channel = c.get(); channel && channel->sourceEntries() == 0)
-                    channel->update();
-            for (const auto& c : touched)
-                if (SetupChannel* channel = c.get(); channel && channel->sourceEntries() != 0)
+                    roots.emplace_back(indexOf(c), c);
+            std::stable_sort(roots.begin(), roots.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& root : roots)
+                if (SetupChannel* channel = root.second.get())
                     channel->update();
         } else {
             refreshAllLinks(stamp);

@@ -18,7 +18,7 @@ namespace {
 
 using setuptest::Document;
 
-std::string text(const Channel* channel)
+std::string channelText(const Channel* channel)
 {
     return channel ? vork::toUtf8(const_cast<Channel*>(channel)->getName()) : std::string("-");
 }
@@ -28,15 +28,15 @@ std::string linksOf(UnifiedChannelModel& model)
 {
     std::ostringstream out;
     for (int r = 0; r < model.size(); ++r)
-        out << "row " << text(model.at(r)) << "\n";
+        out << "row " << channelText(model.at(r)) << "\n";
     for (const auto& c : model.master().channels()) {
         SetupChannel* channel = c.get();
         if (!channel)
             continue;
-        out << text(channel) << " sources " << channel->sourceEntries() << " users";
+        out << channelText(channel) << " sources " << channel->sourceEntries() << " users";
         for (const auto& d : channel->dependants())
-            out << " " << text(d.get());
-        out << " owner " << text(channel->getUnifiedChannel().get()) << "\n";
+            out << " " << channelText(d.get());
+        out << " owner " << channelText(channel->getUnifiedChannel().get()) << "\n";
     }
     return out.str();
 }
@@ -143,6 +143,19 @@ INSTANTIATE_TEST_SUITE_P(Scripts, IncrementalRefresh,
                 d.setup->channelModel().master().findByName(vork::String("A"))->remove();
                 add(*d.setup, 6, "C");
             } },
+        // a loop of sources has no root: neither refresh updates its channels
+        Script { "loopThenAdded",
+            [](Document& d) {
+                add(*d.setup, 4, "A");
+                add(*d.setup, 4, "B");
+                {
+                    SetupUndoScope scope(*d.setup, vork::String("loop"));
+                    channelItem(*d.setup, "A")->setReference(1, channelItem(*d.setup, "B").get());
+                    channelItem(*d.setup, "B")->setReference(1, channelItem(*d.setup, "A").get());
+                }
+                add(*d.setup, 6, "C");
+                addFedBy(*d.setup, "D", "A");
+            } },
         Script { "undoneRedoneThenAdded",
             [](Document& d) {
                 add(*d.setup, 6, "A");
@@ -197,7 +210,7 @@ TEST(IncrementalRefreshRows, NewChannelsEndTheRowsInOrder)
         EXPECT_EQ(master.at(master.indexOf(vork::GuardedPtr<SetupChannel>(channel))), channel);
         EXPECT_TRUE(model.unifiedFor(*channel));
     }
-    EXPECT_EQ(text(model.at(model.size() - 1)), "N39");
+    EXPECT_EQ(channelText(model.at(model.size() - 1)), "N39");
     EXPECT_NO_THROW(master.checkLinks());
 }
 
