@@ -4,7 +4,10 @@
 //        setup_channels_bench --compare [N]        each phase in a fresh process, N rounds (default 5):
 //                                                  processor time, time per channel, peak memory
 //        setup_channels_bench --phase add|open COUNT [FILE]   one run in this process (for --compare)
+//        setup_channels_bench --phase add-full COUNT   the same adds with every channel's links refreshed
+//                                                  at each step (what the incremental refresh saves)
 #include "bench/fresh_process.h"
+#include "trelliq/setup/master_channel_model.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/undo/command_history.h"
@@ -90,6 +93,21 @@ BENCHMARK(BM_AddChannels)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime();
 
+// The same adds with every channel's links refreshed at each step.
+void BM_AddChannelsFullRefresh(benchmark::State& state)
+{
+    MasterChannelModel::setIncrementalRefresh(false);
+    BM_AddChannels(state);
+    MasterChannelModel::setIncrementalRefresh(true);
+}
+BENCHMARK(BM_AddChannelsFullRefresh)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+
 void BM_OpenForEditing(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -115,7 +133,8 @@ BENCHMARK(BM_OpenForEditing)
 // One phase in this process; prints the processor seconds of the measured part.
 int phase(const std::string& what, int count, const std::string& file)
 {
-    if (what == "add") {
+    if (what == "add" || what == "add-full") {
+        MasterChannelModel::setIncrementalRefresh(what == "add");
         Document doc;
         const double t0 = bench::processCpuSeconds();
         if (!addChannels(*doc.setup, count))
@@ -146,20 +165,22 @@ int compare(const char* self, int rounds)
 {
     std::printf("processor time, median of %d fresh processes each; peak = largest peak RSS of the process\n",
         rounds);
-    std::printf("%8s %12s %12s %10s %12s %12s %10s\n", "channels", "add ms", "add us/ch", "peak MiB",
-        "open ms", "open us/ch", "peak MiB");
+    std::printf("%8s %10s %10s %9s %10s %10s %9s %12s\n", "channels", "add ms", "add us/ch", "peak MiB",
+        "open ms", "open us/ch", "peak MiB", "add-full ms");
     double firstAdd = 0, firstOpen = 0;
     double worstAdd = 0, worstOpen = 0;
     for (int count : kCounts) {
         const std::string file = setupFile(count);
         bench::runFresh(self, { "--phase", "save", std::to_string(count), file });
-        std::vector<double> add, open;
+        std::vector<double> add, open, full;
         long addPeak = 0, openPeak = 0;
         for (int r = 0; r < rounds; ++r) {
             bench::FreshRun a = bench::runFresh(self, { "--phase", "add", std::to_string(count) });
             bench::FreshRun o = bench::runFresh(self, { "--phase", "open", std::to_string(count), file });
+            bench::FreshRun f = bench::runFresh(self, { "--phase", "add-full", std::to_string(count) });
             add.push_back(std::atof(a.output.c_str()));
             open.push_back(std::atof(o.output.c_str()));
+            full.push_back(std::atof(f.output.c_str()));
             addPeak = std::max(addPeak, a.peakKiB);
             openPeak = std::max(openPeak, o.peakKiB);
         }
@@ -171,8 +192,9 @@ int compare(const char* self, int rounds)
         }
         worstAdd = std::max(worstAdd, addPer / firstAdd);
         worstOpen = std::max(worstOpen, openPer / firstOpen);
-        std::printf("%8d %12.1f %12.1f %10.1f %12.1f %12.1f %10.1f\n", count, bench::median(add) * 1e3,
-            addPer, addPeak / 1024.0, bench::median(open) * 1e3, openPer, openPeak / 1024.0);
+        std::printf("%8d %10.1f %10.1f %9.1f %10.1f %10.1f %9.1f %12.1f\n", count, bench::median(add) * 1e3,
+            addPer, addPeak / 1024.0, bench::median(open) * 1e3, openPer, openPeak / 1024.0,
+            bench::median(full) * 1e3);
     }
     std::printf("time per channel, largest vs 500 channels: add %.2fx, open %.2fx\n", worstAdd, worstOpen);
     return 0;

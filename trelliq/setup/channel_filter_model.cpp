@@ -1,6 +1,8 @@
 // Filtered channel lists over the unified channel model, and the column of plain channel lists.
 #include "trelliq/setup/channel_filter_model.h"
 
+#include <cstddef>
+
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/base/format.h"
 
@@ -32,12 +34,28 @@ void ChannelFilterModel::onSourceChanged()
 
 void ChannelFilterModel::rebuild()
 {
-    rows_.clear();
     UnifiedChannelModel* source = source_.get();
-    if (!source)
+    if (!source) {
+        rows_.clear();
         return;
-    rows_.reserve(static_cast<std::size_t>(source->size()));
-    for (int r = 0; r < source->size(); ++r)
+    }
+    // the rows up to the first difference stay as they are
+    const int n = source->size();
+    std::size_t kept = 0;
+    int r = 0;
+    for (; r < n; ++r) {
+        UnifiedChannel* channel = source->at(r);
+        if (!channel || !channelPassesFilter(filter_, channel->getFlags()))
+            continue;
+        if (kept < rows_.size() && rows_[kept].get() == channel) {
+            ++kept;
+            continue;
+        }
+        break;
+    }
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(kept), rows_.end());
+    rows_.reserve(static_cast<std::size_t>(n));
+    for (; r < n; ++r)
         if (UnifiedChannel* channel = source->at(r);
             channel && channelPassesFilter(filter_, channel->getFlags()))
             rows_.emplace_back(channel);

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <unordered_set>
 
 #include "trelliq/setup/setup.h"
+#include "vork/base/string.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
@@ -50,6 +53,9 @@ void releaseChannel(SetupChannel* channel) noexcept
     delete channel;
 }
 
+bool incrementalLinks = true;
+bool linkCheck = false;
+
 struct ChannelRelease
 {
     void operator()(SetupChannel* channel) const noexcept { releaseChannel(channel); }
@@ -61,6 +67,9 @@ struct MasterChannelModel::ChannelGroup
 {
     SetupGroupPtr group;
     std::vector<std::unique_ptr<SetupChannel, ChannelRelease>> channels;
+    /// The channels are those of the group's items in order, as the last full sync left them;
+    /// cleared by a removal or move in the group.
+    bool inOrder = false;
 };
 
 struct MasterChannelModel::Equipment
@@ -89,6 +98,9 @@ void MasterChannelModel::clear()
             record->group->removeListener(this);
     }
     channels_.clear();
+    added_.clear();
+    unlinked_.clear();
+    fullRefreshDue_ = true;
     rowsDirty_ = true;
     // each record's channels go before the record
     std::vector<std::unique_ptr<Equipment>> doomed;
@@ -123,6 +135,7 @@ void MasterChannelModel::loadGroup(Equipment& equipment, SetupItem& item, std::u
         if (SetupItemPtr child = r.group->item(i)) {
             r.channels.emplace_back(new SetupChannel(child, 1));
             channels_.emplace_back(r.channels.back().get());
+            noteNewChannel(r.channels.back().get());
             rowsDirty_ = true;
         }
 }
@@ -131,6 +144,7 @@ void MasterChannelModel::load()
 {
     if (!equipment_.empty())
         throw vork::InternalException("MasterChannelModel can only be loaded once");
+    fullRefreshDue_ = true;
     SetupItemPtr root = setup_->rootItem();
     if (root)
         for (std::uint16_t tid : setup_->externalEquipmentTypes())
@@ -153,6 +167,69 @@ void MasterChannelModel::rebuildRows()
         for (const auto& record : equipment->groups)
             for (const auto& channel : record->channels)
                 channels_.emplace_back(channel.get());
+}
+
+bool MasterChannelModel::appendRows(const ChannelGroup& record, std::size_t count)
+{
+    if (count > record.channels.size())
+        return false;
+    // only when no later record holds channels do the new ones end the rows
+    bool after = false;
+    for (const auto& equipment : equipment_)
+        for (const auto& r : equipment->groups) {
+            if (after && !r->channels.empty())
+                return false;
+            if (r.get() == &record)
+                after = true;
+        }
+    if (!after || channels_.size() + count != [this] {
+            std::size_t n = 0;
+            for (const auto& equipment : equipment_)
+                for (const auto& r : equipment->groups)
+                    n += r->channels.size();
+            return n;
+        }())
+        return false;
+    for (std::size_t i = record.channels.size() - count; i < record.channels.size(); ++i) {
+        SetupChannel* channel = record.channels[i].get();
+        if (!rowsDirty_)
+            rowOf_.emplace(channel, static_cast<int>(channels_.size()));
+        channels_.emplace_back(channel);
+    }
+    return true;
+}
+
+void MasterChannelModel::noteNewChannel(SetupChannel* channel)
+{
+    added_.emplace_back(channel);
+    unlinked_.emplace_back(channel);
+}
+
+std::vector<vork::GuardedPtr<SetupChannel>> MasterChannelModel::takeAdded()
+{
+    std::vector<vork::GuardedPtr<SetupChannel>> taken;
+    taken.swap(added_);
+    return taken;
+}
+
+void MasterChannelModel::setIncrementalRefresh(bool on)
+{
+    incrementalLinks = on;
+}
+
+bool MasterChannelModel::incrementalRefresh()
+{
+    return incrementalLinks;
+}
+
+void MasterChannelModel::setRefreshCheck(bool on)
+{
+    linkCheck = on;
+}
+
+bool MasterChannelModel::refreshCheck()
+{
+    return linkCheck;
 }
 
 // --- lookups
@@ -280,6 +357,8 @@ void MasterChannelModel::onNodeEvent(const SetupNodeEvent& event)
         for (const auto& record : equipment->groups) {
             if (record->group.get() != node)
                 continue;
+            if (event.flags & (NodeRemoved | NodeMoved))
+                record->inOrder = false;
             if (event.flags & NodeRemoved)
                 removeDeletedChannels(*record);
             if (event.flags & NodeInserted)
@@ -323,6 +402,7 @@ void MasterChannelModel::handleEquipGroupChanged(Equipment& equipment)
         }
     }
     rebuildRows();
+    fullRefreshDue_ = true;
     changedPending_ = true;
     for (auto& record : doomed)
         record->channels.clear();
@@ -347,9 +427,48 @@ void MasterChannelModel::removeDeletedChannels(ChannelGroup& record)
     }
 }
 
-void MasterChannelModel::syncGroupChannels(ChannelGroup& record)
+bool MasterChannelModel::appendTailChannels(ChannelGroup& record)
 {
     auto& list = record.channels;
+    const int size = record.group->size();
+    const int known = static_cast<int>(list.size());
+    if (!record.inOrder || size < known)
+        return false;
+    if (known > 0) {
+        SetupItemPtr last = record.group->item(known - 1);
+        if (!last || list.back()->item() != last)
+            return false;
+    }
+    if (size == known) {
+        changedPending_ = true; // in step already
+        return true;
+    }
+    // only new items (no channel yet) after the known ones
+    std::vector<SetupItemPtr> tail;
+    for (int i = known; i < size; ++i) {
+        SetupItemPtr child = record.group->item(i);
+        if (!child || child->associatedChannel())
+            return false;
+        tail.push_back(std::move(child));
+    }
+    for (SetupItemPtr& child : tail) {
+        list.emplace_back(new SetupChannel(std::move(child), 1));
+        noteNewChannel(list.back().get());
+    }
+    channelsAddedPending_ = true;
+    if (!appendRows(record, tail.size()))
+        rebuildRows();
+    changedPending_ = true;
+    return true;
+}
+
+void MasterChannelModel::syncGroupChannels(ChannelGroup& record)
+{
+    if (appendTailChannels(record))
+        return;
+    auto& list = record.channels;
+    bool reordered = false;
+    std::size_t appended = 0;
     for (int i = 0; i < record.group->size(); ++i) {
         SetupItemPtr child = record.group->item(i);
         if (!child)
@@ -362,15 +481,24 @@ void MasterChannelModel::syncGroupChannels(ChannelGroup& record)
                 list.begin() + i, list.end(), [&](const auto& c) { return c->item() == child; });
             if (found != list.end()) {
                 std::swap(list[at], *found);
+                reordered = true;
                 continue;
             }
         }
-        list.emplace(list.begin() + static_cast<std::ptrdiff_t>(std::min(at, list.size())),
-            new SetupChannel(child, 1));
+        if (at < list.size())
+            reordered = true; // made in the middle
+        else
+            ++appended;
+        const std::size_t position = std::min(at, list.size());
+        list.emplace(list.begin() + static_cast<std::ptrdiff_t>(position), new SetupChannel(child, 1));
+        noteNewChannel(list[position].get());
         channelsAddedPending_ = true;
     }
-    if (channelsAddedPending_)
+    // channels appended at the end of the rows get their rows alone; the rows of channels made by an
+    // earlier call of this update are in place already
+    if (reordered ? channelsAddedPending_ : appended > 0 && !appendRows(record, appended))
         rebuildRows();
+    record.inOrder = list.size() == static_cast<std::size_t>(record.group->size());
     changedPending_ = true;
 }
 
@@ -400,18 +528,115 @@ void MasterChannelModel::endOfUpdate()
     const std::int64_t stamp = setup_->changeStamp();
     if (stamp != lastChangeStamp_) {
         lastChangeStamp_ = stamp;
-        const auto list = snapshot();
-        for (const auto& c : list)
-            if (SetupChannel* channel = c.get())
-                channel->refreshLinks(stamp);
-        for (const auto& c : list)
-            if (SetupChannel* channel = c.get(); channel && channel->sourceEntries() == 0)
-                channel->update();
+        SetupChanges changes;
+        const bool additions = setup_->takeChanges(changes);
+        std::vector<vork::GuardedPtr<SetupChannel>> touched;
+        if (additions && incrementalLinks && !fullRefreshDue_ && touchedChannels(changes, touched)) {
+            for (const auto& c : touched)
+                if (SetupChannel* channel = c.get())
+                    channel->refreshLinks(stamp);
+            // as a full pass: the roots among them (what they take from is among them too), in row order
+            std::vector<std::pair<int, vork::GuardedPtr<SetupChannel>>> roots;
+            for (const auto& c : touched)
+                if (SetupChannel* channel = c.get(); channel && channel->sourceEntries() == 0)
+                    roots.emplace_back(indexOf(c), c);
+            std::stable_sort(roots.begin(), roots.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (const auto& root : roots)
+                if (SetupChannel* channel = root.second.get())
+                    channel->update();
+        } else {
+            refreshAllLinks(stamp);
+        }
+        if (linkCheck)
+            checkLinks();
     }
     if (changedPending_) {
         changedPending_ = false;
         notifyAllChanged();
     }
+}
+
+void MasterChannelModel::refreshAllLinks(std::int64_t stamp)
+{
+    fullRefreshDue_ = false;
+    unlinked_.clear();
+    const auto list = snapshot();
+    for (const auto& c : list)
+        if (SetupChannel* channel = c.get())
+            channel->refreshLinks(stamp);
+    for (const auto& c : list)
+        if (SetupChannel* channel = c.get(); channel && channel->sourceEntries() == 0)
+            channel->update();
+}
+
+bool MasterChannelModel::touchedChannels(
+    const SetupChanges& changes, std::vector<vork::GuardedPtr<SetupChannel>>& out)
+{
+    std::unordered_set<const SetupChannel*> seen;
+    std::vector<SetupChannel*> work;
+    const auto touch = [&](SetupChannel* channel) {
+        if (channel && seen.insert(channel).second)
+            work.push_back(channel);
+    };
+    // channels made since the last refresh, whether or not their items were made in this stretch
+    for (const auto& c : unlinked_)
+        touch(c.get());
+    unlinked_.clear();
+    std::unordered_set<const SetupItem*> fresh;
+    for (const SetupItemPtr& item : changes.inserted)
+        fresh.insert(item.get());
+    const auto isFresh = [&](SetupItemPtr item) {
+        for (; item; item = item->parentItem())
+            if (fresh.count(item.get()))
+                return true;
+        return false;
+    };
+    std::vector<SetupItemPtr> entries;
+    for (const SetupItemPtr& item : changes.inserted) {
+        if (!item->isValid())
+            continue;
+        // the channels that hold the new item
+        for (SetupItemPtr up = item; up; up = up->parentItem())
+            touch(up->associatedChannel());
+        // an older reference that now reaches a new item changed some other channel's links
+        entries.clear();
+        item->referrers(entries);
+        for (const SetupItemPtr& entry : entries)
+            if (!isFresh(entry))
+                return false;
+    }
+    // the targets of new reference entries gain a referrer
+    for (const SetupItemPtr& entry : changes.references) {
+        if (!entry->isValid())
+            continue;
+        SetupItemPtr owner = entry->parentItem();
+        const auto key = entry->getValueT<std::uint16_t>(VID_RID, 0);
+        if (SetupItemPtr target = owner && key != 0 ? owner->getReference(key) : nullptr)
+            touch(target->associatedChannel());
+    }
+    // a modifier finds its user through the chain above it: what a touched channel takes from is
+    // touched too
+    std::vector<SetupChannel*> sources;
+    for (std::size_t i = 0; i < work.size(); ++i) {
+        sources.clear();
+        work[i]->sourceChannels(sources);
+        for (SetupChannel* source : sources)
+            touch(source);
+    }
+    out.reserve(work.size());
+    for (SetupChannel* channel : work)
+        out.emplace_back(channel);
+    return true;
+}
+
+void MasterChannelModel::checkLinks() const
+{
+    std::string why;
+    for (const auto& c : channels_)
+        if (SetupChannel* channel = c.get(); channel && !channel->linksCurrent(why))
+            throw vork::InternalException(vork::String(L"Channel links out of date: ") + channel->getName()
+                + vork::String(L" (") + vork::String::fromUtf8(why.data(), why.size()) + vork::String(L")"));
 }
 
 // --- load repairs

@@ -11,6 +11,8 @@
 #include "trelliq/setup/setup_channel.h"
 #include "vork/model/model.h"
 
+struct SetupChanges;
+
 /// Rows are the channels, one column (the name). Embedded in the unified channel model. GUI thread.
 class MasterChannelModel final : public vork::Model, public SetupNodeListener, public SetupUpdateListener
 {
@@ -46,6 +48,20 @@ public:
 
     /// Emitted at the end of an update in which channels were created.
     vork::Signal<> channelsAdded;
+    /// The channels made since the last call (those channelsAdded announced), in the order made.
+    std::vector<vork::GuardedPtr<SetupChannel>> takeAdded();
+
+    /// Whether a moved stamp after mere additions refreshes only the channels they touched (on by
+    /// default; off refreshes every channel, as for any other change).
+    static void setIncrementalRefresh(bool on);
+    static bool incrementalRefresh();
+    /// Whether every refresh is followed by a comparison with what a full refresh would find; a
+    /// difference throws vork::InternalException. Off by default (tests turn it on).
+    static void setRefreshCheck(bool on);
+    static bool refreshCheck();
+    /// The comparison alone: throws vork::InternalException "Channel links out of date: ..." for the
+    /// first channel whose links a refresh now would change.
+    void checkLinks() const;
 
     /// The end of an update: announces new channels, refreshes the links when the setup's stamp
     /// moved and updates the channels from the roots, then announces a pending change.
@@ -70,8 +86,16 @@ private:
     void handleEquipGroupChanged(Equipment& equipment);
     void loadGroup(Equipment& equipment, SetupItem& item, std::uint16_t tid);
     void rebuildRows();
+    /// Rows for channels just appended to the record; false when they do not end the rows.
+    bool appendRows(const ChannelGroup& record, std::size_t count);
+    void noteNewChannel(SetupChannel* channel);
+    /// The channels whose links the additions can have changed; false when a full refresh is needed.
+    bool touchedChannels(const SetupChanges& changes, std::vector<vork::GuardedPtr<SetupChannel>>& out);
+    void refreshAllLinks(std::int64_t stamp);
     void removeDeletedChannels(ChannelGroup& record);
     void syncGroupChannels(ChannelGroup& record);
+    /// The common case of a sync: new items after the known ones; false when it is not that case.
+    bool appendTailChannels(ChannelGroup& record);
     void updateGroupChannelOrder(ChannelGroup& record);
     void repairReferences();
     void repairRawChannel(SetupChannel& text);
@@ -82,10 +106,15 @@ private:
     Setup* setup_;
     std::vector<std::unique_ptr<Equipment>> equipment_;
     std::vector<vork::GuardedPtr<SetupChannel>> channels_;
+    /// Made since the last takeAdded, and since the last refresh of links.
+    std::vector<vork::GuardedPtr<SetupChannel>> added_;
+    std::vector<vork::GuardedPtr<SetupChannel>> unlinked_;
     /// indexOf's rows by live channel, made again when rowsDirty_ (set by every change of channels_).
     mutable std::unordered_map<const SetupChannel*, int> rowOf_;
     mutable bool rowsDirty_ = true;
     bool channelsAddedPending_ = false;
+    /// After a load or a change of equipment every channel's links are read again.
+    bool fullRefreshDue_ = true;
     bool changedPending_ = false;
     std::int64_t lastChangeStamp_ = 0;
 };

@@ -47,6 +47,14 @@ public:
     EditingNotAllowedError();
 };
 
+/// The edits of a setup between two SetupModel::takeChanges calls when they only added items: the
+/// items made, in order, and the reference entries written inside them.
+struct SetupChanges
+{
+    std::vector<SetupItemPtr> inserted;
+    std::vector<SetupItemPtr> references;
+};
+
 /// An open setup. GUI thread only. Operations that write open an undo macro first (SetupUndoScope).
 /// The accessors of models that do not exist yet throw vork::InternalException "... not created yet.".
 class Setup
@@ -155,6 +163,13 @@ public:
     virtual void flushNodeEvents() = 0;
     /// The seen revision.
     virtual std::int64_t changeStamp() const = 0;
+    /// Moves the additions recorded since the last call into out and true; false with out empty when
+    /// only a full refresh is sound: an item was removed or moved, a value of an older item changed,
+    /// an undo or redo replayed, or nothing was recorded at all.
+    virtual bool takeChanges(SetupChanges& out) = 0;
+    /// Counts the edits that were more than additions of new items (removals, moves, values of older
+    /// items, replays); a consumer that saw the same count may place only what was added.
+    virtual std::uint64_t reshapeCount() const = 0;
     /// A read-only new setup of the same display type, made once.
     virtual std::shared_ptr<Setup> defaultSetupForComparison() = 0;
     virtual ShiftLightSetup& shiftLightSetup() = 0;

@@ -254,6 +254,30 @@ bool SetupChannel::recheckUnifiedChannel()
     return true;
 }
 
+void SetupChannel::readDependants(std::vector<vork::GuardedPtr<SetupChannel>>& out)
+{
+    Setup& setup = getSetup();
+    std::vector<SetupItemPtr> entries;
+    item_->referrers(entries);
+    for (const SetupItemPtr& entry : entries) {
+        SetupItemPtr owner = entry->parentItem();
+        if (!owner || owner->tid() != TID_OUTPUT || !isSourceKey(keyOf(*entry)))
+            continue;
+        vork::GuardedPtr<Channel> channel = setup.channelForItem(owner.get());
+        if (SetupChannel* dependant = channel ? channel->asSetupChannel() : nullptr)
+            out.emplace_back(dependant);
+    }
+}
+
+int SetupChannel::countSourceEntries()
+{
+    int sources = 0;
+    for (const SetupItemPtr& entry : referenceEntries(*item_))
+        if (isSourceKey(keyOf(*entry)))
+            ++sources;
+    return sources;
+}
+
 bool SetupChannel::refreshLinks(std::int64_t stamp)
 {
     if (linkStamp_ == stamp)
@@ -262,22 +286,9 @@ bool SetupChannel::refreshLinks(std::int64_t stamp)
     if (!item_->isValid())
         return false;
     const bool ownerChanged = recheckUnifiedChannel();
-    Setup& setup = getSetup();
-    std::vector<SetupItemPtr> entries;
-    item_->referrers(entries);
     std::vector<vork::GuardedPtr<SetupChannel>> dependants;
-    for (const SetupItemPtr& entry : entries) {
-        SetupItemPtr owner = entry->parentItem();
-        if (!owner || owner->tid() != TID_OUTPUT || !isSourceKey(keyOf(*entry)))
-            continue;
-        vork::GuardedPtr<Channel> channel = setup.channelForItem(owner.get());
-        if (SetupChannel* dependant = channel ? channel->asSetupChannel() : nullptr)
-            dependants.emplace_back(dependant);
-    }
-    int sources = 0;
-    for (const SetupItemPtr& entry : referenceEntries(*item_))
-        if (isSourceKey(keyOf(*entry)))
-            ++sources;
+    readDependants(dependants);
+    const int sources = countSourceEntries();
     const bool same = sources == sourceEntries_ && dependants.size() == dependants_.size()
         && std::equal(dependants.begin(), dependants.end(), dependants_.begin(),
             [](const auto& a, const auto& b) { return a && b && a->item() == b->item(); });
@@ -286,6 +297,55 @@ bool SetupChannel::refreshLinks(std::int64_t stamp)
     dependants_.swap(dependants);
     sourceEntries_ = sources;
     return true;
+}
+
+bool SetupChannel::linksCurrent(std::string& why)
+{
+    if (!item_->isValid())
+        return true;
+    // the owner a re-check would keep or find
+    Channel* held = unifiedChannel_.get();
+    auto* unified = dynamic_cast<UnifiedChannel*>(held);
+    if (!unified || !unified->contains(this)) {
+        UnifiedChannelModel* model = nullptr;
+        try {
+            model = &getSetup().channelModel();
+        } catch (const vork::InternalException&) {
+        }
+        SetupChannel* user = model ? findUserChannel() : nullptr;
+        Channel* expected = user ? model->findUnifiedChannel(*user) : nullptr;
+        if (expected != held) {
+            why = "owner";
+            return false;
+        }
+    }
+    std::vector<vork::GuardedPtr<SetupChannel>> dependants;
+    readDependants(dependants);
+    const bool same = dependants.size() == dependants_.size()
+        && std::equal(dependants.begin(), dependants.end(), dependants_.begin(),
+            [](const auto& a, const auto& b) { return a && b && a->item() == b->item(); });
+    if (!same) {
+        why = "dependants";
+        return false;
+    }
+    if (countSourceEntries() != sourceEntries_) {
+        why = "source entries";
+        return false;
+    }
+    return true;
+}
+
+void SetupChannel::sourceChannels(std::vector<SetupChannel*>& out)
+{
+    if (!item_->isValid())
+        return;
+    for (const SetupItemPtr& entry : referenceEntries(*item_)) {
+        if (!isSourceKey(keyOf(*entry)))
+            continue;
+        if (SetupItemPtr target = item_->getReference(keyOf(*entry)))
+            if (SetupChannel* source = target->associatedChannel())
+                out.push_back(source);
+    }
 }
 
 std::int8_t SetupChannel::modifierKind()

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "trelliq/setup/channel.h"
@@ -95,6 +96,11 @@ public:
     /// dropped; without one the setup's channel model is asked), re-reads the dependants and the
     /// number of source entries; true when any of them changed.
     bool refreshLinks(std::int64_t stamp);
+    /// Whether a link refresh now would find what the last one stored; else false and the part that
+    /// differs ("owner", "dependants", "source entries") in why. Changes nothing.
+    bool linksCurrent(std::string& why);
+    /// The channels of the items this one takes as sources (its entries with keys 1-64).
+    void sourceChannels(std::vector<SetupChannel*>& out);
     /// Output channels that use this channel as a source, as of the last link refresh.
     const std::vector<vork::GuardedPtr<SetupChannel>>& dependants() const { return dependants_; }
     /// The item's own reference entries with keys 1-64 at the last link refresh.
@@ -227,6 +233,8 @@ private:
     void refresh();
     bool wouldCircle(SetupItem* start);
     bool recheckUnifiedChannel();
+    void readDependants(std::vector<vork::GuardedPtr<SetupChannel>>& out);
+    int countSourceEntries();
     void upgradeCrossReferences();
     void storeSensorAsTemplate();
     bool restoreSensorTemplate(std::uint16_t type);

@@ -213,6 +213,7 @@ void SetupModel::init()
         afterCommand_
             = proxy_.afterUndoRedo.connect(static_cast<const vork::GuardedObject*>(nullptr), [this] {
                   seenRevision_ = proxy_.revision();
+                  noteReshaped(); // an undo or redo is followed by a full refresh
                   if (bracketDepth_ != 0)
                       replaying_ = true;
               });

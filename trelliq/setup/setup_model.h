@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "trelliq/setup/calbrin_undo_proxy.h"
@@ -105,6 +106,8 @@ public:
     bool deferredUpdates() const override { return deferredUpdates_; }
     void flushNodeEvents() override;
     std::int64_t changeStamp() const override { return seenRevision_; }
+    bool takeChanges(SetupChanges& out) override;
+    std::uint64_t reshapeCount() const override { return reshapes_; }
     std::shared_ptr<Setup> defaultSetupForComparison() override;
     ShiftLightSetup& shiftLightSetup() override;
     SetupCheckModel& setupCheckModel() override;
@@ -213,6 +216,10 @@ public:
 
     // --- called by the item tree
     void raiseEvent(const SetupNodeEvent& event);
+    /// A new, empty item was inserted (its values and children follow as events).
+    void noteAddedItem(SetupItemImpl& item);
+    /// A change that only a full refresh follows (replayed or copied subtrees, a retype).
+    void noteReshaped();
     void queueNodeEvent(const SetupNodeEvent& event);
     /// Beyond 128 nested deliveries: log, backup, message, fatal stop.
     void checkNotificationDepth();
@@ -275,6 +282,8 @@ private:
     SetupItemImpl* resolve(const CalbrinLocation& location);
     SetupGroupImpl* resolveGroup(const CalbrinLocation& location, std::uint16_t tid);
     void deliverQueue();
+    void recordChange(const SetupNodeEvent& event);
+    bool isAddedItem(SetupItemImpl* item) const;
     void detachTree();
     template <class F> void walkSetupListeners(F&& call);
     /// Runs an operation; when it throws after it moved the undo position (no macro of a caller open),
@@ -333,4 +342,12 @@ private:
     std::uint64_t creationTicks_ = 0;
     vork::MacroCommand* adjustValueMacro_ = nullptr;
     vork::Connection afterCommand_;
+    // the additions since the last takeChanges (see there); nothing is kept once a change reshaped
+    std::vector<SetupItemPtr> addedItems_;
+    std::vector<SetupItemPtr> addedReferences_;
+    std::unordered_set<const SetupItemImpl*> addedSet_;
+    bool changesRecorded_ = false;
+    bool onlyAdditions_ = true;
+    std::uint64_t reshapes_ = 0;
+    std::int64_t revisionAtTake_ = -1;
 };

@@ -170,15 +170,110 @@ void SetupModel::endInsert()
     runningBatchChecks_ = false;
 }
 
+// --- the record of additions
+
+namespace {
+
+/// More additions than this between two takes are not worth following one by one.
+constexpr std::size_t kMaxRecordedAdditions = 1 << 16;
+
+} // namespace
+
+bool SetupModel::isAddedItem(SetupItemImpl* item) const
+{
+    for (; item; item = item->groupImpl() ? item->groupImpl()->parentImpl() : nullptr)
+        if (addedSet_.count(item))
+            return true;
+    return false;
+}
+
+void SetupModel::noteReshaped()
+{
+    if (referenceIndex_)
+        referenceIndex_->forgetResolutions();
+    changesRecorded_ = true;
+    if (!onlyAdditions_)
+        return;
+    onlyAdditions_ = false;
+    ++reshapes_;
+    addedItems_.clear();
+    addedReferences_.clear();
+    addedSet_.clear();
+}
+
+void SetupModel::noteAddedItem(SetupItemImpl& item)
+{
+    changesRecorded_ = true;
+    if (!onlyAdditions_)
+        return;
+    if (addedItems_.size() >= kMaxRecordedAdditions) {
+        noteReshaped();
+        return;
+    }
+    addedItems_.emplace_back(&item);
+    addedSet_.insert(&item);
+}
+
+void SetupModel::recordChange(const SetupNodeEvent& event)
+{
+    changesRecorded_ = true;
+    if (!onlyAdditions_)
+        return;
+    if (event.flags & (NodeRemoved | NodeMoved)) {
+        noteReshaped();
+        return;
+    }
+    if ((event.flags & NodeItem) && (event.flags & NodeValueChanged)) {
+        auto* item = static_cast<SetupItemImpl*>(static_cast<SetupItem*>(event.node.get()));
+        if (!isAddedItem(item)) {
+            noteReshaped();
+            return;
+        }
+        if (item->isValid() && item->tid() == TID_REFERENCE) {
+            if (addedReferences_.size() >= kMaxRecordedAdditions)
+                noteReshaped();
+            else if (addedReferences_.empty() || addedReferences_.back().get() != item)
+                addedReferences_.emplace_back(item);
+        }
+    }
+    // an insertion into a group was noted item by item (noteAddedItem) or as reshaping
+}
+
+bool SetupModel::takeChanges(SetupChanges& out)
+{
+    // nothing written since the last take: a stamp that moved only caught up with writes seen then
+    const bool caughtUp = !changesRecorded_ && proxy_.revision() == revisionAtTake_;
+    const bool additions = (changesRecorded_ && onlyAdditions_) || caughtUp;
+    revisionAtTake_ = proxy_.revision();
+    if (additions) {
+        out.inserted.swap(addedItems_);
+        out.references.swap(addedReferences_);
+    } else {
+        out.inserted.clear();
+        out.references.clear();
+    }
+    addedItems_.clear();
+    addedReferences_.clear();
+    addedSet_.clear();
+    changesRecorded_ = false;
+    onlyAdditions_ = true;
+    return additions;
+}
+
 // --- the queue
 
 void SetupModel::raiseEvent(const SetupNodeEvent& event)
 {
+    recordChange(event);
     if ((event.flags & NodeItem) && (event.flags & NodeValueChanged)) {
         auto* item = static_cast<SetupItemImpl*>(static_cast<SetupItem*>(event.node.get()));
         if (item->isValid() && item->tid() == TID_REFERENCE && referenceIndex_)
             referenceIndex_->update(*item);
+        if (referenceIndex_)
+            referenceIndex_->valueWritten(*item);
     }
+    if ((event.flags & (NodeRemoved | NodeMoved)) && referenceIndex_)
+        referenceIndex_->forgetResolutions();
     if (bracketDepth_ > 0)
         queueNodeEvent(event);
     else

@@ -4,6 +4,7 @@
 #include "trelliq/setup/internal/setup_tree.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 #include "trelliq/setup/setup_model.h"
@@ -44,9 +45,26 @@ template <class Ptr> void bury(std::vector<Ptr>& children)
 
 // --- SetupItemImpl
 
+namespace {
+
+std::atomic<std::uint64_t> writeClock { 0 };
+
+} // namespace
+
+void SetupItemImpl::noteWritten()
+{
+    written_ = ++writeClock;
+}
+
+std::uint64_t SetupItemImpl::stampNow()
+{
+    return ++writeClock;
+}
+
 SetupItemImpl::SetupItemImpl(SetupGroupImpl* group, StoreItem* storeItem)
     : group_(group)
     , store_(storeItem)
+    , written_(++writeClock)
 {
     if (!group)
         throw vork::InternalException(vork::translate("SetupItemImpl must have a parent."));
@@ -286,6 +304,8 @@ SetupItemPtr SetupItemImpl::getReference(std::uint16_t rid)
     SetupModel* m = model();
     if (!store_ || !m)
         return nullptr;
+    if (ReferenceIndex* index = m->referenceIndex())
+        return index->resolve(*this, rid);
     return m->itemForStoreItem(CBX_getReference(store_, rid));
 }
 
@@ -374,7 +394,12 @@ SetupItemPtr SetupItemImpl::findLocalUInt16(std::uint16_t tid, std::uint16_t vid
 SetupItemPtr SetupItemImpl::findShallowUtf8(std::uint16_t tid, std::uint16_t vid, const std::string& text)
 {
     SetupModel* m = model();
-    return store_ && m ? m->itemForStoreItem(CBX_findShallowUtf8(store_, tid, vid, text.c_str())) : nullptr;
+    if (!store_ || !m)
+        return nullptr;
+    SetupItemPtr found;
+    if (ReferenceIndex* index = m->referenceIndex(); index && index->findChild(*this, tid, vid, text, found))
+        return found;
+    return m->itemForStoreItem(CBX_findShallowUtf8(store_, tid, vid, text.c_str()));
 }
 
 SetupItemPtr SetupItemImpl::findShallowUtf16(std::uint16_t tid, std::uint16_t vid, const vork::String& text)
@@ -382,6 +407,10 @@ SetupItemPtr SetupItemImpl::findShallowUtf16(std::uint16_t tid, std::uint16_t vi
     SetupModel* m = model();
     if (!store_ || !m)
         return nullptr;
+    SetupItemPtr found;
+    if (ReferenceIndex* index = m->referenceIndex();
+        index && index->findChild(*this, tid, vid, vork::toUtf8(text), found))
+        return found;
     const std::u16string wide = clbrn::toStoreUtf16(text);
     return m->itemForStoreItem(CBX_findShallowUtf16(store_, tid, vid, wide.c_str()));
 }
@@ -567,6 +596,8 @@ void SetupItemImpl::retype(std::uint16_t tid)
     SetupGroupImpl* own = group_;
     if (!own || own->tid() == tid)
         return;
+    if (SetupModel* m = model())
+        m->noteReshaped();
     CBX_changeTid(store_, tid);
     SetupItemImpl* parent = own->parentImpl();
     if (!parent) {
@@ -645,6 +676,7 @@ void SetupItemImpl::expire()
                 index->remove(*item);
             item->entry_.reset();
         }
+        item->resolved_.clear();
         item->store_ = nullptr;
         for (auto& g : item->groups_)
             for (auto& child : g->items_)
@@ -660,6 +692,7 @@ void SetupItemImpl::detach()
         SetupItemImpl* item = pending.back();
         pending.pop_back();
         item->entry_.reset();
+        item->resolved_.clear();
         item->store_ = nullptr;
         for (auto& g : item->groups_) {
             g->detach();
@@ -789,6 +822,9 @@ SetupItemPtr SetupGroupImpl::insert(int index)
     StoreItem* store = CBX_getItem(parent, tid_, static_cast<std::uint32_t>(at));
     vork::RCPtr<SetupItemImpl> item(new SetupItemImpl(this, store));
     items_.insert(items_.begin() + at, item);
+    model_->noteAddedItem(*item);
+    if (tid_ == TID_REFERENCE && parent_)
+        parent_->noteWritten(); // its references resolve anew
     raise(NodeInserted);
     return SetupItemPtr(item.get());
 }
@@ -867,6 +903,9 @@ void SetupGroupImpl::loadRange(int first, int last)
     StoreItem* parent = parentStore();
     if (!parent || first < 0 || first > size() || last < first)
         return;
+    // whole subtrees arrive without events of their own
+    if (model_)
+        model_->noteReshaped();
     std::vector<std::uint16_t> scratch;
     for (int i = first; i <= last; ++i) {
         vork::RCPtr<SetupItemImpl> child = wrap(i);

@@ -64,7 +64,7 @@ UnifiedChannelModelTraits::UnifiedChannelModelTraits()
 UnifiedChannelModel::UnifiedChannelModel(Setup& setup)
     : master_(std::make_unique<MasterChannelModel>(setup))
 {
-    master_->channelsAdded.connect(this, &UnifiedChannelModel::regroup);
+    master_->channelsAdded.connect(this, &UnifiedChannelModel::placeAdded);
     setup.addSetupListener(this);
 }
 
@@ -122,6 +122,8 @@ void UnifiedChannelModel::loadGrouped()
 
 void UnifiedChannelModel::regroup()
 {
+    placedAtReshape_ = setup().reshapeCount();
+    master_->takeAdded();
     {
         vork::SignalBlocker changed(dataChanged);
         vork::SignalBlocker inserted(rowsInserted);
@@ -142,6 +144,37 @@ void UnifiedChannelModel::regroup()
                 channel->update();
     }
     markChanged();
+}
+
+void UnifiedChannelModel::placeAdded()
+{
+    if (loading_ || !MasterChannelModel::incrementalRefresh() || setup().reshapeCount() != placedAtReshape_) {
+        regroup();
+        return;
+    }
+    std::vector<vork::GuardedPtr<SetupChannel>> added = master_->takeAdded();
+    // in row order, as regroup meets them
+    std::vector<std::pair<int, vork::GuardedPtr<SetupChannel>>> ordered;
+    for (auto& c : added)
+        if (c)
+            ordered.emplace_back(master_->indexOf(c), std::move(c));
+    std::stable_sort(ordered.begin(), ordered.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    {
+        vork::SignalBlocker changed(dataChanged);
+        vork::SignalBlocker inserted(rowsInserted);
+        SetupUndoScope scope(setup(), SetupUndoScope::Immediate);
+        for (const auto& entry : ordered)
+            if (SetupChannel* channel = entry.second.get())
+                placeChannel(*channel);
+    }
+    refreshDirty();
+    markChanged();
+    if (MasterChannelModel::refreshCheck())
+        for (const auto& c : master_->channels())
+            if (SetupChannel* channel = c.get(); channel && !channel->isSubordinate() && !unifiedFor(*channel))
+                throw vork::InternalException(
+                    vork::String(L"Channel without a row after placing the new ones: ") + channel->getName());
 }
 
 UnifiedChannel* UnifiedChannelModel::placeChannel(SetupChannel& channel)

@@ -70,6 +70,10 @@ public:
     void loadGrouped();
     /// Places every stored channel that has no row yet, then updates every row.
     void regroup();
+    /// After mere additions (the setup's reshape count as at the last placing) places only the
+    /// channels the master made since; otherwise regroup. With the master's refresh check on, a
+    /// stored channel left without a row throws vork::InternalException.
+    void placeAdded();
     /// Destroys the rows, then the master's channels (the document's teardown).
     void clear();
 
@@ -173,6 +177,8 @@ private:
     std::int32_t updateDepth_ = 0;
     bool changedPending_ = false;
     std::vector<SetupChannel*> placing_;
+    /// The setup's reshape count at the last regroup.
+    std::uint64_t placedAtReshape_ = ~std::uint64_t(0);
     // the rows each channel was made a member of (a superset of those holding it), and the rows in rows_
     std::unordered_multimap<const SetupChannel*, UnifiedChannel*> memberRows_;
     std::unordered_set<const UnifiedChannel*> listed_;

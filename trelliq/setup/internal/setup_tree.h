@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "trelliq/setup/setup_node.h"
@@ -81,6 +83,21 @@ struct ReferenceEntry
     bool indexed = false;
 };
 
+/// A remembered resolution of one of an item's references. It holds while the reference item and
+/// the target were not written since (write stamps), no value with the key was written anywhere
+/// (key writes), and nothing moved, was retyped or replayed (epoch).
+struct ResolvedReference
+{
+    std::uint16_t rid = 0;
+    const SetupItemImpl* entry = nullptr;
+    SetupItemPtr target; ///< null when nothing matched
+    std::uint64_t at = 0;
+    std::uint16_t keyVid = 0;
+    std::uint32_t keyHash = 0;
+    std::uint32_t keyWrites = 0;
+    std::uint64_t epoch = 0;
+};
+
 /// All complete reference entries of a setup, in 2048 buckets by the low 11 bits of the key hash.
 class ReferenceIndex
 {
@@ -94,6 +111,20 @@ public:
     /// The reference entries whose reference resolves to the item, in bucket order.
     void referrers(SetupItemImpl& target, std::vector<SetupItemPtr>& out);
     const std::vector<std::uint16_t>& keyVids() const { return keyVids_; }
+    /// A value of the item was written or deleted: resolutions by a key it now holds are stale.
+    void valueWritten(SetupItemImpl& item);
+    /// Something moved, was removed, retyped or replayed: every remembered resolution is stale.
+    void forgetResolutions()
+    {
+        ++epoch_;
+        childIndexes_.clear();
+    }
+    /// The answer of a shallow find under parent for children of type tid whose text value vid is
+    /// text (UTF-8) into out; false when the index cannot tell (a small group, several matches).
+    bool findChild(
+        SetupItemImpl& parent, std::uint16_t tid, std::uint16_t vid, const std::string& text, SetupItemPtr& out);
+    /// The item's reference rid, remembered while it holds (see ResolvedReference).
+    SetupItemPtr resolve(SetupItemImpl& owner, std::uint16_t rid);
     /// XXH32 (seed 0) of the key value: UTF-8 text without terminator for variable-size ids, else
     /// the bytes; 0 for an empty or missing value.
     static std::uint32_t keyHash(StoreItem* item, std::uint16_t vid);
@@ -101,8 +132,23 @@ public:
 private:
     void unlink(ReferenceEntry& entry);
 
+    std::uint32_t keyWrites(std::uint16_t vid, std::uint32_t hash) const;
+
+    /// The children of one type of an item by the hash of one text value; an entry may be stale
+    /// (written since), never missing.
+    struct ChildIndex
+    {
+        std::uint16_t tid = 0;
+        std::uint16_t vid = 0;
+        std::unordered_multimap<std::uint32_t, SetupItemImpl*> byHash;
+    };
+    std::unordered_map<const SetupItemImpl*, std::vector<ChildIndex>> childIndexes_;
+
     std::array<std::vector<ReferenceEntry*>, kBuckets> buckets_;
     std::vector<std::uint16_t> keyVids_;
+    /// Writes of each key value by (vid << 32 | hash).
+    std::unordered_map<std::uint64_t, std::uint32_t> keyWrites_;
+    std::uint64_t epoch_ = 0;
 };
 
 class SetupItemImpl final : public SetupItem
@@ -197,6 +243,11 @@ public:
     /// The document, or null once the tree was detached.
     SetupModel* model() const;
     std::unique_ptr<ReferenceEntry>& indexEntry() { return entry_; }
+    /// Stamps from one process-wide clock: made or last written.
+    std::uint64_t written() const { return written_; }
+    void noteWritten();
+    static std::uint64_t stampNow();
+    std::vector<ResolvedReference>& resolved() { return resolved_; }
     void raise(std::uint32_t flags);
 
 protected:
@@ -214,6 +265,8 @@ private:
     std::vector<vork::RCPtr<SetupGroupImpl>> groups_; ///< sorted by type id
     ListenerList<SetupNodeListener> listeners_;
     std::unique_ptr<ReferenceEntry> entry_;
+    std::uint64_t written_;
+    std::vector<ResolvedReference> resolved_;
 };
 
 class SetupGroupImpl final : public SetupGroup
