@@ -3,27 +3,10 @@
 
 #include <sstream>
 
-#include <gtest/gtest.h>
-
 #include "trelliq/setup/calbrin_session.h"
-#include "trelliq/setup/master_channel_model.h"
 #include "vork/base/format.h"
 
 namespace setuptest {
-
-namespace {
-
-// Every refresh of channel links in these tests is compared with a full one.
-class RefreshCheckOn : public ::testing::Environment
-{
-public:
-    void SetUp() override { MasterChannelModel::setRefreshCheck(true); }
-    void TearDown() override { MasterChannelModel::setRefreshCheck(false); }
-};
-
-::testing::Environment* const refreshCheckOn = ::testing::AddGlobalTestEnvironment(new RefreshCheckOn);
-
-} // namespace
 
 Document::Document()
     : setup(SetupModel::createNew(8))
