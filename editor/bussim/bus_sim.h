@@ -96,7 +96,10 @@ struct BusSimResult
     /// Set by the caller: false only counts the lost frames (lostFrameCount) instead of listing them.
     bool listLostFrames = true;
 
-    std::vector<BusSimInstance> instances; ///< instance k of message m at k * M + m
+    /// Instance records, message by message: message m's at instanceStart[m] up to instanceStart[m + 1],
+    /// as many as it can release before the end time (at most K). Read them through Instance().
+    std::vector<BusSimInstance> instances;
+    std::vector<std::size_t> instanceStart; ///< M + 1 entries once a run has sized the records
     std::vector<std::uint32_t> receptionTimes; ///< per instance and node: when received, 0 when not
     std::vector<std::uint32_t> processingEnds; ///< per instance and node: when processed, 0 when skipped
     std::vector<BusSimCounter> preparation; ///< per message: next to prepare, last released
@@ -108,11 +111,23 @@ struct BusSimResult
     std::size_t lostFrameCount = 0; ///< frames lost in the last run, listed or not
     std::vector<BusSimLateFrame> lateFrames; ///< appended to
 
-    BusSimInstance& Instance(std::uint32_t k, std::uint32_t m) { return instances[k * messageCount + m]; }
+    /// The records kept for message m: its instances 0 to RecordedInstances(m) - 1.
+    std::uint32_t RecordedInstances(std::uint32_t m) const
+    {
+        return m + 1 < instanceStart.size()
+            ? static_cast<std::uint32_t>(instanceStart[m + 1] - instanceStart[m])
+            : 0;
+    }
+    /// Instance k of message m, for any k: one without a record was never released and reads as untouched.
     const BusSimInstance& Instance(std::uint32_t k, std::uint32_t m) const
     {
-        return instances[k * messageCount + m];
+        static const BusSimInstance untouched;
+        return k < RecordedInstances(m) ? instances[instanceStart[m] + k] : untouched;
     }
+    /// The record of instance k of message m to fill; k below RecordedInstances(m).
+    BusSimInstance& Record(std::uint32_t k, std::uint32_t m) { return instances[instanceStart[m] + k]; }
+    /// Sizes the records, counts[m] untouched ones for message m (one count per message).
+    void AssignInstances(const std::vector<std::uint32_t>& counts);
     // Only with keepStationTimes.
     std::uint32_t& ReceptionTime(std::uint32_t k, std::uint32_t m, std::uint32_t n)
     {
@@ -154,6 +169,10 @@ std::uint64_t BusSimGcd(std::uint64_t a, std::uint64_t b);
 
 /// Frees every message and its receive times.
 void BusSimFreeMessages(BusSimMessageSet& set);
+/// How many instances of the message a run of end time endTime releases at most, at most k: one more
+/// than the largest index released before endTime, 0 when none is.
+std::uint32_t BusSimReleasedInstances(const BusSimMessage& message, std::uint32_t endTime, std::uint32_t k);
+
 /// Frees the instance records, their per-node times and the counters (not the timeline or the lists).
 void BusSimFreeResult(BusSimResult& result);
 
