@@ -251,6 +251,9 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
                 }
             }
         }
+        // Read once: freed at once, so that the sendings and chart values of the next records reuse the
+        // memory instead of adding to the peak.
+        sim.FreeInstances(k);
         ++k;
     }
     BusSimFreeResult(sim);

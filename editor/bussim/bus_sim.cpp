@@ -28,6 +28,12 @@ std::optional<std::int64_t> cycleLcm(const BusSimMessageSet& set)
     return lcm;
 }
 
+/// Frees a vector's memory (clear() and assigning {} keep it).
+template <typename T> void releaseSimVector(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+
 enum class Activity { idle, preparing, processing };
 
 struct Node
@@ -319,8 +325,8 @@ void Kernel::BusSimInit()
         mResult.processingEnds.assign(stationRecords, 0);
         mLost = {};
     } else {
-        mResult.receptionTimes = {};
-        mResult.processingEnds = {};
+        releaseSimVector(mResult.receptionTimes);
+        releaseSimVector(mResult.processingEnds);
         mLost.assign((static_cast<std::size_t>(mK) + 63) / 64 * static_cast<std::size_t>(mM)
                 * static_cast<std::size_t>(mN),
             0);
@@ -714,11 +720,12 @@ std::uint32_t BusSimReleasedInstances(const BusSimMessage& message, std::uint32_
 
 void BusSimResult::AssignInstances(const std::vector<std::uint32_t>& counts)
 {
-    instanceStart.assign(counts.size() + 1, 0);
-    for (std::size_t m = 0; m < counts.size(); ++m)
-        instanceStart[m + 1] = instanceStart[m] + counts[m];
-    instances.assign(instanceStart.back(), BusSimInstance {});
+    instances.resize(counts.size());
     instances.shrink_to_fit();
+    for (std::size_t m = 0; m < counts.size(); ++m) {
+        instances[m].assign(counts[m], BusSimInstance {});
+        instances[m].shrink_to_fit();
+    }
 }
 
 std::uint32_t BusSimHyperperiod(const BusSimMessageSet& set, std::uint16_t& instanceCount)
@@ -783,13 +790,13 @@ void BusSimFreeMessages(BusSimMessageSet& set)
 
 void BusSimFreeResult(BusSimResult& result)
 {
-    result.instances = {};
-    result.instanceStart = {};
-    result.receptionTimes = {};
-    result.processingEnds = {};
-    result.preparation = {};
-    result.transmission = {};
-    result.reception = {};
+    // Swapped with empty vectors: assigning {} would keep the memory.
+    releaseSimVector(result.instances);
+    releaseSimVector(result.receptionTimes);
+    releaseSimVector(result.processingEnds);
+    releaseSimVector(result.preparation);
+    releaseSimVector(result.transmission);
+    releaseSimVector(result.reception);
 }
 
 } // namespace editor

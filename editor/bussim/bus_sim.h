@@ -96,10 +96,9 @@ struct BusSimResult
     /// Set by the caller: false only counts the lost frames (lostFrameCount) instead of listing them.
     bool listLostFrames = true;
 
-    /// Instance records, message by message: message m's at instanceStart[m] up to instanceStart[m + 1],
-    /// as many as it can release before the end time (at most K). Read them through Instance().
-    std::vector<BusSimInstance> instances;
-    std::vector<std::size_t> instanceStart; ///< M + 1 entries once a run has sized the records
+    /// Instance records per message: instance k of message m at instances[m][k], for the instances the
+    /// message can release before the end time (at most K). Read them through Instance().
+    std::vector<std::vector<BusSimInstance>> instances;
     std::vector<std::uint32_t> receptionTimes; ///< per instance and node: when received, 0 when not
     std::vector<std::uint32_t> processingEnds; ///< per instance and node: when processed, 0 when skipped
     std::vector<BusSimCounter> preparation; ///< per message: next to prepare, last released
@@ -114,20 +113,24 @@ struct BusSimResult
     /// The records kept for message m: its instances 0 to RecordedInstances(m) - 1.
     std::uint32_t RecordedInstances(std::uint32_t m) const
     {
-        return m + 1 < instanceStart.size()
-            ? static_cast<std::uint32_t>(instanceStart[m + 1] - instanceStart[m])
-            : 0;
+        return m < instances.size() ? static_cast<std::uint32_t>(instances[m].size()) : 0;
     }
     /// Instance k of message m, for any k: one without a record was never released and reads as untouched.
     const BusSimInstance& Instance(std::uint32_t k, std::uint32_t m) const
     {
         static const BusSimInstance untouched;
-        return k < RecordedInstances(m) ? instances[instanceStart[m] + k] : untouched;
+        return k < RecordedInstances(m) ? instances[m][k] : untouched;
     }
     /// The record of instance k of message m to fill; k below RecordedInstances(m).
-    BusSimInstance& Record(std::uint32_t k, std::uint32_t m) { return instances[instanceStart[m] + k]; }
+    BusSimInstance& Record(std::uint32_t k, std::uint32_t m) { return instances[m][k]; }
     /// Sizes the records, counts[m] untouched ones for message m (one count per message).
     void AssignInstances(const std::vector<std::uint32_t>& counts);
+    /// Frees message m's records once read: its instances read as untouched from then on.
+    void FreeInstances(std::uint32_t m)
+    {
+        if (m < instances.size())
+            std::vector<BusSimInstance>().swap(instances[m]);
+    }
     // Only with keepStationTimes.
     std::uint32_t& ReceptionTime(std::uint32_t k, std::uint32_t m, std::uint32_t n)
     {

@@ -228,9 +228,10 @@ void expectSameAsReference(const BusSimMessageSet& set, std::uint32_t capacity, 
         EXPECT_GT(expected.lateFrames.size(), 1u) << "the set has no late frame";
     }
     if (shape->expectBlocked && !set.bufferReplacement) {
-        EXPECT_TRUE(std::any_of(expected.instances.begin(), expected.instances.end(),
-            [](const BusSimInstance& i) { return i.blockingStart != 0xFFFFFFFFu; }))
-            << "no instance is blocked";
+        const std::vector<BusSimInstance> all = everyInstance(expected);
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const BusSimInstance& i) {
+            return i.blockingStart != 0xFFFFFFFFu;
+        })) << "no instance is blocked";
     }
 }
 

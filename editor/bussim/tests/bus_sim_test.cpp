@@ -176,7 +176,7 @@ TEST(BusSim, RecordsKeptPerMessageUpToItsReleases)
     EXPECT_EQ(result.RecordedInstances(0), 10u);
     EXPECT_EQ(result.RecordedInstances(1), 1u);
     EXPECT_EQ(result.RecordedInstances(2), 0u);
-    EXPECT_EQ(result.instances.size(), 11u);
+    EXPECT_EQ(result.instances.size(), 3u);
     EXPECT_EQ(result.Instance(9, 0).release, 90u);
     EXPECT_EQ(result.Instance(0, 1).transmissionEnd, 5u); // after message 0's first frame
     // Beyond the records an instance reads as never released.
@@ -187,12 +187,24 @@ TEST(BusSim, RecordsKeptPerMessageUpToItsReleases)
         EXPECT_EQ(none.blockingStart, 0xFFFFFFFFu);
         EXPECT_FALSE(none.blocked);
     }
-    // Rerun into the same result: the records are sized afresh.
-    result.Record(0, 0).release = 77;
+    // A message's records freed once read.
+    result.FreeInstances(0);
+    result.FreeInstances(7); // no such message
+    EXPECT_EQ(result.RecordedInstances(0), 0u);
+    EXPECT_EQ(result.instances[0].capacity(), 0u); // the memory goes back, not only the size
+    EXPECT_EQ(result.Instance(9, 0).release, 0u);
+    EXPECT_EQ(result.RecordedInstances(1), 1u);
+    // Rerun into the same result: the records are sized and filled afresh.
+    result.Record(0, 1).release = 77;
+    BusSimRun(set, result);
+    EXPECT_EQ(result.RecordedInstances(0), 10u);
+    EXPECT_EQ(result.Instance(9, 0).release, 90u);
+    EXPECT_EQ(result.Instance(0, 1).release, 0u);
+    EXPECT_EQ(result.Instance(0, 1).transmissionEnd, 5u);
     BusSimRun(setOf(2, { message(0x10, 0, 10, { 0, 1 }, 0, 2) }), result);
     EXPECT_EQ(result.RecordedInstances(0), 1u);
     EXPECT_EQ(result.RecordedInstances(1), 0u);
-    EXPECT_EQ(result.Instance(0, 0).release, 0u);
+    EXPECT_EQ(result.instances.size(), 1u);
     EXPECT_EQ(result.Instance(0, 0).transmissionEnd, 3u);
     EXPECT_EQ(BusSimResult {}.Instance(0, 0).transmissionEnd, 0u); // before any run
 }
@@ -234,7 +246,7 @@ TEST(BusSim, ReleasesBeyondTheRecordsAreLeftOut)
     // Records up to K for the burst message, one for the other (released at 0 only).
     EXPECT_EQ(result.RecordedInstances(0), 5u);
     EXPECT_EQ(result.RecordedInstances(1), 1u);
-    EXPECT_EQ(result.instances.size(), 6u);
+    EXPECT_EQ(result.instances.size(), 2u);
 }
 
 TEST(BusSim, LowerIdentifierWinsAndTheNextFrameFollowsAtOnce)
@@ -371,6 +383,11 @@ TEST(BusSim, RunStartsFromAFreshStateAndFreeReleasesTheRecords)
 
     BusSimFreeResult(result);
     EXPECT_TRUE(result.instances.empty());
+    // Freed, not only emptied.
+    EXPECT_EQ(result.instances.capacity(), 0u);
+    EXPECT_EQ(result.receptionTimes.capacity(), 0u);
+    EXPECT_EQ(result.processingEnds.capacity(), 0u);
+    EXPECT_EQ(result.reception.capacity(), 0u);
     EXPECT_EQ(result.RecordedInstances(0), 0u);
     EXPECT_TRUE(result.receptionTimes.empty());
     EXPECT_TRUE(result.reception.empty());
