@@ -167,15 +167,14 @@ double BusSimCycleLcm(const BusSimMessageSet& set, double divisor);
 std::uint64_t BusSimReleaseTime(const BusSimMessage& message, std::uint32_t k);
 /// The last instance released at or before t; none before the offset.
 std::optional<std::uint32_t> BusSimInstanceAt(const BusSimMessage& message, std::uint32_t t);
+/// How many instances of the message a run of end time endTime releases at most, at most k: one more
+/// than the largest index released before endTime, 0 when none is.
+std::uint32_t BusSimReleasedInstances(const BusSimMessage& message, std::uint32_t endTime, std::uint32_t k);
 /// Greatest common divisor.
 std::uint64_t BusSimGcd(std::uint64_t a, std::uint64_t b);
 
 /// Frees every message and its receive times.
 void BusSimFreeMessages(BusSimMessageSet& set);
-/// How many instances of the message a run of end time endTime releases at most, at most k: one more
-/// than the largest index released before endTime, 0 when none is.
-std::uint32_t BusSimReleasedInstances(const BusSimMessage& message, std::uint32_t endTime, std::uint32_t k);
-
 /// Frees the instance records, their per-node times and the counters (not the timeline or the lists).
 void BusSimFreeResult(BusSimResult& result);
 
