@@ -105,11 +105,16 @@ std::uint64_t SimulationHash(const editor::BusSimResult& r)
     for (std::uint64_t v : { std::uint64_t { r.instanceCount }, std::uint64_t { r.messageCount },
              std::uint64_t { r.nodeCount }, std::uint64_t { r.endTime } })
         h.Add(v);
-    for (const editor::BusSimInstance& i : r.instances)
-        for (std::uint64_t v : { std::uint64_t { i.release }, std::uint64_t { i.bufferRequest },
-                 std::uint64_t { i.bufferEntry }, std::uint64_t { i.transmissionEnd },
-                 std::uint64_t { i.blockingStart }, std::uint64_t { i.blockingEnd }, std::uint64_t { i.blocked } })
-            h.Add(v);
+    // Every instance of every message in the order k x M + m, those without a record as untouched.
+    for (std::uint32_t k = 0; k < r.instanceCount; ++k)
+        for (std::uint32_t m = 0; m < r.messageCount; ++m) {
+            const editor::BusSimInstance& i = r.Instance(k, m);
+            for (std::uint64_t v : { std::uint64_t { i.release }, std::uint64_t { i.bufferRequest },
+                     std::uint64_t { i.bufferEntry }, std::uint64_t { i.transmissionEnd },
+                     std::uint64_t { i.blockingStart }, std::uint64_t { i.blockingEnd },
+                     std::uint64_t { i.blocked } })
+                h.Add(v);
+        }
     for (const std::vector<std::uint32_t>* times : { &r.receptionTimes, &r.processingEnds }) {
         h.Add(static_cast<std::uint64_t>(times->size()));
         for (std::uint32_t t : *times)

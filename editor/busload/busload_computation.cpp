@@ -204,7 +204,7 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
     std::vector<std::uint32_t> sent(recordCount, 0);
     std::size_t allSent = 0;
     for (std::size_t m = 0; m < recordCount; ++m) {
-        while (sent[m] < sim.instanceCount
+        while (sent[m] < sim.RecordedInstances(static_cast<std::uint32_t>(m))
             && sim.Instance(sent[m], static_cast<std::uint32_t>(m)).transmissionEnd != 0)
             ++sent[m];
         allSent += sent[m];
@@ -224,8 +224,9 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
             result.mLatencyChart.ReserveValues(sent[k]);
             result.mTxDelayChart.ReserveValues(sent[k]);
         }
-        for (std::uint32_t i = 0; i < sim.instanceCount; ++i) {
-            BusSimInstance& entry = sim.Instance(i, k);
+        const std::uint32_t recorded = sim.RecordedInstances(k);
+        for (std::uint32_t i = 0; i < recorded; ++i) {
+            BusSimInstance& entry = sim.Record(i, k);
             if (entry.transmissionEnd == 0)
                 break;
             const std::uint32_t start = entry.transmissionEnd - record.transmitTime;
@@ -250,6 +251,9 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
                 }
             }
         }
+        // Read once: freed at once, so that the sendings and chart values of the next records reuse the
+        // memory instead of adding to the peak.
+        sim.FreeInstances(k);
         ++k;
     }
     BusSimFreeResult(sim);

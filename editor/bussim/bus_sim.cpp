@@ -28,6 +28,12 @@ std::optional<std::int64_t> cycleLcm(const BusSimMessageSet& set)
     return lcm;
 }
 
+/// Frees a vector's memory (clear() and assigning {} keep it).
+template <typename T> void releaseSimVector(std::vector<T>& v)
+{
+    std::vector<T>().swap(v);
+}
+
 enum class Activity { idle, preparing, processing };
 
 struct Node
@@ -230,8 +236,7 @@ private:
         const std::int32_t k = Transmission(m).next;
         mCandidates.Assign(Rank(m),
             Preparation(m).Waiting() && Recorded(k)
-                && mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m))
-                        .blockingStart
+                && mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).blockingStart
                     == kNone);
     }
 
@@ -306,17 +311,22 @@ void Kernel::BusSimInit()
     mM = mResult.messageCount;
     mN = mResult.nodeCount;
 
-    const std::size_t records = static_cast<std::size_t>(mK) * static_cast<std::size_t>(mM);
-    mResult.instances.assign(records, BusSimInstance {});
-    const std::size_t stationRecords = records * static_cast<std::size_t>(mN);
+    // Only instances released before the end time are ever touched: each message keeps records for
+    // those alone (a message of a long cycle needs far fewer than K).
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(mM));
+    for (std::size_t i = 0; i < counts.size(); ++i)
+        counts[i] = BusSimReleasedInstances(mSet.messages[i], mResult.endTime, k);
+    mResult.AssignInstances(counts);
+    const std::size_t stationRecords
+        = static_cast<std::size_t>(mK) * static_cast<std::size_t>(mM) * static_cast<std::size_t>(mN);
     mKeepTimes = mResult.keepStationTimes;
     if (mKeepTimes) {
         mResult.receptionTimes.assign(stationRecords, 0);
         mResult.processingEnds.assign(stationRecords, 0);
         mLost = {};
     } else {
-        mResult.receptionTimes = {};
-        mResult.processingEnds = {};
+        releaseSimVector(mResult.receptionTimes);
+        releaseSimVector(mResult.processingEnds);
         mLost.assign((static_cast<std::size_t>(mK) + 63) / 64 * static_cast<std::size_t>(mM)
                 * static_cast<std::size_t>(mN),
             0);
@@ -466,7 +476,7 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
     const int m = mBusMessage;
     const std::int32_t k = Transmission(m).next;
     if (!Recorded(k)
-        || mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd
+        || mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd
             != now)
         return;
     const auto uk = static_cast<std::uint32_t>(k);
@@ -509,7 +519,7 @@ void Kernel::BusSimLoadBuffer(std::uint32_t now)
         if (!Recorded(k))
             return;
         BusSimInstance& instance
-            = mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
+            = mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
         ++Transmission(m).last;
         instance.bufferEntry = now;
         SetBuffer(n, m);
@@ -534,7 +544,7 @@ void Kernel::ReleaseMessage(int m, std::uint32_t now, std::int64_t known)
     }
     if (due && Recorded(static_cast<std::int32_t>(*k))) {
         ++Preparation(m).last;
-        mResult.Instance(*k, static_cast<std::uint32_t>(m)).release = now;
+        mResult.Record(*k, static_cast<std::uint32_t>(m)).release = now;
         UpdateOwnJob(m);
         UpdateCandidate(m);
     }
@@ -581,7 +591,7 @@ void Kernel::BusSimScheduleNodes(std::uint32_t now)
             const std::int32_t k = Preparation(m).next;
             if (!Recorded(k))
                 return;
-            BusSimInstance& instance = mResult.Instance(static_cast<std::uint32_t>(k), um);
+            BusSimInstance& instance = mResult.Record(static_cast<std::uint32_t>(k), um);
             if (b >= 0) {
                 if (b != mBusMessage && Id(b) > Id(m))
                     instance.blocked = true;
@@ -632,7 +642,7 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     const int winner = buffered < 0 ? -1 : mByBufferRank[static_cast<std::size_t>(buffered)];
 
     if (candidate >= 0 && (winner < 0 || Id(candidate) < Id(winner))) {
-        BusSimInstance& instance = mResult.Instance(
+        BusSimInstance& instance = mResult.Record(
             static_cast<std::uint32_t>(Transmission(candidate).next), static_cast<std::uint32_t>(candidate));
         if (instance.blocked) {
             instance.blockingStart = now;
@@ -645,7 +655,7 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     if (!Recorded(k))
         return;
     BusSimInstance& instance
-        = mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(winner));
+        = mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(winner));
     if (instance.blocked)
         instance.blockingEnd = now;
     instance.transmissionEnd = now + Message(winner).transmissionTime;
@@ -688,6 +698,34 @@ std::optional<std::uint32_t> BusSimInstanceAt(const BusSimMessage& message, std:
     const std::uint32_t j = (d % message.burstPeriod) / message.cycle;
     return static_cast<std::uint32_t>(static_cast<std::uint64_t>(message.burstCount) * q
         + std::min<std::uint32_t>(message.burstCount - 1u, j));
+}
+
+std::uint32_t BusSimReleasedInstances(const BusSimMessage& message, std::uint32_t endTime, std::uint32_t k)
+{
+    if (endTime == 0 || endTime - 1 < message.offset)
+        return 0;
+    // The last instance released at or before endTime - 1. With bursts it lies in the last burst
+    // begun by then, even when bursts overlap: a later burst holds higher indexes.
+    const std::uint64_t d = endTime - 1u - message.offset;
+    std::uint64_t last = 0;
+    if (message.burstCount == 0 || message.burstPeriod == 0) {
+        last = d / message.cycle;
+    } else {
+        const std::uint64_t q = d / message.burstPeriod;
+        last = message.burstCount * q
+            + std::min<std::uint64_t>(message.burstCount - 1u, (d - q * message.burstPeriod) / message.cycle);
+    }
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(last + 1, k));
+}
+
+void BusSimResult::AssignInstances(const std::vector<std::uint32_t>& counts)
+{
+    instances.resize(counts.size());
+    instances.shrink_to_fit();
+    for (std::size_t m = 0; m < counts.size(); ++m) {
+        instances[m].assign(counts[m], BusSimInstance {});
+        instances[m].shrink_to_fit();
+    }
 }
 
 std::uint32_t BusSimHyperperiod(const BusSimMessageSet& set, std::uint16_t& instanceCount)
@@ -752,12 +790,13 @@ void BusSimFreeMessages(BusSimMessageSet& set)
 
 void BusSimFreeResult(BusSimResult& result)
 {
-    result.instances = {};
-    result.receptionTimes = {};
-    result.processingEnds = {};
-    result.preparation = {};
-    result.transmission = {};
-    result.reception = {};
+    // Swapped with empty vectors: assigning {} would keep the memory.
+    releaseSimVector(result.instances);
+    releaseSimVector(result.receptionTimes);
+    releaseSimVector(result.processingEnds);
+    releaseSimVector(result.preparation);
+    releaseSimVector(result.transmission);
+    releaseSimVector(result.reception);
 }
 
 } // namespace editor

@@ -96,7 +96,9 @@ struct BusSimResult
     /// Set by the caller: false only counts the lost frames (lostFrameCount) instead of listing them.
     bool listLostFrames = true;
 
-    std::vector<BusSimInstance> instances; ///< instance k of message m at k * M + m
+    /// Instance records per message: instance k of message m at instances[m][k], for the instances the
+    /// message can release before the end time (at most K). Read them through Instance().
+    std::vector<std::vector<BusSimInstance>> instances;
     std::vector<std::uint32_t> receptionTimes; ///< per instance and node: when received, 0 when not
     std::vector<std::uint32_t> processingEnds; ///< per instance and node: when processed, 0 when skipped
     std::vector<BusSimCounter> preparation; ///< per message: next to prepare, last released
@@ -108,10 +110,26 @@ struct BusSimResult
     std::size_t lostFrameCount = 0; ///< frames lost in the last run, listed or not
     std::vector<BusSimLateFrame> lateFrames; ///< appended to
 
-    BusSimInstance& Instance(std::uint32_t k, std::uint32_t m) { return instances[k * messageCount + m]; }
+    /// The records kept for message m: its instances 0 to RecordedInstances(m) - 1.
+    std::uint32_t RecordedInstances(std::uint32_t m) const
+    {
+        return m < instances.size() ? static_cast<std::uint32_t>(instances[m].size()) : 0;
+    }
+    /// Instance k of message m, for any k: one without a record was never released and reads as untouched.
     const BusSimInstance& Instance(std::uint32_t k, std::uint32_t m) const
     {
-        return instances[k * messageCount + m];
+        static const BusSimInstance untouched;
+        return k < RecordedInstances(m) ? instances[m][k] : untouched;
+    }
+    /// The record of instance k of message m to fill; k below RecordedInstances(m).
+    BusSimInstance& Record(std::uint32_t k, std::uint32_t m) { return instances[m][k]; }
+    /// Sizes the records, counts[m] untouched ones for message m (one count per message).
+    void AssignInstances(const std::vector<std::uint32_t>& counts);
+    /// Frees message m's records once read: its instances read as untouched from then on.
+    void FreeInstances(std::uint32_t m)
+    {
+        if (m < instances.size())
+            std::vector<BusSimInstance>().swap(instances[m]);
     }
     // Only with keepStationTimes.
     std::uint32_t& ReceptionTime(std::uint32_t k, std::uint32_t m, std::uint32_t n)
@@ -149,6 +167,9 @@ double BusSimCycleLcm(const BusSimMessageSet& set, double divisor);
 std::uint64_t BusSimReleaseTime(const BusSimMessage& message, std::uint32_t k);
 /// The last instance released at or before t; none before the offset.
 std::optional<std::uint32_t> BusSimInstanceAt(const BusSimMessage& message, std::uint32_t t);
+/// How many instances of the message a run of end time endTime releases at most, at most k: one more
+/// than the largest index released before endTime, 0 when none is.
+std::uint32_t BusSimReleasedInstances(const BusSimMessage& message, std::uint32_t endTime, std::uint32_t k);
 /// Greatest common divisor.
 std::uint64_t BusSimGcd(std::uint64_t a, std::uint64_t b);
 

@@ -92,7 +92,9 @@ void RefKernel::BusSimInit()
     mN = mResult.nodeCount;
 
     const std::size_t records = static_cast<std::size_t>(mK) * static_cast<std::size_t>(mM);
-    mResult.instances.assign(records, BusSimInstance {});
+    // K records for every message, whether released or not.
+    mResult.AssignInstances(
+        std::vector<std::uint32_t>(static_cast<std::size_t>(mM), static_cast<std::uint32_t>(mK)));
     mResult.receptionTimes.assign(records * static_cast<std::size_t>(mN), 0);
     mResult.processingEnds.assign(records * static_cast<std::size_t>(mN), 0);
     mResult.preparation.assign(static_cast<std::size_t>(mM), BusSimCounter {});
@@ -158,7 +160,7 @@ void RefKernel::BusSimEndTransmission(std::uint32_t now)
     const int m = mBusMessage;
     const std::int32_t k = Transmission(m).next;
     if (!Recorded(k)
-        || mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd
+        || mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m)).transmissionEnd
             != now)
         return;
     const auto uk = static_cast<std::uint32_t>(k);
@@ -202,7 +204,7 @@ void RefKernel::BusSimLoadBuffer(std::uint32_t now)
         if (!Recorded(k))
             continue;
         BusSimInstance& instance
-            = mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
+            = mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
         if (instance.bufferRequest != now)
             continue;
         ++Transmission(m).last;
@@ -219,7 +221,7 @@ void RefKernel::BusSimRelease(std::uint32_t now)
         const std::optional<std::uint32_t> k = BusSimInstanceAt(Message(m), now);
         if (k && Recorded(static_cast<std::int32_t>(*k)) && BusSimReleaseTime(Message(m), *k) == now) {
             ++Preparation(m).last;
-            mResult.Instance(*k, static_cast<std::uint32_t>(m)).release = now;
+            mResult.Record(*k, static_cast<std::uint32_t>(m)).release = now;
         }
         AddEvent(BusSimReleaseTime(Message(m), k ? *k + 1 : 0));
     }
@@ -257,7 +259,7 @@ void RefKernel::BusSimScheduleNodes(std::uint32_t now)
             const std::int32_t k = Preparation(m).next;
             if (!Recorded(k))
                 continue;
-            BusSimInstance& instance = mResult.Instance(static_cast<std::uint32_t>(k), um);
+            BusSimInstance& instance = mResult.Record(static_cast<std::uint32_t>(k), um);
             if (b >= 0) {
                 if (b != mBusMessage && Id(b) > Id(m))
                     instance.blocked = true;
@@ -301,8 +303,8 @@ void RefKernel::BusSimArbitrate(std::uint32_t now)
     for (int m = 0; m < mM; ++m) {
         if (!Preparation(m).Waiting() || !Recorded(Transmission(m).next))
             continue;
-        const BusSimInstance& instance = mResult.Instance(
-            static_cast<std::uint32_t>(Transmission(m).next), static_cast<std::uint32_t>(m));
+        const BusSimInstance& instance
+            = mResult.Record(static_cast<std::uint32_t>(Transmission(m).next), static_cast<std::uint32_t>(m));
         if (instance.blockingStart == kRefNone && (candidate < 0 || Id(m) < Id(candidate)))
             candidate = m;
     }
@@ -312,7 +314,7 @@ void RefKernel::BusSimArbitrate(std::uint32_t now)
             winner = node.bufferMessage;
 
     if (candidate >= 0 && (winner < 0 || Id(candidate) < Id(winner))) {
-        BusSimInstance& instance = mResult.Instance(
+        BusSimInstance& instance = mResult.Record(
             static_cast<std::uint32_t>(Transmission(candidate).next), static_cast<std::uint32_t>(candidate));
         if (instance.blocked)
             instance.blockingStart = now;
@@ -323,7 +325,7 @@ void RefKernel::BusSimArbitrate(std::uint32_t now)
     if (!Recorded(k))
         return;
     BusSimInstance& instance
-        = mResult.Instance(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(winner));
+        = mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(winner));
     if (instance.blocked)
         instance.blockingEnd = now;
     instance.transmissionEnd = now + Message(winner).transmissionTime;

@@ -137,6 +137,17 @@ std::string describeInstance(const BusSimInstance& i)
     return out.str();
 }
 
+// Instance k of message m at k * M + m, for every k below K: the records of two runs compared whatever
+// each of them kept (the reference keeps K per message).
+std::vector<BusSimInstance> everyInstance(const BusSimResult& result)
+{
+    std::vector<BusSimInstance> all;
+    for (std::uint32_t k = 0; k < result.instanceCount; ++k)
+        for (std::uint32_t m = 0; m < result.messageCount; ++m)
+            all.push_back(result.Instance(k, m));
+    return all;
+}
+
 std::vector<std::string> differences(const BusSimResult& actual, const BusSimResult& expected)
 {
     std::vector<std::string> found;
@@ -147,7 +158,7 @@ std::vector<std::string> differences(const BusSimResult& actual, const BusSimRes
     if (actual.instanceCount != expected.instanceCount || actual.messageCount != expected.messageCount
         || actual.nodeCount != expected.nodeCount || actual.endTime != expected.endTime)
         note("sizes or end time");
-    note(firstDifference("instances", actual.instances, expected.instances, describeInstance));
+    note(firstDifference("instances", everyInstance(actual), everyInstance(expected), describeInstance));
     auto number = [](std::uint32_t v) { return std::to_string(v); };
     note(firstDifference("reception times", actual.receptionTimes, expected.receptionTimes, number));
     auto counter = [](const BusSimCounter& c) {
@@ -217,9 +228,10 @@ void expectSameAsReference(const BusSimMessageSet& set, std::uint32_t capacity, 
         EXPECT_GT(expected.lateFrames.size(), 1u) << "the set has no late frame";
     }
     if (shape->expectBlocked && !set.bufferReplacement) {
-        EXPECT_TRUE(std::any_of(expected.instances.begin(), expected.instances.end(),
-            [](const BusSimInstance& i) { return i.blockingStart != 0xFFFFFFFFu; }))
-            << "no instance is blocked";
+        const std::vector<BusSimInstance> all = everyInstance(expected);
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const BusSimInstance& i) {
+            return i.blockingStart != 0xFFFFFFFFu;
+        })) << "no instance is blocked";
     }
 }
 

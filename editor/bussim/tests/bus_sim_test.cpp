@@ -117,6 +117,98 @@ TEST(BusSim, ReleasePattern)
     EXPECT_EQ(BusSimGcd(7, 600000), 1u);
 }
 
+// One more than the largest index below k released before the end time, found by trying every index.
+std::uint32_t releasedByTrying(const BusSimMessage& m, std::uint32_t endTime, std::uint32_t k)
+{
+    std::uint32_t count = 0;
+    for (std::uint32_t i = 0; i < k; ++i)
+        if (BusSimReleaseTime(m, i) < endTime)
+            count = i + 1;
+    return count;
+}
+
+TEST(BusSim, InstancesReleasedBeforeTheEnd)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t cycle, offset, burstPeriod;
+        std::uint8_t burstCount;
+        std::uint32_t endTime, k;
+        std::uint32_t count;
+    };
+    const Case cases[] = {
+        { "one release per cycle", 10, 0, 0, 0, 100, 60000, 10 },
+        { "a release at the end time is not in the run", 10, 0, 0, 0, 101, 60000, 11 },
+        { "offset", 10, 5, 0, 0, 100, 60000, 10 },
+        { "offset just before the end", 10, 99, 0, 0, 100, 60000, 1 },
+        { "offset at the end", 10, 100, 0, 0, 100, 60000, 0 },
+        { "offset beyond the end", 10, 4000, 0, 0, 100, 60000, 0 },
+        { "capped at K", 1, 0, 0, 0, 100, 7, 7 },
+        { "end time 0", 10, 0, 0, 0, 0, 60000, 0 },
+        { "burst count without a period", 10, 0, 0, 3, 100, 60000, 10 },
+        { "bursts", 10, 0, 100, 3, 130, 60000, 6 },
+        { "bursts, the end inside a burst", 10, 0, 100, 3, 115, 60000, 5 },
+        { "bursts, the end between bursts", 10, 0, 100, 3, 95, 60000, 3 },
+        { "overlapping bursts", 2, 0, 5, 3, 10, 60000, 6 },
+        { "overlapping bursts, one step a cycle", 3, 1, 1, 255, 20, 60000, 18 * 255 + 1 },
+        { "largest times", 1, 0, 1, 255, 0xFFFFFFFFu, 60000, 60000 },
+        { "largest cycle", 0xFFFFFFFFu, 0, 0, 0, 0xFFFFFFFFu, 60000, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BusSimMessage m = message(1, 0, c.cycle, { 0 }, c.offset);
+        m.burstPeriod = c.burstPeriod;
+        m.burstCount = c.burstCount;
+        EXPECT_EQ(BusSimReleasedInstances(m, c.endTime, c.k), c.count);
+        EXPECT_EQ(releasedByTrying(m, c.endTime, c.k), c.count);
+    }
+}
+
+TEST(BusSim, RecordsKeptPerMessageUpToItsReleases)
+{
+    // K = 10 from the cycles 10 and 100; the slow message releases once, the late one never.
+    const BusSimMessageSet set = setOf(2,
+        { message(0x10, 0, 10, { 0, 1 }, 0, 2), message(0x20, 1, 100, { 1, 0 }, 0, 2),
+            message(0x30, 1, 100, { 1, 0 }, 100, 2) });
+    BusSimResult result = run(set);
+    ASSERT_EQ(result.instanceCount, 10);
+    EXPECT_EQ(result.RecordedInstances(0), 10u);
+    EXPECT_EQ(result.RecordedInstances(1), 1u);
+    EXPECT_EQ(result.RecordedInstances(2), 0u);
+    EXPECT_EQ(result.instances.size(), 3u);
+    EXPECT_EQ(result.Instance(9, 0).release, 90u);
+    EXPECT_EQ(result.Instance(0, 1).transmissionEnd, 5u); // after message 0's first frame
+    // Beyond the records an instance reads as never released.
+    for (std::uint32_t m : { 1u, 2u }) {
+        const BusSimInstance& none = result.Instance(3, m);
+        EXPECT_EQ(none.release, 0u);
+        EXPECT_EQ(none.transmissionEnd, 0u);
+        EXPECT_EQ(none.blockingStart, 0xFFFFFFFFu);
+        EXPECT_FALSE(none.blocked);
+    }
+    // A message's records freed once read.
+    result.FreeInstances(0);
+    result.FreeInstances(7); // no such message
+    EXPECT_EQ(result.RecordedInstances(0), 0u);
+    EXPECT_EQ(result.instances[0].capacity(), 0u); // the memory goes back, not only the size
+    EXPECT_EQ(result.Instance(9, 0).release, 0u);
+    EXPECT_EQ(result.RecordedInstances(1), 1u);
+    // Rerun into the same result: the records are sized and filled afresh.
+    result.Record(0, 1).release = 77;
+    BusSimRun(set, result);
+    EXPECT_EQ(result.RecordedInstances(0), 10u);
+    EXPECT_EQ(result.Instance(9, 0).release, 90u);
+    EXPECT_EQ(result.Instance(0, 1).release, 0u);
+    EXPECT_EQ(result.Instance(0, 1).transmissionEnd, 5u);
+    BusSimRun(setOf(2, { message(0x10, 0, 10, { 0, 1 }, 0, 2) }), result);
+    EXPECT_EQ(result.RecordedInstances(0), 1u);
+    EXPECT_EQ(result.RecordedInstances(1), 0u);
+    EXPECT_EQ(result.instances.size(), 1u);
+    EXPECT_EQ(result.Instance(0, 0).transmissionEnd, 3u);
+    EXPECT_EQ(BusSimResult {}.Instance(0, 0).transmissionEnd, 0u); // before any run
+}
+
 TEST(BusSim, BurstsAreReleasedInARun)
 {
     BusSimMessage burst = message(0x10, 0, 10, { 0 });
@@ -151,7 +243,10 @@ TEST(BusSim, ReleasesBeyondTheRecordsAreLeftOut)
     for (std::uint32_t k = 0; k < 5; ++k)
         EXPECT_EQ(result.Instance(k, 0).release, releases[k]) << k;
     EXPECT_EQ(result.preparation[0].last, 4);
-    EXPECT_EQ(result.instances.size(), 10u);
+    // Records up to K for the burst message, one for the other (released at 0 only).
+    EXPECT_EQ(result.RecordedInstances(0), 5u);
+    EXPECT_EQ(result.RecordedInstances(1), 1u);
+    EXPECT_EQ(result.instances.size(), 2u);
 }
 
 TEST(BusSim, LowerIdentifierWinsAndTheNextFrameFollowsAtOnce)
@@ -288,6 +383,12 @@ TEST(BusSim, RunStartsFromAFreshStateAndFreeReleasesTheRecords)
 
     BusSimFreeResult(result);
     EXPECT_TRUE(result.instances.empty());
+    // Freed, not only emptied.
+    EXPECT_EQ(result.instances.capacity(), 0u);
+    EXPECT_EQ(result.receptionTimes.capacity(), 0u);
+    EXPECT_EQ(result.processingEnds.capacity(), 0u);
+    EXPECT_EQ(result.reception.capacity(), 0u);
+    EXPECT_EQ(result.RecordedInstances(0), 0u);
     EXPECT_TRUE(result.receptionTimes.empty());
     EXPECT_TRUE(result.reception.empty());
     EXPECT_FALSE(result.busyTimeline.empty());
