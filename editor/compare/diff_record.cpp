@@ -5,6 +5,8 @@
 #include "editor/compare/internal/lookups.h"
 #include "editor/compare/internal/pair_status.h"
 
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
@@ -601,6 +603,30 @@ void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second
     }
 }
 
+namespace {
+
+/// Warms what the key of a set's object reads, in stages a few objects apart: the object, then (a
+/// reception keyed by message and signal) its message signal, then that one's message and signal.
+void PrefetchDiffKeyObjects(int kind, const VDataAdRoot* adapter, unsigned stage, bool byName)
+{
+    const bool chained = !byName && (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode);
+    if (stage == 0) {
+        __builtin_prefetch(adapter);
+        return;
+    }
+    if (!chained)
+        return;
+    const VMessageSignalAd& mapping = static_cast<const VNodeRxSignalAd*>(adapter)->GetMessageSignalAd();
+    if (stage == 1) {
+        __builtin_prefetch(&mapping);
+        return;
+    }
+    __builtin_prefetch(&mapping.GetMessageAd());
+    __builtin_prefetch(&mapping.GetSignalAd());
+}
+
+} // namespace
+
 void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
     const std::vector<VDataAdRoot*>& first, const std::vector<VDataAdRoot*>& second, bool byName,
     VDataAdRoot* firstNode, VDataAdRoot* secondNode)
@@ -663,7 +689,13 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
         sideItems[dataNo].clear();
         sideItems[dataNo].reserve(sides[dataNo]->size());
-        for (VDataAdRoot* adapter : *sides[dataNo]) {
+        const std::vector<VDataAdRoot*>& side = *sides[dataNo];
+        constexpr std::size_t kKeyAhead[3] { 12, 8, 4 };
+        for (std::size_t k = 0; k < side.size(); ++k) {
+            for (unsigned stage = 0; stage < 3; ++stage)
+                if (k + kKeyAhead[stage] < side.size())
+                    PrefetchDiffKeyObjects(kind, side[k + kKeyAhead[stage]], stage, byName);
+            VDataAdRoot* adapter = side[k];
             SgbAssert(adapter != nullptr, "(*iter) != 0", kTemplateSource, 0);
             const std::size_t offset = keys.size();
             VSgbDiffSide::AppendKey(keys, kind, *adapter, compareMessages, byName);
