@@ -109,6 +109,16 @@ std::vector<VDataAdRoot*> DiffValueTablesOf(VSgbDatabase& db, int linkedType, co
                                         : db.CollectValueTablesOfKind(object, tables));
 }
 
+/// The same list without a copy while a comparison runs (else own holds it).
+const std::vector<VDataAdRoot*>& DiffValueTablesRef(
+    VSgbDatabase& db, int linkedType, const VDataAdRoot& object, std::vector<VDataAdRoot*>& own)
+{
+    if (VSgbDiffLookups* lookups = ActiveDiffLookups())
+        return lookups->ValueTablesOf(db, linkedType, object);
+    own = DiffValueTablesOf(db, linkedType, object);
+    return own;
+}
+
 /// The transmitting nodes of a mapping's message: its transmission relations' nodes, else its sender.
 std::vector<VNodeAd*> DiffTransmittersOf(VSgbDatabase& db, VMessageSignalAd& mapping)
 {
@@ -1229,13 +1239,17 @@ void DiffSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VDi
     std::vector<VSignalSubsignalAd*> ma;
     std::vector<VSignalSubsignalAd*> mb;
     MergeDiffSet(context, status, 39, pair, DiffAsRoots(da.CollectMembersOf(a, ma)), DiffAsRoots(db.CollectMembersOf(b, mb)));
-    MergeDiffSet(context, status, 22, pair, DiffValueTablesOf(da, 10, a), DiffValueTablesOf(db, 10, b));
+    std::vector<VDataAdRoot*> ta;
+    std::vector<VDataAdRoot*> tb;
+    MergeDiffSet(context, status, 22, pair, DiffValueTablesRef(da, 10, a, ta), DiffValueTablesRef(db, 10, b, tb));
 }
 
 void DiffMessageSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VDiffCompareStatus& status)
 {
     auto& a = DiffSideObject<VMessageSignalAd>(pair, 0);
     auto& b = DiffSideObject<VMessageSignalAd>(pair, 1);
+    // The signal's pair is read below: its slot is warm by then.
+    context.PrefetchSlot(static_cast<const VDataAdRoot*>(&a.GetSignalAd()), nullptr);
     DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
     DiffFixedLine(status, DiffMultiplexText(a), DiffMultiplexText(b));
     MergeDiffUserAttributes(&a, &b, status);
@@ -1243,8 +1257,10 @@ void DiffMessageSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pa
     VSgbDatabase& db = DiffSideDatabase(pair, 1);
     MergeDiffSet(context, status, 10, pair, { &a.GetSignalAd() }, { &b.GetSignalAd() });
     MergeDiffSet(context, status, 7, pair, DiffReceptionsOf(a), DiffReceptionsOf(b), true);
-    MergeDiffSet(context, status, 22, pair, DiffValueTablesOf(da, 10, a.GetSignalAd()),
-        DiffValueTablesOf(db, 10, b.GetSignalAd()));
+    std::vector<VDataAdRoot*> ta;
+    std::vector<VDataAdRoot*> tb;
+    MergeDiffSet(context, status, 22, pair, DiffValueTablesRef(da, 10, a.GetSignalAd(), ta),
+        DiffValueTablesRef(db, 10, b.GetSignalAd(), tb));
     if (pair.kind == DiffKindMessageSignalTx)
         MergeDiffSet(
             context, status, 6, pair, DiffRxNodesFrom(da, a, pair.nodes[0]), DiffRxNodesFrom(db, b, pair.nodes[1]));
@@ -1254,6 +1270,7 @@ void DiffReceptionStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, 
 {
     VMessageSignalAd& a = DiffSideObject<VNodeRxSignalAd>(pair, 0).GetMessageSignalAd();
     VMessageSignalAd& b = DiffSideObject<VNodeRxSignalAd>(pair, 1).GetMessageSignalAd();
+    context.PrefetchSlot(static_cast<const VDataAdRoot*>(&a.GetSignalAd()), nullptr);
     DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
     MergeDiffUserAttributes(pair.adapters[0], pair.adapters[1], status);
     MergeDiffSet(context, status, 10, pair, { &a.GetSignalAd() }, { &b.GetSignalAd() });

@@ -15,6 +15,7 @@ namespace editor {
 namespace {
 
 thread_local VSgbDiffLookups* tActiveLookups = nullptr;
+const std::vector<VDataAdRoot*> kNoDiffObjects;
 
 std::int64_t LookupKey(std::int64_t type, const VSgbKey& key)
 {
@@ -58,18 +59,18 @@ VSgbDiffLookups::Index& VSgbDiffLookups::IndexOf(VSgbDatabase& database)
     return index;
 }
 
-std::vector<VDataAdRoot*> VSgbDiffLookups::ValueTablesOf(VSgbDatabase& database, int linkedType, const VDataAdRoot& object)
+const std::vector<VDataAdRoot*>& VSgbDiffLookups::ValueTablesOf(VSgbDatabase& database, int linkedType, const VDataAdRoot& object)
 {
     const Index& index = IndexOf(database);
     const auto found = index.tables.find(LookupKey(linkedType, *object.GetDbID()));
-    return found == index.tables.end() ? std::vector<VDataAdRoot*>() : found->second;
+    return found == index.tables.end() ? kNoDiffObjects : found->second;
 }
 
-std::vector<VDataAdRoot*> VSgbDiffLookups::DescriptionsOf(VSgbDatabase& database, const VDataAdRoot& table)
+const std::vector<VDataAdRoot*>& VSgbDiffLookups::DescriptionsOf(VSgbDatabase& database, const VDataAdRoot& table)
 {
     const Index& index = IndexOf(database);
     const auto found = index.descriptions.find(LookupKey(0, *table.GetDbID()));
-    return found == index.descriptions.end() ? std::vector<VDataAdRoot*>() : found->second;
+    return found == index.descriptions.end() ? kNoDiffObjects : found->second;
 }
 
 VSgbDiffLookups::~VSgbDiffLookups()
@@ -95,11 +96,11 @@ VDataAdRoot* VSgbDiffLookups::TxNodeOf(VDataAdRoot& node)
     return shared;
 }
 
-std::vector<VDataAdRoot*> VSgbDiffLookups::TransmittersOf(VSgbDatabase& database, const VDataAdRoot& message)
+const std::vector<VDataAdRoot*>& VSgbDiffLookups::TransmittersOf(VSgbDatabase& database, const VDataAdRoot& message)
 {
     const Index& index = IndexOf(database);
     const auto found = index.transmitters.find(LookupKey(0, *message.GetDbID()));
-    return found == index.transmitters.end() ? std::vector<VDataAdRoot*>() : found->second;
+    return found == index.transmitters.end() ? kNoDiffObjects : found->second;
 }
 
 VSgbDiffNodeLists CollectDiffNodeLists(VSgbDatabase& database, VDataAdRoot& node)
