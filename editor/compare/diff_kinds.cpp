@@ -27,6 +27,7 @@
 
 #include <charconv>
 #include <set>
+#include <cstdint>
 #include <unordered_set>
 
 namespace editor {
@@ -59,11 +60,33 @@ std::vector<VDataAdRoot*> DiffAsRoots(const std::vector<T*>& list)
 std::vector<VDataAdRoot*> DiffUnique(const std::vector<VDataAdRoot*>& list)
 {
     std::vector<VDataAdRoot*> unique;
-    std::unordered_set<VDataAdRoot*> seen;
-    seen.reserve(list.size());
-    for (VDataAdRoot* adapter : list)
-        if (seen.insert(adapter).second)
-            unique.push_back(adapter);
+    unique.reserve(list.size());
+    if (list.size() < 2)
+        return list;
+    // A flat table of the objects seen, at most half full (lists of nodes run to thousands).
+    std::size_t size = 4;
+    while (size < list.size() * 2)
+        size *= 2;
+    std::vector<const VDataAdRoot*> seen(size, nullptr);
+    const std::size_t mask = size - 1;
+    bool nullSeen = false;
+    for (VDataAdRoot* adapter : list) {
+        if (!adapter) {
+            if (!nullSeen)
+                unique.push_back(adapter);
+            nullSeen = true;
+            continue;
+        }
+        std::uint64_t hash = reinterpret_cast<std::uintptr_t>(adapter);
+        hash = (hash ^ (hash >> 29)) * 0xbf58476d1ce4e5b9ULL;
+        std::size_t i = static_cast<std::size_t>(hash >> 32) & mask;
+        while (seen[i] && seen[i] != adapter)
+            i = (i + 1) & mask;
+        if (seen[i])
+            continue;
+        seen[i] = adapter;
+        unique.push_back(adapter);
+    }
     return unique;
 }
 
