@@ -52,11 +52,30 @@ public:
     void Clear();
 
 private:
+    /// Lists by a row's key: gathered in a map, then read through a flat table (one probe, most
+    /// often one cache line) while the comparison runs.
+    class KeyLists
+    {
+    public:
+        std::vector<VDataAdRoot*>& operator[](std::int64_t key) { return mGathered[key]; }
+        void Freeze();
+        const std::vector<VDataAdRoot*>& Find(std::int64_t key) const;
+
+    private:
+        struct Slot
+        {
+            std::int64_t key = 0;
+            std::uint32_t list = 0; // index plus one, 0 free
+        };
+        std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> mGathered;
+        std::vector<std::vector<VDataAdRoot*>> mLists;
+        std::vector<Slot> mSlots;
+    };
     struct Index
     {
-        std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> tables;
-        std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> descriptions;
-        std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> transmitters;
+        KeyLists tables;
+        KeyLists descriptions;
+        KeyLists transmitters;
         bool nodesBuilt = false;
         std::unordered_map<const VDataAdRoot*, VSgbDiffNodeLists> nodes;
     };
