@@ -703,7 +703,7 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
                 static_cast<std::uint32_t>(keys.size() - offset), adapter, dataNo });
         }
     }
-    const auto keyOf = [&keys](const Item& item) { return std::string_view(keys).substr(item.offset, item.length); };
+    const auto keyOf = [](const Item& item) { return std::string_view(keys).substr(item.offset, item.length); };
     const auto less = [&keyOf](const Item& a, const Item& b) { return keyOf(a) < keyOf(b); };
     // Key order, and within a key the order the sides were read in (side 0 first): the order of the
     // set's lines. The lists often come sorted already.
