@@ -27,6 +27,7 @@
 
 #include <charconv>
 #include <set>
+#include <cstdint>
 #include <unordered_set>
 
 namespace editor {
@@ -59,11 +60,33 @@ std::vector<VDataAdRoot*> DiffAsRoots(const std::vector<T*>& list)
 std::vector<VDataAdRoot*> DiffUnique(const std::vector<VDataAdRoot*>& list)
 {
     std::vector<VDataAdRoot*> unique;
-    std::unordered_set<VDataAdRoot*> seen;
-    seen.reserve(list.size());
-    for (VDataAdRoot* adapter : list)
-        if (seen.insert(adapter).second)
-            unique.push_back(adapter);
+    unique.reserve(list.size());
+    if (list.size() < 2)
+        return list;
+    // A flat table of the objects seen, at most half full (lists of nodes run to thousands).
+    std::size_t size = 4;
+    while (size < list.size() * 2)
+        size *= 2;
+    std::vector<const VDataAdRoot*> seen(size, nullptr);
+    const std::size_t mask = size - 1;
+    bool nullSeen = false;
+    for (VDataAdRoot* adapter : list) {
+        if (!adapter) {
+            if (!nullSeen)
+                unique.push_back(adapter);
+            nullSeen = true;
+            continue;
+        }
+        std::uint64_t hash = reinterpret_cast<std::uintptr_t>(adapter);
+        hash = (hash ^ (hash >> 29)) * 0xbf58476d1ce4e5b9ULL;
+        std::size_t i = static_cast<std::size_t>(hash >> 32) & mask;
+        while (seen[i] && seen[i] != adapter)
+            i = (i + 1) & mask;
+        if (seen[i])
+            continue;
+        seen[i] = adapter;
+        unique.push_back(adapter);
+    }
     return unique;
 }
 
@@ -107,6 +130,16 @@ std::vector<VDataAdRoot*> DiffValueTablesOf(VSgbDatabase& db, int linkedType, co
     std::vector<VValueTableAd*> tables;
     return DiffAsRoots(linkedType == 20 ? db.CollectValueTablesOfEnvVar(object, tables)
                                         : db.CollectValueTablesOfKind(object, tables));
+}
+
+/// The same list without a copy while a comparison runs (else own holds it).
+const std::vector<VDataAdRoot*>& DiffValueTablesRef(
+    VSgbDatabase& db, int linkedType, const VDataAdRoot& object, std::vector<VDataAdRoot*>& own)
+{
+    if (VSgbDiffLookups* lookups = ActiveDiffLookups())
+        return lookups->ValueTablesOf(db, linkedType, object);
+    own = DiffValueTablesOf(db, linkedType, object);
+    return own;
 }
 
 /// The transmitting nodes of a mapping's message: its transmission relations' nodes, else its sender.
@@ -1229,13 +1262,17 @@ void DiffSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VDi
     std::vector<VSignalSubsignalAd*> ma;
     std::vector<VSignalSubsignalAd*> mb;
     MergeDiffSet(context, status, 39, pair, DiffAsRoots(da.CollectMembersOf(a, ma)), DiffAsRoots(db.CollectMembersOf(b, mb)));
-    MergeDiffSet(context, status, 22, pair, DiffValueTablesOf(da, 10, a), DiffValueTablesOf(db, 10, b));
+    std::vector<VDataAdRoot*> ta;
+    std::vector<VDataAdRoot*> tb;
+    MergeDiffSet(context, status, 22, pair, DiffValueTablesRef(da, 10, a, ta), DiffValueTablesRef(db, 10, b, tb));
 }
 
 void DiffMessageSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VDiffCompareStatus& status)
 {
     auto& a = DiffSideObject<VMessageSignalAd>(pair, 0);
     auto& b = DiffSideObject<VMessageSignalAd>(pair, 1);
+    // The signal's pair is read below: its slot is warm by then.
+    context.PrefetchSlot(static_cast<const VDataAdRoot*>(&a.GetSignalAd()), nullptr);
     DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
     DiffFixedLine(status, DiffMultiplexText(a), DiffMultiplexText(b));
     MergeDiffUserAttributes(&a, &b, status);
@@ -1243,8 +1280,10 @@ void DiffMessageSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pa
     VSgbDatabase& db = DiffSideDatabase(pair, 1);
     MergeDiffSet(context, status, 10, pair, { &a.GetSignalAd() }, { &b.GetSignalAd() });
     MergeDiffSet(context, status, 7, pair, DiffReceptionsOf(a), DiffReceptionsOf(b), true);
-    MergeDiffSet(context, status, 22, pair, DiffValueTablesOf(da, 10, a.GetSignalAd()),
-        DiffValueTablesOf(db, 10, b.GetSignalAd()));
+    std::vector<VDataAdRoot*> ta;
+    std::vector<VDataAdRoot*> tb;
+    MergeDiffSet(context, status, 22, pair, DiffValueTablesRef(da, 10, a.GetSignalAd(), ta),
+        DiffValueTablesRef(db, 10, b.GetSignalAd(), tb));
     if (pair.kind == DiffKindMessageSignalTx)
         MergeDiffSet(
             context, status, 6, pair, DiffRxNodesFrom(da, a, pair.nodes[0]), DiffRxNodesFrom(db, b, pair.nodes[1]));
@@ -1254,6 +1293,7 @@ void DiffReceptionStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, 
 {
     VMessageSignalAd& a = DiffSideObject<VNodeRxSignalAd>(pair, 0).GetMessageSignalAd();
     VMessageSignalAd& b = DiffSideObject<VNodeRxSignalAd>(pair, 1).GetMessageSignalAd();
+    context.PrefetchSlot(static_cast<const VDataAdRoot*>(&a.GetSignalAd()), nullptr);
     DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
     MergeDiffUserAttributes(pair.adapters[0], pair.adapters[1], status);
     MergeDiffSet(context, status, 10, pair, { &a.GetSignalAd() }, { &b.GetSignalAd() });

@@ -5,6 +5,8 @@
 #include "editor/compare/internal/lookups.h"
 #include "editor/compare/internal/pair_status.h"
 
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
@@ -246,40 +248,91 @@ std::uint8_t VSgbDiffContext::DocIndex(VSgbDatabaseDocument* document)
 
 namespace {
 
+std::uint64_t DiffCacheMix(std::uint64_t value)
+{
+    value ^= value >> 33;
+    value *= 0xff51afd7ed558ccdULL;
+    value ^= value >> 33;
+    return value;
+}
+
 /// The hash of a key: addresses share their low bits, so both are mixed first.
 std::uint64_t DiffCacheHash(const void* identity, const void* qualifier)
 {
-    const auto mix = [](std::uint64_t value) {
-        value ^= value >> 33;
-        value *= 0xff51afd7ed558ccdULL;
-        value ^= value >> 33;
-        return value;
-    };
-    return mix(reinterpret_cast<std::uintptr_t>(identity))
-        ^ (mix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31);
+    return DiffCacheMix(reinterpret_cast<std::uintptr_t>(identity))
+        ^ (DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31);
 }
 
-constexpr std::uint64_t kDiffTagMask = 0xffffffff00000000ULL;
+// A slot's second word: the entry's number plus one, the status bits and whether they hold, the
+// qualifier's tag (0 for none).
+constexpr std::uint64_t kDiffIndexMask = 0xffffffffULL;
+constexpr unsigned kDiffStatusShift = 32;
+constexpr std::uint64_t kDiffStatusHeld = 1ULL << 39;
+constexpr std::uint64_t kDiffStatusBits = 0xffULL << kDiffStatusShift;
+constexpr unsigned kDiffQualifierShift = 40;
+
+std::uint64_t DiffQualifierTag(const void* qualifier)
+{
+    if (!qualifier)
+        return 0;
+    const std::uint64_t tag = DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier)) >> kDiffQualifierShift;
+    return (tag ? tag : 1) << kDiffQualifierShift;
+}
+
+std::uint64_t PackDiffStatus(const VDiffCompareStatus& status)
+{
+    const std::uint64_t bits = (status.mCompared ? 1u : 0u) | (status.mDifferent ? 2u : 0u)
+        | (status.mMissing ? 4u : 0u) | (status.mUnique ? 8u : 0u) | (status.mExists[0] ? 16u : 0u)
+        | (status.mExists[1] ? 32u : 0u);
+    return (bits << kDiffStatusShift) | kDiffStatusHeld;
+}
+
+VDiffCompareStatus UnpackDiffStatus(std::uint64_t meta)
+{
+    const unsigned bits = static_cast<unsigned>(meta >> kDiffStatusShift);
+    VDiffCompareStatus status;
+    status.mCompared = (bits & 1u) != 0;
+    status.mDifferent = (bits & 2u) != 0;
+    status.mMissing = (bits & 4u) != 0;
+    status.mUnique = (bits & 8u) != 0;
+    status.mExists = { (bits & 16u) != 0, (bits & 32u) != 0 };
+    return status;
+}
 
 } // namespace
 
-VSgbDiffContext::Entry* VSgbDiffContext::Lookup(const void* identity, const void* qualifier) const
+VSgbDiffContext::Slot* VSgbDiffContext::SlotOf(const void* identity, const void* qualifier) const
 {
     if (mSlots.empty())
         return nullptr;
-    const std::uint64_t hash = DiffCacheHash(identity, qualifier);
-    const std::uint64_t tag = hash & kDiffTagMask;
+    const std::uint64_t tag = DiffQualifierTag(qualifier);
     const std::size_t mask = mSlots.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
-        const std::uint64_t slot = mSlots[i];
-        if (slot == 0)
+    for (std::size_t i = static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & mask;; i = (i + 1) & mask) {
+        Slot& slot = const_cast<Slot&>(mSlots[i]);
+        if (slot.meta == 0)
             return nullptr;
-        if ((slot & kDiffTagMask) != tag)
+        if (slot.identity != identity || (slot.meta >> kDiffQualifierShift) != (tag >> kDiffQualifierShift))
             continue;
-        Entry& entry = At(static_cast<std::uint32_t>(slot) - 1);
-        if (entry.identity == identity && entry.qualifier == qualifier)
-            return &entry;
+        // Without a qualifier the slot is the key; a tag can be shared.
+        if (!qualifier || At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1).qualifier == qualifier)
+            return &slot;
     }
+}
+
+VSgbDiffContext::Entry* VSgbDiffContext::Lookup(const void* identity, const void* qualifier) const
+{
+    const Slot* slot = SlotOf(identity, qualifier);
+    return slot ? &At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1) : nullptr;
+}
+
+void VSgbDiffContext::KeepSlotStatus(const void* identity, const void* qualifier, const VDiffCompareStatus* status)
+{
+    Slot* slot = SlotOf(identity, qualifier);
+    if (!slot)
+        return;
+    slot->meta &= ~(kDiffStatusBits);
+    if (status)
+        slot->meta |= PackDiffStatus(*status);
 }
 
 void VSgbDiffContext::PrefetchSlot(const void* identity, const void* qualifier) const
@@ -292,27 +345,30 @@ void VSgbDiffContext::PrefetchEntry(const void* identity, const void* qualifier)
 {
     if (mSlots.empty())
         return;
-    const std::uint64_t hash = DiffCacheHash(identity, qualifier);
-    const std::uint64_t slot = mSlots[static_cast<std::size_t>(hash) & (mSlots.size() - 1)];
-    if (slot != 0 && (slot & kDiffTagMask) == (hash & kDiffTagMask))
-        __builtin_prefetch(&At(static_cast<std::uint32_t>(slot) - 1));
+    const Slot& slot = mSlots[static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & (mSlots.size() - 1)];
+    if (slot.meta != 0 && slot.identity == identity && (qualifier || !(slot.meta & kDiffStatusHeld)))
+        __builtin_prefetch(&At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1));
 }
 
-VSgbDiffContext::Entry& VSgbDiffContext::FindOrInsert(const void* identity, const void* qualifier, bool& inserted)
+VSgbDiffContext::Entry& VSgbDiffContext::FindOrInsert(
+    const void* identity, const void* qualifier, bool& inserted, Slot*& found)
 {
     inserted = false;
-    if (Entry* found = Lookup(identity, qualifier))
-        return *found;
+    found = SlotOf(identity, qualifier);
+    if (found)
+        return At(static_cast<std::uint32_t>(found->meta & kDiffIndexMask) - 1);
     inserted = true;
     if ((static_cast<std::size_t>(mCount) + 1) * 2 > mSlots.size()) {
-        std::vector<std::uint64_t> grown(std::max<std::size_t>(64, mSlots.size() * 2));
+        std::vector<Slot> grown(std::max<std::size_t>(64, mSlots.size() * 2));
         const std::size_t mask = grown.size() - 1;
-        for (const std::uint64_t slot : mSlots) {
-            if (slot == 0)
+        for (const Slot& slot : mSlots) {
+            if (slot.meta == 0)
                 continue;
-            const Entry& entry = At(static_cast<std::uint32_t>(slot) - 1);
-            std::size_t i = static_cast<std::size_t>(DiffCacheHash(entry.identity, entry.qualifier)) & mask;
-            while (grown[i] != 0)
+            const void* slotQualifier = (slot.meta >> kDiffQualifierShift) == 0
+                ? nullptr
+                : At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1).qualifier;
+            std::size_t i = static_cast<std::size_t>(DiffCacheHash(slot.identity, slotQualifier)) & mask;
+            while (grown[i].meta != 0)
                 i = (i + 1) & mask;
             grown[i] = slot;
         }
@@ -324,19 +380,21 @@ VSgbDiffContext::Entry& VSgbDiffContext::FindOrInsert(const void* identity, cons
     Entry& entry = At(index);
     entry.identity = identity;
     entry.qualifier = qualifier;
-    const std::uint64_t hash = DiffCacheHash(identity, qualifier);
     const std::size_t mask = mSlots.size() - 1;
-    std::size_t i = static_cast<std::size_t>(hash) & mask;
-    while (mSlots[i] != 0)
+    std::size_t i = static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & mask;
+    while (mSlots[i].meta != 0)
         i = (i + 1) & mask;
-    mSlots[i] = (hash & kDiffTagMask) | (static_cast<std::uint64_t>(index) + 1);
+    mSlots[i].identity = identity;
+    mSlots[i].meta = DiffQualifierTag(qualifier) | (static_cast<std::uint64_t>(index) + 1);
+    found = &mSlots[i];
     return entry;
 }
 
 VSgbDiffContext::Entry& VSgbDiffContext::Insert(const void* identity, const void* qualifier)
 {
     bool inserted = false;
-    return FindOrInsert(identity, qualifier, inserted);
+    Slot* slot = nullptr;
+    return FindOrInsert(identity, qualifier, inserted, slot);
 }
 
 VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualifier) const
@@ -344,16 +402,24 @@ VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualif
     Entry* entry = Lookup(identity, qualifier);
     if (!entry)
         return nullptr;
-    if (!entry->record)
-        const_cast<VSgbDiffContext&>(*this).Rebuild(*entry);
+    if (!entry->record) {
+        auto& self = const_cast<VSgbDiffContext&>(*this);
+        self.Rebuild(*entry);
+        self.KeepSlotStatus(identity, qualifier, nullptr);
+    }
     return entry->record.get();
 }
 
 bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDiffCompareStatus& status) const
 {
-    const Entry* entry = Lookup(identity, qualifier);
-    if (!entry)
+    const Slot* slot = SlotOf(identity, qualifier);
+    if (!slot)
         return false;
+    if (slot->meta & kDiffStatusHeld) {
+        status = UnpackDiffStatus(slot->meta);
+        return true;
+    }
+    const Entry* entry = &At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1);
     status = entry->record ? entry->record->GetCompareStatus() : entry->overall;
     return true;
 }
@@ -393,6 +459,7 @@ void VSgbDiffContext::Drop(const void* identity, const void* qualifier)
     if (pair.count > 1)
         entry->kinds[1] = record.GetViewData(1).GetKind();
     entry->record.reset();
+    KeepSlotStatus(identity, qualifier, &entry->overall);
 }
 
 void VSgbDiffContext::Rebuild(Entry& entry)
@@ -429,6 +496,7 @@ VSgbDiffDataRoot& VSgbDiffContext::Store(
     const void* identity, std::unique_ptr<VSgbDiffDataRoot> record, const void* qualifier)
 {
     Entry& entry = Insert(identity, qualifier);
+    KeepSlotStatus(identity, qualifier, nullptr);
     entry.record = std::move(record);
     entry.ReleaseSides();
     entry.statuses.reset();
@@ -448,13 +516,19 @@ VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
     if (mStatusOnly && pair.count == 2 && HasDiffStatusOnly(pair.kind)) {
         // Stored before it is compared, so a cycle of objects ends at the stored pair.
         bool inserted = false;
-        Entry& entry = FindOrInsert(identity, qualifier, inserted);
-        if (!inserted)
+        Slot* slot = nullptr;
+        Entry& entry = FindOrInsert(identity, qualifier, inserted, slot);
+        if (!inserted) {
+            if (slot->meta & kDiffStatusHeld)
+                return UnpackDiffStatus(slot->meta);
             return entry.record ? entry.record->GetCompareStatus() : entry.overall;
+        }
         entry.KeepSides(pair, DocIndex(pair.docs[0]), DocIndex(pair.docs[1]));
         DiffPairStatusOnly(*this, pair, status);
-        // Entries never move, however many are inserted meanwhile.
+        // Entries never move, however many are inserted meanwhile; slots do.
         entry.overall = status;
+        if (!entry.record)
+            KeepSlotStatus(identity, qualifier, &status);
         return status;
     }
     if (StatusOf(identity, qualifier, status))
@@ -529,13 +603,65 @@ void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second
     }
 }
 
+namespace {
+
+/// Warms what the key of a set's object reads, in stages a few objects apart: the object, then (a
+/// reception keyed by message and signal) its message signal, then that one's message and signal.
+void PrefetchDiffKeyObjects(int kind, const VDataAdRoot* adapter, unsigned stage, bool byName)
+{
+    const bool chained = !byName && (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode);
+    if (stage == 0) {
+        __builtin_prefetch(adapter);
+        return;
+    }
+    if (!chained)
+        return;
+    const VMessageSignalAd& mapping = static_cast<const VNodeRxSignalAd*>(adapter)->GetMessageSignalAd();
+    if (stage == 1) {
+        __builtin_prefetch(&mapping);
+        return;
+    }
+    __builtin_prefetch(&mapping.GetMessageAd());
+    __builtin_prefetch(&mapping.GetSignalAd());
+}
+
+} // namespace
+
 void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
     const std::vector<VDataAdRoot*>& first, const std::vector<VDataAdRoot*>& second, bool byName,
     VDataAdRoot* firstNode, VDataAdRoot* secondNode)
 {
     if (first.empty() && second.empty())
         return;
-    // The keys live in one buffer: a set can hold thousands of objects.
+    VDataAdRoot* nodes[2] { firstNode, secondNode };
+    const auto mergePair = [&](VDataAdRoot* a, VDataAdRoot* b, bool unique) {
+        VDiffCompareStatus line;
+        if (!a || !b) {
+            line.mMissing = true;
+        } else {
+            if (!unique)
+                line.mUnique = false;
+            VSgbDiffPairRef nested;
+            nested.kind = kind;
+            nested.count = 2;
+            nested.adapters[0] = a;
+            nested.adapters[1] = b;
+            for (unsigned i = 0; i < 2; ++i) {
+                nested.docs[i] = parent.docs[i];
+                nested.nodes[i] = nodes[i];
+            }
+            line.Merge(context.PairStatus(nested));
+        }
+        status.Merge(line);
+    };
+    // Every line of a one-sided set is missing, whatever pairs it would make.
+    if (first.empty() || second.empty()) {
+        mergePair(nullptr, nullptr, true);
+        return;
+    }
+    const int compareMessages = kind == 8 ? GetCompareMessages() : 0;
+    // The keys live in one buffer: a set can hold thousands of objects. The buffers are reused: they
+    // are done with before the nested pairs (which pair their own sets) are compared.
     struct Item
     {
         std::uint32_t offset;
@@ -543,14 +669,33 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
         VDataAdRoot* adapter;
         unsigned dataNo;
     };
-    std::string keys;
-    std::vector<Item> sideItems[2];
+    thread_local std::string keys;
+    thread_local std::vector<Item> sideItems[2];
+    thread_local std::vector<Item> items;
+    keys.clear();
+    if (first.size() == 1 && second.size() == 1) {
+        // One object a side, the most common set: a pair when the keys agree, else two missing lines.
+        VSgbDiffSide::AppendKey(keys, kind, *first.front(), compareMessages, byName);
+        const std::size_t split = keys.size();
+        VSgbDiffSide::AppendKey(keys, kind, *second.front(), compareMessages, byName);
+        const std::string_view all(keys);
+        if (all.substr(0, split) == all.substr(split))
+            mergePair(first.front(), second.front(), true);
+        else
+            mergePair(nullptr, nullptr, true);
+        return;
+    }
     const std::vector<VDataAdRoot*>* sides[2] { &first, &second };
-    VDataAdRoot* nodes[2] { firstNode, secondNode };
-    const int compareMessages = kind == 8 ? GetCompareMessages() : 0;
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
+        sideItems[dataNo].clear();
         sideItems[dataNo].reserve(sides[dataNo]->size());
-        for (VDataAdRoot* adapter : *sides[dataNo]) {
+        const std::vector<VDataAdRoot*>& side = *sides[dataNo];
+        constexpr std::size_t kKeyAhead[3] { 12, 8, 4 };
+        for (std::size_t k = 0; k < side.size(); ++k) {
+            for (unsigned stage = 0; stage < 3; ++stage)
+                if (k + kKeyAhead[stage] < side.size())
+                    PrefetchDiffKeyObjects(kind, side[k + kKeyAhead[stage]], stage, byName);
+            VDataAdRoot* adapter = side[k];
             SgbAssert(adapter != nullptr, "(*iter) != 0", kTemplateSource, 0);
             const std::size_t offset = keys.size();
             VSgbDiffSide::AppendKey(keys, kind, *adapter, compareMessages, byName);
@@ -558,14 +703,14 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
                 static_cast<std::uint32_t>(keys.size() - offset), adapter, dataNo });
         }
     }
-    const auto keyOf = [&keys](const Item& item) { return std::string_view(keys).substr(item.offset, item.length); };
+    const auto keyOf = [](const Item& item) { return std::string_view(keys).substr(item.offset, item.length); };
     const auto less = [&keyOf](const Item& a, const Item& b) { return keyOf(a) < keyOf(b); };
     // Key order, and within a key the order the sides were read in (side 0 first): the order of the
     // set's lines. The lists often come sorted already.
     for (auto& list : sideItems)
         if (!std::is_sorted(list.begin(), list.end(), less))
             std::stable_sort(list.begin(), list.end(), less);
-    std::vector<Item> items;
+    items.clear();
     items.reserve(sideItems[0].size() + sideItems[1].size());
     std::merge(sideItems[0].begin(), sideItems[0].end(), sideItems[1].begin(), sideItems[1].end(),
         std::back_inserter(items), less);
@@ -577,7 +722,8 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     // Pairs first, in line order; then the nested statuses in that order, the cache lines of the
     // pairs a few lines on warmed meanwhile (a large set reads entries all over the cache).
     std::vector<Pair> pairs;
-    std::vector<Pair> group;
+    pairs.reserve(items.size());
+    thread_local std::vector<Pair> group;
     for (std::size_t begin = 0; begin < items.size();) {
         std::size_t end = begin + 1;
         while (end < items.size() && keyOf(items[end]) == keyOf(items[begin]))
@@ -619,23 +765,7 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
         if (k + kEntryAhead < pairs.size() && pairs[k + kEntryAhead].adapters[0])
             context.PrefetchEntry(pairs[k + kEntryAhead].adapters[0], nodes[0]);
         const Pair& pair = pairs[k];
-        VDiffCompareStatus line;
-        if (!pair.adapters[0] || !pair.adapters[1]) {
-            line.mMissing = true;
-        } else {
-            if (!pair.unique)
-                line.mUnique = false;
-            VSgbDiffPairRef nested;
-            nested.kind = kind;
-            nested.count = 2;
-            for (unsigned i = 0; i < 2; ++i) {
-                nested.docs[i] = parent.docs[i];
-                nested.adapters[i] = pair.adapters[i];
-                nested.nodes[i] = nodes[i];
-            }
-            line.Merge(context.PairStatus(nested));
-        }
-        status.Merge(line);
+        mergePair(pair.adapters[0], pair.adapters[1], pair.unique);
     }
 }
 

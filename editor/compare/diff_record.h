@@ -177,7 +177,7 @@ public:
     /// alone where the kind allows it, else through its record) and stored without lines.
     VDiffCompareStatus PairStatus(const VSgbDiffPairRef& pair);
     /// Warms the cache lines a later PairStatus of the key reads: the key's first slot, and (once
-    /// that slot is warm) the entry it names.
+    /// that slot is warm) the entry it names when the slot alone does not answer.
     void PrefetchSlot(const void* identity, const void* qualifier) const;
     void PrefetchEntry(const void* identity, const void* qualifier) const;
     /// Off: every pair is compared through its record, as the status-only pass is checked against.
@@ -218,22 +218,31 @@ private:
         VDataAdRoot* nodes[2] { nullptr, nullptr };
         VDiffCompareStatus overall;
     };
+    // The table holds hundreds of thousands of records and is read once per sub-object line. A slot
+    // holds the key's object and, in its second word, the entry's number plus one (0 free), the
+    // entry's overall status while it has no record, and a tag of the qualifier: a hit on a key
+    // without a qualifier reads neither the entry nor another cache line. Entries stay where they
+    // are made (chunks of a fixed size).
+    struct Slot
+    {
+        const void* identity = nullptr;
+        std::uint64_t meta = 0;
+    };
+    Slot* SlotOf(const void* identity, const void* qualifier) const;
     Entry* Lookup(const void* identity, const void* qualifier) const;
+    /// Keeps the entry's overall status in its slot (it has no record), or stops keeping it.
+    void KeepSlotStatus(const void* identity, const void* qualifier, const VDiffCompareStatus* status);
     Entry& Insert(const void* identity, const void* qualifier);
     /// The stored entry of the key, else a new one (inserted true).
-    Entry& FindOrInsert(const void* identity, const void* qualifier, bool& inserted);
+    Entry& FindOrInsert(const void* identity, const void* qualifier, bool& inserted, Slot*& slot);
     Entry& At(std::uint32_t index) const { return mChunks[index >> kChunkBits][index & (kChunkSize - 1)]; }
     void Rebuild(Entry& entry);
     std::uint8_t DocIndex(VSgbDatabaseDocument* document);
-    // The table holds hundreds of thousands of records and is read once per sub-object line: one
-    // probe into a flat array of slots, each the entry's number plus one (0 free) in the low half
-    // and the high half of its key's hash, so a probe reads an entry only when the hashes agree.
-    // Entries stay where they are made (chunks of a fixed size).
     static constexpr unsigned kChunkBits = 12;
     static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
     std::vector<std::unique_ptr<Entry[]>> mChunks;
     std::uint32_t mCount = 0;
-    std::vector<std::uint64_t> mSlots; // a power of two long, at most half full
+    std::vector<Slot> mSlots; // a power of two long, at most half full
     std::vector<VSgbDatabaseDocument*> mDocs;
     bool mStatusOnly = true;
 

@@ -15,6 +15,7 @@ namespace editor {
 namespace {
 
 thread_local VSgbDiffLookups* tActiveLookups = nullptr;
+const std::vector<VDataAdRoot*> kNoDiffObjects;
 
 std::int64_t LookupKey(std::int64_t type, const VSgbKey& key)
 {
@@ -40,6 +41,49 @@ VSgbDiffLookupsScope::~VSgbDiffLookupsScope()
     tActiveLookups = mPrevious;
 }
 
+namespace {
+
+std::size_t DiffKeySlot(std::int64_t key, std::size_t mask)
+{
+    std::uint64_t hash = static_cast<std::uint64_t>(key);
+    hash = (hash ^ (hash >> 31)) * 0x94d049bb133111ebULL;
+    return static_cast<std::size_t>(hash >> 29) & mask;
+}
+
+} // namespace
+
+void VSgbDiffLookups::KeyLists::Freeze()
+{
+    std::size_t size = 16;
+    while (size < mGathered.size() * 2)
+        size *= 2;
+    mSlots.assign(size, Slot());
+    mLists.reserve(mGathered.size());
+    for (auto& gathered : mGathered) {
+        std::size_t i = DiffKeySlot(gathered.first, size - 1);
+        while (mSlots[i].list != 0)
+            i = (i + 1) & (size - 1);
+        mLists.push_back(std::move(gathered.second));
+        mSlots[i].key = gathered.first;
+        mSlots[i].list = static_cast<std::uint32_t>(mLists.size());
+    }
+    mGathered.clear();
+}
+
+const std::vector<VDataAdRoot*>& VSgbDiffLookups::KeyLists::Find(std::int64_t key) const
+{
+    if (mSlots.empty())
+        return kNoDiffObjects;
+    const std::size_t mask = mSlots.size() - 1;
+    for (std::size_t i = DiffKeySlot(key, mask);; i = (i + 1) & mask) {
+        const Slot& slot = mSlots[i];
+        if (slot.list == 0)
+            return kNoDiffObjects;
+        if (slot.key == key)
+            return mLists[slot.list - 1];
+    }
+}
+
 VSgbDiffLookups::Index& VSgbDiffLookups::IndexOf(VSgbDatabase& database)
 {
     auto found = mDatabases.find(&database);
@@ -55,21 +99,22 @@ VSgbDiffLookups::Index& VSgbDiffLookups::IndexOf(VSgbDatabase& database)
         index.transmitters[LookupKey(0, relation->GetMessageKey())].push_back(&relation->GetNodeAd());
     for (VValueDescriptionAd* description : database.GetValueDescriptionList())
         index.descriptions[LookupKey(0, *description->GetValueTableKey())].push_back(description);
+    index.tables.Freeze();
+    index.transmitters.Freeze();
+    index.descriptions.Freeze();
     return index;
 }
 
-std::vector<VDataAdRoot*> VSgbDiffLookups::ValueTablesOf(VSgbDatabase& database, int linkedType, const VDataAdRoot& object)
+const std::vector<VDataAdRoot*>& VSgbDiffLookups::ValueTablesOf(VSgbDatabase& database, int linkedType, const VDataAdRoot& object)
 {
     const Index& index = IndexOf(database);
-    const auto found = index.tables.find(LookupKey(linkedType, *object.GetDbID()));
-    return found == index.tables.end() ? std::vector<VDataAdRoot*>() : found->second;
+    return index.tables.Find(LookupKey(linkedType, *object.GetDbID()));
 }
 
-std::vector<VDataAdRoot*> VSgbDiffLookups::DescriptionsOf(VSgbDatabase& database, const VDataAdRoot& table)
+const std::vector<VDataAdRoot*>& VSgbDiffLookups::DescriptionsOf(VSgbDatabase& database, const VDataAdRoot& table)
 {
     const Index& index = IndexOf(database);
-    const auto found = index.descriptions.find(LookupKey(0, *table.GetDbID()));
-    return found == index.descriptions.end() ? std::vector<VDataAdRoot*>() : found->second;
+    return index.descriptions.Find(LookupKey(0, *table.GetDbID()));
 }
 
 VSgbDiffLookups::~VSgbDiffLookups()
@@ -95,11 +140,10 @@ VDataAdRoot* VSgbDiffLookups::TxNodeOf(VDataAdRoot& node)
     return shared;
 }
 
-std::vector<VDataAdRoot*> VSgbDiffLookups::TransmittersOf(VSgbDatabase& database, const VDataAdRoot& message)
+const std::vector<VDataAdRoot*>& VSgbDiffLookups::TransmittersOf(VSgbDatabase& database, const VDataAdRoot& message)
 {
     const Index& index = IndexOf(database);
-    const auto found = index.transmitters.find(LookupKey(0, *message.GetDbID()));
-    return found == index.transmitters.end() ? std::vector<VDataAdRoot*>() : found->second;
+    return index.transmitters.Find(LookupKey(0, *message.GetDbID()));
 }
 
 VSgbDiffNodeLists CollectDiffNodeLists(VSgbDatabase& database, VDataAdRoot& node)

@@ -35,12 +35,13 @@ class VSgbDiffLookups
 public:
     /// The lists of the node, from one walk over the database's lists for all of its nodes.
     const VSgbDiffNodeLists& NodeListsOf(VSgbDatabase& database, VDataAdRoot& node);
+    // The lists below stay valid until Clear (an empty one for none).
     /// The value tables linked to the object (its type 10 signal, 20 variable), in link order.
-    std::vector<VDataAdRoot*> ValueTablesOf(VSgbDatabase& database, int linkedType, const VDataAdRoot& object);
+    const std::vector<VDataAdRoot*>& ValueTablesOf(VSgbDatabase& database, int linkedType, const VDataAdRoot& object);
     /// The value descriptions of the table, in list order.
-    std::vector<VDataAdRoot*> DescriptionsOf(VSgbDatabase& database, const VDataAdRoot& table);
+    const std::vector<VDataAdRoot*>& DescriptionsOf(VSgbDatabase& database, const VDataAdRoot& table);
     /// The nodes with a transmission relation to the message, in relation order.
-    std::vector<VDataAdRoot*> TransmittersOf(VSgbDatabase& database, const VDataAdRoot& message);
+    const std::vector<VDataAdRoot*>& TransmittersOf(VSgbDatabase& database, const VDataAdRoot& message);
     /// The node in its role of a transmitter, one per node for the whole comparison (the lookups
     /// hold a reference on it until they are cleared).
     VDataAdRoot* TxNodeOf(VDataAdRoot& node);
@@ -51,11 +52,30 @@ public:
     void Clear();
 
 private:
+    /// Lists by a row's key: gathered in a map, then read through a flat table (one probe, most
+    /// often one cache line) while the comparison runs.
+    class KeyLists
+    {
+    public:
+        std::vector<VDataAdRoot*>& operator[](std::int64_t key) { return mGathered[key]; }
+        void Freeze();
+        const std::vector<VDataAdRoot*>& Find(std::int64_t key) const;
+
+    private:
+        struct Slot
+        {
+            std::int64_t key = 0;
+            std::uint32_t list = 0; // index plus one, 0 free
+        };
+        std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> mGathered;
+        std::vector<std::vector<VDataAdRoot*>> mLists;
+        std::vector<Slot> mSlots;
+    };
     struct Index
     {
-        std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> tables;
-        std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> descriptions;
-        std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> transmitters;
+        KeyLists tables;
+        KeyLists descriptions;
+        KeyLists transmitters;
         bool nodesBuilt = false;
         std::unordered_map<const VDataAdRoot*, VSgbDiffNodeLists> nodes;
     };

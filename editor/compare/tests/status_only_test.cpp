@@ -31,6 +31,8 @@ struct ShapeVariant
     /// A message with another cycle time, and one whose value description 1 reads "Uno".
     int otherCycle = -1;
     int otherDescription = -1;
+    /// A message sent by the next node (its receptions' transmitters differ).
+    int otherSender = -1;
 };
 
 void PrintTo(const ShapeVariant& variant, std::ostream* out)
@@ -68,7 +70,8 @@ std::string ShapeGenerated(const ShapeVariant& variant)
     for (int m = 0; m < kShapeMessages; ++m) {
         if (m == variant.dropMessage)
             continue;
-        out << "BO_ " << 256 + m << " MSG_" << m << ": 8 " << ShapeNodeName(m % kShapeNodes) << "\n";
+        out << "BO_ " << 256 + m << " MSG_" << m << ": 8 "
+            << ShapeNodeName((m + (m == variant.otherSender ? 1 : 0)) % kShapeNodes) << "\n";
         for (int s = 0; s < kShapeSignals; ++s)
             out << variant.signal(m, s, ShapeSignalLine(m, s)) << "\n";
     }
@@ -140,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(References, StatusOnlyTest,
         ShapeVariant { "messageGoneAndNew", ShapeUnchanged, "BO_ 900 EXTRA: 8 ECU_2\n SG_ X1 : 0|8@1+ (1,0) [0|255] \"\" ECU_4\n",
             4 },
         ShapeVariant { "attributeAndDescription", ShapeUnchanged, "", -1, 1, 2 },
+        ShapeVariant { "sender", ShapeUnchanged, "", -1, -1, -1, 8 },
         ShapeVariant { "sameNameTwice", [](int m, int s, const std::string& line) {
                      // A second S0_0 in another message: the signal list pairs two of one name.
                      return m == 7 && s == 7 ? " SG_ S0_0 : 28|4@1+ (1,0) [-100|100] \"km/h\" ECU_0" : line;
