@@ -36,8 +36,10 @@ configure: deps
 	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS); \
 	fi
 
+# The fuzz side build is a build of its own inside this one: CMAKE_BUILD_PARALLEL_LEVEL gives it the
+# same number of jobs (without it, it took every processor beside the JOBS of the main build).
 build: configure
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The programs and the libraries they load, without tests, fuzz targets or benchmarks.
 programs: configure
@@ -63,7 +65,7 @@ check-order: build
 # Every fuzz target for FUZZ_SECONDS each, instead of its share of the test run's fuzzing time.
 fuzz: configure
 	cmake -S . -B $(BUILD_DIR) -DQOR_FUZZ_LONG_SECONDS=$(FUZZ_SECONDS) > /dev/null
-	cmake --build $(BUILD_DIR) -j $(JOBS)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest -C fuzz -L fuzz-long --output-on-failure -j $(CTEST_JOBS)
 
 # A clang build with AddressSanitizer and UndefinedBehaviorSanitizer that runs the headless and GUI
