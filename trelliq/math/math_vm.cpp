@@ -1225,7 +1225,7 @@ bool MathVM::opLayerBegin() noexcept
     LaneLayers& record = layerStack_.back();
     record.count = a.count;
     for (std::uint64_t i = 0; i < a.count; ++i)
-        record.layers[i] = std::int32_t(a.lanes[i].asInt() - 1);
+        record.layers[i] = std::int32_t(std::uint64_t(a.lanes[i].asInt()) - 1); // wraps, as the layer index did
     pop();
     return true;
 }

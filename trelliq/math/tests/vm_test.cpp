@@ -372,6 +372,9 @@ TEST(MathVM, LayersPerLane)
     EXPECT_EQ(mathError([&] { vm.run(result, *beyond, 4); }), "Invalid layer: '3'");
     auto below = prepared(L"layer(0) 'ch'", info, { main.get(), overlay.get() });
     EXPECT_EQ(mathError([&] { vm.run(result, *below, 4); }), "Invalid layer '0'.");
+    // The smallest integer has no layer before it: refused like any other layer out of range.
+    auto smallest = prepared(L"layer(-9223372036854775807 - 1) 'ch'", info, { main.get(), overlay.get() });
+    EXPECT_NE(mathError([&] { vm.run(result, *smallest, 4); }), "");
 }
 
 /// A channel whose reads fail.
