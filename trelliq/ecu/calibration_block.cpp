@@ -329,7 +329,8 @@ bool Calibration::readStore(Calbrin5::LegacySession& session, Messages& messages
             abort("Size of log map in calibration file does not match size defined in QIN.  Loading of log map data aborted.");
             break;
         }
-        std::memcpy(record.cells.data(), bytes.data(), size);
+        if (size > 0) // a map of no cells has no buffers to copy between
+            std::memcpy(record.cells.data(), bytes.data(), size);
         StoreItem* stateItem = child(item, TID_STATE);
         if (!dataSize(stateItem, size) || size != cells || !readData(stateItem, bytes) || bytes.size() < size) {
             abort("Size of log map state data in calibration file does not match size defined in QIN.  Loading of log map data aborted.");
@@ -358,7 +359,8 @@ bool Calibration::readStore(Calbrin5::LegacySession& session, Messages& messages
             abort("Size of log map mod map data in calibration file does not match size defined in QIN.  Loading of log map data aborted.");
             break;
         }
-        std::memcpy(record.modMap.data(), bytes.data(), size);
+        if (size > 0)
+            std::memcpy(record.modMap.data(), bytes.data(), size);
     }
 
     // Notes.
