@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -20,7 +21,7 @@ namespace {
 
 double clampValue(double v, double low, double high) { return v < low ? low : v > high ? high : v; }
 
-std::int16_t narrow(int v) { return static_cast<std::int16_t>(std::clamp(v, -32000, 32000)); }
+std::int16_t narrow(std::int64_t v) { return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, -32000, 32000)); }
 
 void polygon(std::initializer_list<Point> points, std::uint32_t outline, std::uint32_t fill)
 {
@@ -498,13 +499,13 @@ void BarTacho::computeGeometry()
     const double k = 6.0 * height_ / (5.0 * c * (c - 1));
     const int fh = fontHeight();
     for (int i = 0; i <= n; ++i) {
-        segX_[std::size_t(i)] = narrow(x_ + gu::toInt((i - 1) * (i * g) * 0.5 + (c - 1) * (i * g)));
+        segX_[std::size_t(i)] = narrow(std::int64_t(x_) + gu::toInt((i - 1) * (i * g) * 0.5 + (c - 1) * (i * g)));
         int rise;
         if (squareStart_)
             rise = labelEvery_ != 0 ? fh + 5 : 0;
         else
             rise = gu::toInt(3 * height_ / 5 - 0.5 * (c - i) * (c - i - 1) * k);
-        segBottom_[std::size_t(i)] = narrow(y_ + height_ - rise);
+        segBottom_[std::size_t(i)] = narrow(std::int64_t(y_) + height_ - rise);
         int h;
         if (squareStart_)
             h = labelEvery_ != 0 ? height_ - fh - 5 : height_;
