@@ -448,6 +448,42 @@ bool VSgbExplList::ApplyHintIncrementally(const VSgbUpdateHint* hint, int rowObj
 
 // Rows.
 
+namespace {
+
+// The one synchronisation of a list's rows with the objects it should show: a row that belongs to
+// the synchronised kind and whose object is still listed stays (taken over, then refreshed), the
+// other rows of the kind go, and the objects left are inserted in their order from the number of
+// kept rows on. Rows of other kinds are left alone.
+template <typename Object, typename Belongs, typename Matches, typename TakeOver, typename Create>
+void SynchronizeListRows(VSgbListRows& rows, std::vector<Object> left, Belongs belongs, Matches matches,
+    TakeOver takeOver, Create create)
+{
+    int kept = 0;
+    std::vector<int> doomed;
+    for (int row = 0; row < rows.RowCount(); ++row) {
+        VSgbViewDataRoot* viewData = rows.GetViewData(row);
+        if (!belongs(viewData))
+            continue;
+        auto found
+            = std::find_if(left.begin(), left.end(), [&](const Object& object) { return matches(viewData, object); });
+        if (found == left.end()) {
+            doomed.push_back(row);
+            continue;
+        }
+        takeOver(viewData, *found);
+        left.erase(found);
+        rows.UpdateItem(row);
+        ++kept;
+    }
+    for (auto row = doomed.rbegin(); row != doomed.rend(); ++row)
+        rows.DeleteItem(*row);
+    for (const Object& object : left)
+        if (std::unique_ptr<VSgbViewDataRoot> view = create(object))
+            rows.InsertViewData(kept++, std::move(view));
+}
+
+} // namespace
+
 template <typename Ad>
 void VSgbExplList::SynchronizeRows(const std::vector<Ad*>& objects, bool typed, bool byName,
     const std::function<std::unique_ptr<VSgbViewDataRoot>(Ad&)>& create)
@@ -461,30 +497,12 @@ void VSgbExplList::SynchronizeRows(const std::vector<Ad*>& objects, bool typed, 
         if constexpr (requires(Ad& a) { a.GetStartBit(); })
             std::stable_sort(left.begin(), left.end(), [](Ad* a, Ad* b) { return a->GetStartBit() < b->GetStartBit(); });
     }
-    int kept = 0;
-    std::vector<int> doomed;
-    for (int row = 0; row < mRows.RowCount(); ++row) {
-        VSgbViewDataRoot* viewData = mRows.GetViewData(row);
-        VDataAdRoot* adapter = viewData ? &viewData->GetData() : nullptr;
-        if (typed && !dynamic_cast<Ad*>(adapter))
-            continue;
-        auto found = std::find_if(left.begin(), left.end(), [adapter](Ad* a) { return static_cast<VDataAdRoot*>(a) == adapter; });
-        if (found == left.end()) {
-            doomed.push_back(row);
-            continue;
-        }
-        left.erase(found);
-        mRows.UpdateItem(row);
-        ++kept;
-    }
-    for (auto row = doomed.rbegin(); row != doomed.rend(); ++row)
-        mRows.DeleteItem(*row);
-    for (Ad* adapter : left) {
-        std::unique_ptr<VSgbViewDataRoot> view = create(*adapter);
-        if (!view)
-            continue;
-        mRows.InsertViewData(kept++, std::move(view));
-    }
+    const auto adapterOf = [](VSgbViewDataRoot* viewData) { return viewData ? &viewData->GetData() : nullptr; };
+    SynchronizeListRows(
+        mRows, std::move(left),
+        [&](VSgbViewDataRoot* viewData) { return !typed || dynamic_cast<Ad*>(adapterOf(viewData)) != nullptr; },
+        [&](VSgbViewDataRoot* viewData, Ad* object) { return static_cast<VDataAdRoot*>(object) == adapterOf(viewData); },
+        [](VSgbViewDataRoot*, Ad*) {}, [&create](Ad* object) { return create(*object); });
 }
 
 namespace {
@@ -500,31 +518,17 @@ void SynchronizeRowsOfClass(VSgbExplList& list, const std::vector<Object>& objec
     const std::function<void(Row&, const Object&)>& takeOver = nullptr)
 {
     list.InvalidateCache();
-    VSgbListRows& rows = list.Rows();
-    std::vector<Object> left(objects);
-    int kept = 0;
-    std::vector<int> doomed;
-    for (int row = 0; row < rows.RowCount(); ++row) {
-        VSgbViewDataRoot* viewData = rows.GetViewData(row);
-        Row* shown = dynamic_cast<Row*>(viewData);
-        if (!shown || (exactClass && typeid(*viewData) != typeid(Row)))
-            continue;
-        auto found = std::find_if(left.begin(), left.end(), [&](const Object& object) { return same(*shown, object); });
-        if (found == left.end()) {
-            doomed.push_back(row);
-            continue;
-        }
-        if (takeOver)
-            takeOver(*shown, *found);
-        left.erase(found);
-        rows.UpdateItem(row);
-        ++kept;
-    }
-    for (auto row = doomed.rbegin(); row != doomed.rend(); ++row)
-        rows.DeleteItem(*row);
-    for (const Object& object : left)
-        if (std::unique_ptr<VSgbViewDataRoot> view = create(object))
-            rows.InsertViewData(kept++, std::move(view));
+    SynchronizeListRows(
+        list.Rows(), objects,
+        [exactClass](VSgbViewDataRoot* viewData) {
+            return dynamic_cast<Row*>(viewData) && !(exactClass && typeid(*viewData) != typeid(Row));
+        },
+        [&same](VSgbViewDataRoot* viewData, const Object& object) { return same(*dynamic_cast<Row*>(viewData), object); },
+        [&takeOver](VSgbViewDataRoot* viewData, const Object& object) {
+            if (takeOver)
+                takeOver(*dynamic_cast<Row*>(viewData), object);
+        },
+        create);
 }
 
 // Sorts by the names the function gives, letter case aside; equal names keep their order.
