@@ -101,6 +101,21 @@ protected:
         });
         return RunObjectSheet(sheet);
     }
+    /// Turns the signal into a packet and drops the parts on it (each drop's question answered Yes).
+    void MakePacketOf(const char* packetName, std::initializer_list<const char*> parts)
+    {
+        VSignalAd& packet = Signal(packetName);
+        VSignal row = packet.GetRow();
+        row.valuetype.Set(8, DBSTATUS_S_OK);
+        packet.SetRow(row);
+        ASSERT_TRUE(packet.IsPacketSignal());
+        for (const char* part : parts) {
+            VSgbViewSignal target(packet, *document, 30);
+            VSgbViewSignal dragged(Signal(part), *document, 30);
+            ui.answer(platform::ui::IDYES);
+            ASSERT_LT(dragged.Drop(static_cast<VSgbViewDataRoot&>(target), nullptr).Type(), 120) << part;
+        }
+    }
     template <typename Sheet> static bool IsA(wxDialog* shown)
     {
         return dynamic_cast<Sheet*>(shown) != nullptr;
@@ -1103,17 +1118,7 @@ TEST_F(NodeSheetsTest, AMappedPacketsSubSignalsStandUnderItsRowAndGoWithIt)
 {
     OpenBody(kPacketBody, "packets.dbc");
     {
-        VSignalAd& carrier = Signal("Carrier");
-        VSignal row = carrier.GetRow();
-        row.valuetype.Set(8, DBSTATUS_S_OK);
-        carrier.SetRow(row);
-        ASSERT_TRUE(carrier.IsPacketSignal());
-        for (const char* part : { "PartA", "PartB" }) {
-            VSgbViewSignal target(carrier, *document, 30);
-            VSgbViewSignal dragged(Signal(part), *document, 30);
-            ui.answer(platform::ui::IDYES);
-            ASSERT_LT(dragged.Drop(static_cast<VSgbViewDataRoot&>(target), nullptr).Type(), 120) << part;
-        }
+        MakePacketOf("Carrier", { "PartA", "PartB" });
         std::vector<VVirtMessageSignalAd*> virtuals;
         ASSERT_EQ(db().CollectVirtMessageSignalsOf(Mapping("M2", "Carrier"), virtuals).size(), 2u);
     }
@@ -1204,16 +1209,7 @@ TEST_F(NodeSheetsTest, AMappedSignalIsOfferedOnTheSignalPagesAndAPacketsSubSigna
 {
     OpenWithTables();
     // C becomes a packet carrying B: B is a sub-signal from then on, A stays mapped into M1 only.
-    VSignalAd& packet = Signal("C");
-    VSignal row = packet.GetRow();
-    row.valuetype.Set(8, DBSTATUS_S_OK);
-    packet.SetRow(row);
-    {
-        VSgbViewSignal target(packet, *document, 30);
-        VSgbViewSignal dragged(Signal("B"), *document, 30);
-        ui.answer(platform::ui::IDYES);
-        ASSERT_LT(dragged.Drop(static_cast<VSgbViewDataRoot&>(target), nullptr).Type(), 120);
-    }
+    MakePacketOf("C", { "B" });
     ASSERT_TRUE(db().IsSubsignal(Signal("B")));
     VSgbViewNode view(Node("N3"), *document, 30);
     VSgbNodeSheet sheet(view, "Node 'N3'", nullptr, 0, nullptr);
@@ -1394,16 +1390,7 @@ TEST_F(NodeSheetsTest, TheSignalRowSheetsShowTheSignalsLinkedValueTable)
 TEST_F(NodeSheetsTest, RemovingAMappedPacketAsksOnceForItsSignalAndTakesItsSubRows)
 {
     OpenWithTables();
-    VSignalAd& packet = Signal("C");
-    VSignal row = packet.GetRow();
-    row.valuetype.Set(8, DBSTATUS_S_OK);
-    packet.SetRow(row);
-    {
-        VSgbViewSignal target(packet, *document, 30);
-        VSgbViewSignal dragged(Signal("B"), *document, 30);
-        ui.answer(platform::ui::IDYES);
-        ASSERT_LT(dragged.Drop(static_cast<VSgbViewDataRoot&>(target), nullptr).Type(), 120);
-    }
+    MakePacketOf("C", { "B" });
     VSgbViewNode view(Node("N2"), *document, 30);
     VSgbNodeSheet sheet(view, "Node 'N2'", nullptr, 0, nullptr);
     ASSERT_NE(sheet.RxSignalsPage(), nullptr);
