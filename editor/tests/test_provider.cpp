@@ -718,4 +718,31 @@ std::vector<std::u16string> TestTableNames()
     return names;
 }
 
+std::vector<VNetwork> PowertrainAndBodyNetworks()
+{
+    std::vector<VNetwork> rows;
+    for (const auto& [key, name] : { std::pair { 1, "Powertrain" }, std::pair { 2, "Body" } }) {
+        VNetwork row;
+        row.dbId = { key, DBSTATUS_S_OK };
+        row.name.Set(name, DBSTATUS_S_OK);
+        row.comment.Set("", DBSTATUS_S_OK);
+        row.protocol.Set(0, DBSTATUS_S_OK);
+        row.baudrate.Set(500, DBSTATUS_S_OK);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<VNetworkNode> NetworkNodeRows(const std::vector<std::pair<long, long>>& links)
+{
+    std::vector<VNetworkNode> rows;
+    for (const auto& [network, node] : links) {
+        VNetworkNode row;
+        row.first = { network, DBSTATUS_S_OK };
+        row.second = { node, DBSTATUS_S_OK };
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 } // namespace editor::testing

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor::testing {
@@ -66,5 +67,10 @@ void SetTestTableContent(const std::string& path, TestTableContent content);
 std::size_t TestDeleteRowsCalls();
 /// The names of the tables the provider offers.
 std::vector<std::u16string> TestTableNames();
+
+/// Two CAN networks at 500 kbit/s: "Powertrain" with key 1 and "Body" with key 2.
+std::vector<VNetwork> PowertrainAndBodyNetworks();
+/// Network/node rows, each a network key and a node key.
+std::vector<VNetworkNode> NetworkNodeRows(const std::vector<std::pair<long, long>>& links);
 
 } // namespace editor::testing

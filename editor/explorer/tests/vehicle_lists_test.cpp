@@ -59,16 +59,7 @@ protected:
         testing::TestTableContent content;
         content.writable = true;
         content.gatewaySignals = std::vector<VGatewaySignal> {};
-        content.networks = std::vector<VNetwork> {};
-        for (const auto& [key, name] : { std::pair { 1, "Powertrain" }, std::pair { 2, "Body" } }) {
-            VNetwork row;
-            row.dbId = { key, DBSTATUS_S_OK };
-            row.name.Set(name, DBSTATUS_S_OK);
-            row.comment.Set("", DBSTATUS_S_OK);
-            row.protocol.Set(0, DBSTATUS_S_OK);
-            row.baudrate.Set(500, DBSTATUS_S_OK);
-            content.networks->push_back(row);
-        }
+        content.networks = testing::PowertrainAndBodyNetworks();
         content.networkNodes = std::vector<VNetworkNode> {};
         for (const auto& [network, node] : { std::pair { 1, "N1" }, std::pair { 1, "N2" }, std::pair { 2, "N3" } }) {
             VNetworkNode row;

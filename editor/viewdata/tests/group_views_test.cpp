@@ -206,23 +206,8 @@ TEST_F(NodeGroupViewTest, AGroupOnTwoNetworksRefusesANodeDirectlyOnTheSecond)
     content.writable = true;
     content.groups = std::vector<VGroup> {};
     content.groupObjects = std::vector<VGroupObject> {};
-    content.networks = std::vector<VNetwork> {};
-    for (const auto& [key, name] : { std::pair { 1, "Powertrain" }, std::pair { 2, "Body" } }) {
-        VNetwork row;
-        row.dbId = { key, DBSTATUS_S_OK };
-        row.name.Set(name, DBSTATUS_S_OK);
-        row.comment.Set("", DBSTATUS_S_OK);
-        row.protocol.Set(0, DBSTATUS_S_OK);
-        row.baudrate.Set(500, DBSTATUS_S_OK);
-        content.networks->push_back(row);
-    }
-    content.networkNodes = std::vector<VNetworkNode> {};
-    for (const auto& [network, node] : { std::pair { 1, 1 }, std::pair { 1, 2 }, std::pair { 2, 3 } }) {
-        VNetworkNode row;
-        row.first = { network, DBSTATUS_S_OK };
-        row.second = { node, DBSTATUS_S_OK };
-        content.networkNodes->push_back(row);
-    }
+    content.networks = testing::PowertrainAndBodyNetworks();
+    content.networkNodes = testing::NetworkNodeRows({ { 1, 1 }, { 1, 2 }, { 2, 3 } });
     const std::string twoNetworks = testing::WriteDbc(std::string(testing::kHeader) + kGroupBody, "two_networks.dbc");
     auto database = std::make_unique<VSgbDatabase>();
     ASSERT_EQ(OpenOverDbc(*database, twoNetworks, content), 0);
