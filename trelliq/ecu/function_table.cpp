@@ -94,14 +94,7 @@ std::int64_t numberToWhole(const Number& value)
 {
     if (!value.isFloating())
         return static_cast<std::int64_t>(value.payload());
-    const double d = value.toDouble();
-    if (std::isnan(d))
-        return 0;
-    if (d >= 9223372036854775807.0)
-        return INT64_MAX;
-    if (d <= -9223372036854775808.0)
-        return INT64_MIN;
-    return static_cast<std::int64_t>(d);
+    return vork::truncateToInt64(value.toDouble());
 }
 
 // ---------------------------------------------------------------------------------------------

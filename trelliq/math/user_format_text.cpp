@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 
 #include "trelliq/math/formatter.h"
 #include "vork/base/format.h"
@@ -51,7 +52,7 @@ void printInto(std::string& out, const char* format, ...)
 std::int64_t asInteger(const vork::Number& value)
 {
     if (value.isFloating())
-        return static_cast<std::int64_t>(value.toDouble());
+        return vork::truncateToInt64(value.toDouble());
     return value.toInt64();
 }
 
@@ -281,17 +282,20 @@ std::string UserFormatText::formatNumber(const vork::Number& value) const
     const char* sign = value.toDouble() < 0 ? "-" : plusSign_ ? "+" : "";
     if (value.isFloating() && !roundingSpecified_) {
         const double x = std::fabs(value.toDouble());
-        const auto d = static_cast<std::int32_t>(scale_ * x + 0.5);
+        // Values and scales beyond the 32-bit range are cut to its end.
+        constexpr std::int64_t kMost = std::numeric_limits<std::int32_t>::max();
+        const auto d = static_cast<std::int32_t>(std::min(vork::truncateToInt64(scale_ * x + 0.5), kMost));
+        const auto unit = static_cast<std::int32_t>(std::min(vork::truncateToInt64(scale_), kMost));
         const auto integerPart = static_cast<std::int32_t>(d / scale_);
-        const auto fraction = (d % static_cast<std::int32_t>(scale_)) * fractionMultiplier_;
+        const auto fraction = (d % unit) * fractionMultiplier_;
         std::string out;
         formatPaddedFixed(out, sign, zeroPaddedWidth_, integerPart, fractionDigits_, fraction);
         return out;
     }
     const std::int64_t v = asInteger(value);
-    const auto step = static_cast<std::int64_t>(std::ceil(1.0 / scale_));
+    const auto step = vork::truncateToInt64(std::ceil(1.0 / scale_));
     const std::uint64_t magnitude = v < 0 ? std::uint64_t(0) - std::uint64_t(v) : std::uint64_t(v);
-    auto r = static_cast<std::int64_t>(double(magnitude) + double(step) * 0.5);
+    auto r = vork::truncateToInt64(double(magnitude) + double(step) * 0.5);
     if (step > 0)
         r -= r % step;
     std::string out;
@@ -303,7 +307,7 @@ std::string UserFormatText::formatHex(const vork::Number& value) const
 {
     std::uint64_t bits;
     if (value.isFloating())
-        bits = static_cast<std::uint64_t>(value.toDouble());
+        bits = vork::truncateToWord64(value.toDouble());
     else
         bits = value.payload();
     return printText("0x%llx", static_cast<unsigned long long>(bits));

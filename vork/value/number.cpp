@@ -681,7 +681,7 @@ Number Number::interpolate(const Number& other, double t) const
         return fromDouble(result);
     }
     // 64-bit fixed point: the fraction in units of 2^-32.
-    const auto fixed = static_cast<std::int64_t>(f * 4294967296.0);
+    const auto fixed = truncateToInt64(f * 4294967296.0);
     const std::uint64_t difference = static_cast<std::uint64_t>(integerValue(high) - integerValue(low));
     const Int128 step = (static_cast<Int128>(fixed) * static_cast<Int128>(difference)) >> 32;
     const auto value = static_cast<std::uint64_t>(integerValue(low) + step);
@@ -940,6 +940,25 @@ void NumberPointList::exchange(Archive& archive, int version)
         for (Point& p : points_)
             exchangePoint(p);
     }
+}
+
+std::int64_t truncateToInt64(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 9223372036854775807.0)
+        return std::numeric_limits<std::int64_t>::max();
+    if (d <= -9223372036854775808.0)
+        return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(d);
+}
+
+std::uint64_t truncateToWord64(double d)
+{
+    if (d >= 9223372036854775808.0)
+        return d < 18446744073709551616.0 ? static_cast<std::uint64_t>(d)
+                                          : std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(truncateToInt64(d));
 }
 
 } // namespace vork

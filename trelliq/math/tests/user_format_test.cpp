@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using vork::Number;
@@ -58,6 +60,12 @@ TEST(UserFormatText, Formats)
         { "named date after a time", "HZ", date(31, 12, 99), " 0: 0 31 Dec 99" },
         { "unknown month", "Z", date(1, 13, 0), "01 ??? 00" },
         { "not parsed", "Q", Number::fromDouble(1234567.8), "1234568" },
+        { "hexadecimal of a negative double", "x", Number::fromDouble(-1.0), "0xffffffffffffffff" },
+        { "hexadecimal of a double above 2^63", "x", Number::fromDouble(1.5 * 9223372036854775808.0),
+            "0xc000000000000000" },
+        { "hexadecimal of a double beyond 64 bits", "x", Number::fromDouble(1e300), "0xffffffffffffffff" },
+        { "hexadecimal of not-a-number", "x", Number::fromDouble(std::nan("")), "0x0" },
+        { "rounded double beyond 64 bits", "##0", Number::fromDouble(-1e300), "-9223372036854775800" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -425,6 +425,33 @@ TEST(Number, NarrowingAndSteps)
     EXPECT_EQ(N::nearestFraction(0.5), 0.0);
 }
 
+TEST(Number, TruncationToWholeNumbers)
+{
+    const double nan = std::nan("");
+    const double two63 = 9223372036854775808.0;
+    struct Case
+    {
+        const char* name;
+        double d;
+        std::int64_t whole;
+        std::uint64_t word;
+    } cases[] = {
+        { "zero", 0.0, 0, 0 },
+        { "toward zero", -2.9, -2, std::uint64_t(-2) },
+        { "positive", 7.99, 7, 7 },
+        { "not a number", nan, 0, 0 },
+        { "above the signed range", two63, INT64_MAX, std::uint64_t(1) << 63 },
+        { "below the signed range", -1e30, INT64_MIN, std::uint64_t(1) << 63 },
+        { "above the word range", 1e30, INT64_MAX, UINT64_MAX },
+        { "infinity", HUGE_VAL, INT64_MAX, UINT64_MAX },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(vork::truncateToInt64(c.d), c.whole);
+        EXPECT_EQ(vork::truncateToWord64(c.d), c.word);
+    }
+}
+
 TEST(Number, Interpolation)
 {
     struct Case
@@ -447,6 +474,8 @@ TEST(Number, Interpolation)
     }
 
     EXPECT_DOUBLE_EQ(d(0).interpolate(d(2e24), 0.5).toDouble(), 1e24);
+    // A fraction far outside 0..1 saturates the fixed-point step instead of overflowing.
+    EXPECT_EQ(show(u(0).interpolate(u(10), 1e30)), show(u(0).interpolate(u(10), 1e20)));
     EXPECT_DOUBLE_EQ(s(5, N::S32).fraction(s(0, N::S32), s(10, N::S32)), 0.5);
     EXPECT_DOUBLE_EQ(d(2.5).fraction(d(10), d(0)), 0.75);
     EXPECT_EQ(d(3).fraction(d(1), d(1)), 0.0);
