@@ -10,18 +10,6 @@ using vork::String;
 
 namespace {
 
-// Truncation toward zero into 64 bits, saturating; NaN gives 0.
-std::int64_t truncTo64(double x)
-{
-    if (std::isnan(x))
-        return 0;
-    if (x >= 9223372036854775807.0)
-        return std::numeric_limits<std::int64_t>::max();
-    if (x <= -9223372036854775808.0)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(x);
-}
-
 String zeroPadded(const String& digits, std::int64_t width)
 {
     if (width <= 0 || static_cast<std::int64_t>(digits.length()) >= width)
@@ -129,19 +117,19 @@ void FormatPattern::format(String& out, const Number& value)
     if (hasPoint_) {
         const double e = v.toDouble();
         const double whole = std::trunc(e);
-        const std::int64_t integerPart = truncTo64(whole / stepFactor_ + 1e-5);
+        const std::int64_t integerPart = vork::truncateToInt64(whole / stepFactor_ + 1e-5);
         scratch_ += zeroPadded(String::number(static_cast<long long>(integerPart)), minIntegerDigits_);
         scratch_ += L".";
         // A factor below 1 leaves no whole divisor for the remainder: the fraction is then 0.
-        const std::int64_t divisor = truncTo64(stepFactor_);
-        const std::int64_t remainder = divisor != 0 && !(divisor == -1) ? truncTo64(whole) % divisor : 0;
+        const std::int64_t divisor = vork::truncateToInt64(stepFactor_);
+        const std::int64_t remainder = divisor != 0 && !(divisor == -1) ? vork::truncateToInt64(whole) % divisor : 0;
         const auto fraction
-            = static_cast<std::int32_t>(truncTo64(double(remainder) * fractionMultiplier_ + 1e-5));
+            = static_cast<std::int32_t>(vork::truncateToInt64(double(remainder) * fractionMultiplier_ + 1e-5));
         scratch_ += zeroPadded(String::number(fraction), fractionDigits_);
     } else {
         const std::int64_t e
-            = v.isFloating() ? truncTo64(v.toDouble()) : static_cast<std::int64_t>(v.payload());
-        const std::int64_t digits = truncTo64(double(e) / stepFactor_ + 1e-5);
+            = v.isFloating() ? vork::truncateToInt64(v.toDouble()) : static_cast<std::int64_t>(v.payload());
+        const std::int64_t digits = vork::truncateToInt64(double(e) / stepFactor_ + 1e-5);
         scratch_ += zeroPadded(String::number(static_cast<long long>(digits)), minIntegerDigits_);
     }
     out = scratch_;
