@@ -98,6 +98,8 @@ class SimNodeMask
 {
 public:
     void Reset(std::size_t size) { mWords.assign((size + 63) / 64, 0); }
+    void Clear() { std::fill(mWords.begin(), mWords.end(), 0); }
+    bool Has(std::size_t n) const { return (mWords[n >> 6] >> (n & 63) & 1) != 0; }
     void Assign(std::size_t n, bool member)
     {
         const std::uint64_t bit = std::uint64_t { 1 } << (n & 63);
@@ -118,6 +120,87 @@ private:
     std::vector<std::uint64_t> mWords;
 };
 
+// The ends of node activities, taken in time order: a radix queue over 32-bit times. No time below the
+// base is ever held, so a key's bucket is the position of the highest bit where it differs from the
+// base; moving the base up to the smallest key empties the buckets in turn.
+class SimEndQueue
+{
+public:
+    struct Entry
+    {
+        std::uint32_t time;
+        int node;
+    };
+    void Clear()
+    {
+        for (std::vector<Entry>& bucket : mBuckets)
+            bucket.clear();
+        mBase = 0;
+        mFilled = 0;
+        mSmallest = kEmpty;
+    }
+    /// time at or after the base.
+    void Push(std::uint32_t time, int node)
+    {
+        const std::size_t b = BucketOf(time);
+        mBuckets[b].push_back({ time, node });
+        mFilled |= std::uint64_t { 1 } << b;
+        mSmallest = std::min<std::uint64_t>(mSmallest, time);
+    }
+    /// Moves the base to now, at or below every key held; afterwards the keys equal to now are Due().
+    void Advance(std::uint32_t now)
+    {
+        if (now == mBase || mSmallest != now)
+            return;
+        mBase = now;
+        // The smallest key lies in the lowest filled bucket; keys of higher buckets still differ from
+        // now first where they differed from the old base.
+        const auto b = static_cast<std::size_t>(std::countr_zero(mFilled));
+        mMoved.swap(mBuckets[b]);
+        mFilled &= ~(std::uint64_t { 1 } << b);
+        for (const Entry& entry : mMoved) {
+            const std::size_t to = BucketOf(entry.time);
+            mBuckets[to].push_back(entry);
+            mFilled |= std::uint64_t { 1 } << to;
+        }
+        mMoved.clear();
+    }
+    const std::vector<Entry>& Due() const { return mBuckets[0]; }
+    /// Drops the keys equal to the base.
+    void TakeDue()
+    {
+        if ((mFilled & 1) == 0)
+            return;
+        mBuckets[0].clear();
+        mFilled &= ~std::uint64_t { 1 };
+        mSmallest = kEmpty;
+        if (mFilled == 0)
+            return;
+        for (const Entry& entry : mBuckets[std::countr_zero(mFilled)])
+            mSmallest = std::min<std::uint64_t>(mSmallest, entry.time);
+    }
+    /// The smallest key; none when empty.
+    std::optional<std::uint32_t> Smallest() const
+    {
+        if (mSmallest == kEmpty)
+            return std::nullopt;
+        return static_cast<std::uint32_t>(mSmallest);
+    }
+
+private:
+    std::size_t BucketOf(std::uint32_t time) const
+    {
+        return time == mBase ? 0 : static_cast<std::size_t>(32 - std::countl_zero(time ^ mBase));
+    }
+
+    static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
+    std::vector<Entry> mBuckets[33];
+    std::vector<Entry> mMoved;
+    std::uint32_t mBase = 0;
+    std::uint64_t mFilled = 0; ///< bit b: bucket b holds keys
+    std::uint64_t mSmallest = kEmpty; ///< of the keys held
+};
+
 // One run's state: the bus, the nodes and the future event times. Every choice "lowest identifier,
 // first in message order" is a rank: the messages sorted by identifier, then index. The jobs a node
 // can take, the frames waiting for each sender's buffer and the frames arbitration may pass over are
@@ -136,6 +219,9 @@ public:
     bool Busy() const { return mBusBusy; }
     /// The next event time after now, removing the ones passed; none when no event is left.
     std::optional<std::uint32_t> NextTime(std::uint32_t now);
+    /// Writes the counters kept implicitly during the run: a receiver's last arrived frame of a message
+    /// is its last transmitted one.
+    void CloseCounters();
     void BusSimFreeNodeState();
 
 private:
@@ -145,6 +231,8 @@ private:
     void BusSimLoadBuffer(std::uint32_t now);
     void BusSimRelease(std::uint32_t now);
     void BusSimScheduleNodes(std::uint32_t now);
+    /// One visit of an idle node with jobs; true when it only skipped a frame lost there.
+    bool VisitNode(int n, std::uint32_t now);
     void BusSimArbitrate(std::uint32_t now);
     /// known: the instance released at now when the caller knows it, else -1.
     void ReleaseMessage(int m, std::uint32_t now, std::int64_t known);
@@ -180,28 +268,26 @@ private:
     {
         return mResult.reception[static_cast<std::size_t>(m) * mN + static_cast<std::size_t>(n)];
     }
-    /// The word holding the lost bit of instance k of message m at node n (bit k mod 64): one word per
-    /// 64 instances of a message at a node, the nodes of a message next to each other, so that the
-    /// receivers of one frame share few cache lines and a node takes a message's instances in order.
-    std::size_t LostWord(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
+    /// Node masks of mMaskWords words each: word w holds nodes 64 w to 64 w + 63.
+    std::uint64_t* ReceiverMask(int m) { return &mReceiverMasks[static_cast<std::size_t>(m) * mMaskWords]; }
+    std::uint64_t* EmptyQueueMask(int m) { return &mEmptyQueues[static_cast<std::size_t>(m) * mMaskWords]; }
+    /// The nodes where instance k of message m was lost; k below its record count.
+    std::uint64_t* LostMask(std::uint32_t k, std::uint32_t m)
     {
-        return (static_cast<std::size_t>(k >> 6) * static_cast<std::size_t>(mM) + m) * static_cast<std::size_t>(mN)
-            + n;
+        return &mLostMasks[mLostOffsets[m] + static_cast<std::size_t>(k) * mMaskWords];
     }
-    /// A frame that reached node n's receive buffer, or was lost there (when is 0 then).
-    void NoteReception(std::uint32_t k, std::uint32_t m, std::uint32_t n, std::uint32_t when)
+    bool LostAt(std::uint32_t k, std::uint32_t m, std::uint32_t n)
     {
-        if (mKeepTimes) {
-            mResult.ReceptionTime(k, m, n) = when;
-        } else if (when == 0) {
-            mLost[LostWord(k, m, n)] |= std::uint64_t { 1 } << (k & 63);
-        }
+        return (LostMask(k, m)[n >> 6] >> (n & 63) & 1) != 0;
     }
-    bool LostAt(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
+    /// Frames that arrived at node n from message m: every transmission of m reaches all its receivers.
+    std::int32_t Arrived(int m) { return Transmission(m).next; }
+    /// Node n holds as many unprocessed frames as its receive buffer takes.
+    void SetFull(int n, bool full)
     {
-        if (mKeepTimes)
-            return mResult.ReceptionTime(k, m, n) == 0;
-        return (mLost[LostWord(k, m, n)] >> (k & 63) & 1) != 0;
+        const std::uint64_t bit = std::uint64_t { 1 } << (n & 63);
+        std::uint64_t& word = mFull[static_cast<std::size_t>(n) >> 6];
+        word = full ? word | bit : word & ~bit;
     }
     /// Instance indexes beyond the records are never touched.
     bool Recorded(std::int32_t k) const { return k >= 0 && k < mK; }
@@ -209,6 +295,11 @@ private:
     {
         if (time <= std::numeric_limits<std::uint32_t>::max())
             mEvents.push(static_cast<std::uint32_t>(time));
+    }
+    /// The bus's own future times: the end of its transmission and the time just after it ended.
+    void SetBusEvent(std::uint64_t& event, std::uint64_t time, std::uint32_t now)
+    {
+        event = time > now && time <= std::numeric_limits<std::uint32_t>::max() ? time : kNever;
     }
 
     // Set updates after a counter of message m changed. A node's jobs: own job of m at 2 x rank,
@@ -219,11 +310,15 @@ private:
         mJobs[n].Assign(2 * Rank(m), Preparation(m).Waiting());
         mWithJobs.Assign(n, !mJobs[n].Empty());
     }
+    /// After node n took a frame of message m off its queue.
     void UpdateReceptionJob(int m, int n)
     {
+        if (Reception(m, n).next < Arrived(m))
+            return;
         const auto i = static_cast<std::size_t>(n);
-        mJobs[i].Assign(2 * Rank(m) + 1, Reception(m, n).Waiting());
+        mJobs[i].Assign(2 * Rank(m) + 1, false);
         mWithJobs.Assign(i, !mJobs[i].Empty());
+        EmptyQueueMask(m)[i >> 6] |= std::uint64_t { 1 } << (i & 63);
     }
     void UpdateTransmitWaiting(int m)
     {
@@ -240,14 +335,13 @@ private:
                     == kNone);
     }
 
-    /// A node's preparation or processing that ends at time.
-    struct ActivityEnd
+    /// A node's preparation or processing that ends at time; one that wrapped past the 32-bit end
+    /// (before now) never comes.
+    void AddActivityEnd(std::uint32_t time, int node, std::uint32_t now)
     {
-        std::uint32_t time;
-        int node;
-        bool operator>(const ActivityEnd& other) const { return time > other.time; }
-    };
-    void AddActivityEnd(std::uint32_t time, int node) { mActivityEnds.push({ time, node }); }
+        if (time > now)
+            mEnds.Push(time, node);
+    }
 
     struct PendingRelease
     {
@@ -265,18 +359,25 @@ private:
     bool mBusBusy = false;
     int mBusMessage = -1;
     bool mKeepTimes = true;
-    /// Without the station times: one bit per instance and node, set when the frame was lost there
-    /// (LostWord).
-    std::vector<std::uint64_t> mLost;
-    /// Future times; a time may be held more than once. The ends of node activities are kept apart.
+    std::size_t mMaskWords = 0;
+    std::vector<std::uint64_t> mReceiverMasks; ///< per message: the nodes with a receive time
+    /// Per message: the receivers that have taken every frame of it that arrived.
+    std::vector<std::uint64_t> mEmptyQueues;
+    std::vector<std::uint64_t> mFull; ///< the nodes whose receive buffer is full
+    /// Per recorded instance: the nodes where the frame was lost; a message's instances from its offset.
+    std::vector<std::uint64_t> mLostMasks;
+    std::vector<std::size_t> mLostOffsets;
+    /// Future release times of the messages looked at in every step; a time may be held more than once.
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> mEvents;
-    std::priority_queue<ActivityEnd, std::vector<ActivityEnd>, std::greater<>> mActivityEnds;
+    static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t mBusEnd = kNever; ///< end of the running transmission
+    std::uint64_t mBusFree = kNever; ///< the step after a transmission ended
+    SimEndQueue mEnds;
     /// The nodes whose activity ends in this step.
     SimNodeMask mDue;
     std::vector<Node> mNodes;
     std::vector<std::uint32_t> mRank; ///< per message
     std::vector<int> mByRank;
-    std::vector<std::vector<int>> mReceivers; ///< per message, the nodes with a receive time, in order
     std::vector<SimRankSet> mJobs; ///< per node
     std::vector<SimRankSet> mTransmitWaiting; ///< per sender
     SimRankSet mCandidates;
@@ -323,14 +424,29 @@ void Kernel::BusSimInit()
     if (mKeepTimes) {
         mResult.receptionTimes.assign(stationRecords, 0);
         mResult.processingEnds.assign(stationRecords, 0);
-        mLost = {};
     } else {
         releaseSimVector(mResult.receptionTimes);
         releaseSimVector(mResult.processingEnds);
-        mLost.assign((static_cast<std::size_t>(mK) + 63) / 64 * static_cast<std::size_t>(mM)
-                * static_cast<std::size_t>(mN),
-            0);
     }
+    mMaskWords = (static_cast<std::size_t>(mN) + 63) / 64;
+    mLostOffsets.resize(counts.size());
+    std::size_t lostWords = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        mLostOffsets[i] = lostWords;
+        lostWords += static_cast<std::size_t>(counts[i]) * mMaskWords;
+    }
+    mLostMasks.assign(lostWords, 0);
+    mReceiverMasks.assign(static_cast<std::size_t>(mM) * mMaskWords, 0);
+    for (int i = 0; i < mM; ++i)
+        for (int n = 0; n < mN; ++n)
+            if (ReceiveTime(i, n) != 0)
+                ReceiverMask(i)[static_cast<std::size_t>(n) >> 6] |= std::uint64_t { 1 } << (n & 63);
+    mEmptyQueues = mReceiverMasks;
+    // A buffer of no frames is full from the start.
+    mFull.assign(mMaskWords, 0);
+    if (mResult.receiveBufferCapacity == 0)
+        for (int n = 0; n < mN; ++n)
+            SetFull(n, true);
     mResult.lostFrameCount = 0;
     mResult.preparation.assign(static_cast<std::size_t>(mM), BusSimCounter {});
     mResult.transmission.assign(static_cast<std::size_t>(mM), BusSimCounter {});
@@ -340,7 +456,8 @@ void Kernel::BusSimInit()
     mBusBusy = false;
     mBusMessage = -1;
     mEvents = {};
-    mActivityEnds = {};
+    mBusEnd = mBusFree = kNever;
+    mEnds.Clear();
 
     const auto m = static_cast<std::size_t>(mM);
     mByRank.resize(m);
@@ -351,11 +468,6 @@ void Kernel::BusSimInit()
     for (std::size_t r = 0; r < m; ++r)
         mRank[static_cast<std::size_t>(mByRank[r])] = static_cast<std::uint32_t>(r);
 
-    mReceivers.assign(m, {});
-    for (int i = 0; i < mM; ++i)
-        for (int n = 0; n < mN; ++n)
-            if (ReceiveTime(i, n) != 0)
-                mReceivers[static_cast<std::size_t>(i)].push_back(n);
     mJobs.assign(static_cast<std::size_t>(mN), {});
     for (SimRankSet& jobs : mJobs)
         jobs.Reset(2 * m);
@@ -386,6 +498,14 @@ void Kernel::BusSimInit()
     }
 }
 
+void Kernel::CloseCounters()
+{
+    for (int m = 0; m < mM; ++m)
+        for (int n = 0; n < mN; ++n)
+            if (ReceiveTime(m, n) != 0)
+                Reception(m, n).last = Arrived(m) - 1;
+}
+
 void Kernel::BusSimFreeNodeState()
 {
     mNodes = {};
@@ -394,11 +514,14 @@ void Kernel::BusSimFreeNodeState()
     mCandidates = {};
     mBuffered = {};
     mIdle = mPreparing = mProcessing = mWithJobs = mDue = {};
-    mReceivers = {};
+    mReceiverMasks = {};
+    mEmptyQueues = {};
+    mFull = {};
     mReleases = {};
     mEvents = {};
-    mActivityEnds = {};
-    mLost = {};
+    mEnds = {};
+    mLostMasks = {};
+    mLostOffsets = {};
 }
 
 void Kernel::Step(std::uint32_t now)
@@ -409,7 +532,6 @@ void Kernel::Step(std::uint32_t now)
     BusSimLoadBuffer(now);
     BusSimRelease(now);
     BusSimScheduleNodes(now);
-    BusSimScheduleNodes(now);
     BusSimArbitrate(now);
 }
 
@@ -417,10 +539,7 @@ std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
 {
     while (!mEvents.empty() && mEvents.top() <= now)
         mEvents.pop();
-    // Ends at or before now were taken by the step; left are those that wrapped past the 32-bit end.
-    while (!mActivityEnds.empty() && mActivityEnds.top().time <= now)
-        mActivityEnds.pop();
-    // The step took every release up to now.
+    // The step took every release and activity end up to now.
     std::optional<std::uint32_t> next;
     auto consider = [&next](std::uint64_t time) {
         if (!next || time < *next)
@@ -428,8 +547,11 @@ std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
     };
     if (!mEvents.empty())
         consider(mEvents.top());
-    if (!mActivityEnds.empty())
-        consider(mActivityEnds.top().time);
+    for (std::uint64_t bus : { mBusEnd, mBusFree })
+        if (bus != kNever && bus > now)
+            consider(bus);
+    if (const std::optional<std::uint32_t> end = mEnds.Smallest())
+        consider(*end);
     if (!mReleases.empty())
         consider(mReleases.top().time);
     return next;
@@ -437,14 +559,12 @@ std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
 
 void Kernel::CollectDueNodes(std::uint32_t now)
 {
-    mDue.Reset(static_cast<std::size_t>(mN));
-    // An activity's end is its node's until for as long as the activity lasts; an end before now
-    // wrapped and never comes.
-    while (!mActivityEnds.empty() && mActivityEnds.top().time <= now) {
-        if (mActivityEnds.top().time == now)
-            mDue.Assign(static_cast<std::size_t>(mActivityEnds.top().node), true);
-        mActivityEnds.pop();
-    }
+    mDue.Clear();
+    // An activity's end is its node's until for as long as the activity lasts.
+    mEnds.Advance(now);
+    for (const SimEndQueue::Entry& entry : mEnds.Due())
+        mDue.Assign(static_cast<std::size_t>(entry.node), true);
+    mEnds.TakeDue();
 }
 
 void Kernel::BusSimFinishReception(std::uint32_t now)
@@ -481,25 +601,43 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
         return;
     const auto uk = static_cast<std::uint32_t>(k);
     const auto um = static_cast<std::uint32_t>(m);
-    for (int n : mReceivers[static_cast<std::size_t>(m)]) {
-        ++Reception(m, n).last;
-        UpdateReceptionJob(m, n);
-        Node& node = mNodes[static_cast<std::size_t>(n)];
-        if (node.fill >= mResult.receiveBufferCapacity) {
-            ++mResult.lostFrameCount;
-            if (mResult.listLostFrames)
+    // The frame reaches every receiver at once: lost where the receive buffer is full, held elsewhere.
+    // A receiver whose queue of m was empty gets the reception job.
+    const std::uint64_t* receivers = ReceiverMask(m);
+    std::uint64_t* emptyQueues = EmptyQueueMask(m);
+    std::uint64_t* lostAt = LostMask(uk, um);
+    const std::uint32_t rank = static_cast<std::uint32_t>(Rank(m));
+    for (std::size_t w = 0; w < mMaskWords; ++w) {
+        const std::uint64_t lost = receivers[w] & mFull[w];
+        lostAt[w] = lost;
+        mResult.lostFrameCount += static_cast<std::size_t>(std::popcount(lost));
+        for (std::uint64_t bits = emptyQueues[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t n = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            mJobs[n].Assign(2 * rank + 1, true);
+            mWithJobs.Assign(n, true);
+        }
+        emptyQueues[w] = 0;
+        for (std::uint64_t bits = mResult.listLostFrames || mKeepTimes ? receivers[w] : 0; bits != 0;
+             bits &= bits - 1) {
+            const int n = static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+            const bool isLost = (lost >> (n & 63) & 1) != 0;
+            if (isLost && mResult.listLostFrames)
                 mResult.lostFrames.push_back({ now, n, m, k });
-            NoteReception(uk, um, static_cast<std::uint32_t>(n), 0);
-        } else {
-            ++node.fill;
-            NoteReception(uk, um, static_cast<std::uint32_t>(n), now);
+            if (mKeepTimes)
+                mResult.ReceptionTime(uk, um, static_cast<std::uint32_t>(n)) = isLost ? 0 : now;
+        }
+        for (std::uint64_t bits = receivers[w] & ~lost; bits != 0; bits &= bits - 1) {
+            const int n = static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+            Node& node = mNodes[static_cast<std::size_t>(n)];
+            if (++node.fill >= mResult.receiveBufferCapacity)
+                SetFull(n, true);
         }
     }
     ++Transmission(m).next;
     UpdateTransmitWaiting(m);
     UpdateCandidate(m);
     mBusBusy = false;
-    AddEvent(static_cast<std::uint64_t>(now) + 1);
+    SetBusEvent(mBusFree, static_cast<std::uint64_t>(now) + 1, now);
 
     // The sender's buffer takes its waiting frame of the highest priority.
     const int sender = Message(m).sender;
@@ -574,60 +712,72 @@ void Kernel::BusSimRelease(std::uint32_t now)
 
 void Kernel::BusSimScheduleNodes(std::uint32_t now)
 {
-    // Only node n changes while node n is visited.
+    // Two passes over the idle nodes with jobs. Only node n changes while node n is visited, so each
+    // node takes both of its visits in turn: the second only when the first left it idle.
     mIdle.ForEach(&mWithJobs, [&](int n) {
-        Node& node = mNodes[static_cast<std::size_t>(n)];
-        const std::int64_t job = mJobs[static_cast<std::size_t>(n)].First();
-        const int m = mByRank[static_cast<std::size_t>(job / 2)];
-        const bool own = job % 2 == 0;
-        const auto um = static_cast<std::uint32_t>(m);
-
-        if (own) {
-            int b = node.bufferMessage;
-            if (mSet.bufferReplacement && b >= 0 && b != mBusMessage && Id(b) > Id(m)) {
-                SetBuffer(n, -1); // the displaced frame waits in its transmit counter
-                b = -1;
-            }
-            const std::int32_t k = Preparation(m).next;
-            if (!Recorded(k))
-                return;
-            BusSimInstance& instance = mResult.Record(static_cast<std::uint32_t>(k), um);
-            if (b >= 0) {
-                if (b != mBusMessage && Id(b) > Id(m))
-                    instance.blocked = true;
-                return;
-            }
-            const std::uint32_t t = now + Message(m).preparationTime;
-            instance.bufferRequest = t;
-            SetActivity(n, Activity::preparing);
-            node.message = m;
-            node.until = t;
-            AddActivityEnd(t, n);
+        if (!VisitNode(n, now))
             return;
-        }
+        if (mWithJobs.Has(static_cast<std::size_t>(n)))
+            VisitNode(n, now);
+    });
+}
 
-        BusSimCounter& reception = Reception(m, n);
-        const std::int32_t k = reception.next;
+bool Kernel::VisitNode(int n, std::uint32_t now)
+{
+    Node& node = mNodes[static_cast<std::size_t>(n)];
+    const std::int64_t job = mJobs[static_cast<std::size_t>(n)].First();
+    const int m = mByRank[static_cast<std::size_t>(job / 2)];
+    const bool own = job % 2 == 0;
+    const auto um = static_cast<std::uint32_t>(m);
+
+    if (own) {
+        int b = node.bufferMessage;
+        if (mSet.bufferReplacement && b >= 0 && b != mBusMessage && Id(b) > Id(m)) {
+            SetBuffer(n, -1); // the displaced frame waits in its transmit counter
+            b = -1;
+        }
+        const std::int32_t k = Preparation(m).next;
         if (!Recorded(k))
-            return;
-        const auto uk = static_cast<std::uint32_t>(k);
-        const auto un = static_cast<std::uint32_t>(n);
-        if (LostAt(uk, um, un)) {
-            // Lost at this node: skipped without processing.
-            reception.next = k + 1;
-            UpdateReceptionJob(m, n);
-            // Its processing end stays 0: only a processing start writes it, once per instance and node.
-            return;
+            return false;
+        BusSimInstance& instance = mResult.Record(static_cast<std::uint32_t>(k), um);
+        if (b >= 0) {
+            // Blocked: a second visit finds the same.
+            if (b != mBusMessage && Id(b) > Id(m))
+                instance.blocked = true;
+            return false;
         }
-        const std::uint32_t t = now + ReceiveTime(m, n);
-        SetActivity(n, Activity::processing);
+        const std::uint32_t t = now + Message(m).preparationTime;
+        instance.bufferRequest = t;
+        SetActivity(n, Activity::preparing);
         node.message = m;
         node.until = t;
-        AddActivityEnd(t, n);
-        --node.fill;
-        if (mKeepTimes)
-            mResult.ProcessingEnd(uk, um, un) = t;
-    });
+        AddActivityEnd(t, n, now);
+        return false;
+    }
+
+    BusSimCounter& reception = Reception(m, n);
+    const std::int32_t k = reception.next;
+    if (!Recorded(k))
+        return false;
+    const auto uk = static_cast<std::uint32_t>(k);
+    const auto un = static_cast<std::uint32_t>(n);
+    if (LostAt(uk, um, un)) {
+        // Lost at this node: skipped without processing.
+        reception.next = k + 1;
+        UpdateReceptionJob(m, n);
+        // Its processing end stays 0: only a processing start writes it, once per instance and node.
+        return true;
+    }
+    const std::uint32_t t = now + ReceiveTime(m, n);
+    SetActivity(n, Activity::processing);
+    node.message = m;
+    node.until = t;
+    AddActivityEnd(t, n, now);
+    if (--node.fill < mResult.receiveBufferCapacity)
+        SetFull(n, false);
+    if (mKeepTimes)
+        mResult.ProcessingEnd(uk, um, un) = t;
+    return false;
 }
 
 void Kernel::BusSimArbitrate(std::uint32_t now)
@@ -661,7 +811,7 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     instance.transmissionEnd = now + Message(winner).transmissionTime;
     mBusBusy = true;
     mBusMessage = winner;
-    AddEvent(instance.transmissionEnd);
+    SetBusEvent(mBusEnd, instance.transmissionEnd, now);
 }
 
 } // namespace
@@ -778,6 +928,7 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
     }
     if (result.busyTimeline.size() % 2 == 1)
         result.busyTimeline.insert(now);
+    kernel.CloseCounters();
     kernel.BusSimFreeNodeState();
     return static_cast<std::int32_t>((std::time(nullptr) - start) * 1000);
 }
