@@ -1,10 +1,12 @@
 #include "editor/bussim/bus_sim.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <map>
 #include <queue>
 
 namespace editor {
@@ -120,85 +122,67 @@ private:
     std::vector<std::uint64_t> mWords;
 };
 
-// The ends of node activities, taken in time order: a radix queue over 32-bit times. No time below the
-// base is ever held, so a key's bucket is the position of the highest bit where it differs from the
-// base; moving the base up to the smallest key empties the buckets in turn.
+// The ends of node activities in time order. Of two activities of one duration the later one ends
+// later, so the ends of each duration form a queue in time order; a heap holds the queue heads.
 class SimEndQueue
 {
 public:
+    void Reset(std::size_t queueCount)
+    {
+        mQueues.assign(queueCount, {});
+        mHeads.assign(queueCount, 0);
+        mHeap.clear();
+    }
+    /// An end of queue q: at or after every end pushed to that queue before.
+    void Push(std::size_t q, std::uint32_t time, int node)
+    {
+        std::vector<Entry>& queue = mQueues[q];
+        std::size_t& head = mHeads[q];
+        if (head == queue.size()) {
+            queue.clear();
+            head = 0;
+            mHeap.push_back(static_cast<std::uint64_t>(time) << 32 | q);
+            std::push_heap(mHeap.begin(), mHeap.end(), std::greater<>());
+        } else if (head >= 32 && 2 * head >= queue.size()) {
+            queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
+            head = 0;
+        }
+        queue.push_back({ time, node });
+    }
+    /// The earliest end; none when empty.
+    std::optional<std::uint32_t> Smallest() const
+    {
+        if (mHeap.empty())
+            return std::nullopt;
+        return static_cast<std::uint32_t>(mHeap.front() >> 32);
+    }
+    /// Removes the ends at now (none lies before), calling take with each one's node.
+    template <typename Take> void TakeDue(std::uint32_t now, Take take)
+    {
+        while (!mHeap.empty() && (mHeap.front() >> 32) == now) {
+            const auto q = static_cast<std::size_t>(mHeap.front() & 0xFFFFFFFFu);
+            std::pop_heap(mHeap.begin(), mHeap.end(), std::greater<>());
+            mHeap.pop_back();
+            const std::vector<Entry>& queue = mQueues[q];
+            std::size_t& head = mHeads[q];
+            while (head < queue.size() && queue[head].time == now)
+                take(queue[head++].node);
+            if (head < queue.size()) {
+                mHeap.push_back(static_cast<std::uint64_t>(queue[head].time) << 32 | q);
+                std::push_heap(mHeap.begin(), mHeap.end(), std::greater<>());
+            }
+        }
+    }
+
+private:
     struct Entry
     {
         std::uint32_t time;
         int node;
     };
-    void Clear()
-    {
-        for (std::vector<Entry>& bucket : mBuckets)
-            bucket.clear();
-        mBase = 0;
-        mFilled = 0;
-        mSmallest = kEmpty;
-    }
-    /// time at or after the base.
-    void Push(std::uint32_t time, int node)
-    {
-        const std::size_t b = BucketOf(time);
-        mBuckets[b].push_back({ time, node });
-        mFilled |= std::uint64_t { 1 } << b;
-        mSmallest = std::min<std::uint64_t>(mSmallest, time);
-    }
-    /// Moves the base to now, at or below every key held; afterwards the keys equal to now are Due().
-    void Advance(std::uint32_t now)
-    {
-        if (now == mBase || mSmallest != now)
-            return;
-        mBase = now;
-        // The smallest key lies in the lowest filled bucket; keys of higher buckets still differ from
-        // now first where they differed from the old base.
-        const auto b = static_cast<std::size_t>(std::countr_zero(mFilled));
-        mMoved.swap(mBuckets[b]);
-        mFilled &= ~(std::uint64_t { 1 } << b);
-        for (const Entry& entry : mMoved) {
-            const std::size_t to = BucketOf(entry.time);
-            mBuckets[to].push_back(entry);
-            mFilled |= std::uint64_t { 1 } << to;
-        }
-        mMoved.clear();
-    }
-    const std::vector<Entry>& Due() const { return mBuckets[0]; }
-    /// Drops the keys equal to the base.
-    void TakeDue()
-    {
-        if ((mFilled & 1) == 0)
-            return;
-        mBuckets[0].clear();
-        mFilled &= ~std::uint64_t { 1 };
-        mSmallest = kEmpty;
-        if (mFilled == 0)
-            return;
-        for (const Entry& entry : mBuckets[std::countr_zero(mFilled)])
-            mSmallest = std::min<std::uint64_t>(mSmallest, entry.time);
-    }
-    /// The smallest key; none when empty.
-    std::optional<std::uint32_t> Smallest() const
-    {
-        if (mSmallest == kEmpty)
-            return std::nullopt;
-        return static_cast<std::uint32_t>(mSmallest);
-    }
-
-private:
-    std::size_t BucketOf(std::uint32_t time) const
-    {
-        return time == mBase ? 0 : static_cast<std::size_t>(32 - std::countl_zero(time ^ mBase));
-    }
-
-    static constexpr std::uint64_t kEmpty = std::numeric_limits<std::uint64_t>::max();
-    std::vector<Entry> mBuckets[33];
-    std::vector<Entry> mMoved;
-    std::uint32_t mBase = 0;
-    std::uint64_t mFilled = 0; ///< bit b: bucket b holds keys
-    std::uint64_t mSmallest = kEmpty; ///< of the keys held
+    std::vector<std::vector<Entry>> mQueues; ///< per duration
+    std::vector<std::size_t> mHeads; ///< per queue: its first entry not taken
+    std::vector<std::uint64_t> mHeap; ///< head time x 2^32 + queue, of every queue holding ends
 };
 
 // One run's state: the bus, the nodes and the future event times. Every choice "lowest identifier,
@@ -235,7 +219,9 @@ private:
     bool VisitNode(int n, std::uint32_t now);
     void BusSimArbitrate(std::uint32_t now);
     /// known: the instance released at now when the caller knows it, else -1.
-    void ReleaseMessage(int m, std::uint32_t now, std::int64_t known);
+    /// Releases the messages of group g due at now. known: the instance released at now when the
+    /// caller knows it, else -1.
+    void ReleaseGroup(std::size_t g, std::uint32_t now, std::int64_t known);
     void SetActivity(int n, Activity activity)
     {
         const auto i = static_cast<std::size_t>(n);
@@ -337,16 +323,16 @@ private:
 
     /// A node's preparation or processing that ends at time; one that wrapped past the 32-bit end
     /// (before now) never comes.
-    void AddActivityEnd(std::uint32_t time, int node, std::uint32_t now)
+    void AddActivityEnd(std::size_t queue, std::uint32_t time, int node, std::uint32_t now)
     {
         if (time > now)
-            mEnds.Push(time, node);
+            mEnds.Push(queue, time, node);
     }
 
     struct PendingRelease
     {
         std::uint64_t time;
-        int message;
+        std::size_t group;
         std::int64_t instance; ///< released at time; -1: to be looked up
         bool operator>(const PendingRelease& other) const { return time > other.time; }
     };
@@ -373,6 +359,9 @@ private:
     std::uint64_t mBusEnd = kNever; ///< end of the running transmission
     std::uint64_t mBusFree = kNever; ///< the step after a transmission ended
     SimEndQueue mEnds;
+    /// The end queue of each duration: of a message's preparation, of its processing at a node.
+    std::vector<std::uint32_t> mPreparationQueue;
+    std::vector<std::uint32_t> mProcessingQueue; ///< message m, node n at m * N + n
     /// The nodes whose activity ends in this step.
     SimNodeMask mDue;
     std::vector<Node> mNodes;
@@ -386,10 +375,13 @@ private:
     std::vector<std::uint32_t> mBufferRank; ///< per message
     std::vector<int> mByBufferRank;
     SimNodeMask mIdle, mPreparing, mProcessing, mWithJobs;
-    /// Messages whose releases come in order (no overlapping bursts), by their next release time.
+    /// Messages released at the same times (same cycle, offset and bursts), in message order; a
+    /// message whose releases do not come in order is a group of its own.
+    std::vector<std::vector<int>> mReleaseGroups;
+    /// Groups whose releases come in order (no overlapping bursts), by their next release time.
     std::priority_queue<PendingRelease, std::vector<PendingRelease>, std::greater<>> mReleases;
     /// The others: looked at in every step.
-    std::vector<int> mUnorderedReleases;
+    std::vector<std::size_t> mUnorderedReleases;
 };
 
 // Releases come in time order unless a burst starts before the previous one has released all its
@@ -457,7 +449,30 @@ void Kernel::BusSimInit()
     mBusMessage = -1;
     mEvents = {};
     mBusEnd = mBusFree = kNever;
-    mEnds.Clear();
+    std::vector<std::uint32_t> durations;
+    for (const BusSimMessage& message : mSet.messages) {
+        durations.push_back(message.preparationTime);
+        for (std::uint32_t time : message.receiveTimes)
+            if (time != 0)
+                durations.push_back(time);
+    }
+    std::sort(durations.begin(), durations.end());
+    durations.erase(std::unique(durations.begin(), durations.end()), durations.end());
+    auto queueOf = [&durations](std::uint32_t duration) {
+        return static_cast<std::uint32_t>(
+            std::lower_bound(durations.begin(), durations.end(), duration) - durations.begin());
+    };
+    mEnds.Reset(durations.size());
+    mPreparationQueue.resize(static_cast<std::size_t>(mM));
+    mProcessingQueue.assign(static_cast<std::size_t>(mM) * static_cast<std::size_t>(mN), 0);
+    for (int i = 0; i < mM; ++i) {
+        mPreparationQueue[static_cast<std::size_t>(i)] = queueOf(Message(i).preparationTime);
+        for (int n = 0; n < mN; ++n)
+            if (ReceiveTime(i, n) != 0)
+                mProcessingQueue[static_cast<std::size_t>(i) * static_cast<std::size_t>(mN)
+                    + static_cast<std::size_t>(n)]
+                    = queueOf(ReceiveTime(i, n));
+    }
 
     const auto m = static_cast<std::size_t>(mM);
     mByRank.resize(m);
@@ -490,11 +505,24 @@ void Kernel::BusSimInit()
 
     mReleases = {};
     mUnorderedReleases.clear();
+    mReleaseGroups.clear();
+    std::map<std::array<std::uint32_t, 4>, std::size_t> groupOf;
     for (int i = 0; i < mM; ++i) {
-        if (releasesInOrder(Message(i)))
-            mReleases.push({ 0, i, -1 }); // every message is looked at in the first step
-        else
-            mUnorderedReleases.push_back(i);
+        const BusSimMessage& message = Message(i);
+        if (!releasesInOrder(message)) {
+            mUnorderedReleases.push_back(mReleaseGroups.size());
+            mReleaseGroups.push_back({ i });
+            continue;
+        }
+        const bool bursts = message.burstCount != 0 && message.burstPeriod != 0;
+        const std::array<std::uint32_t, 4> timing { message.cycle, message.offset,
+            bursts ? message.burstPeriod : 0, bursts ? message.burstCount : 0u };
+        const auto [entry, added] = groupOf.emplace(timing, mReleaseGroups.size());
+        if (added) {
+            mReleases.push({ 0, entry->second, -1 }); // every group is looked at in the first step
+            mReleaseGroups.emplace_back();
+        }
+        mReleaseGroups[entry->second].push_back(i);
     }
 }
 
@@ -518,8 +546,11 @@ void Kernel::BusSimFreeNodeState()
     mEmptyQueues = {};
     mFull = {};
     mReleases = {};
+    mReleaseGroups = {};
     mEvents = {};
     mEnds = {};
+    mPreparationQueue = {};
+    mProcessingQueue = {};
     mLostMasks = {};
     mLostOffsets = {};
 }
@@ -561,10 +592,7 @@ void Kernel::CollectDueNodes(std::uint32_t now)
 {
     mDue.Clear();
     // An activity's end is its node's until for as long as the activity lasts.
-    mEnds.Advance(now);
-    for (const SimEndQueue::Entry& entry : mEnds.Due())
-        mDue.Assign(static_cast<std::size_t>(entry.node), true);
-    mEnds.TakeDue();
+    mEnds.TakeDue(now, [this](int n) { mDue.Assign(static_cast<std::size_t>(n), true); });
 }
 
 void Kernel::BusSimFinishReception(std::uint32_t now)
@@ -669,9 +697,10 @@ void Kernel::BusSimLoadBuffer(std::uint32_t now)
     });
 }
 
-void Kernel::ReleaseMessage(int m, std::uint32_t now, std::int64_t known)
+void Kernel::ReleaseGroup(std::size_t g, std::uint32_t now, std::int64_t known)
 {
-    const BusSimMessage& message = Message(m);
+    const std::vector<int>& members = mReleaseGroups[g];
+    const BusSimMessage& message = Message(members.front());
     std::optional<std::uint32_t> k;
     bool due = true;
     if (known >= 0) {
@@ -680,12 +709,13 @@ void Kernel::ReleaseMessage(int m, std::uint32_t now, std::int64_t known)
         k = BusSimInstanceAt(message, now);
         due = k && BusSimReleaseTime(message, *k) == now;
     }
-    if (due && Recorded(static_cast<std::int32_t>(*k))) {
-        ++Preparation(m).last;
-        mResult.Record(*k, static_cast<std::uint32_t>(m)).release = now;
-        UpdateOwnJob(m);
-        UpdateCandidate(m);
-    }
+    if (due && Recorded(static_cast<std::int32_t>(*k)))
+        for (int m : members) {
+            ++Preparation(m).last;
+            mResult.Record(*k, static_cast<std::uint32_t>(m)).release = now;
+            UpdateOwnJob(m);
+            UpdateCandidate(m);
+        }
     const std::uint64_t nextInstance = k ? std::uint64_t { *k } + 1 : 0;
     const std::uint64_t next = nextInstance > std::numeric_limits<std::uint32_t>::max()
         ? std::numeric_limits<std::uint64_t>::max()
@@ -694,7 +724,7 @@ void Kernel::ReleaseMessage(int m, std::uint32_t now, std::int64_t known)
         AddEvent(next);
     else if (next <= std::numeric_limits<std::uint32_t>::max())
         // Release times grow with the instance: the one at next is the next instance.
-        mReleases.push({ next, m, static_cast<std::int64_t>(nextInstance) });
+        mReleases.push({ next, g, static_cast<std::int64_t>(nextInstance) });
 }
 
 void Kernel::BusSimRelease(std::uint32_t now)
@@ -704,10 +734,10 @@ void Kernel::BusSimRelease(std::uint32_t now)
     while (!mReleases.empty() && mReleases.top().time <= now) {
         const PendingRelease pending = mReleases.top();
         mReleases.pop();
-        ReleaseMessage(pending.message, now, pending.time == now ? pending.instance : -1);
+        ReleaseGroup(pending.group, now, pending.time == now ? pending.instance : -1);
     }
-    for (int m : mUnorderedReleases)
-        ReleaseMessage(m, now, -1);
+    for (std::size_t g : mUnorderedReleases)
+        ReleaseGroup(g, now, -1);
 }
 
 void Kernel::BusSimScheduleNodes(std::uint32_t now)
@@ -751,7 +781,7 @@ bool Kernel::VisitNode(int n, std::uint32_t now)
         SetActivity(n, Activity::preparing);
         node.message = m;
         node.until = t;
-        AddActivityEnd(t, n, now);
+        AddActivityEnd(mPreparationQueue[um], t, n, now);
         return false;
     }
 
@@ -772,7 +802,7 @@ bool Kernel::VisitNode(int n, std::uint32_t now)
     SetActivity(n, Activity::processing);
     node.message = m;
     node.until = t;
-    AddActivityEnd(t, n, now);
+    AddActivityEnd(mProcessingQueue[static_cast<std::size_t>(m) * static_cast<std::size_t>(mN) + un], t, n, now);
     if (--node.fill < mResult.receiveBufferCapacity)
         SetFull(n, false);
     if (mKeepTimes)
