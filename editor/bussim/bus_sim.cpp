@@ -215,8 +215,8 @@ private:
     void BusSimLoadBuffer(std::uint32_t now);
     void BusSimRelease(std::uint32_t now);
     void BusSimScheduleNodes(std::uint32_t now);
-    /// One visit of an idle node with jobs; true when it only skipped a frame lost there.
-    bool VisitNode(int n, std::uint32_t now);
+    /// The two visits of an idle node with jobs in one step.
+    void VisitNode(int n, std::uint32_t now);
     void BusSimArbitrate(std::uint32_t now);
     /// known: the instance released at now when the caller knows it, else -1.
     /// Releases the messages of group g due at now. known: the instance released at now when the
@@ -743,71 +743,77 @@ void Kernel::BusSimRelease(std::uint32_t now)
 void Kernel::BusSimScheduleNodes(std::uint32_t now)
 {
     // Two passes over the idle nodes with jobs. Only node n changes while node n is visited, so each
-    // node takes both of its visits in turn: the second only when the first left it idle.
-    mIdle.ForEach(&mWithJobs, [&](int n) {
-        if (!VisitNode(n, now))
-            return;
-        if (mWithJobs.Has(static_cast<std::size_t>(n)))
-            VisitNode(n, now);
-    });
+    // node takes both of its visits in turn.
+    mIdle.ForEach(&mWithJobs, [&](int n) { VisitNode(n, now); });
 }
 
-bool Kernel::VisitNode(int n, std::uint32_t now)
+void Kernel::VisitNode(int n, std::uint32_t now)
 {
     Node& node = mNodes[static_cast<std::size_t>(n)];
-    const std::int64_t job = mJobs[static_cast<std::size_t>(n)].First();
-    const int m = mByRank[static_cast<std::size_t>(job / 2)];
-    const bool own = job % 2 == 0;
-    const auto um = static_cast<std::uint32_t>(m);
+    SimRankSet& jobs = mJobs[static_cast<std::size_t>(n)];
+    int visits = 2;
+    while (visits > 0) {
+        const std::int64_t job = jobs.First();
+        if (job < 0)
+            return;
+        const int m = mByRank[static_cast<std::size_t>(job / 2)];
+        const auto um = static_cast<std::uint32_t>(m);
 
-    if (own) {
-        int b = node.bufferMessage;
-        if (mSet.bufferReplacement && b >= 0 && b != mBusMessage && Id(b) > Id(m)) {
-            SetBuffer(n, -1); // the displaced frame waits in its transmit counter
-            b = -1;
+        if (job % 2 == 0) {
+            // Its own frame: prepared when the transmit buffer is free, else the node waits; a second
+            // visit finds the same.
+            int b = node.bufferMessage;
+            if (mSet.bufferReplacement && b >= 0 && b != mBusMessage && Id(b) > Id(m)) {
+                SetBuffer(n, -1); // the displaced frame waits in its transmit counter
+                b = -1;
+            }
+            const std::int32_t k = Preparation(m).next;
+            if (!Recorded(k))
+                return;
+            BusSimInstance& instance = mResult.Record(static_cast<std::uint32_t>(k), um);
+            if (b >= 0) {
+                if (b != mBusMessage && Id(b) > Id(m))
+                    instance.blocked = true;
+                return;
+            }
+            const std::uint32_t t = now + Message(m).preparationTime;
+            instance.bufferRequest = t;
+            SetActivity(n, Activity::preparing);
+            node.message = m;
+            node.until = t;
+            AddActivityEnd(mPreparationQueue[um], t, n, now);
+            return;
         }
-        const std::int32_t k = Preparation(m).next;
-        if (!Recorded(k))
-            return false;
-        BusSimInstance& instance = mResult.Record(static_cast<std::uint32_t>(k), um);
-        if (b >= 0) {
-            // Blocked: a second visit finds the same.
-            if (b != mBusMessage && Id(b) > Id(m))
-                instance.blocked = true;
-            return false;
-        }
-        const std::uint32_t t = now + Message(m).preparationTime;
-        instance.bufferRequest = t;
-        SetActivity(n, Activity::preparing);
-        node.message = m;
-        node.until = t;
-        AddActivityEnd(mPreparationQueue[um], t, n, now);
-        return false;
-    }
 
-    BusSimCounter& reception = Reception(m, n);
-    const std::int32_t k = reception.next;
-    if (!Recorded(k))
-        return false;
-    const auto uk = static_cast<std::uint32_t>(k);
-    const auto un = static_cast<std::uint32_t>(n);
-    if (LostAt(uk, um, un)) {
-        // Lost at this node: skipped without processing.
-        reception.next = k + 1;
+        // A received frame: the frames of m stay the first job for as long as some wait, each visit
+        // skipping one lost here, until one to process comes.
+        BusSimCounter& reception = Reception(m, n);
+        const std::int32_t arrived = Arrived(m);
+        const auto un = static_cast<std::uint32_t>(n);
+        while (visits > 0 && reception.next < arrived) {
+            const std::int32_t k = reception.next;
+            if (!Recorded(k))
+                return;
+            const auto uk = static_cast<std::uint32_t>(k);
+            if (!LostAt(uk, um, un)) {
+                const std::uint32_t t = now + ReceiveTime(m, n);
+                SetActivity(n, Activity::processing);
+                node.message = m;
+                node.until = t;
+                AddActivityEnd(
+                    mProcessingQueue[static_cast<std::size_t>(m) * static_cast<std::size_t>(mN) + un], t, n, now);
+                if (--node.fill < mResult.receiveBufferCapacity)
+                    SetFull(n, false);
+                if (mKeepTimes)
+                    mResult.ProcessingEnd(uk, um, un) = t;
+                return;
+            }
+            // Its processing end stays 0: only a processing start writes it, once per instance and node.
+            reception.next = k + 1;
+            --visits;
+        }
         UpdateReceptionJob(m, n);
-        // Its processing end stays 0: only a processing start writes it, once per instance and node.
-        return true;
     }
-    const std::uint32_t t = now + ReceiveTime(m, n);
-    SetActivity(n, Activity::processing);
-    node.message = m;
-    node.until = t;
-    AddActivityEnd(mProcessingQueue[static_cast<std::size_t>(m) * static_cast<std::size_t>(mN) + un], t, n, now);
-    if (--node.fill < mResult.receiveBufferCapacity)
-        SetFull(n, false);
-    if (mKeepTimes)
-        mResult.ProcessingEnd(uk, um, un) = t;
-    return false;
 }
 
 void Kernel::BusSimArbitrate(std::uint32_t now)
