@@ -137,16 +137,9 @@ public:
     void Push(std::size_t q, std::uint32_t time, int node)
     {
         std::vector<Entry>& queue = mQueues[q];
-        std::size_t& head = mHeads[q];
-        if (head == queue.size()) {
-            queue.clear();
-            head = 0;
-            mHeap.push_back(static_cast<std::uint64_t>(time) << 32 | q);
-            std::push_heap(mHeap.begin(), mHeap.end(), std::greater<>());
-        } else if (head >= 32 && 2 * head >= queue.size()) {
-            queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
-            head = 0;
-        }
+        const std::size_t head = mHeads[q];
+        if (head == queue.size() || (head >= 32 && 2 * head >= queue.size()))
+            Restart(q, time);
         queue.push_back({ time, node });
     }
     /// The earliest end; none when empty.
@@ -161,15 +154,15 @@ public:
     {
         while (!mHeap.empty() && (mHeap.front() >> 32) == now) {
             const auto q = static_cast<std::size_t>(mHeap.front() & 0xFFFFFFFFu);
-            std::pop_heap(mHeap.begin(), mHeap.end(), std::greater<>());
-            mHeap.pop_back();
             const std::vector<Entry>& queue = mQueues[q];
             std::size_t& head = mHeads[q];
             while (head < queue.size() && queue[head].time == now)
                 take(queue[head++].node);
             if (head < queue.size()) {
-                mHeap.push_back(static_cast<std::uint64_t>(queue[head].time) << 32 | q);
-                std::push_heap(mHeap.begin(), mHeap.end(), std::greater<>());
+                ReplaceFirst(static_cast<std::uint64_t>(queue[head].time) << 32 | q);
+            } else {
+                std::pop_heap(mHeap.begin(), mHeap.end(), std::greater<>());
+                mHeap.pop_back();
             }
         }
     }
@@ -180,10 +173,47 @@ private:
         std::uint32_t time;
         int node;
     };
+    /// Before a push to queue q: an empty queue starts again at its front and gets its place in the
+    /// heap (the time to push is its head); one mostly taken drops what was taken.
+    void Restart(std::size_t q, std::uint32_t time);
+    /// Puts key in the place of the heap's smallest one, at or after it.
+    void ReplaceFirst(std::uint64_t key)
+    {
+        const std::size_t size = mHeap.size();
+        std::size_t i = 0;
+        for (;;) {
+            std::size_t child = 2 * i + 1;
+            if (child >= size)
+                break;
+            if (child + 1 < size && mHeap[child + 1] < mHeap[child])
+                ++child;
+            if (mHeap[child] >= key)
+                break;
+            mHeap[i] = mHeap[child];
+            i = child;
+        }
+        mHeap[i] = key;
+    }
+
     std::vector<std::vector<Entry>> mQueues; ///< per duration
     std::vector<std::size_t> mHeads; ///< per queue: its first entry not taken
     std::vector<std::uint64_t> mHeap; ///< head time x 2^32 + queue, of every queue holding ends
 };
+
+void SimEndQueue::Restart(std::size_t q, std::uint32_t time)
+{
+    std::vector<Entry>& queue = mQueues[q];
+    std::size_t& head = mHeads[q];
+    if (head == queue.size()) {
+        queue.clear();
+        head = 0;
+        mHeap.push_back(static_cast<std::uint64_t>(time) << 32 | q);
+        std::push_heap(mHeap.begin(), mHeap.end(), std::greater<>());
+        return;
+    }
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
+    head = 0;
+}
 
 // One run's state: the bus, the nodes and the future event times. Every choice "lowest identifier,
 // first in message order" is a rank: the messages sorted by identifier, then index. The jobs a node
@@ -209,7 +239,8 @@ public:
     void BusSimFreeNodeState();
 
 private:
-    void CollectDueNodes(std::uint32_t now);
+    /// Marks the nodes whose activity ends now; false when there is none.
+    bool CollectDueNodes(std::uint32_t now);
     void BusSimFinishReception(std::uint32_t now);
     void BusSimEndTransmission(std::uint32_t now);
     void BusSimLoadBuffer(std::uint32_t now);
@@ -364,6 +395,7 @@ private:
     std::vector<std::uint32_t> mProcessingQueue; ///< message m, node n at m * N + n
     /// The nodes whose activity ends in this step.
     SimNodeMask mDue;
+    bool mAnyDue = false;
     std::vector<Node> mNodes;
     std::vector<std::uint32_t> mRank; ///< per message
     std::vector<int> mByRank;
@@ -449,6 +481,7 @@ void Kernel::BusSimInit()
     mBusMessage = -1;
     mEvents = {};
     mBusEnd = mBusFree = kNever;
+    mAnyDue = false;
     std::vector<std::uint32_t> durations;
     for (const BusSimMessage& message : mSet.messages) {
         durations.push_back(message.preparationTime);
@@ -557,10 +590,13 @@ void Kernel::BusSimFreeNodeState()
 
 void Kernel::Step(std::uint32_t now)
 {
-    CollectDueNodes(now);
-    BusSimFinishReception(now);
+    // Without an activity ending now, no node finishes a reception or loads its buffer.
+    const bool due = CollectDueNodes(now);
+    if (due)
+        BusSimFinishReception(now);
     BusSimEndTransmission(now);
-    BusSimLoadBuffer(now);
+    if (due)
+        BusSimLoadBuffer(now);
     BusSimRelease(now);
     BusSimScheduleNodes(now);
     BusSimArbitrate(now);
@@ -588,11 +624,17 @@ std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
     return next;
 }
 
-void Kernel::CollectDueNodes(std::uint32_t now)
+bool Kernel::CollectDueNodes(std::uint32_t now)
 {
-    mDue.Clear();
+    if (mAnyDue)
+        mDue.Clear();
+    mAnyDue = false;
     // An activity's end is its node's until for as long as the activity lasts.
-    mEnds.TakeDue(now, [this](int n) { mDue.Assign(static_cast<std::size_t>(n), true); });
+    mEnds.TakeDue(now, [this](int n) {
+        mDue.Assign(static_cast<std::size_t>(n), true);
+        mAnyDue = true;
+    });
+    return mAnyDue;
 }
 
 void Kernel::BusSimFinishReception(std::uint32_t now)
@@ -619,7 +661,8 @@ void Kernel::BusSimFinishReception(std::uint32_t now)
 
 void Kernel::BusSimEndTransmission(std::uint32_t now)
 {
-    if (!mBusBusy)
+    // The end of the running transmission is the bus's event (none when it wrapped past the 32-bit end).
+    if (!mBusBusy || mBusEnd != now)
         return;
     const int m = mBusMessage;
     const std::int32_t k = Transmission(m).next;
