@@ -215,6 +215,24 @@ void SimEndQueue::Restart(std::size_t q, std::uint32_t time)
     head = 0;
 }
 
+/// Node n's reception of one message: the next of its frames to take, and how long the node processes
+/// one (0: it does not receive the message) with the end queue of that duration.
+struct SimReception
+{
+    std::int32_t next = 0;
+    std::uint32_t time = 0;
+    std::uint32_t queue = 0;
+};
+
+/// A message by its rank: the message, the frames of it that arrived at its receivers (every
+/// transmission reaches them all) and where its lost masks start.
+struct SimRankInfo
+{
+    int message = 0;
+    std::int32_t arrived = 0;
+    std::size_t lostOffset = 0;
+};
+
 // One run's state: the bus, the nodes and the future event times. Every choice "lowest identifier,
 // first in message order" is a rank: the messages sorted by identifier, then index. The jobs a node
 // can take, the frames waiting for each sender's buffer and the frames arbitration may pass over are
@@ -285,20 +303,23 @@ private:
     {
         return mResult.reception[static_cast<std::size_t>(m) * mN + static_cast<std::size_t>(n)];
     }
+    /// Node n's reception of the message of rank r.
+    SimReception& ReceptionAt(std::size_t r, int n)
+    {
+        return mReceptions[r * static_cast<std::size_t>(mN) + static_cast<std::size_t>(n)];
+    }
     /// Node masks of mMaskWords words each: word w holds nodes 64 w to 64 w + 63.
     std::uint64_t* ReceiverMask(int m) { return &mReceiverMasks[static_cast<std::size_t>(m) * mMaskWords]; }
     std::uint64_t* EmptyQueueMask(int m) { return &mEmptyQueues[static_cast<std::size_t>(m) * mMaskWords]; }
-    /// The nodes where instance k of message m was lost; k below its record count.
-    std::uint64_t* LostMask(std::uint32_t k, std::uint32_t m)
+    /// The nodes where instance k of the message of rank r was lost; k below its record count.
+    std::uint64_t* LostMask(std::uint32_t k, const SimRankInfo& info)
     {
-        return &mLostMasks[mLostOffsets[m] + static_cast<std::size_t>(k) * mMaskWords];
+        return &mLostMasks[info.lostOffset + static_cast<std::size_t>(k) * mMaskWords];
     }
-    bool LostAt(std::uint32_t k, std::uint32_t m, std::uint32_t n)
+    bool LostAt(std::uint32_t k, const SimRankInfo& info, std::uint32_t n)
     {
-        return (LostMask(k, m)[n >> 6] >> (n & 63) & 1) != 0;
+        return (LostMask(k, info)[n >> 6] >> (n & 63) & 1) != 0;
     }
-    /// Frames that arrived at node n from message m: every transmission of m reaches all its receivers.
-    std::int32_t Arrived(int m) { return Transmission(m).next; }
     /// Node n holds as many unprocessed frames as its receive buffer takes.
     void SetFull(int n, bool full)
     {
@@ -327,15 +348,16 @@ private:
         mJobs[n].Assign(2 * Rank(m), Preparation(m).Waiting());
         mWithJobs.Assign(n, !mJobs[n].Empty());
     }
-    /// After node n took a frame of message m off its queue.
-    void UpdateReceptionJob(int m, int n)
+    /// After node n took a frame of the message of rank r off its queue.
+    void UpdateReceptionJob(std::size_t r, int n)
     {
-        if (Reception(m, n).next < Arrived(m))
+        const SimRankInfo& info = mRankInfo[r];
+        if (ReceptionAt(r, n).next < info.arrived)
             return;
         const auto i = static_cast<std::size_t>(n);
-        mJobs[i].Assign(2 * Rank(m) + 1, false);
+        mJobs[i].Assign(2 * r + 1, false);
         mWithJobs.Assign(i, !mJobs[i].Empty());
-        EmptyQueueMask(m)[i >> 6] |= std::uint64_t { 1 } << (i & 63);
+        EmptyQueueMask(info.message)[i >> 6] |= std::uint64_t { 1 } << (i & 63);
     }
     void UpdateTransmitWaiting(int m)
     {
@@ -383,16 +405,16 @@ private:
     std::vector<std::uint64_t> mFull; ///< the nodes whose receive buffer is full
     /// Per recorded instance: the nodes where the frame was lost; a message's instances from its offset.
     std::vector<std::uint64_t> mLostMasks;
-    std::vector<std::size_t> mLostOffsets;
     /// Future release times of the messages looked at in every step; a time may be held more than once.
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> mEvents;
     static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
     std::uint64_t mBusEnd = kNever; ///< end of the running transmission
     std::uint64_t mBusFree = kNever; ///< the step after a transmission ended
     SimEndQueue mEnds;
-    /// The end queue of each duration: of a message's preparation, of its processing at a node.
+    /// The end queue of each message's preparation (per message).
     std::vector<std::uint32_t> mPreparationQueue;
-    std::vector<std::uint32_t> mProcessingQueue; ///< message m, node n at m * N + n
+    std::vector<SimReception> mReceptions; ///< rank r, node n at r * N + n
+    std::vector<SimRankInfo> mRankInfo; ///< per rank
     /// The nodes whose activity ends in this step.
     SimNodeMask mDue;
     bool mAnyDue = false;
@@ -453,10 +475,10 @@ void Kernel::BusSimInit()
         releaseSimVector(mResult.processingEnds);
     }
     mMaskWords = (static_cast<std::size_t>(mN) + 63) / 64;
-    mLostOffsets.resize(counts.size());
+    std::vector<std::size_t> lostOffsets(counts.size());
     std::size_t lostWords = 0;
     for (std::size_t i = 0; i < counts.size(); ++i) {
-        mLostOffsets[i] = lostWords;
+        lostOffsets[i] = lostWords;
         lostWords += static_cast<std::size_t>(counts[i]) * mMaskWords;
     }
     mLostMasks.assign(lostWords, 0);
@@ -497,15 +519,8 @@ void Kernel::BusSimInit()
     };
     mEnds.Reset(durations.size());
     mPreparationQueue.resize(static_cast<std::size_t>(mM));
-    mProcessingQueue.assign(static_cast<std::size_t>(mM) * static_cast<std::size_t>(mN), 0);
-    for (int i = 0; i < mM; ++i) {
+    for (int i = 0; i < mM; ++i)
         mPreparationQueue[static_cast<std::size_t>(i)] = queueOf(Message(i).preparationTime);
-        for (int n = 0; n < mN; ++n)
-            if (ReceiveTime(i, n) != 0)
-                mProcessingQueue[static_cast<std::size_t>(i) * static_cast<std::size_t>(mN)
-                    + static_cast<std::size_t>(n)]
-                    = queueOf(ReceiveTime(i, n));
-    }
 
     const auto m = static_cast<std::size_t>(mM);
     mByRank.resize(m);
@@ -515,6 +530,15 @@ void Kernel::BusSimInit()
     mRank.resize(m);
     for (std::size_t r = 0; r < m; ++r)
         mRank[static_cast<std::size_t>(mByRank[r])] = static_cast<std::uint32_t>(r);
+    mRankInfo.resize(m);
+    mReceptions.assign(m * static_cast<std::size_t>(mN), SimReception {});
+    for (std::size_t r = 0; r < m; ++r) {
+        const int i = mByRank[r];
+        mRankInfo[r] = { i, 0, lostOffsets[static_cast<std::size_t>(i)] };
+        for (int n = 0; n < mN; ++n)
+            if (const std::uint32_t time = ReceiveTime(i, n))
+                ReceptionAt(r, n) = { 0, time, queueOf(time) };
+    }
 
     mJobs.assign(static_cast<std::size_t>(mN), {});
     for (SimRankSet& jobs : mJobs)
@@ -562,9 +586,12 @@ void Kernel::BusSimInit()
 void Kernel::CloseCounters()
 {
     for (int m = 0; m < mM; ++m)
-        for (int n = 0; n < mN; ++n)
-            if (ReceiveTime(m, n) != 0)
-                Reception(m, n).last = Arrived(m) - 1;
+        for (int n = 0; n < mN; ++n) {
+            const SimReception& reception = ReceptionAt(Rank(m), n);
+            Reception(m, n).next = reception.next;
+            if (reception.time != 0)
+                Reception(m, n).last = mRankInfo[Rank(m)].arrived - 1;
+        }
 }
 
 void Kernel::BusSimFreeNodeState()
@@ -583,9 +610,9 @@ void Kernel::BusSimFreeNodeState()
     mEvents = {};
     mEnds = {};
     mPreparationQueue = {};
-    mProcessingQueue = {};
     mLostMasks = {};
-    mLostOffsets = {};
+    mReceptions = {};
+    mRankInfo = {};
 }
 
 void Kernel::Step(std::uint32_t now)
@@ -644,12 +671,13 @@ void Kernel::BusSimFinishReception(std::uint32_t now)
         if (node.until != now)
             return;
         const int m = node.message;
-        BusSimCounter& counter = Reception(m, n);
-        const std::int32_t k = counter.next;
+        const std::size_t r = Rank(m);
+        SimReception& reception = ReceptionAt(r, n);
+        const std::int32_t k = reception.next;
         if (!Recorded(k))
             return;
-        counter.next = k + 1;
-        UpdateReceptionJob(m, n);
+        reception.next = k + 1;
+        UpdateReceptionJob(r, n);
         SetActivity(n, Activity::idle);
         // In 64 bits, so that a large latency never wraps into an early limit.
         const std::uint64_t limit
@@ -676,8 +704,9 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
     // A receiver whose queue of m was empty gets the reception job.
     const std::uint64_t* receivers = ReceiverMask(m);
     std::uint64_t* emptyQueues = EmptyQueueMask(m);
-    std::uint64_t* lostAt = LostMask(uk, um);
     const std::uint32_t rank = static_cast<std::uint32_t>(Rank(m));
+    SimRankInfo& info = mRankInfo[rank];
+    std::uint64_t* lostAt = LostMask(uk, info);
     for (std::size_t w = 0; w < mMaskWords; ++w) {
         const std::uint64_t lost = receivers[w] & mFull[w];
         lostAt[w] = lost;
@@ -705,6 +734,7 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
         }
     }
     ++Transmission(m).next;
+    ++info.arrived;
     UpdateTransmitWaiting(m);
     UpdateCandidate(m);
     mBusBusy = false;
@@ -830,21 +860,21 @@ void Kernel::VisitNode(int n, std::uint32_t now)
 
         // A received frame: the frames of m stay the first job for as long as some wait, each visit
         // skipping one lost here, until one to process comes.
-        BusSimCounter& reception = Reception(m, n);
-        const std::int32_t arrived = Arrived(m);
+        const auto r = static_cast<std::size_t>(job / 2);
+        const SimRankInfo& info = mRankInfo[r];
+        SimReception& reception = ReceptionAt(r, n);
         const auto un = static_cast<std::uint32_t>(n);
-        while (visits > 0 && reception.next < arrived) {
+        while (visits > 0 && reception.next < info.arrived) {
             const std::int32_t k = reception.next;
             if (!Recorded(k))
                 return;
             const auto uk = static_cast<std::uint32_t>(k);
-            if (!LostAt(uk, um, un)) {
-                const std::uint32_t t = now + ReceiveTime(m, n);
+            if (!LostAt(uk, info, un)) {
+                const std::uint32_t t = now + reception.time;
                 SetActivity(n, Activity::processing);
                 node.message = m;
                 node.until = t;
-                AddActivityEnd(
-                    mProcessingQueue[static_cast<std::size_t>(m) * static_cast<std::size_t>(mN) + un], t, n, now);
+                AddActivityEnd(reception.queue, t, n, now);
                 if (--node.fill < mResult.receiveBufferCapacity)
                     SetFull(n, false);
                 if (mKeepTimes)
@@ -855,7 +885,7 @@ void Kernel::VisitNode(int n, std::uint32_t now)
             reception.next = k + 1;
             --visits;
         }
-        UpdateReceptionJob(m, n);
+        UpdateReceptionJob(r, n);
     }
 }
 
