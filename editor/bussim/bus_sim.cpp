@@ -57,6 +57,7 @@ public:
         mWords.assign((size + 63) / 64, 0);
         mSummary.assign((mWords.size() + 63) / 64, 0);
         mCount = 0;
+        mFirst = -1;
     }
     void Assign(std::size_t i, bool member)
     {
@@ -69,16 +70,23 @@ public:
             word |= bit;
             mSummary[i >> 12] |= wordBit;
             ++mCount;
+            if (mFirst < 0 || static_cast<std::int64_t>(i) < mFirst)
+                mFirst = static_cast<std::int64_t>(i);
         } else {
             word &= ~bit;
             if (word == 0)
                 mSummary[i >> 12] &= ~wordBit;
             --mCount;
+            if (static_cast<std::int64_t>(i) == mFirst)
+                mFirst = Scan();
         }
     }
     bool Empty() const { return mCount == 0; }
     /// The smallest member; -1 when empty.
-    std::int64_t First() const
+    std::int64_t First() const { return mFirst; }
+
+private:
+    std::int64_t Scan() const
     {
         for (std::size_t s = 0; s < mSummary.size(); ++s)
             if (mSummary[s] != 0) {
@@ -89,10 +97,10 @@ public:
         return -1;
     }
 
-private:
     std::vector<std::uint64_t> mWords;
     std::vector<std::uint64_t> mSummary;
     std::size_t mCount = 0;
+    std::int64_t mFirst = -1;
 };
 
 // One bit per node, visited in index order. The visit may change the bit of the node it is at.
@@ -276,8 +284,6 @@ private:
         const auto i = static_cast<std::size_t>(n);
         mNodes[i].activity = activity;
         mIdle.Assign(i, activity == Activity::idle);
-        mPreparing.Assign(i, activity == Activity::preparing);
-        mProcessing.Assign(i, activity == Activity::processing);
     }
     /// Node n's transmit buffer; m -1 empties it.
     void SetBuffer(int n, int m)
@@ -428,7 +434,7 @@ private:
     SimRankSet mBuffered;
     std::vector<std::uint32_t> mBufferRank; ///< per message
     std::vector<int> mByBufferRank;
-    SimNodeMask mIdle, mPreparing, mProcessing, mWithJobs;
+    SimNodeMask mIdle, mWithJobs;
     /// Messages released at the same times (same cycle, offset and bursts), in message order; a
     /// message whose releases do not come in order is a group of its own.
     std::vector<std::vector<int>> mReleaseGroups;
@@ -555,7 +561,7 @@ void Kernel::BusSimInit()
     for (std::size_t r = 0; r < m; ++r)
         mBufferRank[static_cast<std::size_t>(mByBufferRank[r])] = static_cast<std::uint32_t>(r);
     mBuffered.Reset(m);
-    for (SimNodeMask* mask : { &mIdle, &mPreparing, &mProcessing, &mWithJobs, &mDue })
+    for (SimNodeMask* mask : { &mIdle, &mWithJobs, &mDue })
         mask->Reset(static_cast<std::size_t>(mN));
     for (int n = 0; n < mN; ++n)
         SetActivity(n, Activity::idle);
@@ -601,7 +607,7 @@ void Kernel::BusSimFreeNodeState()
     mTransmitWaiting = {};
     mCandidates = {};
     mBuffered = {};
-    mIdle = mPreparing = mProcessing = mWithJobs = mDue = {};
+    mIdle = mWithJobs = mDue = {};
     mReceiverMasks = {};
     mEmptyQueues = {};
     mFull = {};
@@ -666,9 +672,9 @@ bool Kernel::CollectDueNodes(std::uint32_t now)
 
 void Kernel::BusSimFinishReception(std::uint32_t now)
 {
-    mProcessing.ForEach(&mDue, [&](int n) {
+    mDue.ForEach(nullptr, [&](int n) {
         const Node& node = mNodes[static_cast<std::size_t>(n)];
-        if (node.until != now)
+        if (node.activity != Activity::processing || node.until != now)
             return;
         const int m = node.message;
         const std::size_t r = Rank(m);
@@ -748,9 +754,9 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
 
 void Kernel::BusSimLoadBuffer(std::uint32_t now)
 {
-    mPreparing.ForEach(&mDue, [&](int n) {
+    mDue.ForEach(nullptr, [&](int n) {
         const Node& node = mNodes[static_cast<std::size_t>(n)];
-        if (node.until != now)
+        if (node.activity != Activity::preparing || node.until != now)
             return;
         const int m = node.message;
         BusSimCounter& preparation = Preparation(m);
