@@ -239,6 +239,7 @@ struct SimRankInfo
     int message = 0;
     std::int32_t arrived = 0;
     std::size_t lostOffset = 0;
+    std::size_t receivers = 0; ///< how many nodes receive it
 };
 
 // One run's state: the bus, the nodes and the future event times. Every choice "lowest identifier,
@@ -540,10 +541,12 @@ void Kernel::BusSimInit()
     mReceptions.assign(m * static_cast<std::size_t>(mN), SimReception {});
     for (std::size_t r = 0; r < m; ++r) {
         const int i = mByRank[r];
-        mRankInfo[r] = { i, 0, lostOffsets[static_cast<std::size_t>(i)] };
+        mRankInfo[r] = { i, 0, lostOffsets[static_cast<std::size_t>(i)], 0 };
         for (int n = 0; n < mN; ++n)
-            if (const std::uint32_t time = ReceiveTime(i, n))
+            if (const std::uint32_t time = ReceiveTime(i, n)) {
                 ReceptionAt(r, n) = { 0, time, queueOf(time) };
+                ++mRankInfo[r].receivers;
+            }
     }
 
     mJobs.assign(static_cast<std::size_t>(mN), {});
@@ -713,10 +716,10 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
     const std::uint32_t rank = static_cast<std::uint32_t>(Rank(m));
     SimRankInfo& info = mRankInfo[rank];
     std::uint64_t* lostAt = LostMask(uk, info);
+    std::size_t held = 0;
     for (std::size_t w = 0; w < mMaskWords; ++w) {
         const std::uint64_t lost = receivers[w] & mFull[w];
         lostAt[w] = lost;
-        mResult.lostFrameCount += static_cast<std::size_t>(std::popcount(lost));
         for (std::uint64_t bits = emptyQueues[w]; bits != 0; bits &= bits - 1) {
             const std::size_t n = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
             mJobs[n].Assign(2 * rank + 1, true);
@@ -737,8 +740,10 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
             Node& node = mNodes[static_cast<std::size_t>(n)];
             if (++node.fill >= mResult.receiveBufferCapacity)
                 SetFull(n, true);
+            ++held;
         }
     }
+    mResult.lostFrameCount += info.receivers - held;
     ++Transmission(m).next;
     ++info.arrived;
     UpdateTransmitWaiting(m);
