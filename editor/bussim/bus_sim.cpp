@@ -181,8 +181,8 @@ private:
         std::uint32_t time;
         int node;
     };
-    /// Before a push to queue q: an empty queue starts again at its front and gets its place in the
-    /// heap (the time to push is its head); one mostly taken drops what was taken.
+    /// Before time is pushed to queue q: an empty queue starts again at its front and gets its place
+    /// in the heap with time as its head; one mostly taken drops what was taken.
     void Restart(std::size_t q, std::uint32_t time);
     /// Puts key in the place of the heap's smallest one, at or after it.
     void ReplaceFirst(std::uint64_t key)
@@ -276,7 +276,6 @@ private:
     /// The two visits of an idle node with jobs in one step.
     void VisitNode(int n, std::uint32_t now);
     void BusSimArbitrate(std::uint32_t now);
-    /// known: the instance released at now when the caller knows it, else -1.
     /// Releases the messages of group g due at now. known: the instance released at now when the
     /// caller knows it, else -1.
     void ReleaseGroup(std::size_t g, std::uint32_t now, std::int64_t known);
