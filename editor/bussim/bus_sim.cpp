@@ -150,12 +150,10 @@ public:
             Restart(q, time);
         queue.push_back({ time, node });
     }
-    /// The earliest end; none when empty.
-    std::optional<std::uint32_t> Smallest() const
+    /// The earliest end; all bits set when empty.
+    std::uint64_t Smallest() const
     {
-        if (mHeap.empty())
-            return std::nullopt;
-        return static_cast<std::uint32_t>(mHeap.front() >> 32);
+        return mHeap.empty() ? std::numeric_limits<std::uint64_t>::max() : mHeap.front() >> 32;
     }
     /// Removes the ends at now (none lies before), calling take with each one's node.
     template <typename Take> void TakeDue(std::uint32_t now, Take take)
@@ -268,9 +266,10 @@ public:
 private:
     /// Marks the nodes whose activity ends now; false when there is none.
     bool CollectDueNodes(std::uint32_t now);
-    void BusSimFinishReception(std::uint32_t now);
+    /// Node n's processing or preparation ends now.
+    void BusSimFinishReception(int n, std::uint32_t now);
     void BusSimEndTransmission(std::uint32_t now);
-    void BusSimLoadBuffer(std::uint32_t now);
+    void BusSimLoadBuffer(int n, std::uint32_t now);
     void BusSimRelease(std::uint32_t now);
     void BusSimScheduleNodes(std::uint32_t now);
     /// The two visits of an idle node with jobs in one step.
@@ -625,13 +624,19 @@ void Kernel::BusSimFreeNodeState()
 
 void Kernel::Step(std::uint32_t now)
 {
-    // Without an activity ending now, no node finishes a reception or loads its buffer.
-    const bool due = CollectDueNodes(now);
-    if (due)
-        BusSimFinishReception(now);
+    // The ends of receptions and preparations touch other nodes and messages than the end of the
+    // transmission (a preparing node has no frame on the bus), so they are taken in one pass.
+    if (CollectDueNodes(now))
+        mDue.ForEach(nullptr, [&](int n) {
+            const Node& node = mNodes[static_cast<std::size_t>(n)];
+            if (node.until != now)
+                return;
+            if (node.activity == Activity::processing)
+                BusSimFinishReception(n, now);
+            else if (node.activity == Activity::preparing)
+                BusSimLoadBuffer(n, now);
+        });
     BusSimEndTransmission(now);
-    if (due)
-        BusSimLoadBuffer(now);
     BusSimRelease(now);
     BusSimScheduleNodes(now);
     BusSimArbitrate(now);
@@ -641,22 +646,19 @@ std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
 {
     while (!mEvents.empty() && mEvents.top() <= now)
         mEvents.pop();
-    // The step took every release and activity end up to now.
-    std::optional<std::uint32_t> next;
-    auto consider = [&next](std::uint64_t time) {
-        if (!next || time < *next)
-            next = static_cast<std::uint32_t>(time);
-    };
+    // The step took every release and activity end up to now; every time held fits 32 bits.
+    std::uint64_t next = mEnds.Smallest();
     if (!mEvents.empty())
-        consider(mEvents.top());
-    for (std::uint64_t bus : { mBusEnd, mBusFree })
-        if (bus != kNever && bus > now)
-            consider(bus);
-    if (const std::optional<std::uint32_t> end = mEnds.Smallest())
-        consider(*end);
+        next = std::min<std::uint64_t>(next, mEvents.top());
+    if (mBusEnd > now)
+        next = std::min(next, mBusEnd);
+    if (mBusFree > now)
+        next = std::min(next, mBusFree);
     if (!mReleases.empty())
-        consider(mReleases.top().time);
-    return next;
+        next = std::min(next, mReleases.top().time);
+    if (next == kNever)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(next);
 }
 
 bool Kernel::CollectDueNodes(std::uint32_t now)
@@ -672,12 +674,10 @@ bool Kernel::CollectDueNodes(std::uint32_t now)
     return mAnyDue;
 }
 
-void Kernel::BusSimFinishReception(std::uint32_t now)
+void Kernel::BusSimFinishReception(int n, std::uint32_t now)
 {
-    mDue.ForEach(nullptr, [&](int n) {
+    {
         const Node& node = mNodes[static_cast<std::size_t>(n)];
-        if (node.activity != Activity::processing || node.until != now)
-            return;
         const int m = node.message;
         const std::size_t r = Rank(m);
         SimReception& reception = ReceptionAt(r, n);
@@ -692,7 +692,7 @@ void Kernel::BusSimFinishReception(std::uint32_t now)
             = BusSimReleaseTime(Message(m), static_cast<std::uint32_t>(k)) + Message(m).maxLatency;
         if (now >= limit)
             mResult.lateFrames.push_back({ now, static_cast<std::uint32_t>(limit), n, m, k });
-    });
+    }
 }
 
 void Kernel::BusSimEndTransmission(std::uint32_t now)
@@ -756,12 +756,10 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
     SetBuffer(sender, next < 0 ? -1 : mByRank[static_cast<std::size_t>(next)]);
 }
 
-void Kernel::BusSimLoadBuffer(std::uint32_t now)
+void Kernel::BusSimLoadBuffer(int n, std::uint32_t now)
 {
-    mDue.ForEach(nullptr, [&](int n) {
+    {
         const Node& node = mNodes[static_cast<std::size_t>(n)];
-        if (node.activity != Activity::preparing || node.until != now)
-            return;
         const int m = node.message;
         BusSimCounter& preparation = Preparation(m);
         const std::int32_t k = preparation.next;
@@ -777,7 +775,7 @@ void Kernel::BusSimLoadBuffer(std::uint32_t now)
         UpdateTransmitWaiting(m);
         UpdateOwnJob(m);
         UpdateCandidate(m);
-    });
+    }
 }
 
 void Kernel::ReleaseGroup(std::size_t g, std::uint32_t now, std::int64_t known)
