@@ -1029,13 +1029,21 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
     kernel.BusSimInit();
 
     result.busyTimeline.clear();
-    result.busyTimeline.insert(0);
+    result.busyTimes.clear();
+    // Times come in order, a time already held is not added again.
+    auto addTime = [&result](std::uint32_t time) {
+        if (result.keepTimelineSet)
+            result.busyTimeline.insert(result.busyTimeline.end(), time);
+        else if (result.busyTimes.empty() || result.busyTimes.back() < time)
+            result.busyTimes.push_back(time);
+    };
+    addTime(0);
     bool busy = false;
     std::uint32_t now = 0;
     while (now < result.endTime) {
         kernel.Step(now);
         if (kernel.Busy() != busy) {
-            result.busyTimeline.insert(result.busyTimeline.end(), now);
+            addTime(now);
             busy = kernel.Busy();
         }
         const std::optional<std::uint32_t> next = kernel.NextTime(now);
@@ -1043,8 +1051,8 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
             break;
         now = *next;
     }
-    if (result.busyTimeline.size() % 2 == 1)
-        result.busyTimeline.insert(now);
+    if ((result.keepTimelineSet ? result.busyTimeline.size() : result.busyTimes.size()) % 2 == 1)
+        addTime(now);
     kernel.CloseCounters();
     kernel.BusSimFreeNodeState();
     return static_cast<std::int32_t>((std::time(nullptr) - start) * 1000);
