@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
+#include <vector>
 
 namespace editor {
 
@@ -159,20 +159,25 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
     BusloadKernelInput(input, set);
     BusSimResult sim;
     sim.receiveBufferCapacity = static_cast<std::uint32_t>(std::max(options.mReceiverBuffer, 0));
-    // Only the number of lost frames and the instance records are read here.
+    // Only the number of lost frames, the instance records and the timeline's times in order are read
+    // here.
     sim.keepStationTimes = false;
     sim.listLostFrames = false;
+    sim.keepTimelineSet = false;
     const std::int32_t runTime = BusSimRun(set, sim);
     BusSimFreeMessages(set);
     status += VResString(36935).ArgInt(runTime).str();
 
-    std::set<std::uint32_t> transitions = std::move(sim.busyTimeline);
+    // Ascending, each time once.
+    std::vector<std::uint32_t> transitions = std::move(sim.busyTimes);
     if (transitions.size() % 2 == 1)
         status += VResString(36936).str() + "\n";
     const std::uint32_t considered = sim.endTime;
-    // The simulation closes the set at its last step, which may lie past the considered period.
-    transitions.erase(transitions.upper_bound(considered), transitions.end());
-    transitions.insert(considered);
+    // The simulation closes the timeline at its last step, which may lie past the considered period.
+    transitions.erase(
+        std::upper_bound(transitions.begin(), transitions.end(), considered), transitions.end());
+    if (transitions.empty() || transitions.back() != considered)
+        transitions.push_back(considered);
     mIdlePhases.ReserveValues(transitions.size() / 2);
     mBusyPhases.ReserveValues(transitions.size() / 2);
     double busy = 0;
@@ -193,7 +198,7 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
         first = false;
         previous = time;
     }
-    transitions.clear();
+    std::vector<std::uint32_t>().swap(transitions);
     mBusload = considered == 0 ? 0 : busy / (considered / 1000.0);
     mConsideredPeriod = static_cast<double>((static_cast<std::uint64_t>(considered) + 500) / 1000) / 1000.0;
     status += VResString(36937).ArgUInt(static_cast<unsigned>(sim.lostFrameCount)).str();

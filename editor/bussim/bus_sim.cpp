@@ -1,10 +1,12 @@
 #include "editor/bussim/bus_sim.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <map>
 #include <queue>
 
 namespace editor {
@@ -55,6 +57,7 @@ public:
         mWords.assign((size + 63) / 64, 0);
         mSummary.assign((mWords.size() + 63) / 64, 0);
         mCount = 0;
+        mFirst = -1;
     }
     void Assign(std::size_t i, bool member)
     {
@@ -67,16 +70,23 @@ public:
             word |= bit;
             mSummary[i >> 12] |= wordBit;
             ++mCount;
+            if (mFirst < 0 || static_cast<std::int64_t>(i) < mFirst)
+                mFirst = static_cast<std::int64_t>(i);
         } else {
             word &= ~bit;
             if (word == 0)
                 mSummary[i >> 12] &= ~wordBit;
             --mCount;
+            if (static_cast<std::int64_t>(i) == mFirst)
+                mFirst = Scan();
         }
     }
     bool Empty() const { return mCount == 0; }
     /// The smallest member; -1 when empty.
-    std::int64_t First() const
+    std::int64_t First() const { return mFirst; }
+
+private:
+    std::int64_t Scan() const
     {
         for (std::size_t s = 0; s < mSummary.size(); ++s)
             if (mSummary[s] != 0) {
@@ -87,10 +97,10 @@ public:
         return -1;
     }
 
-private:
     std::vector<std::uint64_t> mWords;
     std::vector<std::uint64_t> mSummary;
     std::size_t mCount = 0;
+    std::int64_t mFirst = -1;
 };
 
 // One bit per node, visited in index order. The visit may change the bit of the node it is at.
@@ -98,6 +108,8 @@ class SimNodeMask
 {
 public:
     void Reset(std::size_t size) { mWords.assign((size + 63) / 64, 0); }
+    void Clear() { std::fill(mWords.begin(), mWords.end(), 0); }
+    bool Has(std::size_t n) const { return (mWords[n >> 6] >> (n & 63) & 1) != 0; }
     void Assign(std::size_t n, bool member)
     {
         const std::uint64_t bit = std::uint64_t { 1 } << (n & 63);
@@ -118,6 +130,116 @@ private:
     std::vector<std::uint64_t> mWords;
 };
 
+// The ends of node activities in time order. Of two activities of one duration the later one ends
+// later, so the ends of each duration form a queue in time order; a heap holds the queue heads.
+class SimEndQueue
+{
+public:
+    void Reset(std::size_t queueCount)
+    {
+        mQueues.assign(queueCount, {});
+        mHeads.assign(queueCount, 0);
+        mHeap.clear();
+    }
+    /// An end of queue q: at or after every end pushed to that queue before.
+    void Push(std::size_t q, std::uint32_t time, int node)
+    {
+        std::vector<Entry>& queue = mQueues[q];
+        const std::size_t head = mHeads[q];
+        if (head == queue.size() || (head >= 32 && 2 * head >= queue.size()))
+            Restart(q, time);
+        queue.push_back({ time, node });
+    }
+    /// The earliest end; all bits set when empty.
+    std::uint64_t Smallest() const
+    {
+        return mHeap.empty() ? std::numeric_limits<std::uint64_t>::max() : mHeap.front() >> 32;
+    }
+    /// Removes the ends at now (none lies before), calling take with each one's node.
+    template <typename Take> void TakeDue(std::uint32_t now, Take take)
+    {
+        while (!mHeap.empty() && (mHeap.front() >> 32) == now) {
+            const auto q = static_cast<std::size_t>(mHeap.front() & 0xFFFFFFFFu);
+            const std::vector<Entry>& queue = mQueues[q];
+            std::size_t& head = mHeads[q];
+            while (head < queue.size() && queue[head].time == now)
+                take(queue[head++].node);
+            if (head < queue.size()) {
+                ReplaceFirst(static_cast<std::uint64_t>(queue[head].time) << 32 | q);
+            } else {
+                std::pop_heap(mHeap.begin(), mHeap.end(), std::greater<>());
+                mHeap.pop_back();
+            }
+        }
+    }
+
+private:
+    struct Entry
+    {
+        std::uint32_t time;
+        int node;
+    };
+    /// Before time is pushed to queue q: an empty queue starts again at its front and gets its place
+    /// in the heap with time as its head; one mostly taken drops what was taken.
+    void Restart(std::size_t q, std::uint32_t time);
+    /// Puts key in the place of the heap's smallest one, at or after it.
+    void ReplaceFirst(std::uint64_t key)
+    {
+        const std::size_t size = mHeap.size();
+        std::size_t i = 0;
+        for (;;) {
+            std::size_t child = 2 * i + 1;
+            if (child >= size)
+                break;
+            if (child + 1 < size && mHeap[child + 1] < mHeap[child])
+                ++child;
+            if (mHeap[child] >= key)
+                break;
+            mHeap[i] = mHeap[child];
+            i = child;
+        }
+        mHeap[i] = key;
+    }
+
+    std::vector<std::vector<Entry>> mQueues; ///< per duration
+    std::vector<std::size_t> mHeads; ///< per queue: its first entry not taken
+    std::vector<std::uint64_t> mHeap; ///< head time x 2^32 + queue, of every queue holding ends
+};
+
+void SimEndQueue::Restart(std::size_t q, std::uint32_t time)
+{
+    std::vector<Entry>& queue = mQueues[q];
+    std::size_t& head = mHeads[q];
+    if (head == queue.size()) {
+        queue.clear();
+        head = 0;
+        mHeap.push_back(static_cast<std::uint64_t>(time) << 32 | q);
+        std::push_heap(mHeap.begin(), mHeap.end(), std::greater<>());
+        return;
+    }
+    queue.erase(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(head));
+    head = 0;
+}
+
+/// Node n's reception of one message: the next of its frames to take, and how long the node processes
+/// one (0: it does not receive the message) with the end queue of that duration.
+struct SimReception
+{
+    std::int32_t next = 0;
+    std::uint32_t time = 0;
+    std::uint32_t queue = 0;
+};
+
+/// A message by its rank: the message, the frames of it that arrived at its receivers (every
+/// transmission reaches them all) and where its lost masks start.
+struct SimRankInfo
+{
+    int message = 0;
+    std::int32_t arrived = 0;
+    std::size_t lostOffset = 0;
+    std::size_t receivers = 0; ///< how many nodes receive it
+};
+
 // One run's state: the bus, the nodes and the future event times. Every choice "lowest identifier,
 // first in message order" is a rank: the messages sorted by identifier, then index. The jobs a node
 // can take, the frames waiting for each sender's buffer and the frames arbitration may pass over are
@@ -136,25 +258,31 @@ public:
     bool Busy() const { return mBusBusy; }
     /// The next event time after now, removing the ones passed; none when no event is left.
     std::optional<std::uint32_t> NextTime(std::uint32_t now);
+    /// Writes the counters kept implicitly during the run: a receiver's last arrived frame of a message
+    /// is its last transmitted one.
+    void CloseCounters();
     void BusSimFreeNodeState();
 
 private:
-    void CollectDueNodes(std::uint32_t now);
-    void BusSimFinishReception(std::uint32_t now);
+    /// Marks the nodes whose activity ends now; false when there is none.
+    bool CollectDueNodes(std::uint32_t now);
+    /// Node n's processing or preparation ends now.
+    void BusSimFinishReception(int n, std::uint32_t now);
     void BusSimEndTransmission(std::uint32_t now);
-    void BusSimLoadBuffer(std::uint32_t now);
+    void BusSimLoadBuffer(int n, std::uint32_t now);
     void BusSimRelease(std::uint32_t now);
     void BusSimScheduleNodes(std::uint32_t now);
+    /// The two visits of an idle node with jobs in one step.
+    void VisitNode(int n, std::uint32_t now);
     void BusSimArbitrate(std::uint32_t now);
-    /// known: the instance released at now when the caller knows it, else -1.
-    void ReleaseMessage(int m, std::uint32_t now, std::int64_t known);
+    /// Releases the messages of group g due at now. known: the instance released at now when the
+    /// caller knows it, else -1.
+    void ReleaseGroup(std::size_t g, std::uint32_t now, std::int64_t known);
     void SetActivity(int n, Activity activity)
     {
         const auto i = static_cast<std::size_t>(n);
         mNodes[i].activity = activity;
         mIdle.Assign(i, activity == Activity::idle);
-        mPreparing.Assign(i, activity == Activity::preparing);
-        mProcessing.Assign(i, activity == Activity::processing);
     }
     /// Node n's transmit buffer; m -1 empties it.
     void SetBuffer(int n, int m)
@@ -180,28 +308,29 @@ private:
     {
         return mResult.reception[static_cast<std::size_t>(m) * mN + static_cast<std::size_t>(n)];
     }
-    /// The word holding the lost bit of instance k of message m at node n (bit k mod 64): one word per
-    /// 64 instances of a message at a node, the nodes of a message next to each other, so that the
-    /// receivers of one frame share few cache lines and a node takes a message's instances in order.
-    std::size_t LostWord(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
+    /// Node n's reception of the message of rank r.
+    SimReception& ReceptionAt(std::size_t r, int n)
     {
-        return (static_cast<std::size_t>(k >> 6) * static_cast<std::size_t>(mM) + m) * static_cast<std::size_t>(mN)
-            + n;
+        return mReceptions[r * static_cast<std::size_t>(mN) + static_cast<std::size_t>(n)];
     }
-    /// A frame that reached node n's receive buffer, or was lost there (when is 0 then).
-    void NoteReception(std::uint32_t k, std::uint32_t m, std::uint32_t n, std::uint32_t when)
+    /// Node masks of mMaskWords words each: word w holds nodes 64 w to 64 w + 63.
+    std::uint64_t* ReceiverMask(int m) { return &mReceiverMasks[static_cast<std::size_t>(m) * mMaskWords]; }
+    std::uint64_t* EmptyQueueMask(int m) { return &mEmptyQueues[static_cast<std::size_t>(m) * mMaskWords]; }
+    /// The nodes where instance k of the message of rank r was lost; k below its record count.
+    std::uint64_t* LostMask(std::uint32_t k, const SimRankInfo& info)
     {
-        if (mKeepTimes) {
-            mResult.ReceptionTime(k, m, n) = when;
-        } else if (when == 0) {
-            mLost[LostWord(k, m, n)] |= std::uint64_t { 1 } << (k & 63);
-        }
+        return &mLostMasks[info.lostOffset + static_cast<std::size_t>(k) * mMaskWords];
     }
-    bool LostAt(std::uint32_t k, std::uint32_t m, std::uint32_t n) const
+    bool LostAt(std::uint32_t k, const SimRankInfo& info, std::uint32_t n)
     {
-        if (mKeepTimes)
-            return mResult.ReceptionTime(k, m, n) == 0;
-        return (mLost[LostWord(k, m, n)] >> (k & 63) & 1) != 0;
+        return (LostMask(k, info)[n >> 6] >> (n & 63) & 1) != 0;
+    }
+    /// Node n holds as many unprocessed frames as its receive buffer takes.
+    void SetFull(int n, bool full)
+    {
+        const std::uint64_t bit = std::uint64_t { 1 } << (n & 63);
+        std::uint64_t& word = mFull[static_cast<std::size_t>(n) >> 6];
+        word = full ? word | bit : word & ~bit;
     }
     /// Instance indexes beyond the records are never touched.
     bool Recorded(std::int32_t k) const { return k >= 0 && k < mK; }
@@ -209,6 +338,11 @@ private:
     {
         if (time <= std::numeric_limits<std::uint32_t>::max())
             mEvents.push(static_cast<std::uint32_t>(time));
+    }
+    /// The bus's own future times: the end of its transmission and the time just after it ended.
+    void SetBusEvent(std::uint64_t& event, std::uint64_t time, std::uint32_t now)
+    {
+        event = time > now && time <= std::numeric_limits<std::uint32_t>::max() ? time : kNever;
     }
 
     // Set updates after a counter of message m changed. A node's jobs: own job of m at 2 x rank,
@@ -219,11 +353,16 @@ private:
         mJobs[n].Assign(2 * Rank(m), Preparation(m).Waiting());
         mWithJobs.Assign(n, !mJobs[n].Empty());
     }
-    void UpdateReceptionJob(int m, int n)
+    /// After node n took a frame of the message of rank r off its queue.
+    void UpdateReceptionJob(std::size_t r, int n)
     {
+        const SimRankInfo& info = mRankInfo[r];
+        if (ReceptionAt(r, n).next < info.arrived)
+            return;
         const auto i = static_cast<std::size_t>(n);
-        mJobs[i].Assign(2 * Rank(m) + 1, Reception(m, n).Waiting());
+        mJobs[i].Assign(2 * r + 1, false);
         mWithJobs.Assign(i, !mJobs[i].Empty());
+        EmptyQueueMask(info.message)[i >> 6] |= std::uint64_t { 1 } << (i & 63);
     }
     void UpdateTransmitWaiting(int m)
     {
@@ -240,19 +379,18 @@ private:
                     == kNone);
     }
 
-    /// A node's preparation or processing that ends at time.
-    struct ActivityEnd
+    /// A node's preparation or processing that ends at time; one that wrapped past the 32-bit end
+    /// (before now) never comes.
+    void AddActivityEnd(std::size_t queue, std::uint32_t time, int node, std::uint32_t now)
     {
-        std::uint32_t time;
-        int node;
-        bool operator>(const ActivityEnd& other) const { return time > other.time; }
-    };
-    void AddActivityEnd(std::uint32_t time, int node) { mActivityEnds.push({ time, node }); }
+        if (time > now)
+            mEnds.Push(queue, time, node);
+    }
 
     struct PendingRelease
     {
         std::uint64_t time;
-        int message;
+        std::size_t group;
         std::int64_t instance; ///< released at time; -1: to be looked up
         bool operator>(const PendingRelease& other) const { return time > other.time; }
     };
@@ -265,18 +403,29 @@ private:
     bool mBusBusy = false;
     int mBusMessage = -1;
     bool mKeepTimes = true;
-    /// Without the station times: one bit per instance and node, set when the frame was lost there
-    /// (LostWord).
-    std::vector<std::uint64_t> mLost;
-    /// Future times; a time may be held more than once. The ends of node activities are kept apart.
+    std::size_t mMaskWords = 0;
+    std::vector<std::uint64_t> mReceiverMasks; ///< per message: the nodes with a receive time
+    /// Per message: the receivers that have taken every frame of it that arrived.
+    std::vector<std::uint64_t> mEmptyQueues;
+    std::vector<std::uint64_t> mFull; ///< the nodes whose receive buffer is full
+    /// Per recorded instance: the nodes where the frame was lost; a message's instances from its offset.
+    std::vector<std::uint64_t> mLostMasks;
+    /// Future release times of the messages looked at in every step; a time may be held more than once.
     std::priority_queue<std::uint32_t, std::vector<std::uint32_t>, std::greater<>> mEvents;
-    std::priority_queue<ActivityEnd, std::vector<ActivityEnd>, std::greater<>> mActivityEnds;
+    static constexpr std::uint64_t kNever = std::numeric_limits<std::uint64_t>::max();
+    std::uint64_t mBusEnd = kNever; ///< end of the running transmission
+    std::uint64_t mBusFree = kNever; ///< the step after a transmission ended
+    SimEndQueue mEnds;
+    /// The end queue of each message's preparation (per message).
+    std::vector<std::uint32_t> mPreparationQueue;
+    std::vector<SimReception> mReceptions; ///< rank r, node n at r * N + n
+    std::vector<SimRankInfo> mRankInfo; ///< per rank
     /// The nodes whose activity ends in this step.
     SimNodeMask mDue;
+    bool mAnyDue = false;
     std::vector<Node> mNodes;
     std::vector<std::uint32_t> mRank; ///< per message
     std::vector<int> mByRank;
-    std::vector<std::vector<int>> mReceivers; ///< per message, the nodes with a receive time, in order
     std::vector<SimRankSet> mJobs; ///< per node
     std::vector<SimRankSet> mTransmitWaiting; ///< per sender
     SimRankSet mCandidates;
@@ -284,11 +433,14 @@ private:
     SimRankSet mBuffered;
     std::vector<std::uint32_t> mBufferRank; ///< per message
     std::vector<int> mByBufferRank;
-    SimNodeMask mIdle, mPreparing, mProcessing, mWithJobs;
-    /// Messages whose releases come in order (no overlapping bursts), by their next release time.
+    SimNodeMask mIdle, mWithJobs;
+    /// Messages released at the same times (same cycle, offset and bursts), in message order; a
+    /// message whose releases do not come in order is a group of its own.
+    std::vector<std::vector<int>> mReleaseGroups;
+    /// Groups whose releases come in order (no overlapping bursts), by their next release time.
     std::priority_queue<PendingRelease, std::vector<PendingRelease>, std::greater<>> mReleases;
     /// The others: looked at in every step.
-    std::vector<int> mUnorderedReleases;
+    std::vector<std::size_t> mUnorderedReleases;
 };
 
 // Releases come in time order unless a burst starts before the previous one has released all its
@@ -323,14 +475,29 @@ void Kernel::BusSimInit()
     if (mKeepTimes) {
         mResult.receptionTimes.assign(stationRecords, 0);
         mResult.processingEnds.assign(stationRecords, 0);
-        mLost = {};
     } else {
         releaseSimVector(mResult.receptionTimes);
         releaseSimVector(mResult.processingEnds);
-        mLost.assign((static_cast<std::size_t>(mK) + 63) / 64 * static_cast<std::size_t>(mM)
-                * static_cast<std::size_t>(mN),
-            0);
     }
+    mMaskWords = (static_cast<std::size_t>(mN) + 63) / 64;
+    std::vector<std::size_t> lostOffsets(counts.size());
+    std::size_t lostWords = 0;
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        lostOffsets[i] = lostWords;
+        lostWords += static_cast<std::size_t>(counts[i]) * mMaskWords;
+    }
+    mLostMasks.assign(lostWords, 0);
+    mReceiverMasks.assign(static_cast<std::size_t>(mM) * mMaskWords, 0);
+    for (int i = 0; i < mM; ++i)
+        for (int n = 0; n < mN; ++n)
+            if (ReceiveTime(i, n) != 0)
+                ReceiverMask(i)[static_cast<std::size_t>(n) >> 6] |= std::uint64_t { 1 } << (n & 63);
+    mEmptyQueues = mReceiverMasks;
+    // A buffer of no frames is full from the start.
+    mFull.assign(mMaskWords, 0);
+    if (mResult.receiveBufferCapacity == 0)
+        for (int n = 0; n < mN; ++n)
+            SetFull(n, true);
     mResult.lostFrameCount = 0;
     mResult.preparation.assign(static_cast<std::size_t>(mM), BusSimCounter {});
     mResult.transmission.assign(static_cast<std::size_t>(mM), BusSimCounter {});
@@ -340,7 +507,25 @@ void Kernel::BusSimInit()
     mBusBusy = false;
     mBusMessage = -1;
     mEvents = {};
-    mActivityEnds = {};
+    mBusEnd = mBusFree = kNever;
+    mAnyDue = false;
+    std::vector<std::uint32_t> durations;
+    for (const BusSimMessage& message : mSet.messages) {
+        durations.push_back(message.preparationTime);
+        for (std::uint32_t time : message.receiveTimes)
+            if (time != 0)
+                durations.push_back(time);
+    }
+    std::sort(durations.begin(), durations.end());
+    durations.erase(std::unique(durations.begin(), durations.end()), durations.end());
+    auto queueOf = [&durations](std::uint32_t duration) {
+        return static_cast<std::uint32_t>(
+            std::lower_bound(durations.begin(), durations.end(), duration) - durations.begin());
+    };
+    mEnds.Reset(durations.size());
+    mPreparationQueue.resize(static_cast<std::size_t>(mM));
+    for (int i = 0; i < mM; ++i)
+        mPreparationQueue[static_cast<std::size_t>(i)] = queueOf(Message(i).preparationTime);
 
     const auto m = static_cast<std::size_t>(mM);
     mByRank.resize(m);
@@ -350,12 +535,18 @@ void Kernel::BusSimInit()
     mRank.resize(m);
     for (std::size_t r = 0; r < m; ++r)
         mRank[static_cast<std::size_t>(mByRank[r])] = static_cast<std::uint32_t>(r);
-
-    mReceivers.assign(m, {});
-    for (int i = 0; i < mM; ++i)
+    mRankInfo.resize(m);
+    mReceptions.assign(m * static_cast<std::size_t>(mN), SimReception {});
+    for (std::size_t r = 0; r < m; ++r) {
+        const int i = mByRank[r];
+        mRankInfo[r] = { i, 0, lostOffsets[static_cast<std::size_t>(i)], 0 };
         for (int n = 0; n < mN; ++n)
-            if (ReceiveTime(i, n) != 0)
-                mReceivers[static_cast<std::size_t>(i)].push_back(n);
+            if (const std::uint32_t time = ReceiveTime(i, n)) {
+                ReceptionAt(r, n) = { 0, time, queueOf(time) };
+                ++mRankInfo[r].receivers;
+            }
+    }
+
     mJobs.assign(static_cast<std::size_t>(mN), {});
     for (SimRankSet& jobs : mJobs)
         jobs.Reset(2 * m);
@@ -371,19 +562,43 @@ void Kernel::BusSimInit()
     for (std::size_t r = 0; r < m; ++r)
         mBufferRank[static_cast<std::size_t>(mByBufferRank[r])] = static_cast<std::uint32_t>(r);
     mBuffered.Reset(m);
-    for (SimNodeMask* mask : { &mIdle, &mPreparing, &mProcessing, &mWithJobs, &mDue })
+    for (SimNodeMask* mask : { &mIdle, &mWithJobs, &mDue })
         mask->Reset(static_cast<std::size_t>(mN));
     for (int n = 0; n < mN; ++n)
         SetActivity(n, Activity::idle);
 
     mReleases = {};
     mUnorderedReleases.clear();
+    mReleaseGroups.clear();
+    std::map<std::array<std::uint32_t, 4>, std::size_t> groupOf;
     for (int i = 0; i < mM; ++i) {
-        if (releasesInOrder(Message(i)))
-            mReleases.push({ 0, i, -1 }); // every message is looked at in the first step
-        else
-            mUnorderedReleases.push_back(i);
+        const BusSimMessage& message = Message(i);
+        if (!releasesInOrder(message)) {
+            mUnorderedReleases.push_back(mReleaseGroups.size());
+            mReleaseGroups.push_back({ i });
+            continue;
+        }
+        const bool bursts = message.burstCount != 0 && message.burstPeriod != 0;
+        const std::array<std::uint32_t, 4> timing { message.cycle, message.offset,
+            bursts ? message.burstPeriod : 0, bursts ? message.burstCount : 0u };
+        const auto [entry, added] = groupOf.emplace(timing, mReleaseGroups.size());
+        if (added) {
+            mReleases.push({ 0, entry->second, -1 }); // every group is looked at in the first step
+            mReleaseGroups.emplace_back();
+        }
+        mReleaseGroups[entry->second].push_back(i);
     }
+}
+
+void Kernel::CloseCounters()
+{
+    for (int m = 0; m < mM; ++m)
+        for (int n = 0; n < mN; ++n) {
+            const SimReception& reception = ReceptionAt(Rank(m), n);
+            Reception(m, n).next = reception.next;
+            if (reception.time != 0)
+                Reception(m, n).last = mRankInfo[Rank(m)].arrived - 1;
+        }
 }
 
 void Kernel::BusSimFreeNodeState()
@@ -393,22 +608,36 @@ void Kernel::BusSimFreeNodeState()
     mTransmitWaiting = {};
     mCandidates = {};
     mBuffered = {};
-    mIdle = mPreparing = mProcessing = mWithJobs = mDue = {};
-    mReceivers = {};
+    mIdle = mWithJobs = mDue = {};
+    mReceiverMasks = {};
+    mEmptyQueues = {};
+    mFull = {};
     mReleases = {};
+    mReleaseGroups = {};
     mEvents = {};
-    mActivityEnds = {};
-    mLost = {};
+    mEnds = {};
+    mPreparationQueue = {};
+    mLostMasks = {};
+    mReceptions = {};
+    mRankInfo = {};
 }
 
 void Kernel::Step(std::uint32_t now)
 {
-    CollectDueNodes(now);
-    BusSimFinishReception(now);
+    // The ends of receptions and preparations touch other nodes and messages than the end of the
+    // transmission (a preparing node has no frame on the bus), so they are taken in one pass.
+    if (CollectDueNodes(now))
+        mDue.ForEach(nullptr, [&](int n) {
+            const Node& node = mNodes[static_cast<std::size_t>(n)];
+            if (node.until != now)
+                return;
+            if (node.activity == Activity::processing)
+                BusSimFinishReception(n, now);
+            else if (node.activity == Activity::preparing)
+                BusSimLoadBuffer(n, now);
+        });
     BusSimEndTransmission(now);
-    BusSimLoadBuffer(now);
     BusSimRelease(now);
-    BusSimScheduleNodes(now);
     BusSimScheduleNodes(now);
     BusSimArbitrate(now);
 }
@@ -417,61 +646,59 @@ std::optional<std::uint32_t> Kernel::NextTime(std::uint32_t now)
 {
     while (!mEvents.empty() && mEvents.top() <= now)
         mEvents.pop();
-    // Ends at or before now were taken by the step; left are those that wrapped past the 32-bit end.
-    while (!mActivityEnds.empty() && mActivityEnds.top().time <= now)
-        mActivityEnds.pop();
-    // The step took every release up to now.
-    std::optional<std::uint32_t> next;
-    auto consider = [&next](std::uint64_t time) {
-        if (!next || time < *next)
-            next = static_cast<std::uint32_t>(time);
-    };
+    // The step took every release and activity end up to now; every time held fits 32 bits.
+    std::uint64_t next = mEnds.Smallest();
     if (!mEvents.empty())
-        consider(mEvents.top());
-    if (!mActivityEnds.empty())
-        consider(mActivityEnds.top().time);
+        next = std::min<std::uint64_t>(next, mEvents.top());
+    if (mBusEnd > now)
+        next = std::min(next, mBusEnd);
+    if (mBusFree > now)
+        next = std::min(next, mBusFree);
     if (!mReleases.empty())
-        consider(mReleases.top().time);
-    return next;
+        next = std::min(next, mReleases.top().time);
+    if (next == kNever)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(next);
 }
 
-void Kernel::CollectDueNodes(std::uint32_t now)
+bool Kernel::CollectDueNodes(std::uint32_t now)
 {
-    mDue.Reset(static_cast<std::size_t>(mN));
-    // An activity's end is its node's until for as long as the activity lasts; an end before now
-    // wrapped and never comes.
-    while (!mActivityEnds.empty() && mActivityEnds.top().time <= now) {
-        if (mActivityEnds.top().time == now)
-            mDue.Assign(static_cast<std::size_t>(mActivityEnds.top().node), true);
-        mActivityEnds.pop();
-    }
+    if (mAnyDue)
+        mDue.Clear();
+    mAnyDue = false;
+    // An activity's end is its node's until for as long as the activity lasts.
+    mEnds.TakeDue(now, [this](int n) {
+        mDue.Assign(static_cast<std::size_t>(n), true);
+        mAnyDue = true;
+    });
+    return mAnyDue;
 }
 
-void Kernel::BusSimFinishReception(std::uint32_t now)
+void Kernel::BusSimFinishReception(int n, std::uint32_t now)
 {
-    mProcessing.ForEach(&mDue, [&](int n) {
+    {
         const Node& node = mNodes[static_cast<std::size_t>(n)];
-        if (node.until != now)
-            return;
         const int m = node.message;
-        BusSimCounter& counter = Reception(m, n);
-        const std::int32_t k = counter.next;
+        const std::size_t r = Rank(m);
+        SimReception& reception = ReceptionAt(r, n);
+        const std::int32_t k = reception.next;
         if (!Recorded(k))
             return;
-        counter.next = k + 1;
-        UpdateReceptionJob(m, n);
+        reception.next = k + 1;
+        UpdateReceptionJob(r, n);
         SetActivity(n, Activity::idle);
         // In 64 bits, so that a large latency never wraps into an early limit.
         const std::uint64_t limit
             = BusSimReleaseTime(Message(m), static_cast<std::uint32_t>(k)) + Message(m).maxLatency;
         if (now >= limit)
             mResult.lateFrames.push_back({ now, static_cast<std::uint32_t>(limit), n, m, k });
-    });
+    }
 }
 
 void Kernel::BusSimEndTransmission(std::uint32_t now)
 {
-    if (!mBusBusy)
+    // The end of the running transmission is the bus's event (none when it wrapped past the 32-bit end).
+    if (!mBusBusy || mBusEnd != now)
         return;
     const int m = mBusMessage;
     const std::int32_t k = Transmission(m).next;
@@ -481,25 +708,47 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
         return;
     const auto uk = static_cast<std::uint32_t>(k);
     const auto um = static_cast<std::uint32_t>(m);
-    for (int n : mReceivers[static_cast<std::size_t>(m)]) {
-        ++Reception(m, n).last;
-        UpdateReceptionJob(m, n);
-        Node& node = mNodes[static_cast<std::size_t>(n)];
-        if (node.fill >= mResult.receiveBufferCapacity) {
-            ++mResult.lostFrameCount;
-            if (mResult.listLostFrames)
+    // The frame reaches every receiver at once: lost where the receive buffer is full, held elsewhere.
+    // A receiver whose queue of m was empty gets the reception job.
+    const std::uint64_t* receivers = ReceiverMask(m);
+    std::uint64_t* emptyQueues = EmptyQueueMask(m);
+    const std::uint32_t rank = static_cast<std::uint32_t>(Rank(m));
+    SimRankInfo& info = mRankInfo[rank];
+    std::uint64_t* lostAt = LostMask(uk, info);
+    std::size_t held = 0;
+    for (std::size_t w = 0; w < mMaskWords; ++w) {
+        const std::uint64_t lost = receivers[w] & mFull[w];
+        lostAt[w] = lost;
+        for (std::uint64_t bits = emptyQueues[w]; bits != 0; bits &= bits - 1) {
+            const std::size_t n = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+            mJobs[n].Assign(2 * rank + 1, true);
+            mWithJobs.Assign(n, true);
+        }
+        emptyQueues[w] = 0;
+        for (std::uint64_t bits = mResult.listLostFrames || mKeepTimes ? receivers[w] : 0; bits != 0;
+             bits &= bits - 1) {
+            const int n = static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+            const bool isLost = (lost >> (n & 63) & 1) != 0;
+            if (isLost && mResult.listLostFrames)
                 mResult.lostFrames.push_back({ now, n, m, k });
-            NoteReception(uk, um, static_cast<std::uint32_t>(n), 0);
-        } else {
-            ++node.fill;
-            NoteReception(uk, um, static_cast<std::uint32_t>(n), now);
+            if (mKeepTimes)
+                mResult.ReceptionTime(uk, um, static_cast<std::uint32_t>(n)) = isLost ? 0 : now;
+        }
+        for (std::uint64_t bits = receivers[w] & ~lost; bits != 0; bits &= bits - 1) {
+            const int n = static_cast<int>(w * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+            Node& node = mNodes[static_cast<std::size_t>(n)];
+            if (++node.fill >= mResult.receiveBufferCapacity)
+                SetFull(n, true);
+            ++held;
         }
     }
+    mResult.lostFrameCount += info.receivers - held;
     ++Transmission(m).next;
+    ++info.arrived;
     UpdateTransmitWaiting(m);
     UpdateCandidate(m);
     mBusBusy = false;
-    AddEvent(static_cast<std::uint64_t>(now) + 1);
+    SetBusEvent(mBusFree, static_cast<std::uint64_t>(now) + 1, now);
 
     // The sender's buffer takes its waiting frame of the highest priority.
     const int sender = Message(m).sender;
@@ -507,12 +756,10 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
     SetBuffer(sender, next < 0 ? -1 : mByRank[static_cast<std::size_t>(next)]);
 }
 
-void Kernel::BusSimLoadBuffer(std::uint32_t now)
+void Kernel::BusSimLoadBuffer(int n, std::uint32_t now)
 {
-    mPreparing.ForEach(&mDue, [&](int n) {
+    {
         const Node& node = mNodes[static_cast<std::size_t>(n)];
-        if (node.until != now)
-            return;
         const int m = node.message;
         BusSimCounter& preparation = Preparation(m);
         const std::int32_t k = preparation.next;
@@ -528,12 +775,13 @@ void Kernel::BusSimLoadBuffer(std::uint32_t now)
         UpdateTransmitWaiting(m);
         UpdateOwnJob(m);
         UpdateCandidate(m);
-    });
+    }
 }
 
-void Kernel::ReleaseMessage(int m, std::uint32_t now, std::int64_t known)
+void Kernel::ReleaseGroup(std::size_t g, std::uint32_t now, std::int64_t known)
 {
-    const BusSimMessage& message = Message(m);
+    const std::vector<int>& members = mReleaseGroups[g];
+    const BusSimMessage& message = Message(members.front());
     std::optional<std::uint32_t> k;
     bool due = true;
     if (known >= 0) {
@@ -542,12 +790,13 @@ void Kernel::ReleaseMessage(int m, std::uint32_t now, std::int64_t known)
         k = BusSimInstanceAt(message, now);
         due = k && BusSimReleaseTime(message, *k) == now;
     }
-    if (due && Recorded(static_cast<std::int32_t>(*k))) {
-        ++Preparation(m).last;
-        mResult.Record(*k, static_cast<std::uint32_t>(m)).release = now;
-        UpdateOwnJob(m);
-        UpdateCandidate(m);
-    }
+    if (due && Recorded(static_cast<std::int32_t>(*k)))
+        for (int m : members) {
+            ++Preparation(m).last;
+            mResult.Record(*k, static_cast<std::uint32_t>(m)).release = now;
+            UpdateOwnJob(m);
+            UpdateCandidate(m);
+        }
     const std::uint64_t nextInstance = k ? std::uint64_t { *k } + 1 : 0;
     const std::uint64_t next = nextInstance > std::numeric_limits<std::uint32_t>::max()
         ? std::numeric_limits<std::uint64_t>::max()
@@ -556,7 +805,7 @@ void Kernel::ReleaseMessage(int m, std::uint32_t now, std::int64_t known)
         AddEvent(next);
     else if (next <= std::numeric_limits<std::uint32_t>::max())
         // Release times grow with the instance: the one at next is the next instance.
-        mReleases.push({ next, m, static_cast<std::int64_t>(nextInstance) });
+        mReleases.push({ next, g, static_cast<std::int64_t>(nextInstance) });
 }
 
 void Kernel::BusSimRelease(std::uint32_t now)
@@ -566,23 +815,34 @@ void Kernel::BusSimRelease(std::uint32_t now)
     while (!mReleases.empty() && mReleases.top().time <= now) {
         const PendingRelease pending = mReleases.top();
         mReleases.pop();
-        ReleaseMessage(pending.message, now, pending.time == now ? pending.instance : -1);
+        ReleaseGroup(pending.group, now, pending.time == now ? pending.instance : -1);
     }
-    for (int m : mUnorderedReleases)
-        ReleaseMessage(m, now, -1);
+    for (std::size_t g : mUnorderedReleases)
+        ReleaseGroup(g, now, -1);
 }
 
 void Kernel::BusSimScheduleNodes(std::uint32_t now)
 {
-    // Only node n changes while node n is visited.
-    mIdle.ForEach(&mWithJobs, [&](int n) {
-        Node& node = mNodes[static_cast<std::size_t>(n)];
-        const std::int64_t job = mJobs[static_cast<std::size_t>(n)].First();
+    // Two passes over the idle nodes with jobs. Only node n changes while node n is visited, so each
+    // node takes both of its visits in turn.
+    mIdle.ForEach(&mWithJobs, [&](int n) { VisitNode(n, now); });
+}
+
+void Kernel::VisitNode(int n, std::uint32_t now)
+{
+    Node& node = mNodes[static_cast<std::size_t>(n)];
+    SimRankSet& jobs = mJobs[static_cast<std::size_t>(n)];
+    int visits = 2;
+    while (visits > 0) {
+        const std::int64_t job = jobs.First();
+        if (job < 0)
+            return;
         const int m = mByRank[static_cast<std::size_t>(job / 2)];
-        const bool own = job % 2 == 0;
         const auto um = static_cast<std::uint32_t>(m);
 
-        if (own) {
+        if (job % 2 == 0) {
+            // Its own frame: prepared when the transmit buffer is free, else the node waits; a second
+            // visit finds the same.
             int b = node.bufferMessage;
             if (mSet.bufferReplacement && b >= 0 && b != mBusMessage && Id(b) > Id(m)) {
                 SetBuffer(n, -1); // the displaced frame waits in its transmit counter
@@ -602,32 +862,39 @@ void Kernel::BusSimScheduleNodes(std::uint32_t now)
             SetActivity(n, Activity::preparing);
             node.message = m;
             node.until = t;
-            AddActivityEnd(t, n);
+            AddActivityEnd(mPreparationQueue[um], t, n, now);
             return;
         }
 
-        BusSimCounter& reception = Reception(m, n);
-        const std::int32_t k = reception.next;
-        if (!Recorded(k))
-            return;
-        const auto uk = static_cast<std::uint32_t>(k);
+        // A received frame: the frames of m stay the first job for as long as some wait, each visit
+        // skipping one lost here, until one to process comes.
+        const auto r = static_cast<std::size_t>(job / 2);
+        const SimRankInfo& info = mRankInfo[r];
+        SimReception& reception = ReceptionAt(r, n);
         const auto un = static_cast<std::uint32_t>(n);
-        if (LostAt(uk, um, un)) {
-            // Lost at this node: skipped without processing.
-            reception.next = k + 1;
-            UpdateReceptionJob(m, n);
+        while (visits > 0 && reception.next < info.arrived) {
+            const std::int32_t k = reception.next;
+            if (!Recorded(k))
+                return;
+            const auto uk = static_cast<std::uint32_t>(k);
+            if (!LostAt(uk, info, un)) {
+                const std::uint32_t t = now + reception.time;
+                SetActivity(n, Activity::processing);
+                node.message = m;
+                node.until = t;
+                AddActivityEnd(reception.queue, t, n, now);
+                if (--node.fill < mResult.receiveBufferCapacity)
+                    SetFull(n, false);
+                if (mKeepTimes)
+                    mResult.ProcessingEnd(uk, um, un) = t;
+                return;
+            }
             // Its processing end stays 0: only a processing start writes it, once per instance and node.
-            return;
+            reception.next = k + 1;
+            --visits;
         }
-        const std::uint32_t t = now + ReceiveTime(m, n);
-        SetActivity(n, Activity::processing);
-        node.message = m;
-        node.until = t;
-        AddActivityEnd(t, n);
-        --node.fill;
-        if (mKeepTimes)
-            mResult.ProcessingEnd(uk, um, un) = t;
-    });
+        UpdateReceptionJob(r, n);
+    }
 }
 
 void Kernel::BusSimArbitrate(std::uint32_t now)
@@ -661,7 +928,7 @@ void Kernel::BusSimArbitrate(std::uint32_t now)
     instance.transmissionEnd = now + Message(winner).transmissionTime;
     mBusBusy = true;
     mBusMessage = winner;
-    AddEvent(instance.transmissionEnd);
+    SetBusEvent(mBusEnd, instance.transmissionEnd, now);
 }
 
 } // namespace
@@ -762,13 +1029,21 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
     kernel.BusSimInit();
 
     result.busyTimeline.clear();
-    result.busyTimeline.insert(0);
+    result.busyTimes.clear();
+    // Times come in order, a time already held is not added again.
+    auto addTime = [&result](std::uint32_t time) {
+        if (result.keepTimelineSet)
+            result.busyTimeline.insert(result.busyTimeline.end(), time);
+        else if (result.busyTimes.empty() || result.busyTimes.back() < time)
+            result.busyTimes.push_back(time);
+    };
+    addTime(0);
     bool busy = false;
     std::uint32_t now = 0;
     while (now < result.endTime) {
         kernel.Step(now);
         if (kernel.Busy() != busy) {
-            result.busyTimeline.insert(result.busyTimeline.end(), now);
+            addTime(now);
             busy = kernel.Busy();
         }
         const std::optional<std::uint32_t> next = kernel.NextTime(now);
@@ -776,8 +1051,9 @@ std::int32_t BusSimRun(const BusSimMessageSet& set, BusSimResult& result)
             break;
         now = *next;
     }
-    if (result.busyTimeline.size() % 2 == 1)
-        result.busyTimeline.insert(now);
+    if ((result.keepTimelineSet ? result.busyTimeline.size() : result.busyTimes.size()) % 2 == 1)
+        addTime(now);
+    kernel.CloseCounters();
     kernel.BusSimFreeNodeState();
     return static_cast<std::int32_t>((std::time(nullptr) - start) * 1000);
 }

@@ -95,6 +95,8 @@ struct BusSimResult
     bool keepStationTimes = true;
     /// Set by the caller: false only counts the lost frames (lostFrameCount) instead of listing them.
     bool listLostFrames = true;
+    /// Set by the caller: false fills busyTimes instead of busyTimeline, with the same times.
+    bool keepTimelineSet = true;
 
     /// Instance records per message: instance k of message m at instances[m][k], for the instances the
     /// message can release before the end time (at most K). Read them through Instance().
@@ -106,6 +108,9 @@ struct BusSimResult
     std::vector<BusSimCounter> reception; ///< message m, node n at m * N + n: next to process, last arrived
 
     std::set<std::uint32_t> busyTimeline; ///< emptied at the start of a run
+    /// Without keepTimelineSet: the timeline's times in ascending order, each once; emptied at the start
+    /// of a run.
+    std::vector<std::uint32_t> busyTimes;
     std::vector<BusSimLostFrame> lostFrames; ///< appended to
     std::size_t lostFrameCount = 0; ///< frames lost in the last run, listed or not
     std::vector<BusSimLateFrame> lateFrames; ///< appended to

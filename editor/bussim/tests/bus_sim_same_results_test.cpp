@@ -205,15 +205,22 @@ void expectSameAsReference(const BusSimMessageSet& set, std::uint32_t capacity, 
     const std::size_t lost = expected.lostFrames.size() - 1;
     EXPECT_EQ(actual.lostFrameCount, lost);
 
-    // Without the station times and the lost-frame list the run is the same.
+    // Without the station times, the lost-frame list and the timeline set the run is the same.
     BusSimResult slim = startedResult(capacity);
     slim.keepStationTimes = false;
     slim.listLostFrames = false;
+    slim.keepTimelineSet = false;
+    slim.busyTimes = { 1, 2 };
     BusSimRun(set, slim);
     EXPECT_TRUE(slim.receptionTimes.empty());
     EXPECT_TRUE(slim.processingEnds.empty());
     EXPECT_EQ(slim.lostFrames.size(), 1u);
     EXPECT_EQ(slim.lostFrameCount, lost);
+    EXPECT_TRUE(slim.busyTimeline.empty());
+    EXPECT_EQ(slim.busyTimes,
+        std::vector<std::uint32_t>(expected.busyTimeline.begin(), expected.busyTimeline.end()));
+    EXPECT_TRUE(actual.busyTimes.empty());
+    slim.busyTimeline = expected.busyTimeline;
     slim.receptionTimes = expected.receptionTimes;
     slim.processingEnds = expected.processingEnds;
     slim.lostFrames = expected.lostFrames;
@@ -267,6 +274,18 @@ const std::vector<SimShape>& simShapes()
             0x7FF, 25, 50, 0, true, false, false },
         { "times near the 32-bit end", 21, 3, 8, { 1431655765u, 2863311530u }, 1, 1500000000u, 1500000000u,
             60, 2000000000u, 1000000000u, 4000000000u, 0x7FF, 20, 50, 1, false, false, false },
+        // Node masks of three words: frames lost and held at nodes beyond the first 64.
+        { "more nodes than one mask word", 24, 130, 40, { 500, 1000, 1500 }, 2, 6, 8, 30, 60, 200, 1500,
+            0x7FF, 10, 0, 1, true, true, false },
+        // Messages released together (no offsets, shared cycles and bursts): released as groups.
+        { "shared release times", 25, 6, 60, { 1000, 2000, 4000 }, 2, 8, 10, 40, 30, 0, 2000, 0x7FF, 30, 0, 2,
+            true, true, false },
+        // Long idle gaps between short frames.
+        { "idle gaps", 26, 5, 6, { 50000, 100000 }, 1, 3, 4, 60, 20, 40000, 100000, 0x7FF, 20, 0, 2, false,
+            false, false },
+        // Every preparation and processing of one duration: many activities end at the same time.
+        { "one duration", 27, 8, 40, { 300, 600, 900 }, 2, 6, 1, 70, 1, 100, 400, 0x7FF, 20, 30, 0, true,
+            false, true },
     };
     return shapes;
 }
