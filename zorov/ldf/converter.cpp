@@ -2,6 +2,7 @@
 
 #include "zorov/ldf/internal/converter_internal.h"
 #include "zorov/ldf/internal/ldf_scanner.h"
+#include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/internal/parser_actions.h"
 #include "zorov/ldf/internal/write_interface.h"
 
@@ -54,8 +55,6 @@ void writeErrorContext(MessageLog& log, const std::string& text)
     log.append("\nLine " + std::to_string(caretLine) + " >>\t" + std::string(blanks, ' ') + "^^^" + "\n");
 }
 
-using PassCallback = void (*)(VGNode*, VGNode*);
-
 // Checks the tree and hands it to the run's writer (header, check pass, write pass, third pass).
 VWriteInterface& runPasses(const char* manufacturerText)
 {
@@ -63,11 +62,13 @@ VWriteInterface& runPasses(const char* manufacturerText)
     VWriteInterface& writer = GetWriter();
     writer.DBWriteDBHeader(manufacturerText ? manufacturerText : "");
     if (VNT_LIN_description_file* root = run.root.get()) {
-        const PassCallback passes[] = { [](VGNode* node, VGNode* parent) { node->Check(parent); },
-            [](VGNode* node, VGNode* parent) { node->Write(parent); },
-            [](VGNode* node, VGNode* parent) { node->WriteSecond(parent); } };
-        for (PassCallback pass : passes)
-            root->PassVisit(pass, root);
+        root->PassVisit([](VGNode* node, VGNode* parent) { node->Check(parent); }, root);
+        // From here the tree only shrinks: sections written go, and their memory with them.
+        startNodeRelease();
+        root->WritePassReleasing([](VGNode* node, VGNode* parent) { node->Write(parent); });
+        // Only frames do something in the third pass.
+        if (root->frames)
+            root->frames->PassVisit([](VGNode* node, VGNode* parent) { node->WriteSecond(parent); }, root);
     }
     return writer;
 }
@@ -133,6 +134,7 @@ int ParseFile(const char* path, std::optional<std::string>* fileText)
     RunState& run = runState();
     try {
         cleanupRun();
+        startNodeReuse();
         run.lastLogText.clear();
         run.warnings = 0;
         if (!run.databaseWriter)

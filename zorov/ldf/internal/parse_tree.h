@@ -45,6 +45,17 @@ public:
     typename Items::const_reverse_iterator end() const { return mReversed.rend(); }
     std::size_t size() const { return mReversed.size(); }
     bool empty() const { return mReversed.empty(); }
+    /// Hands each element to visit in file order and destroys it right after; the list is empty
+    /// afterwards.
+    template <class Visit> void consume(Visit visit)
+    {
+        for (auto it = mReversed.rbegin(); it != mReversed.rend(); ++it) {
+            if (*it)
+                visit(**it);
+            it->reset();
+        }
+        Items().swap(mReversed);
+    }
 
 private:
     Items mReversed;
@@ -242,6 +253,8 @@ public:
     void Print(TreeDump& out, int depth) const override;
     void Visit(VisitCallback callback, VGNode* parent) override;
     void PassVisit(VisitCallback callback, VGNode* parent) override;
+    /// PassVisit that destroys each element once it is visited.
+    void PassVisitReleasing(VisitCallback callback, VGNode* parent);
     /// Puts element in front; an absent element is ignored.
     void InsertFront(std::unique_ptr<VGNode> element);
     const char* caption;
@@ -802,6 +815,10 @@ public:
     void Check(VGNode* parent) override;
     void Write(VGNode* parent) override;
     void Report(int code) override;
+    /// The write pass: PassVisit with write, destroying each section, and each element of a list
+    /// section, as soon as no later write reads it. The frames stay (the third pass writes them again), the signal groups until the
+    /// representations are written.
+    void WritePassReleasing(VisitCallback write);
     std::unique_ptr<VGString> protocolVersion, languageVersion;
     std::unique_ptr<VGIntegerOrReal> bitRate;
     std::unique_ptr<VGString> channelName;

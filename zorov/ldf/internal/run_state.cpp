@@ -1,5 +1,6 @@
 #include "zorov/ldf/internal/run_state.h"
 
+#include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/internal/write_interface.h"
 #include "zorov/ldf/name_hash.h"
 
@@ -112,6 +113,8 @@ int cleanupRun()
     RunState& run = runState();
     run.frameIds.clear();
     run.names.clear();
+    // Chunks of nodes go back to the heap with the tree.
+    startNodeRelease();
     run.root.reset();
     run.declarations.reset();
     run.collisionTables.reset();
