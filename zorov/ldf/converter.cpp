@@ -80,6 +80,14 @@ int endRun(int result)
     return result;
 }
 
+// endRun after the passes: nothing of the run is in use any more, so its storage goes too.
+int finishRun(int result)
+{
+    endRun(result);
+    releaseRunStorage();
+    return result;
+}
+
 int failedRun()
 {
     RunState& run = runState();
@@ -175,7 +183,7 @@ int PrintDBToSink(OutputSink* sink, const char* manufacturerText)
         writer.setOutput(runState().corrupted ? nullptr : sink);
         if (writer.DBWriteFile() > 0)
             ++runState().errors;
-        return endRun(runState().errors);
+        return finishRun(runState().errors);
     } catch (const std::bad_alloc&) {
         return failedRun();
     }
@@ -188,12 +196,12 @@ int PrintDB(const char* outputPath, const char* manufacturerText)
         const std::string path = outputPath ? outputPath : "";
         VWriteInterface& writer = runPasses(manufacturerText);
         if (path == kDatabaseOutput)
-            return endRun(writer.DBWriteFile());
+            return finishRun(writer.DBWriteFile());
         if (run.corrupted) {
             writer.setOutput(nullptr);
             if (writer.DBWriteFile() > 0)
                 ++run.errors;
-            return endRun(run.errors);
+            return finishRun(run.errors);
         }
         std::unique_ptr<platform::files::AtomicSave> save;
         try {
@@ -202,7 +210,7 @@ int PrintDB(const char* outputPath, const char* manufacturerText)
             messageLog().append("Cannot open |" + path + "| for write\n");
             ++run.warnings;
             ++run.errors;
-            return endRun(run.errors);
+            return finishRun(run.errors);
         }
         SaveSink sink(*save);
         writer.setOutput(&sink);
@@ -210,7 +218,7 @@ int PrintDB(const char* outputPath, const char* manufacturerText)
         writer.setOutput(nullptr);
         if (written > 0) {
             ++run.errors;
-            return endRun(run.errors);
+            return finishRun(run.errors);
         }
         try {
             save->commit();
@@ -218,7 +226,7 @@ int PrintDB(const char* outputPath, const char* manufacturerText)
             messageLog().append("Cannot close |" + path + "| \n");
             ++run.errors;
         }
-        return endRun(run.errors);
+        return finishRun(run.errors);
     } catch (const std::bad_alloc&) {
         return failedRun();
     }

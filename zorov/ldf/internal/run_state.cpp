@@ -66,6 +66,12 @@ void NameTable::clear()
     mEntries.clear();
 }
 
+void NameTable::release()
+{
+    std::vector<NameEntry*>().swap(mSlots);
+    mEntries.release();
+}
+
 Symbol* newSymbol(NameEntry& name)
 {
     Symbol& symbol = runState().symbols.add();
@@ -106,6 +112,13 @@ void PutWarning(const std::string& text)
 {
     messageLog().message(text);
     ++runState().warnings;
+}
+
+void releaseRunStorage()
+{
+    RunState& run = runState();
+    run.names.release();
+    run.symbols.release();
 }
 
 int cleanupRun()

@@ -87,6 +87,12 @@ public:
     }
     /// Forgets every record; the storage stays.
     void clear() { mUsed = 0; }
+    /// Forgets every record and frees their storage.
+    void release()
+    {
+        mBlocks.clear();
+        mUsed = 0;
+    }
     std::size_t size() const { return mUsed; }
 
 private:
@@ -102,6 +108,8 @@ public:
     /// The entry of text; made on first use.
     NameEntry& enter(std::string_view text);
     void clear();
+    /// clear that also frees the table and the entries' storage.
+    void release();
 
 private:
     void grow();
@@ -188,6 +196,8 @@ int sectionFlag(int index);
 void SetSectionFlag(int index);
 /// A warning of the parser: a message and one more warning.
 void PutWarning(const std::string& text);
+/// Frees the storage that the name and symbol records keep between runs; only between runs.
+void releaseRunStorage();
 /// Ends the run: identifier sets, tree, declaration lists, writer, message log and marks go, and the
 /// line counter returns to 1. The database writer stays registered.
 int cleanupRun();
