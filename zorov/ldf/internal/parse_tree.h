@@ -193,8 +193,8 @@ public:
     std::array<int, 8> bytes {};
 };
 
-/// A name. While flag is 1 the identifier is bound to no identifier set. Its symbol is made when
-/// it is first needed: most names only refer to a symbol that a set already holds.
+/// A name. Its symbol is made when it is first needed: most names only refer to a symbol that a
+/// set already holds.
 class VGIdentifier final : public VGNode
 {
 public:
@@ -215,8 +215,6 @@ public:
     void Bind(int kind);
     /// Reports an undefined name (format holds one %s for it), then binds.
     void Lookup(int kind, const char* format);
-
-    unsigned char flag = 1;
 
 private:
     NameEntry* entry;

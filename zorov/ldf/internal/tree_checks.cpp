@@ -64,13 +64,8 @@ Symbol* VGIdentifier::Find(int kind) const
 
 void VGIdentifier::Bind(int kind)
 {
-    if (kind < 0 || kind > 9)
+    if (kind < 0 || kind > 9 || kind == kSymUnresolved)
         return;
-    if (kind == kSymUnresolved) {
-        flag = 1;
-        return;
-    }
-    flag = 0;
     Symbol*& bound = entry->bound[kind];
     if (!bound)
         bound = symbol();
@@ -84,7 +79,6 @@ void VGIdentifier::Lookup(int kind, const char* format)
     if (Symbol* found = Find(kind)) {
         // What Bind does for a name already in the set, without a second search.
         run.oneShotError = false;
-        flag = 0;
         mSymbol = found;
         return;
     }
