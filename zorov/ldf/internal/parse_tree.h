@@ -110,6 +110,8 @@ template <class T> T* nodeAs(VGNode* node)
 
 // ---- leaves
 
+/// An integer. Most are small: a node holds only the value, and the few beyond the 32-bit range
+/// keep their range and their value as a real in a table of the run (so a node is 16 bytes).
 class VGInt final : public VGNode
 {
 public:
@@ -119,24 +121,16 @@ public:
         kFits64, ///< only a 64-bit number
         kTooLarge, ///< not even that: the value is cut
     };
-    explicit VGInt(std::int64_t v)
-        : value(v)
-    {
-    }
-    VGInt(std::int64_t v, Range r, double asReal)
-        : value(v)
-        , real(asReal)
-        , range(r)
-    {
-    }
+    explicit VGInt(std::int64_t v);
+    VGInt(std::int64_t v, Range r, double asReal);
+    ~VGInt() override;
     void Print(TreeDump& out, int depth) const override;
     /// The low 32 bits as a signed number.
     int low() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+    Range range() const;
     /// The number as a real: exact as written also beyond the 32-bit range.
-    double asReal() const { return range == kFits32 ? static_cast<double>(value) : real; }
+    double asReal() const;
     std::int64_t value;
-    double real = 0.0; ///< set beyond the 32-bit range
-    Range range = kFits32;
 };
 
 class VGReal final : public VGNode

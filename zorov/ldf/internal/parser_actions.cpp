@@ -603,7 +603,7 @@ VGNode* ParserActions::number(VGNode* intOrReal)
 
 VGNode* ParserActions::integer(VGNode* value, bool wide)
 {
-    const VGInt::Range range = static_cast<VGInt*>(value)->range;
+    const VGInt::Range range = static_cast<VGInt*>(value)->range();
     if (range == VGInt::kTooLarge || (range == VGInt::kFits64 && !wide))
         return outOfRange(value);
     return value;

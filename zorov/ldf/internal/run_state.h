@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace zorov_ldf {
@@ -149,6 +150,9 @@ struct RunState
     int pidCounter = 0;
     int scheduleMark = 0;
     int frameNameLine = 0;
+    /// Range and real of the integer nodes beyond the 32-bit range (declared before the tree, so
+    /// that it outlives it).
+    std::unordered_map<const VGInt*, std::pair<VGInt::Range, double>> wideIntegers;
     std::unique_ptr<VNT_LIN_description_file> root;
     std::unique_ptr<DeclarationList> declarations;
     std::unique_ptr<CollisionTableList> collisionTables;

@@ -35,6 +35,52 @@ std::string filled(const char* format, const std::string& name)
 
 // ---- identifiers
 
+VGInt::VGInt(std::int64_t v)
+    : value(v)
+{
+    // The entry of a node at this address that was never destroyed must not carry over.
+    auto& wide = runState().wideIntegers;
+    if (!wide.empty())
+        wide.erase(this);
+}
+
+VGInt::VGInt(std::int64_t v, Range r, double asReal)
+    : value(v)
+{
+    auto& wide = runState().wideIntegers;
+    if (r != kFits32)
+        wide[this] = { r, asReal };
+    else if (!wide.empty())
+        wide.erase(this);
+}
+
+VGInt::~VGInt()
+{
+    auto& wide = runState().wideIntegers;
+    if (!wide.empty())
+        wide.erase(this);
+}
+
+VGInt::Range VGInt::range() const
+{
+    const auto& wide = runState().wideIntegers;
+    if (wide.empty())
+        return kFits32;
+    const auto it = wide.find(this);
+    return it == wide.end() ? kFits32 : it->second.first;
+}
+
+double VGInt::asReal() const
+{
+    const auto& wide = runState().wideIntegers;
+    if (!wide.empty()) {
+        const auto it = wide.find(this);
+        if (it != wide.end())
+            return it->second.second;
+    }
+    return static_cast<double>(value);
+}
+
 VGIdentifier::VGIdentifier(Symbol* s)
     : entry(s->entry)
     , mSymbol(s)
