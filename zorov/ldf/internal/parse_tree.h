@@ -199,6 +199,8 @@ public:
     }
     void Print(TreeDump& out, int depth) const override;
     const std::string& name() const;
+    /// The run's record of the name.
+    NameEntry& nameEntry() const { return *entry; }
     /// The identifier's symbol: its own until it is bound, then the one of the set.
     Symbol* symbol() const;
 
