@@ -21,6 +21,7 @@
 #include <map>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -51,15 +52,21 @@ void BM_OpenLdfThroughManager(benchmark::State& state)
 }
 BENCHMARK(BM_OpenLdfThroughManager)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
-// Bytes of heap in use (small blocks and mapped ones).
-std::size_t heapInUse()
+// Resident bytes of this process once the heap has handed its free pages back: what is in use.
+std::size_t residentInUse()
 {
-    const struct mallinfo2 info = mallinfo2();
-    return info.uordblks + info.hblkhd;
+    malloc_trim(0);
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    unsigned long size = 0, resident = 0;
+    const int read = std::fscanf(statm, "%lu %lu", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
-// One open in this process; prints the processor seconds of the open, the file's size and the heap
-// the open left in use (the database with what it keeps of the file).
+// One open in this process; prints the processor seconds of the open, the file's size and the
+// memory the open left in use (the database with what it keeps of the file).
 int phase(const std::string& kind)
 {
     if (kind == "none") {
@@ -69,14 +76,15 @@ int phase(const std::string& kind)
     const std::string& path = kind == "ldf" ? bench::ldfFile(4) : bench::standardDbcFile();
     if (path.empty())
         return 1;
-    const std::size_t heap0 = heapInUse();
+    const std::size_t resident0 = residentInUse();
     const double t0 = bench::processCpuSeconds();
     SigbaseManager manager(static_cast<void*>(nullptr));
     const char* name = nullptr;
     if (manager.OpenDatabase(path.c_str(), &name, 0) != kSigbaseOk)
         return 1;
     const double t1 = bench::processCpuSeconds();
-    const std::size_t held = heapInUse() - heap0;
+    const std::size_t resident1 = residentInUse();
+    const std::size_t held = resident1 > resident0 ? resident1 - resident0 : 0;
     std::printf("%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)), held);
     return 0;
 }
@@ -121,7 +129,7 @@ int compare(const char* self, int rounds)
                 "%.2fx\n",
         empty / 1024.0, (peak[0] - empty) / 1024.0, (peak[0] - empty) * 1024.0 / bytes[0],
         (peak[1] - empty) / 1024.0, (peak[1] - empty) * 1024.0 / bytes[1]);
-    std::printf("heap held once open (the database and what it keeps): ldf %.1f MiB = %.2fx the file, dbc %.1f "
+    std::printf("memory held once open (the database and what it keeps): ldf %.1f MiB = %.2fx the file, dbc %.1f "
                 "MiB = %.2fx\n",
         held[0] / 1048576.0, held[0] / bytes[0], held[1] / 1048576.0, held[1] / bytes[1]);
     std::vector<double> ratios;
