@@ -49,7 +49,7 @@ struct ChunkHeader
     ChunkHeader* previous;
     ChunkHeader* next;
     std::size_t live; // blocks handed out and not freed
-    std::size_t pad; // keeps the blocks 16-byte aligned
+    std::size_t spare; // unused: blocks start after four words
 };
 
 struct FreeBlock

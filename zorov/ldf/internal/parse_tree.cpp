@@ -4,8 +4,8 @@
 #include "zorov/ldf/lexical.h"
 
 #include <charconv>
-#include <type_traits>
 #include <cstdio>
+#include <type_traits>
 
 namespace zorov_ldf {
 
