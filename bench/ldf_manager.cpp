@@ -6,6 +6,7 @@
 //                                     fresh process, alternately, N rounds (default 5): processor time
 //                                     per megabyte, peak memory against the file size
 //   ldf_manager_bench --phase ldf|dbc one first open in this process (for --compare)
+//   ldf_manager_bench --phase none    a process that opens nothing (the peak of the program alone)
 #include "bench/fresh_process.h"
 #include "bench/generated_input.h"
 #include "zorov/db/manager.h"
@@ -16,9 +17,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -49,19 +52,40 @@ void BM_OpenLdfThroughManager(benchmark::State& state)
 }
 BENCHMARK(BM_OpenLdfThroughManager)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
 
-// One open in this process; prints the processor seconds of the open and the file's size.
+// Resident bytes of this process once the heap has handed its free pages back: what is in use.
+std::size_t residentInUse()
+{
+    malloc_trim(0);
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    unsigned long size = 0, resident = 0;
+    const int read = std::fscanf(statm, "%lu %lu", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// One open in this process; prints the processor seconds of the open, the file's size and the
+// memory the open left in use (the database with what it keeps of the file).
 int phase(const std::string& kind)
 {
+    if (kind == "none") {
+        std::printf("0 0 0\n");
+        return 0;
+    }
     const std::string& path = kind == "ldf" ? bench::ldfFile(4) : bench::standardDbcFile();
     if (path.empty())
         return 1;
+    const std::size_t resident0 = residentInUse();
     const double t0 = bench::processCpuSeconds();
     SigbaseManager manager(static_cast<void*>(nullptr));
     const char* name = nullptr;
     if (manager.OpenDatabase(path.c_str(), &name, 0) != kSigbaseOk)
         return 1;
     const double t1 = bench::processCpuSeconds();
-    std::printf("%.6f %llu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)));
+    const std::size_t resident1 = residentInUse();
+    const std::size_t held = resident1 > resident0 ? resident1 - resident0 : 0;
+    std::printf("%.6f %llu %zu\n", t1 - t0, static_cast<unsigned long long>(fs::file_size(path)), held);
     return 0;
 }
 
@@ -73,17 +97,23 @@ int compare(const char* self, int rounds)
     std::vector<double> times[2], whole[2];
     long peak[2] = { 0, 0 };
     double bytes[2] = { 1, 1 };
-    for (int r = 0; r < rounds; ++r)
+    double held[2] = { 0, 0 };
+    long empty = 0;
+    for (int r = 0; r < rounds; ++r) {
         for (int k = 0; k < 2; ++k) {
             const bench::FreshRun run = bench::runFresh(self, { "--phase", kinds[k] });
             double seconds = 0;
             unsigned long long size = 0;
-            std::sscanf(run.output.c_str(), "%lf %llu", &seconds, &size);
+            unsigned long long heap = 0;
+            std::sscanf(run.output.c_str(), "%lf %llu %llu", &seconds, &size, &heap);
             times[k].push_back(seconds);
             whole[k].push_back(run.cpuSeconds);
             bytes[k] = static_cast<double>(size);
+            held[k] = static_cast<double>(heap);
             peak[k] = std::max(peak[k], run.peakKiB);
         }
+        empty = std::max(empty, bench::runFresh(self, { "--phase", "none" }).peakKiB);
+    }
     std::printf("first open, processor time, median of %d fresh processes each, run alternately\n", rounds);
     std::printf("%-4s %8s %10s %10s %14s %10s %12s\n", "", "MB", "open ms", "ms per MB", "process ms",
         "peak MiB", "peak / file");
@@ -95,6 +125,13 @@ int compare(const char* self, int rounds)
             bench::median(times[k]) * 1e3, perMb[k], bench::median(whole[k]) * 1e3, peak[k] / 1024.0,
             peak[k] * 1024.0 / bytes[k]);
     }
+    std::printf("peak above a process that opens nothing (%.1f MiB): ldf %.1f MiB = %.2fx the file, dbc %.1f MiB = "
+                "%.2fx\n",
+        empty / 1024.0, (peak[0] - empty) / 1024.0, (peak[0] - empty) * 1024.0 / bytes[0],
+        (peak[1] - empty) / 1024.0, (peak[1] - empty) * 1024.0 / bytes[1]);
+    std::printf("memory held once open (the database and what it keeps): ldf %.1f MiB = %.2fx the file, dbc %.1f "
+                "MiB = %.2fx\n",
+        held[0] / 1048576.0, held[0] / bytes[0], held[1] / 1048576.0, held[1] / bytes[1]);
     std::vector<double> ratios;
     for (std::size_t r = 0; r < times[0].size(); ++r)
         ratios.push_back((times[0][r] / bytes[0]) / (times[1][r] / bytes[1]));

@@ -2,6 +2,7 @@
 
 #include "zorov/ldf/internal/converter_internal.h"
 #include "zorov/ldf/internal/ldf_scanner.h"
+#include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/internal/parser_actions.h"
 #include "zorov/ldf/internal/write_interface.h"
 
@@ -54,8 +55,6 @@ void writeErrorContext(MessageLog& log, const std::string& text)
     log.append("\nLine " + std::to_string(caretLine) + " >>\t" + std::string(blanks, ' ') + "^^^" + "\n");
 }
 
-using PassCallback = void (*)(VGNode*, VGNode*);
-
 // Checks the tree and hands it to the run's writer (header, check pass, write pass, third pass).
 VWriteInterface& runPasses(const char* manufacturerText)
 {
@@ -63,11 +62,13 @@ VWriteInterface& runPasses(const char* manufacturerText)
     VWriteInterface& writer = GetWriter();
     writer.DBWriteDBHeader(manufacturerText ? manufacturerText : "");
     if (VNT_LIN_description_file* root = run.root.get()) {
-        const PassCallback passes[] = { [](VGNode* node, VGNode* parent) { node->Check(parent); },
-            [](VGNode* node, VGNode* parent) { node->Write(parent); },
-            [](VGNode* node, VGNode* parent) { node->WriteSecond(parent); } };
-        for (PassCallback pass : passes)
-            root->PassVisit(pass, root);
+        root->PassVisit([](VGNode* node, VGNode* parent) { node->Check(parent); }, root);
+        // From here the tree only shrinks: sections written go, and their memory with them.
+        startNodeRelease();
+        root->WritePassReleasing([](VGNode* node, VGNode* parent) { node->Write(parent); });
+        // Only frames do something in the third pass.
+        if (root->frames)
+            root->frames->PassVisit([](VGNode* node, VGNode* parent) { node->WriteSecond(parent); }, root);
     }
     return writer;
 }
@@ -76,6 +77,14 @@ int endRun(int result)
 {
     cleanupRun();
     runState().databaseWriter = nullptr;
+    return result;
+}
+
+// endRun after the passes: nothing of the run is in use any more, so its storage goes too.
+int finishRun(int result)
+{
+    endRun(result);
+    releaseRunStorage();
     return result;
 }
 
@@ -133,6 +142,7 @@ int ParseFile(const char* path, std::optional<std::string>* fileText)
     RunState& run = runState();
     try {
         cleanupRun();
+        startNodeReuse();
         run.lastLogText.clear();
         run.warnings = 0;
         if (!run.databaseWriter)
@@ -173,7 +183,7 @@ int PrintDBToSink(OutputSink* sink, const char* manufacturerText)
         writer.setOutput(runState().corrupted ? nullptr : sink);
         if (writer.DBWriteFile() > 0)
             ++runState().errors;
-        return endRun(runState().errors);
+        return finishRun(runState().errors);
     } catch (const std::bad_alloc&) {
         return failedRun();
     }
@@ -186,12 +196,12 @@ int PrintDB(const char* outputPath, const char* manufacturerText)
         const std::string path = outputPath ? outputPath : "";
         VWriteInterface& writer = runPasses(manufacturerText);
         if (path == kDatabaseOutput)
-            return endRun(writer.DBWriteFile());
+            return finishRun(writer.DBWriteFile());
         if (run.corrupted) {
             writer.setOutput(nullptr);
             if (writer.DBWriteFile() > 0)
                 ++run.errors;
-            return endRun(run.errors);
+            return finishRun(run.errors);
         }
         std::unique_ptr<platform::files::AtomicSave> save;
         try {
@@ -200,7 +210,7 @@ int PrintDB(const char* outputPath, const char* manufacturerText)
             messageLog().append("Cannot open |" + path + "| for write\n");
             ++run.warnings;
             ++run.errors;
-            return endRun(run.errors);
+            return finishRun(run.errors);
         }
         SaveSink sink(*save);
         writer.setOutput(&sink);
@@ -208,7 +218,7 @@ int PrintDB(const char* outputPath, const char* manufacturerText)
         writer.setOutput(nullptr);
         if (written > 0) {
             ++run.errors;
-            return endRun(run.errors);
+            return finishRun(run.errors);
         }
         try {
             save->commit();
@@ -216,7 +226,7 @@ int PrintDB(const char* outputPath, const char* manufacturerText)
             messageLog().append("Cannot close |" + path + "| \n");
             ++run.errors;
         }
-        return endRun(run.errors);
+        return finishRun(run.errors);
     } catch (const std::bad_alloc&) {
         return failedRun();
     }

@@ -716,6 +716,9 @@ void VLDFParserInterface::AddFrameSlot(const char* frame, float delay)
         else
             insertSlot(new I_lin_db_slot_uncframe(new V_lin_db_slot_uncframe(delay, found, &mLindb)));
     }
+    // Most files have neither kind: no search then.
+    if (index.sporadicFrameNames.empty() && index.eventTriggeredNames.empty())
+        return;
     if (I_lin_db_sporadic_frames* found = find(index.sporadicFrameNames, name))
         insertSlot(new I_lin_db_slot_sporadic(new V_lin_db_slot_sporadic(delay, found, &mLindb)));
     if (I_lin_db_event_triggered_frames* found = find(index.eventTriggeredNames, name))

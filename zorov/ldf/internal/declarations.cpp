@@ -8,18 +8,24 @@ int DeclarationList::Declare(const Declaration& entry)
 {
     if (entry.kind < 0 || entry.kind > 9)
         return 0;
-    NameEntry& name = runState().names.enter(entry.name);
-    const unsigned bit = 1U << entry.kind;
+    return Declare(runState().names.enter(entry.name), entry.kind, entry.value, entry.line);
+}
+
+int DeclarationList::Declare(NameEntry& name, int kind, int value, int line)
+{
+    if (kind < 0 || kind > 9)
+        return 0;
+    const unsigned bit = 1U << kind;
     if (name.declaredKinds & bit) {
-        mRememberedLine = name.declaredLine[entry.kind];
+        mRememberedLine = name.declaredLine[kind];
         return 1;
     }
     name.declaredKinds |= bit;
-    name.declaredLine[entry.kind] = entry.line;
-    if ((entry.value == 60 || entry.value == 61) && !mReservedUsed) {
+    name.declaredLine[kind] = line;
+    if ((value == 60 || value == 61) && !mReservedUsed) {
         mReservedUsed = true;
-        mReservedName = entry.name;
-        mReservedLine = entry.line;
+        mReservedName = name.text;
+        mReservedLine = line;
     }
     return 0;
 }
@@ -28,7 +34,13 @@ bool DeclarationList::IsDeclared(std::string_view name, int kind)
 {
     if (kind < 0 || kind > 9)
         return false;
-    const NameEntry& entry = runState().names.enter(name);
+    return IsDeclared(runState().names.enter(name), kind);
+}
+
+bool DeclarationList::IsDeclared(const NameEntry& entry, int kind)
+{
+    if (kind < 0 || kind > 9)
+        return false;
     if (!(entry.declaredKinds & (1U << kind)))
         return false;
     mRememberedLine = entry.declaredLine[kind];

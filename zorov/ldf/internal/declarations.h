@@ -9,6 +9,8 @@
 
 namespace zorov_ldf {
 
+struct NameEntry;
+
 /// Hashing for maps keyed by std::string that are searched with a string_view.
 struct NameHash
 {
@@ -45,8 +47,11 @@ public:
     /// 1 when the name is declared with this kind already (that line is remembered); otherwise the
     /// entry is added and 0 returned. A value of 60 or 61 marks a reserved identifier in use.
     int Declare(const Declaration& entry);
+    /// Declare for the name of an entry the run already holds.
+    int Declare(NameEntry& name, int kind, int value, int line);
     /// Whether the name is declared with this kind (its line is remembered).
     bool IsDeclared(std::string_view name, int kind);
+    bool IsDeclared(const NameEntry& name, int kind);
     bool IsSporadicFrame(std::string_view name) { return IsDeclared(name, kDeclSporadicFrame); }
 
     bool reservedIdUsed() const { return mReservedUsed; }

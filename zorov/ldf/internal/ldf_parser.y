@@ -239,7 +239,7 @@ NT_float_number:
 /* An integer kept in 32 bits. */
 NT_integer:
     TOKEN_integer
-        { if (static_cast<VGInt*>($1)->range == VGInt::kFits32) $$ = $1;
+        { if (static_cast<VGInt*>($1)->range() == VGInt::kFits32) $$ = $1;
           else CHECKED($$, ctx.act.integer($1, false)); }
     ;
 /* An integer kept in 64 bits. */

@@ -1,5 +1,6 @@
 #include "zorov/ldf/internal/node_pool.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -27,13 +28,29 @@ void releaseNode(void* block, std::size_t) noexcept
     ::operator delete(block);
 }
 
+void startNodeReuse() noexcept { }
+void startNodeRelease() noexcept { }
+std::size_t nodeChunkCount() noexcept
+{
+    return 0;
+}
+
 #else
 
 namespace {
 
-constexpr std::size_t kGranule = 16;
+constexpr std::size_t kGranule = 8;
 constexpr std::size_t kLargest = 256;
 constexpr std::size_t kChunk = 64 * 1024;
+
+// The start of every chunk (chunks are aligned to their size, so a block finds its chunk).
+struct ChunkHeader
+{
+    ChunkHeader* previous;
+    ChunkHeader* next;
+    std::size_t live; // blocks handed out and not freed
+    std::size_t spare; // unused: blocks start after four words
+};
 
 struct FreeBlock
 {
@@ -41,12 +58,37 @@ struct FreeBlock
 };
 
 FreeBlock* gFree[kLargest / kGranule + 1] = {};
+ChunkHeader* gChunks = nullptr; // every chunk held
+ChunkHeader* gCurrent = nullptr; // the chunk that new blocks are cut from
 char* gCursor = nullptr;
 char* gEnd = nullptr;
+bool gRelease = false;
+std::size_t gChunkCount = 0;
 
 std::size_t sizeClass(std::size_t size)
 {
     return (size + kGranule - 1) / kGranule;
+}
+
+ChunkHeader* chunkOf(void* block)
+{
+    return reinterpret_cast<ChunkHeader*>(reinterpret_cast<std::uintptr_t>(block) & ~(kChunk - 1));
+}
+
+void freeChunk(ChunkHeader* chunk) noexcept
+{
+    if (chunk == gCurrent) {
+        gCurrent = nullptr;
+        gCursor = gEnd = nullptr;
+    }
+    if (chunk->previous)
+        chunk->previous->next = chunk->next;
+    else
+        gChunks = chunk->next;
+    if (chunk->next)
+        chunk->next->previous = chunk->previous;
+    --gChunkCount;
+    std::free(chunk);
 }
 
 } // namespace
@@ -58,20 +100,28 @@ void* allocateNode(std::size_t size)
     const std::size_t index = sizeClass(size);
     if (FreeBlock* block = gFree[index]) {
         gFree[index] = block->next;
+        ++chunkOf(block)->live;
         return block;
     }
     const std::size_t bytes = index * kGranule;
     if (static_cast<std::size_t>(gEnd - gCursor) < bytes) {
-        // The rest of a used chunk stays unused; chunks are kept for later runs.
-        gCursor = static_cast<char*>(std::malloc(kChunk));
-        if (!gCursor) {
-            gEnd = nullptr;
+        // The rest of a used chunk stays unused.
+        void* memory = std::aligned_alloc(kChunk, kChunk);
+        if (!memory)
             throw std::bad_alloc();
-        }
-        gEnd = gCursor + kChunk;
+        auto* chunk = static_cast<ChunkHeader*>(memory);
+        *chunk = ChunkHeader { nullptr, gChunks, 0, 0 };
+        if (gChunks)
+            gChunks->previous = chunk;
+        gChunks = chunk;
+        ++gChunkCount;
+        gCurrent = chunk;
+        gCursor = static_cast<char*>(memory) + sizeof(ChunkHeader);
+        gEnd = static_cast<char*>(memory) + kChunk;
     }
     void* block = gCursor;
     gCursor += bytes;
+    ++gCurrent->live;
     return block;
 }
 
@@ -83,10 +133,40 @@ void releaseNode(void* block, std::size_t size) noexcept
         ::operator delete(block);
         return;
     }
+    ChunkHeader* chunk = chunkOf(block);
+    --chunk->live;
+    if (gRelease) {
+        if (chunk->live == 0)
+            freeChunk(chunk);
+        return;
+    }
     const std::size_t index = sizeClass(size);
     auto* free = static_cast<FreeBlock*>(block);
     free->next = gFree[index];
     gFree[index] = free;
+}
+
+void startNodeReuse() noexcept
+{
+    gRelease = false;
+}
+
+void startNodeRelease() noexcept
+{
+    gRelease = true;
+    for (FreeBlock*& list : gFree)
+        list = nullptr;
+    for (ChunkHeader* chunk = gChunks; chunk;) {
+        ChunkHeader* next = chunk->next;
+        if (chunk->live == 0)
+            freeChunk(chunk);
+        chunk = next;
+    }
+}
+
+std::size_t nodeChunkCount() noexcept
+{
+    return gChunkCount;
 }
 
 #endif

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <type_traits>
 
 namespace zorov_ldf {
 
@@ -143,6 +144,12 @@ void VGNodeList::PassVisit(VisitCallback callback, VGNode* parent)
     callback(this, parent);
     for (const auto& element : elements)
         element->PassVisit(callback, parent);
+}
+
+void VGNodeList::PassVisitReleasing(VisitCallback callback, VGNode* parent)
+{
+    callback(this, parent);
+    elements.consume([callback, parent](VGNode& element) { element.PassVisit(callback, parent); });
 }
 
 VGIdentifierList::VGIdentifierList(const char* text, std::unique_ptr<VGIdentifier> first)
@@ -520,6 +527,43 @@ VGElement::Members VNT_LIN_description_file::members() const
         .add("mSignal_encoding_type_def :", encodingTypes.get())
         .add("mSignal_representation_def :", representations.get());
     return list;
+}
+
+void VNT_LIN_description_file::WritePassReleasing(VisitCallback write)
+{
+    // The order of members(); the leaves among them are written by the root itself.
+    write(this, this);
+    auto section = [this, write](auto& member, bool keep) {
+        using Section = typename std::remove_reference_t<decltype(member)>::element_type;
+        if (!member)
+            return;
+        if constexpr (std::is_base_of_v<VGNodeList, Section>) {
+            if (!keep) {
+                member->PassVisitReleasing(write, this);
+                member.reset();
+                return;
+            }
+        }
+        member->PassVisit(write, this);
+        if (!keep)
+            member.reset();
+    };
+    section(nodes, false);
+    section(composition, false);
+    section(diagnosticAddresses, false);
+    section(signals, false);
+    section(diagnosticSignals, false);
+    section(dynamicFrameIds, false);
+    section(frames, true);
+    section(sporadicFrames, false);
+    section(eventTriggeredFrames, false);
+    section(diagnosticFrames, false);
+    section(nodeAttributes, false);
+    section(scheduleTables, false);
+    section(signalGroups, true);
+    section(encodingTypes, false);
+    section(representations, false);
+    signalGroups.reset();
 }
 
 // ---- makers

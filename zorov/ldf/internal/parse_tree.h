@@ -45,6 +45,17 @@ public:
     typename Items::const_reverse_iterator end() const { return mReversed.rend(); }
     std::size_t size() const { return mReversed.size(); }
     bool empty() const { return mReversed.empty(); }
+    /// Hands each element to visit in file order and destroys it right after; the list is empty
+    /// afterwards.
+    template <class Visit> void consume(Visit visit)
+    {
+        for (auto it = mReversed.rbegin(); it != mReversed.rend(); ++it) {
+            if (*it)
+                visit(**it);
+            it->reset();
+        }
+        Items().swap(mReversed);
+    }
 
 private:
     Items mReversed;
@@ -99,6 +110,8 @@ template <class T> T* nodeAs(VGNode* node)
 
 // ---- leaves
 
+/// An integer. Most are small: a node holds only the value, and the few beyond the 32-bit range
+/// keep their range and their value as a real in a table of the run (so a node is 16 bytes).
 class VGInt final : public VGNode
 {
 public:
@@ -108,24 +121,16 @@ public:
         kFits64, ///< only a 64-bit number
         kTooLarge, ///< not even that: the value is cut
     };
-    explicit VGInt(std::int64_t v)
-        : value(v)
-    {
-    }
-    VGInt(std::int64_t v, Range r, double asReal)
-        : value(v)
-        , real(asReal)
-        , range(r)
-    {
-    }
+    explicit VGInt(std::int64_t v);
+    VGInt(std::int64_t v, Range r, double asReal);
+    ~VGInt() override;
     void Print(TreeDump& out, int depth) const override;
     /// The low 32 bits as a signed number.
     int low() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
+    Range range() const;
     /// The number as a real: exact as written also beyond the 32-bit range.
-    double asReal() const { return range == kFits32 ? static_cast<double>(value) : real; }
+    double asReal() const;
     std::int64_t value;
-    double real = 0.0; ///< set beyond the 32-bit range
-    Range range = kFits32;
 };
 
 class VGReal final : public VGNode
@@ -182,8 +187,8 @@ public:
     std::array<int, 8> bytes {};
 };
 
-/// A name. While flag is 1 the identifier is bound to no identifier set. Its symbol is made when
-/// it is first needed: most names only refer to a symbol that a set already holds.
+/// A name. Its symbol is made when it is first needed: most names only refer to a symbol that a
+/// set already holds.
 class VGIdentifier final : public VGNode
 {
 public:
@@ -194,6 +199,8 @@ public:
     }
     void Print(TreeDump& out, int depth) const override;
     const std::string& name() const;
+    /// The run's record of the name.
+    NameEntry& nameEntry() const { return *entry; }
     /// The identifier's symbol: its own until it is bound, then the one of the set.
     Symbol* symbol() const;
 
@@ -204,8 +211,6 @@ public:
     void Bind(int kind);
     /// Reports an undefined name (format holds one %s for it), then binds.
     void Lookup(int kind, const char* format);
-
-    unsigned char flag = 1;
 
 private:
     NameEntry* entry;
@@ -242,6 +247,8 @@ public:
     void Print(TreeDump& out, int depth) const override;
     void Visit(VisitCallback callback, VGNode* parent) override;
     void PassVisit(VisitCallback callback, VGNode* parent) override;
+    /// PassVisit that destroys each element once it is visited.
+    void PassVisitReleasing(VisitCallback callback, VGNode* parent);
     /// Puts element in front; an absent element is ignored.
     void InsertFront(std::unique_ptr<VGNode> element);
     const char* caption;
@@ -802,6 +809,10 @@ public:
     void Check(VGNode* parent) override;
     void Write(VGNode* parent) override;
     void Report(int code) override;
+    /// The write pass: PassVisit with write, destroying each section, and each element of a list
+    /// section, as soon as no later write reads it. The frames stay (the third pass writes them again), the signal groups until the
+    /// representations are written.
+    void WritePassReleasing(VisitCallback write);
     std::unique_ptr<VGString> protocolVersion, languageVersion;
     std::unique_ptr<VGIntegerOrReal> bitRate;
     std::unique_ptr<VGString> channelName;

@@ -202,6 +202,18 @@ bool LDFDeclare(const std::string& name, int kind, int value, int line)
     return true;
 }
 
+bool LDFDeclare(const VGIdentifier& name, int kind, int value, int line)
+{
+    RunState& run = runState();
+    if (!run.declarations)
+        return true;
+    if (run.declarations->Declare(name.nameEntry(), kind, value, line) != 0) {
+        LDFReportError("Identifier Not Unique", &name.name(), 1, line);
+        return false;
+    }
+    return true;
+}
+
 bool LDFCheckDeclared(const std::string& name, int kind)
 {
     RunState& run = runState();
@@ -328,6 +340,15 @@ unsigned ParserActions::laterSections(unsigned mask)
             later |= bit(flag);
     }
     return later;
+}
+
+// referenced without a second search of the name when it is declared (the usual case).
+bool ParserActions::referenced(const VGIdentifier& name, int kind)
+{
+    RunState& run = runState();
+    if (!run.declarations || run.declarations->IsDeclared(name.nameEntry(), kind))
+        return true;
+    return referenced(name.name(), kind);
 }
 
 bool ParserActions::referenced(const std::string& name, int kind)
@@ -603,7 +624,7 @@ VGNode* ParserActions::number(VGNode* intOrReal)
 
 VGNode* ParserActions::integer(VGNode* value, bool wide)
 {
-    const VGInt::Range range = static_cast<VGInt*>(value)->range;
+    const VGInt::Range range = static_cast<VGInt*>(value)->range();
     if (range == VGInt::kTooLarge || (range == VGInt::kFits64 && !wide))
         return outOfRange(value);
     return value;
@@ -641,7 +662,7 @@ VGNode* ParserActions::frameFactors(VGNode* bits, VGNode* percent)
 VGNode* ParserActions::declare(VGNode* name, int kind)
 {
     auto identifier = take<VGIdentifier>(name);
-    if (!LDFDeclare(identifier->name(), kind, 0, runState().line))
+    if (!LDFDeclare(*identifier, kind, 0, runState().line))
         return fail();
     return identifier.release();
 }
@@ -649,7 +670,7 @@ VGNode* ParserActions::declare(VGNode* name, int kind)
 VGNode* ParserActions::checkDeclared(VGNode* name, int kind)
 {
     auto identifier = take<VGIdentifier>(name);
-    if (!referenced(identifier->name(), kind))
+    if (!referenced(*identifier, kind))
         return fail();
     return identifier.release();
 }

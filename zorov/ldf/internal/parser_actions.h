@@ -23,6 +23,8 @@ struct ParseContext;
 
 /// The declaration operations of the actions; false after an error was reported.
 bool LDFDeclare(const std::string& name, int kind, int value, int line);
+/// LDFDeclare of an identifier's name.
+bool LDFDeclare(const VGIdentifier& name, int kind, int value, int line);
 bool LDFCheckDeclared(const std::string& name, int kind);
 bool LDFCheckJ2602Language();
 bool LDFCheckPidCount(int count);
@@ -150,6 +152,7 @@ private:
     /// A name must be declared with kind: checked now, or when the sections still to come that can
     /// declare it are read. False after a report.
     bool referenced(const std::string& name, int kind);
+    bool referenced(const VGIdentifier& name, int kind);
     /// A frame must not be a sporadic frame: checked now, and again once the sporadic frames are read.
     bool notSporadic(const std::string& name, const char* text, int errorKind);
     /// Refuses a number that does not fit with a syntax error at its line, naming its text (by

@@ -1,5 +1,6 @@
 #include "zorov/ldf/internal/run_state.h"
 
+#include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/internal/write_interface.h"
 #include "zorov/ldf/name_hash.h"
 
@@ -65,6 +66,12 @@ void NameTable::clear()
     mEntries.clear();
 }
 
+void NameTable::release()
+{
+    std::vector<NameEntry*>().swap(mSlots);
+    mEntries.release();
+}
+
 Symbol* newSymbol(NameEntry& name)
 {
     Symbol& symbol = runState().symbols.add();
@@ -107,11 +114,20 @@ void PutWarning(const std::string& text)
     ++runState().warnings;
 }
 
+void releaseRunStorage()
+{
+    RunState& run = runState();
+    run.names.release();
+    run.symbols.release();
+}
+
 int cleanupRun()
 {
     RunState& run = runState();
     run.frameIds.clear();
     run.names.clear();
+    // Chunks of nodes go back to the heap with the tree.
+    startNodeRelease();
     run.root.reset();
     run.declarations.reset();
     run.collisionTables.reset();

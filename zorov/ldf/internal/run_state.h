@@ -15,6 +15,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace zorov_ldf {
@@ -87,6 +88,12 @@ public:
     }
     /// Forgets every record; the storage stays.
     void clear() { mUsed = 0; }
+    /// Forgets every record and frees their storage.
+    void release()
+    {
+        mBlocks.clear();
+        mUsed = 0;
+    }
     std::size_t size() const { return mUsed; }
 
 private:
@@ -102,6 +109,8 @@ public:
     /// The entry of text; made on first use.
     NameEntry& enter(std::string_view text);
     void clear();
+    /// clear that also frees the table and the entries' storage.
+    void release();
 
 private:
     void grow();
@@ -141,6 +150,9 @@ struct RunState
     int pidCounter = 0;
     int scheduleMark = 0;
     int frameNameLine = 0;
+    /// Range and real of the integer nodes beyond the 32-bit range (declared before the tree, so
+    /// that it outlives it).
+    std::unordered_map<const VGInt*, std::pair<VGInt::Range, double>> wideIntegers;
     std::unique_ptr<VNT_LIN_description_file> root;
     std::unique_ptr<DeclarationList> declarations;
     std::unique_ptr<CollisionTableList> collisionTables;
@@ -188,6 +200,8 @@ int sectionFlag(int index);
 void SetSectionFlag(int index);
 /// A warning of the parser: a message and one more warning.
 void PutWarning(const std::string& text);
+/// Frees the storage that the name and symbol records keep between runs; only between runs.
+void releaseRunStorage();
 /// Ends the run: identifier sets, tree, declaration lists, writer, message log and marks go, and the
 /// line counter returns to 1. The database writer stays registered.
 int cleanupRun();

@@ -35,6 +35,52 @@ std::string filled(const char* format, const std::string& name)
 
 // ---- identifiers
 
+VGInt::VGInt(std::int64_t v)
+    : value(v)
+{
+    // The entry of a node at this address that was never destroyed must not carry over.
+    auto& wide = runState().wideIntegers;
+    if (!wide.empty())
+        wide.erase(this);
+}
+
+VGInt::VGInt(std::int64_t v, Range r, double asReal)
+    : value(v)
+{
+    auto& wide = runState().wideIntegers;
+    if (r != kFits32)
+        wide[this] = { r, asReal };
+    else if (!wide.empty())
+        wide.erase(this);
+}
+
+VGInt::~VGInt()
+{
+    auto& wide = runState().wideIntegers;
+    if (!wide.empty())
+        wide.erase(this);
+}
+
+VGInt::Range VGInt::range() const
+{
+    const auto& wide = runState().wideIntegers;
+    if (wide.empty())
+        return kFits32;
+    const auto it = wide.find(this);
+    return it == wide.end() ? kFits32 : it->second.first;
+}
+
+double VGInt::asReal() const
+{
+    const auto& wide = runState().wideIntegers;
+    if (!wide.empty()) {
+        const auto it = wide.find(this);
+        if (it != wide.end())
+            return it->second.second;
+    }
+    return static_cast<double>(value);
+}
+
 VGIdentifier::VGIdentifier(Symbol* s)
     : entry(s->entry)
     , mSymbol(s)
@@ -64,13 +110,8 @@ Symbol* VGIdentifier::Find(int kind) const
 
 void VGIdentifier::Bind(int kind)
 {
-    if (kind < 0 || kind > 9)
+    if (kind < 0 || kind > 9 || kind == kSymUnresolved)
         return;
-    if (kind == kSymUnresolved) {
-        flag = 1;
-        return;
-    }
-    flag = 0;
     Symbol*& bound = entry->bound[kind];
     if (!bound)
         bound = symbol();
@@ -84,7 +125,6 @@ void VGIdentifier::Lookup(int kind, const char* format)
     if (Symbol* found = Find(kind)) {
         // What Bind does for a name already in the set, without a second search.
         run.oneShotError = false;
-        flag = 0;
         mSymbol = found;
         return;
     }

@@ -5,6 +5,9 @@
 #include "zorov/core/dbc_reader.h"
 #include "zorov/ldf/converter.h"
 #include "zorov/ldf/internal/ldf_scanner.h"
+#include "zorov/ldf/internal/node_pool.h"
+#include "zorov/ldf/internal/parse_tree.h"
+#include "zorov/ldf/internal/run_state.h"
 
 #include "testing/testsupport.h"
 
@@ -12,8 +15,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -208,6 +213,57 @@ TEST(LdfConverter, ParseTreeDump)
         "|  >|  >|  >21 [a VGInt]\n");
     PrintDB("Zurividid", "Korvid");
     EXPECT_EQ(PrintParseTree(), "");
+}
+
+// The node chunks: reused while a tree grows, returned once it only shrinks (not under the address
+// sanitizer, where every node is its own allocation).
+TEST(LdfNodePool, FreedNodesAreReusedWhileBuildingAndReturnedWhileShrinking)
+{
+    cleanupRun(); // a tree that an earlier test left goes
+    ASSERT_EQ(nodeChunkCount(), 0u);
+    startNodeReuse();
+    auto first = std::make_unique<VGInt>(1);
+    if (nodeChunkCount() == 0)
+        GTEST_SKIP() << "nodes are plain allocations in this build";
+    const void* block = first.get();
+    first.reset();
+    auto again = std::make_unique<VGInt>(2);
+    EXPECT_EQ(static_cast<const void*>(again.get()), block);
+
+    // Enough nodes for several chunks; each chunk goes with its last node, the others stay.
+    std::vector<std::unique_ptr<VGNode>> nodes;
+    for (int i = 0; i < 20000; ++i)
+        nodes.push_back(std::make_unique<VGReal>(i));
+    const std::size_t chunks = nodeChunkCount();
+    ASSERT_GT(chunks, 3u);
+    startNodeRelease();
+    EXPECT_EQ(nodeChunkCount(), chunks);
+    nodes.erase(nodes.begin(), nodes.begin() + 10000);
+    EXPECT_LT(nodeChunkCount(), chunks);
+    EXPECT_GT(nodeChunkCount(), 0u);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        EXPECT_EQ(static_cast<VGReal*>(nodes[i].get())->value, static_cast<double>(i + 10000));
+    nodes.clear();
+    again.reset();
+    EXPECT_EQ(nodeChunkCount(), 0u);
+    startNodeReuse();
+}
+
+TEST(LdfNodePool, ARunLeavesNoChunkBehind)
+{
+    const fs::path in = writeLdf(baseLdf());
+    const fs::path out = qor::testing::scratchFolder() / "out.dbc";
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ASSERT_EQ(ParseFile(in.string().c_str()), 0);
+        EXPECT_NE(PrintParseTree(), "");
+        EXPECT_EQ(PrintDB(out.string().c_str(), "Korvid"), 0);
+        EXPECT_EQ(nodeChunkCount(), 0u);
+        EXPECT_TRUE(fs::file_size(out) > 0);
+    }
+    // A run that fails while parsing gives its chunks back too.
+    EXPECT_GT(ParseFile(writeLdf(edited(baseLdf(), "Sig2: 4, 1, M, S1, S2;", "Sig2: 4 1")).string().c_str()), 0);
+    EXPECT_EQ(nodeChunkCount(), 0u);
 }
 
 } // namespace

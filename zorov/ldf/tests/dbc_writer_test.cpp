@@ -89,6 +89,9 @@ TEST(LdfToDbc, ByteArraySignalBecomesOneSignalPerByte)
 TEST(LdfToDbc, NodeNameIsMadeADbcNameOnce)
 {
     cleanupRun();
+    // The counters a run starts with (ParseFile sets them; an earlier failed run leaves its errors).
+    runState().errors = 0;
+    runState().warnings = 0;
     auto identifier = [](const char* name) { return std::make_unique<VGIdentifier>(newSymbol(name)); };
     auto root = std::make_unique<VNT_LIN_description_file>();
     root->protocolVersion = std::make_unique<VGString>("1.3");

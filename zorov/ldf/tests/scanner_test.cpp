@@ -1,5 +1,6 @@
 // The LDF scanner: longest match, the earlier form on a tie, values and line counting.
 #include "zorov/ldf/internal/ldf_scanner.h"
+#include "zorov/ldf/internal/node_pool.h"
 #include "zorov/ldf/internal/parse_tree.h"
 #include "zorov/ldf/internal/parser_actions.h"
 #include "zorov/ldf/internal/run_state.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +117,64 @@ TEST(LdfScanner, TokenForms)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(scan(c.text), c.tokens);
     }
+}
+
+// Integers beyond 32 bits: the range and the real as written, whatever else the scanner made in
+// between, and none of it for a later small integer.
+TEST(LdfScanner, WideIntegersKeepTheirRangeAndReal)
+{
+    struct WideCase
+    {
+        const char* name;
+        const char* text;
+        std::int64_t value;
+        VGInt::Range range;
+        double real;
+    };
+    const WideCase cases[] = {
+        { "small", "-5 ", -5, VGInt::kFits32, -5.0 },
+        { "hexadecimal up to 32 bits", "0xFFFFFFFF ", 0xFFFFFFFF, VGInt::kFits32, 4294967295.0 },
+        { "beyond 32 bits", "30000000000 ", 30000000000, VGInt::kFits64, 30000000000.0 },
+        { "hexadecimal of 64 bits", "0x8000000000000000 ", INT64_MIN, VGInt::kFits64, 9223372036854775808.0 },
+        { "hexadecimal of 64 bits that wraps to 32", "0xFFFFFFFFFFFFFFFF ", -1, VGInt::kFits32, -1.0 },
+        { "beyond 64 bits", "99999999999999999999 ", INT64_MAX, VGInt::kTooLarge, 99999999999999999999.0 },
+        { "hexadecimal beyond 64 bits", "0x10000000000000000 ", 0, VGInt::kTooLarge, 0.0 },
+    };
+    cleanupRun();
+    startNodeReuse(); // a freed node's block is taken again, as while parsing
+    std::vector<std::unique_ptr<VGNode>> kept;
+    for (const WideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        LdfScanner scanner;
+        const std::string text = std::string(c.text) + "7 ";
+        scanner.restart(text);
+        VGNode* value = nullptr;
+        ASSERT_EQ(std::string(ldfTokenName(scanner.LDFScan(&value))), "TOKEN_integer");
+        std::unique_ptr<VGNode> owned(value);
+        auto* integer = nodeAs<VGInt>(value);
+        ASSERT_NE(integer, nullptr);
+        if (c.range != VGInt::kTooLarge || c.value != 0)
+            EXPECT_EQ(integer->value, c.value);
+        EXPECT_EQ(integer->range(), c.range);
+        if (c.real != 0.0)
+            EXPECT_EQ(integer->asReal(), c.real);
+        // A small integer made while this one lives, and one made where it was.
+        VGNode* next = nullptr;
+        scanner.LDFScan(&next);
+        std::unique_ptr<VGNode> small(next);
+        ASSERT_NE(nodeAs<VGInt>(next), nullptr);
+        EXPECT_EQ(nodeAs<VGInt>(next)->range(), VGInt::kFits32);
+        EXPECT_EQ(nodeAs<VGInt>(next)->asReal(), 7.0);
+        EXPECT_EQ(integer->range(), c.range);
+        owned.reset();
+        auto again = std::make_unique<VGInt>(3);
+        EXPECT_EQ(again->range(), VGInt::kFits32);
+        EXPECT_EQ(again->asReal(), 3.0);
+        kept.push_back(std::move(small));
+    }
+    kept.clear();
+    EXPECT_TRUE(runState().wideIntegers.empty());
+    cleanupRun();
 }
 
 TEST(LdfScanner, LineEndsCountOutsideTexts)

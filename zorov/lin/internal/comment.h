@@ -10,7 +10,8 @@ namespace zorov_lin {
 class Comment
 {
 public:
-    Comment() { mLines.reserve(10); }
+    // No storage until a comment is set: most objects never get one.
+    Comment() = default;
     const char* text() const { return mText.c_str(); }
     /// Drops carriage returns, splits at line feeds and cuts lines into pieces of 512 characters.
     void set(const char* text);
