@@ -1271,13 +1271,22 @@ void DiffMessageSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pa
 {
     auto& a = DiffSideObject<VMessageSignalAd>(pair, 0);
     auto& b = DiffSideObject<VMessageSignalAd>(pair, 1);
+    VSgbDatabase& da = DiffSideDatabase(pair, 0);
+    VSgbDatabase& db = DiffSideDatabase(pair, 1);
+    // The transmit side shows the lines of the plain pair and its receiving nodes: the plain pair's
+    // status, when decided already (its message was compared), stands for those lines.
+    VDiffCompareStatus plain;
+    if (pair.kind == DiffKindMessageSignalTx && context.DecidedStatus(pair.adapters[0], nullptr, pair.adapters[1], plain)) {
+        status.Merge(plain);
+        MergeDiffSet(
+            context, status, 6, pair, DiffRxNodesFrom(da, a, pair.nodes[0]), DiffRxNodesFrom(db, b, pair.nodes[1]));
+        return;
+    }
     // The signal's pair is read below: its slot is warm by then.
     context.PrefetchSlot(static_cast<const VDataAdRoot*>(&a.GetSignalAd()), nullptr);
     DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
     DiffFixedLine(status, DiffMultiplexText(a), DiffMultiplexText(b));
     MergeDiffUserAttributes(&a, &b, status);
-    VSgbDatabase& da = DiffSideDatabase(pair, 0);
-    VSgbDatabase& db = DiffSideDatabase(pair, 1);
     MergeDiffSet(context, status, 10, pair, { &a.GetSignalAd() }, { &b.GetSignalAd() });
     MergeDiffSet(context, status, 7, pair, DiffReceptionsOf(a), DiffReceptionsOf(b), true);
     std::vector<VDataAdRoot*> ta;

@@ -10,6 +10,7 @@
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
+#include "editor/database/attribute_value_index.h"
 #include "editor/document/sgb_document.h"
 #include "editor/globals/code_tables.h"
 #include "editor/settings/accessors.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <strings.h>
 
@@ -421,6 +423,19 @@ bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDif
     }
     const Entry* entry = &At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1);
     status = entry->record ? entry->record->GetCompareStatus() : entry->overall;
+    return true;
+}
+
+bool VSgbDiffContext::DecidedStatus(
+    const void* identity, const void* qualifier, const void* counterpart, VDiffCompareStatus& status) const
+{
+    const Slot* slot = SlotOf(identity, qualifier);
+    if (!slot || !(slot->meta & kDiffStatusHeld))
+        return false;
+    const Entry& entry = At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1);
+    if (entry.count != 2 || entry.adapters[1] != counterpart)
+        return false;
+    status = UnpackDiffStatus(slot->meta);
     return true;
 }
 
@@ -993,6 +1008,13 @@ VDiffCompareStatus VSgbDiffDataRoot::LineStatus(std::size_t line, VSgbDiffContex
 
 VDiffCompareStatus VSgbDiffDataRoot::Compare(VSgbDiffContext& context)
 {
+    // The outermost comparison finds the attribute values its objects load through an index per
+    // database (nothing writes them while it runs); nested ones use the same.
+    std::optional<VAttributeValueIndexScope> attributeIndexes[2];
+    if (!ActiveDiffLookups())
+        for (std::size_t i = 0; i < mSides.size() && i < 2; ++i)
+            if (i == 0 || &mSides[i]->GetDatabase() != &mSides[0]->GetDatabase())
+                attributeIndexes[i].emplace(mSides[i]->GetDatabase());
     const VSgbDiffLookupsScope lookups(context.Lookups());
     mCompareResultList.clear();
     VDiffCompareStatus overall;

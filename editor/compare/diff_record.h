@@ -173,6 +173,11 @@ public:
     void Drop(const void* identity, const void* qualifier = nullptr);
     VSgbDiffDataRoot& Store(const void* identity, std::unique_ptr<VSgbDiffDataRoot> record,
         const void* qualifier = nullptr);
+    /// The decided status of the stored pair of identity (and qualifier) whose other side is
+    /// counterpart, kept without its record; false for any other (none stored, another counterpart, a
+    /// record built, or still being compared).
+    bool DecidedStatus(const void* identity, const void* qualifier, const void* counterpart,
+        VDiffCompareStatus& status) const;
     /// The status of a complete pair of one kind: the stored one, else compared (from the objects
     /// alone where the kind allows it, else through its record) and stored without lines.
     VDiffCompareStatus PairStatus(const VSgbDiffPairRef& pair);
