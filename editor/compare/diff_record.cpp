@@ -261,8 +261,9 @@ std::uint64_t DiffCacheMix(std::uint64_t value)
 /// The hash of a key: addresses share their low bits, so both are mixed first.
 std::uint64_t DiffCacheHash(const void* identity, const void* qualifier)
 {
-    return DiffCacheMix(reinterpret_cast<std::uintptr_t>(identity))
-        ^ (DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31);
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(identity);
+    return DiffCacheMix(address >> 12) + ((address >> 6) & 63)
+        + (DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31);
 }
 
 // A slot's second word: the entry's number plus one, the status bits and whether they hold, the
@@ -568,37 +569,57 @@ VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
 
 void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second, VDiffCompareStatus& status)
 {
-    struct Line
+    // Most compared pairs come here with a handful of attributes each: the buffers are reused (nothing
+    // below compares another pair), so a pair costs no allocation beyond the names.
+    struct Named
     {
         std::string name;
-        const VSgbAttribute* attrs[2] { nullptr, nullptr };
+        const VSgbAttribute* attribute = nullptr;
     };
-    std::vector<Line> lines;
+    struct Line
+    {
+        const std::string* name;
+        const VSgbAttribute* attrs[2];
+    };
+    thread_local std::vector<Named> sortedBySide[2];
+    thread_local std::vector<Line> lines;
+    lines.clear();
     const VDataAdRoot* objects[2] { first, second };
+    const auto nameLess
+        = [](const Named& a, const Named& b) { return strcasecmp(a.name.c_str(), b.name.c_str()) < 0; };
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
         if (!objects[dataNo])
             continue;
         const VSgbAttributeList& list = const_cast<VDataAdRoot*>(objects[dataNo])->GetAttributeList();
-        if (list.empty())
-            continue;
-        std::vector<std::pair<std::string, const VSgbAttribute*>> sorted;
-        for (const VSgbAttribute& attribute : list)
-            sorted.emplace_back(attribute.GetAttrDefAd()->GetName(), &attribute);
-        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-            return strcasecmp(a.first.c_str(), b.first.c_str()) < 0;
-        });
+        std::vector<Named>& sorted = sortedBySide[dataNo];
+        std::size_t count = 0;
+        for (const VSgbAttribute& attribute : list) {
+            if (count == sorted.size())
+                sorted.emplace_back();
+            sorted[count].name = attribute.GetAttrDefAd()->GetName();
+            sorted[count].attribute = &attribute;
+            ++count;
+        }
+        // Stable, letter case ignored: insertion for the usual few.
+        if (count > 16) {
+            std::stable_sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count), nameLess);
+        } else {
+            for (std::size_t i = 1; i < count; ++i)
+                for (std::size_t j = i; j > 0 && nameLess(sorted[j], sorted[j - 1]); --j)
+                    std::swap(sorted[j], sorted[j - 1]);
+        }
         // The first line of a name takes the attribute when its side is free, else a new line opens.
-        for (auto& entry : sorted) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const Named& entry = sorted[k];
             auto it = std::find_if(
-                lines.begin(), lines.end(), [&entry](const Line& line) { return line.name == entry.first; });
+                lines.begin(), lines.end(), [&entry](const Line& line) { return *line.name == entry.name; });
             if (it != lines.end() && !it->attrs[dataNo]) {
-                it->attrs[dataNo] = entry.second;
+                it->attrs[dataNo] = entry.attribute;
                 continue;
             }
-            Line line;
-            line.name = std::move(entry.first);
-            line.attrs[dataNo] = entry.second;
-            lines.push_back(std::move(line));
+            Line line { &entry.name, { nullptr, nullptr } };
+            line.attrs[dataNo] = entry.attribute;
+            lines.push_back(line);
         }
     }
     for (const Line& line : lines) {
