@@ -160,6 +160,21 @@ std::vector<VNodeAd*> DiffTransmittersOf(VSgbDatabase& db, VMessageSignalAd& map
     return transmitters;
 }
 
+/// The one transmitting node of the mapping's message during a comparison; null when it has none or
+/// several, or outside a comparison.
+VNodeAd* DiffOnlyTransmitterOf(VSgbDatabase& db, VMessageSignalAd& mapping)
+{
+    VSgbDiffLookups* lookups = ActiveDiffLookups();
+    if (!lookups)
+        return nullptr;
+    const std::vector<VDataAdRoot*>& related = lookups->TransmittersOf(db, mapping.GetMessageAd());
+    if (related.size() == 1)
+        return static_cast<VNodeAd*>(related.front());
+    if (!related.empty())
+        return nullptr;
+    return dynamic_cast<VNodeAd*>(mapping.GetMessageAd().GetTransmitterAd(db));
+}
+
 std::vector<VDataAdRoot*> DiffReceptionsOf(const VMessageSignalAd& mapping)
 {
     std::vector<VDataAdRoot*> receptions;
@@ -1287,7 +1302,7 @@ void DiffMessageSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pa
     DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
     DiffFixedLine(status, DiffMultiplexText(a), DiffMultiplexText(b));
     MergeDiffUserAttributes(&a, &b, status);
-    MergeDiffSet(context, status, 10, pair, { &a.GetSignalAd() }, { &b.GetSignalAd() });
+    MergeDiffPair(context, status, 10, pair, &a.GetSignalAd(), &b.GetSignalAd());
     MergeDiffSet(context, status, 7, pair, DiffReceptionsOf(a), DiffReceptionsOf(b), true);
     std::vector<VDataAdRoot*> ta;
     std::vector<VDataAdRoot*> tb;
@@ -1305,8 +1320,15 @@ void DiffReceptionStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, 
     context.PrefetchSlot(static_cast<const VDataAdRoot*>(&a.GetSignalAd()), nullptr);
     DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
     MergeDiffUserAttributes(pair.adapters[0], pair.adapters[1], status);
-    MergeDiffSet(context, status, 10, pair, { &a.GetSignalAd() }, { &b.GetSignalAd() });
+    MergeDiffPair(context, status, 10, pair, &a.GetSignalAd(), &b.GetSignalAd());
     VSgbDiffLookups& lookups = context.Lookups();
+    // One transmitter a side, the usual case, pairs without lists.
+    VNodeAd* only[2] { DiffOnlyTransmitterOf(DiffSideDatabase(pair, 0), a),
+        DiffOnlyTransmitterOf(DiffSideDatabase(pair, 1), b) };
+    if (only[0] && only[1]) {
+        MergeDiffPair(context, status, DiffKindTxNode, pair, lookups.TxNodeOf(*only[0]), lookups.TxNodeOf(*only[1]));
+        return;
+    }
     std::vector<VDataAdRoot*> nodes[2];
     for (unsigned i = 0; i < 2; ++i)
         for (VNodeAd* transmitter : DiffTransmittersOf(DiffSideDatabase(pair, i), i == 0 ? a : b))

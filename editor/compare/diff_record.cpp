@@ -663,38 +663,73 @@ void PrefetchDiffKeyObjects(int kind, const VDataAdRoot* adapter, unsigned stage
 
 } // namespace
 
+namespace {
+
+/// Merges one line of a set: the nested pair's status, or missing when a side is absent.
+void MergeDiffSetLine(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
+    VDataAdRoot* a, VDataAdRoot* b, bool unique, VDataAdRoot* firstNode, VDataAdRoot* secondNode)
+{
+    VDiffCompareStatus line;
+    if (!a || !b) {
+        line.mMissing = true;
+    } else {
+        if (!unique)
+            line.mUnique = false;
+        VSgbDiffPairRef nested;
+        nested.kind = kind;
+        nested.count = 2;
+        nested.adapters[0] = a;
+        nested.adapters[1] = b;
+        nested.docs[0] = parent.docs[0];
+        nested.docs[1] = parent.docs[1];
+        nested.nodes[0] = firstNode;
+        nested.nodes[1] = secondNode;
+        line.Merge(context.PairStatus(nested));
+    }
+    status.Merge(line);
+}
+
+} // namespace
+
+void MergeDiffPair(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
+    VDataAdRoot* first, VDataAdRoot* second, bool byName, VDataAdRoot* firstNode, VDataAdRoot* secondNode)
+{
+    SgbAssert(first != nullptr && second != nullptr, "(*iter) != 0", kTemplateSource, 0);
+    // A pair when the keys agree, else two missing lines. The buffer is done with before the nested
+    // pair (which pairs its own sets) is compared.
+    thread_local std::string keys;
+    keys.clear();
+    const int compareMessages = kind == 8 ? GetCompareMessages() : 0;
+    VSgbDiffSide::AppendKey(keys, kind, *first, compareMessages, byName);
+    const std::size_t split = keys.size();
+    VSgbDiffSide::AppendKey(keys, kind, *second, compareMessages, byName);
+    const std::string_view all(keys);
+    if (all.substr(0, split) == all.substr(split))
+        MergeDiffSetLine(context, status, kind, parent, first, second, true, firstNode, secondNode);
+    else
+        MergeDiffSetLine(context, status, kind, parent, nullptr, nullptr, true, firstNode, secondNode);
+}
+
 void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
     const std::vector<VDataAdRoot*>& first, const std::vector<VDataAdRoot*>& second, bool byName,
     VDataAdRoot* firstNode, VDataAdRoot* secondNode)
 {
     if (first.empty() && second.empty())
         return;
-    VDataAdRoot* nodes[2] { firstNode, secondNode };
     const auto mergePair = [&](VDataAdRoot* a, VDataAdRoot* b, bool unique) {
-        VDiffCompareStatus line;
-        if (!a || !b) {
-            line.mMissing = true;
-        } else {
-            if (!unique)
-                line.mUnique = false;
-            VSgbDiffPairRef nested;
-            nested.kind = kind;
-            nested.count = 2;
-            nested.adapters[0] = a;
-            nested.adapters[1] = b;
-            for (unsigned i = 0; i < 2; ++i) {
-                nested.docs[i] = parent.docs[i];
-                nested.nodes[i] = nodes[i];
-            }
-            line.Merge(context.PairStatus(nested));
-        }
-        status.Merge(line);
+        MergeDiffSetLine(context, status, kind, parent, a, b, unique, firstNode, secondNode);
     };
     // Every line of a one-sided set is missing, whatever pairs it would make.
     if (first.empty() || second.empty()) {
         mergePair(nullptr, nullptr, true);
         return;
     }
+    // One object a side, the most common set.
+    if (first.size() == 1 && second.size() == 1) {
+        MergeDiffPair(context, status, kind, parent, first.front(), second.front(), byName, firstNode, secondNode);
+        return;
+    }
+    VDataAdRoot* nodes[2] { firstNode, secondNode };
     const int compareMessages = kind == 8 ? GetCompareMessages() : 0;
     // The keys live in one buffer: a set can hold thousands of objects. The buffers are reused: they
     // are done with before the nested pairs (which pair their own sets) are compared.
@@ -709,18 +744,6 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     thread_local std::vector<Item> sideItems[2];
     thread_local std::vector<Item> items;
     keys.clear();
-    if (first.size() == 1 && second.size() == 1) {
-        // One object a side, the most common set: a pair when the keys agree, else two missing lines.
-        VSgbDiffSide::AppendKey(keys, kind, *first.front(), compareMessages, byName);
-        const std::size_t split = keys.size();
-        VSgbDiffSide::AppendKey(keys, kind, *second.front(), compareMessages, byName);
-        const std::string_view all(keys);
-        if (all.substr(0, split) == all.substr(split))
-            mergePair(first.front(), second.front(), true);
-        else
-            mergePair(nullptr, nullptr, true);
-        return;
-    }
     const std::vector<VDataAdRoot*>* sides[2] { &first, &second };
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
         sideItems[dataNo].clear();

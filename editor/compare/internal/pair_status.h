@@ -40,4 +40,9 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     const std::vector<VDataAdRoot*>& first, const std::vector<VDataAdRoot*>& second, bool byName = false,
     VDataAdRoot* firstNode = nullptr, VDataAdRoot* secondNode = nullptr);
 
+/// The same for one object a side (neither null), without the lists.
+void MergeDiffPair(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
+    VDataAdRoot* first, VDataAdRoot* second, bool byName = false, VDataAdRoot* firstNode = nullptr,
+    VDataAdRoot* secondNode = nullptr);
+
 } // namespace editor
