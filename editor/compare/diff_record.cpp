@@ -5,8 +5,10 @@
 #include "editor/compare/internal/lookups.h"
 #include "editor/compare/internal/pair_status.h"
 
+#include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
@@ -657,8 +659,9 @@ void PrefetchDiffKeyObjects(int kind, const VDataAdRoot* adapter, unsigned stage
         __builtin_prefetch(&mapping);
         return;
     }
-    __builtin_prefetch(&mapping.GetMessageAd());
-    __builtin_prefetch(&mapping.GetSignalAd());
+    // The names the key reads (held in the rows, away from the objects' first lines).
+    __builtin_prefetch(&mapping.GetMessageAd().GetRow().name);
+    __builtin_prefetch(&mapping.GetSignalAd().GetRow().name);
 }
 
 } // namespace
