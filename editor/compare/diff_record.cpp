@@ -542,11 +542,19 @@ VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
             return entry.record ? entry.record->GetCompareStatus() : entry.overall;
         }
         entry.KeepSides(pair, DocIndex(pair.docs[0]), DocIndex(pair.docs[1]));
+        const std::size_t slotCount = mSlots.size();
+        const std::size_t slotIndex = static_cast<std::size_t>(slot - mSlots.data());
         DiffPairStatusOnly(*this, pair, status);
-        // Entries never move, however many are inserted meanwhile; slots do.
+        // Entries never move, however many are inserted meanwhile; slots move when the table grows.
         entry.overall = status;
-        if (!entry.record)
-            KeepSlotStatus(identity, qualifier, &status);
+        if (!entry.record) {
+            if (mSlots.size() == slotCount) {
+                Slot& same = mSlots[slotIndex];
+                same.meta = (same.meta & ~kDiffStatusBits) | PackDiffStatus(status);
+            } else {
+                KeepSlotStatus(identity, qualifier, &status);
+            }
+        }
         return status;
     }
     if (StatusOf(identity, qualifier, status))
