@@ -1478,6 +1478,12 @@ std::unique_ptr<VSgbDiffDataRoot> CreateComparison(
 std::unique_ptr<VSgbDiffDataRoot> CompareDatabases(
     VSgbDatabaseDocument& database, VSgbDatabaseDocument& reference, VSgbDiffContext& context)
 {
+    // Room for a pair per object of the kinds compared most (a mapping twice: plain and transmit side),
+    // as the database has them.
+    VSgbDatabase& db = database.GetDatabase();
+    context.Reserve(db.GetNodeList().size() + db.GetMessageList().size() + db.GetSignalList().size()
+        + 2 * db.GetMessageSignalList().size() + db.GetNodeRxSignalList().size()
+        + db.GetValueTableList().size() + db.GetValueDescriptionList().size());
     return CreateComparison(std::make_unique<VSgbDiffSide>(DiffKindDatabase, database, nullptr),
         std::make_unique<VSgbDiffSide>(DiffKindDatabase, reference, nullptr), context);
 }

@@ -355,6 +355,33 @@ void VSgbDiffContext::PrefetchEntry(const void* identity, const void* qualifier)
         __builtin_prefetch(&At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1));
 }
 
+void VSgbDiffContext::GrowSlots(std::size_t size)
+{
+    std::vector<Slot> grown(size);
+    const std::size_t mask = grown.size() - 1;
+    for (const Slot& slot : mSlots) {
+        if (slot.meta == 0)
+            continue;
+        const void* slotQualifier = (slot.meta >> kDiffQualifierShift) == 0
+            ? nullptr
+            : At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1).qualifier;
+        std::size_t i = static_cast<std::size_t>(DiffCacheHash(slot.identity, slotQualifier)) & mask;
+        while (grown[i].meta != 0)
+            i = (i + 1) & mask;
+        grown[i] = slot;
+    }
+    mSlots.swap(grown);
+}
+
+void VSgbDiffContext::Reserve(std::size_t records)
+{
+    std::size_t size = 64;
+    while (size < records * 2)
+        size *= 2;
+    if (size > mSlots.size())
+        GrowSlots(size);
+}
+
 VSgbDiffContext::Entry& VSgbDiffContext::FindOrInsert(
     const void* identity, const void* qualifier, bool& inserted, Slot*& found)
 {
@@ -363,22 +390,8 @@ VSgbDiffContext::Entry& VSgbDiffContext::FindOrInsert(
     if (found)
         return At(static_cast<std::uint32_t>(found->meta & kDiffIndexMask) - 1);
     inserted = true;
-    if ((static_cast<std::size_t>(mCount) + 1) * 2 > mSlots.size()) {
-        std::vector<Slot> grown(std::max<std::size_t>(64, mSlots.size() * 2));
-        const std::size_t mask = grown.size() - 1;
-        for (const Slot& slot : mSlots) {
-            if (slot.meta == 0)
-                continue;
-            const void* slotQualifier = (slot.meta >> kDiffQualifierShift) == 0
-                ? nullptr
-                : At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1).qualifier;
-            std::size_t i = static_cast<std::size_t>(DiffCacheHash(slot.identity, slotQualifier)) & mask;
-            while (grown[i].meta != 0)
-                i = (i + 1) & mask;
-            grown[i] = slot;
-        }
-        mSlots.swap(grown);
-    }
+    if ((static_cast<std::size_t>(mCount) + 1) * 2 > mSlots.size())
+        GrowSlots(std::max<std::size_t>(64, mSlots.size() * 2));
     if ((mCount & (kChunkSize - 1)) == 0)
         mChunks.push_back(std::make_unique<Entry[]>(kChunkSize));
     const std::uint32_t index = mCount++;

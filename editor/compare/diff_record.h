@@ -191,6 +191,8 @@ public:
     /// Calls fn with the key and the overall status of every stored record.
     void ForEachStatus(
         const std::function<void(const void* identity, const void* qualifier, const VDiffCompareStatus&)>& fn) const;
+    /// Makes room for about that many records at once (the table otherwise doubles as it fills).
+    void Reserve(std::size_t records);
     /// Drops every record and the indexes built over the databases.
     void Clear();
     std::size_t Size() const { return mCount; }
@@ -240,6 +242,7 @@ private:
     Entry& Insert(const void* identity, const void* qualifier);
     /// The stored entry of the key, else a new one (inserted true).
     Entry& FindOrInsert(const void* identity, const void* qualifier, bool& inserted, Slot*& slot);
+    void GrowSlots(std::size_t size);
     Entry& At(std::uint32_t index) const { return mChunks[index >> kChunkBits][index & (kChunkSize - 1)]; }
     void Rebuild(Entry& entry);
     std::uint8_t DocIndex(VSgbDatabaseDocument* document);
