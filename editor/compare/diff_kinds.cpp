@@ -449,8 +449,19 @@ DiffNodeSets DiffNodeSetsOf(VSgbDatabase& db, VNodeAd& node, bool relationTables
     sets.txKind = relationTables ? 35 : 8;
     sets.tx = relationTables ? lists.txRelations : lists.txMessages;
     std::vector<VDataAdRoot*> rxMessages;
-    for (VDataAdRoot* reception : lists.receptions)
-        rxMessages.push_back(&static_cast<VNodeRxSignalAd*>(reception)->GetMessageSignalAd().GetMessageAd());
+    rxMessages.reserve(lists.receptions.size());
+    // Thousands of receptions, each read through its message signal: both warmed a few ahead.
+    constexpr std::size_t kReceptionAhead = 16;
+    constexpr std::size_t kMappingAhead = 8;
+    for (std::size_t k = 0; k < lists.receptions.size(); ++k) {
+        if (k + kReceptionAhead < lists.receptions.size())
+            PrefetchDiffObject(static_cast<const VNodeRxSignalAd*>(lists.receptions[k + kReceptionAhead]));
+        if (k + kMappingAhead < lists.receptions.size())
+            PrefetchDiffObject(
+                &static_cast<const VNodeRxSignalAd*>(lists.receptions[k + kMappingAhead])->GetMessageSignalAd());
+        rxMessages.push_back(
+            &static_cast<VNodeRxSignalAd*>(lists.receptions[k])->GetMessageSignalAd().GetMessageAd());
+    }
     sets.rxMessages = DiffUnique(rxMessages);
     for (VDataAdRoot* message : lists.txMessages)
         for (VMessageSignalAd* mapping : static_cast<VMessageAd*>(message)->GetMessageSignals())

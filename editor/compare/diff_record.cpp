@@ -670,14 +670,17 @@ void PrefetchDiffKeyObjects(int kind, const VDataAdRoot* adapter, unsigned stage
 {
     const bool chained = !byName && (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode);
     if (stage == 0) {
-        __builtin_prefetch(adapter);
+        if (chained)
+            PrefetchDiffObject(static_cast<const VNodeRxSignalAd*>(adapter));
+        else
+            __builtin_prefetch(adapter);
         return;
     }
     if (!chained)
         return;
     const VMessageSignalAd& mapping = static_cast<const VNodeRxSignalAd*>(adapter)->GetMessageSignalAd();
     if (stage == 1) {
-        __builtin_prefetch(&mapping);
+        PrefetchDiffObject(&mapping);
         return;
     }
     // The names the key reads (held in the rows, away from the objects' first lines).

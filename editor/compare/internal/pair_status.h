@@ -5,6 +5,7 @@
 
 #include "editor/compare/diff_status.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace editor {
@@ -22,6 +23,16 @@ struct VSgbDiffPairRef
     VDataAdRoot* adapters[2] { nullptr, nullptr };
     VDataAdRoot* nodes[2] { nullptr, nullptr };
 };
+
+/// Warms every cache line of an object: the links a comparison follows sit after its row.
+template <typename T>
+void PrefetchDiffObject(const T* object)
+{
+    const char* at = reinterpret_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < sizeof(T); offset += 64)
+        __builtin_prefetch(at + offset);
+    __builtin_prefetch(at + sizeof(T) - 1);
+}
 
 /// Whether pairs of the kind are compared from their objects alone.
 bool HasDiffStatusOnly(int kind);
