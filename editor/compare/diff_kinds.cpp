@@ -457,8 +457,8 @@ DiffNodeSets DiffNodeSetsOf(VSgbDatabase& db, VNodeAd& node, bool relationTables
         if (k + kReceptionAhead < lists.receptions.size())
             PrefetchDiffObject(static_cast<const VNodeRxSignalAd*>(lists.receptions[k + kReceptionAhead]));
         if (k + kMappingAhead < lists.receptions.size())
-            PrefetchDiffObject(
-                &static_cast<const VNodeRxSignalAd*>(lists.receptions[k + kMappingAhead])->GetMessageSignalAd());
+            PrefetchDiffObject(&static_cast<const VNodeRxSignalAd*>(lists.receptions[k + kMappingAhead])
+                                    ->GetMessageSignalAd());
         rxMessages.push_back(
             &static_cast<VNodeRxSignalAd*>(lists.receptions[k])->GetMessageSignalAd().GetMessageAd());
     }
@@ -1302,10 +1302,11 @@ void DiffMessageSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pa
     // The transmit side shows the lines of the plain pair and its receiving nodes: the plain pair's
     // status, when decided already (its message was compared), stands for those lines.
     VDiffCompareStatus plain;
-    if (pair.kind == DiffKindMessageSignalTx && context.DecidedStatus(pair.adapters[0], nullptr, pair.adapters[1], plain)) {
+    if (pair.kind == DiffKindMessageSignalTx
+        && context.DecidedStatus(pair.adapters[0], nullptr, pair.adapters[1], plain)) {
         status.Merge(plain);
-        MergeDiffSet(
-            context, status, 6, pair, DiffRxNodesFrom(da, a, pair.nodes[0]), DiffRxNodesFrom(db, b, pair.nodes[1]));
+        MergeDiffSet(context, status, 6, pair, DiffRxNodesFrom(da, a, pair.nodes[0]),
+            DiffRxNodesFrom(db, b, pair.nodes[1]));
         return;
     }
     // The signal's pair is read below: its slot is warm by then.
@@ -1337,7 +1338,8 @@ void DiffReceptionStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, 
     VNodeAd* only[2] { DiffOnlyTransmitterOf(DiffSideDatabase(pair, 0), a),
         DiffOnlyTransmitterOf(DiffSideDatabase(pair, 1), b) };
     if (only[0] && only[1]) {
-        MergeDiffPair(context, status, DiffKindTxNode, pair, lookups.TxNodeOf(*only[0]), lookups.TxNodeOf(*only[1]));
+        MergeDiffPair(
+            context, status, DiffKindTxNode, pair, lookups.TxNodeOf(*only[0]), lookups.TxNodeOf(*only[1]));
         return;
     }
     std::vector<VDataAdRoot*> nodes[2];

@@ -693,8 +693,9 @@ void PrefetchDiffKeyObjects(int kind, const VDataAdRoot* adapter, unsigned stage
 namespace {
 
 /// Merges one line of a set: the nested pair's status, or missing when a side is absent.
-void MergeDiffSetLine(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
-    VDataAdRoot* a, VDataAdRoot* b, bool unique, VDataAdRoot* firstNode, VDataAdRoot* secondNode)
+void MergeDiffSetLine(VSgbDiffContext& context, VDiffCompareStatus& status, int kind,
+    const VSgbDiffPairRef& parent, VDataAdRoot* a, VDataAdRoot* b, bool unique, VDataAdRoot* firstNode,
+    VDataAdRoot* secondNode)
 {
     VDiffCompareStatus line;
     if (!a || !b) {
@@ -718,8 +719,9 @@ void MergeDiffSetLine(VSgbDiffContext& context, VDiffCompareStatus& status, int 
 
 } // namespace
 
-void MergeDiffPair(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
-    VDataAdRoot* first, VDataAdRoot* second, bool byName, VDataAdRoot* firstNode, VDataAdRoot* secondNode)
+void MergeDiffPair(VSgbDiffContext& context, VDiffCompareStatus& status, int kind,
+    const VSgbDiffPairRef& parent, VDataAdRoot* first, VDataAdRoot* second, bool byName,
+    VDataAdRoot* firstNode, VDataAdRoot* secondNode)
 {
     SgbAssert(first != nullptr && second != nullptr, "(*iter) != 0", kTemplateSource, 0);
     // A pair when the keys agree, else two missing lines. The buffer is done with before the nested
@@ -753,7 +755,8 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     }
     // One object a side, the most common set.
     if (first.size() == 1 && second.size() == 1) {
-        MergeDiffPair(context, status, kind, parent, first.front(), second.front(), byName, firstNode, secondNode);
+        MergeDiffPair(
+            context, status, kind, parent, first.front(), second.front(), byName, firstNode, secondNode);
         return;
     }
     VDataAdRoot* nodes[2] { firstNode, secondNode };

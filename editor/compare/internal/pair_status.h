@@ -25,8 +25,7 @@ struct VSgbDiffPairRef
 };
 
 /// Warms every cache line of an object: the links a comparison follows sit after its row.
-template <typename T>
-void PrefetchDiffObject(const T* object)
+template <typename T> void PrefetchDiffObject(const T* object)
 {
     const char* at = reinterpret_cast<const char*>(object);
     for (std::size_t offset = 0; offset < sizeof(T); offset += 64)
@@ -52,8 +51,8 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     VDataAdRoot* firstNode = nullptr, VDataAdRoot* secondNode = nullptr);
 
 /// The same for one object a side (neither null), without the lists.
-void MergeDiffPair(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
-    VDataAdRoot* first, VDataAdRoot* second, bool byName = false, VDataAdRoot* firstNode = nullptr,
-    VDataAdRoot* secondNode = nullptr);
+void MergeDiffPair(VSgbDiffContext& context, VDiffCompareStatus& status, int kind,
+    const VSgbDiffPairRef& parent, VDataAdRoot* first, VDataAdRoot* second, bool byName = false,
+    VDataAdRoot* firstNode = nullptr, VDataAdRoot* secondNode = nullptr);
 
 } // namespace editor

@@ -146,10 +146,12 @@ TEST_F(CompareCacheTest, RoomMadeLaterKeepsEveryStoredStatus)
     whole = CompareWhole();
     std::vector<std::pair<std::pair<const void*, const void*>, std::string>> stored;
     context.ForEachStatus([&](const void* identity, const void* qualifier, const VDiffCompareStatus& status) {
-        stored.push_back({ { identity, qualifier }, status.StatusText() + (status.mUnique ? "" : " not unique") });
+        stored.push_back(
+            { { identity, qualifier }, status.StatusText() + (status.mUnique ? "" : " not unique") });
     });
     ASSERT_GT(stored.size(), 10u);
-    ASSERT_TRUE(std::any_of(stored.begin(), stored.end(), [](const auto& entry) { return entry.first.second; }));
+    ASSERT_TRUE(
+        std::any_of(stored.begin(), stored.end(), [](const auto& entry) { return entry.first.second; }));
     context.Reserve(stored.size() * 50);
     EXPECT_EQ(context.Size(), stored.size());
     for (const auto& entry : stored) {

@@ -1883,9 +1883,11 @@ TEST_F(QueriesTest, NestedAttributeIndexScopesServeEachTheirDatabase)
         const VAttrDefAd* cycle = database.FindAttrDef("Cycle");
         std::string out;
         for (const VMessageAd* message : database.GetMessageList()) {
-            const VAttrValAd* value = database.FindAttributeValue(*message->GetDbID(), *cycle->GetDbID(), NoKey(), NoKey());
+            const VAttrValAd* value
+                = database.FindAttributeValue(*message->GetDbID(), *cycle->GetDbID(), NoKey(), NoKey());
             out += message->GetName() + "="
-                + (value ? std::to_string(static_cast<int>(value->GetNumberValue())) : std::string("-")) + " ";
+                + (value ? std::to_string(static_cast<int>(value->GetNumberValue())) : std::string("-"))
+                + " ";
         }
         return out;
     };
