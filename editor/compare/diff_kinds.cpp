@@ -160,6 +160,21 @@ std::vector<VNodeAd*> DiffTransmittersOf(VSgbDatabase& db, VMessageSignalAd& map
     return transmitters;
 }
 
+/// The one transmitting node of the mapping's message during a comparison; null when it has none or
+/// several, or outside a comparison.
+VNodeAd* DiffOnlyTransmitterOf(VSgbDatabase& db, VMessageSignalAd& mapping)
+{
+    VSgbDiffLookups* lookups = ActiveDiffLookups();
+    if (!lookups)
+        return nullptr;
+    const std::vector<VDataAdRoot*>& related = lookups->TransmittersOf(db, mapping.GetMessageAd());
+    if (related.size() == 1)
+        return static_cast<VNodeAd*>(related.front());
+    if (!related.empty())
+        return nullptr;
+    return dynamic_cast<VNodeAd*>(mapping.GetMessageAd().GetTransmitterAd(db));
+}
+
 std::vector<VDataAdRoot*> DiffReceptionsOf(const VMessageSignalAd& mapping)
 {
     std::vector<VDataAdRoot*> receptions;
@@ -434,8 +449,19 @@ DiffNodeSets DiffNodeSetsOf(VSgbDatabase& db, VNodeAd& node, bool relationTables
     sets.txKind = relationTables ? 35 : 8;
     sets.tx = relationTables ? lists.txRelations : lists.txMessages;
     std::vector<VDataAdRoot*> rxMessages;
-    for (VDataAdRoot* reception : lists.receptions)
-        rxMessages.push_back(&static_cast<VNodeRxSignalAd*>(reception)->GetMessageSignalAd().GetMessageAd());
+    rxMessages.reserve(lists.receptions.size());
+    // Thousands of receptions, each read through its message signal: both warmed a few ahead.
+    constexpr std::size_t kReceptionAhead = 16;
+    constexpr std::size_t kMappingAhead = 8;
+    for (std::size_t k = 0; k < lists.receptions.size(); ++k) {
+        if (k + kReceptionAhead < lists.receptions.size())
+            PrefetchDiffObject(static_cast<const VNodeRxSignalAd*>(lists.receptions[k + kReceptionAhead]));
+        if (k + kMappingAhead < lists.receptions.size())
+            PrefetchDiffObject(&static_cast<const VNodeRxSignalAd*>(lists.receptions[k + kMappingAhead])
+                                    ->GetMessageSignalAd());
+        rxMessages.push_back(
+            &static_cast<VNodeRxSignalAd*>(lists.receptions[k])->GetMessageSignalAd().GetMessageAd());
+    }
     sets.rxMessages = DiffUnique(rxMessages);
     for (VDataAdRoot* message : lists.txMessages)
         for (VMessageSignalAd* mapping : static_cast<VMessageAd*>(message)->GetMessageSignals())
@@ -1271,14 +1297,24 @@ void DiffMessageSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pa
 {
     auto& a = DiffSideObject<VMessageSignalAd>(pair, 0);
     auto& b = DiffSideObject<VMessageSignalAd>(pair, 1);
+    VSgbDatabase& da = DiffSideDatabase(pair, 0);
+    VSgbDatabase& db = DiffSideDatabase(pair, 1);
+    // The transmit side shows the lines of the plain pair and its receiving nodes: the plain pair's
+    // status, when decided already (its message was compared), stands for those lines.
+    VDiffCompareStatus plain;
+    if (pair.kind == DiffKindMessageSignalTx
+        && context.DecidedStatus(pair.adapters[0], nullptr, pair.adapters[1], plain)) {
+        status.Merge(plain);
+        MergeDiffSet(context, status, 6, pair, DiffRxNodesFrom(da, a, pair.nodes[0]),
+            DiffRxNodesFrom(db, b, pair.nodes[1]));
+        return;
+    }
     // The signal's pair is read below: its slot is warm by then.
     context.PrefetchSlot(static_cast<const VDataAdRoot*>(&a.GetSignalAd()), nullptr);
     DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
     DiffFixedLine(status, DiffMultiplexText(a), DiffMultiplexText(b));
     MergeDiffUserAttributes(&a, &b, status);
-    VSgbDatabase& da = DiffSideDatabase(pair, 0);
-    VSgbDatabase& db = DiffSideDatabase(pair, 1);
-    MergeDiffSet(context, status, 10, pair, { &a.GetSignalAd() }, { &b.GetSignalAd() });
+    MergeDiffPair(context, status, 10, pair, &a.GetSignalAd(), &b.GetSignalAd());
     MergeDiffSet(context, status, 7, pair, DiffReceptionsOf(a), DiffReceptionsOf(b), true);
     std::vector<VDataAdRoot*> ta;
     std::vector<VDataAdRoot*> tb;
@@ -1296,8 +1332,16 @@ void DiffReceptionStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, 
     context.PrefetchSlot(static_cast<const VDataAdRoot*>(&a.GetSignalAd()), nullptr);
     DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
     MergeDiffUserAttributes(pair.adapters[0], pair.adapters[1], status);
-    MergeDiffSet(context, status, 10, pair, { &a.GetSignalAd() }, { &b.GetSignalAd() });
+    MergeDiffPair(context, status, 10, pair, &a.GetSignalAd(), &b.GetSignalAd());
     VSgbDiffLookups& lookups = context.Lookups();
+    // One transmitter a side, the usual case, pairs without lists.
+    VNodeAd* only[2] { DiffOnlyTransmitterOf(DiffSideDatabase(pair, 0), a),
+        DiffOnlyTransmitterOf(DiffSideDatabase(pair, 1), b) };
+    if (only[0] && only[1]) {
+        MergeDiffPair(
+            context, status, DiffKindTxNode, pair, lookups.TxNodeOf(*only[0]), lookups.TxNodeOf(*only[1]));
+        return;
+    }
     std::vector<VDataAdRoot*> nodes[2];
     for (unsigned i = 0; i < 2; ++i)
         for (VNodeAd* transmitter : DiffTransmittersOf(DiffSideDatabase(pair, i), i == 0 ? a : b))
@@ -1447,6 +1491,12 @@ std::unique_ptr<VSgbDiffDataRoot> CreateComparison(
 std::unique_ptr<VSgbDiffDataRoot> CompareDatabases(
     VSgbDatabaseDocument& database, VSgbDatabaseDocument& reference, VSgbDiffContext& context)
 {
+    // Room for a pair per object of the kinds compared most (a mapping twice: plain and transmit side),
+    // as the database has them.
+    VSgbDatabase& db = database.GetDatabase();
+    context.Reserve(db.GetNodeList().size() + db.GetMessageList().size() + db.GetSignalList().size()
+        + 2 * db.GetMessageSignalList().size() + db.GetNodeRxSignalList().size()
+        + db.GetValueTableList().size() + db.GetValueDescriptionList().size());
     return CreateComparison(std::make_unique<VSgbDiffSide>(DiffKindDatabase, database, nullptr),
         std::make_unique<VSgbDiffSide>(DiffKindDatabase, reference, nullptr), context);
 }

@@ -5,11 +5,14 @@
 #include "editor/compare/internal/lookups.h"
 #include "editor/compare/internal/pair_status.h"
 
+#include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
 #include "editor/commands/command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
+#include "editor/database/attribute_value_index.h"
 #include "editor/document/sgb_document.h"
 #include "editor/globals/code_tables.h"
 #include "editor/settings/accessors.h"
@@ -19,6 +22,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <strings.h>
 
@@ -259,8 +263,9 @@ std::uint64_t DiffCacheMix(std::uint64_t value)
 /// The hash of a key: addresses share their low bits, so both are mixed first.
 std::uint64_t DiffCacheHash(const void* identity, const void* qualifier)
 {
-    return DiffCacheMix(reinterpret_cast<std::uintptr_t>(identity))
-        ^ (DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31);
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(identity);
+    return DiffCacheMix(address >> 12) + ((address >> 6) & 63)
+        + (DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31);
 }
 
 // A slot's second word: the entry's number plus one, the status bits and whether they hold, the
@@ -350,6 +355,33 @@ void VSgbDiffContext::PrefetchEntry(const void* identity, const void* qualifier)
         __builtin_prefetch(&At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1));
 }
 
+void VSgbDiffContext::GrowSlots(std::size_t size)
+{
+    std::vector<Slot> grown(size);
+    const std::size_t mask = grown.size() - 1;
+    for (const Slot& slot : mSlots) {
+        if (slot.meta == 0)
+            continue;
+        const void* slotQualifier = (slot.meta >> kDiffQualifierShift) == 0
+            ? nullptr
+            : At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1).qualifier;
+        std::size_t i = static_cast<std::size_t>(DiffCacheHash(slot.identity, slotQualifier)) & mask;
+        while (grown[i].meta != 0)
+            i = (i + 1) & mask;
+        grown[i] = slot;
+    }
+    mSlots.swap(grown);
+}
+
+void VSgbDiffContext::Reserve(std::size_t records)
+{
+    std::size_t size = 64;
+    while (size < records * 2)
+        size *= 2;
+    if (size > mSlots.size())
+        GrowSlots(size);
+}
+
 VSgbDiffContext::Entry& VSgbDiffContext::FindOrInsert(
     const void* identity, const void* qualifier, bool& inserted, Slot*& found)
 {
@@ -358,22 +390,8 @@ VSgbDiffContext::Entry& VSgbDiffContext::FindOrInsert(
     if (found)
         return At(static_cast<std::uint32_t>(found->meta & kDiffIndexMask) - 1);
     inserted = true;
-    if ((static_cast<std::size_t>(mCount) + 1) * 2 > mSlots.size()) {
-        std::vector<Slot> grown(std::max<std::size_t>(64, mSlots.size() * 2));
-        const std::size_t mask = grown.size() - 1;
-        for (const Slot& slot : mSlots) {
-            if (slot.meta == 0)
-                continue;
-            const void* slotQualifier = (slot.meta >> kDiffQualifierShift) == 0
-                ? nullptr
-                : At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1).qualifier;
-            std::size_t i = static_cast<std::size_t>(DiffCacheHash(slot.identity, slotQualifier)) & mask;
-            while (grown[i].meta != 0)
-                i = (i + 1) & mask;
-            grown[i] = slot;
-        }
-        mSlots.swap(grown);
-    }
+    if ((static_cast<std::size_t>(mCount) + 1) * 2 > mSlots.size())
+        GrowSlots(std::max<std::size_t>(64, mSlots.size() * 2));
     if ((mCount & (kChunkSize - 1)) == 0)
         mChunks.push_back(std::make_unique<Entry[]>(kChunkSize));
     const std::uint32_t index = mCount++;
@@ -421,6 +439,19 @@ bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDif
     }
     const Entry* entry = &At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1);
     status = entry->record ? entry->record->GetCompareStatus() : entry->overall;
+    return true;
+}
+
+bool VSgbDiffContext::DecidedStatus(
+    const void* identity, const void* qualifier, const void* counterpart, VDiffCompareStatus& status) const
+{
+    const Slot* slot = SlotOf(identity, qualifier);
+    if (!slot || !(slot->meta & kDiffStatusHeld))
+        return false;
+    const Entry& entry = At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1);
+    if (entry.count != 2 || entry.adapters[1] != counterpart)
+        return false;
+    status = UnpackDiffStatus(slot->meta);
     return true;
 }
 
@@ -524,11 +555,19 @@ VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
             return entry.record ? entry.record->GetCompareStatus() : entry.overall;
         }
         entry.KeepSides(pair, DocIndex(pair.docs[0]), DocIndex(pair.docs[1]));
+        const std::size_t slotCount = mSlots.size();
+        const std::size_t slotIndex = static_cast<std::size_t>(slot - mSlots.data());
         DiffPairStatusOnly(*this, pair, status);
-        // Entries never move, however many are inserted meanwhile; slots do.
+        // Entries never move, however many are inserted meanwhile; slots move when the table grows.
         entry.overall = status;
-        if (!entry.record)
-            KeepSlotStatus(identity, qualifier, &status);
+        if (!entry.record) {
+            if (mSlots.size() == slotCount) {
+                Slot& same = mSlots[slotIndex];
+                same.meta = (same.meta & ~kDiffStatusBits) | PackDiffStatus(status);
+            } else {
+                KeepSlotStatus(identity, qualifier, &status);
+            }
+        }
         return status;
     }
     if (StatusOf(identity, qualifier, status))
@@ -553,37 +592,57 @@ VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
 
 void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second, VDiffCompareStatus& status)
 {
-    struct Line
+    // Most compared pairs come here with a handful of attributes each: the buffers are reused (nothing
+    // below compares another pair), so a pair costs no allocation beyond the names.
+    struct Named
     {
         std::string name;
-        const VSgbAttribute* attrs[2] { nullptr, nullptr };
+        const VSgbAttribute* attribute = nullptr;
     };
-    std::vector<Line> lines;
+    struct Line
+    {
+        const std::string* name;
+        const VSgbAttribute* attrs[2];
+    };
+    thread_local std::vector<Named> sortedBySide[2];
+    thread_local std::vector<Line> lines;
+    lines.clear();
     const VDataAdRoot* objects[2] { first, second };
+    const auto nameLess
+        = [](const Named& a, const Named& b) { return strcasecmp(a.name.c_str(), b.name.c_str()) < 0; };
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
         if (!objects[dataNo])
             continue;
         const VSgbAttributeList& list = const_cast<VDataAdRoot*>(objects[dataNo])->GetAttributeList();
-        if (list.empty())
-            continue;
-        std::vector<std::pair<std::string, const VSgbAttribute*>> sorted;
-        for (const VSgbAttribute& attribute : list)
-            sorted.emplace_back(attribute.GetAttrDefAd()->GetName(), &attribute);
-        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-            return strcasecmp(a.first.c_str(), b.first.c_str()) < 0;
-        });
+        std::vector<Named>& sorted = sortedBySide[dataNo];
+        std::size_t count = 0;
+        for (const VSgbAttribute& attribute : list) {
+            if (count == sorted.size())
+                sorted.emplace_back();
+            sorted[count].name = attribute.GetAttrDefAd()->GetName();
+            sorted[count].attribute = &attribute;
+            ++count;
+        }
+        // Stable, letter case ignored: insertion for the usual few.
+        if (count > 16) {
+            std::stable_sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(count), nameLess);
+        } else {
+            for (std::size_t i = 1; i < count; ++i)
+                for (std::size_t j = i; j > 0 && nameLess(sorted[j], sorted[j - 1]); --j)
+                    std::swap(sorted[j], sorted[j - 1]);
+        }
         // The first line of a name takes the attribute when its side is free, else a new line opens.
-        for (auto& entry : sorted) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const Named& entry = sorted[k];
             auto it = std::find_if(
-                lines.begin(), lines.end(), [&entry](const Line& line) { return line.name == entry.first; });
+                lines.begin(), lines.end(), [&entry](const Line& line) { return *line.name == entry.name; });
             if (it != lines.end() && !it->attrs[dataNo]) {
-                it->attrs[dataNo] = entry.second;
+                it->attrs[dataNo] = entry.attribute;
                 continue;
             }
-            Line line;
-            line.name = std::move(entry.first);
-            line.attrs[dataNo] = entry.second;
-            lines.push_back(std::move(line));
+            Line line { &entry.name, { nullptr, nullptr } };
+            line.attrs[dataNo] = entry.attribute;
+            lines.push_back(line);
         }
     }
     for (const Line& line : lines) {
@@ -611,21 +670,74 @@ void PrefetchDiffKeyObjects(int kind, const VDataAdRoot* adapter, unsigned stage
 {
     const bool chained = !byName && (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode);
     if (stage == 0) {
-        __builtin_prefetch(adapter);
+        if (chained)
+            PrefetchDiffObject(static_cast<const VNodeRxSignalAd*>(adapter));
+        else
+            __builtin_prefetch(adapter);
         return;
     }
     if (!chained)
         return;
     const VMessageSignalAd& mapping = static_cast<const VNodeRxSignalAd*>(adapter)->GetMessageSignalAd();
     if (stage == 1) {
-        __builtin_prefetch(&mapping);
+        PrefetchDiffObject(&mapping);
         return;
     }
-    __builtin_prefetch(&mapping.GetMessageAd());
-    __builtin_prefetch(&mapping.GetSignalAd());
+    // The names the key reads (held in the rows, away from the objects' first lines).
+    __builtin_prefetch(&mapping.GetMessageAd().GetRow().name);
+    __builtin_prefetch(&mapping.GetSignalAd().GetRow().name);
 }
 
 } // namespace
+
+namespace {
+
+/// Merges one line of a set: the nested pair's status, or missing when a side is absent.
+void MergeDiffSetLine(VSgbDiffContext& context, VDiffCompareStatus& status, int kind,
+    const VSgbDiffPairRef& parent, VDataAdRoot* a, VDataAdRoot* b, bool unique, VDataAdRoot* firstNode,
+    VDataAdRoot* secondNode)
+{
+    VDiffCompareStatus line;
+    if (!a || !b) {
+        line.mMissing = true;
+    } else {
+        if (!unique)
+            line.mUnique = false;
+        VSgbDiffPairRef nested;
+        nested.kind = kind;
+        nested.count = 2;
+        nested.adapters[0] = a;
+        nested.adapters[1] = b;
+        nested.docs[0] = parent.docs[0];
+        nested.docs[1] = parent.docs[1];
+        nested.nodes[0] = firstNode;
+        nested.nodes[1] = secondNode;
+        line.Merge(context.PairStatus(nested));
+    }
+    status.Merge(line);
+}
+
+} // namespace
+
+void MergeDiffPair(VSgbDiffContext& context, VDiffCompareStatus& status, int kind,
+    const VSgbDiffPairRef& parent, VDataAdRoot* first, VDataAdRoot* second, bool byName,
+    VDataAdRoot* firstNode, VDataAdRoot* secondNode)
+{
+    SgbAssert(first != nullptr && second != nullptr, "(*iter) != 0", kTemplateSource, 0);
+    // A pair when the keys agree, else two missing lines. The buffer is done with before the nested
+    // pair (which pairs its own sets) is compared.
+    thread_local std::string keys;
+    keys.clear();
+    const int compareMessages = kind == 8 ? GetCompareMessages() : 0;
+    VSgbDiffSide::AppendKey(keys, kind, *first, compareMessages, byName);
+    const std::size_t split = keys.size();
+    VSgbDiffSide::AppendKey(keys, kind, *second, compareMessages, byName);
+    const std::string_view all(keys);
+    if (all.substr(0, split) == all.substr(split))
+        MergeDiffSetLine(context, status, kind, parent, first, second, true, firstNode, secondNode);
+    else
+        MergeDiffSetLine(context, status, kind, parent, nullptr, nullptr, true, firstNode, secondNode);
+}
 
 void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
     const std::vector<VDataAdRoot*>& first, const std::vector<VDataAdRoot*>& second, bool byName,
@@ -633,32 +745,21 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
 {
     if (first.empty() && second.empty())
         return;
-    VDataAdRoot* nodes[2] { firstNode, secondNode };
     const auto mergePair = [&](VDataAdRoot* a, VDataAdRoot* b, bool unique) {
-        VDiffCompareStatus line;
-        if (!a || !b) {
-            line.mMissing = true;
-        } else {
-            if (!unique)
-                line.mUnique = false;
-            VSgbDiffPairRef nested;
-            nested.kind = kind;
-            nested.count = 2;
-            nested.adapters[0] = a;
-            nested.adapters[1] = b;
-            for (unsigned i = 0; i < 2; ++i) {
-                nested.docs[i] = parent.docs[i];
-                nested.nodes[i] = nodes[i];
-            }
-            line.Merge(context.PairStatus(nested));
-        }
-        status.Merge(line);
+        MergeDiffSetLine(context, status, kind, parent, a, b, unique, firstNode, secondNode);
     };
     // Every line of a one-sided set is missing, whatever pairs it would make.
     if (first.empty() || second.empty()) {
         mergePair(nullptr, nullptr, true);
         return;
     }
+    // One object a side, the most common set.
+    if (first.size() == 1 && second.size() == 1) {
+        MergeDiffPair(
+            context, status, kind, parent, first.front(), second.front(), byName, firstNode, secondNode);
+        return;
+    }
+    VDataAdRoot* nodes[2] { firstNode, secondNode };
     const int compareMessages = kind == 8 ? GetCompareMessages() : 0;
     // The keys live in one buffer: a set can hold thousands of objects. The buffers are reused: they
     // are done with before the nested pairs (which pair their own sets) are compared.
@@ -673,18 +774,6 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     thread_local std::vector<Item> sideItems[2];
     thread_local std::vector<Item> items;
     keys.clear();
-    if (first.size() == 1 && second.size() == 1) {
-        // One object a side, the most common set: a pair when the keys agree, else two missing lines.
-        VSgbDiffSide::AppendKey(keys, kind, *first.front(), compareMessages, byName);
-        const std::size_t split = keys.size();
-        VSgbDiffSide::AppendKey(keys, kind, *second.front(), compareMessages, byName);
-        const std::string_view all(keys);
-        if (all.substr(0, split) == all.substr(split))
-            mergePair(first.front(), second.front(), true);
-        else
-            mergePair(nullptr, nullptr, true);
-        return;
-    }
     const std::vector<VDataAdRoot*>* sides[2] { &first, &second };
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
         sideItems[dataNo].clear();
@@ -993,6 +1082,13 @@ VDiffCompareStatus VSgbDiffDataRoot::LineStatus(std::size_t line, VSgbDiffContex
 
 VDiffCompareStatus VSgbDiffDataRoot::Compare(VSgbDiffContext& context)
 {
+    // The outermost comparison finds the attribute values its objects load through an index per
+    // database (nothing writes them while it runs); nested ones use the same.
+    std::optional<VAttributeValueIndexScope> attributeIndexes[2];
+    if (!ActiveDiffLookups())
+        for (std::size_t i = 0; i < mSides.size() && i < 2; ++i)
+            if (i == 0 || &mSides[i]->GetDatabase() != &mSides[0]->GetDatabase())
+                attributeIndexes[i].emplace(mSides[i]->GetDatabase());
     const VSgbDiffLookupsScope lookups(context.Lookups());
     mCompareResultList.clear();
     VDiffCompareStatus overall;

@@ -173,6 +173,11 @@ public:
     void Drop(const void* identity, const void* qualifier = nullptr);
     VSgbDiffDataRoot& Store(const void* identity, std::unique_ptr<VSgbDiffDataRoot> record,
         const void* qualifier = nullptr);
+    /// The decided status of the stored pair of identity (and qualifier) whose other side is
+    /// counterpart, kept without its record; false for any other (none stored, another counterpart, a
+    /// record built, or still being compared).
+    bool DecidedStatus(const void* identity, const void* qualifier, const void* counterpart,
+        VDiffCompareStatus& status) const;
     /// The status of a complete pair of one kind: the stored one, else compared (from the objects
     /// alone where the kind allows it, else through its record) and stored without lines.
     VDiffCompareStatus PairStatus(const VSgbDiffPairRef& pair);
@@ -186,6 +191,8 @@ public:
     /// Calls fn with the key and the overall status of every stored record.
     void ForEachStatus(
         const std::function<void(const void* identity, const void* qualifier, const VDiffCompareStatus&)>& fn) const;
+    /// Makes room for about that many records at once (the table otherwise doubles as it fills).
+    void Reserve(std::size_t records);
     /// Drops every record and the indexes built over the databases.
     void Clear();
     std::size_t Size() const { return mCount; }
@@ -235,6 +242,7 @@ private:
     Entry& Insert(const void* identity, const void* qualifier);
     /// The stored entry of the key, else a new one (inserted true).
     Entry& FindOrInsert(const void* identity, const void* qualifier, bool& inserted, Slot*& slot);
+    void GrowSlots(std::size_t size);
     Entry& At(std::uint32_t index) const { return mChunks[index >> kChunkBits][index & (kChunkSize - 1)]; }
     void Rebuild(Entry& entry);
     std::uint8_t DocIndex(VSgbDatabaseDocument* document);

@@ -695,6 +695,7 @@ std::vector<VAttrDefAd*> VSgbDatabase::CollectAttrDefsOfObjectType(int objectTyp
 struct VAttributeValueIndexScope::Index
 {
     const VSgbDatabase* database = nullptr;
+    Index* outer = nullptr; // the scope opened before, perhaps over another database
     /// The value list's version when the index was made: a change meanwhile (a plug-in's event) drops it.
     std::uint64_t version = ~std::uint64_t(0);
     /// Per definition its values by object key number, in chain order; made on first use.
@@ -721,6 +722,7 @@ VAttributeValueIndexScope::VAttributeValueIndexScope(const VSgbDatabase& databas
     , mOuter(tActiveAttributeValueIndex)
 {
     mIndex->database = &database;
+    mIndex->outer = mOuter;
     tActiveAttributeValueIndex = mIndex;
 }
 
@@ -737,13 +739,16 @@ VAttrValAd* VSgbDatabase::FindAttributeValue(
     VAttrDefAd* definition = mAttrDefs->Find(attrDef);
     if (!definition)
         return nullptr;
-    if (tActiveAttributeValueIndex && tActiveAttributeValueIndex->database == this
-        && tActiveAttributeValueIndex->version != mAttrVals->Version()) {
-        tActiveAttributeValueIndex->byDefinition.clear();
-        tActiveAttributeValueIndex->version = mAttrVals->Version();
+    // The innermost scope over this database, if any.
+    VAttributeValueIndexScope::Index* index = tActiveAttributeValueIndex;
+    while (index && index->database != this)
+        index = index->outer;
+    if (index && index->version != mAttrVals->Version()) {
+        index->byDefinition.clear();
+        index->version = mAttrVals->Version();
     }
-    if (tActiveAttributeValueIndex && tActiveAttributeValueIndex->database == this) {
-        const auto [entry, added] = tActiveAttributeValueIndex->byDefinition.try_emplace(definition);
+    if (index) {
+        const auto [entry, added] = index->byDefinition.try_emplace(definition);
         if (added)
             for (VAttrValAd* value : definition->GetValues())
                 entry->second[value->GetRow().objectId.id].push_back(value);

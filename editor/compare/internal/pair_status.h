@@ -5,6 +5,7 @@
 
 #include "editor/compare/diff_status.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace editor {
@@ -23,6 +24,15 @@ struct VSgbDiffPairRef
     VDataAdRoot* nodes[2] { nullptr, nullptr };
 };
 
+/// Warms every cache line of an object: the links a comparison follows sit after its row.
+template <typename T> void PrefetchDiffObject(const T* object)
+{
+    const char* at = reinterpret_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < sizeof(T); offset += 64)
+        __builtin_prefetch(at + offset);
+    __builtin_prefetch(at + sizeof(T) - 1);
+}
+
 /// Whether pairs of the kind are compared from their objects alone.
 bool HasDiffStatusOnly(int kind);
 
@@ -38,6 +48,11 @@ void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second
 /// second objects on each side, passed on to the nested pairs.
 void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
     const std::vector<VDataAdRoot*>& first, const std::vector<VDataAdRoot*>& second, bool byName = false,
+    VDataAdRoot* firstNode = nullptr, VDataAdRoot* secondNode = nullptr);
+
+/// The same for one object a side (neither null), without the lists.
+void MergeDiffPair(VSgbDiffContext& context, VDiffCompareStatus& status, int kind,
+    const VSgbDiffPairRef& parent, VDataAdRoot* first, VDataAdRoot* second, bool byName = false,
     VDataAdRoot* firstNode = nullptr, VDataAdRoot* secondNode = nullptr);
 
 } // namespace editor

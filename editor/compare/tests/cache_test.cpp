@@ -12,10 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -134,6 +136,30 @@ TEST_F(CompareCacheTest, FindGivesOneRecordUntilTheCacheIsCleared)
     EXPECT_TRUE(first->GetLineCompareStatus(factor).mDifferent);
     context.Clear();
     EXPECT_EQ(context.Find(s2), nullptr);
+}
+
+// Making room after the records are stored moves every slot: each key, with a qualifier or without,
+// still gives its status and its record.
+TEST_F(CompareCacheTest, RoomMadeLaterKeepsEveryStoredStatus)
+{
+    Open(kCachedDatabase, kCachedReference);
+    whole = CompareWhole();
+    std::vector<std::pair<std::pair<const void*, const void*>, std::string>> stored;
+    context.ForEachStatus([&](const void* identity, const void* qualifier, const VDiffCompareStatus& status) {
+        stored.push_back(
+            { { identity, qualifier }, status.StatusText() + (status.mUnique ? "" : " not unique") });
+    });
+    ASSERT_GT(stored.size(), 10u);
+    ASSERT_TRUE(
+        std::any_of(stored.begin(), stored.end(), [](const auto& entry) { return entry.first.second; }));
+    context.Reserve(stored.size() * 50);
+    EXPECT_EQ(context.Size(), stored.size());
+    for (const auto& entry : stored) {
+        VDiffCompareStatus status;
+        ASSERT_TRUE(context.StatusOf(entry.first.first, entry.first.second, status));
+        EXPECT_EQ(status.StatusText() + (status.mUnique ? "" : " not unique"), entry.second);
+        EXPECT_NE(context.Find(entry.first.first, entry.first.second), nullptr);
+    }
 }
 
 TEST_F(CompareCacheTest, ARecordReadBackTakesAValueOverLikeADrilledOne)

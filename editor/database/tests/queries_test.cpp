@@ -16,6 +16,7 @@
 #include "editor/adapters/vt_entry_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
+#include "editor/database/attribute_value_index.h"
 #include "editor/database/comparators.h"
 #include "editor/database/consistency.h"
 #include "editor/database/seek_row.h"
@@ -1865,6 +1866,40 @@ TEST_F(QueriesTest, EverySampleFileAnswersTheTopologyQueries)
         }
     }
     EXPECT_GT(opened, 50);
+}
+
+// Two scopes over two databases, one inside the other (a comparison opens one per side): each database
+// finds its own values through its own index, the outer one included, as the walk finds them.
+TEST_F(QueriesTest, NestedAttributeIndexScopesServeEachTheirDatabase)
+{
+    const std::string body = "BU_: N1\nBO_ 1 A: 8 N1\nBO_ 2 B: 8 N1\nBA_DEF_ BO_ \"Cycle\" INT 0 1000;\n"
+                             "BA_DEF_DEF_ \"Cycle\" 0;\n";
+    VSgbDatabase first;
+    VSgbDatabase second;
+    ASSERT_EQ(OpenDbc(first, body + "BA_ \"Cycle\" BO_ 1 10;\nBA_ \"Cycle\" BO_ 2 20;\n", "first.dbc"), 0);
+    ASSERT_EQ(OpenDbc(second, body + "BA_ \"Cycle\" BO_ 2 70;\n", "second.dbc"), 0);
+    // "A=10 B=20 " style: each message's value of Cycle, "-" for none.
+    auto values = [](VSgbDatabase& database) {
+        const VAttrDefAd* cycle = database.FindAttrDef("Cycle");
+        std::string out;
+        for (const VMessageAd* message : database.GetMessageList()) {
+            const VAttrValAd* value
+                = database.FindAttributeValue(*message->GetDbID(), *cycle->GetDbID(), NoKey(), NoKey());
+            out += message->GetName() + "="
+                + (value ? std::to_string(static_cast<int>(value->GetNumberValue())) : std::string("-"))
+                + " ";
+        }
+        return out;
+    };
+    ASSERT_EQ(values(first), "A=10 B=20 ");
+    ASSERT_EQ(values(second), "A=- B=70 ");
+    const VAttributeValueIndexScope outer(first);
+    const VAttributeValueIndexScope inner(second);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(values(first), "A=10 B=20 ");
+        EXPECT_EQ(values(second), "A=- B=70 ");
+    }
 }
 
 } // namespace
