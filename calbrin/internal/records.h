@@ -268,6 +268,57 @@ private:
     uint32_t dataSize_ = 0;
 };
 
+/// The value ids at the start of an item's packed list with their length codes: items of one type mostly
+/// repeat them. Where an item does, the place of each value follows from the codes (and the length
+/// bytes of texts) without a table lookup per id. Never holds raw data or its size.
+struct ValueShape
+{
+    static constexpr uint32_t kMax = 32;
+    /// Shapes kept per session or parse, picked by the item's type.
+    static constexpr uint32_t kSlots = 64;
+    uint16_t tid = 0;
+    uint16_t count = 0; // 0: no shape
+    uint32_t maxBytes = 0; // most bytes the values can take, ids included
+    uint16_t ids[kMax];
+    uint8_t codes[kMax];
+
+    /// Starts a shape for items of type tid.
+    void reset(uint16_t type)
+    {
+        tid = type;
+        count = 0;
+        maxBytes = 0;
+    }
+    /// Adds the next value; false when the shape cannot hold it (raw data, or too many values).
+    bool add(uint16_t id, uint8_t code)
+    {
+        if (count == kMax || code == kLengthRaw || code == kLengthRawSize)
+            return false;
+        ids[count] = id;
+        codes[count] = code;
+        ++count;
+        maxBytes += 2 + (code < kLengthRaw ? code : code == kLengthText ? 256 : 65537);
+        return true;
+    }
+    /// When the values from p have the shape's ids in order, the position after the last of them;
+    /// null at the first id that differs. Reads the ids and length prefixes of those values only.
+    const uint8_t* match(const uint8_t* p) const
+    {
+        for (uint32_t k = 0; k < count; ++k) {
+            if (le16(p) != ids[k])
+                return nullptr;
+            const uint8_t code = codes[k];
+            uint32_t length = code;
+            if (code == kLengthText)
+                length = uint32_t(p[2]) + 1;
+            else if (code == kLengthLongText)
+                length = uint32_t(le16(p + 2)) + 2;
+            p += 2 + length;
+        }
+        return p;
+    }
+};
+
 /// A value seen without changing its item: its stored bytes when they are in memory, or its record.
 struct ValueView
 {
