@@ -444,6 +444,9 @@ CALBRIN_API uint32_t CBX_getValueList(StoreItem* item, uint16_t* array, uint32_t
     }
     StoreSession* s = sessionOf(item);
     if (item->packed) {
+        // Items are mostly read in file order: the bytes of the next ones are asked for early.
+        __builtin_prefetch(item->values.packed + 256);
+        __builtin_prefetch(item->values.packed + 320);
         // Items of one type mostly list the same values as the last one.
         ValueShape& shape = s->listShapes[item->tid % ValueShape::kSlots];
         if (shape.count == n && shape.tid == item->tid && shape.match(item->values.packed)) {
