@@ -307,13 +307,14 @@ struct ValueShape
         for (uint32_t k = 0; k < count; ++k) {
             if (le16(p) != ids[k])
                 return nullptr;
+            // Each step is one addition after its length load: the walk waits on nothing else.
             const uint8_t code = codes[k];
-            uint32_t length = code;
             if (code == kLengthText)
-                length = uint32_t(p[2]) + 1;
+                p += 3 + size_t(p[2]);
             else if (code == kLengthLongText)
-                length = uint32_t(le16(p + 2)) + 2;
-            p += 2 + length;
+                p += 4 + size_t(le16(p + 2));
+            else
+                p += 2 + size_t(code);
         }
         return p;
     }
