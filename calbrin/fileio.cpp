@@ -353,12 +353,18 @@ private:
         uint32_t values = 0;
         // Items of one type mostly start with the same values as the last one: then one pass checks
         // their ids and finds their ends. The shape was learnt from an item that passed every check,
-        // so its ids are distinct; they are marked seen for the ids that follow. Loaded room for its
-        // longest values keeps every read in bounds.
+        // so its ids are distinct; they are marked seen for the ids that follow, unless the end mark
+        // comes next. It reads nothing beyond what is loaded.
         ValueShape& shape = shapes_[item->tid % ValueShape::kSlots];
         bool learning = true;
-        if (shape.count && shape.tid == item->tid && uint64_t(lim - p) >= shape.maxBytes) {
-            if (const uint8_t* end = shape.match(p)) {
+        if (shape.count && shape.tid == item->tid) {
+            const uint8_t* end = shape.match(p, lim);
+            if (end && lim - end >= 2) {
+                if (le16(end) == 0) {
+                    r_.skip(static_cast<uint64_t>(end + 2 - r_.here()));
+                    item->values.packed = p;
+                    return shape.count;
+                }
                 for (uint32_t k = 0; k < shape.count; ++k)
                     seen_[shape.ids[k]] = stamp;
                 first = p;

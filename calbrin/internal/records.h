@@ -278,7 +278,6 @@ struct ValueShape
     static constexpr uint32_t kSlots = 64;
     uint16_t tid = 0;
     uint16_t count = 0; // 0: no shape
-    uint32_t maxBytes = 0; // most bytes the values can take, ids included
     uint16_t ids[kMax];
     uint8_t codes[kMax];
 
@@ -287,7 +286,6 @@ struct ValueShape
     {
         tid = type;
         count = 0;
-        maxBytes = 0;
     }
     /// Adds the next value; false when the shape cannot hold it (raw data, or too many values).
     bool add(uint16_t id, uint8_t code)
@@ -297,26 +295,32 @@ struct ValueShape
         ids[count] = id;
         codes[count] = code;
         ++count;
-        maxBytes += 2 + (code < kLengthRaw ? code : code == kLengthText ? 256 : 65537);
         return true;
     }
     /// When the values from p have the shape's ids in order, the position after the last of them;
-    /// null at the first id that differs. Reads the ids and length prefixes of those values only.
-    const uint8_t* match(const uint8_t* p) const
+    /// null at the first id that differs. Reads the ids and length prefixes of those values only; with
+    /// a limit, nothing at or past it (null when it would have to, or when the values end past it).
+    const uint8_t* match(const uint8_t* p, const uint8_t* limit = nullptr) const
     {
+        const size_t room = limit ? size_t(limit - p) : SIZE_MAX;
+        size_t at = 0;
         for (uint32_t k = 0; k < count; ++k) {
-            if (le16(p) != ids[k])
+            if (limit && (at > room || room - at < 4))
+                return nullptr; // room for an id and a length prefix of up to two bytes
+            if (le16(p + at) != ids[k])
                 return nullptr;
             // Each step is one addition after its length load: the walk waits on nothing else.
             const uint8_t code = codes[k];
             if (code == kLengthText)
-                p += 3 + size_t(p[2]);
+                at += 3 + size_t(p[at + 2]);
             else if (code == kLengthLongText)
-                p += 4 + size_t(le16(p + 2));
+                at += 4 + size_t(le16(p + at + 2));
             else
-                p += 2 + size_t(code);
+                at += 2 + size_t(code);
         }
-        return p;
+        if (limit && at > room)
+            return nullptr;
+        return p + at;
     }
 };
 

@@ -750,5 +750,12 @@ TEST(StoreFile, ItemsThatRepeatOrVaryTheValuesOfTheirNeighbours)
                 }
             }
         }
+        // Every cut of the file fails cleanly, wherever it ends a value the fast path steps over (a
+        // read past the cut shows in sanitizer builds).
+        if (&c == &cases[0])
+            for (size_t cut = 0; cut < file.size(); ++cut) {
+                Session t;
+                EXPECT_EQ(openMemory(t, file.substr(0, cut), 16), 1) << cut;
+            }
     }
 }
