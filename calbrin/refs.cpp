@@ -359,6 +359,12 @@ void findIndexValueChanged(StoreItem* item, uint16_t vid)
     auto note = [&](FindIndex::Slot& slot) {
         if (!slot.built || slot.rebuild)
             return;
+        if (g->count > slot.indexed + kIndexTail) {
+            // Many children were appended without a search: the next one builds the slot afresh.
+            slot.rebuild = true;
+            slot.changed.clear();
+            return;
+        }
         // Children appended since the slot was built are searched one by one anyway.
         StoreItem* const* kids = g->children();
         for (uint32_t i = slot.indexed; i < g->count; ++i)
