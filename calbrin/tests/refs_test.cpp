@@ -338,8 +338,8 @@ StoreItem* scanFor(StoreItem* folder, uint32_t tid, uint32_t vid, const std::str
 
 // The index of a large group follows writes instead of starting again after each one. After every write
 // of a long random script (appends, renames, other values, deleted keys, removals, moves, retypes,
-// copies, new groups beside it, bursts of appends and renames), resolving references to keys old, new
-// and missing must give the plain scan's answer.
+// copies, new groups beside it, bursts of appends and of renames, both at once), resolving references
+// to keys old, new, just written and missing must give the plain scan's answer.
 TEST(StoreReferences, IndexedResolutionMatchesAScanAfterEveryKindOfWrite)
 {
     struct Case
@@ -364,7 +364,9 @@ TEST(StoreReferences, IndexedResolutionMatchesAScanAfterEveryKindOfWrite)
                 return "t" + std::to_string(k);
             return std::string(reinterpret_cast<const char*>(&k), 4);
         };
+        std::vector<StoreItem*> touched; // children whose key this step wrote
         auto setKey = [&](StoreItem* item, uint32_t k) {
+            touched.push_back(item);
             if (c.vid == 1002)
                 CBX_setUtf8(item, 1002, keyText(k).c_str());
             else
@@ -391,7 +393,8 @@ TEST(StoreReferences, IndexedResolutionMatchesAScanAfterEveryKindOfWrite)
         for (int step = 0; step < 500; ++step) {
             std::string what;
             const uint32_t n = count();
-            switch (pick(14)) {
+            touched.clear();
+            switch (pick(15)) {
             case 0:
             case 1:
                 what = "append";
@@ -450,6 +453,13 @@ TEST(StoreReferences, IndexedResolutionMatchesAScanAfterEveryKindOfWrite)
                 for (int i = 0; i < 40; ++i)
                     setKey(nth(pick(n)), pick(2) ? pick(kKeys) : fresh());
                 break;
+            case 14:
+                what = "appends, then renames of older children";
+                for (int i = 0; i < 40; ++i)
+                    append(pick(kKeys));
+                for (int i = 0; i < 3; ++i)
+                    setKey(nth(pick(n)), fresh());
+                break;
             }
             SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
             for (int q = 0; q < 10; ++q) {
@@ -459,6 +469,8 @@ TEST(StoreReferences, IndexedResolutionMatchesAScanAfterEveryKindOfWrite)
                     char buf[300] = {};
                     const uint32_t now = count();
                     StoreItem* holderOfKey = nth(q < 3 ? now - 1 - std::min<uint32_t>(q, now - 1) : pick(now));
+                    if (q >= 4 && !touched.empty())
+                        holderOfKey = touched[pick(static_cast<uint32_t>(touched.size()))];
                     uint32_t got = CBX_getValue(holderOfKey, c.vid, buf, sizeof buf);
                     if (CBX_lastError(s) == 0 && c.vid == 1002)
                         k = static_cast<uint32_t>(std::stoul(std::string(buf).substr(1)));
