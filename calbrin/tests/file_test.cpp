@@ -750,12 +750,24 @@ TEST(StoreFile, ItemsThatRepeatOrVaryTheValuesOfTheirNeighbours)
                 }
             }
         }
-        // Every cut of the file fails cleanly, wherever it ends a value the fast path steps over (a
-        // read past the cut shows in sanitizer builds).
+        // Every cut of the file fails cleanly.
         if (&c == &cases[0])
             for (size_t cut = 0; cut < file.size(); ++cut) {
                 Session t;
                 EXPECT_EQ(openMemory(t, file.substr(0, cut), 16), 1) << cut;
             }
+    }
+    // A text length in the last child that runs past the end of the file is refused without reading
+    // beyond it (which sanitizer builds would show).
+    const std::string textFirst = name(2000, "ab") + number(10000, 7);
+    std::string kids;
+    for (int i = 0; i < 64; ++i)
+        kids += itemBlock(textFirst);
+    for (uint8_t length : { 3, 0x40, 0xFF }) {
+        SCOPED_TRACE(int(length));
+        std::string file = itemBlock(group(120, 64), kids);
+        file[file.size() - 11] = static_cast<char>(length); // before "ab", the number and the end mark
+        Session s;
+        EXPECT_EQ(openMemory(s, file, 16), 1);
     }
 }
