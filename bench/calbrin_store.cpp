@@ -260,6 +260,26 @@ void evict(const std::string& path)
     ::close(fd);
 }
 
+// The machine's load averages, "1-min 5-min 15-min", so that a figure says how busy the machine was.
+std::string loadAverages()
+{
+    std::string text;
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        char buf[128] = {};
+        if (std::fgets(buf, sizeof buf, f)) {
+            text = buf;
+            // keep the three averages
+            for (int fields = 0, i = 0; i < int(text.size()); ++i)
+                if (text[i] == ' ' && ++fields == 3) {
+                    text.resize(size_t(i));
+                    break;
+                }
+        }
+        std::fclose(f);
+    }
+    return text.empty() ? "unknown" : text;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -280,8 +300,8 @@ int compare(const char* self, const std::string& dir, int rounds)
     spawnPhase(self, "store-build", storePath);
     spawnPhase(self, "sqlite-build", sqlitePath);
     std::printf("reopen+read, median of %d pairs, each phase in a fresh process; the page cache warm, and\n"
-                "cold (the file's pages dropped before each open)\n",
-        rounds);
+                "cold (the file's pages dropped before each open); load average %s\n",
+        rounds, loadAverages().c_str());
     for (const bool cold : { false, true }) {
         std::vector<double> storeTimes, sqliteTimes, ratios, storeCpu, sqliteCpu, cpuRatios;
         long storePeak = 0, sqlitePeak = 0;
@@ -325,6 +345,7 @@ int compare(const char* self, const std::string& dir, int rounds)
         std::printf("  store / sqlite, elapsed:   median %.3f (%.3f to %.3f)\n", median(ratios),
             span(ratios).first, span(ratios).second);
     }
+    std::printf("load average at the end %s\n", loadAverages().c_str());
     std::remove(storePath.c_str());
     std::remove(sqlitePath.c_str());
     return 0;

@@ -444,7 +444,22 @@ CALBRIN_API uint32_t CBX_getValueList(StoreItem* item, uint16_t* array, uint32_t
     }
     StoreSession* s = sessionOf(item);
     if (item->packed) {
-        PackedCursor(item).listIds(array);
+        // Items are mostly read in file order: the bytes of the next ones are asked for early.
+        __builtin_prefetch(item->values.packed + 256);
+        __builtin_prefetch(item->values.packed + 320);
+        // Items of one type mostly list the same values as the last one.
+        ValueShape& shape = s->listShapes[item->tid % ValueShape::kSlots];
+        if (shape.count == n && shape.tid == item->tid && shape.match(item->values.packed)) {
+            std::memcpy(array, shape.ids, n * sizeof(uint16_t));
+        } else {
+            PackedCursor(item).listIds(array);
+            shape.reset(item->tid);
+            for (uint32_t i = 0; i < n; ++i)
+                if (!shape.add(array[i], kLengthTable.code[array[i]])) {
+                    shape.count = 0;
+                    break;
+                }
+        }
         // The values are usually read next, in this order.
         s->packedHintItem = item;
         s->packedHint = PackedCursor(item);

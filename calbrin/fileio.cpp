@@ -14,6 +14,7 @@
 #include <xxhash.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -350,6 +351,30 @@ private:
         const uint8_t* first = nullptr;
         uint32_t dataSize = 0;
         uint32_t values = 0;
+        // Items of one type mostly start with the same values as the last one: then one pass checks
+        // their ids and finds their ends. The shape was learnt from an item that passed every check,
+        // so its ids are distinct; they are marked seen for the ids that follow, unless the end mark
+        // comes next. It reads nothing beyond what is loaded.
+        ValueShape& shape = shapes_[item->tid % ValueShape::kSlots];
+        bool learning = true;
+        if (shape.count && shape.tid == item->tid) {
+            const uint8_t* end = shape.match(p, lim);
+            if (end && lim - end >= 2) {
+                if (le16(end) == 0) {
+                    r_.skip(static_cast<uint64_t>(end + 2 - r_.here()));
+                    item->values.packed = p;
+                    return shape.count;
+                }
+                for (uint32_t k = 0; k < shape.count; ++k)
+                    seen_[shape.ids[k]] = stamp;
+                first = p;
+                values = shape.count;
+                p = end;
+                learning = false;
+            }
+        }
+        ValueShape learnt;
+        learnt.reset(item->tid);
         // Reads one id and what belongs to it; false at the end mark. Checked reads load more of the
         // image where needed; unchecked ones rely on being far from the end of what is loaded.
         auto one = [&]<bool kChecked>() -> bool {
@@ -362,6 +387,7 @@ private:
             seen_[id] = stamp;
             uint8_t code = kLengthTable.code[id];
             if (code == kLengthNoValue) {
+                learning = false; // the shape is the values before the first group or the end
                 if (id == 0)
                     return false;
                 if constexpr (kChecked)
@@ -374,6 +400,10 @@ private:
             if (!first)
                 first = p - 2;
             ++values;
+            if (learning && !learnt.add(id, code)) {
+                learnt.count = 0;
+                learning = false;
+            }
             uint64_t len;
             if (code < kLengthRaw) [[likely]] {
                 len = code;
@@ -406,6 +436,8 @@ private:
         }
         r_.skip(static_cast<uint64_t>(p - r_.here()));
         item->values.packed = first;
+        if (learnt.count)
+            shape = learnt;
         return values;
     }
 
@@ -476,6 +508,7 @@ private:
     uint16_t* seen_;
     StoreItem* root_ = nullptr;
     std::vector<Frame> stack_;
+    std::array<ValueShape, ValueShape::kSlots> shapes_ {}; // the last item's shape, per type
     std::vector<uint16_t> tids_; // groups of the item being begun
     std::vector<uint32_t> expected_; // children counts of the groups of every item on the stack
 };

@@ -2,6 +2,8 @@
 // stale. Item hashes live beside the items, so items stay small.
 #include "calbrin/internal/hashes.h"
 
+#include "calbrin/internal/refs.h"
+
 #include "calbrin/internal/values.h"
 
 #define XXH_INLINE_ALL
@@ -56,8 +58,13 @@ void settleHashes(StoreSession* s)
 
 void markTreeStale(StoreItem* item)
 {
+    ++sessionOf(item)->changeStamp;
+    markTreeGrown(item);
+}
+
+void markTreeGrown(StoreItem* item)
+{
     StoreSession* s = sessionOf(item);
-    ++s->changeStamp;
     if (s->itemHashes.empty())
         return;
     // A stale item has stale ancestors: the walk ends at the first one already stale.
@@ -69,16 +76,16 @@ void markTreeStale(StoreItem* item)
     }
 }
 
-void markValuesStale(StoreItem* item)
+void markValuesStale(StoreItem* item, uint16_t vid)
 {
     StoreSession* s = sessionOf(item);
-    ++s->changeStamp;
+    findIndexValueChanged(item, vid);
     if (s->itemHashes.empty())
         return;
     auto it = s->itemHashes.find(item);
     if (it != s->itemHashes.end())
         it->second.values = 0;
-    markTreeStale(item);
+    markTreeGrown(item);
 }
 
 uint64_t valueHash(StoreSession* s, const ValueView& v)

@@ -109,9 +109,23 @@ bool candidateKey(StoreItem* candidate, uint16_t vid, VidClass c, std::vector<ui
     return true;
 }
 
-// The first child of g matching a narrow key, as the linear scan finds it. The scan runs until scans of
-// the group in this change stamp have read eight times its children; then the group's index answers.
-StoreItem* indexedFind(StoreSession* s, StoreChildGroup* g, uint16_t vid, const Key& key)
+// Children appended to an indexed group that are searched one by one before they join its index.
+constexpr uint32_t kIndexTail = 32;
+// Indexed children with changed values that are checked one by one before the index is built afresh.
+constexpr size_t kIndexChanged = 32;
+
+uint64_t slotKey(const StoreChildGroup* g, uint16_t vid)
+{
+    return (uint64_t(reinterpret_cast<uintptr_t>(g)) << 16) | vid;
+}
+
+const StoreChildGroup* slotGroup(uint64_t key)
+{
+    return reinterpret_cast<const StoreChildGroup*>(static_cast<uintptr_t>(key >> 16));
+}
+
+// The session's find index, emptied first when the change stamp moved since it was last used.
+FindIndex& currentFindIndex(StoreSession* s)
 {
     if (!s->findIndex)
         s->findIndex = std::make_unique<FindIndex>();
@@ -121,39 +135,81 @@ StoreItem* indexedFind(StoreSession* s, StoreChildGroup* g, uint16_t vid, const 
             index.slots.clear();
         index.stamp = s->changeStamp;
     }
-    FindIndex::Slot& slot = index.slots[(uint64_t(reinterpret_cast<uintptr_t>(g)) << 16) | vid];
+    return index;
+}
+
+// Adds the children [from, to) of g to the slot's sorted entries.
+void indexChildren(FindIndex::Slot& slot, StoreItem* const* kids, uint32_t from, uint32_t to, uint16_t vid)
+{
+    VidClass c = vidClass(vid);
+    std::vector<uint8_t> buf;
+    const size_t old = slot.byHash.size();
+    for (uint32_t i = from; i < to; ++i)
+        if (uint64_t h = 0; candidateKey(kids[i], vid, c, buf, h))
+            slot.byHash.emplace_back(h, i);
+    std::sort(slot.byHash.begin() + static_cast<ptrdiff_t>(old), slot.byHash.end());
+    std::inplace_merge(
+        slot.byHash.begin(), slot.byHash.begin() + static_cast<ptrdiff_t>(old), slot.byHash.end());
+    slot.indexed = to;
+}
+
+// The first child of g matching a narrow key, as the linear scan finds it. The scan runs until scans of
+// the group have read eight times its children; then the group's index answers.
+StoreItem* indexedFind(StoreSession* s, StoreChildGroup* g, uint16_t vid, const Key& key)
+{
+    FindIndex& index = currentFindIndex(s);
+    FindIndex::Slot& slot = index.slots[slotKey(g, vid)];
     StoreItem* const* kids = g->children();
-    if (!slot.built && slot.scanned < 8 * uint64_t(g->count)) {
-        for (uint32_t i = 0; i < g->count; ++i)
+    const uint32_t count = g->count;
+    if (!slot.built && slot.scanned < 8 * uint64_t(count)) {
+        for (uint32_t i = 0; i < count; ++i)
             if (matches(kids[i], vid, key)) {
                 slot.scanned += i + 1;
                 return kids[i];
             }
-        slot.scanned += g->count;
+        slot.scanned += count;
         return nullptr;
     }
-    VidClass c = vidClass(vid);
-    if (!slot.built) {
-        std::vector<uint8_t> buf;
-        slot.byHash.reserve(g->count);
-        for (uint32_t i = 0; i < g->count; ++i)
-            if (uint64_t h = 0; candidateKey(kids[i], vid, c, buf, h))
-                slot.byHash.emplace_back(h, i);
-        std::sort(slot.byHash.begin(), slot.byHash.end());
+    if (!slot.built || slot.rebuild || slot.indexed > count) {
+        slot.byHash.clear();
+        slot.byHash.reserve(count);
+        slot.changed.clear();
+        indexChildren(slot, kids, 0, count, vid);
         slot.built = true;
+        slot.rebuild = false;
+    } else if (count - slot.indexed > kIndexTail) {
+        indexChildren(slot, kids, slot.indexed, count, vid);
     }
+    VidClass c = vidClass(vid);
     size_t n = key.size;
     if (c != kText && c != kLongText) {
         n = fixedSize(c);
         if (key.size < n)
             return nullptr;
     }
-    // children of equal hash in position order; the first that really matches is the answer
+    // Children of equal hash in position order: the first that really matches. A changed child may
+    // still stand under its old hash; matches() reads its value as it is now.
+    uint32_t best = UINT32_MAX;
     const uint64_t h = hashStored(key.data, n);
     auto it = std::lower_bound(slot.byHash.begin(), slot.byHash.end(), std::make_pair(h, uint32_t(0)));
     for (; it != slot.byHash.end() && it->first == h; ++it)
-        if (matches(kids[it->second], vid, key))
-            return kids[it->second];
+        if (matches(kids[it->second], vid, key)) {
+            best = it->second;
+            break;
+        }
+    // Changed children may match under their new value, wherever they stand in the group.
+    for (StoreItem* x : slot.changed)
+        if (matches(x, vid, key)) {
+            int32_t at = indexOf(x);
+            if (at >= 0 && uint32_t(at) < best)
+                best = uint32_t(at);
+        }
+    if (best != UINT32_MAX)
+        return kids[best];
+    // Children appended since the index was built come after every indexed one.
+    for (uint32_t i = slot.indexed; i < count; ++i)
+        if (matches(kids[i], vid, key))
+            return kids[i];
     return nullptr;
 }
 
@@ -290,6 +346,63 @@ ValueView referenceKey(const StoreItem* refItem)
 }
 
 } // namespace
+
+void findIndexValueChanged(StoreItem* item, uint16_t vid)
+{
+    StoreSession* s = sessionOf(item);
+    FindIndex* index = s->findIndex.get();
+    if (!index || index->slots.empty() || index->stamp != s->changeStamp || !item->parent)
+        return;
+    const StoreChildGroup* g = findGroup(item->parent, item->tid);
+    if (!g)
+        return;
+    auto note = [&](FindIndex::Slot& slot) {
+        if (!slot.built || slot.rebuild)
+            return;
+        if (g->count > slot.indexed + kIndexTail) {
+            // Many children were appended without a search: the next one builds the slot afresh.
+            slot.rebuild = true;
+            slot.changed.clear();
+            return;
+        }
+        // Children appended since the slot was built are searched one by one anyway.
+        StoreItem* const* kids = g->children();
+        for (uint32_t i = slot.indexed; i < g->count; ++i)
+            if (kids[i] == item)
+                return;
+        if (std::find(slot.changed.begin(), slot.changed.end(), item) != slot.changed.end())
+            return;
+        if (slot.changed.size() >= kIndexChanged) {
+            slot.rebuild = true;
+            slot.changed.clear();
+            return;
+        }
+        slot.changed.push_back(item);
+    };
+    if (vid) {
+        auto it = index->slots.find(slotKey(g, vid));
+        if (it != index->slots.end())
+            note(it->second);
+        return;
+    }
+    for (auto& entry : index->slots)
+        if (slotGroup(entry.first) == g)
+            note(entry.second);
+}
+
+void findIndexGroupsMoved(StoreSession* s, const StoreChildGroup* first, uint32_t count)
+{
+    FindIndex* index = s->findIndex.get();
+    if (!index || index->slots.empty() || count == 0)
+        return;
+    for (auto it = index->slots.begin(); it != index->slots.end();) {
+        const StoreChildGroup* g = slotGroup(it->first);
+        if (g >= first && g < first + count)
+            it = index->slots.erase(it);
+        else
+            ++it;
+    }
+}
 
 StoreItem* findRefItem(const StoreItem* x, uint16_t number)
 {

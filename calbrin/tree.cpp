@@ -107,6 +107,7 @@ StoreChildGroup* addGroup(StoreItem* item, uint16_t tid)
         uint32_t capacity = std::min<uint32_t>(b.capacity / sizeof(StoreChildGroup), 0xFFFF);
         if (item->groupCount)
             std::memcpy(b.ptr, item->groups, item->groupCount * sizeof(StoreChildGroup));
+        findIndexGroupsMoved(sessionOf(item), item->groups, item->groupCount);
         releaseGroups(arena, item);
         item->groups = reinterpret_cast<StoreChildGroup*>(b.ptr);
         item->groupCapacity = static_cast<uint16_t>(capacity);
@@ -208,7 +209,8 @@ void appendItems(StoreItem* item, uint16_t tid, uint32_t count)
         delta += int64_t(count) * 6;
     }
     addBlockSize(item, delta);
-    markTreeStale(item);
+    // New children go after the old ones, which keep their places: the find index stays.
+    markTreeGrown(item);
 }
 
 void freeItem(StoreItem* top)
@@ -216,6 +218,7 @@ void freeItem(StoreItem* top)
     StoreSession* s = sessionOf(top);
     TreeStore& store = *s->store;
     forgetHints(s);
+    ++s->changeStamp; // the find index may name freed items or groups
     std::vector<StoreItem*> stack { top };
     while (!stack.empty()) {
         StoreItem* item = stack.back();

@@ -180,7 +180,7 @@ StoreValue* appendValue(StoreItem* item, uint16_t vid)
 int32_t setStored(StoreItem* item, uint16_t vid, const void* stored, uint64_t n)
 {
     StoreSession* s = sessionOf(item);
-    markValuesStale(item);
+    markValuesStale(item, vid);
     StoreValue* v = findValue(item, vid);
     int64_t delta;
     if (v) {
@@ -258,7 +258,7 @@ int32_t setUtf8(StoreItem* item, uint16_t vid, const char* text)
 int32_t deleteValue(StoreItem* item, uint16_t vid)
 {
     StoreSession* s = sessionOf(item);
-    markValuesStale(item);
+    markValuesStale(item, vid);
     unpack(item);
     StoreValue* prev = nullptr;
     StoreValue* v = item->values.first;

@@ -7,11 +7,14 @@
 
 namespace calbrin {
 
-/// Marks the item's values hash and its tree hash stale (and the tree hashes above it). These two and
-/// every other change also move the session's change stamp on.
-void markValuesStale(StoreItem* item);
-/// Marks the item's tree hash stale, and its ancestors' up to the first one that is stale already.
+/// Marks the item's values hash and its tree hash stale (and the tree hashes above it), and tells the
+/// find index that the value vid changed (0: any of the item's values).
+void markValuesStale(StoreItem* item, uint16_t vid = 0);
+/// Marks the item's tree hash stale, and its ancestors' up to the first one that is stale already; the
+/// session's change stamp moves on (the find index is dropped).
 void markTreeStale(StoreItem* item);
+/// The same after children were appended to a group the item had already: the find index stays.
+void markTreeGrown(StoreItem* item);
 /// Hash of a value's stored bytes; cached for value records.
 uint64_t valueHash(StoreSession* s, const ValueView& v);
 /// Forgets the cached hash of a value record whose bytes change or that is freed.

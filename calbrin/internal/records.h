@@ -268,6 +268,62 @@ private:
     uint32_t dataSize_ = 0;
 };
 
+/// The value ids at the start of an item's packed list with their length codes: items of one type mostly
+/// repeat them. Where an item does, the place of each value follows from the codes (and the length
+/// bytes of texts) without a table lookup per id. Never holds raw data or its size.
+struct ValueShape
+{
+    static constexpr uint32_t kMax = 32;
+    /// Shapes kept per session or parse, picked by the item's type.
+    static constexpr uint32_t kSlots = 64;
+    uint16_t tid = 0;
+    uint16_t count = 0; // 0: no shape
+    uint16_t ids[kMax];
+    uint8_t codes[kMax];
+
+    /// Starts a shape for items of type tid.
+    void reset(uint16_t type)
+    {
+        tid = type;
+        count = 0;
+    }
+    /// Adds the next value; false when the shape cannot hold it (raw data, or too many values).
+    bool add(uint16_t id, uint8_t code)
+    {
+        if (count == kMax || code == kLengthRaw || code == kLengthRawSize)
+            return false;
+        ids[count] = id;
+        codes[count] = code;
+        ++count;
+        return true;
+    }
+    /// When the values from p have the shape's ids in order, the position after the last of them;
+    /// null at the first id that differs. Reads the ids and length prefixes of those values only; with
+    /// a limit, nothing at or past it (null when it would have to, or when the values end past it).
+    const uint8_t* match(const uint8_t* p, const uint8_t* limit = nullptr) const
+    {
+        const size_t room = limit ? size_t(limit - p) : SIZE_MAX;
+        size_t at = 0;
+        for (uint32_t k = 0; k < count; ++k) {
+            if (limit && (at > room || room - at < 4))
+                return nullptr; // room for an id and a length prefix of up to two bytes
+            if (le16(p + at) != ids[k])
+                return nullptr;
+            // Each step is one addition after its length load: the walk waits on nothing else.
+            const uint8_t code = codes[k];
+            if (code == kLengthText)
+                at += 3 + size_t(p[at + 2]);
+            else if (code == kLengthLongText)
+                at += 4 + size_t(le16(p + at + 2));
+            else
+                at += 2 + size_t(code);
+        }
+        if (limit && at > room)
+            return nullptr;
+        return p + at;
+    }
+};
+
 /// A value seen without changing its item: its stored bytes when they are in memory, or its record.
 struct ValueView
 {

@@ -43,19 +43,31 @@ struct ReferenceMap
 };
 
 /// The children of a large group by the hash of their key value, for the searches of reference
-/// resolution. Built for a (group, vid) once linear scans of it in one change stamp have read eight
-/// times its children; dropped as a whole when the stamp moves.
+/// resolution. Built for a (group, vid) once linear scans of it have read eight times its children.
+/// It follows the writes that leave the children where they are: children appended to the group are
+/// searched one by one until there are enough of them to join the index, and children whose values
+/// changed are checked one by one until there are enough of them to build it afresh. Any other change
+/// (removing, moving or retyping items, opening a file) moves the change stamp and drops it whole.
 struct FindIndex
 {
     struct Slot
     {
-        uint64_t scanned = 0; // children read by linear scans in this stamp
+        uint64_t scanned = 0; // children read by linear scans before the slot was built
         bool built = false;
+        bool rebuild = false; // too many changed children: built afresh at the next search
+        uint32_t indexed = 0; // children [0, indexed) are in byHash; later ones were appended since
         std::vector<std::pair<uint64_t, uint32_t>> byHash; // (key hash, child position), sorted
+        std::vector<StoreItem*> changed; // indexed children whose values changed since the build
     };
     uint64_t stamp = 0;
     std::unordered_map<uint64_t, Slot> slots; // by group address and vid
 };
+
+/// Tells the find index that a value of item changed, was added or deleted: vid 0 for any of them.
+void findIndexValueChanged(StoreItem* item, uint16_t vid);
+/// Tells the find index that the item's groups array moved: the groups in [first, first + count) are
+/// gone from there.
+void findIndexGroupsMoved(StoreSession* s, const StoreChildGroup* first, uint32_t count);
 
 /// Invalidates the entries a changed or removed value of item could satisfy, or item's own entry.
 void mapValueChanged(StoreItem* item, const ValueView& v);

@@ -85,6 +85,8 @@ struct StoreSession
     // item whose value CBX_getValue returned last, and a cursor just after that value.
     const StoreItem* packedHintItem = nullptr;
     calbrin::PackedCursor packedHint;
+    // The value list CBX_getValueList gave last for packed items of each type, checked before use.
+    calbrin::ValueShape listShapes[calbrin::ValueShape::kSlots];
     std::unordered_map<const StoreValue*, uint64_t> valueHashes; // cached hashes of value records
     std::unordered_map<const StoreItem*, calbrin::ItemHashes> itemHashes;
     std::unordered_map<const StoreItem*, void*> clientPtrs; // the items' client pointers that are set

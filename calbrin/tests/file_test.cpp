@@ -654,3 +654,120 @@ TEST(StoreFile, SubtreeSaveOntoOwnFileKeepsValuesOutsideIt)
     EXPECT_EQ(value.substr(1), blob.substr(1));
     EXPECT_EQ(value[0], 'c');
 }
+
+namespace {
+
+std::string le16s(uint16_t x)
+{
+    return std::string { static_cast<char>(x & 0xFF), static_cast<char>(x >> 8) };
+}
+
+std::string le32s(uint32_t x)
+{
+    return le16s(static_cast<uint16_t>(x)) + le16s(static_cast<uint16_t>(x >> 16));
+}
+
+// Pieces of an item's id list as a file holds them.
+std::string number(uint16_t vid, uint32_t x)
+{
+    return le16s(vid) + le32s(x);
+}
+std::string name(uint16_t vid, const std::string& s)
+{
+    return le16s(vid) + static_cast<char>(s.size()) + s;
+}
+std::string group(uint16_t tid, uint16_t count)
+{
+    return le16s(tid) + le16s(count);
+}
+
+// An item block: size, id list with its end mark, children.
+std::string itemBlock(const std::string& ids, const std::string& children = {})
+{
+    std::string content = ids + le16s(0) + children;
+    return le32s(static_cast<uint32_t>(content.size())) + content;
+}
+
+} // namespace
+
+// Items of one type that repeat the values of the one before are read along a faster path; items that
+// differ from it in any way must read as they are, and a repeated id must still be refused.
+TEST(StoreFile, ItemsThatRepeatOrVaryTheValuesOfTheirNeighbours)
+{
+    const std::string same = number(10000, 7) + name(2000, "ab");
+    struct Case
+    {
+        const char* name;
+        std::string odd; // id list of the fourth of 64 children; the others hold `same`
+        std::vector<uint16_t> ids; // what the fourth child lists, empty when the file is damaged
+    };
+    const Case cases[] = {
+        { "the same values", same, { 10000, 2000 } },
+        { "a longer text", number(10000, 8) + name(2000, "abcdef"), { 10000, 2000 } },
+        { "an empty text", number(10000, 8) + name(2000, ""), { 10000, 2000 } },
+        { "one value more", same + number(10001, 9), { 10000, 2000, 10001 } },
+        { "one value less", number(10000, 7), { 10000 } },
+        { "other order", name(2000, "ab") + number(10000, 7), { 2000, 10000 } },
+        { "another id", number(10002, 7) + name(2000, "ab"), { 10002, 2000 } },
+        { "a group between the values", number(10000, 7) + group(121, 0) + name(2000, "ab"),
+            { 10000, 2000 } },
+        { "values after a group", same + group(121, 0) + number(10001, 9), { 10000, 2000, 10001 } },
+        { "a repeated value", same + number(10000, 7), {} },
+        { "a value repeated after a group", same + group(121, 0) + name(2000, "x"), {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Enough children follow the odd one for the fast path's room check to pass there.
+        std::string kids;
+        for (int i = 0; i < 64; ++i)
+            kids += itemBlock(i == 3 ? c.odd : same);
+        const std::string file = itemBlock(group(120, 64), kids);
+        Session s;
+        if (c.ids.empty()) {
+            EXPECT_EQ(openMemory(s, file, 16), 1);
+            continue;
+        }
+        ASSERT_EQ(openMemory(s, file, 16), 0);
+        // Twice: the second pass lists values along what the first one saw.
+        for (int pass = 0; pass < 2; ++pass) {
+            for (uint32_t i = 0; i < 64; ++i) {
+                StoreItem* item = CBX_getItem(s.root(), 120, i);
+                const std::vector<uint16_t> want = i != 3 ? std::vector<uint16_t> { 10000, 2000 } : c.ids;
+                uint16_t ids[8] = {};
+                ASSERT_EQ(CBX_getValueList(item, ids, 8), want.size()) << "child " << i;
+                EXPECT_EQ(std::vector<uint16_t>(ids, ids + want.size()), want) << "child " << i;
+                // Each value reads back as the list of that item holds it.
+                const std::string& list = i != 3 ? same : c.odd;
+                for (uint16_t vid : want) {
+                    char buf[64] = {};
+                    uint32_t n = CBX_getValue(item, vid, buf, sizeof buf);
+                    const size_t at = list.find(le16s(vid));
+                    ASSERT_NE(at, std::string::npos);
+                    const std::string stored = vid == 2000
+                        ? list.substr(at + 3, static_cast<uint8_t>(list[at + 2]))
+                        : list.substr(at + 2, 4);
+                    EXPECT_EQ(std::string(buf, n), stored) << "child " << i << ", vid " << vid;
+                }
+            }
+        }
+        // Every cut of the file fails cleanly.
+        if (&c == &cases[0])
+            for (size_t cut = 0; cut < file.size(); ++cut) {
+                Session t;
+                EXPECT_EQ(openMemory(t, file.substr(0, cut), 16), 1) << cut;
+            }
+    }
+    // A text length in the last child that runs past the end of the file is refused without reading
+    // beyond it (which sanitizer builds would show).
+    const std::string textFirst = name(2000, "ab") + number(10000, 7);
+    std::string kids;
+    for (int i = 0; i < 64; ++i)
+        kids += itemBlock(textFirst);
+    for (uint8_t length : { 3, 0x40, 0xFF }) {
+        SCOPED_TRACE(int(length));
+        std::string file = itemBlock(group(120, 64), kids);
+        file[file.size() - 11] = static_cast<char>(length); // before "ab", the number and the end mark
+        Session s;
+        EXPECT_EQ(openMemory(s, file, 16), 1);
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 using namespace storetest;
@@ -311,5 +312,175 @@ TEST(StoreReferences, ResolutionInLargeGroupsFollowsEveryChange)
         ASSERT_EQ(CBX_deleteItems(folder, c.tid), 0);
         expectResolves(holder, 1, nullptr, "group deleted");
         expectResolves(holder, 2, nullptr, "group deleted, other reference");
+    }
+}
+
+namespace {
+
+// The answer of a plain scan: the first child of the group whose key value equals the key.
+StoreItem* scanFor(StoreItem* folder, uint32_t tid, uint32_t vid, const std::string& key)
+{
+    uint32_t count = CBX_getItemCount(folder, tid);
+    for (uint32_t i = 0; i < count; ++i) {
+        StoreItem* item = CBX_getItem(folder, tid, i);
+        char buf[300] = {};
+        uint32_t n = CBX_getValue(item, vid, buf, sizeof buf);
+        if (CBX_lastError(CBX_getItemSession(item)) != 0)
+            continue;
+        std::string stored = vid == 1002 ? std::string(buf) : std::string(buf, n);
+        if (stored == key)
+            return item;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The index of a large group follows writes instead of starting again after each one. After every write
+// of a long random script (appends, renames, other values, deleted keys, removals, moves, retypes,
+// copies, new groups beside it, bursts of appends and of renames, both at once), resolving references
+// to keys old, new, just written and missing must give the plain scan's answer.
+TEST(StoreReferences, IndexedResolutionMatchesAScanAfterEveryKindOfWrite)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t tid;
+        uint32_t vid;
+    };
+    const Case cases[] = {
+        { "text key, searched from the holder up", 106, 1002 },
+        { "text key, quick-find type", 120, 1002 },
+        { "number key", 106, 10000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        std::mt19937 rng(20261220);
+        auto pick = [&rng](uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(rng); };
+        StoreItem* folder = child(s.root(), 110, "folder");
+        auto keyText = [&](uint32_t k) {
+            if (c.vid == 1002)
+                return "t" + std::to_string(k);
+            return std::string(reinterpret_cast<const char*>(&k), 4);
+        };
+        std::vector<StoreItem*> touched; // children whose key this step wrote
+        auto setKey = [&](StoreItem* item, uint32_t k) {
+            touched.push_back(item);
+            if (c.vid == 1002)
+                CBX_setUtf8(item, 1002, keyText(k).c_str());
+            else
+                setU32(item, 10000, k);
+        };
+        auto nth = [&](uint32_t i) { return CBX_getItem(folder, c.tid, i); };
+        auto count = [&] { return CBX_getItemCount(folder, c.tid); };
+        auto fresh = [&, next = 1000u]() mutable { return next++; }; // a key nobody holds yet
+        auto append = [&](uint32_t k) {
+            StoreItem* item = child(folder, c.tid);
+            setKey(item, k);
+            CBX_setValue(item, 1004, "x", 0);
+        };
+        constexpr uint32_t kKeys = 80;
+        for (uint32_t i = 0; i < 120; ++i)
+            append(pick(kKeys));
+        StoreItem* target = nth(0);
+        StoreItem* holder = child(folder, 111, "holder");
+        ASSERT_NE(CBX_createReference(holder, 1, c.vid, target), nullptr);
+        StoreItem* refItem = CBX_getItem(holder, 112, 0);
+        ASSERT_NE(refItem, nullptr);
+        uint32_t newTid = 130;
+
+        for (int step = 0; step < 500; ++step) {
+            std::string what;
+            const uint32_t n = count();
+            touched.clear();
+            switch (pick(15)) {
+            case 0:
+            case 1:
+                what = "append";
+                append(pick(2) ? pick(kKeys) : fresh());
+                break;
+            case 2:
+            case 3:
+                what = "rename";
+                setKey(nth(pick(n)), pick(2) ? pick(kKeys) : fresh());
+                break;
+            case 4:
+                what = "key value deleted";
+                CBX_deleteValue(nth(pick(n)), c.vid);
+                break;
+            case 5:
+                what = "other value set";
+                setU32(nth(pick(n)), 10005, pick(1000));
+                break;
+            case 6:
+                what = "child deleted";
+                if (n > 40) {
+                    ASSERT_EQ(CBX_deleteItem(nth(pick(n))), 0);
+                }
+                break;
+            case 7:
+                what = "child moved";
+                ASSERT_EQ(CBX_moveItem(nth(pick(n)), pick(n)), 0);
+                break;
+            case 8: {
+                what = "retyped and back";
+                StoreItem* item = nth(pick(n));
+                ASSERT_EQ(CBX_changeTid(item, 107), 0);
+                ASSERT_EQ(CBX_changeTid(item, c.tid), 0);
+                break;
+            }
+            case 9:
+                what = "child copied into the group";
+                ASSERT_NE(CBX_copyItem(nth(pick(n)), folder), nullptr);
+                break;
+            case 10:
+                what = "contents copied onto a child";
+                ASSERT_EQ(CBX_copyContents(nth(pick(n)), nth(pick(n))), 0);
+                break;
+            case 11:
+                what = "new group beside it";
+                if (newTid < 180)
+                    CBX_appendItems(folder, newTid++, 1);
+                break;
+            case 12:
+                what = "burst of appends";
+                for (int i = 0; i < 40; ++i)
+                    append(pick(2) ? pick(kKeys) : fresh());
+                break;
+            case 13:
+                what = "burst of renames";
+                for (int i = 0; i < 40; ++i)
+                    setKey(nth(pick(n)), pick(2) ? pick(kKeys) : fresh());
+                break;
+            case 14:
+                what = "appends, then renames of older children";
+                for (int i = 0; i < 40; ++i)
+                    append(pick(kKeys));
+                for (int i = 0; i < 3; ++i)
+                    setKey(nth(pick(n)), fresh());
+                break;
+            }
+            SCOPED_TRACE("step " + std::to_string(step) + ": " + what);
+            for (int q = 0; q < 10; ++q) {
+                uint32_t k = pick(kKeys + 10); // some keys no child holds
+                if (q < 6) {
+                    // the key of one of the newest children, or of any child
+                    char buf[300] = {};
+                    const uint32_t now = count();
+                    StoreItem* holderOfKey = nth(q < 3 ? now - 1 - std::min<uint32_t>(q, now - 1) : pick(now));
+                    if (q >= 4 && !touched.empty())
+                        holderOfKey = touched[pick(static_cast<uint32_t>(touched.size()))];
+                    uint32_t got = CBX_getValue(holderOfKey, c.vid, buf, sizeof buf);
+                    if (CBX_lastError(s) == 0 && c.vid == 1002)
+                        k = static_cast<uint32_t>(std::stoul(std::string(buf).substr(1)));
+                    else if (CBX_lastError(s) == 0 && got == 4)
+                        std::memcpy(&k, buf, 4);
+                }
+                setKey(refItem, k);
+                ASSERT_EQ(CBX_getReference(holder, 1), scanFor(folder, c.tid, c.vid, keyText(k)))
+                    << "key " << k << ", query " << q;
+            }
+        }
     }
 }
