@@ -505,6 +505,9 @@ void UnifiedChannelModel::finishUpdate()
     if (changedPending_) {
         changedPending_ = false;
         notifyAllChanged();
+        // the filter models have followed the edits now; one that did not rebuilds
+        rowEdits_.clear();
+        rowEditsFloor_ = rowStamp_;
     }
 }
 
