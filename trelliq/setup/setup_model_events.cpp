@@ -282,9 +282,10 @@ void SetupModel::raiseEvent(const SetupNodeEvent& event)
         if (!isPlainRemoval(event))
             referenceIndex_->forgetResolutions();
         else if (!(event.flags & NodeItem))
-            referenceIndex_->childrenRemoved(*static_cast<SetupGroupImpl*>(static_cast<SetupGroup*>(event.node.get())));
+            referenceIndex_->childrenRemoved(
+                *static_cast<SetupGroupImpl*>(static_cast<SetupGroup*>(event.node.get())));
         else if (SetupGroupImpl* group
-                 = static_cast<SetupItemImpl*>(static_cast<SetupItem*>(event.node.get()))->groupImpl())
+            = static_cast<SetupItemImpl*>(static_cast<SetupItem*>(event.node.get()))->groupImpl())
             referenceIndex_->childrenRemoved(*group);
     }
     if (bracketDepth_ > 0)
