@@ -1,9 +1,11 @@
 // Filtered channel lists over the unified channel model, and the column of plain channel lists.
 #include "trelliq/setup/channel_filter_model.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "trelliq/setup/unified_channel_model.h"
+#include "vork/base/exception.h"
 #include "vork/base/format.h"
 
 ChannelFilterModel::ChannelFilterModel(ChannelFilterMask filter)
@@ -28,8 +30,55 @@ void ChannelFilterModel::setSource(UnifiedChannelModel* model)
 
 void ChannelFilterModel::onSourceChanged()
 {
-    rebuild();
+    UnifiedChannelModel* source = source_.get();
+    if (!source || !follow(*source)) {
+        rebuild();
+    } else if (MasterChannelModel::refreshCheck()) {
+        const std::vector<vork::GuardedPtr<UnifiedChannel>> followed = rows_;
+        rebuild();
+        if (followed != rows_)
+            throw vork::InternalException("Channel filter rows differ from a rebuild after following edits");
+    }
     notifyAllChanged();
+}
+
+bool ChannelFilterModel::follow(UnifiedChannelModel& source)
+{
+    std::vector<UnifiedChannelModel::RowEdit> edits;
+    if (!source.rowEditsSince(syncedAt_, edits))
+        return false;
+    // rows appended since the last update are judged once, by their flags now
+    std::vector<UnifiedChannel*> appended;
+    for (const auto& edit : edits)
+        if (edit.appended)
+            appended.push_back(edit.row);
+    std::sort(appended.begin(), appended.end());
+    for (const auto& edit : edits) {
+        if (edit.appended || std::binary_search(appended.begin(), appended.end(), edit.row))
+            continue;
+        // an older row whose flags changed: fine while it stays on the same side of the filter
+        const bool passes = channelPassesFilter(filter_, edit.row->getFlags());
+        if (passes != (filterRowOf(source, edit.row) >= 0))
+            return false;
+    }
+    for (const auto& edit : edits)
+        if (edit.appended && channelPassesFilter(filter_, edit.row->getFlags()))
+            rows_.emplace_back(edit.row);
+    syncedAt_ = source.rowStamp();
+    return true;
+}
+
+int ChannelFilterModel::filterRowOf(UnifiedChannelModel& source, UnifiedChannel* channel) const
+{
+    // the rows are in source order
+    const int position = source.positionOf(channel);
+    if (position < 0)
+        return -1;
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), position,
+        [&source](const vork::GuardedPtr<UnifiedChannel>& row, int wanted) {
+            return source.positionOf(row.get()) < wanted;
+        });
+    return it != rows_.end() && it->get() == channel ? static_cast<int>(it - rows_.begin()) : -1;
 }
 
 void ChannelFilterModel::rebuild()
@@ -37,8 +86,10 @@ void ChannelFilterModel::rebuild()
     UnifiedChannelModel* source = source_.get();
     if (!source) {
         rows_.clear();
+        syncedAt_ = 0;
         return;
     }
+    syncedAt_ = source->rowStamp();
     // the rows up to the first difference stay as they are
     const int n = source->size();
     std::size_t kept = 0;

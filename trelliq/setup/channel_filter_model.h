@@ -1,8 +1,9 @@
 // ChannelFilterModel: a read-only view of the unified channel model that keeps the unified channels
-// whose flags pass a filter word, rebuilt whenever the source announces a change; and the column
+// whose flags pass a filter word, brought up to date whenever the source announces a change; and the column
 // traits of the plain channel lists of the alarm and feature panels.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "trelliq/setup/channel.h"
@@ -29,7 +30,9 @@ public:
     /// Follows the source's change signal (null detaches) and rebuilds the rows.
     void setSource(UnifiedChannelModel* model);
     UnifiedChannelModel* source() const { return source_.get(); }
-    /// Rebuilds the rows, then announces the change.
+    /// Brings the rows up to date (following appended rows and changed flags, else rebuilding), then
+    /// announces the change. With the master's refresh check on, a difference between the rows
+    /// followed and a rebuild throws vork::InternalException.
     void onSourceChanged();
 
     /// The unified channel of a row, or null.
@@ -69,11 +72,16 @@ public:
 
 private:
     void rebuild();
+    /// Applies the source's row edits since the last update; false when a rebuild is needed.
+    bool follow(UnifiedChannelModel& source);
+    /// The filter row of a source row in the append order, or -1.
+    int filterRowOf(UnifiedChannelModel& source, UnifiedChannel* channel) const;
 
     vork::GuardedPtr<UnifiedChannelModel> source_;
     ChannelFilterMask filter_;
     std::vector<vork::GuardedPtr<UnifiedChannel>> rows_;
     vork::Connection connection_;
+    std::uint64_t syncedAt_ = 0; // the source's row stamp the rows agree with
 };
 
 /// The column of a list of guarded channel pointers: "Channel", the channel's name, flags 7.

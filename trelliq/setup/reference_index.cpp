@@ -225,6 +225,23 @@ bool ReferenceIndex::findChild(
     return true;
 }
 
+void ReferenceIndex::childrenRemoved(SetupGroupImpl& group)
+{
+    // the name indexes hold the removed children
+    childIndexes_.clear();
+    // every item above that holds a reference entry on the way down to the removed children
+    std::uint16_t below = group.tid();
+    for (SetupItemImpl* item = group.parentImpl(); item;) {
+        if (below == TID_REFERENCE)
+            item->noteWritten();
+        SetupGroupImpl* up = item->groupImpl();
+        if (!up)
+            break;
+        below = up->tid();
+        item = up->parentImpl();
+    }
+}
+
 SetupItemPtr ReferenceIndex::resolve(SetupItemImpl& owner, std::uint16_t rid)
 {
     SetupModel* model = owner.model();

@@ -368,8 +368,15 @@ bool SetupChannel::setLinearConversion(const vork::UnitAndQuantity& from, const 
 
 bool SetupChannel::takesUnitsFromSource()
 {
-    return !unitsDoNotApply() && getInputUnits().empty() && getSensorUnits().empty()
-        && passesValuesThrough(getSensor().get());
+    if (unitsDoNotApply())
+        return false;
+    // getInputUnits and getSensorUnits both empty, reading the sensor once
+    SetupItemPtr sensor = getSensor();
+    if (sensor && !vork::UnitAndQuantity::fromText(sensor->getString(VID_INPUT_UNITS)).empty())
+        return false;
+    if (!vork::UnitAndQuantity::fromText(item_->getString(VID_UNITS)).empty())
+        return false;
+    return passesValuesThrough(sensor.get());
 }
 
 vork::UnitAndQuantity SetupChannel::sourceDisplayUnits()

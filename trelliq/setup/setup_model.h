@@ -218,8 +218,11 @@ public:
     void raiseEvent(const SetupNodeEvent& event);
     /// A new, empty item was inserted (its values and children follow as events).
     void noteAddedItem(SetupItemImpl& item);
-    /// A change that only a full refresh follows (replayed or copied subtrees, a retype).
-    void noteReshaped();
+    /// A change that only a full refresh follows (replayed or copied subtrees, a retype); unless
+    /// keepAnswers, every remembered reference answer is dropped as well.
+    void noteReshaped(bool keepAnswers = false);
+    /// Items or a group's children went, nothing was inserted or moved.
+    static bool isPlainRemoval(const SetupNodeEvent& event);
     void queueNodeEvent(const SetupNodeEvent& event);
     /// Beyond 128 nested deliveries: log, backup, message, fatal stop.
     void checkNotificationDepth();

@@ -179,6 +179,11 @@ constexpr std::size_t kMaxRecordedAdditions = 1 << 16;
 
 } // namespace
 
+bool SetupModel::isPlainRemoval(const SetupNodeEvent& event)
+{
+    return (event.flags & NodeRemoved) && !(event.flags & (NodeMoved | NodeInserted));
+}
+
 bool SetupModel::isAddedItem(SetupItemImpl* item) const
 {
     for (; item; item = item->groupImpl() ? item->groupImpl()->parentImpl() : nullptr)
@@ -187,9 +192,9 @@ bool SetupModel::isAddedItem(SetupItemImpl* item) const
     return false;
 }
 
-void SetupModel::noteReshaped()
+void SetupModel::noteReshaped(bool keepAnswers)
 {
-    if (referenceIndex_)
+    if (referenceIndex_ && !keepAnswers)
         referenceIndex_->forgetResolutions();
     changesRecorded_ = true;
     if (!onlyAdditions_)
@@ -220,7 +225,8 @@ void SetupModel::recordChange(const SetupNodeEvent& event)
     if (!onlyAdditions_)
         return;
     if (event.flags & (NodeRemoved | NodeMoved)) {
-        noteReshaped();
+        // the reference answers learn of a plain removal in raiseEvent
+        noteReshaped(isPlainRemoval(event));
         return;
     }
     if ((event.flags & NodeItem) && (event.flags & NodeValueChanged)) {
@@ -272,8 +278,16 @@ void SetupModel::raiseEvent(const SetupNodeEvent& event)
         if (referenceIndex_)
             referenceIndex_->valueWritten(*item);
     }
-    if ((event.flags & (NodeRemoved | NodeMoved)) && referenceIndex_)
-        referenceIndex_->forgetResolutions();
+    if ((event.flags & (NodeRemoved | NodeMoved)) && referenceIndex_) {
+        if (!isPlainRemoval(event))
+            referenceIndex_->forgetResolutions();
+        else if (!(event.flags & NodeItem))
+            referenceIndex_->childrenRemoved(
+                *static_cast<SetupGroupImpl*>(static_cast<SetupGroup*>(event.node.get())));
+        else if (SetupGroupImpl* group
+            = static_cast<SetupItemImpl*>(static_cast<SetupItem*>(event.node.get()))->groupImpl())
+            referenceIndex_->childrenRemoved(*group);
+    }
     if (bracketDepth_ > 0)
         queueNodeEvent(event);
     else

@@ -99,7 +99,7 @@ void UnifiedChannel::insert(const vork::GuardedPtr<SetupChannel>& channel)
                                           .arg(main->getName())
                                           .str());
     }
-    dirty_ = true;
+    markDirty();
 }
 
 bool UnifiedChannel::contains(SetupChannel* channel)
@@ -137,6 +137,14 @@ void UnifiedChannel::onMemberRemoved(Channel& channel)
 
 // --- refresh
 
+void UnifiedChannel::markDirty()
+{
+    if (dirty_)
+        return;
+    dirty_ = true;
+    owner_->noteDirty(*this);
+}
+
 void UnifiedChannel::mergeSourceFlags(Member slot)
 {
     if (SetupChannel* m = member(slot)) {
@@ -160,7 +168,10 @@ void UnifiedChannel::refresh()
     dirty_ = false;
     label_.clear();
     displayUnitsCached_ = false;
+    const ChannelFlags before = flags_;
     updateFlags();
+    if (flags_ != before)
+        owner_->noteFlagsChanged(*this);
     SetupChannel* named = mainSource();
     name_ = named ? named->getDisplayName() : vork::String(L"INVALID");
     // after an undo or redo the companions and the conversion are as recorded: a repair now would

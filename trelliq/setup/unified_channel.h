@@ -41,7 +41,8 @@ public:
 
     // --- refresh
     bool needsRefresh() const { return dirty_; }
-    void markDirty() { dirty_ = true; }
+    /// Marks the row for its model's refreshDirty.
+    void markDirty();
     /// Flags, base name ("INVALID" without units companion or main channel), both units chains.
     void refresh();
     /// update() of every live member, then refresh(); true when the base name changed.

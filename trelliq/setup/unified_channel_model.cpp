@@ -81,6 +81,7 @@ void UnifiedChannelModel::clear()
     std::vector<Element> rows;
     rows.swap(rows_);
     listed_.clear();
+    rowsReshaped();
     rows.clear();
     master_->clear();
 }
@@ -91,6 +92,7 @@ void UnifiedChannelModel::clearRows()
     std::vector<Element> rows;
     rows.swap(rows_);
     listed_.clear();
+    rowsReshaped();
     rows.clear();
     if (n > 0)
         notifyRowsRemoved(vork::ModelIndex(), 0, n - 1);
@@ -217,8 +219,18 @@ UnifiedChannel* UnifiedChannelModel::addUnified(SetupChannel& channel)
     int position = loading_ ? -1 : insertPosition(channel);
     if (position < 0 || position >= size())
         position = size();
+    const bool appended = position == size();
     rows_.insert(rows_.begin() + position, std::move(unified));
     listed_.insert(added);
+    if (appended) {
+        if (rowPositionsValid_)
+            rowPositions_.emplace(added, position);
+        recordRowEdit(*added, true);
+    } else {
+        rowsReshaped();
+    }
+    if (added->needsRefresh())
+        noteDirty(*added);
     added->onRemoval(this, [this](Channel& gone) { onUnifiedRemoved(gone); });
     notifyRowsInserted(vork::ModelIndex(), position, position);
     markChanged();
@@ -456,6 +468,7 @@ void UnifiedChannelModel::onUnifiedRemoved(Channel& channel)
         Element gone = std::move(rows_[static_cast<std::size_t>(r)]);
         rows_.erase(rows_.begin() + r);
         listed_.erase(gone.get());
+        rowsReshaped();
         notifyRowsRemoved(vork::ModelIndex(), r, r);
         gone.reset();
         markChanged();
@@ -492,18 +505,31 @@ void UnifiedChannelModel::finishUpdate()
     if (changedPending_) {
         changedPending_ = false;
         notifyAllChanged();
+        // the filter models have followed the edits now; one that did not rebuilds
+        rowEdits_.clear();
+        rowEditsFloor_ = rowStamp_;
     }
 }
 
 void UnifiedChannelModel::refreshDirty()
 {
     for (;;) {
+        // the listed rows marked now, in row order
+        std::vector<vork::GuardedPtr<UnifiedChannel>> noted;
+        noted.swap(dirtyRows_);
+        std::vector<std::pair<int, UnifiedChannel*>> ordered;
+        for (const auto& n : noted)
+            if (UnifiedChannel* row = n.get(); row && row->needsRefresh())
+                if (const int position = positionOf(row); position >= 0)
+                    ordered.emplace_back(position, row);
+        if (ordered.empty())
+            break;
+        std::sort(ordered.begin(), ordered.end());
+        ordered.erase(std::unique(ordered.begin(), ordered.end()), ordered.end());
         std::vector<vork::GuardedPtr<UnifiedChannel>> marked;
-        for (const auto& row : rows_)
-            if (row->needsRefresh())
-                marked.emplace_back(row.get());
-        if (marked.empty())
-            return;
+        marked.reserve(ordered.size());
+        for (const auto& entry : ordered)
+            marked.emplace_back(entry.second);
         {
             SetupUndoScope scope(setup(), SetupUndoScope::Immediate);
             for (const auto& m : marked)
@@ -512,6 +538,71 @@ void UnifiedChannelModel::refreshDirty()
         }
         changedPending_ = true;
     }
+    if (MasterChannelModel::refreshCheck())
+        for (const auto& row : rows_)
+            if (row->needsRefresh())
+                throw vork::InternalException(
+                    vork::String(L"Row marked for refresh but not noted: ") + row->getName());
+}
+
+void UnifiedChannelModel::noteDirty(UnifiedChannel& row)
+{
+    dirtyRows_.emplace_back(&row);
+}
+
+void UnifiedChannelModel::noteFlagsChanged(UnifiedChannel& row)
+{
+    if (listed_.count(&row))
+        recordRowEdit(row, false);
+}
+
+void UnifiedChannelModel::recordRowEdit(UnifiedChannel& row, bool appended)
+{
+    RowEdit edit;
+    edit.stamp = ++rowStamp_;
+    edit.row = &row;
+    edit.appended = appended;
+    rowEdits_.push_back(edit);
+    // views that fell this far behind rebuild
+    if (rowEdits_.size() > 2 * rows_.size() + 256) {
+        const std::size_t dropped = rowEdits_.size() / 2;
+        rowEditsFloor_ = rowEdits_[dropped - 1].stamp;
+        rowEdits_.erase(rowEdits_.begin(), rowEdits_.begin() + static_cast<std::ptrdiff_t>(dropped));
+    }
+}
+
+void UnifiedChannelModel::rowsReshaped()
+{
+    rowEditsFloor_ = ++rowStamp_;
+    rowEdits_.clear();
+    rowPositions_.clear();
+    rowPositionsValid_ = false;
+}
+
+bool UnifiedChannelModel::rowEditsSince(std::uint64_t since, std::vector<RowEdit>& edits) const
+{
+    edits.clear();
+    if (since < rowEditsFloor_)
+        return false;
+    auto first = std::upper_bound(rowEdits_.begin(), rowEdits_.end(), since,
+        [](std::uint64_t stamp, const RowEdit& edit) { return stamp < edit.stamp; });
+    edits.assign(first, rowEdits_.end());
+    return true;
+}
+
+int UnifiedChannelModel::positionOf(const UnifiedChannel* row) const
+{
+    if (!row || !listed_.count(row))
+        return -1;
+    if (!rowPositionsValid_) {
+        rowPositions_.clear();
+        rowPositions_.reserve(rows_.size());
+        for (std::size_t r = 0; r < rows_.size(); ++r)
+            rowPositions_.emplace(rows_[r].get(), static_cast<int>(r));
+        rowPositionsValid_ = true;
+    }
+    const auto it = rowPositions_.find(row);
+    return it == rowPositions_.end() ? -1 : it->second;
 }
 
 void UnifiedChannelModel::syncNames()

@@ -89,6 +89,8 @@ public:
 
     // --- lookups
     UnifiedChannel* findByName(const vork::String& name) const;
+    /// The row of a unified channel, -1 when it is not listed.
+    int positionOf(const UnifiedChannel* row) const;
     /// The row of a unified channel, or of the one that holds a stored channel; -1 when none.
     int rowOf(const Channel* channel) const;
     vork::ModelIndex indexOf(const Channel* channel) const;
@@ -125,7 +127,7 @@ public:
     void markChanged();
     /// The master's end of update, the refresh of marked rows, and a pending announcement.
     void finishUpdate();
-    /// Refreshes the rows marked for refresh until none is.
+    /// Refreshes the rows marked for refresh, in row order, until none is.
     void refreshDirty();
     /// Re-derives every row's name; markChanged when any changed.
     void syncNames();
@@ -145,6 +147,10 @@ public:
         return master_->addChannel(kind, name);
     }
     void channelUnitsChanged() { markChanged(); }
+    /// A row was marked for refresh (refreshDirty takes only the rows so noted).
+    void noteDirty(UnifiedChannel& row);
+    /// A listed row's flags changed in a refresh.
+    void noteFlagsChanged(UnifiedChannel& row);
     /// A row took the channel as a member; findUnifiedChannel looks among those rows first.
     void noteMember(SetupChannel& channel, UnifiedChannel& row) { memberRows_.emplace(&channel, &row); }
     /// A row goes: the channels it took are forgotten.
@@ -152,6 +158,21 @@ public:
     /// rebuildRawChannel on every other unified channel that takes this one's units channel as a
     /// source, in one undo step.
     void reevaluateDependants(UnifiedChannel& channel);
+
+    // --- for views that follow the rows
+    /// An edit of the rows: a row appended at the end, or a listed row whose flags changed.
+    struct RowEdit
+    {
+        std::uint64_t stamp = 0;
+        UnifiedChannel* row = nullptr;
+        bool appended = false;
+    };
+    /// The stamp of the latest edit of the rows.
+    std::uint64_t rowStamp() const { return rowStamp_; }
+    /// The edits after `since` (a rowStamp taken earlier), oldest first; false when the rows changed
+    /// otherwise since then (a removal, an insertion before the end, a reload), so that a view must
+    /// rebuild. The rows of the edits are alive and listed; appended ones in that order at the end.
+    bool rowEditsSince(std::uint64_t since, std::vector<RowEdit>& edits) const;
 
     // --- vork::Model
     vork::Variant data(const vork::ModelIndex& index, int role) const override;
@@ -170,6 +191,9 @@ private:
     void onUnifiedRemoved(Channel& channel);
     void clearRows();
     void reportRefusal(const vork::String& text) const;
+    /// Rows inserted before the end, removed or reloaded: views rebuild, row positions are recounted.
+    void rowsReshaped();
+    void recordRowEdit(UnifiedChannel& row, bool appended);
 
     std::unique_ptr<MasterChannelModel> master_;
     std::map<ChannelFilterMask, vork::RefCountedGuardedPtr<ChannelFilterModel>> filterModels_;
@@ -182,4 +206,13 @@ private:
     // the rows each channel was made a member of (a superset of those holding it), and the rows in rows_
     std::unordered_multimap<const SetupChannel*, UnifiedChannel*> memberRows_;
     std::unordered_set<const UnifiedChannel*> listed_;
+    // rows marked for refresh since the last refreshDirty (may hold doubles and rows refreshed since)
+    std::vector<vork::GuardedPtr<UnifiedChannel>> dirtyRows_;
+    // the position of each row, valid while rowPositionsValid_
+    mutable std::unordered_map<const UnifiedChannel*, int> rowPositions_;
+    mutable bool rowPositionsValid_ = true;
+    // edits of the rows after the last reshape (or the last trim), for the filter models
+    std::vector<RowEdit> rowEdits_;
+    std::uint64_t rowStamp_ = 0;
+    std::uint64_t rowEditsFloor_ = 0;
 };

@@ -113,7 +113,11 @@ public:
     const std::vector<std::uint16_t>& keyVids() const { return keyVids_; }
     /// A value of the item was written or deleted: resolutions by a key it now holds are stale.
     void valueWritten(SetupItemImpl& item);
-    /// Something moved, was removed, retyped or replayed: every remembered resolution is stale.
+    /// Children of the group were removed (and expired), nothing else changed: an answer can only
+    /// have changed where it named one of them (which no longer counts as valid) or where a reference
+    /// entry went, whose owner therefore resolves afresh.
+    void childrenRemoved(SetupGroupImpl& group);
+    /// Something moved, was retyped or replayed: every remembered resolution is stale.
     void forgetResolutions()
     {
         ++epoch_;

@@ -766,6 +766,58 @@ TEST_F(ChannelModels, FilteredListsKeepTheChannelsTheirWordAccepts)
     }
 }
 
+TEST_F(ChannelModels, FilterModelsMadeFirstFollowEveryKindOfEdit)
+{
+    // filter models that exist before the edits must end up as if built afresh after each one
+    const std::vector<ChannelFilterMask> words = { 0u, 2u, 4u, 9u, 0x1001u };
+    for (ChannelFilterMask word : words)
+        setup().channelFilterModel(word);
+    const auto setHidden = [this](const char* name, std::uint8_t hidden) {
+        SetupUndoScope scope(setup(), vork::String("hide"));
+        output(name)->insertValueT<std::uint8_t>(VID_HIDDEN, hidden);
+    };
+    const auto removeRow = [this](const char* name) {
+        UnifiedChannel* row = model().findByName(vork::String(name));
+        if (!row)
+            throw std::runtime_error(std::string("no row ") + name);
+        model().removeRows(vork::ModelSelection(model().indexOf(row)));
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void()> run;
+    };
+    const std::vector<Step> script = {
+        { "appends", [&] { add(4, "A"), add(1, "In"), add(4, "B"), add(8, "Alarm A"); } },
+        { "an older row hidden", [&] { setHidden("A", 1); } },
+        { "append after hiding", [&] { add(4, "C"); } },
+        { "the older row shown again", [&] { setHidden("A", 0); } },
+        { "a row removed", [&] { removeRow("B"); } },
+        { "append after removal", [&] { add(8, "Alarm B"); } },
+        { "undo of that append", [&] { undo(); } },
+        { "undo of the removal", [&] { undo(); } },
+        { "redo", [&] { redo(); } },
+        { "a hidden one appended", [&] { add(4, "D"), setHidden("D", 1); } },
+    };
+    for (const Step& step : script) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        for (ChannelFilterMask word : words) {
+            SCOPED_TRACE(word);
+            std::vector<std::string> expected, shown;
+            for (int r = 0; r < model().size(); ++r)
+                if (channelPassesFilter(word, model().at(r)->getFlags()))
+                    expected.push_back(text(model().at(r)->getName()));
+            const ChannelFilterModel& filtered = setup().channelFilterModel(word);
+            for (int r = 0; r < filtered.rowCount(); ++r)
+                shown.push_back(text(filtered.objectAt(r)->getName()));
+            EXPECT_EQ(shown, expected);
+        }
+    }
+    ASSERT_TRUE(setup().channelFilterModel(4).findByName(vork::String("D")));
+    EXPECT_FALSE(setup().channelFilterModel(0).findByName(vork::String("D")));
+}
+
 TEST_F(ChannelModels, OneModelChangeRebuildsEachFilterModelOnce)
 {
     std::map<ChannelFilterMask, int> counts;

@@ -101,6 +101,20 @@ INSTANTIATE_TEST_SUITE_P(Edits, LookupAfterEdit,
                 t.edit([&] { t.gauges->item(t.gauges->size() - 1)->setIndex(0); });
             } },
         LookupCase { "targetRemoved", [](Lookups& t) { t.edit([&] { t.gauges->remove(40); }); } },
+        LookupCase { "otherRemoved", [](Lookups& t) { t.edit([&] { t.gauges->remove(3); }); } },
+        LookupCase { "earlierTwinMadeThenRemoved",
+            [](Lookups& t) {
+                t.edit([&] { t.gauges->insert(0)->insertUtf16(VID_NAME, vork::String("G40")); });
+                EXPECT_EQ(t.owner->getReference(1).get(), t.storeTarget());
+                t.edit([&] { t.gauges->remove(0); });
+            } },
+        LookupCase { "otherEntryRemoved",
+            [](Lookups& t) {
+                t.edit([&] { t.owner->createReference(2, VID_NAME, t.gauges->item(3).get()); });
+                EXPECT_EQ(t.owner->getReference(1).get(), t.storeTarget());
+                t.edit([&] { t.owner->removeReference(2); });
+            } },
+        LookupCase { "allTargetsCleared", [](Lookups& t) { t.edit([&] { t.gauges->clear(); }); } },
         LookupCase { "keyOfTheEntryChanged",
             [](Lookups& t) { t.edit([&] { t.owner->createReference(1, VID_NAME, t.gauges->item(3).get()); }); } },
         LookupCase { "entryRemoved", [](Lookups& t) { t.edit([&] { t.owner->removeReference(1); }); } },
