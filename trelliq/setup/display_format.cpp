@@ -9,6 +9,7 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/base/format.h"
+#include "vork/value/number.h"
 
 namespace {
 
@@ -21,18 +22,6 @@ template <class... Args> std::string printed(const char* format, Args... args)
     std::snprintf(out.data(), out.size(), format, args...);
     out.resize(static_cast<std::size_t>(length));
     return out;
-}
-
-// Truncation towards zero into 32 bits; values beyond the range stop at its ends, NaN gives 0.
-std::int32_t toInt32(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0)
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
 }
 
 struct TimeBytes
@@ -250,11 +239,11 @@ bool DisplayFormat::parse(const std::string& text)
 std::string DisplayFormat::decimalText(double value, int width) const
 {
     const char* sign = value < 0 ? "-" : plus_ ? "+" : "";
-    const std::int32_t c = toInt32(scale_ * std::fabs(value) + 0.5);
-    const std::int32_t whole = toInt32(c / scale_);
+    const std::int32_t c = vork::truncateToInt32(scale_ * std::fabs(value) + 0.5);
+    const std::int32_t whole = vork::truncateToInt32(c / scale_);
     if (!point_)
         return printed("%s%0*d", sign, width, whole);
-    const std::int32_t divisor = toInt32(scale_);
+    const std::int32_t divisor = vork::truncateToInt32(scale_);
     const long long fraction = divisor == 0 ? 0 : static_cast<long long>(c % divisor) * roundingNumerator_;
     return printed("%s%0*d.%0*lld", sign, width, whole, fractionDigits_, fraction);
 }
@@ -370,7 +359,7 @@ const std::string& DisplayFormat::format(double value)
     } else {
         switch (kind_) {
         case Hexadecimal:
-            buffer_ = printed("0x%x", static_cast<unsigned>(toInt32(value)));
+            buffer_ = printed("0x%x", static_cast<unsigned>(vork::truncateToInt32(value)));
             break;
         case Binary:
             buffer_ = "BINARY";

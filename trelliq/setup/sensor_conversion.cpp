@@ -6,6 +6,7 @@
 
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/setup_node.h"
+#include "vork/value/number.h"
 
 SensorConversion::SensorConversion() = default;
 SensorConversion::~SensorConversion() = default;
@@ -58,27 +59,11 @@ void SensorConversion::load(SetupItem* sensor)
     }
 }
 
-namespace {
-
-/// Towards zero; NaN gives 0 and values beyond the 64-bit range their nearest end.
-std::int64_t truncated(double raw)
-{
-    if (std::isnan(raw))
-        return 0;
-    if (raw >= 9.2233720368547758e18)
-        return std::numeric_limits<std::int64_t>::max();
-    if (raw <= -9.2233720368547758e18)
-        return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(raw);
-}
-
-} // namespace
-
 double SensorConversion::decodeRaw(double raw) const
 {
     if (selector >= 10)
         return raw;
-    const auto word = static_cast<std::uint16_t>(static_cast<std::uint64_t>(truncated(raw)));
+    const auto word = static_cast<std::uint16_t>(static_cast<std::uint64_t>(vork::truncateToInt64(raw)));
     if (selector == 0)
         return isSigned ? double(static_cast<std::int16_t>(word)) : double(word);
     const auto field = static_cast<std::uint8_t>(word >> (selector - 1));
@@ -89,7 +74,7 @@ double SensorConversion::encodeRaw(double value) const
 {
     if (selector >= 10)
         return value;
-    const auto bits = static_cast<std::uint64_t>(truncated(value));
+    const auto bits = static_cast<std::uint64_t>(vork::truncateToInt64(value));
     if (selector == 0)
         return double(static_cast<std::uint16_t>(bits));
     return double(static_cast<std::uint16_t>((bits & 0xFF) << (selector - 1)));

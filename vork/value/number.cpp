@@ -953,6 +953,17 @@ std::int64_t truncateToInt64(double d)
     return static_cast<std::int64_t>(d);
 }
 
+std::int32_t truncateToInt32(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= 2147483647.0)
+        return std::numeric_limits<std::int32_t>::max();
+    if (d <= -2147483648.0)
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(d);
+}
+
 std::uint64_t truncateToWord64(double d)
 {
     if (d >= 9223372036854775808.0)

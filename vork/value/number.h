@@ -190,6 +190,8 @@ private:
 
 /// d truncated toward zero into the signed 64-bit range: beyond the range its nearest end, NaN 0.
 std::int64_t truncateToInt64(double d);
+/// The same into the signed 32-bit range.
+std::int32_t truncateToInt32(double d);
 /// d truncated toward zero as a 64-bit word: up to 2^64 unsigned, negative values in two's
 /// complement of their signed truncation; NaN 0.
 std::uint64_t truncateToWord64(double d);

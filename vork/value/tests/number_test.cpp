@@ -449,7 +449,11 @@ TEST(Number, TruncationToWholeNumbers)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(vork::truncateToInt64(c.d), c.whole);
         EXPECT_EQ(vork::truncateToWord64(c.d), c.word);
+        const std::int64_t narrow = c.whole > INT32_MAX ? INT32_MAX : c.whole < INT32_MIN ? INT32_MIN : c.whole;
+        EXPECT_EQ(vork::truncateToInt32(c.d), narrow);
     }
+    EXPECT_EQ(vork::truncateToInt32(2147483647.9), INT32_MAX);
+    EXPECT_EQ(vork::truncateToInt32(-2147483648.5), INT32_MIN);
 }
 
 TEST(Number, Interpolation)
