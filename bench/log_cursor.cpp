@@ -2,7 +2,14 @@
 // beside the same interpolation done by a plain loop over a vector of doubles that steps its sample
 // index with the time (the anchor, BM_SteppingLoop), and by one that divides the time on every read
 // (BM_DividingLoop). Each run makes 10 million reads in time order, ten between every two samples,
-// into blocks of 64 values as the math engine and the graphs consume them.
+// into blocks of 64 values as the math engine and the graphs consume them; the cursor's reads are
+// SampleCursor::realAt, the doubles the math engine reads.
+// Loops of a few cycles per read run at half speed or full speed depending on where they fall in
+// the instruction fetch lines: every loop here starts on a 64-byte line, the cursor's and the
+// anchors' alike, so that a change elsewhere in the program does not move the figures.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("align-loops=64")
+#endif
 #include "trelliq/logdata/memory_source.h"
 #include "trelliq/logdata/sample_cursor.h"
 
@@ -57,7 +64,7 @@ void BM_CursorRead(benchmark::State& state)
     double block[64];
     for (auto _ : state) {
         for (std::int64_t k = 0; k < kReads; ++k) {
-            block[k & 63] = cursor.valueAt(50 + k * kStep).toDouble();
+            block[k & 63] = cursor.realAt(50 + k * kStep);
             if ((k & 63) == 63)
                 benchmark::DoNotOptimize(block);
         }
