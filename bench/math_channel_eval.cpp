@@ -103,6 +103,19 @@ void BM_Expression1(benchmark::State& state)
     readWhole(state, log);
 }
 
+// Expression 1 taken apart: without its sine, and its sine alone.
+void BM_Expression1WithoutSine(benchmark::State& state)
+{
+    static Log log({ "rpm", "tps", "speed", "lat" }, L"('rpm' * 0.5 + 'tps') / max('speed', 1) + 'lat'");
+    readWhole(state, log);
+}
+
+void BM_Expression1SineOnly(benchmark::State& state)
+{
+    static Log log({ "lat" }, L"sin('lat')");
+    readWhole(state, log);
+}
+
 void BM_Expression2(benchmark::State& state)
 {
     static Log log({ "rpm", "oil_t" }, L"if('rpm' > 6500, 1, 0) * ('oil_t' - 20) * 1.8 + 32");
@@ -180,6 +193,8 @@ BENCHMARK(BM_MuparserExpression3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK(BM_ChannelOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Expression1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Expression1WithoutSine)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Expression1SineOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Expression2)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Expression3)->Unit(benchmark::kMillisecond)->Iterations(3);
 
