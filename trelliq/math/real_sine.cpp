@@ -1,10 +1,10 @@
-// The sine of many reals, 32 at a time. Each sine is computed to about 120 bits (the argument
-// reduced by pi/2 in three parts, then the Taylor series of sine or cosine with the leading terms in
-// double-double arithmetic); where that value lies clearly away from the middle between two doubles,
-// the nearest double is taken, which is what std::sin gives there as well (it errs by little more
-// than half an ulp). Values near such a
-// middle or a power of two, arguments outside [2^-26, 2^19] in size (and NaN, infinities), another
-// rounding mode than to nearest and processors without AVX-512 go to std::sin itself.
+// The sine of many reals, 32 at a time. Each sine is computed to within about 2^-62 of its size
+// (the argument reduced by pi/2 in three parts, then the Taylor series of sine or cosine with the
+// leading terms in double-double arithmetic); where that value lies clearly away from the middle
+// between two doubles, the nearest double is taken, which is what std::sin gives there as well (it
+// errs by little more than half an ulp). Values near such a middle or a power of two, arguments
+// outside [2^-26, 2^19] in size (and NaN, infinities), another rounding mode than to nearest and
+// processors without AVX-512 go to std::sin itself.
 #include "trelliq/math/internal/real_sine.h"
 
 #include <cfenv>
