@@ -2,14 +2,31 @@
 // beside the same interpolation done by a plain loop over a vector of doubles that steps its sample
 // index with the time (the anchor, BM_SteppingLoop), and by one that divides the time on every read
 // (BM_DividingLoop). Each run makes 10 million reads in time order, ten between every two samples,
-// into blocks of 64 values as the math engine and the graphs consume them.
+// into blocks of 64 values as the math engine and the graphs consume them; the cursor's reads are
+// SampleCursor::realAt, the doubles the math engine reads.
+// Usage: log_cursor_bench [--benchmark_...]   warm, repeated in one process (Google Benchmark)
+//        log_cursor_bench --compare [N]        both sides of every mode in N alternating pairs of fresh
+//                                              processes (default 11): processor time of the reads, peak
+//        log_cursor_bench --phase cursor|stepping MODE   one run in this process (for --compare)
+// Loops of a few cycles per read run at half speed or full speed depending on where they fall in
+// the instruction fetch lines: every loop here starts on a 64-byte line, the cursor's and the
+// anchors' alike, so that a change elsewhere in the program does not move the figures.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("align-loops=64")
+#endif
+#include "bench/fresh_process.h"
 #include "trelliq/logdata/memory_source.h"
 #include "trelliq/logdata/sample_cursor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace {
@@ -49,19 +66,23 @@ Channel& channel()
     return c;
 }
 
+/// One run of the cursor's reads.
+void cursorPass(zdm::SampleCursor& cursor)
+{
+    double block[64];
+    for (std::int64_t k = 0; k < kReads; ++k) {
+        block[k & 63] = cursor.realAt(50 + k * kStep);
+        if ((k & 63) == 63)
+            benchmark::DoNotOptimize(block);
+    }
+}
+
 void BM_CursorRead(benchmark::State& state)
 {
-    const auto mode = std::int32_t(state.range(0));
     zdm::SampleCursor cursor(channel().channel.get());
-    cursor.setInterpolationOverride(mode);
-    double block[64];
-    for (auto _ : state) {
-        for (std::int64_t k = 0; k < kReads; ++k) {
-            block[k & 63] = cursor.valueAt(50 + k * kStep).toDouble();
-            if ((k & 63) == 63)
-                benchmark::DoNotOptimize(block);
-        }
-    }
+    cursor.setInterpolationOverride(std::int32_t(state.range(0)));
+    for (auto _ : state)
+        cursorPass(cursor);
     state.SetItemsProcessed(state.iterations() * kReads);
 }
 
@@ -135,7 +156,8 @@ double interpolateAt(const double* v, std::size_t n, std::size_t i, std::int64_t
     }
 }
 
-template <std::int32_t Mode> void steppingLoop(benchmark::State& state)
+/// One run of the stepping loop.
+template <std::int32_t Mode> void steppingPass()
 {
     const std::vector<double>& v = samples();
     std::int64_t period = kPeriod;
@@ -144,35 +166,39 @@ template <std::int32_t Mode> void steppingLoop(benchmark::State& state)
     benchmark::DoNotOptimize(step);
     const double periodReal = double(period);
     double block[64];
-    for (auto _ : state) {
-        std::size_t i = 0;
-        std::int64_t within = 50;
-        for (std::int64_t k = 0; k < kReads; ++k) {
-            block[k & 63] = interpolateAt<Mode>(v.data(), v.size(), i, within, periodReal);
-            if ((k & 63) == 63)
-                benchmark::DoNotOptimize(block);
-            within += step;
-            while (within >= period) {
-                within -= period;
-                ++i;
-            }
+    std::size_t i = 0;
+    std::int64_t within = 50;
+    for (std::int64_t k = 0; k < kReads; ++k) {
+        block[k & 63] = interpolateAt<Mode>(v.data(), v.size(), i, within, periodReal);
+        if ((k & 63) == 63)
+            benchmark::DoNotOptimize(block);
+        within += step;
+        while (within >= period) {
+            within -= period;
+            ++i;
         }
     }
-    state.SetItemsProcessed(state.iterations() * kReads);
+}
+
+void steppingPassOfMode(std::int64_t mode)
+{
+    switch (mode) {
+    case 0:
+        return steppingPass<0>();
+    case 1:
+        return steppingPass<1>();
+    case 2:
+        return steppingPass<2>();
+    default:
+        return steppingPass<3>();
+    }
 }
 
 void BM_SteppingLoop(benchmark::State& state)
 {
-    switch (state.range(0)) {
-    case 0:
-        return steppingLoop<0>(state);
-    case 1:
-        return steppingLoop<1>(state);
-    case 2:
-        return steppingLoop<2>(state);
-    default:
-        return steppingLoop<3>(state);
-    }
+    for (auto _ : state)
+        steppingPassOfMode(state.range(0));
+    state.SetItemsProcessed(state.iterations() * kReads);
 }
 
 void BM_DividingLoop(benchmark::State& state)
@@ -192,10 +218,71 @@ void BM_DividingLoop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kReads);
 }
 
+/// One run of a side in this process: its processor seconds (the data made before) and peak.
+int phase(const std::string& side, std::int32_t mode)
+{
+    double seconds = 0;
+    if (side == "cursor") {
+        zdm::SampleCursor cursor(channel().channel.get());
+        cursor.setInterpolationOverride(mode);
+        const double t0 = bench::processCpuSeconds();
+        cursorPass(cursor);
+        seconds = bench::processCpuSeconds() - t0;
+    } else if (side == "stepping") {
+        samples();
+        const double t0 = bench::processCpuSeconds();
+        steppingPassOfMode(mode);
+        seconds = bench::processCpuSeconds() - t0;
+    } else {
+        return 2;
+    }
+    std::printf("%.6f %ld\n", seconds, bench::ownPeakKiB());
+    return 0;
+}
+
+/// Both sides of every mode in alternating pairs of fresh processes.
+int compare(const char* self, int rounds)
+{
+    std::printf("%lld reads; processor time of the reads, median of %d fresh processes per side, alternating\n",
+        static_cast<long long>(kReads), rounds);
+    std::printf("%-5s %12s %12s %7s %12s %12s\n", "mode", "cursor ms", "stepping ms", "ratio", "cursor MiB",
+        "stepping MiB");
+    for (int mode = 0; mode <= 3; ++mode) {
+        std::vector<double> times[2];
+        long peaks[2] = { 0, 0 };
+        const char* sides[2] = { "cursor", "stepping" };
+        for (int r = 0; r < rounds; ++r)
+            for (int s = 0; s < 2; ++s) {
+                const bench::FreshRun run = bench::runFresh(self, { "--phase", sides[s], std::to_string(mode) });
+                double t = 0;
+                long peak = 0;
+                if (std::sscanf(run.output.c_str(), "%lf %ld", &t, &peak) != 2)
+                    return 1;
+                times[s].push_back(t);
+                peaks[s] = std::max(peaks[s], peak);
+            }
+        const double c = bench::median(times[0]);
+        const double a = bench::median(times[1]);
+        std::printf("%-5d %12.2f %12.2f %7.2f %12.1f %12.1f\n", mode, c * 1e3, a * 1e3, c / a, peaks[0] / 1024.0,
+            peaks[1] / 1024.0);
+    }
+    return 0;
+}
+
 } // namespace
 
 BENCHMARK(BM_CursorRead)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SteppingLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DividingLoop)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc >= 4 && std::strcmp(argv[1], "--phase") == 0)
+        return phase(argv[2], std::int32_t(std::atoi(argv[3])));
+    if (argc >= 2 && std::strcmp(argv[1], "--compare") == 0)
+        return compare("/proc/self/exe", argc >= 3 ? std::max(1, std::atoi(argv[2])) : 11);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

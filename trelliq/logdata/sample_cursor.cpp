@@ -503,8 +503,38 @@ vork::Number SampleCursor::valueAtGeneral(std::int64_t t)
     }
 }
 
+void SampleCursor::holdIntervalInOneBlock(std::int64_t t)
+{
+    refreshIfMoved();
+    const std::uint64_t start = current_.startIndex;
+    const std::uint64_t count = current_.count;
+    if (period_ <= 0 || singleSample_ || !channel_ || start == SampleBlock::kNoBlock || count < 2 || t < 0
+        || t % period_ == 0)
+        return;
+    const auto q = std::uint64_t(t / period_);
+    const bool cubic = interpolationMode() == LogChannelInfo::InterpolationCubic;
+    // Only an interval whose later samples (two for cubic) lie past the block's end, with a sample
+    // after it in the channel.
+    const std::uint64_t end = start + count;
+    if (q < start || q >= end || q + (cubic ? 2 : 1) < end || q + 1 >= sampleCount_)
+        return;
+    const std::uint64_t first = cubic && q > 0 ? q - 1 : q;
+    if (first <= start)
+        return;
+    // The block read before stays as the other block, as in seekIndex.
+    current_.swap(other_);
+    std::swap(currentDoubles_, otherDoubles_);
+    current_.startIndex = first;
+    loadBlock();
+    position_ = current_.startIndex == SampleBlock::kNoBlock ? 0 : q - first;
+}
+
 vork::Number SampleCursor::valueAtSlow(std::int64_t t)
 {
+    // Reading on in time across the block's end, the block is read again from the interval's first
+    // sample (the one before it for cubic): the interval's samples then lie in one block and the
+    // next reads stay inline instead of swapping between the two blocks on every read.
+    holdIntervalInOneBlock(t);
     const vork::Number v = valueAtGeneral(t);
     prepareFastReads();
     return v;
@@ -576,9 +606,9 @@ void SampleCursor::prepareFastReads()
     }
     if (fastMode_ != kFastHold && !currentDoubles_)
         fastMode_ = kFastOtherTypes;
-    intervalTime_ = std::uint64_t(fastBegin_);
-    intervalIndex_ = first;
-    intervalSpan_ = std::uint64_t(period_);
+    enterInterval(first, std::uint64_t(fastBegin_));
+    innerSpan_ = std::uint64_t(period_ - 1);
+    holdSpan_ = fastMode_ == kFastHold ? innerSpan_ : 0;
 }
 
 std::int32_t SampleCursor::interpolationMode()

@@ -17,6 +17,15 @@
 
 namespace zdm {
 
+namespace detail {
+
+inline double asDouble(const vork::Number& v)
+{
+    return v.type() == vork::Number::Double ? std::bit_cast<double>(v.payload()) : v.toDouble();
+}
+
+} // namespace detail
+
 class SampleCursor
 {
 public:
@@ -38,6 +47,8 @@ public:
     bool seekTime(std::int64_t time);
     /// The value at the time by the interpolation mode; the empty number when the seek fails.
     vork::Number valueAt(std::int64_t time);
+    /// valueAt as a double (NaN for the empty number), as the math engine reads channels.
+    double realAt(std::int64_t time);
 
     /// Stands on the sample of that index (kNoIndex drops to no data); true when on data.
     bool seekIndex(std::uint64_t index);
@@ -116,6 +127,9 @@ private:
     vork::Number valueAtGeneral(std::int64_t time);
     /// valueAtGeneral, then the inline read's state for the block it leaves current.
     vork::Number valueAtSlow(std::int64_t time);
+    /// When the interval of the time starts in the current block and ends past it, reads the
+    /// block again from the interval's first sample (the one before for cubic).
+    void holdIntervalInOneBlock(std::int64_t time);
     /// Sets up the inline read for the current block, period and mode, when they allow it.
     void prepareFastReads();
     /// The inline read's interpolation when the block holds other values than doubles.
@@ -125,7 +139,19 @@ private:
     {
         fastBegin_ = std::numeric_limits<std::int64_t>::max();
         fastEnd_ = std::numeric_limits<std::int64_t>::min();
-        intervalSpan_ = 0;
+        innerSpan_ = 0;
+        holdSpan_ = 0;
+    }
+    /// Makes sample q of the prepared block, at time, the interval of the inline read.
+    void enterInterval(std::uint64_t q, std::uint64_t time)
+    {
+        intervalTime_ = time;
+        intervalIndex_ = q;
+        intervalPosition_ = q + 1;
+        intervalValues_ = fastValues_ + q;
+        intervalPrevious_ = fastValues_ + (q > 0 ? q - 1 : 0);
+        holdValue_ = fastValues_[q];
+        holdReal_ = detail::asDouble(holdValue_);
     }
     void attach();
     void drop();
@@ -191,19 +217,23 @@ private:
     FastMode fastMode_ = kFastHold;
     bool currentDoubles_ = false; ///< every value of current_ is a double
     bool otherDoubles_ = false;
-    // The sample interval of the last inline read: times from intervalTime_ up to intervalSpan_
-    // after it are sample intervalIndex_ of the block; span 0 when none.
+    // The sample interval of the last inline read: sample intervalIndex_ of the block at
+    // intervalTime_; the times 1 to innerSpan_ after it lie between that sample and the next
+    // (innerSpan_ 0 when not prepared). Their answers need the values from intervalValues_ on (and
+    // intervalPrevious_ for cubic), or holdValue_ for hold; the cursor then stands on
+    // intervalPosition_.
     std::uint64_t intervalTime_ = 0;
-    std::uint64_t intervalSpan_ = 0;
+    std::uint64_t innerSpan_ = 0;
+    std::uint64_t holdSpan_ = 0; ///< innerSpan_ when the inline read holds, else 0
     std::uint64_t intervalIndex_ = 0;
+    std::uint64_t intervalPosition_ = 0;
+    const vork::Number* intervalValues_ = nullptr;
+    const vork::Number* intervalPrevious_ = nullptr;
+    vork::Number holdValue_;
+    double holdReal_ = 0.0; ///< holdValue_ as a double
 };
 
 namespace detail {
-
-inline double asDouble(const vork::Number& v)
-{
-    return v.type() == vork::Number::Double ? std::bit_cast<double>(v.payload()) : v.toDouble();
-}
 
 /// vork::Number::interpolate for anything but two doubles.
 [[gnu::cold]] vork::Number interpolateOther(const vork::Number& y0, const vork::Number& y1, double fraction);
@@ -261,59 +291,83 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
 // block is prepared, not per read; the descriptor's revision is checked per read.
 [[gnu::always_inline]] inline vork::Number SampleCursor::valueAt(std::int64_t t)
 {
-    std::uint64_t q;
-    std::int64_t within; // t - time of sample q
-    const std::uint64_t sinceInterval = std::uint64_t(t) - intervalTime_;
-    if (sinceInterval < intervalSpan_) [[likely]] {
-        // In the interval of the last read: no division.
-        q = intervalIndex_;
-        within = std::int64_t(sinceInterval);
-    } else {
-        if (t < fastBegin_ || t >= fastEnd_) [[unlikely]]
-            return valueAtSlow(t);
-        // The quotient from the reciprocal is off by at most one (offsets stay below 2^52).
-        const std::int64_t offset = t - fastBase_;
-        auto guess = std::int64_t(double(offset) * fastInverse_);
-        within = offset - guess * period_;
-        if (within < 0) {
-            --guess;
-            within += period_;
-        } else if (within >= period_) {
-            ++guess;
-            within -= period_;
+    // The time past the first sample of the last read's interval.
+    std::uint64_t within = std::uint64_t(t) - intervalTime_;
+    if (within - 1 < holdSpan_) [[likely]] {
+        // Hold between the interval's samples: the earlier one; the cursor stays on the later.
+        if (channel_->infoRevision() == revision_) [[likely]] {
+            position_ = intervalPosition_;
+            return holdValue_;
         }
-        q = std::uint64_t(guess);
-        intervalTime_ = std::uint64_t(t - within);
-        intervalIndex_ = q;
-    }
-    // A prepared block implies a channel.
-    if (channel_->infoRevision() != revision_) [[unlikely]]
         return valueAtSlow(t);
-    // The samples are read in place: copies of them would pass through memory.
-    const vork::Number* v = fastValues_ + q;
-    if (within == 0) [[unlikely]] {
-        position_ = q;
-        return v[0];
     }
-    position_ = q + 1;
-    // Hold, and modes outside 0 to 3: the earlier sample; the cursor stays on the later one.
+    if (within - 1 >= innerSpan_) [[unlikely]] {
+        // Another interval, or the time of a sample.
+        std::uint64_t q;
+        const auto period = std::uint64_t(period_);
+        if (within - period < period && t < fastEnd_) {
+            // The interval after it, as reading on in time does: no division.
+            q = intervalIndex_ + 1;
+            within -= period;
+        } else {
+            if (t < fastBegin_ || t >= fastEnd_) [[unlikely]]
+                return valueAtSlow(t);
+            // The quotient from the reciprocal is off by at most one (offsets stay below 2^52).
+            const std::int64_t offset = t - fastBase_;
+            auto guess = std::int64_t(double(offset) * fastInverse_);
+            std::int64_t rest = offset - guess * period_;
+            if (rest < 0) {
+                --guess;
+                rest += period_;
+            } else if (rest >= period_) {
+                ++guess;
+                rest -= period_;
+            }
+            q = std::uint64_t(guess);
+            within = std::uint64_t(rest);
+        }
+        // A prepared block implies a channel.
+        if (channel_->infoRevision() != revision_) [[unlikely]]
+            return valueAtSlow(t);
+        enterInterval(q, std::uint64_t(t) - within);
+        if (within == 0) {
+            // On a sample: that sample.
+            position_ = q;
+            return fastValues_[q];
+        }
+    } else if (channel_->infoRevision() != revision_) [[unlikely]] {
+        return valueAtSlow(t);
+    }
+    // Between two samples. Hold, and modes outside 0 to 3: the earlier sample; the cursor stays on
+    // the later one. The samples are read in place: copies of them would pass through memory.
+    position_ = intervalPosition_;
     if (fastMode_ == kFastHold)
-        return v[0];
-    const double m = double(within) / fastPeriod_;
+        return holdValue_;
+    const vork::Number* v = intervalValues_;
+    const double m = double(std::int64_t(within)) / fastPeriod_;
     if (fastMode_ == kFastLinear)
         return vork::Number::fromDouble(
             detail::interpolateDoubles(std::bit_cast<double>(v[0].payload()), std::bit_cast<double>(v[1].payload()), m));
     if (fastMode_ == kFastCubic) {
         // The first interval of the channel uses the first sample twice.
-        const double p0 = std::bit_cast<double>(v[0].payload());
-        const double previous = q > 0 ? std::bit_cast<double>(v[-1].payload()) : p0;
-        return vork::Number::fromDouble(detail::cubicBetween(
-            previous, p0, std::bit_cast<double>(v[1].payload()), std::bit_cast<double>(v[2].payload()), m));
+        return vork::Number::fromDouble(detail::cubicBetween(std::bit_cast<double>(intervalPrevious_->payload()),
+            std::bit_cast<double>(v[0].payload()), std::bit_cast<double>(v[1].payload()),
+            std::bit_cast<double>(v[2].payload()), m));
     }
     if (fastMode_ == kFastCosine)
         return vork::Number::fromDouble(detail::interpolateDoubles(std::bit_cast<double>(v[0].payload()),
             std::bit_cast<double>(v[1].payload()), (1.0 - std::cos(m * std::numbers::pi)) / 2.0));
-    return fastReadOtherTypes(q, m);
+    return fastReadOtherTypes(intervalIndex_, m);
+}
+
+[[gnu::always_inline]] inline double SampleCursor::realAt(std::int64_t t)
+{
+    // valueAt's first case without the number.
+    if (std::uint64_t(t) - intervalTime_ - 1 < holdSpan_ && channel_->infoRevision() == revision_) [[likely]] {
+        position_ = intervalPosition_;
+        return holdReal_;
+    }
+    return detail::asDouble(valueAt(t));
 }
 
 } // namespace zdm

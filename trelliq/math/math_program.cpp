@@ -58,7 +58,7 @@ double LayerDistance::distanceAt(MathLayerSlot& layer, std::int64_t time)
         cursor->seekIndex(last);
         return detail::asDouble(cursor->value());
     }
-    return detail::asDouble(cursor->valueAt(time));
+    return cursor->realAt(time);
 }
 
 std::int64_t LayerDistance::timeAt(MathLayerSlot& layer, double distance)

@@ -13,6 +13,7 @@
 #include "trelliq/math/math_arithmetic.h"
 #include "trelliq/math/math_program.h"
 #include "trelliq/math/math_vm.h"
+#include "trelliq/math/internal/real_sine.h"
 
 namespace zdm {
 
@@ -398,7 +399,11 @@ void MathRealBlock::run(std::uint64_t start, std::uint64_t n, double* out)
                 unary(r, a, m, [](double x) { return rules::negate(x); });
                 break;
             default:
-                // each function called directly in its own loop
+                // each function called directly in its own loop; sine many at a time
+                if (s.operand == fnSin) {
+                    detail::sineOfReals(a, r, m);
+                    break;
+                }
                 switch (s.operand) {
 #define ZDM_REAL_CASE(handler, function)                                                                     \
     case handler:                                                                                            \

@@ -382,7 +382,7 @@ bool MathVM::pushCopy(const MathFrame& frame) noexcept
 MathValue MathVM::channelLaneValue(SampleCursor* cursor, std::int64_t time, bool raw)
 {
     if (!raw)
-        return MathValue::ofReal(numberToReal(cursor->valueAt(time)));
+        return MathValue::ofReal(cursor->realAt(time));
     cursor->seekTime(time);
     const vork::Number v = cursor->value();
     if (v.type() != 0 && !v.isFloating()) {
@@ -1272,7 +1272,7 @@ bool MathVM::opAssign() noexcept
                 if (!cursor)
                     return false;
                 try {
-                    value = MathValue::ofReal(numberToReal(cursor->valueAt(laneTime(i))));
+                    value = MathValue::ofReal(cursor->realAt(laneTime(i)));
                 } catch (...) {
                     return failWithCurrentException();
                 }

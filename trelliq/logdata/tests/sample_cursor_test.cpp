@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -459,3 +460,40 @@ TEST(SampleCursor, ReadsInsideABlockMatchTheFirstReadOfAFreshCursor)
 }
 
 } // namespace
+
+TEST(SampleCursor, ReadingOnAcrossBlockEndsMatchesFreshCursors)
+{
+    // Reads in time order over block ends (where the cursor reads the block again from the
+    // interval's first sample) and back again, for small blocks too: the same values and positions
+    // as a fresh cursor, and realAt the same doubles as valueAt.
+    std::vector<double> values;
+    for (int i = 0; i < 120; ++i)
+        values.push_back(double(i * 5 % 11) - 3.5);
+    for (std::int32_t mode : { 0, 1, 2, 3 }) {
+        Fixture f(values, 1000, {}, mode);
+        for (std::uint64_t blockSize : { 1u, 2u, 3u, 4u, 16u, 256u }) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " block " << blockSize);
+            SampleCursor reading(f.channel.get(), blockSize);
+            SampleCursor reals(f.channel.get(), blockSize);
+            std::vector<std::int64_t> times;
+            for (std::int64_t t = 0; t <= 121000; t += 250)
+                times.push_back(t);
+            for (std::int64_t t = 121000; t >= 0; t -= 333)
+                times.push_back(t);
+            for (std::int64_t t : times) {
+                SampleCursor fresh(f.channel.get(), blockSize);
+                const Number x = reading.valueAt(t);
+                const Number y = fresh.valueAt(t);
+                const double r = reals.realAt(t);
+                ASSERT_EQ(x.type(), y.type()) << t;
+                ASSERT_EQ(x.payload(), y.payload()) << t;
+                ASSERT_EQ(reading.index(), fresh.index()) << t;
+                ASSERT_EQ(reals.index(), fresh.index()) << t;
+                if (std::isnan(zdm::detail::asDouble(y)))
+                    ASSERT_TRUE(std::isnan(r)) << t;
+                else
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(r), std::bit_cast<std::uint64_t>(zdm::detail::asDouble(y))) << t;
+            }
+        }
+    }
+}
