@@ -196,6 +196,13 @@ VSgbDiffContext::VSgbDiffContext()
 
 VSgbDiffContext::~VSgbDiffContext() = default;
 
+VSgbDiffContext::Entry::Entry()
+{
+    // Hundreds of thousands of these are made up front, chunk by chunk.
+    static_assert(sizeof(Entry) <= 72, "an entry grew");
+    SetOverall(VDiffCompareStatus());
+}
+
 VSgbDiffContext::Entry::~Entry()
 {
     ReleaseSides();
@@ -208,7 +215,7 @@ void VSgbDiffContext::Entry::KeepSides(const VSgbDiffPairRef& pair, std::uint8_t
     docs[0] = doc0;
     docs[1] = doc1;
     for (unsigned i = 0; i < 2; ++i) {
-        kinds[i] = pair.kind;
+        kinds[i] = static_cast<std::int16_t>(pair.kind);
         adapters[i] = i < pair.count ? pair.adapters[i] : nullptr;
         nodes[i] = i < pair.count ? pair.nodes[i] : nullptr;
         if (adapters[i])
@@ -305,6 +312,16 @@ VDiffCompareStatus UnpackDiffStatus(std::uint64_t meta)
 }
 
 } // namespace
+
+VDiffCompareStatus VSgbDiffContext::Entry::Overall() const
+{
+    return UnpackDiffStatus(static_cast<std::uint64_t>(overall) << kDiffStatusShift);
+}
+
+void VSgbDiffContext::Entry::SetOverall(const VDiffCompareStatus& status)
+{
+    overall = static_cast<std::uint8_t>(PackDiffStatus(status) >> kDiffStatusShift);
+}
 
 VSgbDiffContext::Slot* VSgbDiffContext::SlotOf(const void* identity, const void* qualifier) const
 {
@@ -438,7 +455,7 @@ bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDif
         return true;
     }
     const Entry* entry = &At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1);
-    status = entry->record ? entry->record->GetCompareStatus() : entry->overall;
+    status = entry->record ? entry->record->GetCompareStatus() : entry->Overall();
     return true;
 }
 
@@ -460,7 +477,7 @@ void VSgbDiffContext::ForEachStatus(
 {
     for (std::uint32_t i = 0; i < mCount; ++i) {
         const Entry& entry = At(i);
-        fn(entry.identity, entry.qualifier, entry.record ? entry.record->GetCompareStatus() : entry.overall);
+        fn(entry.identity, entry.qualifier, entry.record ? entry.record->GetCompareStatus() : entry.Overall());
     }
 }
 
@@ -471,12 +488,9 @@ void VSgbDiffContext::Drop(const void* identity, const void* qualifier)
         return;
     VSgbDiffDataRoot& record = *entry->record;
     SgbAssert(record.GetViewCount() > 0, "GetViewCount() > 0", kRecordSource, 0);
-    entry->overall = record.GetCompareStatus();
-    std::vector<VDiffCompareStatus> statuses = record.TakeLineStatuses();
-    entry->statusCount = static_cast<std::uint32_t>(statuses.size());
-    entry->statuses.reset(statuses.empty() ? nullptr : new VDiffCompareStatus[statuses.size()]);
-    std::copy(statuses.begin(), statuses.end(), entry->statuses.get());
-    entry->linesCompared = true;
+    const VDiffCompareStatus overall = record.GetCompareStatus();
+    entry->SetOverall(overall);
+    entry->statuses = std::make_unique<std::vector<VDiffCompareStatus>>(record.TakeLineStatuses());
     VSgbDiffPairRef pair;
     pair.count = static_cast<unsigned>(record.GetViewCount());
     for (unsigned i = 0; i < pair.count; ++i) {
@@ -488,9 +502,9 @@ void VSgbDiffContext::Drop(const void* identity, const void* qualifier)
     pair.kind = record.GetViewData(0).GetKind();
     entry->KeepSides(pair, DocIndex(pair.docs[0]), pair.count > 1 ? DocIndex(pair.docs[1]) : 0);
     if (pair.count > 1)
-        entry->kinds[1] = record.GetViewData(1).GetKind();
+        entry->kinds[1] = static_cast<std::int16_t>(record.GetViewData(1).GetKind());
     entry->record.reset();
-    KeepSlotStatus(identity, qualifier, &entry->overall);
+    KeepSlotStatus(identity, qualifier, &overall);
 }
 
 void VSgbDiffContext::Rebuild(Entry& entry)
@@ -509,18 +523,14 @@ void VSgbDiffContext::Rebuild(Entry& entry)
     VSgbDiffDataRoot& built = *record;
     entry.record = std::move(record);
     entry.ReleaseSides();
-    if (entry.linesCompared && entry.statusCount == built.GetLineCount()) {
-        built.RestoreLineStatuses(
-            std::vector<VDiffCompareStatus>(entry.statuses.get(), entry.statuses.get() + entry.statusCount),
-            entry.overall);
+    if (entry.statuses && entry.statuses->size() == built.GetLineCount()) {
+        built.RestoreLineStatuses(std::move(*entry.statuses), entry.Overall());
     } else {
         // Only the pair's status was decided, or the databases changed under the cache: compare the
         // lines now (their sub-objects' statuses come from the cache).
         built.Compare(*this);
     }
     entry.statuses.reset();
-    entry.statusCount = 0;
-    entry.linesCompared = false;
 }
 
 VSgbDiffDataRoot& VSgbDiffContext::Store(
@@ -531,8 +541,6 @@ VSgbDiffDataRoot& VSgbDiffContext::Store(
     entry.record = std::move(record);
     entry.ReleaseSides();
     entry.statuses.reset();
-    entry.statusCount = 0;
-    entry.linesCompared = false;
     return *entry.record;
 }
 
@@ -552,14 +560,14 @@ VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
         if (!inserted) {
             if (slot->meta & kDiffStatusHeld)
                 return UnpackDiffStatus(slot->meta);
-            return entry.record ? entry.record->GetCompareStatus() : entry.overall;
+            return entry.record ? entry.record->GetCompareStatus() : entry.Overall();
         }
         entry.KeepSides(pair, DocIndex(pair.docs[0]), DocIndex(pair.docs[1]));
         const std::size_t slotCount = mSlots.size();
         const std::size_t slotIndex = static_cast<std::size_t>(slot - mSlots.data());
         DiffPairStatusOnly(*this, pair, status);
         // Entries never move, however many are inserted meanwhile; slots move when the table grows.
-        entry.overall = status;
+        entry.SetOverall(status);
         if (!entry.record) {
             if (mSlots.size() == slotCount) {
                 Slot& same = mSlots[slotIndex];

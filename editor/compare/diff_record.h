@@ -202,28 +202,28 @@ public:
 private:
     struct Entry
     {
-        Entry() = default;
+        Entry();
         ~Entry();
         Entry(const Entry&) = delete;
         Entry& operator=(const Entry&) = delete;
         /// Keeps the sides' objects (one reference each) for a later rebuild.
         void KeepSides(const VSgbDiffPairRef& pair, std::uint8_t doc0, std::uint8_t doc1);
         void ReleaseSides();
+        VDiffCompareStatus Overall() const;
+        void SetOverall(const VDiffCompareStatus& status);
 
         const void* identity = nullptr;
         const void* qualifier = nullptr;
         std::unique_ptr<VSgbDiffDataRoot> record; // null while dropped
-        // Kept while dropped: what the record is rebuilt from, and its statuses as compared (none
-        // when only the pair's status was decided).
-        std::unique_ptr<VDiffCompareStatus[]> statuses;
-        std::uint32_t statusCount = 0;
-        bool linesCompared = false;
-        std::uint8_t count = 0;
-        std::uint8_t docs[2] { 0, 0 };
-        int kinds[2] { -1, -1 };
+        // Kept while dropped: what the record is rebuilt from, and its line statuses as compared
+        // (null when only the pair's status was decided).
+        std::unique_ptr<std::vector<VDiffCompareStatus>> statuses;
         VDataAdRoot* adapters[2] { nullptr, nullptr };
         VDataAdRoot* nodes[2] { nullptr, nullptr };
-        VDiffCompareStatus overall;
+        std::int16_t kinds[2] { -1, -1 };
+        std::uint8_t count = 0;
+        std::uint8_t docs[2] { 0, 0 };
+        std::uint8_t overall = 0; // packed, see SetOverall
     };
     // The table holds hundreds of thousands of records and is read once per sub-object line. A slot
     // holds the key's object and, in its second word, the entry's number plus one (0 free), the

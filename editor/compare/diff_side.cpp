@@ -5,6 +5,7 @@
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/message_signal_subst_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
@@ -31,6 +32,7 @@
 #include "editor/viewdata/vehicle_views.h"
 
 #include <cstdio>
+#include <type_traits>
 
 namespace editor {
 
@@ -94,14 +96,63 @@ std::string VSgbDiffSide::GetName() const
     return mAdapter ? NameOf(mKind, *mAdapter) : std::string();
 }
 
+namespace {
+
+// Keys are built from the rows' names without the copies of the virtual GetName. That holds only
+// while these adapters answer GetName with their row's name (or, for a message signal, its
+// signal's): the types below change as soon as one of them overrides it.
+using DiffNodeNameFn = std::string (VDataAdEntityImp<VNode, VSgbRowsetNode, 6>::*)() const;
+using DiffMessageNameFn = std::string (VDataAdEntityImp<VMessage, VSgbRowsetMessage, 8>::*)() const;
+using DiffSignalNameFn = std::string (VDataAdEntityImp<VSignal, VSgbRowsetSignal, 10>::*)() const;
+using DiffMappingNameFn = std::string (VMessageSignalAd::*)() const;
+static_assert(std::is_same_v<decltype(&VNodeAd::GetName), DiffNodeNameFn>);
+static_assert(std::is_same_v<decltype(&VTxNodeAd::GetName), DiffNodeNameFn>);
+static_assert(std::is_same_v<decltype(&VMessageAd::GetName), DiffMessageNameFn>);
+static_assert(std::is_same_v<decltype(&VSignalAd::GetName), DiffSignalNameFn>);
+static_assert(std::is_same_v<decltype(&VMessageSignalAdSubst::GetName), DiffMappingNameFn>);
+
+void AppendDiffRowName(std::string& out, const VTextColumn& name)
+{
+    if (name.status != DBSTATUS_S_ISNULL)
+        out += name.value;
+}
+
+void AppendDiffReceptionKey(std::string& out, const VNodeRxSignalAd& reception)
+{
+    const VMessageSignalAd& mapping = reception.GetMessageSignalAd();
+    AppendDiffRowName(out, mapping.GetMessageAd().GetRow().name);
+    out += "::";
+    AppendDiffRowName(out, mapping.GetSignalAd().GetRow().name);
+}
+
+} // namespace
+
+void VSgbDiffSide::AppendNameOf(std::string& out, int kind, const VDataAdRoot& adapter)
+{
+    switch (kind) {
+    case 6:
+    case DiffKindTxNode: AppendDiffRowName(out, static_cast<const VNodeAd&>(adapter).GetRow().name); return;
+    // A reception is named by its receiving node (a message signal pairs its receivers by name).
+    case 7:
+    case DiffKindNodeRxSignalWithTxNode:
+        AppendDiffRowName(out, static_cast<const VNodeRxSignalAd&>(adapter).GetNodeAd().GetRow().name);
+        return;
+    case 8: AppendDiffRowName(out, static_cast<const VMessageAd&>(adapter).GetRow().name); return;
+    case 9:
+    case DiffKindMessageSignalTx:
+        AppendDiffRowName(out, static_cast<const VMessageSignalAd&>(adapter).GetSignalAd().GetRow().name);
+        return;
+    case 10: AppendDiffRowName(out, static_cast<const VSignalAd&>(adapter).GetRow().name); return;
+    case 23: out += std::to_string(static_cast<const VValueDescriptionAd&>(adapter).GetValue()); return;
+    default: out += adapter.GetName(); return;
+    }
+}
+
 std::string VSgbDiffSide::NameOf(int kind, const VDataAdRoot& adapter)
 {
-    if (kind == 23)
-        return std::to_string(static_cast<const VValueDescriptionAd&>(adapter).GetValue());
-    // A reception is named by its receiving node (a message signal pairs its receivers by name).
-    if (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode)
-        return static_cast<const VNodeRxSignalAd&>(adapter).GetNodeAd().GetName();
-    return adapter.GetName();
+    std::string name;
+    AppendNameOf(name, kind, adapter);
+    return name;
 }
 
 std::string VSgbDiffSide::GetIdentText() const
@@ -111,32 +162,28 @@ std::string VSgbDiffSide::GetIdentText() const
 
 std::string VSgbDiffSide::IdentTextOf(int kind, const VDataAdRoot& adapter, int compareMessages)
 {
-    if (kind == 8 && compareMessages == 2) {
-        char key[32];
-        std::snprintf(key, sizeof key, "%11ld", static_cast<long>(static_cast<const VMessageAd&>(adapter).GetCanId()));
-        return key;
-    }
-    // A node pairs its receptions by message and signal.
-    if (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode) {
-        VMessageSignalAd& mapping = static_cast<const VNodeRxSignalAd&>(adapter).GetMessageSignalAd();
-        std::string key = mapping.GetMessageAd().GetName();
-        key += "::";
-        key += mapping.GetSignalAd().GetName();
-        return key;
-    }
-    return NameOf(kind, adapter);
+    std::string key;
+    AppendKey(key, kind, adapter, compareMessages, false);
+    return key;
 }
 
 void VSgbDiffSide::AppendKey(std::string& out, int kind, const VDataAdRoot& adapter, int compareMessages, bool byName)
 {
-    if (!byName && (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode)) {
-        VMessageSignalAd& mapping = static_cast<const VNodeRxSignalAd&>(adapter).GetMessageSignalAd();
-        out += mapping.GetMessageAd().GetName();
-        out += "::";
-        out += mapping.GetSignalAd().GetName();
-        return;
+    if (!byName) {
+        if (kind == 8 && compareMessages == 2) {
+            char key[32];
+            std::snprintf(
+                key, sizeof key, "%11ld", static_cast<long>(static_cast<const VMessageAd&>(adapter).GetCanId()));
+            out += key;
+            return;
+        }
+        // A node pairs its receptions by message and signal.
+        if (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode) {
+            AppendDiffReceptionKey(out, static_cast<const VNodeRxSignalAd&>(adapter));
+            return;
+        }
     }
-    out += byName ? NameOf(kind, adapter) : IdentTextOf(kind, adapter, compareMessages);
+    AppendNameOf(out, kind, adapter);
 }
 
 std::unique_ptr<VSgbDiffSide> VSgbDiffSide::Clone() const

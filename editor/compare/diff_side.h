@@ -64,6 +64,8 @@ public:
     /// GetName and GetIdentText of a side of the kind on the object; compareMessages is the
     /// "CompareMessages" setting.
     static std::string NameOf(int kind, const VDataAdRoot& adapter);
+    /// Appends NameOf to out.
+    static void AppendNameOf(std::string& out, int kind, const VDataAdRoot& adapter);
     static std::string IdentTextOf(int kind, const VDataAdRoot& adapter, int compareMessages);
     /// Appends IdentTextOf (or NameOf when byName) to out.
     static void AppendKey(std::string& out, int kind, const VDataAdRoot& adapter, int compareMessages, bool byName);

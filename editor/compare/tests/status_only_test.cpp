@@ -3,11 +3,21 @@
 // references that differ from them in one kind of place each.
 #include "editor/compare/diff_kinds.h"
 
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/compare/diff_side.h"
+#include "editor/data/database.h"
+
 #include "editor/compare/tests/compare_fixture.h"
 #include "editor/compare/tests/status_only_check.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -157,6 +167,56 @@ INSTANTIATE_TEST_SUITE_P(References, StatusOnlyTest,
                  },
             "" }),
     [](const ::testing::TestParamInfo<ShapeVariant>& info) { return std::string(info.param.name); });
+
+// Pairing keys are read from the rows directly; they must stay what the adapters call the objects.
+TEST_F(CompareFixture, PairingKeysAreTheAdaptersNames)
+{
+    Open(ShapeGenerated(kShapeBase), ShapeGenerated(kShapeBase));
+    VSgbDatabase& db = database->GetDatabase();
+    std::size_t checked = 0;
+    const auto expectNamed = [&checked](int kind, const VDataAdRoot& adapter, const std::string& name,
+                                 const std::string& key) {
+        SCOPED_TRACE("kind " + std::to_string(kind) + " " + name);
+        EXPECT_EQ(VSgbDiffSide::NameOf(kind, adapter), name);
+        EXPECT_EQ(VSgbDiffSide::IdentTextOf(kind, adapter, 1), key);
+        // Appended after what the buffer holds, by name and by key.
+        std::string out = "x|";
+        VSgbDiffSide::AppendKey(out, kind, adapter, 1, true);
+        EXPECT_EQ(out, "x|" + name);
+        out = "y|";
+        VSgbDiffSide::AppendKey(out, kind, adapter, 1, false);
+        EXPECT_EQ(out, "y|" + key);
+        ++checked;
+    };
+    for (VNodeAd* node : db.GetNodeList()) {
+        expectNamed(6, *node, node->GetName(), node->GetName());
+        expectNamed(DiffKindTxNode, *node, node->GetName(), node->GetName());
+    }
+    for (VMessageAd* message : db.GetMessageList()) {
+        expectNamed(8, *message, message->GetName(), message->GetName());
+        char byId[32];
+        std::snprintf(byId, sizeof byId, "%11ld", static_cast<long>(message->GetCanId()));
+        EXPECT_EQ(VSgbDiffSide::IdentTextOf(8, *message, 2), byId);
+        std::string out = "z";
+        VSgbDiffSide::AppendKey(out, 8, *message, 2, false);
+        EXPECT_EQ(out, std::string("z") + byId);
+    }
+    for (VSignalAd* signal : db.GetSignalList())
+        expectNamed(10, *signal, signal->GetName(), signal->GetName());
+    for (VMessageSignalAd* mapping : db.GetMessageSignalList()) {
+        expectNamed(9, *mapping, mapping->GetName(), mapping->GetName());
+        expectNamed(DiffKindMessageSignalTx, *mapping, mapping->GetName(), mapping->GetName());
+    }
+    for (VNodeRxSignalAd* reception : db.GetNodeRxSignalList()) {
+        const VMessageSignalAd& mapping = reception->GetMessageSignalAd();
+        const std::string key = mapping.GetMessageAd().GetName() + "::" + mapping.GetSignalAd().GetName();
+        expectNamed(7, *reception, reception->GetNodeAd().GetName(), key);
+        expectNamed(DiffKindNodeRxSignalWithTxNode, *reception, reception->GetNodeAd().GetName(), key);
+    }
+    for (VValueDescriptionAd* description : db.GetValueDescriptionList())
+        expectNamed(23, *description, std::to_string(description->GetValue()), std::to_string(description->GetValue()));
+    EXPECT_GT(checked, static_cast<std::size_t>(kShapeMessages * kShapeSignals * 4));
+}
 
 } // namespace
 } // namespace editor
