@@ -12,12 +12,20 @@ if(NOT EXISTS "${QOR_SHARED_DIR}/testdata")
   message(WARNING "No shared test data in ${QOR_SHARED_DIR}: the corpus tests will fail")
 endif()
 
-# Test code (test programs and their helper libraries) is compiled with less optimization and with
-# line tables only: most of a clean build's time went into optimizing and describing test bodies.
-# The code under test keeps the build type's flags.
+# Test code (test programs and their helper libraries) is compiled with the optimizations that keep
+# code debuggable (-Og, about a seventh cheaper than -O1) and without debug information (a failure
+# names its file and line without it, and line tables cost another twelfth): most of a clean build's
+# time went into optimizing and describing test bodies. The sanitizer build keeps line tables for
+# its reports. The code under test keeps the build type's flags.
 function(qor_test_code_flags target)
   if(NOT QOR_FUZZ_BUILD)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
+    if(QOR_SANITIZE)
+      set(debug -g1)
+    else()
+      set(debug -g0)
+    endif()
+    target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-Og;${debug}>")
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QOR_TEST_UNITY_BATCH_SIZE})
   endif()
 endfunction()
 
@@ -386,10 +394,44 @@ function(_qor_all_targets dir out)
   set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
+# What a target's libraries give its compiles: the include folders, definitions and options of every
+# library it links and of what they pass on (link-only dependencies give nothing).
+function(_qor_compile_usage out target)
+  set(usage)
+  set(seen)
+  get_target_property(queue ${target} LINK_LIBRARIES)
+  while(queue)
+    list(POP_FRONT queue lib)
+    if(NOT lib OR lib IN_LIST seen OR lib MATCHES "^\\$<LINK_ONLY:")
+      continue()
+    endif()
+    list(APPEND seen ${lib})
+    if(NOT TARGET ${lib})
+      list(APPEND usage "${lib}")
+      continue()
+    endif()
+    foreach(property INCLUDE_DIRECTORIES SYSTEM_INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS
+        COMPILE_FEATURES PRECOMPILE_HEADERS)
+      get_target_property(value ${lib} INTERFACE_${property})
+      if(value)
+        list(APPEND usage "${property}=${value}")
+      endif()
+    endforeach()
+    get_target_property(more ${lib} INTERFACE_LINK_LIBRARIES)
+    if(more)
+      list(APPEND queue ${more})
+    endif()
+  endwhile()
+  list(REMOVE_DUPLICATES usage)
+  list(SORT usage)
+  set(${out} "${usage}" PARENT_SCOPE)
+endfunction()
+
 # A helper source that several test programs list is compiled once, into an object library that
-# they all link. It gets the programs' libraries and compile options (each group of programs with the
-# same ones gets its own helper) and only the compile definitions that every program has: a helper that reads one of the
-# others, such as QOR_TEST_DATA, fails to compile instead of seeing another program's value.
+# they all link. Programs share one when their own compile options and what their libraries give
+# their compiles are the same (each group gets its own helper), whichever libraries they link. It
+# gets only the compile definitions that every program has: a helper that reads one of the others,
+# such as QOR_TEST_DATA, fails to compile instead of seeing another program's value.
 function(_qor_share_test_helpers)
   get_property(tests GLOBAL PROPERTY QOR_TEST_TARGETS)
   set(keys)
@@ -397,7 +439,8 @@ function(_qor_share_test_helpers)
     # Taken before any helper is linked.
     get_target_property(options ${test} COMPILE_OPTIONS)
     get_target_property(libraries ${test} LINK_LIBRARIES)
-    string(MD5 signature "${options}|${libraries}")
+    _qor_compile_usage(usage ${test})
+    string(MD5 signature "${options}|${usage}")
     string(SUBSTRING ${signature} 0 8 signature_${test})
     set(libraries_${test} "${libraries}")
     get_target_property(dir ${test} SOURCE_DIR)
@@ -423,9 +466,6 @@ function(_qor_share_test_helpers)
 
   foreach(key IN LISTS keys)
     list(REMOVE_DUPLICATES users_${key})
-    # Programs share a helper only when they have the same compile options and link the same
-    # libraries: the helper links the libraries it was compiled against into every program that uses
-    # it, and a program linking a library's static components must not get its shared one as well.
     set(groups)
     foreach(user IN LISTS users_${key})
       set(group ${signature_${user}})
@@ -474,6 +514,9 @@ function(_qor_share_test_helper key path suffix)
       target_link_libraries(${helper} PRIVATE ${library})
     endif()
   endforeach()
+  # Compiled against the first program's libraries, but it passes none on: each program links its
+  # own (a program linking a library's static components must not get its shared one as well).
+  set_property(TARGET ${helper} PROPERTY INTERFACE_LINK_LIBRARIES "")
   set_target_properties(${helper} PROPERTIES COMPILE_OPTIONS "${options}"
     COMPILE_DEFINITIONS "${definitions}")
   # Linked into test programs, which are position-independent executables.

@@ -40,13 +40,13 @@ std::filesystem::path workspaceFile()
     return std::filesystem::path(AppMainFrame::workspaceFilePath().utf8_string());
 }
 
-void writeFile(const std::string& bytes)
+void writeWorkspaceFile(const std::string& bytes)
 {
     std::ofstream out(workspaceFile(), std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
-std::string readFile()
+std::string readWorkspaceFile()
 {
     std::ifstream in(workspaceFile(), std::ios::binary);
     std::stringstream s;
@@ -92,7 +92,7 @@ TEST(Workspace, SavedAndRestored)
     AppMainFrame* frame = shelltest::makeFrame();
     dockTwoPanels(*frame);
     frame->saveWorkspace();
-    const std::string saved = readFile();
+    const std::string saved = readWorkspaceFile();
     EXPECT_NE(saved.find("<workspace><layout"), std::string::npos) << saved;
     EXPECT_NE(saved.find("class=\"WorkspaceTestPanel\""), std::string::npos) << saved;
     EXPECT_NE(saved.find("split=\"Vertical\""), std::string::npos) << saved;
@@ -136,7 +136,7 @@ TEST(Workspace, FaultyFilesGiveTheDefault)
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(workspaceFile());
         if (c.bytes)
-            writeFile(c.bytes);
+            writeWorkspaceFile(c.bytes);
         AppMainFrame* frame = shelltest::makeFrame();
         dockTwoPanels(*frame); // whatever was there goes
         std::string seen;
@@ -162,7 +162,7 @@ TEST(Workspace, AFailedSaveKeepsTheOldFile)
     AppMainFrame* frame = shelltest::makeFrame();
     dockTwoPanels(*frame);
     frame->saveWorkspace();
-    const std::string good = readFile();
+    const std::string good = readWorkspaceFile();
     ASSERT_FALSE(good.empty());
     // one more panel, then every step of the save fails in turn
     frame->dockPanel()->dockComponent(DockComponentRef(new DockedWindow(new WorkspaceTestPanel(frame->dockPanel()->contentWindow()), "Third")), DockLeft);
@@ -177,13 +177,13 @@ TEST(Workspace, AFailedSaveKeepsTheOldFile)
         platform::files::fault::failAt(step);
         frame->saveWorkspace();
         platform::files::fault::reset();
-        EXPECT_EQ(readFile(), good) << "the old file is untouched";
+        EXPECT_EQ(readWorkspaceFile(), good) << "the old file is untouched";
         EXPECT_EQ(answer.count(), 1);
         EXPECT_NE(seen.find("An error occurred whilst saving the workspace layout:"), std::string::npos) << seen;
     }
     frame->saveWorkspace();
-    EXPECT_NE(readFile(), good);
-    EXPECT_NE(readFile().find("Third"), std::string::npos);
+    EXPECT_NE(readWorkspaceFile(), good);
+    EXPECT_NE(readWorkspaceFile().find("Third"), std::string::npos);
     frame->Destroy();
 }
 

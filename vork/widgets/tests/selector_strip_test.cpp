@@ -22,7 +22,7 @@ using qor::testing::pumpFor;
 using qor::testing::pumpUntil;
 using Item = ItemSelectorStrip::Item;
 
-struct Scene
+struct StripScene
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "strip", wxPoint(70, 70), wxSize(400, 150));
     wxButton* before = new wxButton(frame, wxID_ANY, "before");
@@ -30,7 +30,7 @@ struct Scene
     wxButton* after = new wxButton(frame, wxID_ANY, "after");
     int changes = 0;
 
-    Scene()
+    StripScene()
     {
         for (const char* label : { "Any", "All", "None" })
             strip->addItem(Item { label, wxString("tip ") + label, vork::Variant(label) });
@@ -44,7 +44,7 @@ struct Scene
         frame->Show();
         pumpUntil([this] { return strip->IsShownOnScreen(); });
     }
-    ~Scene() { frame->Destroy(); }
+    ~StripScene() { frame->Destroy(); }
     void click(int x)
     {
         wxMouseEvent event(wxEVT_LEFT_DOWN);
@@ -70,7 +70,7 @@ struct Scene
 
 TEST(ItemSelectorStrip, LayoutWidensEveryItemForALongerLabel)
 {
-    Scene s;
+    StripScene s;
     const int width = s.strip->itemWidth();
     EXPECT_EQ(s.strip->GetMinSize(), wxSize(width * 3 + 1, s.strip->stripHeight()));
     s.strip->addItem(Item { "A much longer label", "", vork::Variant(4) });
@@ -82,7 +82,7 @@ TEST(ItemSelectorStrip, LayoutWidensEveryItemForALongerLabel)
 
 TEST(ItemSelectorStrip, ClicksInMultiAndSingleSelection)
 {
-    Scene s;
+    StripScene s;
     const int w = s.strip->itemWidth();
     s.click(w + 2);
     EXPECT_EQ(s.selected(), std::vector<int>({ 1 }));
@@ -112,7 +112,7 @@ TEST(ItemSelectorStrip, ClicksInMultiAndSingleSelection)
 
 TEST(ItemSelectorStrip, SelectionByValuesAndIndexes)
 {
-    Scene s;
+    StripScene s;
     s.strip->setSelectedValues({ vork::Variant("None"), vork::Variant("Any") });
     EXPECT_EQ(s.selected(), std::vector<int>({ 0, 2 }));
     EXPECT_EQ(s.changes, 1);
@@ -131,7 +131,7 @@ TEST(ItemSelectorStrip, SelectionByValuesAndIndexes)
 
 TEST(ItemSelectorStrip, KeyboardTogglesAndLeavesAtTheEnds)
 {
-    Scene s;
+    StripScene s;
     ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(s.strip));
     s.key(WXK_SPACE); // the cursor starts on item 0
     EXPECT_EQ(s.selected(), std::vector<int>({ 0 }));
@@ -156,7 +156,7 @@ TEST(ItemSelectorStrip, KeyboardTogglesAndLeavesAtTheEnds)
 
 TEST(ItemSelectorStrip, Look)
 {
-    Scene s;
+    StripScene s;
     s.strip->setSelectedIndex(1);
     const wxSize size = s.strip->GetClientSize();
     wxBitmap bitmap(size, 24);
