@@ -95,4 +95,30 @@ inline double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
+/// One side's fresh runs: the seconds each printed and the largest peak.
+struct SideSeries
+{
+    std::vector<double> seconds;
+    long peakKiB = 0;
+};
+
+/// `self --phase SIDE arg` for each side in turn, `rounds` times over, each in a fresh process that
+/// prints "seconds peakKiB"; false when a run printed something else.
+inline bool runSidesAlternately(const char* self, const std::vector<std::string>& sides, const std::string& arg,
+    int rounds, std::vector<SideSeries>& series)
+{
+    series.assign(sides.size(), SideSeries());
+    for (int r = 0; r < rounds; ++r)
+        for (std::size_t s = 0; s < sides.size(); ++s) {
+            const FreshRun run = runFresh(self, { "--phase", sides[s], arg });
+            double t = 0;
+            long peak = 0;
+            if (std::sscanf(run.output.c_str(), "%lf %ld", &t, &peak) != 2)
+                return false;
+            series[s].seconds.push_back(t);
+            series[s].peakKiB = std::max(series[s].peakKiB, peak);
+        }
+    return true;
+}
+
 } // namespace bench

@@ -248,23 +248,13 @@ int compare(const char* self, int rounds)
     std::printf("%-5s %12s %12s %7s %12s %12s\n", "mode", "cursor ms", "stepping ms", "ratio", "cursor MiB",
         "stepping MiB");
     for (int mode = 0; mode <= 3; ++mode) {
-        std::vector<double> times[2];
-        long peaks[2] = { 0, 0 };
-        const char* sides[2] = { "cursor", "stepping" };
-        for (int r = 0; r < rounds; ++r)
-            for (int s = 0; s < 2; ++s) {
-                const bench::FreshRun run = bench::runFresh(self, { "--phase", sides[s], std::to_string(mode) });
-                double t = 0;
-                long peak = 0;
-                if (std::sscanf(run.output.c_str(), "%lf %ld", &t, &peak) != 2)
-                    return 1;
-                times[s].push_back(t);
-                peaks[s] = std::max(peaks[s], peak);
-            }
-        const double c = bench::median(times[0]);
-        const double a = bench::median(times[1]);
-        std::printf("%-5d %12.2f %12.2f %7.2f %12.1f %12.1f\n", mode, c * 1e3, a * 1e3, c / a, peaks[0] / 1024.0,
-            peaks[1] / 1024.0);
+        std::vector<bench::SideSeries> series;
+        if (!bench::runSidesAlternately(self, { "cursor", "stepping" }, std::to_string(mode), rounds, series))
+            return 1;
+        const double c = bench::median(series[0].seconds);
+        const double a = bench::median(series[1].seconds);
+        std::printf("%-5d %12.2f %12.2f %7.2f %12.1f %12.1f\n", mode, c * 1e3, a * 1e3, c / a,
+            series[0].peakKiB / 1024.0, series[1].peakKiB / 1024.0);
     }
     return 0;
 }

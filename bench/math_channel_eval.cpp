@@ -288,29 +288,19 @@ int compare(const char* self, int rounds)
         static_cast<long long>(kSamples), rounds);
     std::printf("%-10s %12s %12s %7s %10s %12s\n", "expression", "ours ns", "muparser ns", "ratio", "ours MiB",
         "muparser MiB");
+    std::vector<std::string> sides = { "ours" };
 #if defined(QOR_BENCH_MUPARSER)
-    const int sideCount = 2;
-#else
-    const int sideCount = 1;
+    sides.push_back("muparser");
 #endif
-    const char* sides[2] = { "ours", "muparser" };
     for (int which = 1; which <= 3; ++which) {
-        std::vector<double> times[2];
-        long peaks[2] = { 0, 0 };
-        for (int r = 0; r < rounds; ++r)
-            for (int s = 0; s < sideCount; ++s) {
-                const bench::FreshRun run = bench::runFresh(self, { "--phase", sides[s], std::to_string(which) });
-                double t = 0;
-                long peak = 0;
-                if (std::sscanf(run.output.c_str(), "%lf %ld", &t, &peak) != 2)
-                    return 1;
-                times[s].push_back(t);
-                peaks[s] = std::max(peaks[s], peak);
-            }
-        const double ours = bench::median(times[0]) / double(kSamples) * 1e9;
-        const double anchor = bench::median(times[1]) / double(kSamples) * 1e9;
+        std::vector<bench::SideSeries> series;
+        if (!bench::runSidesAlternately(self, sides, std::to_string(which), rounds, series))
+            return 1;
+        series.resize(2);
+        const double ours = bench::median(series[0].seconds) / double(kSamples) * 1e9;
+        const double anchor = bench::median(series[1].seconds) / double(kSamples) * 1e9;
         std::printf("%-10d %12.2f %12.2f %7.2f %10.1f %12.1f\n", which, ours, anchor,
-            anchor > 0 ? ours / anchor : 0.0, peaks[0] / 1024.0, peaks[1] / 1024.0);
+            anchor > 0 ? ours / anchor : 0.0, series[0].peakKiB / 1024.0, series[1].peakKiB / 1024.0);
     }
     return 0;
 }

@@ -252,24 +252,27 @@ void expectResolves(StoreItem* holder, uint32_t number, StoreItem* expected, con
         ASSERT_EQ(CBX_getReference(holder, number), expected) << "resolution " << i;
 }
 
+// The kinds of key a reference can name: a text looked up from the holder upwards, a text of a
+// quick-find item type, a number.
+struct ReferenceKeyCase
+{
+    const char* name;
+    uint32_t tid;
+    uint32_t vid;
+};
+const ReferenceKeyCase kReferenceKeyCases[] = {
+    { "text key, searched from the holder up", 106, 1002 },
+    { "text key, quick-find type", 120, 1002 },
+    { "number key", 106, 10000 },
+};
+
 } // namespace
 
 // Large groups are searched through an index; every change of names, order, types or members must
 // give the answer of a plain scan: the first child in order that holds the key.
 TEST(StoreReferences, ResolutionInLargeGroupsFollowsEveryChange)
 {
-    struct Case
-    {
-        const char* name;
-        uint32_t tid;
-        uint32_t vid;
-    };
-    const Case cases[] = {
-        { "text key, searched from the holder up", 106, 1002 },
-        { "text key, quick-find type", 120, 1002 },
-        { "number key", 106, 10000 },
-    };
-    for (const Case& c : cases) {
+    for (const ReferenceKeyCase& c : kReferenceKeyCases) {
         SCOPED_TRACE(c.name);
         Session s;
         StoreItem* folder = child(s.root(), 110, "folder");
@@ -342,18 +345,7 @@ StoreItem* scanFor(StoreItem* folder, uint32_t tid, uint32_t vid, const std::str
 // to keys old, new, just written and missing must give the plain scan's answer.
 TEST(StoreReferences, IndexedResolutionMatchesAScanAfterEveryKindOfWrite)
 {
-    struct Case
-    {
-        const char* name;
-        uint32_t tid;
-        uint32_t vid;
-    };
-    const Case cases[] = {
-        { "text key, searched from the holder up", 106, 1002 },
-        { "text key, quick-find type", 120, 1002 },
-        { "number key", 106, 10000 },
-    };
-    for (const Case& c : cases) {
+    for (const ReferenceKeyCase& c : kReferenceKeyCases) {
         SCOPED_TRACE(c.name);
         Session s;
         std::mt19937 rng(20261220);
