@@ -475,7 +475,8 @@ void VNT_INNER_node_attributes::Check(VGNode*)
         if (signal->publisher && signal->publisher->name != node->name())
             Report(7);
     }
-    const int protocolTimesTen = static_cast<int>((protocol->number + 0.05) * 10);
+    const double scaled = (protocol->number + 0.05) * 10;
+    const int protocolTimesTen = scaled > -1e9 && scaled < 1e9 ? static_cast<int>(scaled) : 0;
     if (protocolTimesTen != 12 && protocolTimesTen != 13 && protocolTimesTen != 20)
         Report(13);
 }

@@ -35,7 +35,9 @@ std::string protocolText(float version)
 
 int versionTimesTen(double value)
 {
-    return static_cast<int>((value + 0.05) * 10);
+    // No version is this large: beyond the range (and NaN) gives 0, which matches none.
+    const double scaled = (value + 0.05) * 10;
+    return scaled > -1e9 && scaled < 1e9 ? static_cast<int>(scaled) : 0;
 }
 
 } // namespace zorov_lin

@@ -12,7 +12,8 @@ double readNumber(const char* text);
 /// to "1.0" and "2.0".
 std::string protocolText(float version);
 
-/// Integer part of (value + 0.05) x 10: the version number scaled by ten.
+/// Integer part of (value + 0.05) x 10: the version number scaled by ten; 0 when that is beyond
+/// any version (or NaN).
 int versionTimesTen(double value);
 
 } // namespace zorov_lin
