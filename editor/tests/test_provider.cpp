@@ -738,8 +738,8 @@ std::vector<VNetworkNode> NetworkNodeRows(const std::vector<std::pair<long, long
     std::vector<VNetworkNode> rows;
     for (const auto& [network, node] : links) {
         VNetworkNode row;
-        row.first = { network, DBSTATUS_S_OK };
-        row.second = { node, DBSTATUS_S_OK };
+        row.first = { static_cast<DB_ID>(network), DBSTATUS_S_OK };
+        row.second = { static_cast<DB_ID>(node), DBSTATUS_S_OK };
         rows.push_back(row);
     }
     return rows;

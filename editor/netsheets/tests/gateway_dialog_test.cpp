@@ -10,6 +10,7 @@
 #include "editor/gui/editor_lists.h"
 
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
 
 #include <wx/choice.h>
 
