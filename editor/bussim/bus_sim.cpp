@@ -676,23 +676,21 @@ bool Kernel::CollectDueNodes(std::uint32_t now)
 
 void Kernel::BusSimFinishReception(int n, std::uint32_t now)
 {
-    {
-        const Node& node = mNodes[static_cast<std::size_t>(n)];
-        const int m = node.message;
-        const std::size_t r = Rank(m);
-        SimReception& reception = ReceptionAt(r, n);
-        const std::int32_t k = reception.next;
-        if (!Recorded(k))
-            return;
-        reception.next = k + 1;
-        UpdateReceptionJob(r, n);
-        SetActivity(n, Activity::idle);
-        // In 64 bits, so that a large latency never wraps into an early limit.
-        const std::uint64_t limit
-            = BusSimReleaseTime(Message(m), static_cast<std::uint32_t>(k)) + Message(m).maxLatency;
-        if (now >= limit)
-            mResult.lateFrames.push_back({ now, static_cast<std::uint32_t>(limit), n, m, k });
-    }
+    const Node& node = mNodes[static_cast<std::size_t>(n)];
+    const int m = node.message;
+    const std::size_t r = Rank(m);
+    SimReception& reception = ReceptionAt(r, n);
+    const std::int32_t k = reception.next;
+    if (!Recorded(k))
+        return;
+    reception.next = k + 1;
+    UpdateReceptionJob(r, n);
+    SetActivity(n, Activity::idle);
+    // In 64 bits, so that a large latency never wraps into an early limit.
+    const std::uint64_t limit
+        = BusSimReleaseTime(Message(m), static_cast<std::uint32_t>(k)) + Message(m).maxLatency;
+    if (now >= limit)
+        mResult.lateFrames.push_back({ now, static_cast<std::uint32_t>(limit), n, m, k });
 }
 
 void Kernel::BusSimEndTransmission(std::uint32_t now)
@@ -758,24 +756,22 @@ void Kernel::BusSimEndTransmission(std::uint32_t now)
 
 void Kernel::BusSimLoadBuffer(int n, std::uint32_t now)
 {
-    {
-        const Node& node = mNodes[static_cast<std::size_t>(n)];
-        const int m = node.message;
-        BusSimCounter& preparation = Preparation(m);
-        const std::int32_t k = preparation.next;
-        if (!Recorded(k))
-            return;
-        BusSimInstance& instance
-            = mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
-        ++Transmission(m).last;
-        instance.bufferEntry = now;
-        SetBuffer(n, m);
-        ++preparation.next;
-        SetActivity(n, Activity::idle);
-        UpdateTransmitWaiting(m);
-        UpdateOwnJob(m);
-        UpdateCandidate(m);
-    }
+    const Node& node = mNodes[static_cast<std::size_t>(n)];
+    const int m = node.message;
+    BusSimCounter& preparation = Preparation(m);
+    const std::int32_t k = preparation.next;
+    if (!Recorded(k))
+        return;
+    BusSimInstance& instance
+        = mResult.Record(static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(m));
+    ++Transmission(m).last;
+    instance.bufferEntry = now;
+    SetBuffer(n, m);
+    ++preparation.next;
+    SetActivity(n, Activity::idle);
+    UpdateTransmitWaiting(m);
+    UpdateOwnJob(m);
+    UpdateCandidate(m);
 }
 
 void Kernel::ReleaseGroup(std::size_t g, std::uint32_t now, std::int64_t known)

@@ -59,10 +59,10 @@ std::vector<VDataAdRoot*> DiffAsRoots(const std::vector<T*>& list)
 /// Keeps the first of each object, in order.
 std::vector<VDataAdRoot*> DiffUnique(const std::vector<VDataAdRoot*>& list)
 {
-    std::vector<VDataAdRoot*> unique;
-    unique.reserve(list.size());
     if (list.size() < 2)
         return list;
+    std::vector<VDataAdRoot*> unique;
+    unique.reserve(list.size());
     // A flat table of the objects seen, at most half full (lists of nodes run to thousands).
     std::size_t size = 4;
     while (size < list.size() * 2)
@@ -1301,26 +1301,24 @@ void DiffMessageSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pa
     VSgbDatabase& db = DiffSideDatabase(pair, 1);
     // The transmit side shows the lines of the plain pair and its receiving nodes: the plain pair's
     // status, when decided already (its message was compared), stands for those lines.
+    const bool transmitSide = pair.kind == DiffKindMessageSignalTx;
     VDiffCompareStatus plain;
-    if (pair.kind == DiffKindMessageSignalTx
-        && context.DecidedStatus(pair.adapters[0], nullptr, pair.adapters[1], plain)) {
+    if (transmitSide && context.DecidedStatus(pair.adapters[0], nullptr, pair.adapters[1], plain)) {
         status.Merge(plain);
-        MergeDiffSet(context, status, 6, pair, DiffRxNodesFrom(da, a, pair.nodes[0]),
-            DiffRxNodesFrom(db, b, pair.nodes[1]));
-        return;
+    } else {
+        // The signal's pair is read below: its slot is warm by then.
+        context.PrefetchSlot(static_cast<const VDataAdRoot*>(&a.GetSignalAd()), nullptr);
+        DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
+        DiffFixedLine(status, DiffMultiplexText(a), DiffMultiplexText(b));
+        MergeDiffUserAttributes(&a, &b, status);
+        MergeDiffPair(context, status, 10, pair, &a.GetSignalAd(), &b.GetSignalAd());
+        MergeDiffSet(context, status, 7, pair, DiffReceptionsOf(a), DiffReceptionsOf(b), true);
+        std::vector<VDataAdRoot*> ta;
+        std::vector<VDataAdRoot*> tb;
+        MergeDiffSet(context, status, 22, pair, DiffValueTablesRef(da, 10, a.GetSignalAd(), ta),
+            DiffValueTablesRef(db, 10, b.GetSignalAd(), tb));
     }
-    // The signal's pair is read below: its slot is warm by then.
-    context.PrefetchSlot(static_cast<const VDataAdRoot*>(&a.GetSignalAd()), nullptr);
-    DiffFixedLine(status, a.GetStartBit(), b.GetStartBit());
-    DiffFixedLine(status, DiffMultiplexText(a), DiffMultiplexText(b));
-    MergeDiffUserAttributes(&a, &b, status);
-    MergeDiffPair(context, status, 10, pair, &a.GetSignalAd(), &b.GetSignalAd());
-    MergeDiffSet(context, status, 7, pair, DiffReceptionsOf(a), DiffReceptionsOf(b), true);
-    std::vector<VDataAdRoot*> ta;
-    std::vector<VDataAdRoot*> tb;
-    MergeDiffSet(context, status, 22, pair, DiffValueTablesRef(da, 10, a.GetSignalAd(), ta),
-        DiffValueTablesRef(db, 10, b.GetSignalAd(), tb));
-    if (pair.kind == DiffKindMessageSignalTx)
+    if (transmitSide)
         MergeDiffSet(
             context, status, 6, pair, DiffRxNodesFrom(da, a, pair.nodes[0]), DiffRxNodesFrom(db, b, pair.nodes[1]));
 }

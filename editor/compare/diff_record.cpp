@@ -696,10 +696,6 @@ void PrefetchDiffKeyObjects(int kind, const VDataAdRoot* adapter, unsigned stage
     __builtin_prefetch(&mapping.GetSignalAd().GetRow().name);
 }
 
-} // namespace
-
-namespace {
-
 /// Merges one line of a set: the nested pair's status, or missing when a side is absent.
 void MergeDiffSetLine(VSgbDiffContext& context, VDiffCompareStatus& status, int kind,
     const VSgbDiffPairRef& parent, VDataAdRoot* a, VDataAdRoot* b, bool unique, VDataAdRoot* firstNode,
