@@ -27,6 +27,14 @@ namespace {
 
 constexpr int kCounts[] = { 500, 1000, 2000, 4000 };
 
+// Every channel count, in milliseconds of the whole process's processor time.
+void channelCounts(benchmark::internal::Benchmark* b)
+{
+    for (int count : kCounts)
+        b->Arg(count);
+    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+}
+
 std::string setupFile(int count)
 {
     const fs::path dir = fs::temp_directory_path() / "qor_bench";
@@ -85,13 +93,7 @@ void BM_AddChannels(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_AddChannels)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_AddChannels)->Apply(channelCounts);
 
 // The same adds with every channel's links refreshed at each step.
 void BM_AddChannelsFullRefresh(benchmark::State& state)
@@ -100,13 +102,7 @@ void BM_AddChannelsFullRefresh(benchmark::State& state)
     BM_AddChannels(state);
     MasterChannelModel::setIncrementalRefresh(true);
 }
-BENCHMARK(BM_AddChannelsFullRefresh)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_AddChannelsFullRefresh)->Apply(channelCounts);
 
 void BM_OpenForEditing(benchmark::State& state)
 {
@@ -122,13 +118,7 @@ void BM_OpenForEditing(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_OpenForEditing)
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
+BENCHMARK(BM_OpenForEditing)->Apply(channelCounts);
 
 // One phase in this process; prints the processor seconds of the measured part.
 int phase(const std::string& what, int count, const std::string& file)
