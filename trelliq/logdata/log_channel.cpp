@@ -9,6 +9,7 @@
 #include "trelliq/logdata/log_data_source.h"
 #include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/sample_block.h"
+#include "vork/value/number.h"
 
 namespace zdm {
 
@@ -127,14 +128,7 @@ std::int64_t LogChannel::convertThroughSensor(std::int64_t raw) const
     const vork::Number value = convertRaw(*info(), vork::Number::fromSigned(raw, vork::Number::S64));
     if (!value.isFloating())
         return std::int64_t(value.payload());
-    const double x = value.toDouble();
-    if (std::isnan(x))
-        return 0;
-    if (x >= 9.2233720368547758e18)
-        return std::numeric_limits<std::int64_t>::max();
-    if (x <= -9.2233720368547758e18)
-        return std::numeric_limits<std::int64_t>::min();
-    return std::int64_t(x);
+    return vork::truncateToInt64(value.toDouble());
 }
 
 void LogChannel::decodeSamples(SampleBlock& block) const
