@@ -194,11 +194,14 @@ VSgbDiffContext::VSgbDiffContext()
 {
 }
 
-VSgbDiffContext::~VSgbDiffContext() = default;
+VSgbDiffContext::~VSgbDiffContext()
+{
+    ReleaseSlots();
+}
 
 VSgbDiffContext::Entry::Entry()
 {
-    // Hundreds of thousands of these are made up front, chunk by chunk.
+    // Made chunk by chunk, for the keys that need more than their slot.
     static_assert(sizeof(Entry) <= 72, "an entry grew");
     SetOverall(VDiffCompareStatus());
 }
@@ -240,7 +243,11 @@ void VSgbDiffContext::Entry::ReleaseSides()
 
 void VSgbDiffContext::Clear()
 {
-    mSlots.clear();
+    ReleaseSlots();
+    std::vector<Slot>().swap(mSlots);
+    mKeys = 0;
+    mShapes.clear();
+    mLastShape = 0;
     mChunks.clear();
     mCount = 0;
     mDocs.clear();
@@ -267,41 +274,44 @@ std::uint64_t DiffCacheMix(std::uint64_t value)
     return value;
 }
 
-/// The hash of a key: addresses share their low bits, so both are mixed first.
-std::uint64_t DiffCacheHash(const void* identity, const void* qualifier)
-{
-    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(identity);
-    return DiffCacheMix(address >> 12) + ((address >> 6) & 63)
-        + (DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31);
-}
-
-// A slot's second word: the entry's number plus one, the status bits and whether they hold, the
-// qualifier's tag (0 for none).
+// An entry slot's second word: the entry's number plus one, the status bits and whether they hold,
+// the qualifier's tag (0 for none); the top bit is clear.
 constexpr std::uint64_t kDiffIndexMask = 0xffffffffULL;
 constexpr unsigned kDiffStatusShift = 32;
 constexpr std::uint64_t kDiffStatusHeld = 1ULL << 39;
 constexpr std::uint64_t kDiffStatusBits = 0xffULL << kDiffStatusShift;
 constexpr unsigned kDiffQualifierShift = 40;
+// A kept pair's second word: the top bit set, the other side's object (its address in eight-byte
+// units), the shape's number, the status bits, and whether the pair is still being compared.
+constexpr std::uint64_t kDiffKept = 1ULL << 63;
+constexpr unsigned kDiffCounterpartBits = 45;
+constexpr std::uint64_t kDiffCounterpartMask = (1ULL << kDiffCounterpartBits) - 1;
+constexpr unsigned kDiffShapeShift = 45;
+constexpr std::uint64_t kDiffShapeCount = 256;
+constexpr unsigned kDiffKeptStatusShift = 53;
+constexpr std::uint64_t kDiffKeptStatusBits = 0x3fULL << kDiffKeptStatusShift;
+constexpr std::uint64_t kDiffPending = 1ULL << 59;
+// Slots in use at most, in fifths of the table: the table grows beyond; Reserve sizes it to seven
+// tenths.
+constexpr std::size_t kDiffSlotFifths = 4;
+constexpr std::size_t kDiffSmallestTable = 128;
 
 std::uint64_t DiffQualifierTag(const void* qualifier)
 {
     if (!qualifier)
         return 0;
-    const std::uint64_t tag = DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier)) >> kDiffQualifierShift;
+    const std::uint64_t tag = DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier)) >> (kDiffQualifierShift + 1);
     return (tag ? tag : 1) << kDiffQualifierShift;
 }
 
-std::uint64_t PackDiffStatus(const VDiffCompareStatus& status)
+unsigned DiffStatusBitsOf(const VDiffCompareStatus& status)
 {
-    const std::uint64_t bits = (status.mCompared ? 1u : 0u) | (status.mDifferent ? 2u : 0u)
-        | (status.mMissing ? 4u : 0u) | (status.mUnique ? 8u : 0u) | (status.mExists[0] ? 16u : 0u)
-        | (status.mExists[1] ? 32u : 0u);
-    return (bits << kDiffStatusShift) | kDiffStatusHeld;
+    return (status.mCompared ? 1u : 0u) | (status.mDifferent ? 2u : 0u) | (status.mMissing ? 4u : 0u)
+        | (status.mUnique ? 8u : 0u) | (status.mExists[0] ? 16u : 0u) | (status.mExists[1] ? 32u : 0u);
 }
 
-VDiffCompareStatus UnpackDiffStatus(std::uint64_t meta)
+VDiffCompareStatus DiffStatusFromBits(unsigned bits)
 {
-    const unsigned bits = static_cast<unsigned>(meta >> kDiffStatusShift);
     VDiffCompareStatus status;
     status.mCompared = (bits & 1u) != 0;
     status.mDifferent = (bits & 2u) != 0;
@@ -311,16 +321,83 @@ VDiffCompareStatus UnpackDiffStatus(std::uint64_t meta)
     return status;
 }
 
+std::uint64_t PackDiffStatus(const VDiffCompareStatus& status)
+{
+    return (static_cast<std::uint64_t>(DiffStatusBitsOf(status)) << kDiffStatusShift) | kDiffStatusHeld;
+}
+
+VDiffCompareStatus UnpackDiffStatus(std::uint64_t meta)
+{
+    return DiffStatusFromBits(static_cast<unsigned>(meta >> kDiffStatusShift) & 0x3fu);
+}
+
+bool IsKeptSlot(std::uint64_t meta)
+{
+    return (meta & kDiffKept) != 0;
+}
+
+/// A kept pair's status; the one of a new pair while it is compared.
+VDiffCompareStatus KeptSlotStatus(std::uint64_t meta)
+{
+    if (meta & kDiffPending)
+        return VDiffCompareStatus();
+    return DiffStatusFromBits(static_cast<unsigned>((meta & kDiffKeptStatusBits) >> kDiffKeptStatusShift));
+}
+
+VDataAdRoot* KeptCounterpart(std::uint64_t meta)
+{
+    return reinterpret_cast<VDataAdRoot*>(static_cast<std::uintptr_t>((meta & kDiffCounterpartMask) << 3));
+}
+
+std::size_t KeptShape(std::uint64_t meta)
+{
+    return static_cast<std::size_t>((meta >> kDiffShapeShift) & (kDiffShapeCount - 1));
+}
+
+VDataAdRoot* KeptIdentity(const void* identity)
+{
+    return static_cast<VDataAdRoot*>(const_cast<void*>(identity));
+}
+
+std::uint32_t EntryIndexOf(std::uint64_t meta)
+{
+    return static_cast<std::uint32_t>(meta & kDiffIndexMask) - 1;
+}
+
+/// The first slot of a key in a table of size slots: addresses share their low bits, so both are
+/// mixed first; objects of one page stay within a few cache lines of the table.
+std::size_t DiffHomeSlot(const void* identity, const void* qualifier, std::size_t size)
+{
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(identity);
+    const std::uint64_t hash = DiffCacheMix(address >> 12)
+        + DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31;
+    const std::size_t home = static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * size) >> 64)
+        + static_cast<std::size_t>((address >> 6) & 63);
+    return home >= size ? home - size : home;
+}
+
 } // namespace
 
 VDiffCompareStatus VSgbDiffContext::Entry::Overall() const
 {
-    return UnpackDiffStatus(static_cast<std::uint64_t>(overall) << kDiffStatusShift);
+    return DiffStatusFromBits(overall);
 }
 
 void VSgbDiffContext::Entry::SetOverall(const VDiffCompareStatus& status)
 {
-    overall = static_cast<std::uint8_t>(PackDiffStatus(status) >> kDiffStatusShift);
+    overall = static_cast<std::uint8_t>(DiffStatusBitsOf(status));
+}
+
+std::size_t VSgbDiffContext::HomeOf(const void* identity, const void* qualifier) const
+{
+    return DiffHomeSlot(identity, qualifier, mSlots.size());
+}
+
+const void* VSgbDiffContext::QualifierOf(const Slot& slot) const
+{
+    if (IsKeptSlot(slot.meta))
+        return mShapes[KeptShape(slot.meta)].nodes[0];
+    return (slot.meta >> kDiffQualifierShift) == 0 ? nullptr : At(EntryIndexOf(slot.meta)).qualifier;
 }
 
 VSgbDiffContext::Slot* VSgbDiffContext::SlotOf(const void* identity, const void* qualifier) const
@@ -328,63 +405,172 @@ VSgbDiffContext::Slot* VSgbDiffContext::SlotOf(const void* identity, const void*
     if (mSlots.empty())
         return nullptr;
     const std::uint64_t tag = DiffQualifierTag(qualifier);
-    const std::size_t mask = mSlots.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & mask;; i = (i + 1) & mask) {
+    const std::size_t size = mSlots.size();
+    for (std::size_t i = HomeOf(identity, qualifier);; i = i + 1 == size ? 0 : i + 1) {
         Slot& slot = const_cast<Slot&>(mSlots[i]);
         if (slot.meta == 0)
             return nullptr;
-        if (slot.identity != identity || (slot.meta >> kDiffQualifierShift) != (tag >> kDiffQualifierShift))
+        if (slot.identity != identity)
+            continue;
+        if (IsKeptSlot(slot.meta)) {
+            if (mShapes[KeptShape(slot.meta)].nodes[0] == qualifier)
+                return &slot;
+            continue;
+        }
+        if ((slot.meta >> kDiffQualifierShift) != (tag >> kDiffQualifierShift))
             continue;
         // Without a qualifier the slot is the key; a tag can be shared.
-        if (!qualifier || At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1).qualifier == qualifier)
+        if (!qualifier || At(EntryIndexOf(slot.meta)).qualifier == qualifier)
             return &slot;
     }
 }
 
-VSgbDiffContext::Entry* VSgbDiffContext::Lookup(const void* identity, const void* qualifier) const
+VSgbDiffContext::Slot& VSgbDiffContext::FreeSlot(const void* identity, const void* qualifier)
+{
+    if ((mKeys + 1) * 5 > mSlots.size() * kDiffSlotFifths)
+        GrowSlots(std::max(kDiffSmallestTable, mSlots.size() * 2));
+    const std::size_t size = mSlots.size();
+    std::size_t i = HomeOf(identity, qualifier);
+    while (mSlots[i].meta != 0)
+        i = i + 1 == size ? 0 : i + 1;
+    ++mKeys;
+    return mSlots[i];
+}
+
+VSgbDiffContext::Entry& VSgbDiffContext::NewEntry(const void* identity, const void* qualifier)
+{
+    if ((mCount & (kChunkSize - 1)) == 0)
+        mChunks.push_back(std::make_unique<Entry[]>(kChunkSize));
+    Entry& entry = At(mCount++);
+    entry.identity = identity;
+    entry.qualifier = qualifier;
+    return entry;
+}
+
+VSgbDiffContext::Entry& VSgbDiffContext::EntryOf(Slot& slot)
+{
+    if (!IsKeptSlot(slot.meta))
+        return At(EntryIndexOf(slot.meta));
+    // The pair moves into an entry of its own; the slot names it from now on.
+    const std::uint64_t meta = slot.meta;
+    const Shape shape = mShapes[KeptShape(meta)];
+    Entry& entry = NewEntry(slot.identity, shape.nodes[0]);
+    VSgbDiffPairRef pair;
+    pair.kind = shape.kind;
+    pair.count = 2;
+    for (unsigned i = 0; i < 2; ++i) {
+        pair.docs[i] = mDocs[shape.docs[i]];
+        pair.nodes[i] = shape.nodes[i];
+    }
+    pair.adapters[0] = KeptIdentity(slot.identity);
+    pair.adapters[1] = KeptCounterpart(meta);
+    entry.KeepSides(pair, shape.docs[0], shape.docs[1]);
+    for (VDataAdRoot* adapter : pair.adapters)
+        if (adapter)
+            adapter->Release();
+    const bool pending = (meta & kDiffPending) != 0;
+    entry.SetOverall(KeptSlotStatus(meta));
+    slot.meta = DiffQualifierTag(shape.nodes[0]) | (static_cast<std::uint64_t>(mCount - 1) + 1);
+    if (!pending)
+        slot.meta |= PackDiffStatus(entry.Overall());
+    return entry;
+}
+
+VSgbDiffContext::Entry* VSgbDiffContext::RecordEntry(const void* identity, const void* qualifier) const
 {
     const Slot* slot = SlotOf(identity, qualifier);
-    return slot ? &At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1) : nullptr;
+    if (!slot || IsKeptSlot(slot->meta))
+        return nullptr;
+    Entry& entry = At(EntryIndexOf(slot->meta));
+    return entry.record ? &entry : nullptr;
 }
 
 void VSgbDiffContext::KeepSlotStatus(const void* identity, const void* qualifier, const VDiffCompareStatus* status)
 {
     Slot* slot = SlotOf(identity, qualifier);
-    if (!slot)
+    if (!slot || IsKeptSlot(slot->meta))
         return;
     slot->meta &= ~(kDiffStatusBits);
     if (status)
         slot->meta |= PackDiffStatus(*status);
 }
 
+void VSgbDiffContext::ReleaseSlots()
+{
+    for (const Slot& slot : mSlots) {
+        if (!IsKeptSlot(slot.meta))
+            continue;
+        KeptIdentity(slot.identity)->Release();
+        if (VDataAdRoot* counterpart = KeptCounterpart(slot.meta))
+            counterpart->Release();
+    }
+    for (const Shape& shape : mShapes)
+        for (VDataAdRoot* node : shape.nodes)
+            if (node)
+                node->Release();
+    // The slots are dropped after this.
+    mShapes.clear();
+}
+
+bool VSgbDiffContext::ShapeOf(const VSgbDiffPairRef& pair, std::uint64_t& code)
+{
+    const std::uint8_t docs[2] { DocIndex(pair.docs[0]), DocIndex(pair.docs[1]) };
+    const auto same = [&](const Shape& shape) {
+        return shape.kind == pair.kind && shape.docs[0] == docs[0] && shape.docs[1] == docs[1]
+            && shape.nodes[0] == pair.nodes[0] && shape.nodes[1] == pair.nodes[1];
+    };
+    if (mLastShape < mShapes.size() && same(mShapes[mLastShape])) {
+        code = mLastShape;
+        return true;
+    }
+    for (std::size_t i = 0; i < mShapes.size(); ++i)
+        if (same(mShapes[i])) {
+            mLastShape = i;
+            code = i;
+            return true;
+        }
+    if (mShapes.size() == kDiffShapeCount)
+        return false;
+    Shape shape;
+    shape.kind = pair.kind;
+    shape.docs[0] = docs[0];
+    shape.docs[1] = docs[1];
+    for (unsigned i = 0; i < 2; ++i) {
+        shape.nodes[i] = pair.nodes[i];
+        if (shape.nodes[i])
+            shape.nodes[i]->AddRef();
+    }
+    mShapes.push_back(shape);
+    mLastShape = mShapes.size() - 1;
+    code = mLastShape;
+    return true;
+}
+
 void VSgbDiffContext::PrefetchSlot(const void* identity, const void* qualifier) const
 {
     if (!mSlots.empty())
-        __builtin_prefetch(&mSlots[static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & (mSlots.size() - 1)]);
+        __builtin_prefetch(&mSlots[HomeOf(identity, qualifier)]);
 }
 
 void VSgbDiffContext::PrefetchEntry(const void* identity, const void* qualifier) const
 {
     if (mSlots.empty())
         return;
-    const Slot& slot = mSlots[static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & (mSlots.size() - 1)];
-    if (slot.meta != 0 && slot.identity == identity && (qualifier || !(slot.meta & kDiffStatusHeld)))
-        __builtin_prefetch(&At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1));
+    const Slot& slot = mSlots[HomeOf(identity, qualifier)];
+    if (slot.meta != 0 && !IsKeptSlot(slot.meta) && slot.identity == identity
+        && (qualifier || !(slot.meta & kDiffStatusHeld)))
+        __builtin_prefetch(&At(EntryIndexOf(slot.meta)));
 }
 
 void VSgbDiffContext::GrowSlots(std::size_t size)
 {
     std::vector<Slot> grown(size);
-    const std::size_t mask = grown.size() - 1;
     for (const Slot& slot : mSlots) {
         if (slot.meta == 0)
             continue;
-        const void* slotQualifier = (slot.meta >> kDiffQualifierShift) == 0
-            ? nullptr
-            : At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1).qualifier;
-        std::size_t i = static_cast<std::size_t>(DiffCacheHash(slot.identity, slotQualifier)) & mask;
+        std::size_t i = DiffHomeSlot(slot.identity, QualifierOf(slot), size);
         while (grown[i].meta != 0)
-            i = (i + 1) & mask;
+            i = i + 1 == size ? 0 : i + 1;
         grown[i] = slot;
     }
     mSlots.swap(grown);
@@ -392,57 +578,34 @@ void VSgbDiffContext::GrowSlots(std::size_t size)
 
 void VSgbDiffContext::Reserve(std::size_t records)
 {
-    std::size_t size = 64;
-    while (size < records * 2)
-        size *= 2;
+    const std::size_t size = std::max(kDiffSmallestTable, records / 7 * 10 + 10);
     if (size > mSlots.size())
         GrowSlots(size);
 }
 
-VSgbDiffContext::Entry& VSgbDiffContext::FindOrInsert(
-    const void* identity, const void* qualifier, bool& inserted, Slot*& found)
-{
-    inserted = false;
-    found = SlotOf(identity, qualifier);
-    if (found)
-        return At(static_cast<std::uint32_t>(found->meta & kDiffIndexMask) - 1);
-    inserted = true;
-    if ((static_cast<std::size_t>(mCount) + 1) * 2 > mSlots.size())
-        GrowSlots(std::max<std::size_t>(64, mSlots.size() * 2));
-    if ((mCount & (kChunkSize - 1)) == 0)
-        mChunks.push_back(std::make_unique<Entry[]>(kChunkSize));
-    const std::uint32_t index = mCount++;
-    Entry& entry = At(index);
-    entry.identity = identity;
-    entry.qualifier = qualifier;
-    const std::size_t mask = mSlots.size() - 1;
-    std::size_t i = static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & mask;
-    while (mSlots[i].meta != 0)
-        i = (i + 1) & mask;
-    mSlots[i].identity = identity;
-    mSlots[i].meta = DiffQualifierTag(qualifier) | (static_cast<std::uint64_t>(index) + 1);
-    found = &mSlots[i];
-    return entry;
-}
-
 VSgbDiffContext::Entry& VSgbDiffContext::Insert(const void* identity, const void* qualifier)
 {
-    bool inserted = false;
-    Slot* slot = nullptr;
-    return FindOrInsert(identity, qualifier, inserted, slot);
+    if (Slot* found = SlotOf(identity, qualifier))
+        return EntryOf(*found);
+    Slot& slot = FreeSlot(identity, qualifier);
+    Entry& entry = NewEntry(identity, qualifier);
+    slot.identity = identity;
+    slot.meta = DiffQualifierTag(qualifier) | static_cast<std::uint64_t>(mCount);
+    return entry;
 }
 
 VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualifier) const
 {
-    Entry* entry = Lookup(identity, qualifier);
-    if (!entry)
+    auto& self = const_cast<VSgbDiffContext&>(*this);
+    Slot* slot = SlotOf(identity, qualifier);
+    if (!slot)
         return nullptr;
-    if (!entry->record) {
-        auto& self = const_cast<VSgbDiffContext&>(*this);
-        self.Rebuild(*entry);
+    Entry& entry = self.EntryOf(*slot);
+    if (!entry.record) {
+        self.Rebuild(entry);
         self.KeepSlotStatus(identity, qualifier, nullptr);
     }
-    return entry->record.get();
+    return entry.record.get();
 }
 
 bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDiffCompareStatus& status) const
@@ -450,11 +613,15 @@ bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDif
     const Slot* slot = SlotOf(identity, qualifier);
     if (!slot)
         return false;
+    if (IsKeptSlot(slot->meta)) {
+        status = KeptSlotStatus(slot->meta);
+        return true;
+    }
     if (slot->meta & kDiffStatusHeld) {
         status = UnpackDiffStatus(slot->meta);
         return true;
     }
-    const Entry* entry = &At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1);
+    const Entry* entry = &At(EntryIndexOf(slot->meta));
     status = entry->record ? entry->record->GetCompareStatus() : entry->Overall();
     return true;
 }
@@ -463,9 +630,17 @@ bool VSgbDiffContext::DecidedStatus(
     const void* identity, const void* qualifier, const void* counterpart, VDiffCompareStatus& status) const
 {
     const Slot* slot = SlotOf(identity, qualifier);
-    if (!slot || !(slot->meta & kDiffStatusHeld))
+    if (!slot)
         return false;
-    const Entry& entry = At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1);
+    if (IsKeptSlot(slot->meta)) {
+        if ((slot->meta & kDiffPending) || KeptCounterpart(slot->meta) != counterpart)
+            return false;
+        status = KeptSlotStatus(slot->meta);
+        return true;
+    }
+    if (!(slot->meta & kDiffStatusHeld))
+        return false;
+    const Entry& entry = At(EntryIndexOf(slot->meta));
     if (entry.count != 2 || entry.adapters[1] != counterpart)
         return false;
     status = UnpackDiffStatus(slot->meta);
@@ -475,16 +650,22 @@ bool VSgbDiffContext::DecidedStatus(
 void VSgbDiffContext::ForEachStatus(
     const std::function<void(const void*, const void*, const VDiffCompareStatus&)>& fn) const
 {
-    for (std::uint32_t i = 0; i < mCount; ++i) {
-        const Entry& entry = At(i);
+    for (const Slot& slot : mSlots) {
+        if (slot.meta == 0)
+            continue;
+        if (IsKeptSlot(slot.meta)) {
+            fn(slot.identity, QualifierOf(slot), KeptSlotStatus(slot.meta));
+            continue;
+        }
+        const Entry& entry = At(EntryIndexOf(slot.meta));
         fn(entry.identity, entry.qualifier, entry.record ? entry.record->GetCompareStatus() : entry.Overall());
     }
 }
 
 void VSgbDiffContext::Drop(const void* identity, const void* qualifier)
 {
-    Entry* entry = Lookup(identity, qualifier);
-    if (!entry || !entry->record)
+    Entry* entry = RecordEntry(identity, qualifier);
+    if (!entry)
         return;
     VSgbDiffDataRoot& record = *entry->record;
     SgbAssert(record.GetViewCount() > 0, "GetViewCount() > 0", kRecordSource, 0);
@@ -544,6 +725,59 @@ VSgbDiffDataRoot& VSgbDiffContext::Store(
     return *entry.record;
 }
 
+VDiffCompareStatus VSgbDiffContext::KeptPairStatus(
+    const void* identity, const void* qualifier, const VSgbDiffPairRef& pair)
+{
+    VDiffCompareStatus status;
+    const auto counterpart = reinterpret_cast<std::uintptr_t>(pair.adapters[1]);
+    std::uint64_t shape = 0;
+    if (identity == pair.adapters[0] && (counterpart & 7) == 0 && (counterpart >> 3) <= kDiffCounterpartMask
+        && ShapeOf(pair, shape)) {
+        // Kept in its slot, and stored before it is compared, so a cycle of objects ends at it.
+        Slot& slot = FreeSlot(identity, qualifier);
+        slot.identity = identity;
+        slot.meta = kDiffKept | kDiffPending | (shape << kDiffShapeShift) | (counterpart >> 3);
+        pair.adapters[0]->AddRef();
+        if (pair.adapters[1])
+            pair.adapters[1]->AddRef();
+        const std::size_t slotCount = mSlots.size();
+        const std::size_t slotIndex = static_cast<std::size_t>(&slot - mSlots.data());
+        DiffPairStatusOnly(*this, pair, status);
+        // Slots move when the table grows; the pair may have got an entry meanwhile (its record read).
+        Slot* same = mSlots.size() == slotCount ? &mSlots[slotIndex] : SlotOf(identity, qualifier);
+        if (IsKeptSlot(same->meta)) {
+            same->meta = (same->meta & ~(kDiffPending | kDiffKeptStatusBits))
+                | (static_cast<std::uint64_t>(DiffStatusBitsOf(status)) << kDiffKeptStatusShift);
+            return status;
+        }
+        Entry& entry = At(EntryIndexOf(same->meta));
+        entry.SetOverall(status);
+        if (!entry.record)
+            same->meta = (same->meta & ~kDiffStatusBits) | PackDiffStatus(status);
+        return status;
+    }
+    // Stored in an entry before it is compared. Entries never move, however many are inserted
+    // meanwhile; slots move when the table grows.
+    Slot& slot = FreeSlot(identity, qualifier);
+    Entry& entry = NewEntry(identity, qualifier);
+    slot.identity = identity;
+    slot.meta = DiffQualifierTag(qualifier) | static_cast<std::uint64_t>(mCount);
+    entry.KeepSides(pair, DocIndex(pair.docs[0]), DocIndex(pair.docs[1]));
+    const std::size_t slotCount = mSlots.size();
+    const std::size_t slotIndex = static_cast<std::size_t>(&slot - mSlots.data());
+    DiffPairStatusOnly(*this, pair, status);
+    entry.SetOverall(status);
+    if (!entry.record) {
+        if (mSlots.size() == slotCount) {
+            Slot& same = mSlots[slotIndex];
+            same.meta = (same.meta & ~kDiffStatusBits) | PackDiffStatus(status);
+        } else {
+            KeepSlotStatus(identity, qualifier, &status);
+        }
+    }
+    return status;
+}
+
 VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
 {
     // A side's identity is its object; only a list needs the side to tell it.
@@ -553,30 +787,9 @@ VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
     const void* qualifier = pair.nodes[0];
     VDiffCompareStatus status;
     if (mStatusOnly && pair.count == 2 && HasDiffStatusOnly(pair.kind)) {
-        // Stored before it is compared, so a cycle of objects ends at the stored pair.
-        bool inserted = false;
-        Slot* slot = nullptr;
-        Entry& entry = FindOrInsert(identity, qualifier, inserted, slot);
-        if (!inserted) {
-            if (slot->meta & kDiffStatusHeld)
-                return UnpackDiffStatus(slot->meta);
-            return entry.record ? entry.record->GetCompareStatus() : entry.Overall();
-        }
-        entry.KeepSides(pair, DocIndex(pair.docs[0]), DocIndex(pair.docs[1]));
-        const std::size_t slotCount = mSlots.size();
-        const std::size_t slotIndex = static_cast<std::size_t>(slot - mSlots.data());
-        DiffPairStatusOnly(*this, pair, status);
-        // Entries never move, however many are inserted meanwhile; slots move when the table grows.
-        entry.SetOverall(status);
-        if (!entry.record) {
-            if (mSlots.size() == slotCount) {
-                Slot& same = mSlots[slotIndex];
-                same.meta = (same.meta & ~kDiffStatusBits) | PackDiffStatus(status);
-            } else {
-                KeepSlotStatus(identity, qualifier, &status);
-            }
-        }
-        return status;
+        if (StatusOf(identity, qualifier, status))
+            return status;
+        return KeptPairStatus(identity, qualifier, pair);
     }
     if (StatusOf(identity, qualifier, status))
         return status;
