@@ -985,11 +985,9 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
         std::uint32_t offset;
         std::uint32_t length;
         VDataAdRoot* adapter;
-        unsigned dataNo;
     };
     thread_local std::string keys;
     thread_local std::vector<Item> sideItems[2];
-    thread_local std::vector<Item> items;
     keys.clear();
     const std::vector<VDataAdRoot*>* sides[2] { &first, &second };
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
@@ -1005,8 +1003,8 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
             SgbAssert(adapter != nullptr, "(*iter) != 0", kTemplateSource, 0);
             const std::size_t offset = keys.size();
             VSgbDiffSide::AppendKey(keys, kind, *adapter, compareMessages, byName);
-            sideItems[dataNo].push_back(Item { static_cast<std::uint32_t>(offset),
-                static_cast<std::uint32_t>(keys.size() - offset), adapter, dataNo });
+            sideItems[dataNo].push_back(
+                Item { static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(keys.size() - offset), adapter });
         }
     }
     const auto keyOf = [](const Item& item) { return std::string_view(keys).substr(item.offset, item.length); };
@@ -1016,52 +1014,61 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     for (auto& list : sideItems)
         if (!std::is_sorted(list.begin(), list.end(), less))
             std::stable_sort(list.begin(), list.end(), less);
-    items.clear();
-    items.reserve(sideItems[0].size() + sideItems[1].size());
-    std::merge(sideItems[0].begin(), sideItems[0].end(), sideItems[1].begin(), sideItems[1].end(),
-        std::back_inserter(items), less);
     struct Pair
     {
         VDataAdRoot* adapters[2] { nullptr, nullptr };
         bool unique = true;
     };
     // Pairs first, in line order; then the nested statuses in that order, the cache lines of the
-    // pairs a few lines on warmed meanwhile (a large set reads entries all over the cache).
+    // pairs a few lines on warmed meanwhile (a large set reads entries all over the cache). As many
+    // pairs as the longer side has objects, unless keys differ.
     std::vector<Pair> pairs;
-    pairs.reserve(items.size());
+    pairs.reserve(std::max(sideItems[0].size(), sideItems[1].size()));
     thread_local std::vector<Pair> group;
-    for (std::size_t begin = 0; begin < items.size();) {
-        std::size_t end = begin + 1;
-        while (end < items.size() && keyOf(items[end]) == keyOf(items[begin]))
-            ++end;
+    // One key at a time: its objects of side 0, then those of side 1.
+    std::size_t next[2] { 0, 0 };
+    const std::size_t count[2] { sideItems[0].size(), sideItems[1].size() };
+    while (next[0] < count[0] || next[1] < count[1]) {
+        const bool fromFirst = next[1] == count[1]
+            || (next[0] < count[0] && !less(sideItems[1][next[1]], sideItems[0][next[0]]));
+        const std::string_view key = keyOf(fromFirst ? sideItems[0][next[0]] : sideItems[1][next[1]]);
         group.clear();
-        for (std::size_t i = begin; i < end; ++i) {
-            const Item& item = items[i];
-            bool unique = true;
-            bool placed = false;
-            for (Pair& pair : group) {
-                VDataAdRoot*& slot = pair.adapters[item.dataNo];
-                if (!slot) {
-                    slot = item.adapter;
-                    placed = true;
-                    break;
+        for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
+            for (; next[dataNo] < count[dataNo] && keyOf(sideItems[dataNo][next[dataNo]]) == key; ++next[dataNo]) {
+                VDataAdRoot* adapter = sideItems[dataNo][next[dataNo]].adapter;
+                bool unique = true;
+                bool placed = false;
+                for (Pair& pair : group) {
+                    VDataAdRoot*& slot = pair.adapters[dataNo];
+                    if (!slot) {
+                        slot = adapter;
+                        placed = true;
+                        break;
+                    }
+                    if (slot == adapter) {
+                        placed = true; // one object offered twice counts once
+                        break;
+                    }
+                    pair.unique = false;
+                    unique = false;
                 }
-                if (slot == item.adapter) {
-                    placed = true; // one object offered twice counts once
-                    break;
+                if (!placed) {
+                    Pair pair;
+                    pair.adapters[dataNo] = adapter;
+                    pair.unique = unique;
+                    group.push_back(pair);
                 }
-                pair.unique = false;
-                unique = false;
-            }
-            if (!placed) {
-                Pair pair;
-                pair.adapters[item.dataNo] = item.adapter;
-                pair.unique = unique;
-                group.push_back(pair);
             }
         }
         pairs.insert(pairs.end(), group.begin(), group.end());
-        begin = end;
+    }
+    // A whole list of a database (every signal) makes these buffers large while its pairs, compared
+    // below, fill the cache: they go back now rather than stay as large as the largest set.
+    constexpr std::size_t kKeptItems = 4096;
+    if (sideItems[0].capacity() + sideItems[1].capacity() > kKeptItems) {
+        std::vector<Item>().swap(sideItems[0]);
+        std::vector<Item>().swap(sideItems[1]);
+        std::string().swap(keys);
     }
     constexpr std::size_t kSlotAhead = 8;
     constexpr std::size_t kEntryAhead = 4;
