@@ -829,6 +829,9 @@ void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second
     thread_local std::vector<Line> lines;
     lines.clear();
     const VDataAdRoot* objects[2] { first, second };
+    // Hundreds of thousands of objects pass here once each: those whose attributes nobody had loaded
+    // are left that way afterwards instead of keeping a list apiece.
+    const bool loadedBefore[2] { first && first->AttributesLoaded(), second && second->AttributesLoaded() };
     const auto nameLess
         = [](const Named& a, const Named& b) { return strcasecmp(a.name.c_str(), b.name.c_str()) < 0; };
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
@@ -881,6 +884,10 @@ void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second
             lineStatus.mMissing = true;
         status.Merge(lineStatus);
     }
+    lines.clear();
+    for (unsigned dataNo = 0; dataNo < 2; ++dataNo)
+        if (objects[dataNo] && !loadedBefore[dataNo])
+            const_cast<VDataAdRoot*>(objects[dataNo])->UnloadAttributes();
 }
 
 namespace {

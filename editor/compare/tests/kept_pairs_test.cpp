@@ -3,6 +3,7 @@
 // table grew meanwhile.
 #include "editor/compare/diff_kinds.h"
 
+#include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/compare/diff_side.h"
@@ -162,6 +163,47 @@ TEST_F(CompareFixture, ADecidedStatusAnswersForItsOwnCounterpartOnly)
     EXPECT_FALSE(context.DecidedStatus(own, nullptr, other, status));
     ASSERT_TRUE(context.StatusOf(own, nullptr, status));
     EXPECT_EQ(status.StatusText(), "Difference");
+}
+
+// The status-only pass reads the user attributes of every object it compares: it leaves each object
+// as it found it, loaded or not, and a record read afterwards still shows the values.
+TEST_F(CompareFixture, AComparisonLeavesAttributesLoadedOrNotAsItFoundThem)
+{
+    const std::string body = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 200 M2: 8 N1
+ SG_ S2 : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ BO_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 5;
+BA_ "Level" BO_ 200 3;
+)";
+    std::string changed = body;
+    changed.replace(changed.find("BO_ 200 3"), 9, "BO_ 100 9");
+    Open(body, changed);
+    VMessageAd* m1 = database->GetDatabase().FindMessage("M1");
+    VMessageAd* m2 = database->GetDatabase().FindMessage("M2");
+    VMessageAd* other1 = reference->GetDatabase().FindMessage("M1");
+    ASSERT_TRUE(m1 && m2 && other1);
+    const VSgbAttributeList* loaded = &m2->GetAttributeList();
+    ASSERT_EQ(loaded->size(), 1u);
+    whole = CompareWhole();
+    EXPECT_EQ(whole->GetCompareStatus().StatusText(), "Difference");
+    EXPECT_FALSE(m1->AttributesLoaded());
+    EXPECT_FALSE(other1->AttributesLoaded());
+    EXPECT_TRUE(m2->AttributesLoaded());
+    EXPECT_EQ(&m2->GetAttributeList(), loaded);
+    VDiffCompareStatus status;
+    ASSERT_TRUE(context.StatusOf(m1, nullptr, status));
+    EXPECT_EQ(status.StatusText(), "Difference");
+    ASSERT_TRUE(context.StatusOf(m2, nullptr, status));
+    EXPECT_EQ(status.StatusText(), "Difference");
+    const VSgbDiffDataRoot* record = context.Find(m1);
+    ASSERT_NE(record, nullptr);
+    const std::size_t level = LineOf(*record, "Level");
+    EXPECT_EQ(record->GetLineValueText(0, level), "5");
+    EXPECT_EQ(record->GetLineValueText(1, level), "9");
+    EXPECT_TRUE(record->GetLineCompareStatus(level).mDifferent);
 }
 
 } // namespace
