@@ -941,6 +941,103 @@ void MergeDiffSetLine(VSgbDiffContext& context, VDiffCompareStatus& status, int 
     status.Merge(line);
 }
 
+/// One line of a set being paired: an object of each side (null where none), and whether its key
+/// pairs other objects too.
+struct DiffSetPair
+{
+    VDataAdRoot* adapters[2] { nullptr, nullptr };
+    bool unique = true;
+};
+
+/// Places the next object of one key (side 0's first, then side 1's, each in list order) into the
+/// key's lines: the first line whose side is free takes it, else a new line opens.
+void PlaceDiffSetObject(std::vector<DiffSetPair>& group, unsigned dataNo, VDataAdRoot* adapter)
+{
+    bool unique = true;
+    for (DiffSetPair& pair : group) {
+        VDataAdRoot*& slot = pair.adapters[dataNo];
+        if (!slot) {
+            slot = adapter;
+            return;
+        }
+        if (slot == adapter)
+            return; // one object offered twice counts once
+        pair.unique = false;
+        unique = false;
+    }
+    DiffSetPair pair;
+    pair.adapters[dataNo] = adapter;
+    pair.unique = unique;
+    group.push_back(pair);
+}
+
+std::size_t gDiffStreamedSetSize = 16384;
+
+/// Whether the side's keys come in order already.
+bool IsDiffSideInKeyOrder(int kind, const std::vector<VDataAdRoot*>& side, int compareMessages, bool byName)
+{
+    std::string previous;
+    std::string key;
+    for (std::size_t k = 0; k < side.size(); ++k) {
+        if (k + 8 < side.size())
+            PrefetchDiffKeyObjects(kind, side[k + 8], 0, byName);
+        SgbAssert(side[k] != nullptr, "(*iter) != 0", kTemplateSource, 0);
+        key.clear();
+        VSgbDiffSide::AppendKey(key, kind, *side[k], compareMessages, byName);
+        if (k > 0 && key < previous)
+            return false;
+        previous.swap(key);
+    }
+    return true;
+}
+
+} // namespace
+
+void SetDiffStreamedSetSize(std::size_t objects)
+{
+    gDiffStreamedSetSize = objects;
+}
+
+namespace {
+
+/// The pairing of two sides whose keys come in order, one key at a time: each key's lines are
+/// compared before the next key is read, so nothing grows with the set but the key of each side's
+/// next object.
+void MergeDiffOrderedSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
+    const std::vector<VDataAdRoot*>* sides[2], int compareMessages, bool byName, VDataAdRoot* firstNode,
+    VDataAdRoot* secondNode)
+{
+    std::string heads[2];
+    std::size_t next[2] { 0, 0 };
+    const std::size_t count[2] { sides[0]->size(), sides[1]->size() };
+    const auto readHead = [&](unsigned dataNo) {
+        heads[dataNo].clear();
+        if (next[dataNo] < count[dataNo])
+            VSgbDiffSide::AppendKey(heads[dataNo], kind, *(*sides[dataNo])[next[dataNo]], compareMessages, byName);
+    };
+    readHead(0);
+    readHead(1);
+    std::string key;
+    std::vector<DiffSetPair> group;
+    constexpr std::size_t kSlotAhead = 8;
+    constexpr std::size_t kEntryAhead = 4;
+    while (next[0] < count[0] || next[1] < count[1]) {
+        const bool fromFirst = next[1] == count[1] || (next[0] < count[0] && !(heads[1] < heads[0]));
+        key = heads[fromFirst ? 0 : 1];
+        if (next[0] + kSlotAhead < count[0])
+            context.PrefetchSlot((*sides[0])[next[0] + kSlotAhead], firstNode);
+        if (next[0] + kEntryAhead < count[0])
+            context.PrefetchEntry((*sides[0])[next[0] + kEntryAhead], firstNode);
+        group.clear();
+        for (unsigned dataNo = 0; dataNo < 2; ++dataNo)
+            for (; next[dataNo] < count[dataNo] && heads[dataNo] == key; readHead(dataNo))
+                PlaceDiffSetObject(group, dataNo, (*sides[dataNo])[next[dataNo]++]);
+        for (const DiffSetPair& pair : group)
+            MergeDiffSetLine(context, status, kind, parent, pair.adapters[0], pair.adapters[1], pair.unique,
+                firstNode, secondNode);
+    }
+}
+
 } // namespace
 
 void MergeDiffPair(VSgbDiffContext& context, VDiffCompareStatus& status, int kind,
@@ -985,6 +1082,15 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     }
     VDataAdRoot* nodes[2] { firstNode, secondNode };
     const int compareMessages = kind == 8 ? GetCompareMessages() : 0;
+    const std::vector<VDataAdRoot*>* sides[2] { &first, &second };
+    // A whole list of a database (every signal) would keep its keys and lines while the cache is at
+    // its fullest: sides in key order already are paired as they are read.
+    if (first.size() + second.size() >= gDiffStreamedSetSize
+        && IsDiffSideInKeyOrder(kind, first, compareMessages, byName)
+        && IsDiffSideInKeyOrder(kind, second, compareMessages, byName)) {
+        MergeDiffOrderedSet(context, status, kind, parent, sides, compareMessages, byName, firstNode, secondNode);
+        return;
+    }
     // The keys live in one buffer: a set can hold thousands of objects. The buffers are reused: they
     // are done with before the nested pairs (which pair their own sets) are compared.
     struct Item
@@ -996,7 +1102,6 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     thread_local std::string keys;
     thread_local std::vector<Item> sideItems[2];
     keys.clear();
-    const std::vector<VDataAdRoot*>* sides[2] { &first, &second };
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
         sideItems[dataNo].clear();
         sideItems[dataNo].reserve(sides[dataNo]->size());
@@ -1021,17 +1126,12 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     for (auto& list : sideItems)
         if (!std::is_sorted(list.begin(), list.end(), less))
             std::stable_sort(list.begin(), list.end(), less);
-    struct Pair
-    {
-        VDataAdRoot* adapters[2] { nullptr, nullptr };
-        bool unique = true;
-    };
     // Pairs first, in line order; then the nested statuses in that order, the cache lines of the
     // pairs a few lines on warmed meanwhile (a large set reads entries all over the cache). As many
     // pairs as the longer side has objects, unless keys differ.
-    std::vector<Pair> pairs;
+    std::vector<DiffSetPair> pairs;
     pairs.reserve(std::max(sideItems[0].size(), sideItems[1].size()));
-    thread_local std::vector<Pair> group;
+    thread_local std::vector<DiffSetPair> group;
     // One key at a time: its objects of side 0, then those of side 1.
     std::size_t next[2] { 0, 0 };
     const std::size_t count[2] { sideItems[0].size(), sideItems[1].size() };
@@ -1041,31 +1141,8 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
         const std::string_view key = keyOf(fromFirst ? sideItems[0][next[0]] : sideItems[1][next[1]]);
         group.clear();
         for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
-            for (; next[dataNo] < count[dataNo] && keyOf(sideItems[dataNo][next[dataNo]]) == key; ++next[dataNo]) {
-                VDataAdRoot* adapter = sideItems[dataNo][next[dataNo]].adapter;
-                bool unique = true;
-                bool placed = false;
-                for (Pair& pair : group) {
-                    VDataAdRoot*& slot = pair.adapters[dataNo];
-                    if (!slot) {
-                        slot = adapter;
-                        placed = true;
-                        break;
-                    }
-                    if (slot == adapter) {
-                        placed = true; // one object offered twice counts once
-                        break;
-                    }
-                    pair.unique = false;
-                    unique = false;
-                }
-                if (!placed) {
-                    Pair pair;
-                    pair.adapters[dataNo] = adapter;
-                    pair.unique = unique;
-                    group.push_back(pair);
-                }
-            }
+            for (; next[dataNo] < count[dataNo] && keyOf(sideItems[dataNo][next[dataNo]]) == key; ++next[dataNo])
+                PlaceDiffSetObject(group, dataNo, sideItems[dataNo][next[dataNo]].adapter);
         }
         pairs.insert(pairs.end(), group.begin(), group.end());
     }
@@ -1084,7 +1161,7 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
             context.PrefetchSlot(pairs[k + kSlotAhead].adapters[0], nodes[0]);
         if (k + kEntryAhead < pairs.size() && pairs[k + kEntryAhead].adapters[0])
             context.PrefetchEntry(pairs[k + kEntryAhead].adapters[0], nodes[0]);
-        const Pair& pair = pairs[k];
+        const DiffSetPair& pair = pairs[k];
         mergePair(pair.adapters[0], pair.adapters[1], pair.unique);
     }
 }

@@ -7,6 +7,7 @@
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/compare/diff_side.h"
+#include "editor/compare/internal/pair_status.h"
 #include "editor/compare/tests/compare_fixture.h"
 #include "editor/data/database.h"
 
@@ -136,6 +137,48 @@ TEST_P(KeptPairsTest, ATableGrownWhileComparingKeepsEveryPair)
     const Keyed actual = keyed(grown);
     EXPECT_EQ(actual, expected);
     EXPECT_GT(actual.size(), 200u);
+}
+
+// Sets whose sides come in key order can be paired as they are read: with every such set paired that
+// way the statuses are those of the records, and the pairs and statuses those of the buffered pairing.
+TEST_P(KeptPairsTest, SetsPairedAsTheyAreReadGiveTheSameStatuses)
+{
+    // Duplicate names on one side, and a name on one side only, within ordered sides.
+    std::string body = KeptPairsDbc(false);
+    std::string other = KeptPairsDbc(GetParam());
+    body += "BO_ 900 M90: 8 N1\n SG_ S90_0 : 0|8@1+ (1,0) [0|255] \"\" N2\n SG_ S90_0 : 8|8@1+ (1,0) [0|255] \"\" N2\n";
+    other += "BO_ 900 M90: 8 N1\n SG_ S90_0 : 0|8@1+ (1,0) [0|255] \"\" N2\n SG_ S90_1 : 8|8@1+ (1,0) [0|255] \"\" N2\n";
+    Open(body, other);
+    whole = CompareWhole();
+    const std::map<StatusKey, std::string> buffered = StoredStatuses(context);
+    struct Restore
+    {
+        ~Restore() { SetDiffStreamedSetSize(16384); }
+    } restore;
+    SetDiffStreamedSetSize(0);
+    VSgbDiffContext streamed;
+    const auto top = CompareDatabases(*database, *reference, streamed);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->GetCompareStatus().StatusText(), whole->GetCompareStatus().StatusText());
+    for (std::size_t line = 0; line < whole->GetLineCount(); ++line)
+        EXPECT_EQ(top->GetLineCompareStatus(line).StatusText(), whole->GetLineCompareStatus(line).StatusText())
+            << whole->GetLineName(line);
+    std::map<StatusKey, std::string> streamedStatuses;
+    for (const auto& entry : StoredStatuses(streamed)) {
+        // A node as a transmitter is an object of the context that compares it.
+        const VSgbDiffDataRoot* record = streamed.Find(entry.first.first, entry.first.second);
+        if (record && record->GetViewData(0).GetKind() != DiffKindTxNode)
+            streamedStatuses.insert(entry);
+    }
+    std::size_t matched = 0;
+    for (const auto& entry : streamedStatuses) {
+        const auto found = buffered.find(entry.first);
+        ASSERT_NE(found, buffered.end());
+        EXPECT_EQ(entry.second, found->second);
+        ++matched;
+    }
+    EXPECT_GT(matched, 200u);
+    testing::ExpectStatusOnlyAsRecords(*database, *reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(References, KeptPairsTest, ::testing::Values(false, true),
