@@ -188,13 +188,15 @@ public:
     /// Off: every pair is compared through its record, as the status-only pass is checked against.
     void SetStatusOnly(bool on) { mStatusOnly = on; }
     bool IsStatusOnly() const { return mStatusOnly; }
-    /// Calls fn with the key and the overall status of every stored record.
+    /// Calls fn with the key and the overall status of every stored pair, in no particular order; fn
+    /// must not store anything meanwhile (no Find, PairStatus or Store).
     void ForEachStatus(
         const std::function<void(const void* identity, const void* qualifier, const VDiffCompareStatus&)>& fn) const;
     /// Makes room for about that many records at once (the table otherwise doubles as it fills).
     void Reserve(std::size_t records);
     /// Drops every record and the indexes built over the databases.
     void Clear();
+    /// The number of stored pairs.
     std::size_t Size() const { return mKeys; }
     /// The indexes the comparisons through this context read the databases with.
     VSgbDiffLookups& Lookups() { return *mLookups; }
@@ -260,7 +262,8 @@ private:
     Entry& NewEntry(const void* identity, const void* qualifier);
     /// The pair's shape number; false when the pair cannot be kept in a slot.
     bool ShapeOf(const VSgbDiffPairRef& pair, std::uint64_t& code);
-    /// The key's decided status when the pair is kept in its slot, else through an entry.
+    /// Compares a pair not stored yet, stored first: kept in its slot alone where it can be, else with
+    /// an entry.
     VDiffCompareStatus KeptPairStatus(const void* identity, const void* qualifier, const VSgbDiffPairRef& pair);
     const void* QualifierOf(const Slot& slot) const;
     void ReleaseSlots();
@@ -273,7 +276,7 @@ private:
     std::vector<std::unique_ptr<Entry[]>> mChunks;
     std::uint32_t mCount = 0; // entries
     std::size_t mKeys = 0; // used slots
-    std::vector<Slot> mSlots; // at most kDiffSlotLoad full
+    std::vector<Slot> mSlots; // at most four fifths full
     std::vector<Shape> mShapes;
     std::size_t mLastShape = 0;
     std::vector<VSgbDatabaseDocument*> mDocs;
