@@ -295,6 +295,7 @@ constexpr std::uint64_t kDiffPending = 1ULL << 59;
 // tenths.
 constexpr std::size_t kDiffSlotFifths = 4;
 constexpr std::size_t kDiffSmallestTable = 128;
+constexpr std::size_t kDiffNoSlot = ~std::size_t(0);
 
 std::uint64_t DiffQualifierTag(const void* qualifier)
 {
@@ -400,16 +401,19 @@ const void* VSgbDiffContext::QualifierOf(const Slot& slot) const
     return (slot.meta >> kDiffQualifierShift) == 0 ? nullptr : At(EntryIndexOf(slot.meta)).qualifier;
 }
 
-VSgbDiffContext::Slot* VSgbDiffContext::SlotOf(const void* identity, const void* qualifier) const
+VSgbDiffContext::Slot* VSgbDiffContext::SlotOf(const void* identity, const void* qualifier, std::size_t* free) const
 {
     if (mSlots.empty())
         return nullptr;
     const std::uint64_t tag = DiffQualifierTag(qualifier);
     const std::size_t size = mSlots.size();
-    for (std::size_t i = HomeOf(identity, qualifier);; i = i + 1 == size ? 0 : i + 1) {
+    for (std::size_t i = DiffHomeSlot(identity, qualifier, size);; i = i + 1 == size ? 0 : i + 1) {
         Slot& slot = const_cast<Slot&>(mSlots[i]);
-        if (slot.meta == 0)
+        if (slot.meta == 0) {
+            if (free)
+                *free = i;
             return nullptr;
+        }
         if (slot.identity != identity)
             continue;
         if (IsKeptSlot(slot.meta)) {
@@ -425,16 +429,20 @@ VSgbDiffContext::Slot* VSgbDiffContext::SlotOf(const void* identity, const void*
     }
 }
 
-VSgbDiffContext::Slot& VSgbDiffContext::FreeSlot(const void* identity, const void* qualifier)
+VSgbDiffContext::Slot& VSgbDiffContext::FreeSlot(const void* identity, const void* qualifier, std::size_t free)
 {
-    if ((mKeys + 1) * 5 > mSlots.size() * kDiffSlotFifths)
+    if ((mKeys + 1) * 5 > mSlots.size() * kDiffSlotFifths) {
         GrowSlots(std::max(kDiffSmallestTable, mSlots.size() * 2));
-    const std::size_t size = mSlots.size();
-    std::size_t i = HomeOf(identity, qualifier);
-    while (mSlots[i].meta != 0)
-        i = i + 1 == size ? 0 : i + 1;
+        free = kDiffNoSlot;
+    }
+    if (free == kDiffNoSlot) {
+        const std::size_t size = mSlots.size();
+        free = HomeOf(identity, qualifier);
+        while (mSlots[free].meta != 0)
+            free = free + 1 == size ? 0 : free + 1;
+    }
     ++mKeys;
-    return mSlots[i];
+    return mSlots[free];
 }
 
 VSgbDiffContext::Entry& VSgbDiffContext::NewEntry(const void* identity, const void* qualifier)
@@ -585,9 +593,10 @@ void VSgbDiffContext::Reserve(std::size_t records)
 
 VSgbDiffContext::Entry& VSgbDiffContext::Insert(const void* identity, const void* qualifier)
 {
-    if (Slot* found = SlotOf(identity, qualifier))
+    std::size_t free = kDiffNoSlot;
+    if (Slot* found = SlotOf(identity, qualifier, &free))
         return EntryOf(*found);
-    Slot& slot = FreeSlot(identity, qualifier);
+    Slot& slot = FreeSlot(identity, qualifier, free);
     Entry& entry = NewEntry(identity, qualifier);
     slot.identity = identity;
     slot.meta = DiffQualifierTag(qualifier) | static_cast<std::uint64_t>(mCount);
@@ -608,21 +617,22 @@ VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualif
     return entry.record.get();
 }
 
+VDiffCompareStatus VSgbDiffContext::StatusOfSlot(const Slot& slot) const
+{
+    if (IsKeptSlot(slot.meta))
+        return KeptSlotStatus(slot.meta);
+    if (slot.meta & kDiffStatusHeld)
+        return UnpackDiffStatus(slot.meta);
+    const Entry& entry = At(EntryIndexOf(slot.meta));
+    return entry.record ? entry.record->GetCompareStatus() : entry.Overall();
+}
+
 bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDiffCompareStatus& status) const
 {
     const Slot* slot = SlotOf(identity, qualifier);
     if (!slot)
         return false;
-    if (IsKeptSlot(slot->meta)) {
-        status = KeptSlotStatus(slot->meta);
-        return true;
-    }
-    if (slot->meta & kDiffStatusHeld) {
-        status = UnpackDiffStatus(slot->meta);
-        return true;
-    }
-    const Entry* entry = &At(EntryIndexOf(slot->meta));
-    status = entry->record ? entry->record->GetCompareStatus() : entry->Overall();
+    status = StatusOfSlot(*slot);
     return true;
 }
 
@@ -726,7 +736,7 @@ VSgbDiffDataRoot& VSgbDiffContext::Store(
 }
 
 VDiffCompareStatus VSgbDiffContext::KeptPairStatus(
-    const void* identity, const void* qualifier, const VSgbDiffPairRef& pair)
+    const void* identity, const void* qualifier, const VSgbDiffPairRef& pair, std::size_t free)
 {
     VDiffCompareStatus status;
     const auto counterpart = reinterpret_cast<std::uintptr_t>(pair.adapters[1]);
@@ -734,7 +744,7 @@ VDiffCompareStatus VSgbDiffContext::KeptPairStatus(
     if (identity == pair.adapters[0] && (counterpart & 7) == 0 && (counterpart >> 3) <= kDiffCounterpartMask
         && ShapeOf(pair, shape)) {
         // Kept in its slot, and stored before it is compared, so a cycle of objects ends at it.
-        Slot& slot = FreeSlot(identity, qualifier);
+        Slot& slot = FreeSlot(identity, qualifier, free);
         slot.identity = identity;
         slot.meta = kDiffKept | kDiffPending | (shape << kDiffShapeShift) | (counterpart >> 3);
         pair.adapters[0]->AddRef();
@@ -758,7 +768,7 @@ VDiffCompareStatus VSgbDiffContext::KeptPairStatus(
     }
     // Stored in an entry before it is compared. Entries never move, however many are inserted
     // meanwhile; slots move when the table grows.
-    Slot& slot = FreeSlot(identity, qualifier);
+    Slot& slot = FreeSlot(identity, qualifier, free);
     Entry& entry = NewEntry(identity, qualifier);
     slot.identity = identity;
     slot.meta = DiffQualifierTag(qualifier) | static_cast<std::uint64_t>(mCount);
@@ -787,9 +797,11 @@ VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
     const void* qualifier = pair.nodes[0];
     VDiffCompareStatus status;
     if (mStatusOnly && pair.count == 2 && HasDiffStatusOnly(pair.kind)) {
-        if (StatusOf(identity, qualifier, status))
-            return status;
-        return KeptPairStatus(identity, qualifier, pair);
+        // One probe: the stored pair, else where a new one goes.
+        std::size_t free = kDiffNoSlot;
+        if (const Slot* slot = SlotOf(identity, qualifier, &free))
+            return StatusOfSlot(*slot);
+        return KeptPairStatus(identity, qualifier, pair, free);
     }
     if (StatusOf(identity, qualifier, status))
         return status;

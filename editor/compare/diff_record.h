@@ -249,7 +249,9 @@ private:
         VDataAdRoot* nodes[2] { nullptr, nullptr };
     };
     std::size_t HomeOf(const void* identity, const void* qualifier) const;
-    Slot* SlotOf(const void* identity, const void* qualifier) const;
+    /// The key's slot; null when it is not stored, free then telling where it would go.
+    Slot* SlotOf(const void* identity, const void* qualifier, std::size_t* free = nullptr) const;
+    VDiffCompareStatus StatusOfSlot(const Slot& slot) const;
     /// The entry of an entry slot; a slot that keeps its pair gets one first.
     Entry& EntryOf(Slot& slot);
     /// The entry of the key when it has one with a record.
@@ -257,14 +259,16 @@ private:
     /// Keeps the entry's overall status in its slot (it has no record), or stops keeping it.
     void KeepSlotStatus(const void* identity, const void* qualifier, const VDiffCompareStatus* status);
     Entry& Insert(const void* identity, const void* qualifier);
-    /// A free slot for the key (the key must not be stored), the table grown first when it is full.
-    Slot& FreeSlot(const void* identity, const void* qualifier);
+    /// A free slot for the key (the key must not be stored), the table grown first when it is full;
+    /// free is where SlotOf found none, if nothing was stored since (or ~0).
+    Slot& FreeSlot(const void* identity, const void* qualifier, std::size_t free);
     Entry& NewEntry(const void* identity, const void* qualifier);
     /// The pair's shape number; false when the pair cannot be kept in a slot.
     bool ShapeOf(const VSgbDiffPairRef& pair, std::uint64_t& code);
     /// Compares a pair not stored yet, stored first: kept in its slot alone where it can be, else with
     /// an entry.
-    VDiffCompareStatus KeptPairStatus(const void* identity, const void* qualifier, const VSgbDiffPairRef& pair);
+    VDiffCompareStatus KeptPairStatus(
+        const void* identity, const void* qualifier, const VSgbDiffPairRef& pair, std::size_t free);
     const void* QualifierOf(const Slot& slot) const;
     void ReleaseSlots();
     void GrowSlots(std::size_t size);
