@@ -194,11 +194,14 @@ VSgbDiffContext::VSgbDiffContext()
 {
 }
 
-VSgbDiffContext::~VSgbDiffContext() = default;
+VSgbDiffContext::~VSgbDiffContext()
+{
+    ReleaseSlots();
+}
 
 VSgbDiffContext::Entry::Entry()
 {
-    // Hundreds of thousands of these are made up front, chunk by chunk.
+    // Made chunk by chunk, for the keys that need more than their slot.
     static_assert(sizeof(Entry) <= 72, "an entry grew");
     SetOverall(VDiffCompareStatus());
 }
@@ -240,7 +243,11 @@ void VSgbDiffContext::Entry::ReleaseSides()
 
 void VSgbDiffContext::Clear()
 {
-    mSlots.clear();
+    ReleaseSlots();
+    std::vector<Slot>().swap(mSlots);
+    mKeys = 0;
+    mShapes.clear();
+    mLastShape = 0;
     mChunks.clear();
     mCount = 0;
     mDocs.clear();
@@ -267,41 +274,45 @@ std::uint64_t DiffCacheMix(std::uint64_t value)
     return value;
 }
 
-/// The hash of a key: addresses share their low bits, so both are mixed first.
-std::uint64_t DiffCacheHash(const void* identity, const void* qualifier)
-{
-    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(identity);
-    return DiffCacheMix(address >> 12) + ((address >> 6) & 63)
-        + (DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31);
-}
-
-// A slot's second word: the entry's number plus one, the status bits and whether they hold, the
-// qualifier's tag (0 for none).
+// An entry slot's second word: the entry's number plus one, the status bits and whether they hold,
+// the qualifier's tag (0 for none); the top bit is clear.
 constexpr std::uint64_t kDiffIndexMask = 0xffffffffULL;
 constexpr unsigned kDiffStatusShift = 32;
 constexpr std::uint64_t kDiffStatusHeld = 1ULL << 39;
 constexpr std::uint64_t kDiffStatusBits = 0xffULL << kDiffStatusShift;
 constexpr unsigned kDiffQualifierShift = 40;
+// A kept pair's second word: the top bit set, the other side's object (its address in eight-byte
+// units), the shape's number, the status bits, and whether the pair is still being compared.
+constexpr std::uint64_t kDiffKept = 1ULL << 63;
+constexpr unsigned kDiffCounterpartBits = 45;
+constexpr std::uint64_t kDiffCounterpartMask = (1ULL << kDiffCounterpartBits) - 1;
+constexpr unsigned kDiffShapeShift = 45;
+constexpr std::uint64_t kDiffShapeCount = 256;
+constexpr unsigned kDiffKeptStatusShift = 53;
+constexpr std::uint64_t kDiffKeptStatusBits = 0x3fULL << kDiffKeptStatusShift;
+constexpr std::uint64_t kDiffPending = 1ULL << 59;
+// Slots in use at most, in fifths of the table: the table grows beyond; Reserve sizes it to seven
+// tenths.
+constexpr std::size_t kDiffSlotFifths = 4;
+constexpr std::size_t kDiffSmallestTable = 128;
+constexpr std::size_t kDiffNoSlot = ~std::size_t(0);
 
 std::uint64_t DiffQualifierTag(const void* qualifier)
 {
     if (!qualifier)
         return 0;
-    const std::uint64_t tag = DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier)) >> kDiffQualifierShift;
+    const std::uint64_t tag = DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier)) >> (kDiffQualifierShift + 1);
     return (tag ? tag : 1) << kDiffQualifierShift;
 }
 
-std::uint64_t PackDiffStatus(const VDiffCompareStatus& status)
+unsigned DiffStatusBitsOf(const VDiffCompareStatus& status)
 {
-    const std::uint64_t bits = (status.mCompared ? 1u : 0u) | (status.mDifferent ? 2u : 0u)
-        | (status.mMissing ? 4u : 0u) | (status.mUnique ? 8u : 0u) | (status.mExists[0] ? 16u : 0u)
-        | (status.mExists[1] ? 32u : 0u);
-    return (bits << kDiffStatusShift) | kDiffStatusHeld;
+    return (status.mCompared ? 1u : 0u) | (status.mDifferent ? 2u : 0u) | (status.mMissing ? 4u : 0u)
+        | (status.mUnique ? 8u : 0u) | (status.mExists[0] ? 16u : 0u) | (status.mExists[1] ? 32u : 0u);
 }
 
-VDiffCompareStatus UnpackDiffStatus(std::uint64_t meta)
+VDiffCompareStatus DiffStatusFromBits(unsigned bits)
 {
-    const unsigned bits = static_cast<unsigned>(meta >> kDiffStatusShift);
     VDiffCompareStatus status;
     status.mCompared = (bits & 1u) != 0;
     status.mDifferent = (bits & 2u) != 0;
@@ -311,80 +322,263 @@ VDiffCompareStatus UnpackDiffStatus(std::uint64_t meta)
     return status;
 }
 
+std::uint64_t PackDiffStatus(const VDiffCompareStatus& status)
+{
+    return (static_cast<std::uint64_t>(DiffStatusBitsOf(status)) << kDiffStatusShift) | kDiffStatusHeld;
+}
+
+VDiffCompareStatus UnpackDiffStatus(std::uint64_t meta)
+{
+    return DiffStatusFromBits(static_cast<unsigned>(meta >> kDiffStatusShift) & 0x3fu);
+}
+
+bool IsKeptSlot(std::uint64_t meta)
+{
+    return (meta & kDiffKept) != 0;
+}
+
+/// A kept pair's status; the one of a new pair while it is compared.
+VDiffCompareStatus KeptSlotStatus(std::uint64_t meta)
+{
+    if (meta & kDiffPending)
+        return VDiffCompareStatus();
+    return DiffStatusFromBits(static_cast<unsigned>((meta & kDiffKeptStatusBits) >> kDiffKeptStatusShift));
+}
+
+VDataAdRoot* KeptCounterpart(std::uint64_t meta)
+{
+    return reinterpret_cast<VDataAdRoot*>(static_cast<std::uintptr_t>((meta & kDiffCounterpartMask) << 3));
+}
+
+std::size_t KeptShape(std::uint64_t meta)
+{
+    return static_cast<std::size_t>((meta >> kDiffShapeShift) & (kDiffShapeCount - 1));
+}
+
+VDataAdRoot* KeptIdentity(const void* identity)
+{
+    return static_cast<VDataAdRoot*>(const_cast<void*>(identity));
+}
+
+std::uint32_t EntryIndexOf(std::uint64_t meta)
+{
+    return static_cast<std::uint32_t>(meta & kDiffIndexMask) - 1;
+}
+
+/// The first slot of a key in a table of size slots: addresses share their low bits, so both are
+/// mixed first; objects of one page stay within a few cache lines of the table.
+std::size_t DiffHomeSlot(const void* identity, const void* qualifier, std::size_t size)
+{
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(identity);
+    const std::uint64_t hash = DiffCacheMix(address >> 12)
+        + DiffCacheMix(reinterpret_cast<std::uintptr_t>(qualifier) + 0x9e3779b97f4a7c15ULL) * 31;
+    const std::size_t home = static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * size) >> 64)
+        + static_cast<std::size_t>((address >> 6) & 63);
+    return home >= size ? home - size : home;
+}
+
 } // namespace
 
 VDiffCompareStatus VSgbDiffContext::Entry::Overall() const
 {
-    return UnpackDiffStatus(static_cast<std::uint64_t>(overall) << kDiffStatusShift);
+    return DiffStatusFromBits(overall);
 }
 
 void VSgbDiffContext::Entry::SetOverall(const VDiffCompareStatus& status)
 {
-    overall = static_cast<std::uint8_t>(PackDiffStatus(status) >> kDiffStatusShift);
+    overall = static_cast<std::uint8_t>(DiffStatusBitsOf(status));
 }
 
-VSgbDiffContext::Slot* VSgbDiffContext::SlotOf(const void* identity, const void* qualifier) const
+std::size_t VSgbDiffContext::HomeOf(const void* identity, const void* qualifier) const
+{
+    return DiffHomeSlot(identity, qualifier, mSlots.size());
+}
+
+const void* VSgbDiffContext::QualifierOf(const Slot& slot) const
+{
+    if (IsKeptSlot(slot.meta))
+        return mShapes[KeptShape(slot.meta)].nodes[0];
+    return (slot.meta >> kDiffQualifierShift) == 0 ? nullptr : At(EntryIndexOf(slot.meta)).qualifier;
+}
+
+VSgbDiffContext::Slot* VSgbDiffContext::SlotOf(const void* identity, const void* qualifier, std::size_t* free) const
 {
     if (mSlots.empty())
         return nullptr;
     const std::uint64_t tag = DiffQualifierTag(qualifier);
-    const std::size_t mask = mSlots.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & mask;; i = (i + 1) & mask) {
+    const std::size_t size = mSlots.size();
+    for (std::size_t i = DiffHomeSlot(identity, qualifier, size);; i = i + 1 == size ? 0 : i + 1) {
         Slot& slot = const_cast<Slot&>(mSlots[i]);
-        if (slot.meta == 0)
+        if (slot.meta == 0) {
+            if (free)
+                *free = i;
             return nullptr;
-        if (slot.identity != identity || (slot.meta >> kDiffQualifierShift) != (tag >> kDiffQualifierShift))
+        }
+        if (slot.identity != identity)
+            continue;
+        if (IsKeptSlot(slot.meta)) {
+            if (mShapes[KeptShape(slot.meta)].nodes[0] == qualifier)
+                return &slot;
+            continue;
+        }
+        if ((slot.meta >> kDiffQualifierShift) != (tag >> kDiffQualifierShift))
             continue;
         // Without a qualifier the slot is the key; a tag can be shared.
-        if (!qualifier || At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1).qualifier == qualifier)
+        if (!qualifier || At(EntryIndexOf(slot.meta)).qualifier == qualifier)
             return &slot;
     }
 }
 
-VSgbDiffContext::Entry* VSgbDiffContext::Lookup(const void* identity, const void* qualifier) const
+VSgbDiffContext::Slot& VSgbDiffContext::FreeSlot(const void* identity, const void* qualifier, std::size_t free)
+{
+    if ((mKeys + 1) * 5 > mSlots.size() * kDiffSlotFifths) {
+        GrowSlots(std::max(kDiffSmallestTable, mSlots.size() * 2));
+        free = kDiffNoSlot;
+    }
+    if (free == kDiffNoSlot) {
+        const std::size_t size = mSlots.size();
+        free = HomeOf(identity, qualifier);
+        while (mSlots[free].meta != 0)
+            free = free + 1 == size ? 0 : free + 1;
+    }
+    ++mKeys;
+    return mSlots[free];
+}
+
+VSgbDiffContext::Entry& VSgbDiffContext::NewEntry(const void* identity, const void* qualifier)
+{
+    if ((mCount & (kChunkSize - 1)) == 0)
+        mChunks.push_back(std::make_unique<Entry[]>(kChunkSize));
+    Entry& entry = At(mCount++);
+    entry.identity = identity;
+    entry.qualifier = qualifier;
+    return entry;
+}
+
+VSgbDiffContext::Entry& VSgbDiffContext::EntryOf(Slot& slot)
+{
+    if (!IsKeptSlot(slot.meta))
+        return At(EntryIndexOf(slot.meta));
+    // The pair moves into an entry of its own; the slot names it from now on.
+    const std::uint64_t meta = slot.meta;
+    const Shape shape = mShapes[KeptShape(meta)];
+    Entry& entry = NewEntry(slot.identity, shape.nodes[0]);
+    VSgbDiffPairRef pair;
+    pair.kind = shape.kind;
+    pair.count = 2;
+    for (unsigned i = 0; i < 2; ++i) {
+        pair.docs[i] = mDocs[shape.docs[i]];
+        pair.nodes[i] = shape.nodes[i];
+    }
+    pair.adapters[0] = KeptIdentity(slot.identity);
+    pair.adapters[1] = KeptCounterpart(meta);
+    entry.KeepSides(pair, shape.docs[0], shape.docs[1]);
+    for (VDataAdRoot* adapter : pair.adapters)
+        if (adapter)
+            adapter->Release();
+    const bool pending = (meta & kDiffPending) != 0;
+    entry.SetOverall(KeptSlotStatus(meta));
+    slot.meta = DiffQualifierTag(shape.nodes[0]) | (static_cast<std::uint64_t>(mCount - 1) + 1);
+    if (!pending)
+        slot.meta |= PackDiffStatus(entry.Overall());
+    return entry;
+}
+
+VSgbDiffContext::Entry* VSgbDiffContext::RecordEntry(const void* identity, const void* qualifier) const
 {
     const Slot* slot = SlotOf(identity, qualifier);
-    return slot ? &At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1) : nullptr;
+    if (!slot || IsKeptSlot(slot->meta))
+        return nullptr;
+    Entry& entry = At(EntryIndexOf(slot->meta));
+    return entry.record ? &entry : nullptr;
 }
 
 void VSgbDiffContext::KeepSlotStatus(const void* identity, const void* qualifier, const VDiffCompareStatus* status)
 {
     Slot* slot = SlotOf(identity, qualifier);
-    if (!slot)
+    if (!slot || IsKeptSlot(slot->meta))
         return;
     slot->meta &= ~(kDiffStatusBits);
     if (status)
         slot->meta |= PackDiffStatus(*status);
 }
 
+void VSgbDiffContext::ReleaseSlots()
+{
+    for (const Slot& slot : mSlots) {
+        if (!IsKeptSlot(slot.meta))
+            continue;
+        KeptIdentity(slot.identity)->Release();
+        if (VDataAdRoot* counterpart = KeptCounterpart(slot.meta))
+            counterpart->Release();
+    }
+    for (const Shape& shape : mShapes)
+        for (VDataAdRoot* node : shape.nodes)
+            if (node)
+                node->Release();
+    // The slots are dropped after this.
+    mShapes.clear();
+}
+
+bool VSgbDiffContext::ShapeOf(const VSgbDiffPairRef& pair, std::uint64_t& code)
+{
+    const std::uint8_t docs[2] { DocIndex(pair.docs[0]), DocIndex(pair.docs[1]) };
+    const auto same = [&](const Shape& shape) {
+        return shape.kind == pair.kind && shape.docs[0] == docs[0] && shape.docs[1] == docs[1]
+            && shape.nodes[0] == pair.nodes[0] && shape.nodes[1] == pair.nodes[1];
+    };
+    if (mLastShape < mShapes.size() && same(mShapes[mLastShape])) {
+        code = mLastShape;
+        return true;
+    }
+    for (std::size_t i = 0; i < mShapes.size(); ++i)
+        if (same(mShapes[i])) {
+            mLastShape = i;
+            code = i;
+            return true;
+        }
+    if (mShapes.size() == kDiffShapeCount)
+        return false;
+    Shape shape;
+    shape.kind = pair.kind;
+    shape.docs[0] = docs[0];
+    shape.docs[1] = docs[1];
+    for (unsigned i = 0; i < 2; ++i) {
+        shape.nodes[i] = pair.nodes[i];
+        if (shape.nodes[i])
+            shape.nodes[i]->AddRef();
+    }
+    mShapes.push_back(shape);
+    mLastShape = mShapes.size() - 1;
+    code = mLastShape;
+    return true;
+}
+
 void VSgbDiffContext::PrefetchSlot(const void* identity, const void* qualifier) const
 {
     if (!mSlots.empty())
-        __builtin_prefetch(&mSlots[static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & (mSlots.size() - 1)]);
+        __builtin_prefetch(&mSlots[HomeOf(identity, qualifier)]);
 }
 
 void VSgbDiffContext::PrefetchEntry(const void* identity, const void* qualifier) const
 {
     if (mSlots.empty())
         return;
-    const Slot& slot = mSlots[static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & (mSlots.size() - 1)];
-    if (slot.meta != 0 && slot.identity == identity && (qualifier || !(slot.meta & kDiffStatusHeld)))
-        __builtin_prefetch(&At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1));
+    const Slot& slot = mSlots[HomeOf(identity, qualifier)];
+    if (slot.meta != 0 && !IsKeptSlot(slot.meta) && slot.identity == identity
+        && (qualifier || !(slot.meta & kDiffStatusHeld)))
+        __builtin_prefetch(&At(EntryIndexOf(slot.meta)));
 }
 
 void VSgbDiffContext::GrowSlots(std::size_t size)
 {
     std::vector<Slot> grown(size);
-    const std::size_t mask = grown.size() - 1;
     for (const Slot& slot : mSlots) {
         if (slot.meta == 0)
             continue;
-        const void* slotQualifier = (slot.meta >> kDiffQualifierShift) == 0
-            ? nullptr
-            : At(static_cast<std::uint32_t>(slot.meta & kDiffIndexMask) - 1).qualifier;
-        std::size_t i = static_cast<std::size_t>(DiffCacheHash(slot.identity, slotQualifier)) & mask;
+        std::size_t i = DiffHomeSlot(slot.identity, QualifierOf(slot), size);
         while (grown[i].meta != 0)
-            i = (i + 1) & mask;
+            i = i + 1 == size ? 0 : i + 1;
         grown[i] = slot;
     }
     mSlots.swap(grown);
@@ -392,57 +586,45 @@ void VSgbDiffContext::GrowSlots(std::size_t size)
 
 void VSgbDiffContext::Reserve(std::size_t records)
 {
-    std::size_t size = 64;
-    while (size < records * 2)
-        size *= 2;
+    const std::size_t size = std::max(kDiffSmallestTable, records / 7 * 10 + 10);
     if (size > mSlots.size())
         GrowSlots(size);
 }
 
-VSgbDiffContext::Entry& VSgbDiffContext::FindOrInsert(
-    const void* identity, const void* qualifier, bool& inserted, Slot*& found)
-{
-    inserted = false;
-    found = SlotOf(identity, qualifier);
-    if (found)
-        return At(static_cast<std::uint32_t>(found->meta & kDiffIndexMask) - 1);
-    inserted = true;
-    if ((static_cast<std::size_t>(mCount) + 1) * 2 > mSlots.size())
-        GrowSlots(std::max<std::size_t>(64, mSlots.size() * 2));
-    if ((mCount & (kChunkSize - 1)) == 0)
-        mChunks.push_back(std::make_unique<Entry[]>(kChunkSize));
-    const std::uint32_t index = mCount++;
-    Entry& entry = At(index);
-    entry.identity = identity;
-    entry.qualifier = qualifier;
-    const std::size_t mask = mSlots.size() - 1;
-    std::size_t i = static_cast<std::size_t>(DiffCacheHash(identity, qualifier)) & mask;
-    while (mSlots[i].meta != 0)
-        i = (i + 1) & mask;
-    mSlots[i].identity = identity;
-    mSlots[i].meta = DiffQualifierTag(qualifier) | (static_cast<std::uint64_t>(index) + 1);
-    found = &mSlots[i];
-    return entry;
-}
-
 VSgbDiffContext::Entry& VSgbDiffContext::Insert(const void* identity, const void* qualifier)
 {
-    bool inserted = false;
-    Slot* slot = nullptr;
-    return FindOrInsert(identity, qualifier, inserted, slot);
+    std::size_t free = kDiffNoSlot;
+    if (Slot* found = SlotOf(identity, qualifier, &free))
+        return EntryOf(*found);
+    Slot& slot = FreeSlot(identity, qualifier, free);
+    Entry& entry = NewEntry(identity, qualifier);
+    slot.identity = identity;
+    slot.meta = DiffQualifierTag(qualifier) | static_cast<std::uint64_t>(mCount);
+    return entry;
 }
 
 VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualifier) const
 {
-    Entry* entry = Lookup(identity, qualifier);
-    if (!entry)
+    auto& self = const_cast<VSgbDiffContext&>(*this);
+    Slot* slot = SlotOf(identity, qualifier);
+    if (!slot)
         return nullptr;
-    if (!entry->record) {
-        auto& self = const_cast<VSgbDiffContext&>(*this);
-        self.Rebuild(*entry);
+    Entry& entry = self.EntryOf(*slot);
+    if (!entry.record) {
+        self.Rebuild(entry);
         self.KeepSlotStatus(identity, qualifier, nullptr);
     }
-    return entry->record.get();
+    return entry.record.get();
+}
+
+VDiffCompareStatus VSgbDiffContext::StatusOfSlot(const Slot& slot) const
+{
+    if (IsKeptSlot(slot.meta))
+        return KeptSlotStatus(slot.meta);
+    if (slot.meta & kDiffStatusHeld)
+        return UnpackDiffStatus(slot.meta);
+    const Entry& entry = At(EntryIndexOf(slot.meta));
+    return entry.record ? entry.record->GetCompareStatus() : entry.Overall();
 }
 
 bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDiffCompareStatus& status) const
@@ -450,12 +632,7 @@ bool VSgbDiffContext::StatusOf(const void* identity, const void* qualifier, VDif
     const Slot* slot = SlotOf(identity, qualifier);
     if (!slot)
         return false;
-    if (slot->meta & kDiffStatusHeld) {
-        status = UnpackDiffStatus(slot->meta);
-        return true;
-    }
-    const Entry* entry = &At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1);
-    status = entry->record ? entry->record->GetCompareStatus() : entry->Overall();
+    status = StatusOfSlot(*slot);
     return true;
 }
 
@@ -463,9 +640,17 @@ bool VSgbDiffContext::DecidedStatus(
     const void* identity, const void* qualifier, const void* counterpart, VDiffCompareStatus& status) const
 {
     const Slot* slot = SlotOf(identity, qualifier);
-    if (!slot || !(slot->meta & kDiffStatusHeld))
+    if (!slot)
         return false;
-    const Entry& entry = At(static_cast<std::uint32_t>(slot->meta & kDiffIndexMask) - 1);
+    if (IsKeptSlot(slot->meta)) {
+        if ((slot->meta & kDiffPending) || KeptCounterpart(slot->meta) != counterpart)
+            return false;
+        status = KeptSlotStatus(slot->meta);
+        return true;
+    }
+    if (!(slot->meta & kDiffStatusHeld))
+        return false;
+    const Entry& entry = At(EntryIndexOf(slot->meta));
     if (entry.count != 2 || entry.adapters[1] != counterpart)
         return false;
     status = UnpackDiffStatus(slot->meta);
@@ -475,16 +660,22 @@ bool VSgbDiffContext::DecidedStatus(
 void VSgbDiffContext::ForEachStatus(
     const std::function<void(const void*, const void*, const VDiffCompareStatus&)>& fn) const
 {
-    for (std::uint32_t i = 0; i < mCount; ++i) {
-        const Entry& entry = At(i);
+    for (const Slot& slot : mSlots) {
+        if (slot.meta == 0)
+            continue;
+        if (IsKeptSlot(slot.meta)) {
+            fn(slot.identity, QualifierOf(slot), KeptSlotStatus(slot.meta));
+            continue;
+        }
+        const Entry& entry = At(EntryIndexOf(slot.meta));
         fn(entry.identity, entry.qualifier, entry.record ? entry.record->GetCompareStatus() : entry.Overall());
     }
 }
 
 void VSgbDiffContext::Drop(const void* identity, const void* qualifier)
 {
-    Entry* entry = Lookup(identity, qualifier);
-    if (!entry || !entry->record)
+    Entry* entry = RecordEntry(identity, qualifier);
+    if (!entry)
         return;
     VSgbDiffDataRoot& record = *entry->record;
     SgbAssert(record.GetViewCount() > 0, "GetViewCount() > 0", kRecordSource, 0);
@@ -544,6 +735,59 @@ VSgbDiffDataRoot& VSgbDiffContext::Store(
     return *entry.record;
 }
 
+VDiffCompareStatus VSgbDiffContext::KeptPairStatus(
+    const void* identity, const void* qualifier, const VSgbDiffPairRef& pair, std::size_t free)
+{
+    VDiffCompareStatus status;
+    const auto counterpart = reinterpret_cast<std::uintptr_t>(pair.adapters[1]);
+    std::uint64_t shape = 0;
+    if (identity == pair.adapters[0] && (counterpart & 7) == 0 && (counterpart >> 3) <= kDiffCounterpartMask
+        && ShapeOf(pair, shape)) {
+        // Kept in its slot, and stored before it is compared, so a cycle of objects ends at it.
+        Slot& slot = FreeSlot(identity, qualifier, free);
+        slot.identity = identity;
+        slot.meta = kDiffKept | kDiffPending | (shape << kDiffShapeShift) | (counterpart >> 3);
+        pair.adapters[0]->AddRef();
+        if (pair.adapters[1])
+            pair.adapters[1]->AddRef();
+        const std::size_t slotCount = mSlots.size();
+        const std::size_t slotIndex = static_cast<std::size_t>(&slot - mSlots.data());
+        DiffPairStatusOnly(*this, pair, status);
+        // Slots move when the table grows; the pair may have got an entry meanwhile (its record read).
+        Slot* same = mSlots.size() == slotCount ? &mSlots[slotIndex] : SlotOf(identity, qualifier);
+        if (IsKeptSlot(same->meta)) {
+            same->meta = (same->meta & ~(kDiffPending | kDiffKeptStatusBits))
+                | (static_cast<std::uint64_t>(DiffStatusBitsOf(status)) << kDiffKeptStatusShift);
+            return status;
+        }
+        Entry& entry = At(EntryIndexOf(same->meta));
+        entry.SetOverall(status);
+        if (!entry.record)
+            same->meta = (same->meta & ~kDiffStatusBits) | PackDiffStatus(status);
+        return status;
+    }
+    // Stored in an entry before it is compared. Entries never move, however many are inserted
+    // meanwhile; slots move when the table grows.
+    Slot& slot = FreeSlot(identity, qualifier, free);
+    Entry& entry = NewEntry(identity, qualifier);
+    slot.identity = identity;
+    slot.meta = DiffQualifierTag(qualifier) | static_cast<std::uint64_t>(mCount);
+    entry.KeepSides(pair, DocIndex(pair.docs[0]), DocIndex(pair.docs[1]));
+    const std::size_t slotCount = mSlots.size();
+    const std::size_t slotIndex = static_cast<std::size_t>(&slot - mSlots.data());
+    DiffPairStatusOnly(*this, pair, status);
+    entry.SetOverall(status);
+    if (!entry.record) {
+        if (mSlots.size() == slotCount) {
+            Slot& same = mSlots[slotIndex];
+            same.meta = (same.meta & ~kDiffStatusBits) | PackDiffStatus(status);
+        } else {
+            KeepSlotStatus(identity, qualifier, &status);
+        }
+    }
+    return status;
+}
+
 VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
 {
     // A side's identity is its object; only a list needs the side to tell it.
@@ -553,30 +797,11 @@ VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
     const void* qualifier = pair.nodes[0];
     VDiffCompareStatus status;
     if (mStatusOnly && pair.count == 2 && HasDiffStatusOnly(pair.kind)) {
-        // Stored before it is compared, so a cycle of objects ends at the stored pair.
-        bool inserted = false;
-        Slot* slot = nullptr;
-        Entry& entry = FindOrInsert(identity, qualifier, inserted, slot);
-        if (!inserted) {
-            if (slot->meta & kDiffStatusHeld)
-                return UnpackDiffStatus(slot->meta);
-            return entry.record ? entry.record->GetCompareStatus() : entry.Overall();
-        }
-        entry.KeepSides(pair, DocIndex(pair.docs[0]), DocIndex(pair.docs[1]));
-        const std::size_t slotCount = mSlots.size();
-        const std::size_t slotIndex = static_cast<std::size_t>(slot - mSlots.data());
-        DiffPairStatusOnly(*this, pair, status);
-        // Entries never move, however many are inserted meanwhile; slots move when the table grows.
-        entry.SetOverall(status);
-        if (!entry.record) {
-            if (mSlots.size() == slotCount) {
-                Slot& same = mSlots[slotIndex];
-                same.meta = (same.meta & ~kDiffStatusBits) | PackDiffStatus(status);
-            } else {
-                KeepSlotStatus(identity, qualifier, &status);
-            }
-        }
-        return status;
+        // One probe: the stored pair, else where a new one goes.
+        std::size_t free = kDiffNoSlot;
+        if (const Slot* slot = SlotOf(identity, qualifier, &free))
+            return StatusOfSlot(*slot);
+        return KeptPairStatus(identity, qualifier, pair, free);
     }
     if (StatusOf(identity, qualifier, status))
         return status;
@@ -616,6 +841,9 @@ void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second
     thread_local std::vector<Line> lines;
     lines.clear();
     const VDataAdRoot* objects[2] { first, second };
+    // Hundreds of thousands of objects pass here once each: those whose attributes nobody had loaded
+    // are left that way afterwards instead of keeping a list apiece.
+    const bool loadedBefore[2] { first && first->AttributesLoaded(), second && second->AttributesLoaded() };
     const auto nameLess
         = [](const Named& a, const Named& b) { return strcasecmp(a.name.c_str(), b.name.c_str()) < 0; };
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
@@ -668,6 +896,10 @@ void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second
             lineStatus.mMissing = true;
         status.Merge(lineStatus);
     }
+    lines.clear();
+    for (unsigned dataNo = 0; dataNo < 2; ++dataNo)
+        if (objects[dataNo] && !loadedBefore[dataNo])
+            const_cast<VDataAdRoot*>(objects[dataNo])->UnloadAttributes();
 }
 
 namespace {
@@ -721,6 +953,103 @@ void MergeDiffSetLine(VSgbDiffContext& context, VDiffCompareStatus& status, int 
     status.Merge(line);
 }
 
+/// One line of a set being paired: an object of each side (null where none), and whether its key
+/// pairs other objects too.
+struct DiffSetPair
+{
+    VDataAdRoot* adapters[2] { nullptr, nullptr };
+    bool unique = true;
+};
+
+/// Places the next object of one key (side 0's first, then side 1's, each in list order) into the
+/// key's lines: the first line whose side is free takes it, else a new line opens.
+void PlaceDiffSetObject(std::vector<DiffSetPair>& group, unsigned dataNo, VDataAdRoot* adapter)
+{
+    bool unique = true;
+    for (DiffSetPair& pair : group) {
+        VDataAdRoot*& slot = pair.adapters[dataNo];
+        if (!slot) {
+            slot = adapter;
+            return;
+        }
+        if (slot == adapter)
+            return; // one object offered twice counts once
+        pair.unique = false;
+        unique = false;
+    }
+    DiffSetPair pair;
+    pair.adapters[dataNo] = adapter;
+    pair.unique = unique;
+    group.push_back(pair);
+}
+
+std::size_t gDiffStreamedSetSize = 16384;
+
+/// Whether the side's keys come in order already.
+bool IsDiffSideInKeyOrder(int kind, const std::vector<VDataAdRoot*>& side, int compareMessages, bool byName)
+{
+    std::string previous;
+    std::string key;
+    for (std::size_t k = 0; k < side.size(); ++k) {
+        if (k + 8 < side.size())
+            PrefetchDiffKeyObjects(kind, side[k + 8], 0, byName);
+        SgbAssert(side[k] != nullptr, "(*iter) != 0", kTemplateSource, 0);
+        key.clear();
+        VSgbDiffSide::AppendKey(key, kind, *side[k], compareMessages, byName);
+        if (k > 0 && key < previous)
+            return false;
+        previous.swap(key);
+    }
+    return true;
+}
+
+} // namespace
+
+void SetDiffStreamedSetSize(std::size_t objects)
+{
+    gDiffStreamedSetSize = objects;
+}
+
+namespace {
+
+/// The pairing of two sides whose keys come in order, one key at a time: each key's lines are
+/// compared before the next key is read, so nothing grows with the set but the key of each side's
+/// next object.
+void MergeDiffOrderedSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind, const VSgbDiffPairRef& parent,
+    const std::vector<VDataAdRoot*>* sides[2], int compareMessages, bool byName, VDataAdRoot* firstNode,
+    VDataAdRoot* secondNode)
+{
+    std::string heads[2];
+    std::size_t next[2] { 0, 0 };
+    const std::size_t count[2] { sides[0]->size(), sides[1]->size() };
+    const auto readHead = [&](unsigned dataNo) {
+        heads[dataNo].clear();
+        if (next[dataNo] < count[dataNo])
+            VSgbDiffSide::AppendKey(heads[dataNo], kind, *(*sides[dataNo])[next[dataNo]], compareMessages, byName);
+    };
+    readHead(0);
+    readHead(1);
+    std::string key;
+    std::vector<DiffSetPair> group;
+    constexpr std::size_t kSlotAhead = 8;
+    constexpr std::size_t kEntryAhead = 4;
+    while (next[0] < count[0] || next[1] < count[1]) {
+        const bool fromFirst = next[1] == count[1] || (next[0] < count[0] && !(heads[1] < heads[0]));
+        key = heads[fromFirst ? 0 : 1];
+        if (next[0] + kSlotAhead < count[0])
+            context.PrefetchSlot((*sides[0])[next[0] + kSlotAhead], firstNode);
+        if (next[0] + kEntryAhead < count[0])
+            context.PrefetchEntry((*sides[0])[next[0] + kEntryAhead], firstNode);
+        group.clear();
+        for (unsigned dataNo = 0; dataNo < 2; ++dataNo)
+            for (; next[dataNo] < count[dataNo] && heads[dataNo] == key; readHead(dataNo))
+                PlaceDiffSetObject(group, dataNo, (*sides[dataNo])[next[dataNo]++]);
+        for (const DiffSetPair& pair : group)
+            MergeDiffSetLine(context, status, kind, parent, pair.adapters[0], pair.adapters[1], pair.unique,
+                firstNode, secondNode);
+    }
+}
+
 } // namespace
 
 void MergeDiffPair(VSgbDiffContext& context, VDiffCompareStatus& status, int kind,
@@ -765,6 +1094,15 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     }
     VDataAdRoot* nodes[2] { firstNode, secondNode };
     const int compareMessages = kind == 8 ? GetCompareMessages() : 0;
+    const std::vector<VDataAdRoot*>* sides[2] { &first, &second };
+    // A whole list of a database (every signal) would keep its keys and lines while the cache is at
+    // its fullest: sides in key order already are paired as they are read.
+    if (first.size() + second.size() >= gDiffStreamedSetSize
+        && IsDiffSideInKeyOrder(kind, first, compareMessages, byName)
+        && IsDiffSideInKeyOrder(kind, second, compareMessages, byName)) {
+        MergeDiffOrderedSet(context, status, kind, parent, sides, compareMessages, byName, firstNode, secondNode);
+        return;
+    }
     // The keys live in one buffer: a set can hold thousands of objects. The buffers are reused: they
     // are done with before the nested pairs (which pair their own sets) are compared.
     struct Item
@@ -772,13 +1110,10 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
         std::uint32_t offset;
         std::uint32_t length;
         VDataAdRoot* adapter;
-        unsigned dataNo;
     };
     thread_local std::string keys;
     thread_local std::vector<Item> sideItems[2];
-    thread_local std::vector<Item> items;
     keys.clear();
-    const std::vector<VDataAdRoot*>* sides[2] { &first, &second };
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
         sideItems[dataNo].clear();
         sideItems[dataNo].reserve(sides[dataNo]->size());
@@ -792,8 +1127,8 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
             SgbAssert(adapter != nullptr, "(*iter) != 0", kTemplateSource, 0);
             const std::size_t offset = keys.size();
             VSgbDiffSide::AppendKey(keys, kind, *adapter, compareMessages, byName);
-            sideItems[dataNo].push_back(Item { static_cast<std::uint32_t>(offset),
-                static_cast<std::uint32_t>(keys.size() - offset), adapter, dataNo });
+            sideItems[dataNo].push_back(
+                Item { static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(keys.size() - offset), adapter });
         }
     }
     const auto keyOf = [](const Item& item) { return std::string_view(keys).substr(item.offset, item.length); };
@@ -803,52 +1138,33 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     for (auto& list : sideItems)
         if (!std::is_sorted(list.begin(), list.end(), less))
             std::stable_sort(list.begin(), list.end(), less);
-    items.clear();
-    items.reserve(sideItems[0].size() + sideItems[1].size());
-    std::merge(sideItems[0].begin(), sideItems[0].end(), sideItems[1].begin(), sideItems[1].end(),
-        std::back_inserter(items), less);
-    struct Pair
-    {
-        VDataAdRoot* adapters[2] { nullptr, nullptr };
-        bool unique = true;
-    };
     // Pairs first, in line order; then the nested statuses in that order, the cache lines of the
-    // pairs a few lines on warmed meanwhile (a large set reads entries all over the cache).
-    std::vector<Pair> pairs;
-    pairs.reserve(items.size());
-    thread_local std::vector<Pair> group;
-    for (std::size_t begin = 0; begin < items.size();) {
-        std::size_t end = begin + 1;
-        while (end < items.size() && keyOf(items[end]) == keyOf(items[begin]))
-            ++end;
+    // pairs a few lines on warmed meanwhile (a large set reads entries all over the cache). As many
+    // pairs as the longer side has objects, unless keys differ.
+    std::vector<DiffSetPair> pairs;
+    pairs.reserve(std::max(sideItems[0].size(), sideItems[1].size()));
+    thread_local std::vector<DiffSetPair> group;
+    // One key at a time: its objects of side 0, then those of side 1.
+    std::size_t next[2] { 0, 0 };
+    const std::size_t count[2] { sideItems[0].size(), sideItems[1].size() };
+    while (next[0] < count[0] || next[1] < count[1]) {
+        const bool fromFirst = next[1] == count[1]
+            || (next[0] < count[0] && !less(sideItems[1][next[1]], sideItems[0][next[0]]));
+        const std::string_view key = keyOf(fromFirst ? sideItems[0][next[0]] : sideItems[1][next[1]]);
         group.clear();
-        for (std::size_t i = begin; i < end; ++i) {
-            const Item& item = items[i];
-            bool unique = true;
-            bool placed = false;
-            for (Pair& pair : group) {
-                VDataAdRoot*& slot = pair.adapters[item.dataNo];
-                if (!slot) {
-                    slot = item.adapter;
-                    placed = true;
-                    break;
-                }
-                if (slot == item.adapter) {
-                    placed = true; // one object offered twice counts once
-                    break;
-                }
-                pair.unique = false;
-                unique = false;
-            }
-            if (!placed) {
-                Pair pair;
-                pair.adapters[item.dataNo] = item.adapter;
-                pair.unique = unique;
-                group.push_back(pair);
-            }
+        for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
+            for (; next[dataNo] < count[dataNo] && keyOf(sideItems[dataNo][next[dataNo]]) == key; ++next[dataNo])
+                PlaceDiffSetObject(group, dataNo, sideItems[dataNo][next[dataNo]].adapter);
         }
         pairs.insert(pairs.end(), group.begin(), group.end());
-        begin = end;
+    }
+    // A whole list of a database (every signal) makes these buffers large while its pairs, compared
+    // below, fill the cache: they go back now rather than stay as large as the largest set.
+    constexpr std::size_t kKeptItems = 4096;
+    if (sideItems[0].capacity() + sideItems[1].capacity() > kKeptItems) {
+        std::vector<Item>().swap(sideItems[0]);
+        std::vector<Item>().swap(sideItems[1]);
+        std::string().swap(keys);
     }
     constexpr std::size_t kSlotAhead = 8;
     constexpr std::size_t kEntryAhead = 4;
@@ -857,7 +1173,7 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
             context.PrefetchSlot(pairs[k + kSlotAhead].adapters[0], nodes[0]);
         if (k + kEntryAhead < pairs.size() && pairs[k + kEntryAhead].adapters[0])
             context.PrefetchEntry(pairs[k + kEntryAhead].adapters[0], nodes[0]);
-        const Pair& pair = pairs[k];
+        const DiffSetPair& pair = pairs[k];
         mergePair(pair.adapters[0], pair.adapters[1], pair.unique);
     }
 }

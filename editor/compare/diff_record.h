@@ -188,14 +188,16 @@ public:
     /// Off: every pair is compared through its record, as the status-only pass is checked against.
     void SetStatusOnly(bool on) { mStatusOnly = on; }
     bool IsStatusOnly() const { return mStatusOnly; }
-    /// Calls fn with the key and the overall status of every stored record.
+    /// Calls fn with the key and the overall status of every stored pair, in no particular order; fn
+    /// must not store anything meanwhile (no Find, PairStatus or Store).
     void ForEachStatus(
         const std::function<void(const void* identity, const void* qualifier, const VDiffCompareStatus&)>& fn) const;
     /// Makes room for about that many records at once (the table otherwise doubles as it fills).
     void Reserve(std::size_t records);
     /// Drops every record and the indexes built over the databases.
     void Clear();
-    std::size_t Size() const { return mCount; }
+    /// The number of stored pairs.
+    std::size_t Size() const { return mKeys; }
     /// The indexes the comparisons through this context read the databases with.
     VSgbDiffLookups& Lookups() { return *mLookups; }
 
@@ -225,23 +227,50 @@ private:
         std::uint8_t docs[2] { 0, 0 };
         std::uint8_t overall = 0; // packed, see SetOverall
     };
-    // The table holds hundreds of thousands of records and is read once per sub-object line. A slot
-    // holds the key's object and, in its second word, the entry's number plus one (0 free), the
-    // entry's overall status while it has no record, and a tag of the qualifier: a hit on a key
-    // without a qualifier reads neither the entry nor another cache line. Entries stay where they
-    // are made (chunks of a fixed size).
+    // The table holds hundreds of thousands of pairs and is read once per sub-object line. A slot holds
+    // the key's object and a second word of one of two forms. A pair decided without a record (nearly
+    // every pair) keeps everything in its slot: the other side's object, its shape (kind, documents
+    // and nodes, shared by many pairs) and its status. Any other key has an entry (made when a record
+    // is built or stored), and the word holds the entry's number plus one, the entry's overall status
+    // while it has no record and a tag of the qualifier: a hit on a key without a qualifier reads
+    // neither the entry nor another cache line. Entries stay where they are made (chunks of a fixed
+    // size).
     struct Slot
     {
         const void* identity = nullptr;
         std::uint64_t meta = 0;
     };
-    Slot* SlotOf(const void* identity, const void* qualifier) const;
-    Entry* Lookup(const void* identity, const void* qualifier) const;
+    /// What the pairs kept in their slots share: the kind, the documents and the nodes (a reference
+    /// held on each node).
+    struct Shape
+    {
+        int kind = -1;
+        std::uint8_t docs[2] { 0, 0 };
+        VDataAdRoot* nodes[2] { nullptr, nullptr };
+    };
+    std::size_t HomeOf(const void* identity, const void* qualifier) const;
+    /// The key's slot; null when it is not stored, free then telling where it would go.
+    Slot* SlotOf(const void* identity, const void* qualifier, std::size_t* free = nullptr) const;
+    VDiffCompareStatus StatusOfSlot(const Slot& slot) const;
+    /// The entry of an entry slot; a slot that keeps its pair gets one first.
+    Entry& EntryOf(Slot& slot);
+    /// The entry of the key when it has one with a record.
+    Entry* RecordEntry(const void* identity, const void* qualifier) const;
     /// Keeps the entry's overall status in its slot (it has no record), or stops keeping it.
     void KeepSlotStatus(const void* identity, const void* qualifier, const VDiffCompareStatus* status);
     Entry& Insert(const void* identity, const void* qualifier);
-    /// The stored entry of the key, else a new one (inserted true).
-    Entry& FindOrInsert(const void* identity, const void* qualifier, bool& inserted, Slot*& slot);
+    /// A free slot for the key (the key must not be stored), the table grown first when it is full;
+    /// free is where SlotOf found none, if nothing was stored since (or ~0).
+    Slot& FreeSlot(const void* identity, const void* qualifier, std::size_t free);
+    Entry& NewEntry(const void* identity, const void* qualifier);
+    /// The pair's shape number; false when the pair cannot be kept in a slot.
+    bool ShapeOf(const VSgbDiffPairRef& pair, std::uint64_t& code);
+    /// Compares a pair not stored yet, stored first: kept in its slot alone where it can be, else with
+    /// an entry.
+    VDiffCompareStatus KeptPairStatus(
+        const void* identity, const void* qualifier, const VSgbDiffPairRef& pair, std::size_t free);
+    const void* QualifierOf(const Slot& slot) const;
+    void ReleaseSlots();
     void GrowSlots(std::size_t size);
     Entry& At(std::uint32_t index) const { return mChunks[index >> kChunkBits][index & (kChunkSize - 1)]; }
     void Rebuild(Entry& entry);
@@ -249,8 +278,11 @@ private:
     static constexpr unsigned kChunkBits = 12;
     static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
     std::vector<std::unique_ptr<Entry[]>> mChunks;
-    std::uint32_t mCount = 0;
-    std::vector<Slot> mSlots; // a power of two long, at most half full
+    std::uint32_t mCount = 0; // entries
+    std::size_t mKeys = 0; // used slots
+    std::vector<Slot> mSlots; // at most four fifths full
+    std::vector<Shape> mShapes;
+    std::size_t mLastShape = 0;
     std::vector<VSgbDatabaseDocument*> mDocs;
     bool mStatusOnly = true;
 

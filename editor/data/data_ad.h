@@ -192,6 +192,13 @@ public:
 
     VSgbDatabase* GetDatabase() const { return mDatabase; }
     bool AttributesLoaded() const { return mAttributesLoaded != 0; }
+    /// Drops the loaded attributes: the next access loads them from the database again. Only for a
+    /// list that was read and not changed since it was loaded.
+    void UnloadAttributes()
+    {
+        mAttributeList.reset();
+        mAttributesLoaded = 0;
+    }
 
 protected:
     /// The list of the object's attributes from the database: one entry per definition of the

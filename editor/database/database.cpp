@@ -40,6 +40,8 @@
 #include <cstdio>
 #include <set>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 #include <strings.h>
 
 namespace editor {
@@ -698,8 +700,9 @@ struct VAttributeValueIndexScope::Index
     Index* outer = nullptr; // the scope opened before, perhaps over another database
     /// The value list's version when the index was made: a change meanwhile (a plug-in's event) drops it.
     std::uint64_t version = ~std::uint64_t(0);
-    /// Per definition its values by object key number, in chain order; made on first use.
-    std::unordered_map<const VAttrDefAd*, std::unordered_map<DB_ID, std::vector<VAttrValAd*>>> byDefinition;
+    /// Per definition its values ordered by object key number, in chain order within one number (a
+    /// flat list: a definition can have a value for every signal); made on first use.
+    std::unordered_map<const VAttrDefAd*, std::vector<std::pair<DB_ID, VAttrValAd*>>> byDefinition;
 };
 
 namespace {
@@ -749,14 +752,20 @@ VAttrValAd* VSgbDatabase::FindAttributeValue(
     }
     if (index) {
         const auto [entry, added] = index->byDefinition.try_emplace(definition);
-        if (added)
+        std::vector<std::pair<DB_ID, VAttrValAd*>>& values = entry->second;
+        const auto idLess = [](const std::pair<DB_ID, VAttrValAd*>& a, const std::pair<DB_ID, VAttrValAd*>& b) {
+            return a.first < b.first;
+        };
+        if (added) {
             for (VAttrValAd* value : definition->GetValues())
-                entry->second[value->GetRow().objectId.id].push_back(value);
-        const auto found = entry->second.find(object.id);
-        if (found != entry->second.end())
-            for (VAttrValAd* value : found->second)
-                if (MatchesAttributeValueKeys(*value, object, attrDef, optId1, optId2))
-                    return value;
+                values.emplace_back(value->GetRow().objectId.id, value);
+            std::stable_sort(values.begin(), values.end(), idLess);
+        }
+        const std::pair<DB_ID, VAttrValAd*> wanted(object.id, nullptr);
+        for (auto it = std::lower_bound(values.begin(), values.end(), wanted, idLess);
+             it != values.end() && it->first == object.id; ++it)
+            if (MatchesAttributeValueKeys(*it->second, object, attrDef, optId1, optId2))
+                return it->second;
         return nullptr;
     }
     for (VAttrValAd* value : definition->GetValues())

@@ -50,6 +50,10 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
     const std::vector<VDataAdRoot*>& first, const std::vector<VDataAdRoot*>& second, bool byName = false,
     VDataAdRoot* firstNode = nullptr, VDataAdRoot* secondNode = nullptr);
 
+/// Sets of at least that many objects (both sides together) whose sides come in key order are paired
+/// as they are read, without their keys held (the tests lower it to pair every set that way).
+void SetDiffStreamedSetSize(std::size_t objects);
+
 /// The same for one object a side (neither null), without the lists.
 void MergeDiffPair(VSgbDiffContext& context, VDiffCompareStatus& status, int kind,
     const VSgbDiffPairRef& parent, VDataAdRoot* first, VDataAdRoot* second, bool byName = false,

@@ -34,9 +34,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -1900,6 +1903,34 @@ TEST_F(QueriesTest, NestedAttributeIndexScopesServeEachTheirDatabase)
         EXPECT_EQ(values(first), "A=10 B=20 ");
         EXPECT_EQ(values(second), "A=- B=70 ");
     }
+}
+
+// Values listed in no particular order of their objects, one object with two values and some with
+// none: inside a scope every object gets the value the walk over the definition's values gives.
+TEST_F(QueriesTest, AttributeIndexFindsTheValueTheWalkFinds)
+{
+    std::string body = "BU_: N1\n";
+    for (int m = 1; m <= 12; ++m)
+        body += "BO_ " + std::to_string(m) + " M" + std::to_string(m) + ": 8 N1\n";
+    body += "BA_DEF_ BO_ \"Cycle\" INT 0 1000;\nBA_DEF_DEF_ \"Cycle\" 0;\n";
+    for (int m : { 9, 2, 11, 5, 2, 7, 1, 12 })
+        body += "BA_ \"Cycle\" BO_ " + std::to_string(m) + " " + std::to_string(m * 10 + (m == 2 ? 1 : 0)) + ";\n";
+    body += "BA_ \"Cycle\" BO_ 2 29;\n";
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, body, "scrambled.dbc"), 0);
+    const VAttrDefAd* cycle = database.FindAttrDef("Cycle");
+    ASSERT_NE(cycle, nullptr);
+    const auto values = [&] {
+        std::vector<const VAttrValAd*> found;
+        for (const VMessageAd* message : database.GetMessageList())
+            found.push_back(database.FindAttributeValue(*message->GetDbID(), *cycle->GetDbID(), NoKey(), NoKey()));
+        return found;
+    };
+    const std::vector<const VAttrValAd*> walked = values();
+    ASSERT_EQ(walked.size(), 12u);
+    EXPECT_EQ(std::count(walked.begin(), walked.end(), nullptr), 5);
+    const VAttributeValueIndexScope scope(database);
+    EXPECT_EQ(values(), walked);
 }
 
 } // namespace
