@@ -124,6 +124,8 @@ VSgbDiffLookups::~VSgbDiffLookups()
 
 void VSgbDiffLookups::Clear()
 {
+    for (OnlyTxNode& kept : mOnlyTxNodes)
+        kept = OnlyTxNode();
     mDatabases.clear();
     for (auto& entry : mTxNodes)
         entry.second->Release();
@@ -138,6 +140,25 @@ VDataAdRoot* VSgbDiffLookups::TxNodeOf(VDataAdRoot& node)
         shared->AddRef();
     }
     return shared;
+}
+
+VDataAdRoot* VSgbDiffLookups::OnlyTxNodeOf(VSgbDatabase& database, VDataAdRoot& message)
+{
+    std::uint64_t hash = reinterpret_cast<std::uintptr_t>(&message);
+    hash = (hash ^ (hash >> 31)) * 0x94d049bb133111ebULL;
+    OnlyTxNode& kept = mOnlyTxNodes[(hash >> 40) % kOnlyTxNodes];
+    if (kept.message == &message && kept.database == &database)
+        return kept.txNode;
+    VNodeAd* only = nullptr;
+    const std::vector<VDataAdRoot*>& related = TransmittersOf(database, message);
+    if (related.size() == 1)
+        only = static_cast<VNodeAd*>(related.front());
+    else if (related.empty())
+        only = dynamic_cast<VNodeAd*>(static_cast<VMessageAd&>(message).GetTransmitterAd(database));
+    kept.database = &database;
+    kept.message = &message;
+    kept.txNode = only ? TxNodeOf(*only) : nullptr;
+    return kept.txNode;
 }
 
 const std::vector<VDataAdRoot*>& VSgbDiffLookups::TransmittersOf(VSgbDatabase& database, const VDataAdRoot& message)
