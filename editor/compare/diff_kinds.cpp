@@ -26,8 +26,9 @@
 #include "editor/shell/assertion.h"
 
 #include <charconv>
-#include <set>
 #include <cstdint>
+#include <set>
+#include <string_view>
 #include <unordered_set>
 
 namespace editor {
@@ -246,6 +247,27 @@ void PrefetchDiffMappings(const std::vector<VMessageSignalAd*>& mappings)
         PrefetchDiffObject(&mapping->GetSignalAd());
         if (const VNodeRxSignalAd* first = *mapping->GetRxSignals().begin())
             PrefetchDiffObject(first);
+    }
+}
+
+/// Orders a mapping's few receptions by their receiving nodes' names, keeping the order of equal
+/// names: the order the set pairing them sorts them into, so it finds them sorted (no sort buffer).
+void DiffSortReceptionsByNode(std::vector<VDataAdRoot*>& receptions)
+{
+    // A long list is left to the set's own sort.
+    if (receptions.size() > 16)
+        return;
+    const auto nameOf = [](const VDataAdRoot* reception) -> std::string_view {
+        const VTextColumn& name = static_cast<const VNodeRxSignalAd*>(reception)->GetNodeAd().GetRow().name;
+        return name.status != DBSTATUS_S_ISNULL ? std::string_view(name.value) : std::string_view();
+    };
+    for (std::size_t i = 1; i < receptions.size(); ++i) {
+        VDataAdRoot* moving = receptions[i];
+        const std::string_view name = nameOf(moving);
+        std::size_t j = i;
+        for (; j > 0 && name < nameOf(receptions[j - 1]); --j)
+            receptions[j] = receptions[j - 1];
+        receptions[j] = moving;
     }
 }
 
@@ -1394,8 +1416,9 @@ void DiffMessageSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pa
         MergeDiffPair(context, status, 10, pair, &a.GetSignalAd(), &b.GetSignalAd());
         DiffScratchList ra;
         DiffScratchList rb;
-        MergeDiffSet(
-            context, status, 7, pair, DiffReceptionsInto(a, *ra), DiffReceptionsInto(b, *rb), true);
+        DiffSortReceptionsByNode(DiffReceptionsInto(a, *ra));
+        DiffSortReceptionsByNode(DiffReceptionsInto(b, *rb));
+        MergeDiffSet(context, status, 7, pair, *ra, *rb, true);
         std::vector<VDataAdRoot*> ta;
         std::vector<VDataAdRoot*> tb;
         MergeDiffSet(context, status, 22, pair, DiffValueTablesRef(da, 10, a.GetSignalAd(), ta),

@@ -74,6 +74,9 @@ private:
         std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> mGathered;
         std::vector<std::vector<VDataAdRoot*>> mLists;
         std::vector<Slot> mSlots;
+        /// One bit per hash of the keys present, eight per key: most keys asked for have no list,
+        /// and this small table answers them without a probe of the slots.
+        std::vector<std::uint64_t> mPresent;
     };
     struct Index
     {
