@@ -452,6 +452,16 @@ bool VNodeRxSignalAd::IsEqual(const VNodeRxSignalAd& other) const
             const_cast<VNodeRxSignalAd&>(other).GetAttributeList(), false, false, true);
 }
 
+VNodeAd& VNodeRxSignalAd::GetNodeAd() const
+{
+    return *mNode;
+}
+
+VMessageSignalAd& VNodeRxSignalAd::GetMessageSignalAd() const
+{
+    return *mMessageSignal;
+}
+
 VDataAdRoot* VNodeRxSignalAd::GetSecondAd() const
 {
     return mMessageSignal;

@@ -275,8 +275,8 @@ public:
     bool IsEqual(const VNodeRxSignalAd& other) const;
     bool operator==(const VNodeRxSignalAd& other) const { return IsEqual(other); }
 
-    VNodeAd& GetNodeAd() const { return *mNode; }
-    VMessageSignalAd& GetMessageSignalAd() const { return *mMessageSignal; }
+    VNodeAd& GetNodeAd() const;
+    VMessageSignalAd& GetMessageSignalAd() const;
     VDataAdRoot* GetSecondAd() const;
     const VSgbKey& GetNodeKey() const { return mRow.node; }
     const VSgbKey& GetMessageKey() const { return mRow.message; }
