@@ -26,8 +26,9 @@
 #include "editor/shell/assertion.h"
 
 #include <charconv>
-#include <set>
 #include <cstdint>
+#include <set>
+#include <string_view>
 #include <unordered_set>
 
 namespace editor {
@@ -56,6 +57,44 @@ std::vector<VDataAdRoot*> DiffAsRoots(const std::vector<T*>& list)
     return std::vector<VDataAdRoot*>(list.begin(), list.end());
 }
 
+/// The objects met so far in a list: a flat table at most half full (lists of nodes run to
+/// thousands); null counts as an object.
+class DiffSeenObjects
+{
+public:
+    explicit DiffSeenObjects(std::size_t count)
+    {
+        std::size_t size = 4;
+        while (size < count * 2)
+            size *= 2;
+        mSeen.assign(size, nullptr);
+        mMask = size - 1;
+    }
+    /// Whether the object is new (and now seen).
+    bool Add(const VDataAdRoot* adapter)
+    {
+        if (!adapter) {
+            const bool first = !mNullSeen;
+            mNullSeen = true;
+            return first;
+        }
+        std::uint64_t hash = reinterpret_cast<std::uintptr_t>(adapter);
+        hash = (hash ^ (hash >> 29)) * 0xbf58476d1ce4e5b9ULL;
+        std::size_t i = static_cast<std::size_t>(hash >> 32) & mMask;
+        while (mSeen[i] && mSeen[i] != adapter)
+            i = (i + 1) & mMask;
+        if (mSeen[i])
+            return false;
+        mSeen[i] = adapter;
+        return true;
+    }
+
+private:
+    std::vector<const VDataAdRoot*> mSeen;
+    std::size_t mMask = 0;
+    bool mNullSeen = false;
+};
+
 /// Keeps the first of each object, in order.
 std::vector<VDataAdRoot*> DiffUnique(const std::vector<VDataAdRoot*>& list)
 {
@@ -63,31 +102,25 @@ std::vector<VDataAdRoot*> DiffUnique(const std::vector<VDataAdRoot*>& list)
         return list;
     std::vector<VDataAdRoot*> unique;
     unique.reserve(list.size());
-    // A flat table of the objects seen, at most half full (lists of nodes run to thousands).
-    std::size_t size = 4;
-    while (size < list.size() * 2)
-        size *= 2;
-    std::vector<const VDataAdRoot*> seen(size, nullptr);
-    const std::size_t mask = size - 1;
-    bool nullSeen = false;
-    for (VDataAdRoot* adapter : list) {
-        if (!adapter) {
-            if (!nullSeen)
-                unique.push_back(adapter);
-            nullSeen = true;
-            continue;
-        }
-        std::uint64_t hash = reinterpret_cast<std::uintptr_t>(adapter);
-        hash = (hash ^ (hash >> 29)) * 0xbf58476d1ce4e5b9ULL;
-        std::size_t i = static_cast<std::size_t>(hash >> 32) & mask;
-        while (seen[i] && seen[i] != adapter)
-            i = (i + 1) & mask;
-        if (seen[i])
-            continue;
-        seen[i] = adapter;
-        unique.push_back(adapter);
-    }
+    DiffSeenObjects seen(list.size());
+    for (VDataAdRoot* adapter : list)
+        if (seen.Add(adapter))
+            unique.push_back(adapter);
     return unique;
+}
+
+/// The same without a copy: the list itself when no object repeats, else own filled.
+const std::vector<VDataAdRoot*>& DiffUniqueRef(const std::vector<VDataAdRoot*>& list, std::vector<VDataAdRoot*>& own)
+{
+    if (list.size() < 2)
+        return list;
+    DiffSeenObjects seen(list.size());
+    for (VDataAdRoot* adapter : list)
+        if (!seen.Add(adapter)) {
+            own = DiffUnique(list);
+            return own;
+        }
+    return list;
 }
 
 /// Ends a chain of setters at the first refusal (120 or more), tracing runtime errors.
@@ -160,27 +193,90 @@ std::vector<VNodeAd*> DiffTransmittersOf(VSgbDatabase& db, VMessageSignalAd& map
     return transmitters;
 }
 
-/// The one transmitting node of the mapping's message during a comparison; null when it has none or
-/// several, or outside a comparison.
-VNodeAd* DiffOnlyTransmitterOf(VSgbDatabase& db, VMessageSignalAd& mapping)
+/// A list taken from a per-thread pool and given back, emptied, when it goes: the status-only pass
+/// fills a few short lists per pair. A nested pair takes lists of its own.
+class DiffScratchList
 {
-    VSgbDiffLookups* lookups = ActiveDiffLookups();
-    if (!lookups)
-        return nullptr;
-    const std::vector<VDataAdRoot*>& related = lookups->TransmittersOf(db, mapping.GetMessageAd());
-    if (related.size() == 1)
-        return static_cast<VNodeAd*>(related.front());
-    if (!related.empty())
-        return nullptr;
-    return dynamic_cast<VNodeAd*>(mapping.GetMessageAd().GetTransmitterAd(db));
+public:
+    DiffScratchList()
+    {
+        std::vector<std::vector<VDataAdRoot*>>& pool = Pool();
+        if (!pool.empty()) {
+            mList = std::move(pool.back());
+            pool.pop_back();
+        }
+    }
+    ~DiffScratchList()
+    {
+        mList.clear();
+        Pool().push_back(std::move(mList));
+    }
+    DiffScratchList(const DiffScratchList&) = delete;
+    DiffScratchList& operator=(const DiffScratchList&) = delete;
+    std::vector<VDataAdRoot*>& operator*() { return mList; }
+
+private:
+    static std::vector<std::vector<VDataAdRoot*>>& Pool()
+    {
+        thread_local std::vector<std::vector<VDataAdRoot*>> pool;
+        return pool;
+    }
+    std::vector<VDataAdRoot*> mList;
+};
+
+/// Appends the mapping's receptions in chain order to out.
+std::vector<VDataAdRoot*>& DiffReceptionsInto(const VMessageSignalAd& mapping, std::vector<VDataAdRoot*>& out)
+{
+    for (VNodeRxSignalAd* reception : mapping.GetRxSignals())
+        out.push_back(reception);
+    return out;
 }
 
 std::vector<VDataAdRoot*> DiffReceptionsOf(const VMessageSignalAd& mapping)
 {
     std::vector<VDataAdRoot*> receptions;
-    for (VNodeRxSignalAd* reception : mapping.GetRxSignals())
-        receptions.push_back(reception);
-    return receptions;
+    return DiffReceptionsInto(mapping, receptions);
+}
+
+/// Warms what the pairs of a message's signals read first: each one's signal and first reception (the
+/// mappings themselves were read as they were collected). Each signal is compared once, and its
+/// name is part of the mapping's key: a cold signal otherwise stalls every step.
+void PrefetchDiffMappings(const std::vector<VMessageSignalAd*>& mappings)
+{
+    for (const VMessageSignalAd* mapping : mappings) {
+        PrefetchDiffObject(&mapping->GetSignalAd());
+        if (const VNodeRxSignalAd* first = *mapping->GetRxSignals().begin())
+            PrefetchDiffObject(first);
+    }
+}
+
+/// Orders a mapping's few receptions by their receiving nodes' names, keeping the order of equal
+/// names: the order the set pairing them sorts them into, so it finds them sorted (no sort buffer).
+void DiffSortReceptionsByNode(std::vector<VDataAdRoot*>& receptions)
+{
+    // A long list is left to the set's own sort.
+    if (receptions.size() > 16)
+        return;
+    const auto nameOf = [](const VDataAdRoot* reception) -> std::string_view {
+        const VTextColumn& name = static_cast<const VNodeRxSignalAd*>(reception)->GetNodeAd().GetRow().name;
+        return name.status != DBSTATUS_S_ISNULL ? std::string_view(name.value) : std::string_view();
+    };
+    for (std::size_t i = 1; i < receptions.size(); ++i) {
+        VDataAdRoot* moving = receptions[i];
+        const std::string_view name = nameOf(moving);
+        std::size_t j = i;
+        for (; j > 0 && name < nameOf(receptions[j - 1]); --j)
+            receptions[j] = receptions[j - 1];
+        receptions[j] = moving;
+    }
+}
+
+/// The same as DiffAsRoots into out.
+template <typename T>
+std::vector<VDataAdRoot*>& DiffRootsInto(const std::vector<T*>& list, std::vector<VDataAdRoot*>& out)
+{
+    out.insert(out.end(), list.begin(), list.end());
+    return out;
 }
 
 /// The nodes receiving the mapping from txNode (only a reception table with transmitting nodes has
@@ -423,22 +519,25 @@ private:
     VSgbDiffSubObjSet mSet;
 };
 
-/// What a node's record pairs on one side, in its sets' order.
+/// What a node's record pairs on one side, in its sets' order. Filled in place: it points into itself.
 struct DiffNodeSets
 {
+    DiffNodeSets() = default;
+    DiffNodeSets(const DiffNodeSets&) = delete;
+    DiffNodeSets& operator=(const DiffNodeSets&) = delete;
     VSgbDiffNodeLists own; // the lists when no comparison runs
     const VSgbDiffNodeLists* lists = nullptr;
     int txKind = 8;
-    std::vector<VDataAdRoot*> tx; // transmission relations (35) or messages (8)
+    const std::vector<VDataAdRoot*>* tx = nullptr; // transmission relations (35) or messages (8)
     std::vector<VDataAdRoot*> rxMessages;
     std::vector<VDataAdRoot*> mappedTx;
-    std::vector<VDataAdRoot*> mappedRx;
+    const std::vector<VDataAdRoot*>* mappedRx = nullptr; // the receptions, or ownMappedRx
+    std::vector<VDataAdRoot*> ownMappedRx;
 };
 
 /// relationTables: both databases keep transmission relations (the Tx Message set pairs those).
-DiffNodeSets DiffNodeSetsOf(VSgbDatabase& db, VNodeAd& node, bool relationTables)
+void DiffNodeSetsOf(DiffNodeSets& sets, VSgbDatabase& db, VNodeAd& node, bool relationTables)
 {
-    DiffNodeSets sets;
     if (VSgbDiffLookups* lookups = ActiveDiffLookups()) {
         sets.lists = &lookups->NodeListsOf(db, node);
     } else {
@@ -447,9 +546,9 @@ DiffNodeSets DiffNodeSetsOf(VSgbDatabase& db, VNodeAd& node, bool relationTables
     }
     const VSgbDiffNodeLists& lists = *sets.lists;
     sets.txKind = relationTables ? 35 : 8;
-    sets.tx = relationTables ? lists.txRelations : lists.txMessages;
-    std::vector<VDataAdRoot*> rxMessages;
-    rxMessages.reserve(lists.receptions.size());
+    sets.tx = relationTables ? &lists.txRelations : &lists.txMessages;
+    thread_local std::vector<VDataAdRoot*> rxMessages;
+    rxMessages.clear();
     // Thousands of receptions, each read through its message signal: both warmed a few ahead.
     constexpr std::size_t kReceptionAhead = 16;
     constexpr std::size_t kMappingAhead = 8;
@@ -459,15 +558,17 @@ DiffNodeSets DiffNodeSetsOf(VSgbDatabase& db, VNodeAd& node, bool relationTables
         if (k + kMappingAhead < lists.receptions.size())
             PrefetchDiffObject(&static_cast<const VNodeRxSignalAd*>(lists.receptions[k + kMappingAhead])
                                     ->GetMessageSignalAd());
-        rxMessages.push_back(
-            &static_cast<VNodeRxSignalAd*>(lists.receptions[k])->GetMessageSignalAd().GetMessageAd());
+        VDataAdRoot* message
+            = &static_cast<VNodeRxSignalAd*>(lists.receptions[k])->GetMessageSignalAd().GetMessageAd();
+        // The receptions of one message mostly follow each other: the repeats are dropped below anyway.
+        if (rxMessages.empty() || rxMessages.back() != message)
+            rxMessages.push_back(message);
     }
     sets.rxMessages = DiffUnique(rxMessages);
     for (VDataAdRoot* message : lists.txMessages)
         for (VMessageSignalAd* mapping : static_cast<VMessageAd*>(message)->GetMessageSignals())
             sets.mappedTx.push_back(mapping);
-    sets.mappedRx = DiffUnique(lists.receptions);
-    return sets;
+    sets.mappedRx = &DiffUniqueRef(lists.receptions, sets.ownMappedRx);
 }
 
 class VSgbDiffDataNode : public VSgbDiffDataRoot
@@ -507,12 +608,13 @@ protected:
         bool relationTables = true;
         for (std::size_t i = 0; i < GetViewCount(); ++i)
             relationTables = relationTables && GetViewData(static_cast<unsigned>(i)).GetDatabase().HasNodeTxMsgTable();
-        const DiffNodeSets sets = DiffNodeSetsOf(db, node, relationTables);
+        DiffNodeSets sets;
+        DiffNodeSetsOf(sets, db, node, relationTables);
         mTxMessages.SetObjectType(sets.txKind);
-        FillSet(mTxMessages, dataNo, side, sets.txKind, sets.tx);
+        FillSet(mTxMessages, dataNo, side, sets.txKind, *sets.tx);
         FillSet(mRxMessages, dataNo, side, 8, sets.rxMessages);
         FillSet(mMappedTx, dataNo, side, DiffKindMessageSignalTx, sets.mappedTx, false, &node);
-        FillSet(mMappedRx, dataNo, side, 7, sets.mappedRx);
+        FillSet(mMappedRx, dataNo, side, 7, *sets.mappedRx);
         FillSet(mRxSignals, dataNo, side, 33, sets.lists->rxSignals);
         FillSet(mTxSignals, dataNo, side, 34, sets.lists->txSignals);
         FillSet(mUnusedDescriptions, dataNo, side, 41, sets.lists->descriptions);
@@ -1312,7 +1414,11 @@ void DiffMessageSignalStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pa
         DiffFixedLine(status, DiffMultiplexText(a), DiffMultiplexText(b));
         MergeDiffUserAttributes(&a, &b, status);
         MergeDiffPair(context, status, 10, pair, &a.GetSignalAd(), &b.GetSignalAd());
-        MergeDiffSet(context, status, 7, pair, DiffReceptionsOf(a), DiffReceptionsOf(b), true);
+        DiffScratchList ra;
+        DiffScratchList rb;
+        DiffSortReceptionsByNode(DiffReceptionsInto(a, *ra));
+        DiffSortReceptionsByNode(DiffReceptionsInto(b, *rb));
+        MergeDiffSet(context, status, 7, pair, *ra, *rb, true);
         std::vector<VDataAdRoot*> ta;
         std::vector<VDataAdRoot*> tb;
         MergeDiffSet(context, status, 22, pair, DiffValueTablesRef(da, 10, a.GetSignalAd(), ta),
@@ -1333,11 +1439,10 @@ void DiffReceptionStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, 
     MergeDiffPair(context, status, 10, pair, &a.GetSignalAd(), &b.GetSignalAd());
     VSgbDiffLookups& lookups = context.Lookups();
     // One transmitter a side, the usual case, pairs without lists.
-    VNodeAd* only[2] { DiffOnlyTransmitterOf(DiffSideDatabase(pair, 0), a),
-        DiffOnlyTransmitterOf(DiffSideDatabase(pair, 1), b) };
+    VDataAdRoot* only[2] { lookups.OnlyTxNodeOf(DiffSideDatabase(pair, 0), a.GetMessageAd()),
+        lookups.OnlyTxNodeOf(DiffSideDatabase(pair, 1), b.GetMessageAd()) };
     if (only[0] && only[1]) {
-        MergeDiffPair(
-            context, status, DiffKindTxNode, pair, lookups.TxNodeOf(*only[0]), lookups.TxNodeOf(*only[1]));
+        MergeDiffPair(context, status, DiffKindTxNode, pair, only[0], only[1]);
         return;
     }
     std::vector<VDataAdRoot*> nodes[2];
@@ -1362,10 +1467,16 @@ void DiffMessageStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VD
     DiffFixedLine(status, DiffSenderText(da, a), DiffSenderText(db, b));
     DiffFixedLine(status, a.GetComment(), b.GetComment());
     MergeDiffUserAttributes(&a, &b, status);
-    std::vector<VMessageSignalAd*> ma;
-    std::vector<VMessageSignalAd*> mb;
-    MergeDiffSet(context, status, 9, pair, DiffAsRoots(da.CollectSignalsOfMessage(a, ma)),
-        DiffAsRoots(db.CollectSignalsOfMessage(b, mb)), true);
+    thread_local std::vector<VMessageSignalAd*> mappings;
+    DiffScratchList ma;
+    DiffScratchList mb;
+    for (unsigned i = 0; i < 2; ++i) {
+        mappings.clear();
+        (i == 0 ? da : db).CollectSignalsOfMessage(i == 0 ? a : b, mappings);
+        PrefetchDiffMappings(mappings);
+        DiffRootsInto(mappings, *(i == 0 ? ma : mb));
+    }
+    MergeDiffSet(context, status, 9, pair, *ma, *mb, true);
     MergeDiffSet(context, status, 19, pair, DiffGroupsOfMessage(da, a), DiffGroupsOfMessage(db, b));
 }
 
@@ -1378,12 +1489,14 @@ void DiffNodeStatus(VSgbDiffContext& context, const VSgbDiffPairRef& pair, VDiff
     DiffFixedLine(status, a.GetAddress(), b.GetAddress());
     MergeDiffUserAttributes(&a, &b, status);
     const bool relationTables = da.HasNodeTxMsgTable() && db.HasNodeTxMsgTable();
-    const DiffNodeSets sa = DiffNodeSetsOf(da, a, relationTables);
-    const DiffNodeSets sb = DiffNodeSetsOf(db, b, relationTables);
-    MergeDiffSet(context, status, sa.txKind, pair, sa.tx, sb.tx);
+    DiffNodeSets sa;
+    DiffNodeSets sb;
+    DiffNodeSetsOf(sa, da, a, relationTables);
+    DiffNodeSetsOf(sb, db, b, relationTables);
+    MergeDiffSet(context, status, sa.txKind, pair, *sa.tx, *sb.tx);
     MergeDiffSet(context, status, 8, pair, sa.rxMessages, sb.rxMessages);
     MergeDiffSet(context, status, DiffKindMessageSignalTx, pair, sa.mappedTx, sb.mappedTx, false, &a, &b);
-    MergeDiffSet(context, status, 7, pair, sa.mappedRx, sb.mappedRx);
+    MergeDiffSet(context, status, 7, pair, *sa.mappedRx, *sb.mappedRx);
     MergeDiffSet(context, status, 33, pair, sa.lists->rxSignals, sb.lists->rxSignals);
     MergeDiffSet(context, status, 34, pair, sa.lists->txSignals, sb.lists->txSignals);
     MergeDiffSet(context, status, 41, pair, sa.lists->descriptions, sb.lists->descriptions);

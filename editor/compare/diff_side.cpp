@@ -31,7 +31,9 @@
 #include "editor/viewdata/value_table_views.h"
 #include "editor/viewdata/vehicle_views.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <type_traits>
 
 namespace editor {
@@ -117,12 +119,24 @@ void AppendDiffRowName(std::string& out, const VTextColumn& name)
         out += name.value;
 }
 
+std::string_view DiffRowName(const VTextColumn& name)
+{
+    return name.status != DBSTATUS_S_ISNULL ? std::string_view(name.value) : std::string_view();
+}
+
 void AppendDiffReceptionKey(std::string& out, const VNodeRxSignalAd& reception)
 {
+    // Hundreds of thousands of these keys in a large comparison: written in one step.
     const VMessageSignalAd& mapping = reception.GetMessageSignalAd();
-    AppendDiffRowName(out, mapping.GetMessageAd().GetRow().name);
-    out += "::";
-    AppendDiffRowName(out, mapping.GetSignalAd().GetRow().name);
+    const std::string_view message = DiffRowName(mapping.GetMessageAd().GetRow().name);
+    const std::string_view signal = DiffRowName(mapping.GetSignalAd().GetRow().name);
+    const std::size_t at = out.size();
+    out.resize(at + message.size() + 2 + signal.size());
+    char* to = out.data() + at;
+    to = std::copy(message.begin(), message.end(), to);
+    *to++ = ':';
+    *to++ = ':';
+    std::copy(signal.begin(), signal.end(), to);
 }
 
 } // namespace

@@ -43,11 +43,21 @@ VSgbDiffLookupsScope::~VSgbDiffLookupsScope()
 
 namespace {
 
-std::size_t DiffKeySlot(std::int64_t key, std::size_t mask)
+std::uint64_t DiffKeyHash(std::int64_t key)
 {
     std::uint64_t hash = static_cast<std::uint64_t>(key);
-    hash = (hash ^ (hash >> 31)) * 0x94d049bb133111ebULL;
+    return (hash ^ (hash >> 31)) * 0x94d049bb133111ebULL;
+}
+
+std::size_t DiffKeySlot(std::uint64_t hash, std::size_t mask)
+{
     return static_cast<std::size_t>(hash >> 29) & mask;
+}
+
+/// The bit of the presence table (bits a power of two) for the hash.
+std::size_t DiffKeyBit(std::uint64_t hash, std::size_t bits)
+{
+    return static_cast<std::size_t>(hash >> 11) & (bits - 1);
 }
 
 } // namespace
@@ -58,9 +68,14 @@ void VSgbDiffLookups::KeyLists::Freeze()
     while (size < mGathered.size() * 2)
         size *= 2;
     mSlots.assign(size, Slot());
+    const std::size_t bits = size * 4;
+    mPresent.assign(bits / 64, 0);
     mLists.reserve(mGathered.size());
     for (auto& gathered : mGathered) {
-        std::size_t i = DiffKeySlot(gathered.first, size - 1);
+        const std::uint64_t hash = DiffKeyHash(gathered.first);
+        const std::size_t bit = DiffKeyBit(hash, bits);
+        mPresent[bit / 64] |= std::uint64_t(1) << (bit % 64);
+        std::size_t i = DiffKeySlot(hash, size - 1);
         while (mSlots[i].list != 0)
             i = (i + 1) & (size - 1);
         mLists.push_back(std::move(gathered.second));
@@ -74,8 +89,12 @@ const std::vector<VDataAdRoot*>& VSgbDiffLookups::KeyLists::Find(std::int64_t ke
 {
     if (mSlots.empty())
         return kNoDiffObjects;
+    const std::uint64_t hash = DiffKeyHash(key);
+    const std::size_t bit = DiffKeyBit(hash, mPresent.size() * 64);
+    if (!(mPresent[bit / 64] >> (bit % 64) & 1))
+        return kNoDiffObjects;
     const std::size_t mask = mSlots.size() - 1;
-    for (std::size_t i = DiffKeySlot(key, mask);; i = (i + 1) & mask) {
+    for (std::size_t i = DiffKeySlot(hash, mask);; i = (i + 1) & mask) {
         const Slot& slot = mSlots[i];
         if (slot.list == 0)
             return kNoDiffObjects;
@@ -124,6 +143,8 @@ VSgbDiffLookups::~VSgbDiffLookups()
 
 void VSgbDiffLookups::Clear()
 {
+    for (OnlyTxNode& kept : mOnlyTxNodes)
+        kept = OnlyTxNode();
     mDatabases.clear();
     for (auto& entry : mTxNodes)
         entry.second->Release();
@@ -138,6 +159,25 @@ VDataAdRoot* VSgbDiffLookups::TxNodeOf(VDataAdRoot& node)
         shared->AddRef();
     }
     return shared;
+}
+
+VDataAdRoot* VSgbDiffLookups::OnlyTxNodeOf(VSgbDatabase& database, VDataAdRoot& message)
+{
+    std::uint64_t hash = reinterpret_cast<std::uintptr_t>(&message);
+    hash = (hash ^ (hash >> 31)) * 0x94d049bb133111ebULL;
+    OnlyTxNode& kept = mOnlyTxNodes[(hash >> 40) % kOnlyTxNodes];
+    if (kept.message == &message && kept.database == &database)
+        return kept.txNode;
+    VNodeAd* only = nullptr;
+    const std::vector<VDataAdRoot*>& related = TransmittersOf(database, message);
+    if (related.size() == 1)
+        only = static_cast<VNodeAd*>(related.front());
+    else if (related.empty())
+        only = dynamic_cast<VNodeAd*>(static_cast<VMessageAd&>(message).GetTransmitterAd(database));
+    kept.database = &database;
+    kept.message = &message;
+    kept.txNode = only ? TxNodeOf(*only) : nullptr;
+    return kept.txNode;
 }
 
 const std::vector<VDataAdRoot*>& VSgbDiffLookups::TransmittersOf(VSgbDatabase& database, const VDataAdRoot& message)

@@ -45,6 +45,10 @@ public:
     /// The node in its role of a transmitter, one per node for the whole comparison (the lookups
     /// hold a reference on it until they are cleared).
     VDataAdRoot* TxNodeOf(VDataAdRoot& node);
+    /// TxNodeOf the message's only transmitting node: the node of its one transmission relation, else
+    /// its sender when it has no relation; null for none or several. The last answers are kept (the
+    /// receptions of one message are compared one after the other).
+    VDataAdRoot* OnlyTxNodeOf(VSgbDatabase& database, VDataAdRoot& message);
     VSgbDiffLookups() = default;
     ~VSgbDiffLookups();
     VSgbDiffLookups(const VSgbDiffLookups&) = delete;
@@ -70,6 +74,9 @@ private:
         std::unordered_map<std::int64_t, std::vector<VDataAdRoot*>> mGathered;
         std::vector<std::vector<VDataAdRoot*>> mLists;
         std::vector<Slot> mSlots;
+        /// One bit per hash of the keys present, eight per key: most keys asked for have no list,
+        /// and this small table answers them without a probe of the slots.
+        std::vector<std::uint64_t> mPresent;
     };
     struct Index
     {
@@ -83,6 +90,14 @@ private:
 
     std::unordered_map<const VSgbDatabase*, Index> mDatabases;
     std::unordered_map<const VDataAdRoot*, VDataAdRoot*> mTxNodes;
+    struct OnlyTxNode
+    {
+        const VSgbDatabase* database = nullptr;
+        const VDataAdRoot* message = nullptr;
+        VDataAdRoot* txNode = nullptr;
+    };
+    static constexpr std::size_t kOnlyTxNodes = 64;
+    OnlyTxNode mOnlyTxNodes[kOnlyTxNodes];
 };
 
 /// The lookups of the comparison running on this thread, or null outside one.
