@@ -15,9 +15,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
@@ -36,19 +40,28 @@ const std::string& ReferenceFile()
     static const std::string path = [] {
         const std::string source = bench::standardDbcFile();
         const std::string target = source.substr(0, source.size() - 4) + "_changed.dbc";
-        std::ifstream in(source);
-        std::ofstream out(target);
-        std::string line;
-        long signal = 0;
-        while (std::getline(in, line)) {
-            if (line.rfind(" SG_ ", 0) == 0 && signal++ % 100 == 0) {
-                const auto open = line.find('(');
-                const auto comma = line.find(',', open);
-                if (open != std::string::npos && comma != std::string::npos)
-                    line = line.substr(0, open + 1) + "7.5" + line.substr(comma);
+        // Written under a name of this process and renamed into place: a benchmark running at the
+        // same time never reads a half-written file.
+        const std::string part = target + "." + std::to_string(::getpid()) + ".part";
+        {
+            std::ifstream in(source);
+            std::ofstream out(part);
+            std::string line;
+            long signal = 0;
+            while (std::getline(in, line)) {
+                if (line.rfind(" SG_ ", 0) == 0 && signal++ % 100 == 0) {
+                    const auto open = line.find('(');
+                    const auto comma = line.find(',', open);
+                    if (open != std::string::npos && comma != std::string::npos)
+                        line = line.substr(0, open + 1) + "7.5" + line.substr(comma);
+                }
+                out << line << '\n';
             }
-            out << line << '\n';
         }
+        std::error_code error;
+        std::filesystem::rename(part, target, error);
+        if (error)
+            std::filesystem::remove(part, error);
         return target;
     }();
     return path;

@@ -269,6 +269,11 @@ const VSgbDiffNodeLists& VSgbDiffLookups::NodeListsOf(VSgbDatabase& database, VD
                 if (const auto* lists = listsOf(reception->GetTxNodeDbID()))
                     for (VSgbDiffNodeLists* each : *lists)
                         each->fromNode.push_back(reception);
+        // The lists stay for the whole comparison, while the cache fills: no room left from growing.
+        for (auto& [each, lists] : index.nodes)
+            for (auto* list : { &lists.txRelations, &lists.txMessages, &lists.receptions, &lists.rxSignals,
+                     &lists.txSignals, &lists.descriptions, &lists.fromNode })
+                list->shrink_to_fit();
     }
     const auto found = index.nodes.find(&node);
     if (found != index.nodes.end())
