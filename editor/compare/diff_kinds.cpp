@@ -257,9 +257,8 @@ void DiffSortReceptionsByNode(std::vector<VDataAdRoot*>& receptions)
     // A long list is left to the set's own sort.
     if (receptions.size() > 16)
         return;
-    const auto nameOf = [](const VDataAdRoot* reception) -> std::string_view {
-        const VTextColumn& name = static_cast<const VNodeRxSignalAd*>(reception)->GetNodeAd().GetRow().name;
-        return name.status != DBSTATUS_S_ISNULL ? std::string_view(name.value) : std::string_view();
+    const auto nameOf = [](const VDataAdRoot* reception) {
+        return DiffRowName(static_cast<const VNodeRxSignalAd*>(reception)->GetNodeAd().GetRow().name);
     };
     for (std::size_t i = 1; i < receptions.size(); ++i) {
         VDataAdRoot* moving = receptions[i];

@@ -591,16 +591,21 @@ void VSgbDiffContext::Reserve(std::size_t records)
         GrowSlots(size);
 }
 
-VSgbDiffContext::Entry& VSgbDiffContext::Insert(const void* identity, const void* qualifier)
+VSgbDiffContext::Entry& VSgbDiffContext::InsertEntry(const void* identity, const void* qualifier, std::size_t free)
 {
-    std::size_t free = kDiffNoSlot;
-    if (Slot* found = SlotOf(identity, qualifier, &free))
-        return EntryOf(*found);
     Slot& slot = FreeSlot(identity, qualifier, free);
     Entry& entry = NewEntry(identity, qualifier);
     slot.identity = identity;
     slot.meta = DiffQualifierTag(qualifier) | static_cast<std::uint64_t>(mCount);
     return entry;
+}
+
+VSgbDiffContext::Entry& VSgbDiffContext::Insert(const void* identity, const void* qualifier)
+{
+    std::size_t free = kDiffNoSlot;
+    if (Slot* found = SlotOf(identity, qualifier, &free))
+        return EntryOf(*found);
+    return InsertEntry(identity, qualifier, free);
 }
 
 VSgbDiffDataRoot* VSgbDiffContext::Find(const void* identity, const void* qualifier) const
@@ -766,25 +771,14 @@ VDiffCompareStatus VSgbDiffContext::KeptPairStatus(
             same->meta = (same->meta & ~kDiffStatusBits) | PackDiffStatus(status);
         return status;
     }
-    // Stored in an entry before it is compared. Entries never move, however many are inserted
-    // meanwhile; slots move when the table grows.
-    Slot& slot = FreeSlot(identity, qualifier, free);
-    Entry& entry = NewEntry(identity, qualifier);
-    slot.identity = identity;
-    slot.meta = DiffQualifierTag(qualifier) | static_cast<std::uint64_t>(mCount);
+    // Stored in an entry before it is compared (the few pairs a slot cannot hold). Entries never
+    // move, however many are inserted meanwhile; slots move when the table grows.
+    Entry& entry = InsertEntry(identity, qualifier, free);
     entry.KeepSides(pair, DocIndex(pair.docs[0]), DocIndex(pair.docs[1]));
-    const std::size_t slotCount = mSlots.size();
-    const std::size_t slotIndex = static_cast<std::size_t>(&slot - mSlots.data());
     DiffPairStatusOnly(*this, pair, status);
     entry.SetOverall(status);
-    if (!entry.record) {
-        if (mSlots.size() == slotCount) {
-            Slot& same = mSlots[slotIndex];
-            same.meta = (same.meta & ~kDiffStatusBits) | PackDiffStatus(status);
-        } else {
-            KeepSlotStatus(identity, qualifier, &status);
-        }
-    }
+    if (!entry.record)
+        KeepSlotStatus(identity, qualifier, &status);
     return status;
 }
 

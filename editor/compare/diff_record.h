@@ -263,6 +263,8 @@ private:
     /// free is where SlotOf found none, if nothing was stored since (or ~0).
     Slot& FreeSlot(const void* identity, const void* qualifier, std::size_t free);
     Entry& NewEntry(const void* identity, const void* qualifier);
+    /// A new entry for the key (not stored) in a free slot, free as for FreeSlot.
+    Entry& InsertEntry(const void* identity, const void* qualifier, std::size_t free);
     /// The pair's shape number; false when the pair cannot be kept in a slot.
     bool ShapeOf(const VSgbDiffPairRef& pair, std::uint64_t& code);
     /// Compares a pair not stored yet, stored first: kept in its slot alone where it can be, else with

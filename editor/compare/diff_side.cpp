@@ -98,6 +98,11 @@ std::string VSgbDiffSide::GetName() const
     return mAdapter ? NameOf(mKind, *mAdapter) : std::string();
 }
 
+std::string_view DiffRowName(const VTextColumn& name)
+{
+    return name.status != DBSTATUS_S_ISNULL ? std::string_view(name.value) : std::string_view();
+}
+
 namespace {
 
 // Keys are built from the rows' names without the copies of the virtual GetName. That holds only
@@ -115,13 +120,7 @@ static_assert(std::is_same_v<decltype(&VMessageSignalAdSubst::GetName), DiffMapp
 
 void AppendDiffRowName(std::string& out, const VTextColumn& name)
 {
-    if (name.status != DBSTATUS_S_ISNULL)
-        out += name.value;
-}
-
-std::string_view DiffRowName(const VTextColumn& name)
-{
-    return name.status != DBSTATUS_S_ISNULL ? std::string_view(name.value) : std::string_view();
+    out += DiffRowName(name);
 }
 
 void AppendDiffReceptionKey(std::string& out, const VNodeRxSignalAd& reception)

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace editor {
 
@@ -12,6 +13,10 @@ class VSgbDatabase;
 class VSgbDatabaseDocument;
 class VSgbDiffDataRoot;
 class VSgbViewDataRoot;
+template <typename T> struct VColumn;
+
+/// A row's text column as the pairing keys read it: empty when null.
+std::string_view DiffRowName(const VColumn<std::string>& name);
 
 /// Record kinds that are not object types of the database: the database itself and its lists.
 enum VSgbDiffKind : int {

@@ -163,8 +163,7 @@ VDataAdRoot* VSgbDiffLookups::TxNodeOf(VDataAdRoot& node)
 
 VDataAdRoot* VSgbDiffLookups::OnlyTxNodeOf(VSgbDatabase& database, VDataAdRoot& message)
 {
-    std::uint64_t hash = reinterpret_cast<std::uintptr_t>(&message);
-    hash = (hash ^ (hash >> 31)) * 0x94d049bb133111ebULL;
+    const std::uint64_t hash = DiffKeyHash(static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(&message)));
     OnlyTxNode& kept = mOnlyTxNodes[(hash >> 40) % kOnlyTxNodes];
     if (kept.message == &message && kept.database == &database)
         return kept.txNode;
