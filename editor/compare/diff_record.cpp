@@ -25,6 +25,7 @@
 #include <optional>
 #include <string_view>
 #include <strings.h>
+#include <type_traits>
 
 namespace editor {
 
@@ -817,13 +818,30 @@ VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
 
 // The status-only pass: pairing and user attributes as a record reads them, statuses only.
 
+namespace {
+
+// The attribute names are read from the definitions' rows, without the copies of the virtual GetName;
+// that holds while the definition answers GetName with its row's name.
+using DiffAttrDefNameFn = std::string (VDataAdEntityImp<VAttrDef, VSgbRowsetAttrDef, 11>::*)() const;
+static_assert(std::is_same_v<decltype(&VAttrDefAd::GetName), DiffAttrDefNameFn>);
+
+/// The definition's name as GetName answers it, in the row (empty when null).
+const std::string& DiffAttrDefName(const VAttrDefAd& definition)
+{
+    static const std::string empty;
+    const VTextColumn& name = definition.GetRow().name;
+    return name.status == DBSTATUS_S_ISNULL ? empty : name.value;
+}
+
+} // namespace
+
 void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second, VDiffCompareStatus& status)
 {
     // Most compared pairs come here with a handful of attributes each: the buffers are reused (nothing
-    // below compares another pair), so a pair costs no allocation beyond the names.
+    // below compares another pair), so a pair costs no allocation.
     struct Named
     {
-        std::string name;
+        const std::string* name = nullptr;
         const VSgbAttribute* attribute = nullptr;
     };
     struct Line
@@ -833,25 +851,35 @@ void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second
     };
     thread_local std::vector<Named> sortedBySide[2];
     thread_local std::vector<Line> lines;
+    // Hundreds of thousands of objects pass here once each: those whose attributes nobody had loaded
+    // are read without a list of their own and stay unloaded.
+    thread_local std::vector<VSgbAttribute> storage[2];
+    thread_local std::vector<const VSgbAttribute*> read[2];
+    struct Release
+    {
+        ~Release()
+        {
+            // The attributes read hold references on their definitions and values.
+            storage[0].clear();
+            storage[1].clear();
+        }
+    } release;
     lines.clear();
     const VDataAdRoot* objects[2] { first, second };
-    // Hundreds of thousands of objects pass here once each: those whose attributes nobody had loaded
-    // are left that way afterwards instead of keeping a list apiece.
     const bool loadedBefore[2] { first && first->AttributesLoaded(), second && second->AttributesLoaded() };
     const auto nameLess
-        = [](const Named& a, const Named& b) { return strcasecmp(a.name.c_str(), b.name.c_str()) < 0; };
+        = [](const Named& a, const Named& b) { return strcasecmp(a.name->c_str(), b.name->c_str()) < 0; };
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
         if (!objects[dataNo])
             continue;
-        const VSgbAttributeList& list = const_cast<VDataAdRoot*>(objects[dataNo])->GetAttributeList();
+        const_cast<VDataAdRoot*>(objects[dataNo])->ReadAttributes(storage[dataNo], read[dataNo]);
         std::vector<Named>& sorted = sortedBySide[dataNo];
-        std::size_t count = 0;
-        for (const VSgbAttribute& attribute : list) {
-            if (count == sorted.size())
-                sorted.emplace_back();
-            sorted[count].name = attribute.GetAttrDefAd()->GetName();
-            sorted[count].attribute = &attribute;
-            ++count;
+        const std::size_t count = read[dataNo].size();
+        if (sorted.size() < count)
+            sorted.resize(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            sorted[k].name = &DiffAttrDefName(*read[dataNo][k]->GetAttrDefAd());
+            sorted[k].attribute = read[dataNo][k];
         }
         // Stable, letter case ignored: insertion for the usual few.
         if (count > 16) {
@@ -865,12 +893,12 @@ void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second
         for (std::size_t k = 0; k < count; ++k) {
             const Named& entry = sorted[k];
             auto it = std::find_if(
-                lines.begin(), lines.end(), [&entry](const Line& line) { return *line.name == entry.name; });
+                lines.begin(), lines.end(), [&entry](const Line& line) { return *line.name == *entry.name; });
             if (it != lines.end() && !it->attrs[dataNo]) {
                 it->attrs[dataNo] = entry.attribute;
                 continue;
             }
-            Line line { &entry.name, { nullptr, nullptr } };
+            Line line { entry.name, { nullptr, nullptr } };
             line.attrs[dataNo] = entry.attribute;
             lines.push_back(line);
         }
@@ -1404,6 +1432,7 @@ VDiffCompareStatus VSgbDiffDataRoot::Compare(VSgbDiffContext& context)
             if (i == 0 || &mSides[i]->GetDatabase() != &mSides[0]->GetDatabase())
                 attributeIndexes[i].emplace(mSides[i]->GetDatabase());
     const VSgbDiffLookupsScope lookups(context.Lookups());
+    const VAttrDefsOfTypeScope definitionsOfType;
     mCompareResultList.clear();
     VDiffCompareStatus overall;
     const std::size_t count = GetLineCount();
