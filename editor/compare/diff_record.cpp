@@ -7,6 +7,7 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/command.h"
@@ -928,14 +929,33 @@ namespace {
 
 /// Warms what the key of a set's object reads, in stages a few objects apart: the object, then (a
 /// reception keyed by message and signal) its message signal, then that one's message and signal.
+/// Objects keyed by their own name have the name warmed at once; a message signal keyed by its
+/// signal's name, that name at the second stage.
 void PrefetchDiffKeyObjects(int kind, const VDataAdRoot* adapter, unsigned stage, bool byName)
 {
     const bool chained = !byName && (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode);
+    const bool mapped = kind == 9 || kind == DiffKindMessageSignalTx;
     if (stage == 0) {
-        if (chained)
-            PrefetchDiffObject(static_cast<const VNodeRxSignalAd*>(adapter));
-        else
-            __builtin_prefetch(adapter);
+        // The names the key reads are held in the rows, away from the objects' first lines.
+        switch (kind) {
+        case 6:
+        case DiffKindTxNode: __builtin_prefetch(&static_cast<const VNodeAd*>(adapter)->GetRow().name); break;
+        case 8: __builtin_prefetch(&static_cast<const VMessageAd*>(adapter)->GetRow().name); break;
+        case 10: __builtin_prefetch(&static_cast<const VSignalAd*>(adapter)->GetRow().name); break;
+        case 9:
+        case DiffKindMessageSignalTx: PrefetchDiffObject(static_cast<const VMessageSignalAd*>(adapter)); break;
+        default:
+            if (chained)
+                PrefetchDiffObject(static_cast<const VNodeRxSignalAd*>(adapter));
+            else
+                __builtin_prefetch(adapter);
+            break;
+        }
+        return;
+    }
+    if (mapped) {
+        if (stage == 1)
+            __builtin_prefetch(&static_cast<const VMessageSignalAd*>(adapter)->GetSignalAd().GetRow().name);
         return;
     }
     if (!chained)
@@ -945,9 +965,17 @@ void PrefetchDiffKeyObjects(int kind, const VDataAdRoot* adapter, unsigned stage
         PrefetchDiffObject(&mapping);
         return;
     }
-    // The names the key reads (held in the rows, away from the objects' first lines).
     __builtin_prefetch(&mapping.GetMessageAd().GetRow().name);
     __builtin_prefetch(&mapping.GetSignalAd().GetRow().name);
+}
+
+/// The stages of PrefetchDiffKeyObjects for the objects that far ahead of the k-th of the side.
+void PrefetchDiffKeysAhead(int kind, const std::vector<VDataAdRoot*>& side, std::size_t k, bool byName)
+{
+    constexpr std::size_t kKeyAhead[3] { 12, 8, 4 };
+    for (unsigned stage = 0; stage < 3; ++stage)
+        if (k + kKeyAhead[stage] < side.size())
+            PrefetchDiffKeyObjects(kind, side[k + kKeyAhead[stage]], stage, byName);
 }
 
 /// Merges one line of a set: the nested pair's status, or missing when a side is absent.
@@ -1013,8 +1041,7 @@ bool IsDiffSideInKeyOrder(int kind, const std::vector<VDataAdRoot*>& side, int c
     std::string previous;
     std::string key;
     for (std::size_t k = 0; k < side.size(); ++k) {
-        if (k + 8 < side.size())
-            PrefetchDiffKeyObjects(kind, side[k + 8], 0, byName);
+        PrefetchDiffKeysAhead(kind, side, k, byName);
         SgbAssert(side[k] != nullptr, "(*iter) != 0", kTemplateSource, 0);
         key.clear();
         VSgbDiffSide::AppendKey(key, kind, *side[k], compareMessages, byName);
@@ -1046,6 +1073,7 @@ void MergeDiffOrderedSet(VSgbDiffContext& context, VDiffCompareStatus& status, i
     const std::size_t count[2] { sides[0]->size(), sides[1]->size() };
     const auto readHead = [&](unsigned dataNo) {
         heads[dataNo].clear();
+        PrefetchDiffKeysAhead(kind, *sides[dataNo], next[dataNo], byName);
         if (next[dataNo] < count[dataNo])
             VSgbDiffSide::AppendKey(heads[dataNo], kind, *(*sides[dataNo])[next[dataNo]], compareMessages, byName);
     };
@@ -1140,11 +1168,8 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
         sideItems[dataNo].clear();
         sideItems[dataNo].reserve(sides[dataNo]->size());
         const std::vector<VDataAdRoot*>& side = *sides[dataNo];
-        constexpr std::size_t kKeyAhead[3] { 12, 8, 4 };
         for (std::size_t k = 0; k < side.size(); ++k) {
-            for (unsigned stage = 0; stage < 3; ++stage)
-                if (k + kKeyAhead[stage] < side.size())
-                    PrefetchDiffKeyObjects(kind, side[k + kKeyAhead[stage]], stage, byName);
+            PrefetchDiffKeysAhead(kind, side, k, byName);
             VDataAdRoot* adapter = side[k];
             SgbAssert(adapter != nullptr, "(*iter) != 0", kTemplateSource, 0);
             const std::size_t offset = keys.size();
