@@ -273,7 +273,8 @@ struct VAttrDefsOfTypeScope::Cache
         std::vector<VAttrDefAd*> definitions;
     };
     std::deque<Entry> entries; // a deque: answers handed out stay where they are
-    Entry* last = nullptr;
+    /// The last entry asked for of each of two databases (a comparison alternates between them).
+    Entry* recent[2] = { nullptr, nullptr };
 };
 
 namespace {
@@ -287,11 +288,17 @@ const std::vector<VAttrDefAd*>* ScopedAttrDefsOfType(VSgbDatabase& database, int
     if (!cache)
         return nullptr;
     const std::uint64_t version = database.GetAttrDefList().Version();
-    VAttrDefsOfTypeScope::Cache::Entry* entry = cache->last;
-    if (!entry || entry->database != &database || entry->objectType != objectType) {
-        entry = nullptr;
+    const auto matches = [&](const VAttrDefsOfTypeScope::Cache::Entry* entry) {
+        return entry && entry->database == &database && entry->objectType == objectType;
+    };
+    VAttrDefsOfTypeScope::Cache::Entry* entry = nullptr;
+    if (matches(cache->recent[0])) {
+        entry = cache->recent[0];
+    } else if (matches(cache->recent[1])) {
+        entry = cache->recent[1];
+    } else {
         for (VAttrDefsOfTypeScope::Cache::Entry& known : cache->entries)
-            if (known.database == &database && known.objectType == objectType) {
+            if (matches(&known)) {
                 entry = &known;
                 break;
             }
@@ -301,7 +308,10 @@ const std::vector<VAttrDefAd*>* ScopedAttrDefsOfType(VSgbDatabase& database, int
             entry->objectType = objectType;
             entry->version = ~version;
         }
-        cache->last = entry;
+        // The newest first; the other database's entry stays second.
+        if (cache->recent[0] && cache->recent[0]->database != &database)
+            cache->recent[1] = cache->recent[0];
+        cache->recent[0] = entry;
     }
     if (entry->version != version) {
         entry->definitions = database.CollectAttrDefsOfObjectType(objectType);
