@@ -1,6 +1,6 @@
 // One context compares the same documents again after they changed and the context was cleared:
 // nothing the comparison kept of the first run (transmitters of a message, the objects' names as
-// pairing keys) may answer for the second.
+// pairing keys, the attribute definitions of an object type) may answer for the second.
 #include "editor/compare/diff_kinds.h"
 
 #include "editor/adapters/message_ad.h"
@@ -8,6 +8,7 @@
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/compare/tests/compare_fixture.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 
 #include <gtest/gtest.h>
