@@ -7,6 +7,7 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/commands/command.h"
@@ -25,6 +26,7 @@
 #include <optional>
 #include <string_view>
 #include <strings.h>
+#include <type_traits>
 
 namespace editor {
 
@@ -817,13 +819,30 @@ VDiffCompareStatus VSgbDiffContext::PairStatus(const VSgbDiffPairRef& pair)
 
 // The status-only pass: pairing and user attributes as a record reads them, statuses only.
 
+namespace {
+
+// The attribute names are read from the definitions' rows, without the copies of the virtual GetName;
+// that holds while the definition answers GetName with its row's name.
+using DiffAttrDefNameFn = std::string (VDataAdEntityImp<VAttrDef, VSgbRowsetAttrDef, 11>::*)() const;
+static_assert(std::is_same_v<decltype(&VAttrDefAd::GetName), DiffAttrDefNameFn>);
+
+/// The definition's name as GetName answers it, in the row (empty when null).
+const std::string& DiffAttrDefName(const VAttrDefAd& definition)
+{
+    static const std::string empty;
+    const VTextColumn& name = definition.GetRow().name;
+    return name.status == DBSTATUS_S_ISNULL ? empty : name.value;
+}
+
+} // namespace
+
 void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second, VDiffCompareStatus& status)
 {
     // Most compared pairs come here with a handful of attributes each: the buffers are reused (nothing
-    // below compares another pair), so a pair costs no allocation beyond the names.
+    // below compares another pair), so a pair costs no allocation.
     struct Named
     {
-        std::string name;
+        const std::string* name = nullptr;
         const VSgbAttribute* attribute = nullptr;
     };
     struct Line
@@ -833,25 +852,35 @@ void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second
     };
     thread_local std::vector<Named> sortedBySide[2];
     thread_local std::vector<Line> lines;
+    // Hundreds of thousands of objects pass here once each: those whose attributes nobody had loaded
+    // are read without a list of their own and stay unloaded.
+    thread_local std::vector<VSgbAttribute> storage[2];
+    thread_local std::vector<const VSgbAttribute*> read[2];
+    struct Release
+    {
+        ~Release()
+        {
+            // The attributes read hold references on their definitions and values.
+            storage[0].clear();
+            storage[1].clear();
+        }
+    } release;
     lines.clear();
     const VDataAdRoot* objects[2] { first, second };
-    // Hundreds of thousands of objects pass here once each: those whose attributes nobody had loaded
-    // are left that way afterwards instead of keeping a list apiece.
     const bool loadedBefore[2] { first && first->AttributesLoaded(), second && second->AttributesLoaded() };
     const auto nameLess
-        = [](const Named& a, const Named& b) { return strcasecmp(a.name.c_str(), b.name.c_str()) < 0; };
+        = [](const Named& a, const Named& b) { return strcasecmp(a.name->c_str(), b.name->c_str()) < 0; };
     for (unsigned dataNo = 0; dataNo < 2; ++dataNo) {
         if (!objects[dataNo])
             continue;
-        const VSgbAttributeList& list = const_cast<VDataAdRoot*>(objects[dataNo])->GetAttributeList();
+        const_cast<VDataAdRoot*>(objects[dataNo])->ReadAttributes(storage[dataNo], read[dataNo]);
         std::vector<Named>& sorted = sortedBySide[dataNo];
-        std::size_t count = 0;
-        for (const VSgbAttribute& attribute : list) {
-            if (count == sorted.size())
-                sorted.emplace_back();
-            sorted[count].name = attribute.GetAttrDefAd()->GetName();
-            sorted[count].attribute = &attribute;
-            ++count;
+        const std::size_t count = read[dataNo].size();
+        if (sorted.size() < count)
+            sorted.resize(count);
+        for (std::size_t k = 0; k < count; ++k) {
+            sorted[k].name = &DiffAttrDefName(*read[dataNo][k]->GetAttrDefAd());
+            sorted[k].attribute = read[dataNo][k];
         }
         // Stable, letter case ignored: insertion for the usual few.
         if (count > 16) {
@@ -865,12 +894,12 @@ void MergeDiffUserAttributes(const VDataAdRoot* first, const VDataAdRoot* second
         for (std::size_t k = 0; k < count; ++k) {
             const Named& entry = sorted[k];
             auto it = std::find_if(
-                lines.begin(), lines.end(), [&entry](const Line& line) { return *line.name == entry.name; });
+                lines.begin(), lines.end(), [&entry](const Line& line) { return *line.name == *entry.name; });
             if (it != lines.end() && !it->attrs[dataNo]) {
                 it->attrs[dataNo] = entry.attribute;
                 continue;
             }
-            Line line { &entry.name, { nullptr, nullptr } };
+            Line line { entry.name, { nullptr, nullptr } };
             line.attrs[dataNo] = entry.attribute;
             lines.push_back(line);
         }
@@ -900,14 +929,33 @@ namespace {
 
 /// Warms what the key of a set's object reads, in stages a few objects apart: the object, then (a
 /// reception keyed by message and signal) its message signal, then that one's message and signal.
+/// Objects keyed by their own name have the name warmed at once; a message signal keyed by its
+/// signal's name, that name at the second stage.
 void PrefetchDiffKeyObjects(int kind, const VDataAdRoot* adapter, unsigned stage, bool byName)
 {
     const bool chained = !byName && (kind == 7 || kind == DiffKindNodeRxSignalWithTxNode);
+    const bool mapped = kind == 9 || kind == DiffKindMessageSignalTx;
     if (stage == 0) {
-        if (chained)
-            PrefetchDiffObject(static_cast<const VNodeRxSignalAd*>(adapter));
-        else
-            __builtin_prefetch(adapter);
+        // The names the key reads are held in the rows, away from the objects' first lines.
+        switch (kind) {
+        case 6:
+        case DiffKindTxNode: __builtin_prefetch(&static_cast<const VNodeAd*>(adapter)->GetRow().name); break;
+        case 8: __builtin_prefetch(&static_cast<const VMessageAd*>(adapter)->GetRow().name); break;
+        case 10: __builtin_prefetch(&static_cast<const VSignalAd*>(adapter)->GetRow().name); break;
+        case 9:
+        case DiffKindMessageSignalTx: PrefetchDiffObject(static_cast<const VMessageSignalAd*>(adapter)); break;
+        default:
+            if (chained)
+                PrefetchDiffObject(static_cast<const VNodeRxSignalAd*>(adapter));
+            else
+                __builtin_prefetch(adapter);
+            break;
+        }
+        return;
+    }
+    if (mapped) {
+        if (stage == 1)
+            __builtin_prefetch(&static_cast<const VMessageSignalAd*>(adapter)->GetSignalAd().GetRow().name);
         return;
     }
     if (!chained)
@@ -917,9 +965,17 @@ void PrefetchDiffKeyObjects(int kind, const VDataAdRoot* adapter, unsigned stage
         PrefetchDiffObject(&mapping);
         return;
     }
-    // The names the key reads (held in the rows, away from the objects' first lines).
     __builtin_prefetch(&mapping.GetMessageAd().GetRow().name);
     __builtin_prefetch(&mapping.GetSignalAd().GetRow().name);
+}
+
+/// The stages of PrefetchDiffKeyObjects for the objects that far ahead of the k-th of the side.
+void PrefetchDiffKeysAhead(int kind, const std::vector<VDataAdRoot*>& side, std::size_t k, bool byName)
+{
+    constexpr std::size_t kKeyAhead[3] { 12, 8, 4 };
+    for (unsigned stage = 0; stage < 3; ++stage)
+        if (k + kKeyAhead[stage] < side.size())
+            PrefetchDiffKeyObjects(kind, side[k + kKeyAhead[stage]], stage, byName);
 }
 
 /// Merges one line of a set: the nested pair's status, or missing when a side is absent.
@@ -985,8 +1041,7 @@ bool IsDiffSideInKeyOrder(int kind, const std::vector<VDataAdRoot*>& side, int c
     std::string previous;
     std::string key;
     for (std::size_t k = 0; k < side.size(); ++k) {
-        if (k + 8 < side.size())
-            PrefetchDiffKeyObjects(kind, side[k + 8], 0, byName);
+        PrefetchDiffKeysAhead(kind, side, k, byName);
         SgbAssert(side[k] != nullptr, "(*iter) != 0", kTemplateSource, 0);
         key.clear();
         VSgbDiffSide::AppendKey(key, kind, *side[k], compareMessages, byName);
@@ -1018,6 +1073,7 @@ void MergeDiffOrderedSet(VSgbDiffContext& context, VDiffCompareStatus& status, i
     const std::size_t count[2] { sides[0]->size(), sides[1]->size() };
     const auto readHead = [&](unsigned dataNo) {
         heads[dataNo].clear();
+        PrefetchDiffKeysAhead(kind, *sides[dataNo], next[dataNo], byName);
         if (next[dataNo] < count[dataNo])
             VSgbDiffSide::AppendKey(heads[dataNo], kind, *(*sides[dataNo])[next[dataNo]], compareMessages, byName);
     };
@@ -1112,11 +1168,8 @@ void MergeDiffSet(VSgbDiffContext& context, VDiffCompareStatus& status, int kind
         sideItems[dataNo].clear();
         sideItems[dataNo].reserve(sides[dataNo]->size());
         const std::vector<VDataAdRoot*>& side = *sides[dataNo];
-        constexpr std::size_t kKeyAhead[3] { 12, 8, 4 };
         for (std::size_t k = 0; k < side.size(); ++k) {
-            for (unsigned stage = 0; stage < 3; ++stage)
-                if (k + kKeyAhead[stage] < side.size())
-                    PrefetchDiffKeyObjects(kind, side[k + kKeyAhead[stage]], stage, byName);
+            PrefetchDiffKeysAhead(kind, side, k, byName);
             VDataAdRoot* adapter = side[k];
             SgbAssert(adapter != nullptr, "(*iter) != 0", kTemplateSource, 0);
             const std::size_t offset = keys.size();
@@ -1404,6 +1457,7 @@ VDiffCompareStatus VSgbDiffDataRoot::Compare(VSgbDiffContext& context)
             if (i == 0 || &mSides[i]->GetDatabase() != &mSides[0]->GetDatabase())
                 attributeIndexes[i].emplace(mSides[i]->GetDatabase());
     const VSgbDiffLookupsScope lookups(context.Lookups());
+    const VAttrDefsOfTypeScope definitionsOfType;
     mCompareResultList.clear();
     VDiffCompareStatus overall;
     const std::size_t count = GetLineCount();

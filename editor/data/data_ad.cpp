@@ -1,6 +1,7 @@
 #include "editor/data/data_ad.h"
 
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/output.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <new>
 #include <vector>
@@ -261,6 +263,88 @@ void VDataAdRoot::AddAttribute(const VSgbAttribute& attribute)
     mAttributeList->push_back(attribute);
 }
 
+struct VAttrDefsOfTypeScope::Cache
+{
+    struct Entry
+    {
+        const VSgbDatabase* database = nullptr;
+        int objectType = 0;
+        std::uint64_t version = 0;
+        std::vector<VAttrDefAd*> definitions;
+    };
+    std::deque<Entry> entries; // a deque: answers handed out stay where they are
+    /// The last entry asked for of each of two databases (a comparison alternates between them).
+    Entry* recent[2] = { nullptr, nullptr };
+};
+
+namespace {
+
+thread_local VAttrDefsOfTypeScope::Cache* tAttrDefsOfType = nullptr;
+
+/// The scope's answer for the type, or null outside a scope.
+const std::vector<VAttrDefAd*>* ScopedAttrDefsOfType(VSgbDatabase& database, int objectType)
+{
+    VAttrDefsOfTypeScope::Cache* cache = tAttrDefsOfType;
+    if (!cache)
+        return nullptr;
+    const std::uint64_t version = database.GetAttrDefList().Version();
+    const auto matches = [&](const VAttrDefsOfTypeScope::Cache::Entry* entry) {
+        return entry && entry->database == &database && entry->objectType == objectType;
+    };
+    VAttrDefsOfTypeScope::Cache::Entry* entry = nullptr;
+    if (matches(cache->recent[0])) {
+        entry = cache->recent[0];
+    } else if (matches(cache->recent[1])) {
+        entry = cache->recent[1];
+    } else {
+        for (VAttrDefsOfTypeScope::Cache::Entry& known : cache->entries)
+            if (matches(&known)) {
+                entry = &known;
+                break;
+            }
+        if (!entry) {
+            entry = &cache->entries.emplace_back();
+            entry->database = &database;
+            entry->objectType = objectType;
+            entry->version = ~version;
+        }
+        // The newest first; the other database's entry stays second.
+        if (cache->recent[0] && cache->recent[0]->database != &database)
+            cache->recent[1] = cache->recent[0];
+        cache->recent[0] = entry;
+    }
+    if (entry->version != version) {
+        entry->definitions = database.CollectAttrDefsOfObjectType(objectType);
+        entry->version = version;
+    }
+    return &entry->definitions;
+}
+
+/// The object whose ReadAttributes runs, and where its load goes instead of its own list.
+struct AttributeReadTarget
+{
+    const VDataAdRoot* object = nullptr;
+    std::vector<VSgbAttribute>* storage = nullptr;
+};
+
+thread_local AttributeReadTarget* tAttributeReadTarget = nullptr;
+
+} // namespace
+
+VAttrDefsOfTypeScope::VAttrDefsOfTypeScope()
+{
+    if (!tAttrDefsOfType) {
+        mCache = std::make_unique<Cache>();
+        tAttrDefsOfType = mCache.get();
+    }
+}
+
+VAttrDefsOfTypeScope::~VAttrDefsOfTypeScope()
+{
+    if (mCache)
+        tAttrDefsOfType = nullptr;
+}
+
 void VDataAdRoot::LoadAttributesFromDatabase()
 {
     LoadAttributesFor(GetObjectType(), *GetDbID(), *GetOptID1(), *GetOptID2());
@@ -272,13 +356,56 @@ void VDataAdRoot::LoadAttributesFor(
     SgbAssert(mDatabase != nullptr, "mDatabase != 0", "Data\\SigbaseDataAd", 256);
     if (mAttributesLoaded)
         return;
-    mAttributesLoaded = 1;
-    for (VAttrDefAd* definition : mDatabase->CollectAttrDefsOfObjectType(objectType)) {
+    // ReadAttributes of this object: the attributes go to its storage and the object stays unloaded.
+    AttributeReadTarget* const target
+        = tAttributeReadTarget && tAttributeReadTarget->object == this ? tAttributeReadTarget : nullptr;
+    if (!target)
+        mAttributesLoaded = 1;
+    std::vector<VAttrDefAd*> collected;
+    const std::vector<VAttrDefAd*>* definitions = ScopedAttrDefsOfType(*mDatabase, objectType);
+    if (!definitions) {
+        collected = mDatabase->CollectAttrDefsOfObjectType(objectType);
+        definitions = &collected;
+    }
+    for (VAttrDefAd* definition : *definitions) {
         VAttrValAd* value = mDatabase->FindAttributeValue(key, *definition->GetDbID(), optKey1, optKey2);
         if (value)
             value->SetObjectAd(this);
-        AddAttribute(VSgbAttribute(definition, value));
+        if (target)
+            target->storage->emplace_back(definition, value);
+        else
+            AddAttribute(VSgbAttribute(definition, value));
     }
+}
+
+void VDataAdRoot::ReadAttributes(std::vector<VSgbAttribute>& storage, std::vector<const VSgbAttribute*>& out)
+{
+    out.clear();
+    storage.clear();
+    if (!mAttributesLoaded && !mAttributeList) {
+        AttributeReadTarget target { this, &storage };
+        AttributeReadTarget* const outer = tAttributeReadTarget;
+        tAttributeReadTarget = &target;
+        struct Restore
+        {
+            AttributeReadTarget* outer;
+            ~Restore() { tAttributeReadTarget = outer; }
+        } restore { outer };
+        LoadAttributes();
+        if (mAttributesLoaded || mAttributeList) {
+            // Its LoadAttributes keeps a list by other means: that list, as GetAttributeList answers.
+            storage.clear();
+            if (mAttributeList)
+                for (const VSgbAttribute& attribute : *mAttributeList)
+                    out.push_back(&attribute);
+            return;
+        }
+        for (const VSgbAttribute& attribute : storage)
+            out.push_back(&attribute);
+        return;
+    }
+    for (const VSgbAttribute& attribute : GetAttributeList())
+        out.push_back(&attribute);
 }
 
 void VDataAdRoot::SortAttributes()

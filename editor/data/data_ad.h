@@ -174,6 +174,11 @@ public:
     /// The root raises the assertion "0".
     virtual bool IsRelation() const;
     virtual void LoadAttributes() { }
+    /// The attributes as GetAttributeList lists them, into out (cleared first). An object whose
+    /// attributes are not loaded reads them into storage (cleared first) and stays unloaded, unless its
+    /// LoadAttributes keeps a list by other means (then that list is answered and kept). The pointers
+    /// hold until storage or the object's list changes; storage holds references until cleared.
+    void ReadAttributes(std::vector<VSgbAttribute>& storage, std::vector<const VSgbAttribute*>& out);
     /// Loads, then orders the attributes by their definitions (stable).
     void SortAttributes();
     /// Copies the value of another object's attribute onto this object's attribute of the same
@@ -214,6 +219,23 @@ private:
     VSgbDatabase* mDatabase;
     std::unique_ptr<VSgbAttributeList> mAttributeList;
     std::unique_ptr<VValidationResultSet> mValidationResult;
+};
+
+/// While it lives, the attribute loads of this thread ask each database for the definitions of an
+/// object type once and reuse the answer (a change of the database's definition list drops it).
+/// Definitions must not change their object type meanwhile. Scopes nest: the outermost one serves.
+class VAttrDefsOfTypeScope
+{
+public:
+    VAttrDefsOfTypeScope();
+    ~VAttrDefsOfTypeScope();
+    VAttrDefsOfTypeScope(const VAttrDefsOfTypeScope&) = delete;
+    VAttrDefsOfTypeScope& operator=(const VAttrDefsOfTypeScope&) = delete;
+
+    struct Cache;
+
+private:
+    std::unique_ptr<Cache> mCache;
 };
 
 /// The last key handed to a new object of that entity type; reset per document.

@@ -1,6 +1,6 @@
 // One context compares the same documents again after they changed and the context was cleared:
 // nothing the comparison kept of the first run (transmitters of a message, the objects' names as
-// pairing keys) may answer for the second.
+// pairing keys, the attribute definitions of an object type) may answer for the second.
 #include "editor/compare/diff_kinds.h"
 
 #include "editor/adapters/message_ad.h"
@@ -8,6 +8,7 @@
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/compare/tests/compare_fixture.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,47 @@ TEST_F(CompareReuseTest, ASignalRenamedBetweenComparisonsPairsByItsNewName)
     ASSERT_LT(back.SetName("S1").Type(), 120);
     ASSERT_LT(database->AssignObject(again, back).Type(), 120);
     EXPECT_EQ(CompareAgain(), "");
+}
+
+TEST_F(CompareReuseTest, AnAttributeDefinitionAddedOrRemovedBetweenComparisonsIsSeenByItsObjects)
+{
+    Open(kReuseDatabase, kReuseDatabase);
+    ASSERT_EQ(CompareAgain(), "");
+
+    // A new definition applies to messages: every message of the reference has it, none of the
+    // database's (a line missing on side 0), while the signals stay equal.
+    VAttrDefAd* added = nullptr;
+    ASSERT_LT(reference->CreateDataAd(added).Type(), 120);
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(added->GetAttrObjectType(), 8);
+    const std::string name = added->GetName();
+    EXPECT_EQ(CompareAgain(), "Difference Missing");
+    struct Row
+    {
+        const char* object;
+        bool message;
+    };
+    const auto statusOf = [this](const Row& row) {
+        VDataAdRoot* object = row.message ? static_cast<VDataAdRoot*>(database->GetDatabase().FindMessage(row.object))
+                                          : database->GetDatabase().FindSignal(row.object);
+        const VSgbDiffDataRoot* record = context.Find(object);
+        return record ? record->GetCompareStatus().StatusText() : std::string("no record");
+    };
+    for (const Row& row : { Row { "M1", true }, Row { "M2", true }, Row { "S1", false }, Row { "S3", false } }) {
+        SCOPED_TRACE(row.object);
+        EXPECT_EQ(statusOf(row), row.message ? "Difference Missing" : "");
+    }
+    const VSgbDiffDataRoot* m1 = context.Find(database->GetDatabase().FindMessage("M1"));
+    ASSERT_NE(m1, nullptr);
+    EXPECT_EQ(m1->GetLineCompareStatus(LineOf(*m1, name, "User-defined Attribute")).StatusText(), "Missing");
+
+    // Gone again, every pair is equal.
+    ASSERT_LT(reference->DeleteDataAd(*reference->GetDatabase().FindAttrDef(name, 8, added->GetValueType())).Type(), 120);
+    EXPECT_EQ(CompareAgain(), "");
+    for (const Row& row : { Row { "M1", true }, Row { "M2", true } }) {
+        SCOPED_TRACE(row.object);
+        EXPECT_EQ(statusOf(row), "");
+    }
 }
 
 } // namespace

@@ -278,6 +278,128 @@ TEST_F(DataAd, EmptyAttributeListsAreShared)
     EXPECT_EQ(&signal.GetAttributeList(), &SharedEmptyAttributeList());
 }
 
+/// An adapter whose LoadAttributes sets a list of one attribute of the definition itself.
+class SelfListedAd : public TestSignalAd
+{
+public:
+    SelfListedAd(VSgbDatabase& db, VAttrDefAd& definition)
+        : TestSignalAd(db)
+        , mDefinition(definition)
+    {
+    }
+    void LoadAttributes() override
+    {
+        if (AttributesLoaded())
+            return;
+        VSgbAttributeList list;
+        list.push_back(VSgbAttribute(&mDefinition, nullptr));
+        SetAttributeList(list);
+    }
+
+private:
+    VAttrDefAd& mDefinition;
+};
+
+TEST_F(DataAd, ReadAttributesListsAsGetAttributeListAndLeavesUnloadedObjectsUnloaded)
+{
+    VAttrDefAd* d1 = db.AddDef(1, 10);
+    db.AddDef(2, 8);
+    VAttrDefAd* d3 = db.AddDef(3, 10);
+    VAttrValAd* value = db.AddValue(5, *d3, 4);
+    VSignal row;
+    row.dbId = { 5, DBSTATUS_S_OK };
+    struct Case
+    {
+        const char* name;
+        bool loadedBefore;
+    };
+    for (const Case& c : { Case { "not loaded", false }, Case { "loaded before", true } }) {
+        SCOPED_TRACE(c.name);
+        TestSignalAd model(db, row);
+        const VSgbAttributeList& expected = model.GetAttributeList();
+        TestSignalAd signal(db, row);
+        if (c.loadedBefore)
+            signal.GetAttributeList();
+        const int references = value->RefCount();
+        // Whatever the buffers held before is dropped.
+        std::vector<VSgbAttribute> storage { VSgbAttribute(d1, nullptr) };
+        std::vector<const VSgbAttribute*> read { nullptr };
+        signal.ReadAttributes(storage, read);
+        ASSERT_EQ(read.size(), expected.size());
+        auto it = expected.begin();
+        for (const VSgbAttribute* attribute : read) {
+            EXPECT_EQ(attribute->GetAttrDefAd(), it->GetAttrDefAd());
+            EXPECT_EQ(attribute->GetAttrValAd(), it->GetAttrValAd());
+            ++it;
+        }
+        EXPECT_EQ(value->GetObjectAd(), &signal);
+        EXPECT_EQ(signal.AttributesLoaded(), c.loadedBefore);
+        if (c.loadedBefore) {
+            EXPECT_TRUE(storage.empty());
+            EXPECT_EQ(read.front(), &signal.GetAttributeList().front());
+        } else {
+            EXPECT_EQ(storage.size(), 2u);
+            EXPECT_EQ(value->RefCount(), references + 1);
+            storage.clear();
+            EXPECT_EQ(value->RefCount(), references);
+        }
+        // Loaded now, it has the whole list of its own.
+        EXPECT_EQ(signal.GetAttributeList().size(), 2u);
+    }
+    {
+        SCOPED_TRACE("a list kept by other means");
+        SelfListedAd listed(db, *d3);
+        std::vector<VSgbAttribute> storage;
+        std::vector<const VSgbAttribute*> read;
+        listed.ReadAttributes(storage, read);
+        EXPECT_TRUE(listed.AttributesLoaded());
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read.front(), &listed.GetAttributeList().front());
+        EXPECT_TRUE(storage.empty());
+    }
+}
+
+TEST_F(DataAd, ADefinitionsScopeAsksEachDatabaseOncePerTypeUntilItsListChanges)
+{
+    db.AddDef(1, 10);
+    TestDatabase other;
+    other.AddDef(1, 10);
+    other.AddDef(3, 10);
+    VSignal row;
+    row.dbId = { 5, DBSTATUS_S_OK };
+    const auto loaded = [&row](VSgbDatabase& database) {
+        TestSignalAd signal(database, row);
+        return signal.GetAttributeList().size();
+    };
+    {
+        const VAttrDefsOfTypeScope scope;
+        const int queries = db.definitionQueries;
+        const int otherQueries = other.definitionQueries;
+        // The two databases alternate, as a comparison reads them; a nested scope changes nothing.
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            const VAttrDefsOfTypeScope nested;
+            EXPECT_EQ(loaded(db), 1u);
+            EXPECT_EQ(loaded(other), 2u);
+        }
+        EXPECT_EQ(db.definitionQueries, queries + 1);
+        EXPECT_EQ(other.definitionQueries, otherQueries + 1);
+
+        // A definition added to the database's list is seen by the next load.
+        VAttrDefAd* added = db.AddDef(2, 10);
+        db.GetAttrDefList().Append(*added);
+        EXPECT_EQ(loaded(db), 2u);
+        EXPECT_EQ(db.definitionQueries, queries + 2);
+        EXPECT_EQ(loaded(other), 2u);
+        EXPECT_EQ(other.definitionQueries, otherQueries + 1);
+    }
+    // Without a scope every load asks.
+    const int queries = db.definitionQueries;
+    loaded(db);
+    loaded(db);
+    EXPECT_EQ(db.definitionQueries, queries + 2);
+}
+
 TEST_F(DataAd, StoredValidationResult)
 {
     TestSignalAd signal(db);
