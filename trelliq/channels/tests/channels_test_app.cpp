@@ -1,5 +1,7 @@
 #include "trelliq/channels/tests/channels_test_app.h"
 
+#include <filesystem>
+
 #include <wx/image.h>
 
 #include "testing/testsupport.h"
@@ -14,4 +16,10 @@ bool ChannelsTestApp::OnInit()
     settings_ = std::make_unique<vork::Settings>();
     settings_->setPath(vork::String((qor::testing::scratchFolder() / "user_settings.xml").string().c_str()));
     return true;
+}
+
+vork::String ChannelsTestApp::makeTempFileName(const vork::String& prefix)
+{
+    const std::filesystem::path name = qor::testing::scratchFolder() / (vork::toUtf8(prefix) + ".tmp");
+    return vork::String(name.string().c_str());
 }

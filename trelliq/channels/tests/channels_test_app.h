@@ -12,7 +12,9 @@ class ChannelsTestApp : public vork::gui::wx::App
 public:
     bool OnInit() override;
     vork::Settings& settings() override { return *settings_; }
-    vork::String makeTempFileName(const vork::String& prefix) override { return prefix + ".tmp"; }
+    /// A name in a scratch folder of this process: test processes of one program run side by side in
+    /// one working folder, and a page may ask for two names before it writes either.
+    vork::String makeTempFileName(const vork::String& prefix) override;
 
     std::unique_ptr<vork::Settings> settings_;
 };
