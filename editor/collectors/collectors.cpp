@@ -14,6 +14,7 @@
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
+#include "editor/data/pointer_set.h"
 #include "editor/database/attribute_value_index.h"
 #include "editor/filters/filter.h"
 #include "editor/settings/accessors.h"
@@ -71,47 +72,6 @@ public:
 
 private:
     std::unordered_map<std::string, int> mCounts;
-};
-
-/// A set of pointers in an open addressed table: the control unit check inserts one per reception.
-class CollectorPointerSet
-{
-public:
-    /// Adds the pointer (not null); false when it was in the set already.
-    bool Insert(const void* pointer)
-    {
-        if ((mUsed + 1) * 2 > mSlots.size())
-            Rehash(std::max<std::size_t>(1024, mSlots.size() * 2));
-        const std::size_t slot = SlotOf(pointer);
-        if (mSlots[slot])
-            return false;
-        mSlots[slot] = pointer;
-        ++mUsed;
-        return true;
-    }
-
-private:
-    std::size_t SlotOf(const void* pointer) const
-    {
-        const std::size_t mask = mSlots.size() - 1;
-        std::uint64_t hash = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pointer));
-        hash *= 0x9E3779B97F4A7C15ull;
-        std::size_t slot = static_cast<std::size_t>(hash ^ (hash >> 32)) & mask;
-        while (mSlots[slot] && mSlots[slot] != pointer)
-            slot = (slot + 1) & mask;
-        return slot;
-    }
-    void Rehash(std::size_t size)
-    {
-        std::vector<const void*> old(size, nullptr);
-        old.swap(mSlots);
-        for (const void* pointer : old)
-            if (pointer)
-                mSlots[SlotOf(pointer)] = pointer;
-    }
-
-    std::vector<const void*> mSlots;
-    std::size_t mUsed = 0;
 };
 
 /// A number per distinct signal name; each signal's name is read once. The signals sit in an open
@@ -294,7 +254,7 @@ std::vector<VControlUnitAd*>& ValidateControlUnits(
     return CollectFindings(database, database.GetControlUnitList(), out, filter, true,
         [&database](VControlUnitAd& controlUnit, VValidationResultSet& result) {
             // A set: a control unit's nodes may receive thousands of signals.
-            CollectorPointerSet seen;
+            VPointerSet seen;
             for (const VControlUnitNodeAd* relation : database.CollectRelationsOf(controlUnit))
                 for (const VNodeRxSignalAd* reception :
                     database.CollectNodeRxSignalsOfNode(relation->GetNodeAd())) {

@@ -19,6 +19,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
+#include "editor/data/pointer_set.h"
 #include "editor/document/assign_object.h"
 #include "editor/document/sgb_document.h"
 #include "editor/globals/code_texts.h"
@@ -57,44 +58,6 @@ std::vector<VDataAdRoot*> DiffAsRoots(const std::vector<T*>& list)
     return std::vector<VDataAdRoot*>(list.begin(), list.end());
 }
 
-/// The objects met so far in a list: a flat table at most half full (lists of nodes run to
-/// thousands); null counts as an object.
-class DiffSeenObjects
-{
-public:
-    explicit DiffSeenObjects(std::size_t count)
-    {
-        std::size_t size = 4;
-        while (size < count * 2)
-            size *= 2;
-        mSeen.assign(size, nullptr);
-        mMask = size - 1;
-    }
-    /// Whether the object is new (and now seen).
-    bool Add(const VDataAdRoot* adapter)
-    {
-        if (!adapter) {
-            const bool first = !mNullSeen;
-            mNullSeen = true;
-            return first;
-        }
-        std::uint64_t hash = reinterpret_cast<std::uintptr_t>(adapter);
-        hash = (hash ^ (hash >> 29)) * 0xbf58476d1ce4e5b9ULL;
-        std::size_t i = static_cast<std::size_t>(hash >> 32) & mMask;
-        while (mSeen[i] && mSeen[i] != adapter)
-            i = (i + 1) & mMask;
-        if (mSeen[i])
-            return false;
-        mSeen[i] = adapter;
-        return true;
-    }
-
-private:
-    std::vector<const VDataAdRoot*> mSeen;
-    std::size_t mMask = 0;
-    bool mNullSeen = false;
-};
-
 /// Keeps the first of each object, in order.
 std::vector<VDataAdRoot*> DiffUnique(const std::vector<VDataAdRoot*>& list)
 {
@@ -102,9 +65,9 @@ std::vector<VDataAdRoot*> DiffUnique(const std::vector<VDataAdRoot*>& list)
         return list;
     std::vector<VDataAdRoot*> unique;
     unique.reserve(list.size());
-    DiffSeenObjects seen(list.size());
+    VPointerSet seen(list.size());
     for (VDataAdRoot* adapter : list)
-        if (seen.Add(adapter))
+        if (seen.Insert(adapter))
             unique.push_back(adapter);
     return unique;
 }
@@ -114,9 +77,9 @@ const std::vector<VDataAdRoot*>& DiffUniqueRef(const std::vector<VDataAdRoot*>& 
 {
     if (list.size() < 2)
         return list;
-    DiffSeenObjects seen(list.size());
+    VPointerSet seen(list.size());
     for (VDataAdRoot* adapter : list)
-        if (!seen.Add(adapter)) {
+        if (!seen.Insert(adapter)) {
             own = DiffUnique(list);
             return own;
         }
