@@ -3,15 +3,25 @@
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
-JOBS ?= $(shell nproc)
-CTEST_JOBS ?= $(JOBS)
+# Compile jobs: one per processor, but no more than the memory available allows at about 3 GiB a
+# job (the heaviest batches need 2 to 4 GiB; the fuzz side build runs its own jobs beside them, see
+# FUZZ_JOBS). JOBS=n overrides.
+NPROC := $(shell nproc 2>/dev/null || echo 1)
+MEM_JOBS := $(shell awk '/^MemAvailable:/ { j = int($$2 / 3145728); print (j < 1 ? 1 : j) }' /proc/meminfo 2>/dev/null)
+ifeq ($(origin JOBS), undefined)
+JOBS := $(shell n=$(NPROC); m=$(MEM_JOBS); if [ -n "$$m" ] && [ "$$m" -lt "$$n" ]; then n=$$m; fi; echo $$n)
+endif
+ifeq ($(origin FUZZ_JOBS), undefined)
+FUZZ_JOBS := $(shell j=$$(( $(JOBS) / 2 )); [ $$j -lt 1 ] && j=1; echo $$j)
+endif
+CTEST_JOBS ?= $(NPROC)
 
 PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev \
 	libwxgtk3.2-dev libboost-dev libboost-filesystem-dev libboost-thread-dev libboost-regex-dev \
 	libboost-date-time-dev libboost-system-dev libboost-program-options-dev zlib1g-dev libminizip-dev \
 	libsqlite3-dev libexpat1-dev libjpeg-dev libpng-dev libagg-dev libstb-dev libxxhash-dev libxml2-dev libcurl4-openssl-dev uuid-dev libx11-dev \
 	libusb-1.0-0-dev libftdi1-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev bison libmuparser-dev xvfb python3 fonts-dejavu-core mold
+	libgtest-dev libgmock-dev libbenchmark-dev bison libmuparser-dev xvfb python3 fonts-dejavu-core fonts-dejavu-extra mold
 
 SANITIZE_DIR ?= build-sanitize
 FUZZ_SECONDS ?= 600
@@ -36,10 +46,11 @@ configure: deps
 	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS); \
 	fi
 
-# The fuzz side build is a build of its own inside this one: CMAKE_BUILD_PARALLEL_LEVEL gives it the
-# same number of jobs (without it, it took every processor beside the JOBS of the main build).
+# The fuzz side build is a build of its own inside this one, running beside the main build's jobs:
+# CMAKE_BUILD_PARALLEL_LEVEL gives it FUZZ_JOBS (without it, it took every processor).
 build: configure
-	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(BUILD_DIR) -j $(JOBS)
+	@echo "Building with $(JOBS) jobs (fuzz side build $(FUZZ_JOBS)): $(NPROC) processors, memory for $(MEM_JOBS) at 3 GiB each"
+	CMAKE_BUILD_PARALLEL_LEVEL=$(FUZZ_JOBS) cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # The programs and the libraries they load, without tests, fuzz targets or benchmarks.
 programs: configure
@@ -65,7 +76,7 @@ check-order: build
 # Every fuzz target for FUZZ_SECONDS each, instead of its share of the test run's fuzzing time.
 fuzz: configure
 	cmake -S . -B $(BUILD_DIR) -DQOR_FUZZ_LONG_SECONDS=$(FUZZ_SECONDS) > /dev/null
-	CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) cmake --build $(BUILD_DIR) -j $(JOBS)
+	CMAKE_BUILD_PARALLEL_LEVEL=$(FUZZ_JOBS) cmake --build $(BUILD_DIR) -j $(JOBS)
 	cd $(BUILD_DIR) && ctest -C fuzz -L fuzz-long --output-on-failure -j $(CTEST_JOBS)
 
 # A clang build with AddressSanitizer and UndefinedBehaviorSanitizer that runs the headless and GUI

@@ -78,6 +78,8 @@ void isolateEnvironment()
     makeFolders();
     for (auto& [var, sub] : kFolders)
         setenv(var, (g_runFolder / sub).c_str(), 1);
+    // The same faces on every machine, so drawings match their golden images.
+    setenv("FONTCONFIG_FILE", QOR_TEST_FONTCONFIG, 1);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFoldersPerIteration);
     std::atexit(removeRunFolder);
 }

@@ -21,7 +21,11 @@ VFibexDBIdentifier* VFibexIdentifierScanner::Scan()
             "Error opening XML file: Invalid XML file, no root element found. Couldn't read data.");
         return nullptr;
     }
-    return ListFibexDBIdentifiers(root);
+    VFibexDBIdentifier* identifiers = ListFibexDBIdentifiers(root);
+    // A refusal says why: a file of CAN clusters alone offers nothing to open as FlexRay.
+    if (!identifiers)
+        mMessages.AddError("No FlexRay clusters found.");
+    return identifiers;
 }
 
 const char* VFibexIdentifierScanner::GetErrorText()

@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     }
     if (code & 2) {
         std::ofstream out(argv[1], std::ios::app);
-        out << "BO_ 999 Added: 1 Vector__XXX\n";
+        out << "BO_ 999 Added: 1 Korvid__XXX\n";
     }
     return code;
 }

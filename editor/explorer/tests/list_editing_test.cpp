@@ -18,8 +18,8 @@ namespace editor {
 namespace {
 
 constexpr char kEditingBody[] = R"(BU_: N1 N2
-BO_ 100 M1: 8 Vector__XXX
-BO_ 200 M2: 8 Vector__XXX
+BO_ 100 M1: 8 Korvid__XXX
+BO_ 200 M2: 8 Korvid__XXX
 BA_DEF_ BO_ "Level" INT 0 100;
 BA_DEF_DEF_ "Level" 1;
 BA_ "Level" BO_ 100 5;

@@ -40,7 +40,7 @@ namespace {
 constexpr char kVehicleListsBody[] = R"(BU_: N1 N2 N3
 BO_ 100 M1: 8 N1
  SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
- SG_ Lonely : 8|8@1+ (1,0) [0|255] "" Vector__XXX
+ SG_ Lonely : 8|8@1+ (1,0) [0|255] "" Korvid__XXX
 BO_ 200 M2: 8 N3
  SG_ Far : 0|8@1+ (1,0) [0|255] "" N2
 )";

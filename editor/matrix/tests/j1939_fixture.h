@@ -23,11 +23,11 @@ inline constexpr char kJ1939Body[] = R"(BU_: Eng Brk Cab Tool
 BO_ 2364539904 EEC1: 8 Eng
  SG_ EngSpeed : 24|16@1+ (0.125,0) [0|8031.875] "rpm" Cab
 BO_ 2348875264 TSC1: 8 Eng
- SG_ ReqSpeed : 8|16@1+ (0.125,0) [0|8031.875] "rpm" Vector__XXX
+ SG_ ReqSpeed : 8|16@1+ (0.125,0) [0|8031.875] "rpm" Unlisted
 BO_ 2565537280 Req: 3 Eng
-BO_ 2348875518 Spare: 8 Vector__XXX
+BO_ 2348875518 Spare: 8 Unlisted
 BO_ 2565799424 AC: 8 Eng
- SG_ Name : 0|64@1+ (1,0) [0|0] "" Vector__XXX
+ SG_ Name : 0|64@1+ (1,0) [0|0] "" Unlisted
 BA_DEF_ "ProtocolType" STRING;
 BA_DEF_ BO_ "VFrameFormat" ENUM "StandardCAN","ExtendedCAN","reserved","J1939PG";
 BA_DEF_DEF_ "ProtocolType" "J1939";

@@ -43,7 +43,7 @@ constexpr char kMatrixJ1939Body[] = R"(BU_: Eng Brk Cab
 BO_ 2364539904 EEC1: 8 Eng
  SG_ EngSpeed : 24|16@1+ (0.125,0) [0|8031.875] "rpm" Cab
 BO_ 2348875264 TSC1: 8 Eng
- SG_ ReqSpeed : 8|16@1+ (0.125,0) [0|8031.875] "rpm" Vector__XXX
+ SG_ ReqSpeed : 8|16@1+ (0.125,0) [0|8031.875] "rpm" Unlisted
 BA_DEF_ "ProtocolType" STRING;
 BA_DEF_ BO_ "VFrameFormat" ENUM "StandardCAN","ExtendedCAN","reserved","J1939PG";
 BA_DEF_DEF_ "ProtocolType" "J1939";
@@ -114,8 +114,8 @@ TEST_F(J1939MatrixViewTest, NodesTheirGroupsAndTheCheckBoxes)
     std::vector<std::string> titles;
     for (const VTreeListView::VColumn& column : view->Columns())
         titles.push_back(column.title);
-    // The file's placeholder receiver is a node of the network too.
-    EXPECT_EQ(titles, (std::vector<std::string> { "Tx Messages", "Eng", "Brk", "Cab", "Vector__XXX" }));
+    // A receiver missing from the node list is a node of the network too.
+    EXPECT_EQ(titles, (std::vector<std::string> { "Tx Messages", "Eng", "Brk", "Cab", "Unlisted" }));
     const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
     ASSERT_NE(eng, nullptr);
     EXPECT_EQ(view->GetTreeCtrl().GetItemText(eng), "Eng (0)");
@@ -670,7 +670,7 @@ TEST_F(J1939MatrixClipboardTest, ANodeDroppedOnTheNodesItemIsCopiedWithAFreeAddr
     const VNodeAd* copy = nullptr;
     for (VNodeAd* node : db().GetNodeList())
         if (node->GetName() != "Eng" && node->GetName() != "Brk" && node->GetName() != "Cab"
-            && node->GetName() != "Vector__XXX")
+            && node->GetName() != "Unlisted")
             copy = node;
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetAddress(), 2) << "addresses 0, 1 and 3 are taken";

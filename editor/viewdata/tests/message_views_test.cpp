@@ -29,7 +29,7 @@ BO_ 291 M1: 8 N1
  SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
 BO_ 2147486396 M2: 8 N2
  SG_ S2 : 0|8@1+ (1,0) [0|255] "" N1
-BO_ 100 M3: 4 Vector__XXX
+BO_ 100 M3: 4 Korvid__XXX
 )";
 
 /// A view as the target of a drag: the dispatcher, not the handler of its kind, is called.

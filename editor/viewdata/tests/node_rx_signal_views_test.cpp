@@ -212,9 +212,9 @@ TEST_F(NodeRxSignalViewTest, AReceptionNamingItsTransmitterIsOnlyShown)
 // The target maps Speed into M1 but Level only into another message; nobody receives them there.
 constexpr char kTargetBody[] = R"(BU_: N1 GW
 BO_ 291 M1: 8 N1
- SG_ Speed : 4|12@1+ (0.5,0) [0|2047] "km/h" Vector__XXX
+ SG_ Speed : 4|12@1+ (0.5,0) [0|2047] "km/h" Korvid__XXX
 BO_ 300 M9: 8 N1
- SG_ Level : 0|8@1+ (1,0) [0|255] "" Vector__XXX
+ SG_ Level : 0|8@1+ (1,0) [0|255] "" Korvid__XXX
 )";
 
 TEST_F(NodeRxSignalViewTest, TakeOverBringsTheMappingAndTheReception)

@@ -37,9 +37,9 @@ BO_ 100 M1: 8 N1
 BO_ 200 M2: 8 N1
  SG_ Level : 0|8@1+ (1,0) [0|255] "" GW
 BO_ 300 M3: 8 N1
- SG_ P1 : 0|16@1+ (1,0) [0|65535] "" Vector__XXX
- SG_ P2 : 16|16@1+ (1,0) [0|65535] "" Vector__XXX
- SG_ Sub : 32|8@1+ (1,0) [0|255] "" Vector__XXX
+ SG_ P1 : 0|16@1+ (1,0) [0|65535] "" Korvid__XXX
+ SG_ P2 : 16|16@1+ (1,0) [0|65535] "" Korvid__XXX
+ SG_ Sub : 32|8@1+ (1,0) [0|255] "" Korvid__XXX
 BO_ 400 M4: 8 GW
 CM_ SG_ 100 Speed "vehicle speed";
 BA_DEF_ SG_ "SigLevel" INT 0 100;

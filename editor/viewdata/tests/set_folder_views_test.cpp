@@ -36,7 +36,7 @@ BO_ 100 M1: 8 N1
  SG_ Level : 8|8@1+ (1,0) [0|255] "" N2
 BO_ 200 M2: 8 N2
  SG_ Other : 0|8@1+ (1,0) [0|255] "" N1
-BO_ 300 M3: 8 Vector__XXX
+BO_ 300 M3: 8 Unlisted
 )";
 
 class SetFolderViewTest : public testing::ViewFixture
@@ -178,8 +178,8 @@ TEST_F(SetFolderViewTest, ANetworksFoldersCountWhatItsNodesSend)
     VNetworkAd& network = *db().GetNetworkList().front();
     VSgbViewNetworkTxMessages messages(*network.GetTxMessagesAd(), network, *document);
     VSgbViewNetworkTxSignals signals(*network.GetTxSignalsAd(), network, *document);
-    // The file's placeholder sender of M3 is a node of the network too.
-    ASSERT_NE(db().FindNode("Vector__XXX"), nullptr);
+    // M3's sender, missing from the node list, is a node of the network too.
+    ASSERT_NE(db().FindNode("Unlisted"), nullptr);
     EXPECT_EQ(messages.GetDescription(), "3 Message(s)");
     EXPECT_EQ(signals.GetDescription(), "3 Signal(s)");
     EXPECT_EQ(messages.GetTreeMenuId(), 182);

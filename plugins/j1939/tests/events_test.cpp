@@ -114,12 +114,12 @@ std::string EventBody(const std::string& moreMessages = "")
         "BO_ " + Extended(0x18FEF100) + " EEC1: 8 Eng\n"
         " SG_ Speed : 0|16@1+ (1,0) [0|0] \"\" Gauge\n"
         "BO_ " + Extended(0x18EA0000) + " RQST: 8 Brake\n"
-        " SG_ A : 0|8@1+ (1,0) [0|0] \"\" Vector__XXX\n"
-        " SG_ B : 8|8@1+ (1,0) [0|0] \"\" Vector__XXX\n"
-        " SG_ C : 16|8@1+ (1,0) [0|0] \"\" Vector__XXX\n"
-        " SG_ D : 24|8@1+ (1,0) [0|0] \"\" Vector__XXX\n"
+        " SG_ A : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+        " SG_ B : 8|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+        " SG_ C : 16|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+        " SG_ D : 24|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
         "BO_ 100 Std: 8 Eng\n"
-        " SG_ S : 0|8@1+ (1,0) [0|0] \"\" Vector__XXX\n"
+        " SG_ S : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
         + moreMessages
         + "BA_DEF_ \"ProtocolType\" STRING ;\n"
           "BA_DEF_ BU_ \"NmStationAddress\" INT 0 255;\n"
@@ -157,9 +157,9 @@ protected:
         database = editor::CreateDatabaseObject(document->GetDatabase(), *document);
         ASSERT_TRUE(database);
         // The file's placeholder receiver goes: RQST's signals start without receivers.
-        if (Db().FindNode("Vector__XXX")) {
+        if (Db().FindNode("Korvid__XXX")) {
             com::LONG deleted = 0;
-            ASSERT_EQ(database->DeleteNode(NodeObject("Vector__XXX").get(), &deleted), com::S_OK);
+            ASSERT_EQ(database->DeleteNode(NodeObject("Korvid__XXX").get(), &deleted), com::S_OK);
             ASSERT_TRUE(deleted);
         }
     }

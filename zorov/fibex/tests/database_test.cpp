@@ -314,7 +314,10 @@ TEST_F(FibexDatabaseTest, IdentifierScan)
     for (VFibexDBIdentifier* id = identifiers; id; id = id->next)
         ++count;
     EXPECT_EQ(count, 4);
+    // A file of CAN clusters alone is refused with its reason, not an empty text.
     EXPECT_EQ(manager.GetFibexdbIdentifiers(copy("can_only.xml").c_str(), identifiers), kSigbaseFailed);
+    EXPECT_EQ(identifiers, nullptr);
+    EXPECT_STREQ(manager.GetInfoStringLastDBError(), "No FlexRay clusters found.\n");
 }
 
 namespace {

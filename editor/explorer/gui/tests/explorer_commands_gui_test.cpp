@@ -34,10 +34,10 @@ namespace editor {
 namespace {
 
 constexpr char kCommandWindowBody[] = R"(BU_: N1 N2
-BO_ 100 M1: 8 Vector__XXX
+BO_ 100 M1: 8 Korvid__XXX
  SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
-BO_ 200 M2: 8 Vector__XXX
-BO_ 300 M3: 8 Vector__XXX
+BO_ 200 M2: 8 Korvid__XXX
+BO_ 300 M3: 8 Korvid__XXX
 BA_DEF_ BO_ "Level" INT 0 100;
 BA_DEF_DEF_ "Level" 1;
 BA_ "Level" BO_ 100 5;

@@ -73,8 +73,8 @@ inline std::string dbcFile(const std::string& name = "engine.dbc")
 {
     return writeScratch(name,
         "VERSION \"\"\n\nBU_: ECU\n\nBO_ 256 Engine: 8 ECU\n"
-        " SG_ RPM : 0|16@1+ (1,0) [0|8000] \"rpm\" Vector__XXX\n"
-        " SG_ Coolant : 16|8@1+ (1,-40) [-40|215] \"degC\" Vector__XXX\n");
+        " SG_ RPM : 0|16@1+ (1,0) [0|8000] \"rpm\" Korvid__XXX\n"
+        " SG_ Coolant : 16|8@1+ (1,-40) [-40|215] \"degC\" Korvid__XXX\n");
 }
 
 /// The OBD-II definitions the scan-log import reads, installed where it looks for them.
