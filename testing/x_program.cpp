@@ -1,0 +1,498 @@
+// A real program under test and the X server seen from outside: windows by process, XTest input,
+// screenshots read back from the server. Listed alone in unity builds: the X headers' macros clash.
+#include "testing/x_program.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <spawn.h>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace qor::testing {
+
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
+// ---- the program ----
+
+ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& args,
+    const std::vector<std::pair<std::string, std::string>>& env)
+{
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/program-output-XXXXXX";
+    const int out = mkstemp(pattern.data());
+    if (out < 0)
+        throw std::runtime_error("cannot make the output file of " + program);
+    outputFile_ = pattern;
+
+    std::map<std::string, std::string> variables;
+    for (char** entry = environ; *entry; ++entry) {
+        const char* equals = std::strchr(*entry, '=');
+        if (equals)
+            variables[std::string(*entry, static_cast<std::size_t>(equals - *entry))] = equals + 1;
+    }
+    for (const auto& [name, value] : env)
+        variables[name] = value;
+    std::vector<std::string> envTexts;
+    for (const auto& [name, value] : variables)
+        envTexts.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& text : envTexts)
+        envp.push_back(text.data());
+    envp.push_back(nullptr);
+
+    std::vector<std::string> argTexts { program };
+    argTexts.insert(argTexts.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& text : argTexts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+    posix_spawn_file_actions_adddup2(&actions, out, 2);
+    posix_spawn_file_actions_addclose(&actions, out);
+    const int error = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out);
+    if (error != 0) {
+        pid_ = -1;
+        throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
+    }
+}
+
+ProgramRun::~ProgramRun()
+{
+    if (pid_ > 0 && !status_) {
+        kill(pid_, SIGKILL);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    if (!outputFile_.empty() && !std::getenv("QOR_KEEP_TEST_DIR"))
+        std::remove(outputFile_.c_str());
+}
+
+namespace {
+int exitCode(int status)
+{
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+} // namespace
+
+bool ProgramRun::running()
+{
+    if (status_ || pid_ <= 0)
+        return false;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_)
+        status_ = exitCode(status);
+    return !status_;
+}
+
+std::optional<int> ProgramRun::waitForExit(std::chrono::milliseconds timeout)
+{
+    waitFor([this] { return !running(); }, timeout);
+    return status_;
+}
+
+int ProgramRun::stop(std::chrono::milliseconds grace)
+{
+    if (running()) {
+        kill(pid_, SIGTERM);
+        if (!waitForExit(grace)) {
+            kill(pid_, SIGKILL);
+            int status = 0;
+            waitpid(pid_, &status, 0);
+            status_ = exitCode(status);
+        }
+    }
+    return status_.value_or(-1);
+}
+
+std::string ProgramRun::output() const
+{
+    std::ifstream in(outputFile_, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// ---- the X server ----
+
+struct XSession::Impl
+{
+    Display* display = nullptr;
+    Atom pidAtom = None;
+    Atom nameAtom = None;
+    Atom utf8Atom = None;
+    Atom typeAtom = None;
+    Atom dialogAtom = None;
+
+    // The property's 32-bit items, or nothing.
+    std::vector<unsigned long> cardinals(Window window, Atom property, Atom type)
+    {
+        std::vector<unsigned long> items;
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (property != None
+            && XGetWindowProperty(display, window, property, 0, 64, False, type, &actual, &format, &count,
+                   &after, &data)
+                == Success
+            && data) {
+            if (format == 32) {
+                const auto* values = reinterpret_cast<const unsigned long*>(data);
+                items.assign(values, values + count);
+            }
+            XFree(data);
+        }
+        return items;
+    }
+
+    std::string title(Window window)
+    {
+        std::string text;
+        Atom actual = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (nameAtom != None
+            && XGetWindowProperty(display, window, nameAtom, 0, 1024, False, utf8Atom, &actual, &format, &count,
+                   &after, &data)
+                == Success
+            && data) {
+            text.assign(reinterpret_cast<const char*>(data), count);
+            XFree(data);
+            return text;
+        }
+        char* name = nullptr;
+        if (XFetchName(display, window, &name) && name) {
+            text = name;
+            XFree(name);
+        }
+        return text;
+    }
+
+    KeyCode keycode(KeySym sym, bool& shift)
+    {
+        const KeyCode code = XKeysymToKeycode(display, sym);
+        shift = code != 0 && XkbKeycodeToKeysym(display, code, 0, 0) != sym
+            && XkbKeycodeToKeysym(display, code, 0, 1) == sym;
+        return code;
+    }
+
+    void press(KeyCode code, bool down) { XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime); }
+};
+
+XSession::XSession()
+    : impl_(std::make_unique<Impl>())
+{
+    impl_->display = XOpenDisplay(nullptr);
+    if (!impl_->display)
+        throw std::runtime_error("no X display");
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(impl_->display, &event, &error, &major, &minor)) {
+        XCloseDisplay(impl_->display);
+        throw std::runtime_error("the X server has no XTest extension");
+    }
+    impl_->pidAtom = XInternAtom(impl_->display, "_NET_WM_PID", False);
+    impl_->nameAtom = XInternAtom(impl_->display, "_NET_WM_NAME", False);
+    impl_->utf8Atom = XInternAtom(impl_->display, "UTF8_STRING", False);
+    impl_->typeAtom = XInternAtom(impl_->display, "_NET_WM_WINDOW_TYPE", False);
+    impl_->dialogAtom = XInternAtom(impl_->display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+}
+
+XSession::~XSession()
+{
+    XCloseDisplay(impl_->display);
+}
+
+std::vector<XWindow> XSession::windowsOf(pid_t pid)
+{
+    std::vector<XWindow> windows;
+    Display* display = impl_->display;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return windows;
+    for (unsigned int i = 0; i < count; ++i) {
+        const Window window = children[i];
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+            continue;
+        const std::vector<unsigned long> owner = impl_->cardinals(window, impl_->pidAtom, XA_CARDINAL);
+        if (owner.size() != 1 || static_cast<pid_t>(owner[0]) != pid)
+            continue;
+        XWindow info;
+        info.id = window;
+        info.title = impl_->title(window);
+        Window transient = 0;
+        bool dialog = XGetTransientForHint(display, window, &transient) && transient != 0;
+        for (unsigned long type : impl_->cardinals(window, impl_->typeAtom, XA_ATOM))
+            dialog = dialog || type == impl_->dialogAtom;
+        info.dialog = dialog;
+        Window child = 0;
+        XTranslateCoordinates(display, window, root, 0, 0, &info.x, &info.y, &child);
+        info.width = attributes.width;
+        info.height = attributes.height;
+        windows.push_back(info);
+    }
+    if (children)
+        XFree(children);
+    return windows;
+}
+
+std::optional<XWindow> XSession::waitForWindow(
+    pid_t pid, const std::function<bool(const XWindow&)>& match, std::chrono::milliseconds timeout)
+{
+    std::optional<XWindow> found;
+    waitFor(
+        [&] {
+            for (const XWindow& window : windowsOf(pid))
+                if (match(window)) {
+                    found = window;
+                    return true;
+                }
+            return false;
+        },
+        timeout);
+    return found;
+}
+
+std::optional<XWindow> XSession::waitForTitle(pid_t pid, const std::string& title, std::chrono::milliseconds timeout)
+{
+    return waitForWindow(pid, [&](const XWindow& window) { return window.title == title; }, timeout);
+}
+
+void XSession::activate(const XWindow& window)
+{
+    XRaiseWindow(impl_->display, window.id);
+    XSetInputFocus(impl_->display, window.id, RevertToParent, CurrentTime);
+    sync();
+}
+
+namespace {
+KeySym keysymOf(const std::string& name)
+{
+    static const std::map<std::string, std::string> aliases = {
+        { "enter", "Return" }, { "esc", "Escape" }, { "del", "Delete" }, { "space", "space" },
+        { "tab", "Tab" }, { "backspace", "BackSpace" }, { "up", "Up" }, { "down", "Down" },
+        { "left", "Left" }, { "right", "Right" }, { "home", "Home" }, { "end", "End" },
+        { "pageup", "Prior" }, { "pagedown", "Next" }, { "menu", "Menu" },
+    };
+    if (name.size() == 1) {
+        const unsigned char c = static_cast<unsigned char>(name[0]);
+        if (c >= 0x20 && c < 0x7f)
+            return c; // printable Latin-1 characters are their own key symbols
+    }
+    std::string lower = name;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const auto alias = aliases.find(lower);
+    const KeySym sym = XStringToKeysym(alias != aliases.end() ? alias->second.c_str() : name.c_str());
+    if (sym == NoSymbol)
+        throw std::runtime_error("unknown key name " + name);
+    return sym;
+}
+} // namespace
+
+void XSession::key(const std::string& chord)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (std::size_t i = 0; i < chord.size(); ++i) {
+        // "+" alone or at the end is the plus key itself.
+        if (chord[i] == '+' && !part.empty()) {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += chord[i];
+        }
+    }
+    parts.push_back(part);
+    std::vector<KeyCode> modifiers;
+    bool shiftAsked = false;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        std::string name = parts[i];
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        KeySym sym = NoSymbol;
+        if (name == "ctrl" || name == "control")
+            sym = XK_Control_L;
+        else if (name == "shift")
+            sym = XK_Shift_L, shiftAsked = true;
+        else if (name == "alt")
+            sym = XK_Alt_L;
+        else if (name == "super")
+            sym = XK_Super_L;
+        else
+            throw std::runtime_error("unknown modifier " + parts[i]);
+        modifiers.push_back(XKeysymToKeycode(impl_->display, sym));
+    }
+    bool shift = false;
+    const KeyCode code = impl_->keycode(keysymOf(parts.back()), shift);
+    if (code == 0)
+        throw std::runtime_error("no key for " + parts.back());
+    if (shift && !shiftAsked)
+        modifiers.push_back(XKeysymToKeycode(impl_->display, XK_Shift_L));
+    for (KeyCode modifier : modifiers)
+        impl_->press(modifier, true);
+    impl_->press(code, true);
+    impl_->press(code, false);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        impl_->press(*it, false);
+    sync();
+}
+
+void XSession::type(const std::string& text)
+{
+    for (char c : text)
+        key(std::string(1, c));
+}
+
+void XSession::click(const XWindow& window, int x, int y, int button, int clicks)
+{
+    XTestFakeMotionEvent(impl_->display, -1, window.x + x, window.y + y, CurrentTime);
+    for (int i = 0; i < clicks; ++i) {
+        XTestFakeButtonEvent(impl_->display, static_cast<unsigned>(button), True, CurrentTime);
+        XTestFakeButtonEvent(impl_->display, static_cast<unsigned>(button), False, CurrentTime);
+    }
+    sync();
+}
+
+void XSession::drag(const XWindow& window, int fromX, int fromY, int toX, int toY)
+{
+    Display* display = impl_->display;
+    XTestFakeMotionEvent(display, -1, window.x + fromX, window.y + fromY, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    sync();
+    constexpr int steps = 12;
+    for (int i = 1; i <= steps; ++i) {
+        XTestFakeMotionEvent(display, -1, window.x + fromX + (toX - fromX) * i / steps,
+            window.y + fromY + (toY - fromY) * i / steps, CurrentTime);
+        sync();
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+    }
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    sync();
+}
+
+void XSession::sync()
+{
+    XSync(impl_->display, False);
+}
+
+std::vector<unsigned char> XSession::pixels(const XWindow& window)
+{
+    std::vector<unsigned char> rgb;
+    Display* display = impl_->display;
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    const int x = std::max(0, window.x), y = std::max(0, window.y);
+    const int width = std::min(window.x + window.width, screenWidth) - x;
+    const int height = std::min(window.y + window.height, screenHeight) - y;
+    if (width <= 0 || height <= 0)
+        return rgb;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
+        static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image)
+        return rgb;
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (mask == 0)
+            return static_cast<unsigned char>(0);
+        while ((mask & 1) == 0) {
+            mask >>= 1;
+            pixel >>= 1;
+        }
+        return static_cast<unsigned char>((pixel & mask) * 255 / mask);
+    };
+    rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    std::size_t at = 0;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const unsigned long pixel = XGetPixel(image, column, row);
+            rgb[at++] = channel(pixel, image->red_mask);
+            rgb[at++] = channel(pixel, image->green_mask);
+            rgb[at++] = channel(pixel, image->blue_mask);
+        }
+    XDestroyImage(image);
+    return rgb;
+}
+
+bool XSession::screenshot(const XWindow& window, const std::string& name)
+{
+    const std::vector<unsigned char> rgb = pixels(window);
+    if (rgb.empty())
+        return false;
+    const int x = std::max(0, window.x);
+    Display* display = impl_->display;
+    const int width = std::min(window.x + window.width, DisplayWidth(display, DefaultScreen(display))) - x;
+    const int height = static_cast<int>(rgb.size() / 3 / static_cast<std::size_t>(width));
+    const std::filesystem::path folder = std::filesystem::path(QOR_SCREENSHOT_DIR);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    return writeRgbPng((folder / (name + ".png")).string(), rgb, width, height);
+}
+
+bool writeRgbPng(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height)
+{
+    if (width <= 0 || height <= 0 || rgb.size() < static_cast<std::size_t>(width) * height * 3)
+        return false;
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = png && info;
+    if (ok && setjmp(png_jmpbuf(png)) == 0) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+            PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int row = 0; row < height; ++row)
+            png_write_row(png, rgb.data() + static_cast<std::size_t>(row) * width * 3);
+        png_write_end(png, nullptr);
+    } else {
+        ok = false;
+    }
+    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
+    return std::fclose(file) == 0 && ok;
+}
+
+} // namespace qor::testing

@@ -1,0 +1,106 @@
+// End-to-end tests of the real programs: a built program started as a child process, and the test's
+// X server seen from outside (its windows, synthetic keys and clicks, screenshots). No toolkit and no
+// X header here: tests include this beside GoogleTest.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace qor::testing {
+
+/// Calls `done` every 20 ms until it answers true or `timeout` has passed; its last answer.
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout);
+
+/// A program started for a test, with its standard output and error kept in a file. Killed when
+/// the object goes, unless it has ended.
+class ProgramRun
+{
+public:
+    /// Starts `program` with `args` and the test's environment, plus `env` (name, value) pairs.
+    /// Throws std::runtime_error when the program cannot be started.
+    ProgramRun(const std::string& program, const std::vector<std::string>& args,
+        const std::vector<std::pair<std::string, std::string>>& env = {});
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    pid_t pid() const { return pid_; }
+    /// True while the process has not ended.
+    bool running();
+    /// The exit status (0-255), or 128 + the signal that ended it; nothing when it is still
+    /// running after `timeout`.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout);
+    /// SIGTERM, then SIGKILL after `grace`; the status as waitForExit gives it.
+    int stop(std::chrono::milliseconds grace = std::chrono::milliseconds(5000));
+    /// What the program wrote to its standard output and error so far.
+    std::string output() const;
+
+private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+    std::string outputFile_;
+};
+
+/// A top-level window of the X server.
+struct XWindow
+{
+    unsigned long id = 0;
+    std::string title;
+    bool dialog = false; // marked as a dialog or a transient of another window
+    int x = 0, y = 0, width = 0, height = 0; // on the screen
+};
+
+/// A connection to the test's X server (DISPLAY). While one lives the server stays up: it ends when
+/// its last client leaves. Keys and clicks go through the XTest extension, as a user's would.
+class XSession
+{
+public:
+    /// Throws std::runtime_error without a display or without XTest.
+    XSession();
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    /// The viewable top-level windows of process `pid` (by _NET_WM_PID), in stacking order.
+    std::vector<XWindow> windowsOf(pid_t pid);
+    /// The first window of `pid` that `match` accepts, waiting up to `timeout` for it.
+    std::optional<XWindow> waitForWindow(pid_t pid, const std::function<bool(const XWindow&)>& match,
+        std::chrono::milliseconds timeout);
+    /// The window titled `title` exactly.
+    std::optional<XWindow> waitForTitle(pid_t pid, const std::string& title, std::chrono::milliseconds timeout);
+
+    /// Raises the window and gives it the keyboard focus (there is no window manager).
+    void activate(const XWindow& window);
+    /// Presses and releases a key with modifiers, written as "ctrl+shift+s", "alt+f", "Return", "F2",
+    /// "Escape", "Down" (X key names; a single character stands for its key). Throws on an unknown name.
+    void key(const std::string& chord);
+    /// Types the text character by character (printable ASCII).
+    void type(const std::string& text);
+    /// Moves the pointer to (x, y) inside the window and clicks `button` (`clicks` times).
+    void click(const XWindow& window, int x, int y, int button = 1, int clicks = 1);
+    /// Presses the button at `from`, moves in steps to `to`, releases it (window coordinates).
+    void drag(const XWindow& window, int fromX, int fromY, int toX, int toY);
+    /// Waits until the server has handled every request sent so far.
+    void sync();
+
+    /// The window's pixels as 8-bit RGB rows (width * height * 3 bytes); empty when it cannot be read.
+    std::vector<unsigned char> pixels(const XWindow& window);
+    /// Saves the window as <build>/screenshots/<name>.png; false when it cannot be read or written.
+    bool screenshot(const XWindow& window, const std::string& name);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Writes 8-bit RGB rows as a PNG file; false on failure.
+bool writeRgbPng(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height);
+
+} // namespace qor::testing
