@@ -10,6 +10,8 @@ include_guard(GLOBAL)
 include(GNUInstallDirs)
 
 set(QOR_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/qor)
+set(QOR_PACKAGE_CONTACT "Qor tools maintainers <maintainers@qor-tools.invalid>" CACHE STRING
+  "The maintainer named in the Debian package")
 set(QOR_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/qor)
 # "make install" and cpack build the programs first ("programs"), not every test.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
@@ -222,7 +224,7 @@ function(_qor_package)
   set(CPACK_PACKAGE_VENDOR "Qor")
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Display design program Trelliq and CAN database editor Sigbase with their tools")
-  set(CPACK_PACKAGE_CONTACT "Qor tools maintainers <maintainers@qor-tools.invalid>")
+  set(CPACK_PACKAGE_CONTACT "${QOR_PACKAGE_CONTACT}")
   set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
   set(CPACK_GENERATOR "DEB")
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,7 +1,8 @@
 // The programs as they are installed: the current build installed with "cmake --install" into a
 // temporary DESTDIR, its tree checked file by file, and Simrunner, Trelliq and Sigbase started from
-// its bin folder. Trelliq is driven over its automation socket and, for the simulator, through its
-// window by the X server's test input; what runs is checked from outside (/proc, the frame block).
+// its bin folder; Trelliq and Sigbase also from the build folder, which is laid out the same way.
+// Trelliq is driven over its automation socket and, for the simulator, through its window by the X
+// server's test input; what runs is checked from outside (/proc, the frame block, window titles).
 #include "screen_driver.h"
 #include "simrunner/frame_layout.h"
 #include "trelliq/app/automation/tests/automation_client.h"
@@ -380,7 +381,20 @@ std::optional<std::uint32_t> frameNumber(const fs::path& block)
     return simrunner::frameU32(bytes + simrunner::frame::kFrameNumberOffset);
 }
 
-class InstalledGuiProgram : public ::testing::Test
+/// Where the GUI programs are started from: the installed tree, or the build folder, which is laid
+/// out as installed.
+struct ProgramTree
+{
+    const char* name;
+    bool installed;
+};
+
+void PrintTo(const ProgramTree& tree, std::ostream* out)
+{
+    *out << tree.name;
+}
+
+class GuiProgram : public ::testing::TestWithParam<ProgramTree>
 {
 protected:
     // The test's X server ends when its last client leaves: hold it while the programs come and go.
@@ -392,21 +406,39 @@ protected:
     }
     static inline void* display = nullptr;
 
-    void SetUp() override { prefix = installBuild(); }
+    void SetUp() override
+    {
+        if (GetParam().installed) {
+            const fs::path prefix = installBuild();
+            trelliq = prefix / kBin / "Trelliq";
+            trelliqFolder = prefix / kLib / "trelliq";
+            sigbase = prefix / kBin / "Sigbase";
+            sigbaseFolder = prefix / kLib / "sigbase";
+        } else {
+            trelliq = TRELLIQ_PROGRAM;
+            trelliqFolder = trelliq.parent_path();
+            sigbase = SIGBASE_PROGRAM;
+            sigbaseFolder = sigbase.parent_path();
+        }
+    }
 
     void saveScreen(ScreenDriver& screen, const std::string& name)
     {
-        installtest::writePng(screen.grab(), fs::path(QOR_BINARY_DIR) / "screenshots" / (name + ".png"));
+        installtest::writePng(screen.grab(),
+            fs::path(QOR_BINARY_DIR) / "screenshots" / (std::string(GetParam().name) + "-" + name + ".png"));
     }
 
-    fs::path prefix;
+    fs::path trelliq; ///< the command started
+    fs::path trelliqFolder; ///< the program's own folder
+    fs::path sigbase;
+    fs::path sigbaseFolder;
 };
 
-TEST_F(InstalledGuiProgram, TrelliqPlaysASetupOnTheInstalledSimulator)
+TEST_P(GuiProgram, TrelliqPlaysANewSetupOnTheSimulatorBesideIt)
 {
     const fs::path socket = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
-    Child trelliq({ (prefix / kBin / "Trelliq").string(), "-embedding" }, qor::testing::runFolder() / "trelliq.txt");
-    ASSERT_GT(trelliq.pid(), 0);
+    Child program({ trelliq.string(), "-embedding" }, qor::testing::runFolder() / "trelliq.txt");
+    ASSERT_GT(program.pid(), 0);
     ASSERT_TRUE(waitUntil([&] { return fs::exists(socket); }, 120)) << "no automation socket";
 
     AutomationClient client(socket);
@@ -414,8 +446,7 @@ TEST_F(InstalledGuiProgram, TrelliqPlaysASetupOnTheInstalledSimulator)
     ASSERT_EQ(created.hr, com::S_OK);
     const std::int64_t app = created.result.integer;
     // Started through the link in bin, the program knows its own folder.
-    EXPECT_EQ(com::Utf8FromUtf16(client.get(app, u"ModulePath").result.text),
-        (prefix / kLib / "trelliq/Trelliq").string());
+    EXPECT_EQ(com::Utf8FromUtf16(client.get(app, u"ModulePath").result.text), (trelliqFolder / "Trelliq").string());
     ASSERT_EQ(client.method(app, u"NewSetup").hr, com::S_OK);
     com::WireValue shown;
     shown.vt = com::VT_I4;
@@ -429,27 +460,27 @@ TEST_F(InstalledGuiProgram, TrelliqPlaysASetupOnTheInstalledSimulator)
     std::optional<std::pair<int, int>> at;
     const bool pageFound = waitUntil([&] { return (at = ScreenDriver::find(screen.grab(), page)).has_value(); }, 60);
     if (!pageFound)
-        saveScreen(screen, "install-trelliq-no-simulator-page");
+        saveScreen(screen, "trelliq-no-simulator-page");
     ASSERT_TRUE(pageFound) << "no Simulator page in the window";
     screen.click(at->first, at->second);
     const bool playFound = waitUntil([&] { return (at = ScreenDriver::find(screen.grab(), play)).has_value(); }, 60);
     if (!playFound)
-        saveScreen(screen, "install-trelliq-no-start-button");
+        saveScreen(screen, "trelliq-no-start-button");
     ASSERT_TRUE(playFound) << "no start button on the Simulator page";
     screen.click(at->first, at->second);
 
-    // The host from the installed sim folder, running the installed display plug-in.
+    // The host from the sim folder beside the program, running the display plug-in from there.
     pid_t host = 0;
     ASSERT_TRUE(waitUntil(
         [&] {
-            for (pid_t child : childrenOf(trelliq.pid()))
-                if (exeOf(child) == prefix / kLib / "trelliq/sim/Simrunner")
+            for (pid_t child : childrenOf(program.pid()))
+                if (exeOf(child) == trelliqFolder / "sim/Simrunner")
                     host = child;
             return host != 0;
         },
         60))
         << "no simulator host started";
-    const fs::path plugin = prefix / kLib / "trelliq/sim/Qor_Vx.15x10.so";
+    const fs::path plugin = trelliqFolder / "sim/Qor_Vx.15x10.so";
     ASSERT_TRUE(waitUntil([&] { return !mappedFile(mapsOf(host), plugin.string()).empty(); }, 60)) << mapsOf(host);
     // Its frame block counts the frames the firmware draws from the setup.
     fs::path block;
@@ -465,19 +496,19 @@ TEST_F(InstalledGuiProgram, TrelliqPlaysASetupOnTheInstalledSimulator)
     ASSERT_TRUE(waitUntil([&] { return frameNumber(block).value_or(0) > 0; }, 60)) << block;
     first = frameNumber(block).value_or(0);
     EXPECT_TRUE(waitUntil([&] { return frameNumber(block).value_or(0) > first; }, 60)) << "frames stopped at " << first;
-    saveScreen(screen, "install-trelliq-simulator");
+    saveScreen(screen, "trelliq-simulator");
 
     EXPECT_EQ(client.release(app).hr, com::S_OK);
-    ASSERT_TRUE(trelliq.waitForEnd(60));
-    EXPECT_EQ(trelliq.exitStatus(), 0);
+    ASSERT_TRUE(program.waitForEnd(60));
+    EXPECT_EQ(program.exitStatus(), 0);
     EXPECT_TRUE(waitUntil([&] { return !fs::exists("/proc/" + std::to_string(host) + "/exe"); }, 60))
         << "the simulator host outlived the program";
 }
 
-TEST_F(InstalledGuiProgram, SigbaseLoadsTheJ1939PlugInFromItsPlugInsFolder)
+TEST_P(GuiProgram, SigbaseLoadsTheJ1939PlugInFromItsPlugInsFolder)
 {
-    Child sigbase({ (prefix / kBin / "Sigbase").string() }, qor::testing::runFolder() / "sigbase.txt");
-    ASSERT_GT(sigbase.pid(), 0);
+    Child program({ sigbase.string() }, qor::testing::runFolder() / "sigbase.txt");
+    ASSERT_GT(program.pid(), 0);
     ScreenDriver screen;
     const auto titled = [&](const std::string& part) {
         for (const std::string& title : screen.windowTitles())
@@ -486,15 +517,19 @@ TEST_F(InstalledGuiProgram, SigbaseLoadsTheJ1939PlugInFromItsPlugInsFolder)
         return false;
     };
     ASSERT_TRUE(waitUntil([&] { return titled("Sigbase"); }, 120)) << "no main window";
-    const fs::path plugin = prefix / kLib / "sigbase/PlugIns/J1939SigbasePlugIn.so";
-    EXPECT_TRUE(waitUntil([&] { return !mappedFile(mapsOf(sigbase.pid()), plugin.string()).empty(); }, 60))
-        << mapsOf(sigbase.pid());
+    const fs::path plugin = sigbaseFolder / "PlugIns/J1939SigbasePlugIn.so";
+    EXPECT_TRUE(waitUntil([&] { return !mappedFile(mapsOf(program.pid()), plugin.string()).empty(); }, 60))
+        << mapsOf(program.pid());
     // A module the host refuses, or one whose start fails, says so in a message box.
     EXPECT_FALSE(titled("Sigbase++ PlugIns"));
     EXPECT_FALSE(titled("DLL not found"));
-    saveScreen(screen, "install-sigbase");
-    kill(sigbase.pid(), SIGTERM);
-    EXPECT_TRUE(sigbase.waitForEnd(60));
+    saveScreen(screen, "sigbase");
+    kill(program.pid(), SIGTERM);
+    EXPECT_TRUE(program.waitForEnd(60));
 }
+
+INSTANTIATE_TEST_SUITE_P(Trees, GuiProgram,
+    ::testing::Values(ProgramTree { "Installed", true }, ProgramTree { "BuildFolder", false }),
+    [](const ::testing::TestParamInfo<ProgramTree>& info) { return std::string(info.param.name); });
 
 } // namespace

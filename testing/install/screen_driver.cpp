@@ -131,8 +131,9 @@ std::optional<std::pair<int, int>> ScreenDriver::find(const Picture& screen, con
         return true;
     };
     const auto coloured = [&](int left, int top) {
-        return uniform(left, top, opaque) && uniform(left, top, clear)
-            && channelDistance(at(left, top, opaque.front()), at(left, top, clear.front())) > 64;
+        // the contrast first: most places are plain background
+        return channelDistance(at(left, top, opaque.front()), at(left, top, clear.front())) > 64
+            && uniform(left, top, opaque) && uniform(left, top, clear);
     };
     for (int top = 0; top + icon.height <= screen.height; ++top)
         for (int left = 0; left + icon.width <= screen.width; ++left)
