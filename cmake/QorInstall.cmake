@@ -10,10 +10,11 @@ include_guard(GLOBAL)
 include(GNUInstallDirs)
 
 set(QOR_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/qor)
+set(QOR_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/qor)
 set(QOR_PACKAGE_CONTACT "Qor tools maintainers <maintainers@qor-tools.invalid>" CACHE STRING
   "The maintainer named in the Debian package")
-set(QOR_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/qor)
-# "make install" and cpack build the programs first ("programs"), not every test.
+# Installing builds nothing ("ninja install" would build every test): "make install" and
+# "make package" build the target "programs" first.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 
 # Every program and plug-in with its folder below ${libdir}/qor; "bin" puts a link in ${bindir}.
@@ -105,7 +106,6 @@ function(qor_desktop_entry program)
   if(A_ICON)
     install(FILES ${A_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   endif()
-  set_property(GLOBAL APPEND PROPERTY QOR_DESKTOP_ENTRIES ${CMAKE_CURRENT_SOURCE_DIR}/${A_DESKTOP})
 endfunction()
 
 # A relative symbolic link at install time: link (below the prefix) to target (below the prefix).
@@ -119,9 +119,8 @@ function(_qor_install_link link target)
     file(CREATE_LINK \"\${_to}\" \"\${_prefix}/${link}\" SYMBOLIC)")
 endfunction()
 
+# The shared libraries of ${libdir}/qor as seen from the installed program or plug-in.
 function(_qor_install_rpath target destination)
-  # The shared libraries of ${libdir}/qor seen from the destination, and from a program folder for
-  # a library loaded through a link there.
   file(RELATIVE_PATH up "/${destination}" "/${QOR_INSTALL_LIBDIR}")
   if(up STREQUAL "")
     set(rpath "$ORIGIN")
@@ -146,6 +145,7 @@ function(qor_install_layout)
     qor_install_folder(folder ${target})
     if(type STREQUAL "SHARED_LIBRARY")
       install(TARGETS ${target} LIBRARY DESTINATION ${QOR_INSTALL_LIBDIR})
+      # Also when loaded through its link in a program folder ($ORIGIN is the link's folder).
       set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN;$ORIGIN/..")
       continue()
     endif()
@@ -234,6 +234,7 @@ function(_qor_package)
     ${CMAKE_BINARY_DIR}/platform/ui ${CMAKE_BINARY_DIR}/platform/com ${CMAKE_BINARY_DIR}/calbrin
     ${CMAKE_BINARY_DIR}/dialogs/splashbox ${CMAKE_BINARY_DIR}/dialogs/disclaim ${CMAKE_BINARY_DIR}/provider
     ${CMAKE_BINARY_DIR}/zorov/lib)
+  # Line tables stay: crash reports and backtraces name functions and lines.
   set(CPACK_STRIP_FILES OFF)
   include(CPack)
 endfunction()
