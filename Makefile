@@ -21,13 +21,15 @@ PACKAGES := build-essential cmake ninja-build ccache pkg-config clang libclang-r
 	libboost-date-time-dev libboost-system-dev libboost-program-options-dev zlib1g-dev libminizip-dev \
 	libsqlite3-dev libexpat1-dev libjpeg-dev libpng-dev libagg-dev libstb-dev libxxhash-dev libxml2-dev libcurl4-openssl-dev uuid-dev libx11-dev libxtst-dev \
 	libusb-1.0-0-dev libftdi1-dev \
-	libgtest-dev libgmock-dev libbenchmark-dev bison libmuparser-dev xvfb python3 fonts-dejavu-core fonts-dejavu-extra mold
+	libgtest-dev libgmock-dev libbenchmark-dev bison libmuparser-dev xvfb python3 fonts-dejavu-core fonts-dejavu-extra mold \
+	desktop-file-utils
 
 SANITIZE_DIR ?= build-sanitize
 FUZZ_SECONDS ?= 600
 BUILD_TIME_DIR ?= build-time
+PREFIX ?= /usr/local
 
-.PHONY: all deps configure build programs run test check-order fuzz sanitize build-time clean
+.PHONY: all deps configure build programs run test install package check-order fuzz sanitize build-time clean
 
 all: build
 
@@ -67,6 +69,15 @@ run: programs
 # GUI tests start an X server per test process themselves (testing/with_display.sh).
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(CTEST_JOBS) --no-tests=ignore
+
+# The programs, libraries, plug-ins, firmware, data, menu entries and icons below PREFIX
+# (default /usr/local), under DESTDIR when one is given: cmake --install of the build.
+install: programs
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# A Debian package of what "make install" installs, with the prefix /usr, in the build folder.
+package: programs
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # Every test binary run whole and shuffled with three seeds (CHECK_ORDER=regex picks binaries):
 # finds tests that depend on the order they run in. Not part of "make test".

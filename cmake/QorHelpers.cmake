@@ -222,9 +222,10 @@ function(_qor_shared_libraries out dir)
     get_target_property(type ${target} TYPE)
     if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
       get_target_property(sources ${target} SOURCES)
-      # A test's helper: its sources in tests/, or named after its test program (a language
-      # module beside a test, built from a table in tests/data).
-      if(NOT sources MATCHES "(^|;|/)tests/" AND NOT target MATCHES "_tests")
+      # A test's helper: its sources in tests/, named after its test program, or marked as one
+      # (a language module built from a table in tests/data).
+      get_target_property(helper ${target} QOR_TEST_HELPER)
+      if(NOT sources MATCHES "(^|;|/)tests/" AND NOT target MATCHES "_tests" AND NOT helper)
         list(APPEND found ${target})
       endif()
     endif()

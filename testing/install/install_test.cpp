@@ -1,0 +1,535 @@
+// The programs as they are installed: the current build installed with "cmake --install" into a
+// temporary DESTDIR, its tree checked file by file, and Simrunner, Trelliq and Sigbase started from
+// its bin folder; Trelliq and Sigbase also from the build folder, which is laid out the same way.
+// Trelliq is driven over its automation socket and, for the simulator, through its window by the X
+// server's test input; what runs is checked from outside (/proc, the frame block, window titles).
+#include "screen_driver.h"
+#include "simrunner/frame_layout.h"
+#include "trelliq/app/automation/tests/automation_client.h"
+
+#include "testing/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+void* holdDisplay();
+void releaseDisplay(void* display);
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace com = platform::com;
+using automationtest::AutomationClient;
+using installtest::Picture;
+using installtest::ScreenDriver;
+
+const fs::path kBin = INSTALL_BINDIR;
+const fs::path kLib = fs::path(INSTALL_LIBDIR) / "qor";
+const fs::path kData = INSTALL_DATADIR;
+
+bool waitUntil(const std::function<bool()>& done, int seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return done();
+}
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+/// A started program; killed at the end when it has not ended by itself.
+class Child
+{
+public:
+    Child(const std::vector<std::string>& command, const fs::path& output)
+    {
+        std::vector<char*> argv;
+        std::vector<std::string> words = command;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child()
+    {
+        if (pid_ > 0 && !ended_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, &status_, 0);
+        }
+    }
+    pid_t pid() const { return pid_; }
+    bool waitForEnd(int seconds)
+    {
+        ended_ = ended_ || waitUntil([&] { return waitpid(pid_, &status_, WNOHANG) == pid_; }, seconds);
+        return ended_;
+    }
+    /// The exit status, -1 when it did not exit normally.
+    int exitStatus() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+
+private:
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool ended_ = false;
+};
+
+struct RunResult
+{
+    int status = -1;
+    std::string output;
+};
+
+RunResult run(const std::vector<std::string>& command)
+{
+    const fs::path output = qor::testing::runFolder() / ("output-" + std::to_string(::getpid()) + ".txt");
+    RunResult result;
+    {
+        Child child(command, output);
+        if (child.pid() <= 0 || !child.waitForEnd(120))
+            return result;
+        result.status = child.exitStatus();
+    }
+    result.output = slurp(output);
+    return result;
+}
+
+/// The build installed below a fresh DESTDIR with the prefix /usr; the prefix's folder.
+fs::path installBuild()
+{
+    const fs::path destination = qor::testing::scratchFolder() / "destdir";
+    ::setenv("DESTDIR", destination.c_str(), 1);
+    const RunResult installed = run({ CMAKE_PROGRAM, "--install", QOR_BINARY_DIR, "--prefix", "/usr" });
+    ::unsetenv("DESTDIR");
+    EXPECT_EQ(installed.status, 0) << installed.output;
+    return destination / "usr";
+}
+
+/// Every file and link below a folder, relative to it (folders left out).
+std::set<std::string> entriesBelow(const fs::path& root, const fs::path& folder)
+{
+    std::set<std::string> entries;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_symlink() || !it->is_directory())
+            entries.insert((folder / it->path().lexically_relative(root / folder)).string());
+    return entries;
+}
+
+std::set<std::string> namesIn(const fs::path& folder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
+// --- the tree
+
+struct Place
+{
+    const char* program;
+    const char* folder; ///< below lib/qor
+};
+
+const Place kPrograms[] = {
+    { "Trelliq", "trelliq" },
+    { "Simrunner", "trelliq/sim" },
+    { "Sigbase", "sigbase" },
+    { "Register", "tools" },
+    { "LinFetch", "tools" },
+    { "linconv", "tools" },
+    { "clonedefs", "tools" },
+    { "add_marrow_attributes", "tools" },
+    { "add_tolkgen_basic_attributes", "tools" },
+    { "add_tolkgen_extended_attributes", "tools" },
+    { "add_burster_attributes", "tools" },
+};
+
+const char* const kLibraries[]
+    = { "libcalbrin5.so", "libDisclaim.so", "libQorCom.so", "libQorUi.so", "libSgbmsprvo.so", "libSigbasePrv.so",
+          "libSplashbox.so" };
+
+class InstalledTree : public ::testing::Test
+{
+protected:
+    void SetUp() override { prefix = installBuild(); }
+    fs::path prefix;
+};
+
+TEST_F(InstalledTree, HoldsEveryProgramLibraryPlugInAndFirmwareFileAndNothingElse)
+{
+    // path below the prefix -> where a link leads (below the prefix), or "" for a file
+    std::map<std::string, std::string> expected;
+    for (const Place& place : kPrograms) {
+        const std::string program = (kLib / place.folder / place.program).string();
+        expected[program] = "";
+        expected[(kBin / place.program).string()] = program;
+    }
+    for (const char* library : kLibraries)
+        expected[(kLib / library).string()] = "";
+    for (const char* folder : { "sigbase", "tools" })
+        expected[(kLib / folder / "libSigbasePrv.so").string()] = (kLib / "libSigbasePrv.so").string();
+    expected[(kLib / "sigbase/PlugIns/J1939SigbasePlugIn.so").string()] = "";
+    expected[(kLib / "sigbase/ProgTemplate.dbc").string()] = (kData / "qor/sigbase/ProgTemplate.dbc").string();
+    expected[(kLib / "trelliq/sim/Qor_Vx.15x10.so").string()] = "";
+    expected[(kLib / "trelliq/sim/Qor_Vx.shell/background.png").string()] = "";
+    expected[(kLib / "trelliq/sim/Qor_Vx.shell/layout.json").string()] = "";
+
+    std::set<std::string> found = entriesBelow(prefix, kBin);
+    found.merge(entriesBelow(prefix, kLib));
+    std::set<std::string> wanted;
+    for (const auto& [path, link] : expected)
+        wanted.insert(path);
+    EXPECT_EQ(found, wanted);
+
+    for (const auto& [path, link] : expected) {
+        SCOPED_TRACE(path);
+        const fs::path at = prefix / path;
+        std::error_code ec;
+        if (link.empty()) {
+            EXPECT_FALSE(fs::is_symlink(at, ec));
+            EXPECT_TRUE(fs::is_regular_file(at, ec));
+            continue;
+        }
+        ASSERT_TRUE(fs::is_symlink(at, ec));
+        // relative, so the tree can move (a package, a DESTDIR)
+        EXPECT_TRUE(fs::read_symlink(at, ec).is_relative());
+        EXPECT_EQ(fs::canonical(at, ec), fs::canonical(prefix / link, ec));
+    }
+
+    // Data, menu entries and icons; no other folder below the prefix or its data folder.
+    EXPECT_EQ(namesIn(prefix), (std::set<std::string> { kBin.begin()->string(), kLib.begin()->string(), kData.begin()->string() }));
+    EXPECT_EQ(namesIn(prefix / kData), (std::set<std::string> { "Qor", "applications", "icons", "qor" }));
+    EXPECT_TRUE(fs::is_regular_file(prefix / kData / "Qor/Trelliq/OBDII_PIDs.obdiidefs"));
+    EXPECT_EQ(slurp(prefix / kData / "qor/sigbase/ProgTemplate.dbc"),
+        slurp(fs::path(QOR_SOURCE_DIR) / "editor/app/res/ProgTemplate.dbc"));
+}
+
+TEST_F(InstalledTree, ProgramsAndLibrariesFindTheirLibrariesInTheTree)
+{
+    std::error_code ec;
+    int checked = 0;
+    for (fs::recursive_directory_iterator it(prefix / kLib, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_symlink() || !it->is_regular_file() || slurp(it->path()).rfind("\x7f" "ELF", 0) != 0)
+            continue;
+        SCOPED_TRACE(it->path().string());
+        ++checked;
+        const RunResult listed = run({ "/usr/bin/ldd", it->path().string() });
+        ASSERT_EQ(listed.status, 0) << listed.output;
+        EXPECT_EQ(listed.output.find("not found"), std::string::npos) << listed.output;
+        EXPECT_EQ(listed.output.find(QOR_BINARY_DIR), std::string::npos) << listed.output;
+        for (const char* library : kLibraries) {
+            const std::size_t at = listed.output.find(std::string(library) + " => ");
+            if (at == std::string::npos)
+                continue;
+            const std::string line = listed.output.substr(at, listed.output.find('\n', at) - at);
+            EXPECT_NE(line.find((prefix / kLib).string()), std::string::npos) << line;
+        }
+        const RunResult dynamic = run({ "/usr/bin/readelf", "-d", it->path().string() });
+        EXPECT_EQ(dynamic.output.find(QOR_BINARY_DIR), std::string::npos) << dynamic.output;
+    }
+    EXPECT_EQ(checked, 20);
+}
+
+TEST_F(InstalledTree, EveryMenuEntryIsValidAndNamesAnInstalledProgramAndIcon)
+{
+    const fs::path applications = prefix / kData / "applications";
+    std::set<std::string> shown;
+    int entries = 0;
+    for (const std::string& name : namesIn(applications)) {
+        SCOPED_TRACE(name);
+        ++entries;
+        const fs::path file = applications / name;
+        const RunResult valid = run({ "/usr/bin/desktop-file-validate", file.string() });
+        EXPECT_EQ(valid.status, 0) << "desktop-file-validate (package desktop-file-utils): " << valid.output;
+        EXPECT_EQ(valid.output, "");
+        std::map<std::string, std::string> keys;
+        std::istringstream lines(slurp(file));
+        for (std::string line; std::getline(lines, line);)
+            if (const std::size_t eq = line.find('='); eq != std::string::npos)
+                keys[line.substr(0, eq)] = line.substr(eq + 1);
+        const std::string program = keys["Exec"].substr(0, keys["Exec"].find(' '));
+        EXPECT_TRUE(fs::is_symlink(prefix / kBin / program)) << program;
+        const fs::path icon = prefix / kData / "icons/hicolor/scalable/apps" / (keys["Icon"] + ".svg");
+        EXPECT_EQ(slurp(icon).rfind("<svg ", 0), 0u) << icon;
+        if (keys["NoDisplay"] != "true")
+            shown.insert(program);
+    }
+    EXPECT_EQ(entries, 8);
+    EXPECT_EQ(shown, (std::set<std::string> { "LinFetch", "Sigbase", "Trelliq", "clonedefs" }));
+}
+
+// --- Simrunner
+
+struct UsageCase
+{
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    const char* output; ///< the output's beginning
+};
+
+void PrintTo(const UsageCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class InstalledSimrunner : public ::testing::TestWithParam<UsageCase>
+{
+};
+
+TEST_P(InstalledSimrunner, AnswersAsItsUsageSays)
+{
+    const UsageCase& c = GetParam();
+    const fs::path prefix = installBuild();
+    std::vector<std::string> command { (prefix / kBin / "Simrunner").string() };
+    command.insert(command.end(), c.arguments.begin(), c.arguments.end());
+    const RunResult result = run(command);
+    EXPECT_EQ(result.status, c.status) << result.output;
+    EXPECT_EQ(result.output.rfind(c.output, 0), 0u) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InstalledSimrunner,
+    ::testing::Values(UsageCase { "Help", { "--help" }, 0, "Usage: Simrunner [--pipe-name] PIPE [--plugin-name] PLUGIN" },
+        UsageCase { "Version", { "--version" }, 0, "Simrunner 1.0.3.79\n" },
+        UsageCase { "NoArguments", {}, 255, "Invalid command line arguments\n" },
+        UsageCase { "NoPlugIn", { "--setup-name", "/nowhere/setup.bin" }, 255, "Invalid command line arguments\n" }),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+// --- Trelliq and Sigbase on the test's X server
+
+/// The processes whose parent is pid.
+std::vector<pid_t> childrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = slurp(it->path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 2));
+        std::string state;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent)
+            children.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return children;
+}
+
+fs::path exeOf(pid_t pid)
+{
+    std::error_code ec;
+    return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec);
+}
+
+std::string mapsOf(pid_t pid)
+{
+    return slurp("/proc/" + std::to_string(pid) + "/maps");
+}
+
+/// The file of the first mapping whose path begins with the prefix; empty when none.
+std::string mappedFile(const std::string& maps, const std::string& prefix)
+{
+    const std::size_t at = maps.find(prefix);
+    return at == std::string::npos ? std::string() : maps.substr(at, maps.find('\n', at) - at);
+}
+
+/// The frame number in a frame block; none while it cannot be read.
+std::optional<std::uint32_t> frameNumber(const fs::path& block)
+{
+    std::ifstream in(block, std::ios::binary);
+    std::uint8_t bytes[simrunner::frame::kBlockHeaderSize] = {};
+    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes))
+        return std::nullopt;
+    return simrunner::frameU32(bytes + simrunner::frame::kFrameNumberOffset);
+}
+
+/// Where the GUI programs are started from: the installed tree, or the build folder, which is laid
+/// out as installed.
+struct ProgramTree
+{
+    const char* name;
+    bool installed;
+};
+
+void PrintTo(const ProgramTree& tree, std::ostream* out)
+{
+    *out << tree.name;
+}
+
+class GuiProgram : public ::testing::TestWithParam<ProgramTree>
+{
+protected:
+    // The test's X server ends when its last client leaves: hold it while the programs come and go.
+    static void SetUpTestSuite() { display = holdDisplay(); }
+    static void TearDownTestSuite()
+    {
+        releaseDisplay(display);
+        display = nullptr;
+    }
+    static inline void* display = nullptr;
+
+    void SetUp() override
+    {
+        if (GetParam().installed) {
+            const fs::path prefix = installBuild();
+            trelliq = prefix / kBin / "Trelliq";
+            trelliqFolder = prefix / kLib / "trelliq";
+            sigbase = prefix / kBin / "Sigbase";
+            sigbaseFolder = prefix / kLib / "sigbase";
+        } else {
+            trelliq = TRELLIQ_PROGRAM;
+            trelliqFolder = trelliq.parent_path();
+            sigbase = SIGBASE_PROGRAM;
+            sigbaseFolder = sigbase.parent_path();
+        }
+    }
+
+    void saveScreen(ScreenDriver& screen, const std::string& name)
+    {
+        installtest::writePng(screen.grab(),
+            fs::path(QOR_BINARY_DIR) / "screenshots" / (std::string(GetParam().name) + "-" + name + ".png"));
+    }
+
+    fs::path trelliq; ///< the command started
+    fs::path trelliqFolder; ///< the program's own folder
+    fs::path sigbase;
+    fs::path sigbaseFolder;
+};
+
+TEST_P(GuiProgram, TrelliqPlaysANewSetupOnTheSimulatorBesideIt)
+{
+    const fs::path socket = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
+    Child program({ trelliq.string(), "-embedding" }, qor::testing::runFolder() / "trelliq.txt");
+    ASSERT_GT(program.pid(), 0);
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(socket); }, 120)) << "no automation socket";
+
+    AutomationClient client(socket);
+    const com::AutomationReply created = client.create(u"QorTrelliq.Application");
+    ASSERT_EQ(created.hr, com::S_OK);
+    const std::int64_t app = created.result.integer;
+    // Started through the link in bin, the program knows its own folder.
+    EXPECT_EQ(com::Utf8FromUtf16(client.get(app, u"ModulePath").result.text), (trelliqFolder / "Trelliq").string());
+    ASSERT_EQ(client.method(app, u"NewSetup").hr, com::S_OK);
+    com::WireValue shown;
+    shown.vt = com::VT_I4;
+    shown.integer = 1;
+    ASSERT_EQ(client.put(app, u"Visible", shown).hr, com::S_OK);
+
+    // The Simulator page of the configure tab, then its start button, as a user clicks them.
+    ScreenDriver screen;
+    const Picture page = installtest::readPng(fs::path(TRELLIQ_ICONS) / "simulator.x100.png");
+    const Picture play = installtest::readPng(fs::path(TRELLIQ_ICONS) / "play.48x48.x100.png");
+    std::optional<std::pair<int, int>> at;
+    const bool pageFound = waitUntil([&] { return (at = ScreenDriver::find(screen.grab(), page)).has_value(); }, 60);
+    if (!pageFound)
+        saveScreen(screen, "trelliq-no-simulator-page");
+    ASSERT_TRUE(pageFound) << "no Simulator page in the window";
+    screen.click(at->first, at->second);
+    const bool playFound = waitUntil([&] { return (at = ScreenDriver::find(screen.grab(), play)).has_value(); }, 60);
+    if (!playFound)
+        saveScreen(screen, "trelliq-no-start-button");
+    ASSERT_TRUE(playFound) << "no start button on the Simulator page";
+    screen.click(at->first, at->second);
+
+    // The host from the sim folder beside the program, running the display plug-in from there.
+    pid_t host = 0;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (pid_t child : childrenOf(program.pid()))
+                if (exeOf(child) == trelliqFolder / "sim/Simrunner")
+                    host = child;
+            return host != 0;
+        },
+        60))
+        << "no simulator host started";
+    const fs::path plugin = trelliqFolder / "sim/Qor_Vx.15x10.so";
+    ASSERT_TRUE(waitUntil([&] { return !mappedFile(mapsOf(host), plugin.string()).empty(); }, 60)) << mapsOf(host);
+    // Its frame block counts the frames the firmware draws from the setup.
+    fs::path block;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const std::string mapped = mappedFile(mapsOf(host), "/dev/shm/");
+            block = mapped.substr(0, mapped.find(' '));
+            return !block.empty();
+        },
+        60))
+        << mapsOf(host);
+    std::uint32_t first = 0;
+    ASSERT_TRUE(waitUntil([&] { return frameNumber(block).value_or(0) > 0; }, 60)) << block;
+    first = frameNumber(block).value_or(0);
+    EXPECT_TRUE(waitUntil([&] { return frameNumber(block).value_or(0) > first; }, 60)) << "frames stopped at " << first;
+    saveScreen(screen, "trelliq-simulator");
+
+    EXPECT_EQ(client.release(app).hr, com::S_OK);
+    ASSERT_TRUE(program.waitForEnd(60));
+    EXPECT_EQ(program.exitStatus(), 0);
+    EXPECT_TRUE(waitUntil([&] { return !fs::exists("/proc/" + std::to_string(host) + "/exe"); }, 60))
+        << "the simulator host outlived the program";
+}
+
+TEST_P(GuiProgram, SigbaseLoadsTheJ1939PlugInFromItsPlugInsFolder)
+{
+    Child program({ sigbase.string() }, qor::testing::runFolder() / "sigbase.txt");
+    ASSERT_GT(program.pid(), 0);
+    ScreenDriver screen;
+    const auto titled = [&](const std::string& part) {
+        for (const std::string& title : screen.windowTitles())
+            if (title.find(part) != std::string::npos)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(waitUntil([&] { return titled("Sigbase"); }, 120)) << "no main window";
+    const fs::path plugin = sigbaseFolder / "PlugIns/J1939SigbasePlugIn.so";
+    EXPECT_TRUE(waitUntil([&] { return !mappedFile(mapsOf(program.pid()), plugin.string()).empty(); }, 60))
+        << mapsOf(program.pid());
+    // A module the host refuses, or one whose start fails, says so in a message box.
+    EXPECT_FALSE(titled("Sigbase++ PlugIns"));
+    EXPECT_FALSE(titled("DLL not found"));
+    saveScreen(screen, "sigbase");
+    kill(program.pid(), SIGTERM);
+    EXPECT_TRUE(program.waitForEnd(60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, GuiProgram,
+    ::testing::Values(ProgramTree { "Installed", true }, ProgramTree { "BuildFolder", false }),
+    [](const ::testing::TestParamInfo<ProgramTree>& info) { return std::string(info.param.name); });
+
+} // namespace
