@@ -388,7 +388,15 @@ void XSession::type(const std::string& text)
 
 void XSession::click(const XWindow& window, int x, int y, int button, int clicks)
 {
-    XTestFakeMotionEvent(impl_->display, -1, window.x + x, window.y + y, CurrentTime);
+    clickAt(window.x + x, window.y + y, button, clicks);
+}
+
+void XSession::clickAt(int x, int y, int button, int clicks)
+{
+    XTestFakeMotionEvent(impl_->display, -1, x, y, CurrentTime);
+    sync();
+    // The toolkit sees the pointer arrive before the press, as with a real mouse.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     for (int i = 0; i < clicks; ++i) {
         XTestFakeButtonEvent(impl_->display, static_cast<unsigned>(button), True, CurrentTime);
         XTestFakeButtonEvent(impl_->display, static_cast<unsigned>(button), False, CurrentTime);
@@ -418,81 +426,160 @@ void XSession::sync()
     XSync(impl_->display, False);
 }
 
-std::vector<unsigned char> XSession::pixels(const XWindow& window)
+namespace {
+
+// The screen's pixels in the area, clipped to the screen.
+Picture readScreen(Display* display, int left, int top, int width, int height)
 {
-    std::vector<unsigned char> rgb;
-    Display* display = impl_->display;
+    Picture picture;
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-    const int x = std::max(0, window.x), y = std::max(0, window.y);
-    const int width = std::min(window.x + window.width, screenWidth) - x;
-    const int height = std::min(window.y + window.height, screenHeight) - y;
-    if (width <= 0 || height <= 0)
-        return rgb;
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(width),
-        static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    const int x = std::max(0, left), y = std::max(0, top);
+    const int right = std::min(left + width, screenWidth), bottom = std::min(top + height, screenHeight);
+    if (right <= x || bottom <= y)
+        return picture;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(right - x),
+        static_cast<unsigned>(bottom - y), AllPlanes, ZPixmap);
     if (!image)
-        return rgb;
-    auto channel = [](unsigned long pixel, unsigned long mask) {
+        return picture;
+    auto channel = [](unsigned long pixel, unsigned long mask) -> std::uint32_t {
         if (mask == 0)
-            return static_cast<unsigned char>(0);
+            return 0;
         while ((mask & 1) == 0) {
             mask >>= 1;
             pixel >>= 1;
         }
-        return static_cast<unsigned char>((pixel & mask) * 255 / mask);
+        return static_cast<std::uint32_t>((pixel & mask) * 255 / mask);
     };
-    rgb.resize(static_cast<std::size_t>(width) * height * 3);
+    picture.width = right - x;
+    picture.height = bottom - y;
+    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height);
     std::size_t at = 0;
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column) {
+    for (int row = 0; row < picture.height; ++row)
+        for (int column = 0; column < picture.width; ++column) {
             const unsigned long pixel = XGetPixel(image, column, row);
-            rgb[at++] = channel(pixel, image->red_mask);
-            rgb[at++] = channel(pixel, image->green_mask);
-            rgb[at++] = channel(pixel, image->blue_mask);
+            picture.pixels[at++] = 0xFF000000u | channel(pixel, image->red_mask) << 16
+                | channel(pixel, image->green_mask) << 8 | channel(pixel, image->blue_mask);
         }
     XDestroyImage(image);
-    return rgb;
+    return picture;
+}
+
+std::filesystem::path screenshotPath(const std::string& name)
+{
+    return std::filesystem::path(QOR_SCREENSHOT_DIR) / (name + ".png");
+}
+
+int channelDistance(std::uint32_t a, std::uint32_t b)
+{
+    int worst = 0;
+    for (int shift : { 0, 8, 16 }) {
+        const int d = std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF));
+        worst = std::max(worst, d);
+    }
+    return worst;
+}
+
+} // namespace
+
+Picture XSession::pixels(const XWindow& window)
+{
+    return readScreen(impl_->display, window.x, window.y, window.width, window.height);
+}
+
+Picture XSession::grabScreen()
+{
+    Display* display = impl_->display;
+    return readScreen(display, 0, 0, DisplayWidth(display, DefaultScreen(display)),
+        DisplayHeight(display, DefaultScreen(display)));
 }
 
 bool XSession::screenshot(const XWindow& window, const std::string& name)
 {
-    const std::vector<unsigned char> rgb = pixels(window);
-    if (rgb.empty())
-        return false;
-    const int x = std::max(0, window.x);
-    Display* display = impl_->display;
-    const int width = std::min(window.x + window.width, DisplayWidth(display, DefaultScreen(display))) - x;
-    const int height = static_cast<int>(rgb.size() / 3 / static_cast<std::size_t>(width));
-    const std::filesystem::path folder = std::filesystem::path(QOR_SCREENSHOT_DIR);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return writeRgbPng((folder / (name + ".png")).string(), rgb, width, height);
+    const Picture picture = pixels(window);
+    return !picture.pixels.empty() && writePng(picture, screenshotPath(name));
 }
 
-bool writeRgbPng(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height)
+bool XSession::screenshot(const std::string& name)
 {
-    if (width <= 0 || height <= 0 || rgb.size() < static_cast<std::size_t>(width) * height * 3)
-        return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool ok = png && info;
-    if (ok && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-            PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        for (int row = 0; row < height; ++row)
-            png_write_row(png, rgb.data() + static_cast<std::size_t>(row) * width * 3);
-        png_write_end(png, nullptr);
-    } else {
-        ok = false;
+    const Picture picture = grabScreen();
+    return !picture.pixels.empty() && writePng(picture, screenshotPath(name));
+}
+
+Picture readPng(const std::filesystem::path& path)
+{
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        throw std::runtime_error("cannot read " + path.string());
+    image.format = PNG_FORMAT_BGRA; // 0xAARRGGBB words on a little-endian machine
+    Picture picture;
+    picture.width = static_cast<int>(image.width);
+    picture.height = static_cast<int>(image.height);
+    picture.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, picture.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        throw std::runtime_error("cannot decode " + path.string());
     }
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    return std::fclose(file) == 0 && ok;
+    return picture;
+}
+
+bool writePng(const Picture& picture, const std::filesystem::path& path)
+{
+    if (picture.width <= 0 || picture.height <= 0
+        || picture.pixels.size() < static_cast<std::size_t>(picture.width) * picture.height)
+        return false;
+    std::error_code error;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), error);
+    png_image image {};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(picture.width);
+    image.height = static_cast<png_uint_32>(picture.height);
+    image.format = PNG_FORMAT_BGRA;
+    return png_image_write_to_file(&image, path.c_str(), 0, picture.pixels.data(), 0, nullptr) != 0;
+}
+
+std::optional<std::pair<int, int>> findImage(const Picture& screen, const Picture& icon, int tolerance)
+{
+    // Opaque and fully transparent pixels; the edges in between blend with whatever lies behind.
+    std::vector<std::pair<int, int>> opaque, clear;
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x) {
+            const std::uint32_t alpha = icon.at(x, y) >> 24;
+            if (alpha == 0xFF)
+                opaque.emplace_back(x, y);
+            else if (alpha == 0)
+                clear.emplace_back(x, y);
+        }
+    if (opaque.empty())
+        return std::nullopt;
+    const auto at = [&](int left, int top, const std::pair<int, int>& p) {
+        return screen.at(left + p.first, top + p.second);
+    };
+    const auto drawn = [&](int left, int top) {
+        for (const auto& p : opaque)
+            if (channelDistance(icon.at(p.first, p.second), at(left, top, p)) > tolerance)
+                return false;
+        return true;
+    };
+    const auto uniform = [&](int left, int top, const std::vector<std::pair<int, int>>& set) {
+        const std::uint32_t first = at(left, top, set.front());
+        for (const auto& p : set)
+            if (channelDistance(first, at(left, top, p)) > tolerance)
+                return false;
+        return true;
+    };
+    const auto recoloured = [&](int left, int top) {
+        // The contrast first: most places are plain background.
+        return !clear.empty() && channelDistance(at(left, top, opaque.front()), at(left, top, clear.front())) > 64
+            && uniform(left, top, opaque) && uniform(left, top, clear);
+    };
+    for (int top = 0; top + icon.height <= screen.height; ++top)
+        for (int left = 0; left + icon.width <= screen.width; ++left)
+            if (drawn(left, top) || recoloured(left, top))
+                return std::make_pair(left + icon.width / 2, top + icon.height / 2);
+    return std::nullopt;
 }
 
 } // namespace qor::testing

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -48,6 +50,25 @@ private:
     std::string outputFile_;
 };
 
+/// An image as 0xAARRGGBB pixels, rows top to bottom.
+struct Picture
+{
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+/// Reads a PNG file; throws std::runtime_error when it cannot.
+Picture readPng(const std::filesystem::path& path);
+/// Writes a PNG file, making its folder; false when it cannot.
+bool writePng(const Picture& picture, const std::filesystem::path& path);
+/// The centre of the first place where `icon` shows on `screen`: every opaque pixel as drawn, or all
+/// in one colour over a background of another (a theme recolours icons), each colour channel within
+/// `tolerance`; nothing when it is not there.
+std::optional<std::pair<int, int>> findImage(const Picture& screen, const Picture& icon, int tolerance = 24);
+
 /// A top-level window of the X server.
 struct XWindow
 {
@@ -85,22 +106,25 @@ public:
     void type(const std::string& text);
     /// Moves the pointer to (x, y) inside the window and clicks `button` (`clicks` times).
     void click(const XWindow& window, int x, int y, int button = 1, int clicks = 1);
+    /// The same at a point of the screen.
+    void clickAt(int x, int y, int button = 1, int clicks = 1);
     /// Presses the button at `from`, moves in steps to `to`, releases it (window coordinates).
     void drag(const XWindow& window, int fromX, int fromY, int toX, int toY);
     /// Waits until the server has handled every request sent so far.
     void sync();
 
-    /// The window's pixels as 8-bit RGB rows (width * height * 3 bytes); empty when it cannot be read.
-    std::vector<unsigned char> pixels(const XWindow& window);
+    /// What the screen shows of the window (opaque pixels); empty when it cannot be read.
+    Picture pixels(const XWindow& window);
+    /// The whole screen.
+    Picture grabScreen();
     /// Saves the window as <build>/screenshots/<name>.png; false when it cannot be read or written.
     bool screenshot(const XWindow& window, const std::string& name);
+    /// Saves the whole screen the same way.
+    bool screenshot(const std::string& name);
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
-
-/// Writes 8-bit RGB rows as a PNG file; false on failure.
-bool writeRgbPng(const std::string& path, const std::vector<unsigned char>& rgb, int width, int height);
 
 } // namespace qor::testing

@@ -3,11 +3,11 @@
 // its bin folder; Trelliq and Sigbase also from the build folder, which is laid out the same way.
 // Trelliq is driven over its automation socket and, for the simulator, through its window by the X
 // server's test input; what runs is checked from outside (/proc, the frame block, window titles).
-#include "screen_driver.h"
 #include "simrunner/frame_layout.h"
 #include "trelliq/app/automation/tests/automation_client.h"
 
 #include "testing/testsupport.h"
+#include "testing/x_program.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +15,25 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <set>
-#include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
-extern char** environ;
-
-void* holdDisplay();
-void releaseDisplay(void* display);
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace com = platform::com;
 using automationtest::AutomationClient;
-using installtest::Picture;
-using installtest::ScreenDriver;
+using qor::testing::Picture;
+using qor::testing::ProgramRun;
+using qor::testing::XSession;
 
 const fs::path kBin = INSTALL_BINDIR;
 const fs::path kLib = fs::path(INSTALL_LIBDIR) / "qor";
@@ -46,13 +41,7 @@ const fs::path kData = INSTALL_DATADIR;
 
 bool waitUntil(const std::function<bool()>& done, int seconds)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return done();
+    return qor::testing::waitFor(done, std::chrono::seconds(seconds));
 }
 
 std::string slurp(const fs::path& path)
@@ -63,47 +52,6 @@ std::string slurp(const fs::path& path)
     return s.str();
 }
 
-/// A started program; killed at the end when it has not ended by itself.
-class Child
-{
-public:
-    Child(const std::vector<std::string>& command, const fs::path& output)
-    {
-        std::vector<char*> argv;
-        std::vector<std::string> words = command;
-        for (std::string& word : words)
-            argv.push_back(word.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child()
-    {
-        if (pid_ > 0 && !ended_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, &status_, 0);
-        }
-    }
-    pid_t pid() const { return pid_; }
-    bool waitForEnd(int seconds)
-    {
-        ended_ = ended_ || waitUntil([&] { return waitpid(pid_, &status_, WNOHANG) == pid_; }, seconds);
-        return ended_;
-    }
-    /// The exit status, -1 when it did not exit normally.
-    int exitStatus() const { return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
-
-private:
-    pid_t pid_ = -1;
-    int status_ = 0;
-    bool ended_ = false;
-};
-
 struct RunResult
 {
     int status = -1;
@@ -112,15 +60,10 @@ struct RunResult
 
 RunResult run(const std::vector<std::string>& command)
 {
-    const fs::path output = qor::testing::runFolder() / ("output-" + std::to_string(::getpid()) + ".txt");
     RunResult result;
-    {
-        Child child(command, output);
-        if (child.pid() <= 0 || !child.waitForEnd(120))
-            return result;
-        result.status = child.exitStatus();
-    }
-    result.output = slurp(output);
+    ProgramRun child(command.front(), std::vector<std::string>(command.begin() + 1, command.end()));
+    result.status = child.waitForExit(std::chrono::seconds(120)).value_or(-1);
+    result.output = child.output();
     return result;
 }
 
@@ -397,15 +340,6 @@ void PrintTo(const ProgramTree& tree, std::ostream* out)
 class GuiProgram : public ::testing::TestWithParam<ProgramTree>
 {
 protected:
-    // The test's X server ends when its last client leaves: hold it while the programs come and go.
-    static void SetUpTestSuite() { display = holdDisplay(); }
-    static void TearDownTestSuite()
-    {
-        releaseDisplay(display);
-        display = nullptr;
-    }
-    static inline void* display = nullptr;
-
     void SetUp() override
     {
         if (GetParam().installed) {
@@ -422,11 +356,11 @@ protected:
         }
     }
 
-    void saveScreen(ScreenDriver& screen, const std::string& name)
-    {
-        installtest::writePng(screen.grab(),
-            fs::path(QOR_BINARY_DIR) / "screenshots" / (std::string(GetParam().name) + "-" + name + ".png"));
-    }
+    void saveScreen(const std::string& name) { screen.screenshot(std::string(GetParam().name) + "-" + name); }
+
+    // The test's X server ends when its last client leaves: this connection holds it while the
+    // programs come and go.
+    XSession screen;
 
     fs::path trelliq; ///< the command started
     fs::path trelliqFolder; ///< the program's own folder
@@ -437,9 +371,8 @@ protected:
 TEST_P(GuiProgram, TrelliqPlaysANewSetupOnTheSimulatorBesideIt)
 {
     const fs::path socket = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
-    Child program({ trelliq.string(), "-embedding" }, qor::testing::runFolder() / "trelliq.txt");
-    ASSERT_GT(program.pid(), 0);
-    ASSERT_TRUE(waitUntil([&] { return fs::exists(socket); }, 120)) << "no automation socket";
+    ProgramRun program(trelliq.string(), { "-embedding" });
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(socket); }, 120)) << "no automation socket\n" << program.output();
 
     AutomationClient client(socket);
     const com::AutomationReply created = client.create(u"QorTrelliq.Application");
@@ -454,20 +387,19 @@ TEST_P(GuiProgram, TrelliqPlaysANewSetupOnTheSimulatorBesideIt)
     ASSERT_EQ(client.put(app, u"Visible", shown).hr, com::S_OK);
 
     // The Simulator page of the configure tab, then its start button, as a user clicks them.
-    ScreenDriver screen;
-    const Picture page = installtest::readPng(fs::path(TRELLIQ_ICONS) / "simulator.x100.png");
-    const Picture play = installtest::readPng(fs::path(TRELLIQ_ICONS) / "play.48x48.x100.png");
+    const Picture page = qor::testing::readPng(fs::path(TRELLIQ_ICONS) / "simulator.x100.png");
+    const Picture play = qor::testing::readPng(fs::path(TRELLIQ_ICONS) / "play.48x48.x100.png");
     std::optional<std::pair<int, int>> at;
-    const bool pageFound = waitUntil([&] { return (at = ScreenDriver::find(screen.grab(), page)).has_value(); }, 60);
+    const bool pageFound = waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), page)).has_value(); }, 60);
     if (!pageFound)
-        saveScreen(screen, "trelliq-no-simulator-page");
+        saveScreen("trelliq-no-simulator-page");
     ASSERT_TRUE(pageFound) << "no Simulator page in the window";
-    screen.click(at->first, at->second);
-    const bool playFound = waitUntil([&] { return (at = ScreenDriver::find(screen.grab(), play)).has_value(); }, 60);
+    screen.clickAt(at->first, at->second);
+    const bool playFound = waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), play)).has_value(); }, 60);
     if (!playFound)
-        saveScreen(screen, "trelliq-no-start-button");
+        saveScreen("trelliq-no-start-button");
     ASSERT_TRUE(playFound) << "no start button on the Simulator page";
-    screen.click(at->first, at->second);
+    screen.clickAt(at->first, at->second);
 
     // The host from the sim folder beside the program, running the display plug-in from there.
     pid_t host = 0;
@@ -496,36 +428,32 @@ TEST_P(GuiProgram, TrelliqPlaysANewSetupOnTheSimulatorBesideIt)
     ASSERT_TRUE(waitUntil([&] { return frameNumber(block).value_or(0) > 0; }, 60)) << block;
     first = frameNumber(block).value_or(0);
     EXPECT_TRUE(waitUntil([&] { return frameNumber(block).value_or(0) > first; }, 60)) << "frames stopped at " << first;
-    saveScreen(screen, "trelliq-simulator");
+    saveScreen("trelliq-simulator");
 
     EXPECT_EQ(client.release(app).hr, com::S_OK);
-    ASSERT_TRUE(program.waitForEnd(60));
-    EXPECT_EQ(program.exitStatus(), 0);
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
     EXPECT_TRUE(waitUntil([&] { return !fs::exists("/proc/" + std::to_string(host) + "/exe"); }, 60))
         << "the simulator host outlived the program";
 }
 
 TEST_P(GuiProgram, SigbaseLoadsTheJ1939PlugInFromItsPlugInsFolder)
 {
-    Child program({ sigbase.string() }, qor::testing::runFolder() / "sigbase.txt");
-    ASSERT_GT(program.pid(), 0);
-    ScreenDriver screen;
+    ProgramRun program(sigbase.string(), {});
     const auto titled = [&](const std::string& part) {
-        for (const std::string& title : screen.windowTitles())
-            if (title.find(part) != std::string::npos)
+        for (const qor::testing::XWindow& window : screen.windowsOf(program.pid()))
+            if (window.title.find(part) != std::string::npos)
                 return true;
         return false;
     };
-    ASSERT_TRUE(waitUntil([&] { return titled("Sigbase"); }, 120)) << "no main window";
+    ASSERT_TRUE(waitUntil([&] { return titled("Sigbase"); }, 120)) << "no main window\n" << program.output();
     const fs::path plugin = sigbaseFolder / "PlugIns/J1939SigbasePlugIn.so";
     EXPECT_TRUE(waitUntil([&] { return !mappedFile(mapsOf(program.pid()), plugin.string()).empty(); }, 60))
         << mapsOf(program.pid());
     // A module the host refuses, or one whose start fails, says so in a message box.
     EXPECT_FALSE(titled("Sigbase++ PlugIns"));
     EXPECT_FALSE(titled("DLL not found"));
-    saveScreen(screen, "sigbase");
-    kill(program.pid(), SIGTERM);
-    EXPECT_TRUE(program.waitForEnd(60));
+    saveScreen("sigbase");
+    EXPECT_NE(program.stop(std::chrono::seconds(60)), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, GuiProgram,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 
 namespace {
@@ -62,18 +63,54 @@ TEST_F(XProgramTest, PixelsAndScreenshotsShowTheWindow)
     ProgramRun probe(X_PROBE_WINDOW, { "Red" });
     const std::optional<XWindow> window = x.waitForTitle(probe.pid(), "Red", 20s);
     ASSERT_TRUE(window);
-    std::vector<unsigned char> rgb;
+    qor::testing::Picture picture;
     // The window is mapped before the server has painted its background.
     ASSERT_TRUE(qor::testing::waitFor(
         [&] {
-            rgb = x.pixels(*window);
-            return rgb.size() == 200u * 120u * 3u && rgb[0] == 255 && rgb[1] == 0 && rgb[2] == 0;
+            picture = x.pixels(*window);
+            return picture.width == 200 && picture.height == 120 && picture.at(0, 0) == 0xFFFF0000u;
         },
         10s));
-    EXPECT_EQ(rgb[rgb.size() - 3], 255);
-    EXPECT_EQ(rgb[rgb.size() - 2], 0);
+    EXPECT_EQ(picture.at(199, 119), 0xFFFF0000u);
+    const qor::testing::Picture screen = x.grabScreen();
+    EXPECT_EQ(screen.at(window->x + 5, window->y + 5), 0xFFFF0000u);
+    EXPECT_NE(screen.at(window->x + 205, window->y + 5), 0xFFFF0000u) << "beside the window";
     ASSERT_TRUE(x.screenshot(*window, "x_program_probe"));
-    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(QOR_SCREENSHOT_DIR) / "x_program_probe.png"));
+    const qor::testing::Picture saved
+        = qor::testing::readPng(std::filesystem::path(QOR_SCREENSHOT_DIR) / "x_program_probe.png");
+    EXPECT_EQ(saved.width, 200);
+    EXPECT_EQ(saved.pixels, picture.pixels);
+}
+
+TEST(FindImageTest, AnIconIsFoundAsDrawnOrRecolouredAndNotElsewhere)
+{
+    using qor::testing::Picture;
+    // A 3x3 icon: an opaque cross over a clear background.
+    Picture icon { 3, 3, std::vector<std::uint32_t>(9, 0x00000000u) };
+    for (int i : { 1, 3, 4, 5, 7 })
+        icon.pixels[static_cast<std::size_t>(i)] = 0xFF102030u;
+    const auto screenWith = [](std::uint32_t back, std::uint32_t cross, int left, int top) {
+        Picture screen { 12, 8, std::vector<std::uint32_t>(96, back) };
+        for (auto [dx, dy] : { std::pair { 1, 0 }, { 0, 1 }, { 1, 1 }, { 2, 1 }, { 1, 2 } })
+            screen.pixels[static_cast<std::size_t>((top + dy) * 12 + left + dx)] = cross;
+        return screen;
+    };
+    struct Case
+    {
+        const char* name;
+        Picture screen;
+        std::optional<std::pair<int, int>> centre;
+    } cases[] = {
+        { "as drawn", screenWith(0xFFFFFFFFu, 0xFF102030u, 6, 2), std::pair { 7, 3 } },
+        { "a shade off, within the tolerance", screenWith(0xFFFFFFFFu, 0xFF142434u, 2, 4), std::pair { 3, 5 } },
+        { "recoloured by a dark theme", screenWith(0xFF202020u, 0xFFE0E0E0u, 0, 0), std::pair { 1, 1 } },
+        { "not there", Picture { 12, 8, std::vector<std::uint32_t>(96, 0xFFFFFFFFu) }, std::nullopt },
+        { "too little contrast to be it", screenWith(0xFF808080u, 0xFF888888u, 4, 4), std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(qor::testing::findImage(c.screen, icon), c.centre);
+    }
 }
 
 TEST(ProgramRunTest, ExitStatusOutputAndStop)
