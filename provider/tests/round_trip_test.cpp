@@ -40,6 +40,18 @@ std::vector<fs::path> corpus()
     return files;
 }
 
+// Line feeds of a text with and without a carriage return before them.
+std::pair<std::size_t, std::size_t> lineEnds(const std::string& text)
+{
+    std::size_t crLf = 0;
+    std::size_t lf = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            ++(i > 0 && text[i - 1] == '\r' ? crLf : lf);
+    }
+    return { crLf, lf };
+}
+
 // ---- an independent model of what the load reads from the records ----
 
 const attr_def* definition(const Db& db, const char* name)
@@ -377,6 +389,15 @@ TEST(RoundTrip, EveryReadableFileSavesAsTheLibraryWritesIt)
             Db actual;
             ASSERT_EQ(actual.read(providerFile.string()), 0);
             EXPECT_EQ(zorov_test::dump(actual, true), zorov_test::dump(expected, true));
+            // Saved in the form of the file: every line ends as most lines of the file did, and the
+            // text ends with its last line.
+            const auto [crLf, lf] = lineEnds(qor::testing::readFile(file));
+            const std::string saved = qor::testing::readFile(providerFile);
+            const auto [savedCrLf, savedLf] = lineEnds(saved);
+            const bool crLfForm = crLf > lf;
+            EXPECT_EQ(crLfForm ? savedLf : savedCrLf, 0u);
+            const std::string end = crLfForm ? "\r\n" : "\n";
+            EXPECT_TRUE(saved.ends_with(end) && !saved.ends_with(end + end));
         }
         EXPECT_GT(compared, 70);
     }

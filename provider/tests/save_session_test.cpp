@@ -124,6 +124,48 @@ TEST_F(Save, WriteDatabaseAsWritesTheNewFileWhichBecomesTheDatabasesFile)
     EXPECT_EQ(session().WriteDatabaseAs(nullptr), platform::com::E_INVALIDARG);
 }
 
+std::string withCrLf(const std::string& text)
+{
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\n')
+            out += '\r';
+        out += ch;
+    }
+    return out;
+}
+
+// A save writes the file in the form it was read: an LF file byte for byte as the golden file holds
+// it, the same file with CR LF line ends as that text with CR LF; under a new name as well.
+TEST_F(Save, SaveKeepsTheLineEndsOfTheFile)
+{
+    const std::string input = qor::testing::readFile(fs::path(QOR_TEST_DATA) / "line_ends.dbc");
+    const std::string golden = qor::testing::readFile(fs::path(QOR_TEST_DATA) / "line_ends_saved.dbc");
+    ASSERT_EQ(golden.find('\r'), std::string::npos);
+    struct Case
+    {
+        const char* name;
+        std::string input;
+        std::string saved;
+    };
+    const Case cases[] = {
+        { "LF", input, golden },
+        { "CR LF", withCrLf(input), withCrLf(golden) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.input);
+        loadTables();
+        EXPECT_EQ(session().WriteDatabase(), S_OK);
+        EXPECT_EQ(file(), c.saved);
+        const std::string copy = (scratch / "copy.dbc").string();
+        EXPECT_EQ(session().WriteDatabaseAs(copy.c_str()), S_OK);
+        EXPECT_EQ(qor::testing::readFile(copy), c.saved);
+        s.reset();
+        EXPECT_TRUE(boxes.boxes().empty());
+    }
+}
+
 TEST_F(Save, ExtendedMultiplexingThatTheSaveDropsIsAskedForOncePerPath)
 {
     struct Case

@@ -2062,9 +2062,11 @@ private:
 
 int sig_db_read(const char* path, symblk** nodes, msgblk** messages, env_var_blk** envVars, btlblk** timings,
     attr_def** defs, attr** dbValues, cat** categories, filter_t* filter, char** comment, char** userData,
-    sigtype** types, valtable** tables, SigbasePredefinedAttributes* predefined)
+    sigtype** types, valtable** tables, SigbasePredefinedAttributes* predefined, DbcLineEnds* lineEnds)
 {
     SigbaseEnableReadWarnings();
+    if (lineEnds)
+        *lineEnds = DbcLineEnds::Lf;
     if (!nodes || !messages || !envVars || !timings || !defs || !dbValues || !categories || !filter
         || !comment || !userData || !types || !tables) {
         sig_db_assert_failed("list heads != NULL", "dbcread", __LINE__);
@@ -2072,8 +2074,10 @@ int sig_db_read(const char* path, symblk** nodes, msgblk** messages, env_var_blk
     }
     if (!*userData)
         *userData = sig_db_strdup("");
+    std::unique_ptr<Reader> reader;
+    int result = 0;
     try {
-        auto reader = std::make_unique<Reader>(nodes, messages, envVars, timings, defs, dbValues, categories,
+        reader = std::make_unique<Reader>(nodes, messages, envVars, timings, defs, dbValues, categories,
             filter, comment, userData, types, tables, predefined);
         const std::string source = path ? path : "";
         std::string memoryText;
@@ -2091,15 +2095,18 @@ int sig_db_read(const char* path, symblk** nodes, msgblk** messages, env_var_blk
             return kSigDbErrNotFound;
         }
         reader->parse();
-        return 0;
     } catch (const ReadFailure& failure) {
-        return failure.code > 31 ? kSigDbErrSyntax : failure.code;
+        result = failure.code > 31 ? kSigDbErrSyntax : failure.code;
     } catch (const std::bad_alloc&) {
         sig_db_set_error_detail(kSigDbErrNoMemory, 0, "", 0);
-        return kSigDbErrNoMemory;
+        result = kSigDbErrNoMemory;
     } catch (...) {
-        return kSigDbErrSyntax;
+        result = kSigDbErrSyntax;
     }
+    // Known from what was read, also when the read stopped at an error.
+    if (lineEnds && reader)
+        *lineEnds = reader->lexer().lineEnds();
+    return result;
 }
 
 std::string sig_db_register_memory_text(std::string_view text)

@@ -26,36 +26,28 @@ constexpr std::size_t kFlushSize = 1 << 16;
 class Out
 {
 public:
-    explicit Out(platform::files::AtomicSave* save)
+    Out(platform::files::AtomicSave* save, DbcLineEnds lineEnds)
         : mSave(save)
+        , mLineEnd(lineEnds == DbcLineEnds::CrLf ? "\r\n" : "\n")
     {
         mText.reserve(save ? kFlushSize * 2 : kFlushSize);
     }
 
-    // Fixed text of the format; every line feed becomes CR LF.
+    // Fixed text of the format; every line feed becomes the file's line end.
     Out& operator<<(std::string_view text)
     {
         std::size_t lf;
         while ((lf = text.find('\n')) != std::string_view::npos) {
-            mText.append(text.data(), lf);
-            mText += "\r\n";
+            put(text.substr(0, lf));
+            ++mHeldLineEnds;
             text.remove_prefix(lf + 1);
         }
-        mText.append(text);
-        maybeFlush();
+        put(text);
         return *this;
     }
 
     Out& operator<<(const char* text) { return *this << std::string_view(text ? text : ""); }
     Out& operator<<(const std::string& text) { return *this << std::string_view(text); }
-
-    // Text that already has its line ends.
-    Out& raw(std::string_view text)
-    {
-        mText.append(text);
-        maybeFlush();
-        return *this;
-    }
 
     // "%.15G" where that reads back as the same double, else the fewest digits that do (at most 17).
     Out& number(double value)
@@ -78,16 +70,14 @@ public:
             if (*p >= 'a' && *p <= 'z')
                 *p = static_cast<char>(*p - 'a' + 'A');
         }
-        mText.append(buffer, result.ptr);
-        return *this;
+        return put(buffer, result.ptr);
     }
 
     Out& integer(long long value)
     {
         char buffer[32];
         auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        mText.append(buffer, result.ptr);
-        return *this;
+        return put(buffer, result.ptr);
     }
 
     Out& hex(unsigned value)
@@ -98,8 +88,7 @@ public:
             if (*p >= 'a' && *p <= 'f')
                 *p = static_cast<char>(*p - 'a' + 'A');
         }
-        mText.append(buffer, result.ptr);
-        return *this;
+        return put(buffer, result.ptr);
     }
 
     // Right-aligned unsigned number in a field of width characters ("%5u").
@@ -107,14 +96,18 @@ public:
     {
         char buffer[16];
         auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-        for (int n = static_cast<int>(result.ptr - buffer); n < width; ++n)
-            mText += ' ';
-        mText.append(buffer, result.ptr);
-        return *this;
+        const int digits = static_cast<int>(result.ptr - buffer);
+        if (digits < width)
+            put(std::string(static_cast<std::size_t>(width - digits), ' '));
+        return put(buffer, result.ptr);
     }
 
+    // The last line gets its line end; the empty lines after it are left out.
     void finish()
     {
+        if (mHeldLineEnds > 0)
+            mText += mLineEnd;
+        mHeldLineEnds = 0;
         if (mSave) {
             mSave->write(mText);
             mText.clear();
@@ -124,17 +117,49 @@ public:
     std::string take() { return std::move(mText); }
 
 private:
-    void maybeFlush()
+    // Line ends wait until text follows them, so that the text ends with one.
+    Out& put(std::string_view text)
     {
+        if (text.empty())
+            return *this;
+        for (; mHeldLineEnds > 0; --mHeldLineEnds)
+            mText += mLineEnd;
+        mText.append(text);
         if (mSave && mText.size() >= kFlushSize) {
             mSave->write(mText);
             mText.clear();
         }
+        return *this;
+    }
+
+    Out& put(const char* begin, const char* end)
+    {
+        return put(std::string_view(begin, static_cast<std::size_t>(end - begin)));
     }
 
     platform::files::AtomicSave* mSave;
+    const char* mLineEnd;
+    std::size_t mHeldLineEnds = 0;
     std::string mText;
 };
+
+// The new-symbol block: an empty line, "NS_ : ", a tab-indented line per keyword that may follow
+// NS_, an empty line; lines end with lineEnd.
+bool newSymbolLines(std::string& out, const char* lineEnd)
+{
+    out += lineEnd;
+    out += "NS_ : ";
+    out += lineEnd;
+    bool wrote = false;
+    for (int k = kwNS_DESC; k <= kwSG_MUL_VAL; ++k) {
+        out += '\t';
+        out += kKeywords[k];
+        out += lineEnd;
+        wrote = true;
+    }
+    out += lineEnd;
+    return wrote;
+}
 
 // A text in double quotes. A double quote inside gets a backslash before it, so that the text
 // reads back as it was. Backslashes at the end are left out: the grammar has no way to write one
@@ -468,8 +493,8 @@ struct Writer : Lists
 
         if (needsNewSymbols()) {
             std::string block;
-            write_new_symbols(block);
-            out.raw(block);
+            newSymbolLines(block, "\n");
+            out << block;
         }
 
         out << "BS_:\n";
@@ -1051,24 +1076,15 @@ struct Writer : Lists
 
 bool write_new_symbols(std::string& out)
 {
-    out += "\r\nNS_ : \r\n";
-    bool wrote = false;
-    for (int k = kwNS_DESC; k <= kwSG_MUL_VAL; ++k) {
-        out += '\t';
-        out += kKeywords[k];
-        out += "\r\n";
-        wrote = true;
-    }
-    out += "\r\n";
-    return wrote;
+    return newSymbolLines(out, "\r\n");
 }
 
 std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing)
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds)
 {
-    Out out(nullptr);
+    Out out(nullptr, lineEnds);
     Writer writer(out,
         Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories, filterNodes,
             filterValue, comment, userData, types, tables, (extendedMultiplexing & 0xFF) != 0 });
@@ -1079,13 +1095,13 @@ std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envV
 int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing)
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds)
 {
     if (!path || !*path)
         return 13;
     try {
         platform::files::AtomicSave save(path);
-        Out out(&save);
+        Out out(&save, lineEnds);
         Writer writer(out,
             Lists { nodes, messages, envVars, timings, defs, dbValues, categories, filterCategories,
                 filterNodes, filterValue, comment, userData, types, tables,

@@ -1,6 +1,7 @@
-// The DBC writer: writes the record lists of one database as a DBC file (CR LF line ends).
+// The DBC writer: writes the record lists of one database as a DBC file (LF or CR LF line ends).
 #pragma once
 
+#include "zorov/core/dbc_line_ends.h"
 #include "zorov/core/records.h"
 
 #include <string>
@@ -11,18 +12,19 @@
 /// Writes the lists as DBC text to path through an atomic save: the old file stays untouched unless
 /// the whole text was written. Nodes, messages, signals and environment variables are written under
 /// the short names of the library's name factory. userData is written as the version text; only the
-/// low byte of extendedMultiplexing counts. Returns 0, or 13 when the file could not be written.
-/// The lists are not changed. Never throws. One write at a time.
+/// low byte of extendedMultiplexing counts. Every line, those of stored texts included, ends with
+/// lineEnds; the text ends with its last line's end, without empty lines after it. Returns 0, or 13
+/// when the file could not be written. The lists are not changed. Never throws. One write at a time.
 int sig_db_write(const char* path, symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing);
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf);
 
 /// The same text, returned instead of saved (for callers that keep it in memory). Throws std::bad_alloc.
 std::string sig_db_write_text(symblk* nodes, msgblk* messages, env_var_blk* envVars, btlblk* timings,
     attr_def* defs, attr* dbValues, cat* categories, c* filterCategories, rxblk* filterNodes, int filterValue,
     const char* comment, const char* userData, sigtype* types, valtable* tables,
-    unsigned extendedMultiplexing);
+    unsigned extendedMultiplexing, DbcLineEnds lineEnds = DbcLineEnds::CrLf);
 
 /// Appends the new-symbol block (an empty line, "NS_ : ", one tab-indented line per section keyword
 /// that may follow NS_, an empty line) with CR LF line ends. Returns whether it wrote a keyword line.

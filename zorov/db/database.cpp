@@ -231,7 +231,7 @@ int SigbaseDatabase::readLists()
     reset_symbols_truncated();
     int result = sig_db_read(mDbPath, &mNodeList, &mMessageList, &mEnvvarList, &mBitTimingList, &mAttrDefList,
         &mAttrList, &mCategoryList, &mFilter, &mComment, &mUserData, &mSignalTypeList, &mValueTableList,
-        &mPredefinedAttributes);
+        &mPredefinedAttributes, &mLineEnds);
     mSymbolsShortened = symbols_truncated();
     return result;
 }
@@ -243,6 +243,7 @@ SigbaseDatabase::SigbaseDatabase(const SigbaseDatabase& other)
     mDbType = other.mDbType;
     mDbStatus = other.mDbStatus;
     mWriteExtendedMultiplexing = other.mWriteExtendedMultiplexing;
+    mLineEnds = other.mLineEnds;
     mLastErrorText = heapCopy(other.mLastErrorText);
 }
 
@@ -278,6 +279,7 @@ SigbaseDatabase& SigbaseDatabase::operator=(const SigbaseDatabase& other)
     }
     mDbType = other.mDbType;
     mDbStatus = other.mDbStatus;
+    mLineEnds = other.mLineEnds;
     return *this;
 }
 
@@ -449,9 +451,10 @@ SigbaseError SigbaseDatabase::Write(const char* path)
     }
     // Names cut on read are written as they are held, and every statement that refers to one uses
     // that same text, so the file reads back to the same records.
-    int result = sig_db_write(mDbPath, mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList, mAttrList,
-        mCategoryList, mFilter.categories, mFilter.nodes, mFilter.value, mComment, mUserData ? mUserData : "",
-        mSignalTypeList, mValueTableList, mWriteExtendedMultiplexing ? 1u : 0u);
+    int result = sig_db_write(mDbPath, mNodeList, mMessageList, mEnvvarList, mBitTimingList, mAttrDefList,
+        mAttrList, mCategoryList, mFilter.categories, mFilter.nodes, mFilter.value, mComment,
+        mUserData ? mUserData : "", mSignalTypeList, mValueTableList, mWriteExtendedMultiplexing ? 1u : 0u,
+        mLineEnds);
     if (result != 0)
         return kSigbaseNotWritten;
     Commit();

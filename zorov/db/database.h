@@ -1,8 +1,9 @@
 // One CAN database held in memory, shared between managers through a process-wide registry.
 #pragma once
 
-#include "zorov/core/records.h"
+#include "zorov/core/dbc_line_ends.h"
 #include "zorov/core/predefined_attributes.h"
+#include "zorov/core/records.h"
 
 #include <cstdint>
 
@@ -149,6 +150,9 @@ protected:
     /// Same file path (absolute) and the file unchanged since it was read; "DMP::" texts by exact text.
     bool IsPathEqual(const char* path) const;
     bool SymbolsShortenedOnRead() const { return mSymbolsShortened; }
+    /// The line ends a DBC write uses: those of the file last read into this object (kept by Clear, so
+    /// a rebuilt database is written in its file's form), LF for a database that was never read.
+    DbcLineEnds LineEnds() const { return mLineEnds; }
 
     symblk* GetNode(const char* name) const;
     msgblk* GetMessage(const char* name) const;
@@ -240,6 +244,7 @@ protected:
     char* mLastErrorText = nullptr;
     SigbasePredefinedAttributes mPredefinedAttributes;
     bool mWriteExtendedMultiplexing = true;
+    DbcLineEnds mLineEnds = DbcLineEnds::Lf;
 };
 
 /// Modification time of a file in nanoseconds, 0 when it cannot be examined.

@@ -392,6 +392,33 @@ TEST_F(DatabaseTest, SavingWritesWhatTheProviderWrites)
     }
 }
 
+// Saving keeps the line ends of the file: an LF file is saved byte for byte as the golden file, the
+// same file with CR LF line ends as that text with CR LF.
+TEST_F(DatabaseTest, SavingKeepsTheLineEndsOfTheFile)
+{
+    const auto withCrLf = [](const std::string& text) {
+        std::string out;
+        for (char ch : text) {
+            if (ch == '\n')
+                out += '\r';
+            out += ch;
+        }
+        return out;
+    };
+    const std::string input = qor::testing::readFile(FixturePath("line_ends.dbc"));
+    const std::string golden = qor::testing::readFile(FixturePath("line_ends_saved.dbc"));
+    for (bool crLf : { false, true }) {
+        SCOPED_TRACE(crLf ? "CR LF" : "LF");
+        const std::string path = WriteDbc(crLf ? withCrLf(input) : input, "line_ends.dbc");
+        {
+            VSgbDatabase database;
+            ASSERT_EQ(Open(database, path), 0);
+            EXPECT_TRUE(database.Save());
+        }
+        EXPECT_EQ(qor::testing::readFile(path), crLf ? withCrLf(golden) : golden);
+    }
+}
+
 // Names and comments are bound as long as the provider's columns, so nothing is cut on open and save.
 TEST_F(DatabaseTest, ALongCommentSurvivesOpenAndSave)
 {

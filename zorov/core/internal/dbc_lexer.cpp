@@ -171,6 +171,22 @@ void Lexer::openMemory(std::string_view bytes)
 {
     mPos = bytes.data();
     mEnd = bytes.data() + bytes.size();
+    countLineEnds(mPos, mEnd);
+}
+
+// Counts the line feeds of a block by whether a carriage return stands before them.
+void Lexer::countLineEnds(const char* begin, const char* end)
+{
+    if (begin == end)
+        return;
+    const char* p = begin;
+    while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+        p = static_cast<const char*>(lf);
+        const bool afterCr = p == begin ? mLastWasCr : p[-1] == '\r';
+        ++(afterCr ? mCrLfEnds : mLfEnds);
+        ++p;
+    }
+    mLastWasCr = end[-1] == '\r';
 }
 
 // The next block of the file; false at its end. Every byte is text: a byte 0xFF is no end mark.
@@ -186,6 +202,7 @@ bool Lexer::refill()
         return false;
     mPos = mBlock.get();
     mEnd = mPos + count;
+    countLineEnds(mPos, mEnd);
     return true;
 }
 

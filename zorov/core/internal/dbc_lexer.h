@@ -1,6 +1,7 @@
 // Tokens of a DBC text, read from a file in blocks or from a text in memory.
 #pragma once
 
+#include "zorov/core/dbc_line_ends.h"
 #include "zorov/core/internal/dbc_keywords.h"
 
 #include <cstdint>
@@ -65,6 +66,10 @@ public:
     /// Words declared after NS_ that are no keywords.
     void addNewSymbol(const std::string& name) { mNewSymbols.insert(name); }
 
+    /// The line ends of the text read so far: CR LF when more lines end with a carriage return and a
+    /// line feed than with a line feed alone, else LF (also for a text without line ends).
+    DbcLineEnds lineEnds() const { return mCrLfEnds > mLfEnds ? DbcLineEnds::CrLf : DbcLineEnds::Lf; }
+
 private:
     static constexpr int kEnd = -1;
     static constexpr std::size_t kBlockSize = 65536;
@@ -89,6 +94,7 @@ private:
     void lexName(Token& t);
     void lexNumber(Token& t);
     void lexString(Token& t);
+    void countLineEnds(const char* begin, const char* end);
 
     int mFd = -1;
     std::unique_ptr<char[]> mBlock;
@@ -99,6 +105,9 @@ private:
     bool mCollecting = false;
     int mLine = 0;
     bool mErrorRecorded = false;
+    std::size_t mCrLfEnds = 0;
+    std::size_t mLfEnds = 0;
+    bool mLastWasCr = false; ///< the block before ended with a carriage return
     std::unordered_set<std::string> mNewSymbols;
 };
 

@@ -155,32 +155,70 @@ TEST(DbcCorpus, EveryFileReadsOrFailsAsListed)
     EXPECT_EQ(listed, static_cast<int>(rejected().size())) << "a listed file is missing from the corpus";
 }
 
+namespace {
+
+// Line feeds of a text with and without a carriage return before them.
+struct LineEndCount
+{
+    std::size_t crLf = 0;
+    std::size_t lf = 0;
+};
+
+LineEndCount countLineEnds(const std::string& text)
+{
+    LineEndCount count;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            ++(i > 0 && text[i - 1] == '\r' ? count.crLf : count.lf);
+    }
+    return count;
+}
+
+} // namespace
+
 // Attribute values, bit timings, categories and filter references are read to the front of their
 // lists, so every write and read reverses them; two round trips give back the very same lists.
+// Each file is written with the line ends most of its lines have, every line alike, and ends with
+// the end of its last line.
 TEST(DbcCorpus, ReadWriteReadGivesTheSameRecords)
 {
     platform::ui::ScriptedUi ui;
     const std::filesystem::path folder = qor::testing::scratchFolder();
     int roundTrips = 0;
+    int forms[2] = {}; // LF, CR LF
     for (const std::string& file : corpusFiles()) {
         if (rejected().count(file))
             continue;
         SCOPED_TRACE(file);
         reset_symbols_truncated();
+        const LineEndCount original = countLineEnds(qor::testing::readFile(corpus() / file));
+        const DbcLineEnds form = original.crLf > original.lf ? DbcLineEnds::CrLf : DbcLineEnds::Lf;
+        ++forms[form == DbcLineEnds::CrLf];
         Db first;
         ASSERT_EQ(first.read((corpus() / file).string()), 0);
+        EXPECT_EQ(first.readLineEnds, form);
         const std::filesystem::path out = folder / (std::filesystem::path(file).filename());
-        ASSERT_EQ(first.write(out.string()), 0);
+        ASSERT_EQ(first.write(out.string(), true, first.readLineEnds), 0);
+        const std::string written = qor::testing::readFile(out);
+        const LineEndCount saved = countLineEnds(written);
+        EXPECT_EQ(form == DbcLineEnds::CrLf ? saved.lf : saved.crLf, 0u);
+        const std::string end = form == DbcLineEnds::CrLf ? "\r\n" : "\n";
+        EXPECT_TRUE(written.ends_with(end));
+        EXPECT_FALSE(written.ends_with(end + end));
         Db second;
         ASSERT_EQ(second.read(out.string()), 0) << zorov_test::lastError(1);
+        EXPECT_EQ(second.readLineEnds, form);
         EXPECT_EQ(zorov_test::dump(second, true), zorov_test::dump(first, true));
         const std::string again = out.string() + ".2";
-        ASSERT_EQ(second.write(again), 0);
+        ASSERT_EQ(second.write(again, true, second.readLineEnds), 0);
         Db third;
         ASSERT_EQ(third.read(again), 0);
         EXPECT_EQ(zorov_test::dump(third), zorov_test::dump(first));
-        EXPECT_EQ(third.writeText(), qor::testing::readFile(out));
+        EXPECT_EQ(third.writeText(true, third.readLineEnds), written);
         ++roundTrips;
     }
     EXPECT_GT(roundTrips, 60);
+    // The corpus has files of both forms.
+    EXPECT_GT(forms[0], 10);
+    EXPECT_GT(forms[1], 10);
 }

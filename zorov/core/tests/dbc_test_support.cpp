@@ -34,7 +34,7 @@ void Db::clear()
 int Db::read(const std::string& path)
 {
     return sig_db_read(path.c_str(), &nodes, &messages, &envVars, &timings, &defs, &dbValues, &categories,
-        &filter, &comment, &userData, &types, &tables, &predefined);
+        &filter, &comment, &userData, &types, &tables, &predefined, &readLineEnds);
 }
 
 int Db::readText(const std::string& text)
@@ -45,16 +45,17 @@ int Db::readText(const std::string& text)
     return result;
 }
 
-int Db::write(const std::string& path, bool extended)
+int Db::write(const std::string& path, bool extended, DbcLineEnds lineEnds)
 {
     return sig_db_write(path.c_str(), nodes, messages, envVars, timings, defs, dbValues, categories,
-        filter.categories, filter.nodes, filter.value, comment, userData, types, tables, extended ? 1 : 0);
+        filter.categories, filter.nodes, filter.value, comment, userData, types, tables, extended ? 1 : 0,
+        lineEnds);
 }
 
-std::string Db::writeText(bool extended)
+std::string Db::writeText(bool extended, DbcLineEnds lineEnds)
 {
     return sig_db_write_text(nodes, messages, envVars, timings, defs, dbValues, categories, filter.categories,
-        filter.nodes, filter.value, comment, userData, types, tables, extended ? 1 : 0);
+        filter.nodes, filter.value, comment, userData, types, tables, extended ? 1 : 0, lineEnds);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Test helpers: one database's list set with read and write, and a canonical text dump of the records.
 #pragma once
 
+#include "zorov/core/dbc_line_ends.h"
 #include "zorov/core/predefined_attributes.h"
 #include "zorov/core/records.h"
 
@@ -23,6 +24,7 @@ struct Db
     sigtype* types = nullptr;
     valtable* tables = nullptr;
     SigbasePredefinedAttributes predefined;
+    DbcLineEnds readLineEnds = DbcLineEnds::Lf; ///< the form the last read found
 
     Db() = default;
     Db(const Db&) = delete;
@@ -35,8 +37,8 @@ struct Db
     /// Reads a text through a registered memory source.
     int readText(const std::string& text);
     /// sig_db_write to path with the extended-multiplexing flag.
-    int write(const std::string& path, bool extended = true);
-    std::string writeText(bool extended = true);
+    int write(const std::string& path, bool extended = true, DbcLineEnds lineEnds = DbcLineEnds::CrLf);
+    std::string writeText(bool extended = true, DbcLineEnds lineEnds = DbcLineEnds::CrLf);
 };
 
 /// Every record and field in list order, references by name; equal dumps mean equal databases.

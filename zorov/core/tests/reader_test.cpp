@@ -291,6 +291,61 @@ TEST(DbcReader, CarriageReturnsBeforeLineFeedsAreDropped)
     EXPECT_STREQ(db.messages->comment, "one\ntwo\rthree");
 }
 
+// The read reports the line ends most lines of the text have, so that a save can keep them.
+TEST(DbcReader, ReportsTheLineEndsOfTheText)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        int code;
+        DbcLineEnds lineEnds;
+    };
+    const Case cases[] = {
+        { "line feeds", "VERSION \"\"\nBS_:\nBU_: N1\n", 0, DbcLineEnds::Lf },
+        { "carriage returns and line feeds", "VERSION \"\"\r\nBS_:\r\nBU_: N1\r\n", 0, DbcLineEnds::CrLf },
+        { "no line end", "VERSION \"\" BS_: BU_: N1", 0, DbcLineEnds::Lf },
+        { "two CR LF, one LF", "BS_:\r\nBU_: N1\nBO_ 1 M: 8 N1\r\n", 0, DbcLineEnds::CrLf },
+        { "two LF, one CR LF", "BS_:\nBU_: N1\r\nBO_ 1 M: 8 N1\n", 0, DbcLineEnds::Lf },
+        { "as many of each", "BS_:\r\nBU_: N1\n", 0, DbcLineEnds::Lf },
+        { "carriage returns alone", "BS_:\r\rBU_: N1\rBO_ 1 M: 8 N1\n", 0, DbcLineEnds::Lf },
+        { "CR LF in a comment", "BS_:\nBU_: N1\nBO_ 1 M: 8 N1\nCM_ BO_ 1 \"a\r\nb\r\nc\r\nd\";\n", 0,
+            DbcLineEnds::Lf },
+        { "read that stops at an error", "BS_:\r\nBU_: N1\r\nBO_ x\r\n", 1, DbcLineEnds::CrLf },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        db.readLineEnds = c.lineEnds == DbcLineEnds::Lf ? DbcLineEnds::CrLf : DbcLineEnds::Lf;
+        EXPECT_EQ(db.readText(c.text), c.code);
+        EXPECT_EQ(db.readLineEnds, c.lineEnds);
+    }
+    Db missing;
+    missing.readLineEnds = DbcLineEnds::CrLf;
+    EXPECT_EQ(missing.read((qor::testing::scratchFolder() / "missing.dbc").string()), 16);
+    EXPECT_EQ(missing.readLineEnds, DbcLineEnds::Lf);
+}
+
+// A file is read in blocks: a carriage return that ends one block and the line feed that starts the
+// next make one CR LF line end. Here that line end decides the form.
+TEST(DbcReader, LineEndAcrossABlockBoundary)
+{
+    constexpr std::size_t kBlock = 65536;
+    const std::string head = "VERSION \"\"\r\n//";
+    const std::string text
+        = head + std::string(kBlock - head.size() - 1, 'x') + "\r\nBS_:\r\nBU_: N1\nBO_ 1 M: 8 N1\n";
+    ASSERT_EQ(text[kBlock - 1], '\r');
+    ASSERT_EQ(text[kBlock], '\n');
+    const std::filesystem::path file = qor::testing::scratchFolder() / "boundary.dbc";
+    qor::testing::writeFile(file, text);
+    Db fromFile;
+    ASSERT_EQ(fromFile.read(file.string()), 0);
+    EXPECT_EQ(fromFile.readLineEnds, DbcLineEnds::CrLf);
+    Db inMemory;
+    ASSERT_EQ(inMemory.readText(text), 0);
+    EXPECT_EQ(inMemory.readLineEnds, DbcLineEnds::CrLf);
+}
+
 // A Windows-1252 text may hold the byte 0xFF (y with diaeresis): it is a character like any other
 // byte above 127, never an end of the text.
 TEST(DbcReader, ByteFFIsACharacter)

@@ -53,11 +53,12 @@ const std::string kNewSymbols
 
 } // namespace
 
+// The empty sections after BU_: would only add empty lines at the end, which are left out.
 TEST(DbcWriter, EmptyDatabase)
 {
     Db db;
-    EXPECT_EQ(db.writeText(false), crlf("VERSION \"\"\n\nBS_:\n\nBU_:\n\n\n\n\n"));
-    EXPECT_EQ(db.writeText(true), crlf("VERSION \"\"\n\nBS_:\n\nBU_:\n\n\n\n\n\n"));
+    EXPECT_EQ(db.writeText(false), crlf("VERSION \"\"\n\nBS_:\n\nBU_:\n"));
+    EXPECT_EQ(db.writeText(true), crlf("VERSION \"\"\n\nBS_:\n\nBU_:\n"));
 }
 
 TEST(DbcWriter, OneMessageWithOneSignal)
@@ -70,8 +71,7 @@ TEST(DbcWriter, OneMessageWithOneSignal)
         crlf("VERSION \"3.1\"\n\n" + kNewSymbols
             + "BS_:\n   500:  1, 22\n\nBU_: N1 N2\n\n\n"
               "BO_ 2147484672 Engine: 8 N1\n"
-              " SG_ Speed : 7|16@0- (0.5,-40) [-40|100000] \"km/h\"  N2,N1\n"
-              "\n\n\n"));
+              " SG_ Speed : 7|16@0- (0.5,-40) [-40|100000] \"km/h\"  N2,N1\n"));
 }
 
 TEST(DbcWriter, NumberForms)
@@ -396,6 +396,14 @@ TEST(DbcWriter, EnvironmentVariablesAndTransmitters)
         has(text, "\nEV_ Dat: 0 [0|0] \"\" 0 2 DUMMY_NODE_KORVID0 Korvid__XXX;\nENVVAR_DATA_ Dat: 10;\n"));
 }
 
+// The access code is written in hexadecimal with capital letters.
+TEST(DbcWriter, AccessCodeInCapitalHexadecimal)
+{
+    const std::string text
+        = written("BS_:\nBU_: N1\nEV_ Hex: 1 [0|0] \"\" 0 7 DUMMY_NODE_KORVID00bC Korvid__XXX;\n");
+    EXPECT_TRUE(has(text, "\nEV_ Hex: 1 [0|0] \"\" 0 1 DUMMY_NODE_KORVIDBC Korvid__XXX;\n")) << text;
+}
+
 TEST(DbcWriter, CategoriesFilterAndTailSections)
 {
     Db db;
@@ -412,11 +420,10 @@ TEST(DbcWriter, CategoriesFilterAndTailSections)
     db.categories->id = -2; // signed numbers keep their sign
     db.filter.nodes = sig_db_create_rx(nullptr);
     const std::string text = db.writeText();
-    EXPECT_TRUE(has(text,
-        "CAT_DEF_ -2 Cat 7;\nCAT_ BU_ N1 -2;\nCAT_ BO_ 1 -2;\n"
-        "FILTER 1 CAT_ 0 BU_ \"<<none>>\" ;\n"
-        "SIG_TYPE_REF_ 1 S : T;\nSIG_GROUP_ 1 G 3 : R S;\nSIG_VALTYPE_ 1 S : 2;\n"
-        "SIGTYPE_VALTYPE_ T : 1;\n\n"))
+    EXPECT_TRUE(text.ends_with(crlf("CAT_DEF_ -2 Cat 7;\nCAT_ BU_ N1 -2;\nCAT_ BO_ 1 -2;\n"
+                                    "FILTER 1 CAT_ 0 BU_ \"<<none>>\" ;\n"
+                                    "SIG_TYPE_REF_ 1 S : T;\nSIG_GROUP_ 1 G 3 : R S;\nSIG_VALTYPE_ 1 S : 2;\n"
+                                    "SIGTYPE_VALTYPE_ T : 1;\n")))
         << text;
 }
 
@@ -514,6 +521,83 @@ TEST(DbcWriter, GoldenFile)
     Db back;
     ASSERT_EQ(back.read(out.string()), 0);
     EXPECT_EQ(zorov_test::dump(back, true), zorov_test::dump(db, true));
+}
+
+// A file saved in the form it was read: an LF file stays LF and a CR LF file CR LF, byte for byte
+// as the golden file holds the LF text, the line feed inside a comment included.
+TEST(DbcWriter, SavedFileKeepsTheLineEndsItWasReadWith)
+{
+    const std::filesystem::path data = QOR_TEST_DATA;
+    const std::string input = qor::testing::readFile(data / "line_ends.dbc");
+    const std::string golden = qor::testing::readFile(data / "line_ends_saved.dbc");
+    ASSERT_EQ(input.find('\r'), std::string::npos);
+    ASSERT_EQ(golden.find('\r'), std::string::npos);
+    struct Case
+    {
+        const char* name;
+        std::string input;
+        DbcLineEnds lineEnds;
+        std::string saved;
+    };
+    const Case cases[] = {
+        { "LF", input, DbcLineEnds::Lf, golden },
+        { "CR LF", crlf(input), DbcLineEnds::CrLf, crlf(golden) },
+    };
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path file = folder / "network.dbc";
+        qor::testing::writeFile(file, c.input);
+        Db db;
+        ASSERT_EQ(db.read(file.string()), 0) << zorov_test::lastError(1);
+        EXPECT_EQ(db.readLineEnds, c.lineEnds);
+        ASSERT_EQ(db.write(file.string(), true, db.readLineEnds), 0);
+        EXPECT_EQ(qor::testing::readFile(file), c.saved);
+        EXPECT_EQ(db.writeText(true, db.readLineEnds), c.saved);
+        Db back;
+        ASSERT_EQ(back.read(file.string()), 0);
+        EXPECT_EQ(zorov_test::dump(back), zorov_test::dump(db));
+    }
+}
+
+// Whatever section comes last, the text ends with the end of its last line and no empty line.
+TEST(DbcWriter, NoEmptyLinesAtTheEnd)
+{
+    struct Case
+    {
+        const char* name;
+        std::string dbc;
+        bool extended;
+        std::string lastLine;
+    };
+    const Case cases[] = {
+        { "empty", "BS_:\nBU_:\n", true, "BU_:" },
+        { "empty, no extended multiplexing", "BS_:\nBU_:\n", false, "BU_:" },
+        { "a message", "BS_:\nBU_: N\nBO_ 1 M: 8 N\n", true, "BO_ 1 M: 8 N" },
+        { "a signal, no extended multiplexing",
+            "BS_:\nBU_: N\nBO_ 1 M: 8 N\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" N\n", false,
+            " SG_ S : 0|8@1+ (1,0) [0|0] \"\"  N" },
+        { "a comment", "BS_:\nBU_: N\nCM_ BU_ N \"two\nlines\n\n\";\n", true, "\";" },
+        { "extended multiplexing",
+            "BS_:\nBU_: N\nBO_ 1 M: 8 N\n SG_ A M : 0|4@1+ (1,0) [0|0] \"\" N\n"
+            " SG_ B m1M : 4|4@1+ (1,0) [0|0] \"\" N\n SG_ C m2 : 8|4@1+ (1,0) [0|0] \"\" N\n"
+            "SG_MUL_VAL_ 1 C B 2-3;\nSG_MUL_VAL_ 1 B A 1-1;\n",
+            true, "SG_MUL_VAL_ 1 C B 2-3;" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db db;
+        ASSERT_EQ(db.readText(c.dbc), 0) << zorov_test::lastError(1);
+        for (DbcLineEnds lineEnds : { DbcLineEnds::Lf, DbcLineEnds::CrLf }) {
+            const std::string end = lineEnds == DbcLineEnds::CrLf ? "\r\n" : "\n";
+            SCOPED_TRACE(end.size());
+            const std::string text = db.writeText(c.extended, lineEnds);
+            ASSERT_TRUE(text.ends_with(end)) << text;
+            const std::string rest = text.substr(0, text.size() - end.size());
+            EXPECT_FALSE(rest.ends_with("\n")) << text;
+            EXPECT_EQ(rest.substr(rest.rfind('\n') + 1), c.lastLine) << text;
+        }
+    }
 }
 
 // Numbers that 15 significant digits would change are written with as many digits as reading them

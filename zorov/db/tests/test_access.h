@@ -18,6 +18,7 @@ struct SigbaseDatabaseTestAccess
     static attr_def* definitions(const SigbaseDatabase& db) { return db.mAttrDefList; }
     static const filter_t& filter(const SigbaseDatabase& db) { return db.mFilter; }
     static bool shortened(const SigbaseDatabase& db) { return db.mSymbolsShortened; }
+    static DbcLineEnds lineEnds(const SigbaseDatabase& db) { return db.LineEnds(); }
     /// Every record of the database as the core tests dump them, lists read in reverse sorted
     /// (tests/test_dump.cpp, which needs zorov_core_testsupport).
     static std::string dump(const SigbaseDatabase& db);

@@ -440,6 +440,78 @@ TEST_F(WriteManagerTest, SecondWriteManagerCannotOpenTheSameFile)
     EXPECT_EQ(reader.OpenDatabase(path.c_str(), &out, 0), kSigbaseOk);
 }
 
+// Line feeds of a text with and without a carriage return before them.
+std::pair<std::size_t, std::size_t> crLfAndLf(const std::string& text)
+{
+    std::size_t crLf = 0;
+    std::size_t lf = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            ++(i > 0 && text[i - 1] == '\r' ? crLf : lf);
+    }
+    return { crLf, lf };
+}
+
+std::string withCrLf(const std::string& text)
+{
+    std::string out;
+    for (char ch : text) {
+        if (ch == '\n')
+            out += '\r';
+        out += ch;
+    }
+    return out;
+}
+
+// A database is written in the form of the file it was read from, also after its lists were
+// emptied and built again (as a save through the provider does) and when saved under a new name.
+TEST_F(WriteManagerTest, WritesKeepTheLineEndsOfTheFileRead)
+{
+    struct Case
+    {
+        const char* name;
+        bool crLf;
+    };
+    for (const Case& c : { Case { "LF", false }, Case { "CR LF", true } }) {
+        SCOPED_TRACE(c.name);
+        const std::string text = c.crLf ? withCrLf(dbtest::kSmallDbc) : std::string(dbtest::kSmallDbc);
+        const fs::path file = folder / (std::string(c.crLf ? "crlf" : "lf") + ".dbc");
+        dbtest::writeText(file, text);
+        SigbaseWriteManager writer(static_cast<void*>(nullptr));
+        const char* opened = nullptr;
+        ASSERT_EQ(writer.OpenDatabase(file.c_str(), &opened, 0), kSigbaseOk);
+        EXPECT_EQ(SigbaseDatabaseTestAccess::lineEnds(dbtest::db(writer, opened)),
+            c.crLf ? DbcLineEnds::CrLf : DbcLineEnds::Lf);
+        writer.ClearDatabase(opened);
+        symblk* rebuilt = writer.CreateNode(opened, 0);
+        SigbaseWriteManager::SetName(*rebuilt, "Rebuilt");
+        ASSERT_EQ(writer.WriteDatabase(opened, nullptr), kSigbaseOk);
+        const fs::path copy = folder / (std::string(c.crLf ? "crlf" : "lf") + " copy.dbc");
+        ASSERT_EQ(writer.WriteDatabase(opened, copy.c_str()), kSigbaseOk);
+        for (const fs::path& written : { file, copy }) {
+            SCOPED_TRACE(written.filename().string());
+            const std::string saved = qor::testing::readFile(written);
+            EXPECT_NE(saved.find("BU_: Rebuilt"), std::string::npos) << saved;
+            const auto [crLf, lf] = crLfAndLf(saved);
+            EXPECT_EQ(c.crLf ? lf : crLf, 0u) << saved;
+            EXPECT_GT(c.crLf ? crLf : lf, 3u) << saved;
+        }
+        writer.CloseDatabase(opened, false);
+    }
+}
+
+// A database made in the program, never read from a file, is written with LF line ends.
+TEST_F(WriteManagerTest, NewDatabaseIsWrittenWithLineFeeds)
+{
+    node("Engine");
+    EXPECT_EQ(SigbaseDatabaseTestAccess::lineEnds(dbtest::db(manager, name)), DbcLineEnds::Lf);
+    ASSERT_EQ(manager.WriteDatabase(name, nullptr), kSigbaseOk);
+    const std::string saved = qor::testing::readFile(path);
+    EXPECT_EQ(saved.find('\r'), std::string::npos) << saved;
+    EXPECT_TRUE(saved.starts_with("VERSION \"\"\n\nBS_:\n\nBU_: Engine\n")) << saved;
+    EXPECT_FALSE(saved.ends_with("\n\n")) << saved;
+}
+
 TEST_F(WriteManagerTest, ClearDatabaseEmptiesEveryList)
 {
     node("Engine");
