@@ -1,10 +1,10 @@
 // clonedefs: copies the attribute definitions of a source database, chosen in a dialog, into the
-// destination named on the command line (or chosen in a dialog). Exit status 2 after the copy, 5 when
-// a database does not open or a database error ends it.
+// destination named on the command line (or chosen in a dialog).
 #include "tools/common/cmd_extractor.h"
 #include "tools/common/dbcom.h"
 #include "tools/common/tool_app.h"
 #include "tools/common/tool_ui.h"
+#include "tools/common/usage.h"
 
 #include <filesystem>
 
@@ -13,6 +13,19 @@ namespace {
 constexpr const char* kTool = "clonedefs";
 constexpr const char* kFilter = "All Sigbase Files (*.zod, *.dbc)|*.zod;*.dbc|Sigbase++ Files (*.zod)|*.zod|"
                                 "Sigbase Network Files (*.dbc)|*.dbc|All Files|*.*";
+
+constexpr int kCopied = 0;
+constexpr int kCancelled = 0;
+constexpr int kNoDatabase = 5;
+
+const tools::Usage kUsage { kTool, "[DESTINATION]", 1,
+    "Copies the attribute definitions of a source database into the destination database (a DBC\n"
+    "file); definitions whose name the destination already has are left as they are there. The\n"
+    "source is chosen in a file dialog, the destination too when no DESTINATION is given.\n"
+    "\n"
+    "Exit status: 0 after the copy, or when a dialog was cancelled (nothing changed); 1 without a\n"
+    "display for the dialogs; 5 when a database does not open or a database error ends the copy;\n"
+    "64 for a command line it cannot take.\n" };
 
 std::string choose(const char* title)
 {
@@ -23,31 +36,44 @@ std::string choose(const char* title)
 
 int main(int argc, char** argv)
 {
+    const tools::Arguments arguments = tools::parseArguments(argc, argv, kUsage);
+    if (arguments.exitStatus)
+        return tools::endWithArguments(arguments);
     tools::ToolUi ui(argc, argv);
-    const std::string commandLine = tools::JoinArguments(argc, argv);
-    return tools::runGuarded(kTool, 5, [&] {
+    if (const int status = tools::RequireDialogs(ui, kTool, "choosing the source database"))
+        return status;
+    const std::string commandLine = tools::JoinArguments(arguments.files);
+    return tools::runGuarded(kTool, kNoDatabase, [&] {
         tools::dbcom source;
         tools::dbcom destination;
         tools::VSgbCmdExtractor cmd;
         cmd.SetCmd(commandLine);
-        const std::string destinationFile
-            = cmd.GetArgNum() >= 1 ? cmd.GetArg(0) : choose("Select Destination Database");
+        std::string destinationFile;
+        if (cmd.GetArgNum() >= 1) {
+            destinationFile = cmd.GetArg(0);
+        } else {
+            destinationFile = choose("Select Destination Database");
+            if (destinationFile.empty())
+                return kCancelled;
+        }
         const std::string sourceFile = choose("Select Source Database");
+        if (sourceFile.empty())
+            return kCancelled;
         // One process holds a file open for writing only once: a database copied into itself is opened once.
         std::error_code ec;
-        const bool same = !sourceFile.empty() && std::filesystem::equivalent(sourceFile, destinationFile, ec);
+        const bool same = std::filesystem::equivalent(sourceFile, destinationFile, ec);
         bool sourceOpen = same || source.open_connection(sourceFile);
         const bool destinationOpen = destination.open_connection(destinationFile);
         sourceOpen = sourceOpen && (!same || destinationOpen);
         if (!sourceOpen || !destinationOpen) {
             tools::toolMessage(kTool, "Failed to open File " + (destinationOpen ? sourceFile : destinationFile));
-            return 5;
+            return kNoDatabase;
         }
         destination.CopyAttributes(same ? destination : source);
         destination.closedb(true);
         if (!same)
             source.closedb(false);
         tools::toolMessage(kTool, "Attributes successfully copied");
-        return 2;
+        return kCopied;
     });
 }

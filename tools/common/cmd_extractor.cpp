@@ -39,13 +39,17 @@ const std::string& VSgbCmdExtractor::GetArg(std::int16_t num) const
 
 std::string JoinArguments(int argc, char** argv)
 {
+    return JoinArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0)));
+}
+
+std::string JoinArguments(const std::vector<std::string>& arguments)
+{
     std::string line;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (const std::string& arg : arguments) {
         if (!line.empty())
             line.push_back(' ');
-        if (arg.empty() || arg.find_first_of(" \t") != std::string_view::npos)
-            line += "\"" + std::string(arg) + "\"";
+        if (arg.empty() || arg.find_first_of(" \t") != std::string::npos)
+            line += "\"" + arg + "\"";
         else
             line += arg;
     }

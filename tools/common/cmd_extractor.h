@@ -28,5 +28,7 @@ private:
 /// The command line of a program's arguments (argv[1] on) as a Windows program gets it: each argument
 /// that is empty or holds a blank or tab is put in double quotes.
 std::string JoinArguments(int argc, char** argv);
+/// The same for a list of arguments.
+std::string JoinArguments(const std::vector<std::string>& arguments);
 
 } // namespace tools

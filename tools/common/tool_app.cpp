@@ -52,11 +52,15 @@ int answerOf(int wxAnswer)
     }
 }
 
-bool haveDisplay()
+// The X display, else the Wayland display; empty without either.
+std::string displayName()
 {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+    for (const char* variable : { "DISPLAY", "WAYLAND_DISPLAY" }) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return value;
+    }
+    return {};
 }
 
 /// Without a display a box's text goes to standard error and it takes its default answer.
@@ -72,19 +76,24 @@ void installConsoleUi()
 
 ToolUi::ToolUi(int& argc, char** argv)
 {
-    if (installScriptedUi())
+    if (installScriptedUi()) {
+        mDialogs = true;
         return;
-    if (!haveDisplay()) {
+    }
+    if (displayName().empty()) {
+        mNoDialogsReason = "DISPLAY is not set";
         installConsoleUi();
         return;
     }
     wxApp::SetInstance(new ToolApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
         wxEntryCleanup();
+        mNoDialogsReason = "the display \"" + displayName() + "\" could not be opened";
         installConsoleUi();
         return;
     }
     mToolkit = true;
+    mDialogs = true;
     platform::ui::setMessageBoxHandler([](const platform::ui::MessageBoxRequest& request) {
         wxMessageDialog box(nullptr, wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption),
             wxStyleOf(request.style));
@@ -100,6 +109,14 @@ ToolUi::ToolUi(int& argc, char** argv)
             return std::string();
         return dialog.GetPath().utf8_string();
     });
+}
+
+int RequireDialogs(const ToolUi& ui, const char* tool, const char* what)
+{
+    if (ui.HasDialogs())
+        return 0;
+    std::fprintf(stderr, "%s: %s needs a display: %s\n", tool, what, ui.NoDialogsReason().c_str());
+    return 1;
 }
 
 ToolUi::~ToolUi()

@@ -7,10 +7,13 @@
 #include "tools/common/cmd_extractor.h"
 #include "tools/common/tool_ui.h"
 
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace tools::linfetch {
@@ -18,11 +21,28 @@ namespace tools::linfetch {
 namespace {
 
 constexpr const char* kTool = "LinFetch";
+constexpr int kReasonLines = 40;
 
 bool isExecutableFile(const std::filesystem::path& file)
 {
     std::error_code ec;
     return std::filesystem::is_regular_file(file, ec) && ::access(file.c_str(), X_OK) == 0;
+}
+
+// Everything up to the end of the stream.
+std::string readAll(int fd)
+{
+    std::string text;
+    char buffer[4096];
+    while (true) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+    return text;
 }
 
 void systemError(std::uint32_t code, const char* function)
@@ -42,45 +62,87 @@ int import(const std::string& commandLine)
         destination = chooseFile(
             { "Select Destination Database", "Sigbase Network Files (*.dbc)|*.dbc|All Files|*.*", "" });
         if (destination.empty())
-            return 0;
+            return kNotRun;
     }
     const std::string ldf
         = chooseFile({ "Select LIN Description File", "LIN Description Files (*.ldf)|*.ldf|All Files|*.*", "" });
     if (ldf.empty())
-        return 0;
+        return kNotRun;
     const int confirmed = platform::ui::messageBox(
         "Attention, all existing data in file '" + destination + "' will be deleted!\r\n\r\nContinue?",
         "Sigbase++ - Import LDF", platform::ui::MB_OKCANCEL | platform::ui::MB_ICONQUESTION);
     if (confirmed != platform::ui::IDOK)
-        return 0;
+        return kNotRun;
 
     const char* searchPath = std::getenv("PATH");
     const std::filesystem::path converter
         = findConverter(platform::dynlib::programFolder(), searchPath ? searchPath : "");
     if (converter.empty()) {
         systemError(platform::error_text::fromErrno(ENOENT), "CreateProcess");
-        return 1;
+        return kFailed;
+    }
+    // The converter's standard error is its reason when it fails.
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) {
+        systemError(platform::error_text::fromErrno(errno), "CreateProcess");
+        return kFailed;
     }
     pid_t child = -1;
     try {
-        child = platform::process::spawn({ converter.string(), ldf, destination });
+        platform::process::SpawnOptions options;
+        options.stderrFd = pipe[1];
+        child = platform::process::spawn({ converter.string(), ldf, destination }, options);
     } catch (const std::system_error& e) {
+        ::close(pipe[0]);
+        ::close(pipe[1]);
         systemError(platform::error_text::fromErrno(e.code().value()), "CreateProcess");
-        return 1;
+        return kFailed;
     }
+    ::close(pipe[1]);
+    const std::string errorOutput = readAll(pipe[0]);
+    ::close(pipe[0]);
     const int status = platform::process::reap(child);
     if (status == -1) {
         systemError(platform::error_text::fromErrno(ECHILD), "WaitForSingleObject");
-        return 1;
+        return kFailed;
     }
     if (platform::process::exitCodeFromWaitStatus(status) != 0) {
-        toolMessage(kTool, "linconv.exe failed !", platform::ui::MB_OK | platform::ui::MB_ICONERROR);
-        return 1;
+        toolMessage(kTool, converterFailure(converter, status, errorOutput),
+            platform::ui::MB_OK | platform::ui::MB_ICONERROR);
+        return kFailed;
     }
-    return 2;
+    return kImported;
 }
 
 } // namespace
+
+std::string converterFailure(
+    const std::filesystem::path& converter, int waitStatus, std::string_view errorOutput)
+{
+    std::string text = "The LDF converter " + converter.string();
+    if (WIFSIGNALED(waitStatus)) {
+        const int signal = WTERMSIG(waitStatus);
+        const char* name = ::strsignal(signal);
+        text += " was ended by signal " + std::to_string(signal)
+            + (name ? " (" + std::string(name) + ")" : "");
+    } else {
+        text += " failed with exit status " + std::to_string(WEXITSTATUS(waitStatus));
+    }
+    std::size_t end = 0;
+    for (int line = 0; line < kReasonLines && end < errorOutput.size(); ++line) {
+        const std::size_t lf = errorOutput.find('\n', end);
+        end = lf == std::string_view::npos ? errorOutput.size() : lf + 1;
+    }
+    std::string_view reason = errorOutput.substr(0, end);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' '))
+        reason.remove_suffix(1);
+    if (reason.empty())
+        return text + " and gave no reason.";
+    text += ":\n\n" + std::string(reason);
+    if (end < errorOutput.size())
+        text += "\n...";
+    return text;
+}
 
 std::filesystem::path findConverter(const std::filesystem::path& ownFolder, std::string_view searchPath)
 {
@@ -100,7 +162,7 @@ std::filesystem::path findConverter(const std::filesystem::path& ownFolder, std:
 
 int runImport(const std::string& commandLine)
 {
-    return runGuarded(kTool, 0, [&] { return import(commandLine); });
+    return runGuarded(kTool, kFailed, [&] { return import(commandLine); });
 }
 
 } // namespace tools::linfetch

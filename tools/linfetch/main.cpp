@@ -1,10 +1,29 @@
 // LinFetch: turns a LIN description file into a DBC file by running the converter linconv.
 #include "tools/common/cmd_extractor.h"
 #include "tools/common/tool_app.h"
+#include "tools/common/usage.h"
 #include "tools/linfetch/ldf_import.h"
+
+namespace {
+
+const tools::Usage kUsage { "LinFetch", "[DESTINATION.dbc]", 1,
+    "Converts a LIN description file (LDF), chosen in a file dialog, into the DBC file DESTINATION\n"
+    "(chosen in a dialog too when not given) by running the converter linconv, which lies beside\n"
+    "LinFetch or in a folder of PATH. The DBC file is replaced once you confirm it.\n"
+    "\n"
+    "Exit status: 0 after the conversion, or when a dialog was cancelled or the replacement declined\n"
+    "(nothing run); 1 when the converter failed or could not be run, or without a display for the\n"
+    "dialogs; 64 for a command line it cannot take.\n" };
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    const tools::Arguments arguments = tools::parseArguments(argc, argv, kUsage);
+    if (arguments.exitStatus)
+        return tools::endWithArguments(arguments);
     tools::ToolUi ui(argc, argv);
-    return tools::linfetch::runImport(tools::JoinArguments(argc, argv));
+    if (tools::RequireDialogs(ui, "LinFetch", "choosing the LDF file") != 0)
+        return tools::linfetch::kFailed;
+    return tools::linfetch::runImport(tools::JoinArguments(arguments.files));
 }

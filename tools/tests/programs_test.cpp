@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,8 @@ struct ToolRun
 {
     int status = -1;
     std::vector<Shown> shown;
+    std::string output; ///< standard output
+    std::string error; ///< standard error
 
     std::vector<std::string> texts() const
     {
@@ -40,7 +43,8 @@ struct ToolRun
 };
 
 /// Runs a program with the scripted answers, in folder cwd (the run's scratch folder when empty), with
-/// extra environment variables.
+/// extra environment variables (QOR_TOOL_UI_SCRIPT empty: no script, the program's own dialogs), its
+/// standard output and error caught.
 ToolRun runProgram(const fs::path& program, const std::vector<std::string>& args,
     const std::vector<std::string>& answers = {}, fs::path cwd = {},
     const std::map<std::string, std::string>& extra = {})
@@ -82,8 +86,12 @@ ToolRun runProgram(const fs::path& program, const std::vector<std::string>& args
 
     ToolRun run;
     const pid_t child = ::fork();
+    const std::string outputFile = (folder / "stdout").string();
+    const std::string errorFile = (folder / "stderr").string();
     if (child == 0) {
-        if (::chdir(cwd.c_str()) != 0)
+        const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(cwd.c_str()) != 0)
             ::_exit(126);
         ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
@@ -92,6 +100,8 @@ ToolRun runProgram(const fs::path& program, const std::vector<std::string>& args
     if (child < 0 || ::waitpid(child, &status, 0) != child)
         return run;
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = qor::testing::readFile(outputFile);
+    run.error = qor::testing::readFile(errorFile);
     std::ifstream log(folder / "log");
     std::string line;
     while (std::getline(log, line)) {
@@ -204,7 +214,7 @@ TEST_F(Programs, ClonedefsIntoItselfAddsNothing)
     const fs::path file = fixture("two_nodes.dbc");
     const auto before = readDefinitions(file);
     const ToolRun run = runProgram(tool("clonedefs"), { file.string() }, { file.string() });
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 0);
     ASSERT_EQ(run.shown.size(), 2u);
     EXPECT_EQ(run.shown[0],
         (Shown { "file", "Select Source Database",
@@ -222,7 +232,7 @@ TEST_F(Programs, ClonedefsAddsTheNamesTheDestinationLacks)
     const std::string sourceBytes = qor::testing::readFile(source);
     // No destination on the command line: both dialogs, destination first.
     const ToolRun run = runProgram(tool("clonedefs"), {}, { destination.string(), source.string() });
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.texts(),
         (std::vector<std::string> { "file: Select Destination Database", "file: Select Source Database",
             "Attributes successfully copied" }));
@@ -245,10 +255,8 @@ TEST_F(Programs, ClonedefsNamesTheFileThatFailedToOpen)
         std::string failed;
     };
     const Case cases[] = {
-        { "source dialog cancelled", { destination.string() }, { "<cancel>" }, "" },
         { "missing source", { destination.string() }, { missing.string() }, missing.string() },
         { "missing destination", { missing.string() }, { destination.string() }, missing.string() },
-        { "both dialogs cancelled", {}, { "<cancel>", "<cancel>" }, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -256,6 +264,35 @@ TEST_F(Programs, ClonedefsNamesTheFileThatFailedToOpen)
         EXPECT_EQ(run.status, 5);
         ASSERT_FALSE(run.texts().empty());
         EXPECT_EQ(run.texts().back(), "Failed to open File " + c.failed);
+        EXPECT_EQ(qor::testing::readFile(destination), bytes);
+    }
+}
+
+// A cancelled dialog ends the tool without a message and without a change.
+TEST_F(Programs, ClonedefsCancelledDialogChangesNothing)
+{
+    const fs::path destination = fixture("two_nodes.dbc");
+    const fs::path source = fixture("source.dbc");
+    const std::string bytes = qor::testing::readFile(destination);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::vector<std::string> answers;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        { "source dialog cancelled", { destination.string() }, { "<cancel>" },
+            { "file: Select Source Database" } },
+        { "destination dialog cancelled", {}, { "<cancel>", source.string() },
+            { "file: Select Destination Database" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runProgram(tool("clonedefs"), c.args, c.answers);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.texts(), c.shown);
+        EXPECT_EQ(run.error, "");
         EXPECT_EQ(qor::testing::readFile(destination), bytes);
     }
 }
@@ -278,11 +315,12 @@ protected:
         fs::copy_file(converter, programFolder / "linconv", fs::copy_options::overwrite_existing);
     }
     ToolRun import(const std::vector<std::string>& args, const std::vector<std::string>& answers,
-        const std::string& status = "0", const std::string& path = "/nonexistent", const fs::path& cwd = {})
+        const std::string& status = "0", const std::string& path = "/nonexistent", const fs::path& cwd = {},
+        const std::string& converterError = "")
     {
         return runProgram(programFolder / "LinFetch", args, answers, cwd,
             { { "TEST_CONVERTER_ARGS", arguments.string() }, { "TEST_CONVERTER_STATUS", status },
-                { "PATH", path } });
+                { "TEST_CONVERTER_ERROR", converterError }, { "PATH", path } });
     }
     std::vector<std::string> converterArguments() const
     {
@@ -303,22 +341,42 @@ TEST_F(LinFetch, ConverterStatusDecidesTheResult)
     converterBeside(TEST_CONVERTER);
     const fs::path dbc = folder / "out file.dbc";
     const fs::path ldf = folder / "in file.ldf";
+    const std::string converter = (programFolder / "linconv").string();
+    std::string manyLines;
+    for (int line = 1; line <= 45; ++line)
+        manyLines += "line " + std::to_string(line) + "\n";
+    std::string fortyLines;
+    for (int line = 1; line <= 40; ++line)
+        fortyLines += "line " + std::to_string(line) + (line < 40 ? "\\n" : "");
     struct Case
     {
         const char* name;
         std::string status;
+        std::string converterError;
         int exit;
-        std::vector<std::string> after; ///< boxes after the confirmation
+        std::vector<std::string> after; ///< boxes after the confirmation, line breaks as the log writes them
     };
     const Case cases[] = {
-        { "success", "0", 2, {} },
-        { "failure", "3", 1, { "linconv.exe failed !" } },
-        { "status 255", "255", 1, { "linconv.exe failed !" } },
+        { "success", "0", "", 0, {} },
+        { "success with warnings", "0", "some warning\n", 0, {} },
+        { "failure with its reason", "3", "linconv: in.ldf, line 2: parse error\nlinconv: 3 errors\n", 1,
+            { "The LDF converter " + converter
+                + " failed with exit status 3:\\n\\nlinconv: in.ldf, line 2: parse error\\nlinconv: 3 "
+                  "errors" } },
+        { "failure without a reason", "255", "", 1,
+            { "The LDF converter " + converter + " failed with exit status 255 and gave no reason." } },
+        { "a long reason is cut", "1", manyLines, 1,
+            { "The LDF converter " + converter + " failed with exit status 1:\\n\\n" + fortyLines
+                + "\\n..." } },
+        { "ended by a signal", "terminate", "", 1,
+            { "The LDF converter " + converter
+                + " was ended by signal 15 (Terminated) and gave no reason." } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove(arguments);
-        const ToolRun run = import({ dbc.string() }, { ldf.string(), "1" }, c.status);
+        const ToolRun run
+            = import({ dbc.string() }, { ldf.string(), "1" }, c.status, "/nonexistent", {}, c.converterError);
         EXPECT_EQ(run.status, c.exit);
         ASSERT_GE(run.shown.size(), 2u);
         EXPECT_EQ(run.shown[0],
@@ -393,7 +451,7 @@ TEST_F(LinFetch, ConverterIsLookedForBesideItThenAlongPathNeverInTheCurrentFolde
     fs::create_directories(elsewhere);
     fs::copy_file(TEST_CONVERTER, elsewhere / "linconv");
     const ToolRun run = import({ dbc.string() }, { ldf.string(), "1" }, "0", "/nonexistent:" + elsewhere.string(), current);
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(converterArguments(), (std::vector<std::string> { ldf.string(), dbc.string() }));
 }
 
@@ -404,19 +462,33 @@ TEST_F(LinFetch, RealConverterWritesTheDatabase)
     ASSERT_TRUE(fs::exists(ldf));
     const fs::path dbc = folder / "from ldf.dbc";
     const ToolRun run = import({ dbc.string() }, { ldf.string(), "1" });
-    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.shown.size(), 2u);
     ASSERT_TRUE(fs::exists(dbc));
     EXPECT_NE(qor::testing::readFile(dbc).find("BO_ "), std::string::npos);
     // The result opens as a database.
     EXPECT_NO_THROW(readDefinitions(dbc));
 
-    const fs::path broken = folder / "broken.ldf";
-    qor::testing::writeFile(broken, "this is no LIN description\n");
-    const ToolRun failed = import({ (folder / "other.dbc").string() }, { broken.string(), "1" });
+    // A DBC file chosen as the LDF: the box names the converter, the line and the converter's error log,
+    // which lies in the temporary folder under a name of its own.
+    const fs::path notLdf = fixture("two_nodes.dbc");
+    const fs::path other = folder / "other.dbc";
+    const ToolRun failed = import({ other.string() }, { notLdf.string(), "1" });
     EXPECT_EQ(failed.status, 1);
     ASSERT_EQ(failed.shown.size(), 3u);
-    EXPECT_EQ(failed.shown[2][3], "linconv.exe failed !");
+    const std::string text = failed.shown[2][3];
+    const std::string head = "The LDF converter " + (programFolder / "linconv").string()
+        + " failed with exit status 2:\\n\\nlinconv: " + notLdf.string() + ", line 1: parse error";
+    EXPECT_TRUE(text.starts_with(head)) << text;
+    const std::string logIs = "; the error log is ";
+    const std::size_t log = text.find(logIs);
+    ASSERT_NE(log, std::string::npos) << text;
+    const fs::path logFile = text.substr(log + logIs.size());
+    EXPECT_EQ(logFile.parent_path(), fs::path(std::getenv("TMPDIR")));
+    EXPECT_TRUE(logFile.filename().string().starts_with("linconvErrorLog-")) << text;
+    EXPECT_TRUE(fs::exists(logFile)) << text;
+    EXPECT_EQ(text.find("LIN Version"), std::string::npos);
+    EXPECT_FALSE(fs::exists(other));
 }
 
 // Register
@@ -458,9 +530,11 @@ TEST_F(Programs, RegisterRegistersTheProviderBesideIt)
     fs::copy_file(tool("Register"), withBlanks / "Register");
     const fs::path library = withBlanks / fs::path(SIGBASEPRV_FILE).filename();
     fs::copy_file(SIGBASEPRV_FILE, library);
-    const ToolRun run = runProgram(withBlanks / "Register", { "ignored", "/s" });
+    const ToolRun run = runProgram(withBlanks / "Register", {});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.shown.empty());
+    EXPECT_EQ(run.output, "Register: registered the database provider " + library.string() + "\n");
+    EXPECT_EQ(run.error, "");
     EXPECT_EQ(fs::path(registeredServer()), fs::canonical(library));
     // Back to the library this process holds.
     ASSERT_TRUE(registerProvider(SIGBASEPRV_FILE));
@@ -476,12 +550,106 @@ TEST_F(Programs, RegisterWithoutTheProviderChangesNothing)
     const ToolRun run = runProgram(alone / "Register", {});
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.shown.empty());
+    EXPECT_EQ(
+        run.error, "Register: the provider library libSigbasePrv.so is not in " + alone.string() + "\n");
+    EXPECT_EQ(run.output, "");
     EXPECT_EQ(registryFiles(), before);
 
     // A file of that name that is no library.
-    qor::testing::writeFile(alone / fs::path(SIGBASEPRV_FILE).filename(), "not a library");
-    EXPECT_EQ(runProgram(alone / "Register", {}).status, 2);
+    const fs::path notLibrary = alone / fs::path(SIGBASEPRV_FILE).filename();
+    qor::testing::writeFile(notLibrary, "not a library");
+    const ToolRun broken = runProgram(alone / "Register", {});
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_TRUE(broken.error.starts_with("Register: " + notLibrary.string() + " does not load: "))
+        << broken.error;
     EXPECT_EQ(registryFiles(), before);
+}
+
+// Usage and bad command lines
+
+struct ToolCommandLine
+{
+    const char* name;
+    const char* synopsis; ///< the first line of the usage
+    std::vector<std::string> tooMany; ///< arguments the tool does not take
+    const char* tooManyError;
+};
+
+const ToolCommandLine kToolCommandLines[] = {
+    { "Register", "usage: Register", { "/s" }, "Register: unexpected argument /s" },
+    { "clonedefs", "usage: clonedefs [DESTINATION]", { "a.dbc", "b.dbc" },
+        "clonedefs: unexpected argument b.dbc" },
+    { "LinFetch", "usage: LinFetch [DESTINATION.dbc]", { "a.dbc", "b.ldf" },
+        "LinFetch: unexpected argument b.ldf" },
+};
+
+// --help prints the usage and does nothing else; an unknown option or an argument too many prints what
+// is wrong and the usage on standard error, with status 64. Neither needs a display.
+TEST_F(Programs, ToolsPrintTheirUsage)
+{
+    const auto before = registryFiles();
+    for (const ToolCommandLine& t : kToolCommandLines) {
+        SCOPED_TRACE(t.name);
+        const std::map<std::string, std::string> noScript { { "QOR_TOOL_UI_SCRIPT", "" } };
+        for (const char* help : { "--help", "-h" }) {
+            SCOPED_TRACE(help);
+            const ToolRun run = runProgram(tool(t.name), { help }, {}, {}, noScript);
+            EXPECT_EQ(run.status, 0);
+            EXPECT_TRUE(
+                run.output.starts_with(std::string(t.synopsis) + "\n       " + t.name + " --help\n\n"))
+                << run.output;
+            EXPECT_NE(run.output.find("Exit status: 0 "), std::string::npos) << run.output;
+            EXPECT_EQ(run.error, "");
+        }
+        const ToolRun usage = runProgram(tool(t.name), { "--help" }, {}, {}, noScript);
+        struct Bad
+        {
+            const char* name;
+            std::vector<std::string> args;
+            std::string error;
+        };
+        const Bad bad[] = {
+            { "unknown option", { "--verbose" }, std::string(t.name) + ": unknown option --verbose" },
+            { "too many arguments", t.tooMany, t.tooManyError },
+        };
+        for (const Bad& b : bad) {
+            SCOPED_TRACE(b.name);
+            const ToolRun run = runProgram(tool(t.name), b.args, {}, {}, noScript);
+            EXPECT_EQ(run.status, 64);
+            EXPECT_EQ(run.output, "");
+            EXPECT_EQ(run.error, b.error + "\n" + usage.output);
+            EXPECT_TRUE(run.shown.empty());
+        }
+    }
+    EXPECT_EQ(registryFiles(), before);
+}
+
+// Without a display the tools that ask for files in dialogs say so and end with status 1.
+TEST_F(Programs, ToolsWithoutADisplaySaySo)
+{
+    const fs::path destination = fixture("two_nodes.dbc");
+    const std::string bytes = qor::testing::readFile(destination);
+    const std::map<std::string, std::string> noScript { { "QOR_TOOL_UI_SCRIPT", "" } };
+    struct Case
+    {
+        const char* name;
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        { "clonedefs", { destination.string() },
+            "clonedefs: choosing the source database needs a display: DISPLAY is not set\n" },
+        { "clonedefs", {}, "clonedefs: choosing the source database needs a display: DISPLAY is not set\n" },
+        { "LinFetch", { destination.string() },
+            "LinFetch: choosing the LDF file needs a display: DISPLAY is not set\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolRun run = runProgram(tool(c.name), c.args, {}, {}, noScript);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.error, c.error);
+        EXPECT_EQ(qor::testing::readFile(destination), bytes);
+    }
 }
 
 } // namespace

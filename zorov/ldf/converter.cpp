@@ -99,9 +99,14 @@ int failedRun()
 
 } // namespace
 
+void SetErrorLogs(bool on)
+{
+    runState().errorLogs = on;
+}
+
 std::string ErrorLogPath()
 {
-    return userTemporaryFolder() + "linconvErrorLog" + ".txt";
+    return runState().errorLogPath;
 }
 
 int LDFReportError(const std::string& text, const std::string* nearText, int kind, int line)
@@ -112,6 +117,7 @@ int LDFReportError(const std::string& text, const std::string* nearText, int kin
         writeErrorContext(log, text);
         ++run.errors;
         log.flush();
+        run.errorLogPath = log.filePath();
     }
     if (nearText) {
         run.nearText = *nearText;
@@ -121,6 +127,7 @@ int LDFReportError(const std::string& text, const std::string* nearText, int kin
         run.line = line;
     if (LDFIsTokenNameText(text))
         kind = 5;
+    run.reportingError = true;
     GetWriter().DBWriteError(text, run.line, std::string(run.tokenText), kind);
     return endRun(0);
 }
@@ -144,9 +151,10 @@ int ParseFile(const char* path, std::optional<std::string>* fileText)
         cleanupRun();
         startNodeReuse();
         run.lastLogText.clear();
+        run.errorLogPath.clear();
         run.warnings = 0;
-        if (!run.databaseWriter)
-            messageLog().openFile(ErrorLogPath());
+        if (!run.databaseWriter && run.errorLogs)
+            messageLog().keepInFolder(userTemporaryFolder());
         run.errors = 0;
         run.declarations = std::make_unique<DeclarationList>();
         run.collisionTables = std::make_unique<CollisionTableList>();

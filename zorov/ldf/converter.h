@@ -13,8 +13,8 @@ namespace zorov_ldf {
 /// part after "DMP::" of the name that sig_db_register_memory_text gave. Returns the number of
 /// errors; 0 leaves the parse tree for PrintDB. A file that cannot be read counts as one error (the
 /// message log says "Cannot open |path| for read"); a syntax or declaration error as two without a
-/// database writer (it is also written to the error log "linconvErrorLog.txt" in the user's
-/// temporary folder), as one with one. Never throws.
+/// database writer (the message log is then also written to an error log of the run's own in the
+/// user's temporary folder, see ErrorLogPath), as one with one. Never throws.
 int ParseFile(const char* path);
 /// ParseFile that also hands over the bytes of the file it read to fileText; fileText stays empty
 /// for a memory text or a file that could not be read.
@@ -34,7 +34,13 @@ std::string PrintParseTree();
 /// checks, the statistics, and the texts of files that could not be opened or written.
 std::string RunMessages();
 
-/// The name of the error log in the user's temporary folder.
+/// Whether runs without a database writer write an error log when they have errors (on at start).
+/// Callers that run many texts that fail on purpose (fuzzing) turn it off.
+void SetErrorLogs(bool on);
+
+/// The error log of the last run, when it had errors and no database writer: a new file in the user's
+/// temporary folder ($TMPDIR, else /tmp) named "linconvErrorLog-", six random characters and ".txt",
+/// readable only by its owner. Empty when the last run wrote none.
 std::string ErrorLogPath();
 
 } // namespace zorov_ldf

@@ -1,5 +1,5 @@
 // The message log of a conversion run: warnings and errors collected as text, copied to an error-log
-// file when the run flushes it. Nothing is printed.
+// file of its own when the run flushes it. Nothing is printed.
 #pragma once
 
 #include <string>
@@ -15,11 +15,11 @@ public:
     MessageLog(const MessageLog&) = delete;
     MessageLog& operator=(const MessageLog&) = delete;
 
-    /// Opens path as the log's file, emptied, readable and writable only by its owner. A symbolic
-    /// link, a file of another user or anything but a regular file is refused (false); the log then
-    /// stays in memory only.
-    bool openFile(const std::string& path);
-    bool hasFile() const { return mFd >= 0; }
+    /// Has flush copy the text to a new file in folder (which ends with '/'), named "linconvErrorLog-",
+    /// six random characters and ".txt", readable and writable only by its owner.
+    void keepInFolder(std::string folder) { mFolder = std::move(folder); }
+    /// The file flush wrote; empty before and when it could not be made.
+    const std::string& filePath() const { return mPath; }
 
     void append(std::string_view text) { mText.append(text); }
     /// One message: the text and a line end.
@@ -30,12 +30,14 @@ public:
     }
     const std::string& text() const { return mText; }
 
-    /// Writes the whole text to the file when one is open, and closes it. The text is kept.
+    /// The first time after keepInFolder: writes the whole text to a new file there. The text is kept.
     void flush();
 
 private:
     std::string mText;
-    int mFd = -1;
+    std::string mFolder;
+    std::string mPath;
+    bool mFlushed = false;
 };
 
 /// The user's temporary folder ($TMPDIR, else /tmp) with a trailing '/'.

@@ -3,22 +3,88 @@
 //   linconv <file.ldf> <file.dbc>
 //
 // The DBC file is written whole or not at all. The conversion's warnings and errors go to standard
-// output and to the error log "linconvErrorLog.txt" in the temporary folder. The exit status is the
-// number of errors (0 when the DBC file was written; at most 255).
+// output; a run with errors names its first error and the error log (a file of its own in the
+// temporary folder) on standard error. The exit status is the number of errors (0 when the DBC file
+// was written; at most 255).
 #include "zorov/ldf/converter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 
 namespace {
+
 constexpr const char* kManufacturer = "Korvid";
+
+constexpr const char* kUsage = "usage: linconv <file.ldf> <file.dbc>\n"
+                               "       linconv --help\n"
+                               "\n"
+                               "Converts the LIN description file into the DBC file, which is replaced only\n"
+                               "when the whole conversion was written. Warnings and errors go to standard\n"
+                               "output; the first error and the error log are named on standard error.\n"
+                               "\n"
+                               "Exit status: the number of errors (0 after the conversion, at most 255).\n";
+
+// Why a file cannot be read, as the system says it.
+std::string readFailure(const char* path)
+{
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return "cannot read " + std::string(path);
+    }
+    return "cannot read " + std::string(path) + ": " + std::strerror(errno);
 }
+
+// The first error of the run's messages, as one line naming the file it is about.
+std::string firstError(const std::string& messages, const char* ldf, const char* dbc)
+{
+    std::size_t start = 0;
+    while (start < messages.size()) {
+        std::size_t end = messages.find('\n', start);
+        if (end == std::string::npos)
+            end = messages.size();
+        const std::string_view line(messages.data() + start, end - start);
+        start = end + 1;
+        constexpr std::string_view kLine = "Error Line ";
+        constexpr std::string_view kError = "Error: ";
+        if (line.starts_with(kLine)) {
+            const std::size_t separator = line.find(" :: ");
+            if (separator != std::string_view::npos)
+                return std::string(ldf) + ", line "
+                    + std::string(line.substr(kLine.size(), separator - kLine.size())) + ": "
+                    + std::string(line.substr(separator + 4));
+        }
+        if (line.starts_with(kError))
+            return std::string(ldf) + ": " + std::string(line.substr(kError.size()));
+        if (line.starts_with("Cannot open |") && line.ends_with("| for read"))
+            return readFailure(ldf);
+        if (line.starts_with("Cannot open |") || line.starts_with("Cannot close |")
+            || line.starts_with("Error while writing"))
+            return "cannot write " + std::string(dbc);
+        if (line.starts_with("DBC is corrupted"))
+            return std::string(ldf) + ": " + std::string(line);
+    }
+    return std::string(ldf) + ": the conversion failed";
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     if (argc != 3) {
-        std::fputs("usage: linconv <file.ldf> <file.dbc>\n", stderr);
+        std::fputs(kUsage, stderr);
         return 1;
     }
     int errors = zorov_ldf::ParseFile(argv[1]);
@@ -26,8 +92,12 @@ int main(int argc, char** argv)
         errors = zorov_ldf::PrintDB(argv[2], kManufacturer);
     const std::string messages = zorov_ldf::RunMessages();
     std::fwrite(messages.data(), 1, messages.size(), stdout);
-    if (errors > 0)
-        std::fprintf(stderr, "linconv: %d error%s, see %s\n", errors, errors == 1 ? "" : "s",
-            zorov_ldf::ErrorLogPath().c_str());
+    std::fflush(stdout);
+    if (errors > 0) {
+        std::fprintf(stderr, "linconv: %s\n", firstError(messages, argv[1], argv[2]).c_str());
+        const std::string log = zorov_ldf::ErrorLogPath();
+        std::fprintf(stderr, "linconv: %d error%s%s%s\n", errors, errors == 1 ? "" : "s",
+            log.empty() ? "" : "; the error log is ", log.c_str());
+    }
     return std::clamp(errors, 0, 255);
 }

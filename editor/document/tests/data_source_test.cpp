@@ -105,6 +105,10 @@ TEST_F(DataSourceTest, AnUnregisteredDbcProviderIsNamed)
     EXPECT_EQ(desc.clsid, platform::com::CLSID {});
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_NE(ui.boxes()[0].text.find("The OLE DB provider for DBC files was not installed."), std::string::npos);
+    // The tip names the program that registers the provider here.
+    EXPECT_NE(ui.boxes()[0].text.find("(Tip: Run Register to register the provider.)"), std::string::npos)
+        << ui.boxes()[0].text;
+    EXPECT_EQ(ui.boxes()[0].text.find("RegSvr32"), std::string::npos);
 }
 
 TEST_F(DataSourceTest, TheProfileNamesTheProviderLastUsed)
@@ -128,6 +132,8 @@ TEST_F(DataSourceTest, TheProfileNamesTheProviderLastUsed)
     ASSERT_EQ(ui.boxes().size(), 1u);
     EXPECT_NE(ui.boxes()[0].text.find("The OLE DB provider 'Vanished.Provider' was not correctly installed."),
         std::string::npos);
+    EXPECT_NE(ui.boxes()[0].text.find("(Tip: Run Register to register the provider.)"), std::string::npos)
+        << ui.boxes()[0].text;
 }
 
 } // namespace

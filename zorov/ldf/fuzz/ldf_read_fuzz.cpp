@@ -1,5 +1,5 @@
 // Fuzz target: any bytes are read as an LDF text, first as the database import reads it (errors go
-// to a writer, no error log), then as the converter reads it, converting what parses to DBC text.
+// to a writer), then as the converter reads it, converting what parses to DBC text; no error logs.
 #include "zorov/core/dbc_reader.h"
 #include "zorov/ldf/converter.h"
 #include "zorov/ldf/internal/converter_internal.h"
@@ -66,6 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         zorov_ldf::PrintDB("Zurividid", "Korvid");
     zorov_ldf::SetDatabaseWriterFactory(nullptr);
 
+    // Most inputs fail: no error log for each.
+    zorov_ldf::SetErrorLogs(false);
     if (zorov_ldf::ParseFile(path.c_str()) == 0) {
         StringSink sink;
         zorov_ldf::PrintDBToSink(&sink, "Korvid");

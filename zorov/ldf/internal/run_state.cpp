@@ -134,6 +134,7 @@ int cleanupRun()
     run.writer.reset();
     run.normalisedVersion.clear();
     run.lin2Sections = false;
+    run.reportingError = false;
     run.flags.fill(0);
     if (run.log) {
         run.lastLogText += run.log->text();

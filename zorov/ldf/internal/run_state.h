@@ -178,10 +178,13 @@ struct RunState
     std::unique_ptr<VWriteInterface> writer;
     std::string normalisedVersion;
     bool lin2Sections = false;
+    bool reportingError = false; ///< the error reporter is making the writer: the text was not read whole
     DatabaseWriterFactory databaseWriter;
 
     std::unique_ptr<MessageLog> log;
     std::string lastLogText;
+    std::string errorLogPath; ///< the error log of the last run that had errors; kept after the run
+    bool errorLogs = true; ///< runs without a database writer write an error log (SetErrorLogs)
 };
 
 extern RunState gRunState;

@@ -120,7 +120,10 @@ VWriteInterface& GetWriter()
         message
             = lin2 ? "\nLIN Version 2.x specified in LDF file." : "\nLIN Version 1.x specified in LDF file.";
     }
-    messageLog().message(message);
+    // A text that was not read whole (one that is no LDF, or broke off at an error) says nothing of
+    // its version or sections.
+    if (!run.reportingError)
+        messageLog().message(message);
     run.protocolVersion = version;
     run.normalisedVersion = version;
     run.lin2Sections = lin2;
@@ -372,7 +375,11 @@ void VWriteInterface::DBWriteStatistics()
     };
     for (const auto& line : lines)
         log.message(std::string(line.label) + line.separator + std::to_string(line.count));
-    log.flush();
+    // Only a run with errors leaves an error log behind.
+    if (run.errors > 0) {
+        log.flush();
+        run.errorLogPath = log.filePath();
+    }
     run.lastLogText += log.text();
     run.log.reset();
     mSlaves = mSignalDefinitions = mFrameDefinitions = mSporadicFrames = mEventTriggeredFrames

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -53,12 +54,32 @@ fs::path writeLdf(const std::string& text)
     return path;
 }
 
+// The error logs in the temporary folder.
+std::vector<fs::path> errorLogs()
+{
+    std::vector<fs::path> logs;
+    for (const auto& entry : fs::directory_iterator(std::getenv("TMPDIR"))) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("linconvErrorLog"))
+            logs.push_back(entry.path());
+    }
+    std::sort(logs.begin(), logs.end());
+    return logs;
+}
+
+void removeErrorLogs()
+{
+    for (const fs::path& log : errorLogs())
+        fs::remove(log);
+}
+
 TEST(LdfConverter, ErrorGoesToTheLogWithItsContext)
 {
-    fs::remove(ErrorLogPath());
+    removeErrorLogs();
     const fs::path file = writeLdf(kErrorOnLine3);
     EXPECT_EQ(ParseFile(file.string().c_str()), 2);
     EXPECT_TRUE(contains(RunMessages(), kErrorBlock)) << RunMessages();
+    ASSERT_EQ(errorLogs(), std::vector<fs::path> { fs::path(ErrorLogPath()) });
     EXPECT_EQ(qor::testing::readFile(ErrorLogPath()), kErrorBlock);
     struct stat info
     {
@@ -67,46 +88,82 @@ TEST(LdfConverter, ErrorGoesToTheLogWithItsContext)
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
-TEST(LdfConverter, ErrorLogIsAtTheUsersTemporaryFolder)
+// Every run with errors has an error log of its own in the user's temporary folder; a run without
+// errors leaves none, and a new run forgets the log of the last one.
+TEST(LdfConverter, EachFailedRunHasAnErrorLogOfItsOwn)
 {
-    EXPECT_EQ(ErrorLogPath(), (fs::path(std::getenv("TMPDIR")) / "linconvErrorLog.txt").string());
+    removeErrorLogs();
+    const fs::path folder = std::getenv("TMPDIR");
+    ASSERT_EQ(ParseFile(writeLdf(kErrorOnLine3).string().c_str()), 2);
+    const fs::path first = ErrorLogPath();
+    ASSERT_EQ(ParseFile(writeLdf(kErrorOnLine3).string().c_str()), 2);
+    const fs::path second = ErrorLogPath();
+    EXPECT_NE(first, second);
+    for (const fs::path& log : { first, second }) {
+        SCOPED_TRACE(log.string());
+        EXPECT_EQ(log.parent_path(), folder);
+        const std::string name = log.filename().string();
+        EXPECT_TRUE(name.starts_with("linconvErrorLog-") && name.ends_with(".txt")) << name;
+        EXPECT_EQ(name.size(), std::string("linconvErrorLog-XXXXXX.txt").size());
+        EXPECT_EQ(qor::testing::readFile(log), kErrorBlock);
+    }
+    const fs::path out = qor::testing::scratchFolder() / "out.dbc";
+    ASSERT_EQ(ParseFile((fs::path(QOR_TEST_DATA) / "worked_outline.ldf").string().c_str()), 0);
+    EXPECT_EQ(ErrorLogPath(), "");
+    ASSERT_EQ(PrintDB(out.string().c_str(), "Korvid"), 0);
+    EXPECT_EQ(ErrorLogPath(), "");
+    EXPECT_EQ(errorLogs().size(), 2u);
+    removeErrorLogs();
+}
+
+TEST(LdfConverter, ErrorLogsCanBeTurnedOff)
+{
+    removeErrorLogs();
+    SetErrorLogs(false);
+    EXPECT_EQ(ParseFile(writeLdf(kErrorOnLine3).string().c_str()), 2);
+    SetErrorLogs(true);
+    EXPECT_TRUE(contains(RunMessages(), kErrorBlock));
+    EXPECT_EQ(ErrorLogPath(), "");
+    EXPECT_TRUE(errorLogs().empty());
+    EXPECT_EQ(ParseFile(writeLdf(kErrorOnLine3).string().c_str()), 2);
+    EXPECT_EQ(errorLogs().size(), 1u);
+    removeErrorLogs();
 }
 
 TEST(LdfConverter, ErrorWithADatabaseWriterGoesOnlyToIt)
 {
-    fs::remove(ErrorLogPath());
+    removeErrorLogs();
     const ldf_test::Parsed parsed = ldf_test::parseRecorded(kErrorOnLine3);
     EXPECT_EQ(parsed.errors, 1);
     ASSERT_EQ(parsed.reports.size(), 1u);
     EXPECT_EQ(parsed.reports[0].text, "parse error, expecting `TOKEN_LIN_language_version'");
     EXPECT_EQ(parsed.reports[0].line, 3);
     EXPECT_EQ(parsed.reports[0].kind, 5);
-    EXPECT_FALSE(fs::exists(ErrorLogPath()));
+    EXPECT_EQ(ErrorLogPath(), "");
+    EXPECT_TRUE(errorLogs().empty());
     EXPECT_FALSE(contains(RunMessages(), "Error Line"));
 }
 
-TEST(LdfConverter, ErrorLogDoesNotFollowALink)
+// The log is a new file: a link or another file at the name an older version used, and the logs of
+// earlier runs, are left as they are.
+TEST(LdfConverter, ErrorLogIsANewFileNeverAnExistingOne)
 {
-    const fs::path folder = qor::testing::scratchFolder();
-    const fs::path victim = folder / "victim.txt";
+    removeErrorLogs();
+    const fs::path folder = std::getenv("TMPDIR");
+    const fs::path victim = qor::testing::scratchFolder() / "victim.txt";
     qor::testing::writeFile(victim, "keep");
-    fs::remove(ErrorLogPath());
-    fs::create_symlink(victim, ErrorLogPath());
+    fs::create_symlink(victim, folder / "linconvErrorLog.txt");
+    ASSERT_EQ(ParseFile(writeLdf(kErrorOnLine3).string().c_str()), 2);
+    const fs::path earlier = ErrorLogPath();
+    qor::testing::writeFile(earlier, "earlier run");
     EXPECT_EQ(ParseFile(writeLdf(kErrorOnLine3).string().c_str()), 2);
     EXPECT_EQ(qor::testing::readFile(victim), "keep");
-    EXPECT_TRUE(fs::is_symlink(ErrorLogPath()));
-    EXPECT_TRUE(contains(RunMessages(), kErrorBlock));
-    fs::remove(ErrorLogPath());
-}
-
-TEST(LdfConverter, ErrorLogOfAnEarlierRunBecomesOwnerOnly)
-{
-    fs::remove(ErrorLogPath());
-    qor::testing::writeFile(ErrorLogPath(), std::string(5000, 'x'));
-    fs::permissions(ErrorLogPath(), fs::perms(0644));
-    EXPECT_EQ(ParseFile(writeLdf(kErrorOnLine3).string().c_str()), 2);
+    EXPECT_TRUE(fs::is_symlink(folder / "linconvErrorLog.txt"));
+    EXPECT_EQ(qor::testing::readFile(earlier), "earlier run");
     EXPECT_EQ(qor::testing::readFile(ErrorLogPath()), kErrorBlock);
     EXPECT_EQ(fs::status(ErrorLogPath()).permissions() & fs::perms::all, fs::perms(0600));
+    fs::remove(folder / "linconvErrorLog.txt");
+    removeErrorLogs();
 }
 
 TEST(LdfConverter, UnreadableSourcesCountOneError)

@@ -210,6 +210,35 @@ TEST(LdfToDbc, LinVersionDecision)
     }
 }
 
+// A text that was not read whole says nothing of a LIN version: not a DBC file given as an LDF, not
+// an LDF that breaks off after its version.
+TEST(LdfToDbc, NoVersionLineForATextThatBrokeOff)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        { "a DBC file", "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: N1\n" },
+        { "an LDF broken off after its version",
+            "LIN_description_file;\nLIN_protocol_version = \"1.3\";\nNodes {\n" },
+        { "an LDF with an error in its last section",
+            edited(baseLdf(), "Schedule_tables {\n", "Schedule_tables {\n  ;\n") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto conversion = ldf_test::convert(c.text);
+        EXPECT_GT(conversion.parseErrors, 0);
+        EXPECT_TRUE(contains(conversion.messages, "Error Line")) << conversion.messages;
+        EXPECT_FALSE(contains(conversion.messages, "LIN Version")) << conversion.messages;
+    }
+    // The same version read whole gets its line.
+    const auto whole = ldf_test::convert(baseLdf());
+    ASSERT_EQ(whole.parseErrors, 0);
+    EXPECT_TRUE(contains(whole.messages, "\nLIN Version 2.x specified in LDF file"));
+}
+
 // Every failing write, sync and rename of the save leaves the old file as it was.
 TEST(LdfToDbc, FileIsWrittenThroughTheAtomicSave)
 {

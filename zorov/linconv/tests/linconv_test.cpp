@@ -1,5 +1,5 @@
-// The linconv program: an LDF file in, a DBC file out, the error log in the temporary folder, the
-// number of errors as exit status.
+// The linconv program: an LDF file in, a DBC file out, the first error and an error log of the run's
+// own in the temporary folder, the number of errors as exit status.
 #include "zorov/core/tests/dbc_test_support.h"
 
 #include "testing/testsupport.h"
@@ -23,13 +23,16 @@ namespace fs = std::filesystem;
 struct Outcome
 {
     int status = -1;
-    std::string output;
+    std::string output; ///< standard output and standard error
+    std::string error; ///< standard error
 };
 
-// Runs linconv with the arguments, its temporary folder set to tmp and its output caught in a file.
+// Runs linconv with the arguments, its temporary folder set to tmp and its output caught in files
+// beside tmp.
 Outcome linconv(const std::vector<std::string>& arguments, const fs::path& tmp)
 {
-    const fs::path output = tmp / "output.txt";
+    const fs::path output = tmp.parent_path() / "output.txt";
+    const fs::path error = tmp.parent_path() / "error.txt";
     std::vector<std::string> words { LINCONV_PROGRAM };
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -47,8 +50,9 @@ Outcome linconv(const std::vector<std::string>& arguments, const fs::path& tmp)
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawn_file_actions_addopen(
+        &actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, error.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     Outcome run;
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
@@ -57,8 +61,19 @@ Outcome linconv(const std::vector<std::string>& arguments, const fs::path& tmp)
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     posix_spawn_file_actions_destroy(&actions);
-    run.output = qor::testing::readFile(output);
+    run.error = qor::testing::readFile(error);
+    run.output = qor::testing::readFile(output) + run.error;
     return run;
+}
+
+// The files in a folder.
+std::vector<std::string> filesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 class Linconv : public ::testing::Test
@@ -89,20 +104,29 @@ TEST_F(Linconv, ConvertsAnLdfFileToADbcFile)
         messages.push_back(message->name);
     for (const char* name : { "CEM_Frm1", "LSM_Frm1", "RSM_Frm1" })
         EXPECT_NE(std::find(messages.begin(), messages.end(), name), messages.end()) << name;
-    EXPECT_TRUE(fs::exists(tmp / "linconvErrorLog.txt"));
+    // A run without errors leaves no error log and says nothing on standard error.
+    EXPECT_TRUE(filesIn(tmp).empty());
+    EXPECT_EQ(run.error, "");
 }
 
-TEST_F(Linconv, ExitStatusIsTheErrorCount)
+// A failed run names its first error on standard error, and the error log when it wrote one: a file
+// of its own in the temporary folder.
+TEST_F(Linconv, ExitStatusIsTheErrorCountAndTheFirstErrorIsNamed)
 {
     struct Case
     {
         const char* name;
         std::string ldf; ///< empty: no such file
         int status;
+        std::string firstError; ///< after the LDF file's path
+        bool log;
     };
     const Case cases[] = {
-        { "syntax error", "LIN_description_file;\nLIN_protocol_version = 2;\n", 2 },
-        { "missing file", "", 1 },
+        { "syntax error", "LIN_description_file;\nLIN_protocol_version = 2;\n", 2,
+            ", line 2: parse error, expecting `TOKEN_real' or `TOKEN_char_string'", true },
+        { "DBC file", "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: N1\n", 2,
+            ", line 1: parse error, expecting `TOKEN_LIN_description_file'", true },
+        { "missing file", "", 1, ": No such file or directory", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,22 +135,58 @@ TEST_F(Linconv, ExitStatusIsTheErrorCount)
             qor::testing::writeFile(ldf, c.ldf);
         const fs::path dbc = folder / (std::string(c.name) + ".dbc");
         qor::testing::writeFile(dbc, "old");
+        for (const std::string& log : filesIn(tmp))
+            fs::remove(tmp / log);
         const Outcome run = linconv({ ldf.string(), dbc.string() }, tmp);
         EXPECT_EQ(run.status, c.status) << run.output;
         // The DBC file is left as it was.
         EXPECT_EQ(qor::testing::readFile(dbc), "old");
-        // The error log in the temporary folder names a syntax error and its line.
-        if (!c.ldf.empty()) {
-            EXPECT_NE(qor::testing::readFile(tmp / "linconvErrorLog.txt").find("Error Line 2"), std::string::npos);
+        const std::vector<std::string> logs = filesIn(tmp);
+        std::string expected = "linconv: " + std::string(c.ldf.empty() ? "cannot read " : "") + ldf.string()
+            + c.firstError + "\nlinconv: " + std::to_string(c.status) + " error" + (c.status == 1 ? "" : "s");
+        if (c.log) {
+            ASSERT_EQ(logs.size(), 1u);
+            EXPECT_TRUE(logs[0].starts_with("linconvErrorLog-")) << logs[0];
+            // The error log holds the error with its source line.
+            EXPECT_NE(qor::testing::readFile(tmp / logs[0]).find("Error Line"), std::string::npos);
+            expected += "; the error log is " + (tmp / logs[0]).string();
+        } else {
+            EXPECT_TRUE(logs.empty());
         }
+        EXPECT_EQ(run.error, expected + "\n");
+        // No version is claimed for a text that was not read whole.
+        EXPECT_EQ(run.output.find("LIN Version"), std::string::npos) << run.output;
     }
+}
+
+// Two failing runs, each with its own log; the first is not overwritten.
+TEST_F(Linconv, EveryFailedRunKeepsItsOwnErrorLog)
+{
+    const fs::path ldf = folder / "broken.ldf";
+    qor::testing::writeFile(ldf, "LIN_description_file;\nLIN_protocol_version = 2;\n");
+    const fs::path dbc = folder / "out.dbc";
+    EXPECT_EQ(linconv({ ldf.string(), dbc.string() }, tmp).status, 2);
+    const std::vector<std::string> first = filesIn(tmp);
+    ASSERT_EQ(first.size(), 1u);
+    qor::testing::writeFile(tmp / first[0], "first run");
+    EXPECT_EQ(linconv({ ldf.string(), dbc.string() }, tmp).status, 2);
+    const std::vector<std::string> both = filesIn(tmp);
+    EXPECT_EQ(both.size(), 2u);
+    EXPECT_EQ(qor::testing::readFile(tmp / first[0]), "first run");
 }
 
 TEST_F(Linconv, WrongArgumentsAreAnError)
 {
     const Outcome run = linconv({ "only-one.ldf" }, tmp);
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("usage: linconv"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.error.starts_with("usage: linconv")) << run.output;
+    for (const char* help : { "--help", "-h" }) {
+        SCOPED_TRACE(help);
+        const Outcome asked = linconv({ help }, tmp);
+        EXPECT_EQ(asked.status, 0);
+        EXPECT_EQ(asked.error, "");
+        EXPECT_TRUE(asked.output.starts_with("usage: linconv <file.ldf> <file.dbc>\n")) << asked.output;
+    }
 }
 
 } // namespace

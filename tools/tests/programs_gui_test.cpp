@@ -1,0 +1,113 @@
+// LinFetch and clonedefs with their real dialogs on the test's X server, driven by keys as a user
+// drives them: a failed conversion names the converter and its reason; a cancelled choice of the
+// source database ends clonedefs without a message.
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using qor::testing::ProgramRun;
+using qor::testing::XSession;
+using qor::testing::XWindow;
+
+class ToolDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = qor::testing::scratchFolder();
+        programs = folder / "tools";
+        fs::create_directories(programs);
+    }
+
+    // The program copied into a folder of its own, so that the converter beside it is the test's.
+    std::string program(const char* name)
+    {
+        fs::copy_file(fs::path(TOOLS_FOLDER) / name, programs / name);
+        return (programs / name).string();
+    }
+
+    // Whether the window shows more than one colour, so it has been drawn.
+    bool drawn(const XWindow& window)
+    {
+        const qor::testing::Picture picture = x.pixels(window);
+        for (std::uint32_t pixel : picture.pixels) {
+            if (pixel != picture.pixels.front())
+                return true;
+        }
+        return false;
+    }
+
+    // Chooses path in the open file dialog by typing it into the dialog's location field.
+    void choose(const XWindow& dialog, const fs::path& path)
+    {
+        x.activate(dialog);
+        x.key("ctrl+l");
+        x.type(path.string());
+        x.key("Return");
+    }
+
+    XSession x;
+    fs::path folder;
+    fs::path programs;
+};
+
+TEST_F(ToolDialogs, LinFetchNamesTheConverterAndWhyItFailed)
+{
+    const std::string linFetch = program("LinFetch");
+    fs::copy_file(TEST_CONVERTER, programs / "linconv");
+    const fs::path ldf = folder / "cluster.ldf";
+    qor::testing::writeFile(ldf, "LIN_description_file;\n");
+    const fs::path dbc = folder / "cluster.dbc";
+    ProgramRun run(linFetch, { dbc.string() },
+        { { "TEST_CONVERTER_STATUS", "3" },
+            { "TEST_CONVERTER_ERROR",
+                "linconv: " + ldf.string() + ", line 2: parse error, expecting `TOKEN_LIN_protocol_version'\n"
+                    + "linconv: 3 errors\n" },
+            { "PATH", "/nonexistent" } });
+
+    const std::optional<XWindow> chooser = x.waitForTitle(run.pid(), "Select LIN Description File", 30s);
+    ASSERT_TRUE(chooser) << run.output();
+    choose(*chooser, ldf);
+
+    const std::optional<XWindow> confirmation = x.waitForTitle(run.pid(), "Sigbase++ - Import LDF", 30s);
+    ASSERT_TRUE(confirmation) << run.output();
+    x.activate(*confirmation);
+    x.key("Return");
+
+    const std::optional<XWindow> failure = x.waitForTitle(run.pid(), "LinFetch", 30s);
+    ASSERT_TRUE(failure) << run.output();
+    // The box is wide enough for the converter's path and its message.
+    EXPECT_GT(failure->width, 300);
+    EXPECT_TRUE(qor::testing::waitFor([&] { return drawn(*failure); }, 10s));
+    EXPECT_TRUE(x.screenshot(*failure, "linfetch_converter_failed"));
+    x.activate(*failure);
+    x.key("Return");
+    EXPECT_EQ(run.waitForExit(30s), 1) << run.output();
+}
+
+TEST_F(ToolDialogs, ClonedefsCancelledSourceDialogEndsWithoutAMessage)
+{
+    const std::string clonedefs = program("clonedefs");
+    const fs::path destination = folder / "destination.dbc";
+    const std::string bytes = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: N1\n";
+    qor::testing::writeFile(destination, bytes);
+    ProgramRun run(clonedefs, { destination.string() });
+
+    const std::optional<XWindow> chooser = x.waitForTitle(run.pid(), "Select Source Database", 30s);
+    ASSERT_TRUE(chooser) << run.output();
+    x.activate(*chooser);
+    x.key("Escape");
+    // A message box would keep the program running.
+    EXPECT_EQ(run.waitForExit(30s), 0) << run.output();
+    EXPECT_EQ(qor::testing::readFile(destination), bytes);
+}
+
+} // namespace
