@@ -6,12 +6,14 @@
 #include "zorov/core/attribute_enum.h"
 #include "zorov/core/errors.h"
 #include "zorov/core/heap.h"
+#include "zorov/core/internal/record_alloc.h"
 #include "zorov/core/list_copy.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/core/symbols.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -470,4 +472,55 @@ TEST(Records, HeapBlocksAreZeroAfterReuse)
                 sig_db_mfree(block);
         }
     }
+}
+
+// Blocks of several sizes taken at once: zero-filled also after reuse, apart from each other, each
+// released on its own; more than 64 at once are refused.
+TEST(Records, HeapBlocksTakenAtOnce)
+{
+    struct Set
+    {
+        const char* name;
+        std::vector<std::size_t> sizes;
+    };
+    const Set sets[] = {
+        { "a signal with three receivers", { sizeof(sigblk), 10, sizeof(rxblk), sizeof(rxblk), sizeof(rxblk) } },
+        { "small and large", { 1, 4000, 256, 257, 0 } },
+        { "one block", { 72 } },
+        { "64 blocks", std::vector<std::size_t>(64, 24) },
+    };
+    for (const Set& set : sets) {
+        SCOPED_TRACE(set.name);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<std::vector<void*>> taken;
+            // More than one chunk of every class.
+            for (int i = 0; i < 3000; ++i) {
+                std::vector<void*> blocks(set.sizes.size(), nullptr);
+                ASSERT_TRUE(zorov_core::allocateBlocks(set.sizes.data(), set.sizes.size(), blocks.data()));
+                for (std::size_t k = 0; k < blocks.size(); ++k) {
+                    const std::size_t bytes = std::max<std::size_t>(set.sizes[k], 1);
+                    const std::vector<unsigned char> zeros(bytes);
+                    ASSERT_NE(blocks[k], nullptr);
+                    ASSERT_EQ(std::memcmp(blocks[k], zeros.data(), bytes), 0) << "block " << i << "." << k;
+                    std::memset(blocks[k], 0xA5, bytes);
+                }
+                taken.push_back(std::move(blocks));
+            }
+            // No block overlaps another: each still holds only its own fill.
+            for (const std::vector<void*>& blocks : taken) {
+                for (std::size_t k = 0; k < blocks.size(); ++k) {
+                    const auto* bytes = static_cast<const unsigned char*>(blocks[k]);
+                    ASSERT_EQ(bytes[0], 0xA5);
+                    std::memset(blocks[k], 0, std::max<std::size_t>(set.sizes[k], 1));
+                }
+            }
+            for (const std::vector<void*>& blocks : taken)
+                for (void* block : blocks)
+                    sig_db_mfree(block);
+        }
+    }
+    const std::vector<std::size_t> tooMany(65, 8);
+    std::vector<void*> blocks(65, nullptr);
+    EXPECT_FALSE(zorov_core::allocateBlocks(tooMany.data(), tooMany.size(), blocks.data()));
+    EXPECT_EQ(blocks[0], nullptr);
 }
