@@ -56,6 +56,10 @@ public:
     /// A block of n bytes for a file image that items and values borrow pieces of; it lives as long as
     /// the arena. Large images are mapped so that they can use huge pages. Throws std::bad_alloc.
     uint8_t* newImage(uint64_t n);
+    /// The first n bytes of the file as an image, mapped privately from the file's cached pages:
+    /// nothing is copied or zero-filled, and a write to the image changes only this copy. Null when
+    /// the file cannot be mapped. The mapping is undone with the arena.
+    uint8_t* mapImage(int fd, uint64_t n);
 
 private:
     Block allocateSlow(uint64_t n);
@@ -75,6 +79,7 @@ private:
     {
         void* ptr;
         size_t size; // 0: from the heap
+        bool fileMapping;
     };
     std::vector<Image> images_;
     BigHeader* big_ = nullptr;
