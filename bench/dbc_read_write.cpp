@@ -63,7 +63,9 @@ void BM_WriteDbc(benchmark::State& state)
     zorov_test::Db db;
     if (db.read(bench::standardDbcFile()) != 0)
         state.SkipWithError("read failed");
-    const std::string out = (fs::temp_directory_path() / "qor_dbc_read_write_bench" / "written.dbc").string();
+    const fs::path folder = fs::temp_directory_path() / "qor_dbc_read_write_bench";
+    fs::create_directories(folder);
+    const std::string out = (folder / "written.dbc").string();
     for (auto _ : state) {
         if (db.write(out) != 0)
             state.SkipWithError("write failed");
