@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -523,4 +525,44 @@ TEST(Records, HeapBlocksTakenAtOnce)
     std::vector<void*> blocks(65, nullptr);
     EXPECT_FALSE(zorov_core::allocateBlocks(tooMany.data(), tooMany.size(), blocks.data()));
     EXPECT_EQ(blocks[0], nullptr);
+}
+
+namespace {
+
+// Resident bytes of this process.
+std::size_t residentBytes()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long size = 0, resident = 0;
+    if (statm) {
+        if (std::fscanf(statm, "%lu %lu", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+// Small blocks lie packed in memory, also when taken several at once: a database takes little more
+// memory than its records' bytes.
+TEST(Records, SmallBlocksArePacked)
+{
+    constexpr int kSignals = 40000;
+    const std::size_t sizes[] = { sizeof(sigblk), 10, sizeof(rxblk), sizeof(rxblk), sizeof(rxblk) };
+    std::size_t bytes = 0;
+    for (std::size_t size : sizes)
+        bytes += (size + 7) / 8 * 8;
+    bytes *= kSignals;
+    std::vector<void*> blocks(kSignals * 5);
+    const std::size_t before = residentBytes();
+    for (int i = 0; i < kSignals; ++i) {
+        ASSERT_TRUE(zorov_core::allocateBlocks(sizes, 5, &blocks[std::size_t(i) * 5]));
+        for (int k = 0; k < 5; ++k)
+            static_cast<char*>(blocks[std::size_t(i) * 5 + k])[0] = 1;
+    }
+    const std::size_t grown = residentBytes() - std::min(before, residentBytes());
+    EXPECT_LT(grown, bytes + bytes / 4 + (std::size_t(1) << 20)) << "records of " << bytes << " bytes";
+    for (void* block : blocks)
+        sig_db_mfree(block);
 }

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,9 @@ TEST(SignalLineScan, FormsItTakesAndFormsItLeaves)
         { "byte order 5", " S : 0|8@5+ (1,0) [0|0] \"\" N1" + next, false },
         { "length above 32767", " S : 0|32768@1+ (1,0) [0|0] \"\" N1" + next, false },
         { "real length", " S : 0|8.0@1+ (1,0) [0|0] \"\" N1" + next, false },
+        { "byte order above 32767", " S : 0|8@40000+ (1,0) [0|0] \"\" N1" + next, false },
+        { "real byte order", " S : 0|8@1.0+ (1,0) [0|0] \"\" N1" + next, false },
+        { "byte order with leading zero", " S : 0|8@01+ (1,0) [0|0] \"\" N1" + next, true },
         { "incomplete exponent", " S : 0|8@1+ (1e,0) [0|0] \"\" N1" + next, false },
         { "two signs", " S : 0|8@1+ (--1,0) [0|0] \"\" N1" + next, false },
         { "escaped quote in the unit", " S : 0|8@1+ (1,0) [0|0] \"a\\\"b\" N1" + next, false },
@@ -125,6 +130,27 @@ TEST(SignalLineScan, FormsItTakesAndFormsItLeaves)
             everything += " SG_" + c.statement.substr(0, c.statement.find('\n')) + "\n";
     }
     expectSameBothWays(everything);
+}
+
+// The scan reads nothing past the end of its text: cut anywhere, with the text's last byte right
+// before a page that may not be read, the text is left to the tokens.
+TEST(SignalLineScan, NothingPastTheEndOfTheText)
+{
+    const std::string whole = " Speed_1 : 7|12@0- (1.5,-0.25) [100|-2.5] \"km/h\" N1,N2\nCM_ \"x\";\n";
+    const std::size_t statement = whole.find('\n');
+    zorov_core::SignalLine line;
+    ASSERT_EQ(zorov_core::scanSignalLine(whole, line), statement);
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    auto* pages = static_cast<char*>(::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(pages, MAP_FAILED);
+    ASSERT_EQ(::mprotect(pages + page, page, PROT_NONE), 0);
+    for (std::size_t cut = 0; cut <= statement; ++cut) {
+        SCOPED_TRACE(cut);
+        char* text = pages + page - cut;
+        std::memcpy(text, whole.data(), cut);
+        EXPECT_EQ(zorov_core::scanSignalLine(std::string_view(text, cut), line), 0u);
+    }
+    ::munmap(pages, 2 * page);
 }
 
 TEST(SignalLineScan, FieldsAsTheTokensGiveThem)
