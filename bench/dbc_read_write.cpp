@@ -218,13 +218,14 @@ int compare(std::vector<Side>& sides, int rounds)
                 }
     }
     bench::runOn(cpus);
-    std::printf("DBC read of 1 to 16 times the common file (4000 messages of 16 signals): processor time (user + "
-                "system) of the read; fresh: one read in a new process, warm: median of %d reads after a first one "
-                "in one process; medians of %d rounds, each round on one processor (the next of %zu) with the sides "
-                "in turn; load %.1f before, %.1f after\n",
+    std::printf(
+        "DBC read of 1 to 16 times the common file (4000 messages of 16 signals): processor time (user + "
+        "system) of the read; fresh: one read in a new process, warm: median of %d reads after a first one "
+        "in one process; medians of %d rounds, each round on one processor (the next of %zu) with the sides "
+        "in turn; load %.1f before, %.1f after\n",
         kWarmReads, rounds, cpus.size(), loadBefore, bench::loadAverage());
-    std::printf("%-5s %-5s %7s %9s %8s %9s %8s %8s %9s\n", "side", "scale", "MB", "fresh ms", "ms/MB", "peak MiB",
-        "warm ms", "ms/MB", "peak MiB");
+    std::printf("%-5s %-5s %7s %9s %8s %9s %8s %8s %9s\n", "side", "scale", "MB", "fresh ms", "ms/MB",
+        "peak MiB", "warm ms", "ms/MB", "peak MiB");
     for (int i = 0; i < 5; ++i)
         for (std::size_t s = 0; s < sides.size(); ++s) {
             const double fresh = bench::median(sides[s].seconds[i][0]) * 1e3;
@@ -254,8 +255,8 @@ int compare(std::vector<Side>& sides, int rounds)
             for (int k = 0; k < 2; ++k)
                 for (std::size_t r = 0; r < sides[0].seconds[i][k].size(); ++r)
                     ratios[k].push_back(sides[0].seconds[i][k][r] / sides[1].seconds[i][k][r]);
-            std::printf("scale %-2d this / other, median of the rounds' ratios: fresh %.2f, warm %.2f\n", kScales[i],
-                bench::median(ratios[0]), bench::median(ratios[1]));
+            std::printf("scale %-2d this / other, median of the rounds' ratios: fresh %.2f, warm %.2f\n",
+                kScales[i], bench::median(ratios[0]), bench::median(ratios[1]));
         }
         const auto& a = sides[0].seconds[0][0];
         const auto& b = sides[1].seconds[0][0];
@@ -273,8 +274,9 @@ int compare(std::vector<Side>& sides, int rounds)
         long alone = 0;
         std::sscanf(records.output.c_str(), "%lf", &bytes);
         std::sscanf(none.output.c_str(), "%*f %ld", &alone);
-        std::printf("%-5s 1x peak %.1f MiB: the program alone %.1f MiB, the records' own bytes %.1f MiB, the rest "
-                    "%.1f MiB\n",
+        std::printf(
+            "%-5s 1x peak %.1f MiB: the program alone %.1f MiB, the records' own bytes %.1f MiB, the rest "
+            "%.1f MiB\n",
             s == 0 ? "this" : "other", sides[s].peakKiB[0][0] / 1024.0, alone / 1024.0, bytes / 1048576.0,
             (sides[s].peakKiB[0][0] - alone) / 1024.0 - bytes / 1048576.0);
     }

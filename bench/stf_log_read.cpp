@@ -570,23 +570,26 @@ int compare(int rounds, bool fragment)
     const FreeMemory after = freeMemory();
     const double taken = fragmenter ? fragmenter->takenMiB() : 0.0;
     fragmenter.reset();
-    std::printf("open + read every sample to doubles, medians of %d rounds, each round on one processor (the next "
-                "of %zu), warm file cache; fresh: one read in a new process, warm: the second read in one; load "
-                "%.1f before, %.1f after\n",
+    std::printf(
+        "open + read every sample to doubles, medians of %d rounds, each round on one processor (the next "
+        "of %zu), warm file cache; fresh: one read in a new process, warm: the second read in one; load "
+        "%.1f before, %.1f after\n",
         rounds, cpus.size(), loadBefore, bench::loadAverage());
     if (fragment)
-        std::printf("memory held in small pieces by a child process: %.0f MiB taken page by page, every other page "
-                    "given back; free memory in blocks of 2 MiB or more: %.0f of %.0f MiB free before, %.0f of "
-                    "%.0f MiB once held, %.0f of %.0f MiB at the end\n",
+        std::printf(
+            "memory held in small pieces by a child process: %.0f MiB taken page by page, every other page "
+            "given back; free memory in blocks of 2 MiB or more: %.0f of %.0f MiB free before, %.0f of "
+            "%.0f MiB once held, %.0f of %.0f MiB at the end\n",
             taken, before.hugeBlocksMiB, before.freeMiB, held.hugeBlocksMiB, held.freeMiB,
             after.hugeBlocksMiB, after.freeMiB);
     std::printf("  %-13s %9s %9s %8s %8s %9s %8s %9s\n", "phase", "wall ms", "CPU ms", "x plain", "peak MiB",
         "warm CPU", "x plain", "peak MiB");
     const double plainCpu = median(cpu[0]), plainWarm = median(warm[0]);
     for (std::size_t i = 0; i < phases.size(); ++i)
-        std::printf("  %-13s %9.1f %9.1f %8.2f %8.1f %9.1f %8.2f %9.1f  samples %lld  sum %.0f\n", phases[i].c_str(),
-            median(times[i]) * 1e3, median(cpu[i]) * 1e3, median(cpu[i]) / plainCpu, peaks[i] / 1024.0,
-            median(warm[i]) * 1e3, median(warm[i]) / plainWarm, warmPeaks[i] / 1024.0, last[i].samples, last[i].sum);
+        std::printf("  %-13s %9.1f %9.1f %8.2f %8.1f %9.1f %8.2f %9.1f  samples %lld  sum %.0f\n",
+            phases[i].c_str(), median(times[i]) * 1e3, median(cpu[i]) * 1e3, median(cpu[i]) / plainCpu,
+            peaks[i] / 1024.0, median(warm[i]) * 1e3, median(warm[i]) / plainWarm, warmPeaks[i] / 1024.0,
+            last[i].samples, last[i].sum);
     // In memory against streamed in each round (the same processor): every round must stay close.
     const auto streamed = std::find(phases.begin(), phases.end(), "streamed") - phases.begin();
     const auto memory = std::find(phases.begin(), phases.end(), "memory") - phases.begin();

@@ -20,7 +20,9 @@ struct Range
 
 constexpr int kRanges = 256;
 Range gRanges[kRanges];
-struct sigaction gPrevious {};
+struct sigaction gPrevious
+{
+};
 std::once_flag gInstalled;
 
 uintptr_t pageSize()
@@ -62,7 +64,9 @@ void onBusError(int signal, siginfo_t* info, void* context)
 
 void install()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_sigaction = onBusError;
     action.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigemptyset(&action.sa_mask);

@@ -875,7 +875,8 @@ TEST(StoreFile, MappedFilesCutShortReadAsZeros)
             const int ofd = ::open(other.c_str(), O_RDONLY);
             // The watch is in place (mapFile puts it there), yet this mapping is none of its own.
             calbrin::unmapFile(calbrin::mapFile(ofd, 4096), 4096);
-            auto* plain = static_cast<volatile char*>(::mmap(nullptr, 2 * 4096, PROT_READ, MAP_PRIVATE, ofd, 0));
+            auto* plain
+                = static_cast<volatile char*>(::mmap(nullptr, 2 * 4096, PROT_READ, MAP_PRIVATE, ofd, 0));
             fs::resize_file(other, 10);
             std::exit(plain[4096 + 1] == 'y' ? 0 : 1);
         },

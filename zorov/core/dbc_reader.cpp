@@ -621,7 +621,8 @@ private:
         copy_symbol_limited(field, text.c_str(), kSigDbNameMax);
         // A text that fits and holds no zero byte is copied whole (and the field is not read back
         // at once: that would wait for the bytes just stored).
-        const auto room = static_cast<std::size_t>(std::max(0, std::min(kSigDbNameMax, sig_db_symbol_length())));
+        const auto room
+            = static_cast<std::size_t>(std::max(0, std::min(kSigDbNameMax, sig_db_symbol_length())));
         if (text.size() <= room && text.find('\0') == std::string::npos)
             return;
         if (text.size() > std::strlen(field)) {
@@ -1070,8 +1071,8 @@ private:
         return s;
     }
 
-    void setLayout(sigblk* s, std::uint32_t startBit, const SizeParts& parts, bool isSigned, const Scaling& scale,
-        const std::string& unit)
+    void setLayout(sigblk* s, std::uint32_t startBit, const SizeParts& parts, bool isSigned,
+        const Scaling& scale, const std::string& unit)
     {
         s->start_bit = static_cast<std::uint16_t>(startBit);
         bool motorola = false;

@@ -161,8 +161,8 @@ public:
         const bool plain = p < mEnd && !(kind(p) & kDigit) && *p != '.' && *p != 'e' && *p != 'E'
             && digits <= 15 && (fraction >= 0 || (digits <= 9 && (*mPos != '0' || digits == 1)));
         if (plain) {
-            const double value
-                = fraction > 0 ? static_cast<double>(mantissa) / kPowers[fraction] : static_cast<double>(mantissa);
+            const double value = fraction > 0 ? static_cast<double>(mantissa) / kPowers[fraction]
+                                              : static_cast<double>(mantissa);
             out = sign * value;
             mPos = p;
             return true;

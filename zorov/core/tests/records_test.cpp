@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -486,7 +486,8 @@ TEST(Records, HeapBlocksTakenAtOnce)
         std::vector<std::size_t> sizes;
     };
     const Set sets[] = {
-        { "a signal with three receivers", { sizeof(sigblk), 10, sizeof(rxblk), sizeof(rxblk), sizeof(rxblk) } },
+        { "a signal with three receivers",
+            { sizeof(sigblk), 10, sizeof(rxblk), sizeof(rxblk), sizeof(rxblk) } },
         { "small and large", { 1, 4000, 256, 257, 0 } },
         { "one block", { 72 } },
         { "64 blocks", std::vector<std::size_t>(64, 24) },

@@ -13,9 +13,9 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 using zorov_test::Db;
@@ -82,10 +82,12 @@ TEST(SignalLineScan, FormsItTakesAndFormsItLeaves)
         { "no sign", " S : 0|8@1 (1,0) [0|0] \"\" N1" + next, true },
         { "placeholder receiver", " S : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX" + next, true },
         { "large start bit", " S : 65535|8@1+ (1,0) [0|0] \"\" N1" + next, true },
-        { "octal and long numbers", " S : 010|08@1+ (0000000001,4294967296) [1234567890|0.] \"\" N1" + next, true },
+        { "octal and long numbers", " S : 010|08@1+ (0000000001,4294967296) [1234567890|0.] \"\" N1" + next,
+            true },
         { "signs apart from their numbers", " S : 0|8@1+ (- 1,+ 2) [-0|0] \"\" N1" + next, true },
         { "end of the text after the statement", " S : 0|8@1+ (1,0) [0|0] \"\" N1\n", false },
-        { "unit of 40 characters", " S : 0|8@1+ (1,0) [0|0] \"" + std::string(40, 'u') + "\" N1" + next, true },
+        { "unit of 40 characters", " S : 0|8@1+ (1,0) [0|0] \"" + std::string(40, 'u') + "\" N1" + next,
+            true },
         { "multiplexor", " S M : 0|8@1+ (1,0) [0|0] \"\" N1" + next, false },
         { "multiplexed", " S m3 : 0|8@1+ (1,0) [0|0] \"\" N1" + next, false },
         { "two size parts", " S : 0|4@1:4@1+ (1,0) [0|0] \"\" N1" + next, false },
@@ -141,7 +143,8 @@ TEST(SignalLineScan, NothingPastTheEndOfTheText)
     zorov_core::SignalLine line;
     ASSERT_EQ(zorov_core::scanSignalLine(whole, line), statement);
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    auto* pages = static_cast<char*>(::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    auto* pages = static_cast<char*>(
+        ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     ASSERT_NE(pages, MAP_FAILED);
     ASSERT_EQ(::mprotect(pages + page, page, PROT_NONE), 0);
     for (std::size_t cut = 0; cut <= statement; ++cut) {
@@ -203,7 +206,8 @@ TEST(SignalLineScan, ThirtyThreeReceiversAreLeftToTheTokens)
 
 TEST(SignalLineScan, NewSymbolsAreLeftToTheTokens)
 {
-    for (const char* statement : { " NEW_ : 0|8@1+ (1,0) [0|0] \"\" N1\n", " S : 0|8@1+ (1,0) [0|0] \"\" N1,NEW_\n" }) {
+    for (const char* statement :
+        { " NEW_ : 0|8@1+ (1,0) [0|0] \"\" N1\n", " S : 0|8@1+ (1,0) [0|0] \"\" N1,NEW_\n" }) {
         SCOPED_TRACE(statement);
         expectSameBothWays(kScanHead + " SG_" + statement + "CM_ \"x\";\n BA_DEF_ \"A\" INT 0 1;\n");
     }
