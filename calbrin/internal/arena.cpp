@@ -250,4 +250,14 @@ uint8_t* ByteArena::mapImage(int fd, uint64_t n)
     return p;
 }
 
+bool ByteArena::inMappedImage(const uint8_t* p) const
+{
+    for (const Image& i : images_) {
+        const auto* begin = static_cast<const uint8_t*>(i.ptr);
+        if (i.fileMapping && p >= begin && p < begin + i.size)
+            return true;
+    }
+    return false;
+}
+
 } // namespace calbrin

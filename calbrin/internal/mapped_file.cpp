@@ -1,86 +1,119 @@
+// Mapped session images under read leases. A broken lease signals one watching thread, which copies
+// the image into anonymous memory at the same address and only then gives the lease up: the writer's
+// open or cut waits in the kernel until the copy is made.
 #include "calbrin/internal/mapped_file.h"
 
-#include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
 #include <mutex>
+#include <string>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace calbrin {
 
 namespace {
 
-// The mappings, read by the bus error handler without a lock.
-struct Range
+// The number of images held under leases at once (each keeps a descriptor); more are copied.
+constexpr size_t kMaxImages = 128;
+
+struct Image
 {
-    std::atomic<uintptr_t> begin { 0 };
-    std::atomic<uintptr_t> end { 0 };
-    std::atomic<bool> cut { false };
+    uint8_t* ptr;
+    uint64_t size;
+    int fd; // holds the lease; -1 once the image is copied out
+    pid_t process; // the process that took the lease (a forked child shares its descriptor)
 };
 
-constexpr int kRanges = 256;
-Range gRanges[kRanges];
-struct sigaction gPrevious
+struct Watch
 {
+    Watch() { images.reserve(kMaxImages); }
+    std::mutex lock;
+    std::vector<Image> images; // never grows past its first capacity
+    pid_t process = 0; // the process the thread below runs in
+    pid_t thread = -1;
 };
-std::once_flag gInstalled;
 
-uintptr_t pageSize()
+Watch& watch()
 {
-    static const auto size = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
-    return size;
+    static Watch* w = new Watch; // used by the watching thread until the process ends
+    return *w;
 }
 
-// A touch of a page that lies beyond the end of its file: the rest of that mapping becomes zero
-// pages and the touch is made again. Any other bus error goes where it went before.
-void onBusError(int signal, siginfo_t* info, void* context)
+// Sent for a broken lease; SIGIO comes instead when the queue of real-time signals is full.
+int leaseSignal()
 {
-    const auto address = reinterpret_cast<uintptr_t>(info->si_addr);
-    for (Range& r : gRanges) {
-        const uintptr_t begin = r.begin.load(std::memory_order_acquire);
-        const uintptr_t end = r.end.load(std::memory_order_acquire);
-        if (begin == 0 || address < begin || address >= end)
+    return SIGRTMIN + 4;
+}
+
+void giveUpLease(Image& i)
+{
+    if (i.process == ::getpid())
+        ::fcntl(i.fd, F_SETLEASE, F_UNLCK);
+    ::close(i.fd);
+    i.fd = -1;
+}
+
+// Puts a copy of the image in its place; the image keeps the file's bytes if memory runs out.
+void copyOut(Image& i)
+{
+    void* copy = ::mmap(nullptr, i.size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (copy != MAP_FAILED) {
+        std::memcpy(copy, i.ptr, i.size);
+        ::mprotect(copy, i.size, PROT_READ);
+        if (::mremap(copy, i.size, i.size, MREMAP_MAYMOVE | MREMAP_FIXED, i.ptr) == MAP_FAILED)
+            ::munmap(copy, i.size);
+    }
+    giveUpLease(i);
+}
+
+// Copies out every image whose lease is being broken (fd -1: look at all of them).
+void onLeaseBroken(int fd)
+{
+    Watch& w = watch();
+    std::lock_guard<std::mutex> guard(w.lock);
+    for (Image& i : w.images) {
+        if (i.fd < 0 || i.process != ::getpid() || (fd >= 0 && i.fd != fd))
             continue;
-        const uintptr_t page = address & ~(pageSize() - 1);
-        if (::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ | PROT_WRITE,
-                MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0)
-            != MAP_FAILED) {
-            r.cut.store(true, std::memory_order_release);
-            return;
-        }
+        if (::fcntl(i.fd, F_GETLEASE) != F_RDLCK)
+            copyOut(i);
     }
-    if (gPrevious.sa_flags & SA_SIGINFO) {
-        if (gPrevious.sa_sigaction) {
-            gPrevious.sa_sigaction(signal, info, context);
-            return;
-        }
-    } else if (gPrevious.sa_handler != SIG_DFL && gPrevious.sa_handler != SIG_IGN) {
-        gPrevious.sa_handler(signal);
-        return;
-    }
-    // The default action, once the touch is made again.
-    ::signal(SIGBUS, SIG_DFL);
 }
 
-void install()
+// The thread that lease breaks are sent to, started at first use in each process; -1 when it
+// cannot start. Called with the watch locked.
+pid_t watchingThread(Watch& w)
 {
-    struct sigaction action
-    {
-    };
-    action.sa_sigaction = onBusError;
-    action.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGBUS, &action, &gPrevious);
-}
-
-Range* rangeOf(const uint8_t* p)
-{
-    const auto address = reinterpret_cast<uintptr_t>(p);
-    for (Range& r : gRanges) {
-        if (r.begin.load(std::memory_order_acquire) == address)
-            return &r;
+    if (w.process == ::getpid())
+        return w.thread;
+    w.process = ::getpid();
+    w.thread = -1;
+    try {
+        std::promise<pid_t> started;
+        std::future<pid_t> tid = started.get_future();
+        std::thread([started = std::move(started)]() mutable {
+            sigset_t set;
+            sigemptyset(&set);
+            sigaddset(&set, leaseSignal());
+            sigaddset(&set, SIGIO);
+            ::pthread_sigmask(SIG_BLOCK, &set, nullptr);
+            started.set_value(::gettid());
+            for (;;) {
+                siginfo_t info {};
+                if (::sigwaitinfo(&set, &info) > 0)
+                    onLeaseBroken(info.si_signo == SIGIO ? -1 : info.si_fd);
+            }
+        }).detach();
+        w.thread = tid.get();
+    } catch (...) {
     }
-    return nullptr;
+    return w.thread;
 }
 
 } // namespace
@@ -89,44 +122,57 @@ uint8_t* mapFile(int fd, uint64_t n)
 {
     if (fd < 0 || n == 0)
         return nullptr;
-    std::call_once(gInstalled, install);
-    void* p = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
-    if (p == MAP_FAILED)
+    // A description of its own, so that the caller's descriptor keeps its owner and signal.
+    const int own = ::open(
+        ("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (own < 0)
         return nullptr;
-    const auto begin = reinterpret_cast<uintptr_t>(p);
-    const uintptr_t end = (begin + n + pageSize() - 1) & ~(pageSize() - 1);
-    for (Range& r : gRanges) {
-        uintptr_t expected = 0;
-        if (r.begin.load(std::memory_order_relaxed) == 0 && r.end.load(std::memory_order_relaxed) == 0
-            && r.end.compare_exchange_strong(expected, end, std::memory_order_acq_rel)) {
-            r.cut.store(false, std::memory_order_relaxed);
-            r.begin.store(begin, std::memory_order_release);
-#ifdef MADV_POPULATE_READ
-            // Every page now, as reading the file into memory would, in one call instead of a fault
-            // each.
-            ::madvise(p, n, MADV_POPULATE_READ);
-#endif
-            return static_cast<uint8_t*>(p);
-        }
+    Watch& w = watch();
+    std::unique_lock<std::mutex> guard(w.lock);
+    struct stat given
+    {
+    }, opened {};
+    f_owner_ex owner { F_OWNER_TID, watchingThread(w) };
+    bool leased = owner.pid > 0 && w.images.size() < kMaxImages && ::fstat(fd, &given) == 0
+        && ::fstat(own, &opened) == 0 && S_ISREG(opened.st_mode) && given.st_dev == opened.st_dev
+        && given.st_ino == opened.st_ino && ::fcntl(own, F_SETSIG, leaseSignal()) == 0
+        && ::fcntl(own, F_SETOWN_EX, &owner) == 0 && ::fcntl(own, F_SETLEASE, F_RDLCK) == 0;
+    // The length under the lease: no page is mapped past the end of the file.
+    void* p = MAP_FAILED;
+    if (leased && ::fstat(own, &opened) == 0 && static_cast<uint64_t>(opened.st_size) >= n)
+        p = ::mmap(nullptr, n, PROT_READ, MAP_PRIVATE, own, 0);
+    if (p == MAP_FAILED) {
+        ::close(own);
+        return nullptr;
     }
-    // No room to watch the mapping: the caller reads the file instead.
-    ::munmap(p, n);
-    return nullptr;
+    w.images.push_back({ static_cast<uint8_t*>(p), n, own, ::getpid() });
+    guard.unlock();
+#ifdef MADV_POPULATE_READ
+    // Every page now, as reading the file into memory would, in one call instead of a fault each; a
+    // page that cannot be read leaves the file to the caller, who reports the error.
+    if (::madvise(p, n, MADV_POPULATE_READ) != 0 && errno == EFAULT) {
+        unmapFile(static_cast<uint8_t*>(p), n);
+        return nullptr;
+    }
+#endif
+    return static_cast<uint8_t*>(p);
 }
 
 void unmapFile(uint8_t* p, uint64_t n)
 {
-    if (Range* r = rangeOf(p)) {
-        r->begin.store(0, std::memory_order_release);
-        r->end.store(0, std::memory_order_release);
+    {
+        Watch& w = watch();
+        std::lock_guard<std::mutex> guard(w.lock);
+        for (size_t k = 0; k < w.images.size(); ++k) {
+            if (w.images[k].ptr != p)
+                continue;
+            if (w.images[k].fd >= 0)
+                giveUpLease(w.images[k]);
+            w.images.erase(w.images.begin() + static_cast<std::ptrdiff_t>(k));
+            break;
+        }
     }
     ::munmap(p, n);
-}
-
-bool mappingCut(const uint8_t* p)
-{
-    const Range* r = rangeOf(p);
-    return r && r->cut.load(std::memory_order_acquire);
 }
 
 } // namespace calbrin

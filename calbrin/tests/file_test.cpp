@@ -776,8 +776,9 @@ TEST(StoreFile, ItemsThatRepeatOrVaryTheValuesOfTheirNeighbours)
 }
 
 // A file of a megabyte and more opened into memory is read in place from the file cache: its values
-// stay what they were when the file is replaced, deleted or cut short behind the session, and
-// changing them in memory leaves the file alone. Smaller files and enciphered ones are copied.
+// stay what they were when the file is replaced, deleted or cut short behind the session (the session
+// then holds a copy), and changing them in memory leaves the file alone. Smaller files and
+// enciphered ones are copied.
 TEST(StoreFile, LargeFilesOpenedIntoMemoryKeepTheirValues)
 {
     const fs::path folder = scratchFolder();
@@ -798,7 +799,7 @@ TEST(StoreFile, LargeFilesOpenedIntoMemoryKeepTheirValues)
             },
             false },
         { "deleted", 64, [](const fs::path& file) { fs::remove(file); }, false },
-        { "cut short", 64, [](const fs::path& file) { fs::resize_file(file, 4096); }, true },
+        { "cut short", 64, [](const fs::path& file) { fs::resize_file(file, 4096); }, false },
         { "small file cut short", 4, [](const fs::path& file) { fs::resize_file(file, 100); }, false },
     };
     for (const Case& c : cases) {
@@ -849,36 +850,66 @@ TEST(StoreFile, LargeFilesOpenedIntoMemoryKeepTheirValues)
     EXPECT_EQ(readFile(file), bytes);
 }
 
-// The watch over mapped files: a page its file lost reads as zeros and marks the mapping; a bus
-// error anywhere else still ends the process.
-TEST(StoreFile, MappedFilesCutShortReadAsZeros)
+// A mapped file keeps the bytes it had when it was mapped, however the file changes later; a file
+// that cannot be held so is not mapped. A bus error anywhere else still ends the process.
+TEST(StoreFile, MappedFilesKeepTheirBytes)
 {
-    const fs::path file = scratchFolder() / "pages.bin";
-    writeFile(file, std::string(3 * 4096, 'x'));
-    const int fd = ::open(file.c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    uint8_t* mapped = calbrin::mapFile(fd, 3 * 4096);
-    ::close(fd);
-    ASSERT_NE(mapped, nullptr);
-    EXPECT_FALSE(calbrin::mappingCut(mapped));
-    fs::resize_file(file, 4096);
-    EXPECT_EQ(mapped[10], 'x');
-    EXPECT_EQ(mapped[2 * 4096 + 10], 0);
-    EXPECT_EQ(mapped[4096], 0);
-    EXPECT_TRUE(calbrin::mappingCut(mapped));
-    calbrin::unmapFile(mapped, 3 * 4096);
+    const fs::path folder = scratchFolder();
+    const std::pair<const char*, std::function<void(const fs::path&)>> changes[] = {
+        { "cut short", [](const fs::path& file) { fs::resize_file(file, 4096); } },
+        { "emptied", [](const fs::path& file) { fs::resize_file(file, 0); } },
+        { "rewritten in place",
+            [](const fs::path& file) {
+                const int fd = ::open(file.c_str(), O_WRONLY);
+                ASSERT_EQ(::pwrite(fd, "zzzz", 4, 4096 + 7), 4);
+                ::close(fd);
+            } },
+        { "written anew", [](const fs::path& file) { writeFile(file, std::string(3 * 4096, 'n')); } },
+    };
+    const std::string bytes(3 * 4096 - 100, 'x');
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const fs::path file = folder / "pages.bin";
+        writeFile(file, bytes);
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        uint8_t* mapped = calbrin::mapFile(fd, bytes.size());
+        ::close(fd);
+        ASSERT_NE(mapped, nullptr);
+        change(file);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped), bytes.size()), bytes);
+        calbrin::unmapFile(mapped, bytes.size());
+    }
+
+    const fs::path file = folder / "held.bin";
+    writeFile(file, bytes);
+    const int reader = ::open(file.c_str(), O_RDONLY);
+    int pipeEnds[2] = { -1, -1 };
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    EXPECT_EQ(calbrin::mapFile(reader, bytes.size() + 1), nullptr) << "longer than the file";
+    EXPECT_EQ(calbrin::mapFile(reader, 0), nullptr);
+    EXPECT_EQ(calbrin::mapFile(-1, 4096), nullptr);
+    EXPECT_EQ(calbrin::mapFile(pipeEnds[0], 4096), nullptr) << "no regular file";
+    const int writer = ::open(file.c_str(), O_WRONLY);
+    EXPECT_EQ(calbrin::mapFile(reader, bytes.size()), nullptr) << "open for writing";
+    ::close(writer);
+    uint8_t* mapped = calbrin::mapFile(reader, bytes.size());
+    EXPECT_NE(mapped, nullptr);
+    calbrin::unmapFile(mapped, bytes.size());
+    ::close(reader);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
 
     EXPECT_EXIT(
         {
             const fs::path other = scratchFolder() / "other.bin";
             writeFile(other, std::string(2 * 4096, 'y'));
             const int ofd = ::open(other.c_str(), O_RDONLY);
-            // The watch is in place (mapFile puts it there), yet this mapping is none of its own.
-            calbrin::unmapFile(calbrin::mapFile(ofd, 4096), 4096);
+            uint8_t* held = calbrin::mapFile(ofd, 4096);
             auto* plain
                 = static_cast<volatile char*>(::mmap(nullptr, 2 * 4096, PROT_READ, MAP_PRIVATE, ofd, 0));
             fs::resize_file(other, 10);
-            std::exit(plain[4096 + 1] == 'y' ? 0 : 1);
+            std::exit(held && held[1] == 'y' && plain[4096 + 1] == 'y' ? 0 : 1);
         },
         ::testing::KilledBySignal(SIGBUS), "");
 }
