@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <future>
@@ -50,6 +51,20 @@ Watch& watch()
 int leaseSignal()
 {
     return SIGRTMIN + 4;
+}
+
+// A writer waits this long for a broken lease before the kernel takes it away: the copy must be made
+// well within it (at 200 MiB a second, with 5 seconds to spare), or the file is read instead.
+bool copyFitsLeaseTime(uint64_t n)
+{
+    std::FILE* f = std::fopen("/proc/sys/fs/lease-break-time", "re");
+    long seconds = 0;
+    if (f) {
+        if (std::fscanf(f, "%ld", &seconds) != 1)
+            seconds = 0;
+        std::fclose(f);
+    }
+    return seconds >= 5 + static_cast<long>(n / (200u << 20));
 }
 
 void giveUpLease(Image& i)
@@ -133,10 +148,11 @@ uint8_t* mapFile(int fd, uint64_t n)
     {
     }, opened {};
     f_owner_ex owner { F_OWNER_TID, watchingThread(w) };
-    bool leased = owner.pid > 0 && w.images.size() < kMaxImages && ::fstat(fd, &given) == 0
-        && ::fstat(own, &opened) == 0 && S_ISREG(opened.st_mode) && given.st_dev == opened.st_dev
-        && given.st_ino == opened.st_ino && ::fcntl(own, F_SETSIG, leaseSignal()) == 0
-        && ::fcntl(own, F_SETOWN_EX, &owner) == 0 && ::fcntl(own, F_SETLEASE, F_RDLCK) == 0;
+    bool leased = owner.pid > 0 && w.images.size() < kMaxImages && copyFitsLeaseTime(n)
+        && ::fstat(fd, &given) == 0 && ::fstat(own, &opened) == 0 && S_ISREG(opened.st_mode)
+        && given.st_dev == opened.st_dev && given.st_ino == opened.st_ino
+        && ::fcntl(own, F_SETSIG, leaseSignal()) == 0 && ::fcntl(own, F_SETOWN_EX, &owner) == 0
+        && ::fcntl(own, F_SETLEASE, F_RDLCK) == 0;
     // The length under the lease: no page is mapped past the end of the file.
     void* p = MAP_FAILED;
     if (leased && ::fstat(own, &opened) == 0 && static_cast<uint64_t>(opened.st_size) >= n)

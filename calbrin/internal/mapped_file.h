@@ -10,7 +10,8 @@ namespace calbrin {
 
 /// The first n bytes of the regular file open on fd, mapped read-only with every page read in; null
 /// when the file cannot be mapped and watched (it is open for writing somewhere, the file system
-/// grants no lease, it is shorter than n, a page cannot be read), and the caller reads it instead.
+/// grants no lease, a writer would not wait long enough for the copy, it is shorter than n, a page
+/// cannot be read), and the caller reads it instead.
 /// The mapping's address stays the same when it is copied out. Undo with unmapFile.
 uint8_t* mapFile(int fd, uint64_t n);
 /// Undoes mapFile(.., n) that gave p.

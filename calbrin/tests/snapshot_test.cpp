@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -379,6 +381,48 @@ TEST(StoreSnapshot, ASessionKeepsWhatItReadWhenAnotherProcessChangesTheFile)
         EXPECT_EQ(savePath(s, folder / "kept.cbs"), 0);
         EXPECT_TRUE(same(bytesOf(folder / "kept.cbs"), original));
     }
+}
+
+// A writer that would not wait for the copy (a non-blocking open) is refused once; the copy is made
+// all the same, and then the file is free to write, though a child process shares the descriptors.
+TEST(StoreSnapshot, AWriterThatWillNotWaitIsLetInOnceTheCopyIsMade)
+{
+    const fs::path file = scratchFolder() / "large.cbs";
+    Session source;
+    fillLarge(source);
+    ASSERT_EQ(savePath(source, file), 0);
+    const std::string original = content(source);
+    const struct stat before = statOf(file);
+    Session s;
+    ASSERT_EQ(openPath(s, file), 0);
+    ASSERT_EQ(mappingsOf(before), 1);
+    int hold[2] = { -1, -1 };
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char done = 0;
+        ::close(hold[1]);
+        (void)::read(hold[0], &done, 1);
+        ::_exit(0);
+    }
+    ::close(hold[0]);
+    EXPECT_LT(::open(file.c_str(), O_WRONLY | O_NONBLOCK), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    // The watching thread puts the copy in place of the mapping.
+    for (int wait = 0; wait < 3000 && mappingsOf(before) != 0; ++wait)
+        ::usleep(10000);
+    EXPECT_EQ(mappingsOf(before), 0);
+    const int writer = ::open(file.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_GE(writer, 0) << std::strerror(errno);
+    if (writer >= 0) {
+        EXPECT_EQ(::pwrite(writer, "written", 7, 50000), 7);
+        ::close(writer);
+    }
+    ::close(hold[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(same(content(s), original));
 }
 
 // A write by this process, or a cut through the path, is no different.
