@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <sched.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
@@ -119,6 +120,39 @@ inline bool runSidesAlternately(const char* self, const std::vector<std::string>
             series[s].peakKiB = std::max(series[s].peakKiB, peak);
         }
     return true;
+}
+
+/// The processors this process may run on, in order.
+inline std::vector<int> allowedProcessors()
+{
+    std::vector<int> cpus;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &set))
+                cpus.push_back(c);
+    }
+    return cpus;
+}
+
+/// Runs this process, and the processes it starts from now on, on these processors only: the two
+/// sides of a round then run on the same processor, whatever its speed (virtual processors of one
+/// machine can differ twofold). False when the system refuses.
+inline bool runOn(const std::vector<int>& cpus)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int c : cpus)
+        CPU_SET(c, &set);
+    return sched_setaffinity(0, sizeof set, &set) == 0;
+}
+
+/// The load average of the last minute, or -1.
+inline double loadAverage()
+{
+    double load = -1;
+    return getloadavg(&load, 1) == 1 ? load : -1;
 }
 
 } // namespace bench

@@ -5,8 +5,12 @@
 // through the log file writer and kept with its SQLite copy under the temporary folder's qor_bench.
 // Usage: stf_log_read_bench [--benchmark_...]    repeated runs in one warm process (Google Benchmark),
 //                                                 with each phase's peak memory
-//        stf_log_read_bench --compare [N]         every phase in a fresh process, N rounds (default
-//                                                 5), warm file cache; times and peak memory
+//        stf_log_read_bench --compare [N] [--fragment]   every phase in a fresh process and warm (the
+//                                                 second read in one process), N rounds (default 11),
+//                                                 warm file cache; times, peak memory and the in-memory
+//                                                 read against the streamed one round by round. With
+//                                                 --fragment a child process holds most of the free
+//                                                 memory in small pieces meanwhile (MemoryFragmenter)
 #include "bench/fresh_process.h"
 #include "trelliq/logdata/sample_block.h"
 #include "trelliq/logdata/stf_data_source.h"
@@ -24,7 +28,11 @@
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -383,8 +391,12 @@ Totals runNamed(const std::string& phase)
     return Totals();
 }
 
-int runPhase(const std::string& phase)
+/// One phase in this process: wall and processor seconds, samples, checksum and the peak. Warm: the
+/// phase once untimed, then timed again.
+int runPhase(const std::string& phase, bool warm)
 {
+    if (warm)
+        runNamed(phase);
     const double t0 = now(), c0 = cpuNow();
     const Totals totals = runNamed(phase);
     const double t1 = now(), c1 = cpuNow();
@@ -402,9 +414,12 @@ struct PhaseResult
     long peakKiB = 0;
 };
 
-PhaseResult spawnPhase(const std::string& phase)
+PhaseResult spawnPhase(const std::string& phase, bool warm)
 {
-    const bench::FreshRun run = bench::runFresh("/proc/self/exe", { "--phase", phase });
+    std::vector<std::string> args = { "--phase", phase };
+    if (warm)
+        args.push_back("warm");
+    const bench::FreshRun run = bench::runFresh("/proc/self/exe", args);
     PhaseResult r;
     // The phase's own peak: the kernel's figure also holds this process's peak (the log written).
     std::sscanf(run.output.c_str(), "%lf %lf %lld %lf %ld", &r.seconds, &r.cpuSeconds, &r.samples, &r.sum, &r.peakKiB);
@@ -417,7 +432,106 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-int compare(int rounds)
+/// Free memory by block size: the kernel's counts of free blocks of 2 MiB and more (what a huge page
+/// needs) and of all free pages, in MiB.
+struct FreeMemory
+{
+    double hugeBlocksMiB = 0;
+    double freeMiB = 0;
+};
+
+FreeMemory freeMemory()
+{
+    FreeMemory m;
+    std::FILE* f = std::fopen("/proc/buddyinfo", "r");
+    if (!f)
+        return m;
+    char line[512];
+    while (std::fgets(line, sizeof line, f)) {
+        const char* p = std::strstr(line, "zone");
+        if (!p)
+            continue;
+        p += 4;
+        while (*p == ' ')
+            ++p;
+        while (*p && *p != ' ')
+            ++p; // the zone's name
+        int order = 0;
+        for (char* end = nullptr;; ++order) {
+            const double count = std::strtod(p, &end);
+            if (end == p)
+                break;
+            p = end;
+            const double mib = count * double(4096ull << order) / 1048576.0;
+            m.freeMiB += mib;
+            if (order >= 9)
+                m.hugeBlocksMiB += mib;
+        }
+    }
+    std::fclose(f);
+    return m;
+}
+
+/// A child process that leaves the free memory in small pieces for as long as it lives: it takes
+/// most of the free memory page by page (each page a separate allocation of the kernel's), then gives
+/// every other page back, keeping the pages between. No free block of 2 MiB remains where it took
+/// its pages; a huge page must then wait for the kernel to move pages together.
+class MemoryFragmenter
+{
+public:
+    /// Takes nine tenths of the free memory, at most maxMiB.
+    explicit MemoryFragmenter(double maxMiB)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(mHold) != 0)
+            return;
+        const double take = std::min(maxMiB, freeMemory().freeMiB * 0.9);
+        mPid = ::fork();
+        if (mPid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::close(ready[0]);
+            ::close(mHold[1]);
+            const std::size_t bytes = static_cast<std::size_t>(take) << 20;
+            auto* p = static_cast<char*>(
+                ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+            if (p != MAP_FAILED) {
+                ::madvise(p, bytes, MADV_NOHUGEPAGE);
+                for (std::size_t at = 0; at < bytes; at += 4096)
+                    p[at] = 1;
+                for (std::size_t at = 0; at < bytes; at += 8192)
+                    ::madvise(p + at, 4096, MADV_DONTNEED);
+            }
+            char done = 1;
+            (void)::write(ready[1], &done, 1);
+            // Holds the pages until the parent closes its end.
+            (void)::read(mHold[0], &done, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(mHold[0]);
+        char done = 0;
+        (void)::read(ready[0], &done, 1);
+        ::close(ready[0]);
+        mTakenMiB = take;
+    }
+    ~MemoryFragmenter()
+    {
+        if (mPid > 0) {
+            ::close(mHold[1]);
+            ::waitpid(mPid, nullptr, 0);
+        }
+    }
+    double takenMiB() const { return mTakenMiB; }
+
+private:
+    pid_t mPid = -1;
+    int mHold[2] = { -1, -1 };
+    double mTakenMiB = 0;
+};
+
+/// Every phase fresh and warm, each round on one processor (the next one each round) in a rotated
+/// order; with fragment, while a child process holds the free memory in small pieces.
+int compare(int rounds, bool fragment)
 {
     std::vector<std::string> phases = { "plain", "plain+doubles", "plain-whole", "streamed", "memory" };
 #if defined(STF_BENCH_SQLITE)
@@ -425,29 +539,71 @@ int compare(int rounds)
 #endif
     // One run of each phase first, so that every file is in the cache.
     for (const std::string& phase : phases)
-        spawnPhase(phase);
-    std::vector<std::vector<double>> times(phases.size()), cpu(phases.size());
-    std::vector<long> peaks(phases.size(), 0);
+        spawnPhase(phase, false);
+    const FreeMemory before = freeMemory();
+    std::unique_ptr<MemoryFragmenter> fragmenter;
+    if (fragment)
+        fragmenter = std::make_unique<MemoryFragmenter>(8192.0);
+    const FreeMemory held = freeMemory();
+    const double loadBefore = bench::loadAverage();
+    const std::vector<int> cpus = bench::allowedProcessors();
+    std::vector<std::vector<double>> times(phases.size()), cpu(phases.size()), warm(phases.size());
+    std::vector<long> peaks(phases.size(), 0), warmPeaks(phases.size(), 0);
     std::vector<PhaseResult> last(phases.size());
-    for (int r = 0; r < rounds; ++r)
+    for (int r = 0; r < rounds; ++r) {
+        if (!cpus.empty())
+            bench::runOn({ cpus[static_cast<std::size_t>(r) % cpus.size()] });
         for (std::size_t k = 0; k < phases.size(); ++k) {
             // Rotate the order so that no phase always follows the same one.
             const std::size_t i = (k + std::size_t(r)) % phases.size();
-            const PhaseResult p = spawnPhase(phases[i]);
+            const PhaseResult p = spawnPhase(phases[i], false);
             times[i].push_back(p.seconds);
             cpu[i].push_back(p.cpuSeconds);
             peaks[i] = std::max(peaks[i], p.peakKiB);
             last[i] = p;
+            const PhaseResult w = spawnPhase(phases[i], true);
+            warm[i].push_back(w.cpuSeconds);
+            warmPeaks[i] = std::max(warmPeaks[i], w.peakKiB);
         }
-    std::printf("open + read every sample to doubles, median of %d rounds, each in a fresh process, warm cache:\n",
-        rounds);
-    std::printf("  %-13s %10s %10s %12s %12s %10s\n", "phase", "wall ms", "CPU ms", "x plain wall", "x plain CPU",
-        "peak MiB");
-    const double plain = median(times[0]), plainCpu = median(cpu[0]);
+    }
+    bench::runOn(cpus);
+    const FreeMemory after = freeMemory();
+    const double taken = fragmenter ? fragmenter->takenMiB() : 0.0;
+    fragmenter.reset();
+    std::printf(
+        "open + read every sample to doubles, medians of %d rounds, each round on one processor (the next "
+        "of %zu), warm file cache; fresh: one read in a new process, warm: the second read in one; load "
+        "%.1f before, %.1f after\n",
+        rounds, cpus.size(), loadBefore, bench::loadAverage());
+    if (fragment)
+        std::printf(
+            "memory held in small pieces by a child process: %.0f MiB taken page by page, every other page "
+            "given back; free memory in blocks of 2 MiB or more: %.0f of %.0f MiB free before, %.0f of "
+            "%.0f MiB once held, %.0f of %.0f MiB at the end\n",
+            taken, before.hugeBlocksMiB, before.freeMiB, held.hugeBlocksMiB, held.freeMiB,
+            after.hugeBlocksMiB, after.freeMiB);
+    std::printf("  %-13s %9s %9s %8s %8s %9s %8s %9s\n", "phase", "wall ms", "CPU ms", "x plain", "peak MiB",
+        "warm CPU", "x plain", "peak MiB");
+    const double plainCpu = median(cpu[0]), plainWarm = median(warm[0]);
     for (std::size_t i = 0; i < phases.size(); ++i)
-        std::printf("  %-13s %10.1f %10.1f %12.2f %12.2f %10.1f  samples %lld  sum %.0f\n", phases[i].c_str(),
-            median(times[i]) * 1e3, median(cpu[i]) * 1e3, median(times[i]) / plain, median(cpu[i]) / plainCpu,
-            peaks[i] / 1024.0, last[i].samples, last[i].sum);
+        std::printf("  %-13s %9.1f %9.1f %8.2f %8.1f %9.1f %8.2f %9.1f  samples %lld  sum %.0f\n",
+            phases[i].c_str(), median(times[i]) * 1e3, median(cpu[i]) * 1e3, median(cpu[i]) / plainCpu,
+            peaks[i] / 1024.0, median(warm[i]) * 1e3, median(warm[i]) / plainWarm, warmPeaks[i] / 1024.0,
+            last[i].samples, last[i].sum);
+    // In memory against streamed in each round (the same processor): every round must stay close.
+    const auto streamed = std::find(phases.begin(), phases.end(), "streamed") - phases.begin();
+    const auto memory = std::find(phases.begin(), phases.end(), "memory") - phases.begin();
+    for (int kind = 0; kind < 2; ++kind) {
+        const auto& series = kind == 0 ? cpu : warm;
+        std::printf("  memory / streamed, %s, CPU, by round:", kind == 0 ? "fresh" : "warm");
+        double largest = 0;
+        for (int r = 0; r < rounds; ++r) {
+            const double ratio = series[memory][r] / series[streamed][r];
+            largest = std::max(largest, ratio);
+            std::printf(" %.2f", ratio);
+        }
+        std::printf("; largest %.2f\n", largest);
+    }
     struct stat st {};
     if (::stat(logPath().c_str(), &st) == 0)
         std::printf("  log file %.1f MB\n", double(st.st_size) / 1e6);
@@ -494,15 +650,24 @@ BENCHMARK_CAPTURE(BM_Read, sqlite, "sqlite")->Unit(benchmark::kMillisecond)->Use
 int main(int argc, char** argv)
 {
     if (argc > 2 && std::strcmp(argv[1], "--phase") == 0)
-        return runPhase(argv[2]);
+        return runPhase(argv[2], argc > 3 && std::strcmp(argv[3], "warm") == 0);
     if (!ensureLog())
         return 1;
 #if defined(STF_BENCH_SQLITE)
     if (!ensureSqlite())
         return 1;
 #endif
-    if (argc > 1 && std::strcmp(argv[1], "--compare") == 0)
-        return compare(argc > 2 ? std::max(1, std::atoi(argv[2])) : 5);
+    if (argc > 1 && std::strcmp(argv[1], "--compare") == 0) {
+        bool fragment = false;
+        int rounds = 11;
+        for (int a = 2; a < argc; ++a) {
+            if (std::strcmp(argv[a], "--fragment") == 0)
+                fragment = true;
+            else
+                rounds = std::max(1, std::atoi(argv[a]));
+        }
+        return compare(rounds, fragment);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

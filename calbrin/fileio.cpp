@@ -656,6 +656,9 @@ void installTree(StoreSession* s, std::unique_ptr<TreeStore> fresh, StoreItem* r
 // ---------------------------------------------------------------------------------------------
 // Open.
 
+// Images at least this large are mapped from a plain file rather than read into memory.
+constexpr uint64_t kMappedImage = 1 << 20;
+
 struct OpenState
 {
     StoreFile file;
@@ -681,6 +684,18 @@ std::unique_ptr<TreeStore> readTree(
         return fresh;
     }
     uint64_t n = end - start;
+    // A plain file is read in place from its cached pages.
+    if (!st.memory && !st.file.cipher && n >= kMappedImage) {
+        auto* fs = dynamic_cast<const TFileStream*>(st.file.stream.get());
+        if (uint8_t* mapped = fs ? fresh->arena.mapImage(fs->fd(), end) : nullptr) {
+            SpanReader r(mapped + start, n, 0);
+            BlockParser<SpanReader> parser(*fresh, s, r, ValueMode::Packed);
+            root = parser.parse();
+            if (r.pos() != n)
+                damaged();
+            return fresh;
+        }
+    }
     uint8_t* image = fresh->arena.newImage(n);
     // The image is filled a piece at a time as the parser goes, so that it reads bytes still in cache.
     class Loader : public ImageLoader

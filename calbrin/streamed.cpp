@@ -105,6 +105,7 @@ int32_t writePart(StoreSession* s, StoreValue* v, uint32_t offset, const void* d
             v->storage = kInline;
         }
     }
+    ownBytes(s, v);
     if (count)
         std::memcpy(v->data() + offset, data, count);
     forgetValueHash(s, v);

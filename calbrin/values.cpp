@@ -135,6 +135,25 @@ void releaseValueStorage(StoreSession* s, StoreValue* v)
     v->capacity = 0;
 }
 
+namespace {
+// Bytes borrowed from an image mapped from a file, which is never written.
+bool inMappedImage(StoreSession* s, const StoreValue* v)
+{
+    return v->storage == kBorrowed && s->store->arena.inMappedImage(v->bytes.ptr);
+}
+} // namespace
+
+void ownBytes(StoreSession* s, StoreValue* v)
+{
+    if (!inMappedImage(s, v))
+        return;
+    Block b = s->store->arena.allocate(v->size);
+    std::memcpy(b.ptr, v->bytes.ptr, v->size);
+    v->bytes.ptr = b.ptr;
+    v->capacity = b.capacity;
+    v->storage = b.storage;
+}
+
 uint8_t* resizeValue(StoreSession* s, StoreValue* v, uint64_t n)
 {
     if (!v->inMemory()) {
@@ -149,7 +168,7 @@ uint8_t* resizeValue(StoreSession* s, StoreValue* v, uint64_t n)
             v->storage = kInline;
             v->capacity = 0;
         }
-    } else if (v->storage == kInline || v->capacity < n) {
+    } else if (v->storage == kInline || v->capacity < n || inMappedImage(s, v)) {
         Block b = s->store->arena.allocate(n);
         if (v->storage != kInline)
             s->store->arena.release(v->bytes.ptr, v->capacity, static_cast<Storage>(v->storage));

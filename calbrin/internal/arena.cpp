@@ -1,6 +1,8 @@
 // Byte arena of the store's value storage.
 #include "calbrin/internal/arena.h"
 
+#include "calbrin/internal/mapped_file.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -119,7 +121,9 @@ int classWithin(uint32_t capacity)
 ByteArena::~ByteArena()
 {
     for (const Image& i : images_) {
-        if (i.size)
+        if (i.fileMapping)
+            unmapFile(static_cast<uint8_t*>(i.ptr), i.size);
+        else if (i.size)
             ::munmap(i.ptr, i.size);
         else
             std::free(i.ptr);
@@ -222,7 +226,7 @@ uint8_t* ByteArena::newImage(uint64_t n)
         void* p = std::malloc(n ? n : 1);
         if (!p)
             throw std::bad_alloc();
-        images_.push_back({ p, 0 });
+        images_.push_back({ p, 0, false });
         return static_cast<uint8_t*>(p);
     }
     // Huge pages take a few faults instead of thousands to fill; only whole aligned 2 MiB stretches
@@ -233,8 +237,27 @@ uint8_t* ByteArena::newImage(uint64_t n)
 #ifdef MADV_HUGEPAGE
     ::madvise(p, n, MADV_HUGEPAGE);
 #endif
-    images_.push_back({ p, n });
+    images_.push_back({ p, n, false });
     return static_cast<uint8_t*>(p);
+}
+
+uint8_t* ByteArena::mapImage(int fd, uint64_t n)
+{
+    images_.reserve(images_.size() + 1);
+    uint8_t* p = mapFile(fd, n);
+    if (p)
+        images_.push_back({ p, n, true });
+    return p;
+}
+
+bool ByteArena::inMappedImage(const uint8_t* p) const
+{
+    for (const Image& i : images_) {
+        const auto* begin = static_cast<const uint8_t*>(i.ptr);
+        if (i.fileMapping && p >= begin && p < begin + i.size)
+            return true;
+    }
+    return false;
 }
 
 } // namespace calbrin

@@ -56,6 +56,12 @@ public:
     /// A block of n bytes for a file image that items and values borrow pieces of; it lives as long as
     /// the arena. Large images are mapped so that they can use huge pages. Throws std::bad_alloc.
     uint8_t* newImage(uint64_t n);
+    /// The first n bytes of the file as a read-only image, mapped from the file's cached pages:
+    /// nothing is copied or zero-filled, and the image keeps its bytes when the file changes later
+    /// (see mapFile). Null when the file cannot be mapped. The mapping is undone with the arena.
+    uint8_t* mapImage(int fd, uint64_t n);
+    /// True when p lies in an image from mapImage: its bytes are never written in place.
+    bool inMappedImage(const uint8_t* p) const;
 
 private:
     Block allocateSlow(uint64_t n);
@@ -75,6 +81,7 @@ private:
     {
         void* ptr;
         size_t size; // 0: from the heap
+        bool fileMapping;
     };
     std::vector<Image> images_;
     BigHeader* big_ = nullptr;

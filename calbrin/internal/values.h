@@ -18,6 +18,9 @@ uint64_t storedSizeOnFile(const StoreValue* v);
 void releaseValueStorage(StoreSession* s, StoreValue* v);
 /// Makes room for n bytes in memory (contents undefined) and detaches the value from any file.
 uint8_t* resizeValue(StoreSession* s, StoreValue* v, uint64_t n);
+/// Copies a value whose bytes lie in a mapped file image into bytes of its own, which can be
+/// changed in place. Throws std::bad_alloc.
+void ownBytes(StoreSession* s, StoreValue* v);
 /// Stores n bytes as the value's stored form, creating the value when missing.
 int32_t setStored(StoreItem* item, uint16_t vid, const void* stored, uint64_t n);
 int32_t setValue(StoreItem* item, uint16_t vid, const void* data, uint32_t length);

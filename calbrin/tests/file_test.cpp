@@ -1,6 +1,8 @@
 // The store file: byte-exact layout, file kinds, bad input, enciphered files and safe saves.
 #include "calbrin/tests/store_fixture.h"
 
+#include "calbrin/internal/mapped_file.h"
+
 #include "platform/files/atomic_save.h"
 #include "testing/testsupport.h"
 
@@ -12,6 +14,7 @@
 #include <functional>
 #include <future>
 #include <random>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -770,4 +773,143 @@ TEST(StoreFile, ItemsThatRepeatOrVaryTheValuesOfTheirNeighbours)
         Session s;
         EXPECT_EQ(openMemory(s, file, 16), 1);
     }
+}
+
+// A file of a megabyte and more opened into memory is read in place from the file cache: its values
+// stay what they were when the file is replaced, deleted or cut short behind the session (the session
+// then holds a copy), and changing them in memory leaves the file alone. Smaller files and
+// enciphered ones are copied.
+TEST(StoreFile, LargeFilesOpenedIntoMemoryKeepTheirValues)
+{
+    const fs::path folder = scratchFolder();
+    struct Case
+    {
+        const char* name;
+        int items;
+        std::function<void(const fs::path&)> afterOpen;
+        bool cut; // values past the cut read as zero bytes
+    };
+    const Case cases[] = {
+        { "nothing happens", 64, [](const fs::path&) {}, false },
+        { "replaced by a save", 64,
+            [](const fs::path& file) {
+                Session other;
+                bigTree(other, 3, 50);
+                ASSERT_EQ(savePath(other, file), 0);
+            },
+            false },
+        { "deleted", 64, [](const fs::path& file) { fs::remove(file); }, false },
+        { "cut short", 64, [](const fs::path& file) { fs::resize_file(file, 4096); }, false },
+        { "small file cut short", 4, [](const fs::path& file) { fs::resize_file(file, 100); }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / "large.cbs";
+        Session source;
+        const std::string blob = bigTree(source, c.items, 20000);
+        ASSERT_EQ(savePath(source, file), 0);
+        Session s;
+        ASSERT_EQ(openPath(s, file), 0);
+        EXPECT_FALSE(CBX_isStreamed(s));
+        c.afterOpen(file);
+        // Past a cut the values read as zero bytes, or not at all where their item's list was lost;
+        // reading them ends nothing.
+        std::string value(blob.size(), '\0');
+        int intact = 0;
+        for (int i = 0; i < c.items; ++i) {
+            StoreItem* item = CBX_getItem(s.root(), 120, i);
+            const uint32_t size = CBX_getValue(item, 4000, value.data(), static_cast<uint32_t>(value.size()));
+            std::string expected = blob;
+            expected[0] = static_cast<char>('a' + i % 26);
+            if (size == blob.size() && value == expected)
+                ++intact;
+            else
+                EXPECT_TRUE(c.cut) << "item " << i << " changed";
+        }
+        if (c.cut) {
+            EXPECT_LT(intact, 5);
+        } else {
+            EXPECT_EQ(intact, c.items);
+            EXPECT_EQ(CBX_getRootHash(s), CBX_getRootHash(source));
+        }
+    }
+    // A change in memory is the session's own.
+    const fs::path file = folder / "written.cbs";
+    Session source;
+    bigTree(source, 64, 20000);
+    ASSERT_EQ(savePath(source, file), 0);
+    const std::string bytes = readFile(file);
+    Session s;
+    ASSERT_EQ(openPath(s, file), 0);
+    StoreValue* value = CBX_valueHandle(CBX_getItem(s.root(), 120, 7), 4000);
+    ASSERT_NE(value, nullptr);
+    ASSERT_EQ(CBX_writeValue(s, value, 10, "changed", 7), 0);
+    char back[7] = {};
+    ASSERT_EQ(CBX_readValue(s, value, 10, back, 7), 0);
+    EXPECT_EQ(std::string(back, 7), "changed");
+    EXPECT_EQ(readFile(file), bytes);
+}
+
+// A mapped file keeps the bytes it had when it was mapped, however the file changes later; a file
+// that cannot be held so is not mapped. A bus error anywhere else still ends the process.
+TEST(StoreFile, MappedFilesKeepTheirBytes)
+{
+    const fs::path folder = scratchFolder();
+    const std::pair<const char*, std::function<void(const fs::path&)>> changes[] = {
+        { "cut short", [](const fs::path& file) { fs::resize_file(file, 4096); } },
+        { "emptied", [](const fs::path& file) { fs::resize_file(file, 0); } },
+        { "rewritten in place",
+            [](const fs::path& file) {
+                const int fd = ::open(file.c_str(), O_WRONLY);
+                ASSERT_EQ(::pwrite(fd, "zzzz", 4, 4096 + 7), 4);
+                ::close(fd);
+            } },
+        { "written anew", [](const fs::path& file) { writeFile(file, std::string(3 * 4096, 'n')); } },
+    };
+    const std::string bytes(3 * 4096 - 100, 'x');
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        const fs::path file = folder / "pages.bin";
+        writeFile(file, bytes);
+        const int fd = ::open(file.c_str(), O_RDONLY);
+        ASSERT_GE(fd, 0);
+        uint8_t* mapped = calbrin::mapFile(fd, bytes.size());
+        ::close(fd);
+        ASSERT_NE(mapped, nullptr);
+        change(file);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(mapped), bytes.size()), bytes);
+        calbrin::unmapFile(mapped, bytes.size());
+    }
+
+    const fs::path file = folder / "held.bin";
+    writeFile(file, bytes);
+    const int reader = ::open(file.c_str(), O_RDONLY);
+    int pipeEnds[2] = { -1, -1 };
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    EXPECT_EQ(calbrin::mapFile(reader, bytes.size() + 1), nullptr) << "longer than the file";
+    EXPECT_EQ(calbrin::mapFile(reader, 0), nullptr);
+    EXPECT_EQ(calbrin::mapFile(-1, 4096), nullptr);
+    EXPECT_EQ(calbrin::mapFile(pipeEnds[0], 4096), nullptr) << "no regular file";
+    const int writer = ::open(file.c_str(), O_WRONLY);
+    EXPECT_EQ(calbrin::mapFile(reader, bytes.size()), nullptr) << "open for writing";
+    ::close(writer);
+    uint8_t* mapped = calbrin::mapFile(reader, bytes.size());
+    EXPECT_NE(mapped, nullptr);
+    calbrin::unmapFile(mapped, bytes.size());
+    ::close(reader);
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+
+    EXPECT_EXIT(
+        {
+            const fs::path other = scratchFolder() / "other.bin";
+            writeFile(other, std::string(2 * 4096, 'y'));
+            const int ofd = ::open(other.c_str(), O_RDONLY);
+            uint8_t* held = calbrin::mapFile(ofd, 4096);
+            auto* plain
+                = static_cast<volatile char*>(::mmap(nullptr, 2 * 4096, PROT_READ, MAP_PRIVATE, ofd, 0));
+            fs::resize_file(other, 10);
+            std::exit(held && held[1] == 'y' && plain[4096 + 1] == 'y' ? 0 : 1);
+        },
+        ::testing::KilledBySignal(SIGBUS), "");
 }

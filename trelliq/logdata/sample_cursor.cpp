@@ -540,6 +540,19 @@ vork::Number SampleCursor::valueAtSlow(std::int64_t t)
     return v;
 }
 
+double SampleCursor::realAtOther(std::int64_t t)
+{
+    const double value = detail::asDouble(valueAt(t));
+    if (fastBegin_ < fastEnd_ && fastMode_ != kFastOtherTypes && currentDoubles_) {
+        realTime_ = intervalTime_;
+        realIndex_ = intervalIndex_;
+        realPeriod_ = std::uint64_t(period_);
+    } else {
+        realPeriod_ = 0;
+    }
+    return value;
+}
+
 vork::Number SampleCursor::fastReadOtherTypes(std::uint64_t q, double m) const
 {
     const vork::Number* v = fastValues_ + q;

@@ -125,6 +125,8 @@ public:
 
 private:
     vork::Number valueAtGeneral(std::int64_t time);
+    /// realAt through valueAt, then realAt's inline state from the interval valueAt left current.
+    double realAtOther(std::int64_t time);
     /// valueAtGeneral, then the inline read's state for the block it leaves current.
     vork::Number valueAtSlow(std::int64_t time);
     /// When the interval of the time starts in the current block and ends past it, reads the
@@ -141,6 +143,7 @@ private:
         fastEnd_ = std::numeric_limits<std::int64_t>::min();
         innerSpan_ = 0;
         holdSpan_ = 0;
+        realPeriod_ = 0;
     }
     /// Makes sample q of the prepared block, at time, the interval of the inline read.
     void enterInterval(std::uint64_t q, std::uint64_t time)
@@ -151,7 +154,6 @@ private:
         intervalValues_ = fastValues_ + q;
         intervalPrevious_ = fastValues_ + (q > 0 ? q - 1 : 0);
         holdValue_ = fastValues_[q];
-        holdReal_ = detail::asDouble(holdValue_);
     }
     void attach();
     void drop();
@@ -230,7 +232,12 @@ private:
     const vork::Number* intervalValues_ = nullptr;
     const vork::Number* intervalPrevious_ = nullptr;
     vork::Number holdValue_;
-    double holdReal_ = 0.0; ///< holdValue_ as a double
+    // The inline read of realAt in a prepared block of doubles: the times from realTime_ on, for
+    // realPeriod_ of them, lie in the interval of sample realIndex_ of the block (realPeriod_ 0 when
+    // not prepared).
+    std::uint64_t realTime_ = 0;
+    std::uint64_t realPeriod_ = 0;
+    std::uint64_t realIndex_ = 0;
 };
 
 namespace detail {
@@ -360,14 +367,38 @@ inline double cubicBetween(double previous, double p0, double p1, double p2, dou
     return fastReadOtherTypes(intervalIndex_, m);
 }
 
+// realAt reads a block of doubles inline on its own: from the interval of the last read it steps to
+// the next one as reading on in time does, and otherwise asks valueAt. The answers are valueAt's.
 [[gnu::always_inline]] inline double SampleCursor::realAt(std::int64_t t)
 {
-    // valueAt's first case without the number.
-    if (std::uint64_t(t) - intervalTime_ - 1 < holdSpan_ && channel_->infoRevision() == revision_) [[likely]] {
-        position_ = intervalPosition_;
-        return holdReal_;
+    std::uint64_t within = std::uint64_t(t) - realTime_;
+    if (within >= realPeriod_) [[unlikely]] {
+        if (within - realPeriod_ >= realPeriod_ || t >= fastEnd_) [[unlikely]]
+            return realAtOther(t);
+        within -= realPeriod_;
+        realTime_ += realPeriod_;
+        ++realIndex_;
     }
-    return detail::asDouble(valueAt(t));
+    // A prepared block implies a channel.
+    if (channel_->infoRevision() != revision_) [[unlikely]]
+        return realAtOther(t);
+    // On a sample the cursor stands on it; between two, on the later one.
+    const std::uint64_t q = realIndex_;
+    position_ = q + (within != 0);
+    const vork::Number* v = fastValues_ + q;
+    const double y0 = std::bit_cast<double>(v[0].payload());
+    if (fastMode_ == kFastHold || within == 0) [[likely]]
+        return y0;
+    const double y1 = std::bit_cast<double>(v[1].payload());
+    const double m = double(std::int64_t(within)) / fastPeriod_;
+    if (fastMode_ == kFastLinear)
+        return detail::interpolateDoubles(y0, y1, m);
+    if (fastMode_ == kFastCubic) {
+        // The first interval of the channel uses the first sample twice.
+        const double previous = std::bit_cast<double>(fastValues_[q > 0 ? q - 1 : 0].payload());
+        return detail::cubicBetween(previous, y0, y1, std::bit_cast<double>(v[2].payload()), m);
+    }
+    return detail::interpolateDoubles(y0, y1, (1.0 - std::cos(m * std::numbers::pi)) / 2.0);
 }
 
 } // namespace zdm

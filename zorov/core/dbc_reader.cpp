@@ -5,10 +5,12 @@
 #include "zorov/core/heap.h"
 #include "zorov/core/internal/dbc_lexer.h"
 #include "zorov/core/internal/record_alloc.h"
+#include "zorov/core/internal/signal_line.h"
 #include "zorov/core/predefined_attributes.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/core/symbols.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -617,6 +619,12 @@ private:
     static void copyQuotedText(char* field, const std::string& text)
     {
         copy_symbol_limited(field, text.c_str(), kSigDbNameMax);
+        // A text that fits and holds no zero byte is copied whole (and the field is not read back
+        // at once: that would wait for the bytes just stored).
+        const auto room
+            = static_cast<std::size_t>(std::max(0, std::min(kSigDbNameMax, sig_db_symbol_length())));
+        if (text.size() <= room && text.find('\0') == std::string::npos)
+            return;
         if (text.size() > std::strlen(field)) {
             for (std::size_t n = std::strlen(field); n > 0 && field[n - 1] == '\\'; --n)
                 field[n - 1] = '\0';
@@ -987,6 +995,8 @@ private:
     void signal(SigList& signals)
     {
         take();
+        if (signalLineScan() && scannedSignal(signals))
+            return;
         std::string name = expectName();
         std::string indicator;
         bool hasIndicator = false;
@@ -1027,9 +1037,7 @@ private:
             rxEntry(receivers, expectName());
         }
 
-        sigblk* s = check(sig_db_create_sigblk());
-        std::unique_ptr<sigblk, void (*)(sigblk*)> guard(s, [](sigblk* p) { can_delete_siglist(p); });
-        s->name = heapText(name);
+        SignalGuard s(newSignal(name, receivers));
         if (hasIndicator) {
             const bool isAlpha = (letter >= 'A' && letter <= 'Z');
             if (!isAlpha || (mMuxLetter != 0 && letter != mMuxLetter))
@@ -1044,6 +1052,28 @@ private:
                 s->mux_ranges = range;
             }
         }
+        setLayout(s.get(), startBit, parts, isSigned, scale, unit);
+        sigblk* added = s.release();
+        signals.append(added);
+        if (multiplexed)
+            mMultiplexed.push_back(added);
+    }
+
+    using SignalGuard = std::unique_ptr<sigblk, void (*)(sigblk*)>;
+
+    // A signal record with its name and the receivers taken over; freed by the guard on failure.
+    SignalGuard newSignal(std::string_view name, RxList& receivers)
+    {
+        SignalGuard s(check(sig_db_create_sigblk()), [](sigblk* p) { can_delete_siglist(p); });
+        s->name = check(sig_db_strndup(name.data(), name.size()));
+        s->rx_count = static_cast<std::int16_t>(receivers.count);
+        s->receivers = receivers.release();
+        return s;
+    }
+
+    void setLayout(sigblk* s, std::uint32_t startBit, const SizeParts& parts, bool isSigned,
+        const Scaling& scale, const std::string& unit)
+    {
         s->start_bit = static_cast<std::uint16_t>(startBit);
         bool motorola = false;
         applySize(parts, s->length, s->flags, motorola);
@@ -1056,12 +1086,60 @@ private:
         s->min = scale.range.min;
         s->max = scale.range.max;
         copyQuotedText(s->unit, unit);
-        s->rx_count = static_cast<std::int16_t>(receivers.count);
-        s->receivers = receivers.release();
-        guard.release();
-        signals.append(s);
-        if (multiplexed)
-            mMultiplexed.push_back(s);
+    }
+
+    // The statement in its common form, read in one step from the lexer's block; false (nothing
+    // read) for any other form.
+    bool scannedSignal(SigList& signals)
+    {
+        SignalLine line;
+        const std::size_t taken = scanSignalLine(mLexer.rest(), line);
+        if (taken == 0 || mLexer.isNewSymbol(line.name))
+            return false;
+        for (std::size_t k = 0; k < line.receiverCount; ++k) {
+            if (mLexer.isNewSymbol(line.receivers[k]))
+                return false;
+        }
+        mLexer.skip(taken);
+        symblk* nodes[SignalLine::kMaxReceivers];
+        std::size_t count = 0;
+        for (std::size_t k = 0; k < line.receiverCount; ++k) {
+            if (line.receivers[k] != kDummyNode)
+                nodes[count++] = findOrCreateNode(line.receivers[k]);
+        }
+        const std::string unit(line.unit);
+        // The signal, its name and its receivers from the heap at once, made as the record creators
+        // make them.
+        std::size_t sizes[2 + SignalLine::kMaxReceivers] = { sizeof(sigblk), line.name.size() + 1 };
+        void* blocks[2 + SignalLine::kMaxReceivers];
+        for (std::size_t k = 0; k < count; ++k)
+            sizes[2 + k] = sizeof(rxblk);
+        if (!allocateBlocks(sizes, 2 + count, blocks)) {
+            recordOutOfMemory();
+            outOfMemory();
+        }
+        SignalGuard s(static_cast<sigblk*>(blocks[0]), [](sigblk* p) { can_delete_siglist(p); });
+        s->length = 1;
+        s->factor = 1.0;
+        s->name = static_cast<char*>(blocks[1]);
+        std::memcpy(s->name, line.name.data(), line.name.size());
+        rxblk** tail = &s->receivers;
+        for (std::size_t k = 0; k < count; ++k) {
+            auto* entry = static_cast<rxblk*>(blocks[2 + k]);
+            entry->symbol = nodes[k];
+            *tail = entry;
+            tail = &entry->next;
+        }
+        s->rx_count = static_cast<std::int16_t>(count);
+        SizeParts parts;
+        parts.part[0] = SizePart { line.length, line.order, line.hasOrder };
+        parts.count = 1;
+        Scaling scale { line.factor, line.offset, { line.min, line.max } };
+        if (scale.range.min > scale.range.max)
+            std::swap(scale.range.min, scale.range.max);
+        setLayout(s.get(), line.startBit, parts, line.isSigned, scale, unit);
+        signals.append(s.release());
+        return true;
     }
 
     void transmitters()

@@ -1,6 +1,7 @@
 #include "zorov/core/heap.h"
 
 #include "zorov/core/check.h"
+#include "zorov/core/internal/record_alloc.h"
 
 #include <atomic>
 #include <cstdint>
@@ -28,11 +29,11 @@ namespace {
 
 // Small blocks come from 64 KiB chunks, each holding blocks of one size (a multiple of 8 bytes),
 // without a header per block: a table per region tells a chunk's block size on release. Chunks are
-// cut from 2 MiB regions mapped at once (and offered huge pages), so a large database needs few
-// page faults. Released blocks are kept for reuse. When the last small block is released, every
-// chunk is free again and the next blocks are cut in order from the first region on, so that a
-// database read after another one lies in memory as compactly as the first. Larger blocks come
-// from malloc.
+// cut from 2 MiB regions mapped at once, in small pages: a huge page can make its first touch wait
+// for the kernel to compact memory, so that a read's time would follow the machine's memory state.
+// Released blocks are kept for reuse. When the last small block is released, every chunk is free
+// again and the next blocks are cut in order from the first region on, so that a database read
+// after another one lies in memory as compactly as the first. Larger blocks come from malloc.
 constexpr std::size_t kRegionSize = std::size_t(1) << 21;
 constexpr std::size_t kChunkSize = std::size_t(1) << 16;
 constexpr std::size_t kChunksPerRegion = kRegionSize / kChunkSize;
@@ -108,7 +109,6 @@ char* mapRegion()
     const std::uintptr_t mappedEnd = start + 2 * kRegionSize;
     if (mappedEnd > tail)
         munmap(reinterpret_cast<void*>(tail), mappedEnd - tail);
-    madvise(reinterpret_cast<void*>(aligned), kRegionSize, MADV_HUGEPAGE);
     return reinterpret_cast<char*>(aligned);
 }
 
@@ -147,18 +147,13 @@ bool newChunk(Heap& h, std::size_t index)
     return true;
 }
 
-// A block of size bytes; fresh tells whether it is still zero-filled as mapped.
-void* allocate(std::size_t size, bool& fresh)
+// A small block (1 to kMaxSmall bytes) with the heap's lock held; fresh tells whether it is still
+// zero-filled as mapped.
+void* allocateSmall(Heap& h, std::size_t size, bool& fresh)
 {
     fresh = false;
-    if (size == 0)
-        size = 1;
-    if (size > kMaxSmall)
-        return std::malloc(size);
     const std::size_t index = (size + kGranule - 1) / kGranule;
     const std::size_t blockSize = index * kGranule;
-    Heap& h = heap();
-    std::lock_guard lock(h.mutex);
     if (FreeBlock* block = h.freeList[index]) {
         h.freeList[index] = block->next;
         ++h.live;
@@ -173,6 +168,19 @@ void* allocate(std::size_t size, bool& fresh)
     fresh = !h.dirty[index];
     ++h.live;
     return block;
+}
+
+// A block of size bytes; fresh tells whether it is still zero-filled as mapped.
+void* allocate(std::size_t size, bool& fresh)
+{
+    fresh = false;
+    if (size == 0)
+        size = 1;
+    if (size > kMaxSmall)
+        return std::malloc(size);
+    Heap& h = heap();
+    std::lock_guard lock(h.mutex);
+    return allocateSmall(h, size, fresh);
 }
 
 // Every small block is free: chunks are handed out again from the start of the first region.
@@ -215,6 +223,36 @@ void release(void* block)
     std::free(block);
 }
 
+// Several blocks with one taking of the lock; fresh[k] as for allocate. All or none.
+bool allocateMany(const std::size_t* sizes, std::size_t count, void** blocks, bool* fresh)
+{
+    // Blocks before taken hold a small block, or null for a large one that malloc gives after.
+    std::size_t taken = 0;
+    {
+        Heap& h = heap();
+        std::lock_guard lock(h.mutex);
+        for (; taken < count; ++taken) {
+            const std::size_t size = sizes[taken] == 0 ? 1 : sizes[taken];
+            fresh[taken] = false;
+            blocks[taken] = size > kMaxSmall ? nullptr : allocateSmall(h, size, fresh[taken]);
+            if (size <= kMaxSmall && !blocks[taken])
+                break;
+        }
+    }
+    bool complete = taken == count;
+    for (std::size_t k = 0; complete && k < count; ++k) {
+        if (!blocks[k] && !(blocks[k] = std::malloc(sizes[k])))
+            complete = false;
+    }
+    if (complete)
+        return true;
+    for (std::size_t k = 0; k < taken; ++k) {
+        if (blocks[k])
+            release(blocks[k]);
+    }
+    return false;
+}
+
 #else
 
 void* allocate(std::size_t size, bool& fresh)
@@ -226,6 +264,19 @@ void* allocate(std::size_t size, bool& fresh)
 void release(void* block)
 {
     std::free(block);
+}
+
+bool allocateMany(const std::size_t* sizes, std::size_t count, void** blocks, bool* fresh)
+{
+    for (std::size_t k = 0; k < count; ++k) {
+        fresh[k] = false;
+        if (!(blocks[k] = std::malloc(sizes[k] == 0 ? 1 : sizes[k]))) {
+            while (k-- > 0)
+                std::free(blocks[k]);
+            return false;
+        }
+    }
+    return true;
 }
 
 #endif
@@ -268,6 +319,19 @@ char* sig_db_strdup(const char* text)
     if (!text)
         return nullptr;
     return sig_db_strndup(text, std::strlen(text));
+}
+
+bool zorov_core::allocateBlocks(const std::size_t* sizes, std::size_t count, void** blocks)
+{
+    constexpr std::size_t kMost = 64;
+    bool fresh[kMost];
+    if (count > kMost || !allocateMany(sizes, count, blocks, fresh))
+        return false;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (!fresh[k])
+            std::memset(blocks[k], 0, sizes[k] == 0 ? 1 : sizes[k]);
+    }
+    return true;
 }
 
 bool AssignName(const char* source, char** allocName)

@@ -421,6 +421,41 @@ TEST(SampleCursor, ReadsFollowChangesInsideABlock)
     EXPECT_EQ(cursor.index(), 3u);
 }
 
+TEST(SampleCursor, RealReadsFollowChangesInsideABlock)
+{
+    // As ReadsFollowChangesInsideABlock, through realAt, with reads on in time between the changes
+    // (10 reads per interval, as the math engine makes them).
+    Fixture f(squares(100));
+    SampleCursor cursor(f.channel.get());
+    for (std::int64_t t = 0; t <= 2500; t += 100)
+        cursor.realAt(t);
+    EXPECT_EQ(cursor.realAt(2500), 6.5);
+    EXPECT_EQ(cursor.index(), 3u);
+    EXPECT_EQ(cursor.realAt(3000), 9.0);
+    EXPECT_EQ(cursor.index(), 3u);
+    EXPECT_EQ(cursor.realAt(3100), 9.7);
+    EXPECT_EQ(cursor.index(), 4u);
+    cursor.setInterpolationOverride(LogChannelInfo::InterpolationHold);
+    EXPECT_EQ(cursor.realAt(3200), 9.0);
+    EXPECT_EQ(cursor.realAt(4100), 16.0);
+    cursor.setInterpolationOverride(SampleCursor::kUseChannelMode);
+    EXPECT_EQ(cursor.realAt(4500), 20.5);
+    cursor.setGain(2.0, 1.0);
+    EXPECT_EQ(cursor.realAt(4600), 2.0 * (16.0 + 9.0 * 0.6) + 1.0);
+    cursor.setGain(1.0, 0.0);
+    EXPECT_EQ(cursor.realAt(4600), 16.0 + 9.0 * 0.6);
+    {
+        zdm::LogChannelLock guard(*f.channel);
+        zdm::LogChannelInfoPtr copy = f.channel->info()->cloneDeep();
+        copy->interpolation = LogChannelInfo::InterpolationHold;
+        f.channel->setInfo(copy);
+    }
+    // The same interval as the read before: the change is seen at once.
+    EXPECT_EQ(cursor.realAt(4700), 16.0);
+    EXPECT_EQ(cursor.realAt(5100), 25.0);
+    EXPECT_EQ(cursor.index(), 6u);
+}
+
 TEST(SampleCursor, ReadsInsideABlockMatchTheFirstReadOfAFreshCursor)
 {
     // A fresh cursor answers its first read through the general path; a cursor reading on answers
@@ -446,6 +481,7 @@ TEST(SampleCursor, ReadsInsideABlockMatchTheFirstReadOfAFreshCursor)
         Fixture doubles(values, 1000, {}, mode);
         for (zdm::LogChannel* channel : { source->findChannel(vork::String("n")).get(), doubles.channel.get() }) {
             SampleCursor reading(channel, 64);
+            SampleCursor reals(channel, 64);
             for (std::int64_t t = 0; t < 299000; t += 137) {
                 SampleCursor fresh(channel, 64);
                 const Number x = reading.valueAt(t);
@@ -453,6 +489,10 @@ TEST(SampleCursor, ReadsInsideABlockMatchTheFirstReadOfAFreshCursor)
                 ASSERT_EQ(x.type(), y.type()) << t;
                 ASSERT_EQ(x.payload(), y.payload()) << t;
                 ASSERT_EQ(reading.index(), fresh.index()) << t;
+                ASSERT_EQ(std::bit_cast<std::uint64_t>(reals.realAt(t)),
+                    std::bit_cast<std::uint64_t>(zdm::detail::asDouble(y)))
+                    << t;
+                ASSERT_EQ(reals.index(), fresh.index()) << t;
             }
         }
         source->close();

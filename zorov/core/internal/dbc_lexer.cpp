@@ -390,28 +390,125 @@ void Lexer::lexName(Token& t)
     }
 }
 
-void Lexer::lexNumber(Token& t)
+namespace {
+
+// The value of a complete number text (digits, an optional point and digits, an optional exponent).
+void numberValue(std::string_view text, bool real, NumberToken& number)
 {
-    // Most numbers are short digit runs inside the block: their value needs no text.
-    {
-        const char* p = mPos;
-        const char* const limit = p + 9 < mEnd ? p + 9 : mEnd;
-        std::uint32_t value = 0;
-        while (p < limit && isDigit(*p))
-            value = value * 10 + static_cast<unsigned>(*p++ - '0');
-        const bool octal = *mPos == '0' && p - mPos > 1;
-        if (p < limit && !octal && *p != '.' && *p != 'e' && *p != 'E') {
-            mPos = p;
-            if (value > 32767) {
-                t.kind = Tok::Large;
-                t.large = value;
-            } else {
-                t.kind = Tok::Small;
-                t.small = value;
-            }
-            return;
+    double asReal = 0;
+    // A digit run of up to nine digits is no real number; only others need the conversion.
+    if (real || text.size() > 9) {
+        bool huge = false;
+        asReal = realValue(text, huge);
+        real = real || huge;
+    }
+    if (real || asReal > 4294967295.0) {
+        number.kind = Tok::Real;
+        number.real = asReal;
+        return;
+    }
+    // The size test reads a leading 0 as octal; a small value is the decimal reading.
+    std::uint64_t value = 0;
+    if (text.size() > 1 && text[0] == '0') {
+        std::size_t i = 1;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '7')
+            value = value * 8 + static_cast<unsigned>(text[i++] - '0');
+    } else {
+        for (char d : text)
+            value = value * 10 + static_cast<unsigned>(d - '0');
+    }
+    if (value > 32767) {
+        number.kind = Tok::Large;
+        number.large = static_cast<std::uint32_t>(value);
+        return;
+    }
+    number.kind = Tok::Small;
+    std::uint64_t decimal = 0;
+    for (char d : text) {
+        decimal = decimal * 10 + static_cast<unsigned>(d - '0');
+        if (decimal > 0xFFFFFFFFull)
+            decimal = 0xFFFFFFFFull;
+    }
+    number.small = static_cast<std::int64_t>(decimal);
+}
+
+void setNumber(Token& t, const NumberToken& number)
+{
+    t.kind = number.kind;
+    t.small = number.small;
+    t.large = number.large;
+    t.real = number.real;
+}
+
+} // namespace
+
+std::size_t scanNumber(const char* start, const char* end, NumberToken& number)
+{
+    // Most numbers are short digit runs: their value needs no text.
+    const char* p = start;
+    const char* const limit = p + 9 < end ? p + 9 : end;
+    std::uint32_t value = 0;
+    while (p < limit && isDigit(*p))
+        value = value * 10 + static_cast<unsigned>(*p++ - '0');
+    const bool octal = *start == '0' && p - start > 1;
+    if (p < limit && !octal && *p != '.' && *p != 'e' && *p != 'E') {
+        if (value > 32767) {
+            number.kind = Tok::Large;
+            number.large = value;
+        } else {
+            number.kind = Tok::Small;
+            number.small = value;
+        }
+        return static_cast<std::size_t>(p - start);
+    }
+    auto digits = [&] {
+        while (p < end && isDigit(*p))
+            ++p;
+        return p < end;
+    };
+    p = start;
+    if (!digits())
+        return 0;
+    bool real = false;
+    bool complete = true;
+    if (*p == '.') {
+        real = true;
+        ++p;
+        if (!digits())
+            return 0;
+    }
+    if (*p == 'E' || *p == 'e') {
+        real = true;
+        if (++p == end)
+            return 0;
+        if ((*p == '+' || *p == '-') && ++p == end)
+            return 0;
+        if (isDigit(*p)) {
+            if (!digits())
+                return 0;
+        } else {
+            complete = false;
         }
     }
+    const auto length = static_cast<std::size_t>(p - start);
+    if (length > kMaxTokenLength)
+        return 0;
+    if (complete)
+        numberValue(std::string_view(start, length), real, number);
+    else
+        number.kind = Tok::Error;
+    return length;
+}
+
+void Lexer::lexNumber(Token& t)
+{
+    NumberToken number;
+    if (const std::size_t length = scanNumber(mPos, mEnd, number)) {
+        mPos += length;
+        setNumber(t, number);
+        return;
+    }
+    // A number that reaches the block's end, or too long a one.
     beginToken();
     mCollecting = true;
     auto digits = [&] {
@@ -451,41 +548,8 @@ void Lexer::lexNumber(Token& t)
         t.kind = Tok::Error;
         return;
     }
-    double asReal = 0;
-    // A digit run of up to nine digits is no real number; only others need the conversion.
-    if (real || text.size() > 9) {
-        bool huge = false;
-        asReal = realValue(text, huge);
-        real = real || huge;
-    }
-    if (real || asReal > 4294967295.0) {
-        t.kind = Tok::Real;
-        t.real = asReal;
-        return;
-    }
-    // The size test reads a leading 0 as octal; a small value is the decimal reading.
-    std::uint64_t value = 0;
-    if (text.size() > 1 && text[0] == '0') {
-        std::size_t i = 1;
-        while (i < text.size() && text[i] >= '0' && text[i] <= '7')
-            value = value * 8 + static_cast<unsigned>(text[i++] - '0');
-    } else {
-        for (char d : text)
-            value = value * 10 + static_cast<unsigned>(d - '0');
-    }
-    if (value > 32767) {
-        t.kind = Tok::Large;
-        t.large = static_cast<std::uint32_t>(value);
-        return;
-    }
-    t.kind = Tok::Small;
-    std::uint64_t decimal = 0;
-    for (char d : text) {
-        decimal = decimal * 10 + static_cast<unsigned>(d - '0');
-        if (decimal > 0xFFFFFFFFull)
-            decimal = 0xFFFFFFFFull;
-    }
-    t.small = static_cast<std::int64_t>(decimal);
+    numberValue(text, real, number);
+    setNumber(t, number);
 }
 
 namespace {

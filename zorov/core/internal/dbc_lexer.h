@@ -25,6 +25,19 @@ struct Token
     std::string text; ///< Name, String, Keyword
 };
 
+/// The value of a number token.
+struct NumberToken
+{
+    Tok kind = Tok::Error; ///< Small, Large, Real, or Error (an exponent without digits)
+    std::int64_t small = 0;
+    std::uint32_t large = 0;
+    double real = 0;
+};
+
+/// The number token at p (a digit) of a text that goes on to end, as the lexer reads it: its length,
+/// or 0 when the number may go on past end or is longer than the longest token.
+std::size_t scanNumber(const char* p, const char* end, NumberToken& number);
+
 /// Ends a read with a code; the first error's detail is already recorded.
 struct ReadFailure
 {
@@ -65,6 +78,17 @@ public:
 
     /// Words declared after NS_ that are no keywords.
     void addNewSymbol(const std::string& name) { mNewSymbols.insert(name); }
+    /// A word declared after NS_ (whose statement the lexer skips).
+    bool isNewSymbol(std::string_view name) const
+    {
+        return !mNewSymbols.empty() && mNewSymbols.count(std::string(name)) != 0;
+    }
+
+    /// The bytes of the current block from the read position on, between two tokens: whatever a
+    /// reader takes of them it hands back to skip.
+    std::string_view rest() const { return std::string_view(mPos, static_cast<std::size_t>(mEnd - mPos)); }
+    /// Moves the read position on by n bytes of rest(), which hold no line feed.
+    void skip(std::size_t n) { mPos += n; }
 
     /// The line ends of the text read so far: CR LF when more lines end with a carriage return and a
     /// line feed than with a line feed alone, else LF (also for a text without line ends).

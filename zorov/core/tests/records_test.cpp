@@ -6,14 +6,18 @@
 #include "zorov/core/attribute_enum.h"
 #include "zorov/core/errors.h"
 #include "zorov/core/heap.h"
+#include "zorov/core/internal/record_alloc.h"
 #include "zorov/core/list_copy.h"
 #include "zorov/core/record_functions.h"
 #include "zorov/core/symbols.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -470,4 +474,96 @@ TEST(Records, HeapBlocksAreZeroAfterReuse)
                 sig_db_mfree(block);
         }
     }
+}
+
+// Blocks of several sizes taken at once: zero-filled also after reuse, apart from each other, each
+// released on its own; more than 64 at once are refused.
+TEST(Records, HeapBlocksTakenAtOnce)
+{
+    struct Set
+    {
+        const char* name;
+        std::vector<std::size_t> sizes;
+    };
+    const Set sets[] = {
+        { "a signal with three receivers",
+            { sizeof(sigblk), 10, sizeof(rxblk), sizeof(rxblk), sizeof(rxblk) } },
+        { "small and large", { 1, 4000, 256, 257, 0 } },
+        { "one block", { 72 } },
+        { "64 blocks", std::vector<std::size_t>(64, 24) },
+    };
+    for (const Set& set : sets) {
+        SCOPED_TRACE(set.name);
+        for (int round = 0; round < 3; ++round) {
+            std::vector<std::vector<void*>> taken;
+            // More than one chunk of every class.
+            for (int i = 0; i < 3000; ++i) {
+                std::vector<void*> blocks(set.sizes.size(), nullptr);
+                ASSERT_TRUE(zorov_core::allocateBlocks(set.sizes.data(), set.sizes.size(), blocks.data()));
+                for (std::size_t k = 0; k < blocks.size(); ++k) {
+                    const std::size_t bytes = std::max<std::size_t>(set.sizes[k], 1);
+                    const std::vector<unsigned char> zeros(bytes);
+                    ASSERT_NE(blocks[k], nullptr);
+                    ASSERT_EQ(std::memcmp(blocks[k], zeros.data(), bytes), 0) << "block " << i << "." << k;
+                    std::memset(blocks[k], 0xA5, bytes);
+                }
+                taken.push_back(std::move(blocks));
+            }
+            // No block overlaps another: each still holds only its own fill.
+            for (const std::vector<void*>& blocks : taken) {
+                for (std::size_t k = 0; k < blocks.size(); ++k) {
+                    const auto* bytes = static_cast<const unsigned char*>(blocks[k]);
+                    ASSERT_EQ(bytes[0], 0xA5);
+                    std::memset(blocks[k], 0, std::max<std::size_t>(set.sizes[k], 1));
+                }
+            }
+            for (const std::vector<void*>& blocks : taken)
+                for (void* block : blocks)
+                    sig_db_mfree(block);
+        }
+    }
+    const std::vector<std::size_t> tooMany(65, 8);
+    std::vector<void*> blocks(65, nullptr);
+    EXPECT_FALSE(zorov_core::allocateBlocks(tooMany.data(), tooMany.size(), blocks.data()));
+    EXPECT_EQ(blocks[0], nullptr);
+}
+
+namespace {
+
+// Resident bytes of this process.
+std::size_t residentBytes()
+{
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    unsigned long size = 0, resident = 0;
+    if (statm) {
+        if (std::fscanf(statm, "%lu %lu", &size, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+// Small blocks lie packed in memory, also when taken several at once: a database takes little more
+// memory than its records' bytes.
+TEST(Records, SmallBlocksArePacked)
+{
+    constexpr int kSignals = 40000;
+    const std::size_t sizes[] = { sizeof(sigblk), 10, sizeof(rxblk), sizeof(rxblk), sizeof(rxblk) };
+    std::size_t bytes = 0;
+    for (std::size_t size : sizes)
+        bytes += (size + 7) / 8 * 8;
+    bytes *= kSignals;
+    std::vector<void*> blocks(kSignals * 5);
+    const std::size_t before = residentBytes();
+    for (int i = 0; i < kSignals; ++i) {
+        ASSERT_TRUE(zorov_core::allocateBlocks(sizes, 5, &blocks[std::size_t(i) * 5]));
+        for (int k = 0; k < 5; ++k)
+            static_cast<char*>(blocks[std::size_t(i) * 5 + k])[0] = 1;
+    }
+    const std::size_t grown = residentBytes() - std::min(before, residentBytes());
+    EXPECT_LT(grown, bytes + bytes / 4 + (std::size_t(1) << 20)) << "records of " << bytes << " bytes";
+    for (void* block : blocks)
+        sig_db_mfree(block);
 }
