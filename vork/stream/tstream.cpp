@@ -92,6 +92,10 @@ void FileHandle::open(const String& path, FileOpenFlags flags)
     // Opened without waiting, then kept only as a regular file: a FIFO, a socket, a device or a
     // folder is refused at once.
     int fd = ::open(native.c_str(), openMode(flags) | O_NONBLOCK | O_NOCTTY, 0666);
+    // A reader's lease on the file answers a non-waiting write open with EWOULDBLOCK while the
+    // reader lets go: that wait is short and wanted (FIFOs and devices say ENXIO or open at once).
+    if (fd < 0 && errno == EWOULDBLOCK)
+        fd = ::open(native.c_str(), openMode(flags) | O_NOCTTY, 0666);
     if (fd >= 0) {
         struct stat info;
         int error = ::fstat(fd, &info) != 0 ? errno : notRegularFileError(info.st_mode);

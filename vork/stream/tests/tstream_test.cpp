@@ -2,6 +2,10 @@
 #include "vork/stream/tstream.h"
 
 #include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -271,6 +275,45 @@ TEST(FileStream, OnlyRegularFilesOpenAndNothingWaits)
             }
         }
     }
+}
+
+// A reader holding a lease lets go when told; the write open waits for that instead of failing.
+TEST(FileStream, AWriteOpenWaitsForAReaderLeaseToBeLetGo)
+{
+    const auto path = scratchFolder() / "leased.bin";
+    writeFile(path, "old");
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t reader = ::fork();
+    ASSERT_GE(reader, 0);
+    if (reader == 0) {
+        static int leased = -1;
+        leased = ::open(path.c_str(), O_RDONLY);
+        struct sigaction onBreak {};
+        onBreak.sa_handler = [](int) { ::fcntl(leased, F_SETLEASE, F_UNLCK); };
+        ::sigaction(SIGIO, &onBreak, nullptr);
+        const char held = leased >= 0 && ::fcntl(leased, F_SETLEASE, F_RDLCK) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &held, 1);
+        for (int i = 0; i < 200 && ::fcntl(leased, F_GETLEASE) != F_UNLCK; ++i)
+            ::usleep(50'000);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1);
+    ::close(ready[0]);
+    if (held != 'y') {
+        ::waitpid(reader, nullptr, 0);
+        GTEST_SKIP() << "this file system grants no leases";
+    }
+    {
+        vork::TFileStream s(str(path), vork::FileOpenCreate);
+        s.write("new", 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(readFile(path), "new");
 }
 
 TEST(FileHandle, TruncateAndReopen)
