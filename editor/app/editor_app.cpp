@@ -414,6 +414,21 @@ bool VSgbEditorApp::OnAssertionInLoop(const VSgbAssertException& assertion)
     return true;
 }
 
+std::vector<std::string> VSgbEditorApp::KeepUnsavedDatabases()
+{
+    std::vector<std::string> backups;
+    for (wxDocument* candidate : GetDocManager().GetDocumentsVector()) {
+        auto* holder = dynamic_cast<CDocumentHolder*>(candidate);
+        VSgbDatabaseDocument* document = DatabaseDocumentOf(holder);
+        if (!document || !document->IsModified() || document->GetPathName().empty())
+            continue;
+        const std::string backup = VSgbDatabaseDocument::BackupPathOf(document->GetPathName());
+        if (document->WriteCopyTo(backup))
+            backups.push_back(backup);
+    }
+    return backups;
+}
+
 CDocumentHolder* VSgbEditorApp::OpenDocumentFile(const std::string& path)
 {
     OutputDebugText("VSgbEditorApp::OpenDocumentFile starts \n");

@@ -1,0 +1,164 @@
+// The editor program as its own start-up makes it: the test's application is the program's
+// application class, started with the program's arguments, so every event handler runs under the
+// program's watch and every window and service is the one the program installs.
+#include "editor/app/tests/program_fixture.h"
+
+#include "editor/app/editor_app.h"
+#include "editor/app/main_win.h"
+#include "editor/shell/assertion.h"
+
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <csignal>
+
+namespace editor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramTest;
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::DialogAnswerer;
+
+TEST_F(ProgramTest, StartsWithTheDatabaseNamedOnTheCommandLine)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetPathName(), dbc.string());
+    EXPECT_EQ(document->GetDatabase().GetMessageList().size(), 5u);
+}
+
+/// A window whose painting fails the editor's assertion.
+class FailingPaint : public wxFrame
+{
+public:
+    FailingPaint()
+        : wxFrame(nullptr, wxID_ANY, "failing paint", wxPoint(40, 40), wxSize(200, 120))
+    {
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            ++paints;
+            ++depth;
+            deepest = std::max(deepest, depth);
+            struct Leave
+            {
+                int& depth;
+                ~Leave() { --depth; }
+            } leave { depth };
+            AssertFailed("painted", "tests\\FailingPaint", 7);
+        });
+    }
+    int paints = 0;
+    int depth = 0;
+    int deepest = 0;
+};
+
+TEST_F(ProgramTest, AnAssertionWhilePaintingIsShownOnceAfterThePaintAndNotPaintedAgain)
+{
+    ASSERT_TRUE(Start({}));
+    DialogAnswerer answerer("program_paint_assertion", [](wxDialog* box) { clickButton(box, platform::ui::IDOK); });
+    auto* window = new FailingPaint;
+    window->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return answerer.count() == 1; }, 20000)) << window->paints;
+    EXPECT_EQ(answerer.titles().front(), "Sigbase++ Assertion");
+    EXPECT_EQ(window->paints, 1);
+    EXPECT_EQ(window->deepest, 1);
+    // More exposures neither paint the window again nor show another box.
+    for (int i = 0; i < 3; ++i) {
+        window->Refresh();
+        window->Update();
+    }
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(window->paints, 1);
+    EXPECT_EQ(answerer.count(), 1);
+    // OK kept the program running.
+    EXPECT_NE(Editor().GetMainWin(), nullptr);
+    window->Destroy();
+}
+
+TEST_F(ProgramTest, OkAbandonsTheFailedHandlerAndTheDialogAroundItGoesOn)
+{
+    ASSERT_TRUE(Start({}));
+    DialogAnswerer answerer("program_handler_assertion", [](wxDialog* box) {
+        if (box->GetTitle() == "Sigbase++ Assertion")
+            clickButton(box, platform::ui::IDOK);
+    });
+    wxDialog dialog(nullptr, wxID_ANY, "Pages");
+    auto* book = new wxNotebook(&dialog, wxID_ANY);
+    book->AddPage(new wxPanel(book), "One");
+    book->AddPage(new wxPanel(book), "Two");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(book, 1, wxEXPAND);
+    dialog.SetSizerAndFit(sizer);
+    // The book reports its page change outside the toolkit's guarded dispatch.
+    book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [](wxBookCtrlEvent&) { AssertFailed("page", "tests\\Pages", 3); });
+    bool stillModal = false;
+    bool escaped = false;
+    dialog.CallAfter([&] {
+        try {
+            book->SetSelection(1);
+        } catch (...) {
+            escaped = true;
+        }
+        stillModal = dialog.IsModal();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_FALSE(escaped);
+    EXPECT_TRUE(stillModal);
+    EXPECT_EQ(std::count(answerer.titles().begin(), answerer.titles().end(), "Sigbase++ Assertion"), 1);
+}
+
+TEST_F(ProgramTest, CancelKeepsTheUnsavedDatabaseAndEndsThroughTheCrashReporter)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The folder is shared with the death test's child, which runs this test again.
+    const fs::path shared = SharedWithDeathTest("cancel");
+    const fs::path dbc = shared / "socialledge.dbc";
+    const std::string original = qor::testing::readFile(QOR_SHARED_TESTDATA "/dbc/cantools/socialledge.dbc");
+    EXPECT_EXIT(
+        {
+            // The program's settings, and with them its crash reports, in the shared folder.
+            ::setenv("XDG_DATA_HOME", (shared / "data").c_str(), 1);
+            qor::testing::writeFile(dbc, original);
+            if (!Start({ dbc.string() }))
+                std::exit(3);
+            VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+            if (!document || !SetSignalFactor(*document, "MOTOR_CMD_steer", "0.25") || !document->IsModified())
+                std::exit(4);
+            DialogAnswerer answerer("program_assertion_cancel", [](wxDialog* box) {
+                clickButton(box, platform::ui::IDCANCEL);
+            });
+            wxTheApp->CallAfter([] { AssertFailed("cancelled", "tests\\Cancel", 9); });
+            qor::testing::pumpUntil([] { return false; }, 60000);
+            std::exit(5);
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    // The file is as it was; its backup holds the change.
+    EXPECT_EQ(qor::testing::readFile(dbc), original);
+    const fs::path backup = shared / "socialledge.bak";
+    ASSERT_TRUE(fs::exists(backup));
+    const std::string kept = qor::testing::readFile(backup);
+    EXPECT_NE(kept.find("MOTOR_CMD_steer : 0|4@1- (0.25,-5)"), std::string::npos) << kept;
+    // The crash reporter wrote its report, naming the backup.
+    const fs::path reports = shared / "data" / "Korvid" / "Sigbase++ 3.1" / "CrashReports";
+    std::string report;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(reports))
+        if (entry.path().filename() == "crash.txt")
+            report = qor::testing::readFile(entry.path());
+    EXPECT_NE(report.find("Sigbase++"), std::string::npos) << report;
+    EXPECT_NE(report.find("Unsaved database"), std::string::npos) << report;
+}
+
+} // namespace
+} // namespace editor
