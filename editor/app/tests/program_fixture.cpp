@@ -5,6 +5,8 @@
 #include "editor/app/main_win.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
+#include "editor/app/doc_templates.h"
 #include "editor/grids/signal_list_grid.h"
 #include "editor/shell/settings.h"
 #include "editor/tests/table_reader.h"
@@ -14,6 +16,7 @@
 #include <wx/app.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 wxIMPLEMENT_APP_NO_MAIN(editor::testing::ProgramTestApp);
@@ -60,6 +63,75 @@ void ProgramTest::Stop()
 VSgbEditorApp& ProgramTest::Editor() const
 {
     return *TheProgram().Editor();
+}
+
+namespace {
+
+template <typename T> T* FindChild(wxWindow* window)
+{
+    if (!window)
+        return nullptr;
+    if (auto* found = dynamic_cast<T*>(window))
+        return found;
+    for (wxWindow* child : window->GetChildren())
+        if (T* found = FindChild<T>(child))
+            return found;
+    return nullptr;
+}
+
+wxWindow* ActiveExplorer()
+{
+    VSgbMainWin* main = TheProgram().Editor() ? TheProgram().Editor()->GetMainWin() : nullptr;
+    auto* frame = main ? dynamic_cast<VSgbExplFrame*>(main->MDIGetActive()) : nullptr;
+    return frame ? frame->GetExplorerWindow() : nullptr;
+}
+
+} // namespace
+
+VSgbExplTreeView* ProgramTest::ExplorerTree() const
+{
+    return FindChild<VSgbExplTreeView>(ActiveExplorer());
+}
+
+VSgbExplListView* ProgramTest::ExplorerList() const
+{
+    return FindChild<VSgbExplListView>(ActiveExplorer());
+}
+
+bool ProgramTest::SelectTreeItem(const std::string& text)
+{
+    VSgbExplTreeView* tree = ExplorerTree();
+    if (!tree)
+        return false;
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = tree->GetRootItem();
+    for (wxTreeItemId item = tree->GetFirstChild(root, cookie); item.IsOk(); item = tree->GetNextChild(root, cookie))
+        if (tree->GetItemText(item).utf8_string().rfind(text, 0) == 0) {
+            tree->SelectItem(item);
+            wxTheApp->ProcessPendingEvents();
+            return true;
+        }
+    return false;
+}
+
+void ProgramTest::PaintEveryColumn()
+{
+    VSgbExplListView* list = ExplorerList();
+    if (!list)
+        return;
+    const int columns = list->GetColumnCount();
+    const int width = std::max(8, (list->GetClientSize().x - 40) / std::max(1, columns));
+    for (int column = 0; column < columns; ++column)
+        list->SetColumnWidth(column, width);
+    list->Refresh();
+    list->Update();
+    wxTheApp->ProcessPendingEvents();
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        for (int column = 0; column < columns; ++column) {
+            list->Logic().GetCellText(row, column);
+            list->Logic().GetCellStyle(row, column, false, false);
+            list->Logic().GetCellStyle(row, column, true, column == 0);
+        }
 }
 
 fs::path ProgramTest::CopyOfSample(const std::string& name) const

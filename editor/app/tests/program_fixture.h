@@ -18,6 +18,8 @@
 namespace editor {
 
 class VSgbEditorApp;
+class VSgbExplListView;
+class VSgbExplTreeView;
 
 namespace testing {
 
@@ -47,6 +49,15 @@ protected:
     /// A folder this test and the child process of its death test both use (the child runs the test
     /// again from the start): made by the parent, named in the environment the child inherits.
     static std::filesystem::path SharedWithDeathTest(const std::string& name);
+    /// The explorer's tree and list in the active explorer frame; null without one.
+    VSgbExplTreeView* ExplorerTree() const;
+    VSgbExplListView* ExplorerList() const;
+    /// Selects the first top-level tree item whose text begins with the text; false when none does.
+    bool SelectTreeItem(const std::string& text);
+    /// Narrows the list's columns until all of them fit, then paints it at once and asks every cell
+    /// for its text and style, as painting the last columns does.
+    void PaintEveryColumn();
+
     /// Types the factor into the Signals list's row of the signal, as a cell edit does; false when
     /// the signal is missing or the write is refused.
     static bool SetSignalFactor(VSgbDatabaseDocument& document, const std::string& signal, const std::string& factor);

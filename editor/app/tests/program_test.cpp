@@ -5,6 +5,9 @@
 
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
+#include "editor/viewdata/view_data_root.h"
+#include "vork/widgets/tests/gui_util.h"
 #include "editor/shell/assertion.h"
 
 #include "platform/ui/ui.h"
@@ -19,6 +22,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <map>
+#include <ostream>
 
 namespace editor {
 namespace {
@@ -36,6 +41,95 @@ TEST_F(ProgramTest, StartsWithTheDatabaseNamedOnTheCommandLine)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetPathName(), dbc.string());
     EXPECT_EQ(document->GetDatabase().GetMessageList().size(), 5u);
+}
+
+/// The number of assertion boxes the answerer has seen.
+long AssertionBoxes(const DialogAnswerer& answerer)
+{
+    return std::count(answerer.titles().begin(), answerer.titles().end(), "Sigbase++ Assertion");
+}
+
+struct SampleCase
+{
+    const char* name;
+    const char* file;
+};
+
+void PrintTo(const SampleCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class ExplorerOfSample : public ProgramTest, public ::testing::WithParamInterface<SampleCase>
+{
+};
+
+// Every branch and every network of real databases lists its objects, all columns painted, without
+// an assertion: with and without attribute definitions, a CAN FD network, a large file.
+TEST_P(ExplorerOfSample, EveryBranchAndNetworkListsWithoutAssertion)
+{
+    const fs::path dbc = CopyOfSample(GetParam().file);
+    DialogAnswerer answerer(std::string("program_explorer_") + GetParam().name,
+        [](wxDialog* box) { clickButton(box, platform::ui::IDOK); });
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbExplTreeView* tree = ExplorerTree();
+    ASSERT_NE(tree, nullptr);
+    std::vector<wxTreeItemId> items;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetRootItem(), cookie)) {
+        items.push_back(item);
+        if (tree->GetItemText(item).StartsWith("Networks")) {
+            tree->wxTreeCtrl::Expand(item);
+            wxTreeItemIdValue inner;
+            for (wxTreeItemId network = tree->GetFirstChild(item, inner); network.IsOk();
+                 network = tree->GetNextChild(item, inner))
+                items.push_back(network);
+        }
+    }
+    ASSERT_GE(items.size(), 3u);
+    for (const wxTreeItemId& item : items) {
+        SCOPED_TRACE(tree->GetItemText(item).utf8_string());
+        tree->SelectItem(item);
+        wxTheApp->ProcessPendingEvents();
+        PaintEveryColumn();
+        EXPECT_EQ(AssertionBoxes(answerer), 0);
+    }
+    ASSERT_TRUE(SelectTreeItem("Signals"));
+    PaintEveryColumn();
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+    EXPECT_GT(ExplorerList()->GetItemCount(), 0);
+    vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), std::string("program_signals_") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, ExplorerOfSample,
+    ::testing::Values(SampleCase { "attributes", "cantools/socialledge.dbc" },
+        SampleCase { "no_attributes", "cantools/is_in_phys_range.dbc" }, SampleCase { "can_fd", "cantools/fd_test.dbc" },
+        SampleCase { "large", "opendbc/gm_global_a_lowspeed_1818125.dbc" }),
+    [](const ::testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
+
+// The list of every signal has the columns its header names: the Comment column holds the comment,
+// the Value Table column says "<none>" for a signal without a table.
+TEST_F(ProgramTest, TheSignalsListShowsEachTextUnderItsTitle)
+{
+    const fs::path dbc = qor::testing::scratchFolder() / "comments.dbc";
+    qor::testing::writeFile(dbc,
+        "VERSION \"\"\nNS_ :\nBS_:\nBU_: N1\nBO_ 100 M1: 8 N1\n SG_ Gear : 0|8@1+ (1,0) [0|255] \"rpm\" N1\n"
+        "CM_ SG_ 100 Gear \"the gear\";\n");
+    DialogAnswerer answerer("program_signal_columns", [](wxDialog* box) { clickButton(box, platform::ui::IDOK); });
+    ASSERT_TRUE(Start({ dbc.string() }));
+    ASSERT_TRUE(SelectTreeItem("Signals"));
+    VSgbExplListView* list = ExplorerList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    std::map<std::string, std::string> shown;
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        shown[list->GetColumnTitle(column)] = list->Logic().GetCellText(0, column);
+    EXPECT_EQ(shown["Name"], "Gear");
+    EXPECT_EQ(shown["Unit"], "rpm");
+    EXPECT_EQ(shown["Comment"], "the gear");
+    EXPECT_EQ(shown["Value Table"], "<none>");
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
 }
 
 /// A window whose painting fails the editor's assertion.
