@@ -5,6 +5,14 @@
 
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/data/database.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/explorer/gui/explorer_window.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/msgsheet/message_sheet.h"
+#include "editor/msgsheet/signals_page.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
 #include "editor/viewdata/view_data_root.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -131,6 +139,123 @@ TEST_F(ProgramTest, TheSignalsListShowsEachTextUnderItsTitle)
     EXPECT_EQ(shown["Value Table"], "<none>");
     EXPECT_EQ(AssertionBoxes(answerer), 0);
 }
+
+/// The message of the document named so; null when there is none.
+VMessageAd* MessageNamed(VSgbDatabaseDocument& document, const std::string& name)
+{
+    for (VMessageAd* message : document.GetDatabase().GetMessageList())
+        if (message->GetName() == name)
+            return message;
+    return nullptr;
+}
+
+// The message sheet of a message whose signals carry attribute values: every page opens, the
+// Signals page lists each signal with those values under their own titles.
+TEST_F(ProgramTest, EveryPageOfTheMessageSheetOpens)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    VMessageAd* message = MessageNamed(*document, "IO_DEBUG");
+    ASSERT_NE(message, nullptr);
+    std::vector<std::string> pages;
+    std::map<std::string, std::string> enumSignal;
+    int signalRows = -1;
+    DialogAnswerer answerer("program_message_sheet", [&](wxDialog* dialog) {
+        auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog);
+        if (!sheet) {
+            clickButton(dialog, platform::ui::IDOK);
+            return;
+        }
+        wxBookCtrlBase* book = sheet->GetBookCtrl();
+        for (std::size_t page = 0; page < book->GetPageCount(); ++page) {
+            book->SetSelection(page);
+            wxTheApp->ProcessPendingEvents();
+            pages.push_back(book->GetPageText(page).utf8_string());
+            vork::gui::wx::testing::saveScreenshot(sheet, "program_message_sheet_page" + std::to_string(page));
+        }
+        VSgbListCtrlEx* list = sheet->SignalsPage().List();
+        signalRows = list->GetItemCount();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row, 0) == "IO_DEBUG_test_enum")
+                for (int column = 0; column < list->GetColumnCount(); ++column)
+                    enumSignal[list->GetColumnTitle(column)] = list->GetItemText(row, column);
+        sheet->EndModal(wxID_CANCEL);
+    });
+    VSgbViewMessage view(*message, *document, 30);
+    view.EditProperties();
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+    EXPECT_GE(pages.size(), 5u);
+    EXPECT_EQ(signalRows, 4);
+    EXPECT_EQ(enumSignal["Startbit"], "8");
+    EXPECT_EQ(enumSignal["FieldType"], "IO_DEBUG_test_enum");
+}
+
+struct CloseCase
+{
+    const char* name;
+    int sheetAnswer; ///< of the new signal's sheet
+    std::size_t signals; ///< in the database after the sheet
+    int answer; ///< of the save question
+    bool openAnother; ///< another database opens instead of Exit
+    bool saved;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CloseAfterNewSignal : public ProgramTest, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+// A signal made with the Signals branch's New... and the sheet's OK (or Cancel, which takes it back),
+// then the database closed: by Exit, saving or not, or by opening another one.
+TEST_P(CloseAfterNewSignal, ClosesAndKeepsWhatWasChosen)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    const fs::path other = CopyOfSample("cantools/is_in_phys_range.dbc");
+    const std::string original = qor::testing::readFile(dbc);
+    ASSERT_TRUE(Start({ dbc.string() }));
+    const int saveAnswer = GetParam().answer;
+    const int sheetAnswer = GetParam().sheetAnswer;
+    DialogAnswerer answerer(std::string("program_new_signal_") + GetParam().name, [=](wxDialog* dialog) {
+        if (dialog->GetTitle() == "Sigbase++ Assertion")
+            clickButton(dialog, platform::ui::IDOK);
+        else if (dialog->FindWindow(platform::ui::IDYES))
+            clickButton(dialog, saveAnswer);
+        else
+            clickButton(dialog, sheetAnswer); // the new signal's sheet
+    });
+    ASSERT_TRUE(SelectTreeItem("Signals"));
+    wxWindow* explorer = ExplorerList()->GetParent();
+    while (explorer && !RouteExplorerCommand(explorer, 32781))
+        explorer = explorer->GetParent();
+    ASSERT_NE(explorer, nullptr);
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetDatabase().GetSignalList().size(), GetParam().signals);
+    if (GetParam().openAnother) {
+        ASSERT_NE(Editor().OpenDocumentFile(other.string()), nullptr);
+        EXPECT_EQ(Editor().GetFirstDocument()->GetPathName(), other.string());
+    }
+    Stop();
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+    const std::string now = qor::testing::readFile(dbc);
+    if (GetParam().saved)
+        EXPECT_NE(now, original);
+    else
+        EXPECT_EQ(now, original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseAfterNewSignal,
+    ::testing::Values(CloseCase { "exit_saving", wxID_OK, 20, platform::ui::IDYES, false, true },
+        CloseCase { "exit_without_saving", wxID_OK, 20, platform::ui::IDNO, false, false },
+        CloseCase { "opening_another", wxID_OK, 20, platform::ui::IDNO, true, false },
+        CloseCase { "cancelled_sheet", wxID_CANCEL, 19, platform::ui::IDNO, false, false }),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
 /// A window whose painting fails the editor's assertion.
 class FailingPaint : public wxFrame
