@@ -91,6 +91,7 @@ void SigbaseApp::InstallServices()
     // The profile of this run, read once now rather than whenever it is first asked for.
     mProfile = std::make_unique<VSgbProfile>();
     InstallSgbProfile(mProfile.get());
+    InstallFileDialogs();
     mServicesInstalled = true;
 }
 
@@ -100,6 +101,7 @@ void SigbaseApp::RemoveServices()
         return;
     InstallSgbProfile(nullptr);
     mProfile.reset();
+    RemoveFileDialogs();
     mServicesInstalled = false;
 }
 

@@ -5,6 +5,8 @@
 
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
+#include "editor/app/program_dialogs.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/data/database.h"
 #include "editor/data/data_ad_list.h"
@@ -24,6 +26,7 @@
 #include <wx/button.h>
 #include <wx/dcclient.h>
 #include <wx/dialog.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -256,6 +259,125 @@ INSTANTIATE_TEST_SUITE_P(Ways, CloseAfterNewSignal,
         CloseCase { "opening_another", wxID_OK, 20, platform::ui::IDNO, true, false },
         CloseCase { "cancelled_sheet", wxID_CANCEL, 19, platform::ui::IDNO, false, false }),
     [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+struct FileCommand
+{
+    const char* name;
+    unsigned id;
+    const char* title; ///< of the first dialog (a file dialog's message)
+    bool fileDialog; ///< the first dialog is the file dialog (else a dialog of the command's own)
+    bool lastFolder; ///< it starts in the folder of the database opened last
+};
+
+void PrintTo(const FileCommand& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FileCommandOf : public ProgramTest, public ::testing::WithParamInterface<FileCommand>
+{
+};
+
+bool SameFolder(const fs::path& a, const fs::path& b)
+{
+    std::error_code error;
+    return fs::equivalent(a, b, error);
+}
+
+// Every command that asks for a file opens its dialog, the database's questions in the folder of
+// the database opened last; Cancel there ends the command with nothing written.
+TEST_P(FileCommandOf, OpensItsDialog)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    struct Seen
+    {
+        std::string title;
+        bool files = false;
+        std::string folder;
+    };
+    std::vector<Seen> seen;
+    DialogAnswerer answerer(std::string("program_file_command_") + GetParam().name, [&](wxDialog* dialog) {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+            seen.push_back({ files->GetMessage().utf8_string(), true, files->GetDirectory().utf8_string() });
+        else
+            seen.push_back({ dialog->GetTitle().utf8_string() });
+        dialog->EndModal(wxID_CANCEL);
+    });
+    const auto before = fs::last_write_time(dbc);
+    Editor().OnCommand(GetParam().id);
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().title, GetParam().title);
+    EXPECT_EQ(seen.front().files, GetParam().fileDialog);
+    if (GetParam().lastFolder)
+        EXPECT_TRUE(SameFolder(seen.front().folder, dbc.parent_path())) << seen.front().folder;
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+    EXPECT_EQ(fs::last_write_time(dbc), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FileCommandOf,
+    ::testing::Values(FileCommand { "save_as", 57604, "Export Database Under", true, true },
+        FileCommand { "difference", 32780, "Compare", true, true },
+        FileCommand { "import_database", 33647, "Import Database", true, true },
+        FileCommand { "import_attribute_definitions", 33876, "Import Attribute Definitions from", true, true },
+        FileCommand { "execute_script", 33487, "Run Script", true, false },
+        FileCommand { "export_dbc", 33399, "Export Sigbase++ data", false, false },
+        FileCommand { "export_zod", 33447, "Export Database Under", true, true },
+        FileCommand { "export_xml", 313, "Export Network Under", true, false },
+        FileCommand { "export_csv", 290, "Export Object List Under", true, false },
+        FileCommand { "open", 57601, "Open", true, true }),
+    [](const ::testing::TestParamInfo<FileCommand>& info) { return std::string(info.param.name); });
+
+TEST(DialogFolder, ARememberedFileGivesItsFolder)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "car.dbc", "");
+    struct Case
+    {
+        const char* name;
+        std::string remembered;
+        std::string folder;
+    };
+    const Case cases[] = {
+        { "nothing remembered", "", "" },
+        { "a folder", folder.string(), folder.string() },
+        { "a folder with its separator", folder.string() + "/", folder.string() + "/" },
+        { "a file", (folder / "car.dbc").string(), folder.string() + "/" },
+        { "a file that is gone", (folder / "gone.dbc").string(), folder.string() + "/" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DialogFolderOf(c.remembered), c.folder);
+    }
+}
+
+// Save As through its dialog writes the database to the chosen file, which becomes the document's.
+TEST_F(ProgramTest, SaveAsWritesTheChosenFile)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    const fs::path target = dbc.parent_path() / "saved" / "copy.dbc";
+    fs::create_directories(target.parent_path());
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_TRUE(SetSignalFactor(*document, "MOTOR_CMD_steer", "0.5"));
+    DialogAnswerer answerer("program_save_as", [&](wxDialog* dialog) {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+            files->SetPath(wxString::FromUTF8(target.string()));
+            qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == target.string(); }, 5000);
+            files->EndModal(wxID_OK);
+        } else {
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    Editor().OnCommand(57604);
+    ASSERT_TRUE(fs::exists(target));
+    EXPECT_NE(qor::testing::readFile(target).find("MOTOR_CMD_steer : 0|4@1- (0.5,-5)"), std::string::npos);
+    EXPECT_EQ(document->GetPathName(), target.string());
+    EXPECT_FALSE(document->IsModified());
+    // The next question starts in the folder of the file saved.
+    EXPECT_TRUE(SameFolder(DialogFolderOf(GetLastFileOpenDir()), target.parent_path()));
+}
 
 /// A window whose painting fails the editor's assertion.
 class FailingPaint : public wxFrame
