@@ -4,6 +4,10 @@
 #include "editor/app/editor_app.h"
 #include "editor/app/program_dialogs.h"
 
+#include "editor/dialogs/object_status.h"
+#include "editor/dialogs/oledb_check.h"
+#include "editor/gui/object_status_dialog.h"
+#include "editor/gui/oledb_errors_dialog.h"
 #include "editor/profile/profile.h"
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
@@ -92,6 +96,10 @@ void SigbaseApp::InstallServices()
     mProfile = std::make_unique<VSgbProfile>();
     InstallSgbProfile(mProfile.get());
     InstallFileDialogs();
+    // The results of object checks and the provider's error records in their dialogs, not in plain
+    // message boxes.
+    InstallObjectStatusDialog();
+    InstallOleDbErrorsDialog();
     mServicesInstalled = true;
 }
 
@@ -102,6 +110,8 @@ void SigbaseApp::RemoveServices()
     InstallSgbProfile(nullptr);
     mProfile.reset();
     RemoveFileDialogs();
+    SetObjectStatusDialogHandler({});
+    SetOleDbErrorsDialogHandler({});
     mServicesInstalled = false;
 }
 

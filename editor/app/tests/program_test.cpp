@@ -6,6 +6,16 @@
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
 #include "editor/app/program_dialogs.h"
+#include "editor/clipboard/gui/system_clipboard.h"
+#include "editor/dialogs/confirm_dialogs.h"
+#include "editor/dialogs/confirm_questions.h"
+#include "editor/dialogs/object_status.h"
+#include "editor/dialogs/oledb_check.h"
+#include "editor/gui/object_status_dialog.h"
+#include "editor/gui/oledb_errors_dialog.h"
+#include "editor/options/import_dialog.h"
+#include "editor/profile/profile.h"
+#include "editor/shell/settings.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/data/database.h"
@@ -25,6 +35,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/clipbrd.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -33,6 +44,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <map>
 #include <ostream>
 
@@ -377,6 +389,101 @@ TEST_F(ProgramTest, SaveAsWritesTheChosenFile)
     EXPECT_FALSE(document->IsModified());
     // The next question starts in the folder of the file saved.
     EXPECT_TRUE(SameFolder(DialogFolderOf(GetLastFileOpenDir()), target.parent_path()));
+}
+
+struct ServiceCase
+{
+    const char* name;
+    std::function<void(VSgbDatabaseDocument& document)> ask;
+    std::function<bool(wxDialog*)> isItsDialog;
+};
+
+template <typename T> std::function<bool(wxDialog*)> DialogOf()
+{
+    return [](wxDialog* dialog) { return dynamic_cast<T*>(dialog) != nullptr; };
+}
+
+// The windows the components ask for through the program are the program's dialogs, not the plain
+// message boxes (or nothing) that stand in for them without the program.
+TEST_F(ProgramTest, TheComponentsAskThroughTheProgramsDialogs)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    const fs::path other = CopyOfSample("cantools/is_in_phys_range.dbc");
+    const ServiceCase cases[] = {
+        { "object status",
+            [](VSgbDatabaseDocument&) {
+                ObjectStatusInfo info;
+                info.caption = "Object Status Of M1";
+                info.rows.push_back({ "Warning", "a finding", 0, [] { return std::string("why"); } });
+                ShowObjectStatusDialog(info);
+            },
+            DialogOf<VSgbObjectStatusInfoDialog>() },
+        { "OLE DB errors",
+            [](VSgbDatabaseDocument&) {
+                CheckOleDbResult(platform::com::E_FAIL, nullptr, platform::com::IUnknown::iid, 0, 1);
+            },
+            DialogOf<VSgbOLEDBErrorsDialog>() },
+        { "delete question", [](VSgbDatabaseDocument&) { EXPECT_TRUE(AskDeleteConfirmation("Delete?").has_value()); },
+            DialogOf<VSgbDelConfirmDialog>() },
+        { "copy or move question",
+            [](VSgbDatabaseDocument&) { EXPECT_TRUE(AskCopyMoveConfirmation("Copy or move?").has_value()); },
+            DialogOf<VSgbCopyMoveConfirmDialog>() },
+        { "import database", [](VSgbDatabaseDocument& document) { document.OnCmdMsg(33647, 0, nullptr, nullptr); },
+            DialogOf<VSgbImportConfigurationDialog>() },
+    };
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    for (const ServiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        DialogAnswerer answerer(std::string("program_service_") + c.name, [&](wxDialog* dialog) {
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+                files->SetPath(wxString::FromUTF8(other.string()));
+                qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == other.string(); }, 5000);
+                files->EndModal(wxID_OK);
+                return;
+            }
+            shown = shown || c.isItsDialog(dialog);
+            dialog->EndModal(wxID_CANCEL);
+        });
+        c.ask(*document);
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_TRUE(shown) << ::testing::PrintToString(answerer.titles());
+    }
+}
+
+// Copy puts the object on the system clipboard under the editor's format.
+TEST_F(ProgramTest, CopyReachesTheSystemClipboard)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    ASSERT_TRUE(ReadEditorClipboard().empty());
+    ASSERT_TRUE(SelectTreeItem("Messages"));
+    VSgbExplListView* list = ExplorerList();
+    ASSERT_GT(list->GetItemCount(), 0);
+    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list->Commands().Execute(57634);
+    EXPECT_FALSE(ReadEditorClipboard().empty());
+}
+
+// The profile is the one of this run: read at each start-up from the settings folder's file.
+TEST_F(ProgramTest, TheProfileIsReadAtEachStart)
+{
+    std::string profile;
+    GetSettingsFile(profile);
+    for (int length : { 40, 60 }) {
+        SCOPED_TRACE(length);
+        qor::testing::writeFile(profile, "[System]\nMaxSignalNameLen=" + std::to_string(length) + "\n");
+        ASSERT_TRUE(Start({}));
+        EXPECT_EQ(GetSgbProfile().GetMaxSignalNameLen(), length);
+        EXPECT_EQ(GetSgbProfile().GetPath(), profile);
+        Stop();
+    }
 }
 
 /// A window whose painting fails the editor's assertion.
