@@ -901,6 +901,14 @@ void VSgbEditorApp::FillPlugInMenu()
                     plugIns->AppendSeparator();
                 else if (item.id != 0)
                     plugIns->Append(ToToolkitId(static_cast<unsigned>(item.id)), wxString::FromUTF8(item.text));
+            // Without File features the submenu names the plug-ins loaded (or says there are none).
+            if (plugIns->GetMenuItemCount() == 0) {
+                std::vector<std::string> names = mPlugInManager->GetPlugInNames();
+                if (names.empty())
+                    names.push_back("(none)");
+                for (const std::string& name : names)
+                    plugIns->Append(wxID_ANY, wxString::FromUTF8(name))->Enable(false);
+            }
             return;
         }
         return;

@@ -4,7 +4,12 @@
 #include "editor/app/editor_app.h"
 #include "editor/app/program_dialogs.h"
 
+#include "editor/adapters/plugin_events.h"
+#include "editor/automation/automation.h"
 #include "editor/dialogs/object_status.h"
+#include "editor/document/sgb_document.h"
+#include "editor/plugins/modify_rights.h"
+#include "editor/plugins/plugin_manager.h"
 #include "editor/dialogs/oledb_check.h"
 #include "editor/gui/object_status_dialog.h"
 #include "editor/gui/oledb_errors_dialog.h"
@@ -100,6 +105,12 @@ void SigbaseApp::InstallServices()
     // message boxes.
     InstallObjectStatusDialog();
     InstallOleDbErrorsDialog();
+    // The plug-ins get the automation objects of the databases, and their events' objects and the
+    // attribute rights ask the first open document.
+    InstallPlugInAutomation();
+    SetFirstDocumentSource([this]() -> VSgbDocument* {
+        return mEditor && !mEditor->GetDocTemplates().empty() ? mEditor->GetFirstDocument() : nullptr;
+    });
     mServicesInstalled = true;
 }
 
@@ -112,6 +123,9 @@ void SigbaseApp::RemoveServices()
     RemoveFileDialogs();
     SetObjectStatusDialogHandler({});
     SetOleDbErrorsDialogHandler({});
+    SetPlugInAutomation({});
+    SetEventObjects({});
+    SetFirstDocumentSource({});
     mServicesInstalled = false;
 }
 

@@ -6,6 +6,10 @@
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
 #include "editor/app/program_dialogs.h"
+#include "editor/matrix/j1939_matrix_view.h"
+#include "editor/plugins/plugin_manager.h"
+#include "editor/plugins/plugin_menu.h"
+#include "mfc/tree_ctrl.h"
 #include "editor/clipboard/gui/system_clipboard.h"
 #include "editor/dialogs/confirm_dialogs.h"
 #include "editor/dialogs/confirm_questions.h"
@@ -39,6 +43,7 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 
@@ -46,6 +51,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 
 namespace editor {
@@ -484,6 +490,116 @@ TEST_F(ProgramTest, TheProfileIsReadAtEachStart)
         EXPECT_EQ(GetSgbProfile().GetPath(), profile);
         Stop();
     }
+}
+
+/// Every item text of the tree below the item.
+void CollectTexts(CTreeCtrl& tree, HTREEITEM parent, std::vector<std::string>& texts)
+{
+    for (HTREEITEM child = tree.GetChildItem(parent); child; child = tree.GetNextSiblingItem(child)) {
+        texts.push_back(tree.GetItemText(child));
+        CollectTexts(tree, child, texts);
+    }
+}
+
+template <typename T> T* FindWindowOf(wxWindow* window)
+{
+    if (auto* found = dynamic_cast<T*>(window))
+        return found;
+    for (wxWindow* child : window->GetChildren())
+        if (T* found = FindWindowOf<T>(child))
+            return found;
+    return nullptr;
+}
+
+/// The id of the menu item with the text, in the menu or its submenus; 0 when there is none.
+int MenuIdOf(const VSgbMenu& menu, const std::string& text)
+{
+    for (const VSgbMenuItem& item : menu.Items()) {
+        if (item.text == text)
+            return item.id;
+        if (item.submenu)
+            if (const int id = MenuIdOf(*item.submenu, text))
+                return id;
+    }
+    return 0;
+}
+
+// The J1939 plug-in from the program's PlugIns folder serves a J1939 database: the File menu's
+// Plug-Ins names it, its columns show in the message list, its message dialog opens from a message's
+// menu, and the J1939 communication matrix shows the database's messages.
+TEST_F(ProgramTest, TheJ1939PlugInServesAJ1939Database)
+{
+    const fs::path dbc = CopyOfSample("cantools/j1939.dbc");
+    std::vector<std::string> titles;
+    DialogAnswerer answerer("program_j1939", [&](wxDialog* dialog) {
+        titles.push_back(dialog->GetTitle().utf8_string());
+        if (dialog->GetTitle() == "Sigbase++ Assertion")
+            clickButton(dialog, platform::ui::IDOK);
+        else
+            dialog->EndModal(wxID_CANCEL);
+    });
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbPlugInManager& plugIns = Editor().GetPlugInManager();
+    EXPECT_NE(plugIns.GetPlugInInfoText().find("J1939SigbasePlugIn"), std::string::npos) << plugIns.GetPlugInInfoText();
+
+    // File > Plug-Ins.
+    Editor().FillPlugInMenu();
+    wxMenu* file = Editor().GetMainWin()->GetCurrentMenuBar()->GetMenu(0);
+    wxMenu* plugInMenu = nullptr;
+    for (wxMenuItem* item : file->GetMenuItems())
+        if (item->GetItemLabelText() == "Plug-Ins")
+            plugInMenu = item->GetSubMenu();
+    ASSERT_NE(plugInMenu, nullptr);
+    std::vector<std::string> features;
+    for (wxMenuItem* item : plugInMenu->GetMenuItems())
+        if (!item->IsSeparator())
+            features.push_back(item->GetItemLabelText().utf8_string());
+    // Its features are all for objects: the submenu names the plug-in instead of staying empty.
+    EXPECT_EQ(features, (std::vector<std::string> { "J1939SigbasePlugIn" }));
+
+    // A message's Edit J1939 Properties...
+    ASSERT_TRUE(SelectTreeItem("Messages"));
+    VSgbExplListView* list = ExplorerList();
+    int row = -1;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        if (list->GetItemText(i, 0) == "Message1")
+            row = i;
+    ASSERT_GE(row, 0);
+    // The plug-in's columns, filled by its column events.
+    std::map<std::string, std::string> cells;
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        cells[list->GetColumnTitle(column)] = list->Logic().GetCellText(row, column);
+    EXPECT_EQ(cells["PGN"], "0x13400") << ::testing::PrintToString(cells);
+    EXPECT_EQ(cells["Source"], "0x1");
+    list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const std::optional<VSgbMenu> menu = list->Commands().ContextMenu();
+    ASSERT_TRUE(menu.has_value());
+    const int edit = MenuIdOf(*menu, "Edit J1939 Properties...");
+    ASSERT_NE(edit, 0);
+    titles.clear();
+    list->Commands().Execute(static_cast<unsigned>(edit));
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+    ASSERT_EQ(titles.size(), 1u) << ::testing::PrintToString(titles);
+    EXPECT_EQ(titles.front().rfind("Message 'Message1 (", 0), 0u) << titles.front();
+
+    // The J1939 communication matrix.
+    Editor().OnCommand(34300);
+    wxTheApp->ProcessPendingEvents();
+    auto* matrix = FindWindowOf<VSgbJ1939ComMatrixTreeView>(Editor().GetMainWin());
+    ASSERT_NE(matrix, nullptr);
+    std::vector<std::string> shown;
+    CollectTexts(matrix->GetTreeCtrl(), matrix->GetRootItem(), shown);
+    for (const char* message : { "Message1", "Message2" })
+        EXPECT_NE(std::find_if(shown.begin(), shown.end(), [&](const std::string& t) { return t.find(message) != std::string::npos; }),
+            shown.end())
+            << message << " in " << ::testing::PrintToString(shown);
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+    CTreeCtrl& tree = matrix->GetTreeCtrl();
+    for (HTREEITEM node = tree.GetChildItem(matrix->GetRootItem()); node; node = tree.GetNextSiblingItem(node))
+        tree.Expand(node, true);
+    wxTheApp->ProcessPendingEvents();
+    vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), "program_j1939_matrix");
 }
 
 /// A window whose painting fails the editor's assertion.
