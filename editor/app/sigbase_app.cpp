@@ -2,12 +2,14 @@
 
 #include "editor/app/about_window.h"
 #include "editor/app/editor_app.h"
+#include "editor/app/help_book.h"
 #include "editor/app/program_dialogs.h"
 
 #include "editor/adapters/plugin_events.h"
 #include "editor/automation/automation.h"
 #include "editor/dialogs/object_status.h"
 #include "editor/document/sgb_document.h"
+#include "editor/gui/help.h"
 #include "editor/plugins/modify_rights.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/dialogs/oledb_check.h"
@@ -18,6 +20,7 @@
 #include "editor/shell/settings.h"
 
 #include "platform/crash/crash_report.h"
+#include "platform/ui/ui.h"
 
 #include <wx/dcclient.h>
 
@@ -108,6 +111,12 @@ void SigbaseApp::InstallServices()
     // The plug-ins get the automation objects of the databases, and their events' objects and the
     // attribute rights ask the first open document.
     InstallPlugInAutomation();
+    // Help requests of the windows open the editor's help book (a plug-in's own book when named).
+    SetHelpHandler([this](const std::string& file, unsigned) {
+        const std::string book = file.empty() && mEditor ? mEditor->m_pszHelpFilePath : file;
+        if (!ShowHelpPage(book, HelpPageFor(HelpRequestWindow())))
+            platform::ui::messageBox("Unable to start help.", {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+    });
     SetFirstDocumentSource([this]() -> VSgbDocument* {
         return mEditor && !mEditor->GetDocTemplates().empty() ? mEditor->GetFirstDocument() : nullptr;
     });
@@ -126,6 +135,8 @@ void SigbaseApp::RemoveServices()
     SetPlugInAutomation({});
     SetEventObjects({});
     SetFirstDocumentSource({});
+    SetHelpHandler({});
+    CloseHelp();
     mServicesInstalled = false;
 }
 

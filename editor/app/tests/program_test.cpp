@@ -5,6 +5,7 @@
 
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
+#include "editor/app/help_book.h"
 #include "editor/app/program_dialogs.h"
 #include "editor/matrix/j1939_matrix_view.h"
 #include "editor/plugins/plugin_manager.h"
@@ -43,6 +44,9 @@
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpdlg.h>
+#include <wx/html/helpwnd.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -51,6 +55,7 @@
 #include <csignal>
 #include <functional>
 #include <map>
+#include <set>
 #include <optional>
 #include <ostream>
 
@@ -600,6 +605,82 @@ TEST_F(ProgramTest, TheJ1939PlugInServesAJ1939Database)
         tree.Expand(node, true);
     wxTheApp->ProcessPendingEvents();
     vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), "program_j1939_matrix");
+}
+
+/// The page the help window shows; empty without one.
+std::string ShownHelpPage()
+{
+    wxHtmlHelpController* help = HelpController();
+    wxHtmlHelpWindow* window = help ? help->GetHelpWindow() : nullptr;
+    return window && window->GetHtmlWindow() ? window->GetHtmlWindow()->GetOpenedPage().utf8_string() : std::string();
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Help opens the editor's own book at the page of the window in front: the view of the active
+// window from the menu, the sheet from a sheet's help request; every page of its contents opens.
+TEST_F(ProgramTest, HelpOpensTheBookAtThePageOfTheWindow)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    EXPECT_EQ(fs::path(Editor().m_pszHelpFilePath).extension(), ".htb");
+    ASSERT_TRUE(fs::exists(Editor().m_pszHelpFilePath)) << Editor().m_pszHelpFilePath;
+    std::vector<std::string> boxes;
+    DialogAnswerer answerer("program_help", [&](wxDialog* dialog) {
+        if (auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog)) {
+            // F1 in a field of the sheet's page, as the user asks for help there.
+            wxWindow* page = sheet->GetBookCtrl()->GetCurrentPage();
+            ASSERT_FALSE(page->GetChildren().empty());
+            wxWindow* field = page->GetChildren().front();
+            wxHelpEvent help(wxEVT_HELP, field->GetId());
+            help.SetEventObject(field);
+            field->GetEventHandler()->ProcessEvent(help);
+            sheet->EndModal(wxID_CANCEL);
+            return;
+        }
+        if (auto* help = dynamic_cast<wxHtmlHelpDialog*>(dialog)) {
+            // Over the modal sheet the book comes up in a modal dialog.
+            wxHtmlWindow* html = help->GetHelpWindow() ? help->GetHelpWindow()->GetHtmlWindow() : nullptr;
+            boxes.push_back("sheet:" + (html ? html->GetOpenedPage().utf8_string() : std::string()));
+            help->Close();
+            return;
+        }
+        boxes.push_back(dialog->GetTitle().utf8_string());
+        dialog->EndModal(wxID_CANCEL);
+    });
+    Editor().OnCommand(57671);
+    EXPECT_TRUE(EndsWith(ShownHelpPage(), "view_explorer.html")) << ShownHelpPage();
+    ASSERT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    ASSERT_NE(HelpController(), nullptr);
+    ASSERT_NE(HelpController()->GetFrame(), nullptr);
+    vork::gui::wx::testing::saveScreenshot(HelpController()->GetFrame(), "program_help_explorer");
+
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    VSgbViewMessage view(*MessageNamed(*document, "MOTOR_CMD"), *document, 30);
+    view.EditProperties();
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(EndsWith(boxes.front(), "sheet_message.html")) << boxes.front();
+
+    // The contents: a page per menu, view and sheet, each of which opens.
+    const wxHtmlHelpDataItems& contents = HelpController()->GetHelpWindow()->GetData()->GetContentsArray();
+    std::set<std::string> pages;
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const std::string page = contents[i].page.utf8_string();
+        SCOPED_TRACE(page);
+        pages.insert(page);
+        EXPECT_TRUE(ShowHelpPage(Editor().m_pszHelpFilePath, page));
+        EXPECT_TRUE(EndsWith(ShownHelpPage(), page)) << ShownHelpPage();
+    }
+    for (const char* page : { "menu_file.html", "menu_edit.html", "menu_view.html", "menu_options.html",
+             "menu_window.html", "menu_help.html", "view_explorer.html", "view_object_list.html",
+             "view_difference_list.html", "view_consistency_check.html", "view_communication_matrix.html",
+             "view_j1939_matrix.html", "sheet_message.html", "sheet_signal.html", "sheet_network.html",
+             "sheet_node.html", "sheet_settings.html" })
+        EXPECT_EQ(pages.count(page), 1u) << page;
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
 }
 
 /// A window whose painting fails the editor's assertion.
