@@ -414,6 +414,21 @@ bool VSgbEditorApp::OnAssertionInLoop(const VSgbAssertException& assertion)
     return true;
 }
 
+std::vector<std::string> VSgbEditorApp::KeepUnsavedDatabases()
+{
+    std::vector<std::string> backups;
+    for (wxDocument* candidate : GetDocManager().GetDocumentsVector()) {
+        auto* holder = dynamic_cast<CDocumentHolder*>(candidate);
+        VSgbDatabaseDocument* document = DatabaseDocumentOf(holder);
+        if (!document || !document->IsModified() || document->GetPathName().empty())
+            continue;
+        const std::string backup = VSgbDatabaseDocument::BackupPathOf(document->GetPathName());
+        if (document->WriteCopyTo(backup))
+            backups.push_back(backup);
+    }
+    return backups;
+}
+
 CDocumentHolder* VSgbEditorApp::OpenDocumentFile(const std::string& path)
 {
     OutputDebugText("VSgbEditorApp::OpenDocumentFile starts \n");
@@ -886,6 +901,14 @@ void VSgbEditorApp::FillPlugInMenu()
                     plugIns->AppendSeparator();
                 else if (item.id != 0)
                     plugIns->Append(ToToolkitId(static_cast<unsigned>(item.id)), wxString::FromUTF8(item.text));
+            // Without File features the submenu names the plug-ins loaded (or says there are none).
+            if (plugIns->GetMenuItemCount() == 0) {
+                std::vector<std::string> names = mPlugInManager->GetPlugInNames();
+                if (names.empty())
+                    names.push_back("(none)");
+                for (const std::string& name : names)
+                    plugIns->Append(wxID_ANY, wxString::FromUTF8(name))->Enable(false);
+            }
             return;
         }
         return;

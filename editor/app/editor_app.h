@@ -52,6 +52,9 @@ public:
     /// ExitInstance will not save the settings.
     bool OnAssertionInLoop(const VSgbAssertException& assertion);
     bool EndsWithoutExit() const { return mEndWithoutExit; }
+    /// Writes every open database with unsaved changes into the backup file beside its own file
+    /// (the extension replaced by ".bak"), the files untouched; the backups written.
+    std::vector<std::string> KeepUnsavedDatabases();
     /// The toolkit's exit: ExitInstance, unless an assertion ended the program.
     int OnToolkitExit() { return mEndWithoutExit ? 0 : ExitInstance(); }
 

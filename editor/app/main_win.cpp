@@ -2,6 +2,7 @@
 
 #include "editor/app/doc_templates.h"
 #include "editor/app/editor_app.h"
+#include "editor/app/help_book.h"
 #include "editor/app/startup.h"
 
 #include "editor/data/database.h"
@@ -317,10 +318,8 @@ void VSgbMainWin::HtmlHelp(unsigned, unsigned)
     SgbAssert(app && !app->m_pszHelpFilePath.empty(), "pApp->m_pszHelpFilePath != 0", kMainSource, 320);
     SgbAssert(app->m_eHelpType == CWinApp::afxHTMLHelp, "pApp->m_eHelpType == afxHTMLHelp", kMainSource, 321);
     wxBusyCursor wait;
-    std::error_code error;
-    const std::string& file = app->m_pszHelpFilePath;
-    // The help file opens in the program the desktop gives its type; there are no topics to jump to.
-    if (!std::filesystem::is_regular_file(file, error) || !wxLaunchDefaultApplication(wxString::FromUTF8(file)))
+    // The editor's help book at the page of the window in front.
+    if (!ShowHelpPage(app->m_pszHelpFilePath, HelpPageFor(HelpRequestWindow())))
         platform::ui::messageBox("Unable to start help.", {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
 }
 

@@ -72,7 +72,7 @@ std::string ChooseHelpFile(const std::string& programPath, const std::string& co
         const std::string folder = programPath.substr(0, programSlash);
         const std::size_t parentSlash = LastSeparator(folder);
         if (parentSlash != std::string::npos) {
-            const std::string candidate = folder.substr(0, parentSlash) + "/Help" + codeText + "/Sigbase.chm";
+            const std::string candidate = folder.substr(0, parentSlash) + "/Help" + codeText + "/Sigbase.htb";
             if (fileExists(candidate))
                 return candidate;
         }
@@ -81,7 +81,7 @@ std::string ChooseHelpFile(const std::string& programPath, const std::string& co
     const std::size_t dot = base.find_last_of('.');
     if (dot != std::string::npos && dot > 0)
         base.erase(dot);
-    return FolderOfPath(programPath) + base + codeText + ".CHM";
+    return FolderOfPath(programPath) + base + codeText + ".htb";
 }
 
 std::string TemplateFolderBelow(const std::string& userFolder)

@@ -22,8 +22,8 @@ std::string CountryCodeText(int country);
 /// The value the settings keep: 49 and 81 stay, anything else becomes 1.
 int SettingsCountry(int country);
 
-/// The help file: "Help<code>/Sigbase.chm" in the parent of the program's folder when it exists,
-/// else the program's folder, its base name followed by the code and ".CHM".
+/// The help book: "Help<code>/Sigbase.htb" in the parent of the program's folder when it exists,
+/// else the program's folder, its base name followed by the code and ".htb".
 std::string ChooseHelpFile(const std::string& programPath, const std::string& codeText,
     const std::function<bool(const std::string&)>& fileExists);
 

@@ -88,7 +88,7 @@ void VSgbDatabaseDocument::ExecuteScript(const std::string& argument)
         if (!DoFileSave())
             return;
     }
-    const std::string backup = std::filesystem::path(databasePath).replace_extension(".bak").string();
+    const std::string backup = BackupPathOf(databasePath);
     if (!CopyWholeFile(databasePath, backup)) {
         TellDocument(VResString(33488).str());
         return;
@@ -135,6 +135,19 @@ bool VSgbDatabaseDocument::OnFileSaveAs()
     unsigned flags = 0;
     if (!AskDbcFileName(path, VResString(33368).str(), flags, false))
         return false;
+    if (!WriteCopyTo(path)) {
+        TellDocument(VResString(33452, path).str());
+        return false;
+    }
+    SetModifiedFlag(false);
+    mReadOnly = false;
+    SetPathName(path, true);
+    SetTitleFromName(path);
+    return true;
+}
+
+bool VSgbDatabaseDocument::WriteCopyTo(const std::string& path)
+{
     VProfile profile(GetSgbProfile().GetPath().c_str());
     profile.WriteProfileInt(kProviderSection, "ZodExport", 0);
     const int compatible = profile.GetProfileInt(kProviderSection, "CompatibleDbcFormat", 1);
@@ -146,15 +159,12 @@ bool VSgbDatabaseDocument::OnFileSaveAs()
         saved = false;
     }
     profile.WriteProfileInt(kProviderSection, "CompatibleDbcFormat", compatible);
-    if (!saved) {
-        TellDocument(VResString(33452, path).str());
-        return false;
-    }
-    SetModifiedFlag(false);
-    mReadOnly = false;
-    SetPathName(path, true);
-    SetTitleFromName(path);
-    return true;
+    return saved;
+}
+
+std::string VSgbDatabaseDocument::BackupPathOf(const std::string& databasePath)
+{
+    return std::filesystem::path(databasePath).replace_extension(".bak").string();
 }
 
 namespace {

@@ -494,6 +494,11 @@ public:
     bool OnUpdateDatabaseCommand(unsigned id, bool& enabled);
     /// Save As: the DBC file asked, written there, which becomes the document's file.
     bool OnFileSaveAs();
+    /// Writes the database as it stands into a DBC file at the path as Save As does, leaving the
+    /// document's own file, name and modified flag alone; false when it cannot be written.
+    bool WriteCopyTo(const std::string& path);
+    /// The backup file beside a database file: its extension replaced by ".bak".
+    static std::string BackupPathOf(const std::string& databasePath);
     /// Asks for the script, backs the database file up, starts the script with the database and the
     /// argument and acts on its exit code (bit 1: reload, bit 0 or no start: the restore question).
     void ExecuteScript(const std::string& argument = {});

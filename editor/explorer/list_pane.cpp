@@ -21,6 +21,7 @@
 #include "editor/grids/network_list_grids.h"
 #include "editor/grids/object_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
+#include "editor/grids/signal_list_grid.h"
 #include "editor/grids/vehicle_list_grids.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
@@ -666,8 +667,9 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewSignals
         return mRowCount;
     InstallColumns(owner);
     const std::vector<VSignalAd*> signals = AdaptersIn(document.GetDatabase().GetSignalList());
+    // The rows of the list of all signals: its columns, Value Table among them.
     SynchronizeRows<VSignalAd>(signals, true, true, [&document](VSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
-        return CreateGridSignal(document, signal);
+        return CreateGridSignalForSignals(document, signal);
     });
     return Finish(static_cast<int>(signals.size()));
 }

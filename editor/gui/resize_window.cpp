@@ -82,6 +82,8 @@ void HandleContextHelp(wxWindow* window, unsigned ownTopic, wxHelpEvent& event)
         ShowHelp(std::string(), 0x10000u + static_cast<unsigned>(event.GetId()));
     else if (ownTopic != 0)
         ShowHelp(std::string(), ownTopic);
+    else
+        event.Skip(); // no topic here: the window around answers
 }
 
 VResizingPropertyPage::VResizingPropertyPage(

@@ -20,6 +20,7 @@
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/node_tx_msg_view.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/view_data_root.h"
 
 #include "vork/gui/drag_drop.h"
@@ -486,14 +487,8 @@ void VSgbJ1939ComMatrixTreeView::NewObject()
     result.ShowDialog(5);
     if (!created)
         return;
-    // The creation is one undo step before its dialog runs, so that Cancel can take it back.
-    if (group->Size() == 0) {
-        created->EditNewObject(*group);
-        return;
-    }
-    VSgbDoneCommands& registered = *group.release();
-    registered.RegisterWithManager();
-    created->EditNewObject(registered);
+    // The dialog takes the creation over: Cancel takes it back.
+    EditCreatedObject(*created, std::move(group));
 }
 
 void VSgbJ1939ComMatrixTreeView::OpenSelectedInNewWindow()

@@ -13,6 +13,7 @@
 #include "editor/msgsheet/internal/page_units.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/assertion.h"
+#include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/signal_views.h"
@@ -81,6 +82,11 @@ bool VSgbMessageSignalListSignalsDialog::OnInitDialog()
     VSgbPropertyPage::OnInitDialog();
     VSgbColumnTitles titles;
     VSgbViewMessageSignal::GetMessageSignalColumns(GetDocument(), titles, kSignalColumns);
+    // At this level the rows' texts carry the attribute values of the message signal and then of its
+    // signal, whose titles the level leaves out: their columns follow.
+    const std::vector<int> widths;
+    AddAttrDefColumns(GetDatabase(), 9, titles, titles.size(), widths, 30);
+    AddAttrDefColumns(GetDatabase(), 10, titles, titles.size(), widths, 30);
     mSignalList->DeleteAllItemsAndColumns();
     for (std::size_t i = 0; i < titles.size(); ++i)
         mSignalList->AddColumn(titles[i].title, static_cast<int>(i));

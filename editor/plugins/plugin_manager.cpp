@@ -297,6 +297,7 @@ void VSgbPlugInManager::AppendPlugInInfo(const std::string& versionText, const s
     if (mInfoText.empty())
         mInfoText = "\r\n\r\nPlugIns:";
     const std::filesystem::path module(modulePath);
+    mPlugInNames.push_back(module.stem().string());
     mInfoText += "\r\n\r\n" + module.stem().string() + "\r\n     " + versionText + "\r\n     "
         + VResString(33873, modulePath).str();
 }

@@ -89,6 +89,8 @@ public:
 
     /// The about box's list of loaded plug-ins; empty when none was loaded.
     const std::string& GetPlugInInfoText() const { return mInfoText; }
+    /// The names of the loaded plug-ins (their files' names without extension), in load order.
+    const std::vector<std::string>& GetPlugInNames() const { return mPlugInNames; }
 
     bool AreEventsEnabled() const { return mEventsEnabled; }
     void EnableEvents(bool enabled) { mEventsEnabled = enabled; }
@@ -115,6 +117,7 @@ private:
     bool mHoldsMapping = false;
     bool mHandlerInstalled = false;
     std::string mInfoText;
+    std::vector<std::string> mPlugInNames;
     std::function<void(int, platform::com::IUnknown*)> mPreviousHandler;
     std::function<int(const VSgbAttribute&)> mPreviousRightsQuery;
     std::function<int(const VAttrDefAd&)> mPreviousDefRightsQuery;

@@ -4,6 +4,8 @@
 
 #include "platform/ui/ui.h"
 
+#include <optional>
+
 namespace editor {
 
 std::string ComposeAssertionText(
@@ -27,12 +29,53 @@ std::string ComposeAssertionText(
     return text;
 }
 
-void AssertFailed(const char* expression, const char* file, int line)
+namespace {
+
+int gHoldDepth = 0;
+std::optional<std::string> gHeldText;
+
+bool ShowAssertionBox(const std::string& text)
 {
     namespace ui = platform::ui;
-    const int answer = ui::messageBox(ComposeAssertionText(ProgramPath(), expression, file, line),
-        "Sigbase++ Assertion", ui::MB_OKCANCEL | ui::MB_ICONERROR | ui::MB_TASKMODAL);
-    throw VSgbAssertException(answer == ui::IDCANCEL);
+    return ui::messageBox(text, "Sigbase++ Assertion", ui::MB_OKCANCEL | ui::MB_ICONERROR | ui::MB_TASKMODAL)
+        == ui::IDCANCEL;
+}
+
+} // namespace
+
+void AssertFailed(const char* expression, const char* file, int line)
+{
+    std::string text = ComposeAssertionText(ProgramPath(), expression, file, line);
+    if (gHoldDepth > 0) {
+        if (!gHeldText)
+            gHeldText = std::move(text);
+        throw VSgbAssertException(false);
+    }
+    throw VSgbAssertException(ShowAssertionBox(text));
+}
+
+VSgbHeldAssertions::VSgbHeldAssertions()
+{
+    ++gHoldDepth;
+}
+
+VSgbHeldAssertions::~VSgbHeldAssertions()
+{
+    --gHoldDepth;
+}
+
+bool HasHeldAssertion()
+{
+    return gHeldText.has_value();
+}
+
+bool ShowHeldAssertion()
+{
+    if (!gHeldText)
+        return false;
+    const std::string text = std::move(*gHeldText);
+    gHeldText.reset();
+    return ShowAssertionBox(text);
 }
 
 } // namespace editor

@@ -700,9 +700,9 @@ void VSgbViewMessageSignal::EditProperties()
     OpenSheetFor(*this, nullptr, false);
 }
 
-void VSgbViewMessageSignal::EditNewObject(VSgbDoneCommands& doneCommands)
+bool VSgbViewMessageSignal::EditNewObject(VSgbDoneCommands& doneCommands)
 {
-    OpenSheetFor(*this, &doneCommands, false);
+    return OpenSheetFor(*this, &doneCommands, false);
 }
 
 } // namespace editor

@@ -62,7 +62,7 @@ public:
     int GetListMenuId() const override { return 128; }
     /// The placed signal's sheet through the installed opener; nothing without one.
     void EditProperties() override;
-    void EditNewObject(VSgbDoneCommands& doneCommands) override;
+    bool EditNewObject(VSgbDoneCommands& doneCommands) override;
     /// Signal, message, multiplexing and unit give 205; length to maximum and the comment answer as
     /// the signal's own columns; the start bit and the attributes pass.
     VValidationResultSet CheckModifiable(int column) override;

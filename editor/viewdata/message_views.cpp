@@ -13,6 +13,7 @@
 #include "editor/settings/accessors.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
+#include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/signal_views.h"
@@ -393,14 +394,15 @@ VValidationResultSet VSgbViewMessage::CreateNewMessageSignal()
     VValidationResultSet result = GetDocument().CreateDataAd(signal, list.get());
     if (!signal || result.Type() >= 120)
         return result;
-    VSgbDoneCommands* done = list.release();
-    done->RegisterWithManager();
     VMessageSignalAd* mapped = nullptr;
-    result.Append(GetDocument().CreateDataAd(mData, *signal, true, mapped, done));
-    if (!mapped)
+    result.Append(GetDocument().CreateDataAd(mData, *signal, true, mapped, list.get()));
+    if (!mapped) {
+        // The signal stays, as one undo step.
+        list.release()->RegisterWithManager();
         return result;
+    }
     VSgbViewMessageSignal view(*mapped, GetDocument(), 14, 30);
-    view.EditNewObject(*done);
+    EditCreatedObject(view, std::move(list));
     return result;
 }
 
@@ -843,9 +845,9 @@ void VSgbViewMessage::EditProperties()
     OpenSheetFor(*this, nullptr, false);
 }
 
-void VSgbViewMessage::EditNewObject(VSgbDoneCommands& doneCommands)
+bool VSgbViewMessage::EditNewObject(VSgbDoneCommands& doneCommands)
 {
-    OpenSheetFor(*this, &doneCommands, false);
+    return OpenSheetFor(*this, &doneCommands, false);
 }
 
 void VSgbViewMessage::ShowPropertySheet()

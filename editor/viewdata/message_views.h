@@ -134,7 +134,7 @@ public:
     /// The message's sheet through the installed opener; nothing without one.
     void EditProperties() override;
     /// The sheet of a just-created message: its cancel undoes the creation.
-    void EditNewObject(VSgbDoneCommands& doneCommands) override;
+    bool EditNewObject(VSgbDoneCommands& doneCommands) override;
     /// The parameter group number of a J1939 identifier, and the identifier with another one.
     static std::uint32_t J1939Pgn(std::uint32_t canId);
     static std::uint32_t WithJ1939Pgn(std::uint32_t canId, std::uint32_t pgn);

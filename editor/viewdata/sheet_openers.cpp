@@ -1,5 +1,6 @@
 #include "editor/viewdata/sheet_openers.h"
 
+#include "editor/commands/command.h"
 #include "editor/viewdata/view_data_root.h"
 
 #include <algorithm>
@@ -52,6 +53,19 @@ bool OpenSheetFor(VSgbViewDataRoot& view, VSgbDoneCommands* handedIn, bool viewO
         if (entry.open(view, handedIn, viewOnly))
             return true;
     return false;
+}
+
+void EditCreatedObject(VSgbViewDataRoot& created, std::unique_ptr<VSgbDoneCommands> creation)
+{
+    if (!creation)
+        return;
+    VSgbDoneCommands& handed = *creation;
+    if (created.EditNewObject(handed)) {
+        creation.release(); // the sheet's now
+        return;
+    }
+    if (creation->Size() > 0)
+        creation.release()->RegisterWithManager();
 }
 
 } // namespace editor

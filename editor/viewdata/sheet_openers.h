@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -22,6 +23,11 @@ using VSgbSheetOpenerFn = std::function<bool(VSgbViewDataRoot& view, VSgbDoneCom
 void SetSheetOpenerFor(std::type_index viewClass, VSgbSheetOpenerFn opener);
 /// Runs the opener of the view's class; false when none is installed for it.
 bool OpenSheetFor(VSgbViewDataRoot& view, VSgbDoneCommands* handedIn, bool viewOnly);
+
+/// The sheet of a just-created object over the list of its creation (not registered): the sheet
+/// takes the list over; when no sheet takes it, the creation becomes one undo step of its own (or
+/// the list goes, when empty).
+void EditCreatedObject(VSgbViewDataRoot& created, std::unique_ptr<VSgbDoneCommands> creation);
 
 template <typename View> void SetSheetOpener(std::function<void(View&, VSgbDoneCommands*, bool)> opener)
 {

@@ -688,9 +688,9 @@ void VSgbViewSignal::EditProperties()
     OpenSheetFor(*this, nullptr, false);
 }
 
-void VSgbViewSignal::EditNewObject(VSgbDoneCommands& doneCommands)
+bool VSgbViewSignal::EditNewObject(VSgbDoneCommands& doneCommands)
 {
-    OpenSheetFor(*this, &doneCommands, false);
+    return OpenSheetFor(*this, &doneCommands, false);
 }
 
 void VSgbViewSignal::ShowPropertySheet()

@@ -67,7 +67,7 @@ public:
     /// The signal's sheet through the installed opener; nothing without one.
     void EditProperties() override;
     /// The sheet of a just-created signal: its cancel undoes the creation.
-    void EditNewObject(VSgbDoneCommands& doneCommands) override;
+    bool EditNewObject(VSgbDoneCommands& doneCommands) override;
 
     // 277
     /// The signal's sheet, view-only (through the installed opener).

@@ -74,7 +74,7 @@ public:
     int GetPlugInColumnCount() const override { return mPlugInColumnCount; }
     /// The sheet the windows installed for the view's class (sheet_openers.h), if any.
     void EditProperties() override { OpenSheetFor(*this, nullptr, false); }
-    void EditNewObject(VSgbDoneCommands& doneCommands) override { OpenSheetFor(*this, &doneCommands, false); }
+    bool EditNewObject(VSgbDoneCommands& doneCommands) override { return OpenSheetFor(*this, &doneCommands, false); }
     /// Row adapters write or read their row (clipboard and drag data); branches have none.
     bool CanSerialize() const override { return requires(Ad& a) { row_archive::RowOf(a); }; }
     void Serialize(CArchive& archive) override

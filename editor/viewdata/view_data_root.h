@@ -167,8 +167,10 @@ public:
     virtual bool CanEdit(bool providerCanSave);
     virtual bool CanEdit();
     virtual void EditProperties() = 0;
-    /// The property sheet of a just-created object; the sheet's cancel undoes doneCommands.
-    virtual void EditNewObject(VSgbDoneCommands& doneCommands) = 0;
+    /// The property sheet of a just-created object with the creation's list, which is not yet
+    /// registered: true when a sheet took the list (its apply registers it as one undo step, its
+    /// cancel undoes and deletes it); false leaves the list with the caller.
+    virtual bool EditNewObject(VSgbDoneCommands& doneCommands) = 0;
     virtual void EditMappedSignal();
     virtual bool CanEditMember();
     virtual void EditMember();

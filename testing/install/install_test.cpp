@@ -146,6 +146,7 @@ TEST_F(InstalledTree, HoldsEveryProgramLibraryPlugInAndFirmwareFileAndNothingEls
         expected[(kLib / folder / "libSigbasePrv.so").string()] = (kLib / "libSigbasePrv.so").string();
     expected[(kLib / "sigbase/PlugIns/J1939SigbasePlugIn.so").string()] = "";
     expected[(kLib / "sigbase/ProgTemplate.dbc").string()] = (kData / "qor/sigbase/ProgTemplate.dbc").string();
+    expected[(kLib / "sigbase/Sigbase01.htb").string()] = (kData / "qor/sigbase/Sigbase01.htb").string();
     expected[(kLib / "trelliq/sim/Qor_Vx.15x10.so").string()] = "";
     expected[(kLib / "trelliq/sim/Qor_Vx.shell/background.png").string()] = "";
     expected[(kLib / "trelliq/sim/Qor_Vx.shell/layout.json").string()] = "";
@@ -178,6 +179,9 @@ TEST_F(InstalledTree, HoldsEveryProgramLibraryPlugInAndFirmwareFileAndNothingEls
     EXPECT_TRUE(fs::is_regular_file(prefix / kData / "Qor/Trelliq/OBDII_PIDs.obdiidefs"));
     EXPECT_EQ(slurp(prefix / kData / "qor/sigbase/ProgTemplate.dbc"),
         slurp(fs::path(QOR_SOURCE_DIR) / "editor/app/res/ProgTemplate.dbc"));
+    const std::string book = slurp(prefix / kData / "qor/sigbase/Sigbase01.htb");
+    EXPECT_FALSE(book.empty());
+    EXPECT_EQ(book, slurp(fs::path(QOR_BINARY_DIR) / "editor/app/Sigbase01.htb"));
 }
 
 TEST_F(InstalledTree, ProgramsAndLibrariesFindTheirLibrariesInTheTree)

@@ -315,9 +315,9 @@ TEST_F(EditorAppTest, CountryChoosesHelpAndIsWrittenBack)
         const char* written;
     };
     const Case cases[] = {
-        { 49, true, (root / "Help49" / "Sigbase.chm").string(), "49" },
-        { 49, false, (root / "bin" / "Sigbase49.CHM").string(), "49" },
-        { 7, false, (root / "bin" / "Sigbase07.CHM").string(), "1" },
+        { 49, true, (root / "Help49" / "Sigbase.htb").string(), "49" },
+        { 49, false, (root / "bin" / "Sigbase49.htb").string(), "49" },
+        { 7, false, (root / "bin" / "Sigbase07.htb").string(), "1" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.help);
@@ -326,7 +326,7 @@ TEST_F(EditorAppTest, CountryChoosesHelpAndIsWrittenBack)
         WriteFile(settingsFile, "[Language]\nCountry=" + std::to_string(c.country) + "\n");
         fs::remove_all(root / "Help49");
         if (c.helpFolder)
-            WriteFile(root / "Help49" / "Sigbase.chm", "help");
+            WriteFile(root / "Help49" / "Sigbase.htb", "help");
         ASSERT_TRUE(Start());
         EXPECT_EQ(app->m_pszHelpFilePath, c.help);
         EXPECT_EQ(app->m_eHelpType, CWinApp::afxHTMLHelp);

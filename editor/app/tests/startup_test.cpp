@@ -46,14 +46,14 @@ TEST(Startup, CountryGivesCodeTextAndHelpFile)
         const char* help;
     };
     const Case cases[] = {
-        { 49, "49", 49, true, "/opt/sigbase/Help49/Sigbase.chm" },
-        { 49, "49", 49, false, "/opt/sigbase/bin/Sigbase49.CHM" },
-        { 7, "07", 1, false, "/opt/sigbase/bin/Sigbase07.CHM" },
-        { 7, "07", 1, true, "/opt/sigbase/Help07/Sigbase.chm" },
-        { 1, "01", 1, false, "/opt/sigbase/bin/Sigbase01.CHM" },
-        { 81, "81", 81, false, "/opt/sigbase/bin/Sigbase81.CHM" },
-        { 33, "33", 1, false, "/opt/sigbase/bin/Sigbase33.CHM" },
-        { 123, "123", 1, false, "/opt/sigbase/bin/Sigbase123.CHM" },
+        { 49, "49", 49, true, "/opt/sigbase/Help49/Sigbase.htb" },
+        { 49, "49", 49, false, "/opt/sigbase/bin/Sigbase49.htb" },
+        { 7, "07", 1, false, "/opt/sigbase/bin/Sigbase07.htb" },
+        { 7, "07", 1, true, "/opt/sigbase/Help07/Sigbase.htb" },
+        { 1, "01", 1, false, "/opt/sigbase/bin/Sigbase01.htb" },
+        { 81, "81", 81, false, "/opt/sigbase/bin/Sigbase81.htb" },
+        { 33, "33", 1, false, "/opt/sigbase/bin/Sigbase33.htb" },
+        { 123, "123", 1, false, "/opt/sigbase/bin/Sigbase123.htb" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.country);
@@ -66,11 +66,11 @@ TEST(Startup, CountryGivesCodeTextAndHelpFile)
                 return c.helpFolderExists;
             });
         EXPECT_EQ(help, c.help);
-        EXPECT_EQ(asked, std::set<std::string> { "/opt/sigbase/Help" + CountryCodeText(c.country) + "/Sigbase.chm" });
+        EXPECT_EQ(asked, std::set<std::string> { "/opt/sigbase/Help" + CountryCodeText(c.country) + "/Sigbase.htb" });
     }
     // Without a parent folder only the program's own folder is left.
     int asks = 0;
-    EXPECT_EQ(ChooseHelpFile("/Sigbase", "01", [&](const std::string&) { return ++asks, true; }), "/Sigbase01.CHM");
+    EXPECT_EQ(ChooseHelpFile("/Sigbase", "01", [&](const std::string&) { return ++asks, true; }), "/Sigbase01.htb");
     EXPECT_EQ(asks, 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "editor/commands/command.h"
 #include "editor/document/sgb_document.h"
+#include "editor/viewdata/sheet_openers.h"
 #include "editor/viewdata/view_data_root.h"
 
 #include <memory>
@@ -41,19 +42,11 @@ private:
     bool mPrevious;
 };
 
-/// The new object's dialog over the group that made it: the group is one undo step first, so that
-/// the dialog's cancel can take it back.
+/// The new object's dialog over the group that made it, which the dialog takes over: its OK makes the
+/// group one undo step, its cancel takes the creation back.
 inline void EditCreated(VSgbViewDataRoot& created, std::unique_ptr<VSgbDoneCommands> group)
 {
-    if (!group)
-        group = NewRootGroup();
-    if (group->Size() == 0) {
-        created.EditNewObject(*group);
-        return;
-    }
-    VSgbDoneCommands& registered = *group.release();
-    registered.RegisterWithManager();
-    created.EditNewObject(registered);
+    EditCreatedObject(created, group ? std::move(group) : NewRootGroup());
 }
 
 } // namespace editor

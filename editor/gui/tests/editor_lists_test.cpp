@@ -52,7 +52,7 @@ public:
     int GetPropertyColumnCount() const override { return 0; }
     int GetPlugInColumnCount() const override { return 0; }
     void EditProperties() override { }
-    void EditNewObject(VSgbDoneCommands&) override { }
+    bool EditNewObject(VSgbDoneCommands&) override { return false; }
     void Serialize(CArchive&) override { }
     bool CanEditColumn(unsigned) override { return false; }
     bool GetColumnValueList(unsigned, VSgbTextList&, bool) override { return false; }

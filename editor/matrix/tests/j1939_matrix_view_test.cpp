@@ -519,6 +519,9 @@ TEST_F(J1939MatrixClipboardTest, NewOnTheNodesItemHandsTheCreationToTheNodesShee
     SetSheetOpener<VSgbViewNode>([&](VSgbViewNode& node, VSgbDoneCommands* creation, bool) {
         handedIn += creation != nullptr;
         name = node.GetData().GetName();
+        // The sheet takes the creation over; its OK makes it one undo step.
+        if (creation)
+            creation->RegisterWithManager();
     });
     VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
     ASSERT_TRUE(view->GetTreeCtrl().SelectItem(view->GetRootItem()));

@@ -60,7 +60,7 @@ public:
     int GetPlugInColumnCount() const override { return 0; }
     VValidationResultSet Delete(VSgbDoneCommands*) override { return {}; }
     void EditProperties() override { }
-    void EditNewObject(VSgbDoneCommands&) override { }
+    bool EditNewObject(VSgbDoneCommands&) override { return false; }
     void Serialize(CArchive&) override { }
     bool CanEditColumn(unsigned) override { return false; }
     bool GetColumnValueList(unsigned, VSgbTextList&, bool) override { return false; }

@@ -1,0 +1,178 @@
+#include "editor/app/help_book.h"
+
+#include "editor/app/diff_frame.h"
+#include "editor/app/doc_templates.h"
+#include "editor/app/matrix_frames.h"
+#include "editor/checkview/gui/check_view.h"
+#include "editor/msgsheet/message_sheet.h"
+#include "editor/netsheets/group_sheets.h"
+#include "editor/netsheets/network_sheet.h"
+#include "editor/netsheets/vehicle_sheet.h"
+#include "editor/netsheets/virtual_signal_sheets.h"
+#include "editor/nodesheets/node_sheets.h"
+#include "editor/options/options_sheet.h"
+#include "editor/sheets/attr_def_sheet.h"
+#include "editor/sheets/value_table_sheet.h"
+#include "editor/sigsheet/message_signal_sheet.h"
+#include "editor/sigsheet/signal_sheet.h"
+#include "mfc/frames.h"
+#include "mfc/win_app.h"
+
+#include <wx/dialog.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/html/helpctrl.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace editor {
+
+namespace {
+
+template <typename T> bool Is(wxWindow* window)
+{
+    return dynamic_cast<T*>(window) != nullptr;
+}
+
+template <typename T> bool Holds(wxWindow* window)
+{
+    if (Is<T>(window))
+        return true;
+    for (wxWindow* child : window->GetChildren())
+        if (Holds<T>(child))
+            return true;
+    return false;
+}
+
+using WindowTest = bool (*)(wxWindow*);
+
+/// The pages of the windows, the more particular classes first (a sheet derived from another).
+const std::vector<std::pair<WindowTest, const char*>>& WindowPages()
+{
+    static const std::vector<std::pair<WindowTest, const char*>> pages = {
+        { &Is<VSgbMessageSheet>, "sheet_message.html" },
+        { &Is<VSgbMessageSignalSheet>, "sheet_message_signal.html" },
+        { &Is<VSgbVirtMessageSignalSheet>, "sheet_message_signal.html" },
+        { &Is<VSgbSignalSheet>, "sheet_signal.html" },
+        { &Is<VSgbNetworkSheet>, "sheet_network.html" },
+        { &Is<VSgbNetworkNodeSheet>, "sheet_node.html" },
+        { &Is<VSgbControlUnitSheet>, "sheet_control_unit.html" },
+        { &Is<VSgbEnvVarSheet>, "sheet_environment_variable.html" },
+        { &Is<VSgbNodeGroupSheet>, "sheet_node_group.html" },
+        { &Is<VSgbNodeSheet>, "sheet_node.html" },
+        { &Is<VSgbRelationRowSheet>, "sheet_node.html" },
+        { &Is<VSgbVehicleSheet>, "sheet_vehicle.html" },
+        { &Is<VSgbVehicleNetworkSheet>, "sheet_vehicle.html" },
+        { &Is<VSgbVehicleControlUnitSheet>, "sheet_vehicle.html" },
+        { &Is<VSgbMessageSignalGroupSheet>, "sheet_signal_group.html" },
+        { &Is<VSgbSignalGroupSignalGroupSheet>, "sheet_signal_group.html" },
+        { &Is<VSgbValueTableSheet>, "sheet_value_table.html" },
+        { &Is<VSgbAttrDefSheet>, "sheet_attribute_definition.html" },
+        { &Is<VSgbOptionsDialog>, "sheet_settings.html" },
+        { &Is<wxDialog>, "dialogs.html" },
+        { &Is<VSgbExplFrame>, "view_explorer.html" },
+        { &Is<VSgbDiffListFrame>, "view_difference_list.html" },
+        { &Is<VSgbJ1939ComMatrixFrame>, "view_j1939_matrix.html" },
+        { &Is<VSgbComMatrixFrame>, "view_communication_matrix.html" },
+        { &Holds<VSgbValidationResultListView>, "view_consistency_check.html" },
+        { &Is<VSgbChildWnd>, "view_object_list.html" },
+    };
+    return pages;
+}
+
+std::unique_ptr<wxHtmlHelpController>& Controller()
+{
+    static std::unique_ptr<wxHtmlHelpController> controller;
+    return controller;
+}
+
+std::string& OpenBook()
+{
+    static std::string book;
+    return book;
+}
+
+/// The modal dialog on top; null when none runs.
+wxDialog* ModalDialog()
+{
+    for (auto it = wxTopLevelWindows.rbegin(); it != wxTopLevelWindows.rend(); ++it)
+        if (auto* dialog = dynamic_cast<wxDialog*>(*it); dialog && dialog->IsModal())
+            return dialog;
+    return nullptr;
+}
+
+} // namespace
+
+std::string HelpPageFor(wxWindow* window)
+{
+    for (; window; window = window->GetParent())
+        for (const auto& [test, page] : WindowPages())
+            if (test(window))
+                return page;
+    return "index.html";
+}
+
+wxWindow* HelpRequestWindow()
+{
+    if (wxWindow* dialog = ModalDialog())
+        return dialog;
+    CWinApp* app = CWinApp::GetCurrent();
+    auto* main = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr;
+    return main ? main->MDIGetActive() : nullptr;
+}
+
+bool ShowHelpPage(const std::string& book, const std::string& page)
+{
+    std::error_code error;
+    if (book.empty() || !std::filesystem::is_regular_file(book, error))
+        return false;
+    // The book is a zip file, read through the toolkit's archive file system.
+    static const bool archives = [] {
+        if (!wxFileSystem::HasHandlerForPath("file:/book.htb#zip:index.html"))
+            wxFileSystem::AddHandler(new wxArchiveFSHandler);
+        return true;
+    }();
+    (void)archives;
+    const wxFileName bookName(wxString::FromUTF8(book));
+    if (wxWindow* modal = ModalDialog()) {
+        // Over a modal window the book opens in a modal dialog of its own that the user closes
+        // before going on (a help frame would not get the input).
+        wxHtmlHelpController help(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, modal);
+        help.SetTitleFormat("Sigbase++ Help: %s");
+        return help.AddBook(bookName, false) && help.Display(wxString::FromUTF8(page));
+    }
+    std::unique_ptr<wxHtmlHelpController>& controller = Controller();
+    if (!controller || OpenBook() != book) {
+        controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE);
+        controller->SetTitleFormat("Sigbase++ Help: %s");
+        if (!controller->AddBook(bookName, false)) {
+            controller.reset();
+            OpenBook().clear();
+            return false;
+        }
+        OpenBook() = book;
+    }
+    return controller->Display(wxString::FromUTF8(page));
+}
+
+wxHtmlHelpController* HelpController()
+{
+    return Controller().get();
+}
+
+void CloseHelp()
+{
+    if (Controller()) {
+        Controller()->Quit();
+        Controller().reset();
+    }
+    OpenBook().clear();
+}
+
+} // namespace editor

@@ -1,0 +1,151 @@
+#include "editor/app/program_dialogs.h"
+
+#include "editor/settings/editor_settings.h"
+#include "editor/utilities/filename_util.h"
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/dirdlg.h>
+#include <wx/filedlg.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace editor {
+
+namespace {
+
+/// The read-only box below the file list of the Open question.
+class ReadOnlyBox : public wxPanel
+{
+public:
+    explicit ReadOnlyBox(wxWindow* parent)
+        : wxPanel(parent)
+    {
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        box = new wxCheckBox(this, wxID_ANY, "Open as &read-only");
+        sizer->Add(box, 0, wxALL, 4);
+        SetSizerAndFit(sizer);
+    }
+    wxCheckBox* box = nullptr;
+};
+
+bool gReadOnlyChoice = false;
+
+FileDialogHandler gPreviousFileDialogs;
+FolderDialogHandler gPreviousFolderDialogs;
+bool gDialogsInstalled = false;
+
+/// The toolkit's wildcard of the filters: "text|pattern|...", the patterns without blanks.
+wxString Wildcard(const std::vector<std::pair<std::string, std::string>>& filters)
+{
+    wxString wildcard;
+    for (const auto& [text, pattern] : filters) {
+        std::string patterns;
+        for (char c : pattern)
+            if (c != ' ')
+                patterns += c;
+        if (!wildcard.empty())
+            wildcard += '|';
+        wildcard += wxString::FromUTF8(text) + '|' + wxString::FromUTF8(patterns);
+    }
+    return wildcard;
+}
+
+wxWindow* DialogParent()
+{
+    return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+}
+
+bool RunFileDialog(VSgbFileDialog& request)
+{
+    const std::filesystem::path given(request.path);
+    std::string folder = DialogFolderOf(request.initialFolder);
+    if (given.has_parent_path())
+        folder = given.parent_path().string();
+    long style = request.open ? wxFD_OPEN : wxFD_SAVE;
+    if (!request.open && (request.flags & OFN_OVERWRITEPROMPT))
+        style |= wxFD_OVERWRITE_PROMPT;
+    if (request.open && (request.flags & OFN_FILEMUSTEXIST))
+        style |= wxFD_FILE_MUST_EXIST;
+    wxFileDialog dialog(DialogParent(), wxString::FromUTF8(request.title), wxString::FromUTF8(folder),
+        wxString::FromUTF8(given.filename().string()), Wildcard(request.filters), style);
+    if (!request.filters.empty())
+        dialog.SetFilterIndex(std::clamp(request.filterIndex, 1, static_cast<int>(request.filters.size())) - 1);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    request.path = dialog.GetPath().utf8_string();
+    request.filterIndex = dialog.GetFilterIndex() + 1;
+    return true;
+}
+
+bool RunFolderDialog(VSgbFolderDialog& request)
+{
+    auto* owner = static_cast<wxWindow*>(request.owner);
+    wxDirDialog dialog(owner ? owner : DialogParent(), wxString::FromUTF8(request.title),
+        wxString::FromUTF8(DialogFolderOf(request.path)), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    request.path = dialog.GetPath().utf8_string();
+    return true;
+}
+
+} // namespace
+
+std::string DialogFolderOf(const std::string& remembered)
+{
+    std::error_code error;
+    if (remembered.empty() || std::filesystem::is_directory(remembered, error))
+        return remembered;
+    return FolderOfPath(remembered);
+}
+
+void InstallFileDialogs()
+{
+    if (gDialogsInstalled)
+        return;
+    gPreviousFileDialogs = SetFileDialogHandler(RunFileDialog);
+    gPreviousFolderDialogs = SetFolderDialogHandler(RunFolderDialog);
+    gDialogsInstalled = true;
+}
+
+void RemoveFileDialogs()
+{
+    if (!gDialogsInstalled)
+        return;
+    SetFileDialogHandler(std::move(gPreviousFileDialogs));
+    SetFolderDialogHandler(std::move(gPreviousFolderDialogs));
+    gDialogsInstalled = false;
+}
+
+bool PromptDatabaseFile(std::string& path, bool& readOnly)
+{
+    wxFileDialog dialog(nullptr, "Open", wxString::FromUTF8(DialogFolderOf(GetLastFileOpenDir())), wxString(),
+        "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    gReadOnlyChoice = false;
+    dialog.SetExtraControlCreator([](wxWindow* parent) -> wxWindow* {
+        auto* panel = new ReadOnlyBox(parent);
+        panel->box->Bind(wxEVT_CHECKBOX, [](wxCommandEvent& event) { gReadOnlyChoice = event.IsChecked(); });
+        return panel;
+    });
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    path = dialog.GetPath().utf8_string();
+    readOnly = gReadOnlyChoice;
+    return true;
+}
+
+bool PromptNewDatabaseFile(std::string& path)
+{
+    wxFileDialog dialog(nullptr, "New Database", wxString::FromUTF8(DialogFolderOf(GetLastFileOpenDir())),
+        "NewDatabase.dbc", "CAN Database (*.dbc)|*.dbc;*.DBC|All Files (*.*)|*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    path = dialog.GetPath().utf8_string();
+    return true;
+}
+
+} // namespace editor

@@ -1,0 +1,165 @@
+#include "editor/app/tests/program_fixture.h"
+
+#include "editor/adapters/signal_ad.h"
+#include "editor/app/editor_app.h"
+#include "editor/app/main_win.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
+#include "editor/app/doc_templates.h"
+#include "editor/grids/signal_list_grid.h"
+#include "editor/shell/settings.h"
+#include "editor/tests/table_reader.h"
+
+#include "platform/com/types.h"
+
+#include <wx/app.h>
+#include <wx/window.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+wxIMPLEMENT_APP_NO_MAIN(editor::testing::ProgramTestApp);
+
+namespace editor::testing {
+
+namespace fs = std::filesystem;
+
+ProgramTestApp& TheProgram()
+{
+    return static_cast<ProgramTestApp&>(*wxTheApp);
+}
+
+void ProgramTest::SetUp()
+{
+    ASSERT_EQ(RegisterSigbaseProvider(), platform::com::S_OK);
+    // What an earlier test left open or wide must not carry over.
+    WriteAppProfileString("Explorer", "TreeState", "");
+    WriteAppProfileInt("Explorer", "Splitterwidth", 200);
+}
+
+void ProgramTest::TearDown()
+{
+    Stop();
+}
+
+bool ProgramTest::Start(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), ProgramPath());
+    return TheProgram().Start(std::move(arguments));
+}
+
+void ProgramTest::Stop()
+{
+    ProgramTestApp& program = TheProgram();
+    if (VSgbEditorApp* editor = program.Editor())
+        if (auto* main = dynamic_cast<wxWindow*>(editor->m_pMainWnd))
+            main->Close(true);
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    program.Finish();
+}
+
+VSgbEditorApp& ProgramTest::Editor() const
+{
+    return *TheProgram().Editor();
+}
+
+namespace {
+
+template <typename T> T* FindChild(wxWindow* window)
+{
+    if (!window)
+        return nullptr;
+    if (auto* found = dynamic_cast<T*>(window))
+        return found;
+    for (wxWindow* child : window->GetChildren())
+        if (T* found = FindChild<T>(child))
+            return found;
+    return nullptr;
+}
+
+wxWindow* ActiveExplorer()
+{
+    VSgbMainWin* main = TheProgram().Editor() ? TheProgram().Editor()->GetMainWin() : nullptr;
+    auto* frame = main ? dynamic_cast<VSgbExplFrame*>(main->MDIGetActive()) : nullptr;
+    return frame ? frame->GetExplorerWindow() : nullptr;
+}
+
+} // namespace
+
+VSgbExplTreeView* ProgramTest::ExplorerTree() const
+{
+    return FindChild<VSgbExplTreeView>(ActiveExplorer());
+}
+
+VSgbExplListView* ProgramTest::ExplorerList() const
+{
+    return FindChild<VSgbExplListView>(ActiveExplorer());
+}
+
+bool ProgramTest::SelectTreeItem(const std::string& text)
+{
+    VSgbExplTreeView* tree = ExplorerTree();
+    if (!tree)
+        return false;
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = tree->GetRootItem();
+    for (wxTreeItemId item = tree->GetFirstChild(root, cookie); item.IsOk(); item = tree->GetNextChild(root, cookie))
+        if (tree->GetItemText(item).utf8_string().rfind(text, 0) == 0) {
+            tree->SelectItem(item);
+            wxTheApp->ProcessPendingEvents();
+            return true;
+        }
+    return false;
+}
+
+void ProgramTest::PaintEveryColumn()
+{
+    VSgbExplListView* list = ExplorerList();
+    if (!list)
+        return;
+    const int columns = list->GetColumnCount();
+    const int width = std::max(8, (list->GetClientSize().x - 40) / std::max(1, columns));
+    for (int column = 0; column < columns; ++column)
+        list->SetColumnWidth(column, width);
+    list->Refresh();
+    list->Update();
+    wxTheApp->ProcessPendingEvents();
+    for (int row = 0; row < list->GetItemCount(); ++row)
+        for (int column = 0; column < columns; ++column) {
+            list->Logic().GetCellText(row, column);
+            list->Logic().GetCellStyle(row, column, false, false);
+            list->Logic().GetCellStyle(row, column, true, column == 0);
+        }
+}
+
+fs::path ProgramTest::CopyOfSample(const std::string& name) const
+{
+    const fs::path copy = qor::testing::scratchFolder() / fs::path(name).filename();
+    qor::testing::writeFile(copy, qor::testing::readFile(fs::path(QOR_SHARED_TESTDATA) / "dbc" / name));
+    return copy;
+}
+
+fs::path ProgramTest::SharedWithDeathTest(const std::string& name)
+{
+    const std::string variable = "SIGBASE_PROGRAM_TEST_" + name;
+    if (const char* given = std::getenv(variable.c_str()))
+        return given;
+    const fs::path folder = qor::testing::scratchFolder() / name;
+    fs::create_directories(folder);
+    ::setenv(variable.c_str(), folder.c_str(), 1);
+    return folder;
+}
+
+bool ProgramTest::SetSignalFactor(VSgbDatabaseDocument& document, const std::string& signal, const std::string& factor)
+{
+    for (VSignalAd* adapter : document.GetDatabase().GetSignalList())
+        if (adapter->GetName() == signal) {
+            auto row = CreateGridSignalForSignals(document, *adapter);
+            return row->SetColumnText(5, factor, nullptr).Type() == 0;
+        }
+    return false;
+}
+
+} // namespace editor::testing

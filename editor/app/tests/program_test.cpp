@@ -1,0 +1,809 @@
+// The editor program as its own start-up makes it: the test's application is the program's
+// application class, started with the program's arguments, so every event handler runs under the
+// program's watch and every window and service is the one the program installs.
+#include "editor/app/tests/program_fixture.h"
+
+#include "editor/app/editor_app.h"
+#include "editor/app/main_win.h"
+#include "editor/app/help_book.h"
+#include "editor/app/program_dialogs.h"
+#include "editor/matrix/j1939_matrix_view.h"
+#include "editor/plugins/plugin_manager.h"
+#include "editor/plugins/plugin_menu.h"
+#include "mfc/tree_ctrl.h"
+#include "editor/clipboard/gui/system_clipboard.h"
+#include "editor/dialogs/confirm_dialogs.h"
+#include "editor/dialogs/confirm_questions.h"
+#include "editor/dialogs/object_status.h"
+#include "editor/dialogs/oledb_check.h"
+#include "editor/gui/object_status_dialog.h"
+#include "editor/gui/oledb_errors_dialog.h"
+#include "editor/options/import_dialog.h"
+#include "editor/profile/profile.h"
+#include "editor/shell/settings.h"
+#include "editor/settings/editor_settings.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/data/database.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/explorer/gui/explorer_window.h"
+#include "editor/gui/editor_lists.h"
+#include "editor/msgsheet/message_sheet.h"
+#include "editor/msgsheet/signals_page.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
+#include "editor/viewdata/view_data_root.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "editor/shell/assertion.h"
+
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/clipbrd.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpdlg.h>
+#include <wx/html/helpwnd.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+#include <algorithm>
+#include <csignal>
+#include <functional>
+#include <map>
+#include <set>
+#include <optional>
+#include <ostream>
+
+namespace editor {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProgramTest;
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::DialogAnswerer;
+
+TEST_F(ProgramTest, StartsWithTheDatabaseNamedOnTheCommandLine)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetPathName(), dbc.string());
+    EXPECT_EQ(document->GetDatabase().GetMessageList().size(), 5u);
+}
+
+/// The number of assertion boxes the answerer has seen.
+long AssertionBoxes(const DialogAnswerer& answerer)
+{
+    return std::count(answerer.titles().begin(), answerer.titles().end(), "Sigbase++ Assertion");
+}
+
+struct SampleCase
+{
+    const char* name;
+    const char* file;
+};
+
+void PrintTo(const SampleCase& sample, std::ostream* out)
+{
+    *out << sample.name;
+}
+
+class ExplorerOfSample : public ProgramTest, public ::testing::WithParamInterface<SampleCase>
+{
+};
+
+// Every branch and every network of real databases lists its objects, all columns painted, without
+// an assertion: with and without attribute definitions, a CAN FD network, a large file.
+TEST_P(ExplorerOfSample, EveryBranchAndNetworkListsWithoutAssertion)
+{
+    const fs::path dbc = CopyOfSample(GetParam().file);
+    DialogAnswerer answerer(std::string("program_explorer_") + GetParam().name,
+        [](wxDialog* box) { clickButton(box, platform::ui::IDOK); });
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbExplTreeView* tree = ExplorerTree();
+    ASSERT_NE(tree, nullptr);
+    std::vector<wxTreeItemId> items;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetRootItem(), cookie)) {
+        items.push_back(item);
+        if (tree->GetItemText(item).StartsWith("Networks")) {
+            tree->wxTreeCtrl::Expand(item);
+            wxTreeItemIdValue inner;
+            for (wxTreeItemId network = tree->GetFirstChild(item, inner); network.IsOk();
+                 network = tree->GetNextChild(item, inner))
+                items.push_back(network);
+        }
+    }
+    ASSERT_GE(items.size(), 3u);
+    for (const wxTreeItemId& item : items) {
+        SCOPED_TRACE(tree->GetItemText(item).utf8_string());
+        tree->SelectItem(item);
+        wxTheApp->ProcessPendingEvents();
+        PaintEveryColumn();
+        EXPECT_EQ(AssertionBoxes(answerer), 0);
+    }
+    ASSERT_TRUE(SelectTreeItem("Signals"));
+    PaintEveryColumn();
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+    EXPECT_GT(ExplorerList()->GetItemCount(), 0);
+    vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), std::string("program_signals_") + GetParam().name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, ExplorerOfSample,
+    ::testing::Values(SampleCase { "attributes", "cantools/socialledge.dbc" },
+        SampleCase { "no_attributes", "cantools/is_in_phys_range.dbc" }, SampleCase { "can_fd", "cantools/fd_test.dbc" },
+        SampleCase { "large", "opendbc/gm_global_a_lowspeed_1818125.dbc" }),
+    [](const ::testing::TestParamInfo<SampleCase>& info) { return std::string(info.param.name); });
+
+// The list of every signal has the columns its header names: the Comment column holds the comment,
+// the Value Table column says "<none>" for a signal without a table.
+TEST_F(ProgramTest, TheSignalsListShowsEachTextUnderItsTitle)
+{
+    const fs::path dbc = qor::testing::scratchFolder() / "comments.dbc";
+    qor::testing::writeFile(dbc,
+        "VERSION \"\"\nNS_ :\nBS_:\nBU_: N1\nBO_ 100 M1: 8 N1\n SG_ Gear : 0|8@1+ (1,0) [0|255] \"rpm\" N1\n"
+        "CM_ SG_ 100 Gear \"the gear\";\n");
+    DialogAnswerer answerer("program_signal_columns", [](wxDialog* box) { clickButton(box, platform::ui::IDOK); });
+    ASSERT_TRUE(Start({ dbc.string() }));
+    ASSERT_TRUE(SelectTreeItem("Signals"));
+    VSgbExplListView* list = ExplorerList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 1);
+    std::map<std::string, std::string> shown;
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        shown[list->GetColumnTitle(column)] = list->Logic().GetCellText(0, column);
+    EXPECT_EQ(shown["Name"], "Gear");
+    EXPECT_EQ(shown["Unit"], "rpm");
+    EXPECT_EQ(shown["Comment"], "the gear");
+    EXPECT_EQ(shown["Value Table"], "<none>");
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+}
+
+/// The message of the document named so; null when there is none.
+VMessageAd* MessageNamed(VSgbDatabaseDocument& document, const std::string& name)
+{
+    for (VMessageAd* message : document.GetDatabase().GetMessageList())
+        if (message->GetName() == name)
+            return message;
+    return nullptr;
+}
+
+// The message sheet of a message whose signals carry attribute values: every page opens, the
+// Signals page lists each signal with those values under their own titles.
+TEST_F(ProgramTest, EveryPageOfTheMessageSheetOpens)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    VMessageAd* message = MessageNamed(*document, "IO_DEBUG");
+    ASSERT_NE(message, nullptr);
+    std::vector<std::string> pages;
+    std::map<std::string, std::string> enumSignal;
+    int signalRows = -1;
+    DialogAnswerer answerer("program_message_sheet", [&](wxDialog* dialog) {
+        auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog);
+        if (!sheet) {
+            clickButton(dialog, platform::ui::IDOK);
+            return;
+        }
+        wxBookCtrlBase* book = sheet->GetBookCtrl();
+        for (std::size_t page = 0; page < book->GetPageCount(); ++page) {
+            book->SetSelection(page);
+            wxTheApp->ProcessPendingEvents();
+            pages.push_back(book->GetPageText(page).utf8_string());
+            vork::gui::wx::testing::saveScreenshot(sheet, "program_message_sheet_page" + std::to_string(page));
+        }
+        VSgbListCtrlEx* list = sheet->SignalsPage().List();
+        signalRows = list->GetItemCount();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row, 0) == "IO_DEBUG_test_enum")
+                for (int column = 0; column < list->GetColumnCount(); ++column)
+                    enumSignal[list->GetColumnTitle(column)] = list->GetItemText(row, column);
+        sheet->EndModal(wxID_CANCEL);
+    });
+    VSgbViewMessage view(*message, *document, 30);
+    view.EditProperties();
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+    EXPECT_GE(pages.size(), 5u);
+    EXPECT_EQ(signalRows, 4);
+    EXPECT_EQ(enumSignal["Startbit"], "8");
+    EXPECT_EQ(enumSignal["FieldType"], "IO_DEBUG_test_enum");
+}
+
+struct CloseCase
+{
+    const char* name;
+    int sheetAnswer; ///< of the new signal's sheet
+    std::size_t signals; ///< in the database after the sheet
+    int answer; ///< of the save question
+    bool openAnother; ///< another database opens instead of Exit
+    bool saved;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CloseAfterNewSignal : public ProgramTest, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+// A signal made with the Signals branch's New... and the sheet's OK (or Cancel, which takes it back),
+// then the database closed: by Exit, saving or not, or by opening another one.
+TEST_P(CloseAfterNewSignal, ClosesAndKeepsWhatWasChosen)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    const fs::path other = CopyOfSample("cantools/is_in_phys_range.dbc");
+    const std::string original = qor::testing::readFile(dbc);
+    ASSERT_TRUE(Start({ dbc.string() }));
+    const int saveAnswer = GetParam().answer;
+    const int sheetAnswer = GetParam().sheetAnswer;
+    DialogAnswerer answerer(std::string("program_new_signal_") + GetParam().name, [=](wxDialog* dialog) {
+        if (dialog->GetTitle() == "Sigbase++ Assertion")
+            clickButton(dialog, platform::ui::IDOK);
+        else if (dialog->FindWindow(platform::ui::IDYES))
+            clickButton(dialog, saveAnswer);
+        else
+            clickButton(dialog, sheetAnswer); // the new signal's sheet
+    });
+    ASSERT_TRUE(SelectTreeItem("Signals"));
+    wxWindow* explorer = ExplorerList()->GetParent();
+    while (explorer && !RouteExplorerCommand(explorer, 32781))
+        explorer = explorer->GetParent();
+    ASSERT_NE(explorer, nullptr);
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->GetDatabase().GetSignalList().size(), GetParam().signals);
+    if (GetParam().openAnother) {
+        ASSERT_NE(Editor().OpenDocumentFile(other.string()), nullptr);
+        EXPECT_EQ(Editor().GetFirstDocument()->GetPathName(), other.string());
+    }
+    Stop();
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+    const std::string now = qor::testing::readFile(dbc);
+    if (GetParam().saved)
+        EXPECT_NE(now, original);
+    else
+        EXPECT_EQ(now, original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, CloseAfterNewSignal,
+    ::testing::Values(CloseCase { "exit_saving", wxID_OK, 20, platform::ui::IDYES, false, true },
+        CloseCase { "exit_without_saving", wxID_OK, 20, platform::ui::IDNO, false, false },
+        CloseCase { "opening_another", wxID_OK, 20, platform::ui::IDNO, true, false },
+        CloseCase { "cancelled_sheet", wxID_CANCEL, 19, platform::ui::IDNO, false, false }),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+struct FileCommand
+{
+    const char* name;
+    unsigned id;
+    const char* title; ///< of the first dialog (a file dialog's message)
+    bool fileDialog; ///< the first dialog is the file dialog (else a dialog of the command's own)
+    bool lastFolder; ///< it starts in the folder of the database opened last
+};
+
+void PrintTo(const FileCommand& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class FileCommandOf : public ProgramTest, public ::testing::WithParamInterface<FileCommand>
+{
+};
+
+bool SameFolder(const fs::path& a, const fs::path& b)
+{
+    std::error_code error;
+    return fs::equivalent(a, b, error);
+}
+
+// Every command that asks for a file opens its dialog, the database's questions in the folder of
+// the database opened last; Cancel there ends the command with nothing written.
+TEST_P(FileCommandOf, OpensItsDialog)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    struct Seen
+    {
+        std::string title;
+        bool files = false;
+        std::string folder;
+    };
+    std::vector<Seen> seen;
+    DialogAnswerer answerer(std::string("program_file_command_") + GetParam().name, [&](wxDialog* dialog) {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog))
+            seen.push_back({ files->GetMessage().utf8_string(), true, files->GetDirectory().utf8_string() });
+        else
+            seen.push_back({ dialog->GetTitle().utf8_string() });
+        dialog->EndModal(wxID_CANCEL);
+    });
+    const auto before = fs::last_write_time(dbc);
+    Editor().OnCommand(GetParam().id);
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().title, GetParam().title);
+    EXPECT_EQ(seen.front().files, GetParam().fileDialog);
+    if (GetParam().lastFolder)
+        EXPECT_TRUE(SameFolder(seen.front().folder, dbc.parent_path())) << seen.front().folder;
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+    EXPECT_EQ(fs::last_write_time(dbc), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FileCommandOf,
+    ::testing::Values(FileCommand { "save_as", 57604, "Export Database Under", true, true },
+        FileCommand { "difference", 32780, "Compare", true, true },
+        FileCommand { "import_database", 33647, "Import Database", true, true },
+        FileCommand { "import_attribute_definitions", 33876, "Import Attribute Definitions from", true, true },
+        FileCommand { "execute_script", 33487, "Run Script", true, false },
+        FileCommand { "export_dbc", 33399, "Export Sigbase++ data", false, false },
+        FileCommand { "export_zod", 33447, "Export Database Under", true, true },
+        FileCommand { "export_xml", 313, "Export Network Under", true, false },
+        FileCommand { "export_csv", 290, "Export Object List Under", true, false },
+        FileCommand { "open", 57601, "Open", true, true }),
+    [](const ::testing::TestParamInfo<FileCommand>& info) { return std::string(info.param.name); });
+
+TEST(DialogFolder, ARememberedFileGivesItsFolder)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    qor::testing::writeFile(folder / "car.dbc", "");
+    struct Case
+    {
+        const char* name;
+        std::string remembered;
+        std::string folder;
+    };
+    const Case cases[] = {
+        { "nothing remembered", "", "" },
+        { "a folder", folder.string(), folder.string() },
+        { "a folder with its separator", folder.string() + "/", folder.string() + "/" },
+        { "a file", (folder / "car.dbc").string(), folder.string() + "/" },
+        { "a file that is gone", (folder / "gone.dbc").string(), folder.string() + "/" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(DialogFolderOf(c.remembered), c.folder);
+    }
+}
+
+// Save As through its dialog writes the database to the chosen file, which becomes the document's.
+TEST_F(ProgramTest, SaveAsWritesTheChosenFile)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    const fs::path target = dbc.parent_path() / "saved" / "copy.dbc";
+    fs::create_directories(target.parent_path());
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_TRUE(SetSignalFactor(*document, "MOTOR_CMD_steer", "0.5"));
+    DialogAnswerer answerer("program_save_as", [&](wxDialog* dialog) {
+        if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+            files->SetPath(wxString::FromUTF8(target.string()));
+            qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == target.string(); }, 5000);
+            files->EndModal(wxID_OK);
+        } else {
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    Editor().OnCommand(57604);
+    ASSERT_TRUE(fs::exists(target));
+    EXPECT_NE(qor::testing::readFile(target).find("MOTOR_CMD_steer : 0|4@1- (0.5,-5)"), std::string::npos);
+    EXPECT_EQ(document->GetPathName(), target.string());
+    EXPECT_FALSE(document->IsModified());
+    // The next question starts in the folder of the file saved.
+    EXPECT_TRUE(SameFolder(DialogFolderOf(GetLastFileOpenDir()), target.parent_path()));
+}
+
+struct ServiceCase
+{
+    const char* name;
+    std::function<void(VSgbDatabaseDocument& document)> ask;
+    std::function<bool(wxDialog*)> isItsDialog;
+};
+
+template <typename T> std::function<bool(wxDialog*)> DialogOf()
+{
+    return [](wxDialog* dialog) { return dynamic_cast<T*>(dialog) != nullptr; };
+}
+
+// The windows the components ask for through the program are the program's dialogs, not the plain
+// message boxes (or nothing) that stand in for them without the program.
+TEST_F(ProgramTest, TheComponentsAskThroughTheProgramsDialogs)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    const fs::path other = CopyOfSample("cantools/is_in_phys_range.dbc");
+    const ServiceCase cases[] = {
+        { "object status",
+            [](VSgbDatabaseDocument&) {
+                ObjectStatusInfo info;
+                info.caption = "Object Status Of M1";
+                info.rows.push_back({ "Warning", "a finding", 0, [] { return std::string("why"); } });
+                ShowObjectStatusDialog(info);
+            },
+            DialogOf<VSgbObjectStatusInfoDialog>() },
+        { "OLE DB errors",
+            [](VSgbDatabaseDocument&) {
+                CheckOleDbResult(platform::com::E_FAIL, nullptr, platform::com::IUnknown::iid, 0, 1);
+            },
+            DialogOf<VSgbOLEDBErrorsDialog>() },
+        { "delete question", [](VSgbDatabaseDocument&) { EXPECT_TRUE(AskDeleteConfirmation("Delete?").has_value()); },
+            DialogOf<VSgbDelConfirmDialog>() },
+        { "copy or move question",
+            [](VSgbDatabaseDocument&) { EXPECT_TRUE(AskCopyMoveConfirmation("Copy or move?").has_value()); },
+            DialogOf<VSgbCopyMoveConfirmDialog>() },
+        { "import database", [](VSgbDatabaseDocument& document) { document.OnCmdMsg(33647, 0, nullptr, nullptr); },
+            DialogOf<VSgbImportConfigurationDialog>() },
+    };
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    for (const ServiceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        DialogAnswerer answerer(std::string("program_service_") + c.name, [&](wxDialog* dialog) {
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+                files->SetPath(wxString::FromUTF8(other.string()));
+                qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == other.string(); }, 5000);
+                files->EndModal(wxID_OK);
+                return;
+            }
+            shown = shown || c.isItsDialog(dialog);
+            dialog->EndModal(wxID_CANCEL);
+        });
+        c.ask(*document);
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_TRUE(shown) << ::testing::PrintToString(answerer.titles());
+    }
+}
+
+// Copy puts the object on the system clipboard under the editor's format.
+TEST_F(ProgramTest, CopyReachesTheSystemClipboard)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->Clear();
+        wxTheClipboard->Close();
+    }
+    ASSERT_TRUE(ReadEditorClipboard().empty());
+    ASSERT_TRUE(SelectTreeItem("Messages"));
+    VSgbExplListView* list = ExplorerList();
+    ASSERT_GT(list->GetItemCount(), 0);
+    list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    list->Commands().Execute(57634);
+    EXPECT_FALSE(ReadEditorClipboard().empty());
+}
+
+// The profile is the one of this run: read at each start-up from the settings folder's file.
+TEST_F(ProgramTest, TheProfileIsReadAtEachStart)
+{
+    std::string profile;
+    GetSettingsFile(profile);
+    for (int length : { 40, 60 }) {
+        SCOPED_TRACE(length);
+        qor::testing::writeFile(profile, "[System]\nMaxSignalNameLen=" + std::to_string(length) + "\n");
+        ASSERT_TRUE(Start({}));
+        EXPECT_EQ(GetSgbProfile().GetMaxSignalNameLen(), length);
+        EXPECT_EQ(GetSgbProfile().GetPath(), profile);
+        Stop();
+    }
+}
+
+/// Every item text of the tree below the item.
+void CollectTexts(CTreeCtrl& tree, HTREEITEM parent, std::vector<std::string>& texts)
+{
+    for (HTREEITEM child = tree.GetChildItem(parent); child; child = tree.GetNextSiblingItem(child)) {
+        texts.push_back(tree.GetItemText(child));
+        CollectTexts(tree, child, texts);
+    }
+}
+
+template <typename T> T* FindWindowOf(wxWindow* window)
+{
+    if (auto* found = dynamic_cast<T*>(window))
+        return found;
+    for (wxWindow* child : window->GetChildren())
+        if (T* found = FindWindowOf<T>(child))
+            return found;
+    return nullptr;
+}
+
+/// The id of the menu item with the text, in the menu or its submenus; 0 when there is none.
+int MenuIdOf(const VSgbMenu& menu, const std::string& text)
+{
+    for (const VSgbMenuItem& item : menu.Items()) {
+        if (item.text == text)
+            return item.id;
+        if (item.submenu)
+            if (const int id = MenuIdOf(*item.submenu, text))
+                return id;
+    }
+    return 0;
+}
+
+// The J1939 plug-in from the program's PlugIns folder serves a J1939 database: the File menu's
+// Plug-Ins names it, its columns show in the message list, its message dialog opens from a message's
+// menu, and the J1939 communication matrix shows the database's messages.
+TEST_F(ProgramTest, TheJ1939PlugInServesAJ1939Database)
+{
+    const fs::path dbc = CopyOfSample("cantools/j1939.dbc");
+    std::vector<std::string> titles;
+    DialogAnswerer answerer("program_j1939", [&](wxDialog* dialog) {
+        titles.push_back(dialog->GetTitle().utf8_string());
+        if (dialog->GetTitle() == "Sigbase++ Assertion")
+            clickButton(dialog, platform::ui::IDOK);
+        else
+            dialog->EndModal(wxID_CANCEL);
+    });
+    ASSERT_TRUE(Start({ dbc.string() }));
+    VSgbPlugInManager& plugIns = Editor().GetPlugInManager();
+    EXPECT_NE(plugIns.GetPlugInInfoText().find("J1939SigbasePlugIn"), std::string::npos) << plugIns.GetPlugInInfoText();
+
+    // File > Plug-Ins.
+    Editor().FillPlugInMenu();
+    wxMenu* file = Editor().GetMainWin()->GetCurrentMenuBar()->GetMenu(0);
+    wxMenu* plugInMenu = nullptr;
+    for (wxMenuItem* item : file->GetMenuItems())
+        if (item->GetItemLabelText() == "Plug-Ins")
+            plugInMenu = item->GetSubMenu();
+    ASSERT_NE(plugInMenu, nullptr);
+    std::vector<std::string> features;
+    for (wxMenuItem* item : plugInMenu->GetMenuItems())
+        if (!item->IsSeparator())
+            features.push_back(item->GetItemLabelText().utf8_string());
+    // Its features are all for objects: the submenu names the plug-in instead of staying empty.
+    EXPECT_EQ(features, (std::vector<std::string> { "J1939SigbasePlugIn" }));
+
+    // A message's Edit J1939 Properties...
+    ASSERT_TRUE(SelectTreeItem("Messages"));
+    VSgbExplListView* list = ExplorerList();
+    int row = -1;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        if (list->GetItemText(i, 0) == "Message1")
+            row = i;
+    ASSERT_GE(row, 0);
+    // The plug-in's columns, filled by its column events.
+    std::map<std::string, std::string> cells;
+    for (int column = 0; column < list->GetColumnCount(); ++column)
+        cells[list->GetColumnTitle(column)] = list->Logic().GetCellText(row, column);
+    EXPECT_EQ(cells["PGN"], "0x13400") << ::testing::PrintToString(cells);
+    EXPECT_EQ(cells["Source"], "0x1");
+    list->SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const std::optional<VSgbMenu> menu = list->Commands().ContextMenu();
+    ASSERT_TRUE(menu.has_value());
+    const int edit = MenuIdOf(*menu, "Edit J1939 Properties...");
+    ASSERT_NE(edit, 0);
+    titles.clear();
+    list->Commands().Execute(static_cast<unsigned>(edit));
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+    ASSERT_EQ(titles.size(), 1u) << ::testing::PrintToString(titles);
+    EXPECT_EQ(titles.front().rfind("Message 'Message1 (", 0), 0u) << titles.front();
+
+    // The J1939 communication matrix.
+    Editor().OnCommand(34300);
+    wxTheApp->ProcessPendingEvents();
+    auto* matrix = FindWindowOf<VSgbJ1939ComMatrixTreeView>(Editor().GetMainWin());
+    ASSERT_NE(matrix, nullptr);
+    std::vector<std::string> shown;
+    CollectTexts(matrix->GetTreeCtrl(), matrix->GetRootItem(), shown);
+    for (const char* message : { "Message1", "Message2" })
+        EXPECT_NE(std::find_if(shown.begin(), shown.end(), [&](const std::string& t) { return t.find(message) != std::string::npos; }),
+            shown.end())
+            << message << " in " << ::testing::PrintToString(shown);
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+    CTreeCtrl& tree = matrix->GetTreeCtrl();
+    for (HTREEITEM node = tree.GetChildItem(matrix->GetRootItem()); node; node = tree.GetNextSiblingItem(node))
+        tree.Expand(node, true);
+    wxTheApp->ProcessPendingEvents();
+    vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), "program_j1939_matrix");
+}
+
+/// The page the help window shows; empty without one.
+std::string ShownHelpPage()
+{
+    wxHtmlHelpController* help = HelpController();
+    wxHtmlHelpWindow* window = help ? help->GetHelpWindow() : nullptr;
+    return window && window->GetHtmlWindow() ? window->GetHtmlWindow()->GetOpenedPage().utf8_string() : std::string();
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Help opens the editor's own book at the page of the window in front: the view of the active
+// window from the menu, the sheet from a sheet's help request; every page of its contents opens.
+TEST_F(ProgramTest, HelpOpensTheBookAtThePageOfTheWindow)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    EXPECT_EQ(fs::path(Editor().m_pszHelpFilePath).extension(), ".htb");
+    ASSERT_TRUE(fs::exists(Editor().m_pszHelpFilePath)) << Editor().m_pszHelpFilePath;
+    std::vector<std::string> boxes;
+    DialogAnswerer answerer("program_help", [&](wxDialog* dialog) {
+        if (auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog)) {
+            // F1 in a field of the sheet's page, as the user asks for help there.
+            wxWindow* page = sheet->GetBookCtrl()->GetCurrentPage();
+            ASSERT_FALSE(page->GetChildren().empty());
+            wxWindow* field = page->GetChildren().front();
+            wxHelpEvent help(wxEVT_HELP, field->GetId());
+            help.SetEventObject(field);
+            field->GetEventHandler()->ProcessEvent(help);
+            sheet->EndModal(wxID_CANCEL);
+            return;
+        }
+        if (auto* help = dynamic_cast<wxHtmlHelpDialog*>(dialog)) {
+            // Over the modal sheet the book comes up in a modal dialog.
+            wxHtmlWindow* html = help->GetHelpWindow() ? help->GetHelpWindow()->GetHtmlWindow() : nullptr;
+            boxes.push_back("sheet:" + (html ? html->GetOpenedPage().utf8_string() : std::string()));
+            help->Close();
+            return;
+        }
+        boxes.push_back(dialog->GetTitle().utf8_string());
+        dialog->EndModal(wxID_CANCEL);
+    });
+    Editor().OnCommand(57671);
+    EXPECT_TRUE(EndsWith(ShownHelpPage(), "view_explorer.html")) << ShownHelpPage();
+    ASSERT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    ASSERT_NE(HelpController(), nullptr);
+    ASSERT_NE(HelpController()->GetFrame(), nullptr);
+    vork::gui::wx::testing::saveScreenshot(HelpController()->GetFrame(), "program_help_explorer");
+
+    VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    VSgbViewMessage view(*MessageNamed(*document, "MOTOR_CMD"), *document, 30);
+    view.EditProperties();
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(EndsWith(boxes.front(), "sheet_message.html")) << boxes.front();
+
+    // The contents: a page per menu, view and sheet, each of which opens.
+    const wxHtmlHelpDataItems& contents = HelpController()->GetHelpWindow()->GetData()->GetContentsArray();
+    std::set<std::string> pages;
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const std::string page = contents[i].page.utf8_string();
+        SCOPED_TRACE(page);
+        pages.insert(page);
+        EXPECT_TRUE(ShowHelpPage(Editor().m_pszHelpFilePath, page));
+        EXPECT_TRUE(EndsWith(ShownHelpPage(), page)) << ShownHelpPage();
+    }
+    for (const char* page : { "menu_file.html", "menu_edit.html", "menu_view.html", "menu_options.html",
+             "menu_window.html", "menu_help.html", "view_explorer.html", "view_object_list.html",
+             "view_difference_list.html", "view_consistency_check.html", "view_communication_matrix.html",
+             "view_j1939_matrix.html", "sheet_message.html", "sheet_signal.html", "sheet_network.html",
+             "sheet_node.html", "sheet_settings.html" })
+        EXPECT_EQ(pages.count(page), 1u) << page;
+    EXPECT_EQ(AssertionBoxes(answerer), 0);
+}
+
+/// A window whose painting fails the editor's assertion.
+class FailingPaint : public wxFrame
+{
+public:
+    FailingPaint()
+        : wxFrame(nullptr, wxID_ANY, "failing paint", wxPoint(40, 40), wxSize(200, 120))
+    {
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            ++paints;
+            ++depth;
+            deepest = std::max(deepest, depth);
+            struct Leave
+            {
+                int& depth;
+                ~Leave() { --depth; }
+            } leave { depth };
+            AssertFailed("painted", "tests\\FailingPaint", 7);
+        });
+    }
+    int paints = 0;
+    int depth = 0;
+    int deepest = 0;
+};
+
+TEST_F(ProgramTest, AnAssertionWhilePaintingIsShownOnceAfterThePaintAndNotPaintedAgain)
+{
+    ASSERT_TRUE(Start({}));
+    DialogAnswerer answerer("program_paint_assertion", [](wxDialog* box) { clickButton(box, platform::ui::IDOK); });
+    auto* window = new FailingPaint;
+    window->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return answerer.count() == 1; }, 20000)) << window->paints;
+    EXPECT_EQ(answerer.titles().front(), "Sigbase++ Assertion");
+    EXPECT_EQ(window->paints, 1);
+    EXPECT_EQ(window->deepest, 1);
+    // More exposures neither paint the window again nor show another box.
+    for (int i = 0; i < 3; ++i) {
+        window->Refresh();
+        window->Update();
+    }
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(window->paints, 1);
+    EXPECT_EQ(answerer.count(), 1);
+    // OK kept the program running.
+    EXPECT_NE(Editor().GetMainWin(), nullptr);
+    window->Destroy();
+}
+
+TEST_F(ProgramTest, OkAbandonsTheFailedHandlerAndTheDialogAroundItGoesOn)
+{
+    ASSERT_TRUE(Start({}));
+    DialogAnswerer answerer("program_handler_assertion", [](wxDialog* box) {
+        if (box->GetTitle() == "Sigbase++ Assertion")
+            clickButton(box, platform::ui::IDOK);
+    });
+    wxDialog dialog(nullptr, wxID_ANY, "Pages");
+    auto* book = new wxNotebook(&dialog, wxID_ANY);
+    book->AddPage(new wxPanel(book), "One");
+    book->AddPage(new wxPanel(book), "Two");
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(book, 1, wxEXPAND);
+    dialog.SetSizerAndFit(sizer);
+    // The book reports its page change outside the toolkit's guarded dispatch.
+    book->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [](wxBookCtrlEvent&) { AssertFailed("page", "tests\\Pages", 3); });
+    bool stillModal = false;
+    bool escaped = false;
+    dialog.CallAfter([&] {
+        try {
+            book->SetSelection(1);
+        } catch (...) {
+            escaped = true;
+        }
+        stillModal = dialog.IsModal();
+        dialog.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_FALSE(escaped);
+    EXPECT_TRUE(stillModal);
+    EXPECT_EQ(std::count(answerer.titles().begin(), answerer.titles().end(), "Sigbase++ Assertion"), 1);
+}
+
+TEST_F(ProgramTest, CancelKeepsTheUnsavedDatabaseAndEndsThroughTheCrashReporter)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The folder is shared with the death test's child, which runs this test again.
+    const fs::path shared = SharedWithDeathTest("cancel");
+    const fs::path dbc = shared / "socialledge.dbc";
+    const std::string original = qor::testing::readFile(QOR_SHARED_TESTDATA "/dbc/cantools/socialledge.dbc");
+    EXPECT_EXIT(
+        {
+            // The program's settings, and with them its crash reports, in the shared folder.
+            ::setenv("XDG_DATA_HOME", (shared / "data").c_str(), 1);
+            qor::testing::writeFile(dbc, original);
+            if (!Start({ dbc.string() }))
+                std::exit(3);
+            VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+            if (!document || !SetSignalFactor(*document, "MOTOR_CMD_steer", "0.25") || !document->IsModified())
+                std::exit(4);
+            DialogAnswerer answerer("program_assertion_cancel", [](wxDialog* box) {
+                clickButton(box, platform::ui::IDCANCEL);
+            });
+            wxTheApp->CallAfter([] { AssertFailed("cancelled", "tests\\Cancel", 9); });
+            qor::testing::pumpUntil([] { return false; }, 60000);
+            std::exit(5);
+        },
+        ::testing::KilledBySignal(SIGABRT), "");
+    // The file is as it was; its backup holds the change.
+    EXPECT_EQ(qor::testing::readFile(dbc), original);
+    const fs::path backup = shared / "socialledge.bak";
+    ASSERT_TRUE(fs::exists(backup));
+    const std::string kept = qor::testing::readFile(backup);
+    EXPECT_NE(kept.find("MOTOR_CMD_steer : 0|4@1- (0.25,-5)"), std::string::npos) << kept;
+    // The crash reporter wrote its report, naming the backup.
+    const fs::path reports = shared / "data" / "Korvid" / "Sigbase++ 3.1" / "CrashReports";
+    std::string report;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(reports))
+        if (entry.path().filename() == "crash.txt")
+            report = qor::testing::readFile(entry.path());
+    EXPECT_NE(report.find("Sigbase++"), std::string::npos) << report;
+    EXPECT_NE(report.find("Unsaved database"), std::string::npos) << report;
+}
+
+} // namespace
+} // namespace editor
