@@ -269,6 +269,20 @@ GaugeListPanel::GaugeListPanel(wxWindow* parent)
         event.Skip();
         reflow_->setColumnCount(std::max(1, model_->size()));
     });
+    // the keyboard's activation: Return (or Space) on the chosen tile adds a gauge of its type
+    grid_->viewport()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER && key != WXK_SPACE) {
+            event.Skip();
+            return;
+        }
+        if (const std::uint16_t type = currentGaugeType()) {
+            vork::GuardedPtr<GaugeListPanel> self(this);
+            gaugeActivated.emit(type);
+            if (self)
+                clearSelection();
+        }
+    });
     grid_->viewport()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();
         clearSelection();
