@@ -5,6 +5,12 @@
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/can/gui/can_tab.h"
+#include "trelliq/gauges/gauge.h"
+#include "trelliq/screens/gui/library_dialog.h"
+#include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/gui/screen_editor.h"
+#include "trelliq/screens/gui/screen_panel.h"
+#include "trelliq/setup/screen.h"
 #include "trelliq/can/gui/import_dialogs.h"
 #include "trelliq/setup/gui/tags_definitions_dialog.h"
 #include "trelliq/setup/gui/tags_editor.h"
@@ -175,6 +181,59 @@ TEST(ProgramBoxes, ATagInUseIsRemovedAfterTheQuestion)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].find("Remove tags anyway"), std::string::npos) << asked[0];
     EXPECT_FALSE(definitions.contains("Race"));
+}
+
+TEST(ProgramBoxes, TheScreenLibraryAsksBeforeOverwritingAScreen)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.designTab());
+    ScreenPanel& canvas = tab.designTab()->editor()->canvas();
+    ASSERT_NE(canvas.addGaugeAt(4, GaugePoint { 10, 10 }), nullptr);
+    ScreenPage& target = *canvas.page();
+    const int gaugesBefore = target.item()->childCount(TID_GAUGE);
+    canvas.duplicateScreen();
+    ScreenLibraryDialog* dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (dialog = shownTopLevel<ScreenLibraryDialog>()) != nullptr; }));
+    // the second screen, empty but for its placeholder
+    ScreenLibraryPanel& panel = *dialog->panel();
+    ASSERT_TRUE(waitUntil([&] { return panel.source()->count() > 1; }));
+    panel.selectItem(panel.source()->getItem(1).get());
+    ASSERT_FALSE(panel.selectedItems().empty());
+    std::vector<std::string> asked;
+    int answer = wxID_NO;
+    DialogAnswerer question("program-library-overwrite", [&](wxDialog* d) {
+        asked.push_back(dialogText(d));
+        d->EndModal(answer);
+    });
+    dialog->applyToScreen(target);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "The contents of \"Screen 1\" will be overwritten.\n\nContinue?");
+    EXPECT_EQ(target.item()->childCount(TID_GAUGE), gaugesBefore) << "No keeps the screen";
+    answer = wxID_YES;
+    dialog->applyToScreen(target);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_LT(target.item()->childCount(TID_GAUGE), gaugesBefore) << "Yes copies the other screen over it";
+    dialog->Destroy();
+}
+
+TEST(ProgramBoxes, ABadGaugeValueSaysWhy)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.designTab());
+    ScreenPanel& canvas = tab.designTab()->editor()->canvas();
+    std::shared_ptr<Gauge> value = canvas.addGaugeAt(6, GaugePoint { 20, 20 });
+    ASSERT_NE(value, nullptr);
+    value->rebuildProperties();
+    GaugeProperty* format = value->properties().find(vork::String("gauge/formatString"));
+    ASSERT_NE(format, nullptr);
+    const vork::String before = format->valueText();
+    ShownBoxes boxes;
+    format->commitText(vork::String("##9.#q"));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("Unexpected character 'q'"), std::string::npos) << boxes.texts[0];
+    EXPECT_EQ(format->valueText(), before) << "the gauge keeps its format";
 }
 
 } // namespace
