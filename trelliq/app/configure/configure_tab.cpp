@@ -183,6 +183,13 @@ ScreensTabPanel* ConfigureTab::designTab() const
     return dynamic_cast<ScreensTabPanel*>(page(ConfigurePage::Design));
 }
 
+AppPanel* ConfigureTab::commandTarget()
+{
+    if (auto* page = dynamic_cast<AppPanel*>(currentPage()))
+        return page->commandTarget();
+    return this;
+}
+
 wxWindow* ConfigureTab::currentPage() const
 {
     return container_->currentPage();

@@ -1,0 +1,194 @@
+// The main window's commands reach the window they are for, wherever the focus is: Export Screen
+// from the Screen menu and the Screens page, and the sensor copy and paste of the Channels and
+// Alarms pages as their shortcuts and automation trigger them.
+#include "trelliq/app/tests/program_harness.h"
+
+#include "trelliq/app/configure/alarms_tab.h"
+#include "trelliq/app/configure/channels_tab.h"
+#include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/panels/browse_setup_dialog.h"
+#include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/channels/channel_editor.h"
+#include "trelliq/channels/channel_list_panel.h"
+#include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/gui/property_form.h"
+#include "trelliq/screens/gui/screen_editor.h"
+#include "trelliq/screens/gui/screen_panel.h"
+#include "trelliq/setup/channel.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_model.h"
+#include "trelliq/setup/unified_channel_model.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/files/paths.h"
+#include "vork/gui/tests/dialog_answerer.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace programtest;
+using vork::gui::wx::testing::DialogAnswerer;
+namespace fs = std::filesystem;
+
+/// Answers the screen package browser with a file of the home folder; counts what else it saw.
+struct PackageAnswer
+{
+    explicit PackageAnswer(const std::string& name)
+        : path(fs::path(std::getenv("HOME")) / name)
+    {
+    }
+    fs::path path;
+    std::vector<std::string> titles;
+    DialogAnswerer answerer { "program-export", [this](wxDialog* d) {
+                                 titles.push_back(d->GetTitle().utf8_string());
+                                 if (dynamic_cast<BrowseSetupDialog*>(d))
+                                     shelltest::answerFileDialog(d, wxString::FromUTF8(path.string()));
+                                 else
+                                     d->EndModal(wxID_CANCEL);
+                             } };
+};
+
+/// The gauges of page 1 of a saved package, and its page count.
+std::pair<int, int> packageContent(const fs::path& file)
+{
+    std::shared_ptr<SetupModel> package = SetupModel::openForEditing(vork::fromNativePath(file));
+    int gauges = 0;
+    for (std::uint16_t number : package->screen().numbers())
+        if (ScreenPage* page = package->screen().page(number))
+            gauges += page->item()->childCount(TID_GAUGE);
+    return { static_cast<int>(package->screen().numbers().size()), gauges };
+}
+
+TEST(ProgramCommands, ExportScreenSavesTheDesignPagesScreenWhateverHasTheFocus)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.designTab());
+    ScreensTabPanel& design = *tab.designTab();
+    ScreenPanel& canvas = design.editor()->canvas();
+    ASSERT_NE(canvas.addGaugeAt(4, GaugePoint { 10, 10 }), nullptr);
+    struct Case
+    {
+        const char* name;
+        wxWindow* focus;
+    };
+    const Case cases[] = {
+        { "the property form", design.propertyForm() },
+        { "the page sidebar", tab.sidebar() },
+        { "the canvas", &canvas },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.focus->SetFocus();
+        waitUntil([] { return false; }, 50);
+        PackageAnswer answer("design-" + std::to_string(++n) + ".vxscreen");
+        frame().updateActionStates();
+        ASSERT_TRUE(frame().actions()->find("actions/screenExport")->isEnabled());
+        trigger("actions/screenExport");
+        EXPECT_EQ(answer.titles, std::vector<std::string> { "Save Screen Package" });
+        ASSERT_TRUE(fs::exists(answer.path));
+        const auto [pages, gauges] = packageContent(answer.path);
+        EXPECT_EQ(pages, 1) << "the one screen";
+        EXPECT_GE(gauges, 1) << "with its gauge";
+    }
+}
+
+TEST(ProgramCommands, ExportScreenOnTheScreensPageSavesTheChosenScreen)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.screensTab());
+    ScreensTab& screens = *tab.screensTab();
+    ScreenLibraryPanel& library = *screens.libraryPanel();
+    ASSERT_TRUE(waitUntil([&] { return library.source() && library.source()->count() > 1; }));
+    library.selectItem(library.source()->getItem(1).get());
+    library.SetFocus();
+    PackageAnswer answer("screens.vxscreen");
+    frame().updateActionStates();
+    ASSERT_TRUE(frame().actions()->find("actions/screenExport")->isEnabled());
+    trigger("actions/screenExport");
+    EXPECT_EQ(answer.titles, std::vector<std::string> { "Save Screen Package" });
+    ASSERT_TRUE(fs::exists(answer.path));
+    EXPECT_EQ(packageContent(answer.path).first, 1);
+}
+
+std::string clipboardText()
+{
+    std::string text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data))
+            text = data.GetText().utf8_string();
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+void setClipboardText(const std::string& text)
+{
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+        wxTheClipboard->Close();
+    }
+}
+
+TEST(ProgramCommands, TheSensorActionsCopyAndPasteOnTheChannelsAndAlarmsPages)
+{
+    struct Case
+    {
+        const char* name;
+        ConfigurePage place;
+        int kind; ///< of the channels added
+        bool refusesWords; ///< pasting plain words says why it cannot (the alarm page ignores them)
+    };
+    const Case cases[] = { { "channels", ConfigurePage::Channels, 7, true },
+        { "alarms", ConfigurePage::Alarms, 8, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newSetup();
+        ::Setup& setup = *frame().setup();
+        SetupItemPtr first = setup.addChannelUndoable(c.kind, "First");
+        SetupItemPtr second = setup.addChannelUndoable(c.kind, "Second");
+        ConfigureTab& tab = configureTab();
+        AppPanel* page = tab.page(c.place);
+        ASSERT_NE(page, nullptr);
+        tab.selectPage(page);
+        // the first channel's sensor is told apart by a value of its own
+        vork::GuardedPtr<Channel> firstChannel = setup.channelForItem(first.get());
+        ASSERT_TRUE(firstChannel && firstChannel->getSensor());
+        firstChannel->getSensor()->insertValueT<double>(VID_MIN, 12.5);
+        ASSERT_TRUE(page->showItem(first.get()));
+        waitUntil([] { return false; }, 50);
+        setClipboardText("nothing yet");
+        trigger("actions/context/copySensor");
+        const std::string copied = clipboardText();
+        EXPECT_EQ(copied.rfind("<", 0), 0u) << "the sensor as the text of a store tree: " << copied;
+
+        ASSERT_TRUE(page->showItem(second.get()));
+        waitUntil([] { return false; }, 50);
+        std::vector<std::string> boxes;
+        DialogAnswerer refusal("program-paste-sensor", [&](wxDialog* d) {
+            boxes.push_back(dialogText(d));
+            d->EndModal(wxID_OK);
+        });
+        trigger("actions/context/pasteSensor");
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        vork::GuardedPtr<Channel> secondChannel = setup.channelForItem(second.get());
+        ASSERT_TRUE(secondChannel && secondChannel->getSensor());
+        EXPECT_EQ(secondChannel->getSensor()->getValueT<double>(VID_MIN, 0.0), 12.5) << "the first one's sensor";
+        if (c.refusesWords) {
+            setClipboardText("plain words");
+            trigger("actions/context/pasteSensor");
+            EXPECT_EQ(boxes.size(), 1u) << "the refusal is shown";
+        }
+    }
+}
+
+} // namespace
