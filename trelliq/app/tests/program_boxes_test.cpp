@@ -32,25 +32,6 @@ namespace {
 using namespace programtest;
 using vork::gui::wx::testing::DialogAnswerer;
 
-template <class T> T* descendant(wxWindow* parent)
-{
-    for (wxWindow* child : parent->GetChildren()) {
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-        if (T* deeper = descendant<T>(child))
-            return deeper;
-    }
-    return nullptr;
-}
-
-template <class T> T* shownTopLevel()
-{
-    for (wxWindow* window : wxTopLevelWindows)
-        if (auto* found = dynamic_cast<T*>(window); found && found->IsShown())
-            return found;
-    return nullptr;
-}
-
 TEST(ProgramBoxes, RepeatedSignalNamesOfACanImportAreAskedAbout)
 {
     newSetup();

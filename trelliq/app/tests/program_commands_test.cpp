@@ -3,6 +3,9 @@
 // Alarms pages as their shortcuts and automation trigger them.
 #include "trelliq/app/tests/program_harness.h"
 
+#include "trelliq/alarms/alarm_trigger_model.h"
+#include "trelliq/alarms/alarm_trigger_model_editor.h"
+#include "trelliq/alarms/on_change_trigger_editor.h"
 #include "trelliq/app/configure/alarms_tab.h"
 #include "trelliq/app/configure/channels_tab.h"
 #include "trelliq/app/configure/configure_tab.h"
@@ -23,6 +26,7 @@
 #include "trelliq/setup/vocabulary.h"
 #include "vork/files/paths.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
@@ -189,6 +193,42 @@ TEST(ProgramCommands, TheSensorActionsCopyAndPasteOnTheChannelsAndAlarmsPages)
             EXPECT_EQ(boxes.size(), 1u) << "the refusal is shown";
         }
     }
+}
+
+TEST(ProgramCommands, TheAlarmAndOnChangeScreensEditTheirTriggersInTheForm)
+{
+    newSetup();
+    ::Setup& setup = *frame().setup();
+    setup.addChannelUndoable(8, "Oil Pressure Low");
+    setup.addChannelUndoable(8, "Water Hot");
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.designTab());
+    ScreensTabPanel& design = *tab.designTab();
+    std::uint16_t alarmScreen = 0, onChangeScreen = 0;
+    for (std::uint16_t number : setup.screen().numbers()) {
+        const vork::String special = Screen::specialName(setup, number);
+        if (special == vork::String("Alarm Screen"))
+            alarmScreen = number;
+        if (special == vork::String("On Change Screen"))
+            onChangeScreen = number;
+    }
+    ASSERT_NE(alarmScreen, 0);
+    ASSERT_NE(onChangeScreen, 0);
+
+    design.showPage(alarmScreen);
+    AlarmTriggerModelEditor* alarms = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (alarms = descendant<AlarmTriggerModelEditor>(design.propertyForm())) != nullptr; }))
+        << "no alarm trigger editor in the form";
+    ASSERT_NE(alarms->model(), nullptr);
+    EXPECT_EQ(alarms->model()->rowCount(), 2) << "a box for each alarm";
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-alarm-screen-form");
+
+    design.showPage(onChangeScreen);
+    OnChangeTriggerEditor* triggers = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (triggers = descendant<OnChangeTriggerEditor>(design.propertyForm())) != nullptr; }))
+        << "no on-change trigger editor in the form";
+    EXPECT_NE(triggers->model(), nullptr);
+    EXPECT_EQ(descendant<AlarmTriggerModelEditor>(design.propertyForm()), nullptr);
 }
 
 } // namespace

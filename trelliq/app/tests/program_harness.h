@@ -4,6 +4,8 @@
 
 #include "trelliq/app/main_frame.h"
 
+#include <wx/toplevel.h>
+
 #include <functional>
 #include <string>
 
@@ -20,6 +22,27 @@ void newSetup();
 void trigger(const char* actionId);
 /// Runs the event loop until done() or the time is up; done()'s last answer.
 bool waitUntil(const std::function<bool()>& done, int milliseconds = 10000);
+/// The first window of type T below the parent, or null.
+template <class T> T* descendant(wxWindow* parent)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (T* deeper = descendant<T>(child))
+            return deeper;
+    }
+    return nullptr;
+}
+
+/// The first shown top-level window of type T, or null.
+template <class T> T* shownTopLevel()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<T*>(window); found && found->IsShown())
+            return found;
+    return nullptr;
+}
+
 /// Every text a dialog shows (a message box's message, else every label), one per line.
 std::string dialogText(wxDialog* dialog);
 
