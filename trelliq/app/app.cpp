@@ -24,6 +24,7 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/app_services.h"
+#include "vork/gui/message_box.h"
 #include "vork/gui/splash.h"
 #include "vork/gui/ui_boxes.h"
 #include "vork/port/can_adapters.h"
@@ -332,6 +333,9 @@ void App::checkForUpdates()
     const vork::String address = updateFeedAddress();
     if (address.empty()) {
         vork::logging::logInfo("Update check: this build has no update server");
+        vork::gui::wx::AppMessageBox(vork::translate("This version of the program has no update server to ask: "
+                                                     "updates cannot be checked for."),
+            wxOK | wxICON_INFORMATION);
         return;
     }
     updater_->checkInteractive(address);

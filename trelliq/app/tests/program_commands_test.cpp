@@ -31,8 +31,15 @@
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/filename.h>
+#include <wx/fs_arc.h>
+#include <wx/html/helpdata.h>
+#include <wx/html/helpfrm.h>
+#include <wx/menu.h>
 
 #include <filesystem>
+#include <memory>
+#include <set>
 
 namespace {
 
@@ -229,6 +236,61 @@ TEST(ProgramCommands, TheAlarmAndOnChangeScreensEditTheirTriggersInTheForm)
         << "no on-change trigger editor in the form";
     EXPECT_NE(triggers->model(), nullptr);
     EXPECT_EQ(descendant<AlarmTriggerModelEditor>(design.propertyForm()), nullptr);
+}
+
+TEST(ProgramCommands, HelpOpensTheBookWithAPageForEveryMenuPageAndDialog)
+{
+    newSetup();
+    std::vector<std::string> errors;
+    DialogAnswerer none("program-help", [&](wxDialog* d) {
+        errors.push_back(dialogText(d));
+        d->EndModal(wxID_OK);
+    });
+    trigger("actions/help");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    wxHtmlHelpFrame* shown = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (shown = shownTopLevel<wxHtmlHelpFrame>()) != nullptr; })) << "no help window";
+    vork::gui::wx::testing::saveScreenshot(shown, "program-help");
+
+    // the book beside the program: one contents entry for each menu, page and dialog, each page in it
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    wxHtmlHelpData book;
+    ASSERT_TRUE(book.AddBook(wxString(AppMainFrame::helpBookPath())));
+    std::set<std::string> names;
+    const wxHtmlHelpDataItems& contents = book.GetContentsArray();
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const wxHtmlHelpDataItem& item = contents[i];
+        names.insert(item.name.utf8_string());
+        wxFileSystem files;
+        std::unique_ptr<wxFSFile> page(files.OpenFile(item.GetFullPath()));
+        EXPECT_NE(page, nullptr) << item.name << ": " << item.GetFullPath();
+    }
+    wxMenuBar* bar = frame().GetMenuBar();
+    for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
+        EXPECT_TRUE(names.count(bar->GetMenuLabelText(i).utf8_string() + " menu")) << bar->GetMenuLabelText(i);
+    const ConfigureItemModel& pages = configureTab().items();
+    ASSERT_GT(pages.size(), 10);
+    for (int row = 0; row < pages.size(); ++row)
+        EXPECT_TRUE(names.count(vork::toUtf8(pages.at(row).caption))) << vork::toUtf8(pages.at(row).caption);
+    for (const char* dialog : { "New Setup", "Open Setup and Save Setup", "Unit Preferences", "Keyboard Shortcuts",
+             "About", "Check for Update", "Import CAN", "Duplicate Screen and Import Screen", "Save Screen Package",
+             "Add Channel", "Edit Tag Definitions", "Configure Colour Map", "Select Graphic and Resize Graphic",
+             "Select Trigger and On Change Triggers", "Distance Timer and Speed Timer", "Password Required",
+             "Setup Check", "Undo History" })
+        EXPECT_TRUE(names.count(dialog)) << dialog;
+    shown->Close();
+}
+
+TEST(ProgramCommands, CheckForUpdateWithoutAServerSaysSo)
+{
+    std::vector<std::string> shown;
+    DialogAnswerer box("program-update", [&](wxDialog* d) {
+        shown.push_back(dialogText(d));
+        d->EndModal(wxID_OK);
+    });
+    trigger("actions/checkForUpdate");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("no update server"), std::string::npos) << shown[0];
 }
 
 } // namespace
