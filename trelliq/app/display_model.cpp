@@ -56,7 +56,7 @@ const ModelValues kModels[] = {
 
 /// The inputs and features the setup builder asks for. The Qor Vx7 (8), whose firmware the simulator
 /// runs, has the five buttons from 1000 (reset, night mode input, page up, two spares) and the built-in
-/// u-blox GPS receiver; its one converter input is the built-in battery channel, and its speed comes
+/// GPS receiver; its one converter input is the built-in battery channel, and its speed comes
 /// from the GPS. The other models' descriptions give none of these.
 struct BuilderFacts
 {
