@@ -104,6 +104,32 @@ TEST_F(UiBoxes, EveryButtonSetShowsItsButtonsAndAnswersInPlatformIds)
     }
 }
 
+TEST_F(UiBoxes, EscapeAnswersCancelOnlyWhereTheBoxHasIt)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned style;
+        int answer; ///< after Escape, or the box's own end when Escape leaves it open
+    };
+    const Case cases[] = {
+        { "retry cancel", ui::MB_RETRYCANCEL, ui::IDCANCEL },
+        { "cancel try continue", ui::MB_CANCELTRYCONTINUE | ui::MB_DEFBUTTON3, ui::IDCANCEL },
+        { "abort retry ignore", ui::MB_ABORTRETRYIGNORE, ui::IDABORT },
+        { "abort retry ignore, retry first", ui::MB_ABORTRETRYIGNORE | ui::MB_DEFBUTTON2, ui::IDRETRY },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogAnswerer answerer("ui-escape-" + slug(c.name),
+            [](wxDialog* d) { vork::gui::wx::testing::escapeOrEnd(d, 4711); });
+        ui::MessageBoxRequest request;
+        request.text = "Something to say";
+        request.style = c.style;
+        EXPECT_EQ(vork::gui::wx::showUiMessageBox(request), c.answer);
+        EXPECT_EQ(answerer.count(), 1);
+    }
+}
+
 TEST_F(UiBoxes, CaptionTitlesTheBoxAndALiveOwnerOwnsIt)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "owner");
@@ -178,6 +204,39 @@ TEST_F(UiBoxes, TaskDialogShowsCommandLinksWithNotesAndTheCheckBox)
         EXPECT_EQ(vork::toUtf8(links[0]->content().title), "Replace the item");
         EXPECT_EQ(vork::toUtf8(links[0]->content().description), "The existing item will be deleted.");
         EXPECT_EQ(vork::toUtf8(links[1]->content().title), "Skip this item");
+    }
+}
+
+TEST_F(UiBoxes, ATaskDialogWithoutButtonsHasOkAndAnswersIt)
+{
+    struct Case
+    {
+        const char* name;
+        bool pressOk; ///< else Escape
+        int button;
+    };
+    const Case cases[] = { { "ok", true, ui::IDOK }, { "escape", false, ui::IDCANCEL } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::set<wxString> shown;
+        DialogAnswerer answerer("ui-task-ok-" + slug(c.name), [&](wxDialog* d) {
+            shown = buttonLabels(d);
+            if (!c.pressOk) {
+                vork::gui::wx::testing::escapeOrEnd(d, 4711);
+                return;
+            }
+            wxWindow* ok = d->FindWindow(ui::IDOK);
+            ASSERT_NE(ok, nullptr);
+            wxCommandEvent click(wxEVT_BUTTON, ui::IDOK);
+            click.SetEventObject(ok);
+            ok->GetEventHandler()->ProcessEvent(click);
+        });
+        ui::TaskDialogRequest request;
+        request.title = "Done";
+        request.text = "The import is finished.";
+        EXPECT_EQ(vork::gui::wx::showUiTaskDialog(request).button, c.button);
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(shown, std::set<wxString> { "OK" });
     }
 }
 
