@@ -60,6 +60,7 @@ struct StoreFile
     explicit StoreFile(const fs::path& path)
         : session(CBX_newSession())
     {
+        CBX_addRefCount(session); // a new session has no reference yet
         const std::string text = path.string();
         StoreOpenParams params {};
         params.flags = CBX_TARGET_NARROW_PATH;
