@@ -147,6 +147,7 @@ TEST_F(InstalledTree, HoldsEveryProgramLibraryPlugInAndFirmwareFileAndNothingEls
     expected[(kLib / "sigbase/PlugIns/J1939SigbasePlugIn.so").string()] = "";
     expected[(kLib / "sigbase/ProgTemplate.dbc").string()] = (kData / "qor/sigbase/ProgTemplate.dbc").string();
     expected[(kLib / "sigbase/Sigbase01.htb").string()] = (kData / "qor/sigbase/Sigbase01.htb").string();
+    expected[(kLib / "trelliq/QorTQ.htb").string()] = (kData / "qor/trelliq/QorTQ.htb").string();
     expected[(kLib / "trelliq/sim/Qor_Vx.15x10.so").string()] = "";
     expected[(kLib / "trelliq/sim/Qor_Vx.shell/background.png").string()] = "";
     expected[(kLib / "trelliq/sim/Qor_Vx.shell/layout.json").string()] = "";
