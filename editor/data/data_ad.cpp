@@ -10,6 +10,7 @@
 #include "editor/validate/validation_result.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -594,6 +595,14 @@ constexpr int kEntityTypes[] = { 0, 2, 4, 6, 8, 10, 11, 20, 22 };
 
 VSgbKey& NewKeyCounter(int objectType)
 {
+    // Every row read asks for its table's counter: the object types in use answer from an array.
+    static std::array<VSgbKey, 64>& small = *[] {
+        static std::array<VSgbKey, 64> counters;
+        counters.fill({ 0, DBSTATUS_S_OK });
+        return &counters;
+    }();
+    if (objectType >= 0 && objectType < static_cast<int>(small.size()))
+        return small[static_cast<std::size_t>(objectType)];
     auto [it, inserted] = NewKeyCounters().try_emplace(objectType, VSgbKey { 0, DBSTATUS_S_OK });
     return it->second;
 }

@@ -275,6 +275,31 @@ TEST(ValueTableUsage, OneSignalInTwoMessagesIsNamedOncePerMessageInListOrder)
     EXPECT_EQ(database.GetValueTableUsage(9), "");
 }
 
+// A signal linked to two tables counts for the one linked last; signals that no message carries are
+// named in the order of their keys, whatever the order of the links.
+TEST(ValueTableUsage, LastLinkOfASignalCountsAndUncarriedSignalsGoInKeyOrder)
+{
+    VSgbDatabase database;
+    auto key = [](DB_ID id) { return VSgbKey { id, DBSTATUS_S_OK }; };
+    for (const auto& [id, name] : { std::pair<DB_ID, const char*> { 9, "Nine" }, { 4, "Four" }, { 6, "Six" } }) {
+        VSignal row;
+        row.dbId = key(id);
+        row.name.Set(name, DBSTATUS_S_OK);
+        database.GetSignalList().AddDataAd(*new VSignalAd(row, nullptr, database));
+    }
+    const std::pair<DB_ID, DB_ID> links[] = { { 9, 1 }, { 6, 2 }, { 4, 1 }, { 6, 1 }, { 12, 1 } };
+    for (const auto& [signal, table] : links) {
+        VObjectValueTable link;
+        link.objectType = { 10, DBSTATUS_S_OK };
+        link.objectDbId = key(signal);
+        link.valueTable = key(table);
+        database.GetObjectValueTableList().AddDataAd(*new VObjectValueTableAd(link, nullptr, database));
+    }
+    database.BuildValueTableUsageTexts();
+    EXPECT_EQ(database.GetValueTableUsage(1), "Four, Six, Nine"); // 12 is no signal
+    EXPECT_EQ(database.GetValueTableUsage(2), "");
+}
+
 TEST(DataAdList, CopyNamesSkipTakenNamesByExactBytes)
 {
     VSgbDatabase database;
