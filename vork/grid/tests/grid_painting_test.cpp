@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace vork::gui::wx::testing {
@@ -245,6 +246,92 @@ TEST(GridPainting, RightAlignedTextEndsInEllipsisBeforeTheEdge)
                 lastInk = std::max(lastInk, x);
     EXPECT_GT(lastInk, 40);
     EXPECT_LT(lastInk, contentRight);
+}
+
+// One line of cell text lands on exactly the pixels wxDC::DrawText gives it, on the direct path
+// (transparent text background) and where it falls back to the DC (a solid one, another raster
+// operation).
+TEST(GridPainting, TextLineDrawsAsTheDcDoes)
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* text;
+        int backgroundMode;
+        wxRasterOperationMode function;
+    };
+    const Case cases[] = {
+        { "plain text", L"row 12, column 3", wxBRUSHSTYLE_TRANSPARENT, wxCOPY },
+        { "empty", L"", wxBRUSHSTYLE_TRANSPARENT, wxCOPY },
+        { "accents and a mnemonic mark", L"\u00c4nd&ern \u00e9t\u00e9", wxBRUSHSTYLE_TRANSPARENT, wxCOPY },
+        { "solid text background", L"row 12, column 3", wxBRUSHSTYLE_SOLID, wxCOPY },
+        { "inverting", L"row 12, column 3", wxBRUSHSTYLE_TRANSPARENT, wxINVERT },
+    };
+    auto draw = [](const Case& c, bool direct) {
+        wxBitmap bitmap(160, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(*wxNORMAL_FONT);
+            dc.SetBackgroundMode(c.backgroundMode);
+            dc.SetTextBackground(wxColour(200, 220, 0));
+            setTextColour(dc, wxColour(10, 20, 200));
+            EXPECT_EQ(dc.GetTextForeground(), wxColour(10, 20, 200));
+            setTextColour(dc, wxColour(10, 20, 200)); // the same again
+            EXPECT_EQ(dc.GetTextForeground(), wxColour(10, 20, 200));
+            dc.SetLogicalFunction(c.function);
+            if (direct)
+                drawTextLine(dc, String(c.text), 3, 4);
+            else
+                dc.DrawText(String(c.text), 3, 4);
+        }
+        return bitmap.ConvertToImage();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxImage expected = draw(c, false);
+        const wxImage actual = draw(c, true);
+        ASSERT_EQ(actual.GetSize(), expected.GetSize());
+        EXPECT_EQ(std::memcmp(actual.GetData(), expected.GetData(), 3 * 160 * 24), 0);
+    }
+}
+
+// A cell background is left out only where the grid filled the cell with that same opaque colour
+// just before.
+TEST(GridPainting, CellBackgroundIsLeftOutOnlyOverItsOwnFill)
+{
+    struct Case
+    {
+        const char* name;
+        wxColour filled;
+        wxColour background;
+        bool drawn;
+    };
+    const wxColour blue(0, 0, 255);
+    const Case cases[] = {
+        { "no fill before", wxColour(), blue, true },
+        { "filled with that colour", blue, blue, false },
+        { "filled with another colour", wxColour(0, 255, 0), blue, true },
+        { "a colour that lets the fill through", wxColour(0, 0, 255, 128), wxColour(0, 0, 255, 128), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFrame f;
+        wxBitmap bitmap(40, 20);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxRED_BRUSH);
+        dc.Clear();
+        GridCellPaintContext context(f.grid, dc, wxRect(0, 0, 40, 20), 0, 0, 0);
+        context.background = c.background;
+        context.filled = c.filled;
+        BasicGridCellRenderPolicy policy;
+        policy.drawBackground(context);
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        const bool red = image.GetRed(20, 10) == 255 && image.GetGreen(20, 10) == 0 && image.GetBlue(20, 10) == 0;
+        EXPECT_EQ(!red, c.drawn);
+    }
 }
 
 TEST(GridPainting, EllipsizeToWidth)
