@@ -217,8 +217,9 @@ int phase(const std::string& name)
 
 int compare(const char* self, int rounds)
 {
-    std::printf("%d pages of %d rows by %d columns per run; processor time per page, %d fresh processes per side "
-                "taking turns, then %d warm runs per side in this process taking turns\n",
+    std::printf(
+        "%d pages of %d rows by %d columns per run; processor time per page, %d fresh processes per side "
+        "taking turns, then %d warm runs per side in this process taking turns\n",
         kPages, rows, columns, rounds, rounds);
     std::vector<double> fresh[2], ratioFresh;
     long peak[2] = { 0, 0 };
@@ -252,11 +253,13 @@ int compare(const char* self, int rounds)
             ratioWarm.push_back(warm[0].back() / warm[1].back());
     }
     for (int k = 0; k < 2; ++k)
-        std::printf("%-6s %2d rows per page: fresh %7.3f ms, warm %7.3f ms per page; fresh process peak %7.1f MiB\n",
+        std::printf(
+            "%-6s %2d rows per page: fresh %7.3f ms, warm %7.3f ms per page; fresh process peak %7.1f MiB\n",
             k == 0 ? "model" : "wxGrid", rowsPerPage[k], bench::median(fresh[k]) * 1e3,
             bench::median(warm[k]) * 1e3, peak[k] / 1024.0);
     std::printf("model grid / wxGrid per page (median of the pairs): fresh %.2fx, warm %.2fx; peak %.2fx\n",
-        bench::median(ratioFresh), bench::median(ratioWarm), static_cast<double>(peak[0]) / static_cast<double>(peak[1]));
+        bench::median(ratioFresh), bench::median(ratioWarm),
+        static_cast<double>(peak[0]) / static_cast<double>(peak[1]));
     return 0;
 }
 

@@ -879,8 +879,7 @@ void VSgbDatabase::BuildValueTableUsageTexts()
     const std::vector<VMessageSignalAd*> messageSignals(mMessageSignals->begin(), mMessageSignals->end());
     for (VMessageSignalAd* ms : messageSignals) {
         const DB_ID signal = ms->GetOptID1()->id;
-        const auto found = std::lower_bound(
-            links.begin(), links.end(), Link { signal, 0, false }, bySignal);
+        const auto found = std::lower_bound(links.begin(), links.end(), Link { signal, 0, false }, bySignal);
         if (found == links.end() || found->signal != signal)
             continue;
         found->used = true;

@@ -1325,7 +1325,8 @@ void AbstractGrid::paintRect(wxDC& dc, const wxRect& rect)
         dc.SetBrush(dc.GetBackground());
         dc.DrawRectangle(rect);
         const wxBrush& fill = dc.GetBackground();
-        if (fill.IsOk() && fill.GetStyle() == wxBRUSHSTYLE_SOLID && fill.GetColour().Alpha() == wxALPHA_OPAQUE)
+        if (fill.IsOk() && fill.GetStyle() == wxBRUSHSTYLE_SOLID
+            && fill.GetColour().Alpha() == wxALPHA_OPAQUE)
             filledBackground_ = fill.GetColour();
     }
     paintGridLines(dc, rect);

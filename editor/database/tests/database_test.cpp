@@ -281,7 +281,8 @@ TEST(ValueTableUsage, LastLinkOfASignalCountsAndUncarriedSignalsGoInKeyOrder)
 {
     VSgbDatabase database;
     auto key = [](DB_ID id) { return VSgbKey { id, DBSTATUS_S_OK }; };
-    for (const auto& [id, name] : { std::pair<DB_ID, const char*> { 9, "Nine" }, { 4, "Four" }, { 6, "Six" } }) {
+    for (const auto& [id, name] :
+        { std::pair<DB_ID, const char*> { 9, "Nine" }, { 4, "Four" }, { 6, "Six" } }) {
         VSignal row;
         row.dbId = key(id);
         row.name.Set(name, DBSTATUS_S_OK);

@@ -329,7 +329,8 @@ TEST(GridPainting, CellBackgroundIsLeftOutOnlyOverItsOwnFill)
         policy.drawBackground(context);
         dc.SelectObject(wxNullBitmap);
         const wxImage image = bitmap.ConvertToImage();
-        const bool red = image.GetRed(20, 10) == 255 && image.GetGreen(20, 10) == 0 && image.GetBlue(20, 10) == 0;
+        const bool red
+            = image.GetRed(20, 10) == 255 && image.GetGreen(20, 10) == 0 && image.GetBlue(20, 10) == 0;
         EXPECT_EQ(!red, c.drawn);
     }
 }
