@@ -14,6 +14,7 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -333,6 +334,101 @@ TEST(GridPainting, CellBackgroundIsLeftOutOnlyOverItsOwnFill)
             = image.GetRed(20, 10) == 255 && image.GetGreen(20, 10) == 0 && image.GetBlue(20, 10) == 0;
         EXPECT_EQ(!red, c.drawn);
     }
+}
+
+namespace {
+
+/// The rows and columns holding ink other than the background colour: {top, bottom, left, right}, all
+/// -1 without ink.
+std::array<int, 4> inkBox(const wxImage& image, const wxColour& background, const wxRect& area)
+{
+    std::array<int, 4> box { -1, -1, -1, -1 };
+    for (int y = area.y; y < area.GetBottom() + 1; ++y)
+        for (int x = area.x; x < area.GetRight() + 1; ++x)
+            if (image.GetRed(x, y) != background.Red() || image.GetGreen(x, y) != background.Green()
+                || image.GetBlue(x, y) != background.Blue()) {
+                box[0] = box[0] < 0 ? y : std::min(box[0], y);
+                box[1] = std::max(box[1], y);
+                box[2] = box[2] < 0 ? x : std::min(box[2], x);
+                box[3] = std::max(box[3], x);
+            }
+    return box;
+}
+
+} // namespace
+
+// Text sits at the top of a tall cell, or in its middle once the grid centres it vertically.
+TEST(GridPainting, TextGoesToTheTopOrTheMiddleOfATallCell)
+{
+    for (const bool centred : { false, true }) {
+        SCOPED_TRACE(centred ? "centred" : "top");
+        GridFrame f;
+        TestGrid* grid = f.grid;
+        grid->setTable(1, 1);
+        grid->texts[0][0] = "Xy";
+        if (centred)
+            grid->centreTextVertically();
+        wxBitmap bitmap(100, 60);
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(grid->GetFont());
+        const wxRect cell(0, 0, 100, 60);
+        GridCellPaintContext context(grid, dc, cell, 0, 0, 0);
+        BasicGridCellRenderer renderer;
+        renderer.paint(context);
+        const int textHeight = dc.GetTextExtent("Xy").y;
+        dc.SelectObject(wxNullBitmap);
+        const std::array<int, 4> ink = inkBox(bitmap.ConvertToImage(), context.background, cell);
+        ASSERT_GE(ink[0], 0);
+        if (centred) {
+            const int middle = (ink[0] + ink[1]) / 2;
+            EXPECT_NEAR(middle, 30, textHeight / 3) << ink[0] << ".." << ink[1];
+        } else {
+            EXPECT_LT(ink[1], renderer.policy.marginY + textHeight) << ink[0] << ".." << ink[1];
+        }
+    }
+}
+
+// A colour column draws its swatch in the cell's colour (red in the low byte) at the start of the cell
+// and its text the swatch and a margin further on than a cell whose swatch is hidden.
+TEST(GridPainting, ColourSwatchComesBeforeTheText)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(1, 1);
+    grid->texts[0][0] = "W";
+    static bool shown;
+    ColourGridCellRenderer renderer(
+        nullptr, [](void*, GridCellPaintContext&, std::uint32_t& colour, bool& show) {
+            colour = 0x00336699u;
+            show = shown;
+        });
+    const int m = renderer.policy.marginX;
+    const wxRect cell(0, 0, 120, 24);
+    auto paint = [&](bool withSwatch, wxColour& background) {
+        shown = withSwatch;
+        wxBitmap bitmap(cell.width, cell.height);
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(grid->GetFont());
+        GridCellPaintContext context(grid, dc, cell, 0, 0, 0);
+        renderer.paint(context);
+        dc.SelectObject(wxNullBitmap);
+        background = context.background;
+        return bitmap.ConvertToImage();
+    };
+    wxColour background;
+    const wxImage plain = paint(false, background);
+    const std::array<int, 4> plainText = inkBox(plain, background, cell);
+    ASSERT_GE(plainText[2], 0);
+    EXPECT_LE(plainText[2], m + 3);
+    const wxImage swatched = paint(true, background);
+    const wxPoint inside(m + 8, cell.height / 2);
+    EXPECT_EQ(swatched.GetRed(inside.x, inside.y), 0x99);
+    EXPECT_EQ(swatched.GetGreen(inside.x, inside.y), 0x66);
+    EXPECT_EQ(swatched.GetBlue(inside.x, inside.y), 0x33);
+    const std::array<int, 4> text
+        = inkBox(swatched, background, wxRect(m + 21, 0, cell.width - m - 21, cell.height));
+    ASSERT_GE(text[2], 0);
+    EXPECT_EQ(text[2] - plainText[2], m + 20);
 }
 
 TEST(GridPainting, EllipsizeToWidth)
