@@ -137,6 +137,41 @@ TEST_F(DatabaseTest, ADbcFileOpensWithTheListsOfItsTables)
     EXPECT_EQ(database.GetMessageList().size(), 0u);
 }
 
+// Every adapter of a table is found again under its type number by its own keys.
+TEST_F(DatabaseTest, EveryAdapterIsFoundByItsTypeAndKeys)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, ScratchCopy(FixturePath("features.dbc"), "findobject.dbc")), 0);
+    const auto entries = [](auto& list) {
+        std::vector<VDataAdRoot*> out;
+        for (auto* item : list)
+            out.push_back(item);
+        return out;
+    };
+    const struct
+    {
+        int type;
+        std::vector<VDataAdRoot*> items;
+    } cases[] = {
+        { 6, entries(database.GetNodeList()) },
+        { 7, entries(database.GetNodeRxSignalList()) },
+        { 8, entries(database.GetMessageList()) },
+        { 9, entries(database.GetMessageSignalList()) },
+        { 10, entries(database.GetSignalList()) },
+        { 11, entries(database.GetAttrDefList()) },
+        { 20, entries(database.GetEnvVarList()) },
+        { 21, entries(database.GetControlUnitEnvVarList()) },
+        { 22, entries(database.GetValueTableList()) },
+        { 35, entries(database.GetNodeTxMsgList()) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_FALSE(c.items.empty());
+        for (VDataAdRoot* item : c.items)
+            EXPECT_EQ(database.FindObject(c.type, *item->GetDbID(), *item->GetOptID1(), *item->GetOptID2()), item);
+    }
+}
+
 // The database's own INI section renames tables under its own keys; the profile keys there do nothing.
 TEST_F(DatabaseTest, TheDatabaseSectionOfTheProfileNamesItsTables)
 {
