@@ -168,7 +168,8 @@ TEST_F(DatabaseTest, EveryAdapterIsFoundByItsTypeAndKeys)
         SCOPED_TRACE(c.type);
         EXPECT_FALSE(c.items.empty());
         for (VDataAdRoot* item : c.items)
-            EXPECT_EQ(database.FindObject(c.type, *item->GetDbID(), *item->GetOptID1(), *item->GetOptID2()), item);
+            EXPECT_EQ(
+                database.FindObject(c.type, *item->GetDbID(), *item->GetOptID1(), *item->GetOptID2()), item);
     }
 }
 
