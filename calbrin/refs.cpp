@@ -359,14 +359,18 @@ void findIndexValueChanged(StoreItem* item, uint16_t vid)
     auto note = [&](FindIndex::Slot& slot) {
         if (!slot.built || slot.rebuild)
             return;
+        // Children appended since the slot was built are searched one by one anyway; the child
+        // written is mostly the one appended last.
+        StoreItem* const* kids = g->children();
+        for (uint32_t i = g->count, seen = 0; i > slot.indexed && seen < kIndexTail; --i, ++seen)
+            if (kids[i - 1] == item)
+                return;
         if (g->count > slot.indexed + kIndexTail) {
             // Many children were appended without a search: the next one builds the slot afresh.
             slot.rebuild = true;
             slot.changed.clear();
             return;
         }
-        // Children appended since the slot was built are searched one by one anyway.
-        StoreItem* const* kids = g->children();
         for (uint32_t i = slot.indexed; i < g->count; ++i)
             if (kids[i] == item)
                 return;

@@ -124,6 +124,10 @@ void groupReserve(ByteArena& arena, StoreChildGroup* g, uint32_t capacity)
     capacity = std::min(capacity, kMaxChildren);
     if (capacity <= g->capacity)
         return;
+    // A group that grows a few children at a time grows by half again: past the arena's size classes
+    // every block is exact, and a copy per child would make appending quadratic.
+    if (g->count > 0)
+        capacity = std::min(std::max(capacity, uint32_t(g->count) + uint32_t(g->count) / 2), kMaxChildren);
     if (capacity == 1) {
         g->capacity = 1;
         return;

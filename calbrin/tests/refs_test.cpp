@@ -318,6 +318,42 @@ TEST(StoreReferences, ResolutionInLargeGroupsFollowsEveryChange)
     }
 }
 
+// A key written to an indexed child is found under its new value, whichever end of the index the
+// child stands at, with or without children appended after the index was built.
+TEST(StoreReferences, AKeyWrittenToAnIndexedChildIsFoundUnderItsNewValue)
+{
+    for (const ReferenceKeyCase& c : kReferenceKeyCases) {
+        for (const int appended : { 0, 3 }) {
+            for (const int written : { 0, 39 }) {
+                SCOPED_TRACE(std::string(c.name) + ", appended " + std::to_string(appended) + ", child "
+                    + std::to_string(written));
+                Session s;
+                StoreItem* folder = child(s.root(), 110, "folder");
+                auto key = [&](StoreItem* item, int n) {
+                    if (c.vid == 1002)
+                        CBX_setUtf8(item, 1002, ("t" + std::to_string(n)).c_str());
+                    else
+                        setU32(item, 10000, static_cast<uint32_t>(n));
+                };
+                std::vector<StoreItem*> targets;
+                for (int i = 0; i < 40; ++i) {
+                    targets.push_back(child(folder, c.tid));
+                    key(targets.back(), i);
+                }
+                StoreItem* holder = child(folder, 111, "holder");
+                ASSERT_NE(CBX_createReference(holder, 1, c.vid, targets[20]), nullptr);
+                expectResolves(holder, 1, targets[20], "index built");
+                for (int i = 0; i < appended; ++i)
+                    key(child(folder, c.tid), 100 + i);
+                key(targets[written], 77);
+                ASSERT_NE(CBX_createReference(holder, 2, c.vid, targets[written]), nullptr);
+                expectResolves(holder, 2, targets[written], "new key");
+                expectResolves(holder, 1, targets[20], "other key");
+            }
+        }
+    }
+}
+
 namespace {
 
 // The answer of a plain scan: the first child of the group whose key value equals the key.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/data/data_ad_templates.h"
+#include "editor/data/pointer_list.h"
 #include "editor/data/row_records.h"
 
 #include <vector>
@@ -142,7 +143,7 @@ private:
     VMessageAd* mMessage;
     VSignalAd* mSignal;
     VMultiplexExtAd* mMultiplexExt = nullptr;
-    std::vector<VMultiplexExtAd*> mMultiplexorOf;
+    VPointerList<VMultiplexExtAd> mMultiplexorOf;
     VNodeRxSignalAd* mFirstRx = nullptr;
     VNodeRxSignalAd* mLastRx = nullptr;
 };

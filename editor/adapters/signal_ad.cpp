@@ -442,7 +442,7 @@ void VSignalAd::AddMessageSignal(VMessageSignalAd* messageSignal)
 
 void VSignalAd::RemoveMessageSignal(VMessageSignalAd* messageSignal)
 {
-    std::erase(mMessageSignals, messageSignal);
+    mMessageSignals.erase(messageSignal);
     if (GetDatabase())
         GetDatabase()->MarkMultiplexLinksStale();
 }

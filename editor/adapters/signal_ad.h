@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/data/data_ad_templates.h"
+#include "editor/data/pointer_list.h"
 #include "editor/data/row_records.h"
 
 #include <set>
@@ -82,13 +83,13 @@ public:
 
     void AddMessageSignal(VMessageSignalAd* messageSignal);
     void RemoveMessageSignal(VMessageSignalAd* messageSignal);
-    const std::vector<VMessageSignalAd*>& GetMessageSignals() const { return mMessageSignals; }
+    const VPointerList<VMessageSignalAd>& GetMessageSignals() const { return mMessageSignals; }
 
 private:
     /// The initial-value attribute definition in attribute mode, or null.
     VAttrDefAd* InitialValueDef() const;
 
-    std::vector<VMessageSignalAd*> mMessageSignals; ///< not owned, not counted
+    VPointerList<VMessageSignalAd> mMessageSignals; ///< not owned, not counted
 };
 
 } // namespace editor

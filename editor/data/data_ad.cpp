@@ -10,6 +10,7 @@
 #include "editor/validate/validation_result.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -78,8 +79,8 @@ std::size_t SizeClass(std::size_t size)
 void TakeChunk(AdapterPool& pool)
 {
     if (pool.nextChunk == pool.chunks.size()) {
-        // Twice the size, then trimmed to an aligned chunk. Huge pages: the first touch of new
-        // blocks is one fault per 2 MiB.
+        // Twice the size, then trimmed to an aligned chunk. No huge pages: where the kernel's free
+        // memory is fragmented, making each one costs more than the small pages it saves.
         void* area = mmap(nullptr, 2 * kChunkBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (area == MAP_FAILED)
             throw std::bad_alloc();
@@ -90,7 +91,6 @@ void TakeChunk(AdapterPool& pool)
         if (aligned + kChunkBytes < start + 2 * kChunkBytes)
             munmap(reinterpret_cast<void*>(aligned + kChunkBytes), start + 2 * kChunkBytes - aligned - kChunkBytes);
         auto* chunk = reinterpret_cast<char*>(aligned);
-        madvise(chunk, kChunkBytes, MADV_HUGEPAGE);
         *reinterpret_cast<AdapterPool**>(chunk) = &pool;
         pool.chunks.push_back(chunk);
     }
@@ -145,21 +145,21 @@ void VRefHandler::operator delete(void* block, std::size_t size) noexcept
 }
 
 VRefHandler::VRefHandler()
-    : mMyAddress(this)
+    : mMyAddress(AddressTag(this))
 {
 }
 
 VRefHandler::VRefHandler(const VRefHandler&)
-    : mMyAddress(this)
+    : mMyAddress(AddressTag(this))
 {
 }
 
 VRefHandler::~VRefHandler() noexcept(false)
 {
-    SgbAssert(mMyAddress == this, "mMyAddress == this", "Data\\SigbaseDataAd", 250);
+    SgbAssert(mMyAddress == AddressTag(this), "mMyAddress == this", "Data\\SigbaseDataAd", 250);
     SgbAssert(mRefCount == 0, "mRefCount == 0", "Data\\SigbaseDataAd", 251);
     mRefCount = -1;
-    mMyAddress = nullptr;
+    mMyAddress = ~AddressTag(this);
 }
 
 void VObjValidator::AssertValid() const
@@ -181,22 +181,70 @@ VDataAdRoot::VDataAdRoot(VSgbDatabase& database)
 {
 }
 
+struct VDataAdRoot::Extras
+{
+    std::unique_ptr<VSgbAttributeList> attributes;
+    std::unique_ptr<VValidationResultSet> result;
+};
+
+VSgbAttributeList* VDataAdRoot::AttributeListOrNull() const
+{
+    return mExtras ? mExtras->attributes.get() : nullptr;
+}
+
+std::unique_ptr<VSgbAttributeList>& VDataAdRoot::AttributeListSlot()
+{
+    if (!mExtras)
+        mExtras = std::make_unique<Extras>();
+    return mExtras->attributes;
+}
+
+VValidationResultSet* VDataAdRoot::ValidationResultOrNull() const
+{
+    return mExtras ? mExtras->result.get() : nullptr;
+}
+
+std::unique_ptr<VValidationResultSet>& VDataAdRoot::ValidationResultSlot()
+{
+    if (!mExtras)
+        mExtras = std::make_unique<Extras>();
+    return mExtras->result;
+}
+
+void VDataAdRoot::DropEmptyExtras()
+{
+    if (mExtras && !mExtras->attributes && !mExtras->result)
+        mExtras.reset();
+}
+
 VDataAdRoot::VDataAdRoot(const VDataAdRoot& other)
     : VRefHandler()
     , VObjValidator()
     , mAttributesLoaded(other.mAttributesLoaded)
     , mDatabase(other.mDatabase)
 {
-    if (other.mAttributeList) {
-        mAttributeList = std::make_unique<VSgbAttributeList>();
-        mAttributeList->assign(other.mAttributeList->begin(), other.mAttributeList->end());
+    if (const VSgbAttributeList* list = other.AttributeListOrNull()) {
+        auto& slot = AttributeListSlot();
+        slot = std::make_unique<VSgbAttributeList>();
+        slot->assign(list->begin(), list->end());
     }
 }
 
 VDataAdRoot::~VDataAdRoot()
 {
-    mAttributeList.reset();
-    mValidationResult.reset();
+    if (mExtras) {
+        mExtras->attributes.reset();
+        mExtras->result.reset();
+    }
+}
+
+void VDataAdRoot::UnloadAttributes()
+{
+    if (mExtras) {
+        mExtras->attributes.reset();
+        DropEmptyExtras();
+    }
+    mAttributesLoaded = 0;
 }
 
 void VDataAdRoot::ValidateChecked(
@@ -213,23 +261,28 @@ VValidationResultSet VDataAdRoot::Validate(VSgbDatabase&)
 const VSgbAttributeList& VDataAdRoot::GetAttributeList()
 {
     LoadAttributes();
-    return mAttributeList ? *mAttributeList : SharedEmptyAttributeList();
+    const VSgbAttributeList* list = AttributeListOrNull();
+    return list ? *list : SharedEmptyAttributeList();
 }
 
 void VDataAdRoot::SetAttributeList(const VSgbAttributeList& list)
 {
     mAttributesLoaded = 1;
-    std::unique_ptr<VSgbAttributeList> replaced = std::move(mAttributeList);
+    std::unique_ptr<VSgbAttributeList> replaced = mExtras ? std::move(mExtras->attributes) : nullptr;
     if (!list.empty()) {
-        mAttributeList = std::make_unique<VSgbAttributeList>();
-        mAttributeList->assign(list.begin(), list.end());
+        auto& slot = AttributeListSlot();
+        slot = std::make_unique<VSgbAttributeList>();
+        slot->assign(list.begin(), list.end());
+    } else {
+        DropEmptyExtras();
     }
 }
 
 VSgbAttribute* VDataAdRoot::FindAttribute(const VDataAdRoot& attrDefAd)
 {
     LoadAttributes();
-    return mAttributeList ? mAttributeList->Find(attrDefAd) : nullptr;
+    VSgbAttributeList* list = AttributeListOrNull();
+    return list ? list->Find(attrDefAd) : nullptr;
 }
 
 VSgbAttribute* VDataAdRoot::GetAttributeAt(int index)
@@ -239,9 +292,10 @@ VSgbAttribute* VDataAdRoot::GetAttributeAt(int index)
         return nullptr;
     VAttrDefAd* definition = definitions[static_cast<std::size_t>(index)];
     SgbAssert(definition != nullptr, "pAttrDef", "Data\\SigbaseDataAd", 608);
-    if (!mAttributeList)
+    VSgbAttributeList* list = AttributeListOrNull();
+    if (!list)
         return nullptr;
-    for (VSgbAttribute& attribute : *mAttributeList)
+    for (VSgbAttribute& attribute : *list)
         if (attribute.GetAttrDefAd() == definition)
             return &attribute;
     return nullptr;
@@ -249,18 +303,20 @@ VSgbAttribute* VDataAdRoot::GetAttributeAt(int index)
 
 bool VDataAdRoot::RemoveAttribute(const VDataAdRoot& attrDefAd)
 {
-    if (!mAttributesLoaded || !mAttributeList)
+    VSgbAttributeList* list = AttributeListOrNull();
+    if (!mAttributesLoaded || !list)
         return true;
-    return mAttributeList->Remove(attrDefAd);
+    return list->Remove(attrDefAd);
 }
 
 void VDataAdRoot::AddAttribute(const VSgbAttribute& attribute)
 {
     if (mAttributesLoaded != 1)
         return;
-    if (!mAttributeList)
-        mAttributeList = std::make_unique<VSgbAttributeList>();
-    mAttributeList->push_back(attribute);
+    auto& slot = AttributeListSlot();
+    if (!slot)
+        slot = std::make_unique<VSgbAttributeList>();
+    slot->push_back(attribute);
 }
 
 struct VAttrDefsOfTypeScope::Cache
@@ -382,7 +438,7 @@ void VDataAdRoot::ReadAttributes(std::vector<VSgbAttribute>& storage, std::vecto
 {
     out.clear();
     storage.clear();
-    if (!mAttributesLoaded && !mAttributeList) {
+    if (!mAttributesLoaded && !AttributeListOrNull()) {
         AttributeReadTarget target { this, &storage };
         AttributeReadTarget* const outer = tAttributeReadTarget;
         tAttributeReadTarget = &target;
@@ -392,11 +448,11 @@ void VDataAdRoot::ReadAttributes(std::vector<VSgbAttribute>& storage, std::vecto
             ~Restore() { tAttributeReadTarget = outer; }
         } restore { outer };
         LoadAttributes();
-        if (mAttributesLoaded || mAttributeList) {
+        if (mAttributesLoaded || AttributeListOrNull()) {
             // Its LoadAttributes keeps a list by other means: that list, as GetAttributeList answers.
             storage.clear();
-            if (mAttributeList)
-                for (const VSgbAttribute& attribute : *mAttributeList)
+            if (const VSgbAttributeList* list = AttributeListOrNull())
+                for (const VSgbAttribute& attribute : *list)
                     out.push_back(&attribute);
             return;
         }
@@ -411,8 +467,8 @@ void VDataAdRoot::ReadAttributes(std::vector<VSgbAttribute>& storage, std::vecto
 void VDataAdRoot::SortAttributes()
 {
     LoadAttributes();
-    if (mAttributeList)
-        mAttributeList->sort();
+    if (VSgbAttributeList* list = AttributeListOrNull())
+        list->sort();
 }
 
 VValidationResultSet VDataAdRoot::AssignAttribute(const VSgbAttribute& src)
@@ -458,24 +514,29 @@ const VValidationResultSet& VDataAdRoot::EmptyValidationResult()
 
 const VValidationResultSet& VDataAdRoot::GetValidationResult() const
 {
-    return mValidationResult ? *mValidationResult : EmptyValidationResult();
+    const VValidationResultSet* stored = ValidationResultOrNull();
+    return stored ? *stored : EmptyValidationResult();
 }
 
 void VDataAdRoot::SetValidationResult(const VValidationResultSet& result)
 {
-    if (&result == mValidationResult.get()) {
+    if (&result == ValidationResultOrNull()) {
         return;
     }
-    mValidationResult.reset();
+    if (mExtras)
+        mExtras->result.reset();
     if (&result != &EmptyValidationResult())
-        mValidationResult = std::make_unique<VValidationResultSet>(result);
+        ValidationResultSlot() = std::make_unique<VValidationResultSet>(result);
+    else
+        DropEmptyExtras();
 }
 
 void VDataAdRoot::AddValidationEntry(const VValidationResult& entry)
 {
-    if (!mValidationResult)
-        mValidationResult = std::make_unique<VValidationResultSet>();
-    mValidationResult->Add(entry);
+    auto& slot = ValidationResultSlot();
+    if (!slot)
+        slot = std::make_unique<VValidationResultSet>();
+    slot->Add(entry);
 }
 
 int VDataAdRoot::CheckColumnStatus(DBSTATUS status)
@@ -534,6 +595,14 @@ constexpr int kEntityTypes[] = { 0, 2, 4, 6, 8, 10, 11, 20, 22 };
 
 VSgbKey& NewKeyCounter(int objectType)
 {
+    // Every row read asks for its table's counter: the object types in use answer from an array.
+    static std::array<VSgbKey, 64>& small = *[] {
+        static std::array<VSgbKey, 64> counters;
+        counters.fill({ 0, DBSTATUS_S_OK });
+        return &counters;
+    }();
+    if (objectType >= 0 && objectType < static_cast<int>(small.size()))
+        return small[static_cast<std::size_t>(objectType)];
     auto [it, inserted] = NewKeyCounters().try_emplace(objectType, VSgbKey { 0, DBSTATUS_S_OK });
     return it->second;
 }

@@ -5,6 +5,7 @@
 #include "editor/data/keys.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <list>
 #include <memory>
@@ -43,7 +44,13 @@ public:
     int RefCount() const { return mRefCount; }
 
 private:
-    const VRefHandler* mMyAddress;
+    /// The low half of the object's own address: a copied or overwritten object does not match it.
+    static std::uint32_t AddressTag(const VRefHandler* self)
+    {
+        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(self));
+    }
+
+    std::uint32_t mMyAddress;
     int mRefCount = 0;
 };
 
@@ -199,11 +206,7 @@ public:
     bool AttributesLoaded() const { return mAttributesLoaded != 0; }
     /// Drops the loaded attributes: the next access loads them from the database again. Only for a
     /// list that was read and not changed since it was loaded.
-    void UnloadAttributes()
-    {
-        mAttributeList.reset();
-        mAttributesLoaded = 0;
-    }
+    void UnloadAttributes();
 
 protected:
     /// The list of the object's attributes from the database: one entry per definition of the
@@ -215,10 +218,19 @@ protected:
     void MarkAttributesUnloaded() { mAttributesLoaded = 0; }
 
 private:
+    /// What few objects keep: an attribute list and a stored validation result (one pointer for both:
+    /// an open database has hundreds of thousands of objects).
+    struct Extras;
+    VSgbAttributeList* AttributeListOrNull() const;
+    std::unique_ptr<VSgbAttributeList>& AttributeListSlot();
+    VValidationResultSet* ValidationResultOrNull() const;
+    std::unique_ptr<VValidationResultSet>& ValidationResultSlot();
+    /// Frees the extras once neither is kept.
+    void DropEmptyExtras();
+
     int mAttributesLoaded = 0;
     VSgbDatabase* mDatabase;
-    std::unique_ptr<VSgbAttributeList> mAttributeList;
-    std::unique_ptr<VValidationResultSet> mValidationResult;
+    std::unique_ptr<Extras> mExtras;
 };
 
 /// While it lives, the attribute loads of this thread ask each database for the definitions of an

@@ -1600,6 +1600,8 @@ private:
     /// (message id, signal id) -> message signal while the tables are read.
     /// Sorted by (message id, signal id), equal pairs in list order.
     std::vector<std::pair<std::pair<DB_ID, DB_ID>, VMessageSignalAd*>> mMessageSignalIndex;
+    /// Where the last lookup in it ended: rows that follow the mappings' order look one entry on.
+    mutable std::size_t mMessageSignalHint = 0;
     /// Definitions left out for their object type while the tables are read.
     std::set<DB_ID> mSkippedAttrDefs;
     /// A table failed between rows while the tables were read.

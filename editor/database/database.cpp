@@ -850,29 +850,46 @@ void VSgbDatabase::UnlinkMultiplexExtensions()
 void VSgbDatabase::BuildValueTableUsageTexts()
 {
     mValueTableUsageTexts.clear();
-    std::map<DB_ID, DB_ID> signalTables;
+    // Each signal's value table (its last link counts), in signal order.
+    struct Link
+    {
+        DB_ID signal;
+        DB_ID table;
+        bool used;
+    };
+    std::vector<Link> links;
     for (VObjectValueTableAd* link : *mObjectValueTables)
         if (link->GetLinkedObjectType() == 10)
-            signalTables[link->GetObjectKey()->id] = link->GetValueTableKey()->id;
+            links.push_back({ link->GetObjectKey()->id, link->GetValueTableKey()->id, false });
+    if (links.empty())
+        return;
+    const auto bySignal = [](const Link& a, const Link& b) { return a.signal < b.signal; };
+    std::stable_sort(links.begin(), links.end(), bySignal);
+    std::vector<Link> lastOfEach;
+    lastOfEach.reserve(links.size());
+    for (std::size_t i = 0; i < links.size(); ++i)
+        if (i + 1 == links.size() || links[i + 1].signal != links[i].signal)
+            lastOfEach.push_back(links[i]);
+    links.swap(lastOfEach);
     auto add = [this](DB_ID table, const std::string& text) {
         auto [it, inserted] = mValueTableUsageTexts.emplace(table, text);
         if (!inserted)
             it->second += ", " + text;
     };
-    std::set<DB_ID> used;
     const std::vector<VMessageSignalAd*> messageSignals(mMessageSignals->begin(), mMessageSignals->end());
     for (VMessageSignalAd* ms : messageSignals) {
-        const auto found = signalTables.find(ms->GetOptID1()->id);
-        if (found == signalTables.end())
+        const DB_ID signal = ms->GetOptID1()->id;
+        const auto found = std::lower_bound(links.begin(), links.end(), Link { signal, 0, false }, bySignal);
+        if (found == links.end() || found->signal != signal)
             continue;
-        used.insert(found->first);
-        add(found->second, ms->GetMessageAd().GetName() + "::" + ms->GetSignalAd().GetName());
+        found->used = true;
+        add(found->table, ms->GetMessageAd().GetName() + "::" + ms->GetSignalAd().GetName());
     }
-    for (const auto& [signalId, table] : signalTables) {
-        if (used.count(signalId))
+    for (const Link& link : links) {
+        if (link.used)
             continue;
-        if (VSignalAd* signal = FindSignalByKey({ signalId, DBSTATUS_S_OK }))
-            add(table, signal->GetName());
+        if (VSignalAd* signal = FindSignalByKey({ link.signal, DBSTATUS_S_OK }))
+            add(link.table, signal->GetName());
     }
 }
 

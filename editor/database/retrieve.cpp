@@ -135,9 +135,19 @@ T* Required(T* found, const Rowset& rowset, const Referenced& referenced, DB_ID 
 VMessageSignalAd* VSgbDatabase::LookupMessageSignalByIds(DB_ID message, DB_ID signal) const
 {
     const std::pair<DB_ID, DB_ID> ids { message, signal };
+    // The first of equal keys wins: the entry after the hint answers only when the hint's differs.
+    const std::size_t next = mMessageSignalHint + 1;
+    if (next < mMessageSignalIndex.size() && mMessageSignalIndex[next].first == ids
+        && mMessageSignalIndex[mMessageSignalHint].first < ids) {
+        mMessageSignalHint = next;
+        return mMessageSignalIndex[next].second;
+    }
     const auto found = std::lower_bound(mMessageSignalIndex.begin(), mMessageSignalIndex.end(), ids,
         [](const auto& entry, const std::pair<DB_ID, DB_ID>& key) { return entry.first < key; });
-    return found == mMessageSignalIndex.end() || found->first != ids ? nullptr : found->second;
+    if (found == mMessageSignalIndex.end() || found->first != ids)
+        return nullptr;
+    mMessageSignalHint = static_cast<std::size_t>(found - mMessageSignalIndex.begin());
+    return found->second;
 }
 
 VValidationResultSet VSgbDatabase::RetrieveTables()
@@ -200,6 +210,7 @@ VValidationResultSet VSgbDatabase::RetrieveTables()
         const bool ok = (this->*reader.read)();
         if (reader.read == &VSgbDatabase::RetrieveMessageSignals) {
             mMessageSignalIndex.clear();
+            mMessageSignalHint = 0;
             mMessageSignalIndex.reserve(mMessageSignals->size());
             for (VMessageSignalAd* ms : *mMessageSignals)
                 mMessageSignalIndex.emplace_back(std::make_pair(ms->GetDbID()->id, ms->GetOptID1()->id), ms);

@@ -1324,10 +1324,15 @@ void AbstractGrid::paintRect(wxDC& dc, const wxRect& rect)
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(dc.GetBackground());
         dc.DrawRectangle(rect);
+        const wxBrush& fill = dc.GetBackground();
+        if (fill.IsOk() && fill.GetStyle() == wxBRUSHSTYLE_SOLID
+            && fill.GetColour().Alpha() == wxALPHA_OPAQUE)
+            filledBackground_ = fill.GetColour();
     }
     paintGridLines(dc, rect);
     if (fullRepaint_ || !invalidCells_.isEmpty())
         paintCells(dc, rect);
+    filledBackground_ = wxColour();
     paintOverlay(dc, rect);
     dc.DestroyClippingRegion();
 }
@@ -1389,6 +1394,20 @@ void AbstractGrid::paintWalk(wxDC& dc, const wxRect& rect, bool all)
     const int right = rect.x + rect.width - 1;
     const bool full = all || fullRepaint_;
     std::vector<std::pair<int, int>> drawnCovers;
+    // each cell sets its own clip; the painted rectangle's clip is back in place afterwards
+    struct ClipBack
+    {
+        wxDC& dc;
+        const wxRect& rect;
+        bool changed = false;
+        ~ClipBack()
+        {
+            if (!changed)
+                return;
+            dc.DestroyClippingRegion();
+            dc.SetClippingRegion(rect);
+        }
+    } clipBack { dc, rect };
     for (int row = firstRow; row < rows && ra->position(row) <= bottom; ++row) {
         for (int column = firstColumn; column < columns && ca->position(column) <= right; ++column) {
             int r = row;
@@ -1411,11 +1430,14 @@ void AbstractGrid::paintWalk(wxDC& dc, const wxRect& rect, bool all)
             if (!full && !invalid)
                 continue;
             const wxRect cr = cellRect(r, c);
-            dc.SetClippingRegion(cr);
-            GridCellPaintContext context(this, dc, cr, r, c, cellState(r, c));
-            paintCell(context, dc, rect);
+            // the cell alone, inside the painted rectangle (one clip instead of a clip within a clip)
             dc.DestroyClippingRegion();
-            dc.SetClippingRegion(rect);
+            dc.SetClippingRegion(cr.Intersect(rect));
+            clipBack.changed = true;
+            GridCellPaintContext context(this, dc, cr, r, c, cellState(r, c));
+            if (full && !all)
+                context.filled = filledBackground_;
+            paintCell(context, dc, rect);
             if (invalid) {
                 invalidCells_.remove(cell);
                 if (!full && invalidCells_.isEmpty())

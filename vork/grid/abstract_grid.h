@@ -387,6 +387,8 @@ private:
     int toolTipRow_ = -1;
     int toolTipColumn_ = -1;
     bool fullRepaint_ = true;
+    /// The colour paintRect filled its rectangle with while its cells paint (invalid otherwise).
+    wxColour filledBackground_;
     wxBitmap backBuffer_;
     wxBitmap spareBuffer_;
     wxSize bufferSize_ { 0, 0 }; ///< logical size of the buffer (the viewport's client size)

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <wx/dc.h>
+#include <wx/graphics.h>
 #include <wx/renderer.h>
 #include <wx/window.h>
 
@@ -35,16 +36,36 @@ void narrowByMargins(GridCellPaintContext& context, int marginX, int marginY)
     context.contentRect.Deflate(marginX, marginY);
 }
 
+void setTextColour(wxDC& dc, const wxColour& colour)
+{
+    // a graphics context DC makes its font anew for every colour it is given, even the same one
+    if (!colour.IsOk() || colour != dc.GetTextForeground())
+        dc.SetTextForeground(colour);
+}
+
 void prepareGridCellText(GridCellPaintContext& context)
 {
     context.text = context.grid->cellText(context.row, context.column);
     context.grid->cellColours(context, &context.background, &context.foreground);
-    context.dc.SetTextForeground(context.foreground);
+    setTextColour(context.dc, context.foreground);
 }
 
 int rendererPreferredHeight(wxWindow& grid, int marginY)
 {
     return grid.GetCharHeight() + 2 * marginY;
+}
+
+void drawTextLine(wxDC& dc, const String& text, int x, int y)
+{
+    // A graphics context DC measures every text it draws to grow its bounding box; cells never ask
+    // for that box, so text goes to the context directly (same pixels, a third of the cost).
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    if (gc && dc.GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT && dc.GetLogicalFunction() == wxCOPY) {
+        if (!text.IsEmpty())
+            gc->DrawText(text, x, y);
+        return;
+    }
+    dc.DrawText(text, x, y);
 }
 
 String ellipsizeToWidth(wxDC& dc, const String& text, int width)
@@ -63,7 +84,8 @@ void BasicGridCellRenderPolicy::drawBackground(GridCellPaintContext& c)
     brush.SetStyle(wxBRUSHSTYLE_SOLID);
     dc.SetBrush(brush);
     dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(c.cellRect);
+    if (!c.filled.IsOk() || c.filled != c.background || c.background.Alpha() != wxALPHA_OPAQUE)
+        dc.DrawRectangle(c.cellRect);
     if (!(c.state & CellCheckable))
         return;
     wxWindow* window = c.grid;
@@ -97,7 +119,7 @@ void BasicGridCellRenderPolicy::drawText(GridCellPaintContext& c)
         dc.SetFont(AbstractGrid::boldFont(old));
     dc.SetPen(pen);
     dc.SetTextBackground(c.background);
-    dc.SetTextForeground(c.foreground);
+    setTextColour(dc, c.foreground);
     const bool shorten = c.grid->ellipsizeText();
     bool shortened = false;
     int alignment = 0;
@@ -141,7 +163,7 @@ void BasicGridCellRenderPolicy::drawText(GridCellPaintContext& c)
     if (placedX && placedY && c.text.Find('\n') == wxNOT_FOUND) {
         // one line placed above: the rectangle starts where the text goes, no measuring needed
         // (a label would also take "&" for a mnemonic mark)
-        dc.DrawText(c.text, r.x, r.y);
+        drawTextLine(dc, c.text, r.x, r.y);
     } else {
         dc.DrawLabel(c.text, r, alignment);
     }

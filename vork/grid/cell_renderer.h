@@ -151,6 +151,12 @@ public:
     }
 };
 
+/// Sets the DC's text colour unless it has that colour already.
+void setTextColour(wxDC& dc, const wxColour& colour);
+
+/// Draws one line of text at (x, y) as wxDC::DrawText does, without growing the DC's bounding box.
+void drawTextLine(wxDC& dc, const String& text, int x, int y);
+
 /// Shortens text to fit width in the DC's font: cut to width characters, then characters come off
 /// the end and "…" goes on until it fits or fewer than two remain.
 String ellipsizeToWidth(wxDC& dc, const String& text, int width);

@@ -50,6 +50,9 @@ struct GridCellPaintContext
     int state;
     wxColour foreground;
     wxColour background;
+    /// The opaque colour the grid filled the cell with just before (invalid when it did not): a
+    /// background of that colour need not be drawn again.
+    wxColour filled;
     String text;
     /// Draw the text in the bold copy of the DC's font.
     bool bold = false;

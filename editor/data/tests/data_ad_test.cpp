@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <functional>
 #include <thread>
@@ -422,6 +424,60 @@ TEST_F(DataAd, StoredValidationResult)
     EXPECT_EQ(signal.GetValidationResult().Type(), 130);
 }
 
+// The attribute list and the stored validation result share one allocation: changing or dropping
+// either leaves the other as it was.
+TEST_F(DataAd, AttributeListAndValidationResultAreKeptApart)
+{
+    struct Case
+    {
+        const char* name;
+        bool resultFirst;
+        bool dropList; // else the result is dropped
+    };
+    const Case cases[] = {
+        { "list, result, list dropped", false, true },
+        { "list, result, result dropped", false, false },
+        { "result, list, list dropped", true, true },
+        { "result, list, result dropped", true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSignalAd signal(db);
+        VSgbAttributeList list;
+        VAttrDefAd* definition = db.AddDef(1, 10);
+        list.push_back(VSgbAttribute(definition, nullptr));
+        auto setList = [&] { signal.SetAttributeList(list); };
+        auto setResult = [&] { signal.SetValidationResult(VValidationResultSet(VValidationResult(130))); };
+        if (c.resultFirst) {
+            setResult();
+            setList();
+        } else {
+            setList();
+            setResult();
+        }
+        ASSERT_EQ(signal.GetAttributeList().size(), 1u);
+        ASSERT_EQ(signal.GetValidationResult().Type(), 130);
+        TestSignalAd copy(signal); // takes the list, not the result
+        EXPECT_EQ(copy.GetAttributeList().size(), 1u);
+        EXPECT_EQ(&copy.GetValidationResult(), &VDataAdRoot::EmptyValidationResult());
+        if (c.dropList) {
+            signal.UnloadAttributes();
+            EXPECT_FALSE(signal.AttributesLoaded());
+            EXPECT_EQ(signal.GetValidationResult().Type(), 130);
+            signal.SetAttributeList(SharedEmptyAttributeList());
+            EXPECT_TRUE(signal.GetAttributeList().empty());
+            EXPECT_EQ(signal.GetValidationResult().Type(), 130);
+        } else {
+            signal.SetValidationResult(VDataAdRoot::EmptyValidationResult());
+            EXPECT_EQ(&signal.GetValidationResult(), &VDataAdRoot::EmptyValidationResult());
+            EXPECT_EQ(signal.GetAttributeList().size(), 1u);
+            signal.AddValidationEntry(VValidationResult(60));
+            EXPECT_EQ(signal.GetValidationResult().GetEntries().size(), 1u);
+            EXPECT_EQ(signal.GetAttributeList().size(), 1u);
+        }
+    }
+}
+
 TEST_F(DataAd, SortAndAssignAttributes)
 {
     struct Installed
@@ -731,6 +787,20 @@ template <std::size_t Bytes> struct PatternObject : VRefHandler
     unsigned char seed;
     unsigned char bytes[Bytes];
 };
+
+// An object whose bytes were moved to another address is refused when it is destroyed there.
+TEST_F(DataAd, ObjectAtAnotherAddressIsRefused)
+{
+    alignas(PatternObject<8>) unsigned char moved[sizeof(PatternObject<8>)];
+    {
+        PatternObject<8> original(1);
+        std::memcpy(static_cast<void*>(moved), static_cast<const void*>(&original), sizeof moved);
+    }
+    auto* copy = reinterpret_cast<PatternObject<8>*>(moved);
+    EXPECT_THROW(copy->~PatternObject<8>(), VSgbAssertException);
+    ASSERT_FALSE(ui.boxes().empty());
+    EXPECT_NE(ui.boxes().back().text.find("mMyAddress == this"), std::string::npos);
+}
 
 // Objects of small and large sizes made and destroyed out of order keep their own bytes.
 TEST(RefHandler, ObjectsOfEverySizeKeepTheirBytes)

@@ -137,6 +137,42 @@ TEST_F(DatabaseTest, ADbcFileOpensWithTheListsOfItsTables)
     EXPECT_EQ(database.GetMessageList().size(), 0u);
 }
 
+// Every adapter of a table is found again under its type number by its own keys.
+TEST_F(DatabaseTest, EveryAdapterIsFoundByItsTypeAndKeys)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, ScratchCopy(FixturePath("features.dbc"), "findobject.dbc")), 0);
+    const auto entries = [](auto& list) {
+        std::vector<VDataAdRoot*> out;
+        for (auto* item : list)
+            out.push_back(item);
+        return out;
+    };
+    const struct
+    {
+        int type;
+        std::vector<VDataAdRoot*> items;
+    } cases[] = {
+        { 6, entries(database.GetNodeList()) },
+        { 7, entries(database.GetNodeRxSignalList()) },
+        { 8, entries(database.GetMessageList()) },
+        { 9, entries(database.GetMessageSignalList()) },
+        { 10, entries(database.GetSignalList()) },
+        { 11, entries(database.GetAttrDefList()) },
+        { 20, entries(database.GetEnvVarList()) },
+        { 21, entries(database.GetControlUnitEnvVarList()) },
+        { 22, entries(database.GetValueTableList()) },
+        { 35, entries(database.GetNodeTxMsgList()) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_FALSE(c.items.empty());
+        for (VDataAdRoot* item : c.items)
+            EXPECT_EQ(
+                database.FindObject(c.type, *item->GetDbID(), *item->GetOptID1(), *item->GetOptID2()), item);
+    }
+}
+
 // The database's own INI section renames tables under its own keys; the profile keys there do nothing.
 TEST_F(DatabaseTest, TheDatabaseSectionOfTheProfileNamesItsTables)
 {
@@ -273,6 +309,32 @@ TEST(ValueTableUsage, OneSignalInTwoMessagesIsNamedOncePerMessageInListOrder)
     EXPECT_EQ(database.GetValueTableUsage(7), "A::S, B::S");
     EXPECT_EQ(database.GetValueTableUsage(8), "Alone"); // carried by no message: the signal's name
     EXPECT_EQ(database.GetValueTableUsage(9), "");
+}
+
+// A signal linked to two tables counts for the one linked last; signals that no message carries are
+// named in the order of their keys, whatever the order of the links.
+TEST(ValueTableUsage, LastLinkOfASignalCountsAndUncarriedSignalsGoInKeyOrder)
+{
+    VSgbDatabase database;
+    auto key = [](DB_ID id) { return VSgbKey { id, DBSTATUS_S_OK }; };
+    for (const auto& [id, name] :
+        { std::pair<DB_ID, const char*> { 9, "Nine" }, { 4, "Four" }, { 6, "Six" } }) {
+        VSignal row;
+        row.dbId = key(id);
+        row.name.Set(name, DBSTATUS_S_OK);
+        database.GetSignalList().AddDataAd(*new VSignalAd(row, nullptr, database));
+    }
+    const std::pair<DB_ID, DB_ID> links[] = { { 9, 1 }, { 6, 2 }, { 4, 1 }, { 6, 1 }, { 12, 1 } };
+    for (const auto& [signal, table] : links) {
+        VObjectValueTable link;
+        link.objectType = { 10, DBSTATUS_S_OK };
+        link.objectDbId = key(signal);
+        link.valueTable = key(table);
+        database.GetObjectValueTableList().AddDataAd(*new VObjectValueTableAd(link, nullptr, database));
+    }
+    database.BuildValueTableUsageTexts();
+    EXPECT_EQ(database.GetValueTableUsage(1), "Four, Six, Nine"); // 12 is no signal
+    EXPECT_EQ(database.GetValueTableUsage(2), "");
 }
 
 TEST(DataAdList, CopyNamesSkipTakenNamesByExactBytes)

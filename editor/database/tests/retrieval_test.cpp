@@ -156,6 +156,36 @@ TEST_F(RetrievalTest, AMissingMessageSignalOfAReceptionNamesBothIds)
         << ui.texts().front();
 }
 
+// Receptions find their message signal whether they come in the mappings' order or jump between
+// them.
+TEST_F(RetrievalTest, ReceptionsFindTheirMappingInAnyOrder)
+{
+    const std::vector<std::vector<std::pair<const char*, const char*>>> orders = {
+        { { "N2", "A" }, { "N3", "A" }, { "N1", "B" }, { "N3", "B" } },
+        { { "N1", "B" }, { "N2", "A" }, { "N3", "B" }, { "N3", "A" } },
+        { { "N3", "B" }, { "N1", "B" }, { "N3", "A" }, { "N2", "A" } },
+    };
+    for (const auto& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        testing::TestTableContent content;
+        std::vector<VNodeRxSignal> rows;
+        for (const auto& [node, message] : order)
+            rows.push_back(Reception(node, message, std::string(message) == "A" ? "S1" : "S3", -1));
+        content.nodeRxSignalsWithTxNode = rows;
+        VSgbDatabase database;
+        ASSERT_EQ(Open(database, content), 0) << ::testing::PrintToString(ui.texts());
+        ASSERT_EQ(database.GetNodeRxSignalList().size(), order.size());
+        std::size_t i = 0;
+        for (VNodeRxSignalAd* reception : database.GetNodeRxSignalList()) {
+            const auto& [node, message] = order[i++];
+            EXPECT_EQ(reception->GetNodeAd().GetName(), node);
+            EXPECT_EQ(reception->GetMessageSignalAd().GetMessageAd().GetName(), message);
+            EXPECT_EQ(reception->GetMessageSignalAd().GetSignalAd().GetName(),
+                std::string(message) == "A" ? "S1" : "S3");
+        }
+    }
+}
+
 // A row that cannot be read fails the opening, also in a table the database may lack.
 TEST_F(RetrievalTest, AnUnreadableRowFailsTheOpening)
 {

@@ -14,6 +14,8 @@
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <memory>
 
 namespace vork::gui::wx::testing {
@@ -245,6 +247,188 @@ TEST(GridPainting, RightAlignedTextEndsInEllipsisBeforeTheEdge)
                 lastInk = std::max(lastInk, x);
     EXPECT_GT(lastInk, 40);
     EXPECT_LT(lastInk, contentRight);
+}
+
+// One line of cell text lands on exactly the pixels wxDC::DrawText gives it, on the direct path
+// (transparent text background) and where it falls back to the DC (a solid one, another raster
+// operation).
+TEST(GridPainting, TextLineDrawsAsTheDcDoes)
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* text;
+        int backgroundMode;
+        wxRasterOperationMode function;
+    };
+    const Case cases[] = {
+        { "plain text", L"row 12, column 3", wxBRUSHSTYLE_TRANSPARENT, wxCOPY },
+        { "empty", L"", wxBRUSHSTYLE_TRANSPARENT, wxCOPY },
+        { "accents and a mnemonic mark", L"\u00c4nd&ern \u00e9t\u00e9", wxBRUSHSTYLE_TRANSPARENT, wxCOPY },
+        { "solid text background", L"row 12, column 3", wxBRUSHSTYLE_SOLID, wxCOPY },
+        { "inverting", L"row 12, column 3", wxBRUSHSTYLE_TRANSPARENT, wxINVERT },
+    };
+    auto draw = [](const Case& c, bool direct) {
+        wxBitmap bitmap(160, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(*wxNORMAL_FONT);
+            dc.SetBackgroundMode(c.backgroundMode);
+            dc.SetTextBackground(wxColour(200, 220, 0));
+            setTextColour(dc, wxColour(10, 20, 200));
+            EXPECT_EQ(dc.GetTextForeground(), wxColour(10, 20, 200));
+            setTextColour(dc, wxColour(10, 20, 200)); // the same again
+            EXPECT_EQ(dc.GetTextForeground(), wxColour(10, 20, 200));
+            dc.SetLogicalFunction(c.function);
+            if (direct)
+                drawTextLine(dc, String(c.text), 3, 4);
+            else
+                dc.DrawText(String(c.text), 3, 4);
+        }
+        return bitmap.ConvertToImage();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxImage expected = draw(c, false);
+        const wxImage actual = draw(c, true);
+        ASSERT_EQ(actual.GetSize(), expected.GetSize());
+        EXPECT_EQ(std::memcmp(actual.GetData(), expected.GetData(), 3 * 160 * 24), 0);
+    }
+}
+
+// A cell background is left out only where the grid filled the cell with that same opaque colour
+// just before.
+TEST(GridPainting, CellBackgroundIsLeftOutOnlyOverItsOwnFill)
+{
+    struct Case
+    {
+        const char* name;
+        wxColour filled;
+        wxColour background;
+        bool drawn;
+    };
+    const wxColour blue(0, 0, 255);
+    const Case cases[] = {
+        { "no fill before", wxColour(), blue, true },
+        { "filled with that colour", blue, blue, false },
+        { "filled with another colour", wxColour(0, 255, 0), blue, true },
+        { "a colour that lets the fill through", wxColour(0, 0, 255, 128), wxColour(0, 0, 255, 128), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridFrame f;
+        wxBitmap bitmap(40, 20);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxRED_BRUSH);
+        dc.Clear();
+        GridCellPaintContext context(f.grid, dc, wxRect(0, 0, 40, 20), 0, 0, 0);
+        context.background = c.background;
+        context.filled = c.filled;
+        BasicGridCellRenderPolicy policy;
+        policy.drawBackground(context);
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        const bool red
+            = image.GetRed(20, 10) == 255 && image.GetGreen(20, 10) == 0 && image.GetBlue(20, 10) == 0;
+        EXPECT_EQ(!red, c.drawn);
+    }
+}
+
+namespace {
+
+/// The rows and columns holding ink other than the background colour: {top, bottom, left, right}, all
+/// -1 without ink.
+std::array<int, 4> inkBox(const wxImage& image, const wxColour& background, const wxRect& area)
+{
+    std::array<int, 4> box { -1, -1, -1, -1 };
+    for (int y = area.y; y < area.GetBottom() + 1; ++y)
+        for (int x = area.x; x < area.GetRight() + 1; ++x)
+            if (image.GetRed(x, y) != background.Red() || image.GetGreen(x, y) != background.Green()
+                || image.GetBlue(x, y) != background.Blue()) {
+                box[0] = box[0] < 0 ? y : std::min(box[0], y);
+                box[1] = std::max(box[1], y);
+                box[2] = box[2] < 0 ? x : std::min(box[2], x);
+                box[3] = std::max(box[3], x);
+            }
+    return box;
+}
+
+} // namespace
+
+// Text sits at the top of a tall cell, or in its middle once the grid centres it vertically.
+TEST(GridPainting, TextGoesToTheTopOrTheMiddleOfATallCell)
+{
+    for (const bool centred : { false, true }) {
+        SCOPED_TRACE(centred ? "centred" : "top");
+        GridFrame f;
+        TestGrid* grid = f.grid;
+        grid->setTable(1, 1);
+        grid->texts[0][0] = "Xy";
+        if (centred)
+            grid->centreTextVertically();
+        wxBitmap bitmap(100, 60);
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(grid->GetFont());
+        const wxRect cell(0, 0, 100, 60);
+        GridCellPaintContext context(grid, dc, cell, 0, 0, 0);
+        BasicGridCellRenderer renderer;
+        renderer.paint(context);
+        const int textHeight = dc.GetTextExtent("Xy").y;
+        dc.SelectObject(wxNullBitmap);
+        const std::array<int, 4> ink = inkBox(bitmap.ConvertToImage(), context.background, cell);
+        ASSERT_GE(ink[0], 0);
+        if (centred) {
+            const int middle = (ink[0] + ink[1]) / 2;
+            EXPECT_NEAR(middle, 30, textHeight / 3) << ink[0] << ".." << ink[1];
+        } else {
+            EXPECT_LT(ink[1], renderer.policy.marginY + textHeight) << ink[0] << ".." << ink[1];
+        }
+    }
+}
+
+// A colour column draws its swatch in the cell's colour (red in the low byte) at the start of the cell
+// and its text the swatch and a margin further on than a cell whose swatch is hidden.
+TEST(GridPainting, ColourSwatchComesBeforeTheText)
+{
+    GridFrame f;
+    TestGrid* grid = f.grid;
+    grid->setTable(1, 1);
+    grid->texts[0][0] = "W";
+    static bool shown;
+    ColourGridCellRenderer renderer(
+        nullptr, [](void*, GridCellPaintContext&, std::uint32_t& colour, bool& show) {
+            colour = 0x00336699u;
+            show = shown;
+        });
+    const int m = renderer.policy.marginX;
+    const wxRect cell(0, 0, 120, 24);
+    auto paint = [&](bool withSwatch, wxColour& background) {
+        shown = withSwatch;
+        wxBitmap bitmap(cell.width, cell.height);
+        wxMemoryDC dc(bitmap);
+        dc.SetFont(grid->GetFont());
+        GridCellPaintContext context(grid, dc, cell, 0, 0, 0);
+        renderer.paint(context);
+        dc.SelectObject(wxNullBitmap);
+        background = context.background;
+        return bitmap.ConvertToImage();
+    };
+    wxColour background;
+    const wxImage plain = paint(false, background);
+    const std::array<int, 4> plainText = inkBox(plain, background, cell);
+    ASSERT_GE(plainText[2], 0);
+    EXPECT_LE(plainText[2], m + 3);
+    const wxImage swatched = paint(true, background);
+    const wxPoint inside(m + 8, cell.height / 2);
+    EXPECT_EQ(swatched.GetRed(inside.x, inside.y), 0x99);
+    EXPECT_EQ(swatched.GetGreen(inside.x, inside.y), 0x66);
+    EXPECT_EQ(swatched.GetBlue(inside.x, inside.y), 0x33);
+    const std::array<int, 4> text
+        = inkBox(swatched, background, wxRect(m + 21, 0, cell.width - m - 21, cell.height));
+    ASSERT_GE(text[2], 0);
+    EXPECT_EQ(text[2] - plainText[2], m + 20);
 }
 
 TEST(GridPainting, EllipsizeToWidth)
