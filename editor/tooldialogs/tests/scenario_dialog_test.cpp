@@ -6,6 +6,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
+#include "platform/ui/ui.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -328,6 +329,52 @@ TEST_F(ScenarioEditor, ButtonsNeedTheirSelectionAndAdoptCopiesTheFocusedRow)
     dialog->OnResetRows();
     EXPECT_FALSE(dialog->Current()->HasEntry(*messages["Fast"]));
     EXPECT_TRUE(dialog->Current()->HasEntry(*messages["Slow"]));
+}
+
+// Deleting the unnamed scenario asks only when it holds entries; Cancel keeps them, OK clears them.
+TEST_F(ScenarioEditor, DeletingTheUnnamedScenarioAsksWhenItHoldsEntries)
+{
+    const std::string question = "Do you really want to delete\nthe unnamed scenario?";
+    struct Case
+    {
+        const char* name;
+        bool entries;
+        int answer;
+        bool asked;
+        bool kept;
+    };
+    const Case cases[] = {
+        { "no entries", false, platform::ui::IDCANCEL, false, false },
+        { "entries, cancelled", true, platform::ui::IDCANCEL, true, true },
+        { "entries, confirmed", true, platform::ui::IDOK, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = Open();
+        if (c.entries)
+            dialog->Current()->SetInactive(*messages["Fast"]);
+        ui.clear();
+        ui.answer(c.answer);
+        dialog->OnDelete();
+        EXPECT_EQ(ui.texts() == std::vector<std::string> { question }, c.asked);
+        EXPECT_EQ(dialog->Current()->HasEntry(*messages["Fast"]), c.kept);
+        EXPECT_EQ(dialog->ScenarioNames(), (std::vector<std::string> { "---" }));
+    }
+}
+
+TEST_F(ScenarioEditor, CommentLinesKeepTheirFirst99Characters)
+{
+    auto dialog = Open();
+    std::vector<std::string> names { "Commented" };
+    auto answers = NameAnswers(names);
+    dialog->OnNew();
+    auto* comment = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(VSgbScenarioEditDialog::kComment));
+    ASSERT_NE(comment, nullptr);
+    comment->SetValue(wxString(std::string(120, 'x')) + "\nsecond");
+    EXPECT_EQ(dialog->Current()->GetComment(), std::string(99, 'x') + "\r\nsecond");
+    dialog->OnOK();
+    ASSERT_NE(database.FindAttrDefsByName(8, MakeScenarioAttrDefName("Commented")), nullptr);
+    EXPECT_EQ(database.FindAttrDefsByName(8, MakeScenarioAttrDefName("Commented"))->GetComment(), std::string(99, 'x') + "\r\nsecond");
 }
 
 TEST_F(ScenarioEditor, OkRefusesAnUnnamedScenarioWithEntriesAndReadOnlyStartsNothing)
