@@ -301,9 +301,9 @@ TEST_F(ToolDialogs, SaveAsksForTheFileWithTheSeparator)
             continue;
         }
         const std::string text = qor::testing::readFile(path + ".csv");
-        const std::string other = c.separator == ';' ? "," : ";";
-        EXPECT_NE(text.find(c.separator), std::string::npos);
-        EXPECT_EQ(text.find(std::string("Name") + c.separator), text.find("Name")) << text.substr(0, 200);
+        const std::size_t name = text.find("EngineData");
+        ASSERT_NE(name, std::string::npos) << text.substr(0, 300);
+        EXPECT_EQ(text.find(std::string("EngineData") + c.separator), name) << "the chosen separator after a name";
     }
 }
 
