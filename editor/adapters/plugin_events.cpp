@@ -10,6 +10,11 @@ VSgbPlugInEventHandler& handler()
     static VSgbPlugInEventHandler h;
     return h;
 }
+int& forcedAttributeMode()
+{
+    static int depth = 0;
+    return depth;
+}
 VSgbEventObjects& eventObjects()
 {
     static VSgbEventObjects objects;
@@ -46,7 +51,20 @@ bool FirePlugInEvent(int kind, platform::com::IUnknown* argument)
 
 bool IsAttributeMode()
 {
-    return GetSgbProfile().IsPropsFromUserAttrs();
+    return forcedAttributeMode() > 0 || GetSgbProfile().IsPropsFromUserAttrs();
+}
+
+VScopedAttributeMode::VScopedAttributeMode(bool on)
+    : mOn(on)
+{
+    if (mOn)
+        ++forcedAttributeMode();
+}
+
+VScopedAttributeMode::~VScopedAttributeMode()
+{
+    if (mOn)
+        --forcedAttributeMode();
 }
 
 } // namespace editor

@@ -53,4 +53,17 @@ const VSgbEventObjects& GetEventObjects();
 /// Whether object properties come from user attributes (profile, Attribute_Settings/PropsFromUserAttrs).
 bool IsAttributeMode();
 
+/// While it lives (and is on), IsAttributeMode answers true whatever the profile says.
+class VScopedAttributeMode
+{
+public:
+    explicit VScopedAttributeMode(bool on);
+    ~VScopedAttributeMode();
+    VScopedAttributeMode(const VScopedAttributeMode&) = delete;
+    VScopedAttributeMode& operator=(const VScopedAttributeMode&) = delete;
+
+private:
+    bool mOn;
+};
+
 } // namespace editor

@@ -608,13 +608,13 @@ bool VSgbEditorApp::RunObjectCommand(VSgbExplCommand kind, VSgbViewDataRoot* obj
     case VSgbExplCommand::TimingAnalysis:
         if (auto* network = dynamic_cast<VSgbViewNetwork*>(object)) {
             if (run)
-                RunTimingAnalysisCommand(parent, database, network->GetData(), nullptr);
+                RunTimingAnalysisCommand(parent, document, network->GetData(), nullptr);
             return true;
         }
         // A vehicle network: its network within the vehicle.
         if (auto* link = dynamic_cast<VSgbViewVehicleNetwork*>(object)) {
             if (run)
-                RunTimingAnalysisCommand(parent, database, link->GetData().GetNetworkAd(), &link->GetData().GetVehicleAd());
+                RunTimingAnalysisCommand(parent, document, link->GetData().GetNetworkAd(), &link->GetData().GetVehicleAd());
             return true;
         }
         return false;

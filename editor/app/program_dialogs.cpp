@@ -5,6 +5,8 @@
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/stattext.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/panel.h>
@@ -34,6 +36,28 @@ public:
 };
 
 bool gReadOnlyChoice = false;
+std::string* gSeparatorChoice = nullptr;
+
+/// The separator choice below the file list of a CSV question.
+class SeparatorBox : public wxPanel
+{
+public:
+    explicit SeparatorBox(wxWindow* parent)
+        : wxPanel(parent)
+    {
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        sizer->Add(new wxStaticText(this, 1437, "&Separator:"), 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+        const wxString entries[] = { ";", ",", "Tab" };
+        auto* combo = new wxComboBox(this, 1416, wxString::FromUTF8(gSeparatorChoice ? *gSeparatorChoice : ";"),
+            wxDefaultPosition, wxDefaultSize, 3, entries);
+        combo->Bind(wxEVT_TEXT, [combo](wxCommandEvent&) {
+            if (gSeparatorChoice)
+                *gSeparatorChoice = combo->GetValue().utf8_string();
+        });
+        sizer->Add(combo, 0, wxALL, 4);
+        SetSizerAndFit(sizer);
+    }
+};
 
 FileDialogHandler gPreviousFileDialogs;
 FolderDialogHandler gPreviousFolderDialogs;
@@ -75,7 +99,13 @@ bool RunFileDialog(VSgbFileDialog& request)
         wxString::FromUTF8(given.filename().string()), Wildcard(request.filters), style);
     if (!request.filters.empty())
         dialog.SetFilterIndex(std::clamp(request.filterIndex, 1, static_cast<int>(request.filters.size())) - 1);
-    if (dialog.ShowModal() != wxID_OK)
+    if (request.separator) {
+        gSeparatorChoice = request.separator;
+        dialog.SetExtraControlCreator([](wxWindow* parent) -> wxWindow* { return new SeparatorBox(parent); });
+    }
+    const int answer = dialog.ShowModal();
+    gSeparatorChoice = nullptr;
+    if (answer != wxID_OK)
         return false;
     request.path = dialog.GetPath().utf8_string();
     request.filterIndex = dialog.GetFilterIndex() + 1;

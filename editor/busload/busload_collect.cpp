@@ -5,9 +5,11 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
+#include "editor/adapters/plugin_events.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/globals/code_texts.h"
 #include "editor/scenarios/scenario_set.h"
@@ -109,6 +111,18 @@ std::vector<std::uint16_t> collectEntriesOf(const VBusloadNetworkModel& model, c
     return entries;
 }
 
+// A database read from a file keeps no cycle time or send type in its message rows, only in
+// attributes: then the analysis reads them as attribute mode does.
+bool transmissionInAttributes(VSgbDatabase& database)
+{
+    if (IsAttributeMode())
+        return false;
+    for (const VMessageAd* message : database.GetMessageList())
+        if (message->GetRow().cycletime.status == DBSTATUS_S_OK || message->GetRow().transmissionType.status == DBSTATUS_S_OK)
+            return false;
+    return true;
+}
+
 } // namespace
 
 int VBusloadComputation::Prepare(VSgbDatabase& database, const VBusloadOptions& options, bool worstCaseStuffing,
@@ -160,6 +174,7 @@ int VBusloadComputation::CollectMessages(VSgbDatabase& database, std::string& st
     }
     collectNodeTable(database, nodes, mVehicle, model);
 
+    const VScopedAttributeMode attributeMode(transmissionInAttributes(database));
     for (const Pair& pair : pairs) {
         const std::vector<std::uint16_t> senders = collectEntriesOf(model, pair.node);
         if (senders.empty())

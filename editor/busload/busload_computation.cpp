@@ -244,7 +244,9 @@ int VBusloadComputation::Evaluate(const VBusloadOptions& options, std::string& s
             result.mLatencyChart.AddValue((entry.transmissionEnd - entry.release) / 1000.0 + receiverDelay);
             const double txDelay = (static_cast<double>(start) - entry.bufferEntry) / 1000.0;
             result.mTxDelayChart.AddValue(txDelay);
-            mRelativeLatencies.AddValue(txDelay / result.mRequiredLatency);
+            // A required latency under 0.5 ms (TP messages have none) gives no relative latency.
+            if (result.mRequiredLatency > 0)
+                mRelativeLatencies.AddValue(txDelay / result.mRequiredLatency);
             if (entry.blocked) {
                 if (entry.blockingStart == 0xFFFFFFFFu) {
                     entry.blocked = false;

@@ -107,6 +107,9 @@ std::string VBusloadMessageResult::GetColumnText(int column) const
         return std::string();
     if (column >= 7 && column <= 16 && mLatencyChart.Count() == 0)
         return std::string();
+    // The relative columns have no value without a required latency.
+    if ((column == 11 || column == 12 || column == 15 || column == 16) && mRequiredLatency == 0)
+        return std::string();
     const double value = resultColumnValue(*this, column);
     if ((column <= 6 || column == 17) && !(value > -1))
         return std::string();

@@ -1,6 +1,7 @@
 // The Start command's run, headless.
 #include "editor/busload/busload_run.h"
 
+#include "editor/adapters/network_ad.h"
 #include "editor/scenarios/scenario_set.h"
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
@@ -53,6 +54,12 @@ std::set<std::string>& RememberedScenarioNames(const VSgbDatabase* database)
             names.insert(GetBuiltInScenarioName(i));
     }
     return names;
+}
+
+std::uint32_t BusloadStartBaudRate(const VNetworkAd& network, std::uint32_t remembered)
+{
+    const int rate = network.GetBaudrate();
+    return rate >= 1000 && rate <= 10000000 ? static_cast<std::uint32_t>(rate) : remembered;
 }
 
 std::string BusloadFailureText(const std::string& status) { return VResString(36971).str() + status; }

@@ -58,6 +58,10 @@ struct VBusloadStartOutcome
 VBusloadStartOutcome RunBusloadStart(VSgbDatabase& database, VNetworkAd& network, VVehicleAd* vehicle,
     const VBusloadOptions& options, const VSgbScenarioSet& scenarios);
 
+/// The baud rate a run starts with: the network's when it lies within the allowed 1000 to 10000000
+/// bit/s, else the remembered one.
+std::uint32_t BusloadStartBaudRate(const VNetworkAd& network, std::uint32_t remembered);
+
 /// The status text the failure case shows.
 std::string BusloadFailureText(const std::string& status);
 

@@ -305,11 +305,10 @@ public:
     /// The first attribute definition with the exact name for the object type whose value type is the
     /// one given (-1: any), or null.
     virtual VAttrDefAd* FindAttrDef(const std::string& name, int objectType, int valueType) const;
-    /// A new value row of the definition for the object, kept by the database; null when none can be made.
-    virtual VAttrValAd* CreateAttributeValue(VDataAdRoot& /*object*/, VAttrDefAd& /*definition*/)
-    {
-        return nullptr;
-    }
+    /// A new value row of the definition for the object with the definition's default, on the value
+    /// table's rowset; not yet in the table or the lists (the document's assignment stores it). Null
+    /// when the database has no table for the object's values.
+    virtual VAttrValAd* CreateAttributeValue(VDataAdRoot& object, VAttrDefAd& definition);
     virtual std::vector<VNetworkAd*> GetNetworkAds() const;
     virtual std::vector<VMessageAd*> GetMessageAds() const;
     /// The message of each node-transmits-message relation of the nodes on the network, in list order

@@ -223,6 +223,15 @@ VAttrDefAd* VSgbDatabase::FindAttrDef(const std::string& name, int objectType, i
     });
 }
 
+VAttrValAd* VSgbDatabase::CreateAttributeValue(VDataAdRoot& object, VAttrDefAd& definition)
+{
+    const bool relationTable = object.IsRelation() || definition.GetValueType() == AttrValueType_File;
+    if (!mSigbaseSession || (relationTable && !HasAttrRelValTable()))
+        return nullptr;
+    return new VAttrValAd(object, definition, definition.GetNumberValue(), definition.GetDefaultString(),
+        &GetAttrValRowset(object, definition), *this);
+}
+
 VControlUnitAd* VSgbDatabase::FindControlUnit(const std::string& name) const
 {
     return FirstOf(*mControlUnits, [&](const VControlUnitAd& a) { return a.GetName() == name; });

@@ -40,6 +40,8 @@ public:
     virtual void DeleteAttrDef(VAttrDefAd& definition) = 0;
     /// Defers the views' updates (true) until the previous mode returns; answers the previous mode.
     virtual bool DeferUpdates(bool defer) = 0;
+    /// After the scenario editor stored its scenarios.
+    virtual void ScenariosSaved() { }
 };
 
 /// 1 to 20 characters of A-Z, a-z, 0-9 and "_".

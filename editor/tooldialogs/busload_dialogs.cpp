@@ -1,14 +1,20 @@
-// The timing analysis dialogs: plain dialogs laid out with sizers over the headless run.
+// The timing analysis dialogs over the headless run: the options, the considered messages and the
+// status on the editor's resizable dialog, the results on its plain dialog.
 #include "editor/tooldialogs/busload_dialogs.h"
 
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/busload/busload_run.h"
 #include "editor/data/database.h"
+#include "editor/document/sgb_document.h"
 #include "editor/settings/accessors.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
 #include "editor/tooldialogs/fast_list_ctrl.h"
+#include "editor/tooldialogs/scenario_dialog.h"
+#include "editor/utilities/filename_util.h"
+
+#include "platform/ui/ui.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -22,6 +28,7 @@
 #include <wx/utils.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 
 namespace editor {
@@ -31,6 +38,16 @@ namespace {
 constexpr char kMessageListSection[] = "Busload Estimation Message List";
 
 wxString wxText(const std::string& text) { return wxString::FromUTF8(text); }
+
+// The Help button asks for the dialog's own topic, as F1 does.
+void bindHelpButton(wxWindow* dialog, wxWindow* button)
+{
+    button->Bind(wxEVT_BUTTON, [dialog](wxCommandEvent&) {
+        wxHelpEvent request(wxEVT_HELP, dialog->GetId());
+        request.SetEventObject(dialog);
+        dialog->ProcessWindowEvent(request);
+    });
+}
 
 std::string hundredths(double value)
 {
@@ -64,15 +81,22 @@ VBusloadReportContext reportContextOf(VSgbDatabase& database, VNetworkAd& networ
 // ---- VTextMessageDialog
 
 VTextMessageDialog::VTextMessageDialog(wxWindow* parent, const std::string& caption, const std::string& text)
-    : wxDialog(parent, wxID_ANY, wxText(caption.empty() ? VResString(36986).str() : caption), wxDefaultPosition,
-          wxSize(460, 300), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+    : VResizingDialog(kTemplateId, parent)
+    , mInitialText(text)
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    mText = new wxTextCtrl(this, wxID_ANY, wxText(text), wxDefaultPosition, wxSize(420, 200),
-        wxTE_MULTILINE | wxTE_READONLY);
-    sizer->Add(mText, 1, wxEXPAND | wxALL, 8);
-    sizer->Add(CreateButtonSizer(wxOK), 0, wxEXPAND | wxALL, 8);
-    SetSizerAndFit(sizer);
+    SetCaption(caption.empty() ? VResString(36986).str() : caption);
+    AddControl(kText, kSizeX | kSizeY);
+    AddControl(static_cast<unsigned>(wxID_OK), kMoveX | kMoveY);
+    CreateModeless();
+}
+
+void VTextMessageDialog::CreateControls()
+{
+    SetClientSize(460, 300);
+    mText = new wxTextCtrl(this, kText, wxText(mInitialText), wxPoint(8, 8), wxSize(444, 246), wxTE_MULTILINE | wxTE_READONLY);
+    auto* ok = new wxButton(this, wxID_OK, "OK", wxPoint(372, 264), wxSize(80, 28));
+    ok->SetDefault();
+    SetEscapeId(wxID_OK);
 }
 
 std::string VTextMessageDialog::Text() const { return mText->GetValue().utf8_string(); }
@@ -81,19 +105,27 @@ std::string VTextMessageDialog::Text() const { return mText->GetValue().utf8_str
 
 VSgbBusloadMessageListDialog::VSgbBusloadMessageListDialog(
     wxWindow* parent, const std::vector<VBusloadMessageResult>& results)
-    : wxDialog(parent, 312, wxText(VResString(36985).str()), wxDefaultPosition, wxSize(900, 400),
-          wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+    : VResizingDialog(kTemplateId, parent)
     , mModel(VFastListModel::kNoSortColumn, false)
 {
+    SetCaption(VResString(36985).str());
     mLines = FillBusloadList(mModel, results);
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    mList = new VFastListCtrl(this, 1316, mModel, BusloadListColumns(), false);
+    AddControl(kList, kSizeX | kSizeY);
+    for (int id : { wxID_OK, wxID_CANCEL })
+        AddControl(static_cast<unsigned>(id), kMoveX | kMoveY);
+    CreateModeless();
+}
+
+void VSgbBusloadMessageListDialog::CreateControls()
+{
+    SetClientSize(900, 400);
+    mList = new VFastListCtrl(this, kList, mModel, BusloadListColumns(), false);
+    mList->SetSize(8, 8, 884, 346);
     mList->SetWindowStyleFlag(mList->GetWindowStyleFlag() | wxLC_HRULES);
     mList->RestoreLayout(GetAppProfileString(kMessageListSection, GetTitle().utf8_string(), ""));
-    sizer->Add(mList, 1, wxEXPAND | wxALL, 8);
-    sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 8);
-    SetSizer(sizer);
-    SetSize(wxSize(900, 400));
+    auto* ok = new wxButton(this, wxID_OK, "OK", wxPoint(726, 364), wxSize(80, 28));
+    ok->SetDefault();
+    new wxButton(this, wxID_CANCEL, "Cancel", wxPoint(812, 364), wxSize(80, 28));
 }
 
 VSgbBusloadMessageListDialog::~VSgbBusloadMessageListDialog() { SaveLayout(); }
@@ -107,12 +139,19 @@ void VSgbBusloadMessageListDialog::SaveLayout()
 
 VSgbBusloadResultsDialog::VSgbBusloadResultsDialog(wxWindow* parent, VBusloadComputation& computation,
     const VBusloadOptions& options, const VBusloadReportContext& context, std::vector<VBusloadMessageResult>& results)
-    : wxDialog(parent, 311, wxText(VResString(36984).str()))
+    : CDialog(311, parent)
     , mComputation(computation)
     , mOptions(options)
     , mContext(context)
     , mResults(results)
 {
+    SetCaption(VResString(36984).str());
+    CreateModeless();
+}
+
+void VSgbBusloadResultsDialog::CreateControls()
+{
+    VBusloadComputation& computation = mComputation;
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(5, wxSize(12, 6));
     auto field = [&](int id, const std::string& text) {
@@ -165,21 +204,15 @@ VSgbBusloadResultsDialog::VSgbBusloadResultsDialog(wxWindow* parent, VBusloadCom
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* list = new wxButton(this, 1317, "&Message list...");
     auto* save = new wxButton(this, 1390, "&Save...");
-    mSeparator = new wxChoice(this, wxID_ANY);
-    for (const char* choice : { ";", ",", "Tab" })
-        mSeparator->Append(choice);
-    mSeparator->SetSelection(0);
     buttons->Add(list, 0, wxRIGHT, 8);
-    buttons->Add(save, 0, wxRIGHT, 4);
-    buttons->Add(new wxStaticText(this, wxID_ANY, "Separator:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
-    buttons->Add(mSeparator, 0, wxRIGHT, 16);
+    buttons->Add(save, 0, wxRIGHT, 16);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Close"));
     sizer->Add(buttons, 0, wxALL, 10);
     SetSizerAndFit(sizer);
     SetEscapeId(wxID_CANCEL);
 
     list->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ShowMessageList(); });
-    save->Bind(wxEVT_BUTTON, &VSgbBusloadResultsDialog::OnSave, this);
+    save->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Save(); });
 }
 
 std::string VSgbBusloadResultsDialog::FieldText(int id) const
@@ -202,72 +235,109 @@ bool VSgbBusloadResultsDialog::SaveTo(const std::string& path, const std::string
 void VSgbBusloadResultsDialog::ShowMessageList()
 {
     VSgbBusloadMessageListDialog dialog(this, mResults);
-    dialog.ShowModal();
+    dialog.DoModal();
 }
 
-void VSgbBusloadResultsDialog::OnSave(wxCommandEvent&)
+bool VSgbBusloadResultsDialog::Save()
 {
-    wxFileDialog chooser(this, "Save in CSV format", wxEmptyString, "results.csv",
-        wxText(VResString(33881).str()) + "|*.csv|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (chooser.ShowModal() != wxID_OK)
-        return;
-    SaveTo(chooser.GetPath().utf8_string(), mSeparator->GetStringSelection().utf8_string());
+    std::string separator = GetEditorAppSettings().Settings().exportDiffNetworkDelimiterString;
+    if (separator.empty())
+        separator = ";";
+    VSgbFileDialog question;
+    question.open = false;
+    question.title = VResString(33922).str();
+    question.filters = { { VResString(33881).str(), "*.csv" }, { VResString(61442).str(), "*.*" } };
+    question.path = "results.csv";
+    question.flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY;
+    question.separator = &separator;
+    const bool chosen = ShowFileDialog(question);
+    // The choice is kept as the CSV export keeps it, a tab as "Tab".
+    GetEditorAppSettings().Settings().exportDiffNetworkDelimiterString = separator == "\t" ? std::string("Tab") : separator;
+    if (!chosen)
+        return false;
+    std::string path = question.path;
+    if (std::filesystem::path(path).extension().empty())
+        path += ".csv";
+    return SaveTo(path, separator);
 }
 
 // ---- VSgbBusloadOptionsDialog
 
-VSgbBusloadOptionsDialog::VSgbBusloadOptionsDialog(
-    wxWindow* parent, VSgbDatabase& database, VNetworkAd& network, VVehicleAd* vehicle, const VBusloadOptions& options)
-    : wxDialog(parent, 266, wxText(VResString(36983).str()), wxDefaultPosition, wxDefaultSize,
-          wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
+VSgbBusloadOptionsDialog::VSgbBusloadOptionsDialog(wxWindow* parent, VSgbDatabase& database, VNetworkAd& network,
+    VVehicleAd* vehicle, const VBusloadOptions& options, VSgbScenarioDocument* scenarios)
+    : VResizingDialog(kTemplateId, parent)
     , mDatabase(database)
     , mNetwork(network)
     , mVehicle(vehicle)
     , mOptions(options)
+    , mScenarioStore(scenarios)
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* grid = new wxFlexGridSizer(3, wxSize(8, 6));
+    SetCaption(VResString(36983).str());
+    AddControl(kScenarioList, kSizeX | kSizeY);
+    AddControl(kScenarioGroup, kSizeX | kSizeY);
+    for (int id : { static_cast<int>(kStart), static_cast<int>(wxID_CANCEL), static_cast<int>(wxID_HELP) })
+        AddControl(static_cast<unsigned>(id), kMoveX | kMoveY);
+    for (unsigned id : { unsigned(kIdcNmCycleTime), unsigned(kIdcDefCycleTime), unsigned(kDefineScenarios), 1440u, 1441u, 1442u, 1443u })
+        AddControl(id, kMoveY);
+    CreateModeless();
+}
+
+void VSgbBusloadOptionsDialog::CreateControls()
+{
+    SetClientSize(460, 452);
+    int y = 10;
     auto edit = [&](int id, const char* label, const char* unit) {
-        grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-        auto* text = new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(100, -1));
-        mEdits[id] = text;
-        grid->Add(text);
-        grid->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(unit)), 0, wxALIGN_CENTER_VERTICAL);
+        new wxStaticText(this, wxID_ANY, label, wxPoint(10, y + 4), wxSize(210, 20));
+        new wxTextCtrl(this, id, "", wxPoint(226, y), wxSize(110, -1));
+        new wxStaticText(this, wxID_ANY, wxString::FromUTF8(unit), wxPoint(344, y + 4), wxSize(60, 20));
+        y += 32;
     };
-    edit(kIdcBaudRate, "Baud rate:", "bit/s");
-    edit(kIdcSenderDelay, "Sender processing time:", "µs");
-    edit(kIdcReceiverDelay, "Receiver processing time:", "µs");
-    sizer->Add(grid, 0, wxALL, 10);
-    auto* purgeable = new wxCheckBox(this, 1394, "Send register &accessible (=no prio.inversion)");
+    edit(kIdcBaudRate, "&Baud rate:", "bit/s");
+    edit(kIdcSenderDelay, "S&ender processing time:", "µs");
+    edit(kIdcReceiverDelay, "&Receiver processing time:", "µs");
+    auto* purgeable = new wxCheckBox(this, 1394, "Send register &accessible (=no prio.inversion)", wxPoint(10, y), wxSize(440, 22));
     purgeable->SetValue(mOptions.mSendRegPurgeable);
-    sizer->Add(purgeable, 0, wxLEFT | wxRIGHT, 10);
 
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, this, "Scenarios");
-    mScenarios = new wxListBox(box->GetStaticBox(), 1432, wxDefaultPosition, wxSize(360, 120), 0, nullptr, wxLB_MULTIPLE);
-    box->Add(mScenarios, 1, wxEXPAND | wxALL, 4);
-    auto* cycles = new wxFlexGridSizer(3, wxSize(8, 6));
-    auto cycleEdit = [&](int id, const char* label) {
-        cycles->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
-        auto* text = new wxTextCtrl(box->GetStaticBox(), id, "", wxDefaultPosition, wxSize(80, -1));
-        mEdits[id] = text;
-        cycles->Add(text);
-        cycles->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, "ms"), 0, wxALIGN_CENTER_VERTICAL);
+    new wxStaticBox(this, kScenarioGroup, "Scenarios", wxPoint(8, 136), wxSize(444, 268));
+    mScenarios = new wxListBox(this, kScenarioList, wxPoint(18, 158), wxSize(424, 130), 0, nullptr, wxLB_MULTIPLE);
+    y = 298;
+    auto cycleEdit = [&](int id, int labelId, const char* label, int unitId) {
+        new wxStaticText(this, labelId, label, wxPoint(18, y + 4), wxSize(286, 20));
+        new wxTextCtrl(this, id, "", wxPoint(306, y), wxSize(80, -1));
+        new wxStaticText(this, unitId, "ms", wxPoint(392, y + 4), wxSize(40, 20));
+        y += 32;
     };
-    cycleEdit(kIdcNmCycleTime, "Cycle time &network management scenario:");
-    cycleEdit(kIdcDefCycleTime, "Default cycle time s&poradic scenario:");
-    box->Add(cycles, 0, wxALL, 4);
-    sizer->Add(box, 1, wxEXPAND | wxALL, 10);
+    cycleEdit(kIdcNmCycleTime, 1440, "Cycle time &network management scenario:", 1441);
+    cycleEdit(kIdcDefCycleTime, 1442, "Default cycle time s&poradic scenario:", 1443);
+    auto* define = new wxButton(this, kDefineScenarios, "Define s&cenarios...", wxPoint(18, 364), wxSize(170, 28));
+    define->Enable(mScenarioStore != nullptr);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* start = new wxButton(this, 1, "Start");
-    buttons->Add(start, 0, wxRIGHT, 8);
-    buttons->Add(new wxButton(this, wxID_CANCEL, "Close"));
-    sizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 10);
-    SetSizerAndFit(sizer);
+    auto* start = new wxButton(this, kStart, "Start", wxPoint(200, 414), wxSize(80, 28));
+    start->SetDefault();
+    new wxButton(this, wxID_CANCEL, "Close", wxPoint(286, 414), wxSize(80, 28));
+    bindHelpButton(this, new wxButton(this, wxID_HELP, "Help", wxPoint(372, 414), wxSize(80, 28)));
     SetEscapeId(wxID_CANCEL);
 
-    // The list: the four built-in scenarios, then the database's own; the remembered names are selected.
+    start->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Start(); });
+    define->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { DefineScenarios(); });
+    purgeable->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { mOptions.mSendRegPurgeable = e.IsChecked(); });
+}
+
+bool VSgbBusloadOptionsDialog::OnInitDialog()
+{
+    VResizingDialog::OnInitDialog();
+    FillScenarioList();
+    CDataExchange load(false, this);
+    ExchangeBusloadOptions(&load, mOptions);
+    return true;
+}
+
+void VSgbBusloadOptionsDialog::FillScenarioList()
+{
+    // The four built-in scenarios, then the database's own; the remembered names are selected.
     const std::set<std::string>& remembered = RememberedScenarioNames(&mDatabase);
+    mScenarios->Clear();
+    mUserScenarios.clear();
     for (int i = 0; i < 4; ++i)
         mScenarios->Append(wxText(GetBuiltInScenarioName(i)));
     LoadScenarios(mDatabase, mUserScenarios);
@@ -276,31 +346,6 @@ VSgbBusloadOptionsDialog::VSgbBusloadOptionsDialog(
     for (unsigned i = 0; i < mScenarios->GetCount(); ++i)
         if (remembered.count(mScenarios->GetString(i).utf8_string()))
             mScenarios->SetSelection(static_cast<int>(i));
-
-    CDataExchange load(false, this);
-    ExchangeBusloadOptions(&load, mOptions);
-    start->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Start(); });
-    purgeable->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { mOptions.mSendRegPurgeable = e.IsChecked(); });
-}
-
-std::string VSgbBusloadOptionsDialog::GetControlText(int controlId) const
-{
-    const auto found = mEdits.find(controlId);
-    return found == mEdits.end() ? std::string() : found->second->GetValue().utf8_string();
-}
-
-void VSgbBusloadOptionsDialog::SetControlText(int controlId, const std::string& text)
-{
-    const auto found = mEdits.find(controlId);
-    if (found != mEdits.end())
-        found->second->ChangeValue(wxText(text));
-}
-
-void VSgbBusloadOptionsDialog::LimitText(int controlId, int maxChars)
-{
-    const auto found = mEdits.find(controlId);
-    if (found != mEdits.end())
-        found->second->SetMaxLength(static_cast<unsigned long>(maxChars));
 }
 
 VSgbScenarioSet VSgbBusloadOptionsDialog::SelectedScenarios()
@@ -323,17 +368,30 @@ VSgbScenarioSet VSgbBusloadOptionsDialog::SelectedScenarios()
     return set;
 }
 
-bool VSgbBusloadOptionsDialog::Start()
+bool VSgbBusloadOptionsDialog::DefineScenarios()
 {
-    try {
-        CDataExchange save(true, this);
-        ExchangeBusloadOptions(&save, mOptions);
-    } catch (const VDataExchangeFailure& failure) {
-        const auto found = mEdits.find(failure.ControlId());
-        if (found != mEdits.end())
-            found->second->SetFocus();
+    if (!mScenarioStore)
+        return false;
+    VBusloadComputation computation(&mNetwork, mVehicle);
+    std::string status;
+    std::vector<VBusloadMessageResult> results;
+    VBusloadSimInput input;
+    computation.Prepare(mDatabase, mOptions, true, status, results, input, nullptr);
+    if (results.empty()) {
+        platform::ui::messageBox(status, {}, platform::ui::MB_OK);
         return false;
     }
+    RunScenarioEditor(*mScenarioStore, results, this);
+    FillScenarioList();
+    CDataExchange load(false, this);
+    ExchangeBusloadOptions(&load, mOptions);
+    return true;
+}
+
+bool VSgbBusloadOptionsDialog::Start()
+{
+    if (!RunDataExchange(*this, this, true, [this](CDataExchange* pDX) { ExchangeBusloadOptions(pDX, mOptions); }))
+        return false;
     const VSgbScenarioSet scenarios = SelectedScenarios();
     VBusloadStartOutcome outcome;
     {
@@ -343,17 +401,17 @@ bool VSgbBusloadOptionsDialog::Start()
     const VBusloadReportContext context = reportContextOf(mDatabase, mNetwork, mVehicle, scenarios);
     auto showResults = [&] {
         VSgbBusloadResultsDialog results(this, *outcome.computation, mOptions, context, outcome.results);
-        results.ShowModal();
+        results.DoModal();
     };
     auto showList = [&] {
         if (outcome.results.empty())
             return;
         VSgbBusloadMessageListDialog list(this, outcome.results);
-        list.ShowModal();
+        list.DoModal();
     };
     auto showStatus = [&](const std::string& text) {
         VTextMessageDialog status(this, std::string(), text);
-        status.ShowModal();
+        status.DoModal();
     };
     switch (outcome.show) {
     case VBusloadShow::kResults:
@@ -377,11 +435,14 @@ bool VSgbBusloadOptionsDialog::Start()
     return true;
 }
 
-void RunTimingAnalysisCommand(wxWindow* parent, VSgbDatabase& database, VNetworkAd& network, VVehicleAd* vehicle)
+void RunTimingAnalysisCommand(wxWindow* parent, VSgbDatabaseDocument& document, VNetworkAd& network, VVehicleAd* vehicle)
 {
     VSgbEditorSettings& settings = GetEditorAppSettings().Settings();
-    VSgbBusloadOptionsDialog dialog(parent, database, network, vehicle, VBusloadOptions::FromSettings(settings));
-    dialog.ShowModal();
+    VBusloadOptions options = VBusloadOptions::FromSettings(settings);
+    options.mBaudRate = BusloadStartBaudRate(network, options.mBaudRate);
+    VSgbDocumentScenarioStore store(document);
+    VSgbBusloadOptionsDialog dialog(parent, document.GetDatabase(), network, vehicle, options, &store);
+    dialog.DoModal();
     dialog.Options().ToSettings(settings);
 }
 

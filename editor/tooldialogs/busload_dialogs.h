@@ -8,9 +8,10 @@
 #include "editor/scenarios/scenario_set.h"
 #include "editor/scenarios/scenarios.h"
 
-#include "mfc/data_exchange.h"
+#include "editor/gui/resize_window.h"
 
-#include <wx/dialog.h>
+#include "mfc/data_exchange.h"
+#include "mfc/windows.h"
 
 #include <map>
 #include <memory>
@@ -26,40 +27,50 @@ namespace editor {
 
 class VFastListCtrl;
 class VSgbDatabase;
+class VSgbDatabaseDocument;
 class VNetworkAd;
 class VVehicleAd;
 
 /// A caption and a read-only text.
-class VTextMessageDialog : public wxDialog
+class VTextMessageDialog : public VResizingDialog
 {
 public:
+    enum : int { kTemplateId = 34166, kText = 1445 };
     /// An empty caption keeps "Timing Analysis - Status".
     VTextMessageDialog(wxWindow* parent, const std::string& caption, const std::string& text);
     std::string Text() const;
 
+protected:
+    void CreateControls() override;
+
 private:
-    wxTextCtrl* mText;
+    std::string mInitialText;
+    wxTextCtrl* mText = nullptr;
 };
 
 /// The considered messages: the fast list over the run's results; its layout is kept in the profile
 /// section "Busload Estimation Message List" under the window title.
-class VSgbBusloadMessageListDialog : public wxDialog
+class VSgbBusloadMessageListDialog : public VResizingDialog
 {
 public:
+    enum : int { kTemplateId = 312, kList = 1316 };
     VSgbBusloadMessageListDialog(wxWindow* parent, const std::vector<VBusloadMessageResult>& results);
     ~VSgbBusloadMessageListDialog() override;
     VFastListCtrl& List() { return *mList; }
     /// Writes the layout back (also done when the dialog ends).
     void SaveLayout();
 
+protected:
+    void CreateControls() override;
+
 private:
     VFastListModel mModel;
     std::vector<std::unique_ptr<VBusloadResultLine>> mLines;
-    VFastListCtrl* mList;
+    VFastListCtrl* mList = nullptr;
 };
 
 /// The outcome of a run: loads, phases, periods and inversions, with the message list and the file.
-class VSgbBusloadResultsDialog : public wxDialog
+class VSgbBusloadResultsDialog : public CDialog
 {
 public:
     VSgbBusloadResultsDialog(wxWindow* parent, VBusloadComputation& computation, const VBusloadOptions& options,
@@ -70,47 +81,58 @@ public:
     /// Writes the results file with the separator choice ("Tab" for a tab); false after the error box.
     bool SaveTo(const std::string& path, const std::string& separatorChoice);
     void ShowMessageList();
+    /// "&Save...": the file question with the separator choice, then the file; false when cancelled
+    /// or not written.
+    bool Save();
+
+protected:
+    void CreateControls() override;
 
 private:
-    void OnSave(wxCommandEvent& event);
 
     VBusloadComputation& mComputation;
     VBusloadOptions mOptions;
     VBusloadReportContext mContext;
     std::vector<VBusloadMessageResult>& mResults;
     std::map<int, wxStaticText*> mFields;
-    wxChoice* mSeparator;
 };
 
 /// The options of a run and its scenarios; Start runs the analysis and shows what it found.
-class VSgbBusloadOptionsDialog : public wxDialog, public CDataExchangeWindow
+class VSgbBusloadOptionsDialog : public VResizingDialog
 {
 public:
+    enum : int { kTemplateId = 266, kScenarioList = 1432, kScenarioGroup = 1435, kDefineScenarios = 1436, kStart = 1 };
+    /// scenarios: where the scenario editor stores what it defines; null offers no editing.
     VSgbBusloadOptionsDialog(wxWindow* parent, VSgbDatabase& database, VNetworkAd& network, VVehicleAd* vehicle,
-        const VBusloadOptions& options);
+        const VBusloadOptions& options, VSgbScenarioDocument* scenarios = nullptr);
     const VBusloadOptions& Options() const { return mOptions; }
     wxListBox& Scenarios() { return *mScenarios; }
     /// What Start does; false when a field was out of range (nothing ran).
     bool Start();
     /// The scenario set of the current selection (and the remembered names it leaves).
     VSgbScenarioSet SelectedScenarios();
+    /// "Define s&cenarios...": the scenario editor over the messages the current options find, then
+    /// the scenario list again; false when nothing was found (after the box with the status).
+    bool DefineScenarios();
 
-    std::string GetControlText(int controlId) const override;
-    void SetControlText(int controlId, const std::string& text) override;
-    void LimitText(int controlId, int maxChars) override;
+protected:
+    void CreateControls() override;
+    bool OnInitDialog() override;
 
 private:
+    void FillScenarioList();
+
     VSgbDatabase& mDatabase;
     VNetworkAd& mNetwork;
     VVehicleAd* mVehicle;
     VBusloadOptions mOptions;
+    VSgbScenarioDocument* mScenarioStore;
     std::vector<VSgbScenarioManager> mUserScenarios;
-    std::map<int, wxTextCtrl*> mEdits;
-    wxListBox* mScenarios;
+    wxListBox* mScenarios = nullptr;
 };
 
 /// The "&Timing Analysis..." command: the options dialog over the application's options, which get
-/// the dialog's options back however it closed.
-void RunTimingAnalysisCommand(wxWindow* parent, VSgbDatabase& database, VNetworkAd& network, VVehicleAd* vehicle);
+/// the dialog's options back however it closed; the baud rate starts at the network's.
+void RunTimingAnalysisCommand(wxWindow* parent, VSgbDatabaseDocument& document, VNetworkAd& network, VVehicleAd* vehicle);
 
 } // namespace editor

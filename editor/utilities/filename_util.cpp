@@ -86,6 +86,11 @@ std::string FolderOfPath(const std::string& path)
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+bool ShowFileDialog(VSgbFileDialog& dialog)
+{
+    return runFileDialog(dialog);
+}
+
 bool AskFileName(std::string& path, const std::string& title,
     const std::vector<std::pair<std::string, std::string>>& filters, int maxFilterIndex, unsigned& flags, bool open,
     const std::string& initialFolder, const char* folderKey, const char* filterKey)

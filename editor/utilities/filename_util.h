@@ -29,10 +29,15 @@ struct VSgbFileDialog
     std::string initialFolder; ///< empty: the dialog's own choice
     std::string path; ///< in: the initial file name; out: the chosen file
     unsigned flags = 0;
+    /// Not null: the dialog also offers the separator choice (";", "," or "Tab"); in the text shown
+    /// first, out the chosen one (also when cancelled).
+    std::string* separator = nullptr;
 };
 using FileDialogHandler = std::function<bool(VSgbFileDialog& dialog)>;
 /// Installs the handler (empty: every dialog is cancelled); returns the previous one.
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler);
+/// The installed handler's answer to the dialog; false without a handler.
+bool ShowFileDialog(VSgbFileDialog& dialog);
 
 /// A folder question: title and initial text in, the chosen folder out.
 struct VSgbFolderDialog

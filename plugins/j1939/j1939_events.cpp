@@ -295,7 +295,7 @@ int CheckNewMessageName(ISigbaseDatabase* database, const std::string& name)
     return FindMessageByName(database, name) ? 2007 : 0;
 }
 
-bool ReadNodeAddress(const std::string& text, std::uint8_t& address)
+bool ReadNodeAddressText(const std::string& text, std::uint16_t& address)
 {
     const char* begin = text.c_str();
     while (*begin == ' ' || *begin == '\t')
@@ -309,9 +309,18 @@ bool ReadNodeAddress(const std::string& text, std::uint8_t& address)
         return false;
     while (*end == ' ' || *end == '\t')
         ++end;
-    if (*end || value < 0 || value > 0xFF)
+    if (*end || value < 0 || value > 0xFFFF)
         return false;
-    address = static_cast<std::uint8_t>(value);
+    address = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool ReadNodeAddress(const std::string& text, std::uint8_t& address)
+{
+    std::uint16_t read = 0;
+    if (!ReadNodeAddressText(text, read))
+        return false;
+    address = static_cast<std::uint8_t>(read & 0xFF);
     return true;
 }
 
@@ -329,8 +338,9 @@ int CheckInsertNode(ISigbaseDatabase* database, const std::string& name, const s
     }
     if (FindNodeByName(database, name))
         return 2012;
-    std::uint8_t address = 0;
-    if (!ReadNodeAddress(addressText, address))
+    // The text is checked as typed; a node taking it keeps its low 8 bits.
+    std::uint16_t address = 0;
+    if (!ReadNodeAddressText(addressText, address))
         return 2016;
     return FindNodeByAddress(database, address) ? 2015 : 0;
 }

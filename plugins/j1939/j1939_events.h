@@ -100,11 +100,12 @@ void SetTickSource(TickSource source);
 /// Checks of a new message name (Tx and Rx choice 0): 0, or the text id of the first failure.
 int CheckNewMessageName(ISigbaseDatabase* database, const std::string& name);
 /// Checks of the insert-node choice 0: 0, or the text id of the first failure. The address must be
-/// a C integer that fits 8 bits.
+/// a C integer of 16 bits that no node has.
 int CheckInsertNode(ISigbaseDatabase* database, const std::string& name, const std::string& addressText);
-/// The address text as a C integer (decimal, 0x hexadecimal, leading-0 octal); false when unreadable
-/// or outside 0-255.
+/// The low 8 bits of the address text read as by ReadNodeAddressText; false when unreadable.
 bool ReadNodeAddress(const std::string& text, std::uint8_t& address);
+/// The address text as a C integer (decimal, "0x" hexadecimal, leading 0 octal) of 16 bits.
+bool ReadNodeAddressText(const std::string& text, std::uint16_t& address);
 
 /// The event handlers; each does nothing outside the ProtocolType mode (protocolType false).
 void OnAssignTxMessage(editor::ISigbaseNodeTxMessageData* data, bool protocolType, J1939Dialogs& dialogs);

@@ -2,7 +2,10 @@
 // with which receivers, keys and statuses.
 #include "editor/busload/busload_computation.h"
 
+#include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
+#include "editor/adapters/plugin_events.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/busload/busload_run.h"
 #include "editor/scenarios/scenario_set.h"
@@ -37,8 +40,9 @@ BA_ "GenMsgDelayTime" BO_ 1024 40;
 class BusloadCollect : public testing::DatabaseFixture
 {
 protected:
-    /// Opens the file into a fresh database; the messages' cycle times are their GenMsgCycleTime values.
-    VNetworkAd& Open(const std::string& body, int protocolType = 0)
+    /// Opens the file into a fresh database; the messages' cycle times are their GenMsgCycleTime values,
+    /// also in the rows unless asked to leave the rows as read.
+    VNetworkAd& Open(const std::string& body, int protocolType = 0, bool fillRows = true)
     {
         databases.push_back(std::make_unique<VSgbDatabase>());
         VSgbDatabase& database = *databases.back();
@@ -48,8 +52,9 @@ protected:
         network.GetRow().protocol.Set(protocolType, DBSTATUS_S_OK);
         VAttrDefAd* cycle = database.FindAttrDefsByName(8, "GenMsgCycleTime");
         for (VMessageAd* message : database.GetMessageList())
-            message->GetRow().cycletime.Set(cycle ? static_cast<int>(AttributeNumberOf(*message, *cycle)) : 0,
-                DBSTATUS_S_OK);
+            if (fillRows)
+                message->GetRow().cycletime.Set(cycle ? static_cast<int>(AttributeNumberOf(*message, *cycle)) : 0,
+                    DBSTATUS_S_OK);
         results.clear();
         input = VBusloadSimInput();
         status.clear();
@@ -102,6 +107,69 @@ TEST_F(BusloadCollect, PeriodicMessagesWithTheirReceivers)
     EXPECT_EQ(event->mCycleTime, 40u);
     EXPECT_EQ(input.records.size(), 4u);
     EXPECT_EQ(input.stationCount, 3);
+}
+
+// A file keeps cycle times only in its attributes: the rows hold none, and the analysis reads the
+// attributes, each message once, whatever the profile's attribute mode.
+TEST_F(BusloadCollect, AFilesCycleTimeAttributesGiveThePeriodicMessages)
+{
+    VNetworkAd& network = Open(kNetworkDbc, 0, false);
+    for (const VMessageAd* message : Db().GetMessageList())
+        ASSERT_NE(message->GetRow().cycletime.status, DBSTATUS_S_OK) << "the rows as read";
+    struct Case
+    {
+        const char* name;
+        unsigned builtIns;
+        int eventStatus;
+        std::uint32_t eventCycle;
+        double load;
+    };
+    // 133 bits (DLC 8) every 10 and 100 ms, 93 bits (DLC 4) every 20 ms at 100 kbit/s; the event's
+    // 72 bits (DLC 2) every 40 ms.
+    const Case cases[] = {
+        { "periodic", VSgbScenarioSet::kPeriodic, kBusloadOptionOff, 40, 1330e-6 / 0.010 + 930e-6 / 0.020 + 1330e-6 / 0.100 },
+        { "all four", 0xF, kBusloadAccepted, 40, 1330e-6 / 0.010 + 930e-6 / 0.020 + 1330e-6 / 0.100 + 720e-6 / 0.040 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        results.clear();
+        input = VBusloadSimInput();
+        status.clear();
+        VSgbScenarioSet set;
+        set.builtIns = c.builtIns;
+        set.defCycleTime = 1000;
+        set.nmCycleTime = 50;
+        ASSERT_EQ(Prepare(network, &set), 0) << status;
+        ASSERT_EQ(results.size(), 4u) << "each message once";
+        const std::pair<const char*, std::uint32_t> periodic[] = { { "EngineData", 10 }, { "BrakeData", 20 }, { "Lonely", 100 } };
+        for (const auto& [name, cycle] : periodic) {
+            ASSERT_NE(Result(name), nullptr) << name;
+            EXPECT_EQ(Result(name)->mType, kBusloadPeriodic) << name;
+            EXPECT_EQ(Result(name)->mCycleTime, cycle) << name;
+            EXPECT_TRUE(Result(name)->IsConsidered()) << name;
+        }
+        ASSERT_NE(Result("Event"), nullptr);
+        EXPECT_EQ(Result("Event")->mType, kBusloadSpontaneous);
+        EXPECT_EQ(Result("Event")->mStatus == kBusloadAccepted, c.eventStatus == kBusloadAccepted);
+        if (c.eventStatus == kBusloadAccepted)
+            EXPECT_EQ(Result("Event")->mCycleTime, c.eventCycle) << "the minimal delay under the default";
+        EXPECT_NEAR(computation->mBusload, c.load, 1e-9);
+    }
+    EXPECT_FALSE(IsAttributeMode()) << "the profile's mode is left as it was";
+}
+
+TEST_F(BusloadCollect, ARowsCycleTimeStandsOutsideAttributeMode)
+{
+    VNetworkAd& network = Open(kNetworkDbc, 0, false);
+    for (VMessageAd* message : Db().GetMessageList())
+        message->GetRow().cycletime.Set(message->GetName() == "EngineData" ? 50 : 0, DBSTATUS_S_OK);
+    VSgbScenarioSet set;
+    set.builtIns = VSgbScenarioSet::kPeriodic;
+    ASSERT_EQ(Prepare(network, &set), 0) << status;
+    ASSERT_NE(Result("EngineData"), nullptr);
+    EXPECT_EQ(Result("EngineData")->mCycleTime, 50u);
+    ASSERT_NE(Result("BrakeData"), nullptr);
+    EXPECT_EQ(Result("BrakeData")->mType, kBusloadSpontaneous) << "the row's 0, not the attribute's 20";
 }
 
 TEST_F(BusloadCollect, ProtocolAboveOneStopsAtOnce)

@@ -243,6 +243,31 @@ TEST(BusloadEvaluate, OneFramePerPeriod)
     EXPECT_EQ(a.GetTextColor(), (VBusloadColour{ 0, 0, 0 }));
 }
 
+// A TP message keeps no required latency: its sendings add no relative latency and its relative
+// columns stay empty, so the chart's statistics stay numbers.
+TEST(BusloadEvaluate, NoRequiredLatencyGivesNoRelativeValue)
+{
+    ModelBuilder builder(2);
+    builder.Message("A", 0x100, 20, 0, { 1 }).Message("B", 0x200, 10, 0, { 1 }, kBusloadTp, 0);
+    VBusloadOptions options;
+    options.mBaudRate = 1000000;
+    BusloadRun run;
+    prepare(run, builder, options);
+    ASSERT_EQ(run.code, kBusloadReady) << run.status;
+    run.computation.Evaluate(options, run.status, run.results, run.input);
+    const VBusloadMessageResult& tp = run.results[1];
+    ASSERT_GT(tp.mLatencyChart.Count(), 0u);
+    EXPECT_EQ(tp.mRequiredLatency, 0u);
+    for (int column : { 11, 12, 15, 16 })
+        EXPECT_EQ(tp.GetColumnText(column), "") << column;
+    EXPECT_EQ(tp.GetColumnText(9), "0") << "the absolute delay stays";
+    EXPECT_NE(run.results[0].GetColumnText(11), "") << "a message with a required latency keeps its value";
+    const VHistogramChart& relative = run.computation.mRelativeLatencies;
+    EXPECT_EQ(relative.Count(), run.results[0].mLatencyChart.Count()) << "only A's sendings";
+    for (double value : { relative.Min(), relative.Max(), relative.Mean(), relative.Median() })
+        EXPECT_TRUE(std::isfinite(value)) << value;
+}
+
 // Station 0 holds the low-priority frame Low in its one send register while the bus carries Busy;
 // High of the same station arrives and has to wait behind Low: a priority inversion, unless the
 // register may be overwritten.

@@ -273,6 +273,52 @@ TEST_F(QueriesTest, AFileDatabaseStoresExtendedMultiplexingWithoutMultiplexorGro
 }
 
 // The topology file through the real provider: name lookups, message and signal queries.
+// An edited copy of a message gets a new value for an attribute it had none of: the definition's
+// default on the value table's rowset, changed by the setter, so the identifier format is kept.
+TEST_F(QueriesTest, ACreatedAttributeValueCarriesTheEditedNumber)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, R"(BU_: N
+BO_ 1 M: 8 N
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N
+BA_DEF_ BO_ "VFrameFormat" ENUM "StandardCAN","ExtendedCAN","reserved","J1939PG";
+BA_DEF_DEF_ "VFrameFormat" "StandardCAN";
+)", "created_value.dbc"), 0);
+    VMessageAd& message = *database.FindMessage("M");
+    VAttrDefAd* format = database.FindAttrDef("VFrameFormat", 8, AttrValueType_Enum);
+    ASSERT_NE(format, nullptr);
+    ASSERT_EQ(database.FindAttributeValue(*message.GetDbID(), *format->GetDbID(), NoKey(), NoKey()), nullptr);
+
+    VAttrValAd* created = database.CreateAttributeValue(message, *format);
+    ASSERT_NE(created, nullptr);
+    created->AddRef();
+    EXPECT_EQ(created->GetNumberValue(), format->GetNumberValue());
+    EXPECT_EQ(&created->GetAttrDefAd(), format);
+    EXPECT_EQ(database.FindAttributeValue(*message.GetDbID(), *format->GetDbID(), NoKey(), NoKey()), nullptr)
+        << "not stored until the document assigns it";
+    created->Release();
+
+    struct Case
+    {
+        int format;
+        double stored; // -1: no value of its own
+    };
+    const Case cases[] = { { 1, 1 }, { 9, 3 }, { 0, -1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        VMessageAd copy(message);
+        copy.SetIdFormat(c.format);
+        VSgbAttribute* attribute = copy.FindAttribute(*format);
+        ASSERT_NE(attribute, nullptr);
+        if (c.stored < 0) {
+            EXPECT_EQ(attribute->GetAttrValAd(), nullptr);
+            continue;
+        }
+        ASSERT_NE(attribute->GetAttrValAd(), nullptr);
+        EXPECT_EQ(attribute->GetAttrValAd()->GetNumberValue(), c.stored);
+    }
+}
+
 TEST_F(QueriesTest, NamesMessagesAndSignalsOfADbcFile)
 {
     VSgbDatabase database;

@@ -2,12 +2,18 @@
 // they show, what their buttons do, and a screenshot of each in build/screenshots/.
 #include "editor/tooldialogs/busload_dialogs.h"
 #include "editor/tooldialogs/fast_list_ctrl.h"
+#include "editor/tooldialogs/scenario_dialog.h"
 #include "editor/tooldialogs/signal_mapping_dialog.h"
 
 #include "editor/busload/busload_run.h"
 #include "editor/database/tests/database_fixture.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
 #include "editor/document/sgb_document.h"
+#include "editor/gui/help.h"
+#include "editor/utilities/filename_util.h"
 #include "editor/shell/settings.h"
+#include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -17,6 +23,7 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
+
 
 #include <cstdlib>
 
@@ -33,6 +40,37 @@ BO_ 512 BrakeData: 4 Brake
 BO_ 768 Lonely: 8 Dash
  SG_ Nothing : 0|8@1+ (1,0) [0|255] "" Dash
 )";
+
+/// The scenarios' attribute operations on the database's lists.
+class VSgbScenarioDocumentStub : public VSgbScenarioDocument
+{
+public:
+    explicit VSgbScenarioDocumentStub(VSgbDatabase& database)
+        : mDatabase(database)
+    {
+    }
+    VSgbDatabase& GetDatabase() override { return mDatabase; }
+    bool IsReadOnly() const override { return false; }
+    VAttrDefAd* CreateAttrDef() override
+    {
+        auto* definition = new VAttrDefAd(nullptr, mDatabase);
+        mDatabase.GetAttrDefList().AddDataAd(*definition);
+        return definition;
+    }
+    void AssignAttrDef(VAttrDefAd& definition, const VAttrDefAd& properties) override { definition = properties; }
+    void SetAttributeValue(VDataAdRoot& object, VAttrDefAd& definition, double number, const std::string& text) override
+    {
+        auto* value = new VAttrValAd(object, definition, number, text, nullptr, mDatabase);
+        value->SetObjectAd(&object);
+        mDatabase.GetAttrValList().AddDataAd(*value);
+        definition.AddValue(*value);
+    }
+    void DeleteAttrDef(VAttrDefAd&) override { }
+    bool DeferUpdates(bool) override { return false; }
+
+private:
+    VSgbDatabase& mDatabase;
+};
 
 class ToolDialogs : public testing::DatabaseFixture
 {
@@ -150,6 +188,158 @@ TEST_F(ToolDialogs, MessageListLayoutAndSorting)
     const std::string saved
         = GetAppProfileString("Busload Estimation Message List", "Timing Analysis - Considered Messages", "");
     EXPECT_NE(saved.find("Tx Behavior;2;140|"), std::string::npos) << saved;
+}
+
+TEST_F(ToolDialogs, TheBaudRateStartsAtTheNetworks)
+{
+    VNetworkAd& network = OpenBus();
+    struct Case
+    {
+        int network;
+        std::uint32_t started;
+    };
+    const Case cases[] = { { 500000, 500000 }, { 1000, 1000 }, { 10000000, 10000000 }, { 999, 125000 }, { 0, 125000 },
+        { 10000001, 125000 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.network);
+        network.GetRow().baudrate.Set(c.network, DBSTATUS_S_OK);
+        EXPECT_EQ(BusloadStartBaudRate(network, 125000), c.started);
+    }
+}
+
+TEST_F(ToolDialogs, HelpButtonsAndF1AskForTheDialogsTopic)
+{
+    VNetworkAd& network = OpenBus();
+    std::vector<unsigned> topics;
+    const HelpHandler previous = SetHelpHandler([&topics](const std::string&, unsigned topic) { topics.push_back(topic); });
+    VSgbBusloadOptionsDialog options(nullptr, database, network, nullptr, VBusloadOptions());
+    ASSERT_TRUE(wxt::clickButton(&options, wxID_HELP));
+    wxHelpEvent f1(wxEVT_HELP, options.GetId());
+    f1.SetEventObject(&options);
+    options.ProcessWindowEvent(f1);
+    EXPECT_EQ(topics, (std::vector<unsigned> { 0x20000u + 266, 0x20000u + 266 }));
+    topics.clear();
+    VTextMessageDialog status(nullptr, std::string(), "text");
+    wxHelpEvent statusF1(wxEVT_HELP, status.GetId());
+    statusF1.SetEventObject(&status);
+    status.ProcessWindowEvent(statusF1);
+    EXPECT_EQ(topics, (std::vector<unsigned> { 0x20000u + 34166 }));
+    SetHelpHandler(previous);
+}
+
+TEST_F(ToolDialogs, TheOptionsFollowTheirDialogsSize)
+{
+    VNetworkAd& network = OpenBus();
+    VSgbBusloadOptionsDialog dialog(nullptr, database, network, nullptr, VBusloadOptions());
+    dialog.Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return dialog.IsShownOnScreen() && dialog.Layout().LastWidth() != 0; }));
+    qor::testing::pumpFor(100);
+    const wxRect list = dialog.Scenarios().GetRect();
+    const wxRect start = dialog.FindWindow(VSgbBusloadOptionsDialog::kStart)->GetRect();
+    const wxRect baud = dialog.FindWindow(kIdcBaudRate)->GetRect();
+    const wxRect nm = dialog.FindWindow(kIdcNmCycleTime)->GetRect();
+    const int height = dialog.Layout().LastHeight();
+    dialog.SetClientSize(dialog.Layout().LastWidth() + 100, height + 80);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return dialog.Layout().LastHeight() == height + 80; }));
+    EXPECT_EQ(dialog.Scenarios().GetRect(), wxRect(list.x, list.y, list.width + 100, list.height + 80));
+    EXPECT_EQ(dialog.FindWindow(VSgbBusloadOptionsDialog::kStart)->GetRect().GetTopLeft(), start.GetTopLeft() + wxPoint(100, 80));
+    EXPECT_EQ(dialog.FindWindow(kIdcBaudRate)->GetRect(), baud) << "the fields above the list stay";
+    EXPECT_EQ(dialog.FindWindow(kIdcNmCycleTime)->GetRect(), wxRect(nm.x, nm.y + 80, nm.width, nm.height));
+    wxt::saveScreenshot(&dialog, "busload_options_wide");
+}
+
+TEST_F(ToolDialogs, SaveAsksForTheFileWithTheSeparator)
+{
+    VNetworkAd& network = OpenBus();
+    VBusloadOptions options;
+    options.mBaudRate = 500000;
+    VSgbScenarioSet all;
+    all.builtIns = 0xF;
+    VBusloadStartOutcome outcome = RunBusloadStart(database, network, nullptr, options, all);
+    ASSERT_EQ(outcome.code, 0) << outcome.status;
+    VSgbBusloadResultsDialog dialog(nullptr, *outcome.computation, options, VBusloadReportContext(), outcome.results);
+    const std::string folder = std::getenv("HOME");
+    struct Case
+    {
+        const char* stored; // the setting before
+        const char* chosen; // what the user picks, null: cancels
+        char separator; // in the file; 0: no file
+        const char* kept; // the setting after
+    };
+    const Case cases[] = {
+        { ";", ",", ',', "," },
+        { "Tab", nullptr, 0, "Tab" },
+        { ",", "Tab", '\t', "Tab" },
+        { "", ";", ';', ";" },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const std::string path = folder + "/saved" + std::to_string(n++);
+        app.Settings().exportDiffNetworkDelimiterString = c.stored;
+        std::vector<VSgbFileDialog> asked;
+        const FileDialogHandler previous = SetFileDialogHandler([&](VSgbFileDialog& question) {
+            asked.push_back(question);
+            if (!c.chosen)
+                return false;
+            EXPECT_NE(question.separator, nullptr);
+            *question.separator = c.chosen;
+            question.path = path;
+            return true;
+        });
+        EXPECT_EQ(dialog.Save(), c.chosen != nullptr);
+        SetFileDialogHandler(previous);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_FALSE(asked[0].open);
+        EXPECT_EQ(asked[0].title, "Save in CSV format");
+        EXPECT_EQ(asked[0].path, "results.csv");
+        ASSERT_EQ(asked[0].filters.size(), 2u);
+        EXPECT_EQ(asked[0].filters[0], (std::pair<std::string, std::string> { "CSV Files (.csv)", "*.csv" }));
+        EXPECT_EQ(app.Settings().exportDiffNetworkDelimiterString, c.kept);
+        if (!c.separator) {
+            EXPECT_FALSE(std::filesystem::exists(path + ".csv"));
+            continue;
+        }
+        const std::string text = qor::testing::readFile(path + ".csv");
+        const std::size_t name = text.find("EngineData");
+        ASSERT_NE(name, std::string::npos) << text.substr(0, 300);
+        EXPECT_EQ(text.find(std::string("EngineData") + c.separator), name) << "the chosen separator after a name";
+    }
+}
+
+TEST_F(ToolDialogs, DefineScenariosEditsTheMessagesTheOptionsFind)
+{
+    VNetworkAd& network = OpenBus();
+    VSgbScenarioDocumentStub store(database);
+    VSgbBusloadOptionsDialog dialog(nullptr, database, network, nullptr, VBusloadOptions(), &store);
+    EXPECT_TRUE(dialog.FindWindow(VSgbBusloadOptionsDialog::kDefineScenarios)->IsEnabled());
+    std::vector<std::string> rows;
+    std::vector<std::string> titles;
+    wxt::DialogAnswerer answerer("busload_scenarios", [&](wxDialog* d) {
+        titles.push_back(d->GetTitle().utf8_string());
+        if (auto* editor = dynamic_cast<VSgbScenarioEditDialog*>(d)) {
+            for (int row = 0; row < editor->List().GetItemCount(); ++row)
+                rows.push_back(editor->List().GetItemText(row, 0) + " " + editor->List().GetItemText(row, 1));
+            wxt::saveScreenshot(editor, "busload_scenario_editor");
+            editor->Current()->SetName("Night");
+            editor->Current()->SetInactive(*database.FindMessage("EngineData"));
+            return wxt::clickButton(d, wxID_OK), void();
+        }
+        d->EndModal(wxID_CANCEL);
+    });
+    EXPECT_TRUE(dialog.DefineScenarios());
+    EXPECT_EQ(titles, (std::vector<std::string> { "Timing Analysis - Scenarios" }));
+    EXPECT_EQ(rows, (std::vector<std::string> { "EngineData 10*", "BrakeData 20*", "Lonely 100*" }));
+    ASSERT_EQ(dialog.Scenarios().GetCount(), 5u) << "the new scenario listed after the four";
+    EXPECT_EQ(dialog.Scenarios().GetString(4).utf8_string(), "Night");
+    EXPECT_NE(database.FindAttrDefsByName(8, "_Sgb_Sc_CTm_Night"), nullptr);
+
+    // Without a network protocol to analyse nothing is found: the status in a box, no editor.
+    network.GetRow().protocol.Set(5, DBSTATUS_S_OK);
+    titles.clear();
+    EXPECT_FALSE(dialog.DefineScenarios());
+    EXPECT_TRUE(titles.empty());
+    EXPECT_NE(ui.texts().back().find("not possible"), std::string::npos) << ui.texts().back();
 }
 
 TEST_F(ToolDialogs, StatusDialogShowsItsText)

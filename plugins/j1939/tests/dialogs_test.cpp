@@ -153,7 +153,8 @@ TEST_F(J1939DialogTest, RxDialogStartsOnTheRememberedChoiceWithTheNameFieldOff)
     EXPECT_TRUE(ui.texts().empty()); // no name checks outside choice 0
 }
 
-TEST_F(J1939DialogTest, InsertNodeDialogRefusesAnAddressBeyondEightBits)
+// The address is checked as typed, up to 16 bits (a node taking it keeps the low 8 bits).
+TEST_F(J1939DialogTest, InsertNodeDialogRefusesAnAddressBeyondSixteenBits)
 {
     InsertNodeQuestion question;
     question.database = database.get();
@@ -164,18 +165,18 @@ TEST_F(J1939DialogTest, InsertNodeDialogRefusesAnAddressBeyondEightBits)
         EXPECT_EQ(child<wxTextCtrl>(dialog, kIdNewNodeName)->GetValue(), "Eng_Copy_1");
         auto* address = child<wxTextCtrl>(dialog, kIdNodeAddress);
         EXPECT_EQ(address->GetValue(), "0x0");
-        address->SetValue("1000");
+        address->SetValue("70000");
         clickButton(dialog, wxID_OK);
         address->SetValue("0x21"); // Eng's
         clickButton(dialog, wxID_OK);
-        address->SetValue("0x7F");
+        address->SetValue("1000");
         clickButton(dialog, wxID_OK);
     });
     EXPECT_TRUE(dialogs.ShowInsertNode(question));
     EXPECT_EQ(answerer.titles().at(0), "Insert node with assigned 1939 messages");
     EXPECT_EQ(ui.texts(), (std::vector<std::string>{"Please enter a valid node address.",
                               "The node address '0x21' is already used by another node. Please enter another node address."}));
-    EXPECT_EQ(question.addressText, "0x7F");
+    EXPECT_EQ(question.addressText, "1000");
     EXPECT_EQ(question.choice, 0);
 }
 

@@ -559,6 +559,16 @@ TEST_F(J1939EventTest, InsertNodeCopiesWithTheDialogsNameAndAddress)
     EXPECT_TRUE(Transmits("Eng_Copy_1", "Std"));
 }
 
+// An address typed above 255 keeps its low 8 bits: 1000 gives 232 (0xE8).
+TEST_F(J1939EventTest, InsertNodeKeepsTheLowEightBitsOfTheAddress)
+{
+    Open(EventBody());
+    dialogs.answers = {{true, 0, false, "", "1000"}};
+    EXPECT_EQ(InsertNode("Eng"), 1);
+    ASSERT_NE(Db().FindNode("Eng_Copy_1"), nullptr);
+    EXPECT_EQ(CanId("EEC1_Eng_Copy_1"), 0x18FEF1E8u);
+}
+
 TEST_F(J1939EventTest, InsertNodeCancelledOrUnchangedLeavesTheCopyToTheEditor)
 {
     Open(EventBody());
@@ -586,7 +596,9 @@ TEST_F(J1939EventTest, InsertNodeChecksNameAndAddress)
         {"null address is not checked", "Copy", "254", 0},
         {"global address is not checked", "Copy", "255", 0},
         {"taken address", "Copy", "0x21", 2015},
-        {"does not fit 8 bits", "Copy", "1000", 2016},
+        {"above 8 bits: checked as typed, no node has it", "Copy", "1000", 0},
+        {"largest 16-bit value", "Copy", "0xFFFF", 0},
+        {"does not fit 16 bits", "Copy", "0x10000", 2016},
         {"negative", "Copy", "-1", 2016},
         {"no number", "Copy", "zz", 2016},
         {"empty address", "Copy", "", 2016},

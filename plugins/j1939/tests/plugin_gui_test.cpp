@@ -126,7 +126,7 @@ TEST_F(J1939PlugInGuiTest, PastedNodeGetsTheDialogsAddressAndItsOwnMessages)
     DialogAnswerer answerer("j1939-module-insert-node", [](wxDialog* dialog) {
         auto* address = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(j1939::kIdNodeAddress));
         ASSERT_NE(address, nullptr);
-        address->SetValue("1000"); // does not fit 8 bits: refused
+        address->SetValue("70000"); // does not fit 16 bits: refused
         clickButton(dialog, wxID_OK);
         address->SetValue("0x7F");
         clickButton(dialog, wxID_OK);
