@@ -13,10 +13,12 @@
 #include "trelliq/channels/unit_selector.h"
 #include "platform/ui/ui.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/grid/header_view.h"
 #include "vork/gui/toolkit_theme.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
@@ -101,6 +103,52 @@ TEST(ProgramLooks, EveryPageIsReadable)
         ++measured;
     }
     EXPECT_GE(measured, 10);
+}
+
+/// Every header below the window, in window order.
+void headersBelow(wxWindow* window, std::vector<VorkWxHeaderCtrl*>& out)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* header = dynamic_cast<VorkWxHeaderCtrl*>(child); header && header->IsShownOnScreen())
+            out.push_back(header);
+        headersBelow(child, out);
+    }
+}
+
+// The column titles of the Alarms and Image Selectors lists show whole: as wide and as tall as their
+// lines.
+TEST(ProgramLooks, ColumnTitlesAreWhole)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    for (ConfigurePage place : { ConfigurePage::Alarms, ConfigurePage::ImageSelectors, ConfigurePage::Channels }) {
+        AppPanel* page = tab.page(place);
+        ASSERT_NE(page, nullptr);
+        tab.selectPage(page);
+        ASSERT_TRUE(waitUntil([&] { return page->IsShownOnScreen(); }));
+        SCOPED_TRACE(page->GetName().utf8_string() + " " + std::to_string(int(place)));
+        std::vector<VorkWxHeaderCtrl*> headers;
+        headersBelow(page, headers);
+        ASSERT_FALSE(headers.empty());
+        int titles = 0;
+        for (VorkWxHeaderCtrl* header : headers) {
+            wxClientDC dc(header);
+            dc.SetFont(header->GetFont());
+            for (int column = 0; column < header->GetItemCount(); ++column) {
+                VorkWxHeaderItem item;
+                item.flags = 0xFF;
+                ASSERT_TRUE(header->GetItem(column, item));
+                if (item.text.empty())
+                    continue;
+                SCOPED_TRACE(item.text.utf8_string());
+                ++titles;
+                const wxSize text = dc.GetMultiLineTextExtent(item.text);
+                EXPECT_LE(text.x + 8, header->GetItemWidth(column)) << "the title is cut at the side";
+                EXPECT_LE(text.y, header->GetClientSize().y) << "the title is cut at the bottom";
+            }
+        }
+        EXPECT_GT(titles, 0);
+    }
 }
 
 /// Opens a modal dialog with `open` and measures it when it shows; then ends it.

@@ -154,9 +154,13 @@ std::vector<TextContrast> textContrasts(wxWindow* top)
         r.Offset(-area.GetPosition());
         out.push_back({ what, textContrast(screen.GetSubImage(r)) });
     };
-    for (const auto& [w, text] : windows)
+    for (const auto& [w, text] : windows) {
+        // a field too narrow for two characters shows no text to measure (a cut value, not a colour)
+        if (w->GetClientSize().x - 2 * insetOf(w) < 2 * w->GetCharWidth())
+            continue;
         measure(w->GetScreenRect(), wxString(w->GetClassInfo()->GetClassName()).utf8_string() + " \"" + text + "\"",
             insetOf(w));
+    }
     if (auto* frame = dynamic_cast<wxFrame*>(top); frame && frame->GetMenuBar() && frame->GetMenuBar()->IsShown()) {
         wxMenuBar* bar = frame->GetMenuBar();
         measure(bar->GetScreenRect(), "menu bar", 0);
