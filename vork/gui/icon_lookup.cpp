@@ -66,9 +66,13 @@ Icon lookUpPng(const std::string& name)
     return drawnIcon(name);
 }
 
+// The "dark-" PNG; a drawn dark variant only where there is no plain PNG to recolour.
 Icon darkVariant(const String& name)
 {
-    return lookUpPng("dark-" + toUtf8(name));
+    const std::string dark = "dark-" + toUtf8(name);
+    if (!hasPng(dark) && !hasPng("__" + dark) && hasPng(toUtf8(name)))
+        return Icon();
+    return lookUpPng(dark);
 }
 
 } // namespace

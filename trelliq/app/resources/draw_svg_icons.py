@@ -167,10 +167,14 @@ def floppy():
 
 
 def plug(colour, apart):
-    g = 1.5 if apart else 0
-    return (rect(1.5, 6, 4.5 - g, 4, fill=colour, r=0.8) + line(6 - g, 7, 7.5 - g, 7, colour, 1)
-            + line(6 - g, 9, 7.5 - g, 9, colour, 1) + rect(9.5 + g, 5.5, 5, 5, fill=colour, r=0.8)
-            + line(0.8, 8, 1.5, 8, colour, 1.4) + line(14.5 + g, 8, 15.5, 8, colour, 1.4))
+    """A plug with two prongs and a socket on one cable; apart parts them and crosses the gap out."""
+    half = 1.2 if apart else 0.0
+    out = (line(0.8, 8, 3.4 - half, 8, colour, 1.4) + rect(3.2 - half, 4.6, 3.8, 6.8, fill=colour, r=0.8)
+           + line(7 - half, 6.6, 9 - half, 6.6, colour, 1.1) + line(7 - half, 9.4, 9 - half, 9.4, colour, 1.1)
+           + rect(9 + half, 4.6, 3.8, 6.8, fill=colour, r=0.8) + line(12.6 + half, 8, 15.2, 8, colour, 1.4))
+    if apart:
+        out += line(7.4, 13.6, 8.6, 2.4, P['red'], 1.2)
+    return out
 
 
 def dock_pin(pinned):
@@ -349,7 +353,7 @@ ICONS = {
     'zoom-in': lambda: magnifier(line(4.5, 6.5, 8.5, 6.5, P['ink'], 1.4) + line(6.5, 4.5, 6.5, 8.5, P['ink'], 1.4)),
     'zoom-out': lambda: magnifier(line(4.5, 6.5, 8.5, 6.5, P['ink'], 1.4)),
     'connect': lambda: plug(P['green'], False),
-    'disconnect': lambda: plug(P['red'], True),
+    'disconnect': lambda: plug(P['grey'], True),
     'folder-open-drop': lambda: folder_shape(True) + shape([(6, 9), (10, 9), (8, 12)], P['blue']),
     'can-signal-info': lambda: poly([(1.5, 11), (4, 11), (4, 5), (8, 5), (8, 11), (10, 11)], P['ink'], 1.4)
     + circle(12.5, 11.5, 3, fill=P['blue']) + line(12.5, 11, 12.5, 13.3, P['white'], 1.2)

@@ -14,7 +14,7 @@
 #include "platform/ui/ui.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/grid/header_view.h"
-#include "vork/gui/toolkit_theme.h"
+#include "vork/widgets/toolkit_theme.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>

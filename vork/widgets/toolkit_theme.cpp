@@ -1,5 +1,5 @@
 // The toolkit's dark variant through its settings object.
-#include "vork/gui/toolkit_theme.h"
+#include "vork/widgets/toolkit_theme.h"
 
 #include <dlfcn.h>
 
