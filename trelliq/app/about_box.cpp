@@ -67,6 +67,11 @@ AboutBox::AboutBox(wxWindow* parent)
     column->Add(new LabelDivider(this, vork::String()), 0, wxEXPAND);
     gap();
     column->Add(licenses, 0, wxALIGN_CENTRE_HORIZONTAL);
+    // Escape and the Close button end the box
+    auto* close = new Button(this, vork::translate("Close"), 0, wxID_CLOSE);
+    SetEscapeId(wxID_CLOSE);
+    gap();
+    column->Add(close, 0, wxALIGN_RIGHT);
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(column, 1, wxEXPAND | wxALL, spacing);
     SetSizerAndFit(outer);

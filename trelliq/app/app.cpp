@@ -2,6 +2,7 @@
 
 #include "platform/crash/crash_report.h"
 #include "platform/mutex/mutex.h"
+#include "trelliq/app/themes.h"
 #include "trelliq/app/metrics_settings.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/product.h"
@@ -224,6 +225,8 @@ bool App::OnInit()
         vork::installTranslator(std::make_unique<vork::AmericanTranslator>());
         // What library code asks or reports through platform::ui is shown from here on.
         vork::gui::wx::installUiBoxes();
+        // menus, entries, file choosers and message boxes are the toolkit's: they take the theme's variant
+        setThemeReachesToolkit(true);
         try {
             UserSettings::instance().loadDefault();
         } catch (const std::runtime_error&) {

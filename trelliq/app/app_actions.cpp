@@ -92,6 +92,24 @@ const ActionRow kRows[] = {
 
 constexpr std::size_t kFirstFileActions = 11;
 
+// New, Open and Exit have no shortcut in their texts; the menu shows the toolkit's standard keys
+// for them, so the actions take those keys.
+vork::String withStockShortcut(const vork::String& title, int standardId)
+{
+    if (title.Find(L'\t') != wxNOT_FOUND)
+        return title;
+    switch (standardId) {
+    case wxID_NEW:
+        return title + vork::String(L"\tCtrl+N");
+    case wxID_OPEN:
+        return title + vork::String(L"\tCtrl+O");
+    case wxID_EXIT:
+        return title + vork::String(L"\tCtrl+Q");
+    default:
+        return title;
+    }
+}
+
 } // namespace
 
 AppActions::AppActions(AppMainFrame* frame) : frame_(frame)
@@ -102,7 +120,7 @@ AppActions::AppActions(AppMainFrame* frame) : frame_(frame)
         vork::gui::wx::Icon icon;
         if (row.icon[0] != '\0')
             icon = vork::gui::wx::App::findThemedIcon(vork::String(row.icon));
-        action->setup(frame, vork::translate(help.title), vork::String(), icon);
+        action->setup(frame, withStockShortcut(vork::translate(help.title), row.standardId), vork::String(), icon);
         const Handler handler = row.handler;
         action->toggled.connect(static_cast<const vork::GuardedObject*>(frame),
             [frame, handler](bool checked, ActionEventArgs& args) { handler(*frame, checked, args); });

@@ -2,6 +2,7 @@
 
 #include "trelliq/app/action_schemes.h"
 #include "trelliq/app/app.h"
+#include "trelliq/app/main_window_keys.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/cache_context.h"
 #include "trelliq/app/command_history.h"
@@ -154,6 +155,7 @@ AppMainFrame::AppMainFrame()
     createCacheContext();
     titleUpdateRequested.connect(this, &AppMainFrame::rebuildTitle);
     actions_ = std::make_unique<AppActions>(this);
+    keys_ = std::make_unique<MainWindowKeys>(*this, *actions_);
     taskDelegate_ = std::make_unique<DefaultUserTaskDelegate>();
     taskDelegate_->setupSaved->connect(static_cast<const vork::GuardedObject*>(this),
         [this](std::shared_ptr<Setup> saved) {
@@ -259,6 +261,7 @@ AppMainFrame::AppMainFrame()
 AppMainFrame::~AppMainFrame()
 {
     trace("AppMainFrame::~AppMainFrame");
+    keys_.reset();
     destroySplash();
     ipc_.reset();
     modalWatch_.reset();

@@ -20,6 +20,7 @@
 #include <vector>
 
 class AppActions;
+class MainWindowKeys;
 class CacheContext;
 class DeviceCommands;
 class IpcServer;
@@ -239,6 +240,7 @@ private:
     vork::GuardedPtr<AppPanel> configureTab_;
     std::unique_ptr<CacheContext> cacheContext_;
     std::unique_ptr<AppActions> actions_;
+    std::unique_ptr<MainWindowKeys> keys_;
     wxWeakRef<wxDialog> actionConfig_;
     std::unique_ptr<UserTaskDelegate> taskDelegate_;
     std::unique_ptr<DeviceCommands> deviceCommands_;

@@ -169,7 +169,37 @@ int registerEmbeddedResources()
         index.add(entry);
         ++entered;
     }
+    // A picture without a PNG is drawn: "zoom-in.png" from "zoom-in.svg".
+    for (const std::string& drawing : drawingNames()) {
+        if (index.variants("svg", drawing))
+            continue;
+        const void* data = nullptr;
+        std::uint64_t size = 0;
+        if (!vork::loadRawResource(vork::String(resourceNameFor(drawing, 0).c_str()), data, size))
+            continue;
+        vork::ResourceEntry entry;
+        entry.type = "svg";
+        entry.name = drawing;
+        entry.scale = 100;
+        entry.data = data;
+        entry.size = size;
+        index.add(entry);
+        ++entered;
+    }
     return entered;
+}
+
+std::vector<std::string> drawingNames()
+{
+    std::vector<std::string> names;
+    for (const ResourceRow& row : resourceCatalogue()) {
+        if (row.type != "png" || row.fileName.size() < 4)
+            continue;
+        std::string name = row.fileName.substr(0, row.fileName.size() - 4) + ".svg";
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(std::move(name));
+    }
+    return names;
 }
 
 void loadHelpTexts()

@@ -26,9 +26,12 @@ const std::vector<ResourceRow>& resourceCatalogue();
 
 /// The toolkit's PNG, JPEG and GIF handlers.
 void registerImageHandlers();
-/// Enters every catalogue row whose resource is compiled in into the App's resource index; the
-/// others are skipped. Returns the number entered.
+/// Enters every catalogue row whose resource is compiled in into the App's resource index, and the
+/// drawing of each picture ("name.svg" for "name.png") that is compiled in; the others are skipped.
+/// Returns the number entered.
 int registerEmbeddedResources();
+/// The drawing names of the catalogue's pictures, once each: "zoom-in.svg" for "zoom-in.png".
+std::vector<std::string> drawingNames();
 /// Loads "help-default-qor.xml", then a non-empty "help.xml" of the program folder. Throws
 /// vork::ResourceNotFoundException "Could not load help resource" without the built-in texts.
 void loadHelpTexts();

@@ -3,6 +3,7 @@
 #include "vork/base/log.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
+#include "vork/widgets/toolkit_theme.h"
 #include "vork/settings/settings.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
@@ -236,6 +237,15 @@ std::pair<SmartGradient, SmartGradient> captionGradients(bool dark)
     return captions;
 }
 
+namespace {
+bool g_reachesToolkit = false;
+} // namespace
+
+void setThemeReachesToolkit(bool on)
+{
+    g_reachesToolkit = on;
+}
+
 void loadTheme()
 {
     static bool loaded = false;
@@ -252,6 +262,8 @@ void loadTheme()
     }
     if (vork::gui::wx::theApp)
         vork::gui::wx::theApp->setTheme(dark ? 1 : 0);
+    if (g_reachesToolkit)
+        vork::gui::wx::setToolkitDarkTheme(dark);
     // one colour per row with its light source; the dark sources follow the system overrides
     std::deque<SmartColour>& colours = keptColours();
     const std::size_t first = colours.size();

@@ -21,6 +21,9 @@ vork::String themeSettingsFilePath();
 /// The settings over "theme.xml" (empty when the file is missing or unreadable).
 std::unique_ptr<vork::Settings> openThemeSettings();
 
+/// Asks loadTheme to put the toolkit's own widgets (menus, entries, file choosers) in the theme's
+/// variant too, before any colour is read; the program's start-up does.
+void setThemeReachesToolkit(bool on);
 /// Once per process: reads "theme/dark" (default true), sets the application's theme value, puts the
 /// dark system colours in place and registers every theme colour and gradient. Later calls do nothing.
 void loadTheme();

@@ -122,6 +122,11 @@ UnitPreferencesDialog::UnitPreferencesDialog(wxWindow* parent, std::shared_ptr<U
     row->Add(autoApply_, 1, wxALIGN_CENTER_VERTICAL);
     row->AddSpacer(spacing);
     row->Add(presets_, 0, wxEXPAND);
+    // Escape and the Close button close the window
+    auto* close = new Button(this, vork::translate("Close"), 0, wxID_CLOSE);
+    SetEscapeId(wxID_CLOSE);
+    row->AddSpacer(spacing);
+    row->Add(close, 0, wxEXPAND);
     column->AddSpacer(spacing);
     column->Add(row, 0, wxEXPAND);
     outer->Add(column, 1, wxEXPAND | wxALL, spacing);

@@ -195,7 +195,33 @@ void ChannelListPanel::setDefaultRenderer(const vork::RCPtr<IGridCellRenderer>& 
 
 void ChannelListPanel::setColumnProportions(const std::vector<float>& proportions)
 {
-    grid_->setRelativeColumnSizes(proportions);
+    const bool first = proportions_.empty();
+    proportions_ = proportions;
+    fitColumnProportions();
+    if (first)
+        grid_->viewport()->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            event.Skip();
+            fitColumnProportions();
+        });
+}
+
+void ChannelListPanel::fitColumnProportions()
+{
+    // every column after the first at least as wide as its title; the first takes what is left
+    std::vector<float> fitted = proportions_;
+    const int width = grid_->viewport()->GetClientSize().x;
+    vork::Model* model = grid_->model();
+    if (width > 0 && model && fitted.size() > 1) {
+        const int padding = static_cast<int>(dpiScale(this, 16));
+        float others = 0;
+        for (std::size_t i = 1; i < fitted.size(); ++i) {
+            const int title = grid_->GetTextExtent(wxString(model->columnTitle(int(i)))).x + padding;
+            fitted[i] = std::max(fitted[i], float(title) / float(width));
+            others += fitted[i];
+        }
+        fitted[0] = std::max(0.25f, 1.0f - others);
+    }
+    grid_->setRelativeColumnSizes(fitted);
 }
 
 void ChannelListPanel::hideShowPredefined()

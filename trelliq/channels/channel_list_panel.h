@@ -50,6 +50,8 @@ public:
     /// A model layer of the owner between the sort proxy and the channel model (null removes it).
     void setOwnerProxy(vork::ModelProxy* proxy);
     void setDefaultRenderer(const vork::RCPtr<vork::gui::wx::IGridCellRenderer>& renderer);
+    /// Column widths as parts of the list's width; a column after the first is never narrower than
+    /// its title, the first takes the rest.
     void setColumnProportions(const std::vector<float>& proportions);
     /// The kind of channel the add button creates (7 unless set).
     void setAddKind(int kind) { addKind_ = kind; }
@@ -98,6 +100,8 @@ private:
     int addKind_ = 7;
     vork::ModelProxy* ownerProxy_ = nullptr;
     vork::RCPtr<vork::gui::wx::IGridCellRenderer> renderer_;
+    void fitColumnProportions();
+    std::vector<float> proportions_;
     vork::gui::wx::ModelGridAuto* grid_ = nullptr;
     vork::gui::wx::HeaderView* header_ = nullptr;
     ChannelListSortPolicy sortPolicy_;

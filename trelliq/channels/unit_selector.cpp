@@ -205,12 +205,30 @@ UnitSelectorDialog::UnitSelectorDialog(wxWindow* parent, const vork::String& tit
         wxCommandEvent event(wxEVT_BUTTON, wxID_OK);
         runGuarded(event);
     });
+    // Enter answers Ok wherever the focus is
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if ((key == WXK_RETURN || key == WXK_NUMPAD_ENTER) && event.GetModifiers() == wxMOD_NONE
+            && okButton_->IsEnabled()) {
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(okButton_);
+            okButton_->GetEventHandler()->ProcessEvent(ok);
+            return;
+        }
+        event.Skip();
+    });
     infoButton_->clicked.connect(this, [this] { showOverview(); });
     noneButton_->clicked.connect(this, [this] { accept(vork::UnitAndQuantity()); });
 
     const vork::String geometry = this->settings().getValue(geometryKey()).toString();
     if (!geometry.empty())
         vork::restoreWindowGeometry(this, geometry);
+    // the kept size never cuts off the buttons, and the dialog opens over its parent
+    SetMinSize(GetBestSize());
+    wxSize size = GetSize();
+    size.IncTo(GetMinSize());
+    SetSize(size);
+    CentreOnParent(wxBOTH);
     if (splitter_) {
         const vork::String split = this->settings().getValue(kSplitterKey).toString();
         if (!split.empty())

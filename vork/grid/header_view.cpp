@@ -102,10 +102,29 @@ bool VorkWxHeaderCtrl::Create(wxWindow* parent)
 wxSize VorkWxHeaderCtrl::DoGetBestSize() const
 {
     int width = 0;
-    for (const VorkWxHeaderItem& item : items_)
+    int lines = 1;
+    for (const VorkWxHeaderItem& item : items_) {
         width += item.width;
-    return wxSize(width, wxRendererNative::Get().GetHeaderButtonHeight(const_cast<VorkWxHeaderCtrl*>(this)));
+        lines = std::max(lines, 1 + static_cast<int>(item.text.Freq(wxT('\n'))));
+    }
+    // a title of several lines makes the header taller by its further lines
+    const int height = wxRendererNative::Get().GetHeaderButtonHeight(const_cast<VorkWxHeaderCtrl*>(this));
+    return wxSize(width, height + (lines - 1) * GetCharHeight());
 }
+
+namespace {
+
+// A title of several lines changes the header's height: the grid lays it out again.
+void relayoutForLines(wxWindow* header, const wxString& text)
+{
+    if (!text.Contains(wxT('\n')))
+        return;
+    header->InvalidateBestSize();
+    if (wxWindow* parent = header->GetParent())
+        parent->SendSizeEvent(wxSEND_EVENT_POST);
+}
+
+} // namespace
 
 int VorkWxHeaderCtrl::InsertItem(int position, const VorkWxHeaderItem& item)
 {
@@ -121,6 +140,7 @@ int VorkWxHeaderCtrl::InsertItem(int position, const VorkWxHeaderItem& item)
         stored.alignment = 0;
     items_.insert(items_.begin() + position, stored);
     wxControl::Refresh();
+    relayoutForLines(this, stored.text);
     return position;
 }
 
@@ -150,6 +170,8 @@ bool VorkWxHeaderCtrl::SetItem(int column, const VorkWxHeaderItem& item)
     if (item.attributes)
         stored.attributes = std::make_unique<VorkWxHeaderItem::Attributes>(*item.attributes);
     wxControl::Refresh();
+    if (item.flags & 2)
+        relayoutForLines(this, stored.text);
     return true;
 }
 
@@ -178,6 +200,7 @@ bool VorkWxHeaderCtrl::SetItemText(int column, const wxString& text)
     if (items_[column].text != text) {
         items_[column].text = text;
         wxControl::Refresh();
+        relayoutForLines(this, text);
     }
     return true;
 }
@@ -501,7 +524,7 @@ void VorkWxHeaderCtrl::paintDarkItem(wxDC& dc, int column, const wxRect& r)
     dc.SetTextForeground(SmartColour(text).colour());
     const wxString shown = wxControl::Ellipsize(item.text, dc, wxELLIPSIZE_END, label.width);
     // drawn as it is: an "&" is no mnemonic mark here
-    const wxSize extent = dc.GetTextExtent(shown);
+    const wxSize extent = dc.GetMultiLineTextExtent(shown);
     const int x = item.alignment == 2 ? label.x + (label.width - extent.x) / 2 : label.x;
     wxDCClipper clip(dc, label);
     dc.DrawText(shown, x, label.y + (label.height - extent.y) / 2);

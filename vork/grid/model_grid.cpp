@@ -796,7 +796,7 @@ void AbstractModelGrid::onCellClick(GridCellEvent& e)
         const ModelIndex i = index(e.row, e.column);
         if (checkToggleAllowed(i)) {
             const CheckBoxQuery query { columnAlignment(e.column), this };
-            const wxRect box = renderer()->checkBoxRect(cellRect(e.row, e.column), query);
+            const wxRect box = renderer()->checkBoxRect(checkArea(e.row, e.column), query);
             if (box.Contains(e.position)) {
                 toggleCheckValue(i);
                 if (!self)

@@ -31,6 +31,9 @@ public:
     virtual void ensureSourceIndexVisible(const ModelIndex& sourceIndex);
     virtual void ensureSourceSelectionVisible(const ModelSelection& selection);
     virtual wxRect indentedRect(const wxRect& rect, const ModelIndex& index);
+    /// Where a cell draws its check box and text: the cell itself here, after the tree's indent and
+    /// expander in a tree.
+    virtual wxRect checkArea(int row, int column) { return cellRect(row, column); }
     void toggleCheck(const ModelIndex& index);
     void setDropMarker(const ModelIndex& index, int flag);
     void setDropTarget(const ModelIndex& index);

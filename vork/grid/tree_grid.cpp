@@ -148,6 +148,12 @@ wxRect AbstractTreeGrid::indentedRect(const wxRect& rect, const ModelIndex& inde
     return r;
 }
 
+wxRect AbstractTreeGrid::checkArea(int row, int column)
+{
+    const CellLayout layout = cellLayout(row, column, cellRect(row, column));
+    return column == 0 ? layout.text : layout.indented;
+}
+
 AbstractTreeGrid::CellLayout AbstractTreeGrid::cellLayout(int row, int column, const wxRect& cell)
 {
     CellLayout out;

@@ -25,6 +25,7 @@ public:
     bool isSourceExpanded(const ModelIndex& sourceIndex) const;
     int depth(const ModelIndex& index) const;
     wxRect indentedRect(const wxRect& rect, const ModelIndex& index) override;
+    wxRect checkArea(int row, int column) override;
 
     /// The indented rectangle, the glyph box and the text rectangle of a cell.
     struct CellLayout

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <exception>
+#include <string_view>
 
 namespace vork::gui::wx {
 
@@ -32,7 +33,29 @@ Icon pngIcon(const std::string& resourceName, const String& name)
     return Icon(std::make_shared<IconSourcePng>(resourceName, &appResources()), name);
 }
 
-// The plain name, then "__" + name; the null icon when neither exists.
+// "zoom-in.png" without a PNG is drawn from "zoom-in.svg"; null when there is none or it does not parse.
+Icon drawnIcon(const std::string& name)
+{
+    constexpr std::string_view png = ".png";
+    if (name.size() <= png.size() || name.compare(name.size() - png.size(), png.size(), png) != 0)
+        return Icon();
+    const std::string svgName = name.substr(0, name.size() - png.size()) + ".svg";
+    const ResourceIndex::Variants* variants = appResources().variants("svg", svgName);
+    if (!variants || variants->empty())
+        return Icon();
+    try {
+        const ResourceEntry& first = variants->front();
+        auto picture = SvgPicture::create();
+        picture->parseXml(std::string_view(static_cast<const char*>(first.data), std::size_t(first.size)));
+        return Icon(std::make_shared<IconSourceSvg>(std::move(picture)), String::fromUtf8(name.data(), name.size()));
+    } catch (const std::exception& e) {
+        logging::logError("FindPng(", String::fromUtf8(svgName.data(), svgName.size()) + "): "
+                + String::fromUtf8(e.what(), std::strlen(e.what())));
+    }
+    return Icon();
+}
+
+// The plain name, then "__" + name, then the drawing of that name; the null icon when none exists.
 Icon lookUpPng(const std::string& name)
 {
     if (hasPng(name))
@@ -40,12 +63,16 @@ Icon lookUpPng(const std::string& name)
     const std::string fullColour = "__" + name;
     if (hasPng(fullColour))
         return pngIcon(fullColour, String::fromUtf8(name.data(), name.size()));
-    return Icon();
+    return drawnIcon(name);
 }
 
+// The "dark-" PNG; a drawn dark variant only where there is no plain PNG to recolour.
 Icon darkVariant(const String& name)
 {
-    return lookUpPng("dark-" + toUtf8(name));
+    const std::string dark = "dark-" + toUtf8(name);
+    if (!hasPng(dark) && !hasPng("__" + dark) && hasPng(toUtf8(name)))
+        return Icon();
+    return lookUpPng(dark);
 }
 
 } // namespace

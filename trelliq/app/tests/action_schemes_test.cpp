@@ -92,9 +92,14 @@ TEST_F(Schemes, CategoriesAndDefaults)
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(model.groups()[found->first].rows[found->second].id(), "actions/ungroup");
     // a row without a default and without a shortcut is default
+    ActionInfo* download = model.find("actions/downloadFromDisplay");
+    ASSERT_NE(download, nullptr);
+    EXPECT_FALSE(download->hasShortcut());
+    EXPECT_TRUE(download->isDefault());
+    // New, Open and Exit have the keys the menu shows by default
     ActionInfo* newSetup = model.find("actions/fileNew");
     ASSERT_NE(newSetup, nullptr);
-    EXPECT_FALSE(newSetup->hasShortcut());
+    EXPECT_EQ(newSetup->shortcutText(), "Ctrl+N");
     EXPECT_TRUE(newSetup->isDefault());
 
     ungroup->keyCode = 'U';
@@ -120,7 +125,7 @@ TEST_F(Schemes, AllDefaultsWriteSevenEmptyGroups)
 TEST_F(Schemes, ChangedRowsAreWrittenAndReadBack)
 {
     ActionGroupModel model(actions());
-    model.find("actions/fileNew")->modifiers = wxACCEL_CTRL;
+    model.find("actions/fileNew")->modifiers = wxACCEL_CTRL | wxACCEL_SHIFT;
     model.find("actions/fileNew")->keyCode = 'N';
     ActionInfo* undo = model.find("actions/undo");
     undo->modifiers = 0;
@@ -133,7 +138,7 @@ TEST_F(Schemes, ChangedRowsAreWrittenAndReadBack)
     const std::string expected = std::string(kHeader)
         + "<actions name=\"R&amp;amp;D &amp;lt;fast&amp;gt;\">\n"
           "    <group name=\"File\">\n"
-          "        <action name=\"actions/fileNew\" accel=\"Ctrl+N\"/>\n"
+          "        <action name=\"actions/fileNew\" accel=\"Ctrl+Shift+N\"/>\n"
           "    </group>\n"
           "    <group name=\"Edit\">\n"
           "        <action name=\"actions/undo\" accel=\"\"/>\n"

@@ -7,6 +7,7 @@
 #include "trelliq/app/panels/favourite_links.h"
 #include "trelliq/app/panels/file_browser_art.h"
 #include "trelliq/app/panels/file_places.h"
+#include "vork/widgets/toolkit_theme.h"
 #include "vork/model/sort_proxy.h"
 #include "vork/files/paths.h"
 #include "vork/grid/standard_item_grid.h"
@@ -303,9 +304,13 @@ TEST(BrowserArt, LabelsFollowTheThemeAndAreCutBeforeTheRightEdge)
         && vork::gui::wx::SmartColour(18).colour() == wxColour(0xF1, 0xF1, 0xF1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // the theme's colours with the toolkit's own in the same variant
         vork::gui::wx::setDarkSystemColours(c.dark);
+        const bool toolkitWasDark = vork::gui::wx::toolkitDarkTheme();
+        vork::gui::wx::setToolkitDarkTheme(c.dark);
         const wxColour text = vork::gui::wx::SmartColour(18).colour();
         const wxImage cut = draw(48);
+        vork::gui::wx::setToolkitDarkTheme(toolkitWasDark);
         vork::gui::wx::setDarkSystemColours(wasDark);
         // the last column holds no text: the clip ends one pixel before the edge
         bool textSeen = false;

@@ -30,6 +30,7 @@
 #include "vork/gui/ui_action.h"
 #include "vork/widgets/tests/gui_util.h"
 
+#include "vork/gui/ui_action.h"
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>

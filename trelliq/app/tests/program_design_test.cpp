@@ -228,3 +228,66 @@ TEST_F(DesignPage, TheFormFollowsAGaugeMovedWithTheMouse)
 }
 
 } // namespace
+
+TEST(DesignPageLabels, KeysWithoutATitleReadAsWords)
+{
+    struct Row
+    {
+        const char* key;
+        const char* group;
+        const char* label;
+    };
+    const Row rows[] = {
+        { "screen/defaultBgColour", "", "Default Background Colour" },
+        { "screen/defaultBgColour", "defaults", "Background Colour" },
+        { "screen/defaultFont", "defaults", "Font" },
+        { "screen/screenId", "screen", "Screen ID" },
+        { "screen/name", "screen", "Name" },
+        { "screen/favourite", "tags", "Favourite" },
+        { "screen/splashDuration", "splash_screen", "Splash Duration" },
+        { "gauge/input_2", "", "Input 2" },
+        { "gauge/canRxId", "", "CAN Rx ID" },
+        { "default", "defaults", "Default" }, // a single word stays
+        { "plain", "", "Plain" },
+        { "", "", "" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(vork::toUtf8(readableKeyLabel(vork::String(row.key), vork::String(row.group))), row.label);
+    }
+}
+
+// The page's form as a user reads it: names, not keys, and every label and value whole.
+TEST_F(DesignPage, TheFormShowsNamesAndWholeTexts)
+{
+    PropertyForm* form = design->propertyForm();
+    ASSERT_TRUE(waitUntil([&] { return !form->categories().empty() && form->IsShownOnScreen(); }));
+    // what the window shows of the form
+    const wxRect shown = form->GetScreenRect().Intersect(frame().GetScreenRect());
+    int rows = 0;
+    for (const auto& category : form->categories())
+        for (const auto& row : category->properties) {
+            if (!row->label)
+                continue;
+            const std::string text = row->label->GetLabel().utf8_string();
+            SCOPED_TRACE(text);
+            ++rows;
+            EXPECT_EQ(text.find('/'), std::string::npos) << "a key for a label";
+            EXPECT_GE(row->label->GetSize().x, row->label->GetBestSize().x) << "the label is cut";
+            EXPECT_TRUE(shown.Contains(row->label->GetScreenRect())) << "the label is not all shown";
+            // the font's face name shares its row with four buttons and is left aside here
+            if (text == "Font")
+                continue;
+            if (auto* entry = dynamic_cast<wxTextCtrl*>(row->editor) ? dynamic_cast<wxTextCtrl*>(row->editor)
+                                                                   : descendant<wxTextCtrl>(row->editor)) {
+                const wxString value = entry->GetValue();
+                if (value.empty())
+                    continue;
+                const int needed = entry->GetTextExtent(value).x;
+                EXPECT_LE(needed, entry->GetClientSize().x - 4) << "the value " << value.utf8_string() << " is cut";
+                EXPECT_TRUE(shown.Contains(entry->GetScreenRect())) << "the value is not all shown";
+            }
+        }
+    EXPECT_GE(rows, 8);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "design-page-form");
+}

@@ -410,6 +410,23 @@ TEST_P(ProgramEndToEnd, ASetupWithAChannelAndAGaugeIsSavedReopenedAndDrawnByTheS
     EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
 }
 
+// The program as a user starts it: a click on a page of the sidebar leaves the keyboard there, and
+// Ctrl+Q, the key the File menu shows for Exit, still ends the program.
+TEST_P(ProgramEndToEnd, CtrlQAfterAClickOnTheSidebarEndsTheProgram)
+{
+    ProgramRun program(TRELLIQ_PROGRAM, {});
+    std::optional<XWindow> main;
+    ASSERT_TRUE(main = screen.waitForWindow(program.pid(), [](const XWindow& w) { return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos; },
+                    std::chrono::seconds(120)))
+        << program.output();
+    screen.activate(*main);
+    ASSERT_TRUE(clickIcon("channels.x100.png")) << "no Channels page in the sidebar";
+    screen.sync();
+    EXPECT_TRUE(screen.screenshot(*main, shot("sidebar-click")));
+    screen.key("ctrl+q");
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << "Ctrl+Q did not end the program\n" << program.output();
+}
+
 INSTANTIATE_TEST_SUITE_P(Themes, ProgramEndToEnd, ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
     [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
 

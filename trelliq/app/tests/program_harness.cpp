@@ -7,6 +7,7 @@
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/program_app.h"
+#include "trelliq/app/themes.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/gui/ui_action.h"
@@ -16,6 +17,7 @@
 #include <wx/timer.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 void* holdDisplay();
@@ -43,6 +45,9 @@ public:
     bool OnInit() override
     {
         wxSetAssertHandler(failOnAssert);
+        // the program reads its theme at start-up: the light one is chosen as a user chooses it
+        if (const char* theme = std::getenv("TRELLIQ_TEST_THEME"); theme && std::string(theme) == "light")
+            setDarkTheme(false);
         // The start-up's own questions (a temporary folder in use) are passed over.
         startupAnswers_ = std::make_unique<vork::gui::wx::testing::DialogAnswerer>(
             "program-startup", [](wxDialog* d) { d->EndModal(wxID_IGNORE); });

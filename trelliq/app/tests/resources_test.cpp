@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -179,4 +180,65 @@ TEST(Resources, CommandIconsHaveTheirShapes)
     }
     const wxColour green = rgb("tick.png", 7, 10);
     EXPECT_TRUE(green.Green() > green.Red() + 40 && green.Green() > green.Blue() + 40);
+}
+
+// Every picture the catalogue names has an image: a PNG or its drawing, with ink in it (the one
+// empty picture aside), and every drawing of the catalogue parses.
+TEST(Resources, EveryPictureOfTheCatalogueHasAnImage)
+{
+    std::map<std::string, std::string> seen;
+    for (const ResourceRow& row : resourceCatalogue())
+        if (row.type != "string")
+            seen.emplace(row.fileName, row.type);
+    ASSERT_EQ(seen.size(), 222u + 27u + 23u - 1u); // one logo is listed twice
+    for (const auto& [name, type] : seen) {
+        SCOPED_TRACE(name);
+        if (type == "svg") {
+            EXPECT_NE(vork::gui::wx::FindSvg(name), nullptr);
+            continue;
+        }
+        const vork::gui::wx::Icon icon = vork::gui::wx::FindPng(name);
+        ASSERT_FALSE(icon.isNull());
+        const wxImage image = icon.bitmap(100).ConvertToImage();
+        ASSERT_TRUE(image.IsOk());
+        if (name == "empty.png")
+            continue;
+        int ink = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                ink += !image.HasAlpha() || image.GetAlpha(x, y) > 128;
+        EXPECT_GT(ink, image.GetWidth() * image.GetHeight() / 20);
+    }
+}
+
+// A drawn picture has the size its name gives at each scale; the dark theme takes the dark drawing.
+TEST(Resources, DrawnPicturesHaveTheirSizes)
+{
+    struct Row
+    {
+        const char* name;
+        wxSize size;
+    };
+    const Row rows[] = {
+        { "zoom-in.png", { 16, 16 } },
+        { "dark-plus.png", { 16, 16 } },
+        { "gauge-bit.16x16.png", { 16, 16 } },
+        { "info.48x48.png", { 48, 48 } },
+        { "big_info.png", { 48, 48 } },
+        { "trel_blank_qor.png", { 800, 480 } },
+        { "vork_logo_150.png", { 150, 60 } },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const vork::gui::wx::Icon icon = vork::gui::wx::FindPng(row.name);
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.bitmap(100).GetSize(), row.size);
+        EXPECT_EQ(icon.bitmap(200).GetSize(), row.size * 2);
+    }
+    EXPECT_TRUE(vork::gui::wx::FindPng("no-such-picture.png").isNull());
+    EXPECT_TRUE(vork::gui::wx::FindPng("zoom-in").isNull());
+    const std::vector<std::string> drawings = drawingNames();
+    EXPECT_EQ(std::count(drawings.begin(), drawings.end(), "zoom-in.svg"), 1);
+    EXPECT_EQ(std::count(drawings.begin(), drawings.end(), "vork_logo_150.svg"), 1);
+    EXPECT_EQ(std::count(drawings.begin(), drawings.end(), "gauge-bit.svg"), 0);
 }

@@ -62,6 +62,12 @@ ImportDialogBase::ImportDialogBase(wxWindow* parent, const vork::String& title, 
     centreOn(nullptr);
     geometry_ = geometryProperty(geometryKey);
     cangui::loadProperties({ geometry_ });
+    // the kept size never cuts off the buttons, and the dialog opens over its parent
+    SetMinSize(GetBestSize());
+    wxSize size = GetSize();
+    size.IncTo(GetMinSize());
+    SetSize(size);
+    centreOn(parent ? wxGetTopLevelParent(parent) : nullptr);
 }
 
 ImportDialogBase::~ImportDialogBase()

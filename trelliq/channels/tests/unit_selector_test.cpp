@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -261,7 +263,10 @@ TEST(UnitSelectorDialog, FixedQuantityShowsItsUnitsOnly)
     wxGetApp().settings().setValue(L"UnitSelectorDialog/geometry/unitsOnly", vork::Variant(String()));
     auto* d = new UnitSelectorDialog(frame, L"Select Units", units, L"count");
     EXPECT_EQ(d->quantitiesGrid(), nullptr);
-    EXPECT_EQ(d->GetSize(), vork::gui::wx::dpiScaleSize(d, 220, 350));
+    // 220 wide unless its buttons need more: they are never cut off
+    const wxSize initial = vork::gui::wx::dpiScaleSize(d, 220, 350);
+    EXPECT_EQ(d->GetSize(), wxSize(std::max(initial.x, d->GetMinSize().x), initial.y));
+    EXPECT_EQ(d->GetMinSize(), d->GetBestSize());
     d->setValue(UnitAndQuantity { L"kPa", L"pressure" });
     EXPECT_EQ(d->result().quantity, L"count");
     EXPECT_EQ(d->unitsGrid()->selection().at(0).row(), 0);

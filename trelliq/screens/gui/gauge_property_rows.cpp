@@ -1,6 +1,7 @@
 // Gauge properties as property model rows, and the model of a page's selection.
 #include "trelliq/screens/gui/gauge_property_rows.h"
 
+#include <cctype>
 #include <wx/choice.h>
 
 #include "trelliq/gauges/gauge.h"
@@ -131,18 +132,80 @@ wxWindow* makeFontEditor(wxWindow* parent, const std::shared_ptr<GaugeProperty>&
 
 } // namespace
 
+vork::String readableKeyLabel(const vork::String& key, const vork::String& group)
+{
+    const std::string text = vork::toUtf8(key);
+    const std::size_t slash = text.find_last_of('/');
+    const std::string last = slash == std::string::npos ? text : text.substr(slash + 1);
+    std::vector<std::string> words;
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty())
+            words.push_back(word);
+        word.clear();
+    };
+    for (std::size_t i = 0; i < last.size(); ++i) {
+        const char c = last[i];
+        if (c == '_' || c == '-' || c == ' ' || c == '.') {
+            flush();
+            continue;
+        }
+        const bool upper = std::isupper(static_cast<unsigned char>(c));
+        const bool digit = std::isdigit(static_cast<unsigned char>(c));
+        const bool afterLower = !word.empty() && std::islower(static_cast<unsigned char>(word.back()));
+        const bool afterDigit = !word.empty() && std::isdigit(static_cast<unsigned char>(word.back()));
+        if ((upper && afterLower) || (digit && !afterDigit) || (!digit && afterDigit))
+            flush();
+        word += c;
+    }
+    flush();
+    static const std::pair<const char*, const char*> kWords[] = {
+        { "bg", "Background" }, { "fg", "Foreground" }, { "id", "ID" }, { "rgb", "Colour" },
+        { "can", "CAN" }, { "obd", "OBD" }, { "pos", "Position" }, { "min", "Minimum" }, { "max", "Maximum" },
+    };
+    std::string plural = vork::toUtf8(group);
+    for (char& c : plural)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (words.size() > 1 && !plural.empty()) {
+        std::string first = words.front();
+        for (char& c : first)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (first + "s" == plural)
+            words.erase(words.begin());
+    }
+    std::string out;
+    for (std::string w : words) {
+        std::string lower = w;
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        bool replaced = false;
+        for (const auto& [from, to] : kWords)
+            if (lower == from) {
+                w = to;
+                replaced = true;
+            }
+        if (!replaced)
+            w[0] = char(std::toupper(static_cast<unsigned char>(w[0])));
+        if (!out.empty())
+            out += ' ';
+        out += w;
+    }
+    return out.empty() ? key : vork::String::fromUtf8(out.data(), out.size());
+}
+
 GaugePropertyRow::GaugePropertyRow(std::shared_ptr<GaugeProperty> property, std::shared_ptr<Setup> setup)
     : property_(std::move(property))
     , setup_(std::move(setup))
 {
+    const PropInfo& info = property_->info();
+    label_ = info.label.empty() ? readableKeyLabel(info.key, info.groupKey) : info.label;
 }
 
 GaugePropertyRow::~GaugePropertyRow() = default;
 
 const vork::String& GaugePropertyRow::label() const
 {
-    const PropInfo& info = property_->info();
-    return info.label.empty() ? info.key : info.label;
+    return label_;
 }
 
 vork::String GaugePropertyRow::valueText() const

@@ -14,6 +14,12 @@
 class GaugeModel;
 class ScreenPage;
 
+/// A label for a property key without a title of its own: the words of its last part, "screen/
+/// defaultBgColour" gives "Default Background Colour", "gauge/input_2" gives "Input 2". Under a
+/// group that names the first word in the plural ("defaults") the word is left out: "Background
+/// Colour".
+vork::String readableKeyLabel(const vork::String& key, const vork::String& group = vork::String());
+
 class GaugePropertyRow : public vork::Property
 {
 public:
@@ -43,6 +49,7 @@ public:
 private:
     std::shared_ptr<GaugeProperty> property_;
     std::shared_ptr<Setup> setup_;
+    vork::String label_;
 };
 
 /// A maker of the editor of particular properties (by key): a window, or null for a property it does

@@ -1,6 +1,8 @@
 // Screenshots and golden images for the widget tests.
 #include "vork/widgets/tests/gui_util.h"
 
+#include "vork/widgets/toolkit_theme.h"
+
 #include "testing/testsupport.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/colour.h"
@@ -76,14 +78,17 @@ ThemeScope::ThemeScope(int mode)
     : old_(application().theme())
 {
     application().setTheme(mode);
-    // as the program's theme loading does: the dark theme brings its system colours
+    // as the program's theme loading does: the dark theme brings its system colours and the
+    // toolkit's dark variant
     setDarkSystemColours(mode == 1);
+    setToolkitDarkTheme(mode == 1);
 }
 
 ThemeScope::~ThemeScope()
 {
     application().setTheme(old_);
     setDarkSystemColours(old_ == 1);
+    setToolkitDarkTheme(old_ == 1);
 }
 
 bool focusForTyping(wxWindow* window)

@@ -3,6 +3,7 @@
 #include "trelliq/can/gui/import_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 
 #include <wx/dialog.h>
 
@@ -147,6 +148,7 @@ TEST_F(DialogFixture, EnterInTheCanIdEditActsAsOk)
     EXPECT_EQ(id, 0x7E8u);
 }
 
+// The size is kept; the dialog opens over its window wherever that window is now.
 TEST_F(DialogFixture, AReopenedDialogComesBackAtItsSavedSizeAndPlace)
 {
     {
@@ -159,7 +161,17 @@ TEST_F(DialogFixture, AReopenedDialogComesBackAtItsSavedSizeAndPlace)
     }
     auto* again = new ImportDbcDialog(host.frame, 0, host.setup());
     EXPECT_EQ(again->GetSize(), wxSize(520, 430));
-    EXPECT_EQ(again->GetPosition(), wxPoint(40, 50));
+    const wxRect over = host.frame->GetScreenRect();
+    const wxRect shown(again->GetPosition(), again->GetSize());
+    const wxPoint middle = shown.GetTopLeft() + shown.GetSize() / 2;
+    const wxPoint parentMiddle = over.GetTopLeft() + over.GetSize() / 2;
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    // centred over the window, unless the screen's edge holds it back
+    if (screen.Contains(wxRect(parentMiddle - shown.GetSize() / 2, shown.GetSize()))) {
+        EXPECT_LE(std::abs(middle.x - parentMiddle.x), 1);
+        EXPECT_LE(std::abs(middle.y - parentMiddle.y), 1);
+    }
+    EXPECT_TRUE(screen.Contains(shown));
     again->Destroy();
 }
 

@@ -1,0 +1,199 @@
+// The started program as a user sees it in its theme: every text of every page and dialog readable
+// against its background, the toolkit's own widgets in the same theme.
+#include "trelliq/app/tests/program_harness.h"
+#include "trelliq/app/tests/text_contrast.h"
+
+#include "trelliq/app/about_box.h"
+#include "trelliq/app/action_config_dialog.h"
+#include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/themes.h"
+#include "trelliq/app/unit_preferences_dialog.h"
+#include "trelliq/can/gui/can_tab.h"
+#include "trelliq/can/gui/import_dialogs.h"
+#include "trelliq/channels/unit_selector.h"
+#include "platform/ui/ui.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/grid/header_view.h"
+#include "vork/widgets/toolkit_theme.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+#include <wx/textctrl.h>
+
+#include <cctype>
+#include <functional>
+
+namespace {
+
+using namespace programtest;
+using vork::gui::wx::testing::DialogAnswerer;
+
+std::string themeName()
+{
+    return isDarkTheme() ? "dark" : "light";
+}
+
+TEST(ProgramLooks, ContrastIsMeasuredFromThePixels)
+{
+    struct Row
+    {
+        const char* name;
+        wxColour back, text;
+        double low, high;
+    };
+    const Row rows[] = {
+        { "black on white", *wxWHITE, *wxBLACK, 20.9, 21.0 },
+        { "dark grey on dark grey", wxColour(0x2D, 0x2D, 0x30), wxColour(0x2E, 0x34, 0x36), 1.0, 1.2 },
+        { "light grey on dark grey", wxColour(0x2D, 0x2D, 0x30), wxColour(0xF1, 0xF1, 0xF1), 12.1, 12.2 },
+        { "mid grey on white", *wxWHITE, wxColour(0x76, 0x76, 0x76), 4.4, 4.6 },
+        { "one colour", wxColour(10, 20, 30), wxColour(10, 20, 30), 1.0, 1.0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const double ratio = contrastRatio(row.back, row.text);
+        EXPECT_GE(ratio, row.low);
+        EXPECT_LE(ratio, row.high);
+        // a patch of background with a short stroke of text in it, and one pixel half way between
+        wxImage patch(20, 10);
+        patch.SetRGB(wxRect(0, 0, 20, 10), row.back.Red(), row.back.Green(), row.back.Blue());
+        patch.SetRGB(wxRect(5, 2, 4, 5), row.text.Red(), row.text.Green(), row.text.Blue());
+        patch.SetRGB(15, 5, (row.back.Red() + row.text.Red()) / 2, (row.back.Green() + row.text.Green()) / 2,
+            (row.back.Blue() + row.text.Blue()) / 2);
+        EXPECT_NEAR(textContrast(patch), ratio, 1e-9);
+    }
+    EXPECT_EQ(textContrast(wxImage()), 1.0);
+}
+
+TEST(ProgramLooks, TheToolkitsWidgetsTakeTheProgramsTheme)
+{
+    EXPECT_EQ(vork::gui::wx::toolkitDarkTheme(), isDarkTheme());
+    // an entry and the window colours the toolkit gives its own widgets
+    const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+    const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    EXPECT_EQ(window.GetLuminance() < 0.5, isDarkTheme()) << window.GetAsString().utf8_string();
+    EXPECT_GE(contrastRatio(window, text), 4.5);
+    const wxColour menu = wxSystemSettings::GetColour(wxSYS_COLOUR_MENU);
+    EXPECT_EQ(menu.GetLuminance() < 0.5, isDarkTheme()) << menu.GetAsString().utf8_string();
+}
+
+TEST(ProgramLooks, EveryPageIsReadable)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    const ConfigureItemModel& items = tab.items();
+    int measured = 0;
+    for (int row = 0; row < items.size(); ++row) {
+        wxWindow* page = items.at(row).page;
+        if (!page)
+            continue;
+        tab.selectPage(page);
+        if (!waitUntil([&] { return page->IsShownOnScreen(); }, 3000))
+            continue; // a page the model's setup hides
+        std::string name = vork::toUtf8(items.at(row).caption);
+        SCOPED_TRACE(name);
+        EXPECT_EQ(unreadableTexts(&frame()), "");
+        EXPECT_GT(textContrasts(&frame()).size(), 3u) << "too few texts found to measure";
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '-';
+        vork::gui::wx::testing::saveScreenshot(&frame(), "looks-" + themeName() + "-page-" + name);
+        ++measured;
+    }
+    EXPECT_GE(measured, 10);
+}
+
+/// Every header below the window, in window order.
+void headersBelow(wxWindow* window, std::vector<VorkWxHeaderCtrl*>& out)
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* header = dynamic_cast<VorkWxHeaderCtrl*>(child); header && header->IsShownOnScreen())
+            out.push_back(header);
+        headersBelow(child, out);
+    }
+}
+
+// The column titles of the Alarms and Image Selectors lists show whole: as wide and as tall as their
+// lines.
+TEST(ProgramLooks, ColumnTitlesAreWhole)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    for (ConfigurePage place : { ConfigurePage::Alarms, ConfigurePage::ImageSelectors, ConfigurePage::Channels }) {
+        AppPanel* page = tab.page(place);
+        ASSERT_NE(page, nullptr);
+        tab.selectPage(page);
+        ASSERT_TRUE(waitUntil([&] { return page->IsShownOnScreen(); }));
+        SCOPED_TRACE(page->GetName().utf8_string() + " " + std::to_string(int(place)));
+        std::vector<VorkWxHeaderCtrl*> headers;
+        headersBelow(page, headers);
+        ASSERT_FALSE(headers.empty());
+        int titles = 0;
+        for (VorkWxHeaderCtrl* header : headers) {
+            wxClientDC dc(header);
+            dc.SetFont(header->GetFont());
+            for (int column = 0; column < header->GetItemCount(); ++column) {
+                VorkWxHeaderItem item;
+                item.flags = 0xFF;
+                ASSERT_TRUE(header->GetItem(column, item));
+                if (item.text.empty())
+                    continue;
+                SCOPED_TRACE(item.text.utf8_string());
+                ++titles;
+                const wxSize text = dc.GetMultiLineTextExtent(item.text);
+                EXPECT_LE(text.x + 8, header->GetItemWidth(column)) << "the title is cut at the side";
+                EXPECT_LE(text.y, header->GetClientSize().y) << "the title is cut at the bottom";
+            }
+        }
+        EXPECT_GT(titles, 0);
+    }
+}
+
+/// Opens a modal dialog with `open` and measures it when it shows; then ends it.
+std::string unreadableInModal(const std::string& shot, const std::function<void()>& open)
+{
+    std::string found = "<no dialog>";
+    DialogAnswerer answer("looks-" + themeName() + "-" + shot, [&](wxDialog* d) {
+        found = unreadableTexts(d);
+        d->EndModal(wxID_CANCEL);
+    });
+    open();
+    return found;
+}
+
+TEST(ProgramLooks, EveryDialogIsReadable)
+{
+    newSetup();
+    // modal dialogs
+    EXPECT_EQ(unreadableInModal("about", [] { trigger("actions/about"); }), "") << "About";
+    EXPECT_EQ(unreadableInModal("box", [] { platform::ui::messageBox("A message for the user.", "Check", platform::ui::MB_OK | platform::ui::MB_ICONWARNING, static_cast<wxWindow*>(&frame())); }), "")
+        << "message box";
+
+    // the windows that stay open beside the main window
+    trigger("actions/unitPreferences");
+    UnitPreferencesDialog* units = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (units = shownTopLevel<UnitPreferencesDialog>()) != nullptr; }));
+    EXPECT_EQ(unreadableTexts(units), "") << "Unit Preferences";
+    vork::gui::wx::testing::saveScreenshot(units, "looks-" + themeName() + "-unit-preferences");
+    units->Close();
+    trigger("actions/keyboardShortcuts");
+    ActionConfigDialog* keys = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (keys = shownTopLevel<ActionConfigDialog>()) != nullptr; }));
+    EXPECT_EQ(unreadableTexts(keys), "") << "Keyboard Shortcuts";
+    vork::gui::wx::testing::saveScreenshot(keys, "looks-" + themeName() + "-shortcuts");
+    keys->Close();
+
+    CanTab* can = configureTab().canTab();
+    ASSERT_NE(can, nullptr);
+    can->importCanFile(vork::String(QOR_SHARED_TESTDATA "/dbc/opendbc/hongqi_hs5.dbc"));
+    ImportDbcDialog* import = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (import = shownTopLevel<ImportDbcDialog>()) != nullptr; }));
+    EXPECT_EQ(unreadableTexts(import), "") << "Import CAN";
+    vork::gui::wx::testing::saveScreenshot(import, "looks-" + themeName() + "-import-can");
+    vork::gui::wx::testing::clickButton(import, wxID_CANCEL);
+    waitUntil([] { return shownTopLevel<ImportDbcDialog>() == nullptr; });
+}
+
+} // namespace
