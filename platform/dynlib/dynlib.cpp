@@ -55,17 +55,22 @@ std::vector<std::filesystem::path> candidateFiles(const std::filesystem::path& n
 
 bool isLoaded(const std::filesystem::path& name)
 {
+    return !loadedFile(name).empty();
+}
+
+std::filesystem::path loadedFile(const std::filesystem::path& name)
+{
     const std::vector<std::filesystem::path> candidates = candidateFiles(name);
     if (candidates.empty())
-        return false;
+        return {};
     std::string text = name.string();
     std::replace(text.begin(), text.end(), '\\', '/');
     struct Search
     {
         const std::vector<std::filesystem::path>* candidates;
         bool anyFolder;
-        bool found;
-    } search { &candidates, text.find('/') == std::string::npos, false };
+        std::filesystem::path found;
+    } search { &candidates, text.find('/') == std::string::npos, {} };
 
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) -> int {
@@ -77,7 +82,7 @@ bool isLoaded(const std::filesystem::path& name)
                 std::error_code ec;
                 if (s.anyFolder ? loaded.filename() == candidate.filename()
                                 : std::filesystem::equivalent(loaded, candidate, ec)) {
-                    s.found = true;
+                    s.found = loaded;
                     return 1;
                 }
             }

@@ -20,6 +20,8 @@ std::vector<std::filesystem::path> candidateFiles(const std::filesystem::path& n
 /// library whose file name is one of the candidate file names counts, wherever it lies; for a name with
 /// a folder, only those candidate files.
 bool isLoaded(const std::filesystem::path& name);
+/// The file of the loaded library that isLoaded finds (as the loader names it); empty when none is.
+std::filesystem::path loadedFile(const std::filesystem::path& name);
 
 /// A loaded library; unloads it when destroyed.
 class Library

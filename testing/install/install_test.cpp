@@ -146,6 +146,7 @@ TEST_F(InstalledTree, HoldsEveryProgramLibraryPlugInAndFirmwareFileAndNothingEls
         expected[(kLib / folder / "libSigbasePrv.so").string()] = (kLib / "libSigbasePrv.so").string();
     expected[(kLib / "sigbase/PlugIns/J1939SigbasePlugIn.so").string()] = "";
     expected[(kLib / "sigbase/ProgTemplate.dbc").string()] = (kData / "qor/sigbase/ProgTemplate.dbc").string();
+    expected[(kLib / "trelliq/QorTQ.htb").string()] = (kData / "qor/trelliq/QorTQ.htb").string();
     expected[(kLib / "trelliq/sim/Qor_Vx.15x10.so").string()] = "";
     expected[(kLib / "trelliq/sim/Qor_Vx.shell/background.png").string()] = "";
     expected[(kLib / "trelliq/sim/Qor_Vx.shell/layout.json").string()] = "";

@@ -111,6 +111,11 @@ vork::String AboutBox::versionText()
 
 vork::String AboutBox::storeLibraryPath()
 {
+    // the library the program runs with, wherever the loader found it (installed, it lies a folder
+    // above the program's)
+    const std::filesystem::path loaded = platform::dynlib::loadedFile("calbrin5.dll");
+    if (!loaded.empty())
+        return vork::String::FromUTF8(loaded.string());
     std::error_code error;
     for (const std::filesystem::path& file : platform::dynlib::candidateFiles("calbrin5.dll"))
         if (std::filesystem::is_regular_file(file, error))

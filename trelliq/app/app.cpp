@@ -24,7 +24,9 @@
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/app_services.h"
+#include "vork/gui/message_box.h"
 #include "vork/gui/splash.h"
+#include "vork/gui/ui_boxes.h"
 #include "vork/port/can_adapters.h"
 #include "vork/sys/shutdown_checker.h"
 #include "vork/update/gui/app_updater.h"
@@ -220,6 +222,8 @@ bool App::OnInit()
         vork::initAppFolder();
         SetVendorName("Qor");
         vork::installTranslator(std::make_unique<vork::AmericanTranslator>());
+        // What library code asks or reports through platform::ui is shown from here on.
+        vork::gui::wx::installUiBoxes();
         try {
             UserSettings::instance().loadDefault();
         } catch (const std::runtime_error&) {
@@ -280,6 +284,9 @@ int App::OnExit()
 {
     vork::logging::logInfo("App::OnExit");
     closeSplash();
+    // No window is left to own a box: library code answers with the default buttons again.
+    platform::ui::setMessageBoxHandler({});
+    platform::ui::setTaskDialogHandler({});
     return vork::gui::wx::App::OnExit();
 }
 
@@ -326,6 +333,9 @@ void App::checkForUpdates()
     const vork::String address = updateFeedAddress();
     if (address.empty()) {
         vork::logging::logInfo("Update check: this build has no update server");
+        vork::gui::wx::AppMessageBox(vork::translate("This version of the program has no update server to ask: "
+                                                     "updates cannot be checked for."),
+            wxOK | wxICON_INFORMATION);
         return;
     }
     updater_->checkInteractive(address);

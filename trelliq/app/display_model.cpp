@@ -54,8 +54,10 @@ const ModelValues kModels[] = {
 };
 // clang-format on
 
-/// The inputs and features the setup builder asks for that no model description gives: every model
-/// has none of them.
+/// The inputs and features the setup builder asks for. The Qor Vx7 (8), whose firmware the simulator
+/// runs, has the five buttons from 1000 (reset, night mode input, page up, two spares) and the built-in
+/// u-blox GPS receiver; its one converter input is the built-in battery channel, and its speed comes
+/// from the GPS. The other models' descriptions give none of these.
 struct BuilderFacts
 {
     std::int16_t code;
@@ -83,7 +85,7 @@ const BuilderFacts kBuilderFacts[] = {
     { 5, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
     { 6, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
     { 7, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 8, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
+    { 8, 0, 0, 0, 0, 0, false, true, false, false, false, false, true },
     { 9, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
     { 10, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
     { 11, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },

@@ -608,6 +608,13 @@ struct PanelCommand
     std::function<bool(AppPanel&)> query;
 };
 
+/// The panel the main window's commands go to: the one the user works in, as it hands them on.
+AppPanel* commandPanel()
+{
+    AppPanel* panel = activeAppPanel();
+    return panel ? panel->commandTarget() : nullptr;
+}
+
 const std::vector<PanelCommand>& panelCommands()
 {
     auto act = [](void (AppPanel::*f)()) { return [f](AppPanel& p) { (p.*f)(); return true; }; };
@@ -657,7 +664,7 @@ void AppMainFrame::updateActionStates()
     enable("actions/fileSaveAs", setup_ != nullptr);
     enable("actions/fileSaveNewVersion", setup_ && !setup_->path().empty());
     // the edit and screen actions follow the panel the user works in; none: all off
-    AppPanel* panel = activeAppPanel();
+    AppPanel* panel = commandPanel();
     for (const PanelCommand& c : panelCommands())
         if (c.query)
             enable(c.id, panel && c.query(*panel));
@@ -704,7 +711,7 @@ UnitPreferencesDialog* AppMainFrame::unitPreferencesDialog() const
 
 void AppMainFrame::dispatchToActivePanel(ActionEventArgs& args)
 {
-    AppPanel* panel = activeAppPanel();
+    AppPanel* panel = commandPanel();
     const std::string id = args.action ? args.action->helpId().utf8_string() : std::string();
     for (const PanelCommand& c : panelCommands()) {
         if (id != c.id)

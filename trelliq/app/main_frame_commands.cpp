@@ -38,6 +38,7 @@
 #include <wx/generic/hyperlink.h>
 #include <wx/uri.h>
 #include <wx/display.h>
+#include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 
@@ -311,6 +312,12 @@ bool AppMainFrame::createHelp()
         showErrorMessage(vork::translate("Cannot find help file."), this);
         return false;
     }
+    // the book is a zip archive
+    static const bool zipFiles = [] {
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+        return true;
+    }();
+    (void)zipFiles;
     auto help = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
     bool ok = false;
     {

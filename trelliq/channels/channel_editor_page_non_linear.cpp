@@ -71,15 +71,14 @@ vork::Settings& ChannelEditorPageNonLinear::settings() const
 void ChannelEditorPageNonLinear::createChart()
 {
     data_ = std::make_shared<ChartDataSet>();
-    positionAxis_ = std::make_shared<ChartAxis>();
-    positionAxis_->horizontal = true;
-    // The chart draws over positions, so the points stand evenly apart; the labels show inputs.
-    positionAxis_->labelValue = [this](double p) { return positionToInput(p); };
-    data_->series.push_back(ChartSeries { [](double p) { return p; }, [](double p) { return p; }, positionAxis_ });
+    inputAxis_ = std::make_shared<ChartAxis>();
+    inputAxis_->horizontal = true;
+    // The chart draws over the inputs themselves: points stand as far apart as their inputs are.
+    data_->series.push_back(ChartSeries { [](double x) { return x; }, [](double x) { return x; }, inputAxis_ });
     valueAxis_ = std::make_shared<ChartAxis>();
     valueAxis_->horizontal = false;
     valueAxis_->rotateTitle = true;
-    data_->series.push_back(ChartSeries { [this](double p) { return valueAtPosition(p); }, nullptr, valueAxis_ });
+    data_->series.push_back(ChartSeries { [this](double x) { return valueAtInput(x); }, nullptr, valueAxis_ });
     layer_ = std::make_shared<ChartLayer2DLine>(data_);
     chart_->addLayer(layer_);
     updateChart();
@@ -135,65 +134,37 @@ std::pair<double, double> ChannelEditorPageNonLinear::inputAxisRange()
     return { inputMin_ - extension_, inputMax_ + extension_ };
 }
 
-double ChannelEditorPageNonLinear::positionToInput(double position) const
+double ChannelEditorPageNonLinear::valueAtInput(double input) const
 {
     const int n = pointCount();
-    const double k = std::floor(position);
-    const double f = position - k;
-    if (k < 0)
-        return inputMin_ - extension_ + extension_ * f;
-    if (k >= n - 1)
-        return k >= n ? inputMax_ + extension_ * (f + 1) : inputMax_ + extension_ * f;
-    const int i = static_cast<int>(k);
-    double x = pointInput(i);
-    if (f > 0 && i + 1 < n)
-        x += (pointInput(i + 1) - pointInput(i)) * f;
-    return x;
-}
-
-double ChannelEditorPageNonLinear::inputToPosition(double input) const
-{
-    const int n = pointCount();
-    if (input < inputMin_)
-        return (input - inputMin_) / extension_;
-    // Beyond the last point the positions go on from it, as positionToInput has them.
-    if (input > inputMax_)
-        return (n > 0 ? n - 1 : 0) + (input - inputMax_) / extension_;
-    for (int i = 0; i + 1 < n; ++i) {
-        const double t = (input - pointInput(i)) / (pointInput(i + 1) - pointInput(i));
-        if (t >= 0 && t < 1)
-            return i + t;
-    }
-    return n > 0 ? n - 1 : 0;
-}
-
-double ChannelEditorPageNonLinear::valueAtPosition(double position) const
-{
-    const int n = pointCount();
-    if (table_->interpolate())
-        return table_->lookup(vork::Number::fromDouble(positionToInput(position))).toDouble();
     if (n == 0)
         return 0.0;
-    double c = std::floor(position);
-    if (position - c >= 0.5)
-        c += 1;
-    const int index = c < 0 ? 0 : c >= n ? n - 1 : static_cast<int>(c);
-    return table_->points()[static_cast<std::size_t>(index)].output.toDouble();
+    if (table_->interpolate())
+        return table_->lookup(vork::Number::fromDouble(input)).toDouble();
+    // without interpolation the nearer point's output holds: the curve steps halfway between inputs
+    int nearest = 0;
+    for (int i = 1; i < n; ++i)
+        if (std::abs(pointInput(i) - input) < std::abs(pointInput(nearest) - input)
+            || (std::abs(pointInput(i) - input) == std::abs(pointInput(nearest) - input)
+                && pointInput(i) > pointInput(nearest)))
+            nearest = i;
+    return table_->points()[static_cast<std::size_t>(nearest)].output.toDouble();
 }
 
 void ChannelEditorPageNonLinear::updateChart()
 {
     table_ = editor_->getTable();
     const int n = pointCount();
-    inputAxisRange();
-    positionAxis_->setRange(-1, n > 0 ? n : 1);
-    positionAxis_->title = inputName();
+    const std::pair<double, double> inputs = inputAxisRange();
+    inputAxis_->setRange(inputs.first, inputs.second);
+    inputAxis_->title = inputName();
     const std::pair<double, double> values = outputRange();
     valueAxis_->setRange(values.first, values.second);
     valueAxis_->title = channelName();
-    data_->from = -1;
-    data_->to = n > 0 ? n : 1;
-    data_->step = 0.5;
+    data_->from = inputs.first;
+    data_->to = inputs.second;
+    // fine enough that a step lands within a pixel or two of its input
+    data_->step = (inputs.second - inputs.first) / 400;
     layer_->interpolate = table_->interpolate();
     // A table without points has no curve.
     chart_->chart().clearLayers();

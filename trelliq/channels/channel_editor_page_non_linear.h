@@ -43,12 +43,9 @@ public:
     std::pair<double, double> outputRange() const;
     /// The input range widened by a tenth of its width on both sides (remembered for the mapping).
     std::pair<double, double> inputAxisRange();
-    double positionToInput(double position) const;
-    /// The inverse of positionToInput (for the chart's readout under the mouse).
-    double inputToPosition(double input) const;
-    /// The curve at a position: the table's lookup when it interpolates, else the nearer point's
-    /// output (0 for a table without points).
-    double valueAtPosition(double position) const;
+    /// The curve at an input: the table's lookup when it interpolates, else the output of the point
+    /// of the nearest input, the larger one at a tie (0 for a table without points).
+    double valueAtInput(double input) const;
 
     void saveLayout();
     void restoreLayout();
@@ -58,7 +55,7 @@ public:
     Chart2DView* chartView() const { return chart_; }
     vork::gui::wx::Splitter* splitter() const { return splitter_; }
     const std::shared_ptr<ChartDataSet>& dataSet() const { return data_; }
-    const std::shared_ptr<ChartAxis>& positionAxis() const { return positionAxis_; }
+    const std::shared_ptr<ChartAxis>& inputAxis() const { return inputAxis_; }
     const std::shared_ptr<ChartAxis>& valueAxis() const { return valueAxis_; }
     const std::shared_ptr<ChartLayer2DLine>& lineLayer() const { return layer_; }
 
@@ -70,7 +67,7 @@ private:
 
     vork::RCPtr<FunctionTable> table_;
     std::shared_ptr<ChartDataSet> data_;
-    std::shared_ptr<ChartAxis> positionAxis_;
+    std::shared_ptr<ChartAxis> inputAxis_;
     std::shared_ptr<ChartAxis> valueAxis_;
     std::shared_ptr<ChartLayer2DLine> layer_;
     double inputMin_ = 0;

@@ -7,6 +7,7 @@
 
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_renderer.h"
+#include "trelliq/gauges/gauge_types.h"
 
 namespace {
 
@@ -16,29 +17,29 @@ std::shared_ptr<Gauge> makeGroup(GaugeModel& model, SetupItemPtr item)
 }
 
 // The classes without a maker are the gauge types that are not part of the program yet.
-constexpr std::array<GaugeTypeEntry, 22> kTable { {
-    { 1, "VTBarGauge", nullptr },
-    { 2, "HTBarGauge", nullptr },
-    { 3, "VSBarGauge", nullptr },
-    { 4, "HSBarGauge", nullptr },
-    { 5, "BarTachoGauge", nullptr },
-    { 6, "ValueGauge", nullptr },
-    { 7, "TextGauge", nullptr },
-    { 8, "LimiterGauge", nullptr },
-    { 9, "BitmapGauge", nullptr },
-    { 11, "RoundTachoGauge", nullptr },
-    { 12, "WarningGauge", nullptr },
-    { 13, "TextInputGauge", nullptr },
-    { 14, "ShapeGauge", nullptr },
-    { 15, "CrossHairGauge", nullptr },
-    { 20, "TextHistoryGauge", nullptr },
-    { 23, "GraphGauge", nullptr },
-    { 25, "TextMsgGauge", nullptr },
-    { 28, "NeedleGauge", nullptr },
-    { 31, "MenuGauge", nullptr },
-    { 35, "AnimationGauge", nullptr },
+const std::array<GaugeTypeEntry, 22> kTable { {
+    { 1, "VTBarGauge", gaugeTypeMaker(1) },
+    { 2, "HTBarGauge", gaugeTypeMaker(2) },
+    { 3, "VSBarGauge", gaugeTypeMaker(3) },
+    { 4, "HSBarGauge", gaugeTypeMaker(4) },
+    { 5, "BarTachoGauge", gaugeTypeMaker(5) },
+    { 6, "ValueGauge", gaugeTypeMaker(6) },
+    { 7, "TextGauge", gaugeTypeMaker(7) },
+    { 8, "LimiterGauge", gaugeTypeMaker(8) },
+    { 9, "BitmapGauge", gaugeTypeMaker(9) },
+    { 11, "RoundTachoGauge", gaugeTypeMaker(11) },
+    { 12, "WarningGauge", gaugeTypeMaker(12) },
+    { 13, "TextInputGauge", gaugeTypeMaker(13) },
+    { 14, "ShapeGauge", gaugeTypeMaker(14) },
+    { 15, "CrossHairGauge", gaugeTypeMaker(15) },
+    { 20, "TextHistoryGauge", gaugeTypeMaker(20) },
+    { 23, "GraphGauge", gaugeTypeMaker(23) },
+    { 25, "TextMsgGauge", gaugeTypeMaker(25) },
+    { 28, "NeedleGauge", gaugeTypeMaker(28) },
+    { 31, "MenuGauge", gaugeTypeMaker(31) },
+    { 35, "AnimationGauge", gaugeTypeMaker(35) },
     { 38, "GaugeGroup", &makeGroup },
-    { 39, "BitGauge", nullptr },
+    { 39, "BitGauge", gaugeTypeMaker(39) },
 } };
 
 } // namespace

@@ -372,6 +372,14 @@ MultiGaugeProperty<T>::MultiGaugeProperty(
     : GaugeProperty(std::move(info), kind)
     , parts_(std::move(parts))
 {
+    for (const auto& part : parts_)
+        forwarded_.push_back(part->changed.connect(changed));
+}
+
+template <class T> MultiGaugeProperty<T>::~MultiGaugeProperty()
+{
+    for (vork::Connection& connection : forwarded_)
+        connection.disconnect();
 }
 
 template <class T> bool MultiGaugeProperty<T>::isAlive() const

@@ -318,7 +318,9 @@ template <class T> class MultiGaugeProperty : public GaugeProperty
 public:
     using Part = GaugePropertyT<T>;
 
+    /// Passes on every part's changed signal, so that an editor shows what a part reads now.
     MultiGaugeProperty(std::shared_ptr<PropInfo> info, GaugePropertyKind kind, std::vector<std::shared_ptr<Part>> parts);
+    ~MultiGaugeProperty() override;
 
     bool isAlive() const override;
     bool isReadOnly() const override;
@@ -341,6 +343,7 @@ protected:
 
 private:
     std::vector<std::shared_ptr<Part>> parts_;
+    std::vector<vork::Connection> forwarded_;
 };
 
 /// A property list: the properties in order of addition, the same properties under their

@@ -17,6 +17,7 @@
 #include "trelliq/gauges/screen_graphics.h"
 #if TRELLIQ_SCREEN_GRAPHICS_WX
 #include "trelliq/gauges/screen_graphics_wx.h"
+#include <wx/app.h>
 #endif
 #include "trelliq/screens/graphic_model.h"
 #include "trelliq/setup/channel_filter_model.h"
@@ -129,7 +130,10 @@ void SetupModel::init()
 {
     trace("SetupModel: init");
 #if TRELLIQ_SCREEN_GRAPHICS_WX
-    screenGraphics_ = std::make_shared<ScreenGraphicsWxGdi>();
+    // Fonts are measured on the display: a process without one (a headless tool or test) sizes
+    // text gauges by nothing.
+    if (const wxAppConsole* app = wxAppConsole::GetInstance(); app && app->IsGUI())
+        screenGraphics_ = std::make_shared<ScreenGraphicsWxGdi>();
 #endif
 
     // the opening bracket: no listener hears of it, and undo macros do nothing

@@ -347,6 +347,10 @@ void UnifiedChannel::createUnitsChannel(const vork::UnitAndQuantity& target)
         4, owner_->uniqueName(base, numberedPattern(base)), "Could not create units channel");
     setMember(UnitsMember, units);
     main->swapName(*units);
+    // Under the name of a predefined channel it is that channel for the display's own pass, which
+    // would otherwise mark it the next time the setup is opened.
+    if (main->item()->getValueT<std::uint8_t>(VID_PREDEFINED, 0) != 0)
+        units->item()->insertValueT<std::uint8_t>(VID_PREDEFINED, 1);
     units->setUnits(target);
     units->setSource(1, vork::GuardedPtr<Channel>(main));
     units->setAutomatic();

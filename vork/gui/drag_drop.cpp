@@ -224,6 +224,14 @@ void DragEventHandler::begin(
     started_ = false;
     window_ = top;
     window_->PushEventHandler(this);
+    // The window that was pressed may hold the pointer itself: the top window's capture would
+    // stack on it and hand it back at the drag's end, after its button release was eaten here,
+    // leaving that window holding the pointer for good.
+    while (wxWindow* held = wxWindow::GetCapture()) {
+        if (held == window_)
+            break;
+        held->ReleaseMouse();
+    }
     if (!window_->HasCapture())
         window_->CaptureMouse();
     // while the pointer is grabbed the focused window's keys do not always pass the top window's

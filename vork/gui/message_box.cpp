@@ -41,7 +41,7 @@ int runAndDestroy(wxDialog* dialog)
 
 } // namespace
 
-int AppMessageBox(const String& message, int style, wxWindow* parent)
+int AppMessageBox(const String& message, int style, wxWindow* parent, const String& caption)
 {
     if (style & wxICON_ERROR)
         logging::write(logging::Level::Error, "AppMessageBox: Error: ", message);
@@ -58,7 +58,7 @@ int AppMessageBox(const String& message, int style, wxWindow* parent)
             icon = bit;
             break;
         }
-    auto* dialog = new wxGenericMessageDialog(parent, message, appTitle, (style & ~icons) | icon);
+    auto* dialog = new wxGenericMessageDialog(parent, message, caption.empty() ? appTitle : caption, (style & ~icons) | icon);
     // Escape and the close box answer No when there is no Cancel: the toolkit would answer Yes
     if ((style & wxYES_NO) && !(style & wxCANCEL))
         dialog->SetEscapeId(wxID_NO);

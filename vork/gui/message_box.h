@@ -17,8 +17,8 @@ namespace vork::gui::wx {
 /// Logs "AppMessageBox: Error: ", "... Warning: " or "... Message: " and the message (level by the
 /// icon bits), calls the App's onBeforeMessageBox, and shows a modal message box titled
 /// vork::appTitle over parent (the App's top window for null) with every other top-level window
-/// disabled. Returns the toolkit id of the answer.
-int AppMessageBox(const String& message, int style = wxOK, wxWindow* parent = nullptr);
+/// disabled. Returns the toolkit id of the answer. A caption replaces the title.
+int AppMessageBox(const String& message, int style = wxOK, wxWindow* parent = nullptr, const String& caption = String());
 
 /// Logs "AppDetailedMessageBox: " and the message, and shows a custom dialog under the App's top
 /// window: the icon, the message, the details in a read-only rich text area when not empty, and the

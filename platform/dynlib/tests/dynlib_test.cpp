@@ -146,6 +146,11 @@ TEST(DynLib, TellsWhetherALibraryIsLoaded)
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             EXPECT_EQ(dl::isLoaded(c.name), c.loaded);
+            // the loaded file itself, or nothing
+            const std::filesystem::path file = dl::loadedFile(c.name);
+            EXPECT_EQ(!file.empty(), c.loaded);
+            if (c.loaded)
+                EXPECT_TRUE(std::filesystem::equivalent(file, lib.file()));
         }
         EXPECT_TRUE(dl::isLoaded(lib.file()));
     }

@@ -262,6 +262,18 @@ void AlarmPageBase::paste()
     editor_->pasteSensor();
 }
 
+bool AlarmPageBase::copySensorAction()
+{
+    editor_->copySensor();
+    return true;
+}
+
+bool AlarmPageBase::pasteSensorAction()
+{
+    editor_->pasteSensor();
+    return true;
+}
+
 AlarmsTab::AlarmsTab(wxWindow* parent)
     : AlarmPageBase(parent, kAlarmKind, nullptr)
     , proxy_(new AlarmModelProxy)

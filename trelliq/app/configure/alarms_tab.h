@@ -86,6 +86,9 @@ public:
     void paste() override;
     bool canCopy() override { return true; }
     bool canPaste() override { return true; }
+    /// The editor's sensor commands (the main window's context actions).
+    bool copySensorAction() override;
+    bool pasteSensorAction() override;
 
     ChannelListPanel* list() const { return list_; }
     AlarmEditor* editor() const { return editor_; }

@@ -147,3 +147,15 @@ void ChannelsTab::paste()
     if (!pasteChannelItem())
         editor_->pasteSensor();
 }
+
+bool ChannelsTab::copySensorAction()
+{
+    editor_->copySensor();
+    return true;
+}
+
+bool ChannelsTab::pasteSensorAction()
+{
+    editor_->pasteSensor();
+    return true;
+}

@@ -33,6 +33,9 @@ public:
     void paste() override;
     bool canCopy() override { return true; }
     bool canPaste() override { return true; }
+    /// The editor's sensor commands (the main window's context actions).
+    bool copySensorAction() override;
+    bool pasteSensorAction() override;
 
     /// The clipboard's channel item into the edited channel when the types match; false otherwise.
     bool pasteChannelItem();

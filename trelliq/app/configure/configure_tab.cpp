@@ -16,8 +16,11 @@
 #include "trelliq/app/configure/simulator_tab.h"
 #include "trelliq/app/panels/dockable_window_registry.h"
 #include "trelliq/alarms/add_channel_dialog.h"
+#include "trelliq/alarms/alarm_trigger_model_editor.h"
+#include "trelliq/alarms/on_change_trigger_editor.h"
 #include "trelliq/app/user_settings.h"
 #include "trelliq/can/gui/can_tab.h"
+#include "trelliq/screens/gui/gauge_property_rows.h"
 #include "trelliq/screens/gui/graphic_settings.h"
 #include "trelliq/setup/gui/tags_editor.h"
 #include "trelliq/setup/setup.h"
@@ -183,6 +186,13 @@ ScreensTabPanel* ConfigureTab::designTab() const
     return dynamic_cast<ScreensTabPanel*>(page(ConfigurePage::Design));
 }
 
+AppPanel* ConfigureTab::commandTarget()
+{
+    if (auto* page = dynamic_cast<AppPanel*>(currentPage()))
+        return page->commandTarget();
+    return this;
+}
+
 wxWindow* ConfigureTab::currentPage() const
 {
     return container_->currentPage();
@@ -271,8 +281,15 @@ void installConfigureTab()
 {
     setConfigureTabFactory([](wxWindow* parent) -> ConfigureTabLink* { return new ConfigureTab(parent); });
     installAddChannelRunner();
-    // the "{tags}" rows of the property form edit through the tags editor
+    // the "{tags}" rows of the property form edit through the tags editor, the alarm and on-change
+    // screens' trigger rows through theirs
     installTagsPropertyEditor();
+    static const bool triggerEditors = [] {
+        addGaugePropertyEditorMaker(&createAlarmTriggerPropertyEditor);
+        addGaugePropertyEditorMaker(&createOnChangeTriggerPropertyEditor);
+        return true;
+    }();
+    (void)triggerEditors;
     DockableWindowRegistry::instance().registerClass(
         typeid(ConfigureTab), "ConfigureTab", [](wxWindow*) -> wxWindow* { return ConfigureTab::instance(); }, true);
 }

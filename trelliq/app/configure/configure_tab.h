@@ -73,6 +73,8 @@ public:
     void setSetup(std::shared_ptr<Setup> setup) override;
     /// Asks the pages in order; the first that takes the item is selected.
     bool showItem(const void* location) override;
+    /// The shown page, when it is a panel: the focus on the sidebar leaves the commands with it.
+    AppPanel* commandTarget() override;
 
     /// Selects the page's row, which shows it; a window that is no page is ignored.
     void selectPage(wxWindow* page);

@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/sizer.h>
 
+#include "platform/ui/ui.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/cache_context_base.h"
 #include "trelliq/app/main_frame.h"
@@ -40,6 +41,23 @@ vork::gui::wx::UiAction* mainAction(const char* id)
 {
     AppActions* actions = AppActions::current();
     return actions ? actions->find(id) : nullptr;
+}
+
+bool savePackageThroughMainWindow(std::shared_ptr<Setup> package)
+{
+    AppMainFrame* frame = AppMainFrame::instance();
+    return frame && frame->saveScreenPackage(std::move(package));
+}
+
+/// Saves the page as a screen package through the main window; a failure is shown over the owner.
+void exportPage(ScreenPage& page, wxWindow* owner)
+{
+    try {
+        saveScreenPackage(page, &savePackageThroughMainWindow);
+    } catch (const vork::Exception& error) {
+        platform::ui::messageBox(vork::toUtf8(error.message()), vork::toUtf8(vork::translate("Export Screen")),
+            platform::ui::MB_ICONERROR | platform::ui::MB_OK, owner);
+    }
 }
 
 bool windowWithin(const wxWindow* window, const wxWindow* ancestor)
@@ -147,8 +165,8 @@ void ScreensTab::importScreen()
 
 void ScreensTab::exportScreen()
 {
-    // screen files are written by the screen library's export, which comes with its own work
-    vork::logging::logInfo("ScreensTab::exportScreen: not available yet");
+    if (ScreenPage* page = selectedPage())
+        exportPage(*page, this);
 }
 
 void ScreensTab::enableScreen()
@@ -233,10 +251,7 @@ ScreensTabPanel::ScreensTabPanel(wxWindow* parent)
     left_->restoreState(UserSettings::instance().getValue(kLeftSplitterKey).toString());
 
     ScreenPanel& canvas = editor_->canvas();
-    canvas.setPackageSaver([](std::shared_ptr<Setup> package) {
-        AppMainFrame* frame = AppMainFrame::instance();
-        return frame && frame->saveScreenPackage(std::move(package));
-    });
+    canvas.setPackageSaver(&savePackageThroughMainWindow);
     editor_->currentPageChanged.connect(this, [this](std::uint16_t number) { onPageShown(number); });
     editor_->pageButtonClicked.connect(this, [this] { selectScreen(); });
     canvas.enterPressed.connect(this, [this] { form_->focusFirstEditor(); });
@@ -341,7 +356,13 @@ void ScreensTabPanel::importScreen()
 
 void ScreensTabPanel::exportScreen()
 {
-    vork::logging::logInfo("ScreensTabPanel::exportScreen: not available yet");
+    // whatever has the focus on the page: the page the editor shows
+    editor_->canvas().exportScreenPage();
+}
+
+bool ScreensTabPanel::canExportScreen()
+{
+    return editor_->canvas().canExportScreen();
 }
 
 void ScreensTabPanel::selectScreen()

@@ -95,7 +95,8 @@ public:
     void selectScreen() override;
     bool canClearScreen() override { return true; }
     bool canImportScreen() override { return true; }
-    bool canExportScreen() override { return true; }
+    /// The editor's page, whatever has the focus on the page.
+    bool canExportScreen() override;
 
     /// Applies the lock action's state: the warning when locked, the palette when not.
     void applyLayoutLock(bool locked);

@@ -123,6 +123,9 @@ public:
     virtual bool screenShotAction();
     virtual bool copySensorAction() { return false; }
     virtual bool pasteSensorAction() { return false; }
+    /// The panel that carries out the main window's commands while this one is the active panel:
+    /// itself, or for a holder of pages the page it shows.
+    virtual AppPanel* commandTarget() { return this; }
 
     bool AcceptsFocus() const override { return true; }
 

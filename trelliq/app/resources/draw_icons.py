@@ -568,6 +568,132 @@ def beacon(c, colour=BLUE):
                (0.0, 0.0, 16.0, 12.0), colour)
 
 
+# --- the gauge types, as the palette and the gauge tree show them (names "gauge-<type>.16x16")
+
+def gauge_frame(c):
+    c.rect(1.0, 1.0, 15.0, 15.0, SLATE, 1.2)
+    c.rect(2.0, 2.0, 14.0, 14.0, LIGHT, 0.6)
+
+
+def bar_segments(c, vertical, triangular, square):
+    for i in range(5):
+        lit = i < 3
+        colour = GREEN if lit else GREY
+        t = (i + 1) / 5.0
+        if vertical:
+            y1 = 14.0 - i * 2.4
+            y0 = y1 - (1.6 if not square else 2.0)
+            half = (1.5 + 3.5 * t) if triangular else 4.5
+            c.rect(8.0 - half, y0, 8.0 + half, y1, colour)
+        else:
+            x0 = 2.0 + i * 2.4
+            x1 = x0 + (1.6 if not square else 2.0)
+            h = (1.5 + 8.0 * t) if triangular else 9.0
+            c.rect(x0, 13.0 - h, x1, 13.0, colour)
+
+
+def gauge_bar_vt(c):
+    bar_segments(c, True, True, False)
+
+
+def gauge_bar_ht(c):
+    bar_segments(c, False, True, False)
+
+
+def gauge_bar_vs(c):
+    bar_segments(c, True, False, True)
+
+
+def gauge_bar_hs(c):
+    bar_segments(c, False, False, True)
+
+
+def gauge_bar_tacho(c):
+    # bars rising along an arc, like a tachometer's sweep
+    for i in range(6):
+        x0 = 1.5 + i * 2.3
+        h = 3.0 + i * 1.8
+        c.rect(x0, 14.0 - h, x0 + 1.7, 14.0, ORANGE if i >= 4 else GREEN)
+
+
+def gauge_value(c):
+    gauge_frame(c)
+    # the digits "12" in segments
+    c.line((6.0, 4.5), (6.0, 11.5), 1.3, BLUE)
+    c.polyline([(8.8, 4.5), (11.8, 4.5), (11.8, 8.0), (8.8, 8.0), (8.8, 11.5), (11.8, 11.5)], 1.3, BLUE)
+
+
+def gauge_text(c):
+    # a capital T
+    c.line((3.0, 3.0), (13.0, 3.0), 2.2, BLUE)
+    c.line((8.0, 3.0), (8.0, 13.0), 2.2, BLUE)
+
+
+def gauge_text_input(c):
+    gauge_frame(c)
+    c.line((4.0, 6.0), (12.0, 6.0), 1.2, SLATE)
+    c.line((4.0, 9.5), (10.0, 9.5), 1.2, SLATE)
+    c.line((11.5, 8.0), (11.5, 12.5), 1.0, BLUE)
+
+
+def gauge_limiter(c):
+    for i, colour in enumerate((GREEN, GREEN, AMBER, RED)):
+        cx = 2.5 + i * 3.7
+        c.fill(lambda x, y, cx=cx: (x - cx) ** 2 + (y - 8.0) ** 2 <= 2.8, (cx - 2, 6, cx + 2, 10), colour)
+
+
+def gauge_image(c):
+    picture(c, 1.5, 2.5, 14.5, 13.5)
+
+
+def gauge_round_tacho(c):
+    # the scale from the lower left round to the lower right, lit up to the top right
+    arc = [(8.0 + 5.6 * math.cos(math.radians(225 - i * 15)), 8.5 - 5.6 * math.sin(math.radians(225 - i * 15)))
+           for i in range(19)]
+    c.polyline(arc, 2.4, GREY)
+    c.polyline(arc[:10], 2.4, GREEN)
+    c.polyline(arc[9:13], 2.4, ORANGE)
+
+
+def gauge_warning(c):
+    c.fill(lambda x, y: (x - 8.0) ** 2 + (y - 8.0) ** 2 <= 42.0, (1, 1, 15, 15), RED)
+    c.line((8.0, 4.3), (8.0, 9.0), 1.8, LIGHT)
+    c.line((8.0, 11.5), (8.0, 11.6), 1.8, LIGHT)
+
+
+def gauge_shape(c):
+    c.rect(1.5, 5.0, 9.5, 13.5, BLUE)
+    c.fill(lambda x, y: (x - 10.5) ** 2 + (y - 6.0) ** 2 <= 18.0, (6, 1, 15, 11), ORANGE)
+
+
+def gauge_cross_hair(c):
+    gauge_frame(c)
+    c.line((8.0, 2.5), (8.0, 13.5), 1.0, GREY)
+    c.line((2.5, 8.0), (13.5, 8.0), 1.0, GREY)
+    c.rect(9.5, 4.0, 12.5, 7.0, RED)
+
+
+def gauge_graph(c):
+    gauge_frame(c)
+    c.polyline([(2.5, 11.0), (5.0, 7.0), (7.5, 9.5), (10.0, 4.0), (13.5, 6.5)], 1.3, BLUE)
+
+
+def gauge_needle(c):
+    ring(c, 8.0, 9.0, 6.8, 5.4, BLUE)
+    c.line((8.0, 9.0), (12.5, 4.5), 1.6, RED)
+    c.fill(lambda x, y: (x - 8.0) ** 2 + (y - 9.0) ** 2 <= 2.2, (6, 7, 10, 11), RED)
+
+
+GAUGES = {'gauge-bar-vt.16x16': gauge_bar_vt, 'gauge-bar-ht.16x16': gauge_bar_ht,
+          'gauge-bar-vs.16x16': gauge_bar_vs, 'gauge-bar-hs.16x16': gauge_bar_hs,
+          'gauge-bar-tacho.16x16': gauge_bar_tacho, 'gauge-value.16x16': gauge_value,
+          'gauge-text.16x16': gauge_text, 'gauge-text-input.16x16': gauge_text_input,
+          'gauge-limiter.16x16': gauge_limiter, 'gauge-image.16x16': gauge_image,
+          'gauge-round-tacho.16x16': gauge_round_tacho, 'gauge-warning.16x16': gauge_warning,
+          'gauge-shape.16x16': gauge_shape, 'gauge-cross-hair.16x16': gauge_cross_hair,
+          'gauge-graph.16x16': gauge_graph, 'gauge-needle.16x16': gauge_needle}
+
+
 LIGHT_GREEN, LIGHT_RED, LIGHT_BLUE, DARK_BLUE = (102, 187, 106), (239, 83, 80), (66, 165, 245), (13, 71, 161)
 
 
@@ -606,13 +732,13 @@ def draw_all(folder, names, prefix=''):
         sizes = ((48, 'x100'), (96, 'x200')) if name in LARGE else ((16, 'x100'), (32, 'x200'))
         for size, suffix in sizes:
             canvas = Canvas(size)
-            (LARGE.get(name) or ICONS[name])(canvas)
+            (LARGE.get(name) or GAUGES.get(name) or ICONS[name])(canvas)
             png('%s/%s%s.%s.png' % (folder, prefix, name, suffix), size, canvas.pixels())
 
 
 if __name__ == '__main__':
     folder = sys.argv[1]
-    names = sys.argv[2:] or list(ICONS) + list(LARGE)
+    names = sys.argv[2:] or list(ICONS) + list(LARGE) + list(GAUGES)
     draw_all(folder, names)
     use_dark_palette()
     draw_all(folder, [n for n in names if n in DARK], 'dark-')

@@ -9,6 +9,8 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+
+#include <dlfcn.h>
 #include <wx/version.h>
 
 TEST(AboutBoxText, VersionLines)
@@ -35,6 +37,20 @@ TEST(AboutBoxText, VersionLines)
         EXPECT_NE(text.find(toolkit), std::string::npos) << text;
         EXPECT_NE(text.back(), '\n') << "no line break after the Boost version";
     }
+}
+
+TEST(AboutBoxWindow, ShowsTheVersionOfTheStoreLibraryTheProgramRunsWith)
+{
+    // as the program has it: the library loaded from wherever the loader found it, not beside
+    // the program
+    const std::string library = QOR_BINARY_DIR "/calbrin/libcalbrin5.so";
+    void* handle = ::dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(handle, nullptr) << ::dlerror();
+    EXPECT_EQ(vork::toUtf8(AboutBox::storeLibraryPath()), library);
+    const std::string text = vork::toUtf8(AboutBox::versionText());
+    EXPECT_EQ(text.find("Calbrin Version: 0.0.0"), std::string::npos) << text;
+    EXPECT_NE(text.find("Calbrin Version: 5.1."), std::string::npos) << text;
+    ::dlclose(handle);
 }
 
 TEST(AboutBoxWindow, ShowsTheProgramAndOpensTheLicenceFolder)

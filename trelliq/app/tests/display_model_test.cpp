@@ -143,9 +143,12 @@ TEST(DisplayModelInfo, FillsPerModel)
         EXPECT_EQ(info.hasShiftLed(), c.flags.count(14) == 1);
         EXPECT_EQ(info.gaugeTypes,
             (std::vector<std::uint16_t> { 5, 6, 7, 28, 9, 12, 13, 4, 3, 2, 1, 14, 8, 15, 23, 11, 10 }));
-        // No model gives the builder's input counts or features yet.
+        // The Qor Vx7 has its buttons and the built-in GPS; no model gives input counts.
         EXPECT_EQ(info.analogueInputs + info.speedInputs + info.batteryInput, 0u);
-        EXPECT_FALSE(info.hasButtons || info.hasGps || info.hasNoCanPage || info.hasTripComputer);
+        EXPECT_EQ(info.hasButtons, c.code == 8);
+        EXPECT_EQ(info.hasGps, c.code == 8);
+        EXPECT_FALSE(info.hasNoCanPage || info.hasTripComputer || info.hasEthernet || info.hasTextMessages
+            || info.hasScreenSelector);
     }
     DisplayModelInfo p4;
     p4.init(17);

@@ -237,7 +237,14 @@ TEST_F(CheckedSetup, ANewSetupGetsThePredefinedChannelsAndASecondRunChangesNothi
     ASSERT_TRUE(odometer->getReference(65));
     EXPECT_EQ(odometer->getReference(65)->tid(), TID_ODOMETER_SSR);
     EXPECT_EQ(vork::toUtf8(odometer->getReference(65)->name()), "ODOMETERSSR");
-    EXPECT_EQ(vork::toUtf8(odometer->getReferenceName(1)), "Speed Input");
+    // its input is Speed Input, through the conversion that takes the GPS speed's units to the sensor's
+    SetupItemPtr input = odometer->getReference(1);
+    for (int hops = 0; input && vork::toUtf8(input->name()).find(":Modifier") != std::string::npos && hops < 4; ++hops)
+        input = input->getReference(1);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(vork::toUtf8(input->name()), "Speed Input");
+    SetupItemPtr speedInput = behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Speed Input")));
+    EXPECT_EQ(vork::toUtf8(speedInput->getReferenceName(1)), "GPSi_Speed") << "the display's speed comes from its GPS";
     SetupItemPtr trip = behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Distance Trip")));
     KeypadEvents events(*setup);
     for (std::uint16_t n = 0; n < 3; ++n) {

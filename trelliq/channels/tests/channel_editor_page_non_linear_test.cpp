@@ -113,38 +113,30 @@ TEST(ChannelEditorPageNonLinear, EditsAreStoredInOneStepWithoutReloadingTheTable
     EXPECT_EQ(f.rows(), "10:1 20:2");
 }
 
-TEST(ChannelEditorPageNonLinear, PointsStandEvenlyOnTheChart)
+TEST(ChannelEditorPageNonLinear, PointsStandAsFarApartAsTheirInputs)
 {
     NonLinearFixture f;
-    f.show({ { 0, 5 }, { 10, 7 }, { 1000, 6 } });
+    f.show({ { 0, 5 }, { 2, 7 }, { 22, 6 } });
     f.settle();
-    EXPECT_EQ(f.page->positionAxis()->activeRange(), std::make_pair(-1.0, 3.0));
-    EXPECT_EQ(f.page->inputAxisRange(), std::make_pair(-100.0, 1100.0));
+    EXPECT_EQ(f.page->inputAxisRange(), std::make_pair(-2.2, 24.2));
+    EXPECT_EQ(f.page->inputAxis()->activeRange(), std::make_pair(-2.2, 24.2));
     EXPECT_EQ(f.page->valueAxis()->activeRange(), std::make_pair(5.0, 7.0));
-    EXPECT_EQ(f.page->dataSet()->from, -1.0);
-    EXPECT_EQ(f.page->dataSet()->to, 3.0);
-    EXPECT_EQ(f.page->dataSet()->step, 0.5);
+    EXPECT_EQ(f.page->dataSet()->from, -2.2);
+    EXPECT_EQ(f.page->dataSet()->to, 24.2);
     EXPECT_EQ(f.page->valueAxis()->title, L"Oil Pressure");
-    const struct
-    {
-        double position;
-        double input;
-    } cases[] = { { -1, -100 }, { -0.5, -50 }, { 0, 0 }, { 0.5, 5 }, { 1, 10 }, { 1.5, 505 }, { 2, 1000 },
-        { 2.5, 1050 }, { 3, 1100 } };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.position);
-        EXPECT_DOUBLE_EQ(f.page->positionToInput(c.position), c.input);
-        EXPECT_DOUBLE_EQ(f.page->inputToPosition(c.input), c.position);
-        EXPECT_DOUBLE_EQ(f.page->positionAxis()->labelValue(c.position), c.input);
-    }
-    // The readout under the mouse gives the input, not the position.
+    // on the chart a step of 20 inputs is ten times as wide as one of 2
     f.page->chartView()->render();
     const ChartLayer2DLine& line = *f.page->lineLayer();
+    const double at0 = 0 * line.xScale + line.xOffset;
+    const double at2 = 2 * line.xScale + line.xOffset;
+    const double at22 = 22 * line.xScale + line.xOffset;
+    EXPECT_NEAR((at22 - at2) / (at2 - at0), 10.0, 1e-9);
+    // the readout under the mouse gives the input there
     const wxRect plot = f.page->chartView()->chart().plotRect();
-    f.page->chartView()->mouseAt(wxPoint(static_cast<int>(std::lround(0.5 * line.xScale + line.xOffset)), plot.y + 2));
+    f.page->chartView()->mouseAt(wxPoint(static_cast<int>(std::lround(12 * line.xScale + line.xOffset)), plot.y + 2));
     const std::string status = f.page->chartView()->statusText().utf8_string();
     ASSERT_EQ(status.rfind("X = ", 0), 0u) << status;
-    EXPECT_NEAR(std::stod(status.substr(4)), 5.0, 0.5) << status;
+    EXPECT_NEAR(std::stod(status.substr(4)), 12.0, 0.2) << status;
 }
 
 TEST(ChannelEditorPageNonLinear, StepAndInterpolatedCurves)
@@ -153,23 +145,23 @@ TEST(ChannelEditorPageNonLinear, StepAndInterpolatedCurves)
     {
         const char* name;
         bool interpolate;
-        double position;
+        double input;
         double value;
     } cases[] = {
-        { "step below the middle", false, 0.49, 2 },
-        { "step at the middle", false, 0.5, 4 },
-        { "step before the first point", false, -0.8, 2 },
-        { "step after the last point", false, 2.9, 3 },
-        { "interpolated between points", true, 0.5, 3 },
-        { "interpolated before the first point", true, -1, 2 },
-        { "interpolated on a point", true, 2, 3 },
+        { "step below the middle", false, 4.9, 2 },
+        { "step at the middle", false, 5, 4 },
+        { "step before the first point", false, -8, 2 },
+        { "step after the last point", false, 29, 3 },
+        { "interpolated between points", true, 5, 3 },
+        { "interpolated before the first point", true, -10, 2 },
+        { "interpolated on a point", true, 20, 3 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         NonLinearFixture f;
         f.show({ { 0, 2 }, { 10, 4 }, { 20, 3 } }, c.interpolate);
         f.settle();
-        EXPECT_DOUBLE_EQ(f.page->valueAtPosition(c.position), c.value);
+        EXPECT_DOUBLE_EQ(f.page->valueAtInput(c.input), c.value);
         EXPECT_EQ(f.page->lineLayer()->interpolate, c.interpolate);
     }
 }
@@ -181,17 +173,15 @@ TEST(ChannelEditorPageNonLinear, TablesWithoutSpread)
     f.settle();
     // No points: nothing is drawn and nothing is read.
     EXPECT_TRUE(f.page->chartView()->chart().layers().empty());
-    EXPECT_EQ(f.page->positionAxis()->activeRange(), std::make_pair(-1.0, 1.0));
-    EXPECT_EQ(f.page->valueAtPosition(0.7), 0.0);
+    EXPECT_EQ(f.page->valueAtInput(0.7), 0.0);
     f.page->tableEditor()->setInterpolate(false);
-    EXPECT_EQ(f.page->valueAtPosition(0.7), 0.0);
+    EXPECT_EQ(f.page->valueAtInput(0.7), 0.0);
     // One input for every point: an axis one unit wide around it.
     f.show({ { 5, 1 }, { 5, 2 } });
     f.settle();
     EXPECT_EQ(f.page->inputAxisRange(), std::make_pair(4.5, 5.5));
+    EXPECT_EQ(f.page->inputAxis()->activeRange(), std::make_pair(4.5, 5.5));
     EXPECT_EQ(f.page->chartView()->chart().layers().size(), 1u);
-    EXPECT_DOUBLE_EQ(f.page->positionToInput(-1), 4.5);
-    EXPECT_DOUBLE_EQ(f.page->inputToPosition(4.5), -1.0);
 }
 
 TEST(ChannelEditorPageNonLinear, ChartGoldens)

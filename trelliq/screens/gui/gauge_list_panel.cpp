@@ -93,6 +93,30 @@ private:
     vork::GuardedPtr<GaugeListModel> model_;
 };
 
+/// The tiles' grid: a tile's tooltip names its type and says what it shows.
+class GaugeTileGrid : public vork::gui::wx::ModelGrid
+{
+public:
+    GaugeTileGrid(wxWindow* parent, vork::gui::GridAxis* columns, vork::gui::GridAxis* rows)
+        : ModelGrid(parent, columns, rows, wxBORDER_NONE)
+    {
+        enableToolTips(true);
+    }
+
+    vork::String cellToolTip(int row, int column) override
+    {
+        vork::Model* shown = model();
+        if (!shown)
+            return vork::String();
+        const vork::ModelIndex at = index(row, column);
+        const vork::String title = shown->text(at, vork::RoleDisplay);
+        const vork::String description = shown->text(at, vork::RoleAltText);
+        if (title.empty())
+            return description;
+        return description.empty() ? title : title + "\n" + description;
+    }
+};
+
 int tileSize(const wxWindow* window)
 {
     return static_cast<int>(vork::gui::wx::dpiScale(window, 32u));
@@ -207,7 +231,7 @@ GaugeListPanel::GaugeListPanel(wxWindow* parent)
     columns->setUniformSize(tile);
     auto* rows = new vork::gui::GridAxisFixed;
     rows->setUniformSize(tile);
-    grid_ = new vork::gui::wx::ModelGrid(this, columns, rows, wxBORDER_NONE);
+    grid_ = new GaugeTileGrid(this, columns, rows);
     reflow_->setSource(model_.get());
     grid_->setModel(reflow_.get());
     grid_->setAxesSpacing(0);
@@ -244,6 +268,20 @@ GaugeListPanel::GaugeListPanel(wxWindow* parent)
     grid_->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         reflow_->setColumnCount(std::max(1, model_->size()));
+    });
+    // the keyboard's activation: Return (or Space) on the chosen tile adds a gauge of its type
+    grid_->viewport()->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER && key != WXK_SPACE) {
+            event.Skip();
+            return;
+        }
+        if (const std::uint16_t type = currentGaugeType()) {
+            vork::GuardedPtr<GaugeListPanel> self(this);
+            gaugeActivated.emit(type);
+            if (self)
+                clearSelection();
+        }
     });
     grid_->viewport()->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
         event.Skip();

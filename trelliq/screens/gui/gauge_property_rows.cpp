@@ -150,10 +150,34 @@ vork::String GaugePropertyRow::valueText() const
     return property_->isAlive() ? property_->valueText() : vork::String();
 }
 
+namespace {
+
+std::vector<GaugePropertyEditorMaker>& editorMakers()
+{
+    static std::vector<GaugePropertyEditorMaker> makers;
+    return makers;
+}
+
+} // namespace
+
+void addGaugePropertyEditorMaker(GaugePropertyEditorMaker maker)
+{
+    if (maker)
+        editorMakers().push_back(std::move(maker));
+}
+
+void clearGaugePropertyEditorMakers()
+{
+    editorMakers().clear();
+}
+
 wxWindow* GaugePropertyRow::createEditor(vork::PropertyModel*, wxWindow* parent)
 {
     if (!property_->isAlive())
         return nullptr;
+    for (const GaugePropertyEditorMaker& maker : editorMakers())
+        if (wxWindow* editor = maker(parent, property_, setup_))
+            return editor;
     switch (property_->kind()) {
     case GaugePropertyKind::InputFilter:
         return nullptr;

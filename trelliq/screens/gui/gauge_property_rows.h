@@ -4,6 +4,7 @@
 // step with the selected gauges of a page (the page's own properties when none is selected).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,14 @@ private:
     std::shared_ptr<GaugeProperty> property_;
     std::shared_ptr<Setup> setup_;
 };
+
+/// A maker of the editor of particular properties (by key): a window, or null for a property it does
+/// not make editors for. Rows ask the installed makers first, in order.
+using GaugePropertyEditorMaker
+    = std::function<wxWindow*(wxWindow* parent, const std::shared_ptr<GaugeProperty>& property, const std::shared_ptr<Setup>& setup)>;
+void addGaugePropertyEditorMaker(GaugePropertyEditorMaker maker);
+/// Removes every maker (tests).
+void clearGaugePropertyEditorMakers();
 
 /// Fills the model with the list's categories, each holding its properties' rows.
 void addGaugeProperties(vork::PropertyModel& model, const Properties& properties, const std::shared_ptr<Setup>& setup);

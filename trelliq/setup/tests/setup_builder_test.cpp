@@ -120,15 +120,18 @@ TEST(SetupBuilder, NewSetupForTheQorVx7)
         EXPECT_NE(s.item(tid, name), nullptr) << name;
     EXPECT_EQ(get<std::uint16_t>(s.item(TID_INTEGRATOR, "Integrator"), VID_OUTPUT_TYPE), 1);
 
-    // Qor Vx7: logger, lap timing and shift LED, two CAN ports; no model input of the others.
+    // Qor Vx7: logger, lap timing and shift LED, two CAN ports, its five buttons and the built-in GPS;
+    // no A/D or speed inputs, no screen selector.
     for (const char* name : { "Log Status", "CAN 1 status", "CAN 2 status", "Log Status Raw", "Last Lap Time",
              "Fastest Lap Time Delta", "Current Page", "Time", "Count Up Timer", "Count Down Timer",
-             "Battery Volts (Internal)", "Reset Button Hold" })
+             "Battery Volts (Internal)", "Reset Button Hold", "Reset Button Status", "Night Mode Input Status",
+             "Page Up Status", "Spare 1 Status", "Spare 2 Status", "GPSi_Status", "GPSi_Speed", "GPSi_Latitude" })
         EXPECT_NE(s.output(name), nullptr) << name;
-    for (const char* name :
-        { "A00 Raw", "Speed 1 Raw", "Reset Button Status", "GPSi_Status", "Screen selector" })
+    for (const char* name : { "A00 Raw", "Speed 1 Raw", "Screen selector", "Select Button Status" })
         EXPECT_EQ(s.output(name), nullptr) << name;
-    EXPECT_EQ(s.target(s.output("Reset Button Hold"), 65), ""); // no reset button on this record
+    // the hold output filters the reset button's status
+    EXPECT_EQ(s.target(s.output("Reset Button Hold"), 65), "Button Hold Filter");
+    EXPECT_EQ(s.target(s.output("Reset Button Hold"), 1), "Reset Button Status");
     EXPECT_EQ(get<std::uint16_t>(setuptest::child(p0, TID_GAUGE, "Szq1LED"), VID_GAUGE), 32);
     EXPECT_EQ(CBX_getItemCount(s.top(), TID_CONNECTION), 2u);
     EXPECT_EQ(CBX_getItemCount(s.session.root(), EQUIP_EXTERNAL), 2u);

@@ -246,9 +246,11 @@ wxWindow* SimChannelsModel::createEditor(wxWindow* parent, vork::Model*, const v
     if (kind == SimEditorKind::None)
         return nullptr;
     vork::GuardedPtr<SimChannelsModel> self(this);
-    auto changed = [self, index] {
+    // other rows may follow the edited one (a sensor over it, an alarm on it): every value is shown anew
+    auto changed = [self] {
         if (SimChannelsModel* model = self.get()) {
-            model->notifyDataChanged(vork::ModelSelection(index));
+            model->notifyDataChanged(
+                vork::ModelSelection(vork::ModelIndex(0, 1), vork::ModelIndex(model->size() - 1, 1)));
             model->valuesChanged.emit();
         }
     };

@@ -323,6 +323,29 @@ TEST_F(ChannelsPanelTest, EachRowGetsTheEditorOfItsChannel)
         w->Destroy();
 }
 
+TEST_F(ChannelsPanelTest, AnEditShowsTheNewValuesOfEveryRow)
+{
+    SetupChannel& pot = analogue(3, "Pot");
+    SetupChannel& follower = d.output("Follower");
+    d.refer(*follower.item(), 1, *pot.item()); // takes Pot's value
+    d.refreshChannels();
+    panel->model().replaceRows({ std::make_shared<SimChannel>(follower), std::make_shared<SimChannel>(pot) });
+    std::set<int> told;
+    panel->model().dataChanged.connect(nullptr, [&](const vork::ModelSelection& changed, const vork::Model*) {
+        for (int row : changed.sortedRows())
+            told.insert(row);
+    });
+    wxWindow* editor = editorFor(1);
+    auto* knob = dynamic_cast<vork::gui::wx::KnobEdit*>(editor);
+    ASSERT_NE(knob, nullptr);
+    knob->valueChanged.emit(2000.0);
+    EXPECT_TRUE(told.count(1)) << "the edited row";
+    EXPECT_TRUE(told.count(0)) << "a row whose value follows it is shown anew";
+    EXPECT_EQ(text(panel->model().at(0)->valueText()), text(follower.formatValue(follower.computeValue())));
+    EXPECT_DOUBLE_EQ(follower.computeValue().toDouble(), 2000.0);
+    editor->Destroy();
+}
+
 TEST_F(ChannelsPanelTest, LogicalChannelsShowOnOffAndCannotBeEdited)
 {
     SetupChannel& alarm = d.add(8, "Overheat");

@@ -161,6 +161,30 @@ TEST(DragEventHandler, ClickWithoutMovement)
     EXPECT_EQ(f.log, (Log { "click", "finished nothing", "end nothing" }));
 }
 
+TEST(DragEventHandler, APressedWindowHoldingThePointerDoesNotKeepItAfterTheDrag)
+{
+    struct Case
+    {
+        const char* name;
+        bool move; ///< a drag, else a click
+    };
+    for (const Case c : { Case { "click", false }, Case { "drag", true } }) {
+        SCOPED_TRACE(c.name);
+        DragFixture f;
+        // as a grid does on a button press: it grabs the pointer, then asks for the drag
+        f.a->CaptureMouse();
+        f.begin(f.screen(f.a));
+        ASSERT_TRUE(f.dragging());
+        if (c.move)
+            f.motion(f.screen(f.b));
+        f.release();
+        EXPECT_FALSE(f.dragging());
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr) << "no window is left holding the pointer";
+        if (f.a->HasCapture())
+            f.a->ReleaseMouse();
+    }
+}
+
 TEST(DragEventHandler, EscapeBeforeReleaseCancels)
 {
     DragFixture f;

@@ -292,8 +292,24 @@ TEST_F(TransmitFixture, GpsiTwiceOnOnePortWarnsAndAddsNothing)
 
 TEST_F(TransmitFixture, GpsiSkipsMissingChannels)
 {
-    UnifiedChannel* year = host.doc.setup().channelModel().addChannelNamed(4, String("GPSi_YearUTC"));
-    ASSERT_TRUE(year);
+    // the display's GPS channels but the year are gone
+    {
+        SetupUndoScope scope(host.model(), String("remove GPS channels"));
+        std::vector<SetupItemPtr> doomed;
+        SetupGroupPtr outputs = host.doc.top().childGroup(TID_OUTPUT, false);
+        for (int i = 0; outputs && i < outputs->size(); ++i)
+            if (SetupItemPtr item = outputs->item(i)) {
+                const std::string name = vork::toUtf8(item->name());
+                if (name.rfind("GPSi_", 0) == 0 && name != "GPSi_YearUTC")
+                    doomed.push_back(item);
+            }
+        ASSERT_GT(doomed.size(), 10u);
+        for (const SetupItemPtr& item : doomed)
+            item->remove();
+    }
+    pass();
+    ASSERT_TRUE(host.doc.output("GPSi_YearUTC"));
+    ASSERT_FALSE(host.doc.output("GPSi_Latitude"));
     tab->addGpsiPreset();
     pass();
     ASSERT_EQ(tab->messageModel().rowCount(), 3);
@@ -319,6 +335,7 @@ TEST_F(TransmitFixture, ClearPortOnAnEmptyPortChangesNothing)
 TEST(CanTransmitTab, WithoutTheCapabilityThereIsNoGpsiButton)
 {
     cangui_test::Host host;
+    CanTransmitTab::setGpsiCapability(false); // a display without the GPS receiver
     auto* tab = new CanTransmitTab(host.frame);
     tab->setSetup(host.setup());
     EXPECT_FALSE(tab->gpsiButton()->IsShown());
@@ -327,6 +344,7 @@ TEST(CanTransmitTab, WithoutTheCapabilityThereIsNoGpsiButton)
     tab->addGpsiPreset();
     EXPECT_EQ(host.doc.steps(), steps);
     tab->setSetup(nullptr);
+    CanTransmitTab::setGpsiCapability(std::nullopt);
 }
 
 } // namespace

@@ -1,0 +1,296 @@
+// The main window's commands reach the window they are for, wherever the focus is: Export Screen
+// from the Screen menu and the Screens page, and the sensor copy and paste of the Channels and
+// Alarms pages as their shortcuts and automation trigger them.
+#include "trelliq/app/tests/program_harness.h"
+
+#include "trelliq/alarms/alarm_trigger_model.h"
+#include "trelliq/alarms/alarm_trigger_model_editor.h"
+#include "trelliq/alarms/on_change_trigger_editor.h"
+#include "trelliq/app/configure/alarms_tab.h"
+#include "trelliq/app/configure/channels_tab.h"
+#include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/panels/browse_setup_dialog.h"
+#include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/channels/channel_editor.h"
+#include "trelliq/channels/channel_list_panel.h"
+#include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/gui/property_form.h"
+#include "trelliq/screens/gui/screen_editor.h"
+#include "trelliq/screens/gui/screen_panel.h"
+#include "trelliq/setup/channel.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_model.h"
+#include "trelliq/setup/unified_channel_model.h"
+#include "trelliq/setup/vocabulary.h"
+#include "vork/files/paths.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filename.h>
+#include <wx/fs_arc.h>
+#include <wx/html/helpdata.h>
+#include <wx/html/helpfrm.h>
+#include <wx/menu.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+
+namespace {
+
+using namespace programtest;
+using vork::gui::wx::testing::DialogAnswerer;
+namespace fs = std::filesystem;
+
+/// Answers the screen package browser with a file of the home folder; counts what else it saw.
+struct PackageAnswer
+{
+    explicit PackageAnswer(const std::string& name)
+        : path(fs::path(std::getenv("HOME")) / name)
+    {
+    }
+    fs::path path;
+    std::vector<std::string> titles;
+    DialogAnswerer answerer { "program-export", [this](wxDialog* d) {
+                                 titles.push_back(d->GetTitle().utf8_string());
+                                 if (dynamic_cast<BrowseSetupDialog*>(d))
+                                     shelltest::answerFileDialog(d, wxString::FromUTF8(path.string()));
+                                 else
+                                     d->EndModal(wxID_CANCEL);
+                             } };
+};
+
+/// The gauges of page 1 of a saved package, and its page count.
+std::pair<int, int> packageContent(const fs::path& file)
+{
+    std::shared_ptr<SetupModel> package = SetupModel::openForEditing(vork::fromNativePath(file));
+    int gauges = 0;
+    for (std::uint16_t number : package->screen().numbers())
+        if (ScreenPage* page = package->screen().page(number))
+            gauges += page->item()->childCount(TID_GAUGE);
+    return { static_cast<int>(package->screen().numbers().size()), gauges };
+}
+
+TEST(ProgramCommands, ExportScreenSavesTheDesignPagesScreenWhateverHasTheFocus)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.designTab());
+    ScreensTabPanel& design = *tab.designTab();
+    ScreenPanel& canvas = design.editor()->canvas();
+    ASSERT_NE(canvas.addGaugeAt(4, GaugePoint { 10, 10 }), nullptr);
+    struct Case
+    {
+        const char* name;
+        wxWindow* focus;
+    };
+    const Case cases[] = {
+        { "the property form", design.propertyForm() },
+        { "the page sidebar", tab.sidebar() },
+        { "the canvas", &canvas },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.focus->SetFocus();
+        waitUntil([] { return false; }, 50);
+        PackageAnswer answer("design-" + std::to_string(++n) + ".vxscreen");
+        frame().updateActionStates();
+        ASSERT_TRUE(frame().actions()->find("actions/screenExport")->isEnabled());
+        trigger("actions/screenExport");
+        EXPECT_EQ(answer.titles, std::vector<std::string> { "Save Screen Package" });
+        ASSERT_TRUE(fs::exists(answer.path));
+        const auto [pages, gauges] = packageContent(answer.path);
+        EXPECT_EQ(pages, 1) << "the one screen";
+        EXPECT_GE(gauges, 1) << "with its gauge";
+    }
+}
+
+TEST(ProgramCommands, ExportScreenOnTheScreensPageSavesTheChosenScreen)
+{
+    newSetup();
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.screensTab());
+    ScreensTab& screens = *tab.screensTab();
+    ScreenLibraryPanel& library = *screens.libraryPanel();
+    ASSERT_TRUE(waitUntil([&] { return library.source() && library.source()->count() > 1; }));
+    library.selectItem(library.source()->getItem(1).get());
+    library.SetFocus();
+    PackageAnswer answer("screens.vxscreen");
+    frame().updateActionStates();
+    ASSERT_TRUE(frame().actions()->find("actions/screenExport")->isEnabled());
+    trigger("actions/screenExport");
+    EXPECT_EQ(answer.titles, std::vector<std::string> { "Save Screen Package" });
+    ASSERT_TRUE(fs::exists(answer.path));
+    EXPECT_EQ(packageContent(answer.path).first, 1);
+}
+
+std::string clipboardText()
+{
+    std::string text;
+    if (wxTheClipboard->Open()) {
+        wxTextDataObject data;
+        if (wxTheClipboard->GetData(data))
+            text = data.GetText().utf8_string();
+        wxTheClipboard->Close();
+    }
+    return text;
+}
+
+void setClipboardText(const std::string& text)
+{
+    if (wxTheClipboard->Open()) {
+        wxTheClipboard->SetData(new wxTextDataObject(wxString::FromUTF8(text)));
+        wxTheClipboard->Close();
+    }
+}
+
+TEST(ProgramCommands, TheSensorActionsCopyAndPasteOnTheChannelsAndAlarmsPages)
+{
+    struct Case
+    {
+        const char* name;
+        ConfigurePage place;
+        int kind; ///< of the channels added
+        bool refusesWords; ///< pasting plain words says why it cannot (the alarm page ignores them)
+    };
+    const Case cases[] = { { "channels", ConfigurePage::Channels, 7, true },
+        { "alarms", ConfigurePage::Alarms, 8, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newSetup();
+        ::Setup& setup = *frame().setup();
+        SetupItemPtr first = setup.addChannelUndoable(c.kind, "First");
+        SetupItemPtr second = setup.addChannelUndoable(c.kind, "Second");
+        ConfigureTab& tab = configureTab();
+        AppPanel* page = tab.page(c.place);
+        ASSERT_NE(page, nullptr);
+        tab.selectPage(page);
+        // the first channel's sensor is told apart by a value of its own
+        vork::GuardedPtr<Channel> firstChannel = setup.channelForItem(first.get());
+        ASSERT_TRUE(firstChannel && firstChannel->getSensor());
+        firstChannel->getSensor()->insertValueT<double>(VID_MIN, 12.5);
+        ASSERT_TRUE(page->showItem(first.get()));
+        waitUntil([] { return false; }, 50);
+        setClipboardText("nothing yet");
+        trigger("actions/context/copySensor");
+        const std::string copied = clipboardText();
+        EXPECT_EQ(copied.rfind("<", 0), 0u) << "the sensor as the text of a store tree: " << copied;
+
+        ASSERT_TRUE(page->showItem(second.get()));
+        waitUntil([] { return false; }, 50);
+        std::vector<std::string> boxes;
+        DialogAnswerer refusal("program-paste-sensor", [&](wxDialog* d) {
+            boxes.push_back(dialogText(d));
+            d->EndModal(wxID_OK);
+        });
+        trigger("actions/context/pasteSensor");
+        EXPECT_TRUE(boxes.empty()) << boxes.front();
+        vork::GuardedPtr<Channel> secondChannel = setup.channelForItem(second.get());
+        ASSERT_TRUE(secondChannel && secondChannel->getSensor());
+        EXPECT_EQ(secondChannel->getSensor()->getValueT<double>(VID_MIN, 0.0), 12.5) << "the first one's sensor";
+        if (c.refusesWords) {
+            setClipboardText("plain words");
+            trigger("actions/context/pasteSensor");
+            EXPECT_EQ(boxes.size(), 1u) << "the refusal is shown";
+        }
+    }
+}
+
+TEST(ProgramCommands, TheAlarmAndOnChangeScreensEditTheirTriggersInTheForm)
+{
+    newSetup();
+    ::Setup& setup = *frame().setup();
+    setup.addChannelUndoable(8, "Oil Pressure Low");
+    setup.addChannelUndoable(8, "Water Hot");
+    ConfigureTab& tab = configureTab();
+    tab.selectPage(tab.designTab());
+    ScreensTabPanel& design = *tab.designTab();
+    std::uint16_t alarmScreen = 0, onChangeScreen = 0;
+    for (std::uint16_t number : setup.screen().numbers()) {
+        const vork::String special = Screen::specialName(setup, number);
+        if (special == vork::String("Alarm Screen"))
+            alarmScreen = number;
+        if (special == vork::String("On Change Screen"))
+            onChangeScreen = number;
+    }
+    ASSERT_NE(alarmScreen, 0);
+    ASSERT_NE(onChangeScreen, 0);
+
+    design.showPage(alarmScreen);
+    AlarmTriggerModelEditor* alarms = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (alarms = descendant<AlarmTriggerModelEditor>(design.propertyForm())) != nullptr; }))
+        << "no alarm trigger editor in the form";
+    ASSERT_NE(alarms->model(), nullptr);
+    EXPECT_EQ(alarms->model()->rowCount(), 2) << "a box for each alarm";
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-alarm-screen-form");
+
+    design.showPage(onChangeScreen);
+    OnChangeTriggerEditor* triggers = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (triggers = descendant<OnChangeTriggerEditor>(design.propertyForm())) != nullptr; }))
+        << "no on-change trigger editor in the form";
+    EXPECT_NE(triggers->model(), nullptr);
+    EXPECT_EQ(descendant<AlarmTriggerModelEditor>(design.propertyForm()), nullptr);
+}
+
+TEST(ProgramCommands, HelpOpensTheBookWithAPageForEveryMenuPageAndDialog)
+{
+    newSetup();
+    std::vector<std::string> errors;
+    DialogAnswerer none("program-help", [&](wxDialog* d) {
+        errors.push_back(dialogText(d));
+        d->EndModal(wxID_OK);
+    });
+    trigger("actions/help");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    wxHtmlHelpFrame* shown = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (shown = shownTopLevel<wxHtmlHelpFrame>()) != nullptr; })) << "no help window";
+    vork::gui::wx::testing::saveScreenshot(shown, "program-help");
+
+    // the book beside the program: one contents entry for each menu, page and dialog, each page in it
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    wxHtmlHelpData book;
+    ASSERT_TRUE(book.AddBook(wxString(AppMainFrame::helpBookPath())));
+    std::set<std::string> names;
+    const wxHtmlHelpDataItems& contents = book.GetContentsArray();
+    for (std::size_t i = 0; i < contents.size(); ++i) {
+        const wxHtmlHelpDataItem& item = contents[i];
+        names.insert(item.name.utf8_string());
+        wxFileSystem files;
+        std::unique_ptr<wxFSFile> page(files.OpenFile(item.GetFullPath()));
+        EXPECT_NE(page, nullptr) << item.name << ": " << item.GetFullPath();
+    }
+    wxMenuBar* bar = frame().GetMenuBar();
+    for (std::size_t i = 0; i < bar->GetMenuCount(); ++i)
+        EXPECT_TRUE(names.count(bar->GetMenuLabelText(i).utf8_string() + " menu")) << bar->GetMenuLabelText(i);
+    const ConfigureItemModel& pages = configureTab().items();
+    ASSERT_GT(pages.size(), 10);
+    for (int row = 0; row < pages.size(); ++row)
+        EXPECT_TRUE(names.count(vork::toUtf8(pages.at(row).caption))) << vork::toUtf8(pages.at(row).caption);
+    for (const char* dialog : { "New Setup", "Open Setup and Save Setup", "Unit Preferences", "Keyboard Shortcuts",
+             "About", "Check for Update", "Import CAN", "Duplicate Screen and Import Screen", "Save Screen Package",
+             "Add Channel", "Edit Tag Definitions", "Configure Colour Map", "Select Graphic and Resize Graphic",
+             "Select Trigger and On Change Triggers", "Distance Timer and Speed Timer", "Password Required",
+             "Setup Check", "Undo History" })
+        EXPECT_TRUE(names.count(dialog)) << dialog;
+    shown->Close();
+}
+
+TEST(ProgramCommands, CheckForUpdateWithoutAServerSaysSo)
+{
+    std::vector<std::string> shown;
+    DialogAnswerer box("program-update", [&](wxDialog* d) {
+        shown.push_back(dialogText(d));
+        d->EndModal(wxID_OK);
+    });
+    trigger("actions/checkForUpdate");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("no update server"), std::string::npos) << shown[0];
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+// The Design page as a user meets it in the started program: every gauge type in the palette with its
+// picture and name, a gauge placed by dragging a tile or by the keyboard, a window that keeps
+// listening after a click on the palette, and a property form that follows the gauge it shows.
+#include "trelliq/app/tests/program_harness.h"
+
+#include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/configure/screens_tab.h"
+#include "trelliq/app/configure/config_page_sidebar.h"
+#include "trelliq/gauges/gauge.h"
+#include "trelliq/gauges/gauge_group.h"
+#include "trelliq/gauges/gauge_model.h"
+#include "trelliq/screens/gui/gauge_list_panel.h"
+#include "trelliq/screens/gui/gauge_property_rows.h"
+#include "trelliq/screens/gui/property_form.h"
+#include "trelliq/screens/gui/screen_editor.h"
+#include "trelliq/screens/gui/screen_panel.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup.h"
+#include "vork/grid/model_grid.h"
+#include "vork/gui/icon_lookup.h"
+#include "vork/widgets/text_edit.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+using namespace programtest;
+
+class DesignPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        newSetup();
+        ConfigureTab& tab = configureTab();
+        tab.selectPage(tab.designTab());
+        design = tab.designTab();
+        ASSERT_TRUE(waitUntil([&] { return design->IsShownOnScreen() && palette().model().size() > 0; }));
+    }
+
+    GaugeListPanel& palette() const { return *design->palette(); }
+    ScreenPanel& canvas() const { return design->editor()->canvas(); }
+    GaugeModel& gauges() const { return canvas().page()->gaugeModel(); }
+    /// The page's gauges but the page's own placeholder text.
+    std::vector<Gauge*> placed() const
+    {
+        std::vector<Gauge*> out;
+        GaugeRoot& root = gauges().root();
+        for (int i = 0; i < root.childCount(); ++i)
+            if (Gauge* g = root.child(i); g && g->typeCode() != 7)
+                out.push_back(g);
+        return out;
+    }
+    int rowOf(std::uint16_t code) const
+    {
+        for (int row = 0; row < palette().model().size(); ++row)
+            if (palette().model().at(row)->typeCode() == code)
+                return row;
+        return -1;
+    }
+    /// The screen point at the middle of a tile.
+    wxPoint tileCentre(int row) const
+    {
+        vork::gui::wx::ModelGrid* grid = palette().grid();
+        const wxRect cell = grid->cellRect(0, row);
+        return grid->viewport()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
+    }
+    /// The text the form's editor of a property shows.
+    std::string formText(const char* key) const
+    {
+        for (const auto& category : design->propertyForm()->categories())
+            for (const auto& row : category->properties)
+                if (auto* p = dynamic_cast<GaugePropertyRow*>(row->property.get()); p && p->name() == vork::String(key)) {
+                    if (auto* text = dynamic_cast<wxTextEntry*>(row->editor))
+                        return text->GetValue().utf8_string();
+                    return "<no text editor>";
+                }
+        return "<no row>";
+    }
+    /// Puts the pointer over a page point of the canvas, reading back where it landed; its screen
+    /// point.
+    wxPoint pointAt(wxUIActionSimulator& sim, wxPoint page)
+    {
+        wxPoint screen = canvas().GetScreenRect().GetTopLeft() + canvas().GetClientSize() / 2;
+        for (int i = 0; i < 4; ++i) {
+            sim.MouseMove(screen);
+            waitUntil([] { return false; }, 60);
+            const wxPoint at = canvas().toPage(canvas().ScreenToClient(wxGetMousePosition()));
+            if (at == page)
+                break;
+            screen += wxPoint(static_cast<int>((page.x - at.x) * canvas().scale()),
+                static_cast<int>((page.y - at.y) * canvas().scale()));
+        }
+        return screen;
+    }
+    void moveInSteps(wxUIActionSimulator& sim, wxPoint from, wxPoint to)
+    {
+        for (int i = 1; i <= 10; ++i) {
+            sim.MouseMove(from + (to - from) * i / 10);
+            waitUntil([] { return false; }, 30);
+        }
+    }
+
+    ScreensTabPanel* design = nullptr;
+};
+
+TEST_F(DesignPage, ThePaletteShowsEveryTypeWithItsPictureAndName)
+{
+    const std::vector<int> expected { 5, 6, 7, 28, 9, 12, 13, 4, 3, 2, 1, 14, 8, 15, 23, 11 };
+    GaugeListModel& model = palette().model();
+    ASSERT_EQ(model.size(), static_cast<int>(expected.size()));
+    for (int row = 0; row < model.size(); ++row) {
+        const Gauge& sample = *model.at(row)->gauge;
+        SCOPED_TRACE(vork::toUtf8(sample.classKey()));
+        EXPECT_EQ(sample.typeCode(), expected[static_cast<std::size_t>(row)]);
+        const std::string title = vork::toUtf8(model.text(model.index(row, 0), 5));
+        EXPECT_FALSE(title.empty());
+        EXPECT_NE(title, "Gauge") << "the type's own name";
+        EXPECT_FALSE(vork::toUtf8(model.text(model.index(row, 0), 6)).empty()) << "and what it shows";
+        EXPECT_TRUE(vork::gui::wx::FindPng(sample.icon(vork::String(".16x16"))).bitmapForWindow(&palette()).IsOk())
+            << "its picture";
+    }
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-design-palette");
+}
+
+TEST_F(DesignPage, ADragFromATilePlacesThatGaugeWhereItIsDropped)
+{
+    const int row = rowOf(4); // HS Bar
+    ASSERT_GE(row, 0);
+    const std::size_t before = placed().size();
+    const wxPoint drop = canvas().ClientToScreen(wxPoint(canvas().GetClientSize().x / 2, canvas().GetClientSize().y / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(tileCentre(row));
+    waitUntil([] { return false; }, 100);
+    sim.MouseDown();
+    moveInSteps(sim, tileCentre(row), drop);
+    sim.MouseUp();
+    ASSERT_TRUE(waitUntil([&] { return placed().size() == before + 1; })) << "no gauge was placed";
+    Gauge* gauge = placed().back();
+    EXPECT_EQ(gauge->typeCode(), 4);
+    EXPECT_EQ(gauge->size(), gauge->defaultSize());
+    // the drop point is the gauge's top left, on the page
+    EXPECT_GT(gauge->position().x, 0);
+    EXPECT_LT(gauge->position().x, gauge->displaySize().width);
+    EXPECT_TRUE(gauge->isSelected());
+    EXPECT_EQ(palette().currentGaugeType(), 0) << "no tile stays selected";
+    EXPECT_EQ(formText("gauge/left"), std::to_string(gauge->position().x));
+    EXPECT_EQ(wxWindow::GetCapture(), nullptr);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "program-design-gauge");
+}
+
+TEST_F(DesignPage, TheKeyboardPlacesTheTileItChooses)
+{
+    const std::size_t before = placed().size();
+    vork::gui::wx::ModelGrid* grid = palette().grid();
+    grid->viewport()->SetFocus();
+    ASSERT_TRUE(waitUntil([&] { return wxWindow::FindFocus() == grid->viewport(); }));
+    wxUIActionSimulator sim;
+    // without a window manager the keyboard goes where the pointer is
+    sim.MouseMove(grid->viewport()->GetScreenRect().GetTopLeft() + wxPoint(2, 2));
+    waitUntil([] { return false; }, 100);
+    sim.Char(WXK_RIGHT);
+    sim.Char(WXK_RIGHT);
+    sim.Char(WXK_RIGHT); // the third tile: Text
+    waitUntil([] { return false; }, 100);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(waitUntil([&] { return gauges().root().childCount() == static_cast<int>(before) + 2; }))
+        << "no gauge was added";
+    Gauge* added = gauges().root().child(gauges().root().childCount() - 1);
+    EXPECT_EQ(added->typeCode(), 7) << "a new Text gauge";
+    EXPECT_TRUE(added->isSelected());
+    EXPECT_EQ(palette().currentGaugeType(), 0);
+}
+
+TEST_F(DesignPage, AClickOnThePaletteLeavesTheWindowListening)
+{
+    vork::gui::wx::ModelGrid* grid = palette().grid();
+    struct Case
+    {
+        const char* name;
+        wxPoint at;
+    };
+    const wxRect strip = grid->viewport()->GetScreenRect();
+    const Case cases[] = {
+        { "a tile", tileCentre(rowOf(28)) },
+        { "the empty strip", wxPoint(strip.GetRight() - 5, strip.GetTop() + strip.GetHeight() / 2) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        configureTab().selectPage(design);
+        waitUntil([&] { return design->IsShownOnScreen(); });
+        wxUIActionSimulator sim;
+        sim.MouseMove(c.at);
+        waitUntil([] { return false; }, 100);
+        sim.MouseClick();
+        waitUntil([] { return false; }, 200);
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr) << "no window holds the pointer";
+        // a click elsewhere still lands: the sidebar's Screens row
+        ConfigPageSidebar* sidebar = configureTab().sidebar();
+        const wxPoint row = sidebar->ClientToScreen(wxPoint(sidebar->GetClientSize().x / 2, 12));
+        sim.MouseMove(row);
+        waitUntil([] { return false; }, 100);
+        sim.MouseClick();
+        EXPECT_TRUE(waitUntil([&] { return configureTab().currentPage() != design; }, 5000))
+            << "the sidebar did not hear the click";
+    }
+}
+
+TEST_F(DesignPage, TheFormFollowsAGaugeMovedWithTheMouse)
+{
+    std::shared_ptr<Gauge> gauge = canvas().addGaugeAt(3, GaugePoint { 40, 40 });
+    ASSERT_NE(gauge, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return formText("gauge/left") == "40"; })) << formText("gauge/left");
+    const double scale = canvas().scale();
+    wxUIActionSimulator sim;
+    const wxPoint from = pointAt(sim, wxPoint(52, 90));
+    const wxPoint to = from + wxPoint(static_cast<int>(50 * scale), static_cast<int>(30 * scale));
+    sim.MouseDown();
+    moveInSteps(sim, from, to);
+    sim.MouseUp();
+    ASSERT_TRUE(waitUntil([&] { return gauge->position().x > 60; })) << "the gauge did not move";
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(formText("gauge/left"), std::to_string(gauge->position().x));
+    EXPECT_EQ(formText("gauge/top"), std::to_string(gauge->position().y));
+}
+
+} // namespace

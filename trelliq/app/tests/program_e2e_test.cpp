@@ -1,0 +1,415 @@
+// The built program end to end, in each theme, as a user drives it: Trelliq started under the test's
+// X server and driven through its automation socket and the server's test input. A new setup; a
+// channel added with the Channels page's button; a bar gauge dragged from the Design page's palette
+// onto the screen; the setup saved and opened again through the Save and Open dialogs; the saved
+// file holds the gauge and the channel; the simulator started from the Simulator page draws the gauge
+// in its frames. Screenshots of the main window, the Design page with the gauge and both dialogs.
+#include "simrunner/frame_layout.h"
+#include "trelliq/app/automation/tests/automation_client.h"
+
+#include "calbrin/calbrin.h"
+#include "testing/testsupport.h"
+#include "testing/x_program.h"
+#include "trelliq/setup/vocabulary.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace com = platform::com;
+using automationtest::AutomationClient;
+using qor::testing::Picture;
+using qor::testing::ProgramRun;
+using qor::testing::XSession;
+using qor::testing::XWindow;
+
+const fs::path kIcons = TRELLIQ_ICONS;
+
+bool waitUntil(const std::function<bool()>& done, int seconds)
+{
+    return qor::testing::waitFor(done, std::chrono::seconds(seconds));
+}
+
+std::string slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+fs::path dataFolder()
+{
+    return fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "Trelliq";
+}
+
+// --- the saved setup, read through the data store
+
+struct StoreFile
+{
+    explicit StoreFile(const fs::path& path)
+        : session(CBX_newSession())
+    {
+        const std::string text = path.string();
+        StoreOpenParams params {};
+        params.flags = CBX_TARGET_NARROW_PATH;
+        params.target = const_cast<char*>(text.c_str());
+        opened = CBX_open(session, &params) == 0;
+    }
+    ~StoreFile() { CBX_remRefCount(session); }
+
+    StoreItem* top() const
+    {
+        StoreItem* root = CBX_getRoot(session);
+        return root ? CBX_getItem(root, EQUIP_VX24, 0) : nullptr;
+    }
+    static std::string name(StoreItem* item)
+    {
+        char buffer[256] = {};
+        CBX_getUtf8(item, VID_NAME, buffer, sizeof buffer);
+        return buffer;
+    }
+    template <class T> static T value(StoreItem* item, std::uint16_t vid)
+    {
+        T v {};
+        CBX_getValue(item, vid, &v, sizeof v);
+        return v;
+    }
+
+    StoreSession* session;
+    bool opened = false;
+};
+
+struct PlacedGauge
+{
+    std::int16_t x = 0, y = 0, width = 0, height = 0;
+};
+
+/// The gauges of code 4 (a horizontal square bar) on screen 1.
+std::vector<PlacedGauge> barsOnScreen1(const StoreFile& file)
+{
+    std::vector<PlacedGauge> out;
+    StoreItem* top = file.top();
+    if (!top)
+        return out;
+    for (std::uint32_t i = 0; i < CBX_getItemCount(top, TID_SCREEN_PAGES); ++i) {
+        StoreItem* page = CBX_getItem(top, TID_SCREEN_PAGES, i);
+        if (StoreFile::value<std::uint16_t>(page, VID_IDNUM) != 1)
+            continue;
+        for (std::uint32_t g = 0; g < CBX_getItemCount(page, TID_GAUGE); ++g) {
+            StoreItem* gauge = CBX_getItem(page, TID_GAUGE, g);
+            if (StoreFile::value<std::uint16_t>(gauge, VID_GAUGE) != 4)
+                continue;
+            out.push_back({ StoreFile::value<std::int16_t>(gauge, VID_POSX), StoreFile::value<std::int16_t>(gauge, VID_POSY),
+                StoreFile::value<std::int16_t>(gauge, VID_SIZEX), StoreFile::value<std::int16_t>(gauge, VID_SIZEY) });
+        }
+    }
+    return out;
+}
+
+bool hasOutput(const StoreFile& file, const std::string& name)
+{
+    StoreItem* top = file.top();
+    for (std::uint32_t i = 0; top && i < CBX_getItemCount(top, TID_OUTPUT); ++i)
+        if (StoreFile::name(CBX_getItem(top, TID_OUTPUT, i)) == name)
+            return true;
+    return false;
+}
+
+// --- the simulator's frames
+
+std::vector<pid_t> childrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = slurp(it->path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 2));
+        std::string state;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent)
+            children.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+    return children;
+}
+
+/// The shared frame block the host maps, empty while it has none.
+fs::path frameBlockOf(pid_t host)
+{
+    const std::string maps = slurp("/proc/" + std::to_string(host) + "/maps");
+    const std::size_t at = maps.find("/dev/shm/");
+    if (at == std::string::npos)
+        return {};
+    const std::string line = maps.substr(at, maps.find('\n', at) - at);
+    return line.substr(0, line.find(' '));
+}
+
+/// The newest frame of the block as a picture; empty when it cannot be read yet.
+Picture newestFrame(const fs::path& block)
+{
+    const std::string bytes = slurp(block);
+    Picture picture;
+    if (bytes.size() < simrunner::frame::kBlockHeaderSize)
+        return picture;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    if (simrunner::frameU32(data + simrunner::frame::kFrameNumberOffset) == 0)
+        return picture;
+    const int index = data[simrunner::frame::kIndexOffset] & 1;
+    const std::size_t field = simrunner::frame::kPointerOffset[index];
+    const std::int64_t relative = simrunner::frameI64(data + field);
+    const std::size_t buffer = field + static_cast<std::size_t>(relative);
+    if (relative == simrunner::frame::kNoTarget || buffer + simrunner::frame::kBufferHeaderSize > bytes.size())
+        return picture;
+    const int width = simrunner::frameU16(data + buffer);
+    const int height = simrunner::frameU16(data + buffer + 2);
+    const int stride = simrunner::frameU16(data + buffer + 4);
+    const std::size_t pixels = buffer + simrunner::frame::kBufferHeaderSize;
+    if (pixels + static_cast<std::size_t>(stride) * height > bytes.size())
+        return picture;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.pixels[static_cast<std::size_t>(y) * width + x]
+                = simrunner::frameU32(data + pixels + static_cast<std::size_t>(y) * stride + 4 * x);
+    return picture;
+}
+
+/// Where the display's screen lies in the frames: the shell layout's panel rectangle beside the
+/// program ("layout" > "panel_rect" > "x", "y").
+std::pair<int, int> panelOrigin()
+{
+    const std::string layout = slurp(fs::path(TRELLIQ_PROGRAM).parent_path() / "sim/Qor_Vx.shell/layout.json");
+    const std::size_t panel = layout.find("\"panel_rect\"");
+    const auto number = [&](const char* key) {
+        const std::size_t at = layout.find(key, panel);
+        return at == std::string::npos ? -1 : std::atoi(layout.c_str() + layout.find(':', at) + 1);
+    };
+    return panel == std::string::npos ? std::make_pair(-1, -1) : std::make_pair(number("\"x\""), number("\"y\""));
+}
+
+/// How many pixels of the gauge's rectangle on the display's screen (black, as a new setup's screens
+/// are) are not black.
+int drawnPixels(const Picture& frame, const PlacedGauge& r, std::pair<int, int> origin)
+{
+    if (frame.width == 0)
+        return 0;
+    int drawn = 0;
+    for (int y = std::max<int>(0, origin.second + r.y); y < std::min<int>(frame.height, origin.second + r.y + r.height); ++y)
+        for (int x = std::max<int>(0, origin.first + r.x); x < std::min<int>(frame.width, origin.first + r.x + r.width); ++x)
+            if ((frame.at(x, y) & 0xFFFFFF) != 0)
+                ++drawn;
+    return drawn;
+}
+
+// --- the test
+
+struct Theme
+{
+    const char* name;
+    bool dark;
+};
+
+void PrintTo(const Theme& theme, std::ostream* out)
+{
+    *out << theme.name;
+}
+
+class ProgramEndToEnd : public ::testing::TestWithParam<Theme>
+{
+protected:
+    void SetUp() override
+    {
+        // the theme is a setting the program reads at its start
+        fs::create_directories(dataFolder());
+        std::ofstream(dataFolder() / "theme.xml")
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?><settings><kvp><![CDATA[{\"theme/dark\":"
+            << (GetParam().dark ? "true" : "false") << "}]]></kvp></settings>";
+    }
+
+    std::string shot(const std::string& name) { return std::string("e2e-") + GetParam().name + "-" + name; }
+
+    /// Finds an icon on the screen and clicks it; false when it does not show within the time.
+    bool clickIcon(const std::string& file, int seconds = 30)
+    {
+        const Picture icon = qor::testing::readPng(kIcons / file);
+        std::optional<std::pair<int, int>> at;
+        if (!waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), icon)).has_value(); }, seconds)) {
+            screen.screenshot(shot("missing-" + file));
+            return false;
+        }
+        screen.clickAt(at->first, at->second);
+        return true;
+    }
+    std::optional<std::pair<int, int>> findIcon(const std::string& file, int seconds = 30)
+    {
+        const Picture icon = qor::testing::readPng(kIcons / file);
+        std::optional<std::pair<int, int>> at;
+        waitUntil([&] { return (at = qor::testing::findImage(screen.grabScreen(), icon)).has_value(); }, seconds);
+        return at;
+    }
+
+    /// Runs an action of the main window's menus through the automation socket on a thread of its
+    /// own (its dialog holds the call until it closes); the window it opens is answered here.
+    void invokeAsync(const char* action)
+    {
+        pending = std::thread([this, action] {
+            AutomationClient caller(socket);
+            com::AutomationReply made = caller.create(u"QorTrelliq.Application");
+            if (made.hr == com::S_OK) {
+                // the options let the command ask, as it does for a user
+                caller.method(made.result.integer, u"InvokeAction",
+                    { automationtest::wireText(com::Utf16FromUtf8(action)),
+                        automationtest::wireOptions({ { u"promptSaveModified", true } }) });
+                caller.release(made.result.integer);
+            }
+        });
+    }
+    void finishAsync()
+    {
+        if (pending.joinable())
+            pending.join();
+    }
+
+    XSession screen;
+    fs::path socket;
+    std::thread pending;
+};
+
+TEST_P(ProgramEndToEnd, ASetupWithAChannelAndAGaugeIsSavedReopenedAndDrawnByTheSimulator)
+{
+    socket = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
+    ProgramRun program(TRELLIQ_PROGRAM, { "-embedding" });
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(socket); }, 120)) << "no automation socket\n" << program.output();
+    AutomationClient client(socket);
+    const com::AutomationReply created = client.create(u"QorTrelliq.Application");
+    ASSERT_EQ(created.hr, com::S_OK);
+    const std::int64_t app = created.result.integer;
+    ASSERT_EQ(client.method(app, u"NewSetup").hr, com::S_OK);
+    com::WireValue shown;
+    shown.vt = com::VT_I4;
+    shown.integer = 1;
+    ASSERT_EQ(client.put(app, u"Visible", shown).hr, com::S_OK);
+    std::optional<XWindow> main;
+    ASSERT_TRUE(main = screen.waitForWindow(program.pid(), [](const XWindow& w) { return !w.dialog && w.title.find("Qor Trelliq Studio") != std::string::npos; },
+                    std::chrono::seconds(60)));
+    screen.activate(*main);
+    ASSERT_TRUE(findIcon("display-all.x100.png").has_value()) << "the main window is not drawn";
+    EXPECT_TRUE(screen.screenshot(*main, shot("main-window")));
+
+    // a channel, with the Channels page's add button
+    ASSERT_TRUE(clickIcon("channels.x100.png"));
+    ASSERT_TRUE(clickIcon("plus.x100.png"));
+
+    // a bar gauge from the Design page's palette, dragged onto the screen below it
+    ASSERT_TRUE(clickIcon("display.x100.png"));
+    const std::optional<std::pair<int, int>> tile = findIcon("gauge-bar-hs.16x16.x100.png");
+    ASSERT_TRUE(tile.has_value()) << "no horizontal bar in the palette";
+    main = screen.waitForWindow(program.pid(), [](const XWindow& w) { return !w.dialog; }, std::chrono::seconds(5));
+    ASSERT_TRUE(main);
+    screen.drag(*main, tile->first - main->x, tile->second - main->y, tile->first - main->x, tile->second - main->y + 330);
+    screen.sync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // the drop's repaint; the file below tells
+    EXPECT_TRUE(screen.screenshot(*main, shot("design-with-gauge")));
+
+    // saved through the Save dialog, by its name field and Return
+    const std::string fileName = std::string("e2e-") + GetParam().name + ".qorvx7";
+    invokeAsync("actions/fileSaveAs");
+    std::optional<XWindow> save = screen.waitForTitle(program.pid(), "Save Setup", std::chrono::seconds(30));
+    if (!save)
+        for (const XWindow& w : screen.windowsOf(program.pid()))
+            ADD_FAILURE() << "window '" << w.title << "'";
+    ASSERT_TRUE(save) << "no Save dialog";
+    screen.activate(*save);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the name field takes the focus as it shows
+    EXPECT_TRUE(screen.screenshot(*save, shot("save-dialog")));
+    screen.type(fileName);
+    screen.key("Return");
+    finishAsync();
+    fs::path saved;
+    ASSERT_TRUE(waitUntil([&] {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(std::getenv("HOME"), ec), end; !ec && it != end; it.increment(ec))
+            if (it->path().filename() == fileName)
+                saved = it->path();
+        return !saved.empty();
+    }, 30)) << "the setup was not saved";
+
+    {
+        StoreFile file(saved);
+        ASSERT_TRUE(file.opened);
+        EXPECT_TRUE(hasOutput(file, "Channel 1")) << "the added channel";
+        EXPECT_EQ(barsOnScreen1(file).size(), 1u) << "the placed gauge";
+    }
+
+    // a new setup, then the saved one opened again through the Open dialog
+    ASSERT_EQ(client.method(app, u"NewSetup").hr, com::S_OK);
+    invokeAsync("actions/fileOpen");
+    std::optional<XWindow> open = screen.waitForTitle(program.pid(), "Open Setup", std::chrono::seconds(30));
+    ASSERT_TRUE(open) << "no Open dialog";
+    screen.activate(*open);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(screen.screenshot(*open, shot("open-dialog")));
+    screen.type(fileName);
+    screen.key("Return");
+    finishAsync();
+    ASSERT_TRUE(screen.waitForWindow(program.pid(), [&](const XWindow& w) { return w.title.rfind(fileName, 0) == 0; },
+        std::chrono::seconds(30)))
+        << "the saved setup is not open";
+
+    // the simulator draws the gauge where the setup has it
+    StoreFile file(saved);
+    const std::vector<PlacedGauge> bars = barsOnScreen1(file);
+    ASSERT_EQ(bars.size(), 1u);
+    ASSERT_TRUE(clickIcon("simulator.x100.png"));
+    ASSERT_TRUE(clickIcon("play.48x48.x100.png"));
+    pid_t host = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        for (pid_t child : childrenOf(program.pid()))
+            if (fs::read_symlink("/proc/" + std::to_string(child) + "/exe").filename() == "Simrunner")
+                host = child;
+        return host != 0;
+    }, 60)) << "no simulator host";
+    fs::path block;
+    ASSERT_TRUE(waitUntil([&] { return !(block = frameBlockOf(host)).empty(); }, 60));
+    const std::pair<int, int> origin = panelOrigin();
+    ASSERT_GE(origin.first, 0) << "no panel rectangle in the shell layout";
+    // an empty screen beside the gauge stays black: the count below is the gauge's
+    const PlacedGauge beside { static_cast<std::int16_t>(bars[0].x), static_cast<std::int16_t>(bars[0].y + 60),
+        bars[0].width, bars[0].height };
+    Picture frame;
+    ASSERT_TRUE(waitUntil([&] {
+        frame = newestFrame(block);
+        return drawnPixels(frame, bars[0], origin) > bars[0].width * bars[0].height / 2;
+    }, 60)) << "the gauge at " << bars[0].x << "," << bars[0].y << " is not in the frames ("
+            << drawnPixels(frame, bars[0], origin) << " pixels drawn)";
+    EXPECT_EQ(drawnPixels(frame, beside, origin), 0) << "the screen below the gauge is not empty";
+    qor::testing::writePng(frame, fs::path(QOR_BINARY_DIR) / "screenshots" / (shot("simulator-frame") + ".png"));
+    screen.screenshot(shot("simulator"));
+
+    EXPECT_EQ(client.release(app).hr, com::S_OK);
+    EXPECT_EQ(program.waitForExit(std::chrono::seconds(60)), 0) << program.output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ProgramEndToEnd, ::testing::Values(Theme { "light", false }, Theme { "dark", true }),
+    [](const ::testing::TestParamInfo<Theme>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,146 @@
+// The main of the program tests: ProgramApp starts as the built program starts, and once its main
+// window's start-up is done the tests run inside its event loop; then the window is closed and the
+// program ends as it does for a user.
+#include "trelliq/app/tests/program_harness.h"
+
+#include "testing/testsupport.h"
+#include "trelliq/app/app_actions.h"
+#include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/program_app.h"
+#include "trelliq/app/tests/shell_test_util.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/gui/ui_action.h"
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+#include <wx/timer.h>
+
+#include <cstdio>
+#include <memory>
+
+void* holdDisplay();
+void releaseDisplay(void* display);
+
+namespace programtest {
+
+namespace {
+
+int g_result = 1;
+bool g_ran = false;
+
+// A failed toolkit assertion fails the running test instead of waiting on a dialog nobody answers.
+void failOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    std::fprintf(stderr, "%s(%d): assertion \"%s\" failed in %s(): %s\n", file.utf8_str().data(), line,
+        cond.utf8_str().data(), func.utf8_str().data(), msg.utf8_str().data());
+    ADD_FAILURE() << "toolkit assertion " << cond.utf8_string() << " in " << func.utf8_string() << ": "
+                  << msg.utf8_string();
+}
+
+class ProgramUnderTest : public ProgramApp
+{
+public:
+    bool OnInit() override
+    {
+        wxSetAssertHandler(failOnAssert);
+        // The start-up's own questions (a temporary folder in use) are passed over.
+        startupAnswers_ = std::make_unique<vork::gui::wx::testing::DialogAnswerer>(
+            "program-startup", [](wxDialog* d) { d->EndModal(wxID_IGNORE); });
+        if (!ProgramApp::OnInit())
+            return false;
+        timer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { poll(); });
+        timer_.Start(50);
+        return true;
+    }
+
+private:
+    void poll()
+    {
+        AppMainFrame* main = AppMainFrame::instance();
+        if (!main || !main->IsShown() || !main->startupFinished())
+            return;
+        timer_.Stop();
+        startupAnswers_.reset();
+        CallAfter([] {
+            g_result = RUN_ALL_TESTS();
+            g_ran = true;
+            if (AppMainFrame* frame = AppMainFrame::instance()) {
+                vork::gui::wx::testing::DialogAnswerer discard("program-exit", [](wxDialog* d) { d->EndModal(wxID_NO); });
+                frame->Close();
+            }
+        });
+    }
+
+    std::unique_ptr<vork::gui::wx::testing::DialogAnswerer> startupAnswers_;
+    wxTimer timer_;
+};
+
+wxAppConsole* createProgram()
+{
+    return new ProgramUnderTest;
+}
+
+} // namespace
+
+AppMainFrame& frame()
+{
+    AppMainFrame* main = AppMainFrame::instance();
+    if (!main)
+        throw std::logic_error("the program has no main window");
+    return *main;
+}
+
+ConfigureTab& configureTab()
+{
+    auto* tab = dynamic_cast<ConfigureTab*>(frame().configureTab());
+    if (!tab)
+        throw std::logic_error("the main window has no configure tab");
+    return *tab;
+}
+
+void newSetup()
+{
+    vork::gui::wx::testing::DialogAnswerer discard("program-discard", [](wxDialog* d) { d->EndModal(wxID_NO); });
+    frame().newSetupOfCurrentModel();
+}
+
+void trigger(const char* actionId)
+{
+    vork::gui::wx::UiAction* action = frame().actions()->find(actionId);
+    if (!action)
+        throw std::logic_error(std::string("no action ") + actionId);
+    vork::gui::wx::ActionEventArgs args(action);
+    action->trigger(args);
+}
+
+bool waitUntil(const std::function<bool()>& done, int milliseconds)
+{
+    return qor::testing::pumpUntil(done, milliseconds);
+}
+
+std::string dialogText(wxDialog* dialog)
+{
+    return shelltest::dialogText(dialog);
+}
+
+} // namespace programtest
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    qor::testing::isolateEnvironment();
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
+    void* keepAlive = holdDisplay();
+    wxApp::SetInitializerFunction(programtest::createProgram);
+    char name[] = "Trelliq";
+    char* args[] = { name, nullptr };
+    int count = 1;
+    wxEntry(count, args);
+    releaseDisplay(keepAlive);
+    if (!programtest::g_ran) {
+        std::fprintf(stderr, "the program did not start\n");
+        return 1;
+    }
+    return programtest::g_result;
+}

@@ -1,0 +1,49 @@
+// The program under test: the tests of this program run inside the event loop of the program's own
+// application object (ProgramApp, as the built program starts it) once its start-up is done.
+#pragma once
+
+#include "trelliq/app/main_frame.h"
+
+#include <wx/toplevel.h>
+
+#include <functional>
+#include <string>
+
+class ConfigureTab;
+
+namespace programtest {
+
+/// The started program's main window.
+AppMainFrame& frame();
+ConfigureTab& configureTab();
+/// A new untouched setup of the default display model; unsaved changes are dropped.
+void newSetup();
+/// Triggers a main window action as its menu item or shortcut does.
+void trigger(const char* actionId);
+/// Runs the event loop until done() or the time is up; done()'s last answer.
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 10000);
+/// The first window of type T below the parent, or null.
+template <class T> T* descendant(wxWindow* parent)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (T* deeper = descendant<T>(child))
+            return deeper;
+    }
+    return nullptr;
+}
+
+/// The first shown top-level window of type T, or null.
+template <class T> T* shownTopLevel()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<T*>(window); found && found->IsShown())
+            return found;
+    return nullptr;
+}
+
+/// Every text a dialog shows (a message box's message, else every label), one per line.
+std::string dialogText(wxDialog* dialog);
+
+} // namespace programtest

@@ -1,0 +1,218 @@
+// The gauge types a page offers: each one made as the screen editor adds it, with its class, icon,
+// default size and the values the display reads; its size, input and kind in its property list;
+// loaded back from its item as the same type; refused values leave it as it was.
+#include "trelliq/gauges/gauge_types.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "gauge_test_helpers.h"
+#include "trelliq/gauges/gauge_factory.h"
+#include "trelliq/gauges/gauge_renderer.h"
+#include "trelliq/setup/vocabulary.h"
+
+namespace {
+
+using namespace gaugetest;
+
+struct TypeCase
+{
+    std::uint16_t code;
+    const char* classKey;
+    const char* icon; ///< resource name stem
+    GaugeSize size;
+    bool singleSize; ///< VID_SIZE instead of VID_SIZEX and VID_SIZEY
+    std::vector<const char*> properties; ///< besides name and position: what the form must show
+};
+
+void PrintTo(const TypeCase& c, std::ostream* out)
+{
+    *out << c.classKey;
+}
+
+// The 16 types of the display's list (code 10 has no class).
+const TypeCase kTypes[] = {
+    { 5, "gaugeClass/BarTacho", "gauge-bar-tacho", { 160, 60 }, false, { "gauge/width", "gauge/height", "gauge/input", "gauge/squareMode" } },
+    { 6, "gaugeClass/Value", "gauge-value", { 0, 0 }, false, { "gauge/input", "gauge/formatString", "gauge/font" } },
+    { 7, "gaugeClass/Text", "gauge-text", { 0, 0 }, false, { "gauge/caption", "gauge/font", "gauge/textDirection" } },
+    { 28, "gaugeClass/Needle", "gauge-needle", { 100, 100 }, false, { "gauge/width", "gauge/height", "gauge/input", "gauge/Needle/startAngle" } },
+    { 9, "gaugeClass/Image", "gauge-image", { 64, 48 }, false, { "gauge/width", "gauge/height", "gauge/input" } },
+    { 12, "gaugeClass/Warning", "gauge-warning", { 30, 30 }, false, { "gauge/width", "gauge/height", "gauge/input", "gauge/Warning/borderless" } },
+    { 13, "gaugeClass/ValueText", "gauge-text-input", { 0, 0 }, false, { "gauge/input", "gauge/font", "gauge/textJustify" } },
+    { 4, "gaugeClass/HSBar", "gauge-bar-hs", { 100, 24 }, false, { "gauge/width", "gauge/height", "gauge/input", "gauge/squareMode" } },
+    { 3, "gaugeClass/VSBar", "gauge-bar-vs", { 24, 100 }, false, { "gauge/width", "gauge/height", "gauge/input", "gauge/squareMode" } },
+    { 2, "gaugeClass/HTBar", "gauge-bar-ht", { 100, 24 }, false, { "gauge/width", "gauge/height", "gauge/input" } },
+    { 1, "gaugeClass/VTBar", "gauge-bar-vt", { 24, 100 }, false, { "gauge/width", "gauge/height", "gauge/input" } },
+    { 14, "gaugeClass/Shape", "gauge-shape", { 60, 40 }, false, { "gauge/width", "gauge/height", "gauge/Shape/shape" } },
+    { 8, "gaugeClass/Limiter", "gauge-limiter", { 160, 20 }, true, { "gauge/width", "gauge/height", "gauge/input", "gauge/Limiter/lightCount" } },
+    { 15, "gaugeClass/CrossHair", "gauge-cross-hair", { 80, 80 }, false, { "gauge/width", "gauge/height", "gauge/input", "gauge/inputY", "gauge/cursorShape" } },
+    { 23, "gaugeClass/Graph", "gauge-graph", { 120, 60 }, false, { "gauge/width", "gauge/height", "gauge/input", "gauge/Graph/timeBase" } },
+    { 11, "gaugeClass/RoundTacho", "gauge-round-tacho", { 120, 120 }, true, { "gauge/width", "gauge/height", "gauge/input", "gauge/segmentSize" } },
+};
+
+class GaugeTypes : public ::testing::TestWithParam<TypeCase>
+{
+protected:
+    GaugePage p;
+};
+
+std::set<std::string> keysOf(Gauge& gauge)
+{
+    gauge.rebuildProperties();
+    std::set<std::string> keys;
+    for (const auto& property : gauge.properties().list())
+        keys.insert(U(property->key()));
+    return keys;
+}
+
+TEST_P(GaugeTypes, IsMadeWithItsClassIconSizeAndTheValuesTheDisplayReads)
+{
+    const TypeCase& c = GetParam();
+    std::shared_ptr<Gauge> gauge;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+        // as the screen editor adds it: at the drop point with the type's default size
+        gauge = p.model().addGauge(c.code, { 40, 30, c.size.width > 0 ? c.size.width : 30, c.size.width > 0 ? c.size.height : 30 });
+    }
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->typeCode(), c.code);
+    EXPECT_EQ(U(gauge->classKey()), c.classKey);
+    EXPECT_EQ(U(gauge->icon(vork::String(".16x16"))), std::string(c.icon) + ".16x16.png");
+    EXPECT_EQ(U(gauge->svgIcon()), std::string(c.icon) + ".svg");
+    // the palette and the gauge tree draw this picture: it ships with the program
+    for (const char* scale : { ".x100.png", ".x200.png" })
+        EXPECT_TRUE(std::filesystem::is_regular_file(
+            std::filesystem::path(QOR_SOURCE_DIR "/trelliq/app/resources") / (std::string(c.icon) + ".16x16" + scale)))
+            << c.icon << scale;
+
+    SetupItem& item = *gauge->item();
+    EXPECT_EQ(item.getValueT<std::uint16_t>(VID_GAUGE, 0), c.code);
+    EXPECT_EQ(item.getValueT<std::uint16_t>(VID_POSX, 9999), 40);
+    EXPECT_EQ(item.getValueT<std::uint16_t>(VID_POSY, 9999), 30);
+    EXPECT_FALSE(U(gauge->name()).empty());
+    if (c.size.width > 0) {
+        EXPECT_EQ(gauge->defaultSize(), c.size);
+        EXPECT_EQ(gauge->size(), c.size);
+        if (c.singleSize) {
+            EXPECT_TRUE(item.hasValue(VID_SIZE));
+        } else {
+            EXPECT_EQ(item.getValueT<std::uint16_t>(VID_SIZEX, 0), c.size.width);
+            EXPECT_EQ(item.getValueT<std::uint16_t>(VID_SIZEY, 0), c.size.height);
+        }
+    }
+
+    const std::set<std::string> keys = keysOf(*gauge);
+    EXPECT_TRUE(keys.count("gauge/name"));
+    EXPECT_TRUE(keys.count("gauge/left") && keys.count("gauge/top"));
+    for (const char* key : c.properties)
+        EXPECT_TRUE(keys.count(key)) << key;
+
+    // drawn without a fault on a renderer that records nothing
+    struct NullRenderer : GaugeRenderer
+    {
+        void beginDraw(wxBitmap&, const GaugeRect&) override { }
+        void beginDrawUnclipped(wxBitmap&) override { }
+        void endDraw() override { }
+        GaugeSize surfaceSize() override { return { 320, 240 }; }
+        void setPen(const GaugeColour&, double) override { ++calls; }
+        void setBrush(const GaugeColour&) override { ++calls; }
+        void setFont(const GaugeFont&, const GaugeColour&) override { }
+        GaugeFont font() const override { return {}; }
+        void clear() override { }
+        void fillRect(const GaugeRect&) override { ++calls; }
+        void drawRect(const GaugeRect&) override { ++calls; }
+        void fillPolygon(const GaugePoint*, int) override { ++calls; }
+        void drawPolygon(const GaugePoint*, int) override { ++calls; }
+        void drawPolyline(const GaugePoint*, int) override { ++calls; }
+        void fillDrawPolygon(const GaugePoint*, int) override { ++calls; }
+        void drawLine(GaugePoint, GaugePoint) override { ++calls; }
+        void drawBitmap(const wxBitmap&, GaugePoint) override { }
+        void drawText(const vork::String&, GaugePoint) override { ++calls; }
+        void fillDrawEllipse(const GaugeRect&) override { ++calls; }
+        void drawArc(GaugePoint, GaugePoint, GaugePoint) override { ++calls; }
+        void fillDrawRect(const GaugeRect&) override { ++calls; }
+        void gradientFill(const GaugeRect&, const GaugeColour&, const GaugeColour&, GradientDirection) override { }
+        GaugeSize textExtent(const vork::String&) override { return {}; }
+        int textHeight() override { return 10; }
+        int calls = 0;
+    } renderer;
+    gauge->draw(renderer);
+    EXPECT_GT(renderer.calls, 0);
+}
+
+TEST_P(GaugeTypes, LoadsBackFromItsItemAsTheSameType)
+{
+    const TypeCase& c = GetParam();
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+        ASSERT_NE(p.model().addGauge(c.code, { 12, 14, c.size.width > 0 ? c.size.width : 30, c.size.width > 0 ? c.size.height : 30 }), nullptr);
+    }
+    const std::string name = p.storedOrder().back();
+    p.model().reload();
+    std::shared_ptr<Gauge> loaded;
+    for (int i = 0; i < p.root().childCount(); ++i)
+        if (Gauge* g = p.root().child(i); g && U(g->name()) == name)
+            loaded = g->shared_from_this();
+    ASSERT_NE(loaded, nullptr) << name;
+    EXPECT_EQ(U(loaded->classKey()), c.classKey) << "not an unknown gauge";
+    EXPECT_EQ(loaded->position(), (GaugePoint { 12, 14 }));
+    if (c.size.width > 0)
+        EXPECT_EQ(loaded->size(), c.size);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offered, GaugeTypes, ::testing::ValuesIn(kTypes),
+    [](const ::testing::TestParamInfo<TypeCase>& info) { return U(vork::String(info.param.classKey).Mid(11)); });
+
+TEST(GaugeTypeTable, EveryOfferedCodeHasAClassAndCode10None)
+{
+    for (std::uint16_t code : { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 23, 28 }) {
+        SCOPED_TRACE(code);
+        const GaugeTypeEntry* entry = findGaugeType(code);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NE(entry->make, nullptr);
+    }
+    EXPECT_EQ(findGaugeType(10), nullptr);
+}
+
+struct RefusalCase
+{
+    const char* name;
+    std::uint16_t code;
+    const char* key;
+    const char* text;
+    const char* reason; ///< the start of the refusal
+};
+
+TEST(GaugeTypeValues, BadValuesAreRefusedAndChangeNothing)
+{
+    const RefusalCase cases[] = {
+        { "format with a stray letter", 6, "gauge/formatString", "##9.#q", "Error at column 6: Unexpected character 'q'" },
+        { "bar end below its start", 4, "gauge/endValue", "-5", "The end value must be greater than the start value." },
+        { "graph without time", 23, "gauge/Graph/timeBase", "0", "The time base must be greater than zero." },
+        { "limiter without lights", 8, "gauge/Limiter/lightCount", "0", "The number of lights must be between 1 and 64." },
+        { "needle of no width", 28, "gauge/Needle/baseWidth", "-1", "The needle width must be greater than zero." },
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(c.code, { 10, 10, 30, 30 });
+        }
+        ASSERT_NE(gauge, nullptr);
+        gauge->rebuildProperties();
+        GaugeProperty* property = gauge->properties().find(vork::String(c.key));
+        ASSERT_NE(property, nullptr);
+        const vork::String before = property->valueText();
+        const int steps = p.history().commandCount();
+        const std::string refusal = messageOf<PropertyError>([&] { property->setValueText(vork::String(c.text)); });
+        EXPECT_EQ(refusal.rfind(c.reason, 0), 0u) << "refused with: " << refusal;
+        EXPECT_EQ(property->valueText(), before);
+        EXPECT_EQ(p.history().commandCount(), steps) << "no undo step";
+    }
+}
+
+} // namespace

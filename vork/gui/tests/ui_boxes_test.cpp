@@ -1,0 +1,200 @@
+// The toolkit's boxes behind platform::ui: each button set shown with its buttons and answered in
+// platform::ui ids, task dialogs with command links, the check box and Escape, and the installed
+// handlers.
+#include "vork/gui/ui_boxes.h"
+
+#include "vork/base/appinfo.h"
+#include "vork/gui/task_button.h"
+#include "vork/gui/task_dialog.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/gui/tests/gui_test_app.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+
+#include <cctype>
+#include <set>
+
+namespace {
+
+namespace ui = platform::ui;
+using vork::gui::wx::testing::DialogAnswerer;
+
+template <class T> void collect(wxWindow* parent, std::vector<T*>& out)
+{
+    for (wxWindow* child : parent->GetChildren()) {
+        if (auto* t = dynamic_cast<T*>(child))
+            out.push_back(t);
+        collect(child, out);
+    }
+}
+
+std::set<wxString> buttonLabels(wxDialog* dialog)
+{
+    std::vector<wxButton*> buttons;
+    collect(dialog, buttons);
+    std::set<wxString> labels;
+    for (wxButton* b : buttons)
+        if (b->IsShown())
+            labels.insert(wxStripMenuCodes(b->GetLabel()));
+    return labels;
+}
+
+/// A screenshot name of a case name: letters and digits, other characters as '-'.
+std::string slug(const char* name)
+{
+    std::string out;
+    for (const char* c = name; *c; ++c)
+        out += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '-';
+    return out;
+}
+
+class UiBoxes : public ::testing::Test
+{
+protected:
+    void SetUp() override { vork::appTitle = "Qor Trelliq Studio"; }
+    void TearDown() override { vork::appTitle.clear(); }
+};
+
+struct BoxCase
+{
+    const char* name;
+    unsigned style;
+    int toolkitAnswer; ///< what the dialog ends with
+    std::set<wxString> buttons;
+    int answer;
+};
+
+TEST_F(UiBoxes, EveryButtonSetShowsItsButtonsAndAnswersInPlatformIds)
+{
+    const BoxCase cases[] = {
+        { "ok", ui::MB_OK | ui::MB_ICONERROR, wxID_OK, { "OK" }, ui::IDOK },
+        { "ok closed", ui::MB_OK, wxID_CANCEL, { "OK" }, ui::IDOK },
+        { "ok cancel", ui::MB_OKCANCEL, wxID_CANCEL, { "OK", "Cancel" }, ui::IDCANCEL },
+        { "yes no: yes", ui::MB_YESNO | ui::MB_ICONQUESTION, wxID_YES, { "Yes", "No" }, ui::IDYES },
+        { "yes no: closed", ui::MB_YESNO, wxID_CANCEL, { "Yes", "No" }, ui::IDNO },
+        { "yes no cancel: no", ui::MB_YESNOCANCEL, wxID_NO, { "Yes", "No", "Cancel" }, ui::IDNO },
+        { "retry cancel", ui::MB_RETRYCANCEL | ui::MB_ICONWARNING, ui::IDRETRY, { "Retry", "Cancel" }, ui::IDRETRY },
+        { "abort retry ignore", ui::MB_ABORTRETRYIGNORE, ui::IDIGNORE, { "Abort", "Retry", "Ignore" }, ui::IDIGNORE },
+        { "cancel try continue: closed", ui::MB_CANCELTRYCONTINUE, wxID_CANCEL, { "Cancel", "Try Again", "Continue" },
+            ui::IDCANCEL },
+    };
+    for (const BoxCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::set<wxString> shown;
+        wxString title;
+        wxString text;
+        DialogAnswerer answerer("ui-box-" + slug(c.name), [&](wxDialog* d) {
+            shown = buttonLabels(d);
+            title = d->GetTitle();
+            if (auto* box = dynamic_cast<wxMessageDialogBase*>(d))
+                text = box->GetMessage();
+            d->EndModal(c.toolkitAnswer);
+        });
+        ui::MessageBoxRequest request;
+        request.text = "Something to say";
+        request.style = c.style;
+        EXPECT_EQ(vork::gui::wx::showUiMessageBox(request), c.answer);
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(shown, c.buttons);
+        EXPECT_EQ(title, "Qor Trelliq Studio");
+    }
+}
+
+TEST_F(UiBoxes, CaptionTitlesTheBoxAndALiveOwnerOwnsIt)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    frame->Show();
+    wxWindow* parent = nullptr;
+    wxString title;
+    DialogAnswerer answerer("ui-box-caption", [&](wxDialog* d) {
+        parent = d->GetParent();
+        title = d->GetTitle();
+        d->EndModal(wxID_OK);
+    });
+    ui::MessageBoxRequest request;
+    request.text = "Exported";
+    request.caption = "Export Screen";
+    request.owner = frame;
+    EXPECT_EQ(vork::gui::wx::showUiMessageBox(request), ui::IDOK);
+    EXPECT_EQ(title, "Export Screen");
+    EXPECT_EQ(parent, frame);
+    // a pointer that is no window of the program is not trusted
+    int notAWindow = 0;
+    request.owner = &notAWindow;
+    EXPECT_EQ(vork::gui::wx::showUiMessageBox(request), ui::IDOK);
+    EXPECT_NE(parent, static_cast<void*>(&notAWindow));
+    frame->Destroy();
+}
+
+TEST_F(UiBoxes, TaskDialogShowsCommandLinksWithNotesAndTheCheckBox)
+{
+    ui::TaskDialogRequest request;
+    request.title = "Duplicate";
+    request.heading = "The item already exists";
+    request.text = "Signal A";
+    request.buttons = { { 5039, "Replace the item\nThe existing item will be deleted." }, { 5117, "Skip this item" },
+        { 5101, "Cancel" } };
+    request.defaultButton = 5101;
+    request.verificationText = "Apply to all";
+
+    struct Case
+    {
+        const char* name;
+        int press; ///< 0: Escape
+        bool check;
+        int button;
+    };
+    const Case cases[] = { { "replace, for all", 5039, true, 5039 }, { "skip", 5117, false, 5117 },
+        { "escape", 0, false, 5101 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<vork::gui::wx::TaskButton*> links;
+        wxString heading;
+        DialogAnswerer answerer("ui-task-" + slug(c.name), [&](wxDialog* d) {
+            links.clear();
+            collect(d, links);
+            auto* dialog = dynamic_cast<vork::gui::wx::TaskDialog*>(d);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_NE(dialog->verificationBox(), nullptr);
+            EXPECT_EQ(dialog->verificationBox()->GetLabel(), "Apply to all");
+            dialog->verificationBox()->SetValue(c.check);
+            EXPECT_EQ(d->GetTitle(), "Duplicate");
+            if (c.press == 0) {
+                vork::gui::wx::testing::escapeOrEnd(d, 4711);
+                return;
+            }
+            wxCommandEvent click(wxEVT_BUTTON, c.press);
+            click.SetEventObject(d->FindWindow(c.press));
+            d->FindWindow(c.press)->GetEventHandler()->ProcessEvent(click);
+        });
+        const ui::TaskDialogResult result = vork::gui::wx::showUiTaskDialog(request);
+        EXPECT_EQ(result.button, c.button);
+        EXPECT_EQ(result.verified, c.check);
+        ASSERT_EQ(links.size(), 2u);
+        EXPECT_EQ(vork::toUtf8(links[0]->content().title), "Replace the item");
+        EXPECT_EQ(vork::toUtf8(links[0]->content().description), "The existing item will be deleted.");
+        EXPECT_EQ(vork::toUtf8(links[1]->content().title), "Skip this item");
+    }
+}
+
+TEST_F(UiBoxes, InstalledHandlersShowWhatLibraryCodeAsks)
+{
+    vork::gui::wx::installUiBoxes();
+    int shown = 0;
+    DialogAnswerer answerer("ui-installed", [&](wxDialog* d) {
+        ++shown;
+        d->EndModal(wxID_YES);
+    });
+    EXPECT_EQ(ui::messageBox("Create it?", {}, ui::MB_YESNO | ui::MB_ICONQUESTION), ui::IDYES);
+    EXPECT_EQ(shown, 1);
+    ui::setMessageBoxHandler({});
+    ui::setTaskDialogHandler({});
+    EXPECT_EQ(ui::messageBox("Create it?", {}, ui::MB_YESNO), ui::IDYES); // headless: the default button
+    EXPECT_EQ(shown, 1);
+}
+
+} // namespace
