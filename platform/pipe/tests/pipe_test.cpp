@@ -13,6 +13,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace pl = platform::pipe;
 namespace fs = std::filesystem;
@@ -186,6 +187,28 @@ TEST(PipeServers, ClientAndServerTalkBothWays)
         EXPECT_FALSE(s.isOpen());
         EXPECT_THROW(s.write("x"), std::system_error);
     }
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+TEST(PipeServers, EachConnectionCostsOneDescriptorAtEachEnd)
+{
+    pl::PipeServer server("\\\\.\\pipe\\{0F1E2D3C-0000-4000-8000-000000000007}");
+    // the first stream may set up what all streams share
+    {
+        pl::PipeStream first = pl::connectPath(server.path());
+        pl::PipeStream taken = server.accept(5000ms);
+    }
+    const int before = openDescriptorCount();
+    constexpr int kConnections = 20;
+    std::vector<pl::PipeStream> clients;
+    std::vector<pl::PipeStream> served;
+    for (int i = 0; i < kConnections; ++i) {
+        clients.push_back(pl::connectPath(server.path()));
+        served.push_back(server.accept(5000ms));
+    }
+    EXPECT_EQ(openDescriptorCount() - before, 2 * kConnections);
+    clients.clear();
+    served.clear();
     EXPECT_EQ(openDescriptorCount(), before);
 }
 
