@@ -6,6 +6,7 @@
 #include "trelliq/alarms/alarm_trigger_model.h"
 #include "trelliq/alarms/alarm_trigger_model_editor.h"
 #include "trelliq/alarms/on_change_trigger_editor.h"
+#include "trelliq/app/app_actions.h"
 #include "trelliq/app/configure/alarms_tab.h"
 #include "trelliq/app/configure/channels_tab.h"
 #include "trelliq/app/configure/configure_tab.h"
@@ -26,6 +27,7 @@
 #include "trelliq/setup/vocabulary.h"
 #include "vork/files/paths.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/gui/ui_action.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
