@@ -331,9 +331,9 @@ private:
     rlimit saved_ {};
 };
 
-// A child process that opens count connections to socket at once, sends each a request (or
-// garbage) and never reads; it reports on ready when all are made and holds them until release
-// closes. Only system calls after the fork.
+// A child process that opens count connections (at most 4096) to socket at once, sends each a
+// request (or garbage) and never reads, closes them all and opens them again twice; it reports on
+// ready when the last are made and holds them until release closes. Only system calls after the fork.
 pid_t floodClients(
     const std::filesystem::path& socket, int count, const int (&ready)[2], const int (&release)[2])
 {
@@ -353,20 +353,31 @@ pid_t floodClients(
     ::getrlimit(RLIMIT_NOFILE, &limit);
     limit.rlim_cur = limit.rlim_max;
     ::setrlimit(RLIMIT_NOFILE, &limit);
+    // Three waves: all connect, then all go at once, twice; the last wave stays.
+    static int fds[4096];
     int made = 0;
-    for (int i = 0; i < count; ++i) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        if (fd < 0)
-            break;
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd);
-            continue;
+    for (int wave = 0; wave < 3; ++wave) {
+        if (wave > 0) {
+            for (int i = 0; i < count; ++i)
+                if (fds[i] >= 0)
+                    ::close(fds[i]);
         }
-        ++made;
-        if (i % 2 == 0)
-            ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        else
-            ::send(fd, garbage, sizeof garbage - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        made = 0;
+        for (int i = 0; i < count && i < 4096; ++i) {
+            fds[i] = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fds[i] < 0)
+                break;
+            if (::connect(fds[i], reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                ::close(fds[i]);
+                fds[i] = -1;
+                continue;
+            }
+            ++made;
+            if (i % 2 == 0)
+                ::send(fds[i], request, sizeof request - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            else
+                ::send(fds[i], garbage, sizeof garbage - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
     }
     const char byte = made == count ? 'y' : 'n';
     [[maybe_unused]] ssize_t n = ::write(ready[1], &byte, 1);
@@ -431,6 +442,29 @@ TEST_F(AutomationServerTest, ManyClientsAtOnceNeverEndTheServer)
     }
     EXPECT_EQ(floodResult, 'y') << "every client got its connection (served or told the server is busy)";
     EXPECT_LE(most, server->connectionLimit());
+    // With every place taken (the flood's clients, and ours for places a wave's leaving freed), one
+    // more client is told the server is busy and closed.
+    std::vector<platform::pipe::PipeStream> fillers;
+    while (
+        server->connectionCount() < server->connectionLimit() && fillers.size() < server->connectionLimit()) {
+        const std::size_t before = server->connectionCount();
+        fillers.push_back(platform::pipe::connectPath(server->socketPath()));
+        for (int round = 0; round < 400 && server->connectionCount() == before; ++round)
+            calls.runFor(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(server->connectionCount(), server->connectionLimit());
+    auto extra = platform::pipe::connectPath(server->socketPath());
+    std::string busy;
+    for (char c = 0; extra.waitReadable(std::chrono::seconds(10)) && extra.read(&c, 1) == 1 && c != '\n';)
+        busy.push_back(c);
+    const auto refusal = decodeAutomationReply(busy);
+    ASSERT_TRUE(refusal) << busy;
+    EXPECT_EQ(refusal->hr, hresult(0x8001010Au));
+    EXPECT_EQ(refusal->description, u"too many connections, try again later");
+    char after = 0;
+    EXPECT_TRUE(extra.waitReadable(std::chrono::seconds(10)));
+    EXPECT_EQ(extra.read(&after, 1), 0u) << "closed after the reply";
+    fillers.clear();
     EXPECT_LT(static_cast<rlim_t>(mostDescriptors), kFileLimit);
     std::cout << "[ figures  ] " << kClients << " clients under a limit of " << kFileLimit
               << " files: " << most << " served at once (bound " << server->connectionLimit() << "), at most "
