@@ -131,9 +131,8 @@ std::string NotAFileText(const std::string& path)
     if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
         return {};
     if (S_ISDIR(info.st_mode))
-        return "'" + path + "' is a folder, not a database file.";
-    return "'" + path
-        + "' is not a regular file (it is a pipe, a socket or a device) and cannot be opened as a database.";
+        return "'" + path + "' cannot be opened:\nit is a folder, not a database file.";
+    return "'" + path + "' cannot be opened:\nit is not a regular file but a pipe, a socket or a device.";
 }
 
 // Holds back the plain notes (OK-only boxes) that the database layers show while a database opens,
@@ -435,9 +434,9 @@ bool VSgbEditorApp::InitInstance()
     if (info.m_nShellCommand != CCommandLineInfo::FileNew && !info.m_strFileName.empty()) {
         if (IsExistingFolder(info.m_strFileName)) {
             SetLastFileOpenDir(info.m_strFileName);
-            platform::ui::messageBox(
-                NotAFileText(info.m_strFileName) + " No database was opened; File > Open starts there.", {},
-                platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+            platform::ui::messageBox(NotAFileText(info.m_strFileName)
+                    + "\nNo database was opened; File > Open starts in this folder.",
+                {}, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
         } else {
             // A file that does not open has said why; the program stays open for another.
             OpenDocumentFile(info.m_strFileName);

@@ -441,8 +441,8 @@ TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
         { "a line of 2 MB", folder / "long.dbc", syntax.substr(0, 20) + std::string(2'000'000, 'x') + "\n",
             { "\n\nLine 5: B" + std::string(71, 'x') + "..." } },
         { "UTF-16", folder / "wide.dbc", utf16, {} },
-        { "a folder", folder / "databases", "", { "folder" } },
-        { "a FIFO", special.at("FIFO without a writer"), "", { "not a regular file" } },
+        { "a folder", folder / "databases", "", { "it is a folder", "File > Open starts in this folder" } },
+        { "a FIFO", special.at("FIFO without a writer"), "", { "it is not a regular file" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
