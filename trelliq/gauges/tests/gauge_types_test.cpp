@@ -58,7 +58,7 @@ protected:
     GaugePage p;
 };
 
-std::set<std::string> keysOf(Gauge& gauge)
+std::set<std::string> gaugeKeysOf(Gauge& gauge)
 {
     gauge.rebuildProperties();
     std::set<std::string> keys;
@@ -103,7 +103,7 @@ TEST_P(GaugeTypes, IsMadeWithItsClassIconSizeAndTheValuesTheDisplayReads)
         }
     }
 
-    const std::set<std::string> keys = keysOf(*gauge);
+    const std::set<std::string> keys = gaugeKeysOf(*gauge);
     EXPECT_TRUE(keys.count("gauge/name"));
     EXPECT_TRUE(keys.count("gauge/left") && keys.count("gauge/top"));
     for (const char* key : c.properties)
