@@ -120,6 +120,13 @@ int runSimulatorHost(int argc, char** argv)
     int answered = 0;
     if (answersAQuestion(argc, argv, answered))
         return answered;
+    // Until the standalone run takes it, a frame request has no frame to save: it must not end
+    // the process (during the start-up delay, say).
+    struct sigaction ignore
+    {
+    };
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGUSR1, &ignore, nullptr);
     openLog();
     logging::write(logging::Level::Info, "Parsing options");
 
@@ -158,17 +165,7 @@ int runSimulatorHost(int argc, char** argv)
     }
     if (*startupDelay != 0) {
         logging::write(logging::Level::Info, "Debugging delay...");
-        // Nothing runs yet: a frame request now has nothing to save and must not end the process.
-        struct sigaction ignore
-        {
-        };
-        ignore.sa_handler = SIG_IGN;
-        struct sigaction previous
-        {
-        };
-        ::sigaction(SIGUSR1, &ignore, &previous);
         std::this_thread::sleep_for(std::chrono::milliseconds(*startupDelay));
-        ::sigaction(SIGUSR1, &previous, nullptr);
         logging::write(logging::Level::Info, "Starting...");
     }
     logging::write(logging::Level::Info, "Starting Simulation");

@@ -661,7 +661,7 @@ TEST(Program, AFrameRequestDuringTheDelayIsIgnored)
     ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
     const auto logsBefore = logFiles();
     Host host({ "--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN,
-        "--startup-delay=3000" });
+        "--startup-delay=4000" });
     // The run log appears just before the delay starts (its lines are written at the end).
     const auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (logFiles() == logsBefore && std::chrono::steady_clock::now() < deadline)
