@@ -17,9 +17,17 @@ HostImpl::HostImpl(HostOwner* owner, const vork::String& pluginPath)
     : owner_(owner)
     , pluginPath_(pluginPath)
 {
-    if (!library_.load(pluginPath))
-        throw vork::Exception(
-            vork::FormatArgs(vork::translate("Failed to load library %0")).arg(pluginPath).str());
+    if (!library_.load(pluginPath)) {
+        // the loader's reason after the file's name, which it repeats first
+        std::string reason = library_.error();
+        const std::string file = vork::toUtf8(pluginPath);
+        if (reason.rfind(file + ": ", 0) == 0)
+            reason.erase(0, file.size() + 2);
+        throw vork::Exception(vork::FormatArgs(vork::translate("Failed to load library %0: %1"))
+                                  .arg(pluginPath)
+                                  .arg(vork::String::fromUtf8(reason.data(), reason.size()))
+                                  .str());
+    }
     auto init = reinterpret_cast<SimulatorInitFunction>(library_.procAddress(kSimulatorInitExport));
     if (!init)
         throw vork::Exception(vork::translate("SIM_simulator_init not found."));

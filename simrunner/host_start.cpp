@@ -12,11 +12,15 @@
 
 #include <boost/program_options.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <thread>
 
@@ -48,7 +52,7 @@ const char* const kUsage
       "                        second bare argument\n"
       "  --setup-name FILE     a setup image file to run without a front end (standalone mode:\n"
       "                        SIGUSR1 saves the latest frame, SIGINT or SIGTERM end the run)\n"
-      "  --startup-delay MS    milliseconds to wait before the plug-in is loaded\n"
+      "  --startup-delay MS    milliseconds to wait before the plug-in is loaded (0 to 3600000)\n"
       "  -h, --help            print this text and exit\n"
       "  --version             print the version and exit\n"
       "\n"
@@ -68,6 +72,27 @@ std::string programVersion()
     return std::to_string(info.fileVersionMS >> 16) + "." + std::to_string(info.fileVersionMS & 0xFFFF) + "."
         + std::to_string(info.fileVersionLS & 0xFFFF) + "." + std::to_string(info.fileVersionLS >> 16);
 }
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+std::optional<std::uint32_t> parseStartupDelay(std::string_view text)
+{
+    if (text.empty())
+        return 0u; // not given
+    if (text.size() > 10 || !std::all_of(text.begin(), text.end(), isDigit))
+        return std::nullopt;
+    const std::uint64_t value = std::stoull(std::string(text));
+    if (value > kLongestStartupDelayMs)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(value);
+}
+
+namespace {
 
 // Help and version need neither the run log nor a plug-in: answered before anything starts.
 bool answersAQuestion(int argc, char** argv, int& exitCode)
@@ -95,30 +120,52 @@ int runSimulatorHost(int argc, char** argv)
     int answered = 0;
     if (answersAQuestion(argc, argv, answered))
         return answered;
+    // Until the standalone run takes it, a frame request has no frame to save: it must not end
+    // the process (during the start-up delay, say).
+    struct sigaction ignore
+    {
+    };
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGUSR1, &ignore, nullptr);
     openLog();
     logging::write(logging::Level::Info, "Parsing options");
 
     std::string pipeName;
     std::string pluginName;
     std::string setupName;
-    std::uint32_t startupDelay = 0;
+    std::string delayText;
     po::options_description options("Options");
     options.add_options()("pipe-name", po::value(&pipeName))("plugin-name", po::value(&pluginName))(
-        "setup-name", po::value(&setupName))("startup-delay", po::value(&startupDelay));
+        "setup-name", po::value(&setupName))("startup-delay", po::value(&delayText));
     po::positional_options_description positional;
     positional.add("pipe-name", 1).add("plugin-name", 1);
     po::variables_map values;
     po::store(po::command_line_parser(argc, argv).options(options).positional(positional).run(), values);
     po::notify(values);
+    const std::optional<std::uint32_t> startupDelay = parseStartupDelay(delayText);
+    if (!startupDelay) {
+        const std::string text = "the argument ('" + delayText + "') for option '--startup-delay' is invalid";
+        if (!delayText.empty()
+            && std::all_of(delayText.begin() + (delayText[0] == '-'), delayText.end(), isDigit)
+            && delayText != "-") {
+            // a number, but no delay to wait: said with the usage
+            const std::string why
+                = text + ": a delay is 0 to " + std::to_string(kLongestStartupDelayMs) + " ms";
+            logging::write(logging::Level::Error, why.c_str());
+            std::cout << why << "\n\n" << kUsage << std::flush;
+            return -1;
+        }
+        throw std::invalid_argument(text);
+    }
 
     if (pluginName.empty() || (pipeName.empty() && setupName.empty())) {
         logging::write(logging::Level::Error, "Invalid command line args");
         std::cout << "Invalid command line arguments" << std::endl;
         return -1;
     }
-    if (startupDelay != 0) {
+    if (*startupDelay != 0) {
         logging::write(logging::Level::Info, "Debugging delay...");
-        std::this_thread::sleep_for(std::chrono::milliseconds(startupDelay));
+        std::this_thread::sleep_for(std::chrono::milliseconds(*startupDelay));
         logging::write(logging::Level::Info, "Starting...");
     }
     logging::write(logging::Level::Info, "Starting Simulation");

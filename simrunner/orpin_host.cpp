@@ -191,6 +191,9 @@ void OrpinHost::runPass()
     host_.stepFirmware();
 }
 
+// A setup image starts with a header of this many bytes; a file of no more holds no setup.
+constexpr std::size_t kSetupHeaderBytes = 14;
+
 std::vector<std::uint8_t> readWholeFile(const std::string& path)
 {
     vork::TFileStream stream;
@@ -219,8 +222,15 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path)
 bool OrpinHost::loadSetupFile()
 {
     std::vector<std::uint8_t> image = readWholeFile(setupName_);
-    if (image.size() <= 14)
-        return false;
+    if (image.size() <= kSetupHeaderBytes) {
+        // nothing to start: an error the user hears of, not a run that ends in silence
+        const std::string text = "The setup file " + setupName_ + " is "
+            + (image.empty() ? std::string("empty")
+                             : "cut short: " + std::to_string(image.size())
+                        + " bytes, a setup image has more than " + std::to_string(kSetupHeaderBytes))
+            + "; nothing was started";
+        throw vork::Exception(vork::String::fromUtf8(text.data(), text.size()));
+    }
     const auto length = static_cast<std::uint32_t>(image.size());
     for (int i = 0; i < 4; ++i)
         image[10 + i] = static_cast<std::uint8_t>(length >> (8 * i));

@@ -59,7 +59,8 @@ public:
     /// Sends the plug-in information (type 3).
     void sendPluginInfo();
     /// Standalone mode: reads the setup file, writes its length into bytes 10-13 and stores it in the
-    /// flash at the setup offset. False (nothing loaded) for a file of 14 bytes or less.
+    /// flash at the setup offset. Throws vork::Exception naming the file and saying what is wrong for a
+    /// file of 14 bytes or less (empty or cut short), which holds no setup to start.
     bool loadSetupFile();
     /// Saves the front frame as a PNG picture in the per-user data folder and returns its path.
     std::string saveFramePicture();

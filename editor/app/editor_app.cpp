@@ -86,12 +86,13 @@
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <system_error>
 #include <sys/stat.h>
+#include <system_error>
 
 namespace editor {
 
@@ -119,6 +120,90 @@ bool HasReadOnlyAttribute(const std::string& path)
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) == 0;
 }
+
+// Something other than a regular file where a database file is asked for: its own text then, as
+// the database layer would only say that nothing was found. Empty for a file or nothing at all.
+std::string NotAFileText(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return {};
+    if (S_ISDIR(info.st_mode))
+        return "'" + path + "' cannot be opened:\nit is a folder, not a database file.";
+    return "'" + path + "' cannot be opened:\nit is not a regular file but a pipe, a socket or a device.";
+}
+
+// Holds back the plain notes (OK-only boxes) that the database layers show while a database opens,
+// so that a failed open says everything in one box; questions still go to the user at once.
+class HeldNotes
+{
+public:
+    HeldNotes()
+    {
+        mPrevious
+            = platform::ui::setMessageBoxHandler([this](const platform::ui::MessageBoxRequest& request) {
+                  if ((request.style & platform::ui::MB_TYPEMASK) != platform::ui::MB_OK)
+                      return Pass(request);
+                  if (std::find_if(mNotes.begin(), mNotes.end(),
+                          [&](const auto& held) { return held.text == request.text; })
+                      == mNotes.end())
+                      mNotes.push_back(request);
+                  return platform::ui::IDOK;
+              });
+    }
+    ~HeldNotes() { Release(); }
+    HeldNotes(const HeldNotes&) = delete;
+    HeldNotes& operator=(const HeldNotes&) = delete;
+
+    /// The notes held, each once, every line cut short, after the text of the failure.
+    std::string After(const std::string& text) const
+    {
+        constexpr std::size_t kLongestLine = 80;
+        constexpr int kMostLines = 6;
+        std::string all = text;
+        int lines = 0;
+        for (const platform::ui::MessageBoxRequest& note : mNotes) {
+            std::istringstream stream(note.text);
+            for (std::string line; std::getline(stream, line) && lines < kMostLines;) {
+                if (line.empty())
+                    continue;
+                if (line.size() > kLongestLine) {
+                    std::size_t cut = kLongestLine;
+                    while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+                        --cut;
+                    line = line.substr(0, cut) + "...";
+                }
+                all += (lines++ == 0 ? "\n\n" : "\n") + line;
+            }
+        }
+        return all;
+    }
+    /// Gives the boxes back to the handler that showed them before; once.
+    void Release()
+    {
+        if (!mReleased)
+            platform::ui::setMessageBoxHandler(mPrevious);
+        mReleased = true;
+    }
+    /// Shows the notes held as they came (the open went on after them); after Release.
+    void ShowThem() const
+    {
+        for (const platform::ui::MessageBoxRequest& note : mNotes)
+            platform::ui::messageBox(note.text, note.caption, note.style, note.owner);
+    }
+
+private:
+    int Pass(const platform::ui::MessageBoxRequest& request) const
+    {
+        return mPrevious ? mPrevious(request) : platform::ui::defaultAnswer(request.style);
+    }
+
+    platform::ui::MessageBoxHandler mPrevious;
+    std::vector<platform::ui::MessageBoxRequest> mNotes;
+    bool mReleased = false;
+};
 
 void ShowCannotOpen(const std::string& path)
 {
@@ -347,10 +432,15 @@ bool VSgbEditorApp::InitInstance()
     InstallExplorerCommands();
 
     if (info.m_nShellCommand != CCommandLineInfo::FileNew && !info.m_strFileName.empty()) {
-        if (IsExistingFolder(info.m_strFileName))
+        if (IsExistingFolder(info.m_strFileName)) {
             SetLastFileOpenDir(info.m_strFileName);
-        else if (!OpenDocumentFile(info.m_strFileName))
-            return false;
+            platform::ui::messageBox(NotAFileText(info.m_strFileName)
+                    + "\nNo database was opened; File > Open starts in this folder.",
+                {}, platform::ui::MB_OK | platform::ui::MB_ICONINFORMATION);
+        } else {
+            // A file that does not open has said why; the program stays open for another.
+            OpenDocumentFile(info.m_strFileName);
+        }
     }
 
     if (m_nCmdShow == 3)
@@ -442,6 +532,10 @@ CDocumentHolder* VSgbEditorApp::OpenDocumentFile(const std::string& path)
 
 CDocumentHolder* VSgbEditorApp::OpenDatabaseFile(const std::string& path, bool readOnly, bool addToRecentList)
 {
+    if (const std::string text = NotAFileText(path); !text.empty()) {
+        platform::ui::messageBox(text, {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+        return nullptr;
+    }
     VSgbDataSourceDesc description;
     if (!description.ReadFromProfile(path)) {
         description = VSgbDataSourceDesc();
@@ -452,11 +546,15 @@ CDocumentHolder* VSgbEditorApp::OpenDatabaseFile(const std::string& path, bool r
     }
     if (IsExistingFile(path))
         readOnly = readOnly || HasReadOnlyAttribute(path);
+    HeldNotes notes;
     CDocumentHolder* document = OpenDataSource(description, readOnly);
+    notes.Release();
     if (!document) {
-        ShowCannotOpen(path);
+        platform::ui::messageBox(notes.After(VResString(33369, path).str()), {},
+            platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
         return nullptr;
     }
+    notes.ShowThem();
     if (!mCompareMode) {
         SetLastFileOpenDir(path);
         if (addToRecentList && mSettings->RecentFileList())

@@ -7,6 +7,7 @@
 #include "platform/pipe/pipe.h"
 
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <map>
 #include <mutex>
@@ -21,6 +22,10 @@ namespace platform::com {
 namespace {
 
 constexpr std::size_t kMaxPendingOutput = 4u << 20;
+// How long accepting rests after the process ran out of descriptors.
+constexpr std::chrono::milliseconds kAcceptPause { 100 };
+// The reply to a client beyond the bound: the server is busy, call again later.
+constexpr HRESULT kServerBusy = hresult(0x8001010Au);
 
 std::mutex& peerReaderLock()
 {
@@ -401,9 +406,11 @@ void AutomationServer::setPeerUidReader(std::function<long(int fd)> reader)
     peerReaderSlot() = std::move(reader);
 }
 
-AutomationServer::AutomationServer(const std::filesystem::path& socketPath, Dispatcher dispatcher, KnownClasses classes)
+AutomationServer::AutomationServer(
+    const std::filesystem::path& socketPath, Dispatcher dispatcher, KnownClasses classes)
     : dispatcher_(std::move(dispatcher))
     , classes_(std::make_shared<const KnownClasses>(std::move(classes)))
+    , limit_(pipe::connectionBound())
 {
     server_ = std::make_unique<pipe::PipeServer>(socketPath, pipe::PipeServer::AtPath {});
     int fds[2];
@@ -488,10 +495,13 @@ void AutomationServer::run()
 {
     std::vector<pollfd> polls;
     std::vector<char> buffer(64 * 1024);
+    std::chrono::steady_clock::time_point resumeAccepts {};
     while (!stop_) {
+        const auto now = std::chrono::steady_clock::now();
+        const bool accepting = now >= resumeAccepts;
         polls.clear();
         polls.push_back(pollfd { wakeRead_, POLLIN, 0 });
-        polls.push_back(pollfd { server_->nativeHandle(), POLLIN, 0 });
+        polls.push_back(pollfd { server_->nativeHandle(), static_cast<short>(accepting ? POLLIN : 0), 0 });
         for (const auto& connection : live_) {
             const std::size_t pending = connection->pendingOutput();
             short events = pending < kMaxPendingOutput ? POLLIN : 0;
@@ -499,7 +509,10 @@ void AutomationServer::run()
                 events |= POLLOUT;
             polls.push_back(pollfd { connection->stream.nativeHandle(), events, 0 });
         }
-        if (::poll(polls.data(), polls.size(), -1) < 0) {
+        const int wait = accepting
+            ? -1
+            : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(resumeAccepts - now).count());
+        if (::poll(polls.data(), polls.size(), wait) < 0) {
             if (errno == EINTR)
                 continue;
             break;
@@ -549,21 +562,43 @@ void AutomationServer::run()
                 connection->stream.close();
             });
         }
-        if (polls[1].revents & POLLIN) {
-            try {
-                pipe::PipeStream stream = server_->accept(std::chrono::milliseconds(0));
-                const long uid = readPeerUid(stream.nativeHandle());
-                if (uid < 0 || !peerAllowed(static_cast<uid_t>(uid))) {
-                    stream.close(); // refused before anything is read
-                    continue;
-                }
-                auto connection = std::make_shared<Connection>();
-                connection->stream = std::move(stream);
-                live_.push_back(std::move(connection));
-                ++connections_;
-            } catch (const std::system_error&) {
-                // the client left before it was taken
+        if (polls[1].revents & POLLIN)
+            acceptWaiting(resumeAccepts);
+    }
+}
+
+void AutomationServer::acceptWaiting(std::chrono::steady_clock::time_point& resumeAccepts)
+{
+    // Every waiting client is taken; past the bound each is told so and closed at once. When the
+    // process is out of descriptors the clients wait in the queue for a while.
+    for (;;) {
+        try {
+            pipe::PipeStream stream = server_->accept(std::chrono::milliseconds(0));
+            const long uid = readPeerUid(stream.nativeHandle());
+            if (uid < 0 || !peerAllowed(static_cast<uid_t>(uid))) {
+                stream.close(); // refused before anything is read
+                continue;
             }
+            if (live_.size() >= limit_) {
+                const std::string refusal = encodeAutomationReply(
+                    0, kServerBusy, nullptr, u"too many connections, try again later");
+                [[maybe_unused]] const ssize_t sent = ::send(
+                    stream.nativeHandle(), refusal.data(), refusal.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+                stream.close();
+                continue;
+            }
+            auto connection = std::make_shared<Connection>();
+            connection->stream = std::move(stream);
+            live_.push_back(std::move(connection));
+            ++connections_;
+        } catch (const std::system_error& e) {
+            if (e.code() == std::errc::timed_out)
+                return; // none left
+            resumeAccepts = std::chrono::steady_clock::now() + kAcceptPause;
+            return;
+        } catch (...) {
+            resumeAccepts = std::chrono::steady_clock::now() + kAcceptPause;
+            return;
         }
     }
 }

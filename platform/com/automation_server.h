@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -45,6 +46,9 @@ public:
 
     const std::filesystem::path& socketPath() const;
     std::size_t connectionCount() const { return connections_.load(); }
+    /// Connections served at once (platform::pipe::connectionBound() when the server started); a
+    /// client beyond it gets one busy reply (id 0) and is closed.
+    std::size_t connectionLimit() const { return limit_; }
 
     /// "<XDG_RUNTIME_DIR>/<program>/automation.sock" (the runtime folder as platform::pipe finds it),
     /// creating the program's folder with mode 0700. Throws std::system_error when the folder cannot
@@ -61,9 +65,11 @@ private:
     void run();
     void wake();
     void serve(std::shared_ptr<Connection> connection);
+    void acceptWaiting(std::chrono::steady_clock::time_point& resumeAccepts);
 
     Dispatcher dispatcher_;
     std::shared_ptr<const KnownClasses> classes_;
+    std::size_t limit_ = 0;
     std::unique_ptr<pipe::PipeServer> server_;
     int wakeRead_ = -1;
     int wakeWrite_ = -1;

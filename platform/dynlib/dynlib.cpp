@@ -1,10 +1,17 @@
 #include "platform/dynlib/dynlib.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <fcntl.h>
 #include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -115,6 +122,102 @@ Library& Library::operator=(Library&& other) noexcept
     return *this;
 }
 
+namespace {
+
+#if defined(__x86_64__)
+constexpr std::uint16_t kThisMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr std::uint16_t kThisMachine = EM_AARCH64;
+#elif defined(__i386__)
+constexpr std::uint16_t kThisMachine = EM_386;
+#elif defined(__arm__)
+constexpr std::uint16_t kThisMachine = EM_ARM;
+#elif defined(__riscv)
+constexpr std::uint16_t kThisMachine = EM_RISCV;
+#else
+#error "unknown machine"
+#endif
+using Header = ElfW(Ehdr);
+using Segment = ElfW(Phdr);
+constexpr unsigned char kThisClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
+constexpr unsigned char kThisData = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
+
+bool readAt(int fd, std::uint64_t offset, void* buffer, std::size_t size)
+{
+    auto* bytes = static_cast<char*>(buffer);
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, bytes, size, static_cast<off_t>(offset));
+        if (got <= 0)
+            return false;
+        bytes += got;
+        offset += static_cast<std::uint64_t>(got);
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+} // namespace
+
+std::string sharedObjectProblem(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return std::strerror(errno);
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer { fd };
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0)
+        return std::strerror(errno);
+    if (!S_ISREG(info.st_mode))
+        return "not a regular file";
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    Header header {};
+    if (size < sizeof header || !readAt(fd, 0, &header, sizeof header)
+        || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
+        if (size >= SELFMAG && readAt(fd, 0, &header, SELFMAG)
+            && std::memcmp(header.e_ident, ELFMAG, SELFMAG) == 0)
+            return "cut short: " + std::to_string(size) + " bytes, not even its header";
+        return "not a shared library (no ELF header)";
+    }
+    if (header.e_ident[EI_CLASS] != kThisClass || header.e_ident[EI_DATA] != kThisData
+        || header.e_machine != kThisMachine)
+        return "built for another kind of machine";
+    if (header.e_type != ET_DYN)
+        return "not a shared library (an ELF file of another type)";
+    // Every table and every loaded segment must lie inside the file: a cut file would fault in the loader.
+    auto beyond = [size](std::uint64_t offset, std::uint64_t length) {
+        return offset > size || length > size - offset;
+    };
+    auto cut = [size](std::uint64_t needed) {
+        return "cut short: " + std::to_string(size) + " bytes of at least " + std::to_string(needed);
+    };
+    if (header.e_phentsize != sizeof(Segment) || header.e_phnum == 0)
+        return "not a shared library (no program headers)";
+    const std::uint64_t segmentTable = std::uint64_t(header.e_phnum) * sizeof(Segment);
+    if (beyond(header.e_phoff, segmentTable))
+        return cut(header.e_phoff + segmentTable);
+    std::uint64_t needed = header.e_phoff + segmentTable;
+    if (header.e_shoff != 0) {
+        const std::uint64_t sectionTable = std::uint64_t(header.e_shnum) * header.e_shentsize;
+        needed = std::max(needed, header.e_shoff + sectionTable);
+    }
+    for (unsigned i = 0; i < header.e_phnum; ++i) {
+        Segment segment {};
+        if (!readAt(fd, header.e_phoff + std::uint64_t(i) * sizeof segment, &segment, sizeof segment))
+            return cut(needed);
+        if (segment.p_type == PT_LOAD || segment.p_type == PT_DYNAMIC)
+            needed = std::max<std::uint64_t>(needed, segment.p_offset + segment.p_filesz);
+    }
+    if (needed > size)
+        return cut(needed);
+    return {};
+}
+
 bool Library::load(const std::filesystem::path& name)
 {
     unload();
@@ -127,6 +230,10 @@ bool Library::load(const std::filesystem::path& name)
         auto full = std::filesystem::absolute(candidate, ec);
         if (ec)
             continue;
+        if (std::string problem = sharedObjectProblem(full); !problem.empty()) {
+            error_ = full.string() + ": " + problem;
+            return false;
+        }
         dlerror();
         handle_ = dlopen(full.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle_) {

@@ -23,6 +23,11 @@ bool isLoaded(const std::filesystem::path& name);
 /// The file of the loaded library that isLoaded finds (as the loader names it); empty when none is.
 std::filesystem::path loadedFile(const std::filesystem::path& name);
 
+/// What keeps the file from being a complete shared library of this machine (not an ELF file, built
+/// for another machine, not a shared object, cut short), checked before it is loaded; empty when
+/// nothing does. A file cut short would otherwise fault inside the loader.
+std::string sharedObjectProblem(const std::filesystem::path& file);
+
 /// A loaded library; unloads it when destroyed.
 class Library
 {
@@ -35,7 +40,8 @@ public:
     Library& operator=(const Library&) = delete;
 
     /// Unloads any library held, then loads the first existing candidate of name. Returns false when
-    /// none loads; error() then says why.
+    /// none loads; error() then says why. A candidate that is no complete shared library of this
+    /// machine is not handed to the loader (error() names the file and the problem).
     bool load(const std::filesystem::path& name);
     /// Unloads the library held, if any.
     void unload() noexcept;

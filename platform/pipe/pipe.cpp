@@ -1,11 +1,9 @@
-// FIFOs for child pipes, Unix domain sockets (through Asio) for two-way pipe servers.
+// FIFOs for child pipes, Unix domain sockets for two-way pipes (the listener through Asio, each
+// connection a plain descriptor).
 #include "platform/pipe/pipe.h"
 
-#include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/local/stream_protocol.hpp>
-#include <boost/asio/read.hpp>
-#include <boost/asio/write.hpp>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +13,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -28,6 +27,7 @@ namespace platform::pipe {
 namespace {
 
 constexpr std::string_view kPrefix = "\\\\.\\pipe\\";
+constexpr std::size_t kMostConnections = 4096;
 
 std::error_code lastError()
 {
@@ -104,6 +104,14 @@ fs::path runtimeFolder()
     if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 077) != 0)
         throw std::system_error(EACCES, std::generic_category(), "runtime folder");
     return folder;
+}
+
+std::size_t connectionBound()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMostConnections;
+    return std::clamp<std::size_t>(static_cast<std::size_t>(limit.rlim_cur) / 4, 1, kMostConnections);
 }
 
 fs::path pathForName(std::string_view pipeName)
@@ -220,10 +228,22 @@ std::error_code ChildPipe::create(std::string_view pipeName, Direction direction
 
 // PipeStream
 
+// A stream is its socket descriptor alone: one descriptor per connection, so that many clients
+// cannot use up the process's descriptors faster than the server counts them.
 struct PipeStream::Impl
 {
-    asio::io_context io;
-    Local::socket socket{io};
+    explicit Impl(int descriptor)
+        : fd(descriptor)
+    {
+    }
+    ~Impl()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    int fd = -1;
 };
 
 PipeStream::PipeStream() = default;
@@ -233,7 +253,7 @@ PipeStream::~PipeStream() = default;
 
 bool PipeStream::isOpen() const
 {
-    return impl_ && impl_->socket.is_open();
+    return impl_ && impl_->fd >= 0;
 }
 
 std::size_t PipeStream::read(void* buffer, std::size_t size)
@@ -242,13 +262,14 @@ std::size_t PipeStream::read(void* buffer, std::size_t size)
         throw std::system_error(EBADF, std::generic_category(), "pipe read");
     if (size == 0)
         return 0;
-    boost::system::error_code ec;
-    std::size_t n = impl_->socket.read_some(asio::buffer(buffer, size), ec);
-    if (ec == asio::error::eof)
-        return 0;
-    if (ec)
-        throwAsio(ec, "pipe read");
-    return n;
+    for (;;) {
+        const ssize_t n = ::read(impl_->fd, buffer, size);
+        if (n >= 0)
+            return static_cast<std::size_t>(n);
+        if (errno == EINTR)
+            continue;
+        throwErrno("pipe read");
+    }
 }
 
 bool PipeStream::waitReadable(std::chrono::milliseconds timeout)
@@ -256,7 +277,7 @@ bool PipeStream::waitReadable(std::chrono::milliseconds timeout)
     if (!isOpen())
         return false;
     pollfd entry {};
-    entry.fd = impl_->socket.native_handle();
+    entry.fd = impl_->fd;
     entry.events = POLLIN;
     const int ms = timeout.count() < 0 ? -1 : static_cast<int>(std::min<std::int64_t>(timeout.count(), 1 << 30));
     for (;;) {
@@ -271,22 +292,28 @@ void PipeStream::write(const void* data, std::size_t size)
 {
     if (!isOpen())
         throw std::system_error(EBADF, std::generic_category(), "pipe write");
-    boost::system::error_code ec;
-    asio::write(impl_->socket, asio::buffer(data, size), ec);
-    if (ec)
-        throwAsio(ec, "pipe write");
+    const auto* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::send(impl_->fd, bytes, size, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throwErrno("pipe write");
+        bytes += n;
+        size -= static_cast<std::size_t>(n);
+    }
 }
 
 int PipeStream::nativeHandle() const
 {
-    return isOpen() ? impl_->socket.native_handle() : -1;
+    return isOpen() ? impl_->fd : -1;
 }
 
 void PipeStream::close() noexcept
 {
-    if (impl_) {
-        boost::system::error_code ec;
-        impl_->socket.close(ec);
+    if (impl_ && impl_->fd >= 0) {
+        ::close(impl_->fd);
+        impl_->fd = -1;
     }
 }
 
@@ -405,18 +432,16 @@ PipeStream PipeServer::accept(std::chrono::milliseconds timeout)
             throwErrno("pipe accept");
         if (rc == 0)
             throw std::system_error(std::make_error_code(std::errc::timed_out), "pipe accept");
-        PipeStream stream;
-        stream.impl_ = std::make_unique<PipeStream::Impl>();
-        boost::system::error_code ec;
         // the listener does not block: a client that left between poll and accept is no reason to wait
-        impl_->acceptor.accept(stream.impl_->socket, ec);
-        if (ec == asio::error::would_block || ec == asio::error::try_again || ec == asio::error::connection_aborted
-            || ec == asio::error::interrupted)
-            continue;
-        if (ec)
-            throwAsio(ec, "pipe accept");
-        setCloseOnExec(stream.impl_->socket.native_handle());
-        if (peerIsSameUser(stream.impl_->socket.native_handle()))
+        const int fd = ::accept4(impl_->acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == ECONNABORTED || errno == EINTR)
+                continue;
+            throwErrno("pipe accept"); // EMFILE and ENFILE among them: the client waits in the queue
+        }
+        PipeStream stream;
+        stream.impl_ = std::make_unique<PipeStream::Impl>(fd);
+        if (peerIsSameUser(fd))
             return stream;
     }
 }
@@ -433,13 +458,14 @@ PipeStream connect(std::string_view pipeName)
 
 PipeStream connectPath(const fs::path& path)
 {
+    const Local::endpoint endpoint = socketEndpoint(path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        throwErrno("pipe connect");
     PipeStream stream;
-    stream.impl_ = std::make_unique<PipeStream::Impl>();
-    boost::system::error_code ec;
-    stream.impl_->socket.connect(socketEndpoint(path), ec);
-    if (ec)
-        throwAsio(ec, "pipe connect");
-    setCloseOnExec(stream.impl_->socket.native_handle());
+    stream.impl_ = std::make_unique<PipeStream::Impl>(fd);
+    if (::connect(fd, endpoint.data(), static_cast<socklen_t>(endpoint.size())) != 0)
+        throwErrno("pipe connect");
     return stream;
 }
 

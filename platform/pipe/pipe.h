@@ -17,6 +17,11 @@ namespace platform::pipe {
 /// be made or belongs to someone else or is open to others.
 std::filesystem::path runtimeFolder();
 
+/// How many connections one server keeps open at once: a quarter of this process's soft limit of
+/// open files (at least 1, at most 4096), so that clients cannot use up the program's descriptors.
+/// Each accepted connection costs one descriptor.
+std::size_t connectionBound();
+
 /// The file of a pipe name: "\\.\pipe\" (any case) is dropped, '\' and '/' in the rest become '_', and
 /// the result goes below runtimeFolder(). Throws std::invalid_argument for a name without that prefix
 /// or with nothing after it.

@@ -72,7 +72,8 @@ TEST(HostImpl, LoadFailuresNameTheirCause)
 {
     simtest::RecordingOwner owner;
     const std::string notALibrary = std::string(QOR_TEST_DATA) + "/not_a_library.so";
-    EXPECT_EQ(constructionError(&owner, pathText(notALibrary)), "Failed to load library " + notALibrary);
+    EXPECT_EQ(constructionError(&owner, pathText(notALibrary)),
+        "Failed to load library " + notALibrary + ": not a shared library (no ELF header)");
     EXPECT_EQ(constructionError(&owner, pathText(NOINIT_PLUGIN)), "SIM_simulator_init not found.");
     ScopedEnv refuse("SIMTEST_REFUSE_INIT", "1");
     EXPECT_EQ(constructionError(&owner, pathText(TEST_PLUGIN)), "Simulator plugin initialization failed.");

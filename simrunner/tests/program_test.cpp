@@ -311,12 +311,40 @@ TEST(Program, CommandLineErrors)
         { "a third bare argument", { "pipe", TEST_PLUGIN, "third" },
             "too many positional options have been specified on the command line\n",
             "<Error> :too many positional options have been specified on the command line" },
+        // Delays that are numbers but none to wait: refused at once, with the usage.
+        { "a negative delay", { "pipe", TEST_PLUGIN, "--startup-delay=-5" },
+            "the argument ('-5') for option '--startup-delay' is invalid: a delay is 0 to 3600000 "
+            "ms\n\nUsage: ",
+            "<Error> :the argument ('-5') for option '--startup-delay' is invalid: a delay is 0 to 3600000 "
+            "ms" },
+        { "a negative delay as the next word", { "pipe", TEST_PLUGIN, "--startup-delay", "-5" },
+            "the argument ('-5') for option '--startup-delay' is invalid: a delay is 0 to 3600000 "
+            "ms\n\nUsage: ",
+            "<Error> :the argument ('-5') for option '--startup-delay' is invalid: a delay is 0 to 3600000 "
+            "ms" },
+        { "a delay just over an hour", { "pipe", TEST_PLUGIN, "--startup-delay=3600001" },
+            "the argument ('3600001') for option '--startup-delay' is invalid: a delay is 0 to 3600000 "
+            "ms\n\nUsage: ",
+            "<Error> :the argument ('3600001') for option '--startup-delay' is invalid: a delay is 0 to "
+            "3600000 ms" },
+        { "a delay beyond 32 bits", { "pipe", TEST_PLUGIN, "--startup-delay=99999999999" },
+            "the argument ('99999999999') for option '--startup-delay' is invalid: a delay is 0 to 3600000 "
+            "ms\n\nUsage: ",
+            "<Error> :the argument ('99999999999') for option '--startup-delay' is invalid: a delay is 0 to "
+            "3600000 ms" },
+        { "a delay with a sign", { "pipe", TEST_PLUGIN, "--startup-delay=+5" },
+            "the argument ('+5') for option '--startup-delay' is invalid\n",
+            "<Error> :the argument ('+5') for option '--startup-delay' is invalid" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Host host(c.args);
         EXPECT_EQ(host.wait(), 255);
-        EXPECT_EQ(host.output(), c.output);
+        // a text ending in "Usage: " goes on with the whole usage
+        if (c.output.ends_with("Usage: "))
+            EXPECT_EQ(host.output().substr(0, c.output.size()), c.output);
+        else
+            EXPECT_EQ(host.output(), c.output);
         EXPECT_TRUE(host.logged("<Info> :Parsing options"));
         EXPECT_TRUE(host.logged(c.logged));
         EXPECT_FALSE(host.logged("<Info> :Starting Simulation"));
@@ -379,8 +407,19 @@ TEST(Program, PluginLoadFailures)
         const char* refuse;
         std::string output;
     };
+    // A copy of the plug-in cut to its first 4 KiB, and an empty file.
+    const fs::path folder = qor::testing::scratchFolder();
+    const std::string cut = (folder / "cut_plugin.so").string();
+    qor::testing::writeFile(cut, qor::testing::readFile(TEST_PLUGIN).substr(0, 4096));
+    const std::string empty = (folder / "empty_plugin.so").string();
+    qor::testing::writeFile(empty, "");
     const Case cases[] = {
-        { "not a library", notALibrary, nullptr, "Failed to load library " + notALibrary + "\n" },
+        { "not a library", notALibrary, nullptr,
+            "Failed to load library " + notALibrary + ": not a shared library (no ELF header)\n" },
+        { "cut to 4 KiB", cut, nullptr,
+            "Failed to load library " + cut + ": cut short: 4096 bytes of at least " },
+        { "an empty file", empty, nullptr,
+            "Failed to load library " + empty + ": not a shared library (no ELF header)\n" },
         { "no init export", NOINIT_PLUGIN, nullptr, "SIM_simulator_init not found.\n" },
         { "init refuses", TEST_PLUGIN, "1", "Simulator plugin initialization failed.\n" },
     };
@@ -389,9 +428,14 @@ TEST(Program, PluginLoadFailures)
         ScopedEnv refuse("SIMTEST_REFUSE_INIT", c.refuse);
         Host host({ "--setup-name=unused.img", "--plugin-name=" + c.plugin });
         EXPECT_EQ(host.wait(), 255);
-        EXPECT_EQ(host.output(), c.output);
-        const std::string text = c.output.substr(0, c.output.size() - 1);
-        EXPECT_TRUE(host.logged("<Error> :" + text));
+        if (c.output.ends_with("\n")) {
+            EXPECT_EQ(host.output(), c.output);
+            const std::string text = c.output.substr(0, c.output.size() - 1);
+            EXPECT_TRUE(host.logged("<Error> :" + text));
+        } else {
+            EXPECT_EQ(host.output().substr(0, c.output.size()), c.output);
+            EXPECT_TRUE(host.logged("<Error> :" + host.output().substr(0, host.output().size() - 1)));
+        }
         EXPECT_TRUE(host.logged("<Info> :Starting Simulation"));
     }
 }
@@ -572,21 +616,65 @@ TEST(Program, StandaloneRunsTheSetupFile)
     EXPECT_NE(readText(report).find("starts=1\n"), std::string::npos);
 }
 
-TEST(Program, StandaloneWithATooShortFileEndsAtOnce)
+TEST(Program, StandaloneWithATooShortFileIsAnError)
+{
+    struct Case
+    {
+        const char* name;
+        std::string image;
+        std::string problem;
+    };
+    const Case cases[] = {
+        { "empty", "", "empty" },
+        { "14 bytes", "ABCDEFGHIJKLMN", "cut short: 14 bytes, a setup image has more than 14" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = qor::testing::scratchFolder();
+        const fs::path report = folder / "report.txt";
+        const fs::path setup = folder / "setup.img";
+        qor::testing::writeFile(setup, c.image);
+        ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
+        Host host({ "--setup-name=" + setup.string(), "--plugin-name=" TEST_PLUGIN, "--startup-delay=20" });
+        EXPECT_EQ(host.wait(), 255);
+        const std::string text
+            = "The setup file " + setup.string() + " is " + c.problem + "; nothing was started";
+        EXPECT_EQ(host.output(), text + "\n");
+        // Not started: the plug-in wrote its report only when closed.
+        EXPECT_NE(readText(report).find("starts=0\n"), std::string::npos);
+        const auto log = host.log();
+        const std::vector<std::string> expected
+            = { "<Info> :Parsing options", "<Info> :Debugging delay...", "<Info> :Starting...",
+                  "<Info> :Starting Simulation", "<Info> :Plugin does not use shell library" };
+        EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + std::min(log.size(), expected.size())),
+            expected);
+        EXPECT_TRUE(host.logged("<Error> :" + text));
+    }
+}
+
+// A frame request while the start waits is no reason to end: the run goes on after the delay.
+TEST(Program, AFrameRequestDuringTheDelayIsIgnored)
 {
     const fs::path folder = qor::testing::scratchFolder();
     const fs::path report = folder / "report.txt";
-    qor::testing::writeFile(folder / "setup.img", "ABCDEFGHIJKLMN");
+    qor::testing::writeFile(folder / "setup.img", "ABCDEFGHIJKLMNO");
     ScopedEnv reportTo("SIMTEST_REPORT", report.c_str());
+    const auto logsBefore = logFiles();
     Host host({ "--setup-name=" + (folder / "setup.img").string(), "--plugin-name=" TEST_PLUGIN,
-        "--startup-delay=20" });
+        "--startup-delay=4000" });
+    // The run log appears just before the delay starts (its lines are written at the end).
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (logFiles() == logsBefore && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(2ms);
+    ASSERT_NE(logFiles(), logsBefore);
+    EXPECT_FALSE(fs::exists(report));
+    host.signal(SIGUSR1);
+    ASSERT_TRUE(waitForFile(report)) << "the run started after the delay";
+    EXPECT_NE(readText(report).find("setup=4142434445464748494A0F0000004F\n"), std::string::npos);
+    // the request came while the start waited
+    EXPECT_FALSE(host.logged("<Info> :Frame saved: "
+        + (fs::path(std::getenv("XDG_CONFIG_HOME")) / "Qor" / "OrpinHost" / "frame.png").string()));
+    host.signal(SIGTERM);
     EXPECT_EQ(host.wait(), 0);
-    EXPECT_EQ(host.output(), "");
-    // Not started: the plug-in wrote its report only when closed.
-    EXPECT_NE(readText(report).find("starts=0\n"), std::string::npos);
-    const auto log = host.log();
-    const std::vector<std::string> expected = { "<Info> :Parsing options", "<Info> :Debugging delay...",
-        "<Info> :Starting...", "<Info> :Starting Simulation", "<Info> :Plugin does not use shell library" };
-    EXPECT_EQ(
-        std::vector<std::string>(log.begin(), log.begin() + std::min(log.size(), expected.size())), expected);
+    EXPECT_TRUE(host.logged("<Info> :Starting..."));
 }

@@ -174,10 +174,18 @@ TEST(RunLoop, StandaloneSetupFiles)
             (std::vector<std::uint8_t> { 15, 0, 0, 0, 'O', 0xFF }));
     }
     {
+        // a file of no more than the header holds no setup: an error naming the file, nothing started
         HandDrivenHost h((folder / "fourteen.img").string());
-        EXPECT_FALSE(h.host.loadSetupFile());
+        try {
+            h.host.loadSetupFile();
+            ADD_FAILURE() << "no error";
+        } catch (const vork::Exception& e) {
+            EXPECT_EQ(std::string(e.what()),
+                "The setup file " + (folder / "fourteen.img").string()
+                    + " is cut short: 14 bytes, a setup image has more than 14; nothing was started");
+        }
         EXPECT_EQ(h.host.host().region(1).size(), 0u);
-        h.host.run(); // nothing to do: returns at once
+        EXPECT_THROW(h.host.run(), vork::Exception);
         EXPECT_EQ(h.counter(Starts), 0u);
     }
     {

@@ -92,6 +92,8 @@ void IpcServer::run()
     std::vector<pollfd> polls;
     std::vector<Client*> polled;
     const int listener = server_->nativeHandle();
+    // never more clients than the process's descriptors allow
+    const std::size_t maxClients = std::min(limits_.maxClients, platform::pipe::connectionBound());
 
     auto readFrom = [this](Client& c) {
         std::uint8_t buffer[kReadChunk];
@@ -205,10 +207,10 @@ void IpcServer::run()
                 platform::pipe::PipeStream stream;
                 try {
                     stream = server_->accept(std::chrono::milliseconds(0));
-                } catch (const std::system_error&) {
-                    break; // none left (or a refused peer was skipped)
+                } catch (const std::exception&) {
+                    break; // none left, or no descriptor to take one with
                 }
-                if (clients.size() >= limits_.maxClients && !clients.empty()) {
+                if (clients.size() >= maxClients && !clients.empty()) {
                     auto oldest = std::min_element(clients.begin(), clients.end(),
                         [](const Client& a, const Client& b) { return a.deadline < b.deadline; });
                     clients.erase(oldest);

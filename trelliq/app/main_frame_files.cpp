@@ -27,7 +27,9 @@
 #include "vork/thread/app.h"
 #include "vork/widgets/icon.h"
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <wx/utils.h>
 
 #include <fstream>
@@ -79,9 +81,66 @@ bool AppMainFrame::openSetupFile(const vork::String& path)
     return openSetup_i(path);
 }
 
+namespace {
+
+// A copy that an interrupted save left beside the setup ("<setup>.~tmp"): removed at the setup's
+// next open, unless it is a complete setup newer than the file and the user keeps it. One written
+// in the last minute is left alone: a save of another instance may be writing it.
+void dealWithUnfinishedSave(const vork::String& path, wxWindow* parent)
+{
+    namespace fs = std::filesystem;
+    const fs::path setup = vork::nativePath(path);
+    fs::path copy = setup;
+    copy += ".~tmp";
+    std::error_code error;
+    if (!fs::is_regular_file(fs::symlink_status(copy, error)))
+        return;
+    const fs::file_time_type copyTime = fs::last_write_time(copy, error);
+    if (error || fs::file_time_type::clock::now() - copyTime < std::chrono::minutes(1))
+        return;
+    const fs::file_time_type setupTime = fs::last_write_time(setup, error);
+    const bool newer = error || copyTime > setupTime;
+    bool complete = false;
+    if (newer) {
+        try {
+            complete = SetupModel::openForPreview(vork::fromNativePath(copy)) != nullptr;
+        } catch (const std::exception&) {
+            // a copy that does not open is debris
+        }
+    }
+    if (complete) {
+        const int answer = showWarningMessage(
+            vork::FormatArgs(
+                vork::translate("A save of this setup did not finish. Its complete copy, newer than "
+                                "the setup, is still beside it:\n%0\n\nKeep the copy? No deletes it."))
+                .arg(vork::fromNativePath(copy))
+                .str(),
+            wxYES_NO, parent);
+        if (answer != wxID_NO)
+            return;
+    }
+    if (fs::remove(copy, error))
+        vork::logging::logInfo("Removed the copy of an unfinished save: ", vork::fromNativePath(copy));
+}
+
+} // namespace
+
 bool AppMainFrame::openSetup_i(const vork::String& path)
 {
     vork::logging::logInfo("AppMainFrame::openSetup_i: ", path);
+    struct AfterOpen
+    {
+        const vork::String& path;
+        wxWindow* parent;
+        ~AfterOpen()
+        {
+            try {
+                dealWithUnfinishedSave(path, parent);
+            } catch (...) {
+                // the open itself has been reported; the copy waits for the next one
+            }
+        }
+    } afterOpen { path, this };
     try {
         std::shared_ptr<SetupModel> opened;
         {

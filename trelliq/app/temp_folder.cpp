@@ -11,8 +11,16 @@
 #include "vork/gui/task_dialog.h"
 #include "vork/sys/uuid.h"
 
-
 #include <wx/dirdlg.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <string>
 
 namespace temp_folder {
 
@@ -44,6 +52,21 @@ vork::String defaultChooseFolder(const vork::String& start)
     return wxDirSelector(vork::translate("Select Temporary Folder"), start);
 }
 
+// Makes the folder (mode 0700) unless it is there; true when it is a folder, not a link, of this
+// user and closed to others (a folder of this user open to others is closed first).
+bool ownPrivateFolder(const vork::String& path)
+{
+    const std::string native = vork::nativePath(path).string();
+    if (::mkdir(native.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info
+    {
+    };
+    if (::lstat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+        return false;
+    return (info.st_mode & 077) == 0 || ::chmod(native.c_str(), 0700) == 0;
+}
+
 } // namespace
 
 std::function<vork::String(const vork::String& start)> chooseFolder = defaultChooseFolder;
@@ -73,10 +96,26 @@ vork::String tempFolder()
     const vork::String base = baseTempFolder();
     if (base.empty())
         return base;
-    const vork::String folder = vork::joinPath(base, kSubFolderName);
-    if (!ensureFolder(folder))
-        return vork::String();
-    return folder;
+    // The fixed name while it is this user's private folder; one of another user, a link or a file
+    // in its place is never used: then the user's own name, and failing that a fresh folder.
+    const vork::String fixed = vork::joinPath(base, kSubFolderName);
+    if (ownPrivateFolder(fixed))
+        return fixed;
+    const vork::String own = fixed + "-" + vork::String(std::to_string(::geteuid()));
+    if (ownPrivateFolder(own))
+        return own;
+    static std::mutex lock;
+    static std::map<vork::String, vork::String> fresh;
+    std::lock_guard<std::mutex> guard(lock);
+    vork::String& made = fresh[base];
+    if (made.empty() || !ownPrivateFolder(made)) {
+        std::string pattern = vork::nativePath(own).string() + "-XXXXXX";
+        made = ::mkdtemp(pattern.data()) ? vork::fromNativePath(pattern) : vork::String();
+    }
+    if (!made.empty())
+        vork::logging::logInfo(
+            vork::toUtf8("Temporary folder not this user's own: " + fixed + ", using " + made).c_str());
+    return made;
 }
 
 vork::String makeTempFileName(const vork::String& prefix)
@@ -119,7 +158,13 @@ vork::String checkTempFolder(const FolderProbe& probe)
         problems += vork::translate("Base temporary folder path is invalid or inaccessible:\n") + setting + "\n\n";
     if (!vork::isDirectory(folder))
         problems += vork::translate("Could not create temporary sub folder.\n\n");
-    if (!vork::isFolderWritable(folder))
+    bool writable = false;
+    try {
+        writable = !folder.empty() && vork::isFolderWritable(folder);
+    } catch (const std::exception&) {
+        // a folder refused to this user is a problem to report, not a reason to end
+    }
+    if (!writable)
         problems += vork::translate("Temporary folder is not writable.\n\n");
     std::uint64_t freeBytes = 0;
     if (!probe.freeSpace(folder, freeBytes)) {

@@ -1,6 +1,6 @@
-// The program's temporary files: one fixed sub folder of the base temporary folder (the user's
-// choice, else the system's), emptied at start-up by the first instance, checked for problems, and
-// the names of the temporary files in it.
+// The program's temporary files: one sub folder of the base temporary folder (the user's choice,
+// else the system's), private to the user, emptied at start-up by the first instance, checked for problems,
+// and the names of the temporary files in it.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,10 @@ constexpr std::uint64_t kRecommendedFreeBytes = 2000000000;
 vork::String configuredBaseTempFolder();
 /// The configured base folder, else the system's temporary folder (created when missing).
 vork::String baseTempFolder();
-/// The sub folder of the base, created with its parents; empty when that fails.
+/// The sub folder of the base, created with its parents; empty when that fails. It is the user's
+/// own, mode 0700: when the sub folder's name is taken by another user (or a link or a file), the
+/// name followed by "-" and the user id, and when that is taken too a fresh folder made for this
+/// process (mkdtemp) beside them.
 vork::String tempFolder();
 /// The sub folder, the prefix, "-", a fresh UUID and ".tmp"; the file is not created. Throws
 /// vork::Exception "Failed to generate temporary file name" without a usable folder.

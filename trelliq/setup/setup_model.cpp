@@ -2,6 +2,8 @@
 // the repairs made while opening, destruction, and the accessors of its models.
 #include "trelliq/setup/setup_model.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -36,6 +38,32 @@
 #include "vork/files/paths.h"
 
 namespace {
+
+// The end of the store's text for a file it could not read as a store file.
+constexpr std::string_view kStoreAccessError = "Error accessing file";
+
+// Why a setup file did not open, told apart by what the path is: a folder, something other than a
+// file, an empty or a damaged file; the store's text where it knows more (a missing file, a file
+// of another kind).
+vork::String openFailureReason(const vork::String& path, const std::string& storeText)
+{
+    const vork::String store = vork::String::fromUtf8(storeText.data(), storeText.size());
+    struct stat info
+    {
+    };
+    if (::stat(vork::nativePath(path).c_str(), &info) != 0)
+        return store;
+    if (S_ISDIR(info.st_mode))
+        return vork::translate("This is a folder, not a setup file.");
+    if (!S_ISREG(info.st_mode))
+        return vork::translate(
+            "This is not a file but a pipe, a socket or a device: a setup is read from a file only.");
+    if (info.st_size == 0)
+        return vork::translate("The file is empty.");
+    if (storeText.ends_with(kStoreAccessError))
+        return vork::translate("The file is damaged: it cannot be read as a setup (") + store + ")";
+    return store;
+}
 
 [[noreturn]] void notCreated(const char* what)
 {
@@ -100,7 +128,7 @@ SetupModel::SetupModel(const vork::String& path, OpenMode mode)
         throw InvalidSetupFileException(
             vork::FormatArgs(vork::translate("Could not open setup file\n%0\n\n%1"))
                 .arg(path)
-                .arg(vork::String::fromUtf8(proxy_.lastErrorString().data(), proxy_.lastErrorString().size()))
+                .arg(openFailureReason(path, proxy_.lastErrorString()))
                 .str());
     }
     path_ = path;

@@ -59,6 +59,8 @@ public:
     /// The function's address, or null.
     void* procAddress(const char* name) const;
     bool isLoaded() const { return library_.isLoaded(); }
+    /// Why the last load() failed (the file and its problem, or the loader's text).
+    const std::string& error() const { return library_.error(); }
 
 private:
     platform::dynlib::Library library_;

@@ -34,19 +34,33 @@ private:
     platform::files::AtomicSave& mSave;
 };
 
+// A source line or token as the error log echoes it: at most kEchoLimit bytes, cut at a
+// character boundary and marked, so one huge line cannot flood the log.
+constexpr std::size_t kEchoLimit = 1000;
+
+std::string echoed(std::string_view text)
+{
+    if (text.size() <= kEchoLimit)
+        return std::string(text);
+    std::size_t end = kEchoLimit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return std::string(text.substr(0, end)) + " ...";
+}
+
 // The source lines before the error and the caret line under the last one read.
 void writeErrorContext(MessageLog& log, const std::string& text)
 {
     RunState& run = runState();
     const int line = run.line;
-    log.append("\nError Line " + std::to_string(line) + " :: " + text + "\nCharacters read : " + ">>"
-        + std::string(run.tokenText) + "<<" + "\n");
+    log.append("\nError Line " + std::to_string(line) + " :: " + echoed(text) + "\nCharacters read : " + ">>"
+        + echoed(run.tokenText) + "<<" + "\n");
     std::array<std::string_view, 5> lines {};
     if (!run.source.inMemory())
         lines = run.source.contextLines(run.readPosition);
     log.append("Error context: ");
     for (int back = 4; back >= 0; --back)
-        log.append("\nLine " + std::to_string(line - back) + " >>\t" + std::string(lines[back]));
+        log.append("\nLine " + std::to_string(line - back) + " >>\t" + echoed(lines[back]));
     const bool current = !lines[0].empty();
     const int caretLine = current ? line : line - 1;
     const std::size_t length = current ? lines[0].size() : lines[1].size();

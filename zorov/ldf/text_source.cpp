@@ -14,14 +14,23 @@ namespace zorov_ldf {
 bool TextSource::loadFile(const std::string& path)
 {
     clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Opened without waiting, so that a pipe without writer cannot hold the read up; only a
+    // regular file is read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
     struct stat info
     {
     };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     std::size_t used = 0;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    if (info.st_size > 0)
         mText.resize(static_cast<std::size_t>(info.st_size));
     // Straight into the text while it has room; what a growing file adds goes through a block.
     char block[65536];

@@ -12,7 +12,8 @@ namespace zorov_ldf {
 class TextSource
 {
 public:
-    /// Reads the whole file at path. False (and an empty text) when it cannot be opened or read.
+    /// Reads the whole regular file at path. False (and an empty text) when it cannot be opened or
+    /// read, or is not a regular file (a FIFO, a folder, a device: refused without waiting).
     /// Throws std::bad_alloc when the text does not fit in memory.
     bool loadFile(const std::string& path);
     /// Copies the memory text registered as sourceName ("DMP::" and a number). False when no text

@@ -2,9 +2,9 @@
 //
 //   linconv <file.ldf> <file.dbc>
 //
-// The DBC file is written whole or not at all. The conversion's warnings and errors go to standard
-// output; a run with errors names its first error and the error log (a file of its own in the
-// temporary folder) on standard error. The exit status is the number of errors (0 when the DBC file
+// The DBC file is written whole or not at all, and never over the LDF file it comes from. The
+// conversion's warnings and errors go to standard output; a run with errors names its first error
+// and the error log (a file of its own in the temporary folder) on standard error. The exit status is the number of errors (0 when the DBC file
 // was written; at most 255).
 #include "zorov/ldf/converter.h"
 
@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -29,6 +30,18 @@ constexpr const char* kUsage = "usage: linconv <file.ldf> <file.dbc>\n"
                                "output; the first error and the error log are named on standard error.\n"
                                "\n"
                                "Exit status: the number of errors (0 after the conversion, at most 255).\n";
+
+// Whether both paths name one file (the same device and inode, whatever path or link leads there).
+bool sameFile(const char* first, const char* second)
+{
+    struct stat a
+    {
+    };
+    struct stat b
+    {
+    };
+    return ::stat(first, &a) == 0 && ::stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Why a file cannot be read, as the system says it.
 std::string readFailure(const char* path)
@@ -85,6 +98,11 @@ int main(int argc, char** argv)
     }
     if (argc != 3) {
         std::fputs(kUsage, stderr);
+        return 1;
+    }
+    if (sameFile(argv[1], argv[2])) {
+        std::fprintf(stderr, "linconv: the output file %s is the input file %s; nothing was written\n",
+            argv[2], argv[1]);
         return 1;
     }
     int errors = zorov_ldf::ParseFile(argv[1]);

@@ -227,7 +227,7 @@ TEST_F(EditorAppTest, CommandLineDecidesWhatOpens)
         { "nothing to open", {}, true, false, "" },
         { "registration ends at once", { file, "-RegServer" }, false, false, "" },
         { "unregistration too", { "/UnregServer" }, false, false, "" },
-        { "a missing file ends the start", { "/no/such.dbc" }, false, false, "" },
+        { "a missing file is reported and the start goes on", { "/no/such.dbc" }, true, false, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -237,7 +237,7 @@ TEST_F(EditorAppTest, CommandLineDecidesWhatOpens)
         if (c.starts) {
             ASSERT_NE(Main(), nullptr);
             EXPECT_EQ(app->GetFirstDocument() != nullptr, c.opens);
-        } else if (c.arguments.size() != 1 || c.arguments[0] != "/no/such.dbc") {
+        } else {
             EXPECT_EQ(Main(), nullptr); // no window was made
         }
         Stop();

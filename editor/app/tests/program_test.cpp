@@ -39,8 +39,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/dcclient.h>
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/frame.h>
@@ -50,6 +50,7 @@
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 #include <csignal>
@@ -416,6 +417,68 @@ template <typename T> std::function<bool(wxDialog*)> DialogOf()
 
 // The windows the components ask for through the program are the program's dialogs, not the plain
 // message boxes (or nothing) that stand in for them without the program.
+// A file on the command line that does not open: one short box naming it, and the program stays.
+TEST_F(ProgramTest, ABadFileOnTheCommandLineIsOneBoxAndTheProgramStays)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    const std::string sample = qor::testing::readFile(CopyOfSample("cantools/socialledge.dbc"));
+    std::string utf16 = "\xFF\xFE";
+    for (char c : sample.substr(0, 2000))
+        utf16 += std::string { c, '\0' };
+    std::map<std::string, fs::path> special;
+    for (const auto& [name, path] : qor::testing::specialFiles())
+        special[name] = path;
+    fs::create_directories(folder / "databases");
+    struct Case
+    {
+        const char* name;
+        fs::path path;
+        std::string bytes; ///< written to path unless empty
+        std::vector<std::string> says; ///< parts of the box's text besides the file's name
+    };
+    const std::string syntax = "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_: A B\n\nBO_ 1 M1: 8 A\n SG_ S1 : 0|8@1+ "
+                               "(1,0) [0|255] \"\" B\n"
+                               "\nBO_ 2 M2 8 A\n";
+    const Case cases[] = {
+        { "a missing file", folder / "missing.dbc", "", {} },
+        { "garbage", folder / "garbage.dbc", "\x01\x02\x03 this is no database \xFF\xFE\n", {} },
+        { "a syntax error", folder / "syntax.dbc", syntax, { "Line 12: syntax error" } },
+        { "a line of 2 MB", folder / "long.dbc", syntax.substr(0, 20) + std::string(2'000'000, 'x') + "\n",
+            { "\n\nLine 5: B" + std::string(71, 'x') + "..." } },
+        { "UTF-16", folder / "wide.dbc", utf16, {} },
+        { "a folder", folder / "databases", "", { "it is a folder", "File > Open starts in this folder" } },
+        { "a FIFO", special.at("FIFO without a writer"), "", { "it is not a regular file" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.bytes.empty())
+            qor::testing::writeFile(c.path, c.bytes);
+        std::vector<std::string> texts;
+        DialogAnswerer answerer(std::string("program_bad_file_") + c.name, [&](wxDialog* dialog) {
+            std::string text;
+            for (wxWindow* child : dialog->GetChildren())
+                if (auto* label = dynamic_cast<wxStaticText*>(child))
+                    text += label->GetLabel().utf8_string();
+            texts.push_back(text);
+            vork::gui::wx::testing::escapeOrEnd(dialog, wxID_OK);
+        });
+        const qor::testing::Deadline deadline(60000, std::string("starting with ") + c.name);
+        ASSERT_TRUE(Start({ c.path.string() }));
+        ASSERT_EQ(texts.size(), 1u) << ::testing::PrintToString(texts);
+        const std::string& text = texts.front();
+        EXPECT_NE(text.find(c.path.filename().string()), std::string::npos) << text;
+        EXPECT_LT(text.size(), 400u) << text.substr(0, 400);
+        for (const std::string& part : c.says)
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+        // The program stays, with its window and without a database, for the user's next step.
+        auto* main = dynamic_cast<wxWindow*>(Editor().m_pMainWnd);
+        ASSERT_NE(main, nullptr);
+        EXPECT_TRUE(main->IsShown());
+        EXPECT_EQ(Editor().GetFirstDocument(), nullptr);
+        Stop();
+    }
+}
+
 TEST_F(ProgramTest, TheComponentsAskThroughTheProgramsDialogs)
 {
     const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");

@@ -11,9 +11,16 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <csignal>
 #include <deque>
+#include <iostream>
 #include <mutex>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace platform::com;
@@ -294,6 +301,220 @@ TEST_F(AutomationServerTest, TheSocketIsTheOwnersAlone)
     EXPECT_EQ(exchange(client, R"({"id":1,"kind":"create","class":"Probe.Object"})" "\n"), "");
     EXPECT_EQ(calls.ran, before);
     EXPECT_EQ(liveProbes.load(), 0);
+}
+
+int openDescriptors()
+{
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd"))
+        ++count;
+    return count - 1; // the listing's own
+}
+
+// Lowers this process's soft limit of open files for a scope.
+class FileLimit
+{
+public:
+    explicit FileLimit(rlim_t soft)
+    {
+        ::getrlimit(RLIMIT_NOFILE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = soft;
+        ok = ::setrlimit(RLIMIT_NOFILE, &lowered) == 0;
+    }
+    ~FileLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+    FileLimit(const FileLimit&) = delete;
+    FileLimit& operator=(const FileLimit&) = delete;
+    bool ok = false;
+
+private:
+    rlimit saved_ {};
+};
+
+// A child process that opens count connections (at most 4096) to socket at once, sends each a
+// request (or garbage) and never reads, closes them all and opens them again twice; it reports on
+// ready when the last are made and holds them until release closes. Only system calls after the fork.
+pid_t floodClients(
+    const std::filesystem::path& socket, int count, const int (&ready)[2], const int (&release)[2])
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket.c_str());
+    static const char request[] = R"({"id":9,"kind":"create","class":"Probe.Object"})"
+                                  "\n";
+    static const char garbage[] = "\x01\x02 not a request at all";
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    ::close(ready[0]);
+    ::close(release[1]);
+    ::alarm(120);
+    rlimit limit {};
+    ::getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+    // Three waves: all connect, then all go at once, twice; the last wave stays.
+    static int fds[4096];
+    int made = 0;
+    for (int wave = 0; wave < 3; ++wave) {
+        if (wave > 0) {
+            for (int i = 0; i < count; ++i)
+                if (fds[i] >= 0)
+                    ::close(fds[i]);
+        }
+        made = 0;
+        for (int i = 0; i < count && i < 4096; ++i) {
+            fds[i] = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fds[i] < 0)
+                break;
+            if (::connect(fds[i], reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+                ::close(fds[i]);
+                fds[i] = -1;
+                continue;
+            }
+            ++made;
+            if (i % 2 == 0)
+                ::send(fds[i], request, sizeof request - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            else
+                ::send(fds[i], garbage, sizeof garbage - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+    }
+    const char byte = made == count ? 'y' : 'n';
+    [[maybe_unused]] ssize_t n = ::write(ready[1], &byte, 1);
+    char ignored = 0;
+    n = ::read(release[0], &ignored, 1);
+    ::_exit(0);
+}
+
+TEST_F(AutomationServerTest, ManyClientsAtOnceNeverEndTheServer)
+{
+    constexpr int kClients = 2000;
+    constexpr rlim_t kFileLimit = 256;
+    const FileLimit limit(kFileLimit);
+    ASSERT_TRUE(limit.ok);
+    // A server started under the lowered limit keeps its bound below it.
+    server.reset();
+    server = std::make_unique<AutomationServer>(
+        folder / "automation.sock", [this](std::function<void()> call) { calls.post(std::move(call)); },
+        AutomationServer::KnownClasses { { u"Probe.Object", kProbeClass } });
+    ASSERT_GE(server->connectionLimit(), 8u);
+    ASSERT_LE(server->connectionLimit(), kFileLimit / 2);
+
+    auto good = platform::pipe::connectPath(server->socketPath());
+    const AutomationReply created = reply(good,
+        R"({"id":1,"kind":"create","class":"Probe.Object"})"
+        "\n");
+    ASSERT_EQ(created.hr, S_OK);
+    const std::string get = R"({"id":2,"kind":"get","obj":)" + std::to_string(created.result.integer)
+        + R"(,"member":"Name"})"
+          "\n";
+
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t flood = floodClients(server->socketPath(), kClients, ready, release);
+    ASSERT_GT(flood, 0);
+    ::close(ready[1]);
+    ::close(release[0]);
+
+    // The well-behaved client is answered throughout, while the clients come and while they stay.
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    Clock::duration slowest {};
+    int answered = 0;
+    char floodResult = 0;
+    std::size_t most = 0;
+    int mostDescriptors = 0;
+    for (int after = 0; after < 20; after += floodResult != 0) {
+        const auto asked = Clock::now();
+        const AutomationReply name = reply(good, get);
+        slowest = std::max(slowest, Clock::now() - asked);
+        ASSERT_EQ(name.hr, S_OK) << "after " << answered << " answers";
+        ASSERT_EQ(name.result.text, u"probe");
+        ++answered;
+        most = std::max(most, server->connectionCount());
+        mostDescriptors = std::max(mostDescriptors, openDescriptors());
+        pollfd p { ready[0], POLLIN, 0 };
+        if (floodResult == 0 && ::poll(&p, 1, 0) == 1)
+            ASSERT_EQ(::read(ready[0], &floodResult, 1), 1);
+        ASSERT_LT(Clock::now() - start, std::chrono::seconds(90));
+    }
+    EXPECT_EQ(floodResult, 'y') << "every client got its connection (served or told the server is busy)";
+    EXPECT_LE(most, server->connectionLimit());
+    // With every place taken (the flood's clients, and ours for places a wave's leaving freed), one
+    // more client is told the server is busy and closed.
+    std::vector<platform::pipe::PipeStream> fillers;
+    while (
+        server->connectionCount() < server->connectionLimit() && fillers.size() < server->connectionLimit()) {
+        const std::size_t before = server->connectionCount();
+        fillers.push_back(platform::pipe::connectPath(server->socketPath()));
+        for (int round = 0; round < 400 && server->connectionCount() == before; ++round)
+            calls.runFor(std::chrono::milliseconds(5));
+    }
+    ASSERT_EQ(server->connectionCount(), server->connectionLimit());
+    auto extra = platform::pipe::connectPath(server->socketPath());
+    std::string busy;
+    for (char c = 0; extra.waitReadable(std::chrono::seconds(10)) && extra.read(&c, 1) == 1 && c != '\n';)
+        busy.push_back(c);
+    const auto refusal = decodeAutomationReply(busy);
+    ASSERT_TRUE(refusal) << busy;
+    EXPECT_EQ(refusal->hr, hresult(0x8001010Au));
+    EXPECT_EQ(refusal->description, u"too many connections, try again later");
+    char after = 0;
+    EXPECT_TRUE(extra.waitReadable(std::chrono::seconds(10)));
+    EXPECT_EQ(extra.read(&after, 1), 0u) << "closed after the reply";
+    fillers.clear();
+    EXPECT_LT(static_cast<rlim_t>(mostDescriptors), kFileLimit);
+    std::cout << "[ figures  ] " << kClients << " clients under a limit of " << kFileLimit
+              << " files: " << most << " served at once (bound " << server->connectionLimit() << "), at most "
+              << mostDescriptors << " descriptors open, " << answered
+              << " answers to the steady client, slowest "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count() << " ms, all in "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count()
+              << " ms\n";
+
+    // Once they have gone, new clients are served again.
+    ::close(release[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(flood, &status, 0), flood);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    ::close(ready[0]);
+    for (int round = 0; round < 2000 && server->connectionCount() > 1; ++round)
+        calls.runFor(std::chrono::milliseconds(5));
+    EXPECT_EQ(server->connectionCount(), 1u);
+    auto later = platform::pipe::connectPath(server->socketPath());
+    EXPECT_EQ(reply(later,
+                  R"({"id":3,"kind":"create","class":"Probe.Object"})"
+                  "\n")
+                  .hr,
+        S_OK);
+    later.close();
+    good.close();
+    for (int i = 0; i < 400 && liveProbes.load() != 0; ++i)
+        calls.runFor(std::chrono::milliseconds(5));
+}
+
+TEST(AutomationServerBound, IsAQuarterOfTheFileLimit)
+{
+    struct Case
+    {
+        rlim_t soft;
+        std::size_t bound;
+    };
+    const Case cases[] = { { 1024, 256 }, { 256, 64 }, { 20, 5 }, { 3, 1 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.soft);
+        const FileLimit limit(c.soft);
+        ASSERT_TRUE(limit.ok);
+        EXPECT_EQ(platform::pipe::connectionBound(), c.bound);
+    }
+    rlimit current {};
+    ::getrlimit(RLIMIT_NOFILE, &current);
+    if (current.rlim_max >= 20000) {
+        const FileLimit limit(20000);
+        EXPECT_EQ(platform::pipe::connectionBound(), 4096u);
+    }
 }
 
 TEST(AutomationSocketPath, IsInAnOwnerOnlyFolderOfTheProgram)

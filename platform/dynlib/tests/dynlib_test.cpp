@@ -3,7 +3,14 @@
 #include "testing/testsupport.h"
 
 #include <dlfcn.h>
+#include <elf.h>
 #include <gtest/gtest.h>
+#include <link.h>
+
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <string>
 
 namespace dl = platform::dynlib;
 
@@ -93,6 +100,66 @@ TEST(DynLib, MissingLibraryFailsCleanly)
     qor::testing::writeFile(folder / "libbroken.so", "not a library");
     EXPECT_FALSE(lib.load(folder / "broken.dll"));
     EXPECT_FALSE(lib.error().empty());
+}
+
+TEST(DynLib, OnlyACompleteSharedObjectOfThisMachineIsLoaded)
+{
+    const std::string whole = qor::testing::readFile(dl::programFolder() / "dynlib_probe_plain.so");
+    ASSERT_GT(whole.size(), 5000u);
+    auto patched = [&whole](std::size_t at, const void* bytes, std::size_t count) {
+        std::string copy = whole;
+        std::memcpy(copy.data() + at, bytes, count);
+        return copy;
+    };
+    const std::uint16_t otherMachine = EM_S390;
+    const std::uint16_t executable = ET_EXEC;
+    const unsigned char otherClass = sizeof(void*) == 8 ? ELFCLASS32 : ELFCLASS64;
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::string problem; ///< the start of the problem; empty when the file loads
+    };
+    const Case cases[] = {
+        { "the whole library", whole, "" },
+        { "its first 4 KiB", whole.substr(0, 4096), "cut short: 4096 bytes of at least " },
+        { "all but its last byte", whole.substr(0, whole.size() - 1),
+            "cut short: " + std::to_string(whole.size() - 1) + " bytes of at least "
+                + std::to_string(whole.size()) },
+        { "its first 10 bytes", whole.substr(0, 10), "cut short: 10 bytes, not even its header" },
+        { "an empty file", "", "not a shared library (no ELF header)" },
+        { "a text", "This is no library at all, just a text of some length to read.",
+            "not a shared library (no ELF header)" },
+        { "another machine", patched(offsetof(ElfW(Ehdr), e_machine), &otherMachine, 2),
+            "built for another kind of machine" },
+        { "another word size", patched(EI_CLASS, &otherClass, 1), "built for another kind of machine" },
+        { "a program", patched(offsetof(ElfW(Ehdr), e_type), &executable, 2),
+            "not a shared library (an ELF file of another type)" },
+    };
+    const auto folder = qor::testing::scratchFolder();
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // a name of its own each time: the loader keeps a loaded file by its name
+        const auto file = folder / ("probe" + std::to_string(index++) + ".so");
+        qor::testing::writeFile(file, c.bytes);
+        EXPECT_EQ(dl::sharedObjectProblem(file).substr(0, c.problem.size()), c.problem);
+        EXPECT_EQ(dl::sharedObjectProblem(file).empty(), c.problem.empty()) << dl::sharedObjectProblem(file);
+        dl::Library lib;
+        EXPECT_EQ(lib.load(file), c.problem.empty()) << lib.error();
+        if (c.problem.empty()) {
+            EXPECT_EQ(answerOf(lib), 41);
+        } else {
+            EXPECT_EQ(lib.error(), file.string() + ": " + dl::sharedObjectProblem(file));
+            EXPECT_FALSE(isResident(file));
+        }
+    }
+    EXPECT_EQ(dl::sharedObjectProblem(folder / "missing.so"), "No such file or directory");
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        const qor::testing::Deadline deadline(10000, "the check of " + name);
+        EXPECT_FALSE(dl::sharedObjectProblem(path).empty());
+    }
 }
 
 TEST(DynLib, SecondLoadFreesTheFirst)

@@ -13,6 +13,7 @@
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace pl = platform::pipe;
 namespace fs = std::filesystem;
@@ -187,6 +188,62 @@ TEST(PipeServers, ClientAndServerTalkBothWays)
         EXPECT_THROW(s.write("x"), std::system_error);
     }
     EXPECT_EQ(openDescriptorCount(), before);
+}
+
+TEST(PipeServers, EachConnectionCostsOneDescriptorAtEachEnd)
+{
+    pl::PipeServer server("\\\\.\\pipe\\{0F1E2D3C-0000-4000-8000-000000000007}");
+    // the first stream may set up what all streams share
+    {
+        pl::PipeStream first = pl::connectPath(server.path());
+        pl::PipeStream taken = server.accept(5000ms);
+    }
+    const int before = openDescriptorCount();
+    constexpr int kConnections = 20;
+    std::vector<pl::PipeStream> clients;
+    std::vector<pl::PipeStream> served;
+    for (int i = 0; i < kConnections; ++i) {
+        clients.push_back(pl::connectPath(server.path()));
+        served.push_back(server.accept(5000ms));
+    }
+    EXPECT_EQ(openDescriptorCount() - before, 2 * kConnections);
+    clients.clear();
+    served.clear();
+    EXPECT_EQ(openDescriptorCount(), before);
+}
+
+// A program started with its standard input closed gets descriptor 0 for its first socket.
+TEST(PipeServers, AStreamOnDescriptorZeroWorks)
+{
+    pl::PipeServer server("\\\\.\\pipe\\{0F1E2D3C-0000-4000-8000-000000000008}");
+    const int savedInput = ::dup(0);
+    ASSERT_GE(savedInput, 0);
+    ::close(0);
+    for (const bool clientFirst : { true, false }) {
+        SCOPED_TRACE(clientFirst ? "the client on 0" : "the server's end on 0");
+        pl::PipeStream other;
+        if (!clientFirst) {
+            // the client's socket must not take 0 itself
+            const int placeholder = ::open("/dev/null", O_RDONLY);
+            ASSERT_EQ(placeholder, 0);
+            other = pl::connectPath(server.path());
+            ::close(placeholder);
+        }
+        pl::PipeStream zero = clientFirst ? pl::connectPath(server.path()) : server.accept(5000ms);
+        if (clientFirst)
+            other = server.accept(5000ms);
+        EXPECT_EQ(zero.nativeHandle(), 0);
+        ASSERT_TRUE(zero.isOpen());
+        zero.write("0");
+        char c = 0;
+        ASSERT_EQ(other.read(&c, 1), 1u);
+        EXPECT_EQ(c, '0');
+        other.write("1");
+        ASSERT_EQ(zero.read(&c, 1), 1u);
+        EXPECT_EQ(c, '1');
+    }
+    ::dup2(savedInput, 0);
+    ::close(savedInput);
 }
 
 TEST(PipeServers, NameConflictsAndMissingServers)

@@ -196,6 +196,55 @@ TEST_F(Commands, DamagedFileShowsTheStoreText)
     EXPECT_NE(script.seen[0].second.find("Could not open setup file"), std::string::npos);
 }
 
+TEST_F(Commands, TheCopyOfAnUnfinishedSaveGoesAtTheNextOpen)
+{
+    namespace fs = std::filesystem;
+    using Clock = fs::file_time_type::clock;
+    const vork::String setupPath = savedFile("setup.qorvx7");
+    const fs::path setup = vork::nativePath(setupPath);
+    const fs::path copy = fs::path(setup.string() + ".~tmp");
+    const vork::String complete = savedFile("complete.qorvx7");
+    struct Case
+    {
+        const char* name;
+        bool whole; ///< a complete setup, else damaged bytes
+        int copyAgeS; ///< seconds since the copy was written
+        int setupAgeS; ///< seconds since the setup was written
+        int answer; ///< the answer to the question, 0 when none is to be asked
+        bool kept;
+    };
+    const Case cases[] = {
+        { "complete and newer, deleted", true, 120, 600, wxID_NO, false },
+        { "complete and newer, kept", true, 120, 600, wxID_YES, true },
+        { "complete but older", true, 600, 120, 0, false },
+        { "damaged", false, 120, 600, 0, false },
+        { "written a moment ago", false, 0, 600, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.whole)
+            fs::copy_file(vork::nativePath(complete), copy, fs::copy_options::overwrite_existing);
+        else
+            qor::testing::writeFile(copy, "half a setup");
+        const auto now = Clock::now();
+        fs::last_write_time(copy, now - std::chrono::seconds(c.copyAgeS));
+        fs::last_write_time(setup, now - std::chrono::seconds(c.setupAgeS));
+        Script script(std::string("unfinished-") + std::to_string(&c - cases));
+        if (c.answer)
+            script.steps = { end(c.answer) };
+        EXPECT_TRUE(frame->openSetupFile(setupPath));
+        ASSERT_EQ(script.seen.size(), c.answer ? 1u : 0u);
+        if (c.answer) {
+            EXPECT_NE(script.seen[0].second.find("A save of this setup did not finish."), std::string::npos)
+                << script.seen[0].second;
+            EXPECT_NE(script.seen[0].second.find(copy.string()), std::string::npos);
+        }
+        EXPECT_EQ(fs::exists(copy), c.kept);
+        EXPECT_EQ(frame->setup()->path(), setupPath);
+        fs::remove(copy);
+    }
+}
+
 TEST_F(Commands, RecentFilesKeepOneEntryPerFile)
 {
     const vork::String first = savedFile("first.qorvx7");

@@ -13,7 +13,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -192,6 +197,154 @@ TEST_F(TempFolderTest, CancelledFolderChoiceChecksAgainWithoutChangingTheSetting
     EXPECT_NE(UserSettings::instance().temporaryFolder(), base_);
     EXPECT_TRUE(vork::isDirectory(UserSettings::instance().temporaryFolder()));
     frame->Destroy();
+}
+
+// The owner and permission bits of a folder (not following a link); -1 owner when it is missing.
+std::pair<long, unsigned> ownerAndMode(const vork::String& path)
+{
+    struct stat info
+    {
+    };
+    if (::lstat(vork::nativePath(path).c_str(), &info) != 0)
+        return { -1, 0 };
+    return { static_cast<long>(info.st_uid), static_cast<unsigned>(info.st_mode & 07777) };
+}
+
+constexpr uid_t kOtherUser = 65534;
+
+TEST_F(TempFolderTest, TheFolderIsTheUsersOwnWhateverHoldsItsName)
+{
+    namespace fs = std::filesystem;
+    const fs::path base = vork::nativePath(base_);
+    fs::create_directories(base);
+    const fs::path fixed = base / temp_folder::kSubFolderName;
+    const vork::String own = vork::fromNativePath(fixed) + "-" + vork::String(std::to_string(::geteuid()));
+    const bool root = ::geteuid() == 0;
+    struct Case
+    {
+        const char* name;
+        bool needsRoot;
+        std::function<void()> plant;
+        bool fixedKept;
+    };
+    const Case cases[] = {
+        { "nothing", false, [] {}, true },
+        { "this user's folder open to others", false,
+            [&] {
+                fs::create_directory(fixed);
+                fs::permissions(fixed, fs::perms::all);
+            },
+            true },
+        { "a link to another folder", false,
+            [&] {
+                fs::create_directory(base / "elsewhere");
+                fs::create_directory_symlink(base / "elsewhere", fixed);
+            },
+            false },
+        { "a file", false, [&] { std::ofstream(fixed) << "x"; }, false },
+        { "another user's folder", true,
+            [&] {
+                fs::create_directory(fixed);
+                fs::permissions(fixed, fs::perms::all);
+                ASSERT_EQ(::chown(fixed.c_str(), kOtherUser, kOtherUser), 0);
+            },
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root)
+            continue; // making another user's folder takes root
+        fs::remove_all(base);
+        fs::create_directories(base);
+        c.plant();
+        const vork::String folder = temp_folder::tempFolder();
+        EXPECT_EQ(folder, c.fixedKept ? vork::fromNativePath(fixed) : own);
+        EXPECT_EQ(ownerAndMode(folder), std::make_pair(static_cast<long>(::geteuid()), 0700u));
+        const vork::String name = temp_folder::makeTempFileName("abc");
+        EXPECT_TRUE(name.StartsWith(folder + "/abc-")) << vork::toUtf8(name);
+        EXPECT_EQ(temp_folder::checkTempFolder(probe(2000000000)), "");
+        // What was planted stays as it was.
+        if (!c.fixedKept && fs::is_symlink(fs::symlink_status(fixed)))
+            EXPECT_TRUE(fs::is_empty(base / "elsewhere"));
+    }
+    if (!root)
+        return;
+    // Both names taken by another user: a fresh folder made for this process, the same each time.
+    fs::remove_all(base);
+    fs::create_directories(base);
+    for (const fs::path& taken : { fixed, vork::nativePath(own) }) {
+        fs::create_directory(taken);
+        ASSERT_EQ(::chown(taken.c_str(), kOtherUser, kOtherUser), 0);
+    }
+    const vork::String fresh = temp_folder::tempFolder();
+    EXPECT_TRUE(fresh.StartsWith(own + "-")) << vork::toUtf8(fresh);
+    EXPECT_EQ(fresh.size(), own.size() + 7);
+    EXPECT_EQ(ownerAndMode(fresh), std::make_pair(static_cast<long>(::geteuid()), 0700u));
+    EXPECT_EQ(temp_folder::tempFolder(), fresh);
+}
+
+TEST_F(TempFolderTest, TwoUsersEachGetTheirOwn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a second user takes root to switch to";
+    namespace fs = std::filesystem;
+    // A shared base as the system's temporary folder is: everyone may make folders in it. It lies in
+    // the system's folder itself, since the test's own folders are closed to the other user.
+    std::string pattern = "/tmp/trelliq-users-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const fs::path base = pattern;
+    struct Remove
+    {
+        fs::path path;
+        ~Remove() { fs::remove_all(path); }
+    } remove { base };
+    fs::permissions(base, fs::perms::all | fs::perms::sticky_bit);
+    UserSettings::instance().setTemporaryFolder(vork::fromNativePath(base));
+    const vork::String mine = temp_folder::tempFolder();
+    ASSERT_FALSE(mine.empty());
+    std::ofstream(vork::nativePath(temp_folder::makeTempFileName("mine"))) << "root's";
+
+    // The other user starts after us: it must neither fail nor use our folder.
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        std::string answer;
+        if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) {
+            answer = "!setuid";
+        } else {
+            try {
+                const vork::String folder = temp_folder::tempFolder();
+                const vork::String file = temp_folder::makeTempFileName("theirs");
+                std::ofstream(vork::nativePath(file)) << "theirs";
+                answer = vork::toUtf8(folder) + "\n" + vork::toUtf8(file);
+            } catch (const std::exception& e) {
+                answer = std::string("!") + e.what();
+            }
+        }
+        [[maybe_unused]] const ssize_t n = ::write(report[1], answer.data(), answer.size());
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(n));
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_FALSE(answer.empty());
+    ASSERT_NE(answer[0], '!') << answer;
+    const vork::String theirs = vork::String(answer.substr(0, answer.find('\n')));
+    EXPECT_NE(theirs, mine);
+    EXPECT_EQ(ownerAndMode(theirs), std::make_pair(static_cast<long>(kOtherUser), 0700u));
+    EXPECT_EQ(ownerAndMode(mine), std::make_pair(0L, 0700u));
+    EXPECT_TRUE(vork::String(answer.substr(answer.find('\n') + 1)).StartsWith(theirs + "/theirs-"));
+    // Neither sees the other's files.
+    for (const auto& entry : std::filesystem::directory_iterator(vork::nativePath(mine)))
+        EXPECT_EQ(entry.path().filename().string().rfind("mine-", 0), 0u) << entry.path();
 }
 
 } // namespace

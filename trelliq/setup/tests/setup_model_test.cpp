@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include <filesystem>
 #include <fstream>
 
@@ -190,6 +193,51 @@ TEST_F(Opening, RefusalsLeaveNoDocument)
         EXPECT_FALSE(setup);
     }
     EXPECT_NE(storeText(dir / "missing.qorvx7"), "");
+}
+
+TEST_F(Opening, FailuresSayWhatThePathIs)
+{
+    const std::int16_t type8 = 8;
+    const fs::path whole = dir / "whole.qorvx7";
+    writeStoreFile(whole.string(), EQUIP_VX24, &type8);
+    const std::string bytes = qt::readFile(whole);
+    ASSERT_GT(bytes.size(), 16u);
+    qt::writeFile(dir / "cut.qorvx7", bytes.substr(0, bytes.size() / 2));
+    qt::writeFile(dir / "empty file.qorvx7", "");
+    fs::create_directory(dir / "folder.qorvx7");
+    std::map<std::string, fs::path> special;
+    for (const auto& [name, path] : qt::specialFiles())
+        special[name] = path;
+    struct Case
+    {
+        const char* name;
+        fs::path path;
+        std::string reason;
+    };
+    const std::string notAFile
+        = "This is not a file but a pipe, a socket or a device: a setup is read from a file only.";
+    const std::vector<Case> cases = {
+        { "a folder", dir / "folder.qorvx7", "This is a folder, not a setup file." },
+        { "a FIFO", special.at("FIFO without a writer"), notAFile },
+        { "a device", "/dev/null", notAFile },
+        { "an empty file", dir / "empty file.qorvx7", "The file is empty." },
+        { "a setup cut short", dir / "cut.qorvx7",
+            "The file is damaged: it cannot be read as a setup (Calbrin Error 1: Error accessing file)" },
+    };
+    std::set<std::string> reasons;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qt::Deadline deadline(20000, std::string("opening ") + c.name);
+        std::shared_ptr<SetupModel> setup;
+        const std::string text
+            = messageOf<vork::Exception>([&] { setup = SetupModel::openForEditing(S(c.path)); });
+        EXPECT_EQ(text, "Could not open setup file\n" + c.path.string() + "\n\n" + c.reason);
+        EXPECT_FALSE(setup);
+        reasons.insert(c.reason);
+    }
+    EXPECT_EQ(reasons.size(), cases.size() - 1); // each kind its own text; a FIFO and a device share one
+    // the whole file still opens
+    EXPECT_TRUE(SetupModel::openForEditing(S(whole)));
 }
 
 TEST_F(Opening, ExceptionKinds)

@@ -331,7 +331,8 @@ bool LDFIsTokenNameText(std::string_view text)
 void LdfScanner::restart(std::string_view text)
 {
     mText = text;
-    mPos = 0;
+    // A UTF-8 byte-order mark is not part of the description.
+    mPos = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     mInComment = false;
     runState().readPosition = 0;
 }

@@ -12,6 +12,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -173,6 +174,143 @@ TEST_F(Linconv, EveryFailedRunKeepsItsOwnErrorLog)
     const std::vector<std::string> both = filesIn(tmp);
     EXPECT_EQ(both.size(), 2u);
     EXPECT_EQ(qor::testing::readFile(tmp / first[0]), "first run");
+}
+
+// The one error log a failed run left in an emptied temporary folder.
+std::string onlyLogIn(const fs::path& folder)
+{
+    std::string text;
+    int logs = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        text = qor::testing::readFile(entry.path());
+        ++logs;
+    }
+    EXPECT_EQ(logs, 1);
+    return text;
+}
+
+const fs::path& sampleLdf()
+{
+    static const fs::path path = fs::path(QOR_SOURCE_DIR) / "zorov/lin/tests/data/ldf/any_order.ldf";
+    return path;
+}
+
+TEST_F(Linconv, RefusesAnOutputThatIsTheInput)
+{
+    const std::string ldfText = qor::testing::readFile(sampleLdf());
+    fs::create_directories(folder / "sub");
+    const fs::path ldf = folder / "cluster.ldf";
+    struct Case
+    {
+        const char* name;
+        fs::path output;
+        void (*make)(const fs::path& ldf, const fs::path& output);
+    };
+    const Case cases[] = {
+        { "the same path", ldf, nullptr },
+        { "another path", folder / "sub" / ".." / "cluster.ldf", nullptr },
+        { "a symbolic link", folder / "link.dbc",
+            [](const fs::path& target, const fs::path& link) { fs::create_symlink(target, link); } },
+        { "a hard link", folder / "hard.dbc",
+            [](const fs::path& target, const fs::path& link) { fs::create_hard_link(target, link); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qor::testing::writeFile(ldf, ldfText);
+        if (c.make)
+            c.make(ldf, c.output);
+        const Outcome run = linconv({ ldf.string(), c.output.string() }, tmp);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("is the input file"), std::string::npos) << run.output;
+        EXPECT_EQ(qor::testing::readFile(ldf), ldfText);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(ldf)));
+        if (c.make)
+            fs::remove(c.output);
+    }
+    // A different file of the same content is no reason to refuse.
+    const fs::path copy = folder / "copy.dbc";
+    qor::testing::writeFile(copy, ldfText);
+    EXPECT_EQ(linconv({ ldf.string(), copy.string() }, tmp).status, 0);
+    EXPECT_NE(qor::testing::readFile(copy), ldfText);
+}
+
+TEST_F(Linconv, RefusesInputsThatAreNotRegularFilesAtOnce)
+{
+    for (const auto& [name, path] : qor::testing::specialFiles()) {
+        SCOPED_TRACE(name);
+        const fs::path dbc = folder / (name + ".dbc");
+        const qor::testing::Deadline deadline(20000, "linconv given " + name);
+        const Outcome run = linconv({ path.string(), dbc.string() }, tmp);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("Cannot open |" + path.string() + "| for read"), std::string::npos)
+            << run.output;
+        EXPECT_FALSE(fs::exists(dbc));
+    }
+}
+
+TEST_F(Linconv, AcceptsAUtf8ByteOrderMark)
+{
+    const fs::path ldf = folder / "marked.ldf";
+    qor::testing::writeFile(ldf, "\xEF\xBB\xBF" + qor::testing::readFile(sampleLdf()));
+    const fs::path dbc = folder / "marked.dbc";
+    const Outcome run = linconv({ ldf.string(), dbc.string() }, tmp);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(qor::testing::readFile(dbc).find("CEM_Frm1"), std::string::npos);
+    // The mark counts only at the start.
+    qor::testing::writeFile(ldf, "LIN_description_file;\n\xEF\xBB\xBFLIN_protocol_version = \"2.1\";\n");
+    EXPECT_GT(linconv({ ldf.string(), dbc.string() }, tmp).status, 0);
+}
+
+TEST_F(Linconv, EchoesLongLinesCut)
+{
+    struct Case
+    {
+        const char* name;
+        std::string line;
+    };
+    const Case cases[] = {
+        { "a word", std::string(3'000'000, 'x') },
+        { "a string", "\"" + std::string(3'000'000, 'y') + "\"" },
+        // Cut at a character boundary: each of these is two bytes.
+        { "accented letters",
+            std::string(1'000'001, 'z') +
+                [] {
+                    std::string text;
+                    for (int i = 0; i < 1000; ++i)
+                        text += "\xC3\xA9";
+                    return text;
+                }() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path ldf = folder / "long.ldf";
+        qor::testing::writeFile(ldf, "LIN_description_file;\n" + c.line + "\n");
+        fs::remove_all(tmp);
+        fs::create_directories(tmp);
+        const Outcome run = linconv({ ldf.string(), (folder / "long.dbc").string() }, tmp);
+        EXPECT_GT(run.status, 0);
+        const std::string log = onlyLogIn(tmp);
+        EXPECT_LT(run.output.size(), 20'000u);
+        EXPECT_LT(log.size(), 20'000u);
+        EXPECT_NE(log.find("Error Line 2"), std::string::npos) << log.substr(0, 3000);
+        EXPECT_NE(log.find(" ...\n"), std::string::npos) << log.substr(0, 3000);
+        // No character is split: what precedes each cut is whole UTF-8.
+        for (std::size_t at = log.find(" ...\n"); at != std::string::npos; at = log.find(" ...\n", at + 1)) {
+            ASSERT_GE(at, 1u);
+            EXPECT_NE(static_cast<unsigned char>(log[at - 1]) & 0xC0, 0xC0u) << at;
+            if ((static_cast<unsigned char>(log[at - 1]) & 0xC0) == 0x80)
+                EXPECT_EQ(log.substr(at - 2, 2), "\xC3\xA9");
+        }
+    }
+    // A line under the limit is echoed whole.
+    const std::string line(900, 'w');
+    const fs::path ldf = folder / "short.ldf";
+    qor::testing::writeFile(ldf, "LIN_description_file;\n" + line + "\n");
+    fs::remove_all(tmp);
+    fs::create_directories(tmp);
+    linconv({ ldf.string(), (folder / "short.dbc").string() }, tmp);
+    const std::string log = onlyLogIn(tmp);
+    EXPECT_NE(log.find(">>\t" + line + "\n"), std::string::npos) << log.substr(0, 3000);
 }
 
 TEST_F(Linconv, WrongArgumentsAreAnError)
