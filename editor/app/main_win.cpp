@@ -264,6 +264,9 @@ void VSgbMainWin::OnUpdateFrameTitle(bool addToTitle)
     if (addToTitle && child && document) {
         // Tabbed children are never maximised windows of their own.
         text = ShortenFrameTitle(document->Document().GetTitle());
+        // Unsaved changes are marked, as long as they are unsaved.
+        if (document->Document().IsModified())
+            text += " *";
     } else if (addToTitle && child) {
         text = child->GetTitle().utf8_string();
     }
