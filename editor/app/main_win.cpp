@@ -3,6 +3,7 @@
 #include "editor/app/doc_templates.h"
 #include "editor/app/editor_app.h"
 #include "editor/app/startup.h"
+#include "editor/app/tool_icons.h"
 
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
@@ -16,6 +17,7 @@
 
 #include <wx/accel.h>
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -132,8 +134,11 @@ bool VSgbMainWin::OnCreate()
             continue;
         }
         const wxItemKind kind = button.id == 33579 ? wxITEM_CHECK : wxITEM_NORMAL;
-        mToolBar->AddTool(ToToolkitId(button.id), wxString::FromUTF8(button.tip),
-            ToolImage(button.mark, wxColour(button.r, button.g, button.b)), wxString::FromUTF8(button.tip), kind);
+        // The drawn picture; the lettered tile only for a command without one.
+        wxBitmapBundle picture = ToolIcon(button.id);
+        if (!picture.IsOk())
+            picture = ToolImage(button.mark, wxColour(button.r, button.g, button.b));
+        mToolBar->AddTool(ToToolkitId(button.id), wxString::FromUTF8(button.tip), picture, wxString::FromUTF8(button.tip), kind);
     }
     mToolBar->Realize();
 

@@ -5,11 +5,13 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
+#include "editor/app/tool_icons.h"
 #include "editor/data/database.h"
 #include "editor/dialogs/confirm_dialogs.h"
 #include "editor/msgsheet/definition_page.h"
 #include "editor/msgsheet/message_sheet.h"
 #include "editor/plugins/plugin_menu.h"
+#include "mfc/menu_resource.h"
 #include "editor/sigsheet/signal_definition_page.h"
 #include "editor/sigsheet/signal_sheet.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
@@ -20,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/uiaction.h>
@@ -27,6 +31,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace editor {
@@ -366,6 +371,79 @@ TEST_F(ProgramEditing, TheSheetsTitleFollowsARename)
         EXPECT_EQ(before.rfind(c.before, 0), 0u) << before;
         EXPECT_EQ(after.rfind(c.after, 0), 0u) << after;
     }
+}
+
+struct BarCase
+{
+    const char* name;
+    bool withDatabase;
+};
+
+// The View menu's Toolbar and Status Bar carry a check mark while their bar is shown, with and
+// without an open database (each has its own menu).
+TEST_F(ProgramEditing, TheViewMenuChecksTheBarsShown)
+{
+    const BarCase cases[] = { { "without a database", false }, { "with a database", true } };
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.withDatabase)
+            ASSERT_TRUE(Start({ WriteEditingDatabase().string() }));
+        else
+            ASSERT_TRUE(Start({}));
+        VSgbMainWin* main = Editor().GetMainWin();
+        const auto checked = [main](unsigned id) -> std::optional<bool> {
+            wxMenuBar* bar = main->GetCurrentMenuBar();
+            for (std::size_t i = 0; bar && i < bar->GetMenuCount(); ++i)
+                bar->GetMenu(i)->UpdateUI(main);
+            wxMenuItem* item = bar ? bar->FindItem(ToToolkitId(id)) : nullptr;
+            if (!item || !item->IsCheckable())
+                return std::nullopt;
+            return item->IsChecked();
+        };
+        for (unsigned id : { 32843u, 59393u }) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(checked(id), std::optional<bool>(true));
+            Editor().OnCommand(id);
+            EXPECT_EQ(checked(id), std::optional<bool>(false));
+            Editor().OnCommand(id);
+            EXPECT_EQ(checked(id), std::optional<bool>(true));
+        }
+        Stop();
+    }
+}
+
+// Every toolbar button shows a drawn picture of its own, not a lettered tile: a picture with some
+// colour on it, different from every other button's.
+TEST_F(ProgramEditing, TheToolbarButtonsShowTheirOwnPictures)
+{
+    ASSERT_TRUE(Start({ WriteEditingDatabase().string() }));
+    wxToolBar* bar = Editor().GetMainWin()->GetMainToolBar();
+    ASSERT_NE(bar, nullptr);
+    std::set<std::string> pictures;
+    int buttons = 0;
+    for (std::size_t i = 0; i < bar->GetToolsCount(); ++i) {
+        const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+        if (tool->IsSeparator())
+            continue;
+        ++buttons;
+        const unsigned command = FromToolkitId(tool->GetId());
+        SCOPED_TRACE(command);
+        EXPECT_FALSE(ToolIconSvg(command).empty());
+        const wxImage image = tool->GetNormalBitmap().ConvertToImage();
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(image.GetSize(), wxSize(16, 16));
+        int coloured = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if ((!image.HasAlpha() || image.GetAlpha(x, y) > 128)
+                    && (image.GetRed(x, y) != image.GetGreen(x, y) || image.GetGreen(x, y) != image.GetBlue(x, y)))
+                    ++coloured;
+        EXPECT_GT(coloured, 8);
+        pictures.insert(std::string(reinterpret_cast<const char*>(image.GetData()), 16 * 16 * 3));
+    }
+    EXPECT_EQ(buttons, 16);
+    EXPECT_EQ(pictures.size(), static_cast<std::size_t>(buttons));
+    vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), "program_toolbar");
 }
 
 // The title marks a database with unsaved changes until it is saved.
