@@ -158,12 +158,9 @@ struct EditCase
     Gesture gesture;
     const char* typed;
     const char* shownRow; ///< the row after the edit
-};
 
-void PrintTo(const EditCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+    friend void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
+};
 
 class InPlaceEdit : public ProgramEditing, public ::testing::WithParamInterface<EditCase>
 {

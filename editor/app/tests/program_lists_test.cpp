@@ -172,12 +172,9 @@ struct SheetCase
     const char* branch;
     const char* below; ///< the tree item below the branch ("" for the branch itself)
     const char* command; ///< of the row's context menu
-};
 
-void PrintTo(const SheetCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+    friend void PrintTo(const SheetCase& c, std::ostream* out) { *out << c.name; }
+};
 
 class SignalAttributesOfASheet : public ProgramLists, public ::testing::WithParamInterface<SheetCase>
 {
@@ -283,12 +280,9 @@ struct CycleTimeCase
     bool attributeMode;
     const char* m1;
     const char* m2;
-};
 
-void PrintTo(const CycleTimeCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
+    friend void PrintTo(const CycleTimeCase& c, std::ostream* out) { *out << c.name; }
+};
 
 class CycleTimeColumn : public ProgramLists, public ::testing::WithParamInterface<CycleTimeCase>
 {
