@@ -22,6 +22,8 @@ wxMenu* CreateFrameMenu(const std::vector<CMenuItem>& items)
             menu->AppendSeparator();
         else if (item.popup)
             menu->AppendSubMenu(CreateFrameMenu(item.items), wxString::FromUTF8(item.text));
+        else if (item.checkable)
+            menu->AppendCheckItem(ToToolkitId(item.id), wxString::FromUTF8(item.text));
         else
             menu->Append(ToToolkitId(item.id), wxString::FromUTF8(item.text));
     }

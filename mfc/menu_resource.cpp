@@ -122,6 +122,11 @@ void ParseMenuItems(MenuLineReader& reader, std::vector<CMenuItem>& items, bool 
             ParseMenuItems(reader, item.items, true);
         } else if (keyword == "MENUITEM") {
             item.id = ParseCommandId(TakeWord(rest), reader.Line());
+            constexpr std::string_view kChecked = " CHECKED";
+            if (rest.size() > kChecked.size() && rest.substr(rest.size() - kChecked.size()) == kChecked) {
+                item.checkable = true;
+                rest.remove_suffix(kChecked.size());
+            }
             item.text = ParseQuoted(rest, reader.Line());
         } else if (keyword == "SEPARATOR") {
             if (!rest.empty())

@@ -23,6 +23,7 @@ struct CMenuItem
     std::string text;
     bool separator = false;
     bool popup = false;
+    bool checkable = false; ///< a check item (written CHECKED after the text)
     std::vector<CMenuItem> items; ///< the popup's items
 };
 

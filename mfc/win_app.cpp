@@ -61,6 +61,9 @@ int ShowToolkitBox(const platform::ui::MessageBoxRequest& request)
     box.SetEscapeId(hasCancel ? platform::ui::IDCANCEL : (buttons.size() == 1 ? buttons.front() : wxID_NONE));
     box.SetAffirmativeId(defaultId);
     box.CentreOnParent();
+    // Enter answers the default, whichever button the toolkit would focus first.
+    if (wxWindow* preferred = box.FindWindow(defaultId))
+        preferred->SetFocus();
     const int result = box.ShowModal();
     for (int answer : buttons)
         if (answer == result)

@@ -395,6 +395,11 @@ int VMessageAd::GetCycleTime() const
     return static_cast<int>(AttributeNumberOf(*this, *def));
 }
 
+bool VMessageAd::HasCycleTime() const
+{
+    return IsAttributeMode() || mRow.cycletime.status == DBSTATUS_S_OK;
+}
+
 int VMessageAd::GetTxType(int* source) const
 {
     if (!IsAttributeMode()) {

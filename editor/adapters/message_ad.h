@@ -87,6 +87,9 @@ public:
     int GetIdFormat() const;
     std::uint32_t GetFullCanId() const { return MakeFullCanId(GetCanId(), mRow.messageFormat.value); }
     int GetCycleTime() const;
+    /// Whether GetCycleTime has a source: attribute mode, or a cycle time stored in the row (a file
+    /// read leaves the row's empty).
+    bool HasCycleTime() const;
     /// source (may be null): 0 row, 1 plug-in, 2 attribute.
     int GetTxType(int* source = nullptr) const;
     std::string GetTxMethodText() const;

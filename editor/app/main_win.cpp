@@ -4,6 +4,7 @@
 #include "editor/app/editor_app.h"
 #include "editor/app/help_book.h"
 #include "editor/app/startup.h"
+#include "editor/app/tool_icons.h"
 
 #include "editor/data/database.h"
 #include "editor/document/sgb_document.h"
@@ -17,6 +18,7 @@
 
 #include <wx/accel.h>
 #include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/menu.h>
@@ -133,8 +135,11 @@ bool VSgbMainWin::OnCreate()
             continue;
         }
         const wxItemKind kind = button.id == 33579 ? wxITEM_CHECK : wxITEM_NORMAL;
-        mToolBar->AddTool(ToToolkitId(button.id), wxString::FromUTF8(button.tip),
-            ToolImage(button.mark, wxColour(button.r, button.g, button.b)), wxString::FromUTF8(button.tip), kind);
+        // The drawn picture; the lettered tile only for a command without one.
+        wxBitmapBundle picture = ToolIcon(button.id);
+        if (!picture.IsOk())
+            picture = ToolImage(button.mark, wxColour(button.r, button.g, button.b));
+        mToolBar->AddTool(ToToolkitId(button.id), wxString::FromUTF8(button.tip), picture, wxString::FromUTF8(button.tip), kind);
     }
     mToolBar->Realize();
 
@@ -265,6 +270,9 @@ void VSgbMainWin::OnUpdateFrameTitle(bool addToTitle)
     if (addToTitle && child && document) {
         // Tabbed children are never maximised windows of their own.
         text = ShortenFrameTitle(document->Document().GetTitle());
+        // Unsaved changes are marked, as long as they are unsaved.
+        if (document->Document().IsModified())
+            text += " *";
     } else if (addToTitle && child) {
         text = child->GetTitle().utf8_string();
     }

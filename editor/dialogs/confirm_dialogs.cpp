@@ -101,13 +101,14 @@ void VSgbDelConfirmDialog::CreateControls()
     mSuppressBox->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnSuppressClicked(); });
     top->Add(mSuppressBox, wxSizerFlags().Border(wxLEFT | wxRIGHT, 8));
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
-    auto* yes = new wxButton(this, wxID_OK, "Yes");
-    yes->SetDefault();
-    buttons->Add(yes, wxSizerFlags().Border(wxALL, 4));
-    buttons->Add(new wxButton(this, wxID_CANCEL, "No"), wxSizerFlags().Border(wxALL, 4));
+    buttons->Add(new wxButton(this, wxID_OK, "&Yes"), wxSizerFlags().Border(wxALL, 4));
+    // Enter keeps the object: deleting takes a deliberate Yes.
+    auto* no = new wxButton(this, wxID_CANCEL, "&No");
+    no->SetDefault();
+    buttons->Add(no, wxSizerFlags().Border(wxALL, 4));
     top->Add(buttons, wxSizerFlags().Right().Border(wxALL, 4));
     SetSizerAndFit(top);
-    yes->SetFocus();
+    no->SetFocus();
 }
 
 void VSgbDelConfirmDialog::DoDataExchange(CDataExchange* pDX)

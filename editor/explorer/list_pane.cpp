@@ -864,7 +864,10 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewMessage
     // One pass over both lists, so that neither deletes the other's rows.
     std::vector<VMessageSignalAd*> all(relations);
     all.insert(all.end(), substitutes.begin(), substitutes.end());
-    SynchronizeRows<VMessageSignalAd>(all, true, byName, FactoryRows<VMessageSignalAd>(document));
+    // The rows of the message's own list: its fifteen columns, Value Table among them.
+    SynchronizeRows<VMessageSignalAd>(all, true, byName, [&document](VMessageSignalAd& signal) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridMessageSignalForMessage(document, signal);
+    });
     return Finish(static_cast<int>(all.size()));
 }
 

@@ -244,6 +244,7 @@ int OpenMessageSheet(VSgbViewMessage& view, VSgbDoneCommands* handedIn, bool vie
 {
     const std::string caption = ObjectSheetCaption(33208, view.GetAdName());
     VSgbMessageSheet sheet(view, caption, nullptr, 0, viewOnly ? nullptr : handedIn, !viewOnly);
+    sheet.SetCaptionSource([&view] { return ObjectSheetCaption(33208, view.GetAdName()); });
     if (viewOnly)
         return sheet.DoModal();
     return RunObjectSheet(sheet);

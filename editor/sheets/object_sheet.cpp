@@ -31,6 +31,8 @@ bool VSgbObjectSheet::OnApplyNow()
     if (activePage->GetSafeWnd() && !activePage->UpdateData(true))
         return false;
     ApplyChanges().ShowDialog(5);
+    if (mCaptionSource)
+        SetTitle(wxString::FromUTF8(mCaptionSource()));
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "editor/sheets/sheet_done_commands.h"
 #include "editor/validate/validation_result.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,9 +28,14 @@ public:
     /// The Apply button: the active page's data saved with its checks (a failure stops here, false),
     /// then ApplyChanges, whose result is shown at threshold 5; the sheet stays open.
     bool OnApplyNow();
+    /// The title after each Apply (the object's name may have changed); none keeps the title.
+    void SetCaptionSource(std::function<std::string()> caption) { mCaptionSource = std::move(caption); }
 
 protected:
     void OnCreate() override;
+
+private:
+    std::function<std::string()> mCaptionSource;
 };
 
 /// A sheet of one object (not a relation): every apply of one opening goes into one list of done

@@ -58,6 +58,9 @@ VSgbMessageSignalSheet::VSgbMessageSignalSheet(VSgbViewMessageSignal& view, cons
     mReceivers = std::make_unique<VSgbMessageSignalRxNodeListDialog>(*mView, 33426u);
     mDescriptions = std::make_unique<VSgbValueDescriptionDialog>(*mSignalView, &mValueTable, true);
     mAttributes = std::make_unique<VSgbUserAttributeListDialog>(*mView, true, VSgbAttrCategories {});
+    // The placement's attributes above are rarely defined; the signal's own are beside them.
+    mSignalAttributes = std::make_unique<VSgbUserAttributeListDialog>(*mSignalView, true, VSgbAttrCategories {});
+    mSignalAttributes->SetCaption("Signal Attributes");
     mComment = std::make_unique<VSgbCommentDialog>(*mSignalView, true);
     AddPage(mPlacement.get());
     AddPage(mMessage.get());
@@ -65,6 +68,7 @@ VSgbMessageSignalSheet::VSgbMessageSignalSheet(VSgbViewMessageSignal& view, cons
     AddPage(mReceivers.get());
     AddPage(mDescriptions.get());
     AddPage(mAttributes.get());
+    AddPage(mSignalAttributes.get());
     AddPage(mComment.get());
     if (transmitter && database.NodeRxSignalTableHasTxNode()) {
         mTransmitter = transmitter;
@@ -119,7 +123,7 @@ VValidationResultSet VSgbMessageSignalSheet::ApplyChanges()
     VSignalAd& storedSignal = stored.GetSignalAd();
     VSgbDatabase& database = mView->GetDatabase();
     const bool anyModified = mPlacement->IsModified() || mSignal->IsModified() || mAttributes->IsModified()
-        || mComment->IsModified() || mDescriptions->IsModified() || mReceivers->IsModified()
+        || mSignalAttributes->IsModified() || mComment->IsModified() || mDescriptions->IsModified() || mReceivers->IsModified()
         || (mTxSignalReceivers && mTxSignalReceivers->IsModified());
     if (!anyModified && !GetDoneCommandsHolder().HasPendingCommands())
         return VValidationResultSet();
@@ -133,8 +137,9 @@ VValidationResultSet VSgbMessageSignalSheet::ApplyChanges()
         if (result.Type() >= 120)
             return result;
     }
-    if (mSignal->IsModified() || mPlacement->IsModified() || mComment->IsModified()) {
+    if (mSignal->IsModified() || mPlacement->IsModified() || mComment->IsModified() || mSignalAttributes->IsModified()) {
         VSignalAd signalCopy(storedSignal);
+        mSignalAttributes->ApplyAttributesTo(signalCopy);
         std::string tableName;
         mSignal->WriteToSignal(signalCopy, tableName);
         // the comment is the signal's: a placed signal has none of its own
@@ -146,6 +151,7 @@ VValidationResultSet VSgbMessageSignalSheet::ApplyChanges()
         result.Append(assigned);
         mSignal->SetModified(assigned.Type() != 0 ? 1 : 0);
         mComment->SetModified(assigned.Type() != 0 ? 1 : 0);
+        mSignalAttributes->SetModified(assigned.Type() != 0 ? 1 : 0);
         if (result.Type() >= 120) {
             if (result.Type() > 243)
                 TraceCommandResult(33164, result.Type(), "GetDocument().AssignSignalWithValueTable(...)",

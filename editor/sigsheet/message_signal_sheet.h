@@ -42,6 +42,8 @@ public:
     VSgbMessageSignalDialog& PlacementPage() { return *mPlacement; }
     VSgbSignalDialog& SignalPage() { return *mSignal; }
     VSgbUserAttributeListDialog& AttributesPage() { return *mAttributes; }
+    /// The mapped signal's own attribute values ("Signal Attributes"), written with its definition.
+    VSgbUserAttributeListDialog& SignalAttributesPage() { return *mSignalAttributes; }
     VSgbMessageDialog& MessagePage() { return *mMessage; }
     VSgbMessageSignalRxNodeListDialog& ReceiversPage() { return *mReceivers; }
     /// "Rx-Nodes of Mapped Tx-Sig": only for a transmitter where receptions name theirs.
@@ -62,6 +64,7 @@ private:
     std::unique_ptr<VSgbMessageSignalRxNodeListDialog> mReceivers;
     std::unique_ptr<VSgbValueDescriptionDialog> mDescriptions;
     std::unique_ptr<VSgbUserAttributeListDialog> mAttributes;
+    std::unique_ptr<VSgbUserAttributeListDialog> mSignalAttributes;
     std::unique_ptr<VSgbCommentDialog> mComment;
     VNodeAd* mTransmitter = nullptr;
     std::vector<VNodeAd*> mTxSignalReceivers0; ///< the receivers from the transmitter at opening

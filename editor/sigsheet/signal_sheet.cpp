@@ -271,6 +271,7 @@ VValidationResultSet VSgbSignalSheet::ApplySubsignals(VSgbDoneCommands& done)
 int OpenSignalSheet(VSgbViewSignal& view, VSgbDoneCommands* handedIn)
 {
     VSgbSignalSheet sheet(view, ObjectSheetCaption(33207, view.GetAdName()), nullptr, 0, handedIn);
+    sheet.SetCaptionSource([&view] { return ObjectSheetCaption(33207, view.GetAdName()); });
     return RunObjectSheet(sheet);
 }
 

@@ -77,6 +77,13 @@ void VSgbViewMessageSignal::UpdateListView(VSgbExplorerList& list, const VSgbUpd
     list.FillObjectList(GetDocument(), *this, hint);
 }
 
+void VSgbViewMessageSignal::EditMember()
+{
+    VSgbViewSignal signal(mData.GetSignalAd(), GetDocument(), 30);
+    if (signal.CanEdit())
+        signal.EditProperties();
+}
+
 void VSgbViewMessageSignal::GetAllColumnTitles(VSgbColumnTitles& titles)
 {
     // The list of the message's signals.

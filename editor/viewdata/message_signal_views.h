@@ -52,6 +52,9 @@ public:
     VValidationResultSet Delete(VSgbDoneCommands* doneCommands) override;
     bool CanEdit(bool /*providerCanSave*/) override { return true; }
     bool CanEdit() override { return true; }
+    /// The mapped signal's own sheet ("Edit Signal...").
+    bool CanEditMember() override { return true; }
+    void EditMember() override;
     VValidationResultSet Drop(VSgbViewDataRoot& target, VSgbDoneCommands* doneCommands) override;
     int GetDropEffect(unsigned keyState, VSgbViewDataRoot& target) override;
     bool CanInsertLink(VSgbViewDataRoot& target) override;

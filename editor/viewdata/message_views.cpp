@@ -685,6 +685,9 @@ VValidationResultSet VSgbViewMessage::SetTxMethodText(const std::string& text, V
 
 std::string VSgbViewMessage::GetCycleTimeText() const
 {
+    // Unknown is shown as nothing rather than as 0.
+    if (!mData.HasCycleTime())
+        return std::string();
     return DecimalText(mData.GetCycleTime());
 }
 

@@ -289,7 +289,9 @@ VValidationResultSet VSgbViewSignal::InsertLink(VSgbViewSignal& linked, VSgbDone
     std::vector<VNodeTxSigAd*> transmitted;
     database.CollectNodeTxSigsReferring(member, transmitted);
     if (!messageSignals.empty() || !received.empty() || !transmitted.empty()) {
-        const int answer = platform::ui::messageBox(VResString(33905, linked.GetAdName()).str(), {}, platform::ui::MB_YESNO);
+        // Removing the links is the risky answer: No is the default.
+        const int answer = platform::ui::messageBox(VResString(33905, linked.GetAdName()).str(), {},
+            platform::ui::MB_YESNO | platform::ui::MB_DEFBUTTON2);
         if (answer != platform::ui::IDYES)
             return VValidationResultSet(VValidationResult(3));
     }
@@ -647,7 +649,7 @@ VValidationResultSet VSgbViewSignal::SetValueTypeName(const std::string& text, V
         const std::vector<VSignalSubsignalAd*> members = MembersOf(database, mData);
         if (!members.empty()) {
             const int answer = platform::ui::messageBox(
-                VResString(33901).str(), {}, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION);
+                VResString(33901).str(), {}, platform::ui::MB_YESNO | platform::ui::MB_ICONQUESTION | platform::ui::MB_DEFBUTTON2);
             if (answer != platform::ui::IDYES)
                 return VValidationResultSet();
             for (VSignalSubsignalAd* relation : members)

@@ -42,7 +42,39 @@ VValidationResultSet NoGridForColumn()
     return VValidationResultSet(VValidationResult(VValidationResult::RuntimeError_Unspecified));
 }
 
+/// The grid installed for the view's class, over the same own columns; null without one.
+std::unique_ptr<VSgbViewDataRoot> GridOf(VSgbViewDataRoot& view)
+{
+    VSgbGridMaker maker;
+    {
+        GridMakerTable& table = GridMakers();
+        const std::lock_guard<std::mutex> guard(table.lock);
+        const auto found = table.makers.find(std::type_index(typeid(view)));
+        if (found == table.makers.end())
+            return nullptr;
+        maker = found->second;
+    }
+    std::unique_ptr<VSgbViewDataRoot> grid = maker(view);
+    // A grid of the same class would ask for itself again.
+    if (!grid || typeid(*grid) == typeid(view) || grid->GetPropertyColumnCount() != view.GetPropertyColumnCount())
+        return nullptr;
+    return grid;
+}
+
 } // namespace
+
+bool CanEditPropertyThroughGrid(VSgbViewDataRoot& view, unsigned column)
+{
+    const std::unique_ptr<VSgbViewDataRoot> grid = GridOf(view);
+    return grid && column < static_cast<unsigned>(grid->GetPropertyColumnCount()) && grid->CanEditColumn(column);
+}
+
+bool PropertyChoicesThroughGrid(VSgbViewDataRoot& view, unsigned column, VSgbTextList& list, bool flag)
+{
+    const std::unique_ptr<VSgbViewDataRoot> grid = GridOf(view);
+    return grid && column < static_cast<unsigned>(grid->GetPropertyColumnCount())
+        && grid->GetColumnValueList(column, list, flag);
+}
 
 VSgbGridMaker SetGridMaker(std::type_index viewClass, VSgbGridMaker maker)
 {

@@ -37,6 +37,10 @@ VSgbGridMaker SetGridMaker(std::type_index viewClass, VSgbGridMaker maker);
 /// are not the view's.
 VValidationResultSet WriteColumnThroughGrid(VSgbViewDataRoot& view, unsigned column, const std::string& text,
     VSgbDoneCommands* doneCommands);
+/// Whether the grid installed for the view's class edits its own column in place; false without one.
+bool CanEditPropertyThroughGrid(VSgbViewDataRoot& view, unsigned column);
+/// The choices the grid installed for the view's class offers for its own column; false without one.
+bool PropertyChoicesThroughGrid(VSgbViewDataRoot& view, unsigned column, VSgbTextList& list, bool flag);
 
 template <typename Ad, int N> class VSgbViewData : public VSgbViewDataRoot
 {
@@ -162,8 +166,12 @@ public:
             AssertFailed("0", "viewdata\\..\\Viewdata\\SgbViewData", 318);
         return texts[column];
     }
-    virtual bool CanEditProperty(unsigned /*column*/) { return false; }
-    virtual bool GetPropertyValueList(unsigned /*column*/, VSgbTextList& /*list*/, bool /*flag*/) { return false; }
+    /// As the grid of the view's class answers: the cells it writes are the cells it edits.
+    virtual bool CanEditProperty(unsigned column) { return CanEditPropertyThroughGrid(*this, column); }
+    virtual bool GetPropertyValueList(unsigned column, VSgbTextList& list, bool flag)
+    {
+        return PropertyChoicesThroughGrid(*this, column, list, flag);
+    }
 
 protected:
     int mPropertyColumnCount = 0;

@@ -35,6 +35,30 @@ TEST(MenuResource, ParsesPopupsItemsSeparatorsAndEscapes)
     EXPECT_EQ(FindMenuItemById(file.items, 33447), -1); // only the popup's own items
 }
 
+TEST(MenuResource, CheckedItemsAreCheckItems)
+{
+    struct Case
+    {
+        const char* line;
+        const char* text;
+        bool checkable;
+    };
+    const Case cases[] = {
+        { "MENUITEM 1 \"&Toolbar\" CHECKED", "&Toolbar", true },
+        { "MENUITEM 1 \"&Toolbar\"", "&Toolbar", false },
+        { "MENUITEM 1 \"CHECKED\"", "CHECKED", false },
+        { "MENUITEM 1 \"a CHECKED\"", "a CHECKED", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const CMenuTemplate menu = ParseMenuTemplate(std::string("POPUP \"&View\"\n") + c.line + "\nEND\n");
+        ASSERT_EQ(menu.items.size(), 1u);
+        ASSERT_EQ(menu.items[0].items.size(), 1u);
+        EXPECT_EQ(menu.items[0].items[0].text, c.text);
+        EXPECT_EQ(menu.items[0].items[0].checkable, c.checkable);
+    }
+}
+
 TEST(MenuResource, MalformedMenusNameTheirLine)
 {
     struct Case
@@ -53,6 +77,8 @@ TEST(MenuResource, MalformedMenusNameTheirLine)
         { "bad escape", "MENUITEM 1 \"a\\q\"\n", 1 },
         { "inner quote", "MENUITEM 1 \"a\"b\"\n", 1 },
         { "text after separator", "\n\nSEPARATOR x\n", 3 },
+        { "checked without text", "MENUITEM 1 CHECKED\n", 1 },
+        { "unknown word after the text", "MENUITEM 1 \"a\" GRAYED\n", 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -25,6 +25,8 @@ namespace editor {
 
 namespace {
 
+constexpr unsigned kDeleteCommand = 32779;
+
 wxColour ToolkitColour(const VSgbCellColour& colour, const wxColour& fallback)
 {
     switch (colour.kind) {
@@ -392,10 +394,17 @@ void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
         return;
     if (key == 'A' && event.ControlDown() && !event.AltDown())
         SelectAllRows();
+    // Delete takes the selected objects, as the context menu's Delete does.
+    if (key == WXK_DELETE && !mCellEditor && !event.HasAnyModifiers()) {
+        if (mCommands.Handles(kDeleteCommand) && mCommands.IsEnabled(kDeleteCommand).value_or(true))
+            mCommands.Execute(kDeleteCommand);
+        return;
+    }
     if (key == WXK_F2 && !mCellEditor) {
         const std::vector<int> rows = SelectedRows();
-        if (rows.size() == 1 && mCurColumn >= 0) {
-            StartCellEdit(rows.front(), mCurColumn);
+        // Before any click the current cell is the name.
+        if (rows.size() == 1) {
+            StartCellEdit(rows.front(), mCurColumn >= 0 ? mCurColumn : 0);
             return;
         }
     }

@@ -137,6 +137,51 @@ TEST_F(GridMakerTest, GridRefusalsReachTheRowAndChangeNothing)
     EXPECT_EQ(row->GetColumnText(0), "M2");
 }
 
+struct EditableCase
+{
+    const char* name;
+    std::function<VSgbViewPtr(VSgbDatabaseDocument&)> row;
+    unsigned column;
+    bool editable;
+    const char* firstChoice; ///< "" for none
+};
+
+// A plain row opens the cell editors its grid opens: a text box where the grid types, the grid's
+// choices where it chooses; without the makers, neither.
+TEST_F(GridMakerTest, PlainRowsEditInPlaceAsTheirGrid)
+{
+    const auto message = [](VSgbDatabaseDocument& d) { return CreateViewFor(d, *d.GetDatabase().FindMessage("M2"), 30); };
+    const auto signal = [](VSgbDatabaseDocument& d) { return CreateViewFor(d, *d.GetDatabase().GetSignalList().front(), 30); };
+    const EditableCase cases[] = {
+        { "message name", message, 0, true, "" },
+        { "message format", message, 2, false, "CAN Standard" },
+        { "message length", message, 3, true, "" },
+        // A file keeps the transmitters as relations: no choices.
+        { "message transmitter", message, 6, false, "" },
+        { "signal value type", signal, 3, false, "Signed" },
+        { "message comment", message, 7, true, "" },
+        { "signal unit", signal, 9, true, "" },
+        { "signal byte order", signal, 2, false, "Intel" },
+    };
+    for (bool installed : { true, false }) {
+        if (!installed)
+            RemoveGridMakers();
+        for (const EditableCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (installed ? "" : ", no makers"));
+            VSgbViewPtr row = c.row(*document);
+            EXPECT_EQ(row->CanEditColumn(c.column), installed && c.editable);
+            VSgbTextList choices;
+            const bool offered = row->GetColumnValueList(c.column, choices, true);
+            EXPECT_EQ(offered, installed && *c.firstChoice);
+            EXPECT_EQ(choices.empty() ? std::string() : choices.front(), installed ? c.firstChoice : "");
+        }
+    }
+    // Past the own columns the attribute columns answer for themselves.
+    InstallGridMakers();
+    VSgbViewPtr row = message(*document);
+    EXPECT_TRUE(row->CanEditColumn(FirstAttribute(*row)));
+}
+
 TEST_F(GridMakerTest, WithoutTheMakersPlainRowsAnswer282)
 {
     RemoveGridMakers();

@@ -408,7 +408,7 @@ TEST_F(MessageSignalSheetTest, ThePagesComeInOrderWithTheMessageReadOnly)
             for (int i = 0; i < sheet.GetPageCount(); ++i)
                 captions.push_back(sheet.GetPage(i)->GetCaption());
             EXPECT_EQ(captions, (std::vector<std::string> { "Definition", "Message", "Signal", "Receivers",
-                                    "Value Descriptions", "Attributes", "Comment" }));
+                                    "Value Descriptions", "Attributes", "Signal Attributes", "Comment" }));
             EXPECT_EQ(sheet.TxSignalReceiversPage(), nullptr); // no transmitter column in a file
             ASSERT_TRUE(sheet.SetActivePage(1));
             VSgbMessageDialog& message = sheet.MessagePage();
