@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -154,8 +155,14 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         screen.activate(*main);
         screen.click(*main, 80, 210);
         // The branch's own menu makes a signal; its sheet comes up with the name the program gave.
-        screen.click(*main, 80, 210, 3);
-        screen.key("n");
+        // The sheet is modal: a repeated menu after a slow start reaches nothing.
+        qor::testing::waitFor(
+            [&] {
+                screen.click(*main, 80, 210, 3);
+                screen.key("n");
+                return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
+            },
+            60s);
         const std::optional<XWindow> sheet = Window(program, "Signal 'New_Signal_20'");
         if (!sheet)
             screen.screenshot("binary_edit_no_signal_sheet");
@@ -186,11 +193,23 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
             << Titles(program);
         const std::optional<XWindow> message = Window(program, "Message 'MOTOR_CMD'");
         ASSERT_TRUE(message);
-        for (int page = 0; page < 6; ++page) {
+        // The tab strip shows which page is in front (the caret of a field blinks below it).
+        const auto tabs = [&] {
+            qor::testing::Picture shown = screen.pixels(*message);
+            shown.height = std::min(shown.height, 45);
+            shown.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
+            return shown.pixels;
+        };
+        screen.activate(*message);
+        constexpr int kPages = 7; // Definition, Signals, Transmitters, Receivers, Layout, Attributes, Comment
+        for (int page = 0; page < kPages; ++page) {
             SCOPED_TRACE(page);
+            if (page > 0) {
+                const auto before = tabs();
+                ASSERT_TRUE(screen.keyUntil("ctrl+Next", [&] { return tabs() != before; }, 30s));
+            }
             screen.screenshot(*message, "binary_edit_message_page" + std::to_string(page));
             EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
-            screen.key("ctrl+Next");
         }
         screen.key("Escape");
         ASSERT_TRUE(gone(program, "Message '")) << Titles(program);
