@@ -380,6 +380,21 @@ void XSession::key(const std::string& chord)
     sync();
 }
 
+bool XSession::keyUntil(const std::string& chord, const std::function<bool()>& done,
+    std::chrono::milliseconds timeout, std::chrono::milliseconds interval)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left <= std::chrono::milliseconds(0))
+            return false;
+        key(chord);
+        if (waitFor(done, std::min(interval, left)))
+            return true;
+    }
+    return true;
+}
+
 void XSession::type(const std::string& text)
 {
     for (char c : text)

@@ -102,6 +102,11 @@ public:
     /// Presses and releases a key with modifiers, written as "ctrl+shift+s", "alt+f", "Return", "F2",
     /// "Escape", "Down" (X key names; a single character stands for its key). Throws on an unknown name.
     void key(const std::string& chord);
+    /// Presses the key, then again every `interval` until `done` answers true or `timeout` has
+    /// passed; its last answer. For a window that drops a key while it is busy (a file dialog
+    /// still reading its folder answers no Return).
+    bool keyUntil(const std::string& chord, const std::function<bool()>& done, std::chrono::milliseconds timeout,
+        std::chrono::milliseconds interval = std::chrono::milliseconds(2000));
     /// Types the text character by character (printable ASCII).
     void type(const std::string& text);
     /// Moves the pointer to (x, y) inside the window and clicks `button` (`clicks` times).

@@ -308,7 +308,7 @@ void VSgbEditorApp::InitLanguage()
     const int country = settingsFile.empty() ? 1 : platform::ini::readInt(settingsFile, "Language", "Country", 1);
     const std::string code = CountryCodeText(country);
     mSettings->Settings().country = SettingsCountry(country);
-    m_pszHelpFilePath = ChooseHelpFile(mProgramPath, code, [](const std::string& path) { return IsExistingFile(path); });
+    m_pszHelpFilePath = ChooseHelpBook(mProgramPath, code, [](const std::string& path) { return IsExistingFile(path); });
     m_eHelpType = afxHTMLHelp;
     LoadLanguageModule(code);
 }

@@ -84,6 +84,16 @@ std::string ChooseHelpFile(const std::string& programPath, const std::string& co
     return FolderOfPath(programPath) + base + codeText + ".htb";
 }
 
+std::string ChooseHelpBook(const std::string& programPath, const std::string& codeText,
+    const std::function<bool(const std::string&)>& fileExists)
+{
+    const std::string own = ChooseHelpFile(programPath, codeText, fileExists);
+    if (codeText == "01" || fileExists(own))
+        return own;
+    const std::string fallback = ChooseHelpFile(programPath, "01", fileExists);
+    return fileExists(fallback) ? fallback : own;
+}
+
 std::string TemplateFolderBelow(const std::string& userFolder)
 {
     std::string folder = userFolder;

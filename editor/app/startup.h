@@ -26,6 +26,10 @@ int SettingsCountry(int country);
 /// else the program's folder, its base name followed by the code and ".htb".
 std::string ChooseHelpFile(const std::string& programPath, const std::string& codeText,
     const std::function<bool(const std::string&)>& fileExists);
+/// The help book of the code as ChooseHelpFile finds it; when that file is missing, the "01" book
+/// (found the same way) if that one exists; else the code's own path.
+std::string ChooseHelpBook(const std::string& programPath, const std::string& codeText,
+    const std::function<bool(const std::string&)>& fileExists);
 
 /// The template folder below a user folder: a separator added unless it ends in one, then "Templates".
 std::string TemplateFolderBelow(const std::string& userFolder);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -50,6 +51,36 @@ TEST_F(XProgramTest, KeysTextAndClicksArriveWithTheirModifiers)
     EXPECT_EQ(probe.output(),
         "key s 4\nkey F2 8\nkey a 0\nkey Z 1\nkey colon 1\nkey Return 1\nbutton 1 10 20\nbutton 3 30 40\n"
         "key Escape 0\n");
+}
+
+TEST_F(XProgramTest, AKeyIsRepeatedUntilItsEffectShows)
+{
+    ProgramRun probe(X_PROBE_WINDOW, { "Repeat" });
+    const std::optional<XWindow> window = x.waitForTitle(probe.pid(), "Repeat", 20s);
+    ASSERT_TRUE(window);
+    x.activate(*window);
+    const auto count = [&](const std::string& line) {
+        const std::string output = probe.output();
+        std::size_t n = 0;
+        for (std::size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1))
+            ++n;
+        return n;
+    };
+    // Already done: no key at all.
+    EXPECT_TRUE(x.keyUntil("F2", [] { return true; }, 1s, 50ms));
+    // Done once the third key has arrived: exactly three.
+    EXPECT_TRUE(x.keyUntil("F3", [&] { return count("key F3 0\n") >= 3; }, 20s, 2s));
+    // Never done: false once the time is up, after at least one key.
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(x.keyUntil("F4", [] { return false; }, 400ms, 100ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 400ms);
+    x.key("Escape");
+    ASSERT_EQ(probe.waitForExit(20s), 0) << probe.output();
+    EXPECT_EQ(count("key F2"), 0u);
+    EXPECT_EQ(count("key F3"), 3u);
+    EXPECT_GE(count("key F4"), 1u);
+    EXPECT_LE(count("key F4"), 5u);
+    EXPECT_EQ(probe.output().rfind("key Escape 0\n"), probe.output().size() - 13);
 }
 
 TEST_F(XProgramTest, UnknownKeyNamesAreRefused)

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +120,162 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
         EXPECT_NE(program.stop(30s), -1);
     }
     EXPECT_EQ(Slurp(original), source);
+}
+
+// A user's session from start to end: the Signals view, a message sheet page by page, a new signal
+// with its factor set in its sheet, Save as... into a new file through the file dialog, a comparison
+// of the new file with the original, then the new file opened again. The files are checked after
+// each start: the original never changes, the new file holds the new signal with its factor.
+TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
+{
+    const fs::path saved = folder / "edited.dbc";
+    const std::string source = Slurp(original);
+    const auto gone = [&](ProgramRun& program, const std::string& part) {
+        return qor::testing::waitFor(
+            [&] {
+                for (const XWindow& w : screen.windowsOf(program.pid()))
+                    if (w.title.find(part) != std::string::npos)
+                        return false;
+                return true;
+            },
+            30s);
+    };
+    const auto exitByMenu = [&](ProgramRun& program) {
+        const std::optional<XWindow> main = Window(program, "Sigbase++");
+        ASSERT_TRUE(main);
+        screen.activate(*main);
+        screen.key("alt+f");
+        screen.key("x");
+        EXPECT_EQ(program.waitForExit(60s), 0) << Titles(program) << program.output();
+    };
+    {
+        ProgramRun program(SIGBASE_PROGRAM, { original.string() });
+        const std::optional<XWindow> main = Window(program, "socialledge");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        screen.activate(*main);
+        screen.click(*main, 80, 210);
+        // The branch's own menu makes a signal; its sheet comes up with the name the program gave.
+        // The sheet is modal: a repeated menu after a slow start reaches nothing.
+        qor::testing::waitFor(
+            [&] {
+                screen.click(*main, 80, 210, 3);
+                screen.key("n");
+                return Window(program, "Signal 'New_Signal_20'", 3s).has_value();
+            },
+            60s);
+        const std::optional<XWindow> sheet = Window(program, "Signal 'New_Signal_20'");
+        if (!sheet)
+            screen.screenshot("binary_edit_no_signal_sheet");
+        ASSERT_TRUE(sheet) << Titles(program);
+        screen.click(*sheet, 224, 67, 1, 3);
+        screen.key("ctrl+a");
+        screen.type("E2E_NEW");
+        screen.click(*sheet, 151, 217, 1, 3);
+        screen.key("ctrl+a");
+        screen.type("0.25");
+        screen.screenshot("binary_edit_new_signal");
+        screen.click(*sheet, 295, 357);
+        ASSERT_TRUE(gone(program, "Signal '")) << Titles(program);
+        screen.screenshot("binary_edit_signals");
+        EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+
+        // The messages list, and the sheet of one message with each of its pages in turn.
+        screen.activate(*main);
+        screen.key("alt+v");
+        screen.key("m");
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                screen.click(*main, 63, 183, 1, 2);
+                return screen.waitForWindow(program.pid(), [](const XWindow& w) { return w.title == "Message 'MOTOR_CMD'"; }, 2s)
+                    .has_value();
+            },
+            30s))
+            << Titles(program);
+        const std::optional<XWindow> message = Window(program, "Message 'MOTOR_CMD'");
+        ASSERT_TRUE(message);
+        // The tab strip shows which page is in front (the caret of a field blinks below it).
+        const auto tabs = [&] {
+            qor::testing::Picture shown = screen.pixels(*message);
+            shown.height = std::min(shown.height, 45);
+            shown.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
+            return shown.pixels;
+        };
+        screen.activate(*message);
+        constexpr int kPages = 7; // Definition, Signals, Transmitters, Receivers, Layout, Attributes, Comment
+        for (int page = 0; page < kPages; ++page) {
+            SCOPED_TRACE(page);
+            if (page > 0) {
+                const auto before = tabs();
+                ASSERT_TRUE(screen.keyUntil("ctrl+Next", [&] { return tabs() != before; }, 30s));
+            }
+            screen.screenshot(*message, "binary_edit_message_page" + std::to_string(page));
+            EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+        }
+        screen.key("Escape");
+        ASSERT_TRUE(gone(program, "Message '")) << Titles(program);
+        EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+        EXPECT_EQ(Slurp(original), source);
+
+        // Save as... into a new file, typed into the dialog's Name field.
+        screen.activate(*main);
+        screen.key("Escape");
+        screen.key("alt+f");
+        screen.key("a");
+        const std::optional<XWindow> dialog = Window(program, "Export Database Under");
+        ASSERT_TRUE(dialog) << Titles(program);
+        ASSERT_TRUE(qor::testing::waitFor(
+            [&] {
+                const qor::testing::Picture shown = screen.pixels(*dialog);
+                return shown.width > dialog->width / 2 && shown.height > 27
+                    && (shown.at(dialog->width / 2, 27) & 0xFFFFFF) == 0xFFFFFF;
+            },
+            60s));
+        // Without a window manager nobody hands the new window the keyboard focus.
+        screen.activate(*dialog);
+        screen.type(saved.string());
+        // The dialog takes no Return while it still reads the folder the typed path names.
+        const auto closed = [&] {
+            for (const XWindow& w : screen.windowsOf(program.pid()))
+                if (w.title == "Export Database Under")
+                    return false;
+            return true;
+        };
+        if (!screen.keyUntil("Return", closed, 60s))
+            screen.screenshot("binary_edit_save_as_stuck");
+        ASSERT_TRUE(closed()) << Titles(program);
+        ASSERT_TRUE(Window(program, "edited.dbc")) << Titles(program);
+        ASSERT_TRUE(qor::testing::waitFor([&] { return fs::exists(saved); }, 30s));
+        screen.screenshot("binary_edit_saved");
+        EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+        exitByMenu(program);
+    }
+    EXPECT_EQ(Slurp(original), source);
+    const std::string written = Slurp(saved);
+    EXPECT_NE(written.find("SG_ E2E_NEW : "), std::string::npos) << written;
+    EXPECT_NE(written.find("(0.25,0)"), std::string::npos) << written;
+    // Everything else of the original is still there.
+    EXPECT_NE(written.find("SG_ MOTOR_CMD_steer : 0|4@1- (1,-5)"), std::string::npos) << written;
+    EXPECT_EQ(written.find("New_Signal_20"), std::string::npos) << written;
+    {
+        ProgramRun program(SIGBASE_PROGRAM, { saved.string(), "-compareTo", original.string() });
+        // The difference list opens as a page of the main window.
+        ASSERT_TRUE(Window(program, "edited.dbc")) << Titles(program) << program.output();
+        EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+        screen.screenshot("binary_edit_compare");
+        exitByMenu(program);
+    }
+    {
+        ProgramRun program(SIGBASE_PROGRAM, { saved.string() });
+        const std::optional<XWindow> main = Window(program, "edited.dbc");
+        ASSERT_TRUE(main) << Titles(program) << program.output();
+        screen.activate(*main);
+        screen.click(*main, 80, 210);
+        screen.screenshot("binary_edit_reopened");
+        EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
+        exitByMenu(program);
+    }
+    EXPECT_EQ(Slurp(original), source);
+    EXPECT_EQ(Slurp(saved), written);
 }
 
 } // namespace

@@ -337,6 +337,20 @@ TEST_F(EditorAppTest, CountryChoosesHelpAndIsWrittenBack)
     }
 }
 
+TEST_F(EditorAppTest, CountryWithoutItsBookUsesTheDefaultBook)
+{
+    for (const int country : { 49, 81 }) {
+        SCOPED_TRACE(country);
+        std::string settingsFile;
+        GetSettingsFile(settingsFile, programPath);
+        WriteFile(settingsFile, "[Language]\nCountry=" + std::to_string(country) + "\n");
+        WriteFile(root / "bin" / "Sigbase01.htb", "help");
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(app->m_pszHelpFilePath, (root / "bin" / "Sigbase01.htb").string());
+        Stop();
+    }
+}
+
 TEST_F(EditorAppTest, HelpWithoutItsFileIsReported)
 {
     ASSERT_TRUE(Start());

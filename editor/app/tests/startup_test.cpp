@@ -74,6 +74,35 @@ TEST(Startup, CountryGivesCodeTextAndHelpFile)
     EXPECT_EQ(asks, 0);
 }
 
+TEST(Startup, MissingCountryBookFallsBackToTheDefaultBook)
+{
+    struct Case
+    {
+        const char* code;
+        std::set<std::string> present;
+        const char* help;
+    };
+    const Case cases[] = {
+        // The country's own book wins wherever it lies.
+        { "49", { "/opt/sigbase/bin/Sigbase49.htb", "/opt/sigbase/bin/Sigbase01.htb" }, "/opt/sigbase/bin/Sigbase49.htb" },
+        { "81", { "/opt/sigbase/Help81/Sigbase.htb", "/opt/sigbase/bin/Sigbase01.htb" }, "/opt/sigbase/Help81/Sigbase.htb" },
+        // Without it, the default book beside the program or in its help folder.
+        { "49", { "/opt/sigbase/bin/Sigbase01.htb" }, "/opt/sigbase/bin/Sigbase01.htb" },
+        { "81", { "/opt/sigbase/Help01/Sigbase.htb" }, "/opt/sigbase/Help01/Sigbase.htb" },
+        { "07", { "/opt/sigbase/bin/Sigbase01.htb" }, "/opt/sigbase/bin/Sigbase01.htb" },
+        // With neither, the country's path, so the failure names what is missing.
+        { "49", {}, "/opt/sigbase/bin/Sigbase49.htb" },
+        { "01", {}, "/opt/sigbase/bin/Sigbase01.htb" },
+        { "49", { "/opt/sigbase/Help49/other.htb" }, "/opt/sigbase/bin/Sigbase49.htb" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " -> " + c.help);
+        EXPECT_EQ(ChooseHelpBook("/opt/sigbase/bin/Sigbase", c.code,
+                      [&](const std::string& path) { return c.present.count(path) > 0; }),
+            c.help);
+    }
+}
+
 TEST(Startup, FoldersOfTheStartUp)
 {
     EXPECT_EQ(TemplateFolderBelow("/home/u/Sigbase"), "/home/u/Sigbase/Templates");

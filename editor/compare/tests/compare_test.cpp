@@ -10,7 +10,12 @@
 #include "editor/settings/editor_settings.h"
 #include "editor/viewdata/view_data_root.h"
 
+#include "testing/testsupport.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
 
 namespace editor {
 namespace {
@@ -494,6 +499,53 @@ SIG_GROUP_ 100 G1 1 : S1;
     EXPECT_EQ(group->GetObjectType(), 19);
     EXPECT_TRUE(group->GetLineCompareStatus(LineOf(*group, "S1", "Message Signal")).IsEqualLine());
     EXPECT_EQ(group->GetLineCompareStatus(LineOf(*group, "S2", "Message Signal")).StatusText(), "Missing");
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+class RealFileCompare : public testing::CompareFixture
+{
+};
+
+// Two byte-identical copies of a real DBC file: under one name nothing differs; under two names
+// only the networks do, as a file without a "DBName" value names its network after the file, and
+// networks pair by name.
+TEST_F(RealFileCompare, IdenticalCopiesDifferOnlyInTheNetworkTheirNamesGive)
+{
+    const std::string text
+        = qor::testing::readFile(std::filesystem::path(QOR_SHARED_TESTDATA) / "dbc/cantools/socialledge.dbc");
+    struct Case
+    {
+        const char* reference;
+        const char* networks; ///< status of the Networks line
+    };
+    const Case cases[] = { { "b/socialledge.dbc", "" }, { "b/other.dbc", "Difference Missing" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        database = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(database->OnOpenDocument(testing::WriteDbc(text, "a/socialledge.dbc")));
+        reference = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(reference->OnOpenDocument(testing::WriteDbc(text, c.reference)));
+        whole = CompareWhole();
+        ASSERT_EQ(whole->GetLineCount(), 9u);
+        for (std::size_t line = 0; line < whole->GetLineCount(); ++line) {
+            SCOPED_TRACE(whole->GetLineName(line));
+            EXPECT_EQ(whole->GetLineCompareStatus(line).StatusText(),
+                whole->GetLineName(line) == "Networks" ? c.networks : "");
+        }
+        const auto networks = Drill(*whole, "Networks");
+        ASSERT_NE(networks, nullptr);
+        const std::string otherName = std::filesystem::path(c.reference).stem().string();
+        EXPECT_EQ(networks->GetLineCount(), otherName == "socialledge" ? 1u : 2u);
+        EXPECT_EQ(networks->GetLineValueText(0, LineOf(*networks, "socialledge")), "+");
+        EXPECT_EQ(networks->GetLineValueText(1, LineOf(*networks, otherName)), "+");
+        whole.reset();
+        context.Clear();
+    }
 }
 
 } // namespace
