@@ -45,6 +45,7 @@ TEST(QinFile, HeaderVersions)
         { padded("VORK INI File V3.14"), -1 }, // never written
         { padded("VORK INI File V3.33"), -1 },
         { padded("VORK INI File V3.2x"), -1 },
+        { padded("VORK INI File V3./5"), -1 }, // a sign below the digits
         { padded("VORK INI File V3.5"), -1 },
         { padded("VORK INI File V5.00"), -1 },
         { padded("vork ini file V4.00"), -1 },
