@@ -13,6 +13,7 @@
 #include "trelliq/app/splash_image.h"
 #include "trelliq/app/temp_folder.h"
 #include "trelliq/app/user_settings.h"
+#include "trelliq/ecu/qin_file.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/logdata/gui/access_password_dialog.h"
 #include "trelliq/logdata/log_statics.h"
@@ -243,6 +244,7 @@ bool App::OnInit()
         zdm::buildLogStatics();
         zdm::installAccessPrompt();
         zdm::stf::applyNativeLogSettings(UserSettings::instance());
+        vorkcom::installQinFileLoader();
         if (showSplash_)
             splash_ = createSplash();
         createMainFrame();

@@ -54,10 +54,12 @@ const ModelValues kModels[] = {
 };
 // clang-format on
 
-/// The inputs and features the setup builder asks for. The Qor Vx7 (8), whose firmware the simulator
-/// runs, has the five buttons from 1000 (reset, night mode input, page up, two spares) and the built-in
-/// GPS receiver; its one converter input is the built-in battery channel, and its speed comes
-/// from the GPS. The other models' descriptions give none of these.
+/// The inputs and features the setup builder asks for. The input counts and the converter input
+/// numbers are the model values p1 (A/D inputs), p2 (speed inputs) and p3 to p5 (thermocouple,
+/// battery and internal temperature inputs). Every display model has the buttons from 1000 (the
+/// Vx24 two, the Qor Vx7 five, the others four). Only the Qor Vx7 (8), whose firmware the simulator
+/// runs, has the built-in GPS receiver; its one converter input is the built-in battery channel, and
+/// its speed comes from the GPS.
 struct BuilderFacts
 {
     std::int16_t code;
@@ -78,24 +80,24 @@ struct BuilderFacts
 // clang-format off
 const BuilderFacts kBuilderFacts[] = {
     { 0, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 1, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 2, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 3, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 4, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 5, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 6, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 7, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
+    { 1, 8, 4, 0, 0, 0, false, true, false, false, false, false, false },
+    { 2, 8, 4, 0, 0, 0, false, true, false, false, false, false, false },
+    { 3, 4, 2, 0, 0, 0, false, true, false, false, false, false, false },
+    { 4, 16, 4, 12, 14, 13, false, true, false, false, false, false, false },
+    { 5, 16, 4, 12, 14, 13, false, true, false, false, false, false, false },
+    { 6, 4, 2, 0, 0, 0, false, true, false, false, false, false, false },
+    { 7, 0, 0, 0, 0, 0, false, true, false, false, false, false, false },
     { 8, 0, 0, 0, 0, 0, false, true, false, false, false, false, true },
-    { 9, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 10, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 11, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 12, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 13, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 14, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 15, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 16, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 17, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
-    { 18, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
+    { 9, 0, 0, 0, 0, 0, false, true, false, false, false, false, false },
+    { 10, 0, 0, 0, 0, 0, false, true, false, false, false, false, false },
+    { 11, 0, 0, 0, 0, 0, false, true, false, false, false, false, false },
+    { 12, 0, 0, 0, 0, 0, false, true, false, false, false, false, false },
+    { 13, 0, 0, 0, 0, 0, false, true, false, false, false, false, false },
+    { 14, 0, 0, 0, 0, 0, false, true, false, false, false, false, false },
+    { 15, 0, 0, 0, 0, 0, false, true, false, false, false, false, false },
+    { 16, 0, 0, 0, 0, 0, false, true, false, false, false, false, false },
+    { 17, 0, 0, 0, 0, 0, false, true, false, false, false, false, false },
+    { 18, 0, 0, 0, 0, 0, false, true, false, false, false, false, false },
     { -1, 0, 0, 0, 0, 0, false, false, false, false, false, false, false },
 };
 // clang-format on

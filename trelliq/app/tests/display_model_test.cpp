@@ -143,9 +143,13 @@ TEST(DisplayModelInfo, FillsPerModel)
         EXPECT_EQ(info.hasShiftLed(), c.flags.count(14) == 1);
         EXPECT_EQ(info.gaugeTypes,
             (std::vector<std::uint16_t> { 5, 6, 7, 28, 9, 12, 13, 4, 3, 2, 1, 14, 8, 15, 23, 11, 10 }));
-        // The Qor Vx7 has its buttons and the built-in GPS; no model gives input counts.
-        EXPECT_EQ(info.analogueInputs + info.speedInputs + info.batteryInput, 0u);
-        EXPECT_EQ(info.hasButtons, c.code == 8);
+        // The builder's inputs are the model's values; only the Qor Vx7 has the built-in GPS.
+        EXPECT_EQ(info.analogueInputs, info.parameter1);
+        EXPECT_EQ(info.speedInputs, info.parameter2);
+        EXPECT_EQ(info.thermocoupleInput, info.parameter3);
+        EXPECT_EQ(info.batteryInput, info.parameter4);
+        EXPECT_EQ(info.internalTemperatureInput, info.parameter5);
+        EXPECT_EQ(info.hasButtons, c.code != -1);
         EXPECT_EQ(info.hasGps, c.code == 8);
         EXPECT_FALSE(info.hasNoCanPage || info.hasTripComputer || info.hasEthernet || info.hasTextMessages
             || info.hasScreenSelector);
@@ -153,6 +157,60 @@ TEST(DisplayModelInfo, FillsPerModel)
     DisplayModelInfo p4;
     p4.init(17);
     EXPECT_EQ(p4.frameBytes, 7372800);
+}
+
+// What the setup builder makes for each model: A/D and speed inputs, the converter inputs of the
+// thermocouple, battery and internal temperature, buttons and GPS.
+TEST(DisplayModelInfo, BuilderFactsPerModel)
+{
+    struct Case
+    {
+        int code;
+        unsigned analogue, speed, thermocouple, battery, temperature;
+        bool buttons, gps;
+    };
+    for (const Case& c : {
+             Case { 0, 0, 0, 0, 0, 0, false, false },
+             Case { 1, 8, 4, 0, 0, 0, true, false },
+             Case { 2, 8, 4, 0, 0, 0, true, false },
+             Case { 3, 4, 2, 0, 0, 0, true, false },
+             Case { 4, 16, 4, 12, 14, 13, true, false },
+             Case { 5, 16, 4, 12, 14, 13, true, false },
+             Case { 6, 4, 2, 0, 0, 0, true, false },
+             Case { 7, 0, 0, 0, 0, 0, true, false },
+             Case { 8, 0, 0, 0, 0, 0, true, true },
+             Case { 9, 0, 0, 0, 0, 0, true, false },
+             Case { 10, 0, 0, 0, 0, 0, true, false },
+             Case { 11, 0, 0, 0, 0, 0, true, false },
+             Case { 12, 0, 0, 0, 0, 0, true, false },
+             Case { 13, 0, 0, 0, 0, 0, true, false },
+             Case { 14, 0, 0, 0, 0, 0, true, false },
+             Case { 15, 0, 0, 0, 0, 0, true, false },
+             Case { 16, 0, 0, 0, 0, 0, true, false },
+             Case { 17, 0, 0, 0, 0, 0, true, false },
+             Case { 18, 0, 0, 0, 0, 0, true, false },
+             Case { -1, 0, 0, 0, 0, 0, false, false },
+             Case { 99, 0, 0, 0, 0, 0, false, false }, // unknown: the defaults
+         }) {
+        SCOPED_TRACE(c.code);
+        DisplayModelInfo info;
+        info.init(static_cast<std::int16_t>(c.code));
+        EXPECT_EQ(info.analogueInputs, c.analogue);
+        EXPECT_EQ(info.speedInputs, c.speed);
+        EXPECT_EQ(info.thermocoupleInput, c.thermocouple);
+        EXPECT_EQ(info.batteryInput, c.battery);
+        EXPECT_EQ(info.internalTemperatureInput, c.temperature);
+        EXPECT_EQ(info.hasButtons, c.buttons);
+        EXPECT_EQ(info.hasGps, c.gps);
+    }
+    // A refill for another model takes that model's facts, not the earlier ones.
+    DisplayModelInfo info;
+    info.init(4);
+    info.init(8);
+    EXPECT_EQ(info.analogueInputs + info.batteryInput, 0u);
+    EXPECT_TRUE(info.hasGps);
+    info.init(0);
+    EXPECT_FALSE(info.hasButtons || info.hasGps);
 }
 
 // Every model's record and table row against the model tables written out once in a data file.

@@ -4,6 +4,7 @@
 // checked. The registration switches run the built program itself.
 #include "trelliq/app/app.h"
 
+#include "calbrin/calbrin.h"
 #include "platform/pipe/pipe.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/app_actions.h"
@@ -13,12 +14,20 @@
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/app/user_settings.h"
+#include "trelliq/ecu/calibration.h"
+#include "trelliq/ecu/com_type.h"
+#include "trelliq/ecu/ecu_install_handler.h"
+#include "trelliq/ecu/qin_file.h"
 #include "trelliq/logdata/native_log_settings.h"
 #include "trelliq/logdata/stf_ecu.h"
+#include "trelliq/logdata/stf_ecu_qin.h"
 #include "trelliq/logdata/stf_file.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_model.h"
+#include "trelliq/setup/vocabulary.h"
 #include "vork/base/log.h"
+#include "vork/crypto/blowfish.h"
+#include "vork/crypto/compression.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 #include "vork/gui/ui_action.h"
@@ -33,7 +42,9 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -79,6 +90,15 @@ struct Facts
     std::vector<SwitchRun> switches;
     bool canLibraryBefore = false;
     bool canLibraryAfter = false;
+    struct EcuLog
+    {
+        bool read = false;
+        bool linked = false;
+        bool calibration = false;
+        std::string error;
+        std::vector<std::string> outputs;
+        std::vector<std::uint8_t> boostBytes; // as the linked description's calibration holds them
+    } ecuLog;
 };
 Facts g_facts;
 
@@ -200,6 +220,96 @@ std::u16string u16(const std::string& text)
 
 constexpr char kTestCalibrationKey[] = "{0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0}";
 
+// The ECU "E2E ECU" 1.0: one region of 16 bytes at 0x4000 holding the two-byte channel "Boost" at
+// 0x4004.
+vork::RefCountedGuardedPtr<vorkcom::Qin> e2eDescription()
+{
+    vork::RefCountedGuardedPtr<vorkcom::Qin> qin(new vorkcom::Qin);
+    qin->name = vork::String("E2E ECU");
+    qin->identity = vorkcom::defaultIdentity(vork::String("E2E ECU"), vork::String("1.0"));
+    vorkcom::Region& region
+        = qin->addRegion(std::make_unique<vorkcom::Region>(nullptr, vork::String("Main")));
+    region.startAddress = 0x4000;
+    region.size = 16;
+    region.checksumAddress = 0x4010;
+    region.checksumType = 3;
+    auto boost = std::make_unique<vorkcom::Parameter>(nullptr, "Boost");
+    boost->dataRef().address = 0x4004;
+    boost->dataRef().byteCount = 2;
+    qin->addChannel(std::move(boost));
+    return qin;
+}
+
+// The description file in the user's description folder and its line in the installed list, as an
+// installer leaves them.
+void installE2eDescription()
+{
+    const fs::path folder = vork::nativePath(vorkcom::EcuInstallHandler::descriptionFolder());
+    std::ofstream description(folder / "e2e.qin", std::ios::binary);
+    vorkcom::writeQin(description, *e2eDescription());
+    const fs::path list = vork::nativePath(vorkcom::EcuInstallHandler::defaultListPath());
+    fs::create_directories(list.parent_path());
+    std::ofstream(list) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<installations>"
+                        << R"(<ecu name="E2E ECU" version="1.0" filename="e2e.qin" origpath=""/>)"
+                        << "</installations>\n";
+}
+
+StoreItem* appendChild(StoreItem* parent, std::uint32_t tid)
+{
+    CBX_appendItems(parent, tid, 1);
+    return CBX_getItem(parent, tid, CBX_getItemCount(parent, tid) - 1);
+}
+
+// A native log of the E2E ECU that keeps a calibration (Boost = 12 34) and logs Boost by address;
+// read by the running program's log code.
+void readEcuLog(const char* calibrationKey)
+{
+    Facts::EcuLog& facts = g_facts.ecuLog;
+    auto written = e2eDescription();
+    vork::RefCountedGuardedPtr<vorkcom::Calibration> calibration(new vorkcom::Calibration(*written));
+    const std::uint8_t boost[] = { 0x12, 0x34 };
+    calibration->writeBytes({ 0x4004, 2, 0 }, boost, 2);
+    std::vector<std::uint8_t> block;
+    vorkcom::ICalibration::Messages messages;
+    calibration->saveToBuffer(block, messages);
+    std::vector<std::uint8_t> kept;
+    vork::deflateBuffer(block.data(), block.size(), kept);
+    kept.resize((kept.size() + 7) / 8 * 8, 0);
+    vork::Blowfish(calibrationKey, std::strlen(calibrationKey)).encrypt(kept.data(), kept.size());
+
+    zdm::stf::SessionRef session(CBX_newSession());
+    StoreItem* root = CBX_getRoot(session.get());
+    StoreItem* log = appendChild(root, 25);
+    std::int32_t runTime = 1000;
+    CBX_setValue(log, VID_RUNTIME, &runTime, 4);
+    CBX_setUtf8(appendChild(log, TID_ECU_NAME), VID_LONG_VARSTR, R"({"Name":"E2E ECU","Version":"1.0"})");
+    StoreItem* source = appendChild(log, TID_SOURCE);
+    CBX_setUtf8(source, VID_NAME, "Raw");
+    StoreItem* param = appendChild(log, TID_OUTPUT);
+    CBX_setUtf8(param, VID_NAME, "Param_0x02004004");
+    CBX_createReference(param, 1, VID_NAME, source);
+    StoreItem* region = appendChild(root, TID_REGION);
+    const std::uint32_t size = static_cast<std::uint32_t>(kept.size());
+    CBX_setValue(region, VID_DATA_SIZE, &size, 4);
+    StoreDataDescriptor data {};
+    data.flags = 8;
+    data.size = kept.size();
+    data.data = kept.data();
+    CBX_insertData(region, &data, 0);
+
+    zdm::stf::File file;
+    facts.read = file.attachSession(session.get()) && file.loadLog();
+    facts.linked = file.ecuDescription != nullptr;
+    facts.calibration = file.hasEcuCalibration;
+    facts.error = vork::toUtf8(file.ecuCalibrationError);
+    for (const auto& output : file.outputs)
+        facts.outputs.push_back(vork::toUtf8(output->info()->name));
+    if (auto* link = dynamic_cast<zdm::stf::QinDescriptionLink*>(file.ecuDescription.get()))
+        if (vorkcom::Calibration* attached = link->qin().concreteCalibration())
+            facts.boostBytes = std::vector<std::uint8_t>(
+                attached->regionBytes(0).begin() + 4, attached->regionBytes(0).begin() + 6);
+}
+
 // The program's App with a script that drives the main window once it runs.
 class ScriptedApp : public App
 {
@@ -216,6 +326,7 @@ public:
         UserSettings::instance().setValue(zdm::stf::kPassPhraseSecondSetting, vork::String("second text"));
         UserSettings::instance().setValue(zdm::stf::kCalibrationKeySetting, vork::String(kTestCalibrationKey));
         UserSettings::instance().saveDefault();
+        installE2eDescription();
 #ifdef CAN_ADAPTER_FOLDER
         vork::KvaserCanPort::setLibraryFolder(CAN_ADAPTER_FOLDER);
 #endif
@@ -260,6 +371,7 @@ private:
             g_facts.titleAfterStartup = frame->GetTitle().utf8_string();
             g_facts.calibrationKey = zdm::stf::calibrationKey();
             g_facts.passPhrase = zdm::stf::File::storePassPhrase();
+            readEcuLog(kTestCalibrationKey);
             g_facts.ownWindows = viewableWindowsOf(getpid());
             if (auto* tab = dynamic_cast<ConfigureTab*>(frame->configureTab()))
                 g_facts.configureTabIsTheDocument = tab->IsShownOnScreen() && tab->currentPage() == tab->screensTab()
@@ -382,6 +494,18 @@ TEST(EndToEnd, NativeLogSecretsComeFromTheSettings)
     EXPECT_EQ(g_facts.passPhrase, "1E8A91C664C274CEC38319C5B8086DFA4B9F6EDE");
     EXPECT_FALSE(contains(g_facts.runLog, "first text"));
     EXPECT_FALSE(contains(g_facts.runLog, kTestCalibrationKey));
+}
+
+TEST(EndToEnd, NativeLogResolvesTheInstalledEcuCalibration)
+{
+    ASSERT_TRUE(g_facts.ran);
+    const Facts::EcuLog& log = g_facts.ecuLog;
+    EXPECT_TRUE(log.read);
+    EXPECT_TRUE(log.linked) << "the installed description of the logged ECU is found";
+    EXPECT_TRUE(log.calibration) << log.error;
+    EXPECT_EQ(log.boostBytes, (std::vector<std::uint8_t> { 0x12, 0x34 }));
+    // The channel logged by address takes the description's name.
+    EXPECT_EQ(log.outputs, (std::vector<std::string> { "Param_0x02004004", "Boost" }));
 }
 
 TEST(EndToEnd, StartUpLoadsTheCanAdapterLibrary)

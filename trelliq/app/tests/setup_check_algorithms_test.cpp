@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "trelliq/app/display_model.h"
 #include "trelliq/app/setup_checks.h"
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/screen.h"
@@ -265,6 +266,45 @@ TEST_F(CheckedSetup, ANewSetupGetsThePredefinedChannelsAndASecondRunChangesNothi
     runStartupChecks(checks());
     EXPECT_EQ(messages(checks()), before);
     EXPECT_EQ(history.commandCount(), steps);
+}
+
+// A new setup of every display model checks clean and has the model's inputs as channels: A/D and
+// speed inputs, buttons, the converter channels and the GPS receiver where the model has them.
+TEST_F(CheckedSetup, ANewSetupOfEachModelChecksCleanWithItsInputs)
+{
+    struct Case
+    {
+        std::int16_t code;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        { 1, { "A00 Raw", "A07 Raw", "Speed 4 Raw", "Reset Button Status", "Select Button Status" },
+            { "A08 Raw", "Speed 5 Raw", "Down Button Status", "GPSi_Speed", "Battery Volts (Vx24)" } },
+        { 3, { "A03 Raw", "Speed 2 Raw", "Up Button Status", "Down Button Status" },
+            { "A04 Raw", "Speed 3 Raw", "GPSi_Speed" } },
+        { 4, { "A15 Raw", "Speed 4 Raw", "Battery Volts (Vx34)", "Internal Temp. (Vx34)", "Thermocouple (Vx34)" },
+            { "A16 Raw", "GPSi_Speed" } },
+        { 5, { "A15 Raw", "Battery Volts (Vx35)", "Thermocouple (Vx35)" }, { "GPSi_Speed" } },
+        { 6, { "A03 Raw", "Speed 2 Raw", "Reset Button Status" }, { "A04 Raw", "GPSi_Speed" } },
+        { 8, { "GPSi_Speed", "GPSi_Latitude", "Reset Button Status", "Page Up Status", "Spare 2 Status" },
+            { "A00 Raw", "Speed 1 Raw" } },
+        { 9, { "Reset Button Status", "Up Button Status" }, { "A00 Raw", "GPSi_Speed" } },
+        { 17, { "Reset Button Status", "Down Button Status" }, { "A00 Raw", "GPSi_Speed", "Battery Volts (Pbrx4)" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        open(true, c.code);
+        EXPECT_EQ(checks().countBySeverity()[0], 0) << ::testing::PrintToString(messages(checks()));
+        for (const char* name : c.present)
+            EXPECT_TRUE(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name))) << name;
+        for (const char* name : c.absent)
+            EXPECT_FALSE(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name))) << name;
+        // The GPS preset of the CAN transmit page follows the same fact.
+        EXPECT_EQ(setup->displayModel().hasGps, c.code == 8);
+        setup->setUndoHandler(nullptr);
+        setup.reset();
+    }
 }
 
 TEST_F(CheckedSetup, AUserSpeedInputIsRenamedBeforeThePredefinedOneIsMade)

@@ -192,7 +192,11 @@ TEST(SetupBuilder, ScreenPackageAndTestDisplay)
 
 TEST(SetupBuilder, AnalogueInputsReuseExistingOnes)
 {
-    TestSetup s(1);
+    // Built without inputs or buttons; the inputs come with the completion pass.
+    TestSetup s(1, [](DisplayModelInfo& i) {
+        i.analogueInputs = 0;
+        i.hasButtons = false;
+    });
     s.buildNew();
     StoreItem* a3 = add(s.top(), TID_A2D, "A3 A/D");
     add(s.top(), TID_OUTPUT, "A3 Raw");
