@@ -376,8 +376,14 @@ protected:
 TEST_P(GuiProgram, TrelliqPlaysANewSetupOnTheSimulatorBesideIt)
 {
     const fs::path socket = fs::path(std::getenv("XDG_RUNTIME_DIR")) / "Trelliq" / "automation.sock";
+    // Each start here is a first start: the user's data folder holds no OBD-II definitions yet.
+    const fs::path definitions = fs::path(std::getenv("XDG_DATA_HOME")) / "Qor/Trelliq/OBDII_PIDs.obdiidefs";
+    std::error_code gone;
+    fs::remove(definitions, gone);
     ProgramRun program(trelliq.string(), { "-embedding" });
     ASSERT_TRUE(waitUntil([&] { return fs::exists(socket); }, 120)) << "no automation socket\n" << program.output();
+    // The first start copied the shipped definitions there.
+    EXPECT_EQ(slurp(definitions), slurp(fs::path(QOR_SOURCE_DIR) / "trelliq/can/data/OBDII_PIDs.obdiidefs"));
 
     AutomationClient client(socket);
     const com::AutomationReply created = client.create(u"QorTrelliq.Application");

@@ -3,7 +3,9 @@
 
 #include "trelliq/app/automation/automation_runtime.h"
 #include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/can/import_tree_models.h"
 #include "trelliq/devices/display_commands.h"
+#include "vork/files/paths.h"
 
 void installProgramParts()
 {
@@ -16,8 +18,19 @@ void installProgramParts()
     (void)installed;
 }
 
+std::vector<vork::String> shippedDataFolders()
+{
+    const vork::String program = vork::parentPathOf(vork::moduleFileName());
+    if (program.empty())
+        return {};
+    return { vork::joinPath(program, vork::String(TRELLIQ_SHIPPED_DATA)), vork::joinPath(program, vork::String("data")) };
+}
+
 bool ProgramApp::OnInit()
 {
     installProgramParts();
+    // A first start finds no OBD-II definitions in the user's data folder: they come from the
+    // installed ones.
+    ImportObdiiModel::installDefinitions(shippedDataFolders());
     return App::OnInit();
 }

@@ -5,8 +5,15 @@
 
 #include "trelliq/app/app.h"
 
+#include <vector>
+
+#include "vork/base/string.h"
+
 /// Installs the parts once per process; later calls do nothing.
 void installProgramParts();
+/// The folders that hold the data shipped with the program: the installed data folder, then the
+/// copy beside the program in the build tree.
+std::vector<vork::String> shippedDataFolders();
 
 class ProgramApp : public App
 {

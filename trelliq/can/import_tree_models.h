@@ -164,6 +164,10 @@ public:
     /// The installed definitions file in the shared data folder ("Qor/Trelliq" under the common
     /// application data folder; created when missing).
     static vork::String definitionsPath();
+    /// Copies the definitions file from the first of the shipped data folders that holds it to
+    /// definitionsPath() when that file is missing; a file already there is kept. False when the file
+    /// is still missing afterwards (no folder had it, or the copy failed).
+    static bool installDefinitions(const std::vector<vork::String>& shippedFolders);
     /// Throws vork::Exception "OBDII definitions file not found. Please reinstall %0".
     void loadDefinitions();
     /// Reads a scan log, loads the definitions and builds the tree. Throws vork::Exception with

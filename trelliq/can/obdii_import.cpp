@@ -4,7 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
 
+#include "platform/files/atomic_save.h"
 #include "platform/ui/ui.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -139,6 +143,32 @@ bool checkSingleObdiiPort(int port, Setup& setup)
 vork::String ImportObdiiModel::definitionsPath()
 {
     return vork::joinPath(vork::commonDataFolder(), vork::String("OBDII_PIDs.obdiidefs"));
+}
+
+bool ImportObdiiModel::installDefinitions(const std::vector<vork::String>& shippedFolders)
+{
+    namespace fs = std::filesystem;
+    const fs::path target = vork::nativePath(definitionsPath());
+    std::error_code ec;
+    if (fs::is_regular_file(target, ec))
+        return true;
+    for (const vork::String& folder : shippedFolders) {
+        const fs::path shipped = vork::nativePath(vork::joinPath(folder, vork::String("OBDII_PIDs.obdiidefs")));
+        if (folder.empty() || !fs::is_regular_file(shipped, ec))
+            continue;
+        std::ifstream in(shipped, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        if (!in.good() && !in.eof())
+            continue;
+        try {
+            platform::files::saveFileAtomically(target, bytes.str());
+            return true;
+        } catch (const std::system_error&) {
+            return false;
+        }
+    }
+    return false;
 }
 
 void ImportObdiiModel::loadDefinitions()

@@ -55,6 +55,61 @@ vork::String fromUtf16(const unsigned char* bytes, std::size_t units)
     return vork::String(out);
 }
 
+/// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool isUtf8(const unsigned char* bytes, std::size_t length)
+{
+    for (std::size_t i = 0; i < length;) {
+        const unsigned char b = bytes[i];
+        std::size_t more = 0;
+        std::uint32_t cp = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            more = 1;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            more = 2;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            more = 3;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (length - i <= more)
+            return false;
+        for (std::size_t k = 1; k <= more; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (bytes[i + k] & 0x3F);
+        }
+        if ((more == 2 && (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))) || (more == 3 && (cp < 0x10000 || cp > 0x10FFFF)))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+/// Unicode text as other programs hand it over: GTK gives UTF-8, others UTF-16LE. A byte-order mark
+/// decides; else a NUL before the trailing ones means UTF-16LE; else well-formed UTF-8 is UTF-8.
+vork::String unicodeText(const unsigned char* bytes, std::size_t length)
+{
+    if (length >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE)
+        return fromUtf16(bytes + 2, (length - 2) / 2);
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
+        return vork::String::fromUtf8(reinterpret_cast<const char*>(bytes + 3), length - 3);
+    std::size_t end = length;
+    while (end > 0 && bytes[end - 1] == 0)
+        --end;
+    if (end == 0)
+        return vork::String();
+    if (std::memchr(bytes, 0, end) == nullptr && isUtf8(bytes, end))
+        return vork::String::fromUtf8(reinterpret_cast<const char*>(bytes), end);
+    return fromUtf16(bytes, length / 2);
+}
+
 } // namespace
 
 NameListClipboardData::NameListClipboardData()
@@ -258,7 +313,7 @@ bool NameListClipboardData::SetData(const wxDataFormat& format, size_t length, c
         text_ = vork::String::fromCodePage(kAnsiCodePage, std::string(reinterpret_cast<const char*>(bytes), length));
         break;
     case Form::Unicode:
-        text_ = fromUtf16(bytes, length / 2);
+        text_ = unicodeText(bytes, length);
         break;
     case Form::Other:
         text_.clear();

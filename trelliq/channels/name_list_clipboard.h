@@ -20,7 +20,8 @@ class DragDropEvent;
 inline constexpr const wchar_t* kNameListFormatName = L"VorkDataAnalysisNameList";
 
 /// Formats in both directions: the own format (preferred), wxDF_TEXT (ANSI text) and
-/// wxDF_UNICODETEXT (UTF-16LE); the text forms join the names with CR LF, without a terminating NUL.
+/// wxDF_UNICODETEXT (UTF-16LE; UTF-8 is read too, as GTK hands text over); the text forms join the
+/// names with CR LF, without a terminating NUL.
 /// The own format: a signed 32-bit version (0), an unsigned 32-bit count, then per name its length
 /// in UTF-16 units, a form byte (0 narrow ANSI, else UTF-16LE) and its characters; little-endian.
 class NameListClipboardData : public wxDataObject

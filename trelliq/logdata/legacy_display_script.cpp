@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/log_sensor_info.h"
@@ -59,6 +60,10 @@ bool LegacyDisplayScript::readTokens(StoreItem* tokenItem)
     }
     // Stored argument codes are not trusted: arguments are numbered in order of appearance.
     std::int32_t arguments = 0;
+    // Per open bracket: whether it opens the argument list of a call. A child with neither value is
+    // the separator between a call's arguments there, and is passed over anywhere else.
+    std::vector<bool> groups;
+    std::int32_t previous = 0;
     const std::uint32_t count = CBX_getItemCount(tokenItem, TID_GROUP);
     for (std::uint32_t i = 0; i < count; ++i) {
         StoreItem* child = CBX_getItem(tokenItem, TID_GROUP, i);
@@ -69,7 +74,17 @@ bool LegacyDisplayScript::readTokens(StoreItem* tokenItem)
                 tokens.push_back({ -arguments++, 0.0 });
         } else if (const auto value = stf::readFixed<double>(child, VID_DOUBLE)) {
             tokens.push_back({ TokenNumber, *value });
+        } else if (!groups.empty() && groups.back()) {
+            tokens.push_back({ TokenSeparator, 0.0 });
+        } else {
+            continue;
         }
+        const std::int32_t code = tokens.back().code;
+        if (code == TokenOpen)
+            groups.push_back(isFunctionToken(previous) || previous == TokenPower);
+        else if (code == TokenClose && !groups.empty())
+            groups.pop_back();
+        previous = code;
     }
     return count > 0;
 }

@@ -88,8 +88,8 @@ void File::writeBack()
     writeSources();
     writeOutputs();
     storeMathDefinitions();
-    writeLoggingConfiguration();
     canTransmit.save(logItem);
+    writeLoggingConfiguration();
     writeNotes();
 }
 
@@ -179,8 +179,7 @@ void File::writeOutputs()
         if (item == nullptr)
             continue;
         writeText(item, VID_NAME, info.name);
-        if (!info.units().isEmpty())
-            writeText(item, VID_UNITS, info.units().text());
+        writeTextOrDelete(item, VID_UNITS, info.units().text());
         writeGuid(item, info.guid);
         writeTextOrDelete(item, VID_FORMAT, info.formatText);
         if (info.interpolation >= 0)
@@ -200,7 +199,7 @@ void File::writeOutputs()
                 writeFixed<std::uint32_t>(item, VID_BYTE_MASK, format.byteMask);
             else
                 CBX_deleteValue(item, VID_BYTE_MASK);
-            if (format.byteSelection != ~0ull && format.byteMask != 0)
+            if (format.byteSelection != ~0ull)
                 writeFixed<std::uint64_t>(item, VID_SHUFFLE_VEC_64, format.byteSelection);
             else
                 CBX_deleteValue(item, VID_SHUFFLE_VEC_64);

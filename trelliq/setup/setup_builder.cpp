@@ -283,6 +283,10 @@ bool SetupBuilder::Steps::addScreen(std::uint32_t n)
 
 namespace {
 
+/// The logger gauge's type: the display hands its screen's logging set-up to the log recorder, and
+/// the logger settings page keeps this code.
+constexpr std::uint16_t kLoggerGaugeCode = 30;
+
 std::uint32_t rgb(std::uint32_t r, std::uint32_t g, std::uint32_t b)
 {
     return r + 256 * g + 65536 * b;
@@ -396,7 +400,7 @@ void SetupBuilder::Steps::buildNew()
 
     gotoScreen(0);
     StoreItem* page = current();
-    createGaugeNode("LOGGER", 21);
+    createGaugeNode("LOGGER", kLoggerGaugeCode);
     setCurrent(page);
 
     gotoTop();
@@ -427,7 +431,7 @@ void SetupBuilder::Steps::addPredefined()
     StoreItem* p0 = screenItem(0);
     StoreItem* top = topItem();
     if (!findNamed(p0, TID_GAUGE, "LOGGER"))
-        findOrCreateGauge(p0, "LOGGER", 21);
+        findOrCreateGauge(p0, "LOGGER", kLoggerGaugeCode);
 
     StoreItem* e = findOrCreate(top, TID_EVENT_MGR, "EVENT MGR").item;
     gotoTop();

@@ -2,6 +2,7 @@
 // C locale, and parsers that report failure through a flag or vork::BadStringConversion.
 #include "vork/base/numbers.h"
 
+#include <algorithm>
 #include <cwctype>
 #include <limits>
 #include <locale>
@@ -328,14 +329,25 @@ String int16Text(std::int16_t value, int base)
 
 std::uint64_t base2ToUInt64(const String& text, bool* ok)
 {
+    // Digit weights come from the position within the first 64 characters; the rest is ignored.
+    const std::size_t n = std::min<std::size_t>(text.length(), 64);
+    std::uint64_t value = 0;
+    bool good = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const wchar_t c = text[i];
+        if (std::iswspace(static_cast<wint_t>(c)))
+            break;
+        if (c == L'1') {
+            value |= std::uint64_t(1) << (n - 1 - i);
+        } else if (c != L'0') {
+            if (!ok)
+                throwConversion(text, typeName<std::uint64_t>());
+            good = false;
+        }
+    }
     if (ok)
-        *ok = true;
-    std::size_t digits = 0;
-    while (digits < text.length() && !std::iswspace(static_cast<wint_t>(text[digits])))
-        ++digits;
-    if (digits > 64)
-        return fail<std::uint64_t>(ok, text, 0);
-    return parseInteger<std::uint64_t>(text, ok, 2);
+        *ok = good;
+    return value;
 }
 
 } // namespace vork

@@ -17,9 +17,10 @@ String toStringBase(std::uint64_t value, int base);
 /// base 10 the signed decimal, any other base "???" and the signed decimal. No prefix, no fill.
 String int16Text(std::int16_t value, int base);
 
-/// Base-2 digits up to the first white space, the first the most significant. With `ok` it is true
-/// unless a character other than 0 and 1 was met (those are passed over) or there are more than 64
-/// digits; without it those failures throw vork::BadStringConversion. Empty text gives 0.
+/// Base-2 digits of the first 64 characters (the rest is ignored) up to the first white space. A "1"
+/// at position i of those n characters sets bit n - 1 - i, so "101 " gives 10. With `ok` it is true
+/// unless a character other than 0 and 1 was met (those are passed over); without it such a
+/// character throws vork::BadStringConversion. Empty text gives 0.
 std::uint64_t base2ToUInt64(const String& text, bool* ok = nullptr);
 
 } // namespace vork

@@ -2,6 +2,7 @@
 
 #include "vork/base/exception.h"
 #include "vork/base/hex.h"
+#include "vork/base/numbers.h"
 #include "vork/stream/archive.h"
 #include "vork/value/internal/real_text.h"
 #include "vork/value/packed16.h"
@@ -515,10 +516,11 @@ Number Number::fromString(const String& text)
     std::size_t length = 0;
     if (text.startsWith(L"@") && parseTypePrefix(text, code, length))
         return parseAs(text.mid(length), code);
-    const int radix = detectRadix(text);
+    String digits;
+    const int radix = detectRadix(text, digits);
     bool ok = true;
     if (radix == 2 || radix == 16) {
-        const std::uint64_t value = text.toUInt64(&ok, -1);
+        const std::uint64_t value = radix == 2 ? base2ToUInt64(digits, &ok) : text.toUInt64(&ok, -1);
         if (!ok)
             return Number();
         return fromBits(value <= 0xFFFFFFFFull ? U32 : U64, value);

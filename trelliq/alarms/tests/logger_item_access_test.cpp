@@ -51,6 +51,18 @@ TEST_F(Logger, FirstReadMakesTheItemAsOneStep)
     EXPECT_FALSE(loggerOnPage());
 }
 
+TEST_F(Logger, ANewSetupsItemNeedsNoRewrite)
+{
+    // The item the new setup was built with is the logger settings' own: reading them changes nothing.
+    SetupItemPtr made = loggerOnPage();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->getValueT<std::uint16_t>(VID_GAUGE, 0), LoggerItemAccess::gaugeCode);
+    const int steps = doc.steps();
+    EXPECT_EQ(access.loggerItem().get(), made.get());
+    EXPECT_FALSE(access.singleTriggerChannel());
+    EXPECT_EQ(doc.steps(), steps) << doc.lastStep();
+}
+
 TEST_F(Logger, GaugeCodeIsSetAgain)
 {
     ASSERT_TRUE(doc.setup().displayModel().hasLogger());

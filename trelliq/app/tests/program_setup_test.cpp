@@ -6,11 +6,16 @@
 #include "trelliq/app/setup_check_model.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/can/gui/can_transmit_tab.h"
+#include "trelliq/can/import_tree_models.h"
 #include "trelliq/setup/setup.h"
 #include "vork/gui/tab_control.h"
 #include "vork/widgets/controls.h"
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -45,6 +50,19 @@ TEST(ProgramSetup, ANewUntouchedSetupChecksCleanAndOffersItsModelsInputs)
     can->tabs()->selectIndex(2);
     EXPECT_TRUE(waitUntil([&] { return transmit->gpsiButton()->IsShown() && transmit->gpsiButton()->IsEnabled(); }))
         << "no Add GPSi button";
+}
+
+TEST(ProgramSetup, TheFirstStartCopiesTheObdiiDefinitionsIntoTheUsersDataFolder)
+{
+    // The test process starts with an empty data folder of its own, as a first start does.
+    const std::string copied = vork::toUtf8(ImportObdiiModel::definitionsPath());
+    ASSERT_TRUE(std::filesystem::is_regular_file(copied)) << copied;
+    EXPECT_EQ(copied.rfind(std::getenv("XDG_DATA_HOME"), 0), 0u) << copied;
+    EXPECT_EQ(qor::testing::readFile(copied),
+        qor::testing::readFile(std::filesystem::path(QOR_SOURCE_DIR) / "trelliq/can/data/OBDII_PIDs.obdiidefs"));
+    vork::RefCountedGuardedPtr<ImportObdiiModel> model(new ImportObdiiModel);
+    EXPECT_NO_THROW(model->loadDefinitions());
+    EXPECT_FALSE(!model->databaseModel);
 }
 
 } // namespace

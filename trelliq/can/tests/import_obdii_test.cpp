@@ -9,6 +9,7 @@
 
 #include "can_test_helpers.h"
 #include "testing/testsupport.h"
+#include "vork/files/paths.h"
 
 using namespace cantest;
 
@@ -124,6 +125,44 @@ protected:
 };
 
 } // namespace
+
+TEST(ObdiiDefinitions, TheShippedFileIsCopiedOnlyWhenTheUserHasNone)
+{
+    namespace fs = std::filesystem;
+    const fs::path target = vork::toUtf8(ImportObdiiModel::definitionsPath());
+    const fs::path base = qor::testing::scratchFolder() / "shipped";
+    for (const char* folder : { "empty", "b", "c" })
+        fs::create_directories(base / folder);
+    qor::testing::writeFile(base / "b" / "OBDII_PIDs.obdiidefs", "B");
+    qor::testing::writeFile(base / "c" / "OBDII_PIDs.obdiidefs", "C");
+    const auto folder = [&](const char* name) { return vork::fromNativePath(base / name); };
+    struct Case
+    {
+        const char* name;
+        const char* before; // null: no file yet
+        std::vector<vork::String> folders;
+        bool installed;
+        const char* after; // null: still no file
+    };
+    const Case cases[] = {
+        { "the first folder that holds it", nullptr, { vork::String(), folder("empty"), folder("b"), folder("c") }, true, "B" },
+        { "a file of the user's is kept", "mine", { folder("c") }, true, "mine" },
+        { "nothing shipped", nullptr, { folder("empty") }, false, nullptr },
+        { "no folders", nullptr, {}, false, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target);
+        if (c.before != nullptr)
+            qor::testing::writeFile(target, c.before);
+        EXPECT_EQ(ImportObdiiModel::installDefinitions(c.folders), c.installed);
+        if (c.after != nullptr)
+            EXPECT_EQ(qor::testing::readFile(target), c.after);
+        else
+            EXPECT_FALSE(fs::exists(target));
+    }
+    fs::remove(target);
+}
 
 TEST(ObdiiNames, ParsedNamesAndIdTexts)
 {

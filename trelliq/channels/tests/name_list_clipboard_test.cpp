@@ -178,4 +178,32 @@ TEST(NameListClipboardData, TextForms)
     EXPECT_TRUE(data.names().empty());
 }
 
+TEST(NameListClipboardData, UnicodeTextAsUtf8OrUtf16)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::vector<String> names;
+    } cases[] = {
+        { "UTF-8 as GTK gives it", "\xC3\x96l Temp\r\nDrehzahl \xE2\x82\xAC", names({ L"\u00D6l Temp", L"Drehzahl \u20AC" }) },
+        { "UTF-8 with a terminating NUL", std::string("Speed,RPM\0", 10), names({ L"Speed", L"RPM" }) },
+        { "UTF-8 with a byte-order mark", "\xEF\xBB\xBFGear", names({ L"Gear" }) },
+        { "UTF-8 beyond the basic plane", "a\xF0\x9F\x9A\x97", names({ L"a\U0001F697" }) },
+        { "UTF-16LE of plain letters", utf16("Oil,Fuel"), names({ L"Oil", L"Fuel" }) },
+        { "UTF-16LE without a NUL byte", "\x2D\x4E\x87\x65", names({ L"\u4E2D\u6587" }) },
+        { "UTF-16LE with a byte-order mark", "\xFF\xFE" + utf16("Lap"), names({ L"Lap" }) },
+        { "a lone continuation byte is not UTF-8", "\x41\x80", names({ L"\u8041" }) },
+        { "an overlong form is not UTF-8", "\xC0\xAF", names({ L"\uAFC0" }) },
+        { "a cut sequence is not UTF-8", "\x62\xE2\x82\x61", names({ L"\uE262\u6182" }) },
+        { "nothing but NULs", std::string(4, '\0'), {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NameListClipboardData data;
+        EXPECT_TRUE(data.SetData(kUnicode, c.bytes.size(), c.bytes.data()));
+        EXPECT_EQ(data.names(), c.names);
+    }
+}
+
 } // namespace

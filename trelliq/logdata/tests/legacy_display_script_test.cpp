@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/log_sensor_info.h"
@@ -92,6 +93,58 @@ TEST(LegacyDisplayScript, ReadsTokensArgumentsInOrderAndNames)
     EXPECT_EQ(legacy.name, "Bare");
     EXPECT_TRUE(legacy.tokens.empty());
     EXPECT_TRUE(legacy.argumentNames.empty());
+}
+
+TEST(LegacyDisplayScript, CallArgumentsKeepTheirSeparator)
+{
+    // Token children as stored: an operator code, a number, or 'e' for a child with neither value.
+    struct Token
+    {
+        char kind; // 'o' operator, 'n' number, 'e' empty
+        double value;
+    };
+    constexpr std::int32_t kSeparator = 0xFFFE;
+    const struct
+    {
+        const char* name;
+        std::vector<Token> stored;
+        DisplayScriptTokens tokens;
+        const char* flat;
+    } cases[] = {
+        { "pow with two arguments", { { 'o', 18 }, { 'o', 5 }, { 'o', 0 }, { 'e', 0 }, { 'n', 2 }, { 'o', 6 } },
+            { { 18, 0 }, { 5, 0 }, { 0, 0 }, { kSeparator, 0 }, { 255, 2 }, { 6, 0 } }, "** ($1, 2)" },
+        { "a call's arguments inside another call",
+            { { 'o', 19 }, { 'o', 5 }, { 'o', 40 }, { 'o', 5 }, { 'n', 10 }, { 'e', 0 }, { 'o', 0 }, { 'o', 6 }, { 'o', 6 } },
+            { { 19, 0 }, { 5, 0 }, { 40, 0 }, { 5, 0 }, { 255, 10 }, { kSeparator, 0 }, { 0, 0 }, { 6, 0 }, { 6, 0 } },
+            "sin(derivative(10, $1))" },
+        { "empty child in a plain group", { { 'o', 5 }, { 'o', 0 }, { 'e', 0 }, { 'o', 1 }, { 'n', 1 }, { 'o', 6 } },
+            { { 5, 0 }, { 0, 0 }, { 1, 0 }, { 255, 1 }, { 6, 0 } }, "($1 + 1)" },
+        { "empty child after a call has closed",
+            { { 'o', 21 }, { 'o', 5 }, { 'o', 0 }, { 'o', 6 }, { 'e', 0 }, { 'o', 1 }, { 'n', 1 } },
+            { { 21, 0 }, { 5, 0 }, { 0, 0 }, { 6, 0 }, { 1, 0 }, { 255, 1 } }, "sqrt($1) + 1" },
+        { "empty child in a group inside a call",
+            { { 'o', 13 }, { 'o', 5 }, { 'o', 5 }, { 'o', 0 }, { 'e', 0 }, { 'o', 6 }, { 'o', 6 } },
+            { { 13, 0 }, { 5, 0 }, { 5, 0 }, { 0, 0 }, { 6, 0 }, { 6, 0 } }, "cos(($1))" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store store;
+        StoreItem* maths = store.tokenItem("m");
+        for (const Token& t : c.stored) {
+            if (t.kind == 'o')
+                Store::operatorToken(maths, static_cast<std::int16_t>(t.value));
+            else if (t.kind == 'n')
+                Store::numberToken(maths, t.value);
+            else
+                child(maths, TID_GROUP);
+        }
+        LegacyDisplayScript legacy;
+        ASSERT_TRUE(legacy.readTokens(maths));
+        EXPECT_EQ(legacy.tokens, c.tokens);
+        vork::String flat;
+        legacy.legacyText(flat);
+        EXPECT_EQ(flat.utf8_string(), c.flat);
+    }
 }
 
 TEST(LegacyDisplayScript, RangeOfTheTokenItem)

@@ -1,8 +1,11 @@
 #include "trelliq/logdata/stf_file.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "calbrin/calbrin.h"
+#include "trelliq/logdata/stf_items.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
 #include "testing/testsupport.h"
 #include "trelliq/setup/vocabulary.h"
@@ -164,6 +167,69 @@ TEST_F(StfSave, RecordTablesFollowTheRates)
     EXPECT_EQ(zdm::SampleRate::load(CBX_getItem(file.logItem, TID_QZ99RECTAB, 1), unit).period, -2); // {-2, -2}
     // Each output names the record table of its input.
     EXPECT_EQ(CBX_getReference(fast, 70), CBX_getItem(file.logItem, TID_QZ99RECTAB, 0));
+}
+
+TEST_F(StfSave, OutputUnitsAndShuffleFollowTheChannel)
+{
+    struct Case
+    {
+        const char* name;
+        const char* quantity; // with key: empty for a cleared unit
+        const char* key;
+        std::uint64_t shuffle;
+        std::uint32_t byteMask;
+        const char* storedUnits; // null: no value
+        bool shuffleStored;
+    };
+    const Case cases[] = {
+        { "cleared unit, shuffle without a byte mask", "", "", 0x0001020304050607ull, 0, nullptr, true },
+        { "other unit, shuffle with a byte mask", "speed", "mph", 0x0706050403020100ull, 0xFF, "speed:mph", true },
+        { "no shuffle", "speed", "km/h", ~0ull, 0, "speed:km/h", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionRef written = writeLog(true);
+        StoreItem* out = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_OUTPUT, 0);
+        const std::uint64_t old = 0x1111111111111111ull;
+        CBX_setValue(out, VID_SHUFFLE_VEC_64, &old, 8);
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        ASSERT_EQ(file.outputs.size(), 1u);
+        zdm::LogChannelInfo& info = *file.outputs[0]->info();
+        zdm::UnitReference units;
+        units.quantityId = c.quantity;
+        units.key = c.key;
+        info.setBaseUnits(units);
+        info.format.byteSelection = c.shuffle;
+        info.format.byteMask = c.byteMask;
+        file.writeBack();
+        if (c.storedUnits != nullptr)
+            EXPECT_EQ(readText(out, VID_UNITS), c.storedUnits);
+        else
+            EXPECT_EQ(CBX_valueHandle(out, VID_UNITS), nullptr);
+        const auto shuffle = readFixed<std::uint64_t>(out, VID_SHUFFLE_VEC_64);
+        ASSERT_EQ(shuffle.has_value(), c.shuffleStored);
+        if (shuffle)
+            EXPECT_EQ(*shuffle, c.shuffle);
+    }
+}
+
+TEST_F(StfSave, TransmitDefinitionsComeBeforeTheLoggingConfiguration)
+{
+    SessionRef written = writeLog(true);
+    File file;
+    ASSERT_TRUE(file.attachSession(written.get()));
+    ASSERT_TRUE(file.loadLog());
+    file.loggingConfig.startGroup.present = true;
+    file.writeBack();
+    std::vector<std::uint16_t> tids(CBX_getTypeList(file.logItem, nullptr, 0));
+    CBX_getTypeList(file.logItem, tids.data(), static_cast<std::uint32_t>(tids.size()));
+    const auto transmit = std::find(tids.begin(), tids.end(), TID_CAN_TRANSMIT);
+    const auto lights = std::find(tids.begin(), tids.end(), TID_LIGHTS);
+    ASSERT_NE(transmit, tids.end());
+    ASSERT_NE(lights, tids.end());
+    EXPECT_LT(transmit, lights);
 }
 
 TEST_F(StfSave, EncipheredFilesStayEnciphered)

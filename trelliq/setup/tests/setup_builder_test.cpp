@@ -103,6 +103,7 @@ TEST(SetupBuilder, NewSetupForTheQorVx7)
 
     StoreItem* p0 = s.page(0);
     EXPECT_EQ(childNames(p0, TID_GAUGE).front(), "LOGGER");
+    EXPECT_EQ(get<std::uint16_t>(setuptest::child(p0, TID_GAUGE, "LOGGER"), VID_GAUGE), 30); // the logger gauge
     StoreItem* eventGauge = setuptest::child(p0, TID_GAUGE, "EVENTMGR");
     EXPECT_EQ(get<std::uint16_t>(eventGauge, VID_GAUGE), 10);
     EXPECT_EQ(s.target(eventGauge, 1), "EVENT MGR");
@@ -221,6 +222,13 @@ TEST(SetupBuilder, AnalogueInputsReuseExistingOnes)
     const std::uint64_t once = s.hash();
     s.complete();
     EXPECT_EQ(s.hash(), once);
+
+    // A logger gauge that went missing comes back with the logger gauge's code.
+    StoreItem* p0 = s.page(0);
+    CBX_deleteItem(setuptest::child(p0, TID_GAUGE, "LOGGER"));
+    s.complete();
+    ASSERT_NE(setuptest::child(p0, TID_GAUGE, "LOGGER"), nullptr);
+    EXPECT_EQ(get<std::uint16_t>(setuptest::child(p0, TID_GAUGE, "LOGGER"), VID_GAUGE), 30);
 }
 
 TEST(SetupBuilder, EveryFeatureOfTheRecord)

@@ -312,11 +312,14 @@ TEST(BaseNumbers, Base2ToUInt64)
         { "eleven", L"1011", 11, true },
         { "zero", L"0", 0, true },
         { "empty", L"", 0, true },
-        { "bad digit", L"102", 2, false },
-        { "trailing blank counts only the digits read", L"101 ", 5, true },
+        { "bad digit keeps the weights of its place", L"102", 4, false },
+        { "bad digit first", L"x01", 1, false },
+        { "a trailing blank still counts for the weights", L"101 ", 10, true },
+        { "white space ends the walk", L"1 11", 8, true },
         { "sixty-four ones", vork::String(64, L'1'), ~std::uint64_t(0), true },
         { "sixty-four digits with leading zeros", vork::String(63, L'0') + L"1", 1, true },
-        { "more than sixty-four digits fails", vork::String(65, L'0'), 0, false },
+        { "more than sixty-four digits are cut", L"1" + vork::String(63, L'0') + L"111", std::uint64_t(1) << 63, true },
+        { "a bad character past the sixty-fourth is ignored", vork::String(64, L'1') + L"2", ~std::uint64_t(0), true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
