@@ -46,7 +46,15 @@ bool sameFile(const char* first, const char* second)
 // Why a file cannot be read, as the system says it.
 std::string readFailure(const char* path)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    struct stat info
+    {
+    };
+    if (::stat(path, &info) == 0 && S_ISDIR(info.st_mode))
+        return "cannot read " + std::string(path) + ": it is a folder";
+    if (::stat(path, &info) == 0 && !S_ISREG(info.st_mode))
+        return "cannot read " + std::string(path) + ": it is not a regular file";
+    // without waiting: a FIFO put in its place since must not hold the run
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd >= 0) {
         ::close(fd);
         return "cannot read " + std::string(path);
