@@ -9,6 +9,7 @@
 #include "editor/commands/command.h"
 #include "editor/data/database.h"
 #include "editor/dialogs/object_status.h"
+#include "editor/exports/list_texts.h"
 #include "editor/gui/image_lists.h"
 #include "editor/document/sgb_document.h"
 #include "editor/matrix/j1939_assign.h"
@@ -33,6 +34,8 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -280,7 +283,7 @@ bool VSgbJ1939ComMatrixTreeView::IsOwnCommand(int id)
 {
     const int own[] = { kNewId, kEditNodeId, kEditMessageId, kNewInBranchId, kDeleteId, kOpenInNewWindowId,
         kObjectStatusId, kEditReferencedId, kMinimumWidthId, kOptimalWidthId, kAllMinimumWidthId, kAllOptimalWidthId,
-        kDeleteWithSignalsId, kInsertLinkId, wxID_COPY, wxID_PASTE };
+        kDeleteWithSignalsId, kExportCsvId, kInsertLinkId, wxID_COPY, wxID_PASTE };
     return std::find(std::begin(own), std::end(own), id) != std::end(own)
         || (id >= kFirstPlugInId && id <= kLastPlugInId);
 }
@@ -292,6 +295,7 @@ bool VSgbJ1939ComMatrixTreeView::IsCommandEnabled(int id)
     case kOptimalWidthId:
     case kAllMinimumWidthId:
     case kAllOptimalWidthId:
+    case kExportCsvId:
         return true;
     default:
         break;
@@ -374,6 +378,9 @@ void VSgbJ1939ComMatrixTreeView::OnMenuCommand(int id)
     case kOpenInNewWindowId:
         OpenSelectedInNewWindow();
         break;
+    case kExportCsvId:
+        ExportToCsv();
+        break;
     default:
         if (id >= kFirstPlugInId && id <= kLastPlugInId && runPlugInCommand) {
             std::vector<VDataAdRoot*> objects;
@@ -383,6 +390,62 @@ void VSgbJ1939ComMatrixTreeView::OnMenuCommand(int id)
         }
         break;
     }
+}
+
+namespace {
+
+/// The matrix as the CSV export reads it: the header's columns, then every item of the tree depth
+/// first, whether open or not; a receiver cell is "x" when ticked, else empty.
+class MatrixTexts : public VSgbListTexts
+{
+public:
+    MatrixTexts(VSgbJ1939ComMatrixTreeView& view, std::vector<VTreeListView::VColumn> columns)
+        : mColumns(std::move(columns))
+    {
+        CTreeCtrl& tree = view.GetTreeCtrl();
+        std::vector<HTREEITEM> pending;
+        if (HTREEITEM root = view.GetRootItem())
+            pending.push_back(root);
+        while (!pending.empty()) {
+            const HTREEITEM item = pending.back();
+            pending.pop_back();
+            std::vector<VTreeListView::VCell> cells;
+            view.FillRow(item, cells);
+            std::vector<std::string> texts;
+            for (const VTreeListView::VCell& cell : cells)
+                texts.push_back(cell.kind == VTreeListView::kCheckBox ? (cell.ticked ? "x" : "") : cell.text);
+            mRows.push_back(std::move(texts));
+            std::vector<HTREEITEM> children;
+            for (HTREEITEM child = tree.GetChildItem(item); child; child = tree.GetNextSiblingItem(child))
+                children.push_back(child);
+            pending.insert(pending.end(), children.rbegin(), children.rend());
+        }
+    }
+    int GetHeaderCount() const override { return static_cast<int>(mColumns.size()); }
+    std::string GetHeaderText(int column) const override { return mColumns[static_cast<std::size_t>(column)].title; }
+    int GetRowCount() const override { return static_cast<int>(mRows.size()); }
+    std::string GetCellText(int row, int column) const override
+    {
+        const std::vector<std::string>& texts = mRows[static_cast<std::size_t>(row)];
+        return static_cast<std::size_t>(column) < texts.size() ? texts[static_cast<std::size_t>(column)] : std::string();
+    }
+
+private:
+    std::vector<VTreeListView::VColumn> mColumns;
+    std::vector<std::vector<std::string>> mRows;
+};
+
+} // namespace
+
+bool VSgbJ1939ComMatrixTreeView::ExportToCsv()
+{
+    // The rows ask for the current columns.
+    SyncColumns();
+    const MatrixTexts texts(*this, Columns());
+    std::vector<int> columns;
+    for (int column = 0; column < texts.GetHeaderCount(); ++column)
+        columns.push_back(column);
+    return mDocument.ExportListToCsv(texts, columns);
 }
 
 VSgbViewDataRoot* VSgbJ1939ComMatrixTreeView::GetSelectedViewData() const

@@ -135,6 +135,9 @@ public:
     /// item opens or closes. Nothing for a click outside the item's row.
     void DoubleClick(HTREEITEM item);
 
+    /// "Export into CSV File...": the file question of the document's list export, then the matrix's
+    /// columns and every row of the tree; false when cancelled or not written.
+    bool ExportToCsv();
     /// New: a child of the selection, else one like it; the new object's dialog gets the undo step.
     void NewObject();
     /// A node opens the list of the messages it transmits, anything else its own list window.

@@ -8,6 +8,7 @@
 #include "editor/clipboard/clipboard_manager.h"
 #include "editor/plugins/plugin_menu.h"
 #include "editor/document/assign_object.h"
+#include "editor/document/export_prompts.h"
 #include "editor/matrix/j1939_assign.h"
 #include "editor/shell/output.h"
 #include "editor/settings/accessors.h"
@@ -31,6 +32,7 @@
 #include <wx/menu.h>
 #include <wx/uiaction.h>
 
+#include <filesystem>
 #include <typeinfo>
 
 namespace editor {
@@ -136,6 +138,67 @@ TEST_F(J1939MatrixViewTest, NodesTheirGroupsAndTheCheckBoxes)
     const wxImage image = tree.bufferImage().ConvertToImage();
     ASSERT_TRUE(image.IsOk());
     EXPECT_EQ(compareGolden(image, "j1939_matrix_check_boxes.png", 8), "");
+}
+
+TEST_F(J1939MatrixViewTest, ExportIntoCsvWritesTheColumnsAndEveryRowOfTheTree)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    using View = VSgbJ1939ComMatrixTreeView;
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    ASSERT_NE(eng, nullptr);
+    const std::string root = tree.GetItemText(view->GetRootItem());
+    const std::string eec1 = tree.GetItemText(childNamed(*view, eng, "EEC1"));
+    const std::string tsc1 = tree.GetItemText(childNamed(*view, eng, "TSC1"));
+    const std::filesystem::path csv = std::filesystem::path(path).parent_path() / "matrix.csv";
+    // Every line has a field per column; the nodes' rows only their names.
+    const std::vector<std::vector<std::string>> lines = { { "Tx Messages", "Eng", "Brk", "Cab", "Unlisted" },
+        { root, "", "", "", "" }, { "Eng (0)", "", "", "", "" }, { eec1, "", "", "x", "" }, { tsc1, "", "", "", "x" },
+        { "Brk (1)", "", "", "", "" }, { "Cab (3)", "", "", "", "" }, { "Unlisted (0)", "", "", "", "" } };
+    const auto joined = [&](const std::string& separator) {
+        std::string text;
+        for (const std::vector<std::string>& line : lines) {
+            for (std::size_t i = 0; i < line.size(); ++i)
+                text += (i ? separator : "") + line[i];
+            text += "\r\n";
+        }
+        return text;
+    };
+    const struct
+    {
+        const char* name;
+        const char* separator;
+        bool confirm;
+        std::string expected; // empty: no file
+    } cases[] = {
+        { "semicolons, closed tree", ";", true, joined(";") },
+        { "tabs", "Tab", true, joined("\t") },
+        { "cancelled", ";", false, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(csv);
+        int asked = 0;
+        SetCsvExportPrompt([&](std::string& target, std::string& separator) {
+            ++asked;
+            EXPECT_EQ(target, "ObjectList.csv");
+            target = csv.string();
+            separator = c.separator;
+            return c.confirm;
+        });
+        EXPECT_TRUE(view->IsCommandEnabled(View::kExportCsvId));
+        wxCommandEvent command(wxEVT_MENU, View::kExportCsvId);
+        command.SetEventObject(view);
+        view->ProcessWindowEvent(command);
+        SetCsvExportPrompt({});
+        EXPECT_EQ(asked, 1);
+        if (c.expected.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(csv));
+            continue;
+        }
+        ASSERT_TRUE(std::filesystem::exists(csv));
+        EXPECT_EQ(qor::testing::readFile(csv), c.expected);
+    }
 }
 
 TEST_F(J1939MatrixViewTest, AClickInACellAssignsTheReceiver)
