@@ -3,6 +3,8 @@
 #include "editor/gui/help.h"
 #include "editor/strings/res_string.h"
 
+#include <algorithm>
+
 #include <wx/display.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -36,6 +38,38 @@ bool ChildClientRect(wxWindow* window, int id, SgbRect& rect)
     const wxRect r = child->GetRect();
     rect = { r.x, r.y, r.x + r.width, r.y + r.height };
     return true;
+}
+
+wxSize PlacedControlsSize(wxWindow* window)
+{
+    int left = -1, top = -1, right = 0, bottom = 0;
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        const wxRect r = child->GetRect();
+        left = left < 0 ? r.x : std::min(left, r.x);
+        top = top < 0 ? r.y : std::min(top, r.y);
+        right = std::max(right, r.GetRight() + 1);
+        bottom = std::max(bottom, r.GetBottom() + 1);
+    }
+    if (left < 0)
+        return wxSize(0, 0);
+    return wxSize(right + std::max(0, left), bottom + std::max(0, top));
+}
+
+void GrowToPlacedSize(wxWindow* page, const wxSize& placed)
+{
+    wxWindow* top = wxGetTopLevelParent(page);
+    if (!top || top == page || !top->IsShown())
+        return;
+    const wxSize client = page->GetClientSize();
+    const wxSize grow(std::max(0, placed.x - client.x), std::max(0, placed.y - client.y));
+    if (grow == wxSize(0, 0))
+        return;
+    const wxSize minimum = top->GetMinSize();
+    if (minimum.x > 0 && minimum.y > 0)
+        top->SetMinSize(minimum + grow);
+    top->SetSize(top->GetSize() + grow);
 }
 
 void ApplyControlMoves(wxWindow* window, const std::vector<VResizeLayout::Move>& moves)

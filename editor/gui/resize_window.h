@@ -24,6 +24,12 @@ bool ChildClientRect(wxWindow* window, int id, SgbRect& rect);
 void RestoreWindowPlacement(wxWindow* window, unsigned placementId);
 /// Saves a window's screen rectangle under the placement id.
 void SaveWindowPlacement(wxWindow* window, unsigned placementId);
+/// The client size a page's controls were placed for: their extent, with the smallest left and top
+/// margin repeated on the right and at the bottom.
+wxSize PlacedControlsSize(wxWindow* window);
+/// A page made after its sheet was laid out and shown: the sheet grows (and keeps at least that
+/// size) until the page has its placed size.
+void GrowToPlacedSize(wxWindow* page, const wxSize& placed);
 /// Context help of a resizable window: a request from a child control with id n shows topic
 /// 0x10000 + n, one from the window itself (its Help button, F1) its own topic.
 void HandleContextHelp(wxWindow* window, unsigned ownTopic, wxHelpEvent& event);
@@ -87,6 +93,14 @@ protected:
             if constexpr (std::is_base_of_v<CPropertyPage, Base>)
                 ownTopic = window->GetId() > 0 ? 0x50000u + static_cast<unsigned>(window->GetId()) : 0u;
             window->Bind(wxEVT_HELP, [window, ownTopic](wxHelpEvent& event) { HandleContextHelp(window, ownTopic, event); });
+            // a page's panel already has the book's size: later sizes count from the placed size
+            if constexpr (std::is_base_of_v<CPropertyPage, Base>) {
+                const wxSize placed = PlacedControlsSize(window);
+                if (placed.x > 0 && placed.y > 0) {
+                    mLayout.Layout(placed.x, placed.y, [](int, SgbRect&) { return false; });
+                    window->SetMinSize(placed); // the sheet's first layout makes room for it
+                }
+            }
         }
     }
     bool OnInitDialog() override
@@ -94,6 +108,16 @@ protected:
         Base::OnInitDialog();
         if constexpr (std::is_base_of_v<CPropertySheet, Base>)
             SetMinimum(this->GetSize());
+        if constexpr (std::is_base_of_v<CPropertyPage, Base>) {
+            // no size event follows when the panel was sized before the controls were made
+            if (wxWindow* window = Target(); window && mLayout.LastWidth() != 0) {
+                const wxSize client = window->GetClientSize();
+                if (client.x >= mLayout.LastWidth() && client.y >= mLayout.LastHeight())
+                    LayoutControls(client.x, client.y);
+                else
+                    GrowToPlacedSize(window, wxSize(mLayout.LastWidth(), mLayout.LastHeight()));
+            }
+        }
         RestorePlacement();
         return false;
     }

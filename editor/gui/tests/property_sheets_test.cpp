@@ -211,3 +211,117 @@ TEST(PropertySheet, FontOnAllPagesMakesEveryPageAndKeepsTheActiveOne)
 }
 
 } // namespace
+
+// Pages of several sizes share one book: a smaller page's controls fill the book as they filled
+// their own placed size, at once and after the sheet grows.
+constexpr int kGrowingList = 1101;
+constexpr int kBelowButton = 1102;
+
+class SizedPage : public editor::VSgbPropertyPage
+{
+public:
+    SizedPage(const char* caption, wxSize list)
+        : VSgbPropertyPage(301)
+        , mList(list)
+    {
+        SetCaption(caption);
+        AddControl(kGrowingList, editor::kSizeX | editor::kSizeY);
+        AddControl(kBelowButton, editor::kMoveY);
+    }
+
+protected:
+    void CreateControls() override
+    {
+        new wxTextCtrl(GetSafeWnd(), kGrowingList, "", wxPoint(10, 12), mList, wxTE_MULTILINE);
+        new wxTextCtrl(GetSafeWnd(), kBelowButton, "", wxPoint(10, 12 + mList.y + 8), wxSize(80, 28));
+    }
+
+private:
+    wxSize mList;
+};
+
+class MixedSheet : public editor::VSgbPropertySheet
+{
+public:
+    MixedSheet()
+        : VSgbPropertySheet("Mixed", nullptr)
+    {
+        AddPage(&large);
+        AddPage(&small);
+    }
+    SizedPage large { "Large", wxSize(420, 300) };
+    SizedPage small { "Small", wxSize(150, 90) };
+};
+
+TEST(PropertySheet, ASmallerPageFillsTheBookAndGrowsWithTheSheet)
+{
+    MixedSheet sheet;
+    ASSERT_TRUE(sheet.CreateModeless());
+    sheet.Show();
+    ASSERT_TRUE(pumpUntil([&] { return sheet.IsShownOnScreen(); }));
+    pumpFor(100);
+    auto margins = [](editor::CPropertyPage& page) {
+        wxWindow* panel = page.GetSafeWnd();
+        const wxSize client = panel->GetClientSize();
+        const wxRect list = panel->FindWindow(kGrowingList)->GetRect();
+        const wxRect below = panel->FindWindow(kBelowButton)->GetRect();
+        return std::vector<int> { list.x, list.y, client.x - list.GetRight() - 1, below.y - list.GetBottom() - 1,
+            client.y - below.GetBottom() - 1, below.width };
+    };
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    pumpFor(100);
+    const std::vector<int> placed { 10, 12, 10, 8, 12, 80 };
+    EXPECT_EQ(margins(sheet.small), placed);
+    EXPECT_EQ(margins(sheet.large), placed);
+    EXPECT_GT(sheet.small.GetSafeWnd()->FindWindow(kGrowingList)->GetSize().x, 400);
+    saveScreenshot(&sheet, "sheet-small-page-fills-book");
+
+    const wxSize before = sheet.GetSize();
+    const wxSize list = sheet.small.GetSafeWnd()->FindWindow(kGrowingList)->GetSize();
+    sheet.SetSize(before.x + 60, before.y + 40);
+    ASSERT_TRUE(pumpUntil([&] { return sheet.small.GetSafeWnd()->FindWindow(kGrowingList)->GetSize()
+                                       == list + wxSize(60, 40); }));
+    pumpFor(100);
+    EXPECT_EQ(margins(sheet.small), placed);
+    ASSERT_TRUE(sheet.SetActivePage(0));
+    pumpFor(100);
+    EXPECT_EQ(margins(sheet.large), placed);
+}
+
+class SmallFirstSheet : public editor::VSgbPropertySheet
+{
+public:
+    SmallFirstSheet()
+        : VSgbPropertySheet("Small first", nullptr)
+    {
+        AddPage(&small);
+        AddPage(&large);
+    }
+    SizedPage small { "Small", wxSize(150, 90) };
+    SizedPage large { "Large", wxSize(420, 300) };
+};
+
+// A page larger than the one the sheet opened with makes the sheet grow when it is first shown: its
+// controls keep their placed size and margins, and the sheet never gets smaller than that again.
+TEST(PropertySheet, ALargerPageMakesTheSheetGrow)
+{
+    SmallFirstSheet sheet;
+    ASSERT_TRUE(sheet.CreateModeless());
+    sheet.Show();
+    ASSERT_TRUE(pumpUntil([&] { return sheet.IsShownOnScreen(); }));
+    pumpFor(100);
+    const wxSize opened = sheet.GetSize();
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    wxWindow* list = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        list = sheet.large.GetSafeWnd()->FindWindow(kGrowingList);
+        return list->GetSize() == wxSize(420, 300);
+    })) << list->GetSize().x << "x" << list->GetSize().y;
+    pumpFor(100);
+    EXPECT_EQ(list->GetSize(), wxSize(420, 300));
+    const wxSize client = sheet.large.GetSafeWnd()->GetClientSize();
+    EXPECT_EQ(client, wxSize(10 + 420 + 10, 12 + 300 + 8 + 28 + 12));
+    EXPECT_GT(sheet.GetSize().x, opened.x);
+    EXPECT_GE(sheet.GetMinSize().y, sheet.GetSize().y);
+    saveScreenshot(&sheet, "sheet-larger-page-grows");
+}
