@@ -181,7 +181,13 @@ void VSgbMessageDialog::CreateControls()
     mIdEditorButton = new wxButton(page, kIdEditor, "...", Position(192, 47), Size(16, 12));
     new wxStaticText(page, kDlcLabel, "DLC:", Position(7, 69), Size(45, 8));
     mDlcEdit = new wxTextCtrl(page, kDlcEdit, wxEmptyString, Position(60, 67), Size(40, 12));
-    mDlcSpin = new wxSpinButton(page, kDlcSpin, Position(100, 67), Size(12, 12), wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    // the toolkit draws its up-down pair side by side: it gets the room it asks for, beside the field
+    mDlcSpin = new wxSpinButton(page, kDlcSpin, Position(100, 67), wxDefaultSize, wxSP_HORIZONTAL | wxSP_ARROW_KEYS);
+    {
+        const wxRect field = mDlcEdit->GetRect();
+        const wxSize best = mDlcSpin->GetBestSize();
+        mDlcSpin->SetSize(field.GetRight() + 3, field.y + (field.height - best.y) / 2, best.x, best.y);
+    }
     mDlcCombo = new wxComboBox(page, kDlcCombo, wxEmptyString, Position(60, 66), wxSize(Size(60, 12).x, -1));
     mTransmitterLabel = new wxStaticText(page, kTransmitterLabel, "Transmitter:", Position(7, 89), Size(50, 8));
     mTransmitterCombo = new wxChoice(page, kTransmitter, Position(60, 85), wxSize(Size(148, 12).x, -1));

@@ -1,4 +1,5 @@
 #include "editor/selection/data_select_dialog.h"
+#include "editor/gui/dialog_units.h"
 
 #include "editor/gui/editor_lists.h"
 #include "editor/selection/selection_filter.h"
@@ -23,12 +24,12 @@ constexpr int kSelectListKind = 10;
 
 wxPoint selectAt(int x, int y)
 {
-    return wxPoint(x * 3 / 2, y * 7 / 4);
+    return DialogPoint(x, y);
 }
 
 wxSize selectSize(int width, int height)
 {
-    return wxSize(width * 3 / 2, height * 7 / 4);
+    return DialogSize(width, height);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "editor/sigsheet/message_signal_page.h"
+#include "editor/gui/dialog_units.h"
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
@@ -36,12 +37,12 @@ constexpr char kPlacementSource[] = "Dialogs\\SgbMessageSignalDialog";
 
 wxPoint placementAt(int x, int y)
 {
-    return wxPoint(x * 3 / 2, y * 7 / 4);
+    return DialogPoint(x, y);
 }
 
 wxSize placementSize(int width, int height)
 {
-    return wxSize(width * 3 / 2, height * 7 / 4);
+    return DialogSize(width, height);
 }
 
 /// The placement's labels and fields shared by the page and its read-only form of a virtual

@@ -1,4 +1,5 @@
 #include "editor/sigsheet/packet_layout_page.h"
+#include "editor/gui/dialog_units.h"
 
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/signal_ad.h"
@@ -48,12 +49,12 @@ wxColour memberColour(int index)
 
 wxPoint layoutAt(int x, int y)
 {
-    return wxPoint(x * 3 / 2, y * 7 / 4);
+    return DialogPoint(x, y);
 }
 
 wxSize layoutSize(int width, int height)
 {
-    return wxSize(width * 3 / 2, height * 7 / 4);
+    return DialogSize(width, height);
 }
 
 // the frame around the grid lies inside the area window

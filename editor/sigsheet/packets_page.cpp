@@ -1,4 +1,5 @@
 #include "editor/sigsheet/packets_page.h"
+#include "editor/gui/dialog_units.h"
 
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/signal_ad.h"
@@ -30,12 +31,12 @@ constexpr char kPacketsSource[] = "Dialogs\\SgbSignalSignalListDialog";
 
 wxPoint packetsAt(int x, int y)
 {
-    return wxPoint(x * 3 / 2, y * 7 / 4);
+    return DialogPoint(x, y);
 }
 
 wxSize packetsSize(int width, int height)
 {
-    return wxSize(width * 3 / 2, height * 7 / 4);
+    return DialogSize(width, height);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "editor/sigsheet/signal_definition_page.h"
+#include "editor/gui/dialog_units.h"
 
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/signal_ad.h"
@@ -34,12 +35,12 @@ constexpr char kDefinitionSource[] = "Dialogs\\SgbSignalDialog";
 
 wxPoint definitionAt(int x, int y)
 {
-    return wxPoint(x * 3 / 2, y * 7 / 4);
+    return DialogPoint(x, y);
 }
 
 wxSize definitionSize(int width, int height)
 {
-    return wxSize(width * 3 / 2, height * 7 / 4);
+    return DialogSize(width, height);
 }
 
 /// Checks one code on a control: information and warnings ask, errors fail the exchange.

@@ -1,4 +1,5 @@
 #include "editor/sigsheet/signal_relation_pages.h"
+#include "editor/gui/dialog_units.h"
 
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
@@ -30,12 +31,12 @@ namespace {
 
 wxPoint relationAt(int x, int y)
 {
-    return wxPoint(x * 3 / 2, y * 7 / 4);
+    return DialogPoint(x, y);
 }
 
 wxSize relationSize(int width, int height)
 {
-    return wxSize(width * 3 / 2, height * 7 / 4);
+    return DialogSize(width, height);
 }
 
 bool mayChangeRelations(VSgbViewSignal& view)

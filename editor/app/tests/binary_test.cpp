@@ -170,11 +170,11 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
         screen.click(*sheet, 224, 67, 1, 3);
         screen.key("ctrl+a");
         screen.type("E2E_NEW");
-        screen.click(*sheet, 151, 217, 1, 3);
+        screen.click(*sheet, 180, 250, 1, 3); // Factor
         screen.key("ctrl+a");
         screen.type("0.25");
         screen.screenshot("binary_edit_new_signal");
-        screen.click(*sheet, 295, 357);
+        screen.key("Return"); // OK, the sheet's default button
         ASSERT_TRUE(gone(program, "Signal '")) << Titles(program);
         screen.screenshot("binary_edit_signals");
         EXPECT_TRUE(NoFailureBox(program)) << Titles(program);

@@ -2,6 +2,7 @@
 // minimum, and the placement comes back from and goes to "Dialogs\f6".
 #include "editor/gui/resize_window.h"
 
+#include "editor/gui/dialog_units.h"
 #include "editor/gui/help.h"
 #include "editor/shell/settings.h"
 
@@ -140,3 +141,33 @@ TEST(ResizingDialog, WithoutSavePlacementNothingIsStoredOrRestored)
 }
 
 } // namespace
+
+// Dialog units follow the dialog font: a quarter of its average letter width across, an eighth of its
+// height down, never less than the units of the font the templates were drawn for.
+TEST(DialogUnits, FollowTheDialogFont)
+{
+    struct Case
+    {
+        int letters, height;
+        editor::DialogUnitBase base;
+    };
+    const Case cases[] = {
+        { 52 * 6, 14, { 6, 14 } }, // the templates' own font
+        { 52 * 8, 17, { 8, 17 } },
+        { 52 * 8 - 26, 17, { 8, 17 } }, // 7.5 on average rounds up
+        { 52 * 7, 16, { 7, 16 } },
+        { 52 * 4, 10, { 6, 14 } }, // a small font keeps the templates' units
+        { 0, 0, { 6, 14 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letters);
+        const editor::DialogUnitBase base = editor::DialogUnitBaseOf(c.letters, c.height);
+        EXPECT_EQ(base.x4, c.base.x4);
+        EXPECT_EQ(base.y8, c.base.y8);
+    }
+    const editor::DialogUnitBase font = editor::DialogFontBase();
+    EXPECT_EQ(editor::DialogSize(4, 8), wxSize(font.x4, font.y8));
+    EXPECT_EQ(editor::DialogPoint(-4, -8), wxPoint(-font.x4, -font.y8));
+    EXPECT_EQ(editor::DialogSize(400, 800), wxSize(100 * font.x4, 100 * font.y8));
+    EXPECT_EQ(editor::DialogSize(0, 0), wxSize(0, 0));
+}

@@ -1,6 +1,8 @@
 // Places of the dialogs' controls: the templates' dialog units turned into pixels.
 #pragma once
 
+#include "editor/gui/dialog_units.h"
+
 #include <wx/gdicmn.h>
 #include <wx/window.h>
 
@@ -8,12 +10,12 @@ namespace editor::netsheet_layout {
 
 inline wxPoint Position(int x, int y)
 {
-    return wxPoint(x * 3 / 2, y * 7 / 4);
+    return DialogPoint(x, y);
 }
 
 inline wxSize Size(int width, int height)
 {
-    return wxSize(width * 3 / 2, height * 7 / 4);
+    return DialogSize(width, height);
 }
 
 /// A page at least as large as its template (and as the sheets' list pages, 215 x 121), so that the

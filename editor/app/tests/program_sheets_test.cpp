@@ -1,0 +1,125 @@
+// The object sheets as the program shows them: every label, check box and button shows its whole
+// text on every page, and the DLC field's up-down control has the room it needs.
+#include "editor/app/tests/program_fixture.h"
+
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/app/editor_app.h"
+#include "editor/data/database.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/document/sgb_document.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/signal_views.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include "platform/ui/ui.h"
+
+#include <gtest/gtest.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/propdlg.h>
+#include <wx/radiobut.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor::testing::ProgramTest;
+using vork::gui::wx::testing::clickButton;
+using vork::gui::wx::testing::DialogAnswerer;
+
+bool ShowsText(wxWindow* child)
+{
+    return dynamic_cast<wxStaticText*>(child) || dynamic_cast<wxCheckBox*>(child)
+        || dynamic_cast<wxRadioButton*>(child) || dynamic_cast<wxButton*>(child);
+}
+
+/// Every page of the sheet in turn: "page: text" for each shown control whose text is cut, and the
+/// spin buttons smaller than they ask to be.
+std::vector<std::string> CutTexts(wxPropertySheetDialog* sheet, const std::string& name)
+{
+    std::vector<std::string> cut;
+    wxBookCtrlBase* book = sheet->GetBookCtrl();
+    for (std::size_t page = 0; page < book->GetPageCount(); ++page) {
+        book->SetSelection(page);
+        wxTheApp->ProcessPendingEvents();
+        wxWindow* panel = book->GetPage(page);
+        const std::string where = name + " / " + book->GetPageText(page).utf8_string() + ": ";
+        vork::gui::wx::testing::saveScreenshot(sheet, "program_sheet_" + name + "_page" + std::to_string(page));
+        for (wxWindow* child : panel->GetChildren()) {
+            if (!child->IsShown())
+                continue;
+            const wxSize best = child->GetBestSize();
+            const wxSize shown = child->GetSize();
+            if (ShowsText(child) && !child->GetLabel().empty() && best.x > shown.x)
+                cut.push_back(where + child->GetLabel().utf8_string() + " needs " + std::to_string(best.x) + " has "
+                    + std::to_string(shown.x));
+            if (dynamic_cast<wxSpinButton*>(child) && (best.x > shown.x || best.y > shown.y))
+                cut.push_back(where + "spin button " + std::to_string(shown.x) + "x" + std::to_string(shown.y));
+        }
+    }
+    return cut;
+}
+
+struct SheetCase
+{
+    const char* name;
+    std::function<void(editor::VSgbDatabaseDocument&)> open;
+};
+
+TEST_F(ProgramTest, EveryTextOfTheObjectSheetsIsWhole)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    editor::VSgbDatabaseDocument* document = Editor().GetFirstDocument();
+    ASSERT_NE(document, nullptr);
+    editor::VSgbDatabase& database = document->GetDatabase();
+    ASSERT_FALSE(database.GetMessageList().empty());
+    ASSERT_FALSE(database.GetMessageSignalList().empty());
+    const SheetCase cases[] = {
+        { "message",
+            [&](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewMessage view(*database.GetMessageList().front(), doc, 30);
+                view.EditProperties();
+            } },
+        { "signal",
+            [&](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewSignal view(*database.GetSignalList().front(), doc, 30);
+                view.EditProperties();
+            } },
+        { "message_signal",
+            [&](editor::VSgbDatabaseDocument& doc) {
+                editor::VSgbViewMessageSignal view(*database.GetMessageSignalList().front(), doc, 22, 30);
+                view.EditProperties();
+            } },
+    };
+    for (const SheetCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> cut;
+        bool seen = false;
+        DialogAnswerer answerer(std::string("program_sheet_") + c.name, [&](wxDialog* dialog) {
+            auto* sheet = dynamic_cast<wxPropertySheetDialog*>(dialog);
+            if (!sheet) {
+                clickButton(dialog, platform::ui::IDOK);
+                return;
+            }
+            seen = true;
+            cut = CutTexts(sheet, c.name);
+            sheet->EndModal(wxID_CANCEL);
+        });
+        c.open(*document);
+        EXPECT_TRUE(seen);
+        EXPECT_EQ(cut, std::vector<std::string>());
+    }
+}
+
+} // namespace
