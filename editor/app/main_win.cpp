@@ -104,9 +104,12 @@ bool VSgbMainWin::LoadFrame(wxDocManager* manager)
     params.cx = 900;
     params.cy = 640;
     CWinApp* app = CWinApp::GetCurrent();
-    wxPoint pos = wxDefaultPosition;
-    wxSize size(900, 640);
-    if (ApplyWindowPlacement("Frame", params, CurrentScreenLayout(), app ? &app->m_nCmdShow : nullptr)) {
+    const SgbScreen screen = CurrentScreenLayout();
+    // the first start opens on the screen whatever its size; later starts where the user left it
+    const SgbRect first = FirstWindowRect(params.cx, params.cy, screen);
+    wxPoint pos = screen.monitors.empty() ? wxDefaultPosition : wxPoint(first.left, first.top);
+    wxSize size(first.Width(), first.Height());
+    if (ApplyWindowPlacement("Frame", params, screen, app ? &app->m_nCmdShow : nullptr)) {
         pos = wxPoint(params.x, params.y);
         size = wxSize(params.cx, params.cy);
     }

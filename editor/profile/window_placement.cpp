@@ -80,6 +80,19 @@ void FitRectToWorkArea(SgbRect& rect, bool minimumSize, bool shrink, const SgbSc
     }
 }
 
+SgbRect FirstWindowRect(int width, int height, const SgbScreen& screen)
+{
+    if (screen.monitors.empty() || screen.monitors.front().workArea.Width() <= 0
+        || screen.monitors.front().workArea.Height() <= 0)
+        return SgbRect { 0, 0, width, height };
+    const SgbRect& work = screen.monitors.front().workArea;
+    width = std::min(width, work.Width() - work.Width() / 10);
+    height = std::min(height, work.Height() - work.Height() / 10);
+    const int left = work.left + (work.Width() - width) / 2;
+    const int top = work.top + (work.Height() - height) / 2;
+    return SgbRect { left, top, left + width, top + height };
+}
+
 void FitRectToWorkArea(SgbRect& rect, const SgbScreen& screen)
 {
     FitRectToWorkArea(rect, false, true, screen);

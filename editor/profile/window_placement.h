@@ -39,6 +39,10 @@ void FitRectToWorkArea(SgbRect& rect, bool minimumSize, bool shrink, const SgbSc
 /// The form of the resizable dialogs: no minimum, shrinking.
 void FitRectToWorkArea(SgbRect& rect, const SgbScreen& screen);
 
+/// Where a main window of the given size opens when no placement is stored: centred on the primary
+/// monitor's work area and no larger than it (less a 5 % border); the size as given without monitors.
+SgbRect FirstWindowRect(int width, int height, const SgbScreen& screen);
+
 /// A window's placement as the toolkit reports it.
 struct SgbWindowPlacement
 {

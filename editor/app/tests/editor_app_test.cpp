@@ -46,6 +46,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/display.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
@@ -1411,6 +1412,21 @@ TEST_F(EditorAppTest, AboutWindowAndItsReport)
     ASSERT_GE(answerer.count(), 1);
     ASSERT_EQ(infoTexts.size(), 1u);
     EXPECT_NE(infoTexts[0].find("Sigbase.exe: \n    " + programPath), std::string::npos);
+}
+
+// The first start, with nothing stored, opens the main window whole on the screen, centred.
+TEST_F(EditorAppTest, TheFirstStartOpensTheMainWindowCentredOnTheScreen)
+{
+    ASSERT_EQ(GetAppProfileInt("Frame", "ShowCmd", -1), -1);
+    ASSERT_TRUE(Start({ Dbc("car.dbc") }));
+    wxTheApp->ProcessIdle();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxRect shown = Main()->GetRect();
+    EXPECT_TRUE(area.Contains(shown)) << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+    EXPECT_EQ(shown.GetSize(), wxSize(std::min(900, area.width - area.width / 10), std::min(640, area.height - area.height / 10)));
+    EXPECT_NEAR(shown.x - area.x, area.GetRight() - shown.GetRight(), 2);
+    EXPECT_NEAR(shown.y - area.y, area.GetBottom() - shown.GetBottom(), 2);
+    Stop();
 }
 
 TEST_F(EditorAppTest, NextStartRestoresTheMainWindow)

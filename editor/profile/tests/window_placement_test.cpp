@@ -167,5 +167,32 @@ TEST_F(Placement, OneValueMissingIsIgnored)
     EXPECT_FALSE(ApplyWindowPlacement(kSection, params, oneMonitor(), nullptr));
 }
 
+// Without a stored placement the main window opens centred on the primary work area, cut to it less a
+// tenth when the screen is small.
+TEST(FirstWindowRect, FitsAndCentresOnThePrimaryWorkArea)
+{
+    SgbScreen small;
+    small.monitors.push_back({ { 0, 0, 800, 600 }, { 0, 30, 800, 600 } });
+    SgbScreen offset;
+    offset.monitors.push_back({ { 0, 0, 1366, 768 }, { 60, 0, 1366, 768 } });
+    struct Case
+    {
+        const char* name;
+        SgbScreen screen;
+        SgbRect expected;
+    };
+    const Case cases[] = {
+        { "a large screen keeps the size", oneMonitor(), { 510, 200, 1410, 840 } },
+        { "two monitors use the primary", twoMonitors(), { 510, 200, 1410, 840 } },
+        { "a small screen cuts it", small, { 40, 58, 760, 571 } },
+        { "the work area's own origin", offset, { 263, 64, 1163, 704 } },
+        { "no monitors: the size alone", SgbScreen {}, { 0, 0, 900, 640 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FirstWindowRect(900, 640, c.screen), c.expected);
+    }
+}
+
 } // namespace
 } // namespace editor
