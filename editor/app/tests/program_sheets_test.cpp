@@ -1,5 +1,6 @@
-// The object sheets as the program shows them: every label, check box and button shows its whole
-// text on every page, and the DLC field's up-down control has the room it needs.
+// The object sheets and the explorer as a keyboard user meets them: every label, check box and
+// button shows its whole text on every page, the DLC field's up-down control has the room it needs,
+// and the keyboard works in the list at start and in a view just opened.
 #include "editor/app/tests/program_fixture.h"
 
 #include "editor/adapters/message_ad.h"
@@ -7,6 +8,7 @@
 #include "editor/app/editor_app.h"
 #include "editor/data/database.h"
 #include "editor/data/data_ad_list.h"
+#include "editor/explorer/gui/internal/explorer_panes.h"
 #include "editor/document/sgb_document.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
@@ -120,6 +122,58 @@ TEST_F(ProgramTest, EveryTextOfTheObjectSheetsIsWhole)
         EXPECT_TRUE(seen);
         EXPECT_EQ(cut, std::vector<std::string>());
     }
+}
+
+} // namespace
+
+namespace {
+
+/// The explorer list panes under the window that are on the screen.
+void CollectShownListViews(wxWindow* window, std::vector<editor::VSgbExplListView*>& found)
+{
+    if (auto* list = dynamic_cast<editor::VSgbExplListView*>(window); list && list->IsShownOnScreen())
+        found.push_back(list);
+    for (wxWindow* child : window->GetChildren())
+        CollectShownListViews(child, found);
+}
+
+/// Whether the window that has the keyboard focus is the window or one of its children.
+bool HasFocusWithin(wxWindow* window)
+{
+    for (wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+        if (focus == window)
+            return true;
+    return false;
+}
+
+// The keyboard works at once: at start in the explorer's list (its tree while the list is empty),
+// and in the list of a view the user opens.
+TEST_F(ProgramTest, TheKeyboardIsInTheListAtStartAndInANewView)
+{
+    const fs::path dbc = CopyOfSample("cantools/socialledge.dbc");
+    ASSERT_TRUE(Start({ dbc.string() }));
+    editor::VSgbExplListView* list = ExplorerList();
+    ASSERT_NE(list, nullptr);
+    wxWindow* expected = list->GetItemCount() > 0 ? static_cast<wxWindow*>(list) : ExplorerTree();
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return HasFocusWithin(expected); }))
+        << (wxWindow::FindFocus() ? wxWindow::FindFocus()->GetClassInfo()->GetClassName() : L"none");
+
+    ASSERT_TRUE(SelectTreeItem("Signals"));
+    wxTheApp->ProcessPendingEvents();
+    Editor().OnCommand(32786); // View > Messages
+    wxTheApp->ProcessPendingEvents();
+    editor::VSgbExplListView* view = nullptr;
+    ASSERT_TRUE(qor::testing::pumpUntil([&] {
+        view = nullptr;
+        std::vector<editor::VSgbExplListView*> shown;
+        CollectShownListViews(Editor().GetMainWin(), shown);
+        for (editor::VSgbExplListView* pane : shown)
+            if (pane != list)
+                view = pane;
+        return view != nullptr && view->GetItemCount() > 0;
+    }));
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return HasFocusWithin(view); }));
+    vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), "program_focus_messages_view");
 }
 
 } // namespace

@@ -70,6 +70,19 @@ wxWindow* ListFrameOf(wxWindow* window)
     return nullptr;
 }
 
+// Once the window is shown, the keyboard works in its list (in the tree while the list is empty).
+void FocusListWhenShown(wxWindow* owner, VSgbExplListView* list, wxWindow* fallback)
+{
+    owner->CallAfter([owner, list, fallback] {
+        if (!owner->IsShownOnScreen())
+            return;
+        if (list->GetItemCount() > 0 || !fallback)
+            list->viewport()->SetFocus();
+        else
+            fallback->SetFocus();
+    });
+}
+
 // The list of a list frame.
 class VSgbExplListWindow : public wxPanel
 {
@@ -91,6 +104,7 @@ public:
         };
         mUpdates = std::make_unique<VSgbListWindowUpdates>(mList->Logic());
         document.AddView(*mUpdates);
+        FocusListWhenShown(this, mList, nullptr);
     }
     ~VSgbExplListWindow() override
     {
@@ -176,6 +190,7 @@ VSgbExplorerWindow::VSgbExplorerWindow(wxWindow* parent, VSgbDatabaseDocument& d
     }
     mUpdates = std::make_unique<VSgbExplorerUpdates>(*mTree, mListView->Logic());
     document.AddView(*mUpdates);
+    FocusListWhenShown(this, mListView, mTreeView);
 }
 
 VSgbExplorerWindow::~VSgbExplorerWindow()
