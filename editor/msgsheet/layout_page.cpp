@@ -483,8 +483,11 @@ void VSgbMessageLayoutDialog::OnMouseMove(const wxPoint& point)
     previous = point;
     if (mGridWindow) {
         const VMessageSignalAd* under = InCells(point) ? SignalAt(point) : nullptr;
-        const wxString tip = under ? wxString::FromUTF8(under->GetSignalAd().GetDisplayName()) : wxString();
-        if (mGridWindow->GetToolTipText() != tip)
+        // an empty tip would stay as an empty box: off a signal there is none
+        if (!under)
+            mGridWindow->UnsetToolTip();
+        else if (const wxString tip = wxString::FromUTF8(under->GetSignalAd().GetDisplayName());
+                 mGridWindow->GetToolTipText() != tip)
             mGridWindow->SetToolTip(tip);
     }
     if (!mPressed || !mSelectedSignal || !InCells(point))

@@ -192,6 +192,32 @@ TEST_F(LayoutPageTest, MotorolaAndIntelSignalsAreDrawnInTheirDirections)
     });
 }
 
+// A signal under the pointer names itself in the tip; off every signal the grid has no tip at all.
+TEST_F(LayoutPageTest, TheTipNamesTheSignalUnderThePointerAndGoesOffIt)
+{
+    Open(kTwoOrders);
+    Run("layout-tips", [&] {
+        wxWindow* grid = Page().GridWindow();
+        grid->SetSize(grid->GetPosition().x, grid->GetPosition().y, 271, 300);
+        Page().UpdateScrollBar();
+        const struct
+        {
+            int index;
+            bool motorola;
+            const char* tip; ///< null: no tip
+        } steps[] = { { 0, true, "Mot" }, { 19, false, nullptr }, { 20, false, "Intel" }, { 15, true, "Mot" },
+            { 19, false, nullptr } };
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.index);
+            Page().OnMouseMove(Page().CellCentre(step.index, step.motorola));
+            if (step.tip)
+                EXPECT_EQ(grid->GetToolTipText(), step.tip);
+            else
+                EXPECT_EQ(grid->GetToolTip(), nullptr);
+        }
+    });
+}
+
 TEST_F(LayoutPageTest, ASunkenFrameSurroundsTheGridAndItsScrollBar)
 {
     Open(kTwoOrders);
