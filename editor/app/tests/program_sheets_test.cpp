@@ -173,6 +173,48 @@ TEST_F(ProgramTest, TheKeyboardIsInTheListAtStartAndInANewView)
         return view != nullptr && view->GetItemCount() > 0;
     }));
     EXPECT_TRUE(qor::testing::pumpUntil([&] { return HasFocusWithin(view); }));
+
+    // Right gives the focused row its current cell and moves it on; Down keeps its column; Left goes
+    // back to no current cell and no further.
+    const auto press = [&](int key) {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = key;
+        event.SetEventObject(view->viewport());
+        view->viewport()->GetEventHandler()->ProcessEvent(event);
+        wxTheApp->ProcessPendingEvents();
+    };
+    const auto focusedRow = [&] {
+        for (int row = 0; row < view->GetItemCount(); ++row)
+            if (view->GetItemState(row, editor::LVIS_FOCUSED))
+                return row;
+        return -1;
+    };
+    ASSERT_GE(view->GetItemCount(), 2);
+    press(WXK_DOWN); // nothing selected: the first row
+    EXPECT_EQ(focusedRow(), 0);
+    EXPECT_EQ(view->GetSelectedCount(), 1);
+    EXPECT_EQ(view->GetCurColumn(), -1);
+    press(WXK_RIGHT);
+    EXPECT_EQ(view->GetCurColumn(), 0);
+    press(WXK_RIGHT);
+    EXPECT_EQ(view->GetCurColumn(), 1);
+    press(WXK_DOWN);
+    EXPECT_EQ(focusedRow(), 1);
+    EXPECT_EQ(view->GetNextSelectedItem(-1), 1);
+    EXPECT_EQ(view->GetSelectedCount(), 1);
+    EXPECT_EQ(view->GetCurColumn(), 1);
+    for (int i = 0; i < 4; ++i)
+        press(WXK_LEFT);
+    EXPECT_EQ(view->GetCurColumn(), -1);
+    for (int i = 0; i < view->GetColumnCount() + 3; ++i)
+        press(WXK_RIGHT);
+    EXPECT_EQ(view->GetCurColumn(), view->GetColumnCount() - 1);
+    press(WXK_UP);
+    EXPECT_EQ(focusedRow(), 0);
+    press(WXK_UP); // stays on the first row
+    EXPECT_EQ(focusedRow(), 0);
+    EXPECT_EQ(view->GetSelectedCount(), 1);
+    EXPECT_EQ(view->GetNextSelectedItem(-1), 0);
     vork::gui::wx::testing::saveScreenshot(Editor().GetMainWin(), "program_focus_messages_view");
 }
 

@@ -400,6 +400,44 @@ void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
             mCommands.Execute(kDeleteCommand);
         return;
     }
+    // Up and Down select the row above or below the focused one, where the current cell follows;
+    // without a selection the first of them selects the first row
+    if ((key == WXK_DOWN || key == WXK_UP || key == WXK_NUMPAD_DOWN || key == WXK_NUMPAD_UP) && !mCellEditor
+        && GetItemCount() > 0 && !event.HasAnyModifiers()) {
+        int focused = -1;
+        for (int i = 0; i < GetItemCount() && focused < 0; ++i)
+            if (GetItemState(i, LVIS_FOCUSED))
+                focused = i;
+        if (focused < 0)
+            focused = GetNextSelectedItem(-1);
+        const bool down = key == WXK_DOWN || key == WXK_NUMPAD_DOWN;
+        const int target = focused < 0 ? 0 : std::clamp(focused + (down ? 1 : -1), 0, GetItemCount() - 1);
+        for (int row = GetNextSelectedItem(-1); row >= 0; row = GetNextSelectedItem(row))
+            if (row != target)
+                SetItemState(row, 0, LVIS_SELECTED);
+        SetItemState(target, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ensureCellVisible(target, std::max(mCurColumn, 0));
+        viewport()->Refresh(false);
+        return;
+    }
+    // Left and Right move the current cell along the focused row; Up and Down keep its column
+    if ((key == WXK_LEFT || key == WXK_NUMPAD_LEFT || key == WXK_RIGHT || key == WXK_NUMPAD_RIGHT) && !mCellEditor
+        && !event.HasAnyModifiers()) {
+        const bool left = key == WXK_LEFT || key == WXK_NUMPAD_LEFT;
+        const int last = GetColumnCount() - 1;
+        const int moved = std::clamp(mCurColumn + (left ? -1 : 1), -1, last);
+        if (moved != mCurColumn) {
+            mCurColumn = moved;
+            int focused = -1;
+            for (int i = 0; i < GetItemCount() && focused < 0; ++i)
+                if (GetItemState(i, LVIS_FOCUSED))
+                    focused = i;
+            if (mCurColumn >= 0)
+                ensureCellVisible(std::max(focused, 0), mCurColumn);
+            viewport()->Refresh(false);
+        }
+        return;
+    }
     if (key == WXK_F2 && !mCellEditor) {
         const std::vector<int> rows = SelectedRows();
         // Before any click the current cell is the name.
