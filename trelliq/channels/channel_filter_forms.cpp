@@ -8,6 +8,7 @@
 
 #include "platform/ui/ui.h"
 #include "trelliq/channels/channel_picker.h"
+#include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/setup/setup.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
@@ -814,4 +815,48 @@ void ChannelFilterListPicker::closeWhenHidden()
         dialog_ = vork::GuardedPtr<ChannelFilterListDialog>();
         d->Destroy();
     }
+}
+
+// --- the input filter row of gauges
+
+namespace {
+
+using SingleChain = GaugePropertyT<PreModifierChain>;
+using SharedChain = MultiGaugeProperty<PreModifierChain>;
+
+bool chainOf(const GaugeProperty& property, PreModifierChain& chain)
+{
+    if (!property.isAlive())
+        return false;
+    if (const auto* one = dynamic_cast<const SingleChain*>(&property))
+        chain = one->value();
+    else if (const auto* many = dynamic_cast<const SharedChain*>(&property))
+        chain = many->value();
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+wxWindow* createInputFilterPropertyEditor(
+    wxWindow* parent, const std::shared_ptr<GaugeProperty>& property, const std::shared_ptr<Setup>&)
+{
+    PreModifierChain chain;
+    if (!property || property->kind() != GaugePropertyKind::InputFilter || !chainOf(*property, chain))
+        return nullptr;
+    auto* picker = new ChannelFilterListPicker(parent, chain.chain());
+    std::weak_ptr<GaugeProperty> weak = property;
+    picker->changed.connect(picker, [weak] {
+        auto p = weak.lock();
+        PreModifierChain now;
+        if (!p || !chainOf(*p, now))
+            return;
+        if (auto* one = dynamic_cast<SingleChain*>(p.get()))
+            one->setValue(now);
+        else if (auto* many = dynamic_cast<SharedChain*>(p.get()))
+            many->setValue(now);
+        p->refresh();
+    });
+    return picker;
 }
