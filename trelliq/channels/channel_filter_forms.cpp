@@ -12,6 +12,7 @@
 #include "trelliq/setup/setup.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
+#include "vork/grid/drag_drop.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/model_grid.h"
@@ -571,10 +572,13 @@ ChannelFilterListPanel::ChannelFilterListPanel(wxWindow* parent, int flags)
     column->Add(form_, 1, wxEXPAND);
     SetSizer(column);
     g->selectionChanged.connect(this, [this](const vork::ModelSelection&) { onSelectionChanged(); });
+    // rows dragged within the grid reorder the chain
+    dragDrop_ = std::make_unique<vork::gui::wx::ModelGridDragDrop>(g);
 }
 
 ChannelFilterListPanel::~ChannelFilterListPanel()
 {
+    dragDrop_.reset();
     if (AbstractModelGrid* g = grid()) {
         g->endEdit(vork::CloseEditorAction::Cancel);
         g->setEditorFactory(nullptr);

@@ -31,6 +31,7 @@ class Button;
 class ComboBox;
 class GenericModelEditor;
 class ModelGridAuto;
+class ModelGridDragDrop;
 class PropertyGrid;
 class Splitter;
 } // namespace vork::gui::wx
@@ -212,6 +213,7 @@ private:
     void guarded(const std::function<void()>& action);
 
     std::unique_ptr<vork::gui::wx::GenericModelEditor> editor_;
+    std::unique_ptr<vork::gui::wx::ModelGridDragDrop> dragDrop_;
     vork::RefCountedGuardedPtr<ChannelFilter::ListModel> model_;
     ChannelFilter::ParamsForm* form_ = nullptr;
     bool updating_ = false;
