@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "trelliq/app/setup_check_model.h"
+#include "trelliq/setup/setup_item_helpers.h"
 #include "vork/base/string.h"
 #include "vork/signals/guarded.h"
 
@@ -17,12 +18,6 @@ class Setup;
 
 // --- pieces
 
-/// Makes sure the screen's keypad event at index holds key 5, the event type, idnum, priority 0 and,
-/// for event type 6, the count. Missing entries up to index are appended. True when anything changed.
-bool ensureKeypadEvent(
-    SetupItem& screen, int index, std::uint16_t idnum, std::uint8_t eventType, std::uint16_t count);
-/// The standard button events of a screen by its VID_IDNUM (1-3, 4, 5-6); true when any changed.
-bool fixScreenButtonEvents(SetupItem& screen);
 /// Highest first.
 void sortIdsDescending(std::vector<std::uint16_t>& ids);
 /// Removes the item's reference entries at the positions, the highest first.

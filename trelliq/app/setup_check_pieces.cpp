@@ -96,45 +96,6 @@ bool addMonitorEntry(Setup& setup, SetupItem& channel)
 
 // --- pieces
 
-bool ensureKeypadEvent(
-    SetupItem& screen, int index, std::uint16_t idnum, std::uint8_t eventType, std::uint16_t count)
-{
-    bool changed = false;
-    SetupGroupPtr events = screen.childGroup(TID_KEYPAD_EVENT, true);
-    if (!events)
-        return false;
-    if (events->size() <= index)
-        changed = setChildCount(*events, index + 1) || changed;
-    SetupItemPtr entry = events->item(index);
-    if (!entry)
-        return changed;
-    changed = entry->insertValueIfChangedT<std::uint8_t>(VID_KEY_ID, 5) || changed;
-    changed = entry->insertValueIfChangedT<std::uint8_t>(VID_EVENT_TYPE, eventType) || changed;
-    changed = entry->insertValueIfChangedT<std::uint16_t>(VID_IDNUM, idnum) || changed;
-    changed = entry->insertValueIfChangedT<std::uint16_t>(VID_PRIORITY, 0) || changed;
-    if (eventType == 6)
-        changed = entry->insertValueIfChangedT<std::uint16_t>(VID_COUNT, count) || changed;
-    return changed;
-}
-
-bool fixScreenButtonEvents(SetupItem& screen)
-{
-    const std::uint16_t id = screen.getValueT<std::uint16_t>(VID_IDNUM, 0);
-    switch (id) {
-    case 1:
-    case 2:
-    case 3: return ensureKeypadEvent(screen, 0, 0, 6, static_cast<std::uint16_t>(id + 1));
-    case 4: return ensureKeypadEvent(screen, 0, 0, 6, 1);
-    case 5:
-    case 6: {
-        const bool first = ensureKeypadEvent(screen, 0, 0, 29, 0);
-        const bool second = ensureKeypadEvent(screen, 1, 2, 6, 1);
-        return first || second;
-    }
-    default: return false;
-    }
-}
-
 void sortIdsDescending(std::vector<std::uint16_t>& ids)
 {
     std::sort(ids.begin(), ids.end(), std::greater<std::uint16_t>());

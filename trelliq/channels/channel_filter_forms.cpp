@@ -8,9 +8,11 @@
 
 #include "platform/ui/ui.h"
 #include "trelliq/channels/channel_picker.h"
+#include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/setup/setup.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
+#include "vork/grid/drag_drop.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/model_grid.h"
@@ -570,10 +572,13 @@ ChannelFilterListPanel::ChannelFilterListPanel(wxWindow* parent, int flags)
     column->Add(form_, 1, wxEXPAND);
     SetSizer(column);
     g->selectionChanged.connect(this, [this](const vork::ModelSelection&) { onSelectionChanged(); });
+    // rows dragged within the grid reorder the chain
+    dragDrop_ = std::make_unique<vork::gui::wx::ModelGridDragDrop>(g);
 }
 
 ChannelFilterListPanel::~ChannelFilterListPanel()
 {
+    dragDrop_.reset();
     if (AbstractModelGrid* g = grid()) {
         g->endEdit(vork::CloseEditorAction::Cancel);
         g->setEditorFactory(nullptr);
@@ -814,4 +819,48 @@ void ChannelFilterListPicker::closeWhenHidden()
         dialog_ = vork::GuardedPtr<ChannelFilterListDialog>();
         d->Destroy();
     }
+}
+
+// --- the input filter row of gauges
+
+namespace {
+
+using SingleChain = GaugePropertyT<PreModifierChain>;
+using SharedChain = MultiGaugeProperty<PreModifierChain>;
+
+bool chainOf(const GaugeProperty& property, PreModifierChain& chain)
+{
+    if (!property.isAlive())
+        return false;
+    if (const auto* one = dynamic_cast<const SingleChain*>(&property))
+        chain = one->value();
+    else if (const auto* many = dynamic_cast<const SharedChain*>(&property))
+        chain = many->value();
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+wxWindow* createInputFilterPropertyEditor(
+    wxWindow* parent, const std::shared_ptr<GaugeProperty>& property, const std::shared_ptr<Setup>&)
+{
+    PreModifierChain chain;
+    if (!property || property->kind() != GaugePropertyKind::InputFilter || !chainOf(*property, chain))
+        return nullptr;
+    auto* picker = new ChannelFilterListPicker(parent, chain.chain());
+    std::weak_ptr<GaugeProperty> weak = property;
+    picker->changed.connect(picker, [weak] {
+        auto p = weak.lock();
+        PreModifierChain now;
+        if (!p || !chainOf(*p, now))
+            return;
+        if (auto* one = dynamic_cast<SingleChain*>(p.get()))
+            one->setValue(now);
+        else if (auto* many = dynamic_cast<SharedChain*>(p.get()))
+            many->setValue(now);
+        p->refresh();
+    });
+    return picker;
 }

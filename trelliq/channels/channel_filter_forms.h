@@ -18,6 +18,9 @@
 #include "vork/widgets/panel.h"
 #include "vork/widgets/text_edit.h"
 
+class GaugeProperty;
+class Setup;
+
 namespace vork {
 class PropertyModel;
 class Settings;
@@ -28,6 +31,7 @@ class Button;
 class ComboBox;
 class GenericModelEditor;
 class ModelGridAuto;
+class ModelGridDragDrop;
 class PropertyGrid;
 class Splitter;
 } // namespace vork::gui::wx
@@ -209,6 +213,7 @@ private:
     void guarded(const std::function<void()>& action);
 
     std::unique_ptr<vork::gui::wx::GenericModelEditor> editor_;
+    std::unique_ptr<vork::gui::wx::ModelGridDragDrop> dragDrop_;
     vork::RefCountedGuardedPtr<ChannelFilter::ListModel> model_;
     ChannelFilter::ParamsForm* form_ = nullptr;
     bool updating_ = false;
@@ -260,3 +265,9 @@ private:
     vork::gui::wx::Button* button_ = nullptr;
     vork::GuardedPtr<ChannelFilterListDialog> dialog_;
 };
+
+/// The editor of a gauge's input filter row ("gauge/inputFilter" and the other rows of that kind):
+/// the summary of the first gauge's chain; a change through its window is set on the row, so that
+/// every selected gauge takes the chain. Null for a row of another kind.
+wxWindow* createInputFilterPropertyEditor(
+    wxWindow* parent, const std::shared_ptr<GaugeProperty>& property, const std::shared_ptr<Setup>& setup);

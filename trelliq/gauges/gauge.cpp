@@ -767,6 +767,14 @@ void Gauge::setInputFilter(const PreModifierChain& chain)
     load();
 }
 
+void Gauge::refreshInputBinding()
+{
+    if (!item_ || isItemDeleted())
+        return;
+    reload();
+    updateAutoName();
+}
+
 vork::String Gauge::inputChannelName() const
 {
     const vork::GuardedPtr<Channel> channel = resolveInput();

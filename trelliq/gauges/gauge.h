@@ -195,6 +195,9 @@ public:
     void setReference(std::uint16_t key, const vork::GuardedPtr<Channel>& channel);
     void setInputFilter(const PreModifierChain& chain);
     vork::String inputChannelName() const;
+    /// Looks the input channel up again after the item's references changed under the gauge (a page
+    /// assigned over it): reads the settings again and follows an automatic name.
+    void refreshInputBinding();
 
     // --- setup checks
     /// "Missing input" when the input resolves to no channel.

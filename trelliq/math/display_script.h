@@ -170,6 +170,8 @@ private:
     bool operand();
     bool primary();
     bool function();
+    bool separatedArguments();
+    bool readSegment(std::size_t begin, std::size_t end);
     bool accept(std::int32_t code);
     void skipFiller();
     std::int32_t peek() const;

@@ -193,10 +193,17 @@ bool DisplayTokenReader::function()
     if (!isFunctionToken(code))
         return false;
     accept(code);
+    const bool parameterFirst = code >= TokenDerivative && code <= TokenFilterAvg;
+    if (parameterFirst && peek() == TokenOpen && separatedArguments()) {
+        DisplayScriptNode call = record(31);
+        call.name = functionName(code);
+        tree_.attachOperands(tree_.newNode(call), 2);
+        return true;
+    }
     if (!operand())
         syntaxError();
     int count = 1;
-    if (code >= TokenDerivative && code <= TokenFilterAvg && tree_.topIsConstant()) {
+    if (parameterFirst && tree_.topIsConstant()) {
         // The parameter (window, reset, taps) comes first, then the expression.
         if (!operand())
             syntaxError();
@@ -206,6 +213,51 @@ bool DisplayTokenReader::function()
     call.name = functionName(code);
     tree_.attachOperands(tree_.newNode(call), count);
     return true;
+}
+
+bool DisplayTokenReader::separatedArguments()
+{
+    // "( a <separator> b )": the constant one of the two is the parameter, whichever side it is on.
+    const std::size_t open = position_;
+    std::size_t separator = 0;
+    std::size_t close = 0;
+    int depth = 0;
+    for (std::size_t i = open; i < tokens_.size() && close == 0; ++i) {
+        const std::int32_t code = tokens_[i].code;
+        if (code == TokenOpen)
+            ++depth;
+        else if (code == TokenClose && --depth == 0)
+            close = i;
+        else if (code == TokenSeparator && depth == 1 && separator == 0)
+            separator = i;
+    }
+    if (separator == 0 || close == 0)
+        return false;
+    const auto constant = [this](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (tokens_[i].code <= 0)
+                return false;
+        return true;
+    };
+    if (constant(open + 1, separator)) {
+        if (!readSegment(open + 1, separator) || !readSegment(separator + 1, close))
+            syntaxError();
+    } else if (constant(separator + 1, close)) {
+        if (!readSegment(separator + 1, close) || !readSegment(open + 1, separator))
+            syntaxError();
+    } else {
+        syntaxError();
+    }
+    position_ = close + 1;
+    skipFiller();
+    return true;
+}
+
+bool DisplayTokenReader::readSegment(std::size_t begin, std::size_t end)
+{
+    position_ = begin;
+    skipFiller();
+    return expression() && position_ == end;
 }
 
 MathParseResult parseDisplayTokens(const DisplayScriptTokens& tokens, DisplayScriptAst& tree)

@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "trelliq/app/display_model.h"
+#include "trelliq/gauges/gauge_group.h"
+#include "trelliq/gauges/gauge_model.h"
 #include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_item_helpers.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/base/format.h"
@@ -143,6 +147,16 @@ void copyModifierChains(ScreenPage& sourcePage, Setup& to, const SetupItemPtr& g
     }
 }
 
+/// Every gauge below the group, groups and their members alike.
+void refreshInputBindings(Gauge& group)
+{
+    for (int i = 0, n = group.childCount(); i < n; ++i)
+        if (Gauge* gauge = group.child(i)) {
+            gauge->refreshInputBinding();
+            refreshInputBindings(*gauge);
+        }
+}
+
 } // namespace
 
 LibraryPageAssigner::LibraryPageAssigner(ScreenPage& source, ScreenPage& target)
@@ -217,6 +231,12 @@ void LibraryPageAssigner::run()
             copyModifierChains(*source_, targetSetup, gauge);
         }
     }
+    step(10);
+    if (targetSetup.displayModel().code == 8)
+        fixScreenButtonEvents(*target);
     step(11);
     target_->notifyChanged();
+    step(12);
+    if (target_->hasGaugeModel())
+        refreshInputBindings(target_->gaugeModel().root());
 }

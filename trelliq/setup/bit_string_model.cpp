@@ -7,6 +7,7 @@
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/vocabulary.h"
 #include "vork/base/format.h"
+#include "vork/gui/help.h"
 #include "vork/value/bit_string_table.h"
 
 namespace {
@@ -450,8 +451,11 @@ std::uint32_t BitStringModel::flags(const vork::ModelIndex& index) const
 vork::Variant BitStringModel::headerData(const vork::ModelIndex& index, int role) const
 {
     if (role == vork::RoleAltText) {
+        // the header's tip is the help text kept for the column's help id
         const std::int32_t number = traits().fieldNumberOf(index.column());
-        return number < 0 ? vork::Variant() : vork::Variant(vork::String(BitStringModelTraits::helpIdOf(number)));
+        const vork::gui::wx::HelpEntry* topic
+            = number < 0 ? nullptr : vork::gui::wx::helpRegistry().find(BitStringModelTraits::helpIdOf(number));
+        return topic && !topic->tip.empty() ? vork::Variant(topic->tip) : vork::Variant();
     }
     return ModelAddTraits::headerData(index, role);
 }

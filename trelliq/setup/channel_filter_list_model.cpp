@@ -157,6 +157,69 @@ bool ListModel::removeRows(const vork::ModelSelection& selection)
     return true;
 }
 
+int ListModel::moveRowsTo(const vork::ModelSelection& selection, int target)
+{
+    const SetupItemPtr& owner = chain_.owner();
+    if (!owner || !owner->isValid())
+        return -1;
+    const int filters = size() - (owner->tid() == TID_OUTPUT ? 1 : 0);
+    std::vector<bool> moved(static_cast<std::size_t>(std::max(filters, 0)), false);
+    bool any = false;
+    for (int row : selection.sortedRows())
+        if (row >= 0 && row < filters)
+            any = moved[static_cast<std::size_t>(row)] = true;
+    if (!any)
+        return -1;
+    target = std::clamp(target, 0, filters);
+    // the order wanted: the rows that stay before the target, the moved ones, the rest
+    std::vector<SetupItemPtr> wanted;
+    int result = 0;
+    for (int pass = 0; pass < 3; ++pass)
+        for (int row = 0; row < filters; ++row) {
+            const bool take = pass == 1 ? moved[static_cast<std::size_t>(row)]
+                                        : !moved[static_cast<std::size_t>(row)] && (pass == 0) == (row < target);
+            if (take)
+                wanted.push_back(at(row).channelItem());
+            if (take && pass == 0)
+                ++result;
+        }
+    {
+        SetupUndoScope scope(*owner, vork::translate("Change Filter Order"));
+        std::vector<SetupItemPtr> current;
+        for (int row = 0; row < filters; ++row)
+            current.push_back(at(row).channelItem());
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            for (auto j = static_cast<std::size_t>(positionIn(current, wanted[i])); j > i; --j) {
+                const std::vector<SetupItemPtr> modifiers = chain_.modifiersFromSource();
+                chain_.swapItems(positionIn(modifiers, current[j - 1]), positionIn(modifiers, current[j]));
+                std::swap(current[j - 1], current[j]);
+            }
+    }
+    reload();
+    return result;
+}
+
+bool ListModel::dropSelection(
+    int action, const vork::ModelIndex& target, const vork::ModelSelection& items, vork::ModelSelection* out)
+{
+    if (action != 0 && action != 1)
+        return false;
+    const int row = target.isValid() ? target.row() + action : size();
+    const int first = moveRowsTo(items, row);
+    if (first < 0)
+        return false;
+    if (out) {
+        int count = 0;
+        for (int r : items.sortedRows())
+            if (r >= 0 && r < size() - (chain_.owner()->tid() == TID_OUTPUT ? 1 : 0))
+                ++count;
+        *out = vork::ModelSelection();
+        for (int r = first; r < first + count; ++r)
+            out->add(index(r, 0));
+    }
+    return true;
+}
+
 vork::ModelIndex ListModel::addFilter()
 {
     if (!chain_.owner())

@@ -46,11 +46,18 @@ public:
     /// Adds a filter to the chain in the undo macro "Add Filter"; the index of its row, or the
     /// invalid index when the rows do not hold it.
     vork::ModelIndex addFilter();
+    /// Moves the selected filters, in their order, to the row before which they are dropped, in the
+    /// undo macro "Change Filter Order"; the channel's own row stays last. The row of the first
+    /// moved filter afterwards, -1 when nothing could move.
+    int moveRowsTo(const vork::ModelSelection& selection, int target) override;
 
     // --- vork::Model: the list's own move and removal replace the template's
     bool moveSelection(const vork::ModelSelection& selection, int direction) override;
     bool removeSelection(const vork::ModelSelection& selection) override;
     bool removeRow(int row, const vork::ModelIndex& parent = vork::ModelIndex()) override;
+    /// A drop before (0) or after (1) a row moves the dragged rows there; into a row (2) is refused.
+    bool dropSelection(int action, const vork::ModelIndex& target, const vork::ModelSelection& items,
+        vork::ModelSelection* out) override;
 
     // --- SetupUpdateListener
     void beginUpdate() override { }

@@ -18,6 +18,7 @@
 #include "trelliq/alarms/add_channel_dialog.h"
 #include "trelliq/alarms/alarm_trigger_model_editor.h"
 #include "trelliq/alarms/on_change_trigger_editor.h"
+#include "trelliq/channels/channel_filter_forms.h"
 #include "trelliq/app/user_settings.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
@@ -282,11 +283,12 @@ void installConfigureTab()
     setConfigureTabFactory([](wxWindow* parent) -> ConfigureTabLink* { return new ConfigureTab(parent); });
     installAddChannelRunner();
     // the "{tags}" rows of the property form edit through the tags editor, the alarm and on-change
-    // screens' trigger rows through theirs
+    // screens' trigger rows through theirs, a gauge's input filter through the chain's summary
     installTagsPropertyEditor();
     static const bool triggerEditors = [] {
         addGaugePropertyEditorMaker(&createAlarmTriggerPropertyEditor);
         addGaugePropertyEditorMaker(&createOnChangeTriggerPropertyEditor);
+        addGaugePropertyEditorMaker(&createInputFilterPropertyEditor);
         return true;
     }();
     (void)triggerEditors;

@@ -22,7 +22,9 @@
 #include "vork/base/format.h"
 #include "vork/grid/grid_interfaces_wx.h"
 #include "vork/grid/model_grid.h"
+#include "vork/grid/model_traits_renderer.h"
 #include "vork/gui/icon_label.h"
+#include "vork/gui/splitter.h"
 #include "vork/gui/window_help.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/combo_box.h"
@@ -31,6 +33,9 @@
 #include "vork/widgets/panel.h"
 
 namespace {
+
+constexpr const char* kSplitterKey = "LoggerTab/splitter/main";
+constexpr const char* kColumnsKey = "LoggerTab/channels";
 
 using vork::gui::wx::App;
 
@@ -137,61 +142,80 @@ LoggerTab::LoggerTab(wxWindow* parent)
 {
     using namespace vork::gui::wx;
     const int gap = static_cast<int>(dpiScale(this, 5u));
-    warning_ = new IconLabel(this, App::findThemedIcon(L"warning.png"),
+    // the controls on the first pane of a splitter that fills the page; the second stays empty
+    splitter_ = new Splitter(this);
+    auto* content = new Panel(splitter_, 0, "LoggerTab/content");
+    auto* rest = new Panel(splitter_, 0, "LoggerTab/rest");
+    splitter_->split(content, rest, 1);
+    splitter_->setSizes(static_cast<int>(dpiScale(this, 800u)), -1);
+    warning_ = new IconLabel(content, App::findThemedIcon(L"warning.png"),
         vork::translate("The attached display does not support logging"));
     warning_->Hide();
 
     auto* controls = new wxBoxSizer(wxVERTICAL);
-    auto* triggering = new Label(this, vork::translate("Triggering"));
-    logAlways_ = new CheckBox(this, vork::translate("Log Always"));
-    loopLogging_ = new CheckBox(this, vork::translate("Loop Logging"));
-    auto* singleLabel = new Label(this, vork::translate("On/Off Trigger"));
-    single_ = new ChannelPicker(this);
-    auto* startLabel = new Label(this, vork::translate("Start Trigger"));
-    start_ = new ChannelPicker(this);
-    auto* stopLabel = new Label(this, vork::translate("Stop Trigger"));
-    stop_ = new ChannelPicker(this);
+    triggering_ = new Label(content, vork::translate("Triggering"));
+    logAlways_ = new CheckBox(content, vork::translate("Log Always"));
+    loopLogging_ = new CheckBox(content, vork::translate("Loop Logging"));
+    singleLabel_ = new Label(content, vork::translate("On/Off Trigger"));
+    single_ = new ChannelPicker(content);
+    startLabel_ = new Label(content, vork::translate("Start Trigger"));
+    start_ = new ChannelPicker(content);
+    stopLabel_ = new Label(content, vork::translate("Stop Trigger"));
+    stop_ = new ChannelPicker(content);
     const int pickerWidth = GetTextExtent(wxString(28, 'X')).GetWidth() + 8;
     for (ChannelPicker* picker : { single_, start_, stop_ })
         picker->SetMinSize(wxSize(pickerWidth, -1));
     auto* bag = new wxGridBagSizer(gap, gap);
     bag->Add(logAlways_, wxGBPosition(0, 0));
     bag->Add(loopLogging_, wxGBPosition(0, 1));
-    bag->Add(singleLabel, wxGBPosition(2, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
+    bag->Add(singleLabel_, wxGBPosition(2, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
     bag->Add(single_, wxGBPosition(2, 1), wxDefaultSpan, wxEXPAND);
-    bag->Add(startLabel, wxGBPosition(4, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
+    bag->Add(startLabel_, wxGBPosition(4, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
     bag->Add(start_, wxGBPosition(4, 1), wxDefaultSpan, wxEXPAND);
-    bag->Add(stopLabel, wxGBPosition(5, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
+    bag->Add(stopLabel_, wxGBPosition(5, 0), wxDefaultSpan, wxALIGN_CENTER_VERTICAL);
     bag->Add(stop_, wxGBPosition(5, 1), wxDefaultSpan, wxEXPAND);
     bag->AddGrowableCol(1);
-    auto* logSetup = new Label(this, vork::translate("Log Setup"));
-    save_ = new Button(this, App::findThemedIcon(L"save.png"), vork::translate("Save"));
-    load_ = new Button(this, App::findThemedIcon(L"folder-open.png"), vork::translate("Load"));
-    merge_ = new Button(this, App::findThemedIcon(L"plus.png"), vork::translate("Merge"));
-    clear_ = new Button(this, App::findThemedIcon(L"delete.png"), vork::translate("Clear"));
+    logSetup_ = new Label(content, vork::translate("Log Setup"));
+    save_ = new Button(content, App::findThemedIcon(L"save.png"), vork::translate("Save"));
+    load_ = new Button(content, App::findThemedIcon(L"folder-open.png"), vork::translate("Load"));
+    merge_ = new Button(content, App::findThemedIcon(L"plus.png"), vork::translate("Merge"));
+    clear_ = new Button(content, App::findThemedIcon(L"delete.png"), vork::translate("Clear"));
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     for (Button* button : { save_, load_, merge_, clear_ })
         buttons->Add(button, 0, wxRIGHT, gap);
     buttons->AddStretchSpacer();
-    controls->Add(triggering, 0, wxALL, gap);
+    controls->Add(triggering_, 0, wxALL, gap);
     controls->Add(bag, 0, wxEXPAND | wxALL, gap);
-    controls->Add(logSetup, 0, wxALL, gap);
+    controls->Add(logSetup_, 0, wxALL, gap);
     controls->Add(buttons, 0, wxEXPAND | wxALL, gap);
 
-    grid_ = new ModelGridAuto(this, wxBORDER_THEME | wxVSCROLL | wxHSCROLL);
+    grid_ = new ModelGridAuto(content, wxBORDER_THEME | wxVSCROLL | wxHSCROLL);
     grid_->setModel(model_.get());
     grid_->setEditorFactory(rateEditors_.get());
-    runTime_ = new Label(this, vork::translate("Run Time"));
+    runTime_ = new Label(content, vork::translate("Run Time"));
+
+    // the rows show the logger's icon beside the channel's name
+    model_->traits().field(0)->icon = vork::Variant(App::findThemedIcon(L"log-channel.png"));
+    renderer_ = vork::RCPtr<vork::gui::wx::IGridCellRenderer>(new vork::ModelTraitsRenderer<LoggerChannelModel>(model_.get()));
+    grid_->setDefaultRenderer(renderer_);
 
     auto* box = new wxBoxSizer(wxVERTICAL);
     box->Add(warning_, 0, wxEXPAND | wxALL, gap);
     box->Add(controls, 0, wxEXPAND);
     box->Add(grid_, 1, wxEXPAND | wxALL, gap);
     box->Add(runTime_, 0, wxALL, gap);
-    SetSizer(box);
+    content->SetSizer(box);
+    auto* page = new wxBoxSizer(wxVERTICAL);
+    page->Add(splitter_, 1, wxEXPAND);
+    SetSizer(page);
 
     setWindowHelp("LoggerTab/channelsGrid", grid_);
+    setWindowHelp("LoggerTab/triggerBox", triggering_);
+    setWindowHelp("LoggerTab/triggerSingleLabel", singleLabel_);
     setWindowHelp("LoggerTab/triggerSingleChannel", single_);
+    setWindowHelp("LoggerTab/triggerLabelStart", startLabel_);
+    setWindowHelp("LoggerTab/triggerLabelStop", stopLabel_);
+    setWindowHelp("LoggerTab/logSetupBox", logSetup_);
     setWindowHelp("LoggerTab/triggerChannelStart", start_);
     setWindowHelp("LoggerTab/triggerChannelStop", stop_);
     setWindowHelp("LoggerTab/triggerLogAlways", logAlways_);
@@ -211,6 +235,9 @@ LoggerTab::LoggerTab(wxWindow* parent)
     load_->clicked.connect(this, [this] { onLoad(); });
     merge_->clicked.connect(this, [this] { onMerge(); });
     clear_->clicked.connect(this, [this] { clearLogSetup(); });
+    // the sash and the grid's columns as the user left them
+    splitter_->restoreState(UserSettings::instance().getValue(kSplitterKey).toString());
+    grid_->loadColumnWidths(UserSettings::instance().getValue(kColumnsKey).toString());
     Bind(wxEVT_IDLE, [this](wxIdleEvent& event) {
         event.Skip();
         processPending();
@@ -220,6 +247,8 @@ LoggerTab::LoggerTab(wxWindow* parent)
 LoggerTab::~LoggerTab()
 {
     listen(false);
+    UserSettings::instance().setValue(kSplitterKey, splitter_->saveState());
+    UserSettings::instance().setValue(kColumnsKey, grid_->saveColumnWidths());
     grid_->setEditorFactory(nullptr);
     grid_->setModel(nullptr);
 }

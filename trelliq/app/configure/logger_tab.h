@@ -11,6 +11,7 @@
 #include "trelliq/app/configure/logger_channel.h"
 #include "trelliq/app/panels/app_panel.h"
 #include "trelliq/setup/setup_node.h"
+#include "vork/signals/refcount.h"
 
 class ChannelPicker;
 class LoggerRateEditorFactory;
@@ -19,9 +20,11 @@ namespace vork::gui::wx {
 class Button;
 class CheckBox;
 class IconLabel;
+class IGridCellRenderer;
 class Label;
 class ModelEditorFactory;
 class ModelGridAuto;
+class Splitter;
 } // namespace vork::gui::wx
 
 class LoggerTab : public AppPanel, public SetupNodeListener
@@ -54,6 +57,7 @@ public:
 
     LoggerChannelModel& model() const { return *model_; }
     vork::gui::wx::ModelGridAuto* grid() const { return grid_; }
+    vork::gui::wx::Splitter* splitter() const { return splitter_; }
     /// Makes the drop-down of a "Log Rate" cell: the rates 1kHz to 1Hz and "-".
     vork::gui::wx::ModelEditorFactory& rateEditors() const;
     vork::gui::wx::CheckBox* logAlwaysBox() const { return logAlways_; }
@@ -71,7 +75,14 @@ private:
     LoggerItemAccess settings_;
     vork::RefCountedGuardedPtr<LoggerChannelModel> model_;
     std::unique_ptr<LoggerRateEditorFactory> rateEditors_;
+    vork::gui::wx::Splitter* splitter_ = nullptr;
     vork::gui::wx::ModelGridAuto* grid_ = nullptr;
+    vork::RCPtr<vork::gui::wx::IGridCellRenderer> renderer_;
+    vork::gui::wx::Label* triggering_ = nullptr;
+    vork::gui::wx::Label* singleLabel_ = nullptr;
+    vork::gui::wx::Label* startLabel_ = nullptr;
+    vork::gui::wx::Label* stopLabel_ = nullptr;
+    vork::gui::wx::Label* logSetup_ = nullptr;
     vork::gui::wx::CheckBox* logAlways_ = nullptr;
     vork::gui::wx::CheckBox* loopLogging_ = nullptr;
     ChannelPicker* single_ = nullptr;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/dialog.h>
+#include <wx/uiaction.h>
 
 #include "editor_fixture.h"
 #include "platform/ui/scripted_ui.h"
@@ -131,6 +132,47 @@ TEST(ChannelFilterListPanel, TwoFiltersShowThreeRowsAndTheRefusalsAreShown)
     EXPECT_EQ(f.filterItem(1), first);
     EXPECT_EQ(f.lastUndo(), "Change Filter Order");
     EXPECT_EQ(f.panel()->grid()->selection().sortedRows(), std::vector<int> { 1 });
+}
+
+TEST(ChannelFilterListPanel, DraggingAFilterBelowAnotherReordersTheChain)
+{
+    FilterFixture f;
+    const int rows = f.model().size();
+    ASSERT_GE(rows, 3) << "filters, then the channel";
+    const int lastFilter = rows - 2;
+    std::vector<SetupItem*> before;
+    for (int r = 0; r < rows; ++r)
+        before.push_back(f.filterItem(r).get());
+    vork::gui::wx::AbstractModelGrid* grid = f.panel()->grid();
+    qor::testing::pumpUntil([grid] { return grid->viewport()->IsShownOnScreen(); });
+    auto point = [grid](int row, double fraction) {
+        const wxRect r = grid->clientCellRect(row, 0);
+        return grid->viewport()->ClientToScreen(wxPoint(r.x + 20, r.y + static_cast<int>(r.height * fraction)));
+    };
+    wxUIActionSimulator sim;
+    auto moveTo = [&sim](const wxPoint& p) {
+        sim.MouseMove(p);
+        qor::testing::pumpUntil([p] { return wxGetMousePosition() == p; });
+    };
+    moveTo(point(0, 0.5));
+    sim.MouseClick();
+    ASSERT_TRUE(qor::testing::pumpUntil([grid] { return grid->isCellSelected(0, 0); }));
+    qor::testing::pumpFor(600); // the next press is no double click
+    sim.MouseDown();
+    moveTo(point(0, 0.5) + wxPoint(0, 12));
+    moveTo(point(lastFilter, 0.8));
+    moveTo(point(lastFilter, 0.8) + wxPoint(1, 0));
+    ASSERT_TRUE(qor::testing::pumpUntil([grid] { return grid->dropMarkerIndex().isValid(); }));
+    EXPECT_EQ(grid->dropMarkerIndex().row(), lastFilter);
+    vork::gui::wx::testing::saveScreenshot(f.frame, "filter_list_drag");
+    sim.MouseUp();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return f.filterItem(lastFilter).get() == before[0]; }))
+        << "the first filter went below the last one";
+    for (int r = 1; r <= lastFilter; ++r)
+        EXPECT_EQ(f.filterItem(r - 1).get(), before[static_cast<std::size_t>(r)]) << "row " << r << " moved up";
+    EXPECT_EQ(f.filterItem(rows - 1).get(), before.back()) << "the channel stays last";
+    EXPECT_TRUE(grid->isCellSelected(lastFilter, 0)) << "the moved row stays selected";
+    EXPECT_EQ(f.lastUndo(), "Change Filter Order");
 }
 
 TEST(ChannelFilterListPanel, RemovingEveryRowKeepsTheChannel)

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "gauge_test_helpers.h"
 #include "trelliq/gauges/app_log.h"
 #include "trelliq/gauges/gauge_factory.h"
 #include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/gauge_types.h"
+#include "trelliq/screens/page_assigner.h"
+#include "trelliq/setup/setup_undo_scope.h"
 
 namespace {
 
@@ -358,6 +362,45 @@ TEST_F(PageModel, DropMovesGaugesIntoAfterAndBefore)
         top.push_back(g.get());
     EXPECT_EQ(top, (std::vector<Gauge*> { a.get(), c.get(), group.get() }));
     EXPECT_EQ(p.storedOrder().size(), 4u);
+}
+
+TEST(PageAssignment, EveryGaugeThroughItsGroupsIsBoundToItsChannelAgain)
+{
+    GaugePage from;
+    GaugePage to;
+    SetupChannel& there = from.output("Speed");
+    SetupChannel& here = to.output("Speed");
+    std::vector<std::shared_ptr<Gauge>> gauges;
+    for (const char* name : { "Top", "Inner" }) {
+        SetupItemPtr item = from.addItem(gauge_code::textInput, name);
+        gauges.push_back(from.root().findByItem(item.get()));
+        ASSERT_NE(gauges.back(), nullptr);
+        SetupUndoScope macro(from.setup(), vork::String("input"));
+        gauges.back()->setInput(vork::GuardedPtr<Channel>(&there));
+    }
+    from.group({ gauges[1] });
+    from.setup().flushNodeEvents();
+
+    LibraryPageAssigner(from.page(), to.page()).run();
+    to.setup().flushNodeEvents();
+    std::vector<Gauge*> seen;
+    std::function<void(Gauge&)> walk = [&](Gauge& group) {
+        for (int i = 0; i < group.childCount(); ++i)
+            if (Gauge* g = group.child(i)) {
+                if (!g->asGroup())
+                    seen.push_back(g);
+                walk(*g);
+            }
+    };
+    walk(to.root());
+    ASSERT_EQ(seen.size(), 2u) << "the top gauge and the group's member";
+    for (Gauge* g : seen) {
+        SCOPED_TRACE(vork::toUtf8(g->name()));
+        EXPECT_EQ(g->resolveInput().get(), &here);
+        auto* text = dynamic_cast<TextBaseGauge*>(g);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(vork::toUtf8(text->text()), "Speed") << "the shown text follows the channel";
+    }
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "calbrin/calbrin.h"
@@ -144,6 +147,67 @@ TEST(LegacyDisplayScript, CallArgumentsKeepTheirSeparator)
         vork::String flat;
         legacy.legacyText(flat);
         EXPECT_EQ(flat.utf8_string(), c.flat);
+    }
+}
+
+TEST(LegacyDisplayScript, CallsWithASeparatorReadAsTheirComputedChannel)
+{
+    // Stored token children written out: words and signs are operator codes, "$" an argument, a
+    // number a number child, "," a child with neither value. Empty expectation: "Syntax Error".
+    const std::pair<const char*, int> words[] = { { "(", 5 }, { ")", 6 }, { "+", 1 }, { "*", 3 }, { "$", 0 },
+        { "sin", 19 }, { "derivative", 40 }, { "integrate", 41 }, { "filter_avg", 43 } };
+    const struct
+    {
+        const char* stored;
+        const char* script;
+    } cases[] = {
+        { "derivative ( $ , 10 )", "derivative('Speed', 10)" },
+        { "derivative ( 10 , $ )", "derivative('Speed', 10)" },
+        { "filter_avg ( $ * 2 , 5 ) + 1", "filter_avg('Speed' * 2, 5) + 1" },
+        { "sin ( integrate ( ( $ + $ ) , 3 ) )", "sin(integrate('Speed' + 'Rpm', 3))" },
+        { "derivative ( 2 , 10 )", "derivative(10, 2)" },
+        { "derivative 10 ( $ )", "derivative('Speed', 10)" },
+        { "derivative ( $ , $ )", "" },
+        { "derivative ( $ , )", "" },
+        { "derivative ( , 10 )", "" },
+        { "derivative ( $ , 10 , 2 )", "" },
+        { "derivative ( $ , 10", "" },
+        { "sin ( $ , 2 )", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        Store store;
+        StoreItem* maths = store.tokenItem("m");
+        const std::string stored = c.stored;
+        for (std::size_t at = 0; at < stored.size();) {
+            const std::size_t end = std::min(stored.find(' ', at), stored.size());
+            const std::string word = stored.substr(at, end - at);
+            at = end + 1;
+            if (word == ",") {
+                child(maths, TID_GROUP);
+                continue;
+            }
+            bool named = false;
+            for (const auto& [text, code] : words)
+                if (word == text) {
+                    Store::operatorToken(maths, static_cast<std::int16_t>(code));
+                    named = true;
+                }
+            if (!named)
+                Store::numberToken(maths, std::stod(word));
+        }
+        StoreItem* script = child(store.root, TID_CHANNEL);
+        writeText(script, VID_NAME, "Rate");
+        ASSERT_NE(CBX_createReference(script, 65, VID_NAME, maths), nullptr);
+        Store::argumentName(script, 1, "Speed");
+        Store::argumentName(script, 2, "Rpm");
+        zdm::LogChannelInfoPtr definition = zdm::LogChannelInfo::create();
+        if (*c.script == '\0') {
+            EXPECT_THROW(zdm::CalbrinMath::convertLegacyDisplayScript(script, *definition), zdm::MathVMException);
+            continue;
+        }
+        ASSERT_NO_THROW(zdm::CalbrinMath::convertLegacyDisplayScript(script, *definition));
+        EXPECT_EQ(definition->script, c.script);
     }
 }
 

@@ -268,6 +268,48 @@ TEST(DisplayTokens, DamagedListsAreSyntaxErrors)
     }
 }
 
+TEST(DisplayTokens, AParameterFirstCallWithASeparatorTakesItsConstantAsTheParameter)
+{
+    const struct
+    {
+        const char* name;
+        DisplayScriptTokens tokens;
+        const char* text; // "" for "Syntax Error"
+    } cases[] = {
+        { "expression first", { op(40), op(kOpen), arg(0), op(kSeparator), number(10), op(kClose) }, "derivative($1, 10)" },
+        { "parameter first", { op(41), op(kOpen), number(3), op(kSeparator), arg(1), op(kClose) }, "integrate($2, 3)" },
+        { "then an operator", { op(43), op(kOpen), arg(0), op(kSeparator), number(5), op(kClose), op(1), number(1) },
+            "filter_avg($1, 5) + 1" },
+        { "inside another call", { op(19), op(kOpen), op(42), op(kOpen), arg(0), op(kSeparator), number(2), op(kClose),
+                                     op(kClose) },
+            "sin(integrate_lap($1, 2))" },
+        { "two arguments", { op(40), op(kOpen), arg(0), op(kSeparator), arg(1), op(kClose) }, "" },
+        { "a third argument", { op(40), op(kOpen), arg(0), op(kSeparator), number(10), op(kSeparator), number(2),
+                                  op(kClose) },
+            "" },
+        { "a second constant behind the parameter", { op(40), op(kOpen), number(1), op(kSeparator), arg(0), number(2),
+                                                        op(kClose) },
+            "" },
+        { "nothing behind the separator", { op(40), op(kOpen), arg(0), op(kSeparator), op(kClose) }, "" },
+        { "unclosed", { op(40), op(kOpen), arg(0), op(kSeparator), number(10) }, "" },
+        { "a call of one operand", { op(19), op(kOpen), arg(0), op(kSeparator), number(2), op(kClose) }, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DisplayScriptAst tree;
+        if (*c.text == '\0') {
+            EXPECT_THROW(parseDisplayTokens(c.tokens, tree), zdm::MathVMException);
+            continue;
+        }
+        ASSERT_NO_THROW(parseDisplayTokens(c.tokens, tree));
+        EXPECT_EQ(errorsOf(tree), "");
+        ASSERT_EQ(tree.roots().size(), 1u);
+        vork::String text;
+        tree.printText(text);
+        EXPECT_EQ(text.utf8_string(), c.text);
+    }
+}
+
 TEST(DisplayTokens, DeepNestingAndWideArgumentCodesFailCleanly)
 {
     DisplayScriptTokens deep(100000, op(kOpen));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_model.h"
@@ -280,6 +281,62 @@ TEST_F(Assign, APageOfTheSameSetupSharesItsBitmaps)
     const int bitmaps = setup->rootItem()->childCount(TID_BITMAP);
     LibraryPageAssigner(page(1), page(2)).run();
     EXPECT_EQ(setup->rootItem()->childCount(TID_BITMAP), bitmaps);
+}
+
+TEST(AssignToKind8, ThePageGetsTheStandardButtonEventsOfItsNumber)
+{
+    struct Event
+    {
+        int type, idnum, count;
+        bool operator==(const Event&) const = default;
+    };
+    const struct
+    {
+        int kind;
+        std::uint16_t page;
+        std::vector<Event> events;
+    } cases[] = {
+        { 8, 1, { { 6, 0, 2 } } },
+        { 8, 3, { { 6, 0, 4 } } },
+        { 8, 4, { { 6, 0, 1 } } },
+        { 8, 5, { { 29, 0, 0 }, { 6, 2, 1 } } },
+        { 8, 6, { { 29, 0, 0 }, { 6, 2, 1 } } },
+        { 2, 3, {} },
+        { 2, 5, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", page " << c.page);
+        auto setup = SetupModel::createNew(static_cast<std::int16_t>(c.kind));
+        vork::CommandHistory history;
+        setup->setUndoHandler(&history);
+        ScreenPage* source = setup->screen().page(2);
+        ScreenPage* target = setup->screen().page(c.page);
+        ASSERT_TRUE(source && target);
+        ASSERT_EQ(target->item()->getValueT<std::uint16_t>(VID_IDNUM, 0), c.page);
+        {
+            SetupUndoScope macro(*setup, vork::String("prepare"));
+            source->item()->clearChildren();
+            source->item()->insertChild(TID_GAUGE, -1)->insertUtf16(VID_NAME, vork::String("Copied"));
+            target->item()->clearChildren();
+        }
+        const int steps = history.commandCount();
+        LibraryPageAssigner(*source, *target).run();
+        std::vector<Event> events;
+        SetupItemPtr item = target->item();
+        for (int i = 0, n = item->childCount(TID_KEYPAD_EVENT); i < n; ++i) {
+            SetupItemPtr e = item->childAt(TID_KEYPAD_EVENT, i);
+            EXPECT_EQ(e->getValueT<std::uint8_t>(VID_KEY_ID, 0), 5);
+            EXPECT_EQ(e->getValueT<std::uint16_t>(VID_PRIORITY, 99), 0);
+            events.push_back({ e->getValueT<std::uint8_t>(VID_EVENT_TYPE, 0), e->getValueT<std::uint16_t>(VID_IDNUM, 99),
+                e->getValueT<std::uint16_t>(VID_COUNT, 0) });
+        }
+        EXPECT_TRUE(events == c.events) << events.size() << " events";
+        EXPECT_EQ(item->childCount(TID_GAUGE), 1) << "the page's content came along";
+        EXPECT_EQ(history.commandCount(), steps + 1) << "the fix-up is part of the one step";
+        history.undo();
+        EXPECT_EQ(item->childCount(TID_KEYPAD_EVENT), 0);
+        setup->setUndoHandler(nullptr);
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "document_helpers.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/vocabulary.h"
+#include "vork/gui/help.h"
 #include "vork/value/bit_string_table.h"
 
 namespace {
@@ -202,7 +203,8 @@ TEST_F(TextSensor, EmptySensorShowsOneEmptyRowAndTypingAValueAppends)
         EXPECT_EQ(model.text(model.index(0, c), vork::RoleDisplay), vork::String());
     EXPECT_EQ(model.columnTitle(0), vork::String(L"Value"));
     EXPECT_EQ(model.columnTitle(1), vork::String(L"Text"));
-    EXPECT_EQ(model.headerData(model.index(0, 0), vork::RoleAltText).toString(), vork::String(L"BitStringModel/Value"));
+    EXPECT_NE(model.headerData(model.index(0, 0), vork::RoleAltText).toString(), vork::String(L"BitStringModel/Value"))
+        << "the tip is the column's help text, never its id";
     // The new row is editable; rows beyond it have no flags.
     EXPECT_EQ(model.flags(model.index(0, 0)), 7u);
     EXPECT_EQ(model.flags(vork::ModelIndex(0, -1)), 7u);
@@ -330,6 +332,42 @@ TEST_F(TextSensor, CopyIntoATextTable)
     EXPECT_FALSE(table.exact);
     fillBitStringTable(nullptr, table);
     EXPECT_TRUE(table.items.empty());
+}
+
+TEST(TextSensorColumns, HeaderTipsComeFromTheColumnsHelp)
+{
+    auto& help = vork::gui::wx::helpRegistry();
+    for (const char* id : { "BitStringModel/Text", "BitStringModel/Value", "BitStringModel/Mask" })
+        help.entryFor(id).tip = vork::String((std::string(id) + " tip").c_str());
+    help.entryFor("BitStringModel/Priority").tip = vork::String();
+    const struct
+    {
+        bool advanced;
+        std::vector<const char*> tips; // "" for no tip
+    } cases[] = {
+        { false, { "BitStringModel/Value tip", "BitStringModel/Text tip" } },
+        { true, { "BitStringModel/Mask tip", "", "BitStringModel/Text tip" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.advanced ? "advanced" : "simple");
+        BitStringModel model;
+        if (c.advanced)
+            model.traits().addAdvancedColumns();
+        else
+            model.traits().addSimpleColumns();
+        ASSERT_EQ(model.columnCount(), static_cast<int>(c.tips.size()));
+        for (int column = 0; column < model.columnCount(); ++column) {
+            SCOPED_TRACE(column);
+            const vork::Variant tip = model.headerData(vork::ModelIndex(0, column), vork::RoleAltText);
+            if (*c.tips[column] == '\0')
+                EXPECT_TRUE(tip.toString().empty()) << vork::toUtf8(tip.toString());
+            else
+                EXPECT_EQ(vork::toUtf8(tip.toString()), c.tips[column]);
+            EXPECT_NE(model.headerData(vork::ModelIndex(0, column), vork::RoleFieldNumber).type(),
+                vork::Variant::Type::Null)
+                << "the field number as before";
+        }
+    }
 }
 
 } // namespace

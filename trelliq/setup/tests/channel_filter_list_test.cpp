@@ -202,4 +202,87 @@ TEST_F(FilterList, TheOwnerGoes)
     EXPECT_EQ(model.size(), 0);
 }
 
+TEST_F(FilterList, DraggedRowsMoveToWhereTheyAreDroppedInTheirOrder)
+{
+    add(); // three filters: .1 .2 .3 from the source, then the channel
+    const struct
+    {
+        const char* name;
+        std::vector<int> selected;
+        int target;
+        Names order; // the filters' numbers, from the source side
+        int first;
+    } cases[] = {
+        { "first to the end", { 0 }, 3, { "2", "3", "1" }, 2 },
+        { "last to the top", { 2 }, 0, { "3", "1", "2" }, 0 },
+        { "two to the end keep their order", { 0, 1 }, 3, { "3", "1", "2" }, 1 },
+        { "first and last between", { 0, 2 }, 1, { "1", "3", "2" }, 0 },
+        { "onto itself", { 1 }, 1, { "1", "2", "3" }, 1 },
+        { "past the channel's row stays before it", { 0 }, 9, { "2", "3", "1" }, 2 },
+        { "the channel's row does not move", { 3, 0 }, 2, { "2", "1", "3" }, 1 },
+        { "only the channel's row", { 3 }, 0, { "1", "2", "3" }, -1 },
+        { "nothing selected", {}, 0, { "1", "2", "3" }, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = steps();
+        ListModel model(chain());
+        const Names start = rowNames(model);
+        vork::ModelSelection selection;
+        for (int r : c.selected)
+            selection.add(vork::ModelIndex(r, 0));
+        EXPECT_EQ(model.moveRowsTo(selection, c.target), c.first);
+        Names expected;
+        for (const std::string& n : c.order)
+            expected.push_back("Owner:Modifier." + n);
+        expected.push_back("Owner");
+        EXPECT_EQ(rowNames(model), expected) << "the rows follow at once";
+        EXPECT_EQ(rowNames(ListModel(chain())), expected) << "the chain itself changed";
+        EXPECT_EQ(InputModifierChain(owner.item(), 1).sourceChannel().get(), &src) << "the source stays";
+        if (c.first < 0 || expected == start) {
+            EXPECT_EQ(steps(), before);
+            continue;
+        }
+        EXPECT_EQ(steps(), before + 1) << "one step";
+        EXPECT_EQ(lastUndoText(d.history()), "Change Filter Order");
+        d.history().undo();
+        EXPECT_EQ(rowNames(ListModel(chain())), start) << "one undo restores the order";
+    }
+}
+
+TEST_F(FilterList, ADropBeforeOrAfterARowMovesAndSelectsTheDraggedRows)
+{
+    add();
+    const struct
+    {
+        const char* name;
+        int action;
+        int row;
+        Names order;
+        std::vector<int> selected;
+        bool done;
+    } cases[] = {
+        { "before the second", 0, 1, { "1", "3", "2" }, { 1 }, true },
+        { "after the last filter", 1, 2, { "3", "1", "2" }, { 1, 2 }, true },
+        { "after the channel's row", 1, 3, { "3", "1", "2" }, { 1, 2 }, true },
+        { "into a row", 2, 1, { "1", "2", "3" }, {}, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListModel model(chain());
+        const Names start = rowNames(model);
+        vork::ModelSelection out;
+        const vork::ModelSelection dragged = c.action == 0 ? rows({ 2 }) : rows({ 0, 1 });
+        EXPECT_EQ(model.dropSelection(c.action, vork::ModelIndex(c.row, 0), dragged, &out), c.done);
+        Names expected;
+        for (const std::string& n : c.order)
+            expected.push_back("Owner:Modifier." + n);
+        expected.push_back("Owner");
+        EXPECT_EQ(rowNames(model), expected);
+        EXPECT_EQ(out.sortedRows(), c.selected);
+        if (rowNames(model) != start)
+            d.history().undo();
+    }
+}
+
 } // namespace

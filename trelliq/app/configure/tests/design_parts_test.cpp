@@ -15,6 +15,11 @@
 #include <wx/weakref.h>
 
 #include "configure_test_util.h"
+#include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/channels/channel_filter_forms.h"
+#include "trelliq/gauges/gauge_types.h"
+#include "trelliq/setup/input_modifier_chain.h"
+#include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/gauges/gauge_font.h"
 #include "trelliq/gauges/gauge_font_selector.h"
 #include "trelliq/gauges/gauge_group.h"
@@ -298,6 +303,58 @@ TEST_F(Form, ColourAndFontRowsGetTheirPickers)
     EXPECT_EQ(p.history().commandCount(), before + 1) << "one undo step";
     EXPECT_EQ(vork::toUtf8(page->properties().find(vork::String("screen/colour"))->valueText()), "#0A141E");
     form->setModel(nullptr);
+}
+
+TEST_F(Form, TheInputFilterRowEditsTheChainOfEverySelectedGauge)
+{
+    installConfigureTab();
+    gaugetest::GaugePage p;
+    SetupChannel& speed = p.output("Speed");
+    std::shared_ptr<Gauge> bars[2];
+    const char* names[] = { "Bar A", "Bar B" };
+    for (int i = 0; i < 2; ++i) {
+        SetupItemPtr item = p.addItem(gauge_code::vtBar, names[i]);
+        bars[i] = p.root().findByItem(item.get());
+        ASSERT_NE(bars[i], nullptr);
+        SetupUndoScope macro(p.setup(), vork::String("input"));
+        bars[i]->setInput(vork::GuardedPtr<Channel>(&speed));
+    }
+    auto filtersOf = [](const Gauge& g) { return InputModifierChain(g.item(), g.inputKey).filters().size(); };
+    vork::RefCountedGuardedPtr<SelectionPropertyModel> model(new SelectionPropertyModel);
+    model->setPage(&p.page(), p.sharedSetup());
+    p.model().selection().add(bars[0]);
+    p.model().selection().add(bars[1]);
+    form->setModel(model.get());
+    ChannelFilterListPicker* picker = nullptr;
+    for (const auto& category : form->categories())
+        for (const auto& row : category->properties)
+            if (row->property.get() && row->property->name() == vork::String("gauge/inputFilter"))
+                picker = dynamic_cast<ChannelFilterListPicker*>(row->editor);
+    ASSERT_NE(picker, nullptr) << "the row's editor is the chain's summary";
+    EXPECT_EQ(picker->textField()->getValue().utf8_string(), "");
+
+    // A filter added in the chain's window reaches both gauges, in one place each.
+    picker->button()->clicked.emit();
+    ChannelFilterListDialog* dialog = picker->dialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->panel()->addFilter();
+    p.setup().flushNodeEvents();
+    EXPECT_EQ(filtersOf(*bars[0]), 1u);
+    EXPECT_EQ(filtersOf(*bars[1]), 1u);
+    EXPECT_NE(InputModifierChain(bars[0]->item(), bars[0]->inputKey).firstFilter().get(),
+        InputModifierChain(bars[1]->item(), bars[1]->inputKey).firstFilter().get())
+        << "the second gauge has a copy of its own";
+    EXPECT_EQ(bars[1]->resolveInput().get(), &speed);
+    picker->updateText();
+    EXPECT_FALSE(picker->textField()->getValue().empty());
+    EXPECT_EQ(picker->textField()->getValue(),
+        ChannelFilterListPicker::summaryOf(InputModifierChain(bars[1]->item(), bars[1]->inputKey)).first);
+    qor::testing::pumpFor(20);
+    vork::gui::wx::testing::saveScreenshot(frame, "design_input_filter_row");
+    wxWeakRef<wxWindow> window(dialog);
+    form->setModel(nullptr);
+    qor::testing::pumpUntil([&window] { return !window; });
+    EXPECT_FALSE(window) << "the window goes with its row";
 }
 
 // --- font value and descriptions

@@ -2,7 +2,9 @@
 // load shown to the user, the run-time line and the not-supported warning.
 #include "trelliq/app/configure/logger_tab.h"
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/sizer.h>
+#include <wx/tooltip.h>
 #include <wx/weakref.h>
 
 #include "testing/testsupport.h"
@@ -21,7 +24,14 @@
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/vocabulary.h"
+#include "trelliq/app/user_settings.h"
+#include "vork/grid/grid_axis.h"
 #include "vork/grid/grid_interfaces_wx.h"
+#include "vork/grid/model_grid.h"
+#include "vork/gui/help.h"
+#include "vork/gui/splitter.h"
+#include "vork/widgets/dpi.h"
+#include "vork/widgets/icon.h"
 #include "vork/gui/icon_label.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/combo_box.h"
@@ -203,6 +213,72 @@ TEST(LoggerPage, LoadingAFileWithoutALoggerSetupSaysSoAndChangesNothing)
     LoggerTab::fileChooser() = [](wxWindow*, bool, bool) { return vork::String(); };
     f.page->onLoad();
     EXPECT_EQ(messages.size(), 3u);
+}
+
+TEST(LoggerPage, EveryPartCarriesItsHelpAndTheRowsTheirIcon)
+{
+    const char* ids[] = { "LoggerTab/channelsGrid", "LoggerTab/triggerBox", "LoggerTab/triggerSingleLabel",
+        "LoggerTab/triggerSingleChannel", "LoggerTab/triggerLabelStart", "LoggerTab/triggerChannelStart",
+        "LoggerTab/triggerLabelStop", "LoggerTab/triggerChannelStop", "LoggerTab/triggerLogAlways",
+        "LoggerTab/loopLogging", "LoggerTab/logSetupBox", "LoggerTab/logSetupSave", "LoggerTab/logSetupLoad",
+        "LoggerTab/logSetupMerge", "LoggerTab/logSetupClear", "LoggerTab/runTimeLabel" };
+    for (const char* id : ids)
+        vork::gui::wx::helpRegistry().entryFor(id).tip = vork::String((std::string("tip of ") + id).c_str());
+    LoggerFrame f;
+    std::vector<std::string> tips;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+        if (wxToolTip* tip = w->GetToolTip())
+            tips.push_back(std::string(tip->GetTip().utf8_str()));
+        for (wxWindow* child : w->GetChildren())
+            collect(child);
+    };
+    collect(f.page);
+    for (const char* id : ids) {
+        SCOPED_TRACE(id);
+        EXPECT_GE(std::count(tips.begin(), tips.end(), std::string("tip of ") + id), 1); // a grid's parts share it
+    }
+    for (const char* id : ids)
+        vork::gui::wx::helpRegistry().entryFor(id).tip = vork::String();
+
+    // A channel that can be logged: its row shows the logger's icon.
+    SetupItemPtr source;
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("source"));
+        source = f.doc.setup().rootItem()->appendChild(TID_GROUP)->appendChild(TID_A2D);
+        source->insertUtf16(VID_NAME, vork::String("Oil in"));
+    }
+    UnifiedChannel& oil = f.doc.add(7, "Oil");
+    {
+        SetupUndoScope scope(f.doc.setup(), vork::String("input"));
+        AlarmDocument::itemOf(oil)->createReference(1, VID_NAME, source.get());
+    }
+    f.page->processPending();
+    ASSERT_GE(f.page->model().rowCount(), 1);
+    vork::gui::wx::Icon icon;
+    EXPECT_TRUE(f.page->model().traits().icon(f.page->model().at(0), vork::ModelIndex(0, 0)).getIcon(icon));
+    EXPECT_FALSE(f.page->model().traits().icon(f.page->model().at(0), vork::ModelIndex(0, 1)).getIcon(icon))
+        << "the rate has none";
+    vork::gui::wx::testing::saveScreenshot(f.frame, "logger_page_rows");
+}
+
+TEST(LoggerPage, TheSashAndTheColumnsComeBackAsTheUserLeftThem)
+{
+    UserSettings::instance().setValue("LoggerTab/splitter/main", vork::String());
+    UserSettings::instance().setValue("LoggerTab/channels", vork::String());
+    int first = 0;
+    {
+        LoggerFrame f;
+        EXPECT_EQ(f.page->splitter()->firstSize(), static_cast<int>(vork::gui::wx::dpiScale(f.page, 800u)))
+            << "the controls' pane starts 800 wide";
+        f.page->splitter()->setSizes(430, -1);
+        f.page->splitter()->updateLayout();
+        first = f.page->splitter()->firstSize();
+        ASSERT_GT(first, 0);
+        ASSERT_TRUE(f.page->grid()->columnAxis()->resize(0, 211.0f));
+    }
+    LoggerFrame again;
+    EXPECT_EQ(again.page->splitter()->firstSize(), first);
+    EXPECT_EQ(static_cast<int>(again.page->grid()->columnAxis()->size(0)), 211);
 }
 
 TEST(LoggerPage, RunTimeLineAndNotSupportedWarning)
