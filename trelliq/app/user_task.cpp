@@ -181,6 +181,24 @@ int DefaultUserTaskDelegate::ensureSetupSaved(UserTask& task)
     }
 }
 
+int DefaultUserTaskDelegate::awaitDisplayConnection(UserTask& task, vork::Signal<>& connected)
+{
+    TaskDialogConfig config = promptFor(task, "connect.48x48.png", "Waiting for Display Connection...",
+        vork::translate("A display must be connected to this PC before continuing."));
+    config.commandButtons.push_back(
+        link(wxID_CANCEL, vork::translate("Cancel"), "cross.png", vork::translate("Cancel the operation.")));
+    TaskDialog dialog(task.parent, config);
+    bool arrived = false;
+    const vork::Connection watch = connected.connect(nullptr, [&dialog, &arrived] {
+        arrived = true;
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_OK);
+    });
+    const int answer = dialog.ShowModal();
+    connected.disconnect(watch);
+    return answer == wxID_CANCEL && !arrived ? UserTaskStop : UserTaskGoOn;
+}
+
 int DefaultUserTaskDelegate::confirmLogErase(UserTask& task)
 {
     UserSettings& settings = UserSettings::instance();

@@ -43,6 +43,8 @@ public:
     virtual int saveSetupNewVersion(UserTask& task) = 0;
     virtual int saveSetupTo(UserTask& task, const vork::String& path) = 0;
     virtual int saveScreenPackage(UserTask& task) = 0;
+    /// Waits until `connected` fires (2) or the user cancels (1).
+    virtual int awaitDisplayConnection(UserTask& task, vork::Signal<>& connected) = 0;
 
     // Questions of the device tasks. A firmware identity is the display's firmware text: eight
     // characters naming it, then its version.
@@ -74,6 +76,8 @@ public:
     /// 2 when the setup was saved; a save that reports failure or throws shows an error and gives 1.
     int saveSetupTo(UserTask& task, const vork::String& path) override;
     int saveScreenPackage(UserTask& task) override;
+    /// A prompt with only Cancel that closes itself when `connected` fires.
+    int awaitDisplayConnection(UserTask& task, vork::Signal<>& connected) override;
     /// Without asking while the setting "ShowLogEraseMessages" is off.
     int confirmLogErase(UserTask& task) override;
     int offerFirmwareUpdate(UserTask& task, const std::string& firmware, const std::string& offeredVersion) override;

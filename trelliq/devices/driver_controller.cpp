@@ -18,6 +18,10 @@ DriverController::DriverController(wxWindow* mainFrame, UserTaskDelegate* delega
     deviceModel_->setRefreshPoster([this](std::shared_ptr<Command> command) {
         createTask(vork::translate("Refresh device list"))->post(std::move(command));
     });
+    deviceModel_->refreshingChanged.connect(this, [this](bool refreshing) {
+        if (!refreshing && awaiting_ && listedDisplay(awaited_))
+            displayConnected.emit();
+    });
     serviceThread_.start();
     deviceModel_->refresh();
 }
@@ -107,12 +111,46 @@ TaskPtr DriverController::createTask(const vork::String& name)
     return std::make_shared<Task>(TaskContext { &service_, this, UserTask(mainFrame_, name, setup_.lock()) });
 }
 
+DriverFactoryPtr DriverController::listedDisplay(const DriverFactoryPtr& wanted) const
+{
+    if (!deviceModel_)
+        return {};
+    const bool anyDisplay = !wanted || !wanted->isDevice();
+    for (int row = 0; row < deviceModel_->size(); ++row) {
+        const DriverFactoryPtr& listed = deviceModel_->at(row);
+        if (listed->isDevice() && (anyDisplay || listed->isSameDevice(*wanted)))
+            return listed;
+    }
+    return {};
+}
+
 // Questions of the tasks
 
 DriverFactoryPtr DriverController::currentDevice()
 {
     ensureCurrentDevice();
     return chosenDevice_;
+}
+
+int DriverController::awaitDisplayConnection(Task& task)
+{
+    const DriverFactoryPtr wanted = task.device();
+    if (listedDisplay(wanted) || !delegate_)
+        return UserTaskGoOn;
+    UserTask user = task.userTask();
+    awaited_ = wanted;
+    awaiting_ = true;
+    // a display that came meanwhile ends the wait at the end of this refresh
+    deviceModel_->refresh();
+    const int answer = delegate_->awaitDisplayConnection(user, displayConnected);
+    awaiting_ = false;
+    awaited_.reset();
+    if (answer != UserTaskGoOn)
+        return UserTaskStop;
+    // without a listed display the task opens the one it has and reports what that gives
+    if (DriverFactoryPtr listed = listedDisplay(wanted))
+        chosenDevice_ = std::move(listed);
+    return UserTaskGoOn;
 }
 
 int DriverController::confirmLogErase(Task& task)

@@ -58,8 +58,18 @@ public:
     FirmwareFile firmwareUpdateFor(Task& task, const DeviceInfo& info) override;
     std::vector<FirmwareFile> firmwareFiles(Task& task, const DeviceInfo& info, int kind) override;
     int importObdScanLog(Task& task, const vork::String& path) override;
+    /// Waits through the delegate while the task's display is not listed (any display when it has
+    /// none); the display that arrives becomes the chosen device.
+    int awaitDisplayConnection(Task& task) override;
+
+    /// Emitted at the end of a refresh of the device list that lists the display a task waits for.
+    vork::Signal<> displayConnected;
 
 private:
+    /// The listed row of the wanted display, or of any display when no display is wanted; empty
+    /// when there is none.
+    DriverFactoryPtr listedDisplay(const DriverFactoryPtr& wanted) const;
+
     /// The first listed row becomes the device when none is chosen; whether there is one now.
     bool ensureCurrentDevice();
     TaskContext makeTaskContext(const char* name);
@@ -70,6 +80,8 @@ private:
     UserTaskDelegate* delegate_;
     std::weak_ptr<Setup> setup_;
     DriverFactoryPtr chosenDevice_;
+    DriverFactoryPtr awaited_; ///< the display a task waits for
+    bool awaiting_ = false;
     vork::RefCountedGuardedPtr<DeviceModel> deviceModel_;
 };
 

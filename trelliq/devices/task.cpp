@@ -19,6 +19,11 @@ namespace Display {
 
 TaskCallback::~TaskCallback() = default;
 
+int TaskCallback::awaitDisplayConnection(Task&)
+{
+    return UserTaskGoOn;
+}
+
 namespace {
 
 // A deferred call of Task::log, queued as a result so it arrives in order with the command results.
@@ -194,6 +199,10 @@ void Task::logStart()
 
 void Task::openDriver(std::function<void()> next)
 {
+    if (callback_ && callback_->awaitDisplayConnection(*this) != UserTaskGoOn) {
+        finish(Error { Aborted, {} });
+        return;
+    }
     logStep("Opening display driver");
     DriverFactoryPtr factory = device();
     if (!factory) {

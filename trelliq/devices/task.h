@@ -85,6 +85,9 @@ public:
     /// Kind 0 application firmware, 1 the scan applet; newest first.
     virtual std::vector<FirmwareFile> firmwareFiles(Task& task, const DeviceInfo& info, int kind) = 0;
     virtual int importObdScanLog(Task& task, const vork::String& path) = 0;
+    /// Before the task opens its display: 2 once it is connected (at once when it is), 1 when the
+    /// user gave up waiting. The base does not wait.
+    virtual int awaitDisplayConnection(Task& task);
 };
 
 /// A device task. Steps and handlers run on the GUI thread; each posts at most one command, and a

@@ -54,12 +54,18 @@ LogReaderThread::~LogReaderThread()
     // The worker must end before the members it uses go away.
     stop();
     vork::RCPtr<LogDataSource> source;
+    std::deque<vork::RCPtr<LogReaderRequest>> dropped;
     {
         std::lock_guard<std::mutex> hold(mutex_);
         source.swap(source_);
         distanceChannel_.reset();
         cursors_.clear();
+        // a closed log delivers nothing more
+        dropped.swap(submitted_);
+        dropped.insert(dropped.end(), finished_.begin(), finished_.end());
+        finished_.clear();
     }
+    dropped.clear();
     distance_ = DistanceCursor();
     if (source)
         source->close();
@@ -130,6 +136,158 @@ void LogReaderThread::setLapOffsets(const std::vector<double>& distances)
     lapOffsets_ = distances;
     lapPointsDue_ = true;
     condition_.notify_all();
+}
+
+// --- requests
+
+LogRequestHandle::LogRequestHandle(vork::RCPtr<LogReaderRequest> request)
+    : request_(std::move(request))
+{
+    if (request_)
+        request_->handles_.fetch_add(1);
+}
+
+LogRequestHandle::LogRequestHandle(const LogRequestHandle& other)
+    : LogRequestHandle(other.request_)
+{
+}
+
+LogRequestHandle::LogRequestHandle(LogRequestHandle&& other) noexcept
+    : request_(std::move(other.request_))
+{
+    other.request_.reset();
+}
+
+LogRequestHandle& LogRequestHandle::operator=(LogRequestHandle other) noexcept
+{
+    request_.swap(other.request_);
+    return *this;
+}
+
+LogRequestHandle::~LogRequestHandle()
+{
+    reset();
+}
+
+void LogRequestHandle::reset()
+{
+    const vork::RCPtr<LogReaderRequest> request = std::move(request_);
+    request_.reset();
+    if (!request || request->handles_.fetch_sub(1) != 1)
+        return;
+    if (LogReaderThread* reader = request->reader_.get())
+        reader->releaseRequest(request.get());
+    else
+        request->released_.store(1);
+}
+
+LogRequestHandle LogReaderThread::submitRequest(const vork::RCPtr<LogReaderRequest>& request)
+{
+    if (!request)
+        return LogRequestHandle();
+    LogRequestHandle handle(request);
+    std::lock_guard<std::mutex> hold(mutex_);
+    request->reader_ = vork::GuardedPtr<LogReaderThread>(this);
+    request->done_.store(0);
+    if (!request->holdsBuffer_) {
+        if (!bufferPool_.empty()) {
+            request->result.swap(bufferPool_.back());
+            bufferPool_.pop_back();
+        }
+        request->result.clear();
+        request->holdsBuffer_ = true;
+    }
+    submitted_.push_back(request);
+    condition_.notify_all();
+    return handle;
+}
+
+void LogReaderThread::finishRequest(LogReaderRequest* request)
+{
+    request->done_.store(1);
+    std::lock_guard<std::mutex> hold(mutex_);
+    const auto queued = std::find_if(submitted_.begin(), submitted_.end(),
+        [request](const vork::RCPtr<LogReaderRequest>& r) { return r.get() == request; });
+    const bool finished = std::any_of(finished_.begin(), finished_.end(),
+        [request](const vork::RCPtr<LogReaderRequest>& r) { return r.get() == request; });
+    if (queued == submitted_.end())
+        return;
+    if (!finished)
+        finished_.push_back(*queued);
+    submitted_.erase(queued);
+}
+
+void LogReaderThread::releaseRequest(LogReaderRequest* request)
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    request->released_.store(1);
+    if (request->handles_.load() == 0)
+        returnBuffer(*request);
+}
+
+void LogReaderThread::returnBuffer(LogReaderRequest& request)
+{
+    if (!request.holdsBuffer_)
+        return;
+    request.holdsBuffer_ = false;
+    request.result.clear();
+    bufferPool_.push_back(std::move(request.result));
+    request.result = std::vector<double>();
+}
+
+std::size_t LogReaderThread::submittedRequests()
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    return submitted_.size();
+}
+
+std::size_t LogReaderThread::finishedRequests()
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    return finished_.size();
+}
+
+std::size_t LogReaderThread::pooledBuffers()
+{
+    std::lock_guard<std::mutex> hold(mutex_);
+    return bufferPool_.size();
+}
+
+void LogReaderThread::serveRequest(const vork::RCPtr<LogReaderRequest>& request)
+{
+    if (request->isReleased()) {
+        finishRequest(request.get());
+        return;
+    }
+    std::vector<double> result;
+    switch (request->kind) {
+    case LogReaderRequest::DistanceSpan:
+        result.push_back(distanceAt(request->endTime) - distanceAt(request->startTime));
+        request->startTime = 0;
+        request->endTime = 0;
+        break;
+    case LogReaderRequest::RangeConversion: {
+        const double reference = distanceAt(request->referenceTime);
+        double a = 0.0;
+        double b = 0.0;
+        if (request->rangeIsTimes) {
+            a = distanceAt(std::int64_t(request->range[0])) - reference;
+            b = distanceAt(std::int64_t(request->range[1])) - reference;
+        } else {
+            a = double(distance_.timeAtDistance(reference + request->range[0]));
+            b = double(distance_.timeAtDistance(reference + request->range[1]));
+        }
+        result.push_back(std::min(a, b));
+        result.push_back(std::max(a, b));
+        request->rangeIsTimes = !request->rangeIsTimes;
+        break;
+    }
+    }
+    {
+        std::lock_guard<std::mutex> hold(mutex_);
+        request->result.assign(result.begin(), result.end());
+    }
+    finishRequest(request.get());
 }
 
 // --- state
@@ -363,7 +521,7 @@ void LogReaderThread::notify()
     {
         std::lock_guard<std::mutex> hold(mutex_);
         pending = readoutsReady_ || lapPointsReady_ || updatedEvent_ || eventA_ || !changedChannels_.empty()
-            || !eventBChannels_.empty() || channelListChanged_.load() != 0;
+            || !eventBChannels_.empty() || channelListChanged_.load() != 0 || !finished_.empty();
     }
     if (pending)
         postToGui([self = vork::RCPtr<LogReaderThread>(this)] { self->changesPending.emit(self.get()); });
@@ -487,6 +645,7 @@ bool LogReaderThread::work()
     bool lapPointsDue = false;
     bool refresh = false;
     bool distanceSourceChanged = false;
+    vork::RCPtr<LogReaderRequest> request;
     {
         std::unique_lock<std::mutex> hold(mutex_);
         if (distance && distance == distanceChannel_ && revision != distanceStamp_)
@@ -496,7 +655,8 @@ bool LogReaderThread::work()
             return !distanceDue_ && !readoutsDue_ && !lapPointsDue_ && !mathDue_[0] && !mathDue_[1] && !mathDue_[2]
                 && !refreshRequested_ && refreshDue_.load() != 1 && !distanceSourceChanged_;
         };
-        if ((!active || nothingDue()) && !distanceSourceChanged) {
+        // submitted requests keep an active source's worker going
+        if ((!active || (nothingDue() && submitted_.empty())) && !distanceSourceChanged) {
             // Running is tested under the mutex: a stop request takes it before it wakes us.
             if (!isRunning())
                 return false;
@@ -507,6 +667,8 @@ bool LogReaderThread::work()
             active = source->isActive();
             hold.lock();
         }
+        if (!submitted_.empty())
+            request = submitted_.front();
         mathDue = mathDue_[0] || mathDue_[1] || mathDue_[2];
         distanceDue = distanceDue_;
         readoutsDue = readoutsDue_;
@@ -579,6 +741,8 @@ bool LogReaderThread::work()
             computeReadouts();
         if (lapPointsDue)
             computeLapPoints();
+        if (request)
+            serveRequest(request);
         notify();
     }
     return true;
@@ -921,6 +1085,22 @@ void LogReaderThread::publishChanges()
         channelsUpdated.emit(this);
     if (listChanged || !changed.empty())
         channelSetChangedSignal.emit(this);
+    for (;;) {
+        vork::RCPtr<LogReaderRequest> request;
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            if (finished_.empty())
+                break;
+            request = finished_.front();
+            finished_.pop_front();
+            if (request->handles_.load() == 0) {
+                returnBuffer(*request);
+                continue;
+            }
+        }
+        if (!request->isReleased() && request->completion)
+            request->completion(*request);
+    }
     if (eventA)
         channelEventASignal.emit();
 }

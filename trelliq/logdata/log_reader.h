@@ -6,6 +6,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -16,6 +18,7 @@
 #include "trelliq/logdata/sample_cursor.h"
 #include "trelliq/math/math_channel.h"
 #include "trelliq/math/math_info.h"
+#include "vork/signals/guarded.h"
 #include "vork/signals/signal.h"
 #include "vork/thread/thread.h"
 #include "vork/value/number.h"
@@ -65,6 +68,69 @@ struct ReadoutRow
     std::int64_t timeOffset = 0;
     std::int64_t pointTime = 0;
     std::vector<ReadoutCell> cells;
+};
+
+class LogReaderThread;
+
+/// Work for a reader's worker whose result comes back on the GUI thread, in publishChanges.
+class LogReaderRequest : public vork::RCObject
+{
+public:
+    enum Kind {
+        /// result[0]: distance at endTime minus distance at startTime; both times are cleared.
+        DistanceSpan,
+        /// Times (rangeIsTimes) become the distances from the reference time's distance; distances
+        /// from it become times. result[0..1], smaller first; rangeIsTimes flips.
+        RangeConversion
+    };
+    explicit LogReaderRequest(Kind kind)
+        : kind(kind)
+    {
+    }
+
+    const Kind kind;
+    std::int64_t startTime = 0;
+    std::int64_t endTime = 0;
+    std::int64_t referenceTime = 0;
+    bool rangeIsTimes = true;
+    double range[2] = { 0.0, 0.0 };
+    /// Taken from the reader's pool at submission; back in it once the request is done with.
+    std::vector<double> result;
+    /// Runs on the GUI thread with the finished request unless every handle was dropped first.
+    std::function<void(LogReaderRequest&)> completion;
+
+    bool isDone() const { return done_.load() != 0; }
+    bool isReleased() const { return released_.load() != 0; }
+
+private:
+    friend class LogReaderThread;
+    friend class LogRequestHandle;
+    std::atomic<std::int32_t> done_ { 0 };
+    std::atomic<std::int32_t> released_ { 0 };
+    std::atomic<std::int32_t> handles_ { 0 };
+    bool holdsBuffer_ = false;
+    vork::GuardedPtr<LogReaderThread> reader_;
+};
+
+/// Keeps a submitted request wanted; dropping the last handle cancels it (no completion) and gives
+/// its result buffer back.
+class LogRequestHandle
+{
+public:
+    LogRequestHandle() = default;
+    explicit LogRequestHandle(vork::RCPtr<LogReaderRequest> request);
+    LogRequestHandle(const LogRequestHandle& other);
+    LogRequestHandle(LogRequestHandle&& other) noexcept;
+    LogRequestHandle& operator=(LogRequestHandle other) noexcept;
+    ~LogRequestHandle();
+
+    void reset();
+    LogReaderRequest* get() const { return request_.get(); }
+    LogReaderRequest* operator->() const { return request_.get(); }
+    explicit operator bool() const { return request_.get() != nullptr; }
+
+private:
+    vork::RCPtr<LogReaderRequest> request_;
 };
 
 class LogReaderThread : public vork::Thread,
@@ -118,6 +184,20 @@ public:
     void mathInfoChanged();
     /// Asks for the right; without it shows the access prompt on the GUI thread and waits for it.
     bool checkRight(SetupAclInterface* access, const vork::String& path, const std::string& right);
+
+    // --- requests
+
+    /// Queues the request behind the earlier ones; the worker serves one per pass after its other
+    /// work. The request must not be queued already.
+    LogRequestHandle submitRequest(const vork::RCPtr<LogReaderRequest>& request);
+    /// Marks the request done and moves it to the finished queue (once).
+    void finishRequest(LogReaderRequest* request);
+    /// The last handle was dropped: the request is not delivered and its buffer returns.
+    void releaseRequest(LogReaderRequest* request);
+    std::size_t submittedRequests();
+    std::size_t finishedRequests();
+    /// Result buffers waiting in the pool for the next request.
+    std::size_t pooledBuffers();
 
     // --- what publishChanges hands out (GUI thread)
 
@@ -173,6 +253,10 @@ private:
     void applyMarkerEdits();
     void computeReadouts();
     void computeLapPoints();
+    /// Step of a pass: the taken request is computed, or passed on when it was released.
+    void serveRequest(const vork::RCPtr<LogReaderRequest>& request);
+    /// Under the lock: the request's buffer goes back to the pool.
+    void returnBuffer(LogReaderRequest& request);
     double distanceAt(std::int64_t time);
     /// The loaded source, or null.
     vork::RCPtr<LogDataSource> loadedSource();
@@ -236,6 +320,11 @@ private:
     std::vector<ReadoutRow> readyRows_;
     std::vector<ReadoutRow> publishedRows_;
     std::vector<double> lapOffsets_;
+
+    // requests
+    std::deque<vork::RCPtr<LogReaderRequest>> submitted_;
+    std::deque<vork::RCPtr<LogReaderRequest>> finished_;
+    std::vector<std::vector<double>> bufferPool_;
 };
 
 using LogReaderPtr = vork::RCPtr<LogReaderThread>;

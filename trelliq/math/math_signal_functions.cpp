@@ -189,14 +189,12 @@ double step(
 
 bool MathVM::storeCheckpoint(FunctionCallState& state, std::uint64_t index, double value) noexcept
 {
-    if ((index & FunctionCallState::kCheckpointMask) != 0)
+    if ((index & StridedSampleCache::kMask) != 0)
         return true;
     try {
-        if (!state.resultsAllocated) {
-            state.results.allocate((timeBaseSampleCount() >> FunctionCallState::kCheckpointShift) + 1);
-            state.resultsAllocated = true;
-        }
-        state.results.write(index >> FunctionCallState::kCheckpointShift, value);
+        if (!state.strided.allocated())
+            state.strided.allocate(timeBaseSampleCount());
+        state.strided.store(index, value);
     } catch (...) {
         return failWithCurrentException();
     }
@@ -205,10 +203,10 @@ bool MathVM::storeCheckpoint(FunctionCallState& state, std::uint64_t index, doub
 
 bool MathVM::checkpointAt(FunctionCallState& state, std::uint64_t index, double& value) noexcept
 {
-    if ((index & FunctionCallState::kCheckpointMask) != 0 || !state.resultsAllocated)
+    if (!state.strided.allocated())
         return false;
     try {
-        return state.results.get(index >> FunctionCallState::kCheckpointShift, value) != nullptr;
+        return state.strided.find(index, value);
     } catch (...) {
         failWithCurrentException();
         return false;
@@ -225,16 +223,12 @@ void MathVM::integrationStart(
         total = state.lastResultValue;
         return;
     }
-    if (state.resultsAllocated) {
-        const std::uint64_t blocks
-            = (index + FunctionCallState::kCheckpointMask) >> FunctionCallState::kCheckpointShift;
-        const std::int64_t block = state.results.lastCachedBefore(blocks);
-        double value = 0.0;
-        if (block >= 0 && state.results.get(std::uint64_t(block), value)) {
-            start = std::uint64_t(block) << FunctionCallState::kCheckpointShift;
-            total = value;
-            return;
-        }
+    double value = 0.0;
+    const std::int64_t kept = state.strided.latestBefore(index, value);
+    if (kept >= 0) {
+        start = std::uint64_t(kept);
+        total = value;
+        return;
     }
     start = 0;
     total = 0.0;
@@ -378,12 +372,15 @@ bool MathVM::integrate(int mode) noexcept
 {
     if (mode == 0)
         return accumulate(Trapezoid);
-    MathFrame* resets = nullptr;
+    // a copy: walking earlier samples reuses the popped frame's slot
+    MathFrame resetFlags;
+    const MathFrame* resets = nullptr;
     if (mode == 1) {
-        resets = &top();
-        pop();
-        if (!castBool(*resets))
+        if (!castBool(top()))
             return false;
+        resetFlags = top();
+        resets = &resetFlags;
+        pop();
     }
     MathFrame& f = top();
     if (!castReal(f))

@@ -294,6 +294,14 @@ public:
     {
     }
 
+    /// Room for the kept values of a run of sampleCount samples; once, before the first store.
+    void allocate(std::uint64_t sampleCount)
+    {
+        cache_.allocate((sampleCount >> kShift) + 1);
+        allocated_ = true;
+    }
+    bool allocated() const { return allocated_; }
+
     /// Keeps the value when the index is a multiple of the stride (elements past 32-bit indexes are
     /// not representable and are dropped).
     void store(std::uint64_t index, double value)
@@ -309,11 +317,27 @@ public:
             return false;
         return cache_.get(index >> kShift, value) != nullptr;
     }
-    void clear() { cache_.clear(); }
+    /// The latest kept sample index before the stride multiple at or after index, with its value;
+    /// -1 when none is kept there.
+    std::int64_t latestBefore(std::uint64_t index, double& value)
+    {
+        if (!allocated_)
+            return -1;
+        const std::int64_t kept = cache_.lastCachedBefore((index + kMask) >> kShift);
+        if (kept < 0 || !cache_.get(std::uint64_t(kept), value))
+            return -1;
+        return kept << kShift;
+    }
+    void clear()
+    {
+        cache_.clear();
+        allocated_ = false;
+    }
     SampleCache<double>& cache() { return cache_; }
 
 private:
     SampleCache<double> cache_;
+    bool allocated_ = false;
 };
 
 } // namespace zdm

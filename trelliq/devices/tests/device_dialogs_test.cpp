@@ -417,6 +417,7 @@ TEST_F(Dialogs, TheDelegateAsksTheDeviceQuestions)
 {
     UserTaskDelegate* delegate = frame->taskDelegate();
     UserTask task(frame, "Upload setup", nullptr);
+    vork::Signal<> connected;
     struct Case
     {
         const char* name;
@@ -440,6 +441,8 @@ TEST_F(Dialogs, TheDelegateAsksTheDeviceQuestions)
             UserTaskStop, "Proceed Anyway" },
         { "log erase: cancel", [&] { return delegate->confirmLogErase(task); }, wxID_CANCEL, UserTaskStop,
             "Logged data will be erased" },
+        { "waiting: cancel", [&] { return delegate->awaitDisplayConnection(task, connected); }, wxID_CANCEL,
+            UserTaskStop, "A display must be connected to this PC before continuing." },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -452,6 +455,20 @@ TEST_F(Dialogs, TheDelegateAsksTheDeviceQuestions)
         EXPECT_EQ(answer.count(), 1);
         const std::string expected = c.text;
         EXPECT_NE(text.find(expected), std::string::npos) << text;
+    }
+
+    // the waiting prompt closes itself when the display is connected
+    {
+        std::string text;
+        DialogAnswerer answer("display-connected", [&](wxDialog* d) {
+            text = shelltest::dialogText(d);
+            connected.emit();
+        });
+        EXPECT_EQ(delegate->awaitDisplayConnection(task, connected), UserTaskGoOn);
+        EXPECT_EQ(answer.count(), 1);
+        EXPECT_NE(text.find("Waiting for Display Connection..."), std::string::npos) << text;
+        // once closed, a later connection reaches no prompt
+        connected.emit();
     }
 
     // "Don't show this message again" stops the log question

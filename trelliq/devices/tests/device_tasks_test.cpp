@@ -345,3 +345,75 @@ TEST_F(DeviceTasks, ProgramClockAndEraseLog)
 }
 
 } // namespace
+
+// A task whose display is gone waits for it through the delegate: it goes on with the display once
+// it is back, and ends without opening anything when the user cancels.
+TEST_F(DeviceTasks, ATaskWaitsUntilItsDisplayIsConnectedAgain)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool unplugFirst;
+        bool otherDisplayMeanwhile;
+        std::int32_t state;
+    };
+    const Case cases[] = {
+        { "connected: no wait", UserTaskGoOn, false, false, JobCompleted },
+        { "connected again", UserTaskGoOn, true, false, JobCompleted },
+        { "another display does not end the wait", UserTaskGoOn, true, true, JobCompleted },
+        { "cancelled", UserTaskStop, true, false, JobAborted },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        delegate.asked.clear();
+        delegate.answers["awaitDisplayConnection"] = c.answer;
+        auto display = plug(kVx7L, "W");
+        use("W");
+        if (c.unplugFirst)
+            unplug(display);
+        std::shared_ptr<SimDisplay> other;
+        bool firedEarly = false;
+        delegate.whileWaiting = nullptr;
+        if (c.answer == UserTaskGoOn)
+            delegate.whileWaiting = [&] {
+                if (c.otherDisplayMeanwhile) {
+                    other = plug(kVx7, "X");
+                    firedEarly = delegate.connectedFired;
+                }
+                bus->plug(display);
+                refreshList();
+            };
+        auto clock = controller->programClock();
+        ASSERT_TRUE(clock);
+        ASSERT_TRUE(runToEnd(clock));
+        EXPECT_EQ(clock->state(), c.state) << vork::toUtf8(clock->errorText());
+        const std::vector<std::string> waited = c.unplugFirst
+            ? std::vector<std::string> { "awaitDisplayConnection Program clock" }
+            : std::vector<std::string> {};
+        EXPECT_EQ(delegate.asked, waited);
+        EXPECT_FALSE(firedEarly);
+        {
+            auto hold = display->lock();
+            if (c.state == JobCompleted)
+                EXPECT_NE(display->clock, (std::array<std::uint8_t, 6> {}));
+            else
+                EXPECT_EQ(display->clock, (std::array<std::uint8_t, 6> {}));
+        }
+        if (c.state == JobCompleted) {
+            EXPECT_TRUE(delegate.connectedFired || !c.unplugFirst);
+            EXPECT_EQ(infoLines().back(), "Programming local time");
+            ASSERT_TRUE(controller->chosenDevice());
+            EXPECT_EQ(controller->chosenDevice()->serialNumber(), vork::String("W"));
+        } else {
+            EXPECT_FALSE(logged("Info:Opening display driver"));
+        }
+        if (other)
+            unplug(other);
+        if (c.state == JobCompleted || c.answer == UserTaskGoOn)
+            unplug(display);
+    }
+    delegate.whileWaiting = nullptr;
+    delegate.answers.erase("awaitDisplayConnection");
+}

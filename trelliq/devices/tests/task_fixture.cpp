@@ -39,6 +39,19 @@ int ScriptedDelegate::ensureSetupSaved(UserTask& task)
     return task.setup->isModified() ? record("ensureSetupSaved", "ensureSetupSaved") : UserTaskGoOn;
 }
 
+int ScriptedDelegate::awaitDisplayConnection(UserTask& task, vork::Signal<>& connected)
+{
+    const int result = record("awaitDisplayConnection " + text(task.title), "awaitDisplayConnection");
+    connectedFired = false;
+    const vork::Connection watch = connected.connect(nullptr, [this] { connectedFired = true; });
+    if (whileWaiting)
+        whileWaiting();
+    if (result == UserTaskGoOn && whileWaiting)
+        qor::testing::pumpUntil([this] { return connectedFired; }, 30000);
+    connected.disconnect(watch);
+    return result;
+}
+
 int ScriptedDelegate::confirmLogErase(UserTask& task)
 {
     return record("confirmLogErase " + text(task.title), "confirmLogErase");

@@ -13,6 +13,7 @@
 #include <wx/frame.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,6 +40,9 @@ public:
     int saveSetupNewVersion(UserTask&) override { return UserTaskGoOn; }
     int saveSetupTo(UserTask&, const vork::String&) override { return UserTaskGoOn; }
     int saveScreenPackage(UserTask&) override { return UserTaskGoOn; }
+    /// Records the question, runs whileWaiting and, when the answer is 2 and whileWaiting is set,
+    /// waits until `connected` fires (false in `connectedFired` on a timeout).
+    int awaitDisplayConnection(UserTask& task, vork::Signal<>& connected) override;
     int confirmLogErase(UserTask& task) override;
     int offerFirmwareUpdate(UserTask& task, const std::string& firmware, const std::string& offered) override;
     int confirmFirmwareUpdate(UserTask& task, const std::string& firmware, const std::string& version) override;
@@ -52,6 +56,8 @@ public:
     std::vector<std::string> asked;
     std::map<std::string, int> answers;
     std::vector<vork::String> scanLogs;
+    std::function<void()> whileWaiting;
+    bool connectedFired = false;
 
 private:
     int record(const std::string& entry, const std::string& question);

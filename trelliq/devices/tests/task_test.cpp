@@ -360,3 +360,36 @@ TEST_F(TaskTest, MessagesOfAnUnownedTaskThrow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TaskTest, ATaskEndsOnlyOnce)
+{
+    struct Case
+    {
+        const char* name;
+        Error first;
+        Error second;
+        std::int32_t state;
+        std::vector<std::int32_t> failures;
+    };
+    const Case cases[] = {
+        { "completed, then aborted", Error {}, Error { Display::Aborted, {} }, JobCompleted, {} },
+        { "failed, then completed", Error::failed("broken"), Error {}, JobFailed, { Display::Failed } },
+        { "aborted, then failed", Error { Display::Aborted, {} }, Error::failed("late"), JobAborted,
+            { Display::Aborted } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        failures.clear();
+        finishedCount = 0;
+        auto task = make<StreamTask>();
+        task->finish(c.first);
+        task->finish(c.second);
+        EXPECT_EQ(task->state(), c.state);
+        EXPECT_EQ(failures, c.failures);
+        EXPECT_EQ(finishedCount, 1);
+    }
+}
+
+} // namespace

@@ -415,3 +415,146 @@ TEST_F(LogReader, FlagBit6RepeatsTheFirstRowsCell)
 }
 
 } // namespace
+
+// Requests: served one per pass in the order they came, each delivered once on the GUI thread.
+
+/// "A out" climbs a metre every 10 ms over 2 s and is the distance channel.
+vork::String distanceLog(const std::filesystem::path& folder)
+{
+    return stf_test::writeLog(folder / "distance.stf", { { "A", 11, 10, ramp(200) } }, 2000);
+}
+
+void useDistance(LogReaderThread& reader)
+{
+    reader.distanceSettings.useDistanceChannel = true;
+    reader.distanceSettings.distanceNames = { "A out" };
+}
+
+vork::RCPtr<LogReaderRequest> span(std::int64_t start, std::int64_t end)
+{
+    vork::RCPtr<LogReaderRequest> r(new LogReaderRequest(LogReaderRequest::DistanceSpan));
+    r->startTime = start;
+    r->endTime = end;
+    return r;
+}
+
+vork::RCPtr<LogReaderRequest> conversion(bool times, double a, double b, std::int64_t reference)
+{
+    vork::RCPtr<LogReaderRequest> r(new LogReaderRequest(LogReaderRequest::RangeConversion));
+    r->rangeIsTimes = times;
+    r->range[0] = a;
+    r->range[1] = b;
+    r->referenceTime = reference;
+    return r;
+}
+
+TEST_F(LogReader, RequestsAreServedInOrderAndDeliveredOnce)
+{
+    struct Case
+    {
+        const char* name;
+        vork::RCPtr<LogReaderRequest> request;
+        std::vector<double> result;
+        double tolerance;
+        bool timesAfter;
+    };
+    const Case cases[] = {
+        { "span of the first second", span(0, 1000000), { 100.0 }, 1.0, true },
+        { "span backwards", span(1500000, 500000), { -100.0 }, 1.0, true },
+        { "times to distances", conversion(true, 1500000, 500000, 500000), { 0.0, 100.0 }, 1.0, false },
+        { "distances to times", conversion(false, 50.0, -20.0, 1000000), { 800000.0, 1500000.0 }, 20000.0, true },
+        { "empty span", span(700000, 700000), { 0.0 }, 1e-9, true },
+    };
+    Reader r(distanceLog(folder));
+    useDistance(*r.reader);
+    std::vector<std::size_t> delivered;
+    std::vector<LogRequestHandle> handles;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        cases[i].request->completion = [&delivered, i](LogReaderRequest& done) {
+            EXPECT_TRUE(done.isDone());
+            delivered.push_back(i);
+        };
+        // the first ones wait for the log to be loaded
+        if (i == 2)
+            ASSERT_TRUE(r.startAndWait());
+        handles.push_back(r.reader->submitRequest(cases[i].request));
+    }
+    ASSERT_TRUE(r.result.ok);
+    ASSERT_TRUE(pumpUntil([&] { return delivered.size() >= std::size(cases); }));
+    EXPECT_EQ(delivered, (std::vector<std::size_t> { 0, 1, 2, 3, 4 }));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.request->result.size(), c.result.size());
+        for (std::size_t k = 0; k < c.result.size(); ++k)
+            EXPECT_NEAR(c.request->result[k], c.result[k], c.tolerance) << k;
+        EXPECT_EQ(c.request->rangeIsTimes, c.timesAfter);
+        if (c.request->kind == LogReaderRequest::DistanceSpan)
+            EXPECT_EQ(c.request->startTime + c.request->endTime, 0);
+    }
+    EXPECT_EQ(r.reader->submittedRequests(), 0u);
+    EXPECT_EQ(r.reader->finishedRequests(), 0u);
+    // nothing comes twice, and the buffers return once the handles are dropped
+    r.reader->setReadoutPoints({});
+    ASSERT_TRUE(pumpUntil([&] { return r.readouts > 0; }));
+    EXPECT_EQ(delivered.size(), std::size(cases));
+    EXPECT_EQ(r.reader->pooledBuffers(), 0u);
+    handles.clear();
+    EXPECT_EQ(r.reader->pooledBuffers(), std::size(cases));
+    const LogRequestHandle again = r.reader->submitRequest(span(0, 100000));
+    EXPECT_EQ(r.reader->pooledBuffers(), std::size(cases) - 1);
+}
+
+TEST_F(LogReader, ADroppedRequestIsNotDelivered)
+{
+    Reader r(distanceLog(folder));
+    useDistance(*r.reader);
+    std::vector<int> delivered;
+    std::vector<LogRequestHandle> handles;
+    for (int i = 0; i < 4; ++i) {
+        vork::RCPtr<LogReaderRequest> request = span(0, 100000 * (i + 1));
+        request->completion = [&delivered, i](LogReaderRequest&) { delivered.push_back(i); };
+        handles.push_back(r.reader->submitRequest(request));
+    }
+    // a copy keeps the second one wanted; the third has no handle left
+    const LogRequestHandle copy = handles[1];
+    handles[1].reset();
+    handles[2].reset();
+    EXPECT_EQ(r.reader->pooledBuffers(), 1u);
+    ASSERT_TRUE(r.startAndWait());
+    ASSERT_TRUE(r.result.ok);
+    ASSERT_TRUE(pumpUntil([&] { return delivered.size() >= 3; }));
+    EXPECT_EQ(delivered, (std::vector<int> { 0, 1, 3 }));
+    EXPECT_NEAR(copy->result.at(0), 20.0, 1.0);
+    EXPECT_EQ(r.reader->submittedRequests(), 0u);
+    ASSERT_TRUE(pumpUntil([&] { return r.reader->finishedRequests() == 0; }));
+    EXPECT_EQ(delivered.size(), 3u);
+}
+
+TEST_F(LogReader, AClosedLogDropsItsRequests)
+{
+    for (bool started : { false, true }) {
+        SCOPED_TRACE(started);
+        int delivered = 0;
+        std::vector<LogRequestHandle> handles;
+        {
+            Reader r(distanceLog(folder));
+            if (started) {
+                ASSERT_TRUE(r.startAndWait());
+                r.reader->signalStop();
+                ASSERT_TRUE(pumpUntil([&] { return !r.reader->isRunning(); }));
+            }
+            for (int i = 0; i < 3; ++i) {
+                vork::RCPtr<LogReaderRequest> request = span(0, 100000);
+                request->completion = [&delivered](LogReaderRequest&) { ++delivered; };
+                handles.push_back(r.reader->submitRequest(request));
+            }
+            EXPECT_EQ(r.reader->submittedRequests(), 3u);
+        }
+        // the reader is gone: its requests were never served, and their handles still let go
+        for (const LogRequestHandle& h : handles)
+            EXPECT_FALSE(h->isDone());
+        handles.clear();
+        pumpFor(20);
+        EXPECT_EQ(delivered, 0);
+    }
+}

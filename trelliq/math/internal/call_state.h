@@ -10,16 +10,11 @@
 namespace zdm {
 
 /// Made by the program for every call site on first use. The base's cache holds argument values
-/// by sample (the argument sampler's cache; prev() keeps the program's own values there).
+/// by sample (the argument sampler's cache; prev() keeps the program's own values there); its
+/// strided cache keeps the integrators' results at every 128th sample.
 struct FunctionCallState : CallSiteState
 {
-    static constexpr std::uint64_t kCheckpointSpacing = 128;
-    static constexpr std::uint64_t kCheckpointMask = 127;
-    static constexpr unsigned kCheckpointShift = 7;
-
     bool argumentsAllocated = false;
-    SampleCache<double> results { 512 }; ///< integrator results at every 128th sample
-    bool resultsAllocated = false;
     std::int64_t lastInputIndex = -1;
     double lastInputValue = 0.0;
     std::int64_t lastResultIndex = -1;

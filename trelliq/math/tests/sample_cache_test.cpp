@@ -409,3 +409,36 @@ TEST(StridedSampleCache, KeepsEveryStrideThSampleOnly)
 }
 
 } // namespace
+
+TEST(StridedSampleCache, LatestKeptBeforeAnIndex)
+{
+    zdm::StridedSampleCache strided(512);
+    double value = -1.0;
+    EXPECT_EQ(strided.latestBefore(300, value), -1); // nothing allocated
+    strided.allocate(1000);
+    EXPECT_TRUE(strided.allocated());
+    EXPECT_EQ(strided.latestBefore(300, value), -1); // nothing kept
+    strided.store(0, 0.5);
+    strided.store(256, 2.5);
+    strided.store(640, 5.0);
+    struct Case
+    {
+        std::uint64_t index;
+        std::int64_t kept;
+        double value;
+    };
+    // the latest kept multiple of 128 below the index rounded up to a multiple of 128
+    const Case cases[] = {
+        { 1, 0, 0.5 }, { 128, 0, 0.5 }, { 129, 0, 0.5 }, { 256, 0, 0.5 }, { 257, 256, 2.5 }, { 300, 256, 2.5 },
+        { 640, 256, 2.5 }, { 641, 640, 5.0 }, { 999, 640, 5.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        value = -1.0;
+        EXPECT_EQ(strided.latestBefore(c.index, value), c.kept);
+        EXPECT_EQ(value, c.value);
+    }
+    strided.clear();
+    EXPECT_FALSE(strided.allocated());
+    EXPECT_EQ(strided.latestBefore(300, value), -1);
+}

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "trelliq/logdata/laps.h"
 
@@ -66,6 +67,100 @@ TEST(SignalFunctions, IntegrationOfARampFromAnyBlock)
             const double k = double(first + i);
             ASSERT_NEAR(realLane(f, i), 0.005 * k * k, 1e-9) << first << "+" << i;
         }
+    }
+}
+
+// The integrators over a 400-sample log, worked out sample by sample as a reference.
+struct IntegratorCase
+{
+    const wchar_t* text;
+    int rule; // 0 trapezoid, 1 rectangle, 2 sum
+    std::int64_t resetAt;
+};
+
+const IntegratorCase kIntegratorCases[] = {
+    { L"integrate('x')", 0, -1 },
+    { L"integrate_add('x')", 1, -1 },
+    { L"integrate_sum('x')", 2, -1 },
+    { L"integrate('x', sample_pos() == 200)", 0, 200 },
+};
+
+std::vector<double> wavyLog()
+{
+    std::vector<double> x(400);
+    for (std::size_t k = 0; k < x.size(); ++k)
+        x[k] = 10.0 * std::sin(double(k) * 0.05) + 0.1 * double(k);
+    return x;
+}
+
+std::vector<double> integrated(const IntegratorCase& c, const std::vector<double>& x, double dt)
+{
+    std::vector<double> r(x.size(), 0.0);
+    for (std::size_t k = 1; k < x.size(); ++k) {
+        const double step = c.rule == 0 ? (x[k - 1] + x[k]) * dt * 0.5 : c.rule == 1 ? x[k] * dt : x[k];
+        r[k] = std::int64_t(k) == c.resetAt ? 0.0 : r[k - 1] + step;
+    }
+    return r;
+}
+
+// The integrator is the program's last call (a reset condition may call functions before it).
+zdm::CallSiteState& integratorState(MathProgram& program)
+{
+    const std::vector<zdm::MathInstruction>& code = program.instructions();
+    for (auto in = code.rbegin(); in != code.rend(); ++in)
+        if (in->type() == zdm::MathInstructionType::Call)
+            return program.callSiteState(&*in);
+    throw std::logic_error("no call");
+}
+
+TEST(SignalFunctions, IntegratorsGiveTheSameResultsFromAnyBlockOfALog)
+{
+    const std::vector<double> x = wavyLog();
+    auto source = makeSource({ { "x", 10000, x } });
+    for (const IntegratorCase& c : kIntegratorCases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        const std::vector<double> expected = integrated(c, x, 0.01);
+        expectLanes(evaluateAll(c.text, source.get()), expected, 1e-9);
+        auto p = prepared(c.text, builtInInfo(), { source.get() });
+        MathVM vm;
+        for (std::uint64_t first : { 300u, 260u, 17u, 390u, 0u, 128u, 199u, 129u, 255u }) {
+            const zdm::MathFrame f = runBlock(*p, vm, std::min<std::uint64_t>(64, 400 - first), first);
+            for (std::uint64_t i = 0; i < f.count; ++i)
+                ASSERT_NEAR(realLane(f, i), expected[first + i], 1e-9) << first << "+" << i;
+        }
+    }
+}
+
+TEST(SignalFunctions, IntegratorsRestartFromTheStridedCheckpoints)
+{
+    const std::vector<double> x = wavyLog();
+    auto source = makeSource({ { "x", 10000, x } });
+    for (const IntegratorCase& c : kIntegratorCases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        const std::vector<double> expected = integrated(c, x, 0.01);
+        auto p = prepared(c.text, builtInInfo(), { source.get() });
+        MathVM vm;
+        runBlock(*p, vm, 64, 300);
+        // samples 0 to 363 were worked through: every 128th result is kept, and only those
+        zdm::StridedSampleCache& kept = integratorState(*p).strided;
+        ASSERT_EQ(kept.cache().ranges().size(), 1u);
+        EXPECT_EQ(kept.cache().ranges()[0].start, 0u);
+        EXPECT_EQ(kept.cache().ranges()[0].count, 3u);
+        for (std::uint64_t k : { 0u, 128u, 256u }) {
+            double value = -1.0;
+            ASSERT_TRUE(kept.find(k, value)) << k;
+            EXPECT_NEAR(value, expected[k], 1e-9) << k;
+        }
+        // a later block starts from the checkpoint before it: a changed checkpoint shows
+        kept.store(256, expected[256] + 1000.0);
+        const zdm::MathFrame later = runBlock(*p, vm, 8, 260);
+        const double shift = c.resetAt >= 256 && c.resetAt < 268 ? 0.0 : 1000.0;
+        for (std::uint64_t i = 0; i < later.count; ++i)
+            EXPECT_NEAR(realLane(later, i), expected[260 + i] + shift, 1e-9) << 260 + i;
+        // a block from the start does not need it
+        const zdm::MathFrame start = runBlock(*p, vm, 4, 0);
+        for (std::uint64_t i = 0; i < start.count; ++i)
+            EXPECT_NEAR(realLane(start, i), expected[i], 1e-9) << i;
     }
 }
 
