@@ -42,7 +42,16 @@ bool SigbaseApp::OnInit()
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i)
         arguments.push_back(argv[i].utf8_string());
-    return Start(std::move(arguments));
+    if (Start(std::move(arguments)))
+        return true;
+    // A registration ends here too, but as a command with its own exit code.
+    mRegistrationExit = mEditor ? mEditor->RegistrationStatus() : std::nullopt;
+    return mRegistrationExit.has_value();
+}
+
+int SigbaseApp::OnRun()
+{
+    return mRegistrationExit ? *mRegistrationExit : wxApp::OnRun();
 }
 
 int SigbaseApp::OnExit()
