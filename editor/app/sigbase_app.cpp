@@ -21,7 +21,9 @@
 
 #include "platform/crash/crash_report.h"
 #include "platform/ui/ui.h"
+#include "editor/shell/wait_cursor.h"
 
+#include <wx/utils.h>
 #include <wx/dcclient.h>
 
 #include <cstdlib>
@@ -117,6 +119,13 @@ void SigbaseApp::InstallServices()
     // message boxes.
     InstallObjectStatusDialog();
     InstallOleDbErrorsDialog();
+    // Long commands show the toolkit's busy cursor.
+    SetWaitCursorShow([](bool shown) {
+        if (shown)
+            wxBeginBusyCursor();
+        else
+            wxEndBusyCursor();
+    });
     // The plug-ins get the automation objects of the databases, and their events' objects and the
     // attribute rights ask the first open document.
     InstallPlugInAutomation();
@@ -141,6 +150,7 @@ void SigbaseApp::RemoveServices()
     RemoveFileDialogs();
     SetObjectStatusDialogHandler({});
     SetOleDbErrorsDialogHandler({});
+    SetWaitCursorShow({});
     SetPlugInAutomation({});
     SetEventObjects({});
     SetFirstDocumentSource({});
