@@ -5,6 +5,7 @@
 #include "editor/automation/tests/automation_fixture.h"
 
 #include "platform/com/activation.h"
+#include "platform/registry/registry.h"
 
 namespace editor {
 namespace {
@@ -61,11 +62,15 @@ protected:
     void SetUp() override
     {
         AutomationTest::SetUp();
+        readOnlyDocument = std::make_unique<VSgbDatabaseDocument>();
+        // the same objects in a file of its own, opened read-only
+        ASSERT_TRUE(readOnlyDocument->OpenReadOnly(
+            testing::WriteDbc(std::string(testing::kHeader) + kBody, "auto_read_only.dbc"), true));
         automation::ApplicationHost host;
         host.open = [this](const std::string& file, bool readOnly, std::string& failure) -> VSgbDatabaseDocument* {
             opens.emplace_back(file, readOnly);
             if (file == path)
-                return document.get();
+                return readOnly ? readOnlyDocument.get() : document.get();
             failure = "The database file '" + file + "' cannot be opened!";
             return nullptr;
         };
@@ -79,6 +84,7 @@ protected:
     {
         application.reset();
         automation::StopApplicationServer();
+        readOnlyDocument.reset();
         AutomationTest::TearDown();
     }
 
@@ -91,6 +97,7 @@ protected:
     }
 
     com::ComPtr<com::IDispatch> application;
+    std::unique_ptr<VSgbDatabaseDocument> readOnlyDocument;
     std::vector<std::pair<std::string, bool>> opens;
     std::vector<VSgbDatabaseDocument*> closes;
 };
@@ -120,8 +127,12 @@ TEST_F(ApplicationServerTest, OpensTheFileReadsEachMessageAndClosesIt)
         ASSERT_EQ(opens.size(), 1u);
         EXPECT_EQ(opens[0], std::make_pair(path, c.readOnly));
 
-        EXPECT_EQ(com::Utf8FromUtf16(com::bstrView(Get(opened.get(), u"Path").result.v.bstrVal)), path);
-        EXPECT_EQ(Get(opened.get(), u"readonly").result.v.vt, com::VT_BOOL); // names in any case
+        VSgbDatabaseDocument& handed = c.readOnly ? *readOnlyDocument : *document;
+        EXPECT_EQ(com::Utf8FromUtf16(com::bstrView(Get(opened.get(), u"Path").result.v.bstrVal)), handed.GetPathName());
+        Answer readOnly = Get(opened.get(), u"readonly"); // names in any case
+        EXPECT_EQ(readOnly.result.v.vt, com::VT_BOOL);
+        EXPECT_EQ(readOnly.result.v.boolVal != com::VARIANT_FALSE, c.readOnly);
+        EXPECT_EQ(Get(opened.get(), u"IsModified").result.v.boolVal, com::VARIANT_FALSE);
         Answer messages = Get(opened.get(), u"Messages");
         ASSERT_EQ(messages.result.v.vt, com::VT_DISPATCH);
         com::IDispatch* list = messages.result.v.pdispVal;
@@ -142,7 +153,7 @@ TEST_F(ApplicationServerTest, OpensTheFileReadsEachMessageAndClosesIt)
             EXPECT_EQ(none.description, "no item " + std::to_string(outside) + " of 3");
         }
         EXPECT_EQ(Call(opened.get(), u"Close", com::DISPATCH_METHOD).hr, com::S_OK);
-        EXPECT_EQ(closes, std::vector<VSgbDatabaseDocument*> { document.get() });
+        EXPECT_EQ(closes, std::vector<VSgbDatabaseDocument*> { &handed });
     }
 }
 
@@ -222,9 +233,24 @@ TEST_F(ApplicationServerTest, TheClassObjectGoesWhenTheServerStopsAndComesBackAt
     }
 }
 
+std::wstring LocalServer()
+{
+    namespace reg = platform::registry;
+    reg::HKEY key {};
+    const std::wstring name = L"CLSID\\{04D01088-67E1-4581-BDA0-8A134F2C158F}\\LocalServer32";
+    if (reg::openKey(reg::HKEY_CLASSES_ROOT, name, reg::KEY_READ, &key) != reg::ERROR_SUCCESS)
+        return L"<none>";
+    std::vector<std::uint8_t> data;
+    reg::queryValue(key, L"", nullptr, &data);
+    reg::closeKey(key);
+    return reg::textOfData(data);
+}
+
 TEST(ApplicationRegistration, WritesTheProgIdsAndTheClassAndRemovesThem)
 {
-    ASSERT_EQ(automation::RegisterApplicationServer("/opt/sigbase/bin/Sigbase"), com::S_OK);
+    // The program's path as it is, also beyond the 16-bit characters.
+    ASSERT_EQ(automation::RegisterApplicationServer("/opt/s\xC3\xA9\xF0\x9F\x9A\x97/Sigbase"), com::S_OK);
+    EXPECT_EQ(LocalServer(), L"/opt/s\u00E9\U0001F697/Sigbase");
     for (const char16_t* progId : { automation::kApplicationProgId, automation::kApplicationProgIdVersioned }) {
         com::CLSID found {};
         EXPECT_EQ(com::CLSIDFromProgID(progId, &found), com::S_OK);
@@ -238,6 +264,7 @@ TEST(ApplicationRegistration, WritesTheProgIdsAndTheClassAndRemovesThem)
     com::CLSID gone {};
     EXPECT_EQ(com::CLSIDFromProgID(automation::kApplicationProgId, &gone), com::CO_E_CLASSSTRING);
     EXPECT_EQ(com::ProgIDFromCLSID(automation::kApplicationClassId, &progId), com::REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(LocalServer(), L"<none>");
     EXPECT_EQ(automation::UnregisterApplicationServer(), com::S_OK); // nothing left: no error
 }
 

@@ -29,6 +29,7 @@ TEST_F(WaitCursorTest, NestedScopesShowItOnceUntilTheOutermostEnds)
     {
         VSgbWaitCursor outer;
         EXPECT_TRUE(IsWaitCursorShown());
+        EXPECT_EQ(changes, std::vector<bool> { true });
         {
             VSgbWaitCursor inner;
             EXPECT_TRUE(IsWaitCursorShown());
