@@ -16,6 +16,7 @@
 #include "mfc/menu_resource.h"
 
 #include "platform/ui/ui.h"
+#include "editor/shell/wait_cursor.h"
 
 #include <wx/display.h>
 #include <wx/menu.h>
@@ -115,7 +116,7 @@ CDocumentHolder* VSgbDocTemplate::OpenDocumentFile(
     }
     VSgbDatabaseDocument* database = DatabaseDocumentOf(document);
     {
-        wxBusyCursor wait;
+        const VSgbWaitCursor wait;
         document->Modify(false);
         if (!database || !database->OpenDatabase(description, readOnly)) {
             document->CloseAllFrames();

@@ -8,6 +8,8 @@
 #include "editor/app/open_comparison.h"
 #include "editor/app/startup.h"
 #include "editor/app/about_report.h"
+#include "editor/automation/application_server.h"
+#include "platform/com/activation.h"
 
 #include "editor/checkview/gui/check_view.h"
 #include "editor/compare/gui/import_dialog.h"
@@ -262,6 +264,8 @@ VSgbEditorApp::VSgbEditorApp()
 
 VSgbEditorApp::~VSgbEditorApp()
 {
+    // No client reaches the documents while they go.
+    ShutDownComServer();
     // Documents go before the settings and the plug-ins they use.
     GetDocManager().CloseDocuments(true);
     if (m_pMainWnd) {
@@ -289,16 +293,62 @@ VSgbEditorApp& VSgbEditorApp::GetApp()
 bool VSgbEditorApp::InitComServer()
 {
     mComServerStarted = true;
+    if (pcom::FAILED(pcom::CoInitialize(nullptr))) {
+        mComServerStarted = false;
+        return false;
+    }
     std::vector<const char*> argv;
     for (const std::string& argument : mArguments)
         argv.push_back(argument.c_str());
     const RegistrationSwitch action = FindRegistrationSwitch(JoinCommandLine(static_cast<int>(argv.size()), argv.data()));
-    if (action != RegistrationSwitch::None) {
-        // The editor registers no classes: registering and unregistering write nothing.
+    if (action == RegistrationSwitch::Unregister) {
+        mRegistrationStatus = pcom::SUCCEEDED(automation::UnregisterApplicationServer()) ? 0 : 1;
+        ShutDownComServer();
+        return false;
+    }
+    if (action == RegistrationSwitch::Register) {
+        mRegistrationStatus = pcom::SUCCEEDED(automation::RegisterApplicationServer(
+                                  programPathOverride.empty() ? ProgramPath() : programPathOverride))
+            ? 0
+            : 1;
+        ShutDownComServer();
+        return false;
+    }
+    automation::ApplicationHost host;
+    host.open = [this](const std::string& path, bool readOnly, std::string& failure) {
+        return DatabaseDocumentOf(OpenDatabase(path, readOnly, false, &failure));
+    };
+    host.close = [this](VSgbDatabaseDocument& document) { CloseDatabase(document); };
+    host.dispatch = [](std::function<void()> call) {
+        if (wxTheApp)
+            wxTheApp->CallAfter(std::move(call));
+    };
+    if (pcom::FAILED(automation::StartApplicationServer(std::move(host)))) {
         mComServerStarted = false;
+        pcom::CoUninitialize();
         return false;
     }
     return true;
+}
+
+void VSgbEditorApp::ShutDownComServer()
+{
+    if (!mComServerStarted)
+        return;
+    mComServerStarted = false;
+    automation::StopApplicationServer();
+    pcom::CoUninitialize();
+}
+
+void VSgbEditorApp::CloseDatabase(VSgbDatabaseDocument& document)
+{
+    for (CDocumentHolder* holder : GetExplDocTemplate()->GetDocuments()) {
+        if (DatabaseDocumentOf(holder) == &document) {
+            holder->Modify(false);
+            holder->CloseAllFrames();
+            return;
+        }
+    }
 }
 
 void VSgbEditorApp::InitLanguage()
@@ -479,6 +529,7 @@ void VSgbEditorApp::StartComparison()
 
 int VSgbEditorApp::ExitInstance()
 {
+    ShutDownComServer();
     RemoveNetworkSheets();
     RemoveNodeSheets();
     RemoveGridMakers();
@@ -532,29 +583,36 @@ CDocumentHolder* VSgbEditorApp::OpenDocumentFile(const std::string& path)
 
 CDocumentHolder* VSgbEditorApp::OpenDatabaseFile(const std::string& path, bool readOnly, bool addToRecentList)
 {
-    if (const std::string text = NotAFileText(path); !text.empty()) {
-        platform::ui::messageBox(text, {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+    return OpenDatabase(path, readOnly, addToRecentList, nullptr);
+}
+
+CDocumentHolder* VSgbEditorApp::OpenDatabase(
+    const std::string& path, bool readOnly, bool addToRecentList, std::string* failure)
+{
+    const auto refuse = [failure](const std::string& text) -> CDocumentHolder* {
+        if (failure)
+            *failure = text;
+        else
+            platform::ui::messageBox(text, {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
         return nullptr;
-    }
+    };
+    if (const std::string text = NotAFileText(path); !text.empty())
+        return refuse(text);
     VSgbDataSourceDesc description;
     if (!description.ReadFromProfile(path)) {
         description = VSgbDataSourceDesc();
-        if (!description.InitFromFilePath(path)) {
-            ShowCannotOpen(path);
-            return nullptr;
-        }
+        if (!description.InitFromFilePath(path))
+            return refuse(VResString(33369, path).str());
     }
     if (IsExistingFile(path))
         readOnly = readOnly || HasReadOnlyAttribute(path);
     HeldNotes notes;
     CDocumentHolder* document = OpenDataSource(description, readOnly);
     notes.Release();
-    if (!document) {
-        platform::ui::messageBox(notes.After(VResString(33369, path).str()), {},
-            platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
-        return nullptr;
-    }
-    notes.ShowThem();
+    if (!document)
+        return refuse(notes.After(VResString(33369, path).str()));
+    if (!failure)
+        notes.ShowThem();
     if (!mCompareMode) {
         SetLastFileOpenDir(path);
         if (addToRecentList && mSettings->RecentFileList())

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ public:
     /// ExitInstance will not save the settings.
     bool OnAssertionInLoop(const VSgbAssertException& assertion);
     bool EndsWithoutExit() const { return mEndWithoutExit; }
+    /// After "-RegServer" or "-UnregServer": 0 when the registry was written, else 1.
+    std::optional<int> RegistrationStatus() const { return mRegistrationStatus; }
     /// Writes every open database with unsaved changes into the backup file beside its own file
     /// (the extension replaced by ".bak"), the files untouched; the backups written.
     std::vector<std::string> KeepUnsavedDatabases();
@@ -153,6 +156,11 @@ public:
 
 private:
     bool InitComServer();
+    void ShutDownComServer();
+    /// OpenDatabaseFile; with failure, nothing is shown and the reason of a failure goes there.
+    CDocumentHolder* OpenDatabase(const std::string& path, bool readOnly, bool addToRecentList, std::string* failure);
+    /// Closes the document's windows without the save question.
+    void CloseDatabase(VSgbDatabaseDocument& document);
     void InitLanguage();
     void CreateDocTemplates();
     bool ProcessShellCommand();
@@ -176,6 +184,7 @@ private:
     std::string mCallerPath;
     std::string mTemplateFolder;
     bool mComServerStarted = false;
+    std::optional<int> mRegistrationStatus;
     std::string mProgramPath;
     bool mEndWithoutExit = false;
     bool mSettingsInstalled = false;

@@ -21,7 +21,9 @@
 
 #include "platform/crash/crash_report.h"
 #include "platform/ui/ui.h"
+#include "editor/shell/wait_cursor.h"
 
+#include <wx/utils.h>
 #include <wx/dcclient.h>
 
 #include <cstdlib>
@@ -42,7 +44,16 @@ bool SigbaseApp::OnInit()
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i)
         arguments.push_back(argv[i].utf8_string());
-    return Start(std::move(arguments));
+    if (Start(std::move(arguments)))
+        return true;
+    // A registration ends here too, but as a command with its own exit code.
+    mRegistrationExit = mEditor ? mEditor->RegistrationStatus() : std::nullopt;
+    return mRegistrationExit.has_value();
+}
+
+int SigbaseApp::OnRun()
+{
+    return mRegistrationExit ? *mRegistrationExit : wxApp::OnRun();
 }
 
 int SigbaseApp::OnExit()
@@ -108,6 +119,13 @@ void SigbaseApp::InstallServices()
     // message boxes.
     InstallObjectStatusDialog();
     InstallOleDbErrorsDialog();
+    // Long commands show the toolkit's busy cursor.
+    SetWaitCursorShow([](bool shown) {
+        if (shown)
+            wxBeginBusyCursor();
+        else
+            wxEndBusyCursor();
+    });
     // The plug-ins get the automation objects of the databases, and their events' objects and the
     // attribute rights ask the first open document.
     InstallPlugInAutomation();
@@ -132,6 +150,7 @@ void SigbaseApp::RemoveServices()
     RemoveFileDialogs();
     SetObjectStatusDialogHandler({});
     SetOleDbErrorsDialogHandler({});
+    SetWaitCursorShow({});
     SetPlugInAutomation({});
     SetEventObjects({});
     SetFirstDocumentSource({});

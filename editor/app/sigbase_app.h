@@ -9,6 +9,7 @@
 #include <wx/app.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
 
     /// Start with the process's arguments.
     bool OnInit() override;
+    /// The main loop; after "-RegServer" or "-UnregServer" only the registration's exit code.
+    int OnRun() override;
     int OnExit() override;
     bool OnExceptionInMainLoop() override;
     void CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const override;
@@ -55,6 +58,7 @@ private:
     std::unique_ptr<VSgbProfile> mProfile;
     bool mServicesInstalled = false;
     bool mCrashReporterInstalled = false;
+    std::optional<int> mRegistrationExit;
     /// Windows whose painting failed an assertion: they are not painted again.
     mutable std::set<const wxWindow*> mUnpaintable;
 };

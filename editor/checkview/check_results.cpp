@@ -26,6 +26,7 @@
 #include "editor/viewdata/value_table_views.h"
 #include "editor/viewdata/vehicle_views.h"
 #include "editor/viewdata/view_factory.h"
+#include "editor/shell/wait_cursor.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -195,6 +196,7 @@ void VSgbCheckResults::TakeFilter()
 
 void VSgbCheckResults::Retrieve()
 {
+    const VSgbWaitCursor wait;
     VSgbDatabase& database = mDocument.GetDatabase();
     database.LinkMultiplexExtensions();
     TakeFilter();

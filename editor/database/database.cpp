@@ -34,6 +34,7 @@
 #include "platform/ui/ui.h"
 
 #include "provider/sigbase_ids.h"
+#include "editor/shell/wait_cursor.h"
 
 #include <algorithm>
 #include <cctype>
@@ -383,6 +384,7 @@ bool VSgbDatabase::Save()
 {
     if (!mProviderCanSave)
         return true;
+    const VSgbWaitCursor wait;
     if (HasDuplicateMessageIds())
         return false;
     platform::oledb::IOpenRowset* session = mSigbaseSession->GetSessionInterface();
@@ -409,6 +411,7 @@ bool VSgbDatabase::SaveAs(const std::string& path)
 {
     if (!mProviderCanSave)
         return true;
+    const VSgbWaitCursor wait;
     if (HasDuplicateMessageIds())
         return false;
     platform::oledb::IOpenRowset* session = mSigbaseSession->GetSessionInterface();

@@ -30,6 +30,7 @@
 #include "editor/strings/res_string.h"
 
 #include "platform/ui/ui.h"
+#include "editor/shell/wait_cursor.h"
 
 #include <string>
 #include <type_traits>
@@ -702,6 +703,7 @@ VValidationResultSet VSgbDatabase::TransferDbInfo(VSgbDatabase& source, const VS
 VValidationResultSet VSgbDatabase::TransferFrom(
     VSgbDatabase& source, const VSgbFilter& filter, const VSgbFilter& secondFilter)
 {
+    const VSgbWaitCursor wait;
     VValidationResultSet valResSet;
     CheckMessages(valResSet, source, [&filter](const VMessageAd& m) { return filter(m, true); });
     if (valResSet.Type() >= 120) {

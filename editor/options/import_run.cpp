@@ -31,6 +31,7 @@
 #include "editor/viewdata/view_data_root.h"
 #include "editor/viewdata/view_factory.h"
 #include "editor/viewdata/vehicle_views.h"
+#include "editor/shell/wait_cursor.h"
 
 #include <algorithm>
 
@@ -116,6 +117,7 @@ bool VSgbImportRun::Run()
 {
     if (mDestination.CanModify() >= 120)
         return false;
+    const VSgbWaitCursor wait;
     mDone = std::make_unique<VSgbDoneCommands>(TheCommandManager());
     VSgbDatabase& destination = mDestination.GetDatabase();
     VSgbDatabase& source = mSource.GetDatabase();

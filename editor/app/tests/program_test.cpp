@@ -34,6 +34,7 @@
 #include "editor/viewdata/view_data_root.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "editor/shell/assertion.h"
+#include "editor/shell/wait_cursor.h"
 
 #include "platform/ui/ui.h"
 
@@ -51,6 +52,7 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <csignal>
@@ -76,6 +78,23 @@ TEST_F(ProgramTest, StartsWithTheDatabaseNamedOnTheCommandLine)
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->GetPathName(), dbc.string());
     EXPECT_EQ(document->GetDatabase().GetMessageList().size(), 5u);
+}
+
+// A database opens under the toolkit's busy cursor, which is gone once the file has been read.
+TEST_F(ProgramTest, ADatabaseOpensUnderTheBusyCursor)
+{
+    ASSERT_TRUE(Start({}));
+    std::vector<std::pair<bool, bool>> seen; // the change, and whether the toolkit is busy after it
+    const VSgbWaitCursorShow program = SetWaitCursorShow({});
+    ASSERT_TRUE(program);
+    SetWaitCursorShow([&](bool shown) {
+        program(shown);
+        seen.emplace_back(shown, wxIsBusy());
+    });
+    EXPECT_NE(Editor().OpenDatabaseFile(CopyOfSample("cantools/socialledge.dbc").string(), false, false), nullptr);
+    SetWaitCursorShow(program);
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, bool>> { { true, true }, { false, false } }));
+    EXPECT_FALSE(wxIsBusy());
 }
 
 /// The number of assertion boxes the answerer has seen.

@@ -1,6 +1,7 @@
 // The consistency check without windows: rows per kind, the maker's findings, order, counts, title,
 // shared widths and the view's filter, over DBC files with known findings and a list kept as a table.
 #include "editor/checkview/check_results.h"
+#include "editor/shell/wait_cursor.h"
 
 #include "editor/adapters/message_ad.h"
 #include "editor/data/attribute_ad.h"
@@ -481,6 +482,34 @@ TEST_F(CheckResultsTest, FilterOfADeletedNetworkAcceptsNothing)
     results.Fill(list, VSgbCheckOptions());
     EXPECT_EQ(list.Summary(), "");
     EXPECT_NE(dynamic_cast<const VSgbFilterNone*>(results.GetFilter()), nullptr);
+}
+
+// The check runs under the wait cursor, which goes when the check ends and when it fails.
+TEST_F(CheckResultsTest, TheWaitCursorIsUpWhileTheCheckRunsAndGoesWhenItFails)
+{
+    OpenBody(std::string(kFaultsBody) + "BA_DEF_ BO_ \"Level\" INT 0 10;\nBA_ \"Level\" BO_ 291 3;\n", "faults.dbc");
+    VDataAdRoot* stray = *db().GetAttrValList().begin();
+    std::vector<bool> changes;
+    const VSgbWaitCursorShow previous = SetWaitCursorShow([&](bool shown) { changes.push_back(shown); });
+    bool upWhileChecking = false;
+    bool fail = false;
+    VSgbCheckResults results(*document);
+    results.makerRules = [&](VSgbDatabase&, const VSgbFilter&, std::vector<VDataAdRoot*>& flagged,
+                             std::vector<VSgbMakerFinding>&) {
+        upWhileChecking = IsWaitCursorShown();
+        if (fail)
+            flagged.push_back(stray);
+    };
+    TableCheckList list;
+    results.Fill(list, VSgbCheckOptions());
+    EXPECT_TRUE(upWhileChecking);
+    EXPECT_EQ(changes, (std::vector<bool> { true, false }));
+    changes.clear();
+    fail = true;
+    EXPECT_THROW(results.Fill(list, VSgbCheckOptions()), VSgbAssertException);
+    EXPECT_EQ(changes, (std::vector<bool> { true, false }));
+    EXPECT_FALSE(IsWaitCursorShown());
+    SetWaitCursorShow(previous);
 }
 
 } // namespace

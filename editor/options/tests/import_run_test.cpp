@@ -16,6 +16,7 @@
 #include "editor/document/sgb_document.h"
 #include "editor/options/database_kinds.h"
 #include "editor/options/import_log.h"
+#include "editor/shell/wait_cursor.h"
 #include "editor/document/import_prompt.h"
 #include "editor/tests/hidden_tables.h"
 #include "editor/tests/test_provider.h"
@@ -832,6 +833,25 @@ TEST_F(ImportRunTest, AReceptionFromOneTransmitterNeedsAllThreeNodesTaken)
         // The test structure makes no networks; nothing else fails.
         EXPECT_EQ(log.Text().find("Speed"), std::string::npos) << log.Text();
     }
+}
+
+// The wait cursor is up from before the first object arrives to after the last; a refused import
+// (read-only destination) does not show it.
+TEST_F(ImportRunTest, TheWaitCursorIsUpWhileTheObjectsArrive)
+{
+    source = OpenDbcDocument(kSourceBody, "wait_source.dbc");
+    destination = OpenDbcDocument("BU_: N1\n", "wait_into.dbc");
+    std::vector<std::pair<bool, std::size_t>> seen;
+    const VSgbWaitCursorShow previous = SetWaitCursorShow(
+        [&](bool shown) { seen.emplace_back(shown, destination->GetDatabase().GetMessageList().size()); });
+    EXPECT_TRUE(RunImport(VImportChoices()));
+    EXPECT_EQ(seen, (std::vector<std::pair<bool, std::size_t>> { { true, 0 }, { false, 2 } }));
+    seen.clear();
+    destination = OpenDbcDocument("BU_: N1\n", "wait_read_only.dbc", true);
+    EXPECT_FALSE(RunImport(VImportChoices()));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_FALSE(IsWaitCursorShown());
+    SetWaitCursorShow(previous);
 }
 
 } // namespace

@@ -1,0 +1,272 @@
+// The application object that clients in other processes create: opening a database through the
+// program, its messages read by name, closing, failures with their texts, and its registry entries.
+#include "editor/automation/application_server.h"
+
+#include "editor/automation/tests/automation_fixture.h"
+
+#include "platform/com/activation.h"
+#include "platform/registry/registry.h"
+
+namespace editor {
+namespace {
+
+using namespace automation_tests;
+
+struct Answer
+{
+    com::HRESULT hr = com::S_OK;
+    com::Variant result;
+    std::string description;
+};
+
+// Calls a member by name as the socket's server does: the arguments given first to last.
+Answer Call(com::IDispatch* object, const char16_t* name, std::uint16_t flags, std::vector<com::Variant> args = {})
+{
+    Answer answer;
+    std::u16string member = name;
+    com::OLECHAR* names[] = { member.data() };
+    com::DISPID id = 0;
+    answer.hr = object->GetIDsOfNames(com::IID_NULL, names, 1, com::LOCALE_SYSTEM_DEFAULT, &id);
+    if (com::FAILED(answer.hr))
+        return answer;
+    std::vector<com::VARIANT> reversed;
+    for (auto at = args.rbegin(); at != args.rend(); ++at)
+        reversed.push_back(at->v);
+    com::DISPPARAMS params;
+    params.rgvarg = reversed.empty() ? nullptr : reversed.data();
+    params.cArgs = static_cast<com::UINT>(reversed.size());
+    com::EXCEPINFO exception;
+    answer.hr = object->Invoke(id, com::IID_NULL, com::LOCALE_SYSTEM_DEFAULT, flags, &params, &answer.result.v,
+        &exception, nullptr);
+    if (answer.hr == com::DISP_E_EXCEPTION) {
+        answer.hr = exception.scode;
+        answer.description = com::Utf8FromUtf16(com::bstrView(exception.bstrDescription));
+    }
+    com::SysFreeString(exception.bstrDescription);
+    return answer;
+}
+
+Answer Get(com::IDispatch* object, const char16_t* name)
+{
+    return Call(object, name, com::DISPATCH_PROPERTYGET);
+}
+
+com::Variant Text(const std::string& text)
+{
+    return com::Variant(std::u16string_view(com::Utf16FromUtf8(text)));
+}
+
+class ApplicationServerTest : public AutomationTest
+{
+protected:
+    void SetUp() override
+    {
+        AutomationTest::SetUp();
+        readOnlyDocument = std::make_unique<VSgbDatabaseDocument>();
+        // the same objects in a file of its own, opened read-only
+        ASSERT_TRUE(readOnlyDocument->OpenReadOnly(
+            testing::WriteDbc(std::string(testing::kHeader) + kBody, "auto_read_only.dbc"), true));
+        automation::ApplicationHost host;
+        host.open = [this](const std::string& file, bool readOnly, std::string& failure) -> VSgbDatabaseDocument* {
+            opens.emplace_back(file, readOnly);
+            if (file == path)
+                return readOnly ? readOnlyDocument.get() : document.get();
+            failure = "The database file '" + file + "' cannot be opened!";
+            return nullptr;
+        };
+        host.close = [this](VSgbDatabaseDocument& closed) { closes.push_back(&closed); };
+        ASSERT_EQ(automation::StartApplicationServer(std::move(host)), com::S_OK);
+        ASSERT_EQ(com::CoCreateInstance(automation::kApplicationClassId, nullptr, com::CLSCTX_LOCAL_SERVER,
+                      com::IDispatch::iid, application.putVoid()),
+            com::S_OK);
+    }
+    void TearDown() override
+    {
+        application.reset();
+        automation::StopApplicationServer();
+        readOnlyDocument.reset();
+        AutomationTest::TearDown();
+    }
+
+    com::ComPtr<com::IDispatch> Open(std::vector<com::Variant> args)
+    {
+        Answer opened = Call(application.get(), u"OpenDatabase", com::DISPATCH_METHOD, std::move(args));
+        EXPECT_EQ(opened.hr, com::S_OK) << opened.description;
+        EXPECT_EQ(opened.result.v.vt, com::VT_DISPATCH);
+        return opened.result.v.vt == com::VT_DISPATCH ? com::ComPtr<com::IDispatch>(opened.result.v.pdispVal) : nullptr;
+    }
+
+    com::ComPtr<com::IDispatch> application;
+    std::unique_ptr<VSgbDatabaseDocument> readOnlyDocument;
+    std::vector<std::pair<std::string, bool>> opens;
+    std::vector<VSgbDatabaseDocument*> closes;
+};
+
+TEST_F(ApplicationServerTest, OpensTheFileReadsEachMessageAndClosesIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<com::Variant> flag;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        { "read-only", { com::Variant::boolean(true) }, true },
+        { "writable", { com::Variant::boolean(false) }, false },
+        { "a number counts as a flag", { com::Variant(1) }, true },
+        { "no flag", {}, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opens.clear();
+        closes.clear();
+        std::vector<com::Variant> args { Text(path) };
+        args.insert(args.end(), c.flag.begin(), c.flag.end());
+        com::ComPtr<com::IDispatch> opened = Open(args);
+        ASSERT_TRUE(opened);
+        ASSERT_EQ(opens.size(), 1u);
+        EXPECT_EQ(opens[0], std::make_pair(path, c.readOnly));
+
+        VSgbDatabaseDocument& handed = c.readOnly ? *readOnlyDocument : *document;
+        EXPECT_EQ(com::Utf8FromUtf16(com::bstrView(Get(opened.get(), u"Path").result.v.bstrVal)), handed.GetPathName());
+        Answer readOnly = Get(opened.get(), u"readonly"); // names in any case
+        EXPECT_EQ(readOnly.result.v.vt, com::VT_BOOL);
+        EXPECT_EQ(readOnly.result.v.boolVal != com::VARIANT_FALSE, c.readOnly);
+        EXPECT_EQ(Get(opened.get(), u"IsModified").result.v.boolVal, com::VARIANT_FALSE);
+        Answer messages = Get(opened.get(), u"Messages");
+        ASSERT_EQ(messages.result.v.vt, com::VT_DISPATCH);
+        com::IDispatch* list = messages.result.v.pdispVal;
+        EXPECT_EQ(Get(list, u"Count").result.v.lVal, 3);
+        const std::vector<std::pair<std::string, int>> expected { { "M1", 100 }, { "M2", 200 }, { "M3", 300 } };
+        for (int i = 0; i < 3; ++i) {
+            Answer item = Call(list, u"Item", com::DISPATCH_METHOD, { com::Variant(i + 1) });
+            ASSERT_EQ(item.hr, com::S_OK) << item.description;
+            com::IDispatch* message = item.result.v.pdispVal;
+            EXPECT_EQ(com::Utf8FromUtf16(com::bstrView(Get(message, u"Name").result.v.bstrVal)), expected[i].first);
+            EXPECT_EQ(Get(message, u"Id").result.v.lVal, expected[i].second);
+            EXPECT_EQ(Get(message, u"Dlc").result.v.lVal, 8);
+            EXPECT_EQ(Get(message, u"Comment").result.v.vt, com::VT_BSTR);
+        }
+        for (int outside : { 0, 4 }) {
+            Answer none = Call(list, u"Item", com::DISPATCH_METHOD, { com::Variant(outside) });
+            EXPECT_EQ(none.hr, com::DISP_E_BADINDEX);
+            EXPECT_EQ(none.description, "no item " + std::to_string(outside) + " of 3");
+        }
+        EXPECT_EQ(Call(opened.get(), u"Close", com::DISPATCH_METHOD).hr, com::S_OK);
+        EXPECT_EQ(closes, std::vector<VSgbDatabaseDocument*> { &handed });
+    }
+}
+
+TEST_F(ApplicationServerTest, UnsavedChangesAreClosedOnlyWhenTheClientDropsThem)
+{
+    com::ComPtr<com::IDispatch> opened = Open({ Text(path) });
+    ASSERT_TRUE(opened);
+    document->SetModifiedFlag(true);
+    EXPECT_EQ(Get(opened.get(), u"IsModified").result.v.boolVal, com::VARIANT_TRUE);
+    for (std::vector<com::Variant> keep : { std::vector<com::Variant> {}, { com::Variant::boolean(false) } }) {
+        Answer refused = Call(opened.get(), u"Close", com::DISPATCH_METHOD, keep);
+        EXPECT_EQ(refused.hr, com::E_FAIL);
+        EXPECT_EQ(refused.description, "the database has unsaved changes: Close(True) drops them");
+        EXPECT_TRUE(closes.empty());
+    }
+    EXPECT_EQ(Call(opened.get(), u"Close", com::DISPATCH_METHOD, { com::Variant::boolean(true) }).hr, com::S_OK);
+    EXPECT_EQ(closes.size(), 1u);
+}
+
+TEST_F(ApplicationServerTest, AClosedDatabaseAndItsMessagesAnswerWithAnError)
+{
+    com::ComPtr<com::IDispatch> opened = Open({ Text(path) });
+    ASSERT_TRUE(opened);
+    Answer messages = Get(opened.get(), u"Messages");
+    Answer item = Call(messages.result.v.pdispVal, u"Item", com::DISPATCH_METHOD, { com::Variant(1) });
+    ASSERT_EQ(item.hr, com::S_OK);
+    database.reset();
+    TheCommandManager().RemoveCommandsOf(*document);
+    document.reset(); // the program closed it
+    for (const char16_t* member : { u"Path", u"ReadOnly", u"IsModified", u"Messages" }) {
+        Answer closed = Get(opened.get(), member);
+        EXPECT_EQ(closed.hr, com::E_UNEXPECTED);
+        EXPECT_EQ(closed.description, "the database is closed");
+    }
+    EXPECT_EQ(Call(opened.get(), u"Close", com::DISPATCH_METHOD).hr, com::E_UNEXPECTED);
+    EXPECT_TRUE(closes.empty());
+    Answer name = Get(item.result.v.pdispVal, u"Name");
+    EXPECT_EQ(name.hr, com::E_UNEXPECTED);
+    EXPECT_EQ(name.description, "the database of this message is closed");
+    document = std::make_unique<VSgbDatabaseDocument>(); // for the fixture's end
+}
+
+TEST_F(ApplicationServerTest, AFileThatDoesNotOpenIsTheCallsError)
+{
+    Answer failed = Call(application.get(), u"OpenDatabase", com::DISPATCH_METHOD, { Text("/no/such.dbc") });
+    EXPECT_EQ(failed.hr, com::E_FAIL);
+    EXPECT_EQ(failed.description, "The database file '/no/such.dbc' cannot be opened!");
+    Answer empty = Call(application.get(), u"OpenDatabase", com::DISPATCH_METHOD, { Text("") });
+    EXPECT_EQ(empty.hr, com::E_INVALIDARG);
+    EXPECT_EQ(empty.description, "no database file named");
+    EXPECT_EQ(opens.size(), 1u);
+    EXPECT_EQ(Call(application.get(), u"OpenDatabase", com::DISPATCH_METHOD).hr, com::DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(Get(application.get(), u"NoSuchMember").hr, com::DISP_E_UNKNOWNNAME);
+}
+
+TEST_F(ApplicationServerTest, TheClassObjectGoesWhenTheServerStopsAndComesBackAtTheNextStart)
+{
+    EXPECT_TRUE(automation::IsServingApplication());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        automation::StopApplicationServer();
+        com::ComPtr<com::IDispatch> none;
+        EXPECT_EQ(com::CoCreateInstance(automation::kApplicationClassId, nullptr, com::CLSCTX_LOCAL_SERVER,
+                      com::IDispatch::iid, none.putVoid()),
+            com::REGDB_E_CLASSNOTREG);
+        EXPECT_FALSE(automation::IsServingApplication());
+        ASSERT_EQ(automation::StartApplicationServer({}), com::S_OK);
+        com::ComPtr<com::IDispatch> again;
+        EXPECT_EQ(com::CoCreateInstance(automation::kApplicationClassId, nullptr, com::CLSCTX_LOCAL_SERVER,
+                      com::IDispatch::iid, again.putVoid()),
+            com::S_OK);
+        EXPECT_TRUE(automation::IsServingApplication());
+        // Without a program to open files the call says so.
+        Answer opened = Call(again.get(), u"OpenDatabase", com::DISPATCH_METHOD, { Text(path) });
+        EXPECT_EQ(opened.hr, com::E_UNEXPECTED);
+        EXPECT_EQ(opened.description, "the program cannot open databases");
+    }
+}
+
+std::wstring LocalServer()
+{
+    namespace reg = platform::registry;
+    reg::HKEY key {};
+    const std::wstring name = L"CLSID\\{04D01088-67E1-4581-BDA0-8A134F2C158F}\\LocalServer32";
+    if (reg::openKey(reg::HKEY_CLASSES_ROOT, name, reg::KEY_READ, &key) != reg::ERROR_SUCCESS)
+        return L"<none>";
+    std::vector<std::uint8_t> data;
+    reg::queryValue(key, L"", nullptr, &data);
+    reg::closeKey(key);
+    return reg::textOfData(data);
+}
+
+TEST(ApplicationRegistration, WritesTheProgIdsAndTheClassAndRemovesThem)
+{
+    // The program's path as it is, also beyond the 16-bit characters.
+    ASSERT_EQ(automation::RegisterApplicationServer("/opt/s\xC3\xA9\xF0\x9F\x9A\x97/Sigbase"), com::S_OK);
+    EXPECT_EQ(LocalServer(), L"/opt/s\u00E9\U0001F697/Sigbase");
+    for (const char16_t* progId : { automation::kApplicationProgId, automation::kApplicationProgIdVersioned }) {
+        com::CLSID found {};
+        EXPECT_EQ(com::CLSIDFromProgID(progId, &found), com::S_OK);
+        EXPECT_EQ(found, automation::kApplicationClassId);
+    }
+    com::OLECHAR* progId = nullptr;
+    ASSERT_EQ(com::ProgIDFromCLSID(automation::kApplicationClassId, &progId), com::S_OK);
+    EXPECT_EQ(std::u16string(progId), automation::kApplicationProgIdVersioned);
+    com::CoTaskMemFree(progId);
+    ASSERT_EQ(automation::UnregisterApplicationServer(), com::S_OK);
+    com::CLSID gone {};
+    EXPECT_EQ(com::CLSIDFromProgID(automation::kApplicationProgId, &gone), com::CO_E_CLASSSTRING);
+    EXPECT_EQ(com::ProgIDFromCLSID(automation::kApplicationClassId, &progId), com::REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(LocalServer(), L"<none>");
+    EXPECT_EQ(automation::UnregisterApplicationServer(), com::S_OK); // nothing left: no error
+}
+
+} // namespace
+} // namespace editor
