@@ -30,6 +30,12 @@ public:
     virtual VSgbViewDataRoot* GetViewData(int row) const = 0;
     /// A row at the index (appended past the end) with the view's object image; the list owns the view.
     virtual void InsertViewData(int row, std::unique_ptr<VSgbViewDataRoot> view) = 0;
+    /// Rows from the index on, in one go (a list control inserts them at once).
+    virtual void InsertViewDataRange(int row, std::vector<std::unique_ptr<VSgbViewDataRoot>> views)
+    {
+        for (std::unique_ptr<VSgbViewDataRoot>& view : views)
+            InsertViewData(row++, std::move(view));
+    }
     /// The row's texts, status and object image again.
     virtual void UpdateItem(int row) = 0;
     /// Destroys the row's view, then removes the row.
