@@ -7,6 +7,7 @@
 #include "editor/viewdata/explorer_list.h"
 #include "editor/viewdata/view_data_root.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -126,6 +127,12 @@ public:
     void InvalidateCache() { mCacheStartIdx = INT_MAX; }
     int CacheStart() const { return mCacheStartIdx; }
     std::size_t CacheSize() const { return mCache.size(); }
+    /// The rows whose texts the cache holds.
+    std::size_t CachedRowCount() const
+    {
+        return static_cast<std::size_t>(
+            std::count_if(mCache.begin(), mCache.end(), [](const CacheEntry& entry) { return !entry.texts.empty(); }));
+    }
 
     /// Rows of objects still listed stay and are refreshed, the others of the kind go, new ones are
     /// inserted from the number of kept rows on. typed: only rows whose adapter is an Ad take part.
