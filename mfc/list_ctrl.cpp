@@ -400,7 +400,7 @@ int CListCtrl::InsertCallbackItems(int row, const std::vector<std::intptr_t>& da
     const std::size_t columns = static_cast<std::size_t>(std::max(1, GetColumnCount()));
     std::vector<CListRow> added(data.size());
     for (std::size_t i = 0; i < added.size(); ++i) {
-        added[i].texts.resize(columns);
+        // Callback cells keep no text of their own.
         added[i].callbacks.assign(columns, true);
         added[i].data = data[i];
         added[i].image = images[i];
