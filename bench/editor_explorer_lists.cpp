@@ -84,12 +84,14 @@ int phase(const std::string& path)
     pumpAndPaint(*frame);
 
     std::vector<std::pair<std::string, editor::VSgbTreeItem>> items;
-    const std::pair<const char*, VSgbExplBranch> branches[] = { { "Networks", VSgbExplBranch::Networks },
-        { "Nodes", VSgbExplBranch::Nodes }, { "Messages", VSgbExplBranch::Messages }, { "Signals", VSgbExplBranch::Signals } };
+    const std::pair<const char*, VSgbExplBranch> branches[]
+        = { { "Networks", VSgbExplBranch::Networks }, { "Nodes", VSgbExplBranch::Nodes },
+              { "Messages", VSgbExplBranch::Messages }, { "Signals", VSgbExplBranch::Signals } };
     for (const auto& [name, branch] : branches)
         if (editor::VSgbTreeItem item = window->Tree().BranchItem(branch))
             items.emplace_back(name, item);
-    for (const auto& [name, branch] : { std::pair { "a node", VSgbExplBranch::Nodes }, std::pair { "a message", VSgbExplBranch::Messages } })
+    for (const auto& [name, branch] : { std::pair { "a node", VSgbExplBranch::Nodes },
+             std::pair { "a message", VSgbExplBranch::Messages } })
         if (editor::VSgbTreeItem item = firstChild(*window, branch))
             items.emplace_back(name, item);
     std::vector<Shown> shown;
@@ -137,8 +139,8 @@ int phase(const std::string& path)
     std::printf("open %.6f\n", open);
     for (const Shown& s : shown)
         std::printf("list %s|%d|%.6f|%.6f\n", s.name.c_str(), s.rows, s.fresh, s.warm);
-    std::printf("edit message %.6f %.6f\nedit signal %.6f %.6f\npeak %ld\n", messageEdit, messageEditAgain, signalEdit,
-        signalEditAgain, bench::ownPeakKiB());
+    std::printf("edit message %.6f %.6f\nedit signal %.6f %.6f\npeak %ld\n", messageEdit, messageEditAgain,
+        signalEdit, signalEditAgain, bench::ownPeakKiB());
     frame->Destroy();
     wxTheApp->Yield(true);
     return 0;
@@ -191,13 +193,13 @@ int compare(const char* self, const std::string& path, int rounds)
     for (const std::string& name : order) {
         const double f = bench::median(fresh[name]);
         const double w = bench::median(warm[name]);
-        std::printf("  list %-12s %7d rows  fresh %8.1f ms (%.3fx open)  warm %8.1f ms (%.3fx open)\n", name.c_str(),
-            rows[name], f * 1e3, open > 0 ? f / open : 0, w * 1e3, open > 0 ? w / open : 0);
+        std::printf("  list %-12s %7d rows  fresh %8.1f ms (%.3fx open)  warm %8.1f ms (%.3fx open)\n",
+            name.c_str(), rows[name], f * 1e3, open > 0 ? f / open : 0, w * 1e3, open > 0 ? w / open : 0);
     }
-    std::printf("  rename of a message       %9.1f ms first, %.1f ms again\n", bench::median(messageEdits) * 1e3,
-        bench::median(messageAgain) * 1e3);
-    std::printf("  rename of a signal        %9.1f ms first, %.1f ms again\n", bench::median(signalEdits) * 1e3,
-        bench::median(signalAgain) * 1e3);
+    std::printf("  rename of a message       %9.1f ms first, %.1f ms again\n",
+        bench::median(messageEdits) * 1e3, bench::median(messageAgain) * 1e3);
+    std::printf("  rename of a signal        %9.1f ms first, %.1f ms again\n",
+        bench::median(signalEdits) * 1e3, bench::median(signalAgain) * 1e3);
     std::printf("  peak: open and lists %.1f MiB, open alone %.1f MiB\n", static_cast<double>(peak) / 1024.0,
         bench::median(openOnlyPeaks) / 1024.0);
     return 0;

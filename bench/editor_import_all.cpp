@@ -25,7 +25,8 @@ namespace {
 /// An empty DBC file of this process's own.
 std::string emptyDbc(int round)
 {
-    const std::string path = "/tmp/editor_import_bench_" + std::to_string(::getpid()) + "_" + std::to_string(round) + ".dbc";
+    const std::string path
+        = "/tmp/editor_import_bench_" + std::to_string(::getpid()) + "_" + std::to_string(round) + ".dbc";
     std::ofstream(path) << "VERSION \"\"\n\nNS_ :\n\nBS_:\n\nBU_:\n";
     return path;
 }
@@ -72,7 +73,8 @@ int phase(const std::string& side, const std::string& path)
         std::size_t messages = 0;
         fresh = importOnce(*source, 0, messages);
         if (messages != source->GetDatabase().GetMessageList().size()) {
-            std::fprintf(stderr, "%zu of %zu messages imported\n", messages, source->GetDatabase().GetMessageList().size());
+            std::fprintf(stderr, "%zu of %zu messages imported\n", messages,
+                source->GetDatabase().GetMessageList().size());
             return 1;
         }
         warm = importOnce(*source, 1, messages);
@@ -107,12 +109,13 @@ int compare(const char* self, const std::string& path, int rounds)
     const double importFresh = bench::median(fresh[1]);
     const double importWarm = bench::median(warm[1]);
     std::printf("%s, %d rounds, medians of processor time\n", path.c_str(), rounds);
-    std::printf("  open of the file        fresh %8.1f ms  warm %8.1f ms  peak %.1f MiB (two opens)\n", openFresh * 1e3,
-        openWarm * 1e3, static_cast<double>(peak[0]) / 1024.0);
-    std::printf("  import into empty file  fresh %8.1f ms  warm %8.1f ms  peak %.1f MiB (source and two imports)\n",
+    std::printf("  open of the file        fresh %8.1f ms  warm %8.1f ms  peak %.1f MiB (two opens)\n",
+        openFresh * 1e3, openWarm * 1e3, static_cast<double>(peak[0]) / 1024.0);
+    std::printf(
+        "  import into empty file  fresh %8.1f ms  warm %8.1f ms  peak %.1f MiB (source and two imports)\n",
         importFresh * 1e3, importWarm * 1e3, static_cast<double>(peak[1]) / 1024.0);
-    std::printf("  import / open           fresh %.2fx  warm %.2fx\n", openFresh > 0 ? importFresh / openFresh : 0,
-        openWarm > 0 ? importWarm / openWarm : 0);
+    std::printf("  import / open           fresh %.2fx  warm %.2fx\n",
+        openFresh > 0 ? importFresh / openFresh : 0, openWarm > 0 ? importWarm / openWarm : 0);
     return 0;
 }
 
