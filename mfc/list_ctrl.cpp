@@ -10,6 +10,7 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -76,7 +77,8 @@ public:
             return vork::Variant(text(index, role));
         if (role == vork::RoleIcon && indexAt(index.column()) == 0) {
             const CListRow& row = rows[static_cast<std::size_t>(index.row())];
-            const int stateImage = static_cast<int>((row.state & LVIS_STATEIMAGEMASK) >> 12);
+            const unsigned state = owner && owner->onGetStateImage ? owner->onGetStateImage(index.row()) : row.state;
+            const int stateImage = static_cast<int>((state & LVIS_STATEIMAGEMASK) >> 12);
             const bool hasState = stateImage > 0 && stateImage <= static_cast<int>(stateImages.size());
             const bool hasImage = row.image >= 0 && row.image < static_cast<int>(images.size());
             if (hasState && hasImage)
@@ -370,8 +372,64 @@ bool CListCtrl::DeleteItem(int row)
 
 bool CListCtrl::DeleteAllItems()
 {
-    while (GetItemCount() > 0)
-        DeleteItem(GetItemCount() - 1);
+    CListRowsModel& model = *mRows;
+    const int count = GetItemCount();
+    if (count == 0)
+        return true;
+    // Each row is told from the last on, as single deletions tell them; the model changes once.
+    if (onDeleteItem)
+        for (int row = count - 1; row >= 0; --row)
+            onDeleteItem(row, model.rows[static_cast<std::size_t>(row)].data);
+    model.rows.clear();
+    model.notifyRowsRemoved(vork::ModelIndex(), 0, count - 1);
+    model.notifyAllChanged();
+    PushSelection();
+    return true;
+}
+
+int CListCtrl::InsertCallbackItems(int row, const std::vector<std::intptr_t>& data, const std::vector<int>& images)
+{
+    CListRowsModel& model = *mRows;
+    if (data.size() != images.size())
+        return -1;
+    const int count = GetItemCount();
+    if (row < 0 || row > count)
+        row = count;
+    if (data.empty())
+        return row;
+    const std::size_t columns = static_cast<std::size_t>(std::max(1, GetColumnCount()));
+    std::vector<CListRow> added(data.size());
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        // Callback cells keep no text of their own.
+        added[i].callbacks.assign(columns, true);
+        added[i].data = data[i];
+        added[i].image = images[i];
+    }
+    model.rows.insert(model.rows.begin() + row, std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+    model.notifyRowsInserted(vork::ModelIndex(), row, row + static_cast<int>(data.size()) - 1);
+    model.notifyAllChanged();
+    PushSelection();
+    return row;
+}
+
+bool CListCtrl::ReorderItems(const std::vector<int>& order)
+{
+    CListRowsModel& model = *mRows;
+    if (order.size() != model.rows.size())
+        return false;
+    std::vector<bool> seen(order.size(), false);
+    for (int old : order) {
+        if (!model.validRow(old) || seen[static_cast<std::size_t>(old)])
+            return false;
+        seen[static_cast<std::size_t>(old)] = true;
+    }
+    std::vector<CListRow> moved;
+    moved.reserve(order.size());
+    for (int old : order)
+        moved.push_back(std::move(model.rows[static_cast<std::size_t>(old)]));
+    model.rows = std::move(moved);
+    model.notifyAllChanged();
+    PushSelection();
     return true;
 }
 

@@ -57,6 +57,14 @@ public:
     /// Makes the cell ask onGetItemText for its text whenever it is shown or read.
     bool SetItemTextCallback(int row, int column);
     std::function<std::string(int row, int column)> onGetItemText;
+    /// Inserts rows at index (appended past the end) whose every cell asks onGetItemText, one per
+    /// item data with its image, in one update; the first row's index, -1 on failure.
+    int InsertCallbackItems(int row, const std::vector<std::intptr_t>& data, const std::vector<int>& images);
+    /// Puts the rows (texts, data, image, state) in the order of their old indexes, in one update.
+    bool ReorderItems(const std::vector<int>& order);
+    /// When set, a row's state image bits (LVIS_STATEIMAGEMASK) are asked when the row is drawn
+    /// instead of read from its state.
+    std::function<unsigned(int row)> onGetStateImage;
     bool SetItemData(int row, std::intptr_t data);
     std::intptr_t GetItemData(int row) const;
     bool SetItemImage(int row, int image);

@@ -4,6 +4,7 @@
 // by the keys of the source's ends. The whole transfer runs the kinds in an order in which every
 // relation's ends come first.
 #include "editor/data/database.h"
+#include "editor/database/attribute_value_index.h"
 
 #include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
@@ -705,6 +706,8 @@ VValidationResultSet VSgbDatabase::TransferFrom(
 {
     const VSgbWaitCursor wait;
     VValidationResultSet valResSet;
+    // The source is only read: its values are found through an index.
+    const VAttributeValueIndexScope sourceValues(source);
     CheckMessages(valResSet, source, [&filter](const VMessageAd& m) { return filter(m, true); });
     if (valResSet.Type() >= 120) {
         valResSet.Add(VValidationResult(122));

@@ -350,6 +350,9 @@ VSgbCellStyle VSgbExplList::GetCellStyle(int row, int column, bool selected, boo
     VSgbViewDataRoot* viewData = mRows.GetViewData(row);
     if (!viewData || column < 0)
         return style;
+    // The row's texts come first, as at a fill: asking them loads what the cell rules read.
+    if (row < mRows.RowCount())
+        (void)CacheEntryOf(row);
     const int columnId = ColumnIdOf(column);
     if (columnId < 0)
         return style;
@@ -461,26 +464,38 @@ void SynchronizeListRows(VSgbListRows& rows, std::vector<Object> left, Belongs b
 {
     int kept = 0;
     std::vector<int> doomed;
+    // Rows mostly keep the objects' order: the search starts after the last object taken.
+    std::vector<bool> taken(left.size(), false);
+    std::size_t next = 0;
     for (int row = 0; row < rows.RowCount(); ++row) {
         VSgbViewDataRoot* viewData = rows.GetViewData(row);
         if (!belongs(viewData))
             continue;
-        auto found
-            = std::find_if(left.begin(), left.end(), [&](const Object& object) { return matches(viewData, object); });
-        if (found == left.end()) {
+        std::size_t found = left.size();
+        for (std::size_t step = 0; step < left.size() && found == left.size(); ++step) {
+            const std::size_t at = (next + step) % left.size();
+            if (!taken[at] && matches(viewData, left[at]))
+                found = at;
+        }
+        if (found == left.size()) {
             doomed.push_back(row);
             continue;
         }
-        takeOver(viewData, *found);
-        left.erase(found);
+        takeOver(viewData, left[found]);
+        taken[found] = true;
+        next = found + 1;
         rows.UpdateItem(row);
         ++kept;
     }
     for (auto row = doomed.rbegin(); row != doomed.rend(); ++row)
         rows.DeleteItem(*row);
-    for (const Object& object : left)
-        if (std::unique_ptr<VSgbViewDataRoot> view = create(object))
-            rows.InsertViewData(kept++, std::move(view));
+    std::vector<std::unique_ptr<VSgbViewDataRoot>> views;
+    for (std::size_t at = 0; at < left.size(); ++at)
+        if (!taken[at])
+            if (std::unique_ptr<VSgbViewDataRoot> view = create(left[at]))
+                views.push_back(std::move(view));
+    if (!views.empty())
+        rows.InsertViewDataRange(kept, std::move(views));
 }
 
 } // namespace
@@ -492,8 +507,15 @@ void VSgbExplList::SynchronizeRows(const std::vector<Ad*>& objects, bool typed, 
     InvalidateCache();
     std::vector<Ad*> left(objects);
     if (byName) {
-        std::stable_sort(left.begin(), left.end(),
-            [](Ad* a, Ad* b) { return strcasecmp(a->GetName().c_str(), b->GetName().c_str()) < 0; });
+        // Each name is asked once.
+        std::vector<std::pair<std::string, Ad*>> named;
+        named.reserve(left.size());
+        for (Ad* object : left)
+            named.emplace_back(object->GetName(), object);
+        std::stable_sort(named.begin(), named.end(),
+            [](const auto& a, const auto& b) { return strcasecmp(a.first.c_str(), b.first.c_str()) < 0; });
+        for (std::size_t i = 0; i < named.size(); ++i)
+            left[i] = named[i].second;
     } else {
         if constexpr (requires(Ad& a) { a.GetStartBit(); })
             std::stable_sort(left.begin(), left.end(), [](Ad* a, Ad* b) { return a->GetStartBit() < b->GetStartBit(); });

@@ -7,6 +7,7 @@
 #include "editor/viewdata/explorer_list.h"
 #include "editor/viewdata/view_data_root.h"
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <memory>
@@ -30,6 +31,12 @@ public:
     virtual VSgbViewDataRoot* GetViewData(int row) const = 0;
     /// A row at the index (appended past the end) with the view's object image; the list owns the view.
     virtual void InsertViewData(int row, std::unique_ptr<VSgbViewDataRoot> view) = 0;
+    /// Rows from the index on, in one go (a list control inserts them at once).
+    virtual void InsertViewDataRange(int row, std::vector<std::unique_ptr<VSgbViewDataRoot>> views)
+    {
+        for (std::unique_ptr<VSgbViewDataRoot>& view : views)
+            InsertViewData(row++, std::move(view));
+    }
     /// The row's texts, status and object image again.
     virtual void UpdateItem(int row) = 0;
     /// Destroys the row's view, then removes the row.
@@ -120,6 +127,12 @@ public:
     void InvalidateCache() { mCacheStartIdx = INT_MAX; }
     int CacheStart() const { return mCacheStartIdx; }
     std::size_t CacheSize() const { return mCache.size(); }
+    /// The rows whose texts the cache holds.
+    std::size_t CachedRowCount() const
+    {
+        return static_cast<std::size_t>(
+            std::count_if(mCache.begin(), mCache.end(), [](const CacheEntry& entry) { return !entry.texts.empty(); }));
+    }
 
     /// Rows of objects still listed stay and are refreshed, the others of the kind go, new ones are
     /// inserted from the number of kept rows on. typed: only rows whose adapter is an Ad take part.

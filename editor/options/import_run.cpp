@@ -14,6 +14,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
+#include "editor/database/attribute_value_index.h"
 #include "editor/document/sgb_document.h"
 #include "editor/document/assign_object.h"
 #include "editor/globals/code_texts.h"
@@ -34,6 +35,7 @@
 #include "editor/shell/wait_cursor.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace editor {
 
@@ -76,6 +78,7 @@ VMessageSignalAd* VImportMultiplexData::CounterpartOf(const VMessageSignalAd& so
 void VImportMultiplexData::Add(VMessageSignalAd& source, VMessageSignalAd& destination)
 {
     taken.emplace_back(&source, &destination);
+    takenBySource.emplace(&source, &destination);
     if ((source.IsMultiplexor() || source.IsMultiplexedSignal()) && !CounterpartOf(source))
         multiplexing.emplace_back(&source, &destination);
 }
@@ -123,6 +126,8 @@ bool VSgbImportRun::Run()
     VSgbDatabase& source = mSource.GetDatabase();
     try {
         VSgbDeferredUpdates deferred(mDestination);
+        // The source's values are found through an index: it is only read.
+        const VAttributeValueIndexScope sourceValues(source);
         destination.BuildCounterpartMaps(source);
         ImportAttrDefs();
         if (!mDbcDestination) {
@@ -452,10 +457,8 @@ void VSgbImportRun::ImportControlUnitLinks()
 
 VMessageSignalAd* VSgbImportRun::TakenMappingOf(const VMessageSignalAd& source) const
 {
-    for (const auto& pair : mMultiplex.taken)
-        if (pair.first == &source)
-            return pair.second;
-    return nullptr;
+    const auto found = mMultiplex.takenBySource.find(&source);
+    return found == mMultiplex.takenBySource.end() ? nullptr : found->second;
 }
 
 void VSgbImportRun::ImportNodeLinks()
@@ -495,7 +498,18 @@ void VSgbImportRun::ImportNodeLinks()
     const bool values = mChoices.Attributes(K::Node) && mChoices.Attributes(K::Message) && mChoices.Attributes(K::Signal);
     if (!objects && !values)
         return;
-    std::vector<VNodeRxSignalAd*> present = ImportListCopy(into.GetNodeRxSignalList());
+    // The destination's receptions by node and mapping (the last of equal ones, as a scan finds it).
+    using ReceptionKey = std::pair<std::uintptr_t, std::uintptr_t>;
+    const auto keyOf = [](const VNodeAd& node, const VMessageSignalAd& mapping) {
+        return ReceptionKey(reinterpret_cast<std::uintptr_t>(&node), reinterpret_cast<std::uintptr_t>(&mapping));
+    };
+    std::map<ReceptionKey, VNodeRxSignalAd*> present;
+    const auto addPresent = [&](VNodeRxSignalAd* own) {
+        if (own && own->IsBaseObj())
+            present[keyOf(own->GetNodeAd(), own->GetMessageSignalAd())] = own;
+    };
+    for (VNodeRxSignalAd* own : ImportListCopy(into.GetNodeRxSignalList()))
+        addPresent(own);
     for (VNodeRxSignalAd* reception : ImportListCopy(from.GetNodeRxSignalList())) {
         if (!reception || !reception->IsBaseObj())
             continue;
@@ -517,14 +531,12 @@ void VSgbImportRun::ImportNodeLinks()
         if (!node || !mapping)
             continue;
         auto& destNode = static_cast<VNodeAd&>(*node);
-        VNodeRxSignalAd* counterpart = nullptr;
-        for (VNodeRxSignalAd* own : present)
-            if (own && own->IsBaseObj() && &own->GetNodeAd() == &destNode && &own->GetMessageSignalAd() == mapping)
-                counterpart = own;
+        const auto own = present.find(keyOf(destNode, *mapping));
+        VNodeRxSignalAd* counterpart = own == present.end() ? nullptr : own->second;
         if (!counterpart && objects) {
             const VValidationResultSet result = mDestination.CreateDataAd(destNode, *mapping, !bothRxSig, counterpart, mDone.get());
             if (counterpart)
-                present.push_back(counterpart);
+                addPresent(counterpart);
             else if (result.Type() >= 120)
                 LogFailure(7, reception->GetQualifiedName(), result);
         }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct VImportMultiplexData
 {
     std::vector<std::pair<VMessageSignalAd*, VMessageSignalAd*>> taken;
     std::vector<std::pair<VMessageSignalAd*, VMessageSignalAd*>> multiplexing;
+    /// The first destination of each source in taken.
+    std::unordered_map<const VMessageSignalAd*, VMessageSignalAd*> takenBySource;
     /// The destination counterpart of a source mapping in the multiplexing list, or null.
     VMessageSignalAd* CounterpartOf(const VMessageSignalAd& source) const;
     void Add(VMessageSignalAd& source, VMessageSignalAd& destination);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "vork/grid/cell_renderer_interface.h"
+#include "vork/model/model.h"
 
 #include <wx/bitmap.h>
 #include <wx/dcclient.h>
@@ -182,6 +183,97 @@ TEST_F(ListFrame, ShowsItsRowsUnderTheHeader)
     pumpFor(100);
     vork::gui::wx::testing::saveScreenshot(frame, "report-list");
     EXPECT_GE(list->GetColumnWidth(1), list->GetTextExtent("Name is not unique").x);
+}
+
+
+TEST_F(ListFrame, CallbackRowsGoInAtOnceAndMoveWholeWhenReordered)
+{
+    list->AddColumn("Name");
+    list->AddColumn("Value");
+    list->onGetItemText = [](int row, int column) { return "r" + std::to_string(row) + "c" + std::to_string(column); };
+    list->InsertItem(0, "fixed");
+    list->InsertItem(1, "last");
+    EXPECT_EQ(list->InsertCallbackItems(1, { 10, 11, 12 }, { 0, 1, 2 }), 1);
+    ASSERT_EQ(list->GetItemCount(), 5);
+    EXPECT_EQ(column(0), (std::vector<std::string> { "fixed", "r1c0", "r2c0", "r3c0", "last" }));
+    EXPECT_EQ(column(1), (std::vector<std::string> { "", "r1c1", "r2c1", "r3c1", "" }));
+    const std::intptr_t data[] = { 0, 10, 11, 12, 0 };
+    const int images[] = { -1, 0, 1, 2, -1 };
+    for (int row = 0; row < 5; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(list->GetItemData(row), data[row]);
+        EXPECT_EQ(list->GetItemImage(row), images[row]);
+    }
+
+    // Where rows go, and what is refused: the index of the first, -1 when the lists differ in length.
+    const struct
+    {
+        int at;
+        std::vector<std::intptr_t> data;
+        std::vector<int> images;
+        int answer;
+        int count;
+    } inserts[] = {
+        { 99, { 20 }, { 3 }, 5, 6 },
+        { -1, { 21 }, { 3 }, 6, 7 },
+        { 0, {}, {}, 0, 7 },
+        { 0, { 22, 23 }, { 1 }, -1, 7 },
+    };
+    for (const auto& insert : inserts) {
+        SCOPED_TRACE(insert.at);
+        EXPECT_EQ(list->InsertCallbackItems(insert.at, insert.data, insert.images), insert.answer);
+        EXPECT_EQ(list->GetItemCount(), insert.count);
+    }
+    EXPECT_EQ(list->GetItemData(5), 20);
+    EXPECT_EQ(list->GetItemData(6), 21);
+    EXPECT_EQ(list->GetItemText(6, 1), "r6c1");
+
+    // A reorder moves a row's data, image, state and texts together and keeps one selection.
+    list->SetItemState(1, editor::LVIS_SELECTED | editor::LVIS_FOCUSED, editor::LVIS_SELECTED | editor::LVIS_FOCUSED);
+    ASSERT_TRUE(list->ReorderItems({ 6, 5, 4, 3, 2, 1, 0 }));
+    EXPECT_EQ(list->GetItemData(5), 10);
+    EXPECT_EQ(list->GetItemImage(5), 0);
+    EXPECT_EQ(list->GetItemText(2, 0), "last");
+    EXPECT_EQ(list->GetItemText(6, 0), "fixed");
+    EXPECT_EQ(list->GetItemText(3, 0), "r3c0");
+    EXPECT_EQ(list->GetSelectedCount(), 1);
+    EXPECT_EQ(list->GetNextSelectedItem(-1), 5);
+    EXPECT_EQ(list->GetItemState(5, editor::LVIS_FOCUSED), editor::LVIS_FOCUSED);
+    EXPECT_EQ(list->selection().rows(), std::vector<int> { 5 });
+    for (const std::vector<int>& bad : { std::vector<int> { 0, 1, 2 }, std::vector<int> { 0, 1, 2, 3, 4, 5, 5 },
+             std::vector<int> { 0, 1, 2, 3, 4, 5, 7 }, std::vector<int> { -1, 1, 2, 3, 4, 5, 6 } }) {
+        SCOPED_TRACE(bad.back());
+        EXPECT_FALSE(list->ReorderItems(bad));
+        EXPECT_EQ(list->GetItemData(5), 10);
+        EXPECT_EQ(list->GetItemData(0), 21);
+    }
+}
+
+TEST_F(ListFrame, AStateImageAskedWhenDrawnReplacesTheStoredOne)
+{
+    list->AddColumn("Name");
+    wxBitmap small(8, 8);
+    wxBitmap large(12, 12);
+    list->SetStateImages({ small, large });
+    list->InsertItem(0, "a");
+    list->InsertItem(1, "b");
+    list->SetItemState(0, 0x1000, editor::LVIS_STATEIMAGEMASK);
+    list->SetItemState(1, 0x1000, editor::LVIS_STATEIMAGEMASK);
+    const auto iconWidth = [this](int row) {
+        const vork::Variant value = list->model()->data(list->index(row, 0), vork::RoleIcon);
+        return vork::isBlank(value) ? 0 : value.toBitmap().GetWidth();
+    };
+    EXPECT_EQ(iconWidth(0), 8);
+    EXPECT_EQ(iconWidth(1), 8);
+    std::vector<int> asked;
+    list->onGetStateImage = [&asked](int row) {
+        asked.push_back(row);
+        return row == 1 ? 0x2000u : 0x0000u;
+    };
+    EXPECT_EQ(iconWidth(0), 0);
+    EXPECT_EQ(iconWidth(1), 12);
+    EXPECT_EQ(asked, (std::vector<int> { 0, 1 }));
+    list->onGetStateImage = nullptr;
 }
 
 } // namespace

@@ -59,6 +59,8 @@ VSgbExplListView::VSgbExplListView(wxWindow* parent)
 {
     SetStateImages(VSgbImageListStatus(false).Images());
     onGetItemText = [this](int row, int column) { return mLogic.GetCellText(row, column); };
+    // A row's texts and status are asked only when it is drawn.
+    onGetStateImage = [this](int row) { return static_cast<unsigned>(mLogic.GetStatusIcon(row)) & LVIS_STATEIMAGEMASK; };
     onColumnClick = [this](int column) {
         mLogic.SortByColumn(column);
         Invalidate();
@@ -76,15 +78,31 @@ VSgbExplListView::~VSgbExplListView()
         mCellEditor = nullptr;
     }
     onGetItemText = nullptr;
+    onGetStateImage = nullptr;
     onColumnClick = nullptr;
 }
 
 void VSgbExplListView::InsertViewData(int row, std::unique_ptr<VSgbViewDataRoot> view)
 {
-    VSgbViewDataRoot* raw = view.release();
-    const int added = AddCallbackItem(row, raw);
-    if (added >= 0)
-        SetItemState(added, static_cast<unsigned>(mLogic.GetStatusIcon(added)) & LVIS_STATEIMAGEMASK, LVIS_STATEIMAGEMASK);
+    std::vector<std::unique_ptr<VSgbViewDataRoot>> views;
+    views.push_back(std::move(view));
+    InsertViewDataRange(row, std::move(views));
+}
+
+void VSgbExplListView::InsertViewDataRange(int row, std::vector<std::unique_ptr<VSgbViewDataRoot>> views)
+{
+    std::vector<std::intptr_t> data;
+    std::vector<int> images;
+    data.reserve(views.size());
+    images.reserve(views.size());
+    for (const std::unique_ptr<VSgbViewDataRoot>& view : views) {
+        images.push_back(view ? view->GetIconIndex(false) : -1);
+        data.push_back(reinterpret_cast<std::intptr_t>(view.get()));
+    }
+    // The list owns the rows' view data from here on.
+    if (InsertCallbackItems(row, data, images) >= 0)
+        for (std::unique_ptr<VSgbViewDataRoot>& view : views)
+            (void)view.release();
 }
 
 void VSgbExplListView::UpdateItem(int row)
@@ -92,8 +110,10 @@ void VSgbExplListView::UpdateItem(int row)
     VSgbViewDataRoot* view = GetViewData(row);
     if (!view)
         return;
-    SetItemIcon(row, view->GetIconIndex(false));
-    SetItemState(row, static_cast<unsigned>(mLogic.GetStatusIcon(row)) & LVIS_STATEIMAGEMASK, LVIS_STATEIMAGEMASK);
+    // Texts and status come again when the row is drawn next.
+    const int image = view->GetIconIndex(false);
+    if (GetItemImage(row) != image)
+        SetItemIcon(row, image);
     if (!mFrozen)
         Refresh();
 }
@@ -147,21 +167,7 @@ void VSgbExplListView::UpdateNow()
 
 void VSgbExplListView::ReorderRows(const std::vector<int>& order)
 {
-    struct Moved
-    {
-        std::intptr_t data;
-        int image;
-        unsigned state;
-    };
-    std::vector<Moved> rows;
-    for (int old : order)
-        rows.push_back({ GetItemData(old), GetItemImage(old), GetItemState(old, ~0u) });
-    for (std::size_t row = 0; row < rows.size(); ++row) {
-        const int at = static_cast<int>(row);
-        SetItemData(at, rows[row].data);
-        SetItemImage(at, rows[row].image);
-        SetItemState(at, rows[row].state, ~0u);
-    }
+    ReorderItems(order);
     Invalidate();
 }
 

@@ -137,8 +137,11 @@ void VSgbExplTreeView::SetImages(VSgbTreeItem item, int image, int selectedImage
 {
     if (!item)
         return;
-    SetItemImage(wxTreeItemId(item), image, wxTreeItemIcon_Normal);
-    SetItemImage(wxTreeItemId(item), selectedImage, wxTreeItemIcon_Selected);
+    // The toolkit redraws an item on every change: pictures it already shows are left.
+    if (GetImage(item, false) != image)
+        SetItemImage(wxTreeItemId(item), image, wxTreeItemIcon_Normal);
+    if (GetImage(item, true) != selectedImage)
+        SetItemImage(wxTreeItemId(item), selectedImage, wxTreeItemIcon_Selected);
 }
 
 void VSgbExplTreeView::SetCut(VSgbTreeItem item, bool cut)
@@ -215,11 +218,18 @@ void VSgbExplTreeView::EnsureVisible(VSgbTreeItem item)
 void VSgbExplTreeView::SortChildren(VSgbTreeItem parent, const std::function<int(VSgbTreeItem a, VSgbTreeItem b)>& compare)
 {
     mSortPositions.clear();
-    int position = 0;
-    for (VSgbTreeItem child : Children(parent))
-        mSortPositions[child] = position++;
-    if (position < 2)
+    const std::vector<VSgbTreeItem> children = Children(parent);
+    if (children.size() < 2)
         return;
+    // Children already in order stay as they are (a sort keeps equal ones in place anyway).
+    bool sorted = true;
+    for (std::size_t i = 1; sorted && i < children.size(); ++i)
+        sorted = compare(children[i - 1], children[i]) <= 0;
+    if (sorted)
+        return;
+    int position = 0;
+    for (VSgbTreeItem child : children)
+        mSortPositions[child] = position++;
     mCompare = compare;
     wxTreeCtrl::SortChildren(IdOf(parent));
     mCompare = nullptr;

@@ -854,5 +854,102 @@ TEST_F(ImportRunTest, TheWaitCursorIsUpWhileTheObjectsArrive)
     SetWaitCursorShow(previous);
 }
 
+constexpr char kValuesBody[] = R"(BU_: N1 N2 N3
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2,N3
+ SG_ S2 : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ S3 : 0|8@1+ (1,0) [0|255] "" N1
+BO_ 300 M3: 8 N3
+ SG_ S4 : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ BO_ "MsgInt" INT 0 1000;
+BA_DEF_ BO_ "MsgHex" HEX 0 4095;
+BA_DEF_ SG_ "SigFloat" FLOAT -10 10;
+BA_DEF_ SG_ "SigText" STRING ;
+BA_DEF_ BU_ "NodeMode" ENUM "Off","On","Auto";
+BA_DEF_DEF_ "MsgInt" 1;
+BA_DEF_DEF_ "MsgHex" 0;
+BA_DEF_DEF_ "SigFloat" 0;
+BA_DEF_DEF_ "SigText" "";
+BA_DEF_DEF_ "NodeMode" "Off";
+BA_ "MsgInt" BO_ 100 11;
+BA_ "MsgInt" BO_ 300 33;
+BA_ "MsgHex" BO_ 200 255;
+BA_ "SigFloat" SG_ 100 S2 -2.5;
+BA_ "SigFloat" SG_ 300 S4 7.25;
+BA_ "SigText" SG_ 200 S3 "third";
+BA_ "SigText" SG_ 100 S1 "first";
+BA_ "NodeMode" BU_ N3 2;
+BA_ "NodeMode" BU_ N1 1;
+)";
+
+/// The text of the object's own value of the attribute; "<none>" when it has none.
+std::string OwnValueText(VSgbDatabase& database, int objectType, const std::string& object, const std::string& attribute)
+{
+    VDataAdRoot* adapter = nullptr;
+    if (objectType == 8)
+        adapter = database.FindMessage(object);
+    else if (objectType == 10)
+        adapter = database.FindSignal(object);
+    else if (objectType == 6)
+        adapter = database.FindNode(object);
+    VAttrDefAd* definition = database.FindAttrDef(attribute);
+    if (!adapter || !definition)
+        return "<no object>";
+    const VSgbAttribute* value = adapter->FindAttribute(*definition);
+    return value && value->GetAttrValAd() ? value->GetValueText(false) : "<none>";
+}
+
+TEST_F(ImportRunTest, EveryAttributeValueArrivesOnItsOwnObject)
+{
+    struct Case
+    {
+        int objectType;
+        const char* object;
+        const char* attribute;
+        const char* text;
+    };
+    // Each kind of value, on objects that have one and on objects of the same kind without.
+    const Case cases[] = {
+        { 8, "M1", "MsgInt", "11" },
+        { 8, "M2", "MsgInt", "<none>" },
+        { 8, "M3", "MsgInt", "33" },
+        { 8, "M2", "MsgHex", "0xFF" },
+        { 8, "M1", "MsgHex", "<none>" },
+        { 10, "S2", "SigFloat", "-2.5" },
+        { 10, "S4", "SigFloat", "7.25" },
+        { 10, "S1", "SigFloat", "<none>" },
+        { 10, "S1", "SigText", "first" },
+        { 10, "S3", "SigText", "third" },
+        { 10, "S4", "SigText", "<none>" },
+        { 6, "N3", "NodeMode", "Auto" },
+        { 6, "N1", "NodeMode", "On" },
+        { 6, "N2", "NodeMode", "<none>" },
+    };
+    source = OpenDbcDocument(kValuesBody, "values_source.dbc");
+    destination = OpenDbcDocument("BU_:\n", "values_into.dbc");
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    VSgbDatabase& from = source->GetDatabase();
+    VSgbDatabase& into = destination->GetDatabase();
+    EXPECT_EQ(log.Text(), "Import completed.");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.object) + " " + c.attribute);
+        EXPECT_EQ(OwnValueText(from, c.objectType, c.object, c.attribute), c.text);
+        EXPECT_EQ(OwnValueText(into, c.objectType, c.object, c.attribute), c.text);
+    }
+    // A second run over the same objects replaces them and adds no reception twice.
+    const std::set<std::string> links = NodeLinksOf(into);
+    EXPECT_EQ(links, (std::set<std::string> { "N1>M1", "N2>M2", "N3>M3", "N2<M1.S1", "N3<M1.S1", "N2<M1.S2", "N1<M2.S3", "N1<M3.S4" }));
+    const std::size_t receptions = into.GetNodeRxSignalList().size();
+    log = VSgbImportLog();
+    ASSERT_TRUE(RunImport(VImportChoices()));
+    EXPECT_EQ(into.GetNodeRxSignalList().size(), receptions);
+    EXPECT_EQ(NodeLinksOf(into), links);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("again: ") + c.object + " " + c.attribute);
+        EXPECT_EQ(OwnValueText(into, c.objectType, c.object, c.attribute), c.text);
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -106,6 +106,7 @@ public:
     int RowCount() const override { return GetItemCount(); }
     VSgbViewDataRoot* GetViewData(int row) const override { return VSgbListCtrlEx::GetViewData(row); }
     void InsertViewData(int row, std::unique_ptr<VSgbViewDataRoot> view) override;
+    void InsertViewDataRange(int row, std::vector<std::unique_ptr<VSgbViewDataRoot>> views) override;
     void UpdateItem(int row) override;
     void DeleteItem(int row) override;
     void DeleteAllItemsAndColumns() override;

@@ -19,6 +19,8 @@
 #include <wx/frame.h>
 #include <wx/splitter.h>
 
+#include <climits>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -275,6 +277,121 @@ TEST_F(ExplorerWindowTest, ListCellsShowTheirOwnerColoursAndTheFocusCell)
     EXPECT_EQ(vork::gui::wx::testing::compareGoldenIn(EDITOR_TEST_DATA, image,
                   "explorer_list_owner_colours.png", 8),
         "");
+}
+
+
+// A list of many messages: M000 to M299 (identifiers 0x400 up), each with one signal.
+std::string ManyMessages(int count)
+{
+    std::string body = "BU_: N1 N2\n";
+    for (int i = 0; i < count; ++i) {
+        char line[160];
+        std::snprintf(line, sizeof line, "BO_ %d M%03d: 8 N1\n SG_ S%03d : 0|8@1+ (1,0) [0|255] \"\" N2\n", 0x400 + i, i, i);
+        body += line;
+    }
+    return body;
+}
+
+int ColumnTitled(VSgbExplListView& list, const std::string& title)
+{
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        if (list.GetColumnTitle(list.ColumnAtPosition(column)) == title)
+            return column;
+    return -1;
+}
+
+int RowOf(VSgbExplListView& list, const VDataAdRoot& adapter)
+{
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (list.GetViewData(row) && &list.GetViewData(row)->GetData() == &adapter)
+            return row;
+    return -1;
+}
+
+TEST_F(ExplorerWindowTest, ALongListAsksOnlyTheRowsItShowsAndEveryRowIsRightUnderItsHeader)
+{
+    constexpr int kCount = 300;
+    OpenBody(ManyMessages(kCount), "long.dbc");
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Messages));
+    VSgbExplListView& list = window.ListView();
+    qor::testing::pumpUntil([&list] { return list.GetItemCount() == kCount && list.Logic().CachedRowCount() > 0; });
+    qor::testing::pumpFor(20);
+    ASSERT_EQ(list.GetItemCount(), kCount);
+    EXPECT_EQ(window.GetListCaption(), "300 Message(s)");
+    // The window shows some twenty rows: only those were asked for their texts.
+    EXPECT_GT(list.Logic().CachedRowCount(), 0u);
+    EXPECT_LT(list.Logic().CachedRowCount(), 60u);
+
+    const int name = ColumnTitled(list, "Name");
+    const int id = ColumnTitled(list, "ID");
+    ASSERT_EQ(name, 0);
+    ASSERT_GT(id, 0);
+    for (int row = 0; row < kCount; ++row) {
+        SCOPED_TRACE(row);
+        char expectedName[16];
+        std::snprintf(expectedName, sizeof expectedName, "M%03d", row);
+        char expectedId[16];
+        std::snprintf(expectedId, sizeof expectedId, "0x%X", 0x400 + row);
+        ASSERT_NE(list.GetViewData(row), nullptr);
+        EXPECT_EQ(list.GetViewData(row)->GetData().GetName(), expectedName);
+        EXPECT_EQ(list.GetItemText(row, name), expectedName);
+        EXPECT_EQ(list.GetItemText(row, id), expectedId);
+    }
+    // The last rows are drawn when scrolled to.
+    list.Logic().InvalidateCache();
+    list.ensureCellVisible(kCount - 1, 0);
+    list.Refresh();
+    qor::testing::pumpUntil([&list] { return list.Logic().CacheStart() != INT_MAX && list.Logic().CacheStart() > kCount / 2; });
+    EXPECT_LT(list.Logic().CachedRowCount(), 60u);
+    EXPECT_EQ(list.GetItemText(kCount - 1, name), "M299");
+    vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-long-list");
+}
+
+TEST_F(ExplorerWindowTest, ALongListSortsKeepsItsSelectionAndShowsAnEditAtOnce)
+{
+    constexpr int kCount = 300;
+    OpenBody(ManyMessages(kCount), "sorted.dbc");
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Messages));
+    VSgbExplListView& list = window.ListView();
+    qor::testing::pumpUntil([&list] { return list.GetItemCount() == kCount; });
+    VMessageAd& chosen = *db().FindMessage("M005");
+    VMessageAd& renamed = *db().FindMessage("M010");
+    list.SetItemState(RowOf(list, chosen), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+
+    // The name column sorted twice: descending, then ascending again; the selection moves with its row.
+    for (const bool ascending : { false, true }) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        list.Logic().SortByColumn(0);
+        if (list.Logic().IsSortAscending() != ascending)
+            list.Logic().SortByColumn(0);
+        qor::testing::pumpFor(20);
+        ASSERT_EQ(list.GetItemCount(), kCount);
+        for (int row = 1; row < kCount; ++row) {
+            const std::string before = list.GetItemText(row - 1, 0);
+            const std::string after = list.GetItemText(row, 0);
+            EXPECT_TRUE(ascending ? before < after : before > after) << before << " / " << after;
+        }
+        EXPECT_EQ(list.GetItemText(0, 0), ascending ? "M000" : "M299");
+        EXPECT_EQ(list.SelectedRows(), std::vector<int> { RowOf(list, chosen) });
+        EXPECT_EQ(RowOf(list, chosen), ascending ? 5 : kCount - 1 - 5);
+    }
+
+    // A rename refreshes the renamed row in place; the selection stays, the other rows keep their texts.
+    list.Logic().InvalidateCache();
+    qor::testing::pumpFor(20);
+    const int renamedRow = RowOf(list, renamed);
+    VSgbViewMessage view(renamed, *document, 30);
+    ASSERT_LT(view.SetName("A_renamed", true, nullptr).Type(), 120);
+    qor::testing::pumpFor(20);
+    ASSERT_EQ(list.GetItemCount(), kCount);
+    EXPECT_EQ(RowOf(list, renamed), renamedRow);
+    EXPECT_LT(list.Logic().CachedRowCount(), 60u) << "a refresh asks only the rows it shows";
+    EXPECT_EQ(list.GetItemText(renamedRow, 0), "A_renamed");
+    EXPECT_EQ(list.GetItemText(RowOf(list, chosen), 0), "M005");
+    EXPECT_EQ(list.SelectedRows(), std::vector<int> { RowOf(list, chosen) });
+    EXPECT_EQ(list.GetItemText(kCount - 1, 0), "M299");
 }
 
 } // namespace
