@@ -256,6 +256,11 @@ TEST_F(ChecksFixture, TheGridListsTheColumnsAndADoubleClickGoesToTheItem)
     view.activateRow(0);
     ASSERT_EQ(shownItems.size(), 1u);
     EXPECT_EQ(shownItems.front(), nullptr) << "the warning concerns no item";
-    view.activateRow(5);
-    EXPECT_EQ(shownItems.size(), 1u) << "a row beyond the grid does nothing";
+    for (int beyond : { 2, 5, -1 }) {
+        SCOPED_TRACE(beyond);
+        EXPECT_NO_THROW(view.activateRow(beyond));
+        EXPECT_EQ(shownItems.size(), 1u) << "a row beyond the grid does nothing";
+    }
+    view.setNavigator(nullptr);
+    EXPECT_NO_THROW(view.activateRow(0)) << "without a navigator nothing happens";
 }
