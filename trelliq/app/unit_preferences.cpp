@@ -6,6 +6,10 @@
 #include "trelliq/setup/units.h"
 #include "vork/base/format.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 const char* const unitPresetUs[6]
     = { "afr:LA", "temperature:F", "speed:mph", "distance:mi", "pressure:psi", "pressure_gauge:psi(g)" };
 const char* const unitPresetSi[6]
@@ -124,6 +128,24 @@ UnitPreferencesModel::~UnitPreferencesModel()
     } catch (const vork::Exception&) {
         // the setup has gone; it holds no listeners any more
     }
+}
+
+void UnitPreferencesModel::sort(vork::Model*, vork::ModelRowMap& rows, int column, vork::ModelSortMode mode)
+{
+    if (mode != vork::ModelSortMode::Ascending && mode != vork::ModelSortMode::Descending)
+        return;
+    const int n = size();
+    std::vector<std::wstring> keys(static_cast<std::size_t>(std::max(n, 0)));
+    for (int r = 0; r < n; ++r)
+        keys[std::size_t(r)] = text(index(r, column), vork::RoleDisplay).Lower().ToStdWstring();
+    auto key = [&](int row) -> const std::wstring& {
+        static const std::wstring none;
+        return row >= 0 && row < n ? keys[std::size_t(row)] : none;
+    };
+    if (mode == vork::ModelSortMode::Ascending)
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return key(a) < key(b); });
+    else
+        std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return key(b) < key(a); });
 }
 
 void UnitPreferencesModel::load()

@@ -6,6 +6,7 @@
 
 #include "trelliq/setup/setup_node.h"
 #include "trelliq/setup/unit_and_quantity.h"
+#include "vork/model/grid_interfaces.h"
 #include "vork/model/list_model.h"
 #include "vork/signals/signal.h"
 
@@ -52,6 +53,7 @@ public:
 /// The rows in store order. Listens on the unit-preferences item and on the setup's batches.
 class UnitPreferencesModel final
     : public vork::DequeModel<std::shared_ptr<UnitPreference>, UnitPreferenceTraits>,
+      public vork::ModelSortPolicy,
       public SetupNodeListener,
       public SetupUpdateListener
 {
@@ -72,6 +74,10 @@ public:
     void applyEntry(const vork::String& text);
     /// The units of the first row of the quantity; the argument when there is none.
     vork::UnitAndQuantity preferredUnits(const vork::UnitAndQuantity& units) const;
+
+    /// Orders the row map by the rows' texts in the column, ignoring case; the rows and the store
+    /// keep their order. Unsorted leaves the map as it is.
+    void sort(vork::Model* source, vork::ModelRowMap& rows, int column, vork::ModelSortMode mode) override;
 
     bool dirty = false;
     bool changeFromEditor = false;

@@ -8,10 +8,12 @@
 #include "vork/base/format.h"
 #include "vork/grid/grid_interfaces_wx.h"
 #include "vork/grid/header_adapter.h"
+#include "vork/grid/header_view.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/menu.h"
 #include "vork/gui/task_dialog.h"
 #include "vork/gui/window_help.h"
+#include "vork/model/sort_proxy.h"
 #include "vork/settings/gui/window_geometry.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/controls.h"
@@ -108,11 +110,19 @@ UnitPreferencesDialog::UnitPreferencesDialog(wxWindow* parent, std::shared_ptr<U
     autoApply_ = new CheckBox(this, vork::translate("Auto Apply to Channels"), 0);
     presets_ = new Button(this, App::findThemedIcon("drop-down.png"), vork::translate("Presets"), 0, wxID_ANY);
 
-    grid_->setModel(&model);
+    // rows in store order until a column header is clicked; the model's policy sorts
+    sortProxy_ = vork::RefCountedGuardedPtr<vork::ModelProxySort>(new vork::ModelProxySort);
+    sortProxy_->setSortPolicy(&model);
+    sortProxy_->setSource(&model);
+    grid_->setModel(sortProxy_.get());
     grid_->setEditorFactory(editors_.get());
     grid_->setAxesSpacing(1);
     grid_->setColumnAxisValue(float(FromDIP(48)));
-    createHeaderView(grid_);
+    HeaderView* header = createHeaderView(grid_)->view();
+    header->enableClickSorting();
+    header->setSortIndicator(0, VorkWxHeaderSortNone);
+    header->sortOrderChanged.connect(sortProxy_.get(), &vork::ModelProxySort::setSort);
+    header->sortOrderChanged.connect(this, [this] { grid_->invalidateAll(); });
 
     const int spacing = defaultSpacing();
     auto* outer = new wxBoxSizer(wxVERTICAL);
@@ -149,8 +159,12 @@ UnitPreferencesDialog::UnitPreferencesDialog(wxWindow* parent, std::shared_ptr<U
 UnitPreferencesDialog::~UnitPreferencesDialog()
 {
     saveSettings();
-    if (grid_)
+    if (grid_) {
         grid_->setEditorFactory(nullptr);
+        grid_->setModel(nullptr);
+    }
+    if (sortProxy_)
+        sortProxy_->setSource(nullptr);
 }
 
 void UnitPreferencesDialog::setHelpIds()

@@ -5,9 +5,14 @@
 #include <memory>
 
 #include "vork/gui/dialog.h"
+#include "vork/signals/guarded.h"
 
 class UnitPreferences;
 class UnitPreferencesEditors;
+
+namespace vork {
+class ModelProxySort;
+}
 
 namespace vork::gui::wx {
 class Button;
@@ -23,6 +28,8 @@ public:
     ~UnitPreferencesDialog() override;
 
     vork::gui::wx::ModelGridAuto* grid() const { return grid_; }
+    /// Between the grid and the model: the order of a clicked column header.
+    vork::ModelProxySort& sortProxy() const { return *sortProxy_; }
     vork::gui::wx::CheckBox* autoApplyBox() const { return autoApply_; }
     vork::gui::wx::Button* presetButton() const { return presets_; }
     UnitPreferences& preferences() const { return *preferences_; }
@@ -43,6 +50,7 @@ private:
 
     std::shared_ptr<UnitPreferences> preferences_;
     std::unique_ptr<UnitPreferencesEditors> editors_;
+    vork::RefCountedGuardedPtr<vork::ModelProxySort> sortProxy_;
     vork::gui::wx::ModelGridAuto* grid_ = nullptr;
     vork::gui::wx::CheckBox* autoApply_ = nullptr;
     vork::gui::wx::Button* presets_ = nullptr;

@@ -50,6 +50,8 @@ ChannelListPanel::ChannelListPanel(wxWindow* parent, ChannelFilterMask filter)
     sortProxy_->setSortPolicy(&sortPolicy_);
     grid_->setModel(sortProxy_.get());
     grid_->setSelectionMode(4);
+    // a press on a selected row only selects: double click, Enter or F2 open an editor
+    grid_->setEditTriggers(0x14);
     grid_->setColumnAxisValue(static_cast<float>(dpiScale(this, 48)));
 
     buttonBar_ = new Panel(this, 0, "buttonBar");

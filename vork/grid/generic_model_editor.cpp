@@ -118,7 +118,9 @@ wxBoxSizer* GenericModelEditor::create(wxWindow* parent, AbstractModelGrid* grid
             sortProxy_->ensureSorted();
         }
     }
-    if (!(flags & GridStyleFind) && (flags & KeyboardFind))
+    if (flags & GridStyleFind)
+        grid_->setEditTriggers(grid_->editTriggers() | 0x80); // typing edits the current cell
+    else if (flags & KeyboardFind)
         find_.attach(grid_);
 
     static const wchar_t* const labels[] = { L"&Add", L"&Remove", L"&Up", L"&Down", L"?" };

@@ -22,6 +22,7 @@
 #include "vork/thread/app.h"
 #include "vork/stream/archive.h"
 #include "vork/widgets/colour.h"
+#include "vork/widgets/combo_box.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/icon.h"
 #include "vork/widgets/panel.h"
@@ -574,23 +575,31 @@ vork::gui::wx::Icon browserToolIcon(const char* name, const wxArtID& stock)
 
 FileBrowserToolBar::FileBrowserToolBar(wxWindow* parent)
     : wxAuiToolBar(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxAUI_TB_HORZ_LAYOUT | wxAUI_TB_PLAIN_BACKGROUND)
-    , favourites_(std::make_unique<FavouriteLinks>())
+    , favourites_(new FavouriteLinks)
 {
     SetArtProvider(new FileBrowserToolBarArt);
     SetBackgroundColour(vork::gui::wx::SmartColour(15).colour());
     SetForegroundColour(vork::gui::wx::SmartColour(18).colour());
     const int controlHeight = GetFont().GetPixelSize().GetHeight() + 8;
     // the selectors exist from the start (favourites load before the tools are built)
-    types_ = new wxChoice(this, wxID_ANY, wxDefaultPosition,
-        wxSize(static_cast<int>(vork::gui::wx::dpiScale(this, 220)), controlHeight), 0, nullptr, 0,
-        wxDefaultValidator, "types");
+    types_ = new vork::gui::wx::ComboBox(this);
+    types_->SetName("types");
+    types_->SetMinSize(wxSize(static_cast<int>(vork::gui::wx::dpiScale(this, 220)), controlHeight));
+    types_->SetSize(types_->GetMinSize());
     types_->SetToolTip(vork::translate("Select File Filter"));
-    favouriteChoice_ = new wxChoice(this, wxID_ANY, wxDefaultPosition,
-        wxSize(static_cast<int>(vork::gui::wx::dpiScale(this, 120)), controlHeight), 0, nullptr, 0,
-        wxDefaultValidator, "favourites");
+    favouriteChoice_ = new vork::gui::wx::ComboBox(this);
+    favouriteChoice_->SetName("favourites");
+    favouriteChoice_->SetMinSize(wxSize(static_cast<int>(vork::gui::wx::dpiScale(this, 120)), controlHeight));
+    favouriteChoice_->SetSize(favouriteChoice_->GetMinSize());
     favouriteChoice_->SetToolTip(vork::translate("Select Favourite Folder"));
-    types_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { applyChoice(); });
-    favouriteChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { chooseFavourite(favouriteChoice_->GetSelection()); });
+    types_->selectionChanged.connect(this, [this](int) { applyChoice(); });
+    // a pick of the user (a selection from code emits selectionChanged only)
+    favouriteChoice_->textChosen.connect(this, [this](vork::String) { chooseFavourite(favouriteChoice_->GetSelection()); });
+    // the selector lists the model's rows, whoever changes them
+    favourites_->modelReset.connect(this, [this] { fillFavourites(); });
+    favourites_->rowsInserted.connect(this, [this](const vork::ModelIndex&, int, int) { fillFavourites(); });
+    favourites_->rowsRemoved.connect(this, [this](const vork::ModelIndex&, int, int) { fillFavourites(); });
+    favourites_->dataChanged.connect(this, [this](const vork::ModelSelection&, const vork::Model*) { fillFavourites(); });
 }
 
 FileBrowserToolBar::~FileBrowserToolBar()
@@ -730,10 +739,13 @@ void FileBrowserToolBar::setFavouritesFolder(const vork::String& folder)
 
 void FileBrowserToolBar::fillFavourites()
 {
-    favouriteChoice_->Clear();
+    // the row shown stays shown while it exists
+    const int shown = favouriteChoice_->GetSelection();
     const int rows = favourites_->rowCount(vork::ModelIndex());
+    favouriteChoice_->Clear();
     for (int row = 0; row < rows; ++row)
-        favouriteChoice_->Append(favourites_->text(favourites_->index(row, 0), vork::RoleDisplay));
+        favouriteChoice_->appendItem(favourites_->text(favourites_->index(row, 0), vork::RoleDisplay), row);
+    favouriteChoice_->SetSelection(shown < rows ? shown : wxNOT_FOUND);
 }
 
 bool FileBrowserToolBar::addFavourite(const vork::String& name)
@@ -743,7 +755,6 @@ bool FileBrowserToolBar::addFavourite(const vork::String& name)
         return false;
     if (!favourites_->addLink(vork::ShellPath(browser->folder()), name))
         return false;
-    fillFavourites();
     favouriteChoice_->SetSelection(static_cast<int>(favouriteChoice_->GetCount()) - 1);
     return true;
 }
@@ -753,7 +764,6 @@ bool FileBrowserToolBar::removeFavourite()
     const int row = favouriteChoice_->GetSelection();
     if (row < 0 || !favourites_->removeLink(row))
         return false;
-    fillFavourites();
     favouriteChoice_->SetSelection(wxNOT_FOUND);
     return true;
 }
@@ -777,7 +787,6 @@ void FileBrowserToolBar::selectFavouriteFor(const vork::String& folder)
     favouriteChoice_->SetSelection(folder.empty() ? wxNOT_FOUND : favourites_->rowOf(target));
 }
 
-
 void FileBrowserToolBar::setFilter(const vork::String& filter)
 {
     types_->Clear();
@@ -788,7 +797,7 @@ void FileBrowserToolBar::setFilter(const vork::String& filter)
         patterns_.push_back(vork::String(parts[i + 1]));
     }
     if (!patterns_.empty())
-        types_->SetSelection(0);
+        types_->setSelection(0);
     applyChoice();
 }
 

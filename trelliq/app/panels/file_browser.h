@@ -18,7 +18,6 @@
 class FavouriteLinks;
 class FilePlacesModel;
 class FilePlacesPanel;
-class wxChoice;
 class wxTextCtrl;
 class wxWindow;
 
@@ -28,6 +27,7 @@ class ModelSelection;
 }
 
 namespace vork::gui::wx {
+class ComboBox;
 class FileAddressBar;
 class FileListGrid;
 class FileTreeGrid;
@@ -197,8 +197,9 @@ public:
     /// Shows the first favourite of that folder in the selector, or none.
     void selectFavouriteFor(const vork::String& folder);
     FavouriteLinks& favourites() { return *favourites_; }
-    wxChoice* favouritesChoice() const { return favouriteChoice_; }
-    wxChoice* typesChoice() const { return types_; }
+    /// The favourites selector: lists the favourites model's rows and follows its changes.
+    vork::gui::wx::ComboBox* favouritesChoice() const { return favouriteChoice_; }
+    vork::gui::wx::ComboBox* typesChoice() const { return types_; }
     /// The tools; each has an action with an id of its own (action(tool)->id()).
     enum Tool : int { ToolBack = wxID_HIGHEST + 600, ToolForward, ToolUp, ToolRefresh, ToolNewFolder, ToolAddFavourite,
         ToolRemoveFavourite, ToolGotoRoot, ToolSetRoot };
@@ -210,9 +211,9 @@ private:
     void fillFavourites();
     void runTool(int tool);
 
-    wxChoice* types_;
-    wxChoice* favouriteChoice_;
-    std::unique_ptr<FavouriteLinks> favourites_;
+    vork::gui::wx::ComboBox* types_;
+    vork::gui::wx::ComboBox* favouriteChoice_;
+    vork::RefCountedGuardedPtr<FavouriteLinks> favourites_;
     std::vector<vork::String> patterns_;
     vork::GuardedPtr<FileBrowserPanel> browser_;
     std::vector<std::pair<int, std::unique_ptr<vork::gui::wx::UiAction>>> actions_;

@@ -3,6 +3,8 @@
 #include "trelliq/app/setup_check_model.h"
 #include "trelliq/app/user_settings.h"
 #include "trelliq/setup/setup.h"
+#include "vork/base/exception.h"
+#include "vork/grid/generic_model_editor.h"
 #include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/window_help.h"
@@ -14,6 +16,8 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -21,21 +25,75 @@ SetupCheckFrame* g_instance = nullptr;
 
 } // namespace
 
+// --- the proxy
+
+void SetupCheckModelProxyBase::setSource(vork::Model* model)
+{
+    if (model && !dynamic_cast<SetupCheckModel*>(model))
+        throw std::bad_cast();
+    ModelProxyGet<SetupCheckModel>::setSource(model);
+}
+
+int SetupCheckModelProxyBase::rowCount(const vork::ModelIndex& parent) const
+{
+    const SetupCheckModel* s = source();
+    return s && !parent.isValid() ? s->size() : 0;
+}
+
+const std::unique_ptr<SetupCheckItem>* SetupCheckModelProxyBase::item(const vork::ModelIndex& index) const
+{
+    const int row = index.row();
+    if (row < 0 || row >= rowCount())
+        return nullptr;
+    const std::unique_ptr<SetupCheckItem>* element = source()->item(mapToSource(index));
+    if (!element)
+        throw vork::InternalException(vork::String("Virtual item not supported"));
+    return element;
+}
+
+std::unique_ptr<SetupCheckItem>* SetupCheckModelProxyBase::item(const vork::ModelIndex& index)
+{
+    return const_cast<std::unique_ptr<SetupCheckItem>*>(std::as_const(*this).item(index));
+}
+
+const SetupCheckItem& SetupCheckModelProxy::message(int row) const
+{
+    const std::unique_ptr<SetupCheckItem>* element = item(index(row, 0));
+    if (!element || !*element)
+        throw vork::InternalException(vork::String("Virtual item not supported"));
+    return **element;
+}
+
+SetupCheckRenderer* SetupCheckModelProxy::renderer()
+{
+    if (!renderer_)
+        renderer_ = new SetupCheckRenderer();
+    return renderer_.get();
+}
+
+// --- the view
+
 SetupCheckView::SetupCheckView(wxWindow* parent)
     : vork::gui::wx::Panel(parent, wxTAB_TRAVERSAL)
+    , proxy_(new SetupCheckModelProxy)
+    , editor_(std::make_unique<vork::gui::wx::GenericModelEditor>())
 {
     using namespace vork::gui::wx;
-    grid_ = new ModelGridAuto(this, wxVSCROLL | wxHSCROLL | wxBORDER_THEME);
+    // a plain grid with a header, a sort proxy and type-to-find
+    const std::int32_t flags = GenericModelEditor::PlainGrid | GenericModelEditor::KeyboardFind
+        | GenericModelEditor::Sorting | GenericModelEditor::Header;
+    wxBoxSizer* editorBox = editor_->createGrid(this, flags);
+    grid_ = editor_->grid();
     refresh_ = new Button(this, App::findThemedIcon("refresh.png"), vork::String());
-    renderer_ = new SetupCheckRenderer();
-    grid_->setRenderer(renderer_.get());
     grid_->setColumnAxisValue(float(FromDIP(48)));
     grid_->setAxesSpacing(1);
+    editor_->setModel(proxy_.get());
+    editor_->setDefaultRenderer(vork::RCPtr<IGridCellRenderer>(proxy_->renderer()));
     setWindowHelp("SetupCheckView/grid", grid_);
     setWindowHelp("SetupCheckView/refresh", refresh_);
 
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(grid_, 1, wxEXPAND);
+    column->Add(editorBox, 1, wxEXPAND);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(refresh_);
     row->AddStretchSpacer();
@@ -49,8 +107,8 @@ SetupCheckView::SetupCheckView(wxWindow* parent)
 
 SetupCheckView::~SetupCheckView()
 {
-    grid_->setRenderer(nullptr);
     grid_->setModel(nullptr);
+    proxy_->setSource(nullptr);
 }
 
 vork::gui::wx::Icon SetupCheckRenderer::iconOf(vork::gui::wx::GridCellPaintContext& c)
@@ -90,14 +148,18 @@ int SetupCheckRenderer::preferredWidth(vork::gui::wx::GridCellPaintContext& c)
 void SetupCheckView::setModel(SetupCheckModel* model)
 {
     model_ = model;
-    grid_->setModel(model); // the grid holds the setup's model by a counted reference
+    proxy_->setSource(model);
 }
 
 void SetupCheckView::activateRow(int row)
 {
-    if (!navigator_ || !model_ || !model_->validRow(row))
+    vork::Model* shown = grid_->model();
+    if (!navigator_ || !model_ || !shown || row < 0 || row >= shown->rowCount())
         return;
-    navigator_(model_->at(row)->subject);
+    const vork::ModelIndex at = shown->mapToModel(shown->index(row, 0), proxy_.get());
+    if (!at.isValid())
+        return;
+    navigator_(proxy_->message(at.row()).subject);
 }
 
 void SetupCheckView::onGridKey(wxKeyEvent& event)
@@ -150,7 +212,7 @@ SetupCheckFrame::~SetupCheckFrame()
 {
     // a panel that never showed a model keeps the stored layout
     UserSettings::instance().setValue(
-        kGridKey, view_->grid()->columnCount() > 0 ? view_->grid()->saveColumnWidths() : layout_);
+        kGridKey, view_->grid()->columnCount() > 0 ? view_->editor().saveLayout() : layout_);
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -159,7 +221,7 @@ void SetupCheckFrame::setSetup(std::shared_ptr<Setup> setup)
 {
     view_->setModel(setup ? &setup->setupCheckModel() : nullptr);
     if (view_->model() && !layout_.empty()) {
-        view_->grid()->loadColumnWidths(layout_);
+        view_->editor().restoreLayout(layout_);
         layout_.clear();
     }
     AppPanel::setSetup(std::move(setup));

@@ -5,17 +5,20 @@
 #include "trelliq/app/panels/app_panel.h"
 #include "trelliq/setup/setup_node.h"
 
+#include "trelliq/app/setup_check_model.h"
 #include "vork/grid/cell_renderer.h"
+#include "vork/model/list_model.h"
+#include "vork/model/model_proxy.h"
 #include "vork/widgets/icon.h"
 
 #include <functional>
 #include <map>
-
-class SetupCheckModel;
+#include <memory>
 
 namespace vork::gui::wx {
+class AbstractModelGrid;
 class Button;
-class ModelGridAuto;
+class GenericModelEditor;
 } // namespace vork::gui::wx
 
 /// Draws the message cells: the "Severity" column with its level's icon before the text.
@@ -31,6 +34,32 @@ private:
     std::map<vork::String, vork::gui::wx::Icon> icons_;
 };
 
+/// The source's messages, one row each, answered through the message traits.
+class SetupCheckModelProxyBase : public vork::ModelProxyGet<SetupCheckModel>
+{
+public:
+    /// Only a SetupCheckModel (else std::bad_cast); null detaches.
+    void setSource(vork::Model* model) override;
+    int rowCount(const vork::ModelIndex& parent = vork::ModelIndex()) const override;
+    /// Null outside the row count; a row the count admits but the list lacks throws
+    /// vork::InternalException "Virtual item not supported".
+    const std::unique_ptr<SetupCheckItem>* item(const vork::ModelIndex& index) const;
+    std::unique_ptr<SetupCheckItem>* item(const vork::ModelIndex& index);
+};
+
+class SetupCheckModelProxy final
+    : public vork::ModelAddTraits<SetupCheckModelProxyBase, SetupCheckModelTraits>
+{
+public:
+    /// The message of a row, as item() (throws for a row the list lacks).
+    const SetupCheckItem& message(int row) const;
+    /// Made on first request and kept.
+    SetupCheckRenderer* renderer();
+
+private:
+    vork::RCPtr<SetupCheckRenderer> renderer_;
+};
+
 class SetupCheckView : public vork::gui::wx::Panel
 {
 public:
@@ -41,11 +70,13 @@ public:
     void setNavigator(Navigator navigator) { navigator_ = std::move(navigator); }
     void setModel(SetupCheckModel* model);
     SetupCheckModel* model() const { return model_; }
-    vork::gui::wx::ModelGridAuto* grid() const { return grid_; }
+    vork::gui::wx::AbstractModelGrid* grid() const { return grid_; }
+    vork::gui::wx::GenericModelEditor& editor() const { return *editor_; }
+    SetupCheckModelProxy& proxy() const { return *proxy_; }
     vork::gui::wx::Button* refreshButton() const { return refresh_; }
-    SetupCheckRenderer* renderer() const { return renderer_.get(); }
+    SetupCheckRenderer* renderer() const { return proxy_->renderer(); }
 
-    /// Hands the message's item of that row to the navigator (when one is set).
+    /// Hands the message's item of that grid row to the navigator (when one is set).
     void activateRow(int row);
     /// Enter (either key) activates the first selected row; other keys go on to the grid.
     void onGridKey(wxKeyEvent& event);
@@ -54,9 +85,10 @@ public:
 
 private:
     SetupCheckModel* model_ = nullptr;
-    vork::gui::wx::ModelGridAuto* grid_ = nullptr;
+    vork::RefCountedGuardedPtr<SetupCheckModelProxy> proxy_;
+    std::unique_ptr<vork::gui::wx::GenericModelEditor> editor_;
+    vork::gui::wx::AbstractModelGrid* grid_ = nullptr;
     vork::gui::wx::Button* refresh_ = nullptr;
-    vork::RCPtr<SetupCheckRenderer> renderer_;
     Navigator navigator_;
 };
 

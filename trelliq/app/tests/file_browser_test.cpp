@@ -11,6 +11,7 @@
 #include "vork/model/sort_proxy.h"
 #include "vork/files/paths.h"
 #include "vork/grid/standard_item_grid.h"
+#include "vork/widgets/combo_box.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/settings/settings_property.h"
@@ -150,10 +151,7 @@ TEST_F(BrowserHistory, BackBackThenElsewhereDropsTheForwardEntries)
 
 TEST_F(BrowserNameField, PatternsFilterTheListAndMayMoveToAFolder)
 {
-    tools->typesChoice()->SetSelection(1); // all files
-    wxCommandEvent choice(wxEVT_CHOICE, tools->typesChoice()->GetId());
-    choice.SetEventObject(tools->typesChoice());
-    tools->typesChoice()->ProcessWindowEvent(choice);
+    tools->typesChoice()->notifySelection(1); // all files, as the user picks it
     ASSERT_TRUE(browser->navigateTo(path("A")));
     ASSERT_TRUE(waitListed(browser));
     EXPECT_EQ(browser->listedNames(),
@@ -252,6 +250,48 @@ TEST_F(BrowserFavourites, AddChooseFollowAndRemove)
     EXPECT_EQ(tools->favouritesChoice()->GetCount(), 0u);
     EXPECT_FALSE(tools->removeFavourite());
     EXPECT_TRUE(fs::is_empty(root / ".favourites"));
+}
+
+TEST_F(BrowserFavourites, TheSelectorsListTheirEntriesAndAPickAppliesIt)
+{
+    ASSERT_TRUE(browser->navigateTo(path("C")));
+    ASSERT_TRUE(tools->addFavourite("Third"));
+    ASSERT_TRUE(browser->navigateTo(path("D")));
+    ASSERT_TRUE(tools->addFavourite("Fourth"));
+    ASSERT_TRUE(browser->navigateTo(path("A")));
+    vork::gui::wx::ComboBox* box = tools->favouritesChoice();
+    EXPECT_EQ(box->GetSelection(), wxNOT_FOUND) << "A is no favourite";
+    ASSERT_EQ(box->GetCount(), 2u);
+    EXPECT_EQ(box->GetString(0), "Third");
+    EXPECT_EQ(box->GetString(1), "Fourth");
+    // the user's pick goes to the favourite's folder
+    box->notifySelection(1);
+    EXPECT_EQ(browser->folder(), path("D"));
+    EXPECT_EQ(box->GetSelection(), 1);
+    // the list follows the model, whoever changes it
+    FavouriteLinks& links = tools->favourites();
+    ASSERT_TRUE(links.removeLink(0));
+    ASSERT_EQ(box->GetCount(), 1u);
+    EXPECT_EQ(box->GetString(0), "Fourth");
+    links.loadFolder(path(".favourites"));
+    EXPECT_EQ(box->GetCount(), 1u);
+    box->notifySelection(0);
+    EXPECT_EQ(browser->folder(), path("D"));
+
+    // the filter selector lists the filter texts; a pick applies its pattern
+    vork::gui::wx::ComboBox* types = tools->typesChoice();
+    ASSERT_EQ(types->GetCount(), 2u);
+    EXPECT_EQ(types->GetString(0), "Screens (*.vxscreen)");
+    EXPECT_EQ(types->GetString(1), "All files");
+    EXPECT_EQ(types->GetSelection(), 0);
+    EXPECT_EQ(tools->currentExtension(), ".vxscreen");
+    ASSERT_TRUE(browser->navigateTo(path("A")));
+    ASSERT_TRUE(waitListed(browser));
+    EXPECT_EQ(browser->listedNames().size(), 3u) << "screens only";
+    types->notifySelection(1);
+    EXPECT_EQ(tools->currentExtension(), "");
+    ASSERT_TRUE(waitListed(browser));
+    EXPECT_EQ(browser->listedNames().size(), 4u) << "all files listed";
 }
 
 TEST(BrowserArt, PlainBackgroundIsFilledEdgeToEdge)

@@ -7,6 +7,7 @@
 #include "trelliq/app/configure/screens_tab.h"
 #include "trelliq/app/configure/config_page_sidebar.h"
 #include "trelliq/gauges/gauge.h"
+#include "trelliq/gauges/gauge_font_selector.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/screens/gui/gauge_list_panel.h"
@@ -18,11 +19,15 @@
 #include "trelliq/setup/setup.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/icon_lookup.h"
+#include "testing/testsupport.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/spin_box.h"
 #include "vork/widgets/text_edit.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
 namespace {
@@ -258,6 +263,36 @@ TEST(DesignPageLabels, KeysWithoutATitleReadAsWords)
 }
 
 // The page's form as a user reads it: names, not keys, and every label and value whole.
+TEST_F(DesignPage, TheFontRowHasRoomForAFaceNameAndItsSize)
+{
+    PropertyForm* form = design->propertyForm();
+    ASSERT_TRUE(waitUntil([&] { return !form->categories().empty() && form->IsShownOnScreen(); }));
+    const wxRect shown = form->GetScreenRect().Intersect(frame().GetScreenRect());
+    GaugeFontSelector* font = nullptr;
+    wxWindow* label = nullptr;
+    for (const auto& category : form->categories())
+        for (const auto& row : category->properties)
+            if (auto* selector = dynamic_cast<GaugeFontSelector*>(row->editor)) {
+                font = selector;
+                label = row->label;
+            }
+    ASSERT_NE(font, nullptr) << "the page's default font";
+    ASSERT_NE(label, nullptr);
+    qor::testing::pumpFor(50);
+    vork::gui::wx::testing::saveScreenshot(&frame(), "design-page-font-row");
+    // a face name as long as the common ones fits the face field
+    const int nameWidth = font->faceEdit()->GetTextExtent("DejaVu Sans Mono").x;
+    EXPECT_GE(font->faceEdit()->GetClientSize().x, nameWidth + 4) << "the face field is too narrow";
+    for (wxWindow* part : { static_cast<wxWindow*>(font->faceEdit()), static_cast<wxWindow*>(font->boldButton()),
+             static_cast<wxWindow*>(font->italicButton()), static_cast<wxWindow*>(font->pickerButton()),
+             static_cast<wxWindow*>(font->sizeBox()) }) {
+        SCOPED_TRACE(part->GetName().utf8_string());
+        EXPECT_TRUE(shown.Contains(part->GetScreenRect())) << "not all shown";
+        EXPECT_GE(part->GetSize().x, part->GetMinSize().x) << "squeezed below its minimum";
+    }
+    EXPECT_LE(label->GetScreenRect().GetBottom(), font->GetScreenRect().GetTop()) << "the editor lies below its label";
+}
+
 TEST_F(DesignPage, TheFormShowsNamesAndWholeTexts)
 {
     PropertyForm* form = design->propertyForm();

@@ -8,12 +8,20 @@
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/app/user_settings.h"
 #include "trelliq/setup/setup.h"
+#include "vork/base/exception.h"
+#include "vork/grid/generic_model_editor.h"
+#include "vork/grid/header_view.h"
 #include "vork/grid/model_grid.h"
+#include "vork/model/sort_proxy.h"
+#include "vork/model/standard_item_model.h"
 #include "vork/model/model_selection.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
+#include <wx/uiaction.h>
+
+#include <typeinfo>
 
 namespace {
 
@@ -124,15 +132,17 @@ TEST_F(ChecksFixture, GridLayoutSurvivesClosing)
     panel->setSetup(frame->setup());
     panel->SetSize(480, 300);
     qor::testing::pumpFor(20);
-    vork::gui::wx::ModelGridAuto* grid = panel->view()->grid();
+    vork::gui::wx::AbstractModelGrid* grid = panel->view()->grid();
     const vork::String before = grid->saveColumnWidths();
     grid->columnAxis()->resize(0, 150);
     const vork::String changed = grid->saveColumnWidths();
     ASSERT_NE(changed, before);
+    const vork::String layout = panel->view()->editor().saveLayout();
+    ASSERT_FALSE(layout.empty());
     panel->Destroy();
     qor::testing::pumpFor(20);
     EXPECT_EQ(UserSettings::instance().getValue(SetupCheckFrame::kGridKey, vork::String()).toString().utf8_string(),
-        changed.utf8_string());
+        layout.utf8_string());
     SetupCheckFrame* again = SetupCheckFrame::instance(frame);
     again->setSetup(frame->setup());
     EXPECT_EQ(again->view()->grid()->saveColumnWidths().utf8_string(), changed.utf8_string());
@@ -169,4 +179,88 @@ TEST_F(ChecksFixture, SeverityCellsShowTheirLevelsIcon)
     vork::gui::wx::GridCellPaintContext outside(view.grid(), dc, wxRect(0, 0, 200, 24), model.size() + 3, 0, 0);
     EXPECT_TRUE(view.renderer()->iconOf(outside).isNull());
     dc.SelectObject(wxNullBitmap);
+}
+
+TEST(SetupCheckModelProxy, AnswersThroughTheMessageTraits)
+{
+    SetupCheckModelProxy proxy;
+    EXPECT_EQ(proxy.rowCount(), 0) << "no source";
+    EXPECT_EQ(proxy.item(proxy.index(0, 0)), nullptr);
+    vork::StandardItemModel other;
+    EXPECT_THROW(proxy.setSource(&other), std::bad_cast);
+    EXPECT_EQ(proxy.sourceModel(), nullptr);
+
+    SetupCheckModel model(nullptr);
+    SetupCheckAlgorithmAdhoc& adhoc = model.algorithm<SetupCheckAlgorithmAdhoc>();
+    model.beginUpdate(adhoc);
+    model.addError("Broken", nullptr, true);
+    model.addWarning("Odd", nullptr, true);
+    model.addInfo("Note", nullptr);
+    model.endUpdate(adhoc);
+    proxy.setSource(&model);
+    ASSERT_EQ(proxy.rowCount(), model.size());
+    EXPECT_EQ(proxy.columnCount(), 2);
+    EXPECT_EQ(proxy.columnTitle(0).utf8_string(), "Severity");
+    EXPECT_EQ(proxy.columnTitle(1).utf8_string(), "Message");
+    for (int r = 0; r < model.size(); ++r) {
+        SCOPED_TRACE(r);
+        const SetupCheckItem& item = *model.at(r);
+        EXPECT_EQ(&proxy.message(r), &item);
+        EXPECT_EQ(proxy.text(proxy.index(r, 1), vork::RoleDisplay), item.message);
+        EXPECT_EQ(proxy.text(proxy.index(r, 0), vork::RoleDisplay), SetupCheckModelTraits::severityName(item.severity));
+        EXPECT_EQ(proxy.data(proxy.index(r, 0), vork::RoleIcon).toString(),
+            SetupCheckModelTraits::severityIcon(item.severity));
+    }
+    // rows outside the count answer nothing; their message does not exist
+    EXPECT_TRUE(proxy.text(proxy.index(model.size(), 1), vork::RoleDisplay).empty());
+    EXPECT_THROW(proxy.message(model.size()), vork::InternalException);
+    EXPECT_THROW(proxy.message(-1), vork::InternalException);
+    proxy.setSource(nullptr);
+    EXPECT_EQ(proxy.rowCount(), 0);
+}
+
+TEST_F(ChecksFixture, TheGridListsTheColumnsAndADoubleClickGoesToTheItem)
+{
+    frame->showSetupCheck();
+    SetupCheckFrame* panel = SetupCheckFrame::existing();
+    ASSERT_NE(panel, nullptr);
+    SetupCheckView& view = *panel->view();
+    vork::gui::wx::AbstractModelGrid* grid = view.grid();
+    ASSERT_EQ(grid->columnCount(), 2);
+    vork::Model* shown = grid->model();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->columnTitle(0).utf8_string(), "Severity");
+    EXPECT_EQ(shown->columnTitle(1).utf8_string(), "Message");
+    EXPECT_EQ(view.editor().sortProxy()->sourceModel(), &view.proxy());
+    EXPECT_EQ(view.proxy().sourceModel(), view.model());
+    ASSERT_NE(view.editor().header(), nullptr);
+
+    std::vector<SetupItemPtr> shownItems;
+    view.setNavigator([&shownItems](const SetupItemPtr& item) { shownItems.push_back(item); });
+    qor::testing::pumpUntil([&] { return grid->IsShownOnScreen() && grid->rowCount() == 2; });
+    qor::testing::pumpFor(50);
+    // the message rows sorted by severity, Warning first: the grid rows map to their messages
+    view.editor().sortProxy()->setSort(0, vork::ModelSortMode::Descending);
+    grid->invalidateAll();
+    ASSERT_EQ(grid->cellText(0, 1).utf8_string(), "Second");
+    ASSERT_EQ(grid->cellText(1, 1).utf8_string(), "First");
+    const wxRect cell = grid->clientCellRect(1, 1);
+    const wxPoint at = grid->viewport()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+    wxUIActionSimulator sim;
+    sim.MouseMove(at);
+    qor::testing::pumpUntil([&] { return wxGetMousePosition() == at; });
+    sim.MouseDblClick();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !shownItems.empty(); }));
+    EXPECT_EQ(shownItems.front(), frame->setup()->rootItem());
+    shownItems.clear();
+    view.activateRow(0);
+    ASSERT_EQ(shownItems.size(), 1u);
+    EXPECT_EQ(shownItems.front(), nullptr) << "the warning concerns no item";
+    for (int beyond : { 2, 5, -1 }) {
+        SCOPED_TRACE(beyond);
+        EXPECT_NO_THROW(view.activateRow(beyond));
+        EXPECT_EQ(shownItems.size(), 1u) << "a row beyond the grid does nothing";
+    }
+    view.setNavigator(nullptr);
+    EXPECT_NO_THROW(view.activateRow(0)) << "without a navigator nothing happens";
 }

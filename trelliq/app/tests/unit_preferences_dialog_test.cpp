@@ -10,8 +10,11 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_model.h"
 #include "vork/base/exception.h"
+#include "vork/grid/header_adapter.h"
+#include "vork/grid/header_view.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/window_help.h"
+#include "vork/model/sort_proxy.h"
 #include "vork/undo/command_history.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -19,6 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/choice.h>
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
 #include <wx/uiaction.h>
 
 namespace {
@@ -180,6 +187,93 @@ TEST_F(UnitDialogFixture, PickingAUnitInTheEditorWritesIt)
     auto* reopened = dynamic_cast<wxChoice*>(dialog->grid()->editor());
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->GetSelection(), current);
+}
+
+TEST_F(UnitDialogFixture, AColumnHeaderClickSortsTheRowsNotTheStore)
+{
+    UnitPreferencesDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    UnitPreferencesModel& model = prefs->model();
+    const int n = model.size();
+    ASSERT_EQ(n, 6);
+    std::vector<std::string> storeOrder;
+    for (int r = 0; r < n; ++r)
+        storeOrder.push_back(U(model.at(r)->units().text()));
+    // until a header is clicked the rows stand in store order
+    for (int r = 0; r < n; ++r)
+        EXPECT_EQ(cell(dialog, r, 0), U(model.text(vork::ModelIndex(r, 0), vork::RoleDisplay)));
+
+    auto shownColumn = [&](int column) {
+        std::vector<std::string> out;
+        for (int r = 0; r < n; ++r)
+            out.push_back(cell(dialog, r, column));
+        return out;
+    };
+    auto expected = [&](int column, bool ascending) {
+        std::vector<std::string> out;
+        for (int r = 0; r < n; ++r)
+            out.push_back(U(model.text(vork::ModelIndex(r, column), vork::RoleDisplay)));
+        auto lower = [](std::string t) {
+            for (char& ch : t)
+                ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            return t;
+        };
+        std::stable_sort(out.begin(), out.end(), [&](const std::string& a, const std::string& b) {
+            return ascending ? lower(a) < lower(b) : lower(b) < lower(a);
+        });
+        return out;
+    };
+
+    std::function<vork::gui::wx::HeaderView*(wxWindow*)> findHeader = [&](wxWindow* w) -> vork::gui::wx::HeaderView* {
+        if (auto* h = dynamic_cast<vork::gui::wx::HeaderView*>(w))
+            return h;
+        for (wxWindow* child : w->GetChildren())
+            if (vork::gui::wx::HeaderView* h = findHeader(child))
+                return h;
+        return nullptr;
+    };
+    vork::gui::wx::HeaderView* header = findHeader(dialog);
+    ASSERT_NE(header, nullptr);
+    wxUIActionSimulator sim;
+    const wxPoint quantity = header->GetScreenPosition() + wxPoint(12, header->GetSize().y / 2);
+    const wxPoint unit = header->GetScreenPosition() + wxPoint(header->GetSize().x - 12, header->GetSize().y / 2);
+    struct Step
+    {
+        const char* name;
+        wxPoint at;
+        int column;
+        bool ascending;
+    };
+    const Step steps[] = {
+        { "Quantity ascending", quantity, 0, true },
+        { "Quantity descending", quantity, 0, false },
+        { "Unit ascending", unit, 1, true },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        sim.MouseMove(step.at);
+        pumpUntil([&] { return wxGetMousePosition() == step.at; });
+        const int column = dialog->sortProxy().sortColumn();
+        const vork::ModelSortMode mode = dialog->sortProxy().sortMode();
+        sim.MouseClick();
+        pumpUntil([&] { return dialog->sortProxy().sortColumn() != column || dialog->sortProxy().sortMode() != mode; });
+        pumpFor(30);
+        EXPECT_EQ(shownColumn(step.column), expected(step.column, step.ascending));
+    }
+    // the store keeps its order, and an edit in the sorted list reaches the row shown
+    std::vector<std::string> after;
+    for (int r = 0; r < n; ++r)
+        after.push_back(U(model.at(r)->units().text()));
+    EXPECT_EQ(after, storeOrder);
+    int shownSpeed = -1;
+    for (int r = 0; r < n; ++r)
+        if (cell(dialog, r, 0) == U(model.text(vork::ModelIndex(2, 0), vork::RoleDisplay)))
+            shownSpeed = r;
+    ASSERT_GE(shownSpeed, 0);
+    auto* choice = dynamic_cast<wxChoice*>(dialog->grid()->editCell(shownSpeed, 1, true));
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(U(choice->GetStringSelection()), cell(dialog, shownSpeed, 1));
+    dialog->grid()->endEdit(vork::CloseEditorAction::Cancel);
 }
 
 TEST_F(UnitDialogFixture, OneDialogAndItsLayoutIsKept)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "testing/testsupport.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -172,6 +175,60 @@ TEST(UnitPreferences, ColumnTextsFromTheCatalogue)
     EXPECT_EQ(U(model.text(vork::ModelIndex(6, 0), vork::RoleDisplay)), "nonsense");
     EXPECT_EQ(U(model.text(vork::ModelIndex(6, 1), vork::RoleDisplay)), "zz");
     EXPECT_EQ(U(model.text(vork::ModelIndex(2, 1), vork::RoleDisplay)), "km/h"); // an alias of km/h
+}
+
+TEST(UnitPreferences, SortPolicyOrdersTheRowMapIgnoringCase)
+{
+    auto setup = SetupModel::createNew(8);
+    UnitPreferencesModel& model = setup->unitPreferences()->model();
+    {
+        SetupUndoScope scope(*setup, vork::String("odd"));
+        model.add(uq("nonsense:zz"));
+    }
+    const int n = model.size();
+    ASSERT_EQ(n, 7);
+    auto lowerText = [&](int row, int column) {
+        std::string t = U(model.text(vork::ModelIndex(row, column), vork::RoleDisplay));
+        for (char& ch : t)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return t;
+    };
+    struct Case
+    {
+        const char* name;
+        int column;
+        vork::ModelSortMode mode;
+    };
+    const Case cases[] = {
+        { "quantity ascending", 0, vork::ModelSortMode::Ascending },
+        { "quantity descending", 0, vork::ModelSortMode::Descending },
+        { "unit ascending", 1, vork::ModelSortMode::Ascending },
+        { "unsorted keeps the map", 0, vork::ModelSortMode::Unsorted },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::ModelRowMap rows;
+        for (int r = n - 1; r >= 0; --r)
+            rows.push_back(r);
+        const vork::ModelRowMap given = rows;
+        model.sort(&model, rows, c.column, c.mode);
+        if (c.mode == vork::ModelSortMode::Unsorted) {
+            EXPECT_EQ(rows, given);
+            continue;
+        }
+        ASSERT_EQ(rows.size(), given.size());
+        EXPECT_TRUE(std::is_permutation(rows.begin(), rows.end(), given.begin()));
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            const std::string a = lowerText(rows[i - 1], c.column), b = lowerText(rows[i], c.column);
+            EXPECT_TRUE(c.mode == vork::ModelSortMode::Ascending ? a <= b : b <= a) << a << " / " << b;
+        }
+    }
+    // "nonsense" sorts among the capitalised names, not after them
+    vork::ModelRowMap rows { 0, 1, 2, 3, 4, 5, 6 };
+    model.sort(&model, rows, 0, vork::ModelSortMode::Ascending);
+    EXPECT_NE(rows.back(), 6);
+    // the rows themselves keep the store order
+    EXPECT_EQ(U(model.at(6)->units().text()), "nonsense:zz");
 }
 
 } // namespace

@@ -6,12 +6,15 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/gui/icon_label.h"
+#include "vork/grid/grid_interfaces_wx.h"
 #include "vork/grid/model_grid.h"
 #include "vork/model/model_proxy.h"
 #include "vork/widgets/controls.h"
@@ -247,6 +250,73 @@ TEST(ChannelListPanel, OwnerProxyBetweenSortAndChannelModel)
     f.panel->setOwnerProxy(nullptr);
     EXPECT_EQ(f.panel->sortProxy().sourceModel(), f.panel->channelModel());
     f.panel->setSetup({});
+}
+
+/// A text editor for every cell; counts the editors it made.
+struct CountingEditors : vork::gui::wx::ModelEditorFactory
+{
+    int made = 0;
+    wxWindow* createEditor(wxWindow* parent, vork::Model*, const vork::ModelIndex&, const vork::EditorAlignment&,
+        vork::ModelEditorHost*) override
+    {
+        ++made;
+        return new wxTextCtrl(parent, wxID_ANY);
+    }
+};
+
+TEST(ChannelListPanel, APressOnTheSelectedRowOnlySelects)
+{
+    struct Case
+    {
+        const char* name;
+        int gesture; // 0 single click, 1 double click, 2 F2
+        bool opens;
+    };
+    const Case cases[] = {
+        { "click on the selected row", 0, false },
+        { "double click", 1, true },
+        { "F2", 2, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListFixture f;
+        f.add(L"Oil");
+        f.panel->setSetup(f.doc.setup);
+        CountingEditors editors;
+        f.panel->grid()->setEditorFactory(&editors);
+        f.frame->Show();
+        f.frame->Raise();
+        qor::testing::pumpUntil([&] { return f.panel->grid()->IsShownOnScreen(); });
+        qor::testing::pumpFor(30);
+        const std::vector<String> names = f.shown();
+        const int oil = static_cast<int>(std::find(names.begin(), names.end(), L"Oil") - names.begin());
+        ASSERT_LT(oil, static_cast<int>(names.size()));
+        f.selectGridRows({ oil });
+        vork::gui::wx::AbstractModelGrid* grid = f.panel->grid();
+        const wxRect cell = grid->clientCellRect(oil, 0);
+        const wxPoint at = grid->viewport()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
+        int clicks = 0;
+        grid->cellClicked.connect(nullptr, [&](vork::gui::wx::GridCellEvent&) { ++clicks; });
+        wxUIActionSimulator sim;
+        sim.MouseMove(at);
+        qor::testing::pumpUntil([&] { return wxGetMousePosition() == at; });
+        if (c.gesture == 0) {
+            sim.MouseClick();
+            ASSERT_TRUE(qor::testing::pumpUntil([&] { return clicks >= 1; }));
+            qor::testing::pumpFor(50);
+        } else if (c.gesture == 1) {
+            sim.MouseDblClick();
+            qor::testing::pumpUntil([&] { return editors.made > 0; });
+        } else {
+            ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid->viewport()));
+            sim.Char(WXK_F2);
+            qor::testing::pumpUntil([&] { return editors.made > 0; });
+        }
+        EXPECT_EQ(editors.made > 0, c.opens);
+        EXPECT_EQ(f.selectedNames(), std::vector<String> { L"Oil" });
+        grid->endEdit(vork::CloseEditorAction::Cancel);
+        grid->setEditorFactory(nullptr);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The property form.
 #include "trelliq/screens/gui/property_form.h"
 
+#include "trelliq/gauges/gauge_font_selector.h"
+
 #include <algorithm>
 
 #include <wx/checkbox.h>
@@ -178,6 +180,17 @@ void PropertyForm::appendCategory(vork::PropertyModel& model, vork::Property& ca
     categories_.push_back(std::move(entry));
 }
 
+namespace {
+
+/// The font selector holds a face field, two toggles, a button and a size box: beside a label the
+/// value column leaves the face field too narrow to read.
+bool needsWholeRow(wxWindow* editor)
+{
+    return dynamic_cast<GaugeFontSelector*>(editor) != nullptr;
+}
+
+} // namespace
+
 void PropertyForm::unhookSizer()
 {
     if (GetSizer())
@@ -217,10 +230,15 @@ void PropertyForm::layoutControls()
                     grid->Add(row->label, wxGBPosition(r, 0), wxGBSpan(1, 1), wxALIGN_RIGHT | wxTOP,
                         formScaled(row->label, 3));
                 if (row->editor) {
-                    if (row->label)
-                        grid->Add(row->editor, wxGBPosition(r, 1), wxGBSpan(1, 1), wxEXPAND | wxRIGHT, border);
-                    else
+                    if (row->label && needsWholeRow(row->editor)) {
+                        // under its label, across both columns
+                        ++r;
                         grid->Add(row->editor, wxGBPosition(r, 0), wxGBSpan(1, 2), wxEXPAND | wxLEFT | wxRIGHT, border);
+                    } else if (row->label) {
+                        grid->Add(row->editor, wxGBPosition(r, 1), wxGBSpan(1, 1), wxEXPAND | wxRIGHT, border);
+                    } else {
+                        grid->Add(row->editor, wxGBPosition(r, 0), wxGBSpan(1, 2), wxEXPAND | wxLEFT | wxRIGHT, border);
+                    }
                 }
                 if (row->label || row->editor)
                     ++r;

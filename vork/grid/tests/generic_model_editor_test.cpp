@@ -11,12 +11,14 @@
 #include "vork/widgets/controls.h"
 
 #include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -175,6 +177,49 @@ TEST(GenericModelEditor, SortedListCannotBeReorderedAndItsSortIsSaved)
     restored.editor.restoreLayout("");
     restored.editor.restoreLayout("<not closed");
     EXPECT_EQ(restored.editor.header()->GetSortArrow(1), VorkWxHeaderSortUp);
+}
+
+TEST(GenericModelEditor, TypingFindsARowOrEditsTheCell)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t flags;
+        bool edits;
+        int currentAfter;
+    } cases[] = {
+        { "neither", 0, false, 0 },
+        { "keyboard find", GenericModelEditor::KeyboardFind, false, 2 },
+        { "0x800 edits instead", GenericModelEditor::KeyboardFind | GenericModelEditor::GridStyleFind, true, 0 },
+        { "0x800 alone", GenericModelEditor::GridStyleFind, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditorFrame f(c.flags);
+        TextEditors editors;
+        f.editor.grid()->setEditorFactory(&editors);
+        f.model->traits().field(0)->flags = vork::ItemEditable;
+        f.editor.grid()->moveToCell(0, 0); // the current cell, with its editor closed again
+        f.editor.grid()->endEdit(vork::CloseEditorAction::Cancel);
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(f.editor.grid()->viewport()));
+        ASSERT_EQ(f.editor.grid()->editor(), nullptr);
+        wxUIActionSimulator sim;
+        sim.Char('b');
+        if (c.edits)
+            pumpUntil([&] { return f.editor.grid()->editor() != nullptr; });
+        else if (c.currentAfter != 0)
+            pumpUntil([&] {
+                const vork::ModelSelection& now = f.editor.grid()->selection();
+                return !now.isEmpty() && now.at(0).row() == c.currentAfter;
+            });
+        else
+            pumpFor(80);
+        EXPECT_EQ(f.editor.grid()->editor() != nullptr, c.edits);
+        const vork::ModelSelection& chosen = f.editor.grid()->selection();
+        EXPECT_EQ(chosen.isEmpty() ? 0 : chosen.at(0).row(), c.currentAfter);
+        f.editor.grid()->endEdit(vork::CloseEditorAction::Cancel);
+        f.editor.grid()->setEditorFactory(nullptr);
+    }
 }
 
 TEST(TaggedColumnWidths, WidthsFollowTheirTagsAcrossColumnOrders)
