@@ -524,6 +524,12 @@ VDataAdRoot* VMessageAd::GetTransmitterAd(VSgbDatabase& database) const
     return database.FindNodeAd(mRow.sender);
 }
 
+void VMessageAd::MarkModified(VSgbDatabase& database)
+{
+    if (VDataAdRoot* transmitter = GetTransmitterAd(database))
+        transmitter->MarkModified(database);
+}
+
 std::string VMessageAd::GetCaption() const
 {
     const std::string marker = IsExtendedFormat(GetIdFormat()) && GetIdFormat() != 5 ? "x" : "";

@@ -81,6 +81,8 @@ public:
     using VDataAdRoot::ValidateChecked;
     void ValidateChecked(VValidationResultSet& result, VSgbDatabase& database, const std::set<int>& skipped);
     VValidationResultSet Validate(VSgbDatabase& database) override;
+    /// Passes a change on to the transmitting node (its networks and control units); none without one.
+    void MarkModified(VSgbDatabase& database) override;
 
     std::int32_t GetCanId() const { return mRow.messageId.value; }
     int GetDlc() const { return mRow.dlc.value; }

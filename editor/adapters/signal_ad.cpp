@@ -3,7 +3,10 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "editor/adapters/plugin_events.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/data/database.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/checks.h"
 #include "editor/profile/profile.h"
@@ -502,6 +505,16 @@ void VSignalAd::ValidateChecked(
         OutputDebugText(FormatMessageText(
             VResString(33165).str(), { result.Type(), "valRes", "Data\\SigbaseDataAd", 2380 }));
     out = result;
+}
+
+void VSignalAd::MarkModified(VSgbDatabase& database)
+{
+    for (VMessageAd* message : database.GetMessageAds())
+        if (database.FindItem(*message->GetDbID(), *GetDbID()))
+            message->MarkModified(database);
+    for (VNodeRxSignalAd* reception : database.GetNodeRxSignalAds())
+        if (&reception->GetMessageSignalAd().GetSignalAd() == this)
+            reception->GetNodeAd().MarkModified(database);
 }
 
 } // namespace editor

@@ -57,6 +57,8 @@ public:
     using VDataAdRoot::ValidateChecked;
     void ValidateChecked(VValidationResultSet& result, VSgbDatabase& database, const std::set<int>& skipped);
     VValidationResultSet Validate(VSgbDatabase& database) override;
+    /// Passes a change on to the messages that map the signal and to the nodes that receive it.
+    void MarkModified(VSgbDatabase& database) override;
 
     int GetBitsize() const { return mRow.bitsize.value; }
     int GetByteOrder() const { return mRow.byteorder.value; }

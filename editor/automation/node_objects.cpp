@@ -11,6 +11,8 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/vt_entry_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/data/database.h"
 
 namespace editor::automation {
 
@@ -60,7 +62,19 @@ ResolvedReception ResolveReception(pcom::IUnknown* nodeMappedRxSig, VSgbDatabase
     CheckedCall(message->get_Id(&messageId));
     CheckedCall(signal->get_Id(&signalId));
     ResolvedReception result;
-    result.messageSignal = database.FindItem(VSgbKey { messageId, 0 }, VSgbKey { signalId, 0 });
+    const VSgbKey messageKey { messageId, 0 };
+    const VSgbKey signalKey { signalId, 0 };
+    result.messageSignal = database.FindItem(messageKey, signalKey);
+    if (!result.messageSignal) {
+        // A subsignal received through its packet signal: the mapping that stands for it.
+        for (VVirtMessageSignalAd* virtualSignal : database.GetVirtMessageSignalList()) {
+            if (!virtualSignal->Matches(messageKey, signalKey))
+                continue;
+            result.messageSignal = dynamic_cast<VMessageSignalAd*>(database.GetMessageSignalProxy(*virtualSignal));
+            if (result.messageSignal)
+                break;
+        }
+    }
     Require(result.messageSignal != nullptr, "pMessageSignalAd", file);
     pcom::ComPtr<ISigbaseNode> node;
     CheckedCall(mapped->get_Node(node.put()));

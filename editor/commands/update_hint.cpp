@@ -5,6 +5,7 @@
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/message_signal_subst_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
@@ -169,18 +170,34 @@ void VSgbUpdateHint::AddRelatedObjects(int action, VDataAdRoot& object, VSgbData
         }
         break;
     case 8:
-        if (auto* message = dynamic_cast<VMessageAd*>(&object))
+        if (auto* message = dynamic_cast<VMessageAd*>(&object)) {
             AddMessageSignalsOfMessage(*this, database, *message);
+            // The subsignals shown in the message, then the rows that stand for them.
+            std::vector<VVirtMessageSignalAd*> virtuals;
+            database.CollectVirtMessageSignalsOfMessage(*message, virtuals);
+            for (VVirtMessageSignalAd* virtualSignal : virtuals)
+                AddObject(action, *virtualSignal);
+            std::vector<VDataAdRoot*> proxies;
+            for (VDataAdRoot* proxy : database.CollectMessageSignalProxies(virtuals, proxies))
+                AddObject(action, *proxy);
+        }
         break;
-    case 9:
-        if (auto* messageSignal = dynamic_cast<VMessageSignalAd*>(&object)) {
+    case 9: {
+        VVirtMessageSignalAd* virtualSignal = dynamic_cast<VVirtMessageSignalAd*>(&object);
+        if (auto* substitute = dynamic_cast<VMessageSignalAdSubst*>(&object)) {
+            virtualSignal = substitute->GetVirtMessageSignalAd();
+            SgbAssert(virtualSignal != nullptr, "0", kHintSource, 125);
+        } else if (auto* messageSignal = dynamic_cast<VMessageSignalAd*>(&object)) {
             AddMessageSignalsOfMessage(*this, database, messageSignal->GetMessageAd());
             if (messageSignal->GetSignalAd().IsPacketSignal())
                 AddRebuildType(-1);
-        } else {
-            SgbAssert(dynamic_cast<VVirtMessageSignalAd*>(&object) != nullptr, "0", kHintSource, 130);
+            break;
         }
+        SgbAssert(virtualSignal != nullptr, "0", kHintSource, 130);
+        AddModified(virtualSignal->GetMessageAd());
+        AddModified(*virtualSignal);
         break;
+    }
     case 10: {
         const auto messageSignals = PickFromHintList(database.GetMessageSignalList(),
             [&](const VMessageSignalAd& ms) { return &ms.GetSignalAd() == &object; });
@@ -199,6 +216,10 @@ void VSgbUpdateHint::AddRelatedObjects(int action, VDataAdRoot& object, VSgbData
         for (VAttrValAd* value : PickFromHintList(
                  database.GetAttrValList(), [&](const VAttrValAd& v) { return v.GetObjectAd() == &object; }))
             AddObject(action, *value);
+        // A subsignal's rows in its packet signals' messages show the signal's name and layout.
+        if (action == Modified)
+            AddModifiedList(PickFromHintList(database.GetVirtMessageSignalList(),
+                [&](const VVirtMessageSignalAd& v) { return &v.GetSignalAd() == &object; }));
         break;
     }
     case 11: {
@@ -223,6 +244,8 @@ void VSgbUpdateHint::AddRelatedObjects(int action, VDataAdRoot& object, VSgbData
         if (auto* value = dynamic_cast<VAttrValAd*>(&object)) {
             if (action == Modified) {
                 if (VDataAdRoot* owner = value->GetObjectAd()) {
+                    if (auto* substitute = dynamic_cast<VMessageSignalAdSubst*>(owner); substitute && substitute->GetVirtMessageSignalAd())
+                        owner = substitute->GetVirtMessageSignalAd();
                     AddModified(*owner);
                     AddRelatedObjects(Modified, *owner, database);
                 }

@@ -4,12 +4,14 @@
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/message_signal_subst_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/vehicle_ad.h"
+#include "editor/checkview/result_rows.h"
 #include "editor/commands/document.h"
 #include "editor/controls/list_sort.h"
 #include "editor/data/attribute_ad.h"
@@ -19,6 +21,7 @@
 #include "editor/grids/env_var_grids.h"
 #include "editor/grids/grid_factory.h"
 #include "editor/grids/network_list_grids.h"
+#include "editor/grids/node_signal_list_grids.h"
 #include "editor/grids/object_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
 #include "editor/grids/signal_list_grid.h"
@@ -61,6 +64,17 @@ namespace editor {
 namespace {
 
 constexpr const char* kListSource = "View\\SgbExplList";
+
+// The checks the user switched off in the check options give no status icon; none without the
+// editor's settings.
+const VSgbCheckOptions* SuppressedChecks()
+{
+    static VSgbCheckOptions shown;
+    if (!FindEditorAppSettings())
+        return nullptr;
+    shown = CurrentCheckOptions();
+    return &shown;
+}
 constexpr unsigned kRed = 0xFF0000;
 constexpr unsigned kBlack = 0x000000;
 constexpr unsigned kBlue = 0x0000FF;
@@ -294,7 +308,7 @@ VSgbExplList::CacheEntry& VSgbExplList::CacheEntryOf(int row)
         viewData->GetItemTexts(entry.texts, 30);
         for (std::string& text : entry.texts)
             text = FirstTextLine(text);
-        entry.statusIcon = viewData->GetStatusIconIndex(nullptr);
+        entry.statusIcon = viewData->GetStatusIconIndex(SuppressedChecks());
         entry.statusIconIsCalc = true;
     }
     return entry;
@@ -329,7 +343,7 @@ int VSgbExplList::GetStatusIcon(int row)
         return 0;
     CacheEntry& entry = CacheEntryOf(row);
     if (!entry.statusIconIsCalc && entry.rowViewData) {
-        entry.statusIcon = entry.rowViewData->GetStatusIconIndex(nullptr);
+        entry.statusIcon = entry.rowViewData->GetStatusIconIndex(SuppressedChecks());
         entry.statusIconIsCalc = true;
     }
     return entry.statusIcon;
@@ -430,7 +444,11 @@ bool VSgbExplList::ApplyHintIncrementally(const VSgbUpdateHint* hint, int rowObj
         if (!viewData)
             continue;
         VDataAdRoot* adapter = &viewData->GetData();
-        if (hint->GetDeletedObjects().count(adapter)) {
+        // A substitute row stands for the virtual message signal the hints name.
+        VDataAdRoot* own = adapter;
+        if (auto* substitute = dynamic_cast<VMessageSignalAdSubst*>(adapter); substitute && substitute->GetVirtMessageSignalAd())
+            adapter = substitute->GetVirtMessageSignalAd();
+        if (hint->GetDeletedObjects().count(adapter) || hint->GetDeletedObjects().count(own)) {
             InvalidateCache();
             mRows.DeleteItem(row);
         } else if (hint->GetModifiedObjects().count(adapter)) {
@@ -439,7 +457,7 @@ bool VSgbExplList::ApplyHintIncrementally(const VSgbUpdateHint* hint, int rowObj
                 if (entry.rowViewData == viewData && !entry.texts.empty()) {
                     // The texts of a modified row are asked again.
                     entry.texts.clear();
-                    entry.statusIcon = viewData->GetStatusIconIndex(nullptr);
+                    entry.statusIcon = viewData->GetStatusIconIndex(SuppressedChecks());
                     entry.statusIconIsCalc = true;
                 }
             }
@@ -752,6 +770,30 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxS
         return std::make_unique<VSgbViewMessageSignalTx>(signal, document, &node);
     });
     return Finish(static_cast<int>(signals.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeRxSigs& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VNodeRxSigAd*> links = document.GetDatabase().CollectNodeRxSigsMatching(owner.GetNode());
+    SynchronizeRows<VNodeRxSigAd>(links, true, true, [&document](VNodeRxSigAd& link) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridNodeRxSigForNodeRxSigs(document, link);
+    });
+    return Finish(static_cast<int>(links.size()));
+}
+
+int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNodeTxSigs& owner, const VSgbUpdateHint* hint)
+{
+    if (ApplyHintIncrementally(hint, -1))
+        return mRowCount;
+    InstallColumns(owner);
+    const std::vector<VNodeTxSigAd*> links = document.GetDatabase().CollectNodeTxSigsMatching(owner.GetNode());
+    SynchronizeRows<VNodeTxSigAd>(links, true, true, [&document](VNodeTxSigAd& link) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridNodeTxSigForNodeTxSigs(document, link);
+    });
+    return Finish(static_cast<int>(links.size()));
 }
 
 int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewNetworkTxSignals& owner, const VSgbUpdateHint* hint)

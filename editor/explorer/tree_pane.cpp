@@ -572,22 +572,41 @@ void VSgbExplTree::UpdateNodeChildren(VSgbTreeItem item, VDataAdRoot& adapter)
             VDataAdRoot* branch;
             const char* view;
             const char* stored;
+            bool shown;
         };
+        // The direct signal links only where the database has their tables.
         const SubBranch branches[] = {
-            { node.GetRxMessagesAd(), "viewRxMessage", "rxMessagesItem.SetData(reinterpret_cast<DWORD>(viewRxMessage))" },
-            { node.GetTxSignalsAd(), "txData", "txSignalsItem.SetData(reinterpret_cast<DWORD>(txData))" },
-            { node.GetRxSignalsAd(), "rxData", "rxSignalsItem.SetData(reinterpret_cast<DWORD>(rxData))" },
+            { node.GetRxMessagesAd(), "viewRxMessage", "rxMessagesItem.SetData(reinterpret_cast<DWORD>(viewRxMessage))", true },
+            { node.GetMappedTxSignalsAd(), "txData", "txSignalsItem.SetData(reinterpret_cast<DWORD>(txData))", true },
+            { node.GetMappedRxSignalsAd(), "rxData", "rxSignalsItem.SetData(reinterpret_cast<DWORD>(rxData))", true },
+            { node.GetTxSignalsAd(), "txDataSig", "txSigsItem.SetData(reinterpret_cast<DWORD>(txDataSig))",
+                GetDatabase().HasNodeTxSigTable() },
+            { node.GetRxSignalsAd(), "rxDataSig", "rxSigsItem.SetData(reinterpret_cast<DWORD>(rxDataSig))",
+                GetDatabase().HasNodeRxSigTable() },
         };
         for (std::size_t index = 0; index < std::size(branches); ++index) {
             const SubBranch& entry = branches[index];
+            if (!entry.shown)
+                continue;
             SgbAssert(entry.branch != nullptr, entry.view, kTreeSource, 1810);
             std::unique_ptr<VSgbViewDataRoot> view;
-            if (index == 0)
+            switch (index) {
+            case 0:
                 view = std::make_unique<VSgbViewNodeRxMessages>(*entry.branch, node, mDocument);
-            else if (index == 1)
+                break;
+            case 1:
                 view = std::make_unique<VSgbViewNodeTxSignals>(*entry.branch, node, mDocument);
-            else
+                break;
+            case 2:
                 view = std::make_unique<VSgbViewNodeRxSignals>(*entry.branch, node, mDocument);
+                break;
+            case 3:
+                view = std::make_unique<VSgbViewNodeTxSigs>(*entry.branch, node, mDocument);
+                break;
+            default:
+                view = std::make_unique<VSgbViewNodeRxSigs>(*entry.branch, node, mDocument);
+                break;
+            }
             VSgbTreeItem branchItem = mItems.Insert(item, VSgbTreeItems::Last(), entry.branch->GetName(),
                 view->GetIconIndex(false), view->GetIconIndex(false));
             SgbAssert(branchItem && mItems.SetData(branchItem, view.get()), entry.stored, kTreeSource, 1815);

@@ -339,13 +339,16 @@ VValidationResultSet VSgbViewMessage::CheckModifiable(int column)
 
 VValidationResultSet VSgbViewMessage::CheckTxMethodModifiable() const
 {
-    // Where the provider saves, Tx method and cycle time live in attributes and plug-ins.
-    return GetDocument().ProviderCanSave() ? VValidationResultSet(VValidationResult(205)) : VValidationResultSet();
+    // Where the provider saves, Tx method and cycle time live in attributes and plug-ins; elsewhere
+    // the database must have somewhere to keep them.
+    const bool editable = !GetDocument().ProviderCanSave() && GetDatabase().CanWriteMessageTxType();
+    return editable ? VValidationResultSet() : VValidationResultSet(VValidationResult(205));
 }
 
 VValidationResultSet VSgbViewMessage::CheckCycleTimeModifiable() const
 {
-    return GetDocument().ProviderCanSave() ? VValidationResultSet(VValidationResult(205)) : VValidationResultSet();
+    const bool editable = !GetDocument().ProviderCanSave() && GetDatabase().CanWriteMessageCycleTime();
+    return editable ? VValidationResultSet() : VValidationResultSet(VValidationResult(205));
 }
 
 VMessageAd* VSgbViewMessage::FindCounterpartMessage(VSgbDatabaseDocument& other) const

@@ -205,5 +205,41 @@ TEST_F(ValuesAndGroups, SubsignalOffsetsStayInsideSixtyFourBits)
     EXPECT_EQ(NextFreeBitOffset({ link, second }, *sub), 16);
 }
 
+// A change of a message, a signal or a subsignal reaches the version state of the network that its
+// transmitting or receiving node is on.
+TEST_F(ValuesAndGroups, ChangesReachTheNetworkOfTheirNodes)
+{
+    Open("BO_ 100 Sent: 8 Engine\n SG_ Packet : 0|32@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+         "BO_ 200 Orphan: 8 Korvid__XXX\n SG_ Lone : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n"
+         " SG_ Heard : 8|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 300 Spare: 8 Korvid__XXX\n SG_ Sub : 0|8@1+ (1,0) [0|0] \"\" Korvid__XXX\n");
+    ASSERT_EQ(db().networks.size(), 1u);
+    VNetworkAd& network = **db().networks.begin();
+    auto* subsignal = new VSignalSubsignalAd(nullptr, *db().FindSignal("Packet"), *db().FindSignal("Sub"), db());
+    db().signalSubsignals.Append(*subsignal);
+    struct Case
+    {
+        const char* name;
+        VDataAdRoot* changed;
+        bool marks;
+    };
+    const std::vector<Case> cases = {
+        { "a message its node sends", db().FindMessage("Sent"), true },
+        { "a message nobody sends", db().FindMessage("Orphan"), false },
+        { "a signal of a sent message", db().FindSignal("Packet"), true },
+        { "a signal nobody sends or receives", db().FindSignal("Lone"), false },
+        { "a signal a node receives", db().FindSignal("Heard"), true },
+        { "a subsignal of a sent packet signal", subsignal, true },
+        { "a signal only in an unsent message", db().FindSignal("Sub"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.changed, nullptr);
+        network.SetModified(false);
+        c.changed->MarkModified(db());
+        EXPECT_EQ(network.IsModified(), c.marks);
+    }
+}
+
 } // namespace
 } // namespace editor::testing

@@ -698,5 +698,38 @@ TEST_F(TopologyTest, RelationCreationsInASequenceUndoTogether)
     EXPECT_EQ(db().FindSubObject(*db().FindNode("N1"), *row), nullptr);
 }
 
+// A subsignal received through its packet signal is evaluated like any other reception, from the
+// rows of the packet's message and the subsignal.
+TEST_F(TopologyTest, AVirtualReceptionIsEvaluatedWithoutAnAssertion)
+{
+    ReopenOverDbc(testing::TestTableContent {});
+    // F of M2 (received by N3) carries A as its subsignal.
+    VSignalAd& packet = *db().FindSignal("F");
+    VSignal row = packet.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    packet.SetRow(row);
+    ASSERT_TRUE(packet.IsPacketSignal());
+    VSignalSubsignalAd* subsignal = nullptr;
+    ASSERT_LT(document->CreateDataAd(packet, *db().FindSignal("A"), subsignal, nullptr).Type(), 120);
+    ASSERT_FALSE(db().GetVirtNodeRxSignalList().empty());
+    ASSERT_EQ(db().FindItem(*db().FindMessage("M2")->GetDbID(), *db().FindSignal("A")->GetDbID()), nullptr);
+    ComPtr<ISigbaseNodeRxMappedSignal> virtualReception = Reception("N3", "A");
+    ASSERT_TRUE(virtualReception);
+    ComPtr<ISigbaseNodeRxMappedSignal> plainReception = Reception("N2", "A");
+    ComPtr<ISigbaseValueTable> table = TableOf("A");
+    const std::size_t reports = ui.texts().size();
+
+    EXPECT_EQ(Evaluated("N2", virtualReception.get(), table.get(), 1), 1);
+    ComPtr<ISigbaseCollection> values;
+    ASSERT_EQ(Evaluation("N2")->GetEvaluatedValues(virtualReception.get(), values.put()), com::S_OK);
+    EXPECT_EQ(Items<ISigbaseValueDescription>(values.get()).size(), 2u);
+    ASSERT_EQ(Evaluation("N2")->SetValueEvaluated(virtualReception.get(), table.get(), 1, 0), com::S_OK);
+    EXPECT_EQ(Evaluated("N2", virtualReception.get(), table.get(), 1), 0);
+    EXPECT_EQ(Evaluated("N2", virtualReception.get(), table.get(), 0), 1);
+    // The subsignal's own placement in M1 keeps its evaluation.
+    EXPECT_EQ(Evaluated("N1", plainReception.get(), table.get(), 1), 1);
+    EXPECT_EQ(ui.texts().size(), reports) << ::testing::PrintToString(ui.texts());
+}
+
 } // namespace
 } // namespace editor

@@ -338,5 +338,72 @@ TEST_F(DeleteFixture, OnlyARefusalBreaksTheMultiplexingCleanUp)
     }
 }
 
+// N3 receives C of M2 from each of its two transmitters, N1 and N2, as entries of their own.
+class ReceptionEntriesTest : public DeleteRelationsTest
+{
+protected:
+    void SetUp() override
+    {
+        DeleteRelationsTest::SetUp();
+        const auto key = [this](VDataAdRoot* object) { return *object->GetDbID(); };
+        VNodeRxSignal base;
+        base.node = key(db().FindNode("N3"));
+        base.message = key(db().FindMessage("M2"));
+        base.signal = key(db().FindSignal("C"));
+        base.txNode = VSgbKey { VNodeRxSignalAd::cDBIDBaseNodeRxSignalWithTxNodes, 0 };
+        std::vector<VNodeRxSignal> rows { base };
+        for (const char* transmitter : { "N1", "N2" }) {
+            VNodeRxSignal entry = base;
+            entry.txNode = key(db().FindNode(transmitter));
+            rows.push_back(entry);
+        }
+        testing::TestTableContent content;
+        content.nodeRxSignalsWithTxNode = rows;
+        OpenOverDbcDocument(kRelationBody, content, "entries.dbc");
+        ASSERT_EQ(Transmitters(), (std::vector<std::string> { "N1", "N2" }));
+    }
+    // The transmitters of N3's entries for C in M2, sorted (an undo puts the entries back in its own order).
+    std::vector<std::string> Transmitters()
+    {
+        std::vector<std::string> names;
+        for (VNodeRxSignalAd* entry : db().GetNodeRxSignalSubObjList())
+            if (VNodeAd* node = db().FindNodeByKey(entry->GetTxNodeDbID()))
+                names.push_back(node->GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(ReceptionEntriesTest, DeletingAReceptionDeletesItsEntriesInTheSameStep)
+{
+    VNodeRxSignalAd* reception = db().FindSubObject(*db().FindNode("N3"), *Mapping("M2", "C"));
+    ASSERT_NE(reception, nullptr);
+    const std::size_t steps = TheCommandManager().Size();
+    ASSERT_LT(document->DeleteDataAd(*reception, nullptr).Type(), 120);
+    EXPECT_TRUE(Transmitters().empty());
+    EXPECT_EQ(db().FindSubObject(*db().FindNode("N3"), *Mapping("M2", "C")), nullptr);
+    EXPECT_EQ(TheCommandManager().Size(), steps + 1);
+    EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+    EXPECT_EQ(Transmitters(), (std::vector<std::string> { "N1", "N2" }));
+}
+
+TEST_F(ReceptionEntriesTest, AnEndedTransmissionDeletesTheEntriesNamingItsNodeOnly)
+{
+    struct Case
+    {
+        const char* transmitter;
+        std::vector<std::string> left;
+    };
+    for (const Case& c : { Case { "N1", { "N2" } }, Case { "N2", { "N1" } } }) {
+        SCOPED_TRACE(c.transmitter);
+        VNodeTxMsgAd* transmission = db().FindRelationByIds(*db().FindNode(c.transmitter), *db().FindMessage("M2"));
+        ASSERT_NE(transmission, nullptr);
+        ASSERT_LT(document->DeleteDataAd(*transmission, nullptr).Type(), 120);
+        EXPECT_EQ(Transmitters(), c.left);
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+        EXPECT_EQ(Transmitters(), (std::vector<std::string> { "N1", "N2" }));
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -148,8 +148,14 @@ TEST_F(MessageGridTest, MessageColumns)
 
 TEST_F(MessageGridTest, TxMethodChoicesWhereTheColumnMayChange)
 {
-    // Without a save interface Tx method and cycle time are the message's own columns.
-    const std::string over = testing::WriteDbc(std::string(testing::kHeader) + kMessageGridBody, "over.dbc");
+    // Without a save interface the Tx method can change where the database keeps it: the provider's
+    // own column is read-only, so here in the send-type attribute of attribute mode.
+    testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    std::string body = kMessageGridBody;
+    const std::string firstDefault = "BA_DEF_DEF_ \"SignalLongName\"";
+    body.insert(body.find(firstDefault), "BA_DEF_ BO_ \"GenMsgSendType\" ENUM \"Cyclic\",\"Spontaneous\";\n");
+    body.insert(body.find("BA_ \"SignalLongName\""), "BA_DEF_DEF_ \"GenMsgSendType\" \"Cyclic\";\n");
+    const std::string over = testing::WriteDbc(std::string(testing::kHeader) + body, "over.dbc");
     auto database = std::make_unique<VSgbDatabase>();
     ASSERT_EQ(OpenOverDbc(*database, over, testing::TestTableContent {}), 0);
     VSgbDatabaseDocument opened(std::move(database));

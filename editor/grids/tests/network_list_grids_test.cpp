@@ -164,7 +164,8 @@ TEST_F(NetworkListGridTest, ReadOnlyNodeRowsRefuseEveryColumn)
 
 TEST_F(NetworkListGridTest, TransmittedMessagesAsRelationRows)
 {
-    // The Tx method lives in the message's own column, not in attributes.
+    // The Tx method lives in the message's own column, not in attributes; the provider keeps that
+    // column and the cycle time's read-only, so neither cell can change.
     testing::TestProfile profile("[Attribute_Settings]\nPropsFromUserAttrs=0\n");
     auto over = OpenWithoutSaveInterface();
     VSgbDatabase& database = over->GetDatabase();
@@ -185,7 +186,7 @@ TEST_F(NetworkListGridTest, TransmittedMessagesAsRelationRows)
     EXPECT_EQ(second->GetColumnText(1), "N3");
     EXPECT_EQ(second->GetColumnText(7), "N3");
     const int owners[] = { 1, 1, 2, 2, 2, 2, 2, 2, 2 };
-    const int checks[] = { 205, 205, 0, 0, 0, 0, 0, 205, 0 };
+    const int checks[] = { 205, 205, 0, 0, 0, 205, 205, 205, 0 };
     const bool editable[] = { false, false, true, false, true, false, true, false, true };
     for (unsigned column = 0; column < 9; ++column) {
         SCOPED_TRACE(column);

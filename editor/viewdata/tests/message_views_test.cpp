@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,54 @@ TEST_F(MessageViewTest, TxMethodAndCycleTimeAreFixedWhereTheProviderSaves)
     EXPECT_EQ(view->CheckModifiable(4).Type(), 205);
     EXPECT_EQ(view->CheckModifiable(5).Type(), 205);
     EXPECT_EQ(view->CheckModifiable(1).Type(), 0);
+}
+
+// Without a saving provider the two cells are written where the database keeps them: a DBC file has
+// no column for them (the provider's are read-only), only its send-type and cycle-time attributes.
+TEST_F(MessageViewTest, WithoutASavingProviderTxMethodAndCycleTimeNeedAnAttributeToKeepThem)
+{
+    // Every definition goes ahead of the defaults.
+    const std::string cycleTime = "BA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 65535;\n";
+    const std::string sendType = "BA_DEF_ BO_ \"GenMsgSendType\" ENUM \"Cyclic\",\"Spontaneous\";\n";
+    const std::string cycleDefault = "BA_DEF_DEF_ \"GenMsgCycleTime\" 0;\n";
+    const std::string sendDefault = "BA_DEF_DEF_ \"GenMsgSendType\" \"Cyclic\";\n";
+    struct Case
+    {
+        const char* name;
+        std::string definitions;
+        int txMethod;
+        int cycleTime;
+        bool attributeMode = true;
+    };
+    const std::vector<Case> cases = {
+        { "both attributes", cycleTime + sendType + cycleDefault + sendDefault, 0, 0 },
+        { "the cycle time only", cycleTime + cycleDefault, 205, 0 },
+        { "the send type only", sendType + sendDefault, 0, 205 },
+        { "neither", "", 205, 205 },
+        { "both attributes outside attribute mode", cycleTime + sendType + cycleDefault + sendDefault, 205, 205, false },
+    };
+    int file = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.reset();
+        // Send type and cycle time are read from attributes only in attribute mode.
+        std::optional<testing::TestProfile> profile;
+        if (c.attributeMode)
+            profile.emplace("[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+        const std::string path = testing::WriteDbc(
+            std::string(testing::kHeader) + kMessageBody + c.definitions, "nosave" + std::to_string(++file) + ".dbc");
+        auto database = std::make_unique<VSgbDatabase>();
+        testing::TestTableContent content;
+        content.writable = true;
+        ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+        document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+        ASSERT_FALSE(document->ProviderCanSave());
+        auto view = View("M1");
+        EXPECT_EQ(view->CheckModifiable(4).Type(), c.txMethod);
+        EXPECT_EQ(view->CheckModifiable(5).Type(), c.cycleTime);
+        EXPECT_EQ(view->CheckModifiable(1).Type(), 0);
+        view.reset();
+    }
 }
 
 TEST_F(MessageViewTest, ATxMethodTextIsReadFromTheTableTheColumnShows)
