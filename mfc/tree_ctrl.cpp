@@ -423,6 +423,14 @@ void CTreeCtrl::onCellMouseDown(vork::gui::wx::GridCellEvent& event)
     TreeGrid::onCellMouseDown(event);
 }
 
+void CTreeCtrl::onCellMouseUp(vork::gui::wx::GridCellEvent& event)
+{
+    if (event.column >= 1 && cellMouse && event.event && event.event->LeftUp())
+        if (HTREEITEM item = ItemAtRow(event.row))
+            cellMouse(item, event.column, event.event);
+    TreeGrid::onCellMouseUp(event);
+}
+
 CTreeCursor CTreeCursor::InsertChild(const std::string& text, int image, HTREEITEM after) const
 {
     return CTreeCursor(mTree->InsertItem(text, image, image, mItem, after), mTree);

@@ -77,6 +77,8 @@ public:
 
     void paintCell(vork::gui::wx::GridCellPaintContext& context, wxDC& dc, const wxRect& rect) override;
     void onCellMouseDown(vork::gui::wx::GridCellEvent& event) override;
+    /// The release in a cell right of the tree goes to cellMouse as the press does.
+    void onCellMouseUp(vork::gui::wx::GridCellEvent& event) override;
 
 private:
     vork::RefCountedGuardedPtr<CTreeItemsModel> mItems;

@@ -19,13 +19,22 @@ namespace {
 
 constexpr int kJ1939Protocol = 9;
 constexpr int kCanFdProtocolType = 10;
+// The attribute definition list's "Comment" column, hidden whenever a database opens.
+constexpr int kAttrDefCommentColumn = 6;
+constexpr int kAttrDefListKind = 1022;
+
+// The definition whose columns leave only the object lists; it stays among the definitions.
+std::string listsOnlyName()
+{
+    return VResString(33218).str();
+}
 
 std::vector<std::string> namesToHide(const VSgbDatabase& database)
 {
     std::vector<std::string> names;
     if (!database.ProviderCanSave())
         return names;
-    names = { "DBName", VResString(33218).str() };
+    names = { "DBName", listsOnlyName() };
     const VNetworkAd* first = database.GetFirstNetwork();
     if (first && (first->GetProtocol() == kJ1939Protocol || first->GetProtocolType() == kCanFdProtocolType))
         names.push_back("VFrameFormat");
@@ -40,10 +49,13 @@ void VSgbDatabaseDocument::UpdateHiddenColumns()
     VSgbDatabase& database = GetDatabase();
     const std::vector<std::string> names = namesToHide(database);
     std::set<long> hidden;
+    mListsOnlyHidden.clear();
     for (const VAttrDefAd* definition : database.GetAttrDefList()) {
         const std::string name = definition->GetName();
         if (std::find(names.begin(), names.end(), name) != names.end() || name.find("_Sgb_Sc_") != std::string::npos)
             hidden.insert(static_cast<long>(definition->GetDbID()->id));
+        if (hidden.count(static_cast<long>(definition->GetDbID()->id)) && name == listsOnlyName())
+            mListsOnlyHidden.insert(static_cast<long>(definition->GetDbID()->id));
     }
     bool changed = false;
     for (VSgbColumnManager* manager : mUserInfos->GetAllColumnManagers()) {
@@ -55,6 +67,14 @@ void VSgbDatabaseDocument::UpdateHiddenColumns()
     if (changed)
         UpdateAllViews(nullptr, 0, nullptr);
     EnableImmediateUpdates(immediate);
+}
+
+void VSgbDatabaseDocument::HideOpeningColumns()
+{
+    if (!GetDatabase().ProviderCanSave())
+        return;
+    if (VSgbColumnManager* manager = mUserInfos->GetColumnManager(kAttrDefListKind))
+        manager->HideFixedColumnOnSetup(kAttrDefCommentColumn);
 }
 
 } // namespace editor

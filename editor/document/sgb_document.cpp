@@ -214,6 +214,7 @@ bool VSgbDatabaseDocument::OpenDatabase(const VSgbDataSourceDesc& description, b
     FireDocumentEvent(kEventInitColumns, *this);
     LoadListLayouts();
     UpdateHiddenColumns();
+    HideOpeningColumns();
     return true;
 }
 

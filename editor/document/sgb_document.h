@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,12 @@ public:
     /// "VFrameFormat"; in every database the definitions whose names contain "_Sgb_Sc_". Columns of
     /// definitions no longer named come back. One full update of the views when anything changed.
     void UpdateHiddenColumns();
+    /// With a provider that can save: the attribute definition list starts without its "Comment"
+    /// column (the user may show it again).
+    void HideOpeningColumns();
+    /// Whether the definition's columns are hidden only in the object lists ("Baud Rate"), so that
+    /// the definition itself stays in the attribute definitions list.
+    bool IsAttrDefHiddenInListsOnly(long definitionId) const { return mListsOnlyHidden.count(definitionId) != 0; }
     /// The layouts of the database's settings file (its path with the profile's Extension).
     void LoadListLayouts();
     void SaveListLayouts();
@@ -564,6 +571,7 @@ private:
     std::unique_ptr<VSgbUserInfos> mUserInfos;
     std::unique_ptr<VInternalPlugIn> mInternalPlugIn;
     std::map<std::string, std::vector<std::string>> mAttrCategories;
+    std::set<long> mListsOnlyHidden;
     std::unique_ptr<VSourceSafeInterface> mSourceSafeInterface;
     /// The databases this one's difference windows compare with; they go with this document.
     std::vector<std::unique_ptr<VSgbDatabaseDocument>> mComparedDocuments;

@@ -118,11 +118,15 @@ template <typename View, typename Ad> std::function<std::unique_ptr<VSgbViewData
 bool IsAttrDefHiddenInLists(VSgbDatabaseDocument& document, VAttrDefAd& definition)
 {
     const long id = static_cast<long>(definition.GetDbID()->id);
+    if (document.IsAttrDefHiddenInListsOnly(id))
+        return false;
     for (VSgbColumnSet set : { VSgbColumnSet::Network, VSgbColumnSet::ControlUnit, VSgbColumnSet::NetworkTxMessages,
              VSgbColumnSet::NodeTxMessages, VSgbColumnSet::NetworkTxSignals, VSgbColumnSet::NodeRxSignals,
              VSgbColumnSet::NodeTxSignals, VSgbColumnSet::NodeRxSigs, VSgbColumnSet::NodeTxSigs, VSgbColumnSet::Signals,
              VSgbColumnSet::EnvVar, VSgbColumnSet::Networks, VSgbColumnSet::ControlUnits }) {
         const VSgbColumnManager& manager = ListColumnManager(set, document);
+        if (manager.GetRuleHiddenDefinitions().count(id))
+            return true;
         const int column = manager.AttributeColumnIndex(id);
         if (column >= 0 && !manager.IsColumnVisible(column))
             return true;

@@ -2,6 +2,9 @@
 
 #include "editor/shell/assertion.h"
 #include "editor/strings/res_string.h"
+#include "platform/ui/ui.h"
+
+#include <exception>
 
 #include <wx/bookctrl.h>
 #include <wx/settings.h>
@@ -47,7 +50,13 @@ bool VSgbPropertyPage::UpdateData(bool save)
         bool& flag;
         ~Unlock() { flag = false; }
     } unlock { mExchanging };
-    return RunDataExchange(*this, GetSafeWnd(), save, [this](CDataExchange* pDX) { DoDataExchange(pDX, false); });
+    try {
+        return RunDataExchange(*this, GetSafeWnd(), save, [this](CDataExchange* pDX) { DoDataExchange(pDX, false); });
+    } catch (const std::exception&) {
+        // A failed check is answered inside; anything else is the framework's internal failure.
+        platform::ui::messageBox(VResString(61704).str(), {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
+        return false;
+    }
 }
 
 bool VSgbPropertyPage::OnInitDialog()

@@ -304,8 +304,7 @@ void VSgbJ1939ComMatrixTreeView::FillRow(HTREEITEM item, std::vector<VCell>& cel
 
 bool VSgbJ1939ComMatrixTreeView::OnCellMouse(HTREEITEM item, int column, int message)
 {
-    // The tree-list view reports the press of a click in a cell (it delivers no release), so the
-    // press toggles.
+    // The press toggles; the release that follows it changes nothing.
     if (message != kLeftButtonDown)
         return false;
     auto* view = dynamic_cast<VSgbViewNodeTxMsg*>(GetItemViewData(item));

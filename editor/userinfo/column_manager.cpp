@@ -219,6 +219,27 @@ void VSgbColumnManager::Setup(int totalCount, const std::vector<long>& definitio
         if (column >= 0 && IsColumnVisible(column))
             HideColumn(column, false);
     }
+    for (auto it = mPendingHidden.begin(); it != mPendingHidden.end();) {
+        if (*it >= mFixedCount) {
+            ++it;
+            continue;
+        }
+        if (IsColumnVisible(*it))
+            HideColumn(*it, false);
+        it = mPendingHidden.erase(it);
+    }
+}
+
+void VSgbColumnManager::HideFixedColumnOnSetup(int column)
+{
+    if (column < 0)
+        return;
+    if (column >= mFixedCount) {
+        mPendingHidden.insert(column);
+        return;
+    }
+    if (IsColumnVisible(column))
+        HideColumn(column, false);
 }
 
 bool VSgbColumnManager::IsHiddenByCategory(int column) const

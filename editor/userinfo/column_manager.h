@@ -56,6 +56,9 @@ public:
     /// Hides the column shown at a visible position; the caller sets the new display order.
     void HideColumnAt(int position);
     std::vector<int> GetHiddenColumns() const;
+    /// Hides a fixed column now when the set has it, else when Setup first brings it in (a layout
+    /// that Setup replaces would lose it otherwise).
+    void HideFixedColumnOnSetup(int column);
     std::vector<int> GetCategoryHiddenColumns() const;
 
     const std::vector<int>& GetDisplayOrder() const { return mDisplayOrder; }
@@ -112,6 +115,7 @@ private:
     std::vector<std::string> mPlugInColumns;
     std::set<std::string> mPlugInNameSet;
     std::set<long> mRuleHidden;
+    std::set<int> mPendingHidden;
     std::vector<int> mColWidths;
     int mTotalCount = 0;
     int mFixedCount = 0;

@@ -8,9 +8,11 @@
 #include "editor/commands/delete_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/checks.h"
+#include "editor/dialogs/confirm_questions.h"
 #include "editor/globals/code_texts.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/shell/settings.h"
 #include "editor/strings/res_string.h"
 #include "editor/viewdata/sheet_openers.h"
@@ -27,6 +29,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -252,8 +255,9 @@ VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewSignal& linked, VSgbDon
 
 int VSgbViewMessage::GetDropEffect(unsigned /*keyState*/, VSgbViewMessageSignal& dragged)
 {
-    // The stored copy-or-move choice defaults to move; the choice itself comes with the settings dialog.
-    return CanInsertLink(dragged) ? DropMove : DropNone;
+    if (!CanInsertLink(dragged))
+        return DropNone;
+    return IsRadioCopyMoveConfirmOff() ? DropCopy : DropMove;
 }
 
 VValidationResultSet VSgbViewMessage::Drop(VSgbViewMessageSignal& dropped, VSgbDoneCommands* doneCommands)
@@ -288,11 +292,22 @@ VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewMessageSignal& linked, 
     }
     if (!sameSender)
         return RefuseLink(VResString(34094, GetAdName()).str());
+    // The question may change the stored choice, so it is read only afterwards.
+    // "NoConfirmForCopyMoveObjects" holds 1 while the question is asked.
+    if (GetEditorAppSettings().Settings().noConfirmForCopyMoveObjects) {
+        const std::optional<bool> confirmed
+            = AskCopyMoveConfirmation(VResString(34095).Arg(signal.GetName()).Arg(sourceMessage.GetName()).str());
+        if (confirmed && !*confirmed)
+            return VValidationResultSet(VValidationResult(3));
+    }
+    const bool copy = IsRadioCopyMoveConfirmOff();
     if (!doneCommands) {
         doneCommands = new VSgbDoneCommands(TheCommandManager());
         doneCommands->RegisterWithManager();
     }
     VSgbViewSignal signalView(signal, GetDocument(), 30);
+    if (copy)
+        return InsertLink(signalView, doneCommands);
     VValidationResultSet result = GetDocument().DeleteDataAd(source, doneCommands, true);
     if (result.Type() >= 120)
         return result;

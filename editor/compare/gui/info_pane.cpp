@@ -31,6 +31,10 @@ VSgbDiffListViewDialog::VSgbDiffListViewDialog(wxWindow* parent)
     top->Add(grid, 1, wxEXPAND | wxALL, 6);
     SetSizer(top);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        // Narrower or lower than its form: the pane keeps its layout and texts.
+        const wxSize form = GetSizer()->CalcMin();
+        if (event.GetSize().x < form.x || event.GetSize().y < form.y)
+            return;
         event.Skip();
         CallAfter([this] { ShowTexts(); });
     });

@@ -6,6 +6,8 @@
 
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/message_views.h"
 
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -154,6 +156,62 @@ TEST_F(ConfirmDialogsTest, TheDocumentsDeleteAsksThroughTheInstalledDialog)
     EXPECT_EQ(answerer.count(), 1);
     EXPECT_NE(asked.find(table->GetName()), std::string::npos) << asked;
     EXPECT_EQ(document.GetDatabase().GetValueTableList().size(), tables);
+}
+
+constexpr char kTwoMessagesOfOneNode[] = R"(BU_: N1 N2
+BO_ 291 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 300 M4: 8 N1
+)";
+
+TEST_F(ConfirmDialogsTest, ADroppedTransmittedSignalAsksThroughTheInstalledDialog)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTwoMessagesOfOneNode, "drop.dbc");
+    enum Answer { Copy, Move, Cancel, NotAsked };
+    const struct
+    {
+        const char* name;
+        Answer answer;
+        bool sourceKept;
+        bool targetMaps;
+    } cases[] = {
+        { "copy", Copy, true, true },
+        { "move", Move, false, true },
+        { "cancel", Cancel, true, false },
+        { "off-stored-move", NotAsked, false, true },
+    };
+    InstallConfirmDialogs();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbDatabaseDocument document;
+        ASSERT_TRUE(document.OnOpenDocument(path));
+        VSgbDatabase& db = document.GetDatabase();
+        SetCopyMoveChoice(c.answer != Copy);
+        SetCopyMoveConfirmSuppressed(c.answer == NotAsked);
+        std::string asked;
+        DialogAnswerer answerer(std::string("copy-move-drop-") + c.name, [&](wxDialog* shown) {
+            auto* dialog = dynamic_cast<VSgbCopyMoveConfirmDialog*>(shown);
+            ASSERT_NE(dialog, nullptr);
+            auto* message = dynamic_cast<wxStaticText*>(shown->FindWindow(VSgbCopyMoveConfirmDialog::kMessage));
+            ASSERT_NE(message, nullptr);
+            asked = message->GetLabel().utf8_string();
+            // the stored choice is the other one: the click decides
+            click(c.answer == Copy ? dialog->CopyButton() : dialog->MoveButton());
+            clickButton(shown, c.answer == Cancel ? wxID_CANCEL : wxID_OK);
+        });
+        VMessageSignalAd* source = db.FindItem(*db.FindMessage("M1")->GetDbID(), *db.FindSignal("S1")->GetDbID());
+        ASSERT_NE(source, nullptr);
+        VSgbViewMessageSignal dragged(*source, document, 14, 30);
+        VSgbViewMessage target(*db.FindMessage("M4"), document, 30);
+        const VValidationResultSet result
+            = static_cast<VSgbViewDataRoot&>(dragged).Drop(static_cast<VSgbViewDataRoot&>(target), nullptr);
+        EXPECT_EQ(answerer.count(), c.answer == NotAsked ? 0 : 1);
+        if (c.answer != NotAsked)
+            EXPECT_EQ(asked, "The signal 'S1' is transmitted on message 'M1' at the moment.");
+        EXPECT_EQ(result.Type() == 3, !c.targetMaps);
+        EXPECT_EQ(db.FindItem(*db.FindMessage("M1")->GetDbID(), *db.FindSignal("S1")->GetDbID()) != nullptr, c.sourceKept);
+        EXPECT_EQ(db.FindItem(*db.FindMessage("M4")->GetDbID(), *db.FindSignal("S1")->GetDbID()) != nullptr, c.targetMaps);
+    }
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "editor/database/tests/database_fixture.h"
 #include "editor/plugins/internal_columns.h"
 #include "editor/plugins/plugin_manager.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/userinfo/column_manager.h"
+#include "editor/userinfo/user_infos.h"
 
 #include "platform/com/com_error.h"
 
@@ -154,6 +157,56 @@ TEST_F(DocumentTest, TitleIsTheDatabaseNameShortenedPast120Characters)
     EXPECT_LE(title.size(), 120u);
     EXPECT_NE(title.find("..."), std::string::npos);
     EXPECT_EQ(title.substr(title.size() - 8), "long.dbc");
+}
+
+TEST_F(DocumentTest, TheAttributeDefinitionListOpensWithoutItsCommentColumn)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + kDocumentBody
+            + "BA_DEF_ \"Baud Rate\" INT 0 1000000;\nBA_DEF_ \"DBName\" STRING ;\n",
+        "definitions.dbc");
+    const struct
+    {
+        const char* name;
+        bool saving; ///< through the DBC provider, else one that cannot save
+    } cases[] = { { "provider that saves", true }, { "provider without saving", false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.saving) {
+            Open();
+        } else {
+            testing::TestTableContent content;
+            content.overDbc = true;
+            testing::SetTestTableContent(path, content);
+            VSgbDataSourceDesc desc;
+            desc.clsid = testing::CLSID_TestTables;
+            desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+            document = std::make_unique<VSgbDatabaseDocument>();
+            ASSERT_TRUE(document->OpenDatabase(desc, false));
+        }
+        ASSERT_EQ(document->ProviderCanSave(), c.saving);
+        // the definition list (7 columns, "Comment" last) and the value table list of as many
+        for (const int kind : { 1022, 1021 }) {
+            VSgbColumnManager* manager = document->GetUserInfos().GetColumnManager(kind);
+            ASSERT_NE(manager, nullptr);
+            std::vector<int> widths(7, 50);
+            manager->Setup(7, {}, widths);
+            for (int column = 0; column < 7; ++column)
+                EXPECT_EQ(manager->IsColumnVisible(column), !(c.saving && kind == 1022 && column == 6))
+                    << "kind " << kind << " column " << column;
+        }
+        // "Baud Rate" leaves only the lists; "DBName" leaves the definition list too
+        const VAttrDefAd* baudRate = db().FindAttrDef("Baud Rate");
+        const VAttrDefAd* name = db().FindAttrDef("DBName");
+        if (c.saving) {
+            ASSERT_NE(baudRate, nullptr);
+            ASSERT_NE(name, nullptr);
+        }
+        if (baudRate)
+            EXPECT_EQ(document->IsAttrDefHiddenInListsOnly(static_cast<long>(baudRate->GetDbID()->id)), c.saving);
+        if (name)
+            EXPECT_FALSE(document->IsAttrDefHiddenInListsOnly(static_cast<long>(name->GetDbID()->id)));
+        document.reset();
+    }
 }
 
 TEST_F(DocumentTest, AProviderWithoutSavingNeverCountsAsModified)

@@ -9,6 +9,8 @@
 #include "editor/userinfo/column_manager.h"
 #include "editor/viewdata/view_data_root.h"
 #include "mfc/menu_resource.h"
+#include "vork/grid/header_adapter.h"
+#include "vork/grid/header_view.h"
 #include "vork/gui/drag_drop.h"
 #include "vork/model/model_index.h"
 
@@ -26,6 +28,7 @@ namespace editor {
 namespace {
 
 constexpr unsigned kDeleteCommand = 32779;
+constexpr unsigned kOptimalWidthCommand = 33720;
 
 wxColour ToolkitColour(const VSgbCellColour& colour, const wxColour& fallback)
 {
@@ -69,6 +72,8 @@ VSgbExplListView::VSgbExplListView(wxWindow* parent)
     viewport()->Bind(vork::gui::wx::EVT_DRAG_QUERY, &VSgbExplListView::OnDragQuery, this);
     viewport()->Bind(vork::gui::wx::EVT_DRAG_DROP, &VSgbExplListView::OnDragDrop, this);
     Bind(wxEVT_MENU, &VSgbExplListView::OnMenu, this);
+    if (auto* header = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(columnHeader()))
+        header->view()->Bind(wxEVT_LEFT_DCLICK, &VSgbExplListView::OnHeaderDoubleClick, this);
 }
 
 VSgbExplListView::~VSgbExplListView()
@@ -334,6 +339,17 @@ void VSgbExplListView::OnDragDrop(vork::gui::wx::DragDropEvent& event)
     const VValidationResultSet result = clipboard.PasteDragData(DropTargetAt(event.getState().position));
     result.ShowDialog(5);
     event.setResult(result.Type() == 0 ? static_cast<wxDragResult>(ToToolkitDragResult(effect)) : wxDragNone);
+}
+
+void VSgbExplListView::OnHeaderDoubleClick(wxMouseEvent& event)
+{
+    event.Skip();
+    auto* header = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(columnHeader());
+    const int column = header ? header->view()->HitDivider(event.GetPosition()) : -1;
+    if (column < 0 || column >= GetColumnCount())
+        return;
+    mCommands.SetHeaderMenuColumn(column);
+    mCommands.Execute(kOptimalWidthCommand);
 }
 
 void VSgbExplListView::onContextMenu(wxContextMenuEvent& event)

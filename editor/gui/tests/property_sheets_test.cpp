@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <wx/bookctrl.h>
 #include <wx/textctrl.h>
 
@@ -37,6 +39,7 @@ public:
     int fullRuns = 0;
     int plainRuns = 0;
     bool exchangingSeen = false;
+    enum Fault { None, FailedCheck, FrameworkFailure } plainFault = None;
 
 protected:
     void CreateControls() override { new wxTextCtrl(GetSafeWnd(), kNameEdit, "", wxPoint(10, 10), wxSize(200, 28)); }
@@ -47,6 +50,10 @@ protected:
         if (!full) {
             ++plainRuns;
             exchangingSeen = IsExchanging();
+            if (plainFault == FailedCheck)
+                pDX->Fail();
+            if (plainFault == FrameworkFailure)
+                throw std::runtime_error("broken control");
             return;
         }
         ++fullRuns;
@@ -122,6 +129,40 @@ TEST(PropertySheet, FullExchangeForTheFrameworkPlainForTheOwnUpdate)
     EXPECT_TRUE(sheet.SetActivePage(1));
     EXPECT_EQ(sheet.GetActiveIndex(), 1);
     EXPECT_NE(sheet.second.GetSafeWnd(), nullptr);
+}
+
+TEST(PropertySheet, AFailureInThePagesOwnTransferIsReportedOnlyWhenItIsNoCheck)
+{
+    const struct
+    {
+        const char* name;
+        NamePage::Fault fault;
+        bool result;
+        bool reported;
+    } cases[] = {
+        { "none", NamePage::None, true, false },
+        { "failed check", NamePage::FailedCheck, false, false },
+        { "framework failure", NamePage::FrameworkFailure, false, true },
+    };
+    TwoPageSheet sheet;
+    ASSERT_TRUE(sheet.CreateModeless());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::ui::ScriptedUi ui;
+        sheet.first.plainFault = c.fault;
+        EXPECT_EQ(sheet.first.UpdateData(true), c.result);
+        EXPECT_FALSE(sheet.first.IsExchanging());
+        if (!c.reported) {
+            EXPECT_TRUE(ui.boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(ui.boxes().size(), 1u);
+        EXPECT_EQ(ui.boxes()[0].text, "An internal error occurred in the application.");
+        EXPECT_EQ(ui.boxes()[0].style & platform::ui::MB_ICONMASK, platform::ui::MB_ICONWARNING);
+    }
+    // the page goes on working afterwards
+    sheet.first.plainFault = NamePage::None;
+    EXPECT_TRUE(sheet.first.UpdateData(false));
 }
 
 TEST(PropertySheet, APagesOwnTransferNeedsItsWindow)

@@ -12,6 +12,7 @@
 #include <wx/frame.h>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -58,9 +59,18 @@ public:
     {
         if (message == VTreeListView::kLeftButtonDown)
             clicks.emplace_back(item, column);
+        messages.push_back({ item, column, message });
         return true;
     }
     std::map<HTREEITEM, std::string> names;
+    struct Message
+    {
+        HTREEITEM item;
+        int column;
+        int message;
+        bool operator==(const Message& other) const = default;
+    };
+    std::vector<Message> messages;
 };
 
 // Sends the button's click as the toolkit does.
@@ -163,6 +173,45 @@ TEST_F(TreeListTest, AClickRightOfTheTreeNeverChangesTheSelection)
     press.position = wxPoint(cell.x + cell.width - 5, cell.y + cell.height / 2);
     tree.onCellMouseDown(press);
     EXPECT_EQ(tree.GetSelectedItem(), brake);
+}
+
+TEST_F(TreeListTest, PressAndReleaseInACellBothReachTheDelegate)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    const struct
+    {
+        const char* name;
+        int column;
+        bool forwarded;
+    } cases[] = { { "a check box column", 2, true }, { "the comment column", 3, true }, { "the tree's column", 0, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delegate.messages.clear();
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        vork::gui::wx::GridCellEvent cell;
+        cell.row = tree.RowOfItem(brake);
+        cell.column = c.column;
+        cell.event = &down;
+        tree.onCellMouseDown(cell);
+        cell.event = &up;
+        tree.onCellMouseUp(cell);
+        using Message = decltype(delegate.messages)::value_type;
+        const std::vector<Message> expected = c.forwarded
+            ? std::vector<Message> { { brake, c.column, VTreeListView::kLeftButtonDown },
+                  { brake, c.column, VTreeListView::kLeftButtonUp } }
+            : std::vector<Message> {};
+        EXPECT_EQ(delegate.messages, expected);
+    }
+    // a release of another button is not a click's release
+    delegate.messages.clear();
+    wxMouseEvent rightUp(wxEVT_RIGHT_UP);
+    vork::gui::wx::GridCellEvent cell;
+    cell.row = tree.RowOfItem(brake);
+    cell.column = 2;
+    cell.event = &rightUp;
+    tree.onCellMouseUp(cell);
+    EXPECT_TRUE(delegate.messages.empty());
 }
 
 TEST_F(TreeListTest, ACheckBoxNarrowerThanItsColumnDrawsNothing)

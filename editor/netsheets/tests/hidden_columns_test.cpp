@@ -11,6 +11,9 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/document/assign_object.h"
+#include "editor/userinfo/column_manager.h"
+#include "editor/userinfo/user_infos.h"
+#include "editor/viewdata/folder_views.h"
 
 #include <algorithm>
 #include <string>
@@ -124,6 +127,46 @@ TEST_F(HiddenColumnsTest, AColumnIsHiddenInASetThatHasNotListedItYet)
     const int seen = updatesSeen;
     document->UpdateHiddenColumns();
     EXPECT_EQ(updatesSeen, seen);
+}
+
+
+TEST_F(HiddenColumnsTest, TheDefinitionListOpensWithoutItsCommentAndKeepsTheBaudRateDefinition)
+{
+    Open(kBody, "hidden_definitions.dbc");
+    const auto listDefinitions = [this] {
+        VSgbViewAttrDefs definitions(*db().GetAttrDefsRoot(), *document);
+        definitions.FillListView(*list, nullptr);
+    };
+    listDefinitions();
+    EXPECT_EQ(Count(rows->columns, "Comment"), 0);
+    EXPECT_EQ(Count(rows->columns, "Default"), 1);
+    const struct
+    {
+        const char* name;
+        long rows; ///< rows of that name in the attribute definition list
+    } cases[] = {
+        { "Baud Rate", 1 }, // its columns leave only the object lists
+        { "DBName", 0 },
+        { "_Sgb_Sc_CTm_Fast", 0 },
+        { "Shown", 1 },
+        { "Owner", 1 },
+    };
+    const std::vector<std::string> names = RowNames();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Count(names, c.name), c.rows);
+    }
+    // the other lists keep their comments; the networks list shows its own baud rate only
+    EXPECT_EQ(Count(NetworkColumns(), "Comment"), 1);
+    EXPECT_EQ(Count(NetworkColumns(), "Baud Rate"), 1);
+
+    // shown again by the user, the comment stays through a change of the rule
+    VSgbColumnManager* manager = document->GetUserInfos().GetColumnManager(1022);
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->ShowColumn(6));
+    MakeFirstNetwork(10);
+    listDefinitions();
+    EXPECT_EQ(Count(rows->columns, "Comment"), 1);
 }
 
 } // namespace

@@ -131,6 +131,48 @@ TEST_F(ColumnManager, SetupKeepsOrRepairsTheStoredLayout)
     }
 }
 
+TEST_F(ColumnManager, AFixedColumnHiddenOnSetupSurvivesTheLayoutRepair)
+{
+    struct Case
+    {
+        const char* name;
+        Stored stored;
+        int setUpBefore; ///< fixed columns of a Setup before the call, 0 for none
+        int column;
+        int fixed; ///< fixed columns of the Setup after the call
+        std::vector<int> hidden;
+        std::vector<int> shown; ///< the columns shown, in display order
+    };
+    const Case cases[] = {
+        { "nothing stored", {}, 0, 4, 5, { 4 }, { 0, 1, 2, 3 } },
+        { "stored layout kept", { { 2 }, { 3, 1, 0, 2 }, {}, widthsOf(5, 50) }, 0, 4, 5, { 2, 4 }, { 1, 0, 3 } },
+        { "already set up", {}, 5, 3, 5, { 3 }, { 0, 1, 2, 4 } },
+        { "already hidden", { { 4 }, { 0, 1, 2, 3 }, {}, widthsOf(5, 50) }, 0, 4, 5, { 4 }, { 0, 1, 2, 3 } },
+        { "beyond a smaller set", {}, 3, 4, 3, {}, { 0, 1, 2 } },
+        { "waits for a larger set", {}, 3, 4, 6, { 4 }, { 0, 1, 2, 3, 5 } },
+        { "no column", {}, 0, -1, 5, {}, { 0, 1, 2, 3, 4 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbColumnManager manager = loaded(c.stored, c.fixed);
+        if (c.setUpBefore) {
+            std::vector<int> widths = widthsOf(c.setUpBefore, 10);
+            manager.Setup(c.setUpBefore, {}, widths);
+        }
+        manager.HideFixedColumnOnSetup(c.column);
+        std::vector<int> widths = widthsOf(c.fixed, 10);
+        manager.Setup(c.fixed, {}, widths);
+        EXPECT_EQ(manager.GetHiddenColumns(), c.hidden);
+        EXPECT_EQ(manager.GetDisplayColumns(), c.shown);
+        // hidden once: the user may show it again and a later Setup leaves it shown
+        if (c.hidden.empty() || c.column < 0)
+            continue;
+        EXPECT_TRUE(manager.ShowColumn(c.column));
+        manager.Setup(c.fixed, {}, widths);
+        EXPECT_TRUE(manager.IsColumnVisible(c.column));
+    }
+}
+
 TEST_F(ColumnManager, RemovedDefinitionTakesItsColumn)
 {
     struct Case

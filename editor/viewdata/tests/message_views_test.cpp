@@ -9,6 +9,9 @@
 #include "editor/viewdata/signal_group_views.h"
 
 #include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/dialogs/confirm_questions.h"
+#include "editor/settings/accessors.h"
+#include "editor/settings/editor_settings.h"
 #include "editor/globals/code_texts.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/tests/recording_list.h"
@@ -416,6 +419,103 @@ TEST_F(MessageViewTest, AMessageSignalMovesOnlyBetweenMessagesOfOneSender)
     EXPECT_NE(db().FindItem(*db().FindMessage("M1")->GetDbID(), *signal.GetDbID()), nullptr);
     EXPECT_EQ(db().FindItem(*db().FindMessage("M2")->GetDbID(), *signal.GetDbID()), nullptr);
     db().HasNodeTxMsgTable() = true;
+}
+
+// A signal dropped from one message of a node onto another of the same node: the copy/move
+// question, its answer and the stored settings.
+class CopyMoveDropTest : public MessageViewTest
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody(R"(BU_: N1 N2
+BO_ 291 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 300 M4: 8 N1
+)", "copymove.dbc");
+        mFormat = GetNumberFormat();
+    }
+    void TearDown() override
+    {
+        SetCopyMoveConfirmHandler(nullptr);
+        MessageViewTest::TearDown();
+    }
+    bool Maps(const std::string& message) const
+    {
+        VSgbDatabase& database = document->GetDatabase();
+        return database.FindItem(*database.FindMessage(message)->GetDbID(), *database.FindSignal("S1")->GetDbID())
+            != nullptr;
+    }
+};
+
+TEST_F(CopyMoveDropTest, TheQuestionDecidesBetweenCopyMoveAndNothing)
+{
+    enum Choice { Keep, Copy, Move };
+    struct Case {
+        const char* name;
+        bool ask;         // the question is switched on
+        bool storedCopy;  // the stored choice before the drop
+        Choice clicked;   // the radio button the user clicks in the question
+        bool ok;          // OK, else Cancel
+        int effect;       // the drop effect shown while dragging
+        bool asked;
+        bool sourceKept;
+        bool targetMaps;
+    };
+    const Case cases[] = {
+        { "asked, copy clicked", true, false, Copy, true, DropMove, true, true, true },
+        { "asked, move clicked", true, true, Move, true, DropCopy, true, false, true },
+        { "asked, move kept", true, false, Keep, true, DropMove, true, false, true },
+        { "asked, cancelled", true, false, Copy, false, DropMove, true, true, false },
+        { "switched off, copy stored", false, true, Keep, true, DropCopy, false, true, true },
+        { "switched off, move stored", false, false, Keep, true, DropMove, false, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GetEditorAppSettings().Settings().noConfirmForCopyMoveObjects = c.ask;
+        SetRadioCopyMoveConfirmOff(c.storedCopy);
+        std::vector<std::string> questions;
+        SetCopyMoveConfirmHandler([&](const std::string& text) {
+            questions.push_back(text);
+            if (c.clicked != Keep)
+                SetRadioCopyMoveConfirmOff(c.clicked == Copy);
+            return c.ok;
+        });
+        const std::size_t steps = UndoSteps();
+        VMessageSignalAd& source = *db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("S1")->GetDbID());
+        VValidationResultSet result;
+        {
+            VSgbViewMessageSignal dragged(source, *document, 14, 30);
+            EXPECT_EQ(static_cast<VSgbViewDataRoot&>(dragged).GetDropEffect(0, AsTarget(*View("M4"))), c.effect);
+            result = static_cast<VSgbViewDataRoot&>(dragged).Drop(AsTarget(*View("M4")), nullptr);
+        }
+        if (c.asked) {
+            ASSERT_EQ(questions.size(), 1u);
+            EXPECT_EQ(questions[0], "The signal 'S1' is transmitted on message 'M1' at the moment.");
+        } else {
+            EXPECT_TRUE(questions.empty());
+        }
+        EXPECT_EQ(Maps("M1"), c.sourceKept);
+        EXPECT_EQ(Maps("M4"), c.targetMaps);
+        if (!c.targetMaps) {
+            EXPECT_EQ(result.Type(), 3);
+            EXPECT_EQ(UndoSteps(), steps);
+            continue;
+        }
+        EXPECT_LT(result.Type(), 120);
+        ASSERT_EQ(UndoSteps(), steps + 1);
+        std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
+        VSgbDatabase& saved = *reopened;
+        EXPECT_EQ(saved.FindItem(*saved.FindMessage("M1")->GetDbID(), *saved.FindSignal("S1")->GetDbID()) != nullptr,
+            c.sourceKept);
+        Undo();
+        EXPECT_TRUE(Maps("M1"));
+        EXPECT_FALSE(Maps("M4"));
+    }
+    // no refusal on the way (the DLC question of the first edit may come)
+    for (const std::string& text : ui.texts())
+        EXPECT_EQ(text.find("signal"), std::string::npos) << text;
 }
 
 TEST_F(MessageViewTest, AJ1939IdentifierEditKeepsPriorityAndSourceAddress)

@@ -349,6 +349,41 @@ BA_DEF_DEF_ "Typed" "1";
     EXPECT_EQ(wxt::compareGoldenIn(COMPARE_GUI_TEST_DATA, image, "diff_list_statuses.png", 8), "");
 }
 
+TEST_F(DiffListViewTest, APaneNarrowerThanItsFormKeepsItsLayoutAndTexts)
+{
+    Open();
+    const std::string longPath = "/data/projects/vehicles/line-one/bodies/front/doors/left/comfort/body.dbc";
+    pane->SetDatabaseText(longPath);
+    const int form = pane->GetSizer()->CalcMin().x;
+    const int height = pane->GetSizer()->CalcMin().y;
+    pane->SetSize(900, height);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return pane->GetShownText(VSgbDiffListViewDialog::kDatabase) == longPath; }));
+    pane->SetSize(form + 120, height);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return pane->GetShownText(VSgbDiffListViewDialog::kDatabase) != longPath; }));
+    const std::string shortened = pane->GetShownText(VSgbDiffListViewDialog::kDatabase);
+    ASSERT_NE(shortened, longPath);
+    EXPECT_NE(shortened.find("[..]"), std::string::npos) << shortened;
+    wxWindow* value = pane->FindWindow(VSgbDiffListViewDialog::kDatabase);
+    ASSERT_NE(value, nullptr);
+    const wxRect laidOut = value->GetRect();
+    const struct
+    {
+        const char* name;
+        int width;
+        int height;
+    } cases[] = { { "narrower", form - 10, height }, { "lower", form + 60, height - 5 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        pane->SetSize(c.width, c.height);
+        qor::testing::pumpFor(30);
+        EXPECT_EQ(pane->GetShownText(VSgbDiffListViewDialog::kDatabase), shortened);
+        EXPECT_EQ(value->GetRect(), laidOut);
+    }
+    // as wide as its form again, the texts follow the width
+    pane->SetSize(900, height);
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return pane->GetShownText(VSgbDiffListViewDialog::kDatabase) == longPath; }));
+}
+
 TEST(PathTextTest, ShortensInTheMiddle)
 {
     const auto chars = [](std::string_view text) { return static_cast<int>(text.size()); };

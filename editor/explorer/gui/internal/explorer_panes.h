@@ -154,6 +154,8 @@ private:
     /// The row under a screen point's drop, else the owner.
     VSgbViewDataRoot* DropTargetAt(const wxPoint& screenPoint);
     void OnMenu(wxCommandEvent& event);
+    /// A double click on a column's right divider gives the column its optimal width.
+    void OnHeaderDoubleClick(wxMouseEvent& event);
 
     VSgbExplList mLogic;
     VSgbExplListCommands mCommands { mLogic };

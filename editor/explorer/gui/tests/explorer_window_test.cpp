@@ -12,6 +12,8 @@
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "testing/testsupport.h"
+#include "vork/grid/header_adapter.h"
+#include "vork/grid/header_view.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +128,56 @@ TEST_F(ExplorerWindowTest, TheMessagesBranchListsEveryMessageAndARenameStaysInPl
     EXPECT_EQ(list.GetViewData(2), row);
     EXPECT_EQ(list.GetItemText(2, 0), "A0");
     vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-messages");
+}
+
+TEST_F(ExplorerWindowTest, ADoubleClickOnAHeaderDividerGivesTheColumnItsOptimalWidth)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Messages));
+    qor::testing::pumpFor(20);
+    VSgbExplListView& list = window.ListView();
+    ASSERT_GE(list.GetColumnCount(), 2);
+    auto* adapter = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(list.columnHeader());
+    ASSERT_NE(adapter, nullptr);
+    vork::gui::wx::HeaderView& header = *adapter->view();
+    // the width the Optimal Width command gives the first column
+    list.Commands().SetHeaderMenuColumn(0);
+    list.Commands().Execute(33720);
+    const int optimal = list.GetColumnWidth(list.ColumnAtPosition(0));
+    const int second = list.GetColumnWidth(list.ColumnAtPosition(1));
+    ASSERT_GT(optimal, 3);
+
+    const auto doubleClick = [&header](const wxPoint& at) {
+        for (wxEventType type : { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP }) {
+            wxMouseEvent event(type);
+            event.SetEventObject(&header);
+            event.SetPosition(at);
+            event.m_x = at.x;
+            event.m_y = at.y;
+            event.m_leftDown = type != wxEVT_LEFT_UP;
+            header.GetEventHandler()->ProcessEvent(event);
+        }
+    };
+    const struct
+    {
+        const char* name;
+        int x; ///< relative to the first column's right edge
+        bool sized;
+    } cases[] = {
+        { "on the divider", 0, true },
+        { "inside the column", -20, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.SetColumnWidth(list.ColumnAtPosition(0), optimal + 60);
+        qor::testing::pumpFor(20);
+        const wxRect first = header.ItemRect(0);
+        doubleClick(wxPoint(first.GetRight() + 1 + c.x, first.GetHeight() / 2));
+        qor::testing::pumpFor(20);
+        EXPECT_EQ(list.GetColumnWidth(list.ColumnAtPosition(0)), c.sized ? optimal : optimal + 60);
+        EXPECT_EQ(list.GetColumnWidth(list.ColumnAtPosition(1)), second);
+    }
+    vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-optimal-width");
 }
 
 TEST_F(ExplorerWindowTest, TheTreeStateIsKeptForTheNextWindow)
