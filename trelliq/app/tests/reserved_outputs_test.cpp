@@ -178,6 +178,17 @@ TEST(ReservedOutputs, ASealedTableAnswersAsTheGroupsDo)
         }
         EXPECT_GT(hits, 150);
     }
+    // a case-blind group in a sealed table: every letter, the last ones too, is matched in any case
+    ReservedOutputTable own;
+    own.addGroup(S("Blind"), S("m"), { "Fizz Buzz", "Az" }).ignoreCase();
+    own.addGroup(S("Exact"), S("m"), { "Jazz" });
+    own.seal();
+    EXPECT_EQ(groupOf(own, "FIZZ BUZZ"), "Blind");
+    EXPECT_EQ(groupOf(own, "fizz buzz"), "Blind");
+    EXPECT_EQ(groupOf(own, "aZ"), "Blind");
+    EXPECT_EQ(groupOf(own, "Jazz"), "Exact");
+    EXPECT_EQ(groupOf(own, "JAZZ"), "(none)");
+    EXPECT_EQ(groupOf(own, "Fizz"), "(none)");
 }
 
 TEST(ReservedOutputs, GroupsThatIgnoreCaseHoldUpperCaseForms)
