@@ -65,8 +65,19 @@ ReservedOutputGroup& ReservedOutputTable::addGroup(
     return *groups_.back();
 }
 
+void ReservedOutputTable::seal()
+{
+    upperNames_.clear();
+    for (const auto& g : groups_)
+        for (const std::string& n : g->names())
+            upperNames_.insert(upper(n));
+    sealed_ = true;
+}
+
 std::optional<ReservedOutputTable::Hit> ReservedOutputTable::find(const std::string& channelName) const
 {
+    if (sealed_ && !upperNames_.count(upper(channelName)))
+        return std::nullopt;
     for (const auto& g : groups_)
         if (const std::string* hit = g->find(channelName))
             return Hit { g.get(), hit };
@@ -159,5 +170,6 @@ std::unique_ptr<ReservedOutputTable> buildReservedOutputTable(std::int16_t displ
     shift.push_back("Auto_Shift_Light_Flash");
     table->addGroup(translate("Shift Lights"), vork::String(), shift).ignoreCase();
 
+    table->seal();
     return table;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "vork/base/string.h"
@@ -52,9 +53,14 @@ public:
     std::optional<Hit> find(const std::string& channelName) const;
     std::size_t groupCount() const { return groups_.size(); }
     const ReservedOutputGroup& group(std::size_t i) const { return *groups_[i]; }
+    /// The groups are complete: from now on a name that no group holds in any case is refused by
+    /// one hash look-up instead of a search of every group. No group may change after this.
+    void seal();
 
 private:
     std::vector<std::unique_ptr<ReservedOutputGroup>> groups_;
+    std::unordered_set<std::string> upperNames_; // every group's names in upper case, once sealed
+    bool sealed_ = false;
 };
 
 /// The table of a display type: 9 groups, 11 for type 8. Group names and messages are translated now.

@@ -204,6 +204,10 @@ void SetupModel::init()
         return model;
     });
     trace("SetupModel: load channels");
+    // With the preferences applied at the end of the opening, the rows leave their units companions
+    // to that one pass instead of updating them twice.
+    const bool unitsAtTheEnd = !isPreview() && unitPreferencesAutoApply();
+    channelModel_->deferUnitsUpdates(unitsAtTheEnd);
     if (isPreview())
         channelModel_->loadFlat();
     else
@@ -219,7 +223,9 @@ void SetupModel::init()
         trace("SetupModel: create alarm trigger model");
         alarmTriggerModel_ = vork::RefCountedGuardedPtr<AlarmTriggerModel>(new AlarmTriggerModel(*this));
         trace("SetupModel: applyUnitPreferences");
-        applyUnitPreferencesIfAuto();
+        channelModel_->deferUnitsUpdates(false);
+        if (unitsAtTheEnd)
+            applyUnitPreferences();
         if (displayModel().hasLapTiming()) {
             // the collator, its sources and the prediction outputs; the panel binds its own later
             trace("SetupModel: prepare lap timing");

@@ -179,7 +179,8 @@ void UnifiedChannel::refresh()
     if (getSetup().isReplayingUndo())
         return;
     updateInputUnitsConversion();
-    updateUnitsChannel();
+    if (!owner_->defersUnitsUpdates())
+        updateUnitsChannel();
 }
 
 bool UnifiedChannel::refreshAndCheckName()

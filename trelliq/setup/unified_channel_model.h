@@ -135,6 +135,9 @@ public:
     void updateDependentOutputs(UnifiedChannel& channel);
     /// updateUnitsChannel of every row (applying the unit preferences).
     void updateUnitChannels();
+    /// While on, a refreshed row leaves its units companion as it is (a later updateUnitChannels does it).
+    void deferUnitsUpdates(bool on) { deferUnits_ = on; }
+    bool defersUnitsUpdates() const { return deferUnits_; }
     /// The cached filter model of a filter word, made on first request.
     ChannelFilterModel& filterModel(ChannelFilterMask flags);
     /// The first row of that filter model with that name, or null.
@@ -198,6 +201,7 @@ private:
     std::unique_ptr<MasterChannelModel> master_;
     std::map<ChannelFilterMask, vork::RefCountedGuardedPtr<ChannelFilterModel>> filterModels_;
     bool loading_ = false;
+    bool deferUnits_ = false;
     std::int32_t updateDepth_ = 0;
     bool changedPending_ = false;
     std::vector<SetupChannel*> placing_;

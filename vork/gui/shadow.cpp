@@ -61,7 +61,7 @@ wxImage DropShadow::makeTemplate(int r, double opacity)
 }
 #pragma GCC diagnostic pop
 
-void DropShadow::draw(wxDC& dc, const wxRect& rect)
+void DropShadow::draw(wxDC& dc, const wxRect& rect, bool inside)
 {
     const int r = radius_;
     if (!template_.IsOk()) {
@@ -81,7 +81,7 @@ void DropShadow::draw(wxDC& dc, const wxRect& rect)
             const int h = dy[row + 1] - dy[row];
             const int sw = t[col + 1] - t[col];
             const int sh = t[row + 1] - t[row];
-            if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0)
+            if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0 || (!inside && row == 1 && col == 1))
                 continue;
             dc.StretchBlit(dx[col], dy[row], w, h, &source, t[col], t[row], sw, sh, wxCOPY, false);
         }

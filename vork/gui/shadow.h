@@ -17,8 +17,9 @@ public:
     DropShadow(int radius = 0, double opacity = 1.0);
 
     /// The shadow reaches radius pixels beyond each edge of rect and radius pixels into it.
-    /// Nothing is drawn when the template cannot be made (radius 0).
-    void draw(wxDC& dc, const wxRect& rect);
+    /// Nothing is drawn when the template cannot be made (radius 0). A caller that covers the
+    /// rectangle itself passes inside false: the part more than radius within it is left alone.
+    void draw(wxDC& dc, const wxRect& rect, bool inside = true);
     void setRadius(int radius);
     int radius() const { return radius_; }
     double opacity() const { return opacity_; }

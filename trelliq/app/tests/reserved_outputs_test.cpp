@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -134,6 +135,60 @@ TEST(ReservedOutputs, Lookups)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(groupOf(*buildReservedOutputTable(c.type), c.channel), c.group ? c.group : "(none)");
     }
+}
+
+// A sealed table refuses most names by one look-up: it must answer every name as the group search does.
+TEST(ReservedOutputs, ASealedTableAnswersAsTheGroupsDo)
+{
+    auto lower = [](std::string t) {
+        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+        return t;
+    };
+    auto upper = [](std::string t) {
+        std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        return t;
+    };
+    for (std::int16_t type : { 1, 4, 5, 8, 9, 15 }) {
+        SCOPED_TRACE(type);
+        const auto sealed = buildReservedOutputTable(type);
+        ReservedOutputTable open; // the same groups, never sealed
+        for (std::size_t i = 0; i < sealed->groupCount(); ++i) {
+            const ReservedOutputGroup& g = sealed->group(i);
+            ReservedOutputGroup& copy
+                = open.addGroup(g.name(), g.message(), std::vector<std::string>(g.names().begin(), g.names().end()));
+            if (!g.caseSensitive())
+                copy.ignoreCase();
+        }
+        std::vector<std::string> probes = { "", "Oil Temp", "speed 1", "SPEED 1", "On-Board Temp" };
+        for (std::size_t i = 0; i < sealed->groupCount(); ++i)
+            for (const std::string& n : sealed->group(i).names())
+                for (const std::string& p : { n, lower(n), upper(n), n + " ", n.substr(1) })
+                    probes.push_back(p);
+        int hits = 0;
+        for (const std::string& p : probes) {
+            SCOPED_TRACE(p);
+            const auto a = sealed->find(p);
+            const auto b = open.find(p);
+            ASSERT_EQ(a.has_value(), b.has_value());
+            if (a) {
+                EXPECT_EQ(a->group->name(), b->group->name());
+                EXPECT_EQ(*a->name, *b->name);
+                ++hits;
+            }
+        }
+        EXPECT_GT(hits, 150);
+    }
+    // a case-blind group in a sealed table: every letter, the last ones too, is matched in any case
+    ReservedOutputTable own;
+    own.addGroup(S("Blind"), S("m"), { "Fizz Buzz", "Az" }).ignoreCase();
+    own.addGroup(S("Exact"), S("m"), { "Jazz" });
+    own.seal();
+    EXPECT_EQ(groupOf(own, "FIZZ BUZZ"), "Blind");
+    EXPECT_EQ(groupOf(own, "fizz buzz"), "Blind");
+    EXPECT_EQ(groupOf(own, "aZ"), "Blind");
+    EXPECT_EQ(groupOf(own, "Jazz"), "Exact");
+    EXPECT_EQ(groupOf(own, "JAZZ"), "(none)");
+    EXPECT_EQ(groupOf(own, "Fizz"), "(none)");
 }
 
 TEST(ReservedOutputs, GroupsThatIgnoreCaseHoldUpperCaseForms)

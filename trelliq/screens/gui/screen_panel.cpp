@@ -422,7 +422,8 @@ void ScreenPanel::render(wxDC& dc)
                 zoomedStale_ = true;
             }
             const wxSize size = screenSize();
-            shadow_.draw(dc, toWindow({ 0, 0, size.x, size.y }));
+            // the page covers the shadow's middle
+            shadow_.draw(dc, toWindow({ 0, 0, size.x, size.y }), false);
             if (!drawWholeZoom(painter, dc)) {
                 painter.setTransform(effScale_, effX_ + scrollOrigin_.x, effY_ + scrollOrigin_.y);
                 painter.drawBitmap(image_->bitmap());

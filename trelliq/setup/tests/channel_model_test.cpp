@@ -1191,6 +1191,87 @@ TEST_F(ChannelModels, ApplyingUnitPreferencesIsOneStep)
     EXPECT_TRUE(output("Water Temp:Sensor"));
 }
 
+// Opening a setup whose units companions no longer follow its preferences: with auto-apply on, the
+// rows are grouped first and the companions made or removed in the one pass at the end of the
+// opening; with it off the rows' own refresh does it. Either way the outcome is the same.
+struct OpenUnitsCase
+{
+    const char* name;
+    bool autoApply;
+    const char* storedPreference; ///< angle preference saved with the setup ("" = none)
+    bool companionSaved; ///< the deg companion was made before the save
+    const char* unitsAfterOpen; ///< "" = no companion after the open
+};
+
+void PrintTo(const OpenUnitsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OpenedUnits : public ChannelModels, public ::testing::WithParamInterface<OpenUnitsCase>
+{
+};
+
+TEST_P(OpenedUnits, CompanionsFollowThePreferencesOnce)
+{
+    const OpenUnitsCase& c = GetParam();
+    UnitPreferences& prefs = *setup().unitPreferences();
+    prefs.setAutoApply(false);
+    UnifiedChannel* oil = add(6, "Oil Temp");
+    UnifiedChannel* water = add(6, "Water Temp");
+    for (UnifiedChannel* row : { oil, water })
+        row->setSensorUnits(vork::UnitAndQuantity { L"rad", L"angle" });
+    if (c.companionSaved) {
+        prefs.model().add(vork::UnitAndQuantity { L"deg", L"angle" });
+        setup().applyUnitPreferences();
+        ASSERT_TRUE(oil->member(UnifiedChannel::UnitsMember));
+        {
+            SetupUndoScope scope(setup(), vork::String("drop"));
+            setup().rootChildren(TID_UNIT_PREFERENCES)->clear();
+            setup().rootItem()->appendChild(TID_UNIT_PREFERENCES);
+        }
+    }
+    {
+        SetupUndoScope scope(setup(), vork::String("prefer"));
+        SetupItemPtr top = setup().rootItem()->childItem(TID_UNIT_PREFERENCES, 0);
+        ASSERT_TRUE(top);
+        for (int i = top->childCount(TID_UNIT_PREFERENCES); i-- > 0;)
+            top->childItem(TID_UNIT_PREFERENCES, i)->remove();
+        if (*c.storedPreference)
+            top->appendChild(TID_UNIT_PREFERENCES)->insertUtf16(VID_UNITS, vork::String(c.storedPreference));
+        top->insertValueT<std::uint8_t>(VID_AUTO, c.autoApply ? 1 : 0);
+    }
+    ASSERT_EQ(oil->member(UnifiedChannel::UnitsMember) != nullptr, c.companionSaved);
+
+    std::shared_ptr<SetupModel> reopened = reopen();
+    EXPECT_EQ(reopened->unitPreferencesAutoApply(), c.autoApply);
+    for (const char* name : { "Oil Temp", "Water Temp" }) {
+        SCOPED_TRACE(name);
+        UnifiedChannel* row = reopened->channelModel().findByName(vork::String(name));
+        ASSERT_TRUE(row);
+        SetupChannel* units = row->member(UnifiedChannel::UnitsMember);
+        EXPECT_EQ(units ? text(units->getUnits().unit) : std::string(), c.unitsAfterOpen);
+        // the row keeps its name: the companion carries it while there is one
+        EXPECT_EQ(text(row->getName()), name);
+        const std::string sensorName = std::string(name) + ":Sensor";
+        EXPECT_EQ(bool(reopened->setupItem()->findShallowUtf16(
+                      TID_OUTPUT, VID_NAME, vork::String(sensorName.c_str()))),
+            *c.unitsAfterOpen != 0);
+    }
+    EXPECT_EQ(reopened->channelModel().size(), model().size());
+    // made inside the opening: no step, and the setup opens unmodified
+    EXPECT_FALSE(reopened->isModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OpenedUnits,
+    ::testing::Values(OpenUnitsCase { "MadeWithAutoApply", true, "angle:deg", false, "deg" },
+        OpenUnitsCase { "MadeWithoutAutoApply", false, "angle:deg", false, "deg" },
+        OpenUnitsCase { "RemovedWithAutoApply", true, "angle:rad", true, "" },
+        OpenUnitsCase { "RemovedWithoutAutoApply", false, "angle:rad", true, "" },
+        OpenUnitsCase { "KeptWithAutoApply", true, "angle:deg", true, "deg" },
+        OpenUnitsCase { "NoPreferenceWithAutoApply", true, "", false, "" }),
+    [](const ::testing::TestParamInfo<OpenUnitsCase>& info) { return std::string(info.param.name); });
+
 // Undo and redo of "Apply unit preferences" replay the recorded companions: the refresh that follows
 // makes no repairs of its own, so the history and the redo survive.
 struct UnitUndoCase

@@ -128,6 +128,51 @@ TEST(DropShadow, RadiusZeroDrawsNothingAndOthersShadeAroundTheRectangle)
     }
 }
 
+// Without its inside the shadow leaves the rectangle's middle as it was and draws the rest as before.
+TEST(DropShadow, WithoutTheInsideOnlyTheMiddleIsLeftAlone)
+{
+    const int radius = 6;
+    const wxRect rect(30, 20, 40, 50);
+    auto drawn = [&](bool inside) {
+        wxBitmap bitmap(110, 110, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            DropShadow(radius, 1.0).draw(dc, rect, inside);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const wxImage full = drawn(true);
+    const wxImage open = drawn(false);
+    wxRect middle = rect;
+    middle.Deflate(radius + 1, radius + 1);
+    int left = 0;
+    int differing = 0;
+    for (int y = 0; y < 110; ++y)
+        for (int x = 0; x < 110; ++x) {
+            const bool same = full.GetRed(x, y) == open.GetRed(x, y);
+            if (middle.Contains(x, y)) {
+                EXPECT_EQ(open.GetRed(x, y), 255) << x << "," << y;
+                left += full.GetRed(x, y) < 128;
+            } else if (!same) {
+                wxRect band = rect;
+                band.Deflate(radius - 2, radius - 2);
+                // only the middle piece's own edge may differ
+                EXPECT_TRUE(band.Contains(x, y)) << x << "," << y;
+                ++differing;
+            }
+        }
+    EXPECT_EQ(left, middle.width * middle.height); // the full shadow fills the middle
+    // at most the strip between the middle and the inner edge of the border pieces
+    const int piece = (rect.width - 2 * radius + 1) * (rect.height - 2 * radius + 1);
+    EXPECT_LE(differing, piece - middle.width * middle.height);
+    EXPECT_GT(differing, 0);
+    // the shading around the rectangle is the same
+    for (int x : { rect.x - radius, rect.x - radius / 2, rect.x, rect.x + 2 })
+        EXPECT_EQ(open.GetRed(x, rect.y + rect.height / 2), full.GetRed(x, rect.y + rect.height / 2)) << x;
+}
+
 TEST(DropShadow, TemplateIsASquareBlurredByTheRadius)
 {
     const wxImage t = DropShadow::makeTemplate(4, 1.0);
