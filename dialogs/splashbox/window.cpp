@@ -329,8 +329,19 @@ void SplashboxWindow::PrepareAbout()
         mInfo = new SplashboxButton(this, 2, label, wxPoint(layout.infoButton.x, layout.infoButton.y));
         mOrder.push_back(2);
     }
-    SetSize(layout.origin.x, layout.origin.y, layout.window.width, layout.window.height);
+    PlaceAboutBox(layout);
     mOk->SetFocus();
+}
+
+void SplashboxWindow::PlaceAboutBox(const splashbox::Layout& layout)
+{
+    // The layout's height counts the title bar as the system reports it; a window manager whose frame
+    // the toolkit learns only later would otherwise take it from the client and cut off the buttons.
+    const wxSize client(layout.window.width, layout.window.height - captionHeight());
+    if (GetClientSize() == client)
+        return;
+    Move(layout.origin.x, layout.origin.y);
+    SetClientSize(client);
 }
 
 void SplashboxWindow::StartTimer(int milliseconds)
@@ -434,7 +445,9 @@ void SplashboxWindow::OnPaint(wxPaintEvent&)
     const splashbox::Layout layout = box.ComputeLayout(mWidestExtraLine);
     mPainting = true;
     // A longer extra line widens the window.
-    if (GetSize() != wxSize(layout.window.width, layout.window.height))
+    if (Splashbox::instance().aboutMode)
+        PlaceAboutBox(layout);
+    else if (GetSize() != wxSize(layout.window.width, layout.window.height))
         SetSize(layout.origin.x, layout.origin.y, layout.window.width, layout.window.height);
     if (mOk)
         mOk->SetSize(layout.okButton.x, layout.okButton.y, 100, 22);

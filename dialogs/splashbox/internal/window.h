@@ -57,6 +57,8 @@ public:
 
     /// The about box's start: caption, buttons, place (the window creation step).
     void PrepareAbout();
+    /// Sizes the About box's client area to the layout (less the title bar it counts), centred.
+    void PlaceAboutBox(const splashbox::Layout& layout);
     void StartTimer(int milliseconds);
     /// Moves the focus look and the keyboard focus to the next button in the Tab order.
     void FocusNextButton();

@@ -301,6 +301,25 @@ TEST_F(Splash, AboutBoxCaptionAndLabelsFollowTheLanguage)
     }
 }
 
+// The About box's buttons lie whole inside its client area, whatever the title bar takes.
+TEST_F(Splash, AboutBoxButtonsLieInsideItsClientArea)
+{
+    splashbox::setInfoButton(true);
+    splashbox::setLanguage("1");
+    wxSize client;
+    wxRect ok, info;
+    runAbout("splashbox-about-buttons-inside", [&](SplashboxWindow* box) {
+        client = box->GetClientSize();
+        ok = box->OkButton()->GetRect();
+        info = box->InfoButton() ? box->InfoButton()->GetRect() : wxRect();
+        box->Close();
+    });
+    const wxRect area(wxPoint(0, 0), client);
+    EXPECT_TRUE(area.Contains(ok)) << ok.y << "+" << ok.height << " in " << client.y;
+    EXPECT_TRUE(area.Contains(info)) << info.y << "+" << info.height << " in " << client.y;
+    EXPECT_GE(client.y - ok.GetBottom(), 10);
+}
+
 TEST_F(Splash, AboutBoxTabAlternatesAndEnterOnMoreInfoCallsBack)
 {
     splashbox::setInfoButton(true);
