@@ -54,7 +54,7 @@ public:
     virtual void SortChildren(VSgbTreeItem parent, const std::function<int(VSgbTreeItem a, VSgbTreeItem b)>& compare) = 0;
 
     /// The children of an item in order.
-    std::vector<VSgbTreeItem> Children(VSgbTreeItem item) const;
+    virtual std::vector<VSgbTreeItem> Children(VSgbTreeItem item) const;
 
     /// The new selection, after every change of it (by the user, Select or a deletion).
     std::function<void(VSgbTreeItem item)> onSelectionChanged;

@@ -14,20 +14,28 @@
 #include <wx/settings.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace editor {
 
 namespace {
 
-// Item data: the view-data pointer only; the logic owns what it points to.
+// Item data: the view-data pointer (the logic owns what it points to), the item's text as UTF-8
+// (compared on every refresh) and its selected picture. The toolkit draws that picture only on the
+// selected item, so it gets it only there.
 class VSgbTreeItemViewData : public wxTreeItemData
 {
 public:
-    explicit VSgbTreeItemViewData(VSgbViewDataRoot* data)
+    VSgbTreeItemViewData(VSgbViewDataRoot* data, std::string text, int selectedImage)
         : mData(data)
+        , mText(std::move(text))
+        , mSelectedImage(selectedImage)
     {
     }
     VSgbViewDataRoot* mData;
+    std::string mText;
+    int mSelectedImage;
 };
 
 } // namespace
@@ -43,6 +51,7 @@ VSgbExplTreeView::VSgbExplTreeView(wxWindow* parent)
         mImages->Add(image);
     AssignImageList(mImages);
     AddRoot(wxString());
+    Bind(wxEVT_TREE_SEL_CHANGING, &VSgbExplTreeView::OnSelChanging, this);
     Bind(wxEVT_TREE_SEL_CHANGED, &VSgbExplTreeView::OnSelChanged, this);
     Bind(wxEVT_TREE_ITEM_ACTIVATED, &VSgbExplTreeView::OnActivated, this);
     Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, &VSgbExplTreeView::OnRightDown, this);
@@ -79,7 +88,7 @@ VSgbTreeItem VSgbExplTreeView::Insert(VSgbTreeItem parent, VSgbTreeItem after, c
         id = InsertItem(parentId, wxTreeItemId(after), label, image, selectedImage);
     if (!id.IsOk())
         return nullptr;
-    SetItemData(id, new VSgbTreeItemViewData(nullptr));
+    SetItemData(id, new VSgbTreeItemViewData(nullptr, text, selectedImage));
     return id.GetID();
 }
 
@@ -111,37 +120,68 @@ bool VSgbExplTreeView::SetData(VSgbTreeItem item, VSgbViewDataRoot* data)
     if (held)
         held->mData = data;
     else
-        SetItemData(wxTreeItemId(item), new VSgbTreeItemViewData(data));
+        SetItemData(wxTreeItemId(item),
+            new VSgbTreeItemViewData(data, GetItemText(wxTreeItemId(item)).utf8_string(),
+                GetItemImage(wxTreeItemId(item), wxTreeItemIcon_Selected)));
     return true;
 }
 
 std::string VSgbExplTreeView::GetText(VSgbTreeItem item) const
 {
-    return item ? GetItemText(wxTreeItemId(item)).utf8_string() : std::string();
+    if (!item)
+        return std::string();
+    if (const auto* held = static_cast<VSgbTreeItemViewData*>(GetItemData(wxTreeItemId(item))))
+        return held->mText;
+    return GetItemText(wxTreeItemId(item)).utf8_string();
 }
 
 void VSgbExplTreeView::SetText(VSgbTreeItem item, const std::string& text)
 {
-    if (item && GetText(item) != text)
-        SetItemText(wxTreeItemId(item), wxString::FromUTF8(text));
+    if (!item || GetText(item) == text)
+        return;
+    SetItemText(wxTreeItemId(item), wxString::FromUTF8(text));
+    if (auto* held = static_cast<VSgbTreeItemViewData*>(GetItemData(wxTreeItemId(item))))
+        held->mText = text;
 }
 
 int VSgbExplTreeView::GetImage(VSgbTreeItem item, bool selected) const
 {
     if (!item)
         return -1;
+    if (selected)
+        if (const auto* held = static_cast<VSgbTreeItemViewData*>(GetItemData(wxTreeItemId(item))))
+            return held->mSelectedImage;
     return GetItemImage(wxTreeItemId(item), selected ? wxTreeItemIcon_Selected : wxTreeItemIcon_Normal);
+}
+
+void VSgbExplTreeView::SetToolkitImage(VSgbTreeItem item, int image, wxTreeItemIcon which)
+{
+    if (GetItemImage(wxTreeItemId(item), which) == image)
+        return;
+    SetItemImage(wxTreeItemId(item), image, which);
+    ++mPictureChanges;
+}
+
+void VSgbExplTreeView::ShowSelectedImage(VSgbTreeItem item)
+{
+    if (const auto* held = item ? static_cast<VSgbTreeItemViewData*>(GetItemData(wxTreeItemId(item))) : nullptr)
+        SetToolkitImage(item, held->mSelectedImage, wxTreeItemIcon_Selected);
 }
 
 void VSgbExplTreeView::SetImages(VSgbTreeItem item, int image, int selectedImage)
 {
     if (!item)
         return;
-    // The toolkit redraws an item on every change: pictures it already shows are left.
-    if (GetImage(item, false) != image)
-        SetItemImage(wxTreeItemId(item), image, wxTreeItemIcon_Normal);
-    if (GetImage(item, true) != selectedImage)
-        SetItemImage(wxTreeItemId(item), selectedImage, wxTreeItemIcon_Selected);
+    // The toolkit measures and redraws an item on every change: pictures it already shows are left.
+    SetToolkitImage(item, image, wxTreeItemIcon_Normal);
+    auto* held = static_cast<VSgbTreeItemViewData*>(GetItemData(wxTreeItemId(item)));
+    if (!held) {
+        SetToolkitImage(item, selectedImage, wxTreeItemIcon_Selected);
+        return;
+    }
+    held->mSelectedImage = selectedImage;
+    if (item == GetSelected())
+        ShowSelectedImage(item);
 }
 
 void VSgbExplTreeView::SetCut(VSgbTreeItem item, bool cut)
@@ -197,10 +237,12 @@ void VSgbExplTreeView::Select(VSgbTreeItem item)
 {
     if (item == GetSelected())
         return;
-    if (item)
+    if (item) {
+        ShowSelectedImage(item);
         SelectItem(wxTreeItemId(item));
-    else
+    } else {
         Unselect();
+    }
 }
 
 VSgbTreeItem VSgbExplTreeView::GetSelected() const
@@ -233,6 +275,18 @@ void VSgbExplTreeView::SortChildren(VSgbTreeItem parent, const std::function<int
     mCompare = compare;
     wxTreeCtrl::SortChildren(IdOf(parent));
     mCompare = nullptr;
+}
+
+std::vector<VSgbTreeItem> VSgbExplTreeView::Children(VSgbTreeItem item) const
+{
+    // The toolkit finds a next sibling by searching its parent's children: walk them by position.
+    std::vector<VSgbTreeItem> children;
+    const wxTreeItemId parent = IdOf(item);
+    children.reserve(GetChildrenCount(parent, false));
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(parent, cookie); child.IsOk(); child = GetNextChild(parent, cookie))
+        children.push_back(child.GetID());
+    return children;
 }
 
 int VSgbExplTreeView::OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b)
@@ -270,9 +324,18 @@ VSgbViewDataRoot* VSgbExplTreeView::HitTestViewData(const wxPoint& point)
     return GetData(id.GetID());
 }
 
+void VSgbExplTreeView::OnSelChanging(wxTreeEvent& event)
+{
+    if (event.GetItem().IsOk() && event.GetItem() != GetRootItem())
+        ShowSelectedImage(event.GetItem().GetID());
+    event.Skip();
+}
+
 void VSgbExplTreeView::OnSelChanged(wxTreeEvent& event)
 {
     const wxTreeItemId id = event.GetItem();
+    if (id.IsOk() && id != GetRootItem())
+        ShowSelectedImage(id.GetID());
     if (onSelectionChanged)
         onSelectionChanged(id.IsOk() && id != GetRootItem() ? id.GetID() : nullptr);
 }

@@ -57,6 +57,7 @@ public:
     VSgbTreeItem GetSelected() const override;
     void EnsureVisible(VSgbTreeItem item) override;
     void SortChildren(VSgbTreeItem parent, const std::function<int(VSgbTreeItem a, VSgbTreeItem b)>& compare) override;
+    std::vector<VSgbTreeItem> Children(VSgbTreeItem item) const override;
 
     /// What a double click on an item does: edits an editable object, else expands or collapses.
     void ActivateItem(VSgbTreeItem item);
@@ -68,12 +69,15 @@ public:
     VSgbExplTreeCommands* Commands() const { return mCommands; }
     /// The selected item's context menu at the client point.
     void ShowContextMenu(const wxPoint& point);
+    /// How many pictures were handed to the toolkit since the view was made (each one redraws its item).
+    int PictureChanges() const { return mPictureChanges; }
 
 protected:
     int OnCompareItems(const wxTreeItemId& a, const wxTreeItemId& b) override;
 
 private:
     wxTreeItemId IdOf(VSgbTreeItem item) const;
+    void OnSelChanging(wxTreeEvent& event);
     void OnSelChanged(wxTreeEvent& event);
     void OnActivated(wxTreeEvent& event);
     void OnRightDown(wxTreeEvent& event);
@@ -83,8 +87,11 @@ private:
     void OnDragDrop(vork::gui::wx::DragDropEvent& event);
     void OnMenu(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
+    void SetToolkitImage(VSgbTreeItem item, int image, wxTreeItemIcon which);
+    void ShowSelectedImage(VSgbTreeItem item);
 
     VSgbExplTreeCommands* mCommands = nullptr;
+    int mPictureChanges = 0;
     wxImageList* mImages = nullptr;
     std::function<int(VSgbTreeItem, VSgbTreeItem)> mCompare;
     std::map<void*, int> mSortPositions;

@@ -22,6 +22,7 @@
 #include <wx/splitter.h>
 
 #include <climits>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -128,6 +129,79 @@ TEST_F(ExplorerWindowTest, TheMessagesBranchListsEveryMessageAndARenameStaysInPl
     EXPECT_EQ(list.GetViewData(2), row);
     EXPECT_EQ(list.GetItemText(2, 0), "A0");
     vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-messages");
+}
+
+// The toolkit measures and redraws an item for each picture it is given, so the first refresh
+// after the tree is built must not hand every item its selected picture; the item that is or
+// becomes selected still shows it.
+TEST_F(ExplorerWindowTest, TheFirstRefreshGivesTheToolkitOnlyTheSelectedPictureItShows)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    VSgbExplTreeView& tree = window.TreeView();
+    const auto shownSelected = [&tree](VSgbTreeItem item) {
+        return tree.GetItemImage(wxTreeItemId(item), wxTreeItemIcon_Selected);
+    };
+    std::vector<VSgbTreeItem> all;
+    const std::function<void(VSgbTreeItem)> collect = [&](VSgbTreeItem parent) {
+        for (VSgbTreeItem child : tree.Children(parent)) {
+            all.push_back(child);
+            collect(child);
+        }
+    };
+    collect(nullptr);
+    VSgbTreeItem node = ItemNamed(tree, window.Tree().BranchItem(VSgbExplBranch::Nodes), "N1");
+    ASSERT_NE(node, nullptr);
+    VSgbTreeItem received = tree.NextSibling(tree.FirstChild(node));
+    ASSERT_NE(received, nullptr);
+    VSgbTreeItem receivedMessage = ItemNamed(tree, received, "M2");
+    ASSERT_NE(receivedMessage, nullptr);
+    const int nodeImage = tree.GetImage(node, false);
+    const int messageImage = tree.GetImage(receivedMessage, false);
+    ASSERT_EQ(shownSelected(node), nodeImage) << "a new item starts with its normal picture";
+    ASSERT_EQ(shownSelected(receivedMessage), messageImage);
+    tree.Select(node);
+    qor::testing::pumpFor(20);
+    std::vector<int> before;
+    for (VSgbTreeItem item : all)
+        before.push_back(shownSelected(item));
+    const int changesBefore = tree.PictureChanges();
+
+    VSgbViewMessage view(*db().FindMessage("M3"), *document, 30);
+    ASSERT_LT(view.SetName("A0", true, nullptr).Type(), 120);
+    qor::testing::pumpFor(20);
+
+    int changed = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        SCOPED_TRACE(tree.GetText(all[i]));
+        if (shownSelected(all[i]) != before[i])
+            ++changed;
+        if (all[i] == node || all[i] == receivedMessage)
+            EXPECT_EQ(tree.GetImage(all[i], true), tree.GetImage(all[i], false) + 1) << "refreshed";
+    }
+    EXPECT_EQ(changed, 1) << "only the selected item's picture, of " << all.size() << " items";
+    EXPECT_EQ(tree.PictureChanges() - changesBefore, 1);
+    EXPECT_EQ(shownSelected(node), nodeImage + 1) << "the selected item shows its picture at once";
+
+    // Selected later, by the program or as a click does, an item shows the picture it was given.
+    const struct
+    {
+        const char* how;
+        bool byToolkit;
+    } cases[] = { { "Select", false }, { "toolkit", true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        tree.Select(node);
+        qor::testing::pumpFor(10);
+        ASSERT_NE(shownSelected(receivedMessage), messageImage + 1) << "not handed over while unselected";
+        if (c.byToolkit)
+            tree.SelectItem(wxTreeItemId(receivedMessage));
+        else
+            tree.Select(receivedMessage);
+        qor::testing::pumpFor(10);
+        EXPECT_EQ(tree.GetSelected(), receivedMessage);
+        EXPECT_EQ(shownSelected(receivedMessage), messageImage + 1);
+        tree.SetItemImage(wxTreeItemId(receivedMessage), messageImage, wxTreeItemIcon_Selected);
+    }
 }
 
 TEST_F(ExplorerWindowTest, ADoubleClickOnAHeaderDividerGivesTheColumnItsOptimalWidth)
