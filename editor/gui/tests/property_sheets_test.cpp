@@ -281,14 +281,15 @@ private:
     wxSize mList;
 };
 
+/// A large and a small page, in either order.
 class MixedSheet : public editor::VSgbPropertySheet
 {
 public:
-    MixedSheet()
+    explicit MixedSheet(bool largeFirst)
         : VSgbPropertySheet("Mixed", nullptr)
     {
-        AddPage(&large);
-        AddPage(&small);
+        AddPage(largeFirst ? &large : &small);
+        AddPage(largeFirst ? &small : &large);
     }
     SizedPage large { "Large", wxSize(420, 300) };
     SizedPage small { "Small", wxSize(150, 90) };
@@ -296,7 +297,7 @@ public:
 
 TEST(PropertySheet, ASmallerPageFillsTheBookAndGrowsWithTheSheet)
 {
-    MixedSheet sheet;
+    MixedSheet sheet(true);
     ASSERT_TRUE(sheet.CreateModeless());
     sheet.Show();
     ASSERT_TRUE(pumpUntil([&] { return sheet.IsShownOnScreen(); }));
@@ -329,24 +330,11 @@ TEST(PropertySheet, ASmallerPageFillsTheBookAndGrowsWithTheSheet)
     EXPECT_EQ(margins(sheet.large), placed);
 }
 
-class SmallFirstSheet : public editor::VSgbPropertySheet
-{
-public:
-    SmallFirstSheet()
-        : VSgbPropertySheet("Small first", nullptr)
-    {
-        AddPage(&small);
-        AddPage(&large);
-    }
-    SizedPage small { "Small", wxSize(150, 90) };
-    SizedPage large { "Large", wxSize(420, 300) };
-};
-
 // A page larger than the one the sheet opened with makes the sheet grow when it is first shown: its
 // controls keep their placed size and margins, and the sheet never gets smaller than that again.
 TEST(PropertySheet, ALargerPageMakesTheSheetGrow)
 {
-    SmallFirstSheet sheet;
+    MixedSheet sheet(false);
     ASSERT_TRUE(sheet.CreateModeless());
     sheet.Show();
     ASSERT_TRUE(pumpUntil([&] { return sheet.IsShownOnScreen(); }));
