@@ -19,11 +19,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 extern char** environ;
@@ -153,6 +155,47 @@ std::string ProgramRun::output() const
 
 // ---- the X server ----
 
+namespace {
+
+// The program's windows come and go while the session looks at them: an error about a window that
+// is gone answers the request on the session's own connections and ends nothing. Every other error,
+// and those of other connections (the toolkit's in a GUI test), go to the handler that was there.
+std::mutex gErrorMutex;
+std::vector<Display*> gSessionDisplays;
+XErrorHandler gPreviousHandler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error)
+{
+    {
+        std::lock_guard<std::mutex> lock(gErrorMutex);
+        const bool ours = std::find(gSessionDisplays.begin(), gSessionDisplays.end(), display) != gSessionDisplays.end();
+        if (ours
+            && (error->error_code == BadWindow || error->error_code == BadDrawable || error->error_code == BadMatch))
+            return 0;
+    }
+    return gPreviousHandler ? gPreviousHandler(display, error) : 0;
+}
+
+void AddSessionDisplay(Display* display)
+{
+    std::lock_guard<std::mutex> lock(gErrorMutex);
+    if (gSessionDisplays.empty())
+        gPreviousHandler = XSetErrorHandler(OnXError);
+    gSessionDisplays.push_back(display);
+}
+
+void RemoveSessionDisplay(Display* display)
+{
+    std::lock_guard<std::mutex> lock(gErrorMutex);
+    gSessionDisplays.erase(std::remove(gSessionDisplays.begin(), gSessionDisplays.end(), display), gSessionDisplays.end());
+    if (gSessionDisplays.empty()) {
+        XSetErrorHandler(gPreviousHandler);
+        gPreviousHandler = nullptr;
+    }
+}
+
+} // namespace
+
 struct XSession::Impl
 {
     Display* display = nullptr;
@@ -230,6 +273,7 @@ XSession::XSession()
         XCloseDisplay(impl_->display);
         throw std::runtime_error("the X server has no XTest extension");
     }
+    AddSessionDisplay(impl_->display);
     impl_->pidAtom = XInternAtom(impl_->display, "_NET_WM_PID", False);
     impl_->nameAtom = XInternAtom(impl_->display, "_NET_WM_NAME", False);
     impl_->utf8Atom = XInternAtom(impl_->display, "UTF8_STRING", False);
@@ -239,6 +283,8 @@ XSession::XSession()
 
 XSession::~XSession()
 {
+    XSync(impl_->display, False); // errors of requests still under way arrive while the handler knows us
+    RemoveSessionDisplay(impl_->display);
     XCloseDisplay(impl_->display);
 }
 

@@ -33,6 +33,21 @@ TEST_F(XProgramTest, AWindowIsFoundByItsProcessAndTitle)
     EXPECT_FALSE(x.waitForTitle(probe.pid(), "Other", 100ms));
 }
 
+// A window that is gone by the time the session looks at it or acts on it ends nothing: a program's
+// windows come and go while a test watches them.
+TEST_F(XProgramTest, AWindowThatIsGoneEndsNothing)
+{
+    ProgramRun probe(X_PROBE_WINDOW, { "Short lived" });
+    std::optional<XWindow> window = x.waitForTitle(probe.pid(), "Short lived", 20s);
+    ASSERT_TRUE(window) << probe.output();
+    probe.stop(5s);
+    ASSERT_TRUE(qor::testing::waitFor([&] { return x.windowsOf(probe.pid()).empty(); }, 20s));
+    x.activate(*window); // every request about it fails on the server
+    EXPECT_TRUE(x.windowsOf(probe.pid()).empty());
+    ProgramRun next(X_PROBE_WINDOW, { "After it" });
+    EXPECT_TRUE(x.waitForTitle(next.pid(), "After it", 20s)) << next.output();
+}
+
 TEST_F(XProgramTest, KeysTextAndClicksArriveWithTheirModifiers)
 {
     ProgramRun probe(X_PROBE_WINDOW, { "Input" });

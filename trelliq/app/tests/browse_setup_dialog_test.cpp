@@ -106,7 +106,8 @@ TEST(SetupBrowserKeys, TheNameFollowsTheArrowKeysAndEnterSavesTheHighlightedFile
             return;
         }
         FileBrowserPanel* browser = dialog.browser();
-        focusInName = wxWindow::FindFocus() == browser->nameField();
+        // the focus arrives with the dialog's first activation, which may follow its showing
+        focusInName = qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == browser->nameField(); }, 5000);
         browser->select("a.qorvx7");
         ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(browser->list()->viewport()));
         auto note = [&] { seen.push_back(vork::toUtf8(browser->fileName()) + "|" + vork::toUtf8(browser->selectedName())); };
