@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -193,9 +194,13 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
             << Titles(program);
         const std::optional<XWindow> message = Window(program, "Message 'MOTOR_CMD'");
         ASSERT_TRUE(message);
-        // The tab strip shows which page is in front (the caret of a field blinks below it).
+        // The tab strip shows which page is in front (the caret of a field blinks below it). The sheet
+        // may still move to its remembered place after it is first listed: its place is read each time.
         const auto tabs = [&] {
-            qor::testing::Picture shown = screen.pixels(*message);
+            const std::optional<XWindow> now = Window(program, "Message 'MOTOR_CMD'", 5s);
+            if (!now)
+                return std::vector<std::uint32_t>();
+            qor::testing::Picture shown = screen.pixels(*now);
             shown.height = std::min(shown.height, 45);
             shown.pixels.resize(static_cast<std::size_t>(shown.width) * shown.height);
             return shown.pixels;
@@ -208,7 +213,8 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
                 const auto before = tabs();
                 ASSERT_TRUE(screen.keyUntil("ctrl+Next", [&] { return tabs() != before; }, 30s));
             }
-            screen.screenshot(*message, "binary_edit_message_page" + std::to_string(page));
+            if (const std::optional<XWindow> now = Window(program, "Message 'MOTOR_CMD'"))
+                screen.screenshot(*now, "binary_edit_message_page" + std::to_string(page));
             EXPECT_TRUE(NoFailureBox(program)) << Titles(program);
         }
         screen.key("Escape");
