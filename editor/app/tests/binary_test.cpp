@@ -211,7 +211,15 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
             SCOPED_TRACE(page);
             if (page > 0) {
                 const auto before = tabs();
-                ASSERT_TRUE(screen.keyUntil("ctrl+Next", [&] { return tabs() != before; }, 30s));
+                ASSERT_TRUE(qor::testing::waitFor(
+                    [&] {
+                        // the sheet has the keyboard again before each try
+                        if (const std::optional<XWindow> now = Window(program, "Message 'MOTOR_CMD'", 5s))
+                            screen.activate(*now);
+                        screen.key("ctrl+Next");
+                        return qor::testing::waitFor([&] { return tabs() != before; }, 3s);
+                    },
+                    60s));
             }
             if (const std::optional<XWindow> now = Window(program, "Message 'MOTOR_CMD'"))
                 screen.screenshot(*now, "binary_edit_message_page" + std::to_string(page));

@@ -74,7 +74,9 @@ wxWindow* ListFrameOf(wxWindow* window)
 void FocusListWhenShown(wxWindow* owner, VSgbExplListView* list, wxWindow* fallback)
 {
     owner->CallAfter([owner, list, fallback] {
-        if (!owner->IsShownOnScreen())
+        // a window the user opened meanwhile (a sheet over the program) keeps the keyboard
+        wxWindow* top = wxGetTopLevelParent(owner);
+        if (!owner->IsShownOnScreen() || !top || !top->IsEnabled())
             return;
         if (list->GetItemCount() > 0 || !fallback)
             list->viewport()->SetFocus();
