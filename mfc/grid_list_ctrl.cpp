@@ -54,14 +54,6 @@ wxColour CGridListCtrl::GetCellBackColour() const
     return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
 }
 
-int CGridListCtrl::GetFocusedRow() const
-{
-    for (int row = 0; row < GetItemCount(); ++row)
-        if (GetItemState(row, LVIS_FOCUSED))
-            return row;
-    return -1;
-}
-
 wxRect CGridListCtrl::CellClientRect(int row, int column)
 {
     const int position = ColumnPositionOf(column);

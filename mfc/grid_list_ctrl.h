@@ -34,8 +34,6 @@ public:
     void SetCurColumn(int position) { mCurColumn = position; }
     /// The fill of the current cell.
     virtual wxColour GetCellBackColour() const;
-    /// The row with the focus (LVIS_FOCUSED), -1 for none.
-    int GetFocusedRow() const;
 
     void ScrollColumnIntoView(int column);
     /// Moves the window over the cell (row, column index); false when the column is 4 pixels wide or

@@ -538,6 +538,14 @@ unsigned CListCtrl::GetItemState(int row, unsigned mask) const
     return mRows->validRow(row) ? mRows->rows[static_cast<std::size_t>(row)].state & mask : 0;
 }
 
+int CListCtrl::GetFocusedRow() const
+{
+    for (int row = 0; row < GetItemCount(); ++row)
+        if (GetItemState(row, LVIS_FOCUSED))
+            return row;
+    return -1;
+}
+
 int CListCtrl::GetSelectedCount() const
 {
     int count = 0;

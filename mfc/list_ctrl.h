@@ -77,6 +77,8 @@ public:
     bool SetItemState(int row, unsigned state, unsigned mask);
     unsigned GetItemState(int row, unsigned mask) const;
     int GetSelectedCount() const;
+    /// The row with the focus (LVIS_FOCUSED), -1 for none.
+    int GetFocusedRow() const;
     /// The first selected row after `after` (-1: from the start); -1 when there is none.
     int GetNextSelectedItem(int after) const;
 

@@ -200,12 +200,7 @@ void VSgbExplListView::cellColours(vork::gui::wx::GridCellPaintContext& context,
 void VSgbExplListView::paintOverlay(wxDC& dc, const wxRect& rect)
 {
     VSgbListCtrlEx::paintOverlay(dc, rect);
-    int row = -1;
-    for (int i = 0; i < GetItemCount(); ++i)
-        if (GetItemState(i, LVIS_FOCUSED)) {
-            row = i;
-            break;
-        }
+    const int row = GetFocusedRow();
     if (row < 0 || mCurColumn < 0 || mCurColumn >= GetColumnCount())
         return;
     const int column = ColumnAtPosition(mCurColumn);
@@ -426,10 +421,7 @@ void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
     // without a selection the first of them selects the first row
     if ((key == WXK_DOWN || key == WXK_UP || key == WXK_NUMPAD_DOWN || key == WXK_NUMPAD_UP) && !mCellEditor
         && GetItemCount() > 0 && !event.HasAnyModifiers()) {
-        int focused = -1;
-        for (int i = 0; i < GetItemCount() && focused < 0; ++i)
-            if (GetItemState(i, LVIS_FOCUSED))
-                focused = i;
+        int focused = GetFocusedRow();
         if (focused < 0)
             focused = GetNextSelectedItem(-1);
         const bool down = key == WXK_DOWN || key == WXK_NUMPAD_DOWN;
@@ -450,12 +442,8 @@ void VSgbExplListView::onViewportKeyDown(wxKeyEvent& event)
         const int moved = std::clamp(mCurColumn + (left ? -1 : 1), -1, last);
         if (moved != mCurColumn) {
             mCurColumn = moved;
-            int focused = -1;
-            for (int i = 0; i < GetItemCount() && focused < 0; ++i)
-                if (GetItemState(i, LVIS_FOCUSED))
-                    focused = i;
             if (mCurColumn >= 0)
-                ensureCellVisible(std::max(focused, 0), mCurColumn);
+                ensureCellVisible(std::max(GetFocusedRow(), 0), mCurColumn);
             viewport()->Refresh(false);
         }
         return;
