@@ -404,6 +404,37 @@ void CheckOverlap(VValidationResultSet& result, int displayed, const VMessageSig
     CheckOverlapWith(result, displayed, ms, ms.GetMessageAd().GetMessageSignals());
 }
 
+namespace {
+
+/// Another message signal of the message as the overlap test reads it.
+struct Occupant
+{
+    const VMessageSignalAd* signal;
+    int start, end;
+    bool motorola;
+};
+
+Occupant OccupantOf(const VMessageSignalAd& c)
+{
+    return { &c, c.GetLinearStartBit(), c.GetEndBit(), c.GetSignalAd().GetByteOrder() == 1 };
+}
+
+/// Whether a bit of the range (in the mapping's own order) falls on the occupant.
+bool Covers(const Range& range, bool motorola, const Occupant& c)
+{
+    if (c.end < range.start || c.start > range.end)
+        return false;
+    for (int t = range.start; t <= range.end; ++t) {
+        const int absolute = motorola ? ReflectBit(t) : t;
+        const int inC = c.motorola ? ReflectBit(absolute) : absolute;
+        if (inC >= c.start && inC <= c.end)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void CheckOverlapWith(VValidationResultSet& result, int displayed, const VMessageSignalAd& m,
     const std::vector<VMessageSignalAd*>& others)
 {
@@ -412,21 +443,13 @@ void CheckOverlapWith(VValidationResultSet& result, int displayed, const VMessag
     for (VMessageSignalAd* c : others) {
         if (c == &m)
             continue;
-        const int cStart = c->GetLinearStartBit();
-        const int cEnd = c->GetEndBit();
-        if (cEnd < range.start || cStart > range.end)
+        const Occupant occupant = OccupantOf(*c);
+        if (occupant.end < range.start || occupant.start > range.end)
             continue;
         if (!PresentTogether(m, *c, m.GetDatabase()))
             continue;
-        const bool cMotorola = c->GetSignalAd().GetByteOrder() == 1;
-        for (int t = range.start; t <= range.end; ++t) {
-            const int absolute = motorola ? ReflectBit(t) : t;
-            const int inC = cMotorola ? ReflectBit(absolute) : absolute;
-            if (inC >= cStart && inC <= cEnd) {
-                result.Add(VValidationResult(65).AddParam(c->GetQualifiedName()));
-                break;
-            }
-        }
+        if (Covers(range, motorola, occupant))
+            result.Add(VValidationResult(65).AddParam(c->GetQualifiedName()));
     }
 }
 
@@ -442,14 +465,23 @@ int FindFreeStartBit(
     if (VSgbDatabase* db = ms.GetDatabase(); db && db->IsExtMultiplexingInUse())
         db->LinkMultiplexExt();
     const std::vector<VMessageSignalAd*>& list = others ? *others : ms.GetMessageAd().GetMessageSignals();
+    // Whether two mappings may overlap does not depend on the position tried: asked once each.
+    std::vector<Occupant> occupants;
+    occupants.reserve(list.size());
+    for (const VMessageSignalAd* c : list)
+        if (c != &ms && PresentTogether(ms, *c, ms.GetDatabase()))
+            occupants.push_back(OccupantOf(*c));
+    const auto fits = [&](int displayed) {
+        const Range range = LinearRange(displayed, ms);
+        return std::none_of(
+            occupants.begin(), occupants.end(), [&](const Occupant& c) { return Covers(range, motorola, c); });
+    };
     int candidate = 0;
     for (;;) {
         for (int p = 0; p <= lastBit; p += step) {
             const int stored = motorola ? ReflectBit(p) : p;
             candidate = DisplayedStartBit(stored, signal.GetByteOrder(), length, ms.GetMessageAd().GetDlc());
-            VValidationResultSet overlaps;
-            CheckOverlapWith(overlaps, candidate, ms, list);
-            if (overlaps.Type() != 0)
+            if (!fits(candidate))
                 continue;
             if (withinByte) {
                 const int first = motorola ? ReflectBit(p + length - 1) % 8 : p % 8;

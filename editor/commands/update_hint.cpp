@@ -106,10 +106,12 @@ template <typename Ad, typename Test> std::vector<Ad*> PickFromHintList(VSgbData
     return picked;
 }
 
-void AddMessageSignalsOfMessage(VSgbUpdateHint& hint, VSgbDatabase& database, const VMessageAd& message)
+void AddMessageSignalsOfMessage(VSgbUpdateHint& hint, VSgbDatabase&, const VMessageAd& message)
 {
-    std::vector<VMessageSignalAd*> mappings;
-    hint.AddModifiedList(database.CollectMappingsOfMessageAd(message, mappings));
+    // The message lists its mappings as the database lists and deletes them (no walk of every
+    // mapping while many are made in a row).
+    for (VMessageSignalAd* mapping : message.GetMessageSignals())
+        hint.AddModified(*mapping);
 }
 
 } // namespace

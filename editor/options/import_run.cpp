@@ -278,8 +278,11 @@ template <typename Ad> Ad* VSgbImportRun::ImportObject(Ad& source, Ad* found, in
         LogFailure(objectType, name, result);
         return found;
     }
-    if (!found)
+    if (!found) {
         mLog.AddCreated(objectType, name);
+        if (objectType == 8)
+            mCreatedMessages.insert(counterpart);
+    }
     taken = true;
     return counterpart;
 }
@@ -697,6 +700,8 @@ void VSgbImportRun::ImportMessageSignals()
         }
         return;
     }
+    // A message created in this run holds only the mappings made here: those need no search.
+    std::map<std::pair<const VMessageAd*, const VSignalAd*>, VMessageSignalAd*> made;
     for (VMessageSignalAd* mapping : mSource.GetDatabase().GetMessageSignalList()) {
         const auto message = mTaken.find(&mapping->GetMessageAd());
         const auto signal = mCounterparts.find(&mapping->GetSignalAd());
@@ -704,11 +709,19 @@ void VSgbImportRun::ImportMessageSignals()
             continue;
         auto* destMessage = static_cast<VMessageAd*>(message->second);
         auto* destSignal = static_cast<VSignalAd*>(signal->second);
-        VMessageSignalAd* counterpart = destination.FindItem(*destMessage->GetDbID(), *destSignal->GetDbID());
+        VMessageSignalAd* counterpart = nullptr;
+        if (mCreatedMessages.count(destMessage)) {
+            const auto own = made.find({ destMessage, destSignal });
+            counterpart = own == made.end() ? nullptr : own->second;
+        } else {
+            counterpart = destination.FindItem(*destMessage->GetDbID(), *destSignal->GetDbID());
+        }
         const bool missing = counterpart == nullptr;
         if (missing) {
             const VValidationResultSet created
                 = mDestination.CreateDataAd(*destMessage, *destSignal, false, counterpart, mDone.get());
+            if (counterpart)
+                made[{ destMessage, destSignal }] = counterpart;
             if (!counterpart || created.Type() >= 120) {
                 LogFailure(9, mapping->GetQualifiedName(), created);
                 continue;

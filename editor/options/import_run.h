@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,8 @@ private:
     /// Source object -> existing destination counterpart (taken or not).
     std::map<const VDataAdRoot*, VDataAdRoot*> mCounterparts;
     VImportMultiplexData mMultiplex;
+    /// Messages this run created: their only mappings are the ones it made.
+    std::unordered_set<const VDataAdRoot*> mCreatedMessages;
 };
 
 } // namespace editor

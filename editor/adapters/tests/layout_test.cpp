@@ -103,5 +103,79 @@ TEST_F(Layout, MultiplexingOverlapsAndMissingMultiplexor)
     EXPECT_EQ(FindFreeStartBit(a, nullptr, false, true), 8);
 }
 
+TEST_F(Layout, AFreeStartBitSkipsWhatTheMappingWouldShareWithOthersPresentWithIt)
+{
+    // Sel is the multiplexor; A and B share bits under different values; Mot is a Motorola byte;
+    // Wide takes 12 bits from bit 40.
+    Open("BO_ 100 M: 8 Engine\n SG_ Sel M : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ A m1 : 8|8@1+ (1,0) [0|0] \"\" Dash\n SG_ B m2 : 8|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ Mot : 23|8@0+ (1,0) [0|0] \"\" Dash\n SG_ Wide : 40|12@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ Nib : 60|3@1+ (1,0) [0|0] \"\" Dash\n");
+    VMessageSignalAd& a = *db().FindMessageSignal("M", "A");
+    VMessageSignalAd& sel = *db().FindMessageSignal("M", "Sel");
+    VMessageSignalAd& mot = *db().FindMessageSignal("M", "Mot");
+    VMessageSignalAd& wide = *db().FindMessageSignal("M", "Wide");
+    VMessageSignalAd& nib = *db().FindMessageSignal("M", "Nib");
+    VMessageSignalAd& b = *db().FindMessageSignal("M", "B");
+    struct Case
+    {
+        const char* name;
+        VMessageSignalAd* placed;
+        std::vector<VMessageSignalAd*> others;
+        bool withinByte, align;
+        int start;
+    };
+    const Case cases[] = {
+        { "the message's own mappings: B shares A's bits", &a, {}, false, true, 8 },
+        { "the first byte taken", &a, { &sel }, false, true, 8 },
+        { "B, under another value, leaves A's byte free", &a, { &sel, &b, &mot }, false, true, 8 },
+        { "unaligned, the first bit after the Motorola byte", &nib, { &sel, &a, &mot }, false, false, 24 },
+        { "a small signal kept within a byte", &nib, { &sel, &a, &mot, &wide }, true, false, 24 },
+        { "twelve bits aligned take the next free byte", &wide, { &sel, &a, &mot, &nib }, false, true, 24 },
+        { "the mapping itself never counts", &sel, { &sel }, false, true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<VMessageSignalAd*>* others = c.others.empty() ? nullptr : &c.others;
+        EXPECT_EQ(FindFreeStartBit(*c.placed, others, c.withinByte, c.align), c.start);
+    }
+}
+
+TEST_F(Layout, AnOverlapNamesEachMappingItMeetsInTheirOrder)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ Lo : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ Hi : 8|8@1+ (1,0) [0|0] \"\" Dash\n SG_ Span : 32|16@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ Mot : 23|8@0+ (1,0) [0|0] \"\" Dash\n");
+    VMessageSignalAd& lo = *db().FindMessageSignal("M", "Lo");
+    VMessageSignalAd& hi = *db().FindMessageSignal("M", "Hi");
+    VMessageSignalAd& span = *db().FindMessageSignal("M", "Span");
+    VMessageSignalAd& mot = *db().FindMessageSignal("M", "Mot");
+    struct Case
+    {
+        const char* name;
+        int displayed;
+        std::vector<VMessageSignalAd*> others;
+        std::vector<std::string> met;
+    };
+    const Case cases[] = {
+        { "over both bytes", 4, { &lo, &hi, &span }, { "M (0x64)::Lo", "M (0x64)::Hi" } },
+        { "in the list's order", 4, { &hi, &lo }, { "M (0x64)::Hi", "M (0x64)::Lo" } },
+        { "a gap between them", 16, { &lo, &hi, &span }, {} },
+        { "the Motorola byte", 20, { &lo, &hi, &mot }, { "M (0x64)::Mot" } },
+        { "the mapping itself is left out", 31, { &lo, &hi, &span }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VValidationResultSet result;
+        CheckOverlapWith(result, c.displayed, span, c.others);
+        std::vector<std::string> met;
+        for (const VValidationResult& entry : result.GetEntries()) {
+            EXPECT_EQ(entry.Code(), 65);
+            met.push_back(entry.Params().empty() ? "" : entry.Params().front());
+        }
+        EXPECT_EQ(met, c.met);
+    }
+}
+
 } // namespace
 } // namespace editor::testing

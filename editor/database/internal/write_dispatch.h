@@ -16,6 +16,10 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/database/db_info_ad.h"
 
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+
 namespace editor::writes {
 
 template <typename... Ads> struct AdList
@@ -31,9 +35,29 @@ using TableAdapters = AdList<VAttrDefAd, VAttrValAd, VControlUnitAd, VControlUni
     VSignalSubsignalAd, VVTEntryAd, VValueDescriptionAd, VValueTableAd, VVehicleAd, VVehicleControlUnitAd,
     VVehicleControlUnitGroupAd, VVehicleNetworkAd>;
 
-template <typename F, typename... Ads> bool DispatchIn(VDataAdRoot& object, F&& f, AdList<Ads...>)
+/// The place in the list of the first class the object is, -1 for none; what a class is does not
+/// change, so it is asked of the list once per class of object.
+template <typename... Ads> int FirstClassOf(VDataAdRoot& object, AdList<Ads...>)
 {
-    return ((dynamic_cast<Ads*>(&object) ? (f(*dynamic_cast<Ads*>(&object)), true) : false) || ...);
+    thread_local std::unordered_map<std::type_index, int> known;
+    const std::type_index type(typeid(object));
+    if (const auto found = known.find(type); found != known.end())
+        return found->second;
+    int place = 0;
+    int first = -1;
+    ((first < 0 && dynamic_cast<Ads*>(&object) ? first = place : 0, ++place), ...);
+    known.emplace(type, first);
+    return first;
+}
+
+template <typename F, typename... Ads> bool DispatchIn(VDataAdRoot& object, F&& f, AdList<Ads...> list)
+{
+    const int first = FirstClassOf(object, list);
+    if (first < 0)
+        return false;
+    int place = 0;
+    ((place++ == first ? (f(*dynamic_cast<Ads*>(&object)), 0) : 0), ...);
+    return true;
 }
 
 /// Calls f with the object as its table adapter class; false (f not called) for a virtual object or

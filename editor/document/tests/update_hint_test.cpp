@@ -107,6 +107,49 @@ TEST_F(UpdateHintTest, WhatAHintGrowsTo)
     }
 }
 
+TEST_F(UpdateHintTest, AMappingHintNamesTheMappingsOfItsMessageAsTheyAreNow)
+{
+    // Mappings made after the open count, a deleted one no longer does.
+    VMessageAd* m1 = database.FindMessage("M1");
+    VSignalAd* c = database.FindSignal("C");
+    VMessageSignalAd* msA = database.FindItem(*m1->GetDbID(), *database.FindSignal("A")->GetDbID());
+    VMessageSignalAd* msB = database.FindItem(*m1->GetDbID(), *database.FindSignal("B")->GetDbID());
+    ASSERT_TRUE(m1 && c && msA && msB);
+    VMessageSignalAd* msC = nullptr;
+    ASSERT_LT(database.CreateDataAdImp(*m1, *c, 16, msC).Type(), 120);
+    ASSERT_NE(msC, nullptr);
+    struct Case
+    {
+        const char* name;
+        VDataAdRoot* object;
+        VSgbUpdateHint::AdapterSet modified;
+    };
+    {
+        const Case cases[] = {
+            { "the new mapping", msC, { msA, msB, msC } },
+            { "an old mapping", msA, { msA, msB, msC } },
+            { "the message", m1, { m1, msA, msB, msC } },
+        };
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name);
+            EXPECT_EQ(VSgbUpdateHint(VSgbUpdateHint::Modified, *k.object, database).GetModifiedObjects(), k.modified);
+        }
+    }
+    msB->AddRef();
+    ASSERT_LT(database.DeleteDataAdImp(*msB).Code(), 120);
+    {
+        const Case cases[] = {
+            { "after a delete, a mapping", msC, { msA, msC } },
+            { "after a delete, the message", m1, { m1, msA, msC } },
+        };
+        for (const Case& k : cases) {
+            SCOPED_TRACE(k.name);
+            EXPECT_EQ(VSgbUpdateHint(VSgbUpdateHint::Modified, *k.object, database).GetModifiedObjects(), k.modified);
+        }
+    }
+    msB->Release();
+}
+
 TEST_F(UpdateHintTest, RebuildTypes)
 {
     VAttrDefAd* unused = nullptr;

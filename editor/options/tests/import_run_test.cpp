@@ -175,6 +175,79 @@ TEST_F(ImportRunTest, EverythingArrivesInOneUndoStepThatTakesItAllBack)
     EXPECT_EQ(into.FindNode("N2"), nullptr);
 }
 
+TEST_F(ImportRunTest, MappingsKeepTheSourcesBitsThroughOverlapsAndASecondImportAddsNone)
+{
+    // Over shares bits with Speed and Mot with both; each arrives at its own start bit, and a
+    // second run into the same database makes no mapping twice.
+    constexpr char kOverlapping[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Over : 4|8@1+ (1,0) [0|255] "" N2
+ SG_ Mot : 7|8@0+ (1,0) [0|255] "" N2
+ SG_ Level : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ Temp : 0|8@1+ (1,0) [0|255] "" N1
+ SG_ Wide : 2|12@1+ (1,0) [0|4095] "" N1
+)";
+    struct Case
+    {
+        const char* name;
+        bool zod;
+        bool replaceSecond;
+    };
+    const Case cases[] = {
+        { "DBC file, the second run replacing", false, true },
+        { "DBC file, the second run keeping", false, false },
+        { "database with tables, the second run replacing", true, true },
+        { "database with tables, the second run keeping", true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string suffix = std::to_string(&c - cases);
+        log = VSgbImportLog();
+        source = OpenDbcDocument(kOverlapping, "overlapping_" + suffix + ".dbc");
+        destination = c.zod ? OpenZodDocument("BU_: N1\n", "into_zod_" + suffix + ".dbc")
+                            : OpenDbcDocument("BU_: N1\n", "into_dbc_" + suffix + ".dbc");
+        VSgbDatabase& from = source->GetDatabase();
+        VSgbDatabase& into = destination->GetDatabase();
+        const auto bitsOf = [](VSgbDatabase& database) {
+            std::map<std::string, int> bits;
+            for (VMessageSignalAd* mapping : database.GetMessageSignalList())
+                bits[mapping->GetMessageAd().GetName() + "." + mapping->GetSignalAd().GetName()]
+                    = mapping->GetRow().offset.value;
+            return bits;
+        };
+        const std::map<std::string, int> expected = bitsOf(from);
+        ASSERT_EQ(expected.size(), 6u);
+        const std::size_t steps = TheCommandManager().Size();
+
+        ASSERT_TRUE(RunImport(VImportChoices()));
+        EXPECT_EQ(bitsOf(into), expected);
+        EXPECT_EQ(into.GetMessageSignalList().size(), expected.size());
+        EXPECT_EQ(TheCommandManager().Size(), steps + 1);
+
+        log = VSgbImportLog();
+        VImportChoices again;
+        again.replaceObjects = c.replaceSecond;
+        ASSERT_TRUE(RunImport(again));
+        EXPECT_EQ(bitsOf(into), expected);
+        EXPECT_EQ(into.GetMessageSignalList().size(), expected.size());
+
+        // Each run is one step: undoing both leaves no mapping, and a run after that places them
+        // as the first did.
+        EXPECT_LE(TheCommandManager().Size(), steps + 2);
+        while (TheCommandManager().Size() > steps)
+            ASSERT_LT(destination->OnEditUndo().Type(), 120);
+        EXPECT_TRUE(into.GetMessageSignalList().empty());
+        EXPECT_TRUE(into.GetMessageList().empty());
+        log = VSgbImportLog();
+        ASSERT_TRUE(RunImport(VImportChoices()));
+        EXPECT_EQ(bitsOf(into), expected);
+        while (TheCommandManager().CanUndo())
+            TheCommandManager().Undo();
+    }
+}
+
 TEST_F(ImportRunTest, AReadOnlyDestinationIsRefusedAndKeepsEverything)
 {
     source = OpenDbcDocument(kSourceBody, "source.dbc");
