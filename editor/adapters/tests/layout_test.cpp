@@ -163,6 +163,8 @@ TEST_F(Layout, AnOverlapNamesEachMappingItMeetsInTheirOrder)
         { "a gap between them", 16, { &lo, &hi, &span }, {} },
         { "the Motorola byte", 20, { &lo, &hi, &mot }, { "M (0x64)::Mot" } },
         { "the mapping itself is left out", 31, { &lo, &hi, &span }, {} },
+        { "only the last bit of Lo", 7, { &lo }, { "M (0x64)::Lo" } },
+        { "only the first bit of Hi", -7, { &hi }, { "M (0x64)::Hi" } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

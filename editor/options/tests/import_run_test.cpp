@@ -194,12 +194,13 @@ BO_ 200 M2: 8 N2
         const char* name;
         bool zod;
         bool replaceSecond;
+        std::size_t secondSteps; ///< a keeping run into a DBC file changes nothing
     };
     const Case cases[] = {
-        { "DBC file, the second run replacing", false, true },
-        { "DBC file, the second run keeping", false, false },
-        { "database with tables, the second run replacing", true, true },
-        { "database with tables, the second run keeping", true, false },
+        { "DBC file, the second run replacing", false, true, 1 },
+        { "DBC file, the second run keeping", false, false, 0 },
+        { "database with tables, the second run replacing", true, true, 1 },
+        { "database with tables, the second run keeping", true, false, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,7 +236,7 @@ BO_ 200 M2: 8 N2
 
         // Each run is one step: undoing both leaves no mapping, and a run after that places them
         // as the first did.
-        EXPECT_LE(TheCommandManager().Size(), steps + 2);
+        EXPECT_EQ(TheCommandManager().Size(), steps + 1 + c.secondSteps);
         while (TheCommandManager().Size() > steps)
             ASSERT_LT(destination->OnEditUndo().Type(), 120);
         EXPECT_TRUE(into.GetMessageSignalList().empty());
