@@ -1066,19 +1066,28 @@ std::vector<VGatewaySignalAd*>& VSgbDatabase::CollectGatewaySignalsOfNetworkNode
 
 std::int32_t VSgbDatabase::GetFreeMessageId() const
 {
-    const std::vector<VMessageAd*> messages(mMessages->begin(), mMessages->end());
-    std::set<std::uint32_t> used;
-    for (VMessageAd* message : messages)
-        used.insert(static_cast<std::uint32_t>(message->GetCanId()));
+    // A sorted vector: this runs once per created message, so an import of many messages pays it often.
+    std::vector<std::uint32_t> used;
+    used.reserve(mMessages->size());
+    for (VMessageAd* message : *mMessages)
+        used.push_back(static_cast<std::uint32_t>(message->GetCanId()));
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    const auto isUsed = [](const std::vector<std::uint32_t>& sorted, std::uint32_t value) {
+        return std::binary_search(sorted.begin(), sorted.end(), value);
+    };
     if (ProviderCanSave() && GetGlobalProtocolKind() == 9) {
-        std::set<std::uint32_t> groups;
+        std::vector<std::uint32_t> groups;
+        groups.reserve(used.size());
         for (std::uint32_t id : used)
-            groups.insert(((id >> 16) & 0xFF) < 0xF0 ? (id >> 8) & 0x3FF00 : (id >> 8) & 0x3FFFF);
+            groups.push_back(((id >> 16) & 0xFF) < 0xF0 ? (id >> 8) & 0x3FF00 : (id >> 8) & 0x3FFFF);
+        std::sort(groups.begin(), groups.end());
+        groups.erase(std::unique(groups.begin(), groups.end()), groups.end());
         for (std::uint32_t format = 0; format <= 254; ++format) {
             const std::uint32_t lastSpecific = format < 240 ? 0 : 255;
             for (std::uint32_t specific = 0; specific <= lastSpecific; ++specific) {
                 const std::uint32_t candidate = (format << 8) | specific;
-                if (groups.count(candidate))
+                if (isUsed(groups, candidate))
                     continue;
                 const std::uint32_t group
                     = format < 240 ? ((candidate & 0x3FF00) | 0xFE) : (candidate & 0x3FFFF);
@@ -1087,12 +1096,16 @@ std::int32_t VSgbDatabase::GetFreeMessageId() const
         }
     } else if (ProviderCanSave() && GetGlobalProtocolKind() == 16) {
         for (std::uint32_t label = 1; label <= 255; ++label)
-            if (!used.count(label))
+            if (!isUsed(used, label))
                 return static_cast<std::int32_t>(label);
     }
+    // The smallest identifier not in use: walk the sorted list from 0.
     std::uint32_t id = 0;
-    while (used.count(id))
+    for (std::uint32_t value : used) {
+        if (value != id)
+            break;
         ++id;
+    }
     return static_cast<std::int32_t>(id);
 }
 
