@@ -450,6 +450,7 @@ TEST_F(DiffListViewTest, BackRestoresTheTopLineTheLevelWasLeftWith)
     EXPECT_EQ(last, 29);
     EXPECT_GT(first, 0);
     EXPECT_EQ(view->GetItemText(29, 2), "Msg59");
+    wxt::saveScreenshot(frame, "diff-list-back-last-page");
 }
 
 TEST(PathTextTest, ShortensInTheMiddle)
