@@ -1,5 +1,5 @@
 // The explorer's lists of a large DBC file against the file's open: the tree's branches (and the
-// first node and message) shown one after another in the list pane until painted, each
+// first network, node and message) shown one after another in the list pane until painted, each
 // once fresh and once again warm, then a message and a signal renamed while the Messages and the
 // Signals list are shown, until the list is painted again. Needs a display (run it under
 // testing/with_display.sh). Both sides are processor time of the same process.
@@ -90,8 +90,8 @@ int phase(const std::string& path)
     for (const auto& [name, branch] : branches)
         if (editor::VSgbTreeItem item = window->Tree().BranchItem(branch))
             items.emplace_back(name, item);
-    for (const auto& [name, branch] : { std::pair { "a node", VSgbExplBranch::Nodes },
-             std::pair { "a message", VSgbExplBranch::Messages } })
+    for (const auto& [name, branch] : { std::pair { "a network", VSgbExplBranch::Networks },
+             std::pair { "a node", VSgbExplBranch::Nodes }, std::pair { "a message", VSgbExplBranch::Messages } })
         if (editor::VSgbTreeItem item = firstChild(*window, branch))
             items.emplace_back(name, item);
     std::vector<Shown> shown;

@@ -509,8 +509,16 @@ void VSignalAd::ValidateChecked(
 
 void VSignalAd::MarkModified(VSgbDatabase& database)
 {
+    // The messages that map the signal, each once, through its own mappings: asking every message
+    // for the pair scanned all mappings for each message without one.
+    std::vector<VMessageAd*> messages;
+    for (VMessageSignalAd* mapping : mMessageSignals) {
+        VMessageAd* message = &mapping->GetMessageAd();
+        if (std::find(messages.begin(), messages.end(), message) == messages.end())
+            messages.push_back(message);
+    }
     for (VMessageAd* message : database.GetMessageAds())
-        if (database.FindItem(*message->GetDbID(), *GetDbID()))
+        if (std::find(messages.begin(), messages.end(), message) != messages.end())
             message->MarkModified(database);
     for (VNodeRxSignalAd* reception : database.GetNodeRxSignalAds())
         if (&reception->GetMessageSignalAd().GetSignalAd() == this)

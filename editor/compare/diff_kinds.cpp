@@ -1295,10 +1295,26 @@ private:
     }
 };
 
-/// An unused value description: compared by its title and user attributes only.
+/// An unused value description: its title and user attributes, then what the entry names. The two
+/// nodes are told apart by their sets' titles; each is compared by its name and user attributes (as
+/// a reception's transmitter is), since a node's own comparison lists its unused descriptions again.
 class VSgbDiffDataVTEntry : public VSgbDiffDataRoot
 {
 public:
+    VSgbDiffDataVTEntry()
+    {
+        RegisterSet(mRxNodes);
+        RegisterSet(mTxNodes);
+        RegisterSet(mMessageSignals);
+        RegisterSet(mDescriptions);
+    }
+    ~VSgbDiffDataVTEntry() noexcept override
+    {
+        for (auto* own : { &mOwnRxNodes, &mOwnTxNodes })
+            for (auto& side : *own)
+                for (VDataAdRoot* node : side)
+                    node->Release();
+    }
     int GetObjectType() const override { return 41; }
     VValidationResultSet UpdateAttrValueFixed(unsigned, VSgbDoneCommands*) override
     {
@@ -1306,7 +1322,46 @@ public:
     }
 
 protected:
-    void ReadData(unsigned, const VSgbDiffSide& side) override { AddDataTitle(side.GetName()); }
+    void ReadData(unsigned dataNo, const VSgbDiffSide& side) override
+    {
+        const auto& entry = *static_cast<VVTEntryAd*>(side.GetData());
+        AddDataTitle(side.GetName());
+        const auto one = [](VDataAdRoot* adapter) {
+            return adapter ? std::vector<VDataAdRoot*> { adapter } : std::vector<VDataAdRoot*> {};
+        };
+        FillSet(mMessageSignals, dataNo, side, 9, one(entry.GetMessageSignalAd()));
+        FillNodeSet(mRxNodes, mOwnRxNodes, dataNo, side, entry.GetRxNodeAd());
+        FillNodeSet(mTxNodes, mOwnTxNodes, dataNo, side, entry.GetTxNodeAd());
+        FillSet(mDescriptions, dataNo, side, 23, one(entry.GetDescriptionAd()));
+    }
+
+private:
+    void FillNodeSet(VSgbDiffSubObjSet& set, std::vector<std::vector<VDataAdRoot*>>& own, unsigned dataNo,
+        const VSgbDiffSide& side, VDataAdRoot* node)
+    {
+        if (own.size() <= dataNo)
+            own.resize(dataNo + 1);
+        std::vector<VDataAdRoot*> previous = std::move(own[dataNo]);
+        own[dataNo].clear();
+        if (auto* plain = dynamic_cast<VNodeAd*>(node)) {
+            // One node per node while a comparison runs, else one of this record's own.
+            VSgbDiffLookups* lookups = ActiveDiffLookups();
+            VDataAdRoot* made = lookups ? lookups->TxNodeOf(*plain) : new VTxNodeAd(*plain);
+            made->AddRef();
+            own[dataNo].push_back(made);
+        }
+        FillSet(set, dataNo, side, DiffKindTxNode, own[dataNo]);
+        for (VDataAdRoot* old : previous)
+            old->Release();
+    }
+
+    VSgbDiffSubObjSet mRxNodes { "Rx-Node", 6 };
+    VSgbDiffSubObjSet mTxNodes { "Tx-Node", 6 };
+    VSgbDiffSubObjSet mMessageSignals { "Message Signal", 9 };
+    VSgbDiffSubObjSet mDescriptions { "Value Description", 23 };
+    /// The nodes made for each side, one reference each.
+    std::vector<std::vector<VDataAdRoot*>> mOwnRxNodes;
+    std::vector<std::vector<VDataAdRoot*>> mOwnTxNodes;
 };
 
 

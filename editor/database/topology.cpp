@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace editor {
 
@@ -579,9 +580,11 @@ std::vector<VMessageSignalAd*>& VSgbDatabase::CollectRxMessageSignalsOfNode(
 std::vector<VMessageAd*>& VSgbDatabase::CollectRxMessagesOfOwnerNode(
     const VNodeAd& node, std::vector<VMessageAd*>& list) const
 {
+    // Each message once, in the order of its first reception; one look-up per reception.
+    std::unordered_set<const VMessageAd*> listed(list.begin(), list.end());
     for (VNodeRxSignalAd* rx : node.GetRxSignals()) {
         VMessageAd* message = &rx->GetMessageSignalAd().GetMessageAd();
-        if (std::find(list.begin(), list.end(), message) == list.end())
+        if (listed.insert(message).second)
             list.push_back(message);
     }
     return list;

@@ -56,22 +56,22 @@ void exchangeCheck(CDataExchange* pDX, wxCheckBox* box, bool& value)
 
 bool IsDeleteConfirmSuppressed()
 {
-    return !guiSettings().noConfirmForObjectsDeletion;
+    return !GetConfirmDeletion();
 }
 
 void SetDeleteConfirmSuppressed(bool suppressed)
 {
-    guiSettings().noConfirmForObjectsDeletion = !suppressed;
+    SetConfirmDeletion(!suppressed);
 }
 
 bool IsCopyMoveConfirmSuppressed()
 {
-    return !guiSettings().noConfirmForCopyMoveObjects;
+    return !GetConfirmCopyMove();
 }
 
 void SetCopyMoveConfirmSuppressed(bool suppressed)
 {
-    guiSettings().noConfirmForCopyMoveObjects = !suppressed;
+    SetConfirmCopyMove(!suppressed);
 }
 
 bool IsCopyChosen()

@@ -18,6 +18,7 @@
 #include "editor/data/database.h"
 #include "editor/database/gateways.h"
 #include "editor/document/sgb_document.h"
+#include "editor/grids/ecu_context_grids.h"
 #include "editor/grids/env_var_grids.h"
 #include "editor/grids/grid_factory.h"
 #include "editor/grids/network_list_grids.h"
@@ -839,8 +840,13 @@ int VSgbExplList::ListNetworkRows(VSgbDatabaseDocument& document, VDataAdRoot& n
             return CreateGridNodeForVehicleNetwork(document, node, link);
         });
     } else {
-        SynchronizeRows<VNetworkNodeAd>(relations, true, true, FactoryRows<VNetworkNodeAd>(document));
-        SynchronizeRows<VNodeAd>(groupNodes, true, true, FactoryRows<VNodeAd>(document));
+        // The rows give the pair's attribute columns and then the node's, as the list's columns are.
+        SynchronizeRows<VNetworkNodeAd>(relations, true, true, [&document](VNetworkNodeAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridNetworkNodeForNetwork(document, relation);
+        });
+        SynchronizeRows<VNodeAd>(groupNodes, true, true, [&document](VNodeAd& node) -> std::unique_ptr<VSgbViewDataRoot> {
+            return CreateGridNodeForNetwork(document, node);
+        });
     }
     return Finish(static_cast<int>(relations.size() + groupNodes.size()));
 }
@@ -875,7 +881,9 @@ int VSgbExplList::FillObjectList(VSgbDatabaseDocument& document, VSgbViewControl
         return mRowCount;
     InstallColumns(owner);
     const std::vector<VControlUnitNodeAd*> relations = document.GetDatabase().CollectRelationsOf(owner.GetData());
-    SynchronizeRows<VControlUnitNodeAd>(relations, false, true, FactoryRows<VControlUnitNodeAd>(document));
+    SynchronizeRows<VControlUnitNodeAd>(relations, false, true, [&document](VControlUnitNodeAd& relation) -> std::unique_ptr<VSgbViewDataRoot> {
+        return CreateGridEcuNodeForEcu(document, relation);
+    });
     return Finish(static_cast<int>(relations.size()));
 }
 

@@ -32,12 +32,58 @@
 #include <iterator>
 #include <set>
 #include <strings.h>
+#include <unordered_map>
+#include <vector>
 
 namespace editor {
 
 namespace {
 
 constexpr const char* kTreeSource = "View\\SgbExplTree";
+
+// The adapters a folder is to show, matched to its children one step each: an adapter given twice
+// matches two children, in order.
+class AdapterMatch
+{
+public:
+    template <typename Ad> explicit AdapterMatch(const std::vector<Ad*>& adapters)
+        : mNext(adapters.size(), kNone)
+        , mTaken(adapters.size(), false)
+    {
+        mFirst.reserve(adapters.size());
+        std::unordered_map<const VDataAdRoot*, std::size_t> last;
+        last.reserve(adapters.size());
+        for (std::size_t i = 0; i < adapters.size(); ++i) {
+            const VDataAdRoot* adapter = adapters[i];
+            const auto [at, added] = last.try_emplace(adapter, i);
+            if (added) {
+                mFirst.emplace(adapter, i);
+            } else {
+                mNext[at->second] = i;
+                at->second = i;
+            }
+        }
+    }
+    /// The position of the adapter's first entry not taken yet (now taken), or kNone.
+    std::size_t Take(const VDataAdRoot* adapter)
+    {
+        const auto found = mFirst.find(adapter);
+        if (found == mFirst.end() || found->second == kNone)
+            return kNone;
+        const std::size_t position = found->second;
+        found->second = mNext[position];
+        mTaken[position] = true;
+        return position;
+    }
+    bool Taken(std::size_t position) const { return mTaken[position]; }
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+private:
+    std::unordered_map<const VDataAdRoot*, std::size_t> mFirst;
+    std::vector<std::size_t> mNext;
+    std::vector<bool> mTaken;
+};
 
 // Reads an optionally signed decimal number at pos; false (pos unchanged) when there is none.
 bool ReadStateNumber(const std::string& text, std::size_t& pos, int& value)
@@ -348,29 +394,28 @@ template <typename View, typename Ad>
 void VSgbExplTree::SynchronizeChildren(VSgbTreeItem parent, const std::vector<Ad*>& adapters,
     const std::function<std::unique_ptr<VSgbViewDataRoot>(Ad&)>& create, const std::function<void(VSgbTreeItem, Ad&)>& subtree)
 {
-    std::vector<Ad*> left(adapters);
+    AdapterMatch match(adapters);
     std::vector<VSgbTreeItem> doomed;
     for (VSgbTreeItem child : mItems.Children(parent)) {
         VSgbViewDataRoot* data = mItems.GetData(child);
         if (!dynamic_cast<View*>(data))
             continue;
-        VDataAdRoot* adapter = &data->GetData();
-        auto found = std::find_if(left.begin(), left.end(), [adapter](Ad* a) { return static_cast<VDataAdRoot*>(a) == adapter; });
-        if (found == left.end()) {
+        const std::size_t found = match.Take(&data->GetData());
+        if (found == AdapterMatch::kNone) {
             doomed.push_back(child);
             continue;
         }
-        Ad& matched = **found;
-        left.erase(found);
         RefreshItem(child, true);
         if (subtree)
-            subtree(child, matched);
+            subtree(child, *adapters[found]);
     }
     DeleteItems(doomed, false);
-    for (Ad* adapter : left) {
-        VSgbTreeItem item = AddItem(parent, VSgbTreeItems::Last(), create(*adapter), false);
+    for (std::size_t i = 0; i < adapters.size(); ++i) {
+        if (match.Taken(i))
+            continue;
+        VSgbTreeItem item = AddItem(parent, VSgbTreeItems::Last(), create(*adapters[i]), false);
         if (subtree)
-            subtree(item, *adapter);
+            subtree(item, *adapters[i]);
     }
 }
 
@@ -645,24 +690,25 @@ void VSgbExplTree::UpdateMessages(VSgbTreeItem root, const VSgbUpdateHint* hint)
 {
     if (RefreshModifiedItems(root, hint))
         return;
-    std::vector<VMessageAd*> left(GetDatabase().GetMessageList().begin(), GetDatabase().GetMessageList().end());
+    const std::vector<VMessageAd*> messages(GetDatabase().GetMessageList().begin(), GetDatabase().GetMessageList().end());
+    AdapterMatch match(messages);
     std::vector<VSgbTreeItem> doomed;
     for (VSgbTreeItem child : mItems.Children(root)) {
         VSgbViewDataRoot* data = mItems.GetData(child);
         SgbAssert(data != nullptr, "current.GetData()", kTreeSource, 1900);
-        VDataAdRoot* adapter = &data->GetData();
-        auto found = std::find_if(left.begin(), left.end(), [adapter](VMessageAd* m) { return static_cast<VDataAdRoot*>(m) == adapter; });
-        if (found == left.end()) {
+        const std::size_t found = match.Take(&data->GetData());
+        if (found == AdapterMatch::kNone) {
             doomed.push_back(child);
             continue;
         }
-        VMessageAd& message = **found;
-        left.erase(found);
         RefreshItem(child, true);
-        UpdateMessageChildren(child, message);
+        UpdateMessageChildren(child, *messages[found]);
     }
     DeleteItems(doomed, true);
-    for (VMessageAd* message : left) {
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (match.Taken(i))
+            continue;
+        VMessageAd* message = messages[i];
         auto view = std::make_unique<VSgbViewMessage>(*message, mDocument, 30);
         SgbAssert(view != nullptr, "data", kTreeSource, 1910);
         VSgbTreeItem item = AddItem(root, VSgbTreeItems::Last(), std::move(view), true);

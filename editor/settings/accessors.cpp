@@ -112,21 +112,23 @@ bool GetCheckSmallSignalsByteBorder()
 {
     return settings().checkSmallSignalsByteBorder;
 }
+// Both question keys hold 1 while their question is asked, whatever their names say: the questions'
+// own check boxes and the options dialog store them so.
 bool GetConfirmCopyMove()
 {
-    return !settings().noConfirmForCopyMoveObjects;
+    return settings().noConfirmForCopyMoveObjects;
 }
 void SetConfirmCopyMove(bool confirm)
 {
-    settings().noConfirmForCopyMoveObjects = !confirm;
+    settings().noConfirmForCopyMoveObjects = confirm;
 }
 bool GetConfirmDeletion()
 {
-    return !settings().noConfirmForObjectsDeletion;
+    return settings().noConfirmForObjectsDeletion;
 }
 void SetConfirmDeletion(bool confirm)
 {
-    settings().noConfirmForObjectsDeletion = !confirm;
+    settings().noConfirmForObjectsDeletion = confirm;
 }
 bool IsRadioCopyMoveConfirmOff()
 {

@@ -35,10 +35,10 @@ bool GetAutomaticMinMaxCalc();
 bool GetCheckMessageByteOrderMix();
 bool GetCheckLargeSignalsByteBorder();
 bool GetCheckSmallSignalsByteBorder();
-/// Whether copying or moving asks first (the negation of "NoConfirmForCopyMoveObjects").
+/// Whether copying or moving asks first: "NoConfirmForCopyMoveObjects" is 1 (its default).
 bool GetConfirmCopyMove();
 void SetConfirmCopyMove(bool confirm);
-/// Whether deleting asks first (the negation of "NoConfirmForObjectsDeletion").
+/// Whether deleting asks first: "NoConfirmForObjectsDeletion" is 1 (its default).
 bool GetConfirmDeletion();
 void SetConfirmDeletion(bool confirm);
 /// True when "RadioCopyMoveConfirm" is off.

@@ -293,8 +293,7 @@ VValidationResultSet VSgbViewMessage::InsertLink(VSgbViewMessageSignal& linked, 
     if (!sameSender)
         return RefuseLink(VResString(34094, GetAdName()).str());
     // The question may change the stored choice, so it is read only afterwards.
-    // "NoConfirmForCopyMoveObjects" holds 1 while the question is asked.
-    if (GetEditorAppSettings().Settings().noConfirmForCopyMoveObjects) {
+    if (GetConfirmCopyMove()) {
         const std::optional<bool> confirmed
             = AskCopyMoveConfirmation(VResString(34095).Arg(signal.GetName()).Arg(sourceMessage.GetName()).str());
         if (confirmed && !*confirmed)

@@ -185,10 +185,10 @@ void VSgbDiffListView::FillList()
         mSortColumn = state.mSortColumn;
         if (mSortColumn >= 0)
             SortList();
-        if (state.mScrollLine > 0 && state.mScrollLine < GetItemCount()) {
-            ensureCellVisible(GetItemCount() - 1, 0);
-            ensureCellVisible(state.mScrollLine, 0);
-        }
+        // Down by the stored number of lines from the top, as far as the list goes (a level refilled
+        // with fewer lines shows its last page).
+        if (state.mScrollLine > 0)
+            scrollTo(wxPoint(viewStartPixels().x, rowRect(0).height * state.mScrollLine));
         if (state.mSelectedItem >= 0 && state.mSelectedItem < GetItemCount())
             SetItemState(state.mSelectedItem, LVIS_SELECTED, LVIS_SELECTED);
     }

@@ -6,6 +6,7 @@
 #include "editor/adapters/env_var_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/compare/tests/compare_fixture.h"
+#include "editor/tests/test_provider.h"
 #include "editor/data/database.h"
 #include "editor/settings/editor_settings.h"
 #include "editor/viewdata/view_data_root.h"
@@ -16,6 +17,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -545,6 +549,78 @@ TEST_F(RealFileCompare, IdenticalCopiesDifferOnlyInTheNetworkTheirNamesGive)
         EXPECT_EQ(networks->GetLineValueText(1, LineOf(*networks, otherName)), "+");
         whole.reset();
         context.Clear();
+    }
+}
+
+constexpr char kUnusedDescription[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Lever : 0|8@1+ (1,0) [0|255] "" N2
+VAL_ 100 Lever 0 "park" 1 "%s" ;
+)";
+
+// An unused value description's record lists what the entry names (its receiving and transmitting
+// nodes, its message signal and its value description), each paired and compared, so a changed
+// description text shows on the entry's own line.
+TEST_F(CompareTest, AnUnusedValueDescriptionComparesItsNodesSignalAndDescription)
+{
+    const auto open = [this](const std::string& folder, const char* text) {
+        char body[512];
+        std::snprintf(body, sizeof body, kUnusedDescription, text);
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + body, folder + "/bus.dbc");
+        const std::map<std::string, DB_ID> ids = IdsOf(path);
+        VVTEntry entry;
+        entry.dbId = testing::Key(1);
+        entry.node = testing::Key(ids.at("N1"));
+        entry.message = testing::Key(ids.at("M1"));
+        entry.signal = testing::Key(ids.at("Lever"));
+        entry.rxNode = testing::Key(ids.at("N2"));
+        entry.valueTable = testing::Key(ids.at("vtOf:Lever"));
+        entry.value.Set(1, DBSTATUS_S_OK);
+        testing::TestTableContent content;
+        content.overDbc = true;
+        content.vtEntries = { entry };
+        testing::SetTestTableContent(path, content);
+        VSgbDataSourceDesc desc;
+        desc.clsid = testing::CLSID_TestTables;
+        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+        auto document = std::make_unique<VSgbDatabaseDocument>();
+        EXPECT_TRUE(document->OpenDatabase(desc, false));
+        document->SetPathName(path, false);
+        EXPECT_EQ(document->GetDatabase().GetVTEntryList().size(), 1u);
+        return document;
+    };
+    for (const char* text : { "drive", "Drive" }) {
+        SCOPED_TRACE(text);
+        context.Clear();
+        database = open(std::string("vtdb_") + text, "drive");
+        reference = open(std::string("vtref_") + text, text);
+        whole = CompareWhole();
+        auto node = Drill(*Drill(*whole, "Nodes"), "N1");
+        std::size_t entryLine = node->GetLineCount();
+        for (std::size_t line = 0; line < node->GetLineCount(); ++line)
+            if (node->GetLineGroup(line) == "Unused value-description")
+                entryLine = line;
+        ASSERT_LT(entryLine, node->GetLineCount());
+        const bool changed = std::string(text) != "drive";
+        EXPECT_EQ(node->GetLineCompareStatus(entryLine).mDifferent, changed);
+        std::unique_ptr<VSgbDiffDataRoot> entry = node->CreateLineDiffData(entryLine);
+        ASSERT_NE(entry, nullptr);
+        entry->UpdateData();
+        entry->Compare(context);
+        std::vector<std::pair<std::string, std::string>> lines;
+        for (std::size_t line = 0; line < entry->GetLineCount(); ++line)
+            lines.emplace_back(entry->GetLineGroup(line), entry->GetLineName(line));
+        const std::vector<std::pair<std::string, std::string>> expected = { { "Rx-Node", "N2" }, { "Tx-Node", "N1" },
+            { "Message Signal", "Lever" }, { "Value Description", "1" } };
+        ASSERT_EQ(lines.size(), expected.size()) << ::testing::PrintToString(lines);
+        EXPECT_EQ(lines, expected);
+        const std::size_t description = LineOf(*entry, "1", "Value Description");
+        EXPECT_EQ(entry->GetLineCompareStatus(description).mDifferent, changed);
+        EXPECT_FALSE(entry->GetLineCompareStatus(description).mMissing);
+        // Drilled further, the description's own record names the text that differs.
+        auto nested = Drill(*entry, "1", "Value Description");
+        EXPECT_EQ(nested->GetLineValueText(1, LineOf(*nested, "Description")), text);
+        whole.reset();
     }
 }
 

@@ -6,9 +6,12 @@
 
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
+#include "editor/settings/accessors.h"
+#include "editor/shell/settings.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 
+#include "platform/registry/registry.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -212,6 +215,87 @@ TEST_F(ConfirmDialogsTest, ADroppedTransmittedSignalAsksThroughTheInstalledDialo
         EXPECT_EQ(db.FindItem(*db.FindMessage("M1")->GetDbID(), *db.FindSignal("S1")->GetDbID()) != nullptr, c.sourceKept);
         EXPECT_EQ(db.FindItem(*db.FindMessage("M4")->GetDbID(), *db.FindSignal("S1")->GetDbID()) != nullptr, c.targetMaps);
     }
+}
+
+// The stored question keys as every reader takes them: 1 (and a missing key, its default) asks,
+// 0 does not, whether the helper, the dialogs' own check or the operation itself reads it.
+TEST_F(ConfirmDialogsTest, EachReaderOfAStoredQuestionKeyAsksAsTheKeySays)
+{
+    namespace reg = platform::registry;
+    const std::string dropPath = testing::WriteDbc(std::string(testing::kHeader) + kTwoMessagesOfOneNode, "keys_drop.dbc");
+    const std::string deletePath = testing::WriteDbc(std::string(testing::kHeader) + kUsedTable, "keys_delete.dbc");
+    enum Reader { Helper, DialogCheck, Operation };
+    const struct
+    {
+        const char* key;
+        int stored; // -1: no key
+        Reader reader;
+        bool asked;
+    } cases[] = {
+        { "NoConfirmForCopyMoveObjects", 1, Helper, true },
+        { "NoConfirmForCopyMoveObjects", 1, DialogCheck, true },
+        { "NoConfirmForCopyMoveObjects", 1, Operation, true },
+        { "NoConfirmForCopyMoveObjects", 0, Helper, false },
+        { "NoConfirmForCopyMoveObjects", 0, DialogCheck, false },
+        { "NoConfirmForCopyMoveObjects", 0, Operation, false },
+        { "NoConfirmForCopyMoveObjects", -1, Helper, true },
+        { "NoConfirmForCopyMoveObjects", -1, Operation, true },
+        { "NoConfirmForObjectsDeletion", 1, Helper, true },
+        { "NoConfirmForObjectsDeletion", 1, DialogCheck, true },
+        { "NoConfirmForObjectsDeletion", 1, Operation, true },
+        { "NoConfirmForObjectsDeletion", 0, Helper, false },
+        { "NoConfirmForObjectsDeletion", 0, DialogCheck, false },
+        { "NoConfirmForObjectsDeletion", 0, Operation, false },
+        { "NoConfirmForObjectsDeletion", -1, DialogCheck, true },
+        { "NoConfirmForObjectsDeletion", -1, Operation, true },
+    };
+    for (const auto& c : cases) {
+        const bool copyMove = std::string(c.key) == "NoConfirmForCopyMoveObjects";
+        SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.stored) + " reader " + std::to_string(c.reader));
+        reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
+        if (c.stored >= 0)
+            ASSERT_TRUE(WriteAppProfileInt("GuiBehaviour", c.key, c.stored));
+        // The program's start: a fresh set of settings read from the profile.
+        VSgbAppSettings loaded;
+        loaded.LoadSettings();
+        SetEditorAppSettings(&loaded);
+        int questions = 0;
+        SetCopyMoveConfirmHandler([&](const std::string&) {
+            ++questions;
+            return true;
+        });
+        SetDeleteConfirmHandler([&](const std::string&) {
+            ++questions;
+            return true;
+        });
+        bool asked = false;
+        if (c.reader == Helper) {
+            asked = copyMove ? GetConfirmCopyMove() : GetConfirmDeletion();
+        } else if (c.reader == DialogCheck) {
+            asked = copyMove ? !IsCopyMoveConfirmSuppressed() : !IsDeleteConfirmSuppressed();
+        } else if (copyMove) {
+            VSgbDatabaseDocument document;
+            ASSERT_TRUE(document.OnOpenDocument(dropPath));
+            VSgbDatabase& db = document.GetDatabase();
+            VMessageSignalAd* source = db.FindItem(*db.FindMessage("M1")->GetDbID(), *db.FindSignal("S1")->GetDbID());
+            ASSERT_NE(source, nullptr);
+            VSgbViewMessageSignal dragged(*source, document, 14, 30);
+            VSgbViewMessage target(*db.FindMessage("M4"), document, 30);
+            EXPECT_LT(static_cast<VSgbViewDataRoot&>(dragged).Drop(static_cast<VSgbViewDataRoot&>(target), nullptr).Type(), 120);
+            asked = questions == 1;
+        } else {
+            VSgbDatabaseDocument document;
+            ASSERT_TRUE(document.OnOpenDocument(deletePath));
+            VValueTableAd* table = document.GetDatabase().FindValueTableOfObject(*document.GetDatabase().GetSignalList().front());
+            ASSERT_NE(table, nullptr);
+            EXPECT_LT(document.DeleteDataAd(*table).Type(), 120);
+            asked = questions == 1;
+        }
+        SetEditorAppSettings(&app);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_LE(questions, 1);
+    }
+    reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
 }
 
 } // namespace

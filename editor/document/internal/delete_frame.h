@@ -28,7 +28,7 @@ inline constexpr char kDeleteSource[] = "Database\\SgbDocument";
 /// as the deletes read it, 1 (the default) asking and 0 (the check box ticked) not.
 inline bool DeletionQuestionsOn()
 {
-    return GetEditorAppSettings().Settings().noConfirmForObjectsDeletion;
+    return GetConfirmDeletion();
 }
 
 /// Whether the user lets the deletion go on after the question: asked only while the confirmation
@@ -50,7 +50,7 @@ inline bool ConfirmDeletionQuestion(const std::string& question)
     request.verificationText = "&Don't display this message any more";
     const ui::TaskDialogResult answer = ui::taskDialog(request);
     if (answer.verified)
-        GetEditorAppSettings().Settings().noConfirmForObjectsDeletion = false;
+        SetConfirmDeletion(false);
     return answer.button != ui::IDCANCEL;
 }
 

@@ -20,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -405,6 +407,57 @@ TEST_F(ExplorerListTest, TheFocusAndSelectedCellsTakeTheirOwnColours)
     EXPECT_EQ(list->GetCellStyle(1, 0, false, false).text, (VSgbCellColour { VSgbCellColour::Rgb, 0x0000FF }));
     EXPECT_EQ(list->GetCellStyle(0, 3, false, false).text, (VSgbCellColour { VSgbCellColour::Rgb, 0xFF0000 }))
         << "a column beyond the list's columns";
+}
+
+// A network's own list in a DBC file whose nodes carry attributes: the columns give the pair's
+// attributes, then the node's; each row answers every one of them, the node's from its node.
+TEST_F(ExplorerListTest, ANetworksListGivesEachRowItsNodesAttributes)
+{
+    Close();
+    Open(R"(BU_: N1 N2 N3
+BO_ 291 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ BU_ "NodeLayerModules" STRING ;
+BA_DEF_ BU_ "NodeLevel" INT 0 9;
+BA_DEF_DEF_ "NodeLayerModules" "";
+BA_DEF_DEF_ "NodeLevel" 0;
+BA_ "NodeLayerModules" BU_ N1 "first.dll";
+BA_ "NodeLayerModules" BU_ N3 "third.dll";
+BA_ "NodeLevel" BU_ N2 7;
+)",
+        "network_nodes.dbc");
+    ASSERT_FALSE(db().GetNetworkList().empty());
+    VSgbViewNetwork network(*db().GetNetworkList().front(), *document, 30);
+    list->ShowObject(network);
+    ASSERT_EQ(rows->RowCount(), 3);
+    const auto columnOf = [this](const std::string& title) {
+        const auto at = std::find(rows->columns.begin(), rows->columns.end(), title);
+        return at == rows->columns.end() ? -1 : static_cast<int>(at - rows->columns.begin());
+    };
+    const int modules = columnOf("NodeLayerModules");
+    const int level = columnOf("NodeLevel");
+    ASSERT_GE(modules, 4);
+    ASSERT_GE(level, 4);
+    std::map<std::string, std::pair<std::string, std::string>> seen;
+    for (int row = 0; row < rows->RowCount(); ++row) {
+        const std::string name = list->GetCellText(row, 0);
+        SCOPED_TRACE(name);
+        for (int column = 0; column < rows->ColumnCount(); ++column) {
+            SCOPED_TRACE(column);
+            // Drawing a cell asks its text, its edit rule and its owner.
+            EXPECT_NO_THROW((void)list->GetCellText(row, column));
+            EXPECT_NO_THROW((void)list->GetCellStyle(row, column, false, false));
+            EXPECT_NO_THROW((void)list->GetCellStyle(row, column, true, true));
+        }
+        VSgbViewDataRoot& view = *rows->GetViewData(row);
+        const auto id = static_cast<unsigned>(list->ColumnIdOf(modules));
+        EXPECT_TRUE(view.CanEditColumn(id)) << "the node's attribute is edited through the row";
+        EXPECT_EQ(view.GetColumnOwner(id), ColumnOwnerMember);
+        seen[name] = { list->GetCellText(row, modules), list->GetCellText(row, level) };
+    }
+    const std::map<std::string, std::pair<std::string, std::string>> expected = {
+        { "N1", { "first.dll", "0" } }, { "N2", { "", "7" } }, { "N3", { "third.dll", "0" } } };
+    EXPECT_EQ(seen, expected);
 }
 
 } // namespace

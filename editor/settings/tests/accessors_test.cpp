@@ -76,8 +76,8 @@ TEST_F(Installed, AccessorsReadTheirFields)
             0 },
         { "small", [](auto& s) { s.checkSmallSignalsByteBorder = false; }, GetCheckSmallSignalsByteBorder, 1,
             0 },
-        { "copy move", [](auto& s) { s.noConfirmForCopyMoveObjects = false; }, GetConfirmCopyMove, 0, 1 },
-        { "deletion", [](auto& s) { s.noConfirmForObjectsDeletion = false; }, GetConfirmDeletion, 0, 1 },
+        { "copy move", [](auto& s) { s.noConfirmForCopyMoveObjects = false; }, GetConfirmCopyMove, 1, 0 },
+        { "deletion", [](auto& s) { s.noConfirmForObjectsDeletion = false; }, GetConfirmDeletion, 1, 0 },
         { "radio", [](auto& s) { s.radioCopyMoveConfirm = false; }, IsRadioCopyMoveConfirmOff, 0, 1 },
         { "asterisk", [](auto& s) { s.displayAsterisk = false; }, GetDisplayAsterisk, 1, 0 },
         { "ext mux", [](auto& s) { s.enableExtMultiplexing = false; }, GetEnableExtMultiplexing, 1, 0 },
@@ -100,13 +100,14 @@ TEST_F(Installed, AccessorsReadTheirFields)
     }
 }
 
-TEST_F(Installed, SettersStoreTheNegation)
+// The question keys hold 1 while their question is asked; the radio choice is stored negated.
+TEST_F(Installed, SettersStoreWhatTheKeysMean)
 {
     SetConfirmDeletion(true);
     EXPECT_TRUE(GetConfirmDeletion());
-    EXPECT_FALSE(settings().noConfirmForObjectsDeletion);
-    SetConfirmCopyMove(true);
-    EXPECT_TRUE(GetConfirmCopyMove());
+    EXPECT_TRUE(settings().noConfirmForObjectsDeletion);
+    SetConfirmCopyMove(false);
+    EXPECT_FALSE(GetConfirmCopyMove());
     EXPECT_FALSE(settings().noConfirmForCopyMoveObjects);
     SetRadioCopyMoveConfirmOff(true);
     EXPECT_TRUE(IsRadioCopyMoveConfirmOff());
@@ -117,13 +118,16 @@ TEST_F(Installed, SettersStoreTheNegation)
     reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
     EXPECT_EQ(GetAppProfileInt("GuiBehaviour", "NoConfirmForObjectsDeletion", -1), -1);
     mApp.SaveSettings();
-    EXPECT_EQ(GetAppProfileInt("GuiBehaviour", "NoConfirmForObjectsDeletion", -1), 0);
+    EXPECT_EQ(GetAppProfileInt("GuiBehaviour", "NoConfirmForObjectsDeletion", -1), 1);
     EXPECT_EQ(GetAppProfileInt("GuiBehaviour", "NoConfirmForCopyMoveObjects", -1), 0);
     EXPECT_EQ(GetAppProfileInt("GuiBehaviour", "RadioCopyMoveConfirm", -1), 0);
     SetConfirmDeletion(false);
+    SetConfirmCopyMove(true);
     EXPECT_FALSE(GetConfirmDeletion());
+    EXPECT_TRUE(GetConfirmCopyMove());
     mApp.SaveSettings();
-    EXPECT_EQ(GetAppProfileInt("GuiBehaviour", "NoConfirmForObjectsDeletion", -1), 1);
+    EXPECT_EQ(GetAppProfileInt("GuiBehaviour", "NoConfirmForObjectsDeletion", -1), 0);
+    EXPECT_EQ(GetAppProfileInt("GuiBehaviour", "NoConfirmForCopyMoveObjects", -1), 1);
     reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++");
 }
 

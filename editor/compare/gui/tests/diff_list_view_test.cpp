@@ -20,6 +20,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace editor {
@@ -382,6 +383,74 @@ TEST_F(DiffListViewTest, APaneNarrowerThanItsFormKeepsItsLayoutAndTexts)
     // as wide as its form again, the texts follow the width
     pane->SetSize(900, height);
     EXPECT_TRUE(qor::testing::pumpUntil([&] { return pane->GetShownText(VSgbDiffListViewDialog::kDatabase) == longPath; }));
+}
+
+// Back shows the level again with the same line at the top, wherever the list was scrolled, also
+// in its last page and when the level below was scrolled further.
+TEST_F(DiffListViewTest, BackRestoresTheTopLineTheLevelWasLeftWith)
+{
+    // Each message's own record is long enough to scroll too.
+    // Each message's own record is long enough to scroll too; the second half differs in its DLC.
+    std::string body[2] = { "BU_: N1 N2\n", "BU_: N1 N2\n" };
+    for (int side = 0; side < 2; ++side) {
+        for (int m = 0; m < 60; ++m) {
+            body[side] += "BO_ " + std::to_string(100 + m) + " Msg" + (m < 10 ? "0" : "") + std::to_string(m) + ": "
+                + (side == 1 && m >= 30 ? "7" : "8") + " N1\n";
+            for (int s = 0; s < 30; ++s)
+                body[side] += " SG_ S" + std::to_string(m) + "_" + std::to_string(s) + " : " + std::to_string(s * 2)
+                    + "|2@1+ (1,0) [0|3] \"\" N2\n";
+        }
+    }
+    Open(body[0].c_str(), body[1].c_str());
+    frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return view->IsShownOnScreen(); }));
+    DrillInto("Messages");
+    ASSERT_EQ(view->GetItemCount(), 60);
+    const int rowHeight = view->rowRect(1).y - view->rowRect(0).y;
+    ASSERT_GT(rowHeight, 0);
+    int first = 0;
+    int last = 0;
+    view->visibleRows(first, last);
+    const int page = last - first;
+    ASSERT_GT(page, 3);
+    ASSERT_LT(page, 50);
+    // The top line the list can show at most: its last page.
+    view->scrollTo(wxPoint(0, view->rowRect(59).y));
+    view->visibleRows(first, last);
+    const int lastTop = first;
+    ASSERT_GT(lastTop, 30);
+    for (const int top : { 7, 1, 20, lastTop, lastTop - 1, 0 }) {
+        SCOPED_TRACE(top);
+        view->scrollTo(wxPoint(0, top * rowHeight));
+        view->visibleRows(first, last);
+        ASSERT_EQ(first, top);
+        const int row = std::min(top + 2, 59);
+        const std::string name = view->GetItemText(row, 2);
+        Select(name);
+        ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_COMPARE));
+        ASSERT_EQ(view->GetLevelIndex(), 2u);
+        ASSERT_GT(view->GetItemCount(), page + 10);
+        view->scrollTo(wxPoint(0, view->rowRect(view->GetItemCount() - 1).y));
+        ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_BACK));
+        qor::testing::pumpFor(10);
+        view->visibleRows(first, last);
+        EXPECT_EQ(first, top);
+        EXPECT_EQ(view->viewStartPixels().y, top * rowHeight);
+        EXPECT_EQ(view->GetNextSelectedItem(-1), row);
+        EXPECT_EQ(view->GetItemText(row, 2), name);
+    }
+    // Left at line 40, then only the 30 differing lines are shown: Back shows their last page.
+    view->scrollTo(wxPoint(0, 40 * rowHeight));
+    Select(view->GetItemText(42, 2));
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_COMPARE));
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_SHOW_DIFF_ONLY));
+    ASSERT_TRUE(view->OnCommand(VSgbDiffListView::ID_BACK));
+    ASSERT_EQ(view->GetItemCount(), 30);
+    view->visibleRows(first, last);
+    EXPECT_EQ(last, 29);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(view->GetItemText(29, 2), "Msg59");
+    wxt::saveScreenshot(frame, "diff-list-back-last-page");
 }
 
 TEST(PathTextTest, ShortensInTheMiddle)

@@ -5,6 +5,7 @@
 
 #include "editor/adapters/message_ad.h"
 #include "editor/explorer/gui/internal/explorer_panes.h"
+#include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/message_views.h"
@@ -129,6 +130,43 @@ TEST_F(ExplorerWindowTest, TheMessagesBranchListsEveryMessageAndARenameStaysInPl
     EXPECT_EQ(list.GetViewData(2), row);
     EXPECT_EQ(list.GetItemText(2, 0), "A0");
     vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-messages");
+}
+
+// The network's own list painted in the window: each node row shows the node's attributes, and
+// drawing it raises no assertion.
+TEST_F(ExplorerWindowTest, ANetworksListShowsItsNodesAttributes)
+{
+    OpenBody(R"(BU_: N1 N2
+BO_ 291 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ BU_ "NodeLayerModules" STRING ;
+BA_DEF_DEF_ "NodeLayerModules" "";
+BA_ "NodeLayerModules" BU_ N1 "first.dll";
+)",
+        "network_window.dbc");
+    VSgbExplorerWindow& window = OpenExplorer();
+    VSgbExplTreeView& tree = window.TreeView();
+    VSgbTreeItem networks = window.Tree().BranchItem(VSgbExplBranch::Networks);
+    ASSERT_NE(networks, nullptr);
+    tree.Expand(networks, true);
+    VSgbTreeItem network = tree.FirstChild(networks);
+    ASSERT_NE(network, nullptr);
+    tree.Select(network);
+    VSgbExplListView& list = window.ListView();
+    ASSERT_TRUE(qor::testing::pumpUntil([&list] { return list.GetItemCount() == 2; }));
+    int modules = -1;
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        if (list.GetColumnTitle(column) == "NodeLayerModules")
+            modules = column;
+    ASSERT_GE(modules, 0);
+    list.Refresh();
+    list.Update();
+    qor::testing::pumpFor(30);
+    EXPECT_FALSE(HasHeldAssertion());
+    EXPECT_EQ(list.GetItemText(0, 0), "N1");
+    EXPECT_EQ(list.GetItemText(0, modules), "first.dll");
+    EXPECT_EQ(list.GetItemText(1, modules), "");
+    vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-network-nodes");
 }
 
 // The toolkit measures and redraws an item for each picture it is given, so the first refresh
