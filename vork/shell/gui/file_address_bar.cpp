@@ -725,6 +725,10 @@ FileAddressBar::FileAddressBar(wxWindow* parent)
 
     Bind(wxEVT_PAINT, &FileAddressBar::onPaint, this);
     Bind(wxEVT_SIZE, &FileAddressBar::onSize, this);
+    // Outside edit mode the bar itself is a stop of the keyboard's round (its only child, the
+    // edit, is hidden); in edit mode the round goes through the edit instead.
+    SetCanFocus(true);
+    Bind(wxEVT_SET_FOCUS, &FileAddressBar::onSetFocus, this);
     const auto bindMouse
         = [this](const auto&... types) { (Bind(types, &FileAddressBar::onMouse, this), ...); };
     bindMouse(wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
@@ -772,6 +776,16 @@ void FileAddressBar::SetFocusFromKbd()
     beginEdit();
 }
 
+void FileAddressBar::onSetFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    // the keyboard arrived (Tab or Shift+Tab); a click goes to the part under the pointer instead,
+    // and the focus that the edit hands back at the end of edit mode stays on the bar
+    if (!isEditing() && !focusFromEdit_ && event.GetWindow() != edit_
+        && !wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY))
+        beginEdit();
+}
+
 bool FileAddressBar::isEditing() const
 {
     return edit_->IsShown();
@@ -780,6 +794,7 @@ bool FileAddressBar::isEditing() const
 void FileAddressBar::beginEdit()
 {
     edit_->Show();
+    SetCanFocus(false);
     edit_->SetFocus();
     edit_->ChangeValue(path_.fileSystemPath());
     edit_->SetInsertionPointEnd();
@@ -793,9 +808,16 @@ void FileAddressBar::beginEdit()
 void FileAddressBar::endEdit()
 {
     if (edit_->IsShown()) {
+        // when the focus has already moved on, it stays where it went
+        const bool hadFocus = wxWindow::FindFocus() == edit_;
         edit_->Hide();
+        SetCanFocus(true);
         d_->completion.hidePopup();
-        static_cast<AddressEdit*>(edit_)->giveFocusAway();
+        if (hadFocus) {
+            focusFromEdit_ = true;
+            static_cast<AddressEdit*>(edit_)->giveFocusAway();
+            focusFromEdit_ = false;
+        }
         Refresh();
     }
     if (theApp)

@@ -138,6 +138,8 @@ public:
 
     /// Enters edit mode.
     void SetFocusFromKbd() override;
+    /// The bar is a stop of Tab and Shift+Tab also while its edit is hidden.
+    bool AcceptsFocusFromKeyboard() const override { return true; }
     /// Edit mode: the edit shows the path's file-system path, selected.
     void beginEdit();
     void endEdit();
@@ -179,9 +181,11 @@ private:
     void onSize(wxSizeEvent& event);
     void onMouse(wxMouseEvent& event);
     void onTextChanged(wxCommandEvent& event);
+    void onSetFocus(wxFocusEvent& event);
 
     ShellPath path_;
     TextEdit* edit_;
+    bool focusFromEdit_ = false; ///< the edit is handing the focus back
     std::unique_ptr<FileAddressBarPrivate> d_;
     wxBitmap buffer_;
 };
