@@ -29,12 +29,20 @@ void drawFrame(wxDC& dc, const wxRect& r, const wxColour& colour)
     dc.DrawRectangle(r.GetRight(), r.y, 1, r.height);
 }
 
-/// The picture in greys, faded towards the face.
-wxBitmap greyed(const wxBitmap& bitmap, const wxColour& face)
+/// The picture in greys, each grey half way to the theme's grey text colour, so that it reads as
+/// disabled on a light face and on a dark one.
+wxBitmap greyed(const wxBitmap& bitmap)
 {
-    const wxImage grey = bitmap.ConvertToImage().ConvertToGreyscale();
-    const unsigned char brightness = (face.Red() * 299 + face.Green() * 587 + face.Blue() * 114) / 1000;
-    wxBitmap out(grey.ConvertToDisabled(brightness));
+    wxImage image = bitmap.ConvertToImage().ConvertToGreyscale();
+    const wxColour grey = SmartColour(17).colour();
+    unsigned char* rgb = image.GetData();
+    const long pixels = long(image.GetWidth()) * image.GetHeight();
+    for (long i = 0; i < pixels; ++i, rgb += 3) {
+        rgb[0] = static_cast<unsigned char>((rgb[0] + grey.Red()) / 2);
+        rgb[1] = static_cast<unsigned char>((rgb[1] + grey.Green()) / 2);
+        rgb[2] = static_cast<unsigned char>((rgb[2] + grey.Blue()) / 2);
+    }
+    wxBitmap out(image);
     out.SetScaleFactor(bitmap.GetScaleFactor());
     return out;
 }
@@ -180,7 +188,7 @@ void BitmapButton::paintTo(wxDC& dc, State state, bool focused)
     if (!bitmap.IsOk()) {
         bitmap = bitmaps_[Normal];
         if (state == Disabled && bitmap.IsOk())
-            bitmap = greyed(bitmap, face);
+            bitmap = greyed(bitmap);
     }
     const wxString label = GetLabelText();
     const wxSize picture = bitmap.IsOk() ? wxSize(int(bitmap.GetScaledWidth()), int(bitmap.GetScaledHeight())) : wxSize();

@@ -252,9 +252,11 @@ TEST(BitmapButton, EachStateIsDrawnInTheThemesColours)
             case 'h': EXPECT_TRUE(near(middle, hover)) << hex(middle); break;
             case 'p': EXPECT_TRUE(near(middle, pressed)) << hex(middle); break;
             case 'd': EXPECT_TRUE(near(middle, disabled)) << hex(middle); break;
-            default: // greyed: no longer red, its channels close together
+            default: { // greyed: no longer red, its channels close together, apart from the face
                 EXPECT_FALSE(near(middle, normal, 40)) << hex(middle);
                 EXPECT_LT(std::abs(middle.Red() - middle.Blue()), 40) << hex(middle);
+                EXPECT_FALSE(near(middle, face, 25)) << hex(middle) << " on " << hex(face);
+            }
             }
             strip.Paste(image, 44 * column++, 0);
             button->Destroy();
