@@ -725,10 +725,11 @@ FileAddressBar::FileAddressBar(wxWindow* parent)
 
     Bind(wxEVT_PAINT, &FileAddressBar::onPaint, this);
     Bind(wxEVT_SIZE, &FileAddressBar::onSize, this);
-    // Outside edit mode the bar itself is a stop of the keyboard's round (its only child, the
-    // edit, is hidden); in edit mode the round goes through the edit instead.
-    SetCanFocus(true);
-    Bind(wxEVT_SET_FOCUS, &FileAddressBar::onSetFocus, this);
+    // Outside edit mode a one-pixel child stands in the keyboard's round for the hidden edit; in
+    // edit mode it is hidden and the round goes through the edit.
+    focusStop_ = new wxWindow(this, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxBORDER_NONE);
+    focusStop_->SetBackgroundColour(GetBackgroundColour());
+    focusStop_->Bind(wxEVT_SET_FOCUS, &FileAddressBar::onSetFocus, this);
     const auto bindMouse
         = [this](const auto&... types) { (Bind(types, &FileAddressBar::onMouse, this), ...); };
     bindMouse(wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
@@ -776,12 +777,19 @@ void FileAddressBar::SetFocusFromKbd()
     beginEdit();
 }
 
+void FileAddressBar::SetFocus()
+{
+    if (isEditing())
+        edit_->SetFocus();
+}
+
 void FileAddressBar::onSetFocus(wxFocusEvent& event)
 {
     event.Skip();
-    // the keyboard arrived (Tab or Shift+Tab); a click goes to the part under the pointer instead,
-    // and the focus that the edit hands back at the end of edit mode stays on the bar
-    if (!isEditing() && !focusFromEdit_ && event.GetWindow() != edit_
+    // Tab or Shift+Tab from another control starts editing. The first focus of a window being
+    // activated (it comes from no window), a click and the focus that the edit hands back at the
+    // end of edit mode leave the bar browsing.
+    if (!isEditing() && !focusFromEdit_ && event.GetWindow() && event.GetWindow() != edit_
         && !wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY))
         beginEdit();
 }
@@ -794,7 +802,7 @@ bool FileAddressBar::isEditing() const
 void FileAddressBar::beginEdit()
 {
     edit_->Show();
-    SetCanFocus(false);
+    focusStop_->Hide();
     edit_->SetFocus();
     edit_->ChangeValue(path_.fileSystemPath());
     edit_->SetInsertionPointEnd();
@@ -811,7 +819,7 @@ void FileAddressBar::endEdit()
         // when the focus has already moved on, it stays where it went
         const bool hadFocus = wxWindow::FindFocus() == edit_;
         edit_->Hide();
-        SetCanFocus(true);
+        focusStop_->Show();
         d_->completion.hidePopup();
         if (hadFocus) {
             focusFromEdit_ = true;
