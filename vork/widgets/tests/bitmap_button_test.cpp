@@ -237,6 +237,7 @@ TEST(BitmapButton, EachStateIsDrawnInTheThemesColours)
                 button->setDisabledIcon(square(disabled));
             }
             EXPECT_EQ(button->GetBackgroundColour(), face);
+            EXPECT_EQ(button->GetForegroundColour(), SmartColour(18).colour());
             button->SetSize(0, 0, 40, 30);
             const wxImage image = paintState(button, c.state, c.focused);
             EXPECT_EQ(hex(pixel(image, 0, 0)), hex(colourOf(c.edge)));
@@ -276,7 +277,8 @@ TEST(BitmapButton, TheLabelStandsRightOfThePictureAndGreysWhenDisabled)
     button->SetForegroundColour(wxColour(255, 0, 255));
     button->SetLabel("WWW");
     const wxSize best = button->GetBestSize();
-    EXPECT_GT(best.x, pictureOnly.x + button->GetTextExtent("WWW").x);
+    // 4 pixels around, 4 between the picture and the label
+    EXPECT_EQ(best.x, 4 + 16 + 4 + button->GetTextExtent("WWW").x + 4);
     button->SetSize(best);
     auto magenta = [](const wxImage& image, const wxColour& colour) {
         int n = 0;
@@ -290,6 +292,20 @@ TEST(BitmapButton, TheLabelStandsRightOfThePictureAndGreysWhenDisabled)
     EXPECT_GT(magenta(enabled, wxColour(255, 0, 255)), 5);
     const wxImage disabled = paintState(button, BitmapButton::Disabled, false);
     EXPECT_EQ(magenta(disabled, wxColour(255, 0, 255)), 0);
+
+    // taller: picture and label stand in the middle; refreshing the bitmaps keeps the picture left
+    button->refreshBitmaps();
+    button->SetSize(best.x, 60);
+    const wxImage tall = paintState(button, BitmapButton::Normal, false);
+    EXPECT_TRUE(near(pixel(tall, 4 + 8, 30), wxColour(200, 30, 30))) << "the picture comes first";
+    const int textHeight = button->GetTextExtent("WWW").y;
+    const int top = (60 - textHeight) / 2;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 4 + 16 + 4; x < best.x; ++x)
+            if (near(pixel(tall, x, y), wxColour(255, 0, 255), 40)) {
+                EXPECT_GE(y, top);
+                EXPECT_LT(y, top + textHeight);
+            }
 }
 
 TEST(BitmapButton, TheMouseShowsHotAndPressedAndAReleaseOutsideDoesNotClick)
