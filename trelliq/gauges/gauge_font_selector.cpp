@@ -12,6 +12,8 @@
 #include "vork/gui/sizer_builder.h"
 #include "vork/gui/window_help.h"
 #include "vork/thread/app.h"
+#include "vork/widgets/bitmap_button.h"
+#include "vork/widgets/colour.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/icon.h"
 #include "vork/widgets/spin_box.h"
@@ -21,7 +23,6 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/tglbtn.h>
 
 namespace {
 
@@ -31,16 +32,30 @@ constexpr int kMinimumSize = 2;
 constexpr int kMaximumSize = 999;
 constexpr int kInitialSize = 14;
 
-/// A toggle showing the named image (its letter while the image is not installed).
-wxToggleButton* styleToggle(wxWindow* parent, const char* image, const char* letter, const wxSize& size)
+/// A style button of two items, 0 (off: the named image) and 1 (on: the image on a pressed-in
+/// box); its letter while the image is not installed.
+vork::gui::wx::BitmapToggleButton* styleToggle(
+    wxWindow* parent, const char* image, const char* letter, const wxSize& size)
 {
-    const vork::gui::wx::Icon icon = vork::gui::wx::App::findThemedIcon(image);
-    const wxBitmap bitmap = icon.isNull() ? wxBitmap() : icon.bitmapForWindow(parent);
-    auto* toggle = new wxToggleButton(parent, wxID_ANY, bitmap.IsOk() ? wxString() : wxString(letter),
-        wxDefaultPosition, size, wxBU_EXACTFIT);
-    if (bitmap.IsOk())
-        toggle->SetBitmap(bitmap);
+    using namespace vork::gui::wx;
+    const Icon icon = App::findThemedIcon(image);
+    auto* toggle = new BitmapToggleButton(parent);
+    if (icon.isNull()) {
+        toggle->addItem(0, Icon(), Icon());
+        toggle->addItem(1, Icon(), Icon());
+        toggle->SetLabel(letter);
+    } else {
+        const Icon on(std::make_shared<IconSourceBackground>(icon, SmartColour(16), SmartColour(13)));
+        toggle->addItem(0, icon);
+        toggle->addItem(1, on, on);
+    }
+    toggle->SetMinSize(size);
     return toggle;
+}
+
+bool isOn(const vork::gui::wx::BitmapToggleButton* toggle)
+{
+    return toggle->selectedValue() == 1;
 }
 
 std::uint32_t withStyle(std::uint32_t style, bool bold, bool italic)
@@ -115,8 +130,8 @@ GaugeFontSelector::GaugeFontSelector(
     face_->editingFinished.connect(this, [this](const vork::String& text) { commitFace(text); });
 
     picker_->clicked.connect(this, [this] { pickFont(); });
-    bold_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { styleToggled(); });
-    italic_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { styleToggled(); });
+    bold_->valueChanged.connect(this, [this](int) { styleToggled(); });
+    italic_->valueChanged.connect(this, [this](int) { styleToggled(); });
     size_->valueChanged.connect(this, [this](int value) {
         GaugeFont changed = font_;
         changed.pointSize = std::uint16_t(value);
@@ -144,8 +159,8 @@ bool GaugeFontSelector::setGaugeFont(const GaugeFont& font)
         size_->setValue(std::clamp(int(font.pointSize), kMinimumSize, kMaximumSize));
     }
     font_.pointSize = std::uint16_t(size_->value());
-    bold_->SetValue((font.style & GaugeFont::Bold) != 0);
-    italic_->SetValue((font.style & GaugeFont::Italic) != 0);
+    bold_->selectValue((font.style & GaugeFont::Bold) != 0 ? 1 : 0);
+    italic_->selectValue((font.style & GaugeFont::Italic) != 0 ? 1 : 0);
     return true;
 }
 
@@ -189,7 +204,7 @@ void GaugeFontSelector::commitFace(const vork::String& text)
 
 void GaugeFontSelector::styleToggled()
 {
-    font_.style = withStyle(font_.style, bold_->GetValue(), italic_->GetValue());
+    font_.style = withStyle(font_.style, isOn(bold_), isOn(italic_));
     fontChanged.emit(font_);
 }
 
@@ -279,8 +294,8 @@ GaugeFontDialog::GaugeFontDialog(wxWindow* parent, const vork::String& title, co
         font_.pointSize = std::uint16_t(value);
         updatePreview();
     });
-    bold_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { styleToggled(); });
-    italic_->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { styleToggled(); });
+    bold_->valueChanged.connect(this, [this](int) { styleToggled(); });
+    italic_->valueChanged.connect(this, [this](int) { styleToggled(); });
 
     SetSize(FromDIP(wxSize(400, 500)));
     CentreOnParent();
@@ -317,14 +332,14 @@ void GaugeFontDialog::setGaugeFont(const GaugeFont& font)
         vork::SignalBlocker quiet(size_->valueChanged);
         size_->setValue(font.pointSize);
     }
-    bold_->SetValue((font.style & GaugeFont::Bold) != 0);
-    italic_->SetValue((font.style & GaugeFont::Italic) != 0);
+    bold_->selectValue((font.style & GaugeFont::Bold) != 0 ? 1 : 0);
+    italic_->selectValue((font.style & GaugeFont::Italic) != 0 ? 1 : 0);
     updatePreview();
 }
 
 void GaugeFontDialog::styleToggled()
 {
-    font_.style = withStyle(font_.style, bold_->GetValue(), italic_->GetValue());
+    font_.style = withStyle(font_.style, isOn(bold_), isOn(italic_));
     updatePreview();
 }
 

@@ -10,11 +10,11 @@
 #include "vork/widgets/panel.h"
 
 class wxStaticText;
-class wxToggleButton;
 class GaugeFontFacesModel;
 
 namespace vork::gui::wx {
 class AutoCompleteHandler;
+class BitmapToggleButton;
 class Button;
 class AbstractModelGrid;
 class SpinBox;
@@ -44,8 +44,8 @@ public:
     void commitFace(const vork::String& text);
 
     vork::gui::wx::TextEdit* faceEdit() const { return face_; }
-    wxToggleButton* boldButton() const { return bold_; }
-    wxToggleButton* italicButton() const { return italic_; }
+    vork::gui::wx::BitmapToggleButton* boldButton() const { return bold_; }
+    vork::gui::wx::BitmapToggleButton* italicButton() const { return italic_; }
     vork::gui::wx::SpinBox* sizeBox() const { return size_; }
     vork::gui::wx::Button* pickerButton() const { return picker_; }
     vork::gui::wx::AutoCompleteHandler* completion() const { return completion_.get(); }
@@ -60,8 +60,8 @@ private:
     GaugeFont font_;
     GaugeFontFacesModel& faces_;
     vork::gui::wx::TextEdit* face_ = nullptr;
-    wxToggleButton* bold_ = nullptr;
-    wxToggleButton* italic_ = nullptr;
+    vork::gui::wx::BitmapToggleButton* bold_ = nullptr;
+    vork::gui::wx::BitmapToggleButton* italic_ = nullptr;
     vork::gui::wx::Button* picker_ = nullptr;
     vork::gui::wx::SpinBox* size_ = nullptr;
     std::unique_ptr<vork::gui::wx::AutoCompleteHandler> completion_;
@@ -81,8 +81,8 @@ public:
 
     vork::gui::wx::AbstractModelGrid* facesGrid() const { return grid_; }
     vork::gui::wx::SpinBox* sizeBox() const { return size_; }
-    wxToggleButton* boldButton() const { return bold_; }
-    wxToggleButton* italicButton() const { return italic_; }
+    vork::gui::wx::BitmapToggleButton* boldButton() const { return bold_; }
+    vork::gui::wx::BitmapToggleButton* italicButton() const { return italic_; }
     wxStaticText* preview() const { return preview_; }
     /// The face of the grid's first selected row; empty when none is selected.
     vork::String selectedFace() const;
@@ -95,7 +95,7 @@ private:
     GaugeFontFacesModel& faces_;
     vork::gui::wx::AbstractModelGrid* grid_ = nullptr;
     vork::gui::wx::SpinBox* size_ = nullptr;
-    wxToggleButton* bold_ = nullptr;
-    wxToggleButton* italic_ = nullptr;
+    vork::gui::wx::BitmapToggleButton* bold_ = nullptr;
+    vork::gui::wx::BitmapToggleButton* italic_ = nullptr;
     wxStaticText* preview_ = nullptr;
 };

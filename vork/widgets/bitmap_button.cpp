@@ -1,26 +1,122 @@
-// Flat picture buttons over the toolkit's bitmap button.
+// Flat picture buttons drawn by themselves on the button face.
 #include "vork/widgets/bitmap_button.h"
 
 #include "vork/widgets/colour.h"
 
+#include <wx/dcclient.h>
+
+#include <algorithm>
 #include <memory>
 
 namespace vork::gui::wx {
 
+namespace {
+
+constexpr int kPadding = 4; // between the frame and the picture or label
+constexpr int kGap = 4; // between the picture and the label
+
+/// A one-pixel frame just inside the rectangle, drawn as filled strips so that no line is
+/// smoothed across two pixels.
+void drawFrame(wxDC& dc, const wxRect& r, const wxColour& colour)
+{
+    if (r.width <= 0 || r.height <= 0)
+        return;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawRectangle(r.x, r.y, r.width, 1);
+    dc.DrawRectangle(r.x, r.GetBottom(), r.width, 1);
+    dc.DrawRectangle(r.x, r.y, 1, r.height);
+    dc.DrawRectangle(r.GetRight(), r.y, 1, r.height);
+}
+
+/// The picture in greys, each grey half way to the theme's grey text colour, so that it reads as
+/// disabled on a light face and on a dark one.
+wxBitmap greyed(const wxBitmap& bitmap)
+{
+    wxImage image = bitmap.ConvertToImage().ConvertToGreyscale();
+    const wxColour grey = SmartColour(17).colour();
+    unsigned char* rgb = image.GetData();
+    const long pixels = long(image.GetWidth()) * image.GetHeight();
+    for (long i = 0; i < pixels; ++i, rgb += 3) {
+        rgb[0] = static_cast<unsigned char>((rgb[0] + grey.Red()) / 2);
+        rgb[1] = static_cast<unsigned char>((rgb[1] + grey.Green()) / 2);
+        rgb[2] = static_cast<unsigned char>((rgb[2] + grey.Blue()) / 2);
+    }
+    wxBitmap out(image);
+    out.SetScaleFactor(bitmap.GetScaleFactor());
+    return out;
+}
+
+} // namespace
+
 BitmapButton::BitmapButton(wxWindow* parent, const Icon& icon)
-    : wxBitmapButton(parent, wxID_ANY, icon.bitmapForWindow(parent), wxDefaultPosition,
-        wxDefaultSize, wxBORDER_NONE, wxDefaultValidator, "button")
+    : wxControl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE,
+        wxDefaultValidator, "button")
     , icon_(icon)
 {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    bitmaps_[Normal] = icon.bitmapForWindow(parent);
     SetBackgroundColour(SmartColour(15).colour());
     SetForegroundColour(SmartColour(18).colour());
+    SetInitialSize();
     Bind(wxEVT_BUTTON, &BitmapButton::onClick, this);
     Bind(wxEVT_DPI_CHANGED, &BitmapButton::onDpiChanged, this);
+    Bind(wxEVT_PAINT, &BitmapButton::onPaint, this);
+    const auto bindMouse = [this](const auto&... types) { (Bind(types, &BitmapButton::onMouse, this), ...); };
+    bindMouse(wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP, wxEVT_MOTION, wxEVT_ENTER_WINDOW,
+        wxEVT_LEAVE_WINDOW);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &BitmapButton::onCaptureLost, this);
+    Bind(wxEVT_KEY_DOWN, &BitmapButton::onKeyDown, this);
+    Bind(wxEVT_KEY_UP, &BitmapButton::onKeyUp, this);
+    Bind(wxEVT_SET_FOCUS, &BitmapButton::onFocus, this);
+    Bind(wxEVT_KILL_FOCUS, &BitmapButton::onFocus, this);
+}
+
+BitmapButton::~BitmapButton()
+{
+    if (HasCapture())
+        ReleaseMouse();
 }
 
 wxBitmap BitmapButton::bitmapOf(const Icon& icon) const
 {
     return icon.isNull() ? wxNullBitmap : icon.bitmapForWindow(this);
+}
+
+void BitmapButton::setStateBitmap(State state, const wxBitmap& bitmap)
+{
+    bitmaps_[state] = bitmap;
+    if (state == Normal)
+        InvalidateBestSize();
+    Refresh();
+}
+
+void BitmapButton::SetBitmapPosition(wxDirection side)
+{
+    bitmapSide_ = side == wxRIGHT ? wxRIGHT : wxLEFT;
+    Refresh();
+}
+
+void BitmapButton::SetLabel(const wxString& label)
+{
+    wxControl::SetLabel(label);
+    InvalidateBestSize();
+    Refresh();
+}
+
+bool BitmapButton::Enable(bool enable)
+{
+    if (!wxControl::Enable(enable))
+        return false;
+    if (!enable) {
+        hot_ = false;
+        spaceDown_ = false;
+        if (mouseDown_ && HasCapture())
+            ReleaseMouse();
+        mouseDown_ = false;
+    }
+    Refresh();
+    return true;
 }
 
 void BitmapButton::setHoverIcon(const Icon& icon)
@@ -51,6 +147,169 @@ void BitmapButton::refreshBitmaps()
         SetBitmapPressed(bitmapOf(pressedIcon_));
     if (!disabledIcon_.isNull())
         SetBitmapDisabled(bitmapOf(disabledIcon_));
+}
+
+BitmapButton::State BitmapButton::state() const
+{
+    if (!IsEnabled())
+        return Disabled;
+    if ((mouseDown_ && hot_) || spaceDown_)
+        return Pressed;
+    return hot_ ? Current : Normal;
+}
+
+wxSize BitmapButton::DoGetBestClientSize() const
+{
+    const wxBitmap& bitmap = bitmaps_[Normal];
+    wxSize content = bitmap.IsOk() ? wxSize(int(bitmap.GetScaledWidth()), int(bitmap.GetScaledHeight())) : wxSize();
+    const wxString label = GetLabelText();
+    if (!label.empty()) {
+        const wxSize text = GetTextExtent(label);
+        content.x += text.x + (bitmap.IsOk() ? kGap : 2 * kPadding);
+        content.y = std::max(content.y, text.y);
+    }
+    const int padding = FromDIP(kPadding);
+    return wxSize(std::max(content.x, 1) + 2 * padding, std::max(content.y, 1) + 2 * padding);
+}
+
+void BitmapButton::paintTo(wxDC& dc, State state, bool focused)
+{
+    const wxSize size = GetClientSize();
+    const wxColour face = GetBackgroundColour();
+    const wxColour shadow = SmartColour(16).colour();
+    const wxColour fill = state == Pressed ? shadow : face;
+    dc.SetBackground(wxBrush(fill));
+    dc.Clear();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(fill));
+    dc.DrawRectangle(wxPoint(0, 0), size);
+
+    wxBitmap bitmap = bitmaps_[state];
+    if (!bitmap.IsOk()) {
+        bitmap = bitmaps_[Normal];
+        if (state == Disabled && bitmap.IsOk())
+            bitmap = greyed(bitmap);
+    }
+    const wxString label = GetLabelText();
+    const wxSize picture = bitmap.IsOk() ? wxSize(int(bitmap.GetScaledWidth()), int(bitmap.GetScaledHeight())) : wxSize();
+    wxSize text;
+    if (!label.empty()) {
+        dc.SetFont(GetFont());
+        text = dc.GetTextExtent(label);
+    }
+    const int gap = bitmap.IsOk() && !label.empty() ? kGap : 0;
+    const int width = picture.x + gap + text.x;
+    int x = (size.x - width) / 2;
+    if (bitmap.IsOk()) {
+        const int px = bitmapSide_ == wxRIGHT ? x + text.x + gap : x;
+        dc.DrawBitmap(bitmap, px, (size.y - picture.y) / 2, true);
+        if (bitmapSide_ == wxLEFT)
+            x += picture.x + gap;
+    }
+    if (!label.empty()) {
+        dc.SetTextForeground(state == Disabled ? SmartColour(17).colour() : GetForegroundColour());
+        dc.DrawText(label, x, (size.y - text.y) / 2);
+    }
+
+    if (state == Current)
+        drawFrame(dc, wxRect(size), shadow);
+    if (focused && state != Disabled)
+        drawFrame(dc, wxRect(size).Deflate(1), SmartColour(13).colour());
+}
+
+void BitmapButton::onPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    paintTo(dc, state(), HasFocus());
+}
+
+void BitmapButton::sendClick()
+{
+    wxCommandEvent event(wxEVT_BUTTON, GetId());
+    event.SetEventObject(this);
+    HandleWindowEvent(event);
+}
+
+void BitmapButton::onMouse(wxMouseEvent& event)
+{
+    const wxEventType type = event.GetEventType();
+    const bool inside = wxRect(GetClientSize()).Contains(event.GetPosition());
+    const State before = state();
+    bool click = false;
+    if (type == wxEVT_ENTER_WINDOW || type == wxEVT_MOTION) {
+        hot_ = inside;
+        event.Skip();
+    } else if (type == wxEVT_LEAVE_WINDOW) {
+        hot_ = false;
+        event.Skip();
+    } else if (type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK) { // a quick second click comes as a double click
+        hot_ = inside;
+        mouseDown_ = true;
+        if (!HasCapture())
+            CaptureMouse();
+    } else if (type == wxEVT_LEFT_UP) {
+        hot_ = inside;
+        if (mouseDown_) {
+            mouseDown_ = false;
+            if (HasCapture())
+                ReleaseMouse();
+            click = inside;
+        }
+    }
+    if (state() != before)
+        Refresh();
+    if (click)
+        sendClick(); // last: a receiver may destroy the button
+}
+
+void BitmapButton::onCaptureLost(wxMouseCaptureLostEvent&)
+{
+    mouseDown_ = false;
+    Refresh();
+}
+
+void BitmapButton::onKeyDown(wxKeyEvent& event)
+{
+    switch (event.GetKeyCode()) {
+    case WXK_SPACE:
+        if (!event.HasAnyModifiers()) {
+            if (!spaceDown_) {
+                spaceDown_ = true;
+                Refresh();
+            }
+            return;
+        }
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        if (!event.HasAnyModifiers()) {
+            sendClick();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    event.Skip();
+}
+
+void BitmapButton::onKeyUp(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_SPACE && spaceDown_) {
+        spaceDown_ = false;
+        Refresh();
+        sendClick();
+        return;
+    }
+    event.Skip();
+}
+
+void BitmapButton::onFocus(wxFocusEvent& event)
+{
+    if (event.GetEventType() == wxEVT_KILL_FOCUS && spaceDown_)
+        spaceDown_ = false;
+    Refresh();
+    event.Skip();
 }
 
 void BitmapButton::onDpiChanged(wxDPIChangedEvent& event)
@@ -100,6 +359,7 @@ void BitmapToggleButton::applyItem(const Item& item)
     SetBitmapLabel(bitmapOf(item.icon));
     SetBitmapCurrent(bitmapOf(item.hoverIcon));
     SetBitmapPressed(bitmapOf(item.pressedIcon));
+    InvalidateBestSize();
     Refresh();
 }
 

@@ -1,6 +1,6 @@
-// Flat picture buttons: a borderless icon button with optional hovered, pressed and disabled
-// icons; a toggle button that cycles through valued items; and a momentary button that reports
-// while it is held down.
+// Flat picture buttons: a self-drawn borderless icon button with optional hovered, pressed and
+// disabled icons; a toggle button that cycles through valued items; and a momentary button that
+// reports while it is held down.
 #pragma once
 
 #include "vork/signals/guarded.h"
@@ -8,18 +8,32 @@
 #include "vork/signals/signal.h"
 #include "vork/widgets/icon.h"
 
-#include <wx/bmpbuttn.h>
+#include <wx/bitmap.h>
+#include <wx/control.h>
 
 #include <vector>
 
 namespace vork::gui::wx {
 
-class BitmapButton : public wxBitmapButton, public GuardedObject
+/// Draws itself flat on the button face: the state's bitmap (left of the label when there is one),
+/// a frame while hovered, a darker face while pressed, a greyed picture while disabled and an inner
+/// frame while it has the keyboard. A left click, Enter or a released Space sends wxEVT_BUTTON.
+class BitmapButton : public wxControl, public GuardedObject
 {
 public:
+    /// The picture states.
+    enum State
+    {
+        Normal = 0,
+        Current = 1, // hovered
+        Pressed = 2,
+        Disabled = 3,
+    };
+
     /// The icon's bitmap at the parent's scale (null without a source); no border, button-face
     /// background, button-text foreground.
     BitmapButton(wxWindow* parent, const Icon& icon);
+    ~BitmapButton() override;
 
     void setHoverIcon(const Icon& icon);
     void setPressedIcon(const Icon& icon);
@@ -32,6 +46,28 @@ public:
     /// Gives every set icon's bitmap again at the window's current scale.
     virtual void refreshBitmaps();
 
+    /// The bitmap of each state; a null one falls back to the normal bitmap (greyed when disabled).
+    void SetBitmapLabel(const wxBitmap& bitmap) { setStateBitmap(Normal, bitmap); }
+    void SetBitmapCurrent(const wxBitmap& bitmap) { setStateBitmap(Current, bitmap); }
+    void SetBitmapPressed(const wxBitmap& bitmap) { setStateBitmap(Pressed, bitmap); }
+    void SetBitmapDisabled(const wxBitmap& bitmap) { setStateBitmap(Disabled, bitmap); }
+    wxBitmap GetBitmap() const { return bitmaps_[Normal]; }
+    wxBitmap GetBitmapLabel() const { return bitmaps_[Normal]; }
+    wxBitmap GetBitmapCurrent() const { return bitmaps_[Current]; }
+    wxBitmap GetBitmapPressed() const { return bitmaps_[Pressed]; }
+    wxBitmap GetBitmapDisabled() const { return bitmaps_[Disabled]; }
+    /// Where the bitmap stands beside the label (wxLEFT or wxRIGHT).
+    void SetBitmapPosition(wxDirection side);
+    void SetLabel(const wxString& label) override;
+    bool Enable(bool enable = true) override;
+
+    /// The state drawn now: disabled, else pressed (mouse held inside or Space held), else hovered.
+    State state() const;
+    /// Draws the button in `state` over its client size; `focused` adds the keyboard frame.
+    void paintTo(wxDC& dc, State state, bool focused);
+    /// Sends wxEVT_BUTTON with this button's id, as a click does.
+    void sendClick();
+
     /// Emitted per click while it has a receiver; without one the button event goes on to the parent.
     Signal<> clicked;
 
@@ -41,9 +77,23 @@ protected:
     wxBitmap bitmapOf(const Icon& icon) const;
     void emitClicked(wxCommandEvent& event);
 
-private:
-    void onDpiChanged(wxDPIChangedEvent& event);
+    wxSize DoGetBestClientSize() const override;
 
+private:
+    void setStateBitmap(State state, const wxBitmap& bitmap);
+    void onDpiChanged(wxDPIChangedEvent& event);
+    void onPaint(wxPaintEvent& event);
+    void onMouse(wxMouseEvent& event);
+    void onCaptureLost(wxMouseCaptureLostEvent& event);
+    void onKeyDown(wxKeyEvent& event);
+    void onKeyUp(wxKeyEvent& event);
+    void onFocus(wxFocusEvent& event);
+
+    wxBitmap bitmaps_[4];
+    wxDirection bitmapSide_ = wxLEFT;
+    bool hot_ = false;
+    bool mouseDown_ = false; // held by the left button (the mouse is captured)
+    bool spaceDown_ = false;
     Icon icon_;
     Icon pressedIcon_;
     Icon hoverIcon_;

@@ -17,6 +17,8 @@
 #include "vork/gui/rich_text_edit.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/shell/gui/file_address_bar.h"
+#include "vork/widgets/text_edit.h"
 #include "vork/widgets/icon.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -178,6 +180,75 @@ TEST(SetupBrowserKeys, TabReachesEveryControl)
     for (wxWindow* w : visited)
         notes = notes || dynamic_cast<vork::gui::wx::RichTextEdit*>(w) || (w && dynamic_cast<vork::gui::wx::RichTextEdit*>(w->GetParent()));
     EXPECT_TRUE(notes) << "notes";
+}
+
+// The address bar stands between the tool strip (and the notes splitter's sash) and the main
+// splitter: Tab from the strip opens its edit, Shift+Tab leaves it backwards, Tab comes back into
+// it and the next Tab goes on to the splitter; edit mode ends each time the focus leaves.
+TEST(SetupBrowserKeys, TabStopsAtTheAddressBarBetweenTheToolStripAndTheSplitter)
+{
+    forgetLayouts();
+    const vork::String folder = folderWithThreeFiles();
+    BrowseSetupDialog dialog(nullptr, "Open Setup", 0, 0);
+    dialog.navigateTo(folder);
+    vork::gui::wx::FileAddressBar* bar = dialog.browser()->addressBar();
+    auto inside = [](wxWindow* w, wxWindow* ancestor) {
+        for (; w; w = w->GetParent())
+            if (w == ancestor)
+                return true;
+        return false;
+    };
+    auto press = [](int key, int modifiers) {
+        wxUIActionSimulator sim;
+        sim.Char(key, modifiers);
+    };
+    auto sash = [](wxWindow* w) { return dynamic_cast<vork::gui::wx::SplitterSash*>(w) != nullptr; };
+    wxWindow* beforeBar = nullptr;
+    wxWindow* backFromBar = nullptr;
+    wxWindow* afterBar = nullptr;
+    bool editingOnArrival = false, editingAfterBack = true, editingOnReturn = false, editingAfterLeaving = true;
+    auto walk = [&] {
+        ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(dialog.browser()->nameField()));
+        for (int i = 0; i < 30 && !inside(wxWindow::FindFocus(), bar); ++i) {
+            wxWindow* was = wxWindow::FindFocus();
+            if (!sash(was))
+                beforeBar = was;
+            press(WXK_TAB, wxMOD_NONE);
+            qor::testing::pumpUntil([&] { return wxWindow::FindFocus() != was; }, 1000);
+        }
+        ASSERT_TRUE(inside(wxWindow::FindFocus(), bar)) << "Tab never reached the address bar";
+        qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == bar->edit(); }, 2000);
+        editingOnArrival = bar->isEditing() && wxWindow::FindFocus() == bar->edit();
+        vork::gui::wx::testing::saveScreenshot(&dialog, "setup-browser-address-bar-tab");
+
+        press(WXK_TAB, wxMOD_SHIFT);
+        qor::testing::pumpUntil([&] { return !inside(wxWindow::FindFocus(), bar) && !bar->isEditing(); }, 2000);
+        backFromBar = wxWindow::FindFocus();
+        editingAfterBack = bar->isEditing();
+
+        press(WXK_TAB, wxMOD_NONE);
+        qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == bar->edit(); }, 2000);
+        editingOnReturn = bar->isEditing() && wxWindow::FindFocus() == bar->edit();
+
+        press(WXK_TAB, wxMOD_NONE);
+        qor::testing::pumpUntil([&] { return !inside(wxWindow::FindFocus(), bar) && !bar->isEditing(); }, 2000);
+        afterBar = wxWindow::FindFocus();
+        editingAfterLeaving = bar->isEditing();
+    };
+    vork::gui::wx::testing::DialogAnswerer answerer("setup-browser-tab-address-bar", [&](wxDialog* d) {
+        walk();
+        d->EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
+    EXPECT_TRUE(inside(beforeBar, dialog.toolBar())) << "the tool strip comes before the bar";
+    EXPECT_TRUE(editingOnArrival) << "the bar's edit takes the keyboard";
+    EXPECT_TRUE(backFromBar && !inside(backFromBar, dialog.browser())
+        && (inside(backFromBar, dialog.toolBar()) || sash(backFromBar)))
+        << "Shift+Tab goes back towards the tool strip";
+    EXPECT_FALSE(editingAfterBack);
+    EXPECT_TRUE(editingOnReturn);
+    EXPECT_TRUE(inside(afterBar, dialog.browser()->mainSplitter())) << "the splitter comes after the bar";
+    EXPECT_FALSE(editingAfterLeaving);
 }
 
 TEST(SetupBrowserKeys, TheListShowsIconNameAndDateAndTheNameHasItsLabel)

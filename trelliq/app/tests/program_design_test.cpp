@@ -8,6 +8,7 @@
 #include "trelliq/app/configure/config_page_sidebar.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/gauge_font_selector.h"
+#include "vork/widgets/bitmap_button.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/screens/gui/gauge_list_panel.h"

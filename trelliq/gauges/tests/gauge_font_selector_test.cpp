@@ -13,6 +13,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/bitmap_button.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/spin_box.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -20,7 +21,7 @@
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
-#include <wx/tglbtn.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -142,19 +143,46 @@ TEST_F(FontEditors, CommittedFaceMustMatchExactly)
 TEST_F(FontEditors, TogglesKeepStyleBitsTheyDoNotShow)
 {
     ASSERT_TRUE(selector->setGaugeFont(GaugeFont { kFace, 18, GaugeFont::Underline }));
-    selector->boldButton()->SetValue(true);
-    wxCommandEvent event(wxEVT_TOGGLEBUTTON, selector->boldButton()->GetId());
-    selector->boldButton()->HandleWindowEvent(event);
+    EXPECT_EQ(selector->boldButton()->selectedValue(), 0);
+    selector->boldButton()->sendClick();
     ASSERT_EQ(emitted.size(), 1u);
     EXPECT_EQ(emitted[0].style, 0x5u);
-    selector->italicButton()->SetValue(true);
-    wxCommandEvent italic(wxEVT_TOGGLEBUTTON, selector->italicButton()->GetId());
-    selector->italicButton()->HandleWindowEvent(italic);
+    EXPECT_EQ(selector->boldButton()->selectedValue(), 1);
+    selector->italicButton()->sendClick();
     EXPECT_EQ(emitted.back().style, 0x7u);
 
     // A size change goes through the same check and is announced.
     selector->sizeBox()->setValue(30);
     EXPECT_EQ(emitted.back(), (GaugeFont { kFace, 30, 0x7 }));
+}
+
+// The style buttons are the self-drawn picture buttons: a real click turns bold on and off, Space
+// does the same from the keyboard.
+TEST_F(FontEditors, ARealClickOrSpaceOnTheStyleButtonsTogglesTheStyle)
+{
+    ASSERT_TRUE(selector->setGaugeFont(GaugeFont { kFace, 18, 0 }));
+    frame->Raise();
+    vork::gui::wx::BitmapToggleButton* bold = selector->boldButton();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return bold->IsShownOnScreen(); }));
+    const wxRect r = bold->GetScreenRect();
+    const wxPoint centre(r.x + r.width / 2, r.y + r.height / 2);
+    wxUIActionSimulator sim;
+    sim.MouseMove(centre);
+    qor::testing::pumpUntil([&] { return wxGetMousePosition() == centre; });
+    qor::testing::pumpFor(30);
+    sim.MouseClick();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return emitted.size() == 1; }, 2000));
+    EXPECT_EQ(emitted[0].style, std::uint32_t(GaugeFont::Bold));
+    EXPECT_EQ(bold->selectedValue(), 1);
+    vork::gui::wx::testing::saveScreenshot(frame, "gauge-font-selector-bold");
+    sim.MouseClick();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return emitted.size() == 2; }, 2000));
+    EXPECT_EQ(emitted[1].style, 0u);
+
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(selector->italicButton()));
+    sim.Char(WXK_SPACE);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return emitted.size() == 3; }, 2000));
+    EXPECT_EQ(emitted[2].style, std::uint32_t(GaugeFont::Italic));
 }
 
 TEST_F(FontEditors, DialogFromTheButtonEditsAndReturnsTheFont)
@@ -167,7 +195,7 @@ TEST_F(FontEditors, DialogFromTheButtonEditsAndReturnsTheFont)
             EXPECT_EQ(dialog->GetTitle(), "Select Font");
             EXPECT_EQ(dialog->selectedFace(), kFace);
             EXPECT_EQ(dialog->sizeBox()->value(), 20);
-            EXPECT_TRUE(dialog->italicButton()->GetValue());
+            EXPECT_TRUE(dialog->italicButton()->selectedValue() == 1);
             dialog->sizeBox()->setValue(32);
             EXPECT_EQ(dialog->font(), (GaugeFont { kFace, 32, GaugeFont::Italic }));
             clickButton(dialog, wxID_OK);
@@ -193,8 +221,8 @@ TEST_F(FontEditors, DialogWithAFaceThatIsNotInstalled)
     GaugeFontDialog dialog(frame, "Select Font", GaugeFont { "No Such Face 9", 24, GaugeFont::Bold });
     EXPECT_TRUE(dialog.facesGrid()->selection().isEmpty());
     EXPECT_EQ(dialog.sizeBox()->value(), 24);
-    EXPECT_TRUE(dialog.boldButton()->GetValue());
-    EXPECT_FALSE(dialog.italicButton()->GetValue());
+    EXPECT_EQ(dialog.boldButton()->selectedValue(), 1);
+    EXPECT_EQ(dialog.italicButton()->selectedValue(), 0);
     EXPECT_TRUE(dialog.preview()->GetFont().IsOk());
 
     // Picking a row makes its face the edited one; activating a row ends the dialog with OK.

@@ -725,6 +725,11 @@ FileAddressBar::FileAddressBar(wxWindow* parent)
 
     Bind(wxEVT_PAINT, &FileAddressBar::onPaint, this);
     Bind(wxEVT_SIZE, &FileAddressBar::onSize, this);
+    // Outside edit mode a one-pixel child stands in the keyboard's round for the hidden edit; in
+    // edit mode it is hidden and the round goes through the edit.
+    focusStop_ = new wxWindow(this, wxID_ANY, wxPoint(0, 0), wxSize(1, 1), wxBORDER_NONE);
+    focusStop_->SetBackgroundColour(GetBackgroundColour());
+    focusStop_->Bind(wxEVT_SET_FOCUS, &FileAddressBar::onSetFocus, this);
     const auto bindMouse
         = [this](const auto&... types) { (Bind(types, &FileAddressBar::onMouse, this), ...); };
     bindMouse(wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP,
@@ -772,6 +777,23 @@ void FileAddressBar::SetFocusFromKbd()
     beginEdit();
 }
 
+void FileAddressBar::SetFocus()
+{
+    if (isEditing())
+        edit_->SetFocus();
+}
+
+void FileAddressBar::onSetFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    // Tab or Shift+Tab from another control starts editing. The first focus of a window being
+    // activated (it comes from no window), a click and the focus that the edit hands back at the
+    // end of edit mode leave the bar browsing.
+    if (!isEditing() && !focusFromEdit_ && event.GetWindow() && event.GetWindow() != edit_
+        && !wxGetMouseState().ButtonIsDown(wxMOUSE_BTN_ANY))
+        beginEdit();
+}
+
 bool FileAddressBar::isEditing() const
 {
     return edit_->IsShown();
@@ -780,6 +802,7 @@ bool FileAddressBar::isEditing() const
 void FileAddressBar::beginEdit()
 {
     edit_->Show();
+    focusStop_->Hide();
     edit_->SetFocus();
     edit_->ChangeValue(path_.fileSystemPath());
     edit_->SetInsertionPointEnd();
@@ -793,9 +816,16 @@ void FileAddressBar::beginEdit()
 void FileAddressBar::endEdit()
 {
     if (edit_->IsShown()) {
+        // when the focus has already moved on, it stays where it went
+        const bool hadFocus = wxWindow::FindFocus() == edit_;
         edit_->Hide();
+        focusStop_->Show();
         d_->completion.hidePopup();
-        static_cast<AddressEdit*>(edit_)->giveFocusAway();
+        if (hadFocus) {
+            focusFromEdit_ = true;
+            static_cast<AddressEdit*>(edit_)->giveFocusAway();
+            focusFromEdit_ = false;
+        }
         Refresh();
     }
     if (theApp)

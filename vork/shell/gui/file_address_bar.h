@@ -138,6 +138,11 @@ public:
 
     /// Enters edit mode.
     void SetFocusFromKbd() override;
+    /// The edit in edit mode; otherwise nothing (a click goes to the part under the pointer and
+    /// Tab reaches the bar through its focus stop).
+    void SetFocus() override;
+    /// The bar is a stop of Tab and Shift+Tab also while its edit is hidden.
+    bool AcceptsFocusFromKeyboard() const override { return true; }
     /// Edit mode: the edit shows the path's file-system path, selected.
     void beginEdit();
     void endEdit();
@@ -179,9 +184,12 @@ private:
     void onSize(wxSizeEvent& event);
     void onMouse(wxMouseEvent& event);
     void onTextChanged(wxCommandEvent& event);
+    void onSetFocus(wxFocusEvent& event);
 
     ShellPath path_;
     TextEdit* edit_;
+    wxWindow* focusStop_ = nullptr; ///< takes Tab and Shift+Tab outside edit mode
+    bool focusFromEdit_ = false; ///< the edit is handing the focus back
     std::unique_ptr<FileAddressBarPrivate> d_;
     wxBitmap buffer_;
 };
