@@ -118,6 +118,24 @@ std::string HelpPageFor(wxWindow* window)
     return "index.html";
 }
 
+std::string HelpPageForContext(unsigned context)
+{
+    // The J1939 plug-in's dialogs.
+    static const std::vector<std::pair<unsigned, const char*>> contexts = {
+        { 102, "dialogs_j1939.html#assign_tx" },
+        { 200, "dialogs_j1939.html#assign_rx" },
+        { 202, "dialogs_j1939.html#remove_rx" },
+        { 203, "dialogs_j1939.html#remove_tx" },
+        { 204, "dialogs_j1939.html#message" },
+        { 205, "dialogs_j1939.html#envvars" },
+        { 212, "dialogs_j1939.html#insert_node" },
+    };
+    for (const auto& [number, page] : contexts)
+        if (number == context)
+            return page;
+    return {};
+}
+
 wxWindow* HelpRequestWindow()
 {
     if (wxWindow* dialog = ModalDialog())

@@ -13,6 +13,9 @@ namespace editor {
 /// The page for a request from the window (a sheet, a dialog, a frame or one of their children; null:
 /// the contents). Pages are file names inside the book ("sheet_message.html").
 std::string HelpPageFor(wxWindow* window);
+/// The page of a help context that has one of its own ("dialogs_j1939.html#message"); empty for any
+/// other context, whose page follows the window.
+std::string HelpPageForContext(unsigned context);
 /// The window a request without one comes from: the modal dialog on top, else the main window's
 /// active child frame; null when there is none.
 wxWindow* HelpRequestWindow();

@@ -130,11 +130,16 @@ void SigbaseApp::InstallServices()
     // attribute rights ask the first open document.
     InstallPlugInAutomation();
     // Help requests of the windows open the editor's help book (a plug-in's own book when named).
-    SetHelpHandler([this](const std::string& file, unsigned) {
+    SetHelpHandler([this](const std::string& file, unsigned context) {
         const std::string book = file.empty() && mEditor ? mEditor->m_pszHelpFilePath : file;
-        if (!ShowHelpPage(book, HelpPageFor(HelpRequestWindow())))
+        std::string page = file.empty() ? HelpPageForContext(context) : std::string();
+        if (page.empty())
+            page = HelpPageFor(HelpRequestWindow());
+        if (!ShowHelpPage(book, page))
             platform::ui::messageBox("Unable to start help.", {}, platform::ui::MB_OK | platform::ui::MB_ICONWARNING);
     });
+    // A plug-in's help request opens the editor's help at its context.
+    SetPlugInHelp([](unsigned context) { ShowHelp(std::string(), context); });
     SetFirstDocumentSource([this]() -> VSgbDocument* {
         return mEditor && !mEditor->GetDocTemplates().empty() ? mEditor->GetFirstDocument() : nullptr;
     });
@@ -155,6 +160,7 @@ void SigbaseApp::RemoveServices()
     SetEventObjects({});
     SetFirstDocumentSource({});
     SetHelpHandler({});
+    SetPlugInHelp({});
     CloseHelp();
     mServicesInstalled = false;
 }

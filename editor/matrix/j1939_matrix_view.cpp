@@ -129,6 +129,8 @@ void VSgbJ1939ComMatrixTreeView::DeleteItemWithData(HTREEITEM item)
     }
     mItemData.erase(item);
     mStatusIcons.erase(item);
+    if (item == mPressedItem)
+        mPressedItem = nullptr;
     tree.DeleteItem(item);
 }
 
@@ -304,8 +306,16 @@ void VSgbJ1939ComMatrixTreeView::FillRow(HTREEITEM item, std::vector<VCell>& cel
 
 bool VSgbJ1939ComMatrixTreeView::OnCellMouse(HTREEITEM item, int column, int message)
 {
-    // The press toggles; the release that follows it changes nothing.
-    if (message != kLeftButtonDown)
+    // The press marks the cell; the release in that same cell toggles.
+    if (message == kLeftButtonDown) {
+        mPressedItem = item;
+        mPressedColumn = column;
+        return false;
+    }
+    const bool pressedHere = item && item == mPressedItem && column == mPressedColumn;
+    mPressedItem = nullptr;
+    mPressedColumn = -1;
+    if (message != kLeftButtonUp || !pressedHere)
         return false;
     auto* view = dynamic_cast<VSgbViewNodeTxMsg*>(GetItemViewData(item));
     VNodeAd* node = NodeOfColumn(column);

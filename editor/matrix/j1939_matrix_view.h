@@ -43,7 +43,8 @@ public:
 
     void FillColumns(std::vector<VColumn>& columns) override;
     void FillRow(HTREEITEM item, std::vector<VCell>& cells) override;
-    /// The press of a click in a receiver cell toggles the receiver (a release does nothing).
+    /// A click in a receiver cell toggles the receiver when the button is released in the cell it
+    /// was pressed in (true then); a press alone or a release elsewhere changes nothing.
     bool OnCellMouse(HTREEITEM item, int column, int message) override;
     /// The matrix's own tree: right clicks select before the context menu, double clicks edit.
     CTreeCtrl* CreateTreeCtrl(wxWindow* parent) override;
@@ -190,6 +191,9 @@ private:
     std::vector<VNetworkAd*> mNetworks;
     HTREEITEM mRoot = nullptr;
     int mMenuColumn = -1;
+    /// The cell of the last press, until the release.
+    HTREEITEM mPressedItem = nullptr;
+    int mPressedColumn = -1;
     std::map<HTREEITEM, std::unique_ptr<VSgbViewDataRoot>> mItemData;
     std::map<HTREEITEM, int> mStatusIcons;
     void UpdateStatusIcons();

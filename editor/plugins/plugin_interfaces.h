@@ -42,6 +42,31 @@ protected:
     ~ISigbasePlugIns() = default;
 };
 
+/// The services the editor offers its plug-ins.
+struct ISigbasePlugInHost : platform::com::IUnknown
+{
+    static constexpr platform::com::IID iid = platform::com::guid("{5B0E1C77-2A4D-4F3B-9C61-7D2E8A4F19C3}");
+
+    /// Opens the editor's help at the topic of the help context.
+    virtual platform::com::HRESULT ShowHelp(platform::com::LONG context) = 0;
+
+protected:
+    ~ISigbasePlugInHost() = default;
+};
+
+/// A plug-in object that takes the host's services; the host hands them over once, right after it
+/// made the object. Plug-ins without it work as before.
+struct ISigbasePlugIns2 : ISigbasePlugIns
+{
+    static constexpr platform::com::IID iid = platform::com::guid("{E3A6F0B2-58C4-4B7D-A1E9-3C0D6B2F7A54}");
+
+    /// The plug-in keeps its own reference to the host.
+    virtual platform::com::HRESULT putref_Host(ISigbasePlugInHost* host) = 0;
+
+protected:
+    ~ISigbasePlugIns2() = default;
+};
+
 struct ISigbasePlugInFeature : platform::com::IDispatch
 {
     static constexpr platform::com::IID iid = platform::com::guid("{8F770743-7CCB-4498-9490-3FA7BB883778}");

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 namespace editor {
 
@@ -128,7 +129,34 @@ private:
     com::ComPtr<com::IUnknown> mObject;
 };
 
+VSgbPlugInHelp& plugInHelp()
+{
+    static VSgbPlugInHelp help;
+    return help;
+}
+
+// The services handed to plug-ins that take them.
+class VSgbPlugInHost : public com::ObjectRoot, public ISigbasePlugInHost
+{
+public:
+    com::IUnknown* GetInterface(com::REFIID iid) { return com::interfaceOf<ISigbasePlugInHost>(this, iid); }
+
+    com::HRESULT ShowHelp(com::LONG context) override
+    {
+        if (context < 0)
+            return com::E_INVALIDARG;
+        if (plugInHelp())
+            plugInHelp()(static_cast<unsigned>(context));
+        return com::S_OK;
+    }
+};
+
 } // namespace
+
+VSgbPlugInHelp SetPlugInHelp(VSgbPlugInHelp help)
+{
+    return std::exchange(plugInHelp(), std::move(help));
+}
 
 bool IsFirstOnlyEvent(int kind)
 {
@@ -263,6 +291,14 @@ void VSgbPlugInManager::RegisterComPlugIn(const com::CLSID& clsid, DllGetClassOb
             static_cast<unsigned long>(static_cast<std::uint32_t>(FAILED(hr) ? hr : com::E_NOINTERFACE)));
         ui::messageBox(text, {}, ui::MB_OK);
         return;
+    }
+
+    // A plug-in that takes the host's services gets them before anything else is asked.
+    com::ComPtr<ISigbasePlugIns2> takesHost;
+    if (SUCCEEDED(plugIn->QueryInterface(ISigbasePlugIns2::iid, takesHost.putVoid())) && takesHost) {
+        com::ComPtr<ISigbasePlugInHost> host;
+        if (SUCCEEDED(com::Object<VSgbPlugInHost>::CreateInstance(nullptr, ISigbasePlugInHost::iid, host.putVoid())))
+            takesHost->putref_Host(host.get());
     }
 
     com::ComPtr<com::IEnumVARIANT> features;

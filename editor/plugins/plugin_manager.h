@@ -48,6 +48,11 @@ VSgbPlugInAutomation SetPlugInAutomation(VSgbPlugInAutomation automation);
 /// configuration object of the document; nothing while the object model is not installed.
 void FireDocumentEvent(int kind, VSgbDocument& document);
 
+/// What a plug-in's help request opens: the editor's help at the context. Installed by the program;
+/// without it a request is dropped. Returns the handler installed before.
+using VSgbPlugInHelp = std::function<void(unsigned context)>;
+VSgbPlugInHelp SetPlugInHelp(VSgbPlugInHelp help);
+
 class VSgbPlugInManager
 {
 public:

@@ -1,5 +1,6 @@
 #include "plugins/j1939/j1939_dialogs.h"
 
+#include "plugins/j1939/j1939_help.h"
 #include "plugins/j1939/j1939_texts.h"
 
 #include <wx/button.h>
@@ -128,8 +129,9 @@ void AssignDialog::Build(const std::string& messageName, const std::string& node
     mOnlyWithShift = new wxCheckBox(this, kIdOnlyWithShift, "Only show this dialog when the Shift key is down");
     mOnlyWithShift->SetValue(onlyWithShift);
     top->Add(mOnlyWithShift, 0, wxALL, 10);
-    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL | wxHELP), 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(top);
+    BindHelp(*this, mKind == Kind::tx ? kHelpAssignTx : mKind == Kind::rx ? kHelpAssignRx : kHelpInsertNode);
 
     const std::size_t selected = choice >= 0 && static_cast<std::size_t>(choice) < mChoices.size()
         ? static_cast<std::size_t>(choice)
@@ -241,8 +243,10 @@ RemovalDialog::RemovalDialog(wxWindow* parent, bool receiveSide, int removalCase
         buttons->Add(no, 0, wxLEFT, 6);
         SetEscapeId(wxID_NO);
     }
+    buttons->Add(new wxButton(this, wxID_HELP, "Help"), 0, wxLEFT, 6);
     top->Add(buttons, 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(top);
+    BindHelp(*this, receiveSide && !informOnly ? kHelpRemoveRx : kHelpRemoveTx);
 }
 
 bool RemovalDialog::DontShowAgain() const

@@ -1,5 +1,6 @@
 #include "plugins/j1939/j1939_envvar_dialog.h"
 
+#include "plugins/j1939/j1939_help.h"
 #include "plugins/j1939/j1939_texts.h"
 
 #include <wx/button.h>
@@ -38,9 +39,11 @@ EnvVarDialog::EnvVarDialog(wxWindow* parent, const std::vector<EnvVarCandidate>&
     create->SetDefault();
     buttons->Add(create);
     buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxLEFT, 6);
+    buttons->Add(new wxButton(this, wxID_HELP, "Help"), 0, wxLEFT, 6);
     top->Add(buttons, 0, wxEXPAND | wxALL, 10);
     SetSizerAndFit(top);
     SetMinSize(wxSize(300, 200));
+    BindHelp(*this, kHelpEnvVars);
 }
 
 bool AskToCreateEnvVars(const std::vector<EnvVarCandidate>& candidates)

@@ -1,5 +1,7 @@
 #include "plugins/j1939/j1939_message_dialog.h"
 
+#include "plugins/j1939/j1939_help.h"
+
 #include "plugins/j1939/j1939_id.h"
 #include "plugins/j1939/j1939_texts.h"
 
@@ -160,7 +162,7 @@ MessageDialog::MessageDialog(
     addRow("Destination:", mDestination);
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(grid, 1, wxEXPAND | wxALL, 10);
-    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
+    top->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL | wxHELP), 0, wxEXPAND | wxALL, 10);
     SetSizer(top);
 
     const int base = hex ? 16 : 10;
@@ -196,6 +198,7 @@ MessageDialog::MessageDialog(
     mSource->onValue = [this] { NormaliseAddress(mSource); };
     mDestination->onValue = [this] { NormaliseAddress(mDestination); };
     Bind(wxEVT_BUTTON, &MessageDialog::OnOk, this, wxID_OK);
+    BindHelp(*this, kHelpMessageDialog);
     top->SetSizeHints(this);
 }
 

@@ -4,6 +4,7 @@
 #include "plugins/j1939/j1939_database.h"
 #include "plugins/j1939/j1939_dialogs.h"
 #include "plugins/j1939/j1939_envvar_dialog.h"
+#include "plugins/j1939/j1939_help.h"
 #include "plugins/j1939/j1939_events.h"
 #include "plugins/j1939/j1939_id.h"
 #include "plugins/j1939/j1939_message_dialog.h"
@@ -426,10 +427,30 @@ template <class T> bool appendObject(std::vector<com::Variant>& items)
     return true;
 }
 
-class J1939PlugInObject : public com::ObjectRoot, public com::NoMemberDispatch<ISigbasePlugIns>
+/// The host's services, kept while the module is loaded (the plug-in object may go before its dialogs).
+ComPtr<editor::ISigbasePlugInHost>& hostServices()
+{
+    static ComPtr<editor::ISigbasePlugInHost> host;
+    return host;
+}
+
+class J1939PlugInObject : public com::ObjectRoot, public com::NoMemberDispatch<editor::ISigbasePlugIns2>
 {
 public:
-    com::IUnknown* GetInterface(com::REFIID iid) { return com::interfaceOf<ISigbasePlugIns, com::IDispatch>(this, iid); }
+    com::IUnknown* GetInterface(com::REFIID iid)
+    {
+        return com::interfaceOf<editor::ISigbasePlugIns2, ISigbasePlugIns, com::IDispatch>(this, iid);
+    }
+    com::HRESULT putref_Host(editor::ISigbasePlugInHost* host) override
+    {
+        hostServices() = host;
+        // The dialogs' help opens the editor's help at their contexts.
+        SetHelpRequest([](long context) {
+            if (hostServices())
+                hostServices()->ShowHelp(static_cast<com::LONG>(context));
+        });
+        return com::S_OK;
+    }
     com::HRESULT get_Features(com::IEnumVARIANT** features) override
     {
         return Enumerator(mFeatures, features, [](std::vector<com::Variant>& items) {

@@ -212,10 +212,39 @@ TEST_F(J1939MatrixViewTest, AClickInACellAssignsTheReceiver)
     ASSERT_NE(tsc1, nullptr);
     const std::size_t steps = UndoSteps();
 
-    EXPECT_FALSE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonUp));
-    EXPECT_FALSE(view->OnCellMouse(tsc1, 1, VTreeListView::kLeftButtonDown)); // the transmitter itself
+    // Only a release in the cell of the press toggles: a release without a press, a press alone, a
+    // release in another cell or row, and a click on the transmitter's own cell change nothing.
+    const HTREEITEM eec1 = childNamed(*view, eng, "EEC1");
+    ASSERT_NE(eec1, nullptr);
+    struct Step
+    {
+        HTREEITEM item;
+        int column;
+        int message;
+    };
+    const std::vector<std::pair<const char*, std::vector<Step>>> noToggles = {
+        { "release alone", { { tsc1, 2, VTreeListView::kLeftButtonUp } } },
+        { "press alone", { { tsc1, 2, VTreeListView::kLeftButtonDown } } },
+        { "release in another column",
+            { { tsc1, 2, VTreeListView::kLeftButtonDown }, { tsc1, 3, VTreeListView::kLeftButtonUp } } },
+        { "release in another row",
+            { { tsc1, 2, VTreeListView::kLeftButtonDown }, { eec1, 2, VTreeListView::kLeftButtonUp } } },
+        { "a second release",
+            { { tsc1, 3, VTreeListView::kLeftButtonDown }, { tsc1, 2, VTreeListView::kLeftButtonUp },
+                { tsc1, 2, VTreeListView::kLeftButtonUp } } },
+        { "the transmitter itself",
+            { { tsc1, 1, VTreeListView::kLeftButtonDown }, { tsc1, 1, VTreeListView::kLeftButtonUp } } },
+    };
+    for (const auto& [name, clicks] : noToggles) {
+        SCOPED_TRACE(name);
+        for (const Step& step : clicks)
+            EXPECT_FALSE(view->OnCellMouse(step.item, step.column, step.message));
+        EXPECT_EQ(UndoSteps(), steps);
+        EXPECT_EQ(static_cast<std::uint32_t>(db().FindMessage("TSC1")->GetCanId()), 0x0C00FE00u);
+    }
+    EXPECT_FALSE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonDown));
     EXPECT_EQ(UndoSteps(), steps);
-    EXPECT_TRUE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonDown));
+    EXPECT_TRUE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonUp));
     EXPECT_EQ(UndoSteps(), steps + 1);
     EXPECT_EQ(static_cast<std::uint32_t>(db().FindMessage("TSC1")->GetCanId()), 0x0C000100u);
     EXPECT_EQ(cellKinds(*view, tsc1), (std::vector<int> { 0, 0, 2, 1, 1 }));
@@ -250,6 +279,42 @@ TEST_F(J1939MatrixViewTest, AMouseClickOnACheckBoxTicksTheReceiver)
     sim.MouseClick();
     ASSERT_TRUE(pumpUntil([this] { return db().FindMessage("TSC1")->GetCanId() == 0x0C000300; }));
     EXPECT_EQ(cellKinds(*view, tsc1), (std::vector<int> { 0, 0, 1, 2, 1 }));
+}
+
+// A press in Cab's cell dragged to Tool's cell and released there ticks nothing; the click in Brk's
+// cell that follows ticks Brk alone.
+TEST_F(J1939MatrixViewTest, AMouseDragFromOneCellToAnotherTicksNothing)
+{
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    view->isShiftDown = [] { return false; };
+    CTreeCtrl& tree = view->GetTreeCtrl();
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    tree.Expand(eng, true);
+    const HTREEITEM tsc1 = childNamed(*view, eng, "TSC1");
+    ASSERT_NE(tsc1, nullptr);
+    tree.viewport()->Update();
+    const int row = tree.RowOfItem(tsc1);
+    ASSERT_GE(row, 0);
+    const auto centreOf = [&](int column) {
+        const wxRect cell = tree.clientCellRect(row, column);
+        return tree.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2));
+    };
+    const std::size_t steps = UndoSteps();
+    wxUIActionSimulator sim;
+    sim.MouseMove(centreOf(3));
+    qor::testing::pumpFor(50);
+    sim.MouseDown();
+    qor::testing::pumpFor(50);
+    sim.MouseMove(centreOf(4));
+    qor::testing::pumpFor(50);
+    sim.MouseUp();
+    qor::testing::pumpFor(50);
+    sim.MouseMove(centreOf(2));
+    qor::testing::pumpFor(50);
+    sim.MouseClick();
+    ASSERT_TRUE(pumpUntil([this] { return db().FindMessage("TSC1")->GetCanId() == 0x0C000100; }));
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    EXPECT_EQ(cellKinds(*view, tsc1), (std::vector<int> { 0, 0, 2, 1, 1 }));
 }
 
 TEST_F(J1939MatrixViewTest, TwoNetworksShowAllNetworksAndNoTableNoCheckBoxes)
@@ -380,7 +445,8 @@ TEST_F(J1939MatrixViewTest, DeletingANodeMendsTheDestinationsInOneStep)
     VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
     view->isShiftDown = [] { return false; };
     const HTREEITEM tsc1 = childNamed(*view, childNamed(*view, view->GetRootItem(), "Eng"), "TSC1");
-    ASSERT_TRUE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonDown));
+    ASSERT_FALSE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonDown));
+    ASSERT_TRUE(view->OnCellMouse(tsc1, 2, VTreeListView::kLeftButtonUp));
     ASSERT_EQ(static_cast<std::uint32_t>(db().FindMessage("TSC1")->GetCanId()), 0x0C000100u);
     ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, view->GetRootItem(), "Brk")));
     const std::size_t steps = UndoSteps();

@@ -277,6 +277,39 @@ TEST_F(PlugInHost, ManagerGoneLeavesTheAdaptersWithoutHandler)
     EXPECT_TRUE(log.empty());
 }
 
+// A plug-in that takes the host's services opens the editor's help at a context through them (a
+// negative context is refused); a plug-in of the older kind gets none and still works.
+TEST_F(PlugInHost, APlugInThatTakesTheHostsServicesOpensTheHelp)
+{
+    folder.Add(TEST_PLUGIN_ALPHA, "alpha.so");
+    folder.Add(TEST_PLUGIN_BETA, "beta.so");
+    std::vector<unsigned> contexts;
+    VSgbPlugInHelp previous = SetPlugInHelp([&](unsigned context) { contexts.push_back(context); });
+    {
+        VSgbPlugInManager manager;
+        manager.Init(folder.Root());
+        EXPECT_EQ(manager.EventHandlerCount(77), 2u);
+        std::vector<std::string> log;
+        EXPECT_TRUE(manager.FireEvent(77, recorder(log).get(), true));
+        EXPECT_EQ(contexts, (std::vector<unsigned> { 42 }));
+        EXPECT_EQ(log, (std::vector<std::string> { "alpha:help:0:" + std::to_string(com::E_INVALIDARG) }));
+        // Beta has no host: its handler fails.
+        EXPECT_THROW(manager.FireEvent(77, recorder(log).get(), false), com::ComError);
+        EXPECT_EQ(contexts, (std::vector<unsigned> { 42, 42 }));
+    }
+    // Without an installed handler the request is dropped.
+    SetPlugInHelp({});
+    {
+        VSgbPlugInManager manager;
+        manager.Init(folder.Root());
+        std::vector<std::string> log;
+        EXPECT_TRUE(manager.FireEvent(77, recorder(log).get(), true));
+        EXPECT_EQ(log.size(), 1u);
+        EXPECT_EQ(contexts.size(), 2u);
+    }
+    SetPlugInHelp(std::move(previous));
+}
+
 TEST_F(PlugInHost, MappingTxType)
 {
     folder.Add(TEST_PLUGIN_ALPHA, "alpha.so");

@@ -109,6 +109,16 @@ private:
     long mFlags;
 };
 
+/// The host's services, when the host handed them over.
+[[maybe_unused]] com::ComPtr<editor::ISigbasePlugInHost>& hostServices()
+{
+    static com::ComPtr<editor::ISigbasePlugInHost> host;
+    return host;
+}
+
+/// Event kind 77: asks the host's help for context 42 and for a negative one.
+constexpr long kHelpEventKind = 77;
+
 class TestEvent : public com::ObjectRoot, public com::NoMemberDispatch<editor::ISigbasePlugInEvent>
 {
 public:
@@ -149,6 +159,14 @@ public:
         com::ComPtr<ITestRecorder> recorder;
         if (FAILED(argument->QueryInterface(ITestRecorder::iid, recorder.putVoid())))
             return com::E_NOINTERFACE;
+        if (mKind == kHelpEventKind) {
+            if (!hostServices())
+                return com::E_UNEXPECTED;
+            const com::HRESULT shown = hostServices()->ShowHelp(42);
+            const com::HRESULT negative = hostServices()->ShowHelp(-1);
+            recorder->Record((std::string(kName) + ":help:" + std::to_string(shown) + ":" + std::to_string(negative)).c_str());
+            return com::S_OK;
+        }
         recorder->Record((std::string(kName) + ":" + std::to_string(mKind)).c_str());
         return com::S_OK;
     }
@@ -169,12 +187,22 @@ template <typename T, typename... Args> com::Variant dispatchVariant(Args&&... a
     return item;
 }
 
-class TestPlugIn : public com::ObjectRoot, public com::NoMemberDispatch<editor::ISigbasePlugIns>
+class TestPlugIn : public com::ObjectRoot, public com::NoMemberDispatch<editor::ISigbasePlugIns2>
 {
 public:
+    // Plug-in 1 takes the host's services, plug-in 2 is of the older kind.
     com::IUnknown* GetInterface(com::REFIID iid)
     {
+#if TEST_PLUGIN_KIND == 1
+        return com::interfaceOf<editor::ISigbasePlugIns2, editor::ISigbasePlugIns, com::IDispatch>(this, iid);
+#else
         return com::interfaceOf<editor::ISigbasePlugIns, com::IDispatch>(this, iid);
+#endif
+    }
+    com::HRESULT putref_Host(editor::ISigbasePlugInHost* host) override
+    {
+        hostServices() = host;
+        return com::S_OK;
     }
     com::HRESULT get_Features(com::IEnumVARIANT** features) override
     {
@@ -196,10 +224,10 @@ public:
     {
         std::vector<com::Variant> items;
 #if TEST_PLUGIN_KIND == 1
-        for (long kind : { 0L, 40L, 15L, 61L, 99L })
+        for (long kind : { 0L, 40L, 15L, 61L, 99L, kHelpEventKind })
             items.push_back(dispatchVariant<TestEvent>(kind));
 #else
-        for (long kind : { 0L, 40L, 61L })
+        for (long kind : { 0L, 40L, 61L, kHelpEventKind })
             items.push_back(dispatchVariant<TestEvent>(kind));
 #endif
         return com::Object<com::VariantListEnum>::CreateInstance(nullptr, com::IEnumVARIANT::iid,

@@ -2,6 +2,10 @@
 // checks against a document read from a DBC file.
 #include "plugins/j1939/j1939_dialogs.h"
 
+#include "plugins/j1939/j1939_envvar_dialog.h"
+#include "plugins/j1939/j1939_help.h"
+#include "plugins/j1939/j1939_message_dialog.h"
+
 #include "editor/automation/automation.h"
 #include "editor/commands/command.h"
 #include "editor/database/tests/database_fixture.h"
@@ -17,8 +21,10 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace j1939 {
 namespace {
@@ -249,6 +255,97 @@ TEST_F(J1939DialogTest, UnusedMessageNoteNamesTheSide)
         ASSERT_EQ(answerer.count(), 1);
         EXPECT_EQ(answerer.titles()[0], receiveSide ? "Remove J1939 Mapped Rx Message" : "Remove J1939 Mapped Tx Message");
     }
+}
+
+/// A key as the toolkit hands it to the dialog before the control that has the focus.
+void pressKey(wxWindow* control, int key)
+{
+    wxKeyEvent press(wxEVT_CHAR_HOOK);
+    press.m_keyCode = key;
+    press.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(press);
+}
+
+// Each dialog asks for its own help context from its Help button, from F1 in one of its fields and
+// from a help event of a field; other keys ask for nothing.
+TEST_F(J1939DialogTest, HelpButtonAndF1AskForTheDialogsContext)
+{
+    std::vector<long> asked;
+    const HelpRequest before = SetHelpRequest([&](long context) { asked.push_back(context); });
+    AssignQuestion tx = Question(false, false, 1, "EEC1_Brake");
+    AssignQuestion rx = Question(false, false, 1, "EEC1_Brake");
+    InsertNodeQuestion insert;
+    insert.database = database.get();
+    insert.nodeName = "'Eng'";
+    insert.newName = "Eng_Copy";
+    insert.addressText = "0x7F";
+    bool dontShow = false;
+    struct Case
+    {
+        const char* name;
+        std::function<void()> show;
+        int field; ///< a control of the dialog that takes F1
+        long context;
+    };
+    const Case cases[] = {
+        {"tx assignment", [&] { dialogs.ShowTxAssign(tx); }, kIdNewMessageName, 102},
+        {"rx assignment", [&] { dialogs.ShowRxAssign(rx); }, kIdNewMessageName, 200},
+        {"insert node", [&] { dialogs.ShowInsertNode(insert); }, kIdNodeAddress, 212},
+        {"tx removal", [&] { dialogs.ShowRemoval(false, 0, "'RQST'", "'Eng'", dontShow); }, kIdDontShowAgain, 203},
+        {"tx removal of both", [&] { dialogs.ShowRemoval(false, 2, "'RQST'", "'Eng'", dontShow); }, kIdDontShowAgain,
+            203},
+        {"rx removal", [&] { dialogs.ShowRemoval(true, 0, "'RQST'", "'Eng'", dontShow); }, kIdDontShowAgain, 202},
+        {"rx removal of both", [&] { dialogs.ShowRemoval(true, 2, "'RQST'", "'Eng'", dontShow); }, kIdDontShowAgain,
+            202},
+        {"unused tx message", [&] { dialogs.ShowUnusedMessage(false, "'RQST'", "'Eng'", dontShow); }, kIdDontShowAgain,
+            203},
+        {"unused rx message", [&] { dialogs.ShowUnusedMessage(true, "'RQST'", "'Eng'", dontShow); }, kIdDontShowAgain,
+            203},
+        {"message properties",
+            [&] {
+                MessageDialog dialog(nullptr, database.get(), 0x18FEF100, "EEC1", false, false);
+                dialog.ShowModal();
+            },
+            kIdPriority, 204},
+        {"environment variables",
+            [&] { AskToCreateEnvVars({EnvVarCandidate{"Speed", "ev_Speed", false}}); }, kIdEnvVarList, 205},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked.clear();
+        std::vector<long> afterButton, afterKey, afterOtherKey;
+        std::string shot = std::string("j1939-help-") + c.name;
+        std::replace(shot.begin(), shot.end(), ' ', '-');
+        DialogAnswerer answerer(shot, [&](wxDialog* dialog) {
+            EXPECT_TRUE(clickButton(dialog, wxID_HELP));
+            afterButton = asked;
+            wxWindow* field = dialog->FindWindow(c.field);
+            ASSERT_NE(field, nullptr);
+            pressKey(field, 'A');
+            pressKey(field, WXK_F2);
+            afterOtherKey = asked;
+            pressKey(field, WXK_F1);
+            afterKey = asked;
+            wxHelpEvent help(wxEVT_HELP, field->GetId());
+            help.SetEventObject(field);
+            field->GetEventHandler()->ProcessEvent(help);
+            dialog->EndModal(dialog->FindWindow(wxID_NO) ? wxID_NO : dialog->FindWindow(wxID_CANCEL) ? wxID_CANCEL : wxID_OK);
+        });
+        c.show();
+        ASSERT_EQ(answerer.count(), 1);
+        EXPECT_EQ(afterButton, (std::vector<long>{c.context}));
+        EXPECT_EQ(afterOtherKey, (std::vector<long>{c.context}));
+        EXPECT_EQ(afterKey, (std::vector<long>{c.context, c.context}));
+        EXPECT_EQ(asked, (std::vector<long>{c.context, c.context, c.context}));
+    }
+    SetHelpRequest(before);
+    // Without a request set up the Help button does nothing.
+    DialogAnswerer answerer("j1939-help-none", [](wxDialog* dialog) {
+        EXPECT_TRUE(clickButton(dialog, wxID_HELP));
+        dialog->EndModal(wxID_CANCEL);
+    });
+    dialogs.ShowTxAssign(tx);
+    EXPECT_EQ(answerer.count(), 1);
 }
 
 } // namespace
