@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -530,6 +531,8 @@ EV_ EnvTemp: 0 [0|100] "C" 0 1 DUMMY_NODE_KORVID0 N1;
     {
         const char* section;
         VDataAdRoot* folder;
+        /// A list of one object instead of a folder.
+        std::function<VSgbViewPtr()> make;
     };
     const std::vector<Case> cases = {
         { "View_Messages", db().GetMessagesRoot() },
@@ -548,19 +551,22 @@ EV_ EnvTemp: 0 [0|100] "C" 0 1 DUMMY_NODE_KORVID0 N1;
         { "View_NodeGroups", db().GetNodeGroupsRoot() },
         { "View_AttrDefs", db().GetAttrDefsRoot() },
         { "View_ValueTables", db().GetValueTablesRoot() },
+        { "View_Ecu", nullptr, [&] { return CreateViewFor(*document, *db().GetControlUnitList().front(), 30); } },
+        { "View_Network", nullptr, [&] { return CreateViewFor(*document, network, 30); } },
         { "View_NetworkTxMessages", network.GetTxMessagesAd() },
         { "View_NetworkTxSignals", network.GetTxSignalsAd() },
     };
     int width = 60;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.section);
-        ASSERT_NE(c.folder, nullptr);
+        const auto make = [&] { return c.make ? c.make() : CreateViewFor(*document, *c.folder, 30); };
+        ASSERT_TRUE(c.folder || c.make);
         VSgbColumnManager* kept = nullptr;
         for (const VSgbColumnSetInfo& info : ColumnSets())
             if (info.section && std::string(info.section) == c.section)
                 kept = document->GetUserInfos().GetColumnManager(info.typeNumber);
         ASSERT_NE(kept, nullptr);
-        VSgbViewPtr owner = CreateViewFor(*document, *c.folder, 30);
+        VSgbViewPtr owner = make();
         ASSERT_NE(owner, nullptr);
         owner->FillListView(*list, nullptr);
         EXPECT_EQ(list->GetColumnManager(), kept);
@@ -575,7 +581,7 @@ EV_ EnvTemp: 0 [0|100] "C" 0 1 DUMMY_NODE_KORVID0 N1;
         ASSERT_FALSE(kept->GetDisplayColumns().empty());
         EXPECT_EQ(kept->GetColumns().at(static_cast<std::size_t>(kept->GetDisplayColumns().front())), width);
         // The folder's list shows them again.
-        VSgbViewPtr again = CreateViewFor(*document, *c.folder, 30);
+        VSgbViewPtr again = make();
         again->FillListView(*list, nullptr);
         ASSERT_FALSE(rows->columnWidths.empty());
         EXPECT_EQ(rows->columnWidths.front(), width);
