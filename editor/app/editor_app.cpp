@@ -702,31 +702,21 @@ void VSgbEditorApp::InstallExplorerCommands()
 VSgbExplorerList* VSgbEditorApp::OpenBranchList(VSgbDatabaseDocument& document, unsigned id)
 {
     VSgbDatabase& database = document.GetDatabase();
-    std::unique_ptr<VSgbViewDataRoot> view;
+    VDataAdRoot* branch = nullptr;
     switch (id) {
-    case 33433:
-        if (database.GetVehiclesRoot())
-            view = std::make_unique<VSgbViewVehicles>(static_cast<VVehiclesAd&>(*database.GetVehiclesRoot()), document);
-        break;
-    case 32799: view = std::make_unique<VSgbViewNetworks>(*database.GetNetworksRoot(), document); break;
-    case 33435: view = std::make_unique<VSgbViewControlUnits>(*database.GetControlUnitsRoot(), document); break;
-    case 33436:
-        if (database.GetEnvVarsRoot())
-            view = std::make_unique<VSgbViewEnvVars>(static_cast<VEnvVarsAd&>(*database.GetEnvVarsRoot()), document);
-        break;
-    case 32785: view = std::make_unique<VSgbViewNodes>(*database.GetNodesRoot(), document); break;
-    case 32786: view = std::make_unique<VSgbViewMessages>(*database.GetMessagesRoot(), document); break;
-    case 32787: view = std::make_unique<VSgbViewSignals>(*database.GetSignalsRoot(), document); break;
-    case 32826:
-        if (database.GetAttrDefsRoot())
-            view = std::make_unique<VSgbViewAttrDefs>(*database.GetAttrDefsRoot(), document);
-        break;
-    case 32861:
-        if (database.GetValueTablesRoot())
-            view = std::make_unique<VSgbViewValueTables>(static_cast<VValueTablesAd&>(*database.GetValueTablesRoot()), document);
-        break;
+    case 33433: branch = database.GetVehiclesRoot(); break;
+    case 32799: branch = database.GetNetworksRoot(); break;
+    case 33435: branch = database.GetControlUnitsRoot(); break;
+    case 33436: branch = database.GetEnvVarsRoot(); break;
+    case 32785: branch = database.GetNodesRoot(); break;
+    case 32786: branch = database.GetMessagesRoot(); break;
+    case 32787: branch = database.GetSignalsRoot(); break;
+    case 32826: branch = database.GetAttrDefsRoot(); break;
+    case 32861: branch = database.GetValueTablesRoot(); break;
     default: break;
     }
+    // The folder's view as the view factory makes it.
+    std::unique_ptr<VSgbViewDataRoot> view = branch ? CreateViewFor(document, *branch, 30) : nullptr;
     if (!view) {
         Beep();
         return nullptr;

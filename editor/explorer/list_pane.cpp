@@ -172,15 +172,29 @@ bool ColumnSetOfOwner(const VSgbViewDataRoot& owner, VSgbColumnSet& set)
         set = VSgbColumnSet::Signals;
     } else if (dynamic_cast<const VSgbViewControlUnit*>(&owner)) {
         set = VSgbColumnSet::ControlUnit;
-    } else if (dynamic_cast<const VSgbViewControlUnitEnvVar*>(&owner) || dynamic_cast<const VSgbViewEnvVar*>(&owner)) {
+    } else if (dynamic_cast<const VSgbViewControlUnitEnvVar*>(&owner) || dynamic_cast<const VSgbViewEnvVar*>(&owner)
+        || dynamic_cast<const VSgbViewControlUnitEnvVars*>(&owner)) {
         set = VSgbColumnSet::EnvVar;
     } else if (dynamic_cast<const VSgbViewAttrDefs*>(&owner)) {
         set = VSgbColumnSet::AttrDefs;
-    } else if (dynamic_cast<const VSgbViewNodeTxMessages*>(&owner) || dynamic_cast<const VSgbViewNodeTxMsg*>(&owner)) {
+    } else if (dynamic_cast<const VSgbViewNodeTxMessages*>(&owner) || dynamic_cast<const VSgbViewNodeTxMsg*>(&owner)
+        || dynamic_cast<const VSgbViewNodeRxMessages*>(&owner)) {
         set = VSgbColumnSet::NodeTxMessages;
     } else if (dynamic_cast<const VSgbViewMessageSignalGroup*>(&owner)
         || dynamic_cast<const VSgbViewSignalGroupSignalGroup*>(&owner)) {
         set = VSgbColumnSet::NodeTxSignals;
+    } else if (dynamic_cast<const VSgbViewNodeRxSignals*>(&owner)) {
+        set = VSgbColumnSet::NodeRxSignals;
+    } else if (dynamic_cast<const VSgbViewNodeTxSignals*>(&owner)) {
+        set = VSgbColumnSet::NodeTxSignals;
+    } else if (dynamic_cast<const VSgbViewNodeRxSigs*>(&owner)) {
+        set = VSgbColumnSet::NodeRxSigs;
+    } else if (dynamic_cast<const VSgbViewNodeTxSigs*>(&owner)) {
+        set = VSgbColumnSet::NodeTxSigs;
+    } else if (dynamic_cast<const VSgbViewNetworkTxMessages*>(&owner)) {
+        set = VSgbColumnSet::NetworkTxMessages;
+    } else if (dynamic_cast<const VSgbViewNetworkTxSignals*>(&owner)) {
+        set = VSgbColumnSet::NetworkTxSignals;
     } else if (dynamic_cast<const VSgbViewNetwork*>(&owner)) {
         set = VSgbColumnSet::Network;
     } else if (dynamic_cast<const VSgbViewNetworks*>(&owner)) {
@@ -636,6 +650,20 @@ void VSgbExplList::InstallColumns(VSgbViewDataRoot& owner)
     } else if (ColumnSetOfOwner(owner, set)) {
         manager = &ListColumnManager(set, document);
         shownDefinitions = CollectListAttrDefs(set, document.GetDatabase());
+    } else if (dynamic_cast<const VSgbViewMessages*>(&owner)) {
+        manager = &ListColumnManagerOfType(kMessagesListType, document);
+        shownDefinitions = document.GetDatabase().CollectAttrDefsOfObjectType(8);
+    } else if (dynamic_cast<const VSgbViewNodes*>(&owner)) {
+        manager = &ListColumnManagerOfType(kNodesListType, document);
+        shownDefinitions = document.GetDatabase().CollectAttrDefsOfObjectType(6);
+    } else if (dynamic_cast<const VSgbViewEnvVars*>(&owner)) {
+        // The folders of all variables and of all node groups: their own sets, with the attribute
+        // columns of environment variables (20) and node groups (14).
+        manager = &ListColumnManagerOfType(1003, document);
+        shownDefinitions = document.GetDatabase().CollectAttrDefsOfObjectType(20);
+    } else if (dynamic_cast<const VSgbViewNodeGroups*>(&owner)) {
+        manager = &ListColumnManagerOfType(1004, document);
+        shownDefinitions = document.GetDatabase().CollectAttrDefsOfObjectType(14);
     }
     if (manager) {
         std::vector<long> definitions;

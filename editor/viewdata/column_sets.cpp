@@ -300,6 +300,13 @@ void StoreListColumnWidths(VSgbColumnSet set, VSgbDatabaseDocument& document, co
     ListColumnManager(set, document).SetColumnWidths(widths);
 }
 
+VSgbColumnManager& ListColumnManagerOfType(int listType, VSgbDatabaseDocument& document)
+{
+    VSgbColumnManager* manager = document.GetUserInfos().GetColumnManager(listType);
+    SgbAssert(manager != nullptr, "columnManager", "viewData\\SgbViewdata", 2410);
+    return *manager;
+}
+
 namespace {
 
 constexpr int kNodeColumnSetType = 6;

@@ -58,6 +58,13 @@ VSgbColumnManager& ListColumnManager(VSgbColumnSet set, VSgbDatabaseDocument& do
 /// Writes the widths of the columns shown into the set's manager.
 void StoreListColumnWidths(VSgbColumnSet set, VSgbDatabaseDocument& document, const std::vector<int>& widths);
 
+// The lists of the database's message and node folders: the columns of the message and node views
+// (attribute object types 8 and 6), their layout kept in the "View_Messages" and "View_Nodes" sets.
+inline constexpr int kMessagesListType = 1006;
+inline constexpr int kNodesListType = 1005;
+/// The document's column manager of a list type; a type without one fails the assertion.
+VSgbColumnManager& ListColumnManagerOfType(int listType, VSgbDatabaseDocument& document);
+
 // A node's list of every signal it sends or receives: 16 property columns (those of the node's signal
 // lists), no plug-in columns, then the attribute blocks 33, 34, 7, 9 and 10; widths stored with the
 // node column set's manager.

@@ -6,6 +6,7 @@
 #include "editor/viewdata/branch_views.h"
 #include "editor/viewdata/set_folder_views.h"
 #include "editor/adapters/network_ad.h"
+#include "editor/userinfo/column_manager.h"
 #include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/group_views.h"
@@ -62,6 +63,11 @@ void VSgbViewNodes::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint*
 void VSgbViewNodes::GetAllColumnTitles(VSgbColumnTitles& titles)
 {
     VSgbViewNode::GetNodeColumns(GetDocument(), titles, 30);
+}
+
+void VSgbViewNodes::StoreColumnWidths(const std::vector<int>& widths)
+{
+    ListColumnManagerOfType(kNodesListType, GetDocument()).SetColumnWidths(widths);
 }
 
 int VSgbViewNodes::GetDropEffect(unsigned keyState, VSgbViewNode& dragged)
@@ -130,6 +136,11 @@ void VSgbViewMessages::GetAllColumnTitles(VSgbColumnTitles& titles)
     VSgbViewMessage::GetMessageColumns(GetDocument(), titles, 30);
 }
 
+void VSgbViewMessages::StoreColumnWidths(const std::vector<int>& widths)
+{
+    ListColumnManagerOfType(kMessagesListType, GetDocument()).SetColumnWidths(widths);
+}
+
 int VSgbViewMessages::GetDropEffect(unsigned keyState, VSgbViewMessage& dragged)
 {
     return OnlyControlHeld(keyState) && CanPaste(dragged) ? DropCopy : DropNone;
@@ -189,6 +200,11 @@ void VSgbViewAttrDefs::UpdateListView(VSgbExplorerList& list, const VSgbUpdateHi
 void VSgbViewAttrDefs::GetAllColumnTitles(VSgbColumnTitles& titles)
 {
     BuildListColumns(VSgbColumnSet::AttrDefs, GetDocument(), titles);
+}
+
+void VSgbViewAttrDefs::StoreColumnWidths(const std::vector<int>& widths)
+{
+    StoreListColumnWidths(VSgbColumnSet::AttrDefs, GetDocument(), widths);
 }
 
 int VSgbViewAttrDefs::GetDropEffect(unsigned keyState, VSgbViewAttrDef& dragged)
@@ -265,6 +281,11 @@ void VSgbViewNodeTxMessages::GetAllColumnTitles(VSgbColumnTitles& titles)
     BuildListColumns(VSgbColumnSet::NodeTxMessages, GetDocument(), titles);
 }
 
+void VSgbViewNodeTxMessages::StoreColumnWidths(const std::vector<int>& widths)
+{
+    StoreListColumnWidths(VSgbColumnSet::NodeTxMessages, GetDocument(), widths);
+}
+
 int VSgbViewNodeTxMessages::GetDropEffect(unsigned /*keyState*/, VSgbViewMessage& dragged)
 {
     return CanInsertLink(dragged) ? DropLink : DropNone;
@@ -329,6 +350,10 @@ VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VDataAdRoot& folder, i
         return std::make_unique<VSgbViewNodeGroups>(static_cast<VNodeGroupsAd&>(folder), document);
     if (&folder == database.GetDatabaseRoot())
         return std::make_unique<VSgbViewDatabase>(folder, document);
+    // An ECU's variables folder is made by the tree for the ECU it stands under.
+    if (auto* envVars = dynamic_cast<VControlUnitEnvVarsAd*>(&folder))
+        if (auto* unit = dynamic_cast<VControlUnitAd*>(envVars->GetParentAd()))
+            return std::make_unique<VSgbViewControlUnitEnvVars>(folder, *unit, document);
     for (VNetworkAd* network : database.GetNetworkList()) {
         if (&folder == network->GetTxMessagesAd())
             return std::make_unique<VSgbViewNetworkTxMessages>(folder, *network, document);

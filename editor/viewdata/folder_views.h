@@ -22,6 +22,8 @@ public:
     void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    /// Into the "View_Nodes" set.
+    void StoreColumnWidths(const std::vector<int>& widths) override;
     /// Copy for a node of the same document dragged with Ctrl alone.
     int GetDropEffect(unsigned keyState, VSgbViewNode& dragged) override;
     VValidationResultSet Drop(VSgbViewNode& dropped, VSgbDoneCommands* doneCommands) override;
@@ -48,6 +50,8 @@ public:
     void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    /// Into the "View_Messages" set.
+    void StoreColumnWidths(const std::vector<int>& widths) override;
     /// Copy for a message of the same document dragged with Ctrl alone.
     int GetDropEffect(unsigned keyState, VSgbViewMessage& dragged) override;
     VValidationResultSet Drop(VSgbViewMessage& dropped, VSgbDoneCommands* doneCommands) override;
@@ -71,6 +75,7 @@ public:
     void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
     /// Copy for a definition of the same document dragged with Ctrl alone.
     int GetDropEffect(unsigned keyState, VSgbViewAttrDef& dragged) override;
     VValidationResultSet Drop(VSgbViewAttrDef& dropped, VSgbDoneCommands* doneCommands) override;
@@ -98,6 +103,7 @@ public:
     void FillListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void UpdateListView(VSgbExplorerList& list, const VSgbUpdateHint* hint) override;
     void GetAllColumnTitles(VSgbColumnTitles& titles) override;
+    void StoreColumnWidths(const std::vector<int>& widths) override;
     /// A message of the same document dropped here is sent by the node.
     int GetDropEffect(unsigned keyState, VSgbViewMessage& dragged) override;
     VValidationResultSet Drop(VSgbViewMessage& dropped, VSgbDoneCommands* doneCommands) override;

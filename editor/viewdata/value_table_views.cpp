@@ -363,9 +363,9 @@ void VSgbViewValueTable::GetPropertyTexts(VSgbTextList& texts, int listKind)
     texts.push_back(GetDatabase().GetValueTableUsage(GetData().GetDbID()->id));
 }
 
-VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VValueTableAd& adapter, int listKind)
+VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VValueTableAd& adapter, int /*listKind*/)
 {
-    return std::make_unique<VSgbViewValueTable>(adapter, document, listKind);
+    return std::make_unique<VSgbViewValueTable>(adapter, document, 30);
 }
 
 // One description.

@@ -20,6 +20,7 @@ inline VSgbDataAdList<VValueTableAd>& AdaptersOf(VSgbDatabase& database, const V
 }
 
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VValueTablesAd& adapter, int listKind);
+/// Always at list kind 30.
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VValueTableAd& adapter, int listKind);
 /// Always at list kind 30.
 VSgbViewPtr CreateViewFor(VSgbDatabaseDocument& document, VValueDescriptionAd& adapter, int listKind);

@@ -40,17 +40,23 @@ public:
     {
         rows.clear();
         columns.clear();
+        columnWidths.clear();
     }
     void InsertColumns(const VSgbColumnTitles& titles, const VSgbColumnManager* manager) override
     {
+        columnWidths.clear();
         if (!manager) {
-            for (const VSgbColumnTitle& title : titles)
+            for (const VSgbColumnTitle& title : titles) {
                 columns.push_back(title.title);
+                columnWidths.push_back(title.width);
+            }
             return;
         }
         for (int id : manager->GetDisplayColumns())
-            if (id >= 0 && static_cast<std::size_t>(id) < titles.size())
+            if (id >= 0 && static_cast<std::size_t>(id) < titles.size()) {
                 columns.push_back(titles[static_cast<std::size_t>(id)].title);
+                columnWidths.push_back(titles[static_cast<std::size_t>(id)].width);
+            }
     }
     int ColumnCount() const override { return static_cast<int>(columns.size()); }
     void SetRedraw(bool /*redraw*/) override { }
@@ -71,6 +77,8 @@ public:
 
     std::vector<std::unique_ptr<VSgbViewDataRoot>> rows;
     std::vector<std::string> columns;
+    /// The widths the columns were inserted with, in display order.
+    std::vector<int> columnWidths;
     std::vector<int> widths;
     std::vector<int> selected;
     std::vector<std::pair<int, int>> widthRequests;

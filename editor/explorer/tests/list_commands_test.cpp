@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -509,6 +510,81 @@ TEST_F(BranchWidthsTest, TheNetworksAndEcusListsKeepTheirWidthsWhenLeft)
         rows->widths.clear();
         for (int id : manager->GetDisplayColumns())
             EXPECT_EQ(manager->GetColumns().at(static_cast<std::size_t>(id)), 61);
+    }
+}
+
+// Each folder's list keeps its widths in the column set named after it, and shows them again when
+// the folder's list comes back.
+TEST_F(BranchWidthsTest, EachFolderListKeepsItsWidthsInItsOwnColumnSet)
+{
+    Open(R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "km/h" N2
+BO_ 200 M2: 8 N2
+ SG_ Level : 0|8@1+ (1,0) [0|255] "" N1
+EV_ EnvTemp: 0 [0|100] "C" 0 1 DUMMY_NODE_KORVID0 N1;
+)",
+        "folderwidths.dbc");
+    VNodeAd& node = *db().FindNode("N1");
+    VNetworkAd& network = *db().GetNetworkList().front();
+    struct Case
+    {
+        const char* section;
+        VDataAdRoot* folder;
+        /// A list of one object instead of a folder.
+        std::function<VSgbViewPtr()> make;
+    };
+    const std::vector<Case> cases = {
+        { "View_Messages", db().GetMessagesRoot() },
+        { "View_Nodes", db().GetNodesRoot() },
+        { "View_Signals", db().GetSignalsRoot() },
+        { "View_Networks", db().GetNetworksRoot() },
+        { "View_NodeRxSignals", node.GetMappedRxSignalsAd() },
+        { "View_NodeTxSignals", node.GetMappedTxSignalsAd() },
+        { "View_NodeRxSigs", node.GetRxSignalsAd() },
+        { "View_NodeTxSigs", node.GetTxSignalsAd() },
+        { "View_NodeTxMessages", node.GetTxMessagesAd() },
+        { "View_NodeTxMessages", node.GetRxMessagesAd() },
+        { "View_Ecus", db().GetControlUnitsRoot() },
+        { "View_EnvVars", db().GetEnvVarsRoot() },
+        { "View_EnvVar", new VControlUnitEnvVarsAd(*db().GetControlUnitList().front()) },
+        { "View_NodeGroups", db().GetNodeGroupsRoot() },
+        { "View_AttrDefs", db().GetAttrDefsRoot() },
+        { "View_ValueTables", db().GetValueTablesRoot() },
+        { "View_Ecu", nullptr, [&] { return CreateViewFor(*document, *db().GetControlUnitList().front(), 30); } },
+        { "View_Network", nullptr, [&] { return CreateViewFor(*document, network, 30); } },
+        { "View_NetworkTxMessages", network.GetTxMessagesAd() },
+        { "View_NetworkTxSignals", network.GetTxSignalsAd() },
+    };
+    int width = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.section);
+        const auto make = [&] { return c.make ? c.make() : CreateViewFor(*document, *c.folder, 30); };
+        ASSERT_TRUE(c.folder || c.make);
+        VSgbColumnManager* kept = nullptr;
+        for (const VSgbColumnSetInfo& info : ColumnSets())
+            if (info.section && std::string(info.section) == c.section)
+                kept = document->GetUserInfos().GetColumnManager(info.typeNumber);
+        ASSERT_NE(kept, nullptr);
+        VSgbViewPtr owner = make();
+        ASSERT_NE(owner, nullptr);
+        owner->FillListView(*list, nullptr);
+        EXPECT_EQ(list->GetColumnManager(), kept);
+        ASSERT_GT(rows->ColumnCount(), 0);
+        rows->widths.assign(static_cast<std::size_t>(rows->ColumnCount()), 40);
+        rows->widths[0] = ++width;
+        // Leaving the list stores its widths.
+        EXPECT_NO_THROW(list->SaveColumnWidths());
+        rows->widths.clear();
+        VDataAdRoot* other = c.folder == db().GetMessagesRoot() ? db().GetSignalsRoot() : db().GetMessagesRoot();
+        CreateViewFor(*document, *other, 30)->FillListView(*list, nullptr);
+        ASSERT_FALSE(kept->GetDisplayColumns().empty());
+        EXPECT_EQ(kept->GetColumns().at(static_cast<std::size_t>(kept->GetDisplayColumns().front())), width);
+        // The folder's list shows them again.
+        VSgbViewPtr again = make();
+        again->FillListView(*list, nullptr);
+        ASSERT_FALSE(rows->columnWidths.empty());
+        EXPECT_EQ(rows->columnWidths.front(), width);
     }
 }
 

@@ -9,18 +9,32 @@
 #include "editor/grids/node_signal_list_grids.h"
 #include "editor/grids/object_grids.h"
 #include "editor/grids/signal_list_context_grids.h"
+#include "editor/grids/signal_list_grid.h"
+#include "editor/grids/ecu_context_grids.h"
+#include "editor/grids/env_var_grids.h"
+#include "editor/grids/table_vehicle_grids.h"
+#include "editor/adapters/relation_ad.h"
 #include "editor/shell/assertion.h"
 #include "editor/userinfo/column_manager.h"
 #include "editor/userinfo/user_infos.h"
 #include "editor/viewdata/branch_views.h"
+#include "editor/viewdata/attr_def_views.h"
+#include "editor/viewdata/control_unit_views.h"
+#include "editor/viewdata/message_signal_views.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
+#include "editor/viewdata/node_rx_signal_views.h"
+#include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/set_folder_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 #include "editor/viewdata/view_factory.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iterator>
+#include <typeinfo>
 #include <memory>
 #include <vector>
 #include <string>
@@ -120,6 +134,78 @@ TEST_F(GridFactoryTest, FoldersStoreTheirListsWidthsWhereTheListKeepsThem)
     EXPECT_EQ(infos.GetColumnManager(1001)->GetColumns(), (std::vector<int> { 111, 222, 70, 70 }));
     EXPECT_STREQ(ColumnSets()[9].section, "View_Networks");
     EXPECT_EQ(infos.GetColumnManager(1001)->GetName(), ColumnSets()[9].name);
+}
+
+// Each grid creator makes its row class over the adapter, with the kind of the row's view template,
+// at list kind 30 whatever the list asks; a clone of the row is the plain view of its adapter.
+struct GridCase
+{
+    const char* name;
+    std::function<std::unique_ptr<VSgbViewDataRoot>()> make;
+    std::function<bool(const VSgbViewDataRoot&, int&, int&)> probe;
+    const std::type_info& type;
+    int kind;
+    const std::type_info& cloneType;
+};
+
+template <typename Grid, typename Clone>
+GridCase GridRow(const char* name, int kind, std::function<std::unique_ptr<VSgbViewDataRoot>()> make)
+{
+    auto probe = [](const VSgbViewDataRoot& row, int& image, int& listKind) {
+        const auto* grid = dynamic_cast<const Grid*>(&row);
+        if (!grid)
+            return false;
+        image = Grid::kImage;
+        listKind = grid->GetListKind();
+        return true;
+    };
+    return { name, std::move(make), probe, typeid(Grid), kind, typeid(Clone) };
+}
+
+TEST_F(GridFactoryTest, EachGridCreatorMakesItsRowClassAtListKindThirty)
+{
+    VSgbDatabaseDocument& doc = *document;
+    VNodeAd& sender = *db().FindNode("N1");
+    ASSERT_FALSE(db().GetControlUnitNodeList().empty());
+    ASSERT_FALSE(db().GetNodeRxSignalList().empty());
+    VMessageSignalAd& placement = *db().GetMessageSignalList().front();
+    const std::vector<GridCase> cases = {
+        GridRow<VSgbGridAttrDef, VSgbViewAttrDef>("attribute definition", 38, [&] { return CreateGridAttrDef(doc, *db().FindAttrDef("NetLevel"), 10); }),
+        GridRow<VSgbGridControlUnit, VSgbViewControlUnit>("control unit", 28, [&] { return CreateGridControlUnit(doc, *db().GetControlUnitList().front(), 10); }),
+        GridRow<VSgbGridControlUnitNode, VSgbViewControlUnitNode>("control unit node", 6, [&] { return CreateGridControlUnitNode(doc, *db().GetControlUnitNodeList().front(), 10); }),
+        GridRow<VSgbGridEcuNodeForEcu, VSgbViewControlUnitNode>("ECU node for ECU", 6, [&] { return CreateGridEcuNodeForEcu(doc, *db().GetControlUnitNodeList().front(), 10); }),
+        GridRow<VSgbGridMessage, VSgbViewMessage>("message", 8, [&] { return CreateGridMessage(doc, *db().GetMessageList().front(), 10); }),
+        GridRow<VSgbGridMessageSignal, VSgbViewMessageSignal>("message signal", 14, [&] { return CreateGridMessageSignal(doc, placement, 10); }),
+        GridRow<VSgbGridMessageSignalForMessage, VSgbViewMessageSignal>("message signal for message", 14, [&] { return CreateGridMessageSignalForMessage(doc, placement, 10); }),
+        GridRow<VSgbGridNetwork, VSgbViewNetwork>("network", 16, [&] { return CreateGridNetwork(doc, *db().GetNetworkList().front(), 10); }),
+        GridRow<VSgbGridNetworkNode, VSgbViewNetworkNode>("network node", 6, [&] { return CreateGridNetworkNode(doc, *db().GetNetworkNodeList().front(), 10); }),
+        GridRow<VSgbGridNetworkNodeForNetwork, VSgbViewNetworkNode>("network node for network", 6, [&] { return CreateGridNetworkNodeForNetwork(doc, *db().GetNetworkNodeList().front(), 10); }),
+        GridRow<VSgbGridNode, VSgbViewNode>("node", 4, [&] { return CreateGridNode(doc, sender, 10); }),
+        GridRow<VSgbGridNodeForNetwork, VSgbViewNode>("node for network", 4, [&] { return CreateGridNodeForNetwork(doc, sender, 10); }),
+        GridRow<VSgbGridNodeRxSignal, VSgbViewNodeRxSignal>("node rx signal", 22, [&] { return CreateGridNodeRxSignal(doc, *db().GetNodeRxSignalList().front(), 10); }),
+        GridRow<VSgbGridNodeRxMessageSignalForNode, VSgbViewNodeRxSignal>("node rx signal for node", 22, [&] { return CreateGridNodeRxMessageSignalForNode(doc, *db().GetNodeRxSignalList().front(), 10); }),
+        GridRow<VSgbGridSignal, VSgbViewSignal>("signal", 12, [&] { return CreateGridSignal(doc, Signal("Mapped"), 10); }),
+        GridRow<VSgbGridSignalForSignals, VSgbViewSignal>("signal for signals", 12, [&] { return CreateGridSignalForSignals(doc, Signal("Mapped"), 10); }),
+        GridRow<VSgbGridMessageForNetworkTxMessages, VSgbViewMessage>("message for network tx messages", 8, [&] { return CreateGridMessageForNetworkTxMessages(doc, *db().GetMessageList().front(), 10); }),
+        GridRow<VSgbGridMessageForNodeTxMessages, VSgbViewMessage>("message for node tx messages", 8, [&] { return CreateGridMessageForNodeTxMessages(doc, *db().GetMessageList().front(), 10); }),
+        // The transmitted row clones as the transmitted message-signal view.
+        GridRow<VSgbGridMessageSignalTxForNode, VSgbViewMessageSignalTx>("message signal tx for node", 14, [&] { return CreateGridMessageSignalTxForNode(doc, placement, sender, 10); }),
+    };
+    for (const GridCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<VSgbViewDataRoot> row = c.make();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(typeid(*row), c.type) << typeid(*row).name();
+        int image = -1;
+        int listKind = -1;
+        ASSERT_TRUE(c.probe(*row, image, listKind));
+        EXPECT_EQ(image, c.kind);
+        EXPECT_EQ(listKind, 30);
+        std::unique_ptr<VSgbViewDataRoot> clone = row->Clone();
+        ASSERT_NE(clone, nullptr);
+        EXPECT_EQ(typeid(*clone), c.cloneType) << typeid(*clone).name();
+        EXPECT_EQ(&clone->GetData(), &row->GetData());
+    }
 }
 
 TEST_F(GridFactoryTest, ASendersSignalFolderShowsIcons24And25)

@@ -211,6 +211,25 @@ public:
     std::map<int, std::size_t> counts;
 };
 
+TEST(ColumnRangeTest, TheSignalListsShowTheAttributesOfTheirObjectTypesInOrder)
+{
+    CountingDatabase database;
+    struct Case
+    {
+        VSgbColumnSet set;
+        std::vector<int> types;
+    };
+    const std::vector<Case> cases = {
+        { VSgbColumnSet::NodeRxSignals, { 33, 7, 9, 10 } },
+        { VSgbColumnSet::NodeTxSignals, { 34, 9, 10 } },
+        { VSgbColumnSet::NetworkTxSignals, { 9, 10 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.set));
+        EXPECT_EQ(ListAttrObjectTypes(c.set, database), c.types);
+    }
+}
+
 TEST(ColumnRangeTest, RangesOfTheReceivedSignalsAttributeTypes)
 {
     CountingDatabase database;
