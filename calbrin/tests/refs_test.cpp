@@ -512,3 +512,95 @@ TEST(StoreReferences, IndexedResolutionMatchesAScanAfterEveryKindOfWrite)
         }
     }
 }
+
+// A reference to a quick type resolves to the holder the search meets first: the root's own children,
+// then those below each child of the root in order, then the referring item's own subtree. Every key is
+// asked many times at each tree state (so the root key index answers), after renames, duplicates,
+// moves, deletions and new holders, and must give the plain scan's answer.
+TEST(StoreReferences, QuickReferencesResolveToTheFirstHolderTheSearchMeets)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* folderA = child(root, 110, "a");
+    StoreItem* folderB = child(root, 111, "b");
+    std::vector<StoreItem*> inA, inB;
+    for (int i = 0; i < 30; ++i)
+        inA.push_back(child(folderA, 101, ("s" + std::to_string(i)).c_str()));
+    for (int i = 20; i < 50; ++i) // s20 to s29 are held in both folders
+        inB.push_back(child(folderB, 101, ("s" + std::to_string(i)).c_str()));
+    StoreItem* holder = child(folderB, 107, "out");
+    StoreItem* deep = child(holder, 101, "deep");
+    ASSERT_NE(CBX_createReference(holder, 1, 1002, inA[0]), nullptr);
+    StoreItem* refItem = CBX_getItem(holder, 112, 0);
+    ASSERT_NE(refItem, nullptr);
+
+    // the plain scans, in the search's order
+    auto scan = [&](const std::string& key) -> StoreItem* {
+        if (StoreItem* hit = CBX_findShallow(root, 101, 1002, key.c_str()))
+            return hit;
+        for (StoreItem* folder : { folderA, folderB })
+            if (StoreItem* hit = CBX_findShallow(folder, 101, 1002, key.c_str()))
+                return hit;
+        return CBX_find(holder, 101, 1002, key.c_str());
+    };
+    auto resolve = [&](const std::string& key) {
+        CBX_setValue(refItem, 1002, key.c_str(), 0);
+        return CBX_getReference(holder, 1);
+    };
+    auto expectAllKeys = [&](const char* state) {
+        SCOPED_TRACE(state);
+        std::vector<std::string> keys { "deep", "nobody", "", "s" };
+        for (int i = 0; i < 55; ++i)
+            keys.push_back("s" + std::to_string(i));
+        for (int round = 0; round < 2; ++round)
+            for (const std::string& key : keys)
+                ASSERT_EQ(resolve(key), scan(key)) << "key \"" << key << "\"";
+    };
+
+    expectAllKeys("as made");
+    EXPECT_EQ(resolve("s25"), inA[25]) << "the first folder's holder comes first";
+    EXPECT_EQ(resolve("s45"), inB[25]);
+    EXPECT_EQ(resolve("deep"), deep) << "found in the referring item's own subtree";
+    EXPECT_EQ(resolve("nobody"), nullptr);
+    EXPECT_EQ(s.error(), 11);
+
+    CBX_setUtf8(inA[25], 1002, "renamed");
+    expectAllKeys("a holder of a duplicate renamed");
+    EXPECT_EQ(resolve("s25"), inB[5]);
+    EXPECT_EQ(resolve("renamed"), inA[25]);
+
+    CBX_setUtf8(inA[12], 1002, "s11");
+    expectAllKeys("a second holder of a key in the same group");
+    EXPECT_EQ(resolve("s11"), inA[11]);
+    EXPECT_EQ(resolve("s12"), nullptr);
+    ASSERT_EQ(CBX_moveItem(inA[12], 0), 0);
+    expectAllKeys("the second holder moved in front");
+    EXPECT_EQ(resolve("s11"), inA[12]);
+
+    StoreItem* atRoot = child(root, 101, "s7");
+    expectAllKeys("a holder of a key at the root");
+    EXPECT_EQ(resolve("s7"), atRoot);
+
+    CBX_setValue(inB[1], 1002, "s3", 0);
+    CBX_setUtf8(inA[3], 1002, "gone");
+    expectAllKeys("the first holder renamed away, an ANSI holder later");
+    EXPECT_EQ(resolve("s3"), inB[1]);
+
+    ASSERT_EQ(CBX_deleteValue(inA[20], 1002), 0);
+    ASSERT_EQ(CBX_deleteItem(inA[21]), 0);
+    expectAllKeys("a key value and a holder deleted");
+    EXPECT_EQ(resolve("s20"), inB[0]);
+    EXPECT_EQ(resolve("s21"), nullptr) << "its other holder was renamed before";
+
+    StoreItem* late = child(folderA, 101, "s40");
+    expectAllKeys("a holder appended to the first folder");
+    EXPECT_EQ(resolve("s40"), late);
+
+    ASSERT_EQ(CBX_changeTid(atRoot, 102), 0);
+    expectAllKeys("the root's holder retyped");
+    EXPECT_EQ(resolve("s7"), inA[7]);
+    ASSERT_EQ(CBX_deleteItems(folderA, 101), 0);
+    expectAllKeys("the first folder's holders deleted");
+    EXPECT_EQ(resolve("s25"), inB[5]);
+    EXPECT_EQ(resolve("s7"), nullptr);
+}
