@@ -264,6 +264,7 @@ const ReferenceKeyCase kReferenceKeyCases[] = {
     { "text key, searched from the holder up", 106, 1002 },
     { "text key, quick-find type", 120, 1002 },
     { "number key", 106, 10000 },
+    { "number key, quick-find type", 120, 10000 },
 };
 
 } // namespace
