@@ -447,6 +447,7 @@ TEST(StoreValues, TextReadsGiveTheSameInEveryStoredForm)
         { "ASCII as UTF-8", std::string("Oil Temp\0\x03", 10), "Oil Temp", u"Oil Temp" },
         { "ANSI letters", std::string("\xE9t\xE9 \x80\0", 6), "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC",
             u"\u00e9t\u00e9 \u20ac" },
+        { "only one ANSI letter, the lowest", std::string("\x80 5\0", 4), "\xE2\x82\xAC 5", u"\u20ac 5" },
         { "UTF-8 letters", std::string("caf\xC3\xA9\0\x03", 7), "caf\xC3\xA9", u"caf\u00e9" },
         { "bytes after the zero", std::string("ab\0cd", 5), "ab", u"ab" },
         { "a high byte after the zero", std::string("ab\0\xE9", 4), "ab", u"ab" },
