@@ -648,10 +648,52 @@ CALBRIN_API int32_t CBX_setUtf16(StoreItem* item, uint32_t vid, const char16_t* 
     });
 }
 
+namespace {
+
+// A text value in memory that reads the same in the asked form: its bytes up to the first zero, when
+// they are plain ASCII or, for UTF-8, stored as UTF-8. False when it needs the full conversion.
+bool plainText(StoreItem* item, uint16_t vid, bool utf8Out, const char*& text, size_t& length)
+{
+    const VidClass c = vidClass(vid);
+    if (c != kText && c != kLongText)
+        return false;
+    const ValueView v = viewValue(item, vid);
+    const uint32_t prefix = prefixSize(c);
+    if (!v || !v.bytes || v.size <= prefix || v.size - prefix > UINT32_MAX)
+        return false;
+    const uint8_t* p = v.bytes + prefix;
+    const size_t n = v.size - prefix;
+    const void* z = std::memchr(p, 0, n);
+    const size_t zero = z ? static_cast<size_t>(static_cast<const uint8_t*>(z) - p) : n;
+    const bool storedUtf8 = zero + 1 < n && p[zero + 1] == 3;
+    if (!(utf8Out && storedUtf8))
+        for (size_t i = 0; i < zero; ++i)
+            if (p[i] >= 0x80)
+                return false;
+    text = reinterpret_cast<const char*>(p);
+    length = zero;
+    return true;
+}
+
+} // namespace
+
 CALBRIN_API uint32_t CBX_getUtf8(StoreItem* item, uint32_t vid, char* buffer, uint32_t capacity)
 {
     StoreSession* s = sessionOf(item);
     return guarded<uint32_t>(s, 0, [&]() -> uint32_t {
+        const char* plain;
+        size_t length;
+        if (plainText(item, u16(vid), true, plain, length)) {
+            const auto count = static_cast<uint32_t>(length + 1);
+            if (!buffer || capacity < count) {
+                s->setError(kBufferTooSmall);
+                return count;
+            }
+            s->setError(kOk);
+            std::memcpy(buffer, plain, length);
+            buffer[length] = '\0';
+            return count;
+        }
         std::vector<uint8_t>& payload = s->scratch[0];
         int32_t code = readPayload(item, u16(vid), payload);
         s->setError(code);
@@ -672,6 +714,20 @@ CALBRIN_API uint32_t CBX_getUtf16(StoreItem* item, uint32_t vid, char16_t* buffe
 {
     StoreSession* s = sessionOf(item);
     return guarded<uint32_t>(s, 0, [&]() -> uint32_t {
+        const char* plain;
+        size_t length;
+        if (plainText(item, u16(vid), false, plain, length)) {
+            const auto count = static_cast<uint32_t>(length + 1);
+            if (!buffer || capacity < count) {
+                s->setError(kBufferTooSmall);
+                return count;
+            }
+            s->setError(kOk);
+            for (size_t i = 0; i < length; ++i)
+                buffer[i] = static_cast<unsigned char>(plain[i]);
+            buffer[length] = u'\0';
+            return count;
+        }
         std::vector<uint8_t>& payload = s->scratch[0];
         int32_t code = readPayload(item, u16(vid), payload);
         s->setError(code);

@@ -65,6 +65,7 @@ void markTreeStale(StoreItem* item)
 void markTreeGrown(StoreItem* item)
 {
     StoreSession* s = sessionOf(item);
+    ++s->editStamp;
     if (s->itemHashes.empty())
         return;
     // A stale item has stale ancestors: the walk ends at the first one already stale.
@@ -79,6 +80,7 @@ void markTreeGrown(StoreItem* item)
 void markValuesStale(StoreItem* item, uint16_t vid)
 {
     StoreSession* s = sessionOf(item);
+    ++s->editStamp;
     findIndexValueChanged(item, vid);
     if (s->itemHashes.empty())
         return;

@@ -261,10 +261,69 @@ bool keyFromValue(StoreItem* holder, uint16_t vid, std::vector<uint8_t>& bytes, 
     return true;
 }
 
+// Searches of one tree state before the root key index of their (type, vid) is built.
+constexpr uint32_t kRootKeysAfter = 4;
+
+// The first child of type t holding key at the root, else below one of the root's children, as the two
+// shallow steps of a quick search find it. False when the root key index does not answer (yet).
+bool rootKeyFind(StoreSession* s, uint16_t t, uint16_t vid, const Key& key, StoreItem*& hit)
+{
+    const VidClass c = vidClass(vid);
+    if (vid == 0 || key.utf8 || c == kRawData)
+        return false;
+    const bool text = c == kText || c == kLongText;
+    if (!text && key.size < fixedSize(c))
+        return false;
+    if (!s->rootKeys)
+        s->rootKeys = std::make_unique<RootKeyIndex>();
+    RootKeyIndex& index = *s->rootKeys;
+    if (index.stamp != s->changeStamp || index.edits != s->editStamp) {
+        index.slots.clear();
+        index.stamp = s->changeStamp;
+        index.edits = s->editStamp;
+    }
+    RootKeyIndex::Slot& slot = index.slots[(uint32_t(t) << 16) | vid];
+    if (!slot.built) {
+        if (++slot.asked < kRootKeysAfter)
+            return false;
+        std::vector<uint8_t> buf;
+        auto add = [&](StoreItem* parent) {
+            StoreChildGroup* g = findGroup(parent, t);
+            if (!g)
+                return;
+            StoreItem* const* kids = g->children();
+            for (uint32_t i = 0; i < g->count; ++i) {
+                ValueView v = viewValue(kids[i], vid);
+                const uint8_t* p;
+                size_t n;
+                if (!v || !payloadOf(kids[i], v, c, buf, p, n))
+                    continue;
+                if (text)
+                    n = textLength(p, n);
+                else if (n < fixedSize(c))
+                    continue;
+                else
+                    n = fixedSize(c);
+                // the first holder of a key is the one the search meets first
+                slot.first.try_emplace(std::string(reinterpret_cast<const char*>(p), n), kids[i]);
+            }
+        };
+        add(s->root);
+        forEachChild(s->root, add);
+        slot.built = true;
+    }
+    const size_t n = text ? key.size : fixedSize(c);
+    auto it = slot.first.find(std::string_view(reinterpret_cast<const char*>(key.data), n));
+    hit = it == slot.first.end() ? nullptr : it->second;
+    return true;
+}
+
 StoreItem* searchFrom(StoreItem* x, uint16_t t, uint16_t vid, const Key& key)
 {
     StoreItem* root = sessionOf(x)->root;
     if (isQuick(t)) {
+        if (StoreItem* hit = nullptr; rootKeyFind(sessionOf(x), t, vid, key, hit))
+            return hit ? hit : deepFind(x, t, vid, key, true);
         if (StoreItem* hit = shallowFind(root, t, vid, key, true))
             return hit;
         StoreItem* hit = nullptr;

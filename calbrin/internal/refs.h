@@ -4,6 +4,8 @@
 #include "calbrin/internal/session.h"
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -61,6 +63,27 @@ struct FindIndex
     };
     uint64_t stamp = 0;
     std::unordered_map<uint64_t, Slot> slots; // by group address and vid
+};
+
+/// The first holder of each key among the children of one type at the root and one level below, in
+/// the order a reference search meets them, for one (type, vid). Built when a tree state has asked for
+/// it a few times; any change of the tree or of a value (the change and edit stamps) drops it whole.
+struct RootKeyIndex
+{
+    struct Hash
+    {
+        using is_transparent = void;
+        size_t operator()(std::string_view v) const { return std::hash<std::string_view> {}(v); }
+    };
+    struct Slot
+    {
+        uint32_t asked = 0; // searches at this tree state before the slot was built
+        bool built = false;
+        std::unordered_map<std::string, StoreItem*, Hash, std::equal_to<>> first;
+    };
+    uint64_t stamp = 0;
+    uint64_t edits = 0;
+    std::unordered_map<uint32_t, Slot> slots; // by type << 16 | vid
 };
 
 /// Tells the find index that a value of item changed, was added or deleted: vid 0 for any of them.

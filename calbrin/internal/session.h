@@ -16,6 +16,7 @@ namespace calbrin {
 
 struct ReferenceMap;
 struct FindIndex;
+struct RootKeyIndex;
 class Cipher;
 
 /// The file context of an attached file, a save target or a stream handle.
@@ -94,6 +95,9 @@ struct StoreSession
     // Moves on with every change of the tree or of a value; the find index holds for one stamp.
     uint64_t changeStamp = 0;
     std::unique_ptr<calbrin::FindIndex> findIndex;
+    // Moves on with every write of a value and every appended child, which keep the change stamp.
+    uint64_t editStamp = 0;
+    std::unique_ptr<calbrin::RootKeyIndex> rootKeys;
 
     StoreSession();
     ~StoreSession();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 #include <set>
 
@@ -264,6 +265,7 @@ const ReferenceKeyCase kReferenceKeyCases[] = {
     { "text key, searched from the holder up", 106, 1002 },
     { "text key, quick-find type", 120, 1002 },
     { "number key", 106, 10000 },
+    { "number key, quick-find type", 120, 10000 },
 };
 
 } // namespace
@@ -511,4 +513,107 @@ TEST(StoreReferences, IndexedResolutionMatchesAScanAfterEveryKindOfWrite)
             }
         }
     }
+}
+
+// A reference to a quick type resolves to the holder the search meets first: the root's own children,
+// then those below each child of the root in order, then the referring item's own subtree. At each tree
+// state every key is asked through references made before any change (so nothing but the change is
+// written before they are resolved, and the root key index answers all but the first few), after
+// renames, duplicates, moves, deletions, copies, retypes and new holders, and must give the plain
+// scan's answer.
+TEST(StoreReferences, QuickReferencesResolveToTheFirstHolderTheSearchMeets)
+{
+    Session s;
+    StoreItem* root = s.root();
+    StoreItem* folderA = child(root, 110, "a");
+    StoreItem* folderB = child(root, 111, "b");
+    std::vector<StoreItem*> inA, inB;
+    for (int i = 0; i < 30; ++i)
+        inA.push_back(child(folderA, 101, ("s" + std::to_string(i)).c_str()));
+    for (int i = 20; i < 50; ++i) // s20 to s29 are held in both folders
+        inB.push_back(child(folderB, 101, ("s" + std::to_string(i)).c_str()));
+    std::vector<std::string> keys { "nobody", "", "s" };
+    for (int i = 0; i < 55; ++i)
+        keys.push_back("s" + std::to_string(i));
+    keys.push_back("deep"); // asked last, when the index answers
+
+    // one set of referring items for each tree state below, each with a holder of "deep" of its own
+    constexpr int kStates = 10;
+    StoreItem* referrers = child(folderB, 107, "referrers");
+    std::vector<std::vector<StoreItem*>> sets(kStates);
+    for (auto& set : sets)
+        for (const std::string& key : keys) {
+            StoreItem* holder = child(referrers, 108);
+            child(holder, 101, "deep");
+            ASSERT_NE(CBX_createReference(holder, 1, 1002, inB[0]), nullptr);
+            CBX_setValue(CBX_getItem(holder, 112, 0), 1002, key.c_str(), 0);
+            set.push_back(holder);
+        }
+    auto scan = [&](StoreItem* holder, const std::string& key) -> StoreItem* {
+        if (StoreItem* hit = CBX_findShallow(root, 101, 1002, key.c_str()))
+            return hit;
+        for (StoreItem* folder : { folderA, folderB })
+            if (StoreItem* hit = CBX_findShallow(folder, 101, 1002, key.c_str()))
+                return hit;
+        return CBX_find(holder, 101, 1002, key.c_str());
+    };
+    int state = 0;
+    std::map<std::string, StoreItem*> got;
+    auto resolveAll = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_LT(state, kStates);
+        got.clear();
+        const std::vector<StoreItem*>& set = sets[static_cast<size_t>(state++)];
+        for (size_t k = 0; k < keys.size(); ++k)
+            got[keys[k]] = CBX_getReference(set[k], 1);
+        for (size_t k = 0; k < keys.size(); ++k)
+            EXPECT_EQ(got[keys[k]], scan(set[k], keys[k])) << "key \"" << keys[k] << "\"";
+    };
+    auto deepOf = [&] { return CBX_getItem(sets[static_cast<size_t>(state - 1)].back(), 101, 0); };
+
+    resolveAll("as made");
+    EXPECT_EQ(got["s25"], inA[25]) << "the first folder's holder comes first";
+    EXPECT_EQ(got["s45"], inB[25]);
+    EXPECT_EQ(got["deep"], deepOf()) << "found in the referring item's own subtree";
+    EXPECT_EQ(got["nobody"], nullptr);
+
+    CBX_setUtf8(inA[25], 1002, "renamed");
+    resolveAll("a holder of a duplicate renamed");
+    EXPECT_EQ(got["s25"], inB[5]);
+
+    CBX_setUtf8(inA[12], 1002, "s11");
+    resolveAll("a second holder of a key in the same group");
+    EXPECT_EQ(got["s11"], inA[11]);
+    EXPECT_EQ(got["s12"], nullptr);
+
+    ASSERT_EQ(CBX_moveItem(inA[12], 0), 0);
+    resolveAll("the second holder moved in front");
+    EXPECT_EQ(got["s11"], inA[12]);
+
+    StoreItem* atRoot = CBX_copyItem(inA[7], root);
+    ASSERT_NE(atRoot, nullptr);
+    resolveAll("a holder of a key copied to the root");
+    EXPECT_EQ(got["s7"], atRoot);
+
+    StoreItem* copied = CBX_copyItem(inB[25], folderA);
+    ASSERT_NE(copied, nullptr);
+    resolveAll("a holder copied into the first folder");
+    EXPECT_EQ(got["s45"], copied);
+
+    CBX_setValue(inA[3], 1002, "gone", 0);
+    resolveAll("the only holder renamed away as ANSI");
+    EXPECT_EQ(got["s3"], nullptr);
+
+    ASSERT_EQ(CBX_deleteItem(inA[21]), 0);
+    resolveAll("a holder deleted");
+    EXPECT_EQ(got["s21"], inB[1]);
+
+    ASSERT_EQ(CBX_changeTid(atRoot, 102), 0);
+    resolveAll("the root's holder retyped");
+    EXPECT_EQ(got["s7"], inA[7]);
+
+    ASSERT_EQ(CBX_deleteItems(folderA, 101), 0);
+    resolveAll("the first folder's holders deleted");
+    EXPECT_EQ(got["s25"], inB[5]);
+    EXPECT_EQ(got["s7"], nullptr);
 }

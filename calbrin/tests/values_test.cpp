@@ -430,3 +430,70 @@ TEST(StoreValues, CopyAndCompare)
     EXPECT_EQ(CBX_copyValues(b, c), 0);
     EXPECT_EQ(CBX_getValueList(c, nullptr, 0), 3u);
 }
+
+// Texts read as UTF-8 and UTF-16 give the same in every stored form (ANSI letters, UTF-8, plain ASCII,
+// only a zero, bytes after the zero) and buffer size, in memory and read back from a saved file.
+TEST(StoreValues, TextReadsGiveTheSameInEveryStoredForm)
+{
+    struct Case
+    {
+        const char* name;
+        std::string stored; // the value's bytes as written
+        std::string utf8; // what a read gives
+        std::u16string utf16;
+    };
+    const Case cases[] = {
+        { "ASCII as ANSI", std::string("Oil Temp\0", 9), "Oil Temp", u"Oil Temp" },
+        { "ASCII as UTF-8", std::string("Oil Temp\0\x03", 10), "Oil Temp", u"Oil Temp" },
+        { "ANSI letters", std::string("\xE9t\xE9 \x80\0", 6), "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC",
+            u"\u00e9t\u00e9 \u20ac" },
+        { "only one ANSI letter, the lowest", std::string("\x80 5\0", 4), "\xE2\x82\xAC 5", u"\u20ac 5" },
+        { "UTF-8 letters", std::string("caf\xC3\xA9\0\x03", 7), "caf\xC3\xA9", u"caf\u00e9" },
+        { "bytes after the zero", std::string("ab\0cd", 5), "ab", u"ab" },
+        { "a high byte after the zero", std::string("ab\0\xE9", 4), "ab", u"ab" },
+        { "no zero", std::string("abc", 3), "abc", u"abc" },
+        { "only a zero", std::string("\0", 1), "", u"" },
+    };
+    const char* const sources[] = { "in memory", "read back", "read back, streamed" };
+    for (int source = 0; source < 3; ++source) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + sources[source]);
+            Session made;
+            ASSERT_EQ(CBX_setValue(made.root(), 1002, c.stored.data(), static_cast<uint32_t>(c.stored.size())),
+                0);
+            const std::string saved = saveMemory(made); // a streamed session reads it later
+            Session read;
+            StoreSession* s = made;
+            if (source > 0) {
+                ASSERT_EQ(openMemory(read, saved, source == 2 ? CBX_KEEP_ATTACHED : 0), 0);
+                s = read;
+            }
+            StoreItem* item = CBX_getRoot(s);
+            const auto count8 = static_cast<uint32_t>(c.utf8.size() + 1);
+            const auto count16 = static_cast<uint32_t>(c.utf16.size() + 1);
+            for (const uint32_t room : { count8 + 4, count8, count8 - 1 }) {
+                std::string buf(room, 'x');
+                EXPECT_EQ(CBX_getUtf8(item, 1002, buf.data(), room), count8) << "room " << room;
+                if (room >= count8) {
+                    EXPECT_EQ(CBX_lastError(s), 0);
+                    EXPECT_EQ(buf.substr(0, count8), c.utf8 + '\0');
+                } else {
+                    EXPECT_EQ(CBX_lastError(s), 21);
+                    EXPECT_EQ(buf, std::string(room, 'x'));
+                }
+            }
+            EXPECT_EQ(CBX_getUtf8(item, 1002, nullptr, 0), count8);
+            for (const uint32_t room : { count16 + 4, count16, count16 - 1 }) {
+                std::u16string buf(room, u'x');
+                EXPECT_EQ(CBX_getUtf16(item, 1002, buf.data(), room), count16) << "room " << room;
+                if (room >= count16) {
+                    EXPECT_EQ(CBX_lastError(s), 0);
+                    EXPECT_EQ(buf.substr(0, count16), c.utf16 + u'\0');
+                } else {
+                    EXPECT_EQ(CBX_lastError(s), 21);
+                    EXPECT_EQ(buf, std::u16string(room, u'x'));
+                }
+            }
+        }
+    }
+}

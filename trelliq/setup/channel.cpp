@@ -160,18 +160,26 @@ bool isCanInput(ChannelFlags flags)
 
 vork::String stripChannelSuffixes(const vork::String& name, ChannelFlags flags)
 {
+    // made once: every channel's display name strips them
+    static const vork::String raw(channel_suffix::raw);
+    static const vork::String can(channel_suffix::can);
+    static const vork::String sensor(channel_suffix::sensor);
+    static const vork::String value(channel_suffix::value);
+    static const vork::String string(channel_suffix::string);
+    static const vork::String revert(channel_suffix::revert);
     vork::String text = name;
     for (;;) {
-        const vork::String before = text;
+        // a cut always shortens the text
+        const std::size_t before = text.length();
         if (isCanInput(flags)) {
-            cutChannelSuffix(text, channel_suffix::raw);
-            cutChannelSuffix(text, channel_suffix::can);
+            cutChannelSuffix(text, raw);
+            cutChannelSuffix(text, can);
         }
-        cutChannelSuffix(text, channel_suffix::sensor);
-        cutChannelSuffix(text, channel_suffix::value);
-        cutChannelSuffix(text, channel_suffix::string);
-        cutChannelSuffix(text, channel_suffix::revert);
-        if (text == before)
+        cutChannelSuffix(text, sensor);
+        cutChannelSuffix(text, value);
+        cutChannelSuffix(text, string);
+        cutChannelSuffix(text, revert);
+        if (text.length() == before)
             return text;
     }
 }

@@ -3,6 +3,7 @@
 // and lap timing steps are in setup_builder_channels.cpp.
 #include "trelliq/setup/setup_builder.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include "trelliq/setup/internal/setup_builder_steps.h"
@@ -38,6 +39,25 @@ std::string nameOf(StoreItem* item)
     std::string name;
     storevalues::getUtf8(item, VID_NAME, name);
     return name;
+}
+
+bool hasName(StoreItem* item, const std::string& name)
+{
+    if (!item)
+        return name.empty();
+    // a name of another length does not fit the buffer exactly and is not read
+    char small[64];
+    std::string large;
+    char* buffer = small;
+    const auto size = static_cast<std::uint32_t>(name.size() + 1);
+    if (size > sizeof small) {
+        large.resize(size);
+        buffer = large.data();
+    }
+    const std::uint32_t n = CBX_getUtf8(item, VID_NAME, buffer, size);
+    if (n == 0)
+        return name.empty();
+    return n == size && std::memcmp(buffer, name.data(), name.size()) == 0;
 }
 
 void setName(StoreItem* item, const std::string& name)
@@ -180,7 +200,7 @@ StoreItem* SetupBuilder::Steps::findOrCreateGauge(
         return nullptr;
     for (std::uint32_t i = 0, n = count(page, TID_GAUGE); i < n; ++i) {
         StoreItem* g = CBX_getItem(page, TID_GAUGE, i);
-        if (get<std::uint16_t>(g, VID_GAUGE, 0) == code && nameOf(g) == name)
+        if (get<std::uint16_t>(g, VID_GAUGE, 0) == code && hasName(g, name))
             return g;
     }
     StoreItem* g = Calbrin5::appendItem(page, TID_GAUGE);
@@ -503,6 +523,7 @@ void SetupBuilder::Steps::renameReferences(
     if (from)
         pending.push_back(from);
     std::vector<std::uint16_t> tids;
+    std::vector<StoreItem*> children;
     while (!pending.empty()) {
         StoreItem* item = pending.back();
         pending.pop_back();
@@ -510,13 +531,13 @@ void SetupBuilder::Steps::renameReferences(
         if (!tids.empty())
             tids.resize(CBX_getTypeList(item, tids.data(), static_cast<std::uint32_t>(tids.size())));
         // children are visited in type-list and index order
-        std::vector<StoreItem*> children;
+        children.clear();
         for (std::uint16_t t : tids) {
             for (std::uint32_t i = 0, n = count(item, t); i < n; ++i) {
                 StoreItem* child = CBX_getItem(item, t, i);
                 if (t != TID_REFERENCE) {
                     children.push_back(child);
-                } else if (get<std::uint16_t>(child, VID_REF, 0) == tid && nameOf(child) == oldName) {
+                } else if (get<std::uint16_t>(child, VID_REF, 0) == tid && hasName(child, oldName)) {
                     setName(child, newName);
                 }
             }
@@ -567,7 +588,7 @@ void SetupBuilder::Steps::fixX1Scalars()
     bool kept = false;
     for (std::uint32_t i = count(top, TID_SCALAR); i-- > 0;) {
         StoreItem* scalar = CBX_getItem(top, TID_SCALAR, i);
-        if (nameOf(scalar) != "x1 scalar")
+        if (!hasName(scalar, "x1 scalar"))
             continue;
         if (kept)
             deleteItem(scalar);

@@ -14,6 +14,8 @@
 namespace builder {
 
 std::string nameOf(StoreItem* item);
+/// nameOf(item) == name, without reading a name of another length.
+bool hasName(StoreItem* item, const std::string& name);
 void setName(StoreItem* item, const std::string& name);
 /// A text value in UTF-8.
 void setText(StoreItem* item, std::uint16_t vid, const std::string& text);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "store_helpers.h"
+#include "trelliq/setup/internal/setup_builder_steps.h"
 #include "trelliq/app/display_model.h"
 
 namespace {
@@ -592,3 +593,50 @@ TEST(SetupBuilder, CompletingAnEmptyOrStrangeStoreDoesNotFail)
 }
 
 } // namespace
+
+// The builder's name check answers as comparing the whole name read: other lengths, a cut name, a
+// longer one, no name, ANSI letters and names past the short buffer.
+TEST(SetupBuilder, ANameCheckComparesTheWholeName)
+{
+    TestSetup s(1);
+    StoreItem* top = add(s.session.root(), EQUIP_VX24);
+    const std::string longName(100, 'n');
+    const std::string otherLong = longName + "m";
+    struct Case
+    {
+        const char* stored; // null: no name value
+        bool ansi;
+        std::string asked;
+        bool same;
+    };
+    const Case cases[] = {
+        { "x1 scalar", false, "x1 scalar", true },
+        { "x1 scalar", false, "x1 Scalar", false },
+        { "x1 scalar", false, "x1 scala", false },
+        { "x1 scalar", false, "x1 scalar2", false },
+        { "x1 scalar2", false, "x1 scalar", false },
+        { "x1 scala", false, "x1 scalar", false },
+        { "", false, "", true },
+        { "", false, "x", false },
+        { nullptr, false, "", true },
+        { nullptr, false, "x1 scalar", false },
+        { "caf\xE9", true, "caf\xC3\xA9", true },
+        { "caf\xE9", true, "caf\xE9", false },
+        { longName.c_str(), false, longName, true },
+        { longName.c_str(), false, longName + "n", false },
+        { longName.c_str(), false, longName.substr(1), false },
+        { otherLong.c_str(), false, longName + "n", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " asked " + c.asked);
+        StoreItem* item = add(top, TID_SCALAR, nullptr);
+        if (c.stored && c.ansi)
+            CBX_setValue(item, VID_NAME, c.stored, 0);
+        else if (c.stored)
+            CBX_setUtf8(item, VID_NAME, c.stored);
+        EXPECT_EQ(builder::nameOf(item) == c.asked, c.same);
+        EXPECT_EQ(builder::hasName(item, c.asked), c.same);
+    }
+    EXPECT_TRUE(builder::hasName(nullptr, ""));
+    EXPECT_FALSE(builder::hasName(nullptr, "x"));
+}
