@@ -250,6 +250,21 @@ void VSgbExplListView::SetColumnWidthAt(int displayColumn, int width)
     SetColumnWidth(column, widest + (width == -2 ? 24 : 8));
 }
 
+int VSgbExplListView::ClientWidth() const
+{
+    return viewport()->GetClientSize().x;
+}
+
+int VSgbExplListView::HeaderTextWidth(int displayColumn) const
+{
+    if (displayColumn < 0 || displayColumn >= GetColumnCount())
+        return 0;
+    wxWindow* header = columnHeader() ? columnHeader()->window() : nullptr;
+    wxClientDC dc(header ? header : const_cast<VSgbExplListView*>(this));
+    dc.SetFont(header ? header->GetFont() : GetFont());
+    return dc.GetTextExtent(wxString::FromUTF8(GetColumnTitle(ColumnAtPosition(displayColumn)).substr(0, 256))).x;
+}
+
 void VSgbExplListView::SelectAllRows()
 {
     for (int row = 0; row < GetItemCount(); ++row)

@@ -127,6 +127,8 @@ public:
     std::vector<int> ColumnWidths() const override;
     std::vector<int> SelectedRows() const override;
     void SetColumnWidthAt(int displayColumn, int width) override;
+    int ClientWidth() const override;
+    int HeaderTextWidth(int displayColumn) const override;
 
     VSgbExplListCommands& Commands() { return mCommands; }
     VSgbExplListEditing& Editing() { return mEditing; }

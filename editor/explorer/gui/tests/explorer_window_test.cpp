@@ -21,6 +21,7 @@
 #include <wx/frame.h>
 #include <wx/splitter.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <cstdio>
@@ -252,6 +253,81 @@ TEST_F(ExplorerWindowTest, ADoubleClickOnAHeaderDividerGivesTheColumnItsOptimalW
         EXPECT_EQ(list.GetColumnWidth(list.ColumnAtPosition(1)), second);
     }
     vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-optimal-width");
+}
+
+TEST_F(ExplorerWindowTest, TheOptimalWidthOfTheLastColumnFillsTheList)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Signals));
+    qor::testing::pumpUntil([&window] { return window.ListView().GetColumnCount() >= 3; });
+    VSgbExplListView& list = window.ListView();
+    ASSERT_NE(list.Logic().GetColumnManager(), nullptr);
+    frames.back()->SetSize(wxSize(1600, 360));
+    qor::testing::pumpUntil([&list] { return list.ClientWidth() > 1000; });
+    const int count = list.GetColumnCount();
+    const int last = count - 1;
+    const auto widthAt = [&list](int position) { return list.GetColumnWidth(list.ColumnAtPosition(position)); };
+    const auto sum = [&] {
+        int total = 0;
+        for (int position = 0; position < count; ++position)
+            total += widthAt(position);
+        return total;
+    };
+    // what the last column needs for its texts and title
+    list.SetColumnWidthAt(last, -1);
+    const int content = std::max(widthAt(last), list.HeaderTextWidth(last) + 5);
+    const int client = list.ClientWidth();
+    ASSERT_GT(client, 100);
+
+    const struct
+    {
+        const char* name;
+        int narrow; ///< width of every column before the command
+        int command;
+        int column;
+        bool fills;
+    } cases[] = {
+        { "the last column of narrow columns", 20, 33720, last, true },
+        { "another column", 20, 33720, 0, false },
+        { "the last column of columns wider than the list", client, 33720, last, false },
+        { "all columns", 20, 33722, -1, true },
+        { "its divider double clicked", 20, 0, last, true },
+    };
+    auto* adapter = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(list.columnHeader());
+    ASSERT_NE(adapter, nullptr);
+    vork::gui::wx::HeaderView& header = *adapter->view();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int position = 0; position < count; ++position)
+            list.SetColumnWidth(list.ColumnAtPosition(position), c.narrow);
+        qor::testing::pumpUntil([&] { return header.GetItemWidth(0) == c.narrow; });
+        if (c.command != 0) {
+            list.Commands().SetHeaderMenuColumn(c.column);
+            list.Commands().Execute(static_cast<unsigned>(c.command));
+        } else {
+            const wxRect item = header.ItemRect(c.column);
+            const wxPoint at(item.GetRight() + 1, item.GetHeight() / 2);
+            for (wxEventType type : { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP }) {
+                wxMouseEvent event(type);
+                event.SetEventObject(&header);
+                event.SetPosition(at);
+                event.m_leftDown = type != wxEVT_LEFT_UP;
+                header.GetEventHandler()->ProcessEvent(event);
+            }
+        }
+        if (c.fills) {
+            EXPECT_EQ(sum(), client);
+            EXPECT_GT(widthAt(last), content);
+        } else if (c.column == last) {
+            EXPECT_EQ(widthAt(last), content);
+            EXPECT_GT(sum(), client);
+        } else {
+            EXPECT_EQ(widthAt(last), c.narrow);
+            EXPECT_LT(sum(), client);
+        }
+        if (c.command == 33722)
+            vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-last-column-fills");
+    }
 }
 
 TEST_F(ExplorerWindowTest, TheTreeStateIsKeptForTheNextWindow)
