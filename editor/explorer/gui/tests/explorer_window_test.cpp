@@ -330,6 +330,101 @@ TEST_F(ExplorerWindowTest, TheOptimalWidthOfTheLastColumnFillsTheList)
     }
 }
 
+TEST_F(ExplorerWindowTest, DraggingADividerPastTheListsBorderScrollsTheList)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Signals));
+    qor::testing::pumpUntil([&window] { return window.ListView().GetColumnCount() >= 6; });
+    VSgbExplListView& list = window.ListView();
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        list.SetColumnWidth(column, 150);
+    auto* adapter = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(list.columnHeader());
+    ASSERT_NE(adapter, nullptr);
+    vork::gui::wx::HeaderView& header = *adapter->view();
+    const int client = list.ClientWidth();
+    ASSERT_LT(client, 150 * list.GetColumnCount() - 100);
+    const auto mouse = [&header](wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetEventObject(&header);
+        event.SetPosition(at);
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        header.GetEventHandler()->ProcessEvent(event);
+    };
+    const int y = header.GetClientSize().y / 2;
+    // 13 pixels in whole units of the list's scrolling
+    int unit = 1;
+    int rowUnit = 1;
+    list.GetScrollPixelsPerUnit(&unit, &rowUnit);
+    const int step = (13 + std::max(unit, 1) - 1) / std::max(unit, 1) * std::max(unit, 1);
+    const auto scrollList = [&list](int x) {
+        list.scrollTo(wxPoint(x, 0));
+        list.columnHeader()->setScrollOffset(list.viewStartPixels().x);
+    };
+    const struct
+    {
+        const char* name;
+        int start; ///< the list's scroll position before the press
+        int column; ///< whose divider is pressed
+        int to; ///< client x the pointer moves to, relative to the list's width when past it
+        bool pastRight;
+        bool pressed;
+        int moved; ///< steps the list scrolled after two moves
+    } cases[] = {
+        { "past the right border", 0, 1, 20, true, true, 2 },
+        { "inside the list", 0, 1, -40, true, true, 0 },
+        { "a column whose left edge is scrolled out", 200, 1, 120, false, true, -2 },
+        { "without a press", 0, 1, 20, true, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scrollList(c.start);
+        const int start = list.viewStartPixels().x;
+        ASSERT_GE(start, c.start - step);
+        const int divider = header.ItemRect(c.column).GetRight() + 1;
+        if (c.pressed) {
+            mouse(wxEVT_LEFT_DOWN, wxPoint(divider, y));
+            ASSERT_TRUE(list.IsHeaderDragActive());
+        }
+        const wxPoint to(c.pastRight ? client + c.to : c.to, y);
+        mouse(wxEVT_MOTION, to);
+        mouse(wxEVT_MOTION, to + wxPoint(1, 0));
+        EXPECT_EQ(list.viewStartPixels().x, start + c.moved * step);
+        EXPECT_EQ(header.GetOffset(), list.viewStartPixels().x) << "the header follows the list";
+        if (c.pressed) {
+            mouse(wxEVT_LEFT_UP, to + wxPoint(1, 0));
+            EXPECT_FALSE(list.IsHeaderDragActive());
+        }
+        if (c.moved == 0 && c.pressed)
+            EXPECT_EQ(list.GetColumnWidth(c.column), 150 + to.x + 1 - divider) << "the divider follows the pointer";
+        for (int column = 0; column < list.GetColumnCount(); ++column)
+            list.SetColumnWidth(column, 150);
+    }
+    // a divider dragged on past the border after the list scrolled widens its column by the scroll too
+    const int last = list.GetColumnCount() - 1;
+    scrollList(150 * list.GetColumnCount());
+    const int offset = header.GetOffset();
+    ASSERT_GT(offset, 0);
+    const int divider = header.ItemRect(last).GetRight() + 1;
+    mouse(wxEVT_LEFT_DOWN, wxPoint(divider, y));
+    const wxPoint past(client + 60, y);
+    mouse(wxEVT_MOTION, past); // the list is at its end: the column widens
+    const int widened = list.GetColumnWidth(last);
+    EXPECT_EQ(widened, 150 + past.x - divider);
+    mouse(wxEVT_MOTION, past); // now the list can scroll on, a step a move
+    EXPECT_EQ(list.viewStartPixels().x, offset + step);
+    EXPECT_EQ(list.GetColumnWidth(last), widened) << "a move that scrolls is used up";
+    for (int moves = 0; moves < 10; ++moves) {
+        const int before = list.viewStartPixels().x;
+        mouse(wxEVT_MOTION, past);
+        if (list.viewStartPixels().x == before)
+            break;
+    }
+    EXPECT_GT(list.viewStartPixels().x, offset + step);
+    EXPECT_EQ(list.GetColumnWidth(last), widened + list.viewStartPixels().x - offset) << "the scrolled pixels count";
+    mouse(wxEVT_LEFT_UP, past);
+    vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-header-drag-scrolled");
+}
+
 TEST_F(ExplorerWindowTest, TheTreeStateIsKeptForTheNextWindow)
 {
     struct Case
