@@ -344,7 +344,7 @@ void CGridListView::onCellDoubleClick(vork::gui::wx::GridCellEvent& event)
 CInPlaceEdit::CInPlaceEdit(CGridListCtrl* list, int row, int column, const std::string& text,
     bool cancelOnForeignFocus, bool keepOnFocusLoss)
     : wxTextCtrl(list->viewport(), kInPlaceControlId, wxString::FromUTF8(text), wxPoint(0, 0), wxSize(1, 1),
-        wxTE_MULTILINE | wxTE_NO_VSCROLL | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB)
+        wxTE_MULTILINE | wxTE_PROCESS_ENTER | wxTE_PROCESS_TAB)
     , mList(list)
     , mItem(row)
     , mColumn(column)
@@ -370,10 +370,16 @@ void CInPlaceEdit::FitToText()
     const int neededHeight = extent.y + 5;
     if (neededWidth > rect.width)
         next.width = std::min(rect.x + neededWidth, parent.x - 2) - rect.x;
-    if (neededHeight > rect.height)
+    if (neededHeight > rect.height) {
+        // at the list's bottom the box keeps its height and scrolls its lines (the toolkit shows the
+        // bar only while lines lie outside the box)
+        mVerticalScrollBar = rect.y + neededHeight >= parent.y - 2;
         next.height = std::min(rect.y + neededHeight, parent.y - 2) - rect.y;
+    }
     if (next != rect)
         SetSize(next);
+    if (mVerticalScrollBar)
+        ShowPosition(GetInsertionPoint());
 }
 
 void CInPlaceEdit::SendEnd(wxWindow* next)

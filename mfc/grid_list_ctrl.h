@@ -157,6 +157,8 @@ public:
         bool keepOnFocusLoss);
     /// Widens (and for several lines heightens) the box to its text, never past the list.
     void FitToText();
+    /// The box reached the list's bottom with more lines than it shows: its vertical scroll bar is up.
+    bool HasVerticalScrollBar() const { return mVerticalScrollBar; }
     bool IsEscaped() const { return mEscape; }
     /// What losing the focus to `next` does: the end notification.
     void SendEnd(wxWindow* next);
@@ -171,6 +173,7 @@ private:
     int mItem;
     int mColumn;
     bool mEscape = false;
+    bool mVerticalScrollBar = false;
     bool mCancelOnForeignFocus;
     bool mKeepOnFocusLoss;
 };

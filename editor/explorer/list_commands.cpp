@@ -664,15 +664,20 @@ void VSgbExplListCommands::DoColumnWidths(VSgbExplCommand kind)
         return;
     VSgbDeferredViewUpdates deferred(*document);
     const bool optimal = kind == VSgbExplCommand::OptimalWidth || kind == VSgbExplCommand::OptimalWidthAll;
-    const int width = optimal ? -2 : -1;
+    const auto size = [this, optimal](int column) {
+        if (optimal)
+            mList.SetOptimalColumnWidth(column);
+        else
+            mList.Rows().SetColumnWidthAt(column, -1);
+    };
     if (kind == VSgbExplCommand::MinimumWidth || kind == VSgbExplCommand::OptimalWidth) {
         if (mHeaderMenuColumn < 0)
             return;
-        mList.Rows().SetColumnWidthAt(mHeaderMenuColumn, width);
+        size(mHeaderMenuColumn);
     } else {
         mList.Rows().SetRedraw(false);
         for (int column = 0; column < mList.Rows().ColumnCount(); ++column)
-            mList.Rows().SetColumnWidthAt(column, width);
+            size(column);
         mList.Rows().SetRedraw(true);
     }
     mList.SaveColumnWidths();

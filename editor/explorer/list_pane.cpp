@@ -252,6 +252,39 @@ void VSgbExplList::SaveColumnWidths()
         mListOwner->StoreColumnWidths(widths);
 }
 
+void VSgbExplList::SetOptimalColumnWidth(int displayColumn)
+{
+    if (!mColumnManager) {
+        mRows.SetColumnWidthAt(displayColumn, -2);
+        return;
+    }
+    const int shown = static_cast<int>(mDisplayColumns.size());
+    if (shown == 0 || displayColumn < 0 || displayColumn >= shown)
+        return;
+    const auto widthAt = [this](int column) {
+        const std::vector<int> widths = mRows.ColumnWidths();
+        return column < static_cast<int>(widths.size()) ? widths[static_cast<std::size_t>(column)] : 0;
+    };
+    if (displayColumn != shown - 1) {
+        mRows.SetColumnWidthAt(displayColumn, -2);
+        return;
+    }
+    mRows.SetRedraw(false);
+    const int title = mRows.HeaderTextWidth(displayColumn) + 5;
+    mRows.SetColumnWidthAt(displayColumn, -1);
+    if (widthAt(displayColumn) < title)
+        mRows.SetColumnWidthAt(displayColumn, title);
+    mRows.SetRedraw(true);
+    // The last column takes what the others leave of the list.
+    const std::vector<int> widths = mRows.ColumnWidths();
+    int sum = 0;
+    for (int column = 0; column < shown && column < static_cast<int>(widths.size()); ++column)
+        sum += widths[static_cast<std::size_t>(column)];
+    const int client = mRows.ClientWidth();
+    if (sum < client)
+        mRows.SetColumnWidthAt(displayColumn, widthAt(displayColumn) + client - sum);
+}
+
 void VSgbExplList::DeleteAllItemsAndColumns()
 {
     InvalidateCache();

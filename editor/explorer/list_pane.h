@@ -57,6 +57,10 @@ public:
     virtual std::vector<int> SelectedRows() const { return {}; }
     /// The width of a display column: -1 the narrowest the content allows, -2 the optimal one.
     virtual void SetColumnWidthAt(int /*displayColumn*/, int /*width*/) { }
+    /// The width the rows are shown in (without a vertical scroll bar); 0 when unknown.
+    virtual int ClientWidth() const { return 0; }
+    /// The width of a display column's title in the header's font.
+    virtual int HeaderTextWidth(int /*displayColumn*/) const { return 0; }
 };
 
 /// A colour of a cell: the control's default, a system colour, or an RGB value (0xRRGGBB).
@@ -117,6 +121,9 @@ public:
     void ResetSort();
     /// Hands the current column widths to the owner, which keeps them with its list kind.
     void SaveColumnWidths();
+    /// The optimal width of a display column; the last shown column of a managed list fits its
+    /// content and title and is widened so that the columns fill the list.
+    void SetOptimalColumnWidth(int displayColumn);
     bool IsSortAscending() const { return mSortAscending; }
     int GetSortColumn() const { return mSortColumn; }
 

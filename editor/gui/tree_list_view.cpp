@@ -8,18 +8,27 @@
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
+#include <wx/popupwin.h>
+#include <wx/stattext.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace editor {
 
 namespace {
 
 constexpr const char* kViewSource = "View\\TreeListView";
+
+vork::gui::wx::HeaderView* HeaderOf(CTreeCtrl* tree)
+{
+    auto* adapter = tree ? dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(tree->columnHeader()) : nullptr;
+    return adapter ? adapter->view() : nullptr;
+}
 
 } // namespace
 
@@ -28,10 +37,17 @@ CTreeCtrl* VTreeListView::VDelegate::CreateTreeCtrl(wxWindow* parent)
     return new CTreeCtrl(parent, wxID_ANY);
 }
 
-VTreeListView::VTreeListView() = default;
+VTreeListView::VTreeListView()
+{
+    mColScrollTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, &VTreeListView::OnColumnScrollTimer, this, mColScrollTimer.GetId());
+}
 
 VTreeListView::~VTreeListView()
 {
+    mColScrollTimer.Stop();
+    if (mTitleTip)
+        mTitleTip->Destroy();
     if (mTree) {
         mTree->itemCellText = nullptr;
         mTree->cellPainter = nullptr;
@@ -106,13 +122,53 @@ bool VTreeListView::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
         const int size = std::max(wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this), 16);
         auto* left = new wxButton(header, wxID_ANY, "<", wxDefaultPosition, wxSize(size, size), wxBU_EXACTFIT);
         auto* right = new wxButton(header, wxID_ANY, ">", wxDefaultPosition, wxSize(size, size), wxBU_EXACTFIT);
-        left->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StepColumnsLeft(); });
-        right->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { StepColumnsRight(); });
+        // a press steps and repeats while held; the click that ends a held press steps no more
+        for (wxButton* button : { left, right }) {
+            const bool toRight = button == right;
+            button->Bind(wxEVT_BUTTON, [this, toRight](wxCommandEvent&) {
+                if (mSwallowClick)
+                    return;
+                if (toRight)
+                    StepColumnsRight();
+                else
+                    StepColumnsLeft();
+            });
+            button->Bind(wxEVT_LEFT_DOWN, [this, toRight](wxMouseEvent& event) {
+                event.Skip();
+                PressScrollButton(toRight);
+            });
+            button->Bind(wxEVT_LEFT_DCLICK, [this, toRight](wxMouseEvent& event) {
+                event.Skip();
+                PressScrollButton(toRight);
+            });
+            button->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+                event.Skip();
+                ReleaseScrollButton();
+            });
+            button->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { ReleaseScrollButton(); });
+            button->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+                event.Skip();
+                ReleaseScrollButton();
+            });
+        }
         mLeftButton = left;
         mRightButton = right;
         header->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
             event.Skip();
             UpdateScrollButtons();
+        });
+    }
+    if (vork::gui::wx::HeaderView* header = HeaderOf(mTree)) {
+        header->Bind(wxEVT_MOTION, &VTreeListView::OnHeaderMouse, this);
+        header->Bind(wxEVT_LEAVE_WINDOW, &VTreeListView::OnHeaderMouse, this);
+        header->Bind(vorkEVT_HEADER_BEGIN_TRACK, [this](VorkWxHeaderEvent& event) {
+            event.Skip();
+            mHeaderResizing = true;
+            HideTitleTooltip();
+        });
+        header->Bind(vorkEVT_HEADER_END_TRACK, [this](VorkWxHeaderEvent& event) {
+            event.Skip();
+            mHeaderResizing = false;
         });
     }
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
@@ -290,6 +346,128 @@ void VTreeListView::UpdateScrollButtons()
     mLeftButton->SetPosition(wxPoint(header.x - 2 * button.x, 0));
     mRightButton->Raise();
     mLeftButton->Raise();
+}
+
+void VTreeListView::PressScrollButton(bool right)
+{
+    wxWindow* button = right ? mRightButton : mLeftButton;
+    if (!button || !button->IsShown() || !(right ? CanStepRight() : CanStepLeft()))
+        return;
+    mPressedButton = right ? 2 : 1;
+    mSwallowClick = true;
+    if (right)
+        StepColumnsRight();
+    else
+        StepColumnsLeft();
+    mColScrollFirstDelay = true;
+    mColScrollTimer.Start(kColumnScrollDelayMs, wxTIMER_ONE_SHOT);
+}
+
+void VTreeListView::ReleaseScrollButton()
+{
+    mPressedButton = 0;
+    mColScrollTimer.Stop();
+    if (mSwallowClick)
+        CallAfter([this] { mSwallowClick = false; }); // after the toolkit's click of this release
+    if (mRightButton)
+        mRightButton->GetParent()->Refresh();
+}
+
+void VTreeListView::OnColumnScrollTimer(wxTimerEvent&)
+{
+    if (mColScrollFirstDelay) {
+        mColScrollFirstDelay = false;
+        mColScrollTimer.Start(kColumnScrollRepeatMs, wxTIMER_CONTINUOUS);
+    }
+    const bool stepped = mPressedButton == 2 ? CanStepRight() && StepColumnsRight()
+        : mPressedButton == 1                 ? CanStepLeft() && StepColumnsLeft()
+                                              : false;
+    if (!stepped)
+        mColScrollTimer.Stop();
+}
+
+std::string VTreeListView::HeaderTooltipAt(const wxPoint& point) const
+{
+    vork::gui::wx::HeaderView* header = HeaderOf(mTree);
+    if (!header || mHeaderResizing)
+        return {};
+    const bool buttons = mLeftButton && mLeftButton->IsShown();
+    const int buttonsLeft = buttons ? mLeftButton->GetPosition().x - header->GetPosition().x : INT_MAX;
+    if (point.x >= buttonsLeft)
+        return {};
+    const int column = header->HitColumn(point);
+    if (column < 0 || column >= header->GetItemCount())
+        return {};
+    const wxRect rect = header->ItemRect(column);
+    SgbAssert(!rect.IsEmpty(), "GetItemRect", kViewSource, 330);
+    const std::string title = mTree->GetColumnTitle(column);
+    wxClientDC dc(header);
+    dc.SetFont(header->GetFont());
+    const int width = dc.GetTextExtent(wxString::FromUTF8(title)).x;
+    const bool underButtons = buttons && rect.x + width + 6 > buttonsLeft;
+    return underButtons || rect.width < width + 12 ? title : std::string();
+}
+
+void VTreeListView::OnHeaderMouse(wxMouseEvent& event)
+{
+    event.Skip();
+    vork::gui::wx::HeaderView* header = HeaderOf(mTree);
+    if (!header)
+        return;
+    const wxPoint point = header->ScreenToClient(wxGetMousePosition());
+    const wxPoint at = event.Leaving() && !wxRect(header->GetClientSize()).Contains(point) ? wxPoint(-1, -1)
+        : event.GetEventObject() == header                                                ? event.GetPosition()
+                                                                                          : point;
+    const std::string title = at.x < 0 ? std::string() : HeaderTooltipAt(at);
+    if (title.empty()) {
+        HideTitleTooltip();
+        return;
+    }
+    ShowTitleTooltip(header->HitColumn(at), title);
+}
+
+void VTreeListView::ShowTitleTooltip(int column, const std::string& title)
+{
+    vork::gui::wx::HeaderView* header = HeaderOf(mTree);
+    if (!header || (mTitleTip && mTitleTip->IsShown() && column == mTitleTipColumn))
+        return;
+    if (!mTitleTip) {
+        auto* tip = new wxPopupWindow(this, wxBORDER_SIMPLE);
+        // the theme's tooltip colours, opaque (the popup is not blended with what lies below)
+        const auto opaque = [](const wxColour& colour) { return wxColour(colour.Red(), colour.Green(), colour.Blue()); };
+        tip->SetBackgroundColour(opaque(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK)));
+        auto* label = new wxStaticText(tip, wxID_ANY, wxEmptyString);
+        label->SetBackgroundColour(tip->GetBackgroundColour());
+        label->SetForegroundColour(opaque(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT)));
+        label->SetFont(header->GetFont());
+        // the tip lies over the title: moving on it is moving on the header, a press ends it
+        label->Bind(wxEVT_MOTION, &VTreeListView::OnHeaderMouse, this);
+        label->Bind(wxEVT_LEAVE_WINDOW, &VTreeListView::OnHeaderMouse, this);
+        label->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { HideTitleTooltip(); });
+        mTitleTip = tip;
+    }
+    auto* label = static_cast<wxStaticText*>(mTitleTip->GetChildren().GetFirst()->GetData());
+    label->SetLabel(wxString::FromUTF8(title));
+    const wxSize size = label->GetBestSize();
+    label->SetSize(wxRect(wxPoint(2, 1), size));
+    mTitleTip->SetClientSize(size + wxSize(4, 2));
+    mTitleTip->Move(header->ClientToScreen(header->ItemRect(column).GetTopLeft()));
+    mTitleTipColumn = column;
+    mTitleTip->Show();
+}
+
+void VTreeListView::HideTitleTooltip()
+{
+    if (mTitleTip && mTitleTip->IsShown())
+        mTitleTip->Hide();
+    mTitleTipColumn = -1;
+}
+
+std::string VTreeListView::GetTitleTooltipText() const
+{
+    if (!mTitleTip || !mTitleTip->IsShown())
+        return {};
+    return static_cast<wxStaticText*>(mTitleTip->GetChildren().GetFirst()->GetData())->GetLabel().utf8_string();
 }
 
 bool VTreeListView::StepColumnsRight()

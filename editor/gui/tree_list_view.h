@@ -8,6 +8,7 @@
 #include "mfc/tree_ctrl.h"
 
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include <string>
 #include <vector>
@@ -94,6 +95,21 @@ public:
     wxWindow* GetLeftScrollButton() const { return mLeftButton; }
     wxWindow* GetRightScrollButton() const { return mRightButton; }
     void UpdateScrollButtons();
+    /// A held scroll button steps at once, again after the first delay and then at every repeat.
+    static constexpr int kColumnScrollDelayMs = 500;
+    static constexpr int kColumnScrollRepeatMs = 150;
+    /// A left press on a scroll button (right: the right-arrow one); an inactive button ignores it.
+    void PressScrollButton(bool right);
+    /// The button is let go (or the focus went): the repeat stops.
+    void ReleaseScrollButton();
+    bool IsColumnScrollRepeating() const { return mColScrollTimer.IsRunning(); }
+
+    /// The title tooltip over a header point (header coordinates): the full title of a column that
+    /// is narrower than its title or whose title would run under the scroll buttons; else empty.
+    std::string HeaderTooltipAt(const wxPoint& point) const;
+    /// The window of the title tooltip (created at the first title shown), null before.
+    wxWindow* GetTitleTooltip() const { return mTitleTip; }
+    std::string GetTitleTooltipText() const;
 
     /// A right click on the header (column under the point, screen point); nothing by default.
     virtual void ShowColumnMenu(int /*column*/, const wxPoint& /*screen*/) { }
@@ -116,7 +132,18 @@ private:
     wxWindow* mRightButton = nullptr;
     std::vector<VScrollColumn>& ScrollState();
     void ApplyScrollState();
+    void OnColumnScrollTimer(wxTimerEvent& event);
+    void OnHeaderMouse(wxMouseEvent& event);
+    void ShowTitleTooltip(int column, const std::string& title);
+    void HideTitleTooltip();
     bool mSyncing = false;
+    wxTimer mColScrollTimer;
+    bool mColScrollFirstDelay = false;
+    int mPressedButton = 0; // 1 left, 2 right, 0 none
+    bool mSwallowClick = false; // the toolkit's click after a held press
+    bool mHeaderResizing = false;
+    wxWindow* mTitleTip = nullptr;
+    int mTitleTipColumn = -1;
 };
 
 } // namespace editor

@@ -186,6 +186,49 @@ TEST_F(GridFrame, TheEditBoxGrowsWithItsTextUpToTheListsEdge)
     grid->EndListLabelEdit();
 }
 
+TEST_F(GridFrame, MoreLinesThanTheListHoldsGiveTheEditBoxItsScrollBar)
+{
+    const struct
+    {
+        const char* name;
+        int lines;
+        bool scrollBar;
+    } cases[] = {
+        { "two lines", 2, false },
+        { "more lines than fit", 60, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->StartCellEdit(1, 1, "");
+        editor::CInPlaceEdit* edit = grid->GetInPlaceEdit();
+        ASSERT_NE(edit, nullptr);
+        const int top = edit->GetRect().y;
+        std::string text = "line 1";
+        for (int line = 2; line <= c.lines; ++line)
+            text += "\nline " + std::to_string(line);
+        edit->ChangeValue(text);
+        edit->SetInsertionPointEnd();
+        edit->FitToText();
+        EXPECT_EQ(edit->HasVerticalScrollBar(), c.scrollBar);
+        EXPECT_EQ(edit->GetRect().y, top);
+        const int bottom = grid->viewport()->GetClientSize().y - 2;
+        if (c.scrollBar) {
+            EXPECT_EQ(edit->GetRect().GetBottom() + 1, bottom) << "as high as the list lets it";
+            // the box scrolls: the caret's last line is in view, the first one above it
+            ASSERT_TRUE(pumpUntil([edit] {
+                const wxPoint last = edit->PositionToCoords(edit->GetLastPosition());
+                return last.y >= 0 && last.y < edit->GetClientSize().y && edit->PositionToCoords(0).y < 0;
+            }));
+            saveScreenshot(edit, "grid-list-multi-line-edit");
+        } else {
+            EXPECT_LT(edit->GetRect().GetBottom() + 1, bottom);
+            EXPECT_GE(edit->GetRect().height, 2 * edit->GetCharHeight());
+            saveScreenshot(edit, "grid-list-two-line-edit");
+        }
+        grid->EndListLabelEdit();
+    }
+}
+
 TEST_F(GridFrame, ChoiceListsShowUpToTenLinesBelowTheCell)
 {
     const wxRect row(0, 40, 300, 20);

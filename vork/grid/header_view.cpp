@@ -344,7 +344,8 @@ void VorkWxHeaderCtrl::onMouse(wxMouseEvent& event)
             if (!send(vorkEVT_HEADER_BEGIN_TRACK, divider, p, items_[divider].width))
                 return;
             trackingItem_ = divider;
-            trackStartX_ = p.x;
+            // in column coordinates: the columns may scroll while the divider is dragged
+            trackStartX_ = p.x + offset_;
             trackStartWidth_ = items_[divider].width;
             if (!HasCapture())
                 CaptureMouse();
@@ -376,7 +377,7 @@ void VorkWxHeaderCtrl::onMouse(wxMouseEvent& event)
         return;
     }
     if (event.Dragging() && trackingItem_ >= 0) {
-        const int width = std::max(0, trackStartWidth_ + p.x - trackStartX_);
+        const int width = std::max(0, trackStartWidth_ + p.x + offset_ - trackStartX_);
         if (width != items_[trackingItem_].width) {
             items_[trackingItem_].width = width;
             wxControl::Refresh();

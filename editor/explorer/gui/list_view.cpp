@@ -72,8 +72,20 @@ VSgbExplListView::VSgbExplListView(wxWindow* parent)
     viewport()->Bind(vork::gui::wx::EVT_DRAG_QUERY, &VSgbExplListView::OnDragQuery, this);
     viewport()->Bind(vork::gui::wx::EVT_DRAG_DROP, &VSgbExplListView::OnDragDrop, this);
     Bind(wxEVT_MENU, &VSgbExplListView::OnMenu, this);
-    if (auto* header = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(columnHeader()))
+    if (auto* header = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(columnHeader())) {
         header->view()->Bind(wxEVT_LEFT_DCLICK, &VSgbExplListView::OnHeaderDoubleClick, this);
+        // bound after the header's own handlers, so these see the press and moves first
+        header->view()->Bind(wxEVT_LEFT_DOWN, &VSgbExplListView::OnHeaderMouse, this);
+        header->view()->Bind(wxEVT_MOTION, &VSgbExplListView::OnHeaderMouse, this);
+        header->view()->Bind(vorkEVT_HEADER_BEGIN_TRACK, [this](VorkWxHeaderEvent& event) {
+            event.Skip();
+            mHeaderDragActive = true;
+        });
+        header->view()->Bind(vorkEVT_HEADER_END_TRACK, [this](VorkWxHeaderEvent& event) {
+            event.Skip();
+            mHeaderDragActive = false;
+        });
+    }
 }
 
 VSgbExplListView::~VSgbExplListView()
@@ -250,6 +262,21 @@ void VSgbExplListView::SetColumnWidthAt(int displayColumn, int width)
     SetColumnWidth(column, widest + (width == -2 ? 24 : 8));
 }
 
+int VSgbExplListView::ClientWidth() const
+{
+    return viewport()->GetClientSize().x;
+}
+
+int VSgbExplListView::HeaderTextWidth(int displayColumn) const
+{
+    if (displayColumn < 0 || displayColumn >= GetColumnCount())
+        return 0;
+    wxWindow* header = columnHeader() ? columnHeader()->window() : nullptr;
+    wxClientDC dc(header ? header : const_cast<VSgbExplListView*>(this));
+    dc.SetFont(header ? header->GetFont() : GetFont());
+    return dc.GetTextExtent(wxString::FromUTF8(GetColumnTitle(ColumnAtPosition(displayColumn)).substr(0, 256))).x;
+}
+
 void VSgbExplListView::SelectAllRows()
 {
     for (int row = 0; row < GetItemCount(); ++row)
@@ -345,6 +372,68 @@ void VSgbExplListView::OnHeaderDoubleClick(wxMouseEvent& event)
         return;
     mCommands.SetHeaderMenuColumn(column);
     mCommands.Execute(kOptimalWidthCommand);
+}
+
+void VSgbExplListView::OnHeaderMouse(wxMouseEvent& event)
+{
+    auto* adapter = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(columnHeader());
+    if (!adapter) {
+        event.Skip();
+        return;
+    }
+    vork::gui::wx::HeaderView& header = *adapter->view();
+    const wxPoint point = event.GetPosition();
+    if (event.LeftDown()) {
+        // where the press lies in its column: the column's edges follow the pointer by these
+        mGripLeft = 0;
+        mGripRight = 0;
+        const int divider = header.HitDivider(point);
+        for (int column = divider >= 0 ? divider : 0; column < header.GetItemCount(); ++column) {
+            const wxRect item = header.ItemRect(column);
+            if (column == divider || item.GetRight() + 1 > point.x) {
+                mGripLeft = point.x - item.x;
+                mGripRight = item.GetRight() + 1 - point.x;
+                break;
+            }
+        }
+        event.Skip();
+        return;
+    }
+    const wxPoint inColumns(point.x + header.GetOffset(), point.y);
+    if (!event.Dragging() || AutoScrollForHeaderDrag(inColumns, mGripLeft, mGripRight))
+        event.Skip();
+}
+
+bool VSgbExplListView::AutoScrollForHeaderDrag(const wxPoint& point, int gripLeft, int gripRight)
+{
+    if (!mHeaderDragActive)
+        return true;
+    // 13 pixels, in whole units of the list's scrolling
+    int unit = 1;
+    int rowUnit = 1;
+    GetScrollPixelsPerUnit(&unit, &rowUnit);
+    unit = std::max(unit, 1);
+    const int kStep = (13 + unit - 1) / unit * unit;
+    const wxPoint start = viewStartPixels();
+    const int page = viewport()->GetClientSize().x;
+    int total = 0;
+    for (int column = 0; column < GetColumnCount(); ++column)
+        total += GetColumnWidth(column);
+    const int maxStart = std::max(0, total - page);
+    int next = start.x;
+    if (page + start.x - point.x - gripRight < 0 && start.x < maxStart)
+        next = std::min(maxStart, start.x + kStep);
+    else if (point.x - start.x - gripLeft < 0 && start.x > 0)
+        next = std::max(0, start.x - kStep);
+    if (next == start.x)
+        return true;
+    scrollTo(wxPoint(next, start.y));
+    if (viewStartPixels().x == start.x)
+        return true; // less than a unit left to scroll
+    if (columnHeader())
+        columnHeader()->setScrollOffset(viewStartPixels().x); // also repaints the header
+    Update();
+    return false;
 }
 
 void VSgbExplListView::onContextMenu(wxContextMenuEvent& event)

@@ -73,7 +73,22 @@ public:
 
     std::vector<int> ColumnWidths() const override { return widths; }
     std::vector<int> SelectedRows() const override { return selected; }
-    void SetColumnWidthAt(int displayColumn, int width) override { widthRequests.emplace_back(displayColumn, width); }
+    void SetColumnWidthAt(int displayColumn, int width) override
+    {
+        widthRequests.emplace_back(displayColumn, width);
+        // with contentWidths: -1 and -2 size to them, a width is kept
+        if (contentWidths.empty() || displayColumn < 0 || static_cast<std::size_t>(displayColumn) >= widths.size())
+            return;
+        const int content = contentWidths.at(static_cast<std::size_t>(displayColumn));
+        widths[static_cast<std::size_t>(displayColumn)] = width == -1 ? content : width == -2 ? content + 16 : width;
+    }
+    int ClientWidth() const override { return clientWidth; }
+    int HeaderTextWidth(int displayColumn) const override
+    {
+        return displayColumn >= 0 && static_cast<std::size_t>(displayColumn) < titleWidths.size()
+            ? titleWidths[static_cast<std::size_t>(displayColumn)]
+            : 0;
+    }
 
     std::vector<std::unique_ptr<VSgbViewDataRoot>> rows;
     std::vector<std::string> columns;
@@ -82,6 +97,9 @@ public:
     std::vector<int> widths;
     std::vector<int> selected;
     std::vector<std::pair<int, int>> widthRequests;
+    std::vector<int> contentWidths; ///< per display column; empty: width requests are only recorded
+    std::vector<int> titleWidths;
+    int clientWidth = 0;
     std::map<const VSgbViewDataRoot*, int> updates;
     int inserts = 0;
     int deletes = 0;

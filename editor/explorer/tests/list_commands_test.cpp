@@ -270,6 +270,9 @@ TEST_F(ListCommandsTest, WidthCommandsSizeTheHeaderColumnOrEveryColumn)
         allMinimum.emplace_back(column, -1);
         allOptimal.emplace_back(column, -2);
     }
+    // the last shown column fits its texts, then its title (no width here: 0 + 5)
+    allOptimal.back() = { columns - 1, -1 };
+    allOptimal.emplace_back(columns - 1, 5);
     const Case cases[] = {
         { "minimum", 33719, 1, { { 1, -1 } } },
         { "optimal", 33720, 0, { { 0, -2 } } },
@@ -495,6 +498,46 @@ namespace {
 class BranchWidthsTest : public testing::ExplorerFixture
 {
 };
+
+TEST_F(BranchWidthsTest, TheOptimalWidthOfTheLastShownColumnFillsTheList)
+{
+    Open(kCommandsBody, "optimal.dbc");
+    items->Select(Branch(VSgbExplBranch::Signals));
+    ASSERT_NE(list->GetColumnManager(), nullptr);
+    const int count = rows->ColumnCount();
+    ASSERT_GE(count, 3);
+    const int last = count - 1;
+    const struct
+    {
+        const char* name;
+        int column;
+        int content; ///< of every column
+        int title; ///< of the last column
+        int client;
+        int lastWidth; ///< expected
+        int firstWidth; ///< expected
+    } cases[] = {
+        { "the last column fills what the others leave", last, 30, 20, 40 * count + 100, 40 * count + 100 - 40 * last, 40 },
+        { "its title is wider than its texts", last, 30, 60, 10, 65, 40 },
+        { "it fits its texts when the columns fill the list", last, 30, 20, 10, 30, 40 },
+        { "exactly filled", last, 30, 20, 40 * last + 30, 30, 40 },
+        { "another column leaves the last one", 0, 30, 20, 40 * count + 100, 40, 46 },
+        { "past the shown columns", count, 30, 20, 40 * count + 100, 40, 40 },
+        { "a negative column", -1, 30, 20, 40 * count + 100, 40, 40 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->widths.assign(static_cast<std::size_t>(count), 40);
+        rows->contentWidths.assign(static_cast<std::size_t>(count), c.content);
+        rows->titleWidths.assign(static_cast<std::size_t>(count), 0);
+        rows->titleWidths[static_cast<std::size_t>(last)] = c.title;
+        rows->clientWidth = c.client;
+        list->SetOptimalColumnWidth(c.column);
+        EXPECT_EQ(rows->widths[static_cast<std::size_t>(last)], c.lastWidth);
+        EXPECT_EQ(rows->widths[0], c.firstWidth);
+    }
+    rows->contentWidths.clear();
+}
 
 TEST_F(BranchWidthsTest, TheNetworksAndEcusListsKeepTheirWidthsWhenLeft)
 {

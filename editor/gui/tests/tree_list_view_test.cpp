@@ -3,6 +3,8 @@
 #include "editor/gui/tree_list_view.h"
 
 #include "testing/testsupport.h"
+#include "vork/grid/header_adapter.h"
+#include "vork/grid/header_view.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +12,10 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/time.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -275,6 +279,140 @@ TEST_F(TreeListTest, ALabelPastTheTreesColumnGetsATooltipInsideIt)
     EXPECT_EQ(view->LabelTooltipAt(wxPoint(brakeCell.x + 40, brakeCell.y + 3)), "Brake control unit of the rear axle");
     const int pastColumn = brakeCell.x + tree.GetColumnWidth(0) + 10;
     EXPECT_EQ(view->LabelTooltipAt(wxPoint(pastColumn, brakeCell.y + 3)), ""); // outside the tree's column
+}
+
+TEST_F(TreeListTest, AHeldScrollButtonKeepsSteppingAtItsRepeatRate)
+{
+    // seven columns, far wider than the view: four steps right before the rest fits
+    delegate.columns = { { "Node", 120, true, 0 }, { "A", 150, true, 0 }, { "B", 150, true, 0 }, { "C", 150, true, 0 },
+        { "D", 150, true, 0 }, { "E", 150, true, 0 }, { "F", 150, true, 0 } };
+    view->SetColumnWidths({ 120, 150, 150, 150, 150, 150, 150 });
+    view->SyncColumns();
+    ASSERT_TRUE(view->ColumnsOverflow());
+    const auto hidden = [this] {
+        int count = 0;
+        for (int column = 0; column < 7; ++column)
+            count += view->IsColumnHidden(column) ? 1 : 0;
+        return count;
+    };
+    const auto mouse = [](wxWindow* button, wxEventType type) {
+        wxMouseEvent event(type);
+        event.SetEventObject(button);
+        event.SetPosition(wxPoint(3, 3));
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        button->GetEventHandler()->ProcessEvent(event);
+    };
+    const struct
+    {
+        const char* name;
+        bool right;
+        int steps; ///< steps to wait for while held
+    } cases[] = {
+        { "right", true, 3 },
+        { "left", false, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxWindow* button = c.right ? view->GetRightScrollButton() : view->GetLeftScrollButton();
+        ASSERT_NE(button, nullptr);
+        const int before = hidden();
+        const int direction = c.right ? 1 : -1;
+        std::vector<wxLongLong> times;
+        const wxLongLong pressed = wxGetLocalTimeMillis();
+        mouse(button, wxEVT_LEFT_DOWN);
+        EXPECT_EQ(hidden(), before + direction) << "the press steps at once";
+        ASSERT_TRUE(view->IsColumnScrollRepeating());
+        int seen = hidden();
+        ASSERT_TRUE(pumpUntil([&] {
+            if (hidden() != seen) {
+                seen = hidden();
+                times.push_back(wxGetLocalTimeMillis());
+            }
+            return static_cast<int>(times.size()) >= c.steps;
+        })) << "a held button keeps stepping";
+        mouse(button, wxEVT_LEFT_UP);
+        EXPECT_FALSE(view->IsColumnScrollRepeating());
+        EXPECT_EQ(hidden(), before + direction * (c.steps + 1));
+        // the first repeat waits the long delay, the others the short one
+        EXPECT_GE((times[0] - pressed).ToLong(), VTreeListView::kColumnScrollDelayMs - 20);
+        for (std::size_t i = 1; i < times.size(); ++i)
+            EXPECT_GE((times[i] - times[i - 1]).ToLong(), VTreeListView::kColumnScrollRepeatMs - 20);
+        // the toolkit's click that ends the held press steps no more
+        ASSERT_TRUE(clickButtonWindow(button));
+        EXPECT_EQ(hidden(), before + direction * (c.steps + 1));
+        pumpFor(10);
+    }
+    // held to the end: the timer stops once the button has nothing more to scroll
+    mouse(view->GetRightScrollButton(), wxEVT_LEFT_DOWN);
+    EXPECT_TRUE(pumpUntil([this] { return !view->IsColumnScrollRepeating(); }));
+    EXPECT_FALSE(view->CanStepRight());
+    mouse(view->GetRightScrollButton(), wxEVT_LEFT_UP);
+    // an inactive button does nothing
+    mouse(view->GetRightScrollButton(), wxEVT_LEFT_DOWN);
+    EXPECT_FALSE(view->IsColumnScrollRepeating());
+    mouse(view->GetRightScrollButton(), wxEVT_LEFT_UP);
+}
+
+TEST_F(TreeListTest, ATruncatedColumnTitleShowsItsFullTextOverTheHeader)
+{
+    delegate.columns[1].title = "Transmitted by the node";
+    delegate.columns[2].title = "Rx";
+    view->SyncColumns();
+    auto* adapter = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(view->GetTreeCtrl().columnHeader());
+    ASSERT_NE(adapter, nullptr);
+    vork::gui::wx::HeaderView& header = *adapter->view();
+    const auto move = [&header](const wxPoint& at) {
+        wxMouseEvent event(wxEVT_MOTION);
+        event.SetEventObject(&header);
+        event.SetPosition(at);
+        header.GetEventHandler()->ProcessEvent(event);
+    };
+    const auto middle = [&header](int column) {
+        const wxRect rect = header.ItemRect(column);
+        return wxPoint(rect.x + rect.width / 2, rect.height / 2);
+    };
+    const struct
+    {
+        const char* name;
+        int column;
+        std::string tip;
+    } cases[] = {
+        { "a title wider than its column", 1, "Transmitted by the node" },
+        { "a title that fits", 2, "" },
+        { "the tree's column", 0, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(view->HeaderTooltipAt(middle(c.column)), c.tip);
+        move(middle(c.column));
+        ASSERT_TRUE(pumpUntil([&] { return view->GetTitleTooltipText() == c.tip; }));
+        if (!c.tip.empty()) {
+            // over the title, from the column's left edge
+            const wxRect tip = view->GetTitleTooltip()->GetScreenRect();
+            EXPECT_EQ(tip.GetTopLeft(), header.ClientToScreen(header.ItemRect(c.column).GetTopLeft()));
+            EXPECT_GT(tip.width, header.ItemRect(c.column).width);
+            EXPECT_GT(tip.height, 8);
+            saveScreenshot(frame, "tree-list-title-tooltip");
+        }
+    }
+    // a title whose end runs under the scroll buttons: the last shown column of an overflowing header
+    view->SetColumnWidths({ 150, 50, 150, 300 });
+    delegate.columns[3].title = "Comment of the node";
+    view->SyncColumns();
+    ASSERT_TRUE(view->ColumnsOverflow());
+    const int buttonsLeft = view->GetLeftScrollButton()->GetPosition().x;
+    const wxRect comment = header.ItemRect(3);
+    ASSERT_LT(comment.x + 20, buttonsLeft);
+    ASSERT_GT(comment.x + header.GetTextExtent("Comment of the node").x + 6, buttonsLeft);
+    ASSERT_GE(comment.width, header.GetTextExtent("Comment of the node").x + 12); // wide enough itself
+    EXPECT_EQ(view->HeaderTooltipAt(wxPoint(comment.x + 10, comment.height / 2)), "Comment of the node");
+    EXPECT_EQ(view->HeaderTooltipAt(wxPoint(buttonsLeft + 2, comment.height / 2)), ""); // over the buttons
+    move(wxPoint(-1, -1));
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(&header);
+    leave.SetPosition(wxPoint(-5, -5));
+    header.GetEventHandler()->ProcessEvent(leave);
+    EXPECT_TRUE(pumpUntil([this] { return view->GetTitleTooltipText().empty(); }));
 }
 
 TEST_F(TreeListTest, RowsShowTheirCheckBoxesAndTexts)

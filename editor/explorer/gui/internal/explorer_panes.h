@@ -127,6 +127,8 @@ public:
     std::vector<int> ColumnWidths() const override;
     std::vector<int> SelectedRows() const override;
     void SetColumnWidthAt(int displayColumn, int width) override;
+    int ClientWidth() const override;
+    int HeaderTextWidth(int displayColumn) const override;
 
     VSgbExplListCommands& Commands() { return mCommands; }
     VSgbExplListEditing& Editing() { return mEditing; }
@@ -136,6 +138,12 @@ public:
     void ShowContextMenu(const wxPoint& point);
     /// The header's column menu for the display column at the client point's x.
     void ShowHeaderMenu(const wxPoint& point);
+    /// While a header divider is dragged: when the dragged column's edge (point x in column
+    /// coordinates, the grip distances from the press to the column's left and right edge) passes the
+    /// list's right or left border, the list scrolls 13 pixels that way and the answer is false (the
+    /// move is used up); else true.
+    bool AutoScrollForHeaderDrag(const wxPoint& point, int gripLeft, int gripRight);
+    bool IsHeaderDragActive() const { return mHeaderDragActive; }
     /// The display column under a client x in the header; -1 for none.
     int HeaderColumnAt(int x);
     /// Opens the cell's in-place editor; false when the cell opens none.
@@ -163,6 +171,7 @@ private:
     void OnMenu(wxCommandEvent& event);
     /// A double click on a column's right divider gives the column its optimal width.
     void OnHeaderDoubleClick(wxMouseEvent& event);
+    void OnHeaderMouse(wxMouseEvent& event);
 
     VSgbExplList mLogic;
     VSgbExplListCommands mCommands { mLogic };
@@ -173,6 +182,9 @@ private:
     bool mDragStarted = false;
     int mCurColumn = -1;
     bool mHeaderDrag = false;
+    bool mHeaderDragActive = false;
+    int mGripLeft = 0;
+    int mGripRight = 0;
     int mFrozen = 0;
 };
 

@@ -22,6 +22,7 @@
 #include <wx/frame.h>
 #include <wx/splitter.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <cstdio>
@@ -290,6 +291,176 @@ TEST_F(ExplorerWindowTest, ADoubleClickOnAHeaderDividerGivesTheColumnItsOptimalW
         EXPECT_EQ(list.GetColumnWidth(list.ColumnAtPosition(1)), second);
     }
     vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-optimal-width");
+}
+
+TEST_F(ExplorerWindowTest, TheOptimalWidthOfTheLastColumnFillsTheList)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Signals));
+    qor::testing::pumpUntil([&window] { return window.ListView().GetColumnCount() >= 3; });
+    VSgbExplListView& list = window.ListView();
+    ASSERT_NE(list.Logic().GetColumnManager(), nullptr);
+    frames.back()->SetSize(wxSize(1600, 360));
+    qor::testing::pumpUntil([&list] { return list.ClientWidth() > 1000; });
+    const int count = list.GetColumnCount();
+    const int last = count - 1;
+    const auto widthAt = [&list](int position) { return list.GetColumnWidth(list.ColumnAtPosition(position)); };
+    const auto sum = [&] {
+        int total = 0;
+        for (int position = 0; position < count; ++position)
+            total += widthAt(position);
+        return total;
+    };
+    // what the last column needs for its texts and title
+    list.SetColumnWidthAt(last, -1);
+    const int content = std::max(widthAt(last), list.HeaderTextWidth(last) + 5);
+    const int client = list.ClientWidth();
+    ASSERT_GT(client, 100);
+
+    const struct
+    {
+        const char* name;
+        int narrow; ///< width of every column before the command
+        int command;
+        int column;
+        bool fills;
+    } cases[] = {
+        { "the last column of narrow columns", 20, 33720, last, true },
+        { "another column", 20, 33720, 0, false },
+        { "the last column of columns wider than the list", client, 33720, last, false },
+        { "all columns", 20, 33722, -1, true },
+        { "its divider double clicked", 20, 0, last, true },
+    };
+    auto* adapter = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(list.columnHeader());
+    ASSERT_NE(adapter, nullptr);
+    vork::gui::wx::HeaderView& header = *adapter->view();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int position = 0; position < count; ++position)
+            list.SetColumnWidth(list.ColumnAtPosition(position), c.narrow);
+        qor::testing::pumpUntil([&] { return header.GetItemWidth(0) == c.narrow; });
+        if (c.command != 0) {
+            list.Commands().SetHeaderMenuColumn(c.column);
+            list.Commands().Execute(static_cast<unsigned>(c.command));
+        } else {
+            const wxRect item = header.ItemRect(c.column);
+            const wxPoint at(item.GetRight() + 1, item.GetHeight() / 2);
+            for (wxEventType type : { wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_LEFT_UP }) {
+                wxMouseEvent event(type);
+                event.SetEventObject(&header);
+                event.SetPosition(at);
+                event.m_leftDown = type != wxEVT_LEFT_UP;
+                header.GetEventHandler()->ProcessEvent(event);
+            }
+        }
+        if (c.fills) {
+            EXPECT_EQ(sum(), client);
+            EXPECT_GT(widthAt(last), content);
+        } else if (c.column == last) {
+            EXPECT_EQ(widthAt(last), content);
+            EXPECT_GT(sum(), client);
+        } else {
+            EXPECT_EQ(widthAt(last), c.narrow);
+            EXPECT_LT(sum(), client);
+        }
+        if (c.command == 33722)
+            vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-last-column-fills");
+    }
+}
+
+TEST_F(ExplorerWindowTest, DraggingADividerPastTheListsBorderScrollsTheList)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Signals));
+    qor::testing::pumpUntil([&window] { return window.ListView().GetColumnCount() >= 6; });
+    VSgbExplListView& list = window.ListView();
+    for (int column = 0; column < list.GetColumnCount(); ++column)
+        list.SetColumnWidth(column, 150);
+    auto* adapter = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(list.columnHeader());
+    ASSERT_NE(adapter, nullptr);
+    vork::gui::wx::HeaderView& header = *adapter->view();
+    const int client = list.ClientWidth();
+    ASSERT_LT(client, 150 * list.GetColumnCount() - 100);
+    const auto mouse = [&header](wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetEventObject(&header);
+        event.SetPosition(at);
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        header.GetEventHandler()->ProcessEvent(event);
+    };
+    const int y = header.GetClientSize().y / 2;
+    // 13 pixels in whole units of the list's scrolling
+    int unit = 1;
+    int rowUnit = 1;
+    list.GetScrollPixelsPerUnit(&unit, &rowUnit);
+    const int step = (13 + std::max(unit, 1) - 1) / std::max(unit, 1) * std::max(unit, 1);
+    const auto scrollList = [&list](int x) {
+        list.scrollTo(wxPoint(x, 0));
+        list.columnHeader()->setScrollOffset(list.viewStartPixels().x);
+    };
+    const struct
+    {
+        const char* name;
+        int start; ///< the list's scroll position before the press
+        int column; ///< whose divider is pressed
+        int to; ///< client x the pointer moves to, relative to the list's width when past it
+        bool pastRight;
+        bool pressed;
+        int moved; ///< steps the list scrolled after two moves
+    } cases[] = {
+        { "past the right border", 0, 1, 20, true, true, 2 },
+        { "inside the list", 0, 1, -40, true, true, 0 },
+        { "a column whose left edge is scrolled out", 200, 1, 120, false, true, -2 },
+        { "without a press", 0, 1, 20, true, false, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        scrollList(c.start);
+        const int start = list.viewStartPixels().x;
+        ASSERT_GE(start, c.start - step);
+        const int divider = header.ItemRect(c.column).GetRight() + 1;
+        if (c.pressed) {
+            mouse(wxEVT_LEFT_DOWN, wxPoint(divider, y));
+            ASSERT_TRUE(list.IsHeaderDragActive());
+        }
+        const wxPoint to(c.pastRight ? client + c.to : c.to, y);
+        mouse(wxEVT_MOTION, to);
+        mouse(wxEVT_MOTION, to + wxPoint(1, 0));
+        EXPECT_EQ(list.viewStartPixels().x, start + c.moved * step);
+        EXPECT_EQ(header.GetOffset(), list.viewStartPixels().x) << "the header follows the list";
+        if (c.pressed) {
+            mouse(wxEVT_LEFT_UP, to + wxPoint(1, 0));
+            EXPECT_FALSE(list.IsHeaderDragActive());
+        }
+        if (c.moved == 0 && c.pressed)
+            EXPECT_EQ(list.GetColumnWidth(c.column), 150 + to.x + 1 - divider) << "the divider follows the pointer";
+        for (int column = 0; column < list.GetColumnCount(); ++column)
+            list.SetColumnWidth(column, 150);
+    }
+    // a divider dragged on past the border after the list scrolled widens its column by the scroll too
+    const int last = list.GetColumnCount() - 1;
+    scrollList(150 * list.GetColumnCount());
+    const int offset = header.GetOffset();
+    ASSERT_GT(offset, 0);
+    const int divider = header.ItemRect(last).GetRight() + 1;
+    mouse(wxEVT_LEFT_DOWN, wxPoint(divider, y));
+    const wxPoint past(client + 60, y);
+    mouse(wxEVT_MOTION, past); // the list is at its end: the column widens
+    const int widened = list.GetColumnWidth(last);
+    EXPECT_EQ(widened, 150 + past.x - divider);
+    mouse(wxEVT_MOTION, past); // now the list can scroll on, a step a move
+    EXPECT_EQ(list.viewStartPixels().x, offset + step);
+    EXPECT_EQ(list.GetColumnWidth(last), widened) << "a move that scrolls is used up";
+    for (int moves = 0; moves < 10; ++moves) {
+        const int before = list.viewStartPixels().x;
+        mouse(wxEVT_MOTION, past);
+        if (list.viewStartPixels().x == before)
+            break;
+    }
+    EXPECT_GT(list.viewStartPixels().x, offset + step);
+    EXPECT_EQ(list.GetColumnWidth(last), widened + list.viewStartPixels().x - offset) << "the scrolled pixels count";
+    mouse(wxEVT_LEFT_UP, past);
+    vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-header-drag-scrolled");
 }
 
 TEST_F(ExplorerWindowTest, TheTreeStateIsKeptForTheNextWindow)
