@@ -10,33 +10,34 @@
 
 #include <unistd.h>
 
-#include <wx/dcbuffer.h>
 #include <wx/app.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/weakref.h>
-#include <wx/dcmemory.h>
 #include <wx/settings.h>
+#include <wx/weakref.h>
 
-#include "trelliq/screens/gui/screen_actions.h"
+#include "platform/ui/ui.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/screen_graphics.h"
-#include "platform/ui/ui.h"
 #include "trelliq/screens/gui/library_dialog.h"
+#include "trelliq/screens/gui/screen_actions.h"
 #include "trelliq/screens/screen_image.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
+#include "vork/files/paths.h"
 #include "vork/gui/anim_timer.h"
 #include "vork/gui/menu.h"
+#include "vork/gui/native_image.h"
 #include "vork/gui/ui_action.h"
-#include "vork/files/paths.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/dpi.h"
 
@@ -84,7 +85,7 @@ ScreenPanel::ScreenPanel(wxWindow* parent, CacheContext* context)
     });
     Bind(wxEVT_SIZE, &ScreenPanel::onSize, this);
     Bind(wxEVT_PAINT, &ScreenPanel::onPaint, this);
-    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) { });
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
     Bind(wxEVT_LEFT_DOWN, &ScreenPanel::onLeftDown, this);
     Bind(wxEVT_MOTION, &ScreenPanel::onMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &ScreenPanel::onLeave, this);
@@ -278,7 +279,8 @@ void ScreenPanel::clearProperties()
 
 // --- view
 
-void ScreenPanel::fitView(const wxSize& client, const wxSize& screen, int margin, double& scale, double& x, double& y)
+void ScreenPanel::fitView(
+    const wxSize& client, const wxSize& screen, int margin, double& scale, double& x, double& y)
 {
     const int cw = client.x;
     const int ch = client.y;
@@ -444,39 +446,83 @@ bool ScreenPanel::drawWholeZoom(ZoomPainter& painter, wxDC& dc)
 {
     // A whole-number zoom of 2 or more shows every page pixel as a square: the page image is
     // enlarged by repeating pixels once per change and then copied unscaled, much cheaper than a
-    // scaled draw of the toolkit. Enlargements above 16 M pixels are left to the scaled draw.
+    // scaled draw of the toolkit. Enlargements above 16 M pixels are left to the scaled draw. The
+    // enlargement is made in the toolkit's own pixel format where the DC draws through one, so
+    // that no conversion runs when it is shown.
     const int zoom = static_cast<int>(effScale_);
     const wxBitmap& page = image_->bitmap();
     if (effScale_ < 2.0 || effScale_ != zoom || zoom > 64
         || static_cast<long long>(page.GetWidth()) * page.GetHeight() * zoom * zoom > 16LL * 1024 * 1024)
         return false;
-    if (zoomedStale_ || zoomedFactor_ != zoom || !zoomed_.IsOk()) {
+    const bool native = vork::gui::wx::hasNativeContext(dc);
+    const bool ready = native ? zoomedNative_.isOk() : zoomed_.IsOk();
+    if (zoomedStale_ || zoomedFactor_ != zoom || !ready) {
         const wxImage small = page.ConvertToImage();
-        const int w = small.GetWidth();
-        const int h = small.GetHeight();
-        wxImage large(w * zoom, h * zoom, false);
-        const unsigned char* from = small.GetData();
-        unsigned char* to = large.GetData();
-        const std::size_t rowBytes = static_cast<std::size_t>(w) * zoom * 3;
-        for (int y = 0; y < h; ++y) {
-            unsigned char* row = to + static_cast<std::size_t>(y) * zoom * rowBytes;
-            unsigned char* out = row;
-            for (int x = 0; x < w; ++x, from += 3)
-                for (int k = 0; k < zoom; ++k, out += 3) {
-                    out[0] = from[0];
-                    out[1] = from[1];
-                    out[2] = from[2];
-                }
-            for (int k = 1; k < zoom; ++k)
-                std::memcpy(row + static_cast<std::size_t>(k) * rowBytes, row, rowBytes);
-        }
-        zoomed_ = wxBitmap(large, 24);
+        if (native)
+            enlargeNative(small, zoom);
+        else
+            enlargeBitmap(small, zoom);
         zoomedFactor_ = zoom;
         zoomedStale_ = false;
     }
     painter.endGraphics();
-    dc.DrawBitmap(zoomed_, static_cast<int>(effX_) + scrollOrigin_.x, static_cast<int>(effY_) + scrollOrigin_.y, false);
+    const int x = static_cast<int>(effX_) + scrollOrigin_.x;
+    const int y = static_cast<int>(effY_) + scrollOrigin_.y;
+    if (!native || !zoomedNative_.draw(dc, x, y))
+        dc.DrawBitmap(zoomed_, x, y, false);
     return true;
+}
+
+void ScreenPanel::enlargeBitmap(const wxImage& small, int zoom)
+{
+    const int w = small.GetWidth();
+    const int h = small.GetHeight();
+    wxImage large(w * zoom, h * zoom, false);
+    const unsigned char* from = small.GetData();
+    unsigned char* to = large.GetData();
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * zoom * 3;
+    for (int y = 0; y < h; ++y) {
+        unsigned char* row = to + static_cast<std::size_t>(y) * zoom * rowBytes;
+        unsigned char* out = row;
+        for (int x = 0; x < w; ++x, from += 3)
+            for (int k = 0; k < zoom; ++k, out += 3) {
+                out[0] = from[0];
+                out[1] = from[1];
+                out[2] = from[2];
+            }
+        for (int k = 1; k < zoom; ++k)
+            std::memcpy(row + static_cast<std::size_t>(k) * rowBytes, row, rowBytes);
+    }
+    zoomed_ = wxBitmap(large, 24);
+    zoomedNative_.reset();
+}
+
+void ScreenPanel::enlargeNative(const wxImage& small, int zoom)
+{
+    const int w = small.GetWidth();
+    const int h = small.GetHeight();
+    if (zoomedNative_.width() != w * zoom || zoomedNative_.height() != h * zoom || zoomedNative_.hasAlpha())
+        zoomedNative_.create(w * zoom, h * zoom, false);
+    if (!zoomedNative_.isOk()) {
+        enlargeBitmap(small, zoom);
+        return;
+    }
+    const unsigned char* from = small.GetData();
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * zoom * sizeof(std::uint32_t);
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = zoomedNative_.row(y * zoom);
+        std::uint32_t* out = row;
+        for (int x = 0; x < w; ++x, from += 3) {
+            const std::uint32_t pixel = 0xFF000000u | (std::uint32_t { from[0] } << 16)
+                | (std::uint32_t { from[1] } << 8) | from[2];
+            for (int k = 0; k < zoom; ++k)
+                *out++ = pixel;
+        }
+        for (int k = 1; k < zoom; ++k)
+            std::memcpy(zoomedNative_.row(y * zoom + k), row, rowBytes);
+    }
+    zoomedNative_.changed();
+    zoomed_ = wxBitmap();
 }
 
 wxBitmap ScreenPanel::renderToBitmap()
@@ -877,7 +923,10 @@ void ScreenPanel::updateStatusText(const wxPoint& window)
     const wxPoint p = toPage(window);
     const wxSize size = screenSize();
     if (wxRect(0, 0, size.x, size.y).Contains(p))
-        setStatus(vork::FormatArgs(vork::String("%0, %1")).argNumber(static_cast<long>(p.x)).argNumber(static_cast<long>(p.y)).str());
+        setStatus(vork::FormatArgs(vork::String("%0, %1"))
+                      .argNumber(static_cast<long>(p.x))
+                      .argNumber(static_cast<long>(p.y))
+                      .str());
     else
         setStatus(vork::String());
 }
@@ -897,11 +946,12 @@ void ScreenPanel::setStatus(const vork::String& text)
 
 const std::vector<const char*>& ScreenPanel::contextMenuActions()
 {
-    static const std::vector<const char*> ids = { "actions/lockLayout", "-", "actions/editCut", "actions/editCopy",
-        "actions/editPaste", "actions/editDelete", "-", "actions/group", "actions/ungroup", "-", "actions/raise",
-        "actions/lower", "actions/raiseToTop", "actions/lowerToBottom", "-", "actions/selectPrevious",
-        "actions/selectNext", "-", "actions/screenClear", "actions/screenDuplicate", "actions/screenImport",
-        "actions/screenExport", "-", "actions/screenEnable" };
+    static const std::vector<const char*> ids
+        = { "actions/lockLayout", "-", "actions/editCut", "actions/editCopy", "actions/editPaste",
+              "actions/editDelete", "-", "actions/group", "actions/ungroup", "-", "actions/raise",
+              "actions/lower", "actions/raiseToTop", "actions/lowerToBottom", "-", "actions/selectPrevious",
+              "actions/selectNext", "-", "actions/screenClear", "actions/screenDuplicate",
+              "actions/screenImport", "actions/screenExport", "-", "actions/screenEnable" };
     return ids;
 }
 
@@ -1053,7 +1103,8 @@ void ScreenPanel::clearScreen()
     if (!page_ || !page_->hasGaugeModel() || !setup())
         return;
     selection().clear();
-    SetupUndoScope macro(*setup(), vork::FormatArgs(vork::translate("Clear Screen %0")).argNumber(pageNumber_).str());
+    SetupUndoScope macro(
+        *setup(), vork::FormatArgs(vork::translate("Clear Screen %0")).argNumber(pageNumber_).str());
     page_->gaugeModel().clear();
 }
 
@@ -1092,8 +1143,9 @@ bool ScreenPanel::exportScreenPage()
         }
         return saveScreenPackage(*page_, packageSaver_, temp);
     } catch (const vork::Exception& error) {
-        platform::ui::messageBox(vork::toUtf8(error.message()), vork::toUtf8(vork::translate("Export Screen")),
-            platform::ui::MB_ICONERROR | platform::ui::MB_OK, this);
+        platform::ui::messageBox(vork::toUtf8(error.message()),
+            vork::toUtf8(vork::translate("Export Screen")), platform::ui::MB_ICONERROR | platform::ui::MB_OK,
+            this);
     }
     return false;
 }

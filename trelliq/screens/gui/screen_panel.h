@@ -19,10 +19,12 @@
 #include "trelliq/screens/gui/zoom_painter.h"
 #include "trelliq/setup/setup_node.h"
 #include "vork/gui/drag_drop.h"
+#include "vork/gui/native_image.h"
 #include "vork/gui/shadow.h"
 #include "vork/signals/guarded.h"
 
 class CacheContext;
+class wxImage;
 class Gauge;
 class GaugeSelection;
 class MultiProperties;
@@ -93,7 +95,8 @@ public:
     double effectiveOffsetX() const { return effX_; }
     double effectiveOffsetY() const { return effY_; }
     /// Fit, margin and client size as the fit mode computes them (scale, offset x, offset y).
-    static void fitView(const wxSize& client, const wxSize& screen, int margin, double& scale, double& x, double& y);
+    static void fitView(
+        const wxSize& client, const wxSize& screen, int margin, double& scale, double& x, double& y);
     wxPoint toPage(const wxPoint& window) const;
     wxRect toWindow(const GaugeRect& rect) const;
     void refresh();
@@ -233,6 +236,8 @@ private:
     /// The page image at a whole-number zoom of 2 or more, enlarged once per change; false when
     /// the zoom is not such a one (the caller draws scaled).
     bool drawWholeZoom(ZoomPainter& painter, wxDC& dc);
+    void enlargeBitmap(const wxImage& small, int zoom);
+    void enlargeNative(const wxImage& small, int zoom);
     void updateProperties();
     void clearProperties();
     bool pageAnimated() const;
@@ -246,6 +251,7 @@ private:
     std::unique_ptr<ScreenImage> image_;
     bool imageDirty_ = true;
     wxBitmap zoomed_;
+    vork::gui::wx::NativeImage zoomedNative_;
     int zoomedFactor_ = 0;
     bool zoomedStale_ = true;
     bool fit_ = false;

@@ -51,6 +51,76 @@ void SelectionOutline::draw(wxDC& dc, const wxRect& rect) const
 {
     if (rect.width + rect.height == 0)
         return;
+    // outlines narrower than a dash are cheap and drawn apart (their lines fold onto each other)
+    if (rect.width < 8 || rect.height < 8 || !vork::gui::wx::hasNativeContext(dc)) {
+        drawLines(dc, rect);
+        return;
+    }
+    const Tile& tile = tileFor(dc, rect);
+    if (!tile.usable) {
+        drawLines(dc, rect);
+        return;
+    }
+    // the tile has a margin of one pixel; only the frame's band is copied
+    const int w = tile.fixed.width();
+    const int h = tile.fixed.height();
+    const wxRect band[4] = { { 0, 0, w, 3 }, { 0, h - 3, w, 3 }, { 0, 0, 3, h }, { w - 3, 0, 3, h } };
+    tile.fixed.drawParts(dc, rect.x - 1, rect.y - 1, band, 4);
+    for (const wxPoint& p : tile.blended) {
+        vork::gui::wx::NativeClip clip(dc, wxRect(rect.x - 1 + p.x, rect.y - 1 + p.y, 1, 1));
+        if (clip.active())
+            drawLines(dc, rect);
+    }
+}
+
+const SelectionOutline::Tile& SelectionOutline::tileFor(wxDC& dc, const wxRect& rect) const
+{
+    const int perimeter = (rect.width + rect.height) * 2;
+    const auto key = std::make_tuple(rect.width, rect.height, phase_ % perimeter);
+    auto found = tiles_.find(key);
+    if (found != tiles_.end())
+        return found->second;
+    if (tiles_.size() >= 64)
+        tiles_.clear();
+    Tile& tile = tiles_[key];
+    // Drawn once over a background that is black in red and blue and white in green: a pixel whose
+    // red equals its green is the same over anything, one that kept both is not part of the outline.
+    const int w = rect.width + 2;
+    const int h = rect.height + 2;
+    vork::gui::wx::NativeImage probe;
+    if (!probe.renderAs(dc, w, h, [&](wxDC& target) {
+            target.SetBackground(wxBrush(wxColour(0, 255, 0)));
+            target.Clear();
+            drawLines(target, wxRect(1, 1, rect.width, rect.height));
+        }))
+        return tile;
+    if (!tile.fixed.create(w, h, true))
+        return tile;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* in = probe.row(y);
+        std::uint32_t* out = tile.fixed.row(y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t red = (in[x] >> 16) & 0xFF;
+            const std::uint32_t green = (in[x] >> 8) & 0xFF;
+            const std::uint32_t blue = in[x] & 0xFF;
+            out[x] = 0;
+            if (red != blue)
+                return tile; // not blended channel by channel alike: drawn line by line
+            if (red == green)
+                out[x] = 0xFF000000u | (red << 16) | (red << 8) | red;
+            else if (red != 0 || green != 255)
+                tile.blended.emplace_back(x, y);
+        }
+    }
+    tile.fixed.changed();
+    tile.usable = tile.blended.size() <= 16;
+    return tile;
+}
+
+void SelectionOutline::drawLines(wxDC& dc, const wxRect& rect) const
+{
+    if (rect.width + rect.height == 0)
+        return;
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     dc.SetPen(dark_);
     dc.DrawRectangle(rect);
@@ -91,7 +161,8 @@ void ZoomPainter::setTransform(double zoom, double offsetX, double offsetY)
     offsetX_ = offsetX;
     offsetY_ = offsetY;
     if (gc_) {
-        gc_->SetInterpolationQuality(zoom == 1.0 || zoom >= 2.0 ? wxINTERPOLATION_NONE : wxINTERPOLATION_GOOD);
+        gc_->SetInterpolationQuality(
+            zoom == 1.0 || zoom >= 2.0 ? wxINTERPOLATION_NONE : wxINTERPOLATION_GOOD);
         gc_->SetTransform(gc_->CreateMatrix());
         gc_->Translate(offsetX, offsetY);
         gc_->Scale(zoom, zoom);
