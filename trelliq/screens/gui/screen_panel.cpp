@@ -10,34 +10,34 @@
 
 #include <unistd.h>
 
-#include <wx/app.h>
 #include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/settings.h>
 #include <wx/weakref.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
 
-#include "platform/ui/ui.h"
+#include "trelliq/screens/gui/screen_actions.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/screen_graphics.h"
+#include "platform/ui/ui.h"
 #include "trelliq/screens/gui/library_dialog.h"
-#include "trelliq/screens/gui/screen_actions.h"
 #include "trelliq/screens/screen_image.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
-#include "vork/files/paths.h"
 #include "vork/gui/anim_timer.h"
 #include "vork/gui/menu.h"
 #include "vork/gui/native_image.h"
 #include "vork/gui/ui_action.h"
+#include "vork/files/paths.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/dpi.h"
 
@@ -85,7 +85,7 @@ ScreenPanel::ScreenPanel(wxWindow* parent, CacheContext* context)
     });
     Bind(wxEVT_SIZE, &ScreenPanel::onSize, this);
     Bind(wxEVT_PAINT, &ScreenPanel::onPaint, this);
-    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) {});
+    Bind(wxEVT_ERASE_BACKGROUND, [](wxEraseEvent&) { });
     Bind(wxEVT_LEFT_DOWN, &ScreenPanel::onLeftDown, this);
     Bind(wxEVT_MOTION, &ScreenPanel::onMotion, this);
     Bind(wxEVT_LEAVE_WINDOW, &ScreenPanel::onLeave, this);
@@ -279,8 +279,7 @@ void ScreenPanel::clearProperties()
 
 // --- view
 
-void ScreenPanel::fitView(
-    const wxSize& client, const wxSize& screen, int margin, double& scale, double& x, double& y)
+void ScreenPanel::fitView(const wxSize& client, const wxSize& screen, int margin, double& scale, double& x, double& y)
 {
     const int cw = client.x;
     const int ch = client.y;
@@ -923,10 +922,7 @@ void ScreenPanel::updateStatusText(const wxPoint& window)
     const wxPoint p = toPage(window);
     const wxSize size = screenSize();
     if (wxRect(0, 0, size.x, size.y).Contains(p))
-        setStatus(vork::FormatArgs(vork::String("%0, %1"))
-                      .argNumber(static_cast<long>(p.x))
-                      .argNumber(static_cast<long>(p.y))
-                      .str());
+        setStatus(vork::FormatArgs(vork::String("%0, %1")).argNumber(static_cast<long>(p.x)).argNumber(static_cast<long>(p.y)).str());
     else
         setStatus(vork::String());
 }
@@ -946,12 +942,11 @@ void ScreenPanel::setStatus(const vork::String& text)
 
 const std::vector<const char*>& ScreenPanel::contextMenuActions()
 {
-    static const std::vector<const char*> ids
-        = { "actions/lockLayout", "-", "actions/editCut", "actions/editCopy", "actions/editPaste",
-              "actions/editDelete", "-", "actions/group", "actions/ungroup", "-", "actions/raise",
-              "actions/lower", "actions/raiseToTop", "actions/lowerToBottom", "-", "actions/selectPrevious",
-              "actions/selectNext", "-", "actions/screenClear", "actions/screenDuplicate",
-              "actions/screenImport", "actions/screenExport", "-", "actions/screenEnable" };
+    static const std::vector<const char*> ids = { "actions/lockLayout", "-", "actions/editCut", "actions/editCopy",
+        "actions/editPaste", "actions/editDelete", "-", "actions/group", "actions/ungroup", "-", "actions/raise",
+        "actions/lower", "actions/raiseToTop", "actions/lowerToBottom", "-", "actions/selectPrevious",
+        "actions/selectNext", "-", "actions/screenClear", "actions/screenDuplicate", "actions/screenImport",
+        "actions/screenExport", "-", "actions/screenEnable" };
     return ids;
 }
 
@@ -1103,8 +1098,7 @@ void ScreenPanel::clearScreen()
     if (!page_ || !page_->hasGaugeModel() || !setup())
         return;
     selection().clear();
-    SetupUndoScope macro(
-        *setup(), vork::FormatArgs(vork::translate("Clear Screen %0")).argNumber(pageNumber_).str());
+    SetupUndoScope macro(*setup(), vork::FormatArgs(vork::translate("Clear Screen %0")).argNumber(pageNumber_).str());
     page_->gaugeModel().clear();
 }
 
@@ -1143,9 +1137,8 @@ bool ScreenPanel::exportScreenPage()
         }
         return saveScreenPackage(*page_, packageSaver_, temp);
     } catch (const vork::Exception& error) {
-        platform::ui::messageBox(vork::toUtf8(error.message()),
-            vork::toUtf8(vork::translate("Export Screen")), platform::ui::MB_ICONERROR | platform::ui::MB_OK,
-            this);
+        platform::ui::messageBox(vork::toUtf8(error.message()), vork::toUtf8(vork::translate("Export Screen")),
+            platform::ui::MB_ICONERROR | platform::ui::MB_OK, this);
     }
     return false;
 }

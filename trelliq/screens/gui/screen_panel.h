@@ -95,8 +95,7 @@ public:
     double effectiveOffsetX() const { return effX_; }
     double effectiveOffsetY() const { return effY_; }
     /// Fit, margin and client size as the fit mode computes them (scale, offset x, offset y).
-    static void fitView(
-        const wxSize& client, const wxSize& screen, int margin, double& scale, double& x, double& y);
+    static void fitView(const wxSize& client, const wxSize& screen, int margin, double& scale, double& x, double& y);
     wxPoint toPage(const wxPoint& window) const;
     wxRect toWindow(const GaugeRect& rect) const;
     void refresh();

@@ -161,8 +161,7 @@ void ZoomPainter::setTransform(double zoom, double offsetX, double offsetY)
     offsetX_ = offsetX;
     offsetY_ = offsetY;
     if (gc_) {
-        gc_->SetInterpolationQuality(
-            zoom == 1.0 || zoom >= 2.0 ? wxINTERPOLATION_NONE : wxINTERPOLATION_GOOD);
+        gc_->SetInterpolationQuality(zoom == 1.0 || zoom >= 2.0 ? wxINTERPOLATION_NONE : wxINTERPOLATION_GOOD);
         gc_->SetTransform(gc_->CreateMatrix());
         gc_->Translate(offsetX, offsetY);
         gc_->Scale(zoom, zoom);

@@ -27,12 +27,12 @@
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/prop_info.h"
 #include "trelliq/screens/screen_image.h"
-#include "trelliq/setup/screen.h"
 #include "vork/gui/menu.h"
 #include "vork/gui/ui_action.h"
 #include "vork/settings/settings.h"
 #include "vork/widgets/bitmap_button.h"
 #include "vork/widgets/controls.h"
+#include "trelliq/setup/screen.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
@@ -491,8 +491,7 @@ TEST_F(Canvas, TheOutlineMarchesOnTheSharedClockWhileGaugesAreSelected)
     sel().add(a);
     EXPECT_TRUE(panel->animating());
     const int first = panel->outlinePhase();
-    EXPECT_TRUE(pumpUntil([&] { return panel->outlinePhase() != first; }, 5000))
-        << "the clock's ticks advance the phase";
+    EXPECT_TRUE(pumpUntil([&] { return panel->outlinePhase() != first; }, 5000)) << "the clock's ticks advance the phase";
     sel().clear();
     EXPECT_FALSE(panel->animating());
     const int stopped = panel->outlinePhase();
@@ -562,11 +561,10 @@ TEST_F(Canvas, TheContextMenuListsTheActionsInGroups)
     std::vector<std::string> shown;
     for (const wxMenuItem* item : menu.GetMenuItems())
         shown.push_back(item->IsSeparator() ? std::string("-") : item->GetItemLabelText().ToStdString());
-    const std::vector<std::string> expected = { "actions/lockLayout", "-", "actions/editCut",
-        "actions/editCopy", "actions/editPaste", "actions/editDelete", "-", "actions/raise", "actions/lower",
-        "actions/raiseToTop", "actions/lowerToBottom", "-", "actions/selectPrevious", "actions/selectNext",
-        "-", "actions/screenClear", "actions/screenDuplicate", "actions/screenImport", "actions/screenExport",
-        "-", "actions/screenEnable" };
+    const std::vector<std::string> expected = { "actions/lockLayout", "-", "actions/editCut", "actions/editCopy",
+        "actions/editPaste", "actions/editDelete", "-", "actions/raise", "actions/lower", "actions/raiseToTop",
+        "actions/lowerToBottom", "-", "actions/selectPrevious", "actions/selectNext", "-", "actions/screenClear",
+        "actions/screenDuplicate", "actions/screenImport", "actions/screenExport", "-", "actions/screenEnable" };
     EXPECT_EQ(shown, expected);
     vork::gui::wx::MenuPopup none;
     panel->fillContextMenu(none, 0, nullptr);
@@ -614,8 +612,9 @@ TEST_F(Canvas, BulkCommandsRunWithTheTopWindowFrozen)
     auto b = make("B", { 40, 10, 20, 20 });
     ASSERT_EQ(wxTheApp->GetTopWindow(), frame);
     std::vector<bool> frozen;
-    sel().selectionChanged.connect(
-        nullptr, [this, &frozen](const vork::ModelSelection&) { frozen.push_back(frame->IsFrozen()); });
+    sel().selectionChanged.connect(nullptr, [this, &frozen](const vork::ModelSelection&) {
+        frozen.push_back(frame->IsFrozen());
+    });
     sel().add(a);
     sel().add(b);
     ASSERT_EQ(frozen, (std::vector<bool> { false, false })) << "plain selection changes";
@@ -652,8 +651,8 @@ TEST_F(Canvas, TheLockedLayoutMovesNothingAndShowsNoHandles)
     const wxImage image = panel->renderToBitmap().ConvertToImage();
     const wxColour c = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
     const wxPoint inside(handle.x + 3, handle.y + 3);
-    EXPECT_FALSE(image.GetRed(inside.x, inside.y) == c.Red()
-        && image.GetGreen(inside.x, inside.y) == c.Green() && image.GetBlue(inside.x, inside.y) == c.Blue());
+    EXPECT_FALSE(image.GetRed(inside.x, inside.y) == c.Red() && image.GetGreen(inside.x, inside.y) == c.Green()
+        && image.GetBlue(inside.x, inside.y) == c.Blue());
     panel->setLayoutLocked(false);
     EXPECT_FALSE(panel->armAt(wxPoint(handle.x + 3, handle.y + 3)));
     EXPECT_EQ(panel->resizeEdges(), 0x0001u);
@@ -663,12 +662,11 @@ TEST_F(Canvas, ADroppedGaugeTypeIsAddedAtTheDropPoint)
 {
     attach();
     PropInfo::find(vork::String("gaugeClass/TestGauge"))->label = vork::String("Test Box");
-    p.model().setGaugeMaker(
-        [](GaugeModel& model, SetupItemPtr item, std::uint16_t code) -> std::shared_ptr<Gauge> {
-            if (code != 6)
-                return nullptr;
-            return std::make_shared<TestGauge>(model, std::move(item), code);
-        });
+    p.model().setGaugeMaker([](GaugeModel& model, SetupItemPtr item, std::uint16_t code) -> std::shared_ptr<Gauge> {
+        if (code != 6)
+            return nullptr;
+        return std::make_shared<TestGauge>(model, std::move(item), code);
+    });
     std::uint16_t type = 0;
     ASSERT_TRUE(ScreenPanel::parseCreateGauge(vork::String(R"(<tq:create_gauge type="6"/>)"), type));
     std::shared_ptr<Gauge> made = panel->addGaugeAt(type, { 60, 70 });
@@ -1034,8 +1032,10 @@ TEST(ScreenPreviews, RowsFollowThePageList)
         model.syncRows({});
         model.syncRows(c.from);
         int inserted = 0;
-        vork::Connection counting = model.rowsInserted.connect(nullptr,
-            [&inserted](const vork::ModelIndex&, int first, int last) { inserted += last - first + 1; });
+        vork::Connection counting
+            = model.rowsInserted.connect(nullptr, [&inserted](const vork::ModelIndex&, int first, int last) {
+                  inserted += last - first + 1;
+              });
         model.syncRows(c.to);
         counting.disconnect();
         EXPECT_EQ(inserted, c.inserted);
@@ -1076,8 +1076,7 @@ TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
     const int pageRow = model.rowOfPage(1);
     EXPECT_EQ(announced, (std::vector<int> { pageRow, pageRow })) << "at once, each time";
     pumpUntil([&] { return model.pendingRows().empty(); }, 2000);
-    EXPECT_EQ(announced, (std::vector<int> { pageRow, pageRow, pageRow }))
-        << "and once more after the loop ran";
+    EXPECT_EQ(announced, (std::vector<int> { pageRow, pageRow, pageRow })) << "and once more after the loop ran";
     EXPECT_TRUE(model.updatePreview(pageRow, 30)) << "a changed page is drawn again";
     model.setSetup(nullptr);
     EXPECT_EQ(model.size(), 0);
