@@ -182,6 +182,13 @@ bool NativeImage::renderAs(wxDC& target, int width, int height, const std::funct
     void* context = c->createContext(surface);
     {
         wxGCDC dc(wxGraphicsContext::CreateFromNative(context));
+        // lines fall on the same pixels and blend the same as in the target
+        wxGraphicsContext* own = target.GetGraphicsContext();
+        wxGraphicsContext* gc = dc.GetGraphicsContext();
+        gc->EnableOffset(own->OffsetEnabled());
+        gc->SetAntialiasMode(own->GetAntialiasMode());
+        gc->SetInterpolationQuality(own->GetInterpolationQuality());
+        gc->SetCompositionMode(own->GetCompositionMode());
         paint(dc);
     }
     c->destroyContext(context);

@@ -117,6 +117,14 @@ const SelectionOutline::Tile& SelectionOutline::tileFor(wxDC& dc, const wxRect& 
     return tile;
 }
 
+int SelectionOutline::keptPictures() const
+{
+    int count = 0;
+    for (const auto& entry : tiles_)
+        count += entry.second.usable;
+    return count;
+}
+
 void SelectionOutline::drawLines(wxDC& dc, const wxRect& rect) const
 {
     if (rect.width + rect.height == 0)

@@ -33,6 +33,8 @@ public:
     void draw(wxDC& dc, const wxRect& rect) const;
     /// The same outline drawn line by line by the toolkit.
     void drawLines(wxDC& dc, const wxRect& rect) const;
+    /// How many kept pictures are in use (outlines of a size and phase drawn from one).
+    int keptPictures() const;
     /// Where the light pattern starts for the rectangle at the current phase.
     wxPoint startPoint(const wxRect& rect) const;
 

@@ -136,27 +136,29 @@ struct OutlineCase
     const char* name;
     std::vector<wxRect> rects; // drawn in order, later ones over earlier ones
     std::vector<int> phases;
+    int kept; // pictures of the outlines in use (one per size)
 };
 
 const std::vector<OutlineCase>& outlineCases()
 {
     static const std::vector<OutlineCase> cases = {
-        { "a gauge of 18 at 400 %", { { 11, 9, 74, 74 } }, { 0, 1, 2, 3, 4, 5, 7, 8, 71, 74, 148, 295 } },
+        { "a gauge of 18 at 400 %", { { 11, 9, 74, 74 } }, { 0, 1, 2, 3, 4, 5, 7, 8, 71, 74, 148, 295 }, 1 },
         { "overlapping outlines of one size", { { 4, 4, 74, 74 }, { 40, 20, 74, 74 }, { 20, 50, 74, 74 } },
-            { 0, 3, 77 } },
+            { 0, 3, 77 }, 1 },
         { "sizes of their own", { { 3, 3, 30, 9 }, { 10, 2, 9, 60 }, { 50, 50, 57, 41 }, { 2, 90, 120, 5 } },
-            { 0, 2, 6, 13, 200 } },
+            { 0, 2, 6, 13, 200 }, 3 },
         { "thin and tiny",
             { { 5, 5, 1, 1 }, { 12, 5, 2, 2 }, { 20, 5, 3, 1 }, { 30, 5, 1, 12 }, { 40, 5, 4, 4 } },
-            { 0, 1, 5 } },
+            { 0, 1, 5 }, 0 },
         { "just wide and high enough",
-            { { 5, 5, 8, 8 }, { 20, 5, 9, 8 }, { 40, 5, 8, 31 }, { 60, 60, 33, 8 } }, { 0, 1, 4, 9, 30 } },
+            { { 5, 5, 8, 8 }, { 20, 5, 9, 8 }, { 40, 5, 8, 31 }, { 60, 60, 33, 8 } }, { 0, 1, 4, 9, 30 }, 4 },
     };
     return cases;
 }
 
-/// The outlines over the noise, through the kept pictures or line by line.
-wxImage drawnOutlines(const OutlineCase& c, int phase, bool lines)
+/// The outlines over the noise, through the kept pictures or line by line; kept counts the
+/// pictures in use.
+wxImage drawnOutlines(const OutlineCase& c, int phase, bool lines, int* kept = nullptr)
 {
     const wxSize size(140, 110);
     wxBitmap bitmap = noise(size, 7);
@@ -167,6 +169,8 @@ wxImage drawnOutlines(const OutlineCase& c, int phase, bool lines)
         for (int pass = 0; pass < 2; ++pass) // the second pass draws from kept pictures
             for (const wxRect& r : c.rects)
                 lines ? outline.drawLines(dc, r) : outline.draw(dc, r);
+        if (kept)
+            *kept = outline.keptPictures();
     }
     return bitmap.ConvertToImage();
 }
@@ -176,7 +180,9 @@ TEST(SelectionOutlinePixels, TheKeptPicturesDrawWhatTheLinesDraw)
     for (const OutlineCase& c : outlineCases())
         for (int phase : c.phases) {
             SCOPED_TRACE(std::string(c.name) + ", phase " + std::to_string(phase));
-            EXPECT_EQ(firstDifference(drawnOutlines(c, phase, false), drawnOutlines(c, phase, true)), "");
+            int kept = 0;
+            EXPECT_EQ(firstDifference(drawnOutlines(c, phase, false, &kept), drawnOutlines(c, phase, true)), "");
+            EXPECT_EQ(kept, c.kept) << "outlines drawn from kept pictures";
         }
 }
 
@@ -234,10 +240,12 @@ TEST(SelectionOutlinePixels, OnAWindowTheScreenShowsWhatTheLinesDraw)
     };
     for (const OutlineCase& c : outlineCases()) {
         window->rects = c.rects;
+        window->outline = SelectionOutline();
         for (int phase : { c.phases.front(), c.phases.back() }) {
             SCOPED_TRACE(std::string(c.name) + ", phase " + std::to_string(phase));
             window->phase = phase;
             const wxImage kept = shown(false);
+            EXPECT_EQ(window->outline.keptPictures() > 0, c.kept > 0);
             const wxImage lines = shown(true);
             const wxRect page(0, 0, 140, 104); // above the mark
             EXPECT_EQ(firstDifference(kept.GetSubImage(page), lines.GetSubImage(page)), "");
