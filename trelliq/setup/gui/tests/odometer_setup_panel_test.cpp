@@ -117,7 +117,7 @@ TEST(OdometerSetupPanel, ShowsChannelOnlyForTheTwoChannels)
 
 TEST(OdometerSetupPanel, WithoutTheFeatureNothingIsOffered)
 {
-    OdometerFrame f(10);
+    OdometerFrame f(6); // a display model without an odometer
     UnifiedChannel& wheel = f.doc->output("Wheel speed");
     f.open();
     EXPECT_FALSE(f.panel->speedInputPicker()->model());
