@@ -2,6 +2,7 @@
 #include "trelliq/screens/gui/zoom_painter.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
@@ -66,11 +67,8 @@ void SelectionOutline::draw(wxDC& dc, const wxRect& rect) const
     const int h = tile.fixed.height();
     const wxRect band[4] = { { 0, 0, w, 3 }, { 0, h - 3, w, 3 }, { 0, 0, 3, h }, { w - 3, 0, 3, h } };
     tile.fixed.drawParts(dc, rect.x - 1, rect.y - 1, band, 4);
-    for (const wxPoint& p : tile.blended) {
-        vork::gui::wx::NativeClip clip(dc, wxRect(rect.x - 1 + p.x, rect.y - 1 + p.y, 1, 1));
-        if (clip.active())
-            drawLines(dc, rect);
-    }
+    for (const Patch& patch : tile.blended)
+        drawPatch(dc, rect, patch);
 }
 
 const SelectionOutline::Tile& SelectionOutline::tileFor(wxDC& dc, const wxRect& rect) const
@@ -109,7 +107,7 @@ const SelectionOutline::Tile& SelectionOutline::tileFor(wxDC& dc, const wxRect& 
             if (red == green)
                 out[x] = 0xFF000000u | (red << 16) | (red << 8) | red;
             else if (red != 0 || green != 255)
-                tile.blended.emplace_back(x, y);
+                tile.blended.push_back(patchAt(rect, wxPoint(x - 1, y - 1)));
         }
     }
     tile.fixed.changed();
@@ -125,13 +123,8 @@ int SelectionOutline::keptPictures() const
     return count;
 }
 
-void SelectionOutline::drawLines(wxDC& dc, const wxRect& rect) const
+int SelectionOutline::linePoints(const wxRect& rect, wxPoint points[6]) const
 {
-    if (rect.width + rect.height == 0)
-        return;
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(dark_);
-    dc.DrawRectangle(rect);
     const int x = rect.x;
     const int y = rect.y;
     const int w = rect.width;
@@ -144,15 +137,95 @@ void SelectionOutline::drawLines(wxDC& dc, const wxRect& rect) const
         offset -= lengths[j];
         j = (j + 1) % 4;
     }
-    wxPoint points[6];
     int n = 0;
     points[n++] = startPoint(rect);
     for (int k = 1; k <= 4; ++k)
         points[n++] = corners[(j + k) % 4];
     if (offset != 0)
         points[n++] = points[0];
+    return n;
+}
+
+void SelectionOutline::drawLines(wxDC& dc, const wxRect& rect) const
+{
+    if (rect.width + rect.height == 0)
+        return;
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(dark_);
+    dc.DrawRectangle(rect);
+    wxPoint points[6];
+    const int n = linePoints(rect, points);
     dc.SetPen(light_);
     dc.DrawLines(n, points);
+}
+
+SelectionOutline::Patch SelectionOutline::patchAt(const wxRect& rect, const wxPoint& pixel) const
+{
+    // A corner pixel takes its value from the lines that meet there only: a small frame with the
+    // same corner, and the broken line from a whole number of dash periods before the corner to a
+    // little after it, blend it alike. Elsewhere, or where the line starts or ends near the
+    // corner, the whole outline is drawn again.
+    Patch patch;
+    patch.pixel = pixel;
+    const int w = rect.width;
+    const int h = rect.height;
+    constexpr int frame = 6;
+    constexpr int clearance = 2;
+    if (w < 2 * frame || h < 2 * frame)
+        return patch;
+    const wxPoint corners[4] = { { 0, 0 }, { w - 1, 0 }, { w - 1, h - 1 }, { 0, h - 1 } };
+    const wxRect frames[4] = { { 0, 0, frame, frame }, { w - frame, 0, frame, frame },
+        { w - frame, h - frame, frame, frame }, { 0, h - frame, frame, frame } };
+    int corner = 0;
+    while (corner < 4 && corners[corner] != pixel)
+        ++corner;
+    if (corner == 4)
+        return patch;
+    wxPoint points[6];
+    const int n = linePoints(wxRect(0, 0, w, h), points);
+    int distances[6] = {};
+    for (int i = 1; i < n; ++i)
+        distances[i] = distances[i - 1] + std::abs(points[i].x - points[i - 1].x) + std::abs(points[i].y - points[i - 1].y);
+    int at = 1;
+    while (at < n - 1 && points[at] != pixel)
+        ++at;
+    if (points[at] != pixel || at == n - 1)
+        return patch; // the line ends at this corner
+    const int before = (distances[at] - clearance) / 8 * 8;
+    if (distances[at] < clearance || before < distances[at - 1] || distances[at + 1] - distances[at] < clearance + 1
+        || distances[n - 1] - distances[at] < clearance)
+        return patch;
+    const auto towards = [](const wxPoint& from, const wxPoint& to) {
+        return wxPoint((to.x > from.x) - (to.x < from.x), (to.y > from.y) - (to.y < from.y));
+    };
+    const wxPoint in = towards(points[at - 1], points[at]);
+    const wxPoint out = towards(points[at], points[at + 1]);
+    const int back = distances[at] - before;
+    patch.frame = frames[corner];
+    patch.lines[0] = wxPoint(pixel.x - in.x * back, pixel.y - in.y * back);
+    patch.lines[1] = pixel;
+    patch.lines[2] = wxPoint(pixel.x + out.x * (clearance + 1), pixel.y + out.y * (clearance + 1));
+    patch.local = true;
+    return patch;
+}
+
+void SelectionOutline::drawPatch(wxDC& dc, const wxRect& rect, const Patch& patch) const
+{
+    vork::gui::wx::NativeClip clip(dc, wxRect(rect.x + patch.pixel.x, rect.y + patch.pixel.y, 1, 1));
+    if (!clip.active())
+        return;
+    if (!patch.local) {
+        drawLines(dc, rect);
+        return;
+    }
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(dark_);
+    dc.DrawRectangle(patch.frame.x + rect.x, patch.frame.y + rect.y, patch.frame.width, patch.frame.height);
+    wxPoint points[3];
+    for (int i = 0; i < 3; ++i)
+        points[i] = wxPoint(patch.lines[i].x + rect.x, patch.lines[i].y + rect.y);
+    dc.SetPen(light_);
+    dc.DrawLines(3, points);
 }
 
 ZoomPainter::ZoomPainter(wxDC& dc)

@@ -41,13 +41,24 @@ public:
 private:
     /// An outline of one size at one phase: its pixels that are the same over any background
     /// (opaque, the others transparent) and those that blend with it.
+    /// A pixel that blends, relative to the outline's top left, and what draws it.
+    struct Patch
+    {
+        wxPoint pixel;
+        bool local = false; ///< drawn by the frame and the lines below, else by the whole outline
+        wxRect frame;
+        wxPoint lines[3];
+    };
     struct Tile
     {
         vork::gui::wx::NativeImage fixed;
-        std::vector<wxPoint> blended;
+        std::vector<Patch> blended;
         bool usable = false;
     };
     const Tile& tileFor(wxDC& dc, const wxRect& rect) const;
+    int linePoints(const wxRect& rect, wxPoint points[6]) const;
+    Patch patchAt(const wxRect& rect, const wxPoint& pixel) const;
+    void drawPatch(wxDC& dc, const wxRect& rect, const Patch& patch) const;
 
     mutable std::map<std::tuple<int, int, int>, Tile> tiles_;
     wxDash dashes_[2] = { 4, 4 };
