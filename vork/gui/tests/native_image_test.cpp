@@ -36,7 +36,7 @@ std::string rgb(const wxImage& image, int x, int y)
         + std::to_string(image.GetBlue(x, y));
 }
 
-void fill(NativeImage& picture, std::uint32_t pixel)
+void paintAll(NativeImage& picture, std::uint32_t pixel)
 {
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x)
@@ -52,7 +52,7 @@ TEST(NativeImage, DrawsItsPixelsUnconvertedWholeOrInParts)
     ASSERT_TRUE(picture.create(8, 6, false));
     EXPECT_EQ(picture.width(), 8);
     EXPECT_EQ(picture.height(), 6);
-    fill(picture, 0xFFC81E32u);
+    paintAll(picture, 0xFFC81E32u);
     picture.row(2)[3] = 0xFF010203u;
     picture.changed();
     const wxImage whole = drawnOnWhite([&](wxDC& dc) { EXPECT_TRUE(picture.draw(dc, 10, 5)); });
@@ -76,7 +76,7 @@ TEST(NativeImage, TransparentPixelsLeaveWhatIsBelow)
     NativeImage picture;
     ASSERT_TRUE(picture.create(4, 4, true));
     EXPECT_TRUE(picture.hasAlpha());
-    fill(picture, 0);
+    paintAll(picture, 0);
     picture.row(1)[1] = 0xFF102030u;
     picture.changed();
     const wxImage image = drawnOnWhite([&](wxDC& dc) { picture.draw(dc, 0, 0); });
