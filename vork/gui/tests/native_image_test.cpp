@@ -47,8 +47,10 @@ void paintAll(NativeImage& picture, std::uint32_t pixel)
 TEST(NativeImage, DrawsItsPixelsUnconvertedWholeOrInParts)
 {
     NativeImage picture;
-    EXPECT_FALSE(picture.create(0, 5, false)) << "an empty size";
-    EXPECT_FALSE(picture.isOk());
+    for (const wxSize& empty : { wxSize(0, 5), wxSize(5, 0), wxSize(-1, 3) }) {
+        EXPECT_FALSE(picture.create(empty.x, empty.y, false)) << "an empty size";
+        EXPECT_FALSE(picture.isOk());
+    }
     ASSERT_TRUE(picture.create(8, 6, false));
     EXPECT_EQ(picture.width(), 8);
     EXPECT_EQ(picture.height(), 6);
