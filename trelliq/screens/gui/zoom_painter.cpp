@@ -52,8 +52,9 @@ void SelectionOutline::draw(wxDC& dc, const wxRect& rect) const
 {
     if (rect.width + rect.height == 0)
         return;
-    // outlines narrower than a dash are cheap and drawn apart (their lines fold onto each other)
-    if (rect.width < 8 || rect.height < 8 || !vork::gui::wx::hasNativeContext(dc)) {
+    // Small outlines are cheaper drawn line by line than from a picture with its corners drawn
+    // again, and those narrower than a dash fold their lines onto each other.
+    if (rect.width < 8 || rect.height < 8 || rect.width + rect.height < 64 || !vork::gui::wx::hasNativeContext(dc)) {
         drawLines(dc, rect);
         return;
     }
