@@ -126,6 +126,8 @@ public:
     bool hasLogger() const { return flag(1); }
     bool hasLapTiming() const { return flag(5); }
     bool hasShiftLed() const { return flag(14); }
+    /// The display has an odometer (its "Speed / Odometer" settings).
+    bool hasOdometer() const { return flag(17); }
     /// The firmware computes distance itself: the predefined Speed Input, Odometer and Distance Trip
     /// channels (the models that reserve those names).
     bool hasPredefinedDistance() const { return code == 8; }

@@ -33,7 +33,7 @@ template <class P> SetupPanel* makeSetupPanel(wxWindow* parent)
 
 // Capability flags of the display-model table.
 bool listsShiftLights(const DisplayModelInfo& d) { return d.hasShiftLed(); }
-bool listsOdometer(const DisplayModelInfo& d) { return d.flag(17); }
+bool listsOdometer(const DisplayModelInfo& d) { return d.hasOdometer(); }
 bool listsBrightness(const DisplayModelInfo& d) { return d.code == 8; }
 bool listsBrightnessInput(const DisplayModelInfo& d) { return d.flag(3); }
 bool listsNightMode(const DisplayModelInfo& d) { return d.flag(16); }

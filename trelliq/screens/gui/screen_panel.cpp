@@ -35,6 +35,7 @@
 #include "vork/base/format.h"
 #include "vork/gui/anim_timer.h"
 #include "vork/gui/menu.h"
+#include "vork/gui/native_image.h"
 #include "vork/gui/ui_action.h"
 #include "vork/files/paths.h"
 #include "vork/thread/app.h"
@@ -444,39 +445,83 @@ bool ScreenPanel::drawWholeZoom(ZoomPainter& painter, wxDC& dc)
 {
     // A whole-number zoom of 2 or more shows every page pixel as a square: the page image is
     // enlarged by repeating pixels once per change and then copied unscaled, much cheaper than a
-    // scaled draw of the toolkit. Enlargements above 16 M pixels are left to the scaled draw.
+    // scaled draw of the toolkit. Enlargements above 16 M pixels are left to the scaled draw. The
+    // enlargement is made in the toolkit's own pixel format where the DC draws through one, so
+    // that no conversion runs when it is shown.
     const int zoom = static_cast<int>(effScale_);
     const wxBitmap& page = image_->bitmap();
     if (effScale_ < 2.0 || effScale_ != zoom || zoom > 64
         || static_cast<long long>(page.GetWidth()) * page.GetHeight() * zoom * zoom > 16LL * 1024 * 1024)
         return false;
-    if (zoomedStale_ || zoomedFactor_ != zoom || !zoomed_.IsOk()) {
+    const bool native = vork::gui::wx::hasNativeContext(dc);
+    const bool ready = native ? zoomedNative_.isOk() : zoomed_.IsOk();
+    if (zoomedStale_ || zoomedFactor_ != zoom || !ready) {
         const wxImage small = page.ConvertToImage();
-        const int w = small.GetWidth();
-        const int h = small.GetHeight();
-        wxImage large(w * zoom, h * zoom, false);
-        const unsigned char* from = small.GetData();
-        unsigned char* to = large.GetData();
-        const std::size_t rowBytes = static_cast<std::size_t>(w) * zoom * 3;
-        for (int y = 0; y < h; ++y) {
-            unsigned char* row = to + static_cast<std::size_t>(y) * zoom * rowBytes;
-            unsigned char* out = row;
-            for (int x = 0; x < w; ++x, from += 3)
-                for (int k = 0; k < zoom; ++k, out += 3) {
-                    out[0] = from[0];
-                    out[1] = from[1];
-                    out[2] = from[2];
-                }
-            for (int k = 1; k < zoom; ++k)
-                std::memcpy(row + static_cast<std::size_t>(k) * rowBytes, row, rowBytes);
-        }
-        zoomed_ = wxBitmap(large, 24);
+        if (native)
+            enlargeNative(small, zoom);
+        else
+            enlargeBitmap(small, zoom);
         zoomedFactor_ = zoom;
         zoomedStale_ = false;
     }
     painter.endGraphics();
-    dc.DrawBitmap(zoomed_, static_cast<int>(effX_) + scrollOrigin_.x, static_cast<int>(effY_) + scrollOrigin_.y, false);
+    const int x = static_cast<int>(effX_) + scrollOrigin_.x;
+    const int y = static_cast<int>(effY_) + scrollOrigin_.y;
+    if (!native || !zoomedNative_.draw(dc, x, y))
+        dc.DrawBitmap(zoomed_, x, y, false);
     return true;
+}
+
+void ScreenPanel::enlargeBitmap(const wxImage& small, int zoom)
+{
+    const int w = small.GetWidth();
+    const int h = small.GetHeight();
+    wxImage large(w * zoom, h * zoom, false);
+    const unsigned char* from = small.GetData();
+    unsigned char* to = large.GetData();
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * zoom * 3;
+    for (int y = 0; y < h; ++y) {
+        unsigned char* row = to + static_cast<std::size_t>(y) * zoom * rowBytes;
+        unsigned char* out = row;
+        for (int x = 0; x < w; ++x, from += 3)
+            for (int k = 0; k < zoom; ++k, out += 3) {
+                out[0] = from[0];
+                out[1] = from[1];
+                out[2] = from[2];
+            }
+        for (int k = 1; k < zoom; ++k)
+            std::memcpy(row + static_cast<std::size_t>(k) * rowBytes, row, rowBytes);
+    }
+    zoomed_ = wxBitmap(large, 24);
+    zoomedNative_.reset();
+}
+
+void ScreenPanel::enlargeNative(const wxImage& small, int zoom)
+{
+    const int w = small.GetWidth();
+    const int h = small.GetHeight();
+    if (zoomedNative_.width() != w * zoom || zoomedNative_.height() != h * zoom || zoomedNative_.hasAlpha())
+        zoomedNative_.create(w * zoom, h * zoom, false);
+    if (!zoomedNative_.isOk()) {
+        enlargeBitmap(small, zoom);
+        return;
+    }
+    const unsigned char* from = small.GetData();
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * zoom * sizeof(std::uint32_t);
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = zoomedNative_.row(y * zoom);
+        std::uint32_t* out = row;
+        for (int x = 0; x < w; ++x, from += 3) {
+            const std::uint32_t pixel = 0xFF000000u | (std::uint32_t { from[0] } << 16)
+                | (std::uint32_t { from[1] } << 8) | from[2];
+            for (int k = 0; k < zoom; ++k)
+                *out++ = pixel;
+        }
+        for (int k = 1; k < zoom; ++k)
+            std::memcpy(zoomedNative_.row(y * zoom + k), row, rowBytes);
+    }
+    zoomedNative_.changed();
+    zoomed_ = wxBitmap();
 }
 
 wxBitmap ScreenPanel::renderToBitmap()

@@ -19,10 +19,12 @@
 #include "trelliq/screens/gui/zoom_painter.h"
 #include "trelliq/setup/setup_node.h"
 #include "vork/gui/drag_drop.h"
+#include "vork/gui/native_image.h"
 #include "vork/gui/shadow.h"
 #include "vork/signals/guarded.h"
 
 class CacheContext;
+class wxImage;
 class Gauge;
 class GaugeSelection;
 class MultiProperties;
@@ -233,6 +235,8 @@ private:
     /// The page image at a whole-number zoom of 2 or more, enlarged once per change; false when
     /// the zoom is not such a one (the caller draws scaled).
     bool drawWholeZoom(ZoomPainter& painter, wxDC& dc);
+    void enlargeBitmap(const wxImage& small, int zoom);
+    void enlargeNative(const wxImage& small, int zoom);
     void updateProperties();
     void clearProperties();
     bool pageAnimated() const;
@@ -246,6 +250,7 @@ private:
     std::unique_ptr<ScreenImage> image_;
     bool imageDirty_ = true;
     wxBitmap zoomed_;
+    vork::gui::wx::NativeImage zoomedNative_;
     int zoomedFactor_ = 0;
     bool zoomedStale_ = true;
     bool fit_ = false;

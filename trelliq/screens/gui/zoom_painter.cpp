@@ -2,6 +2,7 @@
 #include "trelliq/screens/gui/zoom_painter.h"
 
 #include <chrono>
+#include <cstdlib>
 
 #include <wx/dc.h>
 #include <wx/graphics.h>
@@ -51,9 +52,80 @@ void SelectionOutline::draw(wxDC& dc, const wxRect& rect) const
 {
     if (rect.width + rect.height == 0)
         return;
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.SetPen(dark_);
-    dc.DrawRectangle(rect);
+    // Small outlines are cheaper drawn line by line than from a picture with its corners drawn
+    // again, and those narrower than a dash fold their lines onto each other.
+    if (rect.width < 8 || rect.height < 8 || rect.width + rect.height < 64 || !vork::gui::wx::hasNativeContext(dc)) {
+        drawLines(dc, rect);
+        return;
+    }
+    const Tile& tile = tileFor(dc, rect);
+    if (!tile.usable) {
+        drawLines(dc, rect);
+        return;
+    }
+    // the tile has a margin of one pixel; only the frame's band is copied
+    const int w = tile.fixed.width();
+    const int h = tile.fixed.height();
+    const wxRect band[4] = { { 0, 0, w, 3 }, { 0, h - 3, w, 3 }, { 0, 0, 3, h }, { w - 3, 0, 3, h } };
+    tile.fixed.drawParts(dc, rect.x - 1, rect.y - 1, band, 4);
+    for (const Patch& patch : tile.blended)
+        drawPatch(dc, rect, patch);
+}
+
+const SelectionOutline::Tile& SelectionOutline::tileFor(wxDC& dc, const wxRect& rect) const
+{
+    const int perimeter = (rect.width + rect.height) * 2;
+    const auto key = std::make_tuple(rect.width, rect.height, phase_ % perimeter);
+    auto found = tiles_.find(key);
+    if (found != tiles_.end())
+        return found->second;
+    if (tiles_.size() >= 64)
+        tiles_.clear();
+    Tile& tile = tiles_[key];
+    // Drawn once over a background that is black in red and blue and white in green: a pixel whose
+    // red equals its green is the same over anything, one that kept both is not part of the outline.
+    const int w = rect.width + 2;
+    const int h = rect.height + 2;
+    vork::gui::wx::NativeImage probe;
+    if (!probe.renderAs(dc, w, h, [&](wxDC& target) {
+            target.SetBackground(wxBrush(wxColour(0, 255, 0)));
+            target.Clear();
+            drawLines(target, wxRect(1, 1, rect.width, rect.height));
+        }))
+        return tile;
+    if (!tile.fixed.create(w, h, true))
+        return tile;
+    for (int y = 0; y < h; ++y) {
+        const std::uint32_t* in = probe.row(y);
+        std::uint32_t* out = tile.fixed.row(y);
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t red = (in[x] >> 16) & 0xFF;
+            const std::uint32_t green = (in[x] >> 8) & 0xFF;
+            const std::uint32_t blue = in[x] & 0xFF;
+            out[x] = 0;
+            if (red != blue)
+                return tile; // not blended channel by channel alike: drawn line by line
+            if (red == green)
+                out[x] = 0xFF000000u | (red << 16) | (red << 8) | red;
+            else if (red != 0 || green != 255)
+                tile.blended.push_back(patchAt(rect, wxPoint(x - 1, y - 1)));
+        }
+    }
+    tile.fixed.changed();
+    tile.usable = tile.blended.size() <= 16;
+    return tile;
+}
+
+int SelectionOutline::keptPictures() const
+{
+    int count = 0;
+    for (const auto& entry : tiles_)
+        count += entry.second.usable;
+    return count;
+}
+
+int SelectionOutline::linePoints(const wxRect& rect, wxPoint points[6]) const
+{
     const int x = rect.x;
     const int y = rect.y;
     const int w = rect.width;
@@ -66,15 +138,95 @@ void SelectionOutline::draw(wxDC& dc, const wxRect& rect) const
         offset -= lengths[j];
         j = (j + 1) % 4;
     }
-    wxPoint points[6];
     int n = 0;
     points[n++] = startPoint(rect);
     for (int k = 1; k <= 4; ++k)
         points[n++] = corners[(j + k) % 4];
     if (offset != 0)
         points[n++] = points[0];
+    return n;
+}
+
+void SelectionOutline::drawLines(wxDC& dc, const wxRect& rect) const
+{
+    if (rect.width + rect.height == 0)
+        return;
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(dark_);
+    dc.DrawRectangle(rect);
+    wxPoint points[6];
+    const int n = linePoints(rect, points);
     dc.SetPen(light_);
     dc.DrawLines(n, points);
+}
+
+SelectionOutline::Patch SelectionOutline::patchAt(const wxRect& rect, const wxPoint& pixel) const
+{
+    // A corner pixel takes its value from the lines that meet there only: a small frame with the
+    // same corner, and the broken line from a whole number of dash periods before the corner to a
+    // little after it, blend it alike. Elsewhere, or where the line starts or ends near the
+    // corner, the whole outline is drawn again.
+    Patch patch;
+    patch.pixel = pixel;
+    const int w = rect.width;
+    const int h = rect.height;
+    constexpr int frame = 6;
+    constexpr int clearance = 2;
+    if (w < 2 * frame || h < 2 * frame)
+        return patch;
+    const wxPoint corners[4] = { { 0, 0 }, { w - 1, 0 }, { w - 1, h - 1 }, { 0, h - 1 } };
+    const wxRect frames[4] = { { 0, 0, frame, frame }, { w - frame, 0, frame, frame },
+        { w - frame, h - frame, frame, frame }, { 0, h - frame, frame, frame } };
+    int corner = 0;
+    while (corner < 4 && corners[corner] != pixel)
+        ++corner;
+    if (corner == 4)
+        return patch;
+    wxPoint points[6];
+    const int n = linePoints(wxRect(0, 0, w, h), points);
+    int distances[6] = {};
+    for (int i = 1; i < n; ++i)
+        distances[i] = distances[i - 1] + std::abs(points[i].x - points[i - 1].x) + std::abs(points[i].y - points[i - 1].y);
+    int at = 1;
+    while (at < n - 1 && points[at] != pixel)
+        ++at;
+    if (points[at] != pixel || at == n - 1)
+        return patch; // the line ends at this corner
+    const int before = (distances[at] - clearance) / 8 * 8;
+    if (distances[at] < clearance || before < distances[at - 1] || distances[at + 1] - distances[at] < clearance + 1
+        || distances[n - 1] - distances[at] < clearance)
+        return patch;
+    const auto towards = [](const wxPoint& from, const wxPoint& to) {
+        return wxPoint((to.x > from.x) - (to.x < from.x), (to.y > from.y) - (to.y < from.y));
+    };
+    const wxPoint in = towards(points[at - 1], points[at]);
+    const wxPoint out = towards(points[at], points[at + 1]);
+    const int back = distances[at] - before;
+    patch.frame = frames[corner];
+    patch.lines[0] = wxPoint(pixel.x - in.x * back, pixel.y - in.y * back);
+    patch.lines[1] = pixel;
+    patch.lines[2] = wxPoint(pixel.x + out.x * (clearance + 1), pixel.y + out.y * (clearance + 1));
+    patch.local = true;
+    return patch;
+}
+
+void SelectionOutline::drawPatch(wxDC& dc, const wxRect& rect, const Patch& patch) const
+{
+    vork::gui::wx::NativeClip clip(dc, wxRect(rect.x + patch.pixel.x, rect.y + patch.pixel.y, 1, 1));
+    if (!clip.active())
+        return;
+    if (!patch.local) {
+        drawLines(dc, rect);
+        return;
+    }
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    dc.SetPen(dark_);
+    dc.DrawRectangle(patch.frame.x + rect.x, patch.frame.y + rect.y, patch.frame.width, patch.frame.height);
+    wxPoint points[3];
+    for (int i = 0; i < 3; ++i)
+        points[i] = wxPoint(patch.lines[i].x + rect.x, patch.lines[i].y + rect.y);
+    dc.SetPen(light_);
+    dc.DrawLines(3, points);
 }
 
 ZoomPainter::ZoomPainter(wxDC& dc)

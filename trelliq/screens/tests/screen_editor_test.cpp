@@ -103,6 +103,158 @@ TEST(ZoomPainter, OutlinePhaseAndDeviceRectangles)
     EXPECT_EQ(painter.toDevice(wxRect(2, 3, 10, 10)), wxRect(9, 11, 20, 20));
 }
 
+// --- the selection outline's pixels
+
+/// A picture of grey and coloured noise (the same for one seed), so that every blend shows.
+wxBitmap noise(const wxSize& size, unsigned seed)
+{
+    wxImage image(size, false);
+    unsigned char* data = image.GetData();
+    for (int i = 0; i < size.x * size.y * 3; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        data[i] = static_cast<unsigned char>(seed >> 16);
+    }
+    return wxBitmap(image, 24);
+}
+
+/// Where two pictures differ, or empty.
+std::string firstDifference(const wxImage& a, const wxImage& b)
+{
+    if (a.GetSize() != b.GetSize())
+        return "sizes differ";
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x)
+            if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y)
+                || a.GetBlue(x, y) != b.GetBlue(x, y))
+                return "pixel " + std::to_string(x) + "," + std::to_string(y) + ": "
+                    + std::to_string(a.GetRed(x, y)) + " against " + std::to_string(b.GetRed(x, y));
+    return {};
+}
+
+struct OutlineCase
+{
+    const char* name;
+    std::vector<wxRect> rects; // drawn in order, later ones over earlier ones
+    std::vector<int> phases;
+    int kept; // pictures of the outlines in use (one per size)
+};
+
+const std::vector<OutlineCase>& outlineCases()
+{
+    static const std::vector<OutlineCase> cases = {
+        { "a gauge of 18 at 400 %", { { 11, 9, 74, 74 } }, { 0, 1, 2, 3, 4, 5, 7, 8, 71, 74, 148, 295 }, 1 },
+        { "overlapping outlines of one size", { { 4, 4, 74, 74 }, { 40, 20, 74, 74 }, { 20, 50, 74, 74 } },
+            { 0, 3, 77 }, 1 },
+        { "sizes of their own", { { 3, 3, 30, 34 }, { 10, 2, 9, 60 }, { 50, 50, 57, 41 }, { 2, 90, 120, 5 } },
+            { 0, 2, 6, 13, 200 }, 3 },
+        { "thin, tiny and small",
+            { { 5, 5, 1, 1 }, { 12, 5, 2, 2 }, { 20, 5, 3, 1 }, { 30, 5, 1, 12 }, { 40, 5, 4, 4 }, { 50, 20, 31, 32 } },
+            { 0, 1, 5 }, 0 },
+        { "just wide and high enough",
+            { { 5, 5, 8, 56 }, { 20, 5, 9, 55 }, { 40, 70, 56, 8 }, { 60, 10, 40, 24 } }, { 0, 1, 4, 9, 30 }, 4 },
+    };
+    return cases;
+}
+
+/// The outlines over the noise, through the kept pictures or line by line; kept counts the
+/// pictures in use.
+wxImage drawnOutlines(const OutlineCase& c, int phase, bool lines, int* kept = nullptr)
+{
+    const wxSize size(140, 110);
+    wxBitmap bitmap = noise(size, 7);
+    {
+        wxMemoryDC dc(bitmap);
+        SelectionOutline outline;
+        outline.setPhase(phase);
+        for (int pass = 0; pass < 2; ++pass) // the second pass draws from kept pictures
+            for (const wxRect& r : c.rects)
+                lines ? outline.drawLines(dc, r) : outline.draw(dc, r);
+        if (kept)
+            *kept = outline.keptPictures();
+    }
+    return bitmap.ConvertToImage();
+}
+
+TEST(SelectionOutlinePixels, TheKeptPicturesDrawWhatTheLinesDraw)
+{
+    for (const OutlineCase& c : outlineCases())
+        for (int phase : c.phases) {
+            SCOPED_TRACE(std::string(c.name) + ", phase " + std::to_string(phase));
+            int kept = 0;
+            EXPECT_EQ(firstDifference(drawnOutlines(c, phase, false, &kept), drawnOutlines(c, phase, true)), "");
+            EXPECT_EQ(kept, c.kept) << "outlines drawn from kept pictures";
+        }
+}
+
+/// A window that paints the noise and the outlines of one case one way or the other, with a mark
+/// in its corner telling which.
+class OutlineWindow : public wxWindow
+{
+public:
+    explicit OutlineWindow(wxWindow* parent)
+        : wxWindow(parent, wxID_ANY, wxPoint(0, 0), wxSize(140, 110))
+    {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxPaintDC dc(this);
+            dc.DrawBitmap(background, 0, 0, false);
+            outline.setPhase(phase);
+            for (int pass = 0; pass < 2; ++pass)
+                for (const wxRect& r : rects)
+                    lines ? outline.drawLines(dc, r) : outline.draw(dc, r);
+            dc.SetPen(*wxTRANSPARENT_PEN);
+            dc.SetBrush(wxBrush(mark));
+            dc.DrawRectangle(134, 104, 6, 6);
+        });
+    }
+    wxBitmap background = noise(wxSize(140, 110), 7);
+    SelectionOutline outline;
+    std::vector<wxRect> rects;
+    int phase = 0;
+    bool lines = false;
+    wxColour mark;
+};
+
+TEST(SelectionOutlinePixels, OnAWindowTheScreenShowsWhatTheLinesDraw)
+{
+    wxLogNull quiet;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "outline", wxPoint(40, 40), wxSize(200, 160));
+    auto* window = new OutlineWindow(frame);
+    frame->Show();
+    ASSERT_TRUE(pumpUntil([&] { return window->IsShownOnScreen(); }));
+    int serial = 0;
+    const auto shown = [&](bool lines) {
+        window->lines = lines;
+        ++serial;
+        window->mark = wxColour(static_cast<unsigned char>(serial * 37), lines ? 255 : 0, 128);
+        window->Refresh();
+        window->Update();
+        wxImage screen;
+        const wxColour mark = window->mark;
+        EXPECT_TRUE(pumpUntil([&] {
+            screen = vork::gui::wx::testing::grabScreen(window->GetScreenRect());
+            return screen.IsOk() && screen.GetRed(137, 107) == mark.Red()
+                && screen.GetGreen(137, 107) == mark.Green() && screen.GetBlue(137, 107) == mark.Blue();
+        })) << "the paint reaches the screen";
+        return screen;
+    };
+    for (const OutlineCase& c : outlineCases()) {
+        window->rects = c.rects;
+        window->outline = SelectionOutline();
+        for (int phase : { c.phases.front(), c.phases.back() }) {
+            SCOPED_TRACE(std::string(c.name) + ", phase " + std::to_string(phase));
+            window->phase = phase;
+            const wxImage kept = shown(false);
+            EXPECT_EQ(window->outline.keptPictures() > 0, c.kept > 0);
+            const wxImage lines = shown(true);
+            const wxRect page(0, 0, 140, 104); // above the mark
+            EXPECT_EQ(firstDifference(kept.GetSubImage(page), lines.GetSubImage(page)), "");
+        }
+    }
+    frame->Destroy();
+    pumpFor(10);
+}
+
 TEST(ScreenPanelView, FitComputesScaleAndOffset)
 {
     double scale = 0;
@@ -581,6 +733,24 @@ TEST_F(Canvas, GoldenImageOfTheSelection)
     const wxImage image = panel->renderToBitmap().ConvertToImage();
     vork::gui::wx::testing::saveImage(image, "screen_panel_selection");
     EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "screen_panel_selection.png", 8), "");
+}
+
+TEST_F(Canvas, GoldenImageOfTheDashedOutlinesAt400Percent)
+{
+    // exact pixels: the enlarged page and the outlines over it, overlapping ones drawn in order
+    attach();
+    auto a = make("A", { 4, 4, 18, 18 });
+    auto b = make("B", { 14, 10, 18, 18 });
+    auto c = make("C", { 40, 30, 25, 12 });
+    a->colour = { 200, 40, 40, 255 };
+    b->colour = { 40, 160, 40, 255 };
+    c->colour = { 40, 40, 200, 255 };
+    panel->setScale(4.0);
+    panel->setViewOffset(-6, -2);
+    sel().addGauges({ a, b, c });
+    const wxImage image = panel->renderToBitmap().ConvertToImage();
+    vork::gui::wx::testing::saveImage(image, "screen_panel_outlines_400");
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "screen_panel_outlines_400.png", 0), "");
 }
 
 TEST_F(Canvas, WholeNumberZoomsShowPagePixelsAsSquaresAndFollowChanges)

@@ -7,7 +7,9 @@
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/master_channel_model.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
@@ -83,7 +85,7 @@ void OdometerSetupPanel::detach()
 
 bool OdometerSetupPanel::hasFeature() const
 {
-    return setup() && setup()->displayModel().hasPredefinedDistance();
+    return setup() && setup()->displayModel().hasOdometer();
 }
 
 vork::GuardedPtr<Channel> OdometerSetupPanel::predefined(
@@ -97,7 +99,16 @@ vork::GuardedPtr<Channel> OdometerSetupPanel::predefined(
         remembered = vork::GuardedPtr<Channel>(found);
         return remembered;
     }
+    if (!setup()->displayModel().hasPredefinedDistance())
+        return {};
     throw vork::InternalException(vork::String(error));
+}
+
+vork::GuardedPtr<Channel> OdometerSetupPanel::made(vork::GuardedPtr<Channel>& remembered, const char* name)
+{
+    if (SetupChannel* added = setup()->channelModel().master().addChannel(4, vork::String(name)))
+        remembered = vork::GuardedPtr<Channel>(added);
+    return remembered;
 }
 
 vork::GuardedPtr<Channel> OdometerSetupPanel::speedInputChannel()
@@ -148,8 +159,10 @@ void OdometerSetupPanel::refresh()
         return;
     FreezeScope frozen(*this);
     UpdatingScope updating(*this);
-    odometerSpeed_->setChannel(odometerChannel()->getSource(1));
-    speedInput_->setChannel(speedInputChannel()->getSource(1));
+    const vork::GuardedPtr<Channel> odometer = odometerChannel();
+    const vork::GuardedPtr<Channel> speed = speedInputChannel();
+    odometerSpeed_->setChannel(odometer ? odometer->getSource(1) : vork::GuardedPtr<Channel>());
+    speedInput_->setChannel(speed ? speed->getSource(1) : vork::GuardedPtr<Channel>());
 }
 
 void OdometerSetupPanel::onPicked()
@@ -160,17 +173,25 @@ void OdometerSetupPanel::onPicked()
     {
         ChannelPicker* picker;
         vork::GuardedPtr<Channel> channel;
+        vork::GuardedPtr<Channel>* remembered;
+        const char* name;
         const char* text;
     };
     const Input inputs[] = {
-        { speedInput_, speedInputChannel(), "Change speed setup" },
-        { odometerSpeed_, odometerChannel(), "Change odometer setup" },
+        { speedInput_, speedInputChannel(), &speed_, "Speed Input", "Change speed setup" },
+        { odometerSpeed_, odometerChannel(), &odometer_, "Odometer", "Change odometer setup" },
     };
     for (const Input& input : inputs) {
         vork::GuardedPtr<Channel> picked = input.picker->channel();
-        if (odometerUnified(picked) == odometerUnified(input.channel->getSource(1)))
+        const vork::GuardedPtr<Channel> current
+            = input.channel ? input.channel->getSource(1) : vork::GuardedPtr<Channel>();
+        if (odometerUnified(picked) == odometerUnified(current))
             continue;
         SetupUndoScope scope(*setup(), vork::translate(input.text));
-        input.channel->setSource(1, picked);
+        // a display that does not compute distance itself gets the channel with its first input
+        vork::GuardedPtr<Channel> channel
+            = input.channel ? input.channel : made(*input.remembered, input.name);
+        if (channel)
+            channel->setSource(1, picked);
     }
 }

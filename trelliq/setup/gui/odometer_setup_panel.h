@@ -1,5 +1,7 @@
-// OdometerSetupPanel: the "Speed / Odometer" page: input 1 of the predefined "Speed Input" and
-// "Odometer" channels, on display models that compute distance themselves.
+// OdometerSetupPanel: the "Speed / Odometer" page: input 1 of the "Speed Input" and "Odometer"
+// channels, on display models with an odometer. Where the display computes distance itself the
+// opening checks make both channels; elsewhere a channel the setup lacks is made by the first
+// input picked for it.
 #pragma once
 
 #include <memory>
@@ -26,7 +28,8 @@ public:
     /// True when the item's channel is the "Speed Input" or the "Odometer" channel.
     bool showsChannel(SetupItem& item) override;
 
-    /// Empty without a setup or without the feature; a setup of such a model that lacks the channel
+    /// Empty without a setup or without the feature, and while a setup of a display that does not
+    /// compute distance itself has none; a setup of a display that does, lacking the channel,
     /// throws vork::InternalException.
     vork::GuardedPtr<Channel> speedInputChannel();
     vork::GuardedPtr<Channel> odometerChannel();
@@ -36,7 +39,10 @@ public:
 
 private:
     bool hasFeature() const;
-    vork::GuardedPtr<Channel> predefined(vork::GuardedPtr<Channel>& remembered, const char* name, const char* error);
+    vork::GuardedPtr<Channel> predefined(
+        vork::GuardedPtr<Channel>& remembered, const char* name, const char* error);
+    /// The channel of the name, made as a new output channel when the setup has none.
+    vork::GuardedPtr<Channel> made(vork::GuardedPtr<Channel>& remembered, const char* name);
     void onPicked();
     void detach();
 

@@ -3,6 +3,7 @@
 #include "trelliq/app/configure/setup_tab.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,12 +16,19 @@
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/app/display_model.h"
+#include "trelliq/app/setup_check_algorithms.h"
+#include "trelliq/app/setup_check_model.h"
+#include "trelliq/app/setup_checks.h"
+#include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/gui/brightness_setup_panel.h"
 #include "trelliq/setup/gui/event_manager_pickers.h"
 #include "trelliq/setup/gui/odometer_setup_panel.h"
 #include "trelliq/setup/gui/page_select_setup_panel.h"
 #include "trelliq/setup/gui/shift_light_setup_panel.h"
+#include "trelliq/setup/setup_model.h"
+#include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
+#include "trelliq/setup/vocabulary.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tab_control.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -108,6 +116,120 @@ TEST(SetupPage, ListsTheFeaturesOfTheDisplayModel)
         EXPECT_EQ(f.titles(), c.titles);
         f.page->setSetup(nullptr);
         EXPECT_EQ(f.titles(), Titles {});
+    }
+}
+
+Channel* unifiedOf(const vork::GuardedPtr<Channel>& channel)
+{
+    if (!channel)
+        return nullptr;
+    vork::GuardedPtr<Channel> unified = channel->getUnifiedChannel();
+    return unified ? unified.get() : channel.get();
+}
+
+/// The check algorithms in service for a scope; the providers before are put back afterwards.
+struct ChecksInService
+{
+    ChecksInService()
+    {
+        for (int k = 0; k < 10; ++k)
+            saved[static_cast<std::size_t>(k)] = setupCheckProvider(static_cast<SetupCheckKind>(k));
+        registerSetupCheckAlgorithms();
+    }
+    ~ChecksInService()
+    {
+        for (int k = 0; k < 10; ++k)
+            provideSetupCheck(static_cast<SetupCheckKind>(k), saved[static_cast<std::size_t>(k)]);
+    }
+    std::array<SetupCheckProvider, 10> saved {};
+};
+
+TEST(SetupPage, TheOdometerRowWorksOnEveryModelThatListsIt)
+{
+    // Every model with an odometer lists the row and its panel sets the two inputs; only the display
+    // that computes distance itself (type 8) gets the predefined channels from the opening checks,
+    // and a new setup of any model checks without an error.
+    struct Case
+    {
+        std::int16_t type;
+        bool listed;
+        bool predefinedByChecks;
+    };
+    const Case cases[] = {
+        { 1, true, false },
+        { 2, true, false },
+        { 3, true, false },
+        { 4, true, false },
+        { 5, true, false },
+        { 6, false, false },
+        { 8, true, true },
+        { 9, true, false },
+        { 11, true, false },
+        { 12, false, false },
+        { 17, true, false },
+        { 18, false, false },
+    };
+    SetupPageFrame f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        AlarmDocument doc(c.type);
+        addPredefinedDistance(doc);
+        UnifiedChannel& wheel = doc.output("Wheel speed");
+        f.page->setSetup(doc.shared());
+        const Titles titles = f.titles();
+        EXPECT_EQ(
+            std::count(titles.begin(), titles.end(), std::string("Speed / Odometer")), c.listed ? 1 : 0);
+
+        OdometerSetupPanel* panel = nullptr;
+        for (SetupPanel* p : f.page->panels())
+            if (auto* odometer = dynamic_cast<OdometerSetupPanel*>(p))
+                panel = odometer;
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(static_cast<bool>(panel->speedInputPicker()->model()), c.listed) << "channels to pick from";
+        const int before = doc.steps();
+        panel->speedInputPicker()->setChannel(vork::GuardedPtr<Channel>(&wheel));
+        UnifiedChannel* speed = doc.setup().channelModel().findByName(vork::String("Speed Input"));
+        if (c.listed) {
+            ASSERT_TRUE(speed) << "the setup stores the speed input";
+            EXPECT_EQ(unifiedOf(speed->getSource(1)), &wheel);
+            EXPECT_EQ(doc.steps(), before + 1);
+            EXPECT_EQ(doc.lastStep(), "Change speed setup");
+            panel->odometerSpeedPicker()->setChannel(vork::GuardedPtr<Channel>(speed));
+            UnifiedChannel* odometer = doc.setup().channelModel().findByName(vork::String("Odometer"));
+            ASSERT_TRUE(odometer);
+            EXPECT_EQ(unifiedOf(odometer->getSource(1)), speed);
+            EXPECT_EQ(doc.steps(), before + 2);
+            // the page shows what the setup stores, and the same pick writes nothing
+            panel->refresh();
+            EXPECT_EQ(unifiedOf(panel->speedInputPicker()->channel()), &wheel);
+            EXPECT_EQ(unifiedOf(panel->odometerSpeedPicker()->channel()), speed);
+            panel->speedInputPicker()->setChannel(vork::GuardedPtr<Channel>(&wheel));
+            EXPECT_EQ(doc.steps(), before + 2);
+            EXPECT_TRUE(panel->showsChannel(*AlarmDocument::itemOf(*odometer)));
+            if (c.type == 2)
+                for (int theme : { 0, 1 }) {
+                    vork::gui::wx::testing::ThemeScope themed(theme);
+                    SetupPageFrame shown;
+                    shown.page->setSetup(doc.shared());
+                    EXPECT_TRUE(shown.page->showItem(AlarmDocument::itemOf(*odometer).get()));
+                    qor::testing::pumpFor(50);
+                    vork::gui::wx::testing::saveScreenshot(
+                        shown.frame, theme == 0 ? "setup-page-odometer-vx25" : "setup-page-odometer-vx25-dark");
+                }
+        } else {
+            EXPECT_FALSE(speed);
+            EXPECT_EQ(doc.steps(), before);
+        }
+        f.page->setSetup(nullptr);
+
+        ChecksInService checks;
+        std::shared_ptr<SetupModel> made = SetupModel::createNew(c.type);
+        SetupItem& top = *made->setupItem();
+        for (const char* name : { "Speed Input", "Odometer", "Distance Trip" })
+            EXPECT_EQ(static_cast<bool>(top.findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name))),
+                c.predefinedByChecks)
+                << name;
+        EXPECT_EQ(made->setupCheckModel().countBySeverity()[0], 0) << "no error on opening";
     }
 }
 

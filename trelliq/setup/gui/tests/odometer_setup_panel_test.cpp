@@ -117,7 +117,7 @@ TEST(OdometerSetupPanel, ShowsChannelOnlyForTheTwoChannels)
 
 TEST(OdometerSetupPanel, WithoutTheFeatureNothingIsOffered)
 {
-    OdometerFrame f(10);
+    OdometerFrame f(6); // a display model without an odometer
     UnifiedChannel& wheel = f.doc->output("Wheel speed");
     f.open();
     EXPECT_FALSE(f.panel->speedInputPicker()->model());
@@ -130,6 +130,29 @@ TEST(OdometerSetupPanel, WithoutTheFeatureNothingIsOffered)
     f.panel->speedInputPicker()->setChannel(vork::GuardedPtr<Channel>(&wheel));
     f.panel->refresh();
     EXPECT_EQ(f.doc->steps(), before);
+}
+
+TEST(OdometerSetupPanel, OnADisplayThatDoesNotComputeDistanceThePickMakesTheChannel)
+{
+    OdometerFrame f(2);
+    UnifiedChannel& wheel = f.doc->output("Wheel speed");
+    f.open();
+    ASSERT_TRUE(f.panel->speedInputPicker()->model()) << "the display has an odometer";
+    EXPECT_FALSE(f.panel->speedInputChannel()) << "none yet, and no error";
+    EXPECT_FALSE(f.panel->odometerChannel());
+    EXPECT_FALSE(f.panel->showsChannel(*AlarmDocument::itemOf(wheel)));
+    const int before = f.doc->steps();
+    f.panel->odometerSpeedPicker()->setChannel(vork::GuardedPtr<Channel>(&wheel));
+    EXPECT_EQ(f.doc->steps(), before + 1);
+    EXPECT_EQ(f.doc->lastStep(), "Change odometer setup");
+    UnifiedChannel* odometer = f.doc->setup().channelModel().findByName(vork::String("Odometer"));
+    ASSERT_TRUE(odometer) << "made with its input";
+    EXPECT_EQ(unifiedOf(odometer->getSource(1)), &wheel);
+    EXPECT_FALSE(f.doc->setup().channelModel().findByName(vork::String("Speed Input"))) << "the other one waits";
+    EXPECT_EQ(unifiedOf(f.panel->odometerChannel()), odometer);
+    EXPECT_TRUE(f.panel->showsChannel(*AlarmDocument::itemOf(*odometer)));
+    f.panel->speedInputPicker()->clearChannel();
+    EXPECT_EQ(f.doc->steps(), before + 1) << "clearing an input that is not there writes nothing";
 }
 
 TEST(OdometerSetupPanel, AMissingPredefinedChannelIsAnInternalError)
