@@ -45,13 +45,26 @@ protected:
         return false;
     }
 
-    // Chooses path in the open file dialog by typing it into the dialog's location field.
-    void choose(const XWindow& dialog, const fs::path& path)
+    // Chooses path in the open file dialog by typing it into the dialog's location field. The
+    // dialog drops keys while it is still drawing or reading a folder: wait until it is drawn and
+    // press Return until it has gone.
+    bool choose(pid_t pid, const XWindow& dialog, const fs::path& path)
     {
+        if (!qor::testing::waitFor([&] { return drawn(dialog); }, 60s))
+            return false;
         x.activate(dialog);
         x.key("ctrl+l");
         x.type(path.string());
-        x.key("Return");
+        return x.keyUntil("Return", [&] { return gone(pid, dialog.title); }, 60s);
+    }
+
+    // Whether no window of the process has this title any more.
+    bool gone(pid_t pid, const std::string& title)
+    {
+        for (const XWindow& w : x.windowsOf(pid))
+            if (w.title == title)
+                return false;
+        return true;
     }
 
     XSession x;
@@ -75,12 +88,12 @@ TEST_F(ToolDialogs, LinFetchNamesTheConverterAndWhyItFailed)
 
     const std::optional<XWindow> chooser = x.waitForTitle(run.pid(), "Select LIN Description File", 30s);
     ASSERT_TRUE(chooser) << run.output();
-    choose(*chooser, ldf);
+    ASSERT_TRUE(choose(run.pid(), *chooser, ldf)) << run.output();
 
-    const std::optional<XWindow> confirmation = x.waitForTitle(run.pid(), "Sigbase++ - Import LDF", 30s);
+    const std::optional<XWindow> confirmation = x.waitForTitle(run.pid(), "Sigbase++ - Import LDF", 60s);
     ASSERT_TRUE(confirmation) << run.output();
     x.activate(*confirmation);
-    x.key("Return");
+    ASSERT_TRUE(x.keyUntil("Return", [&] { return gone(run.pid(), confirmation->title); }, 60s)) << run.output();
 
     const std::optional<XWindow> failure = x.waitForTitle(run.pid(), "LinFetch", 30s);
     ASSERT_TRUE(failure) << run.output();
@@ -89,7 +102,7 @@ TEST_F(ToolDialogs, LinFetchNamesTheConverterAndWhyItFailed)
     EXPECT_TRUE(qor::testing::waitFor([&] { return drawn(*failure); }, 10s));
     EXPECT_TRUE(x.screenshot(*failure, "linfetch_converter_failed"));
     x.activate(*failure);
-    x.key("Return");
+    EXPECT_TRUE(x.keyUntil("Return", [&] { return !run.running(); }, 60s)) << run.output();
     EXPECT_EQ(run.waitForExit(30s), 1) << run.output();
 }
 
