@@ -354,6 +354,13 @@ CInPlaceEdit::CInPlaceEdit(CGridListCtrl* list, int row, int column, const std::
     SetFont(list->GetFont());
     Bind(wxEVT_CHAR_HOOK, &CInPlaceEdit::OnChar, this);
     Bind(wxEVT_KILL_FOCUS, &CInPlaceEdit::OnKillFocus, this);
+    // The toolkit gives the box its new size later than SetSize returns: the caret is brought into
+    // view again once the box has it.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (mVerticalScrollBar)
+            CallAfter([this] { ShowPosition(GetInsertionPoint()); });
+    });
     SetFocus();
     SelectAll();
 }
