@@ -247,9 +247,42 @@ void VSgbExplList::SaveColumnWidths()
 {
     if (!mListOwner || mRows.ColumnCount() == 0)
         return;
-    const std::vector<int> widths = mRows.ColumnWidths();
+    std::vector<int> widths = mRows.ColumnWidths();
+    // the manager keeps widths by visible position, the list shows the columns in display order
+    if (mColumnManager && mColumnManager->GetDisplayOrder().size() == widths.size()) {
+        const std::vector<int>& order = mColumnManager->GetDisplayOrder();
+        std::vector<int> byPosition(widths.size(), 100);
+        for (std::size_t shown = 0; shown < order.size(); ++shown)
+            if (order[shown] >= 0 && static_cast<std::size_t>(order[shown]) < widths.size())
+                byPosition[static_cast<std::size_t>(order[shown])] = widths[shown];
+        widths = byPosition;
+    }
     if (!widths.empty())
         mListOwner->StoreColumnWidths(widths);
+}
+
+bool VSgbExplList::SaveColumnOrder(const std::vector<int>& order)
+{
+    if (!mColumnManager || !mListOwner)
+        return false;
+    const std::vector<int> before = mColumnManager->GetDisplayOrder();
+    if (order.size() != before.size() || order.size() != mDisplayColumns.size())
+        return false;
+    std::vector<int> sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        if (sorted[i] != static_cast<int>(i))
+            return false;
+    std::vector<int> after;
+    for (int shown : order)
+        after.push_back(before[static_cast<std::size_t>(shown)]);
+    if (after == before)
+        return false;
+    SaveColumnWidths(); // the widths stay with their columns
+    mColumnManager->SetDisplayOrder(after);
+    VSgbViewDataRoot& owner = *mListOwner;
+    owner.FillListView(*this, nullptr);
+    return true;
 }
 
 void VSgbExplList::SetOptimalColumnWidth(int displayColumn)

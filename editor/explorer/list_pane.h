@@ -121,6 +121,10 @@ public:
     void ResetSort();
     /// Hands the current column widths to the owner, which keeps them with its list kind.
     void SaveColumnWidths();
+    /// The display columns in their new order (a permutation of 0..shown-1, as the header shows them
+    /// after a column drag) become the column manager's visible order, and the list shows them so.
+    /// False, changing nothing, without a manager or for anything but a new permutation.
+    bool SaveColumnOrder(const std::vector<int>& order);
     /// The optimal width of a display column; the last shown column of a managed list fits its
     /// content and title and is widened so that the columns fill the list.
     void SetOptimalColumnWidth(int displayColumn);

@@ -23,6 +23,8 @@ wxDEFINE_EVENT(vorkEVT_HEADER_RIGHT_CLICK, VorkWxHeaderEvent);
 wxDEFINE_EVENT(vorkEVT_HEADER_BEGIN_TRACK, VorkWxHeaderEvent);
 wxDEFINE_EVENT(vorkEVT_HEADER_TRACK, VorkWxHeaderEvent);
 wxDEFINE_EVENT(vorkEVT_HEADER_END_TRACK, VorkWxHeaderEvent);
+wxDEFINE_EVENT(vorkEVT_HEADER_BEGIN_DRAG, VorkWxHeaderEvent);
+wxDEFINE_EVENT(vorkEVT_HEADER_END_DRAG, VorkWxHeaderEvent);
 
 // --- items
 
@@ -320,11 +322,25 @@ int VorkWxHeaderCtrl::HitDivider(const wxPoint& point) const
     return -1;
 }
 
-bool VorkWxHeaderCtrl::send(wxEventType type, int column, const wxPoint& at, int width)
+int VorkWxHeaderCtrl::DropPosition(const wxPoint& point) const
+{
+    if (GetItemCount() == 0)
+        return -1;
+    int x = -offset_;
+    for (int i = 0; i < GetItemCount(); ++i) {
+        x += items_[i].width;
+        if (point.x < x)
+            return i;
+    }
+    return GetItemCount() - 1;
+}
+
+bool VorkWxHeaderCtrl::send(wxEventType type, int column, const wxPoint& at, int width, int target)
 {
     VorkWxHeaderEvent event(type, GetId());
     event.SetEventObject(this);
     event.column = column;
+    event.target = target;
     event.x = at.x;
     event.y = at.y;
     event.item.width = width;
@@ -352,10 +368,19 @@ void VorkWxHeaderCtrl::onMouse(wxMouseEvent& event)
             return;
         }
         pressedItem_ = HitColumn(p);
+        dragStartX_ = p.x;
+        if (columnDrag_ && pressedItem_ >= 0 && !HasCapture())
+            CaptureMouse();
         wxControl::Refresh();
         return;
     }
+    if (event.LeftUp() && dragging_) {
+        endColumnDrag(DropPosition(p));
+        return;
+    }
     if (event.LeftUp()) {
+        if (HasCapture() && trackingItem_ < 0)
+            ReleaseMouse();
         if (trackingItem_ >= 0) {
             const int column = trackingItem_;
             trackingItem_ = -1;
@@ -385,6 +410,19 @@ void VorkWxHeaderCtrl::onMouse(wxMouseEvent& event)
         }
         return;
     }
+    if (event.Dragging() && columnDrag_ && pressedItem_ >= 0) {
+        // a few pixels first, so that a click stays a click
+        if (!dragging_ && std::abs(p.x - dragStartX_) > 4) {
+            if (!send(vorkEVT_HEADER_BEGIN_DRAG, pressedItem_, p, GetItemWidth(pressedItem_)))
+                return;
+            dragging_ = true;
+        }
+        if (dragging_ && DropPosition(p) != dropTarget_) {
+            dropTarget_ = DropPosition(p);
+            wxControl::Refresh();
+        }
+        return;
+    }
     if (event.Moving() || event.Leaving()) {
         const int hot = event.Leaving() ? -1 : HitColumn(p);
         SetCursor(!event.Leaving() && HitDivider(p) >= 0 ? wxCursor(wxCURSOR_SIZEWE) : wxNullCursor);
@@ -395,8 +433,24 @@ void VorkWxHeaderCtrl::onMouse(wxMouseEvent& event)
     }
 }
 
+void VorkWxHeaderCtrl::endColumnDrag(int target)
+{
+    const int column = pressedItem_;
+    dragging_ = false;
+    dropTarget_ = -1;
+    pressedItem_ = -1;
+    if (HasCapture())
+        ReleaseMouse();
+    wxControl::Refresh();
+    send(vorkEVT_HEADER_END_DRAG, column, wxPoint(), column >= 0 ? GetItemWidth(column) : 0, target < 0 ? column : target);
+}
+
 void VorkWxHeaderCtrl::onCaptureLost(wxMouseCaptureLostEvent&)
 {
+    if (dragging_) {
+        endColumnDrag(pressedItem_); // a lost drag moves nothing
+        return;
+    }
     if (trackingItem_ >= 0) {
         const int column = trackingItem_;
         trackingItem_ = -1;
@@ -464,6 +518,14 @@ void VorkWxHeaderCtrl::paintTo(wxDC& dc)
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(GetBackgroundColour()));
         dc.DrawRectangle(std::max(right, 0), 0, client.x - std::max(right, 0), client.y);
+    }
+    if (dragging_ && dropTarget_ >= 0 && dropTarget_ != pressedItem_) {
+        // the drop marker: the edge the dragged column would take
+        const wxRect target = ItemRect(dropTarget_);
+        const int x = dropTarget_ < pressedItem_ ? target.x : target.GetRight() - 1;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+        dc.DrawRectangle(x, 0, 3, client.y);
     }
 }
 

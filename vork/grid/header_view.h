@@ -72,6 +72,8 @@ public:
     int column = -1;
     int x = 0;
     int y = 0;
+    /// End of a column drag: the position the column is dropped at (its own when nothing moves).
+    int target = -1;
     VorkWxHeaderItem item;
 
 private:
@@ -83,6 +85,9 @@ wxDECLARE_EVENT(vorkEVT_HEADER_RIGHT_CLICK, VorkWxHeaderEvent);
 wxDECLARE_EVENT(vorkEVT_HEADER_BEGIN_TRACK, VorkWxHeaderEvent);
 wxDECLARE_EVENT(vorkEVT_HEADER_TRACK, VorkWxHeaderEvent);
 wxDECLARE_EVENT(vorkEVT_HEADER_END_TRACK, VorkWxHeaderEvent);
+/// A column title is dragged (vetoable); the drag ended (column and target).
+wxDECLARE_EVENT(vorkEVT_HEADER_BEGIN_DRAG, VorkWxHeaderEvent);
+wxDECLARE_EVENT(vorkEVT_HEADER_END_DRAG, VorkWxHeaderEvent);
 
 /// The header control, drawn by the program with the toolkit's native header buttons.
 class VorkWxHeaderCtrl : public wxControl
@@ -122,6 +127,14 @@ public:
     /// The column whose right divider lies within 4 pixels of the point, -1 when none.
     int HitDivider(const wxPoint& point) const;
     int pressedItem() const { return pressedItem_; }
+    /// Column titles can be dragged to another place (off unless the owner asks for it); the header
+    /// only reports the drop, the owner moves the column.
+    void enableColumnDrag(bool enable) { columnDrag_ = enable; }
+    bool columnDragEnabled() const { return columnDrag_; }
+    /// The column being dragged, -1 when none.
+    int draggedItem() const { return dragging_ ? pressedItem_ : -1; }
+    /// Where the dragged column would land: the column under a client point, clamped to the columns.
+    int DropPosition(const wxPoint& point) const;
 
     /// The column under the pointer, -1 when none.
     int hotItem() const { return hotItem_; }
@@ -139,7 +152,8 @@ private:
     void onPaint(wxPaintEvent& event);
     void onMouse(wxMouseEvent& event);
     void onCaptureLost(wxMouseCaptureLostEvent& event);
-    bool send(wxEventType type, int column, const wxPoint& at, int width);
+    bool send(wxEventType type, int column, const wxPoint& at, int width, int target = -1);
+    void endColumnDrag(int target);
     void paintDarkItem(wxDC& dc, int column, const wxRect& rect);
 
     std::vector<VorkWxHeaderItem> items_;
@@ -149,6 +163,10 @@ private:
     int trackStartX_ = 0;
     int trackStartWidth_ = 0;
     int offset_ = 0;
+    bool columnDrag_ = false;
+    bool dragging_ = false;
+    int dragStartX_ = 0;
+    int dropTarget_ = -1;
     wxImageList* images_ = nullptr;
     bool ownsImages_ = false;
     bool dark_ = false;

@@ -85,6 +85,24 @@ VSgbExplListView::VSgbExplListView(wxWindow* parent)
             event.Skip();
             mHeaderDragActive = false;
         });
+        // column titles move by drag where the list kind keeps a column order
+        header->view()->enableColumnDrag(true);
+        header->view()->Bind(vorkEVT_HEADER_BEGIN_DRAG, [this](VorkWxHeaderEvent& event) {
+            if (!mHeaderDrag || !mLogic.GetColumnManager()) {
+                event.Veto();
+                return;
+            }
+            mHeaderDragActive = true;
+        });
+        header->view()->Bind(vorkEVT_HEADER_END_DRAG, [this](VorkWxHeaderEvent& event) {
+            mHeaderDragActive = false;
+            const int from = event.column;
+            const int to = event.target;
+            if (from < 0 || to < 0 || from == to)
+                return;
+            // after the header's own handling: the move rebuilds the header's columns
+            CallAfter([this, from, to] { MoveColumn(from, to); });
+        });
     }
 }
 
@@ -402,6 +420,25 @@ void VSgbExplListView::OnHeaderMouse(wxMouseEvent& event)
     const wxPoint inColumns(point.x + header.GetOffset(), point.y);
     if (!event.Dragging() || AutoScrollForHeaderDrag(inColumns, mGripLeft, mGripRight))
         event.Skip();
+}
+
+void VSgbExplListView::MoveColumn(int from, int to)
+{
+    const int count = GetColumnCount();
+    if (from < 0 || to < 0 || from >= count || to >= count || from == to)
+        return;
+    std::vector<int> order;
+    for (int column = 0; column < count; ++column)
+        if (column != from)
+            order.push_back(column);
+    order.insert(order.begin() + to, from);
+    const int scrolled = viewStartPixels().x;
+    if (!mLogic.SaveColumnOrder(order))
+        return;
+    // the columns come again in the new order; the list stays where it was scrolled to
+    scrollTo(wxPoint(scrolled, viewStartPixels().y));
+    if (columnHeader())
+        columnHeader()->setScrollOffset(viewStartPixels().x);
 }
 
 bool VSgbExplListView::AutoScrollForHeaderDrag(const wxPoint& point, int gripLeft, int gripRight)

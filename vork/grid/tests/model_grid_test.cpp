@@ -713,6 +713,63 @@ TEST(HeaderCtrl, DarkThemeDrawsColoursDividersAndChevrons)
             ASSERT_EQ(pixel(image, x, y), systemColour(wxSYS_COLOUR_WINDOW)) << x << "," << y;
 }
 
+// Column drag: off unless asked for; a press moved a few pixels begins it (vetoable), the release
+// reports the column under the pointer as the target and is no click; a marker shows the drop edge.
+TEST(HeaderCtrl, ColumnDragReportsTheDropAndAClickStaysAClick)
+{
+    for (const int theme : { 0, 1 }) {
+        SCOPED_TRACE(theme == 1 ? "dark" : "light");
+        std::unique_ptr<HeaderFrame> f;
+        {
+            ThemeScope scope(theme);
+            f = std::make_unique<HeaderFrame>();
+        }
+        VorkWxHeaderCtrl& header = *f->header;
+        std::vector<std::string> seen;
+        header.Bind(vorkEVT_HEADER_CLICK, [&](VorkWxHeaderEvent& e) { seen.push_back("click " + std::to_string(e.column)); });
+        header.Bind(vorkEVT_HEADER_BEGIN_DRAG, [&](VorkWxHeaderEvent& e) {
+            seen.push_back("begin " + std::to_string(e.column));
+            if (e.column == 2)
+                e.Veto();
+        });
+        header.Bind(vorkEVT_HEADER_END_DRAG, [&](VorkWxHeaderEvent& e) {
+            seen.push_back("end " + std::to_string(e.column) + " at " + std::to_string(e.target));
+        });
+        const auto mouse = [&header](wxEventType type, int x) {
+            wxMouseEvent event(type);
+            event.SetEventObject(&header);
+            event.SetPosition(wxPoint(x, 12));
+            event.m_leftDown = type != wxEVT_LEFT_UP;
+            header.GetEventHandler()->ProcessEvent(event);
+        };
+        const auto drag = [&](int from, int to, bool shot) {
+            seen.clear();
+            mouse(wxEVT_LEFT_DOWN, from);
+            mouse(wxEVT_MOTION, from + (to > from ? 3 : -3));
+            mouse(wxEVT_MOTION, to);
+            if (shot) {
+                const wxImage image = f->paint();
+                vork::gui::wx::testing::saveImage(image, theme == 1 ? "header-column-drag-dark" : "header-column-drag");
+                // the marker at the right edge of the target column (C ends at 240)
+                EXPECT_EQ(pixel(image, 238, 12), systemColour(wxSYS_COLOUR_HIGHLIGHT));
+                EXPECT_NE(pixel(image, 120, 12), systemColour(wxSYS_COLOUR_HIGHLIGHT));
+            }
+            mouse(wxEVT_LEFT_UP, to);
+            return seen;
+        };
+        using Seen = std::vector<std::string>;
+        EXPECT_EQ(drag(40, 200, false), Seen({})) << "off unless the owner asks";
+        header.enableColumnDrag(true);
+        EXPECT_EQ(drag(40, 42, false), Seen({ "click 0" })) << "a few pixels stay a click";
+        EXPECT_EQ(drag(40, 200, true), Seen({ "begin 0", "end 0 at 2" }));
+        EXPECT_EQ(drag(200, 10, false), Seen({ "begin 2" })) << "a vetoed drag ends in nothing";
+        EXPECT_EQ(drag(120, 500, false), Seen({ "begin 1", "end 1 at 2" })) << "past the last column";
+        EXPECT_EQ(drag(120, -30, false), Seen({ "begin 1", "end 1 at 0" })) << "left of the first";
+        EXPECT_EQ(drag(120, 100, false), Seen({ "begin 1", "end 1 at 1" })) << "onto itself";
+        EXPECT_EQ(header.draggedItem(), -1);
+    }
+}
+
 TEST(HeaderCtrl, DarkThemeHotItemUsesTheButtonColours)
 {
     std::unique_ptr<HeaderFrame> f;

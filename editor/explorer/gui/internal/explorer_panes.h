@@ -144,6 +144,9 @@ public:
     /// move is used up); else true.
     bool AutoScrollForHeaderDrag(const wxPoint& point, int gripLeft, int gripRight);
     bool IsHeaderDragActive() const { return mHeaderDragActive; }
+    /// A column dropped in the header: the display column goes to the position, the new order is
+    /// kept by the column manager of the list kind. Nothing without a manager.
+    void MoveColumn(int from, int to);
     /// The display column under a client x in the header; -1 for none.
     int HeaderColumnAt(int x);
     /// Opens the cell's in-place editor; false when the cell opens none.

@@ -26,6 +26,7 @@
 #include <climits>
 #include <functional>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -461,6 +462,118 @@ TEST_F(ExplorerWindowTest, DraggingADividerPastTheListsBorderScrollsTheList)
     EXPECT_EQ(list.GetColumnWidth(last), widened + list.viewStartPixels().x - offset) << "the scrolled pixels count";
     mouse(wxEVT_LEFT_UP, past);
     vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-header-drag-scrolled");
+}
+
+TEST_F(ExplorerWindowTest, DraggingAColumnTitleMovesTheColumnAndTheListKeepsTheOrder)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Signals));
+    qor::testing::pumpUntil([&window] { return window.ListView().GetColumnCount() >= 6; });
+    VSgbExplListView& list = window.ListView();
+    ASSERT_NE(list.Logic().GetColumnManager(), nullptr);
+    auto* adapter = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(list.columnHeader());
+    ASSERT_NE(adapter, nullptr);
+    vork::gui::wx::HeaderView& header = *adapter->view();
+    const int count = list.GetColumnCount();
+    // each column its own width, so that a width that stays with the wrong column shows
+    for (int column = 0; column < count; ++column)
+        list.SetColumnWidth(list.ColumnAtPosition(column), 140 + 4 * column);
+    const auto titles = [&list] {
+        std::vector<std::string> shown;
+        for (int position = 0; position < list.GetColumnCount(); ++position)
+            shown.push_back(list.GetColumnTitle(list.ColumnAtPosition(position)));
+        return shown;
+    };
+    const auto widths = [&list] {
+        std::map<std::string, int> byTitle;
+        for (int position = 0; position < list.GetColumnCount(); ++position)
+            byTitle[list.GetColumnTitle(list.ColumnAtPosition(position))]
+                = list.GetColumnWidth(list.ColumnAtPosition(position));
+        return byTitle;
+    };
+    const std::map<std::string, int> startWidths = widths();
+    const auto mouse = [&header](wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetEventObject(&header);
+        event.SetPosition(at);
+        event.m_leftDown = type != wxEVT_LEFT_UP;
+        header.GetEventHandler()->ProcessEvent(event);
+    };
+    const int y = header.GetClientSize().y / 2;
+    const int client = list.ClientWidth();
+    ASSERT_LT(client, 140 * count - 100);
+    const auto centre = [&header](int column) {
+        const wxRect item = header.ItemRect(column);
+        return item.x + item.width / 2;
+    };
+    const struct
+    {
+        const char* name;
+        int from;
+        int to; ///< the display column the pointer is released over; -1 past the list's right border
+        int lands; ///< where the column ends up
+    } cases[] = {
+        { "the first onto the last", 0, count - 1, count - 1 },
+        { "the last onto the first", count - 1, 0, 0 },
+        { "a column onto itself", 2, 2, 2 },
+        { "past the right border, the list scrolling", 1, -1, count - 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.scrollTo(wxPoint(0, 0));
+        list.columnHeader()->setScrollOffset(0);
+        std::vector<std::string> expected = titles();
+        const std::string moved = expected[static_cast<std::size_t>(c.from)];
+        expected.erase(expected.begin() + c.from);
+        expected.insert(expected.begin() + c.lands, moved);
+        mouse(wxEVT_LEFT_DOWN, wxPoint(centre(c.from), y));
+        const int to = c.to < 0 ? client + 20 : centre(c.to) + (c.to == c.from ? 10 : 0);
+        mouse(wxEVT_MOTION, wxPoint(to, y));
+        EXPECT_TRUE(list.IsHeaderDragActive());
+        EXPECT_EQ(header.draggedItem(), c.from);
+        if (c.to < 0) {
+            // each move past the border scrolls a step, until the list is at its end
+            for (int moves = 0; moves < 200; ++moves) {
+                const int before = list.viewStartPixels().x;
+                mouse(wxEVT_MOTION, wxPoint(to, y));
+                if (list.viewStartPixels().x == before)
+                    break;
+            }
+            EXPECT_GT(list.viewStartPixels().x, 0);
+            EXPECT_EQ(header.GetOffset(), list.viewStartPixels().x);
+            EXPECT_EQ(header.DropPosition(wxPoint(to, y)), count - 1);
+            header.Update();
+            vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-column-drag-marker");
+        }
+        const int scrolled = list.viewStartPixels().x;
+        mouse(wxEVT_LEFT_UP, wxPoint(to, y));
+        EXPECT_FALSE(list.IsHeaderDragActive());
+        EXPECT_EQ(header.draggedItem(), -1);
+        if (c.from != c.lands)
+            qor::testing::pumpUntil([&] { return titles() == expected; });
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_EQ(titles(), expected);
+        EXPECT_EQ(list.Logic().GetSortColumn(), -1) << "a drag does not sort";
+        EXPECT_EQ(widths(), startWidths) << "the widths stay with their columns";
+        EXPECT_EQ(list.viewStartPixels().x, scrolled) << "the list stays scrolled";
+        if (c.to < 0)
+            vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-column-dragged");
+    }
+    // the column manager keeps the order: the kind shows it again the next time
+    const std::vector<std::string> kept = titles();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Messages));
+    qor::testing::pumpUntil([&] { return titles() != kept; });
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Signals));
+    qor::testing::pumpUntil([&] { return titles() == kept; });
+    EXPECT_EQ(titles(), kept);
+    EXPECT_EQ(widths(), startWidths);
+    // a click without a move stays a click: it sorts
+    mouse(wxEVT_LEFT_DOWN, wxPoint(centre(1), y));
+    mouse(wxEVT_MOTION, wxPoint(centre(1) + 3, y));
+    mouse(wxEVT_LEFT_UP, wxPoint(centre(1) + 3, y));
+    EXPECT_FALSE(list.IsHeaderDragActive());
+    EXPECT_EQ(list.Logic().GetSortColumn(), 1);
+    EXPECT_EQ(titles(), kept);
 }
 
 TEST_F(ExplorerWindowTest, TheTreeStateIsKeptForTheNextWindow)
