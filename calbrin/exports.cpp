@@ -675,6 +675,26 @@ bool plainText(StoreItem* item, uint16_t vid, bool utf8Out, const char*& text, s
     return true;
 }
 
+// Copies length characters of text and a terminator into the caller's buffer; a missing or short
+// buffer gets the error and the count it needs instead.
+extern "C++" template <typename Char, typename From>
+uint32_t copyText(StoreSession* s, Char* buffer, uint32_t capacity, const From* text, size_t length)
+{
+    const auto count = static_cast<uint32_t>(length + 1);
+    if (!buffer || capacity < count) {
+        s->setError(kBufferTooSmall);
+        return count;
+    }
+    s->setError(kOk);
+    if constexpr (sizeof(Char) == sizeof(From))
+        std::memcpy(buffer, text, length * sizeof(Char));
+    else
+        for (size_t i = 0; i < length; ++i)
+            buffer[i] = static_cast<unsigned char>(text[i]);
+    buffer[length] = Char(0);
+    return count;
+}
+
 } // namespace
 
 CALBRIN_API uint32_t CBX_getUtf8(StoreItem* item, uint32_t vid, char* buffer, uint32_t capacity)
@@ -683,30 +703,15 @@ CALBRIN_API uint32_t CBX_getUtf8(StoreItem* item, uint32_t vid, char* buffer, ui
     return guarded<uint32_t>(s, 0, [&]() -> uint32_t {
         const char* plain;
         size_t length;
-        if (plainText(item, u16(vid), true, plain, length)) {
-            const auto count = static_cast<uint32_t>(length + 1);
-            if (!buffer || capacity < count) {
-                s->setError(kBufferTooSmall);
-                return count;
-            }
-            s->setError(kOk);
-            std::memcpy(buffer, plain, length);
-            buffer[length] = '\0';
-            return count;
-        }
+        if (plainText(item, u16(vid), true, plain, length))
+            return copyText(s, buffer, capacity, plain, length);
         std::vector<uint8_t>& payload = s->scratch[0];
         int32_t code = readPayload(item, u16(vid), payload);
         s->setError(code);
         if (code != kOk || payload.empty())
             return 0;
-        std::string text = payloadToUtf8(payload);
-        uint32_t count = static_cast<uint32_t>(text.size() + 1);
-        if (!buffer || capacity < count) {
-            s->setError(kBufferTooSmall);
-            return count;
-        }
-        std::memcpy(buffer, text.c_str(), count);
-        return count;
+        const std::string text = payloadToUtf8(payload);
+        return copyText(s, buffer, capacity, text.data(), text.size());
     });
 }
 
@@ -716,31 +721,15 @@ CALBRIN_API uint32_t CBX_getUtf16(StoreItem* item, uint32_t vid, char16_t* buffe
     return guarded<uint32_t>(s, 0, [&]() -> uint32_t {
         const char* plain;
         size_t length;
-        if (plainText(item, u16(vid), false, plain, length)) {
-            const auto count = static_cast<uint32_t>(length + 1);
-            if (!buffer || capacity < count) {
-                s->setError(kBufferTooSmall);
-                return count;
-            }
-            s->setError(kOk);
-            for (size_t i = 0; i < length; ++i)
-                buffer[i] = static_cast<unsigned char>(plain[i]);
-            buffer[length] = u'\0';
-            return count;
-        }
+        if (plainText(item, u16(vid), false, plain, length))
+            return copyText(s, buffer, capacity, plain, length);
         std::vector<uint8_t>& payload = s->scratch[0];
         int32_t code = readPayload(item, u16(vid), payload);
         s->setError(code);
         if (code != kOk || payload.empty())
             return 0;
-        std::u16string text = payloadToUtf16(payload);
-        uint32_t count = static_cast<uint32_t>(text.size() + 1);
-        if (!buffer || capacity < count) {
-            s->setError(kBufferTooSmall);
-            return count;
-        }
-        std::memcpy(buffer, text.c_str(), count * sizeof(char16_t));
-        return count;
+        const std::u16string text = payloadToUtf16(payload);
+        return copyText(s, buffer, capacity, text.data(), text.size());
     });
 }
 

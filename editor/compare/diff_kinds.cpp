@@ -595,6 +595,31 @@ private:
     VSgbDiffSubObjSet mMappedTxWithRxNode { "Mapped Tx Signal with Rx-Node", 44 };
 };
 
+// Replaces one side's own transmitter-node adapters by adapters for nodes (one per node while a
+// comparison runs, else new ones of the record's own) and answers the ones they replace, which the
+// caller releases once the set no longer shows them.
+std::vector<VDataAdRoot*> MakeOwnTxNodes(
+    std::vector<std::vector<VDataAdRoot*>>& own, unsigned dataNo, const std::vector<VNodeAd*>& nodes)
+{
+    if (own.size() <= dataNo)
+        own.resize(dataNo + 1);
+    std::vector<VDataAdRoot*> previous = std::move(own[dataNo]);
+    own[dataNo].clear();
+    VSgbDiffLookups* lookups = ActiveDiffLookups();
+    for (VNodeAd* node : nodes) {
+        VDataAdRoot* made = lookups ? lookups->TxNodeOf(*node) : new VTxNodeAd(*node);
+        made->AddRef();
+        own[dataNo].push_back(made);
+    }
+    return previous;
+}
+
+void ReleaseAll(const std::vector<VDataAdRoot*>& adapters)
+{
+    for (VDataAdRoot* adapter : adapters)
+        adapter->Release();
+}
+
 class VSgbDiffDataNodeRxSignal : public VSgbDiffDataRoot
 {
 public:
@@ -605,9 +630,8 @@ public:
     }
     ~VSgbDiffDataNodeRxSignal() noexcept override
     {
-        for (auto& side : mOwnTxNodes)
-            for (VDataAdRoot* node : side)
-                node->Release();
+        for (const auto& side : mOwnTxNodes)
+            ReleaseAll(side);
     }
     int GetObjectType() const override { return 7; }
     VValidationResultSet UpdateAttrValueFixed(unsigned dataNo, VSgbDoneCommands* doneCommands) override
@@ -633,20 +657,9 @@ protected:
         FillSet(mSignal, dataNo, side, 10, { &mapping.GetSignalAd() });
         // The transmitting nodes of the mapping's message, as nodes of their own for this record.
         const std::vector<VNodeAd*> transmitters = DiffTransmittersOf(side.GetDatabase(), mapping);
-        if (mOwnTxNodes.size() <= dataNo)
-            mOwnTxNodes.resize(dataNo + 1);
-        std::vector<VDataAdRoot*> previous = std::move(mOwnTxNodes[dataNo]);
-        mOwnTxNodes[dataNo].clear();
-        VSgbDiffLookups* lookups = ActiveDiffLookups();
-        for (VNodeAd* transmitter : transmitters) {
-            // One transmitter node per node while a comparison runs, else one of this record's own.
-            VDataAdRoot* own = lookups ? lookups->TxNodeOf(*transmitter) : new VTxNodeAd(*transmitter);
-            own->AddRef();
-            mOwnTxNodes[dataNo].push_back(own);
-        }
+        const std::vector<VDataAdRoot*> previous = MakeOwnTxNodes(mOwnTxNodes, dataNo, transmitters);
         FillSet(mTxNodes, dataNo, side, DiffKindTxNode, mOwnTxNodes[dataNo]);
-        for (VDataAdRoot* node : previous)
-            node->Release();
+        ReleaseAll(previous);
     }
     void AddColumnTitles() override { AddAttrName(true, "Offset [Bit]"); }
 
@@ -1311,9 +1324,8 @@ public:
     ~VSgbDiffDataVTEntry() noexcept override
     {
         for (auto* own : { &mOwnRxNodes, &mOwnTxNodes })
-            for (auto& side : *own)
-                for (VDataAdRoot* node : side)
-                    node->Release();
+            for (const auto& side : *own)
+                ReleaseAll(side);
     }
     int GetObjectType() const override { return 41; }
     VValidationResultSet UpdateAttrValueFixed(unsigned, VSgbDoneCommands*) override
@@ -1339,20 +1351,12 @@ private:
     void FillNodeSet(VSgbDiffSubObjSet& set, std::vector<std::vector<VDataAdRoot*>>& own, unsigned dataNo,
         const VSgbDiffSide& side, VDataAdRoot* node)
     {
-        if (own.size() <= dataNo)
-            own.resize(dataNo + 1);
-        std::vector<VDataAdRoot*> previous = std::move(own[dataNo]);
-        own[dataNo].clear();
-        if (auto* plain = dynamic_cast<VNodeAd*>(node)) {
-            // One node per node while a comparison runs, else one of this record's own.
-            VSgbDiffLookups* lookups = ActiveDiffLookups();
-            VDataAdRoot* made = lookups ? lookups->TxNodeOf(*plain) : new VTxNodeAd(*plain);
-            made->AddRef();
-            own[dataNo].push_back(made);
-        }
+        std::vector<VNodeAd*> nodes;
+        if (auto* plain = dynamic_cast<VNodeAd*>(node))
+            nodes.push_back(plain);
+        const std::vector<VDataAdRoot*> previous = MakeOwnTxNodes(own, dataNo, nodes);
         FillSet(set, dataNo, side, DiffKindTxNode, own[dataNo]);
-        for (VDataAdRoot* old : previous)
-            old->Release();
+        ReleaseAll(previous);
     }
 
     VSgbDiffSubObjSet mRxNodes { "Rx-Node", 6 };
