@@ -4,7 +4,7 @@
 #include "displaysim/data_mgr.h"
 #include "displaysim/internal/output_util.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <cmath>
 #include <new>

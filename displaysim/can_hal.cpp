@@ -8,7 +8,7 @@
 #include "displaysim/singletons.h"
 #include "displaysim/system_clock.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace displaysim {
 

@@ -8,7 +8,7 @@
 #include "displaysim/gauge.h"
 #include "displaysim/zurur.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,7 +8,7 @@
 #include "displaysim/screen_mgr.h"
 #include "displaysim/store.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <cstdio>
 #include <cstring>

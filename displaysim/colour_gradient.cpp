@@ -4,7 +4,7 @@
 #include "displaysim/gauge.h"
 #include "displaysim/internal/gauge_util.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include "displaysim/store.h"
 #include "displaysim/system_clock.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <algorithm>
 #include <new>

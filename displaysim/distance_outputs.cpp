@@ -5,7 +5,7 @@
 #include "displaysim/internal/output_util.h"
 #include "displaysim/store.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <algorithm>
 

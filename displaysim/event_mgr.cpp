@@ -10,7 +10,7 @@
 #include "displaysim/singletons.h"
 #include "displaysim/system_clock.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <cmath>
 #include <cstring>

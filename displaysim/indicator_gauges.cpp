@@ -8,7 +8,7 @@
 #include "displaysim/leds.h"
 #include "displaysim/singletons.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <algorithm>
 #include <new>

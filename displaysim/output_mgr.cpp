@@ -21,7 +21,7 @@
 #include "displaysim/system_clock.h"
 #include "displaysim/time_outputs.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <algorithm>
 #include <new>

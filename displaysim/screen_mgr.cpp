@@ -15,7 +15,7 @@
 #include "displaysim/system_clock.h"
 #include "displaysim/value_gauges.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <cstdio>
 #include <new>

@@ -6,7 +6,7 @@
 #include "displaysim/screen_mgr.h"
 #include "displaysim/store.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <algorithm>
 #include <cmath>

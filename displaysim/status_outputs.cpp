@@ -14,7 +14,7 @@
 #include "displaysim/setup_reader.h"
 #include "displaysim/store.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <png.h>
 

@@ -8,7 +8,7 @@
 #include "displaysim/stat_outputs.h"
 #include "displaysim/store.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <algorithm>
 #include <cmath>

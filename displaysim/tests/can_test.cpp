@@ -16,7 +16,7 @@
 #include "displaysim/value_gauges.h"
 #include "displaysim/screen_mgr.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <gtest/gtest.h>
 

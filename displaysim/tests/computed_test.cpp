@@ -8,7 +8,7 @@
 #include "displaysim/store.h"
 #include "displaysim/system_clock.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "platform/process/process.h"
 #include "platform/shm/shm.h"
 #include "testing/testsupport.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <gtest/gtest.h>
 

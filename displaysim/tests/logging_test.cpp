@@ -14,7 +14,7 @@
 #include "displaysim/time_outputs.h"
 #include "displaysim/system_clock.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <gtest/gtest.h>
 

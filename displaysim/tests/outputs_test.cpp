@@ -13,7 +13,7 @@
 #include "displaysim/singletons.h"
 #include "displaysim/store.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

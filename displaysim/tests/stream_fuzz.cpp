@@ -17,7 +17,7 @@
 #include "displaysim/setup_reader.h"
 #include "displaysim/singletons.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <cstddef>
 #include <cstdint>

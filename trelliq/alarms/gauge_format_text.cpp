@@ -6,7 +6,7 @@
 
 #include "trelliq/app/setup_check_model.h"
 #include "trelliq/gauges/gauge.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 
 GaugeFormatText::GaugeFormatText(Setup* context)

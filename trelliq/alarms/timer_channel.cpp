@@ -8,7 +8,7 @@
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_channel.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 
 namespace timers {

@@ -6,7 +6,7 @@
 #include "trelliq/alarms/alarm_info.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/undo/undo_handler.h"

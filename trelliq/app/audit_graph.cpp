@@ -4,7 +4,7 @@
 #include "trelliq/app/main_frame.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_node.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/log.h"
 #include "vork/files/paths.h"

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "trelliq/app/reserved_outputs.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 
 namespace {

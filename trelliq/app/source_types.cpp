@@ -1,7 +1,7 @@
 // The table of source types.
 #include "trelliq/app/source_types.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "trelliq/can/obdii_import.h"
 #include "trelliq/can/sdb/dbc_reader.h"
 #include "trelliq/setup/calbrin_session.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/files/paths.h"
 #include "vork/thread/app.h"

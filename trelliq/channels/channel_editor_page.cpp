@@ -5,7 +5,7 @@
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 
 ChannelEditorPage::ChannelEditorPage(wxWindow* container, const vork::String& name) : Panel(container, 0, name)

@@ -5,7 +5,7 @@
 #include "trelliq/channels/channel_filter_forms.h"
 #include "trelliq/channels/channel_sensor_type_selector.h"
 #include "trelliq/setup/setup_channel.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/splitter.h"

@@ -7,7 +7,7 @@
 #include "trelliq/app/html_frame.h"
 #include "trelliq/math/enum_names.h"
 #include "trelliq/setup/sensor_library.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/gui/splitter.h"

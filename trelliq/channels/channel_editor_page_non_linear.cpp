@@ -9,7 +9,7 @@
 #include "trelliq/channels/chart.h"
 #include "trelliq/channels/function_table_editor.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/gui/splitter.h"

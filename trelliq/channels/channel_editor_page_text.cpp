@@ -3,7 +3,7 @@
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/grid_axis.h"

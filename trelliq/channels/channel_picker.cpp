@@ -9,7 +9,7 @@
 #include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/unified_channel_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/gui/auto_complete.h"

@@ -8,7 +8,7 @@
 
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/store_xml.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 

@@ -10,7 +10,7 @@
 #include "trelliq/devices/firmware_files.h"
 #include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/value_interface.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"

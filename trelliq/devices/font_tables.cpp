@@ -1,7 +1,7 @@
 #include "trelliq/devices/font_tables.h"
 
 #include "trelliq/setup/calbrin_session.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 
 #include <algorithm>

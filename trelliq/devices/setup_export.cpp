@@ -8,7 +8,7 @@
 #include "trelliq/devices/font_tables.h"
 #include "trelliq/devices/setup_image_writer.h"
 #include "trelliq/setup/calbrin_session.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
 #include "vork/crypto/sha1.h"

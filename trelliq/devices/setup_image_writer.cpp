@@ -4,7 +4,7 @@
 #include "platform/files/atomic_save.h"
 #include "trelliq/app/code_page.h"
 #include "trelliq/setup/calbrin_session.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "calbrin/calbrin.h"
 #include "trelliq/setup/value_interface.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <boost/numeric/conversion/cast.hpp>
 

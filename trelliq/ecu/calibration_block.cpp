@@ -13,7 +13,7 @@
 #include "trelliq/ecu/calibration.h"
 #include "trelliq/ecu/qin.h"
 #include "trelliq/setup/calbrin_session.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/base/translator.h"
 #include "vork/xml/archive_xml.h"

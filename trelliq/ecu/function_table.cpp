@@ -6,7 +6,7 @@
 
 #include "calbrin/calbrin.h"
 #include "trelliq/setup/value_interface.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/stream/archive.h"
 
 namespace vorkcom {

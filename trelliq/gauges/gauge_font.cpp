@@ -4,7 +4,7 @@
 #include <string>
 
 #include "trelliq/setup/setup_node.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 GaugeFont GaugeFont::load(SetupItem& item)
 {

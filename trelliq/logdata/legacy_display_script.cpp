@@ -10,7 +10,7 @@
 #include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/stf_items.h"
 #include "trelliq/math/log_channel_info.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace zdm::CalbrinMath {
 

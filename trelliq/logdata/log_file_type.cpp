@@ -9,7 +9,7 @@
 
 #include "calbrin/calbrin.h"
 #include "platform/error_text/error_text.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/base/regular_file.h"

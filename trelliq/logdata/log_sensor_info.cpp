@@ -11,7 +11,7 @@
 
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/sample_block.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace zdm {
 

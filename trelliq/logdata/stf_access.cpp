@@ -10,7 +10,7 @@
 
 #include "trelliq/logdata/stf_file.h"
 #include "trelliq/logdata/stf_items.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/log.h"
 #include "vork/crypto/base64.h"

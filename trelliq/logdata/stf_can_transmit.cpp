@@ -5,7 +5,7 @@
 
 #include "trelliq/logdata/stf_file.h"
 #include "trelliq/logdata/stf_items.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace zdm {
 

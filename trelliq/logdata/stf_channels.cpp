@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 

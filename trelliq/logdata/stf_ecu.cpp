@@ -6,7 +6,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "trelliq/logdata/stf_file.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/crypto/blowfish.h"
 #include "vork/crypto/compression.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace zdm::stf {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace zdm::stf {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace zdm::stf {
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <unordered_set>
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 
 namespace zdm::stf {

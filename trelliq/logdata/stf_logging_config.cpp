@@ -6,7 +6,7 @@
 
 #include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/stf_file.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace zdm::stf {
 

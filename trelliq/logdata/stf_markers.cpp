@@ -6,7 +6,7 @@
 
 #include "trelliq/logdata/log_time_span.h"
 #include "trelliq/logdata/stf_file.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/value/datetime.h"
 
 namespace zdm::stf {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 
 namespace zdm::stf {

@@ -4,7 +4,7 @@
 
 #include <mutex>
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/appinfo.h"
 #include "vork/base/format.h"
 #include "vork/crypto/sha1.h"

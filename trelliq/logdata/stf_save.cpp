@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/files/paths.h"
 

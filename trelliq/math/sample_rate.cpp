@@ -2,7 +2,7 @@
 #include "trelliq/math/sample_rate.h"
 
 #include "calbrin/calbrin.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace zdm {
 

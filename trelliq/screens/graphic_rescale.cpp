@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/svg/agg_renderer.h"
 
 GraphicRescaleSettings GraphicRescaleSettings::read(ValueInterface& item)

@@ -15,7 +15,7 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_item_helpers.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/sys/uuid.h"
 

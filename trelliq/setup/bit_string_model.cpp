@@ -5,7 +5,7 @@
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/gui/help.h"
 #include "vork/value/bit_string_table.h"

@@ -5,7 +5,7 @@
 #include <typeinfo>
 
 #include "trelliq/setup/internal/store_item_values.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
 

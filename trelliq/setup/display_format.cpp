@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "trelliq/setup/setup.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/value/number.h"
 

@@ -3,7 +3,7 @@
 
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_node.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 /// The "EVENT MGR" output item of the setup's main item; none without one.
 inline SetupItemPtr eventManagerItemOf(const Setup& setup)

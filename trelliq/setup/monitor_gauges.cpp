@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "trelliq/setup/setup.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 SetupGroupPtr monitorGaugeGroup(Setup& setup)
 {

@@ -1,7 +1,7 @@
 // Small shared operations on setup items.
 #include "trelliq/setup/setup_item_helpers.h"
 
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 
 bool setChildCount(SetupGroup& group, int n)

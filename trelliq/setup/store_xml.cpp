@@ -10,7 +10,7 @@
 
 #include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/sensor_library.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/crypto/base64.h"
 #include "vork/xml/dom.h"

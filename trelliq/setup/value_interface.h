@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calbrin/calbrin.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/string.h"
 #include "vork/signals/refcount.h"

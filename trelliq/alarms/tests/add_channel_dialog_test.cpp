@@ -13,7 +13,7 @@
 #include "trelliq/alarms/alarm_editor_page_warning.h"
 #include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/setup/sensor_items.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 

@@ -14,7 +14,7 @@
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/gui/tab_control.h"
 #include "vork/widgets/text_edit.h"
 

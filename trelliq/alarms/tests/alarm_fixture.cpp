@@ -4,7 +4,7 @@
 #include "trelliq/alarms/alarm_info.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace alarmtest {
 

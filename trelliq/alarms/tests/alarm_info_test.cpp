@@ -9,7 +9,7 @@
 #include "alarm_fixture.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/sensor_items.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "trelliq/alarms/alarm_condition_model.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/sensor_items.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"

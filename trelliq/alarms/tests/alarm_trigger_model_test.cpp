@@ -9,7 +9,7 @@
 #include "trelliq/app/setup_check_model.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/unified_channel_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

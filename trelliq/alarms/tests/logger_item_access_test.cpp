@@ -6,7 +6,7 @@
 
 #include "alarm_fixture.h"
 #include "trelliq/app/display_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

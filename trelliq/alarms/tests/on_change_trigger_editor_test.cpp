@@ -14,7 +14,7 @@
 #include "trelliq/alarms/on_change_trigger_model.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/setup/screen.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"

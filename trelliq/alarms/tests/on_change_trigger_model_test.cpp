@@ -9,7 +9,7 @@
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/unified_channel.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/model/model_selection.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "alarm_fixture.h"
 #include "trelliq/setup/channel.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/unified_channel.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/selector_strip.h"

@@ -12,7 +12,7 @@
 #include "trelliq/setup/monitor_gauges.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_channel.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 
 namespace {

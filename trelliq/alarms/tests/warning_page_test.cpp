@@ -7,7 +7,7 @@
 #include "alarm_gui_fixture.h"
 #include "trelliq/alarms/warning_message_model.h"
 #include "trelliq/alarms/warning_messages.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/controls.h"

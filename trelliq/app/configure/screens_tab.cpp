@@ -22,7 +22,7 @@
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
 #include "vork/base/format.h"

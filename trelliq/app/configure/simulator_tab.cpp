@@ -17,7 +17,7 @@
 #include "trelliq/app/user_settings.h"
 #include "trelliq/screens/gui/zoom_controls.h"
 #include "trelliq/setup/setup.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/simulator/gui/plugin_selector.h"
 #include "trelliq/simulator/gui/sim_channels_panel.h"
 #include "trelliq/simulator/gui/simulator_screen.h"

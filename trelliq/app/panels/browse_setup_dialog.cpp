@@ -8,7 +8,7 @@
 #include "trelliq/app/user_settings.h"
 #include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/value_interface.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/files/paths.h"

@@ -24,7 +24,7 @@
 #include "trelliq/logdata/stf_file.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/log.h"
 #include "vork/crypto/blowfish.h"
 #include "vork/crypto/compression.h"

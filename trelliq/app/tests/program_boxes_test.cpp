@@ -19,7 +19,7 @@
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/tag_models.h"
 #include "trelliq/setup/unified_channel_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/abstract_grid.h"
 #include "vork/gui/task_dialog.h"
 #include "vork/gui/tests/dialog_answerer.h"

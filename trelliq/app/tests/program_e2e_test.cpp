@@ -10,7 +10,7 @@
 #include "calbrin/calbrin.h"
 #include "testing/testsupport.h"
 #include "testing/x_program.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <gtest/gtest.h>
 

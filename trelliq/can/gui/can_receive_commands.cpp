@@ -18,7 +18,7 @@
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"

@@ -19,7 +19,7 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/unified_channel.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/grid/generic_model_editor.h"

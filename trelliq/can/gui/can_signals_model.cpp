@@ -12,7 +12,7 @@
 #include "trelliq/channels/unit_selector.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/units.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/grid/model_traits_renderer.h"
 #include "vork/thread/app.h"

@@ -15,7 +15,7 @@
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/obdii_import.h"
 #include "trelliq/setup/setup_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/grid/tree_grid.h"

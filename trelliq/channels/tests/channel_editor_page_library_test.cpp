@@ -8,7 +8,7 @@
 #include "editor_fixture.h"
 #include "trelliq/channels/tests/channels_test_app.h"
 #include "trelliq/setup/sensor_library.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/header_view.h"
 #include "vork/grid/model_grid.h"
 #include "vork/settings/settings.h"

@@ -7,7 +7,7 @@
 #include "editor_fixture.h"
 #include "trelliq/channels/chart.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/undo/command.h"
 #include "vork/widgets/controls.h"

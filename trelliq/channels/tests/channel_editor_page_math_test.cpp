@@ -10,7 +10,7 @@
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/gui/splitter.h"
 #include "vork/widgets/text_edit.h"
 

@@ -12,7 +12,7 @@
 #include "trelliq/channels/chart.h"
 #include "trelliq/channels/function_table_editor.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/gui/splitter.h"
 #include "vork/widgets/controls.h"
 

@@ -9,7 +9,7 @@
 #include "trelliq/channels/channel_sensor_type_selector.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/widgets/radio_button.h"
 
 namespace {

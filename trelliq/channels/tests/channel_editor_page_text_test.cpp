@@ -10,7 +10,7 @@
 
 #include "editor_fixture.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/splitter.h"

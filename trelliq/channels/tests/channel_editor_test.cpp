@@ -23,7 +23,7 @@
 #include "vork/gui/auto_complete.h"
 #include "trelliq/setup/sensor_library.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/gui/image_widget.h"
 #include "vork/gui/tab_control.h"
 #include "vork/grid/model_grid.h"

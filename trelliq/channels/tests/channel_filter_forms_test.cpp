@@ -13,7 +13,7 @@
 #include "trelliq/channels/channel_editor_page_filter.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/splitter.h"

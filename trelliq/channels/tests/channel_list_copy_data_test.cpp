@@ -7,7 +7,7 @@
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "trelliq/setup/monitor_gauges.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/unified_channel.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/radio_button.h"

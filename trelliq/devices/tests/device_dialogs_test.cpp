@@ -19,7 +19,7 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/value_interface.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 #include "vork/gui/file_browse_edit.h"
 #include "vork/gui/tab_control.h"

@@ -8,7 +8,7 @@
 
 #include "calbrin/calbrin.h"
 #include "trelliq/setup/calbrin_session.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <string>
 #include <vector>

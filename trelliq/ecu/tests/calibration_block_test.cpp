@@ -11,7 +11,7 @@
 #include "trelliq/ecu/calibration_block.h"
 #include "trelliq/ecu/tables.h"
 #include "trelliq/setup/calbrin_session.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "gauge_test_helpers.h"
 #include "trelliq/gauges/gauge_factory.h"
 #include "trelliq/gauges/gauge_renderer.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "trelliq/ecu/com_type.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "trelliq/logdata/stf_items.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
 #include "trelliq/math/log_channel_info.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

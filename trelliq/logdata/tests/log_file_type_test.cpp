@@ -6,7 +6,7 @@
 
 #include "calbrin/calbrin.h"
 #include "testing/testsupport.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/files/paths.h"
 

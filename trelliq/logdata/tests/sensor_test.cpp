@@ -12,7 +12,7 @@
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/log_channel.h"
 #include "trelliq/logdata/sample_block.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

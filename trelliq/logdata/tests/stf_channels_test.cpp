@@ -8,7 +8,7 @@
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
 #include "testing/testsupport.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/logdata/sample_block.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/files/paths.h"
 

@@ -7,7 +7,7 @@
 #include "trelliq/ecu/com_type.h"
 #include "trelliq/ecu/qin.h"
 #include "trelliq/logdata/stf_file.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

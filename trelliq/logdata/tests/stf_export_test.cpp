@@ -10,7 +10,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/logdata/stf_data_source.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

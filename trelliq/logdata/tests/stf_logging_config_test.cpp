@@ -7,7 +7,7 @@
 #include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/stf_file.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/stf_file.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/value/datetime.h"
 
 namespace {

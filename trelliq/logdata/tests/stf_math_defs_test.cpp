@@ -6,7 +6,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/logdata/stf_file.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "trelliq/logdata/stf_items.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
 #include "testing/testsupport.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/stf_file.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 
 #include <gtest/gtest.h>

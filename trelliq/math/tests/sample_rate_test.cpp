@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "calbrin/calbrin.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "trelliq/screens/gui/graphic_views.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/grid/abstract_grid.h"
 #include "vork/widgets/colour.h"

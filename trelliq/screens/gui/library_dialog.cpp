@@ -13,7 +13,7 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/app/help_ids.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"

@@ -19,7 +19,7 @@
 #include "trelliq/screens/graphic_model.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 #include "vork/undo/command_history.h"
 

@@ -12,7 +12,7 @@
 #include "trelliq/screens/graphic_rescale.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/undo/command_history.h"
 

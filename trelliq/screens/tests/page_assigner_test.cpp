@@ -11,7 +11,7 @@
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/undo/command_history.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "trelliq/screens/library/tests/source_fixture.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/settings/settings.h"
 #include "vork/undo/command_history.h"
 #include "vork/widgets/tests/gui_util.h"

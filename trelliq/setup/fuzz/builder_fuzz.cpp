@@ -6,7 +6,7 @@
 
 #include "trelliq/app/display_model.h"
 #include "trelliq/setup/setup_builder.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

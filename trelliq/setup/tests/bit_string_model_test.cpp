@@ -9,7 +9,7 @@
 
 #include "document_helpers.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/gui/help.h"
 #include "vork/value/bit_string_table.h"
 

@@ -7,7 +7,7 @@
 
 #include "store_helpers.h"
 #include "testing/testsupport.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "store_tree_compare.h"
 #include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/value_interface.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

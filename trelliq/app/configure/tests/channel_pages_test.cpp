@@ -27,7 +27,7 @@
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/shift_light_setup.h"
 #include "trelliq/setup/store_xml.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/icon_label.h"

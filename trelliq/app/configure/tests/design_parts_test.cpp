@@ -30,7 +30,7 @@
 #include "trelliq/screens/gui/gauge_tree_panel.h"
 #include "trelliq/screens/gui/layout_locked_warning.h"
 #include "trelliq/screens/gui/property_form.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/model_grid.h"
 #include "vork/grid/tree_grid.h"
 #include "vork/gui/colour_picker.h"

@@ -9,7 +9,7 @@
 
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

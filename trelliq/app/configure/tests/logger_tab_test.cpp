@@ -23,7 +23,7 @@
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/app/user_settings.h"
 #include "vork/grid/grid_axis.h"
 #include "vork/grid/grid_interfaces_wx.h"

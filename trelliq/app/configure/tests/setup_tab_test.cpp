@@ -28,7 +28,7 @@
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/tab_control.h"
 #include "vork/widgets/tests/gui_util.h"

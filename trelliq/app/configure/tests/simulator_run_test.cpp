@@ -19,7 +19,7 @@
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/simulator/gui/plugin_selector.h"
 #include "trelliq/setup/setup.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/simulator/sim_inputs.h"
 #include "trelliq/simulator/simulator.h"
 #include "vork/grid/model_grid.h"

@@ -21,7 +21,7 @@
 #include "trelliq/app/configure/can_port_ids.h"
 #include "trelliq/app/user_settings.h"
 #include "trelliq/setup/setup.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/simulator/gui/plugin_selector.h"
 #include "trelliq/simulator/simulator.h"
 #include "vork/gui/menu.h"

@@ -12,7 +12,7 @@
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/obdii_import.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/tree_grid.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"

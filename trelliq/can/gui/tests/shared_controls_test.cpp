@@ -15,7 +15,7 @@
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/settings_event.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"

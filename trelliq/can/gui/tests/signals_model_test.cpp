@@ -9,7 +9,7 @@
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
 #include "trelliq/channels/unit_selector.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/widgets/icon.h"
 #include "vork/widgets/spin_box.h"
 #include "vork/widgets/text_edit.h"

@@ -28,7 +28,7 @@
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/throbber.h"
 #include "vork/model/hide_proxy.h"

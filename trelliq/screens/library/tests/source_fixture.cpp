@@ -4,7 +4,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 
 namespace library_testing {

@@ -8,7 +8,7 @@
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/unified_channel.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

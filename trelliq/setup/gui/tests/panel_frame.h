@@ -13,7 +13,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/setup/setup.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace setupgui {

@@ -6,7 +6,7 @@
 
 #include "panel_frame.h"
 #include "trelliq/setup/setup.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 namespace {
 

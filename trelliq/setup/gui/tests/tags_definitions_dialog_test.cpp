@@ -12,7 +12,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/setup/tag_models.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"

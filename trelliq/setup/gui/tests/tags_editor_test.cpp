@@ -15,7 +15,7 @@
 #include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/setup/gui/tags_definitions_dialog.h"
 #include "trelliq/setup/tag_models.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/tests/dialog_answerer.h"

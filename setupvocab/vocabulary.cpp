@@ -1,5 +1,5 @@
 // Name tables of the setup vocabulary; linear lookups, so a duplicate id gives its first name.
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <iterator>
 

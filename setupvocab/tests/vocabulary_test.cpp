@@ -1,6 +1,6 @@
 // The setup vocabulary: names of ids, duplicates, gaps, 16-bit comparison, table walks and the
 // widths the store gives the value id bands.
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <gtest/gtest.h>
 
