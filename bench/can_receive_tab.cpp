@@ -16,7 +16,7 @@
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/sdb/dbc_reader.h"
 #include "trelliq/setup/setup_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/files/special_folders.h"
 #include "vork/grid/model_grid.h"
 #include "vork/undo/command_history.h"

@@ -17,7 +17,7 @@
 #include "trelliq/screens/library/file_source.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_model.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -18,7 +18,7 @@
 #ifdef DISPLAY_PLUGIN
 #include "displaysim/tests/gauge_fixture.h"
 #include "displaysim/tests/image_writer.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #endif
 
 #include <benchmark/benchmark.h>

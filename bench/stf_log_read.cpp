@@ -15,7 +15,7 @@
 #include "trelliq/logdata/sample_block.h"
 #include "trelliq/logdata/stf_data_source.h"
 #include "trelliq/logdata/stf_file.h"
-#include "trelliq/setup/vocabulary.h"
+#include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 
 #include <benchmark/benchmark.h>
