@@ -2,7 +2,7 @@
 
 #include "mfc/frames.h"
 
-#include "editor/shell/assertion.h"
+#include "mfc/assertion.h"
 
 #include "platform/ui/ui.h"
 
@@ -258,14 +258,14 @@ std::vector<CDocumentHolder*> VMultiViewDocTemplate::GetDocuments() const
 
 void VMultiViewDocTemplate::AddDocument(CDocumentHolder* document)
 {
-    SgbAssert(m_pOnlyDoc == nullptr, "m_pOnlyDoc == 0", kTemplateSource, 95);
+    mfc::Assert(m_pOnlyDoc == nullptr, "m_pOnlyDoc == 0", kTemplateSource, 95);
     CDocTemplate::AddDocument(document);
     m_pOnlyDoc = document;
 }
 
 void VMultiViewDocTemplate::RemoveDocument(CDocumentHolder* document)
 {
-    SgbAssert(m_pOnlyDoc == document, "m_pOnlyDoc == pDoc", kTemplateSource, 104);
+    mfc::Assert(m_pOnlyDoc == document, "m_pOnlyDoc == pDoc", kTemplateSource, 104);
     CDocTemplate::RemoveDocument(document);
     m_pOnlyDoc = nullptr;
 }
@@ -291,7 +291,7 @@ CDocumentHolder* VMultiViewDocTemplate::OpenDocumentFile(const std::string& path
         ShowCreationFailure();
         return nullptr;
     }
-    SgbAssert(document == m_pOnlyDoc, "pDocument == m_pOnlyDoc", kTemplateSource, 160);
+    mfc::Assert(document == m_pOnlyDoc, "pDocument == m_pOnlyDoc", kTemplateSource, 160);
     const bool autoDelete = document->autoDelete;
     document->autoDelete = false;
     CMDIChildWnd* frame = CreateNewFrame(document);

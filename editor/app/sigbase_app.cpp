@@ -19,6 +19,8 @@
 #include "editor/shell/assertion.h"
 #include "editor/shell/settings.h"
 
+#include "mfc/assertion.h"
+
 #include "platform/crash/crash_report.h"
 #include "platform/ui/ui.h"
 #include "editor/shell/wait_cursor.h"
@@ -114,6 +116,8 @@ void SigbaseApp::InstallServices()
     // The profile of this run, read once now rather than whenever it is first asked for.
     mProfile = std::make_unique<VSgbProfile>();
     InstallSgbProfile(mProfile.get());
+    // The framework's checks (the document templates') fail as the editor's own assertions do.
+    mfc::SetAssertHandler(&AssertFailed);
     InstallFileDialogs();
     // The results of object checks and the provider's error records in their dialogs, not in plain
     // message boxes.
@@ -152,6 +156,7 @@ void SigbaseApp::RemoveServices()
         return;
     InstallSgbProfile(nullptr);
     mProfile.reset();
+    mfc::SetAssertHandler(nullptr);
     RemoveFileDialogs();
     SetObjectStatusDialogHandler({});
     SetOleDbErrorsDialogHandler({});

@@ -3,7 +3,7 @@
 #include "mfc/frames.h"
 #include "mfc/win_app.h"
 
-#include "editor/shell/assertion.h"
+#include "mfc/assertion.h"
 
 #include "platform/ui/scripted_ui.h"
 #include "vork/gui/tests/dialog_answerer.h"
@@ -15,7 +15,10 @@
 #include <wx/menu.h>
 #include <wx/panel.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace editor {
 namespace {
@@ -155,6 +158,71 @@ TEST_F(FramesTest, AFailedOpenLeavesNoDocumentOrFrame)
     CDocumentHolder* fresh = docTemplate->OpenDocumentFile("", true);
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->Document().GetTitle(), "Thing");
+}
+
+/// What the failed-check handler of a test saw.
+struct SeenCheck
+{
+    std::string expression;
+    std::string file;
+    int line = 0;
+};
+SeenCheck gSeenCheck;
+struct HandlerThrow
+{
+};
+
+TEST_F(FramesTest, TheOneDocumentChecksGoToTheHandlerOrThrow)
+{
+    VMultiViewDocTemplate* docTemplate = MakeTemplate(7);
+    CDocumentHolder* only = docTemplate->OpenDocumentFile("/data/one.thg", true);
+    ASSERT_NE(only, nullptr);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> call;
+        const char* expression;
+        int line;
+    };
+    const Case cases[] = {
+        { "a second document", [&] { docTemplate->AddDocument(only); }, "m_pOnlyDoc == 0", 95 },
+        { "a stranger leaves", [&] { docTemplate->RemoveDocument(nullptr); }, "m_pOnlyDoc == pDoc", 104 },
+    };
+    const mfc::AssertHandler before = mfc::SetAssertHandler(nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Without a handler: a logic error that names the check.
+        try {
+            c.call();
+            ADD_FAILURE() << "no failure";
+        } catch (const std::logic_error& error) {
+            const std::string what = error.what();
+            EXPECT_NE(what.find(c.expression), std::string::npos) << what;
+            EXPECT_NE(what.find("Database/MultiViewDocTmpl"), std::string::npos) << what;
+            EXPECT_NE(what.find("line " + std::to_string(c.line)), std::string::npos) << what;
+        }
+        // The handler's own exception abandons the call.
+        gSeenCheck = {};
+        mfc::SetAssertHandler([](const char* expression, const char* file, int line) {
+            gSeenCheck = { expression, file, line };
+            throw HandlerThrow {};
+        });
+        EXPECT_THROW(c.call(), HandlerThrow);
+        EXPECT_EQ(gSeenCheck.expression, c.expression);
+        EXPECT_EQ(gSeenCheck.file, "Database/MultiViewDocTmpl");
+        EXPECT_EQ(gSeenCheck.line, c.line);
+        // A handler that returns does not let the call go on.
+        mfc::SetAssertHandler([](const char* expression, const char* file, int line) {
+            gSeenCheck = { expression, file, line + 1000 };
+        });
+        EXPECT_THROW(c.call(), std::logic_error);
+        EXPECT_EQ(gSeenCheck.line, c.line + 1000);
+        mfc::SetAssertHandler(nullptr);
+        // Nothing changed.
+        EXPECT_EQ(docTemplate->GetDocuments(), std::vector<CDocumentHolder*> { only });
+    }
+    EXPECT_EQ(mfc::GetAssertHandler(), nullptr);
+    mfc::SetAssertHandler(before);
 }
 
 TEST_F(FramesTest, ClosingTheFrameClosesItsDocument)

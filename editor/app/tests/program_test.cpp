@@ -3,6 +3,7 @@
 // program's watch and every window and service is the one the program installs.
 #include "editor/app/tests/program_fixture.h"
 
+#include "editor/app/doc_templates.h"
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
 #include "editor/app/help_book.h"
@@ -10,6 +11,7 @@
 #include "editor/matrix/j1939_matrix_view.h"
 #include "editor/plugins/plugin_manager.h"
 #include "editor/plugins/plugin_menu.h"
+#include "mfc/assertion.h"
 #include "mfc/tree_ctrl.h"
 #include "editor/clipboard/gui/system_clipboard.h"
 #include "editor/dialogs/confirm_dialogs.h"
@@ -763,6 +765,39 @@ TEST_F(ProgramTest, HelpOpensTheBookAtThePageOfTheWindow)
              "sheet_node.html", "sheet_settings.html" })
         EXPECT_EQ(pages.count(page), 1u) << page;
     EXPECT_EQ(AssertionBoxes(answerer), 0);
+}
+
+TEST_F(ProgramTest, TheDocumentTemplatesChecksFailAsTheEditorsAssertion)
+{
+    ASSERT_TRUE(Start({ CopyOfSample("cantools/socialledge.dbc").string() }));
+    EXPECT_EQ(mfc::GetAssertHandler(), &AssertFailed);
+    VSgbDocTemplate* explorer = Editor().GetExplDocTemplate();
+    ASSERT_NE(explorer, nullptr);
+    CDocumentHolder* only = explorer->GetOnlyDocument();
+    ASSERT_NE(only, nullptr);
+    std::string text;
+    DialogAnswerer answerer("program_template_assertion", [&](wxDialog* box) {
+        for (wxWindow* child : box->GetChildren())
+            if (auto* label = dynamic_cast<wxStaticText*>(child))
+                text += label->GetLabel().utf8_string() + "\n";
+        clickButton(box, platform::ui::IDOK);
+    });
+    // A second document in the one-document template: the box, then OK abandons the call.
+    bool okAnswered = false;
+    try {
+        explorer->AddDocument(only);
+    } catch (const VSgbAssertException& assertion) {
+        okAnswered = !assertion.quit;
+    }
+    EXPECT_TRUE(okAnswered);
+    EXPECT_EQ(AssertionBoxes(answerer), 1);
+    EXPECT_NE(text.find("File: Database/MultiViewDocTmpl\nLine: 95"), std::string::npos) << text;
+    EXPECT_NE(text.find("Expression: m_pOnlyDoc == 0"), std::string::npos) << text;
+    EXPECT_EQ(explorer->GetOnlyDocument(), only);
+    EXPECT_NE(Editor().GetMainWin(), nullptr);
+    // The program's exit takes its handler away again.
+    Stop();
+    EXPECT_EQ(mfc::GetAssertHandler(), nullptr);
 }
 
 /// A window whose painting fails the editor's assertion.
