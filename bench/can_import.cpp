@@ -9,7 +9,7 @@
 #include "trelliq/can/import_can.h"
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/sdb/dbc_reader.h"
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/document/setup_model.h"
 #include "zorov/core/tests/dbc_test_support.h"
 
 #include <benchmark/benchmark.h>

@@ -7,17 +7,17 @@
 //                                                  processor time of the first and of later runs, peak memory
 //        channel_choosers_bench --phase keystroke|rebuild   one phase in this process (for --compare)
 #include "bench/fresh_process.h"
-#include "trelliq/app/help_ids.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/channels/channel_picker.h"
-#include "vork/widgets/controls.h"
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/common/help_ids.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/unified_channel_model.h"
-#include "vork/gui/auto_complete.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/auto_complete.h"
 #include "vork/settings/settings.h"
 #include "vork/thread/app.h"
 #include "vork/undo/command_history.h"
+#include "vork/widgets/controls.h"
 
 #include <benchmark/benchmark.h>
 

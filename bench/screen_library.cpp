@@ -11,13 +11,13 @@
 //   trelliq_screens_library_bench --phase folder cache cold|warm   one open (twice for warm)
 //   trelliq_screens_library_bench                      a Google Benchmark of the warm cached open
 #include "bench/fresh_process.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/app/cache_context.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
 #include "trelliq/screens/library/dir_source.h"
 #include "trelliq/screens/library/file_source.h"
 #include "trelliq/setup/screen.h"
-#include "trelliq/setup/setup_model.h"
-#include "setupvocab/vocabulary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 //        setup_channels_bench --phase add-full COUNT   the same adds with every channel's links refreshed
 //                                                  at each step (what the incremental refresh saves)
 #include "bench/fresh_process.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/master_channel_model.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/undo/command_history.h"
 

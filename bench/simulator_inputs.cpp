@@ -5,8 +5,8 @@
 // frame goes out again). Processor time of the process, warm; --fresh prints the median of fresh
 // processes and the peak memory.
 #include "bench/fresh_process.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/setup_channel.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/simulator/host_io.h"
 #include "trelliq/simulator/sim_inputs.h"

@@ -3,20 +3,20 @@
 
 #include <wx/sizer.h>
 
+#include "setupvocab/vocabulary.h"
 #include "trelliq/alarms/alarm_editor_page_alarm.h"
 #include "trelliq/alarms/alarm_info.h"
 #include "trelliq/alarms/warning_message_model.h"
 #include "trelliq/alarms/warning_messages.h"
-#include "trelliq/app/help_ids.h"
+#include "trelliq/common/help_ids.h"
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
-#include "vork/gui/window_help.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/window_help.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/text_edit.h"

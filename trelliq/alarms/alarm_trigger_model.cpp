@@ -4,18 +4,18 @@
 #include <algorithm>
 #include <optional>
 
+#include "setupvocab/vocabulary.h"
 #include "trelliq/alarms/alarm_info.h"
-#include "trelliq/app/display_model.h"
-#include "trelliq/app/setup_check_model.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_channel.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/tid_model.h"
 #include "trelliq/setup/unified_channel.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <cmath>
 
 #include "trelliq/alarms/alarm_trigger_model.h"
-#include "trelliq/app/help_ids.h"
+#include "trelliq/common/help_ids.h"
 #include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/setup/setup.h"
 #include "vork/axis/gui/layout_metrics.h"
-#include "vork/gui/window_help.h"
+#include "vork/base/format.h"
 #include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/window_help.h"
 #include "vork/widgets/controls.h"
-#include "vork/base/format.h"
 
 using namespace vork::gui::wx;
 

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 
 #include "trelliq/alarms/channel_selector_interface.h"
-#include "trelliq/app/help_ids.h"
+#include "trelliq/common/help_ids.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/grid/model_grid.h"

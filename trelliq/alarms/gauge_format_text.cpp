@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "trelliq/app/setup_check_model.h"
-#include "trelliq/gauges/gauge.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/gauges/gauge.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "vork/base/format.h"
 
 GaugeFormatText::GaugeFormatText(Setup* context)

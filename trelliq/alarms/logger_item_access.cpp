@@ -1,10 +1,10 @@
 // The logger item of a setup.
 #include "trelliq/alarms/logger_item_access.h"
 
-#include "trelliq/app/display_model.h"
+#include "setupvocab/vocabulary.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 
 namespace {

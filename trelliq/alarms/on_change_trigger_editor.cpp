@@ -7,7 +7,7 @@
 
 #include "trelliq/alarms/channel_selector_panel.h"
 #include "trelliq/alarms/on_change_trigger_model.h"
-#include "trelliq/app/help_ids.h"
+#include "trelliq/common/help_ids.h"
 #include "trelliq/gauges/gauge_properties.h"
 #include "trelliq/setup/setup.h"
 #include "vork/axis/gui/layout_metrics.h"

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "trelliq/app/display_model.h"
+#include "setupvocab/vocabulary.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/setup.h"
@@ -11,7 +12,6 @@
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/tid_model.h"
 #include "trelliq/setup/unified_channel.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/model/model_selection.h"
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "trelliq/alarms/channel_list_model.h"
-#include "trelliq/app/display_model.h"
-#include "trelliq/app/help_ids.h"
 #include "trelliq/channels/channel_selection_dialog.h"
+#include "trelliq/common/help_ids.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/setup.h"

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <set>
 
+#include "setupvocab/vocabulary.h"
 #include "trelliq/alarms/alarm_info.h"
-#include "trelliq/app/display_model.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/monitor_gauges.h"
@@ -13,7 +14,6 @@
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 
 namespace {

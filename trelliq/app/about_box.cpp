@@ -1,7 +1,7 @@
 #include "trelliq/app/about_box.h"
 
 #include "platform/dynlib/dynlib.h"
-#include "trelliq/app/product.h"
+#include "trelliq/common/product.h"
 #include "vork/base/format.h"
 #include "vork/base/translator.h"
 #include "vork/files/paths.h"

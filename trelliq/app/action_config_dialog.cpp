@@ -1,7 +1,7 @@
 #include "trelliq/app/action_config_dialog.h"
 
 #include "trelliq/app/app_actions.h"
-#include "trelliq/app/shell_messages.h"
+#include "trelliq/settings/shell_messages.h"
 #include "vork/base/format.h"
 #include "vork/base/translator.h"
 #include "vork/grid/model_grid.h"

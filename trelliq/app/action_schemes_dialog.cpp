@@ -1,7 +1,7 @@
 #include "trelliq/app/action_schemes_dialog.h"
 
-#include "trelliq/app/shell_messages.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/settings/shell_messages.h"
+#include "trelliq/settings/user_settings.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/base/translator.h"

@@ -1,13 +1,13 @@
 #include "trelliq/app/app_actions.h"
 
 #include "trelliq/app/main_frame.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/settings/user_settings.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
+#include "vork/files/paths.h"
 #include "vork/gui/help.h"
 #include "vork/gui/ui_action.h"
 #include "vork/thread/app.h"
-#include "vork/files/paths.h"
 #include "vork/widgets/icon.h"
 
 #include <algorithm>

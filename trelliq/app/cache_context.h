@@ -3,7 +3,7 @@
 // asynchronous services whose results reach the GUI thread on the animation clock's ticks.
 #pragma once
 
-#include "trelliq/app/cache_context_base.h"
+#include "trelliq/common/cache_context_base.h"
 
 #include <cstddef>
 #include <memory>

@@ -2,6 +2,7 @@
 // the frame's file-drop handler.
 #pragma once
 
+#include "trelliq/common/can_import_entries.h"
 #include "vork/signals/guarded.h"
 #include "vork/signals/signal.h"
 
@@ -33,18 +34,3 @@ public:
 private:
     vork::GuardedPtr<AppMainFrame> frame_;
 };
-
-/// The CAN page's import entries for files that arrive from outside the page: dropped DBC files
-/// ("*.dbc;*.qorcan") and OBD-II scan logs (".obdiilog"), and scan logs a display task delivers.
-/// The page sets them while it lives; empty entries mean there is no CAN page.
-struct CanImportEntries
-{
-    std::function<void(const vork::String&)> importCanFile;
-    std::function<void(const vork::String&)> importObdiiScanFile;
-};
-void setCanImportEntries(CanImportEntries entries);
-const CanImportEntries& canImportEntries();
-/// Hands a DBC file to the CAN page; false when there is none.
-bool importCanFile(const vork::String& path);
-/// Hands an OBD-II scan log to the CAN page; false when there is none.
-bool importObdiiScanLog(const vork::String& path);

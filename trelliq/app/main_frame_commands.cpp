@@ -8,15 +8,16 @@
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/command_history.h"
 #include "trelliq/app/custom_toolbar_art.h"
-#include "trelliq/app/dock/dock_panel.h"
-#include "trelliq/app/dock/docked_window.h"
 #include "trelliq/app/panels/setup_check_frame.h"
 #include "trelliq/app/panels/undo_history_panel.h"
-#include "trelliq/app/product.h"
-#include "trelliq/app/settings_event.h"
-#include "trelliq/app/shell_messages.h"
-#include "trelliq/app/themes.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/common/product.h"
+#include "trelliq/dock/dock_panel.h"
+#include "trelliq/dock/docked_window.h"
+#include "trelliq/settings/can_id_format.h"
+#include "trelliq/settings/settings_event.h"
+#include "trelliq/settings/shell_messages.h"
+#include "trelliq/settings/themes.h"
+#include "trelliq/settings/user_settings.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
@@ -227,7 +228,7 @@ void AppMainFrame::onQuit()
 
 bool AppMainFrame::hexCanIds()
 {
-    return UserSettings::instance().getValue("app/hex_can_ids", true).toBool();
+    return hexCanIdsSetting();
 }
 
 void AppMainFrame::setHexCanIds(bool hex)

@@ -2,11 +2,11 @@
 // "workspace2.xml" when the frame closes and restored at start-up.
 #include "trelliq/app/main_frame.h"
 
-#include "trelliq/app/dock/dock_panel.h"
-#include "trelliq/app/dock/docked_window.h"
-#include "trelliq/app/panels/app_panel.h"
-#include "trelliq/app/panels/panel_serialization.h"
-#include "trelliq/app/shell_messages.h"
+#include "trelliq/dock/app_panel.h"
+#include "trelliq/dock/dock_panel.h"
+#include "trelliq/dock/docked_window.h"
+#include "trelliq/dock/panel_serialization.h"
+#include "trelliq/settings/shell_messages.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"

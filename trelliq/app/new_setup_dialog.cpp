@@ -1,6 +1,6 @@
 #include "trelliq/app/new_setup_dialog.h"
 
-#include "trelliq/app/display_model.h"
+#include "trelliq/display/display_model.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/grid/standard_item_grid.h"

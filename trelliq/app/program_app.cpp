@@ -3,8 +3,8 @@
 
 #include "trelliq/app/automation/automation_runtime.h"
 #include "trelliq/app/configure/configure_tab.h"
+#include "trelliq/app/devices/display_commands.h"
 #include "trelliq/can/import_tree_models.h"
-#include "trelliq/devices/display_commands.h"
 #include "vork/files/paths.h"
 
 void installProgramParts()

@@ -1,6 +1,6 @@
 #include "trelliq/app/resources.h"
 
-#include "trelliq/app/help_ids.h"
+#include "trelliq/common/help_ids.h"
 
 #include "vork/base/exception.h"
 #include "vork/base/regular_file.h"

@@ -1,6 +1,6 @@
 #include "trelliq/app/setup_file_dialog.h"
 
-#include "trelliq/app/display_model.h"
+#include "trelliq/display/display_model.h"
 #include "vork/base/format.h"
 
 

@@ -1,6 +1,6 @@
 #include "trelliq/app/splash_image.h"
 
-#include "trelliq/app/user_settings.h"
+#include "trelliq/settings/user_settings.h"
 #include "vork/gui/icon_lookup.h"
 #include "vork/gui/splash.h"
 #include "vork/widgets/dpi.h"

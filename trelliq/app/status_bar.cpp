@@ -2,9 +2,9 @@
 
 #include "trelliq/app/attached_display_panel.h"
 #include "trelliq/app/main_frame.h"
-#include "trelliq/app/setup_check_model.h"
-#include "trelliq/app/themes.h"
+#include "trelliq/settings/themes.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "vork/base/format.h"
 #include "vork/gui/anim_timer.h"
 #include "vork/gui/help.h"

@@ -1,8 +1,8 @@
 #include "trelliq/app/unit_preferences_dialog.h"
 
-#include "trelliq/app/unit_preferences.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/unit_preferences.h"
 #include "trelliq/setup/units.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"

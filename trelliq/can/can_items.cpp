@@ -5,12 +5,12 @@
 #include <map>
 #include <set>
 
-#include "trelliq/devices/can_layout.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/setup/can_layout.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/master_channel_model.h"
 #include "trelliq/setup/setup_channel.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"

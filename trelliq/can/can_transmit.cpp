@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/master_channel_model.h"
 #include "trelliq/setup/setup_channel.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"

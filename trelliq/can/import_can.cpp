@@ -4,9 +4,9 @@
 
 #include "platform/ui/ui.h"
 #include "trelliq/can/import_tree_models.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/sensor_items.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/format.h"
 

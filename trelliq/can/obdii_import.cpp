@@ -10,7 +10,7 @@
 
 #include "platform/files/atomic_save.h"
 #include "platform/ui/ui.h"
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/format.h"
 #include "vork/files/paths.h"

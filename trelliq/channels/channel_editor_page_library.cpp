@@ -4,17 +4,17 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
-#include "trelliq/app/html_frame.h"
-#include "trelliq/math/enum_names.h"
-#include "trelliq/setup/sensor_library.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/common/html_frame.h"
+#include "trelliq/setup/enum_names.h"
+#include "trelliq/setup/sensor_library.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
-#include "vork/gui/splitter.h"
-#include "vork/gui/window_help.h"
 #include "vork/grid/header_adapter.h"
 #include "vork/grid/header_view.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/splitter.h"
+#include "vork/gui/window_help.h"
 #include "vork/settings/settings.h"
 #include "vork/thread/app.h"
 #include "vork/value/colour_text.h"

@@ -4,12 +4,12 @@
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
 
-#include "trelliq/app/setup_checks.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_channel.h"
+#include "trelliq/setup/setup_checks.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/grid/standard_item_grid.h"

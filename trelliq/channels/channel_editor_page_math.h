@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "trelliq/channels/channel_editor_page.h"
-#include "trelliq/math/display_script.h"
+#include "trelliq/mathbase/display_script.h"
 
 class ChannelPicker;
 class SetupChannel;

@@ -3,7 +3,7 @@
 #include <wx/app.h>
 #include <wx/sizer.h>
 
-#include "trelliq/math/enum_names.h"
+#include "trelliq/setup/enum_names.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "vork/axis/gui/layout_metrics.h"

@@ -2,9 +2,9 @@
 
 #include <wx/sizer.h>
 
-#include "trelliq/app/display_model.h"
-#include "trelliq/setup/setup.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/setup/setup.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/gui/window_help.h"

@@ -4,13 +4,13 @@
 #include <wx/sizer.h>
 #include <wx/tooltip.h>
 
-#include "trelliq/app/html_frame.h"
+#include "trelliq/common/html_frame.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/appinfo.h"
 #include "vork/base/format.h"
+#include "vork/grid/model_grid.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/splitter.h"
-#include "vork/grid/model_grid.h"
 #include "vork/settings/gui/window_geometry.h"
 #include "vork/settings/settings.h"
 #include "vork/thread/app.h"

@@ -1,10 +1,10 @@
 #include "trelliq/devices/device_tasks.h"
 
-#include "trelliq/app/temp_folder.h"
-#include "trelliq/app/user_task.h"
+#include "trelliq/common/user_task.h"
 #include "trelliq/devices/driver_info.h"
 #include "trelliq/devices/internal/main_thread_fonts.h"
 #include "trelliq/devices/setup_export.h"
+#include "trelliq/settings/temp_folder.h"
 #include "trelliq/setup/setup.h"
 #include "vork/base/format.h"
 #include "vork/base/hex.h"

@@ -1,6 +1,6 @@
 #include "trelliq/devices/driver_controller.h"
 
-#include "trelliq/app/user_task.h"
+#include "trelliq/common/user_task.h"
 #include "trelliq/devices/device_model.h"
 #include "trelliq/devices/driver_info.h"
 #include "trelliq/devices/firmware_files.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "calbrin/calbrin.h"
-#include "trelliq/app/code_page.h"
+#include "trelliq/common/code_page.h"
 #include "trelliq/devices/display_driver.h"
 #include "vork/base/string.h"
 

@@ -1,9 +1,9 @@
 #include "trelliq/devices/device_tasks.h"
 
-#include "trelliq/app/temp_folder.h"
 #include "trelliq/devices/device_model.h"
 #include "trelliq/devices/driver_info.h"
 #include "trelliq/devices/firmware_files.h"
+#include "trelliq/settings/temp_folder.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/files/file_ops.h"

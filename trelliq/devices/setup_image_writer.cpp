@@ -2,9 +2,9 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/files/atomic_save.h"
-#include "trelliq/app/code_page.h"
-#include "trelliq/setup/calbrin_session.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/common/code_page.h"
+#include "trelliq/setup/calbrin_session.h"
 #include "vork/base/format.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // context a task is made from and the callback through which it reaches its owner.
 #pragma once
 
-#include "trelliq/app/user_task.h"
+#include "trelliq/common/user_task.h"
 #include "trelliq/devices/device_task.h"
 #include "trelliq/devices/display_driver.h"
 #include "trelliq/devices/display_variant.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "trelliq/ecu/internal/visit.h"
-#include "trelliq/logdata/value_text_table.h"
+#include "trelliq/ecu/value_text_table.h"
 #include "vork/base/format.h"
 
 namespace vorkcom {

@@ -1,9 +1,9 @@
 #include "trelliq/gauges/background_graphic.h"
 
 #include "trelliq/gauges/gauge_renderer.h"
-#include "trelliq/screens/graphic.h"
-#include "trelliq/screens/graphic_model.h"
-#include "trelliq/screens/graphic_source.h"
+#include "trelliq/gauges/graphic.h"
+#include "trelliq/gauges/graphic_model.h"
+#include "trelliq/gauges/graphic_source.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/format.h"

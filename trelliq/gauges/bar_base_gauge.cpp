@@ -4,10 +4,10 @@
 #include <cmath>
 #include <utility>
 
-#include "trelliq/app/setup_check_model.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/setup_channel.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "vork/base/format.h"
 
 BarBaseGauge::BarBaseGauge(GaugeModel& model, SetupItemPtr item, std::uint16_t typeCode)

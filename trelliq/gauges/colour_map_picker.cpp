@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "trelliq/app/help_ids.h"
+#include "trelliq/common/help_ids.h"
 #include "vork/base/format.h"
 #include "vork/gui/window_help.h"
 #include "vork/widgets/controls.h"

@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "trelliq/app/display_model.h"
-#include "trelliq/app/setup_check_model.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/gauges/gauge_copy_data.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
@@ -14,6 +13,7 @@
 #include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "vork/base/format.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "trelliq/app/help_ids.h"
+#include "trelliq/common/help_ids.h"
 #include "trelliq/gauges/gauge_font_faces.h"
 #include "vork/base/format.h"
 #include "vork/grid/cell_renderer.h"

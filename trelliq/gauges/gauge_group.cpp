@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "trelliq/display/display_model.h"
 #include "trelliq/gauges/gauge_copy_data.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_renderer.h"
 #include "trelliq/gauges/gauge_selection.h"
-#include "trelliq/app/display_model.h"
 #include "trelliq/setup/setup.h"
 #include "vork/base/format.h"
 

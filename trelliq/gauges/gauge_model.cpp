@@ -5,7 +5,7 @@
 #include <exception>
 #include <map>
 
-#include "trelliq/app/display_model.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/gauges/app_log.h"
 #include "trelliq/gauges/gauge_copy_data.h"
 #include "trelliq/gauges/gauge_group.h"

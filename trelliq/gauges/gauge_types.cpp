@@ -6,11 +6,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "trelliq/app/setup_check_model.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_renderer.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/display_format.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "vork/base/format.h"
 
 namespace {

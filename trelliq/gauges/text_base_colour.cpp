@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "trelliq/app/display_model.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/input_modifier_chain.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "trelliq/app/display_model.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/gauges/font_manager.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_renderer.h"

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "trelliq/math/sample_cache.h"
+#include "trelliq/mathbase/sample_cache.h"
 
 namespace zdm {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "trelliq/math/formatter.h"
+#include "trelliq/mathbase/formatter.h"
 
 namespace zdm {
 

@@ -1,16 +1,16 @@
 // Display scripts that older setups keep as token items: reading them from the store and turning
 // them into the definition of a computed channel.
-#include "trelliq/math/display_script.h"
+#include "trelliq/mathbase/display_script.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "calbrin/calbrin.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/stf_items.h"
-#include "trelliq/math/log_channel_info.h"
-#include "setupvocab/vocabulary.h"
+#include "trelliq/mathbase/log_channel_info.h"
 
 namespace zdm::CalbrinMath {
 

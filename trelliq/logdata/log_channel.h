@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "trelliq/logdata/channel_limits.h"
-#include "trelliq/math/log_channel_base.h"
+#include "trelliq/mathbase/log_channel_base.h"
 
 namespace zdm {
 

@@ -13,7 +13,7 @@
 #include "trelliq/logdata/log_channel.h"
 #include "trelliq/logdata/log_export.h"
 #include "trelliq/logdata/log_sensor_info.h"
-#include "trelliq/math/math_info.h"
+#include "trelliq/mathbase/math_info.h"
 #include "vork/thread/rw_mutex.h"
 #include "vork/value/datetime.h"
 

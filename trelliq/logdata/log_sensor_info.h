@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "trelliq/ecu/function_table.h"
-#include "trelliq/math/formatter.h"
-#include "trelliq/math/log_channel_info.h"
-#include "trelliq/math/units.h"
+#include "trelliq/mathbase/formatter.h"
+#include "trelliq/mathbase/log_channel_info.h"
+#include "trelliq/mathbase/units.h"
 #include "vork/value/bit_string_table.h"
 #include "vork/value/number.h"
 

@@ -1,7 +1,7 @@
 #include "trelliq/logdata/log_statics.h"
 
 #include "trelliq/logdata/limits_service.h"
-#include "trelliq/math/enum_names.h"
+#include "trelliq/setup/enum_names.h"
 
 namespace zdm {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "trelliq/math/sample_format.h"
+#include "trelliq/mathbase/sample_format.h"
 #include "vork/value/number.h"
 
 namespace zdm {

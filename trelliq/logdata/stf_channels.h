@@ -9,7 +9,7 @@
 
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/stf_items.h"
-#include "trelliq/math/log_channel_info.h"
+#include "trelliq/mathbase/log_channel_info.h"
 #include "vork/signals/refcount.h"
 
 namespace zdm::stf {

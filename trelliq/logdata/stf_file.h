@@ -14,14 +14,14 @@
 #include "trelliq/logdata/log_metadata.h"
 #include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/stf_access.h"
-#include "trelliq/logdata/stf_ecu.h"
-#include "trelliq/logdata/stf_markers.h"
 #include "trelliq/logdata/stf_can_transmit.h"
 #include "trelliq/logdata/stf_channels.h"
+#include "trelliq/logdata/stf_ecu.h"
 #include "trelliq/logdata/stf_logging_config.h"
-#include "trelliq/math/math_info.h"
-#include "trelliq/math/math_library.h"
-#include "trelliq/math/sample_rate.h"
+#include "trelliq/logdata/stf_markers.h"
+#include "trelliq/mathbase/math_info.h"
+#include "trelliq/mathbase/math_library.h"
+#include "trelliq/mathbase/sample_rate.h"
 
 namespace zdm::stf {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "trelliq/math/log_channel_info.h"
+#include "trelliq/mathbase/log_channel_info.h"
 
 namespace zdm::stf {
 

@@ -3,7 +3,7 @@
 // a quantity by its title, a unit by its key.
 #pragma once
 
-#include "trelliq/math/units.h"
+#include "trelliq/mathbase/units.h"
 
 namespace zdm {
 

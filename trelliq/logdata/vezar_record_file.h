@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "trelliq/logdata/vezar_format.h"
-#include "trelliq/math/log_channel_info.h"
+#include "trelliq/mathbase/log_channel_info.h"
 #include "vork/thread/mutex.h"
 
 namespace vork {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "trelliq/logdata/log_channel.h"
-#include "trelliq/math/math_builder.h"
 #include "trelliq/math/math_program.h"
+#include "trelliq/mathbase/math_builder.h"
 
 namespace zdm {
 

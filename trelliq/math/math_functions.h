@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "trelliq/math/math_info.h"
+#include "trelliq/mathbase/math_info.h"
 
 namespace zdm {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "trelliq/logdata/laps.h"
-#include "trelliq/math/math_builder.h"
 #include "trelliq/math/math_value.h"
-#include "trelliq/math/sample_cache.h"
+#include "trelliq/mathbase/math_builder.h"
+#include "trelliq/mathbase/sample_cache.h"
 #include "vork/value/number.h"
 
 namespace zdm {

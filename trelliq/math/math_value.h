@@ -5,8 +5,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "trelliq/math/math_info.h"
 #include "trelliq/math/math_instructions.h"
+#include "trelliq/mathbase/math_info.h"
 
 namespace zdm {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "trelliq/app/display_model.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/setup.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"

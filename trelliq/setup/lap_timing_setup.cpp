@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "trelliq/app/display_model.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/tid_model.h"

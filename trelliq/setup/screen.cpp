@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "trelliq/app/display_model.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/format.h"

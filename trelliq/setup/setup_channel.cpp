@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <set>
 
-#include "trelliq/app/display_model.h"
-#include "trelliq/math/enum_names.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/setup/enum_names.h"
 #include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/sensor_conversion.h"
 #include "trelliq/setup/sensor_items.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <limits>
 
-#include "trelliq/devices/can_layout.h"
+#include "trelliq/display/gps_receiver.h"
+#include "trelliq/setup/can_layout.h"
 #include "trelliq/setup/display_format.h"
 #include "trelliq/setup/function_table.h"
 #include "trelliq/setup/sensor_conversion.h"
 #include "trelliq/setup/sensor_items.h"
-#include "trelliq/simulator/gps_receiver.h"
 #include "vork/base/format.h"
 #include "vork/value/bit_string_table.h"
 

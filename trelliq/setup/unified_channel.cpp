@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <set>
 
-#include "trelliq/app/setup_checks.h"
 #include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_checks.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "trelliq/setup/units.h"

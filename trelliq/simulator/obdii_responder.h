@@ -11,7 +11,7 @@
 
 #include <boost/container/small_vector.hpp>
 
-#include "trelliq/devices/can_layout.h"
+#include "trelliq/setup/can_layout.h"
 #include "vork/signals/guarded.h"
 
 class Channel;

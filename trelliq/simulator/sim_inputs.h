@@ -3,10 +3,10 @@
 // and an attached PC CAN port), the analogue input pins and the serial GPS receiver.
 #pragma once
 
-#include "trelliq/devices/can_layout.h"
-#include "trelliq/simulator/sim_host_output.h"
-#include "trelliq/simulator/gps_receiver.h"
+#include "trelliq/display/gps_receiver.h"
+#include "trelliq/setup/can_layout.h"
 #include "trelliq/simulator/obdii_responder.h"
+#include "trelliq/simulator/sim_host_output.h"
 #include "vork/port/can_port.h"
 #include "vork/signals/guarded.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unified_channel.h"
 #include "vork/undo/command_history.h"

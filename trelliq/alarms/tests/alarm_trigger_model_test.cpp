@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "alarm_fixture.h"
-#include "testing/testsupport.h"
-#include "trelliq/app/setup_check_model.h"
-#include "trelliq/setup/channel.h"
-#include "trelliq/setup/unified_channel_model.h"
 #include "setupvocab/vocabulary.h"
+#include "testing/testsupport.h"
+#include "trelliq/setup/channel.h"
+#include "trelliq/setup/setup_check_model.h"
+#include "trelliq/setup/unified_channel_model.h"
 
 namespace {
 

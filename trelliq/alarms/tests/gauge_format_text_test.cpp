@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "trelliq/app/setup_check_model.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/gauges/gauge.h"
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/setup/setup_check_model.h"
 
 namespace {
 

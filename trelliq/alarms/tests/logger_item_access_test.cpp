@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "alarm_fixture.h"
-#include "trelliq/app/display_model.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/display/display_model.h"
 
 namespace {
 

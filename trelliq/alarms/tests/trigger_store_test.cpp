@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "alarm_fixture.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/alarms/alarm_info.h"
-#include "trelliq/app/display_model.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/monitor_gauges.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_channel.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "trelliq/app/automation/com_call.h"
 
-#include "trelliq/app/shell_messages.h"
+#include "trelliq/settings/shell_messages.h"
 #include "vork/base/format.h"
 #include "vork/gui/message_box.h"
 

@@ -1,9 +1,9 @@
 #include "trelliq/app/automation/com_devices.h"
 
 #include "trelliq/app/automation/com_call.h"
+#include "trelliq/app/devices/display_commands.h"
 #include "trelliq/app/main_frame.h"
 #include "trelliq/devices/device_tasks.h"
-#include "trelliq/devices/display_commands.h"
 #include "trelliq/devices/driver_controller.h"
 #include "trelliq/devices/driver_info.h"
 

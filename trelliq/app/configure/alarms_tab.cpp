@@ -8,10 +8,10 @@
 
 #include "trelliq/alarms/alarm_editor.h"
 #include "trelliq/alarms/alarm_editor_page_alarm.h"
-#include "trelliq/app/shell_messages.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/alarms/timer_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
-#include "trelliq/channels/timer_editor.h"
+#include "trelliq/settings/shell_messages.h"
+#include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/setup.h"

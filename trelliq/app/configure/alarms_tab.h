@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 #include "vork/model/model_proxy.h"
 #include "vork/signals/guarded.h"
 #include "vork/signals/refcount.h"

@@ -7,16 +7,16 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "trelliq/app/user_settings.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/channels/sensor_clipboard.h"
+#include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/store_xml.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/gui/splitter.h"

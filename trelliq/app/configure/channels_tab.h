@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 #include "vork/signals/guarded.h"
 
 class Channel;

@@ -7,8 +7,8 @@
 #include <wx/dcscreen.h>
 #include <wx/sizer.h>
 
-#include "trelliq/app/help_ids.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/common/help_ids.h"
+#include "trelliq/settings/user_settings.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/animation.h"
 #include "vork/gui/window_help.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "trelliq/app/configure_tab_link.h"
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 #include "vork/model/field_traits.h"
 #include "vork/model/list_model.h"
 #include "vork/widgets/icon.h"

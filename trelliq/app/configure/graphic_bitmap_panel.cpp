@@ -9,9 +9,10 @@
 #include <wx/sizer.h>
 
 #include "platform/files/atomic_save.h"
-#include "trelliq/app/help_ids.h"
-#include "trelliq/screens/graphic.h"
-#include "trelliq/screens/graphic_model.h"
+#include "setupvocab/vocabulary.h"
+#include "trelliq/common/help_ids.h"
+#include "trelliq/gauges/graphic.h"
+#include "trelliq/gauges/graphic_model.h"
 #include "trelliq/screens/gui/graphic_list_model.h"
 #include "trelliq/screens/gui/graphic_picker.h"
 #include "trelliq/screens/gui/graphic_settings.h"
@@ -20,7 +21,6 @@
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/files/paths.h"

@@ -6,8 +6,8 @@
 #include <functional>
 #include <vector>
 
-#include "trelliq/app/panels/app_panel.h"
-#include "trelliq/screens/graphic_source.h"
+#include "trelliq/dock/app_panel.h"
+#include "trelliq/gauges/graphic_source.h"
 
 class Graphic;
 class GraphicGrid;

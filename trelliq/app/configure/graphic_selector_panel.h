@@ -3,7 +3,7 @@
 // select) until the channel list panel exists.
 #pragma once
 
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 
 class Channel;
 class ChannelFilterModel;

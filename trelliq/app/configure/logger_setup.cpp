@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "platform/files/atomic_save.h"
-#include "trelliq/app/record_table.h"
+#include "setupvocab/vocabulary.h"
+#include "trelliq/common/record_table.h"
 #include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/base/regular_file.h"

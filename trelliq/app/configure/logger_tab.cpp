@@ -7,17 +7,17 @@
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
 
+#include "setupvocab/vocabulary.h"
 #include "trelliq/app/configure/logger_setup.h"
-#include "trelliq/app/display_model.h"
-#include "trelliq/app/shell_messages.h"
-#include "trelliq/app/user_settings.h"
 #include "trelliq/channels/channel_picker.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/settings/shell_messages.h"
+#include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unified_channel.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/grid/grid_interfaces_wx.h"

@@ -9,7 +9,7 @@
 
 #include "trelliq/alarms/logger_item_access.h"
 #include "trelliq/app/configure/logger_channel.h"
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 #include "trelliq/setup/setup_node.h"
 #include "vork/signals/refcount.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 #include "trelliq/setup/setup_node.h"
 #include "vork/gui/tab_bar.h"
 #include "vork/signals/guarded.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
+#include "vork/grid/model_traits_renderer.h"
 #include "vork/model/field_traits.h"
 #include "vork/model/hide_proxy.h"
 #include "vork/model/list_model.h"
-#include "vork/grid/model_traits_renderer.h"
 #include "vork/widgets/icon.h"
 
 class DisplayModelInfo;

@@ -12,12 +12,12 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
-#include "trelliq/app/configure/can_port_ids.h"
-#include "trelliq/app/shell_messages.h"
-#include "trelliq/app/user_settings.h"
-#include "trelliq/screens/gui/zoom_controls.h"
-#include "trelliq/setup/setup.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/app/configure/can_port_ids.h"
+#include "trelliq/screens/gui/zoom_controls.h"
+#include "trelliq/settings/shell_messages.h"
+#include "trelliq/settings/user_settings.h"
+#include "trelliq/setup/setup.h"
 #include "trelliq/simulator/gui/plugin_selector.h"
 #include "trelliq/simulator/gui/sim_channels_panel.h"
 #include "trelliq/simulator/gui/simulator_screen.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <utility>
 
-#include "trelliq/app/panels/app_panel.h"
 #include "trelliq/devices/setup_export.h"
+#include "trelliq/dock/app_panel.h"
 #include "trelliq/setup/setup_node.h"
 
 class SimChannelsPanel;

@@ -1,15 +1,15 @@
 #include "trelliq/app/panels/setup_check_frame.h"
 
-#include "trelliq/app/setup_check_model.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "vork/base/exception.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/window_help.h"
-#include "vork/model/model_selection.h"
 #include "vork/model/model.h"
+#include "vork/model/model_selection.h"
 #include "vork/thread/app.h"
 #include "vork/widgets/controls.h"
 

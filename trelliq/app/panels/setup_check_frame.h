@@ -2,10 +2,10 @@
 // Enter jumping to the item of the selected message. One instance per process.
 #pragma once
 
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 #include "trelliq/setup/setup_node.h"
 
-#include "trelliq/app/setup_check_model.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "vork/grid/cell_renderer.h"
 #include "vork/model/list_model.h"
 #include "vork/model/model_proxy.h"

@@ -2,7 +2,7 @@
 // edit up to it. One instance per process.
 #pragma once
 
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 
 namespace vork {
 class ModelSelection;

@@ -2,9 +2,9 @@
 // and owner nodes, and names that DOT must see escaped.
 #include "trelliq/app/audit_graph.h"
 
-#include "trelliq/setup/setup_model.h"
-#include "trelliq/setup/setup_undo_scope.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/setup/setup_undo_scope.h"
 
 #include <gtest/gtest.h>
 

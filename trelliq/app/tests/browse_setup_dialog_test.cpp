@@ -5,22 +5,22 @@
 #include "trelliq/app/panels/browse_setup_dialog.h"
 
 #include "trelliq/app/cache_context.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
 #include "trelliq/screens/library/library_source.h"
-#include "trelliq/setup/setup_model.h"
 
 #include "testing/testsupport.h"
 #include "trelliq/app/panels/file_browser.h"
-#include "trelliq/app/user_settings.h"
-#include "vork/files/paths.h"
 #include "trelliq/app/tests/file_browser_wait.h"
+#include "trelliq/settings/user_settings.h"
+#include "vork/files/paths.h"
 #include "vork/gui/rich_text_edit.h"
 #include "vork/gui/splitter.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/shell/gui/file_address_bar.h"
-#include "vork/widgets/text_edit.h"
 #include "vork/widgets/icon.h"
 #include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>

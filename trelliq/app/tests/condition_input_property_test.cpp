@@ -1,8 +1,8 @@
 // The input channel property of a condition over a live setup.
 #include "trelliq/app/condition_input_property.h"
 
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/channel.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/exception.h"
 #include "vork/undo/command_history.h"

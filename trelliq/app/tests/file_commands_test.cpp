@@ -12,11 +12,11 @@
 #include "vork/gui/ui_action.h"
 #include "vork/widgets/tests/gui_util.h"
 #include <wx/button.h>
-#include "trelliq/app/shell_messages.h"
 #include "trelliq/app/tests/shell_test_util.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/settings/shell_messages.h"
+#include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup.h"
-#include "trelliq/setup/setup_model.h"
 #include "vork/files/paths.h"
 #include "vork/gui/message_box.h"
 

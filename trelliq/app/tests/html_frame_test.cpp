@@ -1,6 +1,6 @@
 // The HTML report frame: the shared printing object's parent, copying, saving, and the HTML view's
 // lost capture.
-#include "trelliq/app/html_frame.h"
+#include "trelliq/common/html_frame.h"
 
 #include "testing/testsupport.h"
 #include "vork/files/paths.h"

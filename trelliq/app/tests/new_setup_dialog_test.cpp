@@ -2,7 +2,7 @@
 #include "trelliq/app/new_setup_dialog.h"
 
 #include "testing/testsupport.h"
-#include "trelliq/app/display_model.h"
+#include "trelliq/display/display_model.h"
 #include "vork/grid/standard_item_grid.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"

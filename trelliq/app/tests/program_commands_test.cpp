@@ -3,6 +3,7 @@
 // Alarms pages as their shortcuts and automation trigger them.
 #include "trelliq/app/tests/program_harness.h"
 
+#include "setupvocab/vocabulary.h"
 #include "trelliq/alarms/alarm_trigger_model.h"
 #include "trelliq/alarms/alarm_trigger_model_editor.h"
 #include "trelliq/alarms/on_change_trigger_editor.h"
@@ -15,6 +16,7 @@
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
 #include "trelliq/screens/gui/property_form.h"
 #include "trelliq/screens/gui/screen_editor.h"
@@ -22,9 +24,7 @@
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/unified_channel_model.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/gui/ui_action.h"

@@ -7,8 +7,8 @@
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/configure/configure_tab.h"
 #include "trelliq/app/program_app.h"
-#include "trelliq/app/themes.h"
 #include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/settings/themes.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/gui/ui_action.h"
 

@@ -3,19 +3,19 @@
 #include "trelliq/app/tests/program_harness.h"
 #include "trelliq/app/tests/text_contrast.h"
 
+#include "platform/ui/ui.h"
 #include "trelliq/app/about_box.h"
 #include "trelliq/app/action_config_dialog.h"
 #include "trelliq/app/configure/configure_tab.h"
-#include "trelliq/app/themes.h"
 #include "trelliq/app/unit_preferences_dialog.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/can/gui/import_dialogs.h"
 #include "trelliq/channels/unit_selector.h"
-#include "platform/ui/ui.h"
-#include "vork/gui/tests/dialog_answerer.h"
+#include "trelliq/settings/themes.h"
 #include "vork/grid/header_view.h"
-#include "vork/widgets/toolkit_theme.h"
+#include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/toolkit_theme.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>

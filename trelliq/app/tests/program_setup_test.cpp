@@ -2,15 +2,15 @@
 // display model has (the GPS preset of the CAN transmit page among them).
 #include "trelliq/app/tests/program_harness.h"
 
+#include "testing/testsupport.h"
 #include "trelliq/app/configure/configure_tab.h"
-#include "trelliq/app/setup_check_model.h"
 #include "trelliq/can/gui/can_tab.h"
 #include "trelliq/can/gui/can_transmit_tab.h"
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "vork/gui/tab_control.h"
 #include "vork/widgets/controls.h"
-#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,18 +3,18 @@
 #include "trelliq/app/panels/setup_check_frame.h"
 
 #include "testing/testsupport.h"
-#include "trelliq/app/dock/dock_panel.h"
-#include "trelliq/app/setup_check_model.h"
 #include "trelliq/app/tests/shell_test_util.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/dock/dock_panel.h"
+#include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "vork/base/exception.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/header_view.h"
 #include "vork/grid/model_grid.h"
+#include "vork/model/model_selection.h"
 #include "vork/model/sort_proxy.h"
 #include "vork/model/standard_item_model.h"
-#include "vork/model/model_selection.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Message helpers inside and outside automation calls, property exceptions, text helpers.
-#include "trelliq/app/shell_messages.h"
+#include "trelliq/settings/shell_messages.h"
 
 #include "testing/testsupport.h"
 #include "trelliq/app/tests/shell_test_util.h"

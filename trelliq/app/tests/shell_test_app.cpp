@@ -2,7 +2,7 @@
 // (each test makes the windows it needs). The run log is each test's own.
 #include "trelliq/app/app.h"
 #include "trelliq/app/resources.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/settings/user_settings.h"
 
 #include "vork/base/translator.h"
 #include "vork/files/special_folders.h"

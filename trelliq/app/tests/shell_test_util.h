@@ -3,7 +3,7 @@
 
 #include "trelliq/app/main_frame.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/settings/user_settings.h"
 #include "vork/gui/task_button.h"
 #include "vork/gui/tests/dialog_answerer.h"
 

@@ -1,7 +1,7 @@
 // The splash picture's size and the display it goes on.
 #include "trelliq/app/splash_image.h"
 
-#include "trelliq/app/user_settings.h"
+#include "trelliq/settings/user_settings.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>

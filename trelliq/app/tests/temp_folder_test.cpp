@@ -1,9 +1,9 @@
 // The program's temporary folder: file names, the start-up check and its problem dialog.
-#include "trelliq/app/temp_folder.h"
+#include "trelliq/settings/temp_folder.h"
 
 #include "shell_test_util.h"
 #include "testing/testsupport.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/settings/user_settings.h"
 #include "vork/base/exception.h"
 #include "vork/files/paths.h"
 #include "vork/gui/task_dialog.h"

@@ -1,5 +1,5 @@
 // User settings: recent files, their file, folder lookups.
-#include "trelliq/app/user_settings.h"
+#include "trelliq/settings/user_settings.h"
 
 #include "testing/testsupport.h"
 #include "vork/files/paths.h"

@@ -2,11 +2,11 @@
 // the default workspace without stopping the start.
 #include "trelliq/app/main_frame.h"
 
-#include "trelliq/app/dock/dock_panel.h"
-#include "trelliq/app/dock/docked_window.h"
-#include "trelliq/app/panels/app_panel.h"
-#include "trelliq/app/panels/dockable_window_registry.h"
 #include "trelliq/app/tests/shell_test_util.h"
+#include "trelliq/dock/app_panel.h"
+#include "trelliq/dock/dock_panel.h"
+#include "trelliq/dock/dockable_window_registry.h"
+#include "trelliq/dock/docked_window.h"
 
 #include "platform/files/atomic_save.h"
 #include "testing/testsupport.h"

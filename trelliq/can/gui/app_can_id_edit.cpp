@@ -1,7 +1,7 @@
 #include "trelliq/can/gui/app_can_id_edit.h"
 
-#include "trelliq/app/settings_event.h"
 #include "trelliq/can/gui/internal/can_gui_support.h"
+#include "trelliq/settings/settings_event.h"
 
 AppCanIdEdit::AppCanIdEdit(wxWindow* parent, std::uint32_t id, long style)
     : CanIdEdit(parent, id, cangui::preferredIdFormat(), style)

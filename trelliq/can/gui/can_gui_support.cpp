@@ -1,8 +1,8 @@
 #include "trelliq/can/gui/internal/can_gui_support.h"
 
-#include "trelliq/app/help_ids.h"
-#include "trelliq/app/main_frame.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/common/help_ids.h"
+#include "trelliq/settings/can_id_format.h"
+#include "trelliq/settings/user_settings.h"
 #include "vork/gui/window_help.h"
 #include "vork/settings/settings_property.h"
 #include "vork/widgets/can_id.h"
@@ -11,7 +11,7 @@ namespace cangui {
 
 bool hexCanIdsPreferred()
 {
-    return AppMainFrame::hexCanIds();
+    return hexCanIdsSetting();
 }
 
 std::uint8_t preferredIdFormat()
@@ -21,8 +21,7 @@ std::uint8_t preferredIdFormat()
 
 void setHexCanIdsPreferred(bool hex)
 {
-    if (AppMainFrame::instance())
-        AppMainFrame::setHexCanIds(hex);
+    changeHexCanIds(hex);
 }
 
 void attachHelp(const char* id, wxWindow* window)

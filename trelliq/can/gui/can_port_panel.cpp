@@ -4,13 +4,13 @@
 
 #include <wx/sizer.h>
 
-#include "trelliq/app/display_model.h"
-#include "trelliq/app/shell_messages.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/can/can_items.h"
 #include "trelliq/can/gui/internal/can_gui_support.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/settings/shell_messages.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/widgets/combo_box.h"

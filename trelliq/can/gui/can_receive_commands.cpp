@@ -4,8 +4,7 @@
 
 #include <wx/filedlg.h>
 
-#include "trelliq/app/shell_messages.h"
-#include "trelliq/app/user_settings.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/can/gui/can_port_panel.h"
 #include "trelliq/can/gui/can_signals_model.h"
@@ -15,10 +14,11 @@
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/m800_data_sets.h"
 #include "trelliq/can/obdii_import.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/settings/shell_messages.h"
+#include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/channel.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"

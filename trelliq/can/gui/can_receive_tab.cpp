@@ -5,8 +5,7 @@
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
-#include "trelliq/app/display_model.h"
-#include "trelliq/app/settings_event.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/can/gui/can_message_view.h"
 #include "trelliq/can/gui/can_port_panel.h"
@@ -15,11 +14,12 @@
 #include "trelliq/can/gui/internal/can_gui_support.h"
 #include "trelliq/can/gui/internal/grid_setup.h"
 #include "trelliq/can/m800_data_sets.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/settings/settings_event.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/unified_channel.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/grid/generic_model_editor.h"

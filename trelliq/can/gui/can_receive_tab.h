@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "trelliq/app/panels/app_panel.h"
 #include "trelliq/can/can_items.h"
+#include "trelliq/dock/app_panel.h"
 #include "trelliq/setup/setup_node.h"
 
 class AppCanIdEdit;

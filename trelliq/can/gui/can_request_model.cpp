@@ -2,11 +2,11 @@
 
 #include <wx/sizer.h>
 
-#include "trelliq/app/product.h"
 #include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/can/gui/internal/can_gui_support.h"
 #include "trelliq/can/gui/internal/cell_editors.h"
 #include "trelliq/can/gui/internal/grid_setup.h"
+#include "trelliq/common/product.h"
 #include "trelliq/setup/channel.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"

@@ -3,18 +3,18 @@
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
-#include "trelliq/app/display_model.h"
-#include "trelliq/app/settings_event.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/can/can_transmit.h"
 #include "trelliq/can/gui/can_port_panel.h"
 #include "trelliq/can/gui/can_request_model.h"
 #include "trelliq/can/gui/internal/can_gui_support.h"
 #include "trelliq/can/gui/internal/grid_setup.h"
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/settings/settings_event.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/grid/generic_model_editor.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 #include "trelliq/setup/setup_node.h"
 
 class CanPortPanel;

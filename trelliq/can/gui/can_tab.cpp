@@ -2,10 +2,10 @@
 
 #include <wx/sizer.h>
 
-#include "trelliq/app/drop_target.h"
 #include "trelliq/can/gui/can_receive_tab.h"
 #include "trelliq/can/gui/can_request_tab.h"
 #include "trelliq/can/gui/can_transmit_tab.h"
+#include "trelliq/common/can_import_entries.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/gui/tab_control.h"

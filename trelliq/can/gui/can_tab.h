@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 
 class CanReceiveTab;
 class CanRequestTab;

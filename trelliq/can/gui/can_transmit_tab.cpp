@@ -3,18 +3,18 @@
 #include <wx/sizer.h>
 #include <wx/wupdlock.h>
 
-#include "trelliq/app/display_model.h"
-#include "trelliq/app/settings_event.h"
-#include "trelliq/app/shell_messages.h"
 #include "trelliq/can/gui/can_message_view.h"
 #include "trelliq/can/gui/can_port_panel.h"
 #include "trelliq/can/gui/can_transmit_models.h"
 #include "trelliq/can/gui/internal/can_gui_support.h"
 #include "trelliq/can/gui/internal/grid_setup.h"
 #include "trelliq/channels/channel_selection_dialog.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/settings/settings_event.h"
+#include "trelliq/settings/shell_messages.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/channel_filter_model.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unified_channel.h"
 #include "trelliq/setup/unified_channel_model.h"

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "trelliq/app/panels/app_panel.h"
 #include "trelliq/can/can_transmit.h"
+#include "trelliq/dock/app_panel.h"
 #include "trelliq/setup/setup_node.h"
 
 struct CanLayoutFrame;

@@ -5,17 +5,17 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "trelliq/app/product.h"
-#include "trelliq/app/shell_messages.h"
-#include "trelliq/app/user_settings.h"
-#include "trelliq/app/user_task.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/can/gui/internal/can_gui_support.h"
 #include "trelliq/can/import_can.h"
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/obdii_import.h"
-#include "trelliq/setup/setup_model.h"
-#include "setupvocab/vocabulary.h"
+#include "trelliq/common/product.h"
+#include "trelliq/common/user_task.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/settings/shell_messages.h"
+#include "trelliq/settings/user_settings.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/grid/tree_grid.h"

@@ -7,7 +7,7 @@
 #include "../../setup/tests/document_helpers.h"
 #include "platform/ui/scripted_ui.h"
 #include "trelliq/can/can_items.h"
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/model/model.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "trelliq/channels/channel_list_copy_data.h"
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/unified_channel_model.h"
 
 namespace {

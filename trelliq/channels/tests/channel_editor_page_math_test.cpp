@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
-#include "trelliq/app/setup_check_model.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/channels/channel_picker.h"
 #include "trelliq/setup/setup_channel.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/gui/splitter.h"
 #include "vork/widgets/text_edit.h"
 

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "editor_fixture.h"
-#include "trelliq/app/display_model.h"
-#include "trelliq/channels/channel_sensor_type_selector.h"
-#include "trelliq/setup/setup_model.h"
-#include "trelliq/setup/setup_undo_scope.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/channels/channel_sensor_type_selector.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/setup/setup_undo_scope.h"
 #include "vork/widgets/radio_button.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <wx/image.h>
 
 #include "testing/testsupport.h"
-#include "trelliq/app/help_ids.h"
+#include "trelliq/common/help_ids.h"
 
 wxIMPLEMENT_APP_NO_MAIN(ChannelsTestApp);
 

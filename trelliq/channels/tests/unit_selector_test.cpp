@@ -10,12 +10,12 @@
 #include <wx/sizer.h>
 
 #include "testing/testsupport.h"
-#include "trelliq/app/html_frame.h"
 #include "trelliq/channels/tests/channels_test_app.h"
+#include "trelliq/common/html_frame.h"
 #include "vork/base/appinfo.h"
+#include "vork/grid/model_grid.h"
 #include "vork/gui/auto_complete.h"
 #include "vork/gui/tests/dialog_answerer.h"
-#include "vork/grid/model_grid.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/tests/gui_util.h"

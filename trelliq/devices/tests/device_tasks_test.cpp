@@ -5,7 +5,7 @@
 #include "task_fixture.h"
 #include "testing/testsupport.h"
 #include "trelliq/devices/setup_export.h"
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/document/setup_model.h"
 #include "vork/files/file_ops.h"
 #include "vork/files/paths.h"
 #include "vork/gui/tests/log_capture.h"

@@ -6,7 +6,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/devices/driver_info.h"
 #include "trelliq/devices/firmware_files.h"
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/document/setup_model.h"
 #include "vork/files/paths.h"
 #include "vork/gui/tests/log_capture.h"
 #include "vork/undo/command_history.h"

@@ -6,8 +6,8 @@
 
 #include "../../setup/tests/store_helpers.h"
 #include "image_test_util.h"
-#include "trelliq/app/display_model.h"
 #include "trelliq/devices/device_task.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/setup_builder.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/usb/tests/sim_usb.h"
-#include "trelliq/app/user_task.h"
+#include "trelliq/common/user_task.h"
 #include "trelliq/devices/device_model.h"
 #include "trelliq/devices/device_tasks.h"
 #include "trelliq/devices/driver_controller.h"

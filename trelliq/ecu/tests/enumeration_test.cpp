@@ -3,7 +3,7 @@
 
 #include "ecu_fixtures.h"
 #include "trelliq/ecu/qin.h"
-#include "trelliq/logdata/value_text_table.h"
+#include "trelliq/ecu/value_text_table.h"
 
 namespace {
 

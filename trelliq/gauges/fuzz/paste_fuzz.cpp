@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "trelliq/document/setup_model.h"
 #include "trelliq/gauges/gauge_copy_data.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/setup/screen.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/undo/command_history.h"
 

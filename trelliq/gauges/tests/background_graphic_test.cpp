@@ -13,10 +13,10 @@
 
 #include "gauge_test_helpers.h"
 #include "testing/testsupport.h"
+#include "trelliq/gauges/graphic.h"
+#include "trelliq/gauges/graphic_model.h"
+#include "trelliq/gauges/graphic_source.h"
 #include "trelliq/gauges/screen_graphics.h"
-#include "trelliq/screens/graphic.h"
-#include "trelliq/screens/graphic_model.h"
-#include "trelliq/screens/graphic_source.h"
 #include "vork/base/exception.h"
 #include "vork/files/paths.h"
 #include "vork/widgets/tests/gui_util.h"

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "gauge_test_helpers.h"
-#include "trelliq/app/display_model.h"
-#include "trelliq/app/setup_check_model.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/setup/setup_check_model.h"
 
 namespace {
 

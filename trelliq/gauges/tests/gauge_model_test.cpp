@@ -12,7 +12,7 @@
 #include "trelliq/gauges/gauge_factory.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/gauge_types.h"
-#include "trelliq/screens/page_assigner.h"
+#include "trelliq/gauges/page_assigner.h"
 #include "trelliq/setup/setup_undo_scope.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "platform/ui/scripted_ui.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/screen.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/exception.h"
 #include "vork/undo/command_history.h"

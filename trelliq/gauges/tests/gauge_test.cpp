@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "gauge_test_helpers.h"
-#include "trelliq/app/setup_check_model.h"
 #include "trelliq/gauges/prop_info.h"
+#include "trelliq/setup/setup_check_model.h"
 
 namespace {
 

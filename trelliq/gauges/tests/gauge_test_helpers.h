@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "trelliq/setup/setup_channel.h"
-#include "trelliq/setup/setup_model.h"
-#include "trelliq/setup/setup_undo_scope.h"
-#include "vork/undo/command_history.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/gauges/bar_base_gauge.h"
 #include "trelliq/gauges/gauge_group.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "trelliq/gauges/gauge_renderer.h"
 #include "trelliq/gauges/text_base_gauge.h"
 #include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup_channel.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/undo/command_history.h"
 
 namespace gaugetest {
 

@@ -1,6 +1,6 @@
 // Display scripts of older setups kept as token items: reading the tokens, the range and the
 // argument names from the store, and the computed channel made from them.
-#include "trelliq/math/display_script.h"
+#include "trelliq/mathbase/display_script.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "calbrin/calbrin.h"
+#include "setupvocab/vocabulary.h"
 #include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/stf_items.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
-#include "trelliq/math/log_channel_info.h"
-#include "setupvocab/vocabulary.h"
+#include "trelliq/mathbase/log_channel_info.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <limits>
 #include <string>
 
-#include "trelliq/math/display_script.h"
-#include "trelliq/math/math_info.h"
-#include "trelliq/math/user_format_text.h"
+#include "trelliq/mathbase/display_script.h"
+#include "trelliq/mathbase/math_info.h"
+#include "trelliq/mathbase/user_format_text.h"
 #include "vork/value/number.h"
 #include "vork/widgets/core_utils.h"
 

@@ -3,7 +3,7 @@
 
 #include "trelliq/logdata/sample_cursor.h"
 #include "trelliq/math/math_program.h"
-#include "trelliq/math/units.h"
+#include "trelliq/mathbase/units.h"
 
 namespace zdm {
 

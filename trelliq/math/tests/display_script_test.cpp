@@ -1,13 +1,13 @@
 // Display scripts: compiling texts into the display's token form, the builder's errors, reading
 // stored tokens back into a tree and the texts made from a token list.
-#include "trelliq/math/display_script.h"
+#include "trelliq/mathbase/display_script.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "trelliq/math/math_info.h"
+#include "trelliq/mathbase/math_info.h"
 #include "vork/widgets/core_utils.h"
 
 namespace {

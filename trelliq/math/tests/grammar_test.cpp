@@ -1,6 +1,6 @@
 // The math grammar: the builder calls of texts in postfix order, literals, references with their
 // columns, the "Expected: ..." messages and columns of broken texts, and deep nesting.
-#include "trelliq/math/math_builder.h"
+#include "trelliq/mathbase/math_builder.h"
 
 #include <gtest/gtest.h>
 

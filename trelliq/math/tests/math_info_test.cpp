@@ -1,6 +1,6 @@
 // Function records (ids, copies), the built-in constants and their lookup, the math context and the
 // engine's exceptions.
-#include "trelliq/math/math_info.h"
+#include "trelliq/mathbase/math_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Math libraries: adding and removing channel infos by identity, shallow and deep assignment.
-#include "trelliq/math/math_library.h"
+#include "trelliq/mathbase/math_library.h"
 
 #include <gtest/gtest.h>
 

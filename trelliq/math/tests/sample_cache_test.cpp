@@ -1,6 +1,6 @@
 // Sample cache: memory and file storage limits, the temporary file and its free-space checks, the
 // run table (merging, lookups) and copies across blocks and through the file.
-#include "trelliq/math/sample_cache.h"
+#include "trelliq/mathbase/sample_cache.h"
 
 #include <gtest/gtest.h>
 

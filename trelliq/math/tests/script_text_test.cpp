@@ -1,6 +1,6 @@
 // The display script text writer: parentheses by precedence class, argument names, calls, numbers in
 // their shortest exact form, and texts that read back as the tree they were written from.
-#include "trelliq/math/display_script_text.h"
+#include "trelliq/mathbase/display_script_text.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <deque>
 #include <string>
 
-#include "trelliq/math/math_builder.h"
+#include "trelliq/mathbase/math_builder.h"
 
 namespace {
 

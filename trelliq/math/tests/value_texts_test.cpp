@@ -1,5 +1,5 @@
 // The four text builders of user display formats, with the printf texts written out by hand.
-#include "trelliq/math/user_format_text.h"
+#include "trelliq/mathbase/user_format_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "trelliq/screens/graphic.h"
-#include "trelliq/setup/setup_model.h"
-#include "trelliq/setup/setup_undo_scope.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/gauges/graphic.h"
+#include "trelliq/setup/setup_undo_scope.h"
 #include "vork/undo/command_history.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

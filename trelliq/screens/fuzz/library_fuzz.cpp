@@ -10,11 +10,11 @@
 #include <string>
 #include <unistd.h>
 
+#include "trelliq/document/setup_model.h"
 #include "trelliq/screens/library/library_records.h"
 #include "trelliq/screens/library/setup_source.h"
 #include "trelliq/screens/library/tag_filter.h"
 #include "trelliq/setup/screen.h"
-#include "trelliq/setup/setup_model.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
-#include "trelliq/screens/graphic_file_load.h"
-#include "trelliq/screens/graphic_model.h"
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/gauges/graphic_file_load.h"
+#include "trelliq/gauges/graphic_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/exception.h"
 #include "vork/files/paths.h"

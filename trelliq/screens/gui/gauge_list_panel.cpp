@@ -8,18 +8,18 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
-#include "trelliq/app/dock/dock_drag.h"
-#include "trelliq/app/display_model.h"
-#include "vork/base/log.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/dock/dock_drag.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/gauges/gauge.h"
 #include "trelliq/gauges/prop_info.h"
 #include "trelliq/setup/screen.h"
-#include "trelliq/setup/setup_model.h"
 #include "vork/base/format.h"
 #include "vork/base/format.h"
+#include "vork/base/log.h"
+#include "vork/grid/cell_renderer.h"
 #include "vork/grid/grid_axis.h"
 #include "vork/grid/model_grid.h"
-#include "vork/grid/cell_renderer.h"
 #include "vork/gui/icon_lookup.h"
 #include "vork/model/reflow_proxy.h"
 #include "vork/thread/app.h"

@@ -11,7 +11,7 @@
 
 #include <wx/weakref.h>
 
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 #include "trelliq/gauges/gauge_model.h"
 #include "vork/gui/custom_dialog.h"
 #include "vork/gui/drag_drop.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
+#include "trelliq/dock/app_panel.h"
 #include "trelliq/screens/gui/screen_actions.h"
-#include "trelliq/app/panels/app_panel.h"
 #include "vork/signals/guarded.h"
 
 class GaugeModel;

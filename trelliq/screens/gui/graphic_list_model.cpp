@@ -1,7 +1,7 @@
 // The list of chosen graphic sources.
 #include "trelliq/screens/gui/graphic_list_model.h"
 
-#include "trelliq/screens/graphic.h"
+#include "trelliq/gauges/graphic.h"
 
 GraphicListModel::GraphicListModel(GraphicModel* model)
     : model_(model)

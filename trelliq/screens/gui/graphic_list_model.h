@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "trelliq/screens/graphic_model.h"
+#include "trelliq/gauges/graphic_model.h"
 
 class GraphicListModel final : public GraphicSourceModel
 {

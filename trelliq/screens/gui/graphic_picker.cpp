@@ -10,9 +10,9 @@
 #include <wx/utils.h>
 #include <wx/wrapsizer.h>
 
-#include "trelliq/screens/graphic.h"
-#include "trelliq/screens/graphic_file_load.h"
-#include "trelliq/screens/graphic_model.h"
+#include "trelliq/gauges/graphic.h"
+#include "trelliq/gauges/graphic_file_load.h"
+#include "trelliq/gauges/graphic_model.h"
 #include "trelliq/screens/gui/graphic_list_model.h"
 #include "trelliq/screens/gui/graphic_resize_dialog.h"
 #include "trelliq/screens/gui/graphic_settings.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "trelliq/screens/graphic_source.h"
+#include "trelliq/gauges/graphic_source.h"
 #include "trelliq/setup/setup_node.h"
 #include "vork/gui/dialog.h"
 #include "vork/signals/signal.h"

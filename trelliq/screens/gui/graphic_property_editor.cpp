@@ -2,8 +2,8 @@
 #include "trelliq/screens/gui/graphic_property_editor.h"
 
 #include "trelliq/gauges/gauge_properties.h"
-#include "trelliq/screens/graphic.h"
-#include "trelliq/screens/graphic_model.h"
+#include "trelliq/gauges/graphic.h"
+#include "trelliq/gauges/graphic_model.h"
 #include "trelliq/setup/setup.h"
 
 namespace {

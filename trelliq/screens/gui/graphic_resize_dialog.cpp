@@ -4,8 +4,8 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
-#include "trelliq/app/help_ids.h"
-#include "trelliq/screens/graphic.h"
+#include "trelliq/common/help_ids.h"
+#include "trelliq/gauges/graphic.h"
 #include "trelliq/screens/gui/graphic_settings.h"
 #include "trelliq/screens/gui/graphic_views.h"
 #include "trelliq/screens/gui/zoom_controls.h"

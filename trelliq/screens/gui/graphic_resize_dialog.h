@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "trelliq/screens/graphic_rescale.h"
+#include "trelliq/gauges/graphic_rescale.h"
 #include "vork/gui/dialog.h"
 #include "vork/signals/guarded.h"
 

@@ -3,15 +3,15 @@
 
 #include <wx/sizer.h>
 
-#include "trelliq/app/help_ids.h"
 #include "trelliq/channels/channel_picker.h"
+#include "trelliq/common/help_ids.h"
+#include "trelliq/gauges/graphic_model.h"
 #include "trelliq/screens/gui/graphic_selector_model.h"
 #include "trelliq/setup/channel.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/screens/graphic_model.h"
 #include "vork/axis/gui/layout_metrics.h"
 #include "vork/base/format.h"
 #include "vork/grid/cell_renderer.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "trelliq/screens/graphic_source.h"
+#include "trelliq/gauges/graphic_source.h"
 #include "vork/widgets/panel.h"
 
 class Channel;

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "trelliq/screens/graphic.h"
-#include "trelliq/screens/graphic_model.h"
+#include "setupvocab/vocabulary.h"
+#include "trelliq/gauges/graphic.h"
+#include "trelliq/gauges/graphic_model.h"
 #include "trelliq/screens/gui/graphic_picker.h"
 #include "trelliq/screens/gui/graphic_resize_dialog.h"
 #include "trelliq/screens/gui/graphic_views.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/base/format.h"
 #include "vork/grid/abstract_grid.h"
 #include "vork/widgets/colour.h"

@@ -4,7 +4,7 @@
 // write. A picked graphic of another size than the selector's goes through the resize dialog.
 #pragma once
 
-#include "trelliq/screens/graphic_source.h"
+#include "trelliq/gauges/graphic_source.h"
 #include "trelliq/setup/setup_node.h"
 #include "vork/grid/cell_renderer.h"
 #include "vork/grid/grid_interfaces_wx.h"

@@ -8,8 +8,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "trelliq/screens/graphic.h"
-#include "trelliq/screens/graphic_model.h"
+#include "trelliq/gauges/graphic.h"
+#include "trelliq/gauges/graphic_model.h"
 #include "trelliq/screens/gui/zoom_painter.h"
 #include "vork/base/format.h"
 #include "vork/grid/abstract_grid.h"

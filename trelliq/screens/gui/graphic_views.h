@@ -2,7 +2,7 @@
 // thumbnails and its cell renderer, and the summary cell of one graphic.
 #pragma once
 
-#include "trelliq/app/byte_size.h"
+#include "trelliq/common/byte_size.h"
 
 #include <cstdint>
 

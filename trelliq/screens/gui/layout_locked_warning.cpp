@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/tooltip.h>
 
-#include "trelliq/app/help_ids.h"
+#include "trelliq/common/help_ids.h"
 #include "vork/base/format.h"
 #include "vork/gui/icon_lookup.h"
 #include "vork/gui/image_widget.h"

@@ -6,15 +6,15 @@
 #include <filesystem>
 
 #include "platform/ui/ui.h"
+#include "setupvocab/vocabulary.h"
+#include "trelliq/common/help_ids.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
 #include "trelliq/screens/gui/source_picker.h"
 #include "trelliq/screens/library/setup_source.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "setupvocab/vocabulary.h"
-#include "trelliq/app/help_ids.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/files/paths.h"

@@ -8,14 +8,14 @@
 #include <wx/wrapsizer.h>
 #include <wx/stattext.h>
 
+#include "trelliq/common/cache_context_base.h"
+#include "trelliq/common/help_ids.h"
 #include "trelliq/screens/gui/library_tile_renderer.h"
 #include "trelliq/screens/gui/tags_filter_selector.h"
 #include "trelliq/screens/library/library_model.h"
-#include "trelliq/app/cache_context_base.h"
-#include "trelliq/app/help_ids.h"
 #include "vork/base/format.h"
-#include "vork/gui/window_help.h"
 #include "vork/grid/model_grid.h"
+#include "vork/gui/window_help.h"
 #include "vork/model/hide_proxy.h"
 #include "vork/model/reflow_proxy.h"
 #include "vork/model/sort_policy_generic.h"

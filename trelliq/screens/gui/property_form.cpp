@@ -11,7 +11,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
-#include "trelliq/app/help_ids.h"
+#include "trelliq/common/help_ids.h"
 #include "vork/base/exception.h"
 #include "vork/base/format.h"
 #include "vork/gui/icon_label.h"

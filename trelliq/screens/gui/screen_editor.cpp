@@ -7,11 +7,11 @@
 #include <wx/combobox.h>
 #include <wx/sizer.h>
 
+#include "trelliq/common/help_ids.h"
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
 #include "vork/base/format.h"
-#include "trelliq/app/help_ids.h"
 #include "vork/gui/window_help.h"
 #include "vork/settings/settings.h"
 #include "vork/widgets/bitmap_button.h"

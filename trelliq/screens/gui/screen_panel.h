@@ -11,7 +11,7 @@
 
 #include <wx/bitmap.h>
 
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 #include "trelliq/gauges/gauge_geometry.h"
 #include "trelliq/screens/gui/rubber_band.h"
 #include "trelliq/screens/gui/selection_handles.h"

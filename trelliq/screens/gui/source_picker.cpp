@@ -6,8 +6,8 @@
 
 #include <wx/sizer.h>
 
-#include "trelliq/app/cache_context_base.h"
-#include "trelliq/app/display_model.h"
+#include "trelliq/common/cache_context_base.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/screens/library/dir_source.h"
 #include "trelliq/screens/library/file_source.h"
 #include "vork/base/format.h"

@@ -7,9 +7,9 @@
 
 #include <wx/sizer.h>
 
+#include "trelliq/common/help_ids.h"
 #include "vork/base/format.h"
 #include "vork/gui/icon_lookup.h"
-#include "trelliq/app/help_ids.h"
 #include "vork/gui/window_help.h"
 #include "vork/widgets/bitmap_button.h"
 #include "vork/widgets/controls.h"

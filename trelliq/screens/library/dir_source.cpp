@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "trelliq/app/cache_context_base.h"
-#include "trelliq/app/display_model.h"
+#include "trelliq/common/cache_context_base.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/screens/library/file_source.h"
 #include "vork/base/exception.h"
 #include "vork/files/paths.h"

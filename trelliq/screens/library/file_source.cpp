@@ -14,11 +14,11 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
-#include "trelliq/app/cache_context_base.h"
+#include "trelliq/common/cache_context_base.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/screens/library/setup_source.h"
 #include "trelliq/screens/library/tag_filter.h"
 #include "trelliq/setup/screen.h"
-#include "trelliq/setup/setup_model.h"
 #include "vork/base/format.h"
 #include "vork/base/hex.h"
 #include "vork/base/log.h"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "trelliq/app/cache_context_base.h"
+#include "trelliq/common/cache_context_base.h"
 #include "trelliq/screens/library/library_source.h"
 #include "vork/model/model.h"
 

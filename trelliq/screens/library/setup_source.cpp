@@ -13,9 +13,9 @@
 #include <wx/image.h>
 #include <wx/thread.h>
 
-#include "trelliq/app/cache_context_base.h"
+#include "trelliq/common/cache_context_base.h"
+#include "trelliq/gauges/page_assigner.h"
 #include "trelliq/screens/library/tag_filter.h"
-#include "trelliq/screens/page_assigner.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup.h"
 #include "trelliq/setup/tag_list.h"

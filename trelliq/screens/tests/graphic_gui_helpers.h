@@ -14,12 +14,12 @@
 #include <wx/imagbmp.h>
 #include <wx/imagpng.h>
 
-#include "testing/testsupport.h"
-#include "trelliq/screens/graphic.h"
-#include "trelliq/screens/graphic_model.h"
-#include "trelliq/setup/setup_model.h"
-#include "trelliq/setup/setup_undo_scope.h"
 #include "setupvocab/vocabulary.h"
+#include "testing/testsupport.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/gauges/graphic.h"
+#include "trelliq/gauges/graphic_model.h"
+#include "trelliq/setup/setup_undo_scope.h"
 #include "vork/files/paths.h"
 #include "vork/undo/command_history.h"
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "trelliq/app/display_model.h"
-#include "trelliq/setup/setup_builder.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/setup/setup_builder.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string>
 #include <unistd.h>
 
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/sensor_conversion.h"
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/sensor_library.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/store_xml.h"
 #include "trelliq/setup/tests/store_tree_compare.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "trelliq/app/display_model.h"
+#include "setupvocab/vocabulary.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/internal/store_item_values.h"
 #include "trelliq/setup/setup_builder.h"
-#include "setupvocab/vocabulary.h"
 
 namespace builder {
 

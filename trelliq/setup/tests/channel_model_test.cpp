@@ -12,13 +12,13 @@
 #include "document_helpers.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
-#include "trelliq/app/unit_preferences.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/channel_undo_macros.h"
 #include "trelliq/setup/master_channel_model.h"
 #include "trelliq/setup/sensor_items.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/unit_preferences.h"
 #include "vork/base/format.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "document_helpers.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/master_channel_model.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/undo/command_history.h"
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "document_helpers.h"
-#include "trelliq/app/display_model.h"
+#include "trelliq/display/display_model.h"
 #include "vork/base/exception.h"
 
 namespace {

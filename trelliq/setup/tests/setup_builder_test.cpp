@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "store_helpers.h"
+#include "trelliq/display/display_model.h"
 #include "trelliq/setup/internal/setup_builder_steps.h"
-#include "trelliq/app/display_model.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The setup document's channel operations: channels and sources of every kind, names, external
 // equipment, CAN ports of CAN sources and unique names.
-#include "trelliq/setup/setup_model.h"
+#include "trelliq/document/setup_model.h"
 
 #include <gtest/gtest.h>
 

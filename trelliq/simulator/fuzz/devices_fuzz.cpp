@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "trelliq/display/gps_receiver.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/setup/setup_channel.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "trelliq/simulator/gps_receiver.h"
 #include "trelliq/simulator/obdii_responder.h"
 #include "vork/undo/command_history.h"
 

@@ -2,12 +2,12 @@
 
 #include "testing/testsupport.h"
 #include "trelliq/app/automation/com_application.h"
-#include "trelliq/app/shell_messages.h"
+#include "trelliq/app/devices/display_commands.h"
 #include "trelliq/app/tests/shell_test_util.h"
 #include "trelliq/devices/device_model.h"
-#include "trelliq/devices/display_commands.h"
 #include "trelliq/devices/driver_controller.h"
 #include "trelliq/devices/driver_info.h"
+#include "trelliq/settings/shell_messages.h"
 #include "vork/gui/message_box.h"
 #include "vork/widgets/tests/gui_util.h"
 

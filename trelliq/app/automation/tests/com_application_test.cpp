@@ -5,7 +5,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/automation/com_application.h"
-#include "trelliq/app/shell_messages.h"
+#include "trelliq/settings/shell_messages.h"
 #include "trelliq/setup/setup.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/gui/ui_action.h"

@@ -2,13 +2,13 @@
 // its late-bound names, the file options read from options, and failures as exceptions.
 #include "automation_fixture.h"
 
-#include "trelliq/app/automation/com_application.h"
-#include "trelliq/app/automation/com_call.h"
-#include "trelliq/app/automation/com_options_map.h"
-#include "trelliq/app/shell_messages.h"
 #include "platform/com/activation.h"
 #include "platform/files/atomic_save.h"
 #include "platform/registry/registry.h"
+#include "trelliq/app/automation/com_application.h"
+#include "trelliq/app/automation/com_call.h"
+#include "trelliq/app/automation/com_options_map.h"
+#include "trelliq/settings/shell_messages.h"
 #include "vork/gui/message_box.h"
 
 #include <sstream>

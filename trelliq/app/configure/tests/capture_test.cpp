@@ -7,7 +7,7 @@
 #include <wx/frame.h>
 
 #include "testing/testsupport.h"
-#include "trelliq/app/panels/app_panel.h"
+#include "trelliq/dock/app_panel.h"
 #include "vork/widgets/colour.h"
 #include "vork/widgets/panel.h"
 

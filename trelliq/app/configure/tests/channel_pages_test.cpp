@@ -15,22 +15,22 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
+#include "setupvocab/vocabulary.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/alarm_editor.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/alarms/timer_editor.h"
 #include "trelliq/channels/channel_editor.h"
 #include "trelliq/channels/channel_list_panel.h"
 #include "trelliq/channels/sensor_clipboard.h"
-#include "trelliq/channels/timer_editor.h"
+#include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/calbrin_session.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/shift_light_setup.h"
 #include "trelliq/setup/store_xml.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/grid/model_grid.h"
-#include "vork/gui/splitter.h"
 #include "vork/gui/icon_label.h"
+#include "vork/gui/splitter.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace {

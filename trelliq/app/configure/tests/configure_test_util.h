@@ -12,9 +12,9 @@
 #include "../../../gauges/tests/gauge_test_helpers.h"
 #include "testing/testsupport.h"
 #include "trelliq/app/configure/configure_tab.h"
-#include "trelliq/app/panels/app_panel.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/dock/app_panel.h"
 #include "trelliq/screens/gui/gauge_list_panel.h"
+#include "trelliq/settings/user_settings.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace configuretest {

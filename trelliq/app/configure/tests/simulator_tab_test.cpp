@@ -16,12 +16,12 @@
 #include <wx/sizer.h>
 #include <wx/textdlg.h>
 
+#include "setupvocab/vocabulary.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/tests/alarm_fixture.h"
 #include "trelliq/app/configure/can_port_ids.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/settings/user_settings.h"
 #include "trelliq/setup/setup.h"
-#include "setupvocab/vocabulary.h"
 #include "trelliq/simulator/gui/plugin_selector.h"
 #include "trelliq/simulator/simulator.h"
 #include "vork/gui/menu.h"

@@ -11,9 +11,9 @@
 #include <wx/frame.h>
 
 #include "testing/testsupport.h"
-#include "trelliq/app/user_settings.h"
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/tests/can_test_helpers.h"
+#include "trelliq/settings/user_settings.h"
 
 namespace cangui_test {
 

@@ -2,7 +2,7 @@
 // main window, with the program's resources and user settings in the test's own home folder.
 #include "trelliq/app/app.h"
 #include "trelliq/app/resources.h"
-#include "trelliq/app/user_settings.h"
+#include "trelliq/settings/user_settings.h"
 
 #include "vork/files/special_folders.h"
 

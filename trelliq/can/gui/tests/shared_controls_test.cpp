@@ -12,10 +12,10 @@
 
 #include <wx/dialog.h>
 
-#include "trelliq/app/main_frame.h"
-#include "trelliq/app/settings_event.h"
-#include "trelliq/can/gui/tests/can_gui_fixture.h"
 #include "setupvocab/vocabulary.h"
+#include "trelliq/app/main_frame.h"
+#include "trelliq/can/gui/tests/can_gui_fixture.h"
+#include "trelliq/settings/settings_event.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"

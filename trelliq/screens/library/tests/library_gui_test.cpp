@@ -16,7 +16,9 @@
 #include <filesystem>
 
 #include "platform/ui/scripted_ui.h"
+#include "setupvocab/vocabulary.h"
 #include "testing/testsupport.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/screens/gui/library_panel.h"
 #include "trelliq/screens/gui/library_tile_renderer.h"
 #include "trelliq/screens/gui/source_picker.h"
@@ -26,9 +28,7 @@
 #include "trelliq/screens/library/setup_source.h"
 #include "trelliq/screens/library/tests/source_fixture.h"
 #include "trelliq/setup/screen.h"
-#include "trelliq/setup/setup_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/throbber.h"
 #include "vork/model/hide_proxy.h"

@@ -1,10 +1,10 @@
 // Shared pieces of the screen library's window tests.
 #include "trelliq/screens/library/tests/source_fixture.h"
 
-#include "testing/testsupport.h"
-#include "trelliq/setup/screen.h"
-#include "trelliq/setup/setup_model.h"
 #include "setupvocab/vocabulary.h"
+#include "testing/testsupport.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/setup/screen.h"
 #include "vork/files/paths.h"
 
 namespace library_testing {

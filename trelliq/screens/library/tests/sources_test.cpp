@@ -12,15 +12,15 @@
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
+#include "setupvocab/vocabulary.h"
 #include "testing/testsupport.h"
+#include "trelliq/document/setup_model.h"
 #include "trelliq/screens/library/dir_source.h"
 #include "trelliq/screens/library/library_model.h"
 #include "trelliq/screens/library/setup_source.h"
 #include "trelliq/screens/library/tag_filter.h"
 #include "trelliq/screens/library/tests/source_fixture.h"
 #include "trelliq/setup/screen.h"
-#include "trelliq/setup/setup_model.h"
-#include "setupvocab/vocabulary.h"
 #include "vork/files/paths.h"
 #include "vork/xml/archive_xml.h"
 

@@ -1,0 +1,305 @@
+// The timer page and its quick-setup dialogs over real windows: rows and sections per timer type,
+// the one-step writes, the presets, predefined timers and the reload after an undo.
+#include "trelliq/alarms/timer_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+#include "../../alarms/tests/alarm_fixture.h"
+#include "setupvocab/vocabulary.h"
+#include "testing/testsupport.h"
+#include "trelliq/alarms/alarm_info.h"
+#include "trelliq/alarms/timer_quick_setup_dialogs.h"
+#include "trelliq/channels/channel_picker.h"
+#include "trelliq/channels/unit_selector.h"
+#include "trelliq/setup/keypad_events.h"
+#include "trelliq/setup/monitor_gauges.h"
+#include "trelliq/setup/setup_channel.h"
+#include "trelliq/setup/unified_channel.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/panel.h"
+#include "vork/widgets/radio_button.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using alarmtest::AlarmDocument;
+using vork::gui::wx::testing::DialogAnswerer;
+
+std::string testName()
+{
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+struct TimerFrame
+{
+    TimerFrame()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "timers", wxPoint(20, 20), wxSize(560, 760));
+        editor = new TimerEditor(frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(editor, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        qor::testing::pumpFor(30);
+    }
+    ~TimerFrame()
+    {
+        frame->Layout();
+        qor::testing::pumpFor(20);
+        vork::gui::wx::testing::saveScreenshot(frame, "timer_editor_" + testName());
+        editor->setChannel(vork::GuardedPtr<Channel>());
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    UnifiedChannel& bind(int kind, const char* name)
+    {
+        UnifiedChannel& t = doc.add(kind, name);
+        editor->setChannel(vork::GuardedPtr<Channel>(&t));
+        return t;
+    }
+    std::vector<int> shownRows()
+    {
+        std::vector<int> out;
+        for (std::uint8_t t : timers::triggerRows())
+            if (editor->triggerRow(t)->captionLabel()->IsShown())
+                out.push_back(t);
+        return out;
+    }
+    SetupItemPtr item(Channel& c) { return AlarmDocument::itemOf(c); }
+    void update()
+    {
+        wxUpdateUIEvent event(editor->GetId());
+        editor->onUpdateUI(event);
+    }
+
+    AlarmDocument doc;
+    wxFrame* frame = nullptr;
+    TimerEditor* editor = nullptr;
+};
+
+TEST(TimerEditor, RowsAndSectionsFollowTheType)
+{
+    struct Case
+    {
+        const char* name;
+        TimerType type;
+        std::vector<int> rows;
+        bool initial;
+        bool performance;
+    };
+    const Case cases[] = {
+        { "stopwatch", TimerType::Stopwatch,
+            { TimerStart, TimerStop, TimerReset, TimerStopUntilReset, TimerToggle }, false, false },
+        { "count down", TimerType::CountDown, { TimerStart, TimerStop, TimerReset, TimerToggle }, true, false },
+        { "performance", TimerType::Performance, { TimerReset }, false, true },
+    };
+    TimerFrame f;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnifiedChannel& t = f.doc.add(13, ("Timer " + std::to_string(++n)).c_str());
+        if (c.type != TimerType::Stopwatch)
+            alarmtest::edit(f.doc.setup(), [&] { timers::changeType(t, c.type); });
+        f.editor->setChannel(vork::GuardedPtr<Channel>(&t));
+        EXPECT_EQ(f.shownRows(), c.rows);
+        EXPECT_EQ(f.editor->isInitialValueShown(), c.initial);
+        EXPECT_EQ(f.editor->isPerformanceShown(), c.performance);
+        EXPECT_TRUE(f.editor->typeButton(c.type)->GetValue());
+        for (vork::gui::wx::UIntEdit* e :
+            { f.editor->hoursEdit(), f.editor->minutesEdit(), f.editor->secondsEdit(), f.editor->millisecondsEdit() })
+            EXPECT_EQ(e->value(), 0u);
+        if (c.performance) {
+            EXPECT_EQ(f.editor->startComparison()->value(), 6);
+            EXPECT_EQ(f.editor->stopComparison()->value(), 6);
+            EXPECT_EQ(alarmtest::u8(f.editor->startComparison()->GetStringSelection()), ">= (Greater than or equal to)");
+            EXPECT_EQ(f.editor->startLimit()->value(), 0);
+            EXPECT_EQ(f.editor->stopLimit()->value(), 0);
+            EXPECT_EQ(alarmtest::u8(f.editor->operation()->GetStringSelection()), "Input Value");
+        }
+    }
+}
+
+TEST(TimerEditor, ChoosingPerformanceWritesOnceInOneStep)
+{
+    TimerFrame f;
+    UnifiedChannel& t = f.bind(13, "Lap");
+    SetupItemPtr item = f.item(t);
+    alarmtest::edit(f.doc.setup(), [&] {
+        for (std::uint8_t k : { TimerStart, TimerStop, TimerReset, TimerToggle, TimerStopUntilReset })
+            KeypadEvents(f.doc.setup()).getOrCreateEvent(0, k, 2, 0, item.get());
+    });
+    f.editor->refresh();
+    const int steps = f.doc.steps();
+    vork::gui::wx::RadioButton* button = f.editor->typeButton(TimerType::Performance);
+    button->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, button->GetId());
+    click.SetEventObject(button);
+    click.SetInt(1);
+    button->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(f.doc.steps(), steps + 1);
+    EXPECT_EQ(f.doc.lastStep(), "Modified Timer Channel");
+    EXPECT_EQ(item->getReferenceId(), 260);
+    for (std::uint8_t k : { TimerStart, TimerStop, TimerToggle, TimerStopUntilReset })
+        EXPECT_TRUE(KeypadEvents(f.doc.setup()).eventsFor(k, 0, item.get()).empty()) << int(k);
+    EXPECT_FALSE(KeypadEvents(f.doc.setup()).eventsFor(TimerReset, 0, item.get()).empty());
+    EXPECT_TRUE(item->hasValue(VID_COMPARATOR)) << "the performance values are written from the controls";
+    EXPECT_EQ(item->getValueT<std::uint16_t>(VID_GAUGE, 0), 10);
+    EXPECT_TRUE(findMonitorGauge(monitorGaugeGroup(f.doc.setup()), item.get()));
+    qor::testing::pumpFor(20);
+    EXPECT_TRUE(f.editor->isPerformanceShown());
+    EXPECT_EQ(f.shownRows(), std::vector<int> { TimerReset });
+}
+
+TEST(TimerEditor, CommittedNameRenamesAndARefusedNameComesBack)
+{
+    TimerFrame f;
+    UnifiedChannel& t = f.bind(13, "Lap");
+    f.doc.add(13, "Taken");
+    f.editor->nameEdit()->wxTextCtrl::SetValue("Split");
+    f.editor->nameEdit()->commit();
+    EXPECT_EQ(alarmtest::u8(t.getName()), "Split");
+    EXPECT_EQ(f.doc.lastStep(), "Modified Timer Channel");
+    f.editor->nameEdit()->wxTextCtrl::SetValue("Taken");
+    try {
+        f.editor->nameEdit()->commit();
+    } catch (const std::exception&) {
+        // the channel service may report the refusal by throwing
+    }
+    qor::testing::pumpFor(20);
+    f.editor->refresh();
+    EXPECT_EQ(alarmtest::u8(t.getName()), "Split");
+    EXPECT_EQ(alarmtest::u8(f.editor->nameEdit()->getValue()), "Split");
+}
+
+TEST(TimerEditor, UndoReloadsAtTheNextUpdate)
+{
+    TimerFrame f;
+    UnifiedChannel& t = f.bind(13, "Lap");
+    f.editor->typeButton(TimerType::CountDown)->SetValue(true);
+    f.editor->writeTimer();
+    qor::testing::pumpFor(20);
+    ASSERT_TRUE(f.editor->isInitialValueShown());
+    f.doc.history().undo();
+    f.update();
+    EXPECT_TRUE(f.editor->typeButton(TimerType::Stopwatch)->GetValue());
+    EXPECT_FALSE(f.editor->isInitialValueShown());
+    EXPECT_EQ(f.item(t)->getReferenceId(), 156);
+}
+
+TEST(TimerEditor, PredefinedTimerShowsItsNameReadOnly)
+{
+    TimerFrame f;
+    Channel* predefined = nullptr;
+    for (const char* name : { "Count Up Timer", "Count Down Timer" })
+        if (Channel* c = f.doc.setup().channelByName(name))
+            if (c->getFlags() & ChannelPredefined)
+                predefined = c;
+    ASSERT_TRUE(predefined) << "the new setup has a predefined timer";
+    f.editor->setChannel(vork::GuardedPtr<Channel>(predefined));
+    EXPECT_FALSE(f.editor->nameEdit()->IsEditable());
+    EXPECT_EQ(f.editor->nameEdit()->getValue(), predefined->getName());
+    EXPECT_FALSE(f.editor->typeButton(TimerType::Stopwatch)->IsEnabled());
+}
+
+TEST(TimerEditor, SpeedQuickSetupIsOneStep)
+{
+    TimerFrame f;
+    UnifiedChannel& t = f.bind(14, "Sprint");
+    const int steps = f.doc.steps();
+    vork::UnitAndQuantity mph;
+    mph.unit = "mph";
+    mph.quantity = "speed";
+    f.editor->configureSpeedTimer(0, 60, mph);
+    EXPECT_EQ(f.doc.steps(), steps + 1);
+    EXPECT_EQ(f.doc.lastStep(), "Configure Speed Timer");
+    SetupItemPtr item = f.item(t);
+    EXPECT_EQ(item->getValueT<std::uint8_t>(VID_COMPARATOR, 0), 2);
+    EXPECT_EQ(item->getValueT<double>(VID_LOW, -1), 0);
+    EXPECT_EQ(item->getValueT<std::uint16_t>(VID_OPERATOR, 99), 0);
+    EXPECT_EQ(item->getValueT<std::uint8_t>(VID_COMPARATOR2, 0), 6);
+    EXPECT_EQ(item->getValueT<double>(VID_HIGH, -1), 60);
+    EXPECT_EQ(alarmtest::u8(primarySetupChannel(&t)->getInputUnits().text()), "speed:mph");
+}
+
+TEST(TimerEditor, DistanceQuickSetupTakesTheSpeedInput)
+{
+    TimerFrame f;
+    Channel* speed = f.doc.setup().channelByName("Speed Input");
+    if (!speed)
+        speed = &f.doc.output("Speed Input");
+    UnifiedChannel& t = f.bind(14, "Quarter");
+    vork::UnitAndQuantity miles;
+    miles.unit = "mi/s";
+    miles.quantity = "speed";
+    f.editor->configureDistanceTimer(0.25, miles);
+    EXPECT_EQ(f.doc.lastStep(), "Configure Distance Timer");
+    SetupItemPtr item = f.item(t);
+    SetupChannel* own = primarySetupChannel(&t);
+    ASSERT_TRUE(own->getSource(1));
+    EXPECT_EQ(alarmtest::u8(own->getSource(1)->getName()), "Speed Input");
+    EXPECT_EQ(item->getValueT<std::uint16_t>(VID_OPERATOR, 0), 41);
+    EXPECT_EQ(item->getValueT<std::uint8_t>(VID_COMPARATOR, 0), 2);
+    EXPECT_EQ(item->getValueT<double>(VID_LOW, -1), 0);
+    EXPECT_EQ(item->getValueT<std::uint8_t>(VID_COMPARATOR2, 0), 6);
+    EXPECT_EQ(item->getValueT<double>(VID_HIGH, -1), 0.25);
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(alarmtest::u8(f.editor->valueUnits()->GetLabel()), "mi");
+    (void)speed;
+}
+
+TEST(TimerQuickSetupDialogs, DistanceDialogDefaultsAndFeet)
+{
+    TimerFrame f;
+    double distance = -1;
+    std::string unit;
+    DialogAnswerer answer("distance_timer_dialog", [&](wxDialog* d) {
+        auto* dialog = dynamic_cast<DistanceTimerDialog*>(d);
+        ASSERT_TRUE(dialog);
+        distance = dialog->distance();
+        unit = alarmtest::u8(dialog->speedUnit().text());
+        EXPECT_EQ(alarmtest::u8(dialog->unitChoice()->GetStringSelection()), "Miles");
+        dialog->unitChoice()->selectValue(3);
+        EXPECT_EQ(alarmtest::u8(dialog->speedUnit().text()), "speed:ft/s");
+        vork::gui::wx::testing::clickButton(d, wxID_CANCEL);
+    });
+    DistanceTimerDialog dialog(f.frame);
+    EXPECT_NE(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_EQ(distance, 0.25);
+    EXPECT_EQ(unit, "speed:mi/s");
+}
+
+TEST(TimerQuickSetupDialogs, SpeedDialogDefaults)
+{
+    TimerFrame f;
+    DialogAnswerer answer("speed_timer_dialog", [](wxDialog* d) { vork::gui::wx::testing::clickButton(d, wxID_OK); });
+    SpeedTimerDialog dialog(f.frame, f.doc.setup());
+    EXPECT_EQ(dialog.ShowModal(), wxID_OK);
+    EXPECT_EQ(alarmtest::u8(dialog.unit().text()), "speed:mph");
+    EXPECT_EQ(dialog.fromSpeed(), 0);
+    EXPECT_EQ(dialog.toSpeed(), 60);
+}
+
+TEST(TimerQuickSetupDialogs, EachKindReopensWithItsLastGeometry)
+{
+    TimerFrame f;
+    const wxSize wanted(f.frame->FromDIP(wxSize(430, 260)));
+    {
+        DistanceTimerDialog first(f.frame);
+        first.SetSize(wanted);
+    }
+    {
+        SpeedTimerDialog other(f.frame, f.doc.setup());
+        other.SetSize(wanted + wxSize(40, 40));
+    }
+    DistanceTimerDialog again(f.frame);
+    EXPECT_EQ(again.GetSize(), wanted);
+    SpeedTimerDialog speedAgain(f.frame, f.doc.setup());
+    EXPECT_EQ(speedAgain.GetSize(), wanted + wxSize(40, 40));
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// The brightness page: defaults for absent values, all four written in one step when any is
+// absent, only the changed one otherwise, and a stored value above 100 kept until its box changes.
+#include "trelliq/app/setup_pages/brightness_setup_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "panel_frame.h"
+#include "vork/widgets/spin_box.h"
+
+namespace {
+
+using BrightnessFrame = setupgui::PanelFrame<BrightnessSetupPanel>;
+
+constexpr std::array<std::uint16_t, 4> brightnessVids = { VID_SCREEN_BRIGHT_DAY, VID_SCREEN_BRIGHT_NIGHT,
+    VID_SHIFTLIGHT_BRIGHT_DAY, VID_SHIFTLIGHT_BRIGHT_NIGHT };
+
+std::array<int, 4> shownValues(BrightnessSetupPanel& panel)
+{
+    return { panel.spinBox(0)->value(), panel.spinBox(1)->value(), panel.spinBox(2)->value(), panel.spinBox(3)->value() };
+}
+
+std::array<int, 4> storedValues(SetupItem& manager)
+{
+    std::array<int, 4> out {};
+    for (std::size_t i = 0; i < 4; ++i)
+        out[i] = manager.hasValue(brightnessVids[i]) ? manager.getValueT<std::uint8_t>(brightnessVids[i], 0) : -1;
+    return out;
+}
+
+void storeBrightness(alarmtest::AlarmDocument& doc, SetupItem& manager, const std::array<int, 4>& values)
+{
+    alarmtest::edit(doc.setup(), [&] {
+        for (std::size_t i = 0; i < 4; ++i)
+            manager.insertValueT<std::uint8_t>(brightnessVids[i], static_cast<std::uint8_t>(values[i]));
+    });
+}
+
+TEST(BrightnessSetupPanel, AbsentValuesShowDefaultsAndAreAllWrittenInOneStep)
+{
+    BrightnessFrame f;
+    SetupItemPtr manager = setupgui::eventManagerOf(*f.doc);
+    alarmtest::edit(f.doc->setup(), [&] {
+        for (std::uint16_t vid : brightnessVids)
+            manager->deleteValue(vid);
+    });
+    f.open();
+    EXPECT_EQ(shownValues(*f.panel), (std::array<int, 4> { 100, 40, 100, 40 }));
+    const int before = f.doc->steps();
+    f.panel->spinBox(1)->setValue(25);
+    EXPECT_EQ(f.doc->steps(), before + 1);
+    EXPECT_EQ(f.doc->lastStep(), "Change brightness setup");
+    EXPECT_EQ(storedValues(*manager), (std::array<int, 4> { 100, 25, 100, 40 }));
+}
+
+TEST(BrightnessSetupPanel, WithAllValuesOnlyTheChangedOneIsWritten)
+{
+    BrightnessFrame f;
+    SetupItemPtr manager = setupgui::eventManagerOf(*f.doc);
+    storeBrightness(*f.doc, *manager, { 150, 30, 90, 20 });
+    f.open();
+    EXPECT_EQ(shownValues(*f.panel), (std::array<int, 4> { 100, 30, 90, 20 }));
+
+    const int before = f.doc->steps();
+    f.panel->spinBox(3)->setValue(10);
+    EXPECT_EQ(f.doc->steps(), before + 1);
+    // the stored 150 is not rewritten by a change of another box
+    EXPECT_EQ(storedValues(*manager), (std::array<int, 4> { 150, 30, 90, 10 }));
+
+    f.cycle();
+    EXPECT_EQ(shownValues(*f.panel), (std::array<int, 4> { 100, 30, 90, 10 }));
+    f.panel->spinBox(0)->setValue(95);
+    EXPECT_EQ(storedValues(*manager), (std::array<int, 4> { 95, 30, 90, 10 }));
+    EXPECT_EQ(f.doc->steps(), before + 2);
+}
+
+TEST(BrightnessSetupPanel, ChangesFromElsewhereShowWithoutWriting)
+{
+    BrightnessFrame f;
+    SetupItemPtr manager = setupgui::eventManagerOf(*f.doc);
+    storeBrightness(*f.doc, *manager, { 80, 30, 90, 20 });
+    f.open();
+    storeBrightness(*f.doc, *manager, { 70, 35, 60, 5 });
+    const int before = f.doc->steps();
+    f.cycle();
+    EXPECT_EQ(shownValues(*f.panel), (std::array<int, 4> { 70, 35, 60, 5 }));
+    EXPECT_EQ(f.doc->steps(), before);
+}
+
+TEST(BrightnessSetupPanel, WithoutAnEventManagerNothingIsWritten)
+{
+    BrightnessFrame f;
+    setupgui::removeEventManager(*f.doc);
+    f.open();
+    const int before = f.doc->steps();
+    f.panel->spinBox(0)->setValue(55);
+    EXPECT_EQ(f.doc->steps(), before);
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+// The monitored channels page: Add through the selection dialog, rows only for code-10 gauges whose
+// channel is listed, Remove of the selected rows, and a cell pick that renames and repoints a row,
+// each one undo step.
+#include "trelliq/app/setup_pages/monitor_setup_panel.h"
+
+#include <gtest/gtest.h>
+
+#include "panel_frame.h"
+#include "trelliq/channels/channel_picker.h"
+#include "trelliq/channels/channel_selection_dialog.h"
+#include "trelliq/setup/monitor_gauges.h"
+#include "trelliq/setup/unified_channel.h"
+#include "vork/grid/model_grid.h"
+#include "vork/widgets/controls.h"
+
+namespace {
+
+using alarmtest::AlarmDocument;
+using MonitorFrame = setupgui::PanelFrame<MonitorSetupPanel>;
+
+/// The items of the rows, in order.
+std::vector<SetupItemPtr> rowItems(MonitorSetupPanel& panel)
+{
+    std::vector<SetupItemPtr> out;
+    for (int row = 0; row < panel.model().size(); ++row)
+        out.push_back(panel.model().at(row));
+    return out;
+}
+
+std::string rowText(MonitorSetupPanel& panel, int row)
+{
+    return alarmtest::u8(panel.model().text(panel.model().index(row, 0), vork::RoleDisplay));
+}
+
+/// A monitor gauge of the page-0 group pointing at the channel's item (one undo step).
+SetupItemPtr addMonitor(AlarmDocument& doc, Channel& channel)
+{
+    SetupItemPtr made;
+    alarmtest::edit(doc.setup(), [&] { made = createMonitorGauge(monitorGaugeGroup(doc.setup()), AlarmDocument::itemOf(channel).get()); });
+    return made;
+}
+
+/// A gauge of the page-0 group with another type code (one undo step).
+SetupItemPtr addOtherGauge(AlarmDocument& doc, std::uint16_t code)
+{
+    SetupItemPtr made;
+    alarmtest::edit(doc.setup(), [&] {
+        made = monitorGaugeGroup(doc.setup())->insert(-1);
+        made->insertValueT<std::uint16_t>(VID_GAUGE, code);
+    });
+    return made;
+}
+
+ChannelSelectionDialog* pressAdd(MonitorFrame& f)
+{
+    f.panel->addButton()->SendClick();
+    return f.panel->chooser()->selectionDialog();
+}
+
+TEST(MonitorSetupPanel, AddAndAChoiceAppendOneSelectedRowInOneStep)
+{
+    MonitorFrame f;
+    UnifiedChannel& oil = f.doc->output("Oil Temp");
+    f.open();
+    const std::size_t before = rowItems(*f.panel).size();
+    const int steps = f.doc->steps();
+
+    ChannelSelectionDialog* dialog = pressAdd(f);
+    ASSERT_TRUE(dialog);
+    dialog->setCurrentChannel(vork::GuardedPtr<Channel>(&oil));
+    dialog->okButton()->SendClick();
+    qor::testing::pumpFor(20);
+    f.cycle(); // the deferred refresh keeps the new row selected
+
+    EXPECT_EQ(f.doc->steps(), steps + 1);
+    EXPECT_EQ(f.doc->lastStep(), "Add monitor channel");
+    const std::vector<SetupItemPtr> rows = rowItems(*f.panel);
+    ASSERT_EQ(rows.size(), before + 1);
+    SetupItemPtr added = rows.back();
+    EXPECT_EQ(added->getValueT<std::uint16_t>(VID_GAUGE, 0), 10);
+    EXPECT_EQ(added->getReference(66), AlarmDocument::itemOf(oil));
+    EXPECT_EQ(alarmtest::u8(added->name()), "Oil Temp");
+    EXPECT_EQ(rowText(*f.panel, static_cast<int>(rows.size()) - 1), "Oil Temp");
+    EXPECT_EQ(f.panel->grid()->selection().sortedRows(), std::vector<int> { static_cast<int>(rows.size()) - 1 });
+
+    // one undo takes the whole addition back, and the page follows
+    f.doc->history().undo();
+    f.cycle();
+    EXPECT_EQ(rowItems(*f.panel).size(), before);
+}
+
+TEST(MonitorSetupPanel, ClosingTheDialogWithoutAChoiceAddsNothing)
+{
+    MonitorFrame f;
+    f.doc->output("Oil Temp");
+    f.open();
+    const std::size_t before = rowItems(*f.panel).size();
+    const int steps = f.doc->steps();
+    ChannelSelectionDialog* dialog = pressAdd(f);
+    ASSERT_TRUE(dialog);
+    dialog->Close();
+    qor::testing::pumpFor(20);
+    EXPECT_EQ(f.doc->steps(), steps);
+    EXPECT_EQ(rowItems(*f.panel).size(), before);
+}
+
+TEST(MonitorSetupPanel, RowsAreTheListedCodeTenGaugesOnly)
+{
+    MonitorFrame f;
+    UnifiedChannel& oil = f.doc->output("Oil Temp");
+    UnifiedChannel& fuel = f.doc->output("Fuel Level");
+    UnifiedChannel& gone = f.doc->output("Gone");
+    SetupItemPtr oilRow = addMonitor(*f.doc, oil);
+    SetupItemPtr goneRow = addMonitor(*f.doc, gone);
+    SetupItemPtr other = addOtherGauge(*f.doc, 5);
+    SetupItemPtr unset = addOtherGauge(*f.doc, 10); // no key 66, not the last item
+    SetupItemPtr fuelRow = addMonitor(*f.doc, fuel);
+    alarmtest::edit(f.doc->setup(), [&] { gone.remove(); });
+    ASSERT_TRUE(goneRow->isValid());
+    f.open();
+    const std::vector<SetupItemPtr> rows = rowItems(*f.panel);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), oilRow), rows.end());
+    EXPECT_NE(std::find(rows.begin(), rows.end(), fuelRow), rows.end());
+    for (const SetupItemPtr& hidden : { goneRow, other, unset })
+        EXPECT_EQ(std::find(rows.begin(), rows.end(), hidden), rows.end());
+
+    // a code-10 gauge without a channel shows while it is the group's last item
+    SetupItemPtr fresh = addOtherGauge(*f.doc, 10);
+    f.cycle();
+    EXPECT_EQ(rowItems(*f.panel).back(), fresh);
+    EXPECT_EQ(rowText(*f.panel, f.panel->model().size() - 1), "");
+}
+
+TEST(MonitorSetupPanel, RemovingTwoRowsIsOneStepAndOtherGaugesStay)
+{
+    MonitorFrame f;
+    SetupItemPtr a = addMonitor(*f.doc, f.doc->output("Oil Temp"));
+    SetupItemPtr other = addOtherGauge(*f.doc, 5);
+    SetupItemPtr b = addMonitor(*f.doc, f.doc->output("Fuel Level"));
+    SetupItemPtr c = addMonitor(*f.doc, f.doc->output("Water Temp"));
+    f.open();
+    const std::vector<SetupItemPtr> rows = rowItems(*f.panel);
+    const auto rowOf = [&](const SetupItemPtr& item) {
+        return static_cast<int>(std::find(rows.begin(), rows.end(), item) - rows.begin());
+    };
+    ASSERT_LT(rowOf(c), static_cast<int>(rows.size()));
+
+    // nothing selected: no step
+    f.panel->grid()->clearSelection();
+    const int steps = f.doc->steps();
+    f.panel->removeButton()->SendClick();
+    EXPECT_EQ(f.doc->steps(), steps);
+
+    vork::ModelSelection selection(f.panel->grid()->index(rowOf(a), 0));
+    selection.add(f.panel->grid()->index(rowOf(c), 0));
+    f.panel->grid()->setSelection(selection);
+    ASSERT_EQ(f.panel->grid()->selection().sortedRows().size(), 2u);
+    f.panel->removeButton()->SendClick();
+    EXPECT_EQ(f.doc->steps(), steps + 1);
+    EXPECT_EQ(f.doc->lastStep(), "Remove monitor channel");
+    EXPECT_FALSE(a->isValid());
+    EXPECT_FALSE(c->isValid());
+    EXPECT_TRUE(b->isValid());
+    EXPECT_TRUE(other->isValid());
+    f.cycle();
+    EXPECT_EQ(rowItems(*f.panel).size(), rows.size() - 2);
+}
+
+TEST(MonitorSetupPanel, ACellPickRenamesAndRepointsTheRowInOneStep)
+{
+    MonitorFrame f;
+    UnifiedChannel& oil = f.doc->output("Oil Temp");
+    UnifiedChannel& water = f.doc->output("Water Temp");
+    SetupItemPtr row = addMonitor(*f.doc, oil);
+    f.open();
+    const std::vector<SetupItemPtr> rows = rowItems(*f.panel);
+    const int r = static_cast<int>(std::find(rows.begin(), rows.end(), row) - rows.begin());
+    ASSERT_LT(r, static_cast<int>(rows.size()));
+
+    auto* picker = dynamic_cast<ChannelPicker*>(f.panel->grid()->editCell(r, 0, false));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(AlarmDocument::itemOf(*picker->channel()), AlarmDocument::itemOf(oil));
+    const int steps = f.doc->steps();
+    picker->setChannel(vork::GuardedPtr<Channel>(&water));
+    EXPECT_EQ(f.doc->steps(), steps + 1);
+    EXPECT_EQ(f.doc->lastStep(), "Set monitor channel");
+    EXPECT_EQ(row->getReference(66), AlarmDocument::itemOf(water));
+    EXPECT_EQ(alarmtest::u8(row->name()), "Water Temp");
+    qor::testing::pumpFor(20);
+    f.cycle();
+    EXPECT_EQ(rowText(*f.panel, r), "Water Temp");
+
+    // an empty pick changes nothing
+    auto* again = dynamic_cast<ChannelPicker*>(f.panel->grid()->editCell(r, 0, false));
+    ASSERT_TRUE(again);
+    again->clearChannel();
+    EXPECT_EQ(f.doc->steps(), steps + 1);
+    EXPECT_EQ(row->getReference(66), AlarmDocument::itemOf(water));
+    qor::testing::pumpFor(20);
+}
+
+TEST(MonitorSetupPanel, SetMonitorChannelIgnoresWhatItCannotWrite)
+{
+    MonitorFrame f;
+    UnifiedChannel& oil = f.doc->output("Oil Temp");
+    UnifiedChannel& water = f.doc->output("Water Temp");
+    SetupItemPtr row = addMonitor(*f.doc, oil);
+    SetupItemPtr removed = addMonitor(*f.doc, water);
+    alarmtest::edit(f.doc->setup(), [&] { removed->remove(); });
+    f.open();
+    const int steps = f.doc->steps();
+    f.panel->setMonitorChannel(row, {});
+    f.panel->setMonitorChannel(nullptr, vork::GuardedPtr<Channel>(&water));
+    f.panel->setMonitorChannel(removed, vork::GuardedPtr<Channel>(&water));
+    EXPECT_EQ(f.doc->steps(), steps);
+    EXPECT_EQ(row->getReference(66), AlarmDocument::itemOf(oil));
+}
+
+TEST(MonitorSetupPanel, ClosingTheSetupEmptiesTheRowsAndStopsListening)
+{
+    MonitorFrame f;
+    SetupItemPtr row = addMonitor(*f.doc, f.doc->output("Oil Temp"));
+    f.open();
+    EXPECT_FALSE(rowItems(*f.panel).empty());
+    SetupGroupPtr group = f.panel->monitorGroup();
+    ASSERT_TRUE(group);
+    f.panel->setSetup({});
+    EXPECT_TRUE(rowItems(*f.panel).empty());
+    EXPECT_FALSE(f.panel->monitorGroup());
+    alarmtest::edit(f.doc->setup(), [&] { row->remove(); });
+    EXPECT_FALSE(f.panel->refreshPending());
+    f.panel->addButton()->SendClick();
+    EXPECT_FALSE(f.panel->chooser()->selectionDialog());
+}
+
+} // namespace

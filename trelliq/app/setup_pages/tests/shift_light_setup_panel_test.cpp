@@ -1,0 +1,144 @@
+// The shift light page: start and increment read from the first two lights, the default source,
+// auto-populate and a picked source as one undo step each, and a refresh that writes nothing.
+#include "trelliq/app/setup_pages/shift_light_setup_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "panel_frame.h"
+#include "trelliq/alarms/shift_light_model.h"
+#include "trelliq/channels/channel_picker.h"
+#include "trelliq/setup/setup_channel.h"
+#include "trelliq/setup/shift_light_setup.h"
+#include "trelliq/setup/unified_channel.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using alarmtest::AlarmDocument;
+using ShiftFrame = setupgui::PanelFrame<ShiftLightSetupPanel>;
+
+SetupItemPtr pickedItem(ChannelPicker& picker)
+{
+    vork::GuardedPtr<Channel> channel = picker.channel();
+    return channel ? AlarmDocument::itemOf(*channel) : SetupItemPtr();
+}
+
+TEST(ShiftLightSetupPanel, StartAndIncrementComeFromTheFirstTwoLights)
+{
+    ShiftFrame f;
+    UnifiedChannel& rpm = f.doc->output("RPM");
+    ShiftLightSetup& lights = f.doc->setup().shiftLightSetup();
+    alarmtest::edit(f.doc->setup(), [&] {
+        lights.setShiftLight(0, 6000, AlarmDocument::itemOf(rpm).get());
+        lights.setShiftLight(1, 6250, AlarmDocument::itemOf(rpm).get());
+    });
+    f.open();
+    EXPECT_EQ(f.panel->startValue()->value(), 6000);
+    EXPECT_EQ(f.panel->incrementValue()->value(), 250);
+    EXPECT_EQ(pickedItem(*f.panel->channelPicker()), AlarmDocument::itemOf(rpm));
+    EXPECT_EQ(alarmtest::u8(f.panel->model().text(f.panel->model().index(1, 1), vork::RoleDisplay)), "6250");
+}
+
+TEST(ShiftLightSetupPanel, WithoutLightsTheDefaultsShow)
+{
+    ShiftFrame f;
+    vork::GuardedPtr<Channel> engine = f.doc->setup().channelGuardByName(vork::String("EngineSpeed"), 1024);
+    if (!engine)
+        engine = f.doc->setup().channelGuardByName(vork::String("Engine Speed"), 1024);
+    if (!engine)
+        engine = vork::GuardedPtr<Channel>(&f.doc->output("EngineSpeed"));
+    f.open();
+    EXPECT_EQ(f.panel->startValue()->value(), 8000);
+    EXPECT_EQ(f.panel->incrementValue()->value(), 100);
+    for (int row = 0; row < ShiftLightModel::rowCountFixed; ++row)
+        EXPECT_EQ(alarmtest::u8(f.panel->model().text(f.panel->model().index(row, 1), vork::RoleDisplay)), "") << row;
+    EXPECT_EQ(pickedItem(*f.panel->channelPicker()), AlarmDocument::itemOf(*engine));
+    EXPECT_EQ(f.doc->steps(), 1); // only the channel made above; opening writes nothing
+}
+
+TEST(ShiftLightSetupPanel, AutoPopulateIsOneStep)
+{
+    ShiftFrame f;
+    UnifiedChannel& rpm = f.doc->output("RPM");
+    f.open();
+    f.panel->channelPicker()->setChannel(vork::GuardedPtr<Channel>(&rpm));
+    f.panel->startValue()->setValue(6000);
+    f.panel->incrementValue()->setValue(200);
+    const int before = f.doc->steps();
+    f.panel->populateButton()->SendClick();
+    EXPECT_EQ(f.doc->steps(), before + 1);
+    EXPECT_EQ(f.doc->lastStep(), "Auto-populate shift lights");
+    ShiftLightSetup& lights = f.doc->setup().shiftLightSetup();
+    for (int k = 0; k < ShiftLightSetup::shiftLightCount; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(lights.shiftLightLimit(k), 6000 + 200 * k);
+        EXPECT_EQ(lights.lightSource(k), AlarmDocument::itemOf(rpm));
+    }
+    EXPECT_EQ(alarmtest::u8(ShiftLightModel::rowLabel(7)), "All Flash");
+    f.cycle();
+    EXPECT_EQ(f.panel->startValue()->value(), 6000);
+    EXPECT_EQ(f.panel->incrementValue()->value(), 200);
+    EXPECT_EQ(alarmtest::u8(f.panel->model().text(f.panel->model().index(7, 1), vork::RoleDisplay)), "7400");
+
+    f.doc->history().undo();
+    for (int k = 0; k < ShiftLightSetup::shiftLightCount; ++k)
+        EXPECT_TRUE(std::isnan(lights.shiftLightLimit(k))) << k;
+}
+
+TEST(ShiftLightSetupPanel, APickedSourceRewritesEveryLightWithALimit)
+{
+    ShiftFrame f;
+    UnifiedChannel& rpm = f.doc->output("RPM");
+    UnifiedChannel& speed = f.doc->output("Road speed");
+    ShiftLightSetup& lights = f.doc->setup().shiftLightSetup();
+    alarmtest::edit(f.doc->setup(), [&] {
+        lights.setShiftLight(0, 5000, AlarmDocument::itemOf(rpm).get());
+        lights.setShiftLight(3, 5900, AlarmDocument::itemOf(rpm).get());
+    });
+    f.open();
+    const int before = f.doc->steps();
+    f.panel->channelPicker()->setChannel(vork::GuardedPtr<Channel>(&speed));
+    EXPECT_EQ(f.doc->steps(), before + 1);
+    EXPECT_EQ(f.doc->lastStep(), "Set shift light source");
+    EXPECT_EQ(lights.lightSource(0), AlarmDocument::itemOf(speed));
+    EXPECT_EQ(lights.lightSource(3), AlarmDocument::itemOf(speed));
+    EXPECT_EQ(lights.shiftLightLimit(3), 5900);
+    EXPECT_TRUE(std::isnan(lights.shiftLightLimit(1)));
+}
+
+TEST(ShiftLightSetupPanel, ARefreshFillingThePickerWritesNothing)
+{
+    ShiftFrame f;
+    UnifiedChannel& rpm = f.doc->output("RPM");
+    UnifiedChannel& speed = f.doc->output("Road speed");
+    ShiftLightSetup& lights = f.doc->setup().shiftLightSetup();
+    alarmtest::edit(f.doc->setup(), [&] { lights.setShiftLight(0, 5000, AlarmDocument::itemOf(rpm).get()); });
+    f.open();
+    ASSERT_EQ(pickedItem(*f.panel->channelPicker()), AlarmDocument::itemOf(rpm));
+    // a change from elsewhere: the next cycle moves the picker, which must not write back
+    alarmtest::edit(f.doc->setup(), [&] { lights.setShiftLight(0, 5100, AlarmDocument::itemOf(speed).get()); });
+    const int before = f.doc->steps();
+    f.cycle();
+    EXPECT_EQ(pickedItem(*f.panel->channelPicker()), AlarmDocument::itemOf(speed));
+    EXPECT_EQ(f.doc->steps(), before);
+    EXPECT_FALSE(f.panel->refreshPending());
+    EXPECT_EQ(f.panel->startValue()->value(), 5100);
+}
+
+TEST(ShiftLightSetupPanel, AClosedSetupIsNoLongerWatched)
+{
+    ShiftFrame f;
+    f.open();
+    std::shared_ptr<SetupModel> old = f.doc->shared();
+    f.panel->setSetup({});
+    alarmtest::edit(*old, [&] { old->shiftLightSetup().setShiftLight(0, 4000, nullptr); });
+    EXPECT_FALSE(f.panel->refreshPending());
+    const int before = f.doc->steps();
+    f.panel->populateButton()->SendClick();
+    EXPECT_EQ(f.doc->steps(), before);
+}
+
+} // namespace

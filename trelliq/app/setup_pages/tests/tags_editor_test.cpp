@@ -1,0 +1,284 @@
+// The tags editor of one item: typed names trimmed, checked and defined on request, one button per
+// tag relabelled in place, dialog choices added in one step, and changes from elsewhere shown at the
+// next update-UI event.
+#include "trelliq/app/setup_pages/tags_editor.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include "platform/ui/scripted_ui.h"
+#include "setupvocab/vocabulary.h"
+#include "testing/testsupport.h"
+#include "trelliq/alarms/tests/alarm_fixture.h"
+#include "trelliq/app/setup_pages/tags_definitions_dialog.h"
+#include "trelliq/gauges/gauge_properties.h"
+#include "trelliq/setup/tag_models.h"
+#include "vork/grid/model_grid.h"
+#include "vork/gui/auto_complete.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/panel.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
+
+namespace {
+
+using alarmtest::AlarmDocument;
+
+/// An editor of one output channel's item in a plain frame; a screenshot when it ends.
+struct TagsFrame
+{
+    TagsFrame()
+    {
+        item = AlarmDocument::itemOf(doc.output("Tagged Output"));
+        frame = new wxFrame(nullptr, wxID_ANY, "tags", wxPoint(20, 20), wxSize(360, 240));
+        editor = new TagsEditor(frame, item);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(editor, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        qor::testing::pumpFor(30);
+    }
+    ~TagsFrame()
+    {
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("tags_editor_") + info->test_suite_name() + "_" + info->name();
+        for (char& c : name)
+            if (c == '/')
+                c = '_';
+        frame->Layout();
+        vork::gui::wx::testing::saveScreenshot(frame, name);
+        frame->Destroy();
+        qor::testing::pumpFor(20);
+    }
+    TagDefinitionsModel& definitions() { return doc.setup().tagDefinitionsModel(); }
+    void define(const char* name) { definitions().defineTag(vork::String(name)); }
+    std::string tags() { return alarmtest::u8(item->getString(VID_TAGS)); }
+    void setTags(const char* text)
+    {
+        alarmtest::edit(doc.setup(), [&] { item->insertUtf16(VID_TAGS, vork::String(text)); });
+    }
+    std::vector<std::string> labels()
+    {
+        std::vector<std::string> out;
+        for (TagButton* b : editor->buttons())
+            out.push_back(alarmtest::u8(vork::String(b->label()->GetLabel())));
+        return out;
+    }
+    void enter(const char* text) { editor->onTagEntered(vork::String(text)); }
+    std::string field() { return alarmtest::u8(editor->picker()->textField()->getValue()); }
+
+    AlarmDocument doc;
+    platform::ui::ScriptedUi ui;
+    SetupItemPtr item;
+    wxFrame* frame = nullptr;
+    TagsEditor* editor = nullptr;
+};
+
+TEST(TagsEditor, ADefinedNameIsAddedTrimmedAndTheFieldCleared)
+{
+    TagsFrame f;
+    f.define("Ed1 Wet");
+    f.editor->picker()->textField()->setValue(vork::String("  Ed1 Wet  "));
+    const int steps = f.doc.steps();
+    f.enter("  Ed1 Wet  ");
+    EXPECT_EQ(f.tags(), "Ed1 Wet");
+    EXPECT_EQ(f.doc.steps(), steps + 1);
+    EXPECT_EQ(f.field(), "");
+    EXPECT_EQ(f.labels(), std::vector<std::string> { "Ed1 Wet" });
+    EXPECT_TRUE(f.ui.boxes().empty());
+
+    // a tag the item has already: nothing added, nothing asked, the field cleared
+    f.editor->picker()->textField()->setValue(vork::String("Ed1 Wet"));
+    f.enter("Ed1 Wet");
+    EXPECT_EQ(f.tags(), "Ed1 Wet");
+    EXPECT_EQ(f.doc.steps(), steps + 1);
+    EXPECT_EQ(f.field(), "");
+    EXPECT_TRUE(f.ui.boxes().empty());
+}
+
+TEST(TagsEditor, TypingInThePickerAndEnterAddsTheTag)
+{
+    TagsFrame f;
+    f.define("Ed2 Typed");
+    vork::gui::wx::TextEdit* field = f.editor->picker()->textField();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
+    field->setValue(vork::String("Ed2 Typed"));
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN);
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(f.tags(), "Ed2 Typed");
+    EXPECT_EQ(f.field(), "");
+}
+
+TEST(TagsEditor, TypingANameThatMatchesATagAddsNothingUntilItIsEnteredOrChosen)
+{
+    TagsFrame f;
+    f.define("Ed9 E");
+    f.define("Ed9 Edge");
+    vork::gui::wx::TextEdit* field = f.editor->picker()->textField();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(field));
+    wxUIActionSimulator sim;
+    sim.Text("Ed9 E");
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(f.tags(), "") << "the field matching a definition while typing adds nothing";
+    sim.Text("dg");
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(f.tags(), "");
+
+    // a completion chosen from the list adds that tag
+    TagDefinitionsModel& known = f.definitions();
+    int row = 0;
+    while (row < known.size() && alarmtest::u8(known.nameAt(row)) != "Ed9 Edge")
+        ++row;
+    ASSERT_LT(row, known.size());
+    f.editor->picker()->autoComplete()->itemChosen.emit(known.index(row, 0));
+    EXPECT_EQ(f.tags(), "Ed9 Edge");
+    EXPECT_EQ(f.field(), "");
+}
+
+class TagsEditorInvalid : public ::testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(TagsEditorInvalid, AnInvalidNameShowsTheErrorAndChangesNothing)
+{
+    TagsFrame f;
+    const int steps = f.doc.steps();
+    f.enter(GetParam());
+    ASSERT_EQ(f.ui.texts().size(), 1u);
+    EXPECT_EQ(f.ui.texts().front(),
+        std::string("The tag name \"") + GetParam()
+            + "\" is not valid - it may only contain alphanumeric characters, spaces, or any of '+-._', with a "
+              "maximum of 32 characters.");
+    EXPECT_EQ(f.tags(), "");
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_FALSE(f.definitions().contains(vork::String(GetParam())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TagsEditorInvalid,
+    ::testing::Values("semi;colon", "slash/ed", "abcdefghijklmnopqrstuvwxyz0123456"),
+    [](const ::testing::TestParamInfo<const char*>& info) { return std::to_string(info.index); });
+
+TEST(TagsEditor, AnUndefinedNameAsksOnceAndYesDefinesAndAdds)
+{
+    TagsFrame f;
+    const int steps = f.doc.steps();
+    f.ui.answer(platform::ui::IDNO);
+    f.enter("Ed3 Two Words");
+    ASSERT_EQ(f.ui.texts().size(), 1u) << "a valid name with a space asks";
+    EXPECT_EQ(f.ui.texts().front(), "The tag 'Ed3 Two Words' has not been defined.  Create a new tag definition?");
+    EXPECT_EQ(f.tags(), "");
+    EXPECT_FALSE(f.definitions().contains(vork::String("Ed3 Two Words")));
+    EXPECT_EQ(f.doc.steps(), steps);
+
+    f.ui.answer(platform::ui::IDYES);
+    f.enter("Ed3 Two Words");
+    EXPECT_EQ(f.ui.texts().size(), 2u);
+    EXPECT_TRUE(f.definitions().contains(vork::String("Ed3 Two Words")));
+    EXPECT_EQ(f.tags(), "Ed3 Two Words");
+    EXPECT_EQ(f.doc.steps(), steps + 2) << "the definition and the addition";
+}
+
+TEST(TagsEditor, RemovingTheMiddleTagRelabelsTheButtonsFromTheSecondOn)
+{
+    TagsFrame f;
+    f.setTags("Ed4 A;Ed4 B;Ed4 C");
+    f.editor->refresh();
+    ASSERT_EQ(f.labels(), (std::vector<std::string> { "Ed4 A", "Ed4 B", "Ed4 C" }));
+    const std::vector<TagButton*> before = f.editor->buttons();
+    vork::GuardedPtr<TagButton> last(before[2]);
+    const int steps = f.doc.steps();
+    before[1]->closeButton()->SendClick();
+    EXPECT_EQ(f.tags(), "Ed4 A;Ed4 C");
+    EXPECT_EQ(f.doc.steps(), steps + 1);
+    ASSERT_EQ(f.editor->buttons().size(), 2u);
+    EXPECT_EQ(f.editor->buttons()[0], before[0]);
+    EXPECT_EQ(f.editor->buttons()[1], before[1]) << "the second button shows the third tag";
+    EXPECT_EQ(f.labels(), (std::vector<std::string> { "Ed4 A", "Ed4 C" }));
+    qor::testing::pumpFor(20);
+    EXPECT_FALSE(last) << "the last button is destroyed";
+}
+
+TEST(TagsEditor, AnUndoShowsAtTheNextUpdateCycleOnce)
+{
+    TagsFrame f;
+    f.define("Ed5 X");
+    f.define("Ed5 Y");
+    f.enter("Ed5 X");
+    f.enter("Ed5 Y");
+    ASSERT_EQ(f.labels(), (std::vector<std::string> { "Ed5 X", "Ed5 Y" }));
+    f.doc.history().undo();
+    EXPECT_EQ(f.tags(), "Ed5 X");
+    EXPECT_TRUE(f.editor->isDirty());
+    EXPECT_EQ(f.editor->buttons().size(), 2u) << "nothing before the update cycle";
+    f.frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(f.editor->isDirty());
+    EXPECT_EQ(f.labels(), std::vector<std::string> { "Ed5 X" });
+}
+
+TEST(TagsEditor, TagsChosenInTheDialogAreAddedInOneStep)
+{
+    TagsFrame f;
+    for (const char* name : { "Ed6 P", "Ed6 Q", "Ed6 R" })
+        f.define(name);
+    f.setTags("Ed6 Q");
+    f.editor->refresh();
+    const int steps = f.doc.steps();
+    std::vector<std::string> titles;
+    vork::gui::wx::testing::DialogAnswerer answerer("tags_editor_definitions", [&](wxDialog* d) {
+        auto* dialog = dynamic_cast<TagsDefinitionsDialog*>(d);
+        ASSERT_TRUE(dialog);
+        titles.push_back(vork::toUtf8(vork::String(dialog->GetTitle())));
+        vork::gui::wx::AbstractModelGrid* g = dialog->grid();
+        vork::ModelSelection selection;
+        for (int row = 0; row < g->model()->rowCount(); ++row) {
+            const std::string name = vork::toUtf8(g->model()->text(g->model()->index(row, 0), vork::RoleDisplay));
+            if (name.rfind("Ed6 ", 0) == 0)
+                selection.add(g->index(row, 0));
+        }
+        g->setSelection(selection);
+        dialog->okButton()->SendClick();
+    });
+    f.editor->picker()->button()->SendClick();
+    EXPECT_EQ(titles, std::vector<std::string> { "Edit Tag Definitions" });
+    EXPECT_EQ(f.tags(), "Ed6 Q;Ed6 P;Ed6 R");
+    EXPECT_EQ(f.doc.steps(), steps + 1);
+    EXPECT_EQ(f.doc.lastStep().rfind("Add multiple tags to ", 0), 0u) << f.doc.lastStep();
+    EXPECT_EQ(f.labels(), (std::vector<std::string> { "Ed6 Q", "Ed6 P", "Ed6 R" }));
+}
+
+TEST(TagsEditor, CancellingTheDialogAddsNothing)
+{
+    TagsFrame f;
+    f.define("Ed7 Z");
+    const int steps = f.doc.steps();
+    vork::gui::wx::testing::DialogAnswerer answerer(
+        "tags_editor_cancel", [](wxDialog* d) { d->EndModal(wxID_CANCEL); });
+    f.editor->picker()->openDefinitions();
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_EQ(f.tags(), "");
+}
+
+TEST(TagsEditor, IsTheEditorOfTheTagsPropertyOnceInstalled)
+{
+    TagsFrame f;
+    installTagsPropertyEditor();
+    const TagsGaugeProperty::EditorFactory& factory = TagsGaugeProperty::editorFactory();
+    ASSERT_TRUE(factory);
+    wxWindow* made = factory(f.frame, f.item);
+    auto* editor = dynamic_cast<TagsEditor*>(made);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->item(), f.item);
+    editor->Destroy();
+    alarmtest::edit(f.doc.setup(), [&] { f.item->remove(); });
+    EXPECT_FALSE(factory(f.frame, f.item)) << "an expired item gets no editor";
+    EXPECT_FALSE(factory(f.frame, nullptr));
+}
+
+} // namespace

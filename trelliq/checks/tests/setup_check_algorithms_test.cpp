@@ -1,0 +1,646 @@
+// The setup check algorithms on small setups: screen button events and reference entry removal, the
+// predefined channels, reference cycles and alarm rows, units of alarm limits, alarm timing, monitor
+// entries, and setups that stay as they are once checked.
+#include "trelliq/checks/setup_check_algorithms.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "trelliq/display/display_model.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/setup/keypad_events.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup_channel.h"
+#include "trelliq/setup/setup_checks.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/undo/command_history.h"
+
+namespace {
+
+using Kind = SetupCheckKind;
+
+std::vector<std::string> messages(const SetupCheckModel& model)
+{
+    std::vector<std::string> out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out.push_back(vork::toUtf8(model.text(model.index(r, 1), vork::RoleDisplay)));
+    return out;
+}
+
+int countContaining(const SetupCheckModel& model, const std::string& part)
+{
+    int n = 0;
+    for (const std::string& m : messages(model))
+        n += m.find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+/// The main channel item of a companion, else the item.
+SetupItemPtr behind(const SetupItemPtr& item)
+{
+    if (!item)
+        return nullptr;
+    SetupItemPtr main = item->xrefTarget(RID_SENSOR_OUTPUT);
+    return main ? main : item;
+}
+
+/// Restores the providers of every kind afterwards.
+class ProviderGuard
+{
+public:
+    ProviderGuard()
+    {
+        for (int k = 0; k < 10; ++k)
+            saved_[static_cast<std::size_t>(k)] = setupCheckProvider(static_cast<Kind>(k));
+    }
+    ~ProviderGuard()
+    {
+        for (int k = 0; k < 10; ++k)
+            provideSetupCheck(static_cast<Kind>(k), saved_[static_cast<std::size_t>(k)]);
+    }
+
+private:
+    std::array<SetupCheckProvider, 10> saved_ {};
+};
+
+/// A new setup of display type 8 with an undo history. With `checked` the algorithms are in service
+/// while it is made (so its opening checks ran); otherwise they come into service afterwards.
+class CheckedSetup : public ::testing::Test
+{
+protected:
+    void open(bool checked, std::int16_t displayType = 8)
+    {
+        if (checked)
+            registerSetupCheckAlgorithms();
+        setup = SetupModel::createNew(displayType);
+        setup->setUndoHandler(&history);
+        registerSetupCheckAlgorithms();
+    }
+    void TearDown() override
+    {
+        if (setup)
+            setup->setUndoHandler(nullptr);
+    }
+
+    SetupItem& top() { return *setup->setupItem(); }
+    SetupCheckModel& checks() { return setup->setupCheckModel(); }
+
+    /// An item under the setup item, named, in its own undo step.
+    SetupItemPtr add(std::uint16_t tid, const char* name, SetupItem* parent = nullptr)
+    {
+        SetupUndoScope scope(*setup, vork::String("add"));
+        SetupItemPtr item = (parent ? *parent : top()).appendChild(tid);
+        item->insertUtf16(VID_NAME, vork::String(name));
+        if (tid == TID_OUTPUT)
+            item->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 1);
+        return item;
+    }
+    /// A channel of an add-channel kind (4 output, 8 alarm, 12 rate filter).
+    SetupItemPtr channel(int kind, const char* name)
+    {
+        return setup->addChannelUndoable(kind, vork::String(name));
+    }
+    void edit(const std::function<void()>& change)
+    {
+        SetupUndoScope scope(*setup, vork::String("edit"));
+        change();
+    }
+    /// An edit whose batch is not checked (the algorithms out of service meanwhile), leaving the
+    /// setup broken for the check under test.
+    void breakSetup(const std::function<void()>& change)
+    {
+        for (int k = 0; k < 10; ++k)
+            provideSetupCheck(static_cast<Kind>(k), nullptr);
+        edit(change);
+        registerSetupCheckAlgorithms();
+    }
+
+    ProviderGuard providers;
+    vork::CommandHistory history;
+    std::shared_ptr<SetupModel> setup;
+};
+
+// --- pieces
+
+TEST_F(CheckedSetup, ScreenButtonEventsAreWrittenOnceAndKeepOtherValues)
+{
+    open(false);
+    SetupItemPtr third = add(TID_SCREEN_PAGES, "third");
+    SetupItemPtr fifth = add(TID_SCREEN_PAGES, "fifth");
+    edit([&] {
+        third->insertValueT<std::uint16_t>(VID_IDNUM, 3);
+        fifth->insertValueT<std::uint16_t>(VID_IDNUM, 5);
+        SetupItemPtr existing = fifth->appendChild(TID_KEYPAD_EVENT);
+        existing->insertValueT<std::uint8_t>(VID_EVENT_TYPE, 6);
+        existing->insertValueT<std::uint16_t>(VID_COUNT, 7);
+        existing->insertValueT<std::uint16_t>(VID_GAUGE, 12); // an extra value
+    });
+
+    struct Expected
+    {
+        std::uint8_t type;
+        std::uint16_t idnum;
+        std::uint16_t count;
+    };
+    struct Case
+    {
+        const char* name;
+        SetupItemPtr screen;
+        std::vector<Expected> events;
+    };
+    for (const Case& c : std::vector<Case> {
+             { "page 3", third, { { 6, 0, 4 } } },
+             { "page 5", fifth, { { 29, 0, 7 }, { 6, 2, 1 } } }, // the first keeps its count
+         }) {
+        SCOPED_TRACE(c.name);
+        bool changed = false;
+        edit([&] { changed = fixScreenButtonEvents(*c.screen); });
+        EXPECT_TRUE(changed);
+        ASSERT_EQ(c.screen->childCount(TID_KEYPAD_EVENT), static_cast<int>(c.events.size()));
+        for (std::size_t i = 0; i < c.events.size(); ++i) {
+            SetupItemPtr e = c.screen->childAt(TID_KEYPAD_EVENT, static_cast<int>(i));
+            EXPECT_EQ(e->getValueT<std::uint8_t>(VID_KEY_ID, 0), 5);
+            EXPECT_EQ(e->getValueT<std::uint8_t>(VID_EVENT_TYPE, 0), c.events[i].type);
+            EXPECT_EQ(e->getValueT<std::uint16_t>(VID_IDNUM, 99), c.events[i].idnum);
+            EXPECT_EQ(e->getValueT<std::uint16_t>(VID_PRIORITY, 99), 0);
+            EXPECT_EQ(e->getValueT<std::uint16_t>(VID_COUNT, 0), c.events[i].count);
+        }
+        const int steps = history.commandCount();
+        edit([&] { changed = fixScreenButtonEvents(*c.screen); });
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(history.commandCount(), steps);
+    }
+    EXPECT_EQ(fifth->childAt(TID_KEYPAD_EVENT, 0)->getValueT<std::uint16_t>(VID_GAUGE, 0), 12);
+
+    SetupItemPtr other = add(TID_SCREEN_PAGES, "other");
+    EXPECT_FALSE(fixScreenButtonEvents(*other));
+    EXPECT_EQ(other->childCount(TID_KEYPAD_EVENT), 0);
+}
+
+TEST_F(CheckedSetup, TheEventsCheckReportsEachFixOnce)
+{
+    open(false);
+    SetupItemPtr page = add(TID_SCREEN_PAGES, "Race page");
+    edit([&] { page->insertValueT<std::uint16_t>(VID_IDNUM, 3); });
+    setup->screen().reload();
+    checks().clear();
+    runCheck(checks(), Kind::Events);
+    EXPECT_EQ(countContaining(checks(), "Fixed button events on Race page"), 1);
+    checks().clear();
+    runCheck(checks(), Kind::Events);
+    EXPECT_EQ(countContaining(checks(), "Fixed button events"), 0);
+}
+
+TEST_F(CheckedSetup, InvalidEntriesAreRemovedFromTheHighestPosition)
+{
+    open(false);
+    SetupItemPtr alarm = channel(8, "Oil alarm");
+    std::vector<SetupItemPtr> inputs;
+    for (const char* name : { "In0", "In1", "In2", "In3", "In4" })
+        inputs.push_back(channel(4, name));
+    edit([&] {
+        alarm->clearChildren();
+        for (std::size_t i = 0; i < inputs.size(); ++i)
+            alarm->setReference(static_cast<std::uint16_t>(i + 1), inputs[i].get());
+    });
+    std::vector<std::uint16_t> ids { 1, 3 };
+    sortIdsDescending(ids);
+    EXPECT_EQ(ids, (std::vector<std::uint16_t> { 3, 1 }));
+    edit([&] { removeReferenceEntriesAt(*alarm, { 1, 3 }); });
+    std::vector<std::string> left;
+    for (int i = 0; i < alarm->childCount(TID_REFERENCE); ++i)
+        left.push_back(vork::toUtf8(alarm->childAt(TID_REFERENCE, i)->name()));
+    EXPECT_EQ(left, (std::vector<std::string> { "In0", "In2", "In4" }));
+}
+
+TEST_F(CheckedSetup, EveryKindIsServedOnceRegistered)
+{
+    for (int k = 0; k < 10; ++k)
+        provideSetupCheck(static_cast<Kind>(k), nullptr);
+    registerSetupCheckAlgorithms();
+    for (int k = 0; k < 10; ++k)
+        EXPECT_NE(setupCheckProvider(static_cast<Kind>(k)), nullptr) << k;
+}
+
+// --- predefined channels
+
+TEST_F(CheckedSetup, ANewSetupGetsThePredefinedChannelsAndASecondRunChangesNothing)
+{
+    open(true);
+    for (const char* name : { "Speed Input", "Odometer", "Distance Trip" }) {
+        SetupItemPtr item = behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name)));
+        ASSERT_TRUE(item) << name;
+        EXPECT_TRUE(item->hasValue(VID_PREDEFINED)) << name;
+    }
+    SetupItemPtr odometer = behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer")));
+    ASSERT_TRUE(odometer->getReference(65));
+    EXPECT_EQ(odometer->getReference(65)->tid(), TID_ODOMETER_SSR);
+    EXPECT_EQ(vork::toUtf8(odometer->getReference(65)->name()), "ODOMETERSSR");
+    // its input is Speed Input, through the conversion that takes the GPS speed's units to the sensor's
+    SetupItemPtr input = odometer->getReference(1);
+    for (int hops = 0; input && vork::toUtf8(input->name()).find(":Modifier") != std::string::npos && hops < 4; ++hops)
+        input = input->getReference(1);
+    ASSERT_TRUE(input);
+    EXPECT_EQ(vork::toUtf8(input->name()), "Speed Input");
+    SetupItemPtr speedInput = behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Speed Input")));
+    EXPECT_EQ(vork::toUtf8(speedInput->getReferenceName(1)), "GPSi_Speed") << "the display's speed comes from its GPS";
+    SetupItemPtr trip = behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Distance Trip")));
+    KeypadEvents events(*setup);
+    for (std::uint16_t n = 0; n < 3; ++n) {
+        SetupItemPtr event = events.findEvent(*setup->pageItem(0), EventHold, 1, n, trip.get());
+        ASSERT_TRUE(event) << n;
+        EXPECT_EQ(event->getValueT<std::uint16_t>(VID_PRIORITY, 0), 1);
+    }
+    EXPECT_EQ(countContaining(checks(), "Fixed an issue with the Odometer setup"), 0);
+    EXPECT_FALSE(setup->isModified());
+
+    // the second run repairs nothing; from then on the messages stay as they are
+    const int steps = history.commandCount();
+    runStartupChecks(checks());
+    runOrphanChecks(checks());
+    runGaugeChecks(checks());
+    EXPECT_EQ(history.commandCount(), steps);
+    const std::vector<std::string> before = messages(checks());
+    runStartupChecks(checks());
+    EXPECT_EQ(messages(checks()), before);
+    EXPECT_EQ(history.commandCount(), steps);
+}
+
+// A new setup of every display model checks clean and has the model's inputs as channels: A/D and
+// speed inputs, buttons, the converter channels and the GPS receiver where the model has them.
+TEST_F(CheckedSetup, ANewSetupOfEachModelChecksCleanWithItsInputs)
+{
+    struct Case
+    {
+        std::int16_t code;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    };
+    const Case cases[] = {
+        { 1, { "A00 Raw", "A07 Raw", "Speed 4 Raw", "Reset Button Status", "Select Button Status" },
+            { "A08 Raw", "Speed 5 Raw", "Down Button Status", "GPSi_Speed", "Battery Volts (Vx24)" } },
+        { 3, { "A03 Raw", "Speed 2 Raw", "Up Button Status", "Down Button Status" },
+            { "A04 Raw", "Speed 3 Raw", "GPSi_Speed" } },
+        { 4, { "A15 Raw", "Speed 4 Raw", "Battery Volts (Vx34)", "Internal Temp. (Vx34)", "Thermocouple (Vx34)" },
+            { "A16 Raw", "GPSi_Speed" } },
+        { 5, { "A15 Raw", "Battery Volts (Vx35)", "Thermocouple (Vx35)" }, { "GPSi_Speed" } },
+        { 6, { "A03 Raw", "Speed 2 Raw", "Reset Button Status" }, { "A04 Raw", "GPSi_Speed" } },
+        { 8, { "GPSi_Speed", "GPSi_Latitude", "Reset Button Status", "Page Up Status", "Spare 2 Status" },
+            { "A00 Raw", "Speed 1 Raw" } },
+        { 9, { "Reset Button Status", "Up Button Status" }, { "A00 Raw", "GPSi_Speed" } },
+        { 17, { "Reset Button Status", "Down Button Status" }, { "A00 Raw", "GPSi_Speed", "Battery Volts (Pbrx4)" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        open(true, c.code);
+        EXPECT_EQ(checks().countBySeverity()[0], 0) << ::testing::PrintToString(messages(checks()));
+        for (const char* name : c.present)
+            EXPECT_TRUE(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name))) << name;
+        for (const char* name : c.absent)
+            EXPECT_FALSE(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name))) << name;
+        // The GPS preset of the CAN transmit page follows the same fact.
+        EXPECT_EQ(setup->displayModel().hasGps, c.code == 8);
+        setup->setUndoHandler(nullptr);
+        setup.reset();
+    }
+}
+
+TEST_F(CheckedSetup, AUserSpeedInputIsRenamedBeforeThePredefinedOneIsMade)
+{
+    open(false);
+    SetupItemPtr user = add(TID_OUTPUT, "Speed Input");
+    runStartupChecks(checks());
+    EXPECT_EQ(vork::toUtf8(user->name()), "Speed Input.1");
+    EXPECT_FALSE(user->hasValue(VID_PREDEFINED));
+    SetupItemPtr made = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Speed Input"));
+    ASSERT_TRUE(made);
+    EXPECT_NE(made.get(), user.get());
+    EXPECT_TRUE(made->hasValue(VID_PREDEFINED));
+    EXPECT_EQ(countContaining(checks(),
+                  "Setup Upgrade: 'Speed Input' channel renamed to 'Speed Input.1' to avoid conflict with "
+                  "predefined channel."),
+        1);
+}
+
+TEST_F(CheckedSetup, ARelinkedOdometerSensorIsReportedOnlyWhenItExisted)
+{
+    open(true);
+    SetupItemPtr odometer = behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer")));
+    SetupItemPtr scalar = add(TID_SCALAR, "odo scalar");
+    breakSetup([&] { odometer->setReference(65, scalar.get()); });
+    checks().clear();
+    runStartupChecks(checks());
+    EXPECT_EQ(odometer->getReference(65)->tid(), TID_ODOMETER_SSR);
+    EXPECT_EQ(countContaining(checks(), "Fixed an issue with the Odometer setup"), 1);
+}
+
+// --- references
+
+TEST_F(CheckedSetup, TwoChannelsThatTakeEachOtherLoseOneReference)
+{
+    open(false);
+    SetupItemPtr a = channel(4, "Alpha");
+    SetupItemPtr b = channel(4, "Beta");
+    breakSetup([&] {
+        a->setReference(1, b.get());
+        b->setReference(1, a.get());
+    });
+    checks().clear();
+    runReferenceChecks(checks());
+    EXPECT_FALSE(a->getReference(1));
+    EXPECT_EQ(b->getReference(1), a);
+    EXPECT_EQ(countContaining(checks(), "Circular reference detected"), 1);
+    EXPECT_EQ(countContaining(checks(),
+                  "Circular reference detected for channel \"Alpha\".  Input \"Beta\" was automatically removed."),
+        1);
+}
+
+TEST_F(CheckedSetup, AlarmRowsAndInputsAreRepaired)
+{
+    open(false);
+    SetupItemPtr alarm = channel(8, "Oil alarm");
+    SetupItemPtr sensor = alarm->getReference(65);
+    ASSERT_TRUE(sensor);
+    SetupItemPtr rpm = channel(4, "RPM");
+    SetupItemPtr oil = channel(4, "Oil");
+    breakSetup([&] {
+        sensor->clearChildren();
+        for (int r = 0; r < 2; ++r)
+            sensor->appendChild(TID_GROUP)->insertValueT<std::uint8_t>(VID_LOGIC, 0);
+        alarm->setReference(1, rpm.get());
+        SetupItemPtr dup = alarm->childGroup(TID_REFERENCE, true)->insert(-1);
+        dup->copyFrom(*alarm->findReferenceEntry(1));
+        alarm->setReference(3, oil.get());
+    });
+    checks().clear();
+    runReferenceChecks(checks());
+    EXPECT_EQ(sensor->childAt(TID_GROUP, 0)->getValueT<std::uint8_t>(VID_LOGIC, 0), 1);
+    EXPECT_EQ(sensor->childAt(TID_GROUP, 1)->getValueT<std::uint8_t>(VID_LOGIC, 9), 0);
+    std::vector<std::uint16_t> keys;
+    for (int i = 0; i < alarm->childCount(TID_REFERENCE); ++i)
+        keys.push_back(alarm->childAt(TID_REFERENCE, i)->getValueT<std::uint16_t>(VID_RID, 0));
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), 1), 1);
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), 3), 0);
+    EXPECT_EQ(countContaining(checks(), "Fixed invalid logic operators on alarm channel \"Oil alarm\"."), 1);
+    EXPECT_EQ(countContaining(checks(), "Fixed input references on alarm channel \"Oil alarm\"."), 1);
+    EXPECT_EQ(countContaining(checks(), "Alarm channel \"Oil alarm\" has invalid inputs."), 1);
+}
+
+TEST_F(CheckedSetup, AnUnusedAutomaticSensorGoesAManualOneStays)
+{
+    open(false);
+    SetupItemPtr automatic = add(TID_SCALAR, "left behind");
+    SetupItemPtr manual = add(TID_SCALAR, "kept");
+    breakSetup([&] { automatic->insertValueT<std::uint8_t>(VID_AUTO, 1); });
+    checks().clear();
+    runReferenceChecks(checks());
+    EXPECT_FALSE(automatic->isValid());
+    EXPECT_TRUE(manual->isValid());
+    EXPECT_EQ(countContaining(checks(), "Removed unreferenced auto sensor \"left behind\"."), 1);
+}
+
+TEST_F(CheckedSetup, CanSourcesThatNoChannelUsesAreRemoved)
+{
+    open(false);
+    SetupItemPtr unused = channel(2, "Spare frame");
+    SetupItemPtr used = channel(2, "Wheel frame");
+    SetupItemPtr user = channel(4, "Wheel speed");
+    ASSERT_TRUE(unused && used && user);
+    edit([&] { user->setReference(1, used.get()); });
+    checks().clear();
+    runCheck(checks(), Kind::Orphaned);
+    EXPECT_FALSE(unused->isValid());
+    EXPECT_TRUE(used->isValid());
+    EXPECT_EQ(countContaining(checks(), "Unreferenced CAN source 'Spare frame' removed"), 1);
+    EXPECT_EQ(countContaining(checks(), "Wheel frame"), 0);
+}
+
+TEST_F(CheckedSetup, AChannelThatCannotBeLoggedLosesItsLogRate)
+{
+    open(true);
+    // an internal analogue input (number above 255, no log index) cannot be logged
+    SetupItemPtr input = add(TID_A2D, "Board temp");
+    SetupItemPtr output = channel(6, "Board temp out");
+    ASSERT_TRUE(output);
+    breakSetup([&] {
+        input->insertValueT<std::uint16_t>(VID_IDNUM, 300);
+        input->insertValueT<std::uint8_t>(VID_ABS_RATE, 3);
+        output->setReference(1, input.get());
+    });
+    vork::GuardedPtr<Channel> channel = setup->channelGuardByName(vork::String("Board temp out"), 0);
+    ASSERT_TRUE(channel);
+    ASSERT_FALSE(channel->isLoggable());
+    checks().clear();
+    runCheck(checks(), Kind::Logging);
+    EXPECT_FALSE(input->hasValue(VID_ABS_RATE));
+    EXPECT_EQ(
+        countContaining(checks(), "Fixed: Channel 'Board temp out' was configured for logging but it can't be logged."),
+        1);
+    EXPECT_EQ(countContaining(checks(), "Fixed: Channel"), 1); // nothing else of the new setup
+    checks().clear();
+    runCheck(checks(), Kind::Logging); // a rate of 255 is never reported
+    EXPECT_EQ(countContaining(checks(), "Fixed: Channel"), 0);
+}
+
+TEST_F(CheckedSetup, ASpeedInputWithoutSpeedUnitsIsAnError)
+{
+    open(true);
+    SetupItemPtr coolant = channel(4, "Coolant");
+    SetupItemPtr speed = behind(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Speed Input")));
+    ASSERT_TRUE(speed);
+    breakSetup([&] {
+        coolant->insertUtf16(VID_UNITS, vork::String("temperature:C"));
+        speed->setReference(1, coolant.get());
+    });
+    checks().clear();
+    runUnitChecks(checks());
+    EXPECT_EQ(countContaining(checks(), "Speed Input source 'Coolant"), 1);
+    breakSetup([&] { coolant->insertUtf16(VID_UNITS, vork::String("speed:km/h")); });
+    runUnitChecks(checks()); // found no more: the message goes
+    EXPECT_EQ(countContaining(checks(), "Speed Input source"), 0);
+}
+
+TEST_F(CheckedSetup, AMultiplexedCanSourceTakesItsMultiplexorsPlacement)
+{
+    open(false);
+    SetupItemPtr selector = channel(2, "Frame selector");
+    SetupItemPtr signal = channel(2, "Tyre pressure");
+    SetupItemPtr user = channel(4, "Tyre");
+    ASSERT_TRUE(selector && signal && user);
+    breakSetup([&] {
+        const std::uint8_t one[8] = { 1 };
+        selector->insertValue(VID_CAN_DBC_MULTIPLEXOR, one, selector->vidSize(VID_CAN_DBC_MULTIPLEXOR, 1));
+        selector->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 4);
+        selector->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 3);
+        selector->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+        signal->insertValueT<std::uint16_t>(VID_CAN_OUTPUT, 0x64 << 5);
+        signal->insertValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, 2);
+        user->setReference(1, signal.get());
+    });
+    checks().clear();
+    runCheck(checks(), Kind::Can);
+    EXPECT_EQ(signal->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 0), 4);
+    EXPECT_EQ(signal->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 0), 3);
+    EXPECT_EQ(countContaining(checks(), "Fixed multiplex setup on CAN source 'Tyre pressure'"), 1);
+    checks().clear();
+    runCheck(checks(), Kind::Can);
+    EXPECT_EQ(checks().rowCount(), 0);
+}
+
+// --- alarms and units
+
+TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
+{
+    open(false);
+    SetupItemPtr alarm = channel(8, "Speed alarm");
+    SetupItemPtr speed = channel(4, "Wheel speed");
+    SetupItemPtr sensor = alarm->getReference(65);
+    breakSetup([&] {
+        speed->insertUtf16(VID_UNITS, vork::String("speed:mph"));
+        sensor->clearChildren();
+        SetupItemPtr row = sensor->appendChild(TID_GROUP);
+        row->insertValueT<double>(VID_DOUBLE, 100.0);
+        row->insertValueT<std::uint8_t>(VID_COMPARATOR, 2);
+        row->insertUtf16(VID_UNITS, vork::String("speed:km/h"));
+        alarm->setReference(1, speed.get());
+    });
+    checks().clear();
+    runAlarmChecks(checks());
+    SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
+    EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), 62.1371, 1e-4);
+    EXPECT_EQ(vork::toUtf8(row->getString(VID_UNITS)), "speed:mph");
+    EXPECT_EQ(countContaining(checks(), "Updated alarm 'Speed alarm' limit (100 => 62.137"), 1);
+    runAlarmChecks(checks());
+    EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), 62.1371, 1e-4);
+    EXPECT_EQ(countContaining(checks(), "Updated alarm"), 1);
+}
+
+TEST_F(CheckedSetup, RetriggerTimeAgainstDelay)
+{
+    open(false);
+    struct Case
+    {
+        const char* name;
+        std::uint16_t delay;
+        std::uint32_t retrigger;
+        const char* expected; ///< null: no timing message
+    };
+    const Case cases[] = {
+        { "later delay", 600, 500,
+            "Alarm 'Late alarm' will never trigger: 'Retrigger After' time (0.5 [s]) is less than the 'Delay "
+            "Before Trigger' time (0.6 [s])." },
+        { "equal", 500, 500,
+            "Alarm 'Late alarm' may not display warning messages correctly: 'Retrigger After' time (0.5 [s]) is "
+            "equal to the 'Delay Before Trigger' time (0.5 [s])." },
+        { "no retrigger", 600, 0, nullptr },
+        { "earlier delay", 100, 500, nullptr },
+    };
+    SetupItemPtr alarm = channel(8, "Late alarm");
+    SetupItemPtr sensor = alarm->getReference(65);
+    ASSERT_TRUE(sensor && sensor->childAt(TID_GROUP, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        breakSetup([&] {
+            SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
+            row->insertValueT<std::uint16_t>(VID_TIME_DELAY_MS, c.delay);
+            row->insertValueT<std::uint32_t>(VID_LONG, c.retrigger);
+        });
+        checks().clear();
+        runAlarmChecks(checks());
+        EXPECT_EQ(countContaining(checks(), "'Retrigger After'"), c.expected ? 1 : 0);
+        if (c.expected)
+            EXPECT_EQ(countContaining(checks(), c.expected), 1);
+    }
+}
+
+TEST_F(CheckedSetup, AFilterChannelGetsOneMonitorEntry)
+{
+    open(false);
+    SetupItemPtr filter = channel(12, "Rate of climb");
+    ASSERT_TRUE(filter);
+    auto entries = [&] {
+        int n = 0;
+        SetupItemPtr page = setup->pageItem(0);
+        for (int i = 0; i < page->childCount(TID_GAUGE); ++i) {
+            SetupItemPtr g = page->childAt(TID_GAUGE, i);
+            n += g->getValueT<std::uint16_t>(VID_GAUGE, 0) == 10 && g->getReference(66) == filter ? 1 : 0;
+        }
+        return n;
+    };
+    runMonitorChecks(checks());
+    EXPECT_EQ(entries(), 1);
+    const int steps = history.commandCount();
+    runMonitorChecks(checks());
+    EXPECT_EQ(entries(), 1);
+    EXPECT_EQ(history.commandCount(), steps);
+}
+
+// --- checks after a batch of edits
+
+TEST_F(CheckedSetup, ABatchThatRemovesAnInputIsCheckedAtItsEnd)
+{
+    open(false);
+    SetupItemPtr user = channel(4, "Brake temp");
+    SetupItemPtr input = channel(4, "Disc temp");
+    edit([&] { user->setReference(2, input.get()); });
+    checks().clear();
+    edit([&] { input->remove(); });
+    EXPECT_EQ(countContaining(checks(), "Reference to missing channel \"Disc temp\" from \"Brake temp\"."), 1);
+}
+
+TEST_F(CheckedSetup, TheRepairsOfAChangedBatchBelongToItsUndoStep)
+{
+    open(false);
+    auto monitored = [&](const SetupItemPtr& item) {
+        SetupItemPtr page = setup->pageItem(0);
+        for (int i = 0; i < page->childCount(TID_GAUGE); ++i)
+            if (page->childAt(TID_GAUGE, i)->getReference(66) == item)
+                return true;
+        return false;
+    };
+    const int steps = history.commandCount();
+    SetupItemPtr filter = channel(12, "Peak boost");
+    ASSERT_TRUE(filter);
+    EXPECT_TRUE(monitored(filter));
+    EXPECT_EQ(history.commandCount(), steps + 1);
+    history.undo();
+    EXPECT_FALSE(filter->isValid());
+    SetupItemPtr page = setup->pageItem(0);
+    for (int i = 0; i < page->childCount(TID_GAUGE); ++i)
+        EXPECT_NE(vork::toUtf8(page->childAt(TID_GAUGE, i)->name()), "Peak boost");
+    EXPECT_EQ(history.commandCount(), steps + 1); // the step can be redone; nothing was added
+}
+
+TEST_F(CheckedSetup, WithoutAlgorithmsABatchRunsNoChecks)
+{
+    open(false);
+    for (int k = 0; k < 10; ++k)
+        provideSetupCheck(static_cast<Kind>(k), nullptr);
+    SetupItemPtr filter = channel(12, "Unwatched");
+    SetupItemPtr page = setup->pageItem(0);
+    for (int i = 0; i < page->childCount(TID_GAUGE); ++i)
+        EXPECT_NE(page->childAt(TID_GAUGE, i)->getReference(66), filter);
+}
+
+// --- whole setups
+
+TEST_F(CheckedSetup, NewSetupsOfEveryKindAreCleanOnceOpened)
+{
+    registerSetupCheckAlgorithms();
+    for (std::int16_t type : { 1, 4, 8, 9, 14 }) {
+        SCOPED_TRACE(type);
+        vork::CommandHistory steps;
+        std::shared_ptr<SetupModel> made = SetupModel::createNew(type);
+        made->setUndoHandler(&steps);
+        EXPECT_FALSE(made->isModified());
+        runStartupChecks(made->setupCheckModel());
+        runOrphanChecks(made->setupCheckModel());
+        runGaugeChecks(made->setupCheckModel());
+        EXPECT_EQ(steps.commandCount(), 0);
+        made->setUndoHandler(nullptr);
+    }
+}
+
+} // namespace

@@ -1,0 +1,171 @@
+// The display's custom code page: choosing, placing, the stored form; and the command packets.
+#include "trelliq/common/code_page.h"
+
+#include "platform/codepage/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+std::string utf8(std::uint32_t c)
+{
+    std::string text;
+    appendUtf8(c, text);
+    return text;
+}
+
+std::string errorOf(const std::vector<std::uint8_t>& bytes)
+{
+    try {
+        readCustomCodePage(bytes.data(), bytes.size());
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+// Every byte stands for one code point and back.
+void expectConsistent(const CustomCodePage& table)
+{
+    EXPECT_TRUE(std::is_sorted(table.codePoints.begin(), table.codePoints.end()));
+    const std::array<std::uint32_t, 128> glyphs = glyphCodePoints(table);
+    for (unsigned b = 0x80; b < 0x100; ++b) {
+        const std::uint32_t c = codePointForByte(glyphs, static_cast<std::uint8_t>(b));
+        EXPECT_NE(c, 0u) << b;
+    }
+}
+
+TEST(CodePage, AsciiTextsKeepTheSystemCodePage)
+{
+    CodePageBuilder builder;
+    builder.addText("Oil pressure 12.5 bar");
+    const CustomCodePage table = builder.build();
+    EXPECT_EQ(table.codePage, kSystemCodePage);
+    expectConsistent(table);
+    const std::array<std::uint32_t, 128> glyphs = glyphCodePoints(table);
+    for (unsigned b = 0x80; b < 0x100; ++b) {
+        const std::wstring own = platform::codepage::toWide(1252, std::string(1, char(b)));
+        EXPECT_EQ(glyphs[b - 0x80], std::uint32_t(own[0])) << b;
+    }
+    EXPECT_EQ(encodeText(table, "A\xE2\x82\xAC"), "A\x80"); // the euro sign at its own byte
+}
+
+TEST(CodePage, CharactersNoCodePageHoldsTakeFreeBytes)
+{
+    CodePageBuilder builder;
+    builder.addText("Caf\xC3\xA9 \xCE\xB1"); // é and alpha
+    const CustomCodePage table = builder.build();
+    EXPECT_EQ(table.codePage, 1252);
+    EXPECT_EQ(table.byteFor(0xE9), 0xE9);
+    EXPECT_EQ(table.byteFor(0x3B1), 0x80);
+    EXPECT_EQ(table.byteFor('A'), 'A');
+    EXPECT_EQ(table.byteFor(0x20AC), ' '); // the euro sign gave its byte to alpha
+    EXPECT_EQ(encodeText(table, "\xCE\xB1=\xC3\xA9\xE2\x82\xAC"), "\x80=\xE9 ");
+    expectConsistent(table);
+}
+
+TEST(CodePage, CyrillicTextPicksItsCodePage)
+{
+    CodePageBuilder builder;
+    builder.addText("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"); // "Привет"
+    const CustomCodePage table = builder.build();
+    EXPECT_EQ(table.codePage, 1251);
+    EXPECT_EQ(table.byteFor(0x41F), 0xCF);
+    expectConsistent(table);
+}
+
+TEST(CodePage, MoreCharactersThanBytes)
+{
+    CodePageBuilder builder;
+    std::string text;
+    for (std::uint32_t c = 0x4E00; c < 0x4E00 + 200; ++c)
+        text += utf8(c);
+    builder.addText(text);
+    const CustomCodePage table = builder.build();
+    // The 128 lowest find a byte, the rest print as spaces.
+    EXPECT_EQ(table.byteFor(0x4E00), 0x80);
+    EXPECT_EQ(table.byteFor(0x4E00 + 127), 0xFF);
+    EXPECT_EQ(table.byteFor(0x4E00 + 128), ' ');
+    expectConsistent(table);
+}
+
+TEST(CodePage, InvalidSequencesEndTheText)
+{
+    CodePageBuilder builder;
+    builder.addText("\xC3\xA9\xFF\xCE\xB1");
+    const CustomCodePage table = builder.build();
+    EXPECT_EQ(table.byteFor(0x3B1), ' '); // never collected
+    EXPECT_EQ(encodeText(table, "ab\xC3(cd"), "ab");
+    const char* p = "\xE2\x82";
+    EXPECT_EQ(decodeUtf8(p, p + 2), 0u); // cut short
+    std::string out;
+    appendUtf8(0x110000, out);
+    EXPECT_TRUE(out.empty());
+    appendUtf8(0x1F600, out);
+    const char* q = out.data();
+    EXPECT_EQ(decodeUtf8(q, out.data() + out.size()), 0x1F600u);
+    EXPECT_EQ(q, out.data() + 4);
+}
+
+TEST(CodePage, StoredFormReadsBack)
+{
+    CodePageBuilder builder;
+    builder.addText("\xC3\xA9\xCE\xB1");
+    const CustomCodePage table = builder.build();
+    const std::vector<std::uint32_t> words = table.store();
+    ASSERT_EQ(words.size(), 162u);
+    EXPECT_EQ(words[0], 128u);
+    EXPECT_EQ(words[1], 1252u);
+    std::vector<std::uint8_t> bytes(words.size() * 4);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (int k = 0; k < 4; ++k)
+            bytes[4 * i + k] = static_cast<std::uint8_t>(words[i] >> (8 * k));
+    ASSERT_EQ(bytes.size(), kCustomCodePageBytes);
+    const CustomCodePage read = readCustomCodePage(bytes.data(), bytes.size());
+    EXPECT_EQ(read.codePage, table.codePage);
+    EXPECT_EQ(read.codePoints, table.codePoints);
+    EXPECT_EQ(read.bytes, table.bytes);
+
+    struct Case
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        { "one byte short", std::vector<std::uint8_t>(bytes.begin(), bytes.end() - 1), "read error" },
+        { "no count", { 128, 0 }, "read error" },
+        { "empty", {}, "read error" },
+        { "other count", [&] { auto b = bytes; b[0] = 127; return b; }(), "Unsupported codepage table format" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf(c.bytes), c.error);
+    }
+}
+
+TEST(CommandPackets, ClockAndPlainCommands)
+{
+    CommandPacket packet;
+    packet.fill(0xAA);
+    makeSetClockPacket(LocalTime { 7, 5, 9, 31, 12, 2021 }, packet);
+    const CommandPacket expected { 0x03, 0x07, 0x05, 0x09, 0x31, 0x12, 0x21 };
+    EXPECT_EQ(packet, expected);
+
+    makeCommandPacket(17, packet);
+    CommandPacket plain {};
+    plain[0] = 17;
+    EXPECT_EQ(packet, plain);
+    CommandPacket copy;
+    copy.fill(1);
+    copyCommandPacket(packet, copy);
+    EXPECT_EQ(copy, plain);
+
+    const LocalTime now = localTimeNow();
+    EXPECT_GE(now.year, 2020);
+    EXPECT_GE(now.month, 1);
+    EXPECT_LE(now.month, 12);
+}
+
+} // namespace

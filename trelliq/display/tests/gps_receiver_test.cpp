@@ -1,0 +1,185 @@
+// The simulated GPS receiver, byte for byte.
+#include "trelliq/display/gps_receiver.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes frame(std::uint8_t cls, std::uint8_t id, const Bytes& payload = {})
+{
+    Bytes out { 0xB5, 0x62, cls, id, static_cast<std::uint8_t>(payload.size()),
+        static_cast<std::uint8_t>(payload.size() >> 8) };
+    out.insert(out.end(), payload.begin(), payload.end());
+    std::uint8_t a = 0, b = 0;
+    for (std::size_t i = 2; i < out.size(); ++i) {
+        a = static_cast<std::uint8_t>(a + out[i]);
+        b = static_cast<std::uint8_t>(b + a);
+    }
+    out.push_back(a);
+    out.push_back(b);
+    return out;
+}
+
+class Gps : public ::testing::Test
+{
+protected:
+    std::uint32_t now = 1000;
+    SimulatedGpsReceiver gps { [this] { return now; } };
+
+    void feed(const Bytes& bytes) { gps.feed(bytes.data(), bytes.size()); }
+    Bytes payloadAt(const Bytes& out, std::size_t frameStart) const
+    {
+        const std::size_t length = out[frameStart + 4] | out[frameStart + 5] << 8;
+        return Bytes(out.begin() + static_cast<long>(frameStart) + 6,
+            out.begin() + static_cast<long>(frameStart + 6 + length));
+    }
+    static std::int32_t i32(const Bytes& p, std::size_t at)
+    {
+        return static_cast<std::int32_t>(p[at] | p[at + 1] << 8 | p[at + 2] << 16 | std::uint32_t(p[at + 3]) << 24);
+    }
+};
+
+TEST_F(Gps, PortPollGetsAckThenConfiguration)
+{
+    feed(frame(0x06, 0x00));
+    Bytes expected = frame(0x05, 0x01);
+    const Bytes config = frame(0x06, 0x00,
+        { 0x01, 0x00, 0x00, 0x00, 0xC0, 0x08, 0x00, 0x00, 0x00, 0xC2, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
+            0x00, 0x00, 0x00 });
+    expected.insert(expected.end(), config.begin(), config.end());
+    EXPECT_EQ(gps.takeTransmitted(), expected);
+
+    // a set stores the 20 bytes and echoes them
+    Bytes setting(20, 0x11);
+    feed(frame(0x06, 0x00, setting));
+    const Bytes out = gps.takeTransmitted();
+    EXPECT_EQ(payloadAt(out, 8), setting);
+}
+
+TEST_F(Gps, AnswersByMessage)
+{
+    const struct
+    {
+        std::uint8_t cls, id, answer;
+    } cases[] = {
+        { 0x06, 0x02, 0x01 }, { 0x06, 0x08, 0x01 }, { 0x06, 0x09, 0x01 }, { 0x06, 0x07, 0x00 }, { 0x01, 0x07, 0x00 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.id));
+        feed(frame(c.cls, c.id, { 1, 2 }));
+        EXPECT_EQ(gps.takeTransmitted(), frame(0x05, c.answer));
+    }
+    EXPECT_FALSE(gps.navigationEnabled());
+}
+
+TEST_F(Gps, NothingBeforeNavigationIsAskedFor)
+{
+    for (int i = 0; i < 5; ++i) {
+        now += 100;
+        gps.tick();
+    }
+    EXPECT_TRUE(gps.takeTransmitted().empty());
+    feed(frame(0x06, 0x01, { 0x01, 0x07, 1 }));
+    EXPECT_EQ(gps.takeTransmitted(), frame(0x05, 0x01));
+    now += 10;
+    gps.tick(); // less than a period
+    EXPECT_TRUE(gps.takeTransmitted().empty());
+    now += 40;
+    gps.tick();
+    const Bytes out = gps.takeTransmitted();
+    ASSERT_GE(out.size(), 100u);
+    EXPECT_EQ(out[2], 0x01);
+    EXPECT_EQ(out[3], 0x07);
+    EXPECT_EQ(out[100], 0xB5);
+    EXPECT_EQ(out[103], 0x35);
+}
+
+TEST_F(Gps, BadChecksumAndGarbageGetNoAnswer)
+{
+    Bytes bad = frame(0x06, 0x01);
+    bad.back() ^= 1;
+    feed(bad);
+    EXPECT_TRUE(gps.takeTransmitted().empty());
+    EXPECT_FALSE(gps.navigationEnabled());
+
+    Bytes noisy { 0x00, 0xB5, 0xB5, 0x13, 0x62 };
+    const Bytes good = frame(0x06, 0x09);
+    noisy.insert(noisy.end(), good.begin(), good.end());
+    // one byte at a time, as a serial line may deliver them
+    for (std::uint8_t b : noisy)
+        gps.feed(&b, 1);
+    EXPECT_EQ(gps.takeTransmitted(), frame(0x05, 0x01));
+}
+
+TEST_F(Gps, StalledFrameIsDiscardedAtPoll)
+{
+    const Bytes good = frame(0x06, 0x09, { 1, 2, 3, 4 });
+    feed(Bytes(good.begin(), good.begin() + 7));
+    now += 1001;
+    gps.poll();
+    feed(good);
+    EXPECT_EQ(gps.takeTransmitted(), frame(0x05, 0x01));
+}
+
+TEST_F(Gps, NavigationPayloads)
+{
+    gps.setInput(GpsSatelliteCount, 40);
+    gps.setInput(GpsAltitude, 1000);
+    gps.setInput(GpsSpeed, 100);
+    gps.setInput(GpsCourse, 12.5);
+    gps.setInput(GpsLatitude, -123456789);
+    feed(frame(0x06, 0x01));
+    gps.takeTransmitted();
+    gps.poll();
+    const Bytes out = gps.takeTransmitted();
+    const Bytes pvt = payloadAt(out, 0);
+    ASSERT_EQ(pvt.size(), 92u);
+    EXPECT_EQ(pvt[4] | pvt[5] << 8, 2019); // the untouched year
+    EXPECT_EQ(pvt[6], 1);
+    EXPECT_EQ(pvt[20], 3);
+    EXPECT_EQ(pvt[23], 40);
+    EXPECT_EQ(i32(pvt, 28), -123456789);
+    EXPECT_EQ(i32(pvt, 32), 304799);
+    EXPECT_EQ(i32(pvt, 36), 304799);
+    EXPECT_EQ(i32(pvt, 40), 2000);
+    EXPECT_EQ(i32(pvt, 60), 447);
+    EXPECT_EQ(i32(pvt, 64), 12500);
+    EXPECT_EQ(i32(pvt, 68), 1);
+
+    const Bytes sat = payloadAt(out, 100);
+    ASSERT_EQ(sat.size(), 8u + 12 * 31);
+    EXPECT_EQ(sat[4], 1);
+    EXPECT_EQ(sat[5], 31);
+    const std::size_t last = 8 + 12 * 30;
+    EXPECT_EQ(sat[last + 1], 31);
+    EXPECT_EQ(sat[last + 2], 9);
+    EXPECT_EQ(sat[last + 3], 45);
+    EXPECT_EQ(sat[last + 4] | sat[last + 5] << 8, 360 * 32 / 33);
+    EXPECT_EQ(i32(sat, last + 8), 31);
+}
+
+TEST(GpsChannels, RangesAndNames)
+{
+    EXPECT_FALSE(gpsChannelRange(GpsStatus).hasRange);
+    EXPECT_EQ(gpsChannelRange(GpsYearUtc).max, 255);
+    EXPECT_EQ(gpsChannelRange(GpsLatitude).min, -2147483648.0);
+    EXPECT_FALSE(gpsChannelRange(GpsInputCount).hasRange);
+    EXPECT_STREQ(gpsChannelName(GpsCnoAverage), "GPSi_CNoAverage");
+    EXPECT_EQ(gpsChannelName(-1), nullptr);
+}
+
+TEST(GpsClock, TickWrapKeepsCounting)
+{
+    std::uint32_t now = 0xFFFFFFF0u;
+    SimulatedGpsReceiver gps([&] { return now; });
+    const Bytes msg = frame(0x06, 0x01);
+    gps.feed(msg.data(), msg.size());
+    gps.takeTransmitted();
+    now += 0x40; // past the wrap
+    gps.tick();
+    EXPECT_FALSE(gps.takeTransmitted().empty());
+}
+
+} // namespace

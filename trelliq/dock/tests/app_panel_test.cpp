@@ -1,0 +1,300 @@
+// The panel base: defaults, titles, the active panel, printing and pictures, and panels exchanged
+// with a layout by their class.
+#include "trelliq/dock/app_panel.h"
+
+#include "trelliq/dock/dockable_window_registry.h"
+#include "trelliq/dock/panel_serialization.h"
+#include "trelliq/dock/tests/docking_gui_util.h"
+
+#include "testing/testsupport.h"
+#include "vork/base/exception.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/xml/archive_xml.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+
+using vork::gui::wx::testing::DialogAnswerer;
+
+TEST(AppPanel, DefaultsOfAPanelThatOverridesNothing)
+{
+    auto* frame = new DockTestFrame();
+    auto* panel = new PlainTestPanel(frame->dock->contentWindow());
+    EXPECT_FALSE(panel->copySensorAction());
+    EXPECT_FALSE(panel->pasteSensorAction());
+    EXPECT_FALSE(panel->canCopy());
+    EXPECT_FALSE(panel->canClearScreen()) << "no ancestor panel";
+    EXPECT_EQ(panel->GetBestSize(), wxSize(200, 200));
+    EXPECT_EQ(panel->GetMinSize(), wxSize(10, 10));
+    int pictures = 0;
+    AppPanel::setPictureReceiver([&](const wxBitmap&) { ++pictures; });
+    EXPECT_TRUE(panel->screenShotAction());
+    EXPECT_EQ(pictures, 1);
+    AppPanel::setPictureReceiver(nullptr);
+    {
+        DialogAnswerer answer("rename", [](wxDialog* d) { d->EndModal(5101); });
+        EXPECT_TRUE(panel->renameViewAction()) << "handled even when cancelled";
+        EXPECT_EQ(answer.count(), 1);
+    }
+    DockSizeDescription size { 7, 7 };
+    panel->dockSize(size);
+    EXPECT_EQ(size.first, 0);
+    EXPECT_EQ(size.second, 0);
+    frame->Destroy();
+}
+
+namespace {
+
+/// A screen command that reaches this panel from a child panel comes back to it no more.
+class ScreenOwnerPanel : public AppPanel
+{
+public:
+    explicit ScreenOwnerPanel(wxWindow* parent) : AppPanel(parent) { }
+    void clearScreen() override
+    {
+        ++clears;
+        if (child)
+            child->clearScreen(); // handed back down: the child must not recurse
+    }
+    bool canClearScreen() override { return true; }
+    AppPanel* child = nullptr;
+    int clears = 0;
+};
+
+} // namespace
+
+TEST(AppPanel, ScreenCommandsGoToTheNearestAncestorPanel)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Panels");
+    auto* owner = new ScreenOwnerPanel(frame);
+    auto* child = new PlainTestPanel(owner);
+    owner->child = child;
+    EXPECT_TRUE(child->canClearScreen());
+    child->clearScreen();
+    EXPECT_EQ(owner->clears, 1);
+    frame->Destroy();
+}
+
+TEST(AppPanel, RenameTrimsTitlesAndRenamesTheTab)
+{
+    auto* frame = new DockTestFrame();
+    auto* panel = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, panel, "Tab title", DockCentre);
+    frame->settle();
+    EXPECT_EQ(panel->title(), vork::String("Tab title")) << "an empty title takes the tab's";
+    std::vector<vork::String> emitted;
+    panel->titleChanged.connect(nullptr, [&](const vork::String& t) { emitted.push_back(t); });
+    DialogAnswerer answer("rename", [](wxDialog* d) {
+        for (wxWindow* c : d->GetChildren())
+            if (auto* text = dynamic_cast<wxTextCtrl*>(c))
+                text->ChangeValue(" Gauges ");
+        std::function<void(wxWindow*)> find = [&](wxWindow* win) {
+            if (auto* text = dynamic_cast<wxTextCtrl*>(win))
+                text->ChangeValue(" Gauges ");
+            for (wxWindow* c : win->GetChildren())
+                find(c);
+        };
+        find(d);
+        d->EndModal(5100);
+    });
+    EXPECT_TRUE(panel->showRenameDialog());
+    EXPECT_EQ(panel->title(), vork::String("Gauges"));
+    EXPECT_EQ(w->tabs().active()->title, vork::String("Gauges"));
+    EXPECT_EQ(w->caption()->title(), vork::String("Gauges"));
+    ASSERT_EQ(emitted.size(), 1u);
+    EXPECT_EQ(emitted[0], vork::String("Gauges"));
+    panel->setTitle("Gauges");
+    EXPECT_EQ(emitted.size(), 1u) << "the same title again emits nothing";
+    frame->Destroy();
+}
+
+TEST(AppPanel, ActivePanelFollowsTheFocus)
+{
+    auto* frame = new DockTestFrame();
+    auto* panel = new PlainTestPanel(frame->dock->contentWindow());
+    auto* grid = new wxTextCtrl(panel, wxID_ANY);
+    dockNewPanel(*frame->dock, panel, "Docked", DockCentre);
+    auto* toolbar = new wxTextCtrl(frame, wxID_ANY);
+    frame->GetSizer()->Add(toolbar, 0, wxEXPAND);
+    frame->settle();
+    auto* central = new PlainTestPanel(frame);
+    central->Hide();
+
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(grid));
+    EXPECT_EQ(activeAppPanel(), panel) << "focus in a control of a docked panel";
+
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(toolbar));
+    EXPECT_EQ(activeAppPanel(), nullptr) << "no central page";
+    AppPanel::setCentralPageProvider([&] { return static_cast<wxWindow*>(central); });
+    EXPECT_EQ(activeAppPanel(), central) << "the central page when it is a panel";
+    auto* plain = new wxPanel(frame);
+    AppPanel::setCentralPageProvider([&] { return static_cast<wxWindow*>(plain); });
+    EXPECT_EQ(activeAppPanel(), nullptr) << "a central page that is no panel";
+    AppPanel::setCentralPageProvider(nullptr);
+
+    // a right click on a panel that is not active first moves the focus into it
+    int updates = 0;
+    AppPanel::setActionStateUpdater([&] { ++updates; });
+    panel->showContextMenu(nullptr);
+    qor::testing::pumpUntil([&] { return activeAppPanel() == panel; }, 2000);
+    EXPECT_EQ(activeAppPanel(), panel);
+    EXPECT_EQ(updates, 1);
+    AppPanel::setActionStateUpdater(nullptr);
+    frame->Destroy();
+}
+
+TEST(AppPanel, PrintingScalesToTheAvailableWidth)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Print", wxDefaultPosition, wxSize(400, 300));
+    auto* panel = new PlainTestPanel(frame);
+    frame->Show();
+    panel->SetSize(200, 100);
+    wxBitmap page(400, 400, 24);
+    wxMemoryDC dc(page);
+    PrintLayout layout;
+    layout.pageWidth = layout.pageHeight = 1000;
+    layout.marginLeft = layout.marginRight = 100; // 80 % of the width
+    EXPECT_TRUE(panel->printPage(dc, layout));
+    double sx = 0, sy = 0;
+    dc.GetUserScale(&sx, &sy);
+    EXPECT_DOUBLE_EQ(sx, 320.0 / 200.0);
+    EXPECT_DOUBLE_EQ(sy, sx);
+    frame->Destroy();
+}
+
+TEST(AppPanel, ScreenShotOfAnUndockedPanelCopiesThePanelAlone)
+{
+    auto* frame = new DockTestFrame();
+    wxSize picture;
+    AppPanel::setPictureReceiver([&](const wxBitmap& b) { picture = b.GetSize(); });
+    auto* loose = new PlainTestPanel(frame->dock->contentWindow());
+    loose->SetSize(120, 80);
+    loose->copyImageToClipboard();
+    EXPECT_EQ(picture, wxSize(120, 80));
+    auto* docked = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, docked, "Docked", DockCentre);
+    frame->settle();
+    docked->copyImageToClipboard();
+    EXPECT_EQ(picture, w->frame()->GetSize()) << "a docked panel copies its docked window";
+    AppPanel::setPictureReceiver(nullptr);
+    frame->Destroy();
+}
+
+TEST(PanelLayout, ClassesByNameAndSingleInstances)
+{
+    auto* frame = new DockTestFrame();
+    const int made = SingleTestPanel::made;
+    const vork::String layout = "<layout><component class=\"DockSplitter\" split=\"Horizontal\">"
+                                "<component class=\"DockedWindow\"><info title=\"S\"><window class=\"singletestpanel\">"
+                                "<properties><appearance><title value=\"Single\"/></appearance></properties>"
+                                "</window></info></component></component></layout>";
+    readLayout(*frame->dock, layout);
+    auto* root = frame->dock->root();
+    ASSERT_NE(root, nullptr);
+    std::vector<DockComponent*> kids;
+    root->children(kids);
+    ASSERT_EQ(kids.size(), 1u);
+    DockedWindow* w = kids[0]->asDockedWindow();
+    ASSERT_NE(w, nullptr);
+    auto* single = dynamic_cast<SingleTestPanel*>(w->tabs().active()->window());
+    ASSERT_NE(single, nullptr) << "a lower-case name finds the class";
+    EXPECT_EQ(single->title(), vork::String("Single"));
+    EXPECT_EQ(single->GetParent(), w->frame());
+    EXPECT_EQ(SingleTestPanel::made, made + 1);
+
+    // the layout names the class as registered
+    const vork::String written = writeLayout(*frame->dock);
+    EXPECT_NE(written.Find("class=\"SingleTestPanel\""), wxNOT_FOUND) << written.utf8_string();
+
+    // the panel is moved out of the frame before the second reading, as the tree gives up its windows
+    single->Reparent(frame->dock->contentWindow());
+    readLayout(*frame->dock, layout);
+    root = frame->dock->root();
+    root->children(kids);
+    DockedWindow* again = kids[0]->asDockedWindow();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->tabs().active()->window(), single) << "the same single panel";
+    EXPECT_EQ(single->GetParent(), again->frame());
+    EXPECT_EQ(SingleTestPanel::made, made + 1);
+    frame->Destroy();
+}
+
+TEST(PanelLayout, WritingAnUnregisteredWindowFails)
+{
+    auto* frame = new DockTestFrame();
+    auto* plain = new wxPanel(frame->dock->contentWindow());
+    auto* w = new DockedWindow(plain, "Plain");
+    DockComponentRef ref(w);
+    frame->dock->dockComponent(ref, DockCentre);
+    try {
+        writeLayout(*frame->dock);
+        FAIL() << "no exception";
+    } catch (const vork::ArchiveException& e) {
+        const std::string text = e.message().utf8_string();
+        EXPECT_EQ(text.rfind("Unrecognized type when writing, '", 0), 0u) << text;
+        EXPECT_NE(text.find("wxPanel"), std::string::npos) << text;
+    }
+    frame->Destroy();
+}
+
+TEST(PanelLayout, ReadingFailuresAndUnknownClasses)
+{
+    auto* frame = new DockTestFrame();
+    struct Case
+    {
+        const char* name;
+        const char* layout;
+        bool warning;
+    };
+    const Case cases[] = {
+        { "unknown panel class", "<layout><component class=\"DockedWindow\"><info title=\"x\"><window class=\"Nope\"/></info></component></layout>", false },
+        { "unknown component class", "<layout><component class=\"Nope\"/></layout>", false },
+        { "panel settings that fail", "<layout><component class=\"DockedWindow\"><info title=\"x\"><window class=\"BrokenTestPanel\"/></info></component></layout>", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::ArchiveXml in(vork::ArchiveLoad);
+        ASSERT_TRUE(in.fromString(c.layout).ok);
+        std::vector<vork::String> warnings;
+        in.errorSignal().connect(nullptr, [&](const vork::String& w) { warnings.push_back(w); });
+        pushParentWindow(frame->dock->contentWindow());
+        in.beginGroup(L"layout");
+        EXPECT_NO_THROW(frame->dock->serialize(in));
+        in.endGroup();
+        popParentWindow();
+        frame->dock->refreshState();
+        EXPECT_EQ(!warnings.empty(), c.warning);
+        if (c.warning)
+            EXPECT_EQ(warnings[0].utf8_string().rfind("Failed to read component: ", 0), 0u);
+        EXPECT_TRUE(frame->dock->isEmpty() || frame->dock->root()->asDockedWindow() == nullptr);
+    }
+    frame->Destroy();
+}
+
+namespace {
+
+class CountingPanel : public AppPanel
+{
+public:
+    explicit CountingPanel(wxWindow* parent) : AppPanel(parent) { }
+    void refreshView() override { ++refreshes; }
+    int refreshes = 0;
+};
+
+} // namespace
+
+TEST(AppPanel, SettingsChangesRefreshTheView)
+{
+    static const wxEventType type = wxNewEventType();
+    AppPanel::setSettingsChangedType(type);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Settings");
+    auto* panel = new CountingPanel(frame);
+    AppPanel::setSettingsChangedType(wxEVT_NULL);
+    wxCommandEvent event(type);
+    panel->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(panel->refreshes, 1);
+    frame->Destroy();
+}

@@ -1,0 +1,232 @@
+// Auto-hide strips and the pop-out on a clock the test drives; sash drags with the mouse.
+#include "trelliq/dock/dock_autohide.h"
+
+#include "trelliq/dock/dock_document.h"
+#include "trelliq/dock/dock_splitter.h"
+#include "trelliq/dock/tests/docking_gui_util.h"
+
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+/// A main panel with a document and a tool window docked at its left.
+struct AutoHideFixture
+{
+    AutoHideFixture()
+    {
+        frame = new DockTestFrame(wxSize(800, 500));
+        auto* page = new wxPanel(frame->dock->contentWindow());
+        auto* doc = new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(page)));
+        document = DockComponentRef(doc);
+        frame->dock->dockComponent(document, DockRight);
+        tool = new PlainTestPanel(frame->dock->contentWindow());
+        window = dockNewPanel(*frame->dock, tool, "Tool", DockLeft, doc);
+        frame->settle();
+    }
+    ~AutoHideFixture() { frame->Destroy(); }
+
+    /// The centre of the window's tab on the strip.
+    wxPoint tabPoint(DockAutoHideStrip& strip)
+    {
+        strip.computeTabs();
+        const auto rects = strip.tabRects(window);
+        const DockRect r = rects.empty() ? DockRect {} : rects.front();
+        return wxPoint(r.x + r.width / 2, r.y + r.height / 2);
+    }
+
+    ManualDockClock clock;
+    DockTestFrame* frame;
+    DockComponentRef document;
+    PlainTestPanel* tool;
+    DockedWindow* window;
+};
+
+} // namespace
+
+TEST(DockAutoHide, PinMovesTheWindowToItsSideStrip)
+{
+    AutoHideFixture f;
+    ASSERT_EQ(f.window->dockSide(), DockLeft);
+    ASSERT_TRUE(f.window->togglePin(true));
+    f.frame->settle();
+    EXPECT_EQ(f.window->state(), DockStateAutoHide);
+    DockAutoHideStrip* left = f.frame->dock->strip(DockLeft);
+    EXPECT_TRUE(left->containsComponent(f.window));
+    EXPECT_TRUE(left->IsShown());
+    EXPECT_EQ(left->tabCount(), 1);
+    EXPECT_TRUE(f.window->pinButton()->toggled());
+    f.clock.advance(20); // the slide-out the pin asked for
+    EXPECT_EQ(f.frame->dock->popOut(), nullptr);
+    vork::gui::wx::testing::saveScreenshot(f.frame, "docking_auto_hide_strip");
+
+    // pinning again docks it where it was
+    ASSERT_TRUE(f.window->togglePin(false));
+    f.frame->settle();
+    EXPECT_EQ(f.window->state(), DockStateDocked);
+    EXPECT_FALSE(left->containsComponent(f.window));
+    EXPECT_EQ(f.frame->dock->strip(DockLeft)->tabCount(), 0);
+}
+
+TEST(DockAutoHide, HoverSlidesOutAndTheCountdownRestarts)
+{
+    AutoHideFixture f;
+    f.window->togglePin(true);
+    f.clock.advance(20);
+    f.frame->settle();
+    DockAutoHideStrip* left = f.frame->dock->strip(DockLeft);
+    const wxPoint tab = f.tabPoint(*left);
+    left->pointerMoved(tab);
+    f.clock.advance(399);
+    EXPECT_EQ(f.frame->dock->popOut(), nullptr) << "not before 400 ms";
+    f.clock.advance(1);
+    ASSERT_NE(f.frame->dock->popOut(), nullptr);
+    EXPECT_EQ(f.frame->dock->popOut()->component(), f.window);
+    EXPECT_EQ(f.frame->dock->popOut()->side(), DockLeft);
+    f.clock.advance(10); // the slide-in ends with the first tick
+    EXPECT_EQ(f.frame->dock->popOut()->mode(), 0);
+    EXPECT_TRUE(f.tool->IsShownOnScreen() || f.tool->IsShown());
+
+    // resting on the tab of the shown window starts nothing new
+    left->pointerMoved(tab);
+    EXPECT_FALSE(left->hoverTimer().isRunning());
+
+    // a click on the tab of the shown window restarts the 1500 ms countdown
+    f.frame->dock->startHideTimer(1500);
+    f.clock.advance(1000);
+    left->pressed(tab);
+    EXPECT_TRUE(f.frame->dock->hideTimer().isRunning());
+    f.clock.advance(1499);
+    EXPECT_NE(f.frame->dock->popOut(), nullptr);
+    f.clock.advance(1);
+    f.clock.advance(10);
+    EXPECT_EQ(f.frame->dock->popOut(), nullptr) << "slid out after the countdown";
+    EXPECT_EQ(f.window->state(), DockStateAutoHide);
+}
+
+TEST(DockAutoHide, PopOutExtent)
+{
+    AutoHideFixture f;
+    f.window->togglePin(true);
+    f.clock.advance(20);
+    f.frame->dock->showAutoHidePanel(f.window, DockLeft, false);
+    DockAutoHidePanel* pop = f.frame->dock->popOut();
+    ASSERT_NE(pop, nullptr);
+    struct Case
+    {
+        const char* name;
+        int autohide;
+        int width;
+    };
+    // (a small value gives at least 100 first; the host then keeps 100 itself, so the pop-out settles
+    // at 105: the geometry tests hold the rule itself)
+    for (const Case& c : { Case { "250 gives 255", 250, 255 }, Case { "300 gives 305", 300, 305 } }) {
+        SCOPED_TRACE(c.name);
+        f.window->layoutRecord().horz.autohide = c.autohide;
+        pop->layoutForSlide();
+        EXPECT_EQ(pop->GetSize().x, c.width);
+        EXPECT_EQ(pop->GetSize().y, f.frame->dock->dockAreaRect().height);
+    }
+    // the docked content keeps its place while the pop-out covers the left of the area
+    f.frame->dock->layoutAutoHideArea();
+    EXPECT_EQ(f.frame->dock->outerPanel()->GetPosition().x, f.frame->dock->dockAreaRect().x + pop->GetSize().x);
+    EXPECT_EQ(f.frame->dock->contentWindow()->GetPosition().x, -pop->GetSize().x);
+    vork::gui::wx::testing::saveScreenshot(f.frame, "docking_pop_out");
+}
+
+TEST(DockAutoHide, ReadingALayoutEmptiesTheStrips)
+{
+    AutoHideFixture f;
+    f.window->togglePin(true);
+    f.clock.advance(20);
+    ASSERT_EQ(f.frame->dock->strip(DockLeft)->tabCount(), 1);
+    readLayout(*f.frame->dock, "<layout><component class=\"DockSplitter\" split=\"Horizontal\">"
+                               "<component class=\"DockedWindow\"><info title=\"P\"><window class=\"PlainTestPanel\"/></info></component>"
+                               "</component></layout>");
+    for (int side : { DockLeft, DockTop, DockRight, DockBottom })
+        EXPECT_EQ(f.frame->dock->strip(side)->tabCount(), 0) << side;
+    EXPECT_EQ(f.frame->dock->popOut(), nullptr);
+}
+
+TEST(DockSash, MouseDragMovesTheSplit)
+{
+    auto* frame = new DockTestFrame(wxSize(600, 400));
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* left = dockNewPanel(*frame->dock, a, "Left", DockCentre);
+    dockNewPanel(*frame->dock, b, "Right", DockRight, left);
+    frame->settle();
+    auto* splitter = dynamic_cast<DockSplitter*>(left->parent());
+    ASSERT_NE(splitter, nullptr);
+    const int before = splitter->size1();
+    // the sash window sits between the two frames
+    DockSash* sash = nullptr;
+    for (wxWindow* child : frame->dock->contentWindow()->GetChildren())
+        if (auto* s = dynamic_cast<DockSash*>(child))
+            sash = s;
+    ASSERT_NE(sash, nullptr);
+    EXPECT_EQ(sash->GetPosition().x, before);
+    const wxPoint start = sash->GetScreenPosition() + wxPoint(2, 50);
+    wxUIActionSimulator sim;
+    sim.MouseMove(start);
+    qor::testing::pumpFor(30);
+    sim.MouseDown();
+    qor::testing::pumpFor(30);
+    for (int dx = 10; dx <= 60; dx += 10) {
+        sim.MouseMove(start + wxPoint(dx, 7));
+        qor::testing::pumpFor(20);
+    }
+    ASSERT_NE(sash->hint(), nullptr) << "a hint follows the drag";
+    EXPECT_EQ(sash->hint()->GetScreenPosition().y, sash->GetScreenPosition().y) << "a vertical bar moves sideways only";
+    sim.MouseUp();
+    qor::testing::pumpUntil([&] { return splitter->size1() != before; }, 2000);
+    EXPECT_EQ(splitter->size1(), before + 60);
+    EXPECT_DOUBLE_EQ(splitter->proportion(), double(splitter->size1()) / (splitter->size1() + splitter->size2()));
+    EXPECT_EQ(sash->hint(), nullptr);
+    frame->Destroy();
+}
+
+TEST(DockAutoHide, APressElsewhereSlidesThePopOutOut)
+{
+    AutoHideFixture f;
+    f.window->togglePin(true);
+    f.clock.advance(20);
+    f.frame->dock->showAutoHidePanel(f.window, DockLeft, false);
+    f.frame->settle();
+    ASSERT_NE(f.frame->dock->popOut(), nullptr);
+    // a press inside the pop-out keeps it
+    wxMouseEvent inside(wxEVT_LEFT_DOWN);
+    inside.SetEventObject(f.tool);
+    EXPECT_EQ(MainDockPanel::appEventHook(f.frame->dock, inside), -1) << "the hook never consumes";
+    f.clock.advance(20);
+    EXPECT_NE(f.frame->dock->popOut(), nullptr);
+    // a press on the document slides it out
+    wxMouseEvent outside(wxEVT_RIGHT_DOWN);
+    outside.SetEventObject(f.document->window());
+    MainDockPanel::appEventHook(f.frame->dock, outside);
+    f.clock.advance(10);
+    EXPECT_EQ(f.frame->dock->popOut(), nullptr);
+}
+
+TEST(DockAutoHide, IdleCountdownStartsOnceWhileTheMouseRests)
+{
+    AutoHideFixture f;
+    f.window->togglePin(true);
+    f.clock.advance(20);
+    f.frame->dock->showAutoHidePanel(f.window, DockLeft, false);
+    f.frame->settle();
+    const wxRect area = f.frame->dock->dockAreaScreenRect();
+    const wxPoint away(area.GetRight() - 5, area.GetBottom() - 5);
+    f.frame->dock->idleCheck(away);
+    ASSERT_TRUE(f.frame->dock->hideTimer().isRunning());
+    f.clock.advance(1000);
+    f.frame->dock->idleCheck(away); // the same place: the countdown goes on
+    f.clock.advance(499);
+    EXPECT_NE(f.frame->dock->popOut(), nullptr);
+    f.clock.advance(1);
+    f.clock.advance(10);
+    EXPECT_EQ(f.frame->dock->popOut(), nullptr);
+}

@@ -1,0 +1,208 @@
+// Captions, their buttons and tab strips: titles, button order and scale, clicks, golden images.
+#include "trelliq/dock/dock_caption.h"
+
+#include "trelliq/dock/dock_tab_strip.h"
+#include "trelliq/dock/tests/docking_gui_util.h"
+
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+/// Paints the caption into a bitmap of its size.
+wxImage paintCaption(DockCaption& caption)
+{
+    const wxSize size = caption.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        caption.paintTo(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+struct CaptionFixture
+{
+    CaptionFixture()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "Caption", wxDefaultPosition, wxSize(300, 100));
+        caption = new DockCaption(frame, "Properties of the gauge", nullptr);
+        close = caption->addButton({}, [this] { events.push_back("close"); }, "Close");
+        close->setGlyph('x');
+        pin = caption->addToggleButton({}, {}, [this](bool on) { events.push_back(on ? "pin on" : "pin off"); }, "Pin / Auto Hide");
+        pin->setGlyph('p');
+        pin->clicked = [this] { events.push_back("pin clicked"); };
+        frame->Show();
+    }
+    ~CaptionFixture() { frame->Destroy(); }
+
+    wxFrame* frame;
+    DockCaption* caption;
+    DockButtonRef close;
+    DockButtonRef pin;
+    std::vector<std::string> events;
+};
+
+} // namespace
+
+TEST(DockCaption, TitleRoom)
+{
+    CaptionFixture f;
+    struct Case
+    {
+        const char* name;
+        int width;
+        bool drawn;
+        bool shortened;
+    };
+    const Case cases[] = {
+        { "narrower than the buttons: no title", 30, false, false },
+        { "room for a few letters", 90, true, true },
+        { "wide", 290, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.caption->SetSize(c.width, f.caption->GetMinSize().y);
+        paintCaption(*f.caption);
+        const vork::String drawn = f.caption->drawnTitle();
+        EXPECT_EQ(!drawn.empty(), c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(drawn.EndsWith(L"\u2026"), c.shortened) << drawn.utf8_string();
+            EXPECT_GE(drawn.length(), c.shortened ? 2u : 1u);
+        }
+        // the buttons line up from the right edge whatever the width
+        ASSERT_EQ(f.caption->visibleButtons().size(), 2u);
+        EXPECT_EQ(f.caption->visibleButtons()[0]->rect().GetRight(), c.width - 1 - 2 - 1);
+    }
+}
+
+TEST(DockCaption, ButtonsAtOneAndAHalfScale)
+{
+    CaptionFixture f;
+    f.caption->setScaleOverride(150);
+    EXPECT_GE(f.caption->GetMinSize().y, 24);
+    f.caption->SetSize(200, f.caption->GetMinSize().y);
+    paintCaption(*f.caption);
+    const wxRect first = f.caption->visibleButtons()[0]->rect();
+    const wxRect second = f.caption->visibleButtons()[1]->rect();
+    EXPECT_EQ(first.GetSize(), wxSize(24, 24));
+    EXPECT_EQ(second.GetSize(), wxSize(24, 24));
+    EXPECT_EQ(first.x - second.GetRight() - 1, 3) << "3 pixels apart";
+}
+
+TEST(DockCaption, ToggleThenCallbacksAndReleaseOutside)
+{
+    CaptionFixture f;
+    f.caption->SetSize(200, f.caption->GetMinSize().y);
+    paintCaption(*f.caption);
+    DockButton& pin = *f.pin;
+    pin.mouseDown();
+    pin.mouseUp(pin.rect().GetTopLeft());
+    EXPECT_TRUE(pin.toggled());
+    EXPECT_EQ(f.events, (std::vector<std::string> { "pin on", "pin clicked" }));
+
+    f.events.clear();
+    pin.mouseDown();
+    pin.mouseUp(pin.rect().GetBottomRight() + wxPoint(5, 5));
+    EXPECT_TRUE(f.events.empty()) << "released outside";
+    EXPECT_FALSE(pin.pressed());
+    EXPECT_TRUE(pin.toggled());
+
+    f.events.clear();
+    pin.mouseUp(pin.rect().GetTopLeft());
+    EXPECT_TRUE(f.events.empty()) << "a release without a press";
+}
+
+TEST(DockCaption, SimulatedClickOnTheCloseButton)
+{
+    auto* frame = new DockTestFrame();
+    auto* panel = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, panel, "Closable", DockCentre, nullptr, DockedWindowNonDestructiveClose);
+    frame->settle();
+    DockCaption* caption = w->caption();
+    ASSERT_NE(caption, nullptr);
+    caption->Refresh();
+    caption->Update();
+    frame->settle();
+    const wxRect r = w->closeButton()->rect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(caption->ClientToScreen(r.GetPosition() + wxPoint(r.width / 2, r.height / 2)));
+    qor::testing::pumpFor(50);
+    sim.MouseClick();
+    EXPECT_TRUE(qor::testing::pumpUntil([&] { return w->state() == DockStateHidden; }, 3000));
+    frame->Destroy();
+}
+
+TEST(DockCaption, GoldenImage)
+{
+    CaptionFixture f;
+    f.caption->setScaleOverride(100);
+    f.caption->SetSize(180, f.caption->GetMinSize().y);
+    const wxImage image = paintCaption(*f.caption);
+    vork::gui::wx::testing::saveImage(image, "dock_caption");
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "dock_caption.png"), "");
+}
+
+TEST(DockTabStrip, TabsAndGoldenImage)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Tabs", wxDefaultPosition, wxSize(300, 100));
+    DockedWindowInfoList infos;
+    for (const char* title : { "Gauges", "Channels", "Alarms" })
+        infos.add(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(), title)));
+    infos.setActive(infos.infos()[1].get());
+    auto* strip = new DockTabStrip(frame, infos, nullptr);
+    frame->Show();
+    strip->SetSize(240, strip->GetMinSize().y);
+    wxBitmap bitmap(240, strip->GetMinSize().y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        strip->paintTo(dc);
+    }
+    const auto& rects = strip->tabRects();
+    ASSERT_EQ(rects.size(), 3u);
+    EXPECT_EQ(rects[0].height + 1, rects[1].height) << "inactive tabs are one pixel shorter";
+    EXPECT_EQ(rects[2].height + 1, rects[1].height);
+    EXPECT_EQ(rects[1].x, rects[0].x + rects[0].width - 1) << "neighbours share a column";
+    EXPECT_EQ(strip->tabAt(wxPoint(rects[2].x + 3, rects[2].y + 3)), infos.infos()[2].get());
+    const wxImage image = bitmap.ConvertToImage();
+    vork::gui::wx::testing::saveImage(image, "dock_tab_strip");
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "dock_tab_strip.png"), "");
+
+    // hidden tabs have no tab and cannot be hit
+    infos.hide(infos.infos()[0].get());
+    {
+        wxMemoryDC dc(bitmap);
+        strip->paintTo(dc);
+    }
+    EXPECT_EQ(strip->tabRects()[0], DockRect {});
+    EXPECT_EQ(strip->tabAt(wxPoint(2, 5)), infos.infos()[1].get()) << "the next tab now starts at the left";
+    frame->Destroy();
+}
+
+TEST(DockCaption, ActiveWhileTheFocusIsInItsWindow)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    auto* fieldA = new wxTextCtrl(a, wxID_ANY);
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    auto* fieldB = new wxTextCtrl(b, wxID_ANY);
+    DockedWindow* first = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    DockedWindow* second = dockNewPanel(*frame->dock, b, "B", DockRight, first);
+    frame->settle();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(fieldA));
+    qor::testing::pumpFor(20);
+    EXPECT_TRUE(first->caption()->active());
+    EXPECT_FALSE(second->caption()->active());
+    EXPECT_TRUE(first->active());
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(fieldB));
+    qor::testing::pumpFor(20);
+    EXPECT_FALSE(first->caption()->active()) << "focus outside makes it inactive";
+    EXPECT_TRUE(second->caption()->active());
+    vork::gui::wx::testing::saveScreenshot(frame, "docking_active_caption");
+    frame->Destroy();
+}

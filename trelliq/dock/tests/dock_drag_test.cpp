@@ -1,0 +1,514 @@
+// Docking drags driven by the mouse: caption and tab drags onto dock sites, the hint frame, drops
+// at the last target, cancelled drags, and the drag frames.
+#include "trelliq/dock/dock_drag.h"
+
+#include "trelliq/dock/dock_caption.h"
+#include "trelliq/dock/dock_document.h"
+#include "trelliq/dock/dock_splitter.h"
+#include "trelliq/dock/dock_tab_strip.h"
+#include "trelliq/dock/tests/docking_gui_util.h"
+
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/uiaction.h>
+
+#include <cstdint>
+
+using vork::gui::wx::DragEventHandler;
+
+namespace {
+
+/// A frame with the main dock panel and the mouse drag helpers; the drag manager runs on a clock
+/// the test moves, so the drag starts at the first move past the threshold.
+struct DragFixture
+{
+    explicit DragFixture(DockTestFrame* f = nullptr)
+        : frame(f ? f : new DockTestFrame(wxSize(640, 440)))
+    {
+        wxTheApp->SetTopWindow(frame);
+        DragEventHandler::instance().setClock([this] { return now; });
+        qor::testing::pumpUntil([this] { return frame->IsShownOnScreen(); });
+        frame->settle();
+    }
+    ~DragFixture()
+    {
+        DragEventHandler::endDragNow(true);
+        DragEventHandler::instance().setClock(nullptr);
+        frame->Destroy();
+        wxTheApp->SetTopWindow(nullptr);
+        qor::testing::pumpFor(20);
+    }
+
+    /// Presses at p and moves past the drag threshold (the drag starts).
+    void press(const wxPoint& p)
+    {
+        sim.MouseMove(p);
+        qor::testing::pumpUntil([&] { return wxGetMousePosition() == p; }, 2000);
+        sim.MouseDown();
+        qor::testing::pumpFor(30);
+        now += 300 * 1000;
+        last = p;
+    }
+    /// Moves the pointer to p in a few steps.
+    void moveTo(const wxPoint& p)
+    {
+        for (int i = 1; i <= 4; ++i) {
+            const wxPoint step = last + wxPoint((p.x - last.x) * i / 4, (p.y - last.y) * i / 4);
+            sim.MouseMove(step);
+            qor::testing::pumpUntil([&] { return wxGetMousePosition() == step; }, 2000);
+            qor::testing::pumpFor(10);
+        }
+        last = p;
+    }
+    void release()
+    {
+        sim.MouseUp();
+        qor::testing::pumpUntil([] { return !DragEventHandler::instance().state().source; }, 2000);
+        qor::testing::pumpFor(30);
+    }
+    DockDragController* controller() const { return frame->dock->dragController(); }
+    DockSite* site(DockComponent* owner, int position) const
+    {
+        if (!controller())
+            return nullptr;
+        for (DockSite* s : controller()->sites())
+            if (s->target() == owner && s->position() == position)
+                return s;
+        return nullptr;
+    }
+    static wxPoint centreOf(const wxRect& r) { return r.GetPosition() + wxPoint(r.width / 2, r.height / 2); }
+    /// A point on the caption's title, left of the buttons.
+    static wxPoint onCaption(DockedWindow* w)
+    {
+        const wxRect r = w->caption()->GetScreenRect();
+        return r.GetPosition() + wxPoint(30, r.height / 2);
+    }
+
+    DockTestFrame* frame;
+    wxUIActionSimulator sim;
+    std::int64_t now = 0;
+    wxPoint last;
+};
+
+/// A panel standing in for the document area.
+DockDocument* addDocument(MainDockPanel& dock)
+{
+    auto* page = new PlainTestPanel(dock.contentWindow());
+    auto* document = new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(page)));
+    dock.dockComponent(DockComponentRef(document), DockCentre);
+    return document;
+}
+
+std::vector<std::pair<DockComponent*, int>> sitesOf(const DockDragController& c)
+{
+    std::vector<std::pair<DockComponent*, int>> out;
+    for (DockSite* s : c.sites())
+        out.emplace_back(s->target(), s->position());
+    return out;
+}
+
+/// A frame with the main dock panel on the left and a second, hosted dock panel on the right.
+class TwoPanelFrame : public DockTestFrame
+{
+public:
+    TwoPanelFrame()
+        : DockTestFrame(wxSize(640, 440))
+    {
+        second = new DockPanel(this);
+        second->setHost(dock);
+        GetSizer()->Detach(dock);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(dock, 1, wxEXPAND);
+        row->Add(second, 1, wxEXPAND);
+        SetSizer(row);
+        Layout();
+    }
+    DockPanel* second = nullptr;
+};
+
+} // namespace
+
+TEST(DockDrag, EmptyPanelTakesTheWindowInside)
+{
+    auto* two = new TwoPanelFrame();
+    DragFixture f(two);
+    // the window lives in the second panel; the main panel is empty
+    auto* w = new DockedWindow(new PlainTestPanel(two->second), "Tool");
+    DockComponentRef splitter(new DockSplitter());
+    two->second->setChild(splitter);
+    splitter->setChild(DockComponentRef(w));
+    two->second->layout();
+    f.frame->settle();
+    ASSERT_TRUE(f.frame->dock->isEmpty());
+
+    f.press(DragFixture::onCaption(w));
+    const wxRect area = f.frame->dock->dockAreaScreenRect();
+    f.moveTo(DragFixture::centreOf(area) + wxPoint(60, 60)); // away from the sites
+    DockDragController* c = f.controller();
+    ASSERT_NE(c, nullptr) << "the drag started";
+    EXPECT_EQ(w->state(), DockStateDragging);
+    ASSERT_NE(f.frame->dock->dragFrame(), nullptr);
+    EXPECT_TRUE(f.frame->dock->dragFrame()->IsShown());
+    EXPECT_EQ(f.frame->dock->dragFrame()->GetScreenPosition(), f.last - wxPoint(1, 1));
+    EXPECT_EQ(c->target(), f.frame->dock);
+    EXPECT_EQ(c->position(), DockCentre);
+    const std::vector<std::pair<DockComponent*, int>> outer = { { f.frame->dock, DockLeft },
+        { f.frame->dock, DockRight }, { f.frame->dock, DockTop }, { f.frame->dock, DockBottom } };
+    EXPECT_EQ(sitesOf(*c), outer) << "only the four outer sites";
+    ASSERT_TRUE(c->hint()->IsShown());
+    EXPECT_EQ(c->hint()->GetScreenRect(), area) << "the hint covers the whole panel";
+    EXPECT_EQ(c->hint()->opacity(), 159);
+    // the outer left site sits 5 pixels inside the area, centred vertically
+    DockSite* left = f.site(f.frame->dock, DockLeft);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetScreenPosition(), wxPoint(area.x + 5, area.y + area.height / 2 - left->GetSize().y / 2));
+    vork::gui::wx::testing::saveImage(vork::gui::wx::testing::grabScreen(area), "docking_drag_empty_panel");
+
+    f.release();
+    EXPECT_EQ(f.controller(), nullptr);
+    EXPECT_EQ(f.frame->dock->dragFrame(), nullptr);
+    EXPECT_EQ(w->ownerPanel(), f.frame->dock) << "docked in the main panel";
+    EXPECT_EQ(w->state(), DockStateDocked);
+    EXPECT_TRUE(two->second->isEmpty());
+    EXPECT_TRUE(w->frame()->IsShown());
+}
+
+TEST(DockDrag, DocumentSitesHintAndDropAtTheLastTarget)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    DockDocument* document = addDocument(dock);
+    auto* w = dockNewPanel(dock, new WideTestPanel(dock.contentWindow()), "Tool", DockLeft, document);
+    f.frame->settle();
+    ASSERT_EQ(w->parent(), document->parent());
+
+    f.press(DragFixture::onCaption(w));
+    // while dragged the window takes no room: the document fills the area
+    f.moveTo(DragFixture::centreOf(dockScreenRect(*document)) + wxPoint(90, 70));
+    DockDragController* c = f.controller();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(dockScreenRect(*document), dock.dockAreaScreenRect());
+    EXPECT_EQ(c->siteOwner(), document);
+    const std::vector<std::pair<DockComponent*, int>> expected = { { &dock, DockLeft }, { &dock, DockRight },
+        { &dock, DockTop }, { &dock, DockBottom }, { document, DockLeft }, { document, DockRight },
+        { document, DockTop }, { document, DockBottom } };
+    EXPECT_EQ(sitesOf(*c), expected) << "a document refuses the centre and insert";
+    EXPECT_EQ(c->target(), nullptr) << "a document is no target by itself";
+    EXPECT_FALSE(c->hint()->IsShown());
+
+    // onto the document's right site
+    DockSite* right = f.site(document, DockRight);
+    ASSERT_NE(right, nullptr);
+    f.moveTo(DragFixture::centreOf(right->GetScreenRect()));
+    EXPECT_TRUE(right->highlighted());
+    EXPECT_EQ(c->hoveredSite(), right);
+    EXPECT_EQ(c->target(), document);
+    EXPECT_EQ(c->position(), DockRight);
+    ASSERT_TRUE(c->hint()->IsShown());
+    // the document has the higher priority: the newcomer gets its best width at the right
+    const int best = w->layoutRecord().horz.best;
+    ASSERT_GT(best, 0);
+    const wxRect doc = dockScreenRect(*document);
+    EXPECT_EQ(c->hint()->GetScreenRect(), wxRect(doc.GetRight() + 1 - best, doc.y, best, doc.height));
+    // what the user sees: the sites around the document and the dock area, the hint over the
+    // right part, the caption frame at the pointer
+    qor::testing::pumpFor(100);
+    const wxImage seen = vork::gui::wx::testing::grabScreen(doc);
+    vork::gui::wx::testing::saveImage(seen, "docking_drag_document_site");
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(seen, "dock_drag_hint.png", 8), "");
+
+    // moving within the site does not place the hint again
+    c->hint()->SetSize(wxRect(3, 4, 50, 60));
+    f.moveTo(DragFixture::centreOf(right->GetScreenRect()) + wxPoint(3, 2));
+    EXPECT_EQ(c->hint()->GetScreenRect(), wxRect(3, 4, 50, 60));
+
+    // leaving every site hides the hint but keeps the target
+    f.moveTo(DragFixture::centreOf(doc) - wxPoint(120, 80));
+    EXPECT_FALSE(right->highlighted());
+    EXPECT_FALSE(c->hint()->IsShown());
+    EXPECT_EQ(c->target(), document);
+    f.release();
+
+    auto* splitter = dynamic_cast<DockSplitter*>(w->parent());
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->orientation(), 2);
+    EXPECT_EQ(splitter->first(), document);
+    EXPECT_EQ(splitter->second(), w) << "docked at the right of the document";
+    EXPECT_EQ(w->state(), DockStateDocked);
+    EXPECT_TRUE(w->frame()->IsShown());
+}
+
+TEST(DockDrag, NoTargetOrEscapeLeavesTheWindowWhereItWas)
+{
+    struct Case
+    {
+        const char* name;
+        bool overSite; // a target was found before the end
+        bool escape;
+    };
+    const Case cases[] = {
+        { "a drag that found no target docks nothing", false, false },
+        { "Escape cancels a drag that had a target", true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragFixture f;
+        MainDockPanel& dock = *f.frame->dock;
+        DockDocument* document = addDocument(dock);
+        auto* w = dockNewPanel(dock, new WideTestPanel(dock.contentWindow()), "Tool", DockLeft, document);
+        dock.refreshState(); // the tree in its collapsed form, as every drag end leaves it
+        f.frame->settle();
+        DockComponent* parentBefore = w->parent();
+        const int indexBefore = parentBefore->childIndex(w);
+        const wxRect rectBefore = w->frame()->GetScreenRect();
+
+        f.press(DragFixture::onCaption(w));
+        f.moveTo(DragFixture::centreOf(dockScreenRect(*document)) + wxPoint(90, 70));
+        ASSERT_NE(f.controller(), nullptr);
+        if (c.overSite) {
+            DockSite* top = f.site(document, DockTop);
+            ASSERT_NE(top, nullptr);
+            f.moveTo(DragFixture::centreOf(top->GetScreenRect()));
+            EXPECT_EQ(f.controller()->target(), document);
+        }
+        if (c.escape) {
+            // the key as the focused window passes it up to the top window, where the drag
+            // manager listens (without a window manager the test's keys follow the pointer)
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(f.frame);
+            f.frame->GetEventHandler()->ProcessEvent(escape);
+            EXPECT_FALSE(DragEventHandler::instance().started()) << "Escape ended the drag";
+        }
+        f.release();
+        f.frame->settle();
+        EXPECT_EQ(f.controller(), nullptr);
+        EXPECT_EQ(dock.dragFrame(), nullptr);
+        EXPECT_EQ(w->state(), DockStateDocked);
+        EXPECT_EQ(w->parent(), parentBefore);
+        EXPECT_EQ(parentBefore->childIndex(w), indexBefore);
+        EXPECT_TRUE(w->frame()->IsShown());
+        EXPECT_EQ(w->frame()->GetScreenRect(), rectBefore);
+    }
+}
+
+TEST(DockDrag, TabDraggedOutDocksAsItsOwnWindow)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    DockDocument* document = addDocument(dock);
+    auto* a = new PlainTestPanel(dock.contentWindow());
+    auto* b = new PlainTestPanel(dock.contentWindow());
+    DockedWindow* w = dockNewPanel(dock, a, "Alpha", DockLeft, document);
+    w->addTab(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(b)), "Beta")));
+    f.frame->settle();
+    ASSERT_TRUE(w->tabStrip()->IsShown());
+    ASSERT_EQ(w->tabs().active()->window(), b);
+
+    // press on the second tab and drag it onto the document's bottom site
+    w->tabStrip()->Update();
+    const std::vector<DockRect>& rects = w->tabStrip()->tabRects();
+    ASSERT_EQ(rects.size(), 2u);
+    const DockRect& t = rects[1];
+    f.press(w->tabStrip()->ClientToScreen(wxPoint(t.x + t.width / 2, t.y + t.height / 2)));
+    f.moveTo(DragFixture::centreOf(dockScreenRect(*document)) + wxPoint(90, 70));
+    ASSERT_NE(f.controller(), nullptr);
+    EXPECT_EQ(w->tabStrip()->held()->window(), b);
+    EXPECT_EQ(w->tabs().active()->window(), a) << "the other tab is shown meanwhile";
+    DockSite* bottom = f.site(document, DockBottom);
+    ASSERT_NE(bottom, nullptr);
+    f.moveTo(DragFixture::centreOf(bottom->GetScreenRect()));
+    EXPECT_EQ(f.controller()->target(), document);
+    f.release();
+    f.frame->settle();
+
+    auto* moved = dynamic_cast<DockedWindow*>(dock.findPanel(b));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_NE(moved, w);
+    auto* splitter = dynamic_cast<DockSplitter*>(moved->parent());
+    ASSERT_NE(splitter, nullptr);
+    EXPECT_EQ(splitter->orientation(), 1);
+    EXPECT_EQ(splitter->second(), moved) << "below the document";
+    EXPECT_EQ(w->tabs().infos().size(), 1u) << "the tab left its group";
+    EXPECT_EQ(w->tabStrip()->held(), nullptr);
+    EXPECT_EQ(b->GetParent(), moved->frame());
+}
+
+TEST(DockDrag, CancelledDragOfAnAutoHiddenWindowReturnsToTheStrip)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    DockDocument* document = addDocument(dock);
+    auto* w = dockNewPanel(dock, new PlainTestPanel(dock.contentWindow()), "Tool", DockLeft, document);
+    f.frame->settle();
+    ASSERT_TRUE(w->togglePin(true));
+    ASSERT_EQ(w->state(), DockStateAutoHide);
+    wxWindow* frame = w->createDragFrame(&dock);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetName(), "DragFrame");
+    EXPECT_EQ(w->state(), DockStateDragging);
+    EXPECT_FALSE(dock.isInAutoHideStrip(w));
+    frame->Destroy();
+    w->dragFinished(true);
+    EXPECT_EQ(w->state(), DockStateAutoHide);
+    EXPECT_TRUE(dock.isInAutoHideStrip(w));
+}
+
+TEST(DockDrag, PanelAtSkipsCoveredPanelsAndFeedbackFrames)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    const wxPoint centre = DragFixture::centreOf(dock.GetScreenRect());
+    EXPECT_EQ(dock.panelAt(centre), &dock);
+    EXPECT_EQ(dock.panelAt(dock.GetScreenRect().GetBottomRight() + wxPoint(40, 40)), nullptr);
+    // the drag frame sits under the pointer during every drag: it does not hide the panel
+    DragFrame* drag = dock.makeDragFrame("Moving", {});
+    placeDragFrame(drag, centre);
+    qor::testing::pumpFor(30);
+    EXPECT_EQ(dock.panelAt(centre), &dock);
+    drag->Destroy();
+    // an unrelated window over the panel does
+    auto* cover = new wxFrame(f.frame, wxID_ANY, "Cover", dock.GetScreenRect().GetPosition(), wxSize(200, 200),
+        wxFRAME_FLOAT_ON_PARENT | wxBORDER_NONE);
+    cover->Show();
+    qor::testing::pumpUntil([cover] { return cover->IsShownOnScreen(); });
+    cover->Move(dock.GetScreenRect().GetPosition());
+    qor::testing::pumpFor(30);
+    EXPECT_EQ(dock.panelAt(dock.GetScreenRect().GetPosition() + wxPoint(20, 20)), nullptr);
+    cover->Destroy();
+}
+
+TEST(DragFrame, CaptionAndImageFrames)
+{
+    auto* parent = new wxFrame(nullptr, wxID_ANY, "Parent", wxDefaultPosition, wxSize(300, 200));
+    parent->Show();
+    DragFrame* small = createCaptionDragFrame(parent, "A", {});
+    EXPECT_EQ(small->GetName(), "DragFrame");
+    EXPECT_EQ(small->GetSize(), wxSize(150, 20)) << "at least 150 x 20";
+    EXPECT_EQ(small->opacity(), 191);
+    EXPECT_NE(dynamic_cast<DockCaption*>(small->content()), nullptr);
+    const vork::String longTitle(L"A title much longer than one hundred and fifty pixels of text");
+    DragFrame* wide = createCaptionDragFrame(parent, longTitle, {});
+    EXPECT_EQ(wide->GetSize().x, wide->content()->GetTextExtent(longTitle).x + 4) << "as wide as the title + 4";
+    wxImage image(24, 16);
+    image.SetRGB(wxRect(0, 0, 24, 16), 10, 120, 200);
+    DragFrame* picture = createImageDragFrame(parent, vork::gui::wx::Icon::fixed(wxBitmap(image)));
+    EXPECT_EQ(picture->GetSize(), wxSize(26, 18)) << "the image plus 2 each way";
+    EXPECT_EQ(picture->opacity(), 191);
+    EXPECT_THROW(dockSiteImages(7), std::out_of_range);
+    EXPECT_THROW(dockSiteImages(0), std::out_of_range);
+    parent->Destroy();
+}
+
+TEST(DockFloating, AFloatingWindowHasHandlesAndKeepsItsRectangle)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    DockDocument* document = addDocument(dock);
+    auto* w = dockNewPanel(dock, new PlainTestPanel(dock.contentWindow()), "Tool", DockLeft, document);
+    f.frame->settle();
+    EXPECT_EQ(w->frame()->handles(), nullptr) << "a docked window has no handles";
+
+    w->setRect(150, 100, 220, 160, 0);
+    w->setState(DockStateFloating);
+    f.frame->settle();
+    ResizeHandleWin* handles = w->frame()->handles();
+    ASSERT_NE(handles, nullptr);
+    EXPECT_EQ(handles->options(), ResizeHandleWin::WideMargin | ResizeHandleWin::MoveGrip);
+    const wxRect frame = w->frame()->GetScreenRect();
+    EXPECT_EQ(w->frame()->GetPosition(), wxPoint(150, 100)) << "its own rectangle, not a splitter's";
+    EXPECT_EQ(frame.GetSize(), wxSize(220, 160));
+    EXPECT_EQ(dockScreenRect(*document), dock.dockAreaScreenRect()) << "the document takes the whole area";
+    qor::testing::pumpUntil([&] { return handles->IsShownOnScreen(); }, 2000);
+    EXPECT_EQ(handles->GetScreenRect(), wxRect(frame).Inflate(10, 10));
+
+    // the bottom-right handle drags the window larger
+    const wxRect outer = handles->GetScreenRect();
+    const wxPoint corner(outer.GetRight() - 3, outer.GetBottom() - 3);
+    f.sim.MouseMove(corner);
+    qor::testing::pumpUntil([&] { return wxGetMousePosition() == corner; }, 2000);
+    qor::testing::pumpFor(30);
+    f.sim.MouseDown();
+    qor::testing::pumpFor(30);
+    for (int step = 1; step <= 3; ++step) {
+        const wxPoint to = corner + wxPoint(10 * step, 6 * step);
+        f.sim.MouseMove(to);
+        qor::testing::pumpUntil([&] { return wxGetMousePosition() == to; }, 2000);
+        qor::testing::pumpFor(10);
+    }
+    f.sim.MouseUp();
+    // on a busy machine the last moves arrive late: wait for the outcome, not a fixed time
+    qor::testing::pumpUntil([&] { return w->frame()->GetSize() == wxSize(250, 178); }, 3000);
+    qor::testing::pumpFor(50);
+    EXPECT_EQ(w->frame()->GetSize(), wxSize(250, 178));
+    EXPECT_EQ(w->layoutRecord().horz.size, 250);
+    EXPECT_EQ(w->layoutRecord().vert.size, 178);
+    EXPECT_EQ(handles->GetScreenRect(), wxRect(w->frame()->GetScreenRect()).Inflate(10, 10)) << "the handles follow";
+
+    // the layout keeps the floating window with its rectangle, and it floats again when read
+    const vork::String text = writeLayout(dock);
+    readLayout(dock, text);
+    f.frame->settle();
+    DockedWindow* again = nullptr;
+    for (wxWindow* child : dock.contentWindow()->GetChildren())
+        if (auto* p = dynamic_cast<DockedWindowPanel*>(child); p && p->owner() && p->owner()->state() == DockStateFloating)
+            again = p->owner();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->state(), DockStateFloating);
+    EXPECT_EQ(again->frame()->GetRect(), wxRect(150, 100, 250, 178));
+    EXPECT_NE(again->frame()->handles(), nullptr);
+
+    // the handles' grip starts a docking drag of the window
+    EXPECT_TRUE(again->frame()->gripPressed(1, again->frame()->GetScreenPosition()));
+    EXPECT_TRUE(DragEventHandler::isDragging(&dock));
+    DragEventHandler::endDragNow(true);
+    EXPECT_EQ(again->state(), DockStateFloating);
+
+    // docked again, the handles go
+    again->setState(DockStateDocked);
+    EXPECT_EQ(again->frame()->handles(), nullptr);
+}
+
+TEST(DockDrag, HeldTabHasNoPlaceUntilACancelledDragGivesItBack)
+{
+    DragFixture f;
+    MainDockPanel& dock = *f.frame->dock;
+    auto* a = new PlainTestPanel(dock.contentWindow());
+    auto* b = new PlainTestPanel(dock.contentWindow());
+    auto* c = new PlainTestPanel(dock.contentWindow());
+    DockedWindow* w = dockNewPanel(dock, a, "Alpha", DockCentre);
+    for (auto* p : { b, c })
+        w->addTab(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(p)), p == b ? "Beta" : "Gamma")));
+    w->tabs().activateWindow(b);
+    f.frame->settle();
+    DockTabStrip* strip = w->tabStrip();
+    DockedWindowInfo* beta = w->tabs().active();
+    ASSERT_EQ(beta->window(), b);
+
+    wxWindow* frame = strip->createDragFrame(&dock);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(strip->held(), beta);
+    EXPECT_EQ(w->tabs().active()->window(), a) << "the first other tab is shown";
+    std::vector<DockComponentRef> none;
+    strip->components(&dock, true, none);
+    EXPECT_TRUE(none.empty()) << "asked without making anything, a tab strip lists none";
+    DockLayout record;
+    strip->layoutRecord(record);
+    EXPECT_EQ(record, beta->constraints());
+    strip->Refresh();
+    strip->Update();
+    ASSERT_EQ(strip->tabRects().size(), 3u);
+    EXPECT_EQ(strip->tabRects()[1], DockRect()) << "the held tab has no tab";
+    const DockRect gamma = strip->tabRects()[2];
+    EXPECT_NE(strip->tabAt(wxPoint(gamma.x + 2, gamma.y + 2)), beta);
+    frame->Destroy();
+
+    strip->dragFinished(true);
+    EXPECT_EQ(strip->held(), nullptr);
+    EXPECT_EQ(w->tabs().active(), beta) << "back and active";
+    ASSERT_EQ(w->tabs().infos().size(), 3u);
+    EXPECT_EQ(w->tabs().infos()[1].get(), beta) << "at its old place";
+}

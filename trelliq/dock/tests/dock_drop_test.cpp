@@ -1,0 +1,178 @@
+// Docking by drop on the main panel: where the newcomer goes, which drops are refused.
+#include "trelliq/dock/dock_document.h"
+#include "trelliq/dock/dock_splitter.h"
+#include "trelliq/dock/tests/dock_test_util.h"
+
+#include <gtest/gtest.h>
+
+TEST(DockDrop, CentreOfTheEmptyPanel)
+{
+    TestPanelRef panel = makeTestPanel();
+    EXPECT_TRUE(panel->isEmpty());
+    for (int position = 0; position <= 6; ++position)
+        EXPECT_EQ(panel->canDockAt(position), position == DockCentre) << position;
+    auto* leaf = new TestLeaf();
+    DockComponentRef w(leaf);
+    w->setState(DockStateFloating);
+    TestSource source(w);
+    ASSERT_TRUE(panel->dropOn(source, nullptr, DockCentre));
+    auto* root = dynamic_cast<DockSplitter*>(panel->root());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->first(), leaf);
+    EXPECT_EQ(root->second(), nullptr);
+    EXPECT_EQ(w->state(), DockStateDocked);
+    EXPECT_EQ(leaf->activations, 1);
+    EXPECT_EQ(w->ownerPanel(), panel.get());
+    EXPECT_EQ(w->layoutRecord().horz.size, 400) << "the single child fills the docking area";
+}
+
+TEST(DockDrop, AboveAWindowTakesItsPlace)
+{
+    TestPanelRef panel = makeTestPanel();
+    DockComponentRef a(new TestLeaf()), w(new TestLeaf()), n(new TestLeaf());
+    panel->dockComponent(a, DockCentre);
+    panel->dockComponent(w, DockRight, a.get());
+    w->setState(DockStateFloating);
+    DockComponent* oldParent = w->parent();
+    TestSource source(n);
+    ASSERT_TRUE(panel->dropOn(source, w.get(), DockTop));
+    auto* s = dynamic_cast<DockSplitter*>(n->parent());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->parent(), oldParent) << "the new splitter stands where W stood";
+    EXPECT_EQ(oldParent->childIndex(s), 1);
+    EXPECT_EQ(s->orientation(), 1);
+    EXPECT_EQ(s->first(), n.get());
+    EXPECT_EQ(s->second(), w.get());
+    EXPECT_EQ(n->state(), DockStateFloating) << "the newcomer takes W's state";
+}
+
+TEST(DockDrop, RefusedDrops)
+{
+    TestPanelRef panel = makeTestPanel();
+    DockComponentRef a(new TestLeaf()), b(new TestLeaf());
+    panel->dockComponent(a, DockCentre);
+    panel->dockComponent(b, DockRight, a.get());
+    DockComponent* root = panel->root();
+    struct Case
+    {
+        const char* name;
+        DockComponentRef dragged;
+        DockComponent* target;
+        int position;
+    };
+    const Case cases[] = {
+        { "on itself", a, a.get(), DockLeft },
+        { "centre of a window", DockComponentRef(new TestLeaf()), b.get(), DockCentre },
+        { "insert position", DockComponentRef(new TestLeaf()), b.get(), DockInsert },
+        { "no position", DockComponentRef(new TestLeaf()), b.get(), DockNone },
+        { "nothing dragged", DockComponentRef(), b.get(), DockLeft },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestSource source(c.dragged);
+        EXPECT_FALSE(panel->dropOn(source, c.target, c.position));
+        EXPECT_EQ(panel->root(), root);
+        EXPECT_EQ(a->parent(), root);
+        EXPECT_EQ(b->parent(), root);
+    }
+}
+
+TEST(DockDrop, DocumentKeepsItsPriorityBesideAToolWindow)
+{
+    DockComponent::registerCoreClasses();
+    TestPanelRef panel = makeTestPanel(500, 300);
+    auto* doc = new DockDocument(DockedWindowTargetRef(new FakeTarget()));
+    DockComponentRef docRef(doc);
+    ASSERT_TRUE(panel->dockComponent(docRef, DockRight));
+    EXPECT_EQ(panel->documentComponent(), doc);
+    for (int position : { DockCentre, DockInsert })
+        EXPECT_FALSE(doc->canDockAt(position)) << position;
+    for (int position : { DockTop, DockLeft, DockRight, DockBottom })
+        EXPECT_TRUE(doc->canDockAt(position)) << position;
+
+    DockComponentRef tool(new TestLeaf(0, 120));
+    tool->setState(DockStateFloating);
+    ASSERT_TRUE(panel->dockComponent(tool, DockLeft, doc));
+    EXPECT_EQ(tool->state(), DockStateDocked) << "a drop on a document docks";
+    auto* s = dynamic_cast<DockSplitter*>(doc->parent());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->orientation(), 2);
+    EXPECT_EQ(s->first(), tool.get());
+    EXPECT_EQ(doc->layoutRecord().priority, 1);
+    const int toolWidth = tool->layoutRecord().horz.size;
+    panel->setArea(900, 300);
+    panel->layout();
+    EXPECT_EQ(tool->layoutRecord().horz.size, toolWidth);
+    EXPECT_EQ(doc->layoutRecord().horz.size, 900 - toolWidth - DockSplitter::kSashThickness);
+    auto* target = static_cast<FakeTarget*>(doc->target());
+    EXPECT_EQ(target->rect().width, doc->layoutRecord().horz.size) << "the document places its window";
+}
+
+TEST(DockDrop, MovingADockedWindowCollapsesWhatItLeft)
+{
+    TestPanelRef panel = makeTestPanel();
+    DockComponentRef a(new TestLeaf()), b(new TestLeaf()), c(new TestLeaf());
+    panel->dockComponent(a, DockCentre);
+    panel->dockComponent(b, DockRight, a.get());
+    panel->dockComponent(c, DockBottom, b.get());
+    // move c to the left of a: the splitter that held b and c goes
+    ASSERT_TRUE(panel->dockComponent(c, DockLeft, a.get()));
+    auto* root = dynamic_cast<DockSplitter*>(panel->root());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->second(), b.get());
+    auto* left = dynamic_cast<DockSplitter*>(root->first());
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->first(), c.get());
+    EXPECT_EQ(left->second(), a.get());
+}
+
+TEST(DockPanelBase, LayoutSwitchAndPermissions)
+{
+    TestPanelRef panel = makeTestPanel();
+    panel->setLayoutEnabled(false);
+    const int before = panel->layoutWindowsCalls;
+    DockComponentRef leaf(new TestLeaf());
+    panel->setChild(leaf);
+    EXPECT_EQ(panel->layoutWindowsCalls, before) << "no layout while disabled";
+    EXPECT_TRUE(panel->layoutPending());
+    panel->setLayoutEnabled(true);
+    EXPECT_EQ(panel->layoutWindowsCalls, before + 1) << "one layout when enabled again";
+    EXPECT_FALSE(panel->layoutPending());
+    EXPECT_EQ(panel->layoutRecord().horz.size, 400) << "the panel takes its root's layout";
+
+    // a false anywhere up the host chain wins; a panel that is its own host answers alone
+    TestPanelRef inner = makeTestPanel();
+    inner->setHost(panel.get());
+    panel->setCloseEnabled(false);
+    EXPECT_FALSE(inner->canClose());
+    EXPECT_TRUE(inner->canResize());
+    inner->setResizeEnabled(false);
+    EXPECT_FALSE(inner->canResize());
+    EXPECT_TRUE(panel->canResize());
+    EXPECT_EQ(inner->mainPanel(), panel.get());
+    EXPECT_EQ(inner->layoutChanged(), panel.get()) << "layout changes go to the host";
+    panel->setCloseEnabled(true);
+    EXPECT_TRUE(inner->canClose());
+
+    // an empty panel: no children, lookups give nothing
+    TestPanelRef empty = makeTestPanel();
+    std::vector<DockComponent*> kids { nullptr };
+    empty->children(kids);
+    EXPECT_TRUE(kids.empty());
+    EXPECT_EQ(empty->findPanel(nullptr), nullptr);
+    EXPECT_EQ(empty->hitTest(1, 1, nullptr), nullptr);
+}
+
+TEST(DockDrop, HitTestFindsTheLeafUnderAPoint)
+{
+    TestPanelRef panel = makeTestPanel(404, 300);
+    DockComponentRef a(new TestLeaf()), b(new TestLeaf());
+    panel->dockComponent(a, DockCentre);
+    panel->dockComponent(b, DockRight, a.get());
+    EXPECT_EQ(panel->hitTest(10, 10, nullptr), a.get());
+    EXPECT_EQ(panel->hitTest(390, 10, nullptr), b.get());
+    EXPECT_EQ(panel->hitTest(202, 10, nullptr), nullptr) << "the sash";
+    EXPECT_EQ(panel->hitTest(10, 10, a.get()), nullptr) << "the excluded component";
+    b->setState(DockStateAutoHide);
+    EXPECT_EQ(panel->hitTest(390, 10, nullptr), nullptr) << "not in the layout";
+}

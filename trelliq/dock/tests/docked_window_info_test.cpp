@@ -1,0 +1,215 @@
+// Tab records and tab lists: the active entry, size aggregation and the layout form.
+#include "trelliq/dock/docked_window_info.h"
+
+#include "trelliq/dock/tests/dock_test_util.h"
+
+#include "vork/xml/archive_xml.h"
+
+#include <gtest/gtest.h>
+
+using vork::ArchiveXml;
+
+namespace {
+
+DockedWindowInfoRef makeInfo(const char* title, int id = 0, DockSize min = { 0, 0 }, DockSize max = { -1, -1 })
+{
+    return DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(new FakeTarget(min, max, id)), title));
+}
+
+vork::String writeList(DockedWindowInfoList& list)
+{
+    ArchiveXml out(0);
+    out.beginGroup(L"dw");
+    list.serialize(out);
+    out.endGroup();
+    return out.toString(false);
+}
+
+void readList(DockedWindowInfoList& list, const vork::String& text)
+{
+    ArchiveXml in(vork::ArchiveLoad);
+    ASSERT_TRUE(in.fromString(text).ok) << text;
+    ASSERT_TRUE(in.beginGroup(L"dw"));
+    list.serialize(in);
+    in.endGroup();
+}
+
+std::vector<std::string> titles(const DockedWindowInfoList& list)
+{
+    std::vector<std::string> out;
+    for (const auto& i : list.infos())
+        out.push_back(i->title.ToStdString() + (i->hidden ? "(h)" : ""));
+    return out;
+}
+
+} // namespace
+
+TEST(DockedWindowInfoList, ActiveEntryFollowsAddRemoveAndHide)
+{
+    DockedWindowInfoList list;
+    int signals = 0;
+    list.activeChanged().connect(nullptr, [&] { ++signals; });
+    auto a = makeInfo("a"), b = makeInfo("b"), c = makeInfo("c");
+    list.add(a);
+    list.add(b);
+    list.add(c);
+    EXPECT_EQ(list.active(), c.get());
+    EXPECT_EQ(signals, 3);
+
+    // hiding a window that is not the active one still moves the active entry to its neighbour
+    list.hide(a.get());
+    EXPECT_EQ(list.active(), b.get());
+    EXPECT_EQ(list.visibleCount(), 2);
+
+    // removing the active one picks the next visible one after it, else the one before
+    list.remove(b.get());
+    EXPECT_EQ(list.active(), c.get());
+    list.remove(c.get());
+    EXPECT_EQ(list.active(), nullptr) << "only a hidden one is left";
+    EXPECT_EQ(titles(list), (std::vector<std::string> { "a(h)" }));
+
+    // making the hidden one active shows it; the same entry again emits nothing
+    list.setActive(a.get());
+    EXPECT_FALSE(a->hidden);
+    const int before = signals;
+    list.setActive(a.get());
+    EXPECT_EQ(signals, before);
+}
+
+TEST(DockedWindowInfoList, MergeMovesTabsAndKeepsTheOtherActive)
+{
+    DockedWindowInfoList from, to;
+    auto a = makeInfo("a"), b = makeInfo("b"), c = makeInfo("c");
+    from.add(a);
+    from.add(b);
+    from.hide(a.get());
+    to.add(c);
+    to.add(b); // already there: not appended twice
+    from.mergeInto(to);
+    EXPECT_EQ(titles(to), (std::vector<std::string> { "c", "b", "a" }));
+    EXPECT_TRUE(from.empty());
+    EXPECT_EQ(from.active(), nullptr);
+    EXPECT_EQ(to.active(), b.get());
+}
+
+TEST(DockedWindowInfoList, SizeAggregation)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<DockSize, DockSize>> windows; // min, max
+        DockSize min, max;
+    };
+    const Case cases[] = {
+        { "one maximum among none", { { { 10, 10 }, { 300, -1 } }, { { 20, 5 }, { -1, -1 } } }, { 20, 10 }, { 300, -1 } },
+        { "smallest maximum wins", { { { 1, 1 }, { 300, 200 } }, { { 1, 1 }, { 250, 400 } } }, { 1, 1 }, { 250, 200 } },
+        { "zero sizes are no limits", { { { 0, 50 }, { 0, 10 } } }, { -1, -1 }, { -1, -1 } },
+        { "empty", {}, { -1, -1 }, { -1, -1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DockedWindowInfoList list;
+        for (const auto& [mn, mx] : c.windows)
+            list.add(makeInfo("w", 0, mn, mx));
+        EXPECT_EQ(list.minimumSize(), c.min);
+        EXPECT_EQ(list.maximumSize(), c.max);
+    }
+}
+
+TEST(DockedWindowInfo, ConstraintsOfADraggedWindow)
+{
+    DockedWindowInfo info(DockedWindowTargetRef(new FakeTarget({ 80, 40 })), "w", {}, 0, { 250, 120 });
+    const DockLayout r = info.constraints();
+    EXPECT_EQ(r.horz.size, 250);
+    EXPECT_EQ(r.horz.autohide, 250);
+    EXPECT_EQ(r.horz.best, 250);
+    EXPECT_EQ(r.horz.max, 3000);
+    EXPECT_EQ(r.vert.size, 120);
+    EXPECT_EQ(r.vert.autohide, 120);
+    EXPECT_EQ(r.vert.max, 3000);
+    // FakeTarget has no window: its minimum is not taken over
+    EXPECT_EQ(r.horz.min, 0);
+}
+
+TEST(DockedWindowInfoList, LayoutForm)
+{
+    FakeTargetExchange exchange;
+    struct Case
+    {
+        const char* name;
+        int count;
+        bool windowsGroup;
+    };
+    for (const Case& c : { Case { "single tab", 1, false }, Case { "three tabs", 3, true } }) {
+        SCOPED_TRACE(c.name);
+        DockedWindowInfoList list;
+        for (int i = 0; i < c.count; ++i)
+            list.add(makeInfo(("t" + std::to_string(i)).c_str(), i));
+        if (c.count > 1)
+            list.setActive(list.infos()[1].get());
+        const vork::String text = writeList(list);
+        EXPECT_EQ(text.Find("<windows>") != wxNOT_FOUND, c.windowsGroup) << text;
+        DockedWindowInfoList back;
+        readList(back, text);
+        ASSERT_EQ(back.infos().size(), std::size_t(c.count));
+        EXPECT_EQ(back.active(), back.infos()[c.count > 1 ? 1 : 0].get());
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(static_cast<FakeTarget*>(back.infos()[i]->target.get())->id(), i);
+    }
+}
+
+TEST(DockedWindowInfoList, ReadingToleratesUnknownParts)
+{
+    FakeTargetExchange exchange;
+    struct Case
+    {
+        const char* name;
+        const char* xml;
+        std::vector<std::string> titles;
+        const char* active;
+        unsigned attributes; // of the first
+    };
+    const Case cases[] = {
+        { "attributes with blanks and an unknown name",
+            "<dw><info title=\"a\" attributes=\" DockedWindowNonDestructiveClose |Bogus\"><window class=\"fake\"/></info></dw>",
+            { "a" }, "a", 1 },
+        { "no active entry activates the first",
+            "<dw><windows><info title=\"a\"><window class=\"Fake\"/></info><info title=\"b\"><window class=\"Fake\"/></info></windows></dw>",
+            { "a", "b" }, "a", 0 },
+        { "windows that are not found are dropped",
+            "<dw><windows><info title=\"a\"><window class=\"Gone\"/></info><info title=\"b\" active=\"1\"><window class=\"Fake\"/></info><info title=\"c\"/></windows></dw>",
+            { "b" }, "b", 0 },
+        { "a target of an unknown kind is dropped", "<dw><info title=\"a\"><target class=\"X\"/></info></dw>", {}, "", 0 },
+        { "without windows only the first info counts",
+            "<dw><info title=\"a\"><window class=\"Fake\"/></info><info title=\"b\"><window class=\"Fake\"/></info></dw>",
+            { "a" }, "a", 0 },
+        { "nothing", "<dw/>", {}, "", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DockedWindowInfoList list;
+        list.add(makeInfo("old"));
+        readList(list, c.xml);
+        EXPECT_EQ(titles(list), c.titles);
+        if (*c.active) {
+            ASSERT_NE(list.active(), nullptr);
+            EXPECT_EQ(list.active()->title, vork::String(c.active));
+            EXPECT_EQ(list.infos()[0]->attributes, c.attributes);
+        } else {
+            EXPECT_EQ(list.active(), nullptr);
+        }
+    }
+}
+
+TEST(DockedWindowInfo, AttributesAreWrittenByName)
+{
+    FakeTargetExchange exchange;
+    DockedWindowInfoList list;
+    auto info = makeInfo("Gauges");
+    info->attributes = DockedWindowNonDestructiveClose | 4u; // bit 2 has no name
+    info->bestSize = { 250, 120 };
+    list.add(info);
+    const vork::String text = writeList(list);
+    EXPECT_NE(text.Find("attributes=\"DockedWindowNonDestructiveClose\""), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("<best_size width=\"250\" height=\"120\"/>"), wxNOT_FOUND) << text;
+}

@@ -1,0 +1,216 @@
+// Docked windows in a real main dock panel: tabs and their strip, closing, layouts read back.
+#include "trelliq/dock/docked_window.h"
+
+#include "trelliq/dock/dock_document.h"
+#include "trelliq/dock/dock_events.h"
+#include "trelliq/dock/dock_splitter.h"
+#include "trelliq/dock/dock_tab_strip.h"
+#include "trelliq/dock/panel_serialization.h"
+#include "trelliq/dock/tests/docking_gui_util.h"
+
+#include "testing/testsupport.h"
+#include "vork/widgets/tests/gui_util.h"
+#include "vork/xml/archive_xml.h"
+
+#include <gtest/gtest.h>
+
+TEST(DockedWindow, TabStripShowsFromTheSecondTab)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "First", DockCentre);
+    frame->settle();
+    ASSERT_NE(w->frame(), nullptr);
+    ASSERT_NE(w->tabStrip(), nullptr);
+    EXPECT_FALSE(w->tabStrip()->IsShown());
+    EXPECT_EQ(a->GetParent(), w->frame());
+
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    w->addTab(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(new DockedWindowTargetWindow(b)), "Second")));
+    frame->settle();
+    EXPECT_TRUE(w->tabStrip()->IsShown());
+    EXPECT_EQ(w->tabs().active()->window(), b);
+    EXPECT_EQ(w->caption()->title(), vork::String("Second"));
+    EXPECT_TRUE(b->IsShown());
+    EXPECT_FALSE(a->IsShown());
+
+    // a click on the first tab makes it current
+    w->tabStrip()->Update();
+    ASSERT_EQ(w->tabStrip()->tabRects().size(), 2u);
+    const DockRect r = w->tabStrip()->tabRects()[0];
+    w->tabStrip()->click(wxPoint(r.x + 2, r.y + 2));
+    EXPECT_EQ(w->tabs().active()->window(), a);
+    EXPECT_EQ(w->caption()->title(), vork::String("First"));
+    vork::gui::wx::testing::saveScreenshot(frame, "docking_two_tabs");
+    frame->Destroy();
+}
+
+TEST(DockedWindow, NonDestructiveCloseHidesAndRevealShows)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "Kept", DockCentre, nullptr, DockedWindowNonDestructiveClose);
+    frame->settle();
+    vork::GuardedPtr<DockComponent> alive(w);
+    w->closeCurrentTab();
+    frame->settle();
+    ASSERT_TRUE(alive);
+    EXPECT_EQ(w->state(), DockStateHidden);
+    EXPECT_FALSE(w->frame()->IsShown());
+    EXPECT_EQ(w->tabs().infos().size(), 1u) << "the tab is kept";
+    EXPECT_EQ(frame->dock->findPanel(a), w);
+
+    EXPECT_TRUE(frame->dock->revealWindow(a));
+    frame->settle();
+    EXPECT_EQ(w->state(), DockStateDocked);
+    EXPECT_TRUE(w->frame()->IsShown());
+    EXPECT_TRUE(a->IsShown());
+    frame->Destroy();
+}
+
+TEST(DockedWindow, ClosingTheLastTabRemovesItAfterTheEvent)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    auto* b = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* first = dockNewPanel(*frame->dock, a, "A", DockCentre);
+    DockedWindow* w = dockNewPanel(*frame->dock, b, "B", DockRight, first);
+    frame->settle();
+    vork::GuardedPtr<DockComponent> alive(w);
+    wxWeakRef<wxWindow> panel(b);
+    w->closeCurrentTab();
+    EXPECT_EQ(frame->dock->findPanel(b), nullptr) << "out of the tree at once";
+    EXPECT_TRUE(alive) << "the object lives until the event has returned";
+    frame->dock->refreshState();
+    frame->settle();
+    EXPECT_FALSE(alive);
+    EXPECT_FALSE(panel);
+    EXPECT_EQ(frame->dock->root()->childIndex(first), 0) << "the splitter holds the other window alone";
+    EXPECT_EQ(first->layoutRecord().horz.size, frame->dock->dockAreaRect().width);
+    frame->Destroy();
+}
+
+TEST(DockedWindow, LayoutReadGrowsToTheMinimum)
+{
+    auto* frame = new DockTestFrame();
+    const vork::String text = "<dw show_title_bar=\"1\" show_border=\"1\"><size><horz position=\"7\" size=\"100\" min=\"200\"/>"
+                              "<vert position=\"9\" size=\"50\" min=\"20\"/></size>"
+                              "<info title=\"A\"><window class=\"WideTestPanel\"/></info></dw>";
+    auto* read = new DockedWindow();
+    DockComponentRef ref(read);
+    read->setOwner(frame->dock);
+    vork::ArchiveXml in(vork::ArchiveLoad);
+    ASSERT_TRUE(in.fromString(text).ok);
+    in.beginGroup(L"dw");
+    pushParentWindow(frame->dock->contentWindow());
+    read->serialize(in);
+    popParentWindow();
+    in.endGroup();
+    const DockLayout& l = read->layoutRecord();
+    EXPECT_EQ(l.horz.position, 7);
+    EXPECT_EQ(l.vert.position, 9);
+    EXPECT_EQ(l.horz.size, 200);
+    EXPECT_EQ(l.vert.size, 50);
+    ASSERT_EQ(read->tabs().infos().size(), 1u);
+    EXPECT_NE(dynamic_cast<WideTestPanel*>(read->tabs().active()->window()), nullptr);
+    frame->Destroy();
+}
+
+TEST(DockIcon, ExchangeForms)
+{
+    wxImage image(8, 6);
+    image.SetRGB(wxRect(0, 0, 8, 6), 200, 30, 40);
+    const wxBitmap bitmap(image, 32);
+    const std::string pngPath = (qor::testing::scratchFolder() / "icon.png").string();
+    ASSERT_TRUE(image.SaveFile(pngPath, wxBITMAP_TYPE_PNG));
+    struct Case
+    {
+        const char* name;
+        DockIcon icon;
+        const char* written; // the attribute or group written
+    };
+    DockIcon named;
+    named.name = "gauge.png";
+    named.path = vork::String(pngPath); // a name wins over the file
+    DockIcon fromFile;
+    fromFile.path = vork::String(pngPath);
+    fromFile.source = std::make_shared<vork::gui::wx::IconSourceScaled>(bitmap);
+    DockIcon picture;
+    picture.source = std::make_shared<vork::gui::wx::IconSourceScaled>(bitmap);
+    const Case cases[] = { { "named", named, "name=\"gauge.png\"" }, { "file", fromFile, "src=" }, { "picture", picture, "<data><![CDATA[" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::ArchiveXml out(0);
+        out.beginGroup(L"icon");
+        DockIcon icon = c.icon;
+        exchangeDockIcon(out, icon);
+        out.endGroup();
+        const vork::String text = out.toString(false);
+        EXPECT_NE(text.Find(c.written), wxNOT_FOUND) << text.utf8_string();
+        EXPECT_EQ(text.Find(std::string(c.name) == "named" ? "src=" : "name="), wxNOT_FOUND) << text.utf8_string();
+        vork::ArchiveXml in(vork::ArchiveLoad);
+        ASSERT_TRUE(in.fromString(text).ok);
+        in.beginGroup(L"icon");
+        DockIcon back;
+        exchangeDockIcon(in, back);
+        in.endGroup();
+        if (std::string(c.name) != "named") {
+            ASSERT_TRUE(back.source);
+            const wxBitmap b = back.source->bitmap(100);
+            EXPECT_EQ(b.GetSize(), wxSize(8, 6));
+            EXPECT_EQ(b.ConvertToImage().GetRed(3, 3), 200);
+        } else {
+            EXPECT_EQ(back.name, vork::String("gauge.png"));
+        }
+    }
+    // a picture that does not decode leaves the icon empty
+    vork::ArchiveXml bad(vork::ArchiveLoad);
+    ASSERT_TRUE(bad.fromString("<icon><data><![CDATA[not base64!]]></data></icon>").ok);
+    bad.beginGroup(L"icon");
+    DockIcon none;
+    exchangeDockIcon(bad, none);
+    bad.endGroup();
+    EXPECT_FALSE(none.source);
+}
+
+TEST(DockEvents, CopiesHoldTheirTab)
+{
+    DockedWindowInfoRef tab(new DockedWindowInfo(DockedWindowTargetRef(), "t"));
+    const int before = tab->referenceCount();
+    {
+        NotifyDockedWindowEvent event(nullptr, tab.get());
+        EXPECT_EQ(tab->referenceCount(), before + 1);
+        std::unique_ptr<wxEvent> a(event.Clone());
+        std::unique_ptr<wxEvent> b(a->Clone());
+        EXPECT_EQ(tab->referenceCount(), before + 3);
+        EXPECT_EQ(static_cast<NotifyDockedWindowEvent*>(b.get())->tab(), tab.get());
+        EXPECT_EQ(b->GetEventType(), EVT_NOTIFY_DOCKED_WINDOW);
+        EXPECT_EQ(b->GetId(), 0);
+    }
+    EXPECT_EQ(tab->referenceCount(), before);
+}
+
+TEST(DockDocument, HostsItsWindowAndGivesItBack)
+{
+    auto* frame = new DockTestFrame();
+    auto* home = new wxPanel(frame);
+    auto* page = new wxPanel(home);
+    page->SetMinSize(wxSize(150, 90));
+    page->SetMaxSize(wxSize(900, 700));
+    {
+        DockComponentRef doc(new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(page))));
+        frame->dock->dockComponent(doc, DockRight);
+        frame->settle();
+        EXPECT_EQ(page->GetParent(), frame->dock->contentWindow());
+        EXPECT_EQ(frame->dock->documentComponent(), doc.get());
+        doc->updateSizeHints();
+        EXPECT_EQ(doc->layoutRecord().horz.min, 150);
+        EXPECT_EQ(doc->layoutRecord().vert.min, 90);
+        EXPECT_EQ(doc->layoutRecord().horz.max, 900);
+        EXPECT_EQ(doc->layoutRecord().vert.max, 700);
+        EXPECT_EQ(page->GetSize().x, frame->dock->dockAreaRect().width);
+        frame->dock->clear();
+    }
+    EXPECT_EQ(page->GetParent(), home) << "the window goes back where it came from";
+    frame->Destroy();
+}

@@ -1,0 +1,804 @@
+// The setup document: creation and the modified state, opening and its refusals, validation and the
+// repairs made while opening, saving with verification and its failures, backups, the stop after
+// runaway notification, notes, and the comparison default that may not be edited.
+#include "trelliq/document/setup_model.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include <filesystem>
+#include <fstream>
+
+#include "trelliq/setup/tests/document_helpers.h"
+#include "platform/files/atomic_save.h"
+#include "platform/ui/scripted_ui.h"
+#include "testing/testsupport.h"
+#include "trelliq/alarms/alarm_trigger_model.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/setup/calbrin_session.h"
+#include "trelliq/setup/screen.h"
+#include "trelliq/setup/setup_check_model.h"
+#include "trelliq/setup/shift_light_setup.h"
+#include "trelliq/setup/unit_preferences.h"
+#include "vork/base/appinfo.h"
+#include "vork/files/paths.h"
+#include "vork/files/special_folders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace qt = qor::testing;
+using setuptest::addNamed;
+using setuptest::Document;
+using setuptest::treeMismatch;
+using setuptest::writeStoreFile;
+
+vork::String S(const fs::path& p)
+{
+    const std::string s = p.string();
+    return vork::String::fromUtf8(s.data(), s.size());
+}
+
+std::string U(const vork::String& s)
+{
+    return vork::toUtf8(s);
+}
+
+/// The message of the exception that f throws, or "<none>".
+template <class E, class F> std::string messageOf(F&& f)
+{
+    try {
+        f();
+    } catch (const E& e) {
+        return U(e.message());
+    }
+    return "<none>";
+}
+
+std::uint64_t fileHash(const fs::path& path)
+{
+    Calbrin5::Session session;
+    const std::u16string wide = clbrn::toStoreUtf16(S(path));
+    if (!session.open(Calbrin5::pathParams(wide.c_str())).ok())
+        return 0;
+    return CBX_getTreeHash(CBX_getRoot(session.handle()));
+}
+
+std::vector<std::string> messages(Setup& setup)
+{
+    std::vector<std::string> out;
+    SetupCheckModel& checks = setup.setupCheckModel();
+    for (int r = 0; r < checks.size(); ++r)
+        out.push_back(U(checks.at(r)->message));
+    return out;
+}
+
+class Product : public ::testing::Test
+{
+protected:
+    Product()
+    {
+        vork::appProduct = "Trelliq";
+        vork::appVersion = "3.1.0.7";
+    }
+    ~Product() override
+    {
+        vork::appProduct = vork::String();
+        vork::appVersion = vork::String();
+    }
+};
+
+// --- life
+
+using Lifecycle = Product;
+
+TEST_F(Lifecycle, NewSetupIsUnmodifiedUntilEdited)
+{
+    Document doc;
+    SetupModel& setup = *doc.setup;
+    EXPECT_TRUE(setup.isInitialized());
+    EXPECT_EQ(setup.openMode(), OpenMode::New);
+    EXPECT_FALSE(setup.isModified());
+    EXPECT_FALSE(setup.canSave());
+    EXPECT_EQ(setup.displayModel().code, 8);
+    EXPECT_EQ(setup.editorVersion(), (std::array<int, 4> { 3, 1, 0, 7 }));
+    ASSERT_TRUE(setup.unitPreferences());
+    EXPECT_TRUE(setup.unitPreferencesAutoApply());
+    EXPECT_EQ(doc.history.commandCount(), 0);
+    {
+        SetupUndoScope scope(setup, vork::String("edit"));
+        setup.setupItem()->insertUtf16(VID_NAME, vork::String("Car"));
+    }
+    EXPECT_TRUE(setup.isModified());
+    doc.history.undo();
+    EXPECT_FALSE(setup.isModified());
+    doc.history.redo();
+    EXPECT_TRUE(setup.isModified());
+    EXPECT_EQ(treeMismatch(*setup.rootItem()), "");
+}
+
+TEST_F(Lifecycle, ShiftLightSetupComesWithTheSetup)
+{
+    Document doc; // display type 8 has shift lights
+    SetupModel& setup = *doc.setup;
+    ShiftLightSetup& lights = setup.shiftLightSetup();
+    EXPECT_TRUE(lights.hasShiftLights());
+    EXPECT_TRUE(setup.pageItem(0)->findShallowUtf8(TID_GAUGE, VID_NAME, "MONOCHROMELED"));
+    EXPECT_FALSE(setup.isModified());
+    EXPECT_FALSE(lights.rememberedAlarmLed(0)); // LED channels without inputs are not kept
+}
+
+// --- opening
+
+class Opening : public Product
+{
+protected:
+    fs::path dir = qt::scratchFolder();
+};
+
+TEST_F(Opening, RefusalsLeaveNoDocument)
+{
+    const std::int16_t zero = 0;
+    const std::int16_t vx35 = 5;
+    const std::int16_t type8 = 8;
+    const std::uint32_t incompatible = 3;
+    writeStoreFile((dir / "empty.qorvx7").string(), TID_GROUP, nullptr);
+    writeStoreFile((dir / "zero.bin").string(), EQUIP_VX24, &zero);
+    writeStoreFile((dir / "none.bin").string(), EQUIP_VX24, nullptr);
+    writeStoreFile((dir / "old.vx35").string(), EQUIP_VX24, &vx35);
+    writeStoreFile((dir / "newer.qorvx7").string(), EQUIP_VX24, &type8, &incompatible, "9.0.0.1");
+    qt::writeFile(dir / "junk.qorvx7", "this is not a store file at all");
+
+    // the store's own text for a file it cannot read, from a session of its own
+    auto storeText = [](const fs::path& path) {
+        Calbrin5::Session session;
+        const std::u16string wide = clbrn::toStoreUtf16(S(path));
+        session.open(Calbrin5::pathParams(wide.c_str()));
+        return std::string(CBX_lastErrorString(session.handle()));
+    };
+    struct Case
+    {
+        const char* name;
+        fs::path path;
+        bool preview;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        { "missing", dir / "missing.qorvx7", false,
+            "Could not open setup file\n" + (dir / "missing.qorvx7").string() + "\n\n"
+                + storeText(dir / "missing.qorvx7") },
+        { "junk", dir / "junk.qorvx7", false,
+            "Could not open setup file\n" + (dir / "junk.qorvx7").string() + "\n\n"
+                + storeText(dir / "junk.qorvx7") },
+        { "no setup item", dir / "empty.qorvx7", false,
+            "empty.qorvx7 does not contain a valid Trelliq setup." },
+        { "type 0", dir / "zero.bin", false, "Unknown display type." },
+        { "no type, unknown extension", dir / "none.bin", false, "Unknown file extension." },
+        { "unsupported model", dir / "old.vx35", false, "Vx35 setups are not supported by Trelliq" },
+        { "incompatible", dir / "newer.qorvx7", false,
+            "Upgrade required: Setup is not compatible with this version of Trelliq.\n\nSetup was previously "
+            "edited "
+            "with version 9.0.0.1" },
+        { "incompatible preview", dir / "newer.qorvx7", true, "Setup not compatible" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<SetupModel> setup;
+        const std::string text = messageOf<vork::Exception>([&] {
+            setup = c.preview ? SetupModel::openForPreview(S(c.path)) : SetupModel::openForEditing(S(c.path));
+        });
+        EXPECT_EQ(text, c.text);
+        EXPECT_FALSE(setup);
+    }
+    EXPECT_NE(storeText(dir / "missing.qorvx7"), "");
+}
+
+TEST_F(Opening, FailuresSayWhatThePathIs)
+{
+    const std::int16_t type8 = 8;
+    const fs::path whole = dir / "whole.qorvx7";
+    writeStoreFile(whole.string(), EQUIP_VX24, &type8);
+    const std::string bytes = qt::readFile(whole);
+    ASSERT_GT(bytes.size(), 16u);
+    qt::writeFile(dir / "cut.qorvx7", bytes.substr(0, bytes.size() / 2));
+    qt::writeFile(dir / "empty file.qorvx7", "");
+    fs::create_directory(dir / "folder.qorvx7");
+    std::map<std::string, fs::path> special;
+    for (const auto& [name, path] : qt::specialFiles())
+        special[name] = path;
+    struct Case
+    {
+        const char* name;
+        fs::path path;
+        std::string reason;
+    };
+    const std::string notAFile
+        = "This is not a file but a pipe, a socket or a device: a setup is read from a file only.";
+    const std::vector<Case> cases = {
+        { "a folder", dir / "folder.qorvx7", "This is a folder, not a setup file." },
+        { "a FIFO", special.at("FIFO without a writer"), notAFile },
+        { "a device", "/dev/null", notAFile },
+        { "an empty file", dir / "empty file.qorvx7", "The file is empty." },
+        { "a setup cut short", dir / "cut.qorvx7",
+            "The file is damaged: it cannot be read as a setup (Calbrin Error 1: Error accessing file)" },
+    };
+    std::set<std::string> reasons;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qt::Deadline deadline(20000, std::string("opening ") + c.name);
+        std::shared_ptr<SetupModel> setup;
+        const std::string text
+            = messageOf<vork::Exception>([&] { setup = SetupModel::openForEditing(S(c.path)); });
+        EXPECT_EQ(text, "Could not open setup file\n" + c.path.string() + "\n\n" + c.reason);
+        EXPECT_FALSE(setup);
+        reasons.insert(c.reason);
+    }
+    EXPECT_EQ(reasons.size(), cases.size() - 1); // each kind its own text; a FIFO and a device share one
+    // the whole file still opens
+    EXPECT_TRUE(SetupModel::openForEditing(S(whole)));
+}
+
+TEST_F(Opening, ExceptionKinds)
+{
+    const std::int16_t zero = 0;
+    const std::int16_t type8 = 8;
+    const std::uint32_t incompatible = 1;
+    writeStoreFile((dir / "zero.bin").string(), EQUIP_VX24, &zero);
+    writeStoreFile((dir / "empty.qorvx7").string(), TID_GROUP, nullptr);
+    writeStoreFile((dir / "newer.qorvx7").string(), EQUIP_VX24, &type8, &incompatible);
+    EXPECT_THROW(SetupModel::openForEditing(S(dir / "missing.qorvx7")), InvalidSetupFileException);
+    EXPECT_THROW(SetupModel::openForEditing(S(dir / "empty.qorvx7")), InvalidSetupFileException);
+    EXPECT_THROW(SetupModel::openForEditing(S(dir / "zero.bin")), UnknownSetupFileTypeException);
+    EXPECT_THROW(SetupModel::openForPreview(S(dir / "newer.qorvx7")), IncompatibleSetupFileException);
+}
+
+TEST_F(Opening, SavedSetupOpensUnmodified)
+{
+    const fs::path path = dir / "car.qorvx7";
+    {
+        Document doc;
+        ASSERT_TRUE(doc.setup->saveCopyTo(S(path)));
+    }
+    const std::uint64_t written = fileHash(path);
+    for (bool preview : { false, true }) {
+        SCOPED_TRACE(preview);
+        auto setup = preview ? SetupModel::openForPreview(S(path)) : SetupModel::openForEditing(S(path));
+        EXPECT_EQ(setup->openMode(), preview ? OpenMode::Preview : OpenMode::Edit);
+        EXPECT_FALSE(setup->isModified());
+        EXPECT_TRUE(setup->canSave());
+        EXPECT_EQ(U(setup->fileName()), "car.qorvx7");
+        EXPECT_EQ(setup->displayModel().code, 8);
+        EXPECT_EQ(CBX_getTreeHash(setup->storeRoot()), written);
+        EXPECT_EQ(static_cast<bool>(setup->unitPreferences()), !preview);
+        EXPECT_EQ(treeMismatch(*setup->rootItem()), "");
+        EXPECT_TRUE(messages(*setup).empty());
+    }
+}
+
+TEST_F(Opening, DisplayTypeFollowsAKnownExtension)
+{
+    const std::int16_t type8 = 8;
+    writeStoreFile((dir / "car.lmk4").string(), EQUIP_VX24, &type8);
+    writeStoreFile((dir / "car.bin").string(), EQUIP_VX24, &type8);
+    {
+        auto setup = SetupModel::openForEditing(S(dir / "car.lmk4"));
+        EXPECT_EQ(setup->displayModel().code, 3);
+        EXPECT_EQ(setup->setupItem()->getValueT<std::uint16_t>(VID_DISPLAY_TYPE, 0), 3);
+        EXPECT_EQ(messages(*setup),
+            (std::vector<std::string> {
+                "File extension did not match the display type; changed the display type ID." }));
+    }
+    {
+        auto setup = SetupModel::openForPreview(S(dir / "car.lmk4"));
+        EXPECT_EQ(setup->displayModel().code, 3);
+        EXPECT_TRUE(messages(*setup).empty());
+    }
+    auto setup = SetupModel::openForEditing(S(dir / "car.bin"));
+    EXPECT_EQ(setup->displayModel().code, 8);
+    EXPECT_TRUE(messages(*setup).empty());
+}
+
+TEST_F(Opening, SetupItemTypeTwentyThreeComesFirst)
+{
+    Calbrin5::LegacySession session;
+    StoreItem* pages = Calbrin5::appendItem(session.root(), TID_SCREEN_PAGES);
+    StoreItem* top = Calbrin5::appendItem(session.root(), EQUIP_VX24);
+    const std::int16_t type8 = 8;
+    CBX_setValue(pages, VID_DISPLAY_TYPE, &type8, 2);
+    CBX_setValue(top, VID_DISPLAY_TYPE, &type8, 2);
+    const std::u16string wide = clbrn::toStoreUtf16(S(dir / "both.qorvx7"));
+    ASSERT_TRUE(session.save(Calbrin5::pathParams(wide.c_str())).ok());
+    auto setup = SetupModel::openForEditing(S(dir / "both.qorvx7"));
+    EXPECT_EQ(setup->setupItemType(), EQUIP_VX24);
+    EXPECT_FALSE(setup->isStripped());
+    EXPECT_EQ(setup->setupItem()->tid(), EQUIP_VX24);
+}
+
+// An editable setup gets its shift light setup and alarm trigger model; a preview has neither.
+TEST_F(Opening, PreviewsHaveNoAlarmTriggerModel)
+{
+    const fs::path path = dir / "plain.qorvx7";
+    {
+        Document doc;
+        EXPECT_NO_THROW(doc.setup->alarmTriggerModel());
+        EXPECT_EQ(doc.setup->alarmTriggerModel().rowCount(), 0);
+        ASSERT_TRUE(doc.setup->saveCopyTo(S(path)));
+    }
+    auto preview = SetupModel::openForPreview(S(path));
+    const std::vector<std::pair<std::string, std::function<void()>>> cases = {
+        { "Alarm trigger model not created yet.", [&] { preview->alarmTriggerModel(); } },
+        { "Shift Light setup not created yet.", [&] { preview->shiftLightSetup(); } },
+    };
+    for (const auto& [text, call] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(messageOf<vork::InternalException>(call), text);
+    }
+}
+
+// A setup with font tables: removed and reported when edited (the document is then modified), kept
+// in a preview.
+TEST_F(Opening, FontTablesAreRemovedWhenEditing)
+{
+    const fs::path path = dir / "fonts.qorvx7";
+    {
+        Document doc;
+        addNamed(*doc.setup, *doc.setup->setupItem(), TID_FONT_TABLE, "font");
+        ASSERT_TRUE(doc.setup->saveCopyTo(S(path)));
+    }
+    auto edit = SetupModel::openForEditing(S(path));
+    EXPECT_EQ(edit->setupItem()->childCount(TID_FONT_TABLE), 0);
+    EXPECT_TRUE(edit->isFixed());
+    EXPECT_TRUE(edit->isModified());
+    EXPECT_EQ(messages(*edit),
+        (std::vector<std::string> { "Removed unneccessary font tables to reduce file size." }));
+    vork::CommandHistory history;
+    edit->setUndoHandler(&history);
+    EXPECT_EQ(U(history.initialStateText()), "Automatic Fixes Applied");
+    edit->setUndoHandler(nullptr);
+
+    auto preview = SetupModel::openForPreview(S(path));
+    EXPECT_EQ(preview->setupItem()->childCount(TID_FONT_TABLE), 1);
+    EXPECT_FALSE(preview->isModified());
+}
+
+TEST_F(Opening, GaugeGroupReferencesMoveBelowVersion220)
+{
+    struct Case
+    {
+        const char* version;
+        bool moved;
+    };
+    for (const Case& c : { Case { nullptr, true }, Case { "2.19.9.9", true }, Case { "2.20.0.0", false },
+             Case { "10.0.0.0", false } }) {
+        SCOPED_TRACE(c.version ? c.version : "none");
+        const fs::path path = dir / "groups.qorvx7";
+        {
+            Document doc;
+            SetupModel& setup = *doc.setup;
+            SetupItemPtr page = setup.pageItem(1);
+            SetupItemPtr group = setup.screen().page(1)->createGroupNode(vork::String("G"));
+            SetupItemPtr gauge = addNamed(setup, *page, TID_GAUGE, "member");
+            SetupUndoScope scope(setup, vork::String("old form"));
+            gauge->createReference(95, VID_NAME, group.get());
+            if (c.version)
+                setup.setupItem()->insertUtf8(VID_EDITOR_VERSION, c.version);
+            else
+                setup.setupItem()->deleteValue(VID_EDITOR_VERSION);
+            scope.end();
+            ASSERT_TRUE(setup.saveCopyTo(S(path)));
+        }
+        auto setup = SetupModel::openForEditing(S(path));
+        SetupItemPtr gauge = setup->pageItem(1)->findShallowUtf8(TID_GAUGE, VID_NAME, "member");
+        SetupItemPtr group = setup->pageItem(1)->findShallowUtf8(TID_GAUGE, VID_NAME, "G");
+        ASSERT_TRUE(gauge && group);
+        EXPECT_EQ(gauge->hasReference(95), !c.moved);
+        EXPECT_EQ(gauge->xrefTarget(95) == group, c.moved);
+        if (c.moved) {
+            EXPECT_EQ(gauge->childAt(TID_XREF, 0)->getReferenceVid(95), VID_UUID_STR);
+            EXPECT_FALSE(setup->isModified()); // a repair of the open, not a fix the user sees
+        }
+    }
+}
+
+TEST_F(Opening, SetupVersionText)
+{
+    Document doc;
+    SetupModel& setup = *doc.setup;
+    SetupItemPtr page = setup.pageItem(0);
+    ASSERT_TRUE(page);
+    {
+        SetupUndoScope scope(setup, vork::String("version"));
+        page->deleteValue(VID_SETUP_VER_MAJOR);
+        page->deleteValue(VID_SETUP_VER_MINOR);
+    }
+    EXPECT_EQ(U(setup.setupVersionText()), "0R000");
+    {
+        SetupUndoScope scope(setup, vork::String("version"));
+        page->insertValueT<std::int32_t>(VID_SETUP_VER_MAJOR, 3);
+        page->insertValueT<std::uint32_t>(VID_SETUP_VER_MINOR, (std::uint32_t('R') << 24) | 5u);
+    }
+    EXPECT_EQ(U(setup.setupVersionText()), "3R005");
+}
+
+// --- saving
+
+class Saving : public Product
+{
+protected:
+    ~Saving() override
+    {
+        SetupModel::setVerifyHook(nullptr);
+        platform::files::fault::reset();
+    }
+    fs::path dir = qt::scratchFolder();
+    fs::path path = dir / "car.qorvx7";
+};
+
+TEST_F(Saving, OverAnExistingFileThroughTmp)
+{
+    Document doc;
+    SetupModel& setup = *doc.setup;
+    std::vector<std::string> verified;
+    SetupModel::setVerifyHook([&](const vork::String& p) { verified.push_back(U(p)); });
+
+    ASSERT_TRUE(setup.saveAs(S(path)));
+    EXPECT_EQ(verified, (std::vector<std::string> { path.string() })); // a new file is written directly
+    EXPECT_FALSE(setup.isModified());
+    EXPECT_TRUE(setup.canSave());
+    EXPECT_EQ(U(setup.path()), path.string());
+    EXPECT_EQ(U(setup.pageItem(0)->getString(VID_LOCAL_FILENAME)), "car.qorvx7");
+    EXPECT_EQ(U(setup.setupItem()->getString(VID_EDITOR_VERSION)), "3.1.0.7");
+
+    {
+        SetupUndoScope scope(setup, vork::String("edit"));
+        setup.setupItem()->insertUtf16(VID_NAME, vork::String("Changed"));
+    }
+    EXPECT_TRUE(setup.isModified());
+    verified.clear();
+    ASSERT_TRUE(setup.save());
+    EXPECT_EQ(verified, (std::vector<std::string> { path.string() + ".~tmp" }));
+    EXPECT_FALSE(fs::exists(path.string() + ".~tmp"));
+    EXPECT_FALSE(setup.isModified());
+    EXPECT_EQ(fileHash(path), CBX_getTreeHash(setup.storeRoot()));
+    doc.history.undo();
+    EXPECT_TRUE(setup.isModified());
+    doc.history.redo();
+    EXPECT_FALSE(setup.isModified());
+
+    auto reopened = SetupModel::openForEditing(S(path));
+    EXPECT_EQ(CBX_getTreeHash(reopened->storeRoot()), CBX_getTreeHash(setup.storeRoot()));
+    EXPECT_EQ(U(reopened->setupItem()->name()), "Changed");
+}
+
+TEST_F(Saving, MustRenameRefusesBeforeWriting)
+{
+    Document doc;
+    ASSERT_TRUE(doc.setup->saveAs(S(path)));
+    const std::string before = qt::readFile(path);
+    doc.setup->setMustRename(true);
+    EXPECT_FALSE(doc.setup->canSave());
+    EXPECT_EQ(messageOf<vork::Exception>([&] { doc.setup->save(); }), "File must be renamed.");
+    EXPECT_EQ(qt::readFile(path), before);
+    ASSERT_TRUE(doc.setup->saveAs(S(dir / "other.qorvx7")));
+    EXPECT_TRUE(doc.setup->canSave());
+}
+
+TEST_F(Saving, FailedSaveAsKeepsThePath)
+{
+    Document doc;
+    ASSERT_TRUE(doc.setup->saveAs(S(path)));
+    EXPECT_FALSE(doc.setup->saveAs(S(dir / "no" / "such" / "folder.qorvx7")));
+    EXPECT_EQ(U(doc.setup->path()), path.string());
+}
+
+// A save that cannot write says the system's reason and leaves the setup as modified as it was: an
+// unchanged setup does not turn modified, a changed one stays changed.
+TEST_F(Saving, FailedSaveSaysWhyAndKeepsTheModifiedState)
+{
+    qt::writeFile(dir / "plain", "x");
+    struct Row
+    {
+        const char* name;
+        fs::path target;
+        const char* reason;
+    };
+    const Row rows[] = {
+        { "missing folder", dir / "no" / "such" / "folder.qorvx7", "No such file or directory" },
+        { "folder is a file", dir / "plain" / "inside.qorvx7", "Not a directory" },
+    };
+    for (const Row& row : rows) {
+        for (bool edited : { false, true }) {
+            SCOPED_TRACE(std::string(row.name) + (edited ? ", edited" : ", unchanged"));
+            Document doc;
+            ASSERT_TRUE(doc.setup->saveAs(S(path)));
+            if (edited)
+                doc.setup->setNotes("changed");
+            ASSERT_EQ(doc.setup->isModified(), edited);
+            EXPECT_FALSE(doc.setup->saveAs(S(row.target)));
+            EXPECT_EQ(U(doc.setup->saveError()), row.reason);
+            EXPECT_EQ(doc.setup->isModified(), edited);
+            EXPECT_EQ(U(doc.setup->path()), path.string());
+        }
+    }
+    // the setup's own folder went away: save() says so as well
+    fs::create_directories(dir / "gone");
+    Document doc;
+    ASSERT_TRUE(doc.setup->saveAs(S(dir / "gone" / "car.qorvx7")));
+    fs::remove_all(dir / "gone");
+    EXPECT_FALSE(doc.setup->save());
+    EXPECT_EQ(U(doc.setup->saveError()), "No such file or directory");
+    EXPECT_FALSE(doc.setup->isModified());
+    ASSERT_TRUE(doc.setup->saveAs(S(path)));
+    EXPECT_TRUE(doc.setup->saveError().empty());
+}
+
+// Every write, sync and rename of the save fails in turn: the old file stays as it was, nothing is
+// left beside it, and the store says what went wrong.
+TEST_F(Saving, FaultsLeaveTheOldFileUntouched)
+{
+    namespace fault = platform::files::fault;
+    Document doc;
+    SetupModel& setup = *doc.setup;
+    ASSERT_TRUE(setup.saveAs(S(path)));
+    const std::string before = qt::readFile(path);
+    {
+        SetupUndoScope scope(setup, vork::String("edit"));
+        setup.setupItem()->insertUtf16(VID_NAME, vork::String("Changed"));
+    }
+    bool saved = false;
+    int failures = 0;
+    for (int step = 1; step < 200 && !saved; ++step) {
+        SCOPED_TRACE(step);
+        fault::reset();
+        fault::failAt(step);
+        saved = setup.save();
+        fault::reset();
+        if (!saved) {
+            ++failures;
+            EXPECT_EQ(qt::readFile(path), before);
+            EXPECT_TRUE(setup.isModified());
+            EXPECT_FALSE(setup.saveError().empty());
+            std::vector<std::string> files;
+            for (const auto& e : fs::directory_iterator(dir))
+                files.push_back(e.path().filename().string());
+            EXPECT_EQ(files, (std::vector<std::string> { "car.qorvx7" }));
+        }
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_GE(failures, 3);
+    EXPECT_FALSE(setup.isModified());
+    EXPECT_EQ(fileHash(path), CBX_getTreeHash(setup.storeRoot()));
+}
+
+// The verifying reopen leaves values in the file; a file that loses them after the open must still
+// fail the verification, so every value is read back.
+TEST_F(Saving, VerificationReadsEveryValue)
+{
+    Document doc;
+    SetupModel& setup = *doc.setup;
+    ASSERT_TRUE(setup.saveAs(S(path)));
+    const std::string before = qt::readFile(path);
+    bool opened = false;
+    SetupModel::setVerifyHook([&](const vork::String& p) {
+        opened = true;
+        fs::resize_file(fs::path(U(p)), 32);
+    });
+    EXPECT_EQ(messageOf<vork::Exception>([&] { setup.save(); }),
+        "An error occurred saving the file (verification failed)\nExisting file not overwritten, a copy of "
+        "the "
+        "corrupt file is at:\n"
+            + path.string() + ".~tmp");
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(qt::readFile(path), before);
+    EXPECT_TRUE(fs::exists(path.string() + ".~tmp"));
+
+    EXPECT_EQ(messageOf<vork::Exception>([&] { setup.saveCopyTo(S(dir / "new.qorvx7")); }),
+        "An error occurred saving the file (verification failed)");
+}
+
+TEST_F(Saving, FailedReplacementKeepsTheCopy)
+{
+    Document doc;
+    fs::create_directory(path); // something that a file cannot replace
+    EXPECT_EQ(messageOf<vork::Exception>([&] { doc.setup->saveCopyTo(S(path)); }),
+        "Overwrite failure - is the file read-only or open in another program?\n\nA copy of the saved file "
+        "is "
+        "at:\n"
+            + path.string() + ".~tmp");
+    EXPECT_TRUE(fs::is_directory(path));
+    EXPECT_EQ(fileHash(path.string() + ".~tmp"), CBX_getTreeHash(doc.setup->storeRoot()));
+}
+
+TEST_F(Saving, CloseLetsGoOfTheStore)
+{
+    Document doc;
+    ASSERT_TRUE(doc.setup->saveAs(S(path)));
+    SetupItemPtr item = doc.setup->setupItem();
+    doc.setup->close();
+    EXPECT_FALSE(item->isValid());
+    EXPECT_TRUE(doc.setup->path().empty());
+    EXPECT_FALSE(doc.setup->isModified());
+}
+
+// --- backups and the stop after runaway notification
+
+TEST_F(Saving, BackupBesideTheSetupOrInDocuments)
+{
+    Document doc;
+    bool written = false;
+    const vork::String unnamed = doc.setup->writeBackup(&written);
+    EXPECT_TRUE(written);
+    EXPECT_EQ(
+        U(unnamed), U(vork::joinPath(vork::getSpecialFolder(vork::FolderDocuments, false), "backup.qorvx7")));
+    EXPECT_TRUE(fs::exists(U(unnamed)));
+
+    ASSERT_TRUE(doc.setup->saveAs(S(path)));
+    const vork::String backup = doc.setup->writeBackup(&written);
+    EXPECT_TRUE(written);
+    const vork::String folder = vork::driveTypeOf(S(dir)) == vork::DriveFixed
+        ? S(dir)
+        : vork::getSpecialFolder(vork::FolderDocuments, false);
+    EXPECT_EQ(U(backup), U(vork::joinPath(folder, "car.qorvx7.backup.qorvx7")));
+    EXPECT_EQ(fileHash(fs::path(U(backup))), CBX_getTreeHash(doc.setup->storeRoot()));
+}
+
+struct StopCalled
+{
+};
+
+/// Writes to its item each time it hears of it, for a number of times.
+struct Echo : SetupNodeListener
+{
+    SetupItemPtr item;
+    int left = 0;
+    void onNodeEvent(const SetupNodeEvent&) override
+    {
+        if (left-- > 0)
+            item->insertValueT<std::uint16_t>(VID_IDNUM, static_cast<std::uint16_t>(left));
+    }
+};
+
+class RunawayNotification : public Product
+{
+protected:
+    RunawayNotification()
+    {
+        previous_ = SetupModel::setFatalStop([this] {
+            ++stops;
+            throw StopCalled {};
+        });
+    }
+    ~RunawayNotification() override { SetupModel::setFatalStop(previous_); }
+
+    /// Sets off a chain of nested deliveries, one per echo.
+    void echo(::Setup& setup, int times)
+    {
+        SetupItemPtr item = addNamed(setup, *setup.rootItem(), TID_GROUP, "echo");
+        Echo listener;
+        listener.item = item;
+        listener.left = times;
+        item->addListener(&listener);
+        try {
+            SetupUndoScope scope(setup, vork::String("start"));
+            item->insertValueT<std::uint16_t>(VID_IDNUM, 1);
+        } catch (const StopCalled&) {
+        }
+        item->removeListener(&listener);
+    }
+
+    int stops = 0;
+    platform::ui::ScriptedUi ui;
+
+private:
+    SetupModel::FatalStop previous_;
+};
+
+TEST_F(RunawayNotification, DepthOf128IsAllowed)
+{
+    Document doc;
+    echo(*doc.setup, 128);
+    EXPECT_EQ(stops, 0);
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+TEST_F(RunawayNotification, The129thNestedDeliveryStops)
+{
+    Document doc;
+    echo(*doc.setup, 129);
+    EXPECT_EQ(stops, 1);
+    const vork::String backup
+        = vork::joinPath(vork::getSpecialFolder(vork::FolderDocuments, false), "backup.qorvx7");
+    EXPECT_TRUE(fs::exists(U(backup)));
+    EXPECT_EQ(ui.texts(),
+        (std::vector<std::string> {
+            "An internal error occurred.\n\nA backup of your setup was saved to:\n" + U(backup) }));
+}
+
+TEST_F(RunawayNotification, AFailedBackupIsNotReportedAsSaved)
+{
+    Document doc;
+    const vork::String backup
+        = vork::joinPath(vork::getSpecialFolder(vork::FolderDocuments, true), "backup.qorvx7");
+    fs::remove(U(backup));
+    fs::create_directories(U(backup)); // the backup cannot replace a folder
+    echo(*doc.setup, 129);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(ui.texts(),
+        (std::vector<std::string> {
+            "An internal error occurred.\n\nNo backup of your setup could be saved to:\n" + U(backup) }));
+    fs::remove_all(U(backup));
+    fs::remove(U(backup) + ".~tmp");
+}
+
+// --- notes and the read-only comparison default
+
+TEST_F(Lifecycle, DocumentHelpers)
+{
+    Document doc;
+    SetupModel& setup = *doc.setup;
+    EXPECT_EQ(U(setup.unitSymbol(vork::String("F"), vork::String("temperature"))), "\u00B0F");
+    EXPECT_EQ(U(setup.unitSymbol(vork::String("kph"), vork::String("speed"))), "km/h");
+    EXPECT_EQ(U(setup.unitSymbol(vork::String("F"), vork::String("speed"))), "");
+    EXPECT_EQ(U(setup.unitSymbol(vork::String(), vork::String())), "");
+    {
+        SetupUndoScope scope(setup, vork::String("name"));
+        setup.screen().page(2)->setName(vork::String("Dash"));
+    }
+    EXPECT_EQ(U(setup.pageName(2)), "Dash");
+    EXPECT_EQ(U(setup.pageName(99)), "");
+    EXPECT_EQ(U(setup.setupFileExtension()), "qorvx7");
+    EXPECT_EQ(setup.itemForStoreItem(setup.pageItem(2)->storeItem()), setup.pageItem(2));
+    Calbrin5::LegacySession other;
+    EXPECT_FALSE(setup.itemForStoreItem(other.root()));
+    EXPECT_EQ(setup.itemForStoreItem(setup.storeRoot()), setup.rootItem());
+    platform::ui::ScriptedUi ui;
+    setup.reportError(vork::String("Something broke"));
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "Something broke" }));
+}
+
+TEST_F(Lifecycle, NotesAreOneUndoStep)
+{
+    Document doc;
+    SetupModel& setup = *doc.setup;
+    EXPECT_TRUE(setup.notes().empty());
+    setup.setNotes(vork::String("first"));
+    setup.setNotes(vork::String("second"));
+    EXPECT_EQ(U(setup.notes()), "second");
+    EXPECT_EQ(setup.rootItem()->childCount(TID_NOTES), 1);
+    ASSERT_EQ(doc.history.commandCount(), 2);
+    EXPECT_EQ(U(doc.history.text(vork::ModelIndex(1, 0), vork::RoleDisplay)), "Set Notes");
+    doc.history.undo();
+    EXPECT_EQ(U(setup.notes()), "first");
+    doc.history.undo();
+    EXPECT_TRUE(setup.notes().empty());
+    EXPECT_EQ(setup.rootItem()->childCount(TID_NOTES), 0);
+}
+
+TEST_F(Lifecycle, ComparisonDefaultCannotBeEdited)
+{
+    Document doc;
+    std::shared_ptr<::Setup> other = doc.setup->defaultSetupForComparison();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(doc.setup->defaultSetupForComparison(), other);
+    EXPECT_EQ(other->displayModel().code, 8);
+    auto& model = static_cast<SetupModel&>(*other);
+    const std::uint64_t before = CBX_getTreeHash(model.storeRoot());
+
+    EXPECT_EQ(messageOf<EditingNotAllowedError>([&] { SetupUndoScope scope(*other, vork::String("edit")); }),
+        "Editing of this object is not allowed");
+    EXPECT_FALSE(other->isInInsert());
+    EXPECT_FALSE(other->setupItem()->insertUtf16(VID_NAME, vork::String("Changed")));
+    EXPECT_FALSE(other->setupItem()->deleteValue(VID_DISPLAY_TYPE));
+    EXPECT_FALSE(other->setupItem()->appendChild(TID_GROUP));
+    EXPECT_EQ(messageOf<vork::InternalException>([&] { other->pageItem(1)->remove(); }),
+        "Failed to delete calbrin item");
+    EXPECT_THROW(other->setupItem()->childGroup(TID_SCREEN_PAGES)->clear(), EditingNotAllowedError);
+    EXPECT_EQ(CBX_getTreeHash(model.storeRoot()), before);
+    EXPECT_EQ(treeMismatch(*other->rootItem()), "");
+    EXPECT_FALSE(other->isModified());
+    EXPECT_EQ(other->screen().pageCount(), 7);
+}
+
+} // namespace

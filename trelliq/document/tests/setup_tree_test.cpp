@@ -1,0 +1,603 @@
+// The setup item tree: structure edits, references and renames, node events, change brackets, and a
+// random run of edits, undos and redos after which the tree still mirrors the store.
+#include "trelliq/document/internal/setup_tree.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "trelliq/setup/tests/document_helpers.h"
+#include "trelliq/setup/calbrin_session.h"
+#include "vork/base/format.h"
+
+namespace {
+
+using setuptest::addNamed;
+using setuptest::Document;
+using setuptest::names;
+using setuptest::NodeRecorder;
+using setuptest::treeMismatch;
+using setuptest::UpdateRecorder;
+
+using Names = std::vector<std::string>;
+
+class Tree : public ::testing::Test
+{
+protected:
+    Tree()
+    {
+        box = addNamed(setup(), *setup().rootItem(), TID_GROUP, "box");
+        for (const char* n : { "A", "B", "C" })
+            addNamed(setup(), *box, TID_GAUGE, n);
+        gauges = box->childGroup(TID_GAUGE);
+    }
+
+    SetupModel& setup() { return *doc.setup; }
+
+    Document doc;
+    SetupItemPtr box;
+    SetupGroupPtr gauges;
+};
+
+TEST_F(Tree, InsertPlacesNewItems)
+{
+    EXPECT_EQ(names(*gauges), (Names { "A", "B", "C" }));
+    {
+        SetupUndoScope scope(setup(), vork::String("insert"));
+        SetupItemPtr first = gauges->insert(0);
+        first->insertUtf16(VID_NAME, vork::String("N"));
+        SetupItemPtr last = gauges->insert(-1);
+        last->insertUtf16(VID_NAME, vork::String("Z"));
+        EXPECT_EQ(first->index(), 0);
+        EXPECT_EQ(last->index(), 4);
+    }
+    EXPECT_EQ(names(*gauges), (Names { "N", "A", "B", "C", "Z" }));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+    EXPECT_FALSE(gauges->item(-1));
+    EXPECT_FALSE(gauges->item(gauges->size()));
+    doc.history.undo();
+    EXPECT_EQ(names(*gauges), (Names { "A", "B", "C" }));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
+TEST_F(Tree, MoveRotatesAndRaisesOneMovedEvent)
+{
+    NodeRecorder onGroup;
+    gauges->addListener(&onGroup);
+    SetupItemPtr a = gauges->item(0);
+    EXPECT_TRUE(a->setIndex(0));
+    EXPECT_TRUE(onGroup.events.empty());
+    EXPECT_TRUE(a->setIndex(2));
+    EXPECT_EQ(names(*gauges), (Names { "B", "C", "A" }));
+    ASSERT_EQ(onGroup.flags(), (std::vector<std::uint32_t> { NodeGroup | NodeMoved }));
+    EXPECT_EQ(onGroup.events[0].node.get(), static_cast<SetupNode*>(gauges.get()));
+    EXPECT_FALSE(a->setIndex(7));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+    gauges->removeListener(&onGroup);
+}
+
+TEST_F(Tree, RemovedItemExpires)
+{
+    SetupItemPtr b = gauges->item(1);
+    {
+        SetupUndoScope scope(setup(), vork::String("remove"));
+        b->remove();
+    }
+    EXPECT_EQ(names(*gauges), (Names { "A", "C" }));
+    EXPECT_FALSE(b->isValid());
+    EXPECT_EQ(b->index(), -1);
+    EXPECT_TRUE(b->name().empty());
+    EXPECT_FALSE(b->insertValueT<std::uint8_t>(VID_ENABLED, 1));
+    try {
+        b->appendCopyOf(box->storeItem());
+        FAIL() << "no exception";
+    } catch (const vork::ObjectExpiredException& e) {
+        EXPECT_EQ(vork::toUtf8(e.message()), "Object Expired");
+    }
+    doc.history.undo();
+    EXPECT_EQ(names(*gauges), (Names { "A", "B", "C" }));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
+TEST_F(Tree, ClearAndCopies)
+{
+    {
+        SetupUndoScope scope(setup(), vork::String("copy"));
+        SetupItemPtr copy = box->appendCopyOf(gauges->item(1)->storeItem());
+        EXPECT_EQ(vork::toUtf8(copy->name()), "B");
+        SetupItemPtr dup = gauges->item(0)->duplicate(vork::String("A2"));
+        EXPECT_EQ(dup->index(), 4);
+    }
+    EXPECT_EQ(names(*gauges), (Names { "A", "B", "C", "B", "A2" }));
+    EXPECT_THROW(gauges->insertCopyOf(box->storeItem()), vork::Exception);
+    {
+        SetupUndoScope scope(setup(), vork::String("clear"));
+        gauges->clear();
+    }
+    EXPECT_EQ(gauges->size(), 0);
+    EXPECT_EQ(CBX_getItemCount(box->storeItem(), TID_GAUGE), 0u);
+    doc.history.undo();
+    EXPECT_EQ(names(*gauges), (Names { "A", "B", "C", "B", "A2" }));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
+TEST_F(Tree, ChildGroupsAndLoad)
+{
+    EXPECT_FALSE(box->childGroup(TID_BITMAP, false));
+    const std::uint64_t before = CBX_getTreeHash(box->storeItem());
+    SetupGroupPtr empty = box->childGroup(TID_BITMAP, true);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->size(), 0);
+    EXPECT_EQ(CBX_getTreeHash(box->storeItem()), before);
+    EXPECT_EQ(box->childGroup(TID_BITMAP, false), empty);
+    std::vector<std::uint16_t> scratch;
+    auto* impl = static_cast<SetupItemImpl*>(box.get());
+    try {
+        impl->load(scratch);
+        FAIL() << "no exception";
+    } catch (const vork::InternalException& e) {
+        EXPECT_EQ(vork::toUtf8(e.message()), "SetupItemImpl: Can't load into an existing structure.");
+    }
+    EXPECT_EQ(names(*gauges), (Names { "A", "B", "C" }));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
+TEST_F(Tree, FindersAndSizeChecks)
+{
+    SetupItemPtr c = box->findShallowUtf8(TID_GAUGE, VID_NAME, "C");
+    EXPECT_EQ(c, gauges->item(2));
+    EXPECT_EQ(setup().rootItem()->findUtf16(TID_GAUGE, VID_NAME, vork::String("B")), gauges->item(1));
+    EXPECT_FALSE(box->findShallowUtf8(TID_GAUGE, VID_NAME, "D"));
+    {
+        SetupUndoScope scope(setup(), vork::String("values"));
+        gauges->item(1)->insertValueT<std::uint16_t>(VID_IDNUM, 7);
+    }
+    EXPECT_EQ(box->findLocalUInt16(TID_GAUGE, VID_IDNUM, 7), gauges->item(1));
+    EXPECT_THROW(box->findLocalUInt8(TID_GAUGE, VID_IDNUM, 7), vork::InternalException);
+    EXPECT_THROW(box->findLocalUInt16(TID_GAUGE, VID_ENABLED, 7), vork::InternalException);
+}
+
+TEST_F(Tree, ItemHelpers)
+{
+    SetupItemPtr a = gauges->item(0);
+    EXPECT_FALSE(a->isPredefined("A"));
+    EXPECT_TRUE(a->isPredefined("Stopwatch")); // a name the display model reserves
+    {
+        SetupUndoScope scope(setup(), vork::String("helpers"));
+        a->insertValueT<std::uint8_t>(VID_PREDEFINED, 1);
+        SetupItemPtr far = gauges->insert(99); // past the end: appended
+        EXPECT_EQ(far->index(), 3);
+        far->insertUtf16(VID_NAME, vork::String("D"));
+        SetupItemPtr inner = a->appendChild(TID_GROUP);
+        inner->insertUtf16(VID_NAME, vork::String("inner"));
+        SetupItemPtr copy = box->appendCopyOf(a->storeItem());
+        EXPECT_TRUE(copy->isEqual(*a));
+        EXPECT_TRUE(copy->isSubtreeEqual(*a));
+        EXPECT_FALSE(copy->isEqual(*gauges->item(1)));
+        copy->childItem(TID_GROUP, 0)->insertUtf16(VID_NAME, vork::String("changed"));
+        EXPECT_FALSE(copy->isSubtreeEqual(*a));
+        EXPECT_TRUE(copy->areValuesEqual(*a));
+        gauges->item(2)->copyContentsFrom(a->storeItem());
+        EXPECT_EQ(vork::toUtf8(gauges->item(2)->name()), "A");
+        EXPECT_EQ(gauges->item(2)->childCount(TID_GROUP), 1);
+        gauges->item(1)->createReference(66, VID_NAME, inner.get());
+        EXPECT_TRUE(gauges->item(1)->pointsTo(*inner));
+        EXPECT_FALSE(gauges->item(1)->pointsTo(*a));
+        EXPECT_FALSE(gauges->item(1)->isReferenceBroken());
+        EXPECT_EQ(inner->findAncestor(TID_GAUGE), a);
+        EXPECT_EQ(inner->findAncestor(TID_GROUP), inner);
+        EXPECT_FALSE(inner->findAncestor(TID_BITMAP));
+        EXPECT_TRUE(inner->isWithin(*a));
+        EXPECT_TRUE(inner->isWithin(*inner));
+        EXPECT_FALSE(a->isWithin(*inner));
+    }
+    EXPECT_TRUE(a->isPredefined("A"));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+
+    Calbrin5::LegacySession other;
+    a->copyTo(other.root());
+    EXPECT_EQ(CBX_getItemCount(other.root(), TID_GAUGE), 1u);
+    EXPECT_TRUE(deepCompareItems(a->storeItem(), CBX_getItem(other.root(), TID_GAUGE, 0)));
+}
+
+TEST_F(Tree, ChangeToScreenPages)
+{
+    try {
+        gauges->item(0)->changeToScreenPages();
+        FAIL() << "no exception";
+    } catch (const vork::InternalException& e) {
+        EXPECT_EQ(vork::toUtf8(e.message()), "Only intended for single items");
+    }
+    SetupItemPtr lone = addNamed(setup(), *box, TID_OUTPUT, "lone");
+    lone->changeToScreenPages();
+    EXPECT_EQ(lone->tid(), TID_SCREEN_PAGES);
+    EXPECT_EQ(CBX_getTid(lone->storeItem(), nullptr), TID_SCREEN_PAGES);
+    EXPECT_EQ(box->childGroup(TID_SCREEN_PAGES), lone->group());
+    EXPECT_FALSE(box->childGroup(TID_OUTPUT));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
+// An adaptor over a setup item behaves as the item: undoable writes that raise a node event. One over
+// the bare store item writes at once and raises nothing.
+TEST_F(Tree, AdaptorOverASetupItem)
+{
+    SetupItemPtr a = gauges->item(0);
+    NodeRecorder onItem;
+    a->addListener(&onItem);
+    const int index = setup().undoIndex();
+    {
+        SetupItemAdaptor adaptor(a.get());
+        SetupItemAdaptor copy(adaptor);
+        EXPECT_EQ(copy.setupItem(), a.get());
+        EXPECT_EQ(copy.storeItem(), a->storeItem());
+        SetupUndoScope scope(setup(), vork::String("through the adaptor"));
+        EXPECT_TRUE(copy.insertValueT<std::uint16_t>(VID_IDNUM, 12));
+        EXPECT_EQ(copy.getValueT<std::uint16_t>(VID_IDNUM, 0), 12);
+        EXPECT_EQ(vork::toUtf8(copy.getString(VID_NAME)), "A");
+    }
+    EXPECT_EQ(onItem.flags(), (std::vector<std::uint32_t> { NodeItem | NodeValueChanged }));
+    EXPECT_EQ(setup().undoIndex(), index + 1);
+    doc.history.undo();
+    EXPECT_FALSE(a->hasValue(VID_IDNUM));
+
+    onItem.events.clear();
+    SetupItemAdaptor bare(a->storeItem());
+    EXPECT_FALSE(bare.setupItem());
+    EXPECT_TRUE(bare.insertValueT<std::uint16_t>(VID_IDNUM, 5));
+    EXPECT_EQ(a->getValueT<std::uint16_t>(VID_IDNUM, 0), 5);
+    EXPECT_TRUE(onItem.events.empty());
+    EXPECT_EQ(setup().undoIndex(), index);
+    a->removeListener(&onItem);
+}
+
+// --- references
+
+class References : public Tree
+{
+protected:
+    References()
+    {
+        owner = addNamed(setup(), *box, TID_OUTPUT, "owner");
+        SetupUndoScope scope(setup(), vork::String("refer"));
+        owner->createReference(1, VID_NAME, gauges->item(0).get());
+        owner->createReference(2, VID_NAME, gauges->item(1).get());
+    }
+    SetupItemPtr owner;
+};
+
+TEST_F(References, ResolveAndFindReferrers)
+{
+    EXPECT_EQ(owner->getReference(1), gauges->item(0));
+    EXPECT_EQ(owner->getReference(2), gauges->item(1));
+    EXPECT_FALSE(owner->getReference(3));
+    EXPECT_EQ(owner->usedReferenceIds(), (std::vector<std::uint16_t> { 1, 2 }));
+    std::vector<SetupItemPtr> found;
+    gauges->item(0)->referrers(found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], owner->findReferenceEntry(1));
+    EXPECT_EQ(found[0]->parentItem(), owner);
+    gauges->item(2)->referrers(found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_FALSE(gauges->item(0)->isUnreferenced());
+    EXPECT_EQ(vork::toUtf8(owner->getReferenceName(2)), "B");
+}
+
+TEST_F(References, RenameCarriesTheReferringNames)
+{
+    {
+        SetupUndoScope scope(setup(), vork::String("rename"));
+        gauges->item(0)->rename(vork::String("Alpha"));
+    }
+    EXPECT_EQ(vork::toUtf8(owner->findReferenceEntry(1)->name()), "Alpha");
+    EXPECT_EQ(owner->getReference(1), gauges->item(0));
+    EXPECT_EQ(vork::toUtf8(owner->findReferenceEntry(2)->name()), "B");
+    std::vector<SetupItemPtr> found;
+    gauges->item(0)->referrers(found);
+    EXPECT_EQ(found.size(), 1u);
+    doc.history.undo();
+    EXPECT_EQ(vork::toUtf8(gauges->item(0)->name()), "A");
+    EXPECT_EQ(owner->getReference(1), gauges->item(0));
+    gauges->item(0)->referrers(found);
+    EXPECT_EQ(found.size(), 1u);
+}
+
+TEST_F(References, FailedCreateKeepsTheOldReference)
+{
+    SetupItemPtr nameless;
+    {
+        SetupUndoScope scope(setup(), vork::String("add"));
+        nameless = box->appendChild(TID_GAUGE);
+    }
+    try {
+        owner->createReference(1, VID_NAME, nameless.get());
+        FAIL() << "no exception";
+    } catch (const vork::Exception& e) {
+        EXPECT_EQ(vork::toUtf8(e.message()), "Could not create reference");
+    }
+    EXPECT_EQ(owner->getReference(1), gauges->item(0));
+}
+
+TEST_F(References, SetReferenceToTheSameTargetRecordsNothing)
+{
+    const int index = setup().undoIndex();
+    {
+        SetupUndoScope scope(setup(), vork::String("again"));
+        EXPECT_FALSE(owner->setReference(1, gauges->item(0).get()));
+    }
+    EXPECT_EQ(setup().undoIndex(), index);
+    {
+        SetupUndoScope scope(setup(), vork::String("retarget"));
+        EXPECT_TRUE(owner->setReference(1, gauges->item(2).get()));
+        EXPECT_TRUE(owner->setReference(2, nullptr));
+        EXPECT_FALSE(owner->setReference(2, nullptr));
+    }
+    EXPECT_EQ(owner->getReference(1), gauges->item(2));
+    EXPECT_FALSE(owner->hasReference(2));
+    EXPECT_EQ(setup().undoIndex(), index + 1);
+}
+
+TEST_F(References, BrokenReferencesAndRemovalOfReferrers)
+{
+    {
+        SetupUndoScope scope(setup(), vork::String("break"));
+        gauges->item(1)->remove();
+    }
+    EXPECT_FALSE(owner->getReference(2));
+    {
+        SetupUndoScope scope(setup(), vork::String("repair"));
+        EXPECT_TRUE(owner->removeBrokenReferences());
+        EXPECT_TRUE(gauges->item(0)->removeReferrers());
+    }
+    EXPECT_EQ(owner->childCount(TID_REFERENCE), 0);
+    EXPECT_TRUE(gauges->item(0)->isUnreferenced());
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
+// --- node events and brackets
+
+TEST(NodeEvents, ConstructorsCheckTheirFlags)
+{
+    Document doc;
+    SetupGroupPtr group = doc.setup->rootChildren(TID_GROUP);
+    try {
+        SetupNodeEvent bad(group.get(), NodeItem);
+        FAIL() << "no exception";
+    } catch (const vork::InternalException& e) {
+        EXPECT_EQ(vork::toUtf8(e.message()), "SetupNodeEvent: Invalid flags");
+    }
+    EXPECT_THROW(SetupNodeEvent(doc.setup->rootItem().get(), NodeGroup), vork::InternalException);
+    SetupNodeEvent a(group.get(), NodeInserted);
+    EXPECT_EQ(a.flags, NodeGroup | NodeInserted);
+    EXPECT_EQ(a.group(), group);
+    EXPECT_FALSE(a.item());
+    EXPECT_EQ(a.tid(), TID_GROUP);
+    SetupNodeEvent b(doc.setup->rootItem().get(), NodeValueChanged);
+    EXPECT_THROW(a.combineWith(b), vork::InternalException);
+}
+
+TEST_F(Tree, TwoWritesInOneBracketGiveOneEvent)
+{
+    NodeRecorder onItem;
+    NodeRecorder onBox;
+    SetupItemPtr a = gauges->item(0);
+    a->addListener(&onItem);
+    a->addListener(&onItem);
+    box->addListener(&onBox);
+    {
+        SetupUndoScope scope(setup(), vork::String("two"));
+        a->insertValueT<std::uint8_t>(VID_ENABLED, 1);
+        a->insertValueT<std::uint16_t>(VID_IDNUM, 4);
+        EXPECT_TRUE(onItem.events.empty());
+    }
+    ASSERT_EQ(onItem.flags(), (std::vector<std::uint32_t> { NodeItem | NodeValueChanged }));
+    EXPECT_EQ(onItem.events[0].item(), a);
+    ASSERT_EQ(onBox.flags(), (std::vector<std::uint32_t> { NodeItem | NodeValueChanged }));
+
+    // outside any bracket a change is delivered before the write returns
+    onItem.events.clear();
+    a->insertValueT<std::uint8_t>(VID_ENABLED, 0);
+    EXPECT_EQ(onItem.flags(), (std::vector<std::uint32_t> { NodeItem | NodeValueChanged }));
+    a->removeListener(&onItem);
+    box->removeListener(&onBox);
+}
+
+TEST_F(Tree, InsertAndMoveInOneBracketGiveOneGroupEvent)
+{
+    NodeRecorder onGroup;
+    gauges->addListener(&onGroup);
+    {
+        SetupUndoScope scope(setup(), vork::String("insert and move"));
+        gauges->insert(-1);
+        gauges->item(0)->setIndex(1);
+    }
+    EXPECT_EQ(onGroup.flags(), (std::vector<std::uint32_t> { NodeGroup | NodeInserted | NodeMoved }));
+    gauges->removeListener(&onGroup);
+}
+
+TEST_F(Tree, RemovalInsideABracket)
+{
+    NodeRecorder onItem;
+    NodeRecorder onGroup;
+    NodeRecorder onRoot;
+    SetupItemPtr b = gauges->item(1);
+    b->addListener(&onItem);
+    gauges->addListener(&onGroup);
+    setup().rootItem()->addListener(&onRoot);
+    {
+        SetupUndoScope scope(setup(), vork::String("remove"));
+        b->remove();
+        EXPECT_TRUE(onItem.events.empty());
+    }
+    ASSERT_EQ(onItem.flags(), (std::vector<std::uint32_t> { NodeItem | NodeRemoved }));
+    EXPECT_EQ(onItem.events[0].item(), b);
+    EXPECT_EQ(onGroup.flags(), (std::vector<std::uint32_t> { NodeGroup | NodeRemoved }));
+    ASSERT_EQ(onRoot.flags(), (std::vector<std::uint32_t> { NodeGroup | NodeRemoved }));
+    EXPECT_EQ(onRoot.events[0].group(), gauges);
+    b->removeListener(&onItem);
+    gauges->removeListener(&onGroup);
+    setup().rootItem()->removeListener(&onRoot);
+}
+
+struct SelfRemover : SetupNodeListener
+{
+    SetupItemPtr item;
+    int calls = 0;
+    void onNodeEvent(const SetupNodeEvent&) override
+    {
+        ++calls;
+        item->removeListener(this);
+    }
+};
+
+TEST_F(Tree, ListenerThatRemovesItself)
+{
+    SetupItemPtr a = gauges->item(0);
+    SelfRemover remover;
+    remover.item = a;
+    NodeRecorder after;
+    a->addListener(&remover);
+    a->addListener(&after);
+    a->insertValueT<std::uint8_t>(VID_ENABLED, 1);
+    a->insertValueT<std::uint8_t>(VID_ENABLED, 0);
+    EXPECT_EQ(remover.calls, 1);
+    EXPECT_EQ(after.events.size(), 2u);
+    a->removeListener(&after);
+}
+
+TEST_F(Tree, Brackets)
+{
+    UpdateRecorder listener;
+    setup().addSetupListener(&listener);
+    setup().addSetupListener(&listener);
+    setup().beginInsert();
+    setup().beginInsert();
+    setup().endInsert();
+    EXPECT_EQ(listener.calls, (std::vector<std::string> { "begin" }));
+    EXPECT_TRUE(setup().isInInsert());
+    setup().endInsert();
+    EXPECT_EQ(listener.calls, (std::vector<std::string> { "begin", "end:0" }));
+    EXPECT_FALSE(setup().isInInsert());
+    try {
+        setup().endInsert();
+        FAIL() << "no exception";
+    } catch (const vork::InternalException& e) {
+        EXPECT_EQ(vork::toUtf8(e.message()), "SetupModel beginInsert/endInsert mismatch");
+    }
+
+    // a batch with events: the delivery runs in a bracket of its own, which ends unchanged
+    listener.calls.clear();
+    {
+        SetupUndoScope scope(setup(), vork::String("write"));
+        gauges->item(0)->insertValueT<std::uint8_t>(VID_ENABLED, 1);
+    }
+    // then the history's own batch, in which it records the macro: an empty bracket
+    EXPECT_EQ(
+        listener.calls, (std::vector<std::string> { "begin", "begin", "end:0", "end:1", "begin", "end:0" }));
+    setup().removeSetupListener(&listener);
+}
+
+// An undo of an insertion is one bracket for the listeners and takes the item out of its group.
+TEST_F(Tree, UndoOfAnInsertionIsOneBracket)
+{
+    UpdateRecorder listener;
+    NodeRecorder onGroup;
+    setup().addSetupListener(&listener);
+    gauges->addListener(&onGroup);
+    doc.history.undo(); // the "Add C" step
+    EXPECT_EQ(names(*gauges), (Names { "A", "B" }));
+    EXPECT_EQ(onGroup.flags(), (std::vector<std::uint32_t> { NodeGroup | NodeRemoved }));
+    ASSERT_FALSE(listener.calls.empty());
+    EXPECT_EQ(listener.calls.front(), "begin");
+    EXPECT_EQ(listener.calls.back(), "end:1");
+    EXPECT_EQ(std::count(listener.calls.begin(), listener.calls.end(), "end:1"), 1);
+    doc.history.redo();
+    EXPECT_EQ(names(*gauges), (Names { "A", "B", "C" }));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+    setup().removeSetupListener(&listener);
+    gauges->removeListener(&onGroup);
+}
+
+// --- random edits, undos and redos
+
+class RandomEdits : public ::testing::TestWithParam<unsigned>
+{
+};
+
+TEST_P(RandomEdits, TreeStaysEqualToTheStore)
+{
+    Document doc;
+    SetupModel& setup = *doc.setup;
+    SetupItemPtr box = addNamed(setup, *setup.rootItem(), TID_GROUP, "box");
+    std::mt19937 rng(GetParam());
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const std::uint16_t tids[] = { TID_GAUGE, TID_OUTPUT, TID_GROUP };
+
+    // every item of the box's subtree
+    auto items = [&] {
+        std::vector<SetupItemPtr> all { box };
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (int g = 0; g < all[i]->childGroupCount(); ++g) {
+                SetupGroupPtr group = all[i]->childGroupAt(g);
+                for (int k = 0; k < group->size(); ++k)
+                    all.push_back(group->item(k));
+            }
+        return all;
+    };
+
+    for (int step = 0; step < 250; ++step) {
+        SCOPED_TRACE(step);
+        const int op = pick(10);
+        if (op == 8) {
+            if (doc.history.position() > 1) // the box itself stays
+                doc.history.undo();
+        } else if (op == 9) {
+            doc.history.redo();
+        } else {
+            std::vector<SetupItemPtr> all = items();
+            SetupItemPtr target = all[static_cast<std::size_t>(pick(static_cast<int>(all.size())))];
+            SetupUndoScope scope(setup, vork::String("edit"));
+            switch (op) {
+            case 0:
+            case 1: {
+                const std::uint16_t tid = tids[pick(3)];
+                const int n = target->childCount(tid);
+                SetupItemPtr child = target->insertChild(tid, n == 0 ? -1 : pick(n + 1));
+                child->insertUtf16(VID_NAME, vork::String::number(step));
+                break;
+            }
+            case 2:
+                if (target != box)
+                    target->remove();
+                break;
+            case 3:
+                if (target != box)
+                    target->setIndex(pick(target->group()->size()));
+                break;
+            case 4:
+                target->insertValueT<std::uint16_t>(VID_IDNUM, static_cast<std::uint16_t>(step));
+                break;
+            case 5:
+                target->deleteValue(VID_IDNUM);
+                break;
+            case 6:
+                if (target != box)
+                    box->appendCopyOf(target->storeItem());
+                break;
+            case 7:
+                if (target->childGroupCount() > 0)
+                    target->childGroupAt(pick(target->childGroupCount()))->clear();
+                break;
+            }
+        }
+        ASSERT_EQ(treeMismatch(*setup.rootItem()), "");
+    }
+    while (doc.history.canUndo())
+        doc.history.undo();
+    EXPECT_EQ(treeMismatch(*setup.rootItem()), "");
+    EXPECT_FALSE(setup.isModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomEdits, ::testing::Range(1u, 9u));
+
+} // namespace

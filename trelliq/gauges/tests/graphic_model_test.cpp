@@ -1,0 +1,252 @@
+// The setup's picture models and graphic sources: rows and caches, rescaled copies and their names,
+// change announcements, selectors choosing a picture by channel value, and gauge references.
+#include "trelliq/gauges/graphic_model.h"
+
+#include <gtest/gtest.h>
+
+#include "setupvocab/vocabulary.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/gauges/graphic.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/undo/command_history.h"
+
+namespace {
+
+std::string U(const vork::String& s)
+{
+    return vork::toUtf8(s);
+}
+
+wxImage filled(int w, int h, unsigned char r, unsigned char g, unsigned char b)
+{
+    wxImage image(w, h, false);
+    image.SetRGB(wxRect(0, 0, w, h), r, g, b);
+    return image;
+}
+
+class Pictures : public ::testing::Test
+{
+protected:
+    Pictures() { setup->setUndoHandler(&history); }
+    ~Pictures() override { setup->setUndoHandler(nullptr); }
+
+    vork::GuardedPtr<GraphicSource> add(const char* path, const wxImage& image)
+    {
+        return graphics().addTemporary(Graphic::temporaryFromBitmap(vork::String(path), image));
+    }
+    GraphicModel& graphics() { return setup->graphicModel(); }
+    /// A selector output with a sensor item holding entries of these channel values.
+    std::unique_ptr<GraphicSourceInput> selector(const std::vector<double>& values)
+    {
+        SetupUndoScope scope(*setup, vork::String("selector"));
+        SetupItemPtr output = setup->setupItem()->insertChild(TID_OUTPUT, -1);
+        output->insertUtf16(VID_NAME, vork::String("Gear picture"));
+        SetupItemPtr sensor = setup->setupItem()->insertChild(TID_BITMAP_SEL, -1);
+        sensor->insertUtf16(VID_NAME, vork::String("Gear sensor"));
+        for (double v : values)
+            sensor->insertChild(TID_GROUP, -1)->insertValueT<double>(VID_DOUBLE, v);
+        output->createReference(65, VID_NAME, sensor.get());
+        return std::make_unique<GraphicSourceInput>(output);
+    }
+
+    std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
+    vork::CommandHistory history;
+};
+
+TEST_F(Pictures, RowsSourcesAndTheirCache)
+{
+    EXPECT_EQ(graphics().rowCount(), 0);
+    vork::GuardedPtr<GraphicSource> logo = add("/pictures/logo.png", filled(8, 4, 255, 0, 0));
+    vork::GuardedPtr<GraphicSource> dial = add("/pictures/dial.png", filled(4, 4, 0, 0, 255));
+    ASSERT_EQ(graphics().rowCount(), 2);
+    EXPECT_EQ(graphics().rowCount(graphics().index(0, 0)), 0);
+    EXPECT_EQ(U(graphics().nameAt(1)), "/pictures/dial.png");
+    EXPECT_EQ(U(graphics().nameAt(2)), "");
+    EXPECT_FALSE(graphics().sourceAt(2));
+    EXPECT_EQ(graphics().sourceAt(0).get(), logo.get());
+    EXPECT_EQ(graphics().findByName(vork::String("/pictures/dial.png")).get(), dial.get());
+    EXPECT_FALSE(graphics().findByName(vork::String("/pictures/DIAL.png")));
+    EXPECT_EQ(graphics().indexOfSource(dial).row(), 1);
+    EXPECT_EQ(U(graphics().text(graphics().index(0, 0), 5)), "logo.png");
+    EXPECT_EQ(U(logo->name()), "logo.png");
+    EXPECT_EQ(graphics().thumbnailAt(0, 4, 4).GetSize(), wxSize(4, 2));
+
+    // the input model: the pictures, then the selector channels
+    GraphicInputModel& inputs = setup->graphicInputModel();
+    EXPECT_EQ(inputs.sourceAt(1).get(), dial.get());
+    EXPECT_FALSE(inputs.isInputRow(1));
+    EXPECT_TRUE(inputs.isInputRow(2));
+    EXPECT_FALSE(inputs.sourceForItem(setup->setupItem()));
+
+    // removing an element drops its source: guarded pointers read as null
+    {
+        SetupUndoScope scope(*setup, vork::String("remove"));
+        logo->setupItem()->remove();
+    }
+    EXPECT_FALSE(logo);
+    EXPECT_TRUE(dial);
+    EXPECT_EQ(graphics().rowCount(), 1);
+}
+
+TEST_F(Pictures, RescaledCopiesAreNamedBySizeAndRememberTheirSource)
+{
+    struct Case
+    {
+        const char* source;
+        std::vector<std::string> names;
+    } cases[] = {
+        { "/pictures/logo.png", { "logo-100x50.png", "logo-100x50-1.png", "logo-100x50-2.png" } },
+        { "/pictures/logo", { "logo-100x50" } },
+        { "/pictures/logo.old.png", { "logo-100x50.png" } },
+    };
+    GraphicRescaleSettings settings;
+    settings.width = 100;
+    settings.height = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        std::shared_ptr<SetupModel> fresh = SetupModel::createNew(8);
+        vork::GuardedPtr<GraphicSource> source = fresh->graphicModel().addTemporary(
+            Graphic::temporaryFromBitmap(vork::String(c.source), filled(200, 100, 10, 200, 10)));
+        for (const std::string& name : c.names) {
+            vork::GuardedPtr<GraphicSource> copy = fresh->graphicModel().addRescaled(settings, source->graphicAt(0));
+            ASSERT_TRUE(copy);
+            EXPECT_EQ(U(copy->fullName()), name);
+            vork::GuardedPtr<Graphic> picture = copy->graphicAt(0);
+            EXPECT_EQ(picture->width(), 100);
+            EXPECT_EQ(picture->height(), 50);
+            EXPECT_EQ(U(picture->sourcePath()), c.source);
+            SetupItemPtr templateFile = copy->setupItem()->childAt(TID_TEMPLATE_FILE, 0);
+            ASSERT_TRUE(templateFile);
+            EXPECT_EQ(GraphicRescaleSettings::read(*templateFile).width, 100);
+        }
+    }
+    // one undo step per copy
+    vork::GuardedPtr<GraphicSource> source = add("/pictures/logo.png", filled(20, 10, 1, 2, 3));
+    const int before = history.commandCount();
+    graphics().addRescaled(settings, source->graphicAt(0));
+    EXPECT_EQ(history.commandCount(), before + 1);
+    EXPECT_EQ(U(history.text(vork::ModelIndex(history.commandCount(), 0), vork::RoleDisplay)), "Add Rescaled Graphic");
+}
+
+TEST_F(Pictures, OnlyNewPictureDataIsAnnounced)
+{
+    vork::GuardedPtr<GraphicSource> logo = add("/pictures/logo.png", filled(8, 4, 255, 0, 0));
+    Graphic& picture = *logo->graphicAt(0);
+    int changes = 0;
+    vork::Connection c = graphics().dataChanged.connect(static_cast<const vork::GuardedObject*>(nullptr), [&] { ++changes; });
+    const int afterSame = changes;
+    {
+        SetupUndoScope scope(*setup, vork::String("same"));
+        picture.store(); // the same picture written again
+    }
+    setup->flushNodeEvents();
+    EXPECT_EQ(changes, afterSame);
+    {
+        SetupUndoScope scope(*setup, vork::String("same"));
+        picture.store();
+    }
+    setup->flushNodeEvents();
+    EXPECT_EQ(changes, afterSame);
+
+    auto other = Graphic::temporaryFromBitmap(vork::String("x.png"), filled(8, 4, 0, 255, 0));
+    {
+        SetupUndoScope scope(*setup, vork::String("other"));
+        SetupItemPtr stream = logo->setupItem()->childAt(TID_GRAPHIC_STREAM, 0);
+        const std::vector<std::uint8_t> block = rgb565Block(other->bitmap());
+        logo->setupItem()->insertData(static_cast<std::uint32_t>(block.size()), block.data());
+        stream->remove();
+        logo->setupItem()->deleteValue(VID_FILE_NAME);
+    }
+    setup->flushNodeEvents();
+    EXPECT_GT(changes, afterSame);
+    c.disconnect();
+}
+
+TEST_F(Pictures, ASelectorShowsThePictureOfTheTruncatedValue)
+{
+    auto zero = add("/p/zero.png", filled(3, 3, 0, 0, 0));
+    auto one = add("/p/one.png", filled(3, 3, 1, 1, 1));
+    auto two = add("/p/two.png", filled(5, 2, 2, 2, 2));
+    auto input = selector({ 0, 1, 2, -7 });
+    input->setGraphicAt(0, zero->graphicAt(0));
+    input->setGraphicAt(1, one->graphicAt(0));
+    input->setGraphicAt(2, two->graphicAt(0));
+    struct Case
+    {
+        double value;
+        int index;
+        Graphic* shown;
+    } cases[] = {
+        { 2.9, 2, two->graphicAt(0).get() },
+        { -0.5, 0, zero->graphicAt(0).get() },
+        { 1.0, 1, one->graphicAt(0).get() },
+        { 5.0, -1, zero->graphicAt(0).get() }, // no entry: entry 0's picture
+        { -7.99, 3, nullptr }, // an entry without a picture shows nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(input->indexForValue(c.value), c.index);
+        EXPECT_EQ(input->graphicForValue(c.value).get(), c.shown);
+    }
+    EXPECT_EQ(input->requiredSize(), std::make_pair(3, 3));
+    EXPECT_FALSE(input->noOtherGraphic(2));
+
+    // only the selector hands out a pointer to itself
+    vork::GuardedPtr<GraphicSource> self = input->guardedPtr();
+    EXPECT_EQ(self.get(), input.get());
+    EXPECT_EQ(zero->guardedPtr().get(), nullptr);
+    EXPECT_EQ(nullGraphicSource()->guardedPtr().get(), nullptr);
+    input.reset();
+    EXPECT_EQ(self.get(), nullptr) << "the pointer reads as none once the selector is gone";
+}
+
+TEST_F(Pictures, ChangingTheEntryCountKeepsAtLeastTwo)
+{
+    auto pic = add("/p/a.png", filled(2, 2, 9, 9, 9));
+    auto input = selector({ 0, 1, 2, 3, 4 });
+    for (int i = 0; i < 5; ++i)
+        input->setGraphicAt(i, pic->graphicAt(0));
+    SetupUndoScope scope(*setup, vork::String("count"));
+    input->setGraphicCount(1);
+    input->setGraphicCount(0);
+    EXPECT_EQ(input->graphicCount(), 5);
+    input->setGraphicCount(2);
+    EXPECT_EQ(input->graphicCount(), 2);
+    for (std::uint16_t key : { 1001, 1002, 1003 })
+        EXPECT_FALSE(input->setupItem()->hasReference(key)) << key;
+    EXPECT_TRUE(input->setupItem()->hasReference(1000));
+    EXPECT_TRUE(input->setupItem()->hasReference(69));
+    input->setGraphicCount(4);
+    EXPECT_EQ(input->graphicCount(), 4);
+    EXPECT_EQ(input->channelValueAt(2), 2.0); // entry 1's value plus one
+    EXPECT_EQ(input->channelValueAt(3), 3.0);
+}
+
+TEST_F(Pictures, GaugeItemsReferToWhatTheyShow)
+{
+    auto pic = add("/p/a.png", filled(2, 2, 9, 9, 9));
+    auto input = selector({ 0, 1 });
+    SetupUndoScope scope(*setup, vork::String("gauge"));
+    SetupItemPtr gauge = setup->setupItem()->insertChild(TID_GAUGE, -1);
+    pic->storeReference(gauge);
+    EXPECT_TRUE(gauge->hasReference(69));
+    EXPECT_FALSE(gauge->hasReference(1));
+    EXPECT_EQ(graphicSourceOfItem(gauge).get(), pic.get());
+    input->storeReference(gauge);
+    EXPECT_FALSE(gauge->hasReference(69));
+    EXPECT_TRUE(gauge->hasReference(1));
+    EXPECT_TRUE(graphicSourceOfItem(gauge)->isMultiple());
+    nullGraphicSource()->storeReference(gauge);
+    EXPECT_FALSE(gauge->hasReference(69));
+    EXPECT_FALSE(gauge->hasReference(1));
+    EXPECT_EQ(graphicSourceOfItem(gauge).get(), nullGraphicSource().get());
+
+    // a released file source keeps its name and path but shows nothing
+    pic->release();
+    EXPECT_EQ(U(pic->name()), "a.png");
+    EXPECT_EQ(U(pic->fullName()), "/p/a.png");
+    EXPECT_EQ(U(pic->text(5)), "");
+    EXPECT_FALSE(pic->graphicAt(0));
+}
+
+} // namespace

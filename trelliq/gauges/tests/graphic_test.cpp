@@ -1,0 +1,390 @@
+// The setup's pictures: the RGB565 block, thumbnails, the three ways an element is read, new
+// elements and rescaled pictures.
+#include "trelliq/gauges/graphic.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <wx/mstream.h>
+
+#include "setupvocab/vocabulary.h"
+#include "testing/testsupport.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/gauges/graphic_rescale.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "vork/base/exception.h"
+#include "vork/undo/command_history.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string U(const vork::String& s)
+{
+    return vork::toUtf8(s);
+}
+
+wxImage filled(int w, int h, unsigned char r, unsigned char g, unsigned char b)
+{
+    wxImage image(w, h, false);
+    image.SetRGB(wxRect(0, 0, w, h), r, g, b);
+    return image;
+}
+
+std::vector<std::uint16_t> words(const std::vector<std::uint8_t>& block)
+{
+    std::vector<std::uint16_t> out;
+    for (std::size_t i = 0; i + 1 < block.size(); i += 2)
+        out.push_back(static_cast<std::uint16_t>(block[i] | block[i + 1] << 8));
+    return out;
+}
+
+std::vector<std::uint8_t> pngBytes(const wxImage& image)
+{
+    wxImage::AddHandler(new wxPNGHandler); // a second one is dropped by the toolkit
+    wxMemoryOutputStream out;
+    EXPECT_TRUE(image.SaveFile(out, wxBITMAP_TYPE_PNG));
+    std::vector<std::uint8_t> bytes(out.GetSize());
+    out.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+TEST(Rgb565, PureColoursGiveTheirWords)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned char r, g, b;
+        std::uint16_t word;
+    } cases[] = {
+        { "white", 255, 255, 255, 0xFFFF },
+        { "black", 0, 0, 0, 0x0000 },
+        { "red", 255, 0, 0, 0xF800 },
+        { "green", 0, 255, 0, 0x07E0 },
+        { "blue", 0, 0, 255, 0x001F },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(words(rgb565Block(filled(3, 2, c.r, c.g, c.b))), std::vector<std::uint16_t>(6, c.word));
+    }
+}
+
+TEST(Rgb565, MidGreyCarriesItsErrors)
+{
+    const std::vector<std::uint16_t> w = words(rgb565Block(filled(16, 4, 128, 128, 128)));
+    ASSERT_EQ(w.size(), 64u);
+    EXPECT_EQ(w[0], 16 << 11 | 32 << 5 | 16); // levels 131 and 129: errors -3 and -1 carried on
+    bool varies = false;
+    for (std::uint16_t word : w) {
+        varies = varies || word != w[0];
+        // only the low bits move: every channel stays within one step of the first pixel's
+        EXPECT_LE(std::abs((word >> 11) - 16), 1);
+        EXPECT_LE(std::abs(((word >> 5) & 63) - 32), 1);
+        EXPECT_LE(std::abs((word & 31) - 16), 1);
+    }
+    EXPECT_TRUE(varies);
+    // the alpha channel takes no part
+    wxImage transparentBlack = filled(2, 1, 0, 0, 0);
+    transparentBlack.InitAlpha();
+    transparentBlack.SetAlpha(0, 0, 0);
+    EXPECT_EQ(words(rgb565Block(transparentBlack)), (std::vector<std::uint16_t> { 0, 0 }));
+}
+
+TEST(Rgb565, ABlockThatWouldReadAsPngIsChanged)
+{
+    // colours at exact levels quantise without error into the words of the PNG signature
+    const std::uint16_t signature[4] = { 0x5089, 0x474E, 0x0A0D, 0x0A1A };
+    wxImage image(4, 1, false);
+    for (int x = 0; x < 4; ++x) {
+        const std::uint16_t w = signature[x];
+        image.SetRGB(x, 0, (w >> 11) * 255 / 31, ((w >> 5) & 63) * 255 / 63, (w & 31) * 255 / 31);
+    }
+    EXPECT_EQ(words(rgb565Block(image)), (std::vector<std::uint16_t> { 0x508A, 0x474E, 0x0A0D, 0x0A1A }));
+    // a shorter block is left alone
+    EXPECT_EQ(words(rgb565Block(image.GetSubImage(wxRect(0, 0, 3, 1)))),
+        (std::vector<std::uint16_t> { 0x5089, 0x474E, 0x0A0D }));
+}
+
+TEST(Thumbnails, FittedNeverEnlarged)
+{
+    struct Case
+    {
+        int w, h, boxW, boxH, outW, outH;
+    } cases[] = {
+        { 200, 100, 50, 50, 50, 25 },
+        { 100, 200, 50, 50, 25, 50 },
+        { 40, 30, 50, 50, 40, 30 },
+        { 1000, 1, 10, 10, 10, 1 },
+        { 1, 1000, 10, 10, 1, 10 },
+        { 3000, 1, 10, 10, 10, 1 },
+        { 10000, 3, 10, 10, 10, 1 }, // 0.003 rounds to 0: at least one pixel
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(thumbnailSize(c.w, c.h, c.boxW, c.boxH), std::make_pair(c.outW, c.outH));
+    }
+    auto graphic = Graphic::temporaryFromBitmap(vork::String("/nowhere/a.png"), filled(200, 100, 10, 20, 30));
+    wxImage small = graphic->thumbnail(50, 50);
+    EXPECT_EQ(small.GetSize(), wxSize(50, 25));
+    EXPECT_TRUE(graphic->thumbnail(400, 400).IsSameAs(graphic->bitmap()));
+}
+
+class Elements : public ::testing::Test
+{
+protected:
+    Elements() { setup->setUndoHandler(&history); }
+    ~Elements() override { setup->setUndoHandler(nullptr); }
+
+    SetupItemPtr element(const std::function<void(SetupItem&)>& fill)
+    {
+        SetupUndoScope scope(*setup, vork::String("element"));
+        SetupItemPtr item = setup->setupItem()->insertChild(TID_BITMAP, -1);
+        fill(*item);
+        return item;
+    }
+    std::string lastStep() const
+    {
+        return U(history.text(vork::ModelIndex(history.commandCount(), 0), vork::RoleDisplay));
+    }
+    vork::String scratchFile(const char* name, const wxImage& image)
+    {
+        const fs::path path = dir / name;
+        const std::vector<std::uint8_t> bytes = pngBytes(image);
+        qor::testing::writeFile(path, std::string(bytes.begin(), bytes.end()));
+        return vork::String(path.string().c_str());
+    }
+
+    std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
+    vork::CommandHistory history;
+    fs::path dir = qor::testing::scratchFolder();
+};
+
+TEST_F(Elements, NeitherDataNorFileFailsToLoad)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(SetupItem&)> fill;
+    } cases[] = {
+        { "empty element", [](SetupItem&) {} },
+        { "missing file", [](SetupItem& e) { e.insertUtf16(VID_FILE_NAME, vork::String("/no/such/picture.png")); } },
+        { "data that is no picture",
+            [](SetupItem& e) {
+                const char junk[] = "not a picture at all";
+                e.insertData(sizeof junk, junk);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto graphic = Graphic::fromItem(element(c.fill));
+        EXPECT_FALSE(graphic->bitmap().IsOk());
+        EXPECT_FALSE(graphic->opaqueBitmap().IsOk());
+        EXPECT_EQ(graphic->width(), 0);
+        EXPECT_EQ(graphic->height(), 0);
+        EXPECT_EQ(U(graphic->error()), "Load failed");
+        EXPECT_FALSE(graphic->load());
+    }
+}
+
+TEST_F(Elements, ANewElementHoldsStreamAndPixelBlockAndReadsBack)
+{
+    wxImage picture = filled(6, 4, 255, 0, 0);
+    picture.InitAlpha();
+    picture.SetAlpha(1, 1, 40);
+    const int before = history.commandCount();
+    auto graphic = Graphic::newFromBitmap(*setup, vork::String("/pictures/logo.png"), picture);
+    EXPECT_EQ(history.commandCount(), before + 1);
+    EXPECT_EQ(lastStep(), "Add Graphic");
+    SetupItem& item = *graphic->item();
+    EXPECT_EQ(item.tid(), TID_BITMAP);
+    EXPECT_EQ(U(item.getString(VID_FILE_NAME)), "/pictures/logo.png");
+    EXPECT_EQ(item.getValueT<std::uint16_t>(VID_SIZEX, 0), 6);
+    EXPECT_EQ(item.getValueT<std::uint16_t>(VID_SIZEY, 0), 4);
+    EXPECT_EQ(item.getValueT<std::uint32_t>(VID_DATA_SIZE, 0), 6u * 4u * 2u);
+    EXPECT_EQ(item.childCount(TID_GRAPHIC_STREAM), 1);
+    EXPECT_EQ(graphic->storedDataSize(), item.childAt(TID_GRAPHIC_STREAM, 0)->getValueT<std::uint32_t>(VID_DATA_SIZE, 0));
+    EXPECT_EQ(graphic->hash().size(), 40u);
+    EXPECT_EQ(U(graphic->fileRef().fileName), "logo.png");
+    EXPECT_EQ(U(graphic->fileRef().displayPath), "logo.png"); // no such folder
+    EXPECT_FALSE(graphic->opaqueBitmap().HasAlpha());
+
+    auto again = Graphic::fromItem(graphic->item());
+    ASSERT_TRUE(again->bitmap().IsOk()) << U(again->error());
+    EXPECT_TRUE(again->error().empty());
+    EXPECT_EQ(again->bitmap().GetSize(), wxSize(6, 4));
+    ASSERT_TRUE(again->bitmap().HasAlpha());
+    EXPECT_EQ(again->bitmap().GetAlpha(1, 1), 40);
+    EXPECT_EQ(again->bitmap().GetRed(1, 1), 255);
+
+    // a bound graphic cannot be added a second time
+    const std::uint64_t count = setup->setupItem()->childCount(TID_BITMAP);
+    try {
+        Graphic::newFromTemporary(*setup, std::move(again));
+        ADD_FAILURE() << "no exception";
+    } catch (const vork::Exception& e) {
+        EXPECT_EQ(U(e.message()), "newFromTemporary: graphic is not a temporary");
+    }
+    EXPECT_EQ(setup->setupItem()->childCount(TID_BITMAP), static_cast<int>(count));
+
+    history.undo();
+    EXPECT_EQ(setup->setupItem()->childCount(TID_BITMAP), static_cast<int>(count) - 1);
+}
+
+TEST_F(Elements, OlderElementsReadTheirPngDataOrConvertTheirFile)
+{
+    const wxImage blue = filled(5, 3, 0, 0, 255);
+    const std::vector<std::uint8_t> png = pngBytes(blue);
+    auto old = Graphic::fromItem(element([&](SetupItem& e) { e.insertData(static_cast<std::uint32_t>(png.size()), png.data()); }));
+    ASSERT_TRUE(old->bitmap().IsOk()) << U(old->error());
+    EXPECT_EQ(old->width(), 5);
+    EXPECT_EQ(old->bitmap().GetBlue(4, 2), 255);
+
+    const vork::String file = scratchFile("green.png", filled(7, 2, 0, 255, 0));
+    SetupItemPtr item = element([&](SetupItem& e) { e.insertUtf16(VID_FILE_NAME, file); });
+    const int before = history.commandCount();
+    auto converted = Graphic::fromItem(item);
+    ASSERT_TRUE(converted->bitmap().IsOk()) << U(converted->error());
+    EXPECT_EQ(history.commandCount(), before + 1);
+    EXPECT_EQ(lastStep(), "Convert Graphic");
+    EXPECT_EQ(item->childCount(TID_GRAPHIC_STREAM), 1);
+    std::vector<std::uint8_t> block(item->getValueT<std::uint32_t>(VID_DATA_SIZE, 0));
+    ASSERT_EQ(block.size(), 7u * 2u * 2u);
+    item->getValue(VID_DATA, block.data(), static_cast<std::uint32_t>(block.size()));
+    EXPECT_EQ(words(block), std::vector<std::uint16_t>(14, 0x07E0));
+    EXPECT_EQ(U(converted->fileRef().displayPath), U(file)); // the folder exists
+    EXPECT_TRUE(converted->fileRef().exists);
+}
+
+TEST_F(Elements, LoadingAFileRefusesWhatIsNoPicture)
+{
+    const fs::path text = dir / "notes.png";
+    qor::testing::writeFile(text, "plain text");
+    for (const fs::path& path : { text, dir / "missing.png", dir }) {
+        SCOPED_TRACE(path.string());
+        try {
+            loadImageFile(vork::String(path.string().c_str()));
+            ADD_FAILURE() << "no exception";
+        } catch (const vork::Exception& e) {
+            EXPECT_EQ(U(e.message()), "Failed to load image from file: " + path.string());
+        }
+    }
+}
+
+TEST_F(Elements, ANewSourceFileKeepsTheItemsThatReferToTheElement)
+{
+    const vork::String first = scratchFile("first.png", filled(4, 4, 255, 0, 0));
+    const vork::String second = scratchFile("second.png", filled(8, 2, 0, 0, 255));
+    auto graphic = Graphic::newFromBitmap(*setup, first, filled(4, 4, 255, 0, 0));
+    SetupItemPtr user;
+    {
+        SetupUndoScope scope(*setup, vork::String("user"));
+        user = setup->setupItem()->appendChild(TID_OUTPUT);
+        user->createReference(7, VID_FILE_NAME, graphic->item().get());
+    }
+    ASSERT_EQ(user->getReference(7).get(), graphic->item().get());
+
+    graphic->setSourceFile(second);
+    EXPECT_EQ(graphic->width(), 8);
+    EXPECT_EQ(U(graphic->item()->getString(VID_FILE_NAME)), U(second));
+    EXPECT_EQ(user->getReference(7).get(), graphic->item().get()) << "the referring item follows the element";
+    EXPECT_EQ(U(user->findReferenceEntry(7)->getString(VID_FILE_NAME)), U(second));
+
+    // a file that does not load changes nothing
+    const fs::path missing = dir / "missing.png";
+    EXPECT_THROW(graphic->setSourceFile(vork::String(missing.string().c_str())), vork::Exception);
+    EXPECT_EQ(U(graphic->fileRef().path), U(second));
+    EXPECT_EQ(graphic->width(), 8);
+    EXPECT_EQ(user->getReference(7).get(), graphic->item().get());
+
+    history.undo(); // the change of file is one step
+    EXPECT_EQ(U(graphic->item()->getString(VID_FILE_NAME)), U(first));
+    EXPECT_EQ(user->getReference(7).get(), graphic->item().get());
+}
+
+TEST(Rescale, SettingsOfAnItemAndTheirFactors)
+{
+    std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
+    SetupUndoScope scope(*setup, vork::String("settings"));
+    SetupItemPtr item = setup->setupItem()->insertChild(TID_TEMPLATE_FILE, -1);
+    GraphicRescaleSettings read = GraphicRescaleSettings::read(*item);
+    EXPECT_TRUE(read.autoSize);
+    EXPECT_TRUE(read.keepShape);
+    EXPECT_EQ(read.background, 0u);
+    EXPECT_TRUE(read.transparent);
+
+    GraphicRescaleSettings s;
+    s.autoSize = false;
+    s.scaleX = 0.25;
+    s.scaleY = 4.0;
+    s.offsetX = 3.5;
+    s.background = 0xFF112233;
+    s.transparent = false;
+    s.width = 40;
+    s.height = 30;
+    s.write(*item);
+    const GraphicRescaleSettings back = GraphicRescaleSettings::read(*item);
+    EXPECT_FALSE(back.autoSize);
+    EXPECT_EQ(back.scaleX, 0.25);
+    EXPECT_EQ(back.offsetX, 3.5);
+    EXPECT_EQ(back.background, 0xFF112233u);
+    EXPECT_FALSE(back.transparent);
+    EXPECT_EQ(back.width, 40);
+    EXPECT_EQ(back.factors(200, 100), std::make_pair(0.25, 0.25)); // keepShape: scaleY ignored
+    s.keepShape = false;
+    EXPECT_EQ(s.factors(200, 100), std::make_pair(0.25, 4.0));
+    s.autoSize = true;
+    EXPECT_EQ(s.factors(200, 100), std::make_pair(0.2, 0.3));
+    s.keepShape = true;
+    EXPECT_EQ(s.factors(200, 100), std::make_pair(0.2, 0.2));
+}
+
+TEST(Rescale, AWideSourceFillsTheUpperHalf)
+{
+    // left half red, right half blue, a white bar across the middle
+    wxImage source = filled(200, 100, 200, 30, 30);
+    source.SetRGB(wxRect(100, 0, 100, 100), 30, 30, 200);
+    source.SetRGB(wxRect(0, 45, 200, 10), 255, 255, 255);
+    GraphicRescaleSettings s;
+    s.width = 100;
+    s.height = 100;
+    const wxImage out = s.render(source);
+    ASSERT_TRUE(out.IsOk());
+    ASSERT_TRUE(out.HasAlpha());
+    EXPECT_EQ(out.GetSize(), wxSize(100, 100));
+    EXPECT_EQ(out.GetAlpha(10, 10), 255);
+    EXPECT_EQ(out.GetRed(10, 10), 200);
+    EXPECT_EQ(out.GetBlue(90, 10), 200);
+    for (int y = 52; y < 100; ++y)
+        for (int x = 0; x < 100; x += 7)
+            ASSERT_EQ(out.GetAlpha(x, y), 0) << x << "," << y; // the rest stays transparent
+
+    const fs::path golden = fs::path(TRELLIQ_SCREENS_TEST_DATA) / "rescale_wide_into_square.png";
+    wxImage expected;
+    wxImage::AddHandler(new wxPNGHandler);
+    if (!expected.LoadFile(golden.string(), wxBITMAP_TYPE_PNG)) {
+        out.SaveFile((fs::current_path() / "rescale_wide_into_square.actual.png").string(), wxBITMAP_TYPE_PNG);
+        FAIL() << "no golden image " << golden;
+    }
+    ASSERT_TRUE(expected.HasAlpha());
+    int worst = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            worst = std::max({ worst, std::abs(out.GetRed(x, y) - expected.GetRed(x, y)),
+                std::abs(out.GetGreen(x, y) - expected.GetGreen(x, y)),
+                std::abs(out.GetBlue(x, y) - expected.GetBlue(x, y)),
+                std::abs(out.GetAlpha(x, y) - expected.GetAlpha(x, y)) });
+        }
+    if (worst > 2)
+        out.SaveFile((fs::current_path() / "rescale_wide_into_square.actual.png").string(), wxBITMAP_TYPE_PNG);
+    EXPECT_LE(worst, 2);
+
+    // an opaque background fills the rest with its colour
+    s.transparent = false;
+    s.background = 0xFF00FF00;
+    const wxImage opaque = s.render(source);
+    EXPECT_EQ(opaque.GetAlpha(50, 90), 255);
+    EXPECT_EQ(opaque.GetGreen(50, 90), 255);
+}
+
+} // namespace
