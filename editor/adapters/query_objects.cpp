@@ -1,7 +1,7 @@
 #include "editor/adapters/query_objects.h"
 
 #include "editor/adapters/plugin_events.h"
-#include "editor/automation/sigbase_automation.h"
+#include "editor/adapters/sigbase_automation.h"
 #include "editor/data/data_ad.h"
 #include "editor/shell/assertion.h"
 

@@ -12,7 +12,7 @@
 // The database and message members read through the objects the editor hands its plug-ins.
 #pragma once
 
-#include "editor/automation/sigbase_automation.h"
+#include "editor/adapters/sigbase_automation.h"
 
 #include <functional>
 #include <string>

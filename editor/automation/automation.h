@@ -2,7 +2,7 @@
 // other add-ons receive (interfaces in sigbase_automation.h). Headless.
 #pragma once
 
-#include "editor/automation/sigbase_automation.h"
+#include "editor/adapters/sigbase_automation.h"
 
 #include "platform/com/unknown.h"
 

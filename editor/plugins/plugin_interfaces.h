@@ -3,7 +3,7 @@
 // the event kinds. Plug-ins are built with the same compiler as the editor, so the slot order binds.
 #pragma once
 
-#include "editor/automation/sigbase_automation.h"
+#include "editor/adapters/sigbase_automation.h"
 
 #include "platform/com/dispatch.h"
 #include "platform/com/enum_variant.h"

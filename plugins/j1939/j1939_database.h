@@ -3,7 +3,7 @@
 // handed out carry their own reference (ComPtr).
 #pragma once
 
-#include "editor/automation/sigbase_automation.h"
+#include "editor/adapters/sigbase_automation.h"
 
 #include "platform/com/unknown.h"
 

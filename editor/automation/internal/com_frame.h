@@ -3,7 +3,7 @@
 // flag conversion, and the filling of collections.
 #pragma once
 
-#include "editor/automation/sigbase_automation.h"
+#include "editor/adapters/sigbase_automation.h"
 #include "editor/commands/document.h"
 #include "editor/shell/assertion.h"
 

@@ -4,7 +4,7 @@
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
-#include "editor/automation/sigbase_automation.h"
+#include "editor/adapters/sigbase_automation.h"
 #include "editor/viewdata/node_relation_data.h"
 #include "editor/viewdata/node_views.h"
 

@@ -7,7 +7,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/shell/settings.h"
-#include "editor/automation/sigbase_automation.h"
+#include "editor/adapters/sigbase_automation.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 

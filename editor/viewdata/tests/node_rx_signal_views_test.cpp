@@ -5,7 +5,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/plugin_events.h"
-#include "editor/automation/sigbase_automation.h"
+#include "editor/adapters/sigbase_automation.h"
 #include "editor/commands/command.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/viewdata/message_signal_views.h"

@@ -6,7 +6,7 @@
 #include "editor/adapters/plugin_events.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/shell/settings.h"
-#include "editor/automation/sigbase_automation.h"
+#include "editor/adapters/sigbase_automation.h"
 #include "editor/viewdata/node_relation_data.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"

@@ -1,6 +1,6 @@
 // The customize-columns dialog in a real window over a column manager: the rows it lists, grey
 // column 0, reordering and the order and hidden set OK stores.
-#include "editor/dialogs/columns_dialog.h"
+#include "editor/sheets/columns_dialog.h"
 
 #include "editor/userinfo/column_manager.h"
 

@@ -1,7 +1,7 @@
 // The XML file of a network read from a DBC file: the golden file byte for byte, escaping of texts,
 // empty comments, stored values equal to their default, and what the document's export does with the
 // file it is given.
-#include "editor/exports/network_xml.h"
+#include "editor/viewdata/network_xml.h"
 
 #include "editor/adapters/network_ad.h"
 #include "editor/data/data_ad_list.h"

@@ -1,6 +1,6 @@
 // The attribute categories dialog in a real window over the column layouts of a document: which
 // categories are listed with which state, and what OK hides and shows in every list.
-#include "editor/dialogs/categories_dialog.h"
+#include "editor/sheets/categories_dialog.h"
 
 #include "editor/userinfo/user_infos.h"
 

@@ -1,4 +1,4 @@
-#include "editor/dialogs/categories_dialog.h"
+#include "editor/sheets/categories_dialog.h"
 
 #include "editor/sheets/tree_rows.h"
 #include "editor/strings/res_string.h"

@@ -1,4 +1,4 @@
-#include "editor/exports/network_xml.h"
+#include "editor/viewdata/network_xml.h"
 
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
