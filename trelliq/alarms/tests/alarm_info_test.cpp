@@ -164,6 +164,20 @@ TEST_F(AlarmStorage, OnlyAlarmChannelsHaveAlarmInfo)
     EXPECT_FALSE(info.alarmItem());
 }
 
+TEST_F(AlarmStorage, WithoutAnAlarmItemTheListIsEmptyAndTakesNoEdits)
+{
+    // the editor's list for no channel, or for one that is gone
+    AlarmConditionList none { AlarmInfo() };
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_EQ(none.conditionAt(0), nullptr);
+    const int before = doc.steps();
+    EXPECT_EQ(none.addCondition(), nullptr);
+    none.removeCondition(0);
+    none.removeConditions({ 0, 1 });
+    EXPECT_EQ(none.count(), 0);
+    EXPECT_EQ(doc.steps(), before);
+}
+
 TEST_F(AlarmStorage, RemovingOneRowMovesTheLaterInputsUp)
 {
     build(4);

@@ -287,6 +287,14 @@ TEST(AlarmPageRemove, SeveralRowsGoInOneStepAndTheLastRowIsSelected)
     f.select(f.oil);
     EXPECT_TRUE(f.page().grid()->selection().isEmpty());
     EXPECT_FALSE(remove->IsEnabled());
+
+    // with nothing selected nothing is removed and no row gets selected
+    const int steps = f.doc.steps();
+    f.page().removeSelectedConditions();
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_EQ(f.limits(), (std::vector<double> { 0, 2, 4 }));
+    EXPECT_TRUE(f.page().grid()->selection().isEmpty());
+    EXPECT_FALSE(remove->IsEnabled());
 }
 
 TEST(AlarmPageLeds, BoxesShowTheStoredTriggers)

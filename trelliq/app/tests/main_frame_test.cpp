@@ -5,8 +5,10 @@
 #include "testing/testsupport.h"
 #include "trelliq/app/app.h"
 #include "trelliq/app/app_actions.h"
+#include "trelliq/app/attached_display_panel.h"
 #include "trelliq/app/cache_context.h"
 #include "trelliq/app/drop_target.h"
+#include "trelliq/devices/driver_factory.h"
 #include "trelliq/app/ipc_server.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/tests/shell_test_util.h"
@@ -298,6 +300,63 @@ TEST_F(FrameFixture, DropsTakeCopyMoveOrLink)
         EXPECT_EQ(target.OnDragOver(5, 5, offered), offered);
         EXPECT_EQ(target.OnEnter(5, 5, offered), offered);
     }
+}
+
+wxDEFINE_EVENT(kNestingProbe, wxCommandEvent);
+
+TEST_F(FrameFixture, DropsAreRefusedOnlyInsideANestedEvent)
+{
+    // an event of the frame's own (a menu command) takes drops; one handled inside another (a
+    // message box shown from a command) does not
+    AppDropTarget target(frame);
+    std::vector<wxDragResult> seen;
+    auto probe = [&](wxCommandEvent& event) {
+        seen.push_back(target.OnDragOver(5, 5, wxDragCopy));
+        if (event.GetInt() == 0) {
+            wxCommandEvent inner(kNestingProbe);
+            inner.SetInt(1);
+            frame->ProcessEvent(inner);
+        }
+    };
+    frame->Bind(kNestingProbe, probe);
+    wxCommandEvent outer(kNestingProbe);
+    frame->ProcessEvent(outer);
+    frame->Unbind(kNestingProbe, probe);
+    EXPECT_EQ(seen, (std::vector<wxDragResult> { wxDragCopy, wxDragNone }));
+}
+
+// A display that is really there, by name.
+class NamedDisplay final : public Display::DriverFactory
+{
+public:
+    std::tuple<Display::Error, Display::DriverPtr> open() override { return { Display::Error {}, nullptr }; }
+    Display::DriverInfoRef driverInfo() const override { return {}; }
+    bool isSameDevice(const DriverFactory& other) const override { return &other == this; }
+    vork::String name() const override { return vork::String("Bench display"); }
+};
+
+TEST_F(FrameFixture, TheStatusBarShowsOnlyARealDisplayAsAttached)
+{
+    auto* panel = new AttachedDisplayPanel(frame);
+    const struct
+    {
+        const char* name;
+        std::shared_ptr<Display::DriverFactory> display;
+        const char* icon;
+        const char* label;
+    } cases[] = {
+        { "a display", std::make_shared<NamedDisplay>(), "connect.png", "Bench display" },
+        { "the list's placeholder row", std::make_shared<Display::NoDriverFactory>(), "disconnect.png", "Disconnected" },
+        { "a display again", std::make_shared<NamedDisplay>(), "connect.png", "Bench display" },
+        { "none", nullptr, "disconnect.png", "Disconnected" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->showAttachedDisplay(c.display);
+        EXPECT_EQ(panel->iconName(), vork::String(c.icon));
+        EXPECT_EQ(panel->label()->GetLabel(), c.label);
+    }
+    panel->Destroy();
 }
 
 TEST_F(FrameFixture, DamagedRecentFilesWarnAndStartUpGoesOn)

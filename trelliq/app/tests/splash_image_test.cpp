@@ -5,7 +5,9 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcscreen.h>
 #include <wx/display.h>
+#include <wx/font.h>
 
 TEST(Splash, DisplayIndexOutOfRangeGoesToDisplayZero)
 {
@@ -51,4 +53,32 @@ TEST(Splash, PictureAndArea)
                   image.GetBlue(1, image.GetHeight() / 2)),
         wxColour(22, 29, 31));
     vork::gui::wx::testing::saveImage(image, "splash");
+}
+
+TEST(Splash, TheVersionStandsOnTheLineAboveTheBottomLine)
+{
+    const wxBitmap picture = buildSplashImage();
+    ASSERT_TRUE(picture.IsOk());
+    const wxImage image = picture.ConvertToImage();
+    // the line height: the version font's, the face the picture asks for or its plain fallback
+    wxFont font(wxFontInfo(9).FaceName("Segoe UI SemiLight"));
+    if (!font.IsOk() || font.GetFaceName() != "Segoe UI SemiLight")
+        font = wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS));
+    wxScreenDC screen;
+    screen.SetFont(font);
+    const int line = screen.GetTextExtent("8").y;
+    const int h = image.GetHeight();
+    // the middle of the light pixels in the bottom quarter, where only the version is drawn
+    double rows = 0;
+    long count = 0;
+    for (int y = h * 3 / 4; y < h; ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) > 128) {
+                rows += y;
+                ++count;
+            }
+    ASSERT_GT(count, 0);
+    const double middle = rows / count;
+    EXPECT_GT(middle, h - 2 * line);
+    EXPECT_LT(middle, h - line);
 }

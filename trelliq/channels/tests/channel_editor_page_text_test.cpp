@@ -14,6 +14,8 @@
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/splitter.h"
+#include "vork/gui/task_button.h"
+#include "vork/gui/task_dialog.h"
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
@@ -142,12 +144,12 @@ TEST(ChannelEditorPageText, ClearingAdvancedAsksToSimplify)
     const struct
     {
         const char* name;
-        int answer;
+        const char* button;
         bool advanced;
         const char* entries;
     } cases[] = {
-        { "simplify", 5102, false, "1/2 2/1" },
-        { "cancel", 5101, true, "1/1 2/2" },
+        { "simplify", "Simplify", false, "1/2 2/1" },
+        { "cancel", "Cancel", true, "1/1 2/2" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,8 +158,18 @@ TEST(ChannelEditorPageText, ClearingAdvancedAsksToSimplify)
         ASSERT_TRUE(f.page->advancedBox()->GetValue());
         const int before = f.commands();
         std::string heading;
-        vork::gui::wx::testing::DialogAnswerer answerer(
-            std::string("text_simplify_") + c.name, [&c](wxDialog* dialog) { dialog->EndModal(c.answer); });
+        // the answer is the id of the command link the user reads (a click ends the dialog with it)
+        vork::gui::wx::testing::DialogAnswerer answerer(std::string("text_simplify_") + c.name, [&c](wxDialog* dialog) {
+            auto* task = dynamic_cast<vork::gui::wx::TaskDialog*>(dialog);
+            if (task)
+                for (vork::gui::wx::TaskButton* button : task->commandButtons())
+                    if (button->content().title == vork::String(c.button)) {
+                        dialog->EndModal(button->GetId());
+                        return;
+                    }
+            ADD_FAILURE() << "no command link " << c.button;
+            dialog->EndModal(wxID_CANCEL);
+        });
         f.clickAdvanced();
         ASSERT_EQ(answerer.count(), 1);
         EXPECT_EQ(answerer.titles().front(), "Text Channel");

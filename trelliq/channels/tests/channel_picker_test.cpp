@@ -113,6 +113,41 @@ TEST(ChannelPickerModel, NoneRowAndSourceRows)
     EXPECT_EQ(model.rowCount(), 0);
 }
 
+TEST(ChannelPickerModel, NamesEqualButForCaseKeepTheirOrderInBothDirections)
+{
+    setuptest::Document doc;
+    for (const wchar_t* name : { L"Oil", L"bank", L"OIL", L"Bank", L"oil" })
+        doc.setup->channelModel().addChannelNamed(4, String(name));
+    ChannelFilterModel& source = doc.setup->channelFilterModel(16);
+    ChannelPickerModel model;
+    model.setSource(&source);
+    model.setShowNone(true);
+    vork::ModelProxySort sorted;
+    sorted.setSortPolicy(model.sortPolicy());
+    sorted.setSource(&model);
+    const struct
+    {
+        vork::ModelSortMode mode;
+        const char* names;
+    } cases[] = {
+        { vork::ModelSortMode::Ascending, "bank Bank Oil OIL oil" },
+        { vork::ModelSortMode::Descending, "Oil OIL oil bank Bank" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        sorted.setSort(0, c.mode);
+        // the predefined channels of the document sort among them: only these names are looked at
+        EXPECT_EQ(sorted.mapToSource(sorted.index(0, 0)).row(), 0);
+        std::string names;
+        for (int r = 1; r < sorted.rowCount(); ++r) {
+            const String name = sorted.text(sorted.index(r, 0), vork::RoleDisplay);
+            if (name.Lower() == L"oil" || name.Lower() == L"bank")
+                names += (names.empty() ? "" : " ") + vork::toUtf8(name);
+        }
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 TEST(ChannelPicker, NoneRowOfAnEmptyModelClearsTheChannel)
 {
     Fixture f;

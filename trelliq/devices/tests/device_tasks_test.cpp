@@ -11,6 +11,7 @@
 #include "vork/gui/tests/log_capture.h"
 #include "vork/undo/command_history.h"
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -144,6 +145,47 @@ TEST_F(DeviceTasks, AModelWithoutALoggerSkipsTheLogAndTheLoggerSetup)
     EXPECT_EQ(info[1], "Saving setup to temporary file");
     EXPECT_EQ(info[2], "Opening display driver");
     EXPECT_EQ(info[3], "Reading bootloader version");
+}
+
+TEST_F(DeviceTasks, TheExportWritesTheLoggerPartsTheModelHas)
+{
+    const struct
+    {
+        const char* name;
+        std::uint16_t product;
+        bool logger;
+    } cases[] = {
+        { "no logger", kVx7, false },
+        { "a logger", kVx7L, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        const std::string serial = c.logger ? "L" : "N";
+        auto display = plug(c.product, serial);
+        use(serial);
+        openSetup();
+        const vork::String image = vork::fromNativePath(folder / "image.bin");
+        qor::testing::writeFile(folder / "image.bin", std::string(300, 'i'));
+        std::atomic<int> withLogger { -1 }, newFormat { -1 };
+        Display::UploadSetupTask::setExporter([&, image](const Display::ExportSetupParams& params) {
+            withLogger = params.withLoggerSetup;
+            newFormat = params.newLoggerFormat;
+            Display::ExportedSetupInfo info;
+            info.imageFile = image;
+            info.imageSize = 300;
+            return std::make_pair(Display::Error {}, info);
+        });
+        auto task = upload(false);
+        ASSERT_TRUE(runToEnd(task));
+        EXPECT_EQ(withLogger, c.logger ? 1 : 0);
+        // a model without a logger has no log format to choose
+        if (!c.logger) {
+            EXPECT_EQ(newFormat, 0);
+        }
+        Display::UploadSetupTask::setExporter(nullptr);
+        unplug(display);
+    }
 }
 
 TEST_F(DeviceTasks, ASetupThatMayNotFitAsksFirst)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "channel_helpers.h"
+#include "trelliq/setup/channel_reference.h"
 #include "vork/sys/uuid.h"
 
 namespace {
@@ -204,6 +205,29 @@ TEST_F(Chains, SameFiltersIgnoresNamesAndUuidsOnly)
         mine->insertUtf16(VID_COMMENT, vork::String("x"));
     }
     EXPECT_FALSE(chain().sameFilters(theirs));
+}
+
+TEST_F(Chains, PreModifierChainsAreEqualWhenBothAreEmptyOrTheirFiltersAgree)
+{
+    const PreModifierChain none;
+    const PreModifierChain mine(owner.item(), 1);
+    const PreModifierChain again(owner.item(), 1);
+    const struct
+    {
+        const char* name;
+        const PreModifierChain& a;
+        const PreModifierChain& b;
+        bool equal;
+    } cases[] = {
+        { "both empty", none, none, true },
+        { "empty and a chain", none, mine, false },
+        { "a chain and empty", mine, none, false },
+        { "the same chain", mine, again, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.a == c.b, c.equal);
+    }
 }
 
 TEST_F(Chains, UnsharingTheChainsOfACopiedGauge)

@@ -50,6 +50,28 @@ protected:
     }
 };
 
+TEST_F(DevicesTest, TheListsMembersKeepTheirIds)
+{
+    // scripts bound early call by these numbers, not by name
+    ComPtr<ITrelDeviceList> devices = list();
+    const struct
+    {
+        const char16_t* name;
+        com::DISPID id;
+    } cases[] = {
+        { u"Count", 1 }, { u"NameAt", 2 }, { u"SerialNumberAt", 3 }, { u"DescriptionAt", 4 }, { u"UsbVidAt", 5 },
+        { u"UsbPidAt", 6 }, { u"Get", 7 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(com::Utf8FromUtf16(c.name));
+        std::u16string member(c.name);
+        com::OLECHAR* names[] = { member.data() };
+        com::DISPID id = 0;
+        EXPECT_EQ(devices->GetIDsOfNames(com::IID_NULL, names, 1, com::LOCALE_SYSTEM_DEFAULT, &id), com::S_OK);
+        EXPECT_EQ(id, c.id);
+    }
+}
+
 TEST_F(DevicesTest, WithoutADisplayTheListIsEmptyAndRefusesEveryIndex)
 {
     ComPtr<ITrelDeviceList> devices = list();

@@ -2,6 +2,8 @@
 // its late-bound names, the file options read from options, and failures as exceptions.
 #include "automation_fixture.h"
 
+#include "trelliq/app/app.h"
+#include "trelliq/app/automation/automation_runtime.h"
 #include "platform/com/activation.h"
 #include "platform/files/atomic_save.h"
 #include "platform/registry/registry.h"
@@ -221,6 +223,24 @@ TEST(Registration, WithoutWriteAccessItFailsWithAccessDenied)
     const std::string expected = "ComRegisterServer failed!" + vork::toUtf8(vork::winErrorText(5));
     EXPECT_EQ(err.str().rfind(expected, 0), 0u) << err.str();
     EXPECT_EQ(out.str().find("ComRegisterServer succeeded"), std::string::npos);
+}
+
+TEST(Registration, TheSwitchesFailOnlyWhenTheServerStepFails)
+{
+    const AutomationHooks saved = automationHooks();
+    installAutomation();
+    const AutomationHooks hooks = automationHooks();
+    setAutomationHooks(saved);
+    ASSERT_TRUE(hooks.registerServer);
+    ASSERT_TRUE(hooks.unregisterServer);
+    // there is no type library to register here: that step fails, the command does not
+    EXPECT_EQ(hooks.registerServer(), 0);
+    EXPECT_EQ(hooks.unregisterServer(), 0);
+    platform::files::fault::reset();
+    platform::files::fault::failAt(1);
+    const int denied = hooks.registerServer();
+    platform::files::fault::reset();
+    EXPECT_EQ(denied, 1);
 }
 
 } // namespace

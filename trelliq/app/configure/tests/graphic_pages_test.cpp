@@ -177,6 +177,18 @@ TEST_F(ImagesPage, TheRightPaneNamesTheUsers)
     EXPECT_EQ(valueOf(page->resolutionText()), "{Multiple}");
 }
 
+TEST_F(ImagesPage, EachDetailStandsBesideItsLabelInOneColumn)
+{
+    frame->Layout();
+    qor::testing::pumpUntil([&] { return page->fileNameText()->IsShownOnScreen(); });
+    const wxWindow* values[] = { page->fileNameText(), page->resolutionText(), page->sizeText(), page->whereUsedText() };
+    for (int i = 1; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(values[i]->GetPosition().x, values[0]->GetPosition().x);
+        EXPECT_GT(values[i]->GetPosition().y, values[i - 1]->GetPosition().y);
+    }
+}
+
 TEST_F(ImagesPage, ExportingOneGraphicPicksTheFormatByExtension)
 {
     s.addPicture("/pictures/logo.png", 20, 10);
