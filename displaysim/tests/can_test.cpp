@@ -592,6 +592,45 @@ TEST(CanTxEncoding, EncodingsPackAtTheirPositions)
     }
 }
 
+TEST(CanTxEncoding, PackingLeavesTheRestOfTheFrameAlone)
+{
+    // Other values of the same frame sit beside each packed field.
+    struct Row
+    {
+        const char* name;
+        std::int16_t encoding;
+        std::int16_t position;
+        int width;
+    };
+    const TimeValue time { 0, 0, 0, 0, 17, 12, 25, 0 };
+    const Row rows[] = {
+        { "float LE", 1, 2, 4 },
+        { "u32 BE", 2, 1, 4 },
+        { "u32 LE", 3, 1, 4 },
+        { "i32 LE", 5, 4, 4 },
+        { "u16 BE", 6, 3, 2 },
+        { "u16 LE", 7, 5, 2 },
+        { "byte", 10, 4, 1 },
+        { "minutes", 13, 2, 1 },
+        { "seconds of the hour LE", 16, 3, 2 },
+        { "milliseconds BE", 40, 1, 2 },
+        { "version text", 18, 1, 6 },
+        { "month", 37, 6, 1 },
+    };
+    constexpr std::uint8_t kOther = 0xEE;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Bytes data;
+        data.fill(kOther);
+        ASSERT_TRUE(CanTxOutput::encode(row.encoding, row.position, 3 * 3600000 + 7 * 60000 + 4321, time, data.data()));
+        for (int i = 0; i < 8; ++i) {
+            if (i < row.position || i >= row.position + row.width) {
+                EXPECT_EQ(data[i], kOther) << "byte " << i;
+            }
+        }
+    }
+}
+
 TEST_F(CanTest, PeriodicFramesCarryTheirInputs)
 {
     bootPorts();

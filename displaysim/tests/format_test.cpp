@@ -192,4 +192,11 @@ TEST_F(FirmwareTest, SystemInformationLines)
     EXPECT_EQ(number("VL", 0), "Logging supported");
 }
 
+TEST_F(FirmwareTest, TheSystemLineNamesTheSmallFram)
+{
+    host.useSmallFram();
+    boot();
+    EXPECT_EQ(number("VF", 0), "FRAM 16Kb");
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "displaysim/gauge.h"
 #include "displaysim/graphics.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -150,6 +151,35 @@ TEST_F(GraphicsTest, OverlappingCopiesKeepTheSource)
     gfxCopyRows(0, 0, 0, 4, 1, 10);
     EXPECT_EQ(at(0, 4), top);
     EXPECT_EQ(at(0, 13), bottom);
+}
+
+// Saving a rectangle of the work layer as background copies every pixel of it that lies on the
+// display, the first and last rows and columns too, and nothing around it.
+TEST_F(GraphicsTest, SavingABackgroundRectangleCopiesAllOfItOnTheDisplay)
+{
+    struct Row
+    {
+        const char* name;
+        int x, y, w, h;
+    };
+    const Row rows[] = {
+        { "top left corner", 0, 0, 4, 3 },
+        { "bottom right corner", 796, 477, 4, 3 },
+        { "partly above the display", 10, -2, 4, 4 },
+        { "partly right of the display", 798, 100, 5, 2 },
+        { "inside", 300, 200, 3, 2 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        gfxFillScreen(0xFFFFFF);
+        std::fill_n(gfxLayer(3), kDisplayWidth * kDisplayHeight, std::uint16_t { 0 });
+        gfxSaveBackgroundRect(row.x, row.y, row.w, row.h);
+        for (int y = std::max(row.y - 1, 0); y <= std::min(row.y + row.h, kDisplayHeight - 1); ++y)
+            for (int x = std::max(row.x - 1, 0); x <= std::min(row.x + row.w, kDisplayWidth - 1); ++x) {
+                const bool inside = x >= row.x && x < row.x + row.w && y >= row.y && y < row.y + row.h;
+                EXPECT_EQ(at(x, y, 3), inside ? 0xFFFF : 0) << x << ", " << y;
+            }
+    }
 }
 
 TEST_F(GraphicsTest, APolygonWithAHorizontalTopEdgeFillsItsTopRow)

@@ -43,6 +43,38 @@ TEST_F(LedTest, LevelsFollowBrightnessAndEachLedsMaximum)
     EXPECT_EQ(leds.brightness(), 100);
 }
 
+TEST_F(LedTest, AtFullBrightnessEachLedDrivesItsOwnMaximum)
+{
+    struct Row
+    {
+        int led;
+        std::uint32_t colour;
+        int maximum;
+    };
+    const Row rows[] = {
+        { 0, 0x00FF00, 176 },
+        { 1, 0x00FF00, 176 },
+        { 2, 0xFFFF00, 254 },
+        { 3, 0xFFFF00, 254 },
+        { 4, 0x0000FF, 240 },
+        { 5, 0x0000FF, 240 },
+        { 6, 0x0000FF, 240 },
+        { 7, 0xFFFF00, 254 },
+        { 8, 0xFF0000, 160 },
+    };
+    LedBank leds;
+    leds.setBrightness(100);
+    for (const Row& row : rows)
+        leds.setLed(row.led, true);
+    leds.apply();
+    ASSERT_EQ(host.ledLevels.size(), 9u);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.led);
+        EXPECT_EQ(host.ledColours[row.led], row.colour);
+        EXPECT_DOUBLE_EQ(host.ledLevels[row.led], (255 - row.maximum) / 255.0);
+    }
+}
+
 TEST_F(LedTest, NothingIsSentWhenNothingChanged)
 {
     LedBank leds;

@@ -152,6 +152,7 @@ TEST_F(NeedleTest, APictureNeedleSweepsFromItsStartToItsEndAngle)
         { "through 0 degrees", 300, 60, 0, 120, 120, 300, 420, false },
         { "plain", 30, 330, 0, 300, 300, 30, 330, false },
         { "minimum above maximum", 0, 90, 100, 0, 90, 90, 0, true },
+        { "a minimum above 0", 30, 330, 1200, 4200, 300, 30, 330, false },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

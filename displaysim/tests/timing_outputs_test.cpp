@@ -209,6 +209,33 @@ TEST_F(TimingTest, ATripCountsFromItsResetTakesAdjustmentsAndNeverRunsBack)
     EXPECT_EQ(lastOf(kAdjustmentRole), 0) << "a reset clears the adjustments";
 }
 
+TEST_F(TimingTest, APersistentTripKeepsItsDistanceOverARestart)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    const auto shown = [](Rig<DistanceOutput>& trip, double odometer, std::uint32_t stamp) {
+        trip.value(odometer, stamp);
+        trip.update();
+        for (auto it = trip.reader.values.rbegin(); it != trip.reader.values.rend(); ++it)
+            if (it->second == 1)
+                return it->first;
+        return -1e300;
+    };
+    {
+        Rig<DistanceOutput> trip;
+        trip.f64(VID_RESOLUTION, 0.5).input(1);
+        trip.out->setPersistent(true, slot);
+        ASSERT_TRUE(trip.start());
+        EXPECT_EQ(shown(trip, 1000, 10), 0);
+        EXPECT_EQ(shown(trip, 1012, 20), 12);
+    }
+    Rig<DistanceOutput> restarted;
+    restarted.f64(VID_RESOLUTION, 0.5).input(1);
+    restarted.out->setPersistent(true, slot);
+    ASSERT_TRUE(restarted.start());
+    EXPECT_EQ(shown(restarted, 0, 30), 12) << "an input that starts again from 0 keeps the trip";
+    EXPECT_EQ(shown(restarted, 3, 40), 15);
+}
+
 TEST_F(TimingTest, TheOdometerIntegratesSpeedAndKeepsItsTotal)
 {
     {

@@ -254,6 +254,58 @@ TEST_F(ValueGaugeTest, AFlashingStyledTextIsErasedWhereItWasDrawn)
     EXPECT_GT(countPixels(90, 50, 110, 50 + 4 * 16, kRed), 0);
 }
 
+TEST_F(ValueGaugeTest, ARedrawnAreaPaintsAgainTheGaugesWhoseTextItHolds)
+{
+    // Three gauges at x = 400: left-aligned text runs right of x, right-aligned text left of it.
+    bootGauges(
+        [](std::uint32_t font) {
+            std::vector<std::string> gauges;
+            for (std::uint8_t justify = 0; justify < 3; ++justify)
+                gauges.push_back(gauge(6,
+                    TagList()
+                        .u16(1022, 400)
+                        .u16(1023, static_cast<std::uint16_t>(100 + 100 * justify))
+                        .u16(1043, kWhite)
+                        .u16(1061, kRed)
+                        .u8(1107, justify)
+                        .text(1016, "#")
+                        .u32(10012, font),
+                    { { justify } }));
+            return gauges;
+        },
+        3);
+    for (std::uint16_t i = 0; i < 3; ++i)
+        push(i, 88);
+    struct Row
+    {
+        const char* name;
+        int justify;
+        std::int16_t left, right;
+        bool redrawn;
+    };
+    const Row rows[] = {
+        { "left-aligned, area right of x", 0, 400, 460, true },
+        { "left-aligned, area left of x", 0, 340, 400, false },
+        { "centred, area around x", 1, 395, 405, true },
+        { "centred, area right of x", 1, 400, 460, false },
+        { "right-aligned, area left of x", 2, 340, 400, true },
+        { "right-aligned, area right of x", 2, 400, 460, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const int top = 100 + 100 * row.justify;
+        ASSERT_GT(countPixels(300, top, 500, top + 16, kWhite), 0);
+        gfxRect(300, top - 10, 500, top + 30, 0, 1, 0);
+        ASSERT_EQ(countPixels(300, top, 500, top + 16, kWhite), 0);
+        gaugeAt<ValueGauge>(row.justify).redrawArea(row.left, static_cast<std::int16_t>(top - 10), row.right,
+            static_cast<std::int16_t>(top + 30), 0);
+        EXPECT_EQ(countPixels(300, top, 500, top + 16, kWhite) > 0, row.redrawn);
+        if (!row.redrawn)
+            gaugeAt<ValueGauge>(row.justify).redrawArea(300, static_cast<std::int16_t>(top - 10), 500,
+                static_cast<std::int16_t>(top + 30), 0);
+    }
+}
+
 TEST_F(ValueGaugeTest, GoldenTextGauges)
 {
     bootGauges(

@@ -132,6 +132,40 @@ TEST_F(Dbcom, BursterAddsThreeDefinitionsPerNodeInNodeOrder)
     EXPECT_EQ(names, expected);
 }
 
+// The network management set: the sleep times are numbers up to a million; the hooks are texts
+// with their function calls as defaults.
+TEST_F(Dbcom, TheNetworkManagementSetGivesItsRangesAndDefaults)
+{
+    const fs::path file = fixture("two_nodes.dbc");
+    tools::dbcom db;
+    ASSERT_TRUE(db.open_connection(file.string()));
+    db.generate_tolkgen_nwm();
+    db.closedb(true);
+    const auto rows = readDefinitions(file);
+    const struct
+    {
+        const char* name;
+        int objectType;
+        int valueType;
+        double maximum;
+        const char* defaultString;
+    } cases[] = {
+        { "GenNWMSleepTime", 2, 0, 1000000, "" },
+        { "GenNodSleepTime", 6, 0, 1000000, "" },
+        { "GenNWMApBusSleep", 2, 2, 0, "apBusSleep()" },
+        { "GenNWMTalkNM", 2, 2, 0, "TalkNM()" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DefinitionRow row = rowNamed(rows, c.name);
+        EXPECT_EQ(row.objectType, c.objectType);
+        EXPECT_EQ(row.valueType, c.valueType);
+        EXPECT_EQ(row.minimum, 0);
+        EXPECT_EQ(row.maximum, c.maximum);
+        EXPECT_EQ(row.defaultString, c.defaultString);
+    }
+}
+
 TEST_F(Dbcom, CopyGivesConsecutiveIdsAboveTheDestinationsHighest)
 {
     const fs::path destination = fixture("two_nodes.dbc");

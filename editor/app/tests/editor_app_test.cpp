@@ -4,6 +4,7 @@
 #include "editor/app/diff_frame.h"
 #include "editor/app/doc_templates.h"
 #include "editor/app/open_comparison.h"
+#include "editor/app/tool_icons.h"
 #include "editor/app/editor_app.h"
 #include "editor/app/main_win.h"
 #include "editor/app/matrix_frames.h"
@@ -56,12 +57,14 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 
 namespace editor {
 namespace {
@@ -511,6 +514,30 @@ TEST_F(EditorAppTest, AcceleratorsOfTheMainWindowReachTheApplication)
     sim.Char('O', wxMOD_CONTROL);
     ASSERT_TRUE(qor::testing::pumpUntil([this] { return app->GetFirstDocument() != nullptr; }));
     EXPECT_EQ(app->GetFirstDocumentHolder()->Document().GetPathName(), prompted);
+}
+
+// Every button of the main toolbar has a picture of its own.
+TEST_F(EditorAppTest, EachToolbarButtonHasAPictureOfItsOwn)
+{
+    ASSERT_TRUE(Start());
+    wxToolBar* bar = Main()->GetMainToolBar();
+    ASSERT_NE(bar, nullptr);
+    std::set<std::string> pictures;
+    int buttons = 0;
+    for (std::size_t i = 0; i < bar->GetToolsCount(); ++i) {
+        const wxToolBarToolBase* tool = bar->GetToolByPos(static_cast<int>(i));
+        if (tool->IsSeparator())
+            continue;
+        ++buttons;
+        const unsigned command = FromToolkitId(tool->GetId());
+        SCOPED_TRACE(command);
+        const std::string svg = ToolIconSvg(command);
+        EXPECT_FALSE(svg.empty());
+        pictures.insert(svg);
+    }
+    EXPECT_EQ(buttons, 16);
+    EXPECT_EQ(pictures.size(), static_cast<std::size_t>(buttons));
+    EXPECT_TRUE(ToolIconSvg(57600).empty()) << "a command without a button";
 }
 
 TEST_F(EditorAppTest, RecentFilesFollowTheOpens)

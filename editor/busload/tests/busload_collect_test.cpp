@@ -226,7 +226,9 @@ TEST_F(BusloadCollect, ClassicFrameAboveEightBytesIsExcludedWithALine)
     ASSERT_EQ(Prepare(network, nullptr), kBusloadReady);
     ASSERT_NE(Result("BrakeData"), nullptr);
     EXPECT_EQ(Result("BrakeData")->mStatus, kBusloadTypeExcluded);
-    EXPECT_NE(status.find("BrakeData"), std::string::npos) << status;
+    EXPECT_NE(status.find("Warning: Message BrakeData has a DLC of 12, above 8 for a classic CAN frame; it is excluded.\n"),
+        std::string::npos)
+        << status;
     EXPECT_EQ(input.records.size(), 3u);
 }
 

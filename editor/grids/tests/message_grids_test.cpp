@@ -195,6 +195,7 @@ TEST_F(MessageGridTest, MessageSignalRowsAnswerAlikeThroughTheSentSignalGrid)
         EXPECT_EQ(sent->GetColumnValueList(column, a, true), grid->GetColumnValueList(column, b, true));
         EXPECT_EQ(a, b);
     }
+    EXPECT_THROW(grid->GetPropertyText(14), VSgbAssertException) << "fourteen own columns";
     VSgbTextList types;
     grid->GetColumnValueList(6, types, true);
     EXPECT_EQ(types, (VSgbTextList { "Signed", "Unsigned", "IEEE Float", "IEEE Double" }));

@@ -233,5 +233,36 @@ TEST(J1587MsgDlg, InvalidKindAndRangesAreRefused)
     }
 }
 
+// The page follows the number once the number field is left, not while it is typed into.
+TEST(J1587MsgDlg, ThePageFollowsTheNumberWhenItsFieldIsLeft)
+{
+    platform::ui::ScriptedUi ui;
+    VJ1587MsgDlg dialog(false, nullptr, true, nullptr);
+    dialog.SetIds(0x00000010, 0x00000010);
+    ASSERT_TRUE(dialog.Build());
+    const std::string page = valueOf(dialog.PageEdit());
+    ASSERT_NE(page, "2");
+    dialog.NumberEdit()->ChangeValue("300");
+    const struct
+    {
+        const char* name;
+        int message;
+        bool fromNumber;
+    } others[] = {
+        { "a character typed", kMsgCharTyped, true },
+        { "the text changed", kMsgTextUpdated, true },
+        { "another field left", kMsgEditLeft, false },
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.name);
+        VUserMessageEvent event(other.message, other.fromNumber ? dialog.NumberEdit() : dialog.PageEdit(), '0');
+        dialog.ProcessWindowEvent(event);
+        EXPECT_EQ(valueOf(dialog.PageEdit()), page);
+    }
+    VUserMessageEvent left(kMsgEditLeft, dialog.NumberEdit(), 0);
+    dialog.ProcessWindowEvent(left);
+    EXPECT_EQ(valueOf(dialog.PageEdit()), "2");
+}
+
 } // namespace
 } // namespace editor

@@ -183,6 +183,55 @@ TEST_F(ScenariosTest, AnUnnamedScenarioIsNotSaved)
 namespace editor {
 namespace {
 
+// A user scenario gives the times of the messages it lists (the shortest of all scenarios); a message
+// it does not list is sent with its own time, one it lists as inactive is not sent.
+TEST_F(ScenariosTest, UserScenariosGiveTheTimesOfTheMessagesTheyList)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kMessagesDbc, "applied.dbc"), 0);
+    VMessageAd& fast = *database.FindMessage("Fast");
+    VMessageAd& slow = *database.FindMessage("Slow");
+    VSgbScenarioManager peak(database);
+    peak.SetName("Peak");
+    peak.SetCycleTime(fast, 20);
+    VSgbScenarioManager night(database);
+    night.SetName("Night");
+    night.SetCycleTime(fast, 50);
+    VSgbScenarioManager quiet(database);
+    quiet.SetName("Quiet");
+    quiet.SetInactive(slow);
+    struct Case
+    {
+        const char* name;
+        std::vector<const VSgbScenarioManager*> scenarios;
+        const VMessageAd* message;
+        std::uint32_t cycle;
+        int typeAfter;
+        int status;
+        std::uint32_t cycleAfter;
+    };
+    const Case cases[] = {
+        { "listed", { &peak }, &fast, 0, 6, 0, 20 },
+        { "listed twice: the shorter time", { &night, &peak }, &fast, 0, 6, 0, 20 },
+        { "unlisted with its own time", { &peak }, &slow, 100, 0, 0, 100 },
+        { "unlisted without a time", { &peak }, &slow, 0, 0, 2, 0 },
+        { "inactive", { &quiet }, &slow, 100, 0, 2, 100 },
+        { "no message, with a time", { &peak }, nullptr, 100, 0, 0, 100 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbScenarioSet set;
+        set.userScenarios = c.scenarios;
+        int type = 0;
+        std::uint32_t cycle = c.cycle;
+        int status = -1;
+        ApplyScenarios(set, c.message, type, cycle, status);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(cycle, c.cycleAfter);
+        EXPECT_EQ(type, c.typeAfter);
+    }
+}
+
 TEST(ApplyScenariosTest, BuiltInScenarios)
 {
     using S = VSgbScenarioSet;

@@ -218,6 +218,34 @@ TEST_F(SignalMapping, WritesMessagesRelationsAndAttributesAsOneStep)
     EXPECT_EQ(NewMessage(2), nullptr);
 }
 
+// Messages are numbered by deadline, then by period; messages alike in both keep their packing order
+// (by sender in node order).
+TEST_F(SignalMapping, MessagesAreNumberedByDeadlineThenPeriod)
+{
+    const struct
+    {
+        const char* name;
+        std::string timing;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        { "alike", "", "sgmEngine2Brak_1", "sgmDash2Engi_2" },
+        { "shorter period first", "BA_ \"GenSigUpdateTime\" SG_ 300 Speed 200;\n", "sgmDash2Engi_1", "sgmEngine2Brak_2" },
+        { "shorter deadline first", "BA_ \"GenSigMaxAge\" SG_ 300 Lonely 50;\nBA_ \"GenSigUpdateTime\" SG_ 300 Lonely 200;\n",
+            "sgmDash2Engi_1", "sgmEngine2Brak_2" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults + c.timing, { "Engine:Speed", "Dash:Lonely" },
+            { "Brake:Speed", "Engine:Lonely" });
+        ASSERT_EQ(Run(), 2) << ::testing::PrintToString(ui.texts());
+        ASSERT_NE(NewMessage(1), nullptr);
+        ASSERT_NE(NewMessage(2), nullptr);
+        EXPECT_EQ(NewMessage(1)->GetName(), c.first);
+        EXPECT_EQ(NewMessage(2)->GetName(), c.second);
+    }
+}
+
 TEST_F(SignalMapping, CycleTimeEqualToTheDefaultCreatesNoValue)
 {
     Open(kNodes + kSignalDefinitions + kMessageDefinitions + kDefaults + "BA_DEF_DEF_ \"GenMsgCycleTime\" 100;\n",

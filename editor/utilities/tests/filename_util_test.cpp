@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace editor {
 namespace {
 
@@ -62,6 +64,46 @@ TEST_F(FileDialogs, DbcOpenRemembersFolderAndFilter)
     // The next dialog starts in the remembered folder.
     ASSERT_TRUE(AskAnyFileName(path, "Open", flags, true));
     EXPECT_EQ(asked[1].initialFolder, "/data/cars/");
+}
+
+// A question with one filter starts at that filter, whatever index was stored.
+TEST_F(FileDialogs, OneFilterQuestionsStartAtTheirFilter)
+{
+    const struct
+    {
+        const char* name;
+        std::function<bool()> ask;
+    } rows[] = {
+        { "DBC", [] {
+             std::string path;
+             unsigned flags = 0;
+             return AskDbcFileName(path, "Open", flags, true);
+         } },
+        { "any file to open", [] {
+             std::string path;
+             unsigned flags = 0;
+             return AskAnyFileName(path, "Open", flags, true);
+         } },
+        { "any file to save", [] {
+             std::string path;
+             unsigned flags = 0;
+             return AskAnyFileName(path, "Save", flags, false);
+         } },
+        { "script", [] {
+             std::string path;
+             return AskScriptFileName(path);
+         } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        asked.clear();
+        for (const char* key : { "LastFileOpenFilter", "LastFileSaveFilter", "LastScriptOpenFilter" })
+            WriteAppProfileInt("Settings", key, 2);
+        ASSERT_TRUE(row.ask());
+        ASSERT_EQ(asked.size(), 1u);
+        ASSERT_EQ(asked[0].filters.size(), 1u);
+        EXPECT_EQ(asked[0].filterIndex, 1);
+    }
 }
 
 TEST_F(FileDialogs, CancelStoresNothing)

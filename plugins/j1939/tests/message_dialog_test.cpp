@@ -122,6 +122,27 @@ TEST_F(J1939MessageDialogTest, TypedPgnHandsItsLowByteToTheDestination)
     EXPECT_TRUE(ui.texts().empty());
 }
 
+// The typed name of the global address selects its entry, and the identifier goes to all.
+TEST_F(J1939MessageDialogTest, TypedAllSelectsTheGlobalDestination)
+{
+    int selection = wxNOT_FOUND;
+    std::uint32_t result = 0;
+    const int code = Run(
+        "j1939-message-all", 0x18FEF100, true,
+        [&](MessageDialog* dialog) {
+            dialog->Pgn()->SetValue("0xEA21");
+            dialog->Pgn()->LeaveField();
+            dialog->Destination()->SetValue("All");
+            dialog->Destination()->LeaveField();
+            selection = dialog->Destination()->GetSelection();
+            clickButton(dialog, wxID_OK);
+        },
+        &result);
+    EXPECT_EQ(code, wxID_OK);
+    EXPECT_EQ(selection, 1);
+    EXPECT_EQ(result, 0x18EAFF00u);
+}
+
 TEST_F(J1939MessageDialogTest, RefusesFieldsOutsideTheirRanges)
 {
     struct Case
