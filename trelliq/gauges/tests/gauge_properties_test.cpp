@@ -378,4 +378,48 @@ TEST(Int16Policy, TextByBaseAndBack)
     EXPECT_EQ(U(gauges.toText(255)), "0x00FF");
 }
 
+TEST(FontPolicy, TextByFaceSizeAndStyles)
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* text;
+        bool reads;
+        const char* face;
+        std::uint16_t size;
+        std::uint32_t style;
+    };
+    const Case cases[] = {
+        { "face and size", L"Sans, 12", true, "Sans", 12, 0 },
+        { "styles in any case", L" Sans ,9, Bold, UNDERLINE ", true, "Sans", 9, GaugeFont::Bold | GaugeFont::Underline },
+        { "italic", L"Mono, 65535, italic", true, "Mono", 65535, GaugeFont::Italic },
+        { "face only", L"Sans", false, "", 0, 0 },
+        { "no face", L", 12", false, "", 0, 0 },
+        { "nothing", L"", false, "", 0, 0 },
+        { "size zero", L"Sans, 0", false, "", 0, 0 },
+        { "size too large", L"Sans, 65536", false, "", 0, 0 },
+        { "size not a number", L"Sans, big", false, "", 0, 0 },
+        { "unknown style", L"Sans, 12, heavy", false, "", 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePropertyPolicy<GaugeFont> policy;
+        GaugeFont out { vork::String("Before"), 7, GaugeFont::Italic };
+        EXPECT_EQ(policy.fromText(vork::String(c.text), out), c.reads);
+        if (c.reads) {
+            EXPECT_EQ(U(out.face), c.face);
+            EXPECT_EQ(out.pointSize, c.size);
+            EXPECT_EQ(out.style, c.style);
+            GaugeFont back;
+            EXPECT_TRUE(policy.fromText(policy.toText(out), back)) << "its own text reads back";
+            EXPECT_EQ(back.face, out.face);
+            EXPECT_EQ(back.pointSize, out.pointSize);
+            EXPECT_EQ(back.style, out.style);
+        } else {
+            EXPECT_EQ(U(out.face), "Before") << "a refused text leaves the font";
+            EXPECT_EQ(out.pointSize, 7);
+        }
+    }
+}
+
 } // namespace

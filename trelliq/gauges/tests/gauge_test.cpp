@@ -52,6 +52,9 @@ TEST_F(GaugeBase, KeptOnTheDisplay)
         { "below the display", { 0, 0, 20, 20 }, { 10, 235 }, { 10, 220 } },
         { "above the display", { 0, 0, 20, 20 }, { 10, -3 }, { 10, 0 } },
         { "inside stays", { 0, 0, 20, 20 }, { 100, 100 }, { 100, 100 } },
+        { "as wide as the display moves to its left edge", { 0, 0, 320, 20 }, { 5, 10 }, { 0, 10 } },
+        { "as tall as the display moves to its top edge", { 0, 0, 20, 240 }, { 10, 5 }, { 10, 0 } },
+        { "taller than the display keeps its place", { 0, 0, 20, 300 }, { 10, 5 }, { 10, 5 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
