@@ -351,6 +351,8 @@ TEST(Int16Policy, TextByBaseAndBack)
         { "hexadecimal pattern", 16, L"0xFFFF", true, -1 },
         { "hexadecimal sign bit", 16, L"0x8000", true, -32768 },
         { "hexadecimal lower case", 16, L"0X00ff", true, 255 },
+        { "hexadecimal digits a to f", 16, L"0xabcd", true, -21555 },
+        { "hexadecimal digits A to F", 16, L"0xABEF", true, -21521 },
         { "hexadecimal too long", 16, L"0x10000", false, 0 },
         { "hexadecimal bad digit", 16, L"0x12G4", false, 0 },
         { "hexadecimal base still reads decimal", 16, L"42", true, 42 },
