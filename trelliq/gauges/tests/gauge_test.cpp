@@ -266,6 +266,19 @@ TEST_F(GaugeBase, EditsElsewhereReloadTheGauge)
     EXPECT_EQ(gauge->x.value, 0);
 }
 
+TEST_F(GaugeBase, AGaugeWhoseItemWasRemovedWritesNothing)
+{
+    auto gauge = p.add<TestGauge>({ 10, 10, 20, 20 });
+    {
+        SetupUndoScope macro(p.setup(), vork::String("remove"));
+        gauge->removeFromSetup();
+    }
+    gauge->width.assign(40);
+    gauge->x.assign(50);
+    EXPECT_FALSE(gauge->writeSizeIfChanged()) << "nothing written, nothing announced";
+    EXPECT_FALSE(gauge->writePositionIfChanged());
+}
+
 TEST_F(GaugeBase, WritesAreUndoableStepsAndOnlyWhenChanged)
 {
     auto gauge = p.add<TestGauge>({ 10, 10, 20, 20 });
