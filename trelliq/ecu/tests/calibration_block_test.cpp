@@ -89,6 +89,27 @@ TEST(CalibrationBlock, RoundTrip)
     EXPECT_EQ(saved(*back), first);
 }
 
+TEST(CalibrationBlock, TheStoredNameIsTheDescriptionsNameCutToEightBytes)
+{
+    struct Case
+    {
+        const char* name;
+        const char* stored;
+    } cases[] = { { "ECU1", "ECU1" }, { "ABCDEFGH", "ABCDEFGH" }, { "ABCDEFGHI", "ABCDEFGH" }, { "LONGERNAME12", "LONGERNA" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto qin = describedQin({ { "R", 0, 4 } }, c.name);
+        vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*qin));
+        std::vector<std::uint8_t> bytes = saved(*calibration);
+        Calbrin5::LegacySession session;
+        ASSERT_TRUE(session.open(Calbrin5::memoryParams(bytes.data(), bytes.size())).ok());
+        session.setCurrentItem(CBX_getItem(session.root(), TID_ROOT, 0));
+        std::string stored;
+        ASSERT_TRUE(session.getUtf8(VID_NAME, stored));
+        EXPECT_EQ(stored, c.stored);
+    }
+}
+
 TEST(CalibrationBlock, StateWhenNoFlags)
 {
     // A block whose region has only TID_STATE takes its flags from it.

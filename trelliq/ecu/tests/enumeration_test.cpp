@@ -178,6 +178,15 @@ TEST(Enumeration, ValueTextTable)
     EXPECT_EQ(table.entries[2].sequence, 2);
     EXPECT_EQ(table.entries[2].payload, ~std::uint64_t(0));
     EXPECT_EQ(table.entries[2].text, String("minus one"));
+
+    // Entries of one value keep their order, so the display shows the first one's text.
+    Enumeration alike;
+    alike.entries = { { "on", s32(1), Number() }, { "also on", s32(1), Number() }, { "off", s32(0), Number() } };
+    alike.toTextTable(table);
+    ASSERT_EQ(table.entries.size(), 3u);
+    EXPECT_EQ(table.entries[0].text, String("off"));
+    EXPECT_EQ(table.entries[1].text, String("on"));
+    EXPECT_EQ(table.entries[2].text, String("also on"));
 }
 
 } // namespace

@@ -96,6 +96,9 @@ TEST_F(AppLog, TextRequestsAndSorting)
     EXPECT_TRUE(AppLogMessageTraits::displayText(last(), 8).empty());
     EXPECT_THROW(appLogModel().compare(appLogModel().index(0, 0), appLogModel().index(0, 1)), vork::InternalException);
     EXPECT_EQ(appLogModel().find(last().format(), vork::RoleAltText, true).row(), appLogModel().size() - 1);
+    EXPECT_EQ(appLogModel().find(last().format().Upper(), vork::RoleAltText, false).row(), appLogModel().size() - 1);
+    EXPECT_FALSE(appLogModel().find(last().format().Upper(), vork::RoleAltText, true).isValid());
+    EXPECT_FALSE(appLogModel().find(vork::String("never logged"), vork::RoleAltText, false).isValid());
 }
 
 TEST_F(AppLog, AnnouncedToLiveReceivers)

@@ -10,6 +10,8 @@
 #include "gauge_test_helpers.h"
 #include "trelliq/display/display_model.h"
 #include "trelliq/setup/setup_check_model.h"
+#include "trelliq/setup/channel_filter_model.h"
+#include "trelliq/setup/unified_channel_model.h"
 
 namespace {
 
@@ -329,6 +331,20 @@ TEST_F(TextGauge, AlarmGaugeGetsTheWarningColourInOneStep)
     t->setValueColourMode(ValueColourMode::Alarm);
     t->setTextColourMode(TextColourMode::Alarm);
     EXPECT_EQ(p.history().commandCount(), steps + 1);
+}
+
+TEST_F(TextGauge, AlarmColourWithoutAnInputTakesTheFirstListedChannel)
+{
+    UnifiedChannelModel& channels = p.setup().channelModel();
+    channels.loadFlat();
+    ASSERT_NE(channels.addChannelNamed(4, vork::String("Drive")), nullptr);
+    ChannelFilterModel& listed = p.setup().channelFilterModel(0);
+    ASSERT_GT(listed.rowCount(), 0);
+    auto t = text();
+    t->setTextColourMode(TextColourMode::Alarm);
+    EXPECT_EQ(t->textColourMode(), TextColourMode::Alarm);
+    ASSERT_NE(t->colourInput().get(), nullptr);
+    EXPECT_EQ(t->colourInput()->getName(), listed.text(listed.index(0, 0), vork::RoleDisplay));
 }
 
 TEST_F(TextGauge, ModesAsStored)

@@ -351,6 +351,8 @@ TEST(Int16Policy, TextByBaseAndBack)
         { "hexadecimal pattern", 16, L"0xFFFF", true, -1 },
         { "hexadecimal sign bit", 16, L"0x8000", true, -32768 },
         { "hexadecimal lower case", 16, L"0X00ff", true, 255 },
+        { "hexadecimal digits a to f", 16, L"0xabcd", true, -21555 },
+        { "hexadecimal digits A to F", 16, L"0xABEF", true, -21521 },
         { "hexadecimal too long", 16, L"0x10000", false, 0 },
         { "hexadecimal bad digit", 16, L"0x12G4", false, 0 },
         { "hexadecimal base still reads decimal", 16, L"42", true, 42 },
@@ -376,6 +378,50 @@ TEST(Int16Policy, TextByBaseAndBack)
     EXPECT_EQ(U(gauges.toText(-300)), "-300");
     gauges.textPolicy.base = 16;
     EXPECT_EQ(U(gauges.toText(255)), "0x00FF");
+}
+
+TEST(FontPolicy, TextByFaceSizeAndStyles)
+{
+    struct Case
+    {
+        const char* name;
+        const wchar_t* text;
+        bool reads;
+        const char* face;
+        std::uint16_t size;
+        std::uint32_t style;
+    };
+    const Case cases[] = {
+        { "face and size", L"Sans, 12", true, "Sans", 12, 0 },
+        { "styles in any case", L" Sans ,9, Bold, UNDERLINE ", true, "Sans", 9, GaugeFont::Bold | GaugeFont::Underline },
+        { "italic", L"Mono, 65535, italic", true, "Mono", 65535, GaugeFont::Italic },
+        { "face only", L"Sans", false, "", 0, 0 },
+        { "no face", L", 12", false, "", 0, 0 },
+        { "nothing", L"", false, "", 0, 0 },
+        { "size zero", L"Sans, 0", false, "", 0, 0 },
+        { "size too large", L"Sans, 65536", false, "", 0, 0 },
+        { "size not a number", L"Sans, big", false, "", 0, 0 },
+        { "unknown style", L"Sans, 12, heavy", false, "", 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePropertyPolicy<GaugeFont> policy;
+        GaugeFont out { vork::String("Before"), 7, GaugeFont::Italic };
+        EXPECT_EQ(policy.fromText(vork::String(c.text), out), c.reads);
+        if (c.reads) {
+            EXPECT_EQ(U(out.face), c.face);
+            EXPECT_EQ(out.pointSize, c.size);
+            EXPECT_EQ(out.style, c.style);
+            GaugeFont back;
+            EXPECT_TRUE(policy.fromText(policy.toText(out), back)) << "its own text reads back";
+            EXPECT_EQ(back.face, out.face);
+            EXPECT_EQ(back.pointSize, out.pointSize);
+            EXPECT_EQ(back.style, out.style);
+        } else {
+            EXPECT_EQ(U(out.face), "Before") << "a refused text leaves the font";
+            EXPECT_EQ(out.pointSize, 7);
+        }
+    }
 }
 
 } // namespace

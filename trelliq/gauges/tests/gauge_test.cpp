@@ -52,6 +52,9 @@ TEST_F(GaugeBase, KeptOnTheDisplay)
         { "below the display", { 0, 0, 20, 20 }, { 10, 235 }, { 10, 220 } },
         { "above the display", { 0, 0, 20, 20 }, { 10, -3 }, { 10, 0 } },
         { "inside stays", { 0, 0, 20, 20 }, { 100, 100 }, { 100, 100 } },
+        { "as wide as the display moves to its left edge", { 0, 0, 320, 20 }, { 5, 10 }, { 0, 10 } },
+        { "as tall as the display moves to its top edge", { 0, 0, 20, 240 }, { 10, 5 }, { 10, 0 } },
+        { "taller than the display keeps its place", { 0, 0, 20, 300 }, { 10, 5 }, { 10, 5 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,6 +264,19 @@ TEST_F(GaugeBase, EditsElsewhereReloadTheGauge)
     EXPECT_EQ(gauge->x.value, 77);
     p.history().undo();
     EXPECT_EQ(gauge->x.value, 0);
+}
+
+TEST_F(GaugeBase, AGaugeWhoseItemWasRemovedWritesNothing)
+{
+    auto gauge = p.add<TestGauge>({ 10, 10, 20, 20 });
+    {
+        SetupUndoScope macro(p.setup(), vork::String("remove"));
+        gauge->removeFromSetup();
+    }
+    gauge->width.assign(40);
+    gauge->x.assign(50);
+    EXPECT_FALSE(gauge->writeSizeIfChanged()) << "nothing written, nothing announced";
+    EXPECT_FALSE(gauge->writePositionIfChanged());
 }
 
 TEST_F(GaugeBase, WritesAreUndoableStepsAndOnlyWhenChanged)

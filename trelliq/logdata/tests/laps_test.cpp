@@ -120,6 +120,14 @@ TEST(Laps, RangesAndGenerations)
     reversed.laps[0].start = 50;
     reversed.laps[0].end = 20;
     EXPECT_EQ(reversed.lapRange(0), std::make_pair(std::int64_t(20), std::int64_t(50)));
+
+    // An index past the last lap is no lap, also where the list held one before.
+    zdm::LogDataLapInfo shrunk;
+    shrunk.laps.resize(2);
+    shrunk.laps[1].start = 30;
+    shrunk.laps[1].end = 40;
+    shrunk.laps.pop_back();
+    EXPECT_EQ(shrunk.lapRange(1), std::make_pair(std::int64_t(0), std::int64_t(0)));
 }
 
 /// A channel of the source that counts how often it hears of new laps.

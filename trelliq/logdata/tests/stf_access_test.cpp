@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "calbrin/calbrin.h"
 #include "testing/testsupport.h"
+#include "trelliq/logdata/access_prompt.h"
 #include "trelliq/logdata/stf_file.h"
 #include "trelliq/logdata/tests/stf_test_items.h"
 #include "setupvocab/vocabulary.h"
@@ -386,6 +389,53 @@ TEST(SetupAclFile, OpenedLogKeepsItsListWithDefaults)
     EXPECT_FALSE(file.canAccess("view_log"));
     file.close();
     EXPECT_FALSE(file.hasAccessList());
+}
+
+TEST(AccessPrompt, TheAnswerIsThePromptsAndOnlyAPromptGrants)
+{
+    struct Case
+    {
+        const char* name;
+        AccessPrompt prompt;
+        bool granted;
+        bool asks;
+    };
+    int asked = 0;
+    std::string question;
+    const auto answering = [&](bool answer) {
+        return AccessPrompt([&asked, &question, answer](SetupAclInterface*, const std::string& right, const vork::String& m) {
+            ++asked;
+            question = right + ": " + vork::toUtf8(m);
+            return answer;
+        });
+    };
+    const Case cases[] = {
+        { "granted", answering(true), true, true },
+        { "refused", answering(false), false, true },
+        { "no prompt", AccessPrompt(), false, false },
+        { "a prompt that throws",
+            [](SetupAclInterface*, const std::string&, const vork::String&) -> bool { throw std::runtime_error("x"); }, false,
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setAccessPrompt(c.prompt);
+        asked = 0;
+        question.clear();
+        SetupAclInterface* access = nullptr;
+        std::mutex mutex;
+        std::condition_variable condition;
+        AccessPromptRequest request { vork::String("/logs/run 1.stf"), access, "view_log", mutex, condition };
+        request.answer = !c.granted;
+        request.run();
+        EXPECT_TRUE(request.done);
+        EXPECT_EQ(request.answer, c.granted);
+        EXPECT_EQ(asked, c.asks ? 1 : 0);
+        if (c.asks) {
+            EXPECT_EQ(question, "view_log: A password is required to open run 1.stf");
+        }
+    }
+    setAccessPrompt(nullptr);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "calbrin/calbrin.h"
+#include "trelliq/ecu/calibration.h"
 #include "trelliq/ecu/com_type.h"
 #include "trelliq/ecu/qin.h"
 #include "trelliq/logdata/stf_file.h"
@@ -74,6 +75,33 @@ TEST(QinDescriptionLink, ResolvesObjectsAndRefusesBadCalibrations)
     EXPECT_FALSE(link->attachCalibration({ 1, 2, 3, 4 }, error));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(installed.qin->calibration(), nullptr);
+}
+
+TEST(QinDescriptionLink, TheCalibrationItAttachedLeavesWithItAndNoOther)
+{
+    InstalledDescription installed;
+    installed.qin->name = vork::String("M1");
+    installed.qin->identity = vorkcom::defaultIdentity("M1", "1");
+    vork::RefCountedGuardedPtr<vorkcom::Calibration> other(new vorkcom::Calibration(*installed.qin));
+    std::vector<std::uint8_t> bytes;
+    vorkcom::ICalibration::Messages messages;
+    ASSERT_EQ(other->saveToBuffer(bytes, messages), vorkcom::SaveOk);
+
+    EcuDescriptionLinkPtr link = resolveEcuDescription(vorkcom::defaultIdentity("M1", "1"));
+    ASSERT_TRUE(link);
+    vork::String error;
+    ASSERT_TRUE(link->attachCalibration(bytes, error)) << vork::toUtf8(error);
+    ASSERT_NE(installed.qin->calibration(), nullptr);
+    link.reset();
+    EXPECT_EQ(installed.qin->calibration(), nullptr) << "the log's calibration goes with its link";
+
+    link = resolveEcuDescription(vorkcom::defaultIdentity("M1", "1"));
+    ASSERT_TRUE(link->attachCalibration(bytes, error)) << vork::toUtf8(error);
+    installed.qin->setCalibration(other.get());
+    link.reset();
+    EXPECT_EQ(installed.qin->calibration(), static_cast<vorkcom::ICalibration*>(other.get()))
+        << "a calibration set since stays";
+    installed.qin->setCalibration(nullptr);
 }
 
 TEST(QinDescriptionLink, LogChannelsOfTheInstalledDescription)

@@ -137,6 +137,8 @@ TEST(MathGrammar, OperatorsInPostfixOrder)
         { L"a << 1 <= b", "name a@0, real 1, ShiftLeft, name b@10, LessEqual, End" },
         { L"a <<= 1", "name a@0, real 1, ShiftLeftAssign, End" },
         { L"a < b", "name a@0, name b@4, Less, End" },
+        { L"a<b", "name a@0, name b@2, Less, End" },
+        { L"a>b", "name a@0, name b@2, Greater, End" },
         { L"a == b != c", "name a@0, name b@5, Equal, name c@10, NotEqual, End" },
         { L"a & b ^ c | d", "name a@0, name b@4, BitAnd, name c@8, BitXor, name d@12, BitOr, End" },
         { L"a || b && c", "name a@0, name b@5, name c@10, LogicalAnd, LogicalOr, End" },

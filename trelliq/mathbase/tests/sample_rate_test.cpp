@@ -147,6 +147,9 @@ TEST(SampleRate, Ranking)
         { -2, -4, -4 },
         { -4, -2, -2 },
         { 500, 500, 500 },
+        { 0, 1000, 1000 }, // no rate is slower than any
+        { 1000, 0, 1000 },
+        { 0, -1, -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b));

@@ -486,6 +486,19 @@ TEST_F(Picker, StepsStopAtTheListsEnds)
     EXPECT_TRUE(picker->fileBox()->GetValue());
 }
 
+TEST_F(Picker, AShorterListingDropsTheRowsPastItsEnd)
+{
+    picker->setFolder(S(dir));
+    ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 3; }, 10000));
+    const fs::path few = folder / "few";
+    fs::create_directories(few);
+    writeSetup(few / "only.qorvx7", {});
+    picker->setFolder(S(few));
+    ASSERT_TRUE(pumpUntil([&] { return picker->fileList().rowCount() == 1; }, 10000));
+    EXPECT_EQ(picker->fileList().itemAt(0)->value(vork::RoleAltText).toString(), S(few / "only.qorvx7"));
+    EXPECT_EQ(picker->fileCombo()->GetCount(), 1u);
+}
+
 TEST_F(Picker, WithTheFileBoxTickedSubfoldersChangeNothingAtOnce)
 {
     picker->setFolder(S(dir / "a.qorvx7"));

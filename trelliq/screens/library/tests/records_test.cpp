@@ -260,6 +260,23 @@ TEST(SortModes, OrderItemsAsEachModeSays)
     }
 }
 
+TEST(SortModes, NoItemSortsBeforeItselfOrBeforeOneOfTheSameName)
+{
+    FakeItem a("Pump", "/x/a.vxscreen", 10, 1);
+    FakeItem b("PUMP", "/x/b.vxscreen", 10, 1);
+    for (int value = 1; value <= 6; ++value) {
+        const auto mode = static_cast<ScreenLibrarySortMode>(value);
+        SCOPED_TRACE(vork::toUtf8(sortModeName(mode)));
+        EXPECT_FALSE(sortsBefore(mode, a, a));
+        EXPECT_FALSE(sortsBefore(mode, b, b));
+    }
+    for (ScreenLibrarySortMode mode : { ScreenLibrarySortMode::NameAsc, ScreenLibrarySortMode::NameDesc }) {
+        SCOPED_TRACE(vork::toUtf8(sortModeName(mode)));
+        EXPECT_EQ(sortedNames(mode, { &b, &a }), (std::vector<std::string> { "PUMP/1", "Pump/1" })) << "kept in order";
+        EXPECT_EQ(sortedNames(mode, { &a, &b }), (std::vector<std::string> { "Pump/1", "PUMP/1" })) << "kept in order";
+    }
+}
+
 TEST(SortModes, FileModesAreAStrictWeakOrderForNamesThatDifferInCase)
 {
     FakeItem a1("a1", "/x/a.vxscreen", 0, 1);
@@ -314,6 +331,15 @@ TEST(ScreenFiles, TheEndingIsCaseSensitive)
     EXPECT_TRUE(isScreenFile(lower));
     EXPECT_FALSE(isScreenFile(upper));
     EXPECT_FALSE(isScreenFile(setup));
+}
+
+TEST(FolderSource, BeforeItsFirstListingNoItemHasARow)
+{
+    ScreenLibrarySourceDir source(nullptr, S("/no/such/folder"), 0);
+    FakeItem item("a", "/no/such/folder/a.vxscreen", 0, 1);
+    EXPECT_EQ(source.count(), 0u);
+    EXPECT_EQ(source.rowOf(&item), -1);
+    EXPECT_EQ(source.getItem(0), nullptr);
 }
 
 TEST(NullSource, HasNothingAndDoesNothing)
