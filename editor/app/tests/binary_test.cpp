@@ -93,8 +93,17 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
         screen.activate(*main);
         // A click on the explorer's "Signals" branch lists every signal; its count shows below.
         screen.click(*main, 80, 210);
-        screen.key("alt+f");
-        screen.key("a");
+        // A window still busy with its start drops keys: the menu is asked again (after an Escape
+        // for a menu an earlier try left open) until its dialog is up.
+        qor::testing::waitFor(
+            [&] {
+                screen.activate(*main);
+                screen.key("Escape");
+                screen.key("alt+f");
+                screen.key("a");
+                return Window(program, "Export Database Under", 10s).has_value();
+            },
+            90s);
         const std::optional<XWindow> dialog = Window(program, "Export Database Under");
         if (!dialog)
             screen.screenshot("binary_no_save_dialog");
