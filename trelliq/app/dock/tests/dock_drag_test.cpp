@@ -428,9 +428,18 @@ TEST(DockFloating, AFloatingWindowHasHandlesAndKeepsItsRectangle)
     // the bottom-right handle drags the window larger
     const wxRect outer = handles->GetScreenRect();
     const wxPoint corner(outer.GetRight() - 3, outer.GetBottom() - 3);
-    f.sim.MouseMove(corner);
-    ASSERT_TRUE(qor::testing::pumpUntil([&] { return wxGetMousePosition() == corner; }, 20000));
-    // on a busy machine mouse events arrive late: each step waits until the handles have taken it
+    // on a busy machine the handles may show after the pointer came and mouse events arrive late:
+    // the pointer moves over the corner until the handles have taken it, then each step waits
+    // until the handles have taken that step
+    ASSERT_TRUE(qor::testing::pumpUntil(
+        [&] {
+            f.sim.MouseMove(corner - wxPoint(1, 1));
+            f.sim.MouseMove(corner);
+            return qor::testing::pumpUntil(
+                [&] { return wxGetMousePosition() == corner && handles->tracker().zone != 0; }, 1000);
+        },
+        20000))
+        << "the handles saw the pointer over their corner";
     f.sim.MouseDown();
     ASSERT_TRUE(qor::testing::pumpUntil([&] { return handles->HasCapture(); }, 20000)) << "the press began a resize";
     for (int step = 1; step <= 3; ++step) {
