@@ -93,8 +93,17 @@ TEST_F(SigbaseProgram, OpensListsSignalsAsksSaveAsAndCompares)
         screen.activate(*main);
         // A click on the explorer's "Signals" branch lists every signal; its count shows below.
         screen.click(*main, 80, 210);
-        screen.key("alt+f");
-        screen.key("a");
+        // A window still busy with its start drops keys: the menu is asked again (after an Escape
+        // for a menu an earlier try left open) until its dialog is up.
+        qor::testing::waitFor(
+            [&] {
+                screen.activate(*main);
+                screen.key("Escape");
+                screen.key("alt+f");
+                screen.key("a");
+                return Window(program, "Export Database Under", 10s).has_value();
+            },
+            90s);
         const std::optional<XWindow> dialog = Window(program, "Export Database Under");
         if (!dialog)
             screen.screenshot("binary_no_save_dialog");
@@ -244,9 +253,29 @@ TEST_F(SigbaseProgram, EditsSavesAsComparesAndReopens)
                     && (shown.at(dialog->width / 2, 27) & 0xFFFFFF) == 0xFFFFFF;
             },
             60s));
-        // Without a window manager nobody hands the new window the keyboard focus.
-        screen.activate(*dialog);
-        screen.type(saved.string());
+        // Without a window manager nobody hands the new window the keyboard focus. A dialog just
+        // drawn may still drop keys: the path is typed again until its Name field shows text.
+        const auto nameShowsText = [&] {
+            const qor::testing::Picture shown = screen.pixels(*dialog);
+            for (int y = 20; y < 35 && y < shown.height; ++y)
+                for (int x = 200; x < shown.width / 2; ++x) {
+                    const std::uint32_t p = shown.at(x, y);
+                    if ((p & 0xFF) < 0x80 && ((p >> 8) & 0xFF) < 0x80 && ((p >> 16) & 0xFF) < 0x80)
+                        return true;
+                }
+            return false;
+        };
+        const bool typed = qor::testing::waitFor(
+            [&] {
+                screen.activate(*dialog);
+                screen.key("ctrl+a");
+                screen.type(saved.string());
+                return qor::testing::waitFor(nameShowsText, 3s);
+            },
+            60s);
+        if (!typed)
+            screen.screenshot("binary_edit_save_as_untyped");
+        ASSERT_TRUE(typed) << Titles(program);
         // The dialog takes no Return while it still reads the folder the typed path names.
         const auto closed = [&] {
             for (const XWindow& w : screen.windowsOf(program.pid()))

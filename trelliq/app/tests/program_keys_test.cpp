@@ -64,13 +64,15 @@ TEST(ProgramKeys, ShortcutsAreFoundByTheirKeys)
         { wxMOD_CONTROL | wxMOD_SHIFT, 'Z', true, "<none>" },
     };
     newSetup();
+    // the window's actions follow the new setup when it next updates them, as before a user's key
+    vork::gui::wx::UiAction* save = actions.find("actions/fileSave");
+    ASSERT_TRUE(waitUntil([save] { return save->isEnabled(); })) << "Save never followed the new setup";
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.action) + " " + std::to_string(row.modifiers) + "+" + std::to_string(row.key));
         vork::gui::wx::UiAction* found = shortcutAction(actions, row.modifiers, row.key, row.inEntry);
         EXPECT_EQ(idOf(found), row.action);
     }
     // a disabled action takes no key
-    vork::gui::wx::UiAction* save = actions.find("actions/fileSave");
     const bool enabled = save->isEnabled();
     save->setEnabled(false);
     EXPECT_EQ(shortcutAction(actions, wxMOD_CONTROL, 'S', false), nullptr);

@@ -428,21 +428,28 @@ TEST(DockFloating, AFloatingWindowHasHandlesAndKeepsItsRectangle)
     // the bottom-right handle drags the window larger
     const wxRect outer = handles->GetScreenRect();
     const wxPoint corner(outer.GetRight() - 3, outer.GetBottom() - 3);
-    f.sim.MouseMove(corner);
-    qor::testing::pumpUntil([&] { return wxGetMousePosition() == corner; }, 2000);
-    qor::testing::pumpFor(30);
+    // on a busy machine the handles may show after the pointer came and mouse events arrive late:
+    // the pointer moves over the corner until the handles have taken it, then each step waits
+    // until the handles have taken that step
+    ASSERT_TRUE(qor::testing::pumpUntil(
+        [&] {
+            f.sim.MouseMove(corner - wxPoint(1, 1));
+            f.sim.MouseMove(corner);
+            return qor::testing::pumpUntil(
+                [&] { return wxGetMousePosition() == corner && handles->tracker().zone != 0; }, 1000);
+        },
+        20000))
+        << "the handles saw the pointer over their corner";
     f.sim.MouseDown();
-    qor::testing::pumpFor(30);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return handles->HasCapture(); }, 20000)) << "the press began a resize";
     for (int step = 1; step <= 3; ++step) {
         const wxPoint to = corner + wxPoint(10 * step, 6 * step);
         f.sim.MouseMove(to);
-        qor::testing::pumpUntil([&] { return wxGetMousePosition() == to; }, 2000);
-        qor::testing::pumpFor(10);
+        const wxSize wanted(220 + 10 * step, 160 + 6 * step);
+        EXPECT_TRUE(qor::testing::pumpUntil([&] { return w->frame()->GetSize() == wanted; }, 20000)) << "step " << step;
     }
     f.sim.MouseUp();
-    // on a busy machine the last moves arrive late: wait for the outcome, not a fixed time
-    qor::testing::pumpUntil([&] { return w->frame()->GetSize() == wxSize(250, 178); }, 3000);
-    qor::testing::pumpFor(50);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return !handles->HasCapture(); }, 20000)) << "the release ended it";
     EXPECT_EQ(w->frame()->GetSize(), wxSize(250, 178));
     EXPECT_EQ(w->layoutRecord().horz.size, 250);
     EXPECT_EQ(w->layoutRecord().vert.size, 178);

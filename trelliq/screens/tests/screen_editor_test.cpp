@@ -698,24 +698,23 @@ TEST_F(Canvas, RealMouseDragMovesTheSelection)
     sel().add(a);
     sel().setSnapSettings(false, 5);
     panel->refresh();
-    pumpFor(50);
+    using vork::gui::wx::DragEventHandler;
+    const DragEventHandler& drag = DragEventHandler::instance();
     wxUIActionSimulator sim;
     const wxPoint from = panel->ClientToScreen(wxPoint(55, 55));
     sim.MouseMove(from);
-    pumpUntil([&] { return wxGetMousePosition() == from; });
-    pumpFor(30);
+    ASSERT_TRUE(pumpUntil([&] { return wxGetMousePosition() == from; }));
+    // each step waits until the canvas has taken it: a busy machine hands mouse events over late
     sim.MouseDown();
-    pumpFor(30);
+    ASSERT_TRUE(pumpUntil([&] { return DragEventHandler::isDragging(panel); }, 20000)) << "the press reached the canvas";
     for (int i = 1; i <= 4; ++i) {
-        sim.MouseMove(from + wxPoint(5 * i, 3 * i));
-        pumpFor(20);
+        const wxPoint to = from + wxPoint(5 * i, 3 * i);
+        sim.MouseMove(to);
+        ASSERT_TRUE(pumpUntil([&] { return drag.started() && drag.state().position == to; }, 20000))
+            << "motion " << i << " reached the drag";
     }
-    // the last motion must have reached the canvas before the button goes up
-    pumpUntil([&] { return wxGetMousePosition() == from + wxPoint(20, 12); });
-    pumpFor(30);
     sim.MouseUp();
-    pumpUntil([&] { return !vork::gui::wx::DragEventHandler::isDragging(panel); }, 2000);
-    pumpFor(30);
+    ASSERT_TRUE(pumpUntil([&] { return !DragEventHandler::isDragging(panel); }, 20000)) << "the release ended it";
     EXPECT_EQ(a->rect(), (GaugeRect { 60, 52, 30, 30 }));
     EXPECT_EQ(p.lastUndoText(), "Move Gauges");
     shot("screen_panel_moved");

@@ -109,6 +109,10 @@ protected:
         auto* box = new wxBoxSizer(wxVERTICAL);
         box->Add(form, 1, wxEXPAND);
         frame->SetSizer(box);
+        form->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            ++paints;
+            event.Skip();
+        });
         frame->Show();
         qor::testing::pumpUntil([this] { return form->IsShownOnScreen(); });
     }
@@ -129,6 +133,7 @@ protected:
     vork::RefCountedGuardedPtr<vork::PropertyModel> model { new vork::PropertyModel };
     wxFrame* frame = nullptr;
     PropertyForm* form = nullptr;
+    int paints = 0; ///< the form's paint events so far
 };
 
 TEST_F(Form, NoModelLeavesTheFormBlankAndPlainRowsSayNoProperties)
@@ -182,15 +187,26 @@ TEST_F(Form, RowsHeadingsCheckBoxesAndWidth)
     const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, form);
     EXPECT_GE(form->GetMinSize().x, 264 + scrollBar);
     frame->Layout();
-    qor::testing::pumpFor(20);
-    wxBitmap bitmap(form->GetSize().x, 140, 24);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        vork::gui::wx::renderWindowTo(form, dc);
-    }
-    EXPECT_EQ(vork::gui::wx::testing::compareGolden(bitmap.ConvertToImage(), "property_form.png", 12), "");
+    // the toolkit places the rows before it paints the form: draw them after that paint
+    const int before = paints;
+    form->Refresh();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return paints > before; }, 20000)) << "the form was never painted";
+    // a busy machine may place some rows a frame later: draw again until the picture agrees
+    std::string drawn;
+    qor::testing::pumpUntil(
+        [&] {
+            wxBitmap bitmap(form->GetSize().x, 140, 24);
+            {
+                wxMemoryDC dc(bitmap);
+                dc.SetBackground(*wxWHITE_BRUSH);
+                dc.Clear();
+                vork::gui::wx::renderWindowTo(form, dc);
+            }
+            drawn = vork::gui::wx::testing::compareGolden(bitmap.ConvertToImage(), "property_form.png", 12);
+            return drawn.empty();
+        },
+        20000);
+    EXPECT_EQ(drawn, "");
     vork::gui::wx::testing::saveScreenshot(frame, "property_form");
 }
 
@@ -220,7 +236,8 @@ TEST_F(Form, FocusFirstEditorSkipsWhatTakesNoInput)
     form->setModel(model.get());
     const auto& rows = form->categories()[0]->properties;
     form->focusFirstEditor();
-    qor::testing::pumpFor(20);
+    // the toolkit tells of the focus through the event loop
+    qor::testing::pumpUntil([&] { return wxWindow::FindFocus() == rows[3]->editor; }, 10000);
     EXPECT_EQ(wxWindow::FindFocus(), rows[3]->editor);
 }
 

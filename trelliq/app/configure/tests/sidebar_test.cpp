@@ -66,22 +66,23 @@ protected:
     /// One tick at the clock's present time.
     void tick(TabFrame& f) { bar(f).animation().tick(); }
     int overlayWidth(TabFrame& f) { return bar(f).overlay()->GetSize().x; }
-    /// What the screen shows of the window, once two grabs in a row agree (a busy machine may
-    /// paint late).
-    wxImage picture(wxWindow* window)
+    /// What the screen shows of the window.
+    wxImage grab(wxWindow* window)
     {
-        wxImage last;
-        for (int i = 0; i < 40; ++i) {
-            window->Refresh();
-            window->Update();
-            qor::testing::pumpFor(40);
-            wxImage now = vork::gui::wx::testing::grabScreen(window->GetScreenRect());
-            if (last.IsOk() && now.IsOk() && now.GetSize() == last.GetSize()
-                && std::equal(now.GetData(), now.GetData() + now.GetWidth() * now.GetHeight() * 3, last.GetData()))
-                return now;
-            last = now;
-        }
-        return last;
+        window->Refresh();
+        window->Update();
+        qor::testing::pumpFor(20);
+        return vork::gui::wx::testing::grabScreen(window->GetScreenRect());
+    }
+    /// Compares what the screen shows of the window with the golden image, grabbing again until
+    /// they agree (a busy machine paints late, and an unpainted window looks steady too); the last
+    /// comparison's answer.
+    std::string showsGolden(wxWindow* window, const char* name)
+    {
+        std::string answer;
+        qor::testing::pumpUntil(
+            [&] { return (answer = vork::gui::wx::testing::compareGolden(grab(window), name, 8)).empty(); }, 20000);
+        return answer;
     }
     /// The button shows the icon of that name.
     static bool showsIcon(vork::gui::wx::Button* button, const char* name)
@@ -113,7 +114,7 @@ TEST_F(Sidebar, FirstStartIsCollapsedAndUnlocked)
     EXPECT_TRUE(showsIcon(s.expandButton(), "expand-right.png"));
     EXPECT_EQ(s.lockButton()->GetSize(), wxSize(h, h));
     EXPECT_EQ(s.expandedWidth() > h, true);
-    EXPECT_EQ(vork::gui::wx::testing::compareGolden(picture(s.overlay()), "sidebar_collapsed.png", 8), "");
+    EXPECT_EQ(showsGolden(s.overlay(), "sidebar_collapsed.png"), "");
 }
 
 TEST_F(Sidebar, PointingAndLeavingWithinTheDelayNeverWidens)
@@ -167,7 +168,7 @@ TEST_F(Sidebar, RestingFliesOutQuadraticallyToTheExpandedWidth)
     EXPECT_EQ(overlayWidth(f), end) << "the last step lands exactly on the end";
     EXPECT_FALSE(s.animation().isRunning());
     EXPECT_EQ(s.GetSize().x, s.rowHeight() + 1) << "the strip itself stays narrow";
-    EXPECT_EQ(vork::gui::wx::testing::compareGolden(picture(s.overlay()), "sidebar_flown_out.png", 8), "");
+    EXPECT_EQ(showsGolden(s.overlay(), "sidebar_flown_out.png"), "");
     EXPECT_TRUE(s.isPoppedOut()) << "painting keeps it out";
 
     // a press inside the overlay keeps it; one on the page area folds it back
@@ -264,7 +265,7 @@ TEST_F(Sidebar, ExpandedIsWideShowsCollapseAndIgnoresHover)
     EXPECT_FALSE(showsIcon(s.expandButton(), "expand-right.png"));
     hover(f);
     EXPECT_FALSE(s.animation().isRunning());
-    EXPECT_EQ(vork::gui::wx::testing::compareGolden(picture(s.overlay()), "sidebar_expanded.png", 8), "");
+    EXPECT_EQ(showsGolden(s.overlay(), "sidebar_expanded.png"), "");
     f.shot("sidebar_expanded");
     s.toggleExpanded();
     qor::testing::pumpFor(20);
@@ -278,13 +279,13 @@ TEST_F(Sidebar, AWarningRowShowsTheOverlayOverItsIcon)
     ConfigPageSidebar& s = bar(f);
     s.toggleExpanded();
     pointAt(overPageArea(f));
-    const wxImage plain = picture(s.overlay());
+    ASSERT_EQ(showsGolden(s.overlay(), "sidebar_expanded.png"), "");
+    const wxImage plain = grab(s.overlay());
     f.tab->items().at(2).warning = true;
     f.tab->items().notifyAllChanged();
     s.list()->Refresh();
-    qor::testing::pumpFor(20);
-    const wxImage flagged = picture(s.overlay());
-    EXPECT_EQ(vork::gui::wx::testing::compareGolden(flagged, "sidebar_warning.png", 8), "");
+    EXPECT_EQ(showsGolden(s.overlay(), "sidebar_warning.png"), "");
+    const wxImage flagged = grab(s.overlay());
     // only the third row's icon square changed
     const int h = s.rowHeight();
     int outside = 0;
@@ -302,7 +303,7 @@ TEST_F(Sidebar, AWarningRowShowsTheOverlayOverItsIcon)
     f.tab->items().notifyAllChanged();
     s.list()->Refresh();
     qor::testing::pumpFor(20);
-    EXPECT_EQ(vork::gui::wx::testing::compareGolden(picture(s.overlay()), "sidebar_expanded.png", 8), "");
+    EXPECT_EQ(showsGolden(s.overlay(), "sidebar_expanded.png"), "");
 }
 
 TEST_F(Sidebar, ChoosingAHiddenRowStillShowsItsPage)

@@ -22,6 +22,7 @@
 #include "trelliq/screens/library/tests/source_fixture.h"
 #include "trelliq/setup/screen.h"
 #include "vork/files/paths.h"
+#include "vork/thread/async_service.h"
 #include "vork/xml/archive_xml.h"
 
 namespace fs = std::filesystem;
@@ -303,9 +304,29 @@ TEST_F(FileSource, AssigningAPageCopiesItAsOneStep)
 
 // --- the folder source
 
+/// Runs the event loop until the service has run every job taken before the call and its result
+/// has been handed over: a job posted once the workers are idle answers after all of them.
+bool answered(vork::AsyncService& service)
+{
+    struct Marker : vork::GuardedObject
+    {
+    } marker;
+    if (!pumpUntil([&service] { return service.isIdle(); }, 60000))
+        return false;
+    bool done = false;
+    service.post(&marker, [] {}, [&done](Marker&) { done = true; });
+    return pumpUntil([&done] { return done; }, 60000);
+}
+
 class FolderSource : public CacheFixture
 {
 protected:
+    /// The scans, the file checks they start and the previews those start have all answered.
+    bool settled()
+    {
+        return answered(*context->ioService()) && answered(*context->ioService())
+            && answered(*context->renderService()) && answered(*context->ioService());
+    }
     fs::path dir = folder / "library";
     std::shared_ptr<ScreenLibrarySourceDir> open(bool recursive = false)
     {
@@ -408,7 +429,7 @@ TEST_F(FolderSource, OnlyTheLastOfTwoQuickScansIsApplied)
     source->refresh();
     source->refresh();
     ASSERT_TRUE(pumpUntil([&] { return listings > 0; }, 10000));
-    qor::testing::pumpFor(300);
+    ASSERT_TRUE(settled()) << "both scans answered";
     EXPECT_EQ(listings, 1);
 }
 
@@ -422,7 +443,7 @@ TEST_F(FolderSource, DestroyedWhileScanningDeliversNothing)
         auto source = open();
         source->itemsChanged.connect(nullptr, [] { ADD_FAILURE() << "told after its end"; });
     }
-    qor::testing::pumpFor(800);
+    ASSERT_TRUE(settled()) << "the scan answered";
     EXPECT_EQ(log.count("Screen Library: preview setup: "), 0) << "the listing reached no one: no file was looked at";
 }
 
