@@ -488,6 +488,12 @@ TEST_F(AutomationTest, StartBitThatOverlapsIsWrittenAndMultiplexValueMultiplexes
     auto items = Items<ISigbaseMessageSignal>(placements.get());
     ASSERT_EQ(items.size(), 2u);
     ComPtr<ISigbaseMessageSignal> b = items[1];
+    // Neither placement of M1 is a multiplexor.
+    for (const auto& item : items) {
+        LONG multiplexor = -1;
+        ASSERT_EQ(item->get_IsMultiplexor(&multiplexor), com::S_OK);
+        EXPECT_EQ(multiplexor, 0);
+    }
     LONG accepted = 0;
     ASSERT_EQ(b->SetStartBit(4, &accepted), com::S_OK);
     EXPECT_EQ(accepted, 1);

@@ -177,6 +177,22 @@ TEST_F(ViewRecordsTest, PairsThatDoNotCompareGiveNoRecord)
     EXPECT_EQ(DiffKindOfView(*signal), 10);
 }
 
+TEST_F(ViewRecordsTest, ANetworkNodeRowAndItsReferenceGiveANetworkNodeRecord)
+{
+    ASSERT_FALSE(database->GetDatabase().GetNetworkNodeList().empty());
+    ASSERT_FALSE(reference->GetDatabase().GetNetworkNodeList().empty());
+    VSgbViewNetworkNode first(*database->GetDatabase().GetNetworkNodeList().front(), *database, 30);
+    VSgbViewNetworkNode second(*reference->GetDatabase().GetNetworkNodeList().front(), *reference, 30);
+    EXPECT_EQ(DiffKindOfView(first), 3);
+    ASSERT_TRUE(first.CanCompare(second));
+    std::unique_ptr<VSgbDiffData> data = first.CreateDiffData(second);
+    auto* record = dynamic_cast<VSgbDiffDataRoot*>(data.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetObjectType(), 3);
+    ASSERT_EQ(record->GetViewCount(), 2u);
+    EXPECT_TRUE(record->Compare(context).IsEqualLine());
+}
+
 TEST_F(ViewRecordsTest, TwoSubsignalRowsGiveASubsignalRecord)
 {
     // S2 carries S1 as a packet member in both documents.
