@@ -51,6 +51,26 @@ TEST_F(Nodes, NewNodeNameAddressAndComment)
     node->Release();
 }
 
+TEST_F(Nodes, AssignmentCopiesTheOtherNodeWhole)
+{
+    Open("CM_ BU_ Engine \"front\";\nBA_DEF_ BU_ \"Level\" INT 0 100;\nBA_DEF_DEF_ \"Level\" 5;\n"
+         "BA_ \"Level\" BU_ Engine 7;\n");
+    VNodeAd* engine = db().FindNode("Engine");
+    VNodeAd* dash = db().FindNode("Dash");
+    ASSERT_TRUE(engine && dash);
+    VNodeAd copy(*dash);
+    EXPECT_FALSE(copy == *engine);
+    copy = *engine;
+    EXPECT_EQ(copy.GetName(), "Engine");
+    EXPECT_EQ(copy.GetRow().comment.value, "front");
+    EXPECT_TRUE(copy == *engine);
+    EXPECT_EQ(dash->GetName(), "Dash");
+    // Assigning a node to itself keeps it as it is.
+    VNodeAd& same = copy;
+    copy = same;
+    EXPECT_TRUE(copy == *engine);
+}
+
 TEST_F(Nodes, AddressFromTheAttributeInAttributeMode)
 {
     UseAttributeMode();

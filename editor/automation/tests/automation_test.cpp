@@ -488,6 +488,12 @@ TEST_F(AutomationTest, StartBitThatOverlapsIsWrittenAndMultiplexValueMultiplexes
     auto items = Items<ISigbaseMessageSignal>(placements.get());
     ASSERT_EQ(items.size(), 2u);
     ComPtr<ISigbaseMessageSignal> b = items[1];
+    // Neither placement of M1 is a multiplexor.
+    for (const auto& item : items) {
+        LONG multiplexor = -1;
+        ASSERT_EQ(item->get_IsMultiplexor(&multiplexor), com::S_OK);
+        EXPECT_EQ(multiplexor, 0);
+    }
     LONG accepted = 0;
     ASSERT_EQ(b->SetStartBit(4, &accepted), com::S_OK);
     EXPECT_EQ(accepted, 1);
@@ -565,6 +571,56 @@ TEST_F(AutomationTest, ValueDescriptionsLinksAndNames)
     EXPECT_FALSE(linked);
     ASSERT_EQ(table->UnlinkSignal(c.get(), &removed), com::S_OK);
     EXPECT_EQ(removed, 0);
+}
+
+TEST_F(AutomationTest, ValueTableRemovalsInASequenceSucceedAndUndoAsOne)
+{
+    ComPtr<ISigbaseValueTable> table;
+    ASSERT_EQ(Signal("A")->get_ValueTable(table.put()), com::S_OK);
+    ASSERT_TRUE(table);
+    ComPtr<ISigbaseSignal2> c = Signal("C");
+    LONG accepted = 0;
+    ASSERT_EQ(table->LinkSignal(c.get(), &accepted), com::S_OK);
+    ASSERT_EQ(accepted, 1);
+    ComPtr<ISigbaseCollection> before;
+    ASSERT_EQ(table->get_ValueDescriptions(before.put()), com::S_OK);
+    LONG count = 0;
+    before->get_Count(&count);
+    auto descriptions = Items<ISigbaseValueDescription>(before.get());
+    ASSERT_FALSE(descriptions.empty());
+    const std::size_t steps = TheCommandManager().Size();
+
+    ComPtr<ISigbaseCommandSequence> sequence = Second<ISigbaseCommandSequence>();
+    ASSERT_EQ(sequence->BeginSequence(), com::S_OK);
+    LONG removed = -1;
+    ASSERT_EQ(table->RemoveValueDescription(descriptions[0].get(), &removed), com::S_OK);
+    EXPECT_EQ(removed, 1);
+    removed = -1;
+    ASSERT_EQ(table->UnlinkSignal(c.get(), &removed), com::S_OK);
+    EXPECT_EQ(removed, 1);
+    ASSERT_EQ(sequence->EndSequence(), com::S_OK);
+    ComPtr<ISigbaseValueTable> linked;
+    c->get_ValueTable(linked.put());
+    EXPECT_FALSE(linked);
+    ComPtr<ISigbaseCollection> after;
+    table->get_ValueDescriptions(after.put());
+    LONG left = 0;
+    after->get_Count(&left);
+    EXPECT_EQ(left, count - 1);
+    ASSERT_EQ(TheCommandManager().Size(), steps + 1);
+
+    descriptions.clear();
+    before.reset();
+    after.reset();
+    document->OnEditUndo();
+    linked.reset();
+    c->get_ValueTable(linked.put());
+    EXPECT_TRUE(linked);
+    ComPtr<ISigbaseCollection> undone;
+    table->get_ValueDescriptions(undone.put());
+    LONG back = 0;
+    undone->get_Count(&back);
+    EXPECT_EQ(back, count);
 }
 
 TEST_F(AutomationTest, AttributeDefinitionTypesAndItems)

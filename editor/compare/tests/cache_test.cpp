@@ -5,7 +5,10 @@
 
 #include "editor/compare/diff_export.h"
 
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/node_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/compare/internal/lookups.h"
 #include "editor/compare/tests/compare_fixture.h"
 #include "editor/data/database.h"
 #include "testing/testsupport.h"
@@ -16,6 +19,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -232,6 +236,35 @@ TEST_F(CompareCacheTest, AnExportOfRecordsNeverReadGivesTheFileOfFreshRecords)
         EXPECT_GT(lazy.size(), 40u);
         EXPECT_EQ(lazy, fresh);
     }
+}
+
+
+TEST_F(CompareCacheTest, EveryMessageGetsItsOwnSenderAsItsOnlyTransmitter)
+{
+    // More messages than the lookups keep answers for, each sent by a node of its own: every kept
+    // answer is asked for again by another message of the same database.
+    std::string nodes = "BU_: R";
+    std::string body;
+    constexpr int kMessages = 150;
+    for (int i = 0; i < kMessages; ++i) {
+        const std::string n = std::to_string(i);
+        nodes += " N" + n;
+        body += "BO_ " + std::to_string(100 + i) + " M" + n + ": 8 N" + n + "\n SG_ S" + n
+            + " : 0|8@1+ (1,0) [0|255] \"\" R\n";
+    }
+    Open(nodes + "\n" + body, nodes + "\n" + body);
+    checkStatusOnly = false;
+    VSgbDiffLookups lookups;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i < kMessages; ++i)
+            for (VSgbDatabaseDocument* document : { database.get(), reference.get() }) {
+                SCOPED_TRACE("pass " + std::to_string(pass) + " M" + std::to_string(i));
+                VSgbDatabase& side = document->GetDatabase();
+                VMessageAd* message = side.FindMessage("M" + std::to_string(i));
+                VNodeAd* sender = side.FindNode("N" + std::to_string(i));
+                ASSERT_TRUE(message && sender);
+                EXPECT_EQ(lookups.OnlyTxNodeOf(side, *message), lookups.TxNodeOf(*sender));
+            }
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/set_folder_views.h"
 #include "editor/viewdata/signal_views.h"
+#include "editor/viewdata/subsignal_view.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,53 @@ TEST_F(ViewRecordsTest, PairsThatDoNotCompareGiveNoRecord)
     ViewPtr signal = SignalView(*database, "S1");
     EXPECT_EQ(CreateViewPairRecord(*message, *signal), nullptr);
     EXPECT_EQ(DiffKindOfView(*signal), 10);
+}
+
+TEST_F(ViewRecordsTest, ANetworkNodeRowAndItsReferenceGiveANetworkNodeRecord)
+{
+    ASSERT_FALSE(database->GetDatabase().GetNetworkNodeList().empty());
+    ASSERT_FALSE(reference->GetDatabase().GetNetworkNodeList().empty());
+    VSgbViewNetworkNode first(*database->GetDatabase().GetNetworkNodeList().front(), *database, 30);
+    VSgbViewNetworkNode second(*reference->GetDatabase().GetNetworkNodeList().front(), *reference, 30);
+    EXPECT_EQ(DiffKindOfView(first), 3);
+    ASSERT_TRUE(first.CanCompare(second));
+    std::unique_ptr<VSgbDiffData> data = first.CreateDiffData(second);
+    auto* record = dynamic_cast<VSgbDiffDataRoot*>(data.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetObjectType(), 3);
+    ASSERT_EQ(record->GetViewCount(), 2u);
+    EXPECT_TRUE(record->Compare(context).IsEqualLine());
+}
+
+TEST_F(ViewRecordsTest, TwoSubsignalRowsGiveASubsignalRecord)
+{
+    // S2 carries S1 as a packet member in both documents.
+    auto link = [](VSgbDatabaseDocument& document) -> VSignalSubsignalAd* {
+        VSignalAd* packet = document.GetDatabase().FindSignal("S2");
+        VSignalAd* member = document.GetDatabase().FindSignal("S1");
+        if (!packet || !member)
+            return nullptr;
+        packet->GetRow().valuetype.value = 8;
+        VSignalSubsignalAd* made = nullptr;
+        EXPECT_LT(document.CreateDataAd(*packet, *member, made).Type(), 120);
+        return made;
+    };
+    VSignalSubsignalAd* ours = link(*database);
+    VSignalSubsignalAd* theirs = link(*reference);
+    ASSERT_TRUE(ours && theirs);
+    checkStatusOnly = false;
+    VSgbViewSignalSubsignal first(*ours, *database, 56, 30);
+    VSgbViewSignalSubsignal second(*theirs, *reference, 56, 30);
+    EXPECT_EQ(DiffKindOfView(first), 39);
+    ASSERT_TRUE(first.CanCompare(second));
+    std::unique_ptr<VSgbDiffData> data = first.CreateDiffData(second);
+    auto* record = dynamic_cast<VSgbDiffDataRoot*>(data.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetObjectType(), 39);
+    ASSERT_EQ(record->GetViewCount(), 2u);
+    EXPECT_EQ(record->GetViewData(0).GetName(), "S1");
+    EXPECT_EQ(record->GetViewData(1).GetName(), "S1");
+    EXPECT_TRUE(record->Compare(context).IsEqualLine());
 }
 
 TEST_F(ViewRecordsTest, TransmitSideRowsCompareAsSeenFromTheirTransmittingNode)

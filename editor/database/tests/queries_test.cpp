@@ -1594,9 +1594,16 @@ TEST_F(OverDbcTest, MoreQueries)
                 VNodeRxSignalAd* target = db.FindSubObject(*n1, *bS3);
                 const auto same = db.FindRxSignalWithSameKeys(all.begin(), all.end(), *target);
                 const auto base = db.FindRxSignalWithoutTransmitter(all.begin(), all.end(), *target);
-                return Bool(same != all.end() && *same == target) + Bool(base != all.end());
+                // Each reception without a transmitter is its own base, wherever it stands in the list.
+                bool eachFindsItself = all.size() > 1;
+                for (VNodeRxSignalAd* reception : all) {
+                    const auto found = db.FindRxSignalWithoutTransmitter(all.begin(), all.end(), *reception);
+                    eachFindsItself = eachFindsItself && found != all.end() && *found == reception;
+                }
+                return Bool(same != all.end() && *same == target) + Bool(base != all.end() && *base == target)
+                    + Bool(eachFindsItself);
             },
-            "truetrue" },
+            "truetruetrue" },
         { "long-name attributes of nothing",
             [&](VSgbDatabase& db) {
                 return Bool(db.IsMessageLongNameAttribute(nullptr) || db.IsNodeLongNameAttribute(nullptr)

@@ -91,6 +91,40 @@ TEST_F(ImportDialogs, ADbcDestinationLeavesOutWhatItCannotHoldAndSelectAllClears
     EXPECT_FALSE(importBox(&dialog, D::ObjectBox(ImportKind::Vehicle))->GetValue()) << "held off for a DBC file";
 }
 
+TEST_F(ImportDialogs, TheBoxesOfEachColumnStandApartAboveTheirSelectButton)
+{
+    VSgbImportConfigurationDialog dialog(destination, source, nullptr);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    using D = VSgbImportConfigurationDialog;
+    const ImportKind kinds[] = { ImportKind::Vehicle, ImportKind::Network, ImportKind::ControlUnit, ImportKind::EnvVar,
+        ImportKind::NodeGroup, ImportKind::Node, ImportKind::Message, ImportKind::Signal };
+    struct Column
+    {
+        const char* name;
+        int (*box)(ImportKind);
+        int button;
+    };
+    const Column columns[] = { { "objects", &D::ObjectBox, D::kSelectObjects },
+        { "attributes", &D::AttributeBox, D::kSelectAttributes } };
+    for (const Column& column : columns) {
+        SCOPED_TRACE(column.name);
+        wxWindow* button = dialog.FindWindow(ToToolkitId(column.button));
+        ASSERT_NE(button, nullptr);
+        wxRect above;
+        for (ImportKind kind : kinds) {
+            wxCheckBox* box = importBox(&dialog, column.box(kind));
+            ASSERT_NE(box, nullptr);
+            const wxRect rect = box->GetRect();
+            SCOPED_TRACE(box->GetLabel().utf8_string());
+            if (!above.IsEmpty())
+                EXPECT_GT(rect.GetTop(), above.GetBottom()) << "below the box before it";
+            EXPECT_LT(rect.GetBottom(), button->GetRect().GetTop()) << "clear of the select button";
+            above = rect;
+        }
+    }
+}
+
 TEST_F(ImportDialogs, OkRunsTheImportIntoTheResultsWindowAndKeepsTheChoices)
 {
     int result = 0;

@@ -165,6 +165,10 @@ TEST_F(FolderViewTest, OnlyCtrlAloneCopiesOntoAFolder)
     VSgbViewNode foreign(*other->GetDatabase().FindNode("N3"), *other, 30);
     EXPECT_FALSE(nodes.CanPaste(foreign));
     EXPECT_EQ(static_cast<VSgbViewDataRoot&>(foreign).GetDropEffect(kKeyStateControl, nodes), DropNone);
+    // Nor a message of another document.
+    VSgbViewMessage foreignMessage(*other->GetDatabase().FindMessage("M1"), *other, 30);
+    EXPECT_FALSE(messages.CanPaste(foreignMessage));
+    EXPECT_EQ(static_cast<VSgbViewDataRoot&>(foreignMessage).GetDropEffect(kKeyStateControl, messages), DropNone);
 }
 
 TEST_F(FolderViewTest, APluginMayTakeANodePasteOver)

@@ -7,6 +7,7 @@
 #include "editor/adapters/plugin_events.h"
 #include "editor/adapters/sigbase_automation.h"
 #include "editor/commands/command.h"
+#include "editor/data/attribute_ad.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/node_views.h"
@@ -266,6 +267,85 @@ TEST_F(NodeRxSignalViewTest, TakeOverBringsTheMappingAndTheReception)
     EXPECT_EQ(other.FindItem(*message->GetDbID(), *level->GetDbID()), nullptr);
     EXPECT_NE(other.FindMessage("M1"), nullptr);
 }
+
+
+constexpr char kTimeoutBody[] = R"(BU_: N1 GW
+BO_ 291 M1: 8 N1
+ SG_ Speed : 4|12@1+ (0.5,0) [0|2047] "km/h" GW
+BA_DEF_REL_ BU_SG_REL_ "RxTimeout" INT 0 1000;
+BA_DEF_DEF_REL_ "RxTimeout" 0;
+)";
+
+/// The reception's own RxTimeout, or -1 when it has none.
+double RxTimeoutOf(VSgbDatabase& database)
+{
+    VMessageAd* message = database.FindMessage("M1");
+    VSignalAd* speed = database.FindSignal("Speed");
+    VNodeAd* gateway = database.FindNode("GW");
+    VAttrDefAd* definition = database.FindAttrDef("RxTimeout");
+    if (!message || !speed || !gateway || !definition)
+        return -1;
+    VMessageSignalAd* mapped = database.FindItem(*message->GetDbID(), *speed->GetDbID());
+    VNodeRxSignalAd* reception = mapped ? database.FindSubObject(*gateway, *mapped) : nullptr;
+    const VSgbAttribute* attribute = reception ? reception->FindAttribute(*definition) : nullptr;
+    const VAttrValAd* value = attribute ? attribute->GetAttrValAd() : nullptr;
+    return value ? value->GetNumberValue() : -1;
+}
+
+struct OverwriteCase
+{
+    const char* name;
+    int answer;
+    double timeout;
+    friend void PrintTo(const OverwriteCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class NodeRxSignalOverwriteTest : public testing::ViewFixture, public ::testing::WithParamInterface<OverwriteCase>
+{
+protected:
+    void TearDown() override
+    {
+        SetOverwriteQuestion(nullptr);
+        ViewFixture::TearDown();
+    }
+};
+
+// Taking a reception over onto one the target has: Yes and Yes to all bring its attribute values,
+// No and No to all leave the target's.
+TEST_P(NodeRxSignalOverwriteTest, TheAnswerDecidesWhetherTheAttributeValuesComeOver)
+{
+    OpenBody(std::string(kTimeoutBody) + "BA_REL_ \"RxTimeout\" BU_SG_REL_ GW SG_ 291 Speed 20;\n", "source.dbc");
+    auto target = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(target->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kTimeoutBody
+            + "BA_REL_ \"RxTimeout\" BU_SG_REL_ GW SG_ 291 Speed 5;\n",
+        "target.dbc")));
+    ASSERT_EQ(RxTimeoutOf(db()), 20);
+    ASSERT_EQ(RxTimeoutOf(target->GetDatabase()), 5);
+    std::vector<std::string> asked;
+    SetOverwriteQuestion([&](const std::string& name) {
+        asked.push_back(name);
+        return GetParam().answer;
+    });
+    VMessageAd* m1 = db().FindMessage("M1");
+    VMessageSignalAd* mapped = db().FindItem(*m1->GetDbID(), *db().FindSignal("Speed")->GetDbID());
+    ASSERT_NE(mapped, nullptr);
+    VNodeRxSignalAd* reception = db().FindSubObject(*db().FindNode("GW"), *mapped);
+    ASSERT_NE(reception, nullptr);
+    VSgbViewNodeRxSignal view(*reception, *document, 30);
+    VSgbViewNode node(*db().FindNode("GW"), *document, 30);
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    EXPECT_LT(view.CopyLinkTo(*target, node, command, state, true).Type(), 120);
+    EXPECT_EQ(asked, std::vector<std::string> { "GW - M1 - Speed" });
+    EXPECT_EQ(RxTimeoutOf(target->GetDatabase()), GetParam().timeout);
+    EXPECT_LT(command.Undo().Type(), 120);
+    EXPECT_EQ(RxTimeoutOf(target->GetDatabase()), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NodeRxSignalOverwriteTest,
+    ::testing::Values(OverwriteCase { "Yes", 0, 20 }, OverwriteCase { "No", 1, 5 }, OverwriteCase { "YesToAll", 2, 20 },
+        OverwriteCase { "NoToAll", 3, 5 }),
+    [](const ::testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace editor

@@ -5,6 +5,8 @@
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/shell/settings.h"
+#include "editor/userinfo/column_manager.h"
+#include "editor/viewdata/column_sets.h"
 #include "editor/viewdata/key_state.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
@@ -14,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -101,6 +104,32 @@ TEST_F(ValueTableViewTest, ColumnsByListKind)
     EXPECT_EQ(View("Levels")->GetIconIndex(true), 51);
     EXPECT_EQ(View("Levels")->GetDescription(), "Value Table: Levels");
     EXPECT_THROW(View("Levels")->GetAllColumnTitles(stored), VSgbAssertException);
+}
+
+TEST_F(ValueTableViewTest, TheFolderKeepsItsOwnColumnWidths)
+{
+    // The value tables list and the attribute definitions list each remember their own widths.
+    VSgbColumnTitles attrDefs;
+    BuildListColumns(VSgbColumnSet::AttrDefs, *document, attrDefs);
+    ASSERT_GE(attrDefs.size(), 2u);
+    std::vector<int> attrDefWidths(attrDefs.size(), 90);
+    ListColumnManager(VSgbColumnSet::AttrDefs, *document).Setup(static_cast<int>(attrDefs.size()), {}, attrDefWidths);
+    std::vector<int> tableWidths { 250, 150, -1 };
+    ValueTablesColumnManager(*document).Setup(3, {}, tableWidths);
+
+    VSgbViewValueTables folder = Folder();
+    folder.StoreColumnWidths({ 120, 80, 60 });
+    VSgbColumnTitles titles;
+    folder.GetAllColumnTitles(titles);
+    ASSERT_EQ(titles.size(), 3u);
+    EXPECT_EQ(titles[0].width, 120);
+    EXPECT_EQ(titles[1].width, 80);
+    EXPECT_EQ(titles[2].width, 60);
+    VSgbColumnTitles after;
+    BuildListColumns(VSgbColumnSet::AttrDefs, *document, after);
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(after[0].width, 90);
+    EXPECT_EQ(after[1].width, 90);
 }
 
 TEST_F(ValueTableViewTest, RenameChecksOtherTablesAndSkipsAnUnchangedName)

@@ -99,6 +99,30 @@ TEST_F(VehicleViewTest, LinkRowsRefuseTheirNameColumns)
     EXPECT_EQ(found, &link);
 }
 
+TEST_F(VehicleViewTest, ANetworkLinkRowIsFoundByItsVehicleAndNetwork)
+{
+    VSgbViewVehicle view(*car, *document, 30);
+    VNetworkAd& network = *db().GetNetworkList().front();
+    ASSERT_LT(view.LinkNetwork(network, nullptr).Type(), 120);
+    VVehicleNetworkAd* link = db().FindVehicleNetwork(*car->GetDbID(), *network.GetDbID());
+    ASSERT_NE(link, nullptr);
+    VSgbViewVehicleNetwork row(*link, *document, 30);
+    VDataAdRoot* found = nullptr;
+    EXPECT_TRUE(row.FindInDatabase(*document, found));
+    EXPECT_EQ(found, link);
+    // A document with a network of that name but without the vehicle has no such row.
+    std::filesystem::create_directories(qor::testing::scratchFolder() / "bare");
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N7\n", "bare/cars.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, targetPath, content), 0);
+    VSgbDatabaseDocument target(std::move(database));
+    ASSERT_NE(target.GetDatabase().FindNetwork(network.GetName()), nullptr);
+    EXPECT_FALSE(row.FindInDatabase(target, found));
+    EXPECT_EQ(found, nullptr);
+}
+
 TEST_F(VehicleViewTest, AVehicleGoesWithItsLinksInOneStep)
 {
     VSgbViewVehicle view(*car, *document, 30);
