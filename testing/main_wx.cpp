@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/apptrait.h>
+#include <wx/debug.h>
 #include <wx/evtloop.h>
 #include <wx/init.h>
 
@@ -46,6 +47,20 @@ class DestroyClosedWindows : public ::testing::EmptyTestEventListener
     }
 };
 
+// A toolkit assertion fails the test it comes in (outside a test, the run) instead of opening a
+// dialog that waits for a click nobody makes.
+bool g_assertOutsideTest = false;
+
+void onToolkitAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg)
+{
+    const std::string text = wxString::Format("%s(%d): \"%s\" failed in %s(): %s", file, line, cond, func, msg).utf8_string();
+    std::fprintf(stderr, "toolkit assertion: %s\n", text.c_str());
+    if (::testing::UnitTest::GetInstance()->current_test_info())
+        ADD_FAILURE() << "toolkit assertion: " << text;
+    else
+        g_assertOutsideTest = true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,6 +69,7 @@ int main(int argc, char** argv)
     qor::testing::isolateEnvironment();
     if (::testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS(); // test discovery needs no toolkit
+    wxSetAssertHandler(onToolkitAssert);
 #if QOR_TEST_GUI
     if (!wxApp::GetInitializerFunction())
         wxApp::SetInitializerFunction(createTestApp);
@@ -82,5 +98,9 @@ int main(int argc, char** argv)
         g_loop.reset();
     }
     wxEntryCleanup();
+    if (g_assertOutsideTest && rc == 0) {
+        std::fprintf(stderr, "a toolkit assertion failed outside the tests\n");
+        rc = 1;
+    }
     return rc;
 }

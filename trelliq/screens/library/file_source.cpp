@@ -7,8 +7,11 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
@@ -468,35 +471,68 @@ std::shared_ptr<ScreenLibraryCacheData> ScreenLibrarySourceFile::generate(Screen
 bool ScreenLibrarySourceFile::renderPreviews(ScreenLibraryPipeline& pipeline, ScreenLibraryCacheData& record)
 {
     vork::logging::logInfo("Screen Library: preview setup: ", pipeline.path);
-    try {
-        CacheContext& context = *pipeline.context;
-        std::shared_ptr<Setup> setup = SetupModel::openForPreview(pipeline.path);
-        auto source = std::make_shared<ScreenLibrarySourceSetup>(&context, setup);
-        source->setTemporary(true);
-        std::shared_ptr<vork::AsyncService> service = context.renderService();
-        source->setStopCheck([service] { return !service || service->isStopping(); });
-        record.notes = setup->notes();
-        const auto [width, height] = setup->screen().displaySize();
-        record.screen_size.width = width;
-        record.screen_size.height = height;
-        record.pages.clear();
-        for (std::size_t row = 0; row < source->count(); ++row) {
-            std::shared_ptr<ScreenLibraryItemSetup> item = source->itemByPageId(source->pageIdFromRow(static_cast<int>(row)));
-            if (!item)
-                continue;
-            wxImage image = source->renderPageImage(item->page());
+    CacheContext& context = *pipeline.context;
+    std::shared_ptr<vork::AsyncService> service = context.renderService();
+    const std::function<bool()> stopping = [service] { return !service || service->isStopping(); };
+    // The setup is opened and let go of on the GUI thread: its gauges make toolkit fonts.
+    struct Preview
+    {
+        std::shared_ptr<Setup> setup;
+        std::shared_ptr<ScreenLibrarySourceSetup> source;
+        std::vector<std::shared_ptr<ScreenLibraryItemSetup>> items;
+    };
+    auto preview = std::make_shared<Preview>();
+    std::exception_ptr failure;
+    const bool opened = runOnGuiThread(
+        [&] {
+            try {
+                preview->setup = SetupModel::openForPreview(pipeline.path);
+                preview->source = std::make_shared<ScreenLibrarySourceSetup>(&context, preview->setup);
+                preview->source->setTemporary(true);
+                preview->source->setStopCheck(stopping);
+                record.notes = preview->setup->notes();
+                const auto [width, height] = preview->setup->screen().displaySize();
+                record.screen_size.width = width;
+                record.screen_size.height = height;
+                record.pages.clear();
+                for (std::size_t row = 0; row < preview->source->count(); ++row) {
+                    const std::uint16_t id = preview->source->pageIdFromRow(static_cast<int>(row));
+                    if (std::shared_ptr<ScreenLibraryItemSetup> item = preview->source->itemByPageId(id)) {
+                        preview->items.push_back(item);
+                        record.pages.push_back(item->pageData());
+                    }
+                }
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        },
+        stopping);
+    bool done = opened && !failure;
+    if (done) {
+        std::vector<ScreenLibraryPageData> pages;
+        pages.swap(record.pages);
+        for (std::size_t i = 0; i < preview->items.size(); ++i) {
+            wxImage image = preview->source->renderPageImage(preview->items[i]->page());
             if (!image.IsOk())
                 continue; // a page that cannot be drawn is left out
             if (image.HasAlpha())
                 std::fill(image.GetAlpha(), image.GetAlpha() + std::size_t(image.GetWidth()) * image.GetHeight(), 255);
-            ScreenLibraryPageData page = item->pageData();
-            page.image_hash = context.storeImage(image);
-            record.pages.push_back(std::move(page));
+            try {
+                pages[i].image_hash = context.storeImage(image);
+            } catch (const std::exception&) {
+                done = false;
+                break;
+            }
+            record.pages.push_back(std::move(pages[i]));
         }
-        vork::logging::logInfo("Screen Library: done preview: ", pipeline.path);
-        return true;
-    } catch (const std::exception&) {
+    }
+    if (stopping())
+        done = false; // pages left undrawn: nothing incomplete is kept
+    releaseOnGuiThread(std::move(preview));
+    if (!done) {
         vork::logging::logError("Screen Library: fail preview: ", pipeline.path);
         return false;
     }
+    vork::logging::logInfo("Screen Library: done preview: ", pipeline.path);
+    return true;
 }

@@ -61,6 +61,9 @@ public:
         if (timer_)
             timer_->tick.disconnect(this);
         timer_.reset();
+        // jobs never run may hold toolkit objects, and the toolkit has gone by now: they stay
+        static auto* left = new std::deque<std::function<void()>>();
+        left->swap(jobs_);
     }
 
     /// Any thread.
@@ -355,56 +358,76 @@ wxBitmap ScreenLibrarySourceSetup::renderPage(ScreenPage& page)
 wxImage ScreenLibrarySourceSetup::renderPageImage(ScreenPage& page)
 {
 #if TRELLIQ_SCREEN_LIBRARY_RENDER
-    if (wxThread::IsMain()) {
-        const wxBitmap bitmap = renderPage(page);
-        return bitmap.IsOk() ? bitmap.ConvertToImage() : wxImage();
-    }
-    // Off the GUI thread the toolkit cannot draw: the GUI thread draws while this thread waits, and
-    // the picture crosses as a wxImage (plain memory) that the GUI thread no longer holds.
-    struct Handoff
-    {
-        std::mutex lock;
-        std::condition_variable done;
-        bool finished = false;
-        bool abandoned = false;
-        wxImage image;
-    };
-    auto handoff = std::make_shared<Handoff>();
+    // the picture crosses as a wxImage (plain memory) that the GUI thread no longer holds
+    wxImage image;
     ScreenLibrarySourceSetup* self = this;
-    ScreenPage* target = &page;
-    auto draw = [handoff, self, target] {
-        std::lock_guard<std::mutex> hold(handoff->lock);
-        if (handoff->abandoned)
-            return;
-        try {
-            if (std::shared_ptr<ScreenGraphics> graphics = self->setup_->screenGraphics()) {
-                ScreenImage image(*graphics);
-                image.allocate(*self->screen_);
-                image.renderPreview(*target);
-                handoff->image = image.bitmap().ConvertToImage();
+    const bool drawn = runOnGuiThread(
+        [self, &page, &image] {
+            try {
+                if (std::shared_ptr<ScreenGraphics> graphics = self->setup_->screenGraphics()) {
+                    ScreenImage screen(*graphics);
+                    screen.allocate(*self->screen_);
+                    screen.renderPreview(page);
+                    image = screen.bitmap().ConvertToImage();
+                }
+            } catch (const std::exception& error) {
+                vork::logging::logError("Screen Library: page not drawn: ", vork::String(error.what()));
             }
-        } catch (const std::exception& error) {
-            vork::logging::logError("Screen Library: page not drawn: ", vork::String(error.what()));
-        }
-        handoff->finished = true;
-        handoff->done.notify_all();
-    };
-    GuiDrawQueue::instance().push(std::move(draw));
-    std::unique_lock<std::mutex> hold(handoff->lock);
-    while (!handoff->finished) {
-        handoff->done.wait_for(hold, std::chrono::milliseconds(50));
-        if (!handoff->finished && stopping_ && stopping_()) {
-            handoff->abandoned = true;
-            return wxImage();
-        }
-    }
-    wxImage image = handoff->image;
-    handoff->image = wxImage();
-    return image;
+        },
+        stopping_);
+    return drawn ? image : wxImage();
 #else
     (void)page;
     return wxImage();
 #endif
+}
+
+bool runOnGuiThread(const std::function<void()>& job, const std::function<bool()>& stopping)
+{
+#if TRELLIQ_SCREEN_LIBRARY_RENDER
+    if (!wxThread::IsMain()) {
+        struct Handoff
+        {
+            std::mutex lock;
+            std::condition_variable done;
+            bool finished = false;
+            bool abandoned = false;
+        };
+        auto handoff = std::make_shared<Handoff>();
+        const std::function<void()>* work = &job;
+        GuiDrawQueue::instance().push([handoff, work] {
+            std::lock_guard<std::mutex> hold(handoff->lock);
+            if (handoff->abandoned)
+                return;
+            (*work)();
+            handoff->finished = true;
+            handoff->done.notify_all();
+        });
+        std::unique_lock<std::mutex> hold(handoff->lock);
+        while (!handoff->finished) {
+            handoff->done.wait_for(hold, std::chrono::milliseconds(50));
+            if (!handoff->finished && stopping && stopping()) {
+                handoff->abandoned = true;
+                return false;
+            }
+        }
+        return true;
+    }
+#endif
+    (void)stopping;
+    job();
+    return true;
+}
+
+void releaseOnGuiThread(std::shared_ptr<void> keep)
+{
+#if TRELLIQ_SCREEN_LIBRARY_RENDER
+    if (keep && !wxThread::IsMain()) {
+        GuiDrawQueue::instance().push([keep = std::move(keep)]() mutable { keep.reset(); });
+        return;
+    }
+#endif
+    keep.reset();
 }
 
 vork::String libraryPageName(Setup* setup, std::uint16_t pageId)

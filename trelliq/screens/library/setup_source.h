@@ -98,6 +98,13 @@ private:
     std::function<bool()> stopping_;
 };
 
+/// Runs job on the GUI thread and waits for it (at once when called there): a setup's model makes
+/// toolkit fonts and device contexts, which only that thread may touch. Answers false when stopping
+/// answered true first; the job then never runs. Whatever the job uses must outlive the call.
+bool runOnGuiThread(const std::function<void()>& job, const std::function<bool()>& stopping);
+/// Lets go of keep on the GUI thread (at once when called there).
+void releaseOnGuiThread(std::shared_ptr<void> keep);
+
 /// The name a page list shows for a page of the setup: the page's display name; empty without a
 /// setup or for a page id the screen does not hold.
 vork::String libraryPageName(Setup* setup, std::uint16_t pageId);
