@@ -114,9 +114,12 @@ TEST_F(ComputedTest, FunctionTablesWithMissingPoints)
     empty.value(3, 1);
     EXPECT_FALSE(empty.update()) << "no point: nothing published";
 
-    Rig<FunctionOutput> over;
-    over.i16(VID_COUNT, 1).f64(VID_FTI_DOUBLE, 1).f64(VID_FTI_DOUBLE, 2);
-    EXPECT_EQ(over.loaded, (std::vector<bool> { true, true, false })) << "a point beyond the count is refused";
+    for (std::uint16_t tag : { VID_FTI_DOUBLE, VID_FTO_DOUBLE }) {
+        SCOPED_TRACE(tag == VID_FTI_DOUBLE ? "inputs" : "outputs");
+        Rig<FunctionOutput> over;
+        over.i16(VID_COUNT, 1).f64(tag, 1).f64(tag, 2);
+        EXPECT_EQ(over.loaded, (std::vector<bool> { true, true, false })) << "a point beyond the count is refused";
+    }
 }
 
 // Math programs

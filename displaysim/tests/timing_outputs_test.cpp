@@ -156,6 +156,30 @@ TEST_F(TimingTest, APerformanceTimerRunsFromItsStartToTheInterpolatedEnd)
     EXPECT_EQ(timer.out->state(), 0) << "the speed is above the start: a new run begins";
 }
 
+TEST_F(TimingTest, AChangeTimerMeasuresFromTheValueAtItsStart)
+{
+    // A gain of 50 from the value that started the run.
+    Rig<PerformanceTimerOutput> timer;
+    timer.i16(VID_OPERATOR, 2).u8(VID_COMPARATOR, 2).f64(VID_LOW, 10).u8(VID_COMPARATOR2, 6).f64(VID_HIGH, 50);
+    timer.input(1);
+    ASSERT_TRUE(timer.start());
+    const auto shown = [&] {
+        timer.update();
+        return timer.reader.times.empty() ? 0xFFFFFFFFu : msOf(timer.reader.times.back());
+    };
+    timer.value(0, 1000);
+    timer.value(0, 1100);
+    timer.value(20, 1300);
+    EXPECT_EQ(timer.out->state(), 0);
+    timer.value(60, 1800);
+    EXPECT_EQ(timer.out->state(), 0) << "40 gained";
+    EXPECT_EQ(shown(), 500u);
+    timer.value(80, 2300); // 50 gained half way through the step
+    EXPECT_EQ(timer.out->state(), 1);
+    EXPECT_EQ(shown(), 750u);
+    EXPECT_EQ(timer.out->finishMs(), 2050u);
+}
+
 TEST_F(TimingTest, FuelUsedIsTheDropFromTheLevelAtTheReset)
 {
     Rig<FuelOutput> fuel;
