@@ -386,6 +386,9 @@ TEST(SplashVersion, TextsOfItsOwnFileAreCutTo255Bytes)
         digits += "0123456789";
     EXPECT_EQ(std::string(splashbox::versionInfo("Comments")), digits.substr(0, 255));
     EXPECT_STREQ(splashbox::versionInfo("FileDescription"), "splashbox_window_tests");
+    // Without a key or with a missing one the buffer stays as it was.
+    EXPECT_STREQ(splashbox::versionInfo(nullptr), "splashbox_window_tests");
+    EXPECT_STREQ(splashbox::versionInfo("NoSuchKey"), "splashbox_window_tests");
 }
 
 } // namespace
