@@ -72,6 +72,10 @@ TEST_F(FirmwareTest, ShutdownEmptiesEverySingleton)
     EXPECT_FALSE(f.nand || f.leds || f.backlight || f.dataMgr || f.fontCache || f.outputMgr || f.simInputs
         || f.screenMgr);
     EXPECT_EQ(f.clock, nullptr);
+    EXPECT_EQ(f.gps, nullptr);
+    EXPECT_EQ(f.lapTimer, nullptr);
+    EXPECT_EQ(f.canBus, nullptr);
+    EXPECT_EQ(f.eventMgr, nullptr);
     EXPECT_TRUE(f.cleanup.empty());
 }
 

@@ -3,8 +3,10 @@
 #include "firmware_fixture.h"
 #include "output_rig.h"
 #include "png_io.h"
+#include "sample_setup.h"
 
 #include "displaysim/distance_outputs.h"
+#include "displaysim/setup_reader.h"
 #include "displaysim/singletons.h"
 #include "displaysim/status_outputs.h"
 #include "displaysim/store.h"
@@ -178,6 +180,41 @@ TEST_F(TimingTest, AChangeTimerMeasuresFromTheValueAtItsStart)
     EXPECT_EQ(timer.out->state(), 1);
     EXPECT_EQ(shown(), 750u);
     EXPECT_EQ(timer.out->finishMs(), 2050u);
+}
+
+TEST_F(TimingTest, ABitmapReachesItsReadersAndDependentsOnlyOnceLoaded)
+{
+    // A block is at most as long as the setup image it comes from.
+    plugin->shutdown();
+    resetSetupImage();
+    boot(dstest::splashAndPageImage(0));
+    ASSERT_GE(setupImageLength(), 8u);
+    BitmapOutput bitmap("bitmap", 1);
+    dstest::RecordingGauge early(0, 10);
+    dstest::RecordingOutput earlyDependent("early", 2);
+    early.dataIsText = false;
+    bitmap.addReader(&early, 3, 1);
+    bitmap.addDependent(&earlyDependent, 3, 7);
+    EXPECT_TRUE(early.pointers.empty());
+    EXPECT_TRUE(earlyDependent.frameCalls.empty());
+    EXPECT_FALSE(bitmap.start()) << "nothing loaded";
+
+    const std::int32_t size = 8;
+    ASSERT_TRUE(bitmap.loadValue(VID_DATA_SIZE, &size));
+    const std::uint8_t bytes[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    ASSERT_TRUE(bitmap.loadValue(VID_DATA, bytes));
+    EXPECT_EQ(bitmap.bitmap(), std::vector<std::uint8_t>(bytes, bytes + 8)) << "not a PNG: kept as it is";
+    dstest::RecordingGauge late(0, 10);
+    dstest::RecordingOutput lateDependent("late", 3);
+    late.dataIsText = false;
+    bitmap.addReader(&late, 3, 1);
+    bitmap.addDependent(&lateDependent, 3, 7);
+    ASSERT_EQ(late.pointers.size(), 1u);
+    EXPECT_EQ(late.pointers[0], bitmap.bitmap().data());
+    ASSERT_EQ(lateDependent.frames.size(), 1u);
+    EXPECT_EQ(lateDependent.frames[0][0], 1);
+    EXPECT_EQ(lateDependent.frameCalls[0].role, 7);
+    EXPECT_TRUE(early.pointers.empty()) << "the early reader waits for the start";
 }
 
 TEST_F(TimingTest, FuelUsedIsTheDropFromTheLevelAtTheReset)

@@ -290,6 +290,11 @@ TEST_F(ValueGaugeTest, ARedrawnAreaPaintsAgainTheGaugesWhoseTextItHolds)
         { "centred, area right of x", 1, 400, 460, false },
         { "right-aligned, area left of x", 2, 340, 400, true },
         { "right-aligned, area right of x", 2, 400, 460, false },
+        // The anchor lies half a digit's width (4 pixels in the test font) inside the text's edge.
+        { "left-aligned, area from just before the anchor", 0, 403, 460, true },
+        { "left-aligned, area from the anchor", 0, 404, 460, false },
+        { "right-aligned, area to just past the anchor", 2, 340, 397, true },
+        { "right-aligned, area to the anchor", 2, 340, 396, false },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

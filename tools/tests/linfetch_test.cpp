@@ -1,7 +1,9 @@
 // LinFetch as a real program: the LDF file and the confirmation answered from a script, the converter
-// a stand-in that records its arguments (or the real one).
+// a stand-in that records its arguments (or the real one); and the import's failure text and converter
+// search on their own.
 #include "testing/testsupport.h"
 #include "tools/tests/program_run.h"
+#include "tools/linfetch/ldf_import.h"
 #include "tools/tests/tool_test_support.h"
 
 #include <gtest/gtest.h>
@@ -214,6 +216,74 @@ TEST_F(LinFetch, RealConverterWritesTheDatabase)
     EXPECT_TRUE(fs::exists(logFile)) << text;
     EXPECT_EQ(text.find("LIN Version"), std::string::npos);
     EXPECT_FALSE(fs::exists(other));
+}
+
+// The failure text straight from the import's own code.
+TEST(ConverterFailure, TextsByStatusAndErrorOutput)
+{
+    std::string fortyOne;
+    for (int line = 1; line <= 41; ++line)
+        fortyOne += "line " + std::to_string(line) + "\n";
+    const std::string forty = fortyOne.substr(0, fortyOne.find("line 41") - 1);
+    const std::string head = "The LDF converter /opt/conv/linconv";
+    struct Case
+    {
+        const char* name;
+        int waitStatus;
+        std::string errorOutput;
+        std::string text;
+    };
+    const Case cases[] = {
+        { "exit status with its reason", 3 << 8, "bad line\n", head + " failed with exit status 3:\n\nbad line" },
+        { "trailing blanks and line ends go", 1 << 8, "bad line \r\n \n", head + " failed with exit status 1:\n\nbad line" },
+        { "only blanks: no reason", 2 << 8, " \r\n\n", head + " failed with exit status 2 and gave no reason." },
+        { "no output: no reason", 255 << 8, "", head + " failed with exit status 255 and gave no reason." },
+        { "forty lines are whole", 1 << 8, forty + "\n", head + " failed with exit status 1:\n\n" + forty },
+        { "a forty-first line is cut", 1 << 8, fortyOne, head + " failed with exit status 1:\n\n" + forty + "\n..." },
+        { "a last line without its line end", 4 << 8, "first\nsecond", head + " failed with exit status 4:\n\nfirst\nsecond" },
+        { "ended by a signal", 9, "", head + " was ended by signal 9 (Killed) and gave no reason." },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tools::linfetch::converterFailure("/opt/conv/linconv", c.waitStatus, c.errorOutput), c.text);
+    }
+}
+
+// Beside the program first, then the absolute folders of the search path in their order.
+TEST(FindConverter, BesideItThenAlongTheAbsoluteFoldersOfThePath)
+{
+    const fs::path root = qor::testing::scratchFolder() / "converters";
+    for (const char* folder : { "own", "first", "second", "plain", "empty" })
+        fs::create_directories(root / folder);
+    for (const char* folder : { "own", "first", "second" }) {
+        qor::testing::writeFile(root / folder / "linconv", "#!/bin/sh\n");
+        fs::permissions(root / folder / "linconv", fs::perms::owner_all);
+    }
+    qor::testing::writeFile(root / "plain" / "linconv", "not executable");
+    fs::permissions(root / "plain" / "linconv", fs::perms::owner_read | fs::perms::owner_write);
+    const std::string first = (root / "first").string(), second = (root / "second").string();
+    const std::string plain = (root / "plain").string();
+    struct Case
+    {
+        const char* name;
+        fs::path own;
+        std::string path;
+        fs::path found;
+    };
+    const Case cases[] = {
+        { "beside it", root / "own", first, root / "own" / "linconv" },
+        { "no own folder", {}, first + ":" + second, root / "first" / "linconv" },
+        { "none beside it", root / "empty", second + ":" + first, root / "second" / "linconv" },
+        { "not executable", root / "empty", plain + ":" + second, root / "second" / "linconv" },
+        { "relative and empty entries", root / "empty", "::first:.:" + second, root / "second" / "linconv" },
+        { "the last entry", root / "empty", "/nonexistent:" + first, root / "first" / "linconv" },
+        { "nowhere", root / "empty", "/nonexistent:" + plain, {} },
+        { "no path", root / "empty", "", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tools::linfetch::findConverter(c.own, c.path), c.found);
+    }
 }
 
 } // namespace
