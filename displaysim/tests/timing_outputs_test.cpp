@@ -364,4 +364,22 @@ TEST(PngPictures, DecodedToRgb565LowByteFirst)
     }
 }
 
+TEST(PngPictures, SidesOfUpTo2048PixelsDecode)
+{
+    const struct
+    {
+        std::uint32_t width, height;
+        bool decoded;
+    } rows[] = { { 2048, 1, true }, { 1, 2048, true }, { 2049, 1, false }, { 1, 2049, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
+        const dstest::Picture picture { row.width, row.height,
+            std::vector<std::uint32_t>(std::size_t(row.width) * row.height, 0xFF102030) };
+        const std::string png = dstest::encodePng(picture);
+        std::vector<std::uint8_t> pixels;
+        EXPECT_EQ(decodePngTo565(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), pixels), row.decoded);
+        EXPECT_EQ(pixels.size(), row.decoded ? 2u * row.width * row.height : 0u);
+    }
+}
+
 } // namespace

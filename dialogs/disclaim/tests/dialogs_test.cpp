@@ -136,6 +136,22 @@ TEST(Disclaimer, AnswersAndTheCheckBox)
     }
 }
 
+// Without a toolkit application nothing is shown and each call answers so.
+TEST(Disclaimer, WithoutAToolkitApplicationEachCallAnswersThatNothingShowed)
+{
+    wxAppConsole* const app = wxApp::GetInstance();
+    wxApp::SetInstance(nullptr);
+    const int display = displayDisclaimerDialog(1, 0, 1);
+    const int show = showDisclaimer(49, 1, 1, 1);
+    const int withBox = showDisclaimerWithCheckbox(1, 0, 0, 0);
+    const int beta = displayBetaVersionDialog(49);
+    wxApp::SetInstance(app);
+    EXPECT_EQ(display, -1);
+    EXPECT_EQ(show, -1);
+    EXPECT_EQ(withBox, 0);
+    EXPECT_EQ(beta, -1);
+}
+
 constexpr const char* kBetaCaption = "ADDITIONAL WARNING FOR BETA VERSIONS";
 constexpr const char* kEducationalCaption = "ADDITIONAL NOTES ON SOFTWARE FOR EDUCATIONAL PURPOSES";
 
