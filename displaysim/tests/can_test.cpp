@@ -566,6 +566,7 @@ TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
         r.update();
     }
     EXPECT_EQ(r.out->currentIdentifier(), stdReg(0x501));
+    EXPECT_EQ(r.reader.texts.size(), 1u) << "an unchanged text is not published again";
     deliver(0, 0x501, { 'G', 'H', 'I', 'K' });
     EXPECT_TRUE(r.out->collecting());
     r.update();
@@ -575,6 +576,7 @@ TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
     deliver(0, 0x501, { 'G', 'H', 'I', 'K' });
     r.update();
     EXPECT_EQ(r.reader.texts.back(), "ABCDEFGHIK");
+    EXPECT_EQ(r.reader.texts.size(), 2u) << "the changed text once it is whole";
 }
 
 // Transmitting
