@@ -785,4 +785,19 @@ TEST_F(CanTest, QueuedFramesGoOutTheirPortsSpacingApart)
     }
 }
 
+TEST_F(CanTest, APortTakesMorePeriodicFramesThanItsFirstTableHolds)
+{
+    bootPorts();
+    host.sentFrames.clear();
+    const std::uint8_t data[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    for (std::uint32_t i = 0; i < 9; ++i)
+        ASSERT_TRUE(bus().setPeriodic(stdReg(0x720 + i), false, 0, data, 8, 10)) << i;
+    run(100);
+    for (std::uint32_t i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(sentTo(0x720 + i).empty());
+        EXPECT_EQ(sentTo(0x720 + i).back().data, (Bytes { 1, 2, 3, 4, 5, 6, 7, 8 }));
+    }
+}
+
 } // namespace

@@ -148,7 +148,8 @@ TEST(MathPrograms, EvaluateLeftToRight)
 {
     const std::pair<char, double> a { 'i', 0 }, b { 'i', 0 }, add { 't', MathAdd }, sub { 't', MathSubtract },
         mul { 't', MathMultiply }, div { 't', MathDivide }, open { 't', MathOpen }, close { 't', MathClose },
-        sqrt { 't', MathSqrt }, pi { 't', MathPi }, invalid { 't', 18 }, ignored { 't', 8 };
+        sqrt { 't', MathSqrt }, pi { 't', MathPi }, invalid { 't', 18 }, ignored { 't', 8 },
+        invalid24 { 't', 24 }, above { 't', 25 };
     const auto c = [](double v) { return std::pair<char, double> { 'c', v }; };
     struct Row
     {
@@ -170,6 +171,8 @@ TEST(MathPrograms, EvaluateLeftToRight)
         { "pi", program({ pi }), 3.141592654, true },
         { "an invalid token", program({ a, add, invalid }), 2147483647, false },
         { "ignored tokens", program({ a, ignored, add, c(2) }), 3, true },
+        { "the other invalid token", program({ a, add, invalid24 }), 2147483647, false },
+        { "tokens above 24 are ignored", program({ a, above, add, c(2) }), 3, true },
         { "a close bracket outside brackets", program({ a, close }), 2147483647, false },
         { "an error in brackets is an operand", program({ open, a, b, close, sub, c(7) }), 2147483640, true },
         { "empty brackets", program({ open, close }), 0, true },
