@@ -102,6 +102,31 @@ TEST_F(NeedleTest, ARoundTachoHasATickPerStepOverThreeQuartersOfATurn)
     EXPECT_DOUBLE_EQ(tacho.needleAngle(2600), tacho.needleAngle(3000)) << "quantised to whole steps";
 }
 
+TEST_F(NeedleTest, AMinimumAboveTheMaximumMovesTheMaximumAStepAboveIt)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            TagList t;
+            t.u16(1022, 100)
+                .u16(1023, 100)
+                .u16(1044, 200)
+                .f64(1035, 10)
+                .f64(1006, 100)
+                .f64(1005, 150)
+                .u16(1043, kLabel)
+                .u16(1032, kRing)
+                .u16(1033, kFace)
+                .u16(1034, kNeedle);
+            return std::vector { gauge(11, t, { { 0 } }) };
+        },
+        1);
+    const auto& tacho = gaugeAt<RoundTacho>(0);
+    EXPECT_EQ(tacho.tickAngles().size(), 2u) << "150 and 160";
+    EXPECT_DOUBLE_EQ(tacho.needleAngle(150), 5.497625);
+    EXPECT_DOUBLE_EQ(tacho.needleAngle(160), 10.209875);
+    EXPECT_DOUBLE_EQ(tacho.needleAngle(200), 10.209875);
+}
+
 TEST_F(NeedleTest, ADialReachingPastTheScreenIsCutAtItsEdge)
 {
     const struct

@@ -182,6 +182,55 @@ TEST_F(TimingTest, AChangeTimerMeasuresFromTheValueAtItsStart)
     EXPECT_EQ(timer.out->finishMs(), 2050u);
 }
 
+TEST_F(TimingTest, AStepUpOfACountdownThatRanOutStartsFromZero)
+{
+    Rig<DistCountdownOutput> r;
+    r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
+    ASSERT_TRUE(r.start());
+    r.value(100.0, 1000);
+    r.update();
+    r.value(108.0, 2000);
+    r.update();
+    EXPECT_DOUBLE_EQ(r.out->value(), 0.0) << "8 travelled of 5";
+    r.out->onEvent(3);
+    r.update();
+    EXPECT_DOUBLE_EQ(r.out->value(), 2.0) << "one step from zero";
+    r.out->onEvent(3);
+    r.update();
+    EXPECT_DOUBLE_EQ(r.out->value(), 4.0);
+}
+
+// The arrival time: the shown time plus distance over speed, at most 11:59:59 ahead; nothing to go
+// arrives now.
+TEST_F(TimingTest, TheArrivalTimeAddsTheTimeToGoToTheShownTime)
+{
+    const struct
+    {
+        const char* name;
+        double distance, speed;
+        std::uint32_t ahead;
+    } rows[] = {
+        { "ten at sixty", 10, 60, 600 },
+        { "standing still", 10, 0, 43199 },
+        { "arrived and standing", 0, 0, 0 },
+        { "past it", -3, 50, 0 },
+        { "far away", 1e6, 1, 43199 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig<ETAOutput> r;
+        r.input(1).input(2);
+        ASSERT_TRUE(r.start());
+        r.value(row.distance, 1000, 1);
+        r.value(row.speed, 1000, 2);
+        r.update();
+        const TimeValue shown = fw().clock->shownTime;
+        const std::uint32_t expected = (shown.hours * 3600u + shown.minutes * 60u + shown.seconds + row.ahead) % 86400u;
+        const TimeValue& eta = r.out->time();
+        EXPECT_EQ(eta.hours * 3600u + eta.minutes * 60u + eta.seconds, expected);
+    }
+}
+
 TEST_F(TimingTest, ABitmapReachesItsReadersAndDependentsOnlyOnceLoaded)
 {
     // A block is at most as long as the setup image it comes from.
