@@ -107,6 +107,33 @@ TEST(CanIdentifiers, RegisterWordsGiveIdentifiers)
     EXPECT_TRUE(sim.matchStd(0x124, stdReg(0x120), stdReg(0x7F0)));
 }
 
+TEST(ObdParameters, DataLengthsOfServiceOneParameters)
+{
+    // first, last parameter number and the length of their data in bytes
+    struct Range
+    {
+        int first;
+        int last;
+        int length;
+    };
+    const Range ranges[] = { { 0x00, 0x01, 4 }, { 0x02, 0x03, 2 }, { 0x04, 0x0B, 1 }, { 0x0C, 0x0C, 2 },
+        { 0x0D, 0x0F, 1 }, { 0x10, 0x10, 2 }, { 0x11, 0x13, 1 }, { 0x14, 0x1B, 2 }, { 0x1C, 0x1E, 1 },
+        { 0x1F, 0x1F, 2 }, { 0x20, 0x20, 4 }, { 0x21, 0x23, 2 }, { 0x24, 0x2B, 4 }, { 0x2C, 0x30, 1 },
+        { 0x31, 0x32, 2 }, { 0x33, 0x33, 1 }, { 0x34, 0x3B, 4 }, { 0x3C, 0x3F, 2 }, { 0x40, 0x41, 4 },
+        { 0x42, 0x44, 2 }, { 0x45, 0x4C, 1 }, { 0x4D, 0x4E, 2 }, { 0x4F, 0x50, 4 }, { 0x51, 0x52, 1 },
+        { 0x53, 0x59, 2 }, { 0x5A, 0x5C, 1 }, { 0x5D, 0x5E, 2 }, { 0x5F, 0x5F, 1 }, { 0x60, 0x60, 4 },
+        { 0x61, 0x62, 1 }, { 0x63, 0x63, 2 }, { 0x64, 0x64, 5 }, { 0x65, 0x65, 2 }, { 0x66, 0x66, 5 },
+        { 0x67, 0x67, 3 }, { 0x68, 0x69, 7 }, { 0x6A, 0x6C, 5 }, { 0x6D, 0x6D, 6 }, { 0x6E, 0x6E, 5 },
+        { 0x6F, 0x6F, 3 }, { 0x70, 0x70, 9 }, { 0x71, 0x74, 5 }, { 0x75, 0x76, 7 }, { 0x77, 0x77, 5 },
+        { 0x78, 0x79, 9 }, { 0x7A, 0x7B, 7 }, { 0x7C, 0x7C, 9 }, { 0x7D, 0x7E, 1 }, { 0x7F, 0x7F, 13 },
+        { 0x80, 0x80, 4 }, { 0x81, 0x82, 21 }, { 0x83, 0x83, 5 }, { 0x84, 0xFF, 0 } };
+    for (const Range& r : ranges)
+        for (int pid = r.first; pid <= r.last; ++pid) {
+            SCOPED_TRACE(testing::Message() << "parameter 0x" << std::hex << pid);
+            EXPECT_EQ(obdParameterLength(static_cast<std::uint8_t>(pid)), r.length);
+        }
+}
+
 TEST_F(CanTest, PortsFollowTheirConnectionRecords)
 {
     bootPorts({ connection(3, TagList().u16(VID_MILLISECS, 7)), connection(2), connection(5, TagList().u16(VID_MILLISECS, 9)) });
@@ -539,6 +566,7 @@ TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
         r.update();
     }
     EXPECT_EQ(r.out->currentIdentifier(), stdReg(0x501));
+    EXPECT_EQ(r.reader.texts.size(), 1u) << "an unchanged text is not published again";
     deliver(0, 0x501, { 'G', 'H', 'I', 'K' });
     EXPECT_TRUE(r.out->collecting());
     r.update();
@@ -548,6 +576,7 @@ TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
     deliver(0, 0x501, { 'G', 'H', 'I', 'K' });
     r.update();
     EXPECT_EQ(r.reader.texts.back(), "ABCDEFGHIK");
+    EXPECT_EQ(r.reader.texts.size(), 2u) << "the changed text once it is whole";
 }
 
 // Transmitting
@@ -729,6 +758,46 @@ TEST_F(CanTest, TheQueueHoldsAtMostTwentySixFrames)
     host.canReadyAnswer = true;
     run(30);
     EXPECT_EQ(sentTo(0x710).size(), 26u);
+}
+
+TEST_F(CanTest, QueuedFramesGoOutTheirPortsSpacingApart)
+{
+    for (std::uint16_t spacing : { 1, 4 }) {
+        SCOPED_TRACE(testing::Message() << "spacing " << spacing);
+        bootPorts({ connection(2, TagList().u16(VID_MILLISECS, spacing)), connection(4) });
+        host.sentFrames.clear();
+        host.canReadyAnswer = false;
+        const std::uint8_t data[8] = {};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(bus().sendFrame(nullptr, stdReg(0x712), false, 0, data, 8));
+        run(2 * spacing + 2);
+        host.canReadyAnswer = true;
+        std::vector<std::uint32_t> sentAt;
+        for (int ms = 0; ms < 40 && sentAt.size() < 3; ++ms) {
+            const std::size_t before = sentTo(0x712).size();
+            run(1);
+            if (sentTo(0x712).size() > before)
+                sentAt.push_back(fw().clock->nowMs);
+        }
+        ASSERT_EQ(sentAt.size(), 3u);
+        EXPECT_EQ(sentAt[1] - sentAt[0], spacing);
+        EXPECT_EQ(sentAt[2] - sentAt[1], spacing);
+    }
+}
+
+TEST_F(CanTest, APortTakesMorePeriodicFramesThanItsFirstTableHolds)
+{
+    bootPorts();
+    host.sentFrames.clear();
+    const std::uint8_t data[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    for (std::uint32_t i = 0; i < 9; ++i)
+        ASSERT_TRUE(bus().setPeriodic(stdReg(0x720 + i), false, 0, data, 8, 10)) << i;
+    run(100);
+    for (std::uint32_t i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(sentTo(0x720 + i).empty());
+        EXPECT_EQ(sentTo(0x720 + i).back().data, (Bytes { 1, 2, 3, 4, 5, 6, 7, 8 }));
+    }
 }
 
 } // namespace

@@ -114,9 +114,12 @@ TEST_F(ComputedTest, FunctionTablesWithMissingPoints)
     empty.value(3, 1);
     EXPECT_FALSE(empty.update()) << "no point: nothing published";
 
-    Rig<FunctionOutput> over;
-    over.i16(VID_COUNT, 1).f64(VID_FTI_DOUBLE, 1).f64(VID_FTI_DOUBLE, 2);
-    EXPECT_EQ(over.loaded, (std::vector<bool> { true, true, false })) << "a point beyond the count is refused";
+    for (std::uint16_t tag : { VID_FTI_DOUBLE, VID_FTO_DOUBLE }) {
+        SCOPED_TRACE(tag == VID_FTI_DOUBLE ? "inputs" : "outputs");
+        Rig<FunctionOutput> over;
+        over.i16(VID_COUNT, 1).f64(tag, 1).f64(tag, 2);
+        EXPECT_EQ(over.loaded, (std::vector<bool> { true, true, false })) << "a point beyond the count is refused";
+    }
 }
 
 // Math programs
@@ -145,7 +148,8 @@ TEST(MathPrograms, EvaluateLeftToRight)
 {
     const std::pair<char, double> a { 'i', 0 }, b { 'i', 0 }, add { 't', MathAdd }, sub { 't', MathSubtract },
         mul { 't', MathMultiply }, div { 't', MathDivide }, open { 't', MathOpen }, close { 't', MathClose },
-        sqrt { 't', MathSqrt }, pi { 't', MathPi }, invalid { 't', 18 }, ignored { 't', 8 };
+        sqrt { 't', MathSqrt }, pi { 't', MathPi }, invalid { 't', 18 }, ignored { 't', 8 },
+        invalid24 { 't', 24 }, above { 't', 25 };
     const auto c = [](double v) { return std::pair<char, double> { 'c', v }; };
     struct Row
     {
@@ -167,6 +171,8 @@ TEST(MathPrograms, EvaluateLeftToRight)
         { "pi", program({ pi }), 3.141592654, true },
         { "an invalid token", program({ a, add, invalid }), 2147483647, false },
         { "ignored tokens", program({ a, ignored, add, c(2) }), 3, true },
+        { "the other invalid token", program({ a, add, invalid24 }), 2147483647, false },
+        { "tokens above 24 are ignored", program({ a, above, add, c(2) }), 3, true },
         { "a close bracket outside brackets", program({ a, close }), 2147483647, false },
         { "an error in brackets is an operand", program({ open, a, b, close, sub, c(7) }), 2147483640, true },
         { "empty brackets", program({ open, close }), 0, true },

@@ -8,6 +8,7 @@
 #include "displaysim/graphics.h"
 #include "displaysim/leds.h"
 #include "displaysim/output_mgr.h"
+#include "displaysim/plugin.h"
 #include "displaysim/screen_mgr.h"
 #include "displaysim/singletons.h"
 #include "displaysim/store.h"
@@ -72,6 +73,10 @@ TEST_F(FirmwareTest, ShutdownEmptiesEverySingleton)
     EXPECT_FALSE(f.nand || f.leds || f.backlight || f.dataMgr || f.fontCache || f.outputMgr || f.simInputs
         || f.screenMgr);
     EXPECT_EQ(f.clock, nullptr);
+    EXPECT_EQ(f.gps, nullptr);
+    EXPECT_EQ(f.lapTimer, nullptr);
+    EXPECT_EQ(f.canBus, nullptr);
+    EXPECT_EQ(f.eventMgr, nullptr);
     EXPECT_TRUE(f.cleanup.empty());
 }
 
@@ -278,6 +283,19 @@ TEST_F(FirmwareTest, UsageMinutesCountWhenTheShownMinuteMovesOnByItself)
     clock.minuteUp();
     run(5);
     EXPECT_EQ(framReadU32(FramUsageMinutes), 1u);
+}
+
+// The analogue input is read in steps of ten and averaged over the last readings.
+TEST_F(FirmwareTest, TheAnalogueInputSettlesOnItsValueRoundedDownToTens)
+{
+    boot();
+    simulatedInputs().integers[0] = 1234;
+    for (int i = 0; i < 1000 && fw().dataMgr->analogue.values[0] != 1230; ++i)
+        run(10);
+    EXPECT_EQ(fw().dataMgr->analogue.values[0], 1230);
+    for (int i = 0; i < 20; ++i)
+        run(10);
+    EXPECT_EQ(fw().dataMgr->analogue.values[0], 1230) << "and stays there";
 }
 
 } // namespace

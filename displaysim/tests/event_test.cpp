@@ -179,6 +179,30 @@ TEST_F(EventTest, ReturnToThePreviousPage)
     EXPECT_EQ(fw().clock->pageRequest, 2);
 }
 
+TEST_F(EventTest, ThePageActionGoesToTheSelectedPageOnceOneIsSelected)
+{
+    events->addPageEvent(1, 5, PressShort, 0, 0);
+    fw().clock->latchedPage = 2;
+    fw().clock->pageRequest = 0;
+    events->enqueue(1, PressShort);
+    events->update();
+    EXPECT_EQ(fw().clock->pageRequest, 0) << "no page selected yet";
+    EXPECT_EQ(events->returnPage(), -1);
+
+    events->onInputValue(3.0, 0, 4);
+    fw().clock->latchedPage = 3;
+    fw().clock->pageRequest = 0;
+    events->enqueue(1, PressShort);
+    events->update();
+    EXPECT_EQ(fw().clock->pageRequest, 0) << "already on the selected page";
+
+    fw().clock->latchedPage = 1;
+    events->enqueue(1, PressShort);
+    events->update();
+    EXPECT_EQ(fw().clock->pageRequest, 3);
+    EXPECT_EQ(events->returnPage(), 1);
+}
+
 TEST_F(EventTest, NightModeFromThePortAndFromAnInput)
 {
     host.brightness.clear();

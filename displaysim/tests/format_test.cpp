@@ -164,7 +164,7 @@ TEST_F(FirmwareTest, SystemInformationLines)
 {
     boot();
     host.write(3, 16, { 0x39, 0x30, 0, 0 });
-    framWriteU32(FramUsageMinutes, 125);
+    framWriteU32(FramUsageMinutes, 181);
     const struct {
         const char* format;
         double value;
@@ -176,7 +176,7 @@ TEST_F(FirmwareTest, SystemInformationLines)
         { "VD", 0, "Integrated CAN" },
         { "VN", 0, "No Ethernet" },
         { "VF", 0, "FRAM 256Kb" },
-        { "VU", 0, "Used: 2 hrs" },
+        { "VU", 0, "Used: 3 hrs" },
         { "VR", 0, "Reset Count: 1" },
         { "VC", 0, "File name not set" },
         { "VA", 24.6, "fps:25" },

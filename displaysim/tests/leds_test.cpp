@@ -121,6 +121,26 @@ TEST_F(LedTest, SwitchingLedEightOnDuringABlinkShowsAfterIt)
     EXPECT_TRUE(leds.isOn(8));
 }
 
+TEST_F(LedTest, AfterABlinkBothBlinkLedsAreBackAsTheyWere)
+{
+    for (int kind : { 0, 1, 2 })
+        for (bool seven : { false, true })
+            for (bool eight : { false, true }) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << ", 7 " << seven << ", 8 " << eight);
+                LedBank leds;
+                leds.setBrightness(100);
+                leds.setLed(7, seven);
+                leds.setLed(8, eight);
+                leds.apply();
+                leds.startBlink(kind, 1000);
+                for (std::uint32_t t = 1000; t < 4000 && leds.blinking(); t += 50)
+                    leds.updateBlink(t);
+                ASSERT_FALSE(leds.blinking());
+                EXPECT_EQ(leds.isOn(7), seven);
+                EXPECT_EQ(leds.isOn(8), eight);
+            }
+}
+
 TEST_F(LedTest, TheBacklightKeepsItsLevelInTheStore)
 {
     {

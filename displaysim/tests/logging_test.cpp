@@ -519,6 +519,28 @@ TEST_F(LapTimerTest, TheHostsLapInputAndTheLapTimeOutputs)
     EXPECT_EQ(laps().bestLapMs, -1);
 }
 
+// In GPS mode a trigger marks the line where the car is; the line is set once half a second has
+// passed, unless the lap switch is still held then.
+TEST_F(LapTimerTest, AGpsLineIsSetHalfASecondAfterTheTriggerUnlessTheLapSwitchIsStillHeld)
+{
+    for (bool held : { false, true }) {
+        SCOPED_TRACE(held ? "switch held" : "switch released");
+        laps().mode = 3;
+        laps().lineValid = false;
+        laps().positionSample(10.0, 50.0, 90.0, 1000);
+        triggerAt(1000);
+        ASSERT_TRUE(laps().linePending);
+        displaysim::simulatedInputs().ports[0] = held ? 1u << 24 : 0u;
+        laps().positionSample(10.0001, 50.0, 90.0, 1500);
+        EXPECT_EQ(laps().linePending, !held) << "half a second is not over";
+        EXPECT_FALSE(laps().lineValid);
+        laps().positionSample(10.0002, 50.0, 90.0, 1501);
+        EXPECT_FALSE(laps().linePending);
+        EXPECT_EQ(laps().lineValid, !held);
+        displaysim::simulatedInputs().ports[0] = 0;
+    }
+}
+
 TEST_F(LapTimerTest, AFilteredTriggerNeedsThreePulsesWithin7Ms)
 {
     laps().triggerFilter = 1;

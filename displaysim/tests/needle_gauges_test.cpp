@@ -3,6 +3,7 @@
 // needle's sweep and direction, and a golden frame.
 #include "gauge_fixture.h"
 
+#include "displaysim/setup_reader.h"
 #include "displaysim/graphics.h"
 #include "displaysim/needle_gauges.h"
 
@@ -99,6 +100,61 @@ TEST_F(NeedleTest, ARoundTachoHasATickPerStepOverThreeQuartersOfATurn)
     EXPECT_DOUBLE_EQ(tacho.needleAngle(9000), 10.209875) << "clamped to the maximum";
     EXPECT_DOUBLE_EQ(tacho.needleAngle(-500), 5.497625);
     EXPECT_DOUBLE_EQ(tacho.needleAngle(2600), tacho.needleAngle(3000)) << "quantised to whole steps";
+}
+
+TEST_F(NeedleTest, AMinimumAboveTheMaximumMovesTheMaximumAStepAboveIt)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            TagList t;
+            t.u16(1022, 100)
+                .u16(1023, 100)
+                .u16(1044, 200)
+                .f64(1035, 10)
+                .f64(1006, 100)
+                .f64(1005, 150)
+                .u16(1043, kLabel)
+                .u16(1032, kRing)
+                .u16(1033, kFace)
+                .u16(1034, kNeedle);
+            return std::vector { gauge(11, t, { { 0 } }) };
+        },
+        1);
+    const auto& tacho = gaugeAt<RoundTacho>(0);
+    EXPECT_EQ(tacho.tickAngles().size(), 2u) << "150 and 160";
+    EXPECT_DOUBLE_EQ(tacho.needleAngle(150), 5.497625);
+    EXPECT_DOUBLE_EQ(tacho.needleAngle(160), 10.209875);
+    EXPECT_DOUBLE_EQ(tacho.needleAngle(200), 10.209875);
+}
+
+TEST_F(NeedleTest, ADialReachingPastTheScreenIsCutAtItsEdge)
+{
+    const struct
+    {
+        int x, y, size, diameter;
+    } rows[] = { { 100, 100, 150, 150 }, { 600, 0, 200, 200 }, { 600, 0, 250, 200 }, { 0, 400, 100, 80 },
+        { 0, 380, 100, 100 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.size << " at " << row.x << "," << row.y);
+        resetSetupImage();
+        bootGauges(
+            [&](std::uint32_t) {
+                TagList t;
+                t.u16(1022, static_cast<std::uint16_t>(row.x))
+                    .u16(1023, static_cast<std::uint16_t>(row.y))
+                    .u16(1044, static_cast<std::uint16_t>(row.size))
+                    .f64(1005, 0)
+                    .f64(1006, 8000)
+                    .f64(1035, 1000)
+                    .u16(1043, kLabel)
+                    .u16(1032, kRing)
+                    .u16(1033, kFace)
+                    .u16(1034, kNeedle);
+                return std::vector { gauge(11, t, { { 0 } }) };
+            },
+            1);
+        EXPECT_EQ(gaugeAt<RoundTacho>(0).diameter(), row.diameter);
+    }
 }
 
 TEST_F(NeedleTest, AWideNeedleIsARetainedShapeOverTheDial)

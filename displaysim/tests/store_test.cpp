@@ -151,6 +151,17 @@ TEST_F(StoreTest, ClockRegistersInBcdAndSerialNumber)
     time.year = 25;
     rtcWrite(time);
     EXPECT_EQ(host.read(3, 0, 9), (std::vector<std::uint8_t> { 0, 0, 0x56, 0x34, 0x12, 0, 0x17, 0x12, 0x25 }));
+    // Tens above the units.
+    TimeValue later = time;
+    later.seconds = 10;
+    later.minutes = 43;
+    later.hours = 21;
+    later.day = 30;
+    later.month = 10;
+    later.year = 98;
+    rtcWrite(later);
+    EXPECT_EQ(host.read(3, 2, 7), (std::vector<std::uint8_t> { 0x10, 0x43, 0x21, 0, 0x30, 0x10, 0x98 }));
+    rtcWrite(time);
     host.write(3, 16, { 0x78, 0x56, 0x34, 0x12 });
     EXPECT_EQ(readSerialNumber(), 0x12345678u);
     TimeValue read;

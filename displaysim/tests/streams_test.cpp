@@ -238,6 +238,19 @@ TEST_F(GpsTest, NavPvtSetsTheDateTimePositionAndSpeed)
     EXPECT_EQ(word, 5u) << "an index outside the values leaves the word alone";
 }
 
+TEST_F(GpsTest, ANavPvtNeedsItsBytesUpToTheHeading)
+{
+    Bytes shortest = navPvt(2024, 115000000, -335000000, 10000);
+    shortest.resize(68);
+    Bytes tooShort = shortest;
+    tooShort.resize(67);
+    parse(ubx(0x01, 0x07, tooShort));
+    EXPECT_EQ(gps().value(8), 0) << "67 bytes are ignored";
+    parse(ubx(0x01, 0x07, shortest));
+    EXPECT_EQ(gps().value(8), 24);
+    EXPECT_EQ(gps().value(5), 90) << "the heading is the last field read";
+}
+
 TEST_F(GpsTest, TheParserFindsFramesAndDropsBrokenOnes)
 {
     const Bytes frame = ubx(0x01, 0x07, navPvt(2024, 1, 2, 0));

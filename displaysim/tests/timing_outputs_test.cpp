@@ -3,8 +3,10 @@
 #include "firmware_fixture.h"
 #include "output_rig.h"
 #include "png_io.h"
+#include "sample_setup.h"
 
 #include "displaysim/distance_outputs.h"
+#include "displaysim/setup_reader.h"
 #include "displaysim/singletons.h"
 #include "displaysim/status_outputs.h"
 #include "displaysim/store.h"
@@ -156,6 +158,114 @@ TEST_F(TimingTest, APerformanceTimerRunsFromItsStartToTheInterpolatedEnd)
     EXPECT_EQ(timer.out->state(), 0) << "the speed is above the start: a new run begins";
 }
 
+TEST_F(TimingTest, AChangeTimerMeasuresFromTheValueAtItsStart)
+{
+    // A gain of 50 from the value that started the run.
+    Rig<PerformanceTimerOutput> timer;
+    timer.i16(VID_OPERATOR, 2).u8(VID_COMPARATOR, 2).f64(VID_LOW, 10).u8(VID_COMPARATOR2, 6).f64(VID_HIGH, 50);
+    timer.input(1);
+    ASSERT_TRUE(timer.start());
+    const auto shown = [&] {
+        timer.update();
+        return timer.reader.times.empty() ? 0xFFFFFFFFu : msOf(timer.reader.times.back());
+    };
+    timer.value(0, 1000);
+    timer.value(0, 1100);
+    timer.value(20, 1300);
+    EXPECT_EQ(timer.out->state(), 0);
+    timer.value(60, 1800);
+    EXPECT_EQ(timer.out->state(), 0) << "40 gained";
+    EXPECT_EQ(shown(), 500u);
+    timer.value(80, 2300); // 50 gained half way through the step
+    EXPECT_EQ(timer.out->state(), 1);
+    EXPECT_EQ(shown(), 750u);
+    EXPECT_EQ(timer.out->finishMs(), 2050u);
+}
+
+TEST_F(TimingTest, AStepUpOfACountdownThatRanOutStartsFromZero)
+{
+    Rig<DistCountdownOutput> r;
+    r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
+    ASSERT_TRUE(r.start());
+    r.value(100.0, 1000);
+    r.update();
+    r.value(108.0, 2000);
+    r.update();
+    EXPECT_DOUBLE_EQ(r.out->value(), 0.0) << "8 travelled of 5";
+    r.out->onEvent(3);
+    r.update();
+    EXPECT_DOUBLE_EQ(r.out->value(), 2.0) << "one step from zero";
+    r.out->onEvent(3);
+    r.update();
+    EXPECT_DOUBLE_EQ(r.out->value(), 4.0);
+}
+
+// The arrival time: the shown time plus distance over speed, at most 11:59:59 ahead; nothing to go
+// arrives now.
+TEST_F(TimingTest, TheArrivalTimeAddsTheTimeToGoToTheShownTime)
+{
+    const struct
+    {
+        const char* name;
+        double distance, speed;
+        std::uint32_t ahead;
+    } rows[] = {
+        { "ten at sixty", 10, 60, 600 },
+        { "standing still", 10, 0, 43199 },
+        { "arrived and standing", 0, 0, 0 },
+        { "past it", -3, 50, 0 },
+        { "far away", 1e6, 1, 43199 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig<ETAOutput> r;
+        r.input(1).input(2);
+        ASSERT_TRUE(r.start());
+        r.value(row.distance, 1000, 1);
+        r.value(row.speed, 1000, 2);
+        r.update();
+        const TimeValue shown = fw().clock->shownTime;
+        const std::uint32_t expected = (shown.hours * 3600u + shown.minutes * 60u + shown.seconds + row.ahead) % 86400u;
+        const TimeValue& eta = r.out->time();
+        EXPECT_EQ(eta.hours * 3600u + eta.minutes * 60u + eta.seconds, expected);
+    }
+}
+
+TEST_F(TimingTest, ABitmapReachesItsReadersAndDependentsOnlyOnceLoaded)
+{
+    // A block is at most as long as the setup image it comes from.
+    plugin->shutdown();
+    resetSetupImage();
+    boot(dstest::splashAndPageImage(0));
+    ASSERT_GE(setupImageLength(), 8u);
+    BitmapOutput bitmap("bitmap", 1);
+    dstest::RecordingGauge early(0, 10);
+    dstest::RecordingOutput earlyDependent("early", 2);
+    early.dataIsText = false;
+    bitmap.addReader(&early, 3, 1);
+    bitmap.addDependent(&earlyDependent, 3, 7);
+    EXPECT_TRUE(early.pointers.empty());
+    EXPECT_TRUE(earlyDependent.frameCalls.empty());
+    EXPECT_FALSE(bitmap.start()) << "nothing loaded";
+
+    const std::int32_t size = 8;
+    ASSERT_TRUE(bitmap.loadValue(VID_DATA_SIZE, &size));
+    const std::uint8_t bytes[8] = { 1, 2, 3, 4, 5, 6, 7, 8 };
+    ASSERT_TRUE(bitmap.loadValue(VID_DATA, bytes));
+    EXPECT_EQ(bitmap.bitmap(), std::vector<std::uint8_t>(bytes, bytes + 8)) << "not a PNG: kept as it is";
+    dstest::RecordingGauge late(0, 10);
+    dstest::RecordingOutput lateDependent("late", 3);
+    late.dataIsText = false;
+    bitmap.addReader(&late, 3, 1);
+    bitmap.addDependent(&lateDependent, 3, 7);
+    ASSERT_EQ(late.pointers.size(), 1u);
+    EXPECT_EQ(late.pointers[0], bitmap.bitmap().data());
+    ASSERT_EQ(lateDependent.frames.size(), 1u);
+    EXPECT_EQ(lateDependent.frames[0][0], 1);
+    EXPECT_EQ(lateDependent.frameCalls[0].role, 7);
+    EXPECT_TRUE(early.pointers.empty()) << "the early reader waits for the start";
+}
+
 TEST_F(TimingTest, FuelUsedIsTheDropFromTheLevelAtTheReset)
 {
     Rig<FuelOutput> fuel;
@@ -300,6 +410,24 @@ TEST(PngPictures, DecodedToRgb565LowByteFirst)
         SCOPED_TRACE(bad.size());
         EXPECT_FALSE(decodePngTo565(reinterpret_cast<const std::uint8_t*>(bad.data()), bad.size(), untouched));
         EXPECT_EQ(untouched, (std::vector<std::uint8_t> { 1, 2, 3 }));
+    }
+}
+
+TEST(PngPictures, SidesOfUpTo2048PixelsDecode)
+{
+    const struct
+    {
+        std::uint32_t width, height;
+        bool decoded;
+    } rows[] = { { 2048, 1, true }, { 1, 2048, true }, { 2049, 1, false }, { 1, 2049, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
+        const dstest::Picture picture { row.width, row.height,
+            std::vector<std::uint32_t>(std::size_t(row.width) * row.height, 0xFF102030) };
+        const std::string png = dstest::encodePng(picture);
+        std::vector<std::uint8_t> pixels;
+        EXPECT_EQ(decodePngTo565(reinterpret_cast<const std::uint8_t*>(png.data()), png.size(), pixels), row.decoded);
+        EXPECT_EQ(pixels.size(), row.decoded ? 2u * row.width * row.height : 0u);
     }
 }
 

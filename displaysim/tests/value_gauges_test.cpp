@@ -290,6 +290,11 @@ TEST_F(ValueGaugeTest, ARedrawnAreaPaintsAgainTheGaugesWhoseTextItHolds)
         { "centred, area right of x", 1, 400, 460, false },
         { "right-aligned, area left of x", 2, 340, 400, true },
         { "right-aligned, area right of x", 2, 400, 460, false },
+        // The anchor lies half a digit's width (4 pixels in the test font) inside the text's edge.
+        { "left-aligned, area from just before the anchor", 0, 403, 460, true },
+        { "left-aligned, area from the anchor", 0, 404, 460, false },
+        { "right-aligned, area to just past the anchor", 2, 340, 397, true },
+        { "right-aligned, area to the anchor", 2, 340, 396, false },
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -303,6 +308,49 @@ TEST_F(ValueGaugeTest, ARedrawnAreaPaintsAgainTheGaugesWhoseTextItHolds)
         if (!row.redrawn)
             gaugeAt<ValueGauge>(row.justify).redrawArea(300, static_cast<std::int16_t>(top - 10), 500,
                 static_cast<std::int16_t>(top + 30), 0);
+    }
+}
+
+// A right-aligned value that changes looks as the new value drawn afresh beside it: what changed,
+// counted from the end, is erased and drawn again.
+TEST_F(ValueGaugeTest, AChangedRightAlignedValueLooksAsTheNewValueDrawnAfresh)
+{
+    const struct
+    {
+        double before, after;
+    } rows[] = { { 88, 17 }, { 1234, 56 }, { 7, 1234 }, { 1208, 1218 } };
+    constexpr int kRows = 4;
+    bootGauges(
+        [](std::uint32_t font) {
+            std::vector<std::string> gauges;
+            for (std::uint16_t i = 0; i < 2 * kRows; ++i)
+                gauges.push_back(gauge(6,
+                    TagList()
+                        .u16(1022, static_cast<std::uint16_t>(i % 2 ? 700 : 400))
+                        .u16(1023, static_cast<std::uint16_t>(40 + 60 * (i / 2)))
+                        .u16(1043, kWhite)
+                        .u16(1061, kRed)
+                        .u8(1107, 2)
+                        .text(1016, "####")
+                        .u32(10012, font),
+                    { { static_cast<std::uint8_t>(i) } }));
+            return gauges;
+        },
+        2 * kRows);
+    for (int r = 0; r < kRows; ++r) {
+        const auto& row = rows[r];
+        SCOPED_TRACE(testing::Message() << row.before << " to " << row.after);
+        const auto changed = static_cast<std::uint16_t>(2 * r), fresh = static_cast<std::uint16_t>(2 * r + 1);
+        push(changed, row.before);
+        push(changed, row.after);
+        push(fresh, row.after);
+        const int top = 40 + 60 * r - 10;
+        ASSERT_GT(countPixels(300, top, 420, top + 40, kWhite), 0);
+        int differing = 0;
+        for (int y = top; y < top + 40; ++y)
+            for (int x = 300; x < 420; ++x)
+                differing += pixel(x, y) != pixel(x + 300, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0);
     }
 }
 

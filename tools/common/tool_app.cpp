@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/filedlg.h>
 #include <wx/init.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 
 #include <cstdio>
@@ -86,12 +87,15 @@ ToolUi::ToolUi(int& argc, char** argv)
         return;
     }
     wxApp::SetInstance(new ToolApp);
+    // Until the toolkit runs, its own complaints go to standard error: a box needs the display.
+    wxLog::SetActiveTarget(new wxLogStderr);
     if (!wxEntryStart(argc, argv) || !wxTheApp || !wxTheApp->CallOnInit()) {
         wxEntryCleanup();
         mNoDialogsReason = "the display \"" + displayName() + "\" could not be opened";
         installConsoleUi();
         return;
     }
+    delete wxLog::SetActiveTarget(nullptr);
     mToolkit = true;
     mDialogs = true;
     platform::ui::setMessageBoxHandler([](const platform::ui::MessageBoxRequest& request) {

@@ -80,6 +80,7 @@ TEST(JoinArguments, QuotesWhatHoldsBlanksAndSplitsBack)
     EXPECT_EQ(cmd.GetArg(2), a3);
     EXPECT_EQ(cmd.GetArg(3), a4);
     EXPECT_EQ(tools::JoinArguments(1, argv), "");
+    EXPECT_EQ(tools::JoinArguments(0, argv), "") << "not even the program's name";
 }
 
 } // namespace

@@ -102,6 +102,13 @@ TEST(FieldReaders, NullAndValues)
     EXPECT_EQ(tools::field_real(nullValue()), 0.0);
     EXPECT_EQ(tools::field_real(Variant(1e11)), 1e11);
     EXPECT_EQ(tools::field_real(Variant::i2(-7)), -7.0);
+    EXPECT_EQ(tools::field_real(Variant(u"2.5")), 2.5) << "a number kept as text";
+    try {
+        tools::field_real(Variant(u"abc"));
+        ADD_FAILURE() << "text that is no number was read";
+    } catch (const tools::ToolFailure& e) {
+        EXPECT_EQ(e.Number(), 13);
+    }
 }
 
 TEST(JetStatements, QuoteEveryTextAndNumber)

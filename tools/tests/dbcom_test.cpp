@@ -166,6 +166,83 @@ TEST_F(Dbcom, TheNetworkManagementSetGivesItsRangesAndDefaults)
     }
 }
 
+TEST_F(Dbcom, TheBaseSetGivesItsRangesAndDefaults)
+{
+    const fs::path file = fixture("two_nodes.dbc");
+    tools::dbcom db;
+    ASSERT_TRUE(db.open_connection(file.string()));
+    db.generate_tolkgen_base();
+    db.closedb(true);
+    const auto rows = readDefinitions(file);
+    const struct
+    {
+        const char* name;
+        int objectType;
+        int valueType;
+        double minimum;
+        double maximum;
+        double defaultNumber;
+    } cases[] = {
+        { "GenMsgCycleTime", 8, 0, 2, 50000, 100 },
+        { "GenMsgDelayTime", 8, 0, 1, 1000, 1 },
+        { "GenMsgNrOfRepetitions", 8, 0, 1, 999999, 1 },
+        { "GenMsgSendType", 8, 3, 0, 0, 1 },
+        { "GenSigInactiveValue", 10, 0, 0, 100000, 0 },
+        { "GenSigSendType", 10, 3, 0, 0, 1 },
+        { "GenSigStartValue", 10, 1, 0, 100000000000.0, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DefinitionRow row = rowNamed(rows, c.name);
+        EXPECT_EQ(row.objectType, c.objectType);
+        EXPECT_EQ(row.valueType, c.valueType);
+        EXPECT_EQ(row.minimum, c.minimum);
+        EXPECT_EQ(row.maximum, c.maximum);
+        EXPECT_EQ(row.defaultNumber, c.defaultNumber);
+    }
+    EXPECT_EQ(rowNamed(rows, "GenSigSendType").enumValues, "spontaneous");
+}
+
+TEST_F(Dbcom, TheAddOnSetGivesItsRangesAndDefaults)
+{
+    const fs::path file = fixture("two_nodes.dbc");
+    tools::dbcom db;
+    ASSERT_TRUE(db.open_connection(file.string()));
+    db.generate_tolkgen_addon();
+    db.closedb(true);
+    const auto rows = readDefinitions(file);
+    const struct
+    {
+        const char* name;
+        int objectType;
+        int valueType;
+        double maximum;
+        double defaultNumber;
+        const char* defaultString;
+    } cases[] = {
+        { "GenEnvControlType", 20, 3, 0, 0, "" },
+        { "GenEnvMsgName", 20, 2, 0, 0, "" },
+        { "GenEnvMsgOffset", 20, 0, 999999999, 0, "" },
+        { "GenEnvVarEndingDsp", 2, 2, 0, 0, "Dsp_" },
+        { "GenEnvVarEndingSnd", 2, 2, 0, 0, "_" },
+        { "GenEnvVarPrefix", 2, 2, 0, 0, "Env" },
+        { "GenMsgAutoGenDsp", 8, 3, 0, 2, "" },
+        { "GenSigEVName", 10, 2, 0, 0, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DefinitionRow row = rowNamed(rows, c.name);
+        EXPECT_EQ(row.objectType, c.objectType);
+        EXPECT_EQ(row.valueType, c.valueType);
+        EXPECT_EQ(row.minimum, 0);
+        EXPECT_EQ(row.maximum, c.maximum);
+        EXPECT_EQ(row.defaultNumber, c.defaultNumber);
+        EXPECT_EQ(row.defaultString, c.defaultString);
+    }
+    EXPECT_EQ(rowNamed(rows, "GenEnvControlType").enumValues,
+        "NoControl\r\nSliderHoriz\r\nSliderVert\r\nPushButton\r\nEdit\r\nBitmapSwitch");
+}
+
 TEST_F(Dbcom, CopyGivesConsecutiveIdsAboveTheDestinationsHighest)
 {
     const fs::path destination = fixture("two_nodes.dbc");

@@ -123,4 +123,34 @@ TEST_F(ToolDialogs, ClonedefsCancelledSourceDialogEndsWithoutAMessage)
     EXPECT_EQ(qor::testing::readFile(destination), bytes);
 }
 
+// An empty DISPLAY counts as none and the Wayland display is tried next; a display that does not open
+// is named (the toolkit's own complaint goes to standard error, no box is tried).
+TEST_F(ToolDialogs, WithoutADisplayTheToolsSayWhichOneTheyLackedOrCouldNotOpen)
+{
+    const std::string linFetch = program("LinFetch");
+    const fs::path destination = folder / "out.dbc";
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> env;
+        std::string reason;
+    };
+    const Case cases[] = {
+        { "neither", { { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "" } }, "DISPLAY is not set" },
+        { "a Wayland display only", { { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "no-such-wayland-display" } },
+            "the display \"no-such-wayland-display\" could not be opened" },
+        { "an X display that is not there", { { "DISPLAY", ":65000" }, { "WAYLAND_DISPLAY", "" } },
+            "the display \":65000\" could not be opened" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run(linFetch, { destination.string() }, c.env);
+        EXPECT_EQ(run.waitForExit(60s), 1) << run.output();
+        EXPECT_NE(run.output().find("LinFetch: choosing the LDF file needs a display: " + c.reason + "\n"),
+            std::string::npos)
+            << run.output();
+        EXPECT_FALSE(fs::exists(destination));
+    }
+}
+
 } // namespace

@@ -5,10 +5,13 @@
 
 #include "testing/testsupport.h"
 #include "vork/gui/tests/dialog_answerer.h"
+#include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
@@ -136,6 +139,56 @@ TEST(Disclaimer, AnswersAndTheCheckBox)
     }
 }
 
+// The terms view takes each run's size (half points), weight, slant, underline and colour.
+TEST(TermsView, RunsKeepTheirFormat)
+{
+    wxFrame frame(nullptr, wxID_ANY, "terms");
+    auto* view = new RtfTextView;
+    ASSERT_TRUE(view->Create(&frame, wxID_ANY, wxString(), wxDefaultPosition, wxSize(400, 300),
+        wxTE_MULTILINE | wxTE_RICH2 | wxTE_READONLY));
+    view->StreamIn(R"({\rtf1{\colortbl ;\red192\green0\blue0;}{\fs28\b Big}{\fs16\i Small}{\fs8\ul Tiny}{\cf1 Red}})");
+    ASSERT_EQ(view->GetValue().utf8_string(), "BigSmallTinyRed");
+    struct Row
+    {
+        long at;
+        int points;
+        bool bold, italic, underlined;
+        wxColour colour;
+    };
+    const Row rows[] = {
+        { 1, 14, true, false, false, *wxBLACK },
+        { 4, 8, false, true, false, *wxBLACK },
+        { 9, 6, false, false, true, *wxBLACK },
+        { 13, 12, false, false, false, wxColour(192, 0, 0) },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.at);
+        wxTextAttr attr;
+        ASSERT_TRUE(view->GetStyle(row.at, attr));
+        EXPECT_EQ(attr.GetFont().GetPointSize(), row.points);
+        EXPECT_EQ(attr.GetFont().GetWeight() == wxFONTWEIGHT_BOLD, row.bold);
+        EXPECT_EQ(attr.GetFont().GetStyle() == wxFONTSTYLE_ITALIC, row.italic);
+        EXPECT_EQ(attr.GetFont().GetUnderlined(), row.underlined);
+        EXPECT_EQ(attr.GetTextColour(), row.colour);
+    }
+}
+
+// Without a toolkit application nothing is shown and each call answers so.
+TEST(Disclaimer, WithoutAToolkitApplicationEachCallAnswersThatNothingShowed)
+{
+    wxAppConsole* const app = wxApp::GetInstance();
+    wxApp::SetInstance(nullptr);
+    const int display = displayDisclaimerDialog(1, 0, 1);
+    const int show = showDisclaimer(49, 1, 1, 1);
+    const int withBox = showDisclaimerWithCheckbox(1, 0, 0, 0);
+    const int beta = displayBetaVersionDialog(49);
+    wxApp::SetInstance(app);
+    EXPECT_EQ(display, -1);
+    EXPECT_EQ(show, -1);
+    EXPECT_EQ(withBox, 0);
+    EXPECT_EQ(beta, -1);
+}
+
 constexpr const char* kBetaCaption = "ADDITIONAL WARNING FOR BETA VERSIONS";
 constexpr const char* kEducationalCaption = "ADDITIONAL NOTES ON SOFTWARE FOR EDUCATIONAL PURPOSES";
 
@@ -208,6 +261,31 @@ TEST(BetaNotice, TextsByCountry)
         EXPECT_EQ(decline, c.german ? "NEIN - ICH BIN NICHT EINVERSTANDEN" : "NO - I DO NOT AGREE");
         EXPECT_EQ(texts.body.find("Haftung") != std::string::npos, c.german);
     }
+}
+
+// The notice's title and text are painted red on its yellow.
+TEST(BetaNotice, TheTextIsRedOnYellow)
+{
+    int red = 0, yellow = 0;
+    wxt::DialogAnswerer answerer("beta-colours", [&](wxDialog* d) {
+        qor::testing::pumpUntil([&] {
+            const wxImage shot = wxt::grabScreen(d->GetScreenRect());
+            red = yellow = 0;
+            if (!shot.IsOk())
+                return false;
+            for (int y = 0; y < shot.GetHeight(); ++y)
+                for (int x = 0; x < shot.GetWidth(); ++x) {
+                    const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+                    red += r > 200 && g < 60 && b < 60 ? 1 : 0;
+                    yellow += r > 200 && g > 200 && b < 60 ? 1 : 0;
+                }
+            return red > 100 && yellow > 1000;
+        });
+        wxt::clickButton(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(displayBetaVersionDialog(1), 2);
+    EXPECT_GT(red, 100);
+    EXPECT_GT(yellow, 1000);
 }
 
 TEST(BetaNotice, KeysAndButtons)

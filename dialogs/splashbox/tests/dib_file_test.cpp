@@ -38,6 +38,29 @@ TEST(DibFile, A256ColourBitmapStatingNoColoursUsesTheWholeTable)
     EXPECT_EQ(dib->rows()[4], 210);
 }
 
+TEST(DibFile, ATrueColourBitmapGivesEachPixelsRedGreenAndBlue)
+{
+    BmpSpec spec;
+    spec.width = 3;
+    spec.height = 2;
+    spec.bits = 24;
+    spec.tableEntries = 0;
+    spec.pixel = [](int x, int y) { return static_cast<std::uint32_t>(0x102030 + 0x010101 * (3 * y + x)); };
+    const auto dib = DibFile::fromBytes(buildBmp(spec));
+    ASSERT_TRUE(dib);
+    const std::vector<std::uint8_t> rgb = dib->rgb();
+    ASSERT_EQ(rgb.size(), 3u * 2 * 3);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            SCOPED_TRACE(testing::Message() << x << "," << y);
+            const std::size_t at = std::size_t(3 * y + x) * 3;
+            const int step = 3 * y + x;
+            EXPECT_EQ(rgb[at], 0x10 + step);
+            EXPECT_EQ(rgb[at + 1], 0x20 + step);
+            EXPECT_EQ(rgb[at + 2], 0x30 + step);
+        }
+}
+
 TEST(DibFile, ColourTableSizeAndRowLength)
 {
     struct Case

@@ -99,6 +99,13 @@ TEST(Layout, Positions)
     EXPECT_EQ(l.okButton.y, l.window.height - 20 - 34);
     EXPECT_EQ(l.infoButton.x, l.okButton.x - 110);
     EXPECT_EQ(l.infoButton.y, l.okButton.y);
+    // The texts stand in one column, the logo and the bands start at the left margin, the maker's logo
+    // ends 20 pixels from the right edge.
+    for (int x : { l.productLine.x, l.extraLine[0].x, l.extraLine[1].x, l.extraLine[2].x, l.copyright.x })
+        EXPECT_EQ(x, 25);
+    EXPECT_EQ(l.firstBand.x, 15);
+    EXPECT_EQ(l.secondBand.x, 15);
+    EXPECT_EQ(l.makerLogo.x + in.maker.width + 20, l.window.width);
 
     in.extraLines = 0;
     EXPECT_EQ(computeLayout(in).copyright.y, y0 + 31);

@@ -376,4 +376,19 @@ TEST_F(Splash, AboutBoxEndsByEnterOnOkAndByTheOkButton)
     splashbox::setMakerLogoResource(0, nullptr);
 }
 
+// The version texts come from the file the window code is part of (here the test program), cut to
+// 255 bytes.
+TEST(SplashVersion, TextsOfItsOwnFileAreCutTo255Bytes)
+{
+    EXPECT_STREQ(splashbox::versionString(), "Version 2.7.1  ");
+    std::string digits;
+    while (digits.size() < 300)
+        digits += "0123456789";
+    EXPECT_EQ(std::string(splashbox::versionInfo("Comments")), digits.substr(0, 255));
+    EXPECT_STREQ(splashbox::versionInfo("FileDescription"), "splashbox_window_tests");
+    // Without a key or with a missing one the buffer stays as it was.
+    EXPECT_STREQ(splashbox::versionInfo(nullptr), "splashbox_window_tests");
+    EXPECT_STREQ(splashbox::versionInfo("NoSuchKey"), "splashbox_window_tests");
+}
+
 } // namespace

@@ -207,26 +207,26 @@ protected:
             com::S_OK);
         ASSERT_TRUE(created);
     }
-    com::LONG RemoveTx(const std::string& node, const std::string& message)
+    com::LONG RemoveTx(const std::string& node, const std::string& message, bool protocolType = true)
     {
         editor::VNodeTxMsgAd* relation = Db().FindRelationByIds(*Db().FindNode(node), *Db().FindMessage(message));
         EXPECT_NE(relation, nullptr);
         auto data = editor::automation::MakeObject<editor::automation::VSgbCOMNodeTxMessageData, ISigbaseNodeTxMessageData>(
             "test", relation, &Db(), document.get());
-        OnRemoveTxMessage(data.get(), true, dialogs);
+        OnRemoveTxMessage(data.get(), protocolType, dialogs);
         com::LONG succeeded = -1;
         data->get_Succeeded(&succeeded);
         return succeeded;
     }
     /// Event 45 once per signal of the message, as a drag does; the editor maps where no handler did.
-    std::vector<com::LONG> DragRx(const std::string& node, const std::string& message)
+    std::vector<com::LONG> DragRx(const std::string& node, const std::string& message, bool protocolType = true)
     {
         std::vector<com::LONG> results;
         const std::vector<editor::VMessageSignalAd*> placements = Db().FindMessage(message)->GetMessageSignals();
         for (editor::VMessageSignalAd* placement : placements) {
             auto data = editor::automation::MakeObject<editor::automation::VSgbCOMNodeRxMappedSignalData,
                 ISigbaseNodeRxMappedSignalData>("test", placement, Db().FindNode(node), &Db(), document.get());
-            OnAssignRxSignal(data.get(), true, dialogs);
+            OnAssignRxSignal(data.get(), protocolType, dialogs);
             com::LONG succeeded = -1;
             data->get_Succeeded(&succeeded);
             results.push_back(succeeded);
@@ -241,14 +241,15 @@ protected:
         return results;
     }
     /// Event 47 for the mapping of the message's signal; the editor then deletes the mapping.
-    void RemoveRx(const std::string& node, const std::string& message, std::size_t signalIndex)
+    void RemoveRx(const std::string& node, const std::string& message, std::size_t signalIndex,
+        bool protocolType = true)
     {
         editor::VMessageSignalAd* placement = Db().FindMessage(message)->GetMessageSignals().at(signalIndex);
         editor::VNodeRxSignalAd* relation = Db().FindSubObject(*Db().FindNode(node), *placement);
         ASSERT_NE(relation, nullptr);
         auto data = editor::automation::MakeObject<editor::automation::VSgbCOMNodeRxMappedSignalData,
             ISigbaseNodeRxMappedSignalData>("test", relation, &Db(), document.get());
-        OnRemoveRxSignal(data.get(), true, dialogs);
+        OnRemoveRxSignal(data.get(), protocolType, dialogs);
         ComPtr<ISigbaseNodeRxMappedSignal> object;
         ASSERT_EQ(data->get_NodeRxMappedSignal(object.put()), com::S_OK);
         com::LONG deleted = 0;
@@ -315,6 +316,22 @@ TEST_F(J1939EventTest, TxAssignmentActsOnTheChoice)
         EXPECT_EQ(CanId("EEC1"), c.eec1);
         EXPECT_EQ(Transmits("Eng", "EEC1"), c.engStillSends);
     }
+}
+
+TEST_F(J1939EventTest, AMessageOnlyReceivedElsewhereMovesToItsNewSender)
+{
+    // Free has no sender; Gauge receives it.
+    Open(EventBody("BO_ " + Extended(0x18FEF300) + " Free: 8 Korvid__XXX\n"
+        " SG_ F : 0|8@1+ (1,0) [0|0] \"\" Gauge\n"));
+    ResetMemory();
+    dialogs.asked.clear();
+    dialogs.answers = {{true, 2}};
+    EXPECT_EQ(AssignTx("Brake", "Free"), 0);
+    EXPECT_FALSE(dialogs.asked.empty()) << "used elsewhere: asked";
+    EXPECT_TRUE(Transmits("Brake", "Free"));
+    EXPECT_EQ(CanId("Free"), 0x18FEF310u) << "Brake's address as the source";
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
+    EXPECT_TRUE(Transmits("Eng", "EEC1"));
 }
 
 TEST_F(J1939EventTest, TxAssignmentOffersTheCopyAndDisablesTheUnchangedChoiceForAUsedMessage)
@@ -610,6 +627,8 @@ TEST_F(J1939EventTest, InsertNodeChecksNameAndAddress)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CheckInsertNode(database.get(), c.nodeName, c.address), c.expected);
+        if (c.expected != 0)
+            EXPECT_NE(EnglishText(c.expected), "") << "the refusal is shown with its text";
     }
 }
 
@@ -645,6 +664,25 @@ TEST_F(J1939EventTest, NothingHappensOutsideTheProtocolTypeMode)
         "test", Db().FindNode("Eng"), &Db(), document.get());
     OnInsertNode(node.get(), false, dialogs);
     EXPECT_TRUE(dialogs.asked.empty());
+}
+
+TEST_F(J1939EventTest, OutsideTheProtocolTypeModeRemovalsAndMappingsAskNothing)
+{
+    Open(EventBody());
+    dialogs.answers = {{true, 1}};
+    DragRx("Eng", "RQST");
+    for (std::size_t i = 0; i < 3; ++i)
+        RemoveRx("Eng", "RQST", i);
+    const std::uint32_t rqst = CanId("RQST");
+    dialogs.asked.clear();
+    dialogs.answers = {{true, 1}, {true, 1}, {true, 1}};
+    // In the mode each of these asks: the last received signal, a PDU1 mapping, the last sender.
+    RemoveRx("Eng", "RQST", 3, false);
+    DragRx("Gauge", "RQST", false);
+    EXPECT_EQ(RemoveTx("Eng", "EEC1", false), 0);
+    EXPECT_TRUE(dialogs.asked.empty());
+    EXPECT_EQ(CanId("RQST"), rqst);
+    EXPECT_EQ(CanId("EEC1"), 0x18FEF100u);
 }
 
 } // namespace

@@ -80,8 +80,13 @@ protected:
 TEST_F(J1939MessageDialogTest, OpensWithTheFieldsOfABroadcastInDecimal)
 {
     std::string pgn, source, destination, priority;
+    std::vector<std::string> sources, destinations;
     bool destinationEnabled = true;
     const int code = Run("j1939-message-decimal", 0x18FEF100, false, [&](MessageDialog* dialog) {
+        for (unsigned i = 0; i < dialog->Source()->GetCount(); ++i)
+            sources.push_back(std::string(dialog->Source()->GetString(i).utf8_str()));
+        for (unsigned i = 0; i < dialog->Destination()->GetCount(); ++i)
+            destinations.push_back(std::string(dialog->Destination()->GetString(i).utf8_str()));
         pgn = TextOf(dialog->Pgn());
         source = TextOf(dialog->Source());
         destination = TextOf(dialog->Destination());
@@ -96,6 +101,16 @@ TEST_F(J1939MessageDialogTest, OpensWithTheFieldsOfABroadcastInDecimal)
     EXPECT_EQ(destination, "All");
     EXPECT_FALSE(destinationEnabled);
     EXPECT_EQ(priority, "6");
+    // Null, then the addresses 0 to 253; the destinations also offer All (254 and 255 are Null and All).
+    ASSERT_EQ(sources.size(), 1u + 254u);
+    EXPECT_EQ(sources[0], "* (Null Address)");
+    EXPECT_EQ(sources[1], "0");
+    EXPECT_EQ(sources.back(), "253");
+    ASSERT_EQ(destinations.size(), 2u + 254u);
+    EXPECT_EQ(destinations[0], "* (Null Address)");
+    EXPECT_EQ(destinations[1], "All");
+    EXPECT_EQ(destinations[2], "0");
+    EXPECT_EQ(destinations.back(), "253");
 }
 
 TEST_F(J1939MessageDialogTest, TypedPgnHandsItsLowByteToTheDestination)

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 
 namespace j1939 {
 namespace {
@@ -69,6 +72,26 @@ TEST_F(StartupTest, LanguageModuleTextsComeFirstUntilItIsFreed)
     EXPECT_FALSE(language.Load(root / "J1939SigbasePlugIn55.so"));
     EXPECT_FALSE(language.IsLoaded());
     EXPECT_EQ(Text(4000), "Update J1939 message addresses");
+}
+
+// Every text the module's code asks for by its number has an English text.
+TEST(Texts, EachNumberTheCodeAsksForHasAnEnglishText)
+{
+    const std::regex call(R"(\b(?:Format)?Text\((\d+))");
+    std::set<int> numbers;
+    for (const auto& entry : fs::directory_iterator(fs::path(QOR_SOURCE_DIR) / "plugins" / "j1939")) {
+        if (entry.path().extension() != ".cpp" || entry.path().filename() == "j1939_texts.cpp")
+            continue;
+        std::ifstream in(entry.path());
+        const std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (auto m = std::sregex_iterator(code.begin(), code.end(), call); m != std::sregex_iterator(); ++m)
+            numbers.insert(std::stoi((*m)[1].str()));
+    }
+    ASSERT_GE(numbers.size(), 10u);
+    for (int number : numbers) {
+        SCOPED_TRACE(number);
+        EXPECT_FALSE(EnglishText(number).empty());
+    }
 }
 
 } // namespace
