@@ -176,6 +176,35 @@ TEST(DistanceChannel, ALoggedDistanceChannel)
     source->close();
 }
 
+TEST(DistanceChannel, TheCursorFindsMetresInAChannelOfOtherUnits)
+{
+    // The same 10 m steps logged in metres and in kilometres.
+    const struct
+    {
+        const char* unit;
+        double step;
+    } cases[] = { { "m", 10.0 }, { "km", 0.01 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        auto source = sourceOf("Odometer", rising(8000, c.step));
+        DistanceSettings settings;
+        settings.useDistanceChannel = true;
+        settings.distanceNames = { "Odometer" };
+        settings.distanceUnit = c.unit;
+        const LogChannelPtr distance = source->setDistanceSource(settings);
+        ASSERT_NE(distance, nullptr);
+        source->setSuspended(false);
+        source->refreshChannels();
+        DistanceCursor cursor;
+        cursor.attach(distance.get());
+        EXPECT_EQ(cursor.timeAtDistance(155), 15500);
+        EXPECT_EQ(cursor.timeBeforeDistance(40005), 4000000);
+        EXPECT_EQ(cursor.timeAtDistance(160), 16000);
+        EXPECT_NEAR(cursor.distanceAtTime(2500).toDouble(), 25.0, 1e-9);
+        source->close();
+    }
+}
+
 TEST(DistanceChannel, ACalculatedDistanceNeedsTheMathChannels)
 {
     auto source = sourceOf("Speed", rising(100));

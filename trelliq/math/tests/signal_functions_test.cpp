@@ -230,6 +230,7 @@ TEST(SignalFunctions, DeclickIf)
         {
             { L"declick_if('x', 'x' > 50)", { 5, 6, 7, 8, 9, 9 } },
             { L"declick_if('x', sample_pos() < 2)", { 7, 7, 7, 100, 9, 200 } },
+            { L"declick_if('x', sample_pos() > 0)", { 5, 5, 5, 5, 5, 5 } }, // only the first sample kept
         },
         source.get());
     EXPECT_EQ(mathError([&] { evaluateAll(L"declick_if('x', 1)", source.get()); }),
