@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -93,6 +94,24 @@ TEST_P(StfDataSource, CopiesEveryWidthInLittleEndianOrder)
         }
         source->close();
     }
+}
+
+TEST_P(StfDataSource, DoublesComeBackAsTheirValues)
+{
+    const double values[] = { 1.5, -2.25, 1e300 };
+    std::vector<std::uint8_t> stored(sizeof values);
+    std::memcpy(stored.data(), values, sizeof values);
+    auto source = open(writeLog(folder / "doubles.stf", { { "In", 0, 10, stored } }));
+    SampleBlock block = blockFor(72, 0, 3);
+    std::uint64_t next = 0;
+    ASSERT_EQ(source->readSamples(0, block, next), 3u);
+    ASSERT_GE(block.values.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(block.values[i].toDouble(), values[i]);
+        EXPECT_EQ(block.times[i], std::int64_t(i) * 10000);
+    }
+    source->close();
 }
 
 TEST_P(StfDataSource, BlocksAtAndPastTheEnd)
