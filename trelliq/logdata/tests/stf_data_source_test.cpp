@@ -477,6 +477,14 @@ TEST(StfDataSourceFile, StoredMarkersBecomeSourceMarkers)
         { "year 5", 3, 0, 5, 6, 1, 3, 2005 },
         { "30 February", -1, 3, 20, 2, 30, 3, 0 },
         { "other beacon codes", -1, 7, 20, 6, 1, 255, 2020 },
+        { "year 1400", -1, 2, 1400, 6, 1, 2, 1400 },
+        { "year 1399", -1, 2, 1399, 6, 1, 2, 0 },
+        { "31 December 9999", -1, 2, 9999, 12, 31, 2, 9999 },
+        { "year 10000", -1, 2, 10000, 1, 1, 2, 0 },
+        { "29 February 2000", -1, 2, 2000, 2, 29, 2, 2000 },
+        { "29 February 1900", -1, 2, 1900, 2, 29, 2, 0 },
+        { "29 February 2024", -1, 2, 2024, 2, 29, 2, 2024 },
+        { "day 0", -1, 2, 2024, 5, 0, 2, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
