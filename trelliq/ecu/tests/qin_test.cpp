@@ -273,6 +273,9 @@ TEST(EcuStringText, Utf8AndUtf16)
     loose.dataRef() = { 0x100, 1, 0 };
     loose.setMaxLength(2);
     EXPECT_FALSE(loose.writeText("x", {}, 0, nullptr));
+    read = "old";
+    loose.readText(read, {}, nullptr, nullptr);
+    EXPECT_EQ(read, String()) << "no calibration to read";
     EXPECT_EQ(text8.dependencyCount(nullptr), 1u);
     EXPECT_EQ(qin.registers[0].dependencyCount(nullptr), 0u);
     EXPECT_EQ(qin.registers[0].getDependency(0, nullptr), nullptr);

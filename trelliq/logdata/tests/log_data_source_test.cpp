@@ -388,6 +388,20 @@ TEST(LogDataSource, ChannelOperations)
     const zdm::LogChannelPtr var = source->findChannel(S("variable"));
     EXPECT_TRUE(fixed->isConstant());
     EXPECT_FALSE(var->isConstant());
+    {
+        // Two samples of a fixed rate already change over time; one does not.
+        vork::RCPtr<MemoryLogDataSource> counts(new MemoryLogDataSource);
+        for (std::size_t n : { 1u, 2u, 3u })
+            counts->addData(definition(std::to_string(n).c_str(), 1000), u16s(int(n)));
+        ASSERT_TRUE(counts->open(S("counts"), nullptr));
+        for (std::size_t n : { 1u, 2u, 3u }) {
+            SCOPED_TRACE(n);
+            const zdm::LogChannelPtr c = counts->findChannel(S(std::to_string(n).c_str()));
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->isConstant(), n < 2);
+        }
+        counts->close();
+    }
     EXPECT_TRUE(var->isVariableRate());
     EXPECT_EQ(var->endTime(), 40);
 
