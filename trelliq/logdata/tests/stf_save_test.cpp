@@ -215,6 +215,28 @@ TEST_F(StfSave, OutputUnitsAndShuffleFollowTheChannel)
     }
 }
 
+TEST_F(StfSave, AnOutputGivenAnotherSensorReferencesItsItem)
+{
+    SessionRef written = writeLog(true);
+    StoreItem* log = CBX_getItem(CBX_getRoot(written.get()), 25, 0);
+    StoreItem* other = child(log, TID_SCALAR);
+    CBX_setUtf8(other, VID_NAME, "Other");
+    StoreItem* out = CBX_getItem(log, TID_OUTPUT, 0);
+    File file;
+    ASSERT_TRUE(file.attachSession(written.get()));
+    ASSERT_TRUE(file.loadLog());
+    ASSERT_EQ(file.outputs.size(), 1u);
+    vork::RCPtr<zdm::LogSensorInfo> chosen;
+    for (const auto& sensor : file.sensors)
+        if (sensor->bookmark >= 0 && CBX_getBookmark(file.session(), sensor->bookmark) == other)
+            chosen = sensor;
+    ASSERT_NE(chosen, nullptr);
+    file.outputs[0]->info()->sensor = chosen;
+    file.writeBack();
+    EXPECT_EQ(CBX_getReference(out, 65), other);
+    EXPECT_EQ(CBX_getReference(out, 1), CBX_getItem(log, TID_SOURCE, 0)) << "the data source stays";
+}
+
 TEST_F(StfSave, TransmitDefinitionsComeBeforeTheLoggingConfiguration)
 {
     SessionRef written = writeLog(true);
