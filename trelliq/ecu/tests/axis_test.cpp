@@ -118,6 +118,29 @@ TEST(Axis, IndirectChannelFollowsTheOption)
     EXPECT_EQ(table.axis().axisChannelIndex(&calibration), 1);
 }
 
+TEST(Axis, AnInvertedTableScaledByItsAxisChannelMovesTheBytesToItsWidth)
+{
+    // A one-byte table scaled like a two-byte channel holds the channel's high byte.
+    Qin qin;
+    MemoryCalibration calibration(&qin);
+    qin.addChannel(located<Parameter>("RPM", 0x10, 2));
+    auto selector = std::make_unique<Enumeration>(nullptr, String("sel"));
+    selector->entries = { { String("RPM"), d(0), {} } };
+    qin.addEnumeration(std::move(selector));
+    auto option = located<Option>("which", 0x40, 1);
+    option->setEnumerationIndex(0);
+    qin.addOption(std::move(option));
+    calibration.set(0x40, { 0 });
+    Table& table = qin.addTable(constantTable("t", 4, 0, 1));
+    table.attributes()[String("invert_lookup")] = String("yes");
+    table.axis().channelSelector = 0;
+    ASSERT_TRUE(table.usesAxisChannelScaling(&calibration));
+    ASSERT_EQ(table.channelOfAxis(0, &calibration), qin.channelAt(0));
+    const Number raw = table.toRaw(Number::fromDouble(0x1234), {}, &calibration);
+    EXPECT_EQ(raw.toDouble(), double(0x12));
+    EXPECT_EQ(table.toEngineering(Number::fromUnsigned(0x12, raw.type()), {}, &calibration).toDouble(), double(0x1200));
+}
+
 TEST(Table, InvertLookup)
 {
     struct Case
