@@ -215,6 +215,27 @@ TEST_F(StfSave, OutputUnitsAndShuffleFollowTheChannel)
     }
 }
 
+TEST_F(StfSave, AnOutputsBitMaskIsStoredOnlyWhenItHasOne)
+{
+    for (const std::uint64_t mask : { 0xF0ull, 0x8000000000000001ull, 0ull }) {
+        SCOPED_TRACE(mask);
+        SessionRef written = writeLog(true);
+        StoreItem* out = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_OUTPUT, 0);
+        const std::uint64_t old = 0x0F;
+        CBX_setValue(out, VID_BITMASK_64, &old, 8);
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        ASSERT_EQ(file.outputs.size(), 1u);
+        file.outputs[0]->info()->format.bitMask = mask;
+        file.writeBack();
+        const auto stored = readFixed<std::uint64_t>(out, VID_BITMASK_64);
+        ASSERT_EQ(stored.has_value(), mask != 0);
+        if (stored)
+            EXPECT_EQ(*stored, mask);
+    }
+}
+
 TEST_F(StfSave, AnOutputGivenAnotherSensorReferencesItsItem)
 {
     SessionRef written = writeLog(true);
