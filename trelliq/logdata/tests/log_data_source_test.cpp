@@ -376,6 +376,35 @@ TEST(LogDataSource, LimitsRequestsFollowActivity)
     source->close();
 }
 
+TEST(NullChannel, EmptyValuesAtTheTimesOfItsRate)
+{
+    const struct
+    {
+        std::int64_t samples;
+        std::uint64_t read;
+    } cases[] = { { 0, 0 }, { 3, 3 }, { 8, 5 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.samples);
+        LogChannelInfoPtr info = LogChannelInfo::create();
+        info->ownTimeBase = { 2000, -2 };
+        info->sampleCount = c.samples;
+        zdm::NullChannel channel(info);
+        EXPECT_EQ(channel.hasData(), c.samples != 0);
+        EXPECT_EQ(channel.endTime(), c.samples * 2000);
+        zdm::SampleBlock block;
+        block.startIndex = 0;
+        block.count = 5;
+        block.times.resize(5);
+        std::uint64_t next = 99;
+        EXPECT_EQ(channel.readBlock(block, next), c.read);
+        EXPECT_EQ(next, c.read);
+        for (std::uint64_t i = 0; i < c.read; ++i)
+            EXPECT_EQ(block.times[i], std::int64_t(i) * 2000) << i;
+        std::uint64_t index = 0;
+        EXPECT_EQ(channel.indexAtTime(4100, index), c.samples > 2);
+    }
+}
+
 TEST(LogDataSource, ChannelOperations)
 {
     vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
