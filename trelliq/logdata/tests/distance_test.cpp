@@ -96,6 +96,20 @@ TEST(ChannelValueIndex, BuildAndFind)
     for (const auto& f : finds)
         EXPECT_EQ(index.find(f.value), f.index) << f.value;
 
+    {
+        // A level stretch (standing still) is found at its first entry.
+        std::vector<double> level(6400);
+        for (std::size_t i = 0; i < level.size(); ++i)
+            level[i] = i < 1000 ? double(i) : i < 3000 ? 1000.0 : double(i) - 2000.0;
+        auto levelSource = sourceOf("d", level);
+        ChannelValueIndex levelIndex;
+        levelIndex.build(*levelSource->findChannel(vork::String("d")));
+        EXPECT_EQ(levelIndex.find(1000.0), 1024);
+        EXPECT_EQ(levelIndex.find(999.0), 960);
+        EXPECT_EQ(levelIndex.find(1008.0), 3008);
+        levelSource->close();
+    }
+
     // Installed on the channel, its lookup answers the same.
     const LogChannelPtr channel = source->findChannel(vork::String("d"));
     EXPECT_EQ(channel->indexForValue(100), 0) << "no index yet";
