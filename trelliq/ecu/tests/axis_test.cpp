@@ -141,6 +141,22 @@ TEST(Axis, AnInvertedTableScaledByItsAxisChannelMovesTheBytesToItsWidth)
     EXPECT_EQ(table.toEngineering(Number::fromUnsigned(0x12, raw.type()), {}, &calibration).toDouble(), double(0x1200));
 }
 
+TEST(ParameterTable, DependenciesAreTheNameOptionTheAxisChannelThenTheListedChannels)
+{
+    Qin qin;
+    qin.addChannel(located<Parameter>("A", 0x10, 1));
+    qin.addChannel(located<Parameter>("B", 0x11, 1));
+    qin.addChannel(located<Parameter>("C", 0x12, 1));
+    ParameterTable& table = qin.addChannelTable(std::make_unique<ParameterTable>(nullptr, String("list")));
+    table.channelIndexes() = { 2, 0 };
+    EXPECT_EQ(table.dependencyCount(nullptr), 4u);
+    EXPECT_EQ(table.getDependency(0, nullptr), nullptr) << "no name option";
+    EXPECT_EQ(table.getDependency(2, nullptr), qin.channelAt(2));
+    EXPECT_EQ(table.getDependency(3, nullptr), qin.channelAt(0));
+    EXPECT_EQ(table.getDependency(4, nullptr), nullptr);
+    EXPECT_EQ(table.getDependency(-1, nullptr), nullptr);
+}
+
 TEST(Table, InvertLookup)
 {
     struct Case
