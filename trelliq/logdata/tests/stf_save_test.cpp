@@ -215,6 +215,30 @@ TEST_F(StfSave, OutputUnitsAndShuffleFollowTheChannel)
     }
 }
 
+TEST_F(StfSave, ACanSourceKeepsItsIdentifierAndTakesItsNewPortAndMask)
+{
+    SessionRef written = writeLog(true);
+    StoreItem* log = CBX_getItem(CBX_getRoot(written.get()), 25, 0);
+    StoreItem* item = CBX_getItem(log, TID_SOURCE, 0);
+    const std::uint16_t code = 0x2460; // identifier 0x123
+    CBX_setValue(item, VID_CANCODE, &code, 2);
+    const std::uint8_t port = 1, mask = 3;
+    CBX_setValue(item, VID_CAN_CHANNEL, &port, 1);
+    CBX_setValue(item, VID_CANMASK, &mask, 1);
+    File file;
+    ASSERT_TRUE(file.attachSession(written.get()));
+    ASSERT_TRUE(file.loadLog());
+    ASSERT_EQ(file.sources.size(), 1u);
+    file.sources[0]->input.canChannel = 2;
+    file.sources[0]->input.canMask = 7;
+    file.writeBack();
+    EXPECT_EQ(readFixed<std::uint8_t>(item, VID_CAN_CHANNEL), std::optional<std::uint8_t>(2));
+    EXPECT_EQ(readFixed<std::uint8_t>(item, VID_CANMASK), std::optional<std::uint8_t>(7));
+    std::uint32_t identifier = 0;
+    ASSERT_TRUE(File::readCanId(item, identifier));
+    EXPECT_EQ(identifier, 0x123u);
+}
+
 TEST_F(StfSave, AnOutputsBitMaskIsStoredOnlyWhenItHasOne)
 {
     for (const std::uint64_t mask : { 0xF0ull, 0x8000000000000001ull, 0ull }) {
