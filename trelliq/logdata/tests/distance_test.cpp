@@ -277,6 +277,22 @@ TEST(ChannelProxy, DataChannelsWithAZeroTriggerIndexGetOne)
     EXPECT_TRUE(proxy->indexAtTime(2000, index));
     EXPECT_EQ(index, 2u);
 
+    // A change of its target reaches the proxy's descriptor; a change of another channel does not.
+    LogChannel* target = proxy->target();
+    {
+        LogChannelLock guard(*target);
+        LogChannelInfoPtr copy = target->info()->cloneDeep();
+        copy->setSampleCount(2);
+        target->setInfo(copy);
+    }
+    EXPECT_FALSE(proxy->onChannelChanged(proxy));
+    const LogChannelPtr unrelated = source->findChannel(vork::String("Other"));
+    ASSERT_NE(unrelated, nullptr);
+    EXPECT_TRUE(proxy->onChannelChanged(unrelated.get()));
+    EXPECT_EQ(proxy->info()->sampleCount, 3);
+    EXPECT_TRUE(proxy->onChannelChanged(target));
+    EXPECT_EQ(proxy->info()->sampleCount, 2);
+
     // A block in another format than the current source's gets nothing.
     SampleBlock block;
     SampleFormat other;
