@@ -78,10 +78,11 @@ TEST(Axis, ConstantBreakpointsAndLimits)
         std::uint32_t count;
         double offset, step;
         double first, second, low, high;
+        const char* widest; ///< the longer text of the first and the last breakpoint
     } cases[] = {
-        { "10 points of 100 from 0", 10, 0, 100, 0, 100, 0, 1000 },
-        { "negative offset", 4, -20, 5, -20, -15, -20, 0 },
-        { "step 0 counts as 1", 3, 7, 0, 7, 8, 7, 7 },
+        { "10 points of 100 from 0", 10, 0, 100, 0, 100, 0, 1000, "900" },
+        { "negative offset", 4, -20, 5, -20, -15, -20, 0, "-20" },
+        { "step 0 counts as 1", 3, 7, 0, 7, 8, 7, 7, "9" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +95,9 @@ TEST(Axis, ConstantBreakpointsAndLimits)
         axis.engineeringLimits(&low, &high, {}, nullptr);
         EXPECT_DOUBLE_EQ(low.toDouble(), c.low);
         EXPECT_DOUBLE_EQ(high.toDouble(), c.high);
+        String widest;
+        axis.widestText(widest, 0, nullptr);
+        EXPECT_EQ(widest, String(c.widest));
     }
 }
 

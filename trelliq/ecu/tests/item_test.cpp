@@ -171,6 +171,25 @@ TEST_F(NameOptionFixture, DisplayNameFollowsTheOption)
     EXPECT_EQ(channel->name(nullptr), String("Stored"));
 }
 
+TEST(EcuObjects, RawValuesWithoutAConversionShowAsHex)
+{
+    SecurityChar security;
+    const struct
+    {
+        Number raw;
+        const char* text;
+    } cases[] = {
+        { Number::fromUnsigned(0xABCD, Number::U16), "0xABCD" },
+        { Number::fromUnsigned(5, Number::U8), "0x05" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        String text = "old";
+        security.rawToText(text, c.raw, {}, -1, nullptr);
+        EXPECT_EQ(text, String(c.text));
+    }
+}
+
 TEST_F(NameOptionFixture, TheFirstDependencyOfNamedItemsIsTheirNameOption)
 {
     EcuString text;
