@@ -82,6 +82,7 @@ TEST(LogDataSource, OpeningTwiceAndFailedOpens)
 
     source->setOpenError(vork::String());
     EXPECT_TRUE(source->open(S("first"), &error));
+    EXPECT_EQ(error, S("Cannot read it.")) << "a successful open leaves the caller's text alone";
     EXPECT_EQ(source->path(), S("first"));
     EXPECT_FALSE(source->open(S("second"), &error));
     EXPECT_EQ(error, S("File is already open."));
