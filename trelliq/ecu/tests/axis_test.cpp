@@ -78,10 +78,11 @@ TEST(Axis, ConstantBreakpointsAndLimits)
         std::uint32_t count;
         double offset, step;
         double first, second, low, high;
+        const char* widest; ///< the longer text of the first and the last breakpoint
     } cases[] = {
-        { "10 points of 100 from 0", 10, 0, 100, 0, 100, 0, 1000 },
-        { "negative offset", 4, -20, 5, -20, -15, -20, 0 },
-        { "step 0 counts as 1", 3, 7, 0, 7, 8, 7, 7 },
+        { "10 points of 100 from 0", 10, 0, 100, 0, 100, 0, 1000, "900" },
+        { "negative offset", 4, -20, 5, -20, -15, -20, 0, "-20" },
+        { "step 0 counts as 1", 3, 7, 0, 7, 8, 7, 7, "9" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +95,9 @@ TEST(Axis, ConstantBreakpointsAndLimits)
         axis.engineeringLimits(&low, &high, {}, nullptr);
         EXPECT_DOUBLE_EQ(low.toDouble(), c.low);
         EXPECT_DOUBLE_EQ(high.toDouble(), c.high);
+        String widest;
+        axis.widestText(widest, 0, nullptr);
+        EXPECT_EQ(widest, String(c.widest));
     }
 }
 
@@ -116,6 +120,45 @@ TEST(Axis, IndirectChannelFollowsTheOption)
     calibration.set(0x40, { 1 });
     EXPECT_EQ(table.axis().axisChannel(&calibration), qin.channelAt(1));
     EXPECT_EQ(table.axis().axisChannelIndex(&calibration), 1);
+}
+
+TEST(Axis, AnInvertedTableScaledByItsAxisChannelMovesTheBytesToItsWidth)
+{
+    // A one-byte table scaled like a two-byte channel holds the channel's high byte.
+    Qin qin;
+    MemoryCalibration calibration(&qin);
+    qin.addChannel(located<Parameter>("RPM", 0x10, 2));
+    auto selector = std::make_unique<Enumeration>(nullptr, String("sel"));
+    selector->entries = { { String("RPM"), d(0), {} } };
+    qin.addEnumeration(std::move(selector));
+    auto option = located<Option>("which", 0x40, 1);
+    option->setEnumerationIndex(0);
+    qin.addOption(std::move(option));
+    calibration.set(0x40, { 0 });
+    Table& table = qin.addTable(constantTable("t", 4, 0, 1));
+    table.attributes()[String("invert_lookup")] = String("yes");
+    table.axis().channelSelector = 0;
+    ASSERT_TRUE(table.usesAxisChannelScaling(&calibration));
+    ASSERT_EQ(table.channelOfAxis(0, &calibration), qin.channelAt(0));
+    const Number raw = table.toRaw(Number::fromDouble(0x1234), {}, &calibration);
+    EXPECT_EQ(raw.toDouble(), double(0x12));
+    EXPECT_EQ(table.toEngineering(Number::fromUnsigned(0x12, raw.type()), {}, &calibration).toDouble(), double(0x1200));
+}
+
+TEST(ParameterTable, DependenciesAreTheNameOptionTheAxisChannelThenTheListedChannels)
+{
+    Qin qin;
+    qin.addChannel(located<Parameter>("A", 0x10, 1));
+    qin.addChannel(located<Parameter>("B", 0x11, 1));
+    qin.addChannel(located<Parameter>("C", 0x12, 1));
+    ParameterTable& table = qin.addChannelTable(std::make_unique<ParameterTable>(nullptr, String("list")));
+    table.channelIndexes() = { 2, 0 };
+    EXPECT_EQ(table.dependencyCount(nullptr), 4u);
+    EXPECT_EQ(table.getDependency(0, nullptr), nullptr) << "no name option";
+    EXPECT_EQ(table.getDependency(2, nullptr), qin.channelAt(2));
+    EXPECT_EQ(table.getDependency(3, nullptr), qin.channelAt(0));
+    EXPECT_EQ(table.getDependency(4, nullptr), nullptr);
+    EXPECT_EQ(table.getDependency(-1, nullptr), nullptr);
 }
 
 TEST(Table, InvertLookup)
@@ -182,18 +225,21 @@ TEST(Axis, StoredFormByVersion)
         int version; // V3.n
         bool keepsFormatter, keepsSelectors;
         std::size_t warnings;
+        std::int32_t channelSelector = 2, tableSelector = 3;
     } cases[] = {
         { "3.28 drops the formatter string", 28, false, true, 1 },
         { "3.29 keeps it", 29, true, true, 0 },
         { "3.26 drops formatter and selectors", 26, false, false, 3 },
+        { "3.26 drops the first options too", 26, false, false, 3, 0, 0 },
+        { "3.26 without selectors drops only the formatter", 26, false, false, 1, -1, -1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Qin qin;
         Table& table = qin.addTable(constantTable("Fuel", 6, 1.5, 0.25));
         table.axis().setFormatText("0x%X");
-        table.axis().channelSelector = 2;
-        table.axis().tableSelector = 3;
+        table.axis().channelSelector = c.channelSelector;
+        table.axis().tableSelector = c.tableSelector;
         std::vector<std::string> warnings;
         std::ostringstream out;
         {
@@ -220,7 +266,7 @@ TEST(Axis, StoredFormByVersion)
         read.serialize(archive);
         EXPECT_EQ(in.peek(), EOF);
         EXPECT_EQ(read.axis().formatText(), c.keepsFormatter ? String("0x%X") : String());
-        EXPECT_EQ(read.axis().channelSelector, c.keepsSelectors ? 2 : -1);
+        EXPECT_EQ(read.axis().channelSelector, c.keepsSelectors ? c.channelSelector : -1);
         EXPECT_EQ(read.axis().count, 6u);
         EXPECT_DOUBLE_EQ(read.axis().firstBreakpointValue(), 1.5);
         EXPECT_DOUBLE_EQ(read.axis().breakpointStepValue(), 0.25);

@@ -93,6 +93,11 @@ TEST_F(ResolverFixture, BytePacksByByteOrder)
     EXPECT_EQ(resolver.makeBytePack({ 0xFFFFFFFF, 4, 0 }), pack(4, 0));
     EcuComCodeResolver wrapping(code(0xFFFFFFFE, 4), qin);
     EXPECT_EQ(wrapping.makeBytePack({ 0xFFFFFFF0, 0x20, 0 }), pack(0x20, 0));
+    // A code running past either end of the item covers only the bytes inside it.
+    EcuComCodeResolver pastTheEnd(code(0x102, 4), qin);
+    EXPECT_EQ(pastTheEnd.makeBytePack(item), pack(4, 0b1100));
+    EcuComCodeResolver beforeTheStart(code(0xFE, 4), qin);
+    EXPECT_EQ(beforeTheStart.makeBytePack(item), pack(4, 0b0011));
     // An item of more than 8 bytes sets only its first 8 mask bits.
     EcuComCodeResolver far(code(0x109, 2), qin);
     EXPECT_EQ(far.makeBytePack({ 0x100, 10, 0 }), pack(10, 0));

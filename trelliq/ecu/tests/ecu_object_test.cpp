@@ -507,6 +507,14 @@ TEST(EcuObjectArchive, OldComCodeForm)
         item.serializeComCode(a);
     }
     EXPECT_EQ(out.str(), std::string("\x12\0\x34\0\x01\0\x01\0\x01\0", 10));
+    // From 3.16 on: the address and the byte count as they are.
+    std::ostringstream newer;
+    {
+        vork::Archive a(&newer, 0);
+        a.setFormatNumber(formatOfVersion3(16));
+        item.serializeComCode(a);
+    }
+    EXPECT_EQ(newer.str(), std::string("\x34\x12\0\0\x02\0\0\0", 8));
 
     EcuRegister read;
     read.dataRef() = { 0xAB000000, 4, 0 };

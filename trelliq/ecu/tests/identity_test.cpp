@@ -190,6 +190,19 @@ TEST_F(Installations, FindByNameAliasAndIdentity)
     EXPECT_EQ(handler.installations().at(String("Other")).at(String("2.0")).checkUpdates, false);
 }
 
+TEST_F(Installations, AListedNameWithBlanksComesBeforeAnotherEntryThatFits)
+{
+    // Both entries fit the identity; the one listed under the name (with a trailing blank) is
+    // served, not the first of the whole list.
+    writeList(R"(<ecu name="Alpha" version="1" filename="alpha.qin" origpath='{"Name":"Zed","Version":"1","DefinitionType":"qin"}'/>)"
+              R"(<ecu name="Zed " version="1" filename="zed.qin" origpath='{"Name":"Zed","Version":"1","DefinitionType":"qin"}'/>)");
+    EcuInstallHandler handler(String(list_.wstring()));
+    ASSERT_EQ(handler.aliases().count(String("Zed")), 1u);
+    EcuInstallation found;
+    ASSERT_TRUE(handler.findInstallation(defaultIdentity("Zed", "1"), &found));
+    EXPECT_EQ(found.fileName, String("zed.qin"));
+}
+
 TEST_F(Installations, DeletedListIsRecreatedAndKept)
 {
     writeList(R"(<ecu name="Kept" version="1" filename="/abs/kept.qin" origpath=""/>)");

@@ -171,6 +171,46 @@ TEST_F(NameOptionFixture, DisplayNameFollowsTheOption)
     EXPECT_EQ(channel->name(nullptr), String("Stored"));
 }
 
+TEST(EcuObjects, RawValuesWithoutAConversionShowAsHex)
+{
+    SecurityChar security;
+    const struct
+    {
+        Number raw;
+        const char* text;
+    } cases[] = {
+        { Number::fromUnsigned(0xABCD, Number::U16), "0xABCD" },
+        { Number::fromUnsigned(5, Number::U8), "0x05" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        String text = "old";
+        security.rawToText(text, c.raw, {}, -1, nullptr);
+        EXPECT_EQ(text, String(c.text));
+    }
+}
+
+TEST_F(NameOptionFixture, TheFirstDependencyOfNamedItemsIsTheirNameOption)
+{
+    EcuString text;
+    SecurityChar security;
+    Category category;
+    const struct
+    {
+        const char* name;
+        QinItem* item;
+    } cases[] = { { "string", &text }, { "security characteristic", &security }, { "category", &category } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.item->setQin(&qin);
+        c.item->setNameOption(0);
+        EXPECT_EQ(c.item->getDependency(0, &calibration), option);
+        EXPECT_EQ(c.item->getDependency(-1, &calibration), nullptr);
+    }
+    EXPECT_EQ(text.getDependency(1, &calibration), nullptr);
+    EXPECT_EQ(security.getDependency(1, &calibration), nullptr);
+}
+
 TEST_F(NameOptionFixture, RenumberingOptionsAndCategories)
 {
     channel->replaceNameOption(3, 4);

@@ -176,6 +176,38 @@ TEST(QinFile, BadFilesAreRefused)
     EXPECT_THROW(readQinFile(vork::String("/nowhere/missing.qin")), vork::Exception);
 }
 
+TEST(QinFile, RegionCountsUpToTheLimitAreRead)
+{
+    // A count at the limit is taken (the file then ends); one beyond it is refused at once.
+    const auto withRegionCount = [](std::uint32_t count) {
+        std::ostringstream out;
+        vork::Archive archive(&out, 0);
+        archive.writeUtf8(R"({"Name":"M1"})");
+        vork::String name("M1");
+        archive.exchange(name);
+        std::uint32_t order = 1;
+        archive.exchange(order);
+        archive.exchange(count);
+        return padded("VORK INI File V4.00") + out.str();
+    };
+    const struct
+    {
+        std::uint32_t count;
+        bool tooMany;
+    } cases[] = { { 1u << 20, false }, { (1u << 20) + 1, true }, { 0xFFFFFFFFu, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::istringstream in(withRegionCount(c.count));
+        std::string message;
+        try {
+            readQin(in);
+        } catch (const std::exception& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message.find("too many items") != std::string::npos, c.tooMany) << message;
+    }
+}
+
 class InstalledFiles : public ::testing::Test
 {
 protected:

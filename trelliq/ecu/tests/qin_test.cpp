@@ -145,6 +145,14 @@ TEST(Qin, WalkOrder)
     std::vector<int> kinds;
     qin.forEachItem([&](MetaObject& item) { kinds.push_back(item.kind()); }, { 7, 14, 20 });
     EXPECT_EQ(kinds, (std::vector<int> { 7, 14, 11 }));
+    // The fixed items in their groups: the log buffer, then the six strings.
+    std::vector<MetaObject*> fixedItems;
+    for (ItemWalk walk(qin, { 1, 2, 3, 4, 5, 20, 21 }); walk.current(); walk.next())
+        fixedItems.push_back(walk.current());
+    std::vector<MetaObject*> expected { &qin.logBuffer };
+    for (EcuString& s : qin.fixedStrings)
+        expected.push_back(&s);
+    EXPECT_EQ(fixedItems, expected);
     ItemWalk done(qin, { 9 });
     EXPECT_EQ(done.current(), nullptr);
     EXPECT_FALSE(done.next());
@@ -273,6 +281,9 @@ TEST(EcuStringText, Utf8AndUtf16)
     loose.dataRef() = { 0x100, 1, 0 };
     loose.setMaxLength(2);
     EXPECT_FALSE(loose.writeText("x", {}, 0, nullptr));
+    read = "old";
+    loose.readText(read, {}, nullptr, nullptr);
+    EXPECT_EQ(read, String()) << "no calibration to read";
     EXPECT_EQ(text8.dependencyCount(nullptr), 1u);
     EXPECT_EQ(qin.registers[0].dependencyCount(nullptr), 0u);
     EXPECT_EQ(qin.registers[0].getDependency(0, nullptr), nullptr);

@@ -96,6 +96,20 @@ TEST(ChannelValueIndex, BuildAndFind)
     for (const auto& f : finds)
         EXPECT_EQ(index.find(f.value), f.index) << f.value;
 
+    {
+        // A level stretch (standing still) is found at its first entry.
+        std::vector<double> level(6400);
+        for (std::size_t i = 0; i < level.size(); ++i)
+            level[i] = i < 1000 ? double(i) : i < 3000 ? 1000.0 : double(i) - 2000.0;
+        auto levelSource = sourceOf("d", level);
+        ChannelValueIndex levelIndex;
+        levelIndex.build(*levelSource->findChannel(vork::String("d")));
+        EXPECT_EQ(levelIndex.find(1000.0), 1024);
+        EXPECT_EQ(levelIndex.find(999.0), 960);
+        EXPECT_EQ(levelIndex.find(1008.0), 3008);
+        levelSource->close();
+    }
+
     // Installed on the channel, its lookup answers the same.
     const LogChannelPtr channel = source->findChannel(vork::String("d"));
     EXPECT_EQ(channel->indexForValue(100), 0) << "no index yet";
@@ -176,6 +190,35 @@ TEST(DistanceChannel, ALoggedDistanceChannel)
     source->close();
 }
 
+TEST(DistanceChannel, TheCursorFindsMetresInAChannelOfOtherUnits)
+{
+    // The same 10 m steps logged in metres and in kilometres.
+    const struct
+    {
+        const char* unit;
+        double step;
+    } cases[] = { { "m", 10.0 }, { "km", 0.01 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        auto source = sourceOf("Odometer", rising(8000, c.step));
+        DistanceSettings settings;
+        settings.useDistanceChannel = true;
+        settings.distanceNames = { "Odometer" };
+        settings.distanceUnit = c.unit;
+        const LogChannelPtr distance = source->setDistanceSource(settings);
+        ASSERT_NE(distance, nullptr);
+        source->setSuspended(false);
+        source->refreshChannels();
+        DistanceCursor cursor;
+        cursor.attach(distance.get());
+        EXPECT_EQ(cursor.timeAtDistance(155), 15500);
+        EXPECT_EQ(cursor.timeBeforeDistance(40005), 4000000);
+        EXPECT_EQ(cursor.timeAtDistance(160), 16000);
+        EXPECT_NEAR(cursor.distanceAtTime(2500).toDouble(), 25.0, 1e-9);
+        source->close();
+    }
+}
+
 TEST(DistanceChannel, ACalculatedDistanceNeedsTheMathChannels)
 {
     auto source = sourceOf("Speed", rising(100));
@@ -233,6 +276,22 @@ TEST(ChannelProxy, DataChannelsWithAZeroTriggerIndexGetOne)
     std::uint64_t index = 0;
     EXPECT_TRUE(proxy->indexAtTime(2000, index));
     EXPECT_EQ(index, 2u);
+
+    // A change of its target reaches the proxy's descriptor; a change of another channel does not.
+    LogChannel* target = proxy->target();
+    {
+        LogChannelLock guard(*target);
+        LogChannelInfoPtr copy = target->info()->cloneDeep();
+        copy->setSampleCount(2);
+        target->setInfo(copy);
+    }
+    EXPECT_FALSE(proxy->onChannelChanged(proxy));
+    const LogChannelPtr unrelated = source->findChannel(vork::String("Other"));
+    ASSERT_NE(unrelated, nullptr);
+    EXPECT_TRUE(proxy->onChannelChanged(unrelated.get()));
+    EXPECT_EQ(proxy->info()->sampleCount, 3);
+    EXPECT_TRUE(proxy->onChannelChanged(target));
+    EXPECT_EQ(proxy->info()->sampleCount, 2);
 
     // A block in another format than the current source's gets nothing.
     SampleBlock block;

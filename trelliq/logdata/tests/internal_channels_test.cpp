@@ -122,6 +122,7 @@ TEST(InternalChannels, LapAndLapTime)
         EXPECT_EQ(valueAt(lap, c.index), c.lap);
         EXPECT_NEAR(valueAt(lapTime, c.index), c.lapTime, 1e-9);
     }
+    EXPECT_EQ(static_cast<InternalChannel*>(lap)->InternalChannel::endTime(), 200000000) << "the laps' end";
     source->close();
 }
 

@@ -329,6 +329,30 @@ TEST(LimitsService, ChannelsInUseGoFirst)
     EXPECT_LT(order.firstOf(a.get()), order.told.size());
 }
 
+TEST(LimitsService, CancellingDropsOnlyThatChannelsQueuedWork)
+{
+    TaskProgressHandler registry;
+    LimitsOrder order;
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource(&order));
+    LimitsService single(1, &registry);
+    vork::RCPtr<GatedChannel> first(new GatedChannel(source.get(), 100));
+    vork::RCPtr<GatedChannel> dropped(new GatedChannel(source.get(), 100));
+    vork::RCPtr<GatedChannel> kept(new GatedChannel(source.get(), 100));
+    first->close();
+    single.enqueue(first.get());
+    ASSERT_TRUE(first->waitForReader());
+    single.enqueue(dropped.get());
+    single.enqueue(kept.get());
+    EXPECT_EQ(single.queuedCount(), 2u);
+    single.cancel(dropped.get());
+    EXPECT_EQ(single.queuedCount(), 1u);
+    first->open();
+    ASSERT_TRUE(waitIdle(single));
+    EXPECT_EQ(kept->info()->finalRange, (std::array<double, 2> { 0, 99 }));
+    EXPECT_LT(order.firstOf(kept.get()), order.told.size());
+    EXPECT_EQ(order.firstOf(dropped.get()), order.told.size()) << "a cancelled channel is not computed";
+}
+
 TEST(LimitsService, AConfiguredRangeIsFinalBeforeAnySampleIsRead)
 {
     TaskProgressHandler registry;

@@ -82,6 +82,7 @@ TEST(LogDataSource, OpeningTwiceAndFailedOpens)
 
     source->setOpenError(vork::String());
     EXPECT_TRUE(source->open(S("first"), &error));
+    EXPECT_EQ(error, S("Cannot read it.")) << "a successful open leaves the caller's text alone";
     EXPECT_EQ(source->path(), S("first"));
     EXPECT_FALSE(source->open(S("second"), &error));
     EXPECT_EQ(error, S("File is already open."));
@@ -376,6 +377,35 @@ TEST(LogDataSource, LimitsRequestsFollowActivity)
     source->close();
 }
 
+TEST(NullChannel, EmptyValuesAtTheTimesOfItsRate)
+{
+    const struct
+    {
+        std::int64_t samples;
+        std::uint64_t read;
+    } cases[] = { { 0, 0 }, { 3, 3 }, { 8, 5 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.samples);
+        LogChannelInfoPtr info = LogChannelInfo::create();
+        info->ownTimeBase = { 2000, -2 };
+        info->sampleCount = c.samples;
+        zdm::NullChannel channel(info);
+        EXPECT_EQ(channel.hasData(), c.samples != 0);
+        EXPECT_EQ(channel.endTime(), c.samples * 2000);
+        zdm::SampleBlock block;
+        block.startIndex = 0;
+        block.count = 5;
+        block.times.resize(5);
+        std::uint64_t next = 99;
+        EXPECT_EQ(channel.readBlock(block, next), c.read);
+        EXPECT_EQ(next, c.read);
+        for (std::uint64_t i = 0; i < c.read; ++i)
+            EXPECT_EQ(block.times[i], std::int64_t(i) * 2000) << i;
+        std::uint64_t index = 0;
+        EXPECT_EQ(channel.indexAtTime(4100, index), c.samples > 2);
+    }
+}
+
 TEST(LogDataSource, ChannelOperations)
 {
     vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
@@ -388,6 +418,20 @@ TEST(LogDataSource, ChannelOperations)
     const zdm::LogChannelPtr var = source->findChannel(S("variable"));
     EXPECT_TRUE(fixed->isConstant());
     EXPECT_FALSE(var->isConstant());
+    {
+        // Two samples of a fixed rate already change over time; one does not.
+        vork::RCPtr<MemoryLogDataSource> counts(new MemoryLogDataSource);
+        for (std::size_t n : { 1u, 2u, 3u })
+            counts->addData(definition(std::to_string(n).c_str(), 1000), u16s(int(n)));
+        ASSERT_TRUE(counts->open(S("counts"), nullptr));
+        for (std::size_t n : { 1u, 2u, 3u }) {
+            SCOPED_TRACE(n);
+            const zdm::LogChannelPtr c = counts->findChannel(S(std::to_string(n).c_str()));
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->isConstant(), n < 2);
+        }
+        counts->close();
+    }
     EXPECT_TRUE(var->isVariableRate());
     EXPECT_EQ(var->endTime(), 40);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -93,6 +94,24 @@ TEST_P(StfDataSource, CopiesEveryWidthInLittleEndianOrder)
         }
         source->close();
     }
+}
+
+TEST_P(StfDataSource, DoublesComeBackAsTheirValues)
+{
+    const double values[] = { 1.5, -2.25, 1e300 };
+    std::vector<std::uint8_t> stored(sizeof values);
+    std::memcpy(stored.data(), values, sizeof values);
+    auto source = open(writeLog(folder / "doubles.stf", { { "In", 0, 10, stored } }));
+    SampleBlock block = blockFor(72, 0, 3);
+    std::uint64_t next = 0;
+    ASSERT_EQ(source->readSamples(0, block, next), 3u);
+    ASSERT_GE(block.values.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(block.values[i].toDouble(), values[i]);
+        EXPECT_EQ(block.times[i], std::int64_t(i) * 10000);
+    }
+    source->close();
 }
 
 TEST_P(StfDataSource, BlocksAtAndPastTheEnd)
@@ -458,6 +477,14 @@ TEST(StfDataSourceFile, StoredMarkersBecomeSourceMarkers)
         { "year 5", 3, 0, 5, 6, 1, 3, 2005 },
         { "30 February", -1, 3, 20, 2, 30, 3, 0 },
         { "other beacon codes", -1, 7, 20, 6, 1, 255, 2020 },
+        { "year 1400", -1, 2, 1400, 6, 1, 2, 1400 },
+        { "year 1399", -1, 2, 1399, 6, 1, 2, 0 },
+        { "31 December 9999", -1, 2, 9999, 12, 31, 2, 9999 },
+        { "year 10000", -1, 2, 10000, 1, 1, 2, 0 },
+        { "29 February 2000", -1, 2, 2000, 2, 29, 2, 2000 },
+        { "29 February 1900", -1, 2, 1900, 2, 29, 2, 0 },
+        { "29 February 2024", -1, 2, 2024, 2, 29, 2, 2024 },
+        { "day 0", -1, 2, 2024, 5, 0, 2, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -83,7 +83,7 @@ TEST(StfMarkers, BeaconCodeBands)
 {
     const std::pair<int, int> cases[] = { { 20, 32 }, { 5, 32 }, { 35, 32 }, { 4, 4 }, { 3, 3 }, { 36, 36 },
         { 40, 42 }, { 44, 42 }, { 45, 42 }, { 46, 46 }, { 62, 64 }, { 231, 233 }, { 236, 233 }, { 237, 237 },
-        { 255, 255 } };
+        { 255, 255 }, { 83, 83 }, { 84, 86 }, { 89, 86 }, { 90, 90 }, { 92, 94 }, { 97, 94 }, { 98, 98 } };
     for (const auto& [code, expected] : cases) {
         SCOPED_TRACE(code);
         EXPECT_EQ(normaliseBeaconCode(static_cast<std::uint8_t>(code)), expected);

@@ -239,6 +239,22 @@ TEST(StfOpenFile, PassPhraseFromTheSettings)
     const std::string phrase = File::storePassPhrase();
     EXPECT_EQ(phrase.size(), 40u);
     EXPECT_EQ(phrase.find_first_not_of("0123456789ABCDEF"), std::string::npos);
+    // The SHA-1 of both texts one after the other, in upper-case hex.
+    const struct
+    {
+        const char* first;
+        const char* second;
+        const char* digest;
+    } cases[] = {
+        { "alpha", "beta", "0C645492C58AD3FE8338329BBD9AD42A0AE78456" },
+        { "alpha", "", "BE76331B95DFC399CD776D2FC68021E0DB03CC4F" },
+        { "", "alpha", "BE76331B95DFC399CD776D2FC68021E0DB03CC4F" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + "|" + c.second);
+        File::setPassPhraseTexts(c.first, c.second);
+        EXPECT_EQ(File::storePassPhrase(), c.digest);
+    }
     File::setPassPhraseTexts("", "");
 }
 

@@ -215,6 +215,73 @@ TEST_F(StfSave, OutputUnitsAndShuffleFollowTheChannel)
     }
 }
 
+TEST_F(StfSave, ACanSourceKeepsItsIdentifierAndTakesItsNewPortAndMask)
+{
+    SessionRef written = writeLog(true);
+    StoreItem* log = CBX_getItem(CBX_getRoot(written.get()), 25, 0);
+    StoreItem* item = CBX_getItem(log, TID_SOURCE, 0);
+    const std::uint16_t code = 0x2460; // identifier 0x123
+    CBX_setValue(item, VID_CANCODE, &code, 2);
+    const std::uint8_t port = 1, mask = 3;
+    CBX_setValue(item, VID_CAN_CHANNEL, &port, 1);
+    CBX_setValue(item, VID_CANMASK, &mask, 1);
+    File file;
+    ASSERT_TRUE(file.attachSession(written.get()));
+    ASSERT_TRUE(file.loadLog());
+    ASSERT_EQ(file.sources.size(), 1u);
+    file.sources[0]->input.canChannel = 2;
+    file.sources[0]->input.canMask = 7;
+    file.writeBack();
+    EXPECT_EQ(readFixed<std::uint8_t>(item, VID_CAN_CHANNEL), std::optional<std::uint8_t>(2));
+    EXPECT_EQ(readFixed<std::uint8_t>(item, VID_CANMASK), std::optional<std::uint8_t>(7));
+    std::uint32_t identifier = 0;
+    ASSERT_TRUE(File::readCanId(item, identifier));
+    EXPECT_EQ(identifier, 0x123u);
+}
+
+TEST_F(StfSave, AnOutputsBitMaskIsStoredOnlyWhenItHasOne)
+{
+    for (const std::uint64_t mask : { 0xF0ull, 0x8000000000000001ull, 0ull }) {
+        SCOPED_TRACE(mask);
+        SessionRef written = writeLog(true);
+        StoreItem* out = CBX_getItem(CBX_getItem(CBX_getRoot(written.get()), 25, 0), TID_OUTPUT, 0);
+        const std::uint64_t old = 0x0F;
+        CBX_setValue(out, VID_BITMASK_64, &old, 8);
+        File file;
+        ASSERT_TRUE(file.attachSession(written.get()));
+        ASSERT_TRUE(file.loadLog());
+        ASSERT_EQ(file.outputs.size(), 1u);
+        file.outputs[0]->info()->format.bitMask = mask;
+        file.writeBack();
+        const auto stored = readFixed<std::uint64_t>(out, VID_BITMASK_64);
+        ASSERT_EQ(stored.has_value(), mask != 0);
+        if (stored)
+            EXPECT_EQ(*stored, mask);
+    }
+}
+
+TEST_F(StfSave, AnOutputGivenAnotherSensorReferencesItsItem)
+{
+    SessionRef written = writeLog(true);
+    StoreItem* log = CBX_getItem(CBX_getRoot(written.get()), 25, 0);
+    StoreItem* other = child(log, TID_SCALAR);
+    CBX_setUtf8(other, VID_NAME, "Other");
+    StoreItem* out = CBX_getItem(log, TID_OUTPUT, 0);
+    File file;
+    ASSERT_TRUE(file.attachSession(written.get()));
+    ASSERT_TRUE(file.loadLog());
+    ASSERT_EQ(file.outputs.size(), 1u);
+    vork::RCPtr<zdm::LogSensorInfo> chosen;
+    for (const auto& sensor : file.sensors)
+        if (sensor->bookmark >= 0 && CBX_getBookmark(file.session(), sensor->bookmark) == other)
+            chosen = sensor;
+    ASSERT_NE(chosen, nullptr);
+    file.outputs[0]->info()->sensor = chosen;
+    file.writeBack();
+    EXPECT_EQ(CBX_getReference(out, 65), other);
+    EXPECT_EQ(CBX_getReference(out, 1), CBX_getItem(log, TID_SOURCE, 0)) << "the data source stays";
+}
+
 TEST_F(StfSave, TransmitDefinitionsComeBeforeTheLoggingConfiguration)
 {
     SessionRef written = writeLog(true);

@@ -79,6 +79,20 @@ TEST(MathChannel, CompilesLazilyOverAFixedRateChannel)
     EXPECT_TRUE(m->status().ok);
 }
 
+TEST(MathChannel, TimesOfItsSamplesAtEveryFixedRate)
+{
+    for (const std::int64_t period : { 1, 2, 10000 }) {
+        SCOPED_TRACE(period);
+        auto source = makeSource({ { "x", period, ramp(10) } });
+        auto m = addMath(source.get(), L"m", L"'x' + 1");
+        ASSERT_TRUE(m->status().ok);
+        EXPECT_EQ(m->info()->timeBase().period, period);
+        EXPECT_EQ(m->timeAtIndex(0), 0);
+        EXPECT_EQ(m->timeAtIndex(3), 3 * period);
+        EXPECT_EQ(m->timeAtIndex(9), 9 * period);
+    }
+}
+
 TEST(MathChannel, SelfReferenceAndCycles)
 {
     auto source = makeSource({ { "x", 10000, ramp(10) } });

@@ -179,6 +179,8 @@ TEST(TimeFunctions, Laps)
         { L"'x' * 0 + lap_duration_seconds()",
             { 0.03, 0.03, 0.03, 0.04, 0.04, 0.04, 0.04, 0.03, 0.03, 0.03 } },
         { L"'x' * 0 + lap_duration_seconds(1.9)", std::vector<double>(10, 0.04) },
+        { L"'x' * 0 + lap_duration_seconds(0)", std::vector<double>(10, 0.03) },
+        { L"'x' * 0 + lap_duration_seconds(2)", std::vector<double>(10, 0.03) },
         { L"'x' * 0 + lap_duration_seconds(-1)", std::vector<double>(10, kNaN) },
         { L"'x' * 0 + lap_duration_seconds(3)", std::vector<double>(10, kNaN) },
         { L"'x' * 0 + metres_abs()", std::vector<double>(10, 0.0) },

@@ -288,6 +288,36 @@ TEST(MathPrepare, JumpRangesOfStatefulCalls)
     EXPECT_EQ(state.cache.blockSize(), 512u);
 }
 
+/// A stored channel that can be marked as waiting for its validation.
+class StaleableChannel : public zdm::LogDataChannelFixedRate
+{
+public:
+    using LogDataChannelFixedRate::LogDataChannelFixedRate;
+    bool needsValidation() override { return stale; }
+    bool stale = false;
+};
+
+TEST(MathPrepare, ChannelsAreUpToDateUntilABoundOneWaitsForValidation)
+{
+    const MathInfoPtr info = makeInfo(testFunctions());
+    auto source = makeSource({ { "a", 1000, ramp(200) }, { "b", 2000, ramp(100) } });
+    const zdm::LogChannelPtr b = source->findChannel(vork::String(L"b"));
+    ASSERT_NE(b, nullptr);
+    LogChannelInfoPtr copyInfo = b->info()->cloneBare();
+    copyInfo->name = L"s";
+    const auto* stored = dynamic_cast<const zdm::LogDataChannel*>(b.get());
+    ASSERT_NE(stored, nullptr);
+    vork::RCPtr<StaleableChannel> s(new StaleableChannel(source.get(), copyInfo, stored->handle()));
+    source->addChannel(s);
+    auto p = prepared(L"'a' + 's'", info, { source.get() });
+    ASSERT_NE(p->findBoundEntry(s.get()), nullptr);
+    EXPECT_TRUE(p->channelsUpToDate());
+    s->stale = true;
+    EXPECT_FALSE(p->channelsUpToDate());
+    s->stale = false;
+    EXPECT_TRUE(p->channelsUpToDate());
+}
+
 TEST(MathPrepare, QueriesAndCopies)
 {
     const MathInfoPtr info = makeInfo(testFunctions());

@@ -218,6 +218,9 @@ TEST(SignalFunctions, Declick)
     checkAll({ { L"declick('x', 3, 2)", { 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 } } }, spike.get());
     auto step = makeSource({ { "x", 1000, { 1, 1, 1, 9, 9, 9, 9, 9, 9, 9 } } });
     checkAll({ { L"declick('x', 3, 2)", { 1, 1, 1, 9, 9, 9, 9, 9, 9, 9 } } }, step.get());
+    // Two steps up with a level between are one rise, longer than the width: no click.
+    auto stairs = makeSource({ { "x", 1000, { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } } });
+    checkAll({ { L"declick('x', 3, 2)", { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } } }, stairs.get());
     EXPECT_NO_THROW(evaluateAll(L"declick('x', 3, 1048576)", step.get()));
     EXPECT_EQ(mathError([&] { evaluateAll(L"declick('x', 3, 1048577)", step.get()); }),
         "Maximum window size of 1048576 exceeded in declick() at sample 0");
@@ -230,6 +233,7 @@ TEST(SignalFunctions, DeclickIf)
         {
             { L"declick_if('x', 'x' > 50)", { 5, 6, 7, 8, 9, 9 } },
             { L"declick_if('x', sample_pos() < 2)", { 7, 7, 7, 100, 9, 200 } },
+            { L"declick_if('x', sample_pos() > 0)", { 5, 5, 5, 5, 5, 5 } }, // only the first sample kept
         },
         source.get());
     EXPECT_EQ(mathError([&] { evaluateAll(L"declick_if('x', 1)", source.get()); }),

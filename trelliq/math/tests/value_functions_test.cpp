@@ -84,6 +84,40 @@ vork::RCPtr<zdm::MemoryLogDataSource> emptyLog()
     return source;
 }
 
+TEST(MathFrames, UniformWhenEveryLaneHasTheFirstsTagAndReferencesItsTarget)
+{
+    const auto lane = [](std::uint32_t type, std::uint64_t payload) {
+        zdm::MathValue v;
+        v.type = type;
+        v.payload = payload;
+        return v;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<zdm::MathValue> lanes;
+        bool uniform;
+    } cases[] = {
+        { "reals of other values", { zdm::MathValue::ofReal(1.0), zdm::MathValue::ofReal(2.0) }, true },
+        { "a real and an int", { zdm::MathValue::ofReal(1.0), zdm::MathValue::ofInt(1) }, false },
+        { "one channel", { lane(zdm::TagChannelBound, 7), lane(zdm::TagChannelBound, 7) }, true },
+        { "two channels", { lane(zdm::TagChannelBound, 7), lane(zdm::TagChannelBound, 8) }, false },
+        { "two variables", { lane(zdm::TagVariable, 1), lane(zdm::TagVariable, 1), lane(zdm::TagVariable, 2) },
+            false },
+        { "one lane", { lane(zdm::TagChannelByName, 3) }, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zdm::MathFrame frame;
+        frame.count = c.lanes.size();
+        for (std::size_t i = 0; i < c.lanes.size(); ++i)
+            frame.lanes[i] = c.lanes[i];
+        frame.uniform = c.uniform ? 0 : 1;
+        zdm::MathVM::refreshUniform(frame);
+        EXPECT_EQ(frame.uniform, c.uniform ? 1 : 0);
+    }
+}
+
 TEST(ValueFunctions, ElementaryFunctions)
 {
     check(

@@ -50,6 +50,7 @@ TEST(SampleRate, FromRawPeriodAndCode)
         { "20 us units", zdm::SampleRate::fromRaw(20, { 1, 1000000 }), 20, 20 },
         { "variable", zdm::SampleRate::fromRaw(-1, { 1, 1000 }), -1, -1 },
         { "undetermined", zdm::SampleRate::fromRaw(-2, { 1, 1000 }), -2, -2 },
+        { "stored times", zdm::SampleRate::fromRaw(-3, { 1, 1000 }), -3, -3 },
         { "zero", zdm::SampleRate::fromRaw(0, { 1, 1000 }), 0, 0 },
         { "period", zdm::SampleRate::fromPeriod(-1), -1, -2 },
         { "code 6", zdm::SampleRate::fromRateCode(6), 100000, -2 },
