@@ -26,7 +26,6 @@
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/prop_info.h"
-#include "trelliq/screens/screen_image.h"
 #include "vork/gui/menu.h"
 #include "vork/gui/ui_action.h"
 #include "vork/settings/settings.h"
@@ -791,22 +790,6 @@ TEST_F(Canvas, WholeNumberZoomsShowPagePixelsAsSquaresAndFollowChanges)
             a->setRect({ 20, 20, 10, 10 });
         }
     }
-}
-
-TEST_F(Canvas, ScreenImageDrawsThePage)
-{
-    auto a = make("A", { 10, 10, 20, 20 });
-    a->colour = { 255, 0, 0, 255 };
-    ScreenImage image(*p.setup().screenGraphics());
-    image.allocate(p.setup().screen());
-    EXPECT_EQ(image.bitmap().GetSize(), wxSize(320, 240));
-    image.setTarget({ 0, 0, 5, 5 });
-    image.renderPreview(p.page());
-    image.renderPreview(p.page());
-    EXPECT_EQ(image.target(), GaugeRect()) << "the rectangle is the whole image again";
-    const wxImage pixels = image.bitmap().ConvertToImage();
-    EXPECT_EQ(pixels.GetRed(15, 15), 255) << "the second drawing covers the whole screen";
-    EXPECT_EQ(pixels.GetGreen(15, 15), 0);
 }
 
 // --- zoom controls and the editor

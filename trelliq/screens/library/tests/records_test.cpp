@@ -333,7 +333,7 @@ TEST(ScreenFiles, TheEndingIsCaseSensitive)
     EXPECT_FALSE(isScreenFile(setup));
 }
 
-TEST(FolderSource, BeforeItsFirstListingNoItemHasARow)
+TEST(FolderSourceRows, BeforeItsFirstListingNoItemHasARow)
 {
     ScreenLibrarySourceDir source(nullptr, S("/no/such/folder"), 0);
     FakeItem item("a", "/no/such/folder/a.vxscreen", 0, 1);
