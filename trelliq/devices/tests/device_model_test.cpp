@@ -241,4 +241,28 @@ TEST_F(DeviceModelTest, RowsInAGrid)
     qor::testing::pumpFor(20);
 }
 
+TEST_F(DeviceModelTest, TheNameAndDescriptionSitInTheMiddleOfTheRowBesideTheIcon)
+{
+    plug(0x001D, "1-1");
+    refreshNow();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Displays", wxDefaultPosition, wxSize(360, 260));
+    auto* grid = new vork::gui::wx::ModelGrid(frame, 0);
+    grid->setModel(model.get());
+    const int height = model->rowHeight(grid);
+    const auto& traits = model->traits();
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(traits.descriptionFont);
+    const int descriptionHeight = dc.GetCharHeight();
+    const int above = traits.namePosition.y;
+    const int below = height - (traits.descriptionPosition.y + descriptionHeight);
+    EXPECT_GT(above, 0);
+    EXPECT_NEAR(above, below, 2) << "as much room above the text as below it";
+    EXPECT_GT(traits.descriptionPosition.y, traits.namePosition.y);
+    EXPECT_EQ(traits.descriptionPosition.x, traits.namePosition.x) << "left-aligned";
+    EXPECT_EQ(traits.namePosition.x - traits.iconBox.width, above) << "the same margin after the icon";
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
 } // namespace
