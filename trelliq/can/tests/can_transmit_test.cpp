@@ -174,6 +174,15 @@ TEST_F(CanFrames, ScalingChannelFollowsTheSignal)
     EXPECT_DOUBLE_EQ(sensor->getValueT<double>(VID_OFFSET, 1), 0);
     EXPECT_EQ(text(s.sourceChannel()->getName()), "RPM");
 
+    // Another source while scaled: the scaling channel reads it.
+    vork::GuardedPtr<Channel> speed = plainChannel("Speed");
+    ASSERT_TRUE(speed);
+    s.setSourceChannel(speed);
+    EXPECT_EQ(s.referencedChannel().get(), scaling.get()) << "the same scaling channel";
+    EXPECT_EQ(text(s.sourceChannel()->getName()), "Speed");
+    s.setSourceChannel(rpm);
+    EXPECT_EQ(text(s.sourceChannel()->getName()), "RPM");
+
     // Multiplier 0 counts as 1.
     s.setOffset(10);
     s.setMultiplier(0);

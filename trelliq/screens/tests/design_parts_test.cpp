@@ -21,6 +21,7 @@
 #include "trelliq/display/display_model.h"
 #include "trelliq/gauges/gauge_font_selector.h"
 #include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/prop_info.h"
 #include "trelliq/screens/gui/gauge_list_panel.h"
 #include "trelliq/screens/gui/gauge_property_rows.h"
 #include "trelliq/screens/gui/gauge_tree_panel.h"
@@ -32,6 +33,7 @@
 #include "vork/grid/model_grid.h"
 #include "vork/grid/tree_grid.h"
 #include "vork/gui/colour_picker.h"
+#include "vork/gui/icon_label.h"
 #include "vork/gui/image_widget.h"
 #include "vork/gui/ui_action.h"
 #include "vork/settings/settings.h"
@@ -255,6 +257,68 @@ TEST_F(Tiles, ADropOnNothingTakesNothingAndEndsUnselected)
     EXPECT_FALSE(panel->onDrop(false, state));
     EXPECT_EQ(panel->currentGaugeType(), 0);
     panel->onDragEnd(false, state);
+}
+
+/// Sample gauges of three classes by code, so that the tiles have titles of their own.
+std::shared_ptr<Gauge> titledGauge(GaugeModel& model, SetupItemPtr item, std::uint16_t code)
+{
+    if (code == 10)
+        return nullptr;
+    if (code % 3 == 0)
+        return std::make_shared<TestBar>(model, std::move(item), code);
+    if (code % 3 == 1)
+        return std::make_shared<TestText>(model, std::move(item), code);
+    return std::make_shared<TestGauge>(model, std::move(item), code);
+}
+
+TEST_F(Tiles, TitlesSortWithoutRegardToCaseAndNameTheTileTips)
+{
+    struct Title
+    {
+        const char* classKey;
+        const char* label;
+        const char* description;
+    };
+    const Title titles[] = { { "gaugeClass/TestBar", "alpha bar", "Fills up" },
+        { "gaugeClass/TestText", "Mid Text", "" }, { "gaugeClass/TestGauge", "ZETA box", "A box" } };
+    for (const Title& t : titles) {
+        PropInfo::find(vork::String(t.classKey))->label = vork::String(t.label);
+        PropInfo::find(vork::String(t.classKey))->description = vork::String(t.description);
+    }
+    GaugeListModel::setSampleGaugeMaker(&titledGauge);
+    panel->setSetup(p.sharedSetup());
+    GaugeListModel& m = panel->model();
+    auto titleAt = [&m](int row) { return vork::toUtf8(m.text(m.index(row, 0), 5)); };
+    ASSERT_GT(m.size(), 3);
+    m.sortByTitle(1);
+    for (int row = 1; row < m.size(); ++row)
+        EXPECT_LE(m.text(m.index(row - 1, 0), 5).Lower(), m.text(m.index(row, 0), 5).Lower()) << row;
+    EXPECT_EQ(titleAt(0), "alpha bar");
+    EXPECT_EQ(titleAt(m.size() - 1), "ZETA box");
+    m.sortByTitle(2);
+    EXPECT_EQ(titleAt(0), "ZETA box") << "descending";
+    EXPECT_EQ(titleAt(m.size() - 1), "alpha bar");
+    const std::vector<int> before = codes();
+    m.sortByTitle(3);
+    EXPECT_EQ(codes(), before) << "no such mode: no change";
+    EXPECT_EQ(m.find(vork::String("mid text"), 5, false).row(), m.find(vork::String("Mid Text"), 5, true).row());
+    EXPECT_FALSE(m.find(vork::String("mid text"), 5, true).isValid());
+    EXPECT_EQ(vork::toUtf8(m.text(m.index(0, 0), 6)), "A box") << "kind 6 is the description";
+
+    // a tile's tip: its title and, when there is one, its description on the next line
+    vork::Model* shownModel = panel->grid()->model();
+    auto tipOf = [&](const char* title) {
+        for (int column = 0; column < shownModel->columnCount(); ++column)
+            if (vork::toUtf8(shownModel->text(shownModel->index(0, column), vork::RoleDisplay)) == title)
+                return vork::toUtf8(panel->grid()->cellToolTip(0, column));
+        return std::string("<none>");
+    };
+    EXPECT_EQ(tipOf("ZETA box"), "ZETA box\nA box");
+    EXPECT_EQ(tipOf("Mid Text"), "Mid Text");
+    for (const Title& t : titles) {
+        PropInfo::find(vork::String(t.classKey))->label = vork::String();
+        PropInfo::find(vork::String(t.classKey))->description = vork::String();
+    }
 }
 
 // --- the tree
@@ -673,6 +737,66 @@ TEST_F(Rows, TheFormShowsOneHeadingPerCategoryAndOneRowPerProperty)
     EXPECT_EQ(after, rows().size()) << "rebuilt for the gauge";
     form->setModel(nullptr);
     EXPECT_TRUE(form->categories().empty());
+    form->Destroy();
+}
+
+TEST_F(Rows, TheFormPutsLabelsBesideTheirEditorsAndTheFontUnderItsLabel)
+{
+    auto* form = new PropertyForm(parent);
+    form->SetSize(0, 0, 420, 700);
+    vork::RefCountedGuardedPtr<vork::PropertyModel> empty { new vork::PropertyModel };
+    form->setModel(empty.get());
+    EXPECT_TRUE(form->noPropertiesLabel()->IsShown()) << "a model without categories";
+    form->setModel(model.get());
+    EXPECT_FALSE(form->noPropertiesLabel()->IsShown());
+    form->Layout();
+    EXPECT_GE(form->GetMinSize().x, 264);
+    const PropertyForm::PropertyRow* name = nullptr;
+    const PropertyForm::PropertyRow* font = nullptr;
+    const PropertyForm::PropertyRow* flag = nullptr;
+    for (const auto& category : form->categories())
+        for (const auto& row : category->properties) {
+            const std::string key = U(row->property->name());
+            if (key == "screen/name")
+                name = row.get();
+            else if (key == "screen/defaultFont")
+                font = row.get();
+            else if (key == "screen/enabled")
+                flag = row.get();
+        }
+    ASSERT_TRUE(name && font && flag);
+    ASSERT_TRUE(name->label && name->editor);
+    EXPECT_EQ(U(vork::String(name->label->GetLabel())), U(name->property->label()));
+    EXPECT_EQ(U(vork::String(name->label->GetToolTipText())), U(name->property->description()));
+    EXPECT_EQ(U(vork::String(name->editor->GetToolTipText())), U(name->property->description()));
+    const wxRect nameLabel = name->label->GetRect();
+    const wxRect nameEditor = name->editor->GetRect();
+    EXPECT_GE(nameEditor.x, nameLabel.GetRight()) << "the editor right of its label";
+    EXPECT_LT(nameEditor.y, nameLabel.GetBottom()) << "on the same line";
+    EXPECT_LT(nameLabel.y, nameEditor.GetBottom());
+    EXPECT_GE(nameEditor.width, 100);
+
+    ASSERT_TRUE(flag->label && flag->editor);
+    EXPECT_EQ(U(vork::String(flag->label->GetLabel())), " ") << "a check box names itself";
+    ASSERT_TRUE(font->label && font->editor);
+    const wxRect fontLabel = font->label->GetRect();
+    const wxRect fontEditor = font->editor->GetRect();
+    EXPECT_GE(fontEditor.y, fontLabel.GetBottom()) << "the font selector under its label";
+    EXPECT_LE(fontEditor.x, fontLabel.x) << "across both columns";
+
+    for (const auto& category : form->categories()) {
+        SCOPED_TRACE(U(vork::String(category->heading->GetLabel())));
+        ASSERT_FALSE(category->properties.empty());
+        const auto& first = category->properties.front();
+        const auto& last = category->properties.back();
+        wxWindow* top = first->label ? static_cast<wxWindow*>(first->label) : first->editor;
+        wxWindow* bottom = last->editor ? last->editor : static_cast<wxWindow*>(last->label);
+        EXPECT_LT(category->heading->GetRect().y, top->GetRect().y) << "the heading above its rows";
+        EXPECT_GT(category->separator->GetRect().y, bottom->GetRect().y) << "the line after them";
+        EXPECT_EQ(category->separator->GetSize().y, 1);
+    }
+    vork::gui::wx::testing::saveScreenshot(shown.frame, "property_form_page");
+    form->setModel(nullptr);
     form->Destroy();
 }
 
