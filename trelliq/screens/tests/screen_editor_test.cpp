@@ -868,6 +868,22 @@ TEST_F(Zoom, StepsAndTypedPercentages)
     EXPECT_TRUE(target.fit_);
 }
 
+TEST_F(Zoom, TheFitToggleShowsTheTargetsFitting)
+{
+    auto* controls = new ZoomControls(frame);
+    FakeTarget target;
+    controls->setTarget(&target);
+    for (bool fit : { true, false, true }) {
+        SCOPED_TRACE(fit);
+        target.fit_ = fit;
+        controls->update();
+        EXPECT_EQ(controls->fitToggle()->selectedValue(), fit ? 1 : 0);
+    }
+    controls->fitToggle()->selectValue(0);
+    controls->fitToggle()->valueChanged.emit(0);
+    EXPECT_FALSE(target.fit_) << "the toggle turned off turns fitting off";
+}
+
 class Editor : public ::testing::Test
 {
 protected:
