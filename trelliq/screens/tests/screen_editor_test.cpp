@@ -84,6 +84,13 @@ TEST(RubberBand, BandRectangles)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RubberBandSelect::bandRect(c.start, c.current, window), c.band);
     }
+    // a band beside the window, above or below it, or left or right of it, is empty
+    const std::pair<wxPoint, wxPoint> outside[] = { { { 120, 20 }, { 160, 60 } }, { { 120, 250 }, { 160, 260 } },
+        { { 20, 120 }, { 60, 150 } }, { { 320, 120 }, { 360, 150 } } };
+    for (const auto& [start, current] : outside) {
+        SCOPED_TRACE(testing::Message() << start.x << ',' << start.y);
+        EXPECT_EQ(RubberBandSelect::bandRect(start, current, window).GetSize(), wxSize(0, 0));
+    }
 }
 
 TEST(ZoomPainter, OutlinePhaseAndDeviceRectangles)
