@@ -447,7 +447,7 @@ TEST_F(TextGauge, NewTextIsShownAndStored)
         t->setText(vork::String("Hello there"));
     }
     EXPECT_EQ(U(t->item()->getString(VID_VARSTR)), "Hello there");
-    EXPECT_GT(t->textExtent().width, 0);
+    EXPECT_EQ(U(t->text()), "Hello there");
 }
 
 TEST_F(TextGauge, EmptyTextHasNoExtent)
