@@ -311,6 +311,24 @@ TEST(SortModes, NamesReadBackAndUnknownNamesAreNone)
     EXPECT_EQ(sortModeFromName(vork::String()), ScreenLibrarySortMode::None);
 }
 
+TEST(SortModes, EachModeHasTheLabelItsMenuShows)
+{
+    const std::pair<ScreenLibrarySortMode, const char*> labels[] = {
+        { ScreenLibrarySortMode::None, "None" },
+        { ScreenLibrarySortMode::NameAsc, "Screen Name (A-Z)" },
+        { ScreenLibrarySortMode::NameDesc, "Screen Name (Z-A)" },
+        { ScreenLibrarySortMode::DateAsc, "Modified Date (Least Recent)" },
+        { ScreenLibrarySortMode::DateDesc, "Modified Date (Most Recent)" },
+        { ScreenLibrarySortMode::FileNameAsc, "File Name (A-Z)" },
+        { ScreenLibrarySortMode::FileNameDesc, "File Name (Z-A)" },
+    };
+    for (const auto& [mode, label] : labels) {
+        SCOPED_TRACE(label);
+        EXPECT_STREQ(sortModeLabel(mode), label);
+    }
+    EXPECT_STREQ(sortModeLabel(static_cast<ScreenLibrarySortMode>(99)), "");
+}
+
 TEST(FolderListing, ScreenFilesComeFirstWithTheirEndingInExactCase)
 {
     std::vector<vork::String> paths { S("/f/c.vxscreen"), S("/f/B.qorvx7"), S("/f/X.VXSCREEN"), S("/f/a.vxscreen"),
