@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/imagpng.h>
+
 #include "setupvocab/vocabulary.h"
+#include "testing/testsupport.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/gauges/graphic_file_load.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/gauges/graphic.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -52,6 +57,37 @@ protected:
     std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
     vork::CommandHistory history;
 };
+
+TEST_F(Pictures, AFileIsTooBigOnlyWhenItIsWiderOrHigherThanTheScreen)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const int w = setup->displayModel().width;
+    const int h = setup->displayModel().height;
+    ASSERT_GT(w, 1);
+    ASSERT_GT(h, 1);
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        bool tooBig;
+    };
+    const Case cases[] = { { "the screen's size", w, h, false }, { "smaller", w - 1, h - 1, false },
+        { "one wider", w + 1, h, true }, { "one higher", w, h + 1, true } };
+    const auto folder = qor::testing::scratchFolder();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder / ("picture" + std::to_string(n++) + ".png");
+        ASSERT_TRUE(filled(c.width, c.height, 10, 20, 30).SaveFile(file.string(), wxBITMAP_TYPE_PNG));
+        const GraphicFileLoad load = prepareGraphicFile(*setup, vork::String(file.string()));
+        EXPECT_FALSE(load.existing);
+        ASSERT_TRUE(load.temporary);
+        EXPECT_EQ(load.tooBig, c.tooBig);
+        EXPECT_EQ(load.screenWidth, w);
+        EXPECT_EQ(load.screenHeight, h);
+    }
+}
 
 TEST_F(Pictures, RowsSourcesAndTheirCache)
 {
