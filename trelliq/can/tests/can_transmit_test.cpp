@@ -1,6 +1,7 @@
 // Request items and transmit messages with their signals: creation, binding, setters with their
 // stored values and the scaling channels of transmit signals.
 #include "trelliq/can/can_transmit.h"
+#include "trelliq/can/rate_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,15 @@ TEST_F(CanFrames, ScalingChannelFollowsTheSignal)
     EXPECT_DOUBLE_EQ(sensor->getValueT<double>(VID_OFFSET, 1), 0);
     EXPECT_EQ(text(s.sourceChannel()->getName()), "RPM");
 
+    // Another source while scaled: the scaling channel reads it.
+    vork::GuardedPtr<Channel> speed = plainChannel("Speed");
+    ASSERT_TRUE(speed);
+    s.setSourceChannel(speed);
+    EXPECT_EQ(s.referencedChannel().get(), scaling.get()) << "the same scaling channel";
+    EXPECT_EQ(text(s.sourceChannel()->getName()), "Speed");
+    s.setSourceChannel(rpm);
+    EXPECT_EQ(text(s.sourceChannel()->getName()), "RPM");
+
     // Multiplier 0 counts as 1.
     s.setOffset(10);
     s.setMultiplier(0);
@@ -214,4 +224,14 @@ TEST_F(CanFrames, SettingAnEqualMultiplierRecordsNoChange)
     s.setMultiplier(1);
     EXPECT_LE(steps(), before + 1);
     EXPECT_DOUBLE_EQ(s.multiplier(), 1);
+}
+
+TEST(RateCodes, EachCodeHasItsTextAndOthersADash)
+{
+    const std::pair<std::uint32_t, const char*> cases[] = { { 0, "1kHz" }, { 1, "500Hz" }, { 9, "1Hz" }, { 10, "2s" },
+        { 16, "5m" }, { 17, "-" }, { 1000, "-" } };
+    for (const auto& [code, text] : cases) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(vork::toUtf8(rateCodeText(code)), text);
+    }
 }

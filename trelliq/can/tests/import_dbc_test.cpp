@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "can_test_helpers.h"
+#include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/setup/setup_channel.h"
@@ -96,6 +97,42 @@ protected:
     std::vector<double> progress;
     bool cancelled = false;
 };
+
+TEST(ImportClash, EachOfferedAnswerGivesItsChoice)
+{
+    platform::ui::ScriptedUi ui;
+    ResolveDuplicateOptions options;
+    options.title = vork::String("Import");
+    options.message = vork::String("RPM exists");
+    options.name = vork::String("RPM");
+    options.suggestedName = vork::String("RPM (1)");
+    ui.answer(-1);
+    EXPECT_EQ(ImportCan::defaultResolveDuplicate(options).choice, kDuplicateCancel) << "an unknown answer";
+    ASSERT_EQ(ui.dialogs().size(), 1u);
+    const std::vector<platform::ui::TaskDialogButton> buttons = ui.dialogs()[0].buttons;
+    EXPECT_NE(ui.dialogs()[0].text.find("RPM exists"), std::string::npos);
+    struct Case
+    {
+        const char* label;
+        std::int32_t choice;
+    };
+    const Case cases[] = { { "Replace the item", kDuplicateReplace }, { "Keep the existing item", kDuplicateKeep },
+        { "Skip this item", kDuplicateSkip }, { "Cancel", kDuplicateCancel } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        int id = 0;
+        for (const platform::ui::TaskDialogButton& button : buttons)
+            if (button.label.rfind(c.label, 0) == 0)
+                id = button.id;
+        ASSERT_NE(id, 0) << "offered";
+        ui.answer(id);
+        EXPECT_EQ(ImportCan::defaultResolveDuplicate(options).choice, c.choice);
+    }
+    for (const platform::ui::TaskDialogButton& button : buttons)
+        if (button.label.rfind("Keep the existing item", 0) == 0)
+            EXPECT_NE(button.label.find("\"RPM (1)\""), std::string::npos) << "names the new item";
+    EXPECT_EQ(ui.dialogs().back().defaultButton, buttons.back().id) << "Cancel is the default";
+}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "can_test_helpers.h"
@@ -157,6 +158,24 @@ TEST_F(M800, SwitchingRemovingAndBaseIds)
 
     EXPECT_THROW(apply(sets, 1, 2, 0x100), vork::InternalException);
     EXPECT_TRUE(sourcesOf(1).empty()) << "the old set is removed before the refusal";
+}
+
+TEST_F(M800, DataSetThreeHasTheFlagsOfEveryErrorAndStatusGroup)
+{
+    M800DataSets sets(setup());
+    apply(sets, 0, 3, 0xE8);
+    std::map<std::string, int> flagsOf;
+    for (const SetupItemPtr& c : children(TID_OUTPUT))
+        if (text(c->name()).find("_M800_P1") != std::string::npos)
+            ++flagsOf[referenceName(*c, 1)];
+    for (int g : { 1, 2, 3, 4, 6, 7, 9, 10, 11, 12, 13, 14 }) {
+        SCOPED_TRACE(g);
+        EXPECT_GT(flagsOf["Diagnostic Error Group " + std::to_string(g) + "_M800_P1"], 0);
+    }
+    for (int g : { 1, 2, 3, 4, 5, 7 }) {
+        SCOPED_TRACE(g);
+        EXPECT_GT(flagsOf["Status Flags Group " + std::to_string(g) + "_M800_P1"], 0);
+    }
 }
 
 TEST_F(M800, RenamedChannelsAreStillRemoved)

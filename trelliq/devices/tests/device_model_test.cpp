@@ -5,13 +5,16 @@
 #include "trelliq/devices/driver_info.h"
 #include "trelliq/devices/driver_service.h"
 #include "vork/files/paths.h"
+#include "vork/grid/cell_renderer_interface.h"
 #include "vork/grid/model_grid.h"
 #include "vork/widgets/dpi.h"
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 
 namespace {
 
@@ -237,6 +240,59 @@ TEST_F(DeviceModelTest, RowsInAGrid)
     frame->Show();
     vork::gui::wx::testing::saveScreenshot(frame, "device-list");
     EXPECT_EQ(model->traits().scalePercent, int(vork::gui::wx::getDpi(grid) * 100 / 96));
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+TEST_F(DeviceModelTest, TheNameAndDescriptionSitInTheMiddleOfTheRowBesideTheIcon)
+{
+    plug(0x001D, "1-1");
+    refreshNow();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Displays", wxDefaultPosition, wxSize(360, 260));
+    auto* grid = new vork::gui::wx::ModelGrid(frame, 0);
+    grid->setModel(model.get());
+    const int height = model->rowHeight(grid);
+    const auto& traits = model->traits();
+    wxBitmap scratch(1, 1);
+    wxMemoryDC dc(scratch);
+    dc.SetFont(traits.descriptionFont);
+    const int descriptionHeight = dc.GetCharHeight();
+    const int above = traits.namePosition.y;
+    const int below = height - (traits.descriptionPosition.y + descriptionHeight);
+    EXPECT_GT(above, 0);
+    EXPECT_NEAR(above, below, 2) << "as much room above the text as below it";
+    EXPECT_GT(traits.descriptionPosition.y, traits.namePosition.y);
+    EXPECT_EQ(traits.descriptionPosition.x, traits.namePosition.x) << "left-aligned";
+    EXPECT_EQ(traits.namePosition.x - traits.iconBox.width, above) << "the same margin after the icon";
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+TEST_F(DeviceModelTest, ARowPastTheEndPaintsOnlyTheBackground)
+{
+    plug(0x001D, "1-1");
+    refreshNow();
+    ASSERT_GT(model->size(), 0);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Displays", wxDefaultPosition, wxSize(360, 260));
+    auto* grid = new vork::gui::wx::ModelGrid(frame, 0);
+    grid->setModel(model.get());
+    const auto renderer = model->createRenderer();
+    const wxColour background = grid->backgroundColour().colour();
+    for (int row : { -1, model->size(), model->size() + 3 }) {
+        SCOPED_TRACE(row);
+        wxBitmap bitmap(200, 40, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxRED_BRUSH);
+            dc.Clear();
+            vork::gui::wx::GridCellPaintContext cell(grid, dc, wxRect(0, 0, 200, 40), row, 0, 0);
+            renderer->paint(cell);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        for (const wxPoint& at : { wxPoint(2, 2), wxPoint(100, 20), wxPoint(197, 37) })
+            EXPECT_EQ(wxColour(image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y), image.GetBlue(at.x, at.y)),
+                wxColour(background.Red(), background.Green(), background.Blue()));
+    }
     frame->Destroy();
     qor::testing::pumpFor(20);
 }

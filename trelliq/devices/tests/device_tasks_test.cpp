@@ -1,20 +1,25 @@
 // The device tasks against simulated displays: upload and download of setups, firmware, clock and
 // log erasing.
 #include "trelliq/devices/device_tasks.h"
+#include "trelliq/devices/driver_service.h"
+#include "trelliq/devices/internal/main_thread_fonts.h"
 
 #include "task_fixture.h"
 #include "testing/testsupport.h"
 #include "trelliq/devices/setup_export.h"
 #include "trelliq/document/setup_model.h"
+#include "vork/base/exception.h"
 #include "vork/files/file_ops.h"
 #include "vork/files/paths.h"
 #include "vork/gui/tests/log_capture.h"
 #include "vork/undo/command_history.h"
 
+#include <array>
 #include <atomic>
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -384,6 +389,64 @@ TEST_F(DeviceTasks, ProgramClockAndEraseLog)
     ASSERT_TRUE(qor::testing::pumpUntil([&] { return failing->state() >= JobCompleted; }, 30000));
     EXPECT_EQ(failing->state(), JobFailed);
     EXPECT_DOUBLE_EQ(failing->progress(), 1.0);
+}
+
+// --- font sheets drawn on the GUI thread for the service thread
+
+std::array<std::uint32_t, kSheetCodes> latinCodes()
+{
+    std::array<std::uint32_t, kSheetCodes> codes {};
+    for (int i = 0; i < kSheetCodes; ++i)
+        codes[std::size_t(i)] = std::uint32_t(32 + i);
+    return codes;
+}
+
+TEST(MainThreadFontSheets, AWorkerWaitsForTheSheetWhileTheServiceRuns)
+{
+    Display::DriverService service;
+    auto thread = std::make_unique<Display::DriverServiceThread>(service);
+    thread->start();
+    Display::MainThreadFontSheets sheets(&service);
+    // a large face: drawing it takes the GUI thread a while, so the worker waits more than once
+    const FontDescriptor font { L"DejaVu Sans", 200, 0 };
+    ASSERT_TRUE(service.isRunning());
+    std::vector<std::uint8_t> fromWorker;
+    std::string failure;
+    std::atomic<bool> done { false };
+    std::thread worker([&] {
+        try {
+            fromWorker = sheets.render(font, latinCodes());
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        done = true;
+    });
+    const bool finished = qor::testing::pumpUntil([&done] { return done.load(); }, 30000);
+    worker.join();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(failure, "");
+    EXPECT_FALSE(fromWorker.empty());
+    EXPECT_EQ(fromWorker, sheets.render(font, latinCodes())) << "the same sheet as drawn on the GUI thread";
+    thread.reset();
+}
+
+TEST(MainThreadFontSheets, AWorkerWaitingWhileTheServiceIsStoppedGivesUp)
+{
+    Display::DriverService service;
+    service.stop();
+    ASSERT_FALSE(service.isRunning());
+    Display::MainThreadFontSheets sheets(&service);
+    std::string failure;
+    std::thread worker([&] {
+        try {
+            sheets.render(FontDescriptor { L"DejaVu Sans", 14, 0 }, latinCodes());
+        } catch (const vork::OperationAbortedException& e) {
+            failure = e.what();
+        }
+    });
+    worker.join(); // the GUI thread does not draw meanwhile
+    EXPECT_EQ(failure, "Aborted");
+    qor::testing::pumpFor(20); // the late drawing runs and goes nowhere
 }
 
 } // namespace

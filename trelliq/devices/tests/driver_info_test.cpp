@@ -150,6 +150,13 @@ TEST(FirmwareFile, FromPath)
         { "short name", "/firmware/a.bin", "a.bin", "", 0, 0, 0 },
         { "digits only", "/firmware/12345.bin", "", "", -1, 0, -1 },
         { "short path", "a.bin", "", "", 0, 0, 0 },
+        { "ends in z", "/fw/Appz_1X200.bin", "Appz", "1X200", 1, 'X', 200 },
+        { "ends in a", "/fw/Appa_1X200.bin", "Appa", "1X200", 1, 'X', 200 },
+        { "ends in Z", "/fw/AppZ_1X200.bin", "AppZ", "1X200", 1, 'X', 200 },
+        { "ends in A", "/fw/AppA_1X200.bin", "AppA", "1X200", 1, 'X', 200 },
+        { "ends in 9", "/fw/App9_1X200.bin", "App9", "1X200", 1, 'X', 200 },
+        { "ends in 0", "/fw/App0_1X200.bin", "App0", "1X200", 1, 'X', 200 },
+        { "signs beside the letters and digits go", "/fw/App{`[@:_1X200.bin", "App", "1X200", 1, 'X', 200 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -320,4 +320,39 @@ TEST(SetupImage, TypeCodes)
     }
 }
 
+TEST(SetupImage, AStringSourceOutputCarriesItsInputsCodeForTheConnection)
+{
+    struct Case
+    {
+        const char* name;
+        bool canConnection;
+        Bytes entry;
+    };
+    const Bytes comcode { std::uint8_t(VID_COMCODE & 0xFF), std::uint8_t(VID_COMCODE >> 8), 0x01, 0x02 };
+    const Case cases[] = {
+        { "a CAN bus: the code and port 1", true, { 0x23, 0x04, 0x01, 0x02, 0x65, 0x04, 0x01 } },
+        { "no connection: the serial code", false, comcode },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmallSetup s;
+        if (c.canConnection) {
+            StoreItem* connection = add(s.display, TID_CONNECTION);
+            put<std::uint8_t>(connection, VID_CONNECTION, 2);
+        }
+        StoreItem* bus = add(s.session.root(), EQUIP_EXTERNAL, "Bus");
+        StoreItem* input = add(bus, TID_SOURCE, "In");
+        put<std::uint16_t>(input, VID_CAN_OUTPUT, 0x0102);
+        put<std::uint16_t>(input, VID_COMCODE, 0x0102);
+        StoreItem* text = add(s.display, TID_COMSTR, "Text");
+        StoreItem* out = add(s.display, TID_OUTPUT, "Out");
+        CBX_createReference(out, 65, VID_NAME, text);
+        CBX_createReference(out, 1, VID_NAME, input);
+        CBX_createReference(s.gauge(s.page(1), "G", 1), 1, VID_NAME, out);
+        const Bytes image = s.write();
+        ASSERT_FALSE(image.empty());
+        EXPECT_NE(std::search(image.begin(), image.end(), c.entry.begin(), c.entry.end()), image.end());
+    }
+}
+
 } // namespace

@@ -431,6 +431,25 @@ TEST_F(TextGauge, DirectColourPreview)
     EXPECT_EQ(t.colourInput().get(), static_cast<Channel*>(&input));
 }
 
+TEST_F(TextGauge, NewTextIsShownAndStored)
+{
+    auto t = text();
+    const std::string before = U(t->text());
+    ASSERT_NE(before, "Hello");
+    {
+        SetupUndoScope macro(p.setup(), vork::String("text"));
+        t->setText(vork::String("Hello"));
+    }
+    EXPECT_EQ(U(t->text()), "Hello");
+    EXPECT_EQ(U(t->item()->getString(VID_VARSTR)), "Hello");
+    {
+        SetupUndoScope macro(p.setup(), vork::String("longer"));
+        t->setText(vork::String("Hello there"));
+    }
+    EXPECT_EQ(U(t->item()->getString(VID_VARSTR)), "Hello there");
+    EXPECT_EQ(U(t->text()), "Hello there");
+}
+
 TEST_F(TextGauge, EmptyTextHasNoExtent)
 {
     auto t = text();

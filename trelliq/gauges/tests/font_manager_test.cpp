@@ -1,5 +1,5 @@
 // The font manager: the ClearType list from the two cleartype.ini files, the font cache, metrics,
-// the fonts handed to the system, and the list of installed faces.
+// the fonts handed to the system.
 #include "trelliq/gauges/font_manager_wx.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +7,11 @@
 #include <filesystem>
 #include <set>
 #include <stdexcept>
-#include <thread>
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
 
 #include "testing/testsupport.h"
-#include "trelliq/gauges/gauge_font_faces.h"
 #include "trelliq/gauges/gauge_renderer_gdi.h"
 #include "trelliq/gauges/screen_graphics_wx.h"
 #include "vork/base/exception.h"
@@ -216,38 +214,6 @@ TEST_F(ClearTypeList, AntialiasingPerFace)
     EXPECT_EQ(greyLevels(listed, dejavu.face), 2u);
     FontManagerWx all(FontManagerWx::ClearTypeAll);
     EXPECT_GT(greyLevels(all, dejavu.face), 2u);
-}
-
-// --- the installed faces
-
-TEST(GaugeFontFaces, InstalledFacesSorted)
-{
-    GaugeFontFacesModel& faces = GaugeFontFacesModel::instance();
-    EXPECT_EQ(&GaugeFontFacesModel::instance(), &faces);
-    bool found = false;
-    for (int r = 0; r < faces.size(); ++r)
-        found = found || faces.at(r) == vork::String("DejaVu Sans");
-    EXPECT_TRUE(found);
-    vork::ModelProxySort& sorted = faces.sorted();
-    ASSERT_EQ(sorted.rowCount(), faces.size());
-    for (int r = 1; r < sorted.rowCount(); ++r)
-        EXPECT_LE(sorted.text(sorted.index(r - 1, 0), vork::RoleDisplay).CmpNoCase(
-                      sorted.text(sorted.index(r, 0), vork::RoleDisplay)),
-            0);
-}
-
-TEST(GaugeFontFaces, OnlyOnTheMainThread)
-{
-    std::string message;
-    std::thread worker([&] {
-        try {
-            GaugeFontFacesModel::instance();
-        } catch (const vork::InternalException& e) {
-            message = e.what();
-        }
-    });
-    worker.join();
-    EXPECT_EQ(message, "GaugeFontFacesModel::instance: Only expected in main thread");
 }
 
 TEST(GaugeFont, SameFont)

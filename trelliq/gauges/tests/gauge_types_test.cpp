@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "gauge_test_helpers.h"
 #include "trelliq/gauges/gauge_factory.h"
@@ -164,6 +166,87 @@ TEST_P(GaugeTypes, LoadsBackFromItsItemAsTheSameType)
 
 INSTANTIATE_TEST_SUITE_P(Offered, GaugeTypes, ::testing::ValuesIn(kTypes),
     [](const ::testing::TestParamInfo<TypeCase>& info) { return U(vork::String(info.param.classKey).Mid(11)); });
+
+/// Keeps the polygons drawn and the brush each was filled with.
+struct PolygonRecorder : GaugeRenderer
+{
+    void beginDraw(wxBitmap&, const GaugeRect&) override { }
+    void beginDrawUnclipped(wxBitmap&) override { }
+    void endDraw() override { }
+    GaugeSize surfaceSize() override { return { 320, 240 }; }
+    void setPen(const GaugeColour&, double) override { }
+    void setBrush(const GaugeColour& colour) override { brush = colour; }
+    void setFont(const GaugeFont&, const GaugeColour&) override { }
+    GaugeFont font() const override { return {}; }
+    void clear() override { }
+    void fillRect(const GaugeRect&) override { }
+    void drawRect(const GaugeRect&) override { }
+    void fillPolygon(const GaugePoint*, int) override { }
+    void drawPolygon(const GaugePoint*, int) override { }
+    void drawPolyline(const GaugePoint*, int) override { }
+    void fillDrawPolygon(const GaugePoint* points, int count) override
+    {
+        polygons.emplace_back(points, points + count);
+        brushes.push_back(brush);
+    }
+    void drawLine(GaugePoint, GaugePoint) override { }
+    void drawBitmap(const wxBitmap&, GaugePoint) override { }
+    void drawText(const vork::String&, GaugePoint) override { }
+    void fillDrawEllipse(const GaugeRect&) override { }
+    void drawArc(GaugePoint, GaugePoint, GaugePoint) override { }
+    void fillDrawRect(const GaugeRect&) override { }
+    void gradientFill(const GaugeRect&, const GaugeColour&, const GaugeColour&, GradientDirection) override { }
+    GaugeSize textExtent(const vork::String&) override { return {}; }
+    int textHeight() override { return 10; }
+
+    GaugeColour brush;
+    std::vector<std::vector<GaugePoint>> polygons;
+    std::vector<GaugeColour> brushes;
+};
+
+TEST(RoundTacho, SegmentsRunFromTheLowerLeftOverTheTopToTheLowerRightFirstHalfLit)
+{
+    GaugePage p;
+    std::shared_ptr<Gauge> gauge;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+        gauge = p.model().addGauge(11, { 0, 0, 100, 100 });
+    }
+    ASSERT_NE(gauge, nullptr);
+    PolygonRecorder recorder;
+    gauge->draw(recorder);
+    ASSERT_EQ(recorder.polygons.size(), 16u) << "0 to 8000 in steps of 500";
+    auto centre = [&recorder](std::size_t i) {
+        double x = 0, y = 0;
+        for (const GaugePoint& point : recorder.polygons[i]) {
+            x += point.x;
+            y += point.y;
+        }
+        const double n = static_cast<double>(recorder.polygons[i].size());
+        return std::pair<double, double> { x / n, y / n };
+    };
+    for (std::size_t i = 0; i < recorder.polygons.size(); ++i)
+        for (const GaugePoint& point : recorder.polygons[i]) {
+            EXPECT_GE(point.x, 0);
+            EXPECT_LE(point.x, 100);
+            EXPECT_GE(point.y, 0);
+            EXPECT_LE(point.y, 100);
+        }
+    const auto [firstX, firstY] = centre(0);
+    EXPECT_LT(firstX, 50) << "the first segment is on the left";
+    EXPECT_GT(firstY, 50) << "below the middle";
+    const auto [lastX, lastY] = centre(15);
+    EXPECT_GT(lastX, 50) << "the last segment is on the right";
+    EXPECT_GT(lastY, 50);
+    const auto [topLeftX, topLeftY] = centre(7);
+    const auto [topRightX, topRightY] = centre(8);
+    EXPECT_LT(topLeftY, 25) << "the middle segments at the top";
+    EXPECT_LT(topLeftX, 50);
+    EXPECT_LT(topRightY, 25);
+    EXPECT_GT(topRightX, 50);
+    for (std::size_t i = 0; i < 16; ++i)
+        EXPECT_EQ(recorder.brushes[i] == recorder.brushes[0], i < 8) << i;
+}
 
 TEST(GaugeTypeTable, EveryOfferedCodeHasAClassAndCode10None)
 {

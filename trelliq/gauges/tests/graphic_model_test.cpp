@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/imagpng.h>
+
 #include "setupvocab/vocabulary.h"
+#include "testing/testsupport.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/gauges/graphic_file_load.h"
+#include "trelliq/gauges/graphic_rescale.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/gauges/graphic.h"
 #include "trelliq/setup/setup_undo_scope.h"
@@ -52,6 +58,71 @@ protected:
     std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
     vork::CommandHistory history;
 };
+
+TEST_F(Pictures, AFileIsTooBigOnlyWhenItIsWiderOrHigherThanTheScreen)
+{
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    const int w = setup->displayModel().width;
+    const int h = setup->displayModel().height;
+    ASSERT_GT(w, 1);
+    ASSERT_GT(h, 1);
+    struct Case
+    {
+        const char* name;
+        int width, height;
+        bool tooBig;
+    };
+    const Case cases[] = { { "the screen's size", w, h, false }, { "smaller", w - 1, h - 1, false },
+        { "one wider", w + 1, h, true }, { "one higher", w, h + 1, true } };
+    const auto folder = qor::testing::scratchFolder();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder / ("picture" + std::to_string(n++) + ".png");
+        ASSERT_TRUE(filled(c.width, c.height, 10, 20, 30).SaveFile(file.string(), wxBITMAP_TYPE_PNG));
+        const GraphicFileLoad load = prepareGraphicFile(*setup, vork::String(file.string()));
+        EXPECT_FALSE(load.existing);
+        ASSERT_TRUE(load.temporary);
+        EXPECT_EQ(load.tooBig, c.tooBig);
+        EXPECT_EQ(load.screenWidth, w);
+        EXPECT_EQ(load.screenHeight, h);
+    }
+}
+
+TEST_F(Pictures, RescaleSettingsAreStoredAsOnOffFlagsAndReadBack)
+{
+    struct Case
+    {
+        bool autoSize, keepShape, transparent;
+    };
+    const Case cases[] = { { true, false, true }, { false, true, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.autoSize << c.keepShape << c.transparent);
+        GraphicRescaleSettings settings;
+        settings.autoSize = c.autoSize;
+        settings.keepShape = c.keepShape;
+        settings.transparent = c.transparent;
+        settings.background = 0x00123456;
+        settings.width = 100;
+        settings.height = 50;
+        settings.scaleX = 0.5;
+        SetupUndoScope scope(*setup, vork::String("settings"));
+        SetupItemPtr item = setup->setupItem()->insertChild(TID_GROUP, -1);
+        settings.write(*item);
+        EXPECT_EQ(item->getValueT<std::uint8_t>(VID_AUTO, 9), c.autoSize ? 1 : 0);
+        EXPECT_EQ(item->getValueT<std::uint8_t>(VID_SHAPE, 9), c.keepShape ? 1 : 0);
+        EXPECT_EQ(item->getValueT<std::uint8_t>(VID_TRANSPARENT, 9), c.transparent ? 1 : 0);
+        EXPECT_EQ(item->getValueT<std::uint32_t>(VID_BK_RGB, 0), 0x00123456u);
+        EXPECT_EQ(item->getValueT<std::uint16_t>(VID_SIZEX, 0), 100);
+        EXPECT_EQ(item->getValueT<std::uint16_t>(VID_SIZEY, 0), 50);
+        const GraphicRescaleSettings back = GraphicRescaleSettings::read(*item);
+        EXPECT_EQ(back.autoSize, c.autoSize);
+        EXPECT_EQ(back.keepShape, c.keepShape);
+        EXPECT_EQ(back.transparent, c.transparent);
+        EXPECT_DOUBLE_EQ(back.scaleX, 0.5);
+    }
+}
 
 TEST_F(Pictures, RowsSourcesAndTheirCache)
 {

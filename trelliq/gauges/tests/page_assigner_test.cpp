@@ -176,7 +176,27 @@ TEST_F(Assign, GraphicSelectorsComeAlongFromAnotherSetupOnce)
         SetupItemPtr gauge = page->insertChild(TID_GAUGE, -1);
         gauge->insertUtf16(VID_NAME, vork::String("Lamp"));
         gauge->createReference(10, VID_NAME, output.get());
+        // a second output shows a bitmap the target has already, and one without a file
+        SetupItemPtr known = root->appendChild(TID_BITMAP);
+        known->insertUtf16(VID_FILE_NAME, vork::String("known.png"));
+        known->insertUtf16(VID_NAME, vork::String("known"));
+        SetupItemPtr unnamed = root->appendChild(TID_BITMAP);
+        unnamed->insertUtf16(VID_NAME, vork::String("no file"));
+        SetupItemPtr other = root->appendChild(TID_OUTPUT);
+        other->insertUtf16(VID_NAME, vork::String("Known state"));
+        other->createReference(65, VID_NAME, selector.get());
+        SetupItemPtr otherState = other->appendChild(TID_GROUP);
+        otherState->createReference(7, VID_NAME, known.get());
+        otherState->createReference(8, VID_NAME, unnamed.get());
+        SetupItemPtr second = page->insertChild(TID_GAUGE, -1);
+        second->insertUtf16(VID_NAME, vork::String("Known"));
+        second->createReference(10, VID_NAME, other.get());
     }
+    {
+        SetupUndoScope macro(*setup, vork::String("the target's own bitmap"));
+        setup->rootItem()->appendChild(TID_BITMAP)->insertUtf16(VID_FILE_NAME, vork::String("known.png"));
+    }
+    const int bitmapsBefore = setup->rootItem()->childCount(TID_BITMAP);
     auto countNamed = [&](std::uint16_t tid, std::uint16_t vid, const char* name) {
         int n = 0;
         SetupItemPtr root = setup->rootItem();
@@ -190,6 +210,8 @@ TEST_F(Assign, GraphicSelectorsComeAlongFromAnotherSetupOnce)
         EXPECT_EQ(countNamed(TID_BITMAP_SEL, VID_NAME, "Lights"), 1);
         EXPECT_EQ(countNamed(TID_OUTPUT, VID_NAME, "Lamp state"), 1);
         EXPECT_EQ(countNamed(TID_BITMAP, VID_FILE_NAME, "lamp.png"), 1) << "the bitmap the output shows";
+        EXPECT_EQ(countNamed(TID_BITMAP, VID_FILE_NAME, "known.png"), 1) << "the target's own is used";
+        EXPECT_EQ(setup->rootItem()->childCount(TID_BITMAP), bitmapsBefore + 1) << "only lamp.png came";
         SetupItemPtr gauge = page(2).item()->childItem(TID_GAUGE, 0);
         ASSERT_TRUE(gauge);
         SetupItemPtr output = gauge->getReference(10);

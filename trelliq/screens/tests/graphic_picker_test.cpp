@@ -103,6 +103,17 @@ protected:
     vork::GuardedPtr<GraphicSource> lastPick;
 };
 
+TEST_F(Pickers, TheFieldIsEnabledOnlyWithASetupsGraphics)
+{
+    EXPECT_TRUE(picker->edit()->IsEnabled()) << "over the setup's graphics";
+    auto* alone = new GraphicPicker(frame);
+    EXPECT_FALSE(alone->edit()->IsEnabled()) << "without a setup";
+    alone->setSetup(s.setup);
+    EXPECT_TRUE(alone->edit()->IsEnabled());
+    alone->setSetup(nullptr);
+    EXPECT_FALSE(alone->edit()->IsEnabled()) << "the setup taken away";
+}
+
 TEST_F(Pickers, OpeningAFileOfTheSetupPicksItsGraphic)
 {
     const vork::String path = writePicture(folder, "logo.png", 100, 50);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/panel.h>
+
+#include "testing/testsupport.h"
+
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 
@@ -93,6 +97,40 @@ TEST_F(Views, ZoomedBitmapOverCheckerboardAndFrame)
     EXPECT_NE(pixel(shown, r.x - 3, r.y + 20), grey);
     EXPECT_EQ(compareGolden(shown, "zoomed_bitmap_checkerboard.png"), "");
     vork::gui::wx::testing::saveScreenshot(frame, "zoomed_bitmap_view");
+}
+
+TEST_F(Views, AScrolledViewDrawsTheBitmapWhereItsRectangleIs)
+{
+    // red above green, zoomed past the window so that it scrolls both ways
+    wxImage image(100, 50, false);
+    image.SetRGB(wxRect(0, 0, 100, 25), 255, 0, 0);
+    image.SetRGB(wxRect(0, 25, 100, 25), 0, 255, 0);
+    new wxPanel(frame, wxID_ANY, wxPoint(200, 200), wxSize(10, 10)); // a second child: the frame sizes neither
+    auto* view = new ZoomedBitmapView(frame, wxBORDER_NONE);
+    view->SetSize(0, 0, 160, 80);
+    view->setBitmap(wxBitmap(image));
+    view->setScale(4.0);
+    frame->Show();
+    ASSERT_EQ(view->GetClientSize(), wxSize(160, 80));
+    int ux = 0, uy = 0;
+    view->GetScrollPixelsPerUnit(&ux, &uy);
+    ASSERT_GT(uy, 0);
+    view->Scroll(60 / std::max(ux, 1), 70 / uy);
+    int vx = 0, vy = 0;
+    view->GetViewStart(&vx, &vy);
+    wxScrollWinEvent released(wxEVT_SCROLLWIN_THUMBRELEASE, vy, wxVERTICAL);
+    released.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(released);
+    ASSERT_TRUE(qor::testing::pumpUntil([view] { return view->scrollOffset().y < 0; })) << "scrolled down";
+    ASSERT_LT(view->scrollOffset().x, 0) << "and right";
+    const wxRect r = view->bitmapRect();
+    const int middle = r.y + r.height / 2;
+    ASSERT_GT(middle - 6, 0);
+    ASSERT_LT(middle + 6, view->canvas()->GetClientSize().y);
+    const wxImage shown = render(*view);
+    const int x = std::max(r.x, 0) + 10;
+    EXPECT_EQ(pixel(shown, x, middle - 6), wxColour(255, 0, 0)) << "just above the middle of the bitmap";
+    EXPECT_EQ(pixel(shown, x, middle + 6), wxColour(0, 255, 0)) << "just below it";
 }
 
 TEST_F(Views, EmptyBitmapShowsOnlyTheBackground)

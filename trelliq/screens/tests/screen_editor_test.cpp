@@ -26,7 +26,6 @@
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/prop_info.h"
-#include "trelliq/screens/screen_image.h"
 #include "vork/gui/menu.h"
 #include "vork/gui/ui_action.h"
 #include "vork/settings/settings.h"
@@ -84,6 +83,13 @@ TEST(RubberBand, BandRectangles)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RubberBandSelect::bandRect(c.start, c.current, window), c.band);
+    }
+    // a band beside the window, above or below it, or left or right of it, is empty
+    const std::pair<wxPoint, wxPoint> outside[] = { { { 120, 20 }, { 160, 60 } }, { { 120, 250 }, { 160, 260 } },
+        { { 20, 120 }, { 60, 150 } }, { { 320, 120 }, { 360, 150 } } };
+    for (const auto& [start, current] : outside) {
+        SCOPED_TRACE(testing::Message() << start.x << ',' << start.y);
+        EXPECT_EQ(RubberBandSelect::bandRect(start, current, window).GetSize(), wxSize(0, 0));
     }
 }
 
@@ -793,22 +799,6 @@ TEST_F(Canvas, WholeNumberZoomsShowPagePixelsAsSquaresAndFollowChanges)
     }
 }
 
-TEST_F(Canvas, ScreenImageDrawsThePage)
-{
-    auto a = make("A", { 10, 10, 20, 20 });
-    a->colour = { 255, 0, 0, 255 };
-    ScreenImage image(*p.setup().screenGraphics());
-    image.allocate(p.setup().screen());
-    EXPECT_EQ(image.bitmap().GetSize(), wxSize(320, 240));
-    image.setTarget({ 0, 0, 5, 5 });
-    image.renderPreview(p.page());
-    image.renderPreview(p.page());
-    EXPECT_EQ(image.target(), GaugeRect()) << "the rectangle is the whole image again";
-    const wxImage pixels = image.bitmap().ConvertToImage();
-    EXPECT_EQ(pixels.GetRed(15, 15), 255) << "the second drawing covers the whole screen";
-    EXPECT_EQ(pixels.GetGreen(15, 15), 0);
-}
-
 // --- zoom controls and the editor
 
 class FakeTarget : public ZoomControlsTarget
@@ -883,6 +873,22 @@ TEST_F(Zoom, StepsAndTypedPercentages)
     EXPECT_EQ(controls->zoomPercent(), 10);
     controls->onFitToggled(true);
     EXPECT_TRUE(target.fit_);
+}
+
+TEST_F(Zoom, TheFitToggleShowsTheTargetsFitting)
+{
+    auto* controls = new ZoomControls(frame);
+    FakeTarget target;
+    controls->setTarget(&target);
+    for (bool fit : { true, false, true }) {
+        SCOPED_TRACE(fit);
+        target.fit_ = fit;
+        controls->update();
+        EXPECT_EQ(controls->fitToggle()->selectedValue(), fit ? 1 : 0);
+    }
+    controls->fitToggle()->selectValue(0);
+    controls->fitToggle()->valueChanged.emit(0);
+    EXPECT_FALSE(target.fit_) << "the toggle turned off turns fitting off";
 }
 
 class Editor : public ::testing::Test

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include <wx/dialog.h>
 
+#include "trelliq/can/can_items.h"
 #include "trelliq/can/gui/can_message_view.h"
 #include "trelliq/can/gui/can_port_panel.h"
 #include "trelliq/can/gui/can_transmit_models.h"
@@ -345,6 +349,20 @@ TEST(CanTransmitTab, WithoutTheCapabilityThereIsNoGpsiButton)
     EXPECT_EQ(host.doc.steps(), steps);
     tab->setSetup(nullptr);
     CanTransmitTab::setGpsiCapability(std::nullopt);
+}
+
+TEST(TransmitTypes, TheTypeEditorOffersEachTypeOnceUnderItsOwnName)
+{
+    const std::vector<std::uint16_t>& order = transmitTypeEditorOrder();
+    const std::set<std::uint16_t> codes(order.begin(), order.end());
+    EXPECT_EQ(codes.size(), order.size()) << "no type twice";
+    std::set<std::string> names;
+    for (std::uint16_t code : order)
+        names.insert(vork::toUtf8(transmitTypeName(code)));
+    EXPECT_EQ(names.size(), order.size()) << "each under a name of its own";
+    EXPECT_EQ(order.size(), 34u);
+    EXPECT_EQ(order.front(), 35);
+    EXPECT_EQ(order.back(), 43);
 }
 
 } // namespace

@@ -204,6 +204,7 @@ TEST(DbcReader, FileLinesDropCarriageReturns)
     ASSERT_TRUE(db);
     EXPECT_EQ(db->networkAt(0)->frameAt(0)->comment(), "a\r\nb");
     EXPECT_EQ(signalOf(db, 0, 0).unit, "u");
+    EXPECT_EQ(db->networkAt(0)->frameAt(0)->transmitter(), "N") << "the last word before the line end stays whole";
 
     // In memory the carriage return stays inside the line.
     auto mem = read(text);

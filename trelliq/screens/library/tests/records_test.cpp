@@ -311,6 +311,24 @@ TEST(SortModes, NamesReadBackAndUnknownNamesAreNone)
     EXPECT_EQ(sortModeFromName(vork::String()), ScreenLibrarySortMode::None);
 }
 
+TEST(SortModes, EachModeHasTheLabelItsMenuShows)
+{
+    const std::pair<ScreenLibrarySortMode, const char*> labels[] = {
+        { ScreenLibrarySortMode::None, "None" },
+        { ScreenLibrarySortMode::NameAsc, "Screen Name (A-Z)" },
+        { ScreenLibrarySortMode::NameDesc, "Screen Name (Z-A)" },
+        { ScreenLibrarySortMode::DateAsc, "Modified Date (Least Recent)" },
+        { ScreenLibrarySortMode::DateDesc, "Modified Date (Most Recent)" },
+        { ScreenLibrarySortMode::FileNameAsc, "File Name (A-Z)" },
+        { ScreenLibrarySortMode::FileNameDesc, "File Name (Z-A)" },
+    };
+    for (const auto& [mode, label] : labels) {
+        SCOPED_TRACE(label);
+        EXPECT_STREQ(sortModeLabel(mode), label);
+    }
+    EXPECT_STREQ(sortModeLabel(static_cast<ScreenLibrarySortMode>(99)), "");
+}
+
 TEST(FolderListing, ScreenFilesComeFirstWithTheirEndingInExactCase)
 {
     std::vector<vork::String> paths { S("/f/c.vxscreen"), S("/f/B.qorvx7"), S("/f/X.VXSCREEN"), S("/f/a.vxscreen"),
@@ -333,13 +351,35 @@ TEST(ScreenFiles, TheEndingIsCaseSensitive)
     EXPECT_FALSE(isScreenFile(setup));
 }
 
-TEST(FolderSource, BeforeItsFirstListingNoItemHasARow)
+TEST(FolderSourceRows, BeforeItsFirstListingNoItemHasARow)
 {
     ScreenLibrarySourceDir source(nullptr, S("/no/such/folder"), 0);
     FakeItem item("a", "/no/such/folder/a.vxscreen", 0, 1);
     EXPECT_EQ(source.count(), 0u);
     EXPECT_EQ(source.rowOf(&item), -1);
     EXPECT_EQ(source.getItem(0), nullptr);
+}
+
+TEST(FoldCase, CapitalsOfTheLatinAndGreekBlocksFoldToTheirSmallLetters)
+{
+    struct Case
+    {
+        unsigned in, out;
+    };
+    const Case cases[] = {
+        { 'A', 'a' }, { 'Z', 'z' }, { 'a', 'a' }, { '@', '@' }, { '[', '[' },
+        { 0xC0, 0xE0 }, { 0xDE, 0xFE }, { 0xD7, 0xD7 }, { 0xDF, 0xDF },
+        { 0x100, 0x101 }, { 0x101, 0x101 }, { 0x136, 0x137 }, { 0x137, 0x137 },
+        { 0x139, 0x13A }, { 0x13A, 0x13A }, { 0x147, 0x148 }, { 0x148, 0x148 },
+        { 0x14A, 0x14B }, { 0x14B, 0x14B }, { 0x176, 0x177 },
+        { 0x178, 0xFF }, { 0x179, 0x17A }, { 0x17D, 0x17E }, { 0x17E, 0x17E },
+        { 0x391, 0x3B1 }, { 0x3A9, 0x3C9 }, { 0x3A2, 0x3A2 }, { 0x3B1, 0x3B1 },
+        { 0x410, 0x430 }, { 0x42F, 0x44F }, { 0x400, 0x450 }, { 0x40F, 0x45F }, { 0x430, 0x430 }, { 0x2160, 0x2160 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.in);
+        EXPECT_EQ(static_cast<unsigned>(foldCase(static_cast<wchar_t>(c.in))), c.out);
+    }
 }
 
 TEST(NullSource, HasNothingAndDoesNothing)

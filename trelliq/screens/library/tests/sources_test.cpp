@@ -152,6 +152,10 @@ TEST_F(FileSource, AFileNeverSeenIsPreviewedOnceAndThenListedFromTheCache)
     EXPECT_EQ(source->pageIdFromRow(0), 0);
     ASSERT_TRUE(pumpUntil([&] { return filled(*source); }, 20000));
     EXPECT_EQ(names(*source)[0], "Main");
+    EXPECT_EQ(source->rowFromPageId(source->getItem(1)->pageId()), 1);
+    EXPECT_EQ(source->rowFromPageId(60000), -1) << "a page the file does not hold";
+    EXPECT_EQ(source->rowOf(source->getItem(1).get()), 1);
+    EXPECT_EQ(source->rowOf(nullptr), -1) << "an item the file does not hold";
     EXPECT_EQ(log.count("Screen Library: preview setup: "), 1);
     EXPECT_EQ(log.count("Screen Library: done preview: "), 1);
     ASSERT_TRUE(source->record());
@@ -401,7 +405,11 @@ TEST_F(FolderSource, RowsRunFileAfterFileAndATouchedFileGetsANewSource)
     auto rows = std::make_shared<std::vector<int>>();
     source->itemChanged.connect(nullptr, [rows](int row) { rows->push_back(row); });
     source->entries()[1].source->itemChanged.emit(1);
-    EXPECT_EQ(*rows, (std::vector<int> { static_cast<int>(firstCount) + 1 }));
+    source->entries()[0].source->itemChanged.emit(1);
+    source->entries()[0].source->itemChanged.emit(0);
+    source->entries()[1].source->itemChanged.emit(-1);
+    EXPECT_EQ(*rows, (std::vector<int> { static_cast<int>(firstCount) + 1, 1, 0, -1 }))
+        << "rows of the second file come after the first file's; the first file's stay; no row stays none";
 
     // unchanged files keep their sources; a touched one gets a new source
     auto sourceOf = [&](const char* name) -> const ScreenLibrarySourceFile* {

@@ -1,0 +1,1014 @@
+// The design page's parts on real windows: the lock strip and its action, the gauge palette's tiles
+// and keys, the gauge tree's commands, the property rows' editors and edits, the form over a
+// page's selection, and the floating screen list with the ways it closes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/weakref.h>
+
+#include "../../gauges/tests/gauge_test_helpers.h"
+#include "../library/tests/source_fixture.h"
+#include "testing/testsupport.h"
+#include "trelliq/display/display_model.h"
+#include "trelliq/gauges/gauge_font_selector.h"
+#include "trelliq/gauges/gauge_selection.h"
+#include "trelliq/gauges/prop_info.h"
+#include "trelliq/screens/gui/gauge_list_panel.h"
+#include "trelliq/screens/gui/gauge_property_rows.h"
+#include "trelliq/screens/gui/gauge_tree_panel.h"
+#include "trelliq/screens/gui/layout_locked_warning.h"
+#include "trelliq/screens/gui/library_panel.h"
+#include "trelliq/screens/gui/property_form.h"
+#include "trelliq/screens/gui/screen_list_popup.h"
+#include "trelliq/setup/screen.h"
+#include "vork/grid/model_grid.h"
+#include "vork/grid/tree_grid.h"
+#include "vork/gui/colour_picker.h"
+#include "vork/gui/icon_label.h"
+#include "vork/gui/image_widget.h"
+#include "vork/gui/ui_action.h"
+#include "vork/settings/settings.h"
+#include "vork/widgets/controls.h"
+#include "vork/widgets/text_edit.h"
+#include "vork/widgets/tests/gui_util.h"
+
+namespace {
+
+using namespace gaugetest;
+using qor::testing::pumpFor;
+using qor::testing::pumpUntil;
+
+/// A frame with one child filling it, shown.
+class Shown
+{
+public:
+    explicit Shown(const wxSize& size = wxSize(500, 400))
+        : frame(new wxFrame(nullptr, wxID_ANY, "design", wxPoint(40, 40), size))
+    {
+    }
+    ~Shown()
+    {
+        frame->Destroy();
+        pumpFor(10);
+    }
+    template <class W> W* show(W* child)
+    {
+        auto* box = new wxBoxSizer(wxVERTICAL);
+        box->Add(child, 1, wxEXPAND);
+        frame->SetSizer(box);
+        frame->Show();
+        pumpUntil([child] { return child->IsShownOnScreen(); });
+        return child;
+    }
+    wxFrame* frame;
+};
+
+// --- the lock strip
+
+TEST(LockStrip, TheLookStartsFromTheAction)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasAction;
+        bool checked;
+        bool locked;
+    };
+    const Case cases[] = {
+        { "checked", true, true, true },
+        { "not checked", true, false, false },
+        { "no action", false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        wxLogNull quiet;
+        Shown shown(wxSize(400, 80));
+        vork::gui::wx::UiAction action;
+        action.setup(shown.frame, vork::String("Lock Layout"));
+        action.setCheckable();
+        action.setChecked(c.checked);
+        auto* strip = shown.show(new LayoutLockedWarning(shown.frame, c.hasAction ? &action : nullptr));
+        EXPECT_EQ(strip->isLocked(), c.locked);
+        EXPECT_EQ(strip->message()->IsShown(), c.locked);
+        EXPECT_EQ(strip->unlockLink()->IsShown(), c.locked);
+        EXPECT_EQ(action.isChecked(), c.checked) << "making the strip changes nothing";
+    }
+}
+
+TEST(LockStrip, ClicksOnTheButtonToggleTheActionAndTheLinkUnlocks)
+{
+    wxLogNull quiet;
+    Shown shown(wxSize(400, 80));
+    vork::gui::wx::UiAction action;
+    action.setup(shown.frame, vork::String("Lock Layout"));
+    action.setCheckable();
+    action.setChecked(false);
+    auto* strip = shown.show(new LayoutLockedWarning(shown.frame, &action));
+    std::vector<bool> states;
+    action.toggled.connect(nullptr, [&](bool on, vork::gui::wx::ActionEventArgs&) {
+        states.push_back(on);
+        strip->setLocked(on);
+    });
+    auto press = [](auto* window) {
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(down);
+    };
+    press(strip->lockButton());
+    EXPECT_TRUE(action.isChecked()) << "the button";
+    EXPECT_TRUE(strip->isLocked());
+    EXPECT_TRUE(strip->message()->IsShown());
+    press(strip->lockIcon());
+    EXPECT_FALSE(action.isChecked()) << "the icon on the button";
+    press(strip->lockButton());
+    ASSERT_TRUE(action.isChecked());
+    strip->unlockLink()->clicked.emit();
+    EXPECT_FALSE(action.isChecked()) << "the link";
+    EXPECT_FALSE(strip->isLocked());
+    EXPECT_FALSE(strip->message()->IsShown());
+    EXPECT_EQ(states, (std::vector<bool> { true, false, true, false }));
+}
+
+TEST(LockStrip, WithoutAnActionOnlyTheLookChanges)
+{
+    wxLogNull quiet;
+    Shown shown(wxSize(400, 80));
+    auto* strip = shown.show(new LayoutLockedWarning(shown.frame, nullptr));
+    strip->setLocked(true);
+    EXPECT_TRUE(strip->isLocked());
+    strip->toggle();
+    EXPECT_TRUE(strip->isLocked()) << "nothing to toggle";
+    strip->unlock();
+    EXPECT_FALSE(strip->isLocked());
+    EXPECT_FALSE(strip->message()->IsShown());
+}
+
+// --- the palette
+
+std::shared_ptr<Gauge> paletteGauge(GaugeModel& model, SetupItemPtr item, std::uint16_t code)
+{
+    if (code == 10)
+        return nullptr; // a type without a class
+    return std::make_shared<TestGauge>(model, std::move(item), code);
+}
+
+class Tiles : public ::testing::Test
+{
+protected:
+    Tiles()
+    {
+        GaugeListModel::setSampleGaugeMaker(&paletteGauge);
+        panel = shown.show(new GaugeListPanel(shown.frame));
+    }
+    ~Tiles() override
+    {
+        panel->setSetup(nullptr);
+        GaugeListModel::setSampleGaugeMaker(nullptr);
+    }
+    std::vector<int> codes() const
+    {
+        std::vector<int> out;
+        for (int row = 0; row < panel->model().size(); ++row)
+            out.push_back(panel->model().at(row)->typeCode());
+        return out;
+    }
+    void select(int row) { panel->grid()->selectSource(vork::ModelSelection(panel->model().index(row, 0))); }
+    void key(int code)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        event.SetEventObject(panel->grid()->viewport());
+        panel->grid()->viewport()->GetEventHandler()->ProcessEvent(event);
+    }
+
+    wxLogNull quiet;
+    GaugePage p;
+    Shown shown { wxSize(700, 120) };
+    GaugeListPanel* panel = nullptr;
+};
+
+TEST_F(Tiles, OneTilePerTypeOfTheDisplayInItsOrderOnOneRow)
+{
+    panel->setSetup(p.sharedSetup());
+    std::vector<int> expected;
+    for (std::uint16_t code : p.setup().displayModel().gaugeTypes)
+        if (code != 10)
+            expected.push_back(code);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(codes(), expected);
+    vork::Model* shownModel = panel->grid()->model();
+    ASSERT_NE(shownModel, nullptr);
+    EXPECT_EQ(shownModel->rowCount(), 1) << "the tiles make one row";
+    EXPECT_EQ(shownModel->columnCount(), static_cast<int>(expected.size()));
+
+    panel->setSetup(nullptr);
+    EXPECT_EQ(panel->model().size(), 0);
+    EXPECT_EQ(panel->currentGaugeType(), 0);
+    panel->setSetup(p.sharedSetup());
+    EXPECT_EQ(codes(), expected) << "the rows come back for a setup again";
+}
+
+TEST_F(Tiles, ReturnSpaceAndEnterAddTheChosenTypeOtherKeysDoNot)
+{
+    panel->setSetup(p.sharedSetup());
+    std::vector<int> activated;
+    panel->gaugeActivated.connect(nullptr, [&activated](std::uint16_t code) { activated.push_back(code); });
+    struct Case
+    {
+        int key;
+        bool adds;
+    };
+    const Case cases[] = { { WXK_RETURN, true }, { WXK_SPACE, true }, { WXK_NUMPAD_ENTER, true }, { 'A', false },
+        { WXK_ESCAPE, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        activated.clear();
+        select(2);
+        const int type = panel->currentGaugeType();
+        ASSERT_NE(type, 0);
+        key(c.key);
+        EXPECT_EQ(activated, c.adds ? std::vector<int> { type } : std::vector<int> {});
+        EXPECT_EQ(panel->currentGaugeType(), c.adds ? 0 : type);
+    }
+    activated.clear();
+    panel->clearSelection();
+    key(WXK_RETURN);
+    EXPECT_TRUE(activated.empty()) << "no tile chosen";
+}
+
+TEST_F(Tiles, ADropOnNothingTakesNothingAndEndsUnselected)
+{
+    panel->setSetup(p.sharedSetup());
+    select(0);
+    vork::gui::wx::DragState state;
+    state.position = wxPoint(-500, -500);
+    panel->onDragStart(state);
+    EXPECT_EQ(vork::toUtf8(panel->dragText()),
+        "<tq:create_gauge type=\"" + std::to_string(panel->model().at(0)->typeCode()) + "\"/>");
+    EXPECT_FALSE(panel->onDrop(false, state));
+    EXPECT_EQ(panel->currentGaugeType(), 0);
+    panel->onDragEnd(false, state);
+}
+
+/// Sample gauges of three classes by code, so that the tiles have titles of their own.
+std::shared_ptr<Gauge> titledGauge(GaugeModel& model, SetupItemPtr item, std::uint16_t code)
+{
+    if (code == 10)
+        return nullptr;
+    if (code % 3 == 0)
+        return std::make_shared<TestBar>(model, std::move(item), code);
+    if (code % 3 == 1)
+        return std::make_shared<TestText>(model, std::move(item), code);
+    return std::make_shared<TestGauge>(model, std::move(item), code);
+}
+
+TEST_F(Tiles, TitlesSortWithoutRegardToCaseAndNameTheTileTips)
+{
+    struct Title
+    {
+        const char* classKey;
+        const char* label;
+        const char* description;
+    };
+    const Title titles[] = { { "gaugeClass/TestBar", "alpha bar", "Fills up" },
+        { "gaugeClass/TestText", "Mid Text", "" }, { "gaugeClass/TestGauge", "ZETA box", "A box" } };
+    for (const Title& t : titles) {
+        PropInfo::find(vork::String(t.classKey))->label = vork::String(t.label);
+        PropInfo::find(vork::String(t.classKey))->description = vork::String(t.description);
+    }
+    GaugeListModel::setSampleGaugeMaker(&titledGauge);
+    panel->setSetup(p.sharedSetup());
+    GaugeListModel& m = panel->model();
+    auto titleAt = [&m](int row) { return vork::toUtf8(m.text(m.index(row, 0), 5)); };
+    ASSERT_GT(m.size(), 3);
+    m.sortByTitle(1);
+    for (int row = 1; row < m.size(); ++row)
+        EXPECT_LE(m.text(m.index(row - 1, 0), 5).Lower(), m.text(m.index(row, 0), 5).Lower()) << row;
+    EXPECT_EQ(titleAt(0), "alpha bar");
+    EXPECT_EQ(titleAt(m.size() - 1), "ZETA box");
+    m.sortByTitle(2);
+    EXPECT_EQ(titleAt(0), "ZETA box") << "descending";
+    EXPECT_EQ(titleAt(m.size() - 1), "alpha bar");
+    const std::vector<int> before = codes();
+    m.sortByTitle(3);
+    EXPECT_EQ(codes(), before) << "no such mode: no change";
+    EXPECT_EQ(m.find(vork::String("mid text"), 5, false).row(), m.find(vork::String("Mid Text"), 5, true).row());
+    EXPECT_FALSE(m.find(vork::String("mid text"), 5, true).isValid());
+    EXPECT_EQ(vork::toUtf8(m.text(m.index(0, 0), 6)), "A box") << "kind 6 is the description";
+
+    // a tile's tip: its title and, when there is one, its description on the next line
+    vork::Model* shownModel = panel->grid()->model();
+    auto tipOf = [&](const char* title) {
+        for (int column = 0; column < shownModel->columnCount(); ++column)
+            if (vork::toUtf8(shownModel->text(shownModel->index(0, column), vork::RoleDisplay)) == title)
+                return vork::toUtf8(panel->grid()->cellToolTip(0, column));
+        return std::string("<none>");
+    };
+    EXPECT_EQ(tipOf("ZETA box"), "ZETA box\nA box");
+    EXPECT_EQ(tipOf("Mid Text"), "Mid Text");
+    for (const Title& t : titles) {
+        PropInfo::find(vork::String(t.classKey))->label = vork::String();
+        PropInfo::find(vork::String(t.classKey))->description = vork::String();
+    }
+}
+
+// --- the tree
+
+class TreeCommands : public ::testing::Test
+{
+protected:
+    TreeCommands()
+    {
+        tree = shown.show(new GaugeTreePanel(shown.frame));
+        a = make("A");
+        b = make("B");
+        c = make("C");
+        tree->setSetup(p.sharedSetup());
+        tree->setPage(1);
+    }
+    ~TreeCommands() override { tree->setSetup(nullptr); }
+    std::shared_ptr<TestGauge> make(const char* name)
+    {
+        auto g = p.add<TestGauge>({ 10, 10, 20, 20 });
+        SetupUndoScope macro(p.setup(), vork::String("name"));
+        g->nameEditable = true;
+        g->setName(vork::String(name));
+        return g;
+    }
+    /// The page's gauge of that name as the model holds it now (an undo makes the gauges anew).
+    std::shared_ptr<Gauge> byName(const char* name)
+    {
+        for (int i = 0; i < p.root().childCount(); ++i)
+            if (U(p.root().child(i)->name()) == name)
+                return p.root().child(i)->shared_from_this();
+        return nullptr;
+    }
+    void selectOnly(const char* name)
+    {
+        p.model().selection().clear();
+        p.model().selection().add(byName(name));
+    }
+    std::string order()
+    {
+        std::string out;
+        for (const std::string& name : p.storedOrder())
+            out += name;
+        return out;
+    }
+
+    wxLogNull quiet;
+    GaugePage p;
+    Shown shown { wxSize(300, 400) };
+    GaugeTreePanel* tree = nullptr;
+    std::shared_ptr<TestGauge> a, b, c;
+};
+
+TEST_F(TreeCommands, ArrangeCommandsMoveTheSelectedGauge)
+{
+    ASSERT_EQ(order(), "ABC");
+    struct Step
+    {
+        const char* name;
+        const char* gauge;
+        void (GaugeTreePanel::*command)();
+        bool (GaugeTreePanel::*can)();
+        const char* after;
+    };
+    const Step steps[] = {
+        { "lower", "B", &GaugeTreePanel::lowerSelection, &GaugeTreePanel::canLower, "BAC" },
+        { "raise", "B", &GaugeTreePanel::raiseSelection, &GaugeTreePanel::canRaise, "ABC" },
+        { "to the top", "A", &GaugeTreePanel::raiseSelectionToTop, &GaugeTreePanel::canRaiseToTop, "BCA" },
+        { "to the bottom", "C", &GaugeTreePanel::lowerSelectionToBottom, &GaugeTreePanel::canLowerToBottom, "CBA" },
+    };
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.name);
+        selectOnly(k.gauge);
+        EXPECT_TRUE((tree->*k.can)());
+        const int before = p.history().commandCount();
+        (tree->*k.command)();
+        EXPECT_EQ(order(), k.after);
+        EXPECT_EQ(p.history().commandCount(), before + 1) << "one step";
+    }
+    selectOnly("A");
+    EXPECT_FALSE(tree->canRaise()) << "already on top";
+    EXPECT_FALSE(tree->canRaiseToTop());
+    EXPECT_TRUE(tree->canLower());
+    EXPECT_TRUE(tree->canLowerToBottom());
+    selectOnly("C");
+    EXPECT_FALSE(tree->canLower()) << "already at the bottom";
+    EXPECT_FALSE(tree->canLowerToBottom());
+    EXPECT_TRUE(tree->canRaise());
+    EXPECT_TRUE(tree->canRaiseToTop());
+    p.model().selection().clear();
+    EXPECT_FALSE(tree->canRaise()) << "nothing selected";
+    EXPECT_FALSE(tree->canLower());
+}
+
+TEST_F(TreeCommands, DeleteSelectAllAndTheirQueries)
+{
+    EXPECT_FALSE(tree->canDelete());
+    EXPECT_FALSE(tree->canCopy());
+    tree->selectAll();
+    EXPECT_EQ(p.model().selection().gauges().size(), 3u);
+    EXPECT_EQ(tree->tree()->sourceSelection().size(), 3) << "the tree shows it";
+    tree->selectNone();
+    EXPECT_TRUE(p.model().selection().isEmpty());
+    p.model().selection().add(b);
+    EXPECT_TRUE(tree->canDelete());
+    EXPECT_TRUE(tree->canCopy());
+    EXPECT_TRUE(tree->deleteSelection(true));
+    EXPECT_EQ(order(), "AC");
+    EXPECT_FALSE(tree->canDelete()) << "nothing selected after it";
+}
+
+TEST_F(TreeCommands, CutTakesTheGaugeAndPasteBringsItBack)
+{
+    p.model().selection().add(b);
+    EXPECT_TRUE(tree->canCut());
+    tree->cut();
+    EXPECT_EQ(order(), "AC");
+    ASSERT_TRUE(tree->canPaste());
+    tree->paste();
+    EXPECT_EQ(p.storedOrder().size(), 3u);
+    EXPECT_EQ(p.storedOrder().back(), "B") << "pasted on top";
+    p.model().selection().clear();
+    p.model().selection().add(a);
+    tree->copy();
+    tree->paste();
+    EXPECT_EQ(p.storedOrder().size(), 4u) << "copy keeps the original";
+    EXPECT_EQ(p.storedOrder().front(), "A");
+}
+
+TEST_F(TreeCommands, ClearScreenEmptiesThePageInOneStep)
+{
+    p.model().selection().add(a);
+    EXPECT_TRUE(tree->canClearScreen());
+    const int steps = p.history().commandCount();
+    tree->clearScreen();
+    EXPECT_TRUE(p.storedOrder().empty());
+    EXPECT_TRUE(p.model().selection().isEmpty());
+    EXPECT_EQ(p.lastUndoText(), "Clear Screen 1");
+    ASSERT_GE(p.history().commandCount(), steps + 1);
+    p.history().undo();
+    EXPECT_EQ(order(), "ABC");
+
+    tree->setPage(999);
+    EXPECT_FALSE(tree->canClearScreen());
+    const int now = p.history().commandCount();
+    tree->clearScreen();
+    EXPECT_EQ(p.history().commandCount(), now) << "no page, no step";
+    EXPECT_EQ(order(), "ABC");
+    EXPECT_EQ(tree->pageNumber(), 999);
+}
+
+// --- the property rows
+
+TEST(KeyLabels, WordsOfTheLastPartOfTheKey)
+{
+    struct Case
+    {
+        const char* key;
+        const char* group;
+        const char* label;
+    };
+    const Case cases[] = {
+        { "screen/defaultBgColour", "", "Default Background Colour" },
+        { "screen/defaultBgColour", "defaults", "Background Colour" },
+        { "screen/defaultBgColour", "DEFAULTS", "Background Colour" },
+        { "screen/default", "defaults", "Default" },
+        { "gauge/input_2", "", "Input 2" },
+        { "gauge/input2", "", "Input 2" },
+        { "gauge/min-max", "", "Minimum Maximum" },
+        { "gauge/canId", "", "CAN ID" },
+        { "gauge/obd.pos", "", "OBD Position" },
+        { "gauge/fgRgb", "", "Foreground Colour" },
+        { "gauge/x10y", "", "X 10 Y" },
+        { "plain", "", "Plain" },
+        { "a/b/lineWidth", "lines", "Width" },
+        { "gauge/__", "", "gauge/__" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " under " + c.group);
+        EXPECT_EQ(vork::toUtf8(readableKeyLabel(vork::String(c.key), vork::String(c.group))), c.label);
+    }
+}
+
+/// What a row's editor should be: "check", "choice", "colour", "font", "label", "text" or "none".
+std::string expectedEditor(const GaugeProperty& property)
+{
+    const bool readOnly = property.isReadOnly();
+    switch (property.kind()) {
+    case GaugePropertyKind::InputFilter:
+        return "none";
+    case GaugePropertyKind::Flag:
+        return "check";
+    case GaugePropertyKind::Enum:
+    case GaugePropertyKind::InputChannel:
+        return readOnly ? "label" : "choice";
+    case GaugePropertyKind::Colour:
+        return readOnly ? "label" : "colour";
+    case GaugePropertyKind::Font:
+        return readOnly ? "label" : "font";
+    case GaugePropertyKind::ReadOnlyText:
+        return "label";
+    case GaugePropertyKind::Graphic:
+    case GaugePropertyKind::Tags:
+        return ""; // made elsewhere
+    default:
+        return readOnly ? "label" : "text";
+    }
+}
+
+std::string editorKind(wxWindow* editor)
+{
+    if (!editor)
+        return "none";
+    if (dynamic_cast<vork::gui::wx::CheckBox*>(editor))
+        return "check";
+    if (dynamic_cast<wxChoice*>(editor))
+        return "choice";
+    if (dynamic_cast<vork::gui::wx::ColourPicker*>(editor))
+        return "colour";
+    if (dynamic_cast<GaugeFontSelector*>(editor))
+        return "font";
+    if (dynamic_cast<vork::gui::wx::LabelSelectable*>(editor))
+        return "label";
+    if (dynamic_cast<vork::gui::wx::TextEdit*>(editor))
+        return "text";
+    return "other";
+}
+
+class Rows : public ::testing::Test
+{
+protected:
+    Rows()
+        : parent(new wxPanel(shown.frame))
+    {
+        shown.show(parent);
+        model->setPage(&p.page(), p.sharedSetup());
+    }
+    ~Rows() override { model->setPage(nullptr, nullptr); }
+    /// Every row of the model under its categories.
+    std::vector<GaugePropertyRow*> rows() const
+    {
+        std::vector<GaugePropertyRow*> out;
+        for (int c = 0; c < model->rowCount(); ++c) {
+            const vork::ModelIndex category = model->index(c, 0);
+            for (int r = 0; r < model->rowCount(category); ++r)
+                if (auto* row = dynamic_cast<GaugePropertyRow*>(model->propertyAt(model->index(r, 0, category))))
+                    out.push_back(row);
+        }
+        return out;
+    }
+    /// The property a row edits, kept alive by the test.
+    std::shared_ptr<GaugeProperty> sharedOf(GaugePropertyRow& row) const
+    {
+        for (const auto& candidate : model->properties().list())
+            if (candidate.get() == &row.gaugeProperty())
+                return candidate;
+        return nullptr;
+    }
+    GaugePropertyRow* rowOfKind(GaugePropertyKind kind, bool editable = true) const
+    {
+        for (GaugePropertyRow* row : rows())
+            if (row->gaugeProperty().kind() == kind && row->isEditable() == editable)
+                return row;
+        return nullptr;
+    }
+
+    wxLogNull quiet;
+    GaugePage p;
+    Shown shown;
+    wxPanel* parent;
+    vork::RefCountedGuardedPtr<SelectionPropertyModel> model { new SelectionPropertyModel };
+};
+
+TEST_F(Rows, EachKindGetsItsEditor)
+{
+    auto bar = p.add<TestBar>({ 10, 10, 20, 40 });
+    auto text = p.add<TestText>({ 40, 10, 30, 30 });
+    std::vector<std::vector<std::shared_ptr<Gauge>>> selections = { {}, { bar }, { text } };
+    int checked = 0;
+    for (const auto& chosen : selections) {
+        SCOPED_TRACE(chosen.empty() ? "the page" : U(chosen.front()->name()));
+        p.model().selection().clear();
+        for (const auto& g : chosen)
+            p.model().selection().add(g);
+        ASSERT_FALSE(rows().empty());
+        for (GaugePropertyRow* row : rows()) {
+            const std::string expected = expectedEditor(row->gaugeProperty());
+            if (expected.empty())
+                continue;
+            SCOPED_TRACE(U(row->name()));
+            wxWindow* editor = row->createEditor(model.get(), parent);
+            EXPECT_EQ(editorKind(editor), expected);
+            if (editor)
+                row->destroyEditor(model.get(), editor);
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 10);
+    pumpFor(10);
+}
+
+TEST_F(Rows, TheRowsFollowTheSelectionAndTheirLabels)
+{
+    const std::size_t pageRows = rows().size();
+    ASSERT_GT(pageRows, 0u);
+    for (GaugePropertyRow* row : rows()) {
+        const PropInfo& info = row->gaugeProperty().info();
+        EXPECT_EQ(U(row->label()), U(info.label.empty() ? readableKeyLabel(info.key, info.groupKey) : info.label))
+            << U(row->name());
+        EXPECT_FALSE(row->label().empty());
+        EXPECT_EQ(row->valueText(), row->gaugeProperty().valueText());
+    }
+    auto names = [this] {
+        std::vector<std::string> out;
+        for (GaugePropertyRow* row : rows())
+            out.push_back(U(row->name()));
+        return out;
+    };
+    auto has = [](const std::vector<std::string>& list, const char* name) {
+        return std::find(list.begin(), list.end(), name) != list.end();
+    };
+    EXPECT_TRUE(has(names(), "screen/name"));
+    auto g = p.add<TestGauge>({ 10, 10, 20, 20 });
+    p.model().selection().add(g);
+    EXPECT_TRUE(has(names(), "gauge/left")) << "the gauge's rows";
+    EXPECT_FALSE(has(names(), "screen/name")) << "instead of the page's";
+    p.model().selection().clear();
+    EXPECT_EQ(rows().size(), pageRows) << "back to the page's rows";
+}
+
+TEST_F(Rows, AFlagsCheckBoxWritesTheFlagInOneStepAndFollowsIt)
+{
+    GaugePropertyRow* flag = rowOfKind(GaugePropertyKind::Flag);
+    ASSERT_NE(flag, nullptr) << "the page's flags";
+    auto* box = dynamic_cast<vork::gui::wx::CheckBox*>(flag->createEditor(model.get(), parent));
+    ASSERT_NE(box, nullptr);
+    std::shared_ptr<GaugeProperty> property = sharedOf(*flag);
+    ASSERT_NE(property, nullptr);
+    const bool was = property->valueText() == vork::String("1");
+    EXPECT_EQ(box->GetValue(), was);
+    const int steps = p.history().commandCount();
+    box->SetValue(!was);
+    box->toggled.emit(!was);
+    EXPECT_EQ(U(property->valueText()), was ? "0" : "1");
+    EXPECT_EQ(p.history().commandCount(), steps + 1);
+    property->commitText(vork::String(was ? "1" : "0"));
+    EXPECT_EQ(box->GetValue(), was) << "the box follows the flag";
+    flag->destroyEditor(model.get(), box);
+    pumpFor(10);
+}
+
+TEST_F(Rows, ATextFieldCommitsWhenEditingEnds)
+{
+    GaugePropertyRow* text = nullptr;
+    for (GaugePropertyRow* row : rows())
+        if (row->gaugeProperty().kind() == GaugePropertyKind::Text && row->isEditable())
+            text = row;
+    ASSERT_NE(text, nullptr);
+    std::shared_ptr<GaugeProperty> property = sharedOf(*text);
+    ASSERT_NE(property, nullptr);
+    auto* edit = dynamic_cast<vork::gui::wx::TextEdit*>(text->createEditor(model.get(), parent));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(U(vork::String(edit->GetValue())), U(property->editorText().text));
+    edit->editingFinished.emit(vork::String("Renamed"));
+    EXPECT_EQ(U(property->valueText()), "Renamed");
+    property->commitText(vork::String("Again"));
+    EXPECT_EQ(U(vork::String(edit->GetValue())), "Again") << "the field follows the property";
+}
+
+TEST_F(Rows, AnInstalledMakerIsAskedFirst)
+{
+    int asked = 0;
+    addGaugePropertyEditorMaker([&asked](wxWindow* at, const std::shared_ptr<GaugeProperty>& property,
+                                    const std::shared_ptr<::Setup>&) -> wxWindow* {
+        ++asked;
+        return property->kind() == GaugePropertyKind::Flag ? new wxPanel(at) : nullptr;
+    });
+    addGaugePropertyEditorMaker(nullptr);
+    GaugePropertyRow* flag = rowOfKind(GaugePropertyKind::Flag);
+    ASSERT_NE(flag, nullptr);
+    wxWindow* editor = flag->createEditor(model.get(), parent);
+    EXPECT_EQ(editorKind(editor), "other") << "the maker's window";
+    EXPECT_EQ(asked, 1);
+    clearGaugePropertyEditorMakers();
+    wxWindow* plain = flag->createEditor(model.get(), parent);
+    EXPECT_EQ(editorKind(plain), "check");
+    EXPECT_EQ(asked, 1);
+    flag->destroyEditor(model.get(), editor);
+    flag->destroyEditor(model.get(), plain);
+    pumpFor(10);
+}
+
+// --- the form over a selection
+
+TEST_F(Rows, TheFormShowsOneHeadingPerCategoryAndOneRowPerProperty)
+{
+    auto* form = new PropertyForm(parent);
+    form->SetSize(0, 0, 400, 350);
+    form->setModel(model.get());
+    std::size_t shownRows = 0;
+    ASSERT_EQ(form->categories().size(), static_cast<std::size_t>(model->rowCount()));
+    for (std::size_t c = 0; c < form->categories().size(); ++c) {
+        const auto& category = form->categories()[c];
+        EXPECT_EQ(U(vork::String(category->heading->GetLabel())),
+            U(model->text(model->index(static_cast<int>(c), 0), vork::RoleDisplay)));
+        EXPECT_EQ(static_cast<int>(category->properties.size()), model->rowCount(model->index(static_cast<int>(c), 0)));
+        shownRows += category->properties.size();
+    }
+    EXPECT_EQ(shownRows, rows().size());
+    auto g = p.add<TestGauge>({ 10, 10, 20, 20 });
+    p.model().selection().add(g);
+    pumpFor(10);
+    std::size_t after = 0;
+    for (const auto& category : form->categories())
+        after += category->properties.size();
+    EXPECT_EQ(after, rows().size()) << "rebuilt for the gauge";
+    form->setModel(nullptr);
+    EXPECT_TRUE(form->categories().empty());
+    form->Destroy();
+}
+
+TEST_F(Rows, TheFormPutsLabelsBesideTheirEditorsAndTheFontUnderItsLabel)
+{
+    auto* form = new PropertyForm(parent);
+    form->SetSize(0, 0, 420, 700);
+    vork::RefCountedGuardedPtr<vork::PropertyModel> empty { new vork::PropertyModel };
+    form->setModel(empty.get());
+    EXPECT_TRUE(form->noPropertiesLabel()->IsShown()) << "a model without categories";
+    form->setModel(model.get());
+    EXPECT_FALSE(form->noPropertiesLabel()->IsShown());
+    form->Layout();
+    EXPECT_GE(form->GetMinSize().x, 264);
+    const PropertyForm::PropertyRow* name = nullptr;
+    const PropertyForm::PropertyRow* font = nullptr;
+    const PropertyForm::PropertyRow* flag = nullptr;
+    for (const auto& category : form->categories())
+        for (const auto& row : category->properties) {
+            const std::string key = U(row->property->name());
+            if (key == "screen/name")
+                name = row.get();
+            else if (key == "screen/defaultFont")
+                font = row.get();
+            else if (key == "screen/enabled")
+                flag = row.get();
+        }
+    ASSERT_TRUE(name && font && flag);
+    ASSERT_TRUE(name->label && name->editor);
+    EXPECT_EQ(U(vork::String(name->label->GetLabel())), U(name->property->label()));
+    EXPECT_EQ(U(vork::String(name->label->GetToolTipText())), U(name->property->description()));
+    EXPECT_EQ(U(vork::String(name->editor->GetToolTipText())), U(name->property->description()));
+    const wxRect nameLabel = name->label->GetRect();
+    const wxRect nameEditor = name->editor->GetRect();
+    EXPECT_GE(nameEditor.x, nameLabel.GetRight()) << "the editor right of its label";
+    EXPECT_LT(nameEditor.y, nameLabel.GetBottom()) << "on the same line";
+    EXPECT_LT(nameLabel.y, nameEditor.GetBottom());
+    EXPECT_GE(nameEditor.width, 100);
+
+    ASSERT_TRUE(flag->label && flag->editor);
+    EXPECT_EQ(U(vork::String(flag->label->GetLabel())), " ") << "a check box names itself";
+    ASSERT_TRUE(font->label && font->editor);
+    const wxRect fontLabel = font->label->GetRect();
+    const wxRect fontEditor = font->editor->GetRect();
+    EXPECT_GE(fontEditor.y, fontLabel.GetBottom()) << "the font selector under its label";
+    EXPECT_LE(fontEditor.x, fontLabel.x) << "across both columns";
+
+    for (const auto& category : form->categories()) {
+        SCOPED_TRACE(U(vork::String(category->heading->GetLabel())));
+        ASSERT_FALSE(category->properties.empty());
+        const auto& first = category->properties.front();
+        const auto& last = category->properties.back();
+        wxWindow* top = first->label ? static_cast<wxWindow*>(first->label) : first->editor;
+        wxWindow* bottom = last->editor ? last->editor : static_cast<wxWindow*>(last->label);
+        EXPECT_LT(category->heading->GetRect().y, top->GetRect().y) << "the heading above its rows";
+        EXPECT_GT(category->separator->GetRect().y, bottom->GetRect().y) << "the line after them";
+        EXPECT_EQ(category->separator->GetSize().y, 1);
+    }
+    vork::gui::wx::testing::saveScreenshot(shown.frame, "property_form_page");
+    form->setModel(nullptr);
+    form->Destroy();
+}
+
+// --- the screen list
+
+class ScreenList : public ::testing::Test
+{
+protected:
+    ScreenList()
+    {
+        holder = shown.show(new wxPanel(shown.frame));
+        numbers = setup->screen().numbers();
+    }
+    ~ScreenList() override
+    {
+        if (ScreenListPopup* open = popup.get())
+            open->Destroy();
+        pumpFor(10);
+    }
+    ScreenListPopup* open()
+    {
+        auto* made = new ScreenListPopup(holder, setup, nullptr, &store);
+        made->pageChosen.connect(nullptr, [this](std::uint16_t n) { chosen.push_back(n); });
+        made->Show();
+        popup = made;
+        pumpUntil([made] { return made->IsShownOnScreen(); });
+        return made;
+    }
+    bool closed() { return pumpUntil([this] { return popup.get() == nullptr; }); }
+    bool select(std::uint16_t number)
+    {
+        return pumpUntil([&] {
+            popup->showPage(number);
+            return popup->libraryPanel()->selectedPageNumber() == number;
+        });
+    }
+    static wxKeyEvent key(int code)
+    {
+        wxKeyEvent event(wxEVT_KEY_DOWN);
+        event.m_keyCode = code;
+        return event;
+    }
+
+    wxLogNull quiet;
+    std::shared_ptr<::Setup> setup = library_testing::makeSetup({ { "One", "", "", false }, { "Two", "", "", false } });
+    std::vector<std::uint16_t> numbers;
+    vork::Settings store;
+    Shown shown { wxSize(600, 500) };
+    wxPanel* holder = nullptr;
+    wxWeakRef<ScreenListPopup> popup;
+    std::vector<int> chosen;
+};
+
+TEST_F(ScreenList, CoversItsParentLessAMargin)
+{
+    ScreenListPopup* list = open();
+    const wxSize parent = holder->GetSize();
+    EXPECT_EQ(list->GetSize(), wxSize(parent.x - 64, parent.y - 64));
+    vork::gui::wx::testing::saveScreenshot(list, "screen_list_popup_alone");
+}
+
+TEST_F(ScreenList, ReturnChoosesTheSelectedPageAndCloses)
+{
+    ASSERT_GE(numbers.size(), 2u);
+    open();
+    ASSERT_TRUE(select(numbers[1]));
+    wxKeyEvent enter = key(WXK_RETURN);
+    EXPECT_EQ(popup->filterEvent(enter), -1);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(chosen, (std::vector<int> { numbers[1] }));
+
+    open();
+    ASSERT_TRUE(select(numbers[0]));
+    wxKeyEvent numpad = key(WXK_NUMPAD_ENTER);
+    popup->filterEvent(numpad);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(chosen, (std::vector<int> { numbers[1], numbers[0] }));
+}
+
+TEST_F(ScreenList, ClosingWithoutAChoice)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ScreenListPopup&)> act;
+    };
+    const Case cases[] = {
+        { "Escape",
+            [](ScreenListPopup& list) {
+                wxKeyEvent escape = key(WXK_ESCAPE);
+                list.filterEvent(escape);
+            } },
+        { "a click outside",
+            [this](ScreenListPopup& list) {
+                wxMouseEvent click(wxEVT_LEFT_DOWN);
+                click.SetEventObject(holder);
+                click.SetPosition(wxPoint(2, 2));
+                list.filterEvent(click);
+            } },
+        { "a right click outside",
+            [this](ScreenListPopup& list) {
+                wxMouseEvent click(wxEVT_RIGHT_DOWN);
+                click.SetEventObject(holder);
+                click.SetPosition(wxPoint(holder->GetSize().x - 3, holder->GetSize().y - 3));
+                list.filterEvent(click);
+            } },
+        { "the list deactivated",
+            [](ScreenListPopup& list) {
+                wxActivateEvent off(wxEVT_ACTIVATE, false);
+                off.SetEventObject(&list);
+                list.filterEvent(off);
+            } },
+        { "the window resized",
+            [this](ScreenListPopup& list) {
+                wxSizeEvent size(shown.frame->GetSize() + wxSize(10, 0));
+                size.SetEventObject(shown.frame);
+                list.filterEvent(size);
+            } },
+        { "Enter with nothing selected",
+            [](ScreenListPopup& list) {
+                list.libraryPanel()->grid()->clearSelection();
+                wxKeyEvent enter = key(WXK_RETURN);
+                list.filterEvent(enter);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenListPopup* list = open();
+        c.act(*list);
+        EXPECT_TRUE(closed());
+        EXPECT_TRUE(chosen.empty());
+    }
+}
+
+TEST_F(ScreenList, EventsThatKeepItOpen)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(ScreenListPopup&)> act;
+    };
+    const Case cases[] = {
+        { "another key", [](ScreenListPopup& list) {
+             wxKeyEvent other = key('X');
+             list.filterEvent(other);
+         } },
+        { "a click inside", [](ScreenListPopup& list) {
+             wxMouseEvent click(wxEVT_LEFT_DOWN);
+             click.SetEventObject(&list);
+             click.SetPosition(wxPoint(list.GetClientSize().x / 2, list.GetClientSize().y / 2));
+             list.filterEvent(click);
+         } },
+        { "the list activated", [](ScreenListPopup& list) {
+             wxActivateEvent on(wxEVT_ACTIVATE, true);
+             on.SetEventObject(&list);
+             list.filterEvent(on);
+         } },
+        { "another window deactivated", [this](ScreenListPopup& list) {
+             wxActivateEvent off(wxEVT_ACTIVATE, false);
+             off.SetEventObject(shown.frame);
+             list.filterEvent(off);
+         } },
+        { "the window laid out at its size", [this](ScreenListPopup& list) {
+             wxSizeEvent size(shown.frame->GetSize());
+             size.SetEventObject(shown.frame);
+             list.filterEvent(size);
+         } },
+        { "another window resized", [this](ScreenListPopup& list) {
+             wxSizeEvent size(wxSize(5, 5));
+             size.SetEventObject(holder);
+             list.filterEvent(size);
+         } },
+    };
+    ScreenListPopup* list = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act(*list);
+        pumpFor(20);
+        EXPECT_EQ(popup.get(), list);
+    }
+    EXPECT_TRUE(chosen.empty());
+}
+
+TEST_F(ScreenList, ShowPageSelectsOnlyPagesItHolds)
+{
+    ScreenListPopup* list = open();
+    ASSERT_TRUE(select(numbers[1]));
+    list->showPage(60000);
+    EXPECT_EQ(list->libraryPanel()->selectedPageNumber(), numbers[1]) << "an unknown page changes nothing";
+    list->choose();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(chosen, (std::vector<int> { numbers[1] }));
+}
+
+TEST_F(ScreenList, ItsOptionsAreKeptWhenItCloses)
+{
+    EXPECT_TRUE(store.getValue(vork::String("ScreenListPopup/options")).toString().empty());
+    ScreenListPopup* list = open();
+    list->Destroy();
+    pumpUntil([this] { return popup.get() == nullptr; });
+    EXPECT_FALSE(store.getValue(vork::String("ScreenListPopup/options")).toString().empty());
+}
+
+TEST_F(ScreenList, WithoutASetupItListsNothing)
+{
+    auto* list = new ScreenListPopup(holder, nullptr, nullptr, nullptr);
+    popup = list;
+    list->Show();
+    list->showPage(1);
+    EXPECT_EQ(list->libraryPanel()->selectedPageNumber(), -1);
+    list->choose();
+    EXPECT_TRUE(closed());
+}
+
+} // namespace
