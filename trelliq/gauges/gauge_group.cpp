@@ -2,6 +2,7 @@
 #include "trelliq/gauges/gauge_group.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "trelliq/display/display_model.h"
@@ -221,6 +222,25 @@ void GaugeGroup::insertSorted(const std::shared_ptr<Gauge>& gauge)
     auto it = std::find_if(members_.begin(), members_.end(), [&](const auto& m) { return position(*m) > mine; });
     members_.insert(it, gauge);
     model().markGaugeChanged(this, GaugeModel::ChangedProperties);
+}
+
+bool GaugeGroup::sortByStoredOrder()
+{
+    bool moved = false;
+    for (const std::shared_ptr<Gauge>& member : members_)
+        if (GaugeGroup* group = member->asGroup())
+            moved = group->sortByStoredOrder() || moved;
+    auto earlier = [](const std::shared_ptr<Gauge>& a, const std::shared_ptr<Gauge>& b) {
+        const int left = a->item() ? a->item()->index() : std::numeric_limits<int>::max();
+        const int right = b->item() ? b->item()->index() : std::numeric_limits<int>::max();
+        return left < right;
+    };
+    if (!std::is_sorted(members_.begin(), members_.end(), earlier)) {
+        std::stable_sort(members_.begin(), members_.end(), earlier);
+        model().markGaugeChanged(this, GaugeModel::ChangedProperties);
+        moved = true;
+    }
+    return moved;
 }
 
 void GaugeGroup::removeMember(Gauge* gauge)

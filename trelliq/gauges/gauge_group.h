@@ -67,6 +67,9 @@ public:
     bool moveToBack(Gauge* gauge);
     bool canMoveUp(const Gauge* gauge) const;
     bool canMoveDown(const Gauge* gauge) const;
+    /// Puts the members, and theirs, in the order of their items in the page's list (after an undo
+    /// moved the items back); true when one moved. Nothing is written.
+    bool sortByStoredOrder();
     void rebuildOwnProperties();
 
     const std::vector<std::shared_ptr<Gauge>>& members() const { return members_; }

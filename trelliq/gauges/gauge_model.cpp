@@ -16,6 +16,7 @@
 #include "trelliq/setup/setup_undo_scope.h"
 #include "vork/base/format.h"
 #include "vork/thread/delegate_server.h"
+#include "vork/undo/command.h"
 
 /// One update bracket of the model, closed on every path (an error while unwinding is dropped).
 class GaugeModel::Bracket
@@ -441,6 +442,15 @@ void GaugeModel::storeDepthOrder()
     root_->renumberAndWrite();
 }
 
+void GaugeModel::followStoredDepthOrder()
+{
+    Bracket bracket(*this);
+    if (root_->sortByStoredOrder()) {
+        root_->renumber();
+        structureChanged();
+    }
+}
+
 // --- node events
 
 void GaugeModel::removeDeletedGauges(Gauge& under)
@@ -784,12 +794,39 @@ namespace {
 
 enum class DepthStep { Raise, Lower, Top, Bottom };
 
+// Undoing or redoing a depth step moves the items back or again; the tree then follows them.
+class DepthStepCommand final : public vork::MacroCommand
+{
+public:
+    DepthStepCommand(GaugeModel& model, const vork::String& text) : vork::MacroCommand(text), model_(&model) { }
+
+    void undo() override
+    {
+        vork::MacroCommand::undo();
+        follow();
+    }
+    void redo() override
+    {
+        vork::MacroCommand::redo();
+        follow();
+    }
+
+private:
+    void follow()
+    {
+        if (GaugeModel* model = model_.get())
+            model->followStoredDepthOrder();
+    }
+
+    vork::GuardedPtr<GaugeModel> model_;
+};
+
 } // namespace
 
 static vork::ModelSelection reorderSiblings(GaugeModel& model, const vork::ModelSelection& selection,
     const char* text, DepthStep step)
 {
-    SetupUndoScope macro(model.setup(), vork::translate(text));
+    SetupUndoScope macro(model.setup(), new DepthStepCommand(model, vork::translate(text)));
     model.beginUpdate();
     vork::ModelSelection result;
     try {

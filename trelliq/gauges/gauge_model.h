@@ -140,6 +140,9 @@ public:
     bool dropGauges(std::int32_t position, const vork::ModelIndex& target, const vork::ModelSelection& selection,
         vork::ModelSelection* result);
     void storeDepthOrder();
+    /// The tree takes the order of the items in the page's list again (an undone or redone depth
+    /// step moved the items, not the gauges).
+    void followStoredDepthOrder();
 
     // --- editing operations of the screen editor
     /// Makes the gauge object of a new item for a type code; Gauge::create unless replaced.

@@ -432,6 +432,15 @@ TEST_F(Selection, DepthOrderOfTheSelectedSiblings)
         for (int i : c.selected)
             expected.push_back(U(abc[static_cast<std::size_t>(i)]->name()));
         EXPECT_EQ(still, expected) << "the moved gauges stay selected";
+        // undo and redo move the gauges of the page, not only their items
+        page.history().undo();
+        EXPECT_EQ(memberNames(page.root()), (std::vector<std::string> { "A", "B", "C" }));
+        EXPECT_EQ(page.storedOrder(), (std::vector<std::string> { "A", "B", "C" }));
+        EXPECT_EQ(abc[0]->depthOrder(), 0);
+        EXPECT_EQ(abc[2]->depthOrder(), 2);
+        page.history().redo();
+        EXPECT_EQ(memberNames(page.root()), c.order);
+        EXPECT_EQ(page.storedOrder(), c.order);
     }
 }
 
