@@ -78,6 +78,18 @@ TEST_F(ConditionChannel, WritingIsOneStepAndReadsBack)
     EXPECT_EQ(input->channel().get(), oil.get());
 }
 
+TEST_F(ConditionChannel, EachConditionReadsBackItsOwnChannelTheFirstToo)
+{
+    const vork::GuardedPtr<Channel> chosen[] = { oil, water, oil };
+    for (int i = 0; i < 3; ++i)
+        property(i)->setChannel(chosen[i]);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(property(i)->channel().get(), chosen[i].get());
+        EXPECT_EQ(property(i)->valueText(), chosen[i]->getName());
+    }
+}
+
 TEST_F(ConditionChannel, GroupsAreFoundByTheirNumberWhenRead)
 {
     auto input = property(2);
