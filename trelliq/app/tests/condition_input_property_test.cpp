@@ -103,6 +103,19 @@ TEST_F(ConditionChannel, GroupsAreFoundByTheirNumberWhenRead)
     EXPECT_EQ(input->channel().get(), nullptr);
 }
 
+TEST_F(ConditionChannel, ARemovedOwnerExpires)
+{
+    auto input = property(0);
+    input->setChannel(oil);
+    ASSERT_FALSE(input->isDetached());
+    {
+        SetupUndoScope scope(*setup, vork::String("remove"));
+        owner->remove();
+    }
+    EXPECT_TRUE(input->isDetached());
+    EXPECT_THROW(input->channel(), vork::ObjectExpiredException);
+}
+
 TEST_F(ConditionChannel, GoneOwnerExpires)
 {
     auto input = property(0);

@@ -110,6 +110,33 @@ TEST_F(ObjectsTest, FileOptionsComeFromTheOptionsObject)
     EXPECT_FALSE(readComBoolOption(u"promptSaveModified", map.get(), value));
 }
 
+TEST_F(ObjectsTest, TheOptionsObjectsMethodsTakeTheirArgumentsLateBound)
+{
+    ComPtr<ITrelOptionsMap> map = options({});
+    struct Case
+    {
+        const char* name;
+        const char16_t* member;
+        std::vector<Variant> args;
+        HRESULT hr;
+    };
+    const Case cases[] = {
+        { "set", u"SetProperty", { Variant(u"retries"), Variant(5) }, com::S_OK },
+        { "set with three", u"SetProperty", { Variant(u"retries"), Variant(6), Variant(7) }, com::DISP_E_BADPARAMCOUNT },
+        { "set with one", u"SetProperty", { Variant(u"retries") }, com::DISP_E_BADPARAMCOUNT },
+        { "get with two", u"GetProperty", { Variant(u"retries"), Variant(1) }, com::DISP_E_BADPARAMCOUNT },
+        { "get with none", u"GetProperty", {}, com::DISP_E_BADPARAMCOUNT },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(call(map.get(), c.member, com::DISPATCH_METHOD, c.args).hr, c.hr);
+    }
+    CallResult read = call(map.get(), u"GetProperty", com::DISPATCH_METHOD, { Variant(u"retries") });
+    EXPECT_EQ(read.hr, com::S_OK);
+    EXPECT_EQ(read.value.v.vt, com::VT_I4);
+    EXPECT_EQ(read.value.v.lVal, 5) << "the refused calls changed nothing";
+}
+
 TEST_F(ObjectsTest, TheOptionsObjectGivesSetNamesLastingIds)
 {
     ComPtr<ITrelOptionsMap> map = options({});
