@@ -13,6 +13,7 @@
 #include "trelliq/settings/shell_messages.h"
 #include "vork/gui/message_box.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -100,6 +101,15 @@ TEST_F(ObjectsTest, FileOptionsComeFromTheOptionsObject)
     byReference.vt = com::VT_DISPATCH | com::VT_BYREF;
     byReference.byref = &pointer;
     EXPECT_EQ(readComOptions(byReference), 7);
+    // or inside a variant passed by reference; a variant holding no object is none
+    com::VARIANT inner = objectVariant(map.get()).v;
+    com::VARIANT byVariant {};
+    byVariant.vt = com::VT_VARIANT | com::VT_BYREF;
+    byVariant.pvarVal = &inner;
+    EXPECT_EQ(readComOptions(byVariant), 7);
+    com::VARIANT number = Variant(3).v;
+    byVariant.pvarVal = &number;
+    EXPECT_EQ(readComOptions(byVariant), 6);
     // a text or a number converts to a boolean
     com::Bstr key(u"promptSaveModified");
     map->SetProperty(key.get(), Variant(u"true").v);
@@ -250,6 +260,22 @@ TEST(Registration, WithoutWriteAccessItFailsWithAccessDenied)
     const std::string expected = "ComRegisterServer failed!" + vork::toUtf8(vork::winErrorText(5));
     EXPECT_EQ(err.str().rfind(expected, 0), 0u) << err.str();
     EXPECT_EQ(out.str().find("ComRegisterServer succeeded"), std::string::npos);
+}
+
+TEST(AutomationRuntime, TheSocketIsServedFromTheMainWindowsStartUntilTheEnd)
+{
+    const AutomationHooks saved = automationHooks();
+    installAutomation();
+    const AutomationHooks hooks = automationHooks();
+    setAutomationHooks(saved);
+    ASSERT_TRUE(hooks.mainFrameStarted);
+    ASSERT_TRUE(hooks.shutDown);
+    EXPECT_FALSE(isServingAutomation());
+    hooks.mainFrameStarted();
+    EXPECT_TRUE(isServingAutomation());
+    EXPECT_TRUE(std::filesystem::exists(automationSocketPath()));
+    hooks.shutDown();
+    EXPECT_FALSE(isServingAutomation());
 }
 
 TEST(Registration, TheSwitchesFailOnlyWhenTheServerStepFails)
