@@ -64,6 +64,8 @@ TEST(Themes, SourcesOfEachTheme)
         { "DockSash", false, true, 15, 0 },
         { "DockSash", true, true, 16, 0 },
         { "FrameMdiTabsActive", false, true, 20, 0 },
+        { "FrameMdiTabsBackground", false, true, 15, 0 },
+        { "ToggleHover", true, true, 16, 0 },
         { "NoSuchColour", false, false, -1, 0 },
     };
     for (const Case& c : cases) {
