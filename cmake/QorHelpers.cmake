@@ -109,13 +109,14 @@ function(qor_program name)
   set_property(GLOBAL APPEND PROPERTY QOR_PROGRAMS ${name})
 endfunction()
 
-# qor_test(name SOURCES ... LIBS ... [GUI|WX|NO_MAIN] [LABELS ...] [TIMEOUT s])
-# Every test runs with HOME and XDG_* pointed at a fresh temporary folder.
+# qor_test(name SOURCES ... LIBS ... [GUI|WX|NO_MAIN] [LABELS ...] [TIMEOUT s] [TEST_PREFIX p])
+# The ctest names are "name." and the test's (TEST_PREFIX: "p" instead, for the programs of one
+# component's tests that one target builds together). Every test runs with HOME and XDG_* pointed at a fresh temporary folder.
 # WX tests get a console wx application (event loop, no display); GUI tests a full wx application
 # (their own when a source has wxIMPLEMENT_APP_NO_MAIN), the ctest label "gui", and each test process
 # an X server of its own (testing/with_display.sh), so they need no xvfb-run around ctest.
 function(qor_test name)
-  cmake_parse_arguments(A "GUI;WX;NO_MAIN" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "GUI;WX;NO_MAIN" "TIMEOUT;TEST_PREFIX" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT QOR_BUILD_TESTS OR QOR_FUZZ_BUILD)
     return()
   endif()
@@ -152,10 +153,13 @@ function(qor_test name)
   if(labels)
     list(APPEND props LABELS "${labels}")
   endif()
+  if(NOT A_TEST_PREFIX)
+    set(A_TEST_PREFIX "${name}.")
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    TEST_PREFIX "${name}."
+    TEST_PREFIX "${A_TEST_PREFIX}"
     PROPERTIES ${props})
 endfunction()
 

@@ -261,6 +261,8 @@ TEST_F(Schemes, ImportNamesTheCopySafely)
         { "/", "" },
         { "...", "" },
     };
+    // every character a file name cannot hold goes, wherever it stands
+    EXPECT_EQ(plainSchemeFileName(vork::String::FromUTF8("a\"b<c>d|e\x01" "f\x7Fg:h*i?j")).utf8_string(), "abcdefghij");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("name \"") + c.name + "\"");
         EXPECT_EQ(plainSchemeFileName(vork::String::FromUTF8(c.name)).utf8_string(), c.installedName);

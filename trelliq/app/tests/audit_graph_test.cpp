@@ -92,6 +92,19 @@ TEST_F(AuditGraph, AGaugeOfTwoChannelsIsOneNodeWithAnEdgeFromEach)
     EXPECT_EQ(graph(), expected);
 }
 
+TEST_F(AuditGraph, ReferencesAtTheFirstAndTheLastUsableKeyGiveEdges)
+{
+    SetupItemPtr input = item(TID_A2D, "Input 1");
+    SetupItemPtr other = channel("Other");
+    SetupItemPtr speed = channel("Speed");
+    speed->createReference(1, VID_NAME, other.get());
+    speed->createReference(63, VID_NAME, input.get());
+    const std::string text = graph();
+    for (const SetupItemPtr& from : { other, input })
+        EXPECT_NE(text.find(id(from) + " -> " + id(speed) + ";\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(id(input) + " [label=\"Input 1\", shape=underline];\n"), std::string::npos) << "a source";
+}
+
 TEST_F(AuditGraph, SourcesGroupsAndTheOwnerOfAChannel)
 {
     SetupItemPtr input = item(TID_A2D, "Input 1");

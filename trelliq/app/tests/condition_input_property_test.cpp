@@ -78,6 +78,18 @@ TEST_F(ConditionChannel, WritingIsOneStepAndReadsBack)
     EXPECT_EQ(input->channel().get(), oil.get());
 }
 
+TEST_F(ConditionChannel, EachConditionReadsBackItsOwnChannelTheFirstToo)
+{
+    const vork::GuardedPtr<Channel> chosen[] = { oil, water, oil };
+    for (int i = 0; i < 3; ++i)
+        property(i)->setChannel(chosen[i]);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(property(i)->channel().get(), chosen[i].get());
+        EXPECT_EQ(property(i)->valueText(), chosen[i]->getName());
+    }
+}
+
 TEST_F(ConditionChannel, GroupsAreFoundByTheirNumberWhenRead)
 {
     auto input = property(2);
@@ -89,6 +101,19 @@ TEST_F(ConditionChannel, GroupsAreFoundByTheirNumberWhenRead)
         owner->childItem(TID_GROUP, 2)->insertValueT<std::uint16_t>(VID_IDNUM, 7);
     }
     EXPECT_EQ(input->channel().get(), nullptr);
+}
+
+TEST_F(ConditionChannel, ARemovedOwnerExpires)
+{
+    auto input = property(0);
+    input->setChannel(oil);
+    ASSERT_FALSE(input->isDetached());
+    {
+        SetupUndoScope scope(*setup, vork::String("remove"));
+        owner->remove();
+    }
+    EXPECT_TRUE(input->isDetached());
+    EXPECT_THROW(input->channel(), vork::ObjectExpiredException);
 }
 
 TEST_F(ConditionChannel, GoneOwnerExpires)

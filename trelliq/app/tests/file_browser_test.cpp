@@ -377,6 +377,9 @@ TEST(BrowserPlaces, SortIgnoresCase)
     EXPECT_EQ(model->text(model->index(0, 0), 6), vork::fromNativePath(folder));
     EXPECT_EQ(model->columnTitle(0), vork::String("Places"));
     model->removeAt(3);
+    for (int row = 0; model->place(row); ++row)
+        EXPECT_EQ(model->rowOf(model->place(row).get()), row) << "each place has its own row";
+    EXPECT_EQ(model->rowOf(nullptr), -1);
     auto shown = [&] {
         std::vector<std::string> names;
         vork::ModelProxySort* proxy = places->sortProxy();

@@ -174,6 +174,31 @@ TEST_F(Commands, FileOptionsDecideWithoutAsking)
     EXPECT_EQ(script.seen.size(), 0u);
 }
 
+TEST_F(Commands, OpenTakesTheFileChosenInTheBrowserAndCancelKeepsTheSetup)
+{
+    const vork::String path = savedFile("chosen.qorvx7");
+    {
+        Script script("open-cancel");
+        script.steps = { end(wxID_CANCEL) };
+        const std::shared_ptr<::Setup> before = frame->setup();
+        EXPECT_FALSE(frame->openSetup());
+        ASSERT_EQ(script.seen.size(), 1u);
+        EXPECT_EQ(script.seen[0].first, "Open Setup");
+        EXPECT_EQ(frame->setup(), before);
+    }
+    Script script("open-chosen");
+    script.steps = { [](wxDialog* d) {
+        shelltest::answerFileDialog(d, "chosen.qorvx7");
+        if (d->IsModal())
+            d->EndModal(wxID_CANCEL); // not taken: fail rather than wait
+    } };
+    EXPECT_TRUE(frame->openSetup());
+    ASSERT_EQ(script.seen.size(), 1u);
+    ASSERT_NE(frame->setup(), nullptr);
+    EXPECT_EQ(frame->setup()->path(), path);
+    EXPECT_EQ(UserSettings::instance().lastSetupFolder(), folder);
+}
+
 TEST_F(Commands, MissingFileIsRefused)
 {
     Script script("missing");

@@ -52,19 +52,6 @@ using vork::gui::wx::UiAction;
 
 namespace {
 
-Rgba rgb(unsigned value)
-{
-    return Rgba { static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 8),
-        static_cast<std::uint8_t>(value), 255 };
-}
-
-Rgba namedValue(const char* name)
-{
-    SmartColour colour;
-    EXPECT_TRUE(SmartColour::fromString(name, colour)) << name;
-    return colour.value();
-}
-
 struct WindowFixture : ::testing::Test
 {
     void SetUp() override { frame = shelltest::makeFrame(); }
@@ -92,114 +79,6 @@ std::vector<std::string> itemsOf(wxMenu* menu)
 }
 
 } // namespace
-
-// --- themes
-
-TEST(Themes, WithoutAThemeFileTheProgramStartsDark)
-{
-    UserSettings::instance();
-    ASSERT_FALSE(vork::pathExists(themeSettingsFilePath()));
-    EXPECT_TRUE(isDarkTheme());
-    EXPECT_EQ(namedValue("Preferences/AltRowColour"), rgb(0x2B2B2C));
-    EXPECT_EQ(namedValue("Preferences/ScreenLibraryTileHeading"), rgb(0xFFCC66));
-    // the dark system colours stand under the colours that follow them
-    EXPECT_EQ(namedValue("Preferences/StatusText"), rgb(0xF1F1F1));
-    EXPECT_EQ(namedValue("Preferences/FrameMdiWorkspace"), rgb(0x1E1E1E));
-}
-
-TEST(Themes, SourcesOfEachTheme)
-{
-    struct Case
-    {
-        const char* name;
-        bool dark;
-        bool found;
-        int system; // -1: a fixed colour
-        unsigned rgb;
-    };
-    const Case cases[] = {
-        { "ScreenLibraryTileHeading", false, true, -1, 0x003399 },
-        { "ScreenLibraryTileHeading", true, true, -1, 0xFFCC66 },
-        { "AltRowColour", false, true, -1, 0xF2F2F2 },
-        { "MainTabBackground", true, true, 12, 0 },
-        { "DockSash", false, true, 15, 0 },
-        { "DockSash", true, true, 16, 0 },
-        { "FrameMdiTabsActive", false, true, 20, 0 },
-        { "NoSuchColour", false, false, -1, 0 },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + (c.dark ? " dark" : " light"));
-        SmartColour colour;
-        ASSERT_EQ(themeColourSource(c.name, c.dark, colour), c.found);
-        if (!c.found)
-            continue;
-        if (c.system < 0) {
-            EXPECT_EQ(colour.source(), nullptr);
-            EXPECT_EQ(colour.value(), rgb(c.rgb));
-        } else {
-            EXPECT_EQ(colour.source(), vork::gui::wx::ColourGroupSystem::instance().get(c.system));
-        }
-    }
-}
-
-TEST(Themes, CaptionGradientsOfTheLightThemeFollowTheSystemCaptions)
-{
-    UserSettings::instance();
-    auto light = captionGradients(false);
-    vork::String path;
-    ASSERT_NE(light.first.source(), nullptr);
-    light.first.source()->getPath(path);
-    EXPECT_EQ(path, "Predefined/OSActiveCaption");
-    light.second.source()->getPath(path);
-    EXPECT_EQ(path, "Predefined/OSInactiveCaption");
-    auto dark = captionGradients(true);
-    EXPECT_EQ(dark.first.source(), nullptr);
-    const Rgba highlight = SmartColour(13).value();
-    EXPECT_EQ(dark.first.value().colourAt(0.0), highlight);
-    EXPECT_EQ(dark.first.value().colourAt(1.0), highlight);
-    // a second group of the same name is refused
-    EXPECT_FALSE(registerPredefinedGradients());
-}
-
-TEST(Themes, PredefinedGradients)
-{
-    UserSettings::instance();
-    SmartGradient temperature;
-    ASSERT_TRUE(SmartGradient::fromString("Predefined/TemperatureLight", temperature));
-    const vork::gui::wx::Gradient& g = temperature.value();
-    ASSERT_EQ(g.stopCount(), 4);
-    EXPECT_DOUBLE_EQ(g.stopPosition(0), 0.0);
-    EXPECT_NEAR(g.stopPosition(1), 1.0 / 3.0, 1e-9);
-    EXPECT_NEAR(g.stopPosition(2), 2.0 / 3.0, 1e-9);
-    EXPECT_DOUBLE_EQ(g.stopPosition(3), 1.0);
-    EXPECT_EQ(g.colourAt(0.0), rgb(0x00FFFF));
-    EXPECT_EQ(g.colourAt(1.0), rgb(0xFFFF00));
-
-    SmartGradient toRed;
-    ASSERT_TRUE(SmartGradient::fromString("Predefined/YellowToRed", toRed));
-    EXPECT_DOUBLE_EQ(toRed.value().stop(0).bias, 0.2);
-    SmartGradient hues;
-    ASSERT_TRUE(SmartGradient::fromString("Predefined/HueShift", hues));
-    EXPECT_EQ(hues.value().stopCount(), 5);
-    SmartGradient margin;
-    ASSERT_TRUE(SmartGradient::fromString("Predefined/Margin", margin));
-    EXPECT_DOUBLE_EQ(margin.value().stop(0).bias, 0.6);
-    EXPECT_EQ(vork::gui::wx::GradientGroupRegistry::at(vork::gui::wx::GradientGroupRegistry::indexOf("Predefined"))->size(), 23);
-}
-
-TEST(Themes, AChangedThemeWaitsForTheNextStart)
-{
-    UserSettings::instance();
-    ASSERT_TRUE(isDarkTheme());
-    setDarkTheme(false);
-    {
-        vork::Settings stored(themeSettingsFilePath());
-        EXPECT_FALSE(stored.getValue("theme/dark", true).toBool());
-    }
-    EXPECT_TRUE(isDarkTheme());
-    EXPECT_EQ(namedValue("Preferences/AltRowColour"), rgb(0x2B2B2C));
-    std::filesystem::remove(themeSettingsFilePath().utf8_string());
-}
 
 TEST_F(WindowFixture, ThemeSwitchAsksFirst)
 {

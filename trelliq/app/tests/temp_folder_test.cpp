@@ -283,6 +283,48 @@ TEST_F(TempFolderTest, TheFolderIsTheUsersOwnWhateverHoldsItsName)
     EXPECT_EQ(temp_folder::tempFolder(), fresh);
 }
 
+TEST_F(TempFolderTest, AFreshFolderReplacedByAFileOrALinkIsMadeAnew)
+{
+    namespace fs = std::filesystem;
+    const fs::path base = vork::nativePath(base_);
+    fs::create_directories(base);
+    const fs::path fixed = base / temp_folder::kSubFolderName;
+    const fs::path own = fs::path(fixed.string() + "-" + std::to_string(::geteuid()));
+    // files hold both names, so this process gets a fresh folder
+    std::ofstream(fixed) << "x";
+    std::ofstream(own) << "x";
+    const vork::String first = temp_folder::tempFolder();
+    ASSERT_TRUE(first.StartsWith(vork::fromNativePath(own) + "-")) << vork::toUtf8(first);
+    struct Case
+    {
+        const char* name;
+        std::function<void(const fs::path&)> spoil;
+        bool sameName;
+    };
+    const Case cases[] = {
+        { "removed", [](const fs::path& p) { fs::remove_all(p); }, true },
+        { "a file in its place", [](const fs::path& p) { fs::remove_all(p); std::ofstream(p) << "x"; }, false },
+        { "a link in its place",
+            [&](const fs::path& p) {
+                fs::remove_all(p);
+                fs::create_directory(base / "elsewhere");
+                fs::create_directory_symlink(base / "elsewhere", p);
+            },
+            false },
+    };
+    vork::String last = first;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil(vork::nativePath(last));
+        const vork::String again = temp_folder::tempFolder();
+        EXPECT_EQ(again == last, c.sameName) << vork::toUtf8(again);
+        EXPECT_TRUE(again.StartsWith(vork::fromNativePath(own) + "-")) << vork::toUtf8(again);
+        EXPECT_EQ(ownerAndMode(again), std::make_pair(static_cast<long>(::geteuid()), 0700u));
+        EXPECT_EQ(temp_folder::tempFolder(), again) << "the same while it stays this user's";
+        last = again;
+    }
+}
+
 TEST_F(TempFolderTest, TwoUsersEachGetTheirOwn)
 {
     if (::geteuid() != 0)

@@ -118,6 +118,37 @@ TEST(DockCaption, ToggleThenCallbacksAndReleaseOutside)
     EXPECT_TRUE(f.events.empty()) << "a release without a press";
 }
 
+TEST(DockCaption, ThePressedButtonIsTheHoveredOne)
+{
+    CaptionFixture f;
+    f.caption->SetSize(200, f.caption->GetMinSize().y);
+    paintCaption(*f.caption);
+    const auto centre = [](const DockButton& b) { return b.rect().GetTopLeft() + wxPoint(b.rect().width / 2, b.rect().height / 2); };
+    const auto send = [&f](wxEventType type, const wxPoint& at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(f.caption);
+        f.caption->GetEventHandler()->ProcessEvent(event);
+    };
+    send(wxEVT_MOTION, centre(*f.close));
+    EXPECT_TRUE(f.close->hover());
+    send(wxEVT_LEFT_DOWN, centre(*f.close));
+    EXPECT_TRUE(f.close->pressed());
+    EXPECT_TRUE(f.close->hover()) << "pressed under the pointer";
+    send(wxEVT_LEFT_UP, centre(*f.close));
+    EXPECT_EQ(f.events, (std::vector<std::string> { "close" }));
+    EXPECT_FALSE(f.close->hover());
+
+    // a press elsewhere without a move first (a touch) takes the hover from the button that had it
+    send(wxEVT_MOTION, centre(*f.close));
+    ASSERT_TRUE(f.close->hover());
+    send(wxEVT_LEFT_DOWN, centre(*f.pin));
+    EXPECT_FALSE(f.close->hover());
+    EXPECT_TRUE(f.pin->pressed());
+    send(wxEVT_LEFT_UP, centre(*f.pin));
+    EXPECT_TRUE(f.pin->toggled());
+}
+
 TEST(DockCaption, SimulatedClickOnTheCloseButton)
 {
     auto* frame = new DockTestFrame();

@@ -85,6 +85,8 @@ TEST(DockDrop, DocumentKeepsItsPriorityBesideAToolWindow)
     DockComponentRef docRef(doc);
     ASSERT_TRUE(panel->dockComponent(docRef, DockRight));
     EXPECT_EQ(panel->documentComponent(), doc);
+    EXPECT_EQ(doc->findPanel(nullptr), nullptr) << "a target without a window is found by no lookup";
+    EXPECT_EQ(panel->findPanel(nullptr), nullptr);
     for (int position : { DockCentre, DockInsert })
         EXPECT_FALSE(doc->canDockAt(position)) << position;
     for (int position : { DockTop, DockLeft, DockRight, DockBottom })

@@ -45,6 +45,29 @@ TEST(DockedWindow, TabStripShowsFromTheSecondTab)
     frame->Destroy();
 }
 
+TEST(DockedWindow, ATabWithoutAWindowBecomesCurrentAndGivesWayAgain)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "First", DockCentre);
+    frame->settle();
+    ASSERT_TRUE(w->frame()->IsShownOnScreen());
+    w->addTab(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(), "Empty")));
+    frame->settle();
+    ASSERT_NE(w->tabs().active(), nullptr);
+    EXPECT_EQ(w->tabs().active()->window(), nullptr);
+    EXPECT_EQ(w->caption()->title(), vork::String("Empty"));
+    w->tabStrip()->Update();
+    ASSERT_EQ(w->tabStrip()->tabRects().size(), 2u);
+    const DockRect r = w->tabStrip()->tabRects()[0];
+    w->tabStrip()->click(wxPoint(r.x + 2, r.y + 2));
+    frame->settle();
+    EXPECT_EQ(w->tabs().active()->window(), a);
+    EXPECT_EQ(w->caption()->title(), vork::String("First"));
+    EXPECT_TRUE(a->IsShown());
+    frame->Destroy();
+}
+
 TEST(DockedWindow, NonDestructiveCloseHidesAndRevealShows)
 {
     auto* frame = new DockTestFrame();

@@ -70,6 +70,19 @@ TEST_F(FrameMemoryTest, NothingIsCopiedBeforeTheFirstFrame)
     EXPECT_FALSE(copyNewFrame(view.data(), view.size(), last, frame)) << "same number, nothing new";
 }
 
+TEST_F(FrameMemoryTest, NoBlockOrABlockShorterThanItsHeaderCopiesNothing)
+{
+    FrameMemory view(host.name());
+    drawFrame(host);
+    FramePixels frame;
+    std::uint32_t last = 0;
+    EXPECT_FALSE(copyNewFrame(nullptr, view.size(), last, frame));
+    EXPECT_FALSE(copyNewFrame(view.data(), simrunner::frame::kBlockHeaderSize - 1, last, frame));
+    EXPECT_EQ(last, 0u);
+    EXPECT_TRUE(frame.pixels.empty());
+    EXPECT_TRUE(copyNewFrame(view.data(), view.size(), last, frame)) << "the whole block has the frame";
+}
+
 TEST_F(FrameMemoryTest, DisplaySizeAndButtonTable)
 {
     FrameMemory view(host.name());

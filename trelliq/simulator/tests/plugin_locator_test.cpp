@@ -43,8 +43,10 @@ TEST_F(PluginLocatorTest, NamesVariantsAndTheDefault)
     plugin("Plain.so");
     plugin("Qor_Vx.15.so");
     plugin("Notes.txt");
+    plugin("Qor_Vx.16x1.txt");
+    fs::create_directories(program / "sim" / "Qor_Vx.17x1.so");
     SimPluginLocator locator(str(program));
-    ASSERT_EQ(locator.plugins().size(), 3u) << "files without a full variant are skipped";
+    ASSERT_EQ(locator.plugins().size(), 3u) << "files without a full variant, other files and folders are skipped";
     EXPECT_EQ(text(locator.hostPath()), (program / "sim" / "Simrunner").string());
     const auto newest = locator.newest();
     ASSERT_TRUE(newest);

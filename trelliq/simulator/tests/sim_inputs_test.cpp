@@ -3,6 +3,7 @@
 #include "trelliq/simulator/sim_inputs.h"
 
 #include "../../setup/tests/channel_helpers.h"
+#include "trelliq/simulator/obdii_responder.h"
 #include "trelliq/simulator/simulator_layout.h"
 
 #include <gtest/gtest.h>
@@ -238,6 +239,30 @@ TEST_F(SimInputsTest, DrainEndsOnNoFrameAndOnErrors)
         EXPECT_EQ(port.reads, 4);
         EXPECT_TRUE(port.queue.empty()) << "frames without a responder are read and dropped";
     }
+}
+
+TEST_F(SimInputsTest, ThePortsDataFramesReachTheResponderAndItsStatusRecordsDoNot)
+{
+    FakeCanPort port;
+    const auto record = [](std::uint32_t type, std::uint8_t pid) {
+        vork::CanPortFrame frame {};
+        frame.type = type;
+        frame.id = 0x7E0;
+        frame.length = 8;
+        const std::uint8_t data[8] = { 2, 1, pid, 0, 0, 0, 0, 0 };
+        std::copy(std::begin(data), std::end(data), frame.data);
+        return frame;
+    };
+    port.queue = { record(vork::CanFrameStatus, 0x20), record(vork::CanFrameStandard, 0x00) };
+    inputs.can.connections[0].obdResponder = std::make_unique<ObdiiResponder>();
+    ObdiiResponder& responder = *inputs.can.connections[0].obdResponder;
+    inputs.can.drainPort(0, port);
+    EXPECT_TRUE(port.queue.empty());
+    const std::optional<CanFrameRecord> answer = responder.takeAnswer();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->data[1], 0x41);
+    EXPECT_EQ(answer->data[2], 0x00) << "the answer to the data frame's request";
+    EXPECT_FALSE(responder.takeAnswer()) << "nothing for the status record";
 }
 
 TEST_F(SimInputsTest, OneLinkPerChannelInConnectionMessageSignalOrder)

@@ -295,6 +295,19 @@ TEST_F(SimulatorTest, ButtonsWithoutLayoutAndWithTheBuiltInPins)
     EXPECT_EQ(inputsChangedCount, 0);
 }
 
+TEST_F(SimulatorTest, ABeaconWithoutAUsablePinSendsNothing)
+{
+    connectAndStart();
+    peer.send(3, Body().text(R"({"ids":{"beacon":[{"idnum":4}],"button":[{"pin":9,"idnum":0}]}})").data);
+    ASSERT_TRUE(pumpUntil([this] { return sim->layout().received(); }));
+    ASSERT_EQ(sim->layout().beaconPins(), (std::vector<SimPin> { { -1, 4 } }));
+    sim->setBeacon(1);
+    sim->pressButton(0, 1); // sent after the beacon would have been
+    ASSERT_TRUE(pumpUntil([this] { return !pinValues().empty(); }));
+    using P = std::array<std::uint64_t, 3>;
+    EXPECT_EQ(pinValues(), (std::vector<P> { { 9, 1, 0 } }));
+}
+
 TEST_F(SimulatorTest, ButtonOnAnAnalogueInputSetsItsChannel)
 {
     SetupItemPtr item;

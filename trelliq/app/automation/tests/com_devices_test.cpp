@@ -60,7 +60,7 @@ TEST_F(DevicesTest, TheListsMembersKeepTheirIds)
         com::DISPID id;
     } cases[] = {
         { u"Count", 1 }, { u"NameAt", 2 }, { u"SerialNumberAt", 3 }, { u"DescriptionAt", 4 }, { u"UsbVidAt", 5 },
-        { u"UsbPidAt", 6 }, { u"Get", 7 },
+        { u"UsbPidAt", 6 }, { u"Get", 7 }, { u"Refresh", 8 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(com::Utf8FromUtf16(c.name));
@@ -70,6 +70,31 @@ TEST_F(DevicesTest, TheListsMembersKeepTheirIds)
         EXPECT_EQ(devices->GetIDsOfNames(com::IID_NULL, names, 1, com::LOCALE_SYSTEM_DEFAULT, &id), com::S_OK);
         EXPECT_EQ(id, c.id);
     }
+}
+
+TEST_F(DevicesTest, TheDeviceAndJobMembersKeepTheirIds)
+{
+    struct Member
+    {
+        const char16_t* name;
+        com::DISPID id;
+    };
+    const auto check = [](com::IDispatch* object, std::initializer_list<Member> members) {
+        for (const Member& m : members) {
+            SCOPED_TRACE(com::Utf8FromUtf16(m.name));
+            std::u16string member(m.name);
+            com::OLECHAR* names[] = { member.data() };
+            com::DISPID id = 0;
+            EXPECT_EQ(object->GetIDsOfNames(com::IID_NULL, names, 1, com::LOCALE_SYSTEM_DEFAULT, &id), com::S_OK);
+            EXPECT_EQ(id, m.id);
+        }
+    };
+    ComPtr<ITrelDevice> device = ComPtr<ITrelDevice>::attach(new ComDeviceImpl(nullptr));
+    check(device.get(), { { u"name", 1 }, { u"SerialNumber", 2 }, { u"Description", 3 }, { u"UsbVid", 4 }, { u"UsbPid", 5 },
+                            { u"DownloadSetup", 6 }, { u"UploadSetup", 7 }, { u"UploadFirmware", 8 }, { u"EraseLog", 9 } });
+    ComPtr<ITrelJob> job = ComPtr<ITrelJob>::attach(new ComJob(steeredTask()));
+    check(job.get(), { { u"Cancel", 1 }, { u"Progress", 2 }, { u"Completed", 3 }, { u"Failed", 4 }, { u"Error", 5 },
+                         { u"AllMessages", 6 }, { u"Wait", 7 } });
 }
 
 TEST_F(DevicesTest, WithoutADisplayTheListIsEmptyAndRefusesEveryIndex)

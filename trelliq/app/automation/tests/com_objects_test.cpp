@@ -13,6 +13,7 @@
 #include "trelliq/settings/shell_messages.h"
 #include "vork/gui/message_box.h"
 
+#include <filesystem>
 #include <sstream>
 
 namespace {
@@ -100,6 +101,15 @@ TEST_F(ObjectsTest, FileOptionsComeFromTheOptionsObject)
     byReference.vt = com::VT_DISPATCH | com::VT_BYREF;
     byReference.byref = &pointer;
     EXPECT_EQ(readComOptions(byReference), 7);
+    // or inside a variant passed by reference; a variant holding no object is none
+    com::VARIANT inner = objectVariant(map.get()).v;
+    com::VARIANT byVariant {};
+    byVariant.vt = com::VT_VARIANT | com::VT_BYREF;
+    byVariant.pvarVal = &inner;
+    EXPECT_EQ(readComOptions(byVariant), 7);
+    com::VARIANT number = Variant(3).v;
+    byVariant.pvarVal = &number;
+    EXPECT_EQ(readComOptions(byVariant), 6);
     // a text or a number converts to a boolean
     com::Bstr key(u"promptSaveModified");
     map->SetProperty(key.get(), Variant(u"true").v);
@@ -108,6 +118,33 @@ TEST_F(ObjectsTest, FileOptionsComeFromTheOptionsObject)
     EXPECT_TRUE(value);
     map->SetProperty(key.get(), Variant(u"perhaps").v);
     EXPECT_FALSE(readComBoolOption(u"promptSaveModified", map.get(), value));
+}
+
+TEST_F(ObjectsTest, TheOptionsObjectsMethodsTakeTheirArgumentsLateBound)
+{
+    ComPtr<ITrelOptionsMap> map = options({});
+    struct Case
+    {
+        const char* name;
+        const char16_t* member;
+        std::vector<Variant> args;
+        HRESULT hr;
+    };
+    const Case cases[] = {
+        { "set", u"SetProperty", { Variant(u"retries"), Variant(5) }, com::S_OK },
+        { "set with three", u"SetProperty", { Variant(u"retries"), Variant(6), Variant(7) }, com::DISP_E_BADPARAMCOUNT },
+        { "set with one", u"SetProperty", { Variant(u"retries") }, com::DISP_E_BADPARAMCOUNT },
+        { "get with two", u"GetProperty", { Variant(u"retries"), Variant(1) }, com::DISP_E_BADPARAMCOUNT },
+        { "get with none", u"GetProperty", {}, com::DISP_E_BADPARAMCOUNT },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(call(map.get(), c.member, com::DISPATCH_METHOD, c.args).hr, c.hr);
+    }
+    CallResult read = call(map.get(), u"GetProperty", com::DISPATCH_METHOD, { Variant(u"retries") });
+    EXPECT_EQ(read.hr, com::S_OK);
+    EXPECT_EQ(read.value.v.vt, com::VT_I4);
+    EXPECT_EQ(read.value.v.lVal, 5) << "the refused calls changed nothing";
 }
 
 TEST_F(ObjectsTest, TheOptionsObjectGivesSetNamesLastingIds)
@@ -223,6 +260,22 @@ TEST(Registration, WithoutWriteAccessItFailsWithAccessDenied)
     const std::string expected = "ComRegisterServer failed!" + vork::toUtf8(vork::winErrorText(5));
     EXPECT_EQ(err.str().rfind(expected, 0), 0u) << err.str();
     EXPECT_EQ(out.str().find("ComRegisterServer succeeded"), std::string::npos);
+}
+
+TEST(AutomationRuntime, TheSocketIsServedFromTheMainWindowsStartUntilTheEnd)
+{
+    const AutomationHooks saved = automationHooks();
+    installAutomation();
+    const AutomationHooks hooks = automationHooks();
+    setAutomationHooks(saved);
+    ASSERT_TRUE(hooks.mainFrameStarted);
+    ASSERT_TRUE(hooks.shutDown);
+    EXPECT_FALSE(isServingAutomation());
+    hooks.mainFrameStarted();
+    EXPECT_TRUE(isServingAutomation());
+    EXPECT_TRUE(std::filesystem::exists(automationSocketPath()));
+    hooks.shutDown();
+    EXPECT_FALSE(isServingAutomation());
 }
 
 TEST(Registration, TheSwitchesFailOnlyWhenTheServerStepFails)

@@ -102,6 +102,7 @@ TEST_F(ConfigureTabTest, RowsKeepThePageOrderAndTheBlankPageShowsFirst)
     EXPECT_EQ(f.tab->currentPage(), f.tab->blankPage());
     EXPECT_TRUE(f.tab->blankPage()->IsShown());
     EXPECT_EQ(ConfigureTab::instance(), f.tab);
+    EXPECT_EQ(f.tab->background().value(), vork::gui::wx::SmartColour(15).value()) << "the tab stands on the button face";
     for (int row = 0; row < f.tab->items().size(); ++row) {
         SCOPED_TRACE(row);
         const ConfigureItem& item = f.tab->items().at(row);

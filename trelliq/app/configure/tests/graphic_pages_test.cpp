@@ -175,6 +175,15 @@ TEST_F(ImagesPage, TheRightPaneNamesTheUsers)
     select({ 1, 2 });
     EXPECT_EQ(valueOf(page->whereUsedText()), "{Multiple}") << "a used graphic, then an unused one";
     EXPECT_EQ(valueOf(page->resolutionText()), "{Multiple}");
+
+    // rows outside the list have no details
+    EXPECT_EQ(U(page->graphicInfo(1).resolution), "40 x 20");
+    for (int row : { -1, 3 }) {
+        SCOPED_TRACE(row);
+        const GraphicInfo none = page->graphicInfo(row);
+        EXPECT_TRUE(none.fileName.empty());
+        EXPECT_TRUE(none.resolution.empty());
+    }
 }
 
 TEST_F(ImagesPage, EachDetailStandsBesideItsLabelInOneColumn)

@@ -343,6 +343,27 @@ TEST_F(MainWindow, TheEnableItemNamesAPageThatMayBeToggled)
     EXPECT_EQ(vork::toUtf8(screens().enableCaption()).rfind("Enable ", 0), 0u);
 }
 
+TEST_F(MainWindow, WithoutASelectedScreenTheScreenCommandsDoNothing)
+{
+    auto setup = open(8);
+    tab->selectScreensPage();
+    qor::testing::pumpFor(20);
+    screens().libraryPanel()->selectItem(nullptr);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return screens().libraryPanel()->selectedPageNumber() < 0; }));
+    EXPECT_EQ(screens().selectedPage(), nullptr);
+    EXPECT_FALSE(screens().canEnableScreen());
+    EXPECT_FALSE(screens().canClearScreen());
+    std::vector<bool> enabled;
+    for (std::uint16_t number : setup->screen().numbers())
+        enabled.push_back(setup->screen().page(number)->isEnabled());
+    screens().enableScreen();
+    screens().clearScreen();
+    std::vector<bool> after;
+    for (std::uint16_t number : setup->screen().numbers())
+        after.push_back(setup->screen().page(number)->isEnabled());
+    EXPECT_EQ(after, enabled);
+}
+
 TEST_F(MainWindow, SelectNoneFromAPropertyFieldFocusesTheEditor)
 {
     auto setup = open();

@@ -305,6 +305,15 @@ TEST(SetupPage, ShowItemSelectsThePanelThatTakesTheItem)
     const vork::ModelSelection& selection = f.page->list()->sourceSelection();
     ASSERT_FALSE(selection.isEmpty());
     EXPECT_EQ(selection.at(0).row(), 1) << "the odometer's row of the item model";
+
+    // A later setup keeps the chosen row.
+    AlarmDocument next(8);
+    predefinedDistance(next, "Speed Input");
+    predefinedDistance(next, "Odometer");
+    f.page->setSetup(next.shared());
+    EXPECT_TRUE(dynamic_cast<OdometerSetupPanel*>(f.page->currentPanel()));
+    ASSERT_FALSE(f.page->list()->sourceSelection().isEmpty());
+    EXPECT_EQ(f.page->list()->sourceSelection().at(0).row(), 1);
 }
 
 } // namespace

@@ -209,6 +209,14 @@ TEST_F(Views, TheProgressPageFollowsItsTask)
     task->value = 0.5;
     page->onTick();
     EXPECT_EQ(page->progressBar()->GetValue(), 500);
+    // no progress yet is a value of its own, not an unknown one
+    task->value = 0;
+    const int beforeZero = page->pulses();
+    page->onTick();
+    EXPECT_EQ(page->progressBar()->GetValue(), 0);
+    EXPECT_EQ(page->pulses(), beforeZero);
+    task->value = 0.5;
+    page->onTick();
     task->value = -1;
     const int before = page->pulses();
     page->onTick();
