@@ -331,6 +331,13 @@ TEST_F(SignalViewTest, LinkingIntoPacketSignals)
         document = std::move(source);
         VDataAdRoot* found = nullptr;
         EXPECT_FALSE(row.FindInDatabase(*target, found));
+        // There the link may be made; where it is already, it is answered instead.
+        VSgbViewSignal packetView(Signal("Carrier"), *document, 30);
+        VDataAdRoot* existing = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_TRUE(row.CanCopyLinkTo(*target, packetView, existing));
+        EXPECT_EQ(existing, nullptr);
+        EXPECT_FALSE(row.CanCopyLinkTo(*document, packetView, existing));
+        EXPECT_EQ(existing, db().GetSignalSubsignalAds().front());
         VSgbComposedCommand command(TheCommandManager());
         VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
         EXPECT_GE(row.CreateInDatabase(*target, command, created).Type(), 120);

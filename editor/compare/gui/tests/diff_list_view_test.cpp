@@ -232,6 +232,27 @@ TEST_F(DiffListViewTest, CopyObjectIntoAReadOnlyDatabaseIsRefused)
     EXPECT_EQ(database->GetDatabase().FindMessage("M3"), nullptr);
 }
 
+TEST_F(DiffListViewTest, EveryCopyIntoAReadOnlyDatabaseIsRefusedAsWriteProtected)
+{
+    struct Case
+    {
+        const char* name;
+        VValidationResultSet (VSgbDiffListView::*copy)();
+    };
+    for (const Case& c : { Case { "object", &VSgbDiffListView::CopyObjectOrLink },
+             Case { "hierarchy", &VSgbDiffListView::CopyHierarchy } }) {
+        SCOPED_TRACE(c.name);
+        Open(kDatabase, kReference, true);
+        DrillInto("Messages");
+        Select("M3");
+        ui.clear();
+        EXPECT_EQ(((*view).*c.copy)().Type(), 204);
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_NE(ui.texts().back().find("Database is write-protected."), std::string::npos) << ui.texts().back();
+        EXPECT_EQ(database->GetDatabase().FindMessage("M3"), nullptr);
+    }
+}
+
 TEST_F(DiffListViewTest, CopyObjectBringsTheMissingMessage)
 {
     Open();
