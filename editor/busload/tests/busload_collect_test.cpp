@@ -374,6 +374,19 @@ TEST_F(BusloadCollect, OptionFieldRanges)
         { "NM cycle 10001", kIdcNmCycleTime, "10001", false },
         { "default cycle 1", kIdcDefCycleTime, "1", true },
         { "not a number", kIdcBaudRate, "fast", false },
+        { "baud rate 10 Mbit/s", kIdcBaudRate, "10000000", true },
+        { "sender delay 1", kIdcSenderDelay, "1", true },
+        { "sender delay 5000", kIdcSenderDelay, "5000", true },
+        { "sender delay 5001", kIdcSenderDelay, "5001", false },
+        { "sender delay 1.5", kIdcSenderDelay, "1.5", false },
+        { "receiver delay 0", kIdcReceiverDelay, "0", false },
+        { "receiver delay 5001", kIdcReceiverDelay, "5001", false },
+        { "NM cycle 0", kIdcNmCycleTime, "0", false },
+        { "NM cycle 1", kIdcNmCycleTime, "1", true },
+        { "NM cycle 10000", kIdcNmCycleTime, "10000", true },
+        { "default cycle 0", kIdcDefCycleTime, "0", false },
+        { "default cycle 10000", kIdcDefCycleTime, "10000", true },
+        { "default cycle 10001", kIdcDefCycleTime, "10001", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -388,11 +401,33 @@ TEST_F(BusloadCollect, OptionFieldRanges)
         const VBusloadOptions before = options;
         if (c.accepted) {
             EXPECT_NO_THROW(ExchangeBusloadOptions(&save, options));
+            // Taken into its own option: shown again in its own field.
+            FieldTexts shown;
+            CDataExchange back(false, &shown);
+            ExchangeBusloadOptions(&back, options);
+            EXPECT_EQ(shown.texts[c.control], c.text);
         } else {
             EXPECT_THROW(ExchangeBusloadOptions(&save, options), VDataExchangeFailure);
             EXPECT_EQ(options.mBaudRate, before.mBaudRate) << "nothing taken";
             EXPECT_EQ(ui.texts().size(), 1u);
         }
+    }
+}
+
+TEST_F(BusloadCollect, TheStartBaudRateIsTheNetworksWhenTheFieldWouldTakeIt)
+{
+    VNetworkAd& network = Open(kNetworkDbc);
+    struct Case
+    {
+        int networkRate;
+        std::uint32_t started;
+    };
+    const Case cases[] = { { 250000, 250000 }, { 1000, 1000 }, { 999, 83333 }, { 10000000, 10000000 },
+        { 10000001, 83333 }, { -500000, 83333 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.networkRate);
+        network.GetRow().baudrate.Set(c.networkRate, DBSTATUS_S_OK);
+        EXPECT_EQ(BusloadStartBaudRate(network, 83333), c.started);
     }
 }
 

@@ -3,9 +3,11 @@
 // kinds the file cannot store, and the polymorphic entry point of the copy commands.
 #include "editor/data/database.h"
 
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
@@ -15,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace editor {
@@ -214,6 +218,52 @@ TEST_F(CopyTest, ThePolymorphicCopyChoosesTheKindAndRefusesObjectsWithoutACopy)
         VValidationResult::RuntimeError_Unspecified);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(database.GetMessageSignalList().size(), 2u);
+}
+
+constexpr char kEveryKindBody[] = R"(BU_: Engine Brake
+VAL_TABLE_ Levels 1 "high" 0 "low" ;
+BO_ 100 Speed: 8 Engine
+ SG_ Wheel : 0|8@1+ (1,0) [0|255] "" Brake
+ SG_ Axle : 8|8@1+ (1,0) [0|255] "" Brake
+EV_ Heater: 0 [0|1] "" 0 1 DUMMY_NODE_KORVID0 Engine;
+BA_DEF_ BO_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 5;
+SIG_GROUP_ 100 Pair 1 : Wheel Axle;
+)";
+
+// Each kind of named object the file keeps is copied through the one entry point as an object of its
+// own kind, into that kind's list and under the kind's copy name (the file holds one network only).
+TEST_F(CopyTest, ThePolymorphicCopyMakesEachNamedKindAsItself)
+{
+    VSgbDatabase every;
+    ASSERT_EQ(OpenDbc(every, kEveryKindBody, "every_kind.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    struct Case
+    {
+        const char* kind;
+        VDataAdRoot* source;
+        std::function<std::size_t()> listed;
+    };
+    const std::vector<Case> cases = {
+        { "node", every.FindNode("Brake"), [&] { return every.GetNodeList().size(); } },
+        { "message", every.GetMessageList().front(), [&] { return every.GetMessageList().size(); } },
+        { "signal", every.FindSignal("Wheel"), [&] { return every.GetSignalList().size(); } },
+        { "attribute definition", every.FindAttrDefsByName(8, "Level"), [&] { return every.GetAttrDefList().size(); } },
+        { "signal group", every.GetSignalGroupList().front(), [&] { return every.GetSignalGroupList().size(); } },
+        { "environment variable", every.GetEnvVarList().front(), [&] { return every.GetEnvVarList().size(); } },
+        { "value table", every.GetValueTableList().front(), [&] { return every.GetValueTableList().size(); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_NE(c.source, nullptr);
+        const std::size_t before = c.listed();
+        VDataAdRoot* made = nullptr;
+        EXPECT_LT(every.CopyDataAdImp(static_cast<const VDataAdRoot&>(*c.source), made).Code(), 120);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetObjectType(), c.source->GetObjectType());
+        EXPECT_EQ(typeid(*made), typeid(*c.source));
+        EXPECT_EQ(made->GetName(), c.source->GetName() + "_Copy_1");
+        EXPECT_EQ(c.listed(), before + 1);
+    }
 }
 
 // Attribute values carried over from another database.

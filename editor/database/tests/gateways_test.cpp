@@ -174,5 +174,32 @@ TEST_F(GatewaysTest, NetworkSignalsBySenderAndReceiver)
     EXPECT_EQ(names(directReceivedOnly), (std::set<std::string> { "X" }));
 }
 
+// Without the table of sending nodes the messages' transmitters tell what is sent: no direct signal
+// counts as sent.
+TEST_F(GatewaysTest, WithoutTheSendersTableTheMessagesTransmittersTellWhatIsSent)
+{
+    ASSERT_TRUE(database.HasNodeTxMsgTable());
+    database.HasNodeTxMsgTable() = false;
+    std::vector<VMessageSignalAd*> both, sentOnly;
+    std::set<VMessageSignalAd*> receivedOnly;
+    std::vector<VNodeTxSigAd*> directBoth, directSentOnly;
+    std::set<VSignalAd*> directReceivedOnly;
+    database.ClassifyNetworkSignals(
+        *net, both, sentOnly, receivedOnly, directBoth, directSentOnly, directReceivedOnly);
+    database.HasNodeTxMsgTable() = true;
+    auto names = [](const auto& range) {
+        std::set<std::string> out;
+        for (const auto* ad : range)
+            out.insert(ad ? ad->GetName() : "null");
+        return out;
+    };
+    EXPECT_EQ(names(both), (std::set<std::string> { "S" }));
+    EXPECT_EQ(names(sentOnly), (std::set<std::string> { "T" }));
+    EXPECT_EQ(names(receivedOnly), (std::set<std::string> { "U" }));
+    EXPECT_TRUE(directBoth.empty());
+    EXPECT_TRUE(directSentOnly.empty());
+    EXPECT_EQ(names(directReceivedOnly), (std::set<std::string> { "V", "X" }));
+}
+
 } // namespace
 } // namespace editor

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <map>
 #include <string>
 
@@ -100,6 +102,22 @@ TEST_F(MatchingTest, CounterpartsFollowThePairedMessages)
     app.Settings().compareMessages = 0;
     own.BuildCounterpartMaps(other);
     EXPECT_TRUE(Counterparts().empty()) << ::testing::PrintToString(Counterparts());
+}
+
+// The value tables in use: each signal's own table, and the tables no object uses.
+TEST_F(MatchingTest, TheValueTableUsageNamesTheTablesNobodyUses)
+{
+    std::map<std::int32_t, std::int32_t> tableOfSignal;
+    std::set<std::int32_t> unassigned;
+    own.BuildValueTableUsage(tableOfSignal, unassigned);
+    VValueTableAd* speedTable = own.FindValueTableOfObject(*own.FindSignal("Speed"));
+    ASSERT_NE(speedTable, nullptr);
+    EXPECT_EQ(tableOfSignal, (std::map<std::int32_t, std::int32_t> {
+                                 { own.FindSignal("Speed")->GetDbID()->id, speedTable->GetDbID()->id } }));
+    std::set<std::string> unused;
+    for (std::int32_t id : unassigned)
+        unused.insert(own.FindValueTable({ id, DBSTATUS_S_OK })->GetName());
+    EXPECT_EQ(unused, (std::set<std::string> { "Gear", "Lonely" }));
 }
 
 TEST(LookupMappedIdTest, AbsentIdsGiveZero)

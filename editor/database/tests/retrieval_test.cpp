@@ -356,6 +356,26 @@ INSTANTIATE_TEST_SUITE_P(Tables, ConsistencyTest,
                 std::vector<std::string> lines(51, t.Line("N1", -2, kMissingSub));
                 lines.push_back("More than 50 errors detected: consistency check aborted.");
                 return lines;
+            } },
+        // The sub-objects' pass goes on counting: the count of both passes stops it, with its own line.
+        ConsistencyCase { "moreThanFiftyInTheSubObjects",
+            [](const ConsistencyTest& t) { return std::vector<VNodeRxSignal>(60, t.Row("N3", t.Id("N2"))); },
+            [](const ConsistencyTest& t) {
+                std::vector<std::string> lines(51, t.Line("N3", t.Id("N2"), kMissingBase));
+                lines.push_back("More than 50 errors detected: consistency check aborted. ");
+                return lines;
+            } },
+        ConsistencyCase { "moreThanFiftyInBothPasses",
+            [](const ConsistencyTest& t) {
+                std::vector<VNodeRxSignal> rows(30, t.Row("N1", -2));
+                rows.insert(rows.end(), 30, t.Row("N3", t.Id("N2")));
+                return rows;
+            },
+            [](const ConsistencyTest& t) {
+                std::vector<std::string> lines(30, t.Line("N1", -2, kMissingSub));
+                lines.insert(lines.end(), 21, t.Line("N3", t.Id("N2"), kMissingBase));
+                lines.push_back("More than 50 errors detected: consistency check aborted. ");
+                return lines;
             } }),
     [](const ::testing::TestParamInfo<ConsistencyCase>& info) { return std::string(info.param.name); });
 

@@ -417,6 +417,26 @@ TEST_F(WritesTest, ADefinitionThatChangesItsObjectTypeMovesItsAttributesOnceItsR
     }
 }
 
+// A definition that keeps its object type keeps the objects' values when its row changes.
+TEST_F(WritesTest, ADefinitionThatKeepsItsObjectTypeKeepsTheValuesOfItsObjects)
+{
+    const std::string path = File("keep_values.dbc", std::string(kTwoMessages) + "BA_ \"Level\" BO_ 100 7;\n");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path), 0);
+    VAttrDefAd* def = database.FindAttrDef("Level");
+    ASSERT_NE(def, nullptr);
+    VMessageAd* message = database.FindMessage("M1");
+    ASSERT_NE(message->FindAttribute(*def), nullptr);
+    const VAttrValAd* value = message->FindAttribute(*def)->GetAttrValAd();
+    ASSERT_NE(value, nullptr);
+    VAttrDefAd changed(*def);
+    ASSERT_LT(changed.SetMaximum(200).Code(), 120);
+    EXPECT_EQ(database.AssignDataAdImp(*def, changed, true).Code(), 0);
+    ASSERT_NE(message->FindAttribute(*def), nullptr);
+    EXPECT_EQ(message->FindAttribute(*def)->GetAttrValAd(), value);
+    EXPECT_EQ(static_cast<int>(value->GetNumberValue()), 7);
+}
+
 // Removal.
 
 TEST_F(WritesTest, ARemovedObjectLeavesItsListAndTheFile)

@@ -39,6 +39,10 @@ TEST(MultiplexRanges, ItemsAreValuesOrRangesOfTheNumberFormat)
     EXPECT_FALSE(IsMultiplexRangeItem("x", 0));
     EXPECT_FALSE(IsMultiplexRangeItem("", 0));
     EXPECT_FALSE(IsMultiplexRangeItem("1-", 0));
+    // After "0x" only hexadecimal digits count.
+    EXPECT_FALSE(IsMultiplexRangeItem("0xG1", 0));
+    EXPECT_FALSE(IsMultiplexRangeItem("0x", 0));
+    EXPECT_TRUE(IsMultiplexRangeItem("0xa-0xF", 0));
 }
 
 TEST(MultiplexRanges, AChosenDescriptionIsCutOff)

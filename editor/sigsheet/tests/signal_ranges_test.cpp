@@ -35,6 +35,12 @@ TEST(SignalRanges, TheCalculateButtonWritesTheseRanges)
         { "unreadable factor", kValueSigned, "8", "x", "0", false, "", "" },
         { "float", kValueFloat, "", "1", "0", true, "-3.4e+38", "3.4e+38" },
         { "double", kValueDouble, "", "1", "0", true, "-1.7e+308", "1.7e+308" },
+        { "float with an offset", kValueFloat, "", "1e-30", "5", true, "-339999995", "340000005" },
+        { "double with an offset", kValueDouble, "", "1e-300", "5", true, "-169999995", "170000005" },
+        { "unsigned 64 bits", kValueUnsigned, "64", "1", "0", true, "0", "1.84467440737096e+19" },
+        { "a plus sign before the length", kValueUnsigned, "+4", "1", "0", true, "0", "15" },
+        { "a sign alone", kValueUnsigned, "-", "1", "0", false, "", "" },
+        { "BCD -1 digits", kValueBcd, "-1", "1", "0", false, "", "" },
         { "no calculator for Ascii", kValueAscii, "2", "1", "0", false, "", "" },
     };
     for (const Case& c : cases) {
@@ -146,6 +152,12 @@ TEST(SignalRanges, LengthsFollowTheValueType)
     EXPECT_EQ(CheckShownLength(kValueBcd, 8), 0);
     EXPECT_EQ(CheckShownLength(kValueSigned, 65), 164);
     EXPECT_EQ(CheckShownLength(kValueSigned, 0), 164);
+    EXPECT_EQ(CheckShownLength(kValueSigned, 1), 0);
+    EXPECT_EQ(CheckShownLength(kValueSigned, 64), 0);
+    EXPECT_EQ(CheckShownLength(kValueBcd, 1), 0);
+    EXPECT_EQ(CheckShownLength(kValueBcd, 0), 168);
+    EXPECT_EQ(ValueTypeText(-1), "Unspecified");
+    EXPECT_EQ(ValueTypeText(kValueBcdUnsigned), "BCD Unsigned");
 }
 
 TEST(SignalRanges, ADbcFileOffersOnlyTheFourNumberTypes)

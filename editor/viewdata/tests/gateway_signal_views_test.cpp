@@ -110,6 +110,15 @@ TEST_F(GatewaySignalViewTest, RowsChangeNothing)
     std::vector<std::string> dialog;
     VSgbViewGatewaySignal::FillDialogHeaders(dialog);
     EXPECT_EQ(dialog.back(), "Dst. Network");
+    // Each column stands over its text: both ends' signal, message and network around the gateway.
+    const std::vector<std::string> listed { "Src. Signal", "Source Message", "Source Network", "Gateway", "Dst. Signal",
+        "Destination Message", "Destination Network" };
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(titles[i].title, listed[i]);
+    }
+    EXPECT_EQ(dialog, (std::vector<std::string> { "Src. Signal", "Src. Message", "Src. Network", "Gateway", "Dst. Signal",
+                          "Dst. Message", "Dst. Network" }));
 }
 
 TEST_F(GatewaySignalViewTest, VehicleRoutesShowTheirRecord)

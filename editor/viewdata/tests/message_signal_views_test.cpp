@@ -124,6 +124,27 @@ TEST_F(MessageSignalViewTest, EditsOfTheSignalShowInEveryMessage)
     EXPECT_EQ(other.GetFactorText(), "1");
 }
 
+// The attribute columns after the relation's own are the mapped signal's: a value typed there is the
+// signal's, seen in its own row too.
+TEST_F(MessageSignalViewTest, TheSignalsAttributeColumnsWriteTheSignal)
+{
+    OpenBody(std::string(kMappingBody) + "BA_DEF_ SG_ \"Scale\" INT 0 100;\nBA_DEF_DEF_ \"Scale\" 1;\n",
+        "mapping_attributes.dbc");
+    VMessageSignalAd& mapping = Mapping("M1", "Speed");
+    auto view = View("M1", "Speed");
+    VSgbTextList texts;
+    view->GetAttributeValueTexts(texts, 30);
+    ASSERT_FALSE(texts.empty());
+    const unsigned scale = static_cast<unsigned>(texts.size() - 1); // the signal's only attribute
+    EXPECT_LT(view->SetAttributeValueText(
+                      *mapping.GetDbID(), scale, "7", *mapping.GetOptID1(), *mapping.GetOptID2(), nullptr)
+                  .Type(),
+        120);
+    EXPECT_EQ(view->GetAttributeValueText(scale), "7");
+    VSgbViewSignal signal(mapping.GetSignalAd(), *document, 30);
+    EXPECT_EQ(signal.GetAttributeValueText(0), "7");
+}
+
 TEST_F(MessageSignalViewTest, StartBitEditsTheRelationOnly)
 {
     auto view = View("M1", "Mapped");

@@ -248,6 +248,17 @@ TEST_F(MessageViewTest, IconsMenusAndListOwnership)
     auto view = View("M1");
     EXPECT_EQ(view->GetIconIndex(false), 8);
     EXPECT_EQ(view->GetIconIndex(true), 9);
+    // A CAN FD message has a picture of its own, selected or not.
+    for (int format : { 14, 15 }) {
+        SCOPED_TRACE(format);
+        VMessageAd& fd = view->GetData();
+        const auto saved = fd.GetRow().messageFormat;
+        fd.GetRow().messageFormat.Set(format, DBSTATUS_S_OK);
+        EXPECT_EQ(view->GetIconIndex(false), 70);
+        EXPECT_EQ(view->GetIconIndex(true), 70);
+        fd.GetRow().messageFormat = saved;
+    }
+    EXPECT_EQ(view->GetIconIndex(false), 8);
     EXPECT_EQ(view->GetTreeMenuId(), 130);
     VSgbViewNodeTxMessage tx(view->GetData(), *document, 30);
     EXPECT_EQ(tx.GetIconIndex(true), 10);

@@ -7,6 +7,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/shell/settings.h"
+#include "editor/viewdata/branch_views.h"
 #include "editor/adapters/sigbase_automation.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
@@ -17,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -431,6 +433,20 @@ TEST_F(NetworkViewTest, TreeChildrenAreSortedUnlessTheHintOnlyDeletes)
     EXPECT_LT(tree.lastCompare(*view, *view), 1);
     EXPECT_GT(tree.lastCompare(*view, node), 0);
     EXPECT_LT(tree.lastCompare(node, *view), 0);
+
+    // The sent messages' branch first, then the sent signals' branch, then the network nodes.
+    VSgbViewNetworkTxMessages messages(*network->GetTxMessagesAd(), *network, *document);
+    VSgbViewNetworkTxSignals signals(*network->GetTxSignalsAd(), *network, *document);
+    const std::vector<const VSgbViewDataRoot*> ordered { &messages, &signals, &node, view.get() };
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+        for (std::size_t j = 0; j < ordered.size(); ++j) {
+            SCOPED_TRACE(std::to_string(i) + " against " + std::to_string(j));
+            const int order = tree.lastCompare(*ordered[i], *ordered[j]);
+            if (i < j)
+                EXPECT_LT(order, 0);
+            else if (i > j)
+                EXPECT_GT(order, 0);
+        }
 }
 
 TEST_F(NetworkViewTest, OpenViewTitlesAndFillsTheNewList)

@@ -321,6 +321,29 @@ TEST_F(SignalViewTest, LinkingIntoPacketSignals)
     for (int column : { 0, 1, 3 })
         EXPECT_EQ(row.CheckModifiable(column).Type(), 205);
     EXPECT_EQ(row.GetIconIndex(false), 56);
+    {
+        // Another database with the member but without the packet: the link has no end to go to.
+        auto source = std::move(document);
+        OpenBody("BU_: N1\nBO_ 300 M3: 8 N1\n SG_ Alpha : 0|8@1+ (1,0) [0|255] \"\" N1\n SG_ Mapped : 8|8@1+ (1,0) "
+                 "[0|255] \"\" N1\n",
+            "no_packet.dbc");
+        auto target = std::move(document);
+        document = std::move(source);
+        VDataAdRoot* found = nullptr;
+        EXPECT_FALSE(row.FindInDatabase(*target, found));
+        // There the link may be made; where it is already, it is answered instead.
+        VSgbViewSignal packetView(Signal("Carrier"), *document, 30);
+        VDataAdRoot* existing = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_TRUE(row.CanCopyLinkTo(*target, packetView, existing));
+        EXPECT_EQ(existing, nullptr);
+        EXPECT_FALSE(row.CanCopyLinkTo(*document, packetView, existing));
+        EXPECT_EQ(existing, db().GetSignalSubsignalAds().front());
+        VSgbComposedCommand command(TheCommandManager());
+        VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_GE(row.CreateInDatabase(*target, command, created).Type(), 120);
+        EXPECT_EQ(created, nullptr);
+        EXPECT_TRUE(target->GetDatabase().GetSignalSubsignalAds().empty());
+    }
     const std::size_t before = UndoSteps();
     EXPECT_EQ(row.SetStartBitText("0", nullptr).Type(), 0);
     EXPECT_EQ(UndoSteps(), before);

@@ -185,6 +185,15 @@ TEST_F(VehicleListColumnsTest, ListsUseTheirStoredWidths)
 
     const int expectedTx = db().HasNodeTxMsgTable() ? 9 : 8;
     EXPECT_EQ(CountVehicleListFixedColumns(VSgbVehicleList::NetworkTxMessages, db()), expectedTx);
+    // The sent messages of a network: the transmitting node's column beside the message where the
+    // database keeps that relation, as wide as the message's.
+    VSgbColumnTitles sent;
+    BuildVehicleListTitles(VSgbVehicleList::NetworkTxMessages, db(), sent, {});
+    std::vector<int> sentWidths { 250 };
+    if (db().HasNodeTxMsgTable())
+        sentWidths.push_back(250);
+    sentWidths.insert(sentWidths.end(), { 55, 100, 50, 100, 50, 100, 150 });
+    EXPECT_EQ(WidthsOf(sent), sentWidths);
 
     VSgbColumnTitles vehicle;
     GetVehicleColumns(*document, vehicle, 29);

@@ -9,6 +9,7 @@
 #include "editor/viewdata/key_state.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
+#include "editor/viewdata/vehicle_columns.h"
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,7 @@ TEST_F(VehicleViewTest, LinkRowsRefuseTheirNameColumns)
     VSgbTextList texts;
     row.GetPropertyTexts(texts, 30);
     EXPECT_EQ(texts, (VSgbTextList { "N2", car->GetName() }));
+    EXPECT_EQ(row.GetPropertyColumnCount(), CountVehicleListFixedColumns(VSgbVehicleList::Contents, db()));
     EXPECT_EQ(row.GetIconIndex(false), 30);
     EXPECT_EQ(row.GetTreeMenuId(), 159);
     VDataAdRoot* found = nullptr;
@@ -107,6 +109,8 @@ TEST_F(VehicleViewTest, ANetworkLinkRowIsFoundByItsVehicleAndNetwork)
     VVehicleNetworkAd* link = db().FindVehicleNetwork(*car->GetDbID(), *network.GetDbID());
     ASSERT_NE(link, nullptr);
     VSgbViewVehicleNetwork row(*link, *document, 30);
+    // The row fills the columns of the vehicle's contents list, no more.
+    EXPECT_EQ(row.GetPropertyColumnCount(), CountVehicleListFixedColumns(VSgbVehicleList::Contents, db()));
     VDataAdRoot* found = nullptr;
     EXPECT_TRUE(row.FindInDatabase(*document, found));
     EXPECT_EQ(found, link);

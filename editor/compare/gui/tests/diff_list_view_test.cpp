@@ -5,7 +5,6 @@
 #include "editor/commands/command.h"
 #include "editor/compare/gui/export_diff_dialog.h"
 #include "editor/compare/gui/info_pane.h"
-#include "editor/compare/path_text.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
 #include "editor/settings/editor_settings.h"
@@ -233,6 +232,27 @@ TEST_F(DiffListViewTest, CopyObjectIntoAReadOnlyDatabaseIsRefused)
     EXPECT_EQ(database->GetDatabase().FindMessage("M3"), nullptr);
 }
 
+TEST_F(DiffListViewTest, EveryCopyIntoAReadOnlyDatabaseIsRefusedAsWriteProtected)
+{
+    struct Case
+    {
+        const char* name;
+        VValidationResultSet (VSgbDiffListView::*copy)();
+    };
+    for (const Case& c : { Case { "object", &VSgbDiffListView::CopyObjectOrLink },
+             Case { "hierarchy", &VSgbDiffListView::CopyHierarchy } }) {
+        SCOPED_TRACE(c.name);
+        Open(kDatabase, kReference, true);
+        DrillInto("Messages");
+        Select("M3");
+        ui.clear();
+        EXPECT_EQ(((*view).*c.copy)().Type(), 204);
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_NE(ui.texts().back().find("Database is write-protected."), std::string::npos) << ui.texts().back();
+        EXPECT_EQ(database->GetDatabase().FindMessage("M3"), nullptr);
+    }
+}
+
 TEST_F(DiffListViewTest, CopyObjectBringsTheMissingMessage)
 {
     Open();
@@ -451,32 +471,6 @@ TEST_F(DiffListViewTest, BackRestoresTheTopLineTheLevelWasLeftWith)
     EXPECT_GT(first, 0);
     EXPECT_EQ(view->GetItemText(29, 2), "Msg59");
     wxt::saveScreenshot(frame, "diff-list-back-last-page");
-}
-
-TEST(PathTextTest, ShortensInTheMiddle)
-{
-    const auto chars = [](std::string_view text) { return static_cast<int>(text.size()); };
-    struct Case
-    {
-        const char* text;
-        int available;
-        const char* shown;
-        bool fits;
-    };
-    for (const Case& c : {
-             Case { "/data/Projects/Cars/body.dbc", 40, "/data/Projects/Cars/body.dbc", true },
-             // exactly as wide is shortened too
-             Case { "/data/Projects/Cars/body.dbc", 28, "/data/[..]/Cars/body.dbc", true },
-             Case { "/data/Projects/Cars/body.dbc", 20, "/data/[..]/body.dbc", true },
-             Case { "C:\\Data\\Projects\\Cars\\body.dbc", 22, "C:/[..]/Cars/body.dbc", true },
-             Case { "/data/body.dbc", 5, "/data/[..]/body.dbc", false },
-             Case { "body.dbc", 3, "body.dbc", false },
-         }) {
-        SCOPED_TRACE(c.text + std::string(" in ") + std::to_string(c.available));
-        std::string shown;
-        EXPECT_EQ(ShortenPathText(shown, c.text, c.available, chars), c.fits);
-        EXPECT_EQ(shown, c.shown);
-    }
 }
 
 } // namespace

@@ -1,0 +1,147 @@
+// Typed cells of a list row go to the grid installed for the row's exact class: the grid writes,
+// answers what it edits and its choices; without a grid, or with one that does not match the row,
+// nothing is written.
+#include "editor/viewdata/view_data.h"
+
+#include "editor/viewdata/network_views.h"
+#include "editor/viewdata/tests/view_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+namespace editor {
+namespace {
+
+/// A list row of a network: a view of that kind.
+class NetworkRow : public VSgbViewNetwork
+{
+public:
+    using VSgbViewNetwork::VSgbViewNetwork;
+};
+
+/// A grid over the row's network that notes what is written to it; it edits every column it has.
+class NetworkGrid : public VSgbViewNetwork
+{
+public:
+    NetworkGrid(VNetworkAd& network, VSgbDatabaseDocument& document, std::vector<std::string>& written,
+        const std::string& name, int extraColumns = 0)
+        : VSgbViewNetwork(network, document, 30)
+        , mWritten(written)
+        , mName(name)
+    {
+        mPropertyColumnCount += extraColumns;
+    }
+    VValidationResultSet SetColumnText(unsigned column, const std::string& text, VSgbDoneCommands*) override
+    {
+        mWritten.push_back(mName + " " + std::to_string(column) + "=" + text);
+        return VValidationResultSet();
+    }
+    bool CanEditColumn(unsigned) override { return true; }
+    bool GetColumnValueList(unsigned column, VSgbTextList& list, bool) override
+    {
+        list = { mName + " choice " + std::to_string(column) };
+        return true;
+    }
+
+private:
+    std::vector<std::string>& mWritten;
+    std::string mName;
+};
+
+class GridMakerTest : public testing::ViewFixture
+{
+protected:
+    void SetUp() override
+    {
+        ViewFixture::SetUp();
+        OpenBody("BU_: N1\n", "grid_makers.dbc");
+    }
+    void TearDown() override
+    {
+        SetGridMaker(typeid(NetworkRow), nullptr);
+        ViewFixture::TearDown();
+    }
+    VNetworkAd& Network() { return *db().GetFirstNetwork(); }
+    VSgbGridMaker GridNamed(const std::string& name, int extraColumns = 0)
+    {
+        return [this, name, extraColumns](VSgbViewDataRoot&) -> std::unique_ptr<VSgbViewDataRoot> {
+            return std::make_unique<NetworkGrid>(Network(), *document, written, name, extraColumns);
+        };
+    }
+    std::vector<std::string> written;
+};
+
+TEST_F(GridMakerTest, WithoutAGridNothingIsWrittenOrEditable)
+{
+    NetworkRow row(Network(), *document, 30);
+    ASSERT_GT(row.GetPropertyColumnCount(), 1);
+    EXPECT_EQ(row.SetColumnText(0, "CAN", nullptr).Type(), VValidationResult::RuntimeError_Unspecified);
+    EXPECT_FALSE(row.CanEditColumn(0));
+    VSgbTextList list;
+    EXPECT_FALSE(row.GetColumnValueList(0, list, false));
+    EXPECT_TRUE(written.empty());
+}
+
+TEST_F(GridMakerTest, TheLatestGridOfTheRowsClassServesItUntilRemoved)
+{
+    NetworkRow row(Network(), *document, 30);
+    EXPECT_FALSE(SetGridMaker(typeid(NetworkRow), GridNamed("first"))) << "nothing was installed before";
+    const VSgbGridMaker replaced = SetGridMaker(typeid(NetworkRow), GridNamed("second"));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(row.SetColumnText(1, "500000", nullptr).Type(), 0);
+    const unsigned own = static_cast<unsigned>(row.GetPropertyColumnCount());
+    EXPECT_TRUE(row.CanEditColumn(own - 1));
+    VSgbTextList list;
+    EXPECT_TRUE(row.GetColumnValueList(1, list, false));
+    EXPECT_EQ(list, (VSgbTextList { "second choice 1" }));
+    // The answer handed back is the first grid's maker.
+    const std::unique_ptr<VSgbViewDataRoot> first = replaced(row);
+    ASSERT_NE(first, nullptr);
+    first->SetColumnText(0, "x", nullptr);
+    EXPECT_EQ(written, (std::vector<std::string> { "second 1=500000", "first 0=x" }));
+
+    EXPECT_TRUE(SetGridMaker(typeid(NetworkRow), nullptr)) << "removing hands back the second";
+    written.clear();
+    EXPECT_EQ(row.SetColumnText(1, "250000", nullptr).Type(), VValidationResult::RuntimeError_Unspecified);
+    EXPECT_FALSE(row.CanEditColumn(1));
+    EXPECT_TRUE(written.empty());
+}
+
+TEST_F(GridMakerTest, OnlyTheRowsExactClassIsServed)
+{
+    SetGridMaker(typeid(NetworkRow), GridNamed("grid"));
+    VSgbViewNetwork plain(Network(), *document, 30);
+    EXPECT_EQ(plain.SetColumnText(0, "x", nullptr).Type(), VValidationResult::RuntimeError_Unspecified);
+    EXPECT_FALSE(plain.CanEditColumn(0));
+    EXPECT_TRUE(written.empty());
+}
+
+TEST_F(GridMakerTest, AGridWhoseOwnColumnsDifferFromTheRowsServesNothing)
+{
+    NetworkRow row(Network(), *document, 30);
+    SetGridMaker(typeid(NetworkRow), GridNamed("wider", 1));
+    EXPECT_EQ(row.SetColumnText(0, "x", nullptr).Type(), VValidationResult::RuntimeError_Unspecified);
+    EXPECT_FALSE(row.CanEditColumn(0));
+    VSgbTextList list;
+    EXPECT_FALSE(row.GetColumnValueList(0, list, false));
+    EXPECT_TRUE(written.empty());
+}
+
+TEST_F(GridMakerTest, AGridOfTheRowsOwnClassServesNothing)
+{
+    NetworkRow row(Network(), *document, 30);
+    SetGridMaker(typeid(NetworkRow), [this](VSgbViewDataRoot&) -> std::unique_ptr<VSgbViewDataRoot> {
+        return std::make_unique<NetworkRow>(Network(), *document, 30);
+    });
+    EXPECT_EQ(row.SetColumnText(0, "x", nullptr).Type(), VValidationResult::RuntimeError_Unspecified);
+    EXPECT_FALSE(row.CanEditColumn(0));
+    VSgbTextList list;
+    EXPECT_FALSE(row.GetColumnValueList(0, list, false));
+}
+
+} // namespace
+} // namespace editor
