@@ -337,17 +337,33 @@ TEST_F(Sensors, RemovingAlarmConditionRows)
     }
 }
 
+// The codes are what an alarm condition stores: each entry keeps its own, in list order.
 TEST(AlarmLists, ComparatorAndLogicCodes)
 {
-    const auto& comparators = alarmComparators();
-    EXPECT_EQ(comparators[0].code, 1);
-    EXPECT_STREQ(comparators[0].name, "<");
-    EXPECT_STREQ(comparators[3].name, "<>");
-    EXPECT_STREQ(comparators[5].description, "Greater than or equal to");
-    const auto& logic = alarmLogicOperators();
-    EXPECT_EQ(logic[4].code, 5);
-    EXPECT_STREQ(logic[4].name, "NOT");
-    EXPECT_STREQ(logic[2].description, "True if neither inputs A OR B are true");
+    struct Row
+    {
+        int code;
+        const char* name;
+        const char* description;
+    };
+    auto check = [](const auto& list, std::initializer_list<Row> rows) {
+        ASSERT_EQ(list.size(), rows.size());
+        std::size_t i = 0;
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.name);
+            EXPECT_EQ(list[i].code, r.code);
+            EXPECT_STREQ(list[i].name, r.name);
+            EXPECT_STREQ(list[i].description, r.description);
+            ++i;
+        }
+    };
+    check(alarmComparators(),
+        { { 1, "<", "Less than" }, { 2, ">", "Greater than" }, { 3, "=", "Equal to" }, { 4, "<>", "Not equal to" },
+            { 5, "<=", "Less than or equal to" }, { 6, ">=", "Greater than or equal to" } });
+    check(alarmLogicOperators(),
+        { { 1, "AND", "True if inputs A AND B are true" }, { 2, "OR", "True if inputs A OR B are true" },
+            { 3, "NOR", "True if neither inputs A OR B are true" },
+            { 4, "XOR", "True if only one of inputs A or B are true" }, { 5, "NOT", "True if input is false" } });
 }
 
 TEST_F(Sensors, ErrorStringTextGroups)

@@ -192,6 +192,27 @@ TEST(SetupBuilder, ScreenPackageAndTestDisplay)
     EXPECT_EQ(test.output("Current Page"), nullptr); // nothing past the connections
 }
 
+// The shift light gauge gets its range only where it has none: a range the user gave stays.
+TEST(SetupBuilder, TheShiftLightKeepsTheRangeItHas)
+{
+    TestSetup s(8);
+    s.buildNew();
+    s.complete();
+    StoreItem* led = setuptest::child(s.page(0), TID_GAUGE, "Szq1LED");
+    ASSERT_NE(led, nullptr);
+    EXPECT_EQ(get<double>(led, VID_MIN), 1.0);
+    EXPECT_EQ(get<double>(led, VID_MAX), 7.0);
+    put<double>(led, VID_MIN, 2.0);
+    put<double>(led, VID_MAX, 5.0);
+    s.complete();
+    EXPECT_EQ(get<double>(led, VID_MIN), 2.0);
+    EXPECT_EQ(get<double>(led, VID_MAX), 5.0);
+    CBX_deleteValue(led, VID_MAX);
+    s.complete();
+    EXPECT_EQ(get<double>(led, VID_MIN), 2.0);
+    EXPECT_EQ(get<double>(led, VID_MAX), 7.0);
+}
+
 TEST(SetupBuilder, AnalogueInputsReuseExistingOnes)
 {
     // Built without inputs or buttons; the inputs come with the completion pass.

@@ -178,6 +178,30 @@ TEST_F(References, SetReferenceToTheSameTargetRecordsNothing)
     EXPECT_EQ(setup().undoIndex(), index + 1);
 }
 
+TEST_F(References, CopyingReferencesTakesTheOtherItemsTargets)
+{
+    SetupItemPtr other = addNamed(setup(), *box, TID_OUTPUT, "other");
+    {
+        SetupUndoScope scope(setup(), vork::String("refer"));
+        other->createReference(2, VID_NAME, gauges->item(2).get());
+        other->createReference(3, VID_NAME, gauges->item(1).get());
+    }
+    {
+        SetupUndoScope scope(setup(), vork::String("copy"));
+        EXPECT_TRUE(owner->copyReferencesFrom(*other));
+    }
+    EXPECT_FALSE(owner->hasReference(1));
+    EXPECT_EQ(owner->getReference(2), gauges->item(2));
+    EXPECT_EQ(owner->getReference(3), gauges->item(1));
+    EXPECT_EQ(owner->usedReferenceIds(), other->usedReferenceIds());
+    const int index = setup().undoIndex();
+    {
+        SetupUndoScope scope(setup(), vork::String("again"));
+        EXPECT_FALSE(owner->copyReferencesFrom(*other));
+    }
+    EXPECT_EQ(setup().undoIndex(), index);
+}
+
 TEST_F(References, BrokenReferencesAndRemovalOfReferrers)
 {
     {

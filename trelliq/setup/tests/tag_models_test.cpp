@@ -368,6 +368,21 @@ TEST_F(TagDefinitions, FilesThatDoNotReadAreReported)
     EXPECT_EQ(model->rowCount(), 0);
 }
 
+TEST(SetupTagDefinitions, RowsAreTheSetupsTagsUnderTheHeaderTag)
+{
+    Document doc;
+    for (const char* name : { "Pit", "Wet" })
+        setuptest::addNamed(*doc.setup, *doc.setup->rootItem(), TID_TAG, name);
+    SetupTagDefinitionsModel model(*doc.setup);
+    EXPECT_EQ(rowsOf(model), (std::vector<std::string> { "Pit", "Wet" }));
+    EXPECT_EQ(model.findRow(vork::String("Wet")), 1);
+    EXPECT_EQ(model.findRow(vork::String("Dry")), -1);
+    EXPECT_EQ(text(model.headerData(model.index(0, 0), vork::RoleDisplay).toString()), "Tag");
+    EXPECT_EQ(text(model.headerData(model.index(0, 0), vork::RoleDescription).toString()), "");
+    EXPECT_FALSE(model.data(model.index(0, 0), vork::RoleIcon).toString().empty());
+    EXPECT_TRUE(model.data(model.index(2, 0), vork::RoleIcon).toString().empty());
+}
+
 TEST(SetupTagDefinitions, TheSetupMakesItsModelOnFirstUse)
 {
     Document doc;
