@@ -312,6 +312,48 @@ TEST(UnitSelector, DialogAnswers)
     }
 }
 
+// A plain Enter answers Ok wherever the focus is; other keys, and Enter with a modifier, leave
+// the dialog open.
+TEST(UnitSelector, OnlyAPlainEnterAnswersTheDialog)
+{
+    struct Case
+    {
+        const char* name;
+        int key;
+        bool shift;
+        bool answers;
+    };
+    const Case cases[] = {
+        { "Enter", WXK_RETURN, false, true },
+        { "keypad Enter", WXK_NUMPAD_ENTER, false, true },
+        { "a letter", 'X', false, false },
+        { "Shift+Enter", WXK_RETURN, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectorFixture f;
+        f.selector->setCatalogue(testCatalogue());
+        bool stillOpen = false;
+        vork::gui::wx::testing::DialogAnswerer answerer("unit_selector_dialog_modal", [&](wxDialog* dialog) {
+            auto* d = dynamic_cast<UnitSelectorDialog*>(dialog);
+            ASSERT_NE(d, nullptr);
+            d->setValue(UnitAndQuantity { L"pc", L"count" });
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = c.key;
+            key.m_shiftDown = c.shift;
+            key.SetEventObject(d);
+            d->GetEventHandler()->ProcessEvent(key);
+            stillOpen = d->IsModal();
+            if (stillOpen)
+                vork::gui::wx::testing::clickButton(d, wxID_CANCEL);
+        });
+        f.selector->openDialog();
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(stillOpen, !c.answers);
+        EXPECT_EQ(f.selector->value(), c.answers ? (UnitAndQuantity { L"pc", L"count" }) : (UnitAndQuantity { L"kPa", L"pressure" }));
+    }
+}
+
 TEST(UnitsOverview, PageAndFrame)
 {
     auto units = testCatalogue();
