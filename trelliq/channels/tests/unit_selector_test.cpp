@@ -235,6 +235,10 @@ TEST(UnitSelectorDialog, WithQuantities)
         EXPECT_EQ(d->result(), (UnitAndQuantity { L"F", L"temperature" }));
         EXPECT_EQ(d->quantitiesGrid()->selection().at(0).row(), 1);
         EXPECT_EQ(d->unitsGrid()->selection().at(0).row(), 1);
+        // A unit of the first quantity other than its first.
+        d->setValue(UnitAndQuantity { L"bar", L"pressure" });
+        EXPECT_EQ(d->result(), (UnitAndQuantity { L"bar", L"pressure" }));
+        d->setValue(UnitAndQuantity { L"F", L"temperature" });
         // Another quantity selects its first unit.
         d->quantitiesGrid()->setSelection(vork::ModelSelection(vork::ModelIndex(2, 0)));
         EXPECT_EQ(d->result(), (UnitAndQuantity { L"press", L"count" }));

@@ -604,6 +604,14 @@ TEST_F(CheckedSetup, TheRepairsOfAChangedBatchBelongToItsUndoStep)
     SetupItemPtr filter = channel(12, "Peak boost");
     ASSERT_TRUE(filter);
     EXPECT_TRUE(monitored(filter));
+    for (int i = 0; i < setup->pageItem(0)->childCount(TID_GAUGE); ++i) {
+        SetupItemPtr entry = setup->pageItem(0)->childAt(TID_GAUGE, i);
+        if (entry->getReference(66) != filter)
+            continue;
+        EXPECT_EQ(vork::toUtf8(entry->name()), "Peak boost");
+        EXPECT_EQ(entry->getValueT<std::uint8_t>(VID_REL_RATE, 0), 1);
+        EXPECT_EQ(entry->getValueT<std::uint8_t>(VID_AUTO, 0), 1);
+    }
     EXPECT_EQ(history.commandCount(), steps + 1);
     history.undo();
     EXPECT_FALSE(filter->isValid());

@@ -1,5 +1,6 @@
-// The document's undo operations: reopening the prior macro, revert and combine, the adjust-value
-// macro, and the automatic fixes of an opened setup.
+// The document's undo operations: the fixes a lazily begun scope accepts, the refusals while undo
+// runs, reopening the prior macro, revert and combine, the adjust-value macro, and the automatic
+// fixes of an opened setup.
 #include "trelliq/setup/setup_undo_scope.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,61 @@ protected:
     Document doc;
     SetupItemPtr item;
 };
+
+TEST_F(UndoScopes, LazilyBegunScopeAcceptsItsChangesAsFixes)
+{
+    Document fresh;
+    SetupItemPtr top = fresh.setup->setupItem();
+    {
+        SetupUndoScope scope(*fresh.setup, SetupUndoScope::Grouping);
+        EXPECT_EQ(scope.state(), 0);
+        scope.begin();
+        EXPECT_EQ(scope.state(), 2);
+        top->insertUtf16(VID_NAME, vork::String("repaired"));
+    }
+    EXPECT_EQ(fresh.history.commandCount(), 0); // the history starts again after the fixes
+    EXPECT_TRUE(fresh.setup->isFixed());
+    EXPECT_EQ(U(top->name()), "repaired");
+    EXPECT_EQ(U(fresh.history.initialStateText()), "Original State"); // a new setup shows no fixes
+
+    // a scope whose macro changed nothing accepts nothing
+    {
+        SetupUndoScope scope(*fresh.setup, SetupUndoScope::Immediate);
+        EXPECT_EQ(scope.state(), 2);
+    }
+    EXPECT_EQ(fresh.history.commandCount(), 0);
+}
+
+TEST_F(UndoScopes, RefusalsWhileUndoExecutes)
+{
+    setup().suspendUndo();
+    EXPECT_EQ(
+        [&] {
+            try {
+                setup().beginUndoMacro(vork::String("x"));
+            } catch (const vork::InternalException& e) {
+                return U(e.message());
+            }
+            return std::string("<none>");
+        }(),
+        "Undo is currently executing commands - cannot begin an undo macro");
+    EXPECT_FALSE(setup().isInInsert());
+    EXPECT_THROW(setup().beginUndoMacroCommand(new vork::MacroCommand()), vork::InternalException);
+    EXPECT_THROW(setup().openPriorUndoMacro(), vork::InternalException);
+    setup().resumeUndo();
+
+    setup().beginUndoMacro(vork::String("x"));
+    setup().suspendUndo();
+    try {
+        setup().endUndoMacro();
+        FAIL() << "no exception";
+    } catch (const vork::InternalException& e) {
+        EXPECT_EQ(U(e.message()), "Undo is currently executing commands - cannot end an undo macro");
+    }
+    EXPECT_FALSE(setup().isInInsert()); // the bracket closed before the refusal
+    setup().resumeUndo();
+    doc.history.endMacro();
+}
 
 TEST_F(UndoScopes, PriorMacroRevertAndCombine)
 {

@@ -1,6 +1,5 @@
-// Undo scopes: suspension, nesting, joining an open macro, lazily begun scopes and their fixes,
-// cancel, scopes without a handler, unknown modes and moves, the refusals while undo runs, and the
-// handler that refuses all editing.
+// Undo scopes: suspension, nesting, joining an open macro, cancel, scopes without a handler,
+// unknown modes and moves, and the handler that refuses all editing.
 #include "trelliq/setup/setup_undo_scope.h"
 
 #include <gtest/gtest.h>
@@ -88,30 +87,6 @@ TEST_F(UndoScopes, BeginInsideAnOpenMacroJoinsIt)
     EXPECT_FALSE(setup().isFixed());
 }
 
-TEST_F(UndoScopes, LazilyBegunScopeAcceptsItsChangesAsFixes)
-{
-    Document fresh;
-    SetupItemPtr top = fresh.setup->setupItem();
-    {
-        SetupUndoScope scope(*fresh.setup, SetupUndoScope::Grouping);
-        EXPECT_EQ(scope.state(), 0);
-        scope.begin();
-        EXPECT_EQ(scope.state(), 2);
-        top->insertUtf16(VID_NAME, vork::String("repaired"));
-    }
-    EXPECT_EQ(fresh.history.commandCount(), 0); // the history starts again after the fixes
-    EXPECT_TRUE(fresh.setup->isFixed());
-    EXPECT_EQ(utf8(top->name()), "repaired");
-    EXPECT_EQ(utf8(fresh.history.initialStateText()), "Original State"); // a new setup shows no fixes
-
-    // a scope whose macro changed nothing accepts nothing
-    {
-        SetupUndoScope scope(*fresh.setup, SetupUndoScope::Immediate);
-        EXPECT_EQ(scope.state(), 2);
-    }
-    EXPECT_EQ(fresh.history.commandCount(), 0);
-}
-
 TEST_F(UndoScopes, CancelUndoesAndDropsTheScopesSteps)
 {
     const int index = setup().undoIndex();
@@ -167,37 +142,6 @@ TEST_F(UndoScopes, UnknownModeAndMoves)
     }
     EXPECT_FALSE(doc.history.isMacroOpen());
     EXPECT_EQ(stepText(2), "moved");
-}
-
-TEST_F(UndoScopes, RefusalsWhileUndoExecutes)
-{
-    setup().suspendUndo();
-    EXPECT_EQ(
-        [&] {
-            try {
-                setup().beginUndoMacro(vork::String("x"));
-            } catch (const vork::InternalException& e) {
-                return utf8(e.message());
-            }
-            return std::string("<none>");
-        }(),
-        "Undo is currently executing commands - cannot begin an undo macro");
-    EXPECT_FALSE(setup().isInInsert());
-    EXPECT_THROW(setup().beginUndoMacroCommand(new vork::MacroCommand()), vork::InternalException);
-    EXPECT_THROW(setup().openPriorUndoMacro(), vork::InternalException);
-    setup().resumeUndo();
-
-    setup().beginUndoMacro(vork::String("x"));
-    setup().suspendUndo();
-    try {
-        setup().endUndoMacro();
-        FAIL() << "no exception";
-    } catch (const vork::InternalException& e) {
-        EXPECT_EQ(utf8(e.message()), "Undo is currently executing commands - cannot end an undo macro");
-    }
-    EXPECT_FALSE(setup().isInInsert()); // the bracket closed before the refusal
-    setup().resumeUndo();
-    doc.history.endMacro();
 }
 
 TEST(EditingGuard, RefusesAndDeletes)
