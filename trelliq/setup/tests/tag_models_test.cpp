@@ -99,10 +99,16 @@ TEST(TagsModel, FollowsTheItemsList)
     vork::RefCountedGuardedPtr<TagsModel> model(new TagsModel(item));
     EXPECT_EQ(rowsOf(*model), (std::vector<std::string> { "Engine", "Race" }));
     int removals = 0;
-    model->rowsRemoved.connect(static_cast<const vork::GuardedObject*>(nullptr), [&] { ++removals; });
+    std::vector<std::pair<int, int>> removed;
+    model->rowsRemoved.connect(static_cast<const vork::GuardedObject*>(nullptr),
+        [&](const vork::ModelIndex&, int first, int last) {
+            ++removals;
+            removed.emplace_back(first, last);
+        });
     write("Lap");
     EXPECT_EQ(rowsOf(*model), (std::vector<std::string> { "Lap" }));
     EXPECT_EQ(removals, 1);
+    EXPECT_EQ(removed, (std::vector<std::pair<int, int>> { { 0, 1 } })); // both old rows
     write("Lap"); // the same text: the rows stay
     item->insertUtf16(VID_NAME, vork::String("Oil temp"));
     EXPECT_EQ(removals, 1);

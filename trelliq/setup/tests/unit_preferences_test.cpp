@@ -285,6 +285,21 @@ TEST(UnitPresets, PresetAddsMissingQuantitiesAtTheEnd)
     EXPECT_EQ(model.size(), 7);
 }
 
+// A preset sets every row it names, the first one included.
+TEST(UnitPresets, APresetResetsTheFirstRowToo)
+{
+    auto setup = SetupModel::createNew(8);
+    UnitPreferencesModel& model = setup->unitPreferences()->model();
+    {
+        SetupUndoScope scope(*setup, vork::String("petrol"));
+        model.at(0)->setUnits(uq("afr:AFR Gasoline"));
+    }
+    ASSERT_EQ(stored(*setup).front(), "afr:AFR Gasoline");
+    setup->unitPreferences()->applyPresetSi();
+    EXPECT_EQ(stored(*setup), kSi);
+    EXPECT_EQ(U(model.at(0)->units().text()), "afr:LA");
+}
+
 TEST(UnitPresets, SetUnitsOfOneRow)
 {
     auto setup = SetupModel::createNew(8);
