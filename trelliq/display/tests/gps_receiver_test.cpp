@@ -144,6 +144,7 @@ TEST_F(Gps, NavigationPayloads)
     EXPECT_EQ(i32(pvt, 32), 304799);
     EXPECT_EQ(i32(pvt, 36), 304799);
     EXPECT_EQ(i32(pvt, 40), 2000);
+    EXPECT_EQ(i32(pvt, 44), 4000);
     EXPECT_EQ(i32(pvt, 60), 447);
     EXPECT_EQ(i32(pvt, 64), 12500);
     EXPECT_EQ(i32(pvt, 68), 1);

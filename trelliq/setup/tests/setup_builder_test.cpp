@@ -376,6 +376,22 @@ TEST(SetupBuilder, MissingPiecesComeBackButNotAllOfThem)
     EXPECT_EQ(get<std::uint16_t>(s.item(TID_SPEED_SSR, "Speed Input 2"), VID_IDNUM), 4); // type 3
     EXPECT_NE(s.output("Split Lap Time"), nullptr);
     EXPECT_NE(s.output("Split Lap Num"), nullptr);
+    // each lap output: a time or a number, and which lap it tells of
+    const struct
+    {
+        const char* name;
+        int isTime, lapType;
+    } laps[] = { { "Last Lap Time", 1, 0 }, { "Last Lap Num", 0, 0 }, { "Fastest Lap Time", 1, 1 },
+        { "Fastest Lap Num", 0, 1 }, { "Current Lap Time", 1, 2 }, { "Current Lap Num", 0, 2 },
+        { "Split Lap Time", 1, 3 }, { "Split Lap Num", 0, 3 }, { "Fastest Lap Time Delta", 1, 4 },
+        { "Last Lap Time Delta", 1, 5 } };
+    for (const auto& l : laps) {
+        SCOPED_TRACE(l.name);
+        ASSERT_NE(s.output(l.name), nullptr);
+        EXPECT_EQ(get<std::uint8_t>(s.output(l.name), VID_BOOL, 9), l.isTime);
+        EXPECT_EQ(get<std::uint8_t>(s.output(l.name), VID_LT_TYPE, 9), l.lapType);
+        EXPECT_EQ(s.target(s.output(l.name), 65), "LAPTIME_SSR");
+    }
 
     for (const char* name :
         { "Speed 1 Raw", "TotalTripRaw", "Last Lap Time", "Last Lap Time Delta", "Split Lap Num" })
