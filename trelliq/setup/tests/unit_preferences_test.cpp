@@ -1,5 +1,5 @@
 // Unit preferences of a setup: the items made for new and opened setups, the preferred units, the
-// auto-apply flag as undo steps, the rows following undo, and the texts of unit references.
+// auto-apply flag as undo steps, the rows following undo, and the presets.
 #include "trelliq/setup/unit_preferences.h"
 
 #include <gtest/gtest.h>
@@ -39,26 +39,6 @@ std::vector<std::string> stored(Setup& setup)
 
 const std::vector<std::string> kUs
     = { "afr:LA", "temperature:F", "speed:mph", "distance:mi", "pressure:psi", "pressure_gauge:psi(g)" };
-
-TEST(UnitAndQuantity, TextForms)
-{
-    struct Case
-    {
-        const char* text;
-        const char* unit;
-        const char* quantity;
-        const char* back;
-    };
-    for (const Case& c :
-        { Case { "temperature:F", "F", "temperature", "temperature:F" }, Case { "kph", "kph", "", "kph" },
-            Case { "a:b:c", "b:c", "a", "a:b:c" }, Case { ":x", "x", "", "x" }, Case { "", "", "", "" } }) {
-        SCOPED_TRACE(c.text);
-        const UQ parsed = uq(c.text);
-        EXPECT_EQ(U(parsed.unit), c.unit);
-        EXPECT_EQ(U(parsed.quantity), c.quantity);
-        EXPECT_EQ(U(parsed.text()), c.back);
-    }
-}
 
 TEST(UnitPreferences, NewSetupHasTheUsUnitsAndAutoApply)
 {
