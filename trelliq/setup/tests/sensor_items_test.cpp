@@ -366,6 +366,50 @@ TEST(AlarmLists, ComparatorAndLogicCodes)
             { 4, "XOR", "True if only one of inputs A or B are true" }, { 5, "NOT", "True if input is false" } });
 }
 
+// The standard button events of each screen number: Page goes to the next screen from 1 to 3 and
+// back to 1 from 4; screens 5 and 6 get a return event and a Page event; other numbers get none.
+TEST_F(Sensors, ScreenButtonEventsByScreenNumber)
+{
+    struct Event
+    {
+        int type, idnum, count;
+    };
+    struct Case
+    {
+        std::uint16_t number;
+        std::vector<Event> events;
+    };
+    const Case cases[] = {
+        { 1, { { 6, 0, 2 } } },
+        { 2, { { 6, 0, 3 } } },
+        { 3, { { 6, 0, 4 } } },
+        { 4, { { 6, 0, 1 } } },
+        { 5, { { 29, 0, 0 }, { 6, 2, 1 } } },
+        { 6, { { 29, 0, 0 }, { 6, 2, 1 } } },
+        { 7, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        SetupItemPtr screen = child(TID_SCREEN_PAGES);
+        bool changed = false;
+        {
+            SetupUndoScope scope(setup(), vork::String("fix"));
+            screen->insertValueT<std::uint16_t>(VID_IDNUM, c.number);
+            changed = fixScreenButtonEvents(*screen);
+        }
+        EXPECT_EQ(changed, !c.events.empty());
+        ASSERT_EQ(screen->childCount(TID_KEYPAD_EVENT), static_cast<int>(c.events.size()));
+        for (std::size_t i = 0; i < c.events.size(); ++i) {
+            SetupItemPtr e = screen->childAt(TID_KEYPAD_EVENT, static_cast<int>(i));
+            EXPECT_EQ(e->getValueT<std::uint8_t>(VID_KEY_ID, 0), 5);
+            EXPECT_EQ(e->getValueT<std::uint8_t>(VID_EVENT_TYPE, 0), c.events[i].type);
+            EXPECT_EQ(e->getValueT<std::uint16_t>(VID_IDNUM, 99), c.events[i].idnum);
+            if (c.events[i].type == 6)
+                EXPECT_EQ(e->getValueT<std::uint16_t>(VID_COUNT, 0), c.events[i].count);
+        }
+    }
+}
+
 TEST_F(Sensors, ErrorStringTextGroups)
 {
     SetupItemPtr source = create(TID_ERROR_STRING, "Err");
