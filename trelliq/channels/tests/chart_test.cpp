@@ -93,6 +93,20 @@ TEST(ChartRenderer, TextHeightOriginAndClip)
     EXPECT_EQ(pixel(image, 44, 45), *wxRED);
 }
 
+// A font given before painting is kept and taken when the painting begins.
+TEST(ChartRenderer, AFontGivenBeforePaintingIsKept)
+{
+    wxBitmap bitmap(60, 30, 24);
+    ChartRendererGC renderer;
+    const wxFont big = wxNORMAL_FONT->Scaled(3.0f);
+    renderer.setFont(big, ChartColour { 0, 0, 0, 255 });
+    renderer.beginPaint(bitmap, wxRect(0, 0, 60, 30));
+    const int height = renderer.getTextHeight();
+    renderer.setFont(*wxNORMAL_FONT, ChartColour { 0, 0, 0, 255 });
+    EXPECT_GT(height, renderer.getTextHeight());
+    renderer.endPaint();
+}
+
 // Two points already make a stroke; a single point draws nothing.
 TEST(ChartRenderer, TwoPointsMakeALine)
 {
