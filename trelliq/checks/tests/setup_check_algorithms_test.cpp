@@ -226,6 +226,24 @@ TEST_F(CheckedSetup, EveryKindIsServedOnceRegistered)
 
 // --- predefined channels
 
+// An odometer of the old name becomes the predefined Odometer: renamed and marked as predefined.
+TEST_F(CheckedSetup, TheOldOdometerBecomesThePredefinedOne)
+{
+    open(true);
+    SetupItemPtr old;
+    breakSetup([&] {
+        top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"))->remove();
+        old = top().appendChild(TID_OUTPUT);
+        old->insertUtf16(VID_NAME, vork::String("ODOMETER km"));
+        old->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 1);
+    });
+    runStartupChecks(checks());
+    SetupItemPtr odometer = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"));
+    ASSERT_TRUE(odometer);
+    EXPECT_EQ(behind(odometer)->getValueT<std::uint8_t>(VID_PREDEFINED, 0), 1);
+    EXPECT_FALSE(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("ODOMETER km")));
+}
+
 TEST_F(CheckedSetup, ANewSetupGetsThePredefinedChannelsAndASecondRunChangesNothing)
 {
     open(true);
