@@ -155,6 +155,12 @@ TEST(AlarmConditionGrid, TheInputEditorPicksAChannelOtherThanTheAlarm)
     EXPECT_EQ(u8(f.cell(1, AlarmConditionModel::Input)), "RPM");
     EXPECT_EQ(AlarmDocument::itemOf(*f.oil)->getReference(2), AlarmDocument::itemOf(rpm));
     picker->Destroy();
+    // opened again, the editor starts on the row's own input
+    auto* again = dynamic_cast<ChannelPicker*>(f.cellEditor(1, AlarmConditionModel::Input));
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(again->channel());
+    EXPECT_EQ(u8(again->channel()->getName()), "RPM");
+    again->Destroy();
 
     auto* limit = dynamic_cast<vork::gui::wx::DoubleEdit*>(f.cellEditor(0, AlarmConditionModel::Limit));
     ASSERT_TRUE(limit);

@@ -207,6 +207,22 @@ TEST_F(AlarmTriggers, SetDataOfTheCheckRoleChoosesTheRow)
     EXPECT_EQ(vork::toUtf8(model().text(model().index(0, 0), vork::RoleDisplay)), "A");
 }
 
+// A setup that never had an alarm page trigger opens without one and without a repair message.
+TEST(AlarmTriggersAtLoad, NoTriggerNoRepair)
+{
+    const std::string path = (qor::testing::scratchFolder() / "untriggered.qorvx7").string();
+    {
+        AlarmDocument doc;
+        doc.alarm("A");
+        ASSERT_TRUE(doc.setup().saveAs(vork::String(path)));
+    }
+    auto setup = SetupModel::openForEditing(vork::String(path));
+    EXPECT_EQ(setup->alarmTriggerModel().selectedCount(), 0);
+    const std::vector<std::string> found = messages(*setup);
+    EXPECT_EQ(std::count(found.begin(), found.end(), "Removed empty Alarm Page Trigger"), 0);
+    EXPECT_FALSE(setup->setupItem()->findShallowUtf8(TID_OUTPUT, VID_NAME, "Alarm Page Trigger"));
+}
+
 TEST(AlarmTriggersAtLoad, BrokenTriggersAreRepaired)
 {
     const std::filesystem::path dir = qor::testing::scratchFolder();

@@ -133,6 +133,45 @@ TEST_F(OnChange, MovesStopAtSixtyFour)
     EXPECT_EQ(model.available().rowCount(), offered);
 }
 
+// With one place left, a move of several rows takes the first of them only.
+TEST_F(OnChange, TheLastFreePlaceTakesTheFirstRowOfAMove)
+{
+    for (int i = 0; i < 66; ++i)
+        doc.output(("Ch" + std::to_string(100 + i)).c_str());
+    OnChangeTriggerModel model(doc.setup());
+    model.moveToSelected(rows(model.available(), 0, 63));
+    ASSERT_EQ(model.selected().rowCount(), 63);
+    const auto next = names(model.available());
+    model.moveToSelected(rows(model.available(), 0, 3));
+    ASSERT_EQ(model.selected().rowCount(), 64);
+    EXPECT_EQ(names(model.selected()).back(), next.front());
+    EXPECT_EQ(names(model.available()), std::vector<std::string>(next.begin() + 1, next.end()));
+}
+
+// Replacing the rows announces the old rows as removed and the new ones as inserted, each range whole.
+TEST_F(OnChange, TheChannelListAnnouncesTheRowsItReplaces)
+{
+    std::vector<vork::GuardedPtr<Channel>> three;
+    for (const char* n : { "A", "B", "C" })
+        three.emplace_back(&doc.output(n));
+    vork::RefCountedGuardedPtr<ChannelModel> list(new ChannelModel);
+    std::vector<std::string> heard;
+    const auto* nobody = static_cast<const vork::GuardedObject*>(nullptr);
+    list->rowsInserted.connect(nobody, [&](const vork::ModelIndex&, int first, int last) {
+        heard.push_back("+" + std::to_string(first) + ".." + std::to_string(last));
+    });
+    list->rowsRemoved.connect(nobody, [&](const vork::ModelIndex&, int first, int last) {
+        heard.push_back("-" + std::to_string(first) + ".." + std::to_string(last));
+    });
+    list->assign(three);
+    EXPECT_EQ(names(*list), (std::vector<std::string> { "A", "B", "C" }));
+    list->assign({ three[2], three[0] });
+    EXPECT_EQ(names(*list), (std::vector<std::string> { "C", "A" }));
+    list->assign({});
+    EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_EQ(heard, (std::vector<std::string> { "+0..2", "-0..2", "+0..1", "-0..1" }));
+}
+
 TEST_F(OnChange, ReservedNamesAreNeverOfferedButStaySelected)
 {
     doc.output("A");

@@ -251,6 +251,44 @@ TEST(TimerEditor, DistanceQuickSetupTakesTheSpeedInput)
     (void)speed;
 }
 
+// The quick-setup dialogs configure the timer when answered Ok, and only then.
+TEST(TimerEditor, QuickSetupDialogsConfigureOnlyOnOk)
+{
+    struct Case
+    {
+        const char* dialog;
+        bool distance;
+        int button;
+        const char* step; ///< nullptr: no step
+    };
+    const Case cases[] = {
+        { "distance_timer_dialog", true, wxID_OK, "Configure Distance Timer" },
+        { "distance_timer_dialog", true, wxID_CANCEL, nullptr },
+        { "speed_timer_dialog", false, wxID_OK, "Configure Speed Timer" },
+        { "speed_timer_dialog", false, wxID_CANCEL, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + (c.button == wxID_OK ? " Ok" : " Cancel"));
+        TimerFrame f;
+        if (c.distance && !f.doc.setup().channelByName("Speed Input"))
+            f.doc.output("Speed Input");
+        f.bind(14, "Quick");
+        const int steps = f.doc.steps();
+        DialogAnswerer answer(c.dialog, [&](wxDialog* d) { vork::gui::wx::testing::clickButton(d, c.button); });
+        if (c.distance)
+            f.editor->runDistanceTimerDialog();
+        else
+            f.editor->runSpeedTimerDialog();
+        EXPECT_EQ(answer.count(), 1);
+        if (c.step) {
+            EXPECT_EQ(f.doc.steps(), steps + 1);
+            EXPECT_EQ(f.doc.lastStep(), c.step);
+        } else {
+            EXPECT_EQ(f.doc.steps(), steps);
+        }
+    }
+}
+
 TEST(TimerQuickSetupDialogs, DistanceDialogDefaultsAndFeet)
 {
     TimerFrame f;

@@ -121,6 +121,30 @@ TEST(ChannelEditorPage, UnshareSensorRefusals)
     }
 }
 
+// A sensor two channels share is unshared: the owner gets a copy of its own, in one step.
+TEST(ChannelEditorPage, UnshareSensorOfTwoChannels)
+{
+    Fixture f;
+    UnifiedChannel* a = f.add(L"A");
+    f.add(L"B");
+    SetupItemPtr sensor = a->setSensorType(TID_SCALAR);
+    SetupItemPtr b = f.doc.setup->setupItem()->findShallowUtf8(TID_OUTPUT, VID_NAME, "B");
+    ASSERT_TRUE(b);
+    {
+        SetupUndoScope scope(*f.doc.setup, L"share");
+        sensor->insertValueT<std::uint8_t>(VID_AUTO, 0);
+        b->setReference(65, sensor.get());
+    }
+    auto* page = new CountingPage(f.frame);
+    page->setChannel(f.guard(a));
+    const int commands = f.commands();
+    EXPECT_TRUE(page->unshareSensor(*b));
+    EXPECT_EQ(f.commands(), commands + 1);
+    ASSERT_TRUE(b->getReference(65));
+    EXPECT_NE(b->getReference(65), sensor);
+    EXPECT_EQ(b->getReference(65)->tid(), TID_SCALAR);
+}
+
 TEST(ChannelSensorTypeSelector, StorableKinds)
 {
     const std::set<std::uint16_t> noText { TID_SCALAR, TID_FUNCTION, TID_SENSOR_LIBRARY, TID_MATHS };

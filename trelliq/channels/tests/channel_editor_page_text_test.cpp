@@ -266,6 +266,30 @@ TEST(ChannelEditorPageText, AddAndRemoveButtons)
     EXPECT_EQ(f.commands(), before);
 }
 
+// The grid's pane and the other pane stand side by side, the grid's on the left.
+TEST(ChannelEditorPageText, TheGridsPaneStandsLeftOfTheOther)
+{
+    TextFixture f;
+    f.show({ { 1, 1, "First" } });
+    f.frame->Layout();
+    wxWindow* gridPane = nullptr;
+    wxWindow* other = nullptr;
+    for (wxWindow* child : f.page->splitter()->GetChildren()) {
+        if (!child->IsShown())
+            continue;
+        if (child == f.page->grid() || child->IsDescendant(f.page->grid()))
+            gridPane = child;
+        else if (!other || child->GetSize().x * child->GetSize().y > other->GetSize().x * other->GetSize().y)
+            other = child; // the pane, not the sash between
+    }
+    ASSERT_TRUE(gridPane && other);
+    const wxRect left = gridPane->GetRect();
+    const wxRect right = other->GetRect();
+    EXPECT_EQ(left.y, right.y);
+    EXPECT_EQ(left.height, right.height);
+    EXPECT_LT(left.GetRight(), right.x);
+}
+
 TEST(ChannelEditorPageText, LayoutSurvivesReopening)
 {
     TextFixture f;

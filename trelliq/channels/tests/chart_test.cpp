@@ -93,6 +93,41 @@ TEST(ChartRenderer, TextHeightOriginAndClip)
     EXPECT_EQ(pixel(image, 44, 45), *wxRED);
 }
 
+// A font given before painting is kept and taken when the painting begins.
+TEST(ChartRenderer, AFontGivenBeforePaintingIsKept)
+{
+    wxBitmap bitmap(60, 30, 24);
+    ChartRendererGC renderer;
+    const wxFont big = wxNORMAL_FONT->Scaled(3.0f);
+    renderer.setFont(big, ChartColour { 0, 0, 0, 255 });
+    renderer.beginPaint(bitmap, wxRect(0, 0, 60, 30));
+    const int height = renderer.getTextHeight();
+    renderer.setFont(*wxNORMAL_FONT, ChartColour { 0, 0, 0, 255 });
+    EXPECT_GT(height, renderer.getTextHeight());
+    renderer.endPaint();
+}
+
+// Two points already make a stroke; a single point draws nothing.
+TEST(ChartRenderer, TwoPointsMakeALine)
+{
+    wxBitmap bitmap(40, 40, 24);
+    ChartRendererGC renderer;
+    renderer.beginPaint(bitmap, wxRect(0, 0, 40, 40));
+    renderer.setBrush(ChartColour { 255, 255, 255, 255 });
+    renderer.clear();
+    renderer.setPen(ChartColour { 255, 0, 0, 255 }, 3);
+    const ChartPoint line[] = { { 5, 10 }, { 35, 10 } };
+    renderer.strokePolygon(line, 2);
+    const ChartPoint dot[] = { { 20, 30 } };
+    renderer.strokePolygon(dot, 1);
+    renderer.endPaint();
+
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_EQ(pixel(image, 20, 10), *wxRED);
+    EXPECT_EQ(pixel(image, 20, 20), *wxWHITE);
+    EXPECT_EQ(pixel(image, 20, 30), *wxWHITE);
+}
+
 TEST(Chart2D, WithoutLayersBackgroundPlotAndFrameInsideMargins)
 {
     Chart2D chart;

@@ -178,6 +178,26 @@ TEST(NameListClipboardData, TextForms)
     EXPECT_TRUE(data.names().empty());
 }
 
+// A name beyond the basic plane is written as a surrogate pair, in the own format and in the
+// UTF-16 text form, and reads back whole.
+TEST(NameListClipboardData, NamesBeyondTheBasicPlaneGoAsSurrogatePairs)
+{
+    NameListClipboardData data;
+    data.setNames(names({ L"a\U0001F697", L"\U00010000\U0010FFFF" }));
+    const std::string own = bytesOf(data, kOwn);
+    ASSERT_EQ(own.size(), 8u + (4 + 1 + 6) + (4 + 1 + 8));
+    EXPECT_EQ(own.substr(13, 6), std::string("a\0\x3D\xD8\x97\xDE", 6));
+    EXPECT_EQ(own.substr(24, 8), std::string("\x00\xD8\x00\xDC\xFF\xDB\xFF\xDF", 8));
+    NameListClipboardData back;
+    EXPECT_TRUE(back.SetData(kOwn, own.size(), own.data()));
+    EXPECT_EQ(back.names(), data.names());
+
+    const std::string text = bytesOf(data, kUnicode);
+    NameListClipboardData fromText;
+    EXPECT_TRUE(fromText.SetData(kUnicode, text.size(), text.data()));
+    EXPECT_EQ(fromText.names(), data.names());
+}
+
 TEST(NameListClipboardData, UnicodeTextAsUtf8OrUtf16)
 {
     struct Case

@@ -235,6 +235,10 @@ TEST(UnitSelectorDialog, WithQuantities)
         EXPECT_EQ(d->result(), (UnitAndQuantity { L"F", L"temperature" }));
         EXPECT_EQ(d->quantitiesGrid()->selection().at(0).row(), 1);
         EXPECT_EQ(d->unitsGrid()->selection().at(0).row(), 1);
+        // A unit of the first quantity other than its first.
+        d->setValue(UnitAndQuantity { L"bar", L"pressure" });
+        EXPECT_EQ(d->result(), (UnitAndQuantity { L"bar", L"pressure" }));
+        d->setValue(UnitAndQuantity { L"F", L"temperature" });
         // Another quantity selects its first unit.
         d->quantitiesGrid()->setSelection(vork::ModelSelection(vork::ModelIndex(2, 0)));
         EXPECT_EQ(d->result(), (UnitAndQuantity { L"press", L"count" }));
@@ -309,6 +313,48 @@ TEST(UnitSelector, DialogAnswers)
         EXPECT_EQ(answerer.count(), 1);
         EXPECT_EQ(f.selector->value(), c.expected);
         EXPECT_EQ(f.changes.size(), c.changes);
+    }
+}
+
+// A plain Enter answers Ok wherever the focus is; other keys, and Enter with a modifier, leave
+// the dialog open.
+TEST(UnitSelector, OnlyAPlainEnterAnswersTheDialog)
+{
+    struct Case
+    {
+        const char* name;
+        int key;
+        bool shift;
+        bool answers;
+    };
+    const Case cases[] = {
+        { "Enter", WXK_RETURN, false, true },
+        { "keypad Enter", WXK_NUMPAD_ENTER, false, true },
+        { "a letter", 'X', false, false },
+        { "Shift+Enter", WXK_RETURN, true, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SelectorFixture f;
+        f.selector->setCatalogue(testCatalogue());
+        bool stillOpen = false;
+        vork::gui::wx::testing::DialogAnswerer answerer("unit_selector_dialog_modal", [&](wxDialog* dialog) {
+            auto* d = dynamic_cast<UnitSelectorDialog*>(dialog);
+            ASSERT_NE(d, nullptr);
+            d->setValue(UnitAndQuantity { L"pc", L"count" });
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = c.key;
+            key.m_shiftDown = c.shift;
+            key.SetEventObject(d);
+            d->GetEventHandler()->ProcessEvent(key);
+            stillOpen = d->IsModal();
+            if (stillOpen)
+                vork::gui::wx::testing::clickButton(d, wxID_CANCEL);
+        });
+        f.selector->openDialog();
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(stillOpen, !c.answers);
+        EXPECT_EQ(f.selector->value(), c.answers ? (UnitAndQuantity { L"pc", L"count" }) : (UnitAndQuantity { L"kPa", L"pressure" }));
     }
 }
 

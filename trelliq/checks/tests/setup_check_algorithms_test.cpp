@@ -226,6 +226,24 @@ TEST_F(CheckedSetup, EveryKindIsServedOnceRegistered)
 
 // --- predefined channels
 
+// An odometer of the old name becomes the predefined Odometer: renamed and marked as predefined.
+TEST_F(CheckedSetup, TheOldOdometerBecomesThePredefinedOne)
+{
+    open(true);
+    SetupItemPtr old;
+    breakSetup([&] {
+        top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"))->remove();
+        old = top().appendChild(TID_OUTPUT);
+        old->insertUtf16(VID_NAME, vork::String("ODOMETER km"));
+        old->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 1);
+    });
+    runStartupChecks(checks());
+    SetupItemPtr odometer = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"));
+    ASSERT_TRUE(odometer);
+    EXPECT_EQ(behind(odometer)->getValueT<std::uint8_t>(VID_PREDEFINED, 0), 1);
+    EXPECT_FALSE(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("ODOMETER km")));
+}
+
 TEST_F(CheckedSetup, ANewSetupGetsThePredefinedChannelsAndASecondRunChangesNothing)
 {
     open(true);
@@ -604,6 +622,14 @@ TEST_F(CheckedSetup, TheRepairsOfAChangedBatchBelongToItsUndoStep)
     SetupItemPtr filter = channel(12, "Peak boost");
     ASSERT_TRUE(filter);
     EXPECT_TRUE(monitored(filter));
+    for (int i = 0; i < setup->pageItem(0)->childCount(TID_GAUGE); ++i) {
+        SetupItemPtr entry = setup->pageItem(0)->childAt(TID_GAUGE, i);
+        if (entry->getReference(66) != filter)
+            continue;
+        EXPECT_EQ(vork::toUtf8(entry->name()), "Peak boost");
+        EXPECT_EQ(entry->getValueT<std::uint8_t>(VID_REL_RATE, 0), 1);
+        EXPECT_EQ(entry->getValueT<std::uint8_t>(VID_AUTO, 0), 1);
+    }
     EXPECT_EQ(history.commandCount(), steps + 1);
     history.undo();
     EXPECT_FALSE(filter->isValid());

@@ -144,6 +144,7 @@ TEST_F(Gps, NavigationPayloads)
     EXPECT_EQ(i32(pvt, 32), 304799);
     EXPECT_EQ(i32(pvt, 36), 304799);
     EXPECT_EQ(i32(pvt, 40), 2000);
+    EXPECT_EQ(i32(pvt, 44), 4000);
     EXPECT_EQ(i32(pvt, 60), 447);
     EXPECT_EQ(i32(pvt, 64), 12500);
     EXPECT_EQ(i32(pvt, 68), 1);
@@ -164,6 +165,13 @@ TEST(GpsChannels, RangesAndNames)
 {
     EXPECT_FALSE(gpsChannelRange(GpsStatus).hasRange);
     EXPECT_EQ(gpsChannelRange(GpsYearUtc).max, 255);
+    // the clock fields: hours to 24, minutes and seconds to 61 (a leap second)
+    EXPECT_EQ(gpsChannelRange(GpsHoursUtc).min, 0);
+    EXPECT_EQ(gpsChannelRange(GpsHoursUtc).max, 24);
+    EXPECT_EQ(gpsChannelRange(GpsMinutesUtc).max, 61);
+    EXPECT_EQ(gpsChannelRange(GpsSecondsUtc).max, 61);
+    EXPECT_EQ(gpsChannelRange(GpsMonthUtc).min, 1);
+    EXPECT_EQ(gpsChannelRange(GpsMonthUtc).max, 12);
     EXPECT_EQ(gpsChannelRange(GpsLatitude).min, -2147483648.0);
     EXPECT_FALSE(gpsChannelRange(GpsInputCount).hasRange);
     EXPECT_STREQ(gpsChannelName(GpsCnoAverage), "GPSi_CNoAverage");

@@ -1,5 +1,5 @@
-// The setup item tree: structure edits, references and renames, node events, change brackets, and a
-// random run of edits, undos and redos after which the tree still mirrors the store.
+// The setup item tree: structure edits, finders, the item adaptor, change brackets, and a random
+// run of edits, undos and redos after which the tree still mirrors the store.
 #include "trelliq/document/internal/setup_tree.h"
 
 #include <gtest/gtest.h>
@@ -158,66 +158,6 @@ TEST_F(Tree, FindersAndSizeChecks)
     EXPECT_THROW(box->findLocalUInt16(TID_GAUGE, VID_ENABLED, 7), vork::InternalException);
 }
 
-TEST_F(Tree, ItemHelpers)
-{
-    SetupItemPtr a = gauges->item(0);
-    EXPECT_FALSE(a->isPredefined("A"));
-    EXPECT_TRUE(a->isPredefined("Stopwatch")); // a name the display model reserves
-    {
-        SetupUndoScope scope(setup(), vork::String("helpers"));
-        a->insertValueT<std::uint8_t>(VID_PREDEFINED, 1);
-        SetupItemPtr far = gauges->insert(99); // past the end: appended
-        EXPECT_EQ(far->index(), 3);
-        far->insertUtf16(VID_NAME, vork::String("D"));
-        SetupItemPtr inner = a->appendChild(TID_GROUP);
-        inner->insertUtf16(VID_NAME, vork::String("inner"));
-        SetupItemPtr copy = box->appendCopyOf(a->storeItem());
-        EXPECT_TRUE(copy->isEqual(*a));
-        EXPECT_TRUE(copy->isSubtreeEqual(*a));
-        EXPECT_FALSE(copy->isEqual(*gauges->item(1)));
-        copy->childItem(TID_GROUP, 0)->insertUtf16(VID_NAME, vork::String("changed"));
-        EXPECT_FALSE(copy->isSubtreeEqual(*a));
-        EXPECT_TRUE(copy->areValuesEqual(*a));
-        gauges->item(2)->copyContentsFrom(a->storeItem());
-        EXPECT_EQ(vork::toUtf8(gauges->item(2)->name()), "A");
-        EXPECT_EQ(gauges->item(2)->childCount(TID_GROUP), 1);
-        gauges->item(1)->createReference(66, VID_NAME, inner.get());
-        EXPECT_TRUE(gauges->item(1)->pointsTo(*inner));
-        EXPECT_FALSE(gauges->item(1)->pointsTo(*a));
-        EXPECT_FALSE(gauges->item(1)->isReferenceBroken());
-        EXPECT_EQ(inner->findAncestor(TID_GAUGE), a);
-        EXPECT_EQ(inner->findAncestor(TID_GROUP), inner);
-        EXPECT_FALSE(inner->findAncestor(TID_BITMAP));
-        EXPECT_TRUE(inner->isWithin(*a));
-        EXPECT_TRUE(inner->isWithin(*inner));
-        EXPECT_FALSE(a->isWithin(*inner));
-    }
-    EXPECT_TRUE(a->isPredefined("A"));
-    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
-
-    Calbrin5::LegacySession other;
-    a->copyTo(other.root());
-    EXPECT_EQ(CBX_getItemCount(other.root(), TID_GAUGE), 1u);
-    EXPECT_TRUE(deepCompareItems(a->storeItem(), CBX_getItem(other.root(), TID_GAUGE, 0)));
-}
-
-TEST_F(Tree, ChangeToScreenPages)
-{
-    try {
-        gauges->item(0)->changeToScreenPages();
-        FAIL() << "no exception";
-    } catch (const vork::InternalException& e) {
-        EXPECT_EQ(vork::toUtf8(e.message()), "Only intended for single items");
-    }
-    SetupItemPtr lone = addNamed(setup(), *box, TID_OUTPUT, "lone");
-    lone->changeToScreenPages();
-    EXPECT_EQ(lone->tid(), TID_SCREEN_PAGES);
-    EXPECT_EQ(CBX_getTid(lone->storeItem(), nullptr), TID_SCREEN_PAGES);
-    EXPECT_EQ(box->childGroup(TID_SCREEN_PAGES), lone->group());
-    EXPECT_FALSE(box->childGroup(TID_OUTPUT));
-    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
-}
-
 // An adaptor over a setup item behaves as the item: undoable writes that raise a node event. One over
 // the bare store item writes at once and raises nothing.
 TEST_F(Tree, AdaptorOverASetupItem)
@@ -251,130 +191,7 @@ TEST_F(Tree, AdaptorOverASetupItem)
     a->removeListener(&onItem);
 }
 
-// --- references
-
-class References : public Tree
-{
-protected:
-    References()
-    {
-        owner = addNamed(setup(), *box, TID_OUTPUT, "owner");
-        SetupUndoScope scope(setup(), vork::String("refer"));
-        owner->createReference(1, VID_NAME, gauges->item(0).get());
-        owner->createReference(2, VID_NAME, gauges->item(1).get());
-    }
-    SetupItemPtr owner;
-};
-
-TEST_F(References, ResolveAndFindReferrers)
-{
-    EXPECT_EQ(owner->getReference(1), gauges->item(0));
-    EXPECT_EQ(owner->getReference(2), gauges->item(1));
-    EXPECT_FALSE(owner->getReference(3));
-    EXPECT_EQ(owner->usedReferenceIds(), (std::vector<std::uint16_t> { 1, 2 }));
-    std::vector<SetupItemPtr> found;
-    gauges->item(0)->referrers(found);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found[0], owner->findReferenceEntry(1));
-    EXPECT_EQ(found[0]->parentItem(), owner);
-    gauges->item(2)->referrers(found);
-    EXPECT_TRUE(found.empty());
-    EXPECT_FALSE(gauges->item(0)->isUnreferenced());
-    EXPECT_EQ(vork::toUtf8(owner->getReferenceName(2)), "B");
-}
-
-TEST_F(References, RenameCarriesTheReferringNames)
-{
-    {
-        SetupUndoScope scope(setup(), vork::String("rename"));
-        gauges->item(0)->rename(vork::String("Alpha"));
-    }
-    EXPECT_EQ(vork::toUtf8(owner->findReferenceEntry(1)->name()), "Alpha");
-    EXPECT_EQ(owner->getReference(1), gauges->item(0));
-    EXPECT_EQ(vork::toUtf8(owner->findReferenceEntry(2)->name()), "B");
-    std::vector<SetupItemPtr> found;
-    gauges->item(0)->referrers(found);
-    EXPECT_EQ(found.size(), 1u);
-    doc.history.undo();
-    EXPECT_EQ(vork::toUtf8(gauges->item(0)->name()), "A");
-    EXPECT_EQ(owner->getReference(1), gauges->item(0));
-    gauges->item(0)->referrers(found);
-    EXPECT_EQ(found.size(), 1u);
-}
-
-TEST_F(References, FailedCreateKeepsTheOldReference)
-{
-    SetupItemPtr nameless;
-    {
-        SetupUndoScope scope(setup(), vork::String("add"));
-        nameless = box->appendChild(TID_GAUGE);
-    }
-    try {
-        owner->createReference(1, VID_NAME, nameless.get());
-        FAIL() << "no exception";
-    } catch (const vork::Exception& e) {
-        EXPECT_EQ(vork::toUtf8(e.message()), "Could not create reference");
-    }
-    EXPECT_EQ(owner->getReference(1), gauges->item(0));
-}
-
-TEST_F(References, SetReferenceToTheSameTargetRecordsNothing)
-{
-    const int index = setup().undoIndex();
-    {
-        SetupUndoScope scope(setup(), vork::String("again"));
-        EXPECT_FALSE(owner->setReference(1, gauges->item(0).get()));
-    }
-    EXPECT_EQ(setup().undoIndex(), index);
-    {
-        SetupUndoScope scope(setup(), vork::String("retarget"));
-        EXPECT_TRUE(owner->setReference(1, gauges->item(2).get()));
-        EXPECT_TRUE(owner->setReference(2, nullptr));
-        EXPECT_FALSE(owner->setReference(2, nullptr));
-    }
-    EXPECT_EQ(owner->getReference(1), gauges->item(2));
-    EXPECT_FALSE(owner->hasReference(2));
-    EXPECT_EQ(setup().undoIndex(), index + 1);
-}
-
-TEST_F(References, BrokenReferencesAndRemovalOfReferrers)
-{
-    {
-        SetupUndoScope scope(setup(), vork::String("break"));
-        gauges->item(1)->remove();
-    }
-    EXPECT_FALSE(owner->getReference(2));
-    {
-        SetupUndoScope scope(setup(), vork::String("repair"));
-        EXPECT_TRUE(owner->removeBrokenReferences());
-        EXPECT_TRUE(gauges->item(0)->removeReferrers());
-    }
-    EXPECT_EQ(owner->childCount(TID_REFERENCE), 0);
-    EXPECT_TRUE(gauges->item(0)->isUnreferenced());
-    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
-}
-
-// --- node events and brackets
-
-TEST(NodeEvents, ConstructorsCheckTheirFlags)
-{
-    Document doc;
-    SetupGroupPtr group = doc.setup->rootChildren(TID_GROUP);
-    try {
-        SetupNodeEvent bad(group.get(), NodeItem);
-        FAIL() << "no exception";
-    } catch (const vork::InternalException& e) {
-        EXPECT_EQ(vork::toUtf8(e.message()), "SetupNodeEvent: Invalid flags");
-    }
-    EXPECT_THROW(SetupNodeEvent(doc.setup->rootItem().get(), NodeGroup), vork::InternalException);
-    SetupNodeEvent a(group.get(), NodeInserted);
-    EXPECT_EQ(a.flags, NodeGroup | NodeInserted);
-    EXPECT_EQ(a.group(), group);
-    EXPECT_FALSE(a.item());
-    EXPECT_EQ(a.tid(), TID_GROUP);
-    SetupNodeEvent b(doc.setup->rootItem().get(), NodeValueChanged);
-    EXPECT_THROW(a.combineWith(b), vork::InternalException);
-}
+// --- change brackets
 
 TEST_F(Tree, TwoWritesInOneBracketGiveOneEvent)
 {

@@ -608,10 +608,15 @@ TEST_F(LoadRepairs, ATextSensorMakesARawCompanion)
         if (c.taken)
             add(4, c.taken);
         UnifiedChannel* channel = add(6, c.name);
+        const std::string inName = std::string(c.name) + " In";
+        add(4, inName.c_str());
+        model().setPrimarySource(vork::GuardedPtr<UnifiedChannel>(channel),
+            vork::GuardedPtr<Channel>(model().unifiedFor(*model().master().findByName(vork::String(inName.c_str())))));
         channel->setSensorType(TID_BIT_STRING);
         SetupChannel* raw = channel->member(UnifiedChannel::RawMember);
         ASSERT_TRUE(raw);
         EXPECT_EQ(text(raw->getName()), c.expected);
+        EXPECT_EQ(raw->item()->getReference(1), output(inName.c_str())); // reads the main channel's input
         EXPECT_EQ(output(c.name)->xrefTarget(RID_RAW_OUTPUT), raw->item());
         EXPECT_EQ(raw->item()->xrefTarget(RID_SENSOR_OUTPUT), output(c.name));
         EXPECT_EQ(raw->item()->getValueT<std::uint8_t>(VID_AUTO, 0), 1);

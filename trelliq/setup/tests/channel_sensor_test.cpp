@@ -7,6 +7,7 @@
 #include "channel_helpers.h"
 #include "testing/testsupport.h"
 #include "trelliq/setup/input_modifier_chain.h"
+#include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/sensor_library.h"
 #include "trelliq/setup/units.h"
 #include "vork/sys/uuid.h"
@@ -90,6 +91,29 @@ TEST_F(ChannelSensors, OutputTypeFollowsTheSensorClass)
     ch.setSensorType(TID_ALARM);
     EXPECT_EQ(ch.outputType(), 1);
     EXPECT_TRUE(ch.isAlarm());
+}
+
+// The kind the channel editor opens its page by follows the sensor's type.
+TEST_F(ChannelSensors, KindCodeFollowsTheSensorType)
+{
+    struct Case
+    {
+        std::uint16_t type;
+        int kind;
+    };
+    SetupChannel& ch = d.add(6, "Probe");
+    EXPECT_EQ(ch.kindCode(), 1); // linear
+    for (const Case& c : { Case { TID_FUNCTION, 2 }, Case { TID_SENSOR_LIBRARY, 3 }, Case { TID_BIT_STRING, 4 },
+             Case { TID_BITMASK, 6 }, Case { TID_DIFFERENTIATOR, 7 }, Case { TID_MATHS, 8 }, Case { TID_ETA_SSR, 9 },
+             Case { TID_HISTORY_STRING, 10 }, Case { TID_IF_SENSOR, 11 }, Case { TID_CASE, 12 },
+             Case { TID_INTEGRATOR, 13 }, Case { TID_ON_CHANGE, 14 }, Case { TID_TOGGLE_SSR, 15 },
+             Case { TID_COMSTR, 16 }, Case { TID_FREEZE, 17 }, Case { TID_SCALAR, 1 } }) {
+        SCOPED_TRACE(c.type);
+        if (isPersistentlySharedType(c.type) && !d.top().childAt(c.type, 0)) // one instance serves all
+            setuptest::addNamed(d.setup(), d.top(), c.type, "shared");
+        ch.setSensorType(c.type);
+        EXPECT_EQ(ch.kindCode(), c.kind);
+    }
 }
 
 TEST_F(ChannelSensors, LibrarySensorOfItsOwnAndItsReplacement)

@@ -145,6 +145,39 @@ TEST_F(ChannelValues, RawRangesOfInputs)
     EXPECT_FALSE(SetupChannel::rawValueRange(*plain.item()).first.isValid());
 }
 
+// The DBC data type and the multiplexor mark are read from the plain value, else from its
+// protected form; a multiplexor input has no value range.
+TEST_F(ChannelValues, DbcTypeAndMultiplexorFromEitherForm)
+{
+    const struct
+    {
+        const char* name;
+        std::uint16_t typeVid, multiplexorVid;
+    } cases[] = {
+        { "plain", VID_CAN_DBC_DATA_TYPE, VID_CAN_DBC_MULTIPLEXOR },
+        { "protected", VID_PROTECTED_CAN_DBC_DATA_TYPE, VID_PROTECTED_CAN_DBC_MULTIPLEXOR },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupChannel& can = d.canInput(c.name);
+        EXPECT_FALSE(can.dbcDataType());
+        EXPECT_FALSE(can.isDbcMultiplexor());
+        EXPECT_TRUE(can.hasValueRange());
+        {
+            auto s = scope();
+            can.item()->insertValueT<std::uint8_t>(c.typeVid, 2);
+        }
+        ASSERT_TRUE(can.dbcDataType());
+        EXPECT_EQ(*can.dbcDataType(), 2);
+        {
+            auto s = scope();
+            can.item()->insertValueT<std::uint8_t>(c.multiplexorVid, 1);
+        }
+        EXPECT_TRUE(can.isDbcMultiplexor());
+        EXPECT_FALSE(can.hasValueRange());
+    }
+}
+
 TEST_F(ChannelValues, SignedConversionHalvesTheSourceRange)
 {
     SetupChannel& ain = analogueInput("Ain1", 3);

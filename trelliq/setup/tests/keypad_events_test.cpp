@@ -70,6 +70,22 @@ TEST_F(Keypad, EventsAreFoundBeforeTheyAreMade)
     EXPECT_FALSE(events.getOrCreateEvent(77, EventClick, 1, 1, nullptr));
 }
 
+// Keys up to 99 are the physical keys; 100 and above are not.
+TEST_F(Keypad, PhysicalKeysEndAtNinetyNine)
+{
+    auto s = scope();
+    SetupItemPtr target = doc.setup->setupItem()->appendChild(TID_GROUP);
+    target->insertString(VID_NAME, "Target");
+    std::vector<SetupItemPtr> physical;
+    for (std::uint8_t key : { 1, 99, 100, 103 }) {
+        SetupItemPtr e = events.getOrCreateEvent(0, EventClick, key, 7, target.get());
+        ASSERT_TRUE(e) << int(key);
+        if (key <= 99)
+            physical.push_back(e);
+    }
+    EXPECT_EQ(events.physicalKeyEventsFor(EventClick, target.get()), physical);
+}
+
 TEST_F(Keypad, OutputEventOnAPageWithoutEvents)
 {
     auto s = scope();

@@ -58,6 +58,20 @@ TEST_F(Chains, AnEmptyChainHasTheSourceAsHead)
     EXPECT_TRUE(c.allModifiersPassThrough());
 }
 
+// A reference resolves through the owner's chain to its source; no item or a removed one gives none.
+TEST_F(Chains, AReferenceResolvesToTheSourceWhileItsItemLives)
+{
+    add(12);
+    EXPECT_EQ(ChannelReference(owner.item(), 1).resolve().get(), &src);
+    EXPECT_FALSE(ChannelReference(SetupItemPtr(), 1).resolve());
+    SetupItemPtr item = owner.item();
+    {
+        SetupUndoScope scope(d.setup(), vork::String("remove"));
+        item->remove();
+    }
+    EXPECT_FALSE(ChannelReference(item, 1).resolve());
+}
+
 TEST_F(Chains, AFilterGoesBetweenOwnerAndSource)
 {
     SetupItemPtr f = add(12);

@@ -337,17 +337,77 @@ TEST_F(Sensors, RemovingAlarmConditionRows)
     }
 }
 
+// The codes are what an alarm condition stores: each entry keeps its own, in list order.
 TEST(AlarmLists, ComparatorAndLogicCodes)
 {
-    const auto& comparators = alarmComparators();
-    EXPECT_EQ(comparators[0].code, 1);
-    EXPECT_STREQ(comparators[0].name, "<");
-    EXPECT_STREQ(comparators[3].name, "<>");
-    EXPECT_STREQ(comparators[5].description, "Greater than or equal to");
-    const auto& logic = alarmLogicOperators();
-    EXPECT_EQ(logic[4].code, 5);
-    EXPECT_STREQ(logic[4].name, "NOT");
-    EXPECT_STREQ(logic[2].description, "True if neither inputs A OR B are true");
+    struct Row
+    {
+        int code;
+        const char* name;
+        const char* description;
+    };
+    auto check = [](const auto& list, std::initializer_list<Row> rows) {
+        ASSERT_EQ(list.size(), rows.size());
+        std::size_t i = 0;
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.name);
+            EXPECT_EQ(list[i].code, r.code);
+            EXPECT_STREQ(list[i].name, r.name);
+            EXPECT_STREQ(list[i].description, r.description);
+            ++i;
+        }
+    };
+    check(alarmComparators(),
+        { { 1, "<", "Less than" }, { 2, ">", "Greater than" }, { 3, "=", "Equal to" }, { 4, "<>", "Not equal to" },
+            { 5, "<=", "Less than or equal to" }, { 6, ">=", "Greater than or equal to" } });
+    check(alarmLogicOperators(),
+        { { 1, "AND", "True if inputs A AND B are true" }, { 2, "OR", "True if inputs A OR B are true" },
+            { 3, "NOR", "True if neither inputs A OR B are true" },
+            { 4, "XOR", "True if only one of inputs A or B are true" }, { 5, "NOT", "True if input is false" } });
+}
+
+// The standard button events of each screen number: Page goes to the next screen from 1 to 3 and
+// back to 1 from 4; screens 5 and 6 get a return event and a Page event; other numbers get none.
+TEST_F(Sensors, ScreenButtonEventsByScreenNumber)
+{
+    struct Event
+    {
+        int type, idnum, count;
+    };
+    struct Case
+    {
+        std::uint16_t number;
+        std::vector<Event> events;
+    };
+    const Case cases[] = {
+        { 1, { { 6, 0, 2 } } },
+        { 2, { { 6, 0, 3 } } },
+        { 3, { { 6, 0, 4 } } },
+        { 4, { { 6, 0, 1 } } },
+        { 5, { { 29, 0, 0 }, { 6, 2, 1 } } },
+        { 6, { { 29, 0, 0 }, { 6, 2, 1 } } },
+        { 7, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        SetupItemPtr screen = child(TID_SCREEN_PAGES);
+        bool changed = false;
+        {
+            SetupUndoScope scope(setup(), vork::String("fix"));
+            screen->insertValueT<std::uint16_t>(VID_IDNUM, c.number);
+            changed = fixScreenButtonEvents(*screen);
+        }
+        EXPECT_EQ(changed, !c.events.empty());
+        ASSERT_EQ(screen->childCount(TID_KEYPAD_EVENT), static_cast<int>(c.events.size()));
+        for (std::size_t i = 0; i < c.events.size(); ++i) {
+            SetupItemPtr e = screen->childAt(TID_KEYPAD_EVENT, static_cast<int>(i));
+            EXPECT_EQ(e->getValueT<std::uint8_t>(VID_KEY_ID, 0), 5);
+            EXPECT_EQ(e->getValueT<std::uint8_t>(VID_EVENT_TYPE, 0), c.events[i].type);
+            EXPECT_EQ(e->getValueT<std::uint16_t>(VID_IDNUM, 99), c.events[i].idnum);
+            if (c.events[i].type == 6)
+                EXPECT_EQ(e->getValueT<std::uint16_t>(VID_COUNT, 0), c.events[i].count);
+        }
+    }
 }
 
 TEST_F(Sensors, ErrorStringTextGroups)

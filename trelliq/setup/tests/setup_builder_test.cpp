@@ -192,6 +192,27 @@ TEST(SetupBuilder, ScreenPackageAndTestDisplay)
     EXPECT_EQ(test.output("Current Page"), nullptr); // nothing past the connections
 }
 
+// The shift light gauge gets its range only where it has none: a range the user gave stays.
+TEST(SetupBuilder, TheShiftLightKeepsTheRangeItHas)
+{
+    TestSetup s(8);
+    s.buildNew();
+    s.complete();
+    StoreItem* led = setuptest::child(s.page(0), TID_GAUGE, "Szq1LED");
+    ASSERT_NE(led, nullptr);
+    EXPECT_EQ(get<double>(led, VID_MIN), 1.0);
+    EXPECT_EQ(get<double>(led, VID_MAX), 7.0);
+    put<double>(led, VID_MIN, 2.0);
+    put<double>(led, VID_MAX, 5.0);
+    s.complete();
+    EXPECT_EQ(get<double>(led, VID_MIN), 2.0);
+    EXPECT_EQ(get<double>(led, VID_MAX), 5.0);
+    CBX_deleteValue(led, VID_MAX);
+    s.complete();
+    EXPECT_EQ(get<double>(led, VID_MIN), 2.0);
+    EXPECT_EQ(get<double>(led, VID_MAX), 7.0);
+}
+
 TEST(SetupBuilder, AnalogueInputsReuseExistingOnes)
 {
     // Built without inputs or buttons; the inputs come with the completion pass.
@@ -355,6 +376,22 @@ TEST(SetupBuilder, MissingPiecesComeBackButNotAllOfThem)
     EXPECT_EQ(get<std::uint16_t>(s.item(TID_SPEED_SSR, "Speed Input 2"), VID_IDNUM), 4); // type 3
     EXPECT_NE(s.output("Split Lap Time"), nullptr);
     EXPECT_NE(s.output("Split Lap Num"), nullptr);
+    // each lap output: a time or a number, and which lap it tells of
+    const struct
+    {
+        const char* name;
+        int isTime, lapType;
+    } laps[] = { { "Last Lap Time", 1, 0 }, { "Last Lap Num", 0, 0 }, { "Fastest Lap Time", 1, 1 },
+        { "Fastest Lap Num", 0, 1 }, { "Current Lap Time", 1, 2 }, { "Current Lap Num", 0, 2 },
+        { "Split Lap Time", 1, 3 }, { "Split Lap Num", 0, 3 }, { "Fastest Lap Time Delta", 1, 4 },
+        { "Last Lap Time Delta", 1, 5 } };
+    for (const auto& l : laps) {
+        SCOPED_TRACE(l.name);
+        ASSERT_NE(s.output(l.name), nullptr);
+        EXPECT_EQ(get<std::uint8_t>(s.output(l.name), VID_BOOL, 9), l.isTime);
+        EXPECT_EQ(get<std::uint8_t>(s.output(l.name), VID_LT_TYPE, 9), l.lapType);
+        EXPECT_EQ(s.target(s.output(l.name), 65), "LAPTIME_SSR");
+    }
 
     for (const char* name :
         { "Speed 1 Raw", "TotalTripRaw", "Last Lap Time", "Last Lap Time Delta", "Split Lap Num" })

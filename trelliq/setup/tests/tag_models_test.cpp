@@ -99,10 +99,16 @@ TEST(TagsModel, FollowsTheItemsList)
     vork::RefCountedGuardedPtr<TagsModel> model(new TagsModel(item));
     EXPECT_EQ(rowsOf(*model), (std::vector<std::string> { "Engine", "Race" }));
     int removals = 0;
-    model->rowsRemoved.connect(static_cast<const vork::GuardedObject*>(nullptr), [&] { ++removals; });
+    std::vector<std::pair<int, int>> removed;
+    model->rowsRemoved.connect(static_cast<const vork::GuardedObject*>(nullptr),
+        [&](const vork::ModelIndex&, int first, int last) {
+            ++removals;
+            removed.emplace_back(first, last);
+        });
     write("Lap");
     EXPECT_EQ(rowsOf(*model), (std::vector<std::string> { "Lap" }));
     EXPECT_EQ(removals, 1);
+    EXPECT_EQ(removed, (std::vector<std::pair<int, int>> { { 0, 1 } })); // both old rows
     write("Lap"); // the same text: the rows stay
     item->insertUtf16(VID_NAME, vork::String("Oil temp"));
     EXPECT_EQ(removals, 1);
@@ -366,6 +372,21 @@ TEST_F(TagDefinitions, FilesThatDoNotReadAreReported)
     fs::remove(common);
     auto model = make(); // missing files are empty
     EXPECT_EQ(model->rowCount(), 0);
+}
+
+TEST(SetupTagDefinitions, RowsAreTheSetupsTagsUnderTheHeaderTag)
+{
+    Document doc;
+    for (const char* name : { "Pit", "Wet" })
+        setuptest::addNamed(*doc.setup, *doc.setup->rootItem(), TID_TAG, name);
+    SetupTagDefinitionsModel model(*doc.setup);
+    EXPECT_EQ(rowsOf(model), (std::vector<std::string> { "Pit", "Wet" }));
+    EXPECT_EQ(model.findRow(vork::String("Wet")), 1);
+    EXPECT_EQ(model.findRow(vork::String("Dry")), -1);
+    EXPECT_EQ(text(model.headerData(model.index(0, 0), vork::RoleDisplay).toString()), "Tag");
+    EXPECT_EQ(text(model.headerData(model.index(0, 0), vork::RoleDescription).toString()), "");
+    EXPECT_FALSE(model.data(model.index(0, 0), vork::RoleIcon).toString().empty());
+    EXPECT_TRUE(model.data(model.index(2, 0), vork::RoleIcon).toString().empty());
 }
 
 TEST(SetupTagDefinitions, TheSetupMakesItsModelOnFirstUse)

@@ -1,5 +1,5 @@
 // Unit preferences of a setup: the items made for new and opened setups, the preferred units, the
-// auto-apply flag as undo steps, the rows following undo, and the texts of unit references.
+// auto-apply flag as undo steps, the rows following undo, and the presets.
 #include "trelliq/setup/unit_preferences.h"
 
 #include <gtest/gtest.h>
@@ -39,26 +39,6 @@ std::vector<std::string> stored(Setup& setup)
 
 const std::vector<std::string> kUs
     = { "afr:LA", "temperature:F", "speed:mph", "distance:mi", "pressure:psi", "pressure_gauge:psi(g)" };
-
-TEST(UnitAndQuantity, TextForms)
-{
-    struct Case
-    {
-        const char* text;
-        const char* unit;
-        const char* quantity;
-        const char* back;
-    };
-    for (const Case& c :
-        { Case { "temperature:F", "F", "temperature", "temperature:F" }, Case { "kph", "kph", "", "kph" },
-            Case { "a:b:c", "b:c", "a", "a:b:c" }, Case { ":x", "x", "", "x" }, Case { "", "", "", "" } }) {
-        SCOPED_TRACE(c.text);
-        const UQ parsed = uq(c.text);
-        EXPECT_EQ(U(parsed.unit), c.unit);
-        EXPECT_EQ(U(parsed.quantity), c.quantity);
-        EXPECT_EQ(U(parsed.text()), c.back);
-    }
-}
 
 TEST(UnitPreferences, NewSetupHasTheUsUnitsAndAutoApply)
 {
@@ -283,6 +263,21 @@ TEST(UnitPresets, PresetAddsMissingQuantitiesAtTheEnd)
         (std::vector<std::string> { "afr:LA", "volume:l", "speed:kph", "distance:km", "pressure:kPa",
             "pressure_gauge:kPa(g)", "temperature:C" }));
     EXPECT_EQ(model.size(), 7);
+}
+
+// A preset sets every row it names, the first one included.
+TEST(UnitPresets, APresetResetsTheFirstRowToo)
+{
+    auto setup = SetupModel::createNew(8);
+    UnitPreferencesModel& model = setup->unitPreferences()->model();
+    {
+        SetupUndoScope scope(*setup, vork::String("petrol"));
+        model.at(0)->setUnits(uq("afr:AFR Gasoline"));
+    }
+    ASSERT_EQ(stored(*setup).front(), "afr:AFR Gasoline");
+    setup->unitPreferences()->applyPresetSi();
+    EXPECT_EQ(stored(*setup), kSi);
+    EXPECT_EQ(U(model.at(0)->units().text()), "afr:LA");
 }
 
 TEST(UnitPresets, SetUnitsOfOneRow)

@@ -1,6 +1,7 @@
 // Units and quantities: constructors and aliases, finding units by text and by path, conversion,
 // copies, and the unit and quantity list models.
 #include "trelliq/setup/units.h"
+#include "trelliq/setup/unit_and_quantity.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,27 @@ TEST_F(Quantities, FindUnitByPath)
     EXPECT_EQ(lookupUnitSymbol(*model, S("X sym"), S("A")), S(""));
     EXPECT_EQ(lookupUnitSymbol(*model, S("x"), S("B")), S(""));
     EXPECT_EQ(findUnitByPlainSymbol(S("x"), nullptr), nullptr);
+}
+
+// "quantity:unit", or a unit alone; the text form gives back the same.
+TEST(UnitAndQuantity, TextForms)
+{
+    struct Case
+    {
+        const char* text;
+        const char* unit;
+        const char* quantity;
+        const char* back;
+    };
+    for (const Case& c :
+        { Case { "temperature:F", "F", "temperature", "temperature:F" }, Case { "kph", "kph", "", "kph" },
+            Case { "a:b:c", "b:c", "a", "a:b:c" }, Case { ":x", "x", "", "x" }, Case { "", "", "", "" } }) {
+        SCOPED_TRACE(c.text);
+        const vork::UnitAndQuantity parsed = vork::UnitAndQuantity::fromText(vork::String(c.text));
+        EXPECT_EQ(vork::toUtf8(parsed.unit), c.unit);
+        EXPECT_EQ(vork::toUtf8(parsed.quantity), c.quantity);
+        EXPECT_EQ(vork::toUtf8(parsed.text()), c.back);
+    }
 }
 
 TEST(UnitConversion, RuleAndQuantities)
