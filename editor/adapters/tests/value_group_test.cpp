@@ -203,6 +203,10 @@ TEST_F(ValuesAndGroups, SubsignalOffsetsStayInsideSixtyFourBits)
     EXPECT_EQ(SubsignalUsedBits({ second }, 0), 16);
     EXPECT_EQ(NextFreeBitOffset(none, *sub), 0);
     EXPECT_EQ(NextFreeBitOffset({ link, second }, *sub), 16);
+    // Used up to the highest end bit, also inside a byte.
+    second->SetBitOffset(12);
+    EXPECT_EQ(SubsignalUsedBits({ link, second }, 0), 20);
+    EXPECT_EQ(NextFreeBitOffset({ link, second }, *sub), 20);
 }
 
 // A change of a message, a signal or a subsignal reaches the version state of the network that its
