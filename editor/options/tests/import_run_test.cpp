@@ -445,6 +445,15 @@ TEST_F(ImportRunTest, ASignalSkippedOnceButCreatedByAnotherSourceObjectIsNotRepo
     EXPECT_EQ(own.Text(), "Signal Once wasn't imported\r\nMessage Msg wasn't imported\r\nImport completed.");
 }
 
+TEST_F(ImportRunTest, ExtendedMultiplexingOfTheOtherKindNeedsItsRowsTable)
+{
+    destination = OpenZodDocument("BU_: N1\n", "with_rows.dbc");
+    ASSERT_TRUE(IsZodDatabase(destination->GetDatabase()));
+    EXPECT_TRUE(UsesExtMultiplexing(destination->GetDatabase()));
+    destination = OpenZodDocument("BU_: N1\n", "without_rows.dbc", false);
+    EXPECT_FALSE(UsesExtMultiplexing(destination->GetDatabase()));
+}
+
 TEST_F(ImportRunTest, DbcMultiplexingBecomesSignalGroupsInADatabaseWithoutRows)
 {
     source = OpenDbcDocument(kMuxBody, "mux.dbc");
