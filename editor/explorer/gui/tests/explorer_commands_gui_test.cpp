@@ -148,6 +148,52 @@ TEST_F(ExplorerCommandsGuiTest, CtrlASelectsAllRowsAndAAloneDoesNot)
     EXPECT_TRUE(window->IsListActive()) << "the list took the focus";
 }
 
+TEST_F(ExplorerCommandsGuiTest, UpAndDownSelectTheRowNextToTheFocusedOne)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list.viewport()));
+    struct Case
+    {
+        const char* name;
+        int focused; // -1: none
+        int selected; // -1: none
+        int key;
+        int expected;
+    };
+    const Case cases[] = {
+        { "down from the focused row", 1, 1, WXK_DOWN, 2 },
+        { "up from the focused row", 1, 1, WXK_UP, 0 },
+        { "down stays on the last row", 2, 2, WXK_DOWN, 2 },
+        { "up stays on the first row", 0, 0, WXK_UP, 0 },
+        { "the first row focused but not selected", 0, -1, WXK_DOWN, 1 },
+        { "without a focus the selection counts", -1, 0, WXK_DOWN, 1 },
+        { "neither: the first row", -1, -1, WXK_DOWN, 0 },
+    };
+    // A key's release comes after its press was handled: each case waits for it.
+    const auto released = std::make_shared<int>(0);
+    list.viewport()->Bind(wxEVT_KEY_UP, [released](wxKeyEvent& event) {
+        ++*released;
+        event.Skip();
+    });
+    wxUIActionSimulator sim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            list.SetItemState(row, (row == c.focused ? LVIS_FOCUSED : 0u) | (row == c.selected ? LVIS_SELECTED : 0u),
+                LVIS_FOCUSED | LVIS_SELECTED);
+        ASSERT_EQ(list.GetFocusedRow(), c.focused);
+        ASSERT_EQ(list.SelectedRows(), c.selected < 0 ? std::vector<int> {} : std::vector<int> { c.selected });
+        const int before = *released;
+        sim.Char(c.key);
+        qor::testing::pumpUntil([&] { return *released > before; });
+        ASSERT_GT(*released, before);
+        EXPECT_EQ(list.SelectedRows(), std::vector<int> { c.expected });
+        EXPECT_EQ(list.GetFocusedRow(), c.expected);
+    }
+}
+
 TEST_F(ExplorerCommandsGuiTest, TypingTheDefaultTextAsksAndYesShowsItMarked)
 {
     OpenExplorer();
