@@ -387,6 +387,23 @@ TEST_F(ExplorerCommandsGuiTest, CommandsGoToTheActivePane)
     EXPECT_FALSE(RouteExplorerCommand(window, 57600)) << "File New is not the explorer's";
 }
 
+TEST_F(ExplorerCommandsGuiTest, AMenuCommandAPaneDoesNotKnowGoesOnToTheFrame)
+{
+    OpenExplorer();
+    ShowMessages();
+    std::vector<int> reached;
+    frame->Bind(wxEVT_MENU, [&reached](wxCommandEvent& event) { reached.push_back(event.GetId()); });
+    const int fileNew = ToToolkitId(57600);
+    for (wxWindow* pane : { static_cast<wxWindow*>(&window->TreeView()), static_cast<wxWindow*>(&window->ListView()) }) {
+        SCOPED_TRACE(pane == &window->TreeView() ? "tree" : "list");
+        reached.clear();
+        wxCommandEvent command(wxEVT_MENU, fileNew);
+        command.SetEventObject(pane);
+        pane->ProcessWindowEvent(command);
+        EXPECT_EQ(reached, std::vector<int> { fileNew });
+    }
+}
+
 TEST_F(ExplorerCommandsGuiTest, AListWindowTitlesItsOwnFrameNotTheMainWindow)
 {
     auto* parent = new wxMDIParentFrame(nullptr, wxID_ANY, "Main caption", wxPoint(20, 20), wxSize(600, 400));
