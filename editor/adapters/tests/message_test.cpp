@@ -359,6 +359,22 @@ TEST_F(Messages, TheQuestionsHandTheirMessageToTheObjectModel)
     }
 }
 
+TEST_F(Messages, AMultiplexorIsUniqueUntilASecondSignalOfTheMessageIsOne)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ A : 0|8@1+ (1,0) [0|0] \"\" Dash\n SG_ B : 8|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ C : 16|8@1+ (1,0) [0|0] \"\" Dash\n");
+    VMessageSignalAd* a = db().FindMessageSignal("M", "A");
+    VMessageSignalAd* b = db().FindMessageSignal("M", "B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(a->HasUniqueMultiplexor()) << "none";
+    a->SetMultiplexor(true);
+    EXPECT_TRUE(a->HasUniqueMultiplexor());
+    b->SetMultiplexor(true);
+    EXPECT_FALSE(a->HasUniqueMultiplexor());
+    EXPECT_FALSE(b->HasUniqueMultiplexor());
+}
+
 TEST_F(Messages, NamesCaptionsAndValidation)
 {
     Open("BO_ 1234 Status: 8 Engine\n SG_ Flag : 0|1@1+ (1,0) [0|1] \"\" Dash\n");

@@ -27,6 +27,7 @@
 #include <wx/uiaction.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,22 @@ TEST_F(ExplorerCommandsGuiTest, TheTreeContextMenuOfANodeShowsItsCommandsWithThe
     }
 }
 
+TEST_F(ExplorerCommandsGuiTest, ALeftClickSelectsTheRowAndMakesItsColumnCurrent)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    list.SetCurColumn(-1);
+    const wxRect cell = list.cellRect(1, 1);
+    wxUIActionSimulator sim;
+    sim.MouseMove(list.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2)));
+    sim.MouseClick();
+    qor::testing::pumpUntil([&list] { return list.GetCurColumn() == 1; });
+    EXPECT_EQ(list.GetCurColumn(), 1);
+    EXPECT_EQ(list.SelectedRows(), std::vector<int> { 1 });
+    EXPECT_EQ(list.GetCellEditor(), nullptr) << "a first click edits nothing";
+}
+
 TEST_F(ExplorerCommandsGuiTest, DraggingAMessageOntoItsBranchWithCtrlCopiesIt)
 {
     OpenExplorer();
@@ -420,6 +437,44 @@ TEST_F(ExplorerCommandsGuiTest, AListWindowTitlesItsOwnFrameNotTheMainWindow)
     EXPECT_EQ(parent->GetTitle(), "Main caption");
     parent->Destroy();
     qor::testing::pumpUntil([parent] { return !wxTopLevelWindows.Find(parent); });
+}
+
+TEST(ContextMenuStates, ARuleDecidesElseARoutedCommandIsEnabled)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned command;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "a rule enables", 100, true },
+        { "a rule disables a routed command", 101, false },
+        { "no rule, routed", 200, true },
+        { "no rule, not routed", 300, false },
+        { "in a submenu, routed", 400, true },
+        { "in a submenu, not routed", 500, false },
+    };
+    wxMenu menu;
+    auto* sub = new wxMenu;
+    for (const Case& c : cases)
+        (c.command == 400 || c.command == 500 ? *sub : menu).Append(ToToolkitId(c.command), c.name);
+    menu.AppendSubMenu(sub, "More");
+    const auto state = [](unsigned command) -> std::optional<bool> {
+        if (command == 100)
+            return true;
+        if (command == 101)
+            return false;
+        return std::nullopt;
+    };
+    const auto routed = [](unsigned command) { return command == 101 || command == 200 || command == 400; };
+    UpdateToolkitMenu(menu, state, routed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxMenuItem* item = menu.FindItem(ToToolkitId(c.command));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->IsEnabled(), c.enabled);
+    }
 }
 
 } // namespace
