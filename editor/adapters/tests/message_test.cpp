@@ -4,8 +4,12 @@
 
 #include "editor/adapters/plugin_events.h"
 #include "editor/adapters/query_objects.h"
+#include "editor/adapters/sigbase_automation.h"
 
 #include "platform/com/variant.h"
+
+#include <map>
+#include <set>
 
 namespace editor::testing {
 namespace {
@@ -278,6 +282,97 @@ TEST_F(Messages, AttributeModeAsksThePlugInsFirst)
     EXPECT_EQ(message.SetCycleTime(70).Code(), 0);
     EXPECT_EQ(message.GetRow().cycletime.value, 100);
     EXPECT_EQ(message.SetCycleTime(-1).Code(), 145);
+}
+
+// Asks a question object of the interface for the database and for its owner.
+template <typename Interface> void AskForDatabaseAndOwner(platform::com::IUnknown* argument)
+{
+    ComPtr<Interface> query;
+    ASSERT_EQ(argument->QueryInterface(Interface::iid, query.putVoid()), platform::com::S_OK);
+    ComPtr<platform::com::IDispatch> database;
+    ComPtr<platform::com::IDispatch> owner;
+    EXPECT_EQ(query->GetDatabase(database.put()), platform::com::S_OK);
+    EXPECT_EQ(query->GetMessage(owner.put()), platform::com::S_OK);
+}
+
+TEST_F(Messages, TheQuestionsHandTheirMessageToTheObjectModel)
+{
+    UseAttributeMode();
+    Open("BO_ 100 Cyclic: 8 Engine\n");
+    VMessageAd& message = *db().FindMessage("Cyclic");
+    struct Made
+    {
+        bool database;
+        VDataAdRoot* adapter;
+        platform::com::IID iid;
+    };
+    std::vector<Made> made;
+    const auto maker = [&made](bool database) {
+        return [&made, database](VDataAdRoot& adapter, const platform::com::IID& iid, void** out) {
+            made.push_back({ database, &adapter, iid });
+            *out = nullptr;
+            return platform::com::S_OK;
+        };
+    };
+    const VSgbEventObjects previousObjects = SetEventObjects({ maker(true), maker(false) });
+    std::vector<int> kinds;
+    auto previous = SetPlugInEventHandler([&kinds](int kind, platform::com::IUnknown* argument) {
+        kinds.push_back(kind);
+        if (kind == kEventMessageTxType)
+            AskForDatabaseAndOwner<ISigbaseTxType>(argument);
+        else if (kind == kEventMessageCycleTime)
+            AskForDatabaseAndOwner<ISigbaseCycleTime>(argument);
+        else if (kind == kEventMessageTxMethod)
+            AskForDatabaseAndOwner<IZurividIdgTxMethod>(argument);
+    });
+    int source = -1;
+    message.GetTxType(&source);
+    message.GetCycleTime();
+    message.GetTransmissionText();
+    SetPlugInEventHandler(previous);
+    SetEventObjects(previousObjects);
+
+    const std::map<int, platform::com::IID> owners = { { kEventMessageTxType, ISigbaseMessage3::iid },
+        { kEventMessageCycleTime, ISigbaseMessage::iid }, { kEventMessageTxMethod, ISigbaseMessage::iid } };
+    std::set<int> asked;
+    std::size_t questions = 0;
+    for (const int kind : kinds)
+        if (owners.count(kind)) {
+            asked.insert(kind);
+            ++questions;
+        }
+    ASSERT_EQ(asked.size(), owners.size()) << "each question was asked";
+    ASSERT_EQ(made.size(), 2 * questions);
+    std::size_t next = 0;
+    for (const int kind : kinds) {
+        if (!owners.count(kind))
+            continue;
+        SCOPED_TRACE(kind);
+        const Made& database = made[next++];
+        const Made& owner = made[next++];
+        EXPECT_TRUE(database.database);
+        EXPECT_EQ(database.adapter, &message);
+        EXPECT_TRUE(database.iid == ISigbaseDatabase::iid);
+        EXPECT_FALSE(owner.database);
+        EXPECT_EQ(owner.adapter, &message);
+        EXPECT_TRUE(owner.iid == owners.at(kind));
+    }
+}
+
+TEST_F(Messages, AMultiplexorIsUniqueUntilASecondSignalOfTheMessageIsOne)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ A : 0|8@1+ (1,0) [0|0] \"\" Dash\n SG_ B : 8|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ C : 16|8@1+ (1,0) [0|0] \"\" Dash\n");
+    VMessageSignalAd* a = db().FindMessageSignal("M", "A");
+    VMessageSignalAd* b = db().FindMessageSignal("M", "B");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(a->HasUniqueMultiplexor()) << "none";
+    a->SetMultiplexor(true);
+    EXPECT_TRUE(a->HasUniqueMultiplexor());
+    b->SetMultiplexor(true);
+    EXPECT_FALSE(a->HasUniqueMultiplexor());
+    EXPECT_FALSE(b->HasUniqueMultiplexor());
 }
 
 TEST_F(Messages, NamesCaptionsAndValidation)

@@ -35,7 +35,14 @@ TEST_F(Networks, ProtocolKindFromTypeAndAttributes)
         { "CAN FD, J1939", "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"J1939\";\n", 10, 9 },
         { "CAN FD, ISO11783", "BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"ISO11783\";\n", 10,
             0 },
+        { "type 2", "", 2, 2 },
         { "LIN", "", 3, 4 },
+        { "type 4", "", 4, 5 },
+        { "FlexRay", "", 5, 6 },
+        { "type 6", "", 6, 7 },
+        { "type 7", "", 7, 10 },
+        { "J1708", "", 8, 11 },
+        { "type 9", "", 9, 13 },
         { "ARINC429", "", 11, 16 },
     };
     for (const Case& c : cases) {

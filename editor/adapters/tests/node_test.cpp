@@ -164,6 +164,32 @@ TEST_F(Nodes, ReceiveTimeoutsOfOneMessageMustAgree)
     EXPECT_EQ(result.GetEntries()[0].Params(), (std::vector<std::string> { "Status", "100" }));
 }
 
+TEST_F(Nodes, AReceiveTimeoutNamedForAnotherMessageCountsThere)
+{
+    // D of Other names Status as the message its timeout belongs to; A names none, B has the default
+    // timeout 0 and is ignored.
+    Open("BO_ 100 Status: 8 Engine\n"
+         " SG_ A : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ B : 8|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 101 Other: 8 Engine\n"
+         " SG_ D : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BA_DEF_REL_ BU_SG_REL_ \"GenSigTimeoutTime\" INT 0 65535;\n"
+         "BA_DEF_REL_ BU_SG_REL_ \"GenSigTimeoutMsg\" INT 0 2047;\n"
+         "BA_DEF_DEF_REL_ \"GenSigTimeoutTime\" 0;\n"
+         "BA_DEF_DEF_REL_ \"GenSigTimeoutMsg\" 0;\n"
+         "BA_REL_ \"GenSigTimeoutTime\" BU_SG_REL_ Dash SG_ 100 A 500;\n"
+         "BA_REL_ \"GenSigTimeoutTime\" BU_SG_REL_ Dash SG_ 101 D 300;\n"
+         "BA_REL_ \"GenSigTimeoutMsg\" BU_SG_REL_ Dash SG_ 101 D 100;\n");
+    VNodeAd* node = db().FindNode("Dash");
+    ASSERT_EQ(node->GetRxSignals().size(), 3u);
+    VValidationResultSet result;
+    node->CheckRxSignalTimeouts(result);
+    // Status gets 500 from A and 300 from D: the smaller is reported.
+    ASSERT_EQ(result.GetEntries().size(), 1u);
+    EXPECT_EQ(result.GetEntries()[0].Code(), 105);
+    EXPECT_EQ(result.GetEntries()[0].Params(), (std::vector<std::string> { "Status", "300" }));
+}
+
 TEST_F(Nodes, MultiplexedSignalWithoutItsMultiplexor)
 {
     Open("BO_ 200 Mux: 8 Engine\n"

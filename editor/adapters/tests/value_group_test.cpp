@@ -203,6 +203,29 @@ TEST_F(ValuesAndGroups, SubsignalOffsetsStayInsideSixtyFourBits)
     EXPECT_EQ(SubsignalUsedBits({ second }, 0), 16);
     EXPECT_EQ(NextFreeBitOffset(none, *sub), 0);
     EXPECT_EQ(NextFreeBitOffset({ link, second }, *sub), 16);
+    // Used up to the highest end bit, also inside a byte.
+    second->SetBitOffset(12);
+    EXPECT_EQ(SubsignalUsedBits({ link, second }, 0), 20);
+    EXPECT_EQ(NextFreeBitOffset({ link, second }, *sub), 20);
+}
+
+TEST_F(ValuesAndGroups, AMessageGroupKnowsItsMultiplexorByBothKeys)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ Sel : 0|8@1+ (1,0) [0|0] \"\" Dash\n SG_ Val : 8|8@1+ (1,0) [0|0] \"\" Dash\n");
+    auto* group = new VSignalGroupAd(nullptr, db());
+    db().signalGroups.Append(*group);
+    VMessageSignalGroupAd link(nullptr, *db().FindMessage("M"), *group, db());
+    VMessageSignalAd* sel = db().FindMessageSignal("M", "Sel");
+    VMessageSignalAd* val = db().FindMessageSignal("M", "Val");
+    ASSERT_NE(sel, nullptr);
+    ASSERT_NE(val, nullptr);
+    EXPECT_FALSE(link.IsMultiplexorSignal(*sel)) << "none yet";
+    link.SetMultiplexorSignal(sel);
+    EXPECT_TRUE(link.IsMultiplexorSignal(*sel));
+    EXPECT_FALSE(link.IsMultiplexorSignal(*val));
+    EXPECT_EQ(link.LookupMultiplexorSignal(db()), sel);
+    link.SetMultiplexorSignal(nullptr);
+    EXPECT_FALSE(link.IsMultiplexorSignal(*sel));
 }
 
 // A change of a message, a signal or a subsignal reaches the version state of the network that its

@@ -110,6 +110,37 @@ TEST_F(Vehicles, VersionRowIsInsertedOnceAndThenUpdated)
     EXPECT_EQ(row.modified, 0);
 }
 
+TEST_F(Vehicles, NetworksAndControlUnitsKeepTheirVersionsInRowsOfTheirOwnKind)
+{
+    OpenWithVehicle("");
+    ASSERT_FALSE(db().controlUnits.empty());
+    VNetworkAd& network = **db().networks.begin();
+    VControlUnitAd& unit = **db().controlUnits.begin();
+    struct Case
+    {
+        const char* name;
+        VDataAdRoot& object;
+        VSgbVersionInfoMixin& versions;
+        int objectType;
+    };
+    const Case cases[] = { { "network", network, network, 2 }, { "control unit", unit, unit, 4 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().versionInfo = std::make_unique<SuiteVersionInfoRowset>();
+        c.versions.SetRowset(db().versionInfo.get());
+        c.object.MarkModified(db());
+        c.object.LabelVersion(db());
+        // The change writes the row and the label updates that same row.
+        ASSERT_EQ(db().versionInfo->rows.size(), 1u);
+        const VVersionInfoRow& row = db().versionInfo->rows[0];
+        EXPECT_EQ(row.objectType, c.objectType);
+        EXPECT_EQ(row.objectId, c.object.GetDbID()->id);
+        EXPECT_EQ(row.version, 1);
+        EXPECT_EQ(row.modified, 0);
+        c.versions.SetRowset(nullptr);
+    }
+}
+
 TEST_F(Vehicles, VTEntryShowsItsDescriptionInHexadecimal)
 {
     Open("VAL_TABLE_ States 255 \"Invalid\" ;\nBO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n");

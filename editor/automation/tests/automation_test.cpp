@@ -513,6 +513,23 @@ TEST_F(AutomationTest, StartBitThatOverlapsIsWrittenAndMultiplexValueMultiplexes
     EXPECT_FALSE(none);
 }
 
+TEST_F(AutomationTest, SetMultiplexorMakesAPlacementAMultiplexorAndZeroUndoesIt)
+{
+    ComPtr<ISigbaseCollection> placements;
+    ASSERT_EQ(Message("M1")->get_MessageSignals(placements.put()), com::S_OK);
+    auto items = Items<ISigbaseMessageSignal>(placements.get());
+    ASSERT_EQ(items.size(), 2u);
+    for (const LONG flag : { 1, 0 }) {
+        SCOPED_TRACE(flag);
+        LONG accepted = -1;
+        ASSERT_EQ(items[0]->SetMultiplexor(flag, &accepted), com::S_OK);
+        EXPECT_EQ(accepted, 1);
+        LONG multiplexor = -1;
+        ASSERT_EQ(items[0]->get_IsMultiplexor(&multiplexor), com::S_OK);
+        EXPECT_EQ(multiplexor, flag);
+    }
+}
+
 // Value tables, attribute definitions and attributes.
 
 TEST_F(AutomationTest, ValueDescriptionsLinksAndNames)

@@ -187,6 +187,31 @@ TEST_F(DocumentCommandsTest, ImportBringsMissingDefinitionsInOneUndoStep)
     EXPECT_NE(ui.texts().back().find("already exists in the database and wasn't imported"), std::string::npos);
 }
 
+TEST_F(DocumentCommandsTest, ImportBringsRelationDefinitionsEachOnce)
+{
+    Open();
+    const std::string source = testing::WriteDbc(std::string(testing::kHeader)
+            + "BU_: X\nBA_DEF_REL_ BU_BO_REL_ \"TxWindow\" INT 0 100;\n"
+              "BA_DEF_REL_ BU_SG_REL_ \"RxWindow\" INT 0 100;\n"
+              "BA_DEF_DEF_REL_ \"TxWindow\" 1;\nBA_DEF_DEF_REL_ \"RxWindow\" 2;\n",
+        "relations.dbc");
+    SetFileDialogHandler([source](VSgbFileDialog& dialog) {
+        dialog.path = source;
+        return true;
+    });
+    document->OnImportAttrDefs();
+    ASSERT_FALSE(ui.texts().empty());
+    const std::string log = ui.texts().back();
+    for (const std::string name : { "TxWindow", "RxWindow" }) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(document->GetDatabase().FindAttrDef(name), nullptr);
+        const std::size_t at = log.find(name + " was imported");
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(name, at + 1), std::string::npos) << "named once: " << log;
+    }
+    EXPECT_EQ(log.find("already exists"), std::string::npos) << log;
+}
+
 TEST_F(DocumentCommandsTest, ImportDatabaseHandsTheOpenedSourceToTheInstalledDialog)
 {
     const std::string source = testing::WriteDbc(std::string(testing::kHeader) + "BU_: X\n", "import_source.dbc");

@@ -11,7 +11,9 @@
 #include "editor/adapters/value_table_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
+#include "editor/document/export_prompts.h"
 #include "editor/document/sgb_document.h"
+#include "editor/exports/list_texts.h"
 #include "editor/filters/filter.h"
 #include "editor/shell/settings.h"
 #include "editor/utilities/filename_util.h"
@@ -55,6 +57,8 @@ protected:
     {
         SetProgramTemplateFolder({});
         SetDbcExportPrompt({});
+        SetCsvExportPrompt({});
+        SetNetworkXmlWriter({});
         SetFileDialogHandler({});
         document.reset();
         DatabaseFixture::TearDown();
@@ -340,6 +344,111 @@ TEST_F(ExportForQbTest, TheNetworksValuesFollowAndForeignTransmittersOfPlainMess
         VDataAdRoot* sender = message->GetTransmitterAd(written);
         EXPECT_EQ(sender ? sender->GetName() : std::string(), c.transmitter);
     }
+}
+
+class TwoColumnList : public VSgbListTexts
+{
+public:
+    int GetHeaderCount() const override { return 2; }
+    std::string GetHeaderText(int column) const override { return column == 0 ? "Name" : "ID"; }
+    int GetRowCount() const override { return 2; }
+    std::string GetCellText(int row, int column) const override
+    {
+        static const char* const cells[2][2] = { { "Flags", "100" }, { "Status", "200" } };
+        return cells[row][column];
+    }
+};
+
+TEST_F(ExportObjectsTest, AListIsSavedAsCsvUnderTheObjectListQuestion)
+{
+    VSgbFileDialog asked;
+    const std::string target = Target("list.csv");
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        asked = dialog;
+        dialog.path = target;
+        return true;
+    });
+    // Shown in the order of the list's columns: the ID first.
+    ASSERT_TRUE(document->ExportListToCsv(TwoColumnList(), { 1, 0 }));
+    EXPECT_FALSE(asked.open);
+    EXPECT_EQ(asked.title, "Export Object List Under");
+    EXPECT_EQ(asked.path, "ObjectList.csv");
+    EXPECT_EQ(asked.filters, (std::vector<std::pair<std::string, std::string>> {
+                                 { "CSV Files (.csv)", "*.csv" }, { "All Files (*.*)", "*.*" } }));
+    EXPECT_EQ(qor::testing::readFile(target), "ID;Name\r\n100;Flags\r\n200;Status\r\n");
+    EXPECT_TRUE(ui.texts().empty());
+    // Cancelled: nothing more.
+    SetFileDialogHandler([](VSgbFileDialog&) { return false; });
+    EXPECT_FALSE(document->ExportListToCsv(TwoColumnList(), { 1, 0 }));
+    EXPECT_TRUE(ui.texts().empty());
+}
+
+TEST_F(ExportObjectsTest, AListExportCancelledOrNotWrittenLeavesNoFile)
+{
+    // The installed question gives the separator.
+    const std::string target = Target("commas.csv");
+    SetCsvExportPrompt([&](std::string& path, std::string& separator) {
+        EXPECT_EQ(path, "ObjectList.csv");
+        path = target;
+        separator = ",";
+        return true;
+    });
+    ASSERT_TRUE(document->ExportListToCsv(TwoColumnList(), { 0, 1 }));
+    EXPECT_EQ(qor::testing::readFile(target), "Name,ID\r\nFlags,100\r\nStatus,200\r\n");
+
+    SetCsvExportPrompt([](std::string&, std::string&) { return false; });
+    EXPECT_FALSE(document->ExportListToCsv(TwoColumnList(), { 0, 1 }));
+    EXPECT_TRUE(ui.texts().empty());
+
+    const std::string unwritable = Target("no_such_folder/list.csv");
+    SetCsvExportPrompt([&](std::string& path, std::string&) {
+        path = unwritable;
+        return true;
+    });
+    EXPECT_FALSE(document->ExportListToCsv(TwoColumnList(), { 0, 1 }));
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("When storing the file '" + unwritable + "' an error occurred!"), std::string::npos)
+        << ui.texts()[0];
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
+}
+
+TEST_F(ExportObjectsTest, TheOnlyNetworkIsWrittenAsXmlByTheInstalledWriter)
+{
+    VSgbFileDialog asked;
+    const std::string target = Target("network_export");
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        asked = dialog;
+        dialog.path = target;
+        return true;
+    });
+    // Without a writer: the write error, no file.
+    EXPECT_FALSE(document->ExportSingleNetworkToXml());
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(ui.texts()[0], "There was an error while writing the XML file.");
+    EXPECT_EQ(asked.title, "Export Network Under");
+    EXPECT_EQ(asked.path, network->GetName() + ".xml");
+    EXPECT_FALSE(std::filesystem::exists(target + ".xml"));
+
+    const VNetworkAd* written = nullptr;
+    SetNetworkXmlWriter([&](VSgbDatabaseDocument&, const VNetworkAd& net, std::string& text) {
+        written = &net;
+        text = "<network/>";
+        return true;
+    });
+    ui.clear();
+    EXPECT_TRUE(document->ExportSingleNetworkToXml());
+    EXPECT_EQ(written, network);
+    EXPECT_EQ(qor::testing::readFile(target + ".xml"), "<network/>") << "the extension is added";
+    EXPECT_TRUE(ui.texts().empty());
+
+    // A file that cannot be opened is reported.
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        dialog.path = Target("no_such_folder/network.xml");
+        return true;
+    });
+    EXPECT_FALSE(document->ExportSingleNetworkToXml());
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("The XML file could not be opened."), std::string::npos) << ui.texts()[0];
 }
 
 } // namespace

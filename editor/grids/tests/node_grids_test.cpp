@@ -237,6 +237,16 @@ TEST_F(NodeGridTest, ControlUnitVariableRowsWriteTheVariable)
         SCOPED_TRACE(column);
         EXPECT_EQ(text->CanEditColumn(column), column == 3 || column == 9);
     }
+    // A stored type out of 0..3 is taken as an integer: its range is typed into, not a length.
+    VEnvVarAd& variable = ControlUnitVariable("EnvText").GetEnvVarAd();
+    for (const int stored : { 4, -1 }) {
+        SCOPED_TRACE(stored);
+        variable.GetRow().type.Set(stored, DBSTATUS_S_OK);
+        EXPECT_TRUE(text->CanEditColumn(4));
+        EXPECT_TRUE(text->CanEditColumn(6));
+        EXPECT_FALSE(text->CanEditColumn(7));
+    }
+    variable.GetRow().type.Set(2, DBSTATUS_S_OK);
     for (unsigned column : { 0u, 1u }) {
         SCOPED_TRACE(column);
         EXPECT_THROW(grid->SetColumnText(column, "X", nullptr), VSgbAssertException);
@@ -277,6 +287,15 @@ TEST_F(NodeGridTest, VariableGridShowsEveryValueAndTypesByKind)
     Undo();
     Undo();
     EXPECT_EQ(variable.GetVarType(), 2);
+    // A stored type out of 0..3 is taken as an integer: its range is typed into, not a length.
+    for (const int stored : { 4, -1 }) {
+        SCOPED_TRACE(stored);
+        variable.GetRow().type.Set(stored, DBSTATUS_S_OK);
+        EXPECT_TRUE(grid->CanEditColumn(3));
+        EXPECT_TRUE(grid->CanEditColumn(5));
+        EXPECT_FALSE(grid->CanEditColumn(6));
+    }
+    variable.GetRow().type.Set(2, DBSTATUS_S_OK);
     // The attribute column comes right after the own ones.
     EXPECT_EQ(grid->GetColumnText(9), "2");
     EXPECT_THROW(grid->GetPropertyText(9), VSgbAssertException);

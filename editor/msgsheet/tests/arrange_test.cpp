@@ -64,5 +64,18 @@ BO_ 100 M1: 8 N1
     EXPECT_EQ(Starts(), (std::map<std::string, int> { { "E8", 8 }, { "S4", 0 }, { "W16", 16 } }));
 }
 
+TEST_F(ArrangeTest, ASignalOfNineBitsIsPlacedWithTheWordSignals)
+{
+    OpenBody(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S4 : 40|4@1+ (1,0) [0|0] "" N1
+ SG_ E8 : 30|8@1+ (1,0) [0|0] "" N1
+ SG_ N9 : 50|9@1+ (1,0) [0|0] "" N1
+)");
+    std::vector<VMessageSignalAd*> signals = Signals();
+    EXPECT_EQ(ArrangeSignals(signals, db(), "M1"), ArrangeOutcome::Arranged);
+    EXPECT_EQ(Starts(), (std::map<std::string, int> { { "E8", 16 }, { "N9", 0 }, { "S4", 9 } }));
+}
+
 } // namespace
 } // namespace editor

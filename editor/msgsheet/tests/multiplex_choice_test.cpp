@@ -29,6 +29,17 @@ TEST(MultiplexChoice, RangesAreCollectedOnceAndTheFirstIsChosen)
     EXPECT_TRUE(records[2].ranges.empty());
 }
 
+TEST(MultiplexChoice, RangesAreOrderedByTheirFirstValueThenTheirLast)
+{
+    Records records;
+    records[1] = Record {};
+    records[2] = Multiplexed(1, { { 5, 6 }, { 1, 10 } });
+    records[3] = Multiplexed(1, { { 1, 3 }, { 8, 8 } });
+    CollectMultiplexorRanges(records, { 1, 2, 3 });
+    EXPECT_EQ(records[1].ranges, (std::vector<Range> { { 1, 3 }, { 1, 10 }, { 5, 6 }, { 8, 8 } }));
+    EXPECT_EQ(records[1].chosenValue, 5) << "the first range met in the list";
+}
+
 TEST(MultiplexChoice, SwitchedOnThroughEveryLevel)
 {
     Records records;

@@ -445,6 +445,20 @@ TEST_F(ImportRunTest, ASignalSkippedOnceButCreatedByAnotherSourceObjectIsNotRepo
     EXPECT_EQ(own.Text(), "Signal Once wasn't imported\r\nMessage Msg wasn't imported\r\nImport completed.");
 }
 
+TEST_F(ImportRunTest, ExtendedMultiplexingFollowsTheSettingOrTheRowsTable)
+{
+    destination = OpenZodDocument("BU_: N1\n", "with_rows.dbc");
+    ASSERT_TRUE(IsZodDatabase(destination->GetDatabase()));
+    EXPECT_TRUE(UsesExtMultiplexing(destination->GetDatabase()));
+    destination = OpenZodDocument("BU_: N1\n", "without_rows.dbc", false);
+    EXPECT_FALSE(UsesExtMultiplexing(destination->GetDatabase()));
+    // A DBC file follows the setting, which is on unless changed.
+    destination = OpenDbcDocument("BU_: N1\n", "plain_mux.dbc");
+    ASSERT_TRUE(IsDbcDatabase(destination->GetDatabase()));
+    ASSERT_FALSE(destination->GetDatabase().IsSpecialProtocol());
+    EXPECT_TRUE(UsesExtMultiplexing(destination->GetDatabase()));
+}
+
 TEST_F(ImportRunTest, DbcMultiplexingBecomesSignalGroupsInADatabaseWithoutRows)
 {
     source = OpenDbcDocument(kMuxBody, "mux.dbc");

@@ -137,6 +137,21 @@ TEST_F(AttributePageTest, CategoriesTakeTheirPatternsAndDefaultsShowWithAStar)
         false, "attribute-page");
 }
 
+TEST_F(AttributePageTest, SelectingTheCategoryRowAboveClearsTheDefinitionAndTheButtons)
+{
+    run({},
+        [](VSgbUserAttributeListDialog& page) {
+            ASSERT_EQ(page.Grid()->GetItemText(0, 0), "No category assigned");
+            page.Select(page.RowOf("GenMsgCycle"));
+            ASSERT_EQ(page.GetDefinitionText(), "Integer [ 0 ... 1000 ] - 100*");
+            ASSERT_TRUE(page.ResetButton()->IsEnabled());
+            page.Select(0);
+            EXPECT_EQ(page.GetDefinitionText(), "");
+            EXPECT_FALSE(page.ResetButton()->IsEnabled());
+        },
+        false, "attribute-page-category-row");
+}
+
 TEST_F(AttributePageTest, ResetAndNewValuesReachTheDatabaseOnlyWhenTheSheetApplies)
 {
     const std::size_t before = UndoSteps();

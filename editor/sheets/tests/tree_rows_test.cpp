@@ -69,6 +69,12 @@ TEST_F(TreeRowsTest, CollapsingCollapsesExpandedChildrenAndExpandingShowsOnlyDir
     EXPECT_EQ(shownTexts(rows), (Texts { "R1", "R2" }));
     rows.Expand(*r1);
     EXPECT_EQ(shownTexts(rows), (Texts { "R1", "A", "B", "R2" }));
+    // Expanding an open node, or one inside a closed node, changes nothing.
+    EXPECT_EQ(rows.Expand(*r1), 0);
+    EXPECT_EQ(shownTexts(rows), (Texts { "R1", "A", "B", "R2" }));
+    rows.Collapse(*r1);
+    rows.Expand(*a);
+    EXPECT_EQ(shownTexts(rows), (Texts { "R1", "R2" }));
 }
 
 TEST_F(TreeRowsTest, DropsThatWouldBreakTheTreeDoNothing)

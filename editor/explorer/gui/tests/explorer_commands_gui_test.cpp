@@ -27,6 +27,7 @@
 #include <wx/uiaction.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,52 @@ TEST_F(ExplorerCommandsGuiTest, CtrlASelectsAllRowsAndAAloneDoesNot)
     EXPECT_TRUE(window->IsListActive()) << "the list took the focus";
 }
 
+TEST_F(ExplorerCommandsGuiTest, UpAndDownSelectTheRowNextToTheFocusedOne)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(list.viewport()));
+    struct Case
+    {
+        const char* name;
+        int focused; // -1: none
+        int selected; // -1: none
+        int key;
+        int expected;
+    };
+    const Case cases[] = {
+        { "down from the focused row", 1, 1, WXK_DOWN, 2 },
+        { "up from the focused row", 1, 1, WXK_UP, 0 },
+        { "down stays on the last row", 2, 2, WXK_DOWN, 2 },
+        { "up stays on the first row", 0, 0, WXK_UP, 0 },
+        { "the first row focused but not selected", 0, -1, WXK_DOWN, 1 },
+        { "without a focus the selection counts", -1, 0, WXK_DOWN, 1 },
+        { "neither: the first row", -1, -1, WXK_DOWN, 0 },
+    };
+    // A key's release comes after its press was handled: each case waits for it.
+    const auto released = std::make_shared<int>(0);
+    list.viewport()->Bind(wxEVT_KEY_UP, [released](wxKeyEvent& event) {
+        ++*released;
+        event.Skip();
+    });
+    wxUIActionSimulator sim;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            list.SetItemState(row, (row == c.focused ? LVIS_FOCUSED : 0u) | (row == c.selected ? LVIS_SELECTED : 0u),
+                LVIS_FOCUSED | LVIS_SELECTED);
+        ASSERT_EQ(list.GetFocusedRow(), c.focused);
+        ASSERT_EQ(list.SelectedRows(), c.selected < 0 ? std::vector<int> {} : std::vector<int> { c.selected });
+        const int before = *released;
+        sim.Char(c.key);
+        qor::testing::pumpUntil([&] { return *released > before; });
+        ASSERT_GT(*released, before);
+        EXPECT_EQ(list.SelectedRows(), std::vector<int> { c.expected });
+        EXPECT_EQ(list.GetFocusedRow(), c.expected);
+    }
+}
+
 TEST_F(ExplorerCommandsGuiTest, TypingTheDefaultTextAsksAndYesShowsItMarked)
 {
     OpenExplorer();
@@ -251,6 +298,22 @@ TEST_F(ExplorerCommandsGuiTest, TheTreeContextMenuOfANodeShowsItsCommandsWithThe
     }
 }
 
+TEST_F(ExplorerCommandsGuiTest, ALeftClickSelectsTheRowAndMakesItsColumnCurrent)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    list.SetCurColumn(-1);
+    const wxRect cell = list.cellRect(1, 1);
+    wxUIActionSimulator sim;
+    sim.MouseMove(list.viewport()->ClientToScreen(cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2)));
+    sim.MouseClick();
+    qor::testing::pumpUntil([&list] { return list.GetCurColumn() == 1; });
+    EXPECT_EQ(list.GetCurColumn(), 1);
+    EXPECT_EQ(list.SelectedRows(), std::vector<int> { 1 });
+    EXPECT_EQ(list.GetCellEditor(), nullptr) << "a first click edits nothing";
+}
+
 TEST_F(ExplorerCommandsGuiTest, DraggingAMessageOntoItsBranchWithCtrlCopiesIt)
 {
     OpenExplorer();
@@ -341,6 +404,23 @@ TEST_F(ExplorerCommandsGuiTest, CommandsGoToTheActivePane)
     EXPECT_FALSE(RouteExplorerCommand(window, 57600)) << "File New is not the explorer's";
 }
 
+TEST_F(ExplorerCommandsGuiTest, AMenuCommandAPaneDoesNotKnowGoesOnToTheFrame)
+{
+    OpenExplorer();
+    ShowMessages();
+    std::vector<int> reached;
+    frame->Bind(wxEVT_MENU, [&reached](wxCommandEvent& event) { reached.push_back(event.GetId()); });
+    const int fileNew = ToToolkitId(57600);
+    for (wxWindow* pane : { static_cast<wxWindow*>(&window->TreeView()), static_cast<wxWindow*>(&window->ListView()) }) {
+        SCOPED_TRACE(pane == &window->TreeView() ? "tree" : "list");
+        reached.clear();
+        wxCommandEvent command(wxEVT_MENU, fileNew);
+        command.SetEventObject(pane);
+        pane->ProcessWindowEvent(command);
+        EXPECT_EQ(reached, std::vector<int> { fileNew });
+    }
+}
+
 TEST_F(ExplorerCommandsGuiTest, AListWindowTitlesItsOwnFrameNotTheMainWindow)
 {
     auto* parent = new wxMDIParentFrame(nullptr, wxID_ANY, "Main caption", wxPoint(20, 20), wxSize(600, 400));
@@ -357,6 +437,44 @@ TEST_F(ExplorerCommandsGuiTest, AListWindowTitlesItsOwnFrameNotTheMainWindow)
     EXPECT_EQ(parent->GetTitle(), "Main caption");
     parent->Destroy();
     qor::testing::pumpUntil([parent] { return !wxTopLevelWindows.Find(parent); });
+}
+
+TEST(ContextMenuStates, ARuleDecidesElseARoutedCommandIsEnabled)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned command;
+        bool enabled;
+    };
+    const Case cases[] = {
+        { "a rule enables", 100, true },
+        { "a rule disables a routed command", 101, false },
+        { "no rule, routed", 200, true },
+        { "no rule, not routed", 300, false },
+        { "in a submenu, routed", 400, true },
+        { "in a submenu, not routed", 500, false },
+    };
+    wxMenu menu;
+    auto* sub = new wxMenu;
+    for (const Case& c : cases)
+        (c.command == 400 || c.command == 500 ? *sub : menu).Append(ToToolkitId(c.command), c.name);
+    menu.AppendSubMenu(sub, "More");
+    const auto state = [](unsigned command) -> std::optional<bool> {
+        if (command == 100)
+            return true;
+        if (command == 101)
+            return false;
+        return std::nullopt;
+    };
+    const auto routed = [](unsigned command) { return command == 101 || command == 200 || command == 400; };
+    UpdateToolkitMenu(menu, state, routed);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxMenuItem* item = menu.FindItem(ToToolkitId(c.command));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->IsEnabled(), c.enabled);
+    }
 }
 
 } // namespace
