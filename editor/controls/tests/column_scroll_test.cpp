@@ -68,7 +68,7 @@ TEST(ColumnScroll, AWiderViewShowsAtMostOneHiddenColumnPerResize)
         int client;
         bool shown;
         int hidden;
-    } resizes[] = { { 300, false, 3 }, { 351, true, 2 }, { 700, true, 1 }, { 700, true, 0 }, { 900, false, 0 } };
+    } resizes[] = { { 300, false, 3 }, { 350, false, 3 }, { 351, true, 2 }, { 700, true, 1 }, { 700, true, 0 }, { 900, false, 0 } };
     for (const auto& r : resizes) {
         SCOPED_TRACE(r.client);
         EXPECT_EQ(VColumnScroller::ShowOneThatFits(columns, r.client), r.shown);
