@@ -2,6 +2,7 @@
 // through the provider: the views of exactly those objects are told, and no others.
 #include "editor/commands/document.h"
 
+#include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/relation_ad.h"
@@ -129,6 +130,55 @@ TEST_F(SignalHintTest, AttributeHintsReachTheObjectsOrTheirLists)
         VSgbUpdateHint hint(VSgbUpdateHint::Deleted, *weight, database);
         EXPECT_EQ(hint.GetModifiedObjects().count(a), 0u);
         EXPECT_EQ(hint.GetRebuildTypes(), (std::set<int> { -1, 10 }));
+    }
+}
+
+// Sub is a subsignal of Pack through the test provider's group table.
+class SubsignalHintTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Pack : 0|16@1+ (1,0) [0|65535] "" N2
+ SG_ Sub : 16|8@1+ (1,0) [0|255] "" N2
+)", "subsignal_hints.dbc");
+        std::map<std::string, DB_ID> ids = IdsOf(path);
+        testing::TestTableContent content;
+        content.groups = std::vector<VGroup> {};
+        VGroupObject sub;
+        sub.parentType = { 10, DBSTATUS_S_OK };
+        sub.parentDbId = testing::Key(ids["Pack"]);
+        sub.objectType = { 10, DBSTATUS_S_OK };
+        sub.objectDbId = testing::Key(ids["Sub"]);
+        sub.objectDbId2 = testing::Key(0);
+        sub.optObjectRef1 = testing::Key(0);
+        sub.optObjectRef2 = testing::Key(0);
+        sub.optObjectValue = { 0, DBSTATUS_S_OK };
+        content.groupObjects = std::vector<VGroupObject> { sub };
+        ASSERT_EQ(OpenOverDbc(database, path, content), 0);
+        ASSERT_EQ(database.GetSignalSubsignalList().size(), 1u);
+    }
+    void TearDown() override
+    {
+        database.Close();
+        DatabaseFixture::TearDown();
+    }
+    VSgbDatabase database;
+};
+
+// A changed, created or deleted subsignal link tells the views of the subsignal, whose layout text
+// names the link.
+TEST_F(SubsignalHintTest, ALinkTellsTheSubsignal)
+{
+    VSignalSubsignalAd& link = *database.GetSignalSubsignalList().front();
+    for (int action : { int(VSgbUpdateHint::Modified), int(VSgbUpdateHint::Created), int(VSgbUpdateHint::Deleted) }) {
+        SCOPED_TRACE(action);
+        VSgbUpdateHint hint(action, link, database);
+        EXPECT_EQ(hint.GetModifiedObjects().count(&link.GetSignalAd()), 1u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(database.FindMessage("M1")), 0u);
     }
 }
 
