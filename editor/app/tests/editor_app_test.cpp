@@ -774,6 +774,11 @@ TEST_F(EditorAppTest, ExportsWriteNewFilesBesideWhatTheUserChose)
     ASSERT_TRUE(fs::exists(csv));
     const std::string text = qor::testing::readFile(csv);
     EXPECT_EQ(text.rfind(list->GetColumnTitle(list->ColumnAtPosition(0)) + "\t", 0), 0u) << text;
+    // the heading: every column once, in display order, and no more
+    std::string heading;
+    for (int position = 0; position < list->GetColumnCount(); ++position)
+        heading += (position ? "\t" : "") + list->GetColumnTitle(list->ColumnAtPosition(position));
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), heading);
     EXPECT_NE(text.find("\r\nDashData\t"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nEngineData\t"), std::string::npos) << text;
     saveScreenshot(Main(), "sigbase_exported_messages");
