@@ -208,3 +208,20 @@ TEST(ResizingDialog, TheScreenHasThePrimaryMonitorsEdges)
     EXPECT_EQ(first.workArea.left, work.x);
     EXPECT_EQ(first.workArea.top, work.y);
 }
+
+// A page keeps its modified flag as given; any flag but 0 tells the framework that it changed.
+TEST(ResizingPage, AnyFlagButZeroMarksThePageChanged)
+{
+    editor::VResizingPropertyPage page(0, 0, 0, false);
+    EXPECT_FALSE(page.IsPageModified());
+    const struct {
+        int flag;
+        bool changed;
+    } cases[] = { { 1, true }, { 0, false }, { 2, true }, { 0, false }, { -1, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        page.SetModified(c.flag);
+        EXPECT_EQ(page.GetModifiedFlag(), c.flag);
+        EXPECT_EQ(page.IsPageModified(), c.changed);
+    }
+}

@@ -110,6 +110,13 @@ TEST(VSigPackMessage, AllocateSpansBytesAndSetsTheLength)
     EXPECT_EQ(part.mComposition[0], 8);
     EXPECT_EQ(part.mComposition[1], 3);
     EXPECT_EQ(part.length, 16);
+    // a full byte is passed over
+    VSigPackMessage full;
+    full.Allocate(0, 8);
+    full.Allocate(0, 4);
+    EXPECT_EQ(full.mComposition[0], 8);
+    EXPECT_EQ(full.mComposition[1], 4);
+    EXPECT_EQ(full.length, 16);
     platform::ui::ScriptedUi ui;
     EXPECT_THROW(m.Allocate(60, 12), VSgbAssertException);
 }
