@@ -3,6 +3,7 @@
 #include "editor/app/about_window.h"
 #include "editor/app/diff_frame.h"
 #include "editor/app/doc_templates.h"
+#include "editor/app/help_book.h"
 #include "editor/app/open_comparison.h"
 #include "editor/app/tool_icons.h"
 #include "editor/app/editor_app.h"
@@ -63,6 +64,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -772,6 +774,11 @@ TEST_F(EditorAppTest, ExportsWriteNewFilesBesideWhatTheUserChose)
     ASSERT_TRUE(fs::exists(csv));
     const std::string text = qor::testing::readFile(csv);
     EXPECT_EQ(text.rfind(list->GetColumnTitle(list->ColumnAtPosition(0)) + "\t", 0), 0u) << text;
+    // the heading: every column once, in display order, and no more
+    std::string heading;
+    for (int position = 0; position < list->GetColumnCount(); ++position)
+        heading += (position ? "\t" : "") + list->GetColumnTitle(list->ColumnAtPosition(position));
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), heading);
     EXPECT_NE(text.find("\r\nDashData\t"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\nEngineData\t"), std::string::npos) << text;
     saveScreenshot(Main(), "sigbase_exported_messages");
@@ -1487,6 +1494,31 @@ TEST_F(EditorAppTest, NextStartRestoresTheMainWindow)
     Main()->SetSize(10, 10, 300, 300);
     Stop();
     EXPECT_EQ(GetAppProfileInt("Frame", "Right", -1) - GetAppProfileInt("Frame", "Left", -1), placed.GetWidth());
+}
+
+// The J1939 plug-in's dialogs ask for help by context: each has a section of its own in the
+// plug-in's page of the book; other contexts follow the window.
+TEST(HelpContexts, EachJ1939DialogOpensItsOwnSectionOfThePluginsPage)
+{
+    const struct {
+        unsigned context;
+        const char* section;
+    } dialogs[] = {
+        { 102, "assign_tx" }, { 200, "assign_rx" }, { 202, "remove_rx" }, { 203, "remove_tx" },
+        { 204, "message" }, { 205, "envvars" }, { 212, "insert_node" },
+    };
+    std::ifstream in(std::string(QOR_SOURCE_DIR) + "/editor/app/help/dialogs_j1939.html");
+    ASSERT_TRUE(in);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.context);
+        EXPECT_EQ(HelpPageForContext(d.context), std::string("dialogs_j1939.html#") + d.section);
+        EXPECT_NE(text.find(std::string("<a name=\"") + d.section + "\""), std::string::npos);
+    }
+    for (unsigned other : { 0u, 1u, 101u, 103u, 201u, 206u, 211u, 213u, 0xFFFFFFFFu }) {
+        SCOPED_TRACE(other);
+        EXPECT_EQ(HelpPageForContext(other), "");
+    }
 }
 
 } // namespace

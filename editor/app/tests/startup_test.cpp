@@ -74,6 +74,25 @@ TEST(Startup, CountryGivesCodeTextAndHelpFile)
     EXPECT_EQ(asks, 0);
 }
 
+// The program's own book takes the program's name without its extension; a name that only starts
+// with a dot keeps it whole.
+TEST(Startup, TheOwnBookIsNamedAfterTheProgramWithoutItsExtension)
+{
+    const struct {
+        const char* program;
+        const char* book;
+    } cases[] = {
+        { "/opt/sigbase/bin/Sigbase", "/opt/sigbase/bin/Sigbase01.htb" },
+        { "/opt/sigbase/bin/Sigbase.exe", "/opt/sigbase/bin/Sigbase01.htb" },
+        { "/opt/sigbase/bin/sig.base.bin", "/opt/sigbase/bin/sig.base01.htb" },
+        { "/opt/sigbase/bin/.sigbase", "/opt/sigbase/bin/.sigbase01.htb" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        EXPECT_EQ(ChooseHelpFile(c.program, "01", [](const std::string&) { return false; }), c.book);
+    }
+}
+
 TEST(Startup, MissingCountryBookFallsBackToTheDefaultBook)
 {
     struct Case

@@ -143,6 +143,29 @@ TEST_F(SendTypeRulesTest, BrannockFindingsPerMessage)
     EXPECT_EQ(brannock.ComputeMessageSendType(database, nm, "Other"), 255);
 }
 
+// The send type a Brannock message gets from its own send type and its signals'.
+TEST_F(SendTypeRulesTest, BrannockSendTypesOfTheMessages)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, RulesFile(kRulesDbc, true, kRulesValues), "brannock.dbc"), 0);
+    VBrannockSpecifics brannock;
+    const struct {
+        const char* message;
+        const char* type;
+    } cases[] = {
+        { "Mix", "event periodic" }, // cyclic by default, with an event signal
+        { "Ev", "event periodic" }, // an event message with a cyclic signal
+        { "Ev2", "event" },
+        { "Und", "undefined" },
+        { "Nm", "NM" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const int type = brannock.ComputeMessageSendType(database, *database.FindMessage(c.message), "GenMsgSendType");
+        EXPECT_EQ(brannock.GetSendTypeName(type), c.type) << type;
+    }
+}
+
 TEST_F(SendTypeRulesTest, MissingCycleTimeDefinition)
 {
     VSgbDatabase database;

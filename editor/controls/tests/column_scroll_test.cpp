@@ -46,6 +46,19 @@ TEST(ColumnScroll, StepsHideFromTheLeftAndShowBackFromTheRight)
     EXPECT_FALSE(VColumnScroller::StepLeft(columns));
 }
 
+// With two columns the second is the only one to hide, and hiding it lights the left step.
+TEST(ColumnScroll, TwoColumnsStepOnceEachWay)
+{
+    std::vector<VScrollColumn> columns { { 300 }, { 200 } };
+    EXPECT_FALSE(VColumnScroller::LeftActive(columns));
+    ASSERT_TRUE(VColumnScroller::StepRight(columns));
+    EXPECT_TRUE(VColumnScroller::LeftActive(columns));
+    EXPECT_FALSE(VColumnScroller::StepRight(columns));
+    ASSERT_TRUE(VColumnScroller::StepLeft(columns));
+    EXPECT_FALSE(VColumnScroller::LeftActive(columns));
+    EXPECT_EQ(columns[1].width, 200);
+}
+
 TEST(ColumnScroll, ColumnZeroNeverHides)
 {
     std::vector<VScrollColumn> one { { 500 } };
@@ -68,7 +81,7 @@ TEST(ColumnScroll, AWiderViewShowsAtMostOneHiddenColumnPerResize)
         int client;
         bool shown;
         int hidden;
-    } resizes[] = { { 300, false, 3 }, { 351, true, 2 }, { 700, true, 1 }, { 700, true, 0 }, { 900, false, 0 } };
+    } resizes[] = { { 300, false, 3 }, { 350, false, 3 }, { 351, true, 2 }, { 700, true, 1 }, { 700, true, 0 }, { 900, false, 0 } };
     for (const auto& r : resizes) {
         SCOPED_TRACE(r.client);
         EXPECT_EQ(VColumnScroller::ShowOneThatFits(columns, r.client), r.shown);

@@ -135,6 +135,8 @@ TEST_F(Exchange, DoubleShowsTheStoredValue)
         { "1/4", 0.25, "0.25" },
         { "0x1F", 31.0, "31" },
         { "1e3", 1000.0, "1000" },
+        { "1.2345678901234567", 1.2345678901234567, "1.23456789012346" }, // fifteen significant digits
+        { "1/3", 1.0 / 3, "0.333333333333333" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -162,6 +162,55 @@ TEST_F(FilterTest, SignalsPassThroughTheirReceiversAndPacketSignals)
 }
 
 // The network filter ignores withReceivers: a message that a network node only receives fails.
+// A node group on two networks, one of them in the car: each link passes the network filter of its
+// own network only, and the vehicle filter only when its network is in the vehicle.
+TEST_F(FilterTest, ANodeGroupLinkPassesWithItsOwnNetwork)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N2\n", "group_links.dbc");
+    ids = IdsOf(path);
+    testing::TestTableContent content;
+    content.writable = true;
+    content.groups = std::vector<VGroup> {};
+    content.groupObjects = std::vector<VGroupObject> {};
+    content.networks = testing::PowertrainAndBodyNetworks();
+    content.networkNodes = testing::NetworkNodeRows({ { 1, ids["N1"] }, { 2, ids["N2"] } });
+    testing::AddCar(content, 1, ids["ecu:N1"]); // the car has the powertrain only
+    ASSERT_EQ(OpenOverDbc(database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    VNetworkAd* inCar = database.FindNetwork("Powertrain");
+    VNetworkAd* other = database.FindNetwork("Body");
+    ASSERT_TRUE(inCar && other);
+    VNodeGroupAd* group = nullptr;
+    ASSERT_LT(database.CreateDataAdImp(group).Type(), 120);
+    ASSERT_NE(group, nullptr);
+    VNetworkNodeGroupAd* own = nullptr;
+    VNetworkNodeGroupAd* elsewhere = nullptr;
+    ASSERT_LT(database.CreateDataAdImp(*inCar, *group, own).Type(), 120);
+    ASSERT_LT(database.CreateDataAdImp(*other, *group, elsewhere).Type(), 120);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(elsewhere, nullptr);
+    ASSERT_EQ(database.GetVehicleList().size(), 1u);
+
+    const VSgbFilterNetwork first(database, *inCar);
+    const VSgbFilterNetwork second(database, *other);
+    const VSgbFilterVehicle car(database, *database.GetVehicleList().front());
+    const struct {
+        const char* name;
+        const VSgbFilter* filter;
+        bool own;
+        bool elsewhere;
+    } cases[] = {
+        { "the car's network", &first, true, false },
+        { "the other network", &second, false, true },
+        { "the car", &car, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ((*c.filter)(*own), c.own);
+        EXPECT_EQ((*c.filter)(*elsewhere), c.elsewhere);
+        EXPECT_TRUE((*c.filter)(*group)); // on both networks
+    }
+}
+
 TEST_F(FilterTest, TheNetworkFilterAsksNoReceivers)
 {
     ASSERT_NO_FATAL_FAILURE(Open(""));

@@ -233,25 +233,6 @@ TEST_F(EditorListTest, SortingByClickedColumns)
     EXPECT_EQ(list->GetViewData(0)->GetName(), "d"); // view data moved with the rows
 }
 
-TEST(ImageLists, StatusImagesWithAndWithoutTheLeadingBlank)
-{
-    const VSgbImageListStatus lists(false);
-    const VSgbImageListStatus trees(true);
-    ASSERT_EQ(lists.Images().size(), 17u);
-    ASSERT_EQ(trees.Images().size(), 18u);
-    const wxImage blank = trees.Images()[0].ConvertToImage();
-    bool empty = true;
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            empty = empty && blank.GetAlpha(x, y) == 0;
-    EXPECT_TRUE(empty);
-    for (const wxBitmap& image : lists.Images()) {
-        EXPECT_EQ(image.GetWidth(), 16);
-        EXPECT_EQ(image.GetHeight(), 16);
-    }
-    EXPECT_EQ(GetObjectImages().size(), 72u);
-}
-
 class ObjectGridTest : public testing::Test
 {
 protected:

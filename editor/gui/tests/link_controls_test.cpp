@@ -83,6 +83,9 @@ TEST(MenuButton, DrawsAnArrowPointingRight)
     EXPECT_TRUE(dark(x0 + 5, yc));
     EXPECT_FALSE(dark(x0 + 5, yc - 3));
     EXPECT_FALSE(dark(x0 + 8, yc));
+    // six columns: the tip is the sixth
+    for (int y = yc - 6; y <= yc + 6; ++y)
+        EXPECT_FALSE(dark(x0 + 6, y)) << y;
     frame->Destroy();
 }
 

@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <wx/button.h>
+#include <wx/display.h>
+#include <wx/gdicmn.h>
 #include <wx/listbox.h>
 #include <wx/stattext.h>
 
@@ -170,4 +174,54 @@ TEST(DialogUnits, FollowTheDialogFont)
     EXPECT_EQ(editor::DialogPoint(-4, -8), wxPoint(-font.x4, -font.y8));
     EXPECT_EQ(editor::DialogSize(400, 800), wxSize(100 * font.x4, 100 * font.y8));
     EXPECT_EQ(editor::DialogSize(0, 0), wxSize(0, 0));
+}
+
+// Dialog units become pixels rounded to the nearest, halves away from zero, in both directions.
+TEST(DialogUnits, PixelsAreRoundedToTheNearest)
+{
+    const editor::DialogUnitBase font = editor::DialogFontBase();
+    for (int units = -17; units <= 17; ++units) {
+        SCOPED_TRACE(units);
+        const wxSize size = editor::DialogSize(units, units);
+        EXPECT_EQ(size.x, std::lround(units * font.x4 / 4.0));
+        EXPECT_EQ(size.y, std::lround(units * font.y8 / 8.0));
+        const wxPoint point = editor::DialogPoint(units, -units);
+        EXPECT_EQ(point.x, size.x);
+        EXPECT_EQ(point.y, -size.y);
+    }
+}
+
+// The screen as the placements see it: the primary monitor first, its edges where the display's are.
+TEST(ResizingDialog, TheScreenHasThePrimaryMonitorsEdges)
+{
+    const editor::SgbScreen screen = editor::CurrentScreen();
+    ASSERT_EQ(screen.monitors.size(), static_cast<std::size_t>(wxDisplay::GetCount()));
+    const wxRect area(wxPoint(0, 0), wxGetDisplaySize());
+    const wxRect work = wxGetClientDisplayRect();
+    const editor::SgbMonitor& first = screen.monitors.front();
+    EXPECT_EQ(first.area.left, area.x);
+    EXPECT_EQ(first.area.top, area.y);
+    EXPECT_EQ(first.area.right - first.area.left, area.width);
+    EXPECT_EQ(first.area.bottom - first.area.top, area.height);
+    EXPECT_EQ(first.workArea.right - first.workArea.left, work.width);
+    EXPECT_EQ(first.workArea.bottom - first.workArea.top, work.height);
+    EXPECT_EQ(first.workArea.left, work.x);
+    EXPECT_EQ(first.workArea.top, work.y);
+}
+
+// A page keeps its modified flag as given; any flag but 0 tells the framework that it changed.
+TEST(ResizingPage, AnyFlagButZeroMarksThePageChanged)
+{
+    editor::VResizingPropertyPage page(0, 0, 0, false);
+    EXPECT_FALSE(page.IsPageModified());
+    const struct {
+        int flag;
+        bool changed;
+    } cases[] = { { 1, true }, { 0, false }, { 2, true }, { 0, false }, { -1, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        page.SetModified(c.flag);
+        EXPECT_EQ(page.GetModifiedFlag(), c.flag);
+        EXPECT_EQ(page.IsPageModified(), c.changed);
+    }
 }

@@ -14,6 +14,7 @@
 #include <wx/frame.h>
 #include <wx/time.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -144,6 +145,47 @@ TEST_F(TreeListTest, ColumnsComeFromTheDelegate)
     view->SyncColumns();
     EXPECT_EQ(tree.GetColumnWidth(0), 120);
     EXPECT_EQ(tree.GetColumnWidth(1), 60);
+}
+
+// Auto-sizing fits a column to its cells (mode 0) or to its cells and its title (mode 1); column
+// -1 does every column, any other only that one.
+TEST_F(TreeListTest, AutoSizeFitsTheCellsOrAlsoTheTitle)
+{
+    editor::CTreeCtrl& tree = view->GetTreeCtrl();
+    wxClientDC dc(&tree);
+    dc.SetFont(tree.GetFont());
+    const int margin = view->GetTextMargin();
+    const int cells = std::max(dc.GetTextExtent("front").x, dc.GetTextExtent("rear").x) + margin;
+    const int title = dc.GetTextExtent("Comment").x + margin;
+    ASSERT_LT(cells, title);
+
+    view->AutoSizeColumn(3, 0);
+    EXPECT_EQ(tree.GetColumnWidth(3), cells);
+    EXPECT_EQ(tree.GetColumnWidth(0), 150);
+    EXPECT_EQ(tree.GetColumnWidth(1), 50);
+    view->AutoSizeColumn(3, 1);
+    EXPECT_EQ(tree.GetColumnWidth(3), title);
+    EXPECT_EQ(tree.GetColumnWidth(0), 150);
+
+    view->AutoSizeColumn(0, 0);
+    EXPECT_LT(tree.GetColumnWidth(0), 150);
+    EXPECT_EQ(tree.GetColumnWidth(1), 50);
+    EXPECT_EQ(tree.GetColumnWidth(3), title);
+
+    view->AutoSizeColumn(-1, 0);
+    EXPECT_EQ(tree.GetColumnWidth(3), cells);
+    EXPECT_LT(tree.GetColumnWidth(0), 150);
+    EXPECT_GT(tree.GetColumnWidth(0), dc.GetTextExtent("Engine").x);
+    EXPECT_LT(tree.GetColumnWidth(1), 50);
+    view->AutoSizeColumn(-1, 1);
+    EXPECT_EQ(tree.GetColumnWidth(3), title);
+    EXPECT_GE(tree.GetColumnWidth(1), dc.GetTextExtent("Tx").x + margin);
+    ASSERT_EQ(tree.GetColumnCount(), 4);
+    for (int c = 0; c < 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(view->Columns()[static_cast<std::size_t>(c)].width, tree.GetColumnWidth(c));
+        EXPECT_FALSE(view->Columns()[static_cast<std::size_t>(c)].applyWidth);
+    }
 }
 
 TEST_F(TreeListTest, TextsOfTheTreeColumnAndCells)

@@ -129,9 +129,9 @@ TEST_F(J1939TransferTest, PastingOnTheNodesItemCopiesOnlyNodes)
     const auto group = messageView("EEC1");
     const std::size_t count = db().GetNodeList().size();
     const std::size_t messages = db().GetMessageList().size();
-    EXPECT_LT(
-        J1939Util::TransferOntoNodes(nodes, { group.get(), tool.get() }, false, networks, *document).Type(),
-        120);
+    EXPECT_EQ(
+        J1939Util::TransferOntoNodes(nodes, { group.get(), tool.get() }, false, networks, *document).Type(), 0);
+    EXPECT_EQ(beeps, 0); // a paste that worked is quiet
     EXPECT_EQ(db().GetNodeList().size(), count + 1);
     EXPECT_EQ(db().GetMessageList().size(), messages);
     Undo();

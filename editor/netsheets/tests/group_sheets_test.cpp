@@ -131,5 +131,39 @@ TEST_F(GroupSheetsTest, TwoMultiplexedChildrenWithOneValueAreWarnedAboutAndStore
     EXPECT_EQ(signal("A")->GetMultiplexValue(), 5);
 }
 
+// A child group's sheet writes a new name and a new value onto the child; OK without a change
+// records nothing.
+TEST_F(GroupSheetsTest, AChildGroupsSheetRenamesTheChild)
+{
+    VSignalGroupAd& parent = placement().GetSignalGroupAd();
+    setKind(parent, 2);
+    VSignalGroupSignalGroupAd* child = nullptr;
+    ASSERT_LT(document->CreateSignalGroupSignalGroupAd(parent, 3, child, &registeredList()).Type(), 120);
+    const std::string before = child->GetChildGroupAd().GetName();
+    ASSERT_NE(before, "Renamed");
+    {
+        VSgbViewSignalGroupSignalGroup view(*child, *document, 30);
+        VSgbSignalGroupSignalGroupSheet sheet(view, "Multiplexed Signal Group", nullptr, 0, nullptr);
+        DialogAnswerer answerer("group-in-group-rename", [&](wxDialog* shown) {
+            auto* name = dynamic_cast<wxTextCtrl*>(shown->FindWindow(VSgbGroupPlacementPage::kName));
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->GetValue().utf8_string(), before);
+            name->SetValue("Renamed");
+            clickButton(shown, wxID_OK);
+        });
+        EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    }
+    EXPECT_EQ(child->GetChildGroupAd().GetName(), "Renamed");
+    const VSgbCommand* renamed = testing::NewestStep();
+    {
+        VSgbViewSignalGroupSignalGroup view(*child, *document, 30);
+        VSgbSignalGroupSignalGroupSheet sheet(view, "Multiplexed Signal Group", nullptr, 0, nullptr);
+        DialogAnswerer answerer("group-in-group-unchanged", [&](wxDialog* shown) { clickButton(shown, wxID_OK); });
+        EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+    }
+    EXPECT_EQ(child->GetChildGroupAd().GetName(), "Renamed");
+    EXPECT_EQ(testing::NewestStep(), renamed);
+}
+
 } // namespace
 } // namespace editor

@@ -212,6 +212,10 @@ TEST_F(NetworkSheetTest, TheReadOnlyFormAndTheRelationPageAcceptNoInput)
     VSgbNetworkNodeSheet nodeSheet(relation, "Network Node", nullptr, 0);
     DialogAnswerer relationAnswerer("network-node-sheet", [&](wxDialog* shown) {
         ASSERT_EQ(nodeSheet.GetPageCount(), 4); // relation, network, node, attributes
+        std::vector<std::string> captions;
+        for (int i = 0; i < nodeSheet.GetPageCount(); ++i)
+            captions.push_back(nodeSheet.GetPage(i)->GetCaption());
+        EXPECT_EQ(captions, (std::vector<std::string> { "Definition", "Network", "Node", "Attributes" }));
         ASSERT_TRUE(nodeSheet.SetActivePage(1));
         wxWindow* page = nodeSheet.NetworkPage().GetSafeWnd();
         EXPECT_FALSE(page->FindWindow(VSgbNetworkDialog::kProtocol)->IsEnabled());

@@ -137,6 +137,36 @@ TEST_F(ScenariosTest, AScenarioIsAMessageAttributeDefinition)
     EXPECT_EQ(FindScenarioManager(loaded, "peak"), nullptr);
 }
 
+// The definition's comment is the scenario's unless the text check would refuse it: a double quote
+// or 256 characters and more leave the created definition's empty comment.
+TEST_F(ScenariosTest, OnlyACommentTheTextCheckTakesIsStored)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kMessagesDbc, "comments.dbc"), 0);
+    ListDocument document(database);
+    const struct {
+        const char* name;
+        std::string comment;
+        bool stored;
+    } cases[] = {
+        { "Plain", "Rush hour", true },
+        { "Longest", std::string(255, 'c'), true },
+        { "TooLong", std::string(256, 'c'), false },
+        { "Quoted", "the \"peak\"", false },
+        { "Empty", "", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbScenarioManager scenario(database);
+        scenario.SetName(c.name);
+        scenario.SetComment(c.comment);
+        scenario.Save(document);
+        const VAttrDefAd* stored = database.FindAttrDef(std::string("_Sgb_Sc_CTm_") + c.name);
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(stored->GetComment(), c.stored ? c.comment : std::string());
+    }
+}
+
 // A rename is written as the new definition with the old one's values; the old one is gone.
 TEST_F(ScenariosTest, RenamingMovesTheValues)
 {

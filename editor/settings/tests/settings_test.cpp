@@ -275,6 +275,7 @@ TEST_F(StoredSettings, RecentFilesSkipEmptyEntriesAndKeepTen)
     app.SaveSettings();
     EXPECT_EQ(GetAppProfileString("Recent File List", "File1", ""), "/f11.dbc");
     EXPECT_EQ(GetAppProfileString("Recent File List", "File10", "<none>"), "");
+    EXPECT_EQ(GetAppProfileString("Recent File List", "File11", "<none>"), "/k.dbc"); // past the ten: not written
 }
 
 TEST_F(StoredSettings, LoadingTwiceFailsTheCheck)

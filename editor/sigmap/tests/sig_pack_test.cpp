@@ -103,6 +103,20 @@ TEST(VSigPackMessage, AllocateSpansBytesAndSetsTheLength)
     EXPECT_EQ(m.mComposition[1], 8);
     EXPECT_EQ(m.mComposition[2], 4);
     EXPECT_EQ(m.length, 24);
+    // a byte partly used takes what is free in it, the rest goes on in the next
+    VSigPackMessage part;
+    part.Allocate(0, 5);
+    part.Allocate(5, 6);
+    EXPECT_EQ(part.mComposition[0], 8);
+    EXPECT_EQ(part.mComposition[1], 3);
+    EXPECT_EQ(part.length, 16);
+    // a full byte is passed over
+    VSigPackMessage full;
+    full.Allocate(0, 8);
+    full.Allocate(0, 4);
+    EXPECT_EQ(full.mComposition[0], 8);
+    EXPECT_EQ(full.mComposition[1], 4);
+    EXPECT_EQ(full.length, 16);
     platform::ui::ScriptedUi ui;
     EXPECT_THROW(m.Allocate(60, 12), VSgbAssertException);
 }

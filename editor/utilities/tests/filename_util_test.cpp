@@ -72,24 +72,25 @@ TEST_F(FileDialogs, OneFilterQuestionsStartAtTheirFilter)
     const struct
     {
         const char* name;
+        const char* title;
         std::function<bool()> ask;
     } rows[] = {
-        { "DBC", [] {
+        { "DBC", "Open", [] {
              std::string path;
              unsigned flags = 0;
              return AskDbcFileName(path, "Open", flags, true);
          } },
-        { "any file to open", [] {
+        { "any file to open", "Open", [] {
              std::string path;
              unsigned flags = 0;
              return AskAnyFileName(path, "Open", flags, true);
          } },
-        { "any file to save", [] {
+        { "any file to save", "Save", [] {
              std::string path;
              unsigned flags = 0;
              return AskAnyFileName(path, "Save", flags, false);
          } },
-        { "script", [] {
+        { "script", "Run Script", [] {
              std::string path;
              return AskScriptFileName(path);
          } },
@@ -101,6 +102,7 @@ TEST_F(FileDialogs, OneFilterQuestionsStartAtTheirFilter)
             WriteAppProfileInt("Settings", key, 2);
         ASSERT_TRUE(row.ask());
         ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, row.title);
         ASSERT_EQ(asked[0].filters.size(), 1u);
         EXPECT_EQ(asked[0].filterIndex, 1);
     }

@@ -1,0 +1,186 @@
+// What an update hint for a signal, its mappings and its attributes reaches, over a database read
+// through the provider: the views of exactly those objects are told, and no others.
+#include "editor/commands/document.h"
+
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/data/attribute_ad.h"
+#include "editor/data/data_ad_list.h"
+#include "editor/database/tests/database_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace editor {
+namespace {
+
+using testing::DatabaseFixture;
+
+// A and B go out in M1 and reach N2; C goes out in M2 and reaches N1. A has a value of its own
+// attribute; the message attribute is defined but nobody has a value of it.
+constexpr char kSignalHintBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ B : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 200 M2: 8 N2
+ SG_ C : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ SG_ "Weight" INT 0 10;
+BA_DEF_ BO_ "Spare" INT 0 10;
+BA_DEF_DEF_ "Weight" 0;
+BA_DEF_DEF_ "Spare" 0;
+BA_ "Weight" SG_ 100 A 3;
+)";
+
+class SignalHintTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        ASSERT_EQ(OpenDbc(database, kSignalHintBody, "signal_hints.dbc"), 0);
+        a = database.FindSignal("A");
+        ASSERT_NE(a, nullptr);
+        for (const char* name : { "A", "B", "C" })
+            for (VMessageSignalAd* mapping : database.GetMessageSignalList())
+                if (mapping->GetSignalAd().GetName() == name)
+                    mappings.push_back(mapping);
+        ASSERT_EQ(mappings.size(), 3u);
+        for (VNodeRxSignalAd* reception : database.GetNodeRxSignalList())
+            if (&reception->GetMessageSignalAd().GetSignalAd() == a)
+                receptionOfA = reception;
+        ASSERT_NE(receptionOfA, nullptr);
+        ASSERT_EQ(database.GetAttrValList().size(), 1u);
+        valueOfA = database.GetAttrValList().front();
+    }
+    void TearDown() override
+    {
+        database.Close();
+        DatabaseFixture::TearDown();
+    }
+    VSgbDatabase database;
+    VSignalAd* a = nullptr;
+    std::vector<VMessageSignalAd*> mappings; // of A, B and C
+    VNodeRxSignalAd* receptionOfA = nullptr;
+    VAttrValAd* valueOfA = nullptr; // A's Weight
+};
+
+// A signal's hint takes its own mappings and receptions with the same action, and
+// marks the other mappings of its messages as modified; the other message stays out.
+TEST_F(SignalHintTest, ASignalTakesItsOwnMappingsAndReceptionsWithIt)
+{
+    for (int action : { int(VSgbUpdateHint::Modified), int(VSgbUpdateHint::Created), int(VSgbUpdateHint::Deleted) }) {
+        SCOPED_TRACE(action);
+        VSgbUpdateHint hint(action, *a, database);
+        const VSgbUpdateHint::AdapterSet& same = action == VSgbUpdateHint::Modified ? hint.GetModifiedObjects()
+            : action == VSgbUpdateHint::Created                                      ? hint.GetCreatedObjects()
+                                                                                     : hint.GetDeletedObjects();
+        for (VDataAdRoot* own : std::vector<VDataAdRoot*> { a, mappings[0], receptionOfA })
+            EXPECT_EQ(same.count(own), 1u) << own->GetObjectType();
+        EXPECT_EQ(hint.GetModifiedObjects().count(mappings[0]), 1u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(mappings[1]), 1u);
+        EXPECT_EQ(same.count(mappings[1]), action == VSgbUpdateHint::Modified ? 1u : 0u);
+        for (const VSgbUpdateHint::AdapterSet* set :
+            { &hint.GetModifiedObjects(), &hint.GetCreatedObjects(), &hint.GetDeletedObjects() }) {
+            EXPECT_EQ(set->count(mappings[2]), 0u);
+            EXPECT_EQ(set->count(database.FindSignal("C")), 0u);
+        }
+        EXPECT_TRUE(hint.GetRebuildTypes().empty());
+    }
+}
+
+// A deleted value, a deleted definition and one nobody uses ask the lists of their object type to be
+// rebuilt; a changed definition in use reaches every object of its type instead.
+TEST_F(SignalHintTest, AttributeHintsReachTheObjectsOrTheirLists)
+{
+    {
+        SCOPED_TRACE("a deleted value");
+        VSgbUpdateHint hint(VSgbUpdateHint::Deleted, *valueOfA, database);
+        EXPECT_EQ(hint.GetDeletedObjects().count(valueOfA), 1u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(a), 0u);
+        EXPECT_EQ(hint.GetRebuildTypes(), (std::set<int> { -1, 10 }));
+    }
+    VAttrDefAd* weight = nullptr;
+    VAttrDefAd* spare = nullptr;
+    for (VAttrDefAd* definition : database.GetAttrDefList()) {
+        if (definition->GetName() == "Weight")
+            weight = definition;
+        if (definition->GetName() == "Spare")
+            spare = definition;
+    }
+    ASSERT_NE(weight, nullptr);
+    ASSERT_NE(spare, nullptr);
+    {
+        SCOPED_TRACE("a definition in use");
+        VSgbUpdateHint hint(VSgbUpdateHint::Modified, *weight, database);
+        for (const char* name : { "A", "B", "C" })
+            EXPECT_EQ(hint.GetModifiedObjects().count(database.FindSignal(name)), 1u) << name;
+        EXPECT_EQ(hint.GetModifiedObjects().count(database.FindMessage("M1")), 0u);
+        EXPECT_TRUE(hint.GetRebuildTypes().empty());
+    }
+    {
+        SCOPED_TRACE("a definition nobody uses");
+        VSgbUpdateHint hint(VSgbUpdateHint::Modified, *spare, database);
+        EXPECT_EQ(hint.GetModifiedObjects(), (VSgbUpdateHint::AdapterSet { spare }));
+        EXPECT_EQ(hint.GetRebuildTypes(), (std::set<int> { -1, 8 }));
+    }
+    {
+        SCOPED_TRACE("a deleted definition in use");
+        VSgbUpdateHint hint(VSgbUpdateHint::Deleted, *weight, database);
+        EXPECT_EQ(hint.GetModifiedObjects().count(a), 0u);
+        EXPECT_EQ(hint.GetRebuildTypes(), (std::set<int> { -1, 10 }));
+    }
+}
+
+// Sub is a subsignal of Pack through the test provider's group table.
+class SubsignalHintTest : public DatabaseFixture
+{
+protected:
+    void SetUp() override
+    {
+        DatabaseFixture::SetUp();
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Pack : 0|16@1+ (1,0) [0|65535] "" N2
+ SG_ Sub : 16|8@1+ (1,0) [0|255] "" N2
+)", "subsignal_hints.dbc");
+        std::map<std::string, DB_ID> ids = IdsOf(path);
+        testing::TestTableContent content;
+        content.groups = std::vector<VGroup> {};
+        VGroupObject sub;
+        sub.parentType = { 10, DBSTATUS_S_OK };
+        sub.parentDbId = testing::Key(ids["Pack"]);
+        sub.objectType = { 10, DBSTATUS_S_OK };
+        sub.objectDbId = testing::Key(ids["Sub"]);
+        sub.objectDbId2 = testing::Key(0);
+        sub.optObjectRef1 = testing::Key(0);
+        sub.optObjectRef2 = testing::Key(0);
+        sub.optObjectValue = { 0, DBSTATUS_S_OK };
+        content.groupObjects = std::vector<VGroupObject> { sub };
+        ASSERT_EQ(OpenOverDbc(database, path, content), 0);
+        ASSERT_EQ(database.GetSignalSubsignalList().size(), 1u);
+    }
+    void TearDown() override
+    {
+        database.Close();
+        DatabaseFixture::TearDown();
+    }
+    VSgbDatabase database;
+};
+
+// A changed, created or deleted subsignal link tells the views of the subsignal, whose layout text
+// names the link.
+TEST_F(SubsignalHintTest, ALinkTellsTheSubsignal)
+{
+    VSignalSubsignalAd& link = *database.GetSignalSubsignalList().front();
+    for (int action : { int(VSgbUpdateHint::Modified), int(VSgbUpdateHint::Created), int(VSgbUpdateHint::Deleted) }) {
+        SCOPED_TRACE(action);
+        VSgbUpdateHint hint(action, link, database);
+        EXPECT_EQ(hint.GetModifiedObjects().count(&link.GetSignalAd()), 1u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(database.FindMessage("M1")), 0u);
+    }
+}
+
+} // namespace
+} // namespace editor
