@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "trelliq/setup/tests/document_helpers.h"
+#include "trelliq/setup/tests/setup_fixtures.h"
 #include "trelliq/setup/calbrin_session.h"
 #include "vork/base/format.h"
 
@@ -14,23 +15,7 @@ using setuptest::addNamed;
 using setuptest::Document;
 using setuptest::treeMismatch;
 
-class Tree : public ::testing::Test
-{
-protected:
-    Tree()
-    {
-        box = addNamed(setup(), *setup().rootItem(), TID_GROUP, "box");
-        for (const char* n : { "A", "B", "C" })
-            addNamed(setup(), *box, TID_GAUGE, n);
-        gauges = box->childGroup(TID_GAUGE);
-    }
-
-    SetupModel& setup() { return *doc.setup; }
-
-    Document doc;
-    SetupItemPtr box;
-    SetupGroupPtr gauges;
-};
+using Tree = setuptest::BoxOfThreeGauges;
 
 TEST_F(Tree, ItemHelpers)
 {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "trelliq/setup/tests/document_helpers.h"
+#include "trelliq/setup/tests/setup_fixtures.h"
 #include "vork/base/format.h"
 #include "vork/undo/command.h"
 
@@ -19,18 +20,7 @@ std::string utf8(const vork::String& s)
     return vork::toUtf8(s);
 }
 
-class UndoScopes : public ::testing::Test
-{
-protected:
-    UndoScopes() { item = addNamed(setup(), *setup().rootItem(), TID_GROUP, "item"); }
-    SetupModel& setup() { return *doc.setup; }
-    void write(std::uint16_t value) { item->insertValueT<std::uint16_t>(VID_IDNUM, value); }
-    std::uint16_t value() { return item->getValueT<std::uint16_t>(VID_IDNUM, 0); }
-    std::string stepText(int row) { return utf8(doc.history.text(vork::ModelIndex(row, 0), vork::RoleDisplay)); }
-
-    Document doc;
-    SetupItemPtr item;
-};
+using UndoScopes = setuptest::OneItemUndo;
 
 TEST_F(UndoScopes, NothingOpensWhileRecordingIsSuspended)
 {
