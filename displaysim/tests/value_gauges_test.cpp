@@ -212,6 +212,31 @@ TEST_F(ValueGaugeTest, AnEcuTextIsDrawnOnceAndCutTo47Characters)
     EXPECT_EQ(countPixels(10 + 47 * 9, 10, 10 + 49 * 9, 26, kWhite), 0);
 }
 
+TEST_F(ValueGaugeTest, AShorterEcuTextErasesAllOfTheLongestOnes)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(13, TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font), { { 0 } }) };
+        },
+        1);
+    auto& text = gaugeAt<ECUTextGauge>(0);
+    // Texts that fill the buffer to its last byte or one short of it; glyph cells are 9 pixels.
+    for (std::size_t length : { 45u, 46u, 47u }) {
+        SCOPED_TRACE(length);
+        const std::string longText(length, 'W');
+        pushData(0, longText.c_str());
+        ASSERT_STREQ(text.text(), longText.c_str());
+        ASSERT_GT(countPixels(10 + int(length - 1) * 9, 10, 10 + int(length) * 9 - 1, 26, kWhite), 0);
+        const int marker = 10 + int(length) * 9 + 4;
+        gfxPutPixel(marker, 14, 0x00FF00);
+        pushData(0, "OK");
+        EXPECT_STREQ(text.text(), "OK");
+        EXPECT_EQ(countPixels(10 + 2 * 9, 10, 10 + 48 * 9, 26, kWhite), 0) << "a glyph of the old text is left";
+        EXPECT_EQ(pixel(marker, 14), rgb888To565(0x00FF00)) << "erased past the old text";
+        gfxPutPixel(marker, 14, 0);
+    }
+}
+
 TEST_F(ValueGaugeTest, AVerticalTextRunsUpwards)
 {
     bootGauges(
