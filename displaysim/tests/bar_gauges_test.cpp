@@ -288,6 +288,30 @@ TEST_F(BarTest, TachoZonesColourTheSegments)
     EXPECT_EQ(colours(), "LLFFFFFWWW");
 }
 
+TEST_F(BarTest, TheOutlineOfATachoWithoutSeparatorsSurvivesItsEndSegments)
+{
+    bootGauges(
+        [](std::uint32_t) {
+            return std::vector { gauge(5, barAt(50, 100, 700, 200, 0, 100, 10).u8(6049, 1).u16(1036, 0).u8(6088, 0), { { 0 } }) };
+        },
+        1, kScreen);
+    const auto& tacho = gaugeAt<BarTacho>(0);
+    ASSERT_EQ(tacho.segmentCount(), 10);
+    ASSERT_EQ(tacho.segX().back(), 750);
+    const struct {
+        double value;
+        std::uint16_t inside;
+    } rows[] = { { 100, kFill }, { 0, kBack } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.value);
+        push(0, row.value);
+        EXPECT_EQ(pixel(51, 200), row.inside);
+        EXPECT_EQ(pixel(749, 200), row.inside);
+        EXPECT_EQ(pixel(50, 200), kLine) << "left side";
+        EXPECT_EQ(pixel(750, 200), kLine) << "right side";
+    }
+}
+
 TEST_F(BarTest, GoldenBars)
 {
     bootGauges(
