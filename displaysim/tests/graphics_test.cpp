@@ -194,6 +194,28 @@ TEST_F(GraphicsTest, APolygonWithAHorizontalTopEdgeFillsItsTopRow)
     EXPECT_EQ(rects(0), (std::vector<DirtyRect> { { 10, 10, 21, 21 } }));
 }
 
+TEST_F(GraphicsTest, APolygonCutToOneRowByTheDisplayEdgeStillFillsThatRow)
+{
+    // Filled in the outline's colour, so only the fill draws: the one row left on the display is
+    // the polygon's whole visible part.
+    const struct {
+        const char* name;
+        int top, bottom, row;
+    } rows[] = { { "above the display", -12, 0, 0 }, { "below the display", kDisplayHeight - 1, kDisplayHeight + 12,
+                                                       kDisplayHeight - 1 } };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        gfxFillScreen(0);
+        const Point box[4] = { { 100, std::int16_t(r.top) }, { 140, std::int16_t(r.top) }, { 140, std::int16_t(r.bottom) },
+            { 100, std::int16_t(r.bottom) } };
+        gfxPolygon(4, box, 0xFFFFFF, 1, 0xFFFFFF, false);
+        for (int x : { 100, 120, 140 })
+            EXPECT_EQ(at(x, r.row), 0xFFFF) << x;
+        EXPECT_EQ(at(99, r.row), 0);
+        EXPECT_EQ(at(141, r.row), 0);
+    }
+}
+
 TEST_F(GraphicsTest, ARectangleFillsItsInsideAndDrawsItsSides)
 {
     gfxRect(10, 10, 20, 15, 0xFF0000, 1, 0x0000FF);
