@@ -394,6 +394,37 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
     EXPECT_EQ(list.firstLine(), 5) << "forward until the last line";
 }
 
+TEST_F(ControlGaugeTest, BlinkingMessagesKeepTheLineHeightOfTheNormalFont)
+{
+    // Ten blinking messages and one font: a bold line would take the (missing) second font's height.
+    boot();
+    std::uint32_t at = framLayout().historyStart;
+    framWriteU32(at, 10);
+    at += 4;
+    for (int i = 0; i < 10; ++i) {
+        const std::string text = "Blink " + std::to_string(i);
+        framWriteByte(at++, 2);
+        framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
+        for (char c : text)
+            framWriteByte(at++, static_cast<std::uint8_t>(c));
+    }
+    framSetValid(1);
+    resetSetupImage();
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(25,
+                TagList().u16(VID_POSX, 10).u16(VID_POSY, 10).u16(VID_SIZEX, 300).u16(VID_SIZEY, 100)
+                    .u32(VID_FONT_ADDR, font).u16(VID_TEXT_COLOUR, 0xFFFF).u16(VID_LINE_COLOUR, 0x001F),
+                { { 0 } }) };
+        },
+        1);
+    auto& list = gaugeAt<TxtMsgGauge>(0);
+    list.setData(nullptr, fw().clock->nowMs);
+    ASSERT_EQ(list.lineCount(), 10);
+    EXPECT_EQ(list.firstLine(), 4) << "lines of 16 pixels: the newest six fit";
+    EXPECT_EQ(list.lastLine(), 9);
+}
+
 TEST_F(ControlGaugeTest, TheMenuScrollsWithTheSelectionAndEnterRequestsItsPage)
 {
     bootGauges(
