@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/uiaction.h>
@@ -347,6 +349,58 @@ TEST(EducationalNotice, GermanTexts)
     EXPECT_EQ(answerer.count(), 2);
     EXPECT_EQ(caption, "ZUSÄTZLICHER HINWEIS FÜR SOFTWARE FÜR SCHULUNGSZWECKE");
     EXPECT_EQ(accept, "ICH VERSTEHE UND ANERKENNE DIESE BEDINGUNGEN");
+}
+
+/// A button whose focus frame is drawn into a bitmap of the test's own.
+class FrameProbe : public OwnerDrawButton
+{
+public:
+    wxRect focusRect;
+    void Frame(wxDC& dc, const wxRect& item, bool selected) { DrawFocusFrame(dc, item, selected); }
+
+protected:
+    void DrawFocusRect(wxDC&, const wxRect& rect) override { focusRect = rect; }
+    void DrawText(wxDC&, const wxRect&) override { }
+};
+
+TEST(NoticeButtons, TheFocusFrameDrawsThreeRingsAndTheFocusRectangleInsideThem)
+{
+    FrameProbe probe; // a button reads the system colours when made
+    const ButtonColours& c = buttonColours();
+    const std::string untouched = "#FF00FF";
+    const struct {
+        const char* name;
+        bool selected;
+        wxColour top[3], bottom[3];
+    } rows[] = {
+        { "pressed", true, { c.frame, c.shadow, c.face }, { c.frame, c.shadow, c.face } },
+        { "raised", false, { c.frame, c.highlight, c.face }, { c.frame, c.darkShadow, c.shadow } },
+    };
+    const int w = 60, h = 30;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        wxBitmap bitmap(w, h, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(wxBrush(wxColour(untouched)));
+            dc.Clear();
+            probe.Frame(dc, wxRect(0, 0, w, h), row.selected);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        const auto at = [&image](int x, int y) {
+            return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)).GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+        };
+        const auto html = [](const wxColour& colour) { return colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string(); };
+        for (int ring = 0; ring < 3; ++ring) {
+            SCOPED_TRACE(ring);
+            EXPECT_EQ(at(w / 2, ring), html(row.top[ring]));
+            EXPECT_EQ(at(ring, h / 2), html(row.top[ring]));
+            EXPECT_EQ(at(w / 2, h - 1 - ring), html(row.bottom[ring]));
+            EXPECT_EQ(at(w - 1 - ring, h / 2), html(row.bottom[ring]));
+        }
+        EXPECT_EQ(at(w / 2, 3), untouched) << "nothing drawn inside the third ring";
+        EXPECT_EQ(probe.focusRect, wxRect(4, 4, w - 8, h - 8)) << probe.focusRect.x << "," << probe.focusRect.y << " " << probe.focusRect.width << "x" << probe.focusRect.height;
+    }
 }
 
 } // namespace
