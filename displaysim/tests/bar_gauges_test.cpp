@@ -292,13 +292,15 @@ TEST_F(BarTest, TheOutlineOfATachoWithoutSeparatorsSurvivesItsEndSegments)
 {
     bootGauges(
         [](std::uint32_t) {
-            return std::vector { gauge(5, barAt(50, 100, 700, 200, 0, 100, 10).u8(6049, 1).u16(1036, 0).u8(6088, 0), { { 0 } }) };
+            return std::vector { gauge(
+                5, barAt(50, 100, 700, 200, 0, 100, 10).u8(6049, 1).u16(1036, 0).u8(6088, 0), { { 0 } }) };
         },
         1, kScreen);
     const auto& tacho = gaugeAt<BarTacho>(0);
     ASSERT_EQ(tacho.segmentCount(), 10);
     ASSERT_EQ(tacho.segX().back(), 750);
-    const struct {
+    const struct
+    {
         double value;
         std::uint16_t inside;
     } rows[] = { { 100, kFill }, { 0, kBack } };

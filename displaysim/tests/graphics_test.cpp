@@ -198,16 +198,17 @@ TEST_F(GraphicsTest, APolygonCutToOneRowByTheDisplayEdgeStillFillsThatRow)
 {
     // Filled in the outline's colour, so only the fill draws: the one row left on the display is
     // the polygon's whole visible part.
-    const struct {
+    const struct
+    {
         const char* name;
         int top, bottom, row;
-    } rows[] = { { "above the display", -12, 0, 0 }, { "below the display", kDisplayHeight - 1, kDisplayHeight + 12,
-                                                       kDisplayHeight - 1 } };
+    } rows[] = { { "above the display", -12, 0, 0 },
+        { "below the display", kDisplayHeight - 1, kDisplayHeight + 12, kDisplayHeight - 1 } };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
         gfxFillScreen(0);
-        const Point box[4] = { { 100, std::int16_t(r.top) }, { 140, std::int16_t(r.top) }, { 140, std::int16_t(r.bottom) },
-            { 100, std::int16_t(r.bottom) } };
+        const Point box[4] = { { 100, std::int16_t(r.top) }, { 140, std::int16_t(r.top) },
+            { 140, std::int16_t(r.bottom) }, { 100, std::int16_t(r.bottom) } };
         gfxPolygon(4, box, 0xFFFFFF, 1, 0xFFFFFF, false);
         for (int x : { 100, 120, 140 })
             EXPECT_EQ(at(x, r.row), 0xFFFF) << x;

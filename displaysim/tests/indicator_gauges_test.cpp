@@ -174,14 +174,18 @@ TEST_F(IndicatorTest, RoundLampMasksAreBuiltAnewAtEachDraw)
 TEST_F(IndicatorTest, ARoundLampNoWiderThanItsInsetIsADotOrNothing)
 {
     // The circle's radius is half the size less the inset of 3: zero leaves the centre pixel alone.
-    const struct {
+    const struct
+    {
         int size;
         int outlinePixels;
     } rows[] = { { 5, 0 }, { 6, 1 }, { 7, 1 } };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.size);
-        bootGauges([&row](std::uint32_t) { return std::vector { gauge(8, lamps(100, 100, row.size, 1, true), { { 0 } }) }; }, 1,
-            kScreen);
+        bootGauges(
+            [&row](std::uint32_t) {
+                return std::vector { gauge(8, lamps(100, 100, row.size, 1, true), { { 0 } }) };
+            },
+            1, kScreen);
         auto& limiter = gaugeAt<LimiterGauge>(0);
         const int c = row.size / 2;
         EXPECT_EQ(limiter.maskBit(0, c, c), row.outlinePixels == 1);

@@ -413,8 +413,14 @@ TEST_F(ControlGaugeTest, BlinkingMessagesKeepTheLineHeightOfTheNormalFont)
     bootGauges(
         [](std::uint32_t font) {
             return std::vector { gauge(25,
-                TagList().u16(VID_POSX, 10).u16(VID_POSY, 10).u16(VID_SIZEX, 300).u16(VID_SIZEY, 100)
-                    .u32(VID_FONT_ADDR, font).u16(VID_TEXT_COLOUR, 0xFFFF).u16(VID_LINE_COLOUR, 0x001F),
+                TagList()
+                    .u16(VID_POSX, 10)
+                    .u16(VID_POSY, 10)
+                    .u16(VID_SIZEX, 300)
+                    .u16(VID_SIZEY, 100)
+                    .u32(VID_FONT_ADDR, font)
+                    .u16(VID_TEXT_COLOUR, 0xFFFF)
+                    .u16(VID_LINE_COLOUR, 0x001F),
                 { { 0 } }) };
         },
         1);

@@ -216,7 +216,8 @@ TEST_F(ValueGaugeTest, AShorterEcuTextErasesAllOfTheLongestOnes)
 {
     bootGauges(
         [](std::uint32_t font) {
-            return std::vector { gauge(13, TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font), { { 0 } }) };
+            return std::vector { gauge(
+                13, TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font), { { 0 } }) };
         },
         1);
     auto& text = gaugeAt<ECUTextGauge>(0);
@@ -231,7 +232,8 @@ TEST_F(ValueGaugeTest, AShorterEcuTextErasesAllOfTheLongestOnes)
         gfxPutPixel(marker, 14, 0x00FF00);
         pushData(0, "OK");
         EXPECT_STREQ(text.text(), "OK");
-        EXPECT_EQ(countPixels(10 + 2 * 9, 10, 10 + 48 * 9, 26, kWhite), 0) << "a glyph of the old text is left";
+        EXPECT_EQ(countPixels(10 + 2 * 9, 10, 10 + 48 * 9, 26, kWhite), 0)
+            << "a glyph of the old text is left";
         EXPECT_EQ(pixel(marker, 14), rgb888To565(0x00FF00)) << "erased past the old text";
         gfxPutPixel(marker, 14, 0);
     }

@@ -368,7 +368,8 @@ TEST(NoticeButtons, TheFocusFrameDrawsThreeRingsAndTheFocusRectangleInsideThem)
     FrameProbe probe; // a button reads the system colours when made
     const ButtonColours& c = buttonColours();
     const std::string untouched = "#FF00FF";
-    const struct {
+    const struct
+    {
         const char* name;
         bool selected;
         wxColour top[3], bottom[3];
@@ -388,9 +389,12 @@ TEST(NoticeButtons, TheFocusFrameDrawsThreeRingsAndTheFocusRectangleInsideThem)
         }
         const wxImage image = bitmap.ConvertToImage();
         const auto at = [&image](int x, int y) {
-            return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)).GetAsString(wxC2S_HTML_SYNTAX).utf8_string();
+            return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))
+                .GetAsString(wxC2S_HTML_SYNTAX)
+                .utf8_string();
         };
-        const auto html = [](const wxColour& colour) { return colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string(); };
+        const auto html
+            = [](const wxColour& colour) { return colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string(); };
         for (int ring = 0; ring < 3; ++ring) {
             SCOPED_TRACE(ring);
             EXPECT_EQ(at(w / 2, ring), html(row.top[ring]));
@@ -399,7 +403,9 @@ TEST(NoticeButtons, TheFocusFrameDrawsThreeRingsAndTheFocusRectangleInsideThem)
             EXPECT_EQ(at(w - 1 - ring, h / 2), html(row.bottom[ring]));
         }
         EXPECT_EQ(at(w / 2, 3), untouched) << "nothing drawn inside the third ring";
-        EXPECT_EQ(probe.focusRect, wxRect(4, 4, w - 8, h - 8)) << probe.focusRect.x << "," << probe.focusRect.y << " " << probe.focusRect.width << "x" << probe.focusRect.height;
+        EXPECT_EQ(probe.focusRect, wxRect(4, 4, w - 8, h - 8))
+            << probe.focusRect.x << "," << probe.focusRect.y << " " << probe.focusRect.width << "x"
+            << probe.focusRect.height;
     }
 }
 
