@@ -79,6 +79,24 @@ TEST_F(M800, DataSetOneOnTheFirstPort)
     EXPECT_EQ(referenceName(*half, 1), "Auxiliary O/P 1-2 Duty Cycle_M800_P1_Raw");
     EXPECT_EQ(referenceName(*half, 65), "Zurur x1.0 Lower Byte");
     EXPECT_EQ(referenceName(*output("Lambda 1_M800_P1"), 65), "Zurur x0.001000");
+    // The halves of a duty cycle word read its high and its low byte, unscaled.
+    struct Half
+    {
+        const char* channel;
+        const char* scale;
+        std::uint8_t gain;
+    };
+    for (const Half& h : { Half { "Auxiliary O/P 1 Duty Cycle_M800_P1", "Zurur x1.0 Upper Byte", 9 },
+             Half { "Auxiliary O/P 2 Duty Cycle_M800_P1", "Zurur x1.0 Lower Byte", 1 } }) {
+        SCOPED_TRACE(h.channel);
+        SetupItemPtr channel = output(h.channel);
+        ASSERT_TRUE(channel);
+        SetupItemPtr scale = channel->getReference(65);
+        ASSERT_TRUE(scale);
+        EXPECT_EQ(text(scale->name()), h.scale);
+        EXPECT_EQ(scale->getValueT<std::uint8_t>(VID_GAIN, 0), h.gain);
+        EXPECT_EQ(scale->getValueT<double>(VID_MULTIPLIER, 0.0), 1.0);
+    }
     // Group 19: diagnostic bits 6 and 7, status group 1 on bits 8 to 15; group 3 after the short group 2.
     EXPECT_EQ(referenceName(*output("Diag_EGT4_ERR_M800_P1"), 65), "Zurur Bitmask 128");
     EXPECT_EQ(referenceName(*output("Stat_RPM Limit Exceeded_M800_P1"), 65), "Zurur Bitmask 256");

@@ -153,6 +153,25 @@ TEST_F(StfExport, WindowsMarkersAndKeptSources)
     }
 }
 
+TEST_F(StfExport, WithoutKeptSourcesTheWindowSnapsToMilliseconds)
+{
+    stf::File file;
+    ASSERT_TRUE(file.openInMemory(writeSample(6000))) << vork::toUtf8(file.lastError);
+    LogExtractRequest request;
+    request.channels = { "no such channel" };
+    // 1,234,567 snaps down to 1,234,000 and 1,249,001 up to 1,250,000: the marker at 1,250 ms stays.
+    request.startTime = 1234567;
+    request.endTime = 1249001;
+    request.outputPath = vork::fromNativePath(folder / "markers-only.stf");
+    ASSERT_TRUE(file.exportData(request, {}, nullptr)) << vork::toUtf8(file.lastError);
+
+    stf::File exported;
+    ASSERT_TRUE(exported.openInMemory(request.outputPath)) << vork::toUtf8(exported.lastError);
+    EXPECT_EQ(exported.runTime, 16);
+    EXPECT_EQ(markerTimes(exported), (std::vector<std::int32_t> { 16 }));
+    EXPECT_EQ(CBX_getItemCount(exported.logItem, TID_DATA), 0u);
+}
+
 TEST_F(StfExport, SingleSourceProgressEndsItsShareAtEightTenths)
 {
     stf::File file;

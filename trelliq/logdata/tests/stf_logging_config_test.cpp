@@ -221,6 +221,36 @@ TEST(StfLoggingConfig, TriggerGroupsWrittenAndReadBack)
     EXPECT_EQ(CBX_getItemCount(file.logItem, TID_LIGHTS), 0u);
 }
 
+TEST(StfLoggingConfig, TriggerWordFollowsTheSampleWidthOfItsSource)
+{
+    // A byte-slice sensor over a wider word shifts the raw value into its byte; over a single byte
+    // the value is the byte itself.
+    struct Case
+    {
+        std::uint32_t sampleSize;
+        std::int16_t word;
+    };
+    const Case cases[] = { { 1, 40 }, { 2, 80 }, { 4, 80 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sampleSize);
+        File file;
+        makeLog(file, 28);
+        SourcePtr source(new Source);
+        source->info()->name = "Speed";
+        source->info()->format.size = c.sampleSize;
+        vork::RCPtr<LogSensorInfo> sensor(new LogSensorInfo);
+        sensor->multiplier = 2.0;
+        sensor->reductionCode = 2;
+        source->info()->sensor = sensor;
+        file.sources.push_back(source);
+
+        file.loggingConfig.zeroTrigger = { source->info(), 1, 80.0, 0 };
+        file.writeLoggingConfiguration();
+        ASSERT_EQ(CBX_getItemCount(file.logItem, TID_ZERO_TRIGGER), 1u);
+        EXPECT_EQ(valueOf<std::int16_t>(CBX_getItem(file.logItem, TID_ZERO_TRIGGER, 0), VID_WORD), c.word);
+    }
+}
+
 TEST(StfLoggingConfig, RateCodeTriggerListKeepsItsOrder)
 {
     File file;

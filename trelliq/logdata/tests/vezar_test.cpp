@@ -167,6 +167,12 @@ TEST(VEZarFile, DescriptorTextsAndChannels)
     EXPECT_TRUE(speed->info()->hasFlag(zdm::LogChannelInfo::FlagAvailable));
     EXPECT_EQ(speed->sampleCount(), 4);
     EXPECT_TRUE(speed->isVariableRate());
+    // The rate comes from no stored rate unit: in a log of any unit it stays variable.
+    for (const zdm::RateUnit unit : { zdm::RateUnit {}, zdm::RateUnit { 1, 100000 } }) {
+        zdm::SampleRate rate = speed->info()->ownTimeBase;
+        rate.rescale(unit);
+        EXPECT_EQ(rate, (zdm::SampleRate { -1, -2 }));
+    }
 
     zdm::LogDataSourceInfo record;
     record.outputs = 77;

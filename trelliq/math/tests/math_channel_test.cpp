@@ -376,6 +376,46 @@ TEST(MathChannel, LayersAndEditedDefinitions)
     EXPECT_EQ(m->info()->displayMaximum, 50.0);
 }
 
+TEST(MathChannel, EditedAdjustmentsRecomputeOnlyWhenTheyDiffer)
+{
+    auto source = mathtest::makeSource({ { "x", 10000, mathtest::ramp(10) }, { "y", 10000, mathtest::ramp(10) } });
+    LogChannelInfoPtr info = LogChannelInfo::create();
+    info->name = L"adjusted";
+    info->setFlag(LogChannelInfo::FlagAdjustment, true);
+    info->baseChannelName = L"x";
+    info->offset = vork::Number::fromSigned(2);
+    info->script = MathChannel::adjustmentScript(*info);
+    vork::RCPtr<MathChannel> m(new MathChannel(info, source.get()));
+    source->addChannel(zdm::LogChannelPtr(m.get()));
+    m->setMathContext(builtInInfo());
+    ASSERT_TRUE(m->status().ok);
+    ASSERT_EQ(read(*m, 3, 1).values, std::vector<double> { 5.0 });
+
+    struct Case
+    {
+        const char* what;
+        void (*edit)(LogChannelInfo&);
+        bool changed;
+        double valueAt3;
+    };
+    const Case cases[] = {
+        { "unchanged", [](LogChannelInfo&) {}, false, 5.0 },
+        { "new offset", [](LogChannelInfo& e) { e.offset = vork::Number::fromSigned(7); }, true, 10.0 },
+        { "same offset again", [](LogChannelInfo& e) { e.offset = vork::Number::fromSigned(7); }, false, 10.0 },
+        { "other base channel", [](LogChannelInfo& e) { e.baseChannelName = L"y"; }, true, 10.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogChannelInfoPtr edited = m->info()->cloneDeep();
+        c.edit(*edited);
+        EXPECT_EQ(m->applyDefinition(*edited), c.changed);
+        EXPECT_EQ(m->isOutOfDate(), c.changed);
+        ASSERT_TRUE(m->status().ok);
+        EXPECT_EQ(read(*m, 3, 1).values, std::vector<double> { c.valueAt3 });
+        EXPECT_EQ(m->info()->script, MathChannel::adjustmentScript(*m->info()));
+    }
+}
+
 TEST(MathChannel, LapChangesReachOnlyLapPrograms)
 {
     auto source = mathtest::makeSource({ { "x", 10000, mathtest::ramp(10) } });

@@ -201,4 +201,32 @@ TEST(MathProgram, OperandsAreWalkedBackWholeLayersIncluded)
     }
 }
 
+TEST(LayerDistance, TheLastSampleHoldsPastTheEnd)
+{
+    // 0, 10, 20, 30, 40 m every 100 ms: the last sample stands at 400 ms.
+    auto source = makeSource({ { "d", 100000, ramp(5, 0.0, 10.0) } });
+    const zdm::LogChannelPtr channel = source->findChannel(vork::String("d"));
+    ASSERT_TRUE(channel);
+    zdm::MathLayerSlot layer;
+    EXPECT_EQ(zdm::LayerDistance::distanceAt(layer, 100000), 0.0) << "no distance channel";
+    layer.distance = std::make_unique<zdm::SampleCursor>(channel.get());
+    const struct
+    {
+        std::int64_t time;
+        double metres;
+    } cases[] = {
+        { 0, 0.0 },
+        { 150000, 15.0 },
+        { 400000, 40.0 },
+        { 450000, 40.0 },
+        { 600000, 40.0 },
+        { 60000000, 40.0 },
+        { 250000, 25.0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.time);
+        EXPECT_DOUBLE_EQ(zdm::LayerDistance::distanceAt(layer, c.time), c.metres);
+    }
+}
+
 } // namespace

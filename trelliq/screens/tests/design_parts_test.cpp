@@ -670,6 +670,40 @@ TEST_F(Rows, AFlagsCheckBoxWritesTheFlagInOneStepAndFollowsIt)
     pumpFor(10);
 }
 
+TEST_F(Rows, AColourPickerOverAGaugeThatWentIgnoresTheOthersChanges)
+{
+    auto first = p.add<TestBar>({ 10, 10, 20, 40 });
+    auto second = p.add<TestBar>({ 40, 10, 20, 40 });
+    MultiProperties firstList(&p.setup()), secondList(&p.setup());
+    first->buildProperties(firstList);
+    second->buildProperties(secondList);
+    std::shared_ptr<GaugeProperty> gone, kept;
+    for (const auto& candidate : firstList.list())
+        if (candidate->kind() == GaugePropertyKind::Colour && !candidate->isReadOnly()) {
+            gone = candidate;
+            break;
+        }
+    ASSERT_TRUE(gone) << "a bar has a colour";
+    for (const auto& candidate : secondList.list())
+        if (candidate->key() == gone->key())
+            kept = candidate;
+    ASSERT_TRUE(kept);
+    std::shared_ptr<GaugeProperty> both = gone->combine({ gone, kept });
+    ASSERT_TRUE(both);
+    GaugePropertyRow row(both, p.sharedSetup());
+    wxWindow* picker = row.createEditor(model.get(), parent);
+    ASSERT_EQ(editorKind(picker), "colour");
+
+    // The first gauge's list went; a change of the second still reaches the picker.
+    gone->detach();
+    ASSERT_FALSE(both->isAlive());
+    const vork::String blue = GaugePropertyPolicy<GaugeColour>().toText(GaugeColour { 0, 0, 255, 255 });
+    EXPECT_NO_THROW(kept->commitText(blue));
+    EXPECT_EQ(U(kept->valueText()), U(blue));
+    row.destroyEditor(model.get(), picker);
+    pumpFor(10);
+}
+
 TEST_F(Rows, ATextFieldCommitsWhenEditingEnds)
 {
     GaugePropertyRow* text = nullptr;

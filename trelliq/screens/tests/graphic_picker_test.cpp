@@ -575,4 +575,39 @@ TEST(GraphicPropertyEditors, APickSetsTheBackgroundAsOneUndoStep)
     frame->Destroy();
 }
 
+TEST(GraphicPropertyEditors, APickOnAPropertyThatWentChangesNothingAndReportsNothing)
+{
+    addImageHandlers();
+    gaugetest::GaugePage p;
+    auto gauge = p.add<BackgroundGauge>({ 10, 10, 40, 30 });
+    const std::filesystem::path folder = qor::testing::scratchFolder();
+    vork::GuardedPtr<GraphicSource> source = p.setup().graphicModel().addFromFile(writePicture(folder, "dial.png", 40, 30));
+    ASSERT_TRUE(source);
+    MultiProperties properties(&p.setup());
+    gauge->background.addProperties(properties);
+    std::shared_ptr<GaugeProperty> property;
+    for (const auto& candidate : properties.list())
+        if (candidate->kind() == GaugePropertyKind::Graphic)
+            property = candidate;
+    ASSERT_TRUE(property);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "property editor");
+    auto* editor = dynamic_cast<GraphicPropertyEditor*>(createGraphicPropertyEditor(frame, property, p.sharedSetup()));
+    ASSERT_TRUE(editor);
+    frame->Show();
+    property->detach();
+    ASSERT_TRUE(property->isReadOnly());
+
+    const int steps = p.history().commandCount();
+    DialogAnswerer answer("property-graphic-gone", [&](wxDialog* d) {
+        if (auto* dialog = dynamic_cast<GraphicPickerDialog*>(d))
+            dialog->selectSource(source);
+        clickButton(d, wxID_OK);
+    });
+    editor->selectFromDialog();
+    EXPECT_EQ(answer.count(), 1) << "the picker only, no error box";
+    EXPECT_FALSE(gauge->background.graphic());
+    EXPECT_EQ(p.history().commandCount(), steps);
+    frame->Destroy();
+}
+
 } // namespace

@@ -305,6 +305,20 @@ TEST_F(SelectorEditing, TheCountStaysInRangeAndAddsEntries)
     EXPECT_EQ(source->graphicCount(), 255);
 }
 
+TEST_F(SelectorEditing, ACountChangeOnAChannelWithoutSelectorEntriesWritesNothing)
+{
+    SetupItemPtr plain = s.setup->addChannelUndoable(1, vork::String("Plain"));
+    ASSERT_TRUE(plain);
+    editor->setSelector(s.setup->channelForItem(plain.get()));
+    ASSERT_EQ(editor->source(), nullptr) << "no graphic entries behind it";
+    ASSERT_TRUE(editor->countBox()->IsEnabled());
+    const int steps = s.steps();
+    const std::int64_t stamp = s.setup->changeStamp();
+    editor->countBox()->setValue(5);
+    EXPECT_EQ(s.steps(), steps);
+    EXPECT_EQ(s.setup->changeStamp(), stamp);
+}
+
 TEST_F(SelectorEditing, ACountChangeUnsharesASharedSensor)
 {
     SetupItemPtr other = s.setup->addChannelUndoable(10, vork::String("Other"));

@@ -210,6 +210,12 @@ TEST(DbcReader, FileLinesDropCarriageReturns)
     auto mem = read(text);
     ASSERT_TRUE(mem);
     EXPECT_EQ(mem->networkAt(0)->frameAt(0)->comment(), "a\r\r\nb");
+    // Text read as a file's lines reads as the file does.
+    auto asFile = readDbc(text, true);
+    ASSERT_TRUE(asFile);
+    EXPECT_EQ(asFile->networkAt(0)->frameAt(0)->comment(), "a\r\nb");
+    EXPECT_EQ(signalOf(asFile, 0, 0).unit, "u");
+    EXPECT_EQ(asFile->networkAt(0)->frameAt(0)->transmitter(), "N");
 
     EXPECT_FALSE(loadDbcFile((folder / "missing.dbc").wstring()));
     for (const auto& [name, path] : qor::testing::specialFiles()) {
