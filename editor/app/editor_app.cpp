@@ -906,6 +906,14 @@ void VSgbEditorApp::UpdateAllViews()
         docTemplate->UpdateAllDocuments();
 }
 
+std::string NewDatabaseTemplateFolder(const std::string& userFolder, const std::string& programPath)
+{
+    // The program's folder holds the template shipped beside the program.
+    if (CollectTemplates(userFolder, "dbc").empty() && CollectTemplates(userFolder, "zod").empty())
+        return std::filesystem::path(programPath).parent_path().string();
+    return userFolder;
+}
+
 void VSgbEditorApp::OnFileNew()
 {
     std::string templatePath;
@@ -913,12 +921,7 @@ void VSgbEditorApp::OnFileNew()
         if (!chooseTemplate(templatePath))
             return;
     } else {
-        // The user's templates folder; while it holds none, the program's folder with the template
-        // shipped beside the program.
-        std::string folder = mTemplateFolder;
-        if (CollectTemplates(folder, "dbc").empty() && CollectTemplates(folder, "zod").empty())
-            folder = std::filesystem::path(mProgramPath).parent_path().string();
-        VTemplateListDialog dialog(folder, GetMainWin());
+        VTemplateListDialog dialog(NewDatabaseTemplateFolder(mTemplateFolder, mProgramPath), GetMainWin());
         if (dialog.DoModal() != IDOK)
             return;
         templatePath = dialog.GetTemplatePath();

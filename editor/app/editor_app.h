@@ -196,4 +196,8 @@ private:
     bool mOpenerInstalled = false;
 };
 
+/// The folder New offers its templates from: the user's while it holds a DBC or ZOD template, the
+/// program's otherwise.
+std::string NewDatabaseTemplateFolder(const std::string& userFolder, const std::string& programPath);
+
 } // namespace editor

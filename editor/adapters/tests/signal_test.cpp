@@ -121,6 +121,26 @@ TEST_F(Signals, NewSignalsAndValidation)
     };
     EXPECT_EQ(codes({}), std::vector<int> { 38 });
     EXPECT_TRUE(codes({ 38 }).empty());
+    // With the node signal tables present, a signal nobody receives (41) or sends (43) directly.
+    const struct {
+        bool rxTable, txTable;
+        std::set<int> skipped;
+        std::vector<int> codes;
+    } tables[] = {
+        { true, false, {}, { 38, 41 } },
+        { true, false, { 38 }, { 41 } },
+        { true, false, { 38, 41 }, {} },
+        { false, true, { 38 }, { 43 } },
+        { true, true, {}, { 38, 41, 43 } },
+    };
+    for (const auto& t : tables) {
+        SCOPED_TRACE(::testing::PrintToString(t.codes));
+        db().HasNodeRxSigTableFlag() = t.rxTable;
+        db().HasNodeTxSigTableFlag() = t.txTable;
+        EXPECT_EQ(codes(t.skipped), t.codes);
+    }
+    db().HasNodeRxSigTableFlag() = false;
+    db().HasNodeTxSigTableFlag() = false;
     signal->Release();
     EXPECT_EQ(db().FindSignal("Level")->Validate(db()).Type(), 0);
 }

@@ -1315,6 +1315,37 @@ TEST_F(EditorAppTest, TheJ1939MatrixOfAnUnsavableDatabaseAsksForItsNetworks)
     wxTheApp->ProcessIdle();
 }
 
+// New offers the user's templates folder while it holds a template of either kind (the extension in
+// any case), the program's folder otherwise.
+TEST(NewDatabaseTemplates, TheUsersFolderWhileItHoldsATemplate)
+{
+    const fs::path root = qor::testing::scratchFolder() / "template_folders";
+    const std::string program = (root / "program" / "editor").string();
+    const struct {
+        const char* name;
+        std::vector<const char*> files;
+        bool users;
+    } cases[] = {
+        { "empty", {}, false },
+        { "other files only", { "notes.txt", "dbc" }, false },
+        { "a DBC template", { "Car.dbc" }, true },
+        { "a ZOD template only", { "Car.zod" }, true },
+        { "upper-case extension", { "CAR.ZOD" }, true },
+        { "both kinds", { "Car.dbc", "Truck.zod" }, true },
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = root / ("user" + std::to_string(index++));
+        fs::create_directories(folder);
+        for (const char* file : c.files)
+            WriteFile(folder / file, "VERSION \"\"\n");
+        EXPECT_EQ(NewDatabaseTemplateFolder(folder.string(), program),
+            c.users ? folder.string() : (root / "program").string());
+    }
+    EXPECT_EQ(NewDatabaseTemplateFolder((root / "missing").string(), program), (root / "program").string());
+}
+
 TEST_F(EditorAppTest, NewDatabaseIsACopyOfTheChosenTemplate)
 {
     ASSERT_TRUE(Start());

@@ -4,6 +4,9 @@
 #include "editor/commands/copy_command.h"
 #include "editor/commands/create_command.h"
 #include "editor/commands/delete_command.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/value_table_ad.h"
+#include "editor/database/tests/database_fixture.h"
 
 #include <algorithm>
 
@@ -76,6 +79,52 @@ protected:
         return kinds;
     }
 };
+
+class CurrentAdapters : public DatabaseFixture
+{
+protected:
+    VSgbDatabase database;
+};
+
+// Undo finds the ends of a deleted object again by their keys: a copy of a node or of a value
+// description leads to the one the database holds, a description its table lost to none.
+TEST_F(CurrentAdapters, ACopyLeadsToTheObjectTheDatabaseHolds)
+{
+    ASSERT_EQ(OpenDbc(database, "BU_: Dash\nVAL_TABLE_ Gears 2 \"Two\" 1 \"One\" ;\n", "current.dbc"), 0);
+    VValueTableAd* table = nullptr;
+    for (VValueTableAd* candidate : database.GetValueTableList())
+        if (candidate->GetName() == "Gears")
+            table = candidate;
+    ASSERT_NE(table, nullptr);
+    VValueDescriptionAd* one = database.FindValueDescription(*table, 1);
+    ASSERT_NE(one, nullptr);
+    VNodeAd* dash = database.FindNode("Dash");
+    ASSERT_NE(dash, nullptr);
+    auto* oneCopy = new VValueDescriptionAd(*one);
+    oneCopy->AddRef();
+    auto* lostCopy = new VValueDescriptionAd(*one);
+    lostCopy->AddRef();
+    lostCopy->SetValue(7);
+    auto* dashCopy = new VNodeAd(*dash);
+    dashCopy->AddRef();
+    const struct {
+        const char* name;
+        const VDataAdRoot* end;
+        const VDataAdRoot* found;
+    } cases[] = {
+        { "no end", nullptr, nullptr },
+        { "a node", dashCopy, dash },
+        { "a value description", oneCopy, one },
+        { "a description of a value the table lacks", lostCopy, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindCurrentAdapter(database, c.end), c.found);
+    }
+    dashCopy->Release();
+    lostCopy->Release();
+    oneCopy->Release();
+}
 
 TEST_F(ObjectCommands, CreatingANetworkSendsTheCreatedHintAfterTheRowAndKeepsAWarning)
 {

@@ -8,6 +8,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/adapters/value_table_ad.h"
 #include "editor/adapters/vehicle_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
@@ -57,9 +58,9 @@ BA_ "VN_Own" 1;
 class FilterTest : public testing::DatabaseFixture
 {
 protected:
-    void Open(const std::string& manufacturer)
+    void Open(const std::string& manufacturer, const std::string& extra = "")
     {
-        std::string body = kFilterDbc;
+        std::string body = kFilterDbc + extra;
         if (!manufacturer.empty())
             body += "BA_ \"Manufacturer\" \"" + manufacturer + "\";\n";
         path = testing::WriteDbc(std::string(testing::kHeader) + body, "filters.dbc");
@@ -208,6 +209,41 @@ TEST_F(FilterTest, ANodeGroupLinkPassesWithItsOwnNetwork)
         EXPECT_EQ((*c.filter)(*own), c.own);
         EXPECT_EQ((*c.filter)(*elsewhere), c.elsewhere);
         EXPECT_TRUE((*c.filter)(*group)); // on both networks
+    }
+}
+
+// S1 (received by N2) and S5 (touching nothing) each have their own value table: a link and a table
+// pass with the signal they belong to, never through another signal's link.
+TEST_F(FilterTest, ValueTableLinksAndTablesFollowTheirOwnSignal)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("", "VAL_ 100 S1 1 \"on\" 0 \"off\" ;\nVAL_ 300 S5 1 \"up\" 0 \"down\" ;\n"));
+    const VObjectValueTableAd* ofS1 = nullptr;
+    const VObjectValueTableAd* ofS5 = nullptr;
+    for (const VObjectValueTableAd* link : database.GetObjectValueTableList()) {
+        ASSERT_EQ(link->GetLinkedObjectType(), 10);
+        if (*link->GetObjectKey() == *Signal("S1").GetDbID())
+            ofS1 = link;
+        if (*link->GetObjectKey() == *Signal("S5").GetDbID())
+            ofS5 = link;
+    }
+    ASSERT_TRUE(ofS1 && ofS5);
+    const VValueTableAd* tableS1 = nullptr;
+    const VValueTableAd* tableS5 = nullptr;
+    for (const VValueTableAd* table : database.GetValueTableList()) {
+        if (ofS1->IsOfValueTable(*table))
+            tableS1 = table;
+        if (ofS5->IsOfValueTable(*table))
+            tableS5 = table;
+    }
+    ASSERT_TRUE(tableS1 && tableS5);
+    ASSERT_NE(tableS1, tableS5);
+    for (const auto& [name, filter] : Selections()) {
+        SCOPED_TRACE(name);
+        const VSgbFilter& f = *filter;
+        EXPECT_TRUE(f(*ofS1));
+        EXPECT_FALSE(f(*ofS5));
+        EXPECT_TRUE(f(*tableS1));
+        EXPECT_FALSE(f(*tableS5));
     }
 }
 

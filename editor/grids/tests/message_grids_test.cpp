@@ -539,6 +539,33 @@ TEST_F(VirtMessageSignalGridTest, ASubsignalMappingIsReadOnlyButWritesItsAttribu
     EXPECT_EQ(grid->CheckModifiable(static_cast<int>(first)).Type(), 205);
 }
 
+// With a message-signal definition, the substitute's columns after its own are that relation value
+// (open to the usual check) and then the signal's values, which it refuses.
+TEST_F(VirtMessageSignalGridTest, TheSubstituteRefusesOnlyTheSignalsValueColumns)
+{
+    VAttrDef row;
+    row.dbId = testing::Key(9009);
+    row.name.Set("MsgSigDelay", DBSTATUS_S_OK);
+    row.objectType = { 9, DBSTATUS_S_OK };
+    row.valueType = { 0, DBSTATUS_S_OK };
+    db().GetAttrDefList().AddDataAd(*new VAttrDefAd(row, nullptr, db()));
+    ASSERT_EQ(db().CollectAttrDefsOfObjectType(9).size(), 1u);
+    const std::size_t signalDefinitions = db().CollectAttrDefsOfObjectType(10).size();
+    ASSERT_GE(signalDefinitions, 1u);
+    auto* substitute = dynamic_cast<VMessageSignalAdSubst*>(db().GetMessageSignalProxy(*virt));
+    ASSERT_NE(substitute, nullptr);
+    std::unique_ptr<VSgbGridMessageSignalForMessage> grid = CreateGridMessageSignalForMessage(*document, *substitute);
+    ASSERT_NE(dynamic_cast<VSgbGridMessageSignalSubstForMessage*>(grid.get()), nullptr);
+    const int first = grid->GetPropertyColumnCount() + grid->GetPlugInColumnCount();
+    EXPECT_EQ(grid->CheckModifiable(first - 1).Type(), 205) << "the last own column";
+    EXPECT_EQ(grid->CheckModifiable(first).Type(), grid->CheckModifiable(-1).Type()) << "the relation value";
+    EXPECT_NE(grid->CheckModifiable(first).Type(), 205);
+    for (std::size_t i = 0; i < signalDefinitions; ++i)
+        EXPECT_EQ(grid->CheckModifiable(first + 1 + static_cast<int>(i)).Type(), 205) << "signal value " << i;
+    EXPECT_EQ(grid->CheckModifiable(first + 1 + static_cast<int>(signalDefinitions)).Type(),
+        grid->CheckModifiable(-1).Type()) << "past the signal values";
+}
+
 TEST_F(VirtMessageSignalGridTest, TheSubstituteOfAVirtualMappingGetsItsOwnRow)
 {
     auto* substitute = dynamic_cast<VMessageSignalAdSubst*>(db().GetMessageSignalProxy(*virt));

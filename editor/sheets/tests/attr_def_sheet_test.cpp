@@ -17,7 +17,9 @@
 
 #include <wx/choice.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 
 namespace editor {
 namespace {
@@ -236,6 +238,16 @@ TEST_F(AttrDefSheetTest, ADbcDatabaseOffersNoFileVehicleOrControlUnitAndNoCommen
         EXPECT_EQ(valueTypes->FindString("File"), wxNOT_FOUND);
         EXPECT_NE(valueTypes->FindString("Hex"), wxNOT_FOUND);
         EXPECT_EQ(objectTypes->GetStringSelection(), "Message");
+        // Each object type once, in the page's order: the database first, then what it holds.
+        const std::vector<int> offered = sheet.DefinitionPage().OfferedObjectTypes();
+        EXPECT_EQ(std::set<int>(offered.begin(), offered.end()).size(), offered.size());
+        EXPECT_EQ(objectTypes->GetCount(), offered.size());
+        std::set<wxString> names;
+        for (unsigned i = 0; i < objectTypes->GetCount(); ++i)
+            EXPECT_TRUE(names.insert(objectTypes->GetString(i)).second) << objectTypes->GetString(i);
+        for (int type : { 2, 6, 8, 10, 20 })
+            EXPECT_NE(std::find(offered.begin(), offered.end(), type), offered.end()) << type;
+        EXPECT_LT(std::find(offered.begin(), offered.end(), 2), std::find(offered.begin(), offered.end(), 6));
         clickButton(shown, wxID_CANCEL);
     });
     sheet.DoModal();

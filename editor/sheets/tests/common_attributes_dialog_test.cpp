@@ -113,7 +113,9 @@ TEST_F(CommonAttributesTest, OkStoresTheCheckedValueOnEverySelectedRow)
             ++row;
         ASSERT_LT(row, dialog.RowCount());
         ASSERT_TRUE(dialog.HasCheckBox(row));
+        EXPECT_FALSE(dialog.CanEditValue(row)) << "not before the box is checked";
         dialog.SetChecked(row, true);
+        EXPECT_TRUE(dialog.CanEditValue(row)) << "a value the messages may change";
         dialog.SetValueText(row, "77");
         clickButton(shown, wxID_OK);
     });

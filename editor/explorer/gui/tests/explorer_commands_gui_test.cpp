@@ -133,6 +133,43 @@ protected:
     VSgbExplorerWindow* window = nullptr;
 };
 
+// A chosen item runs its command once; a menu dismissed with Escape runs nothing.
+TEST_F(ExplorerCommandsGuiTest, TheChosenItemOfAContextMenuRunsAndEscapeRunsNothing)
+{
+    frame = new wxFrame(nullptr, wxID_ANY, "Context menu", wxPoint(30, 30), wxSize(300, 200));
+    frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([this] { return frame->IsShownOnScreen(); }));
+    VSgbMenu menu;
+    menu.AppendItem(32801, "First");
+    menu.AppendItem(32802, "Second");
+    const struct {
+        const char* name;
+        std::vector<int> keys;
+        std::vector<unsigned> run;
+    } cases[] = {
+        { "the second item chosen", { WXK_DOWN, WXK_DOWN, WXK_RETURN }, { 32802 } },
+        { "dismissed", { WXK_ESCAPE }, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<int> keys = c.keys;
+        SetContextMenuObserver([keys](wxWindow&, wxMenu& shown) {
+            shown.Bind(wxEVT_MENU_OPEN, [keys](wxMenuEvent& event) {
+                wxTheApp->CallAfter([keys] {
+                    wxUIActionSimulator sim;
+                    for (int key : keys)
+                        sim.Char(key);
+                });
+                event.Skip();
+            });
+        });
+        std::vector<unsigned> run;
+        TrackContextMenu(*frame, menu, wxPoint(20, 20), [](unsigned) { return std::optional<bool>(true); },
+            [](unsigned) { return true; }, [&run](unsigned command) { run.push_back(command); });
+        EXPECT_EQ(run, c.run);
+    }
+}
+
 TEST_F(ExplorerCommandsGuiTest, CtrlASelectsAllRowsAndAAloneDoesNot)
 {
     OpenExplorer();
