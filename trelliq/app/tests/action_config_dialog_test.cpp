@@ -305,3 +305,24 @@ TEST(ActionRowList, TwoColumnTitles)
 }
 
 } // namespace
+
+// A category row outside the list keeps the category that is shown.
+TEST_F(ShortcutsDialog, ACategoryOutsideTheListKeepsTheShownOne)
+{
+    ActionConfigDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    const int count = int(ActionGroupModel::categoryIds().size());
+    ASSERT_GE(count, 2);
+    dialog->selectCategory(1);
+    ASSERT_GT(dialog->actionRows().size(), 0);
+    const std::string first = dialog->actionRows().at(0)->id();
+    for (const int row : { -1, count, count + 1 }) {
+        SCOPED_TRACE(row);
+        dialog->selectCategory(row);
+        ASSERT_GT(dialog->actionRows().size(), 0);
+        EXPECT_EQ(dialog->actionRows().at(0)->id(), first);
+        const vork::ModelSelection highlighted = dialog->categoriesGrid()->selection();
+        ASSERT_EQ(highlighted.size(), 1);
+        EXPECT_EQ(highlighted.at(0).row(), 1) << "the shown category stays highlighted";
+    }
+}

@@ -82,3 +82,36 @@ TEST(Splash, TheVersionStandsOnTheLineAboveTheBottomLine)
     EXPECT_GT(middle, h - 2 * line);
     EXPECT_LT(middle, h - line);
 }
+
+TEST(Splash, TheTitleIsDrawnInItsTwentyPointFont)
+{
+    const wxBitmap picture = buildSplashImage();
+    ASSERT_TRUE(picture.IsOk());
+    const wxImage image = picture.ConvertToImage();
+    wxFont font(wxFontInfo(20).FaceName("Segoe UI Light"));
+    if (!font.IsOk() || font.GetFaceName() != "Segoe UI Light")
+        font = wxFont(wxFontInfo(20).Family(wxFONTFAMILY_SWISS).Weight(wxFONTWEIGHT_LIGHT));
+    wxScreenDC screen;
+    screen.SetFont(font);
+    const wxSize extent = screen.GetTextExtent("Qor Trelliq Studio");
+    // the title's light pixels: below the logo (which ends above a quarter of the height), above the middle
+    const int h = image.GetHeight();
+    int left = image.GetWidth();
+    int right = -1;
+    int top = h;
+    int bottom = -1;
+    for (int y = h / 4; y < h / 2; ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) > 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, left);
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
+    EXPECT_LE(width, extent.x);
+    EXPECT_GE(width, extent.x - 4);
+    EXPECT_LE(height, extent.y);
+}

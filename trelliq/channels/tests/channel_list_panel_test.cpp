@@ -252,6 +252,55 @@ TEST(ChannelListPanel, OwnerProxyBetweenSortAndChannelModel)
     f.panel->setSetup({});
 }
 
+/// An owner proxy that lists its source's rows in reverse order.
+struct ReversingProxy : vork::ForwardingModelProxy
+{
+    vork::ModelIndex flip(const vork::ModelIndex& index) const
+    {
+        if (!index.isValid() || !sourceModel())
+            return index;
+        return vork::ModelIndex(sourceModel()->rowCount() - 1 - index.row(), index.column());
+    }
+    vork::ModelIndex mapToSource(const vork::ModelIndex& index) const override { return flip(index); }
+    vork::ModelIndex mapFromSource(const vork::ModelIndex& index) const override { return flip(index); }
+    vork::ModelSelection mapSelectionToSource(const vork::ModelSelection& selection) const override
+    {
+        vork::ModelSelection out;
+        for (const vork::ModelIndex& index : selection)
+            out.add(flip(index));
+        return out;
+    }
+    vork::ModelSelection mapSelectionFromSource(const vork::ModelSelection& selection) const override
+    {
+        return mapSelectionToSource(selection);
+    }
+};
+
+// Grid rows are taken back through a reordering owner proxy to the channel model's rows.
+TEST(ChannelListPanel, AReorderingOwnerProxyStillSelectsTheChannelShown)
+{
+    ListFixture f;
+    for (const wchar_t* name : { L"Alpha", L"Bravo", L"Charlie", L"Delta" })
+        f.add(name);
+    vork::RefCountedGuardedPtr<ReversingProxy> proxy(new ReversingProxy);
+    f.panel->setOwnerProxy(proxy.get());
+    f.panel->setSetup(f.doc.setup);
+    ASSERT_EQ(f.panel->sortProxy().sourceModel(), proxy.get());
+    const std::vector<String> names = f.shown();
+    for (const wchar_t* name : { L"Alpha", L"Delta" }) {
+        SCOPED_TRACE(String(name).utf8_string());
+        const auto at = std::find(names.begin(), names.end(), String(name));
+        ASSERT_NE(at, names.end());
+        f.selectGridRows({ static_cast<int>(at - names.begin()) });
+        EXPECT_EQ(f.selectedNames(), std::vector<String> { String(name) });
+        ASSERT_FALSE(f.selections.empty());
+        ASSERT_EQ(f.selections.back().size(), 1);
+        EXPECT_EQ(f.panel->channelModel()->objectAt(f.selections.back().at(0).row())->getName(), String(name));
+    }
+    f.panel->setOwnerProxy(nullptr);
+    f.panel->setSetup({});
+}
+
 /// A text editor for every cell; counts the editors it made.
 struct CountingEditors : vork::gui::wx::ModelEditorFactory
 {

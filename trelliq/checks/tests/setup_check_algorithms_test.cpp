@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -593,6 +594,79 @@ TEST_F(CheckedSetup, AFilterChannelGetsOneMonitorEntry)
     runMonitorChecks(checks());
     EXPECT_EQ(entries(), 1);
     EXPECT_EQ(history.commandCount(), steps);
+}
+
+// Monitor entries whose channel is gone go, wherever they stand in the list, the first one included.
+TEST_F(CheckedSetup, MonitorEntriesOfRemovedChannelsGoFromEveryPosition)
+{
+    open(false);
+    SetupItemPtr first = channel(4, "First gone");
+    SetupItemPtr last = channel(4, "Last gone");
+    SetupItemPtr kept = channel(4, "Kept");
+    auto entryAt = [&](int position, SetupItem& target) {
+        SetupItemPtr entry = setup->pageItem(0)->childGroup(TID_GAUGE, true)->insert(position);
+        entry->insertValueT<std::uint16_t>(VID_GAUGE, 10);
+        entry->insertUtf16(VID_NAME, target.name());
+        entry->setReference(66, &target);
+    };
+    breakSetup([&] {
+        entryAt(0, *first);
+        entryAt(1, *kept);
+        entryAt(-1, *last);
+        first->remove();
+        last->remove();
+    });
+    SetupItemPtr page = setup->pageItem(0);
+    ASSERT_GE(page->childCount(TID_GAUGE), 3);
+    runMonitorChecks(checks());
+    std::vector<std::string> names;
+    int dangling = 0;
+    for (int i = 0; i < page->childCount(TID_GAUGE); ++i) {
+        SetupItemPtr g = page->childAt(TID_GAUGE, i);
+        if (g->getValueT<std::uint16_t>(VID_GAUGE, 0) != 10)
+            continue;
+        names.push_back(vork::toUtf8(g->name()));
+        dangling += g->hasReference(66) && !g->getReference(66) ? 1 : 0;
+    }
+    EXPECT_EQ(dangling, 0) << ::testing::PrintToString(names);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Kept"), 1);
+}
+
+// The old odometer renamed to the predefined one ends with one monitor entry, whether or not it
+// was monitored before.
+TEST_F(CheckedSetup, TheRenamedOldOdometerHasOneMonitorEntry)
+{
+    for (const bool monitoredBefore : { false, true }) {
+        SCOPED_TRACE(monitoredBefore);
+        open(true);
+        breakSetup([&] {
+            top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"))->remove();
+            SetupItemPtr old = top().appendChild(TID_OUTPUT);
+            old->insertUtf16(VID_NAME, vork::String("ODOMETER km"));
+            old->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 1);
+            SetupGroupPtr list = setup->pageItem(0)->childGroup(TID_GAUGE, true);
+            for (int i = list->size() - 1; i >= 0; --i)
+                if (list->item(i)->getValueT<std::uint16_t>(VID_GAUGE, 0) == 10 && !list->item(i)->getReference(66))
+                    list->remove(i);
+            if (monitoredBefore) {
+                SetupItemPtr entry = list->insert(-1);
+                entry->insertValueT<std::uint16_t>(VID_GAUGE, 10);
+                entry->setReference(66, old.get());
+            }
+        });
+        runStartupChecks(checks());
+        SetupItemPtr odometer = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"));
+        ASSERT_TRUE(odometer);
+        int entries = 0;
+        SetupItemPtr page = setup->pageItem(0);
+        for (int i = 0; i < page->childCount(TID_GAUGE); ++i) {
+            SetupItemPtr g = page->childAt(TID_GAUGE, i);
+            entries += g->getValueT<std::uint16_t>(VID_GAUGE, 0) == 10 && g->getReference(66) == odometer ? 1 : 0;
+        }
+        EXPECT_EQ(entries, 1);
+        setup->setUndoHandler(nullptr);
+        setup.reset();
+    }
 }
 
 // --- checks after a batch of edits

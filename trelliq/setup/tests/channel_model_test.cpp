@@ -17,6 +17,7 @@
 #include "trelliq/setup/channel_undo_macros.h"
 #include "trelliq/setup/master_channel_model.h"
 #include "trelliq/setup/sensor_items.h"
+#include "trelliq/setup/setup_check_model.h"
 #include "trelliq/setup/setup_undo_scope.h"
 #include "trelliq/setup/unit_preferences.h"
 #include "vork/base/format.h"
@@ -1169,6 +1170,43 @@ TEST_F(ChannelModels, AMonitorChannelAddedTwiceGivesOneEntry)
     EXPECT_EQ(lastUndo(), "Add monitor channel");
     setup().addMonitorChannel(output("Oil").get());
     EXPECT_EQ(entries(), 1);
+}
+
+// A units companion whose source is its main channel is left alone when its units change; one that
+// lost the source gets it back and says so.
+TEST_F(ChannelModels, AUnitsChangeReportsAChainFixOnlyWhenOneWasNeeded)
+{
+    struct Case
+    {
+        bool loseSource;
+        int fixes;
+    };
+    for (const Case c : { Case { false, 0 }, Case { true, 1 } }) {
+        SCOPED_TRACE(c.loseSource);
+        const std::string name = c.loseSource ? "Water Temp" : "Oil Temp";
+        UnifiedChannel* row = add(6, name.c_str());
+        row->setSensorUnits(vork::UnitAndQuantity { L"C", L"temperature" });
+        row->setUnits(vork::UnitAndQuantity { L"F", L"temperature" });
+        SetupChannel* units = row->member(UnifiedChannel::UnitsMember);
+        ASSERT_TRUE(units);
+        if (c.loseSource)
+            units->setSource(1, vork::GuardedPtr<Channel>());
+        SetupCheckModel& checks = setup().setupCheckModel();
+        auto fixes = [&] {
+            int n = 0;
+            for (int r = 0; r < checks.rowCount(); ++r)
+                n += text(checks.text(checks.index(r, 1), vork::RoleDisplay)).find("units conversion chain on channel "
+                         + name) != std::string::npos
+                    ? 1
+                    : 0;
+            return n;
+        };
+        const int before = fixes();
+        row->setUnits(vork::UnitAndQuantity { L"K", L"temperature" });
+        EXPECT_EQ(fixes() - before, c.fixes);
+        EXPECT_EQ(units->getSource(1).get(), row->getMainChannel().get());
+        EXPECT_EQ(text(row->getUnits().unit), "K");
+    }
 }
 
 TEST_F(ChannelModels, ApplyingUnitPreferencesIsOneStep)

@@ -255,7 +255,7 @@ protected:
         qor::testing::writeFile(file,
             "<calbrin><SENSOR_LIBRARY>"
             "<SCALAR NAME=\"Bar\" UUID_STR=\"00112233445566778899AABBCCDDEEFF\" MULTIPLIER=\"2\">"
-            "<NOTES LONG_VARSTR=\"n\"/><GROUP NAME=\"g\" UUID_STR=\"FFEEDDCCBBAA99887766554433221100\"/>"
+            "<v:data><![CDATA[AAEC/w==]]></v:data><NOTES LONG_VARSTR=\"n\"/><GROUP NAME=\"g\" UUID_STR=\"FFEEDDCCBBAA99887766554433221100\"/>"
             "</SCALAR></SENSOR_LIBRARY></calbrin>");
         library.loadIfPresent(path(file));
         SetupUndoScope scope(*doc.setup, vork::String("copy"));
@@ -307,7 +307,13 @@ TEST_F(Comparison, DifferencesThatCount)
         { "value", [](SetupItem& s) { s.insertValueT<double>(VID_MULTIPLIER, 3.0); } },
         { "extraValue", [](SetupItem& s) { s.insertValueT<double>(VID_OFFSET, 0.0); } },
         { "extraChild", [](SetupItem& s) { s.appendChild(TID_GROUP); } },
+        { "rawData",
+            [](SetupItem& s) {
+                const std::uint8_t bytes[] = { 0, 1, 2, 254 };
+                s.insertData(sizeof bytes, bytes);
+            } },
     };
+    ASSERT_EQ(copy->getBytes(VID_DATA), (std::vector<std::uint8_t> { 0, 1, 2, 255 }));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetupItemPtr other;

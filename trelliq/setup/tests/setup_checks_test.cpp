@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -309,6 +310,51 @@ TEST_F(DocumentChecks, TheUsersRecheckClearsEverythingAndIsOneStep)
     }
     EXPECT_EQ(history.commandCount(), 1);
     setup->setUndoHandler(nullptr);
+}
+
+// The references are checked at the end of the outermost batch that removed an item, once, besides
+// the checks after every edited batch; a batch that removes nothing gets only the latter.
+TEST_F(DocumentChecks, ReferencesAreCheckedOnceAtTheEndOfABatchThatRemoves)
+{
+    struct Case
+    {
+        const char* name;
+        bool remove;
+        bool nested;
+        int referenceRuns;
+    };
+    const Case cases[] = {
+        { "an edit", false, false, 1 },
+        { "a removal", true, false, 2 },
+        { "a removal in a nested batch", true, true, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<SetupModel> setup = SetupModel::createNew(8);
+        vork::CommandHistory history;
+        setup->setUndoHandler(&history);
+        SetupItemPtr doomed;
+        {
+            SetupUndoScope scope(*setup, vork::String("add"));
+            doomed = setup->setupItem()->appendChild(TID_OUTPUT);
+            doomed->insertUtf16(VID_NAME, vork::String("Doomed"));
+        }
+        script().ran.clear();
+        {
+            SetupUndoScope outer(*setup, vork::String("outer"));
+            {
+                SetupUndoScope inner(*setup, vork::String("inner"));
+                if (c.remove && c.nested)
+                    doomed->remove();
+            }
+            if (c.remove && !c.nested)
+                doomed->remove();
+            setup->setNotes(vork::String("edited"));
+        }
+        EXPECT_EQ(std::count(script().ran.begin(), script().ran.end(), Kind::References), c.referenceRuns)
+            << ::testing::PrintToString(script().ran);
+        setup->setUndoHandler(nullptr);
+    }
 }
 
 TEST_F(CheckRuns, AnAdhocMessageDuringARunBelongsToTheAdhocScope)
