@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace tools::testing;
@@ -132,113 +135,87 @@ TEST_F(Dbcom, BursterAddsThreeDefinitionsPerNodeInNodeOrder)
     EXPECT_EQ(names, expected);
 }
 
-// The network management set: the sleep times are numbers up to a million; the hooks are texts
-// with their function calls as defaults.
-TEST_F(Dbcom, TheNetworkManagementSetGivesItsRangesAndDefaults)
+// One definition a set's generator leaves: its kinds, range and default (nullopt: not checked).
+struct ExpectedDefinition
 {
-    const fs::path file = fixture("two_nodes.dbc");
+    const char* name;
+    int objectType;
+    int valueType;
+    double minimum;
+    double maximum;
+    std::optional<double> defaultNumber;
+    std::optional<std::string> defaultString;
+};
+
+// The definitions in the file after one generator ran and its changes were committed.
+std::vector<DefinitionRow> definitionsAfter(const fs::path& file, void (tools::dbcom::*generate)())
+{
     tools::dbcom db;
-    ASSERT_TRUE(db.open_connection(file.string()));
-    db.generate_tolkgen_nwm();
+    EXPECT_TRUE(db.open_connection(file.string()));
+    (db.*generate)();
     db.closedb(true);
-    const auto rows = readDefinitions(file);
-    const struct
-    {
-        const char* name;
-        int objectType;
-        int valueType;
-        double maximum;
-        const char* defaultString;
-    } cases[] = {
-        { "GenNWMSleepTime", 2, 0, 1000000, "" },
-        { "GenNodSleepTime", 6, 0, 1000000, "" },
-        { "GenNWMApBusSleep", 2, 2, 0, "apBusSleep()" },
-        { "GenNWMTalkNM", 2, 2, 0, "TalkNM()" },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DefinitionRow row = rowNamed(rows, c.name);
-        EXPECT_EQ(row.objectType, c.objectType);
-        EXPECT_EQ(row.valueType, c.valueType);
-        EXPECT_EQ(row.minimum, 0);
-        EXPECT_EQ(row.maximum, c.maximum);
-        EXPECT_EQ(row.defaultString, c.defaultString);
-    }
+    return readDefinitions(file);
 }
 
-TEST_F(Dbcom, TheBaseSetGivesItsRangesAndDefaults)
+void expectDefinitions(const std::vector<DefinitionRow>& rows, const std::vector<ExpectedDefinition>& cases)
 {
-    const fs::path file = fixture("two_nodes.dbc");
-    tools::dbcom db;
-    ASSERT_TRUE(db.open_connection(file.string()));
-    db.generate_tolkgen_base();
-    db.closedb(true);
-    const auto rows = readDefinitions(file);
-    const struct
-    {
-        const char* name;
-        int objectType;
-        int valueType;
-        double minimum;
-        double maximum;
-        double defaultNumber;
-    } cases[] = {
-        { "GenMsgCycleTime", 8, 0, 2, 50000, 100 },
-        { "GenMsgDelayTime", 8, 0, 1, 1000, 1 },
-        { "GenMsgNrOfRepetitions", 8, 0, 1, 999999, 1 },
-        { "GenMsgSendType", 8, 3, 0, 0, 1 },
-        { "GenSigInactiveValue", 10, 0, 0, 100000, 0 },
-        { "GenSigSendType", 10, 3, 0, 0, 1 },
-        { "GenSigStartValue", 10, 1, 0, 100000000000.0, 0 },
-    };
-    for (const auto& c : cases) {
+    for (const ExpectedDefinition& c : cases) {
         SCOPED_TRACE(c.name);
         const DefinitionRow row = rowNamed(rows, c.name);
         EXPECT_EQ(row.objectType, c.objectType);
         EXPECT_EQ(row.valueType, c.valueType);
         EXPECT_EQ(row.minimum, c.minimum);
         EXPECT_EQ(row.maximum, c.maximum);
-        EXPECT_EQ(row.defaultNumber, c.defaultNumber);
+        if (c.defaultNumber) {
+            EXPECT_EQ(row.defaultNumber, *c.defaultNumber);
+        }
+        if (c.defaultString) {
+            EXPECT_EQ(row.defaultString, *c.defaultString);
+        }
     }
+}
+
+// The network management set: the sleep times are numbers up to a million; the hooks are texts
+// with their function calls as defaults.
+TEST_F(Dbcom, TheNetworkManagementSetGivesItsRangesAndDefaults)
+{
+    const auto rows = definitionsAfter(fixture("two_nodes.dbc"), &tools::dbcom::generate_tolkgen_nwm);
+    expectDefinitions(rows, {
+        { "GenNWMSleepTime", 2, 0, 0, 1000000, std::nullopt, "" },
+        { "GenNodSleepTime", 6, 0, 0, 1000000, std::nullopt, "" },
+        { "GenNWMApBusSleep", 2, 2, 0, 0, std::nullopt, "apBusSleep()" },
+        { "GenNWMTalkNM", 2, 2, 0, 0, std::nullopt, "TalkNM()" },
+    });
+}
+
+TEST_F(Dbcom, TheBaseSetGivesItsRangesAndDefaults)
+{
+    const auto rows = definitionsAfter(fixture("two_nodes.dbc"), &tools::dbcom::generate_tolkgen_base);
+    expectDefinitions(rows, {
+        { "GenMsgCycleTime", 8, 0, 2, 50000, 100, std::nullopt },
+        { "GenMsgDelayTime", 8, 0, 1, 1000, 1, std::nullopt },
+        { "GenMsgNrOfRepetitions", 8, 0, 1, 999999, 1, std::nullopt },
+        { "GenMsgSendType", 8, 3, 0, 0, 1, std::nullopt },
+        { "GenSigInactiveValue", 10, 0, 0, 100000, 0, std::nullopt },
+        { "GenSigSendType", 10, 3, 0, 0, 1, std::nullopt },
+        { "GenSigStartValue", 10, 1, 0, 100000000000.0, 0, std::nullopt },
+    });
     EXPECT_EQ(rowNamed(rows, "GenSigSendType").enumValues, "spontaneous");
 }
 
 TEST_F(Dbcom, TheAddOnSetGivesItsRangesAndDefaults)
 {
-    const fs::path file = fixture("two_nodes.dbc");
-    tools::dbcom db;
-    ASSERT_TRUE(db.open_connection(file.string()));
-    db.generate_tolkgen_addon();
-    db.closedb(true);
-    const auto rows = readDefinitions(file);
-    const struct
-    {
-        const char* name;
-        int objectType;
-        int valueType;
-        double maximum;
-        double defaultNumber;
-        const char* defaultString;
-    } cases[] = {
-        { "GenEnvControlType", 20, 3, 0, 0, "" },
-        { "GenEnvMsgName", 20, 2, 0, 0, "" },
-        { "GenEnvMsgOffset", 20, 0, 999999999, 0, "" },
-        { "GenEnvVarEndingDsp", 2, 2, 0, 0, "Dsp_" },
-        { "GenEnvVarEndingSnd", 2, 2, 0, 0, "_" },
-        { "GenEnvVarPrefix", 2, 2, 0, 0, "Env" },
-        { "GenMsgAutoGenDsp", 8, 3, 0, 2, "" },
-        { "GenSigEVName", 10, 2, 0, 0, "" },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const DefinitionRow row = rowNamed(rows, c.name);
-        EXPECT_EQ(row.objectType, c.objectType);
-        EXPECT_EQ(row.valueType, c.valueType);
-        EXPECT_EQ(row.minimum, 0);
-        EXPECT_EQ(row.maximum, c.maximum);
-        EXPECT_EQ(row.defaultNumber, c.defaultNumber);
-        EXPECT_EQ(row.defaultString, c.defaultString);
-    }
+    const auto rows = definitionsAfter(fixture("two_nodes.dbc"), &tools::dbcom::generate_tolkgen_addon);
+    expectDefinitions(rows, {
+        { "GenEnvControlType", 20, 3, 0, 0, 0, "" },
+        { "GenEnvMsgName", 20, 2, 0, 0, 0, "" },
+        { "GenEnvMsgOffset", 20, 0, 0, 999999999, 0, "" },
+        { "GenEnvVarEndingDsp", 2, 2, 0, 0, 0, "Dsp_" },
+        { "GenEnvVarEndingSnd", 2, 2, 0, 0, 0, "_" },
+        { "GenEnvVarPrefix", 2, 2, 0, 0, 0, "Env" },
+        { "GenMsgAutoGenDsp", 8, 3, 0, 0, 2, "" },
+        { "GenSigEVName", 10, 2, 0, 0, 0, "" },
+    });
     EXPECT_EQ(rowNamed(rows, "GenEnvControlType").enumValues,
         "NoControl\r\nSliderHoriz\r\nSliderVert\r\nPushButton\r\nEdit\r\nBitmapSwitch");
 }
