@@ -2,7 +2,6 @@
 #include "trelliq/gauges/gauge_group.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 
 #include "trelliq/display/display_model.h"
@@ -12,6 +11,16 @@
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/setup/setup.h"
 #include "vork/base/format.h"
+
+namespace {
+
+// Where the gauge's item stands in the page's list (0 without an item).
+std::uint16_t storedPosition(const Gauge& gauge)
+{
+    return gauge.item() ? static_cast<std::uint16_t>(gauge.item()->index()) : std::uint16_t(0);
+}
+
+} // namespace
 
 GaugeGroup::GaugeGroup(GaugeModel& model, SetupItemPtr item)
     : Gauge(model, std::move(item), 0)
@@ -214,12 +223,9 @@ void GaugeGroup::append(const std::shared_ptr<Gauge>& gauge)
 
 void GaugeGroup::insertSorted(const std::shared_ptr<Gauge>& gauge)
 {
-    auto position = [](const Gauge& g) -> std::uint16_t {
-        return g.item() ? static_cast<std::uint16_t>(g.item()->index()) : std::uint16_t(0);
-    };
-    const std::uint16_t mine = position(*gauge);
+    const std::uint16_t mine = storedPosition(*gauge);
     attach(gauge);
-    auto it = std::find_if(members_.begin(), members_.end(), [&](const auto& m) { return position(*m) > mine; });
+    auto it = std::find_if(members_.begin(), members_.end(), [&](const auto& m) { return storedPosition(*m) > mine; });
     members_.insert(it, gauge);
     model().markGaugeChanged(this, GaugeModel::ChangedProperties);
 }
@@ -231,9 +237,7 @@ bool GaugeGroup::sortByStoredOrder()
         if (GaugeGroup* group = member->asGroup())
             moved = group->sortByStoredOrder() || moved;
     auto earlier = [](const std::shared_ptr<Gauge>& a, const std::shared_ptr<Gauge>& b) {
-        const int left = a->item() ? a->item()->index() : std::numeric_limits<int>::max();
-        const int right = b->item() ? b->item()->index() : std::numeric_limits<int>::max();
-        return left < right;
+        return storedPosition(*a) < storedPosition(*b);
     };
     if (!std::is_sorted(members_.begin(), members_.end(), earlier)) {
         std::stable_sort(members_.begin(), members_.end(), earlier);

@@ -482,7 +482,7 @@ bool ScreenLibrarySourceFile::renderPreviews(ScreenLibraryPipeline& pipeline, Sc
         std::vector<std::shared_ptr<ScreenLibraryItemSetup>> items;
     };
     auto preview = std::make_shared<Preview>();
-    std::exception_ptr failure;
+    bool failed = false;
     const bool opened = runOnGuiThread(
         [&] {
             try {
@@ -502,12 +502,13 @@ bool ScreenLibrarySourceFile::renderPreviews(ScreenLibraryPipeline& pipeline, Sc
                         record.pages.push_back(item->pageData());
                     }
                 }
-            } catch (...) {
-                failure = std::current_exception();
+            } catch (const std::exception& error) {
+                vork::logging::logError("Screen Library: setup not opened: ", vork::String(error.what()));
+                failed = true;
             }
         },
         stopping);
-    bool done = opened && !failure;
+    bool done = opened && !failed;
     if (done) {
         std::vector<ScreenLibraryPageData> pages;
         pages.swap(record.pages);

@@ -360,19 +360,11 @@ wxImage ScreenLibrarySourceSetup::renderPageImage(ScreenPage& page)
 #if TRELLIQ_SCREEN_LIBRARY_RENDER
     // the picture crosses as a wxImage (plain memory) that the GUI thread no longer holds
     wxImage image;
-    ScreenLibrarySourceSetup* self = this;
     const bool drawn = runOnGuiThread(
-        [self, &page, &image] {
-            try {
-                if (std::shared_ptr<ScreenGraphics> graphics = self->setup_->screenGraphics()) {
-                    ScreenImage screen(*graphics);
-                    screen.allocate(*self->screen_);
-                    screen.renderPreview(page);
-                    image = screen.bitmap().ConvertToImage();
-                }
-            } catch (const std::exception& error) {
-                vork::logging::logError("Screen Library: page not drawn: ", vork::String(error.what()));
-            }
+        [this, &page, &image] {
+            const wxBitmap bitmap = renderPage(page);
+            if (bitmap.IsOk())
+                image = bitmap.ConvertToImage();
         },
         stopping_);
     return drawn ? image : wxImage();
