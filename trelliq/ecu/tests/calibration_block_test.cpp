@@ -110,32 +110,58 @@ TEST(CalibrationBlock, TheStoredNameIsTheDescriptionsNameCutToEightBytes)
     }
 }
 
-TEST(CalibrationBlock, StateWhenNoFlags)
+/// A stored block of the description's identity with one region item per entry, each holding
+/// the listed children (type and bytes).
+std::vector<std::uint8_t> blockOfRegions(
+    const Qin& qin, const std::vector<std::vector<std::pair<std::uint16_t, std::vector<std::uint8_t>>>>& regions)
 {
-    // A block whose region has only TID_STATE takes its flags from it.
-    auto qin = describedQin({ { "R", 0, 4 } });
     Calbrin5::LegacySession session;
     StoreItem* root = session.root();
     StoreItem* identity = Calbrin5::appendItem(root, TID_ROOT);
-    CBX_setUtf8(identity, VID_LONG_VARSTR, qin->identity.toJsonText().c_str());
-    StoreItem* region = Calbrin5::appendItem(root, TID_REGION);
-    const std::uint8_t bytes[] = { 1, 2, 3, 4 };
-    const std::uint8_t state[] = { 0, 5, 0, 0 };
-    for (auto [tid, block] : { std::pair { TID_DATA, bytes }, std::pair { TID_STATE, state } }) {
-        StoreDataDescriptor d {};
-        d.flags = 8;
-        d.size = 4;
-        d.data = block;
-        CBX_insertData(Calbrin5::appendItem(region, tid), &d, 0);
+    CBX_setUtf8(identity, VID_LONG_VARSTR, qin.identity.toJsonText().c_str());
+    for (const auto& children : regions) {
+        StoreItem* region = Calbrin5::appendItem(root, TID_REGION);
+        for (const auto& [tid, block] : children) {
+            StoreDataDescriptor d {};
+            d.flags = 8;
+            d.size = block.size();
+            d.data = block.data();
+            CBX_insertData(Calbrin5::appendItem(region, tid), &d, 0);
+        }
     }
     StoreOpenParams p {};
     p.flags = CBX_TARGET_MEMORY;
     std::vector<std::uint8_t> file(CBX_saveSize(session.handle(), &p));
-    ASSERT_TRUE(session.save(Calbrin5::memoryParams(file.data(), file.size())).ok());
+    EXPECT_TRUE(session.save(Calbrin5::memoryParams(file.data(), file.size())).ok());
+    return file;
+}
+
+TEST(CalibrationBlock, StateWhenNoFlags)
+{
+    // A block whose region has only TID_STATE takes its flags from it.
+    auto qin = describedQin({ { "R", 0, 4 } });
+    const std::vector<std::uint8_t> bytes { 1, 2, 3, 4 };
+    const std::vector<std::uint8_t> file = blockOfRegions(*qin, { { { TID_DATA, bytes }, { TID_STATE, { 0, 5, 0, 0 } } } });
     ICalibration::Messages messages;
     auto back = loaded(file, *qin, messages);
-    EXPECT_EQ(back->regionBytes(0), std::vector<std::uint8_t>(bytes, bytes + 4));
+    EXPECT_EQ(back->regionBytes(0), bytes);
     EXPECT_EQ(back->regionFlagBytes(0)[1], 5);
+}
+
+TEST(CalibrationBlock, RegionsTheBlockLacksKeepTheirImage)
+{
+    // The description has two regions, the block only the first: the second is not read from it.
+    auto qin = describedQin({ { "R", 0, 4 }, { "S", 0x100, 4 } });
+    vork::RefCountedGuardedPtr<Calibration> fresh(new Calibration(*qin));
+    const std::vector<std::uint8_t> bytes { 1, 2, 3, 4 };
+    const std::vector<std::uint8_t> file = blockOfRegions(*qin, { { { TID_DATA, bytes }, { TID_FLAGS, { 7, 7, 7, 7 } } } });
+    ICalibration::Messages messages;
+    auto back = loaded(file, *qin, messages);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(back->regionBytes(0), bytes);
+    EXPECT_EQ(back->regionFlagBytes(0), std::vector<std::uint8_t>(4, 7));
+    EXPECT_EQ(back->regionBytes(1), fresh->regionBytes(1));
+    EXPECT_EQ(back->regionFlagBytes(1), fresh->regionFlagBytes(1));
 }
 
 TEST(CalibrationBlock, HeaderErrors)

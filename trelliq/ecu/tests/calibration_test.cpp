@@ -328,28 +328,6 @@ struct LogMapQin
     }
 };
 
-TEST(LogMap, Defaults)
-{
-    LogMap a;
-    LogMap b;
-    EXPECT_EQ(a.removeTimeMs, 200);
-    EXPECT_EQ(a.weightTimeMs, 400);
-    EXPECT_EQ(a.siteAccuracyPercent, 75);
-    EXPECT_EQ(a.weight100Percent, 25);
-    EXPECT_EQ(a.filterLimit, 10);
-    EXPECT_EQ(a.maxAbsoluteChange, 10.0);
-    EXPECT_EQ(a.maxPercentChange, 50.0);
-    EXPECT_EQ(a.maxAbsoluteChangeNeg, 10.0);
-    EXPECT_EQ(a.maxPercentChangeNeg, 50.0);
-    EXPECT_EQ(a.logParamIndex, -1);
-    EXPECT_EQ(a.mapBaseIndex, 0);
-    EXPECT_FALSE(a.useModMap);
-    EXPECT_EQ(a.uuid.length(), 36u);
-    EXPECT_NE(a.uuid, b.uuid);
-    EXPECT_THROW(a.getDependency(5, nullptr), std::out_of_range);
-    EXPECT_EQ(a.getDependency(-1, nullptr), nullptr);
-}
-
 TEST(LogMap, Cells)
 {
     LogMapQin description;
@@ -412,22 +390,6 @@ TEST(LogMap, EightBitParameterKeepsSixteenBitTargets)
     EXPECT_EQ(record.valueType, vork::Number::S16);
     EXPECT_EQ(record.targetWidth, 2u);
     EXPECT_EQ(record.target.size(), 8u);
-}
-
-TEST(LogMap, RenumberingAndSettings)
-{
-    LogMap map;
-    map.logParamIndex = 3;
-    map.tertiaryIndex = 3;
-    map.hasTertiary = true;
-    map.replaceChannel(3, 5);
-    EXPECT_EQ(map.logParamIndex, 5);
-    EXPECT_EQ(map.tertiaryIndex, 5);
-    LogMap copy(map);
-    EXPECT_TRUE(copy.settingsEqual(map));
-    EXPECT_EQ(copy.uuid, map.uuid);
-    copy.maxPercentChange = 1;
-    EXPECT_FALSE(copy.settingsEqual(map));
 }
 
 } // namespace

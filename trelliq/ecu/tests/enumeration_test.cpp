@@ -103,6 +103,11 @@ TEST(Enumeration, LimitsAndWidestText)
     EXPECT_EQ(show(high), "132:30");
     e.engineeringLimits(&low, &high, {}, nullptr);
     EXPECT_EQ(show(high), "132:30");
+    // A later single value at the same largest low does not hide the range's end.
+    Enumeration twin = gears();
+    twin.entries.push_back({ "Top", s32(20), Number() });
+    twin.maximum(high, nullptr);
+    EXPECT_EQ(show(high), "132:30");
     EXPECT_EQ(e.rawType(nullptr), 132u);
     EXPECT_EQ(e.kind(), 14);
 

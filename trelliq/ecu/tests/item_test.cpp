@@ -330,6 +330,7 @@ TEST(ItemDecimals, FromLimitsAndStep)
         { "large limits", 0, 123456, false, 0 },
         { "large limits of a double", 0, 123456, true, 2 },
         { "one digit", -3, 2, false, 1 },
+        { "one digit of a double keeps four places", 0, 5, true, 4 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -78,6 +78,16 @@ TEST(StfFile, NewFileDefaults)
     EXPECT_EQ(file.mathInfo(), first);
     file.markMathInfoOutOfDate();
     EXPECT_NE(file.mathInfo(), first);
+
+    // The first store access makes a session holding one log item of the model.
+    StoreSession* session = file.sessionOrNewLog();
+    ASSERT_NE(session, nullptr);
+    EXPECT_EQ(file.session(), session);
+    StoreItem* root = CBX_getRoot(session);
+    ASSERT_EQ(CBX_getItemCount(root, 25), 1u);
+    EXPECT_EQ(file.logItem, CBX_getItem(root, 25, 0));
+    EXPECT_EQ(file.sessionOrNewLog(), session);
+    EXPECT_EQ(CBX_getItemCount(root, 25), 1u);
 }
 
 TEST(StfFile, MathInfoCopiesOutputsAndLibrary)

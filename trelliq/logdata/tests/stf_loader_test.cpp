@@ -144,6 +144,66 @@ TEST(StfLoader, SourceKindsAndInputs)
     EXPECT_EQ(file.sources[6]->info()->ownTimeBase.period, -1);
 }
 
+TEST(StfLoader, TypedModelsTakeTheInputFromTheSourceKind)
+{
+    Log log(23);
+    // Plain sources of these models sit under a root item of their own, the others under the log.
+    StoreItem* inputs = child(CBX_getRoot(log.session.get()), 9);
+    auto named = [](StoreItem* parent, std::uint32_t tid, const char* name) {
+        StoreItem* item = child(parent, tid);
+        CBX_setUtf8(item, VID_NAME, name);
+        return item;
+    };
+    named(inputs, TID_SOURCE, "Input");
+    std::uint16_t code = 0x321;
+    CBX_setValue(named(inputs, TID_SOURCE, "Sent"), VID_CAN_OUTPUT, &code, 2);
+    std::uint32_t wide = 0x1234567;
+    CBX_setValue(named(inputs, TID_SOURCE, "Wide"), VID_EXT_CAN_OUTPUT, &wide, 4);
+    named(log.log, TID_A2D, "Analog");
+    named(log.log, TID_SPEED_SSR, "Speed");
+    for (const auto& [name, port] : { std::pair { "Can0", 0 }, { "Can1", 1 }, { "Can2", 2 }, { "CanNone", -1 } }) {
+        StoreItem* item = named(log.log, TID_ZURUR_CAN_SOURCE, name);
+        const auto value = static_cast<std::uint8_t>(port);
+        if (port >= 0)
+            CBX_setValue(item, VID_CAN_PORT, &value, 1);
+    }
+    named(log.log, TID_UBLOX_GPS_SOURCE, "Gps");
+    named(log.log, TID_SOURCE, "Ignored"); // not a place these models keep sources
+
+    File file;
+    log.load(file);
+    EXPECT_EQ(file.runTime, 1000);
+    struct Case
+    {
+        const char* name;
+        int inputType;
+        std::uint32_t canIdRegister;
+        bool can, extended;
+    } cases[] = {
+        { "Input", 5, 0, false, false },
+        { "Sent", 3, 0x321, true, false },
+        { "Wide", 3, 0x1234567, true, true },
+        { "Analog", 1, 0, false, false },
+        { "Speed", 2, 0, false, false },
+        { "Can0", 6, 0, false, false },
+        { "Can1", 7, 0, false, false },
+        { "Can2", -1, 0, false, false },
+        { "CanNone", -1, 0, false, false },
+        { "Gps", 8, 0, false, false },
+    };
+    ASSERT_EQ(file.sources.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const auto& info = *file.sources[i]->info();
+        EXPECT_EQ(info.name, c.name);
+        EXPECT_EQ(info.inputType, c.inputType);
+        EXPECT_EQ(info.canIdRegister, c.canIdRegister);
+        EXPECT_EQ(info.hasFlag(1u << 9), c.can);
+        EXPECT_EQ(info.hasFlag(1u << 17), c.extended);
+    }
+}
+
 TEST(StfLoader, DataTypeTables)
 {
     bool swapped = false;
