@@ -190,6 +190,39 @@ TEST_F(Installations, FindByNameAliasAndIdentity)
     EXPECT_EQ(handler.installations().at(String("Other")).at(String("2.0")).checkUpdates, false);
 }
 
+TEST_F(Installations, UpdatesAreCheckedUnlessTheListTurnsThemOff)
+{
+    struct Case
+    {
+        const char* attribute; // null: none
+        bool checked;
+    } cases[] = {
+        { nullptr, true },
+        { "", true },
+        { "0", false },
+        { "false", false },
+        { "No", false },
+        { "1", true },
+        { "yes", true },
+        { "maybe", true },
+    };
+    std::string entries;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        entries += "<ecu name=\"E" + std::to_string(i) + "\" version=\"1\" filename=\"e.qin\" origpath=\"\"";
+        if (cases[i].attribute)
+            entries += std::string(" check_updates=\"") + cases[i].attribute + "\"";
+        entries += "/>";
+    }
+    writeList(entries);
+    EcuInstallHandler handler(String(list_.wstring()));
+    ASSERT_EQ(handler.installations().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].attribute ? cases[i].attribute : "no attribute");
+        const String name("E" + std::to_string(i));
+        EXPECT_EQ(handler.installations().at(name).at(String("1")).checkUpdates, cases[i].checked);
+    }
+}
+
 TEST_F(Installations, AListedNameWithBlanksComesBeforeAnotherEntryThatFits)
 {
     // Both entries fit the identity; the one listed under the name (with a trailing blank) is

@@ -66,6 +66,31 @@ TEST(ItemRounding, HalvesAwayFromZero)
     EXPECT_FALSE(std::signbit(negativeZero.toDouble()));
 }
 
+TEST(ItemRaw, KeepsTheBytesOfItsCount)
+{
+    struct Case
+    {
+        std::uint32_t count;
+        std::uint64_t word;
+    } cases[] = {
+        { 0, 0 },
+        { 1, 0x88 },
+        { 2, 0x7788 },
+        { 4, 0x55667788 },
+        { 7, 0x22334455667788 },
+        { 8, 0x1122334455667788 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        const EcuRaw raw(0x1122334455667788, c.count);
+        EXPECT_EQ(raw.word, c.word);
+        EXPECT_EQ(raw.count, c.count);
+        EXPECT_EQ(raw.byte(0), c.count == 0 ? 0 : 0x88);
+    }
+    EXPECT_EQ(EcuRaw(0x1122334455667788, 8).byte(7), 0x11);
+    EXPECT_THROW(EcuRaw(1, 9), std::domain_error);
+}
+
 TEST(ItemKinds, NamesAndCodes)
 {
     Qin qin;

@@ -12,6 +12,11 @@ using namespace vorkcom;
 using namespace ecutest;
 using vork::String;
 
+Number u16(std::uint64_t v)
+{
+    return Number::fromUnsigned(v, Number::U16);
+}
+
 TEST(LogMap, Defaults)
 {
     LogMap a;
@@ -100,6 +105,174 @@ TEST(LogMap, StoredByTheNamesOfItsItems)
     EXPECT_FALSE(read.hasTertiary);
     EXPECT_EQ(read.removeTimeMs, 150);
     EXPECT_EQ(read.filterType, LogMap::BellShaped);
+}
+
+/// A description with three channels of the given raw sizes and one 3 x 4 map under a log map.
+struct LearningQin
+{
+    Qin qin;
+    LogMap* map = nullptr;
+
+    LearningQin()
+    {
+        qin.addChannel(located<Parameter>("Lambda", 0x10, 1));
+        qin.addChannel(located<Parameter>("Trim", 0x20, 4, true));
+        qin.addChannel(located<Parameter>("Rpm", 0x30, 2));
+        auto base = std::make_unique<Map>(nullptr, String("Fuel"));
+        base->xAxis().count = 3;
+        base->yAxis().count = 4;
+        qin.addMap(std::move(base));
+        map = &qin.addLogMap(std::make_unique<LogMap>(nullptr, String("Learn")));
+    }
+};
+
+TEST(LogMap, DependenciesFollowTheChosenItems)
+{
+    LearningQin q;
+    LogMap& map = *q.map;
+    map.logParamIndex = 1;
+    map.secondaryIndex = 2;
+    map.tertiaryIndex = 0;
+    struct Case
+    {
+        const char* name;
+        bool secondary, tertiary;
+        MetaObject* expected[5];
+    } cases[] = {
+        { "neither extra channel", false, false, { nullptr, q.qin.mapAt(0), q.qin.channelAt(1), nullptr, nullptr } },
+        { "secondary only", true, false,
+            { nullptr, q.qin.mapAt(0), q.qin.channelAt(1), q.qin.channelAt(2), nullptr } },
+        { "both", true, true,
+            { nullptr, q.qin.mapAt(0), q.qin.channelAt(1), q.qin.channelAt(2), q.qin.channelAt(0) } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        map.hasSecondary = c.secondary;
+        map.hasTertiary = c.tertiary;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(map.getDependency(i, nullptr), c.expected[i]) << i;
+    }
+    EXPECT_EQ(map.dependencyCount(nullptr), 5u);
+    EXPECT_EQ(map.dimensionCount(nullptr), 2u);
+    EXPECT_EQ(map.pointCount(nullptr), 12u);
+    EXPECT_EQ(map.fieldText(3), map.uuid);
+    EXPECT_EQ(map.target()->getDependency(1, nullptr), &map);
+    EXPECT_EQ(map.target()->getDependency(2, nullptr), nullptr);
+    EXPECT_EQ(map.target(), map.target());
+
+    // Renumbered items: each index that names the old item follows it, the others stay.
+    map.replaceChannel(2, 7);
+    EXPECT_EQ(map.logParamIndex, 1);
+    EXPECT_EQ(map.secondaryIndex, 7);
+    EXPECT_EQ(map.tertiaryIndex, 0);
+    map.replaceMap(1, 4);
+    EXPECT_EQ(map.mapBaseIndex, 0);
+    map.replaceMap(0, 4);
+    EXPECT_EQ(map.mapBaseIndex, 4);
+    EXPECT_EQ(map.mapBase(), nullptr);
+    EXPECT_EQ(map.dimensionCount(nullptr), 0u);
+    EXPECT_EQ(map.pointCount(nullptr), 0u);
+}
+
+TEST(LogMap, ValuesAndLimitsComeFromTheLogParameter)
+{
+    LearningQin q;
+    LogMap& map = *q.map;
+    LogMapTarget& target = *map.target();
+    Number low, high;
+    // Without a log parameter: floats between 0 and 1 for the map, a byte's range for the target.
+    EXPECT_EQ(map.rawType(nullptr), std::uint32_t(Number::Float));
+    map.rawLimits(&low, &high, {}, nullptr);
+    EXPECT_EQ(show(low), show(Number::fromUnsigned(0, Number::U8)));
+    EXPECT_EQ(show(high), show(Number::fromUnsigned(255, Number::U8)));
+    map.engineeringLimits(&low, &high, {}, nullptr);
+    EXPECT_EQ(show(low), show(d(0.0)));
+    EXPECT_EQ(show(high), show(d(1.0)));
+    target.engineeringLimits(&low, &high, {}, nullptr);
+    EXPECT_EQ(show(high), show(Number::fromUnsigned(255, Number::U8)));
+    String text = "old";
+    map.rawToText(text, d(3.0), {}, 2, nullptr);
+    EXPECT_TRUE(text.empty());
+    bool ok = true;
+    map.textToRaw("12", {}, &ok, nullptr);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(show(map.stepRaw(d(2.5), 1, {}, nullptr)), show(d(2.5)));
+
+    // With one: its type, limits and steps.
+    map.logParamIndex = 2;
+    Parameter& rpm = *q.qin.channelAt(2);
+    rpm.setGain(d(0.25));
+    EXPECT_EQ(map.rawType(nullptr), rpm.rawType(nullptr));
+    Number ownLow, ownHigh;
+    rpm.rawLimits(&ownLow, &ownHigh, {}, nullptr);
+    map.rawLimits(&low, &high, {}, nullptr);
+    EXPECT_EQ(show(low), show(ownLow));
+    EXPECT_EQ(show(high), show(ownHigh));
+    target.rawLimits(&low, &high, {}, nullptr);
+    EXPECT_EQ(show(high), show(ownHigh));
+    const std::string rawHigh = show(ownHigh);
+    rpm.engineeringLimits(&ownLow, &ownHigh, {}, nullptr);
+    EXPECT_NE(show(ownHigh), rawHigh);
+    map.engineeringLimits(&low, &high, {}, nullptr);
+    EXPECT_EQ(show(high), show(ownHigh));
+    target.engineeringLimits(&low, &high, {}, nullptr);
+    EXPECT_EQ(show(high), show(ownHigh));
+    EXPECT_EQ(show(map.toEngineering(u16(8), {}, nullptr)), show(rpm.toEngineering(u16(8), {}, nullptr)));
+    EXPECT_EQ(show(target.toEngineering(u16(8), {}, nullptr)), show(d(2.0)));
+    EXPECT_EQ(show(map.toRaw(d(2.0), {}, nullptr)), show(rpm.toRaw(d(2.0), {}, nullptr)));
+    EXPECT_EQ(show(map.stepRaw(u16(5), 1, {}, nullptr)), show(rpm.stepRaw(u16(5), 1, {}, nullptr)));
+    map.rawToText(text, u16(1234), {}, -1, nullptr);
+    String own;
+    rpm.rawToText(own, u16(1234), {}, -1, nullptr);
+    EXPECT_EQ(text, own);
+    EXPECT_FALSE(text.empty());
+}
+
+TEST(LogMapData, TargetsAreAtLeastSixteenBitsWide)
+{
+    struct Case
+    {
+        const char* name;
+        std::int32_t logParameter;
+        std::uint32_t width;
+        std::uint32_t type;
+    } cases[] = {
+        { "no log parameter: floats", -1, 4, Number::Float },
+        { "a byte widens to 16 bits", 0, 2, Number::S16 },
+        { "a signed long stays", 1, 4, 0x84 },
+        { "16 bits stay", 2, 2, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LearningQin q;
+        q.map->logParamIndex = c.logParameter;
+        LogMapData record;
+        record.shape(*q.map, nullptr);
+        EXPECT_EQ(record.targetWidth, c.width);
+        EXPECT_EQ(record.valueType, c.type);
+        EXPECT_EQ(record.cells.size(), 12u);
+        EXPECT_EQ(record.state.size(), 12u);
+        EXPECT_EQ(record.modMap.size(), 12u);
+        EXPECT_EQ(record.target.size(), 12u * c.width);
+    }
+}
+
+TEST(LogMapData, StoreTypesOfTheTargetValues)
+{
+    // The store's codes for little-endian values of each type; 255 for a type it has none for.
+    struct Case
+    {
+        std::uint32_t valueType;
+        std::uint8_t storeType;
+    } cases[] = {
+        { 1, 11 }, { 2, 7 }, { 3, 24 }, { 4, 3 }, { 8, 20 }, { 17, 35 }, { 34, 27 }, { 35, 28 }, { 36, 29 },
+        { 68, 1 }, { 72, 0 }, { 129, 10 }, { 130, 9 }, { 131, 26 }, { 132, 5 }, { 136, 22 },
+        { 0, 255 }, { 5, 255 }, { 66, 255 }, { 133, 255 }, { 0x8002, 255 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.valueType);
+        EXPECT_EQ(storeTypeOfValueType(c.valueType), c.storeType);
+    }
 }
 
 } // namespace

@@ -272,6 +272,8 @@ TEST(ChannelCachePaths, FoldersOfSourcesAndChannels)
     EXPECT_TRUE(vork::isDirectory(source));
     EXPECT_EQ(sourceCachePath(vork::String("D:\\logs\\x.log")), source) << "the same log, the same folder";
     EXPECT_NE(sourceCachePath(vork::String("D:\\logs2\\x.log")), source);
+    // Folders whose names differ only above the low byte of a character keep their own caches.
+    EXPECT_NE(sourceCachePath(vork::String(L"D:\\l\u0141gs\\x.log")), sourceCachePath(vork::String(L"D:\\lAgs\\x.log")));
 
     // A channel named ".." of a log lands inside that log's folder.
     Source s({ 1, 2 });

@@ -144,6 +144,7 @@ TEST(EcuAddress, RangesOverlap)
         { "next byte", { 10, 4, 0 }, { 14, 1, 0 }, false },
         { "other page", { 10, 4, 1 }, { 10, 4, 0 }, false },
         { "empty", { 10, 0, 0 }, { 10, 4, 0 }, false },
+        { "empty inside another", { 12, 0, 0 }, { 10, 4, 0 }, false },
         { "no place", { 0xFFFFFFFFu, 1, 0 }, { 0xFFFFFFFFu, 1, 0 }, false },
     };
     for (const Case& c : cases) {
