@@ -217,6 +217,92 @@ TEST(Table, AxisChannelFromAttribute)
     }
 }
 
+TEST(Axis, DependenciesAndRenumberedItems)
+{
+    Qin qin;
+    for (const char* name : { "count", "offset", "step", "table choice", "spare" })
+        qin.addOption(located<Option>(name, 0x40, 1));
+    qin.addChannel(located<Parameter>("RPM", 0x10, 2));
+    qin.addChannel(located<Parameter>("Load", 0x12, 2));
+    Table& table = qin.addTable(constantTable("t", 4, 0, 1));
+    Axis& axis = table.axis();
+    axis.flags = Axis::NewStyle | Axis::CountFromOption | Axis::OffsetFromOption | Axis::StepFromOption;
+    axis.count = 0;
+    axis.setOffsetOptionIndex(1);
+    axis.setStepOptionIndex(2);
+    axis.source = 1;
+    axis.tableSelector = 3;
+
+    MetaObject* expected[] = { qin.channelAt(1), nullptr, qin.optionAt(0), qin.optionAt(1), qin.optionAt(2), nullptr,
+        qin.optionAt(3), nullptr };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(axis.getDependency(i, nullptr), expected[i]) << i;
+    // The table's own three come first, then its axis's.
+    EXPECT_EQ(table.getDependency(3, nullptr), qin.channelAt(1));
+    EXPECT_EQ(table.getDependency(5, nullptr), qin.optionAt(0));
+    EXPECT_EQ(table.getDependency(9, nullptr), qin.optionAt(3));
+
+    // Renumbering moves only what names the old index.
+    axis.replaceOption(1, 4);
+    EXPECT_EQ(axis.offsetOption(), qin.optionAt(4));
+    EXPECT_EQ(axis.countOption(), qin.optionAt(0));
+    EXPECT_EQ(axis.stepOption(), qin.optionAt(2));
+    axis.replaceOption(0, 1);
+    EXPECT_EQ(axis.countOption(), qin.optionAt(1));
+    axis.replaceOption(2, 0);
+    EXPECT_EQ(axis.stepOption(), qin.optionAt(0));
+    axis.replaceOption(3, 2);
+    EXPECT_EQ(axis.tableSelector, 2);
+    EXPECT_EQ(axis.offsetOption(), qin.optionAt(4));
+    axis.channelSelector = 4;
+    axis.replaceOption(4, 3);
+    EXPECT_EQ(axis.channelSelector, 3);
+    EXPECT_EQ(axis.offsetOption(), qin.optionAt(3));
+
+    // A channel axis follows its channel, not a table of the same index; a shared one the reverse.
+    axis.channelSelector = -1;
+    axis.replaceTable(1, 0);
+    EXPECT_EQ(axis.source, 1);
+    axis.replaceChannel(1, 0);
+    EXPECT_EQ(axis.source, 0);
+    EXPECT_EQ(axis.getDependency(0, nullptr), qin.channelAt(0));
+    axis.flags |= Axis::SharedAxis;
+    axis.replaceChannel(0, 1);
+    EXPECT_EQ(axis.source, 0);
+    axis.replaceTable(0, 1);
+    EXPECT_EQ(axis.source, 1);
+    axis.replaceUserScalar(-1, 2);
+    EXPECT_EQ(axis.userScalarIndex, 2);
+    axis.replaceUserScalar(5, 1);
+    EXPECT_EQ(axis.userScalarIndex, 2);
+}
+
+TEST(Map, AxesAndTheirDependencies)
+{
+    Qin qin;
+    for (const char* name : { "x count", "y count" })
+        qin.addOption(located<Option>(name, 0x40, 1));
+    qin.addChannel(located<Parameter>("RPM", 0x10, 2));
+    qin.addChannel(located<Parameter>("Load", 0x12, 2));
+    auto map = located<Map>("m", 0x200, 1);
+    map->xAxis().flags = Axis::NewStyle | Axis::CountFromOption;
+    map->xAxis().count = 0;
+    map->xAxis().source = 0;
+    map->yAxis().flags = Axis::NewStyle | Axis::CountFromOption;
+    map->yAxis().count = 1;
+    map->yAxis().source = 1;
+    Map& m = qin.addMap(std::move(map));
+    EXPECT_EQ(m.axisObject(0), &m.xAxis());
+    EXPECT_EQ(m.axisObject(1), &m.yAxis());
+    EXPECT_EQ(m.axisObject(2), nullptr);
+    // Three of the map, seven of the x axis, then the y axis's.
+    EXPECT_EQ(m.getDependency(3, nullptr), qin.channelAt(0));
+    EXPECT_EQ(m.getDependency(5, nullptr), qin.optionAt(0));
+    EXPECT_EQ(m.getDependency(10, nullptr), qin.channelAt(1));
+    EXPECT_EQ(m.getDependency(12, nullptr), qin.optionAt(1));
+    EXPECT_EQ(m.getDependency(17, nullptr), nullptr);
+}
+
 TEST(Axis, StoredFormByVersion)
 {
     struct Case

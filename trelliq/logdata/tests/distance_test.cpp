@@ -10,6 +10,8 @@
 
 #include "trelliq/logdata/channel_proxy.h"
 #include "trelliq/logdata/channel_value_index.h"
+#include "trelliq/logdata/data_channels.h"
+#include "trelliq/logdata/log_sensor_info.h"
 #include "trelliq/logdata/memory_source.h"
 #include "trelliq/logdata/sample_block.h"
 
@@ -305,6 +307,88 @@ TEST(ChannelProxy, DataChannelsWithAZeroTriggerIndexGetOne)
     std::uint64_t next = 99;
     EXPECT_EQ(proxy->readBlock(block, next), 0u);
     EXPECT_EQ(next, 0u);
+    source->close();
+}
+
+/// Makes stand-ins for the maths channels an adjusted proxy asks for, and keeps what it was asked.
+class AdjustmentFactory : public ComputedChannelFactory
+{
+public:
+    LogChannelPtr makeMathChannel(LogChannelInfoConstPtr info, LogDataSource*) override
+    {
+        requested.push_back(info);
+        LogChannelInfoPtr copy = info->cloneDeep();
+        copy->ownTimeBase = { 1000, -2 };
+        copy->setSampleCount(7);
+        made = LogChannelPtr(new NullChannel(copy));
+        return made;
+    }
+    LogChannelPtr makeDerivedMathChannel(LogDataSource*, LogChannelInfoConstPtr) override { return {}; }
+    bool applyDefinition(LogChannel*, const LogChannelInfo&) override { return false; }
+
+    std::vector<LogChannelInfoConstPtr> requested;
+    LogChannelPtr made;
+};
+
+TEST(ChannelProxy, AnAdjustmentStandsInForTheTargetUntilSwitchedOff)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    LogChannelInfoPtr info = LogChannelInfo::create();
+    info->name = "Pressure";
+    info->format.typeCode = 4;
+    info->format.size = 4;
+    info->ownTimeBase = { 1000, -2 };
+    info->zeroTriggerIndex = 0;
+    info->setFlag(LogChannelInfo::FlagAdjustable, true);
+    info->sensor = vork::RCPtr<const SensorRecord>(new LogSensorInfo);
+    source->addData(info, std::vector<std::uint8_t>(3 * 4, 1));
+    source->addDoubles("~Z:Pressure", 1000, { 0.5 });
+    ASSERT_TRUE(source->open("memory", nullptr));
+    auto* proxy = dynamic_cast<LogChannelProxy*>(source->findChannel(vork::String("Pressure")).get());
+    ASSERT_NE(proxy, nullptr);
+
+    AdjustmentFactory factory;
+    setComputedChannelFactory(&factory);
+    const auto adjust = [proxy](bool on) {
+        {
+            LogChannelLock guard(*proxy);
+            LogChannelInfoPtr copy = proxy->info()->cloneDeep();
+            copy->setFlag(LogChannelInfo::FlagAdjustable, true);
+            copy->setFlag(LogChannelInfo::FlagAdjustmentOn, on);
+            proxy->setInfo(copy);
+        }
+        proxy->reset();
+    };
+    adjust(true);
+    ASSERT_EQ(factory.requested.size(), 1u);
+    const LogChannelInfo& asked = *factory.requested[0];
+    const vork::String expression = vork::String("'") + proxy->target()->idString()
+        + "' - if (is_valid('~Z:Pressure'),'~Z:Pressure',0)";
+    EXPECT_EQ(asked.script, expression);
+    EXPECT_TRUE(asked.hasFlag(LogChannelInfo::FlagMath));
+    EXPECT_FALSE(asked.hasFlag(LogChannelInfo::FlagVisible));
+    EXPECT_EQ(asked.format.typeCode, 72u);
+    EXPECT_EQ(asked.name.substr(0, 2), vork::String("~{"));
+    // The stand-in joins the source and feeds the proxy, which shows its format and no sensor.
+    EXPECT_EQ(proxy->currentSource(), factory.made);
+    EXPECT_EQ(source->findChannel(factory.made->name()), factory.made);
+    EXPECT_EQ(proxy->info()->format.typeCode, 72u);
+    EXPECT_EQ(proxy->info()->sampleCount, 7);
+    EXPECT_EQ(proxy->info()->sensor, nullptr);
+
+    // Asked again with the same expression: the stand-in stays.
+    adjust(true);
+    EXPECT_EQ(factory.requested.size(), 1u);
+    EXPECT_EQ(proxy->currentSource(), factory.made);
+
+    // Switched off: the target again, with its sensor, and the stand-in leaves the source.
+    adjust(false);
+    EXPECT_EQ(proxy->currentSource().get(), proxy->target());
+    EXPECT_EQ(source->findChannel(factory.made->name()), nullptr);
+    EXPECT_EQ(proxy->info()->format.typeCode, 4u);
+    EXPECT_EQ(proxy->info()->sampleCount, 3);
+    EXPECT_NE(proxy->info()->sensor, nullptr);
+    setComputedChannelFactory(nullptr);
     source->close();
 }
 

@@ -204,6 +204,73 @@ TEST(StfLoader, TypedModelsTakeTheInputFromTheSourceKind)
     }
 }
 
+TEST(StfLoader, LaterModelsMoveCanInputsAndReadMeasurementCommands)
+{
+    struct Model
+    {
+        std::uint32_t code;
+        bool marksTransmitted;
+    };
+    for (const Model& m : { Model { 28, false }, Model { 30, true }, Model { 31, true } }) {
+        SCOPED_TRACE(m.code);
+        Log log(m.code);
+        std::uint16_t two = 2, three = 3;
+        CBX_setValue(log.source("Second bus"), VID_INPUT_TYPE, &two, 2);
+        StoreItem* sent = log.source("Sent");
+        CBX_setValue(sent, VID_INPUT_TYPE, &three, 2);
+        std::uint16_t code = 0x2460;
+        CBX_setValue(sent, VID_CANCODE, &code, 2);
+        std::uint8_t channel = 4;
+        CBX_setValue(log.source("Chosen bus"), VID_CAN_CHANNEL, &channel, 1);
+
+        // A CCP measurement on an extended identifier, and an XCP one on a standard identifier.
+        StoreItem* ccp = log.source("Ccp");
+        std::uint16_t five = 5;
+        CBX_setValue(ccp, VID_INPUT_TYPE, &five, 2);
+        StoreItem* ccpCommand = child(ccp, TID_CCP_TX);
+        std::uint16_t number = 7;
+        CBX_setValue(ccpCommand, VID_IDNUM, &number, 2);
+        std::uint32_t wide = 0x12345678u << 3;
+        CBX_setValue(ccpCommand, VID_EXT_CAN_CODE, &wide, 4);
+        std::uint32_t address = 0x8000F0, extension = 2;
+        CBX_setValue(ccpCommand, VID_ADDRESS_32, &address, 4);
+        CBX_setValue(ccpCommand, VID_ADDRESS_EXTENSION, &extension, 4);
+        std::uint8_t length = 4;
+        CBX_setValue(ccpCommand, VID_BYTE_LENGTH, &length, 1);
+        StoreItem* xcpCommand = child(log.source("Xcp"), TID_XCP_TX);
+        std::uint16_t narrow = 0x123 << 5;
+        CBX_setValue(xcpCommand, VID_CANCODE, &narrow, 2);
+
+        File file;
+        log.load(file);
+        ASSERT_EQ(file.sources.size(), 5u);
+        const Source& second = *file.sources[0];
+        EXPECT_EQ(second.input.canChannel, 1);
+        const Source& transmitted = *file.sources[1];
+        EXPECT_EQ(transmitted.info()->canIdRegister, 0x2460u);
+        EXPECT_FALSE(transmitted.info()->hasFlag(1u << 9));
+        EXPECT_EQ(transmitted.info()->hasFlag(1u << 12), m.marksTransmitted);
+        EXPECT_EQ(transmitted.input.canChannel, -1);
+        EXPECT_EQ(file.sources[2]->input.canChannel, 4);
+
+        const Source& c = *file.sources[3];
+        EXPECT_EQ(c.input.canChannel, 1);
+        EXPECT_TRUE(c.info()->hasFlag(1u << 10));
+        EXPECT_FALSE(c.info()->hasFlag(1u << 11));
+        EXPECT_EQ(c.input.commandNumber, 7);
+        EXPECT_EQ(c.input.commandId, 0x12345678u | (1u << 29));
+        EXPECT_EQ(c.input.address, 0x8000F0u);
+        EXPECT_EQ(c.input.addressExtension, 2u);
+        EXPECT_EQ(c.input.byteLength, 4);
+        const Source& x = *file.sources[4];
+        EXPECT_TRUE(x.info()->hasFlag(1u << 11));
+        EXPECT_FALSE(x.info()->hasFlag(1u << 10));
+        EXPECT_EQ(x.input.commandId, 0x123u);
+        EXPECT_EQ(x.input.canChannel, -1);
+        EXPECT_EQ(x.input.commandNumber, 0);
+    }
+}
+
 TEST(StfLoader, DataTypeTables)
 {
     bool swapped = false;

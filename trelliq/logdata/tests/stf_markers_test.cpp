@@ -269,4 +269,24 @@ TEST(StfMarkers, ClosedFileGetsANewLogForItsMarkers)
     EXPECT_EQ(CBX_getItemCount(file.logItem, TID_LAPMARK), 1u);
 }
 
+TEST(StfMarkers, ASessionWithoutALogItemGetsOneForItsMarkers)
+{
+    // A session the file refused (no log item at its root) still takes the markers, in a new log.
+    File file;
+    StoreSession* session = CBX_newSession();
+    child(CBX_getRoot(session), 9);
+    ASSERT_FALSE(file.attachSession(session));
+    ASSERT_EQ(file.logItem, nullptr);
+    LogDataMarker m;
+    m.time = 2'000'000;
+    file.storeMarkers({ m }, 7);
+    ASSERT_NE(file.logItem, nullptr);
+    EXPECT_EQ(file.session(), session);
+    EXPECT_EQ(CBX_getItemCount(CBX_getRoot(session), file.modelCode), 1u);
+    ASSERT_EQ(CBX_getItemCount(file.logItem, TID_LAPMARK), 1u);
+    EXPECT_EQ(readFixed<std::int32_t>(CBX_getItem(file.logItem, TID_LAPMARK, 0), VID_RUNTIME), 2000);
+    EXPECT_EQ(file.markers.size(), 1u);
+    EXPECT_EQ(file.lapStartBeacon, 7);
+}
+
 } // namespace

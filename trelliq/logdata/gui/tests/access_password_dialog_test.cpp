@@ -193,6 +193,21 @@ TEST_F(AccessPasswordDialog, PasswordOfAGroupWithoutTheRightIsRefused)
     EXPECT_FALSE(file->canAccess("view_log")); // nothing remembered
 }
 
+TEST_F(AccessPasswordDialog, CancelAfterAPasswordWithoutTheRightGrantsNothing)
+{
+    // The last ticket made belongs to a group, but not one with the right: Cancel refuses.
+    auto file = openProtected("cancelled.stf");
+    DialogAnswerer answerer("access_cancelled", [](wxDialog* shown) {
+        auto* dialog = static_cast<SetupAclPasswordDialog*>(shown);
+        dialog->passwordField()->setValue("edit");
+        clickButton(dialog, wxID_OK);
+        clickButton(dialog, wxID_CANCEL);
+    });
+    EXPECT_FALSE(requestAccess(file.get(), "view_log", vork::String()));
+    EXPECT_EQ(answerer.count(), 1);
+    EXPECT_FALSE(file->canAccess("view_log"));
+}
+
 TEST_F(AccessPasswordDialog, AcceptedPasswordOpensTheNextFileWithoutPrompt)
 {
     auto first = openProtected("first.stf");
