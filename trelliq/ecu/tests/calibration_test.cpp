@@ -64,6 +64,54 @@ TEST(Calibration, RegionWrites)
     EXPECT_THROW(calibration->rawAt({ 0x1000, 9, 0 }, nullptr), std::domain_error);
 }
 
+TEST(Calibration, ReferenceBytesStayAsLoadedAndReadsAreObserved)
+{
+    auto qin = describedQin({ { "R", 0x1000, 8 } });
+    vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*qin));
+    const std::vector<std::uint8_t> before = calibration->regionBytes(0);
+    const std::uint8_t data[] = { 0x11, 0x22, 0x33, 0x44 };
+    ASSERT_TRUE(calibration->writeBytes({ 0x1004, 4, 0 }, data, 0));
+
+    struct Case
+    {
+        const char* name;
+        EcuDataRef at;
+        bool inRegion;
+        std::uint64_t current;
+    } cases[] = {
+        { "inside", { 0x1004, 2, 0 }, true, 0x2211 },
+        { "past the end", { 0x1006, 4, 0 }, true, 0x4433 },
+        { "outside", { 0x2000, 2, 0 }, false, 0 },
+    };
+    struct Observer : ReadObserver
+    {
+        void valueRead(const EcuDataRef& location, bool inRegion) override { seen.emplace_back(location.address, inRegion); }
+        std::vector<std::pair<std::uint32_t, bool>> seen;
+    } observer;
+    calibration->addReadObserver(&observer);
+    calibration->addReadObserver(&observer); // once is enough
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool inRegion = !c.inRegion;
+        const EcuRaw reference = calibration->referenceRawAt2(c.at, &inRegion);
+        EXPECT_EQ(inRegion, c.inRegion);
+        std::uint64_t expected = 0;
+        for (std::uint32_t i = 0; c.inRegion && i < c.at.byteCount && c.at.address - 0x1000 + i < before.size(); ++i)
+            expected |= std::uint64_t(before[c.at.address - 0x1000 + i]) << (8 * i);
+        EXPECT_EQ(reference.word, expected);
+        EXPECT_EQ(reference.count, c.at.byteCount);
+        EXPECT_EQ(calibration->referenceRawAt(c.at), reference);
+        observer.seen.clear();
+        EXPECT_EQ(calibration->rawAt(c.at, nullptr).word, c.current);
+        EXPECT_EQ(observer.seen, (std::vector<std::pair<std::uint32_t, bool>> { { c.at.address, c.inRegion } }));
+    }
+    EXPECT_THROW(calibration->referenceRawAt2({ 0x1000, 9, 0 }, nullptr), std::domain_error);
+    calibration->removeReadObserver(&observer);
+    observer.seen.clear();
+    calibration->rawAt({ 0x1004, 1, 0 }, nullptr);
+    EXPECT_TRUE(observer.seen.empty());
+}
+
 TEST(Calibration, PagesOutsideTheRegions)
 {
     auto qin = describedQin({});
@@ -390,6 +438,37 @@ TEST(LogMap, EightBitParameterKeepsSixteenBitTargets)
     EXPECT_EQ(record.valueType, vork::Number::S16);
     EXPECT_EQ(record.targetWidth, 2u);
     EXPECT_EQ(record.target.size(), 8u);
+}
+
+TEST(LogMap, ModValuesOfCells)
+{
+    LogMapQin description;
+    LogMap& map = description.add("L", 2, 3);
+    map.useModMap = true;
+    LogMap& other = description.add("Other", 1, 1);
+    vork::RefCountedGuardedPtr<Calibration> calibration(new Calibration(*description.qin));
+    std::vector<std::tuple<std::int32_t, std::int32_t>> announced;
+    calibration->logMapCellChanged.connect(nullptr,
+        [&announced](const LogMap*, std::int32_t x, std::int32_t y) { announced.emplace_back(x, y); });
+    std::int32_t value = 99;
+    ASSERT_TRUE(calibration->logMapModValue(&map, 1, 2, value));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(calibration->setLogMapModValue(&map, 1, 2, -40));
+    EXPECT_TRUE(calibration->setLogMapModValue(&map, 0, 1, 7));
+    EXPECT_EQ(announced, (std::vector<std::tuple<std::int32_t, std::int32_t>> { { 1, 2 }, { 0, 1 } }));
+    ASSERT_TRUE(calibration->logMapModValue(&map, 1, 2, value));
+    EXPECT_EQ(value, -40);
+    ASSERT_TRUE(calibration->logMapModValue(&map, 0, 1, value));
+    EXPECT_EQ(value, 7);
+    // Index 1 x 3 + 2 and 0 x 3 + 1 of the record.
+    EXPECT_EQ(calibration->findLogMapRecord(&map)->modMap[5], -40);
+    EXPECT_EQ(calibration->findLogMapRecord(&map)->modMap[1], 7);
+    ASSERT_TRUE(calibration->logMapModValue(&other, 0, 0, value));
+    EXPECT_EQ(value, 0);
+    // Cells outside the map are refused.
+    EXPECT_FALSE(calibration->setLogMapModValue(&map, 2, 0, 1));
+    EXPECT_FALSE(calibration->logMapModValue(&map, 0, 3, value));
+    EXPECT_EQ(announced.size(), 2u);
 }
 
 } // namespace

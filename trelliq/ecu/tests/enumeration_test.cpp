@@ -144,6 +144,40 @@ TEST(Enumeration, Empty)
     EXPECT_EQ(text, String("-"));
 }
 
+TEST(Enumeration, AnswersOfAnItemWithoutData)
+{
+    // The limit of the larger magnitude names the widest text, the lower one on a tie.
+    struct Case
+    {
+        const char* name;
+        std::int64_t low, high;
+        const char* widest;
+    } cases[] = {
+        { "lower", -5, 1, "Low" },
+        { "upper", -1, 4, "High" },
+        { "tie", -4, 4, "Low" },
+    };
+    Enumeration e;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        e.entries = { { "Off", s32(0), Number() }, { "Low", s32(c.low), Number() }, { "High", s32(c.high), Number() } };
+        String text;
+        e.widestText(text, -1, nullptr);
+        EXPECT_EQ(text, String(c.widest));
+    }
+
+    Number scale, shift, step;
+    EXPECT_EQ(e.userScalarCoefficients(&scale, &shift), std::uint32_t(Number::S32));
+    EXPECT_EQ(show(scale), show(s32(1)));
+    EXPECT_EQ(show(shift), show(s32(0)));
+    e.resolution(step, s32(3), {}, nullptr);
+    EXPECT_EQ(show(step), show(Number::fromUnsigned(1, Number::U32)));
+    const EcuDataRef at = e.elementAddress({}, nullptr);
+    EXPECT_EQ(at.address, kNoAddress);
+    EXPECT_EQ(at.byteCount, 1u);
+    EXPECT_EQ(e.dataSize(nullptr), 0u);
+}
+
 TEST(Enumeration, NameFromIndex)
 {
     Qin qin;

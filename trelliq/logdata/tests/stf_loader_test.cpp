@@ -105,12 +105,17 @@ TEST(StfLoader, SourceKindsAndInputs)
     StoreItem* masked = log.source("Masked");
     std::uint32_t mask = 0x0B;
     CBX_setValue(masked, VID_BYTE_MASK, &mask, 4);
+    StoreItem* shuffled = log.source("Shuffled");
+    std::uint64_t order = 0x0102;
+    CBX_setValue(shuffled, VID_SHUFFLE_VEC_64, &order, 8);
+    std::uint8_t three = 3;
+    CBX_setValue(shuffled, VID_BYTE_LENGTH, &three, 1);
     log.source("Zero", TID_ZERO_SOURCE);
     (void)gained;
 
     File file;
     log.load(file);
-    ASSERT_EQ(file.sources.size(), 7u);
+    ASSERT_EQ(file.sources.size(), 8u);
     struct Case
     {
         const char* name;
@@ -127,6 +132,7 @@ TEST(StfLoader, SourceKindsAndInputs)
         { "Gained", 1, 1, 1, true },
         { "Swapped", 1, 4, 4, true },
         { "Masked", 1, 0x8003, 3, false },
+        { "Shuffled", 1, 0x8003, 3, true },
         { "Zero", 1, 2, 2, true },
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -141,7 +147,7 @@ TEST(StfLoader, SourceKindsAndInputs)
     }
     EXPECT_EQ(file.sources[0]->info()->canId(), 0x123u);
     EXPECT_EQ(file.sources[3]->info()->ownTimeBase.period, 10000);
-    EXPECT_EQ(file.sources[6]->info()->ownTimeBase.period, -1);
+    EXPECT_EQ(file.sources[7]->info()->ownTimeBase.period, -1);
 }
 
 TEST(StfLoader, TypedModelsTakeTheInputFromTheSourceKind)
