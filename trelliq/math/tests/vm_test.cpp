@@ -2,6 +2,7 @@
 // variables across runs, channel lanes at their times, layers per lane, and runs that allocate
 // nothing once warm.
 #include "math_test_support.h"
+#include "builtin_test_support.h"
 
 #include <cmath>
 #include <cstdio>
@@ -497,6 +498,66 @@ TEST(MathVM, BlocksAgreeWithTheirLanesFolded)
                 EXPECT_EQ(block.lanes[i].payload, one.lanes[0].payload)
                     << lane << ": " << realLane(block, i) << " " << realLane(one, 0);
             }
+        }
+    }
+}
+
+/// Every lane of a run of the text over the main layer's time base, in blocks of `block` lanes.
+std::vector<double> lanesOf(const wchar_t* text, const std::vector<zdm::LogDataSource*>& layers, std::uint64_t block)
+{
+    auto p = prepared(text, builtintest::builtInInfo(), layers);
+    MathVM vm;
+    std::vector<double> out;
+    const std::uint64_t n = p->timeBase()->sampleCount();
+    for (std::uint64_t first = 0; first < n; first += block) {
+        const MathFrame f = runBlock(*p, vm, std::min(block, n - first), first);
+        for (std::uint64_t i = 0; i < f.count; ++i)
+            out.push_back(realLane(f, i));
+    }
+    return out;
+}
+
+std::vector<zdm::LogDataLap> lapsAt(const std::vector<std::int64_t>& bounds)
+{
+    std::vector<zdm::LogDataLap> laps(bounds.size() - 1);
+    for (std::size_t i = 0; i + 1 < bounds.size(); ++i) {
+        laps[i].start = bounds[i];
+        laps[i].end = bounds[i + 1];
+        laps[i].duration = bounds[i + 1] - bounds[i];
+    }
+    return laps;
+}
+
+TEST(MathVM, LapsOfEachLaneOnItsLayer)
+{
+    // Ten samples 10 ms apart; the main log has laps from 30 and 70 ms, the overlay from 45 ms (between two samples).
+    auto main = makeSource({ { "x", 10000, ramp(10) } });
+    auto overlay = makeSource({ { "x", 10000, ramp(10) } });
+    main->setLaps(lapsAt({ 0, 30000, 70000, 100000 }));
+    overlay->setLaps(lapsAt({ 0, 45000, 100000 }));
+    const std::vector<zdm::LogDataSource*> layers { main.get(), overlay.get() };
+    struct Case
+    {
+        const wchar_t* text;
+        std::vector<double> expected;
+    } cases[] = {
+        { L"'x' * 0 + lap()", { 0, 0, 0, 1, 1, 1, 1, 2, 2, 2 } },
+        { L"layer(2) ('x' * 0 + lap())", { 0, 0, 0, 0, 0, 1, 1, 1, 1, 1 } },
+        { L"'x' * 0 + is_lap_start()", { 1, 0, 0, 1, 0, 0, 0, 1, 0, 0 } },
+        { L"layer(2) ('x' * 0 + is_lap_start())", { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0 } },
+        { L"layer(2) ('x' * 0 + lap_seconds())", { 0, 0.01, 0.02, 0.03, 0.04, 0.005, 0.015, 0.025, 0.035, 0.045 } },
+        { L"layer(2) ('x' * 0 + lap_start_seconds())", { 0, 0, 0, 0, 0, 0.045, 0.045, 0.045, 0.045, 0.045 } },
+        { L"layer(2) ('x' * 0 + lap_end_seconds())", { 0.045, 0.045, 0.045, 0.045, 0.045, 0.1, 0.1, 0.1, 0.1, 0.1 } },
+        { L"'x' * 0 + layer_seconds()", { 0, 0.01, 0.02, 0.03, 0.04, 0.05, 0.06, 0.07, 0.08, 0.09 } },
+        { L"'x' * 0 + layer_metres()", std::vector<double>(10, 0.0) },
+    };
+    for (const Case& c : cases) {
+        for (std::uint64_t block : { 1u, 3u, 5u, 10u }) {
+            SCOPED_TRACE(testing::Message() << vork::String(c.text).utf8_string() << " in blocks of " << block);
+            const std::vector<double> got = lanesOf(c.text, layers, block);
+            ASSERT_EQ(got.size(), c.expected.size());
+            for (std::size_t i = 0; i < got.size(); ++i)
+                EXPECT_NEAR(got[i], c.expected[i], 1e-12) << i;
         }
     }
 }
