@@ -208,6 +208,34 @@ TEST(UserScalar, FunctionTableAndFormats)
     EXPECT_EQ(u.rawType(nullptr), 72u);
 }
 
+TEST(UserScalar, DecimalsComeFromTheFirstFormatAlongTheChain)
+{
+    struct Case
+    {
+        const char* name;
+        const char* ownFormat; ///< empty: none
+        const char* baseFormat;
+        int decimals;
+    } cases[] = {
+        { "the base's whole numbers", "#.##", "#", 0 },
+        { "the base's tenths", "#.##", "#.#", 1 },
+        { "a base without a format leaves the own", "#.##", "", 2 },
+        { "neither has one", "", "", -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        UserScalar& own = addScalar(qin, "own", s32(2), s32(1));
+        UserScalar& base = addScalar(qin, "base", s32(10), s32(0));
+        own.setBase(1);
+        if (*c.ownFormat)
+            own.setFormatText(c.ownFormat);
+        if (*c.baseFormat)
+            base.setFormatText(c.baseFormat);
+        EXPECT_EQ(own.decimalPlaces(nullptr), c.decimals);
+    }
+}
+
 TEST(UserScalar, Copies)
 {
     Qin qin;

@@ -343,7 +343,9 @@ TEST(StfTimeSource, LoadsTheIndexAndConvertsInPlace)
     const std::vector<std::uint8_t> stamps { 0, 0, 10, 0, 20, 0, 30, 0 };
     StoreItem* item = timeIndex(child(store.root(), 25), 1, 1000, 0, 1, 2, stamps);
     TimeSourcePtr time(new TimeSource(store.session()));
+    EXPECT_EQ(time->item(store.session()), nullptr) << "not loaded: no item";
     time->load(item);
+    EXPECT_EQ(time->item(nullptr), nullptr);
 
     Source* data = time->dataSource();
     ASSERT_NE(data, nullptr);

@@ -251,6 +251,36 @@ TEST(StfLoggingConfig, TriggerWordFollowsTheSampleWidthOfItsSource)
     }
 }
 
+TEST(StfLoggingConfig, AZeroTriggerItemIsMadeOnlyForACompleteCondition)
+{
+    // A channel, a comparator and a value; without any of them a log without the item gets none.
+    SourcePtr source(new Source);
+    source->info()->name = "Speed";
+    source->info()->format.size = 2;
+    struct Case
+    {
+        const char* name;
+        bool channel;
+        std::uint8_t comparator;
+        double value;
+        std::uint32_t items;
+    } cases[] = {
+        { "complete", true, 1, 80.0, 1 },
+        { "no channel", false, 1, 80.0, 0 },
+        { "no comparator", true, 0, 80.0, 0 },
+        { "no value", true, 1, std::nan(""), 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        File file;
+        makeLog(file, 28);
+        file.sources.push_back(source);
+        file.loggingConfig.zeroTrigger = { c.channel ? source->info() : nullptr, c.comparator, c.value, 0 };
+        file.writeLoggingConfiguration();
+        EXPECT_EQ(CBX_getItemCount(file.logItem, TID_ZERO_TRIGGER), c.items);
+    }
+}
+
 TEST(StfLoggingConfig, RateCodeTriggerListKeepsItsOrder)
 {
     File file;

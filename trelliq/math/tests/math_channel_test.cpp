@@ -50,6 +50,35 @@ Samples read(zdm::LogChannel& channel, std::uint64_t start, std::uint64_t count)
     return out;
 }
 
+TEST(MathChannel, OverAVariableRateChannelTimesAndIndexesAreTheSources)
+{
+    // Samples at uneven times; a plain and a complex program (a variable makes it one) over them.
+    const std::vector<std::int64_t> times { 0, 1000, 5000, 6000, 20000 };
+    auto source = makeSource({ { "v", -1, { 1, 2, 3, 4, 5 }, times } });
+    for (const wchar_t* script : { L"'v' * 2", L"$s = 'v' * 2; $s" }) {
+        SCOPED_TRACE(vork::String(script).utf8_string());
+        auto m = addMath(source.get(), script[0] == L'$' ? L"complex" : L"plain", script);
+        ASSERT_TRUE(m->status().ok);
+        EXPECT_EQ(m->info()->timeBase().period, -1);
+        EXPECT_EQ(m->endTime(), source->findChannel(vork::String("v"))->endTime());
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            EXPECT_EQ(m->timeAtIndex(i), times[i]) << i;
+            std::uint64_t index = 99;
+            EXPECT_TRUE(m->indexAtTime(times[i], index)) << i;
+            EXPECT_EQ(index, i);
+        }
+        std::uint64_t index = 99;
+        EXPECT_TRUE(m->indexAtTime(5500, index));
+        EXPECT_EQ(index, 2u);
+        // Read twice: the second read comes from what the first kept.
+        for (int pass = 0; pass < 2; ++pass) {
+            const Samples s = read(*m, 1, 4);
+            EXPECT_EQ(s.values, (std::vector<double> { 4, 6, 8, 10 })) << pass;
+            EXPECT_EQ(s.times, (std::vector<std::int64_t> { 1000, 5000, 6000, 20000 })) << pass;
+        }
+    }
+}
+
 TEST(MathChannel, CompilesLazilyOverAFixedRateChannel)
 {
     auto source = makeSource({ { "x", 10000, ramp(1000) } });

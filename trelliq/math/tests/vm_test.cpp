@@ -12,6 +12,7 @@
 
 #include "testing/alloc_counter.h"
 #include "trelliq/logdata/data_channels.h"
+#include "trelliq/logdata/distance_channel.h"
 
 namespace {
 
@@ -560,6 +561,88 @@ TEST(MathVM, LapsOfEachLaneOnItsLayer)
                 EXPECT_NEAR(got[i], c.expected[i], 1e-12) << i;
         }
     }
+}
+
+TEST(MathVM, ReadAheadAndArgumentsAtOtherSamplesAgreeWithPlainRuns)
+{
+    // Channels read ahead once and copied, and functions that evaluate their argument at other
+    // samples: the same lanes as a machine that reads each block as it comes.
+    std::vector<double> wave;
+    for (int i = 0; i < 150; ++i)
+        wave.push_back(std::sin(i * 0.37) * 10 + i * 0.5);
+    auto source = makeSource({ { "x", 10000, wave }, { "y", 10000, ramp(150) }, { "one", 10000, { 4.0 } } });
+    const MathInfoPtr info = builtintest::builtInInfo();
+    for (const wchar_t* text : { L"'x' + 'x' * 2 - 'y'", L"derivative('y')", L"integrate('x')", L"'x' * 0 + 'one'",
+             L"derivative('x') + 'y'" }) {
+        for (std::uint64_t block : { 7u, 64u }) {
+            SCOPED_TRACE(testing::Message() << vork::String(text).utf8_string() << " in blocks of " << block);
+            auto plain = prepared(text, info, { source.get() });
+            auto ahead = prepared(text, info, { source.get() });
+            MathVM plainVm;
+            MathVM aheadVm;
+            aheadVm.setReadAhead(150);
+            for (std::uint64_t first = 0; first < 150; first += block) {
+                const std::uint64_t n = std::min<std::uint64_t>(block, 150 - first);
+                const MathFrame a = runBlock(*plain, plainVm, n, first);
+                const MathFrame b = runBlock(*ahead, aheadVm, n, first);
+                ASSERT_EQ(a.count, b.count);
+                for (std::uint64_t i = 0; i < a.count; ++i)
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(realLane(a, i)), std::bit_cast<std::uint64_t>(realLane(b, i)))
+                        << first + i;
+            }
+            aheadVm.clearReadAhead();
+        }
+    }
+    // The slope of a ramp of one per 10 ms is 100 per second.
+    const std::vector<double> slope = lanesOf(L"derivative('y')", { source.get() }, 64);
+    ASSERT_EQ(slope.size(), 150u);
+    for (std::size_t i = 1; i + 1 < slope.size(); ++i)
+        EXPECT_NEAR(slope[i], 100.0, 1e-9) << i;
+}
+
+TEST(MathVM, DistancesOfLapsAndLayersFollowTheDistanceChannel)
+{
+    // 5 m per 10 ms sample from 100 m; laps from 30 and 70 ms.
+    std::vector<double> metres;
+    for (int i = 0; i < 10; ++i)
+        metres.push_back(100.0 + 5.0 * i);
+    auto source = makeSource({ { "x", 10000, ramp(10) }, { "dist", 10000, metres } });
+    source->setLaps(lapsAt({ 0, 30000, 70000, 100000 }));
+    zdm::DistanceSettings settings;
+    settings.useDistanceChannel = true;
+    settings.distanceNames = { "dist" };
+    ASSERT_NE(source->setDistanceSource(settings), nullptr);
+    struct Case
+    {
+        const wchar_t* text;
+        std::vector<double> expected;
+    } cases[] = {
+        { L"'x' * 0 + lap_start_metres()", { 100, 100, 100, 115, 115, 115, 115, 135, 135, 135 } },
+        { L"'x' * 0 + lap_end_metres()", { 115, 115, 115, 135, 135, 135, 135, 145, 145, 145 } },
+        { L"'x' * 0 + lap_metres()", { 0, 5, 10, 0, 5, 10, 15, 0, 5, 10 } },
+    };
+    for (const Case& c : cases) {
+        for (std::uint64_t block : { 1u, 4u, 10u }) {
+            SCOPED_TRACE(testing::Message() << vork::String(c.text).utf8_string() << " in blocks of " << block);
+            const std::vector<double> got = lanesOf(c.text, { source.get() }, block);
+            ASSERT_EQ(got.size(), c.expected.size());
+            for (std::size_t i = 0; i < got.size(); ++i)
+                EXPECT_NEAR(got[i], c.expected[i], 1e-9) << i;
+        }
+    }
+
+    // An overlay started 17.5 m further on: its start time lies between the samples of 115 and 120 m.
+    const MathInfoPtr info = builtintest::builtInInfo();
+    zdm::MathLayerDefinition later(source.get());
+    later.distanceOffset = 17.5;
+    auto shifted = build(L"(layer(2) 'x') - 'x'", info);
+    ASSERT_TRUE(shifted->prepare({ zdm::MathLayerDefinition(source.get()), later }, nullptr, false));
+    EXPECT_EQ(shifted->layer(1).alignedStart, 35000);
+    EXPECT_EQ(shifted->layer(1).timeShift, 35000);
+    MathVM vm;
+    const MathFrame f = runBlock(*shifted, vm, 4, 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(f.lanes[i].asReal(), 3.5, 1e-9) << i;
 }
 
 } // namespace
