@@ -207,6 +207,49 @@ TEST(LogDataSource, NullChannelDeliversEmptyValuesAtItsTimes)
     EXPECT_EQ(channel->source(), nullptr);
 }
 
+TEST(LogDataSource, StoredDoublesAreCopiedStraightFromTheirChannel)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addDoubles("d", 1000, { 1.5, -2.0, 3.25, 8.0 });
+    LogChannelInfoPtr info = LogChannelInfo::create();
+    info->name = "w";
+    info->format.typeCode = 2;
+    info->format.size = 2;
+    info->ownTimeBase = { 1000, -2 };
+    source->addData(info, { 1, 0, 2, 0 });
+    ASSERT_TRUE(source->open("memory", nullptr));
+    const zdm::LogChannelPtr doubles = source->findChannel(vork::String("d"));
+    const zdm::LogChannelPtr words = source->findChannel(vork::String("w"));
+    ASSERT_NE(doubles, nullptr);
+    ASSERT_NE(words, nullptr);
+    struct Case
+    {
+        std::uint64_t start, n;
+        std::vector<double> expected;
+    } cases[] = {
+        { 0, 4, { 1.5, -2.0, 3.25, 8.0 } },
+        { 1, 2, { -2.0, 3.25 } },
+        { 2, 9, { 3.25, 8.0 } },
+        { 4, 1, {} },
+        { 7, 1, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        std::vector<double> out(c.n, -99.0);
+        std::uint64_t got = 99;
+        ASSERT_TRUE(doubles->readDoubles(c.start, c.n, out.data(), got));
+        ASSERT_EQ(got, c.expected.size());
+        out.resize(got);
+        EXPECT_EQ(out, c.expected);
+    }
+    // Samples of another type are not doubles to copy.
+    double out[2] = {};
+    std::uint64_t got = 99;
+    EXPECT_FALSE(words->readDoubles(0, 2, out, got));
+    EXPECT_EQ(got, 0u);
+    source->close();
+}
+
 TEST(LogDataSource, ChannelsByNameAndUuidKey)
 {
     vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);

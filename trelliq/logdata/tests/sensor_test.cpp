@@ -12,6 +12,7 @@
 #include "calbrin/calbrin.h"
 #include "trelliq/logdata/log_channel.h"
 #include "trelliq/logdata/sample_block.h"
+#include "trelliq/logdata/tests/stf_test_items.h"
 #include "setupvocab/vocabulary.h"
 
 namespace {
@@ -461,5 +462,63 @@ TEST(SensorDecoding, DescriptorsDecodeThroughTheirDescription)
     zdm::decodeSamples(*child, derived);
     EXPECT_EQ(derived.values[0].toDouble(), 80.0);
 }
+
+TEST_F(SensorStore, BitStringsLoadInAnyMaskWidthAndSaveBack)
+{
+    // Rows with a 16-bit, a 32-bit and a 64-bit mask (the widest one given wins); sorted by code.
+    StoreItem* stored = item(TID_BIT_STRING);
+    CBX_setUtf8(stored, VID_NAME, "Gear");
+    struct Row
+    {
+        std::uint16_t code;
+        std::uint32_t maskBytes;
+        std::uint64_t mask;
+        const char* text;
+    } rows[] = {
+        { 3, 2, 0x0004, "third" },
+        { 1, 4, 0x00010000, "first" },
+        { 2, 8, 0x100000000ull, "second" },
+    };
+    for (const Row& r : rows) {
+        StoreItem* row = stf_test::child(stored, TID_GROUP);
+        CBX_setValue(row, VID_PRIORITY, &r.code, 2);
+        const std::uint32_t vid = r.maskBytes == 2 ? VID_BITMASK : r.maskBytes == 4 ? VID_LONG_BITMASK : VID_BITMASK_64;
+        CBX_setValue(row, vid, &r.mask, r.maskBytes);
+        CBX_setUtf8(row, VID_VARSTR, r.text);
+    }
+    StoreItem* both = stf_test::child(stored, TID_GROUP);
+    const std::uint16_t code = 4, narrow = 0x0001;
+    const std::uint64_t wide = 0x8000000000000000ull;
+    CBX_setValue(both, VID_PRIORITY, &code, 2);
+    CBX_setValue(both, VID_BITMASK, &narrow, 2);
+    CBX_setValue(both, VID_BITMASK_64, &wide, 8);
+    CBX_setUtf8(both, VID_VARSTR, "top");
+
+    LogSensorInfo loaded;
+    ASSERT_TRUE(loaded.load(stored));
+    EXPECT_TRUE(loaded.flags & LogSensorInfo::FlagBitString);
+    const auto check = [](const LogSensorInfo& s) {
+        ASSERT_EQ(s.bitStrings.sorted.size(), 4u);
+        const std::vector<std::pair<std::uint64_t, std::string>> expected { { 0x00010000, "first" },
+            { 0x100000000ull, "second" }, { 0x0004, "third" }, { 0x8000000000000000ull, "top" } };
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(s.bitStrings.sorted[i].code, i + 1);
+            EXPECT_EQ(s.bitStrings.sorted[i].value, expected[i].first);
+            EXPECT_EQ(s.bitStrings.sorted[i].text, vork::String(expected[i].second.c_str()));
+        }
+    };
+    check(loaded);
+
+    // Saved into an item that holds other rows: only the table's rows remain.
+    StoreItem* copy = item(TID_BIT_STRING);
+    stf_test::child(copy, TID_GROUP);
+    ASSERT_TRUE(loaded.save(copy));
+    EXPECT_EQ(CBX_getItemCount(copy, TID_GROUP), 4u);
+    LogSensorInfo again;
+    ASSERT_TRUE(again.load(copy));
+    check(again);
+}
+
 
 } // namespace

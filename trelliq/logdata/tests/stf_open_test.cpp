@@ -113,10 +113,15 @@ TEST(StfOpenFile, ModelFromTheRootsChildren)
         bool opens;
         int model;
         const char* loggerType;
+        const char* beacon; ///< null: no beacon channel
     };
     const Case cases[] = {
-        { "container and Qz98", { 9, 14 }, true, 14, "Qz98 logger" },
-        { "lone container", { 9 }, false, 0, "" },
+        { "container and Qz98", { 9, 14 }, true, 14, "Qz98 logger", nullptr },
+        { "lone container", { 9 }, false, 0, "", nullptr },
+        { "Qz1", { 25 }, true, 25, "Qz1", "Qz1 BEACON" },
+        { "Qz2", { 28 }, true, 28, "Qz2", "Qz2 BEACON" },
+        { "Qz3", { 30 }, true, 30, "Qz3", "Qz3 BEACON" },
+        { "Kolva3", { 31 }, true, 31, "Kolva3", "Kolva3 BEACON" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,7 +136,9 @@ TEST(StfOpenFile, ModelFromTheRootsChildren)
         if (c.opens) {
             EXPECT_EQ(file.modelCode, c.model);
             EXPECT_EQ(file.metadata->value("notes/main/logger/type"), c.loggerType);
-            EXPECT_FALSE(file.beaconChannel);
+            EXPECT_EQ(file.beaconChannel != nullptr, c.beacon != nullptr);
+            if (file.beaconChannel && c.beacon)
+                EXPECT_EQ(file.beaconChannel->name, c.beacon);
         } else {
             EXPECT_EQ(file.lastError, "Invalid log file format.");
         }

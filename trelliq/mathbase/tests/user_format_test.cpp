@@ -74,6 +74,32 @@ TEST(UserFormatText, Formats)
     }
 }
 
+TEST(UserFormatText, EachLabelLetterNamesItsText)
+{
+    const struct
+    {
+        const char* format;
+        const char* text;
+    } cases[] = {
+        { "VV", "Version x.xx" },
+        { "VS", "Serial number 25xxx" },
+        { "VL", "Logging status" },
+        { "VD", "CANDrv x.xx" },
+        { "VN", "Network 255.255.255.255" },
+        { "VF", "FRAM OK" },
+        { "VU", "Used: 0 Hrs" },
+        { "VR", "Reset Count: XXXXXX" },
+        { "VC", "Current File Name" },
+        { "VA", "fps:20" },
+        { "VP", "CPU: 132, BUS: 396 MHz" },
+        { "vs", "Serial number 25xxx" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(zdm::UserFormatText(c.format).format(Number::fromSigned(1)), c.text);
+    }
+}
+
 TEST(UserFormatText, ParseErrorsNameTheColumn)
 {
     struct Case
