@@ -180,6 +180,9 @@ TEST(VEZarFile, DescriptorTextsAndChannels)
     o.source->getInfo(record);
     EXPECT_EQ(record.channelRecords, 4u);
     EXPECT_EQ(record.channelDefinitions, 4u);
+    EXPECT_NE(o.source->channelRecord(3), nullptr);
+    EXPECT_EQ(o.source->channelRecord(4), nullptr) << "one past the last channel";
+    EXPECT_EQ(o.source->channelDefinition(4), nullptr);
     EXPECT_EQ(record.outputs, 0u);
     EXPECT_EQ(record.mathDefinitions, 5u) << "left as the caller preset it";
     EXPECT_EQ(record.endTime, 300);

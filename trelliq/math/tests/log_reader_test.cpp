@@ -53,6 +53,8 @@ struct Reader
         reader->changesPending.connect(nullptr, [](LogReaderThread* r) { r->publishChanges(); });
         reader->readoutsChanged.connect(nullptr, [this](LogReaderThread*) { ++readouts; });
         reader->distanceChanged.connect(nullptr, [this](LogReaderThread*) { ++distanceChanges; });
+        reader->channelChangedSignal.connect(nullptr, [this](LogChannel* c) { changed.push_back(c); });
+        reader->channelSetChangedSignal.connect(nullptr, [this](LogReaderThread*) { ++setChanges; });
     }
     ~Reader()
     {
@@ -74,6 +76,8 @@ struct Reader
     LoadResult result;
     int readouts = 0;
     int distanceChanges = 0;
+    std::vector<LogChannel*> changed;
+    int setChanges = 0;
 };
 
 class LogReader : public ::testing::Test
@@ -371,6 +375,25 @@ public:
 
     std::atomic<int> requests { 0 };
 };
+
+TEST_F(LogReader, AChangedChannelIsAnnouncedWithTheChannelSet)
+{
+    Reader r(plainLog("changed.stf"));
+    ASSERT_TRUE(r.startAndWait());
+    ASSERT_TRUE(r.result.ok);
+    // Loading publishes the channel list, which announces the set.
+    ASSERT_TRUE(pumpUntil([&] { return r.hasName("A out") && r.setChanges > 0; }));
+    pumpFor(100);
+    const int sets = r.setChanges;
+    r.changed.clear();
+    const LogChannelPtr channel = r.reader->source()->findChannel(vork::String("A out"));
+    ASSERT_TRUE(channel);
+    // A change of one channel alone, the list staying as it is: both are announced.
+    r.reader->channelChanged(channel.get());
+    r.reader->channelChanged(channel.get());
+    ASSERT_TRUE(pumpUntil([&] { return !r.changed.empty() && r.setChanges > sets; }));
+    EXPECT_EQ(r.changed, (std::vector<LogChannel*> { channel.get() })) << "announced once";
+}
 
 TEST_F(LogReader, BurstOfChannelSetChangesIsCappedPerPass)
 {
