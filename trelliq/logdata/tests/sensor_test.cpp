@@ -364,6 +364,9 @@ TEST_F(SensorStore, LoadAndSaveRoundTrip)
     CBX_setValue(stored, VID_LITTLE_ENDIAN, &one, 1);
     const double multiplier = 0.25;
     CBX_setValue(stored, VID_MULTIPLIER, &multiplier, 8);
+    const double low = -12.5, high = 250.0;
+    CBX_setValue(stored, VID_MIN, &low, 8);
+    CBX_setValue(stored, VID_MAX, &high, 8);
     const std::uint64_t mask = 0xFFF0;
     CBX_setValue(stored, VID_BITMASK_64, &mask, 8);
     const std::uint8_t dataType = 7; // unsigned 16-bit, not swapped
@@ -376,6 +379,8 @@ TEST_F(SensorStore, LoadAndSaveRoundTrip)
     EXPECT_EQ(loaded.unit.key, vork::String("kPa"));
     EXPECT_NE(loaded.formatter, nullptr);
     EXPECT_EQ(loaded.multiplier, 0.25);
+    EXPECT_EQ(loaded.minimum, -12.5);
+    EXPECT_EQ(loaded.maximum, 250.0);
     EXPECT_EQ(loaded.bitMask, 0xFFF0u);
     EXPECT_EQ(loaded.dataType, 2u);
     EXPECT_EQ(loaded.widthClass, 2);
@@ -392,6 +397,8 @@ TEST_F(SensorStore, LoadAndSaveRoundTrip)
     EXPECT_EQ(again.name, loaded.name);
     EXPECT_EQ(again.unit, loaded.unit);
     EXPECT_EQ(again.multiplier, loaded.multiplier);
+    EXPECT_EQ(again.minimum, loaded.minimum);
+    EXPECT_EQ(again.maximum, loaded.maximum);
     EXPECT_EQ(again.bitMask, loaded.bitMask);
     EXPECT_EQ(again.dataType, loaded.dataType);
     EXPECT_EQ(again.flags, loaded.flags);

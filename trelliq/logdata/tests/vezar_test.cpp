@@ -293,6 +293,35 @@ TEST(VEZarFile, BigEndianFileReadsAsItsLittleEndianTwin)
     EXPECT_EQ(low[1].second, double(5000000 + 1000));
 }
 
+TEST(VEZarFile, RecordsAcrossTheReadingWindowKeepTheirValues)
+{
+    // Records of 20 bytes: a megabyte of file holds no whole number of them, so the reading window
+    // must end on a record boundary.
+    const std::size_t records = 60000;
+    Opened o = openSource(writeFile(
+        vezartest::timedFile(records, { "A", "B", "C" }, 5000000, 1000, [](std::size_t r, std::size_t c) {
+            return valueAt(r, c);
+        }),
+        "wide.vezar"));
+    ASSERT_TRUE(o.ok) << o.error.utf8_string();
+    const zdm::LogChannelPtr c = o.source->findChannel(vork::String("C"));
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->sampleCount(), std::int64_t(records));
+    zdm::SampleCursor cursor(c.get(), 4096);
+    for (std::size_t r : { std::size_t(0), std::size_t(52427), std::size_t(52428), std::size_t(52429),
+             std::size_t(52430), records - 1 }) {
+        SCOPED_TRACE(r);
+        ASSERT_TRUE(cursor.seekIndex(r));
+        EXPECT_EQ(cursor.value().toDouble(), double(valueAt(r, 2)));
+    }
+    // Read from the start in one pass too.
+    zdm::SampleCursor scan(c.get(), 1000);
+    for (std::size_t r = 52000; r < 53000; ++r) {
+        ASSERT_TRUE(scan.seekIndex(r));
+        ASSERT_EQ(scan.value().toDouble(), double(valueAt(r, 2))) << r;
+    }
+}
+
 TEST(VEZarFile, SourceSlots)
 {
     Opened closed;
