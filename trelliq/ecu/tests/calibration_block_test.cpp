@@ -59,6 +59,8 @@ TEST(CalibrationBlock, RoundTrip)
     calibration->setUserScalarText("units");
     calibration->setOutputName("out", "text");
     calibration->templateReferencesToChange()[9] = { "Table A", "Table B" };
+    calibration->templateReferencesToChange()[10] = { "Map A" };
+    calibration->templateReferencesToChange()[7] = { "Option A", "Option B", "Option C" };
     calibration->setTemplateText("template");
 
     const std::vector<std::uint8_t> first = saved(*calibration);
@@ -84,6 +86,8 @@ TEST(CalibrationBlock, RoundTrip)
     EXPECT_EQ(back->userScalarText(), String("units"));
     EXPECT_EQ(back->outputText("out"), String("text"));
     EXPECT_EQ(back->templateReferences().at(9), (std::vector<String> { "Table A", "Table B" }));
+    EXPECT_EQ(back->templateReferences().at(10), (std::vector<String> { "Map A" }));
+    EXPECT_EQ(back->templateReferences().at(7), (std::vector<String> { "Option A", "Option B", "Option C" }));
     EXPECT_EQ(back->templateText(), String("template"));
 
     EXPECT_EQ(saved(*back), first);

@@ -105,6 +105,21 @@ TEST(LogMap, StoredByTheNamesOfItsItems)
     EXPECT_FALSE(read.hasTertiary);
     EXPECT_EQ(read.removeTimeMs, 150);
     EXPECT_EQ(read.filterType, LogMap::BellShaped);
+
+    // Switched on, the tertiary channel is found by its name, also as the first channel.
+    map.hasTertiary = true;
+    map.tertiaryIndex = 2;
+    vork::ArchiveXml again(vork::ArchiveMode(0));
+    again.beginGroup(L"logmap");
+    map.serialize(again);
+    again.endGroup();
+    LogMap& third = other.addLogMap(std::make_unique<LogMap>(nullptr, String()));
+    vork::ArchiveXml reload(vork::ArchiveLoad);
+    ASSERT_TRUE(reload.fromString(again.toString(false)).ok);
+    ASSERT_TRUE(reload.beginGroup(L"logmap"));
+    third.serialize(reload);
+    EXPECT_EQ(third.tertiaryIndex, 0);
+    EXPECT_TRUE(third.hasTertiary);
 }
 
 /// A description with three channels of the given raw sizes and one 3 x 4 map under a log map.

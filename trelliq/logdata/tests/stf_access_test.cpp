@@ -299,6 +299,8 @@ TEST(SetupAclModel, CellsEditsFindAndSort)
 
     EXPECT_EQ(model.find("everyone", vork::RoleDisplay, false).row(), 2);
     EXPECT_FALSE(model.find("everyone", vork::RoleDisplay, true).isValid());
+    EXPECT_FALSE(model.find("", vork::RoleDisplay, true).isValid()) << "no group is unnamed";
+    EXPECT_FALSE(model.find("", vork::RoleDisplay, false).isValid());
     EXPECT_EQ(model.find("ALPHA", vork::RoleDisplay, false).row(), 3);
 
     vork::ModelRowMap rows { 0, 1, 2, 3 };
