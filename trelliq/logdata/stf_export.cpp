@@ -120,6 +120,11 @@ bool File::exportData(const LogExtractRequest& request, const LogProgressCallbac
         end += step - end % step;
     const std::int64_t lo = std::max<std::int64_t>(start, 0);
     const std::int64_t hi = std::min(end, logEnd);
+    // A window that misses the log would write a log of run time 0, which no one can open again.
+    if (hi - lo < 1000) {
+        lastError = vork::translate("The range to export holds no part of the log");
+        return false;
+    }
 
     const std::size_t count = copy->sources.size();
     for (std::size_t i = count; i-- > 0;) {
@@ -182,8 +187,7 @@ bool File::exportData(const LogExtractRequest& request, const LogProgressCallbac
     progress.report(0.9);
     if (!isRunning(running))
         return false;
-    // A window that starts after the log's end leaves an empty log, not a negative run time.
-    copy->runTime = static_cast<std::int32_t>(std::max<std::int64_t>(hi - lo, 0) / 1000);
+    copy->runTime = static_cast<std::int32_t>((hi - lo) / 1000);
     copy->notesText = request.notes;
     copy->setMetadataXml(request.metadata);
     if (!isRunning(running))

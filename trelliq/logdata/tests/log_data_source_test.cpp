@@ -558,3 +558,30 @@ TEST(LogDataSource, LockOrder)
 }
 
 } // namespace
+
+TEST(MemoryLogDataSource, RecordsAndDefinitionsByIndexUpToTheCounts)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addDoubles(S("a"), 1000, { 1.0, 2.0 });
+    source->addDoubles(S("b"), 2000, { 3.0 });
+    zdm::LogDataSourceInfo record;
+    source->info(record);
+    ASSERT_EQ(record.channelRecords, 2u);
+    ASSERT_EQ(record.channelDefinitions, 2u);
+    const char* names[] = { "a", "b" };
+    for (std::uint64_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(source->channelRecord(i));
+        EXPECT_EQ(source->channelRecord(i)->name, S(names[i]));
+        // A definition is a copy the caller may change without touching the record.
+        const zdm::LogChannelInfoConstPtr copy = source->channelDefinition(i);
+        ASSERT_TRUE(copy);
+        EXPECT_EQ(copy->name, S(names[i]));
+        EXPECT_NE(copy.get(), source->channelRecord(i).get());
+    }
+    for (std::uint64_t i : { std::uint64_t(2), std::uint64_t(3), ~std::uint64_t(0) }) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(source->channelRecord(i));
+        EXPECT_FALSE(source->channelDefinition(i));
+    }
+}

@@ -187,6 +187,50 @@ TEST_F(StfExport, SingleSourceProgressEndsItsShareAtEightTenths)
     EXPECT_EQ(reported, (std::vector<double> { 0.1, 0.2, 0.3, 0.8, 0.9, 1.0 }));
 }
 
+TEST_F(StfExport, AWindowThatMissesTheLogIsRefusedAndWritesNothing)
+{
+    const vork::String path = writeSample(6000);
+    const auto target = folder / "kept.stf";
+    {
+        std::ofstream(target, std::ios::binary) << "earlier file";
+    }
+    struct Case
+    {
+        const char* name;
+        std::int64_t start, end;
+    };
+    const Case cases[] = {
+        { "after the end", 7000000, 9000000 },
+        { "at the end", 6000000, 8000000 },
+        { "before the start", -5000000, -1000000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stf::File file;
+        ASSERT_TRUE(file.openInMemory(path));
+        LogExtractRequest request;
+        request.channels = { "A out" };
+        request.startTime = c.start;
+        request.endTime = c.end;
+        request.outputPath = vork::fromNativePath(target);
+        EXPECT_FALSE(file.exportData(request, {}, nullptr));
+        EXPECT_EQ(file.lastError, "The range to export holds no part of the log");
+        EXPECT_EQ(qor::testing::readFile(target), "earlier file");
+    }
+    // The first millisecond of the log is enough for a log that opens again.
+    stf::File file;
+    ASSERT_TRUE(file.openInMemory(path));
+    LogExtractRequest request;
+    request.channels = { "A out" };
+    request.startTime = -5000000;
+    request.endTime = 1;
+    request.outputPath = vork::fromNativePath(target);
+    ASSERT_TRUE(file.exportData(request, {}, nullptr)) << vork::toUtf8(file.lastError);
+    stf::File exported;
+    ASSERT_TRUE(exported.openInMemory(request.outputPath)) << vork::toUtf8(exported.lastError);
+    EXPECT_GT(exported.runTime, 0);
+}
+
 TEST_F(StfExport, ClearedRunningFlagWritesNothing)
 {
     const vork::String path = writeSample(6000);
