@@ -617,6 +617,135 @@ TEST_F(LapTimerTest, NegativeDurationsMarkTheHours)
     }
 }
 
+// Speeds through the lap-time output: the average speed of each lap, the split every 50 m and the
+// split's difference to the last and to the best lap.
+TEST_F(LapTimerTest, SpeedSamplesGiveAverageSpeedsSplitsAndTheirDeltas)
+{
+    dstest::Rig<LapTimeOutput> feed;
+    feed.u8(VID_LT_TYPE, 6).u8(VID_LAP_PREDICT_MODE, 1).input(1);
+    ASSERT_TRUE(feed.start());
+    EXPECT_EQ(laps().mode, 1);
+    const auto speed = [&](std::uint32_t t, double kmh) {
+        fw().clock->nowMs = t;
+        feed.value(kmh, t);
+        ASSERT_TRUE(feed.update());
+    };
+    triggerAt(4000);
+    // 36 km/h is 10 m/s: 20, 10, 20 and 10 m in the four seconds; the split at 60 m.
+    speed(4000, 36);
+    speed(5000, 72);
+    speed(6000, 36);
+    speed(7000, 72);
+    EXPECT_EQ(laps().splitIndex, 0) << "50 m is not past 50 m";
+    speed(8000, 36);
+    EXPECT_EQ(laps().splitIndex, 1);
+    EXPECT_EQ(laps().splits[0], 4000);
+    triggerAt(9000);
+    EXPECT_EQ(laps().bestLapMs, 5000);
+    EXPECT_DOUBLE_EQ(laps().lastLapAvgSpeed, 50.4);
+    EXPECT_DOUBLE_EQ(laps().bestLapAvgSpeed, 50.4);
+    EXPECT_EQ(laps().bestSplitCount, 1);
+
+    // A slower second lap with a faster first split: 40 m over the two seconds since the last
+    // sample, then 20 m more.
+    speed(10000, 72);
+    EXPECT_EQ(laps().splitIndex, 0);
+    speed(11000, 72);
+    EXPECT_EQ(laps().splits[0], 2000);
+    EXPECT_EQ(laps().figureMs(7, 11000), -2000) << "to the best lap's split";
+    EXPECT_EQ(laps().figureMs(9, 11000), -2000) << "to the last lap's split";
+    EXPECT_EQ(laps().figureMs(8, 11000), 3000) << "the best lap plus the difference";
+    triggerAt(16000);
+    EXPECT_EQ(laps().lastLapMs, 7000);
+    EXPECT_EQ(laps().bestLapMs, 5000);
+
+    speed(17000, 36); // 60 m over the six seconds
+    EXPECT_EQ(laps().splits[0], 1000);
+    EXPECT_EQ(laps().figureMs(7, 17000), -3000);
+    EXPECT_EQ(laps().figureMs(9, 17000), -1000);
+    EXPECT_EQ(laps().figureMs(8, 17000), 2000);
+
+    struct Row
+    {
+        std::uint8_t figure;
+        double value;
+    };
+    for (const Row& row : { Row { 10, 72 }, Row { 11, 50.4 } }) {
+        SCOPED_TRACE(int(row.figure));
+        dstest::Rig<LapTimeOutput> out;
+        out.u8(VID_LT_TYPE, row.figure);
+        ASSERT_TRUE(out.start());
+        ASSERT_TRUE(out.update());
+        EXPECT_DOUBLE_EQ(out.reader.last(), row.value);
+    }
+
+    // The best lap's splits are kept over a restart.
+    LapTimer restarted;
+    EXPECT_EQ(restarted.bestLapMs, 5000);
+    EXPECT_EQ(restarted.bestSplitCount, 1);
+    EXPECT_EQ(restarted.bestSplits[0], 4000);
+}
+
+TEST_F(LapTimerTest, TheFiguresOfTheRunningLap)
+{
+    EXPECT_EQ(laps().figureMs(2, 5000), 0) << "no lap running";
+    EXPECT_EQ(laps().figureNumber(2), 0);
+    for (std::uint32_t t : { 4000u, 9000u, 16000u, 22000u })
+        triggerAt(t);
+    struct Row
+    {
+        int figure;
+        std::uint32_t now;
+        std::int32_t ms;
+    };
+    const Row rows[] = {
+        { 0, 23000, 6000 },
+        { 1, 23000, 5000 },
+        { 2, 23000, 6000 }, // within 3 s of its start the last lap shows
+        { 2, 25000, 3000 },
+        { 2, 30000, 8000 },
+        { 4, 23000, 1000 },
+        { 5, 23000, -1000 },
+        { 6, 23000, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "figure " << row.figure << " at " << row.now);
+        EXPECT_EQ(laps().figureMs(row.figure, row.now), row.ms);
+    }
+    EXPECT_EQ(laps().figureNumber(0), 3);
+    EXPECT_EQ(laps().figureNumber(1), 1);
+    EXPECT_EQ(laps().figureNumber(2), 4) << "the lap running";
+    EXPECT_EQ(laps().figureNumber(3), 0);
+    EXPECT_EQ(laps().figureNumber(5), 0);
+}
+
+// In GPS mode a lap ends where the path between two positions crosses the line, at the time
+// interpolated along the path, and only when heading the line's way.
+TEST_F(LapTimerTest, CrossingTheGpsLineEndsALapAtTheInterpolatedTime)
+{
+    for (double heading : { 90.0, 150.0, 270.0 }) {
+        SCOPED_TRACE(heading);
+        laps().resetAll();
+        laps().mode = 3;
+        laps().lineValid = false;
+        laps().positionSample(10.0, 50.0, 90.0, 5000);
+        triggerAt(5000);
+        laps().positionSample(10.0001, 50.0, 90.0, 5501);
+        ASSERT_TRUE(laps().lineValid);
+        EXPECT_EQ(laps().lapStartMs, 5000) << "the line's time starts the first lap";
+        laps().positionSample(10.0002, 50.0, heading, 12000);
+        laps().positionSample(9.9998, 50.0, heading, 20000); // across lon 10 half-way
+        if (heading == 270.0) {
+            EXPECT_EQ(laps().lapCount, 0) << "the other way";
+            continue;
+        }
+        ASSERT_EQ(laps().lapCount, 1);
+        EXPECT_NEAR(laps().lastLapMs, 16000 - 5000, 2);
+        laps().positionSample(9.9997, 50.0, heading, 21000);
+        EXPECT_EQ(laps().lapCount, 1) << "not crossing again";
+    }
+}
+
 TEST(GreatCircleTest, DistancesOnTheEarth)
 {
     EXPECT_NEAR(greatCircleMetres(0, 0, 0, 1), 111195, 5);

@@ -1,11 +1,14 @@
 // Byte streams: ZuRuR data sets of both kinds, and the GPS receiver's reading, frame parser and
 // NAV-PVT and NAV-SAT decoding.
 #include "firmware_fixture.h"
+#include "output_rig.h"
 
 #include "displaysim/gps.h"
 #include "displaysim/singletons.h"
+#include "displaysim/status_outputs.h"
 #include "displaysim/zurur.h"
 
+#include "setupvocab/vocabulary.h"
 #include "vork/crypto/crc32.h"
 
 #include <gtest/gtest.h>
@@ -403,6 +406,35 @@ TEST_F(GpsTest, AReceiverThatNeverAnswersIsGivenUp)
     const std::size_t sent = host.streamWritten[0].size();
     gps().poll();
     EXPECT_EQ(host.streamWritten[0].size(), sent) << "nothing more is sent";
+}
+
+TEST_F(GpsTest, TheHostsNoticeOfDataOnTheReceiversStreamReadsIt)
+{
+    host.feedStream(0, Bytes(29, 0x00));
+    plugin->streamReady(1);
+    EXPECT_TRUE(host.streamReads.empty()) << "another stream's notice";
+    plugin->streamReady(0);
+    ASSERT_EQ(host.streamReads.size(), 1u);
+    EXPECT_EQ(host.streamReads[0], 28);
+}
+
+TEST_F(GpsTest, TheReceiverOutputPublishesTheValueOfItsIndex)
+{
+    parse(ubx(0x01, 0x07, navPvt(2024, 115000000, -335000000, 10000)));
+    struct Row
+    {
+        std::int16_t index;
+        double value;
+    };
+    for (const Row& row : { Row { 8, 24 }, Row { 2, 115000000 }, Row { 1, -335000000 }, Row { 25, 0 } }) {
+        SCOPED_TRACE(row.index);
+        dstest::Rig<UbloxGpsOutput> out;
+        out.i16(VID_IDNUM, row.index);
+        ASSERT_TRUE(out.loaded.back());
+        ASSERT_TRUE(out.start());
+        ASSERT_TRUE(out.update());
+        EXPECT_EQ(out.reader.last(), row.value);
+    }
 }
 
 } // namespace
