@@ -15,11 +15,13 @@
 #include "displaysim/system_clock.h"
 #include "displaysim/value_gauges.h"
 #include "displaysim/screen_mgr.h"
+#include "displaysim/zurur.h"
 
 #include "setupvocab/vocabulary.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -577,6 +579,80 @@ TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
     r.update();
     EXPECT_EQ(r.reader.texts.back(), "ABCDEFGHIK");
     EXPECT_EQ(r.reader.texts.size(), 2u) << "the changed text once it is whole";
+}
+
+// The byte mask of an ECU text names the byte its text starts at; masks of two or more bytes take
+// the lowest of them, other values the first byte.
+TEST_F(CanTest, EcuTextsStartAtTheByteOfTheirMask)
+{
+    struct Row
+    {
+        std::uint8_t mask;
+        char first;
+    };
+    const Row rows[] = { { 1, 'a' }, { 4, 'c' }, { 12, 'c' }, { 48, 'e' }, { 192, 'g' }, { 128, 'h' }, { 3, 'a' },
+        { 0, 'a' }, { 2, 'b' }, { 16, 'e' }, { 64, 'g' } };
+    bootPorts();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.mask));
+        Rig<ECUStrOutput> r;
+        r.i16(VID_COUNT, 1).u16(VID_CANCODE, stdReg(0x500)).u8(VID_CANMASK, row.mask);
+        ASSERT_TRUE(r.start());
+        deliver(0, 0x500, { 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h' });
+        r.update();
+        ASSERT_EQ(r.reader.texts.size(), 1u);
+        EXPECT_EQ(r.reader.texts[0], std::string(1, row.first));
+    }
+}
+
+// Characters given one by one as values or integers of role 1 make the text the same way.
+TEST_F(CanTest, EcuTextsFromCharactersOneByOne)
+{
+    bootPorts();
+    Rig<ECUStrOutput> r;
+    r.i16(VID_COUNT, 3).u16(VID_CANCODE, stdReg(0x600));
+    r.start();
+    r.value('A', 10);
+    r.value('Z', 10, 2); // another role
+    r.value('B', 11);
+    r.out->onInputInteger('C', 12, 1);
+    r.out->onInputInteger('Y', 12, 3);
+    r.update();
+    ASSERT_EQ(r.reader.texts.size(), 1u);
+    EXPECT_EQ(r.reader.texts[0], "ABC");
+    EXPECT_EQ(r.reader.dataTimes[0], 12u) << "the time of the last character";
+    for (char c : { 'A', 'B', 'C' })
+        r.value(c, 20);
+    r.update();
+    EXPECT_EQ(r.reader.texts.size(), 1u) << "the same text again is not new";
+    r.value('A', 30);
+    r.value('X', 31); // differs: collecting starts afresh with the next character
+    EXPECT_TRUE(r.out->collecting());
+    for (char c : { 'Q', 'R', 'S' })
+        r.value(c, 32);
+    r.update();
+    ASSERT_EQ(r.reader.texts.size(), 2u);
+    EXPECT_EQ(r.reader.texts[1], "QRS");
+}
+
+// A ZuRuR manager registers once for its identifier, however often it is started.
+TEST_F(CanTest, AZururManagerStartedTwiceReadsEachFrameOnce)
+{
+    bootPorts();
+    ZururDataMgr mgr(0, stdReg(0x100), 1);
+    ASSERT_TRUE(mgr.start());
+    ASSERT_TRUE(mgr.start());
+    int registrations = 0;
+    for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+        if (const CanEntry* entry = bus().receiveEntry(0, slot))
+            registrations += static_cast<int>(std::count(entry->outputs.begin(), entry->outputs.end(), &mgr));
+    EXPECT_EQ(registrations, 1);
+    // A kind 1 set: 0x0102, its length, the end marker and the sum.
+    deliver(0, 0x100, { 0x01, 0x02, 0x02, 0xFC, 0xFB, 0xFA, 0xF6, 0x00 });
+    std::uint16_t value = 0;
+    std::uint32_t time = 0;
+    ASSERT_TRUE(mgr.channelValue(0, value, time));
+    EXPECT_EQ(value, 0x0102);
 }
 
 // Transmitting

@@ -156,6 +156,82 @@ TEST_F(LogRecorderTest, APageHoldsTheRecordingNumberMarkerAndSamplesAndTheNextRe
     EXPECT_EQ(restarted.currentEntry(), 1);
 }
 
+// Loop logging: on entering the block two before the oldest, the oldest is erased and the log
+// start moves on; erasing the ring's first block counts a wrap. A recording in the erased block is
+// removed, or shortened by the block's 64 pages when it is longer.
+TEST_F(LogRecorderTest, LoopLoggingErasesTheOldestBlockAndCountsTheWrap)
+{
+    struct Row
+    {
+        const char* name;
+        std::uint32_t oldPages;
+        std::uint16_t firstBlockAfter; // of the oldest entry
+        std::uint32_t pagesAfter;
+    };
+    const Row rows[] = {
+        { "a recording within the block is removed", 10, 0, 0 },
+        { "a longer recording loses the block", 100, 450, 36 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootWithLogging();
+        framWriteU16(LogNvCurrent, 0); // formatted afresh at the next boot
+        bootWithLogging();
+        // The last page of the block two before the last, and an old recording in the first block.
+        framWriteU16(LogNvCurrent, LogRecorder::kLastBlock - 2);
+        framWriteU16(LogNvPageWord, 0x8000 + NandMgr::kPagesPerBlock - 1);
+        framWriteU16(LogNvTable, LogRecorder::kFirstBlock);
+        framWriteU32(LogNvTable + 2, row.oldPages << 8);
+        bootWithLogging();
+        ASSERT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock);
+        ASSERT_EQ(recorder().ringStart(), LogRecorder::kFirstBlock);
+        ASSERT_EQ(recorder().wrapCount(), 0);
+        recorder().setLoopLogging(true);
+        const std::string bytes = definition({ 0x0700, 0x00FF, 0xFFFF });
+        recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        recorder().setPeriod(2);
+        recorder().start();
+        ASSERT_EQ(recorder().currentEntry(), 1);
+        for (int ms = 0; ms < 5000 && recorder().currentBlock() != LogRecorder::kLastBlock - 1; ++ms)
+            run(1);
+        ASSERT_EQ(recorder().currentBlock(), LogRecorder::kLastBlock - 1);
+        run(2);
+        EXPECT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock + 1);
+        EXPECT_EQ(framReadU16(LogNvStart), LogRecorder::kFirstBlock + 1);
+        EXPECT_EQ(recorder().wrapCount(), 1);
+        EXPECT_EQ(framReadByte(LogNvWrapCount), 1);
+        EXPECT_TRUE(recorder().status() & LogWrapped);
+        if (row.firstBlockAfter == 0) {
+            EXPECT_EQ(recorder().entry(0).firstBlock, LogRecorder::kLastBlock - 2) << "the running one moved down";
+            EXPECT_EQ(recorder().currentEntry(), 0);
+            EXPECT_EQ(framReadU16(LogNvTable), LogRecorder::kLastBlock - 2);
+        } else {
+            EXPECT_EQ(recorder().entry(0).firstBlock, row.firstBlockAfter);
+            EXPECT_EQ((recorder().entry(0).position >> 8) & 0x3FFFF, row.pagesAfter);
+            EXPECT_EQ(framReadU16(LogNvTable), row.firstBlockAfter);
+            EXPECT_EQ(recorder().currentEntry(), 1);
+        }
+    }
+}
+
+TEST_F(LogRecorderTest, WithoutLoopLoggingTheLogIsFullBeforeItsOldestBlock)
+{
+    bootWithLogging();
+    framWriteU16(LogNvCurrent, LogRecorder::kLastBlock);
+    framWriteU16(LogNvPageWord, 0x8000 + NandMgr::kPagesPerBlock - 1);
+    bootWithLogging();
+    const std::string bytes = definition({ 0x0700, 0x00FF, 0xFFFF });
+    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    recorder().setPeriod(2);
+    recorder().start();
+    for (int ms = 0; ms < 5000 && recorder().running(); ++ms)
+        run(1);
+    EXPECT_FALSE(recorder().running());
+    EXPECT_TRUE(recorder().status() & LogFull);
+    EXPECT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock) << "nothing erased";
+    EXPECT_EQ(recorder().freeKiB(), 0u);
+}
+
 TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
 {
     bootWithLogging();
@@ -429,6 +505,61 @@ TEST_F(ControlGaugeTest, BlinkingMessagesKeepTheLineHeightOfTheNormalFont)
     ASSERT_EQ(list.lineCount(), 10);
     EXPECT_EQ(list.firstLine(), 4) << "lines of 16 pixels: the newest six fit";
     EXPECT_EQ(list.lastLine(), 9);
+}
+
+// Messages of kinds 2 and 3 blink every half second; kinds 0 and 1 (1 and 3 in the second colour)
+// stay.
+TEST_F(ControlGaugeTest, OnlyMessagesOfTheBlinkingKindsBlink)
+{
+    boot();
+    std::uint32_t at = framLayout().historyStart;
+    framWriteU32(at, 4);
+    at += 4;
+    for (std::uint8_t kind = 0; kind < 4; ++kind) {
+        const std::string text = "Kind " + std::to_string(kind);
+        framWriteByte(at++, kind);
+        framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
+        for (char c : text)
+            framWriteByte(at++, static_cast<std::uint8_t>(c));
+    }
+    framSetValid(1);
+    resetSetupImage();
+    constexpr std::uint16_t kFirst = 0xFFFF, kSecond = 0xF800;
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(25,
+                TagList()
+                    .u16(VID_POSX, 10)
+                    .u16(VID_POSY, 10)
+                    .u16(VID_SIZEX, 300)
+                    .u16(VID_SIZEY, 100)
+                    .u32(VID_FONT_ADDR, font)
+                    .u32(VID_FONT_ADDR, font)
+                    .u16(VID_TEXT_COLOUR, kFirst)
+                    .u16(VID_TEXT_COLOUR, kSecond)
+                    .u16(VID_BK_COLOUR, 0x0000)
+                    .u16(VID_LINE_COLOUR, 0x001F),
+                { { 0 } }) };
+        },
+        1);
+    auto& list = gaugeAt<TxtMsgGauge>(0);
+    // Line i of 16 pixels from y = 10 + 16 i; the count of its pixels in its colour.
+    const auto lit = [&](int i) {
+        const std::uint16_t colour = (i & 1) ? kSecond : kFirst;
+        return countPixels(11, 10 + 16 * i, 308, 10 + 16 * i + 15, colour);
+    };
+    list.setData(nullptr, 500);
+    ASSERT_EQ(list.lineCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(lit(i), 0) << "line " << i << " shown";
+    list.setData(nullptr, 1000);
+    EXPECT_GT(lit(0), 0);
+    EXPECT_GT(lit(1), 0) << "the second colour alone does not blink";
+    EXPECT_EQ(lit(2), 0) << "blinked off";
+    EXPECT_EQ(lit(3), 0);
+    list.setData(nullptr, 1500);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(lit(i), 0) << "line " << i << " on again";
 }
 
 TEST_F(ControlGaugeTest, TheMenuScrollsWithTheSelectionAndEnterRequestsItsPage)
