@@ -356,6 +356,23 @@ TEST_F(ComputedTest, NoiseRatesDropFastJumpsOnceSettled)
     EXPECT_EQ(r.reader.last(), 6.0) << "the same jump over more than a second is taken";
 }
 
+TEST_F(ComputedTest, ARateAtTheLimitIsNotTooFast)
+{
+    Rig<NoiseRateOutput> r;
+    r.f64(VID_FILTER_RATE, 10).input(1);
+    ASSERT_TRUE(r.start());
+    r.value(0, 1000);
+    r.value(1.0, 1100); // 10 per second
+    r.value(2.0, 1200);
+    EXPECT_FALSE(r.out->settling()) << "two steps at the limit settle it";
+    r.value(3.0, 1300);
+    r.update();
+    EXPECT_EQ(r.reader.last(), 3.0);
+    r.value(2.0, 1400);
+    r.update();
+    EXPECT_EQ(r.reader.last(), 2.0) << "downwards too";
+}
+
 TEST_F(ComputedTest, TimeFiltersOverARollingWindow)
 {
     Rig<TimeFilterOutput> r;

@@ -817,6 +817,29 @@ TEST_F(LapTimerTest, SpeedSamplesGiveAverageSpeedsSplitsAndTheirDeltas)
     EXPECT_EQ(restarted.bestSplits[0], 4000);
 }
 
+TEST_F(LapTimerTest, TheBestLapsSplitsAreKeptOverARestart)
+{
+    // 10 m/s from the start: a split every 50 m, past 60 m at 6 s and past 110 m at 11 s.
+    triggerAt(4000);
+    for (std::int32_t t = 4000; t <= 15000; t += 1000)
+        laps().speedSample(36, t);
+    triggerAt(16000);
+    ASSERT_EQ(laps().bestSplitCount, 2);
+    LapTimer restarted;
+    EXPECT_EQ(restarted.bestSplitCount, 2);
+    EXPECT_EQ(restarted.lastSplitCount, 2);
+    EXPECT_EQ(restarted.bestSplits[0], 6000);
+    EXPECT_EQ(restarted.bestSplits[1], 11000);
+    EXPECT_EQ(restarted.lastSplits[1], 11000);
+
+    framWriteU32(LapFramSplitCount, 600);
+    LapTimer tooMany;
+    EXPECT_EQ(tooMany.bestSplitCount, LapTimer::kSplits - 1) << "a stored count is cut to the table";
+    framWriteU32(LapFramSplitCount, 0xFFFFFFFFu);
+    LapTimer negative;
+    EXPECT_EQ(negative.bestSplitCount, 0);
+}
+
 TEST_F(LapTimerTest, TheFiguresOfTheRunningLap)
 {
     EXPECT_EQ(laps().figureMs(2, 5000), 0) << "no lap running";

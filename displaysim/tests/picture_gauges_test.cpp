@@ -153,6 +153,7 @@ TEST_F(PictureTest, CrossHairPixelsOnNormalAndReversedAxes)
         { "reversed below", TagList().f64(1100, 100).f64(1101, 0), -5, 100 },
         { "reversed above", TagList().f64(1100, 100).f64(1101, 0), 120, 0 },
         { "equal ends move apart", TagList().f64(1100, 50).f64(1101, 50), 49.5, 50 },
+        { "equal ends move apart, the end set first", TagList().f64(1101, 50).f64(1100, 50), 50.5, 50 },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

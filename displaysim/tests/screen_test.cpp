@@ -303,7 +303,8 @@ TEST_F(ScreenTest, ScreenValuesAndPageEvents)
     more.text(2001, "Track.qorvx7").u32(10055, 3).u32(10056, (std::uint32_t('B') << 24) | 17);
     const std::string pageEvent = record(TagList().u16(1029, 0).u16(1041, 2).u8(1138, 6).u8(1139, 1));
     const std::string heldEvent = record(TagList().u16(1029, 0).u16(1041, 3).u8(1138, 6).u8(1139, 9));
-    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }, { pageEvent, heldEvent }, more),
+    const std::string lastKey = record(TagList().u16(1029, 1).u16(1041, 4).u8(1138, 6).u8(1139, 3));
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }, { pageEvent, heldEvent, lastKey }, more),
                      screenRecord(1, 0, {}, {}, TagList().text(2001, "Other")) },
         { dstest::eventManagerRecord(0) }));
     EXPECT_EQ(screens().fileName(), "Track.qorvx7");
@@ -311,13 +312,16 @@ TEST_F(ScreenTest, ScreenValuesAndPageEvents)
     screens().loadScreen(1);
     EXPECT_EQ(screens().fileName(), "Track.qorvx7") << "the file name comes from screen 0 only";
     const auto& events = fw().eventMgr->events();
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].button, 1);
     EXPECT_EQ(events[0].type, 6);
     EXPECT_EQ(events[0].kind, 0);
     EXPECT_EQ(events[0].page, 2);
     EXPECT_EQ(events[1].button, 9);
     EXPECT_EQ(events[1].kind, 3) << "a key above 3 makes the kind 3";
+    EXPECT_EQ(events[2].button, 3);
+    EXPECT_EQ(events[2].kind, 1) << "key 3 keeps its kind";
+    EXPECT_EQ(events[2].page, 4);
 }
 
 } // namespace

@@ -158,6 +158,28 @@ TEST_F(TimingTest, APerformanceTimerRunsFromItsStartToTheInterpolatedEnd)
     EXPECT_EQ(timer.out->state(), 0) << "the speed is above the start: a new run begins";
 }
 
+// With an arming input the timer starts only once armed.
+TEST_F(TimingTest, APerformanceTimerWithAnArmingInputWaitsForIt)
+{
+    Rig<PerformanceTimerOutput> timer;
+    timer.i16(VID_OPERATOR, 0).u8(VID_COMPARATOR, 2).f64(VID_LOW, 0).u8(VID_COMPARATOR2, 6).f64(VID_HIGH, 100);
+    timer.input(1).input(2);
+    ASSERT_TRUE(timer.start());
+    for (std::uint32_t t : { 1000u, 1100u, 1200u })
+        timer.value(0, t);
+    timer.value(20, 1300);
+    EXPECT_EQ(timer.out->state(), 2) << "not armed";
+    timer.value(0, 1310, 2);
+    timer.value(30, 1400);
+    EXPECT_EQ(timer.out->state(), 2) << "an arming value of 0 does not arm";
+    timer.value(1, 1450, 2);
+    EXPECT_EQ(timer.out->state(), 0) << "armed while above the start";
+    timer.value(60, 1900);
+    EXPECT_EQ(timer.out->state(), 0);
+    timer.value(120, 2400);
+    EXPECT_EQ(timer.out->state(), 1);
+}
+
 TEST_F(TimingTest, AChangeTimerMeasuresFromTheValueAtItsStart)
 {
     // A gain of 50 from the value that started the run.
@@ -395,6 +417,140 @@ TEST_F(TimingTest, CalibrationStepsWithinItsLimitsOrWraps)
     }
 }
 
+// Fuel used from a counter that counts up: the rise since the reset, kept when the counter starts
+// again from a lower value, and kept over a restart with its start level.
+TEST_F(TimingTest, FuelFromAUsedCounterNeverRunsBackAndSurvivesARestart)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    framSetValid(0);
+    const auto shown = [](Rig<FuelOutput>& fuel, double counter, std::uint32_t stamp) {
+        fuel.value(counter, stamp);
+        fuel.update();
+        return fuel.reader.last();
+    };
+    {
+        Rig<FuelOutput> fuel;
+        fuel.u8(VID_SIGNED, 0).input(1);
+        fuel.out->setPersistent(true, slot);
+        ASSERT_TRUE(fuel.start());
+        EXPECT_EQ(shown(fuel, 100, 10), 0);
+        EXPECT_DOUBLE_EQ(shown(fuel, 103.5, 20), 3.5);
+        EXPECT_DOUBLE_EQ(shown(fuel, 2, 30), 3.5) << "the counter started again";
+        EXPECT_DOUBLE_EQ(shown(fuel, 4, 40), 5.5);
+    }
+    {
+        Rig<FuelOutput> restarted;
+        restarted.u8(VID_SIGNED, 0).input(1);
+        restarted.out->setPersistent(true, slot);
+        ASSERT_TRUE(restarted.start());
+        ASSERT_TRUE(restarted.update()) << "the used amount before any input";
+        EXPECT_DOUBLE_EQ(restarted.reader.last(), 5.5);
+        EXPECT_DOUBLE_EQ(shown(restarted, 5, 50), 6.5);
+        restarted.out->onEvent(2);
+        restarted.update();
+        EXPECT_EQ(restarted.reader.last(), 0) << "reset";
+    }
+    Rig<FuelOutput> afterReset;
+    afterReset.u8(VID_SIGNED, 0).input(1);
+    afterReset.out->setPersistent(true, slot);
+    ASSERT_TRUE(afterReset.start());
+    EXPECT_EQ(shown(afterReset, 80, 60), 0) << "the reset waits for the next value over a restart";
+    EXPECT_DOUBLE_EQ(shown(afterReset, 81, 70), 1);
+}
+
+TEST_F(TimingTest, AFuelLevelKeepsItsStartLevelOverARestart)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    framSetValid(0);
+    {
+        Rig<FuelOutput> fuel;
+        fuel.input(1);
+        fuel.out->setPersistent(true, slot);
+        ASSERT_TRUE(fuel.start());
+        fuel.value(50, 10);
+        fuel.value(45, 20);
+        fuel.update();
+        EXPECT_EQ(fuel.reader.last(), 5);
+    }
+    Rig<FuelOutput> restarted;
+    restarted.input(1);
+    restarted.out->setPersistent(true, slot);
+    ASSERT_TRUE(restarted.start());
+    EXPECT_FALSE(restarted.update()) << "a level needs its input";
+    restarted.value(44, 30);
+    restarted.update();
+    EXPECT_EQ(restarted.reader.last(), 6);
+    restarted.value(51, 40);
+    restarted.update();
+    EXPECT_EQ(restarted.reader.last(), 0) << "never below zero";
+}
+
+TEST_F(TimingTest, APersistentDistanceCountdownKeepsItsProgressAndStepsDownToOneStep)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    framSetValid(0);
+    {
+        Rig<DistCountdownOutput> r;
+        r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
+        r.out->setPersistent(true, slot);
+        ASSERT_TRUE(r.start());
+        r.value(100.0, 1000);
+        r.update();
+        EXPECT_DOUBLE_EQ(r.out->value(), 5.0);
+        r.value(103.0, 2000);
+        r.update();
+        EXPECT_DOUBLE_EQ(r.out->value(), 2.0);
+    }
+    Rig<DistCountdownOutput> r;
+    r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
+    r.out->setPersistent(true, slot);
+    ASSERT_TRUE(r.start());
+    ASSERT_TRUE(r.update());
+    EXPECT_DOUBLE_EQ(r.reader.last(), 2.0) << "3 of 5 gone before the restart";
+    r.value(103.5, 3000);
+    r.update();
+    EXPECT_DOUBLE_EQ(r.out->value(), 1.5) << "counted on from the kept reference";
+    struct Step
+    {
+        std::int16_t event;
+        double value;
+    };
+    // Target 5 less 3.5 travelled; a step down leaves at least one step of 2 as the target.
+    for (const Step& s : { Step { 4, 0 }, Step { 4, 0 }, Step { 3, 0.5 }, Step { 3, 2.5 } }) {
+        SCOPED_TRACE(s.event);
+        r.out->onEvent(s.event);
+        r.update();
+        EXPECT_DOUBLE_EQ(r.out->value(), s.value);
+    }
+    r.out->onEvent(2);
+    r.value(110.0, 4000);
+    r.update();
+    EXPECT_DOUBLE_EQ(r.out->value(), 5.0) << "a reset starts from the default at the next value";
+}
+
+TEST_F(TimingTest, ACalibrationThatAlwaysStartsAtItsDefaultIgnoresTheKeptValue)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    for (bool alwaysDefault : { false, true }) {
+        SCOPED_TRACE(alwaysDefault);
+        framSetValid(0);
+        {
+            Rig<CalibrationOutput> cal;
+            cal.f64(VID_DOUBLE, 1.0).f64(VID_RESOLUTION, 0.25);
+            cal.out->setPersistent(true, slot);
+            ASSERT_TRUE(cal.start());
+            cal.out->onEvent(3);
+            cal.out->onEvent(3);
+        }
+        Rig<CalibrationOutput> cal;
+        cal.f64(VID_DOUBLE, 1.0).f64(VID_RESOLUTION, 0.25).u8(VID_ALWAYS_USE_DEFAULT, alwaysDefault ? 1 : 0);
+        cal.out->setPersistent(true, slot);
+        ASSERT_TRUE(cal.start());
+        ASSERT_TRUE(cal.update());
+        EXPECT_DOUBLE_EQ(cal.reader.last(), alwaysDefault ? 1.0 : 1.5);
+    }
+}
+
 // The time output's events set the display's clock.
 TEST_F(TimingTest, TimeEventsSetTheClock)
 {
@@ -412,7 +568,12 @@ TEST_F(TimingTest, TimeEventsSetTheClock)
         { 30, 23, 10, 17, 12, 25, 0, 10, 17, 12, 25 },
         { 31, 12, 10, 17, 12, 25, 11, 10, 17, 12, 25 },
         { 20, 12, 10, 31, 12, 25, 12, 10, 1, 1, 26 },
+        { 20, 12, 10, 30, 11, 25, 12, 10, 1, 12, 25 },
+        { 20, 12, 10, 28, 2, 25, 12, 10, 1, 3, 25 },
+        { 20, 12, 10, 28, 2, 24, 12, 10, 29, 2, 24 },
         { 21, 12, 10, 1, 3, 24, 12, 10, 29, 2, 24 },
+        { 21, 12, 10, 1, 1, 25, 12, 10, 31, 12, 24 },
+        { 21, 12, 10, 2, 5, 25, 12, 10, 1, 5, 25 },
         { 5, 12, 10, 17, 12, 25, 12, 10, 17, 12, 25 }, // no clock event
     };
     Rig<TimeOutput> time;
