@@ -562,6 +562,78 @@ TEST_F(ControlGaugeTest, OnlyMessagesOfTheBlinkingKindsBlink)
         EXPECT_GT(lit(i), 0) << "line " << i << " on again";
 }
 
+// The newest message may stand on top, and may be the one shown bold (in the second colour).
+TEST_F(ControlGaugeTest, TheNewestMessageOnTopAndInBold)
+{
+    constexpr std::uint16_t kFirst = 0xFFFF, kSecond = 0xF800;
+    struct Row
+    {
+        bool onTop, bold;
+        std::uint16_t colours[3]; // of lines 0 to 2
+        int blinking; // the line of the oldest (blinking) message
+    };
+    // Messages, oldest first: kind 2 (blinking), kind 0, kind 1 (bold).
+    const Row rows[] = {
+        { false, false, { kFirst, kFirst, kSecond }, 0 },
+        { true, false, { kSecond, kFirst, kFirst }, 2 },
+        { true, true, { kSecond, kFirst, kFirst }, 2 },
+        { false, true, { kSecond, kFirst, kFirst }, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << (row.onTop ? "on top" : "at the bottom") << (row.bold ? ", bold" : ""));
+        boot();
+        std::uint32_t at = framLayout().historyStart;
+        framWriteU32(at, 3);
+        at += 4;
+        for (std::uint8_t kind : { 2, 0, 1 }) {
+            const std::string text = "Kind " + std::to_string(kind);
+            framWriteByte(at++, kind);
+            framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
+            for (char c : text)
+                framWriteByte(at++, static_cast<std::uint8_t>(c));
+        }
+        framSetValid(1);
+        resetSetupImage();
+        bootGauges(
+            [&row](std::uint32_t font) {
+                return std::vector { gauge(25,
+                    TagList()
+                        .u16(VID_POSX, 10)
+                        .u16(VID_POSY, 10)
+                        .u16(VID_SIZEX, 300)
+                        .u16(VID_SIZEY, 100)
+                        .u32(VID_FONT_ADDR, font)
+                        .u32(VID_FONT_ADDR, font)
+                        .u16(VID_TEXT_COLOUR, kFirst)
+                        .u16(VID_TEXT_COLOUR, kSecond)
+                        .u16(VID_BK_COLOUR, 0x0000)
+                        .u16(VID_LINE_COLOUR, 0x001F)
+                        .u8(VID_NEWEST_ON_TOP, row.onTop ? 1 : 0)
+                        .u8(VID_NEWEST_IN_BOLD, row.bold ? 1 : 0),
+                    { { 0 } }) };
+            },
+            1);
+        auto& list = gaugeAt<TxtMsgGauge>(0);
+        const auto lit = [&](int line, std::uint16_t colour) {
+            return countPixels(11, 10 + 16 * line, 308, 10 + 16 * line + 15, colour);
+        };
+        list.setData(nullptr, 500);
+        ASSERT_EQ(list.lineCount(), 3);
+        EXPECT_EQ(list.firstLine(), 0);
+        for (int line = 0; line < 3; ++line) {
+            SCOPED_TRACE(line);
+            const std::uint16_t other = row.colours[line] == kFirst ? kSecond : kFirst;
+            EXPECT_GT(lit(line, row.colours[line]), 0);
+            EXPECT_EQ(lit(line, other), 0);
+        }
+        list.setData(nullptr, 1000);
+        for (int line = 0; line < 3; ++line)
+            EXPECT_EQ(lit(line, row.colours[line]) == 0, line == row.blinking) << "line " << line;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ControlGaugeTest, TheMenuScrollsWithTheSelectionAndEnterRequestsItsPage)
 {
     bootGauges(

@@ -239,6 +239,36 @@ TEST_F(ValueGaugeTest, AShorterEcuTextErasesAllOfTheLongestOnes)
     }
 }
 
+// The warning input of an ECU text turns the text into the warning colour and back.
+TEST_F(ValueGaugeTest, AnEcuTextTakesTheWarningColourWhileItsWarningInputIsSet)
+{
+    constexpr std::uint16_t kRed = 0xF800;
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(13,
+                TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font).u16(1061, kRed),
+                { { 0 }, { 1, 2 } }) };
+        },
+        2);
+    const auto count = [&](std::uint16_t colour) { return countPixels(10, 10, 10 + 3 * 9, 26, colour); };
+    push(1, 1);
+    EXPECT_EQ(count(kRed), 0) << "no text yet";
+    pushData(0, "OIL");
+    const int drawn = count(kRed);
+    EXPECT_GT(drawn, 0) << "a text that arrives in a warning";
+    EXPECT_EQ(count(kWhite), 0);
+    push(1, 0);
+    EXPECT_EQ(count(kWhite), drawn);
+    EXPECT_EQ(count(kRed), 0);
+    push(1, 5);
+    EXPECT_EQ(count(kRed), drawn);
+    EXPECT_EQ(count(kWhite), 0);
+    push(1, 7);
+    EXPECT_EQ(count(kRed), drawn) << "still in the warning";
+    push(1, 0);
+    EXPECT_EQ(count(kWhite), drawn);
+}
+
 TEST_F(ValueGaugeTest, AVerticalTextRunsUpwards)
 {
     bootGauges(
