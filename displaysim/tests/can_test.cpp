@@ -304,6 +304,22 @@ TEST_F(CanTest, CollectingStopsAtADataIdentifier)
     EXPECT_EQ(host.sentFrames[1].data, (Bytes { 3, 0x22, 0x12, 0x34, 0x55, 0x55, 0x55, 0x55 }));
 }
 
+// A data identifier's answer takes as many bytes as its size says.
+TEST_F(CanTest, ADataIdentifiersAnswerIsReadWithItsSize)
+{
+    bootPorts();
+    auto did = std::make_unique<Rig<CanOutput>>();
+    did->u16(VID_CANCODE, stdReg(0x7E1)).u16(VID_EXTENDED_OBDII_PID, 0x1234).u8(VID_EXTENDED_OBDII_SIZE, 2).u8(VID_REL_RATE, 0);
+    did->u8(VID_CAN_DBC_START_BIT, 32).u8(VID_CAN_DBC_LENGTH, 16).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(did->start());
+    for (int ms = 0; ms < 1000 && sentTo(0x7E1).empty(); ++ms)
+        run(1);
+    ASSERT_FALSE(sentTo(0x7E1).empty());
+    deliver(0, 0x7E9, { 5, 0x62, 0x12, 0x34, 0xAB, 0xCD });
+    ASSERT_TRUE(did->update());
+    EXPECT_EQ(did->reader.last(), 0xABCD);
+}
+
 TEST_F(CanTest, AParameterAnsweredByAnotherEcuWaitsTwoSeconds)
 {
     bootPorts();

@@ -387,6 +387,13 @@ TEST_F(GpsTest, AReceiverAtAnotherRateIsSwitchedAndTheSettingSaved)
     EXPECT_EQ(written[2], 0x06);
     EXPECT_EQ(written[3], 0x00);
     EXPECT_EQ(written[6 + 8] | (written[6 + 9] << 8) | (written[6 + 10] << 16), 115200);
+    Bytes set(20);
+    set[0] = 1;
+    put(set, 4, 0x8C0, 4);
+    put(set, 8, 115200, 4);
+    set[12] = 0x01;
+    set[14] = 0x01;
+    EXPECT_EQ(written, ubx(0x06, 0x00, set)) << "port 1, 8 bits without parity, the binary protocol in and out";
 
     host.streamWritten[0].clear();
     put(portReply, 8, 115200, 4);
