@@ -15,6 +15,7 @@
 #include "displaysim/picture_gauges.h"
 #include "displaysim/screen_mgr.h"
 #include "displaysim/singletons.h"
+#include "displaysim/status_outputs.h"
 #include "displaysim/system_clock.h"
 #include "displaysim/value_gauges.h"
 
@@ -322,6 +323,37 @@ TEST_F(ScreenTest, ScreenValuesAndPageEvents)
     EXPECT_EQ(events[2].button, 3);
     EXPECT_EQ(events[2].kind, 1) << "key 3 keeps its kind";
     EXPECT_EQ(events[2].page, 4);
+}
+
+// An event record naming an output binds that output to a button on the record's screen; leaving
+// the screen drops the binding and, its last user gone, the output.
+TEST_F(ScreenTest, AnEventRecordBindsItsOutputToAButtonUntilTheScreenIsLeft)
+{
+    // Output 1 a toggle; on screen 1 a short press of button 2 gives it event 17.
+    const std::string toggleEvent
+        = record(TagList().text(1039, "Toggle").u16(8000, 1).u16(1029, 0).u8(1138, 17).u8(1139, 2));
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }), screenRecord(1, 0, {}, { toggleEvent }),
+                     screenRecord(2, 0, {}) },
+        { dstest::eventManagerRecord(0), record(TagList().u16(1040, 53).u8(6013, 0)) }));
+    EXPECT_EQ(fw().outputMgr->find(1), nullptr) << "not before its screen";
+    screens().loadScreen(1);
+    auto* toggle = dynamic_cast<ToggleOutput*>(fw().outputMgr->find(1));
+    ASSERT_NE(toggle, nullptr);
+    const auto bound = [&] {
+        int n = 0;
+        for (const auto& e : fw().eventMgr->events())
+            n += e.output == toggle && e.button == 2 && e.type == 17 && e.kind == PressShort && e.screen == 1;
+        return n;
+    };
+    EXPECT_EQ(bound(), 1);
+    EXPECT_FALSE(toggle->state());
+    fw().eventMgr->enqueue(2, PressShort);
+    fw().eventMgr->update();
+    EXPECT_TRUE(toggle->state()) << "the press reached the toggle";
+    screens().loadScreen(2);
+    EXPECT_EQ(fw().outputMgr->find(1), nullptr) << "released with its screen";
+    for (const auto& e : fw().eventMgr->events())
+        EXPECT_NE(e.screen, 1);
 }
 
 } // namespace
