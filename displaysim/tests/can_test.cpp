@@ -767,6 +767,10 @@ TEST_F(CanTest, PeriodicFramesCarryTheirInputs)
     bootPorts();
     Rig<CanTxOutput> r;
     r.i16(VID_COUNT, 2).i16(VID_DATA_SPEC, 2).i16(VID_POS, 4).i16(VID_DATA_SPEC, 18).i16(VID_POS, 0);
+    EXPECT_EQ(r.loaded, std::vector<bool>(5, true));
+    r.i16(VID_DATA_SPEC, 3).i16(VID_POS, 2);
+    EXPECT_FALSE(r.loaded[5]) << "a third encoding of two";
+    EXPECT_FALSE(r.loaded[6]) << "a third position of two";
     r.u16(VID_CAN_OUTPUT, stdReg(0x600)).u8(VID_ABS_RATE, 5).u8(VID_BOOL, 1).u8(VID_CAN_DLC, 8);
     r.input(1).input(2);
     ASSERT_TRUE(r.start());
