@@ -681,6 +681,38 @@ TEST_F(CanTest, AZururManagerStartedTwiceReadsEachFrameOnce)
     EXPECT_EQ(value, 0x0102);
 }
 
+// ZuRuR outputs: the first of a port makes the port's manager; each reads its channel.
+TEST_F(CanTest, ZururOutputsShareTheirPortsManagerAndReadTheirChannel)
+{
+    bootPorts();
+    Rig<ZururCANOutput> first, second, otherPort, noPort;
+    first.u16(VID_IDNUM, 0).u16(VID_CANCODE, stdReg(0x120)).u8(VID_CAN_PORT, 0).u8(VID_DATA_TYPE, 1);
+    second.u16(VID_IDNUM, 1).u16(VID_CANCODE, stdReg(0x130)).u8(VID_CAN_PORT, 0).u8(VID_DATA_TYPE, 1);
+    otherPort.u16(VID_IDNUM, 0).u16(VID_CANCODE, stdReg(0x140)).u8(VID_CAN_PORT, 1).u8(VID_DATA_TYPE, 1);
+    noPort.u16(VID_IDNUM, 0).u8(VID_CAN_PORT, 2);
+    EXPECT_EQ(first.loaded, std::vector<bool>(4, true));
+    ASSERT_TRUE(first.start());
+    ASSERT_NE(fw().zurur[0], nullptr);
+    const ZururDataMgr* manager = fw().zurur[0].get();
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(fw().zurur[0].get(), manager) << "the second output of the port uses the first one's";
+    ASSERT_TRUE(otherPort.start());
+    EXPECT_TRUE(noPort.start());
+    EXPECT_FALSE(first.update()) << "no set yet";
+    // A kind 1 set on the first output's identifier (the second output's is not used): channels
+    // 0x0102 and 0x0304.
+    setNow(500);
+    deliver(0, 0x120, { 0x01, 0x02, 0x03, 0x04, 0x04, 0xFC, 0xFB, 0xFA });
+    deliver(0, 0x120, { 0xFF, 0, 0, 0, 0, 0, 0, 0 });
+    ASSERT_TRUE(first.update());
+    EXPECT_EQ(first.reader.last(), 0x0102);
+    EXPECT_EQ(first.reader.valueTimes.back(), 500u);
+    ASSERT_TRUE(second.update());
+    EXPECT_EQ(second.reader.last(), 0x0304);
+    EXPECT_FALSE(otherPort.update()) << "nothing on the other port";
+    EXPECT_FALSE(noPort.update());
+}
+
 // Transmitting
 
 TEST(CanTxEncoding, EncodingsPackAtTheirPositions)
