@@ -691,6 +691,7 @@ TEST_F(CanTest, ZururOutputsShareTheirPortsManagerAndReadTheirChannel)
     otherPort.u16(VID_IDNUM, 0).u16(VID_CANCODE, stdReg(0x140)).u8(VID_CAN_PORT, 1).u8(VID_DATA_TYPE, 1);
     noPort.u16(VID_IDNUM, 0).u8(VID_CAN_PORT, 2);
     EXPECT_EQ(first.loaded, std::vector<bool>(4, true));
+    EXPECT_FALSE(first.update()) << "no manager before the start";
     ASSERT_TRUE(first.start());
     ASSERT_NE(fw().zurur[0], nullptr);
     const ZururDataMgr* manager = fw().zurur[0].get();
@@ -709,7 +710,10 @@ TEST_F(CanTest, ZururOutputsShareTheirPortsManagerAndReadTheirChannel)
     EXPECT_EQ(first.reader.valueTimes.back(), 500u);
     ASSERT_TRUE(second.update());
     EXPECT_EQ(second.reader.last(), 0x0304);
-    EXPECT_FALSE(otherPort.update()) << "nothing on the other port";
+    EXPECT_FALSE(otherPort.update()) << "nothing on the other port yet";
+    deliver(1, 0x140, { 0x05, 0x06, 0x02, 0xFC, 0xFB, 0xFA, 0xFE, 0 }); // 2 + 5 + 6 - 15
+    ASSERT_TRUE(otherPort.update());
+    EXPECT_EQ(otherPort.reader.last(), 0x0506);
     EXPECT_FALSE(noPort.update());
 }
 
