@@ -180,6 +180,40 @@ TEST_F(TimingTest, APerformanceTimerWithAnArmingInputWaitsForIt)
     EXPECT_EQ(timer.out->state(), 1);
 }
 
+// A timer of a sum (mode 1) adds each value; one of a distance (mode 41) integrates a speed in
+// metres per second over the milliseconds between its values.
+TEST_F(TimingTest, PerformanceTimersOfASumAndOfADistance)
+{
+    struct Row
+    {
+        const char* name;
+        std::int16_t mode;
+        double value; // each 100 ms from 1300
+        double end;
+        std::uint32_t ms;
+    };
+    const Row rows[] = {
+        { "a sum of 5 each step reaches 20 at the fourth step", 1, 5, 20, 400 },
+        { "10 m/s covers 10 m in a second", 41, 10, 10, 1000 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig<PerformanceTimerOutput> timer;
+        timer.i16(VID_OPERATOR, row.mode).u8(VID_COMPARATOR, 2).f64(VID_LOW, 0).u8(VID_COMPARATOR2, 6).f64(VID_HIGH, row.end);
+        timer.input(1);
+        ASSERT_TRUE(timer.start());
+        for (std::uint32_t t : { 1000u, 1100u, 1200u })
+            timer.value(0, t);
+        std::uint32_t t = 1300;
+        for (; t < 5000 && timer.out->state() != 1; t += 100)
+            timer.value(row.value, t);
+        ASSERT_EQ(timer.out->state(), 1);
+        timer.update();
+        ASSERT_FALSE(timer.reader.times.empty());
+        EXPECT_EQ(msOf(timer.reader.times.back()), row.ms);
+    }
+}
+
 TEST_F(TimingTest, AChangeTimerMeasuresFromTheValueAtItsStart)
 {
     // A gain of 50 from the value that started the run.
