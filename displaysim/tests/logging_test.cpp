@@ -13,6 +13,7 @@
 #include "displaysim/store.h"
 #include "displaysim/time_outputs.h"
 #include "displaysim/system_clock.h"
+#include "displaysim/zurur.h"
 
 #include "setupvocab/vocabulary.h"
 
@@ -260,6 +261,14 @@ TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(recorder().itemWords(row.item, 0), row.words);
     }
+    // ZuRuR channels of the second port: 0 without its manager or a value, else the channel's value.
+    EXPECT_EQ(recorder().itemWords(0x0901, 0), std::vector<std::uint16_t> { 0 });
+    fw().zurur[1] = std::make_unique<ZururDataMgr>(1, 0, 1);
+    EXPECT_EQ(recorder().itemWords(0x0901, 0), std::vector<std::uint16_t> { 0 });
+    for (std::uint8_t b : { 0x01, 0x02, 0x03, 0x04, 0x04, 0xFC, 0xFB, 0xFA, 0xFF })
+        fw().zurur[1]->feed(b);
+    EXPECT_EQ(recorder().itemWords(0x0901, 0), std::vector<std::uint16_t> { 0x0304 });
+    EXPECT_EQ(recorder().itemWords(0x0801, 0), std::vector<std::uint16_t> { 0 }) << "the first port has none";
 }
 
 TEST_F(LogRecorderTest, StatusAndFiguresOfTheRecorderAsOutputs)
