@@ -368,6 +368,32 @@ TEST_F(ValueGaugeTest, ARedrawnAreaPaintsAgainTheGaugesWhoseTextItHolds)
     }
 }
 
+// A text's anchor for repainting is half a line below its top: an area repaints it only when the
+// anchor lies strictly inside.
+TEST_F(ValueGaugeTest, AnAreaRepaintsAStaticTextWhenItHoldsTheMiddleOfItsLine)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(7, TagList().u16(1022, 100).u16(1023, 50).u16(1043, kWhite).text(1007, "AB").u32(10012, font)) };
+        },
+        0);
+    struct Row
+    {
+        std::int16_t top, bottom;
+        bool redrawn; // the anchor is at y = 58
+    };
+    for (const Row& row : { Row { 40, 80, true }, Row { 56, 90, true }, Row { 50, 58, false }, Row { 58, 90, false },
+             Row { 57, 59, true } }) {
+        SCOPED_TRACE(testing::Message() << row.top << " to " << row.bottom);
+        ASSERT_GT(countPixels(90, 50, 130, 66, kWhite), 0);
+        gfxRect(80, 40, 200, 90, 0, 1, 0);
+        ASSERT_EQ(countPixels(90, 50, 130, 66, kWhite), 0);
+        gaugeAt<TextGauge>(0).redrawArea(90, row.top, 200, row.bottom, 0);
+        EXPECT_EQ(countPixels(90, 50, 130, 66, kWhite) > 0, row.redrawn);
+        gaugeAt<TextGauge>(0).redrawArea(90, 40, 200, 80, 0);
+    }
+}
+
 // A right-aligned value that changes looks as the new value drawn afresh beside it: what changed,
 // counted from the end, is erased and drawn again.
 TEST_F(ValueGaugeTest, AChangedRightAlignedValueLooksAsTheNewValueDrawnAfresh)
