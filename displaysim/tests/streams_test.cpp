@@ -107,6 +107,11 @@ TEST(ZururTest, KindOneSetsTheChannelsOfAGoodSetOnly)
     EXPECT_EQ(channel(mgr, 2).value, 0xFFFF);
     EXPECT_EQ(channel(mgr, 2).time, 2000u);
 
+    // A set without data changes no value but is the time of the values held.
+    feedFrames(mgr, kind1Set({}), 2500);
+    EXPECT_EQ(channel(mgr, 0).value, 0x1234);
+    EXPECT_EQ(channel(mgr, 2).time, 2500u);
+
     std::uint16_t value = 99;
     std::uint32_t time = 0;
     EXPECT_FALSE(mgr.channelValue(255, value, time));
