@@ -188,24 +188,30 @@ void Gauge::updateText(int align, const BitmapFont* font, int x, int y, std::uin
             fontDrawText(next.c_str(), 1, x, y, colour, font);
             return;
         }
-        int newPen = x - newWidth / 2;
-        int oldPen = newPen;
-        std::size_t i = 0;
-        for (; i < next.size() && i < old.size(); ++i) {
-            if (next[i] != old[i] || newPen != oldPen) {
-                eraseChar(font, oldPen, y, old[i]);
-                drawChar(font, newPen, y, next[i], colour);
+        // All erasing comes first: with the pens out of step an old character can overlap a new
+        // one drawn before it.
+        for (const bool drawing : { false, true }) {
+            int newPen = x - newWidth / 2;
+            int oldPen = newPen;
+            std::size_t i = 0;
+            for (; i < next.size() && i < old.size(); ++i) {
+                if (next[i] != old[i] || newPen != oldPen) {
+                    if (drawing)
+                        drawChar(font, newPen, y, next[i], colour);
+                    else
+                        eraseChar(font, oldPen, y, old[i]);
+                }
+                newPen += widthOf(font, next[i]);
+                oldPen += widthOf(font, old[i]);
             }
-            newPen += widthOf(font, next[i]);
-            oldPen += widthOf(font, old[i]);
-        }
-        for (std::size_t k = i; k < next.size(); ++k) {
-            drawChar(font, newPen, y, next[k], colour);
-            newPen += widthOf(font, next[k]);
-        }
-        for (std::size_t k = i; k < old.size(); ++k) {
-            eraseChar(font, oldPen, y, old[k]);
-            oldPen += widthOf(font, old[k]);
+            for (std::size_t k = i; drawing && k < next.size(); ++k) {
+                drawChar(font, newPen, y, next[k], colour);
+                newPen += widthOf(font, next[k]);
+            }
+            for (std::size_t k = i; !drawing && k < old.size(); ++k) {
+                eraseChar(font, oldPen, y, old[k]);
+                oldPen += widthOf(font, old[k]);
+            }
         }
         return;
     }

@@ -151,6 +151,36 @@ TEST_F(BarTest, AMarkerMovesWithoutLeavingATrace)
     EXPECT_EQ(differing, 5 * 47);
 }
 
+// A marker stands at its value's place counted from the scale's minimum, on either kind of bar.
+TEST_F(BarTest, AMarkerOnAScaleThatStartsAboveZero)
+{
+    struct Row
+    {
+        const char* name;
+        std::uint16_t type;
+        int w, h;
+        int x, y; // in the marker at 70 on 20..120, beside a segment line
+        int elsewhereX, elsewhereY; // where 70 + 20 would put it
+    };
+    const Row rows[] = {
+        { "vertical", 3, 40, 200, 120, 199, 120, 119 },
+        { "horizontal", 4, 200, 40, 199, 120, 279, 120 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootGauges(
+            [&row](std::uint32_t) {
+                return std::vector { gauge(row.type, barAt(100, 100, row.w, row.h, 20, 120, 10).u8(6012, 1), { { 0 } }) };
+            },
+            1, kScreen);
+        push(0, 70);
+        EXPECT_EQ(pixel(row.x, row.y), kFill);
+        EXPECT_EQ(pixel(row.elsewhereX, row.elsewhereY), kBack);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(BarTest, ACentreBarLightsBetweenTheCentreAndTheValue)
 {
     bootGauges(

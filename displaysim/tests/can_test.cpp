@@ -15,11 +15,13 @@
 #include "displaysim/system_clock.h"
 #include "displaysim/value_gauges.h"
 #include "displaysim/screen_mgr.h"
+#include "displaysim/zurur.h"
 
 #include "setupvocab/vocabulary.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -302,6 +304,22 @@ TEST_F(CanTest, CollectingStopsAtADataIdentifier)
     EXPECT_EQ(host.sentFrames[1].data, (Bytes { 3, 0x22, 0x12, 0x34, 0x55, 0x55, 0x55, 0x55 }));
 }
 
+// A data identifier's answer takes as many bytes as its size says.
+TEST_F(CanTest, ADataIdentifiersAnswerIsReadWithItsSize)
+{
+    bootPorts();
+    auto did = std::make_unique<Rig<CanOutput>>();
+    did->u16(VID_CANCODE, stdReg(0x7E1)).u16(VID_EXTENDED_OBDII_PID, 0x1234).u8(VID_EXTENDED_OBDII_SIZE, 2).u8(VID_REL_RATE, 0);
+    did->u8(VID_CAN_DBC_START_BIT, 32).u8(VID_CAN_DBC_LENGTH, 16).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(did->start());
+    for (int ms = 0; ms < 1000 && sentTo(0x7E1).empty(); ++ms)
+        run(1);
+    ASSERT_FALSE(sentTo(0x7E1).empty());
+    deliver(0, 0x7E9, { 5, 0x62, 0x12, 0x34, 0xAB, 0xCD });
+    ASSERT_TRUE(did->update());
+    EXPECT_EQ(did->reader.last(), 0xABCD);
+}
+
 TEST_F(CanTest, AParameterAnsweredByAnotherEcuWaitsTwoSeconds)
 {
     bootPorts();
@@ -426,6 +444,16 @@ TEST_F(CanTest, CanOutputDecodes)
         { "u32 from byte 2", mask(4, 0x300, false), { 0, 0, 0x01, 0x02, 0x03, 0x04 }, 0x01020304 },
         { "float from byte 0, Intel", mask(1, 0x100, true),
             { std::uint8_t(fb), std::uint8_t(fb >> 8), std::uint8_t(fb >> 16), std::uint8_t(fb >> 24) }, 1.5 },
+        { "byte mask 0x00C Motorola", mask(12, 0, false), { 0, 0, 0x12, 0x34 }, 4660 },
+        { "byte mask 0x030 Motorola", mask(48, 0, false), { 0, 0, 0, 0, 0x12, 0x34 }, 4660 },
+        { "u32 from byte 4, the last that fits", mask(16, 0x300, false), { 0, 0, 0, 0, 0x01, 0x02, 0x03, 0x04 },
+            0x01020304 },
+        { "u32 from byte 5 does not fit", mask(32, 0x300, false), { 0, 0, 0, 0, 0, 0x01, 0x02, 0x03 }, 0 },
+        { "float from byte 4, Intel", mask(16, 0x100, true),
+            { 0, 0, 0, 0, std::uint8_t(fb), std::uint8_t(fb >> 8), std::uint8_t(fb >> 16), std::uint8_t(fb >> 24) }, 1.5 },
+        { "double, Intel", mask(1, 0x200, true), { 0, 0, 0, 0, 0, 0, 0xF8, 0x3F }, 1.5 },
+        { "a double starts at byte 0 only", mask(2, 0x200, true), { 0, 0, 0, 0, 0, 0, 0xF8, 0x3F }, 0 },
+        { "u64 Motorola", mask(1, 0x400, false), { 0, 0, 0, 0, 0, 0, 0x01, 0x02 }, 258 },
         { "layout not in the table", mask(3, 0x500, false), { 0x12, 0x34 }, 0 },
         { "signed 8-bit 0xFF", bits(0, 8, 0, true), { 0xFF }, -1 },
         { "signed 8-bit 0x7F", bits(0, 8, 0, true), { 0x7F }, 127 },
@@ -579,6 +607,116 @@ TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
     EXPECT_EQ(r.reader.texts.size(), 2u) << "the changed text once it is whole";
 }
 
+// The byte mask of an ECU text names the byte its text starts at; masks of two or more bytes take
+// the lowest of them, other values the first byte.
+TEST_F(CanTest, EcuTextsStartAtTheByteOfTheirMask)
+{
+    struct Row
+    {
+        std::uint8_t mask;
+        char first;
+    };
+    const Row rows[] = { { 1, 'a' }, { 4, 'c' }, { 12, 'c' }, { 48, 'e' }, { 192, 'g' }, { 128, 'h' }, { 3, 'a' },
+        { 0, 'a' }, { 2, 'b' }, { 16, 'e' }, { 64, 'g' } };
+    bootPorts();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.mask));
+        Rig<ECUStrOutput> r;
+        r.i16(VID_COUNT, 1).u16(VID_CANCODE, stdReg(0x500)).u8(VID_CANMASK, row.mask);
+        ASSERT_TRUE(r.start());
+        deliver(0, 0x500, { 'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h' });
+        r.update();
+        ASSERT_EQ(r.reader.texts.size(), 1u);
+        EXPECT_EQ(r.reader.texts[0], std::string(1, row.first));
+    }
+}
+
+// Characters given one by one as values or integers of role 1 make the text the same way.
+TEST_F(CanTest, EcuTextsFromCharactersOneByOne)
+{
+    bootPorts();
+    Rig<ECUStrOutput> r;
+    r.i16(VID_COUNT, 3).u16(VID_CANCODE, stdReg(0x600));
+    r.start();
+    r.value('A', 10);
+    r.value('Z', 10, 2); // another role
+    r.value('B', 11);
+    r.out->onInputInteger('C', 12, 1);
+    r.out->onInputInteger('Y', 12, 3);
+    r.update();
+    ASSERT_EQ(r.reader.texts.size(), 1u);
+    EXPECT_EQ(r.reader.texts[0], "ABC");
+    EXPECT_EQ(r.reader.dataTimes[0], 12u) << "the time of the last character";
+    for (char c : { 'A', 'B', 'C' })
+        r.value(c, 20);
+    r.update();
+    EXPECT_EQ(r.reader.texts.size(), 1u) << "the same text again is not new";
+    r.value('A', 30);
+    r.value('X', 31); // differs: collecting starts afresh with the next character
+    EXPECT_TRUE(r.out->collecting());
+    for (char c : { 'Q', 'R', 'S' })
+        r.value(c, 32);
+    r.update();
+    ASSERT_EQ(r.reader.texts.size(), 2u);
+    EXPECT_EQ(r.reader.texts[1], "QRS");
+}
+
+// A ZuRuR manager registers once for its identifier, however often it is started.
+TEST_F(CanTest, AZururManagerStartedTwiceReadsEachFrameOnce)
+{
+    bootPorts();
+    ZururDataMgr mgr(0, stdReg(0x100), 1);
+    ASSERT_TRUE(mgr.start());
+    ASSERT_TRUE(mgr.start());
+    int registrations = 0;
+    for (std::size_t slot = 1; slot < bus().receiveSlots(0); ++slot)
+        if (const CanEntry* entry = bus().receiveEntry(0, slot))
+            registrations += static_cast<int>(std::count(entry->outputs.begin(), entry->outputs.end(), &mgr));
+    EXPECT_EQ(registrations, 1);
+    // A kind 1 set: 0x0102, its length, the end marker and the sum.
+    deliver(0, 0x100, { 0x01, 0x02, 0x02, 0xFC, 0xFB, 0xFA, 0xF6, 0x00 });
+    std::uint16_t value = 0;
+    std::uint32_t time = 0;
+    ASSERT_TRUE(mgr.channelValue(0, value, time));
+    EXPECT_EQ(value, 0x0102);
+}
+
+// ZuRuR outputs: the first of a port makes the port's manager; each reads its channel.
+TEST_F(CanTest, ZururOutputsShareTheirPortsManagerAndReadTheirChannel)
+{
+    bootPorts();
+    Rig<ZururCANOutput> first, second, otherPort, noPort;
+    first.u16(VID_IDNUM, 0).u16(VID_CANCODE, stdReg(0x120)).u8(VID_CAN_PORT, 0).u8(VID_DATA_TYPE, 1);
+    second.u16(VID_IDNUM, 1).u16(VID_CANCODE, stdReg(0x130)).u8(VID_CAN_PORT, 0).u8(VID_DATA_TYPE, 1);
+    otherPort.u16(VID_IDNUM, 0).u16(VID_CANCODE, stdReg(0x140)).u8(VID_CAN_PORT, 1).u8(VID_DATA_TYPE, 1);
+    noPort.u16(VID_IDNUM, 0).u8(VID_CAN_PORT, 2);
+    EXPECT_EQ(first.loaded, std::vector<bool>(4, true));
+    EXPECT_FALSE(first.update()) << "no manager before the start";
+    ASSERT_TRUE(first.start());
+    ASSERT_NE(fw().zurur[0], nullptr);
+    const ZururDataMgr* manager = fw().zurur[0].get();
+    ASSERT_TRUE(second.start());
+    EXPECT_EQ(fw().zurur[0].get(), manager) << "the second output of the port uses the first one's";
+    ASSERT_TRUE(otherPort.start());
+    EXPECT_TRUE(noPort.start());
+    EXPECT_FALSE(first.update()) << "no set yet";
+    // A kind 1 set on the first output's identifier (the second output's is not used): channels
+    // 0x0102 and 0x0304.
+    setNow(500);
+    deliver(0, 0x120, { 0x01, 0x02, 0x03, 0x04, 0x04, 0xFC, 0xFB, 0xFA });
+    deliver(0, 0x120, { 0xFF, 0, 0, 0, 0, 0, 0, 0 });
+    ASSERT_TRUE(first.update());
+    EXPECT_EQ(first.reader.last(), 0x0102);
+    EXPECT_EQ(first.reader.valueTimes.back(), 500u);
+    ASSERT_TRUE(second.update());
+    EXPECT_EQ(second.reader.last(), 0x0304);
+    EXPECT_FALSE(otherPort.update()) << "nothing on the other port yet";
+    deliver(1, 0x140, { 0x05, 0x06, 0x02, 0xFC, 0xFB, 0xFA, 0xFE, 0 }); // 2 + 5 + 6 - 15
+    ASSERT_TRUE(otherPort.update());
+    EXPECT_EQ(otherPort.reader.last(), 0x0506);
+    EXPECT_FALSE(noPort.update());
+}
+
 // Transmitting
 
 TEST(CanTxEncoding, EncodingsPackAtTheirPositions)
@@ -665,6 +803,10 @@ TEST_F(CanTest, PeriodicFramesCarryTheirInputs)
     bootPorts();
     Rig<CanTxOutput> r;
     r.i16(VID_COUNT, 2).i16(VID_DATA_SPEC, 2).i16(VID_POS, 4).i16(VID_DATA_SPEC, 18).i16(VID_POS, 0);
+    EXPECT_EQ(r.loaded, std::vector<bool>(5, true));
+    r.i16(VID_DATA_SPEC, 3).i16(VID_POS, 2);
+    EXPECT_FALSE(r.loaded[5]) << "a third encoding of two";
+    EXPECT_FALSE(r.loaded[6]) << "a third position of two";
     r.u16(VID_CAN_OUTPUT, stdReg(0x600)).u8(VID_ABS_RATE, 5).u8(VID_BOOL, 1).u8(VID_CAN_DLC, 8);
     r.input(1).input(2);
     ASSERT_TRUE(r.start());

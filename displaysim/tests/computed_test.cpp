@@ -245,6 +245,10 @@ TEST_F(ComputedTest, BitsAndBitTexts)
 
     Rig<BitStringOutput> texts;
     texts.i16(VID_COUNT, 2).u16(VID_BITMASK, 0x01).text(VID_VARSTR, "ONE").u16(VID_BITMASK, 0x03).text(VID_VARSTR, "THREE");
+    EXPECT_EQ(texts.loaded, std::vector<bool>(5, true));
+    texts.u16(VID_BITMASK, 0x04).u32(VID_LONG_BITMASK, 0x04).text(VID_VARSTR, "FOUR");
+    EXPECT_EQ(texts.loaded, (std::vector<bool> { true, true, true, true, true, false, false, false }))
+        << "no more entries than the count";
     texts.input(1);
     ASSERT_TRUE(texts.start());
     texts.value(3, 1);
@@ -350,6 +354,23 @@ TEST_F(ComputedTest, NoiseRatesDropFastJumpsOnceSettled)
     r.value(6.0, 2300);
     r.update();
     EXPECT_EQ(r.reader.last(), 6.0) << "the same jump over more than a second is taken";
+}
+
+TEST_F(ComputedTest, ARateAtTheLimitIsNotTooFast)
+{
+    Rig<NoiseRateOutput> r;
+    r.f64(VID_FILTER_RATE, 10).input(1);
+    ASSERT_TRUE(r.start());
+    r.value(0, 1000);
+    r.value(1.0, 1100); // 10 per second
+    r.value(2.0, 1200);
+    EXPECT_FALSE(r.out->settling()) << "two steps at the limit settle it";
+    r.value(3.0, 1300);
+    r.update();
+    EXPECT_EQ(r.reader.last(), 3.0);
+    r.value(2.0, 1400);
+    r.update();
+    EXPECT_EQ(r.reader.last(), 2.0) << "downwards too";
 }
 
 TEST_F(ComputedTest, TimeFiltersOverARollingWindow)
@@ -496,6 +517,100 @@ TEST_F(ComputedTest, ErrorMessagesFlashAndFillTheirPlaceholder)
     longText.value(1, 5000, ErrorOutput::kFirstFlagRole);
     ASSERT_TRUE(longText.update());
     EXPECT_EQ(longText.reader.texts.back(), std::string(63, 'x')) << "cut to the 63-character buffer";
+}
+
+TEST(Comparators, EachComparesTheValueWithTheLimit)
+{
+    struct Row
+    {
+        std::uint8_t comparator;
+        bool below, equal, above; // value 1, 2 and 3 against the limit 2
+    };
+    const Row rows[] = {
+        { 1, true, false, false },
+        { 2, false, false, true },
+        { 3, false, true, false },
+        { 4, true, false, true },
+        { 5, true, true, false },
+        { 6, false, true, true },
+        { 0, false, false, false },
+        { 7, false, false, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.comparator));
+        EXPECT_EQ(compareBy(row.comparator, 1, 2), row.below);
+        EXPECT_EQ(compareBy(row.comparator, 2, 2), row.equal);
+        EXPECT_EQ(compareBy(row.comparator, 3, 2), row.above);
+    }
+}
+
+// Each statistic takes the start value of its own kind only.
+TEST_F(ComputedTest, StatisticsTakeTheSettingsOfTheirKind)
+{
+    struct Row
+    {
+        std::uint16_t tag;
+        bool minimum, maximum, average;
+    };
+    const Row rows[] = {
+        { VID_MIN, true, false, false },
+        { VID_MAX, false, true, false },
+        { VID_AVERAGE, false, false, true },
+        { VID_LONG_COUNT, false, false, true },
+        { VID_IDNUM, false, false, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tag);
+        Rig<MinOutput> minimum;
+        Rig<MaxOutput> maximum;
+        Rig<AverageOutput> average;
+        minimum.f64(row.tag, 5);
+        maximum.f64(row.tag, 5);
+        average.f64(row.tag, 5);
+        EXPECT_EQ(minimum.loaded.back(), row.minimum);
+        EXPECT_EQ(maximum.loaded.back(), row.maximum);
+        EXPECT_EQ(average.loaded.back(), row.average);
+    }
+    Rig<MinOutput> reset;
+    for (std::uint16_t type : { 0, 3, 4 })
+        reset.u16(VID_RESET_TYPE, type);
+    EXPECT_EQ(reset.loaded, (std::vector<bool> { true, true, false })) << "reset types 0 to 3";
+
+}
+
+TEST_F(ComputedTest, AnAverageCountsUpTo1048576Samples)
+{
+    Rig<AverageOutput> r;
+    r.f64(VID_AVERAGE, 10).i32(VID_LONG_COUNT, 1048575).input(1);
+    ASSERT_TRUE(r.start());
+    r.value(10 + 1048576, 1, 1);
+    EXPECT_EQ(r.out->sampleCount(), 1048576);
+    ASSERT_TRUE(r.update());
+    EXPECT_DOUBLE_EQ(r.reader.last(), 11);
+    r.value(11 + 1048576, 2, 1);
+    EXPECT_EQ(r.out->sampleCount(), 1048576);
+    EXPECT_DOUBLE_EQ(r.out->result(), 12);
+}
+
+TEST_F(ComputedTest, AnAverageKeepsItsValueAndCountInItsSlot)
+{
+    framSetValid(0);
+    {
+        Rig<AverageOutput> r;
+        r.input(1);
+        r.out->setPersistent(true, 3216);
+        ASSERT_TRUE(r.start());
+        r.value(10, 1, 1);
+        r.value(20, 2, 1);
+    }
+    Rig<AverageOutput> again;
+    again.input(1);
+    again.out->setPersistent(true, 3216);
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(again.out->sampleCount(), 2);
+    again.value(30, 3, 1);
+    ASSERT_TRUE(again.update());
+    EXPECT_DOUBLE_EQ(again.reader.last(), 20) << "the third sample of three";
 }
 
 } // namespace

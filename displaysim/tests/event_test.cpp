@@ -116,6 +116,29 @@ TEST_F(EventTest, AHeldButtonRepeatsAndQueuesItsHeldEvents)
     EXPECT_LE(repeats.front(), 1262u);
 }
 
+// Holding the first button for three seconds blinks the LEDs; other buttons do not.
+TEST_F(EventTest, ALongPressOfTheFirstButtonAloneBlinksTheLeds)
+{
+    struct Row
+    {
+        std::uint32_t pin;
+        bool blinks;
+    };
+    for (const Row& row : { Row { 3, true }, Row { 5, false } }) {
+        SCOPED_TRACE(row.pin);
+        ASSERT_NE(fw().leds, nullptr);
+        press(row.pin, true);
+        run(2900);
+        EXPECT_FALSE(fw().leds->blinking()) << "not yet three seconds";
+        run(150);
+        EXPECT_EQ(fw().leds->blinking(), row.blinks);
+        press(row.pin, false);
+        run(20);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(EventTest, AReleaseJustAfterASecondStillCountsAsAShortPress)
 {
     press(3, true);

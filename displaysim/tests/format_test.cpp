@@ -45,6 +45,8 @@ TEST(FormatLabel, Numbers)
         { "9.99", 0.5, "0.50" },
         { "x", 0x1234, "0x1234" },
         { "x", 0x12345, "0x00012345" },
+        { "x", 0xFFFF, "0xffff" },
+        { "x", 0x10000, "0x00010000" },
         { "X", 0xABCDE, "0x000ABCDE" },
         { "b", 5, "BINARY" },
         { "###", std::numeric_limits<double>::quiet_NaN(), "NaN" },

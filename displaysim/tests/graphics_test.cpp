@@ -353,6 +353,50 @@ TEST_F(GraphicsTest, UpdateTextChangesOnlyWhatChanged)
     EXPECT_TRUE(std::equal(right.begin(), right.end(), gfxLayer(0)));
 }
 
+// With glyphs of two widths: an updated text looks the same as the text drawn afresh, whichever
+// characters changed and however the text is aligned.
+TEST_F(GraphicsTest, UpdatedTextsWithNarrowGlyphsLookLikeFreshOnes)
+{
+    const std::vector<std::uint8_t> bytes = dstest::testFontBytes('i');
+    BitmapFont font;
+    const BitmapFont* view = BitmapFont::make(bytes, font);
+    ASSERT_NE(view, nullptr);
+    ASSERT_LT(fontTextWidth("i", view), fontTextWidth("a", view));
+    struct Row
+    {
+        int align;
+        const char* old;
+        const char* next;
+    };
+    const Row rows[] = {
+        { 0, "abcd", "abid" }, // a narrower character in the middle
+        { 0, "aicd", "abcd" },
+        { 0, "abc", "abcde" },
+        { 0, "abcde", "abx" },
+        { 1, "aibc", "iabc" }, // the same width, the pens out of step
+        { 1, "iaab", "aaib" }, // the same character with the pens out of step
+        { 1, "abcd", "abxd" },
+        { 1, "abcd", "abid" },
+        { 1, "ab", "abcd" },
+        { 2, "aibc", "iabc" },
+        { 2, "iaab", "aaib" },
+        { 2, "abcd", "xbcd" },
+        { 2, "abcd", "bcd" },
+        { 2, "cd", "abcd" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.align << " " << row.old << " to " << row.next);
+        gfxFillScreen(0x000040);
+        gfxSaveBackground();
+        Gauge::updateText(row.align, view, 400, 200, 0xFFFFFF, row.next, "");
+        const std::vector<std::uint16_t> fresh(gfxLayer(0), gfxLayer(0) + 800 * 480);
+        gfxFillScreen(0x000040);
+        Gauge::updateText(row.align, view, 400, 200, 0xFFFFFF, row.old, "");
+        Gauge::updateText(row.align, view, 400, 200, 0xFFFFFF, row.next, row.old);
+        EXPECT_TRUE(std::equal(fresh.begin(), fresh.end(), gfxLayer(0)));
+    }
+}
+
 TEST_F(GraphicsTest, ComposedFramesCarryTheDirtyAreasAndTheRetainedShapes)
 {
     gfxRect(100, 100, 200, 150, 0xFFFFFF, 1, 0x204080);

@@ -13,6 +13,7 @@
 #include "displaysim/store.h"
 #include "displaysim/time_outputs.h"
 #include "displaysim/system_clock.h"
+#include "displaysim/zurur.h"
 
 #include "setupvocab/vocabulary.h"
 
@@ -156,6 +157,82 @@ TEST_F(LogRecorderTest, APageHoldsTheRecordingNumberMarkerAndSamplesAndTheNextRe
     EXPECT_EQ(restarted.currentEntry(), 1);
 }
 
+// Loop logging: on entering the block two before the oldest, the oldest is erased and the log
+// start moves on; erasing the ring's first block counts a wrap. A recording in the erased block is
+// removed, or shortened by the block's 64 pages when it is longer.
+TEST_F(LogRecorderTest, LoopLoggingErasesTheOldestBlockAndCountsTheWrap)
+{
+    struct Row
+    {
+        const char* name;
+        std::uint32_t oldPages;
+        std::uint16_t firstBlockAfter; // of the oldest entry
+        std::uint32_t pagesAfter;
+    };
+    const Row rows[] = {
+        { "a recording within the block is removed", 10, 0, 0 },
+        { "a longer recording loses the block", 100, 450, 36 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootWithLogging();
+        framWriteU16(LogNvCurrent, 0); // formatted afresh at the next boot
+        bootWithLogging();
+        // The last page of the block two before the last, and an old recording in the first block.
+        framWriteU16(LogNvCurrent, LogRecorder::kLastBlock - 2);
+        framWriteU16(LogNvPageWord, 0x8000 + NandMgr::kPagesPerBlock - 1);
+        framWriteU16(LogNvTable, LogRecorder::kFirstBlock);
+        framWriteU32(LogNvTable + 2, row.oldPages << 8);
+        bootWithLogging();
+        ASSERT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock);
+        ASSERT_EQ(recorder().ringStart(), LogRecorder::kFirstBlock);
+        ASSERT_EQ(recorder().wrapCount(), 0);
+        recorder().setLoopLogging(true);
+        const std::string bytes = definition({ 0x0700, 0x00FF, 0xFFFF });
+        recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        recorder().setPeriod(2);
+        recorder().start();
+        ASSERT_EQ(recorder().currentEntry(), 1);
+        for (int ms = 0; ms < 5000 && recorder().currentBlock() != LogRecorder::kLastBlock - 1; ++ms)
+            run(1);
+        ASSERT_EQ(recorder().currentBlock(), LogRecorder::kLastBlock - 1);
+        run(2);
+        EXPECT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock + 1);
+        EXPECT_EQ(framReadU16(LogNvStart), LogRecorder::kFirstBlock + 1);
+        EXPECT_EQ(recorder().wrapCount(), 1);
+        EXPECT_EQ(framReadByte(LogNvWrapCount), 1);
+        EXPECT_TRUE(recorder().status() & LogWrapped);
+        if (row.firstBlockAfter == 0) {
+            EXPECT_EQ(recorder().entry(0).firstBlock, LogRecorder::kLastBlock - 2) << "the running one moved down";
+            EXPECT_EQ(recorder().currentEntry(), 0);
+            EXPECT_EQ(framReadU16(LogNvTable), LogRecorder::kLastBlock - 2);
+        } else {
+            EXPECT_EQ(recorder().entry(0).firstBlock, row.firstBlockAfter);
+            EXPECT_EQ((recorder().entry(0).position >> 8) & 0x3FFFF, row.pagesAfter);
+            EXPECT_EQ(framReadU16(LogNvTable), row.firstBlockAfter);
+            EXPECT_EQ(recorder().currentEntry(), 1);
+        }
+    }
+}
+
+TEST_F(LogRecorderTest, WithoutLoopLoggingTheLogIsFullBeforeItsOldestBlock)
+{
+    bootWithLogging();
+    framWriteU16(LogNvCurrent, LogRecorder::kLastBlock);
+    framWriteU16(LogNvPageWord, 0x8000 + NandMgr::kPagesPerBlock - 1);
+    bootWithLogging();
+    const std::string bytes = definition({ 0x0700, 0x00FF, 0xFFFF });
+    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    recorder().setPeriod(2);
+    recorder().start();
+    for (int ms = 0; ms < 5000 && recorder().running(); ++ms)
+        run(1);
+    EXPECT_FALSE(recorder().running());
+    EXPECT_TRUE(recorder().status() & LogFull);
+    EXPECT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock) << "nothing erased";
+    EXPECT_EQ(recorder().freeKiB(), 0u);
+}
+
 TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
 {
     bootWithLogging();
@@ -184,6 +261,14 @@ TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
         SCOPED_TRACE(row.name);
         EXPECT_EQ(recorder().itemWords(row.item, 0), row.words);
     }
+    // ZuRuR channels of the second port: 0 without its manager or a value, else the channel's value.
+    EXPECT_EQ(recorder().itemWords(0x0901, 0), std::vector<std::uint16_t> { 0 });
+    fw().zurur[1] = std::make_unique<ZururDataMgr>(1, 0, 1);
+    EXPECT_EQ(recorder().itemWords(0x0901, 0), std::vector<std::uint16_t> { 0 });
+    for (std::uint8_t b : { 0x01, 0x02, 0x03, 0x04, 0x04, 0xFC, 0xFB, 0xFA, 0xFF })
+        fw().zurur[1]->feed(b);
+    EXPECT_EQ(recorder().itemWords(0x0901, 0), std::vector<std::uint16_t> { 0x0304 });
+    EXPECT_EQ(recorder().itemWords(0x0801, 0), std::vector<std::uint16_t> { 0 }) << "the first port has none";
 }
 
 TEST_F(LogRecorderTest, StatusAndFiguresOfTheRecorderAsOutputs)
@@ -431,6 +516,133 @@ TEST_F(ControlGaugeTest, BlinkingMessagesKeepTheLineHeightOfTheNormalFont)
     EXPECT_EQ(list.lastLine(), 9);
 }
 
+// Messages of kinds 2 and 3 blink every half second; kinds 0 and 1 (1 and 3 in the second colour)
+// stay.
+TEST_F(ControlGaugeTest, OnlyMessagesOfTheBlinkingKindsBlink)
+{
+    boot();
+    std::uint32_t at = framLayout().historyStart;
+    framWriteU32(at, 4);
+    at += 4;
+    for (std::uint8_t kind = 0; kind < 4; ++kind) {
+        const std::string text = "Kind " + std::to_string(kind);
+        framWriteByte(at++, kind);
+        framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
+        for (char c : text)
+            framWriteByte(at++, static_cast<std::uint8_t>(c));
+    }
+    framSetValid(1);
+    resetSetupImage();
+    constexpr std::uint16_t kFirst = 0xFFFF, kSecond = 0xF800;
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(25,
+                TagList()
+                    .u16(VID_POSX, 10)
+                    .u16(VID_POSY, 10)
+                    .u16(VID_SIZEX, 300)
+                    .u16(VID_SIZEY, 100)
+                    .u32(VID_FONT_ADDR, font)
+                    .u32(VID_FONT_ADDR, font)
+                    .u16(VID_TEXT_COLOUR, kFirst)
+                    .u16(VID_TEXT_COLOUR, kSecond)
+                    .u16(VID_BK_COLOUR, 0x0000)
+                    .u16(VID_LINE_COLOUR, 0x001F),
+                { { 0 } }) };
+        },
+        1);
+    auto& list = gaugeAt<TxtMsgGauge>(0);
+    // Line i of 16 pixels from y = 10 + 16 i; the count of its pixels in its colour.
+    const auto lit = [&](int i) {
+        const std::uint16_t colour = (i & 1) ? kSecond : kFirst;
+        return countPixels(11, 10 + 16 * i, 308, 10 + 16 * i + 15, colour);
+    };
+    list.setData(nullptr, 500);
+    ASSERT_EQ(list.lineCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(lit(i), 0) << "line " << i << " shown";
+    list.setData(nullptr, 1000);
+    EXPECT_GT(lit(0), 0);
+    EXPECT_GT(lit(1), 0) << "the second colour alone does not blink";
+    EXPECT_EQ(lit(2), 0) << "blinked off";
+    EXPECT_EQ(lit(3), 0);
+    list.setData(nullptr, 1500);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_GT(lit(i), 0) << "line " << i << " on again";
+}
+
+// The newest message may stand on top, and may be the one shown bold (in the second colour).
+TEST_F(ControlGaugeTest, TheNewestMessageOnTopAndInBold)
+{
+    constexpr std::uint16_t kFirst = 0xFFFF, kSecond = 0xF800;
+    struct Row
+    {
+        bool onTop, bold;
+        std::uint16_t colours[3]; // of lines 0 to 2
+        int blinking; // the line of the oldest (blinking) message
+    };
+    // Messages, oldest first: kind 2 (blinking), kind 0, kind 1 (bold).
+    const Row rows[] = {
+        { false, false, { kFirst, kFirst, kSecond }, 0 },
+        { true, false, { kSecond, kFirst, kFirst }, 2 },
+        { true, true, { kSecond, kFirst, kFirst }, 2 },
+        { false, true, { kSecond, kFirst, kFirst }, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << (row.onTop ? "on top" : "at the bottom") << (row.bold ? ", bold" : ""));
+        boot();
+        std::uint32_t at = framLayout().historyStart;
+        framWriteU32(at, 3);
+        at += 4;
+        for (std::uint8_t kind : { 2, 0, 1 }) {
+            const std::string text = "Kind " + std::to_string(kind);
+            framWriteByte(at++, kind);
+            framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
+            for (char c : text)
+                framWriteByte(at++, static_cast<std::uint8_t>(c));
+        }
+        framSetValid(1);
+        resetSetupImage();
+        bootGauges(
+            [&row](std::uint32_t font) {
+                return std::vector { gauge(25,
+                    TagList()
+                        .u16(VID_POSX, 10)
+                        .u16(VID_POSY, 10)
+                        .u16(VID_SIZEX, 300)
+                        .u16(VID_SIZEY, 100)
+                        .u32(VID_FONT_ADDR, font)
+                        .u32(VID_FONT_ADDR, font)
+                        .u16(VID_TEXT_COLOUR, kFirst)
+                        .u16(VID_TEXT_COLOUR, kSecond)
+                        .u16(VID_BK_COLOUR, 0x0000)
+                        .u16(VID_LINE_COLOUR, 0x001F)
+                        .u8(VID_NEWEST_ON_TOP, row.onTop ? 1 : 0)
+                        .u8(VID_NEWEST_IN_BOLD, row.bold ? 1 : 0),
+                    { { 0 } }) };
+            },
+            1);
+        auto& list = gaugeAt<TxtMsgGauge>(0);
+        const auto lit = [&](int line, std::uint16_t colour) {
+            return countPixels(11, 10 + 16 * line, 308, 10 + 16 * line + 15, colour);
+        };
+        list.setData(nullptr, 500);
+        ASSERT_EQ(list.lineCount(), 3);
+        EXPECT_EQ(list.firstLine(), 0);
+        for (int line = 0; line < 3; ++line) {
+            SCOPED_TRACE(line);
+            const std::uint16_t other = row.colours[line] == kFirst ? kSecond : kFirst;
+            EXPECT_GT(lit(line, row.colours[line]), 0);
+            EXPECT_EQ(lit(line, other), 0);
+        }
+        list.setData(nullptr, 1000);
+        for (int line = 0; line < 3; ++line)
+            EXPECT_EQ(lit(line, row.colours[line]) == 0, line == row.blinking) << "line " << line;
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(ControlGaugeTest, TheMenuScrollsWithTheSelectionAndEnterRequestsItsPage)
 {
     bootGauges(
@@ -614,6 +826,158 @@ TEST_F(LapTimerTest, NegativeDurationsMarkTheHours)
         EXPECT_EQ(t.minutes, row.minutes);
         EXPECT_EQ(t.seconds, row.seconds);
         EXPECT_EQ(t.hundredths, row.hundredths);
+    }
+}
+
+// Speeds through the lap-time output: the average speed of each lap, the split every 50 m and the
+// split's difference to the last and to the best lap.
+TEST_F(LapTimerTest, SpeedSamplesGiveAverageSpeedsSplitsAndTheirDeltas)
+{
+    dstest::Rig<LapTimeOutput> feed;
+    feed.u8(VID_LT_TYPE, 6).u8(VID_LAP_PREDICT_MODE, 1).input(1);
+    ASSERT_TRUE(feed.start());
+    EXPECT_EQ(laps().mode, 1);
+    const auto speed = [&](std::uint32_t t, double kmh) {
+        fw().clock->nowMs = t;
+        feed.value(kmh, t);
+        ASSERT_TRUE(feed.update());
+    };
+    triggerAt(4000);
+    // 36 km/h is 10 m/s: 20, 10, 20 and 10 m in the four seconds; the split at 60 m.
+    speed(4000, 36);
+    speed(5000, 72);
+    speed(6000, 36);
+    speed(7000, 72);
+    EXPECT_EQ(laps().splitIndex, 0) << "50 m is not past 50 m";
+    speed(8000, 36);
+    EXPECT_EQ(laps().splitIndex, 1);
+    EXPECT_EQ(laps().splits[0], 4000);
+    triggerAt(9000);
+    EXPECT_EQ(laps().bestLapMs, 5000);
+    EXPECT_DOUBLE_EQ(laps().lastLapAvgSpeed, 50.4);
+    EXPECT_DOUBLE_EQ(laps().bestLapAvgSpeed, 50.4);
+    EXPECT_EQ(laps().bestSplitCount, 1);
+
+    // A slower second lap with a faster first split: 40 m over the two seconds since the last
+    // sample, then 20 m more.
+    speed(10000, 72);
+    EXPECT_EQ(laps().splitIndex, 0);
+    speed(11000, 72);
+    EXPECT_EQ(laps().splits[0], 2000);
+    EXPECT_EQ(laps().figureMs(7, 11000), -2000) << "to the best lap's split";
+    EXPECT_EQ(laps().figureMs(9, 11000), -2000) << "to the last lap's split";
+    EXPECT_EQ(laps().figureMs(8, 11000), 3000) << "the best lap plus the difference";
+    triggerAt(16000);
+    EXPECT_EQ(laps().lastLapMs, 7000);
+    EXPECT_EQ(laps().bestLapMs, 5000);
+
+    speed(17000, 36); // 60 m over the six seconds
+    EXPECT_EQ(laps().splits[0], 1000);
+    EXPECT_EQ(laps().figureMs(7, 17000), -3000);
+    EXPECT_EQ(laps().figureMs(9, 17000), -1000);
+    EXPECT_EQ(laps().figureMs(8, 17000), 2000);
+
+    struct Row
+    {
+        std::uint8_t figure;
+        double value;
+    };
+    for (const Row& row : { Row { 10, 72 }, Row { 11, 50.4 } }) {
+        SCOPED_TRACE(int(row.figure));
+        dstest::Rig<LapTimeOutput> out;
+        out.u8(VID_LT_TYPE, row.figure);
+        ASSERT_TRUE(out.start());
+        ASSERT_TRUE(out.update());
+        EXPECT_DOUBLE_EQ(out.reader.last(), row.value);
+    }
+
+    // The best lap's splits are kept over a restart.
+    LapTimer restarted;
+    EXPECT_EQ(restarted.bestLapMs, 5000);
+    EXPECT_EQ(restarted.bestSplitCount, 1);
+    EXPECT_EQ(restarted.bestSplits[0], 4000);
+}
+
+TEST_F(LapTimerTest, TheBestLapsSplitsAreKeptOverARestart)
+{
+    // 10 m/s from the start: a split every 50 m, past 60 m at 6 s and past 110 m at 11 s.
+    triggerAt(4000);
+    for (std::int32_t t = 4000; t <= 15000; t += 1000)
+        laps().speedSample(36, t);
+    triggerAt(16000);
+    ASSERT_EQ(laps().bestSplitCount, 2);
+    LapTimer restarted;
+    EXPECT_EQ(restarted.bestSplitCount, 2);
+    EXPECT_EQ(restarted.lastSplitCount, 2);
+    EXPECT_EQ(restarted.bestSplits[0], 6000);
+    EXPECT_EQ(restarted.bestSplits[1], 11000);
+    EXPECT_EQ(restarted.lastSplits[1], 11000);
+
+    framWriteU32(LapFramSplitCount, 600);
+    LapTimer tooMany;
+    EXPECT_EQ(tooMany.bestSplitCount, LapTimer::kSplits - 1) << "a stored count is cut to the table";
+    framWriteU32(LapFramSplitCount, 0xFFFFFFFFu);
+    LapTimer negative;
+    EXPECT_EQ(negative.bestSplitCount, 0);
+}
+
+TEST_F(LapTimerTest, TheFiguresOfTheRunningLap)
+{
+    EXPECT_EQ(laps().figureMs(2, 5000), 0) << "no lap running";
+    EXPECT_EQ(laps().figureNumber(2), 0);
+    for (std::uint32_t t : { 4000u, 9000u, 16000u, 22000u })
+        triggerAt(t);
+    struct Row
+    {
+        int figure;
+        std::uint32_t now;
+        std::int32_t ms;
+    };
+    const Row rows[] = {
+        { 0, 23000, 6000 },
+        { 1, 23000, 5000 },
+        { 2, 23000, 6000 }, // within 3 s of its start the last lap shows
+        { 2, 25000, 3000 },
+        { 2, 30000, 8000 },
+        { 4, 23000, 1000 },
+        { 5, 23000, -1000 },
+        { 6, 23000, 0 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "figure " << row.figure << " at " << row.now);
+        EXPECT_EQ(laps().figureMs(row.figure, row.now), row.ms);
+    }
+    EXPECT_EQ(laps().figureNumber(0), 3);
+    EXPECT_EQ(laps().figureNumber(1), 1);
+    EXPECT_EQ(laps().figureNumber(2), 4) << "the lap running";
+    EXPECT_EQ(laps().figureNumber(3), 0);
+    EXPECT_EQ(laps().figureNumber(5), 0);
+}
+
+// In GPS mode a lap ends where the path between two positions crosses the line, at the time
+// interpolated along the path, and only when heading the line's way.
+TEST_F(LapTimerTest, CrossingTheGpsLineEndsALapAtTheInterpolatedTime)
+{
+    for (double heading : { 90.0, 150.0, 270.0 }) {
+        SCOPED_TRACE(heading);
+        laps().resetAll();
+        laps().mode = 3;
+        laps().lineValid = false;
+        laps().positionSample(10.0, 50.0, 90.0, 5000);
+        triggerAt(5000);
+        laps().positionSample(10.0001, 50.0, 90.0, 5501);
+        ASSERT_TRUE(laps().lineValid);
+        EXPECT_EQ(laps().lapStartMs, 5000) << "the line's time starts the first lap";
+        laps().positionSample(10.0002, 50.0, heading, 12000);
+        laps().positionSample(9.9998, 50.0, heading, 20000); // across lon 10 half-way
+        if (heading == 270.0) {
+            EXPECT_EQ(laps().lapCount, 0) << "the other way";
+            continue;
+        }
+        ASSERT_EQ(laps().lapCount, 1);
+        EXPECT_NEAR(laps().lastLapMs, 16000 - 5000, 2);
+        laps().positionSample(9.9997, 50.0, heading, 21000);
+        EXPECT_EQ(laps().lapCount, 1) << "not crossing again";
     }
 }
 

@@ -104,27 +104,48 @@ TEST_F(NeedleTest, ARoundTachoHasATickPerStepOverThreeQuartersOfATurn)
 
 TEST_F(NeedleTest, AMinimumAboveTheMaximumMovesTheMaximumAStepAboveIt)
 {
-    bootGauges(
-        [](std::uint32_t) {
-            TagList t;
-            t.u16(1022, 100)
-                .u16(1023, 100)
-                .u16(1044, 200)
-                .f64(1035, 10)
-                .f64(1006, 100)
-                .f64(1005, 150)
-                .u16(1043, kLabel)
-                .u16(1032, kRing)
-                .u16(1033, kFace)
-                .u16(1034, kNeedle);
-            return std::vector { gauge(11, t, { { 0 } }) };
-        },
-        1);
-    const auto& tacho = gaugeAt<RoundTacho>(0);
-    EXPECT_EQ(tacho.tickAngles().size(), 2u) << "150 and 160";
-    EXPECT_DOUBLE_EQ(tacho.needleAngle(150), 5.497625);
-    EXPECT_DOUBLE_EQ(tacho.needleAngle(160), 10.209875);
-    EXPECT_DOUBLE_EQ(tacho.needleAngle(200), 10.209875);
+    // The limit set last stands; the other moves a step (10) beyond it when they would cross or meet.
+    struct Row
+    {
+        const char* name;
+        std::uint16_t firstTag;
+        double first;
+        std::uint16_t secondTag;
+        double second;
+        double low, high;
+    };
+    const Row rows[] = {
+        { "a minimum above the maximum", 1006, 100, 1005, 150, 150, 160 },
+        { "a minimum at the maximum", 1006, 100, 1005, 100, 100, 110 },
+        { "a maximum at the minimum", 1005, 100, 1006, 100, 90, 100 },
+        { "a maximum below the minimum", 1005, 150, 1006, 100, 90, 100 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootGauges(
+            [&row](std::uint32_t) {
+                TagList t;
+                t.u16(1022, 100)
+                    .u16(1023, 100)
+                    .u16(1044, 200)
+                    .f64(1035, 10)
+                    .f64(row.firstTag, row.first)
+                    .f64(row.secondTag, row.second)
+                    .u16(1043, kLabel)
+                    .u16(1032, kRing)
+                    .u16(1033, kFace)
+                    .u16(1034, kNeedle);
+                return std::vector { gauge(11, t, { { 0 } }) };
+            },
+            1);
+        const auto& tacho = gaugeAt<RoundTacho>(0);
+        EXPECT_EQ(tacho.tickAngles().size(), 2u) << row.low << " and " << row.high;
+        EXPECT_DOUBLE_EQ(tacho.needleAngle(row.low), 5.497625);
+        EXPECT_DOUBLE_EQ(tacho.needleAngle(row.high), 10.209875);
+        EXPECT_DOUBLE_EQ(tacho.needleAngle(row.high + 40), 10.209875);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(NeedleTest, ADialReachingPastTheScreenIsCutAtItsEdge)

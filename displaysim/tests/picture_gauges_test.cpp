@@ -153,11 +153,39 @@ TEST_F(PictureTest, CrossHairPixelsOnNormalAndReversedAxes)
         { "reversed below", TagList().f64(1100, 100).f64(1101, 0), -5, 100 },
         { "reversed above", TagList().f64(1100, 100).f64(1101, 0), 120, 0 },
         { "equal ends move apart", TagList().f64(1100, 50).f64(1101, 50), 49.5, 50 },
+        { "equal ends move apart, the end set first", TagList().f64(1101, 50).f64(1100, 50), 50.5, 50 },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         bootGauges([&row](std::uint32_t) { return std::vector { gauge(15, field(0, 0, 100, 100, 0).raw(row.axes.str())) }; }, 0);
         EXPECT_EQ(gaugeAt<XHairGauge>(0).pixelX(row.value), row.pixel);
+        TearDown();
+        SetUp();
+    }
+}
+
+// Y grows upwards: the start of a normal axis is the bottom row.
+TEST_F(PictureTest, CrossHairRowsOnNormalAndReversedAxes)
+{
+    const struct {
+        const char* name;
+        TagList axes;
+        double value;
+        int pixel;
+    } rows[] = {
+        { "inside", TagList().f64(1102, 0).f64(1103, 100), 25, 75 },
+        { "beyond the end", TagList().f64(1102, 0).f64(1103, 100), 150, 0 },
+        { "below the start", TagList().f64(1102, 0).f64(1103, 100), -3, 100 },
+        { "reversed inside", TagList().f64(1102, 100).f64(1103, 0), 25, 25 },
+        { "reversed below", TagList().f64(1102, 100).f64(1103, 0), -5, 0 },
+        { "reversed above", TagList().f64(1102, 100).f64(1103, 0), 120, 100 },
+        { "equal ends move apart", TagList().f64(1102, 50).f64(1103, 50), 49.5, 50 },
+        { "equal ends move apart, the end set first", TagList().f64(1103, 50).f64(1102, 50), 50.5, 50 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootGauges([&row](std::uint32_t) { return std::vector { gauge(15, field(0, 0, 100, 100, 0).raw(row.axes.str())) }; }, 0);
+        EXPECT_EQ(gaugeAt<XHairGauge>(0).pixelY(row.value), row.pixel);
         TearDown();
         SetUp();
     }

@@ -15,6 +15,7 @@
 #include "displaysim/picture_gauges.h"
 #include "displaysim/screen_mgr.h"
 #include "displaysim/singletons.h"
+#include "displaysim/status_outputs.h"
 #include "displaysim/system_clock.h"
 #include "displaysim/value_gauges.h"
 
@@ -303,7 +304,8 @@ TEST_F(ScreenTest, ScreenValuesAndPageEvents)
     more.text(2001, "Track.qorvx7").u32(10055, 3).u32(10056, (std::uint32_t('B') << 24) | 17);
     const std::string pageEvent = record(TagList().u16(1029, 0).u16(1041, 2).u8(1138, 6).u8(1139, 1));
     const std::string heldEvent = record(TagList().u16(1029, 0).u16(1041, 3).u8(1138, 6).u8(1139, 9));
-    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }, { pageEvent, heldEvent }, more),
+    const std::string lastKey = record(TagList().u16(1029, 1).u16(1041, 4).u8(1138, 6).u8(1139, 3));
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }, { pageEvent, heldEvent, lastKey }, more),
                      screenRecord(1, 0, {}, {}, TagList().text(2001, "Other")) },
         { dstest::eventManagerRecord(0) }));
     EXPECT_EQ(screens().fileName(), "Track.qorvx7");
@@ -311,13 +313,47 @@ TEST_F(ScreenTest, ScreenValuesAndPageEvents)
     screens().loadScreen(1);
     EXPECT_EQ(screens().fileName(), "Track.qorvx7") << "the file name comes from screen 0 only";
     const auto& events = fw().eventMgr->events();
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].button, 1);
     EXPECT_EQ(events[0].type, 6);
     EXPECT_EQ(events[0].kind, 0);
     EXPECT_EQ(events[0].page, 2);
     EXPECT_EQ(events[1].button, 9);
     EXPECT_EQ(events[1].kind, 3) << "a key above 3 makes the kind 3";
+    EXPECT_EQ(events[2].button, 3);
+    EXPECT_EQ(events[2].kind, 1) << "key 3 keeps its kind";
+    EXPECT_EQ(events[2].page, 4);
+}
+
+// An event record naming an output binds that output to a button on the record's screen; leaving
+// the screen drops the binding and, its last user gone, the output.
+TEST_F(ScreenTest, AnEventRecordBindsItsOutputToAButtonUntilTheScreenIsLeft)
+{
+    // Output 1 a toggle; on screen 1 a short press of button 2 gives it event 17.
+    const std::string toggleEvent
+        = record(TagList().text(1039, "Toggle").u16(8000, 1).u16(1029, 0).u8(1138, 17).u8(1139, 2));
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }), screenRecord(1, 0, {}, { toggleEvent }),
+                     screenRecord(2, 0, {}) },
+        { dstest::eventManagerRecord(0), record(TagList().u16(1040, 53).u8(6013, 0)) }));
+    EXPECT_EQ(fw().outputMgr->find(1), nullptr) << "not before its screen";
+    screens().loadScreen(1);
+    auto* toggle = dynamic_cast<ToggleOutput*>(fw().outputMgr->find(1));
+    ASSERT_NE(toggle, nullptr);
+    const auto bound = [&] {
+        int n = 0;
+        for (const auto& e : fw().eventMgr->events())
+            n += e.output == toggle && e.button == 2 && e.type == 17 && e.kind == PressShort && e.screen == 1;
+        return n;
+    };
+    EXPECT_EQ(bound(), 1);
+    EXPECT_FALSE(toggle->state());
+    fw().eventMgr->enqueue(2, PressShort);
+    fw().eventMgr->update();
+    EXPECT_TRUE(toggle->state()) << "the press reached the toggle";
+    screens().loadScreen(2);
+    EXPECT_EQ(fw().outputMgr->find(1), nullptr) << "released with its screen";
+    for (const auto& e : fw().eventMgr->events())
+        EXPECT_NE(e.screen, 1);
 }
 
 } // namespace

@@ -199,6 +199,7 @@ TEST_F(StoreTest, NandBadBlocksAndTheirWalks)
     EXPECT_EQ(nand.status(), 0u);
     EXPECT_EQ(nand.nextGoodBlock(10, 222), 13);
     EXPECT_EQ(nand.nextGoodBlock(10, 12), -1);
+    EXPECT_EQ(nand.nextGoodBlock(10, 13), 13) << "the limit itself is a candidate";
     EXPECT_EQ(nand.nextFreeBlock(10), 13);
     EXPECT_EQ(nand.nextFreeBlock(2047), 0);
     std::vector<std::uint8_t> page(2048);

@@ -1,11 +1,14 @@
 // Byte streams: ZuRuR data sets of both kinds, and the GPS receiver's reading, frame parser and
 // NAV-PVT and NAV-SAT decoding.
 #include "firmware_fixture.h"
+#include "output_rig.h"
 
 #include "displaysim/gps.h"
 #include "displaysim/singletons.h"
+#include "displaysim/status_outputs.h"
 #include "displaysim/zurur.h"
 
+#include "setupvocab/vocabulary.h"
 #include "vork/crypto/crc32.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +106,11 @@ TEST(ZururTest, KindOneSetsTheChannelsOfAGoodSetOnly)
     EXPECT_EQ(channel(mgr, 1).value, 7);
     EXPECT_EQ(channel(mgr, 2).value, 0xFFFF);
     EXPECT_EQ(channel(mgr, 2).time, 2000u);
+
+    // A set without data changes no value but is the time of the values held.
+    feedFrames(mgr, kind1Set({}), 2500);
+    EXPECT_EQ(channel(mgr, 0).value, 0x1234);
+    EXPECT_EQ(channel(mgr, 2).time, 2500u);
 
     std::uint16_t value = 99;
     std::uint32_t time = 0;
@@ -384,6 +392,13 @@ TEST_F(GpsTest, AReceiverAtAnotherRateIsSwitchedAndTheSettingSaved)
     EXPECT_EQ(written[2], 0x06);
     EXPECT_EQ(written[3], 0x00);
     EXPECT_EQ(written[6 + 8] | (written[6 + 9] << 8) | (written[6 + 10] << 16), 115200);
+    Bytes set(20);
+    set[0] = 1;
+    put(set, 4, 0x8C0, 4);
+    put(set, 8, 115200, 4);
+    set[12] = 0x01;
+    set[14] = 0x01;
+    EXPECT_EQ(written, ubx(0x06, 0x00, set)) << "port 1, 8 bits without parity, the binary protocol in and out";
 
     host.streamWritten[0].clear();
     put(portReply, 8, 115200, 4);
@@ -403,6 +418,35 @@ TEST_F(GpsTest, AReceiverThatNeverAnswersIsGivenUp)
     const std::size_t sent = host.streamWritten[0].size();
     gps().poll();
     EXPECT_EQ(host.streamWritten[0].size(), sent) << "nothing more is sent";
+}
+
+TEST_F(GpsTest, TheHostsNoticeOfDataOnTheReceiversStreamReadsIt)
+{
+    host.feedStream(0, Bytes(29, 0x00));
+    plugin->streamReady(1);
+    EXPECT_TRUE(host.streamReads.empty()) << "another stream's notice";
+    plugin->streamReady(0);
+    ASSERT_EQ(host.streamReads.size(), 1u);
+    EXPECT_EQ(host.streamReads[0], 28);
+}
+
+TEST_F(GpsTest, TheReceiverOutputPublishesTheValueOfItsIndex)
+{
+    parse(ubx(0x01, 0x07, navPvt(2024, 115000000, -335000000, 10000)));
+    struct Row
+    {
+        std::int16_t index;
+        double value;
+    };
+    for (const Row& row : { Row { 8, 24 }, Row { 2, 115000000 }, Row { 1, -335000000 }, Row { 25, 0 } }) {
+        SCOPED_TRACE(row.index);
+        dstest::Rig<UbloxGpsOutput> out;
+        out.i16(VID_IDNUM, row.index);
+        ASSERT_TRUE(out.loaded.back());
+        ASSERT_TRUE(out.start());
+        ASSERT_TRUE(out.update());
+        EXPECT_EQ(out.reader.last(), row.value);
+    }
 }
 
 } // namespace

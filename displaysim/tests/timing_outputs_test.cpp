@@ -158,6 +158,62 @@ TEST_F(TimingTest, APerformanceTimerRunsFromItsStartToTheInterpolatedEnd)
     EXPECT_EQ(timer.out->state(), 0) << "the speed is above the start: a new run begins";
 }
 
+// With an arming input the timer starts only once armed.
+TEST_F(TimingTest, APerformanceTimerWithAnArmingInputWaitsForIt)
+{
+    Rig<PerformanceTimerOutput> timer;
+    timer.i16(VID_OPERATOR, 0).u8(VID_COMPARATOR, 2).f64(VID_LOW, 0).u8(VID_COMPARATOR2, 6).f64(VID_HIGH, 100);
+    timer.input(1).input(2);
+    ASSERT_TRUE(timer.start());
+    for (std::uint32_t t : { 1000u, 1100u, 1200u })
+        timer.value(0, t);
+    timer.value(20, 1300);
+    EXPECT_EQ(timer.out->state(), 2) << "not armed";
+    timer.value(0, 1310, 2);
+    timer.value(30, 1400);
+    EXPECT_EQ(timer.out->state(), 2) << "an arming value of 0 does not arm";
+    timer.value(1, 1450, 2);
+    EXPECT_EQ(timer.out->state(), 0) << "armed while above the start";
+    timer.value(60, 1900);
+    EXPECT_EQ(timer.out->state(), 0);
+    timer.value(120, 2400);
+    EXPECT_EQ(timer.out->state(), 1);
+}
+
+// A timer of a sum (mode 1) adds each value; one of a distance (mode 41) integrates a speed in
+// metres per second over the milliseconds between its values.
+TEST_F(TimingTest, PerformanceTimersOfASumAndOfADistance)
+{
+    struct Row
+    {
+        const char* name;
+        std::int16_t mode;
+        double value; // each 100 ms from 1300
+        double end;
+        std::uint32_t ms;
+    };
+    const Row rows[] = {
+        { "a sum of 5 each step reaches 20 at the fourth step", 1, 5, 20, 400 },
+        { "10 m/s covers 10 m in a second", 41, 10, 10, 1000 },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig<PerformanceTimerOutput> timer;
+        timer.i16(VID_OPERATOR, row.mode).u8(VID_COMPARATOR, 2).f64(VID_LOW, 0).u8(VID_COMPARATOR2, 6).f64(VID_HIGH, row.end);
+        timer.input(1);
+        ASSERT_TRUE(timer.start());
+        for (std::uint32_t t : { 1000u, 1100u, 1200u })
+            timer.value(0, t);
+        std::uint32_t t = 1300;
+        for (; t < 5000 && timer.out->state() != 1; t += 100)
+            timer.value(row.value, t);
+        ASSERT_EQ(timer.out->state(), 1);
+        timer.update();
+        ASSERT_FALSE(timer.reader.times.empty());
+        EXPECT_EQ(msOf(timer.reader.times.back()), row.ms);
+    }
+}
+
 TEST_F(TimingTest, AChangeTimerMeasuresFromTheValueAtItsStart)
 {
     // A gain of 50 from the value that started the run.
@@ -393,6 +449,379 @@ TEST_F(TimingTest, CalibrationStepsWithinItsLimitsOrWraps)
         ASSERT_TRUE(cal.update());
         EXPECT_DOUBLE_EQ(cal.reader.last(), row.expected);
     }
+}
+
+// Fuel used from a counter that counts up: the rise since the reset, kept when the counter starts
+// again from a lower value, and kept over a restart with its start level.
+TEST_F(TimingTest, FuelFromAUsedCounterNeverRunsBackAndSurvivesARestart)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    framSetValid(0);
+    const auto shown = [](Rig<FuelOutput>& fuel, double counter, std::uint32_t stamp) {
+        fuel.value(counter, stamp);
+        fuel.update();
+        return fuel.reader.last();
+    };
+    {
+        Rig<FuelOutput> fuel;
+        fuel.u8(VID_SIGNED, 0).input(1);
+        fuel.out->setPersistent(true, slot);
+        ASSERT_TRUE(fuel.start());
+        EXPECT_EQ(shown(fuel, 100, 10), 0);
+        EXPECT_DOUBLE_EQ(shown(fuel, 103.5, 20), 3.5);
+        EXPECT_DOUBLE_EQ(shown(fuel, 2, 30), 3.5) << "the counter started again";
+        EXPECT_DOUBLE_EQ(shown(fuel, 4, 40), 5.5);
+    }
+    {
+        Rig<FuelOutput> restarted;
+        restarted.u8(VID_SIGNED, 0).input(1);
+        restarted.out->setPersistent(true, slot);
+        ASSERT_TRUE(restarted.start());
+        ASSERT_TRUE(restarted.update()) << "the used amount before any input";
+        EXPECT_DOUBLE_EQ(restarted.reader.last(), 5.5);
+        EXPECT_DOUBLE_EQ(shown(restarted, 5, 50), 6.5);
+        restarted.out->onEvent(2);
+        restarted.update();
+        EXPECT_EQ(restarted.reader.last(), 0) << "reset";
+    }
+    Rig<FuelOutput> afterReset;
+    afterReset.u8(VID_SIGNED, 0).input(1);
+    afterReset.out->setPersistent(true, slot);
+    ASSERT_TRUE(afterReset.start());
+    EXPECT_EQ(shown(afterReset, 80, 60), 0) << "the reset waits for the next value over a restart";
+    EXPECT_DOUBLE_EQ(shown(afterReset, 81, 70), 1);
+}
+
+TEST_F(TimingTest, AFuelLevelKeepsItsStartLevelOverARestart)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    framSetValid(0);
+    {
+        Rig<FuelOutput> fuel;
+        fuel.input(1);
+        fuel.out->setPersistent(true, slot);
+        ASSERT_TRUE(fuel.start());
+        fuel.value(50, 10);
+        fuel.value(45, 20);
+        fuel.update();
+        EXPECT_EQ(fuel.reader.last(), 5);
+    }
+    Rig<FuelOutput> restarted;
+    restarted.input(1);
+    restarted.out->setPersistent(true, slot);
+    ASSERT_TRUE(restarted.start());
+    EXPECT_FALSE(restarted.update()) << "a level needs its input";
+    restarted.value(44, 30);
+    restarted.update();
+    EXPECT_EQ(restarted.reader.last(), 6);
+    restarted.value(51, 40);
+    restarted.update();
+    EXPECT_EQ(restarted.reader.last(), 0) << "never below zero";
+}
+
+TEST_F(TimingTest, APersistentDistanceCountdownKeepsItsProgressAndStepsDownToOneStep)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    framSetValid(0);
+    {
+        Rig<DistCountdownOutput> r;
+        r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
+        r.out->setPersistent(true, slot);
+        ASSERT_TRUE(r.start());
+        r.value(100.0, 1000);
+        r.update();
+        EXPECT_DOUBLE_EQ(r.out->value(), 5.0);
+        r.value(103.0, 2000);
+        r.update();
+        EXPECT_DOUBLE_EQ(r.out->value(), 2.0);
+    }
+    Rig<DistCountdownOutput> r;
+    r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
+    r.out->setPersistent(true, slot);
+    ASSERT_TRUE(r.start());
+    ASSERT_TRUE(r.update());
+    EXPECT_DOUBLE_EQ(r.reader.last(), 2.0) << "3 of 5 gone before the restart";
+    r.value(103.5, 3000);
+    r.update();
+    EXPECT_DOUBLE_EQ(r.out->value(), 1.5) << "counted on from the kept reference";
+    struct Step
+    {
+        std::int16_t event;
+        double value;
+    };
+    // Target 5 less 3.5 travelled; a step down leaves at least one step of 2 as the target.
+    for (const Step& s : { Step { 4, 0 }, Step { 4, 0 }, Step { 3, 0.5 }, Step { 3, 2.5 } }) {
+        SCOPED_TRACE(s.event);
+        r.out->onEvent(s.event);
+        r.update();
+        EXPECT_DOUBLE_EQ(r.out->value(), s.value);
+    }
+    r.out->onEvent(2);
+    r.value(110.0, 4000);
+    r.update();
+    EXPECT_DOUBLE_EQ(r.out->value(), 5.0) << "a reset starts from the default at the next value";
+}
+
+TEST_F(TimingTest, ACalibrationThatAlwaysStartsAtItsDefaultIgnoresTheKeptValue)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    for (bool alwaysDefault : { false, true }) {
+        SCOPED_TRACE(alwaysDefault);
+        framSetValid(0);
+        {
+            Rig<CalibrationOutput> cal;
+            cal.f64(VID_DOUBLE, 1.0).f64(VID_RESOLUTION, 0.25);
+            cal.out->setPersistent(true, slot);
+            ASSERT_TRUE(cal.start());
+            cal.out->onEvent(3);
+            cal.out->onEvent(3);
+        }
+        Rig<CalibrationOutput> cal;
+        cal.f64(VID_DOUBLE, 1.0).f64(VID_RESOLUTION, 0.25).u8(VID_ALWAYS_USE_DEFAULT, alwaysDefault ? 1 : 0);
+        cal.out->setPersistent(true, slot);
+        ASSERT_TRUE(cal.start());
+        ASSERT_TRUE(cal.update());
+        EXPECT_DOUBLE_EQ(cal.reader.last(), alwaysDefault ? 1.0 : 1.5);
+    }
+}
+
+// The time output's events set the display's clock.
+TEST_F(TimingTest, TimeEventsSetTheClock)
+{
+    struct Row
+    {
+        std::int16_t code;
+        std::uint8_t hours, minutes, day, month, year; // before
+        std::uint8_t toHours, toMinutes, toDay, toMonth, toYear;
+    };
+    const Row rows[] = {
+        { 3, 12, 59, 17, 12, 25, 13, 0, 17, 12, 25 }, // a minute up carries into the hour
+        { 4, 12, 0, 17, 12, 25, 11, 59, 17, 12, 25 },
+        { 32, 12, 59, 17, 12, 25, 12, 0, 17, 12, 25 }, // without a carry
+        { 33, 12, 0, 17, 12, 25, 12, 59, 17, 12, 25 },
+        { 30, 23, 10, 17, 12, 25, 0, 10, 17, 12, 25 },
+        { 31, 12, 10, 17, 12, 25, 11, 10, 17, 12, 25 },
+        { 20, 12, 10, 31, 12, 25, 12, 10, 1, 1, 26 },
+        { 20, 12, 10, 30, 11, 25, 12, 10, 1, 12, 25 },
+        { 20, 12, 10, 28, 2, 25, 12, 10, 1, 3, 25 },
+        { 20, 12, 10, 28, 2, 24, 12, 10, 29, 2, 24 },
+        { 21, 12, 10, 1, 3, 24, 12, 10, 29, 2, 24 },
+        { 21, 12, 10, 1, 1, 25, 12, 10, 31, 12, 24 },
+        { 21, 12, 10, 2, 5, 25, 12, 10, 1, 5, 25 },
+        { 5, 12, 10, 17, 12, 25, 12, 10, 17, 12, 25 }, // no clock event
+    };
+    Rig<TimeOutput> time;
+    ASSERT_TRUE(time.start());
+    SystemClock& clock = *fw().clock;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.code);
+        clock.shownTime.hours = row.hours;
+        clock.shownTime.minutes = row.minutes;
+        clock.shownTime.day = row.day;
+        clock.shownTime.month = row.month;
+        clock.shownTime.year = row.year;
+        time.out->onEvent(row.code);
+        EXPECT_EQ(clock.shownTime.hours, row.toHours);
+        EXPECT_EQ(clock.shownTime.minutes, row.toMinutes);
+        EXPECT_EQ(clock.shownTime.day, row.toDay);
+        EXPECT_EQ(clock.shownTime.month, row.toMonth);
+        EXPECT_EQ(clock.shownTime.year, row.toYear);
+        ASSERT_TRUE(time.update());
+        EXPECT_EQ(time.reader.times.back().minutes, row.toMinutes) << "the output shows the clock";
+        EXPECT_EQ(time.reader.times.back().hours, row.toHours);
+    }
+    clock.shownTime.seconds = 40;
+    time.out->onEvent(2);
+    EXPECT_EQ(clock.shownTime.seconds, 1) << "the seconds are zeroed, then the next one starts";
+}
+
+TEST_F(TimingTest, APersistentStopwatchKeepsItsStateAndTimeOverARestart)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    std::uint32_t stoppedAt = 0;
+    {
+        Rig<StopwatchOutput> watch;
+        watch.out->setPersistent(true, slot);
+        ASSERT_TRUE(watch.start());
+        watch.out->onEvent(2);
+        watch.out->onEvent(0);
+        shownAfter(watch, 2500);
+        watch.out->onEvent(1);
+        stoppedAt = shownAfter(watch, 500);
+        EXPECT_GE(stoppedAt, 1900u);
+    }
+    run(4000);
+    {
+        Rig<StopwatchOutput> restarted;
+        restarted.out->setPersistent(true, slot);
+        ASSERT_TRUE(restarted.start());
+        EXPECT_EQ(restarted.out->state(), WatchStopped);
+        EXPECT_EQ(shownAfter(restarted, 100), stoppedAt - stoppedAt % 10) << "to the hundredth";
+        restarted.out->onEvent(0);
+        const std::uint32_t resumed = shownAfter(restarted, 2000);
+        EXPECT_GE(resumed, stoppedAt + 1000);
+        EXPECT_LE(resumed, stoppedAt + 2100) << "the time it was off is not counted";
+    }
+    // A running watch runs on while the display is off.
+    run(3000);
+    Rig<StopwatchOutput> again;
+    again.out->setPersistent(true, slot);
+    ASSERT_TRUE(again.start());
+    EXPECT_EQ(again.out->state(), WatchRunning);
+    const std::uint32_t running = shownAfter(again, 1000);
+    EXPECT_GE(running, stoppedAt + 5000);
+    EXPECT_LE(running, stoppedAt + 6600);
+}
+
+TEST_F(TimingTest, AHeldStopwatchKeepsShowingItsTimeAndIsHeldAfterARestart)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    std::uint32_t held = 0;
+    {
+        Rig<StopwatchOutput> watch;
+        watch.out->setPersistent(true, slot);
+        ASSERT_TRUE(watch.start());
+        watch.out->onEvent(2);
+        watch.out->onEvent(0);
+        held = shownAfter(watch, 2000);
+        watch.out->onEvent(19);
+        EXPECT_EQ(watch.out->state(), WatchHeld);
+        EXPECT_EQ(shownAfter(watch, 1500), held);
+        watch.out->onEvent(0);
+        EXPECT_EQ(watch.out->state(), WatchHeld) << "a start does not end the hold";
+    }
+    Rig<StopwatchOutput> restarted;
+    restarted.out->setPersistent(true, slot);
+    ASSERT_TRUE(restarted.start());
+    EXPECT_EQ(restarted.out->state(), WatchHeld);
+    EXPECT_EQ(shownAfter(restarted, 500), held - held % 10);
+}
+
+TEST_F(TimingTest, ACountDownStepsUpAndDownByItsStep)
+{
+    Rig<CDwatchOutput> countdown;
+    countdown.u8(VID_MINUTES, 1).u8(VID_SECONDS, 0).u16(VID_WORD, 30000);
+    ASSERT_TRUE(countdown.start());
+    EXPECT_EQ(countdown.out->remainingMs(), 60000u);
+    countdown.out->onEvent(3);
+    EXPECT_EQ(countdown.out->remainingMs(), 90000u);
+    countdown.out->onEvent(4);
+    countdown.out->onEvent(4);
+    EXPECT_EQ(countdown.out->remainingMs(), 30000u);
+    countdown.out->onEvent(4);
+    EXPECT_EQ(countdown.out->remainingMs(), 0u);
+    countdown.out->onEvent(4);
+    EXPECT_EQ(countdown.out->remainingMs(), 0u) << "never below zero";
+    countdown.out->onEvent(2);
+    EXPECT_EQ(countdown.out->remainingMs(), 60000u) << "a reset goes back to the preset";
+}
+
+TEST_F(TimingTest, APersistentCountDownRunsOnWhileTheDisplayIsOffOrKeepsItsStop)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    {
+        Rig<CDwatchOutput> countdown;
+        countdown.u8(VID_MINUTES, 0).u8(VID_SECONDS, 10);
+        countdown.out->setPersistent(true, slot);
+        ASSERT_TRUE(countdown.start());
+        countdown.out->onEvent(2);
+        countdown.out->onEvent(0);
+        const std::uint32_t left = shownAfter(countdown, 2000);
+        EXPECT_GE(left, 7900u);
+        EXPECT_LE(left, 9100u);
+    }
+    run(3000);
+    {
+        Rig<CDwatchOutput> restarted;
+        restarted.u8(VID_MINUTES, 0).u8(VID_SECONDS, 10);
+        restarted.out->setPersistent(true, slot);
+        ASSERT_TRUE(restarted.start());
+        EXPECT_GE(restarted.out->remainingMs(), 3900u) << "the five seconds since it started are gone";
+        EXPECT_LE(restarted.out->remainingMs(), 6100u);
+        shownAfter(restarted, 1000);
+        restarted.out->onEvent(1);
+    }
+    std::uint32_t stopped = 0;
+    {
+        Rig<CDwatchOutput> probe;
+        probe.out->setPersistent(true, slot);
+        ASSERT_TRUE(probe.start());
+        stopped = probe.out->remainingMs();
+        EXPECT_GE(stopped, 2900u);
+        EXPECT_LE(stopped, 5100u);
+    }
+    run(3000);
+    Rig<CDwatchOutput> later;
+    later.out->setPersistent(true, slot);
+    ASSERT_TRUE(later.start());
+    EXPECT_EQ(later.out->remainingMs(), stopped) << "a stopped count-down keeps its time";
+    EXPECT_EQ(shownAfter(later, 1000), stopped);
+}
+
+// A freeze output passes its input until frozen; a frozen value still follows the adjustment
+// input, a frozen time does not move.
+TEST_F(TimingTest, FreezingValuesAndTimesByEitherButtonMethod)
+{
+    constexpr std::uint16_t kAdjust = 32000;
+    Rig<FreezeOutput> hold; // method 0: event 1 freezes, event 0 releases
+    hold.u8(VID_FREEZE_BUTTON_METHOD, 0);
+    ASSERT_TRUE(hold.loaded.back());
+    hold.start();
+    EXPECT_FALSE(hold.update()) << "nothing to show yet";
+    hold.out->onEvent(1);
+    EXPECT_FALSE(hold.out->frozen()) << "nothing to freeze";
+    hold.value(10, 1);
+    ASSERT_TRUE(hold.update());
+    EXPECT_EQ(hold.reader.last(), 10);
+    hold.out->onEvent(1);
+    EXPECT_TRUE(hold.out->frozen());
+    hold.value(20, 2);
+    hold.update();
+    EXPECT_EQ(hold.reader.last(), 10);
+    hold.value(3, 3, kAdjust);
+    hold.update();
+    EXPECT_EQ(hold.reader.last(), 7) << "the adjustment since the freeze comes off";
+    hold.out->onEvent(0);
+    EXPECT_FALSE(hold.out->frozen());
+    hold.update();
+    EXPECT_EQ(hold.reader.last(), 20);
+    hold.out->onEvent(1);
+    hold.value(5, 4, kAdjust);
+    hold.update();
+    EXPECT_EQ(hold.reader.last(), 18) << "from the adjustment at this freeze";
+
+    Rig<FreezeOutput> toggle; // method 1: event 0 toggles
+    toggle.u8(VID_FREEZE_BUTTON_METHOD, 1);
+    toggle.start();
+    toggle.value(4, 1);
+    toggle.out->onEvent(1);
+    EXPECT_FALSE(toggle.out->frozen());
+    toggle.out->onEvent(0);
+    EXPECT_TRUE(toggle.out->frozen());
+    toggle.value(8, 2);
+    toggle.update();
+    EXPECT_EQ(toggle.reader.last(), 4);
+    toggle.out->onEvent(0);
+    EXPECT_FALSE(toggle.out->frozen());
+    toggle.update();
+    EXPECT_EQ(toggle.reader.last(), 8);
+
+    Rig<FreezeOutput> times;
+    times.start();
+    TimeValue a {}, b {};
+    a.minutes = 3;
+    b.minutes = 9;
+    times.out->onInputTime(&a, 5, 1);
+    ASSERT_TRUE(times.update());
+    EXPECT_EQ(times.reader.times.back().minutes, 3);
+    times.out->onEvent(1);
+    times.out->onInputTime(&b, 6, 1);
+    times.update();
+    EXPECT_EQ(times.reader.times.back().minutes, 3) << "frozen";
+    EXPECT_TRUE(times.reader.values.empty()) << "a time is shown as a time";
+    times.out->onEvent(0);
+    times.update();
+    EXPECT_EQ(times.reader.times.back().minutes, 9);
 }
 
 TEST(PngPictures, DecodedToRgb565LowByteFirst)

@@ -239,6 +239,36 @@ TEST_F(ValueGaugeTest, AShorterEcuTextErasesAllOfTheLongestOnes)
     }
 }
 
+// The warning input of an ECU text turns the text into the warning colour and back.
+TEST_F(ValueGaugeTest, AnEcuTextTakesTheWarningColourWhileItsWarningInputIsSet)
+{
+    constexpr std::uint16_t kRed = 0xF800;
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(13,
+                TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font).u16(1061, kRed),
+                { { 0 }, { 1, 2 } }) };
+        },
+        2);
+    const auto count = [&](std::uint16_t colour) { return countPixels(10, 10, 10 + 3 * 9, 26, colour); };
+    push(1, 1);
+    EXPECT_EQ(count(kRed), 0) << "no text yet";
+    pushData(0, "OIL");
+    const int drawn = count(kRed);
+    EXPECT_GT(drawn, 0) << "a text that arrives in a warning";
+    EXPECT_EQ(count(kWhite), 0);
+    push(1, 0);
+    EXPECT_EQ(count(kWhite), drawn);
+    EXPECT_EQ(count(kRed), 0);
+    push(1, 5);
+    EXPECT_EQ(count(kRed), drawn);
+    EXPECT_EQ(count(kWhite), 0);
+    push(1, 7);
+    EXPECT_EQ(count(kRed), drawn) << "still in the warning";
+    push(1, 0);
+    EXPECT_EQ(count(kWhite), drawn);
+}
+
 TEST_F(ValueGaugeTest, AVerticalTextRunsUpwards)
 {
     bootGauges(
@@ -335,6 +365,32 @@ TEST_F(ValueGaugeTest, ARedrawnAreaPaintsAgainTheGaugesWhoseTextItHolds)
         if (!row.redrawn)
             gaugeAt<ValueGauge>(row.justify).redrawArea(300, static_cast<std::int16_t>(top - 10), 500,
                 static_cast<std::int16_t>(top + 30), 0);
+    }
+}
+
+// A text's anchor for repainting is half a line below its top: an area repaints it only when the
+// anchor lies strictly inside.
+TEST_F(ValueGaugeTest, AnAreaRepaintsAStaticTextWhenItHoldsTheMiddleOfItsLine)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(7, TagList().u16(1022, 100).u16(1023, 50).u16(1043, kWhite).text(1007, "AB").u32(10012, font)) };
+        },
+        0);
+    struct Row
+    {
+        std::int16_t top, bottom;
+        bool redrawn; // the anchor is at y = 58
+    };
+    for (const Row& row : { Row { 40, 80, true }, Row { 56, 90, true }, Row { 50, 58, false }, Row { 58, 90, false },
+             Row { 57, 59, true } }) {
+        SCOPED_TRACE(testing::Message() << row.top << " to " << row.bottom);
+        ASSERT_GT(countPixels(90, 50, 130, 66, kWhite), 0);
+        gfxRect(80, 40, 200, 90, 0, 1, 0);
+        ASSERT_EQ(countPixels(90, 50, 130, 66, kWhite), 0);
+        gaugeAt<TextGauge>(0).redrawArea(90, row.top, 200, row.bottom, 0);
+        EXPECT_EQ(countPixels(90, 50, 130, 66, kWhite) > 0, row.redrawn);
+        gaugeAt<TextGauge>(0).redrawArea(90, 40, 200, 80, 0);
     }
 }
 

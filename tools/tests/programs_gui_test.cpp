@@ -151,6 +151,12 @@ TEST_F(ToolDialogs, WithoutADisplayTheToolsSayWhichOneTheyLackedOrCouldNotOpen)
             << run.output();
         EXPECT_FALSE(fs::exists(destination));
     }
+    // The other tool that asks for a file, with the same status.
+    ProgramRun clonedefs(program("clonedefs"), { destination.string() }, { { "DISPLAY", "" }, { "WAYLAND_DISPLAY", "" } });
+    EXPECT_EQ(clonedefs.waitForExit(60s), 1) << clonedefs.output();
+    EXPECT_NE(clonedefs.output().find("clonedefs: choosing the source database needs a display: DISPLAY is not set\n"),
+        std::string::npos)
+        << clonedefs.output();
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 TEST(ToolUi, ScriptAnswersInOrderAndLogsWhatWasShown)
 {
     const auto folder = qor::testing::scratchFolder();
-    qor::testing::writeFile(folder / "script", "2\n/data/a b.dbc\n\n7\n");
+    qor::testing::writeFile(folder / "script", "2\n/data/a b.dbc\n\n7\n0\nyes\n");
     ::setenv("QOR_TOOL_UI_SCRIPT", (folder / "script").c_str(), 1);
     ::setenv("QOR_TOOL_UI_LOG", (folder / "log").c_str(), 1);
     ASSERT_TRUE(tools::installScriptedUi());
@@ -27,6 +27,9 @@ TEST(ToolUi, ScriptAnswersInOrderAndLogsWhatWasShown)
     EXPECT_EQ(tools::chooseFile({ "Pick", "All|*.*", "" }), "/data/a b.dbc");
     EXPECT_EQ(tools::chooseFile({ "Pick again", "All|*.*", "" }), ""); // empty line: cancelled
     EXPECT_EQ(platform::ui::messageBox("q", "t", platform::ui::MB_YESNO), platform::ui::IDNO);
+    // Lines that are no answer number give the default answer.
+    EXPECT_EQ(platform::ui::messageBox("zero", "t", platform::ui::MB_OKCANCEL), platform::ui::IDOK);
+    EXPECT_EQ(platform::ui::messageBox("word", "t", platform::ui::MB_YESNO), platform::ui::defaultAnswer(platform::ui::MB_YESNO));
     // Nothing left: the default answer, and a cancelled dialog.
     EXPECT_EQ(platform::ui::messageBox("last", "t", platform::ui::MB_OKCANCEL), platform::ui::IDOK);
     EXPECT_EQ(tools::chooseFile({ "None", "", "" }), "");
@@ -36,6 +39,8 @@ TEST(ToolUi, ScriptAnswersInOrderAndLogsWhatWasShown)
         "file\tPick\tAll|*.*\t/data/a b.dbc\n"
         "file\tPick again\tAll|*.*\t\n"
         "box\tt\t4\tq\n"
+        "box\tt\t1\tzero\n"
+        "box\tt\t4\tword\n"
         "box\tt\t1\tlast\n"
         "file\tNone\t\t\n");
     platform::ui::setMessageBoxHandler({});

@@ -18,6 +18,7 @@
 #include <wx/weakref.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -407,6 +408,61 @@ TEST(NoticeButtons, TheFocusFrameDrawsThreeRingsAndTheFocusRectangleInsideThem)
             << probe.focusRect.x << "," << probe.focusRect.y << " " << probe.focusRect.width << "x"
             << probe.focusRect.height;
     }
+}
+
+/// A button that records whether each frame it draws looks pressed.
+class PressProbe : public OwnerDrawButton
+{
+public:
+    std::vector<bool> frames;
+
+protected:
+    wxRect DrawFrame(wxDC& dc, const wxRect& item, bool selected) override
+    {
+        frames.push_back(selected);
+        return OwnerDrawButton::DrawFrame(dc, item, selected);
+    }
+    void DrawFocusRect(wxDC&, const wxRect&) override { }
+    void DrawText(wxDC&, const wxRect&) override { }
+};
+
+// A button held down looks pressed while the mouse is over it, raised while the mouse is away.
+TEST(NoticeButtons, AHeldButtonLooksPressedOnlyWhileTheMouseIsOverIt)
+{
+    wxFrame frame(nullptr, wxID_ANY, "buttons", wxDefaultPosition, wxSize(200, 100));
+    auto* button = new PressProbe;
+    ASSERT_TRUE(button->CreateButton(&frame, wxID_OK, "OK", wxRect(10, 10, 80, 30), false));
+    frame.Show();
+    // Paints the button and answers the look of the frame it drew (false when nothing was drawn).
+    const auto look = [button] {
+        const std::size_t before = button->frames.size();
+        button->Refresh();
+        button->Update();
+        for (int i = 0; i < 2000 && button->frames.size() == before; ++i) {
+            wxTheApp->Yield(true);
+            wxMilliSleep(1);
+        }
+        EXPECT_GT(button->frames.size(), before) << "the button was not painted";
+        return button->frames.size() > before && button->frames.back();
+    };
+    const auto mouse = [button](wxEventType type, wxPoint at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(event);
+    };
+    EXPECT_FALSE(look()) << "raised at first";
+    mouse(wxEVT_LEFT_DOWN, wxPoint(20, 10));
+    EXPECT_TRUE(button->IsPressed());
+    EXPECT_TRUE(look());
+    mouse(wxEVT_MOTION, wxPoint(-20, -20));
+    EXPECT_FALSE(look()) << "held with the mouse away";
+    mouse(wxEVT_MOTION, wxPoint(30, 12));
+    EXPECT_TRUE(look()) << "back over it";
+    mouse(wxEVT_MOTION, wxPoint(-20, -20));
+    mouse(wxEVT_LEFT_UP, wxPoint(-20, -20));
+    EXPECT_FALSE(button->IsPressed());
+    EXPECT_FALSE(look());
 }
 
 } // namespace

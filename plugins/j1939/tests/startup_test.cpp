@@ -11,6 +11,7 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <string>
 
 namespace j1939 {
 namespace {
@@ -87,10 +88,14 @@ TEST(Texts, EachNumberTheCodeAsksForHasAnEnglishText)
         for (auto m = std::sregex_iterator(code.begin(), code.end(), call); m != std::sregex_iterator(); ++m)
             numbers.insert(std::stoi((*m)[1].str()));
     }
+    // The removal questions, chosen by conditions inside one call.
+    numbers.insert({ 1008, 1009, 1011 });
     ASSERT_GE(numbers.size(), 10u);
+    std::set<std::string> texts;
     for (int number : numbers) {
         SCOPED_TRACE(number);
         EXPECT_FALSE(EnglishText(number).empty());
+        EXPECT_TRUE(texts.insert(EnglishText(number)).second) << "the same text as another number";
     }
 }
 
