@@ -47,6 +47,8 @@ TEST(ShiftLightModel, ALimitKeepsTheLightsOwnSource)
     AlarmDocument doc;
     UnifiedChannel& rpm = doc.output("RPM");
     UnifiedChannel& speed = doc.output("Road speed");
+    if (!doc.setup().channelGuardByName(vork::String("EngineSpeed"), 1024))
+        doc.output("EngineSpeed"); // the default source does not take the place of the lights' own
     ShiftLightSetup& lights = doc.setup().shiftLightSetup();
     alarmtest::edit(doc.setup(), [&] { lights.setShiftLight(0, 5000, AlarmDocument::itemOf(speed).get()); });
     ShiftLightModel model;

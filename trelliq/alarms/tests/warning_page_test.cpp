@@ -7,6 +7,7 @@
 #include "alarm_gui_fixture.h"
 #include "trelliq/alarms/warning_message_model.h"
 #include "trelliq/alarms/warning_messages.h"
+#include "trelliq/channels/channel_picker.h"
 #include "setupvocab/vocabulary.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
@@ -198,6 +199,48 @@ TEST(WarningPageMessages, ChannelCellsNameTheEntriesReferences)
     EXPECT_EQ(u8(f.model().text(f.model().index(1, WarningMessageModel::Input), vork::RoleDisplay)), "");
     f.model().setLabelText(0, WarningMessageModel::LabelInputFormat, vork::String("##9"));
     EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 0)->getString(VID_FORMAT)), "##9");
+}
+
+// The channel columns edit with a channel picker, the two text columns with a text field holding
+// the label's own text that writes what is committed back to the label.
+TEST(WarningPageMessages, EachColumnGetsItsOwnEditor)
+{
+    WarningPage f(2, { 0, 1 });
+    f.select(f.warn);
+    f.model().setLabelText(1, WarningMessageModel::LabelInputFormat, vork::String("#.#"));
+    struct Case
+    {
+        int column;
+        bool picker;
+        const char* text;
+        std::uint16_t vid;
+    };
+    const Case cases[] = {
+        { WarningMessageModel::Input, true, "", 0 },
+        { WarningMessageModel::WarningLabel, false, "text 1", VID_VARSTR },
+        { WarningMessageModel::LabelInput, true, "", 0 },
+        { WarningMessageModel::LabelInputFormat, false, "#.#", VID_FORMAT },
+        { WarningMessageModel::ColumnCount, false, nullptr, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        wxWindow* editor = f.model().createEditor(f.frame, &f.model(), f.model().index(1, c.column),
+            vork::EditorAlignment(), nullptr);
+        if (!c.picker && !c.text) {
+            EXPECT_FALSE(editor);
+            continue;
+        }
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(dynamic_cast<ChannelPicker*>(editor) != nullptr, c.picker);
+        if (!c.picker) {
+            auto* edit = dynamic_cast<vork::gui::wx::TextEdit*>(editor);
+            ASSERT_TRUE(edit);
+            EXPECT_EQ(u8(edit->getValue()), c.text);
+            edit->textCommitted.emit(vork::String("changed"));
+            EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 1)->getString(c.vid)), "changed");
+        }
+        editor->Destroy();
+    }
 }
 
 } // namespace

@@ -400,6 +400,48 @@ TEST_F(LoadRepairs, ANamesakeThatIsNoRawPartner)
     EXPECT_FALSE(output("Fuel_string")->xrefTarget(RID_RAW_OUTPUT));
 }
 
+// Only a text channel and an identity scalar over the same input are partners: a second text
+// channel, a scaled namesake or two plain scalars are left alone.
+TEST_F(LoadRepairs, NamesakesOfTheWrongKindsAreNoRawPartners)
+{
+    struct Case
+    {
+        const char* base;
+        int textKind, rawKind;
+        double multiplier;
+    };
+    const Case cases[] = {
+        { "Fuel", 5, 5, 1.0 }, // two text channels
+        { "Oil", 5, 6, 2.0 }, // a scaled namesake
+        { "Water", 6, 6, 1.0 }, // two plain scalars
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        const std::string base(c.base), textName = base + "_string", input = base + " In";
+        add(1, input.c_str());
+        SetupItemPtr source = top().findShallowUtf16(TID_SOURCE, VID_NAME, vork::String(input.c_str()));
+        add(c.textKind, textName.c_str());
+        add(c.rawKind, c.base);
+        {
+            SetupUndoScope scope(setup(), vork::String("wire"));
+            output(textName.c_str())->setReference(1, source.get());
+            output(c.base)->setReference(1, source.get());
+            if (c.multiplier != 1.0)
+                output(c.base)->getReference(65)->insertValueT<double>(VID_MULTIPLIER, c.multiplier);
+        }
+    }
+    model().master().runLoadRepairs();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        const std::string base(c.base), textName = base + "_string";
+        SetupItemPtr textItem = output(textName.c_str());
+        ASSERT_TRUE(textItem);
+        EXPECT_TRUE(output(c.base));
+        EXPECT_FALSE(output((base + ":Value").c_str()));
+        EXPECT_FALSE(textItem->xrefTarget(RID_RAW_OUTPUT));
+    }
+}
+
 TEST_F(LoadRepairs, AReopenedSetupIsRepairedAndGrouped)
 {
     textAndRaw("Fuel_string", "Fuel");

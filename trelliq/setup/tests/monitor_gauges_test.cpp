@@ -23,6 +23,8 @@ TEST(MonitorGauges, AreFoundForTheirOwnItemAndMadeOncePerItem)
     SetupItemPtr forA = createMonitorGauge(group, a.get());
     ASSERT_TRUE(forA);
     EXPECT_EQ(forA->getValueT<std::uint16_t>(VID_GAUGE, 0), monitors::gaugeCode);
+    EXPECT_EQ(forA->getValueT<std::uint8_t>(VID_REL_RATE, 0), 1);
+    EXPECT_EQ(forA->getString(VID_NAME), vork::String(L"Watched A"));
     EXPECT_EQ(findMonitorGauge(group, a.get()), forA);
     EXPECT_FALSE(findMonitorGauge(group, b.get()));
     const int gauges = group->size();
