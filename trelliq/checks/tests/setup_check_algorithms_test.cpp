@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <string>
 
 #include "trelliq/display/display_model.h"
 #include "trelliq/document/setup_model.h"
@@ -534,6 +535,89 @@ TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
     runAlarmChecks(checks());
     EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), 62.1371, 1e-4);
     EXPECT_EQ(countContaining(checks(), "Updated alarm"), 1);
+}
+
+// A limit is checked against the range of its input (an alarm's input reads 0 or 1): a condition
+// true for every input value or for none is reported, one that depends on the input is not.
+TEST_F(CheckedSetup, ALimitOutsideItsInputsRange)
+{
+    open(false);
+    struct Case
+    {
+        int comparator;
+        double limit;
+        const char* expected; ///< null: no message
+    };
+    const Case cases[] = {
+        { 1, 2, "with limit 2 will always be active on row 1" },
+        { 1, 1, nullptr },
+        { 1, 0, "with limit 0 will not fire for any possible input value (0 ... 1) on row 1" },
+        { 2, -1, "with limit -1 will always be active on row 1" },
+        { 2, 0, nullptr },
+        { 2, 1, "with limit 1 will not fire for any possible input value (0 ... 1) on row 1" },
+        { 5, 1, "with limit 1 will always be active on row 1" },
+        { 5, 0, nullptr },
+        { 5, -0.5, "with limit -0.5 will not fire for any possible input value (0 ... 1) on row 1" },
+        { 6, 0, "with limit 0 will always be active on row 1" },
+        { 6, 1, nullptr },
+        { 6, 1.5, "with limit 1.5 will not fire for any possible input value (0 ... 1) on row 1" },
+    };
+    SetupItemPtr alarm = channel(8, "Limit alarm");
+    SetupItemPtr input = channel(8, "Input alarm");
+    SetupItemPtr sensor = alarm->getReference(65);
+    ASSERT_TRUE(sensor && sensor->childAt(TID_GROUP, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.comparator) + " " + std::to_string(c.limit));
+        breakSetup([&] {
+            SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
+            row->insertValueT<std::uint8_t>(VID_COMPARATOR, static_cast<std::uint8_t>(c.comparator));
+            row->insertValueT<double>(VID_DOUBLE, c.limit);
+            alarm->setReference(1, input.get());
+        });
+        checks().clear();
+        runAlarmChecks(checks());
+        EXPECT_EQ(countContaining(checks(), "Alarm 'Limit alarm' condition with limit"), c.expected ? 1 : 0);
+        if (c.expected)
+            EXPECT_EQ(countContaining(checks(), std::string("Alarm 'Limit alarm' condition ") + c.expected), 1);
+    }
+}
+
+// Equal times name the alarm page when the page's trigger takes the alarm as an input.
+TEST_F(CheckedSetup, EqualTimesOfAnAlarmThatTriggersTheAlarmPage)
+{
+    open(false);
+    SetupItemPtr trigger = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Alarm Page Trigger"));
+    const struct
+    {
+        const char* name;
+        std::uint16_t key;
+    } alarms[] = { { "First paged", 1 }, { "Last paged", 64 } };
+    for (const auto& a : alarms) {
+        SetupItemPtr alarm = channel(8, a.name);
+        SetupItemPtr sensor = alarm->getReference(65);
+        ASSERT_TRUE(sensor && sensor->childAt(TID_GROUP, 0));
+        breakSetup([&] {
+            if (!trigger) {
+                trigger = top().appendChild(TID_OUTPUT);
+                trigger->insertUtf16(VID_NAME, vork::String("Alarm Page Trigger"));
+            }
+            SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
+            row->insertValueT<std::uint16_t>(VID_TIME_DELAY_MS, 500);
+            row->insertValueT<std::uint32_t>(VID_LONG, 500);
+            trigger->setReference(a.key, alarm.get());
+        });
+    }
+    checks().clear();
+    runAlarmChecks(checks());
+    for (const auto& a : alarms) {
+        SCOPED_TRACE(a.name);
+        EXPECT_EQ(countContaining(checks(),
+                      std::string("Alarm '") + a.name
+                          + "' will trigger the alarm page but it will not trigger warning messages: 'Retrigger "
+                            "After' time (0.5 [s]) is equal to the 'Delay Before Trigger' time (0.5 [s])."),
+            1);
+    }
+    EXPECT_EQ(countContaining(checks(), "may not display warning messages correctly"), 0);
 }
 
 TEST_F(CheckedSetup, RetriggerTimeAgainstDelay)
