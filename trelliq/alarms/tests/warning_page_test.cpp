@@ -99,6 +99,22 @@ TEST(WarningPageTimes, MillisecondsShowAsSeconds)
     f.screenshot("warning_page");
 }
 
+// Each time has its own entry point; each writes its own field, in milliseconds, and shows it again.
+TEST(WarningPageTimes, EachTimeWritesItsOwnField)
+{
+    WarningPage f(1, { 0 });
+    f.select(f.warn);
+    f.page().onOnTimeChanged(1.25);
+    f.page().onOffTimeChanged(0.5);
+    f.page().onMinOnTimeChanged(3.0);
+    EXPECT_DOUBLE_EQ(warnings::timingMs(*f.sensor, VID_ON_TIME), 1250.0);
+    EXPECT_DOUBLE_EQ(warnings::timingMs(*f.sensor, VID_OFF_TIME), 500.0);
+    EXPECT_DOUBLE_EQ(warnings::timingMs(*f.sensor, VID_MIN), 3000.0);
+    EXPECT_EQ(u8(f.page().onTimeEdit()->getValue()), "1.250");
+    EXPECT_EQ(u8(f.page().offTimeEdit()->getValue()), "0.500");
+    EXPECT_EQ(u8(f.page().minOnTimeEdit()->getValue()), "3.000");
+}
+
 // Entries the stored field cannot hold (below 0, 2^32 ms and up) are refused: no step, and the edit
 // shows the stored time again.
 TEST(WarningPageTimes, RefusedEntriesShowTheStoredTimeAgain)

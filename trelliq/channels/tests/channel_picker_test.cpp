@@ -89,6 +89,11 @@ TEST(ChannelPickerModel, NoneRowAndSourceRows)
     EXPECT_TRUE(model.colour(model.index(0, 0), vork::RoleTextColour, grey));
     EXPECT_FALSE(model.colour(model.index(1, 0), vork::RoleTextColour, grey));
     EXPECT_EQ(model.text(model.index(0, 0), vork::RoleDisplay), vork::translate(L"{None}"));
+    // rows that exist answer plain flags, rows outside none
+    EXPECT_EQ(model.flags(model.index(0, 0)), vork::ItemPlain);
+    EXPECT_EQ(model.flags(model.index(n, 0)), vork::ItemPlain);
+    EXPECT_EQ(model.flags(vork::ModelIndex(n + 1, 0)), 0u);
+    EXPECT_EQ(model.flags(vork::ModelIndex(-1, 0)), 0u);
 
     // Sorted by name without regard to case; row 0 stays first in both orders.
     vork::ModelProxySort sorted;

@@ -509,6 +509,40 @@ TEST_F(CheckedSetup, AMultiplexedCanSourceTakesItsMultiplexorsPlacement)
     EXPECT_EQ(checks().rowCount(), 0);
 }
 
+// The inputs of an on-change channel: entries whose target went are removed, the rest numbered
+// from 1 without gaps, in their order, with one note; a second run has nothing to do.
+TEST_F(CheckedSetup, OnChangeInputsAreCleanedUpAndNumberedAgain)
+{
+    open(false);
+    SetupItemPtr mux = channel(15, "Mux");
+    ASSERT_EQ(mux->getReference(65)->tid(), TID_ON_CHANGE);
+    SetupItemPtr a = channel(4, "In A");
+    SetupItemPtr b = channel(4, "In B");
+    SetupItemPtr c = channel(4, "In C");
+    breakSetup([&] {
+        for (std::uint16_t key = 1; key <= 64; ++key)
+            mux->removeReference(key);
+        mux->setReference(2, a.get());
+        mux->setReference(5, b.get());
+        mux->setReference(9, c.get());
+    });
+    breakSetup([&] { b->remove(); });
+    checks().clear();
+    runCheck(checks(), Kind::References);
+    EXPECT_EQ(mux->getReference(1), a);
+    EXPECT_EQ(mux->getReference(2), c);
+    EXPECT_FALSE(mux->getReference(3));
+    EXPECT_FALSE(mux->findReferenceEntry(5));
+    EXPECT_FALSE(mux->findReferenceEntry(9));
+    EXPECT_EQ(countContaining(checks(), "Cleaned up source references for \"Mux\"."), 1);
+    EXPECT_TRUE(mux->isValid());
+    checks().clear();
+    runCheck(checks(), Kind::References);
+    EXPECT_EQ(countContaining(checks(), "Cleaned up source references"), 0);
+    EXPECT_EQ(mux->getReference(1), a);
+    EXPECT_EQ(mux->getReference(2), c);
+}
+
 // --- alarms and units
 
 TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)

@@ -837,6 +837,25 @@ TEST_F(ChannelModels, AFilterModelMapsToItsSource)
     }
     UnifiedChannel* in = inputsAndOutputs.findByName(vork::String("In"));
     EXPECT_FALSE(outputs.mapFromSource(model().indexOf(in)).isValid());
+    EXPECT_EQ(outputs.columnCount(), 1);
+    // a selection maps row by row; a row the filter leaves out is dropped
+    UnifiedChannel* out = outputs.findByName(vork::String("Out"));
+    vork::ModelSelection sourceRows(model().indexOf(out));
+    sourceRows.add(model().indexOf(in));
+    const vork::ModelSelection mapped = outputs.mapSelectionFromSource(sourceRows);
+    ASSERT_EQ(mapped.size(), 1);
+    EXPECT_EQ(mapped.at(0), outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(out)));
+    // the row of a channel's item, and of a text with or without regard to case
+    EXPECT_EQ(outputs.findByItem(output("Out").get()), out);
+    EXPECT_EQ(inputsAndOutputs.findByItem(in->getMainChannel()->item().get()), in);
+    EXPECT_FALSE(outputs.findByItem(in->getMainChannel()->item().get()));
+    EXPECT_FALSE(outputs.findByItem(nullptr));
+    const vork::ModelIndex exact = outputs.find(vork::String("Out"), vork::RoleDisplay, true);
+    EXPECT_EQ(exact, outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(out)));
+    EXPECT_FALSE(outputs.find(vork::String("OUT"), vork::RoleDisplay, true).isValid());
+    EXPECT_EQ(outputs.find(vork::String("OUT"), vork::RoleDisplay, false), exact);
+    EXPECT_FALSE(outputs.find(vork::String("Ou"), vork::RoleDisplay, false).isValid());
+    EXPECT_FALSE(outputs.find(vork::String("In"), vork::RoleDisplay, false).isValid());
     // the list text is the label: the name and its units
     UnifiedChannel* temp = add(6, "Temp");
     temp->setSensorUnits(vork::UnitAndQuantity { L"rad", L"angle" });
@@ -917,6 +936,39 @@ TEST_F(ChannelModels, UnifiedChannelSlots)
     }
     EXPECT_FALSE(watch);
     EXPECT_FALSE(output("Gear Position:Value"));
+}
+
+// What a unified channel answers about its sensor and source is its main member's answer.
+TEST_F(ChannelModels, SensorQuestionsGoToTheMainMember)
+{
+    struct Case
+    {
+        int kind;
+        const char* name;
+        bool scalar, function, can;
+    };
+    const Case cases[] = {
+        { 4, "Plain", false, false, false },
+        { 6, "Scaled", true, false, false },
+        { 7, "Table", false, true, false },
+        { 4, "From CAN", false, false, true },
+    };
+    SetupItemPtr can = add(2, "Can In")->getMainChannel()->item();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnifiedChannel* channel = add(c.kind, c.name);
+        if (c.can) {
+            SetupUndoScope scope(setup(), vork::String("wire"));
+            output(c.name)->setReference(1, can.get());
+        }
+        SetupChannel* main = channel->getMainChannel().get();
+        ASSERT_TRUE(main);
+        EXPECT_EQ(channel->hasScalarSensor(), c.scalar);
+        EXPECT_EQ(channel->hasFunctionSensor(), c.function);
+        EXPECT_EQ(channel->isCanSourced(), c.can);
+        EXPECT_FALSE(channel->isLibrarySensor());
+        EXPECT_EQ(channel->isLoggable(), main->isLoggable());
+    }
 }
 
 TEST_F(ChannelModels, ModelSlots)
