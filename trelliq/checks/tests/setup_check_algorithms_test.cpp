@@ -12,6 +12,7 @@
 
 #include "trelliq/display/display_model.h"
 #include "trelliq/document/setup_model.h"
+#include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_channel.h"
@@ -244,6 +245,54 @@ TEST_F(CheckedSetup, TheOldOdometerBecomesThePredefinedOne)
     ASSERT_TRUE(odometer);
     EXPECT_EQ(behind(odometer)->getValueT<std::uint8_t>(VID_PREDEFINED, 0), 1);
     EXPECT_FALSE(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("ODOMETER km")));
+}
+
+// The speed input of an old setup is made from what the old odometer counted: its source, given
+// km/s override units when it had none of its own.
+TEST_F(CheckedSetup, TheSpeedInputTakesTheOldOdometersSource)
+{
+    open(false);
+    SetupItemPtr raw = add(TID_OUTPUT, "Wheel raw");
+    SetupItemPtr wheel = channel(6, "Wheel km");
+    SetupItemPtr old = add(TID_OUTPUT, "ODOMETER km");
+    edit([&] {
+        wheel->setReference(1, raw.get());
+        old->setReference(1, wheel.get());
+    });
+    runStartupChecks(checks());
+    EXPECT_EQ(countContaining(checks(), "Setup Upgrade: Forced override units on 'Wheel km' to km/s."), 1);
+    ASSERT_TRUE(wheel->isValid());
+    EXPECT_EQ(vork::toUtf8(wheel->getString(VID_UNITS_OVERRIDE)), "speed:km/s");
+    EXPECT_EQ(wheel->getValueT<std::uint8_t>(VID_IS_UNITS_OVERRIDE, 0), 1);
+    SetupItemPtr speed = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Speed Input"));
+    ASSERT_TRUE(speed);
+    EXPECT_EQ(behind(InputModifierChain(speed, 1).source()), wheel); // or its units companion
+    EXPECT_EQ(vork::toUtf8(speed->getString(VID_SEMANTIC)), "speed");
+}
+
+// A plain pass-through with override units between the old odometer and an output is dropped: the
+// output takes its units and becomes the source of the odometer and the speed input.
+TEST_F(CheckedSetup, APassThroughBeforeTheOldOdometerIsDropped)
+{
+    open(false);
+    SetupItemPtr raw = add(TID_OUTPUT, "Raw speed");
+    SetupItemPtr pass = channel(6, "Pass");
+    SetupItemPtr old = add(TID_OUTPUT, "ODOMETER km");
+    edit([&] {
+        pass->setReference(1, raw.get());
+        pass->insertUtf16(VID_UNITS, vork::String("speed:mph"));
+        pass->insertValueT<std::uint8_t>(VID_IS_UNITS_OVERRIDE, 1);
+        old->setReference(1, pass.get());
+    });
+    ASSERT_TRUE(pass->getReference(65));
+    runStartupChecks(checks());
+    EXPECT_EQ(countContaining(checks(), "Setup Upgrade: Set output units on 'Raw speed' to mph."), 1);
+    EXPECT_EQ(countContaining(checks(), "Forced override units"), 0);
+    EXPECT_EQ(vork::toUtf8(raw->getString(VID_UNITS)), "speed:mph");
+    EXPECT_FALSE(pass->isValid());
+    SetupItemPtr speed = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Speed Input"));
+    ASSERT_TRUE(speed);
+    EXPECT_EQ(behind(InputModifierChain(speed, 1).source()), raw);
 }
 
 TEST_F(CheckedSetup, ANewSetupGetsThePredefinedChannelsAndASecondRunChangesNothing)
