@@ -215,6 +215,14 @@ TEST(WarningPageMessages, ChannelCellsNameTheEntriesReferences)
     EXPECT_EQ(u8(f.model().text(f.model().index(1, WarningMessageModel::Input), vork::RoleDisplay)), "");
     f.model().setLabelText(0, WarningMessageModel::LabelInputFormat, vork::String("##9"));
     EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 0)->getString(VID_FORMAT)), "##9");
+    // texts go to the text columns only, and only of rows that have a label
+    const int steps = f.doc.steps();
+    f.model().setLabelText(0, WarningMessageModel::Input, vork::String("no"));
+    f.model().setLabelText(0, WarningMessageModel::LabelInput, vork::String("no"));
+    f.model().setLabelText(2, WarningMessageModel::WarningLabel, vork::String("no"));
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 0)->getString(VID_VARSTR)), "text 0");
+    EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 0)->getString(VID_FORMAT)), "##9");
 }
 
 // The channel columns edit with a channel picker, the two text columns with a text field holding
@@ -224,6 +232,10 @@ TEST(WarningPageMessages, EachColumnGetsItsOwnEditor)
     WarningPage f(2, { 0, 1 });
     f.select(f.warn);
     f.model().setLabelText(1, WarningMessageModel::LabelInputFormat, vork::String("#.#"));
+    for (int role : { vork::RoleDisplay, vork::RoleSourceValue })
+        EXPECT_EQ(u8(f.model().data(f.model().index(1, WarningMessageModel::WarningLabel), role).toString()), "text 1");
+    EXPECT_TRUE(vork::isBlank(f.model().data(f.model().index(1, WarningMessageModel::WarningLabel), vork::RoleAltText)));
+    EXPECT_TRUE(vork::isBlank(f.model().data(vork::ModelIndex(2, WarningMessageModel::WarningLabel), vork::RoleDisplay)));
     struct Case
     {
         int column;

@@ -254,6 +254,26 @@ TEST(ChannelPicker, ExcludedChannelIsNotOffered)
     f.picker->completion()->hidePopup();
 }
 
+// Enable reports whether the state changed; a channel outside the model keeps a picker that is told
+// so disabled whatever is asked. A channel passes through the picker's filter as the member it accepts.
+TEST(ChannelPicker, EnablingAndTheFilteredChannel)
+{
+    Fixture f(ChannelPicker::HideNone);
+    UnifiedChannel* a = f.add(L"Oil A");
+    EXPECT_FALSE(f.picker->filteredChannel(vork::GuardedPtr<Channel>(a))); // no model yet
+    f.picker->setModel(f.listModel());
+    EXPECT_EQ(f.picker->filteredChannel(vork::GuardedPtr<Channel>(a)).get(), a->matchFilter(f.listModel()->filter()).get());
+    EXPECT_TRUE(f.picker->filteredChannel(vork::GuardedPtr<Channel>(a)));
+    EXPECT_FALSE(f.picker->filteredChannel(vork::GuardedPtr<Channel>()));
+    EXPECT_TRUE(f.picker->IsThisEnabled());
+    EXPECT_FALSE(f.picker->Enable(true));
+    EXPECT_TRUE(f.picker->Enable(false));
+    EXPECT_FALSE(f.picker->IsThisEnabled());
+    EXPECT_FALSE(f.picker->Enable(false));
+    EXPECT_TRUE(f.picker->Enable(true));
+    EXPECT_TRUE(f.picker->IsThisEnabled());
+}
+
 TEST(ChannelPicker, WheelStepsAndPlacing)
 {
     struct Steps : ChannelPicker
