@@ -72,6 +72,32 @@ TEST_F(Chains, AReferenceResolvesToTheSourceWhileItsItemLives)
     EXPECT_FALSE(ChannelReference(item, 1).resolve());
 }
 
+// Asking for the scalar or the colour gradient of a chain without one adds it; asking again finds it.
+TEST_F(Chains, TheScalarAndTheColourGradientAreMadeWhenMissing)
+{
+    SetupItemPtr scalar;
+    SetupItemPtr gradient;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("make"));
+        scalar = chain().scalar();
+        gradient = chain().colourGradient();
+    }
+    ASSERT_TRUE(scalar);
+    ASSERT_TRUE(gradient);
+    EXPECT_NE(scalar, gradient);
+    EXPECT_EQ(chain().findScalar(), scalar);
+    EXPECT_EQ(chain().findColourGradient(), gradient);
+    EXPECT_EQ(modifierKindOf(*scalar), -100);
+    EXPECT_EQ(chain().modifiers().size(), 2u);
+    {
+        SetupUndoScope scope(d.setup(), vork::String("again"));
+        EXPECT_EQ(chain().scalar(), scalar);
+        EXPECT_EQ(chain().colourGradient(), gradient);
+    }
+    EXPECT_EQ(chain().modifiers().size(), 2u);
+    EXPECT_EQ(chain().source(), src.item());
+}
+
 TEST_F(Chains, AFilterGoesBetweenOwnerAndSource)
 {
     SetupItemPtr f = add(12);
