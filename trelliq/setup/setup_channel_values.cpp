@@ -11,6 +11,7 @@
 #include "trelliq/setup/function_table.h"
 #include "trelliq/setup/sensor_conversion.h"
 #include "trelliq/setup/sensor_items.h"
+#include "trelliq/setup/setup.h"
 #include "vork/base/format.h"
 #include "vork/value/bit_string_table.h"
 
@@ -159,7 +160,7 @@ vork::Variant SetupChannel::computeValue()
                 continue;
             SetupItemPtr conditionItem = condition->getReference(68);
             SetupChannel* conditionChannel =
-                conditionItem ? liveSetupChannel(findChannelForItem(conditionItem.get())) : nullptr;
+                conditionItem ? liveSetupChannel(getSetup().channelForItem(conditionItem.get())) : nullptr;
             if (!conditionChannel)
                 continue;
             const vork::Variant c = conditionChannel->computeValue();
@@ -169,7 +170,7 @@ vork::Variant SetupChannel::computeValue()
             vork::String text = row->getString(VID_VARSTR);
             SetupItemPtr valueItem = condition->getReference(1);
             if (SetupChannel* valueChannel =
-                    valueItem ? liveSetupChannel(findChannelForItem(valueItem.get())) : nullptr) {
+                    valueItem ? liveSetupChannel(getSetup().channelForItem(valueItem.get())) : nullptr) {
                 const std::size_t at = text.findFirstOf(vork::String("@"));
                 if (at != vork::String::npos) {
                     DisplayFormat display(vork::toUtf8(row->getString(VID_FORMAT)), &getSetup());

@@ -108,6 +108,16 @@ TEST(AlarmConditionGrid, LogicCellsAndTheirEditors)
     EXPECT_EQ(u8(f.cell(0, AlarmConditionModel::Condition, vork::RoleAltText)), "Less than");
     EXPECT_EQ(u8(f.cell(0, AlarmConditionModel::Input)), "");
     EXPECT_EQ(u8(f.cell(2, AlarmConditionModel::Limit)), "2");
+    // the values behind the cells: the codes and the limit as stored, the text as shown
+    const auto data = [&](int row, int column, int role) { return f.model().data(f.model().index(row, column), role); };
+    EXPECT_EQ(data(0, AlarmConditionModel::Condition, vork::RoleSourceValue).toInt(), 1);
+    EXPECT_EQ(data(1, AlarmConditionModel::Logic, vork::RoleSourceValue).toInt(), 3);
+    EXPECT_EQ(data(2, AlarmConditionModel::Logic, vork::RoleSourceValue).toInt(), 0);
+    EXPECT_EQ(data(2, AlarmConditionModel::Limit, vork::RoleSourceValue).toDouble(), 2.0);
+    EXPECT_EQ(u8(data(1, AlarmConditionModel::Logic, vork::RoleDisplay).toString()), "NOR");
+    EXPECT_TRUE(vork::isBlank(data(0, AlarmConditionModel::Input, vork::RoleSourceValue)));
+    EXPECT_TRUE(vork::isBlank(data(0, AlarmConditionModel::Condition, vork::RoleAltText)));
+    EXPECT_TRUE(vork::isBlank(f.model().data(vork::ModelIndex(3, AlarmConditionModel::Condition), vork::RoleDisplay)));
     f.screenshot("alarm_page");
 }
 
@@ -137,10 +147,13 @@ TEST(AlarmConditionGrid, CellWritesAreStepsOfTheirOwn)
         EXPECT_EQ(f.doc.lastStep(), c.step);
         EXPECT_TRUE(c.stored());
     }
-    // the alarm itself is no input of its own
+    // the alarm itself is no input of its own, and a row without a condition takes none
     const int before = f.doc.steps();
     f.model().setInput(0, vork::GuardedPtr<Channel>(f.oil));
+    f.model().setInput(2, vork::GuardedPtr<Channel>(&rpm));
+    f.model().setInput(1, vork::GuardedPtr<Channel>());
     EXPECT_EQ(f.doc.steps(), before);
+    EXPECT_FALSE(AlarmDocument::itemOf(*f.oil)->getReference(3));
 }
 
 TEST(AlarmConditionGrid, TheInputEditorPicksAChannelOtherThanTheAlarm)

@@ -35,6 +35,8 @@ TEST(GaugeFormatText, DurationsArePacked)
         { "carried into the minute", 59.9999, { 1, 0, 0, 0, 0, 0, 0, 0 } },
         { "negative", -5.0, { 0, 0, 0, 0, 0, 0, 0, 0 } },
         { "256 days", 256.0 * 86400.0, { 59, 23, 99, 59, 255, 0, 0, 9 } },
+        { "carried past the last day", 256.0 * 86400.0 - 0.0001, { 59, 23, 99, 59, 255, 0, 0, 9 } },
+        { "the last millisecond", 256.0 * 86400.0 - 0.001, { 59, 23, 99, 59, 255, 0, 0, 9 } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -167,6 +167,10 @@ TEST_F(OnChange, TheChannelListAnnouncesTheRowsItReplaces)
     EXPECT_EQ(names(*list), (std::vector<std::string> { "A", "B", "C" }));
     list->assign({ three[2], three[0] });
     EXPECT_EQ(names(*list), (std::vector<std::string> { "C", "A" }));
+    EXPECT_TRUE(list->contains(three[0].get()));
+    EXPECT_TRUE(list->contains(three[2].get()));
+    EXPECT_FALSE(list->contains(three[1].get()));
+    EXPECT_FALSE(list->contains(nullptr));
     list->assign({});
     EXPECT_EQ(list->rowCount(), 0);
     EXPECT_EQ(heard, (std::vector<std::string> { "+0..2", "-0..2", "+0..1", "-0..1" }));

@@ -22,6 +22,17 @@ TEST(ShiftLightModel, RowsAndTheDefaultSource)
     ShiftLightModel model;
     model.setSetup(doc.shared());
     ASSERT_EQ(model.rowCount(), 8);
+    EXPECT_EQ(u8(model.columnTitle(ShiftLightModel::Led)), "LED");
+    EXPECT_EQ(u8(model.columnTitle(ShiftLightModel::Limit)), "Limit");
+    EXPECT_EQ(u8(model.columnTitle(ShiftLightModel::ColumnCount)), "");
+    EXPECT_EQ(u8(model.headerData(model.index(0, ShiftLightModel::Limit), vork::RoleDisplay).toString()), "Limit");
+    EXPECT_EQ(u8(model.headerData(model.index(0, ShiftLightModel::Led), vork::RoleDisplay).toString()), "LED");
+    EXPECT_TRUE(vork::isBlank(model.headerData(model.index(0, ShiftLightModel::Led), vork::RoleAltText)));
+    // only the limits are edited; rows outside the eight have no flags
+    EXPECT_EQ(model.flags(model.index(0, ShiftLightModel::Limit)), vork::ItemPlain);
+    EXPECT_EQ(model.flags(model.index(7, ShiftLightModel::Led)), vork::ItemSelectable);
+    EXPECT_EQ(model.flags(vork::ModelIndex(8, 1)), 0u);
+    EXPECT_EQ(model.flags(vork::ModelIndex(-1, 1)), 0u);
     EXPECT_EQ(u8(model.text(model.index(0, 0), vork::RoleDisplay)), "1 - Green");
     EXPECT_EQ(u8(model.text(model.index(7, 0), vork::RoleDisplay)), "All Flash");
     for (int row = 0; row < 8; ++row)
@@ -47,6 +58,8 @@ TEST(ShiftLightModel, ALimitKeepsTheLightsOwnSource)
     AlarmDocument doc;
     UnifiedChannel& rpm = doc.output("RPM");
     UnifiedChannel& speed = doc.output("Road speed");
+    if (!doc.setup().channelGuardByName(vork::String("EngineSpeed"), 1024))
+        doc.output("EngineSpeed"); // the default source does not take the place of the lights' own
     ShiftLightSetup& lights = doc.setup().shiftLightSetup();
     alarmtest::edit(doc.setup(), [&] { lights.setShiftLight(0, 5000, AlarmDocument::itemOf(speed).get()); });
     ShiftLightModel model;

@@ -10,6 +10,7 @@
 #include "alarm_fixture.h"
 #include "testing/testsupport.h"
 #include "trelliq/alarms/channel_list_model.h"
+#include "trelliq/channels/channel_selection_dialog.h"
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/unified_channel.h"
@@ -17,6 +18,7 @@
 #include "vork/widgets/controls.h"
 #include "vork/widgets/panel.h"
 #include "vork/widgets/selector_strip.h"
+#include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
 namespace {
@@ -137,6 +139,30 @@ TEST(TriggerSelectorRow, ChannelsAlreadyListedAreNotAddedAgain)
     const std::vector<SetupItemPtr> channelEvents = KeypadEvents(f.doc.setup()).virtualKeyEventsFor(kKind, 0, f.item().get());
     EXPECT_EQ(channelEvents.size(), 1u);
     EXPECT_EQ(f.doc.lastStep(), "Set Trigger");
+}
+
+// Adding channels asks for them in a selection dialog: OK adds the chosen ones, Cancel none.
+TEST(TriggerSelectorRow, AddingChannelsTakesWhatTheSelectionDialogAnswers)
+{
+    RowFrame f;
+    UnifiedChannel& hot = f.doc.alarm("Hot");
+    f.row.setTarget(vork::GuardedPtr<Channel>(&f.timer));
+    f.row.openDialog();
+    TriggerSelectorDialog* dialog = f.row.dialog();
+    ASSERT_TRUE(dialog);
+    for (const int button : { wxID_CANCEL, wxID_OK }) {
+        SCOPED_TRACE(button);
+        vork::gui::wx::testing::DialogAnswerer answerer(
+            button == wxID_OK ? "trigger_channels_ok" : "trigger_channels_cancel", [&](wxDialog* d) {
+                auto* picker = dynamic_cast<ChannelSelectionDialog*>(d);
+                ASSERT_NE(picker, nullptr);
+                picker->setCurrentChannel(vork::GuardedPtr<Channel>(&hot));
+                vork::gui::wx::testing::clickButton(d, button);
+            });
+        dialog->addChannels();
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_EQ(dialog->channelList().rowCount(), button == wxID_OK ? 1 : 0);
+    }
 }
 
 TEST(TriggerSelectorRow, AnotherTargetClosesTheDialogHidingToo)

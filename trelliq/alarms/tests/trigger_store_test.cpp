@@ -144,8 +144,12 @@ TEST_F(Triggers, ChannelTriggerTexts)
     SetupItemPtr hot = AlarmDocument::itemOf(a);
     const bool automatic = hot->getValueT<std::uint8_t>(VID_AUTO, 0) != 0;
     EXPECT_EQ(alarmtest::u8(store.pageDescription(*target(), 0)), (automatic ? "" : "Hot: ") + std::string("{ multiple conditions }"));
+    // the tool tip names a user's alarm on a line of its own before its conditions, an automatic one not
+    const auto namedInTip = [&] { return alarmtest::u8(store.toolTip(*target())).find("\nHot:\n") != std::string::npos; };
+    EXPECT_EQ(namedInTip(), !automatic);
     alarmtest::edit(doc.setup(), [&] { hot->insertValueT<std::uint8_t>(VID_AUTO, automatic ? 0 : 1); });
     EXPECT_EQ(alarmtest::u8(store.pageDescription(*target(), 0)), (automatic ? "Hot: " : "") + std::string("{ multiple conditions }"));
+    EXPECT_EQ(namedInTip(), automatic);
     (void)b;
 }
 

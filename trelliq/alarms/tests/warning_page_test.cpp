@@ -7,6 +7,7 @@
 #include "alarm_gui_fixture.h"
 #include "trelliq/alarms/warning_message_model.h"
 #include "trelliq/alarms/warning_messages.h"
+#include "trelliq/channels/channel_picker.h"
 #include "setupvocab/vocabulary.h"
 #include "vork/grid/generic_model_editor.h"
 #include "vork/grid/model_grid.h"
@@ -96,6 +97,22 @@ TEST(WarningPageTimes, MillisecondsShowAsSeconds)
     EXPECT_DOUBLE_EQ(warnings::timingMs(*f.sensor, VID_OFF_TIME), 250.0);
     EXPECT_EQ(f.doc.lastStep(), "Set warning message off time (Warn)");
     f.screenshot("warning_page");
+}
+
+// Each time has its own entry point; each writes its own field, in milliseconds, and shows it again.
+TEST(WarningPageTimes, EachTimeWritesItsOwnField)
+{
+    WarningPage f(1, { 0 });
+    f.select(f.warn);
+    f.page().onOnTimeChanged(1.25);
+    f.page().onOffTimeChanged(0.5);
+    f.page().onMinOnTimeChanged(3.0);
+    EXPECT_DOUBLE_EQ(warnings::timingMs(*f.sensor, VID_ON_TIME), 1250.0);
+    EXPECT_DOUBLE_EQ(warnings::timingMs(*f.sensor, VID_OFF_TIME), 500.0);
+    EXPECT_DOUBLE_EQ(warnings::timingMs(*f.sensor, VID_MIN), 3000.0);
+    EXPECT_EQ(u8(f.page().onTimeEdit()->getValue()), "1.250");
+    EXPECT_EQ(u8(f.page().offTimeEdit()->getValue()), "0.500");
+    EXPECT_EQ(u8(f.page().minOnTimeEdit()->getValue()), "3.000");
 }
 
 // Entries the stored field cannot hold (below 0, 2^32 ms and up) are refused: no step, and the edit
@@ -198,6 +215,60 @@ TEST(WarningPageMessages, ChannelCellsNameTheEntriesReferences)
     EXPECT_EQ(u8(f.model().text(f.model().index(1, WarningMessageModel::Input), vork::RoleDisplay)), "");
     f.model().setLabelText(0, WarningMessageModel::LabelInputFormat, vork::String("##9"));
     EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 0)->getString(VID_FORMAT)), "##9");
+    // texts go to the text columns only, and only of rows that have a label
+    const int steps = f.doc.steps();
+    f.model().setLabelText(0, WarningMessageModel::Input, vork::String("no"));
+    f.model().setLabelText(0, WarningMessageModel::LabelInput, vork::String("no"));
+    f.model().setLabelText(2, WarningMessageModel::WarningLabel, vork::String("no"));
+    EXPECT_EQ(f.doc.steps(), steps);
+    EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 0)->getString(VID_VARSTR)), "text 0");
+    EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 0)->getString(VID_FORMAT)), "##9");
+}
+
+// The channel columns edit with a channel picker, the two text columns with a text field holding
+// the label's own text that writes what is committed back to the label.
+TEST(WarningPageMessages, EachColumnGetsItsOwnEditor)
+{
+    WarningPage f(2, { 0, 1 });
+    f.select(f.warn);
+    f.model().setLabelText(1, WarningMessageModel::LabelInputFormat, vork::String("#.#"));
+    for (int role : { vork::RoleDisplay, vork::RoleSourceValue })
+        EXPECT_EQ(u8(f.model().data(f.model().index(1, WarningMessageModel::WarningLabel), role).toString()), "text 1");
+    EXPECT_TRUE(vork::isBlank(f.model().data(f.model().index(1, WarningMessageModel::WarningLabel), vork::RoleAltText)));
+    EXPECT_TRUE(vork::isBlank(f.model().data(vork::ModelIndex(2, WarningMessageModel::WarningLabel), vork::RoleDisplay)));
+    struct Case
+    {
+        int column;
+        bool picker;
+        const char* text;
+        std::uint16_t vid;
+    };
+    const Case cases[] = {
+        { WarningMessageModel::Input, true, "", 0 },
+        { WarningMessageModel::WarningLabel, false, "text 1", VID_VARSTR },
+        { WarningMessageModel::LabelInput, true, "", 0 },
+        { WarningMessageModel::LabelInputFormat, false, "#.#", VID_FORMAT },
+        { WarningMessageModel::ColumnCount, false, nullptr, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        wxWindow* editor = f.model().createEditor(f.frame, &f.model(), f.model().index(1, c.column),
+            vork::EditorAlignment(), nullptr);
+        if (!c.picker && !c.text) {
+            EXPECT_FALSE(editor);
+            continue;
+        }
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(dynamic_cast<ChannelPicker*>(editor) != nullptr, c.picker);
+        if (!c.picker) {
+            auto* edit = dynamic_cast<vork::gui::wx::TextEdit*>(editor);
+            ASSERT_TRUE(edit);
+            EXPECT_EQ(u8(edit->getValue()), c.text);
+            edit->textCommitted.emit(vork::String("changed"));
+            EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 1)->getString(c.vid)), "changed");
+        }
+        editor->Destroy();
+    }
 }
 
 } // namespace

@@ -379,6 +379,21 @@ TEST(ChannelFilterPickerDialog, OkWritesAndCancelLeavesTheFilter)
     }
 }
 
+// The dialog keeps its size in the application's settings when it is given none of its own.
+TEST(ChannelFilterPickerDialog, ItsSizeSurvivesReopening)
+{
+    editortest::ForgetLayouts forget({ L"ChannelFilter/PickerDialog/geometry", L"ChannelFilter/PickerDialog/splitter" });
+    FilterFixture f;
+    auto* first = new ChannelFilter::PickerDialog(f.frame, f.filterItem(0));
+    const wxSize wanted = first->GetSize() + wxSize(77, 55);
+    first->SetSize(wanted);
+    ASSERT_EQ(first->GetSize(), wanted);
+    delete first;
+    auto* again = new ChannelFilter::PickerDialog(f.frame, f.filterItem(0));
+    EXPECT_EQ(again->GetSize(), wanted);
+    delete again;
+}
+
 TEST(ChannelEditorPageFilter, SplittersSurviveReopening)
 {
     FilterFixture f;

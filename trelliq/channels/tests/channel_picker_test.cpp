@@ -89,6 +89,11 @@ TEST(ChannelPickerModel, NoneRowAndSourceRows)
     EXPECT_TRUE(model.colour(model.index(0, 0), vork::RoleTextColour, grey));
     EXPECT_FALSE(model.colour(model.index(1, 0), vork::RoleTextColour, grey));
     EXPECT_EQ(model.text(model.index(0, 0), vork::RoleDisplay), vork::translate(L"{None}"));
+    // rows that exist answer plain flags, rows outside none
+    EXPECT_EQ(model.flags(model.index(0, 0)), vork::ItemPlain);
+    EXPECT_EQ(model.flags(model.index(n, 0)), vork::ItemPlain);
+    EXPECT_EQ(model.flags(vork::ModelIndex(n + 1, 0)), 0u);
+    EXPECT_EQ(model.flags(vork::ModelIndex(-1, 0)), 0u);
 
     // Sorted by name without regard to case; row 0 stays first in both orders.
     vork::ModelProxySort sorted;
@@ -247,6 +252,26 @@ TEST(ChannelPicker, ExcludedChannelIsNotOffered)
     f.picker->completion()->showPopup(String(L"oil"), f.picker->GetScreenRect());
     EXPECT_EQ(f.listed().size(), 2u);
     f.picker->completion()->hidePopup();
+}
+
+// Enable reports whether the state changed; a channel outside the model keeps a picker that is told
+// so disabled whatever is asked. A channel passes through the picker's filter as the member it accepts.
+TEST(ChannelPicker, EnablingAndTheFilteredChannel)
+{
+    Fixture f(ChannelPicker::HideNone);
+    UnifiedChannel* a = f.add(L"Oil A");
+    EXPECT_FALSE(f.picker->filteredChannel(vork::GuardedPtr<Channel>(a))); // no model yet
+    f.picker->setModel(f.listModel());
+    EXPECT_EQ(f.picker->filteredChannel(vork::GuardedPtr<Channel>(a)).get(), a->matchFilter(f.listModel()->filter()).get());
+    EXPECT_TRUE(f.picker->filteredChannel(vork::GuardedPtr<Channel>(a)));
+    EXPECT_FALSE(f.picker->filteredChannel(vork::GuardedPtr<Channel>()));
+    EXPECT_TRUE(f.picker->IsThisEnabled());
+    EXPECT_FALSE(f.picker->Enable(true));
+    EXPECT_TRUE(f.picker->Enable(false));
+    EXPECT_FALSE(f.picker->IsThisEnabled());
+    EXPECT_FALSE(f.picker->Enable(false));
+    EXPECT_TRUE(f.picker->Enable(true));
+    EXPECT_TRUE(f.picker->IsThisEnabled());
 }
 
 TEST(ChannelPicker, WheelStepsAndPlacing)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <wx/frame.h>
@@ -49,6 +50,34 @@ struct DialogFixture
         return -1;
     }
 };
+
+// The excluded channel is not offered in the grid; without one every channel is.
+TEST(ChannelSelectionDialog, TheExcludedChannelIsNotOffered)
+{
+    DialogFixture f;
+    auto* d = new ChannelSelectionDialog(f.frame, f.list(), 0);
+    const auto shown = [&] {
+        std::vector<String> names;
+        vork::Model* m = d->grid()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            names.push_back(m->text(m->index(r, 0), vork::RoleDisplay));
+        return names;
+    };
+    const auto has = [](const std::vector<String>& names, const wchar_t* name) {
+        return std::find(names.begin(), names.end(), String(name)) != names.end();
+    };
+    const std::vector<String> all = shown();
+    ASSERT_TRUE(has(all, L"Alpha"));
+    ASSERT_TRUE(has(all, L"Beta"));
+    d->setExcludedChannel(vork::GuardedPtr<Channel>(f.a));
+    const std::vector<String> without = shown();
+    EXPECT_FALSE(has(without, L"Alpha"));
+    EXPECT_TRUE(has(without, L"Beta"));
+    EXPECT_EQ(without.size() + 1, all.size());
+    d->setExcludedChannel({});
+    EXPECT_EQ(shown(), all);
+    d->Destroy();
+}
 
 TEST(ChannelSelectionDialog, ChoicesWithAndWithoutTheNoneRow)
 {

@@ -171,6 +171,34 @@ TEST(Chart2D, LayersOnOneAxisPairShareItsViews)
     EXPECT_EQ(left.height, plot.height);
 }
 
+// Axes on the opposite side take their bands above and right of the plot, mirroring the usual
+// bottom and left ones.
+TEST(Chart2D, OppositeAxesMirrorTheUsualBands)
+{
+    Chart2D usual;
+    usual.addLayer(std::make_shared<ChartLayer2DLine>(line(0, 5, 0, 11)));
+    paint(usual, 240, 180);
+    Chart2D opposite;
+    auto data = line(0, 5, 0, 11);
+    for (ChartSeries& series : data->series)
+        series.axis->oppositeSide = true;
+    opposite.addLayer(std::make_shared<ChartLayer2DLine>(data));
+    paint(opposite, 240, 180);
+    ASSERT_EQ(opposite.horizontalViews().size(), 1u);
+    ASSERT_EQ(opposite.verticalViews().size(), 1u);
+    const wxRect& plot = opposite.plotRect();
+    EXPECT_EQ(plot.width, usual.plotRect().width);
+    const wxRect& top = opposite.horizontalViews()[0]->band;
+    EXPECT_EQ(top.y + top.height - 1, plot.y);
+    EXPECT_EQ(top.height, usual.horizontalViews()[0]->band.height);
+    const wxRect& right = opposite.verticalViews()[0]->band;
+    EXPECT_EQ(right.x, plot.x + plot.width + 1);
+    EXPECT_EQ(right.width, usual.verticalViews()[0]->band.width);
+    EXPECT_EQ(right.y, plot.y);
+    EXPECT_EQ(right.height, plot.height);
+    EXPECT_EQ(plot.x, 240 - usual.plotRect().x - usual.plotRect().width);
+}
+
 TEST(ChartLayer2DLine, Sampling)
 {
     struct Case

@@ -102,6 +102,27 @@ TEST(FunctionTableEntryTraits, CellTextsAndHeaders)
     EXPECT_FALSE(model.setData(model.index(0, 0), vork::RoleSourceValue, vork::Variant(2.0)));
 }
 
+// Assigning announces the old rows as removed and the new ones as inserted, each range whole; rows
+// are inserted where asked, or at an end.
+TEST(FunctionTableEntryTraits, AssignAndInsertAnnounceTheirRows)
+{
+    FunctionTableEntryModel model;
+    std::vector<std::string> heard;
+    const auto* nobody = static_cast<const vork::GuardedObject*>(nullptr);
+    model.rowsInserted.connect(nobody, [&](const vork::ModelIndex&, int first, int last) {
+        heard.push_back("+" + std::to_string(first) + ".." + std::to_string(last));
+    });
+    model.rowsRemoved.connect(nobody, [&](const vork::ModelIndex&, int first, int last) {
+        heard.push_back("-" + std::to_string(first) + ".." + std::to_string(last));
+    });
+    model.assign({ entry(s32(1), 9), entry(s32(2), 10), entry(s32(3), 2.5) });
+    model.assign({ entry(s32(4), 1) });
+    model.insert(9, entry(s32(5), 2));
+    model.insert(-3, entry(s32(0), 3));
+    model.assign({});
+    EXPECT_EQ(heard, (std::vector<std::string> { "+0..2", "-0..2", "+0..0", "+1..1", "+0..0", "-0..2" }));
+}
+
 TEST(FunctionTableEntryTraits, SortedAsTextAndFoundByInput)
 {
     FunctionTableEntryModel model;

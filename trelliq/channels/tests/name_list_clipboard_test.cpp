@@ -102,6 +102,13 @@ TEST(NameListClipboardData, OwnFormatBytes)
     EXPECT_EQ(bytes.substr(0, 12), std::string("\0\0\0\0\1\0\0\0\3\0\0\0", 12));
     EXPECT_NE(bytes[12], '\0'); // UTF-16 form
     EXPECT_EQ(bytes.substr(13), std::string("R\0P\0M\0", 6));
+
+    // lengths are four bytes, lowest first: 300 units
+    NameListClipboardData longName;
+    longName.setNames({ vork::String(std::wstring(300, L'a')) });
+    const std::string longBytes = bytesOf(longName, kOwn);
+    ASSERT_EQ(longBytes.size(), 4u + 4 + 4 + 1 + 600);
+    EXPECT_EQ(longBytes.substr(8, 4), std::string("\x2C\x01\0\0", 4));
 }
 
 TEST(NameListClipboardData, ReadsOwnFormat)

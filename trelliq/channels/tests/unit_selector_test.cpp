@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwctype>
 
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -73,6 +74,33 @@ TEST(UnitsAutoCompleteModel, RowsTextsAndFilter)
     model.clear();
     model.fill(*units, L"Temperature"); // exact key only
     EXPECT_EQ(model.rowCount(), 0);
+}
+
+// Sorting orders the rows by their text without regard to case, either way; other modes leave them.
+TEST(UnitsAutoCompleteModel, SortsByTextWithoutRegardToCase)
+{
+    auto units = testCatalogue();
+    UnitsAutoCompleteModel model;
+    model.fill(*units, String());
+    const auto lower = [&](int row) {
+        std::wstring t = model.text(model.index(row, 0), 5).ToStdWstring();
+        for (wchar_t& c : t)
+            c = static_cast<wchar_t>(std::towlower(c));
+        return t;
+    };
+    vork::ModelRowMap all(static_cast<std::size_t>(model.rowCount()));
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = static_cast<int>(all.size() - 1 - i);
+    vork::ModelRowMap wanted = all;
+    std::sort(wanted.begin(), wanted.end(), [&](int a, int b) { return lower(a) < lower(b); });
+    vork::ModelRowMap rows = all;
+    model.sort(nullptr, rows, 0, vork::ModelSortMode::Ascending);
+    EXPECT_EQ(rows, wanted);
+    model.sort(&model, rows, 0, vork::ModelSortMode::Descending);
+    EXPECT_EQ(rows, vork::ModelRowMap(wanted.rbegin(), wanted.rend()));
+    vork::ModelRowMap kept = all;
+    model.sort(nullptr, kept, 0, vork::ModelSortMode::Unsorted);
+    EXPECT_EQ(kept, all);
 }
 
 TEST(UnitsAutoCompleteModel, Match)

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <string>
 
 #include "trelliq/display/display_model.h"
 #include "trelliq/document/setup_model.h"
+#include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_channel.h"
@@ -243,6 +245,54 @@ TEST_F(CheckedSetup, TheOldOdometerBecomesThePredefinedOne)
     ASSERT_TRUE(odometer);
     EXPECT_EQ(behind(odometer)->getValueT<std::uint8_t>(VID_PREDEFINED, 0), 1);
     EXPECT_FALSE(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("ODOMETER km")));
+}
+
+// The speed input of an old setup is made from what the old odometer counted: its source, given
+// km/s override units when it had none of its own.
+TEST_F(CheckedSetup, TheSpeedInputTakesTheOldOdometersSource)
+{
+    open(false);
+    SetupItemPtr raw = add(TID_OUTPUT, "Wheel raw");
+    SetupItemPtr wheel = channel(6, "Wheel km");
+    SetupItemPtr old = add(TID_OUTPUT, "ODOMETER km");
+    edit([&] {
+        wheel->setReference(1, raw.get());
+        old->setReference(1, wheel.get());
+    });
+    runStartupChecks(checks());
+    EXPECT_EQ(countContaining(checks(), "Setup Upgrade: Forced override units on 'Wheel km' to km/s."), 1);
+    ASSERT_TRUE(wheel->isValid());
+    EXPECT_EQ(vork::toUtf8(wheel->getString(VID_UNITS_OVERRIDE)), "speed:km/s");
+    EXPECT_EQ(wheel->getValueT<std::uint8_t>(VID_IS_UNITS_OVERRIDE, 0), 1);
+    SetupItemPtr speed = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Speed Input"));
+    ASSERT_TRUE(speed);
+    EXPECT_EQ(behind(InputModifierChain(speed, 1).source()), wheel); // or its units companion
+    EXPECT_EQ(vork::toUtf8(speed->getString(VID_SEMANTIC)), "speed");
+}
+
+// A plain pass-through with override units between the old odometer and an output is dropped: the
+// output takes its units and becomes the source of the odometer and the speed input.
+TEST_F(CheckedSetup, APassThroughBeforeTheOldOdometerIsDropped)
+{
+    open(false);
+    SetupItemPtr raw = add(TID_OUTPUT, "Raw speed");
+    SetupItemPtr pass = channel(6, "Pass");
+    SetupItemPtr old = add(TID_OUTPUT, "ODOMETER km");
+    edit([&] {
+        pass->setReference(1, raw.get());
+        pass->insertUtf16(VID_UNITS, vork::String("speed:mph"));
+        pass->insertValueT<std::uint8_t>(VID_IS_UNITS_OVERRIDE, 1);
+        old->setReference(1, pass.get());
+    });
+    ASSERT_TRUE(pass->getReference(65));
+    runStartupChecks(checks());
+    EXPECT_EQ(countContaining(checks(), "Setup Upgrade: Set output units on 'Raw speed' to mph."), 1);
+    EXPECT_EQ(countContaining(checks(), "Forced override units"), 0);
+    EXPECT_EQ(vork::toUtf8(raw->getString(VID_UNITS)), "speed:mph");
+    EXPECT_FALSE(pass->isValid());
+    SetupItemPtr speed = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Speed Input"));
+    ASSERT_TRUE(speed);
+    EXPECT_EQ(behind(InputModifierChain(speed, 1).source()), raw);
 }
 
 TEST_F(CheckedSetup, ANewSetupGetsThePredefinedChannelsAndASecondRunChangesNothing)
@@ -508,6 +558,40 @@ TEST_F(CheckedSetup, AMultiplexedCanSourceTakesItsMultiplexorsPlacement)
     EXPECT_EQ(checks().rowCount(), 0);
 }
 
+// The inputs of an on-change channel: entries whose target went are removed, the rest numbered
+// from 1 without gaps, in their order, with one note; a second run has nothing to do.
+TEST_F(CheckedSetup, OnChangeInputsAreCleanedUpAndNumberedAgain)
+{
+    open(false);
+    SetupItemPtr mux = channel(15, "Mux");
+    ASSERT_EQ(mux->getReference(65)->tid(), TID_ON_CHANGE);
+    SetupItemPtr a = channel(4, "In A");
+    SetupItemPtr b = channel(4, "In B");
+    SetupItemPtr c = channel(4, "In C");
+    breakSetup([&] {
+        for (std::uint16_t key = 1; key <= 64; ++key)
+            mux->removeReference(key);
+        mux->setReference(2, a.get());
+        mux->setReference(5, b.get());
+        mux->setReference(9, c.get());
+    });
+    breakSetup([&] { b->remove(); });
+    checks().clear();
+    runCheck(checks(), Kind::References);
+    EXPECT_EQ(mux->getReference(1), a);
+    EXPECT_EQ(mux->getReference(2), c);
+    EXPECT_FALSE(mux->getReference(3));
+    EXPECT_FALSE(mux->findReferenceEntry(5));
+    EXPECT_FALSE(mux->findReferenceEntry(9));
+    EXPECT_EQ(countContaining(checks(), "Cleaned up source references for \"Mux\"."), 1);
+    EXPECT_TRUE(mux->isValid());
+    checks().clear();
+    runCheck(checks(), Kind::References);
+    EXPECT_EQ(countContaining(checks(), "Cleaned up source references"), 0);
+    EXPECT_EQ(mux->getReference(1), a);
+    EXPECT_EQ(mux->getReference(2), c);
+}
+
 // --- alarms and units
 
 TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
@@ -534,6 +618,89 @@ TEST_F(CheckedSetup, ALimitFollowsItsInputsUnitsOnce)
     runAlarmChecks(checks());
     EXPECT_NEAR(row->getValueT<double>(VID_DOUBLE, 0.0), 62.1371, 1e-4);
     EXPECT_EQ(countContaining(checks(), "Updated alarm"), 1);
+}
+
+// A limit is checked against the range of its input (an alarm's input reads 0 or 1): a condition
+// true for every input value or for none is reported, one that depends on the input is not.
+TEST_F(CheckedSetup, ALimitOutsideItsInputsRange)
+{
+    open(false);
+    struct Case
+    {
+        int comparator;
+        double limit;
+        const char* expected; ///< null: no message
+    };
+    const Case cases[] = {
+        { 1, 2, "with limit 2 will always be active on row 1" },
+        { 1, 1, nullptr },
+        { 1, 0, "with limit 0 will not fire for any possible input value (0 ... 1) on row 1" },
+        { 2, -1, "with limit -1 will always be active on row 1" },
+        { 2, 0, nullptr },
+        { 2, 1, "with limit 1 will not fire for any possible input value (0 ... 1) on row 1" },
+        { 5, 1, "with limit 1 will always be active on row 1" },
+        { 5, 0, nullptr },
+        { 5, -0.5, "with limit -0.5 will not fire for any possible input value (0 ... 1) on row 1" },
+        { 6, 0, "with limit 0 will always be active on row 1" },
+        { 6, 1, nullptr },
+        { 6, 1.5, "with limit 1.5 will not fire for any possible input value (0 ... 1) on row 1" },
+    };
+    SetupItemPtr alarm = channel(8, "Limit alarm");
+    SetupItemPtr input = channel(8, "Input alarm");
+    SetupItemPtr sensor = alarm->getReference(65);
+    ASSERT_TRUE(sensor && sensor->childAt(TID_GROUP, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.comparator) + " " + std::to_string(c.limit));
+        breakSetup([&] {
+            SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
+            row->insertValueT<std::uint8_t>(VID_COMPARATOR, static_cast<std::uint8_t>(c.comparator));
+            row->insertValueT<double>(VID_DOUBLE, c.limit);
+            alarm->setReference(1, input.get());
+        });
+        checks().clear();
+        runAlarmChecks(checks());
+        EXPECT_EQ(countContaining(checks(), "Alarm 'Limit alarm' condition with limit"), c.expected ? 1 : 0);
+        if (c.expected)
+            EXPECT_EQ(countContaining(checks(), std::string("Alarm 'Limit alarm' condition ") + c.expected), 1);
+    }
+}
+
+// Equal times name the alarm page when the page's trigger takes the alarm as an input.
+TEST_F(CheckedSetup, EqualTimesOfAnAlarmThatTriggersTheAlarmPage)
+{
+    open(false);
+    SetupItemPtr trigger = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Alarm Page Trigger"));
+    const struct
+    {
+        const char* name;
+        std::uint16_t key;
+    } alarms[] = { { "First paged", 1 }, { "Last paged", 64 } };
+    for (const auto& a : alarms) {
+        SetupItemPtr alarm = channel(8, a.name);
+        SetupItemPtr sensor = alarm->getReference(65);
+        ASSERT_TRUE(sensor && sensor->childAt(TID_GROUP, 0));
+        breakSetup([&] {
+            if (!trigger) {
+                trigger = top().appendChild(TID_OUTPUT);
+                trigger->insertUtf16(VID_NAME, vork::String("Alarm Page Trigger"));
+            }
+            SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
+            row->insertValueT<std::uint16_t>(VID_TIME_DELAY_MS, 500);
+            row->insertValueT<std::uint32_t>(VID_LONG, 500);
+            trigger->setReference(a.key, alarm.get());
+        });
+    }
+    checks().clear();
+    runAlarmChecks(checks());
+    for (const auto& a : alarms) {
+        SCOPED_TRACE(a.name);
+        EXPECT_EQ(countContaining(checks(),
+                      std::string("Alarm '") + a.name
+                          + "' will trigger the alarm page but it will not trigger warning messages: 'Retrigger "
+                            "After' time (0.5 [s]) is equal to the 'Delay Before Trigger' time (0.5 [s])."),
+            1);
+    }
+    EXPECT_EQ(countContaining(checks(), "may not display warning messages correctly"), 0);
 }
 
 TEST_F(CheckedSetup, RetriggerTimeAgainstDelay)

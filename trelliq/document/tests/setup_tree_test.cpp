@@ -139,6 +139,18 @@ TEST_F(Tree, FindersAndSizeChecks)
         gauges->item(1)->insertValueT<std::uint16_t>(VID_IDNUM, 7);
     }
     EXPECT_EQ(box->findLocalUInt16(TID_GAUGE, VID_IDNUM, 7), gauges->item(1));
+    EXPECT_FALSE(box->findLocalUInt16(TID_GAUGE, VID_IDNUM, 8));
+    {
+        SetupUndoScope scope(setup(), vork::String("flag"));
+        gauges->item(2)->insertValueT<std::uint8_t>(VID_ENABLED, 1);
+    }
+    EXPECT_EQ(box->findLocalUInt8(TID_GAUGE, VID_ENABLED, 1), gauges->item(2));
+    EXPECT_FALSE(box->findLocalUInt8(TID_GAUGE, VID_ENABLED, 2));
+    EXPECT_FALSE(setup().rootItem()->findLocalUInt8(TID_GAUGE, VID_ENABLED, 1)); // not below its own children
+    // the deep search by an 8-bit text, and its misses
+    EXPECT_EQ(setup().rootItem()->findUtf8(TID_GAUGE, VID_NAME, "C"), gauges->item(2));
+    EXPECT_FALSE(setup().rootItem()->findUtf8(TID_GAUGE, VID_NAME, "D"));
+    EXPECT_FALSE(setup().rootItem()->findShallowUtf8(TID_GAUGE, VID_NAME, "C"));
     EXPECT_THROW(box->findLocalUInt8(TID_GAUGE, VID_IDNUM, 7), vork::InternalException);
     EXPECT_THROW(box->findLocalUInt16(TID_GAUGE, VID_ENABLED, 7), vork::InternalException);
 }

@@ -106,6 +106,21 @@ TEST_F(UndoScopes, PriorMacroRevertAndCombine)
     EXPECT_EQ(value(), 0);
     setup().revertToUndoIndex(-1); // ignored
     EXPECT_EQ(doc.history.commandCount(), 1);
+
+    // from the very start: every step becomes one, and reverting to the start takes it all back
+    for (std::uint16_t v : { 5, 6 }) {
+        SetupUndoScope scope(setup(), vork::String("C"));
+        write(v);
+    }
+    setup().combineUndo(-1, vork::String("ignored"));
+    EXPECT_EQ(doc.history.commandCount(), 3);
+    setup().combineUndo(0, vork::String("Everything"));
+    EXPECT_EQ(doc.history.commandCount(), 1);
+    EXPECT_EQ(stepText(1), "Everything");
+    EXPECT_EQ(value(), 6);
+    setup().revertToUndoIndex(0);
+    EXPECT_EQ(doc.history.commandCount(), 0);
+    EXPECT_EQ(value(), 0);
 }
 
 TEST_F(UndoScopes, AdjustValueIsNamedAfterItsFirstCommand)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../../setup/tests/store_helpers.h"
 #include "trelliq/setup/calbrin_session.h"
 #include "vork/value/variant.h"
@@ -234,6 +236,52 @@ CanSignalLayout intelSignal(int start, int length)
     s.startBit = static_cast<std::uint8_t>(start);
     s.bitLength = static_cast<std::uint8_t>(length);
     return s;
+}
+
+// Two layouts are one message when identifier and PID agree and, when the second is multiplexed,
+// its whole multiplexor does too.
+TEST(CanMessageLayout, SameMessage)
+{
+    CanMessageLayout base;
+    base.canId = 0x100;
+    base.multiplexed = true;
+    base.multiplexIndex = 2;
+    base.multiplexStartBit = 8;
+    base.multiplexBitLength = 4;
+    struct Case
+    {
+        const char* name;
+        std::function<void(CanMessageLayout&)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        { "equal", [](CanMessageLayout&) {}, true },
+        { "another identifier", [](CanMessageLayout& m) { m.canId = 0x101; }, false },
+        { "a PID on one side", [](CanMessageLayout& m) { m.hasObdPid = true; }, false },
+        { "another index", [](CanMessageLayout& m) { m.multiplexIndex = 3; }, false },
+        { "another start bit", [](CanMessageLayout& m) { m.multiplexStartBit = 9; }, false },
+        { "another length", [](CanMessageLayout& m) { m.multiplexBitLength = 5; }, false },
+        { "not multiplexed", [](CanMessageLayout& m) { m.multiplexed = false; }, false },
+        { "another name and rate", [](CanMessageLayout& m) { m.name = "x"; m.rate = 10; }, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CanMessageLayout other = base;
+        c.change(other);
+        EXPECT_EQ(isSameCanMessage(other, base), c.same);
+    }
+    // a plain second message takes any multiplexing of the first
+    CanMessageLayout plain = base;
+    plain.multiplexed = false;
+    EXPECT_TRUE(isSameCanMessage(base, plain));
+    // both with a PID: the PIDs decide
+    CanMessageLayout a = plain, b = plain;
+    a.hasObdPid = b.hasObdPid = true;
+    a.obdPid = 12;
+    b.obdPid = 12;
+    EXPECT_TRUE(isSameCanMessage(a, b));
+    b.obdPid = 13;
+    EXPECT_FALSE(isSameCanMessage(a, b));
 }
 
 TEST(CanMessageLayout, ByteMaskIsEven)

@@ -221,6 +221,7 @@ TEST_F(Filters, ApplyingAResetFilterWritesOnTheChannelItem)
     TypeModel::instance().at(0)->apply(params); // "Minimum Since Reset"
     EXPECT_EQ(filter.item()->getReference(67), reset.item());
     EXPECT_EQ(TypeModel::instance().indexOf(loaded()), 0);
+    EXPECT_EQ(text(TypeModel::instance().typeName(loaded())), "Minimum Since Reset");
 }
 
 TEST_F(Filters, SwitchingAmongTheRollingKindsKeepsTheSensor)

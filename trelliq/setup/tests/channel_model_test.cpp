@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "channel_models_fixture.h"
 #include "document_helpers.h"
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
@@ -26,80 +27,11 @@ namespace {
 
 using setuptest::Document;
 
-std::string text(const vork::String& s)
-{
-    return vork::toUtf8(s);
-}
-
-std::string what(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const vork::Exception& e) {
-        return vork::toUtf8(e.message());
-    }
-    return "no exception";
-}
-
-class ChannelModels : public ::testing::Test
-{
-protected:
-    SetupModel& setup() { return *doc.setup; }
-    UnifiedChannelModel& model() { return setup().channelModel(); }
-    SetupItem& top() { return *setup().setupItem(); }
-
-    UnifiedChannel* add(int kind, const char* name)
-    {
-        UnifiedChannel* channel = model().addChannelNamed(kind, vork::String(name));
-        if (!channel)
-            throw std::runtime_error(std::string("no channel ") + name);
-        return channel;
-    }
-    std::string lastUndo()
-    {
-        const int n = doc.history.commandCount();
-        return n == 0 ? std::string() : text(doc.history.text(vork::ModelIndex(n, 0), vork::RoleDisplay));
-    }
-    int steps() { return doc.history.commandCount(); }
-    SetupItemPtr output(const char* name)
-    {
-        return top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name));
-    }
-    std::set<std::string> rowNames()
-    {
-        std::set<std::string> names;
-        for (int r = 0; r < model().size(); ++r)
-            names.insert(text(model().at(r)->getName()));
-        return names;
-    }
-    void undo() { doc.history.undo(); }
-    /// The setup saved and opened again for editing.
-    std::shared_ptr<SetupModel> reopen()
-    {
-        const std::string path = (qor::testing::scratchFolder() / "copy.setup").string();
-        if (!setup().saveCopyTo(vork::String(path.c_str())))
-            throw std::runtime_error("save failed");
-        std::shared_ptr<SetupModel> reopened = SetupModel::openForEditing(vork::String(path.c_str()));
-        if (!reopened)
-            throw std::runtime_error("open failed");
-        return reopened;
-    }
-    void redo() { doc.history.redo(); }
-
-    Document doc;
-    platform::ui::ScriptedUi ui;
-};
+using channeltest::ChannelModels;
+using channeltest::text;
+using channeltest::what;
 
 // --- names
-
-TEST_F(ChannelModels, UniqueItemNamesTakeTheFirstFreeNumber)
-{
-    EXPECT_EQ(text(setup().uniqueChannelName("RPM", "")), "RPM1");
-    add(4, "RPM1");
-    add(4, "RPM2");
-    EXPECT_EQ(text(setup().uniqueChannelName("RPM", "")), "RPM3");
-    EXPECT_EQ(text(setup().uniqueChannelName("Oil ", " Raw")), "Oil 1 Raw");
-}
 
 TEST_F(ChannelModels, DefaultNamesByKind)
 {
@@ -398,6 +330,48 @@ TEST_F(LoadRepairs, ANamesakeThatIsNoRawPartner)
     EXPECT_TRUE(output("Fuel"));
     EXPECT_FALSE(output("Fuel:Value"));
     EXPECT_FALSE(output("Fuel_string")->xrefTarget(RID_RAW_OUTPUT));
+}
+
+// Only a text channel and an identity scalar over the same input are partners: a second text
+// channel, a scaled namesake or two plain scalars are left alone.
+TEST_F(LoadRepairs, NamesakesOfTheWrongKindsAreNoRawPartners)
+{
+    struct Case
+    {
+        const char* base;
+        int textKind, rawKind;
+        double multiplier;
+    };
+    const Case cases[] = {
+        { "Fuel", 5, 5, 1.0 }, // two text channels
+        { "Oil", 5, 6, 2.0 }, // a scaled namesake
+        { "Water", 6, 6, 1.0 }, // two plain scalars
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        const std::string base(c.base), textName = base + "_string", input = base + " In";
+        add(1, input.c_str());
+        SetupItemPtr source = top().findShallowUtf16(TID_SOURCE, VID_NAME, vork::String(input.c_str()));
+        add(c.textKind, textName.c_str());
+        add(c.rawKind, c.base);
+        {
+            SetupUndoScope scope(setup(), vork::String("wire"));
+            output(textName.c_str())->setReference(1, source.get());
+            output(c.base)->setReference(1, source.get());
+            if (c.multiplier != 1.0)
+                output(c.base)->getReference(65)->insertValueT<double>(VID_MULTIPLIER, c.multiplier);
+        }
+    }
+    model().master().runLoadRepairs();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base);
+        const std::string base(c.base), textName = base + "_string";
+        SetupItemPtr textItem = output(textName.c_str());
+        ASSERT_TRUE(textItem);
+        EXPECT_TRUE(output(c.base));
+        EXPECT_FALSE(output((base + ":Value").c_str()));
+        EXPECT_FALSE(textItem->xrefTarget(RID_RAW_OUTPUT));
+    }
 }
 
 TEST_F(LoadRepairs, AReopenedSetupIsRepairedAndGrouped)
@@ -863,6 +837,25 @@ TEST_F(ChannelModels, AFilterModelMapsToItsSource)
     }
     UnifiedChannel* in = inputsAndOutputs.findByName(vork::String("In"));
     EXPECT_FALSE(outputs.mapFromSource(model().indexOf(in)).isValid());
+    EXPECT_EQ(outputs.columnCount(), 1);
+    // a selection maps row by row; a row the filter leaves out is dropped
+    UnifiedChannel* out = outputs.findByName(vork::String("Out"));
+    vork::ModelSelection sourceRows(model().indexOf(out));
+    sourceRows.add(model().indexOf(in));
+    const vork::ModelSelection mapped = outputs.mapSelectionFromSource(sourceRows);
+    ASSERT_EQ(mapped.size(), 1);
+    EXPECT_EQ(mapped.at(0), outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(out)));
+    // the row of a channel's item, and of a text with or without regard to case
+    EXPECT_EQ(outputs.findByItem(output("Out").get()), out);
+    EXPECT_EQ(inputsAndOutputs.findByItem(in->getMainChannel()->item().get()), in);
+    EXPECT_FALSE(outputs.findByItem(in->getMainChannel()->item().get()));
+    EXPECT_FALSE(outputs.findByItem(nullptr));
+    const vork::ModelIndex exact = outputs.find(vork::String("Out"), vork::RoleDisplay, true);
+    EXPECT_EQ(exact, outputs.indexOf(vork::GuardedPtr<UnifiedChannel>(out)));
+    EXPECT_FALSE(outputs.find(vork::String("OUT"), vork::RoleDisplay, true).isValid());
+    EXPECT_EQ(outputs.find(vork::String("OUT"), vork::RoleDisplay, false), exact);
+    EXPECT_FALSE(outputs.find(vork::String("Ou"), vork::RoleDisplay, false).isValid());
+    EXPECT_FALSE(outputs.find(vork::String("In"), vork::RoleDisplay, false).isValid());
     // the list text is the label: the name and its units
     UnifiedChannel* temp = add(6, "Temp");
     temp->setSensorUnits(vork::UnitAndQuantity { L"rad", L"angle" });
@@ -907,74 +900,6 @@ TEST_F(ChannelModels, DeletingAChannelItemDropsItsRowWithOneAnnouncement)
     EXPECT_EQ(changes, 1);
 }
 
-TEST_F(ChannelModels, InputDescriptions)
-{
-    struct Case
-    {
-        const char* name;
-        std::function<void(SetupItem& source)> fill; ///< nullptr: no source at all
-        std::uint16_t tid;
-        const char* expected;
-    };
-    const auto texts = [](std::vector<const char*> list) {
-        return [list](SetupItem& source) {
-            for (const char* t : list) {
-                SetupItemPtr group = source.appendChild(TID_GROUP);
-                if (t)
-                    group->insertUtf16(VID_VARSTR, vork::String(t));
-            }
-        };
-    };
-    const auto flags = [](int value) {
-        return [value](SetupItem& source) {
-            if (value >= 0)
-                source.insertValueT<std::uint16_t>(VID_STATUS_FLAGS, static_cast<std::uint16_t>(value));
-        };
-    };
-    const auto nothing = [](SetupItem&) {};
-    const std::vector<Case> cases = {
-        { "no sensor", nullptr, 0, "No sensor" },
-        { "error string output", nothing, TID_OUTPUT_ERROR_STR, "ErrorStr" },
-        { "bit string", texts({ "On", "Standby", "Off" }), TID_BIT_STRING, "Standby" },
-        { "bit string without texts", texts({ nullptr }), TID_BIT_STRING, "Error in Input" },
-        { "error string", texts({ "Low", "Too high" }), TID_ERROR_STRING, "Too high" },
-        { "flag 0", flags(0), TID_FLAGS, "CAN 1 OK" },
-        { "flag 1", flags(1), TID_FLAGS, "CAN 2 OK" },
-        { "flag 2", flags(2), TID_FLAGS, "Serial" },
-        { "flag 3", flags(3), TID_FLAGS, "Log Status" },
-        { "flag 4", flags(4), TID_FLAGS, "Ethernet Status" },
-        { "flag 9", flags(9), TID_FLAGS, "Unknown Flag" },
-        { "no flag", flags(-1), TID_FLAGS, "Error in Input" },
-        { "ECU string", nothing, TID_COMSTR, "ECUString" },
-        { "history", nothing, TID_HISTORY_STRING, "History string" },
-        { "text message", nothing, TID_TXT_MSG_SSR, "Last Text Message" },
-        { "scalar", nothing, TID_SCALAR, "Error in Input" },
-    };
-    SetupItemPtr user;
-    {
-        SetupUndoScope scope(setup(), vork::String("user"));
-        user = setup().pageItem(0)->appendChild(TID_GAUGE);
-    }
-    EXPECT_EQ(text(setup().inputDescription(nullptr)), "No input");
-    EXPECT_EQ(text(setup().inputDescription(user.get())), "No input");
-    int n = 0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string name = "In " + std::to_string(++n);
-        add(4, name.c_str());
-        SetupItemPtr input = output(name.c_str());
-        SetupUndoScope scope(setup(), vork::String("wire"));
-        if (c.fill) {
-            SetupItemPtr source = top().appendChild(c.tid);
-            source->insertUtf16(VID_NAME, vork::String(name.c_str()));
-            c.fill(*source);
-            input->createReference(65, VID_NAME, source.get());
-        }
-        user->createReference(66, VID_NAME, input.get());
-        EXPECT_EQ(text(setup().inputDescription(user.get())), c.expected);
-    }
-}
-
 TEST_F(ChannelModels, UnifiedChannelSlots)
 {
     UnifiedChannel* gear = add(6, "Gear");
@@ -1011,6 +936,39 @@ TEST_F(ChannelModels, UnifiedChannelSlots)
     }
     EXPECT_FALSE(watch);
     EXPECT_FALSE(output("Gear Position:Value"));
+}
+
+// What a unified channel answers about its sensor and source is its main member's answer.
+TEST_F(ChannelModels, SensorQuestionsGoToTheMainMember)
+{
+    struct Case
+    {
+        int kind;
+        const char* name;
+        bool scalar, function, can;
+    };
+    const Case cases[] = {
+        { 4, "Plain", false, false, false },
+        { 6, "Scaled", true, false, false },
+        { 7, "Table", false, true, false },
+        { 4, "From CAN", false, false, true },
+    };
+    SetupItemPtr can = add(2, "Can In")->getMainChannel()->item();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnifiedChannel* channel = add(c.kind, c.name);
+        if (c.can) {
+            SetupUndoScope scope(setup(), vork::String("wire"));
+            output(c.name)->setReference(1, can.get());
+        }
+        SetupChannel* main = channel->getMainChannel().get();
+        ASSERT_TRUE(main);
+        EXPECT_EQ(channel->hasScalarSensor(), c.scalar);
+        EXPECT_EQ(channel->hasFunctionSensor(), c.function);
+        EXPECT_EQ(channel->isCanSourced(), c.can);
+        EXPECT_FALSE(channel->isLibrarySensor());
+        EXPECT_EQ(channel->isLoggable(), main->isLoggable());
+    }
 }
 
 TEST_F(ChannelModels, ModelSlots)
@@ -1067,33 +1025,6 @@ TEST_F(ChannelModels, UniqueNamesOfTheMaster)
     EXPECT_EQ(text(model().uniqueName(vork::String("Oil"), pattern)), "Oil (2)");
 }
 
-TEST_F(ChannelModels, EquipmentThatComesAndGoesTakesItsChannels)
-{
-    SetupItemPtr equipment;
-    {
-        SetupUndoScope scope(setup(), vork::String("equipment"));
-        equipment = setup().rootItem()->appendChild(EQUIP_EXTERNAL);
-    }
-    SetupItemPtr source;
-    {
-        SetupUndoScope scope(setup(), vork::String("source"));
-        source = equipment->appendChild(TID_SOURCE);
-        source->insertString(VID_NAME, "Far Away");
-    }
-    ASSERT_TRUE(source->associatedChannel());
-    ASSERT_TRUE(model().master().findByName(vork::String("Far Away")));
-    vork::GuardedPtr<UnifiedChannel> row(model().unifiedForItem(source.get()));
-    ASSERT_TRUE(row);
-    {
-        SetupUndoScope scope(setup(), vork::String("drop"));
-        equipment->remove();
-    }
-    EXPECT_FALSE(row);
-    EXPECT_FALSE(model().master().findByName(vork::String("Far Away")));
-    undo();
-    EXPECT_TRUE(model().master().findByName(vork::String("Far Away")));
-}
-
 TEST_F(ChannelModels, DisplayNamesByRowOrStoredName)
 {
     add(2, "Can A");
@@ -1118,59 +1049,6 @@ TEST_F(ChannelModels, DisplayNamesByRowOrStoredName)
 }
 
 // --- document operations
-
-TEST_F(ChannelModels, SwitchingACanPortModeIsOneStep)
-{
-    ASSERT_EQ(setup().canPortMode(0), 1);
-    add(2, "Can A");
-    add(3, "Can B");
-    // a CAN input's row shows its display name; the stored channel keeps the plain one
-    const auto row = [&](const char* name) -> UnifiedChannel* {
-        SetupChannel* stored = model().master().findByName(vork::String(name));
-        return stored ? model().unifiedFor(*stored) : nullptr;
-    };
-    ASSERT_TRUE(row("Can A"));
-    EXPECT_EQ(text(row("Can A")->getName()), "Can A - CAN");
-    EXPECT_EQ(row("Can A")->getCanPort(), 0);
-    EXPECT_EQ(row("Can B")->getCanPort(), 1);
-    const int before = steps();
-    setup().setCanPortMode(0, 1); // the current mode: nothing
-    EXPECT_EQ(steps(), before);
-    setup().setCanPortMode(0, 2);
-    EXPECT_EQ(steps(), before + 1);
-    EXPECT_EQ(lastUndo(), "Delete Can Port 1");
-    EXPECT_EQ(setup().canPortMode(0), 2);
-    EXPECT_FALSE(row("Can A"));
-    EXPECT_TRUE(row("Can B"));
-    undo();
-    EXPECT_EQ(setup().canPortMode(0), 1);
-    EXPECT_TRUE(row("Can A"));
-    EXPECT_EQ(what([&] { setup().setCanPortMode(0, 3); }), "Invalid port mode");
-    EXPECT_EQ(setup().canPortMode(7), 0);
-    setup().setCanPortMode(7, 2); // no port: nothing
-    EXPECT_EQ(setup().canPortMode(7), 0);
-}
-
-TEST_F(ChannelModels, AMonitorChannelAddedTwiceGivesOneEntry)
-{
-    add(4, "Oil");
-    SetupItemPtr page = setup().pageItem(0);
-    ASSERT_TRUE(page);
-    const auto entries = [&] {
-        int n = 0;
-        SetupGroupPtr gauges = page->childGroup(TID_GAUGE, false);
-        for (int i = 0; gauges && i < gauges->size(); ++i)
-            if (text(gauges->item(i)->name()) == "Oil"
-                && gauges->item(i)->getValueT<std::uint16_t>(VID_GAUGE, 0) == 10)
-                ++n;
-        return n;
-    };
-    setup().addMonitorChannel(output("Oil").get());
-    EXPECT_EQ(entries(), 1);
-    EXPECT_EQ(lastUndo(), "Add monitor channel");
-    setup().addMonitorChannel(output("Oil").get());
-    EXPECT_EQ(entries(), 1);
-}
 
 // A units companion whose source is its main channel is left alone when its units change; one that
 // lost the source gets it back and says so.
@@ -1424,44 +1302,6 @@ TEST_F(ChannelModels, RefreshOutsideUndoStillAcceptsItsRepairs)
     EXPECT_TRUE(oil->member(UnifiedChannel::UnitsMember));
     EXPECT_TRUE(output("Oil Temp:Sensor"));
     EXPECT_EQ(steps(), 0);
-}
-
-TEST_F(ChannelModels, ReduceToDisplayKeepsWhatTheDisplayNeeds)
-{
-    // page sets of displays 0, 1 and 2
-    for (std::uint16_t id : { 1, 2 }) {
-        SetupUndoScope scope(setup(), vork::String("pages"));
-        SetupItemPtr pages = top().appendChild(TID_SCREEN_PAGES);
-        pages->insertValueT<std::uint16_t>(VID_IDNUM, id);
-    }
-    add(4, "Base");
-    add(4, "Shown");
-    add(4, "Unused");
-    {
-        SetupUndoScope scope(setup(), vork::String("wire"));
-        output("Shown")->setReference(1, output("Base").get());
-    }
-    setup().addMonitorChannel(output("Shown").get());
-    {
-        SetupUndoScope scope(setup(), vork::String("extras"));
-        top().appendChild(TID_FONT_TABLE);
-        top().appendChild(TID_BITMAP)->insertUtf16(VID_NAME, vork::String("unused picture"));
-    }
-    ASSERT_TRUE(setup().reportsFixes());
-    setup().reduceToDisplay(2);
-    EXPECT_FALSE(setup().reportsFixes());
-    EXPECT_EQ(top().childCount(TID_FONT_TABLE), 0);
-    EXPECT_FALSE(top().findShallowUtf16(TID_BITMAP, VID_NAME, vork::String("unused picture")));
-
-    std::set<std::uint16_t> ids;
-    SetupGroupPtr sets = top().childGroup(TID_SCREEN_PAGES, false);
-    for (int i = 0; sets && i < sets->size(); ++i)
-        ids.insert(sets->item(i)->getValueT<std::uint16_t>(VID_IDNUM, 0));
-    EXPECT_EQ(ids, (std::set<std::uint16_t> { 0, 2 }));
-    EXPECT_TRUE(output("Shown"));
-    EXPECT_TRUE(output("Base"));
-    EXPECT_FALSE(output("Unused"));
-    EXPECT_EQ(setup().setupItem()->tid(), 105);
 }
 
 } // namespace

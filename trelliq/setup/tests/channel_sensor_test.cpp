@@ -72,6 +72,24 @@ TEST_F(ChannelSensors, LinearThenTableThenLinearBringsTheOldScalarBack)
     EXPECT_EQ(oil.getSensor(), linear);
 }
 
+// Templates without a sensor type (left by an older program) go when a sensor is stored, wherever
+// they stand; the stored one keeps its type.
+TEST_F(ChannelSensors, TemplatesWithoutATypeGoWhenASensorIsStored)
+{
+    SetupChannel& oil = d.add(6, "Oil");
+    {
+        auto s = scope("stale");
+        oil.item()->appendChild(TID_REF_TEMPLATE);
+        oil.item()->appendChild(TID_REF_TEMPLATE);
+    }
+    ASSERT_EQ(oil.item()->childCount(TID_REF_TEMPLATE), 2);
+    ASSERT_TRUE(oil.setSensorType(TID_FUNCTION)); // the scalar is stored as a template
+    ASSERT_EQ(oil.item()->childCount(TID_REF_TEMPLATE), 1);
+    SetupItemPtr kept = oil.item()->childAt(TID_REF_TEMPLATE, 0);
+    EXPECT_EQ(kept->getValueT<std::uint16_t>(VID_REF, 0), TID_SCALAR);
+    EXPECT_TRUE(kept->findReferenceEntry(65));
+}
+
 TEST_F(ChannelSensors, TheSameTypeChangesNothing)
 {
     SetupChannel& oil = d.add(6, "Oil");

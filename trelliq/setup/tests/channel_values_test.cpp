@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "channel_helpers.h"
+#include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/document/setup_model.h"
+#include "trelliq/setup/unified_channel_model.h"
 
 namespace {
 
@@ -109,6 +113,151 @@ TEST_F(ChannelValues, AlarmNeedsBothConditions)
     alarm.setValue(vork::Variant(0.0), 0);
     EXPECT_EQ(rpm.value().toDouble(), 6000.0);
     EXPECT_EQ(alarm.valueRange().second.toInt(), 1);
+}
+
+// Each comparator code against one limit, and how two conditions join by their logic code; the
+// first condition whose logic is 0 ends the chain.
+TEST_F(ChannelValues, AlarmComparatorsAndLogic)
+{
+    SetupChannel& a = d.input("A");
+    SetupChannel& b = d.input("B");
+    SetupChannel& c = d.input("C");
+    SetupChannel& alarm = d.add(8, "Alarm");
+    SetupItemPtr sensor = alarm.getSensor();
+    ASSERT_EQ(sensor->tid(), TID_ALARM);
+    {
+        auto s = scope();
+        while (sensor->childCount(TID_GROUP) < 3)
+            sensor->appendChild(TID_GROUP);
+        alarm.item()->setReference(1, a.item().get());
+        alarm.item()->setReference(2, b.item().get());
+        alarm.item()->setReference(3, c.item().get());
+    }
+    const auto set = [&](int row, int comparator, double limit, int logic) {
+        auto s = scope();
+        SetupItemPtr condition = sensor->childAt(TID_GROUP, row);
+        condition->insertValueT<std::uint8_t>(VID_COMPARATOR, static_cast<std::uint8_t>(comparator));
+        condition->insertValueT<double>(VID_DOUBLE, limit);
+        condition->insertValueT<std::uint8_t>(VID_LOGIC, static_cast<std::uint8_t>(logic));
+    };
+    const auto on = [&]() {
+        const vork::Variant v = alarm.computeValue();
+        EXPECT_EQ(v.type(), vork::Variant::Type::Bool);
+        return v.toBool();
+    };
+    b.setValue(vork::Variant(0.0));
+    c.setValue(vork::Variant(0.0));
+
+    // comparator, input 4, 5 and 6 against the limit 5
+    const struct
+    {
+        int comparator;
+        bool below, equal, above;
+    } comparators[] = {
+        { 1, true, false, false },
+        { 2, false, false, true },
+        { 3, false, true, false },
+        { 4, true, false, true },
+        { 5, true, true, false },
+        { 6, false, true, true },
+        { 7, false, false, false },
+    };
+    for (const auto& k : comparators) {
+        SCOPED_TRACE(k.comparator);
+        set(0, k.comparator, 5.0, 0);
+        const bool wanted[] = { k.below, k.equal, k.above };
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(4 + i);
+            a.setValue(vork::Variant(4.0 + i));
+            EXPECT_EQ(on(), wanted[i]);
+        }
+    }
+
+    // logic, A and B each above 0.5: results for (on, on), (on, off), (off, on), (off, off)
+    const struct
+    {
+        int logic;
+        bool results[4];
+    } logics[] = {
+        { 1, { true, false, false, false } },
+        { 2, { true, true, true, false } },
+        { 3, { false, false, false, true } },
+        { 4, { false, true, true, false } },
+    };
+    for (const auto& l : logics) {
+        SCOPED_TRACE(l.logic);
+        set(0, 2, 0.5, l.logic);
+        set(1, 2, 0.5, 0);
+        set(2, 2, 0.5, 2); // after the end of the chain: never counts
+        c.setValue(vork::Variant(1.0));
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            a.setValue(vork::Variant(i < 2 ? 1.0 : 0.0));
+            b.setValue(vork::Variant(i % 2 == 0 ? 1.0 : 0.0));
+            EXPECT_EQ(on(), l.results[i]);
+        }
+    }
+}
+
+// A warning text shows the text of the first message whose condition channel is on, its "@"
+// replaced by the message's value channel in the message's format; none while no condition holds.
+TEST(WarningTextValues, TheFirstActiveMessage)
+{
+    setuptest::Document doc;
+    SetupModel& setup = *doc.setup;
+    const auto channel = [&](int kind, const char* name) -> SetupChannel& {
+        UnifiedChannel* c = setup.channelModel().addChannelNamed(kind, vork::String(name));
+        if (!c || !c->getMainChannel())
+            throw std::runtime_error(name);
+        return *c->getMainChannel();
+    };
+    SetupChannel& low = channel(4, "Low");
+    SetupChannel& hot = channel(4, "Hot");
+    SetupChannel& temp = channel(4, "Temp");
+    SetupChannel& warn = channel(9, "Warn");
+    SetupItemPtr sensor = warn.getSensor();
+    ASSERT_EQ(sensor->tid(), TID_ERROR_STRING);
+    {
+        SetupUndoScope s(setup, vork::String("messages"));
+        sensor->childGroup(TID_GROUP, true)->clear();
+        warn.item()->childGroup(TID_GROUP, true)->clear();
+        sensor->appendChild(TID_GROUP)->insertUtf16(VID_VARSTR, vork::String("Oil low"));
+        SetupItemPtr second = sensor->appendChild(TID_GROUP);
+        second->insertUtf16(VID_VARSTR, vork::String("Temp @ C"));
+        second->insertUtf16(VID_FORMAT, vork::String("#.#"));
+        // the entries in the other order: each is found by its row number
+        SetupItemPtr forSecond = warn.item()->appendChild(TID_GROUP);
+        forSecond->insertValueT<std::uint16_t>(VID_IDNUM, 1);
+        forSecond->setReference(68, hot.item().get());
+        forSecond->setReference(1, temp.item().get());
+        SetupItemPtr forFirst = warn.item()->appendChild(TID_GROUP);
+        forFirst->insertValueT<std::uint16_t>(VID_IDNUM, 0);
+        forFirst->setReference(68, low.item().get());
+    }
+    temp.setValue(vork::Variant(104.25), 0);
+    const struct
+    {
+        const char* name;
+        bool low, hot;
+        const char* shown; ///< null: no value
+    } cases[] = {
+        { "none", false, false, nullptr },
+        { "low", true, false, "Oil low" },
+        { "both", true, true, "Oil low" },
+        { "hot", false, true, "Temp 104.3 C" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        low.setValue(vork::Variant(c.low ? 1.0 : 0.0), 0);
+        hot.setValue(vork::Variant(c.hot ? 1.0 : 0.0), 0);
+        const vork::Variant v = warn.computeValue();
+        if (!c.shown) {
+            EXPECT_FALSE(v.isValid());
+            continue;
+        }
+        ASSERT_TRUE(v.string());
+        EXPECT_EQ(vork::toUtf8(*v.string()), c.shown);
+    }
 }
 
 TEST_F(ChannelValues, RawRangesOfInputs)

@@ -54,6 +54,18 @@ TEST(DisplayFormat, HexadecimalBinaryAndLabels)
         { "Vw", 0, "Boot version XX.xx" },
         { "V#a", 0, "fps:20" },
         { "Vp", 0, "CPU:396 MHz, BUS:132 MHz" },
+        { "VP", 0, "CPU:396 MHz, BUS:132 MHz" },
+        { "VA", 0, "fps:20" },
+        { "Vl", 0, "Logging status" },
+        { "VL", 0, "Logging status" },
+        { "Vd", 0, "CANDrv x.xx" },
+        { "VN", 0, "Network 255.255.255.255" },
+        { "Vu", 0, "Used: 0 Hrs" },
+        { "VR", 0, "Reset Count: XXXXXX" },
+        { "Vc", 0, "Current File Name" },
+        { "VS", 0, "Serial number 25xxx" },
+        { "Vf", 0, "FRAM OK" },
+        { "VW", 0, "Boot version XX.xx" },
         { "Vx", 0, "Unknown version" },
     };
     for (const ValueCase& c : cases) {

@@ -118,6 +118,10 @@ TEST(EnumNames, CaselessTablesInTheirOrder)
         { { L"None", 0 }, { L"NameAsc", 1 }, { L"NameDesc", 2 }, { L"DateAsc", 3 }, { L"DateDesc", 4 },
             { L"FileNameAsc", 5 }, { L"FileNameDesc", 6 } });
     expectPairs(channelListSortNames(), { { L"None", 0 }, { L"Ascending", 1 }, { L"Descending", 2 } });
+    expectPairs(kvaserBitRateNames(),
+        { { L"1 MBit/s", -1 }, { L"500 kBit/s", -2 }, { L"250 kBit/s", -3 }, { L"125 kBit/s", -4 },
+            { L"100 kBit/s", -5 }, { L"83 kBit/s", -8 }, { L"62 kBit/s", -6 }, { L"50 kBit/s", -7 },
+            { L"10 kBit/s", -9 } });
 }
 
 TEST(EnumNames, CaselessLookups)

@@ -38,6 +38,9 @@ TEST_F(Keypad, NamesFollowTheDisplayType)
     EXPECT_EQ(events.firstVirtualKey(), 102);
     EXPECT_EQ(text(events.keyName(3)), "Button3");
     EXPECT_EQ(text(events.keyName(1)), "Reset Button");
+    EXPECT_EQ(text(events.keyName(2)), "Select Button");
+    EXPECT_EQ(text(events.keyName(4)), "Down Button");
+    EXPECT_EQ(text(events.keyName(6)), "Button6");
     EXPECT_EQ(text(KeypadEvents::eventTypeName(6)), "6");
     EXPECT_EQ(text(KeypadEvents::eventTypeName(EventLongHold)), "Long Hold");
     EXPECT_FALSE(events.isVirtualKey(255));

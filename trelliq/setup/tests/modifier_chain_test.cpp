@@ -72,6 +72,32 @@ TEST_F(Chains, AReferenceResolvesToTheSourceWhileItsItemLives)
     EXPECT_FALSE(ChannelReference(item, 1).resolve());
 }
 
+// Asking for the scalar or the colour gradient of a chain without one adds it; asking again finds it.
+TEST_F(Chains, TheScalarAndTheColourGradientAreMadeWhenMissing)
+{
+    SetupItemPtr scalar;
+    SetupItemPtr gradient;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("make"));
+        scalar = chain().scalar();
+        gradient = chain().colourGradient();
+    }
+    ASSERT_TRUE(scalar);
+    ASSERT_TRUE(gradient);
+    EXPECT_NE(scalar, gradient);
+    EXPECT_EQ(chain().findScalar(), scalar);
+    EXPECT_EQ(chain().findColourGradient(), gradient);
+    EXPECT_EQ(modifierKindOf(*scalar), -100);
+    EXPECT_EQ(chain().modifiers().size(), 2u);
+    {
+        SetupUndoScope scope(d.setup(), vork::String("again"));
+        EXPECT_EQ(chain().scalar(), scalar);
+        EXPECT_EQ(chain().colourGradient(), gradient);
+    }
+    EXPECT_EQ(chain().modifiers().size(), 2u);
+    EXPECT_EQ(chain().source(), src.item());
+}
+
 TEST_F(Chains, AFilterGoesBetweenOwnerAndSource)
 {
     SetupItemPtr f = add(12);
@@ -300,6 +326,102 @@ TEST_F(Chains, CopyingFiltersFromAnotherChain)
     EXPECT_EQ(itemNames(theirs.modifiers()), (Names { "Other:Modifier.2", "Other:Modifier.1" }));
     EXPECT_EQ(theirs.source(), src2.item());
     EXPECT_TRUE(chain().sameFilters(theirs));
+}
+
+// A reference repointed keeps its filters and takes the new source; an empty channel takes the
+// reference away; nothing happens through a removed item.
+TEST_F(Chains, RepointingAReference)
+{
+    SetupChannel& other = d.output("Other");
+    SetupItemPtr f = add(12);
+    ChannelReference ref(owner.item(), 1);
+    {
+        SetupUndoScope scope(d.setup(), vork::String("repoint"));
+        ref.repoint(vork::GuardedPtr<Channel>(&other));
+    }
+    EXPECT_EQ(ref.resolve().get(), &other);
+    EXPECT_EQ(chain().head(), f);
+    EXPECT_EQ(f->getReference(1), other.item());
+    {
+        SetupUndoScope scope(d.setup(), vork::String("none"));
+        ref.repoint(vork::GuardedPtr<Channel>());
+    }
+    EXPECT_FALSE(owner.item()->getReference(1));
+    EXPECT_FALSE(ref.resolve());
+    EXPECT_EQ(ChannelReference::storedChannel(vork::GuardedPtr<Channel>(&other)).get(), &other);
+    EXPECT_FALSE(ChannelReference::storedChannel(vork::GuardedPtr<Channel>()));
+
+    SetupItemPtr item = owner.item();
+    {
+        SetupUndoScope scope(d.setup(), vork::String("remove"));
+        item->remove();
+    }
+    ChannelReference gone(item, 1);
+    gone.repoint(vork::GuardedPtr<Channel>(&src));
+    gone.copyChainFrom(PreModifierChain(other.item(), 1));
+    EXPECT_FALSE(gone.refreshOutput());
+    EXPECT_FALSE(gone.resolve());
+}
+
+// Copying a chain gives the reference private copies of the other chain's filters; a null chain
+// changes nothing.
+TEST_F(Chains, AReferenceCopiesAnotherChainsFilters)
+{
+    SetupChannel& src2 = d.output("Src2");
+    SetupChannel& other = d.output("Other");
+    d.refer(*other.item(), 1, *src2.item());
+    {
+        SetupUndoScope scope(d.setup(), vork::String("theirs"));
+        InputModifierChain(other.item(), 1).addModifier(12);
+    }
+    SetupItemPtr mine = add(16); // a scalar the null chain must leave alone
+    ChannelReference ref(owner.item(), 1);
+    {
+        SetupUndoScope scope(d.setup(), vork::String("null"));
+        ref.copyChainFrom(PreModifierChain());
+    }
+    EXPECT_EQ(chain().modifiers(), std::vector<SetupItemPtr> { mine });
+    EXPECT_FALSE(PreModifierChain(owner.item(), 1) == PreModifierChain(other.item(), 1));
+    {
+        SetupUndoScope scope(d.setup(), vork::String("copy"));
+        ref.copyChainFrom(PreModifierChain(other.item(), 1));
+    }
+    EXPECT_EQ(chain().filters().size(), 1u);
+    EXPECT_TRUE(PreModifierChain(owner.item(), 1) == PreModifierChain(other.item(), 1));
+    EXPECT_NE(chain().lastModifier(), InputModifierChain(other.item(), 1).lastModifier());
+    EXPECT_EQ(chain().source(), src.item());
+}
+
+// A reference straight to another output's modifier shares it: refreshing gives the chain a copy of
+// its own. A reference to anything but an output, or without a target, is left alone.
+TEST_F(Chains, RefreshingAReferenceToASharedModifier)
+{
+    SetupItemPtr f = add(12);
+    SetupChannel& second = d.output("Second");
+    d.refer(*second.item(), 1, *f);
+    ChannelReference ref(second.item(), 1);
+    {
+        SetupUndoScope scope(d.setup(), vork::String("refresh"));
+        EXPECT_TRUE(ref.refreshOutput());
+    }
+    SetupItemPtr own = second.item()->getReference(1);
+    ASSERT_TRUE(own);
+    EXPECT_NE(own, f);
+    EXPECT_EQ(own->getReference(1), src.item());
+    EXPECT_EQ(owner.item()->getReference(1), f);
+    {
+        SetupUndoScope scope(d.setup(), vork::String("again"));
+        EXPECT_FALSE(ref.refreshOutput());
+    }
+    SetupItemPtr gauge;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("gauge"));
+        gauge = d.setup().rootItem()->appendChild(TID_GAUGE);
+        gauge->insertUtf16(VID_NAME, vork::String("G"));
+        gauge->setReference(1, gauge.get());
+        EXPECT_FALSE(ChannelReference(gauge, 1).refreshOutput()); // the target is no output
+        EXPECT_FALSE(ChannelReference(gauge, 2).refreshOutput()); // no target
+    }
 }
 
 TEST_F(Chains, ClearDeletesEveryModifier)

@@ -8,6 +8,7 @@
 
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/display/display_model.h"
+#include "trelliq/document/setup_model.h"
 #include "vork/base/format.h"
 #include "vork/base/log.h"
 
@@ -18,6 +19,22 @@ using setuptest::Document;
 std::string U(const vork::String& s)
 {
     return vork::toUtf8(s);
+}
+
+// On every display type the last user screen still has a number for a name and the one after it none.
+TEST(ScreenNames, TheLastUserScreenOfEachDisplayType)
+{
+    for (std::int16_t type : { 1, 4, 9, 14 }) {
+        SCOPED_TRACE(type);
+        std::shared_ptr<SetupModel> setup = SetupModel::createNew(type);
+        const auto last = static_cast<std::uint16_t>(setup->displayModel().lastPage());
+        ASSERT_GT(last, 0);
+        ASSERT_LT(last, 250);
+        EXPECT_EQ(U(Screen::shortName(*setup, last)), std::to_string(last));
+        EXPECT_EQ(U(Screen::displayName(*setup, nullptr, last)), "Screen " + std::to_string(last));
+        EXPECT_EQ(U(Screen::shortName(*setup, static_cast<std::uint16_t>(last + 1))), "");
+        EXPECT_EQ(U(Screen::displayName(*setup, nullptr, static_cast<std::uint16_t>(last + 1))), "");
+    }
 }
 
 TEST(ScreenNames, ByNumber)

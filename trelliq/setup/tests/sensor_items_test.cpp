@@ -410,6 +410,54 @@ TEST_F(Sensors, ScreenButtonEventsByScreenNumber)
     }
 }
 
+// A screen whose standard event has one value wrong gets it put right, and says so; once right,
+// a second pass changes nothing.
+TEST_F(Sensors, AScreenButtonEventWithOneWrongValueIsRepaired)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t vid;
+        int wrong;
+    };
+    const Case cases[] = {
+        { "key", VID_KEY_ID, 4 },
+        { "event type", VID_EVENT_TYPE, 7 },
+        { "target", VID_IDNUM, 9 },
+        { "priority", VID_PRIORITY, 3 },
+        { "count", VID_COUNT, 8 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupItemPtr screen = child(TID_SCREEN_PAGES);
+        {
+            SetupUndoScope scope(setup(), vork::String("fix"));
+            screen->insertValueT<std::uint16_t>(VID_IDNUM, 2);
+            ASSERT_TRUE(fixScreenButtonEvents(*screen));
+            SetupItemPtr e = screen->childAt(TID_KEYPAD_EVENT, 0);
+            if (c.vid == VID_KEY_ID || c.vid == VID_EVENT_TYPE)
+                e->insertValueT<std::uint8_t>(c.vid, static_cast<std::uint8_t>(c.wrong));
+            else
+                e->insertValueT<std::uint16_t>(c.vid, static_cast<std::uint16_t>(c.wrong));
+        }
+        bool changed = false;
+        {
+            SetupUndoScope scope(setup(), vork::String("fix again"));
+            changed = fixScreenButtonEvents(*screen);
+        }
+        EXPECT_TRUE(changed);
+        ASSERT_EQ(screen->childCount(TID_KEYPAD_EVENT), 1);
+        SetupItemPtr e = screen->childAt(TID_KEYPAD_EVENT, 0);
+        EXPECT_EQ(e->getValueT<std::uint8_t>(VID_KEY_ID, 0), 5);
+        EXPECT_EQ(e->getValueT<std::uint8_t>(VID_EVENT_TYPE, 0), 6);
+        EXPECT_EQ(e->getValueT<std::uint16_t>(VID_IDNUM, 99), 0);
+        EXPECT_EQ(e->getValueT<std::uint16_t>(VID_PRIORITY, 99), 0);
+        EXPECT_EQ(e->getValueT<std::uint16_t>(VID_COUNT, 0), 3);
+        SetupUndoScope scope(setup(), vork::String("third"));
+        EXPECT_FALSE(fixScreenButtonEvents(*screen));
+    }
+}
+
 TEST_F(Sensors, ErrorStringTextGroups)
 {
     SetupItemPtr source = create(TID_ERROR_STRING, "Err");

@@ -120,6 +120,51 @@ TEST_F(Channels, MatchFilterAndTheFlagTests)
     EXPECT_FALSE(out.unitsDoNotApply());
 }
 
+// Which sensors make a time channel: an ETA, and a lap time of a timing kind that is switched on.
+TEST_F(Channels, TimeAndLapTimeChannelsByTheirSensor)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t tid;
+        int lapType; ///< -1: not written
+        int on; ///< -1: not written
+        bool time, lapTime;
+    };
+    const Case cases[] = {
+        { "eta", TID_ETA_SSR, -1, -1, true, false },
+        { "lap time", TID_LAP_TIME_SSR, -1, -1, true, true },
+        { "lap time of type 9", TID_LAP_TIME_SSR, 9, 1, true, true },
+        { "lap count (10)", TID_LAP_TIME_SSR, 10, 1, false, true },
+        { "lap count (11)", TID_LAP_TIME_SSR, 11, 1, false, true },
+        { "switched off", TID_LAP_TIME_SSR, 0, 0, false, true },
+        { "scalar", TID_SCALAR, -1, -1, false, false },
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "T" + std::to_string(++n);
+        SetupChannel& ch = d.output(name.c_str());
+        SetupItemPtr sensor = item(c.tid, (name + " sensor").c_str());
+        {
+            auto s = scope("sensor");
+            if (c.lapType >= 0)
+                sensor->insertValueT<std::uint8_t>(VID_LT_TYPE, static_cast<std::uint8_t>(c.lapType));
+            if (c.on >= 0)
+                sensor->insertValueT<std::uint8_t>(VID_BOOL, static_cast<std::uint8_t>(c.on));
+            ch.item()->setReference(65, sensor.get());
+        }
+        EXPECT_EQ(ch.isTimeChannel(), c.time);
+        EXPECT_EQ(ch.isLapTimeChannel(), c.lapTime);
+    }
+    SetupChannel& bare = d.output("No sensor");
+    EXPECT_FALSE(bare.isTimeChannel());
+    EXPECT_FALSE(bare.isLapTimeChannel());
+    EXPECT_FALSE(bare.isAnalogueInput());
+    SetupChannel& ain = d.bind(item(TID_A2D, "Ain"));
+    EXPECT_TRUE(ain.isAnalogueInput());
+}
+
 TEST_F(Channels, AChannelIsWatchedNotOwned)
 {
     SetupChannel& out = d.output("MyOut");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "trelliq/setup/tests/document_helpers.h"
 #include "trelliq/setup/tests/setup_fixtures.h"
 #include "trelliq/setup/calbrin_session.h"
@@ -202,6 +204,133 @@ TEST_F(References, BrokenReferencesAndRemovalOfReferrers)
     EXPECT_EQ(owner->childCount(TID_REFERENCE), 0);
     EXPECT_TRUE(gauges->item(0)->isUnreferenced());
     EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
+// The entry that points at an item, and whether every referrer sits under the given owners.
+TEST_F(References, EntriesToAnItemAndItsOwners)
+{
+    EXPECT_EQ(owner->findReferenceEntryTo(*gauges->item(1)), owner->findReferenceEntry(2));
+    EXPECT_EQ(owner->findReferenceEntryTo(*gauges->item(0)), owner->findReferenceEntry(1));
+    EXPECT_FALSE(owner->findReferenceEntryTo(*gauges->item(2)));
+    EXPECT_FALSE(gauges->item(2)->findReferenceEntryTo(*gauges->item(0))); // no reference group at all
+    SetupItemPtr second = addNamed(setup(), *box, TID_OUTPUT, "second");
+    EXPECT_TRUE(gauges->item(0)->isOnlyReferencedFrom({ owner.get() }));
+    EXPECT_TRUE(gauges->item(2)->isOnlyReferencedFrom({})); // nobody refers to it
+    {
+        SetupUndoScope scope(setup(), vork::String("refer"));
+        second->createReference(1, VID_NAME, gauges->item(0).get());
+    }
+    EXPECT_FALSE(gauges->item(0)->isOnlyReferencedFrom({ owner.get() }));
+    EXPECT_FALSE(gauges->item(0)->isOnlyReferencedFrom({ second.get() }));
+    EXPECT_TRUE(gauges->item(0)->isOnlyReferencedFrom({ owner.get(), second.get() }));
+}
+
+// A duplicate is appended to the same group under its new name with a uuid of its own; clearing
+// values keeps only those asked for.
+TEST_F(Tree, DuplicatesAndKeptValues)
+{
+    SetupItemPtr a = gauges->item(0);
+    SetupUndoScope scope(setup(), vork::String("copy"));
+    a->setUuid(vork::Uuid(true));
+    const vork::String uuid = a->getString(VID_UUID_STR);
+    a->insertValueT<std::uint16_t>(VID_IDNUM, 7);
+    a->insertValueT<double>(VID_MULTIPLIER, 2.5);
+    SetupItemPtr copy = a->duplicate(vork::String("A copy"));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->group(), gauges);
+    EXPECT_EQ(copy->index(), 3);
+    EXPECT_EQ(vork::toUtf8(copy->name()), "A copy");
+    EXPECT_EQ(vork::toUtf8(a->name()), "A");
+    EXPECT_EQ(copy->getValueT<std::uint16_t>(VID_IDNUM, 0), 7);
+    EXPECT_TRUE(copy->hasValue(VID_UUID_STR));
+    EXPECT_EQ(copy->getString(VID_UUID_STR).length(), uuid.length());
+    EXPECT_NE(copy->getString(VID_UUID_STR), uuid);
+    EXPECT_EQ(a->getString(VID_UUID_STR), uuid);
+
+    copy->deleteValuesExcept({ VID_NAME, VID_MULTIPLIER });
+    std::vector<std::uint16_t> left;
+    copy->getVids(left);
+    std::sort(left.begin(), left.end());
+    std::vector<std::uint16_t> wanted { VID_NAME, VID_MULTIPLIER };
+    std::sort(wanted.begin(), wanted.end());
+    EXPECT_EQ(left, wanted);
+    EXPECT_EQ(copy->getValueT<double>(VID_MULTIPLIER, 0), 2.5);
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+}
+
+// Unique names: the base while no item of the type bears it or a numbered form, else the numbered
+// form with the first free number, items anywhere in the tree counting.
+TEST(SetupNames, UniqueNames)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> existing;
+        const char* base;
+        const char* prefix;
+        const char* suffix;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "freeBase", {}, "Oil", "Oil.", "", "Oil" },
+        { "takenBase", { "Oil" }, "Oil", "Oil.", "", "Oil.1" },
+        { "firstFreeNumber", { "Oil", "Oil.1", "Oil.3" }, "Oil", "Oil.", "", "Oil.2" },
+        { "numberedFormWithoutBase", { "Oil.2" }, "Oil", "Oil.", "", "Oil.1" },
+        { "notANumber", { "Oil.x", "Oil.1x" }, "Oil", "Oil.", "", "Oil" },
+        { "digitsOnly", { "Oil", "Oil.12" }, "Oil", "Oil.", "", "Oil.1" },
+        { "manyDigits", { "Oil", "Oil.1", "Oil.2", "Oil.3", "Oil.4", "Oil.5", "Oil.6", "Oil.7", "Oil.8", "Oil.9",
+                            "Oil.10" },
+            "Oil", "Oil.", "", "Oil.11" },
+        { "secondForm", { "RPM1", "RPM2" }, "RPM1", "RPM", "", "RPM3" },
+        { "secondFormFree", {}, "RPM1", "RPM", "", "RPM1" },
+        { "suffix", { "T(1)" }, "T(1)", "T(", ")", "T(2)" },
+        { "suffixMissing", { "T(1" }, "T(0)", "T(", ")", "T(0)" },
+        { "tooShort", { "T" }, "T()", "T(", ")", "T()" },
+        { "prefixAndSuffixOverlap", { "A" }, "AA", "A", "A", "AA" },
+        { "beforeTheDigits", { "Oil", "Oil./" }, "Oil", "Oil.", "", "Oil.1" },
+        { "afterTheDigits", { "Oil", "Oil.:" }, "Oil", "Oil.", "", "Oil.1" },
+        { "prefixWithoutNumberCountsAsZero", { "Gauge:Modifier." }, "Gauge:Modifier.1", "Gauge:Modifier.", "",
+            "Gauge:Modifier.1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document fresh;
+        SetupItemPtr box = addNamed(*fresh.setup, *fresh.setup->rootItem(), TID_GROUP, "box");
+        SetupItemPtr inner = addNamed(*fresh.setup, *box, TID_GROUP, "inner");
+        bool deep = false;
+        for (const char* n : c.existing) {
+            addNamed(*fresh.setup, deep ? *inner : *fresh.setup->rootItem(), TID_OUTPUT, n);
+            deep = !deep;
+        }
+        EXPECT_EQ(vork::toUtf8(fresh.setup->uniqueName(
+                      TID_OUTPUT, vork::String(c.base), vork::String(c.prefix), vork::String(c.suffix))),
+            c.expected);
+        // items of another type do not count
+        EXPECT_EQ(vork::toUtf8(fresh.setup->uniqueName(
+                      TID_SCALAR, vork::String(c.base), vork::String(c.prefix), vork::String(c.suffix))),
+            c.base);
+    }
+}
+
+// The CAN port of a source is the index of the external equipment that holds it.
+TEST(SetupNames, CanPortOfASource)
+{
+    Document doc;
+    ::Setup& setup = *doc.setup;
+    SetupItemPtr root = setup.rootItem();
+    SetupItemPtr first = addNamed(setup, *root, EQUIP_EXTERNAL, "first");
+    SetupItemPtr second = addNamed(setup, *root, EQUIP_EXTERNAL, "second");
+    SetupItemPtr other = addNamed(setup, *root, TID_GROUP, "other");
+    const int base = first->index();
+    SetupItemPtr a = addNamed(setup, *first, TID_SOURCE, "a");
+    SetupItemPtr b = addNamed(setup, *second, TID_SOURCE, "b");
+    SetupItemPtr c = addNamed(setup, *other, TID_SOURCE, "c");
+    SetupItemPtr deeper = addNamed(setup, *a, TID_SOURCE, "deeper");
+    EXPECT_EQ(setup.canPortOf(*a), base);
+    EXPECT_EQ(setup.canPortOf(*b), base + 1);
+    EXPECT_EQ(setup.canPortOf(*c), -1);
+    EXPECT_EQ(setup.canPortOf(*deeper), -1);
+    EXPECT_EQ(setup.canPortOf(*first), -1);
 }
 
 // --- node events and brackets

@@ -60,6 +60,43 @@ TEST_F(ShiftLights, PopulateGivesEightThresholds)
     EXPECT_FALSE(d.named(TID_OUTPUT, "Auto_Shift_Light_4"));
 }
 
+// An alarm is a trigger of one LED at most once; the last trigger taken away takes the LED channel
+// with it; sides other than 0 and 1 do nothing.
+TEST_F(ShiftLights, LedTriggersAreAddedOnceAndTheLastRemovalDeletesTheLed)
+{
+    SetupChannel& oil = d.add(8, "Oil");
+    SetupChannel& water = d.add(8, "Water");
+    const vork::GuardedPtr<Channel> o(&oil);
+    const vork::GuardedPtr<Channel> w(&water);
+    EXPECT_FALSE(lights.isLedTrigger(0, o));
+    lights.editLedTrigger(0, o, true);
+    lights.editLedTrigger(0, o, true);
+    lights.editLedTrigger(0, w, true);
+    SetupItemPtr left = d.named(TID_OUTPUT, "Alarm LED Left");
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->getReference(65)->childCount(TID_GROUP), 2);
+    EXPECT_TRUE(lights.isLedTrigger(0, o));
+    EXPECT_TRUE(lights.isLedTrigger(0, w));
+    EXPECT_FALSE(lights.isLedTrigger(1, o));
+    EXPECT_FALSE(lights.isLedTrigger(2, o));
+    EXPECT_FALSE(lights.isLedTrigger(0, vork::GuardedPtr<Channel>()));
+    lights.editLedTrigger(0, o, false);
+    EXPECT_EQ(left->getReference(1), water.item());
+    EXPECT_FALSE(lights.isLedTrigger(0, o));
+    lights.editLedTrigger(0, w, false);
+    EXPECT_FALSE(d.named(TID_OUTPUT, "Alarm LED Left"));
+    EXPECT_FALSE(lights.isLedTrigger(0, w));
+    lights.editLedTrigger(1, o, false);
+    EXPECT_FALSE(d.named(TID_OUTPUT, "Alarm LED Right"));
+    lights.editLedTrigger(1, o, true);
+    EXPECT_TRUE(d.named(TID_OUTPUT, "Alarm LED Right"));
+    EXPECT_TRUE(lights.isLedTrigger(1, o));
+    lights.editLedTrigger(2, w, true);
+    lights.editLedTrigger(-1, w, true);
+    EXPECT_FALSE(lights.isLedTrigger(1, w));
+    EXPECT_FALSE(lights.isLedTrigger(0, w));
+}
+
 TEST_F(ShiftLights, UserChannelWithTheReservedNameIsMovedAside)
 {
     SetupChannel& user = d.output("Auto_Shift_Light_1");

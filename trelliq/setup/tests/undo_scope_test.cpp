@@ -22,6 +22,22 @@ std::string utf8(const vork::String& s)
 
 using UndoScopes = setuptest::OneItemUndo;
 
+// A scope given a command of its own records the changes as one undo step, never as fixes.
+TEST_F(UndoScopes, AScopeWithItsOwnCommandIsAStepNotAFix)
+{
+    const int before = doc.history.commandCount();
+    {
+        SetupUndoScope scope(setup(), new vork::MacroCommand());
+        EXPECT_EQ(scope.state(), 1);
+        item->insertUtf16(VID_NAME, vork::String("renamed"));
+    }
+    EXPECT_EQ(doc.history.commandCount(), before + 1);
+    EXPECT_FALSE(setup().isFixed());
+    EXPECT_EQ(utf8(item->name()), "renamed");
+    doc.history.undo();
+    EXPECT_EQ(utf8(item->name()), "item");
+}
+
 TEST_F(UndoScopes, NothingOpensWhileRecordingIsSuspended)
 {
     setup().suspendUndo();

@@ -144,6 +144,34 @@ protected:
     vork::RefCountedGuardedPtr<UnitQuantityModel> model { new UnitQuantityModel };
 };
 
+// Conversions between two units of one quantity of the list: there and back again is no change;
+// other quantities, unknown units and unknown quantities have none.
+TEST_F(Quantities, ConversionsWithinAQuantity)
+{
+    double gain = 0, offset = 0, back = 0, backOffset = 0;
+    ASSERT_TRUE(model->conversion(vork::UnitAndQuantity { S("x"), S("A") }, vork::UnitAndQuantity { S("y"), S("A") }, gain, offset));
+    ASSERT_TRUE(model->conversion(vork::UnitAndQuantity { S("y"), S("A") }, vork::UnitAndQuantity { S("x"), S("A") }, back, backOffset));
+    EXPECT_NE(gain, 1.0);
+    EXPECT_DOUBLE_EQ(gain * back, 1.0);
+    EXPECT_DOUBLE_EQ(back * (gain * 5.0 + offset) + backOffset, 5.0);
+    const struct
+    {
+        const char* name;
+        vork::UnitAndQuantity from, to;
+    } refused[] = {
+        { "two quantities", { S("x"), S("A") }, { S("y"), S("B") } },
+        { "unknown unit", { S("x"), S("A") }, { S("zed"), S("A") } },
+        { "unknown source unit", { S("zed"), S("A") }, { S("x"), S("A") } },
+        { "unknown quantity", { S("x"), S("C") }, { S("x"), S("C") } },
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        gain = offset = 7;
+        EXPECT_FALSE(model->conversion(c.from, c.to, gain, offset));
+        EXPECT_EQ(gain, 7);
+    }
+}
+
 TEST_F(Quantities, FindUnitByPath)
 {
     struct Case

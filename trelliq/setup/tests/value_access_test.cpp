@@ -198,6 +198,8 @@ TEST_F(ValueAccess, AdaptorOverABareItemWritesAtOnce)
     EXPECT_TRUE(adaptor.insertData(0, nullptr));
     EXPECT_FALSE(adaptor.hasValue(VID_DATA));
     EXPECT_FALSE(adaptor.hasValue(VID_DATA_SIZE));
+    EXPECT_TRUE(adaptor.insertDataText(u"hi"));
+    EXPECT_TRUE(adaptor.hasValue(VID_DATA));
 
     SetupItemAdaptor none;
     EXPECT_FALSE(none.insertValueT<std::uint16_t>(VID_IDNUM, 1));

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "channel_helpers.h"
+#include "trelliq/setup/tests/channel_helpers.h"
 
 namespace {
 
