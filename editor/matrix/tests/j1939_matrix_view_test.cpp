@@ -461,7 +461,7 @@ TEST_F(J1939MatrixViewTest, DeletingANodeMendsTheDestinationsInOneStep)
 }
 
 // Deleting with the signals: without a selection a beep, else one undo step.
-TEST_F(J1939MatrixViewTest, DeletingAMessageWithItsSignalsIsOneStep)
+TEST_F(J1939MatrixViewTest, DeletingWithTheSignalsBeepsOrTakesOneStep)
 {
     int beeps = 0;
     const BeepHandler previous = SetBeepHandler([&] { ++beeps; });
