@@ -109,7 +109,6 @@ class SimNodeMask
 public:
     void Reset(std::size_t size) { mWords.assign((size + 63) / 64, 0); }
     void Clear() { std::fill(mWords.begin(), mWords.end(), 0); }
-    bool Has(std::size_t n) const { return (mWords[n >> 6] >> (n & 63) & 1) != 0; }
     void Assign(std::size_t n, bool member)
     {
         const std::uint64_t bit = std::uint64_t { 1 } << (n & 63);

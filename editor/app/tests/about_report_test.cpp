@@ -86,6 +86,11 @@ TEST_F(AboutReport, ServerPathsComeFromTheRegistryOrTheLoadedLibrary)
         L"/nowhere/libstdc++.so.6");
     EXPECT_EQ(GetInprocServerPath("SigbasePrv_FIBEX_XML_Pelm.Sigbase"), loaded);
 
+    // Registry texts are read up to 260 characters: one more is cut.
+    const std::wstring longPath = L"/nowhere/" + std::wstring(252, L'p');
+    RegisterServer(L"SigbasePrv.Sigbase", L"{11111111-2222-3333-4444-555555555555}", longPath);
+    EXPECT_EQ(GetInprocServerPath("SigbasePrv.Sigbase"), "/nowhere/" + std::string(251, 'p'));
+
     // A class without a server entry gives nothing.
     reg::deleteTree(reg::HKEY_CLASSES_ROOT, L"CLSID\\{11111111-2222-3333-4444-555555555555}");
     EXPECT_EQ(GetInprocServerPath("SigbasePrv.Sigbase"), "");

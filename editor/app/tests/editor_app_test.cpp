@@ -1180,6 +1180,11 @@ TEST_F(EditorAppTest, CompareToOpensTheDifferenceListOfBothDatabases)
     back.SetEventObject(frame);
     frame->ProcessWindowEvent(back);
     EXPECT_FALSE(back.GetEnabled()) << "nothing to go back to at the first level";
+    // A command that is not the list's is left to the others.
+    wxUpdateUIEvent unknown(ToToolkitId(40999));
+    unknown.SetEventObject(frame);
+    frame->ProcessWindowEvent(unknown);
+    EXPECT_FALSE(unknown.GetSetEnabled());
 }
 
 // The document's comparison and the comparison of two objects open frames of their own.

@@ -150,11 +150,13 @@ TEST(Startup, LongTitlesAreCutWithEllipsis)
     EXPECT_NE(shortened.find("..."), std::string::npos);
     EXPECT_NE(shortened.find("car.dbc"), std::string::npos);
 
-    // A plain name is cut at its end.
-    const std::string name(300, 'n');
-    const std::string cut = ShortenFrameTitle(name);
-    EXPECT_EQ(cut.size(), 255u);
-    EXPECT_EQ(cut.substr(252), "...");
+    // A plain name is cut at its end, from one character over the limit on.
+    for (std::size_t length : { 256u, 300u }) {
+        SCOPED_TRACE(length);
+        const std::string cut = ShortenFrameTitle(std::string(length, 'n'));
+        EXPECT_EQ(cut.size(), 255u);
+        EXPECT_EQ(cut.substr(252), "...");
+    }
 
     // Never inside a character.
     std::string umlauts;

@@ -160,6 +160,34 @@ TEST_F(CollectorsTest, EachCollectorFindsItsFaults)
     }
 }
 
+using ValueTableCollector = testing::DatabaseFixture;
+
+// Two value tables of one name are each reported with the name; a table of its own name is not.
+TEST_F(ValueTableCollector, TablesOfOneNameAreReported)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database,
+                  "BU_: N1\nVAL_TABLE_ Gears 1 \"one\" 0 \"none\" ;\nVAL_TABLE_ Levels 1 \"high\" 0 \"low\" ;\n"
+                  "VAL_TABLE_ Modes 1 \"on\" 0 \"off\" ;\n",
+                  "tables.dbc"),
+        0);
+    const VSgbFilterAll all(database);
+    const auto findings = [&] {
+        std::map<std::string, std::vector<std::string>> byTable;
+        std::vector<VValueTableAd*> out;
+        for (const VValueTableAd* table : ValidateValueTables(database, out, all))
+            for (const VValidationResult& entry : table->GetValidationResult().GetEntries())
+                if (entry.Code() == 193)
+                    byTable[table->GetName()].push_back(entry.Params().empty() ? "" : entry.Params().front());
+        return byTable;
+    };
+    EXPECT_TRUE(findings().empty());
+    for (VValueTableAd* table : database.GetValueTableList())
+        if (table->GetName() == "Levels")
+            table->SetName("Gears");
+    EXPECT_EQ(findings(), (std::map<std::string, std::vector<std::string>> { { "Gears", { "Gears", "Gears" } } }));
+}
+
 // The identifier text follows the number format; the other message's name comes third.
 TEST_F(CollectorsTest, DuplicateIdentifiersNameTheOtherMessage)
 {

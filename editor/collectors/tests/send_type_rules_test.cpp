@@ -199,5 +199,184 @@ TEST_F(SendTypeRulesTest, KorvidSendTypesAndNoMaker)
     EXPECT_NE(dynamic_cast<VBrannockSpecifics*>(VOEMSpecificDLL::Create(2).get()), nullptr);
 }
 
+// En: enabled periodic with an ifActive and a cyclic signal, no fast cycle time; EvP: event periodic with
+// an ifActive signal and neither cycle nor delay time; Ev1: an event message with a cyclic signal only;
+// Diag, Resp and Init are diagnostic and start-up messages, which the check leaves alone; Cas, Cas6, Cas5
+// and Cas7f are event messages with signals of send type 7, 6, 5 and 7 (with a fast cycle time only);
+// En2: enabled periodic with an event signal only.
+const char kMoreRulesDbc[] = R"(BU_: N1 N2
+BO_ 10 En: 8 N1
+ SG_ EnAct : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ EnCy : 8|8@1+ (1,0) [0|255] "" N2
+BO_ 11 EvP: 8 N1
+ SG_ EvPAct : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 12 Ev1: 8 N1
+ SG_ Ev1Cy : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 13 Diag: 8 N1
+ SG_ DiagSig : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 14 Resp: 8 N1
+ SG_ RespSig : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 15 Init: 8 N1
+ SG_ InitSig : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 16 Cas: 8 N1
+ SG_ CasSig : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 17 Cas6: 8 N1
+ SG_ Cas6Sig : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 18 Cas5: 8 N1
+ SG_ Cas5Sig : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 19 Cas7f: 8 N1
+ SG_ Cas7fSig : 0|8@1+ (1,0) [0|255] "" N2
+BO_ 20 En2: 8 N1
+ SG_ En2Ev : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_ BO_ "GenMsgSendType" INT 0 10;
+BA_DEF_ BO_ "GenMsgCycleTime" INT 0 10000;
+BA_DEF_ BO_ "GenMsgCycleTimeFast" INT 0 10000;
+BA_DEF_ BO_ "GenMsgDelayTime" INT 0 1000;
+BA_DEF_ BO_ "DiagRequest" INT 0 1;
+BA_DEF_ BO_ "DiagResponse" INT 0 1;
+BA_DEF_ BO_ "NetworkInitializationCommand" INT 0 1;
+BA_DEF_ SG_ "GenSigSendType" INT 0 10;
+BA_DEF_DEF_ "GenMsgSendType" 0;
+BA_DEF_DEF_ "GenMsgCycleTime" 0;
+BA_DEF_DEF_ "GenMsgCycleTimeFast" 0;
+BA_DEF_DEF_ "GenMsgDelayTime" 0;
+BA_DEF_DEF_ "DiagRequest" 0;
+BA_DEF_DEF_ "DiagResponse" 0;
+BA_DEF_DEF_ "NetworkInitializationCommand" 0;
+BA_DEF_DEF_ "GenSigSendType" 0;
+BA_ "GenMsgSendType" BO_ 10 2;
+BA_ "GenSigSendType" SG_ 10 EnAct 5;
+BA_ "GenMsgSendType" BO_ 11 5;
+BA_ "GenSigSendType" SG_ 11 EvPAct 6;
+BA_ "GenMsgSendType" BO_ 12 1;
+BA_ "GenMsgDelayTime" BO_ 12 10;
+BA_ "GenMsgSendType" BO_ 13 3;
+BA_ "DiagRequest" BO_ 13 1;
+BA_ "GenMsgSendType" BO_ 14 3;
+BA_ "DiagResponse" BO_ 14 1;
+BA_ "GenMsgSendType" BO_ 15 3;
+BA_ "NetworkInitializationCommand" BO_ 15 1;
+BA_ "GenMsgSendType" BO_ 16 1;
+BA_ "GenMsgCycleTime" BO_ 16 100;
+BA_ "GenMsgCycleTimeFast" BO_ 16 20;
+BA_ "GenSigSendType" SG_ 16 CasSig 7;
+BA_ "GenMsgSendType" BO_ 17 1;
+BA_ "GenSigSendType" SG_ 17 Cas6Sig 6;
+BA_ "GenMsgSendType" BO_ 18 1;
+BA_ "GenMsgDelayTime" BO_ 18 10;
+BA_ "GenSigSendType" SG_ 18 Cas5Sig 5;
+BA_ "GenMsgSendType" BO_ 19 1;
+BA_ "GenMsgDelayTime" BO_ 19 10;
+BA_ "GenMsgCycleTimeFast" BO_ 19 20;
+BA_ "GenSigSendType" SG_ 19 Cas7fSig 7;
+BA_ "GenMsgSendType" BO_ 20 2;
+BA_ "GenMsgCycleTimeFast" BO_ 20 20;
+BA_ "GenSigSendType" SG_ 20 En2Ev 1;
+)";
+
+// What the check says about enabled periodic, event periodic and event messages, each finding on its
+// own; diagnostic and start-up messages get none.
+TEST_F(SendTypeRulesTest, BrannockFindingsOfEachSendType)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kMoreRulesDbc, "more_rules.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    VBrannockSpecifics brannock;
+    const std::string caption = " [Pelm message attribute error] [";
+    std::vector<std::string> expected = {
+        "Cas5: 31" + caption + "Event message should contain signals with send type event.] 31" + caption
+            + "Event message should not contain signals with send type cylic, ifActive or no send type.\nCas5Sig "
+              "(ifActive)]",
+        "Cas6: 31" + caption + "Event message should contain signals with send type event.] 31" + caption
+            + "Event message should not contain signals with send type cylic, ifActive or no send type.\nCas6Sig "
+              "(ifActive)] 106"
+            + caption + "Message delay time must be defined for message with send type event or event periodic.\r\n"
+            "Set attribute GenMsgDelayTime to value > 0.]",
+        "Cas7f: 31" + caption + "Event message should contain signals with send type event.] 31" + caption
+            + "Event message should not contain signals with send type cylic, ifActive or no send type.\nCas7fSig "
+              "(no send type)]",
+        "Cas: 31" + caption + "Event message should contain signals with send type event.] 31" + caption
+            + "Event message should not contain signals with send type cylic, ifActive or no send "
+            "type.\nCasSig (no send type)] 31" + caption
+            + "Message cycle time has no effect for non-periodic message.\r\nSet attribute GenMsgCycleTime to 0.] 106"
+            + caption + "Message delay time must be defined for message with send type event or event periodic.\r\n"
+            "Set attribute GenMsgDelayTime to value > 0.]",
+        "En: 31" + caption + "EnabledPeriodic message should not contain signals with send type event, cyclic or no "
+            "send type.\nEnCy (cyclic)] 106" + caption
+            + "Message cycle time \"fast\" must be defined for enabled periodic message.\r\nSet attribute "
+              "GenMsgCycleTimeFast to value > 0.]",
+        "En2: 31" + caption + "EnabledPeriodic message should contain signals with send type ifActive.] 31"
+            + caption + "EnabledPeriodic message should not contain signals with send type event, cyclic or no send "
+            "type.\nEn2Ev (event)]",
+        "Ev1: 31" + caption + "Event message should contain signals with send type event.] 31" + caption
+            + "Event message should not contain signals with send type cylic, ifActive or no send type.\nEv1Cy "
+              "(cyclic)]",
+        "EvP: 106" + caption + "EventPeriodic message should contain signals with send type event.] 106" + caption
+            + "EventPeriodic message should not contain signals with send type ifActive.\nEvPAct (ifActive)] 106"
+            + caption + "Message cycle time must be defined for periodic message.\r\nSet attribute GenMsgCycleTime to "
+            "value > 0.] 106" + caption
+            + "Message delay time must be defined for message with send type event or event periodic.\r\nSet "
+              "attribute GenMsgDelayTime to value > 0.]",
+    };
+    const std::string text = Findings(database, brannock);
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("]\n", start)) != std::string::npos; start = end + 2)
+        found.push_back(text.substr(start, end + 1 - start));
+    found.push_back(text.substr(start));
+    std::sort(found.begin(), found.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(found, expected);
+}
+
+// The send types and their names: Brannock's own for diagnostic and start-up messages; Castell counts
+// send type 7 as spontaneous and fast, 6 as neither, Korvid the other way round.
+TEST_F(SendTypeRulesTest, SendTypesAndNamesOfEachMaker)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kMoreRulesDbc, "send_types.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    VBrannockSpecifics brannock;
+    VKorvidSpecifics korvid;
+    VCastellSpecifics castell;
+    const std::unique_ptr<VOEMSpecificDLL> none = VOEMSpecificDLL::Create(-1);
+    const struct
+    {
+        const char* message;
+        int brannock, korvid, castell;
+    } rows[] = {
+        { "Diag", 102, 4, 4 }, // a cyclic signal
+        { "Resp", 102, 4, 4 },
+        { "Init", 100, 4, 4 },
+        { "Cas", 1, 1, 2 },
+        { "Cas6", 3, 2, 1 },
+        { "Cas5", 3, 2, 5 },
+        { "Cas7f", 1, 1, 5 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.message);
+        const VMessageAd& message = *database.FindMessage(row.message);
+        EXPECT_EQ(brannock.ComputeMessageSendType(database, message, "GenMsgSendType"), row.brannock);
+        EXPECT_EQ(korvid.ComputeMessageSendType(database, message, "GenMsgSendType"), row.korvid);
+        EXPECT_EQ(castell.ComputeMessageSendType(database, message, "GenMsgSendType"), row.castell);
+        EXPECT_EQ(none->ComputeMessageSendType(database, message, "GenMsgSendType"), 255);
+    }
+    ASSERT_FALSE(database.GetNodeTxMsgList().empty());
+    EXPECT_EQ(none->ComputeRelationSendType(database, *database.GetNodeTxMsgList().front(), "GenMsgSendType"), 255);
+
+    const std::vector<std::string> brannockNames = { "not available", "undefined", "event periodic",
+        "enabled periodic", "fixed periodic", "event", "not available" };
+    const std::vector<std::string> otherNames
+        = { "<n.a.>", "Undefined", "Mixed", "FastIfActive", "Periodic", "Direct", "<n.a.>" };
+    for (int value = 0; value < 7; ++value) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(brannock.GetSendTypeName(value), brannockNames[static_cast<std::size_t>(value)]);
+        EXPECT_EQ(none->GetSendTypeName(value), otherNames[static_cast<std::size_t>(value)]);
+        EXPECT_EQ(korvid.GetSendTypeName(value), otherNames[static_cast<std::size_t>(value)]);
+    }
+    EXPECT_EQ(brannock.GetSendTypeName(100), "Net init");
+    EXPECT_EQ(brannock.GetSendTypeName(102), "Diag");
+    EXPECT_EQ(brannock.GetSendTypeName(103), "not available");
+    EXPECT_EQ(none->GetSendTypeName(255), "No OEM IL support");
+}
+
 } // namespace
 } // namespace editor

@@ -126,6 +126,106 @@ TEST_F(CurrentAdapters, ACopyLeadsToTheObjectTheDatabaseHolds)
     oneCopy->Release();
 }
 
+// Signals, message signals and the two kinds of group are each looked up in their own list.
+TEST_F(CurrentAdapters, SignalsMappingsAndGroupsAreFoundInTheirOwnLists)
+{
+    const std::string path = testing::WriteDbc(
+        std::string(testing::kHeader) + "BU_: Dash\nBO_ 100 M: 8 Dash\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n",
+        "current_groups.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    content.groups = std::vector<VGroup> {};
+    content.groupObjects = std::vector<VGroupObject> {};
+    ASSERT_EQ(OpenOverDbc(database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    VNodeGroupAd* nodeGroup = nullptr;
+    VSignalGroupAd* signalGroup = nullptr;
+    ASSERT_LT(database.CreateDataAdImp(nodeGroup).Type(), 120);
+    ASSERT_LT(database.CreateDataAdImp(signalGroup).Type(), 120);
+    ASSERT_TRUE(nodeGroup && signalGroup);
+    VSignalAd* signal = database.GetSignalList().front();
+    VMessageSignalAd* mapping = database.GetMessageSignalList().front();
+    ASSERT_TRUE(signal && mapping);
+    std::vector<VDataAdRoot*> copies;
+    const auto copyOf = [&](auto& object) {
+        auto* copy = new std::remove_reference_t<decltype(object)>(object);
+        copy->AddRef();
+        copies.push_back(copy);
+        return copy;
+    };
+    const struct {
+        const char* name;
+        const VDataAdRoot* end;
+        const VDataAdRoot* found;
+    } cases[] = {
+        { "a signal", copyOf(*signal), signal },
+        { "a message signal", copyOf(*mapping), mapping },
+        { "a node group", copyOf(*nodeGroup), nodeGroup },
+        { "a signal group", copyOf(*signalGroup), signalGroup },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FindCurrentAdapter(database, c.end), c.found);
+    }
+    for (VDataAdRoot* copy : copies)
+        copy->Release();
+}
+
+/// Records the receptions deleted for a transmitter and removes them as the suite removes any row.
+class TransmitterRowsDatabase : public SuiteDatabase
+{
+public:
+    using SuiteDatabase::DeleteDataAdImp;
+    VValidationResult DeleteDataAdImp(VNodeRxSignalAd& relation, VNodeAd* txNode) override
+    {
+        deleted.emplace_back(&relation, txNode);
+        return SuiteDatabase::DeleteDataAdImp(static_cast<VDataAdRoot&>(relation));
+    }
+    std::vector<std::pair<const VNodeRxSignalAd*, const VNodeAd*>> deleted;
+};
+
+// Undo of a reception for one transmitter deletes that row only: not the reception without
+// transmitters the file gives, nor another node's reception for the same transmitter made before.
+TEST_F(ObjectCommands, UndoOfAReceptionForATransmitterDeletesItsOwnRow)
+{
+    auto* rows = new TransmitterRowsDatabase;
+    SuiteDocument transmitters { std::unique_ptr<SuiteDatabase>(rows) };
+    ASSERT_EQ(transmitters.Open(WriteScratchDbc(DbcHeader() + "BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n",
+                  "transmitters.dbc")),
+        platform::com::S_OK);
+    VNodeAd* engine = rows->FindNode("Engine");
+    VNodeAd* dash = rows->FindNode("Dash");
+    VMessageSignalAd* ms = rows->FindMessageSignal("M", "S");
+    ASSERT_TRUE(engine && dash && ms);
+    ASSERT_FALSE(rows->nodeRxSignals.empty()); // Dash's reception from the file
+    {
+        VSgbCreateNodeRxSignalWithTxNodeCommand other(transmitters, *engine, *ms, *engine);
+        ASSERT_EQ(other.Do(false).Type(), 0);
+        VSgbCreateNodeRxSignalWithTxNodeCommand own(transmitters, *dash, *ms, *engine);
+        ASSERT_EQ(own.Do(false).Type(), 0);
+        ASSERT_NE(own.GetNewObject(), nullptr);
+        const VNodeRxSignalAd* created = own.GetNewObject();
+        const std::size_t before = rows->nodeRxSignals.size();
+
+        EXPECT_EQ(own.Undo().Type(), 0);
+        ASSERT_EQ(rows->deleted.size(), 1u);
+        EXPECT_EQ(rows->deleted[0].first, created);
+        EXPECT_EQ(rows->deleted[0].second, engine);
+        EXPECT_EQ(rows->nodeRxSignals.size(), before - 1);
+        EXPECT_EQ(std::count(rows->nodeRxSignals.begin(), rows->nodeRxSignals.end(), other.GetNewObject()), 1);
+    }
+    rows->Close();
+}
+
+// A mapping the database refused adds no virtual entries.
+TEST_F(ObjectCommands, ARefusedMappingAddsNoVirtualEntries)
+{
+    VSgbCreateMessageSignalCommand command(document, *db().FindMessage("M"), *db().FindSignal("S"));
+    EXPECT_EQ(command.Do(false).Type(), 282);
+    EXPECT_EQ(command.GetNewObject(), nullptr);
+    EXPECT_EQ(command.Undo().Type(), 0);
+    EXPECT_EQ(db().calls, std::vector<std::string> { "create 9" });
+}
+
 TEST_F(ObjectCommands, CreatingANetworkSendsTheCreatedHintAfterTheRowAndKeepsAWarning)
 {
     db().warnNextWith = 60;

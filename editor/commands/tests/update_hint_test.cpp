@@ -182,5 +182,89 @@ TEST_F(SubsignalHintTest, ALinkTellsTheSubsignal)
     }
 }
 
+// Gear and the variable Mode have value tables of their own; Gear and Plain form a signal group.
+constexpr char kRelatedHintBody[] = R"(BU_: N1 N2
+BO_ 100 M1: 8 N1
+ SG_ Gear : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ Plain : 8|8@1+ (1,0) [0|255] "" N2
+EV_ Mode: 0 [0|1] "" 0 1 DUMMY_NODE_KORVID0 N1;
+VAL_ 100 Gear 1 "one" 0 "none" ;
+VAL_ Mode 1 "day" 0 "night" ;
+SIG_GROUP_ 100 Pair 1 : Gear Plain;
+)";
+
+class RelatedHintTest : public DatabaseFixture
+{
+protected:
+    void TearDown() override
+    {
+        database.Close();
+        DatabaseFixture::TearDown();
+    }
+    VSgbDatabase database;
+};
+
+// A value table or its link reaches the signal or variable that uses it, and only that one; a signal
+// group asks its lists to be rebuilt; a node takes its network links, a network link its node.
+TEST_F(RelatedHintTest, TablesGroupsAndLinksReachWhatHoldsThem)
+{
+    ASSERT_EQ(OpenDbc(database, kRelatedHintBody, "related_hints.dbc"), 0);
+    VSignalAd* gear = database.FindSignal("Gear");
+    VSignalAd* plain = database.FindSignal("Plain");
+    VEnvVarAd* mode = database.GetEnvVarList().empty() ? nullptr : database.GetEnvVarList().front();
+    ASSERT_TRUE(gear && plain && mode);
+    VObjectValueTableAd* gearLink = nullptr;
+    VObjectValueTableAd* modeLink = nullptr;
+    for (VObjectValueTableAd* link : database.GetObjectValueTableList())
+        (link->GetLinkedObjectType() == 10 ? gearLink : modeLink) = link;
+    ASSERT_TRUE(gearLink && modeLink);
+    VValueTableAd* gearTable = nullptr;
+    VValueTableAd* modeTable = nullptr;
+    for (VValueTableAd* table : database.GetValueTableList()) {
+        if (gearLink->IsOfValueTable(*table))
+            gearTable = table;
+        if (modeLink->IsOfValueTable(*table))
+            modeTable = table;
+    }
+    ASSERT_TRUE(gearTable && modeTable && gearTable != modeTable);
+    const struct
+    {
+        const char* name;
+        VDataAdRoot* object;
+        VDataAdRoot* reached;
+        VDataAdRoot* notReached;
+    } rows[] = {
+        { "Gear's table", gearTable, gear, mode },
+        { "Mode's table", modeTable, mode, gear },
+        { "Gear's link", gearLink, gear, mode },
+        { "Mode's link", modeLink, mode, gear },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        VSgbUpdateHint hint(VSgbUpdateHint::Modified, *row.object, database);
+        EXPECT_EQ(hint.GetModifiedObjects().count(row.reached), 1u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(row.notReached), 0u);
+        EXPECT_EQ(hint.GetModifiedObjects().count(plain), 0u);
+    }
+
+    ASSERT_EQ(database.GetSignalGroupList().size(), 1u);
+    VSgbUpdateHint group(VSgbUpdateHint::Modified, *database.GetSignalGroupList().front(), database);
+    EXPECT_EQ(group.GetRebuildTypes(), (std::set<int> { 17 }));
+
+    VNodeAd* n1 = database.FindNode("N1");
+    ASSERT_NE(n1, nullptr);
+    std::vector<VNetworkNodeAd*> ofN1, others;
+    for (VNetworkNodeAd* link : database.GetNetworkNodeList())
+        (&link->GetNodeAd() == n1 ? ofN1 : others).push_back(link);
+    ASSERT_EQ(ofN1.size(), 1u);
+    ASSERT_FALSE(others.empty());
+    VSgbUpdateHint node(VSgbUpdateHint::Modified, *n1, database);
+    EXPECT_EQ(node.GetModifiedObjects().count(ofN1.front()), 1u);
+    EXPECT_EQ(node.GetModifiedObjects().count(others.front()), 0u);
+    VSgbUpdateHint link(VSgbUpdateHint::Modified, *ofN1.front(), database);
+    EXPECT_EQ(link.GetModifiedObjects().count(n1), 1u);
+    EXPECT_EQ(link.GetModifiedObjects().count(&others.front()->GetNodeAd()), 0u);
+}
+
 } // namespace
 } // namespace editor

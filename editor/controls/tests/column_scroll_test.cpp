@@ -59,6 +59,34 @@ TEST(ColumnScroll, TwoColumnsStepOnceEachWay)
     EXPECT_EQ(columns[1].width, 200);
 }
 
+// Columns that fill the view exactly do not overflow it, one pixel less does; hidden columns count.
+TEST(ColumnScroll, OverflowAndTheRightStepAtTheEdge)
+{
+    const struct
+    {
+        int client;
+        bool hideSecond;
+        bool overflows;
+        bool rightActive;
+    } rows[] = {
+        { 650, false, false, false },
+        { 649, false, true, true },
+        { 651, false, false, false },
+        { 650, true, false, false }, // 500 shown, 150 hidden
+        { 649, true, true, false },
+        { 500, true, true, false },
+        { 499, true, true, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.client << (row.hideSecond ? " with the second hidden" : ""));
+        std::vector<VScrollColumn> columns = fourColumns();
+        if (row.hideSecond)
+            ASSERT_TRUE(VColumnScroller::StepRight(columns));
+        EXPECT_EQ(VColumnScroller::Overflows(columns, row.client), row.overflows);
+        EXPECT_EQ(VColumnScroller::RightActive(columns, row.client), row.rightActive);
+    }
+}
+
 TEST(ColumnScroll, ColumnZeroNeverHides)
 {
     std::vector<VScrollColumn> one { { 500 } };

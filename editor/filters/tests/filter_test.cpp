@@ -4,6 +4,7 @@
 
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
@@ -341,6 +342,58 @@ TEST_P(MakerTest, NetworkDefinitionsByName)
 INSTANTIATE_TEST_SUITE_P(Makers, MakerTest,
     ::testing::Values(MakerCase { "Qb", "-+-++" }, MakerCase { "QB", "+++++" }, MakerCase { "Q", "+++++" },
         MakerCase { "Qb ", "+++++" }, MakerCase { "", "+++++" }));
+
+// A relation passes when each of its ends passes: C's mapping of S4 fails though N2 receives S4 (directly,
+// not through C); N2's receptions pass only where N2 does. Answers: control unit, network, node, vehicle,
+// then the node filter of N1 (which sends A).
+TEST_F(FilterTest, RelationsPassWhenEachOfTheirEndsPasses)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("", "VAL_ 100 S1 1 \"on\" 0 \"off\" ;\nVAL_ 300 S5 1 \"up\" 0 \"down\" ;\n"));
+    const VMessageSignalAd* aS1 = nullptr;
+    const VMessageSignalAd* cS4 = nullptr;
+    for (const VMessageSignalAd* ms : database.GetMessageSignalList()) {
+        if (ms->GetMessageAd().GetName() == "A" && ms->GetSignalAd().GetName() == "S1")
+            aS1 = ms;
+        if (ms->GetMessageAd().GetName() == "C" && ms->GetSignalAd().GetName() == "S4")
+            cS4 = ms;
+    }
+    const VNodeRxSignalAd* n2S1 = nullptr;
+    for (const VNodeRxSignalAd* rx : database.GetNodeRxSignalList())
+        if (rx->GetNodeAd().GetName() == "N2" && &rx->GetMessageSignalAd() == aS1)
+            n2S1 = rx;
+    const VNodeRxSigAd* n2S4 = database.GetNodeRxSigList().empty() ? nullptr : database.GetNodeRxSigList().front();
+    const VValueDescriptionAd* on = nullptr;
+    const VValueDescriptionAd* down = nullptr;
+    for (const VValueDescriptionAd* d : database.GetValueDescriptionList()) {
+        if (d->GetDescription() == "on")
+            on = d;
+        if (d->GetDescription() == "down")
+            down = d;
+    }
+    ASSERT_TRUE(aS1 && cS4 && n2S1 && n2S4 && on && down);
+    const struct
+    {
+        const char* name;
+        std::function<bool(const VSgbFilter&)> passes;
+        const char* expected;
+    } rows[] = {
+        { "A carries S1", [&](const VSgbFilter& f) { return f(*aS1); }, "+++++" },
+        { "C carries S4", [&](const VSgbFilter& f) { return f(*cS4); }, "-----" },
+        { "N2 receives S1 through A", [&](const VSgbFilter& f) { return f(*n2S1); }, "++++-" },
+        { "N2 receives S4 directly", [&](const VSgbFilter& f) { return f(*n2S4); }, "++++-" },
+        { "a description of S1's table", [&](const VSgbFilter& f) { return f(*on); }, "+++++" },
+        { "a description of S5's table", [&](const VSgbFilter& f) { return f(*down); }, "-----" },
+    };
+    VSgbFilterNode n1(database, Node("N1"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string answers;
+        for (const auto& entry : Selections())
+            answers += row.passes(*entry.second) ? '+' : '-';
+        answers += row.passes(n1) ? '+' : '-';
+        EXPECT_EQ(answers, row.expected);
+    }
+}
 
 TEST_F(FilterTest, EverythingAndNothing)
 {

@@ -97,6 +97,15 @@ TEST(NumberEdit, TypedHexBecomesDecimalAndFollowsTheBase)
         edit->ReformatText(c.base);
         EXPECT_EQ(edit->GetValue(), c.expected);
     }
+
+    // A base the control does not know leaves the text as it is.
+    for (int target : { 7, 0 }) {
+        SCOPED_TRACE(target);
+        edit->SetNumberBase(16);
+        edit->ChangeValue("0x2A");
+        edit->ReformatText(target);
+        EXPECT_EQ(edit->GetValue(), "0x2A");
+    }
 }
 
 TEST(NumberEdit, FocusLossReformatsAndTellsTheParent)

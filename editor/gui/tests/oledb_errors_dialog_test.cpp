@@ -92,6 +92,7 @@ TEST(OleDbErrorsDialog, AFailureAtLevelZeroShowsTheRecordWithItsHelp)
     std::vector<std::string> creators;
     std::string description;
     std::string guidText;
+    std::string reshown;
     bool helpEnabled = false;
     DialogAnswerer answerer("oledb-errors", [&](wxDialog* shown) {
         for (const wxString& line : creatorsOf(shown)->GetStrings())
@@ -99,6 +100,16 @@ TEST(OleDbErrorsDialog, AFailureAtLevelZeroShowsTheRecordWithItsHelp)
         description = textOf(shown, editor::VSgbOLEDBErrorsDialog::kDescription);
         guidText = textOf(shown, editor::VSgbOLEDBErrorsDialog::kGuid);
         helpEnabled = shown->FindWindow(wxID_HELP)->IsEnabled();
+        // Choosing the first creator in the list shows its record again.
+        auto* field = dynamic_cast<wxTextCtrl*>(shown->FindWindow(editor::VSgbOLEDBErrorsDialog::kDescription));
+        field->ChangeValue("");
+        wxListBox* list = creatorsOf(shown);
+        list->SetSelection(0);
+        wxCommandEvent chosen(wxEVT_LISTBOX, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(0);
+        list->GetEventHandler()->ProcessEvent(chosen);
+        reshown = field->GetValue().utf8_string();
         clickButton(shown, wxID_HELP);
         clickButton(shown, wxID_OK);
     });
@@ -130,6 +141,7 @@ TEST(OleDbErrorsDialog, AFailureAtLevelZeroShowsTheRecordWithItsHelp)
 
     EXPECT_EQ(creators, (std::vector<std::string> { "Zeta provider" }));
     EXPECT_EQ(description, "Row could not be inserted");
+    EXPECT_EQ(reshown, "Row could not be inserted");
     EXPECT_EQ(guidText, toString(platform::oledb::IRowsetChange::iid));
     EXPECT_TRUE(helpEnabled);
     ASSERT_EQ(helpShown.size(), 1u);

@@ -13,11 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/frame.h>
 #include <wx/gdicmn.h>
 #include <wx/listbox.h>
+#include <wx/panel.h>
 #include <wx/stattext.h>
 
 namespace {
@@ -210,6 +213,34 @@ TEST(ResizingDialog, TheScreenHasThePrimaryMonitorsEdges)
 }
 
 // A page keeps its modified flag as given; any flag but 0 tells the framework that it changed.
+// The size the placed controls need: their extent with the left and top margins repeated on the right
+// and at the bottom; a window without controls needs none.
+TEST(PlacedControls, ExtentWithTheMarginsOfTheFirstControl)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<wxRect> controls;
+        wxSize expected;
+    };
+    const Case cases[] = {
+        { "none", {}, wxSize(0, 0) },
+        { "one at the corner", { wxRect(0, 0, 50, 20) }, wxSize(50, 20) },
+        { "one inset", { wxRect(10, 5, 40, 20) }, wxSize(60, 30) },
+        { "two", { wxRect(60, 30, 20, 10), wxRect(10, 5, 40, 20) }, wxSize(90, 45) },
+        { "one on the left edge", { wxRect(0, 8, 30, 12) }, wxSize(30, 28) },
+    };
+    wxFrame frame(nullptr, wxID_ANY, "placed");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* page = new wxPanel(&frame, wxID_ANY, wxDefaultPosition, wxSize(300, 200));
+        for (const wxRect& r : c.controls)
+            new wxButton(page, wxID_ANY, "x", r.GetPosition(), r.GetSize());
+        EXPECT_EQ(editor::PlacedControlsSize(page), c.expected);
+        page->Destroy();
+    }
+}
+
 TEST(ResizingPage, AnyFlagButZeroMarksThePageChanged)
 {
     editor::VResizingPropertyPage page(0, 0, 0, false);

@@ -45,9 +45,10 @@ TEST(J1939MatrixFrame, ReopensAtItsLastPositionAndSize)
 
 TEST(J1939MatrixFrame, StatusLineShowsTheWarningIconOnlyForFailures)
 {
+    // Each image a width of its own, so the one shown can be told apart.
     std::vector<wxBitmap> images;
     for (int i = 0; i < 6; ++i)
-        images.emplace_back(wxImage(16, 16));
+        images.emplace_back(wxImage(16 + i, 16));
     SetStatusImages(images);
     auto* frame = new wxFrame(nullptr, wxID_ANY, "status", wxPoint(40, 40), wxSize(300, 120));
     wxStatusBar* bar = frame->CreateStatusBar(1);
@@ -56,6 +57,19 @@ TEST(J1939MatrixFrame, StatusLineShowsTheWarningIconOnlyForFailures)
     ShowJ1939MatrixStatus(*bar, icon, "Operation failed: Cannot change message ID", 5);
     EXPECT_EQ(bar->GetStatusText(0), "Operation failed: Cannot change message ID");
     EXPECT_TRUE(icon->IsShown());
+    // Icon numbers count from one; past the last image there is none.
+    const struct
+    {
+        int index;
+        int width; ///< 0: hidden
+    } rows[] = { { 1, 16 }, { 5, 20 }, { 6, 21 }, { 7, 0 }, { 0, 0 }, { -1, 0 } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.index);
+        ShowJ1939MatrixStatus(*bar, icon, "x", row.index);
+        EXPECT_EQ(icon->IsShown(), row.width != 0);
+        if (row.width)
+            EXPECT_EQ(icon->GetBitmap().GetWidth(), row.width);
+    }
     ShowJ1939MatrixStatus(*bar, icon, "TSC1", 0);
     EXPECT_EQ(bar->GetStatusText(0), "TSC1");
     EXPECT_FALSE(icon->IsShown());

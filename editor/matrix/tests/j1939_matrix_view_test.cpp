@@ -460,6 +460,35 @@ TEST_F(J1939MatrixViewTest, DeletingANodeMendsTheDestinationsInOneStep)
     EXPECT_EQ(static_cast<std::uint32_t>(db().FindMessage("TSC1")->GetCanId()), 0x0C000100u);
 }
 
+// Deleting with the signals: without a selection a beep, else one undo step.
+TEST_F(J1939MatrixViewTest, DeletingWithTheSignalsBeepsOrTakesOneStep)
+{
+    int beeps = 0;
+    const BeepHandler previous = SetBeepHandler([&] { ++beeps; });
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    view->GetTreeCtrl().SelectItem(nullptr);
+    ASSERT_EQ(view->GetTreeCtrl().GetSelectedItem(), nullptr);
+    const std::size_t steps = UndoSteps();
+    view->DeleteSelectedWithSignals();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(UndoSteps(), steps);
+    ASSERT_NE(db().FindMessage("TSC1"), nullptr);
+
+    const HTREEITEM eng = childNamed(*view, view->GetRootItem(), "Eng");
+    ASSERT_TRUE(view->GetTreeCtrl().SelectItem(childNamed(*view, eng, "TSC1")));
+    view->DeleteSelectedWithSignals();
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    // A node's row of a message stands for its sending: that goes, the message stays.
+    EXPECT_NE(db().FindMessage("TSC1"), nullptr);
+    EXPECT_EQ(childNamed(*view, childNamed(*view, view->GetRootItem(), "Eng"), "TSC1"), nullptr);
+    EXPECT_NE(childNamed(*view, childNamed(*view, view->GetRootItem(), "Eng"), "EEC1"), nullptr);
+    Undo();
+    EXPECT_NE(db().FindMessage("TSC1"), nullptr);
+    EXPECT_NE(childNamed(*view, childNamed(*view, view->GetRootItem(), "Eng"), "TSC1"), nullptr);
+    SetBeepHandler(previous);
+}
+
 TEST_F(J1939MatrixViewTest, AGroupDroppedWithCtrlOntoANodeIsSentByItToo)
 {
     VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());

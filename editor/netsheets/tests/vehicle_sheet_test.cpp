@@ -182,6 +182,24 @@ TEST_F(VehicleSheetTest, TheRelationSheetsShowTheirEndsReadOnlyAndRecordNothingU
     EXPECT_EQ(testing::NewestStep(), before);
 }
 
+// The relation sheets the views open carry the relation's kind and name in their captions.
+TEST_F(VehicleSheetTest, TheRelationSheetsOpenUnderTheirOwnCaptions)
+{
+    ASSERT_FALSE(db().GetVehicleNetworkList().empty());
+    ASSERT_FALSE(db().GetVehicleControlUnitList().empty());
+    VSgbViewVehicleNetwork network(*db().GetVehicleNetworkList().front(), *document, 30);
+    VSgbViewVehicleControlUnit unit(*db().GetVehicleControlUnitList().front(), *document, 30);
+    std::vector<std::string> titles;
+    DialogAnswerer answerer("vehicle-relation-captions", [&](wxDialog* shown) {
+        titles.push_back(shown->GetTitle().utf8_string());
+        clickButton(shown, wxID_CANCEL);
+    });
+    OpenVehicleNetworkSheet(network);
+    OpenVehicleControlUnitSheet(unit);
+    EXPECT_EQ(titles,
+        (std::vector<std::string> { "Vehicle Network '" + network.GetName() + "'", "Vehicle ECU '" + unit.GetName() + "'" }));
+}
+
 TEST_F(VehicleSheetTest, AddOffersTheOtherVehiclesAndPutsTheChosenAfterTheListedLastFirst)
 {
     VVehicle third;

@@ -175,6 +175,10 @@ TEST(FirstWindowRect, FitsAndCentresOnThePrimaryWorkArea)
     small.monitors.push_back({ { 0, 0, 800, 600 }, { 0, 30, 800, 600 } });
     SgbScreen offset;
     offset.monitors.push_back({ { 0, 0, 1366, 768 }, { 60, 0, 1366, 768 } });
+    SgbScreen noWidth;
+    noWidth.monitors.push_back({ { 0, 0, 800, 600 }, { 100, 0, 100, 600 } });
+    SgbScreen noHeight;
+    noHeight.monitors.push_back({ { 0, 0, 800, 600 }, { 0, 50, 800, 50 } });
     struct Case
     {
         const char* name;
@@ -187,6 +191,8 @@ TEST(FirstWindowRect, FitsAndCentresOnThePrimaryWorkArea)
         { "a small screen cuts it", small, { 40, 58, 760, 571 } },
         { "the work area's own origin", offset, { 263, 64, 1163, 704 } },
         { "no monitors: the size alone", SgbScreen {}, { 0, 0, 900, 640 } },
+        { "a work area without width: the size alone", noWidth, { 0, 0, 900, 640 } },
+        { "a work area without height: the size alone", noHeight, { 0, 0, 900, 640 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -137,6 +137,45 @@ TEST_F(ScenariosTest, AScenarioIsAMessageAttributeDefinition)
     EXPECT_EQ(FindScenarioManager(loaded, "peak"), nullptr);
 }
 
+// The selected built-in scenarios by name in bit order, then the user's; an index outside the four
+// has no name.
+TEST_F(ScenariosTest, SelectedScenariosByName)
+{
+    const std::vector<std::string> builtIn = { "<Periodic Messages>", "<OSEK Network Management>",
+        "<Sporadic Messages with Default>", "<Sporadic Messages with Minimal Delay>" };
+    for (int index = -1; index <= 4; ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(GetBuiltInScenarioName(index),
+            index >= 0 && index < 4 ? builtIn[static_cast<std::size_t>(index)] : std::string());
+    }
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database, kMessagesDbc, "selected.dbc"), 0) << ::testing::PrintToString(ui.texts());
+    VSgbScenarioManager peak(database);
+    peak.SetName("Peak");
+    VSgbScenarioManager night(database);
+    night.SetName("Night");
+    const struct
+    {
+        unsigned builtIns;
+        std::vector<const VSgbScenarioManager*> users;
+        std::vector<std::string> names;
+    } rows[] = {
+        { 0, {}, {} },
+        { VSgbScenarioSet::kPeriodic, {}, { builtIn[0] } },
+        { VSgbScenarioSet::kSporadicMinimalDelay | VSgbScenarioSet::kNetworkManagement, { &night, &peak },
+            { builtIn[1], builtIn[3], "Night", "Peak" } },
+        { 0xF, { &peak }, { builtIn[0], builtIn[1], builtIn[2], builtIn[3], "Peak" } },
+        { 0x30, {}, {} }, // bits past the four name nothing
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.builtIns);
+        VSgbScenarioSet set;
+        set.builtIns = row.builtIns;
+        set.userScenarios = row.users;
+        EXPECT_EQ(GetSelectedScenarioNames(set), row.names);
+    }
+}
+
 // The definition's comment is the scenario's unless the text check would refuse it: a double quote
 // or 256 characters and more leave the created definition's empty comment.
 TEST_F(ScenariosTest, OnlyACommentTheTextCheckTakesIsStored)

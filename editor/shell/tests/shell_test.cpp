@@ -133,6 +133,26 @@ TEST_F(DataHome, ProfileLiesInTheMakersFolder)
     EXPECT_EQ(again, path);
 }
 
+// Without XDG_DATA_HOME the data folder lies below the home folder.
+TEST_F(DataHome, WithoutADataHomeTheFolderIsBelowHome)
+{
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    setenv("XDG_DATA_HOME", "", 1);
+    const std::string savedHome = home;
+    std::string folder;
+    ASSERT_TRUE(GetSettingsFolder(folder));
+    EXPECT_EQ(folder, std::string(home) + "/.local/share/Korvid/Sigbase++ 3.1");
+
+    // Without either the settings stay beside the program.
+    setenv("HOME", "", 1);
+    const std::string program = (mFolder / "tool" / "bin" / "Sigbase").string();
+    const bool found = GetUserSelectionFolder(folder, "SettingsFolder", program);
+    setenv("HOME", savedHome.c_str(), 1);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(folder, (mFolder / "tool" / "bin").string());
+}
+
 TEST_F(DataHome, CustomisationFileNamesTheFolder)
 {
     // <root>/tool/bin/Sigbase with <root>/tool/vcustom.ini; the named folders lie outside that tree.
@@ -208,6 +228,21 @@ TEST(Settings, RegistryProfileRoundTrip)
     reg::setValue(key, L"Text", reg::REG_SZ, text.data(), text.size());
     reg::closeKey(key);
     EXPECT_EQ(GetAppProfileInt("ShellTestSection", "Text", 5), 5);
+
+    // Texts: written and read back whole, a number or a missing value gives the default.
+    EXPECT_EQ(GetAppProfileString("ShellTestSection", "Text", "none"), "12");
+    ASSERT_TRUE(WriteAppProfileString("ShellTestSection", "Folder", "/data/M\xC3\xBCller/"));
+    EXPECT_EQ(GetAppProfileString("SHELLTESTSECTION", "folder", ""), "/data/M\xC3\xBCller/");
+    EXPECT_EQ(GetAppProfileString("ShellTestSection", "Left", "none"), "none");
+    EXPECT_EQ(GetAppProfileString("ShellTestSection", "Missing", "none"), "none");
+    EXPECT_EQ(GetAppProfileString("NoSuchShellSection", "Folder", "none"), "none");
+    ASSERT_EQ(reg::openKey(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++\\ShellTestSection",
+                  reg::KEY_ALL_ACCESS, &key),
+        reg::ERROR_SUCCESS);
+    const std::vector<std::uint8_t> expandable = reg::stringData(L"%HOME%/x");
+    reg::setValue(key, L"Expand", reg::REG_EXPAND_SZ, expandable.data(), expandable.size());
+    reg::closeKey(key);
+    EXPECT_EQ(GetAppProfileString("ShellTestSection", "Expand", "none"), "%HOME%/x");
     reg::deleteTree(reg::HKEY_CURRENT_USER, L"Software\\Korvid\\Sigbase++\\ShellTestSection");
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -291,6 +292,110 @@ TEST_F(SignalMapping, DialogLinesMarkUnmappedSignals)
     EXPECT_EQ(messages, 1u);
     EXPECT_EQ(SignalMappingSignalColumns().size(), 7u);
     EXPECT_EQ(SignalMappingMessageColumns().size(), 5u);
+}
+
+// The signal lines sort numbers as numbers and texts as texts, each column by its own value.
+TEST(SignalMappingLines, EachColumnSortsByItsOwnValue)
+{
+    VSgbDatabase database;
+    const auto signal = [](const char* name, std::uint32_t period, std::uint16_t sendType, std::uint32_t deadline,
+                            std::uint16_t length) {
+        VSigPackSignal s;
+        s.name = name;
+        s.period = period;
+        s.sendType = sendType;
+        s.deadline = deadline;
+        s.length = length;
+        return s;
+    };
+    const VSigPackSignal brake = signal("Brake", 9, 0, 300, 8);
+    const VSigPackSignal alpha = signal("Alpha", 10, 2, 40, 16);
+    const VSigPackSignal clutch = signal("Clutch", 100, 1, 5, 7);
+    const VSigMapSignalLine a(brake, database), b(alpha, database), c(clutch, database);
+    EXPECT_EQ((std::vector<std::string> { a.Text(0), a.Text(1), a.Text(2), a.Text(3), a.Text(4), a.Text(5),
+                  a.Text(6), a.Text(7) }),
+        (std::vector<std::string> { "Brake", "", "-", "9", "0", "300", "8", "" }));
+
+    const struct
+    {
+        int column;
+        std::vector<std::string> ascending;
+    } rows[] = {
+        { 0, { "Alpha", "Brake", "Clutch" } },
+        { 1, { "Alpha", "Clutch", "Brake" } }, // no sender: all equal, the order stays
+        { 2, { "Alpha", "Clutch", "Brake" } }, // no message: all equal
+        { 3, { "Brake", "Alpha", "Clutch" } }, // 9, 10, 100
+        { 4, { "Brake", "Clutch", "Alpha" } },
+        { 5, { "Clutch", "Alpha", "Brake" } }, // 5, 40, 300
+        { 6, { "Clutch", "Brake", "Alpha" } }, // 7, 8, 16
+        { 7, { "Alpha", "Clutch", "Brake" } }, // no such column: the order stays
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.column);
+        for (bool ascending : { true, false }) {
+            std::vector<const VSigMapSignalLine*> lines { &b, &c, &a };
+            std::stable_sort(lines.begin(), lines.end(), [&](const VSigMapSignalLine* x, const VSigMapSignalLine* y) {
+                return x->Less(*y, row.column, ascending);
+            });
+            std::vector<std::string> names;
+            for (const VSigMapSignalLine* line : lines)
+                names.push_back(line->Text(0));
+            std::vector<std::string> expected = row.ascending;
+            if (!ascending && row.column != 1 && row.column != 2 && row.column != 7)
+                std::reverse(expected.begin(), expected.end());
+            EXPECT_EQ(names, expected) << (ascending ? "ascending" : "descending");
+        }
+    }
+}
+
+// The message lines of the dialog sort each column by its own value, numbers as numbers.
+TEST_F(SignalMapping, MessageLinesSortEachColumnByItsOwnValue)
+{
+    const std::string body = R"(BU_: Engine Brake Dash
+BO_ 300 Carrier: 4 Engine
+ SG_ Speed : 0|8@1+ (1,0) [0|255] "" Brake
+BO_ 400 Other: 8 Brake
+ SG_ Gear : 0|8@1+ (1,0) [0|255] "" Dash
+)";
+    Open(body + kSignalDefinitions + kMessageDefinitions + kDefaults, { "Engine:Speed" }, { "Brake:Speed" });
+    // Cycle times stored in the rows (no attribute mode).
+    for (VMessageAd* message : db().GetMessageList())
+        message->GetRow().cycletime.Set(message->GetName() == "Carrier" ? 100 : 20, DBSTATUS_S_OK);
+    std::vector<std::vector<std::string>> orders;
+    RunSignalMapping(*document, network(), [&](VSigMapSettings& settings) {
+        std::vector<std::unique_ptr<VSigMapMessageLine>> lines;
+        for (VNodeTxMsgAd* relation : settings.nodeTxMessages)
+            lines.push_back(std::make_unique<VSigMapMessageLine>(*relation));
+        EXPECT_EQ(lines.size(), 2u);
+        if (lines.size() != 2)
+            return false;
+        if (lines[0]->Text(0) == "Carrier")
+            std::swap(lines[0], lines[1]);
+        EXPECT_EQ(lines[1]->Text(3), "100");
+        EXPECT_EQ(lines[1]->Text(4), "4");
+        EXPECT_EQ(lines[1]->Text(5), "");
+        for (int column = 0; column < 6; ++column)
+            for (bool ascending : { true, false }) {
+                std::vector<const VSigMapMessageLine*> sorted { lines[0].get(), lines[1].get() };
+                std::stable_sort(sorted.begin(), sorted.end(), [&](const auto* x, const auto* y) {
+                    return x->Less(*y, column, ascending);
+                });
+                orders.push_back({ sorted[0]->Text(0), sorted[1]->Text(0) });
+            }
+        return false;
+    }, std::filesystem::path(std::getenv("HOME")) / "Units.txt");
+    using Order = std::vector<std::string>;
+    const Order carrierFirst { "Carrier", "Other" };
+    const Order otherFirst { "Other", "Carrier" };
+    EXPECT_EQ(orders,
+        (std::vector<Order> {
+            carrierFirst, otherFirst, // the name
+            otherFirst, carrierFirst, // the sender: Brake before Engine
+            otherFirst, otherFirst, // the same send type: the order stays
+            otherFirst, carrierFirst, // the cycle time: 20 before 100
+            carrierFirst, otherFirst, // the DLC: 4 before 8
+            otherFirst, otherFirst, // no such column: the order stays
+        }));
 }
 
 // Speed (8 bits), Rpm (16) and Late (3) of one sender and receiver share one message; the layout is

@@ -144,6 +144,10 @@ TEST(Pack, PlacementTable)
             { 8 } },
         { "grouped block stays together", { sig("g1", 20, nodes({ 1 }), 3), sig("g2", 20, nodes({ 1 }), 3) }, 1,
             { { "g1", { 0, 0 } }, { "g2", { 0, 20 } } }, { 40 } },
+        { "a block that does not fit whole takes a message of its own",
+            { sig("a", 24, nodes({ 2 })), sig("c1", 16, nodes({ 1 })), sig("c2", 16, nodes({ 1 })),
+                sig("c3", 16, nodes({ 1 })) },
+            1, { { "a", { 0, 0 } }, { "c1", { 1, 0 } }, { "c2", { 1, 16 } }, { "c3", { 1, 32 } } }, { 24, 48 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -57,6 +57,17 @@ TEST_F(LanguageModule, ChoosesTheModuleOfTheCountry)
     }
 }
 
+// A module's text is loaded up to 255 characters.
+TEST_F(LanguageModule, LongTextsAreCutAt255Characters)
+{
+    LoadLanguageModule("49");
+    ASSERT_FALSE(LanguageModuleFile().empty());
+    std::string digits;
+    for (int i = 0; i < 30; ++i)
+        digits += "0123456789";
+    EXPECT_EQ(VResString(36999).str(), digits.substr(0, 255));
+}
+
 TEST_F(LanguageModule, ModuleFileIsNamedAfterTheProgram)
 {
     LoadLanguageModule("49");

@@ -149,6 +149,14 @@ TEST(PlaceholderText, FilledPartsAreNeverSearched)
     EXPECT_TRUE(whole.Fill(1, "A"));
     EXPECT_TRUE(whole.Fill(2, "B"));
     EXPECT_EQ(whole.Text(), "B|<VarArg1> v|A");
+
+    // A filled value behind a fill of another length moves with its text.
+    PlaceholderText moved("<VarArg2>|<VarArg1>");
+    EXPECT_TRUE(moved.Fill(1, "<VarArg2>"));
+    EXPECT_TRUE(moved.Fill(2, "B"));
+    moved.AppendTemplate("<VarArg2>");
+    EXPECT_TRUE(moved.Fill(2, "C"));
+    EXPECT_EQ(moved.Text(), "B|<VarArg2>C");
 }
 
 } // namespace

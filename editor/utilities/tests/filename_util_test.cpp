@@ -118,8 +118,13 @@ TEST_F(FileDialogs, CancelStoresNothing)
     EXPECT_EQ(GetAppProfileString("Settings", "LastFileOpenDir", "<none>"), "<none>");
     EXPECT_EQ(GetAppProfileInt("Settings", "LastFileSaveFilter", -1), -1);
     ASSERT_EQ(asked.size(), 1u);
+    const std::vector<std::pair<std::string, std::string>> offered = { { "ZOD Database", "*.zod" },
+        { "DBC database", "*.dbc" }, { "CAN Database (.zod;.dbc)", "*.zod; *.dbc" } };
     ASSERT_EQ(asked[0].filters.size(), 4u);
-    EXPECT_EQ(asked[0].filters[2].second, "*.zod; *.dbc");
+    for (std::size_t i = 0; i < offered.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(asked[0].filters[i], offered[i]);
+    }
     EXPECT_EQ(asked[0].filters[3].second, "*.*");
     EXPECT_EQ(asked[0].filterIndex, 2);
 }

@@ -356,6 +356,48 @@ TEST(VValidationResultSet, Filter)
     EXPECT_EQ(set.ValidationResult().Params(), std::vector<std::string> { "Motor" });
 }
 
+// Each check-type option hides the codes of its group and no other: the codes at the edges of the groups.
+TEST(VValidationResult, EachCheckTypeOptionHidesItsOwnCodes)
+{
+    using Flag = bool VSgbCheckOptions::*;
+    const Flag system = &VSgbCheckOptions::systemMessages, values = &VSgbCheckOptions::values,
+               missing = &VSgbCheckOptions::missingConnections, range = &VSgbCheckOptions::valueRangeViolations,
+               compatibility = &VSgbCheckOptions::compatibility, arrangement = &VSgbCheckOptions::signalArrangement,
+               maker = &VSgbCheckOptions::manufacturerSpecific, rxTx = &VSgbCheckOptions::rxTxRelation;
+    const Flag flags[] = { system, values, missing, range, compatibility, arrangement, maker, rxTx };
+    const struct
+    {
+        int code;
+        Flag group; ///< null: no option hides it
+    } rows[] = {
+        { 0, system }, { 5, system }, { 6, values }, { 18, values }, { 19, missing }, { 20, missing },
+        { 21, range }, { 22, range }, { 23, compatibility }, { 24, values }, { 26, values }, { 27, arrangement },
+        { 29, arrangement }, { 30, maker }, { 31, maker }, { 32, values }, { 33, values }, { 34, rxTx },
+        { 35, rxTx }, { 36, values }, { 37, nullptr }, { 38, arrangement }, { 39, rxTx }, { 41, rxTx },
+        { 42, nullptr }, { 52, system }, { 53, nullptr }, { 54, system }, { 55, values }, { 58, values },
+        { 59, arrangement }, { 61, arrangement }, { 62, nullptr }, { 64, arrangement }, { 67, arrangement },
+        { 68, system }, { 81, system }, { 82, nullptr }, { 86, system }, { 87, rxTx }, { 88, rxTx },
+        { 89, values }, { 99, values }, { 100, arrangement }, { 101, range }, { 103, range },
+        { 104, arrangement }, { 105, values }, { 106, maker }, { 107, nullptr }, { 120, system },
+        { 122, system }, { 123, values }, { 137, values }, { 138, compatibility }, { 139, compatibility },
+        { 140, nullptr }, { 141, rxTx }, { 142, values }, { 143, values }, { 144, nullptr }, { 145, values },
+        { 171, values }, { 172, nullptr }, { 174, values }, { 176, values }, { 177, nullptr }, { 178, values },
+        { 182, values }, { 183, arrangement }, { 184, missing }, { 185, missing }, { 186, values },
+        { 194, values }, { 195, nullptr }, { 196, values }, { 197, range }, { 198, range }, { 199, values },
+        { 203, values }, { 204, system }, { 223, system }, { 224, arrangement }, { 225, values },
+        { 227, values }, { 228, arrangement }, { 229, maker }, { 230, nullptr }, { 243, nullptr },
+        { 244, system }, { 282, system }, { 283, nullptr },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.code);
+        for (std::size_t f = 0; f < std::size(flags); ++f) {
+            VSgbCheckOptions options;
+            options.*flags[f] = false;
+            EXPECT_EQ(VValidationResult(row.code).MatchesOptions(options), flags[f] != row.group) << "option " << f;
+        }
+    }
+}
+
 TEST(VValidationResultSet, AllHints)
 {
     EXPECT_EQ(setOf({ 41, 41, 46 }).GetAllHints(), "No Receiver Node; Node not connected to network");

@@ -241,9 +241,11 @@ TEST_F(CheckViewTest, RowMenuAndColumnMenu)
     view.ShowRowMenu(wxPoint(5, 5));
     EXPECT_EQ(items, (std::vector<std::string> { "&Edit...", "Object &Status...", "-", "&Configure Display..." }));
     EXPECT_FALSE(enabled[1]);
+    EXPECT_FALSE(view.IsCommandEnabled(VSgbValidationResultListView::kEdit)) << "nothing selected";
     SelectOnly(view, { 0 });
     view.ShowRowMenu(wxPoint(5, 5));
     EXPECT_TRUE(enabled[1]);
+    EXPECT_TRUE(view.IsCommandEnabled(VSgbValidationResultListView::kEdit)) << "the row's message can be edited";
 
     // Over the second column's cells: that column; left of every column... none past the last.
     view.ShowColumnMenu(CellOnScreen(view, 0, 1));
