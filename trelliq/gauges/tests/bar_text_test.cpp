@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "gauge_test_helpers.h"
 #include "trelliq/display/display_model.h"
@@ -459,6 +460,85 @@ TEST_F(TextGauge, EmptyTextHasNoExtent)
     t->setDirection(GaugeDirection::Up);
     EXPECT_EQ(t->textExtent(), (GaugeSize { 0, 0 }));
     EXPECT_EQ(U(t->item()->getString(VID_VARSTR)), "");
+}
+
+TEST_F(TextGauge, TextAndBackgroundColoursAreStoredAsRedGreenBlueOnceEach)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t vid;
+        void (TextBaseGauge::*set)(const GaugeColour&);
+        const GaugeColour& (TextBaseGauge::*get)() const; // null: the gauge type reads the value itself
+    };
+    const Case cases[] = {
+        { "text", VID_TEXT_RGB, &TextBaseGauge::setTextColour, &TextBaseGauge::textColour },
+        { "background", VID_BK_RGB, &TextBaseGauge::setBackgroundColour, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = text();
+        TextBaseGauge& gauge = *t;
+        const int steps = p.history().commandCount();
+        (gauge.*c.set)(GaugeColour { 10, 20, 30, 255 });
+        EXPECT_EQ(p.history().commandCount(), steps + 1);
+        EXPECT_EQ(t->item()->getValueT<std::uint32_t>(c.vid, 0), 0x001E140Au);
+        (gauge.*c.set)(GaugeColour { 10, 20, 30, 255 });
+        EXPECT_EQ(p.history().commandCount(), steps + 1) << "the same colour again records nothing";
+        (gauge.*c.set)(GaugeColour { 200, 0, 7, 255 });
+        EXPECT_EQ(p.history().commandCount(), steps + 2);
+        EXPECT_EQ(t->item()->getValueT<std::uint32_t>(c.vid, 0), 0x000700C8u);
+        if (c.get) {
+            t->reload();
+            EXPECT_EQ((gauge.*c.get)(), (GaugeColour { 200, 0, 7, 255 })) << "read back as stored";
+        }
+    }
+}
+
+TEST_F(TextGauge, AlarmFlashAndAlarmColourAreStoredOnceEach)
+{
+    auto t = text();
+    EXPECT_FALSE(t->alarmFlash());
+    EXPECT_EQ(t->alarmColour(), (GaugeColour { 0, 255, 0, 255 })) << "green before any is stored";
+    int steps = p.history().commandCount();
+    t->setAlarmFlash(false);
+    EXPECT_EQ(t->item()->getValueT<std::uint8_t>(VID_FLASH_ALL, 9), 0) << "off is written when nothing was stored";
+    EXPECT_EQ(p.history().commandCount(), ++steps);
+    t->setAlarmFlash(false);
+    EXPECT_EQ(p.history().commandCount(), steps);
+    t->setAlarmFlash(true);
+    EXPECT_TRUE(t->alarmFlash());
+    EXPECT_EQ(t->item()->getValueT<std::uint8_t>(VID_FLASH_ALL, 9), 1);
+    EXPECT_EQ(p.history().commandCount(), ++steps);
+    t->setAlarmFlash(true);
+    EXPECT_EQ(p.history().commandCount(), steps);
+
+    ASSERT_FALSE(t->item()->hasValue(VID_WARNING_RGB));
+    t->setAlarmColour(GaugeColour { 0, 255, 0, 255 });
+    EXPECT_EQ(t->item()->getValueT<std::uint32_t>(VID_WARNING_RGB, 0), 0x0000FF00u)
+        << "the default colour is written when none was stored";
+    EXPECT_EQ(p.history().commandCount(), ++steps);
+    t->setAlarmColour(GaugeColour { 1, 2, 3, 0 });
+    EXPECT_EQ(t->alarmColour(), (GaugeColour { 1, 2, 3, 255 }));
+    EXPECT_EQ(p.history().commandCount(), ++steps);
+    t->setAlarmColour(GaugeColour { 1, 2, 3, 255 });
+    EXPECT_EQ(p.history().commandCount(), steps) << "the same colour, whatever its alpha";
+}
+
+TEST_F(TextGauge, DirectModeMarksTheItemAndTakesAColourInput)
+{
+    UnifiedChannelModel& channels = p.setup().channelModel();
+    channels.loadFlat();
+    ASSERT_NE(channels.addChannelNamed(4, vork::String("Drive")), nullptr);
+    setDirectColour(true);
+    auto t = text();
+    ASSERT_FALSE(t->item()->hasValue(VID_BOOL));
+    t->setTextColourMode(TextColourMode::Direct);
+    EXPECT_EQ(t->item()->getValueT<std::uint8_t>(VID_BOOL, 9), 1);
+    EXPECT_TRUE(t->isDirectColour());
+    EXPECT_EQ(t->textColourMode(), TextColourMode::Direct);
+    EXPECT_NE(t->colourInput().get(), nullptr);
+    setDirectColour(false);
 }
 
 } // namespace

@@ -223,4 +223,17 @@ TEST_F(Groups, LoadRefusesAGroupWithoutUuid)
     EXPECT_TRUE(group->nameEditable);
 }
 
+TEST_F(Groups, ARemovedGroupTakesNoMoreMembers)
+{
+    makeThree();
+    auto group = p.group({ gauges[0], gauges[1] });
+    ASSERT_TRUE(group);
+    ASSERT_EQ(&p.model().findParentGroup(*gauges[0]), group.get());
+    p.model().removeGauge(*group);
+    // the member's item still names the group, which the model no longer has
+    EXPECT_FALSE(gauges[0]->parentGroupUuid().isNil());
+    EXPECT_EQ(&p.model().findParentGroup(*gauges[0]), static_cast<GaugeGroup*>(&p.root()));
+    EXPECT_EQ(&p.model().findParentGroup(*gauges[2]), static_cast<GaugeGroup*>(&p.root()));
+}
+
 } // namespace
