@@ -7,6 +7,7 @@
 #include "trelliq/can/gui/can_request_tab.h"
 #include "trelliq/can/gui/can_signals_model.h"
 #include "trelliq/can/gui/can_transmit_tab.h"
+#include "trelliq/can/gui/internal/cell_editors.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
 
 namespace {
 
@@ -189,6 +191,39 @@ TEST_F(SpinFixture, MenuEntries)
 }
 
 // --- the port panel
+
+TEST(CellEditors, TakeTheCellsAlignmentAndSelectTheirWholeText)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "cells");
+    struct Case
+    {
+        int horizontal;
+        long expected; // the alignment bits of the field's style
+    };
+    const Case cases[] = { { 0, 0 }, { 1, wxTE_CENTRE }, { 2, wxTE_RIGHT }, { 3, 0 } };
+    const long alignmentBits = wxTE_CENTRE | wxTE_RIGHT;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.horizontal);
+        const vork::EditorAlignment alignment { c.horizontal, 1 };
+        std::vector<std::pair<const char*, wxTextCtrl*>> fields = {
+            { "text", cangui::textEditor(frame, String("abc"), alignment) },
+            { "number", cangui::doubleEditor(frame, 2.5, alignment) },
+            { "unsigned", cangui::uintEditor(frame, 0x1F, 0xFF, 2, 16, alignment) },
+        };
+        for (const auto& [name, field] : fields) {
+            SCOPED_TRACE(name);
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->GetWindowStyleFlag() & alignmentBits, c.expected);
+            long from = -1, to = -1;
+            field->GetSelection(&from, &to);
+            EXPECT_EQ(from, 0);
+            EXPECT_EQ(to, field->GetLastPosition()) << "the whole text is selected";
+            EXPECT_GT(to, 0);
+            field->Destroy();
+        }
+    }
+    frame->Destroy();
+}
 
 TEST(CanPortPanel, OnePortHidesTheChooserAndStillNamesThePort)
 {
