@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -312,6 +313,43 @@ TEST_F(PropertyEdits, PagePropertiesFollowTheirScreen)
     buildPageProperties(*setup->screen().page(253), splash);
     EXPECT_TRUE(splash.find(vork::String("screen/splashDuration")));
     EXPECT_FALSE(splash.find(vork::String("screen/onChangeTriggers")));
+}
+
+TEST_F(PropertyEdits, EachDefaultColourRowEditsItsOwnColourOfThePage)
+{
+    ScreenPage* page = setup->screen().page(6);
+    ASSERT_TRUE(page);
+    struct Row
+    {
+        const char* key;
+        const GaugeColour& (ScreenPage::*colour)() const;
+        const char* text;
+    };
+    const Row rows[] = {
+        { "screen/defaultBgColour", &ScreenPage::backgroundColour, "#010203" },
+        { "screen/defaultLineColour", &ScreenPage::lineColour, "#112233" },
+        { "screen/defaultFillColour", &ScreenPage::fillColour, "#445566" },
+        { "screen/defaultTextColour", &ScreenPage::textColour, "#778899" },
+        { "screen/defaultWarningColour", &ScreenPage::warningColour, "#AABBCC" },
+    };
+    Properties list(setup.get());
+    buildPageProperties(*page, list);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        GaugeProperty* property = list.find(vork::String(r.key));
+        ASSERT_TRUE(property);
+        EXPECT_EQ(property->kind(), GaugePropertyKind::Colour);
+        property->commitText(vork::String(r.text));
+    }
+    // each row wrote its own colour and read back only that one
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        const GaugeColour c = (page->*r.colour)();
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02X%02X%02X", c.red, c.green, c.blue);
+        EXPECT_EQ(std::string(hex), r.text);
+        EXPECT_EQ(U(list.find(vork::String(r.key))->valueText()), r.text);
+    }
 }
 
 TEST(ScreenPropertyKeys, InternedInOrderAndSharedWithEveryOtherUser)
