@@ -79,6 +79,7 @@ TEST(TransmitTypes, NamesSizesAndOrders)
         EXPECT_EQ(text(transmitTypeName(c.code)), c.name);
         EXPECT_EQ(transmitTypeSize(c.code), c.size);
         EXPECT_EQ(transmitTypeIsBigEndian(c.code), c.big);
+        EXPECT_EQ(transmitTypeHasName(c.code), std::string(c.name) != "Undefined") << "offered for selection";
     }
 }
 
@@ -316,6 +317,45 @@ TEST_F(CanItems, MultiplexBookkeeping)
     const int before = steps();
     EXPECT_THROW(first.setMultiplexor(7, 0), vork::InternalException);
     EXPECT_LE(steps(), before + 1);
+}
+
+TEST_F(CanItems, RefreshingEveryPortCopiesTheFirstMultiplexorsLayoutAndDropsStaleCopies)
+{
+    CanSetupSignal mux = signal(0);
+    CanSetupSignal later = signal(0);
+    CanSetupSignal follower = signal(0);
+    CanSetupSignal orphan = signal(0);
+    CanSetupSignal plain = signal(0);
+    mux.setStartBit(8);
+    mux.setBitLength(4);
+    mux.setMultiplexor(kMultiplexor, 0);
+    later.setStartBit(0);
+    later.setBitLength(6);
+    later.setMultiplexor(kMultiplexor, 0);
+    follower.setMultiplexor(kMultiplexed, 1);
+    orphan.setMultiplexor(kMultiplexed, 2);
+    orphan.setCanId(0x500);
+    ASSERT_EQ(orphan.canId(), 0x500u);
+    {
+        // Stale copies as an import leaves them before the refresh.
+        SetupUndoScope scope(setup(), vork::String("stale"));
+        for (CanSetupSignal* s : { &follower, &orphan, &plain }) {
+            s->sourceItem->insertValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 3);
+            s->sourceItem->insertValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 3);
+        }
+    }
+    {
+        SetupUndoScope scope(setup(), vork::String("refresh"));
+        refreshAllMultiplexData(setup());
+    }
+    EXPECT_EQ(follower.sourceItem->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 99), 8);
+    EXPECT_EQ(follower.sourceItem->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 99), 4)
+        << "the first multiplexor of the id";
+    for (CanSetupSignal* s : { &orphan, &plain }) {
+        EXPECT_FALSE(s->sourceItem->hasValue(VID_CAN_MULTIPLEX_START_BIT));
+        EXPECT_FALSE(s->sourceItem->hasValue(VID_CAN_MULTIPLEX_LENGTH));
+    }
+    EXPECT_FALSE(plain.isMultiplexParticipant());
 }
 
 TEST_F(CanItems, MultiplexCellTexts)

@@ -2,6 +2,7 @@
 // check and properties; justification, layout and the colour modes of text gauges.
 #include "trelliq/gauges/bar_base_gauge.h"
 #include "trelliq/gauges/text_base_gauge.h"
+#include "trelliq/gauges/gauge_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -460,6 +461,79 @@ TEST_F(TextGauge, EmptyTextHasNoExtent)
     t->setDirection(GaugeDirection::Up);
     EXPECT_EQ(t->textExtent(), (GaugeSize { 0, 0 }));
     EXPECT_EQ(U(t->item()->getString(VID_VARSTR)), "");
+}
+
+/// Records the texts drawn and where; each character 7 wide, lines 10 high.
+class TextRecorder final : public GaugeRenderer
+{
+public:
+    void beginDraw(wxBitmap&, const GaugeRect&) override {}
+    void beginDrawUnclipped(wxBitmap&) override {}
+    void endDraw() override {}
+    GaugeSize surfaceSize() override { return { 320, 240 }; }
+    void setPen(const GaugeColour&, double) override {}
+    void setBrush(const GaugeColour&) override {}
+    void setFont(const GaugeFont& font, const GaugeColour& colour) override
+    {
+        font_ = font;
+        colour_ = colour;
+    }
+    GaugeFont font() const override { return font_; }
+    void clear() override {}
+    void fillRect(const GaugeRect&) override {}
+    void drawRect(const GaugeRect&) override {}
+    void fillPolygon(const GaugePoint*, int) override {}
+    void drawPolygon(const GaugePoint*, int) override {}
+    void drawPolyline(const GaugePoint*, int) override {}
+    void fillDrawPolygon(const GaugePoint*, int) override {}
+    void drawLine(GaugePoint, GaugePoint) override {}
+    void drawBitmap(const wxBitmap&, GaugePoint) override {}
+    void drawText(const vork::String& text, GaugePoint at) override
+    {
+        drawn.push_back(U(text) + "@" + std::to_string(at.x) + "," + std::to_string(at.y));
+    }
+    void fillDrawEllipse(const GaugeRect&) override {}
+    void drawArc(GaugePoint, GaugePoint, GaugePoint) override {}
+    void fillDrawRect(const GaugeRect&) override {}
+    void gradientFill(const GaugeRect&, const GaugeColour&, const GaugeColour&, GradientDirection) override {}
+    GaugeSize textExtent(const vork::String& text) override
+    {
+        return { static_cast<std::int16_t>(7 * text.length()), 10 };
+    }
+    int textHeight() override { return 10; }
+
+    std::vector<std::string> drawn;
+    GaugeFont font_;
+    GaugeColour colour_ {};
+};
+
+TEST_F(TextGauge, EachDirectionDrawsTheCharactersInItsOrder)
+{
+    auto t = text();
+    {
+        SetupUndoScope macro(p.setup(), vork::String("text"));
+        t->setText(vork::String("AbC"));
+    }
+    t->setTextColour(GaugeColour { 1, 2, 3, 255 });
+    auto at = [](const char* c, int x, int y) { return std::string(c) + "@" + std::to_string(x) + "," + std::to_string(y); };
+    for (GaugeDirection direction : { GaugeDirection::Right, GaugeDirection::Left, GaugeDirection::Up, GaugeDirection::Down }) {
+        SCOPED_TRACE(static_cast<int>(direction));
+        t->setDirection(direction);
+        ASSERT_EQ(t->direction(), direction);
+        const int w = t->width.value;
+        const int h = t->height.value;
+        std::vector<std::string> expected;
+        switch (direction) {
+        case GaugeDirection::Right: expected = { at("AbC", 0, 0) }; break;
+        case GaugeDirection::Left: expected = { at("A", w - 7, 0), at("b", w - 14, 0), at("C", w - 21, 0) }; break;
+        case GaugeDirection::Up: expected = { at("A", 0, h - 10), at("b", 0, h - 20), at("C", 0, h - 30) }; break;
+        default: expected = { at("A", 0, 0), at("b", 0, 10), at("C", 0, 20) }; break;
+        }
+        TextRecorder recorder;
+        t->draw(recorder);
+        EXPECT_EQ(recorder.drawn, expected);
+        EXPECT_EQ(recorder.colour_, (GaugeColour { 1, 2, 3, 255 }));
+    }
 }
 
 TEST_F(TextGauge, TextAndBackgroundColoursAreStoredAsRedGreenBlueOnceEach)

@@ -141,9 +141,14 @@ TEST_F(PageModel, CodesWithoutAClassLoadAsUnknownGauges)
         EXPECT_EQ(U(gauge->classKey()), "gaugeClass/Unknown");
         EXPECT_TRUE(gauge->nameEditable);
     }
-    // an item without VID_GAUGE gives none
+    // an item without VID_GAUGE gives none, nor does an item that was removed, nor no item
+    SetupItemPtr gone = p.looseItem(17, "gone");
     SetupUndoScope macro(p.setup(), vork::String("bare"));
     EXPECT_FALSE(Gauge::createFromItem(p.model(), p.model().gaugeList()->insert(-1)));
+    gone->remove();
+    ASSERT_FALSE(gone->isValid());
+    EXPECT_FALSE(Gauge::createFromItem(p.model(), gone));
+    EXPECT_FALSE(Gauge::createFromItem(p.model(), nullptr));
 }
 
 TEST_F(PageModel, TheCodeTable)

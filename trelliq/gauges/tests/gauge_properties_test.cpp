@@ -462,4 +462,60 @@ TEST(FontPolicy, TextByFaceSizeAndStyles)
     }
 }
 
+TEST(ValuePolicies, FlagsColourMapsAndChoicesReadTheirTexts)
+{
+    struct FlagCase
+    {
+        const wchar_t* text;
+        bool reads;
+        bool value;
+    };
+    for (const FlagCase& c : { FlagCase { L"true", true, true }, FlagCase { L" No ", true, false },
+             FlagCase { L"1", true, true }, FlagCase { L"0", true, false }, FlagCase { L"", false, false },
+             FlagCase { L"   ", false, false }, FlagCase { L"maybe", false, false } }) {
+        SCOPED_TRACE(U(vork::String(c.text)));
+        GaugePropertyPolicy<bool> policy;
+        bool out = !c.value;
+        EXPECT_EQ(policy.fromText(vork::String(c.text), out), c.reads);
+        EXPECT_EQ(out, c.reads ? c.value : !c.value) << "a refused text leaves the flag";
+    }
+
+    struct MapCase
+    {
+        const wchar_t* text;
+        bool reads;
+        ColourMap map;
+    };
+    const MapCase maps[] = {
+        { L"4, 0, 100", true, { 4, 0.0, 100.0 } },
+        { L" 2 ,-2.5, 7.25 ", true, { 2, -2.5, 7.25 } },
+        { L"4, 0", false, {} },
+        { L"4, 0, 100, 5", false, {} },
+        { L", 0, 100", false, {} },
+        { L"4, , 100", false, {} },
+        { L"4, 0, ", false, {} },
+        { L"x, 0, 100", false, {} },
+        { L"4, 0, high", false, {} },
+    };
+    for (const MapCase& c : maps) {
+        SCOPED_TRACE(U(vork::String(c.text)));
+        GaugePropertyPolicy<ColourMap> policy;
+        ColourMap out { 9, 9.0, 9.0 };
+        EXPECT_EQ(policy.fromText(vork::String(c.text), out), c.reads);
+        EXPECT_EQ(out, c.reads ? c.map : (ColourMap { 9, 9.0, 9.0 }));
+        if (c.reads) {
+            ColourMap back;
+            EXPECT_TRUE(policy.fromText(policy.toText(out), back)) << U(policy.toText(out));
+            EXPECT_EQ(back, out);
+        }
+    }
+    EXPECT_EQ(U(GaugePropertyPolicy<ColourMap>().toText({ 3, -1.5, 20.0 })), "3, -1.5, 20");
+
+    GaugePropertyPolicy<GaugeEnumValue> choice;
+    choice.names = { { vork::String("Left"), 0 }, { vork::String("Centre"), 1 }, { vork::String("Right"), 2 } };
+    EXPECT_EQ(U(choice.toText(GaugeEnumValue { 1 })), "Centre");
+    EXPECT_EQ(U(choice.toText(GaugeEnumValue { 2 })), "Right");
+    EXPECT_EQ(U(choice.toText(GaugeEnumValue { 7 })), "") << "a value without a name";
+}
+
 } // namespace

@@ -37,6 +37,7 @@
 #include "vork/gui/image_widget.h"
 #include "vork/gui/ui_action.h"
 #include "vork/settings/settings.h"
+#include "vork/thread/app.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -292,6 +293,37 @@ TEST_F(Tiles, ADropOnNothingTakesNothingAndEndsUnselected)
     EXPECT_FALSE(panel->onDrop(false, state));
     EXPECT_EQ(panel->currentGaugeType(), 0);
     panel->onDragEnd(false, state);
+}
+
+TEST_F(Tiles, ADoubleClickedTileAddsItsTypeAndTheFocusLeavingClearsTheChoice)
+{
+    panel->setSetup(p.sharedSetup());
+    std::vector<int> activated;
+    panel->gaugeActivated.connect(nullptr, [&activated](std::uint16_t code) { activated.push_back(code); });
+    const int type = panel->model().at(1)->typeCode();
+    panel->grid()->sourceIndexActivated.emit(panel->model().index(1, 0));
+    EXPECT_EQ(activated, (std::vector<int> { type }));
+    panel->grid()->sourceIndexActivated.emit(vork::ModelIndex());
+    EXPECT_EQ(activated, (std::vector<int> { type })) << "no tile, no gauge";
+
+    // The columns follow the number of types whenever the grid is resized.
+    vork::Model* shownModel = panel->grid()->model();
+    ASSERT_NE(shownModel, nullptr);
+    panel->grid()->SetSize(wxSize(300, 60));
+    wxSizeEvent resized(wxSize(300, 60), panel->grid()->GetId());
+    resized.SetEventObject(panel->grid());
+    panel->grid()->GetEventHandler()->ProcessEvent(resized);
+    EXPECT_EQ(shownModel->columnCount(), panel->model().size());
+
+    // The focus moving from the grid to a window outside it clears the chosen tile; inside, it stays.
+    ASSERT_NE(vork::gui::wx::theApp, nullptr);
+    auto* outside = new wxPanel(shown.frame);
+    select(2);
+    ASSERT_NE(panel->currentGaugeType(), 0);
+    vork::gui::wx::theApp->focusChangedSignal().emit(panel->grid()->viewport(), panel->grid());
+    EXPECT_NE(panel->currentGaugeType(), 0) << "still within the grid";
+    vork::gui::wx::theApp->focusChangedSignal().emit(panel->grid()->viewport(), outside);
+    EXPECT_EQ(panel->currentGaugeType(), 0);
 }
 
 /// Sample gauges of three classes by code, so that the tiles have titles of their own.

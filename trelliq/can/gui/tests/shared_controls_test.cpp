@@ -243,6 +243,17 @@ TEST(CanPortPanel, OnePortHidesTheChooserAndStillNamesThePort)
     panel->onBitRateSelected(1);
     EXPECT_EQ(utf8(history.text(vork::ModelIndex(history.commandCount(), 0), vork::RoleDisplay)),
         "Set baud rate to 500 kbit/s on Port 1");
+    // Entries outside the list (none chosen, or past its end) write nothing.
+    const int steps = history.commandCount();
+    for (int entry : { -1, 6, 1000 }) {
+        SCOPED_TRACE(entry);
+        panel->onBitRateSelected(entry);
+        EXPECT_EQ(history.commandCount(), steps);
+    }
+    panel->onBitRateSelected(5);
+    EXPECT_EQ(history.commandCount(), steps + 1);
+    EXPECT_EQ(utf8(history.text(vork::ModelIndex(history.commandCount(), 0), vork::RoleDisplay)),
+        "Set baud rate to 100 kbit/s on Port 1") << "the last entry is in the list";
     panel->setSetup(host.setup());
     EXPECT_TRUE(panel->portSelector()->IsShown());
     EXPECT_EQ(panel->portCount(), 2);
