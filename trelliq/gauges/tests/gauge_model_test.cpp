@@ -151,6 +151,20 @@ TEST_F(PageModel, CodesWithoutAClassLoadAsUnknownGauges)
     EXPECT_FALSE(Gauge::createFromItem(p.model(), nullptr));
 }
 
+TEST_F(PageModel, AddingATypeWithoutAClassLeavesNoItemAndTheScreenStillClears)
+{
+    p.add<TestGauge>({ 10, 10, 20, 20 });
+    const int items = p.model().gaugeList()->size();
+    for (std::uint16_t code : { std::uint16_t(10), std::uint16_t(16), std::uint16_t(999) }) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(p.model().addGauge(code, { 0, 0, 30, 30 }));
+        EXPECT_EQ(p.model().gaugeList()->size(), items);
+    }
+    SetupUndoScope macro(p.setup(), vork::String("clear"));
+    EXPECT_NO_THROW(p.model().clear());
+    EXPECT_EQ(p.model().gaugeList()->size(), 0);
+}
+
 TEST_F(PageModel, TheCodeTable)
 {
     const std::uint16_t codes[] = { 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 20, 23, 25, 28, 31, 35, 38, 39 };
