@@ -279,6 +279,7 @@ TEST_F(CanItems, MultiplexBookkeeping)
     mux.setStartBit(0);
     mux.setBitLength(4);
     mux.setMultiplexor(kMultiplexor, 0);
+    EXPECT_EQ(mux.sourceItem->getValueT<std::uint8_t>(VID_CAN_DBC_MULTIPLEXOR, 0), 1) << "the multiplexor's stored mark";
     first.setMultiplexor(kMultiplexed, 3);
     EXPECT_EQ(first.sourceItem->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 99), 0);
     EXPECT_EQ(first.sourceItem->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 99), 4);

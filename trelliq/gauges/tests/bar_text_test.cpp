@@ -110,8 +110,18 @@ TEST_F(BarGauge, LoadTakesStoredValuesUnchecked)
         item->insertValueT<double>(VID_MAX, 5);
         item->insertValueT<std::uint8_t>(VID_SEPARATOR, 0);
     }
+    {
+        // page defaults that differ from each other
+        SetupUndoScope macro(p.setup(), vork::String("page colours"));
+        p.page().setColour(1, GaugeColour { 10, 10, 10, 255 });
+        p.page().setColour(2, GaugeColour { 20, 20, 20, 255 });
+        p.page().setColour(3, GaugeColour { 30, 30, 30, 255 });
+    }
     auto b = std::make_shared<TestBar>(p.model(), item);
     b->loadExisting();
+    EXPECT_EQ(b->backgroundColour(), (GaugeColour { 10, 10, 10, 255 })) << "no stored colours: the page's";
+    EXPECT_EQ(b->lineColour(), (GaugeColour { 20, 20, 20, 255 }));
+    EXPECT_EQ(b->fillColour(), (GaugeColour { 30, 30, 30, 255 }));
     EXPECT_EQ(b->startValue(), 50.0);
     EXPECT_EQ(b->endValue(), 5.0);
     EXPECT_EQ(b->graticuleSize(), 1.0);
