@@ -83,6 +83,42 @@ TEST(TransmitTypes, NamesSizesAndOrders)
     }
 }
 
+TEST(TransmitTypes, EveryCodeOfTheTable)
+{
+    struct Row
+    {
+        const char* name;
+        int size;
+        bool big;
+    };
+    const Row rows[] = {
+        { "Double LE", 8, false }, { "Float LE", 4, false }, { "Unsigned Int32 BE", 4, true },
+        { "Unsigned Int32 LE", 4, false }, { "Signed Int32 BE", 4, true }, { "Signed Int32 LE", 4, false },
+        { "Unsigned Int16 BE", 2, true }, { "Unsigned Int16 LE", 2, false }, { "Signed Int16 BE", 2, true },
+        { "Signed Int16 LE", 2, false }, { "Signed Int8", 1, true }, { "Unsigned Int8", 1, true }, { "Hour", 1, true },
+        { "Minutes", 1, true }, { "Seconds", 1, true }, { "Minutes & Seconds BE", 1, true },
+        { "Minutes & Seconds LE", 1, false }, { "Serial Number", 2, true }, { "Version Text", 6, true },
+        { "Unsigned Int64 BE", 8, true }, { "Unsigned Int64 LE", 8, false }, { "Signed Int64 BE", 8, true },
+        { "Signed Int64 LE", 8, false }, { "Undefined", 3, true }, { "Undefined", 3, false }, { "Undefined", 3, true },
+        { "Undefined", 3, false }, { "Undefined", 2, false }, { "Undefined", 3, false }, { "Undefined", 4, false },
+        { "Undefined", 2, true }, { "Undefined", 3, true }, { "Undefined", 4, true }, { "Double BE", 8, true },
+        { "Float BE", 4, true }, { "Boolean (8 bit)", 1, true }, { "Day", 1, true }, { "Month", 1, true },
+        { "Year", 1, true }, { "Hundredths", 1, true }, { "Thousandths BE", 2, true }, { "Thousandths LE", 2, false },
+        { "Year Since 1980", 1, true }, { "Setup Version (64 bit)", 0, true },
+    };
+    static_assert(std::size(rows) == 44);
+    for (std::uint16_t code = 0; code < std::size(rows); ++code) {
+        const Row& r = rows[code];
+        SCOPED_TRACE(code);
+        EXPECT_EQ(text(transmitTypeName(code)), r.name);
+        EXPECT_EQ(transmitTypeSize(code), r.size);
+        EXPECT_EQ(transmitTypeIsBigEndian(code), r.big);
+        EXPECT_EQ(transmitTypeHasName(code), std::string(r.name) != "Undefined");
+    }
+    EXPECT_EQ(transmitTypeSize(44), 0) << "past the table";
+    EXPECT_EQ(text(transmitTypeName(44)), "Undefined");
+}
+
 TEST_F(CanItems, CreatedSignalDefaultsNamesAndOneStep)
 {
     const int before = steps();

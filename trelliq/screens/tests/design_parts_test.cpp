@@ -559,6 +559,8 @@ TEST(KeyLabels, WordsOfTheLastPartOfTheKey)
         { "gauge/obd.pos", "", "OBD Position" },
         { "gauge/fgRgb", "", "Foreground Colour" },
         { "gauge/x10y", "", "X 10 Y" },
+        { "gauge/maxRPM", "", "Maximum RPM" },
+        { "gauge/ABSState", "", "ABSState" },
         { "plain", "", "Plain" },
         { "a/b/lineWidth", "lines", "Width" },
         { "gauge/__", "", "gauge/__" },
