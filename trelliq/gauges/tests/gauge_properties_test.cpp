@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "trelliq/gauges/gauge_model.h"
+
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -350,6 +352,39 @@ TEST_F(PropertyEdits, EachDefaultColourRowEditsItsOwnColourOfThePage)
         EXPECT_EQ(std::string(hex), r.text);
         EXPECT_EQ(U(list.find(vork::String(r.key))->valueText()), r.text);
     }
+}
+
+TEST(PropertyInfo, TheTableFillsOnlyWhatAKeyLacks)
+{
+    struct Saved
+    {
+        std::shared_ptr<PropInfo> info;
+        PropInfo before;
+        ~Saved() { *info = before; }
+    };
+    auto take = [](const char* key) {
+        std::shared_ptr<PropInfo> info = PropInfo::find(vork::String(key));
+        return Saved { info, *info };
+    };
+    Saved own = take("gauge/inputPreviewValue");
+    own.info->label = vork::String("My preview");
+    own.info->groupKey.clear();
+    Saved unlisted = take("gauge/notInTheTable");
+    unlisted.info->label = vork::String("Mine");
+    unlisted.info->groupKey.clear();
+    Saved plain = take("gauge/inputFilter");
+    plain.info->label.clear();
+    plain.info->groupKey.clear();
+
+    std::shared_ptr<PropInfo> kept = GaugeModel::propertyInfo(vork::String("gauge/inputPreviewValue"));
+    EXPECT_EQ(U(kept->label), "My preview") << "a label of its own stays";
+    EXPECT_EQ(U(kept->groupKey), "design");
+    std::shared_ptr<PropInfo> other = GaugeModel::propertyInfo(vork::String("gauge/notInTheTable"));
+    EXPECT_EQ(U(other->label), "Mine");
+    EXPECT_EQ(U(other->groupKey), "design") << "a key the table lacks goes to the design group";
+    std::shared_ptr<PropInfo> filled = GaugeModel::propertyInfo(vork::String("gauge/inputFilter"));
+    EXPECT_EQ(U(filled->label), "Input Filter") << "the table's label where there was none";
+    EXPECT_EQ(U(filled->groupKey), "design");
 }
 
 TEST(ScreenPropertyKeys, InternedInOrderAndSharedWithEveryOtherUser)
