@@ -712,8 +712,11 @@ std::shared_ptr<Gauge> GaugeModel::addGauge(std::uint16_t code, const GaugeRect&
         return nullptr;
     SetupItemPtr item = gaugeList_->insert(-1);
     std::shared_ptr<Gauge> gauge = gaugeMaker_ ? gaugeMaker_(*this, item, code) : Gauge::create(*this, item, code);
-    if (!gauge)
+    if (!gauge) {
+        // a type without a class leaves no empty item behind
+        item->remove();
         return nullptr;
+    }
     macro.setText(vork::FormatArgs(vork::translate("Add %0 Gauge")).arg(gauge->classDisplayName()).str());
     gauge->createAt(rect);
     registerName(gauge->name());

@@ -79,7 +79,44 @@ TEST(TransmitTypes, NamesSizesAndOrders)
         EXPECT_EQ(text(transmitTypeName(c.code)), c.name);
         EXPECT_EQ(transmitTypeSize(c.code), c.size);
         EXPECT_EQ(transmitTypeIsBigEndian(c.code), c.big);
+        EXPECT_EQ(transmitTypeHasName(c.code), std::string(c.name) != "Undefined") << "offered for selection";
     }
+}
+
+TEST(TransmitTypes, EveryCodeOfTheTable)
+{
+    struct Row
+    {
+        const char* name;
+        int size;
+        bool big;
+    };
+    const Row rows[] = {
+        { "Double LE", 8, false }, { "Float LE", 4, false }, { "Unsigned Int32 BE", 4, true },
+        { "Unsigned Int32 LE", 4, false }, { "Signed Int32 BE", 4, true }, { "Signed Int32 LE", 4, false },
+        { "Unsigned Int16 BE", 2, true }, { "Unsigned Int16 LE", 2, false }, { "Signed Int16 BE", 2, true },
+        { "Signed Int16 LE", 2, false }, { "Signed Int8", 1, true }, { "Unsigned Int8", 1, true }, { "Hour", 1, true },
+        { "Minutes", 1, true }, { "Seconds", 1, true }, { "Minutes & Seconds BE", 1, true },
+        { "Minutes & Seconds LE", 1, false }, { "Serial Number", 2, true }, { "Version Text", 6, true },
+        { "Unsigned Int64 BE", 8, true }, { "Unsigned Int64 LE", 8, false }, { "Signed Int64 BE", 8, true },
+        { "Signed Int64 LE", 8, false }, { "Undefined", 3, true }, { "Undefined", 3, false }, { "Undefined", 3, true },
+        { "Undefined", 3, false }, { "Undefined", 2, false }, { "Undefined", 3, false }, { "Undefined", 4, false },
+        { "Undefined", 2, true }, { "Undefined", 3, true }, { "Undefined", 4, true }, { "Double BE", 8, true },
+        { "Float BE", 4, true }, { "Boolean (8 bit)", 1, true }, { "Day", 1, true }, { "Month", 1, true },
+        { "Year", 1, true }, { "Hundredths", 1, true }, { "Thousandths BE", 2, true }, { "Thousandths LE", 2, false },
+        { "Year Since 1980", 1, true }, { "Setup Version (64 bit)", 0, true },
+    };
+    static_assert(std::size(rows) == 44);
+    for (std::uint16_t code = 0; code < std::size(rows); ++code) {
+        const Row& r = rows[code];
+        SCOPED_TRACE(code);
+        EXPECT_EQ(text(transmitTypeName(code)), r.name);
+        EXPECT_EQ(transmitTypeSize(code), r.size);
+        EXPECT_EQ(transmitTypeIsBigEndian(code), r.big);
+        EXPECT_EQ(transmitTypeHasName(code), std::string(r.name) != "Undefined");
+    }
+    EXPECT_EQ(transmitTypeSize(44), 0) << "past the table";
+    EXPECT_EQ(text(transmitTypeName(44)), "Undefined");
 }
 
 TEST_F(CanItems, CreatedSignalDefaultsNamesAndOneStep)
@@ -278,6 +315,7 @@ TEST_F(CanItems, MultiplexBookkeeping)
     mux.setStartBit(0);
     mux.setBitLength(4);
     mux.setMultiplexor(kMultiplexor, 0);
+    EXPECT_EQ(mux.sourceItem->getValueT<std::uint8_t>(VID_CAN_DBC_MULTIPLEXOR, 0), 1) << "the multiplexor's stored mark";
     first.setMultiplexor(kMultiplexed, 3);
     EXPECT_EQ(first.sourceItem->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 99), 0);
     EXPECT_EQ(first.sourceItem->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 99), 4);
@@ -316,6 +354,45 @@ TEST_F(CanItems, MultiplexBookkeeping)
     const int before = steps();
     EXPECT_THROW(first.setMultiplexor(7, 0), vork::InternalException);
     EXPECT_LE(steps(), before + 1);
+}
+
+TEST_F(CanItems, RefreshingEveryPortCopiesTheFirstMultiplexorsLayoutAndDropsStaleCopies)
+{
+    CanSetupSignal mux = signal(0);
+    CanSetupSignal later = signal(0);
+    CanSetupSignal follower = signal(0);
+    CanSetupSignal orphan = signal(0);
+    CanSetupSignal plain = signal(0);
+    mux.setStartBit(8);
+    mux.setBitLength(4);
+    mux.setMultiplexor(kMultiplexor, 0);
+    later.setStartBit(0);
+    later.setBitLength(6);
+    later.setMultiplexor(kMultiplexor, 0);
+    follower.setMultiplexor(kMultiplexed, 1);
+    orphan.setMultiplexor(kMultiplexed, 2);
+    orphan.setCanId(0x500);
+    ASSERT_EQ(orphan.canId(), 0x500u);
+    {
+        // Stale copies as an import leaves them before the refresh.
+        SetupUndoScope scope(setup(), vork::String("stale"));
+        for (CanSetupSignal* s : { &follower, &orphan, &plain }) {
+            s->sourceItem->insertValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 3);
+            s->sourceItem->insertValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 3);
+        }
+    }
+    {
+        SetupUndoScope scope(setup(), vork::String("refresh"));
+        refreshAllMultiplexData(setup());
+    }
+    EXPECT_EQ(follower.sourceItem->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, 99), 8);
+    EXPECT_EQ(follower.sourceItem->getValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, 99), 4)
+        << "the first multiplexor of the id";
+    for (CanSetupSignal* s : { &orphan, &plain }) {
+        EXPECT_FALSE(s->sourceItem->hasValue(VID_CAN_MULTIPLEX_START_BIT));
+        EXPECT_FALSE(s->sourceItem->hasValue(VID_CAN_MULTIPLEX_LENGTH));
+    }
+    EXPECT_FALSE(plain.isMultiplexParticipant());
 }
 
 TEST_F(CanItems, MultiplexCellTexts)

@@ -226,6 +226,26 @@ TEST_F(CanFrames, SettingAnEqualMultiplierRecordsNoChange)
     EXPECT_DOUBLE_EQ(s.multiplier(), 1);
 }
 
+TEST_F(CanFrames, ClearingAnUnscaledSourceDropsTheReferenceAndKeepsTheChannel)
+{
+    vork::GuardedPtr<Channel> rpm = plainChannel("RPM");
+    ASSERT_TRUE(rpm);
+    CanTransmitMsg m = message(0);
+    CanTransmitSignal s(m.addSignal(-1));
+    s.setSourceChannel(rpm);
+    ASSERT_TRUE(s.item->hasReference(1));
+    ASSERT_FALSE(s.needsScalingChannel());
+    const int before = steps();
+    s.setSourceChannel({});
+    setup().flushNodeEvents();
+    EXPECT_FALSE(s.item->hasReference(1));
+    EXPECT_FALSE(s.referencedChannel());
+    EXPECT_TRUE(output("RPM")) << "the channel itself stays";
+    EXPECT_EQ(steps(), before + 1);
+    s.setSourceChannel({});
+    EXPECT_FALSE(s.item->hasReference(1)) << "clearing again changes nothing";
+}
+
 TEST(RateCodes, EachCodeHasItsTextAndOthersADash)
 {
     const std::pair<std::uint32_t, const char*> cases[] = { { 0, "1kHz" }, { 1, "500Hz" }, { 9, "1Hz" }, { 10, "2s" },

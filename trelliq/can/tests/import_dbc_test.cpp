@@ -167,6 +167,29 @@ TEST(ImportDbcTree, FillSortsAndNamesLines)
     EXPECT_TRUE(text(model->path()).find("empty.dbc") != std::string::npos);
 }
 
+TEST(ImportDbcTree, LinesSortAsUtf16TextDoes)
+{
+    // Characters above U+FFFF are pairs of surrogates in UTF-16: they sort below U+FFFD, among
+    // themselves by their high and then their low surrogate.
+    const char* const u10000 = "\xF0\x90\x80\x80";
+    const char* const u1F600 = "\xF0\x9F\x98\x80";
+    const char* const u1F601 = "\xF0\x9F\x98\x81";
+    const char* const uFFFD = "\xEF\xBF\xBD";
+    const std::vector<std::string> nodes { std::string(uFFFD) + "y", std::string(u1F601) + "x", "Zeta",
+        std::string(u1F600) + "x", std::string(u10000) + "a", "Alpha" };
+    std::string dbc = "BU_:";
+    for (const std::string& n : nodes)
+        dbc += " " + n;
+    dbc += "\n";
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        dbc += "BO_ " + std::to_string(i + 1) + " M" + std::to_string(i) + ": 8 " + nodes[i] + "\n";
+    auto model = openText(dbc);
+    ImportDbcTreeNode* network = model->root()->children[0].get();
+    EXPECT_EQ(childNames(network),
+        (std::vector<std::string> { "Alpha", "Zeta", std::string(u10000) + "a", std::string(u1F600) + "x",
+            std::string(u1F601) + "x", std::string(uFFFD) + "y" }));
+}
+
 TEST(ImportDbcTree, TicksSpreadAndSelectTheDatabase)
 {
     auto model = openText(kSmall);

@@ -101,6 +101,33 @@ TEST_F(M800, DataSetOneOnTheFirstPort)
     EXPECT_EQ(referenceName(*output("Diag_EGT4_ERR_M800_P1"), 65), "Zurur Bitmask 128");
     EXPECT_EQ(referenceName(*output("Stat_RPM Limit Exceeded_M800_P1"), 65), "Zurur Bitmask 256");
     EXPECT_EQ(referenceName(*output("Stat_Digital Input 1_M800_P1"), 65), "Zurur Bitmask 128");
+    // Flags of the paired words: each channel on its word and on the bit of its place in the pair.
+    struct Flag
+    {
+        const char* channel;
+        const char* word;
+        const char* mask;
+    };
+    for (const Flag& f : {
+             Flag { "Diag_TP_ERR_M800_P1", "Diagnostic Error Group 1-2_M800_P1", "Zurur Bitmask 1" },
+             Flag { "Diag_BARO_ERR_M800_P1", "Diagnostic Error Group 1-2_M800_P1", "Zurur Bitmask 256" },
+             Flag { "Diag_TP2_ERR_M800_P1", "Diagnostic Error Group 5-6_M800_P1", "Zurur Bitmask 1" },
+             Flag { "Diag_LOW_BAT_ERR_M800_P1", "Diagnostic Error Group 5-6_M800_P1", "Zurur Bitmask 256" },
+             Flag { "Stat_Overrun Boost_M800_P1", "Status Flags Group 2-3_M800_P1", "Zurur Bitmask 1" },
+             Flag { "Stat_Dual RPM Limit_M800_P1", "Status Flags Group 2-3_M800_P1", "Zurur Bitmask 16384" },
+             Flag { "Stat_Ground Speed Limit_M800_P1", "Status Flags Group 4-5_M800_P1", "Zurur Bitmask 32768" },
+             Flag { "Stat_MDD Shift Light 1_M800_P1", "Status Flags Group 6-7_M800_P1", "Zurur Bitmask 1" },
+             Flag { "Stat_MDD Warn_M800_P1", "Status Flags Group 6-7_M800_P1", "Zurur Bitmask 64" },
+             Flag { "Stat_SW Input 1_M800_P1", "Status Flags Group 6-7_M800_P1", "Zurur Bitmask 128" },
+             Flag { "Stat_SW Input 6_M800_P1", "Status Flags Group 6-7_M800_P1", "Zurur Bitmask 4096" },
+         }) {
+        SCOPED_TRACE(f.channel);
+        SetupItemPtr channel = output(f.channel);
+        ASSERT_TRUE(channel);
+        EXPECT_EQ(referenceName(*channel, 1), f.word);
+        EXPECT_EQ(referenceName(*channel, 65), f.mask);
+    }
+    EXPECT_FALSE(output("Stat_Digital Input 5_M800_P1")) << "no word of data set 1 carries a fifth digital input";
 
     int words = 0, halves = 0, flags = 0;
     for (const SetupItemPtr& c : children(TID_OUTPUT)) {

@@ -174,4 +174,41 @@ TEST(DisplayDriver, IsLogEmptyAsksTheConcreteDriver)
     EXPECT_EQ(error3.message, vork::String("x"));
 }
 
+TEST(DisplayVariant, ParseAndOrder)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        int first;
+        char letter;
+        int second;
+    };
+    const Case cases[] = {
+        { "1X200", true, 1, 'X', 200 },
+        { "v1.23", true, 1, '.', 23 },
+        { "12X00", true, 12, 'X', 0 },
+        { "1X", false, -1, 0, -1 },
+        { "1X2a", false, -1, 0, -1 },
+        { "abc", false, -1, 0, -1 },
+        { "", false, -1, 0, -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DisplayVariant v;
+        EXPECT_EQ(v.parse(c.text), c.ok);
+        EXPECT_EQ(v.first, c.first);
+        EXPECT_EQ(v.second, c.second);
+        EXPECT_EQ(v.separator, c.letter);
+        EXPECT_EQ(v.text, c.ok ? c.text : "");
+    }
+    DisplayVariant a, b, bad;
+    a.parse("1X200");
+    b.parse("2X100");
+    bad.parse("x");
+    EXPECT_TRUE(DisplayVariant::less(a, b));
+    EXPECT_FALSE(DisplayVariant::less(b, a));
+    EXPECT_TRUE(DisplayVariant::less(bad, a));
+}
+
 } // namespace

@@ -170,41 +170,98 @@ TEST(FirmwareFile, FromPath)
     }
 }
 
-TEST(DisplayVariant, ParseAndOrder)
+TEST(DriverInfoCatalogue, EveryModelAnswersItsRowOfTheTable)
 {
-    struct Case
+    enum : int { Never = -2, Always = -1 };
+    struct Row
     {
-        const char* text;
-        bool ok;
-        int first;
-        char letter;
-        int second;
+        const char* name;
+        std::uint16_t vendor;
+        std::uint16_t product;
+        int displayType;
+        bool lengthField;
+        bool logger;
+        int newFormatAbove; // Never, Always, or the firmware number it must exceed
+        bool current;
+        bool deviceInfo;
+        const char* family; // "", "Vx" or "Jz"
     };
-    const Case cases[] = {
-        { "1X200", true, 1, 'X', 200 },
-        { "v1.23", true, 1, '.', 23 },
-        { "12X00", true, 12, 'X', 0 },
-        { "1X", false, -1, 0, -1 },
-        { "1X2a", false, -1, 0, -1 },
-        { "abc", false, -1, 0, -1 },
-        { "", false, -1, 0, -1 },
+    const std::uint16_t v = DisplayUsbVendorId;
+    const Row rows[] = {
+        { "Legacy Display", 0x03EB, 0x6119, 0, false, false, Never, false, false, "" },
+        { "Vx24", v, 0x0001, 1, false, false, Never, false, false, "" },
+        { "Vx25", v, 0x0002, 2, false, false, Never, false, false, "" },
+        { "Pxr8D", v, 0x0017, 7, true, false, Never, false, false, "" },
+        { "Pxr8E", v, 0x0022, 13, true, false, Never, false, false, "" },
+        { "Lmk4v2", v, 0x0014, 3, true, false, Never, false, false, "" },
+        { "Lmk4", v, 0x000B, 3, false, false, Never, false, false, "" },
+        { "Lmk4 Wq", v, 0x0019, 3, true, true, 12, false, true, "" },
+        { "Vx34", v, 0x001A, 4, true, true, 1, false, true, "" },
+        { "Vx35", v, 0x0015, 5, true, true, 12, false, true, "" },
+        { "Lmk4v3", v, 0x001F, 3, true, true, 20, false, true, "" },
+        { "Lmk35", v, 0x0032, 18, true, false, Never, true, true, "" },
+        { "Brisby Vx1", v, 0x0023, 14, true, false, Never, false, false, "" },
+        { "Vx32", v, 0x0024, 9, true, true, Always, false, true, "" },
+        { "Szq1", v, 0x0027, 12, true, false, Never, false, true, "" },
+        { "Szq2", v, 0x0030, 16, true, false, Never, false, true, "" },
+        { "Pbrx1", v, 0x0028, 15, true, false, Never, false, true, "" },
+        { "Pbrx4", v, 0x0031, 17, true, false, Never, false, true, "" },
+        { "Qor Vx-7", v, 0x001D, 8, true, false, Never, true, false, "Vx" },
+        { "Qor Vx-7L", v, 0x001E, 8, true, true, 12, true, true, "Vx" },
+        { "Qor Vx-5", v, 0x0020, 8, true, false, Never, true, true, "Vx" },
+        { "Qor Vx-5L", v, 0x0021, 8, true, true, 12, true, true, "Vx" },
+        { "Qor Vx-7v2", v, 0x0025, 8, true, false, Never, true, true, "Vx" },
+        { "Qor Vx-7Lv2", v, 0x0026, 8, true, true, 12, true, true, "Vx" },
+        { "Brenlow Jz5", v, 0x002C, 8, true, false, Never, false, true, "Jz" },
+        { "Brenlow Jz5L", v, 0x002D, 8, true, true, 12, false, true, "Jz" },
+        { "Brenlow Jz7", v, 0x002E, 8, true, false, Never, false, true, "Jz" },
+        { "Brenlow Jz7L", v, 0x002F, 8, true, true, 12, false, true, "Jz" },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        DisplayVariant v;
-        EXPECT_EQ(v.parse(c.text), c.ok);
-        EXPECT_EQ(v.first, c.first);
-        EXPECT_EQ(v.second, c.second);
-        EXPECT_EQ(v.separator, c.letter);
-        EXPECT_EQ(v.text, c.ok ? c.text : "");
+    const auto& catalogue = Display::driverInfoCatalogue();
+    ASSERT_EQ(catalogue.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const Row& r = rows[i];
+        SCOPED_TRACE(r.name);
+        const Display::DriverInfoRef& info = catalogue[i];
+        EXPECT_EQ(info->name, vork::String(r.name)) << "catalogue order";
+        EXPECT_EQ(info->vendorId(), r.vendor);
+        EXPECT_EQ(info->productId(), r.product);
+        EXPECT_EQ(nameOf(Display::findDriverInfoByVidPid(r.vendor, r.product)), vork::String(r.name));
+        EXPECT_EQ(info->displayType(), r.displayType);
+        EXPECT_EQ(info->hasSetupLengthField(), r.lengthField);
+        EXPECT_EQ(info->hasLogger(), r.logger);
+        EXPECT_EQ(info->kindText(), vork::String(r.logger ? "Display Logger" : "Display"));
+        EXPECT_EQ(info->selectableAsCurrent(), r.current);
+        EXPECT_EQ(info->answersDeviceInfo(), r.deviceInfo);
+        Display::DeviceInfo device;
+        device.driverInfo = info;
+        EXPECT_EQ(device.displayType(), r.displayType) << "a connected display reports its model's type";
+
+        // Old and new logger layout on both sides of the firmware rule, and with no version at all.
+        const int edge = r.newFormatAbove >= 0 ? r.newFormatAbove : 12;
+        for (int first : { edge - 1, edge, edge + 1, edge + 9 }) {
+            if (first < 0)
+                continue;
+            const std::string firmware = "Firmware" + std::to_string(first) + "X00";
+            SCOPED_TRACE(firmware);
+            const bool expected = r.newFormatAbove == Always || (r.newFormatAbove >= 0 && first > r.newFormatAbove);
+            EXPECT_EQ(info->hasNewLoggerFormat(withFirmware(firmware)), expected);
+        }
+        EXPECT_EQ(info->hasNewLoggerFormat(withFirmware("Firmware")), r.newFormatAbove == Always);
+
+        const std::string family = r.family;
+        const std::vector<vork::String> application = family.empty()
+            ? std::vector<vork::String> {}
+            : std::vector<vork::String> { vork::String(family + "-"), vork::String(family + "7-") };
+        const std::vector<vork::String> applet = family.empty() ? std::vector<vork::String> {}
+                                                                : std::vector<vork::String> {
+                                                                      vork::String(family + "-OBDII_Applet-"),
+                                                                      vork::String(family + "7-OBDII_Applet-"),
+                                                                  };
+        EXPECT_EQ(info->applicationFirmwarePrefixes(), application);
+        EXPECT_EQ(info->appletFirmwarePrefixes(), applet);
+        EXPECT_EQ(info->icon(), vork::String("display.48x48.png"));
     }
-    DisplayVariant a, b, bad;
-    a.parse("1X200");
-    b.parse("2X100");
-    bad.parse("x");
-    EXPECT_TRUE(DisplayVariant::less(a, b));
-    EXPECT_FALSE(DisplayVariant::less(b, a));
-    EXPECT_TRUE(DisplayVariant::less(bad, a));
 }
 
 } // namespace

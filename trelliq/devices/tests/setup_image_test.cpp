@@ -268,6 +268,48 @@ TEST(SetupImage, OutputCollectedFromAnotherOutputGetsARecordAfterIt)
     EXPECT_NE(std::search(image.begin(), image.end(), flagsRecord.begin(), flagsRecord.end()), image.end());
 }
 
+TEST(SetupImage, ACaseOutputListsItsValuesThenEveryCaseWithItsReference)
+{
+    SmallSetup s;
+    StoreItem* sensor = add(s.display, TID_CASE, "Pick");
+    StoreItem* pick = add(s.display, TID_OUTPUT, "Chosen");
+    CBX_createReference(pick, 65, VID_NAME, sensor);
+    const char* const names[] = { "A", "B", "C" };
+    for (int k = 1; k <= 3; ++k) {
+        put<double>(add(pick, TID_GROUP), VID_DOUBLE, 1.5 * k);
+        CBX_createReference(pick, static_cast<std::uint16_t>(k), VID_NAME, add(s.display, TID_OUTPUT, names[k - 1]));
+    }
+    CBX_createReference(s.gauge(s.page(1), "G", 1), 1, VID_NAME, pick);
+    const Bytes image = s.write();
+    ASSERT_FALSE(image.empty());
+
+    EXPECT_EQ(findEntry(image, VID_COUNT, 3).size(), 1u) << "the number of cases";
+    // The case values in order, each as its entry and eight bytes.
+    std::size_t from = 0;
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(k);
+        const double value = 1.5 * k;
+        Bytes entry { static_cast<std::uint8_t>(VID_DOUBLE & 0xFF), static_cast<std::uint8_t>(VID_DOUBLE >> 8) };
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(&value);
+        entry.insert(entry.end(), bytes, bytes + sizeof value);
+        const auto found = std::search(image.begin() + static_cast<std::ptrdiff_t>(from), image.end(), entry.begin(), entry.end());
+        ASSERT_NE(found, image.end());
+        from = static_cast<std::size_t>(found - image.begin());
+    }
+    // Then each case's output: its name, the record it names, and the case number.
+    for (int k = 1; k <= 3; ++k) {
+        SCOPED_TRACE(names[k - 1]);
+        const Bytes name { 0x0F, 0x04, 0x02, static_cast<std::uint8_t>(names[k - 1][0]), 0x00, 0x40, 0x1F };
+        const auto found = std::search(image.begin() + static_cast<std::ptrdiff_t>(from), image.end(), name.begin(), name.end());
+        ASSERT_NE(found, image.end());
+        const std::size_t at = static_cast<std::size_t>(found - image.begin());
+        ASSERT_LE(at + name.size() + 6, image.size());
+        EXPECT_EQ(word(image, at + name.size() + 2), VID_RID);
+        EXPECT_EQ(word(image, at + name.size() + 4), k);
+        from = at;
+    }
+}
+
 TEST(SetupImage, FailedWriteLeavesTheOldFileAndNoPartImage)
 {
     SmallSetup s;

@@ -2,10 +2,12 @@
 // check and properties; justification, layout and the colour modes of text gauges.
 #include "trelliq/gauges/bar_base_gauge.h"
 #include "trelliq/gauges/text_base_gauge.h"
+#include "trelliq/gauges/gauge_renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "gauge_test_helpers.h"
 #include "trelliq/display/display_model.h"
@@ -108,8 +110,18 @@ TEST_F(BarGauge, LoadTakesStoredValuesUnchecked)
         item->insertValueT<double>(VID_MAX, 5);
         item->insertValueT<std::uint8_t>(VID_SEPARATOR, 0);
     }
+    {
+        // page defaults that differ from each other
+        SetupUndoScope macro(p.setup(), vork::String("page colours"));
+        p.page().setColour(1, GaugeColour { 10, 10, 10, 255 });
+        p.page().setColour(2, GaugeColour { 20, 20, 20, 255 });
+        p.page().setColour(3, GaugeColour { 30, 30, 30, 255 });
+    }
     auto b = std::make_shared<TestBar>(p.model(), item);
     b->loadExisting();
+    EXPECT_EQ(b->backgroundColour(), (GaugeColour { 10, 10, 10, 255 })) << "no stored colours: the page's";
+    EXPECT_EQ(b->lineColour(), (GaugeColour { 20, 20, 20, 255 }));
+    EXPECT_EQ(b->fillColour(), (GaugeColour { 30, 30, 30, 255 }));
     EXPECT_EQ(b->startValue(), 50.0);
     EXPECT_EQ(b->endValue(), 5.0);
     EXPECT_EQ(b->graticuleSize(), 1.0);
@@ -459,6 +471,158 @@ TEST_F(TextGauge, EmptyTextHasNoExtent)
     t->setDirection(GaugeDirection::Up);
     EXPECT_EQ(t->textExtent(), (GaugeSize { 0, 0 }));
     EXPECT_EQ(U(t->item()->getString(VID_VARSTR)), "");
+}
+
+/// Records the texts drawn and where; each character 7 wide, lines 10 high.
+class TextRecorder final : public GaugeRenderer
+{
+public:
+    void beginDraw(wxBitmap&, const GaugeRect&) override {}
+    void beginDrawUnclipped(wxBitmap&) override {}
+    void endDraw() override {}
+    GaugeSize surfaceSize() override { return { 320, 240 }; }
+    void setPen(const GaugeColour&, double) override {}
+    void setBrush(const GaugeColour&) override {}
+    void setFont(const GaugeFont& font, const GaugeColour& colour) override
+    {
+        font_ = font;
+        colour_ = colour;
+    }
+    GaugeFont font() const override { return font_; }
+    void clear() override {}
+    void fillRect(const GaugeRect&) override {}
+    void drawRect(const GaugeRect&) override {}
+    void fillPolygon(const GaugePoint*, int) override {}
+    void drawPolygon(const GaugePoint*, int) override {}
+    void drawPolyline(const GaugePoint*, int) override {}
+    void fillDrawPolygon(const GaugePoint*, int) override {}
+    void drawLine(GaugePoint, GaugePoint) override {}
+    void drawBitmap(const wxBitmap&, GaugePoint) override {}
+    void drawText(const vork::String& text, GaugePoint at) override
+    {
+        drawn.push_back(U(text) + "@" + std::to_string(at.x) + "," + std::to_string(at.y));
+    }
+    void fillDrawEllipse(const GaugeRect&) override {}
+    void drawArc(GaugePoint, GaugePoint, GaugePoint) override {}
+    void fillDrawRect(const GaugeRect&) override {}
+    void gradientFill(const GaugeRect&, const GaugeColour&, const GaugeColour&, GradientDirection) override {}
+    GaugeSize textExtent(const vork::String& text) override
+    {
+        return { static_cast<std::int16_t>(7 * text.length()), 10 };
+    }
+    int textHeight() override { return 10; }
+
+    std::vector<std::string> drawn;
+    GaugeFont font_;
+    GaugeColour colour_ {};
+};
+
+TEST_F(TextGauge, EachDirectionDrawsTheCharactersInItsOrder)
+{
+    auto t = text();
+    {
+        SetupUndoScope macro(p.setup(), vork::String("text"));
+        t->setText(vork::String("AbC"));
+    }
+    t->setTextColour(GaugeColour { 1, 2, 3, 255 });
+    auto at = [](const char* c, int x, int y) { return std::string(c) + "@" + std::to_string(x) + "," + std::to_string(y); };
+    for (GaugeDirection direction : { GaugeDirection::Right, GaugeDirection::Left, GaugeDirection::Up, GaugeDirection::Down }) {
+        SCOPED_TRACE(static_cast<int>(direction));
+        t->setDirection(direction);
+        ASSERT_EQ(t->direction(), direction);
+        const int w = t->width.value;
+        const int h = t->height.value;
+        std::vector<std::string> expected;
+        switch (direction) {
+        case GaugeDirection::Right: expected = { at("AbC", 0, 0) }; break;
+        case GaugeDirection::Left: expected = { at("A", w - 7, 0), at("b", w - 14, 0), at("C", w - 21, 0) }; break;
+        case GaugeDirection::Up: expected = { at("A", 0, h - 10), at("b", 0, h - 20), at("C", 0, h - 30) }; break;
+        default: expected = { at("A", 0, 0), at("b", 0, 10), at("C", 0, 20) }; break;
+        }
+        TextRecorder recorder;
+        t->draw(recorder);
+        EXPECT_EQ(recorder.drawn, expected);
+        EXPECT_EQ(recorder.colour_, (GaugeColour { 1, 2, 3, 255 }));
+    }
+}
+
+TEST_F(TextGauge, TextAndBackgroundColoursAreStoredAsRedGreenBlueOnceEach)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t vid;
+        void (TextBaseGauge::*set)(const GaugeColour&);
+        const GaugeColour& (TextBaseGauge::*get)() const; // null: the gauge type reads the value itself
+    };
+    const Case cases[] = {
+        { "text", VID_TEXT_RGB, &TextBaseGauge::setTextColour, &TextBaseGauge::textColour },
+        { "background", VID_BK_RGB, &TextBaseGauge::setBackgroundColour, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto t = text();
+        TextBaseGauge& gauge = *t;
+        const int steps = p.history().commandCount();
+        (gauge.*c.set)(GaugeColour { 10, 20, 30, 255 });
+        EXPECT_EQ(p.history().commandCount(), steps + 1);
+        EXPECT_EQ(t->item()->getValueT<std::uint32_t>(c.vid, 0), 0x001E140Au);
+        (gauge.*c.set)(GaugeColour { 10, 20, 30, 255 });
+        EXPECT_EQ(p.history().commandCount(), steps + 1) << "the same colour again records nothing";
+        (gauge.*c.set)(GaugeColour { 200, 0, 7, 255 });
+        EXPECT_EQ(p.history().commandCount(), steps + 2);
+        EXPECT_EQ(t->item()->getValueT<std::uint32_t>(c.vid, 0), 0x000700C8u);
+        if (c.get) {
+            t->reload();
+            EXPECT_EQ((gauge.*c.get)(), (GaugeColour { 200, 0, 7, 255 })) << "read back as stored";
+        }
+    }
+}
+
+TEST_F(TextGauge, AlarmFlashAndAlarmColourAreStoredOnceEach)
+{
+    auto t = text();
+    EXPECT_FALSE(t->alarmFlash());
+    EXPECT_EQ(t->alarmColour(), (GaugeColour { 0, 255, 0, 255 })) << "green before any is stored";
+    int steps = p.history().commandCount();
+    t->setAlarmFlash(false);
+    EXPECT_EQ(t->item()->getValueT<std::uint8_t>(VID_FLASH_ALL, 9), 0) << "off is written when nothing was stored";
+    EXPECT_EQ(p.history().commandCount(), ++steps);
+    t->setAlarmFlash(false);
+    EXPECT_EQ(p.history().commandCount(), steps);
+    t->setAlarmFlash(true);
+    EXPECT_TRUE(t->alarmFlash());
+    EXPECT_EQ(t->item()->getValueT<std::uint8_t>(VID_FLASH_ALL, 9), 1);
+    EXPECT_EQ(p.history().commandCount(), ++steps);
+    t->setAlarmFlash(true);
+    EXPECT_EQ(p.history().commandCount(), steps);
+
+    ASSERT_FALSE(t->item()->hasValue(VID_WARNING_RGB));
+    t->setAlarmColour(GaugeColour { 0, 255, 0, 255 });
+    EXPECT_EQ(t->item()->getValueT<std::uint32_t>(VID_WARNING_RGB, 0), 0x0000FF00u)
+        << "the default colour is written when none was stored";
+    EXPECT_EQ(p.history().commandCount(), ++steps);
+    t->setAlarmColour(GaugeColour { 1, 2, 3, 0 });
+    EXPECT_EQ(t->alarmColour(), (GaugeColour { 1, 2, 3, 255 }));
+    EXPECT_EQ(p.history().commandCount(), ++steps);
+    t->setAlarmColour(GaugeColour { 1, 2, 3, 255 });
+    EXPECT_EQ(p.history().commandCount(), steps) << "the same colour, whatever its alpha";
+}
+
+TEST_F(TextGauge, DirectModeMarksTheItemAndTakesAColourInput)
+{
+    UnifiedChannelModel& channels = p.setup().channelModel();
+    channels.loadFlat();
+    ASSERT_NE(channels.addChannelNamed(4, vork::String("Drive")), nullptr);
+    setDirectColour(true);
+    auto t = text();
+    ASSERT_FALSE(t->item()->hasValue(VID_BOOL));
+    t->setTextColourMode(TextColourMode::Direct);
+    EXPECT_EQ(t->item()->getValueT<std::uint8_t>(VID_BOOL, 9), 1);
+    EXPECT_TRUE(t->isDirectColour());
+    EXPECT_EQ(t->textColourMode(), TextColourMode::Direct);
+    EXPECT_NE(t->colourInput().get(), nullptr);
+    setDirectColour(false);
 }
 
 } // namespace

@@ -104,7 +104,7 @@ TEST_F(FontEditors, FontWithoutFaceOrSizeIsRefused)
 
 TEST_F(FontEditors, TypingOffersEveryFaceThatBeginsWithTheText)
 {
-    for (const char* typed : { "dejavu s", "DEJAVU", "d" }) {
+    for (const char* typed : { "dejavu s", "DEJAVU", "d", "dejavu sans" }) {
         SCOPED_TRACE(typed);
         selector->faceEdit()->ChangeValue(typed);
         selector->faceEdit()->textEdited.emit(typed);
@@ -115,6 +115,7 @@ TEST_F(FontEditors, TypingOffersEveryFaceThatBeginsWithTheText)
         std::sort(offered.begin(), offered.end());
         EXPECT_EQ(offered, facesBeginningWith(typed));
         EXPECT_FALSE(offered.empty());
+        EXPECT_NE(std::find(offered.begin(), offered.end(), kFace), offered.end()) << "the whole name offers itself too";
         completion->hidePopup();
     }
 }

@@ -141,9 +141,28 @@ TEST_F(PageModel, CodesWithoutAClassLoadAsUnknownGauges)
         EXPECT_EQ(U(gauge->classKey()), "gaugeClass/Unknown");
         EXPECT_TRUE(gauge->nameEditable);
     }
-    // an item without VID_GAUGE gives none
+    // an item without VID_GAUGE gives none, nor does an item that was removed, nor no item
+    SetupItemPtr gone = p.looseItem(17, "gone");
     SetupUndoScope macro(p.setup(), vork::String("bare"));
     EXPECT_FALSE(Gauge::createFromItem(p.model(), p.model().gaugeList()->insert(-1)));
+    gone->remove();
+    ASSERT_FALSE(gone->isValid());
+    EXPECT_FALSE(Gauge::createFromItem(p.model(), gone));
+    EXPECT_FALSE(Gauge::createFromItem(p.model(), nullptr));
+}
+
+TEST_F(PageModel, AddingATypeWithoutAClassLeavesNoItemAndTheScreenStillClears)
+{
+    p.add<TestGauge>({ 10, 10, 20, 20 });
+    const int items = p.model().gaugeList()->size();
+    for (std::uint16_t code : { std::uint16_t(10), std::uint16_t(16), std::uint16_t(999) }) {
+        SCOPED_TRACE(code);
+        EXPECT_FALSE(p.model().addGauge(code, { 0, 0, 30, 30 }));
+        EXPECT_EQ(p.model().gaugeList()->size(), items);
+    }
+    SetupUndoScope macro(p.setup(), vork::String("clear"));
+    EXPECT_NO_THROW(p.model().clear());
+    EXPECT_EQ(p.model().gaugeList()->size(), 0);
 }
 
 TEST_F(PageModel, TheCodeTable)

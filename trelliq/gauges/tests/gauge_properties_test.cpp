@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "trelliq/gauges/gauge_model.h"
+
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -314,6 +317,76 @@ TEST_F(PropertyEdits, PagePropertiesFollowTheirScreen)
     EXPECT_FALSE(splash.find(vork::String("screen/onChangeTriggers")));
 }
 
+TEST_F(PropertyEdits, EachDefaultColourRowEditsItsOwnColourOfThePage)
+{
+    ScreenPage* page = setup->screen().page(6);
+    ASSERT_TRUE(page);
+    struct Row
+    {
+        const char* key;
+        const GaugeColour& (ScreenPage::*colour)() const;
+        const char* text;
+    };
+    const Row rows[] = {
+        { "screen/defaultBgColour", &ScreenPage::backgroundColour, "#010203" },
+        { "screen/defaultLineColour", &ScreenPage::lineColour, "#112233" },
+        { "screen/defaultFillColour", &ScreenPage::fillColour, "#445566" },
+        { "screen/defaultTextColour", &ScreenPage::textColour, "#778899" },
+        { "screen/defaultWarningColour", &ScreenPage::warningColour, "#AABBCC" },
+    };
+    Properties list(setup.get());
+    buildPageProperties(*page, list);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        GaugeProperty* property = list.find(vork::String(r.key));
+        ASSERT_TRUE(property);
+        EXPECT_EQ(property->kind(), GaugePropertyKind::Colour);
+        property->commitText(vork::String(r.text));
+    }
+    // each row wrote its own colour and read back only that one
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.key);
+        const GaugeColour c = (page->*r.colour)();
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%02X%02X%02X", c.red, c.green, c.blue);
+        EXPECT_EQ(std::string(hex), r.text);
+        EXPECT_EQ(U(list.find(vork::String(r.key))->valueText()), r.text);
+    }
+}
+
+TEST(PropertyInfo, TheTableFillsOnlyWhatAKeyLacks)
+{
+    struct Saved
+    {
+        std::shared_ptr<PropInfo> info;
+        PropInfo before;
+        ~Saved() { *info = before; }
+    };
+    auto take = [](const char* key) {
+        std::shared_ptr<PropInfo> info = PropInfo::find(vork::String(key));
+        return Saved { info, *info };
+    };
+    Saved own = take("gauge/inputPreviewValue");
+    own.info->label = vork::String("My preview");
+    own.info->groupKey.clear();
+    Saved unlisted = take("gauge/notInTheTable");
+    unlisted.info->label = vork::String("Mine");
+    unlisted.info->groupKey.clear();
+    Saved plain = take("gauge/inputFilter");
+    plain.info->label.clear();
+    plain.info->groupKey.clear();
+
+    std::shared_ptr<PropInfo> kept = GaugeModel::propertyInfo(vork::String("gauge/inputPreviewValue"));
+    EXPECT_EQ(U(kept->label), "My preview") << "a label of its own stays";
+    EXPECT_EQ(U(kept->groupKey), "design");
+    std::shared_ptr<PropInfo> other = GaugeModel::propertyInfo(vork::String("gauge/notInTheTable"));
+    EXPECT_EQ(U(other->label), "Mine");
+    EXPECT_EQ(U(other->groupKey), "design") << "a key the table lacks goes to the design group";
+    std::shared_ptr<PropInfo> filled = GaugeModel::propertyInfo(vork::String("gauge/inputFilter"));
+    EXPECT_EQ(U(filled->label), "Input Filter") << "the table's label where there was none";
+    EXPECT_EQ(U(filled->groupKey), "design");
+}
+
 TEST(ScreenPropertyKeys, InternedInOrderAndSharedWithEveryOtherUser)
 {
     registerPropertyKeyGroups();
@@ -422,6 +495,62 @@ TEST(FontPolicy, TextByFaceSizeAndStyles)
             EXPECT_EQ(out.pointSize, 7);
         }
     }
+}
+
+TEST(ValuePolicies, FlagsColourMapsAndChoicesReadTheirTexts)
+{
+    struct FlagCase
+    {
+        const wchar_t* text;
+        bool reads;
+        bool value;
+    };
+    for (const FlagCase& c : { FlagCase { L"true", true, true }, FlagCase { L" No ", true, false },
+             FlagCase { L"1", true, true }, FlagCase { L"0", true, false }, FlagCase { L"", false, false },
+             FlagCase { L"   ", false, false }, FlagCase { L"maybe", false, false } }) {
+        SCOPED_TRACE(U(vork::String(c.text)));
+        GaugePropertyPolicy<bool> policy;
+        bool out = !c.value;
+        EXPECT_EQ(policy.fromText(vork::String(c.text), out), c.reads);
+        EXPECT_EQ(out, c.reads ? c.value : !c.value) << "a refused text leaves the flag";
+    }
+
+    struct MapCase
+    {
+        const wchar_t* text;
+        bool reads;
+        ColourMap map;
+    };
+    const MapCase maps[] = {
+        { L"4, 0, 100", true, { 4, 0.0, 100.0 } },
+        { L" 2 ,-2.5, 7.25 ", true, { 2, -2.5, 7.25 } },
+        { L"4, 0", false, {} },
+        { L"4, 0, 100, 5", false, {} },
+        { L", 0, 100", false, {} },
+        { L"4, , 100", false, {} },
+        { L"4, 0, ", false, {} },
+        { L"x, 0, 100", false, {} },
+        { L"4, 0, high", false, {} },
+    };
+    for (const MapCase& c : maps) {
+        SCOPED_TRACE(U(vork::String(c.text)));
+        GaugePropertyPolicy<ColourMap> policy;
+        ColourMap out { 9, 9.0, 9.0 };
+        EXPECT_EQ(policy.fromText(vork::String(c.text), out), c.reads);
+        EXPECT_EQ(out, c.reads ? c.map : (ColourMap { 9, 9.0, 9.0 }));
+        if (c.reads) {
+            ColourMap back;
+            EXPECT_TRUE(policy.fromText(policy.toText(out), back)) << U(policy.toText(out));
+            EXPECT_EQ(back, out);
+        }
+    }
+    EXPECT_EQ(U(GaugePropertyPolicy<ColourMap>().toText({ 3, -1.5, 20.0 })), "3, -1.5, 20");
+
+    GaugePropertyPolicy<GaugeEnumValue> choice;
+    choice.names = { { vork::String("Left"), 0 }, { vork::String("Centre"), 1 }, { vork::String("Right"), 2 } };
+    EXPECT_EQ(U(choice.toText(GaugeEnumValue { 1 })), "Centre");
+    EXPECT_EQ(U(choice.toText(GaugeEnumValue { 2 })), "Right");
+    EXPECT_EQ(U(choice.toText(GaugeEnumValue { 7 })), "") << "a value without a name";
 }
 
 } // namespace

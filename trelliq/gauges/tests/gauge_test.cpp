@@ -317,6 +317,48 @@ TEST_F(GaugeBase, FontWrittenOnlyWithFaceAndSize)
     EXPECT_EQ(gauge->item()->getValueT<std::uint16_t>(VID_FONT_POINT_SIZE, 0), 12);
 }
 
+TEST_F(GaugeBase, StoredFontReadsWhatIsThereAndItsText)
+{
+    struct Case
+    {
+        const char* name;
+        const char* face; // null: no face stored
+        int sizeBytes; // 0: no size stored; else little-endian bytes
+        std::uint32_t size;
+        int styleBytes; // 0: no style stored
+        std::uint32_t style;
+        GaugeFont expected;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "all three", "Face", 2, 12, 4, 5, { vork::String("Face"), 12, 5 }, "Face,12" },
+        { "nothing stored", nullptr, 0, 0, 0, 0, { vork::String(), 14, 0 }, ",14" },
+        { "a face alone", "Face", 0, 0, 0, 0, { vork::String("Face"), 14, 0 }, "Face,14" },
+        { "a style without a size", nullptr, 0, 0, 4, 6, { vork::String(), 14, 6 }, ",14" },
+        { "a size above 32767 reads signed", "Big", 2, 40000, 0, 0, { vork::String("Big"), 40000, 0 }, "Big,-25536" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetupItemPtr item = p.looseItem(200, "font");
+        if (c.face)
+            item->insertUtf16(VID_FONT, vork::String(c.face));
+        auto put = [&item](std::uint16_t vid, std::uint32_t value, int width) {
+            std::vector<std::uint8_t> bytes;
+            for (int i = 0; i < width; ++i)
+                bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+            if (!bytes.empty())
+                ASSERT_TRUE(item->insertBytes(vid, bytes));
+        };
+        put(VID_FONT_POINT_SIZE, c.size, c.sizeBytes);
+        put(VID_FONT_STYLE, c.style, c.styleBytes);
+        const GaugeFont font = GaugeFont::load(*item);
+        EXPECT_EQ(U(font.face), U(c.expected.face));
+        EXPECT_EQ(font.pointSize, c.expected.pointSize);
+        EXPECT_EQ(font.style, c.expected.style);
+        EXPECT_EQ(U(font.toText()), c.text);
+    }
+}
+
 TEST_F(GaugeBase, DepthOrderFailureNamesTheGauge)
 {
     auto gauge = p.add<TestGauge>({ 0, 0, 20, 20 });

@@ -148,6 +148,28 @@ TEST_F(Pictures, RowsSourcesAndTheirCache)
     EXPECT_FALSE(inputs.isInputRow(1));
     EXPECT_TRUE(inputs.isInputRow(2));
     EXPECT_FALSE(inputs.sourceForItem(setup->setupItem()));
+    EXPECT_EQ(graphics().columnCount(), 1);
+    EXPECT_EQ(graphics().indexOfName(vork::String("/pictures/dial.png")).row(), 1);
+    EXPECT_FALSE(graphics().indexOfName(vork::String("/pictures/Dial.png")).isValid());
+    EXPECT_EQ(inputs.columnCount(), 1);
+    EXPECT_EQ(inputs.rowCount(inputs.index(0, 0)), 0);
+    EXPECT_EQ(inputs.flags(inputs.index(1, 0)), 5u) << "enabled and selectable, not editable";
+    EXPECT_EQ(U(inputs.nameAt(0)), "/pictures/logo.png");
+    EXPECT_EQ(U(inputs.nameAt(1)), "/pictures/dial.png");
+    EXPECT_EQ(inputs.indexOfName(vork::String("/pictures/dial.png")).row(), 1);
+    EXPECT_FALSE(inputs.indexOfName(vork::String("/pictures/none.png")).isValid());
+    EXPECT_EQ(inputs.indexOfSource(dial).row(), 1);
+    EXPECT_EQ(inputs.indexOfSource(logo).row(), 0);
+    EXPECT_FALSE(inputs.indexOfSource(vork::GuardedPtr<GraphicSource>()).isValid());
+    {
+        auto gear = selector({ 0, 1 });
+        setup->flushNodeEvents();
+        ASSERT_EQ(inputs.rowCount(), 3) << "the pictures, then the selector channel";
+        EXPECT_EQ(inputs.itemAt(2), gear->setupItem());
+        EXPECT_FALSE(inputs.itemAt(3));
+        EXPECT_FALSE(inputs.itemAt(-1));
+        EXPECT_EQ(inputs.indexOfSource(inputs.sourceAt(2)).row(), 2);
+    }
 
     // removing an element drops its source: guarded pointers read as null
     {
@@ -269,6 +291,22 @@ TEST_F(Pictures, ASelectorShowsThePictureOfTheTruncatedValue)
     EXPECT_EQ(nullGraphicSource()->guardedPtr().get(), nullptr);
     input.reset();
     EXPECT_EQ(self.get(), nullptr) << "the pointer reads as none once the selector is gone";
+}
+
+TEST_F(Pictures, ASelectorWhoseChannelWentTakesNoPicture)
+{
+    auto pic = add("/p/a.png", filled(2, 2, 9, 9, 9));
+    auto input = selector({ 0, 1 });
+    SetupItemPtr output = input->setupItem();
+    {
+        SetupUndoScope scope(*setup, vork::String("remove"));
+        output->remove();
+    }
+    ASSERT_FALSE(output->isValid());
+    SetupUndoScope scope(*setup, vork::String("picture"));
+    EXPECT_NO_THROW(input->setGraphicAt(0, pic->graphicAt(0)));
+    EXPECT_NO_THROW(input->setGraphicAt(1, vork::GuardedPtr<Graphic>()));
+    EXPECT_FALSE(input->graphicForValue(0.0).get());
 }
 
 TEST_F(Pictures, ChangingTheEntryCountKeepsAtLeastTwo)

@@ -130,6 +130,88 @@ TEST(Thumbnails, FittedNeverEnlarged)
     EXPECT_TRUE(graphic->thumbnail(400, 400).IsSameAs(graphic->bitmap()));
 }
 
+TEST(ImageHeaders, TypeAndSizeReadFromTheFirstBytes)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    auto png = [](std::uint32_t w, std::uint32_t h) {
+        Bytes b { 0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A, 0, 0, 0, 13, 'I', 'H', 'D', 'R' };
+        for (std::uint32_t v : { w, h })
+            for (int shift : { 24, 16, 8, 0 })
+                b.push_back(static_cast<std::uint8_t>(v >> shift));
+        return b;
+    };
+    auto gif = [](const char* version, std::uint16_t w, std::uint16_t h) {
+        Bytes b(version, version + 6);
+        for (std::uint16_t v : { w, h }) {
+            b.push_back(static_cast<std::uint8_t>(v));
+            b.push_back(static_cast<std::uint8_t>(v >> 8));
+        }
+        return b;
+    };
+    auto bmp = [](std::int32_t w, std::int32_t h) {
+        Bytes b(26, 0);
+        b[0] = 'B';
+        b[1] = 'M';
+        for (int i = 0; i < 4; ++i) {
+            b[18 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(w) >> (8 * i));
+            b[22 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(h) >> (8 * i));
+        }
+        return b;
+    };
+    // A JPEG start, segments (marker, length and payload), then a frame header of that marker.
+    auto jpeg = [](std::initializer_list<std::uint8_t> skipped, std::uint8_t frame, std::uint16_t w, std::uint16_t h) {
+        Bytes b { 0xFF, 0xD8 };
+        for (std::uint8_t marker : skipped) {
+            if (marker == 0xFF) {
+                b.push_back(0xFF); // a fill byte
+                continue;
+            }
+            b.insert(b.end(), { 0xFF, marker, 0x00, 0x04, 0xAA, 0xBB });
+        }
+        b.insert(b.end(), { 0xFF, frame, 0x00, 0x11, 0x08, static_cast<std::uint8_t>(h >> 8), static_cast<std::uint8_t>(h),
+                              static_cast<std::uint8_t>(w >> 8), static_cast<std::uint8_t>(w) });
+        return b;
+    };
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        wxBitmapType type;
+        std::int64_t width;
+        std::int64_t height;
+    };
+    Bytes shortPng = png(5, 6);
+    shortPng.pop_back();
+    Bytes notIhdr = png(5, 6);
+    notIhdr[12] = 'X';
+    const Case cases[] = {
+        { "png", png(300, 70000), wxBITMAP_TYPE_PNG, 300, 70000 },
+        { "png cut short", shortPng, wxBITMAP_TYPE_INVALID, 0, 0 },
+        { "png without its header chunk", notIhdr, wxBITMAP_TYPE_INVALID, 0, 0 },
+        { "gif 87a", gif("GIF87a", 0x1234, 7), wxBITMAP_TYPE_GIF, 0x1234, 7 },
+        { "gif 89a", gif("GIF89a", 640, 480), wxBITMAP_TYPE_GIF, 640, 480 },
+        { "gif of another version", gif("GIF88a", 640, 480), wxBITMAP_TYPE_INVALID, 0, 0 },
+        { "bmp", bmp(0x10203, 99), wxBITMAP_TYPE_BMP, 0x10203, 99 },
+        { "bmp drawn top down", bmp(40, -30), wxBITMAP_TYPE_BMP, 40, 30 },
+        { "bmp cut short", Bytes { 'B', 'M', 0, 0 }, wxBITMAP_TYPE_INVALID, 0, 0 },
+        { "jpeg baseline", jpeg({}, 0xC0, 800, 600), wxBITMAP_TYPE_JPEG, 800, 600 },
+        { "jpeg after other segments and fill bytes", jpeg({ 0xE0, 0xFF, 0xDB, 0xC4 }, 0xC2, 0x0102, 0x0304),
+            wxBITMAP_TYPE_JPEG, 0x0102, 0x0304 },
+        { "jpeg last frame kind", jpeg({ 0xC8, 0xCC }, 0xCF, 3, 4), wxBITMAP_TYPE_JPEG, 3, 4 },
+        { "jpeg without a frame header", Bytes { 0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x04, 0xAA, 0xBB, 0, 0, 0 },
+            wxBITMAP_TYPE_INVALID, 0, 0 },
+        { "nothing known", Bytes(32, 0x41), wxBITMAP_TYPE_INVALID, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImageHeader h = probeImage(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(h.type, c.type);
+        EXPECT_EQ(h.width, c.width);
+        EXPECT_EQ(h.height, c.height);
+    }
+    EXPECT_EQ(probeImage(nullptr, 100).type, wxBITMAP_TYPE_INVALID);
+}
+
 class Elements : public ::testing::Test
 {
 protected:

@@ -223,4 +223,49 @@ TEST_F(Groups, LoadRefusesAGroupWithoutUuid)
     EXPECT_TRUE(group->nameEditable);
 }
 
+TEST_F(Groups, ARemovedGroupTakesNoMoreMembers)
+{
+    makeThree();
+    auto group = p.group({ gauges[0], gauges[1] });
+    ASSERT_TRUE(group);
+    ASSERT_EQ(&p.model().findParentGroup(*gauges[0]), group.get());
+    p.model().removeGauge(*group);
+    // the member's item still names the group, which the model no longer has
+    EXPECT_FALSE(gauges[0]->parentGroupUuid().isNil());
+    EXPECT_EQ(&p.model().findParentGroup(*gauges[0]), static_cast<GaugeGroup*>(&p.root()));
+    EXPECT_EQ(&p.model().findParentGroup(*gauges[2]), static_cast<GaugeGroup*>(&p.root()));
+}
+
+TEST_F(Groups, TheTreeModelRenamesGaugesAndKnowsGroupsAndTheirState)
+{
+    makeThree();
+    auto group = p.group({ gauges[0], gauges[1] });
+    GaugeModel& m = p.model();
+    const vork::ModelIndex groupIndex = m.indexOf(group.get());
+    const vork::ModelIndex cIndex = m.indexOf(gauges[2].get());
+    ASSERT_TRUE(groupIndex.isValid());
+    EXPECT_TRUE(m.hasChildren(groupIndex));
+    EXPECT_FALSE(m.hasChildren(cIndex));
+    EXPECT_TRUE(m.hasChildren(vork::ModelIndex())) << "the page holds the gauges";
+
+    group->setExpanded(true);
+    EXPECT_TRUE(m.isExpanded(groupIndex));
+    group->setExpanded(false);
+    EXPECT_FALSE(m.isExpanded(groupIndex));
+    EXPECT_FALSE(m.isExpanded(vork::ModelIndex()));
+
+    m.selection().clear();
+    m.selection().add(gauges[2]);
+    EXPECT_TRUE(m.isSelected(gauges[2].get()));
+    EXPECT_FALSE(m.isSelected(gauges[0].get()));
+
+    const int steps = p.history().commandCount();
+    EXPECT_FALSE(m.setData(cIndex, vork::RoleIcon, vork::Variant(vork::String("X")))) << "only the name is edited";
+    EXPECT_FALSE(m.setData(vork::ModelIndex(), vork::RoleDisplay, vork::Variant(vork::String("X"))));
+    EXPECT_EQ(p.history().commandCount(), steps);
+    EXPECT_TRUE(m.setData(cIndex, vork::RoleDisplay, vork::Variant(vork::String("Renamed"))));
+    EXPECT_EQ(U(gauges[2]->name()), "Renamed");
+    EXPECT_EQ(U(m.text(m.indexOf(gauges[2].get()), vork::RoleDisplay)), "Renamed");
+}
+
 } // namespace

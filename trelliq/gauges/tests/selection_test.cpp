@@ -459,6 +459,51 @@ TEST_F(Selection, DepthOrderChecks)
     EXPECT_FALSE(m.canLowerToBottom(of({ a, c })));
 }
 
+TEST_F(Selection, TheSelectionsDepthCommandsFollowWhatIsSelected)
+{
+    auto a = make("A", { 0, 0, 10, 10 });
+    auto b = make("B", { 0, 0, 10, 10 });
+    auto c = make("C", { 0, 0, 10, 10 });
+    GaugeSelection& selection = p.model().selection();
+    struct Case
+    {
+        const char* name;
+        std::vector<std::shared_ptr<Gauge>> selected;
+        bool raise, lower, top, bottom;
+    };
+    const Case cases[] = {
+        { "nothing", {}, false, false, false, false },
+        { "the bottom one", { a }, true, false, true, false },
+        { "the middle one", { b }, true, true, true, true },
+        { "the top one", { c }, false, true, false, true },
+        { "the bottom two", { a, b }, true, false, true, false },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        selection.clear();
+        for (const auto& g : k.selected)
+            selection.add(g);
+        EXPECT_EQ(selection.canRaise(), k.raise);
+        EXPECT_EQ(selection.canLower(), k.lower);
+        EXPECT_EQ(selection.canRaiseToTop(), k.top);
+        EXPECT_EQ(selection.canLowerToBottom(), k.bottom);
+    }
+}
+
+TEST_F(Selection, AddingAGroupsChildrenSelectsEachMemberOnce)
+{
+    auto a = make("A", { 0, 0, 10, 10 });
+    auto b = make("B", { 20, 0, 10, 10 });
+    auto group = p.group({ a, b });
+    GaugeSelection& selection = p.model().selection();
+    selection.clear();
+    selection.add(a);
+    EXPECT_TRUE(selection.addChildren(*group)) << "B is new";
+    EXPECT_EQ(selectedNames(), (std::vector<std::string> { "A", "B" }));
+    EXPECT_FALSE(selection.addChildren(*group)) << "nothing new the second time";
+    EXPECT_EQ(selectedNames().size(), 2u);
+}
+
 TEST_F(Selection, DroppingAGroupIntoItsOwnMemberChangesNothing)
 {
     auto a = make("A", { 0, 0, 10, 10 });

@@ -37,6 +37,7 @@
 #include "vork/gui/image_widget.h"
 #include "vork/gui/ui_action.h"
 #include "vork/settings/settings.h"
+#include "vork/thread/app.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -152,6 +153,41 @@ TEST(LockStrip, WithoutAnActionOnlyTheLookChanges)
     EXPECT_FALSE(strip->message()->IsShown());
 }
 
+TEST(LockStrip, TheStripKeepsTheWorkspaceColourAndTheLockedButtonIsYellow)
+{
+    using vork::gui::wx::ColourGroupSystem;
+    wxLogNull quiet;
+    const int workspace = ColourGroupSystem::instance().indexOfName(vork::String("AppWorkspace"));
+    ASSERT_GE(workspace, 0);
+    struct Restore
+    {
+        int index;
+        ~Restore()
+        {
+            ColourGroupSystem::setOverride(index, vork::gui::wx::Rgba {});
+            ColourGroupSystem::notifyAll();
+        }
+    } restore { workspace };
+    ColourGroupSystem::setOverride(workspace, vork::gui::wx::Rgba { 40, 90, 140, 255 });
+    ColourGroupSystem::notifyAll();
+
+    Shown shown(wxSize(400, 80));
+    auto* strip = shown.show(new LayoutLockedWarning(shown.frame, nullptr));
+    const wxColour blue(40, 90, 140);
+    EXPECT_EQ(strip->GetBackgroundColour(), blue);
+    EXPECT_EQ(strip->lockButton()->GetBackgroundColour(), blue) << "unlocked, the button is the strip";
+    strip->setLocked(true);
+    EXPECT_EQ(strip->lockButton()->GetBackgroundColour(), wxColour(230, 196, 12));
+    EXPECT_EQ(strip->GetBackgroundColour(), blue);
+
+    // The colour is taken once: a later system change leaves the strip as it was.
+    ColourGroupSystem::setOverride(workspace, vork::gui::wx::Rgba { 200, 10, 10, 255 });
+    ColourGroupSystem::notifyAll();
+    strip->setLocked(false);
+    EXPECT_EQ(strip->lockButton()->GetBackgroundColour(), blue);
+    EXPECT_EQ(strip->GetBackgroundColour(), blue);
+}
+
 // --- the palette
 
 std::shared_ptr<Gauge> paletteGauge(GaugeModel& model, SetupItemPtr item, std::uint16_t code)
@@ -257,6 +293,37 @@ TEST_F(Tiles, ADropOnNothingTakesNothingAndEndsUnselected)
     EXPECT_FALSE(panel->onDrop(false, state));
     EXPECT_EQ(panel->currentGaugeType(), 0);
     panel->onDragEnd(false, state);
+}
+
+TEST_F(Tiles, ADoubleClickedTileAddsItsTypeAndTheFocusLeavingClearsTheChoice)
+{
+    panel->setSetup(p.sharedSetup());
+    std::vector<int> activated;
+    panel->gaugeActivated.connect(nullptr, [&activated](std::uint16_t code) { activated.push_back(code); });
+    const int type = panel->model().at(1)->typeCode();
+    panel->grid()->sourceIndexActivated.emit(panel->model().index(1, 0));
+    EXPECT_EQ(activated, (std::vector<int> { type }));
+    panel->grid()->sourceIndexActivated.emit(vork::ModelIndex());
+    EXPECT_EQ(activated, (std::vector<int> { type })) << "no tile, no gauge";
+
+    // The columns follow the number of types whenever the grid is resized.
+    vork::Model* shownModel = panel->grid()->model();
+    ASSERT_NE(shownModel, nullptr);
+    panel->grid()->SetSize(wxSize(300, 60));
+    wxSizeEvent resized(wxSize(300, 60), panel->grid()->GetId());
+    resized.SetEventObject(panel->grid());
+    panel->grid()->GetEventHandler()->ProcessEvent(resized);
+    EXPECT_EQ(shownModel->columnCount(), panel->model().size());
+
+    // The focus moving from the grid to a window outside it clears the chosen tile; inside, it stays.
+    ASSERT_NE(vork::gui::wx::theApp, nullptr);
+    auto* outside = new wxPanel(shown.frame);
+    select(2);
+    ASSERT_NE(panel->currentGaugeType(), 0);
+    vork::gui::wx::theApp->focusChangedSignal().emit(panel->grid()->viewport(), panel->grid());
+    EXPECT_NE(panel->currentGaugeType(), 0) << "still within the grid";
+    vork::gui::wx::theApp->focusChangedSignal().emit(panel->grid()->viewport(), outside);
+    EXPECT_EQ(panel->currentGaugeType(), 0);
 }
 
 /// Sample gauges of three classes by code, so that the tiles have titles of their own.
@@ -492,6 +559,8 @@ TEST(KeyLabels, WordsOfTheLastPartOfTheKey)
         { "gauge/obd.pos", "", "OBD Position" },
         { "gauge/fgRgb", "", "Foreground Colour" },
         { "gauge/x10y", "", "X 10 Y" },
+        { "gauge/maxRPM", "", "Maximum RPM" },
+        { "gauge/ABSState", "", "ABSState" },
         { "plain", "", "Plain" },
         { "a/b/lineWidth", "lines", "Width" },
         { "gauge/__", "", "gauge/__" },
@@ -667,6 +736,50 @@ TEST_F(Rows, AFlagsCheckBoxWritesTheFlagInOneStepAndFollowsIt)
     property->commitText(vork::String(was ? "1" : "0"));
     EXPECT_EQ(box->GetValue(), was) << "the box follows the flag";
     flag->destroyEditor(model.get(), box);
+    pumpFor(10);
+}
+
+TEST_F(Rows, AChoiceCommitsWhatIsChosenAndFollowsTheProperty)
+{
+    auto text = p.add<TestText>({ 40, 10, 30, 30 });
+    MultiProperties list(&p.setup());
+    text->addJustifyProperty(list);
+    std::shared_ptr<GaugeProperty> property;
+    for (const auto& candidate : list.list())
+        if (candidate->kind() == GaugePropertyKind::Enum && !candidate->isReadOnly())
+            property = candidate;
+    ASSERT_NE(property, nullptr) << "a text's justification";
+    ASSERT_GE(property->choices().size(), 2u);
+    GaugePropertyRow shown(property, p.sharedSetup());
+    GaugePropertyRow* row = &shown;
+    const std::vector<vork::String> choices = property->choices();
+    auto* choice = dynamic_cast<wxChoice*>(row->createEditor(model.get(), parent));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_EQ(choice->GetCount(), choices.size());
+    const int was = choice->GetSelection();
+    ASSERT_NE(was, wxNOT_FOUND);
+    EXPECT_EQ(U(vork::String(choice->GetString(was))), U(property->valueText()));
+
+    auto choose = [choice](int at) {
+        choice->SetSelection(at);
+        wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+        event.SetEventObject(choice);
+        event.SetInt(at);
+        choice->GetEventHandler()->ProcessEvent(event);
+    };
+    const int steps = p.history().commandCount();
+    const int other = (was + 1) % int(choices.size());
+    choose(other);
+    EXPECT_EQ(U(property->valueText()), U(choices[other]));
+    EXPECT_EQ(p.history().commandCount(), steps + 1);
+
+    choose(wxNOT_FOUND);
+    EXPECT_EQ(U(property->valueText()), U(choices[other])) << "nothing chosen commits nothing";
+    EXPECT_EQ(p.history().commandCount(), steps + 1);
+
+    property->commitText(choices[was]);
+    EXPECT_EQ(choice->GetSelection(), was) << "the choice follows the property";
+    row->destroyEditor(model.get(), choice);
     pumpFor(10);
 }
 

@@ -15,6 +15,7 @@
 #include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -697,6 +698,44 @@ TEST_F(Canvas, ADroppedGaugeTypeIsAddedAtTheDropPoint)
     EXPECT_EQ(sel().first()->rect().topLeft(), (GaugePoint { 100, 100 }));
 }
 
+TEST_F(Canvas, AnAddedTypeGoesInTheMiddleThenUnderTheLastSelectedGaugeAndClearingTakesAll)
+{
+    attach();
+    p.model().setGaugeMaker([](GaugeModel& model, SetupItemPtr item, std::uint16_t code) -> std::shared_ptr<Gauge> {
+        if (code != 6)
+            return nullptr;
+        return std::make_shared<TestGauge>(model, std::move(item), code);
+    });
+    sel().clear();
+    const wxSize size = panel->screenSize();
+    std::shared_ptr<Gauge> first = panel->addGaugeOfType(6);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->rect().topLeft(), (GaugePoint { size.x / 2, size.y / 2 })) << "nothing selected: the middle";
+    ASSERT_EQ(sel().last(), first);
+    std::shared_ptr<Gauge> second = panel->addGaugeOfType(6);
+    ASSERT_TRUE(second);
+    const GaugeRect r = first->rect();
+    EXPECT_EQ(second->rect().topLeft(), (GaugePoint { r.x, r.y + r.height - 1 })) << "under the last selected";
+    const int items = p.model().gaugeList()->size();
+    EXPECT_FALSE(panel->addGaugeOfType(99)) << "a type without a class";
+    EXPECT_EQ(p.model().gaugeList()->size(), items) << "and leaves no empty item behind";
+
+    // The tree's choice of an item selects its gauge; other items select nothing.
+    EXPECT_TRUE(panel->selectGaugeOfItem(first->item().get()));
+    ASSERT_EQ(sel().gauges().size(), 1u);
+    EXPECT_EQ(sel().first(), first);
+    EXPECT_FALSE(panel->selectGaugeOfItem(p.setup().setupItem().get()));
+    EXPECT_FALSE(panel->selectGaugeOfItem(nullptr));
+
+    ASSERT_EQ(p.root().childCount(), 2);
+    panel->clearScreen();
+    EXPECT_EQ(p.root().childCount(), 0);
+    EXPECT_TRUE(sel().gauges().empty());
+    EXPECT_EQ(p.lastUndoText(), "Clear Screen 1");
+    p.history().undo();
+    EXPECT_EQ(p.root().childCount(), 2) << "one undo brings both back";
+}
+
 TEST_F(Canvas, RealMouseDragMovesTheSelection)
 {
     attach();
@@ -1093,6 +1132,62 @@ TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
     EXPECT_TRUE(model.updatePreview(pageRow, 30)) << "a changed page is drawn again";
     model.setSetup(nullptr);
     EXPECT_EQ(model.size(), 0);
+}
+
+TEST(ScreenPreviews, ACellShowsThePictureCentredAboveItsLabelAndAFrameWhenSelected)
+{
+    wxLogNull quiet;
+    GaugePage page;
+    ScreenPreviewModel model;
+    model.setSetup(page.sharedSetup());
+    const int row = model.rowOfPage(3);
+    ASSERT_GE(row, 0);
+    const wxRect cell(10, 5, 200, 120);
+    const wxColour paper(255, 255, 255);
+    auto draw = [&](bool selected) {
+        wxBitmap bitmap(220, 130, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(paper));
+        dc.Clear();
+        model.drawCell(dc, cell, row, selected);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    const wxImage plain = draw(false);
+    ASSERT_TRUE(model.at(row)->preview.IsOk()) << "drawing the cell made its picture";
+    const wxBitmap& preview = model.at(row)->preview;
+    EXPECT_LT(preview.GetHeight(), cell.height);
+    EXPECT_GT(preview.GetHeight(), cell.height / 2);
+    auto isPaper = [&](const wxImage& image, int x, int y) {
+        return image.GetRed(x, y) == paper.Red() && image.GetGreen(x, y) == paper.Green()
+            && image.GetBlue(x, y) == paper.Blue();
+    };
+    // The picture's left and right edges lie as far from the cell's sides as each other.
+    const int y = cell.y + static_cast<int>(cell.height * 0.06) + preview.GetHeight() / 2;
+    int left = -1, right = -1;
+    for (int x = cell.x; x < cell.GetRight(); ++x)
+        if (!isPaper(plain, x, y)) {
+            if (left < 0)
+                left = x;
+            right = x;
+        }
+    ASSERT_GE(left, 0) << "the picture is drawn";
+    EXPECT_EQ(right - left + 1, preview.GetWidth());
+    EXPECT_LE(std::abs((left - cell.x) - (cell.GetRight() - right)), 1) << left << ".." << right;
+    // The label is below the picture, centred as well.
+    int labelTop = -1;
+    for (int yy = y + preview.GetHeight() / 2 + 1; yy < cell.GetBottom() && labelTop < 0; ++yy)
+        for (int x = cell.x; x < cell.GetRight(); ++x)
+            if (!isPaper(plain, x, yy)) {
+                labelTop = yy;
+                break;
+            }
+    EXPECT_GT(labelTop, 0) << "the label is drawn under the picture";
+    // Unselected, the cell's own border stays paper; selected, it carries a frame.
+    EXPECT_TRUE(isPaper(plain, cell.x, cell.y + cell.height / 2));
+    const wxImage chosen = draw(true);
+    EXPECT_FALSE(isPaper(chosen, cell.x, cell.y + cell.height / 2));
+    EXPECT_FALSE(isPaper(chosen, cell.x + cell.width / 2, cell.y));
 }
 
 } // namespace

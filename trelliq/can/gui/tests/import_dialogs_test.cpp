@@ -6,6 +6,8 @@
 #include <wx/display.h>
 
 #include <wx/dialog.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 #include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
@@ -64,9 +66,15 @@ TEST_F(DialogFixture, NoToTheRemovalQuestionChangesNothing)
     host.signal(0, "Existing", 0x100);
     ImportObdiiDialog* dialog = obdiiDialog(0);
     const int steps = host.doc.steps();
-    DialogAnswerer no("obdii-removal-no", [](wxDialog* d) { d->EndModal(wxID_NO); });
+    std::string question;
+    DialogAnswerer no("obdii-removal-no", [&question](wxDialog* d) {
+        if (auto* box = dynamic_cast<wxGenericMessageDialog*>(d))
+            question = box->GetMessage().utf8_string();
+        d->EndModal(wxID_NO);
+    });
     pressOk(dialog);
     ASSERT_EQ(no.count(), 1);
+    EXPECT_EQ(question, "Existing channels on Port 1 will be removed.\n\nContinue?") << "the port as the user counts";
     EXPECT_EQ(host.doc.steps(), steps);
     EXPECT_FALSE(host.port(0)->hasValue(VID_OBDII_PID));
     EXPECT_TRUE(dialog->IsShown());

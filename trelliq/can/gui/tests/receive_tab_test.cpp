@@ -12,6 +12,7 @@
 #include "trelliq/can/gui/can_signals_model.h"
 #include "trelliq/can/gui/import_dialogs.h"
 #include "trelliq/can/gui/internal/grid_setup.h"
+#include "vork/model/sort_proxy.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/can/m800_data_sets.h"
@@ -92,6 +93,28 @@ TEST_F(ReceiveFixture, ValueChangesRefreshTextsAndKeepTheRows)
     EXPECT_EQ(tab->signalsModel().rowCount(), 3);
     EXPECT_EQ(removed, 1);
     counting.disconnect();
+}
+
+TEST_F(ReceiveFixture, ARenameReordersRowsSortedByTheSignalColumn)
+{
+    CanSetupSignal bravo = host.signal(0, "Bravo", 0x100);
+    host.signal(0, "Charlie", 0x101);
+    pass();
+    vork::ModelProxySort* proxy = tab->signalsEditor().sortProxy();
+    ASSERT_NE(proxy, nullptr);
+    proxy->setSort(0, vork::ModelSortMode::Descending);
+    pass();
+    auto shownNames = [this] {
+        std::vector<std::string> names;
+        vork::Model* shown = grid()->model();
+        for (int row = 0; row < shown->rowCount(); ++row)
+            names.push_back(utf8(shown->text(shown->index(row, 0), vork::RoleDisplay)));
+        return names;
+    };
+    ASSERT_EQ(shownNames(), (std::vector<std::string> { "Charlie", "Bravo" }));
+    bravo.setName(String("Zulu"));
+    pass();
+    EXPECT_EQ(shownNames(), (std::vector<std::string> { "Zulu", "Charlie" })) << "sorted again after the change";
 }
 
 TEST_F(ReceiveFixture, AnObdiiPortShowsTheObdiiGrid)

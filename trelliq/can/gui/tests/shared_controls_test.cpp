@@ -7,6 +7,7 @@
 #include "trelliq/can/gui/can_request_tab.h"
 #include "trelliq/can/gui/can_signals_model.h"
 #include "trelliq/can/gui/can_transmit_tab.h"
+#include "trelliq/can/gui/internal/cell_editors.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
+#include "vork/widgets/text_edit.h"
 
 namespace {
 
@@ -190,6 +192,39 @@ TEST_F(SpinFixture, MenuEntries)
 
 // --- the port panel
 
+TEST(CellEditors, TakeTheCellsAlignmentAndSelectTheirWholeText)
+{
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "cells");
+    struct Case
+    {
+        int horizontal;
+        long expected; // the alignment bits of the field's style
+    };
+    const Case cases[] = { { 0, 0 }, { 1, wxTE_CENTRE }, { 2, wxTE_RIGHT }, { 3, 0 } };
+    const long alignmentBits = wxTE_CENTRE | wxTE_RIGHT;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.horizontal);
+        const vork::EditorAlignment alignment { c.horizontal, 1 };
+        std::vector<std::pair<const char*, wxTextCtrl*>> fields = {
+            { "text", cangui::textEditor(frame, String("abc"), alignment) },
+            { "number", cangui::doubleEditor(frame, 2.5, alignment) },
+            { "unsigned", cangui::uintEditor(frame, 0x1F, 0xFF, 2, 16, alignment) },
+        };
+        for (const auto& [name, field] : fields) {
+            SCOPED_TRACE(name);
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->GetWindowStyleFlag() & alignmentBits, c.expected);
+            long from = -1, to = -1;
+            field->GetSelection(&from, &to);
+            EXPECT_EQ(from, 0);
+            EXPECT_EQ(to, field->GetLastPosition()) << "the whole text is selected";
+            EXPECT_GT(to, 0);
+            field->Destroy();
+        }
+    }
+    frame->Destroy();
+}
+
 TEST(CanPortPanel, OnePortHidesTheChooserAndStillNamesThePort)
 {
     cangui_test::Host host;
@@ -208,6 +243,17 @@ TEST(CanPortPanel, OnePortHidesTheChooserAndStillNamesThePort)
     panel->onBitRateSelected(1);
     EXPECT_EQ(utf8(history.text(vork::ModelIndex(history.commandCount(), 0), vork::RoleDisplay)),
         "Set baud rate to 500 kbit/s on Port 1");
+    // Entries outside the list (none chosen, or past its end) write nothing.
+    const int steps = history.commandCount();
+    for (int entry : { -1, 6, 1000 }) {
+        SCOPED_TRACE(entry);
+        panel->onBitRateSelected(entry);
+        EXPECT_EQ(history.commandCount(), steps);
+    }
+    panel->onBitRateSelected(5);
+    EXPECT_EQ(history.commandCount(), steps + 1);
+    EXPECT_EQ(utf8(history.text(vork::ModelIndex(history.commandCount(), 0), vork::RoleDisplay)),
+        "Set baud rate to 100 kbit/s on Port 1") << "the last entry is in the list";
     panel->setSetup(host.setup());
     EXPECT_TRUE(panel->portSelector()->IsShown());
     EXPECT_EQ(panel->portCount(), 2);

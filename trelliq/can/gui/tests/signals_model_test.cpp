@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "trelliq/can/gui/app_can_id_edit.h"
 #include "trelliq/can/gui/tests/can_gui_fixture.h"
 #include "trelliq/channels/unit_selector.h"
@@ -326,6 +329,29 @@ TEST_F(ModelFixture, ObdiiColumns)
     s.setRequestRate(0);
     EXPECT_EQ(utf8(obdii->text(obdii->index(0, 1), vork::RoleDisplay)), "Fast");
     EXPECT_EQ(obdii->data(obdii->index(0, 0), vork::RoleFieldNumber).toInt64(), 12);
+}
+
+TEST_F(ModelFixture, EachColumnKeepsItsOwnNumberForItsStoredWidth)
+{
+    const std::map<std::string, int> expected = { { "Signal", 0 }, { "ID", 1 }, { "Start Bit", 2 }, { "Length", 3 },
+        { "Value Type", 4 }, { "Byte Order", 5 }, { "Multiplex", 6 }, { "Scalar", 8 }, { "Offset", 9 },
+        { "Reciprocal", 10 }, { "Base Units", 11 } };
+    std::set<int> seen;
+    int previous = -1;
+    int checked = 0;
+    for (int column = 0; column < model->columnCount(); ++column) {
+        const std::string title = utf8(model->columnTitle(column));
+        SCOPED_TRACE(title);
+        const int number = static_cast<int>(model->headerData(vork::ModelIndex(0, column), vork::RoleFieldNumber).toInt64());
+        EXPECT_TRUE(seen.insert(number).second) << "a number of its own";
+        EXPECT_GT(number, previous) << "in column order";
+        previous = number;
+        if (auto it = expected.find(title); it != expected.end()) {
+            EXPECT_EQ(number, it->second);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, static_cast<int>(expected.size()));
 }
 
 } // namespace

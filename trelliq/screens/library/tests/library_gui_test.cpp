@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "vork/widgets/colour.h"
+
+#include <cstdlib>
+
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/settings.h>
@@ -200,6 +204,40 @@ TEST_F(Frame, TileLayoutAt96Dpi)
     layout.update(wxRect(0, 0, 200, 200), frame, target.dc);
     EXPECT_TRUE(layout.compact) << "and stays so";
     EXPECT_FALSE(layout.showFileDetails);
+    // Compact, the heading is the one line, centred in the text area.
+    const wxRect& heading = layout.headingLine.rect;
+    const wxRect& text = layout.textRect;
+    EXPECT_GT(heading.height, 0);
+    EXPECT_EQ(heading.x, text.x);
+    EXPECT_EQ(heading.width, text.width);
+    const int above = heading.y - text.y;
+    const int below = text.GetBottom() - heading.GetBottom();
+    EXPECT_GT(above, 10) << "a 200-pixel cell leaves room above";
+    EXPECT_LE(std::abs(above - below), 1) << above << " above, " << below << " below";
+}
+
+TEST(TileLayout, TheDetailLinesAreInTheWindowTextColour)
+{
+    using vork::gui::wx::ColourGroupSystem;
+    const int windowText = ColourGroupSystem::instance().indexOfName(vork::String("WindowText"));
+    ASSERT_GE(windowText, 0);
+    struct Restore
+    {
+        int index;
+        ~Restore()
+        {
+            ColourGroupSystem::setOverride(index, vork::gui::wx::Rgba {});
+            ColourGroupSystem::notifyAll();
+        }
+    } restore { windowText };
+    ColourGroupSystem::setOverride(windowText, vork::gui::wx::Rgba { 12, 34, 56, 255 });
+    ColourGroupSystem::notifyAll();
+    ScreenLibraryTileLayout layout;
+    const wxColour expected(12, 34, 56);
+    for (const ScreenLibraryTextLine* line : { &layout.pathLine, &layout.dateLine, &layout.tagsLine, &layout.commentLine })
+        EXPECT_EQ(line->colour.colour(), expected);
+    EXPECT_TRUE(layout.pathLine.ellipsizePath) << "a long path keeps its ends";
+    EXPECT_NE(layout.headingLine.colour.colour(), expected) << "the heading has a colour of its own";
 }
 
 TEST_F(Frame, TilesLookAsTheyShould)

@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+#include <wx/bitmap.h>
+
 #include "trelliq/screens/library/tag_filter.h"
 
 namespace {
@@ -29,7 +31,8 @@ public:
     vork::String tooltip() const override { return S("tip ") + data_.name; }
     std::uint64_t modified() const override { return 0; }
     const ScreenLibraryPageData& pageData() const override { return data_; }
-    bool getThumbnail(wxBitmap&, const wxSize&) override { return false; }
+    /// Only an item with an image has a thumbnail.
+    bool getThumbnail(wxBitmap&, const wxSize&) override { return !data_.image_hash.empty(); }
     void assignTo(ScreenPage&) override { }
 
 private:
@@ -103,6 +106,10 @@ TEST_F(LibraryModel, RowsAreTheSourcesItems)
     EXPECT_EQ(model->item(4), nullptr);
     EXPECT_EQ(model->pageData(-1).page, 0);
     EXPECT_FALSE(model->setData(model->index(0, 0), vork::RoleDisplay, vork::Variant(S("x"))));
+    wxBitmap thumbnail;
+    EXPECT_TRUE(model->getThumbnail(0, thumbnail, wxSize(40, 30)));
+    EXPECT_FALSE(model->getThumbnail(3, thumbnail, wxSize(40, 30))) << "the item has no image";
+    EXPECT_FALSE(model->getThumbnail(9, thumbnail, wxSize(40, 30))) << "no such row";
 }
 
 TEST_F(LibraryModel, AnEmptySourceLeavesANullSource)

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <wx/gdicmn.h>
@@ -92,6 +93,31 @@ TEST(CacheRecord, ReadsBackWhatItWrote)
     ASSERT_EQ(back.pages.size(), 2u);
     EXPECT_TRUE(back.pages[0] == original.pages[0]);
     EXPECT_TRUE(back.pages[1] == original.pages[1]);
+}
+
+TEST(CacheRecord, PagesDifferWhenAnyOneFieldDiffers)
+{
+    const ScreenLibraryPageData base = sampleRecord().pages[0];
+    EXPECT_TRUE(base == base);
+    const std::pair<const char*, std::function<void(ScreenLibraryPageData&)>> changes[] = {
+        { "page", [](ScreenLibraryPageData& d) { d.page = 2; } },
+        { "image hash", [](ScreenLibraryPageData& d) { d.image_hash = "00"; } },
+        { "name", [](ScreenLibraryPageData& d) { d.name = S("Other"); } },
+        { "comment", [](ScreenLibraryPageData& d) { d.comment = S("other"); } },
+        { "tags", [](ScreenLibraryPageData& d) { d.tags = S("Door"); } },
+        { "favourite", [](ScreenLibraryPageData& d) { d.favourite = !d.favourite; } },
+        { "used", [](ScreenLibraryPageData& d) { d.used = !d.used; } },
+        { "default", [](ScreenLibraryPageData& d) { d.is_default = !d.is_default; } },
+        { "events", [](ScreenLibraryPageData& d) { d.has_events = !d.has_events; } },
+        { "enabled", [](ScreenLibraryPageData& d) { d.enabled = !d.enabled; } },
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        ScreenLibraryPageData other = base;
+        change(other);
+        EXPECT_FALSE(other == base);
+        EXPECT_FALSE(base == other);
+    }
 }
 
 TEST(CacheRecord, ReadsEveryItemWhateverTheLengthSays)

@@ -77,6 +77,11 @@ TEST_F(SetupSource, ItemsReadThePagesOfTheDocument)
     EXPECT_EQ(source->getItem(1)->tooltip(), S("Laps\nTags: none\n"));
     EXPECT_EQ(source->rowFromPageId(first->pageId()), 0);
     EXPECT_EQ(source->pageIdFromRow(0), first->pageId());
+    for (int row = 0; row < static_cast<int>(source->count()); ++row)
+        EXPECT_EQ(source->rowOf(source->getItem(row).get()), row) << row;
+    EXPECT_EQ(source->rowOf(nullptr), -1);
+    auto stranger = std::make_shared<ScreenLibrarySourceSetup>(context.get(), makeSetup({ { "Other", "", "", false } }));
+    EXPECT_EQ(source->rowOf(stranger->getItem(0).get()), -1) << "an item of another source";
     TagFilterModel tags;
     source->collectTags(tags);
     EXPECT_EQ(tags.findTag(S("Door"))->count, 1u);

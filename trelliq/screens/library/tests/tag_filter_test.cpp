@@ -81,6 +81,51 @@ TEST(TagFilterModel, CheckSummaryFollowsTheTicks)
     EXPECT_EQ(model.checkSummary(), 1) << "ticking the last unticked row ticks All Tags";
 }
 
+TEST(TagFilterModel, RowsShowTheirTicksAndIconsAndTheStateReadsBack)
+{
+    TagFilterModel model;
+    model.addPage(page("Door;Race"));
+    model.addPage(page("", true));
+    TagFilterState wanted;
+    wanted.enabled = true;
+    wanted.mode = TagFilterMode::All;
+    wanted.untagged = false;
+    wanted.favourites = true;
+    wanted.tags = { S("Race") };
+    model.applyState(wanted);
+    ASSERT_EQ(rows(model), (V { "Untagged:0", "Favourites:1", "Door:1", "Race:1" }));
+
+    const TagFilterState back = model.state();
+    EXPECT_TRUE(back.enabled);
+    EXPECT_EQ(back.mode, TagFilterMode::All);
+    EXPECT_FALSE(back.untagged);
+    EXPECT_TRUE(back.favourites);
+    EXPECT_EQ(back.tags.size(), 1u);
+    EXPECT_EQ(back.tags.count(S("Race")), 1u);
+
+    const char* const icons[] = { "radio-unchecked.png", "star-filled.png", "label.png", "label.png" };
+    const int ticks[] = { 0, 1, 0, 1 };
+    for (int r = 0; r < model.size(); ++r) {
+        SCOPED_TRACE(r);
+        const vork::ModelIndex at = model.index(r, 0);
+        EXPECT_EQ(vork::toUtf8(model.data(at, vork::RoleIcon).toString()), icons[r]);
+        EXPECT_EQ(model.data(at, vork::RoleCheckState).toInt(), ticks[r]);
+    }
+    EXPECT_EQ(vork::toUtf8(model.text(model.index(2, 0), vork::RoleDisplay)), "Door");
+
+    // Ticking through the model is what the state then holds.
+    EXPECT_TRUE(model.setData(model.index(2, 0), vork::RoleCheckState, vork::Variant(std::int32_t(1))));
+    EXPECT_TRUE(model.setData(model.index(3, 0), vork::RoleCheckState, vork::Variant(std::int32_t(0))));
+    EXPECT_TRUE(model.setData(model.index(0, 0), vork::RoleCheckState, vork::Variant(std::int32_t(2))));
+    const TagFilterState ticked = model.state();
+    EXPECT_TRUE(ticked.untagged) << "any non-zero state ticks";
+    EXPECT_EQ(ticked.tags.size(), 1u);
+    EXPECT_EQ(ticked.tags.count(S("Door")), 1u);
+
+    model.clearCounts();
+    EXPECT_EQ(rows(model), (V { "Untagged:0", "Favourites:0", "Door:0", "Race:0" }));
+}
+
 TEST(TagFilterState, MatchesInBothModes)
 {
     struct Case
