@@ -302,6 +302,54 @@ TEST_F(FrameFixture, DropsTakeCopyMoveOrLink)
     }
 }
 
+// Dropped files: a setup file opens, a file of another type is refused with its extension named,
+// CAN and scan-log files too while no CAN page takes them, a name without extension says nothing.
+TEST_F(FrameFixture, DroppedFilesOpenSetupsAndRefuseOtherTypes)
+{
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    const vork::String setupFile = vork::joinPath(folder, "dropped.qorvx7");
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(setupFile));
+    AppDropTarget target(frame);
+    std::vector<std::string> texts;
+    DialogAnswerer answerer("dropped", [&](wxDialog* d) {
+        texts.push_back(shelltest::dialogText(d));
+        d->EndModal(wxID_OK);
+    });
+    struct Case
+    {
+        const char* name;
+        std::vector<vork::String> files;
+        const char* refusal; ///< the message's text; empty: none
+    };
+    const Case cases[] = {
+        { "a text file", { vork::joinPath(folder, "notes.txt") }, "You cannot drop files of type '.txt' onto Trelliq Studio" },
+        { "a CAN database", { vork::joinPath(folder, "bus.DBC") }, "You cannot drop files of type '.DBC' onto Trelliq Studio" },
+        { "a scan log", { vork::joinPath(folder, "car.obdiilog") }, "You cannot drop files of type '.obdiilog' onto Trelliq Studio" },
+        { "no extension", { vork::joinPath(folder, "README") }, "" },
+        { "nothing", {}, "" },
+    };
+    const std::shared_ptr<::Setup> before = frame->setup();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        texts.clear();
+        frame->openDroppedFiles(0, 0, c.files);
+        if (*c.refusal) {
+            EXPECT_EQ(texts, std::vector<std::string> { c.refusal });
+        } else {
+            EXPECT_TRUE(texts.empty());
+        }
+        EXPECT_EQ(frame->setup(), before) << "the setup stays";
+    }
+    // through the window's drop target, which hands the files on after the drop
+    wxArrayString names;
+    names.Add(wxString(setupFile));
+    names.Add(wxString(vork::joinPath(folder, "notes.txt")));
+    EXPECT_TRUE(target.OnDropFiles(3, 4, names));
+    EXPECT_TRUE(pumpUntil([&] { return frame->setup() && frame->setup()->path() == setupFile; }))
+        << "the first file dropped opens";
+    EXPECT_TRUE(texts.empty());
+}
+
 wxDEFINE_EVENT(kNestingProbe, wxCommandEvent);
 
 TEST_F(FrameFixture, DropsAreRefusedOnlyInsideANestedEvent)
