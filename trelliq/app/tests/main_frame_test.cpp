@@ -9,6 +9,7 @@
 #include "trelliq/app/cache_context.h"
 #include "trelliq/app/drop_target.h"
 #include "trelliq/devices/driver_factory.h"
+#include "trelliq/devices/driver_info.h"
 #include "trelliq/app/ipc_server.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/tests/shell_test_util.h"
@@ -382,6 +383,44 @@ public:
     bool isSameDevice(const DriverFactory& other) const override { return &other == this; }
     vork::String name() const override { return vork::String("Bench display"); }
 };
+
+// A display of a model from the catalogue.
+class ModelDisplay final : public Display::DriverFactory
+{
+public:
+    explicit ModelDisplay(Display::DriverInfoRef info) : info_(std::move(info)) { }
+    std::tuple<Display::Error, Display::DriverPtr> open() override { return { Display::Error {}, nullptr }; }
+    Display::DriverInfoRef driverInfo() const override { return info_; }
+    bool isSameDevice(const DriverFactory& other) const override { return &other == this; }
+    vork::String name() const override { return info_ ? info_->name : vork::String("Bench display"); }
+
+private:
+    Display::DriverInfoRef info_;
+};
+
+TEST(LoggingSupport, OnlyAConnectedModelWithoutALoggerHasNone)
+{
+    Display::DriverInfoRef withLogger, without;
+    for (const Display::DriverInfoRef& info : Display::driverInfoCatalogue())
+        (info->hasLogger() ? withLogger : without) = info;
+    ASSERT_TRUE(withLogger && without) << "the catalogue has models of both kinds";
+    const struct
+    {
+        const char* name;
+        std::shared_ptr<Display::DriverFactory> display;
+        bool supported;
+    } cases[] = {
+        { "nothing connected", nullptr, true },
+        { "the list's placeholder row", std::make_shared<Display::NoDriverFactory>(), true },
+        { "a display of no known model", std::make_shared<ModelDisplay>(nullptr), true },
+        { "a model with a logger", std::make_shared<ModelDisplay>(withLogger), true },
+        { "a model without one", std::make_shared<ModelDisplay>(without), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AppMainFrame::loggingSupportedBy(c.display.get()), c.supported);
+    }
+}
 
 TEST_F(FrameFixture, TheStatusBarShowsOnlyARealDisplayAsAttached)
 {
