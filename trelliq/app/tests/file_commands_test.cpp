@@ -527,3 +527,36 @@ TEST_F(Commands, TheFileMenusActionsOpenSaveAndClose)
     EXPECT_TRUE(frame->setup()->path().empty()) << "a new setup in place of the closed one";
     EXPECT_TRUE(script.seen.empty()) << script.seen.front().first;
 }
+
+// A screen package is saved where its dialog says, which is remembered for the next one, with the
+// notes typed there; a cancelled dialog saves nothing.
+TEST_F(Commands, AScreenPackageIsSavedWhereItsDialogSays)
+{
+    UserSettings::instance().setLastScreenPackageFolder(vork::String());
+    std::shared_ptr<::Setup> package = SetupModel::createNew(8);
+    {
+        Script cancel("package-cancelled");
+        cancel.steps = { end(wxID_CANCEL) };
+        EXPECT_FALSE(frame->saveScreenPackage(package));
+        ASSERT_EQ(cancel.seen.size(), 1u);
+        EXPECT_EQ(cancel.seen[0].first, "Save Screen Package");
+    }
+    Script script("package");
+    script.steps = { [this](wxDialog* d) {
+        if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d)) {
+            browser->navigateTo(folder);
+            browser->setNotes("two pages");
+        }
+        shelltest::answerFileDialog(d, "pages");
+    } };
+    ASSERT_TRUE(frame->saveScreenPackage(package));
+    EXPECT_EQ(package->notes(), "two pages") << "the notes typed in the dialog go with the package";
+    ASSERT_EQ(script.seen.size(), 1u);
+    std::vector<std::string> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(vork::nativePath(folder)))
+        if (entry.path().stem() == "pages")
+            saved.push_back(entry.path().filename().string());
+    EXPECT_EQ(saved.size(), 1u) << "one file named as typed";
+    EXPECT_EQ(UserSettings::instance().lastScreenPackageFolder(), folder);
+    EXPECT_NE(frame->setup(), package) << "the package is saved, not opened";
+}
