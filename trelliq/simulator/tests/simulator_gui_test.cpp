@@ -472,6 +472,44 @@ TEST_F(ChannelsPanelTest, UsedChannelsFollowTheAcceptedPagesAndRelatedChannels)
     }
 }
 
+TEST_F(ChannelsPanelTest, TheFilterTakesChannelsWithARangeAndLeavesOutPredefinedOrUnusedOnesWhenAsked)
+{
+    SetupChannel& pot = analogue(3, "Pot"); // an input that is not a CAN input counts as predefined
+    SetupChannel& lambda = floatInput("Lambda");
+    SetupChannel& shown = d.output("Shown"); // a plain output has no range
+    {
+        SetupUndoScope scope(d.setup(), vork::String("gauge"));
+        d.setup().pageItem(1)->appendChild(TID_GAUGE)->setReference(66, lambda.item().get());
+    }
+    d.refreshChannels();
+    ASSERT_NE(pot.getFlags() & ChannelPredefined, 0u);
+    ASSERT_EQ(lambda.getFlags() & ChannelPredefined, 0u);
+    ASSERT_TRUE(pot.hasValueRange());
+    ASSERT_TRUE(lambda.hasValueRange());
+    ASSERT_FALSE(shown.hasValueRange());
+    struct Case
+    {
+        const char* name;
+        bool showPredefined, usedOnly;
+        bool pot, lambda;
+    };
+    const Case cases[] = {
+        { "everything", true, false, true, true },
+        { "no predefined channels", false, false, false, true },
+        { "used ones only", true, true, false, true },
+        { "used and not predefined", false, true, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimChannelFilter filter;
+        filter.showPredefined = c.showPredefined;
+        filter.usedOnly = c.usedOnly;
+        EXPECT_EQ(filter.accepts(pot), c.pot);
+        EXPECT_EQ(filter.accepts(lambda), c.lambda);
+        EXPECT_FALSE(filter.accepts(shown)) << "nothing to simulate without a range";
+    }
+}
+
 TEST_F(ChannelsPanelTest, CheckBoxesRefreshOnlyOnAChange)
 {
     const int before = panel->refreshCount();
