@@ -376,6 +376,32 @@ TEST_F(SummaryFixture, TheFlashFadesOverOneSecond)
     EXPECT_EQ(panel->fillColour(), wxColour(bg.Red(), bg.Green(), bg.Blue()));
 }
 
+TEST(SetupCheckFlash, EachSeverityFlashesInItsOwnHue)
+{
+    struct Case
+    {
+        const char* name;
+        int severity;
+        bool red, green, blue; ///< the channels that stand out
+    };
+    const Case cases[] = {
+        { "error: red", 1, true, false, false },
+        { "warning: yellow", 2, true, true, false },
+        { "information: blue", 3, false, false, true },
+        { "none: grey", 0, false, false, false },
+        { "unknown: grey", 7, false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxColour flash = SetupCheckStatusPanel::flashColour(c.severity);
+        const int low = std::min({ flash.Red(), flash.Green(), flash.Blue() });
+        EXPECT_EQ(flash.Red() > low, c.red);
+        EXPECT_EQ(flash.Green() > low, c.green);
+        EXPECT_EQ(flash.Blue() > low, c.blue);
+        EXPECT_GE(low, 100) << "a light colour";
+    }
+}
+
 // --- frame commands
 
 TEST_F(WindowFixture, HexCanIdsChangeOnlyWithANewValue)
