@@ -472,6 +472,30 @@ TEST_F(ChannelsPanelTest, UsedChannelsFollowTheAcceptedPagesAndRelatedChannels)
     }
 }
 
+TEST_F(ChannelsPanelTest, NewRowsReplaceTheOldOnesWhetherTheListGrowsOrShrinks)
+{
+    SetupChannel& a = analogue(1, "A");
+    SetupChannel& b = analogue(2, "B");
+    SetupChannel& c = analogue(3, "C");
+    SetupChannel& e = analogue(4, "E");
+    const auto names = [this] {
+        std::vector<std::string> out;
+        for (int row = 0; row < panel->model().size(); ++row)
+            out.push_back(text(panel->model().at(row)->name()));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    panel->model().replaceRows({ std::make_shared<SimChannel>(a), std::make_shared<SimChannel>(b),
+        std::make_shared<SimChannel>(c), std::make_shared<SimChannel>(e) });
+    EXPECT_EQ(names(), (Names { "A", "B", "C", "E" }));
+    panel->model().replaceRows({ std::make_shared<SimChannel>(e), std::make_shared<SimChannel>(c) });
+    EXPECT_EQ(names(), (Names { "E", "C" })) << "shrunk: the rows of the new list only";
+    panel->model().replaceRows({ std::make_shared<SimChannel>(b), std::make_shared<SimChannel>(a), std::make_shared<SimChannel>(c) });
+    EXPECT_EQ(names(), (Names { "B", "A", "C" })) << "grown";
+    panel->model().replaceRows({});
+    EXPECT_TRUE(names().empty());
+}
+
 TEST_F(ChannelsPanelTest, TheFilterTakesChannelsWithARangeAndLeavesOutPredefinedOrUnusedOnesWhenAsked)
 {
     SetupChannel& pot = analogue(3, "Pot"); // an input that is not a CAN input counts as predefined
