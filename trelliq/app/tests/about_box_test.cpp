@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/version.hpp>
+
+#include <algorithm>
+
 #include <dlfcn.h>
 #include <wx/version.h>
 
@@ -36,6 +40,14 @@ TEST(AboutBoxText, VersionLines)
             + std::to_string(wxMINOR_VERSION) + "." + std::to_string(wxRELEASE_NUMBER) + "\nBoost Library Version: ";
         EXPECT_NE(text.find(toolkit), std::string::npos) << text;
         EXPECT_NE(text.back(), '\n') << "no line break after the Boost version";
+        // the Boost line as the library names its own version ("1_74" or "1_74_1"), patch 0 written out
+        std::string boost = BOOST_LIB_VERSION;
+        std::replace(boost.begin(), boost.end(), '_', '.');
+        if (std::count(boost.begin(), boost.end(), '.') == 1)
+            boost += ".0";
+        const std::string line = "\nBoost Library Version: " + boost;
+        ASSERT_GE(text.size(), line.size());
+        EXPECT_EQ(text.substr(text.size() - line.size()), line);
     }
 }
 

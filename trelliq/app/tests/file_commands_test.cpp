@@ -476,3 +476,87 @@ TEST(SetupBrowser, ModesAndNotes)
     EXPECT_EQ(exportDialog.mainButton()->GetLabel(), "&Export");
     vork::gui::wx::testing::saveScreenshot(&save, "setup-browser-save");
 }
+
+// The File menu's commands through their actions: the first and the last of ten recent files by
+// their entries, Save into the file the setup came from, and Close (a new setup in its place).
+TEST_F(Commands, TheFileMenusActionsOpenSaveAndClose)
+{
+    std::vector<vork::String> files;
+    for (int i = 0; i < AppActions::kRecentFileCount; ++i) {
+        files.push_back(savedFile(("recent" + std::to_string(i) + ".qorvx7").c_str()));
+        ASSERT_TRUE(frame->openSetupFile(files.back()));
+    }
+    const auto run = [this](vork::gui::wx::UiAction* action) {
+        ASSERT_NE(action, nullptr);
+        vork::gui::wx::ActionEventArgs args(action);
+        action->trigger(args);
+    };
+    Script script("file-actions"); // no dialog is expected: any one is cancelled and counted
+    ASSERT_TRUE(frame->closeSetup());
+    struct Entry
+    {
+        int index;
+        vork::String file;
+    };
+    // the list runs newest first: entry 1 is the last file opened, entry 10 the first, which an
+    // open moves to the front
+    for (const Entry& e : { Entry { 0, files[9] }, Entry { 9, files[0] }, Entry { 2, files[8] } }) {
+        SCOPED_TRACE(e.index);
+        vork::gui::wx::UiAction* entry = frame->actions()->recentFileAction(e.index);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(vork::toUtf8(entry->label()), "&" + std::to_string(e.index + 1) + " " + vork::toUtf8(e.file));
+        run(entry);
+        ASSERT_NE(frame->setup(), nullptr);
+        EXPECT_EQ(frame->setup()->path(), e.file);
+    }
+    const vork::String opened = files[8];
+
+    modify();
+    ASSERT_TRUE(frame->setup()->isModified());
+    run(frame->actions()->find("actions/fileSave"));
+    EXPECT_FALSE(frame->setup()->isModified());
+    EXPECT_EQ(frame->setup()->path(), opened);
+    auto reread = SetupModel::openForPreview(opened);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->notes(), "changed");
+    modify();
+    EXPECT_TRUE(frame->saveSetup()) << "a save that went through says so";
+
+    run(frame->actions()->find("actions/closeSetup"));
+    ASSERT_NE(frame->setup(), nullptr);
+    EXPECT_TRUE(frame->setup()->path().empty()) << "a new setup in place of the closed one";
+    EXPECT_TRUE(script.seen.empty()) << script.seen.front().first;
+}
+
+// A screen package is saved where its dialog says, which is remembered for the next one, with the
+// notes typed there; a cancelled dialog saves nothing.
+TEST_F(Commands, AScreenPackageIsSavedWhereItsDialogSays)
+{
+    UserSettings::instance().setLastScreenPackageFolder(vork::String());
+    std::shared_ptr<::Setup> package = SetupModel::createNew(8);
+    {
+        Script cancel("package-cancelled");
+        cancel.steps = { end(wxID_CANCEL) };
+        EXPECT_FALSE(frame->saveScreenPackage(package));
+        ASSERT_EQ(cancel.seen.size(), 1u);
+        EXPECT_EQ(cancel.seen[0].first, "Save Screen Package");
+    }
+    Script script("package");
+    script.steps = { [this](wxDialog* d) {
+        if (auto* browser = dynamic_cast<BrowseSetupDialog*>(d)) {
+            browser->navigateTo(folder);
+            browser->setNotes("two pages");
+        }
+        shelltest::answerFileDialog(d, "pages");
+    } };
+    ASSERT_TRUE(frame->saveScreenPackage(package));
+    EXPECT_EQ(package->notes(), "two pages") << "the notes typed in the dialog go with the package";
+    ASSERT_EQ(script.seen.size(), 1u);
+    std::vector<std::string> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(vork::nativePath(folder)))
+        if (entry.path().stem() == "pages")
+            saved.push_back(entry.path().filename().string());
+    EXPECT_EQ(saved.size(), 1u) << "one file named as typed";
+    EXPECT_EQ(UserSettings::instance().lastScreenPackageFolder(), folder);
+    EXPECT_NE(frame->setup(), package) << "the package is saved, not opened";
+}

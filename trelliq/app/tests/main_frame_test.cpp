@@ -9,6 +9,7 @@
 #include "trelliq/app/cache_context.h"
 #include "trelliq/app/drop_target.h"
 #include "trelliq/devices/driver_factory.h"
+#include "trelliq/devices/driver_info.h"
 #include "trelliq/app/ipc_server.h"
 #include "trelliq/app/panels/browse_setup_dialog.h"
 #include "trelliq/app/tests/shell_test_util.h"
@@ -302,6 +303,54 @@ TEST_F(FrameFixture, DropsTakeCopyMoveOrLink)
     }
 }
 
+// Dropped files: a setup file opens, a file of another type is refused with its extension named,
+// CAN and scan-log files too while no CAN page takes them, a name without extension says nothing.
+TEST_F(FrameFixture, DroppedFilesOpenSetupsAndRefuseOtherTypes)
+{
+    const vork::String folder = vork::fromNativePath(qor::testing::scratchFolder());
+    const vork::String setupFile = vork::joinPath(folder, "dropped.qorvx7");
+    ASSERT_TRUE(SetupModel::createNew(8)->saveAs(setupFile));
+    AppDropTarget target(frame);
+    std::vector<std::string> texts;
+    DialogAnswerer answerer("dropped", [&](wxDialog* d) {
+        texts.push_back(shelltest::dialogText(d));
+        d->EndModal(wxID_OK);
+    });
+    struct Case
+    {
+        const char* name;
+        std::vector<vork::String> files;
+        const char* refusal; ///< the message's text; empty: none
+    };
+    const Case cases[] = {
+        { "a text file", { vork::joinPath(folder, "notes.txt") }, "You cannot drop files of type '.txt' onto Trelliq Studio" },
+        { "a CAN database", { vork::joinPath(folder, "bus.DBC") }, "You cannot drop files of type '.DBC' onto Trelliq Studio" },
+        { "a scan log", { vork::joinPath(folder, "car.obdiilog") }, "You cannot drop files of type '.obdiilog' onto Trelliq Studio" },
+        { "no extension", { vork::joinPath(folder, "README") }, "" },
+        { "nothing", {}, "" },
+    };
+    const std::shared_ptr<::Setup> before = frame->setup();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        texts.clear();
+        frame->openDroppedFiles(0, 0, c.files);
+        if (*c.refusal) {
+            EXPECT_EQ(texts, std::vector<std::string> { c.refusal });
+        } else {
+            EXPECT_TRUE(texts.empty());
+        }
+        EXPECT_EQ(frame->setup(), before) << "the setup stays";
+    }
+    // through the window's drop target, which hands the files on after the drop
+    wxArrayString names;
+    names.Add(wxString(setupFile));
+    names.Add(wxString(vork::joinPath(folder, "notes.txt")));
+    EXPECT_TRUE(target.OnDropFiles(3, 4, names));
+    EXPECT_TRUE(pumpUntil([&] { return frame->setup() && frame->setup()->path() == setupFile; }))
+        << "the first file dropped opens";
+    EXPECT_TRUE(texts.empty());
+}
+
 wxDEFINE_EVENT(kNestingProbe, wxCommandEvent);
 
 TEST_F(FrameFixture, DropsAreRefusedOnlyInsideANestedEvent)
@@ -334,6 +383,44 @@ public:
     bool isSameDevice(const DriverFactory& other) const override { return &other == this; }
     vork::String name() const override { return vork::String("Bench display"); }
 };
+
+// A display of a model from the catalogue.
+class ModelDisplay final : public Display::DriverFactory
+{
+public:
+    explicit ModelDisplay(Display::DriverInfoRef info) : info_(std::move(info)) { }
+    std::tuple<Display::Error, Display::DriverPtr> open() override { return { Display::Error {}, nullptr }; }
+    Display::DriverInfoRef driverInfo() const override { return info_; }
+    bool isSameDevice(const DriverFactory& other) const override { return &other == this; }
+    vork::String name() const override { return info_ ? info_->name : vork::String("Bench display"); }
+
+private:
+    Display::DriverInfoRef info_;
+};
+
+TEST(LoggingSupport, OnlyAConnectedModelWithoutALoggerHasNone)
+{
+    Display::DriverInfoRef withLogger, without;
+    for (const Display::DriverInfoRef& info : Display::driverInfoCatalogue())
+        (info->hasLogger() ? withLogger : without) = info;
+    ASSERT_TRUE(withLogger && without) << "the catalogue has models of both kinds";
+    const struct
+    {
+        const char* name;
+        std::shared_ptr<Display::DriverFactory> display;
+        bool supported;
+    } cases[] = {
+        { "nothing connected", nullptr, true },
+        { "the list's placeholder row", std::make_shared<Display::NoDriverFactory>(), true },
+        { "a display of no known model", std::make_shared<ModelDisplay>(nullptr), true },
+        { "a model with a logger", std::make_shared<ModelDisplay>(withLogger), true },
+        { "a model without one", std::make_shared<ModelDisplay>(without), false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AppMainFrame::loggingSupportedBy(c.display.get()), c.supported);
+    }
+}
 
 TEST_F(FrameFixture, TheStatusBarShowsOnlyARealDisplayAsAttached)
 {

@@ -6,6 +6,7 @@
 #include "trelliq/app/app_actions.h"
 #include "trelliq/app/command_history.h"
 #include "trelliq/app/custom_toolbar_art.h"
+#include "trelliq/app/main_window_keys.h"
 #include "trelliq/app/panels/undo_history_panel.h"
 #include "trelliq/app/status_bar.h"
 #include "trelliq/app/tests/shell_test_util.h"
@@ -36,6 +37,8 @@
 #include <wx/aui/auibar.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +67,11 @@ struct WindowFixture : ::testing::Test
     UiAction* action(const char* id) { return frame->actions()->find(id); }
     AppMainFrame* frame = nullptr;
 };
+
+std::string idOf(const UiAction* action)
+{
+    return action ? vork::toUtf8(action->helpId()) : "<none>";
+}
 
 // The labels of a menu's items, "-" for a separator, ">" before a submenu's label.
 std::vector<std::string> itemsOf(wxMenu* menu)
@@ -368,6 +376,32 @@ TEST_F(SummaryFixture, TheFlashFadesOverOneSecond)
     EXPECT_EQ(panel->fillColour(), wxColour(bg.Red(), bg.Green(), bg.Blue()));
 }
 
+TEST(SetupCheckFlash, EachSeverityFlashesInItsOwnHue)
+{
+    struct Case
+    {
+        const char* name;
+        int severity;
+        bool red, green, blue; ///< the channels that stand out
+    };
+    const Case cases[] = {
+        { "error: red", 1, true, false, false },
+        { "warning: yellow", 2, true, true, false },
+        { "information: blue", 3, false, false, true },
+        { "none: grey", 0, false, false, false },
+        { "unknown: grey", 7, false, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxColour flash = SetupCheckStatusPanel::flashColour(c.severity);
+        const int low = std::min({ flash.Red(), flash.Green(), flash.Blue() });
+        EXPECT_EQ(flash.Red() > low, c.red);
+        EXPECT_EQ(flash.Green() > low, c.green);
+        EXPECT_EQ(flash.Blue() > low, c.blue);
+        EXPECT_GE(low, 100) << "a light colour";
+    }
+}
+
 // --- frame commands
 
 TEST_F(WindowFixture, HexCanIdsChangeOnlyWithANewValue)
@@ -538,6 +572,166 @@ TEST_F(WindowFixture, UndoHistoryMovesToTheSelectedEntry)
         EXPECT_EQ(history.commandCount(), 3);
         EXPECT_EQ(frame->setup()->notes(), s.notes);
     }
+}
+
+TEST_F(WindowFixture, TheHistoryPanelIsOneWhileItLivesAndANewOneAfterwards)
+{
+    auto* other = new wxFrame(nullptr, wxID_ANY, "history holder");
+    UndoHistoryPanel* first = UndoHistoryPanel::instance(frame);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(UndoHistoryPanel::existing(), first);
+    EXPECT_EQ(UndoHistoryPanel::instance(other), first) << "the same panel, moved";
+    EXPECT_EQ(first->GetParent(), other);
+    delete first;
+    EXPECT_EQ(UndoHistoryPanel::existing(), nullptr) << "a destroyed panel is not handed out again";
+    UndoHistoryPanel* second = UndoHistoryPanel::instance(frame);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetParent(), frame);
+    EXPECT_EQ(UndoHistoryPanel::existing(), second);
+    delete second;
+    other->Destroy();
+}
+
+// --- keyboard
+
+TEST_F(WindowFixture, KeysFindTheirActionsAndTextEntriesKeepTheirEditingKeys)
+{
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    const AppActions& actions = *frame->actions();
+    // the edit commands wait for a selection; here they take their keys as when one is there
+    for (const char* id : { "actions/undo", "actions/redo", "actions/editCut", "actions/editCopy", "actions/editPaste",
+             "actions/selectAll", "actions/selectNone", "actions/group", "actions/ungroup" })
+        action(id)->setEnabled(true);
+    struct Row
+    {
+        const char* name;
+        int modifiers;
+        int key;
+        bool inEntry;
+        const char* action;
+    };
+    const Row rows[] = {
+        { "a small letter", wxMOD_CONTROL, 'h', false, "actions/undoHistory" },
+        { "the first small letter", wxMOD_CONTROL, 'a', false, "actions/selectAll" },
+        { "the last small letter", wxMOD_CONTROL, 'z', false, "actions/undo" },
+        { "other modifier bits are left out", wxMOD_CONTROL | wxMOD_META, 'H', false, "actions/undoHistory" },
+        { "the first function key alone", wxMOD_NONE, WXK_F1, false, "actions/help" },
+        { "a function key with Shift", wxMOD_SHIFT, WXK_F1, false, "actions/about" },
+        { "F11", wxMOD_NONE, WXK_F11, false, "actions/toggleFullscreen" },
+        { "a plain key is no shortcut", wxMOD_NONE, WXK_ESCAPE, false, "<none>" },
+        { "the modifiers must match", wxMOD_CONTROL, 'G', false, "actions/group" },
+        { "with Shift another action", wxMOD_CONTROL | wxMOD_SHIFT, 'G', false, "actions/ungroup" },
+        { "one modifier too many", wxMOD_CONTROL | wxMOD_ALT, 'G', false, "<none>" },
+        { "a main action before a context one", wxMOD_CONTROL, 'Q', false, "actions/exit" },
+        { "a key only a context action has", wxMOD_CONTROL, 'R', false, "actions/context/renameView" },
+        { "Ctrl+Shift in an entry that is no editing key", wxMOD_CONTROL | wxMOD_SHIFT, 'S', true, "actions/fileSaveAs" },
+        { "Ctrl in an entry that is no editing key", wxMOD_CONTROL, 'H', true, "actions/undoHistory" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(idOf(shortcutAction(actions, row.modifiers, row.key, row.inEntry)), row.action);
+    }
+    // the editing keys of a text entry: the entry's own there, the window's elsewhere
+    struct EditingKey
+    {
+        int key;
+        const char* action;
+    };
+    for (const EditingKey& k : { EditingKey { 'A', "actions/selectAll" }, EditingKey { 'C', "actions/editCopy" },
+             EditingKey { 'V', "actions/editPaste" }, EditingKey { 'X', "actions/editCut" },
+             EditingKey { 'Y', "actions/redo" }, EditingKey { 'Z', "actions/undo" } }) {
+        SCOPED_TRACE(std::string("Ctrl+") + char(k.key));
+        EXPECT_EQ(idOf(shortcutAction(actions, wxMOD_CONTROL, k.key, false)), k.action);
+        EXPECT_EQ(idOf(shortcutAction(actions, wxMOD_CONTROL, k.key, true)), "<none>");
+    }
+    action("actions/undo")->setEnabled(false);
+    EXPECT_EQ(shortcutAction(actions, wxMOD_CONTROL, 'Z', false), nullptr) << "a disabled action takes no key";
+}
+
+TEST_F(WindowFixture, MenuLettersFindTheirMenus)
+{
+    struct Row
+    {
+        int key;
+        int menu;
+    };
+    const Row rows[] = { { 'F', 0 }, { 'e', 1 }, { 'S', 2 }, { 'v', 3 }, { 'T', 4 }, { 'C', 5 }, { 'H', 6 },
+        { 'Z', -1 }, { '1', -1 }, { '#', -1 }, { 0, -1 }, { -70, -1 }, { 0xC6, -1 } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(menuOfMnemonic(*frame, row.key), row.menu);
+    }
+    wxFrame bare(nullptr, wxID_ANY, "no menus");
+    EXPECT_EQ(menuOfMnemonic(bare, 'F'), -1);
+}
+
+TEST_F(WindowFixture, AShortcutFromAnyWindowOfTheFrameRunsItsAction)
+{
+    ASSERT_TRUE(frame->newSetup(AppMainFrame::defaultModel()));
+    frame->setup()->setNotes("typed");
+    UiAction* undo = action("actions/undo");
+    ASSERT_TRUE(pumpUntil([undo] { return undo->isEnabled(); }, 5000)) << "Undo never followed the change";
+    const auto press = [](wxWindow* from, wxEventType type, int modifiers, int key) {
+        wxKeyEvent event(type);
+        event.SetEventObject(from);
+        event.m_keyCode = key;
+        event.SetControlDown((modifiers & wxMOD_CONTROL) != 0);
+        event.SetAltDown((modifiers & wxMOD_ALT) != 0);
+        from->GetEventHandler()->ProcessEvent(event);
+    };
+    wxFrame other(nullptr, wxID_ANY, "another window");
+    auto* entry = new wxTextCtrl(frame, wxID_ANY, "text");
+    struct Row
+    {
+        const char* name;
+        wxWindow* from;
+        wxEventType type;
+        int modifiers;
+        int key;
+    };
+    const Row ignored[] = {
+        { "another top-level window", &other, wxEVT_CHAR_HOOK, wxMOD_CONTROL, 'Z' },
+        { "a text entry's own editing key", entry, wxEVT_CHAR_HOOK, wxMOD_CONTROL, 'Z' },
+        { "a key-down event", frame->dockPanel(), wxEVT_KEY_DOWN, wxMOD_CONTROL, 'Z' },
+        { "no shortcut and no menu letter", frame->dockPanel(), wxEVT_CHAR_HOOK, wxMOD_ALT, 'Q' },
+    };
+    for (const Row& row : ignored) {
+        SCOPED_TRACE(row.name);
+        press(row.from, row.type, row.modifiers, row.key);
+        EXPECT_EQ(frame->setup()->notes(), "typed");
+    }
+    press(frame->dockPanel(), wxEVT_CHAR_HOOK, wxMOD_CONTROL, 'Z');
+    EXPECT_EQ(frame->setup()->notes(), "") << "Ctrl+Z from a window of the frame undoes";
+    entry->Destroy();
+}
+
+TEST_F(WindowFixture, AltAndAMenuLetterOpensThatMenu)
+{
+    int opened = 0, closed = 0;
+    auto onOpen = [&](wxMenuEvent& event) {
+        ++opened;
+        event.Skip();
+    };
+    auto onClose = [&](wxMenuEvent& event) {
+        ++closed;
+        event.Skip();
+    };
+    frame->Bind(wxEVT_MENU_OPEN, onOpen);
+    frame->Bind(wxEVT_MENU_CLOSE, onClose);
+    ASSERT_TRUE(pumpUntil([this] { return frame->IsShownOnScreen(); }, 5000));
+    wxKeyEvent alt(wxEVT_CHAR_HOOK);
+    alt.SetEventObject(frame->dockPanel());
+    alt.m_keyCode = 'E';
+    alt.SetAltDown(true);
+    EXPECT_TRUE(frame->dockPanel()->GetEventHandler()->ProcessEvent(alt)) << "the letter is taken";
+    EXPECT_TRUE(pumpUntil([&] { return opened > 0; }, 5000)) << "Alt+E opened no menu";
+    wxUIActionSimulator sim;
+    for (int i = 0; i < 10 && closed == 0; ++i) {
+        sim.Char(WXK_ESCAPE);
+        pumpUntil([&] { return closed > 0; }, 500);
+    }
+    frame->Unbind(wxEVT_MENU_OPEN, onOpen);
+    frame->Unbind(wxEVT_MENU_CLOSE, onClose);
 }
 
 TEST(Themes, CaptionTextStandsOutFromItsBackground)

@@ -4,6 +4,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/display/display_model.h"
 #include "vork/grid/standard_item_grid.h"
+#include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -39,4 +40,25 @@ TEST(NewSetupDialogs, SelectionAndOkState)
     dialog.selectModel(1234); // no such row: nothing changes
     EXPECT_EQ(dialog.selectedModel(), model);
     vork::gui::wx::testing::saveScreenshot(&dialog, "new-setup-dialog-one-model");
+}
+
+TEST(NewSetupDialogs, EnterInTheListTakesTheChosenModelOnly)
+{
+    for (bool chosen : { true, false }) {
+        SCOPED_TRACE(chosen ? "a model chosen" : "none chosen");
+        NewSetupDialog dialog(nullptr);
+        if (!chosen)
+            dialog.grid()->clearSelection();
+        ASSERT_EQ(dialog.selectedModel() != 0, chosen);
+        vork::gui::wx::testing::DialogAnswerer answer("new-setup-enter", [&](wxDialog* d) {
+            wxKeyEvent enter(wxEVT_CHAR_HOOK);
+            enter.m_keyCode = WXK_RETURN;
+            enter.SetEventObject(dialog.grid());
+            dialog.grid()->GetEventHandler()->ProcessEvent(enter);
+            if (d->IsModal())
+                d->EndModal(wxID_CANCEL); // Enter did not end it
+        });
+        EXPECT_EQ(dialog.ShowModal(), chosen ? wxID_OK : wxID_CANCEL);
+        EXPECT_EQ(answer.count(), 1);
+    }
 }

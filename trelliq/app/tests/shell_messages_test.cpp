@@ -95,3 +95,26 @@ TEST(ShellMessages, WindowGeometryReadsBack)
     EXPECT_TRUE(applyWindowGeometry(&window, "30,40"));
     EXPECT_EQ(window.GetSize(), wxSize(300, 200));
 }
+
+TEST(ShellMessages, TheOkButtonOfADetailedMessageIsTheDefaultOnlyWhenAskedAndEndsIt)
+{
+    for (bool isDefault : { true, false }) {
+        SCOPED_TRACE(isDefault ? "default" : "not default");
+        const std::vector<vork::gui::wx::TaskDialogButton> buttons = okButtonList("Fine", isDefault, vork::gui::wx::Icon());
+        ASSERT_EQ(buttons.size(), 1u);
+        EXPECT_EQ(buttons[0].id, wxID_OK);
+        EXPECT_EQ(buttons[0].label, vork::String("Fine"));
+        bool wasDefault = false, clicked = false;
+        DialogAnswerer answerer("detailed-ok", [&](wxDialog* d) {
+            auto* ok = d->FindWindow(wxID_OK);
+            wasDefault = ok && d->GetDefaultItem() == ok;
+            clicked = vork::gui::wx::testing::clickButton(d, wxID_OK);
+            if (d->IsModal())
+                d->EndModal(wxID_CANCEL); // the click did not end it
+        });
+        EXPECT_EQ(showDetailedMessage("Saved", "every page", buttons), wxID_OK);
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_TRUE(clicked);
+        EXPECT_EQ(wasDefault, isDefault);
+    }
+}

@@ -137,6 +137,89 @@ TEST(DockAutoHide, PopOutExtent)
     vork::gui::wx::testing::saveScreenshot(f.frame, "docking_pop_out");
 }
 
+TEST(DockAutoHide, APopOutOnEachSideSitsAtThatEdgeAndItsSashResizesIt)
+{
+    struct Case
+    {
+        const char* name;
+        int side;
+    };
+    for (const Case& c : { Case { "left", DockLeft }, Case { "top", DockTop }, Case { "right", DockRight },
+             Case { "bottom", DockBottom } }) {
+        SCOPED_TRACE(c.name);
+        AutoHideFixture f;
+        f.window->togglePin(true);
+        f.clock.advance(20);
+        f.window->layoutRecord().horz.autohide = 200;
+        f.window->layoutRecord().vert.autohide = 150;
+        f.frame->dock->showAutoHidePanel(f.window, c.side, true);
+        DockAutoHidePanel* pop = f.frame->dock->popOut();
+        ASSERT_NE(pop, nullptr);
+        for (int tick = 0; tick < 50 && pop->mode() != 0; ++tick)
+            f.clock.advance(10);
+        ASSERT_EQ(pop->mode(), 0) << "the slide-in ended";
+        pop->layoutForSlide();
+        pop->layoutContent();
+        const DockRect a = f.frame->dock->dockAreaRect();
+        const bool across = c.side == DockLeft || c.side == DockRight; // the pop-out's extent runs across
+        const int t = across ? pop->sash()->GetMinSize().x : pop->sash()->GetMinSize().y;
+        const wxRect r = pop->GetRect();
+        const wxRect sash = pop->sash()->GetRect(), host = pop->contentHost()->GetRect();
+        const int extent = (across ? 200 : 150) + t + 1;
+        // at its own edge of the area, the sash on the inner side, the content on the outer one
+        switch (c.side) {
+        case DockLeft:
+            EXPECT_EQ(r, wxRect(a.x, a.y, extent, a.height));
+            EXPECT_EQ(sash.x, r.width - t - 1);
+            EXPECT_EQ(host.x, 0);
+            break;
+        case DockTop:
+            EXPECT_EQ(r, wxRect(a.x, a.y, a.width, extent));
+            EXPECT_EQ(sash.y, r.height - t - 1);
+            EXPECT_EQ(host.y, 0);
+            break;
+        case DockRight:
+            EXPECT_EQ(r, wxRect(a.x + a.width - extent, a.y, extent, a.height));
+            EXPECT_EQ(sash.x, 1);
+            EXPECT_EQ(host.x, t + 1);
+            break;
+        default:
+            EXPECT_EQ(r, wxRect(a.x, a.y + a.height - extent, a.width, extent));
+            EXPECT_EQ(sash.y, 1);
+            EXPECT_EQ(host.y, t + 1);
+            break;
+        }
+        EXPECT_EQ(across ? host.width : host.height, extent - t - 1);
+        EXPECT_EQ(across ? host.height : host.width, across ? a.height : a.width);
+
+        // the sash dragged 30 pixels towards the middle: the far edge stays, the pop-out grows
+        const int inward = c.side == DockLeft || c.side == DockTop ? 30 : -30;
+        pop->sashMoved(sash.x + (across ? inward : 0), sash.y + (across ? 0 : inward));
+        const wxRect grown = pop->GetRect();
+        EXPECT_EQ(across ? grown.width : grown.height, extent + 30);
+        EXPECT_EQ(across ? grown.height : grown.width, across ? a.height : a.width);
+        switch (c.side) {
+        case DockLeft: EXPECT_EQ(grown.x, a.x); break;
+        case DockTop: EXPECT_EQ(grown.y, a.y); break;
+        case DockRight: EXPECT_EQ(grown.x + grown.width, a.x + a.width); break;
+        default: EXPECT_EQ(grown.y + grown.height, a.y + a.height); break;
+        }
+        // dragged past the far edge: the sash stops 107 pixels before it
+        const int far = inward > 0 ? 5000 : -5000;
+        const wxPoint now = pop->sash()->GetPosition();
+        pop->sashMoved(now.x + (across ? far : 0), now.y + (across ? 0 : far));
+        pop->layoutContent();
+        const wxRect area = f.frame->dock->dockAreaScreenRect();
+        const wxPoint stop = pop->sash()->GetScreenPosition();
+        switch (c.side) {
+        case DockLeft: EXPECT_EQ(stop.x, area.x + area.width - 107); break;
+        case DockTop: EXPECT_EQ(stop.y, area.y + area.height - 107); break;
+        case DockRight: EXPECT_EQ(stop.x, area.x + 106); break;
+        default: EXPECT_EQ(stop.y, area.y + 106); break;
+        }
+    }
+}
+
 TEST(DockAutoHide, ReadingALayoutEmptiesTheStrips)
 {
     AutoHideFixture f;

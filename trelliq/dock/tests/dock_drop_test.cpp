@@ -178,3 +178,39 @@ TEST(DockDrop, HitTestFindsTheLeafUnderAPoint)
     b->setState(DockStateAutoHide);
     EXPECT_EQ(panel->hitTest(390, 10, nullptr), nullptr) << "not in the layout";
 }
+
+TEST(DockPanelPermissions, EachOneIsRefusedByAFalseAnywhereUpTheHostChain)
+{
+    struct Permission
+    {
+        const char* name;
+        void (DockPanelBase::*set)(bool);
+        bool (DockPanelBase::*can)() const;
+    };
+    const Permission permissions[] = {
+        { "drag", &DockPanelBase::setDragEnabled, &DockPanelBase::canDrag },
+        { "resize", &DockPanelBase::setResizeEnabled, &DockPanelBase::canResize },
+        { "close", &DockPanelBase::setCloseEnabled, &DockPanelBase::canClose },
+        { "auto-hide", &DockPanelBase::setAutoHideEnabled, &DockPanelBase::canAutoHide },
+    };
+    for (const Permission& p : permissions) {
+        SCOPED_TRACE(p.name);
+        TestPanelRef outer = makeTestPanel(), middle = makeTestPanel(), inner = makeTestPanel();
+        middle->setHost(outer.get());
+        inner->setHost(middle.get());
+        EXPECT_TRUE((*inner.*p.can)()) << "allowed by default";
+        ((*outer).*p.set)(false);
+        EXPECT_FALSE((*inner.*p.can)()) << "refused two hosts up";
+        EXPECT_FALSE((*middle.*p.can)());
+        ((*outer).*p.set)(true);
+        ((*inner).*p.set)(false);
+        EXPECT_FALSE((*inner.*p.can)()) << "refused by the panel itself";
+        EXPECT_TRUE((*middle.*p.can)()) << "the host is not asked about its guests";
+        ((*inner).*p.set)(true);
+        ((*middle).*p.set)(false);
+        if (HasFailure())
+            continue; // a chain already wrong could loop on a panel that is its own host
+        inner->setHost(inner.get());
+        EXPECT_TRUE((*inner.*p.can)()) << "its own host answers alone";
+    }
+}

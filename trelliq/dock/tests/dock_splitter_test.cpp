@@ -189,6 +189,26 @@ TEST(DockSplitter, HiddenWithBothChildrenAutoHidden)
     EXPECT_EQ(b->layoutRecord().horz.size, 404) << "the one child left takes the whole rectangle";
 }
 
+TEST(DockSplitter, SashesWorkOnlyInAPanelThatCanResize)
+{
+    for (bool resizable : { true, false }) {
+        SCOPED_TRACE(resizable ? "resizable" : "fixed");
+        TestPanelRef panel = makeTestPanel(404, 300);
+        panel->setResizeEnabled(resizable);
+        DockComponentRef a(new TestLeaf()), b(new TestLeaf()), c(new TestLeaf());
+        DockSplitter* outer = splitPanel(*panel, a, b);
+        ASSERT_NE(outer, nullptr);
+        panel->dockComponent(c, DockBottom, b.get());
+        auto* inner = dynamic_cast<DockSplitter*>(c->parent());
+        ASSERT_NE(inner, nullptr);
+        ASSERT_NE(inner, outer);
+        for (DockSplitter* s : { outer, inner }) {
+            ASSERT_NE(s->sash(), nullptr);
+            EXPECT_EQ(static_cast<FakeSash*>(s->sash())->enabled_, resizable);
+        }
+    }
+}
+
 TEST(DockSplitter, SizeHintsAddUpAlongTheAxis)
 {
     TestPanelRef panel = makeTestPanel(404, 300);

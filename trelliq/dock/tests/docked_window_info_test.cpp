@@ -116,6 +116,45 @@ TEST(DockedWindowInfoList, SizeAggregation)
     }
 }
 
+TEST(DockedWindowInfoList, BestSizeIsTheLargestKnownOfTheTabsWithATarget)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<DockSize> windows;
+        DockSize best;
+    };
+    const Case cases[] = {
+        { "largest of each side", { { 100, 50 }, { 80, 90 } }, { 100, 90 } },
+        { "unknown sides are left out", { { -1, 40 }, { 60, -1 } }, { 60, 40 } },
+        { "zero is a size", { { 0, 0 } }, { 0, 0 } },
+        { "empty", {}, { -1, -1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DockedWindowInfoList list;
+        for (const DockSize& size : c.windows)
+            list.add(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(new FakeTarget()), "w", {}, 0, size)));
+        // a tab whose window is gone counts for nothing
+        list.add(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(), "gone", {}, 0, { 900, 900 })));
+        const DockSize best = list.bestSize();
+        EXPECT_EQ(best.width, c.best.width);
+        EXPECT_EQ(best.height, c.best.height);
+    }
+}
+
+TEST(DockedWindowInfo, SetRectChangedTellsWhetherTheWindowMoved)
+{
+    auto* target = new FakeTarget();
+    DockedWindowInfo info(DockedWindowTargetRef(target), "w");
+    EXPECT_TRUE(info.setRectChanged({ 1, 2, 30, 40 }));
+    EXPECT_EQ(target->rect(), (DockRect { 1, 2, 30, 40 }));
+    EXPECT_FALSE(info.setRectChanged({ 1, 2, 30, 40 })) << "the same place again";
+    EXPECT_TRUE(info.setRectChanged({ 1, 2, 30, 41 }));
+    DockedWindowInfo none;
+    EXPECT_FALSE(none.setRectChanged({ 5, 5, 5, 5 })) << "no window";
+}
+
 TEST(DockedWindowInfo, ConstraintsOfADraggedWindow)
 {
     DockedWindowInfo info(DockedWindowTargetRef(new FakeTarget({ 80, 40 })), "w", {}, 0, { 250, 120 });

@@ -45,6 +45,32 @@ TEST(DockedWindow, TabStripShowsFromTheSecondTab)
     frame->Destroy();
 }
 
+TEST(DockedWindow, TheBestSizeIsTheTabsWithTheCaptionAddedToTheHeight)
+{
+    auto* frame = new DockTestFrame();
+    auto* a = new PlainTestPanel(frame->dock->contentWindow());
+    DockedWindow* w = dockNewPanel(*frame->dock, a, "Sized", DockCentre);
+    frame->settle();
+    ASSERT_NE(w->frame(), nullptr);
+    ASSERT_NE(w->caption(), nullptr);
+    const int caption = w->caption()->IsShown() ? w->caption()->GetMinSize().y : 0;
+    struct Case
+    {
+        const char* name;
+        DockSize best;
+        int width, height;
+    };
+    for (const Case& c : { Case { "both sides", { 300, 200 }, 300, 200 + caption },
+             Case { "other sizes", { 120, 410 }, 120, 410 + caption } }) {
+        SCOPED_TRACE(c.name);
+        w->tabs().active()->bestSize = c.best;
+        w->updateSizeHints();
+        EXPECT_EQ(w->layoutRecord().horz.best, c.width);
+        EXPECT_EQ(w->layoutRecord().vert.best, c.height);
+    }
+    frame->Destroy();
+}
+
 TEST(DockedWindow, ATabWithoutAWindowBecomesCurrentAndGivesWayAgain)
 {
     auto* frame = new DockTestFrame();

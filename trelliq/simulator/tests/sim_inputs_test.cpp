@@ -265,6 +265,35 @@ TEST_F(SimInputsTest, ThePortsDataFramesReachTheResponderAndItsStatusRecordsDoNo
     EXPECT_FALSE(responder.takeAnswer()) << "nothing for the status record";
 }
 
+TEST_F(SimInputsTest, EachConnectionsRequestsAreAnsweredOnThatConnection)
+{
+    for (std::uint8_t index : { 0, 1 }) {
+        SCOPED_TRACE(int(index));
+        for (SimCanConnection& c : inputs.can.connections)
+            c.obdResponder = std::make_unique<ObdiiResponder>();
+        FakeCanPort port;
+        vork::CanPortFrame request {};
+        request.type = vork::CanFrameStandard;
+        request.id = 0x7E0;
+        request.length = 8;
+        const std::uint8_t data[8] = { 2, 1, 0x00, 0, 0, 0, 0, 0 };
+        std::copy(std::begin(data), std::end(data), request.data);
+        port.queue = { request };
+        inputs.can.drainPort(index, port);
+        host.frames.clear();
+        tick();
+        ASSERT_EQ(host.frames.size(), 1u) << "one answer, from the responder of the connection asked";
+        const SentFrame& answer = host.frames[0];
+        EXPECT_EQ(answer.port, inputs.can.connections[index].index);
+        EXPECT_EQ(answer.id, 0x7E8u);
+        EXPECT_EQ(answer.length, 8);
+        EXPECT_EQ(answer.data[0], 6) << "service, PID and four bytes of supported PIDs";
+        EXPECT_EQ(answer.data[1], 0x41);
+        EXPECT_EQ(answer.data[2], 0x00);
+    }
+    EXPECT_NE(inputs.can.connections[0].index, inputs.can.connections[1].index);
+}
+
 TEST_F(SimInputsTest, OneLinkPerChannelInConnectionMessageSignalOrder)
 {
     SetupChannel& a = canInput("A", 0, 0x100, 1);

@@ -11,6 +11,7 @@
 #include "platform/ui/scripted_ui.h"
 #include "simrunner/frame_memory.h"
 #include "testing/testsupport.h"
+#include "trelliq/simulator/frame_memory.h"
 #include "trelliq/simulator/simulator.h"
 #include "vork/gui/knob.h"
 #include "vork/settings/settings.h"
@@ -22,6 +23,7 @@
 
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/rawbmp.h>
 #include <wx/sizer.h>
 #include <wx/toplevel.h>
 
@@ -179,6 +181,58 @@ TEST_F(ScreenButtonsTest, NamesFollowTheLayout)
     EXPECT_EQ(text(window.screen().buttons()[0].name), "Menu");
     window.screen().setSimulator(nullptr);
     EXPECT_TRUE(window.screen().buttons().empty());
+}
+
+TEST(FrameBitmapTest, NewFramesAreCopiedPixelForPixelIntoABitmapOfTheirSize)
+{
+    simrunner::DisplayLayout layout;
+    layout.panel = { 0, 0, 6, 4 };
+    simrunner::SharedFrameMemory host(layout, nullptr, 0);
+    FrameMemory view(host.name());
+    wxBitmap bitmap(6, 2, 32); // as wide as the display, not as high
+    std::uint32_t last = 0;
+    EXPECT_FALSE(copyFrameToBitmap(view.data(), view.size(), last, bitmap)) << "no frame yet";
+    EXPECT_EQ(bitmap.GetSize(), wxSize(6, 2));
+
+    auto publish = [&](std::uint32_t seed) {
+        std::uint32_t pitch = 0;
+        std::uint32_t* pixels = host.frameBuffer(&pitch, 0);
+        for (std::uint32_t y = 0; y < 4; ++y)
+            for (std::uint32_t x = 0; x < 6; ++x)
+                pixels[y * pitch + x] = ((seed + 40 * x) & 0xFF) << 16 | ((seed + 50 * y) & 0xFF) << 8
+                    | ((seed * 3 + 7 * x + 11 * y) & 0xFF);
+        host.presentFrame({});
+    };
+    // Every channel of every pixel against the host's own copy of its front buffer.
+    auto expectFront = [&] {
+        const std::vector<std::uint32_t> front = host.copyFrontFrame();
+        ASSERT_EQ(front.size(), 24u);
+        wxAlphaPixelData data(bitmap);
+        ASSERT_TRUE(data);
+        wxAlphaPixelData::Iterator row(data);
+        for (int y = 0; y < 4; ++y, row.OffsetY(data, 1)) {
+            wxAlphaPixelData::Iterator p = row;
+            for (int x = 0; x < 6; ++x, ++p) {
+                SCOPED_TRACE(testing::Message() << "pixel " << x << "," << y);
+                const std::uint32_t v = front[std::size_t(y) * 6 + std::size_t(x)];
+                EXPECT_EQ(int(p.Red()), int(v >> 16 & 0xFF));
+                EXPECT_EQ(int(p.Green()), int(v >> 8 & 0xFF));
+                EXPECT_EQ(int(p.Blue()), int(v & 0xFF));
+                EXPECT_EQ(int(p.Alpha()), int(v >> 24));
+            }
+        }
+    };
+
+    publish(20);
+    ASSERT_TRUE(copyFrameToBitmap(view.data(), view.size(), last, bitmap));
+    EXPECT_EQ(bitmap.GetSize(), wxSize(6, 4));
+    EXPECT_EQ(bitmap.GetDepth(), 32);
+    expectFront();
+    EXPECT_FALSE(copyFrameToBitmap(view.data(), view.size(), last, bitmap)) << "the same frame again";
+
+    publish(90);
+    ASSERT_TRUE(copyFrameToBitmap(view.data(), view.size(), last, bitmap));
+    expectFront();
 }
 
 TEST(SimulatorScreenSettingsTest, OnlyNumericScalesAndBooleanFitsAreTaken)
@@ -415,6 +469,68 @@ TEST_F(ChannelsPanelTest, UsedChannelsFollowTheAcceptedPagesAndRelatedChannels)
         EXPECT_EQ(filter.isUsed(onPage0), c.page0);
         EXPECT_EQ(filter.isUsed(source), c.related);
         EXPECT_EQ(filter.isUsed(unused), c.none);
+    }
+}
+
+TEST_F(ChannelsPanelTest, NewRowsReplaceTheOldOnesWhetherTheListGrowsOrShrinks)
+{
+    SetupChannel& a = analogue(1, "A");
+    SetupChannel& b = analogue(2, "B");
+    SetupChannel& c = analogue(3, "C");
+    SetupChannel& e = analogue(4, "E");
+    const auto names = [this] {
+        std::vector<std::string> out;
+        for (int row = 0; row < panel->model().size(); ++row)
+            out.push_back(text(panel->model().at(row)->name()));
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    panel->model().replaceRows({ std::make_shared<SimChannel>(a), std::make_shared<SimChannel>(b),
+        std::make_shared<SimChannel>(c), std::make_shared<SimChannel>(e) });
+    EXPECT_EQ(names(), (Names { "A", "B", "C", "E" }));
+    panel->model().replaceRows({ std::make_shared<SimChannel>(e), std::make_shared<SimChannel>(c) });
+    EXPECT_EQ(names(), (Names { "E", "C" })) << "shrunk: the rows of the new list only";
+    panel->model().replaceRows({ std::make_shared<SimChannel>(b), std::make_shared<SimChannel>(a), std::make_shared<SimChannel>(c) });
+    EXPECT_EQ(names(), (Names { "B", "A", "C" })) << "grown";
+    panel->model().replaceRows({});
+    EXPECT_TRUE(names().empty());
+}
+
+TEST_F(ChannelsPanelTest, TheFilterTakesChannelsWithARangeAndLeavesOutPredefinedOrUnusedOnesWhenAsked)
+{
+    SetupChannel& pot = analogue(3, "Pot"); // an input that is not a CAN input counts as predefined
+    SetupChannel& lambda = floatInput("Lambda");
+    SetupChannel& shown = d.output("Shown"); // a plain output has no range
+    {
+        SetupUndoScope scope(d.setup(), vork::String("gauge"));
+        d.setup().pageItem(1)->appendChild(TID_GAUGE)->setReference(66, lambda.item().get());
+    }
+    d.refreshChannels();
+    ASSERT_NE(pot.getFlags() & ChannelPredefined, 0u);
+    ASSERT_EQ(lambda.getFlags() & ChannelPredefined, 0u);
+    ASSERT_TRUE(pot.hasValueRange());
+    ASSERT_TRUE(lambda.hasValueRange());
+    ASSERT_FALSE(shown.hasValueRange());
+    struct Case
+    {
+        const char* name;
+        bool showPredefined, usedOnly;
+        bool pot, lambda;
+    };
+    const Case cases[] = {
+        { "everything", true, false, true, true },
+        { "no predefined channels", false, false, false, true },
+        { "used ones only", true, true, false, true },
+        { "used and not predefined", false, true, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimChannelFilter filter;
+        filter.showPredefined = c.showPredefined;
+        filter.usedOnly = c.usedOnly;
+        EXPECT_EQ(filter.accepts(pot), c.pot);
+        EXPECT_EQ(filter.accepts(lambda), c.lambda);
+        EXPECT_FALSE(filter.accepts(shown)) << "nothing to simulate without a range";
     }
 }
 

@@ -177,6 +177,57 @@ TEST_F(ApplicationTest, PropertiesThroughLateBinding)
     vork::gui::wx::testing::saveScreenshot(frame, "automation-main-frame");
 }
 
+TEST_F(ApplicationTest, TheMembersKeepTheirIds)
+{
+    struct Member
+    {
+        const char16_t* name;
+        com::DISPID id;
+    };
+    const Member members[] = { { u"Version", 1 }, { u"ModulePath", 2 }, { u"Visible", 3 }, { u"FullScreen", 4 },
+        { u"LastErrorString", 5 }, { u"CreateOptionsMap", 6 }, { u"InvokeAction", 7 }, { u"OpenSetup", 8 },
+        { u"SaveSetup", 9 }, { u"SaveSetupAs", 10 }, { u"NewSetup", 11 }, { u"Setup", 12 }, { u"Tabs", 13 },
+        { u"CreateDeviceList", 14 }, { u"SelectedDevice", 15 } };
+    for (const Member& m : members) {
+        SCOPED_TRACE(com::Utf8FromUtf16(m.name));
+        std::u16string member(m.name);
+        com::OLECHAR* names[] = { member.data() };
+        com::DISPID id = 0;
+        EXPECT_EQ(app->GetIDsOfNames(com::IID_NULL, names, 1, com::LOCALE_SYSTEM_DEFAULT, &id), com::S_OK);
+        EXPECT_EQ(id, m.id);
+    }
+}
+
+TEST_F(ApplicationTest, LateBoundCallsTakeTheirOptionsAndFullScreenFollowsThePut)
+{
+    NoDialogs none;
+    vork::gui::wx::UiAction* hex = action("actions/hexCanIDs");
+    ASSERT_TRUE(hex);
+    const bool before = hex->isChecked();
+    hex->setChecked(false);
+    const Variant on = objectVariant(options({ { u"toggle", true } }).get());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(call(app.get(), u"InvokeAction", com::DISPATCH_METHOD, { Variant(u"actions/hexCanIDs"), on }).hr, com::S_OK);
+        EXPECT_TRUE(hex->isChecked()) << "the option sets the state, it does not flip it";
+    }
+    AppMainFrame::setHexCanIds(before);
+
+    const fs::path target = folder / "taken.vxs";
+    std::ofstream(target) << "old content";
+    const Variant overwrite = objectVariant(options({ { u"allowFileOverwrite", true }, { u"silentFileOverwrite", true } }).get());
+    EXPECT_EQ(call(app.get(), u"SaveSetupAs", com::DISPATCH_METHOD, { Variant(com::Utf16FromUtf8(target.string()).c_str()), overwrite }).hr,
+        com::S_OK);
+    EXPECT_NE(qor::testing::readFile(target), "old content");
+
+    for (std::int32_t value : { 1, 0 }) {
+        SCOPED_TRACE(value);
+        EXPECT_EQ(call(app.get(), u"FullScreen", com::DISPATCH_PROPERTYPUT, { Variant(value) }).hr, com::S_OK);
+        EXPECT_EQ(frame->IsFullScreen(), value != 0);
+        EXPECT_EQ(call(app.get(), u"FullScreen", com::DISPATCH_PROPERTYGET).value.v.lVal, value);
+    }
+}
+
 TEST_F(ApplicationTest, WithoutAFrameTheFrameMembersAnswerEPointer)
 {
     frame->Destroy();

@@ -118,6 +118,11 @@ TEST_F(ObjectsTest, FileOptionsComeFromTheOptionsObject)
     EXPECT_TRUE(value);
     map->SetProperty(key.get(), Variant(u"perhaps").v);
     EXPECT_FALSE(readComBoolOption(u"promptSaveModified", map.get(), value));
+    // no object or no name: nothing to read
+    value = true;
+    EXPECT_FALSE(readComBoolOption(u"promptSaveModified", nullptr, value));
+    EXPECT_FALSE(readComBoolOption(nullptr, map.get(), value));
+    EXPECT_TRUE(value);
 }
 
 TEST_F(ObjectsTest, TheOptionsObjectsMethodsTakeTheirArgumentsLateBound)

@@ -436,6 +436,40 @@ TEST_F(SelectorsPage, TwoSelectedShowMultipleAndEditNothing)
     vork::gui::wx::testing::saveScreenshot(frame, "image_selectors_page");
 }
 
+TEST_F(SelectorsPage, AddAndDeleteButtonsWorkWithASetupOnly)
+{
+    ASSERT_TRUE(page->addButton()->IsEnabled());
+    ASSERT_TRUE(page->deleteButton()->IsEnabled());
+    page->addButton()->SendClick();
+    page->addButton()->SendClick();
+    ASSERT_EQ(page->list()->model()->rowCount(), 2);
+    EXPECT_EQ(U(s.history.text(vork::ModelIndex(s.history.commandCount(), 0), vork::RoleDisplay)), "Add Graphic Selector");
+    ASSERT_TRUE(page->editor()->selector());
+    const vork::String second = page->editor()->selector()->getName();
+    vork::ModelSelection first;
+    first.add(page->list()->model()->index(0, 0));
+    page->list()->setSelection(first);
+    page->deleteButton()->SendClick();
+    ASSERT_EQ(page->list()->model()->rowCount(), 1);
+    EXPECT_TRUE(page->list()->selection().isEmpty());
+    EXPECT_FALSE(page->editor()->selector()) << "nothing is selected after the delete";
+    EXPECT_TRUE(page->selectedSelectors().empty());
+    page->list()->setSelection(vork::ModelSelection(page->list()->model()->index(0, 0)));
+    page->onSelectionChanged();
+    ASSERT_TRUE(page->editor()->selector());
+    EXPECT_EQ(page->editor()->selector()->getName(), second) << "the selected one went";
+    page->list()->clearSelection();
+    page->deleteButton()->SendClick();
+    EXPECT_EQ(page->list()->model()->rowCount(), 1) << "no selection, nothing deleted";
+
+    page->setSetup(nullptr);
+    EXPECT_FALSE(page->addButton()->IsEnabled());
+    EXPECT_FALSE(page->deleteButton()->IsEnabled());
+    page->addSelector(); // without a setup: nothing to add to or delete from
+    page->deleteSelected();
+    EXPECT_TRUE(page->selectedSelectors().empty());
+}
+
 TEST_F(SelectorsPage, ShowItemFindsOnlySelectors)
 {
     page->addSelector();

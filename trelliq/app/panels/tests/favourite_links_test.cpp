@@ -73,6 +73,23 @@ TEST_F(Favourites, AddedFavouritesAreUuidLinkFilesAndComeBackOnLoad)
     EXPECT_EQ(again.rowOf(targetPath()), 0);
 }
 
+TEST_F(Favourites, LoadingAnotherFolderReplacesTheRowsAndAnUnknownTargetHasNone)
+{
+    FavouriteLinks links;
+    links.loadFolder(vork::fromNativePath(folder));
+    ASSERT_TRUE(links.addLink(targetPath(), "Races"));
+    EXPECT_EQ(links.rowOf(vork::ShellPath(vork::fromNativePath(base / "Elsewhere"))), -1);
+    std::vector<std::pair<int, int>> removed;
+    links.rowsRemoved.connect(nullptr, [&](const vork::ModelIndex&, int first, int last) { removed.emplace_back(first, last); });
+    links.loadFolder(vork::fromNativePath(base / "other"));
+    EXPECT_EQ(links.rowCount(vork::ModelIndex()), 0);
+    EXPECT_EQ(removed, (std::vector<std::pair<int, int>> { { 0, 0 } })) << "the one row is announced gone";
+    removed.clear();
+    links.loadFolder(vork::fromNativePath(base / "other"));
+    EXPECT_TRUE(removed.empty()) << "nothing to announce for an empty list";
+    EXPECT_EQ(links.rowOf(targetPath()), -1);
+}
+
 TEST_F(Favourites, DisplayTexts)
 {
     FavouriteLinks links;
