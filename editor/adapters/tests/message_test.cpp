@@ -444,5 +444,41 @@ TEST_F(Messages, AttributeFlagsAndPriority)
     EXPECT_EQ(pg.FindMessageSignal(**db().signals.begin()), nullptr);
 }
 
+// Which identifier formats a network protocol takes: the columns of each protocol type, the J1939 text
+// for its own format, and the cases that take every format (no type, an unknown type, no format).
+TEST_F(Messages, EachProtocolTypeTakesOnlyItsOwnIdentifierFormats)
+{
+    Open("BO_ 100 Any: 8 Engine\n");
+    db().canSave = false; // the format is the column as stored
+    VMessageAd& message = *db().FindMessage("Any");
+    const struct
+    {
+        int type;
+        int format;
+        const char* protocol;
+        bool takes;
+    } cases[] = {
+        { 0, 0, "", true }, { 0, 1, "", true }, { 1, 3, "", true }, { 1, 8, "", true }, { 0, 9, "", true },
+        { 0, 2, "", false }, { 1, 10, "", false }, { 0, 14, "", false },
+        { 2, 2, "", true }, { 2, 0, "", false },
+        { 3, 4, "", true }, { 3, 3, "", false },
+        { 4, 5, "", true }, { 4, 4, "", false },
+        { 5, 6, "", true }, { 5, 5, "", false },
+        { 6, 7, "", true }, { 6, 6, "", false },
+        { 7, 10, "", true }, { 7, 9, "", false },
+        { 9, 13, "", true }, { 9, 14, "", false },
+        { 10, 0, "", true }, { 10, 1, "", true }, { 10, 14, "", true }, { 10, 15, "", true },
+        { 10, 9, "J1939", true }, { 10, 9, "CAN", false }, { 10, 16, "", false },
+        { 11, 16, "", true }, { 11, 15, "", false }, { 8, 0, "", false },
+        { -1, 16, "", true }, { 12, 2, "", true }, { 2, -1, "", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + " format " + std::to_string(c.format) + " " + c.protocol);
+        message.SetIdFormat(c.format);
+        ASSERT_EQ(message.GetIdFormat(), c.format);
+        EXPECT_EQ(message.IsFormatCompatible(c.type, c.protocol), c.takes);
+    }
+}
+
 } // namespace
 } // namespace editor::testing

@@ -741,5 +741,27 @@ TEST_F(ListMultiplexCommandsTest, CategoriesRefillTheListOnlyAfterOk)
     EXPECT_GT(rows->inserts, 0) << "OK shows the owner again";
 }
 
+// New in the messages list makes one message, from the selected row or, with none, from the folder
+// the list shows, as one undo step.
+TEST_F(ListCommandsTest, NewMakesOneMessageFromTheSelectedRowOrTheFolder)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    const struct
+    {
+        const char* name;
+        std::vector<int> selected;
+    } cases[] = { { "no row: the folder", {} }, { "a row", { 1 } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->selected = c.selected;
+        ASSERT_EQ(commands->IsEnabled(32856), std::optional<bool>(true));
+        const std::size_t messages = db().GetMessageList().size();
+        const std::size_t steps = UndoSteps();
+        commands->Execute(32856);
+        EXPECT_EQ(db().GetMessageList().size(), messages + 1);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+    }
+}
+
 } // namespace
 } // namespace editor
