@@ -251,5 +251,37 @@ TEST_F(PacketSignalsTest, AddOnTheSignalsAndTheLayoutPageNeverOffersASubsignal)
     EXPECT_EQ(offered[1], expected);
 }
 
+// The signal list is sorted by name when the settings say so, else by start bit.
+TEST_F(SignalsPageTest, TheListIsSortedByNameOrByStartBitAsTheSettingsSay)
+{
+    OpenBody(R"(BU_: A B
+BO_ 400 Order: 8 A
+ SG_ Zed : 0|8@1+ (1,0) [0|255] "" B
+ SG_ Alpha : 8|8@1+ (1,0) [0|255] "" B
+ SG_ Mid : 16|8@1+ (1,0) [0|255] "" B
+)",
+        "order.dbc");
+    const struct
+    {
+        int sorting;
+        std::vector<std::string> rows;
+    } cases[] = { { 1, { "Alpha", "Mid", "Zed" } }, { 0, { "Zed", "Alpha", "Mid" } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sorting);
+        app.Settings().signalSorting = c.sorting;
+        VSgbViewMessage view(*db().FindMessage("Order"), *document, 30);
+        VSgbMessageSheet sheet(view, "Message 'Order'", nullptr, 1, nullptr);
+        std::vector<std::string> rows;
+        DialogAnswerer answerer("message-signals-order", [&](wxDialog* shown) {
+            VSgbListCtrlEx& list = *sheet.SignalsPage().List();
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                rows.push_back(list.GetItemText(row, 0));
+            clickButton(shown, wxID_CANCEL);
+        });
+        sheet.DoModal();
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
 } // namespace
 } // namespace editor
