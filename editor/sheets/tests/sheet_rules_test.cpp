@@ -98,6 +98,8 @@ TEST(ValueRange, SplitsLinesDroppingTheirCarriageReturns)
         { "empty", "", { "" } },
         { "three lines", "a\r\nb\r\nc", { "a", "b", "c" } },
         { "trailing line end", "a\r\nb\r\n", { "a", "b", "" } },
+        { "line feeds alone, as typed", "ab\ncd\n\ne", { "ab", "cd", "", "e" } },
+        { "both kinds mixed", "ab\r\ncd\nef", { "ab", "cd", "ef" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
