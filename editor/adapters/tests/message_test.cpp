@@ -480,5 +480,46 @@ TEST_F(Messages, EachProtocolTypeTakesOnlyItsOwnIdentifierFormats)
     }
 }
 
+// The largest identifier and message length of every identifier format: the limit is taken, one
+// more is refused with the format's own code (the length naming the limit).
+TEST_F(Messages, EachFormatTakesItsLargestIdentifierAndLengthAndRefusesOneMore)
+{
+    Open("");
+    ASSERT_TRUE(GetValidateMessageLen());
+    db().canSave = false; // no uniqueness check: the ranges alone
+    const struct
+    {
+        int format;
+        std::int64_t maxId;
+        int idCode;
+        int maxDlc;
+    } cases[] = {
+        { 0, 0x7FF, 125, 8 }, { 1, 0x1FFFFFFF, 126, 8 }, { 2, 0xFFF, 127, 28 }, { 4, 0x3F, 129, 8 },
+        { 5, 0xFFFFFF, 130, 255 }, { 6, 0x7FF, 131, 12 }, { 7, 0xFF, 132, 11 }, { 8, 0x1FFF, 147, 8 },
+        { 10, 2147483647, 133, 1500 }, { 11, 0x7FF, 135, 3825 }, { 12, 0x1FFFFFFF, 136, 3825 },
+        { 13, 0xFFFFFFFF, 134, 8192 }, { 3, 0x1FFFFFFF, 128, 1785 }, { 9, 0x1FFFFFFF, 128, 1785 }, { 14, 0x7FF, 125, 64 },
+        { 15, 0x1FFFFFFF, 126, 64 }, { -1, 0, 57, 8 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("format " + std::to_string(c.format));
+        EXPECT_EQ(GetMaxCanId(c.format), c.maxId);
+        EXPECT_EQ(GetIdErrorCode(c.format), c.idCode);
+        // The parameter group formats and the unbounded one are judged otherwise.
+        const bool ranged = c.format != 3 && c.format != 9 && c.format != 13 && c.format != -1;
+        if (ranged) {
+            EXPECT_EQ(CheckMessageId(static_cast<std::int32_t>(c.maxId), c.format, NullKey(), db()).Code(), 0);
+            if (c.maxId < 2147483647)
+                EXPECT_EQ(CheckMessageId(static_cast<std::int32_t>(c.maxId + 1), c.format, NullKey(), db()).Code(), c.idCode);
+        }
+        EXPECT_EQ(CheckDlc(c.maxDlc, c.format).Code(), 0);
+        const VValidationResult over = CheckDlc(c.maxDlc + 1, c.format);
+        EXPECT_EQ(over.Code(), 142);
+        EXPECT_EQ(over.Params(), std::vector<std::string> { std::to_string(c.maxDlc) });
+    }
+    // Only four bytes for the last format, whatever else.
+    EXPECT_EQ(CheckDlc(4, 16).Code(), 0);
+    EXPECT_EQ(CheckDlc(3, 16).Code(), 144);
+}
+
 } // namespace
 } // namespace editor::testing

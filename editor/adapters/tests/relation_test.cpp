@@ -167,5 +167,66 @@ TEST_F(Relations, ControlUnitsNameAndVersionText)
     delete fresh;
 }
 
+// Two receptions are equal only when node, message, signal and transmitting node all agree.
+TEST_F(Relations, ReceptionsAreEqualOnlyWithAllTheirKeysAlike)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ A : 0|8@1+ (1,0) [0|0] \"\" Dash,Engine\n SG_ B : 8|8@1+ (1,0) [0|0] \"\" Dash\n");
+    const auto reception = [this](const std::string& node, const std::string& signal) -> VNodeRxSignalAd& {
+        for (VNodeRxSignalAd* rx : db().nodeRxSignals)
+            if (rx->GetNodeAd().GetName() == node && rx->GetName() == signal)
+                return *rx;
+        ADD_FAILURE() << node << " " << signal;
+        return **db().nodeRxSignals.begin();
+    };
+    VNodeRxSignalAd& base = reception("Dash", "A");
+    VNodeRxSignalAd copy(base);
+    VNodeRxSignalAd fromEngine(base);
+    fromEngine.SetTxNode(*db().FindNode("Engine"));
+    const struct
+    {
+        const char* name;
+        const VNodeRxSignalAd& other;
+        bool equal;
+    } cases[] = {
+        { "itself", base, true },
+        { "a copy", copy, true },
+        { "another receiver", reception("Engine", "A"), false },
+        { "another signal", reception("Dash", "B"), false },
+        { "another transmitting node", fromEngine, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(base.IsEqual(c.other), c.equal);
+        EXPECT_EQ(c.other.IsEqual(base), c.equal);
+    }
+    EXPECT_EQ(base.Validate(db()).Type(), 0);
+    EXPECT_TRUE(base.IsOfMessageSignal(*db().FindMessageSignal("M", "A")));
+    EXPECT_FALSE(base.IsOfMessageSignal(*db().FindMessageSignal("M", "B")));
+}
+
+// In attribute mode a transmission takes its cycle time and send type from the attributes of its
+// node-message relation (the send type's text from the enumeration); otherwise the message's own.
+TEST_F(Relations, InAttributeModeATransmissionReadsItsRelationAttributes)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BA_DEF_REL_ BU_BO_REL_ \"GenMsgCycleTime\" INT 0 10000;\n"
+         "BA_DEF_REL_ BU_BO_REL_ \"GenMsgSendType\" ENUM \"Cyclic\",\"Spontaneous\",\"OnChange\";\n"
+         "BA_DEF_DEF_REL_ \"GenMsgCycleTime\" 100;\nBA_DEF_DEF_REL_ \"GenMsgSendType\" \"Cyclic\";\n"
+         "BA_REL_ \"GenMsgCycleTime\" BU_BO_REL_ Engine 100 250;\n"
+         "BA_REL_ \"GenMsgSendType\" BU_BO_REL_ Engine 100 2;\n");
+    ASSERT_EQ(db().nodeTxMessages.size(), 1u);
+    VNodeTxMsgAd& sent = **db().nodeTxMessages.begin();
+    VMessageAd& message = *db().FindMessage("M");
+    EXPECT_EQ(sent.GetCycleTime(), message.GetCycleTime());
+    EXPECT_EQ(sent.GetTransmissionText(), message.GetTransmissionText());
+    UseAttributeMode();
+    EXPECT_EQ(sent.GetCycleTime(), 250);
+    int source = -1;
+    EXPECT_EQ(sent.GetTxType(&source), 2);
+    EXPECT_EQ(source, 2);
+    EXPECT_EQ(sent.GetTxMethodText(), "");
+    EXPECT_EQ(sent.GetTransmissionText(), "OnChange");
+}
+
 } // namespace
 } // namespace editor::testing

@@ -763,5 +763,23 @@ TEST_F(ListCommandsTest, NewMakesOneMessageFromTheSelectedRowOrTheFolder)
     }
 }
 
+// Paste in the messages list inserts a copy of each copied message as one undo step; without a copy
+// it is disabled.
+TEST_F(ListCommandsTest, PasteInsertsTheCopiedMessagesIntoTheListsFolder)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    TheClipboardManager().ClearCopyList();
+    EXPECT_EQ(commands->IsEnabled(57637), std::optional<bool>(false));
+    rows->selected = { 0 };
+    commands->Execute(57634);
+    ASSERT_EQ(TheClipboardManager().CopyList().Size(), 1u);
+    ASSERT_EQ(commands->IsEnabled(57637), std::optional<bool>(true));
+    const std::size_t messages = db().GetMessageList().size();
+    const std::size_t steps = UndoSteps();
+    commands->Execute(57637);
+    EXPECT_EQ(db().GetMessageList().size(), messages + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
 } // namespace
 } // namespace editor

@@ -363,5 +363,30 @@ TEST(ArchiveHistory, LabelsTakeTheNextVersionBelowAndCommentsTheirFirstLine)
     EXPECT_EQ(rows[3].comment, "\nstarts with a break") << "a break at the start is not cut";
 }
 
+// The layout format lists: the Motorola formats in their list order, each with its name; an unknown
+// number has none.
+TEST(LayoutFormats, NamesAndTheMotorolaListOrder)
+{
+    EXPECT_EQ(MotorolaFormatOrder(), (std::vector<int> { 0, 3, 2, 1 }));
+    const struct
+    {
+        int format;
+        const char* motorola;
+        const char* intel;
+    } cases[] = {
+        { 0, "Motorola forward LSB", "Intel standard" },
+        { 1, "Motorola backward", "Intel sequential" },
+        { 2, "Motorola sequential", "" },
+        { 3, "Motorola forward MSB", "" },
+        { 4, "", "" },
+        { -1, "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(MotorolaFormatName(c.format), c.motorola);
+        EXPECT_EQ(IntelFormatName(c.format), c.intel);
+    }
+}
+
 } // namespace
 } // namespace editor
