@@ -14,6 +14,9 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/utilities/filename_util.h"
+#include "editor/versioncontrol/source_safe.h"
+#include "editor/versioncontrol/tests/fake_vss.h"
+#include "editor/versioncontrol/vss_automation.h"
 
 #include <gtest/gtest.h>
 
@@ -486,6 +489,82 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheChosenFileAndMakesItTheDocuments)
     VSgbDatabase written;
     ASSERT_EQ(written.Open(DescribeDataSource(target), true).Type(), 0);
     EXPECT_NE(written.FindMessage("M1"), nullptr);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+// Archiving a file through the version-control server (an in-memory one): the sub-project is made
+// when missing, a new file is added, a known one checked out and in again; a refusal of the server
+// gives the failure code.
+class ArchiveFileTest : public DocumentCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentCommandsTest::SetUp();
+        store.password = "secret";
+        store.items["$/"].type = kVssItemProject;
+        vsstest::RegisterFakeServer(store);
+        previousDialog = SetSourceSafePasswordDialog([this](const std::string&, std::string& password) {
+            password = store.password;
+            return true;
+        });
+        app.Settings().archivePath = "db/srcsafe.ini";
+        app.Settings().userName = "anna";
+    }
+    void TearDown() override
+    {
+        document.reset();
+        SetSourceSafePasswordDialog(previousDialog);
+        vsstest::UnregisterFakeServer();
+        DocumentCommandsTest::TearDown();
+    }
+    std::string LocalFile(const std::string& name)
+    {
+        const auto file = qor::testing::scratchFolder() / name;
+        qor::testing::writeFile(file, "contents of " + name);
+        return file.string();
+    }
+
+    vsstest::FakeStore store;
+    SourceSafePasswordDialog previousDialog;
+};
+
+TEST_F(ArchiveFileTest, ANewFileIsAddedThenCheckedInAgainAndRefusalsFail)
+{
+    Open();
+    ASSERT_TRUE(document->VersionControlAvailable());
+    const std::string project = "$/" + std::filesystem::path(path).stem().string();
+    store.items[project].type = kVssItemProject; // the database's project is there, its sub-project not
+    const std::string file = LocalFile("net.zod");
+    EXPECT_EQ(document->ArchiveFile(file, "Networks", "first").Type(), 0) << ::testing::PrintToString(store.calls);
+    ASSERT_EQ(store.items.count(project + "/Networks"), 1u);
+    EXPECT_EQ(store.items[project + "/Networks"].type, kVssItemProject);
+    ASSERT_EQ(store.items.count(project + "/Networks/net.zod"), 1u);
+    const long added = store.items[project + "/Networks/net.zod"].version;
+
+    EXPECT_EQ(document->ArchiveFile(file, "Networks", "second").Type(), 0);
+    EXPECT_EQ(store.items[project + "/Networks/net.zod"].version, added + 1);
+    ASSERT_FALSE(store.calls.empty());
+    EXPECT_EQ(store.calls.back().rfind("checkin second", 0), 0u) << store.calls.back();
+
+    store.failCheckin = true;
+    EXPECT_EQ(document->ArchiveFile(file, "Networks", "third").Type(), 2);
+    store.failCheckin = false;
+    store.failAdd = true;
+    EXPECT_EQ(document->ArchiveFile(LocalFile("other.zod"), "Networks", "new").Type(), 2);
+    EXPECT_EQ(store.items.count(project + "/Networks/other.zod"), 0u);
+}
+
+TEST_F(ArchiveFileTest, AReadOnlyDocumentRefusesBeforeAskingTheServer)
+{
+    Open(true);
+    EXPECT_EQ(document->ArchiveFile(LocalFile("net.zod"), "Networks", "first").Type(), 204);
+    EXPECT_TRUE(store.calls.empty());
 }
 
 } // namespace
