@@ -382,5 +382,17 @@ TEST_F(TreeGroupCommandsTest, NewMultiplexedGroupGoesIntoAMultiplexorGroup)
     }
 }
 
+// New on the messages folder of the tree makes one message as one undo step.
+TEST_F(TreeCommandsTest, NewOnTheMessagesFolderMakesOneMessage)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    ASSERT_EQ(commands->IsEnabled(32774), std::optional<bool>(true));
+    const std::size_t messages = db().GetMessageList().size();
+    const std::size_t steps = UndoSteps();
+    commands->Execute(32774);
+    EXPECT_EQ(db().GetMessageList().size(), messages + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
 } // namespace
 } // namespace editor

@@ -283,5 +283,27 @@ BO_ 400 Order: 8 A
     }
 }
 
+// Add offers only the signals the message does not hold yet.
+TEST_F(SignalsPageTest, AddOffersOnlySignalsTheMessageDoesNotHold)
+{
+    VSgbViewMessage view(*db().FindMessage("Full"), *document, 30);
+    VSgbMessageSheet sheet(view, "Message 'Full'", nullptr, 1, nullptr);
+    std::vector<std::string> offered;
+    DialogAnswerer answerer("message-signals-offer", [&](wxDialog* shown) {
+        if (shown->GetTitle() == "Choose Objects") {
+            auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                offered.push_back(list->GetItemText(row, 0));
+            clickButton(shown, wxID_CANCEL);
+            return;
+        }
+        sheet.SignalsPage().OnAdd();
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<std::string> { "Mux", "P", "Q" }));
+}
+
 } // namespace
 } // namespace editor

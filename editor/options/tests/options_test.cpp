@@ -330,6 +330,17 @@ TEST(ArchiveTree, KnownSubFoldersInTheirOrderAndTheDatabaseFile)
     EXPECT_EQ(car.children[0].children[0].label, "Body");
     ASSERT_GE(car.item, 0);
     EXPECT_EQ(tree.itemPaths[static_cast<std::size_t>(car.item)], "$/Car/Car.zod");
+    // Each file's node indexes its own archive path.
+    const std::pair<const VArchiveTreeNode*, const char*> leaves[] = {
+        { &car.children[0].children[0], "$/Car/Networks/Body.dbc" },
+        { &car.children[1].children.at(0), "$/Car/ControlUnits/Engine.dbc" },
+    };
+    for (const auto& [leaf, spec] : leaves) {
+        SCOPED_TRACE(spec);
+        ASSERT_GE(leaf->item, 0);
+        ASSERT_LT(static_cast<std::size_t>(leaf->item), tree.itemPaths.size());
+        EXPECT_EQ(tree.itemPaths[static_cast<std::size_t>(leaf->item)], spec);
+    }
     for (const std::string& path : tree.itemPaths)
         EXPECT_EQ(path.find("Other"), std::string::npos) << "unknown folders are not shown";
 }
