@@ -521,5 +521,31 @@ TEST_F(Messages, EachFormatTakesItsLargestIdentifierAndLengthAndRefusesOneMore)
     EXPECT_EQ(CheckDlc(3, 16).Code(), 144);
 }
 
+// With a provider that saves, a message's identifier format follows the protocol kind: the stored
+// column for the CAN kinds, the kind itself for the others, and for the kinds of extended
+// identifiers the kind only where the column is not 0.
+TEST_F(Messages, TheIdentifierFormatFollowsTheProtocolKind)
+{
+    Open("BO_ 100 Any: 8 Engine\n");
+    ASSERT_TRUE(db().ProviderCanSave());
+    VMessageAd& any = **db().messages.begin();
+    const struct
+    {
+        int kind;
+        int column;
+        int format;
+    } cases[] = {
+        { 0, 1, 1 }, { 1, 0, 0 }, { 9, 1, 1 }, { 14, 1, 1 }, { 15, 0, 0 }, { 15, 1, 1 },
+        { 3, 1, 3 }, { 3, 0, 0 }, { 8, 1, 8 }, { 8, 0, 0 }, { 11, 0, 11 }, { 11, 1, 12 }, { 11, 4, 4 },
+        { 2, 0, 2 }, { 5, 1, 5 }, { 16, 0, 16 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " column " + std::to_string(c.column));
+        SetGlobalProtocolKind(c.kind);
+        any.GetRow().messageFormat.Set(c.column, DBSTATUS_S_OK);
+        EXPECT_EQ(any.GetIdFormat(), c.format);
+    }
+}
+
 } // namespace
 } // namespace editor::testing

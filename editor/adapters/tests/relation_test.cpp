@@ -4,7 +4,9 @@
 
 #include "editor/adapters/message_signal_ad.h"
 
+#include <functional>
 #include <list>
+#include <sstream>
 
 namespace editor::testing {
 namespace {
@@ -226,6 +228,67 @@ TEST_F(Relations, InAttributeModeATransmissionReadsItsRelationAttributes)
     EXPECT_EQ(source, 2);
     EXPECT_EQ(sent.GetTxMethodText(), "");
     EXPECT_EQ(sent.GetTransmissionText(), "OnChange");
+}
+
+// A copy of a control unit equals it until its name or comment differs; assigning makes it equal
+// again. Its version line counts a pending change only when asked to.
+TEST_F(Relations, ControlUnitCopiesAndTheirVersionLine)
+{
+    Open("");
+    ASSERT_GT(db().controlUnits.size(), 0u);
+    VControlUnitAd& unit = **db().controlUnits.begin();
+    const struct
+    {
+        const char* name;
+        std::function<void(VControlUnitAd&)> change;
+    } changes[] = {
+        { "the name", [](VControlUnitAd& u) { EXPECT_EQ(u.SetName("Other").Type(), 0); } },
+        { "the comment", [](VControlUnitAd& u) { u.SetComment("front"); } },
+        { "the key", [](VControlUnitAd& u) { u.SetKey(99, DBSTATUS_S_OK); } },
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        VControlUnitAd copy(unit);
+        EXPECT_TRUE(copy.IsEqual(unit));
+        EXPECT_TRUE(unit.IsEqual(unit));
+        c.change(copy);
+        EXPECT_FALSE(copy.IsEqual(unit));
+        EXPECT_FALSE(unit.IsEqual(copy));
+        copy = unit;
+        EXPECT_TRUE(copy == unit);
+    }
+    unit.MarkModified(db());
+    for (const auto& [pending, line] : std::vector<std::pair<bool, std::string>> {
+             { false, "  " + unit.GetName() + ", Version " + std::to_string(unit.GetVersion()) + "\r\n" },
+             { true, "  " + unit.GetName() + ", Version " + std::to_string(unit.GetVersion() + 1) + "\r\n" } }) {
+        SCOPED_TRACE(pending);
+        std::ostringstream out;
+        EXPECT_TRUE(unit.WriteVersionReport(out, db(), pending, true, "  "));
+        EXPECT_EQ(out.str(), line);
+    }
+}
+
+// A node on a network lists its name, the network, its address in the number format and, in the
+// full list, its comment.
+TEST_F(Relations, ANetworkNodeListsItsNodeAndNetwork)
+{
+    Open("");
+    SetNumberFormat(2);
+    VNetworkNodeAd& link = **db().networkNodes.begin();
+    VNodeAd& node = link.GetNodeAd();
+    EXPECT_EQ(node.SetAddress(26).Type(), 0);
+    node.SetComment("in the dash");
+    for (const auto& [level, count] : std::vector<std::pair<int, std::size_t>> { { 20, 3 }, { 30, 4 } }) {
+        SCOPED_TRACE(level);
+        std::vector<std::string> texts;
+        link.GetColumnTexts(texts, level);
+        ASSERT_EQ(texts.size(), count);
+        EXPECT_EQ(texts[0], node.GetName());
+        EXPECT_EQ(texts[1], link.GetNetworkAd().GetName());
+        EXPECT_EQ(texts[2], "0x1A");
+        if (count == 4)
+            EXPECT_EQ(texts[3], "in the dash");
+    }
 }
 
 } // namespace

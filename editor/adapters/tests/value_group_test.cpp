@@ -427,5 +427,44 @@ TEST_F(ValuesAndGroups, SignalGroupKindsAndNestedGroupNames)
     }
 }
 
+// Two subsignals share a byte without overlap when each takes its own half; the bits of a Motorola
+// subsignal count the other way inside their byte.
+TEST_F(ValuesAndGroups, SubsignalsInOneByteOverlapByTheirBitsInEitherByteOrder)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ Packet : 0|64@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ Low : 0|4@1+ (1,0) [0|0] \"\" Dash\n SG_ High : 0|4@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ Mot : 0|4@0+ (1,0) [0|0] \"\" Dash\n");
+    VSignalAd* packet = db().FindSignal("Packet");
+    auto* low = new VSignalSubsignalAd(nullptr, *packet, *db().FindSignal("Low"), db());
+    db().signalSubsignals.Append(*low);
+    auto* high = new VSignalSubsignalAd(nullptr, *packet, *db().FindSignal("High"), db());
+    db().signalSubsignals.Append(*high);
+    ASSERT_EQ(high->SetBitOffset(4).Code(), 0);
+    EXPECT_EQ(CodesOf(low->Validate(db())), std::vector<int> {}) << "bits 0-3 and 4-7";
+    EXPECT_EQ(CodesOf(high->Validate(db())), std::vector<int> {});
+    ASSERT_EQ(high->SetBitOffset(3).Code(), 0);
+    EXPECT_EQ(CodesOf(low->Validate(db())), std::vector<int> { 100 }) << "bit 3 twice";
+    ASSERT_EQ(high->SetBitOffset(4).Code(), 0);
+    auto* motorola = new VSignalSubsignalAd(nullptr, *packet, *db().FindSignal("Mot"), db());
+    db().signalSubsignals.Append(*motorola);
+    // The Motorola one's bits 0-3 are bits 7-4 of the Intel ones, and so on.
+    const struct
+    {
+        int offset;
+        const char* meets;
+    } cases[] = { { 0, "High" }, { 4, "Low" }, { 8, "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        ASSERT_EQ(motorola->SetBitOffset(c.offset).Code(), 0);
+        std::vector<std::string> met;
+        const VValidationResultSet result = motorola->Validate(db());
+        for (const VValidationResult& entry : result.GetEntries())
+            if (entry.Code() == 100 && !entry.Params().empty())
+                met.push_back(entry.Params()[0]);
+        ASSERT_LE(met.size(), 1u);
+        EXPECT_EQ(met.empty() ? std::string() : met[0].substr(met[0].rfind(' ') + 1), c.meets);
+    }
+}
+
 } // namespace
 } // namespace editor::testing

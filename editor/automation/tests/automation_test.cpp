@@ -1202,5 +1202,36 @@ TEST_F(AutomationTest, EachObjectTypeGivesTheObjectOfItsKind)
     EXPECT_EQ(generic->get_Name(nullptr), com::E_UNEXPECTED);
 }
 
+// A placement's stored bit position and its multiplexed flag are set through the object and reach
+// the mapping.
+TEST_F(AutomationTest, APlacementTakesABitPositionAndTheMultiplexedFlag)
+{
+    ComPtr<ISigbaseCollection> placements;
+    ASSERT_EQ(Message("M1")->get_MessageSignals(placements.put()), com::S_OK);
+    auto items = Items<ISigbaseMessageSignal>(placements.get());
+    ASSERT_FALSE(items.empty());
+    ComPtr<ISigbaseMessageSignal> a = items[0];
+    LONG accepted = -1;
+    EXPECT_EQ(a->SetBitPosition(40, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+    LONG position = -1;
+    a->get_BitPosition(&position);
+    EXPECT_EQ(position, 40);
+    VMessageSignalAd* mapping = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("A")->GetDbID());
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_EQ(mapping->GetRow().offset.value, 40);
+
+    LONG multiplexed = -1;
+    a->get_IsMultiplexed(&multiplexed);
+    EXPECT_EQ(multiplexed, 0);
+    EXPECT_EQ(a->SetMultiplexed(1, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+    a->get_IsMultiplexed(&multiplexed);
+    EXPECT_EQ(multiplexed, 1);
+    EXPECT_EQ(a->SetMultiplexed(0, &accepted), com::S_OK);
+    a->get_IsMultiplexed(&multiplexed);
+    EXPECT_EQ(multiplexed, 0);
+}
+
 } // namespace
 } // namespace editor

@@ -567,5 +567,46 @@ TEST_F(ArchiveFileTest, AReadOnlyDocumentRefusesBeforeAskingTheServer)
     EXPECT_TRUE(store.calls.empty());
 }
 
+// The database menu's file commands ask under their own titles, opening or saving as they should; a
+// cancelled question ends the command with nothing written or opened.
+TEST_F(DocumentCommandsTest, TheFileCommandsAskUnderTheirTitlesAndACancelDoesNothing)
+{
+    Open();
+    const struct
+    {
+        unsigned id;
+        const char* title;
+        bool open;
+    } cases[] = {
+        { 33447, "Export Database Under", false },
+        { 34267, "Export Database Under", false },
+        { 32780, "Compare", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::vector<VSgbFileDialog> asked;
+        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+            asked.push_back(dialog);
+            return false;
+        });
+        ui.clear();
+        const std::size_t steps = TheCommandManager().Size();
+        EXPECT_TRUE(document->OnDatabaseCommand(c.id));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, c.title);
+        EXPECT_EQ(asked[0].open, c.open);
+        EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(TheCommandManager().Size(), steps);
+    }
+    SetFileDialogHandler({});
+    // The information command names the document and its file.
+    ui.clear();
+    EXPECT_TRUE(document->OnDatabaseCommand(32798));
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("Database '" + document->GetTitle() + "'"), std::string::npos) << ui.texts()[0];
+    EXPECT_NE(ui.texts()[0].find(document->GetDatabase().GetName()), std::string::npos) << ui.texts()[0];
+    EXPECT_EQ(qor::testing::readFile(path), original);
+}
+
 } // namespace
 } // namespace editor
