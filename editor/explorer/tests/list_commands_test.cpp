@@ -781,5 +781,35 @@ TEST_F(ListCommandsTest, PasteInsertsTheCopiedMessagesIntoTheListsFolder)
     EXPECT_EQ(UndoSteps(), steps + 1);
 }
 
+// Customize Columns needs the program's dialog: without it the command is off; with it the dialog
+// gets the list's column manager and every column title of the owner, and OK shows the list again.
+TEST_F(ListCommandsTest, CustomizeColumnsHandsTheManagerAndTitlesToTheDialog)
+{
+    items->Select(Branch(VSgbExplBranch::Signals));
+    ASSERT_NE(list->GetColumnManager(), nullptr);
+    EXPECT_EQ(commands->IsEnabled(33670), std::optional<bool>(false));
+    VSgbColumnManager* handed = nullptr;
+    std::size_t titles = 0;
+    bool answer = false;
+    ExplorerCommandHooks().customizeColumns = [&](VSgbColumnManager& manager, const VSgbColumnTitles& shown) {
+        handed = &manager;
+        titles = shown.size();
+        return answer;
+    };
+    ASSERT_EQ(commands->IsEnabled(33670), std::optional<bool>(true));
+    VSgbColumnTitles all;
+    list->ListOwner()->GetAllColumnTitles(all);
+    for (const bool ok : { false, true }) {
+        SCOPED_TRACE(ok);
+        answer = ok;
+        handed = nullptr;
+        rows->inserts = 0;
+        commands->Execute(33670);
+        EXPECT_EQ(handed, list->GetColumnManager());
+        EXPECT_EQ(titles, all.size());
+        EXPECT_EQ(rows->inserts > 0, ok) << "OK fills the list again";
+    }
+}
+
 } // namespace
 } // namespace editor
