@@ -302,5 +302,32 @@ TEST_F(Vehicles, ReadVariablesAndEntriesMoveTheirKeyCounters)
     EXPECT_EQ(fresh.GetDbID()->id, 50);
 }
 
+// A gateway signal read with its key moves the counter of new keys up to it; an assignment takes
+// the other's row, its key included.
+TEST_F(Vehicles, ReadGatewaySignalsMoveTheKeyCounterAndAssignmentTakesTheRow)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    VDataAdRoot* signal = db().FindSignal("S");
+    VDataAdRoot* network = *db().networks.begin();
+    VDataAdRoot* node = db().FindNode("Engine");
+    VDataAdRoot* unit = *db().controlUnits.begin();
+    const VGatewaySignalAd::Parts parts { signal, network, node, unit, signal, network, node };
+    auto* fresh = new VGatewaySignalAd(nullptr, parts, db());
+    VGatewaySignal row = fresh->GetRow();
+    row.dbId = Key(30);
+    auto* read = new VGatewaySignalAd(row, parts, nullptr, db());
+    row.dbId = Key(12); // a smaller key later leaves the counter
+    auto* older = new VGatewaySignalAd(row, parts, nullptr, db());
+    auto* next = new VGatewaySignalAd(nullptr, parts, db());
+    EXPECT_EQ(next->GetDbID()->id, 31);
+    EXPECT_FALSE(*next == *read);
+    EXPECT_TRUE(next->IsEqualContents(*read));
+    *next = *read;
+    EXPECT_TRUE(*next == *read);
+    EXPECT_EQ(next->GetDbID()->id, 30);
+    for (VGatewaySignalAd* made : { fresh, read, older, next })
+        delete made;
+}
+
 } // namespace
 } // namespace editor::testing
