@@ -394,5 +394,23 @@ TEST_F(TreeCommandsTest, NewOnTheMessagesFolderMakesOneMessage)
     EXPECT_EQ(UndoSteps(), steps + 1);
 }
 
+// A new signal group is offered on a message only (a saving provider offers no multiplexor groups)
+// and is made as one undo step.
+TEST_F(TreeCommandsTest, ANewSignalGroupIsOfferedOnAMessageAndMadeAsOneStep)
+{
+    ASSERT_TRUE(db().HasGroupTable());
+    items->Select(Branch(VSgbExplBranch::Messages));
+    EXPECT_EQ(commands->IsEnabled(32859), std::optional<bool>(false)) << "the folder";
+    SelectFirstChild(VSgbExplBranch::Messages);
+    ASSERT_NE(dynamic_cast<VSgbViewMessage*>(tree->GetSelectedViewData()), nullptr);
+    ASSERT_EQ(commands->IsEnabled(32859), std::optional<bool>(true));
+    EXPECT_EQ(commands->IsEnabled(33400), std::optional<bool>(!document->ProviderCanSave()));
+    const std::size_t groups = db().GetSignalGroupList().size();
+    const std::size_t steps = UndoSteps();
+    commands->Execute(32859);
+    EXPECT_EQ(db().GetSignalGroupList().size(), groups + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
 } // namespace
 } // namespace editor
