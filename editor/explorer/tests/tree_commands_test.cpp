@@ -18,6 +18,7 @@
 
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -407,9 +408,13 @@ TEST_F(TreeCommandsTest, ANewSignalGroupIsOfferedOnAMessageAndMadeAsOneStep)
     EXPECT_EQ(commands->IsEnabled(33400), std::optional<bool>(!document->ProviderCanSave()));
     const std::size_t groups = db().GetSignalGroupList().size();
     const std::size_t steps = UndoSteps();
+    std::set<const VSignalGroupAd*> known(db().GetSignalGroupList().begin(), db().GetSignalGroupList().end());
     commands->Execute(32859);
     EXPECT_EQ(db().GetSignalGroupList().size(), groups + 1);
     EXPECT_EQ(UndoSteps(), steps + 1);
+    for (const VSignalGroupAd* group : db().GetSignalGroupList())
+        if (!known.count(group))
+            EXPECT_EQ(group->GetGroupType(), VSignalGroupAd::Plain) << "a plain group";
 }
 
 } // namespace
