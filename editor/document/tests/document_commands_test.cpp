@@ -608,5 +608,30 @@ TEST_F(DocumentCommandsTest, TheFileCommandsAskUnderTheirTitlesAndACancelDoesNot
     EXPECT_EQ(qor::testing::readFile(path), original);
 }
 
+// A network version with the server there: the comment is asked for, the export into the temporary
+// ZOD file fails without its template, nothing is archived and the failure code is given. Resetting
+// the link reports that it was connected; the next use connects again.
+TEST_F(ArchiveFileTest, AVersionWhoseExportFailsArchivesNothingAndResetConnectsAgain)
+{
+    Open();
+    ASSERT_TRUE(document->VersionControlAvailable());
+    VNetworkAd& network = **document->GetDatabase().GetNetworkList().begin();
+    std::vector<std::string> comments;
+    SetVersionCommentPrompt([&](std::string& comment) {
+        comments.push_back(comment);
+        return true;
+    });
+    const std::size_t items = store.items.size();
+    EXPECT_EQ(document->CreateNetworkVersion(network).Type(), 2);
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments[0], network.GetVersionText(network.GetName()));
+    EXPECT_EQ(store.items.size(), items);
+    const int opens = store.opens;
+    EXPECT_TRUE(document->ResetVersionControl());
+    EXPECT_FALSE(document->ResetVersionControl()) << "no link left";
+    EXPECT_TRUE(document->VersionControlAvailable());
+    EXPECT_EQ(store.opens, opens + 1);
+}
+
 } // namespace
 } // namespace editor
