@@ -466,5 +466,23 @@ TEST_F(ValuesAndGroups, SubsignalsInOneByteOverlapByTheirBitsInEitherByteOrder)
     }
 }
 
+// A virtual reception carries the attributes of node-signal receptions, not those of messages.
+TEST_F(ValuesAndGroups, AVirtualReceptionHasTheAttributesOfReceptions)
+{
+    Open("BO_ 100 Carrier: 8 Engine\n SG_ Packet : 16|32@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 200 Spare: 8 Engine\n SG_ Sub : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BA_DEF_ BO_ \"MsgLevel\" INT 0 10;\n"
+         "BA_DEF_REL_ BU_SG_REL_ \"RxTimeout\" INT 0 1000;\n"
+         "BA_DEF_DEF_ \"MsgLevel\" 1;\nBA_DEF_DEF_REL_ \"RxTimeout\" 0;\n");
+    auto* link = new VSignalSubsignalAd(nullptr, *db().FindSignal("Packet"), *db().FindSignal("Sub"), db());
+    db().signalSubsignals.Append(*link);
+    VVirtMessageSignalAd inCarrier(*link, *db().FindMessage("Carrier"));
+    VVirtNodeRxSignalAd byDash(inCarrier, *db().FindNode("Dash"));
+    std::vector<std::string> names;
+    for (const VSgbAttribute& attribute : byDash.GetAttributeList())
+        names.push_back(attribute.GetAttrDefAd()->GetName());
+    EXPECT_EQ(names, std::vector<std::string> { "RxTimeout" });
+}
+
 } // namespace
 } // namespace editor::testing
