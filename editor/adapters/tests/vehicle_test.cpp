@@ -275,6 +275,8 @@ TEST_F(Vehicles, AVehicleShowsItsCommentOnlyInTheFullList)
 TEST_F(Vehicles, ReadVariablesAndEntriesMoveTheirKeyCounters)
 {
     Open("VAL_TABLE_ States 255 \"Invalid\" ;\nBO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    ResetNewKeyCounters(); // the counters outlive a test; the relation kinds' too
+    NewKeyCounter(41) = { 0, DBSTATUS_S_OK };
     VEnvVar variableRow;
     variableRow.dbId = Key(40);
     variableRow.name = { "Read", DBSTATUS_S_OK };
@@ -312,6 +314,7 @@ TEST_F(Vehicles, ReadGatewaySignalsMoveTheKeyCounterAndAssignmentTakesTheRow)
     VDataAdRoot* node = db().FindNode("Engine");
     VDataAdRoot* unit = *db().controlUnits.begin();
     const VGatewaySignalAd::Parts parts { signal, network, node, unit, signal, network, node };
+    NewKeyCounter(40) = { 0, DBSTATUS_S_OK }; // the counter outlives a test
     auto* fresh = new VGatewaySignalAd(nullptr, parts, db());
     VGatewaySignal row = fresh->GetRow();
     row.dbId = Key(30);
