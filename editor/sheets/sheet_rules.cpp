@@ -103,7 +103,7 @@ std::vector<std::string> SplitValueRange(const std::string& text)
     std::size_t start = 0;
     for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', start)) {
         std::string piece = text.substr(start, lf - start);
-        if (!piece.empty())
+        if (!piece.empty() && piece.back() == '\r')
             piece.pop_back();
         values.push_back(piece);
         start = lf + 1;

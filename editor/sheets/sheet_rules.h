@@ -36,7 +36,8 @@ VValidationResult CheckValueDescriptionCell(int row, int column, const std::stri
     const std::vector<std::int32_t>& rowValues, int numberFormat);
 
 /// The attribute definition page's value range split into values: cut at line feeds, each piece
-/// losing its last character (the line's carriage return); the rest after the last line feed whole.
+/// losing the carriage return before its line feed (the toolkit's edit may end lines without one);
+/// the rest after the last line feed whole.
 std::vector<std::string> SplitValueRange(const std::string& text);
 
 /// A text cut to the width available with "..." appended: unchanged when margin and text fit, else

@@ -179,5 +179,46 @@ TEST_F(Layout, AnOverlapNamesEachMappingItMeetsInTheirOrder)
     }
 }
 
+// A copy of a mapping equals it until its multiplexing changes; assigning makes it equal again. The
+// linear start bit is stored reflected for a Motorola signal, as is for an Intel one; a stored start
+// bit that leaves the frame is stored with a warning.
+TEST_F(Layout, MappingCopiesAndTheStartBitSetters)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ I : 4|8@1+ (1,0) [0|0] \"\" Dash\n SG_ Mo : 39|8@0+ (1,0) [0|0] \"\" Dash\n");
+    VMessageSignalAd& intel = *db().FindMessageSignal("M", "I");
+    VMessageSignalAd& motorola = *db().FindMessageSignal("M", "Mo");
+    VMessageSignalAd copy(intel);
+    EXPECT_TRUE(intel.IsEqual(intel));
+    EXPECT_TRUE(copy.IsEqual(intel));
+    copy.SetMultiplexed(true);
+    EXPECT_TRUE(copy.IsMultiplexedSignal());
+    EXPECT_FALSE(copy.IsEqual(intel));
+    EXPECT_FALSE(intel.IsEqual(copy));
+    copy = intel;
+    EXPECT_TRUE(copy.IsEqual(intel));
+    EXPECT_FALSE(copy.IsMultiplexedSignal());
+
+    const struct
+    {
+        const char* name;
+        VMessageSignalAd& mapping;
+        int linear;
+        int stored;
+    } cases[] = {
+        { "Intel: as is", intel, 16, 16 },
+        { "Motorola: reflected in its byte", motorola, 40, 47 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.mapping.SetLinearStartBit(c.linear);
+        EXPECT_EQ(c.mapping.GetRow().offset.value, c.stored);
+        EXPECT_EQ(c.mapping.GetLinearStartBit(), c.linear);
+    }
+    EXPECT_EQ(intel.SetStoredStartBit(8).Type(), 0);
+    EXPECT_EQ(intel.GetRow().offset.value, 8);
+    EXPECT_EQ(intel.SetStoredStartBit(60).Type(), 54) << "past the frame's end: a warning, stored";
+    EXPECT_EQ(intel.GetRow().offset.value, 60);
+}
+
 } // namespace
 } // namespace editor::testing

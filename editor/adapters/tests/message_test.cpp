@@ -444,5 +444,108 @@ TEST_F(Messages, AttributeFlagsAndPriority)
     EXPECT_EQ(pg.FindMessageSignal(**db().signals.begin()), nullptr);
 }
 
+// Which identifier formats a network protocol takes: the columns of each protocol type, the J1939 text
+// for its own format, and the cases that take every format (no type, an unknown type, no format).
+TEST_F(Messages, EachProtocolTypeTakesOnlyItsOwnIdentifierFormats)
+{
+    Open("BO_ 100 Any: 8 Engine\n");
+    db().canSave = false; // the format is the column as stored
+    VMessageAd& message = *db().FindMessage("Any");
+    const struct
+    {
+        int type;
+        int format;
+        const char* protocol;
+        bool takes;
+    } cases[] = {
+        { 0, 0, "", true }, { 0, 1, "", true }, { 1, 3, "", true }, { 1, 8, "", true }, { 0, 9, "", true },
+        { 0, 2, "", false }, { 1, 10, "", false }, { 0, 14, "", false },
+        { 2, 2, "", true }, { 2, 0, "", false },
+        { 3, 4, "", true }, { 3, 3, "", false },
+        { 4, 5, "", true }, { 4, 4, "", false },
+        { 5, 6, "", true }, { 5, 5, "", false },
+        { 6, 7, "", true }, { 6, 6, "", false },
+        { 7, 10, "", true }, { 7, 9, "", false },
+        { 9, 13, "", true }, { 9, 14, "", false },
+        { 10, 0, "", true }, { 10, 1, "", true }, { 10, 14, "", true }, { 10, 15, "", true },
+        { 10, 9, "J1939", true }, { 10, 9, "CAN", false }, { 10, 16, "", false },
+        { 11, 16, "", true }, { 11, 15, "", false }, { 8, 0, "", false },
+        { -1, 16, "", true }, { 12, 2, "", true }, { 2, -1, "", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("type " + std::to_string(c.type) + " format " + std::to_string(c.format) + " " + c.protocol);
+        message.SetIdFormat(c.format);
+        ASSERT_EQ(message.GetIdFormat(), c.format);
+        EXPECT_EQ(message.IsFormatCompatible(c.type, c.protocol), c.takes);
+    }
+}
+
+// The largest identifier and message length of every identifier format: the limit is taken, one
+// more is refused with the format's own code (the length naming the limit).
+TEST_F(Messages, EachFormatTakesItsLargestIdentifierAndLengthAndRefusesOneMore)
+{
+    Open("");
+    ASSERT_TRUE(GetValidateMessageLen());
+    db().canSave = false; // no uniqueness check: the ranges alone
+    const struct
+    {
+        int format;
+        std::int64_t maxId;
+        int idCode;
+        int maxDlc;
+    } cases[] = {
+        { 0, 0x7FF, 125, 8 }, { 1, 0x1FFFFFFF, 126, 8 }, { 2, 0xFFF, 127, 28 }, { 4, 0x3F, 129, 8 },
+        { 5, 0xFFFFFF, 130, 255 }, { 6, 0x7FF, 131, 12 }, { 7, 0xFF, 132, 11 }, { 8, 0x1FFF, 147, 8 },
+        { 10, 2147483647, 133, 1500 }, { 11, 0x7FF, 135, 3825 }, { 12, 0x1FFFFFFF, 136, 3825 },
+        { 13, 0xFFFFFFFF, 134, 8192 }, { 3, 0x1FFFFFFF, 128, 1785 }, { 9, 0x1FFFFFFF, 128, 1785 }, { 14, 0x7FF, 125, 64 },
+        { 15, 0x1FFFFFFF, 126, 64 }, { -1, 0, 57, 8 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("format " + std::to_string(c.format));
+        EXPECT_EQ(GetMaxCanId(c.format), c.maxId);
+        EXPECT_EQ(GetIdErrorCode(c.format), c.idCode);
+        // The parameter group formats and the unbounded one are judged otherwise.
+        const bool ranged = c.format != 3 && c.format != 9 && c.format != 13 && c.format != -1;
+        if (ranged) {
+            EXPECT_EQ(CheckMessageId(static_cast<std::int32_t>(c.maxId), c.format, NullKey(), db()).Code(), 0);
+            if (c.maxId < 2147483647)
+                EXPECT_EQ(CheckMessageId(static_cast<std::int32_t>(c.maxId + 1), c.format, NullKey(), db()).Code(), c.idCode);
+        }
+        EXPECT_EQ(CheckDlc(c.maxDlc, c.format).Code(), 0);
+        const VValidationResult over = CheckDlc(c.maxDlc + 1, c.format);
+        EXPECT_EQ(over.Code(), 142);
+        EXPECT_EQ(over.Params(), std::vector<std::string> { std::to_string(c.maxDlc) });
+    }
+    // Only four bytes for the last format, whatever else.
+    EXPECT_EQ(CheckDlc(4, 16).Code(), 0);
+    EXPECT_EQ(CheckDlc(3, 16).Code(), 144);
+}
+
+// With a provider that saves, a message's identifier format follows the protocol kind: the stored
+// column for the CAN kinds, the kind itself for the others, and for the kinds of extended
+// identifiers the kind only where the column is not 0.
+TEST_F(Messages, TheIdentifierFormatFollowsTheProtocolKind)
+{
+    Open("BO_ 100 Any: 8 Engine\n");
+    ASSERT_TRUE(db().ProviderCanSave());
+    VMessageAd& any = **db().messages.begin();
+    const struct
+    {
+        int kind;
+        int column;
+        int format;
+    } cases[] = {
+        { 0, 1, 1 }, { 1, 0, 0 }, { 9, 1, 1 }, { 14, 1, 1 }, { 15, 0, 0 }, { 15, 1, 1 },
+        { 3, 1, 3 }, { 3, 0, 0 }, { 8, 1, 8 }, { 8, 0, 0 }, { 11, 0, 11 }, { 11, 1, 12 }, { 11, 4, 4 },
+        { 2, 0, 2 }, { 5, 1, 5 }, { 16, 0, 16 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind) + " column " + std::to_string(c.column));
+        SetGlobalProtocolKind(c.kind);
+        any.GetRow().messageFormat.Set(c.column, DBSTATUS_S_OK);
+        EXPECT_EQ(any.GetIdFormat(), c.format);
+    }
+}
+
 } // namespace
 } // namespace editor::testing

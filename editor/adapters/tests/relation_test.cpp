@@ -4,7 +4,9 @@
 
 #include "editor/adapters/message_signal_ad.h"
 
+#include <functional>
 #include <list>
+#include <sstream>
 
 namespace editor::testing {
 namespace {
@@ -165,6 +167,128 @@ TEST_F(Relations, ControlUnitsNameAndVersionText)
     auto* fresh = new VControlUnitAd(nullptr, db());
     EXPECT_EQ(fresh->GetName(), "New_ECU_5");
     delete fresh;
+}
+
+// Two receptions are equal only when node, message, signal and transmitting node all agree.
+TEST_F(Relations, ReceptionsAreEqualOnlyWithAllTheirKeysAlike)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ A : 0|8@1+ (1,0) [0|0] \"\" Dash,Engine\n SG_ B : 8|8@1+ (1,0) [0|0] \"\" Dash\n");
+    const auto reception = [this](const std::string& node, const std::string& signal) -> VNodeRxSignalAd& {
+        for (VNodeRxSignalAd* rx : db().nodeRxSignals)
+            if (rx->GetNodeAd().GetName() == node && rx->GetName() == signal)
+                return *rx;
+        ADD_FAILURE() << node << " " << signal;
+        return **db().nodeRxSignals.begin();
+    };
+    VNodeRxSignalAd& base = reception("Dash", "A");
+    VNodeRxSignalAd copy(base);
+    VNodeRxSignalAd fromEngine(base);
+    fromEngine.SetTxNode(*db().FindNode("Engine"));
+    const struct
+    {
+        const char* name;
+        const VNodeRxSignalAd& other;
+        bool equal;
+    } cases[] = {
+        { "itself", base, true },
+        { "a copy", copy, true },
+        { "another receiver", reception("Engine", "A"), false },
+        { "another signal", reception("Dash", "B"), false },
+        { "another transmitting node", fromEngine, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(base.IsEqual(c.other), c.equal);
+        EXPECT_EQ(c.other.IsEqual(base), c.equal);
+    }
+    EXPECT_EQ(base.Validate(db()).Type(), 0);
+    EXPECT_TRUE(base.IsOfMessageSignal(*db().FindMessageSignal("M", "A")));
+    EXPECT_FALSE(base.IsOfMessageSignal(*db().FindMessageSignal("M", "B")));
+}
+
+// In attribute mode a transmission takes its cycle time and send type from the attributes of its
+// node-message relation (the send type's text from the enumeration); otherwise the message's own.
+TEST_F(Relations, InAttributeModeATransmissionReadsItsRelationAttributes)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BA_DEF_REL_ BU_BO_REL_ \"GenMsgCycleTime\" INT 0 10000;\n"
+         "BA_DEF_REL_ BU_BO_REL_ \"GenMsgSendType\" ENUM \"Cyclic\",\"Spontaneous\",\"OnChange\";\n"
+         "BA_DEF_DEF_REL_ \"GenMsgCycleTime\" 100;\nBA_DEF_DEF_REL_ \"GenMsgSendType\" \"Cyclic\";\n"
+         "BA_REL_ \"GenMsgCycleTime\" BU_BO_REL_ Engine 100 250;\n"
+         "BA_REL_ \"GenMsgSendType\" BU_BO_REL_ Engine 100 2;\n");
+    ASSERT_EQ(db().nodeTxMessages.size(), 1u);
+    VNodeTxMsgAd& sent = **db().nodeTxMessages.begin();
+    VMessageAd& message = *db().FindMessage("M");
+    EXPECT_EQ(sent.GetCycleTime(), message.GetCycleTime());
+    EXPECT_EQ(sent.GetTransmissionText(), message.GetTransmissionText());
+    UseAttributeMode();
+    EXPECT_EQ(sent.GetCycleTime(), 250);
+    int source = -1;
+    EXPECT_EQ(sent.GetTxType(&source), 2);
+    EXPECT_EQ(source, 2);
+    EXPECT_EQ(sent.GetTxMethodText(), "");
+    EXPECT_EQ(sent.GetTransmissionText(), "OnChange");
+}
+
+// A copy of a control unit equals it until its name or comment differs; assigning makes it equal
+// again. Its version line counts a pending change only when asked to.
+TEST_F(Relations, ControlUnitCopiesAndTheirVersionLine)
+{
+    Open("");
+    ASSERT_GT(db().controlUnits.size(), 0u);
+    VControlUnitAd& unit = **db().controlUnits.begin();
+    const struct
+    {
+        const char* name;
+        std::function<void(VControlUnitAd&)> change;
+    } changes[] = {
+        { "the name", [](VControlUnitAd& u) { EXPECT_EQ(u.SetName("Other").Type(), 0); } },
+        { "the comment", [](VControlUnitAd& u) { u.SetComment("front"); } },
+        { "the key", [](VControlUnitAd& u) { u.SetKey(99, DBSTATUS_S_OK); } },
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        VControlUnitAd copy(unit);
+        EXPECT_TRUE(copy.IsEqual(unit));
+        EXPECT_TRUE(unit.IsEqual(unit));
+        c.change(copy);
+        EXPECT_FALSE(copy.IsEqual(unit));
+        EXPECT_FALSE(unit.IsEqual(copy));
+        copy = unit;
+        EXPECT_TRUE(copy == unit);
+    }
+    unit.MarkModified(db());
+    for (const auto& [pending, line] : std::vector<std::pair<bool, std::string>> {
+             { false, "  " + unit.GetName() + ", Version " + std::to_string(unit.GetVersion()) + "\r\n" },
+             { true, "  " + unit.GetName() + ", Version " + std::to_string(unit.GetVersion() + 1) + "\r\n" } }) {
+        SCOPED_TRACE(pending);
+        std::ostringstream out;
+        EXPECT_TRUE(unit.WriteVersionReport(out, db(), pending, true, "  "));
+        EXPECT_EQ(out.str(), line);
+    }
+}
+
+// A node on a network lists its name, the network, its address in the number format and, in the
+// full list, its comment.
+TEST_F(Relations, ANetworkNodeListsItsNodeAndNetwork)
+{
+    Open("");
+    SetNumberFormat(2);
+    VNetworkNodeAd& link = **db().networkNodes.begin();
+    VNodeAd& node = link.GetNodeAd();
+    EXPECT_EQ(node.SetAddress(26).Type(), 0);
+    node.SetComment("in the dash");
+    for (const auto& [level, count] : std::vector<std::pair<int, std::size_t>> { { 20, 3 }, { 30, 4 } }) {
+        SCOPED_TRACE(level);
+        std::vector<std::string> texts;
+        link.GetColumnTexts(texts, level);
+        ASSERT_EQ(texts.size(), count);
+        EXPECT_EQ(texts[0], node.GetName());
+        EXPECT_EQ(texts[1], link.GetNetworkAd().GetName());
+        EXPECT_EQ(texts[2], "0x1A");
+        if (count == 4)
+            EXPECT_EQ(texts[3], "in the dash");
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // raw range, and new signals.
 #include "adapter_test_support.h"
 
+#include <functional>
+
 namespace editor::testing {
 namespace {
 
@@ -167,6 +169,64 @@ TEST_F(Signals, SignalTypeInLinDatabases)
     EXPECT_EQ(CheckSignalType(db(), r, 1), 0);
     EXPECT_EQ(CheckSignalType(db(), s, 1), 116);
     EXPECT_EQ(CheckSignalType(db(), s, 3), 0);
+}
+
+// The setters of a signal: the range keeps its minimum at or below its maximum, a BCD signal takes
+// only BCD limits, a unit or name the checks refuse is not stored; copies compare by their columns.
+TEST_F(Signals, SettersRefuseWhatTheChecksRefuseAndKeepTheOldValue)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|100] \"\" Dash\n");
+    VSignalAd& signal = *db().FindSignal("S");
+    const struct
+    {
+        const char* name;
+        std::function<int()> set;
+        int code;
+        std::function<bool()> holds;
+    } cases[] = {
+        { "minimum below the maximum", [&] { return signal.SetMinValue(50).Code(); }, 0,
+            [&] { return signal.GetMinimum() == 50; } },
+        { "minimum above the maximum", [&] { return signal.SetMinValue(150).Code(); }, 196,
+            [&] { return signal.GetMinimum() == 50; } },
+        { "minimum at the maximum", [&] { return signal.SetMinValue(100).Code(); }, 0,
+            [&] { return signal.GetMinimum() == 100; } },
+        { "maximum below the minimum", [&] { return signal.SetMaxValue(40).Code(); }, 196,
+            [&] { return signal.GetMaximum() == 100; } },
+        { "maximum at the minimum", [&] { return signal.SetMaxValue(100).Code(); }, 0,
+            [&] { return signal.GetMaximum() == 100; } },
+        { "maximum above", [&] { return signal.SetMaxValue(200).Code(); }, 0,
+            [&] { return signal.GetMaximum() == 200; } },
+        { "a unit", [&] { return signal.SetUnit("km/h").Code(); }, 0, [&] { return signal.GetUnit() == "km/h"; } },
+        { "a unit with a quote", [&] { return signal.SetUnit("in\"").Code(); }, 192,
+            [&] { return signal.GetUnit() == "km/h"; } },
+        { "a name", [&] { return signal.SetName("Speed").Type(); }, 0, [&] { return signal.GetName() == "Speed"; } },
+        { "a name that is no symbol", [&] { return signal.SetName("1st").Type(); }, 201,
+            [&] { return signal.GetName() == "Speed"; } },
+        { "an offset", [&] { return signal.SetFormulaOffset(-40).Code(); }, 0,
+            [&] { return signal.GetOffset() == -40; } },
+        { "no value type", [&] { return signal.SetValuetype(-1).Code(); }, 8,
+            [&] { return signal.GetValueType() == -1; } },
+        { "BCD", [&] { return signal.SetValuetype(6).Code(); }, 0, [&] { return signal.GetValueType() == 6; } },
+        { "a BCD minimum", [&] { return signal.SetMinValue(0x19).Code(); }, 0,
+            [&] { return signal.GetMinimum() == 0x19; } },
+        { "a minimum that is no BCD", [&] { return signal.SetMinValue(0x1A).Code() != 0 ? -1 : 0; }, -1,
+            [&] { return signal.GetMinimum() == 0x19; } },
+        { "a maximum that is no BCD", [&] { return signal.SetMaxValue(0x2B).Code() != 0 ? -1 : 0; }, -1,
+            [&] { return signal.GetMaximum() == 200; } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.set(), c.code);
+        EXPECT_TRUE(c.holds());
+    }
+    VSignalAd copy(signal);
+    EXPECT_TRUE(copy.IsEqual(signal));
+    EXPECT_TRUE(signal.IsEqual(signal));
+    EXPECT_EQ(copy.SetUnit("rpm").Code(), 0);
+    EXPECT_FALSE(copy.IsEqual(signal));
+    EXPECT_FALSE(signal.IsEqual(copy));
+    copy = signal;
+    EXPECT_TRUE(copy == signal);
 }
 
 } // namespace

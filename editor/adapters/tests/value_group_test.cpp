@@ -2,6 +2,9 @@
 #include "adapter_test_support.h"
 
 #include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/vt_entry_ad.h"
+
+#include <functional>
 
 namespace editor::testing {
 namespace {
@@ -262,6 +265,223 @@ TEST_F(ValuesAndGroups, ChangesReachTheNetworkOfTheirNodes)
         c.changed->MarkModified(db());
         EXPECT_EQ(network.IsModified(), c.marks);
     }
+}
+
+// A subsignal of a packet signal shown in the packet's message: placed at the packet's start bit plus
+// its offset (a hint stands in for a missing mapping), keyed by the message and the subsignal, and
+// received by each receiver as an entry of its own.
+TEST_F(ValuesAndGroups, VirtualSignalsOfAPacketInAMessageAndTheirReceptions)
+{
+    Open("BO_ 100 Carrier: 8 Engine\n SG_ Packet : 16|32@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 200 Spare: 8 Engine\n SG_ Sub : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    VMessageAd& carrier = *db().FindMessage("Carrier");
+    VMessageAd& spare = *db().FindMessage("Spare");
+    const VSgbKey& sub = *db().FindSignal("Sub")->GetDbID();
+    const VSgbKey& packetKey = *db().FindSignal("Packet")->GetDbID();
+    VMessageSignalAd* packetMapping = db().FindMessageSignal("Carrier", "Packet");
+    ASSERT_NE(packetMapping, nullptr);
+    auto* link = new VSignalSubsignalAd(nullptr, *db().FindSignal("Packet"), *db().FindSignal("Sub"), db());
+    db().signalSubsignals.Append(*link);
+    ASSERT_EQ(link->SetBitOffset(8).Code(), 0);
+
+    VVirtMessageSignalAd inCarrier(*link, carrier);
+    EXPECT_EQ(*inCarrier.GetDbID(), *carrier.GetDbID());
+    EXPECT_EQ(*inCarrier.GetOptID1(), sub);
+    EXPECT_EQ(inCarrier.GetPacketMessageSignalAd(), packetMapping);
+    EXPECT_EQ(inCarrier.GetStartBit(), 24);
+    EXPECT_EQ(inCarrier.GetPacketSignalName(), "Packet");
+    VVirtMessageSignalAd inSpare(*link, spare);
+    EXPECT_EQ(inSpare.GetPacketMessageSignalAd(), nullptr);
+    EXPECT_EQ(inSpare.GetStartBit(), 8) << "no mapping: the offset alone";
+    VVirtMessageSignalAd hinted(inSpare);
+    hinted.SetMessageSignalHint(packetMapping);
+    EXPECT_EQ(hinted.GetStartBit(), 24);
+
+    struct Pair
+    {
+        const char* name;
+        const VVirtMessageSignalAd& a;
+        const VVirtMessageSignalAd& b;
+        bool equal;
+    };
+    const VVirtMessageSignalAd copy(inCarrier);
+    const Pair pairs[] = {
+        { "a copy", copy, inCarrier, true },
+        { "another message", inSpare, inCarrier, false },
+        { "another hint", hinted, inSpare, false },
+    };
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.name);
+        EXPECT_EQ(p.a.IsEqual(p.b), p.equal);
+        EXPECT_EQ(p.b.IsEqual(p.a), p.equal);
+    }
+    EXPECT_TRUE(inCarrier.Matches(*carrier.GetDbID(), sub));
+    EXPECT_FALSE(inCarrier.Matches(*spare.GetDbID(), sub));
+    EXPECT_FALSE(inCarrier.Matches(*carrier.GetDbID(), packetKey));
+
+    VNodeAd& dash = *db().FindNode("Dash");
+    VNodeAd& engine = *db().FindNode("Engine");
+    VVirtNodeRxSignalAd byDash(inCarrier, dash);
+    VVirtNodeRxSignalAd byEngine(inCarrier, engine);
+    VVirtNodeRxSignalAd sparesByDash(inSpare, dash);
+    EXPECT_EQ(byDash.GetOwnerName(), "Dash");
+    EXPECT_EQ(*byDash.GetDbID(), *dash.GetDbID());
+    EXPECT_EQ(*byDash.GetOptID1(), *carrier.GetDbID());
+    EXPECT_EQ(*byDash.GetOptID2(), sub);
+    EXPECT_EQ(&byDash.GetVirtMessageSignalAd(), &inCarrier);
+    EXPECT_TRUE(byDash.GetAttributeList().empty());
+    const VVirtNodeRxSignalAd receptionCopy(byDash);
+    EXPECT_TRUE(receptionCopy.IsEqual(byDash));
+    EXPECT_FALSE(byEngine.IsEqual(byDash)) << "another receiver";
+    EXPECT_FALSE(sparesByDash.IsEqual(byDash)) << "another message";
+    const struct
+    {
+        const char* name;
+        const VSgbKey& node;
+        const VSgbKey& message;
+        const VSgbKey& signal;
+        bool matches;
+    } keys[] = {
+        { "its own keys", *dash.GetDbID(), *carrier.GetDbID(), sub, true },
+        { "another node", *engine.GetDbID(), *carrier.GetDbID(), sub, false },
+        { "another message", *dash.GetDbID(), *spare.GetDbID(), sub, false },
+        { "the packet signal", *dash.GetDbID(), *carrier.GetDbID(), packetKey, false },
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(byDash.Matches(k.node, k.message, k.signal), k.matches);
+    }
+}
+
+// A copy equals its original until one column changes; assigning makes an unlike object equal again.
+template <typename Ad> void ExpectCopiesAndAssignments(const Ad& original, const std::function<void(Ad&)>& change)
+{
+    Ad copy(original);
+    EXPECT_TRUE(original.IsEqual(original));
+    EXPECT_TRUE(copy.IsEqual(original));
+    change(copy);
+    EXPECT_FALSE(copy.IsEqual(original));
+    EXPECT_FALSE(original.IsEqual(copy));
+    copy = original;
+    EXPECT_TRUE(copy.IsEqual(original));
+    EXPECT_TRUE(original == copy);
+}
+
+TEST_F(ValuesAndGroups, CopiesOfValueTablesAndDescriptionsCompareByTheirColumns)
+{
+    Open("VAL_TABLE_ Gear 0 \"park\" 1 \"drive\" ;\nBO_ 100 M: 8 Engine\n SG_ Lever : 0|8@1+ (1,0) [0|255] \"\" Dash\n");
+    ASSERT_EQ(db().valueTables.size(), 1u);
+    VValueTableAd& gear = **db().valueTables.begin();
+    {
+        SCOPED_TRACE("value table");
+        ExpectCopiesAndAssignments<VValueTableAd>(gear, [](VValueTableAd& t) { EXPECT_EQ(t.SetName("Other").Type(), 0); });
+    }
+    {
+        SCOPED_TRACE("value description");
+        ASSERT_FALSE(db().valueDescriptions.empty());
+        ExpectCopiesAndAssignments<VValueDescriptionAd>(
+            **db().valueDescriptions.begin(), [](VValueDescriptionAd& d) { d.SetDescription("reverse"); });
+    }
+    {
+        SCOPED_TRACE("value table of an object");
+        VObjectValueTableAd ofLever(nullptr, db());
+        ofLever.SetObjectType(10);
+        ofLever.SetObjectKey(*db().FindSignal("Lever")->GetDbID());
+        ofLever.SetValueTableKey(*gear.GetDbID());
+        EXPECT_EQ(ofLever.GetLinkedObjectType(), 10);
+        ExpectCopiesAndAssignments<VObjectValueTableAd>(ofLever, [](VObjectValueTableAd& o) { o.SetObjectType(20); });
+    }
+    // A name that is no identifier is refused and the old one stays.
+    EXPECT_GE(gear.SetName("1st gear").Type(), 120);
+    EXPECT_EQ(gear.GetName(), "Gear");
+}
+
+// A signal group names its kind by its type; a nested multiplexed group shows its value after its
+// name in the number format, any other nested group its name alone.
+TEST_F(ValuesAndGroups, SignalGroupKindsAndNestedGroupNames)
+{
+    Open("");
+    SetNumberFormat(2);
+    auto* parent = new VSignalGroupAd(nullptr, db());
+    db().signalGroups.Append(*parent);
+    auto* child = new VSignalGroupAd(nullptr, db());
+    db().signalGroups.Append(*child);
+    VSignalGroupSignalGroupAd nested(nullptr, *parent, *child, db());
+    nested.SetObjectValue(26);
+    const struct
+    {
+        int type;
+        const char* text;
+        std::string shown;
+    } cases[] = {
+        { VSignalGroupAd::Plain, "Signal Group", child->GetName() },
+        { VSignalGroupAd::Multiplexor, "Multiplexor Signal Group", child->GetName() },
+        { VSignalGroupAd::Multiplexed, "Multiplexed Signal Group", child->GetName() + " (0x1A)" },
+        { 7, "Signal Group", child->GetName() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        child->GetRow().groupType.Set(c.type, DBSTATUS_S_OK);
+        EXPECT_EQ(child->GetGroupTypeText(), c.text);
+        EXPECT_EQ(nested.GetDisplayName(), c.shown);
+    }
+}
+
+// Two subsignals share a byte without overlap when each takes its own half; the bits of a Motorola
+// subsignal count the other way inside their byte.
+TEST_F(ValuesAndGroups, SubsignalsInOneByteOverlapByTheirBitsInEitherByteOrder)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ Packet : 0|64@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ Low : 0|4@1+ (1,0) [0|0] \"\" Dash\n SG_ High : 0|4@1+ (1,0) [0|0] \"\" Dash\n"
+         " SG_ Mot : 0|4@0+ (1,0) [0|0] \"\" Dash\n");
+    VSignalAd* packet = db().FindSignal("Packet");
+    auto* low = new VSignalSubsignalAd(nullptr, *packet, *db().FindSignal("Low"), db());
+    db().signalSubsignals.Append(*low);
+    auto* high = new VSignalSubsignalAd(nullptr, *packet, *db().FindSignal("High"), db());
+    db().signalSubsignals.Append(*high);
+    ASSERT_EQ(high->SetBitOffset(4).Code(), 0);
+    EXPECT_EQ(CodesOf(low->Validate(db())), std::vector<int> {}) << "bits 0-3 and 4-7";
+    EXPECT_EQ(CodesOf(high->Validate(db())), std::vector<int> {});
+    ASSERT_EQ(high->SetBitOffset(3).Code(), 0);
+    EXPECT_EQ(CodesOf(low->Validate(db())), std::vector<int> { 100 }) << "bit 3 twice";
+    ASSERT_EQ(high->SetBitOffset(4).Code(), 0);
+    auto* motorola = new VSignalSubsignalAd(nullptr, *packet, *db().FindSignal("Mot"), db());
+    db().signalSubsignals.Append(*motorola);
+    // The Motorola one's bits 0-3 are bits 7-4 of the Intel ones, and so on.
+    const struct
+    {
+        int offset;
+        const char* meets;
+    } cases[] = { { 0, "High" }, { 4, "Low" }, { 8, "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        ASSERT_EQ(motorola->SetBitOffset(c.offset).Code(), 0);
+        std::vector<std::string> met;
+        const VValidationResultSet result = motorola->Validate(db());
+        for (const VValidationResult& entry : result.GetEntries())
+            if (entry.Code() == 100 && !entry.Params().empty())
+                met.push_back(entry.Params()[0]);
+        ASSERT_LE(met.size(), 1u);
+        EXPECT_EQ(met.empty() ? std::string() : met[0].substr(met[0].rfind(' ') + 1), c.meets);
+    }
+}
+
+// A virtual reception carries the attributes of node-signal receptions, not those of messages.
+TEST_F(ValuesAndGroups, AVirtualReceptionHasTheAttributesOfReceptions)
+{
+    Open("BO_ 100 Carrier: 8 Engine\n SG_ Packet : 16|32@1+ (1,0) [0|0] \"\" Dash\n"
+         "BO_ 200 Spare: 8 Engine\n SG_ Sub : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BA_DEF_ BO_ \"MsgLevel\" INT 0 10;\n"
+         "BA_DEF_REL_ BU_SG_REL_ \"RxTimeout\" INT 0 1000;\n"
+         "BA_DEF_DEF_ \"MsgLevel\" 1;\nBA_DEF_DEF_REL_ \"RxTimeout\" 0;\n");
+    auto* link = new VSignalSubsignalAd(nullptr, *db().FindSignal("Packet"), *db().FindSignal("Sub"), db());
+    db().signalSubsignals.Append(*link);
+    VVirtMessageSignalAd inCarrier(*link, *db().FindMessage("Carrier"));
+    VVirtNodeRxSignalAd byDash(inCarrier, *db().FindNode("Dash"));
+    std::vector<std::string> names;
+    for (const VSgbAttribute& attribute : byDash.GetAttributeList())
+        names.push_back(attribute.GetAttrDefAd()->GetName());
+    EXPECT_EQ(names, std::vector<std::string> { "RxTimeout" });
 }
 
 } // namespace

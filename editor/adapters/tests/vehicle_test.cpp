@@ -6,6 +6,7 @@
 #include "editor/adapters/vt_entry_ad.h"
 #include "editor/tests/test_provider.h"
 
+#include <functional>
 #include <sstream>
 
 namespace editor::testing {
@@ -205,6 +206,130 @@ TEST_F(Vehicles, GatewaySignalsHoldTheirSevenAdapters)
     delete a;
     delete b;
     EXPECT_EQ(signal->RefCount(), before);
+}
+
+// Copies of environment variables and vehicles equal their original until one column changes;
+// assigning makes them equal again.
+TEST_F(Vehicles, CopiesOfVariablesAndVehiclesCompareByTheirColumns)
+{
+    OpenWithVehicle("");
+    auto* variable = new VEnvVarAd(nullptr, db());
+    db().envVars.Append(*variable);
+    const struct
+    {
+        const char* name;
+        std::function<void()> check;
+    } kinds[] = {
+        { "environment variable",
+            [&] {
+                VEnvVarAd copy(*variable);
+                EXPECT_TRUE(copy.IsEqual(*variable));
+                EXPECT_TRUE(variable->IsEqual(*variable));
+                EXPECT_EQ(copy.SetUnit("rpm").Code(), 0);
+                EXPECT_EQ(copy.GetUnit(), "rpm");
+                EXPECT_FALSE(copy.IsEqual(*variable));
+                EXPECT_FALSE(variable->IsEqual(copy));
+                copy = *variable;
+                EXPECT_TRUE(copy.IsEqual(*variable));
+                EXPECT_EQ(copy.SetAccess(2).Code(), 0);
+                EXPECT_EQ(copy.GetAccess(), 2);
+                EXPECT_FALSE(copy == *variable);
+            } },
+        { "vehicle",
+            [&] {
+                VVehicleAd& car = **db().vehicles.begin();
+                VVehicleAd copy(car);
+                EXPECT_TRUE(copy.IsEqual(car));
+                EXPECT_TRUE(car.IsEqual(car));
+                EXPECT_EQ(copy.SetName("Truck").Type(), 0);
+                EXPECT_FALSE(copy.IsEqual(car));
+                EXPECT_FALSE(car.IsEqual(copy));
+                copy = car;
+                EXPECT_TRUE(copy == car);
+                EXPECT_EQ(copy.GetName(), "Car");
+            } },
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.name);
+        k.check();
+    }
+}
+
+// The list columns of a vehicle: its name, and its comment from the full level on.
+TEST_F(Vehicles, AVehicleShowsItsCommentOnlyInTheFullList)
+{
+    OpenWithVehicle("");
+    VVehicleAd& car = **db().vehicles.begin();
+    car.SetComment("Test car");
+    for (const auto& [level, texts] : std::vector<std::pair<int, std::vector<std::string>>> {
+             { 10, { "Car" } }, { 20, { "Car" } }, { 30, { "Car", "Test car" } } }) {
+        SCOPED_TRACE(level);
+        std::vector<std::string> shown;
+        car.AppendColumnTexts(shown, level);
+        EXPECT_EQ(shown, texts);
+    }
+}
+
+// Read environment variables and VT entries move the key counter of their kind up to their own key:
+// a new one continues after the largest read.
+TEST_F(Vehicles, ReadVariablesAndEntriesMoveTheirKeyCounters)
+{
+    Open("VAL_TABLE_ States 255 \"Invalid\" ;\nBO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    ResetNewKeyCounters(); // the counters outlive a test; the relation kinds' too
+    NewKeyCounter(41) = { 0, DBSTATUS_S_OK };
+    VEnvVar variableRow;
+    variableRow.dbId = Key(40);
+    variableRow.name = { "Read", DBSTATUS_S_OK };
+    db().envVars.Append(*new VEnvVarAd(variableRow, nullptr, db()));
+    variableRow.dbId = Key(12); // a smaller key later leaves the counter
+    db().envVars.Append(*new VEnvVarAd(variableRow, nullptr, db()));
+    auto* freshVariable = new VEnvVarAd(nullptr, db());
+    db().envVars.Append(*freshVariable);
+    EXPECT_EQ(freshVariable->GetDbID()->id, 41);
+
+    VValueDescriptionAd* invalid = *db().valueDescriptions.begin();
+    VNodeAd* engine = db().FindNode("Engine");
+    VNodeAd* dash = db().FindNode("Dash");
+    VMessageSignalAd* ms = db().FindMessageSignal("M", "S");
+    VVTEntry entryRow;
+    entryRow.dbId = Key(50);
+    VVTEntryAd read(entryRow, *engine, *ms, *invalid, *dash, nullptr, db());
+    entryRow.dbId = Key(20);
+    VVTEntryAd older(entryRow, *engine, *ms, *invalid, *dash, nullptr, db());
+    VVTEntryAd fresh(nullptr, *engine, *ms, *invalid, *dash, db());
+    EXPECT_EQ(fresh.GetDbID()->id, 51);
+    EXPECT_FALSE(fresh.IsEqual(read));
+    fresh = read;
+    EXPECT_TRUE(fresh.IsEqual(read));
+    EXPECT_EQ(fresh.GetDbID()->id, 50);
+}
+
+// A gateway signal read with its key moves the counter of new keys up to it; an assignment takes
+// the other's row, its key included.
+TEST_F(Vehicles, ReadGatewaySignalsMoveTheKeyCounterAndAssignmentTakesTheRow)
+{
+    Open("BO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+    VDataAdRoot* signal = db().FindSignal("S");
+    VDataAdRoot* network = *db().networks.begin();
+    VDataAdRoot* node = db().FindNode("Engine");
+    VDataAdRoot* unit = *db().controlUnits.begin();
+    const VGatewaySignalAd::Parts parts { signal, network, node, unit, signal, network, node };
+    NewKeyCounter(40) = { 0, DBSTATUS_S_OK }; // the counter outlives a test
+    auto* fresh = new VGatewaySignalAd(nullptr, parts, db());
+    VGatewaySignal row = fresh->GetRow();
+    row.dbId = Key(30);
+    auto* read = new VGatewaySignalAd(row, parts, nullptr, db());
+    row.dbId = Key(12); // a smaller key later leaves the counter
+    auto* older = new VGatewaySignalAd(row, parts, nullptr, db());
+    auto* next = new VGatewaySignalAd(nullptr, parts, db());
+    EXPECT_EQ(next->GetDbID()->id, 31);
+    EXPECT_FALSE(*next == *read);
+    EXPECT_TRUE(next->IsEqualContents(*read));
+    *next = *read;
+    EXPECT_TRUE(*next == *read);
+    EXPECT_EQ(next->GetDbID()->id, 30);
+    for (VGatewaySignalAd* made : { fresh, read, older, next })
+        delete made;
 }
 
 } // namespace

@@ -4,6 +4,17 @@
 
 #include "editor/automation/tests/automation_fixture.h"
 
+#include "editor/adapters/group_ad.h"
+#include "editor/adapters/message_ad.h"
+#include "editor/adapters/message_signal_ad.h"
+#include "editor/adapters/network_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/signal_ad.h"
+#include "editor/data/attribute_ad.h"
+
+#include <functional>
+
 namespace editor {
 namespace {
 
@@ -1136,6 +1147,90 @@ TEST_F(AutomationTest, PlugInFeatureMakesOneUndoStep)
     EXPECT_EQ(db().GetMessageList().size(), messages);
     EXPECT_EQ(db().GetMessageSignalList().size(), placements);
     SetPlugInAutomation({});
+}
+
+// Each adapter object type gives the automation object of its kind, and the generic object for -1.
+TEST_F(AutomationTest, EachObjectTypeGivesTheObjectOfItsKind)
+{
+    const auto is = [](auto probe) {
+        return [probe](const ComPtr<com::IUnknown>& object) {
+            decltype(probe) typed;
+            return object && object.as(typed) == com::S_OK;
+        };
+    };
+    ASSERT_FALSE(db().GetSignalGroupList().empty());
+    ASSERT_FALSE(db().GetControlUnitNodeList().empty());
+    ASSERT_FALSE(db().GetNodeTxMsgList().empty());
+    const struct
+    {
+        int type;
+        VDataAdRoot& adapter;
+        std::function<bool(const ComPtr<com::IUnknown>&)> ofKind;
+        std::function<bool(const ComPtr<com::IUnknown>&)> notOfKind;
+    } cases[] = {
+        { 8, *db().FindMessage("M1"), is(ComPtr<ISigbaseMessage>()), is(ComPtr<ISigbaseSignal>()) },
+        { 9, **db().GetMessageSignalList().begin(), is(ComPtr<ISigbaseMessageSignal>()), is(ComPtr<ISigbaseMessage>()) },
+        { 10, *db().FindSignal("A"), is(ComPtr<ISigbaseSignal>()), is(ComPtr<ISigbaseMessage>()) },
+        { 11, *db().FindAttrDef("Level"), is(ComPtr<ISigbaseAttrDef>()), is(ComPtr<ISigbaseSignal>()) },
+        { 17, **db().GetSignalGroupList().begin(), is(ComPtr<ISigbaseSignalGroup>()), is(ComPtr<ISigbaseSignal>()) },
+        { 2, **db().GetNetworkList().begin(), is(ComPtr<ISigbaseNetwork>()), is(ComPtr<ISigbaseNode>()) },
+        { 3, **db().GetNetworkNodeList().begin(), is(ComPtr<ISigbaseNetworkNode>()), is(ComPtr<ISigbaseNode>()) },
+        { 4, **db().GetControlUnitList().begin(), is(ComPtr<ISigbaseControlUnit>()), is(ComPtr<ISigbaseNode>()) },
+        { 5, **db().GetControlUnitNodeList().begin(), is(ComPtr<ISigbaseControlUnitNode>()),
+            is(ComPtr<ISigbaseControlUnit>()) },
+        { 6, *db().FindNode("N1"), is(ComPtr<ISigbaseNode>()), is(ComPtr<ISigbaseNetwork>()) },
+        { 7, **db().GetNodeRxSignalList().begin(), is(ComPtr<ISigbaseNodeRxMappedSignal>()), is(ComPtr<ISigbaseNode>()) },
+        { 35, **db().GetNodeTxMsgList().begin(), is(ComPtr<ISigbaseNodeTxMessage>()), is(ComPtr<ISigbaseMessage>()) },
+        { -1, *db().FindMessage("M1"), is(ComPtr<ISigbaseDataRoot>()), is(ComPtr<ISigbaseMessage>()) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        const ComPtr<com::IUnknown> object = CreateObjectOfType(c.type, c.adapter, *document);
+        EXPECT_TRUE(c.ofKind(object));
+        EXPECT_FALSE(c.notOfKind(object));
+    }
+    // The generic object answers its name and refuses a new one.
+    ComPtr<ISigbaseDataRoot> generic;
+    ASSERT_EQ(CreateObjectOfType(-1, *db().FindMessage("M1"), *document).as(generic), com::S_OK);
+    com::BSTR name = nullptr;
+    ASSERT_EQ(generic->get_Name(&name), com::S_OK);
+    EXPECT_EQ(Narrow(name), "M1");
+    com::BSTR other = Text("M9");
+    LONG accepted = 0;
+    EXPECT_EQ(generic->SetName(other, &accepted), com::E_NOTIMPL);
+    com::SysFreeString(other);
+    EXPECT_EQ(generic->get_Name(nullptr), com::E_UNEXPECTED);
+}
+
+// A placement's stored bit position and its multiplexed flag are set through the object and reach
+// the mapping.
+TEST_F(AutomationTest, APlacementTakesABitPositionAndTheMultiplexedFlag)
+{
+    ComPtr<ISigbaseCollection> placements;
+    ASSERT_EQ(Message("M1")->get_MessageSignals(placements.put()), com::S_OK);
+    auto items = Items<ISigbaseMessageSignal>(placements.get());
+    ASSERT_FALSE(items.empty());
+    ComPtr<ISigbaseMessageSignal> a = items[0];
+    LONG accepted = -1;
+    EXPECT_EQ(a->SetBitPosition(40, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+    LONG position = -1;
+    a->get_BitPosition(&position);
+    EXPECT_EQ(position, 40);
+    VMessageSignalAd* mapping = db().FindItem(*db().FindMessage("M1")->GetDbID(), *db().FindSignal("A")->GetDbID());
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_EQ(mapping->GetRow().offset.value, 40);
+
+    LONG multiplexed = -1;
+    a->get_IsMultiplexed(&multiplexed);
+    EXPECT_EQ(multiplexed, 0);
+    EXPECT_EQ(a->SetMultiplexed(1, &accepted), com::S_OK);
+    EXPECT_EQ(accepted, 1);
+    a->get_IsMultiplexed(&multiplexed);
+    EXPECT_EQ(multiplexed, 1);
+    EXPECT_EQ(a->SetMultiplexed(0, &accepted), com::S_OK);
+    a->get_IsMultiplexed(&multiplexed);
+    EXPECT_EQ(multiplexed, 0);
 }
 
 } // namespace

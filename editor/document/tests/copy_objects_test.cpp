@@ -389,5 +389,53 @@ TEST_F(CopyObjectsTest, AMessagesGroupsArriveWithTheTargetsSignals)
     EXPECT_NE(ui.texts().back().find("foundPairIter != messageSignalMap.end()"), std::string::npos);
 }
 
+// A copy of a value table takes the source's descriptions; a copy of a signal shares the source's
+// value table. Each copy is one undo step.
+TEST_F(CopyObjectsTest, CopiesOfValueTablesAndSignalsKeepTheirDescriptions)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + R"(BU_: N1 N2
+VAL_TABLE_ Gear 0 "park" 1 "drive" ;
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+VAL_ 100 A 0 "off" 1 "on" ;
+)",
+        "copy_tables.dbc");
+    Open();
+    const auto descriptionsOf = [this](const VValueTableAd* table) {
+        std::vector<std::string> texts;
+        std::vector<VValueDescriptionAd*> sorted;
+        if (table)
+            db().CollectValueDescriptionsSorted(*table, sorted);
+        for (const VValueDescriptionAd* description : sorted)
+            texts.push_back(std::to_string(description->GetValue()) + "=" + description->GetDescription());
+        return texts;
+    };
+    VValueTableAd* gear = nullptr;
+    for (VValueTableAd* table : db().GetValueTableList())
+        if (table->GetName() == "Gear")
+            gear = table;
+    ASSERT_NE(gear, nullptr);
+    VValueTableAd* tableCopy = nullptr;
+    EXPECT_LT(document->CopyDataAd(*gear, tableCopy).Type(), 120);
+    ASSERT_NE(tableCopy, nullptr);
+    EXPECT_NE(tableCopy, gear);
+    EXPECT_EQ(descriptionsOf(tableCopy), (std::vector<std::string> { "0=park", "1=drive" }));
+    EXPECT_EQ(descriptionsOf(gear), (std::vector<std::string> { "0=park", "1=drive" }));
+
+    VSignalAd* a = db().FindSignal("A");
+    VValueTableAd* own = db().FindValueTableOfObject(*a);
+    ASSERT_NE(own, nullptr);
+    VSignalAd* signalCopy = nullptr;
+    const std::size_t steps = TheCommandManager().Size();
+    const std::size_t signals = db().GetSignalList().size();
+    EXPECT_LT(document->CopyDataAd(*a, signalCopy).Type(), 120);
+    ASSERT_NE(signalCopy, nullptr);
+    EXPECT_EQ(db().GetSignalList().size(), signals + 1);
+    EXPECT_EQ(db().FindValueTableOfObject(*signalCopy), own);
+    EXPECT_EQ(TheCommandManager().Size(), steps + 1);
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().GetSignalList().size(), signals);
+}
+
 } // namespace
 } // namespace editor

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -558,6 +559,64 @@ TEST_F(CreateObjectsTest, NewSignalGroupsNeedTheGroupTables)
     EXPECT_EQ(db().GetSignalGroupList().size(), groups);
     EXPECT_EQ(byMessage, nullptr);
     EXPECT_EQ(nested, nullptr);
+}
+
+// Each kind of object is created as one undo step that Undo takes back, where the database has its
+// table; without the table the creation is refused with the kind's own code and makes nothing.
+TEST_F(CreateObjectsTest, EachKindIsCreatedAsOneStepOrRefusedWithItsCode)
+{
+    Open();
+    const auto made = [](auto* object) { return static_cast<VDataAdRoot*>(object); };
+    const struct
+    {
+        const char* name;
+        std::function<int(VDataAdRoot*&)> create;
+        std::function<std::size_t()> count;
+        std::function<bool&()> table;
+        int refusal;
+    } cases[] = {
+        { "control unit",
+            [&](VDataAdRoot*& out) { VControlUnitAd* o = nullptr; const int t = document->CreateDataAd(o).Type(); out = made(o); return t; },
+            [&] { return db().GetControlUnitList().size(); }, [&]() -> bool& { return db().HasControlUnitTable(); }, 208 },
+        { "environment variable",
+            [&](VDataAdRoot*& out) { VEnvVarAd* o = nullptr; const int t = document->CreateDataAd(o).Type(); out = made(o); return t; },
+            [&] { return db().GetEnvVarList().size(); }, [&]() -> bool& { return db().HasEnvVarTable(); }, 207 },
+        { "signal group",
+            [&](VDataAdRoot*& out) { VSignalGroupAd* o = nullptr; const int t = document->CreateDataAd(o).Type(); out = made(o); return t; },
+            [&] { return db().GetSignalGroupList().size(); }, [&]() -> bool& { return db().HasGroupTable(); }, 74 },
+        { "value table",
+            [&](VDataAdRoot*& out) { VValueTableAd* o = nullptr; const int t = document->CreateDataAd(o).Type(); out = made(o); return t; },
+            [&] { return db().GetValueTableList().size(); }, [&]() -> bool& { return db().HasValueTableTable(); }, 220 },
+        { "vehicle",
+            [&](VDataAdRoot*& out) { VVehicleAd* o = nullptr; const int t = document->CreateDataAd(o).Type(); out = made(o); return t; },
+            [&] { return db().GetVehicleList().size(); }, [&]() -> bool& { return db().HasVehicleTable(); }, 221 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool present = c.table();
+        for (const bool withTable : { present, false }) {
+            SCOPED_TRACE(withTable ? "with its table" : "without its table");
+            c.table() = withTable;
+            const std::size_t before = c.count();
+            const std::size_t steps = TheCommandManager().Size();
+            VDataAdRoot* object = nullptr;
+            const int type = c.create(object);
+            if (withTable) {
+                EXPECT_LT(type, 120);
+                EXPECT_NE(object, nullptr);
+                EXPECT_EQ(c.count(), before + 1);
+                EXPECT_EQ(TheCommandManager().Size(), steps + 1);
+                EXPECT_EQ(document->OnEditUndo().Type(), 0);
+                EXPECT_EQ(c.count(), before);
+            } else {
+                EXPECT_EQ(type, c.refusal);
+                EXPECT_EQ(object, nullptr);
+                EXPECT_EQ(c.count(), before);
+                EXPECT_EQ(TheCommandManager().Size(), steps);
+            }
+        }
+        c.table() = present;
+    }
 }
 
 } // namespace

@@ -395,5 +395,25 @@ TEST_F(DeleteFixture, AMultiplexorMappingWithoutExtendedMultiplexingLeavesItsGro
     EXPECT_EQ(testing::RowDifferences(before, LiveRows()), std::vector<std::string> {});
 }
 
+// A signal that another message maps too stays when a message goes with its signals; the ones only
+// this message mapped go along.
+TEST_F(DeleteDependentsTest, TheGenericMessageDeleteKeepsASignalAnotherMessageMaps)
+{
+    VMessageSignalAd* alsoInM3 = nullptr;
+    ASSERT_LT(document->CreateDataAd(*db().FindMessage("M3"), *db().FindSignal("C"), false, alsoInM3, nullptr).Type(), 120);
+    ASSERT_NE(alsoInM3, nullptr);
+    const std::size_t steps = UndoSteps();
+    Answers yes(platform::ui::IDOK);
+    EXPECT_EQ(document->DeleteObject(*db().FindMessage("M2")).Type(), 0);
+    EXPECT_EQ(db().FindMessage("M2"), nullptr);
+    EXPECT_NE(db().FindSignal("C"), nullptr) << "M3 still maps it";
+    EXPECT_EQ(document->DeleteObject(*db().FindMessage("M1")).Type(), 0);
+    EXPECT_EQ(db().FindSignal("A"), nullptr);
+    EXPECT_EQ(db().FindSignal("B"), nullptr);
+    UndoTo(steps);
+    EXPECT_NE(db().FindMessage("M2"), nullptr);
+    EXPECT_NE(db().FindSignal("A"), nullptr);
+}
+
 } // namespace
 } // namespace editor

@@ -14,6 +14,9 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
 #include "editor/utilities/filename_util.h"
+#include "editor/versioncontrol/source_safe.h"
+#include "editor/versioncontrol/tests/fake_vss.h"
+#include "editor/versioncontrol/vss_automation.h"
 
 #include <gtest/gtest.h>
 
@@ -486,6 +489,148 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheChosenFileAndMakesItTheDocuments)
     VSgbDatabase written;
     ASSERT_EQ(written.Open(DescribeDataSource(target), true).Type(), 0);
     EXPECT_NE(written.FindMessage("M1"), nullptr);
+}
+
+} // namespace
+} // namespace editor
+
+namespace editor {
+namespace {
+
+// Archiving a file through the version-control server (an in-memory one): the sub-project is made
+// when missing, a new file is added, a known one checked out and in again; a refusal of the server
+// gives the failure code.
+class ArchiveFileTest : public DocumentCommandsTest
+{
+protected:
+    void SetUp() override
+    {
+        DocumentCommandsTest::SetUp();
+        store.password = "secret";
+        store.items["$/"].type = kVssItemProject;
+        vsstest::RegisterFakeServer(store);
+        previousDialog = SetSourceSafePasswordDialog([this](const std::string&, std::string& password) {
+            password = store.password;
+            return true;
+        });
+        app.Settings().archivePath = "db/srcsafe.ini";
+        app.Settings().userName = "anna";
+    }
+    void TearDown() override
+    {
+        document.reset();
+        SetSourceSafePasswordDialog(previousDialog);
+        vsstest::UnregisterFakeServer();
+        DocumentCommandsTest::TearDown();
+    }
+    std::string LocalFile(const std::string& name)
+    {
+        const auto file = qor::testing::scratchFolder() / name;
+        qor::testing::writeFile(file, "contents of " + name);
+        return file.string();
+    }
+
+    vsstest::FakeStore store;
+    SourceSafePasswordDialog previousDialog;
+};
+
+TEST_F(ArchiveFileTest, ANewFileIsAddedThenCheckedInAgainAndRefusalsFail)
+{
+    Open();
+    ASSERT_TRUE(document->VersionControlAvailable());
+    const std::string project = "$/" + std::filesystem::path(path).stem().string();
+    store.items[project].type = kVssItemProject; // the database's project is there, its sub-project not
+    const std::string file = LocalFile("net.zod");
+    EXPECT_EQ(document->ArchiveFile(file, "Networks", "first").Type(), 0) << ::testing::PrintToString(store.calls);
+    ASSERT_EQ(store.items.count(project + "/Networks"), 1u);
+    EXPECT_EQ(store.items[project + "/Networks"].type, kVssItemProject);
+    ASSERT_EQ(store.items.count(project + "/Networks/net.zod"), 1u);
+    const long added = store.items[project + "/Networks/net.zod"].version;
+
+    EXPECT_EQ(document->ArchiveFile(file, "Networks", "second").Type(), 0);
+    EXPECT_EQ(store.items[project + "/Networks/net.zod"].version, added + 1);
+    ASSERT_FALSE(store.calls.empty());
+    EXPECT_EQ(store.calls.back().rfind("checkin second", 0), 0u) << store.calls.back();
+
+    store.failCheckin = true;
+    EXPECT_EQ(document->ArchiveFile(file, "Networks", "third").Type(), 2);
+    store.failCheckin = false;
+    store.failAdd = true;
+    EXPECT_EQ(document->ArchiveFile(LocalFile("other.zod"), "Networks", "new").Type(), 2);
+    EXPECT_EQ(store.items.count(project + "/Networks/other.zod"), 0u);
+}
+
+TEST_F(ArchiveFileTest, AReadOnlyDocumentRefusesBeforeAskingTheServer)
+{
+    Open(true);
+    EXPECT_EQ(document->ArchiveFile(LocalFile("net.zod"), "Networks", "first").Type(), 204);
+    EXPECT_TRUE(store.calls.empty());
+}
+
+// The database menu's file commands ask under their own titles, opening or saving as they should; a
+// cancelled question ends the command with nothing written or opened.
+TEST_F(DocumentCommandsTest, TheFileCommandsAskUnderTheirTitlesAndACancelDoesNothing)
+{
+    Open();
+    const struct
+    {
+        unsigned id;
+        const char* title;
+        bool open;
+    } cases[] = {
+        { 33447, "Export Database Under", false },
+        { 34267, "Export Database Under", false },
+        { 32780, "Compare", true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::vector<VSgbFileDialog> asked;
+        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+            asked.push_back(dialog);
+            return false;
+        });
+        ui.clear();
+        const std::size_t steps = TheCommandManager().Size();
+        EXPECT_TRUE(document->OnDatabaseCommand(c.id));
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, c.title);
+        EXPECT_EQ(asked[0].open, c.open);
+        EXPECT_TRUE(ui.texts().empty()) << ::testing::PrintToString(ui.texts());
+        EXPECT_EQ(TheCommandManager().Size(), steps);
+    }
+    SetFileDialogHandler({});
+    // The information command names the document and its file.
+    ui.clear();
+    EXPECT_TRUE(document->OnDatabaseCommand(32798));
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("Database '" + document->GetTitle() + "'"), std::string::npos) << ui.texts()[0];
+    EXPECT_NE(ui.texts()[0].find(document->GetDatabase().GetName()), std::string::npos) << ui.texts()[0];
+    EXPECT_EQ(qor::testing::readFile(path), original);
+}
+
+// A network version with the server there: the comment is asked for, the export into the temporary
+// ZOD file fails without its template, nothing is archived and the failure code is given. Resetting
+// the link reports that it was connected; the next use connects again.
+TEST_F(ArchiveFileTest, AVersionWhoseExportFailsArchivesNothingAndResetConnectsAgain)
+{
+    Open();
+    ASSERT_TRUE(document->VersionControlAvailable());
+    VNetworkAd& network = **document->GetDatabase().GetNetworkList().begin();
+    std::vector<std::string> comments;
+    SetVersionCommentPrompt([&](std::string& comment) {
+        comments.push_back(comment);
+        return true;
+    });
+    const std::size_t items = store.items.size();
+    EXPECT_EQ(document->CreateNetworkVersion(network).Type(), 2);
+    ASSERT_EQ(comments.size(), 1u);
+    EXPECT_EQ(comments[0], network.GetVersionText(network.GetName()));
+    EXPECT_EQ(store.items.size(), items);
+    const int opens = store.opens;
+    EXPECT_TRUE(document->ResetVersionControl());
+    EXPECT_FALSE(document->ResetVersionControl()) << "no link left";
+    EXPECT_TRUE(document->VersionControlAvailable());
+    EXPECT_EQ(store.opens, opens + 1);
 }
 
 } // namespace

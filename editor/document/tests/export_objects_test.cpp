@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -449,6 +450,42 @@ TEST_F(ExportObjectsTest, TheOnlyNetworkIsWrittenAsXmlByTheInstalledWriter)
     EXPECT_FALSE(document->ExportSingleNetworkToXml());
     ASSERT_EQ(ui.texts().size(), 1u);
     EXPECT_NE(ui.texts()[0].find("The XML file could not be opened."), std::string::npos) << ui.texts()[0];
+}
+
+// The explorer's export commands ask for the target under their own title, proposing the network's
+// name where there is one; a cancelled question writes nothing and reports nothing.
+TEST_F(ExportObjectsTest, EachExportCommandAsksUnderItsOwnTitle)
+{
+    ASSERT_FALSE(db().GetControlUnitList().empty());
+    VControlUnitAd& unit = *db().GetControlUnitList().front();
+    const struct
+    {
+        const char* title;
+        std::function<bool()> run;
+        std::string proposal;
+        std::size_t filters;
+    } cases[] = {
+        { "Export Network Under", [&] { return document->OnExportNetworkToZod(*network); }, network->GetName(), 1 },
+        { "Export ECU Under", [&] { return document->OnExportControlUnitToZod(unit); }, "", 1 },
+        { "Export Environmental Variables Under", [&] { return document->OnExportEnvVarsToDbc(); }, "", 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        VSgbFileDialog asked;
+        int questions = 0;
+        SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+            asked = dialog;
+            ++questions;
+            return false;
+        });
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(questions, 1);
+        EXPECT_FALSE(asked.open);
+        EXPECT_EQ(asked.title, c.title);
+        EXPECT_EQ(asked.path, c.proposal);
+        EXPECT_EQ(asked.filters.size(), c.filters);
+        EXPECT_TRUE(ui.texts().empty());
+    }
 }
 
 } // namespace

@@ -741,5 +741,75 @@ TEST_F(ListMultiplexCommandsTest, CategoriesRefillTheListOnlyAfterOk)
     EXPECT_GT(rows->inserts, 0) << "OK shows the owner again";
 }
 
+// New in the messages list makes one message, from the selected row or, with none, from the folder
+// the list shows, as one undo step.
+TEST_F(ListCommandsTest, NewMakesOneMessageFromTheSelectedRowOrTheFolder)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    const struct
+    {
+        const char* name;
+        std::vector<int> selected;
+    } cases[] = { { "no row: the folder", {} }, { "a row", { 1 } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rows->selected = c.selected;
+        ASSERT_EQ(commands->IsEnabled(32856), std::optional<bool>(true));
+        const std::size_t messages = db().GetMessageList().size();
+        const std::size_t steps = UndoSteps();
+        commands->Execute(32856);
+        EXPECT_EQ(db().GetMessageList().size(), messages + 1);
+        EXPECT_EQ(UndoSteps(), steps + 1);
+    }
+}
+
+// Paste in the messages list inserts a copy of each copied message as one undo step; without a copy
+// it is disabled.
+TEST_F(ListCommandsTest, PasteInsertsTheCopiedMessagesIntoTheListsFolder)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    TheClipboardManager().ClearCopyList();
+    EXPECT_EQ(commands->IsEnabled(57637), std::optional<bool>(false));
+    rows->selected = { 0 };
+    commands->Execute(57634);
+    ASSERT_EQ(TheClipboardManager().CopyList().Size(), 1u);
+    ASSERT_EQ(commands->IsEnabled(57637), std::optional<bool>(true));
+    const std::size_t messages = db().GetMessageList().size();
+    const std::size_t steps = UndoSteps();
+    commands->Execute(57637);
+    EXPECT_EQ(db().GetMessageList().size(), messages + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
+// Customize Columns needs the program's dialog: without it the command is off; with it the dialog
+// gets the list's column manager and every column title of the owner, and OK shows the list again.
+TEST_F(ListCommandsTest, CustomizeColumnsHandsTheManagerAndTitlesToTheDialog)
+{
+    items->Select(Branch(VSgbExplBranch::Signals));
+    ASSERT_NE(list->GetColumnManager(), nullptr);
+    EXPECT_EQ(commands->IsEnabled(33670), std::optional<bool>(false));
+    VSgbColumnManager* handed = nullptr;
+    std::size_t titles = 0;
+    bool answer = false;
+    ExplorerCommandHooks().customizeColumns = [&](VSgbColumnManager& manager, const VSgbColumnTitles& shown) {
+        handed = &manager;
+        titles = shown.size();
+        return answer;
+    };
+    ASSERT_EQ(commands->IsEnabled(33670), std::optional<bool>(true));
+    VSgbColumnTitles all;
+    list->ListOwner()->GetAllColumnTitles(all);
+    for (const bool ok : { false, true }) {
+        SCOPED_TRACE(ok);
+        answer = ok;
+        handed = nullptr;
+        rows->inserts = 0;
+        commands->Execute(33670);
+        EXPECT_EQ(handed, list->GetColumnManager());
+        EXPECT_EQ(titles, all.size());
+        EXPECT_EQ(rows->inserts > 0, ok) << "OK fills the list again";
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -18,6 +18,7 @@
 
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -380,6 +381,40 @@ TEST_F(TreeGroupCommandsTest, NewMultiplexedGroupGoesIntoAMultiplexorGroup)
         items->SetData(item, nullptr);
         items->Delete(item);
     }
+}
+
+// New on the messages folder of the tree makes one message as one undo step.
+TEST_F(TreeCommandsTest, NewOnTheMessagesFolderMakesOneMessage)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    ASSERT_EQ(commands->IsEnabled(32774), std::optional<bool>(true));
+    const std::size_t messages = db().GetMessageList().size();
+    const std::size_t steps = UndoSteps();
+    commands->Execute(32774);
+    EXPECT_EQ(db().GetMessageList().size(), messages + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+}
+
+// A new signal group is offered on a message only (a saving provider offers no multiplexor groups)
+// and is made as one undo step.
+TEST_F(TreeCommandsTest, ANewSignalGroupIsOfferedOnAMessageAndMadeAsOneStep)
+{
+    ASSERT_TRUE(db().HasGroupTable());
+    items->Select(Branch(VSgbExplBranch::Messages));
+    EXPECT_EQ(commands->IsEnabled(32859), std::optional<bool>(false)) << "the folder";
+    SelectFirstChild(VSgbExplBranch::Messages);
+    ASSERT_NE(dynamic_cast<VSgbViewMessage*>(tree->GetSelectedViewData()), nullptr);
+    ASSERT_EQ(commands->IsEnabled(32859), std::optional<bool>(true));
+    EXPECT_EQ(commands->IsEnabled(33400), std::optional<bool>(!document->ProviderCanSave()));
+    const std::size_t groups = db().GetSignalGroupList().size();
+    const std::size_t steps = UndoSteps();
+    std::set<const VSignalGroupAd*> known(db().GetSignalGroupList().begin(), db().GetSignalGroupList().end());
+    commands->Execute(32859);
+    EXPECT_EQ(db().GetSignalGroupList().size(), groups + 1);
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    for (const VSignalGroupAd* group : db().GetSignalGroupList())
+        if (!known.count(group))
+            EXPECT_EQ(group->GetGroupType(), VSignalGroupAd::Plain) << "a plain group";
 }
 
 } // namespace

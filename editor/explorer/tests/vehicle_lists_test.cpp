@@ -13,6 +13,7 @@
 #include "editor/data/data_ad_list.h"
 #include "editor/data/database.h"
 #include "editor/database/tests/database_fixture.h"
+#include "editor/explorer/explorer_commands.h"
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/grids/env_var_grids.h"
 #include "editor/grids/network_list_grids.h"
@@ -20,6 +21,8 @@
 #include "editor/grids/vehicle_list_grids.h"
 #include "editor/tests/test_provider.h"
 #include "editor/viewdata/gateway_signal_views.h"
+#include "editor/utilities/filename_util.h"
+#include "editor/viewdata/network_views.h"
 #include "editor/viewdata/vehicle_views.h"
 
 #include <gtest/gtest.h>
@@ -321,6 +324,27 @@ TEST_F(VehicleListsTest, TheVehicleFoldersAndLinksListTheVehicleGrids)
             texts.push_back(RowTexts(row));
         EXPECT_EQ(texts, c.texts);
     }
+}
+
+// The export commands of a vehicle take only a vehicle, and run their own question: to a ZOD file
+// under the vehicle's title, its networks into DBC files.
+TEST_F(VehicleListsTest, AVehiclesExportCommandsAskForTheirTargets)
+{
+    VSgbViewVehicle vehicle(*car, *document, 30);
+    VSgbViewNetwork network(**db().GetNetworkList().begin(), *document, 30);
+    for (unsigned command : { 32825u, 33397u }) {
+        SCOPED_TRACE(command);
+        EXPECT_TRUE(IsExportOf(command, vehicle));
+        EXPECT_FALSE(IsExportOf(command, network));
+    }
+    std::vector<std::string> titles;
+    SetFileDialogHandler([&](VSgbFileDialog& dialog) {
+        titles.push_back(dialog.title);
+        return false;
+    });
+    EXPECT_TRUE(RunExportCommand(32825, vehicle));
+    SetFileDialogHandler({});
+    EXPECT_EQ(titles, std::vector<std::string> { "Export Vehicle Under" });
 }
 
 } // namespace

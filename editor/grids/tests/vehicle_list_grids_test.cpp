@@ -36,6 +36,16 @@ BA_DEF_DEF_ "NodeLongName" "";
 BA_DEF_DEF_ "Zone" 1;
 )";
 
+// A vehicle list row gives its property cells in column order, as the list shows them one by one.
+template <typename Grid> void ExpectRowCells(Grid& grid, unsigned count)
+{
+    VSgbTextList texts;
+    grid.GetPropertyTexts(texts, 30);
+    ASSERT_EQ(texts.size(), count);
+    for (unsigned column = 0; column < count; ++column)
+        EXPECT_EQ(texts[column], grid.GetColumnText(column)) << column;
+}
+
 class VehicleListGridTest : public testing::ViewFixture
 {
 protected:
@@ -218,6 +228,14 @@ TEST_F(VehicleListGridTest, NodesOfAVehicleNetwork)
     EXPECT_EQ(third->GetColumnText(3), UnitNode("N3").GetControlUnitAd().GetName());
     EXPECT_EQ(direct->GetColumnText(1), body->GetName());
     EXPECT_EQ(grouped->GetColumnText(1), "-");
+    {
+        SCOPED_TRACE("a node on the network");
+        ExpectRowCells(*direct, 5);
+    }
+    {
+        SCOPED_TRACE("a node through its group");
+        ExpectRowCells(*grouped, 5);
+    }
 
     VSgbColumnTitles titles;
     direct->GetColumnTitles(titles, 30);
@@ -305,6 +323,7 @@ TEST_F(VehicleListGridTest, NetworksOfAVehicle)
     EXPECT_EQ(titles[2].title, "Protocol");
     EXPECT_EQ(row->GetColumnText(0), "Chassis");
     EXPECT_EQ(row->GetColumnText(1), "Car");
+    ExpectRowCells(*row, 5);
     VSgbTextList protocols;
     ASSERT_TRUE(row->GetColumnValueList(2, protocols, true));
     EXPECT_EQ(protocols.size(), 12u);
@@ -363,6 +382,7 @@ TEST_F(VehicleListGridTest, GatewaysOfAVehicle)
     }
     EXPECT_EQ(row->GetColumnText(0), unit.GetName());
     EXPECT_EQ(row->GetColumnText(1), "Car");
+    ExpectRowCells(*row, 3);
 }
 
 TEST_F(VehicleListGridTest, MessagesTransmittedOnAVehicleNetwork)

@@ -77,5 +77,20 @@ BO_ 100 M1: 8 N1
     EXPECT_EQ(Starts(), (std::map<std::string, int> { { "E8", 16 }, { "N9", 0 }, { "S4", 9 } }));
 }
 
+// Word signals and a group of small signals spanning an odd number of bytes, and no byte signal to
+// even them out: the small ones go after the words, which keep the first bytes.
+TEST_F(ArrangeTest, AnOddSmallGroupWithoutByteSignalsFollowsTheWords)
+{
+    OpenBody(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S4 : 20|4@1+ (1,0) [0|0] "" N1
+ SG_ S2 : 30|2@1+ (1,0) [0|0] "" N1
+ SG_ W16 : 40|16@1+ (1,0) [0|0] "" N1
+)");
+    std::vector<VMessageSignalAd*> signals = Signals();
+    EXPECT_EQ(ArrangeSignals(signals, db(), "M1"), ArrangeOutcome::Arranged);
+    EXPECT_EQ(Starts(), (std::map<std::string, int> { { "S2", 16 }, { "S4", 18 }, { "W16", 0 } }));
+}
+
 } // namespace
 } // namespace editor

@@ -147,5 +147,27 @@ TEST_F(IdDialogsTest, NotEditableQbEditsAreDisabledAndOkKeepsTheIdentifier)
     EXPECT_EQ(dialog.GetExtId(), 0x1ABCDEFu);
 }
 
+// The RCI bit size of the ARINC 825 identifier: the network's value when it lies in 0 to 2, else
+// the definition's default when that does, else 2, as without any definition.
+TEST_F(IdDialogsTest, TheRciBitSizeComesFromTheNetworkThenTheDefaultThenTwo)
+{
+    const struct
+    {
+        const char* name;
+        const char* attributes;
+        int bits;
+    } cases[] = {
+        { "no definition", "", 2 },
+        { "the network's", "BA_DEF_ \"A825RCIBitSize\" INT 0 10;\nBA_DEF_DEF_ \"A825RCIBitSize\" 0;\nBA_ \"A825RCIBitSize\" 1;\n", 1 },
+        { "the default's", "BA_DEF_ \"A825RCIBitSize\" INT 0 10;\nBA_DEF_DEF_ \"A825RCIBitSize\" 0;\nBA_ \"A825RCIBitSize\" 5;\n", 0 },
+        { "neither", "BA_DEF_ \"A825RCIBitSize\" INT 0 10;\nBA_DEF_DEF_ \"A825RCIBitSize\" 7;\nBA_ \"A825RCIBitSize\" 5;\n", 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenBody(std::string("BU_: A\nBO_ 100 M: 8 A\n") + c.attributes, "rci.dbc");
+        EXPECT_EQ(GetArinc825RciBitSize(db()), c.bits);
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -412,5 +412,50 @@ TEST_F(MessageSheetTest, TheMessageViewOpensTheInstalledSheet)
     SetMessageSheetOpener(nullptr);
 }
 
+// On an ARINC 825 network the identifier editor needs an extended identifier: a standard one is
+// refused with a warning, an extended one opens the ARINC 825 dialog, whose Cancel keeps it.
+TEST_F(MessageSheetTest, TheIdentifierEditorOfAnArinc825NetworkWantsAnExtendedIdentifier)
+{
+    OpenBody(R"(BU_: A B
+BO_ 100 M1: 8 A
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" B
+BO_ 2147484672 MX: 8 A
+ SG_ SX : 0|8@1+ (1,0) [0|255] "" B
+BA_DEF_ "ProtocolType" STRING ;
+BA_DEF_DEF_ "ProtocolType" "";
+BA_ "ProtocolType" "ARINC825";
+)",
+        "arinc825.dbc");
+    const struct
+    {
+        const char* message;
+        bool warned;
+        bool dialog;
+    } cases[] = { { "M1", true, false }, { "MX", false, true } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        ui.clear();
+        std::vector<std::string> nested;
+        std::int32_t before = -1;
+        std::int32_t after = -2;
+        Run(c.message, "message-sheet-arinc825", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+            if (shown->GetTitle() != "Message '" + std::string(c.message) + "'") {
+                nested.push_back(shown->GetTitle().utf8_string());
+                clickButton(shown, wxID_CANCEL);
+                return;
+            }
+            VSgbMessageDialog& page = sheet.DefinitionPage();
+            before = page.GetCanId();
+            page.OnIdEditor();
+            after = page.GetCanId();
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(nested.size(), c.dialog ? 1u : 0u) << ::testing::PrintToString(nested);
+        EXPECT_EQ(!ui.texts().empty() && ui.texts()[0].find("ARINC 825 requires") != std::string::npos, c.warned)
+            << ::testing::PrintToString(ui.texts());
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -251,5 +251,59 @@ TEST_F(PacketSignalsTest, AddOnTheSignalsAndTheLayoutPageNeverOffersASubsignal)
     EXPECT_EQ(offered[1], expected);
 }
 
+// The signal list is sorted by name when the settings say so, else by start bit.
+TEST_F(SignalsPageTest, TheListIsSortedByNameOrByStartBitAsTheSettingsSay)
+{
+    OpenBody(R"(BU_: A B
+BO_ 400 Order: 8 A
+ SG_ Zed : 0|8@1+ (1,0) [0|255] "" B
+ SG_ Alpha : 8|8@1+ (1,0) [0|255] "" B
+ SG_ Mid : 16|8@1+ (1,0) [0|255] "" B
+)",
+        "order.dbc");
+    const struct
+    {
+        int sorting;
+        std::vector<std::string> rows;
+    } cases[] = { { 1, { "Alpha", "Mid", "Zed" } }, { 0, { "Zed", "Alpha", "Mid" } } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sorting);
+        app.Settings().signalSorting = c.sorting;
+        VSgbViewMessage view(*db().FindMessage("Order"), *document, 30);
+        VSgbMessageSheet sheet(view, "Message 'Order'", nullptr, 1, nullptr);
+        std::vector<std::string> rows;
+        DialogAnswerer answerer("message-signals-order", [&](wxDialog* shown) {
+            VSgbListCtrlEx& list = *sheet.SignalsPage().List();
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                rows.push_back(list.GetItemText(row, 0));
+            clickButton(shown, wxID_CANCEL);
+        });
+        sheet.DoModal();
+        EXPECT_EQ(rows, c.rows);
+    }
+}
+
+// Add offers only the signals the message does not hold yet.
+TEST_F(SignalsPageTest, AddOffersOnlySignalsTheMessageDoesNotHold)
+{
+    VSgbViewMessage view(*db().FindMessage("Full"), *document, 30);
+    VSgbMessageSheet sheet(view, "Message 'Full'", nullptr, 1, nullptr);
+    std::vector<std::string> offered;
+    DialogAnswerer answerer("message-signals-offer", [&](wxDialog* shown) {
+        if (shown->GetTitle() == "Choose Objects") {
+            auto* list = dynamic_cast<CListCtrl*>(shown->FindWindow(VSgbDataSelectDialog::kList));
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                offered.push_back(list->GetItemText(row, 0));
+            clickButton(shown, wxID_CANCEL);
+            return;
+        }
+        sheet.SignalsPage().OnAdd();
+        clickButton(shown, wxID_CANCEL);
+    });
+    sheet.DoModal();
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered, (std::vector<std::string> { "Mux", "P", "Q" }));
+}
+
 } // namespace
 } // namespace editor

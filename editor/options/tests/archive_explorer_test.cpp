@@ -38,6 +38,7 @@ public:
     bool initialized = true;
     std::map<std::string, VSourceSafeHistory> histories;
     int checkoutStatus = 0;
+    int statusAnswer = VSourceSafeInterface::OK;
     int checkOuts = 0;
 
     void AddVersion(const std::string& spec, long version, const std::string& text)
@@ -83,7 +84,7 @@ public:
     int GetCheckoutStatus(int& status, std::string&, std::string&, std::string&) override
     {
         status = checkoutStatus;
-        return VSourceSafeInterface::OK;
+        return statusAnswer;
     }
     int CheckOut() override
     {
@@ -179,6 +180,14 @@ TEST_F(ArchiveExplorer, RowsViewAndEdit)
     EXPECT_EQ(fake.checkOuts, 1);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[1], "edit@" + working + "/Car.zod");
+    EXPECT_EQ(ui.texts().size(), 1u) << "the status was read: no warning";
+
+    // A check-out status the server cannot tell is warned about; the check-out still follows.
+    fake.statusAnswer = VSourceSafeInterface::ItemNotFound;
+    explorer.OnEdit();
+    ASSERT_EQ(ui.texts().size(), 2u);
+    EXPECT_NE(ui.texts()[1].find("$/Car/Car.zod"), std::string::npos) << ui.texts()[1];
+    EXPECT_EQ(fake.checkOuts, 2);
 }
 
 TEST_F(ArchiveExplorer, CommentShowsTheWholeCommentOfTheOneSelectedRow)

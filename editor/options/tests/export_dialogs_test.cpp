@@ -180,5 +180,66 @@ TEST_F(ExportDialogs, EcuDialogHandsTheTpChoiceToEachExport)
     EXPECT_EQ(withTp, (std::vector<bool> { false, true }));
 }
 
+// Directory moves every chosen target into the folder asked for, keeping the file names (an empty
+// path stays empty); File asks for the focused target under its own title; a cancelled question
+// changes nothing.
+TEST_F(ExportDialogs, NetworkDialogDirectoryAndFileChangeTheTargets)
+{
+    VSgbDbcExportRequest request;
+    VSgbDbcExportEntry entry;
+    entry.network = *database().GetNetworkList().begin();
+    entry.path = "/old/place/body.dbc";
+    request.networks = { entry, entry };
+    request.networks[1].path.clear();
+    request.envVarPath = "/old/place/vars.dbc";
+    VSgbExportDbcNetworkDialog dialog(request, database(), profile, nullptr);
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.Show();
+    const auto press = [&dialog](int id) {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        dialog.FindWindow(id)->ProcessWindowEvent(event);
+    };
+    std::string answer;
+    std::vector<std::string> asked;
+    dialog.chooseFolder = [&](std::string& chosen) {
+        asked.push_back("folder");
+        if (answer.empty())
+            return false;
+        chosen = answer;
+        return true;
+    };
+    dialog.chooseFile = [&](const std::string& title, std::string& chosen) {
+        asked.push_back(title + ": " + chosen);
+        if (answer.empty())
+            return false;
+        chosen = answer;
+        return true;
+    };
+    press(VSgbExportDbcNetworkDialog::kDirectory); // cancelled
+    EXPECT_EQ(request.networks[0].path, "/old/place/body.dbc");
+    answer = "/new/out";
+    press(VSgbExportDbcNetworkDialog::kDirectory);
+    EXPECT_EQ(request.networks[0].path, "/new/out/body.dbc");
+    EXPECT_TRUE(request.networks[1].path.empty());
+    EXPECT_EQ(request.envVarPath, "/new/out/vars.dbc");
+
+    press(VSgbExportDbcNetworkDialog::kFile); // nothing focused: no question
+    answer = "/chosen/net.dbc";
+    dialog.SetLastFocus(VSgbExportDbcNetworkDialog::kList);
+    dialog.List()->Select(0);
+    press(VSgbExportDbcNetworkDialog::kFile);
+    EXPECT_EQ(request.networks[0].path, "/chosen/net.dbc");
+    answer = "/chosen/env.dbc";
+    dialog.SetLastFocus(VSgbExportDbcNetworkDialog::kEnvVars);
+    press(VSgbExportDbcNetworkDialog::kFile);
+    EXPECT_EQ(request.envVarPath, "/chosen/env.dbc");
+    answer.clear();
+    press(VSgbExportDbcNetworkDialog::kFile);
+    EXPECT_EQ(request.envVarPath, "/chosen/env.dbc");
+    EXPECT_EQ(asked, (std::vector<std::string> { "folder", "folder", "Save Network Under: /new/out/body.dbc",
+                         "Save Environment Variables Under: /new/out/vars.dbc",
+                         "Save Environment Variables Under: /chosen/env.dbc" }));
+}
+
 } // namespace
 } // namespace editor

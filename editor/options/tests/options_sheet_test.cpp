@@ -19,10 +19,14 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
+#include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 namespace editor {
@@ -403,6 +407,85 @@ TEST_F(TemplateDialog, OkWithoutARowWarnsStaysAndKeepsTheFormat)
     EXPECT_TRUE(dialog.IsShown());
     EXPECT_EQ(dialog.GetFormat(), VTemplateListDialog::kZod);
     EXPECT_TRUE(dialog.GetTemplatePath().empty());
+}
+
+// Where a coloured text field draws: the box of the pixels in the text colour (none: an empty box).
+wxRect InkOf(const wxImage& shot, const wxColour& ink)
+{
+    int left = shot.GetWidth(), top = shot.GetHeight(), right = -1, bottom = -1;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+        for (int x = 0; x < shot.GetWidth(); ++x) {
+            const int distance = std::abs(shot.GetRed(x, y) - ink.Red()) + std::abs(shot.GetGreen(x, y) - ink.Green())
+                + std::abs(shot.GetBlue(x, y) - ink.Blue());
+            if (distance > 90)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    return right < 0 ? wxRect() : wxRect(wxPoint(left, top), wxPoint(right, bottom));
+}
+
+// The coloured text field on the screen: its text placed by its alignment flags, an icon centred
+// instead of the text, and a larger font giving taller text.
+TEST(ColorStaticTest, TextAndIconArePlacedAsTheFlagsSay)
+{
+    const wxSize size(200, 80);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Coloured text", wxPoint(0, 0), wxSize(440, 280));
+    const auto field = [&](long style, const wxPoint& at) {
+        auto* made = new VColorStatic(frame, wxID_ANY, "Hg", at, size, style);
+        made->SetTextColor(*wxBLACK, false);
+        made->SetBkColor(*wxWHITE, false);
+        return made;
+    };
+    VColorStatic* centred = field(wxALIGN_CENTRE_VERTICAL | wxALIGN_CENTRE_HORIZONTAL, wxPoint(0, 0));
+    VColorStatic* right = field(wxALIGN_RIGHT, wxPoint(220, 0));
+    VColorStatic* plain = field(0, wxPoint(0, 100));
+    VColorStatic* large = field(0, wxPoint(220, 100));
+    large->SetFontFace({}, 3 * plain->GetOwnFont().GetPointSize(), false);
+    VColorStatic* icon = field(wxALIGN_CENTRE_VERTICAL, wxPoint(0, 190));
+    icon->SetSize(size.x, 60);
+    wxImage red(20, 20);
+    red.SetRGB(wxRect(0, 0, 20, 20), 255, 0, 0);
+    icon->SetIcon(wxBitmap(red), false);
+    frame->Show();
+    const auto ink = [](wxWindow* window, const wxColour& colour) {
+        return InkOf(wxt::grabScreen(window->GetScreenRect()), colour);
+    };
+    ASSERT_TRUE(qor::testing::pumpUntil([&] {
+        for (VColorStatic* shown : { centred, right, plain, large })
+            if (ink(shown, *wxBLACK).IsEmpty())
+                return false;
+        return !ink(icon, *wxRED).IsEmpty();
+    }));
+    wxt::saveScreenshot(frame, "color-static");
+    wxClientDC dc(plain);
+    dc.SetFont(plain->GetOwnFont());
+    const int lineHeight = dc.GetCharHeight();
+    ASSERT_GT(lineHeight, 4);
+
+    const wxRect middle = ink(centred, *wxBLACK);
+    EXPECT_GE(middle.GetTop(), (size.y - lineHeight) / 2 - 2) << "centred vertically";
+    EXPECT_LE(middle.GetBottom(), (size.y + lineHeight) / 2 + 2);
+    EXPECT_NEAR(middle.GetLeft() + middle.GetWidth() / 2, size.x / 2, 4) << "centred horizontally";
+
+    const wxRect atRight = ink(right, *wxBLACK);
+    EXPECT_GE(atRight.GetRight(), size.x - 8);
+    EXPECT_GT(atRight.GetLeft(), size.x / 2);
+    EXPECT_LE(atRight.GetBottom(), lineHeight + 2) << "at the top";
+
+    const wxRect atLeft = ink(plain, *wxBLACK);
+    EXPECT_LE(atLeft.GetLeft(), 6);
+    EXPECT_LE(atLeft.GetBottom(), lineHeight + 2);
+    EXPECT_GT(ink(large, *wxBLACK).GetHeight(), 2 * atLeft.GetHeight()) << "the larger font";
+
+    const wxRect picture = ink(icon, *wxRED);
+    EXPECT_EQ(picture.GetSize(), wxSize(20, 20));
+    EXPECT_NEAR(picture.GetLeft(), (size.x - 20) / 2, 1);
+    EXPECT_NEAR(picture.GetTop(), (60 - 20) / 2, 1);
+    EXPECT_TRUE(ink(icon, *wxBLACK).IsEmpty()) << "no text beside the icon";
+    frame->Destroy();
 }
 
 } // namespace

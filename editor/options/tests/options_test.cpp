@@ -330,6 +330,17 @@ TEST(ArchiveTree, KnownSubFoldersInTheirOrderAndTheDatabaseFile)
     EXPECT_EQ(car.children[0].children[0].label, "Body");
     ASSERT_GE(car.item, 0);
     EXPECT_EQ(tree.itemPaths[static_cast<std::size_t>(car.item)], "$/Car/Car.zod");
+    // Each file's node indexes its own archive path.
+    const std::pair<const VArchiveTreeNode*, const char*> leaves[] = {
+        { &car.children[0].children[0], "$/Car/Networks/Body.dbc" },
+        { &car.children[1].children.at(0), "$/Car/ControlUnits/Engine.dbc" },
+    };
+    for (const auto& [leaf, spec] : leaves) {
+        SCOPED_TRACE(spec);
+        ASSERT_GE(leaf->item, 0);
+        ASSERT_LT(static_cast<std::size_t>(leaf->item), tree.itemPaths.size());
+        EXPECT_EQ(tree.itemPaths[static_cast<std::size_t>(leaf->item)], spec);
+    }
     for (const std::string& path : tree.itemPaths)
         EXPECT_EQ(path.find("Other"), std::string::npos) << "unknown folders are not shown";
 }
@@ -361,6 +372,31 @@ TEST(ArchiveHistory, LabelsTakeTheNextVersionBelowAndCommentsTheirFirstLine)
     EXPECT_EQ(rows[0].comment, "Release 2...");
     EXPECT_EQ(rows[1].comment, "one line");
     EXPECT_EQ(rows[3].comment, "\nstarts with a break") << "a break at the start is not cut";
+}
+
+// The layout format lists: the Motorola formats in their list order, each with its name; an unknown
+// number has none.
+TEST(LayoutFormats, NamesAndTheMotorolaListOrder)
+{
+    EXPECT_EQ(MotorolaFormatOrder(), (std::vector<int> { 0, 3, 2, 1 }));
+    const struct
+    {
+        int format;
+        const char* motorola;
+        const char* intel;
+    } cases[] = {
+        { 0, "Motorola forward LSB", "Intel standard" },
+        { 1, "Motorola backward", "Intel sequential" },
+        { 2, "Motorola sequential", "" },
+        { 3, "Motorola forward MSB", "" },
+        { 4, "", "" },
+        { -1, "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(MotorolaFormatName(c.format), c.motorola);
+        EXPECT_EQ(IntelFormatName(c.format), c.intel);
+    }
 }
 
 } // namespace

@@ -274,5 +274,52 @@ TEST_F(AttrDefSheetTest, ACommentOf300CharactersTypesButIsRefusedWith187)
     EXPECT_NE(ui.boxes()[0].text.find("Text is too long"), std::string::npos) << ui.boxes()[0].text;
 }
 
+// Typing the values of an enumeration refills the default choice: the chosen default keeps its
+// place, and without one the first value is taken.
+TEST_F(AttrDefSheetTest, TypedEnumerationValuesKeepTheChosenDefaultOrTakeTheFirst)
+{
+    OpenBody(R"(BU_: N1
+BO_ 100 M1: 8 N1
+BA_DEF_ BO_ "Delay" INT 0 1000;
+BA_DEF_ BO_ "Mode" ENUM "Off","On","Auto";
+BA_DEF_DEF_ "Delay" 0;
+BA_DEF_DEF_ "Mode" "Auto";
+)",
+        "attrdefs_enum.dbc");
+    const struct
+    {
+        const char* name;
+        const char* definition;
+        bool makeEnumeration;
+        const char* typed;
+        std::vector<std::string> offered;
+        const char* chosen;
+    } cases[] = {
+        { "a default chosen", "Mode", false, "Off\nOn\nAuto\nEco", { "Off", "On", "Auto", "Eco" }, "Auto" },
+        { "none chosen", "Delay", true, "Low\nHigh", { "Low", "High" }, "Low" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbViewAttrDef view(definition(c.definition), *document, 30);
+        VSgbAttrDefSheet sheet(view, "Attribute Definition", nullptr, 0, nullptr);
+        std::vector<std::string> offered;
+        std::string chosen;
+        DialogAnswerer answerer("attr-def-enum-values", [&](wxDialog* shown) {
+            if (c.makeEnumeration)
+                chooseValueType(sheet, "Enumeration");
+            auto* defaults = dynamic_cast<wxChoice*>(
+                sheet.DefinitionPage().GetSafeWnd()->FindWindow(VSgbAttrDefDialog::kDefaultEnum));
+            box(sheet, VSgbAttrDefDialog::kValueRange)->SetValue(c.typed);
+            for (unsigned i = 0; i < defaults->GetCount(); ++i)
+                offered.push_back(defaults->GetString(i).utf8_string());
+            chosen = defaults->GetStringSelection().utf8_string();
+            clickButton(shown, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(chosen, c.chosen);
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -1,8 +1,11 @@
 // The sheets' rules without windows: where Add puts a value description, how a typed cell is judged,
-// and how the value range of an enumeration is split.
+// how the value range of an enumeration is split and when two attribute lists hold the same values.
 #include "editor/sheets/sheet_rules.h"
 
+#include "editor/adapters/message_ad.h"
 #include "editor/data/attribute_ad.h"
+#include "editor/data/database.h"
+#include "editor/database/tests/database_fixture.h"
 #include "editor/settings/accessors.h"
 #include "editor/settings/editor_settings.h"
 
@@ -98,6 +101,8 @@ TEST(ValueRange, SplitsLinesDroppingTheirCarriageReturns)
         { "empty", "", { "" } },
         { "three lines", "a\r\nb\r\nc", { "a", "b", "c" } },
         { "trailing line end", "a\r\nb\r\n", { "a", "b", "" } },
+        { "line feeds alone, as typed", "ab\ncd\n\ne", { "ab", "cd", "", "e" } },
+        { "both kinds mixed", "ab\r\ncd\nef", { "ab", "cd", "ef" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +133,54 @@ TEST(TrimToWidth, AFittingTextStaysALongOneLosesCharactersForDots)
     }
     // a character of several bytes goes as a whole
     EXPECT_EQ(TrimToWidth("ab\xc3\xa9" "cdef", 7, 0, width), "ab...");
+}
+
+// Two attribute lists hold the same values when they have as many entries and each pair either has
+// no value or equal values.
+class SameAttributeValuesTest : public testing::DatabaseFixture
+{
+};
+
+TEST_F(SameAttributeValuesTest, ListsCompareEntryByEntry)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database,
+                  "BU_: N1\nBO_ 100 M: 8 N1\nBO_ 200 Plain: 8 N1\nBA_DEF_ BO_ \"Level\" INT 0 10;\nBA_DEF_ BO_ \"Mode\" INT 0 10;\n"
+                  "BA_DEF_DEF_ \"Level\" 1;\nBA_DEF_DEF_ \"Mode\" 1;\nBA_ \"Level\" BO_ 100 5;\nBA_ \"Mode\" BO_ 100 3;\n",
+                  "same_values.dbc"),
+        0);
+    const VSgbAttributeList stored = database.FindMessage("M")->GetAttributeList();
+    ASSERT_EQ(stored.size(), 2u);
+    ASSERT_NE(stored.front().GetAttrValAd(), nullptr);
+    const VSgbAttributeList plain = database.FindMessage("Plain")->GetAttributeList();
+    auto* changed = new VAttrValAd(*stored.back().GetAttrValAd());
+    changed->AddRef();
+    ASSERT_LT(changed->SetValue("7").Type(), 120);
+    VSgbAttributeList otherValue = stored;
+    otherValue.back().SetAttrValAd(changed);
+    VSgbAttributeList noValue = stored;
+    noValue.back().SetAttrValAd(nullptr);
+    VSgbAttributeList shorter = stored;
+    shorter.pop_back();
+    const struct
+    {
+        const char* name;
+        const VSgbAttributeList& edited;
+        bool same;
+    } cases[] = {
+        { "a copy", stored, true },
+        { "another value in the last entry", otherValue, false },
+        { "the last value taken away", noValue, false },
+        { "one entry fewer", shorter, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SameAttributeValues(stored, c.edited), c.same);
+        EXPECT_EQ(SameAttributeValues(c.edited, stored), c.same);
+    }
+    EXPECT_TRUE(SameAttributeValues(plain, plain)) << "defaults only";
+    changed->Release();
+    database.Close();
 }
 
 } // namespace

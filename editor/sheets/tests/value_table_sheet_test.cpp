@@ -222,5 +222,51 @@ TEST_F(ValueTableSheetTest, EscapeOnAChangedDescriptionsPageAsksFirst)
     }
 }
 
+// Remove takes the selected descriptions off the page and selects the row after them (the last row
+// when they were at the end); OK stores what is left.
+TEST_F(ValueTableSheetTest, RemoveTakesTheSelectedDescriptionsAndSelectsTheNextRow)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> removed;
+        std::vector<std::string> left;
+        int selected;
+    } cases[] = {
+        { "the first", { 0 }, { "drive" }, 0 },
+        { "the last", { 1 }, { "park" }, 0 },
+        { "both", { 0, 1 }, {}, -1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto gear = view("Gear");
+        VSgbValueTableSheet sheet(*gear, "Value Table 'Gear'", nullptr, 1, nullptr);
+        std::vector<std::string> shown;
+        int selected = -2;
+        DialogAnswerer answerer("value-table-descriptions-remove", [&](wxDialog* shown_) {
+            VSgbValueDescriptionDialog& page = sheet.DescriptionsPage();
+            ASSERT_EQ(page.List()->GetItemCount(), 2);
+            for (int row : c.removed)
+                page.List()->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+            page.OnRemove();
+            EXPECT_TRUE(page.IsModified());
+            for (int row = 0; row < page.List()->GetItemCount(); ++row)
+                shown.push_back(page.List()->GetItemText(row, 1));
+            selected = page.List()->GetNextSelectedItem(-1);
+            clickButton(shown_, wxID_OK);
+        });
+        ASSERT_EQ(RunObjectSheet(sheet), IDOK);
+        EXPECT_EQ(shown, c.left);
+        EXPECT_EQ(selected, c.selected);
+        std::vector<VValueDescriptionAd*> stored;
+        db().CollectValueDescriptionsSorted(table("Gear"), stored);
+        std::vector<std::string> texts;
+        for (const VValueDescriptionAd* description : stored)
+            texts.push_back(description->GetDescription());
+        EXPECT_EQ(texts, c.left);
+        Undo();
+    }
+}
+
 } // namespace
 } // namespace editor
