@@ -35,6 +35,8 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace editor {
 namespace {
@@ -243,6 +245,31 @@ TEST_F(DatabaseTest, EveryTableIsCollectedUnderItsTypeNumber)
     }
     // The file fills most of the tables, so a type collecting another's list shows.
     EXPECT_GE(filled, 17u);
+}
+
+// The receptions of one placed signal: its receivers, none of another placement's.
+TEST_F(DatabaseTest, TheReceptionsOfAPlacedSignalAreItsReceivers)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, ScratchCopy(FixturePath("features.dbc"), "receptions.dbc")), 0);
+    VMessageAd* engine = database.FindMessage("EngineData");
+    ASSERT_NE(engine, nullptr);
+    struct Case
+    {
+        const char* signal;
+        std::set<std::string> receivers;
+    };
+    for (const Case& c : { Case { "Switch", { "Dash" } }, Case { "Muxed", { "Dash", "Engine" } } }) {
+        SCOPED_TRACE(c.signal);
+        VMessageSignalAd* placed = database.FindItem(*engine->GetDbID(), *database.FindSignal(c.signal)->GetDbID());
+        ASSERT_NE(placed, nullptr);
+        std::set<std::string> receivers;
+        for (const VNodeRxSignalAd* reception : database.CollectNodeRxSignalsOfMessageSignal(*placed)) {
+            EXPECT_EQ(&reception->GetMessageSignalAd(), placed);
+            receivers.insert(reception->GetNodeAd().GetName());
+        }
+        EXPECT_EQ(receivers, c.receivers);
+    }
 }
 
 // The database's own INI section renames tables under its own keys; the profile keys there do nothing.
