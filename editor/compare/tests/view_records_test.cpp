@@ -9,22 +9,30 @@
 #include "editor/adapters/signal_ad.h"
 #include "editor/compare/tests/compare_fixture.h"
 #include "editor/data/database.h"
+#include "editor/compare/diff_side.h"
+#include "editor/viewdata/attr_def_views.h"
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/diff_data.h"
+#include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/folder_views.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/message_views.h"
 #include "editor/viewdata/network_views.h"
+#include "editor/viewdata/node_tx_msg_view.h"
+#include "editor/viewdata/node_views.h"
 #include "editor/viewdata/set_folder_views.h"
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/subsignal_view.h"
+#include "editor/viewdata/value_table_views.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -286,6 +294,101 @@ TEST_F(ViewRecordsTest, WithoutACreatorAComparablePairGivesNoRecord)
     EXPECT_EQ(first->CreateDiffData(*second), nullptr);
     SetDiffDataCreator(installed);
     EXPECT_NE(first->CreateDiffData(*second), nullptr);
+}
+
+constexpr char kSideBody[] = R"(BU_: N1 N2
+VAL_TABLE_ Gears 1 "R" 0 "P" ;
+BO_ 100 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "km" N2
+BO_ 200 M2: 8 N2
+ SG_ S2 : 0|16@1+ (0.5,0) [0|100] "" N1
+BO_TX_BU_ 100 : N2;
+EV_ Ev: 0 [0|10] "" 0 1 DUMMY_NODE_KORVID0 N1;
+BA_DEF_ BO_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 5;
+VAL_ 200 S2 1 "on" 0 "off" ;
+)";
+
+/// The exact class of a view, its object and its list kind (-1 for a view that keeps none).
+struct SideView
+{
+    const std::type_info* type = nullptr;
+    const VDataAdRoot* data = nullptr;
+    int listKind = -1;
+};
+
+template <typename View> SideView ProbeSide(const VSgbViewDataRoot* view)
+{
+    SideView seen;
+    if (!view)
+        return seen;
+    seen.type = &typeid(*view);
+    seen.data = &view->GetData();
+    if constexpr (requires(const View& v) { v.GetListKind(); })
+        if (const auto* typed = dynamic_cast<const View*>(view))
+            seen.listKind = typed->GetListKind();
+    return seen;
+}
+
+struct SideCase
+{
+    const char* name;
+    int kind;
+    VDataAdRoot* adapter;
+    std::function<SideView(const VSgbViewDataRoot*)> probe;
+    const std::type_info& type;
+    int listKind;
+};
+
+template <typename View> SideCase Side(const char* name, int kind, VDataAdRoot* adapter, int listKind = 30)
+{
+    return { name, kind, adapter, &ProbeSide<View>, typeid(View), listKind };
+}
+
+// The view a side opens (to show or take over its object): the class of its kind over the side's object.
+TEST_F(ViewRecordsTest, EachSideOpensTheViewOfItsKindOverItsObject)
+{
+    Open(kSideBody, kSideBody);
+    VSgbDatabase& d = database->GetDatabase();
+    VMessageAd* m1 = d.FindMessage("M1");
+    VSignalAd* s2 = d.FindSignal("S2");
+    ASSERT_TRUE(m1 && s2);
+    ASSERT_FALSE(d.GetNodeTxMsgList().empty());
+    ASSERT_FALSE(d.GetValueDescriptionList().empty());
+    ASSERT_FALSE(d.GetEnvVarList().empty());
+    ASSERT_FALSE(d.GetNetworkNodeList().empty());
+    ASSERT_FALSE(d.GetControlUnitNodeList().empty());
+    ASSERT_FALSE(d.GetMessageSignalList().empty());
+    const std::vector<SideCase> cases = {
+        Side<VSgbViewNetwork>("network", 2, d.GetNetworkList().front()),
+        Side<VSgbViewNetworkNode>("network node", 3, d.GetNetworkNodeList().front()),
+        Side<VSgbViewControlUnit>("control unit", 4, d.GetControlUnitList().front()),
+        Side<VSgbViewControlUnitNode>("control unit node", 5, d.GetControlUnitNodeList().front()),
+        Side<VSgbViewNode>("node", 6, d.FindNode("N1")),
+        Side<VSgbViewNode>("transmitting node", DiffKindTxNode, d.FindNode("N2")),
+        Side<VSgbViewMessage>("message", 8, m1),
+        Side<VSgbViewMessageSignal>("message signal", 9, d.GetMessageSignalList().front()),
+        Side<VSgbViewSignal>("signal", 10, s2),
+        Side<VSgbViewAttrDef>("attribute definition", 11, d.FindAttrDef("Level")),
+        Side<VSgbViewEnvVar>("environment variable", 20, d.GetEnvVarList().front()),
+        Side<VSgbViewValueTable>("value table", 22, d.GetValueTableList().front()),
+        Side<VSgbViewValueDescription>("value description", 23, d.GetValueDescriptionList().front()),
+        Side<VSgbViewNodeTxMsg>("sent message", 35, d.GetNodeTxMsgList().front()),
+    };
+    for (const SideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.adapter, nullptr);
+        const VSgbDiffSide side(c.kind, *database, c.adapter);
+        const ViewPtr view = side.CreateView();
+        ASSERT_NE(view, nullptr);
+        const SideView seen = c.probe(view.get());
+        EXPECT_EQ(*seen.type, c.type) << seen.type->name();
+        EXPECT_EQ(seen.data, c.adapter);
+        EXPECT_EQ(seen.listKind, c.listKind);
+    }
+    // The database and its lists have no object to open; nor has a kind without a view.
+    EXPECT_EQ(VSgbDiffSide(2, *database, nullptr).CreateView(), nullptr);
+    EXPECT_EQ(VSgbDiffSide(12, *database, m1).CreateView(), nullptr);
 }
 
 } // namespace

@@ -251,6 +251,7 @@ TEST_F(CopyTest, ThePolymorphicCopyMakesEachNamedKindAsItself)
         { "signal group", every.GetSignalGroupList().front(), [&] { return every.GetSignalGroupList().size(); } },
         { "environment variable", every.GetEnvVarList().front(), [&] { return every.GetEnvVarList().size(); } },
         { "value table", every.GetValueTableList().front(), [&] { return every.GetValueTableList().size(); } },
+        { "control unit", every.GetControlUnitList().front(), [&] { return every.GetControlUnitList().size(); } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -264,6 +265,11 @@ TEST_F(CopyTest, ThePolymorphicCopyMakesEachNamedKindAsItself)
         EXPECT_EQ(made->GetName(), c.source->GetName() + "_Copy_1");
         EXPECT_EQ(c.listed(), before + 1);
     }
+    // The file keeps one network: its copy is refused and nothing is made.
+    VDataAdRoot* made = reinterpret_cast<VDataAdRoot*>(1);
+    EXPECT_EQ(every.CopyDataAdImp(static_cast<const VDataAdRoot&>(*every.GetNetworkList().front()), made).Code(), 213);
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(every.GetNetworkList().size(), 1u);
 }
 
 // Attribute values carried over from another database.

@@ -791,5 +791,133 @@ TEST_F(CreateTest, TheRequestOfACommandReachesTheCreationOfItsKind)
     EXPECT_EQ(database.FindLiveObject(copy), nullptr);
 }
 
+constexpr char kRequestBody[] = R"(BU_: N1 N2 N3
+VAL_TABLE_ Levels 1 "high" 0 "low" ;
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ P : 8|16@1+ (1,0) [0|65535] "" N2
+BO_ 200 M2: 8 N2
+ SG_ B : 0|8@1+ (1,0) [0|255] "" N1
+ SG_ S : 8|4@1+ (1,0) [0|15] "" N1
+EV_ Ev: 0 [0|10] "" 0 1 DUMMY_NODE_KORVID0 N1;
+BA_DEF_ BO_ "Level" INT 0 100;
+BA_DEF_DEF_ "Level" 5;
+SIG_GROUP_ 100 G1 1 : A;
+SIG_GROUP_ 200 G2 1 : B;
+)";
+
+TEST_F(CreateTest, EachKindOfRequestMakesAnObjectOfThatKindFromItsParts)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kRequestBody, "kinds.dbc");
+    VSgbDatabase d;
+    ASSERT_EQ(Open(d, path), 0) << ::testing::PrintToString(ui.texts());
+    VNodeAd* n1 = d.FindNode("N1");
+    VNodeAd* n2 = d.FindNode("N2");
+    VNodeAd* n3 = d.FindNode("N3");
+    VMessageAd* m1 = d.FindMessage("M1");
+    VMessageAd* m2 = d.FindMessage("M2");
+    VSignalAd* a = d.FindSignal("A");
+    VSignalAd* p = d.FindSignal("P");
+    VSignalAd* s = d.FindSignal("S");
+    ASSERT_TRUE(n1 && n2 && n3 && m1 && m2 && a && p && s);
+    VMessageSignalAd* m1a = d.FindItem(*m1->GetDbID(), *a->GetDbID());
+    VMessageSignalAd* m1p = d.FindItem(*m1->GetDbID(), *p->GetDbID());
+    VMessageSignalAd* m2s = d.FindItem(*m2->GetDbID(), *d.FindSignal("S")->GetDbID());
+    ASSERT_TRUE(m1a && m1p && m2s);
+    VSignalGroupAd* g1 = d.FindSignalGroup("G1");
+    VSignalGroupAd* g2 = d.FindSignalGroup("G2");
+    VEnvVarAd* ev = d.FindEnvVar("Ev");
+    VControlUnitAd* unit = d.GetControlUnitList().front();
+    VNetworkAd* network = d.GetNetworkList().front();
+    ASSERT_FALSE(d.GetValueTableList().empty());
+    VValueTableAd* levels = d.GetValueTableList().front();
+    VAttrDefAd* level = d.FindAttrDef("Level");
+    ASSERT_TRUE(g1 && g2 && ev && unit && network && level);
+
+    struct Case
+    {
+        const char* name;
+        int kind;
+        std::vector<VDataAdRoot*> parts;
+        int code; ///< 0: an object of the kind is made
+        const char* ends = nullptr; ///< owner/member of a made relation
+    };
+    const std::vector<Case> cases = {
+        { "attribute definition", 11, {}, 0 },
+        { "control unit", 4, {}, 0 },
+        { "environment variable", 20, {}, 0 },
+        { "message", 8, {}, 0 },
+        { "node", 6, {}, 0 },
+        { "signal", 10, {}, 0 },
+        { "signal group", 17, {}, 0 },
+        { "value table", 22, {}, 0 },
+        { "network", 2, {}, 213 },
+        { "node group", 14, {}, 71 },
+        { "vehicle", 0, {}, 221 },
+        { "control unit group", 29, {}, 68 },
+        { "control unit / environment variable", 21, { unit, ev }, 0, "N1/Ev" },
+        { "network / node", 3, { network, n3 }, 0, "kinds/N3" },
+        { "node / sent message", 35, { n3, m2 }, 0, "N3/M2" },
+        { "node / received signal", 33, { n3, a }, 79 },
+        { "node / sent signal", 34, { n3, a }, 80 },
+        { "signal group / message signal", 18, { g2, m2s }, 0 },
+        { "message / signal group", 19, { m1, g2 }, 0 },
+        { "signal group in signal group", 17, { g1, g2 }, 0 },
+        { "object / value table", 24, { s, levels }, 0 },
+        { "reception", 7, { n3, m1a }, 0, "N3/A" },
+        { "mapping", 9, { m2, a }, 0, "M2/A" },
+        { "subsignal", 39, { p, s }, 0 },
+        { "extended multiplexing", 45, { m1a, m1p }, 0 },
+        { "value description", 23, { levels }, 0 },
+        // A file keeps no transmitter of a reception, nor value description entries.
+        { "reception from a transmitter", 7, { n2, m1p, n1 }, 216 },
+        { "value description entry", 41, { n1, m1a, d.GetValueDescriptionList().front(), n2 }, 83 },
+        { "gateway signal", 40, { n1, n2, n3, m1, m2, a, s }, 0 },
+        { "control unit / node", 5, { unit, n3 }, 0 },
+        // Parts of other kinds, or too few, are refused as unexpected.
+        { "mapping of two messages", 9, { m1, m2 }, 282 },
+        { "reception of a message", 7, { n3, m1 }, 282 },
+        { "value description entry of three parts", 41, { n1, m1a, d.GetValueDescriptionList().front() }, 282 },
+        { "gateway signal of six parts", 40, { n1, n2, n3, m1, m2, a }, 282 },
+        { "value description without its table", 23, { m1 }, 282 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VSgbCreateRequest request;
+        request.objectType = c.kind;
+        request.parts = c.parts;
+        request.integer = c.kind == 11 ? 8 : -1;
+        VDataAdRoot* made = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_EQ(d.CreateDataAdImp(request, made).Code(), c.code);
+        if (c.code != 0) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        if (!made) {
+            ADD_FAILURE() << "nothing made";
+            continue;
+        }
+        EXPECT_EQ(made->GetObjectType(), c.kind);
+        // A relation is made between the parts given, in their order.
+        // A relation between the parts given, in their order: its owner and its member.
+        if (c.ends)
+            EXPECT_EQ(made->GetOwnerName() + "/" + made->GetName(), c.ends);
+    }
+    // An attribute value is asked by keys: the object's and the definition's, with the number.
+    VSgbCreateRequest value;
+    value.objectType = 12;
+    value.keys = { *m2->GetDbID() };
+    value.number = 7;
+    VDataAdRoot* made = reinterpret_cast<VDataAdRoot*>(1);
+    EXPECT_EQ(d.CreateDataAdImp(value, made).Code(), 282);
+    EXPECT_EQ(made, nullptr);
+    value.keys.push_back(*level->GetDbID());
+    EXPECT_EQ(d.CreateDataAdImp(value, made).Code(), 0);
+    auto* number = dynamic_cast<VAttrValAd*>(made);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->GetNumberValue(), 7);
+    EXPECT_EQ(d.FindAttributeValue(*m2->GetDbID(), *level->GetDbID(), NoKey(), NoKey()), number);
+}
+
 } // namespace
 } // namespace editor

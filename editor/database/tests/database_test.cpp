@@ -35,6 +35,8 @@
 #include <filesystem>
 #include <fstream>
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace editor {
 namespace {
@@ -153,6 +155,10 @@ TEST_F(DatabaseTest, EveryAdapterIsFoundByItsTypeAndKeys)
         int type;
         std::vector<VDataAdRoot*> items;
     } cases[] = {
+        { 2, entries(database.GetNetworkList()) },
+        { 3, entries(database.GetNetworkNodeList()) },
+        { 4, entries(database.GetControlUnitList()) },
+        { 5, entries(database.GetControlUnitNodeList()) },
         { 6, entries(database.GetNodeList()) },
         { 7, entries(database.GetNodeRxSignalList()) },
         { 8, entries(database.GetMessageList()) },
@@ -170,6 +176,99 @@ TEST_F(DatabaseTest, EveryAdapterIsFoundByItsTypeAndKeys)
         for (VDataAdRoot* item : c.items)
             EXPECT_EQ(
                 database.FindObject(c.type, *item->GetDbID(), *item->GetOptID1(), *item->GetOptID2()), item);
+    }
+}
+
+// Every table is collected under its type number: the list's adapters in its order, and nothing else.
+TEST_F(DatabaseTest, EveryTableIsCollectedUnderItsTypeNumber)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, ScratchCopy(FixturePath("features.dbc"), "collect.dbc")), 0);
+    const auto entries = [](auto& list) {
+        std::vector<VDataAdRoot*> out;
+        for (auto* item : list)
+            out.push_back(item);
+        return out;
+    };
+    const struct
+    {
+        int type;
+        std::vector<VDataAdRoot*> items;
+    } cases[] = {
+        { 0, entries(database.GetVehicleList()) },
+        { 1, entries(database.GetVehicleNetworkList()) },
+        { 2, entries(database.GetNetworkList()) },
+        { 3, entries(database.GetNetworkNodeList()) },
+        { 4, entries(database.GetControlUnitList()) },
+        { 5, entries(database.GetControlUnitNodeList()) },
+        { 6, entries(database.GetNodeList()) },
+        { 7, entries(database.GetNodeRxSignalList()) },
+        { 8, entries(database.GetMessageList()) },
+        { 9, entries(database.GetMessageSignalList()) },
+        { 10, entries(database.GetSignalList()) },
+        { 11, entries(database.GetAttrDefList()) },
+        { 12, entries(database.GetAttrValList()) },
+        { 13, entries(database.GetVehicleControlUnitList()) },
+        { 14, entries(database.GetNodeGroupList()) },
+        { 15, entries(database.GetNodeGroupNodeList()) },
+        { 16, entries(database.GetNetworkNodeGroupList()) },
+        { 17, entries(database.GetSignalGroupList()) },
+        { 18, entries(database.GetSignalGroupSignalList()) },
+        { 19, entries(database.GetMessageSignalGroupList()) },
+        { 20, entries(database.GetEnvVarList()) },
+        { 21, entries(database.GetControlUnitEnvVarList()) },
+        { 22, entries(database.GetValueTableList()) },
+        { 23, entries(database.GetValueDescriptionList()) },
+        { 24, entries(database.GetObjectValueTableList()) },
+        { 28, entries(database.GetSignalGroupSignalGroupList()) },
+        { 29, entries(database.GetControlUnitGroupList()) },
+        { 30, entries(database.GetControlUnitGroupControlUnitList()) },
+        { 31, entries(database.GetVehicleControlUnitGroupList()) },
+        { 33, entries(database.GetNodeRxSigList()) },
+        { 34, entries(database.GetNodeTxSigList()) },
+        { 35, entries(database.GetNodeTxMsgList()) },
+        { 36, entries(database.GetDbInfoList()) },
+        { 39, entries(database.GetSignalSubsignalList()) },
+        { 40, entries(database.GetGatewaySignalList()) },
+    };
+    std::size_t filled = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::vector<VDataAdRoot*> collected { nullptr };
+        database.CollectObjectsOfType(c.type, collected);
+        // Appended after what the vector held.
+        ASSERT_FALSE(collected.empty());
+        EXPECT_EQ(collected.front(), nullptr);
+        collected.erase(collected.begin());
+        EXPECT_EQ(collected, c.items);
+        filled += c.items.empty() ? 0 : 1;
+    }
+    // The file fills most of the tables, so a type collecting another's list shows.
+    EXPECT_GE(filled, 17u);
+}
+
+// The receptions of one placed signal: its receivers, none of another placement's.
+TEST_F(DatabaseTest, TheReceptionsOfAPlacedSignalAreItsReceivers)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, ScratchCopy(FixturePath("features.dbc"), "receptions.dbc")), 0);
+    VMessageAd* engine = database.FindMessage("EngineData");
+    ASSERT_NE(engine, nullptr);
+    struct Case
+    {
+        const char* signal;
+        std::set<std::string> receivers;
+    };
+    for (const Case& c : { Case { "Switch", { "Dash" } }, Case { "Muxed", { "Dash", "Engine" } } }) {
+        SCOPED_TRACE(c.signal);
+        VMessageSignalAd* placed = database.FindItem(*engine->GetDbID(), *database.FindSignal(c.signal)->GetDbID());
+        ASSERT_NE(placed, nullptr);
+        std::set<std::string> receivers;
+        for (const VNodeRxSignalAd* reception : database.CollectNodeRxSignalsOfMessageSignal(*placed)) {
+            EXPECT_EQ(&reception->GetMessageSignalAd(), placed);
+            receivers.insert(reception->GetNodeAd().GetName());
+        }
+        EXPECT_EQ(receivers, c.receivers);
     }
 }
 

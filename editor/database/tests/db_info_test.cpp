@@ -78,22 +78,34 @@ TEST_F(DbInfoTest, DefaultsOfANewDatabase)
 {
     VSgbDatabase database;
     ASSERT_EQ(OpenWithVersion(database, 3, "defaults.dbc"), 0);
-    VDbInfoAd info(*database.GetDbInfoAd());
-    app.Settings().motSigDisplayFormat = 2;
-    app.Settings().intelSigDisplayFormat = 1;
-    app.Settings().hexAttribDisplayFormat = false;
-    VValidationResultSet result;
-    info.SetDefaults(result);
-    EXPECT_EQ(result.Type(), 0);
-    EXPECT_EQ(info.GetExportObjectType(), -1);
-    EXPECT_EQ(info.GetExportObjectName(), "Unspecified");
-    EXPECT_EQ(info.GetDatabaseName(), database.GetName());
-    EXPECT_EQ(info.GetRow().value6.value, 2);
-    EXPECT_EQ(info.GetRow().value7.value, 1);
-    EXPECT_EQ(info.GetRow().value9.value, 0);
-    EXPECT_EQ(info.GetRow().value10.value, 1);
-    // The version itself is not set by the defaults.
-    EXPECT_EQ(info.GetRequiredEditorVersion(), 3);
+    // The display settings of the editor, stored as numbers: the attribute formats as 1 (hexadecimal) or 0.
+    struct Case
+    {
+        int motorola;
+        int intel;
+        bool hexAttributes;
+        bool intAttributes;
+    };
+    for (const Case& c : { Case { 2, 1, false, true }, Case { 0, 2, true, false } }) {
+        SCOPED_TRACE(c.motorola);
+        VDbInfoAd info(*database.GetDbInfoAd());
+        app.Settings().motSigDisplayFormat = c.motorola;
+        app.Settings().intelSigDisplayFormat = c.intel;
+        app.Settings().hexAttribDisplayFormat = c.hexAttributes;
+        app.Settings().intAttribDisplayFormat = c.intAttributes;
+        VValidationResultSet result;
+        info.SetDefaults(result);
+        EXPECT_EQ(result.Type(), 0);
+        EXPECT_EQ(info.GetExportObjectType(), -1);
+        EXPECT_EQ(info.GetExportObjectName(), "Unspecified");
+        EXPECT_EQ(info.GetDatabaseName(), database.GetName());
+        EXPECT_EQ(info.GetRow().value6.value, c.motorola);
+        EXPECT_EQ(info.GetRow().value7.value, c.intel);
+        EXPECT_EQ(info.GetRow().value9.value, c.hexAttributes ? 1 : 0);
+        EXPECT_EQ(info.GetRow().value10.value, c.intAttributes ? 1 : 0);
+        // The version itself is not set by the defaults.
+        EXPECT_EQ(info.GetRequiredEditorVersion(), 3);
+    }
 }
 
 TEST_F(DbInfoTest, TextsKeepAtMost255BytesAndStatusesAreChecked)

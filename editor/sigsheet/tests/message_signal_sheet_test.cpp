@@ -133,6 +133,27 @@ TEST_F(MessageSignalSheetTest, ASecondClassicMultiplexorFailsNamingTheFirst)
     EXPECT_FALSE(placed("Plain").IsMultiplexor());
 }
 
+// On a LIN network a signal of the "range" kind must stay unsigned: the sheet checks the type shown.
+TEST_F(MessageSignalSheetTest, TheSignalKindOfALinNetworkChecksTheValueType)
+{
+    OpenBody("BU_: N1 N2\nBO_ 100 M: 8 N1\n SG_ R : 0|8@1- (1,0) [0|0] \"\" N2\n SG_ S : 8|8@1+ (1,0) [0|0] \"\" N2\n"
+             "BA_DEF_ SG_ \"SigType\" STRING ;\nBA_ \"SigType\" SG_ 100 R \"range\";\nBA_ \"SigType\" SG_ 100 S \"range\";\n",
+        "lin_kinds.dbc");
+    db().GetNetworkList().front()->GetRow().protocol.Set(3, DBSTATUS_S_OK);
+    struct Case
+    {
+        const char* signal;
+        int code;
+    };
+    for (const Case& c : { Case { "R", 115 }, Case { "S", 0 } }) {
+        SCOPED_TRACE(c.signal);
+        int code = -1;
+        run(c.signal, [&](VSgbMessageSignalSheet& sheet, wxDialog*) { code = sheet.ValidateObject().Type(); }, false,
+            "message-signal-sheet-lin");
+        EXPECT_EQ(code, c.code);
+    }
+}
+
 TEST_F(MessageSignalSheetTest, AClassicMultiplexValueIsStored)
 {
     OpenBody(kClassicBody, "classic.dbc");

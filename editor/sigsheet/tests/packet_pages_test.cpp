@@ -331,6 +331,38 @@ TEST_F(PacketPagesTest, ASignalThatIsNoPacketOnlyShowsItsMembership)
     RunObjectSheet(sheet);
 }
 
+// View opens the sheet of the selected member; Remove takes the selected members off the packet.
+TEST_F(PacketPagesTest, ViewAndRemoveWorkOnTheSelectedMember)
+{
+    addMember("Level", 0);
+    addMember("Mode", 12);
+    VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);
+    OnePageSheet sheet(page);
+    std::vector<std::string> opened;
+    DialogAnswerer answerer("packets-view-remove", [&](wxDialog* dialog) {
+        if (dialog->GetTitle() != "Signal 'Carrier'") {
+            opened.push_back(dialog->GetTitle().utf8_string());
+            clickButton(dialog, wxID_CANCEL);
+            return;
+        }
+        EXPECT_EQ(page.List()->GetItemCount(), 2);
+        const int modeRow = page.RowMember(0) == members[1] ? 0 : 1;
+        page.OnView(); // nothing selected: nothing opens
+        EXPECT_TRUE(opened.empty());
+        page.List()->SetItemState(modeRow, LVIS_SELECTED, LVIS_SELECTED);
+        page.OnView();
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_NE(opened[0].find("Mode"), std::string::npos) << opened[0];
+        page.OnRemove();
+        EXPECT_EQ(page.List()->GetItemCount(), 1);
+        EXPECT_EQ(page.RowMember(0), members[0]);
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0]->GetSignalAd().GetName(), "Level");
+}
+
 TEST_F(PacketPagesTest, AddedMembersFollowEachOther)
 {
     VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);

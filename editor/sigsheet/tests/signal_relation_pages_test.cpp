@@ -17,6 +17,9 @@
 #include "editor/viewdata/node_views.h"
 #include "editor/viewdata/signal_views.h"
 
+#include "editor/viewdata/message_views.h"
+#include "editor/viewdata/sheet_openers.h"
+
 #include "vork/gui/tests/dialog_answerer.h"
 #include "vork/widgets/tests/gui_util.h"
 
@@ -172,6 +175,45 @@ TEST_F(SignalRelationPagesTest, ThreeMessagesChosenInOneAddComeBelowInReverseOrd
         mapped.push_back(message->GetName());
     std::sort(mapped.begin(), mapped.end());
     EXPECT_EQ(mapped, (std::vector<std::string> { "M1", "M3", "M4", "M5" }));
+}
+
+// View opens the selected message's sheet; a message removed from the list loses the signal on OK,
+// the one added gets it.
+TEST_F(SignalRelationPagesTest, ARemovedMessageLosesTheSignal)
+{
+    OpenBody(kRelationsBody, "messages_removed.dbc");
+    auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+    VSgbSignalSheet sheet(*speed, "Signal 'Speed'", nullptr, 0, nullptr);
+    std::vector<std::string> opened;
+    SetSheetOpener<VSgbViewMessage>([&](VSgbViewMessage& view, VSgbDoneCommands*, bool viewOnly) {
+        opened.push_back(view.GetAdName() + (viewOnly ? " (view only)" : ""));
+    });
+    DialogAnswerer answerer("signal-messages-removed", [&](wxDialog* dialog) {
+        if (dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+            choose(dialog, { "M3" });
+            return;
+        }
+        EXPECT_TRUE(sheet.SetActivePage(1));
+        VSgbSignalMessageListDialog& page = sheet.MessagesPage();
+        page.OnAdd();
+        EXPECT_EQ(rows(*page.List()), (std::vector<std::string> { "M1", "M3" }));
+        page.OnView(); // nothing selected: nothing opens
+        EXPECT_TRUE(opened.empty());
+        page.List()->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        page.OnView();
+        EXPECT_EQ(opened, (std::vector<std::string> { "M1 (view only)" }));
+        page.OnRemove();
+        EXPECT_EQ(rows(*page.List()), (std::vector<std::string> { "M3" }));
+        clickButton(dialog, wxID_OK);
+    });
+    const int answer = RunObjectSheet(sheet);
+    SetSheetOpener<VSgbViewMessage>(nullptr);
+    ASSERT_EQ(answer, IDOK);
+    std::vector<std::string> mapped;
+    for (VMessageAd* message : db().CollectMessagesOfSignal(signal("Speed")))
+        mapped.push_back(message->GetName());
+    EXPECT_EQ(mapped, (std::vector<std::string> { "M3" }));
+    EXPECT_EQ(db().FindMessage("M1")->FindMessageSignal(signal("Speed")), nullptr);
 }
 
 TEST_F(SignalRelationPagesTest, ASubSignalGetsReadOnlyRelationPages)

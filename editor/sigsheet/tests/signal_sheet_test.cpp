@@ -457,6 +457,8 @@ TEST_F(SignalSheetTest, WithoutNodeSignalTablesTheReceiversAreShownReadOnly)
         [&](VSgbSignalSheet& sheet, wxDialog* dialog) {
             EXPECT_EQ(sheet.TransmittersPage(), nullptr);
             EXPECT_EQ(sheet.ReceiversPage(), nullptr);
+            // The messages carrying the signal stay editable.
+            EXPECT_TRUE(sheet.MessagesPage().IsPageModifiable());
             VSgbRxNodeListDialog* page = sheet.MappedReceiversPage();
             ASSERT_NE(page, nullptr);
             const int index = pageIndex(sheet, *page);

@@ -3,6 +3,9 @@
 // with what hangs below it.
 #include "editor/viewdata/control_unit_views.h"
 
+#include "editor/commands/document.h"
+#include "editor/data/data_ad_templates.h"
+#include "editor/viewdata/explorer_list.h"
 #include "editor/viewdata/branch_views.h"
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/network_views.h"
@@ -237,6 +240,58 @@ TEST_F(EcuViewTest, TheNetworkHierarchyCopyBringsItsNodesWithTheirLinks)
     EXPECT_EQ(other.FindNode("N1"), nullptr);
     EXPECT_NE(other.FindNode("N7"), nullptr);
     target.reset();
+}
+
+/// A tree that keeps the comparison of its last ordered sort.
+class OrderingTree : public VSgbExplorerTree
+{
+public:
+    void SortChildren(void*) override { ++plainSorts; }
+    void SortChildren(void*, int (*compare)(const VSgbViewDataRoot&, const VSgbViewDataRoot&)) override
+    {
+        ++orderedSorts;
+        lastCompare = compare;
+    }
+    int plainSorts = 0;
+    int orderedSorts = 0;
+    int (*lastCompare)(const VSgbViewDataRoot&, const VSgbViewDataRoot&) = nullptr;
+};
+
+// Below a control unit the environment-variables branch comes first, then the rest by name without
+// regard to case; the children are sorted again when objects changed or came, or without a hint.
+TEST_F(EcuViewTest, TheEnvironmentVariablesComeFirstThenTheNodesByName)
+{
+    OpenBody(kEcuBody, "sorted.dbc");
+    VControlUnitAd& unit = Unit("N1");
+    VSgbViewControlUnit view(unit, *document, 30);
+    OrderingTree tree;
+    view.SortTreeChildren(tree, nullptr, nullptr);
+    ASSERT_EQ(tree.orderedSorts, 1);
+    EXPECT_EQ(tree.plainSorts, 0);
+    const auto compare = tree.lastCompare;
+    ASSERT_NE(compare, nullptr);
+    auto* folder = new VControlUnitEnvVarsAd(unit);
+    VSgbViewPtr variables = CreateViewFor(*document, *folder, 30);
+    ASSERT_NE(variables, nullptr);
+    VSgbViewNode n2(Node("N2"), *document, 30);
+    VSgbViewNode n3(Node("N3"), *document, 30);
+    EXPECT_LT(compare(*variables, n3), 0);
+    EXPECT_GT(compare(n2, *variables), 0);
+    EXPECT_EQ(compare(*variables, *variables), 0);
+    EXPECT_LT(compare(n2, n3), 0);
+    EXPECT_GT(compare(n3, n2), 0);
+    EXPECT_EQ(compare(n2, n2), 0);
+
+    VSgbUpdateHint modified(VSgbUpdateHint::Modified, Node("N2"), db());
+    ASSERT_FALSE(modified.GetModifiedObjects().empty());
+    ASSERT_TRUE(modified.GetCreatedObjects().empty());
+    view.SortTreeChildren(tree, nullptr, &modified);
+    EXPECT_EQ(tree.orderedSorts, 2);
+    VSgbUpdateHint created(VSgbUpdateHint::Created, Node("N3"), db());
+    if (created.GetModifiedObjects().empty()) {
+        view.SortTreeChildren(tree, nullptr, &created);
+        EXPECT_EQ(tree.orderedSorts, 3);
+    }
 }
 
 } // namespace

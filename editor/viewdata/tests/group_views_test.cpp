@@ -9,6 +9,7 @@
 #include "editor/shell/settings.h"
 #include "editor/viewdata/key_state.h"
 #include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/network_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 #include "testing/testsupport.h"
 
@@ -151,6 +152,13 @@ TEST_F(NodeGroupViewTest, NetworkLinksAreMadeOnceAndRemovedAlone)
     VNodeGroupAd& group = NewGroup("Empty");
     VSgbViewNodeGroup groupView(group, *document, 30);
     VSgbViewNetworkNodeGroups branch = NetworkGroupsOf(Network());
+    // Insert Link offers the group to a network of its own document only.
+    VSgbViewNetwork networkView(Network(), *document, 30);
+    EXPECT_TRUE(networkView.CanInsertLink(groupView));
+    auto other = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(other->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kGroupBody, "foreign_net.dbc")));
+    VSgbViewNetwork foreignNetwork(*other->GetDatabase().GetNetworkList().front(), *other, 30);
+    EXPECT_FALSE(foreignNetwork.CanInsertLink(groupView));
     EXPECT_EQ(groupView.GetDropEffect(0, branch), DropLink);
     EXPECT_EQ(groupView.GetDropEffect(kKeyStateControl | kKeyStateShift, branch), DropLink);
     ASSERT_LT(groupView.InsertLink(branch, nullptr).Type(), 120);

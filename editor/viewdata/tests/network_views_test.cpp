@@ -255,8 +255,16 @@ TEST_F(NetworkViewTest, RenamesAndComments)
 TEST_F(NetworkViewTest, ModifiableColumnsAndCopies)
 {
     auto view = View();
-    EXPECT_EQ(view->CheckModifiable(3).Type(), 0);
-    EXPECT_EQ(view->CheckModifiable(9).Type(), 0);
+    // A file keeps the name and the comment of its network, not its protocol or baud rate.
+    struct Case
+    {
+        int column;
+        int code;
+    };
+    for (const Case& c : { Case { 0, 0 }, Case { 1, 205 }, Case { 2, 205 }, Case { 3, 0 }, Case { 9, 0 } }) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(view->CheckModifiable(c.column).Type(), c.code);
+    }
     EXPECT_FALSE(view->CanDelete(true));
     EXPECT_FALSE(view->CanCopy(true));
     EXPECT_TRUE(view->CanEdit(true));

@@ -11,6 +11,7 @@
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/viewdata/message_signal_views.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +347,76 @@ INSTANTIATE_TEST_SUITE_P(Answers, NodeRxSignalOverwriteTest,
     ::testing::Values(OverwriteCase { "Yes", 0, 20 }, OverwriteCase { "No", 1, 5 }, OverwriteCase { "YesToAll", 2, 20 },
         OverwriteCase { "NoToAll", 3, 5 }),
     [](const ::testing::TestParamInfo<OverwriteCase>& info) { return std::string(info.param.name); });
+
+constexpr char kAttributeBody[] = R"(BU_: N1 GW
+BO_ 291 M1: 8 N1
+ SG_ Speed : 4|12@1+ (0.5,0) [0|2047] "km/h" GW
+BA_DEF_REL_ BU_SG_REL_ "RxTimeout" INT 0 1000;
+BA_DEF_REL_ BU_SG_REL_ "RxMode" ENUM "event","polled";
+BA_DEF_ SG_ "SigLevel" INT 0 100;
+BA_DEF_ SG_ "SigKind" ENUM "raw","scaled","coded";
+BA_DEF_DEF_REL_ "RxTimeout" 0;
+BA_DEF_DEF_REL_ "RxMode" "event";
+BA_DEF_DEF_ "SigLevel" 5;
+BA_DEF_DEF_ "SigKind" "raw";
+BA_REL_ "RxTimeout" BU_SG_REL_ GW SG_ 291 Speed 20;
+BA_ "SigLevel" SG_ 291 Speed 7;
+BA_ "SigKind" SG_ 291 Speed 2;
+)";
+
+// A reception's attribute columns are its own (node/signal values) followed by its signal's: read,
+// offered and written in their owner, and only its own are edited in place.
+TEST_F(NodeRxSignalViewTest, AttributeColumnsAreTheReceptionsOwnThenItsSignals)
+{
+    OpenBody(kAttributeBody, "rx_attributes.dbc");
+    VMessageAd* m1 = db().FindMessage("M1");
+    VSignalAd* speed = db().FindSignal("Speed");
+    ASSERT_TRUE(m1 && speed);
+    VMessageSignalAd* mapped = db().FindItem(*m1->GetDbID(), *speed->GetDbID());
+    ASSERT_NE(mapped, nullptr);
+    VNodeRxSignalAd* received = db().FindSubObject(Node("GW"), *mapped);
+    ASSERT_NE(received, nullptr);
+    VSgbViewNodeRxSignal view(*received, *document, 30);
+    VSgbTextList texts;
+    view.GetAttributeValueTexts(texts, 30);
+    const VSgbTextList expected { "20", "event", "7", "coded" };
+    ASSERT_EQ(texts, expected);
+    struct Case
+    {
+        unsigned column;
+        bool editable;
+        VSgbTextList choices;
+    };
+    const Case cases[] = {
+        { 0, true, {} },
+        { 1, false, { "event", "polled" } }, // chosen from its list, not typed
+        { 2, false, {} },
+        { 3, false, { "raw", "scaled", "coded" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(view.GetAttributeValueText(c.column), expected[c.column]);
+        EXPECT_EQ(view.CanEditAttribute(c.column), c.editable);
+        VSgbTextList choices;
+        EXPECT_EQ(view.GetAttributeEnumTexts(c.column, choices), !c.choices.empty());
+        EXPECT_EQ(choices, c.choices);
+    }
+    // A value typed into a signal column goes to the signal; one typed into an own column to the reception.
+    EXPECT_LT(view.SetAttributeValueText(*received->GetDbID(), 2, "9", *received->GetOptID1(),
+                  *received->GetOptID2(), nullptr)
+                  .Type(),
+        120);
+    EXPECT_LT(view.SetAttributeValueText(*received->GetDbID(), 0, "30", *received->GetOptID1(),
+                  *received->GetOptID2(), nullptr)
+                  .Type(),
+        120);
+    VSgbViewNodeRxSignal again(*received, *document, 30);
+    VSgbTextList after;
+    again.GetAttributeValueTexts(after, 30);
+    EXPECT_EQ(after, (VSgbTextList { "30", "event", "9", "coded" }));
+    VSgbViewSignal signalView(*speed, *document, 30);
+    EXPECT_EQ(signalView.GetAttributeValueText(0), "9");
+}
 
 } // namespace
 } // namespace editor

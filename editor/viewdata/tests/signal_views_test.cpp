@@ -342,6 +342,10 @@ TEST_F(SignalViewTest, LinkingIntoPacketSignals)
         VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
         EXPECT_GE(row.CreateInDatabase(*target, command, created).Type(), 120);
         EXPECT_EQ(created, nullptr);
+        // Nor is one made by a take-over of the row.
+        VSgbTakeOverState state;
+        EXPECT_LT(row.CopyLinkTo(*target, packetView, command, state, true).Type(), 120);
+        EXPECT_EQ(command.Size(), 0u);
         EXPECT_TRUE(target->GetDatabase().GetSignalSubsignalAds().empty());
     }
     const std::size_t before = UndoSteps();
@@ -354,6 +358,79 @@ TEST_F(SignalViewTest, LinkingIntoPacketSignals)
     Undo();
     EXPECT_FALSE(db().IsSubsignal(Signal("Mapped")));
     EXPECT_EQ(db().GetMessageSignalList().size(), mappings);
+}
+
+// A subsignal row taken over into a database with both signals: the link is made there with the
+// member's offset, once per take-over; where the link is already, the overwrite answer decides.
+TEST_F(SignalViewTest, ASubsignalLinkIsTakenOverOntoTheTargetsPacket)
+{
+    const auto packetOf = [](VSignal& r) { r.valuetype.Set(8, DBSTATUS_S_OK); };
+    std::unique_ptr<VSgbDatabaseDocument> target;
+    {
+        auto source = std::move(document);
+        OpenBody(kSignalBody, "packet_target.dbc");
+        Prepare("Carrier", packetOf);
+        target = std::move(document);
+        document = std::move(source);
+    }
+    Prepare("Carrier", packetOf);
+    ui.answer(platform::ui::IDYES);
+    ASSERT_LT(DropOn(*View("Mapped"), *View("Carrier")).Type(), 120);
+    ASSERT_EQ(db().GetSignalSubsignalAds().size(), 1u);
+    VSignalSubsignalAd& link = *db().GetSignalSubsignalAds().front();
+    VSgbViewSignalSubsignal row(link, *document, 56, 30);
+    ASSERT_EQ(row.SetStartBitText("4", nullptr).Type(), 0);
+    // The factory's row of the link: the subsignal icon, the full list.
+    const VSgbViewPtr made = CreateViewFor(*document, link, 10);
+    auto* madeRow = dynamic_cast<VSgbViewSignalSubsignal*>(made.get());
+    ASSERT_NE(madeRow, nullptr);
+    EXPECT_EQ(madeRow->GetIconIndex(false), 56);
+    EXPECT_EQ(madeRow->GetListKind(), 30);
+    VSgbViewSignal packetView(Signal("Carrier"), *document, 30);
+
+    VSgbComposedCommand command(TheCommandManager());
+    VSgbTakeOverState state;
+    // The member comes first: the target's own signal of that name is kept.
+    SetOverwriteQuestion([](const std::string&) { return 1; });
+    EXPECT_LT(row.CopyLinkTo(*target, packetView, command, state, false).Type(), 120);
+    SetOverwriteQuestion(nullptr);
+    VSgbDatabase& other = target->GetDatabase();
+    ASSERT_EQ(other.GetSignalSubsignalAds().size(), 1u);
+    const VSignalSubsignalAd& copied = *other.GetSignalSubsignalAds().front();
+    EXPECT_EQ(copied.GetPacketSignalAd().GetName(), "Carrier");
+    EXPECT_EQ(copied.GetSignalAd().GetName(), "Mapped");
+    EXPECT_EQ(copied.GetBitOffset(), 4);
+    EXPECT_EQ(state.handled.count(&link), 1u);
+    VDataAdRoot* found = nullptr;
+    EXPECT_TRUE(row.FindInDatabase(*target, found));
+    EXPECT_EQ(found, &copied);
+    // Reached again in the same take-over: nothing more.
+    const std::size_t steps = command.Size();
+    EXPECT_LT(row.CopyLinkTo(*target, packetView, command, state, false).Type(), 120);
+    EXPECT_EQ(command.Size(), steps);
+
+    // A later take-over finds the link: No keeps the target's offset, Yes takes this one.
+    ASSERT_EQ(row.SetStartBitText("2", nullptr).Type(), 0);
+    struct Case
+    {
+        int answer;
+        int offset;
+    };
+    for (const Case& c : { Case { 1, 4 }, Case { 0, 2 } }) {
+        SCOPED_TRACE(c.answer);
+        std::vector<std::string> asked;
+        SetOverwriteQuestion([&](const std::string& name) {
+            asked.push_back(name);
+            return c.answer;
+        });
+        VSgbTakeOverState later;
+        EXPECT_LT(row.CopyLinkTo(*target, packetView, command, later, true).Type(), 120);
+        SetOverwriteQuestion(nullptr);
+        EXPECT_EQ(asked, std::vector<std::string> { "Carrier - Mapped" });
+        EXPECT_EQ(other.GetSignalSubsignalAds().size(), 1u);
+        EXPECT_EQ(other.GetSignalSubsignalAds().front()->GetBitOffset(), c.offset);
+    }
+    target.reset();
 }
 
 TEST_F(SignalViewTest, RenamesCheckOtherSignalsOfTheDatabase)

@@ -1,6 +1,7 @@
 // Vehicle views: linking ECUs and networks (refused twice), the rows that refuse their name columns,
 // deleting a vehicle with its links, pasting onto the folder, New without the vehicle table and the
 // copy of a vehicle with its ECUs and networks into another document.
+#include "editor/viewdata/network_views.h"
 #include "editor/viewdata/vehicle_views.h"
 
 #include "editor/adapters/network_ad.h"
@@ -125,6 +126,13 @@ TEST_F(VehicleViewTest, ANetworkLinkRowIsFoundByItsVehicleAndNetwork)
     ASSERT_NE(target.GetDatabase().FindNetwork(network.GetName()), nullptr);
     EXPECT_FALSE(row.FindInDatabase(target, found));
     EXPECT_EQ(found, nullptr);
+    // Taken over below the vehicle, the network's link is new there, and the one it has here.
+    VSgbViewNetwork networkView(network, *document, 30);
+    VDataAdRoot* existing = reinterpret_cast<VDataAdRoot*>(1);
+    EXPECT_TRUE(networkView.CanCopyLinkTo(target, view, existing));
+    EXPECT_EQ(existing, nullptr);
+    EXPECT_FALSE(networkView.CanCopyLinkTo(*document, view, existing));
+    EXPECT_EQ(existing, link);
 }
 
 TEST_F(VehicleViewTest, AVehicleGoesWithItsLinksInOneStep)

@@ -12,12 +12,19 @@
 
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/filedlg.h>
 #include <wx/textctrl.h>
 
 namespace editor {
 namespace {
 
 namespace wxt = vork::gui::wx::testing;
+
+/// The folder part of a path with its separator.
+std::string FolderOfTest(const std::string& path)
+{
+    return path.substr(0, path.find_last_of('/') + 1);
+}
 
 wxComboBox* SeparatorOf(wxDialog& dialog)
 {
@@ -115,6 +122,46 @@ TEST(ExportDiffDialog, BrowseAddsTheExtensionAndRemembersTheFolder)
     wxt::DialogAnswerer cancel("export-cancel", [](wxDialog* shown) { wxt::clickButton(shown, wxID_CANCEL); });
     EXPECT_EQ(dialog.ShowModal(), wxID_CANCEL);
     EXPECT_EQ(settings.exportDiffNetworkDestPath, "");
+}
+
+// Without a question of the test's own the button asks the file dialog: a confirmed name is taken with
+// its extension, a cancelled dialog leaves the name.
+TEST(ExportDiffDialog, BrowseAsksTheFileDialog)
+{
+    VSgbEditorSettings settings;
+    VSgbExportDiffDialog dialog(nullptr, "", "Nodes differences", "/d/", true, true, true, settings);
+    const std::string typed = dialog.GetFileName();
+    struct Case
+    {
+        bool confirmed;
+        std::string file;
+        std::string folder;
+    };
+    const std::string chosen = (qor::testing::scratchFolder() / "picked").string();
+    for (const Case& c : { Case { false, typed, "/d/" }, Case { true, chosen + ".csv", FolderOfTest(chosen) } }) {
+        SCOPED_TRACE(c.confirmed);
+        std::vector<std::string> titles;
+        wxt::DialogAnswerer answerer("export-browse", [&](wxDialog* shown) {
+            auto* files = dynamic_cast<wxFileDialog*>(shown);
+            if (!files) {
+                ADD_FAILURE() << "not the file dialog";
+                shown->EndModal(wxID_CANCEL);
+                return;
+            }
+            titles.push_back(files->GetMessage().utf8_string());
+            if (c.confirmed) {
+                // The native dialog takes the folder of a path a little later.
+                files->SetPath(wxString::FromUTF8(chosen));
+                qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == chosen; }, 5000);
+            }
+            shown->EndModal(c.confirmed ? wxID_OK : wxID_CANCEL);
+        });
+        wxCommandEvent click(wxEVT_BUTTON, VSgbExportDiffDialog::kBrowse);
+        dialog.FindWindow(VSgbExportDiffDialog::kBrowse)->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(titles, std::vector<std::string> { "Export Change Index To File" });
+        EXPECT_EQ(dialog.GetFileName(), c.file);
+        EXPECT_EQ(dialog.GetFolder(), c.folder);
+    }
 }
 
 TEST(ExportDiffDialog, OkStoresTheOptionsAndTheFolder)

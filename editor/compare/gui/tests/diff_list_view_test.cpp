@@ -300,6 +300,38 @@ TEST_F(DiffListViewTest, ExportChangeIndexOfTheMessagesWritesTheFile)
     EXPECT_NE(written.find("\r\nM3 (0x12C);Message removed;;-;+;"), std::string::npos) << written;
 }
 
+// An object line of a list offers the export of its own changes, under the caption of its kind.
+TEST_F(DiffListViewTest, AnObjectLineExportsTheChangesOfThatObject)
+{
+    struct Case
+    {
+        const char* list;
+        const char* object;
+        const char* title;
+    };
+    const Case cases[] = {
+        { "Networks", "bus", "Export Change Index for one Network" },
+        { "Nodes", "N1", "Export Change Index for one Node" },
+        { "Messages", "M1", "Export Change Index for one Message" },
+        { "Signals", "S1", "Export Change Index for one Signal" },
+    };
+    Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object);
+        view->ShowDatabases();
+        DrillInto(c.list);
+        Select(c.object);
+        ASSERT_TRUE(view->IsCommandEnabled(VSgbDiffListView::ID_EXPORT_CHANGE_INDEX));
+        std::string title;
+        wxt::DialogAnswerer answerer("export-object", [&](wxDialog* shown) {
+            title = shown->GetTitle().utf8_string();
+            wxt::clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(view->ExportChangeIndex().Type(), 0);
+        EXPECT_EQ(title, c.title);
+    }
+}
+
 TEST_F(DiffListViewTest, AnExportIntoAFolderThatIsMissingReports281)
 {
     Open();
