@@ -139,62 +139,22 @@ TEST_F(DatabaseTest, ADbcFileOpensWithTheListsOfItsTables)
     EXPECT_EQ(database.GetMessageList().size(), 0u);
 }
 
-// Every adapter of a table is found again under its type number by its own keys.
-TEST_F(DatabaseTest, EveryAdapterIsFoundByItsTypeAndKeys)
+/// The adapter lists of an open database under their table's type number.
+struct TypeList
 {
-    VSgbDatabase database;
-    ASSERT_EQ(Open(database, ScratchCopy(FixturePath("features.dbc"), "findobject.dbc")), 0);
-    const auto entries = [](auto& list) {
-        std::vector<VDataAdRoot*> out;
-        for (auto* item : list)
-            out.push_back(item);
-        return out;
-    };
-    const struct
-    {
-        int type;
-        std::vector<VDataAdRoot*> items;
-    } cases[] = {
-        { 2, entries(database.GetNetworkList()) },
-        { 3, entries(database.GetNetworkNodeList()) },
-        { 4, entries(database.GetControlUnitList()) },
-        { 5, entries(database.GetControlUnitNodeList()) },
-        { 6, entries(database.GetNodeList()) },
-        { 7, entries(database.GetNodeRxSignalList()) },
-        { 8, entries(database.GetMessageList()) },
-        { 9, entries(database.GetMessageSignalList()) },
-        { 10, entries(database.GetSignalList()) },
-        { 11, entries(database.GetAttrDefList()) },
-        { 20, entries(database.GetEnvVarList()) },
-        { 21, entries(database.GetControlUnitEnvVarList()) },
-        { 22, entries(database.GetValueTableList()) },
-        { 35, entries(database.GetNodeTxMsgList()) },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.type);
-        EXPECT_FALSE(c.items.empty());
-        for (VDataAdRoot* item : c.items)
-            EXPECT_EQ(
-                database.FindObject(c.type, *item->GetDbID(), *item->GetOptID1(), *item->GetOptID2()), item);
-    }
-}
+    int type;
+    std::vector<VDataAdRoot*> items;
+};
 
-// Every table is collected under its type number: the list's adapters in its order, and nothing else.
-TEST_F(DatabaseTest, EveryTableIsCollectedUnderItsTypeNumber)
+std::vector<TypeList> ListsByType(VSgbDatabase& database)
 {
-    VSgbDatabase database;
-    ASSERT_EQ(Open(database, ScratchCopy(FixturePath("features.dbc"), "collect.dbc")), 0);
     const auto entries = [](auto& list) {
         std::vector<VDataAdRoot*> out;
         for (auto* item : list)
             out.push_back(item);
         return out;
     };
-    const struct
-    {
-        int type;
-        std::vector<VDataAdRoot*> items;
-    } cases[] = {
+    return {
         { 0, entries(database.GetVehicleList()) },
         { 1, entries(database.GetVehicleNetworkList()) },
         { 2, entries(database.GetNetworkList()) },
@@ -231,6 +191,33 @@ TEST_F(DatabaseTest, EveryTableIsCollectedUnderItsTypeNumber)
         { 39, entries(database.GetSignalSubsignalList()) },
         { 40, entries(database.GetGatewaySignalList()) },
     };
+}
+
+// Every adapter of a table is found again under its type number by its own keys.
+TEST_F(DatabaseTest, EveryAdapterIsFoundByItsTypeAndKeys)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, ScratchCopy(FixturePath("features.dbc"), "findobject.dbc")), 0);
+    std::vector<TypeList> cases;
+    for (TypeList& list : ListsByType(database))
+        if (std::set<int> { 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 20, 21, 22, 35 }.count(list.type))
+            cases.push_back(std::move(list));
+    ASSERT_EQ(cases.size(), 14u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_FALSE(c.items.empty());
+        for (VDataAdRoot* item : c.items)
+            EXPECT_EQ(
+                database.FindObject(c.type, *item->GetDbID(), *item->GetOptID1(), *item->GetOptID2()), item);
+    }
+}
+
+// Every table is collected under its type number: the list's adapters in its order, and nothing else.
+TEST_F(DatabaseTest, EveryTableIsCollectedUnderItsTypeNumber)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, ScratchCopy(FixturePath("features.dbc"), "collect.dbc")), 0);
+    const std::vector<TypeList> cases = ListsByType(database);
     std::size_t filled = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
