@@ -101,10 +101,13 @@ TEST_F(Views, ZoomedBitmapOverCheckerboardAndFrame)
 
 TEST_F(Views, AScrolledViewDrawsTheBitmapWhereItsRectangleIs)
 {
-    // red above green, zoomed past the window so that it scrolls both ways
+    // red above green on the left, blue above yellow on the right, zoomed past the window so that
+    // it scrolls both ways
     wxImage image(100, 50, false);
-    image.SetRGB(wxRect(0, 0, 100, 25), 255, 0, 0);
-    image.SetRGB(wxRect(0, 25, 100, 25), 0, 255, 0);
+    image.SetRGB(wxRect(0, 0, 50, 25), 255, 0, 0);
+    image.SetRGB(wxRect(0, 25, 50, 25), 0, 255, 0);
+    image.SetRGB(wxRect(50, 0, 50, 25), 0, 0, 255);
+    image.SetRGB(wxRect(50, 25, 50, 25), 255, 255, 0);
     new wxPanel(frame, wxID_ANY, wxPoint(200, 200), wxSize(10, 10)); // a second child: the frame sizes neither
     auto* view = new ZoomedBitmapView(frame, wxBORDER_NONE);
     view->SetSize(0, 0, 160, 80);
@@ -131,6 +134,12 @@ TEST_F(Views, AScrolledViewDrawsTheBitmapWhereItsRectangleIs)
     const int x = std::max(r.x, 0) + 10;
     EXPECT_EQ(pixel(shown, x, middle - 6), wxColour(255, 0, 0)) << "just above the middle of the bitmap";
     EXPECT_EQ(pixel(shown, x, middle + 6), wxColour(0, 255, 0)) << "just below it";
+    const int centre = r.x + r.width / 2;
+    ASSERT_GT(centre - 4, 0);
+    ASSERT_LT(centre + 4, view->canvas()->GetClientSize().x);
+    EXPECT_EQ(pixel(shown, centre - 4, middle - 6), wxColour(255, 0, 0)) << "just left of the centre";
+    EXPECT_EQ(pixel(shown, centre + 4, middle - 6), wxColour(0, 0, 255)) << "just right of it";
+    EXPECT_EQ(pixel(shown, centre + 4, middle + 6), wxColour(255, 255, 0));
 }
 
 TEST_F(Views, EmptyBitmapShowsOnlyTheBackground)

@@ -1060,6 +1060,16 @@ TEST_F(Editor, PagesStepInOrder)
     editor->setSetup(nullptr);
 }
 
+TEST_F(Editor, ThePageButtonIsLaidOutAtLeastAsTallAsItsLabelNeeds)
+{
+    wxWindow* button = editor->pageButton();
+    pumpUntil([button] { return button->GetSize().y >= button->GetBestSize().y; }); // the bar's layout
+    EXPECT_GE(button->GetSize().y, button->GetBestSize().y);
+    EXPECT_GE(button->GetSize().x, button->GetTextExtent("88888888888888888").x) << "room for a long page name";
+    const wxRect bar = button->GetParent()->GetClientRect();
+    EXPECT_TRUE(bar.Contains(button->GetRect())) << "inside the tool bar";
+}
+
 // --- the page list
 
 TEST(ScreenPreviews, RowsFollowThePageList)
