@@ -292,6 +292,38 @@ TEST(SignalFunctions, FilterKernels)
     EXPECT_NEAR(lp[25], 6.622355359188143e-18, 1e-15);
 }
 
+TEST(SignalFunctions, FiltersFollowACutoffThatChangesDuringTheRun)
+{
+    // From the sample where the cutoff steps on, each output is the fixed-cutoff filter's.
+    std::vector<double> impulses(120, 0.0);
+    impulses[50] = 1.0;
+    impulses[75] = -2.0;
+    auto source = makeSource({ { "x", 10000, impulses } });
+    const struct
+    {
+        const wchar_t* stepping;
+        const wchar_t* fixed;
+    } cases[] = {
+        { L"filter_lp('x', 12 + 15 * (sample_pos() >= 43))", L"filter_lp('x', 27)" },
+        { L"filter_hp('x', 12 + 15 * (sample_pos() >= 43))", L"filter_hp('x', 27)" },
+        { L"filter_bp('x', 6 + 5 * (sample_pos() >= 43), 31)", L"filter_bp('x', 11, 31)" },
+        { L"filter_bs('x', 6, 21 + 10 * (sample_pos() >= 43))", L"filter_bs('x', 6, 31)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.stepping).utf8_string());
+        const std::vector<double> stepping = evaluateAll(c.stepping, source.get(), 16);
+        const std::vector<double> fixed = evaluateAll(c.fixed, source.get(), 16);
+        ASSERT_EQ(stepping.size(), fixed.size());
+        double before = 0.0; // the first cutoff did apply before the step
+        for (std::size_t i = 0; i < 43; ++i)
+            before = std::max(before, std::fabs(stepping[i] - fixed[i]));
+        EXPECT_GT(before, 1e-3);
+        for (std::size_t i = 43; i < fixed.size(); ++i)
+            ASSERT_NEAR(stepping[i], fixed[i], 1e-12) << i;
+        EXPECT_GT(std::fabs(fixed[43]), 1e-4);
+    }
+}
+
 TEST(SignalFunctions, FiltersNeedAFixedRate)
 {
     // a program without a time base has no rate; a variable-rate input gets a fixed-rate time base
