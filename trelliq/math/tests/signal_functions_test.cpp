@@ -221,6 +221,22 @@ TEST(SignalFunctions, Declick)
     // Two steps up with a level between are one rise, longer than the width: no click.
     auto stairs = makeSource({ { "x", 1000, { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } } });
     checkAll({ { L"declick('x', 3, 2)", { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } } }, stairs.get());
+    // A spike is kept when it lies nearer the mean of the window's smooth stretches than the levels
+    // around it; a pair of samples counts only when the two differ by at most the threshold.
+    const struct
+    {
+        const char* what;
+        std::vector<double> values;
+        double atSpike;
+    } nearMean[] = {
+        { "high start in the mean", { 40, 40, 0, 0, 10, 0, 0, 0, 0, 0 }, 10 },
+        { "rough start left out", { 0, 40, 0, 0, 10, 0, 0, 0, 0, 0 }, 0 },
+    };
+    for (const auto& c : nearMean) {
+        SCOPED_TRACE(c.what);
+        auto source = makeSource({ { "x", 1000, c.values } });
+        EXPECT_EQ(evaluateAll(L"declick('x', 5, 2)", source.get()).at(4), c.atSpike);
+    }
     EXPECT_NO_THROW(evaluateAll(L"declick('x', 3, 1048576)", step.get()));
     EXPECT_EQ(mathError([&] { evaluateAll(L"declick('x', 3, 1048577)", step.get()); }),
         "Maximum window size of 1048576 exceeded in declick() at sample 0");
