@@ -445,6 +445,57 @@ TEST(MathChannel, EditedAdjustmentsRecomputeOnlyWhenTheyDiffer)
     }
 }
 
+/// Counts the limits notices a channel sends.
+struct CountingMathChannel : MathChannel
+{
+    using MathChannel::MathChannel;
+    void notifyLimitsChanged() override
+    {
+        ++limitsNotices;
+        MathChannel::notifyLimitsChanged();
+    }
+    int limitsNotices = 0;
+};
+
+TEST(MathChannel, NewUnitsNoticeLimitsOnlyWhenTheProgramIsCurrent)
+{
+    // A compiled channel keeps its limits and must tell of new units; an out-of-date one
+    // recomputes its limits anyway.
+    struct Case
+    {
+        const char* what;
+        bool compiled;
+        void (*edit)(LogChannelInfo&);
+        int notices;
+    };
+    const Case cases[] = {
+        { "compiled, new scale", true, [](LogChannelInfo& e) { e.scale1 = 2.0; }, 1 },
+        { "out of date, new scale", false, [](LogChannelInfo& e) { e.scale1 = 2.0; }, 0 },
+        { "compiled, same definition", true, [](LogChannelInfo&) {}, 0 },
+        { "out of date, new display range", false, [](LogChannelInfo& e) { e.displayMaximum = 9.0; }, 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto source = mathtest::makeSource({ { "x", 10000, mathtest::ramp(10) } });
+        LogChannelInfoPtr info = LogChannelInfo::create();
+        info->name = L"m";
+        info->script = L"'x' * 2";
+        info->setFlag(LogChannelInfo::FlagAutoRange, false); // fixed limits are told, not recomputed
+        vork::RCPtr<CountingMathChannel> m(new CountingMathChannel(info, source.get()));
+        source->addChannel(zdm::LogChannelPtr(m.get()));
+        m->setMathContext(builtInInfo());
+        if (c.compiled) {
+            ASSERT_TRUE(m->status().ok);
+        }
+        ASSERT_EQ(m->isOutOfDate(), !c.compiled);
+        m->limitsNotices = 0;
+        LogChannelInfoPtr edited = m->info()->cloneDeep();
+        c.edit(*edited);
+        m->applyDefinition(*edited);
+        EXPECT_EQ(m->limitsNotices, c.notices);
+    }
+}
+
 TEST(MathChannel, LapChangesReachOnlyLapPrograms)
 {
     auto source = mathtest::makeSource({ { "x", 10000, mathtest::ramp(10) } });

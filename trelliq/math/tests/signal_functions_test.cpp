@@ -221,6 +221,22 @@ TEST(SignalFunctions, Declick)
     // Two steps up with a level between are one rise, longer than the width: no click.
     auto stairs = makeSource({ { "x", 1000, { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } } });
     checkAll({ { L"declick('x', 3, 2)", { 0, 0, 0, 5, 5, 10, 0, 0, 0, 0 } } }, stairs.get());
+    // A spike is kept when it lies nearer the mean of the window's smooth stretches than the levels
+    // around it; a pair of samples counts only when the two differ by at most the threshold.
+    const struct
+    {
+        const char* what;
+        std::vector<double> values;
+        double atSpike;
+    } nearMean[] = {
+        { "high start in the mean", { 40, 40, 0, 0, 10, 0, 0, 0, 0, 0 }, 10 },
+        { "rough start left out", { 0, 40, 0, 0, 10, 0, 0, 0, 0, 0 }, 0 },
+    };
+    for (const auto& c : nearMean) {
+        SCOPED_TRACE(c.what);
+        auto source = makeSource({ { "x", 1000, c.values } });
+        EXPECT_EQ(evaluateAll(L"declick('x', 5, 2)", source.get()).at(4), c.atSpike);
+    }
     EXPECT_NO_THROW(evaluateAll(L"declick('x', 3, 1048576)", step.get()));
     EXPECT_EQ(mathError([&] { evaluateAll(L"declick('x', 3, 1048577)", step.get()); }),
         "Maximum window size of 1048576 exceeded in declick() at sample 0");
@@ -290,6 +306,38 @@ TEST(SignalFunctions, FilterKernels)
     EXPECT_NEAR(lp[29], 0.18593115688710565, 1e-15);
     EXPECT_NEAR(lp[31], 0.18593115688710565, 1e-15);
     EXPECT_NEAR(lp[25], 6.622355359188143e-18, 1e-15);
+}
+
+TEST(SignalFunctions, FiltersFollowACutoffThatChangesDuringTheRun)
+{
+    // From the sample where the cutoff steps on, each output is the fixed-cutoff filter's.
+    std::vector<double> impulses(120, 0.0);
+    impulses[50] = 1.0;
+    impulses[75] = -2.0;
+    auto source = makeSource({ { "x", 10000, impulses } });
+    const struct
+    {
+        const wchar_t* stepping;
+        const wchar_t* fixed;
+    } cases[] = {
+        { L"filter_lp('x', 12 + 15 * (sample_pos() >= 43))", L"filter_lp('x', 27)" },
+        { L"filter_hp('x', 12 + 15 * (sample_pos() >= 43))", L"filter_hp('x', 27)" },
+        { L"filter_bp('x', 6 + 5 * (sample_pos() >= 43), 31)", L"filter_bp('x', 11, 31)" },
+        { L"filter_bs('x', 6, 21 + 10 * (sample_pos() >= 43))", L"filter_bs('x', 6, 31)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.stepping).utf8_string());
+        const std::vector<double> stepping = evaluateAll(c.stepping, source.get(), 16);
+        const std::vector<double> fixed = evaluateAll(c.fixed, source.get(), 16);
+        ASSERT_EQ(stepping.size(), fixed.size());
+        double before = 0.0; // the first cutoff did apply before the step
+        for (std::size_t i = 0; i < 43; ++i)
+            before = std::max(before, std::fabs(stepping[i] - fixed[i]));
+        EXPECT_GT(before, 1e-3);
+        for (std::size_t i = 43; i < fixed.size(); ++i)
+            ASSERT_NEAR(stepping[i], fixed[i], 1e-12) << i;
+        EXPECT_GT(std::fabs(fixed[43]), 1e-4);
+    }
 }
 
 TEST(SignalFunctions, FiltersNeedAFixedRate)

@@ -160,6 +160,30 @@ TEST(MathVM, FailuresAndTheirTexts)
     EXPECT_THROW(vm.run(result, *unprepared, 1), vork::InternalException);
 }
 
+TEST(MathVM, AStopInsideAReRunOfTheProgramIsAnErrorOnlyForAnEnd)
+{
+    // prev() runs the program again at the earlier samples; the instruction after it stops that run.
+    const struct
+    {
+        const char* what;
+        std::int32_t type;
+        const char* message;
+    } cases[] = {
+        { "end of program", 51, "Unexpected program termination" },
+        { "halt", 2, "" },
+    };
+    auto source = makeSource({ { "x", 1000, ramp(10) } });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto p = prepared(L"prev() + 'x'", builtintest::builtInInfo(), { source.get() });
+        ASSERT_EQ(p->instructions().size(), 4u); // the call, the channel, the addition, the end
+        p->instructions()[2].cell.type = c.type;
+        p->instructions()[2].handler = MathVM::handlerFor(c.type);
+        MathVM vm;
+        EXPECT_EQ(mathError([&] { runBlock(*p, vm, 1, 3); }), c.message);
+    }
+}
+
 TEST(MathVM, TheStackHolds511Values)
 {
     const MathInfoPtr info = makeInfo();

@@ -180,6 +180,38 @@ TEST_F(FilterList, AddingAnswersTheNewRow)
     EXPECT_EQ(rowNames(model), (Names { "Owner:Modifier.1", "Owner:Modifier.2", "Owner" }));
 }
 
+TEST_F(FilterList, RowsFollowSwappedFiltersWhateverOwnsTheChain)
+{
+    // A gauge's chain has no channel row, so after a swap no row keeps its item.
+    SetupItemPtr gauge;
+    {
+        SetupUndoScope scope(d.setup(), vork::String("gauge"));
+        gauge = d.setup().rootItem()->appendChild(TID_GAUGE);
+        gauge->insertUtf16(VID_NAME, vork::String("G"));
+    }
+    d.refer(*gauge, 1, *src.item());
+    for (int i = 0; i < 2; ++i) {
+        SetupUndoScope scope(d.setup(), vork::String("add"));
+        InputModifierChain(gauge, 1).addModifier(12);
+    }
+    for (const InputModifierChain& owned : { chain(), InputModifierChain(gauge, 1) }) {
+        SCOPED_TRACE(text(owned.owner()->name()));
+        ListModel model(owned);
+        const bool hasChannelRow = owned.owner()->tid() == TID_OUTPUT;
+        ASSERT_EQ(model.size(), hasChannelRow ? 3 : 2);
+        const SetupItem* nearSource = model.at(0).channelItem().get();
+        {
+            SetupUndoScope scope(d.setup(), vork::String("swap"));
+            InputModifierChain(owned.owner(), 1).swapItems(0, 1);
+        }
+        Names expected = setuptest::itemNames(InputModifierChain(owned.owner(), 1).filtersFromSource());
+        if (hasChannelRow)
+            expected.push_back(text(owned.owner()->name()));
+        EXPECT_EQ(rowNames(model), expected);
+        EXPECT_EQ(model.at(1).channelItem().get(), nearSource);
+    }
+}
+
 TEST_F(FilterList, AnotherChainOrNone)
 {
     SetupChannel& other = d.output("Other");

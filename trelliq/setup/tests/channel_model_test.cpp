@@ -16,6 +16,7 @@
 #include "trelliq/document/setup_model.h"
 #include "trelliq/setup/channel_filter_model.h"
 #include "trelliq/setup/channel_undo_macros.h"
+#include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/master_channel_model.h"
 #include "trelliq/setup/sensor_items.h"
 #include "trelliq/setup/setup_check_model.h"
@@ -1084,6 +1085,36 @@ TEST_F(ChannelModels, AUnitsChangeReportsAChainFixOnlyWhenOneWasNeeded)
         EXPECT_EQ(fixes() - before, c.fixes);
         EXPECT_EQ(units->getSource(1).get(), row->getMainChannel().get());
         EXPECT_EQ(text(row->getUnits().unit), "K");
+    }
+}
+
+TEST_F(ChannelModels, SourceUnitsPassOnlyThroughModifiersThatKeepThem)
+{
+    UnifiedChannel* source = add(6, "Road Speed");
+    source->setSensorUnits(vork::UnitAndQuantity { L"mph", L"speed" });
+    const struct
+    {
+        const char* name;
+        int modifier; // 0 for none
+        bool inherits;
+    } cases[] = {
+        { "Plain Copy", 0, true },
+        { "Rate Copy", 12, false }, // a rate filter changes the values and their units
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnifiedChannel* row = add(6, c.name);
+        SetupChannel* main = row->member(UnifiedChannel::MainMember);
+        ASSERT_TRUE(main);
+        {
+            SetupUndoScope scope(setup(), vork::String("source"));
+            main->setSource(1, vork::GuardedPtr<Channel>(source->getMainChannel().get()));
+            if (c.modifier)
+                InputModifierChain(main->item(), 1).addModifier(std::uint16_t(c.modifier));
+        }
+        ASSERT_TRUE(main->takesUnitsFromSource());
+        EXPECT_EQ(row->getUnits() == vork::UnitAndQuantity({ L"mph", L"speed" }), c.inherits)
+            << text(row->getUnits().unit);
     }
 }
 
