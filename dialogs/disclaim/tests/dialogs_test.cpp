@@ -426,6 +426,62 @@ protected:
     void DrawText(wxDC&, const wxRect&) override { }
 };
 
+class WrapProbe : public NoticeButton
+{
+public:
+    WrapProbe()
+        : NoticeButton(14)
+    {
+    }
+    /// The height of what the label's text inks inside a content rectangle of the given width.
+    int InkedHeight(int width)
+    {
+        wxBitmap bitmap(width + 20, 120, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            PrepareTextDrawing(dc);
+            DrawText(dc, wxRect(10, 0, width, 120));
+            FinishTextDrawing(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int top = -1, bottom = -1;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetRed(x, y) < 128) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                    break;
+                }
+        return top < 0 ? 0 : bottom - top + 1;
+    }
+    int TextWidth(const wxString& text)
+    {
+        wxBitmap bitmap(10, 10, 24);
+        wxMemoryDC dc(bitmap);
+        PrepareTextDrawing(dc);
+        const int width = dc.GetTextExtent(text).x;
+        FinishTextDrawing(dc);
+        return width;
+    }
+};
+
+// A label with a line feed wraps its words: a line exactly as wide as the content stays whole, one
+// pixel narrower and its last word moves to a line of its own.
+TEST(NoticeButtons, WordsWrapOnlyWhenTheLineIsWiderThanTheContent)
+{
+    wxFrame frame(nullptr, wxID_ANY, "wrap", wxDefaultPosition, wxSize(300, 100));
+    auto* button = new WrapProbe;
+    ASSERT_TRUE(button->CreateButton(&frame, wxID_OK, "Accept terms\nNow", wxRect(10, 10, 200, 40), false));
+    const int exact = button->TextWidth("Accept terms");
+    const int twoLines = button->InkedHeight(exact + 40);
+    ASSERT_GT(twoLines, 0);
+    EXPECT_EQ(button->InkedHeight(exact), twoLines);
+    EXPECT_GT(button->InkedHeight(exact - 1), twoLines);
+}
+
 // A button held down looks pressed while the mouse is over it, raised while the mouse is away.
 TEST(NoticeButtons, AHeldButtonLooksPressedOnlyWhileTheMouseIsOverIt)
 {
