@@ -420,6 +420,27 @@ TEST_F(ControlGaugeTest, TheLoggerGaugeHandsItsSetUpToTheRecorderAndStartsAndSto
     EXPECT_FALSE(loggerStopLatch());
 }
 
+// A set-up size of 0 after the block drops the gauge's copy only: its start input no longer starts
+// the recorder, but the recorder keeps the block it was handed and records with it.
+TEST_F(ControlGaugeTest, AZeroSizeAfterTheSetUpLeavesTheRecordersDefinition)
+{
+    simulatedInputs().loggingSupported = 1;
+    const std::string setUp = definition({ 0x0100, 0x00FF, 0xFFFF });
+    bootGauges(
+        [&](std::uint32_t) {
+            return std::vector { gauge(30, TagList().block(setUp).u32(1066, 0).u16(VID_MILLISECS, 1),
+                { { 0, 1 }, { 1, 3 } }) };
+        },
+        2);
+    push(0, 1);
+    EXPECT_FALSE(fw().logRecorder->running());
+    fw().logRecorder->start();
+    ASSERT_TRUE(fw().logRecorder->running());
+    for (int ms = 0; ms < 5000 && fw().logRecorder->pageWord() == 0x8000; ++ms)
+        run(1);
+    EXPECT_EQ(fw().logRecorder->pageWord(), 0x8001) << "one page written";
+}
+
 TEST_F(ControlGaugeTest, AnAutoStartLoggerStartsWhenItsScreenIsDrawn)
 {
     simulatedInputs().loggingSupported = 1;

@@ -14,10 +14,14 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
+#include <dlfcn.h>
+
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -173,6 +177,56 @@ TEST(TermsView, RunsKeepTheirFormat)
         EXPECT_EQ(attr.GetFont().GetStyle() == wxFONTSTYLE_ITALIC, row.italic);
         EXPECT_EQ(attr.GetFont().GetUnderlined(), row.underlined);
         EXPECT_EQ(attr.GetTextColour(), row.colour);
+    }
+}
+
+// The dark theme while it lives, with the toolkit told that its theme changed, so that system colours
+// cached by earlier tests of the same process are read afresh (and again when the scope ends).
+class FreshDarkTheme
+{
+public:
+    FreshDarkTheme()
+    {
+        mTheme.emplace(1);
+        themeChanged();
+    }
+    ~FreshDarkTheme()
+    {
+        mTheme.reset();
+        themeChanged();
+    }
+
+private:
+    static void themeChanged()
+    {
+        const auto settings = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+        const auto notify = reinterpret_cast<void (*)(void*, const char*)>(dlsym(RTLD_DEFAULT, "g_object_notify"));
+        if (settings && notify && settings())
+            notify(settings(), "gtk-theme-name");
+    }
+    std::optional<wxt::ThemeScope> mTheme;
+};
+
+// In the dark theme a run without a colour, or with a number past the table, takes the theme's text
+// colour, while an explicit black stays black.
+TEST(TermsView, ExplicitBlackIsKeptInTheDarkTheme)
+{
+    FreshDarkTheme dark;
+    wxFrame frame(nullptr, wxID_ANY, "terms dark");
+    auto* view = new RtfTextView;
+    ASSERT_TRUE(view->Create(&frame, wxID_ANY, wxString(), wxDefaultPosition, wxSize(400, 300),
+        wxTE_MULTILINE | wxTE_RICH2 | wxTE_READONLY));
+    const wxColour themed = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    ASSERT_NE(themed.GetRGB(), wxBLACK->GetRGB()) << "the dark theme's text is light";
+    view->StreamIn(R"({\rtf1{\colortbl ;\red0\green0\blue0;}{Plain}{\cf1 Black}{\cf2 Past}})");
+    ASSERT_EQ(view->GetValue().utf8_string(), "PlainBlackPast");
+    const std::pair<long, wxColour> rows[] = { { 1, themed }, { 6, *wxBLACK }, { 11, themed } };
+    for (const auto& [at, colour] : rows) {
+        SCOPED_TRACE(at);
+        wxTextAttr attr;
+        ASSERT_TRUE(view->GetStyle(at, attr));
+        EXPECT_EQ(attr.GetTextColour().GetAsString(wxC2S_HTML_SYNTAX).utf8_string(),
+            colour.GetAsString(wxC2S_HTML_SYNTAX).utf8_string());
     }
 }
 
@@ -425,6 +479,62 @@ protected:
     void DrawFocusRect(wxDC&, const wxRect&) override { }
     void DrawText(wxDC&, const wxRect&) override { }
 };
+
+class WrapProbe : public NoticeButton
+{
+public:
+    WrapProbe()
+        : NoticeButton(14)
+    {
+    }
+    /// The height of what the label's text inks inside a content rectangle of the given width.
+    int InkedHeight(int width)
+    {
+        wxBitmap bitmap(width + 20, 120, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            PrepareTextDrawing(dc);
+            DrawText(dc, wxRect(10, 0, width, 120));
+            FinishTextDrawing(dc);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int top = -1, bottom = -1;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (image.GetRed(x, y) < 128) {
+                    if (top < 0)
+                        top = y;
+                    bottom = y;
+                    break;
+                }
+        return top < 0 ? 0 : bottom - top + 1;
+    }
+    int TextWidth(const wxString& text)
+    {
+        wxBitmap bitmap(10, 10, 24);
+        wxMemoryDC dc(bitmap);
+        PrepareTextDrawing(dc);
+        const int width = dc.GetTextExtent(text).x;
+        FinishTextDrawing(dc);
+        return width;
+    }
+};
+
+// A label with a line feed wraps its words: a line exactly as wide as the content stays whole, one
+// pixel narrower and its last word moves to a line of its own.
+TEST(NoticeButtons, WordsWrapOnlyWhenTheLineIsWiderThanTheContent)
+{
+    wxFrame frame(nullptr, wxID_ANY, "wrap", wxDefaultPosition, wxSize(300, 100));
+    auto* button = new WrapProbe;
+    ASSERT_TRUE(button->CreateButton(&frame, wxID_OK, "Accept terms\nNow", wxRect(10, 10, 200, 40), false));
+    const int exact = button->TextWidth("Accept terms");
+    const int twoLines = button->InkedHeight(exact + 40);
+    ASSERT_GT(twoLines, 0);
+    EXPECT_EQ(button->InkedHeight(exact), twoLines);
+    EXPECT_GT(button->InkedHeight(exact - 1), twoLines);
+}
 
 // A button held down looks pressed while the mouse is over it, raised while the mouse is away.
 TEST(NoticeButtons, AHeldButtonLooksPressedOnlyWhileTheMouseIsOverIt)

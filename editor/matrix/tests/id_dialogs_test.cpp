@@ -2,7 +2,9 @@
 // refusing bad input with a box while staying open.
 #include "editor/matrix/id_dialogs.h"
 
+#include "editor/adapters/message_ad.h"
 #include "editor/gui/number_controls.h"
+#include "editor/viewdata/tests/view_fixture.h"
 
 #include "platform/ui/scripted_ui.h"
 #include "testing/testsupport.h"
@@ -262,6 +264,30 @@ TEST(J1587MsgDlg, ThePageFollowsTheNumberWhenItsFieldIsLeft)
     VUserMessageEvent left(kMsgEditLeft, dialog.NumberEdit(), 0);
     dialog.ProcessWindowEvent(left);
     EXPECT_EQ(valueOf(dialog.PageEdit()), "2");
+}
+
+class MessageUsingId : public testing::ViewFixture
+{
+};
+
+TEST_F(MessageUsingId, NamesTheMessageWithExactlyThatIdentifier)
+{
+    OpenBody("BU_: Eng\n"
+             "BO_ 2364539904 EEC1: 8 Eng\n"
+             "BO_ 2348875264 TSC1: 8 Eng\n"
+             "BO_ 2566844672 Bare: 8 Eng\n");
+    const std::vector<std::pair<std::uint32_t, std::optional<std::string>>> cases = {
+        { 0x0CF00400u, "EEC1" },
+        { 0x0C00FE00u, "TSC1" },
+        { 0x18FEF100u, "Bare" },
+        { 0x0CF00401u, std::nullopt },
+        { 0u, std::nullopt },
+    };
+    for (const auto& [id, name] : cases) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(FindMessageUsingId(&db(), id), name);
+    }
+    EXPECT_EQ(FindMessageUsingId(nullptr, 0x0CF00400u), std::nullopt);
 }
 
 } // namespace

@@ -259,6 +259,35 @@ TEST_F(J1939MatrixViewTest, AClickInACellAssignsTheReceiver)
         << hex;
 }
 
+TEST_F(J1939MatrixViewTest, AClickForAMessageWithoutSignalsWarnsAndTicksNothing)
+{
+    std::string body = kMatrixJ1939Body;
+    const std::string nodes = "BU_: Eng Brk Cab\n";
+    body.insert(nodes.size(), "BO_ 2566844672 Bare: 8 Eng\n");
+    body += "BA_ \"VFrameFormat\" BO_ 2566844672 3;\n";
+    OpenBody(body, "j1939bare.dbc");
+    const std::pair<const char*, int> addresses[] = { { "Eng", 0 }, { "Brk", 1 }, { "Cab", 3 } };
+    for (const auto& entry : addresses)
+        ASSERT_EQ(db().FindNode(entry.first)->SetAddress(entry.second).Type(), 0);
+
+    VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());
+    std::vector<std::pair<std::string, int>> statuses;
+    view->onStatus = [&](const std::string& text, int icon) { statuses.emplace_back(text, icon); };
+    view->isShiftDown = [] { return false; };
+    const HTREEITEM bare = childNamed(*view, childNamed(*view, view->GetRootItem(), "Eng"), "Bare");
+    ASSERT_NE(bare, nullptr);
+    const std::vector<int> kinds = cellKinds(*view, bare);
+    const std::size_t steps = UndoSteps();
+
+    EXPECT_FALSE(view->OnCellMouse(bare, 2, VTreeListView::kLeftButtonDown));
+    EXPECT_TRUE(view->OnCellMouse(bare, 2, VTreeListView::kLeftButtonUp));
+    EXPECT_EQ(UndoSteps(), steps);
+    EXPECT_EQ(cellKinds(*view, bare), kinds);
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0].second, VSgbJ1939ComMatrixTreeView::kWarningIcon);
+    EXPECT_NE(statuses[0].first.find("message has no signals"), std::string::npos) << statuses[0].first;
+}
+
 TEST_F(J1939MatrixViewTest, AMouseClickOnACheckBoxTicksTheReceiver)
 {
     VSgbJ1939ComMatrixTreeView* view = open(db().CopyNetworkList());

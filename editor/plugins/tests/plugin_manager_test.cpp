@@ -471,6 +471,17 @@ TEST_F(PlugInHost, FileMenuFeatures)
     ASSERT_NE(logOf, nullptr);
     EXPECT_STREQ(logOf(), "Library file feature:0:db;");
     dlclose(library);
+
+    // Reloading the modules drops their entries while the component ones stay: until the menu is
+    // rebuilt, no command number runs a feature, not even one that would now fall on a component's.
+    manager.LoadPlugIns(folder.Root());
+    automation.log.clear();
+    for (const int command : { 33756, 33757 }) {
+        SCOPED_TRACE(command);
+        EXPECT_THROW(manager.ExecuteFeature(command, selection, document, VSgbPlugInManager::kFileGroup),
+            VSgbAssertException);
+    }
+    EXPECT_TRUE(automation.log.empty());
 }
 
 TEST_F(PlugInHost, ComFeatureGetsTheSelection)
