@@ -11,6 +11,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/signal_ad.h"
 #include "editor/adapters/value_table_ad.h"
+#include "editor/adapters/vehicle_ad.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/database/tests/database_fixture.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -270,6 +272,27 @@ TEST_F(CopyTest, ThePolymorphicCopyMakesEachNamedKindAsItself)
     EXPECT_EQ(every.CopyDataAdImp(static_cast<const VDataAdRoot&>(*every.GetNetworkList().front()), made).Code(), 213);
     EXPECT_EQ(made, nullptr);
     EXPECT_EQ(every.GetNetworkList().size(), 1u);
+}
+
+// Where the vehicle table can take rows, a vehicle's copy is written and kept beside it.
+TEST_F(CopyTest, AVehicleCopyIsKeptWhereVehiclesCanBeWritten)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kCopyNamesBody, "copy_vehicle.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    std::map<std::string, DB_ID> ids = IdsOf(path);
+    ++ids["net"]; // the provider numbers networks from one counter of the process
+    testing::AddCar(content, ids.at("net"), ids.at("ecu:Engine"));
+    VSgbDatabase cars;
+    ASSERT_EQ(OpenOverDbc(cars, path, content), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(cars.GetVehicleList().size(), 1u);
+    VVehicleAd* made = nullptr;
+    EXPECT_EQ(cars.CopyDataAdImp(*cars.GetVehicleList().front(), made).Type(), 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetName(), "Car_Copy_1");
+    EXPECT_EQ(cars.GetVehicleList().size(), 2u);
+    EXPECT_EQ(cars.FindVehicle("Car_Copy_1"), made);
+    EXPECT_EQ(cars.FindVehicle("Car"), cars.GetVehicleList().front());
 }
 
 // Attribute values carried over from another database.

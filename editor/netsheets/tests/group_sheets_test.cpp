@@ -16,6 +16,8 @@
 
 #include "vork/gui/tests/dialog_answerer.h"
 
+#include <wx/choice.h>
+
 namespace editor {
 namespace {
 
@@ -163,6 +165,32 @@ TEST_F(GroupSheetsTest, AChildGroupsSheetRenamesTheChild)
     }
     EXPECT_EQ(child->GetChildGroupAd().GetName(), "Renamed");
     EXPECT_EQ(testing::NewestStep(), renamed);
+}
+
+// A child of a kind the choice does not list shows the first kind, and OK stores the kind shown.
+TEST_F(GroupSheetsTest, AChildsUnlistedKindBecomesTheShownFirstKind)
+{
+    VSignalGroupAd& parent = placement().GetSignalGroupAd();
+    setKind(parent, 2);
+    for (const int kind : { -1, 1 }) {
+        SCOPED_TRACE(kind);
+        VSignalGroupSignalGroupAd* child = nullptr;
+        ASSERT_LT(document->CreateSignalGroupSignalGroupAd(parent, 3, child, &registeredList()).Type(), 120);
+        setKind(child->GetChildGroupAd(), kind);
+        ASSERT_EQ(child->GetChildGroupAd().GetGroupType(), kind);
+        {
+            VSgbViewSignalGroupSignalGroup view(*child, *document, 30);
+            VSgbSignalGroupSignalGroupSheet sheet(view, "Signal Group", nullptr, 0, nullptr);
+            DialogAnswerer answerer("group-in-group-unlisted-kind", [&](wxDialog* shown) {
+                auto* kinds = dynamic_cast<wxChoice*>(shown->FindWindow(VSgbGroupPlacementPage::kKind));
+                ASSERT_NE(kinds, nullptr);
+                EXPECT_EQ(kinds->GetSelection(), 0);
+                clickButton(shown, wxID_OK);
+            });
+            EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+        }
+        EXPECT_EQ(child->GetChildGroupAd().GetGroupType(), 0);
+    }
 }
 
 } // namespace

@@ -152,6 +152,46 @@ TEST_F(SignalRelationPagesTest, AnUnchangedNodePageCreatesAndDeletesNothing)
     EXPECT_EQ(db().CollectNodeRxSigsReferring(signal("Speed"), after).size(), relations);
 }
 
+// A receiver added on the page: stored, the page is clean again; where the database keeps no
+// receiver relations the warning comes back and the page stays modified.
+TEST_F(SignalRelationPagesTest, AnAddedReceiverLeavesThePageModifiedOnlyWhenItWasNotStored)
+{
+    struct Case
+    {
+        bool links;
+        int type;
+        bool modified;
+        std::vector<std::string> receivers;
+    };
+    for (const Case& c : { Case { true, 0, false, { "B", "C" } }, Case { false, 79, true, {} } }) {
+        SCOPED_TRACE(c.links ? "with receiver relations" : "without receiver relations");
+        if (c.links)
+            OpenWithLinks();
+        else
+            OpenBody(kRelationsBody, "relations.dbc");
+        ASSERT_EQ(db().HasNodeRxSigTable(), c.links);
+        auto speed = std::make_unique<VSgbViewSignal>(signal("Speed"), *document, 30);
+        VSgbSignalRxNodeListDialog page(*speed, 33578u);
+        VNodeAd* added = nullptr;
+        for (VNodeAd* node : db().GetNodeList())
+            if (node->GetName() == "C")
+                added = node;
+        ASSERT_NE(added, nullptr);
+        page.GetNodes().push_back(added);
+        auto list = std::make_unique<VSgbDoneCommands>(TheCommandManager());
+        EXPECT_EQ(page.ApplyNodes(list.get()).Type(), c.type);
+        EXPECT_EQ(page.IsModified(), c.modified);
+        EXPECT_EQ(page.GetModifiedFlag(), c.modified ? 1 : 0);
+        std::vector<VNodeRxSigAd*> stored;
+        db().CollectNodeRxSigsReferring(signal("Speed"), stored);
+        std::vector<std::string> receivers;
+        for (const VNodeRxSigAd* relation : stored)
+            if (const auto* node = dynamic_cast<const VNodeAd*>(relation->GetFirstAd()))
+                receivers.push_back(node->GetName());
+        EXPECT_EQ(receivers, c.receivers);
+    }
+}
+
 TEST_F(SignalRelationPagesTest, ThreeMessagesChosenInOneAddComeBelowInReverseOrder)
 {
     OpenBody(kRelationsBody, "messages.dbc");
