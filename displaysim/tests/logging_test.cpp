@@ -21,6 +21,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -391,6 +392,23 @@ TEST(LoggerRateTest, BytesPerFrameOverThePeriod)
 
 class ControlGaugeTest : public GaugeTest
 {
+protected:
+    /// Boots with these messages (kind, text; oldest first) in the message store, read at the next boot.
+    void bootWithMessages(const std::vector<std::pair<std::uint8_t, std::string>>& messages)
+    {
+        boot();
+        std::uint32_t at = framLayout().historyStart;
+        framWriteU32(at, static_cast<std::uint32_t>(messages.size()));
+        at += 4;
+        for (const auto& [kind, text] : messages) {
+            framWriteByte(at++, kind);
+            framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
+            for (char c : text)
+                framWriteByte(at++, static_cast<std::uint8_t>(c));
+        }
+        framSetValid(1);
+        resetSetupImage();
+    }
 };
 
 TEST_F(ControlGaugeTest, TheLoggerGaugeHandsItsSetUpToTheRecorderAndStartsAndStops)
@@ -459,20 +477,10 @@ TEST_F(ControlGaugeTest, AnAutoStartLoggerStartsWhenItsScreenIsDrawn)
 
 TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
 {
-    // Ten messages in the store, read at the next boot.
-    boot();
-    std::uint32_t at = framLayout().historyStart;
-    framWriteU32(at, 10);
-    at += 4;
-    for (int i = 0; i < 10; ++i) {
-        const std::string text = "Message " + std::to_string(i);
-        framWriteByte(at++, 0);
-        framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
-        for (char c : text)
-            framWriteByte(at++, static_cast<std::uint8_t>(c));
-    }
-    framSetValid(1);
-    resetSetupImage();
+    std::vector<std::pair<std::uint8_t, std::string>> messages;
+    for (int i = 0; i < 10; ++i)
+        messages.emplace_back(0, "Message " + std::to_string(i));
+    bootWithMessages(messages);
     bootGauges(
         [](std::uint32_t font) {
             return std::vector { gauge(25,
@@ -503,19 +511,10 @@ TEST_F(ControlGaugeTest, TheMessageListShowsTheNewestMessagesThatFitAndScrolls)
 TEST_F(ControlGaugeTest, BlinkingMessagesKeepTheLineHeightOfTheNormalFont)
 {
     // Ten blinking messages and one font: a bold line would take the (missing) second font's height.
-    boot();
-    std::uint32_t at = framLayout().historyStart;
-    framWriteU32(at, 10);
-    at += 4;
-    for (int i = 0; i < 10; ++i) {
-        const std::string text = "Blink " + std::to_string(i);
-        framWriteByte(at++, 2);
-        framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
-        for (char c : text)
-            framWriteByte(at++, static_cast<std::uint8_t>(c));
-    }
-    framSetValid(1);
-    resetSetupImage();
+    std::vector<std::pair<std::uint8_t, std::string>> messages;
+    for (int i = 0; i < 10; ++i)
+        messages.emplace_back(2, "Blink " + std::to_string(i));
+    bootWithMessages(messages);
     bootGauges(
         [](std::uint32_t font) {
             return std::vector { gauge(25,
@@ -541,19 +540,7 @@ TEST_F(ControlGaugeTest, BlinkingMessagesKeepTheLineHeightOfTheNormalFont)
 // stay.
 TEST_F(ControlGaugeTest, OnlyMessagesOfTheBlinkingKindsBlink)
 {
-    boot();
-    std::uint32_t at = framLayout().historyStart;
-    framWriteU32(at, 4);
-    at += 4;
-    for (std::uint8_t kind = 0; kind < 4; ++kind) {
-        const std::string text = "Kind " + std::to_string(kind);
-        framWriteByte(at++, kind);
-        framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
-        for (char c : text)
-            framWriteByte(at++, static_cast<std::uint8_t>(c));
-    }
-    framSetValid(1);
-    resetSetupImage();
+    bootWithMessages({ { 0, "Kind 0" }, { 1, "Kind 1" }, { 2, "Kind 2" }, { 3, "Kind 3" } });
     constexpr std::uint16_t kFirst = 0xFFFF, kSecond = 0xF800;
     bootGauges(
         [](std::uint32_t font) {
@@ -611,19 +598,7 @@ TEST_F(ControlGaugeTest, TheNewestMessageOnTopAndInBold)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << (row.onTop ? "on top" : "at the bottom") << (row.bold ? ", bold" : ""));
-        boot();
-        std::uint32_t at = framLayout().historyStart;
-        framWriteU32(at, 3);
-        at += 4;
-        for (std::uint8_t kind : { 2, 0, 1 }) {
-            const std::string text = "Kind " + std::to_string(kind);
-            framWriteByte(at++, kind);
-            framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
-            for (char c : text)
-                framWriteByte(at++, static_cast<std::uint8_t>(c));
-        }
-        framSetValid(1);
-        resetSetupImage();
+        bootWithMessages({ { 2, "Kind 2" }, { 0, "Kind 0" }, { 1, "Kind 1" } });
         bootGauges(
             [&row](std::uint32_t font) {
                 return std::vector { gauge(25,
