@@ -11,6 +11,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace displaysim {
 
@@ -188,31 +189,23 @@ void Gauge::updateText(int align, const BitmapFont* font, int x, int y, std::uin
             fontDrawText(next.c_str(), 1, x, y, colour, font);
             return;
         }
-        // All erasing comes first: with the pens out of step an old character can overlap a new
-        // one drawn before it.
-        for (const bool drawing : { false, true }) {
-            int newPen = x - newWidth / 2;
-            int oldPen = newPen;
-            std::size_t i = 0;
-            for (; i < next.size() && i < old.size(); ++i) {
-                if (next[i] != old[i] || newPen != oldPen) {
-                    if (drawing)
-                        drawChar(font, newPen, y, next[i], colour);
-                    else
-                        eraseChar(font, oldPen, y, old[i]);
-                }
-                newPen += widthOf(font, next[i]);
-                oldPen += widthOf(font, old[i]);
-            }
-            for (std::size_t k = i; drawing && k < next.size(); ++k) {
-                drawChar(font, newPen, y, next[k], colour);
-                newPen += widthOf(font, next[k]);
-            }
-            for (std::size_t k = i; !drawing && k < old.size(); ++k) {
-                eraseChar(font, oldPen, y, old[k]);
-                oldPen += widthOf(font, old[k]);
-            }
+        // A character stays when the other text has the same one at the same place. All erasing
+        // comes first: with the pens out of step an old character can overlap a new one drawn before it.
+        const int start = x - newWidth / 2;
+        std::vector<bool> stays(std::min(next.size(), old.size()));
+        for (int newPen = start, oldPen = start, i = 0; i < int(stays.size()); ++i) {
+            stays[i] = next[i] == old[i] && newPen == oldPen;
+            newPen += widthOf(font, next[i]);
+            oldPen += widthOf(font, old[i]);
         }
+        int pen = start;
+        for (std::size_t k = 0; k < old.size(); pen += widthOf(font, old[k]), ++k)
+            if (k >= stays.size() || !stays[k])
+                eraseChar(font, pen, y, old[k]);
+        pen = start;
+        for (std::size_t k = 0; k < next.size(); pen += widthOf(font, next[k]), ++k)
+            if (k >= stays.size() || !stays[k])
+                drawChar(font, pen, y, next[k], colour);
         return;
     }
     if (align == 2) {
