@@ -444,6 +444,33 @@ TEST_F(Selection, DepthOrderOfTheSelectedSiblings)
     }
 }
 
+TEST_F(Selection, UndoingADepthStepInsideAGroupRenumbersTheGroupsMembers)
+{
+    auto g = make("G", { 0, 0, 10, 10 });
+    auto j = make("J", { 0, 0, 10, 10 });
+    auto k = make("K", { 0, 0, 10, 10 });
+    auto h = p.group({ j, k });
+    ASSERT_EQ(names(p.root()), (std::vector<std::string> { "G", h->name().utf8_string() }));
+    ASSERT_EQ(names(*h), (std::vector<std::string> { "J", "K" }));
+    const int first = j->depthOrder();
+    EXPECT_EQ(k->depthOrder(), first + 1);
+    sel().clear();
+    sel().add(j);
+    sel().raise();
+    ASSERT_EQ(names(*h), (std::vector<std::string> { "K", "J" }));
+    EXPECT_EQ(k->depthOrder(), first);
+    EXPECT_EQ(j->depthOrder(), first + 1);
+    // only the group's members move back: the tree is numbered again all the same
+    p.history().undo();
+    EXPECT_EQ(names(*h), (std::vector<std::string> { "J", "K" }));
+    EXPECT_EQ(j->depthOrder(), first);
+    EXPECT_EQ(k->depthOrder(), first + 1);
+    p.history().redo();
+    EXPECT_EQ(names(*h), (std::vector<std::string> { "K", "J" }));
+    EXPECT_EQ(k->depthOrder(), first);
+    EXPECT_EQ(j->depthOrder(), first + 1);
+}
+
 TEST_F(Selection, DepthOrderChecks)
 {
     auto a = make("A", { 0, 0, 10, 10 });
