@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
+#include <wx/dcmirror.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/settings.h>
@@ -807,14 +808,28 @@ TEST_F(Canvas, WholeNumberZoomsShowPagePixelsAsSquaresAndFollowChanges)
     {
         const char* name;
         double scale;
+        bool plainDc;
     };
-    const Case cases[] = { { "zoom 2", 2.0 }, { "zoom 3", 3.0 }, { "zoom 2.5 (scaled draw)", 2.5 } };
+    const Case cases[] = { { "zoom 2", 2.0, false }, { "zoom 3", 3.0, false }, { "zoom 2.5 (scaled draw)", 2.5, false },
+        { "zoom 2, a DC without a native context", 2.0, true }, { "zoom 3, a DC without a native context", 3.0, true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         panel->setScale(c.scale);
         panel->setViewOffset(10, 10);
         const wxRect r = panel->toWindow(a->rect());
-        wxImage image = panel->renderToBitmap().ConvertToImage();
+        const auto render = [&] {
+            if (!c.plainDc)
+                return panel->renderToBitmap().ConvertToImage();
+            const wxSize size = panel->GetClientSize();
+            wxBitmap bitmap(size.x, size.y, 24);
+            {
+                wxMemoryDC memory(bitmap);
+                wxMirrorDC plain(memory, false); // draws through the memory DC, with no context of its own
+                panel->render(plain);
+            }
+            return bitmap.ConvertToImage();
+        };
+        wxImage image = render();
         const auto at = [&image](int x, int y) {
             return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
         };
@@ -828,7 +843,7 @@ TEST_F(Canvas, WholeNumberZoomsShowPagePixelsAsSquaresAndFollowChanges)
         }
         panel->refresh();
         const wxRect moved = panel->toWindow(a->rect());
-        image = panel->renderToBitmap().ConvertToImage();
+        image = render();
         EXPECT_EQ(at(moved.x + 1, moved.y + 1), red) << "drawn where it went";
         EXPECT_NE(at(r.x + 1, r.y + 1), red) << "gone from where it was";
         {
