@@ -158,6 +158,7 @@ TEST(DbcReader, AttributesAndValueTables)
                              "BA_DEF_ BU_ \"Hex\" HEX 0 255;\n"
                              "BA_DEF_DEF_ \"Kind\" B;\n"
                              "BA_ \"Kind\" BO_ 100 \"C\";\n"
+                             "BA_ \"Kind\" BO_ 200 1;\n" // a plain value: the text up to the semicolon
                              "BA_ \"BusType\" \"CAN\";\n" // network value after a message value
                              "BA_ \"GenMsgCycleTime\" BO_ 200 250;\n" // no definition
                              "BA_ \"DBName\" \"Powertrain\";\n"
@@ -192,6 +193,8 @@ TEST(DbcReader, AttributesAndValueTables)
     ASSERT_TRUE(bus);
     EXPECT_EQ(bus->text, "CAN");
     EXPECT_EQ(net->frameAt(1)->cycleTime(), 250);
+    ASSERT_EQ(net->frameAt(1)->attributes().size(), 1u);
+    EXPECT_EQ(net->frameAt(1)->attributes()[0].text, "1");
     EXPECT_EQ(m->cycleTime(), -1);
 }
 
