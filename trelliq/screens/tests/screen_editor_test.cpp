@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
+#include <wx/dataobj.h>
 #include <wx/dcmirror.h>
 #include <wx/frame.h>
 #include <wx/log.h>
@@ -28,6 +29,8 @@
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/prop_info.h"
+#include "vork/gui/custom_dialog.h"
+#include "vork/gui/drag_drop.h"
 #include "vork/gui/menu.h"
 #include "vork/gui/ui_action.h"
 #include "vork/settings/settings.h"
@@ -478,6 +481,38 @@ TEST_F(Canvas, ResizingFromTheTopPastTheBottomLeavesOnePixel)
     EXPECT_EQ(p.history().commandCount(), steps);
 }
 
+TEST_F(Canvas, CornerHandlesMoveTheirTwoEdgesAndKeepTheOthers)
+{
+    attach();
+    panel->setScale(1.0);
+    struct Case
+    {
+        const char* name;
+        int handle;
+        wxPoint by;
+        GaugeRect expected;
+    };
+    const Case cases[] = {
+        { "top left, out", 4, { -10, -6 }, { 30, 34, 40, 36 } },
+        { "top left, past the other corner", 4, { 50, 45 }, { 69, 69, 1, 1 } },
+        { "bottom right, out", 6, { 8, 4 }, { 40, 40, 38, 34 } },
+        { "bottom right, past the other corner", 6, { -50, -45 }, { 40, 40, 1, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = make("A", { 40, 40, 30, 30 });
+        sel().clear();
+        sel().add(a);
+        sel().setSnapSettings(false, 5);
+        panel->refresh();
+        const wxRect handle = panel->handles().handles()[c.handle].rect;
+        const wxPoint start(handle.x + 3, handle.y + 3);
+        drag(start, { { start.x + c.by.x / 2, start.y + c.by.y / 2 }, { start.x + c.by.x, start.y + c.by.y } });
+        EXPECT_EQ(a->rect(), c.expected);
+        EXPECT_EQ(p.lastUndoText(), "Resize Gauges");
+    }
+}
+
 TEST_F(Canvas, KeyboardNudges)
 {
     attach();
@@ -697,6 +732,60 @@ TEST_F(Canvas, ADroppedGaugeTypeIsAddedAtTheDropPoint)
     EXPECT_TRUE(panel->armAt({ 100, 100 }));
     EXPECT_EQ(panel->placementType(), 0);
     EXPECT_EQ(sel().first()->rect().topLeft(), (GaugePoint { 100, 100 }));
+}
+
+// Dragged text, as a gauge palette offers it.
+class TextDragSource final : public vork::gui::wx::IDragSource
+{
+public:
+    explicit TextDragSource(const char* text) : data_(wxString::FromUTF8(text)) { }
+    void dragFinished(bool) override { }
+    wxDataObject* getDataObject() override { return &data_; }
+
+private:
+    wxTextDataObject data_;
+};
+
+TEST_F(Canvas, ACreateGaugeTextIsAcceptedAndDroppedWhereThePointerIs)
+{
+    attach();
+    panel->setScale(1.0);
+    panel->setViewOffset(0, 0);
+    p.model().setGaugeMaker([](GaugeModel& model, SetupItemPtr item, std::uint16_t code) -> std::shared_ptr<Gauge> {
+        if (code != 6)
+            return nullptr;
+        return std::make_shared<TestGauge>(model, std::move(item), code);
+    });
+    const wxPoint window(60, 50);
+    const wxPoint page = panel->toPage(window);
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+        bool added;
+    };
+    const Case cases[] = {
+        { "<tq:create_gauge type=\"6\"/>", true, true },
+        { "<tq:create_gauge type=\"99\"/>", true, false }, // a type without a class
+        { "plain text", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextDragSource source(c.text);
+        DragState state;
+        state.source = &source;
+        state.position = panel->ClientToScreen(window);
+        vork::gui::wx::DragDropEvent query(vork::gui::wx::EVT_DRAG_QUERY, &state);
+        panel->ProcessWindowEvent(query);
+        EXPECT_EQ(query.getResult(), c.accepted ? wxDragCopy : wxDragNone);
+        const int before = p.root().childCount();
+        vork::gui::wx::DragDropEvent drop(vork::gui::wx::EVT_DRAG_DROP, &state);
+        panel->ProcessWindowEvent(drop);
+        EXPECT_EQ(drop.getResult(), c.added ? wxDragCopy : wxDragNone);
+        ASSERT_EQ(p.root().childCount(), before + (c.added ? 1 : 0));
+        if (c.added)
+            EXPECT_EQ(sel().last()->rect().topLeft(), (GaugePoint { page.x, page.y }));
+    }
 }
 
 TEST_F(Canvas, AnAddedTypeGoesInTheMiddleThenUnderTheLastSelectedGaugeAndClearingTakesAll)
