@@ -298,4 +298,39 @@ TEST(GaugeTypeValues, BadValuesAreRefusedAndChangeNothing)
     }
 }
 
+TEST(GaugeTypeValues, AFlagIsStoredAsOneWhenTickedAndZeroWhenNot)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t code;
+        const char* key;
+        std::uint16_t vid;
+    };
+    const Case cases[] = {
+        { "warning without a border", 12, "gauge/Warning/borderless", VID_BORDERLESS },
+        { "round limiter lights", 8, "gauge/Limiter/circularLights", VID_BOOL },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(c.code, { 10, 10, 30, 30 });
+        }
+        ASSERT_NE(gauge, nullptr);
+        gauge->rebuildProperties();
+        GaugeProperty* property = gauge->properties().find(vork::String(c.key));
+        ASSERT_NE(property, nullptr);
+        const auto* plain = dynamic_cast<const PlainGauge*>(gauge.get());
+        ASSERT_NE(plain, nullptr);
+        for (const bool on : { true, false, true }) {
+            SCOPED_TRACE(on);
+            property->setValueText(vork::String(on ? "true" : "false"));
+            EXPECT_EQ(plain->number(c.vid, -1.0), on ? 1.0 : 0.0);
+        }
+    }
+}
+
 } // namespace

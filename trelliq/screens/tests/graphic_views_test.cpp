@@ -263,8 +263,14 @@ TEST_F(Views, GridRowsFollowTheWidth)
     EXPECT_EQ(int(grid->rowAxis()->defaultSize()), 300);
     grid->GetScrollPixelsPerUnit(&px, &py);
     EXPECT_EQ(py, 37);
+    // selection indexes of the grid name rows of the source model
+    const vork::ModelIndex second = grid->model()->index(1, 0);
+    EXPECT_EQ(grid->sourceRow(second), 1);
+    EXPECT_EQ(grid->sourceRow(grid->model()->index(0, 0)), 0);
+    EXPECT_EQ(grid->sourceRow(vork::ModelIndex()), -1);
     grid->setGraphicModel(nullptr);
     EXPECT_EQ(grid->model(), nullptr);
+    EXPECT_EQ(grid->sourceRow(second), -1) << "no model";
 }
 
 TEST_F(Views, RendererDrawsThumbnailsAndTheSelectorBadge)

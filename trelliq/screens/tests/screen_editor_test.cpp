@@ -1161,6 +1161,15 @@ TEST_F(Editor, PagesStepInOrder)
     EXPECT_EQ(editor->canvas().currentPage(), numbers[1]);
     EXPECT_EQ(editor->pageButton()->GetLabel().ToStdString(),
         vork::toUtf8(Screen::displayName(page.setup(), numbers[1])));
+    // the wheel over the page button: a notch back is the page before, part notches add up
+    editor->onPageButtonWheel(60, 120);
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[1]) << "half a notch";
+    editor->onPageButtonWheel(60, 120);
+    EXPECT_EQ(editor->canvas().currentPage(), numbers.front());
+    editor->onPageButtonWheel(-120, 120);
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[1]);
+    editor->onPageButtonWheel(-120, 0);
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[1]) << "a wheel without a notch size";
     editor->setSetup(nullptr);
 }
 
