@@ -105,6 +105,13 @@ TEST_P(GaugeTypes, IsMadeWithItsClassIconSizeAndTheValuesTheDisplayReads)
         }
     }
 
+    if (const auto* plain = dynamic_cast<const PlainGauge*>(gauge.get())) {
+        // a new gauge takes the page's line and background colours (fills differ by type)
+        ASSERT_NE(p.page().lineColour(), p.page().backgroundColour());
+        EXPECT_EQ(plain->lineColour(), p.page().lineColour());
+        EXPECT_EQ(plain->backgroundColour(), p.page().backgroundColour());
+    }
+
     const std::set<std::string> keys = propertyKeysOf(*gauge);
     EXPECT_TRUE(keys.count("gauge/name"));
     EXPECT_TRUE(keys.count("gauge/left") && keys.count("gauge/top"));

@@ -307,6 +307,10 @@ TEST_F(Views, RendererDrawsThumbnailsAndTheSelectorBadge)
     };
     const wxImage picture = cellImage(0);
     EXPECT_EQ(pixel(picture, 75, 50), wxColour(40, 160, 90)) << "the thumbnail in the middle";
+    const wxColour pictureBackground = pixel(picture, 149, 99);
+    for (int y = 5; y < 17; ++y)
+        for (int x = 5; x < 17; ++x)
+            ASSERT_EQ(pixel(picture, x, y), pictureBackground) << "no badge on a picture: " << x << "," << y;
     const wxImage badge = cellImage(1);
     const wxColour background = pixel(badge, 149, 99);
     bool badgeSeen = false;

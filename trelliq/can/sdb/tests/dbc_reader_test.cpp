@@ -148,6 +148,7 @@ TEST(DbcReader, AttributesAndValueTables)
 {
     const std::string text = "BO_ 100 M: 8 N\n"
                              " SG_ Gear : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                             " SG_ Speed : 8|64@1+ (1,0) [0|0] \"\" X\n"
                              "BO_ 200 Other: 8 N\n"
                              "BA_ \"GenSigStartValue\" SG_ 100 Gear 7;\n" // before its definition
                              "BA_DEF_DEF_ \"Early\" 1;\n" // default before its definition: skipped
@@ -163,7 +164,8 @@ TEST(DbcReader, AttributesAndValueTables)
                              "BA_ \"GenMsgCycleTime\" BO_ 200 250;\n" // no definition
                              "BA_ \"DBName\" \"Powertrain\";\n"
                              "VAL_ 100 gear 3 \"Three\" 2 \"Two\" -1 \"Bad\" 0 \"Zero\" ;\n"
-                             "SIG_VALTYPE_ 100 Gear : 1;\n";
+                             "SIG_VALTYPE_ 100 Gear : 1;\n"
+                             "SIG_VALTYPE_ 100 Speed : 2;\n"; // a double
     auto db = read(text);
     ASSERT_TRUE(db);
     auto net = db->networkAt(0);
@@ -174,6 +176,7 @@ TEST(DbcReader, AttributesAndValueTables)
     EXPECT_TRUE(gear.hasStartValue);
     EXPECT_DOUBLE_EQ(gear.startValue, 7);
     EXPECT_EQ(gear.valueType, 1);
+    EXPECT_EQ(signalOf(db, 0, 1).valueType, 2);
     ASSERT_EQ(gear.valueTable.size(), 2u) << "a negative value ends the table";
     EXPECT_EQ(gear.valueTable[0].value, 3);
     EXPECT_EQ(gear.valueTable[1].text, "Two");
