@@ -591,6 +591,16 @@ TEST(GraphicPropertyEditors, APickSetsTheBackgroundAsOneUndoStep)
     editor->clear();
     EXPECT_FALSE(gauge->background.graphic());
     EXPECT_EQ(p.history().commandCount(), steps + 2);
+
+    // a property that went shows no picture, and nor does an editor without one
+    p.history().undo();
+    editor->showValue();
+    ASSERT_EQ(U(vork::String(editor->edit()->getValue())), "dial.png");
+    property->detach();
+    editor->showValue();
+    EXPECT_EQ(U(vork::String(editor->edit()->getValue())), "");
+    auto* without = new GraphicPropertyEditor(frame, nullptr, p.sharedSetup());
+    EXPECT_EQ(U(vork::String(without->edit()->getValue())), "");
     frame->Destroy();
 }
 
