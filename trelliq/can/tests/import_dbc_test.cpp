@@ -13,6 +13,7 @@
 #include "trelliq/can/import_tree_models.h"
 #include "trelliq/setup/setup_channel.h"
 #include "vork/signals/guarded.h"
+#include "vork/widgets/icon.h"
 
 using namespace cantest;
 
@@ -165,6 +166,26 @@ TEST(ImportDbcTree, FillSortsAndNamesLines)
     EXPECT_EQ(model->rowCount(), 1);
     EXPECT_EQ(model->signalLineCount(), 0);
     EXPECT_TRUE(text(model->path()).find("empty.dbc") != std::string::npos);
+}
+
+TEST(ImportDbcTree, EachLineShowsTheIconOfItsKind)
+{
+    auto model = openText(kSmall);
+    ImportDbcTreeNode* network = model->root()->children[0].get();
+    ImportDbcTreeNode* engine = child(network, "Engine");
+    ASSERT_TRUE(engine);
+    ImportDbcTreeNode* message = child(engine, "Engine1 (0x100)");
+    ASSERT_TRUE(message);
+    ImportDbcTreeNode* signal = child(message, "Rpm");
+    ASSERT_TRUE(signal);
+    const std::pair<ImportDbcTreeNode*, const char*> lines[] = { { network, "can-bus.png" },
+        { engine, "can-node.png" }, { message, "can-message.png" }, { signal, "can-signal.png" } };
+    for (const auto& [line, icon] : lines) {
+        SCOPED_TRACE(icon);
+        vork::gui::wx::Icon shown;
+        ASSERT_TRUE(model->data(model->indexOf(line), vork::RoleIcon).getIcon(shown));
+        EXPECT_EQ(text(shown.name()), icon);
+    }
 }
 
 TEST(ImportDbcTree, LinesSortAsUtf16TextDoes)

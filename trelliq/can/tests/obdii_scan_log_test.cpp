@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vork/base/exception.h"
+
 #include <cstring>
 #include <stdexcept>
 
@@ -97,6 +99,18 @@ TEST(ObdiiScanLog, PortsEcuIdsAndSupportOfBothVersions)
     // PIDs that report support (multiples of 32) get no line
     const auto ports = read(scanLog("01v02", { { 500, { { 0xFD00, { 0x0C, 0x20, 0x40, 0x41 } } } } }));
     EXPECT_EQ(listedPids(*ports[0]->ecus[0]), (std::vector<int> { 0x0C, 0x41 }));
+}
+
+TEST(ObdiiScanLog, ALogListsAtMostThreePorts)
+{
+    const Port port { 500, { { 0xFD00, { 0x0C } } } };
+    EXPECT_EQ(read(scanLog("01v02", { port, port, port })).size(), 3u);
+    try {
+        read(scanLog("01v02", { port, port, port, port }));
+        ADD_FAILURE() << "four ports were read";
+    } catch (const vork::Exception& e) {
+        EXPECT_EQ(vork::toUtf8(e.message()), "OBDII log file is not valid.");
+    }
 }
 
 } // namespace

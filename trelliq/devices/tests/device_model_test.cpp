@@ -15,6 +15,7 @@
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/settings.h>
 
 namespace {
 
@@ -293,6 +294,45 @@ TEST_F(DeviceModelTest, ARowPastTheEndPaintsOnlyTheBackground)
             EXPECT_EQ(wxColour(image.GetRed(at.x, at.y), image.GetGreen(at.x, at.y), image.GetBlue(at.x, at.y)),
                 wxColour(background.Red(), background.Green(), background.Blue()));
     }
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+// The placeholder row's text is grey; a display's row is in the grid's text colour.
+TEST_F(DeviceModelTest, OnlyADisplaysRowIsWrittenInTheTextColour)
+{
+    vork::gui::wx::testing::ThemeScope light(0);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Displays", wxDefaultPosition, wxSize(360, 260));
+    auto* grid = new vork::gui::wx::ModelGrid(frame, 0);
+    grid->setModel(model.get());
+    const auto renderer = model->createRenderer();
+    const int height = model->rowHeight(grid);
+    auto countOf = [&](const wxColour& wanted) {
+        wxBitmap bitmap(300, height, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            vork::gui::wx::GridCellPaintContext cell(grid, dc, wxRect(0, 0, 300, height), 0, 0, 0);
+            renderer->paint(cell);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int count = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                count += image.GetRed(x, y) == wanted.Red() && image.GetGreen(x, y) == wanted.Green()
+                    && image.GetBlue(x, y) == wanted.Blue();
+        return count;
+    };
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    const wxColour text = grid->textColour().colour();
+    ASSERT_NE(grey, text);
+    ASSERT_FALSE(model->at(0)->isDevice());
+    EXPECT_GT(countOf(grey), 0) << "the placeholder";
+    EXPECT_EQ(countOf(text), 0);
+    plug(0x001D, "1-1");
+    refreshNow();
+    ASSERT_TRUE(model->at(0)->isDevice());
+    EXPECT_GT(countOf(text), 0) << "a display";
+    EXPECT_EQ(countOf(grey), 0);
     frame->Destroy();
     qor::testing::pumpFor(20);
 }

@@ -174,6 +174,15 @@ TEST(DisplayDriver, IsLogEmptyAsksTheConcreteDriver)
     EXPECT_EQ(error3.message, vork::String("x"));
 }
 
+TEST(LogRun, TwelveLittleEndianBytes)
+{
+    const std::uint8_t bytes[] = { 1, 2, 3, 4, 5, 6, 0x78, 0x56, 0x34, 0x92, 0xCD, 0xAB, 0xEE };
+    const Display::LogRun run = Display::LogRun::fromBytes(bytes);
+    EXPECT_EQ(run.stamp, (std::array<std::uint8_t, 6> { 1, 2, 3, 4, 5, 6 }));
+    EXPECT_EQ(run.offset, 0x92345678u);
+    EXPECT_EQ(run.length, 0xABCDu);
+}
+
 TEST(DisplayVariant, ParseAndOrder)
 {
     struct Case

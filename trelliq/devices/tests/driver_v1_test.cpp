@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 using platform::usb::sim::Bytes;
@@ -207,6 +209,14 @@ TEST_F(DriverV1Test, DeviceInformation)
     Bytes record(100, 0);
     record[0] = 7;                          // logging version
     record[2] = 0x34, record[3] = 0x12;     // serial
+    const std::uint32_t words[] = { 0x00020000, 0x40, 0x01020304 }; // page size, ECC size, life timer
+    for (std::size_t w = 0; w < 3; ++w)
+        for (std::size_t b = 0; b < 4; ++b)
+            record[4 + 4 * w + b] = static_cast<std::uint8_t>(words[w] >> (8 * b));
+    const double odometer = 1234.5;
+    std::memcpy(record.data() + 16, &odometer, 8);
+    const char version[] = "1X042";
+    std::copy(version, version + 5, record.begin() + 24);
     const char firmware[] = "VX7-APPL1X200";
     std::copy(firmware, firmware + 13, record.begin() + 29);
     display->deviceInfo = record;
@@ -215,6 +225,11 @@ TEST_F(DriverV1Test, DeviceInformation)
     EXPECT_EQ(display->pendingReply(), 58u); // 42 of the 100 bytes were read
     EXPECT_EQ(info.loggingVersion, 7u);
     EXPECT_EQ(info.serialNumber, 0x1234u);
+    EXPECT_EQ(info.pageSize, 0x00020000u);
+    EXPECT_EQ(info.eccSize, 0x40u);
+    EXPECT_EQ(info.lifeTimer, 0x01020304u);
+    EXPECT_EQ(info.odometer, 1234.5);
+    EXPECT_EQ(info.version, "1X042");
     EXPECT_EQ(info.firmware, "VX7-APPL1X200");
     EXPECT_EQ(info.firmwareName(), "VX7-APPL");
     EXPECT_EQ(info.firmwareVersion().second, 200);

@@ -379,6 +379,37 @@ TEST_F(TextGauge, ModesAsStored)
     EXPECT_EQ(both.valueColourMode(), ValueColourMode::Alarm);
 }
 
+TEST_F(TextGauge, EachJustifyAndDirectionNameStoresItsOwnCode)
+{
+    auto t = text();
+    t->addJustifyProperty(t->properties());
+    t->addDirectionProperty(t->properties());
+    struct Case
+    {
+        const char* property;
+        const char* name;
+        std::uint16_t vid;
+        int code;
+    };
+    const Case cases[] = {
+        { "gauge/textJustify", "Centre", VID_JUSTIFY, 1 },
+        { "gauge/textJustify", "Right", VID_JUSTIFY, 2 },
+        { "gauge/textJustify", "Left", VID_JUSTIFY, 0 },
+        { "gauge/textDirection", "Up", VID_DIRECTION, 2 },
+        { "gauge/textDirection", "Left", VID_DIRECTION, 1 },
+        { "gauge/textDirection", "Down", VID_DIRECTION, 3 },
+        { "gauge/textDirection", "Right", VID_DIRECTION, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.property) + " " + c.name);
+        auto property = t->properties().find(vork::String(c.property));
+        ASSERT_TRUE(property);
+        property->setValueText(vork::String(c.name));
+        EXPECT_EQ(t->item()->getValueT<std::uint8_t>(c.vid, 9), c.code);
+        EXPECT_EQ(U(property->valueText()), c.name) << "read back";
+    }
+}
+
 TEST_F(TextGauge, LimitAndNormal)
 {
     auto t = text();

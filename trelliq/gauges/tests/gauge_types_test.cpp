@@ -105,6 +105,13 @@ TEST_P(GaugeTypes, IsMadeWithItsClassIconSizeAndTheValuesTheDisplayReads)
         }
     }
 
+    if (const auto* plain = dynamic_cast<const PlainGauge*>(gauge.get())) {
+        // a new gauge takes the page's line and background colours (fills differ by type)
+        ASSERT_NE(p.page().lineColour(), p.page().backgroundColour());
+        EXPECT_EQ(plain->lineColour(), p.page().lineColour());
+        EXPECT_EQ(plain->backgroundColour(), p.page().backgroundColour());
+    }
+
     const std::set<std::string> keys = propertyKeysOf(*gauge);
     EXPECT_TRUE(keys.count("gauge/name"));
     EXPECT_TRUE(keys.count("gauge/left") && keys.count("gauge/top"));
@@ -295,6 +302,41 @@ TEST(GaugeTypeValues, BadValuesAreRefusedAndChangeNothing)
         EXPECT_EQ(refusal.rfind(c.reason, 0), 0u) << "refused with: " << refusal;
         EXPECT_EQ(property->valueText(), before);
         EXPECT_EQ(p.history().commandCount(), steps) << "no undo step";
+    }
+}
+
+TEST(GaugeTypeValues, AFlagIsStoredAsOneWhenTickedAndZeroWhenNot)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t code;
+        const char* key;
+        std::uint16_t vid;
+    };
+    const Case cases[] = {
+        { "warning without a border", 12, "gauge/Warning/borderless", VID_BORDERLESS },
+        { "round limiter lights", 8, "gauge/Limiter/circularLights", VID_BOOL },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(c.code, { 10, 10, 30, 30 });
+        }
+        ASSERT_NE(gauge, nullptr);
+        gauge->rebuildProperties();
+        GaugeProperty* property = gauge->properties().find(vork::String(c.key));
+        ASSERT_NE(property, nullptr);
+        const auto* plain = dynamic_cast<const PlainGauge*>(gauge.get());
+        ASSERT_NE(plain, nullptr);
+        for (const bool on : { true, false, true }) {
+            SCOPED_TRACE(on);
+            property->setValueText(vork::String(on ? "true" : "false"));
+            EXPECT_EQ(plain->number(c.vid, -1.0), on ? 1.0 : 0.0);
+        }
     }
 }
 

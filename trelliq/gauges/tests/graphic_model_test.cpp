@@ -309,6 +309,41 @@ TEST_F(Pictures, ASelectorWhoseChannelWentTakesNoPicture)
     EXPECT_FALSE(input->graphicForValue(0.0).get());
 }
 
+TEST_F(Pictures, ASelectorsOwnSensorIsACopyWhileAnotherOutputSharesIt)
+{
+    auto first = selector({ 0, 1 });
+    const SetupItemPtr shared = first->sensorItem();
+    ASSERT_TRUE(shared);
+    SetupItemPtr other;
+    {
+        SetupUndoScope scope(*setup, vork::String("second"));
+        other = setup->setupItem()->insertChild(TID_OUTPUT, -1);
+        other->insertUtf16(VID_NAME, vork::String("Other picture"));
+        other->createReference(65, VID_NAME, shared.get());
+    }
+    GraphicSourceInput second(other);
+    SetupUndoScope scope(*setup, vork::String("own"));
+    const SetupItemPtr own = first->ownSensorItem();
+    ASSERT_TRUE(own);
+    EXPECT_NE(own.get(), shared.get()) << "a copy";
+    EXPECT_EQ(own->childCount(TID_GROUP), 2);
+    EXPECT_EQ(first->sensorItem().get(), own.get());
+    EXPECT_EQ(second.sensorItem().get(), shared.get()) << "the other output keeps the first";
+    EXPECT_EQ(first->ownSensorItem().get(), own.get()) << "no second copy";
+    EXPECT_EQ(second.ownSensorItem().get(), shared.get()) << "now its own already";
+}
+
+TEST_F(Pictures, ARemovedSelectorHasNoOwnSensor)
+{
+    auto input = selector({ 0, 1 });
+    {
+        SetupUndoScope scope(*setup, vork::String("remove"));
+        input->setupItem()->remove();
+    }
+    EXPECT_FALSE(input->ownSensorItem());
+    EXPECT_FALSE(GraphicSourceInput(nullptr).ownSensorItem());
+}
+
 TEST_F(Pictures, ChangingTheEntryCountKeepsAtLeastTwo)
 {
     auto pic = add("/p/a.png", filled(2, 2, 9, 9, 9));

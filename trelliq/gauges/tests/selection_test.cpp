@@ -444,6 +444,59 @@ TEST_F(Selection, DepthOrderOfTheSelectedSiblings)
     }
 }
 
+TEST_F(Selection, UndoingADepthStepInsideAGroupRenumbersTheGroupsMembers)
+{
+    auto g = make("G", { 0, 0, 10, 10 });
+    auto j = make("J", { 0, 0, 10, 10 });
+    auto k = make("K", { 0, 0, 10, 10 });
+    auto h = p.group({ j, k });
+    ASSERT_EQ(names(p.root()), (std::vector<std::string> { "G", h->name().utf8_string() }));
+    ASSERT_EQ(names(*h), (std::vector<std::string> { "J", "K" }));
+    const int first = j->depthOrder();
+    EXPECT_EQ(k->depthOrder(), first + 1);
+    sel().clear();
+    sel().add(j);
+    sel().raise();
+    ASSERT_EQ(names(*h), (std::vector<std::string> { "K", "J" }));
+    EXPECT_EQ(k->depthOrder(), first);
+    EXPECT_EQ(j->depthOrder(), first + 1);
+    // only the group's members move back: the tree is numbered again all the same
+    p.history().undo();
+    EXPECT_EQ(names(*h), (std::vector<std::string> { "J", "K" }));
+    EXPECT_EQ(j->depthOrder(), first);
+    EXPECT_EQ(k->depthOrder(), first + 1);
+    p.history().redo();
+    EXPECT_EQ(names(*h), (std::vector<std::string> { "K", "J" }));
+    EXPECT_EQ(k->depthOrder(), first);
+    EXPECT_EQ(j->depthOrder(), first + 1);
+}
+
+TEST_F(Selection, RemovingOneReplacingAndDroppingTheDeleted)
+{
+    auto a = make("A", { 0, 0, 10, 10 });
+    auto b = make("B", { 20, 0, 10, 10 });
+    auto c = make("C", { 40, 0, 10, 10 });
+    sel().addGauges({ a, b, c });
+    EXPECT_TRUE(sel().remove(b));
+    EXPECT_EQ(selectedNames(), (std::vector<std::string> { "A", "C" }));
+    EXPECT_EQ(sel().indexes().size(), 2);
+    EXPECT_EQ(sel().bounds(), (GaugeRect { 0, 0, 50, 10 }));
+    EXPECT_FALSE(sel().remove(b)) << "no longer selected";
+    EXPECT_FALSE(sel().setSelected(nullptr, false));
+    EXPECT_FALSE(sel().setSelection(sel().indexes())) << "the same gauges";
+    EXPECT_TRUE(sel().setSelection(p.model().selectionOf({ b, c })));
+    EXPECT_EQ(selectedNames(), (std::vector<std::string> { "B", "C" }));
+    EXPECT_FALSE(sel().dropDeletedGauges()) << "nothing deleted";
+    {
+        SetupUndoScope macro(p.setup(), vork::String("delete"));
+        b->item()->remove();
+    }
+    ASSERT_TRUE(b->isItemDeleted());
+    sel().dropDeletedGauges();
+    EXPECT_EQ(selectedNames(), (std::vector<std::string> { "C" }));
+    EXPECT_EQ(sel().gauges().size(), 1u);
+}
+
 TEST_F(Selection, DepthOrderChecks)
 {
     auto a = make("A", { 0, 0, 10, 10 });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -30,6 +31,7 @@
 #include "trelliq/screens/gui/property_form.h"
 #include "trelliq/screens/gui/screen_list_popup.h"
 #include "trelliq/setup/screen.h"
+#include "vork/grid/cell_renderer_interface.h"
 #include "vork/grid/model_grid.h"
 #include "vork/grid/tree_grid.h"
 #include "vork/gui/colour_picker.h"
@@ -38,6 +40,7 @@
 #include "vork/gui/ui_action.h"
 #include "vork/settings/settings.h"
 #include "vork/thread/app.h"
+#include "vork/widgets/colour.h"
 #include "vork/widgets/controls.h"
 #include "vork/widgets/text_edit.h"
 #include "vork/widgets/tests/gui_util.h"
@@ -251,6 +254,41 @@ TEST_F(Tiles, OneTilePerTypeOfTheDisplayInItsOrderOnOneRow)
     EXPECT_EQ(panel->currentGaugeType(), 0);
     panel->setSetup(p.sharedSetup());
     EXPECT_EQ(codes(), expected) << "the rows come back for a setup again";
+}
+
+TEST_F(Tiles, AnUnchosenTileIsAnOutlinedFaceAndAChosenOneAHighlight)
+{
+    panel->setSetup(p.sharedSetup());
+    vork::gui::wx::ModelGrid* grid = panel->grid();
+    const wxRect cell(0, 0, 40, 40);
+    const auto paint = [&](int state) {
+        wxBitmap bitmap(cell.width + 2, cell.height, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxBLACK_BRUSH);
+            dc.Clear();
+            vork::gui::wx::GridCellPaintContext context(grid, dc, cell, 0, 0, state);
+            grid->renderer()->paint(context);
+        }
+        return bitmap.ConvertToImage();
+    };
+    const auto at = [](const wxImage& image, int x, int y) {
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    };
+    const auto rgb = [](const wxColour& c) { return wxColour(c.Red(), c.Green(), c.Blue()); };
+    const wxColour outline = rgb(vork::gui::wx::SmartColour(12).colour());
+    const wxColour face = rgb(vork::gui::wx::SmartColour(15).colour());
+    const wxColour highlight = rgb(vork::gui::wx::SmartColour(13).colour());
+    ASSERT_NE(outline, face);
+    ASSERT_NE(highlight, face);
+    const wxImage plain = paint(0);
+    EXPECT_EQ(at(plain, 0, 20), outline) << "the left edge";
+    EXPECT_EQ(at(plain, 20, 0), outline) << "the top edge";
+    EXPECT_EQ(at(plain, 1, 20), face) << "a one-pixel outline";
+    EXPECT_EQ(at(plain, 3, 3), face);
+    const wxImage chosen = paint(vork::gui::wx::CellSelected);
+    EXPECT_EQ(at(chosen, 0, 20), highlight) << "no outline";
+    EXPECT_EQ(at(chosen, 3, 3), highlight);
 }
 
 TEST_F(Tiles, ReturnSpaceAndEnterAddTheChosenTypeOtherKeysDoNot)
@@ -943,6 +981,29 @@ TEST_F(Rows, TheFormPutsLabelsBesideTheirEditorsAndTheFontUnderItsLabel)
         EXPECT_EQ(category->separator->GetSize().y, 1);
     }
     vork::gui::wx::testing::saveScreenshot(shown.frame, "property_form_page");
+    form->setModel(nullptr);
+    form->Destroy();
+}
+
+TEST_F(Rows, FocusingTheFormGoesToTheFirstRowThatTakesInput)
+{
+    auto* form = new PropertyForm(parent);
+    form->SetSize(0, 0, 420, 700);
+    form->setModel(model.get());
+    shown.frame->Raise();
+    form->focusFirstEditor();
+    // the toolkit tells of the focus through the event loop
+    const auto focusedRow = [&]() -> const PropertyForm::PropertyRow* {
+        wxWindow* focus = wxWindow::FindFocus();
+        for (const auto& category : form->categories())
+            for (const auto& row : category->properties)
+                for (wxWindow* w = focus; w; w = w->GetParent())
+                    if (w == row->editor)
+                        return row.get();
+        return nullptr;
+    };
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return focusedRow() != nullptr; }, 10000));
+    EXPECT_EQ(U(focusedRow()->property->name()), "screen/name");
     form->setModel(nullptr);
     form->Destroy();
 }

@@ -247,7 +247,7 @@ TEST_F(Pickers, FileDialogsStartInTheDocumentsFolderThenTheLastOne)
     graphicSettings().setValue(vork::String("GraphicPickerBase/folder"), vork::Variant(vork::String()));
     std::filesystem::create_directories(folder / "elsewhere");
     const vork::String chosen = vork::fromNativePath(folder / "elsewhere" / "pic.png");
-    ChooserScope chooser({ chosen, vork::String(), vork::String() });
+    ChooserScope chooser({ chosen, vork::String(), vork::String(), vork::String() });
     EXPECT_EQ(askImageFileToOpen(vork::String()), chosen);
     EXPECT_TRUE(askImageFileToSave(vork::String()).IsEmpty());
     const vork::String current = writePicture(folder, "here.png", 4, 4);
@@ -262,6 +262,10 @@ TEST_F(Pickers, FileDialogsStartInTheDocumentsFolderThenTheLastOne)
     EXPECT_EQ(U(chooser.requests[1].filter).rfind("PNG (*.png)|*.png;|BMP", 0), 0u);
     EXPECT_EQ(chooser.requests[2].folder, vork::fromNativePath(folder)) << "the current file's folder first";
     EXPECT_EQ(U(chooser.requests[2].fileName), "here.png");
+    askImageFileToOpen(vork::fromNativePath(folder / "gone" / "old.png"));
+    ASSERT_EQ(chooser.requests.size(), 4u);
+    EXPECT_EQ(chooser.requests[3].folder, vork::fromNativePath(folder / "elsewhere"))
+        << "a current file whose folder is gone: the last folder";
 }
 
 TEST(GraphicSettings, TheirOwnStoreNeverWritesTheSettingsFile)
@@ -374,6 +378,21 @@ protected:
     }
     vork::GuardedPtr<GraphicSource> source;
 };
+
+TEST_F(Resizing, TheSettingsStandInOneColumnRightOfTheirLabels)
+{
+    GraphicResizeDialog* dialog = open(200, 100, 100, 100);
+    dialog->Layout();
+    wxWindow* const column[] = { dialog->autoFitBox(), dialog->aspectBox(), dialog->scaleXBox(), dialog->scaleYBox(),
+        dialog->offsetXBox(), dialog->offsetYBox(), dialog->colourPicker() };
+    const int x = column[0]->GetPosition().x;
+    EXPECT_GT(x, 0) << "labels go left of the column";
+    for (std::size_t i = 1; i < std::size(column); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(column[i]->GetPosition().x, x);
+        EXPECT_GT(column[i]->GetPosition().y, column[i - 1]->GetPosition().y) << "one per line";
+    }
+}
 
 TEST_F(Resizing, AutoFitKeepsTheAspectRatioOverTransparency)
 {
@@ -572,6 +591,16 @@ TEST(GraphicPropertyEditors, APickSetsTheBackgroundAsOneUndoStep)
     editor->clear();
     EXPECT_FALSE(gauge->background.graphic());
     EXPECT_EQ(p.history().commandCount(), steps + 2);
+
+    // a property that went shows no picture, and nor does an editor without one
+    p.history().undo();
+    editor->showValue();
+    ASSERT_EQ(U(vork::String(editor->edit()->getValue())), "dial.png");
+    property->detach();
+    editor->showValue();
+    EXPECT_EQ(U(vork::String(editor->edit()->getValue())), "");
+    auto* without = new GraphicPropertyEditor(frame, nullptr, p.sharedSetup());
+    EXPECT_EQ(U(vork::String(without->edit()->getValue())), "");
     frame->Destroy();
 }
 

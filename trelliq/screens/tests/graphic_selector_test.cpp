@@ -99,6 +99,26 @@ TEST_F(Selectors, TheDefaultRowShowsDashesAndCannotBeEdited)
     EXPECT_EQ(model->flags(model->index(9, 0)), 0u) << "no row";
 }
 
+TEST_F(Selectors, HeadersAndCellValuesByRole)
+{
+    for (int column = 0; column < model->columnCount(); ++column) {
+        SCOPED_TRACE(column);
+        const vork::ModelIndex header = model->index(0, column);
+        EXPECT_EQ(U(model->headerData(header, vork::RoleDisplay).toString()), U(model->columnTitle(column)));
+        EXPECT_EQ(vork::isBlank(model->headerData(header, vork::RoleAltText)), column != Column::MaxDuration)
+            << "only Max Duration explains itself";
+    }
+    {
+        SetupUndoScope scope(*s.setup, vork::String("duration"));
+        entry(2)->insertValueT<double>(VID_DURATION, 4.5);
+    }
+    EXPECT_DOUBLE_EQ(model->data(model->index(2, Column::ChannelValue), vork::RoleSourceValue).toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(model->data(model->index(2, Column::MaxDuration), vork::RoleSourceValue).toDouble(), 4.5);
+    EXPECT_EQ(U(model->data(model->index(2, Column::ChannelValue), vork::RoleDisplay).toString()), cell(2, Column::ChannelValue));
+    EXPECT_TRUE(vork::isBlank(model->data(model->index(2, Column::GraphicColumn), vork::RoleSourceValue))) << "no number";
+    EXPECT_TRUE(vork::isBlank(model->data(model->index(9, Column::ChannelValue), vork::RoleDisplay))) << "no row";
+}
+
 TEST_F(Selectors, BlinkingWritesBothTimesAsOneStep)
 {
     {

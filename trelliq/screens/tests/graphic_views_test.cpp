@@ -263,8 +263,14 @@ TEST_F(Views, GridRowsFollowTheWidth)
     EXPECT_EQ(int(grid->rowAxis()->defaultSize()), 300);
     grid->GetScrollPixelsPerUnit(&px, &py);
     EXPECT_EQ(py, 37);
+    // selection indexes of the grid name rows of the source model
+    const vork::ModelIndex second = grid->model()->index(1, 0);
+    EXPECT_EQ(grid->sourceRow(second), 1);
+    EXPECT_EQ(grid->sourceRow(grid->model()->index(0, 0)), 0);
+    EXPECT_EQ(grid->sourceRow(vork::ModelIndex()), -1);
     grid->setGraphicModel(nullptr);
     EXPECT_EQ(grid->model(), nullptr);
+    EXPECT_EQ(grid->sourceRow(second), -1) << "no model";
 }
 
 TEST_F(Views, RendererDrawsThumbnailsAndTheSelectorBadge)
@@ -301,6 +307,10 @@ TEST_F(Views, RendererDrawsThumbnailsAndTheSelectorBadge)
     };
     const wxImage picture = cellImage(0);
     EXPECT_EQ(pixel(picture, 75, 50), wxColour(40, 160, 90)) << "the thumbnail in the middle";
+    const wxColour pictureBackground = pixel(picture, 149, 99);
+    for (int y = 5; y < 17; ++y)
+        for (int x = 5; x < 17; ++x)
+            ASSERT_EQ(pixel(picture, x, y), pictureBackground) << "no badge on a picture: " << x << "," << y;
     const wxImage badge = cellImage(1);
     const wxColour background = pixel(badge, 149, 99);
     bool badgeSeen = false;

@@ -9,6 +9,8 @@
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
+#include <wx/dataobj.h>
+#include <wx/dcmirror.h>
 #include <wx/frame.h>
 #include <wx/log.h>
 #include <wx/settings.h>
@@ -27,6 +29,8 @@
 #include "trelliq/gauges/gauge_selection.h"
 #include "trelliq/gauges/page_properties.h"
 #include "trelliq/gauges/prop_info.h"
+#include "vork/gui/custom_dialog.h"
+#include "vork/gui/drag_drop.h"
 #include "vork/gui/menu.h"
 #include "vork/gui/ui_action.h"
 #include "vork/settings/settings.h"
@@ -477,6 +481,38 @@ TEST_F(Canvas, ResizingFromTheTopPastTheBottomLeavesOnePixel)
     EXPECT_EQ(p.history().commandCount(), steps);
 }
 
+TEST_F(Canvas, CornerHandlesMoveTheirTwoEdgesAndKeepTheOthers)
+{
+    attach();
+    panel->setScale(1.0);
+    struct Case
+    {
+        const char* name;
+        int handle;
+        wxPoint by;
+        GaugeRect expected;
+    };
+    const Case cases[] = {
+        { "top left, out", 4, { -10, -6 }, { 30, 34, 40, 36 } },
+        { "top left, past the other corner", 4, { 50, 45 }, { 69, 69, 1, 1 } },
+        { "bottom right, out", 6, { 8, 4 }, { 40, 40, 38, 34 } },
+        { "bottom right, past the other corner", 6, { -50, -45 }, { 40, 40, 1, 1 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto a = make("A", { 40, 40, 30, 30 });
+        sel().clear();
+        sel().add(a);
+        sel().setSnapSettings(false, 5);
+        panel->refresh();
+        const wxRect handle = panel->handles().handles()[c.handle].rect;
+        const wxPoint start(handle.x + 3, handle.y + 3);
+        drag(start, { { start.x + c.by.x / 2, start.y + c.by.y / 2 }, { start.x + c.by.x, start.y + c.by.y } });
+        EXPECT_EQ(a->rect(), c.expected);
+        EXPECT_EQ(p.lastUndoText(), "Resize Gauges");
+    }
+}
+
 TEST_F(Canvas, KeyboardNudges)
 {
     attach();
@@ -698,6 +734,60 @@ TEST_F(Canvas, ADroppedGaugeTypeIsAddedAtTheDropPoint)
     EXPECT_EQ(sel().first()->rect().topLeft(), (GaugePoint { 100, 100 }));
 }
 
+// Dragged text, as a gauge palette offers it.
+class TextDragSource final : public vork::gui::wx::IDragSource
+{
+public:
+    explicit TextDragSource(const char* text) : data_(wxString::FromUTF8(text)) { }
+    void dragFinished(bool) override { }
+    wxDataObject* getDataObject() override { return &data_; }
+
+private:
+    wxTextDataObject data_;
+};
+
+TEST_F(Canvas, ACreateGaugeTextIsAcceptedAndDroppedWhereThePointerIs)
+{
+    attach();
+    panel->setScale(1.0);
+    panel->setViewOffset(0, 0);
+    p.model().setGaugeMaker([](GaugeModel& model, SetupItemPtr item, std::uint16_t code) -> std::shared_ptr<Gauge> {
+        if (code != 6)
+            return nullptr;
+        return std::make_shared<TestGauge>(model, std::move(item), code);
+    });
+    const wxPoint window(60, 50);
+    const wxPoint page = panel->toPage(window);
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+        bool added;
+    };
+    const Case cases[] = {
+        { "<tq:create_gauge type=\"6\"/>", true, true },
+        { "<tq:create_gauge type=\"99\"/>", true, false }, // a type without a class
+        { "plain text", false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextDragSource source(c.text);
+        DragState state;
+        state.source = &source;
+        state.position = panel->ClientToScreen(window);
+        vork::gui::wx::DragDropEvent query(vork::gui::wx::EVT_DRAG_QUERY, &state);
+        panel->ProcessWindowEvent(query);
+        EXPECT_EQ(query.getResult(), c.accepted ? wxDragCopy : wxDragNone);
+        const int before = p.root().childCount();
+        vork::gui::wx::DragDropEvent drop(vork::gui::wx::EVT_DRAG_DROP, &state);
+        panel->ProcessWindowEvent(drop);
+        EXPECT_EQ(drop.getResult(), c.added ? wxDragCopy : wxDragNone);
+        ASSERT_EQ(p.root().childCount(), before + (c.added ? 1 : 0));
+        if (c.added)
+            EXPECT_EQ(sel().last()->rect().topLeft(), (GaugePoint { page.x, page.y }));
+    }
+}
+
 TEST_F(Canvas, AnAddedTypeGoesInTheMiddleThenUnderTheLastSelectedGaugeAndClearingTakesAll)
 {
     attach();
@@ -807,14 +897,28 @@ TEST_F(Canvas, WholeNumberZoomsShowPagePixelsAsSquaresAndFollowChanges)
     {
         const char* name;
         double scale;
+        bool plainDc;
     };
-    const Case cases[] = { { "zoom 2", 2.0 }, { "zoom 3", 3.0 }, { "zoom 2.5 (scaled draw)", 2.5 } };
+    const Case cases[] = { { "zoom 2", 2.0, false }, { "zoom 3", 3.0, false }, { "zoom 2.5 (scaled draw)", 2.5, false },
+        { "zoom 2, a DC without a native context", 2.0, true }, { "zoom 3, a DC without a native context", 3.0, true } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         panel->setScale(c.scale);
         panel->setViewOffset(10, 10);
         const wxRect r = panel->toWindow(a->rect());
-        wxImage image = panel->renderToBitmap().ConvertToImage();
+        const auto render = [&] {
+            if (!c.plainDc)
+                return panel->renderToBitmap().ConvertToImage();
+            const wxSize size = panel->GetClientSize();
+            wxBitmap bitmap(size.x, size.y, 24);
+            {
+                wxMemoryDC memory(bitmap);
+                wxMirrorDC plain(memory, false); // draws through the memory DC, with no context of its own
+                panel->render(plain);
+            }
+            return bitmap.ConvertToImage();
+        };
+        wxImage image = render();
         const auto at = [&image](int x, int y) {
             return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
         };
@@ -828,7 +932,7 @@ TEST_F(Canvas, WholeNumberZoomsShowPagePixelsAsSquaresAndFollowChanges)
         }
         panel->refresh();
         const wxRect moved = panel->toWindow(a->rect());
-        image = panel->renderToBitmap().ConvertToImage();
+        image = render();
         EXPECT_EQ(at(moved.x + 1, moved.y + 1), red) << "drawn where it went";
         EXPECT_NE(at(r.x + 1, r.y + 1), red) << "gone from where it was";
         {
@@ -1057,6 +1161,15 @@ TEST_F(Editor, PagesStepInOrder)
     EXPECT_EQ(editor->canvas().currentPage(), numbers[1]);
     EXPECT_EQ(editor->pageButton()->GetLabel().ToStdString(),
         vork::toUtf8(Screen::displayName(page.setup(), numbers[1])));
+    // the wheel over the page button: a notch back is the page before, part notches add up
+    editor->onPageButtonWheel(60, 120);
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[1]) << "half a notch";
+    editor->onPageButtonWheel(60, 120);
+    EXPECT_EQ(editor->canvas().currentPage(), numbers.front());
+    editor->onPageButtonWheel(-120, 120);
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[1]);
+    editor->onPageButtonWheel(-120, 0);
+    EXPECT_EQ(editor->canvas().currentPage(), numbers[1]) << "a wheel without a notch size";
     editor->setSetup(nullptr);
 }
 

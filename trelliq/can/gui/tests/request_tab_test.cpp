@@ -12,6 +12,7 @@
 #include "trelliq/setup/setup_undo_scope.h"
 #include "setupvocab/vocabulary.h"
 #include "vork/grid/generic_model_editor.h"
+#include "vork/gui/tests/dialog_answerer.h"
 #include "vork/grid/model_grid.h"
 #include "vork/model/sort_proxy.h"
 #include "vork/widgets/combo_box.h"
@@ -207,6 +208,26 @@ TEST_F(RequestFixture, ClearPortAndPorts)
     const int steps = host.doc.steps();
     tab->clearPort();
     EXPECT_EQ(host.doc.steps(), steps);
+}
+
+TEST(RespondToQuestion, OkAnswersTheIdShownAndCancelAnswersNo)
+{
+    struct Case
+    {
+        const char* name;
+        int button;
+        bool ok;
+    };
+    const Case cases[] = { { "ok", wxID_OK, true }, { "cancel", wxID_CANCEL, false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::gui::wx::testing::DialogAnswerer answer(std::string("respond-to-") + c.name,
+            [&c](wxDialog* d) { EXPECT_TRUE(vork::gui::wx::testing::clickButton(d, c.button)); });
+        const auto [ok, id] = RespondToDialog::ask(nullptr, 0x7E8);
+        EXPECT_EQ(answer.count(), 1);
+        EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(id, 0x7E8u);
+    }
 }
 
 } // namespace

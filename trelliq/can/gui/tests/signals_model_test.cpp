@@ -326,8 +326,21 @@ TEST_F(ModelFixture, ObdiiColumns)
     EXPECT_EQ(obdii->columnCount(), 2);
     EXPECT_EQ(utf8(obdii->columnTitle(0)), "OBDII Signal");
     EXPECT_EQ(utf8(obdii->text(obdii->index(0, 1), vork::RoleDisplay)), "Slow");
-    s.setRequestRate(0);
-    EXPECT_EQ(utf8(obdii->text(obdii->index(0, 1), vork::RoleDisplay)), "Fast");
+    const std::pair<int, const char*> rates[] = { { 3, "Very Slow" }, { 1, "Medium" }, { 2, "Slow" }, { 0, "Fast" } };
+    for (const auto& [rate, name] : rates) {
+        SCOPED_TRACE(name);
+        s.setRequestRate(static_cast<std::uint8_t>(rate));
+        EXPECT_EQ(utf8(obdii->text(obdii->index(0, 1), vork::RoleDisplay)), name);
+    }
+    wxWindow* editor
+        = obdii->createEditor(host.frame, obdii.get(), obdii->index(0, 1), vork::EditorAlignment(), &recorder);
+    auto* box = dynamic_cast<wxComboBox*>(editor);
+    ASSERT_TRUE(box);
+    std::vector<std::string> choices;
+    for (unsigned i = 0; i < box->GetCount(); ++i)
+        choices.push_back(box->GetString(i).utf8_string());
+    EXPECT_EQ(choices, (std::vector<std::string> { "Fast", "Medium", "Slow", "Very Slow" })) << "in rate order";
+    editor->Destroy();
     EXPECT_EQ(obdii->data(obdii->index(0, 0), vork::RoleFieldNumber).toInt64(), 12);
 }
 

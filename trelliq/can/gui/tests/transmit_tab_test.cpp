@@ -270,6 +270,50 @@ TEST_F(TransmitFixture, InsertingAfterTheSelectedSignal)
     vork::gui::wx::testing::saveScreenshot(host.frame, "can_transmit_tab");
 }
 
+TEST_F(TransmitFixture, RemoveDeletesTheSelectedMessagesOrSignalsAndKeepsTheRowCurrent)
+{
+    for (int i = 0; i < 4; ++i)
+        message();
+    std::vector<SetupItemPtr> items;
+    for (const CanTransmitMsg& m : tab->messageModel().elements())
+        items.push_back(m.item);
+    ASSERT_EQ(items.size(), 4u);
+    const auto shownItems = [&] {
+        std::vector<SetupItemPtr> out;
+        for (const CanTransmitMsg& m : tab->messageModel().elements())
+            out.push_back(m.item);
+        return out;
+    };
+    cangui::selectCell(*tab->messageGrid(), tab->messageGrid()->model()->index(0, 0));
+    tab->deleteMessages();
+    EXPECT_EQ(host.doc.lastUndo(), "Delete CAN transmit messages");
+    EXPECT_EQ(shownItems(), (std::vector<SetupItemPtr> { items[1], items[2], items[3] }));
+    EXPECT_EQ(cangui::currentBaseIndex(*tab->messageGrid()).row(), 0) << "the next message takes the first row";
+    cangui::selectCell(*tab->messageGrid(), tab->messageGrid()->model()->index(1, 0));
+    tab->deleteMessages();
+    EXPECT_EQ(shownItems(), (std::vector<SetupItemPtr> { items[1], items[3] }));
+    EXPECT_EQ(cangui::currentBaseIndex(*tab->messageGrid()).row(), 1) << "the next message takes the row";
+    // the last row goes: no row there to make current
+    tab->deleteMessages();
+    EXPECT_EQ(shownItems(), (std::vector<SetupItemPtr> { items[1] }));
+
+    CanTransmitMsg kept = tab->messageModel().at(0);
+    kept.addSignal(-1);
+    kept.addSignal(0);
+    pass();
+    cangui::selectCell(*tab->messageGrid(), tab->messageGrid()->model()->index(0, 0));
+    tab->reloadSignals();
+    ASSERT_EQ(tab->signalModel().rowCount(), 2);
+    const SetupItemPtr second = tab->signalModel().at(1).item;
+    cangui::selectCell(*tab->signalGrid(), tab->signalGrid()->model()->index(0, 0));
+    tab->deleteSignals();
+    EXPECT_EQ(host.doc.lastUndo(), "Delete CAN transmit signals");
+    ASSERT_EQ(tab->signalModel().rowCount(), 1);
+    EXPECT_EQ(tab->signalModel().at(0).item.get(), second.get());
+    EXPECT_EQ(cangui::currentBaseIndex(*tab->messageGrid()).row(), 0) << "the message stays current";
+    EXPECT_EQ(tab->messageModel().rowCount(), 1);
+}
+
 TEST_F(TransmitFixture, GpsiTwiceOnOnePortWarnsAndAddsNothing)
 {
     EXPECT_TRUE(tab->gpsiButton()->IsShown());

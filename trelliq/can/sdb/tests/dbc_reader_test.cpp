@@ -148,6 +148,7 @@ TEST(DbcReader, AttributesAndValueTables)
 {
     const std::string text = "BO_ 100 M: 8 N\n"
                              " SG_ Gear : 0|8@1+ (1,0) [0|0] \"\" X\n"
+                             " SG_ Speed : 8|64@1+ (1,0) [0|0] \"\" X\n"
                              "BO_ 200 Other: 8 N\n"
                              "BA_ \"GenSigStartValue\" SG_ 100 Gear 7;\n" // before its definition
                              "BA_DEF_DEF_ \"Early\" 1;\n" // default before its definition: skipped
@@ -158,11 +159,13 @@ TEST(DbcReader, AttributesAndValueTables)
                              "BA_DEF_ BU_ \"Hex\" HEX 0 255;\n"
                              "BA_DEF_DEF_ \"Kind\" B;\n"
                              "BA_ \"Kind\" BO_ 100 \"C\";\n"
+                             "BA_ \"Kind\" BO_ 200 1;\n" // a plain value: the text up to the semicolon
                              "BA_ \"BusType\" \"CAN\";\n" // network value after a message value
                              "BA_ \"GenMsgCycleTime\" BO_ 200 250;\n" // no definition
                              "BA_ \"DBName\" \"Powertrain\";\n"
                              "VAL_ 100 gear 3 \"Three\" 2 \"Two\" -1 \"Bad\" 0 \"Zero\" ;\n"
-                             "SIG_VALTYPE_ 100 Gear : 1;\n";
+                             "SIG_VALTYPE_ 100 Gear : 1;\n"
+                             "SIG_VALTYPE_ 100 Speed : 2;\n"; // a double
     auto db = read(text);
     ASSERT_TRUE(db);
     auto net = db->networkAt(0);
@@ -173,6 +176,7 @@ TEST(DbcReader, AttributesAndValueTables)
     EXPECT_TRUE(gear.hasStartValue);
     EXPECT_DOUBLE_EQ(gear.startValue, 7);
     EXPECT_EQ(gear.valueType, 1);
+    EXPECT_EQ(signalOf(db, 0, 1).valueType, 2);
     ASSERT_EQ(gear.valueTable.size(), 2u) << "a negative value ends the table";
     EXPECT_EQ(gear.valueTable[0].value, 3);
     EXPECT_EQ(gear.valueTable[1].text, "Two");
@@ -192,6 +196,8 @@ TEST(DbcReader, AttributesAndValueTables)
     ASSERT_TRUE(bus);
     EXPECT_EQ(bus->text, "CAN");
     EXPECT_EQ(net->frameAt(1)->cycleTime(), 250);
+    ASSERT_EQ(net->frameAt(1)->attributes().size(), 1u);
+    EXPECT_EQ(net->frameAt(1)->attributes()[0].text, "1");
     EXPECT_EQ(m->cycleTime(), -1);
 }
 

@@ -16,7 +16,9 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/log.h>
+#include <wx/mstream.h>
 
+#include <deque>
 #include <filesystem>
 
 #include "platform/ui/scripted_ui.h"
@@ -33,6 +35,7 @@
 #include "trelliq/screens/library/tests/source_fixture.h"
 #include "trelliq/setup/screen.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "vork/grid/cell_renderer_interface.h"
 #include "vork/grid/model_grid.h"
 #include "vork/gui/throbber.h"
 #include "vork/model/hide_proxy.h"
@@ -42,6 +45,7 @@
 #include "vork/settings/settings_property.h"
 #include "vork/shell/gui/file_address_bar.h"
 #include "vork/shell/shell_path.h"
+#include "vork/thread/app.h"
 #include "vork/undo/command_history.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/controls.h"
@@ -468,6 +472,93 @@ TEST_F(Panel, TheTagPopupIsSizedByItsRowsAndTicksAllTags)
     popup->onEnabledToggled(true);
     EXPECT_TRUE(selector->state().enabled) << "the popup's change reaches the selector's state";
     vork::gui::wx::testing::saveScreenshot(popup, "library_tag_popup");
+    popup->dismiss();
+}
+
+// The program's row icons of the tag filter, each a plain square of its own colour here.
+const wxColour untaggedIconColour(230, 20, 20);
+const wxColour tagIconColour(20, 20, 230);
+
+void addRowIcons()
+{
+    static std::deque<std::string> kept; // the index points at the bytes
+    if (!kept.empty())
+        return;
+    const std::pair<const char*, wxColour> icons[] = { { "radio-unchecked.png", untaggedIconColour },
+        { "label.png", tagIconColour } };
+    for (const auto& [name, colour] : icons) {
+        wxImage image(16, 16);
+        image.SetRGB(wxRect(0, 0, 16, 16), colour.Red(), colour.Green(), colour.Blue());
+        wxMemoryOutputStream out;
+        image.SaveFile(out, wxBITMAP_TYPE_PNG);
+        kept.emplace_back(out.GetLength(), '\0');
+        out.CopyTo(kept.back().data(), kept.back().size());
+        vork::gui::wx::theApp->resources().add({ "png", name, 100, kept.back().data(), kept.back().size() });
+    }
+}
+
+// Pixels of exactly that colour in the rectangle.
+int pixelsOf(const wxImage& image, const wxColour& colour, const wxRect& area)
+{
+    int count = 0;
+    for (int y = area.y; y < area.GetBottom() + 1; ++y)
+        for (int x = area.x; x < area.GetRight() + 1; ++x)
+            count += image.GetRed(x, y) == colour.Red() && image.GetGreen(x, y) == colour.Green()
+                && image.GetBlue(x, y) == colour.Blue();
+    return count;
+}
+
+TEST_F(Panel, EachTagRowShowsTheIconOfItsKindAndItsCountInTheMiddleOfTheRow)
+{
+    ASSERT_NE(vork::gui::wx::theApp, nullptr);
+    addRowIcons();
+    ScreenLibraryPanel* panel = make(0);
+    auto tagged = item("t", "/lib/a.vxscreen", 1);
+    tagged->data_.tags = S("Door");
+    auto favourite = item("f", "/lib/a.vxscreen", 2);
+    favourite->data_.favourite = true;
+    source->items = { tagged, favourite, item("u", "/lib/a.vxscreen", 3) };
+    panel->setSource(source);
+    TagsFilterSelector* selector = panel->tagFilterSelector();
+    selector->openPopup();
+    TagsFilterPopup* popup = selector->popup();
+    ASSERT_NE(popup, nullptr);
+    vork::gui::wx::ModelGrid* grid = popup->grid();
+    TagFilterModel& model = selector->model();
+    ASSERT_EQ(model.rowCount(), 3);
+    // each row drawn in the middle of three, so that text drawn outside its row shows
+    const wxRect cell(0, 24, 240, 24);
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const TagFilterItem& entry = *model.at(row);
+        SCOPED_TRACE(entry.name.utf8_string());
+        wxBitmap bitmap(cell.width, 3 * cell.height, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetFont(grid->GetFont());
+            vork::gui::wx::GridCellPaintContext context(grid, dc, cell, row, 0, 0);
+            grid->renderer()->paint(context);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        const wxRect whole(0, 0, image.GetWidth(), image.GetHeight());
+        EXPECT_EQ(pixelsOf(image, untaggedIconColour, whole) > 0, entry.kind == TagFilterItem::Untagged);
+        EXPECT_EQ(pixelsOf(image, tagIconColour, whole) > 0, entry.kind == TagFilterItem::Tag);
+        // the page count at the right end, grey, as far from the row's top as from its bottom
+        ASSERT_GT(entry.count, 0u);
+        int top = image.GetHeight();
+        int bottom = -1;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = cell.GetRight() - 20; x < cell.GetRight(); ++x)
+                if (image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 || image.GetBlue(x, y) != 255) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(bottom, top) << "a count is drawn";
+        EXPECT_GE(top, cell.y);
+        EXPECT_LE(bottom, cell.GetBottom());
+        EXPECT_NEAR(top - cell.y, cell.GetBottom() - bottom, 4);
+    }
     popup->dismiss();
 }
 

@@ -16,6 +16,7 @@
 #include "testing/testsupport.h"
 #include "trelliq/document/setup_model.h"
 #include "trelliq/screens/library/dir_source.h"
+#include "trelliq/screens/library/internal/bitmaps.h"
 #include "trelliq/screens/library/library_model.h"
 #include "trelliq/screens/library/setup_source.h"
 #include "trelliq/screens/library/tag_filter.h"
@@ -469,6 +470,30 @@ TEST_F(FolderSource, AnEmptyFolderGivesNoEntriesAndStillTells)
     ASSERT_TRUE(pumpUntil([&] { return told; }, 10000));
     EXPECT_EQ(source->count(), 0u);
     EXPECT_TRUE(source->entries().empty());
+}
+
+TEST(LibraryBitmaps, ScaledToAHeightKeepTheirShapeAndAtLeastOnePixelOfWidth)
+{
+    struct Case
+    {
+        wxSize from;
+        int height;
+        wxSize expected;
+    };
+    const Case cases[] = {
+        { { 200, 100 }, 10, { 20, 10 } },
+        { { 30, 60 }, 20, { 10, 20 } },
+        { { 1, 100 }, 10, { 1, 10 } }, // a tenth of a pixel wide
+        { { 8, 10 }, 10, { 8, 10 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from.x << "x" << c.from.y << " to " << c.height);
+        const wxBitmap scaled = scaledToHeight(wxBitmap(c.from.x, c.from.y, 24), c.height);
+        ASSERT_TRUE(scaled.IsOk());
+        EXPECT_EQ(scaled.GetSize(), c.expected);
+    }
+    EXPECT_FALSE(scaledToHeight(wxBitmap(), 10).IsOk());
+    EXPECT_FALSE(scaledToHeight(wxBitmap(4, 4, 24), 0).IsOk());
 }
 
 } // namespace
