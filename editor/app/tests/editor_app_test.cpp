@@ -1557,5 +1557,40 @@ TEST(HelpContexts, EachJ1939DialogOpensItsOwnSectionOfThePluginsPage)
     }
 }
 
+// Without a database: Customize is never offered, the plug-ins' file features (33756 to 33771) are
+// answered and greyed, ids beside that range are left to others; the number format's tick follows it.
+TEST_F(EditorAppTest, ApplicationMenuStatesWithoutADatabase)
+{
+    WriteAppProfileInt("Settings", "NumberFormat", 1);
+    ASSERT_TRUE(Start());
+    const struct
+    {
+        unsigned id;
+        bool handled;
+        bool enabled;
+    } rows[] = {
+        { 32789, true, false },
+        { 33755, false, true },
+        { 33756, true, false },
+        { 33771, true, false },
+        { 33772, false, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        wxUpdateUIEvent update(ToToolkitId(row.id));
+        update.Enable(true);
+        EXPECT_EQ(app->OnUpdateCommand(row.id, update), row.handled);
+        EXPECT_EQ(update.GetEnabled(), row.enabled);
+    }
+    for (const bool ticked : { true, false }) {
+        SCOPED_TRACE(GetNumberFormat());
+        wxUpdateUIEvent update(ToToolkitId(33579));
+        EXPECT_TRUE(app->OnUpdateCommand(33579, update));
+        EXPECT_TRUE(update.GetSetChecked());
+        EXPECT_EQ(update.GetChecked(), ticked);
+        app->OnCommand(33579);
+    }
+}
+
 } // namespace
 } // namespace editor

@@ -402,6 +402,7 @@ TEST_F(NodeSheetsTest, ANodesControlUnitsAreAddedOnlyWithoutASavingProviderAndVi
             if (shown != &sheet) {
                 ++rowSheets;
                 EXPECT_NE(dynamic_cast<VSgbControlUnitNodeSheet*>(shown), nullptr);
+                EXPECT_EQ(shown->GetTitle().utf8_string(), "ECU - Node 'N1'");
                 clickButton(shown, wxID_CANCEL);
                 return;
             }
