@@ -571,8 +571,16 @@ TEST_F(EditorAppTest, RecentFilesFollowTheOpens)
         EXPECT_EQ(labels(), c.shown);
     }
     // An open puts the file first; its entry opens it again.
+    const auto offered = [this] {
+        wxUpdateUIEvent update(ToToolkitId(57616));
+        update.Enable(false);
+        EXPECT_TRUE(app->OnUpdateCommand(57616, update));
+        return update.GetEnabled();
+    };
+    EXPECT_FALSE(offered()) << "no file opened yet";
     const std::string file = Dbc("recent.dbc");
     ASSERT_NE(app->OpenDocumentFile(file), nullptr);
+    EXPECT_TRUE(offered());
     ASSERT_NE(app->GetSettings().RecentFileList(), nullptr);
     EXPECT_EQ(app->GetSettings().RecentFileList()->Files().front(), file);
     Main()->OnInitMenuPopup(Main()->GetMenuBar()->GetMenu(0));
@@ -1590,6 +1598,30 @@ TEST_F(EditorAppTest, ApplicationMenuStatesWithoutADatabase)
         EXPECT_EQ(update.GetChecked(), ticked);
         app->OnCommand(33579);
     }
+    // The toolbar and the status bar: each command hides or shows its bar, the tick follows.
+    for (const unsigned id : { 32843u, 59393u }) {
+        SCOPED_TRACE(id);
+        for (const bool shown : { true, false, true }) {
+            wxUpdateUIEvent update(ToToolkitId(id));
+            EXPECT_TRUE(app->OnUpdateCommand(id, update));
+            EXPECT_EQ(update.GetChecked(), shown);
+            EXPECT_TRUE(app->OnCommand(id));
+        }
+        EXPECT_TRUE(app->OnCommand(id));
+    }
+}
+
+// Files dropped on the main window open as databases.
+TEST_F(EditorAppTest, AFileDroppedOnTheMainWindowOpens)
+{
+    ASSERT_TRUE(Start());
+    const std::string file = Dbc("dropped.dbc");
+    auto* files = new wxString[1] { wxString::FromUTF8(file) }; // the event owns the list
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
+    drop.SetEventObject(Main());
+    Main()->GetEventHandler()->ProcessEvent(drop);
+    ASSERT_NE(app->GetFirstDocument(), nullptr);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), file);
 }
 
 } // namespace

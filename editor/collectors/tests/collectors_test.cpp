@@ -432,13 +432,13 @@ template <typename Ad> std::vector<std::string> SharedNames(const std::vector<Ad
 
 using NameCollector = testing::DatabaseFixture;
 
-// Nodes, control units and environment variables whose name another of their kind has are each
-// reported with the name; before the renames nothing is.
+// Nodes, control units, environment variables and messages whose name another of their kind has are
+// each reported with the name; before the renames nothing is.
 TEST_F(NameCollector, ObjectsOfOneNameAreReported)
 {
     VSgbDatabase database;
     ASSERT_EQ(OpenDbc(database,
-                  "BU_: N1 N2 N3\nBO_ 100 A: 8 N1\n SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" N2\n"
+                  "BU_: N1 N2 N3\nBO_ 100 A: 8 N1\n SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" N2\nBO_ 200 B: 8 N2\n"
                   "EV_ EnvA: 0 [0|10] \"\" 0 1 DUMMY_NODE_KORVID0 N1;\n"
                   "EV_ EnvB: 0 [0|10] \"\" 0 2 DUMMY_NODE_KORVID0 N2;\n"
                   "EV_ EnvC: 0 [0|10] \"\" 0 3 DUMMY_NODE_KORVID0 N3;\n",
@@ -469,6 +469,12 @@ TEST_F(NameCollector, ObjectsOfOneNameAreReported)
                 return SharedNames(ValidateEnvVars(database, out, all));
             },
             { "EnvC", "EnvC" } },
+        { "messages",
+            [&] {
+                std::vector<VMessageAd*> out;
+                return SharedNames(ValidateMessages(database, out, all));
+            },
+            { "A", "A" } },
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.kind);
@@ -477,6 +483,7 @@ TEST_F(NameCollector, ObjectsOfOneNameAreReported)
     database.FindNode("N2")->SetName("N1");
     database.FindControlUnit("N2")->SetName("N3");
     database.FindEnvVar("EnvA")->SetName("EnvC");
+    database.FindMessage("B")->SetName("A");
     for (const auto& row : rows) {
         SCOPED_TRACE(row.kind);
         EXPECT_EQ(row.shared(), row.afterRenames);

@@ -188,6 +188,9 @@ TEST_F(Attributes, DefinitionSetters)
     EXPECT_EQ(def.SetValueType(-1).Code(), 13);
     EXPECT_EQ(def.GetValueType(), -1);
     EXPECT_EQ(def.GetDefaultValueText(false), "-");
+    // A stored value type the editor does not know shows as such.
+    EXPECT_EQ(Definition(6).GetDefaultValueText(false), "Unknown Value Type");
+    EXPECT_EQ(Definition(6).GetDefaultValueText(true), "Unknown Value Type*");
     EXPECT_EQ(def.SetValueType(6).Code(), 280);
     EXPECT_EQ(def.GetValueType(), -1);
     EXPECT_EQ(def.SetValue("1").Code(), 282);
