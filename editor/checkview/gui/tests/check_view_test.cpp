@@ -255,6 +255,27 @@ TEST_F(CheckViewTest, RowMenuAndColumnMenu)
     view.OnCommand(VSgbValidationResultListView::kMinimumWidth);
     EXPECT_NE(view.GetColumnWidth(1), 250);
     EXPECT_EQ(view.GetColumnWidth(0), before0);
+    const int minimum1 = view.GetColumnWidth(1);
+    const std::vector<int> sized = view.GetColumnWidths();
+    // "All columns" sizes every column as its own command does: the minimum by the texts only, the
+    // optimal width with the title.
+    view.SetColumnWidth(1, 250);
+    view.OnCommand(VSgbValidationResultListView::kAllMinimumWidth);
+    EXPECT_EQ(view.GetColumnWidth(1), minimum1);
+    view.OnCommand(VSgbValidationResultListView::kAllOptimalWidth);
+    const int allOptimal1 = view.GetColumnWidth(1);
+    const int allOptimalLast = view.GetColumnWidth(view.GetColumnCount() - 1);
+    EXPECT_NE(allOptimal1, minimum1);
+    view.SetColumnWidth(1, 250);
+    view.ShowColumnMenu(CellOnScreen(view, 0, 1));
+    ASSERT_EQ(view.GetContextColumn(), 1);
+    view.OnCommand(VSgbValidationResultListView::kOptimalWidth);
+    EXPECT_EQ(view.GetColumnWidth(1), allOptimal1);
+    view.SetColumnWidth(view.GetColumnCount() - 1, 250);
+    view.OnCommand(VSgbValidationResultListView::kAllOptimalWidth);
+    EXPECT_EQ(view.GetColumnWidth(view.GetColumnCount() - 1), allOptimalLast) << "the last column too";
+    for (std::size_t column = 0; column < sized.size(); ++column)
+        view.SetColumnWidth(static_cast<int>(column), sized[column]);
     const wxPoint pastTheEnd = view.viewport()->ClientToScreen(wxPoint(view.viewport()->GetClientSize().x - 2, 5));
     view.SetColumnWidth(4, 20);
     view.ShowColumnMenu(pastTheEnd);
