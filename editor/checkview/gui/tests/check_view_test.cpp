@@ -53,6 +53,13 @@ public:
         event.row = row;
         onCellDoubleClick(event);
     }
+    void MouseDown(int row, wxMouseEvent& mouse)
+    {
+        vork::gui::wx::GridCellEvent event;
+        event.row = row;
+        event.event = &mouse;
+        onCellMouseDown(event);
+    }
 };
 
 class CheckViewTest : public testing::ViewFixture
@@ -325,6 +332,35 @@ TEST_F(CheckViewTest, RightClicksOpenTheirMenus)
     EXPECT_EQ(firstItems.back(), "&Minimum width");
     EXPECT_EQ(view.GetContextColumn(), 1);
     EXPECT_EQ(menus, 2) << "one menu per click";
+}
+
+// The right button selects the row under it alone; the left button with Ctrl adds the row to the
+// selection as in every list.
+TEST_F(CheckViewTest, OnlyTheRightButtonSelectsTheRowAlone)
+{
+    ProbeView& view = OpenView();
+    const struct
+    {
+        const char* name;
+        wxEventType type;
+        bool control;
+        std::vector<int> selected;
+    } rows[] = {
+        { "right", wxEVT_RIGHT_DOWN, false, { 2 } },
+        { "left with Ctrl", wxEVT_LEFT_DOWN, true, { 0, 2 } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SelectOnly(view, { 0 });
+        wxMouseEvent mouse(row.type);
+        mouse.SetControlDown(row.control);
+        mouse.SetRawControlDown(row.control);
+        view.MouseDown(2, mouse);
+        std::vector<int> selected;
+        for (int item = view.GetNextSelectedItem(-1); item >= 0; item = view.GetNextSelectedItem(item))
+            selected.push_back(item);
+        EXPECT_EQ(selected, row.selected);
+    }
 }
 
 // Closing a view stores its widths for the next one; a refill gives a widened column its stored
