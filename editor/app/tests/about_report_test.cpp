@@ -91,6 +91,29 @@ TEST_F(AboutReport, ServerPathsComeFromTheRegistryOrTheLoadedLibrary)
     RegisterServer(L"SigbasePrv.Sigbase", L"{11111111-2222-3333-4444-555555555555}", longPath);
     EXPECT_EQ(GetInprocServerPath("SigbasePrv.Sigbase"), "/nowhere/" + std::string(251, 'p'));
 
+    // Characters beyond ASCII come back as UTF-8, each of its two-, three- and four-byte forms.
+    const struct
+    {
+        const char* name;
+        std::wstring path;
+        std::string text;
+    } paths[] = {
+        { "last one-byte", L"/opt/\x7F.so", "/opt/\x7F.so" },
+        { "first two-byte", L"/opt/\x80.so", "/opt/\xC2\x80.so" },
+        { "two-byte", L"/opt/Pr\xFC" L"fung.so", "/opt/Pr\xC3\xBC" "fung.so" },
+        { "last two-byte", L"/opt/\x7FF.so", "/opt/\xDF\xBF.so" },
+        { "first three-byte", L"/opt/\x800.so", "/opt/\xE0\xA0\x80.so" },
+        { "three-byte", L"/opt/\x20AC.so", "/opt/\xE2\x82\xAC.so" },
+        { "last three-byte", L"/opt/\xFFFF.so", "/opt/\xEF\xBF\xBF.so" },
+        { "first four-byte", L"/opt/\x10000.so", "/opt/\xF0\x90\x80\x80.so" },
+        { "four-byte", L"/opt/\x1F600.so", "/opt/\xF0\x9F\x98\x80.so" },
+    };
+    for (const auto& row : paths) {
+        SCOPED_TRACE(row.name);
+        RegisterServer(L"SigbasePrv.Sigbase", L"{11111111-2222-3333-4444-555555555555}", row.path);
+        EXPECT_EQ(GetInprocServerPath("SigbasePrv.Sigbase"), row.text);
+    }
+
     // A class without a server entry gives nothing.
     reg::deleteTree(reg::HKEY_CLASSES_ROOT, L"CLSID\\{11111111-2222-3333-4444-555555555555}");
     EXPECT_EQ(GetInprocServerPath("SigbasePrv.Sigbase"), "");

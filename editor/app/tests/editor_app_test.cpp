@@ -571,8 +571,16 @@ TEST_F(EditorAppTest, RecentFilesFollowTheOpens)
         EXPECT_EQ(labels(), c.shown);
     }
     // An open puts the file first; its entry opens it again.
+    const auto offered = [this] {
+        wxUpdateUIEvent update(ToToolkitId(57616));
+        update.Enable(false);
+        EXPECT_TRUE(app->OnUpdateCommand(57616, update));
+        return update.GetEnabled();
+    };
+    EXPECT_FALSE(offered()) << "no file opened yet";
     const std::string file = Dbc("recent.dbc");
     ASSERT_NE(app->OpenDocumentFile(file), nullptr);
+    EXPECT_TRUE(offered());
     ASSERT_NE(app->GetSettings().RecentFileList(), nullptr);
     EXPECT_EQ(app->GetSettings().RecentFileList()->Files().front(), file);
     Main()->OnInitMenuPopup(Main()->GetMenuBar()->GetMenu(0));
@@ -1555,6 +1563,65 @@ TEST(HelpContexts, EachJ1939DialogOpensItsOwnSectionOfThePluginsPage)
         SCOPED_TRACE(other);
         EXPECT_EQ(HelpPageForContext(other), "");
     }
+}
+
+// Without a database: Customize is never offered, the plug-ins' file features (33756 to 33771) are
+// answered and greyed, ids beside that range are left to others; the number format's tick follows it.
+TEST_F(EditorAppTest, ApplicationMenuStatesWithoutADatabase)
+{
+    WriteAppProfileInt("Settings", "NumberFormat", 1);
+    ASSERT_TRUE(Start());
+    const struct
+    {
+        unsigned id;
+        bool handled;
+        bool enabled;
+    } rows[] = {
+        { 32789, true, false },
+        { 33755, false, true },
+        { 33756, true, false },
+        { 33771, true, false },
+        { 33772, false, true },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        wxUpdateUIEvent update(ToToolkitId(row.id));
+        update.Enable(true);
+        EXPECT_EQ(app->OnUpdateCommand(row.id, update), row.handled);
+        EXPECT_EQ(update.GetEnabled(), row.enabled);
+    }
+    for (const bool ticked : { true, false }) {
+        SCOPED_TRACE(GetNumberFormat());
+        wxUpdateUIEvent update(ToToolkitId(33579));
+        EXPECT_TRUE(app->OnUpdateCommand(33579, update));
+        EXPECT_TRUE(update.GetSetChecked());
+        EXPECT_EQ(update.GetChecked(), ticked);
+        app->OnCommand(33579);
+    }
+    // The toolbar and the status bar: each command hides or shows its bar, the tick follows.
+    for (const unsigned id : { 32843u, 59393u }) {
+        SCOPED_TRACE(id);
+        for (const bool shown : { true, false, true }) {
+            wxUpdateUIEvent update(ToToolkitId(id));
+            EXPECT_TRUE(app->OnUpdateCommand(id, update));
+            EXPECT_EQ(update.GetChecked(), shown);
+            EXPECT_TRUE(app->OnCommand(id));
+        }
+        EXPECT_TRUE(app->OnCommand(id));
+    }
+}
+
+// Files dropped on the main window open as databases.
+TEST_F(EditorAppTest, AFileDroppedOnTheMainWindowOpens)
+{
+    ASSERT_TRUE(Start());
+    const std::string file = Dbc("dropped.dbc");
+    auto* files = new wxString[1] { wxString::FromUTF8(file) }; // the event owns the list
+    wxDropFilesEvent drop(wxEVT_DROP_FILES, 1, files);
+    drop.SetEventObject(Main());
+    Main()->GetEventHandler()->ProcessEvent(drop);
+    ASSERT_NE(app->GetFirstDocument(), nullptr);
+    EXPECT_EQ(app->GetFirstDocument()->GetPathName(), file);
 }
 
 } // namespace

@@ -922,5 +922,31 @@ TEST_F(ProgramTest, CancelKeepsTheUnsavedDatabaseAndEndsThroughTheCrashReporter)
     EXPECT_NE(report.find("Unsaved database"), std::string::npos) << report;
 }
 
+// The new database's file is asked in the toolkit's own dialog: the chosen file comes back on OK,
+// nothing on Cancel.
+TEST_F(ProgramTest, TheNewDatabaseFileIsAskedInTheToolkitsDialog)
+{
+    ASSERT_TRUE(Start({}));
+    const fs::path folder = qor::testing::scratchFolder() / "chosen";
+    fs::create_directories(folder);
+    const std::string file = (folder / "Fresh.dbc").string();
+    for (const bool accept : { true, false }) {
+        SCOPED_TRACE(accept ? "OK" : "Cancel");
+        int asked = 0;
+        DialogAnswerer answerer("program_new_database_file", [&](wxDialog* dialog) {
+            if (auto* files = dynamic_cast<wxFileDialog*>(dialog)) {
+                ++asked;
+                files->SetPath(wxString::FromUTF8(file));
+                qor::testing::pumpUntil([&] { return files->GetPath().utf8_string() == file; }, 5000);
+            }
+            dialog->EndModal(accept ? wxID_OK : wxID_CANCEL);
+        });
+        std::string path;
+        EXPECT_EQ(PromptNewDatabaseFile(path), accept);
+        EXPECT_EQ(path, accept ? file : std::string());
+        EXPECT_EQ(asked, 1);
+    }
+}
+
 } // namespace
 } // namespace editor

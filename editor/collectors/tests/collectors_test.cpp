@@ -2,6 +2,7 @@
 // suite's test provider on the same file for the direct node signals.
 #include "editor/collectors/collectors.h"
 
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/network_ad.h"
@@ -415,6 +416,77 @@ BA_REL_ "Timeout" BU_SG_REL_ N2 SG_ 2 S2 60;
         definition.AddValue(*tag);
         tag->Release();
         EXPECT_EQ(cases[0].run(), cases[0].expected);
+    }
+}
+
+// The names a collector reports as shared by two objects of its kind (193).
+template <typename Ad> std::vector<std::string> SharedNames(const std::vector<Ad*>& found)
+{
+    std::vector<std::string> names;
+    for (const Ad* object : found)
+        for (const VValidationResult& entry : object->GetValidationResult().GetEntries())
+            if (entry.Code() == 193)
+                names.push_back(entry.Params().empty() ? "" : entry.Params().front());
+    return names;
+}
+
+using NameCollector = testing::DatabaseFixture;
+
+// Nodes, control units, environment variables and messages whose name another of their kind has are
+// each reported with the name; before the renames nothing is.
+TEST_F(NameCollector, ObjectsOfOneNameAreReported)
+{
+    VSgbDatabase database;
+    ASSERT_EQ(OpenDbc(database,
+                  "BU_: N1 N2 N3\nBO_ 100 A: 8 N1\n SG_ S1 : 0|8@1+ (1,0) [0|255] \"\" N2\nBO_ 200 B: 8 N2\n"
+                  "EV_ EnvA: 0 [0|10] \"\" 0 1 DUMMY_NODE_KORVID0 N1;\n"
+                  "EV_ EnvB: 0 [0|10] \"\" 0 2 DUMMY_NODE_KORVID0 N2;\n"
+                  "EV_ EnvC: 0 [0|10] \"\" 0 3 DUMMY_NODE_KORVID0 N3;\n",
+                  "names.dbc"),
+        0);
+    const VSgbFilterAll all(database);
+    const struct
+    {
+        const char* kind;
+        std::function<std::vector<std::string>()> shared;
+        std::vector<std::string> afterRenames;
+    } rows[] = {
+        { "nodes",
+            [&] {
+                std::vector<VNodeAd*> out;
+                return SharedNames(ValidateNodes(database, out, all));
+            },
+            { "N1", "N1" } },
+        { "control units",
+            [&] {
+                std::vector<VControlUnitAd*> out;
+                return SharedNames(ValidateControlUnits(database, out, all));
+            },
+            { "N3", "N3" } },
+        { "environment variables",
+            [&] {
+                std::vector<VEnvVarAd*> out;
+                return SharedNames(ValidateEnvVars(database, out, all));
+            },
+            { "EnvC", "EnvC" } },
+        { "messages",
+            [&] {
+                std::vector<VMessageAd*> out;
+                return SharedNames(ValidateMessages(database, out, all));
+            },
+            { "A", "A" } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_TRUE(row.shared().empty());
+    }
+    database.FindNode("N2")->SetName("N1");
+    database.FindControlUnit("N2")->SetName("N3");
+    database.FindEnvVar("EnvA")->SetName("EnvC");
+    database.FindMessage("B")->SetName("A");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.kind);
+        EXPECT_EQ(row.shared(), row.afterRenames);
     }
 }
 

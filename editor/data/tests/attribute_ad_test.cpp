@@ -165,6 +165,36 @@ TEST_F(Attributes, EnumerationTexts)
     EXPECT_EQ(VAttrValAd::ValidateNumberValue(def, 1, "x").Code(), 0);
 }
 
+// A string value holds at most 255 bytes: a longer text is refused, also one of fewer characters, and
+// the value keeps what it had.
+TEST_F(Attributes, StringValuesHoldAtMost255Bytes)
+{
+    VAttrValAd& value = Value(Definition(AttrValueType_String));
+    std::string twoByte;
+    for (int i = 0; i < 128; ++i)
+        twoByte += "\xC3\xBC";
+    const struct
+    {
+        const char* name;
+        std::string text;
+        int code;
+    } rows[] = {
+        { "short", "abc", 0 },
+        { "255 bytes", std::string(255, 'a'), 0 },
+        { "256 bytes", std::string(256, 'b'), 187 },
+        { "128 characters of 256 bytes", twoByte, 187 },
+        { "127 characters of 254 bytes", twoByte.substr(2), 0 },
+    };
+    std::string held;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(value.SetStringValue(row.text).Code(), row.code);
+        if (row.code == 0)
+            held = row.text;
+        EXPECT_EQ(value.GetStringValue(), held);
+    }
+}
+
 TEST_F(Attributes, DefinitionSetters)
 {
     VAttrDefAd& def = Definition(0);
@@ -188,6 +218,10 @@ TEST_F(Attributes, DefinitionSetters)
     EXPECT_EQ(def.SetValueType(-1).Code(), 13);
     EXPECT_EQ(def.GetValueType(), -1);
     EXPECT_EQ(def.GetDefaultValueText(false), "-");
+    // A stored value type the editor does not know shows as such.
+    EXPECT_EQ(Definition(6).GetDefaultValueText(false), "Unknown Value Type");
+    EXPECT_EQ(Definition(6).GetDefaultValueText(true), "Unknown Value Type*");
+    EXPECT_EQ(Value(Definition(6)).GetValueText(), "Unknown Value Type");
     EXPECT_EQ(def.SetValueType(6).Code(), 280);
     EXPECT_EQ(def.GetValueType(), -1);
     EXPECT_EQ(def.SetValue("1").Code(), 282);

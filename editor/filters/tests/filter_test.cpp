@@ -2,6 +2,7 @@
 // signals and subsignals from the suite's test provider on the same file.
 #include "editor/filters/filter.h"
 
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/group_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
@@ -59,9 +60,11 @@ BA_ "VN_Own" 1;
 class FilterTest : public testing::DatabaseFixture
 {
 protected:
-    void Open(const std::string& manufacturer, const std::string& extra = "")
+    /// beforeAttributes: statements that go ahead of the attribute definitions (environment variables).
+    void Open(const std::string& manufacturer, const std::string& extra = "", const std::string& beforeAttributes = "")
     {
         std::string body = kFilterDbc + extra;
+        body.insert(body.find("BA_DEF_ "), beforeAttributes);
         if (!manufacturer.empty())
             body += "BA_ \"Manufacturer\" \"" + manufacturer + "\";\n";
         path = testing::WriteDbc(std::string(testing::kHeader) + body, "filters.dbc");
@@ -383,6 +386,74 @@ TEST_F(FilterTest, RelationsPassWhenEachOfTheirEndsPasses)
         { "N2 receives S4 directly", [&](const VSgbFilter& f) { return f(*n2S4); }, "++++-" },
         { "a description of S1's table", [&](const VSgbFilter& f) { return f(*on); }, "+++++" },
         { "a description of S5's table", [&](const VSgbFilter& f) { return f(*down); }, "-----" },
+    };
+    VSgbFilterNode n1(database, Node("N1"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string answers;
+        for (const auto& entry : Selections())
+            answers += row.passes(*entry.second) ? '+' : '-';
+        answers += row.passes(n1) ? '+' : '-';
+        EXPECT_EQ(answers, row.expected);
+    }
+}
+
+// The links between the network, its nodes, their control units, environment variables and the car pass
+// where both of their ends pass and the selection shows links of that kind: network links for a network
+// or the car, control-unit links for a control unit, the network or the car. N1 sends A; EnvN2 belongs to
+// N2's control unit, EnvN3 to N3's; only N2's control unit is in the car. Answers: control unit N2,
+// network, node N2, vehicle, then the node filter of N1.
+TEST_F(FilterTest, StructureLinksPassWhereBothEndsPass)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("", "",
+        "BO_TX_BU_ 100 : N1,N2;\nEV_ EnvN2: 0 [0|10] \"\" 0 1 DUMMY_NODE_KORVID0 N2;\n"
+        "EV_ EnvN3: 0 [0|10] \"\" 0 2 DUMMY_NODE_KORVID0 N3;\nEV_ EnvBoth: 0 [0|10] \"\" 0 3 DUMMY_NODE_KORVID0 N2,N3;\n"));
+    const auto networkNode = [&](const char* node) -> const VNetworkNodeAd* {
+        for (const VNetworkNodeAd* link : database.GetNetworkNodeList())
+            if (link->GetNodeAd().GetName() == node)
+                return link;
+        return nullptr;
+    };
+    const auto unitNode = [&](const char* node) -> const VControlUnitNodeAd* {
+        for (const VControlUnitNodeAd* link : database.GetControlUnitNodeList())
+            if (link->GetNodeAd().GetName() == node)
+                return link;
+        return nullptr;
+    };
+    const auto unitEnvVar = [&](const char* envVar, const char* unit) -> const VControlUnitEnvVarAd* {
+        for (const VControlUnitEnvVarAd* link : database.GetControlUnitEnvVarList())
+            if (link->GetEnvVarAd().GetName() == envVar && link->GetControlUnitAd().GetName() == unit)
+                return link;
+        return nullptr;
+    };
+    const auto sendsA = [&](const char* node) -> const VNodeTxMsgAd* {
+        for (const VNodeTxMsgAd* link : database.GetNodeTxMsgList())
+            if (link->GetNodeAd().GetName() == node && link->GetMessageAd().GetName() == "A")
+                return link;
+        return nullptr;
+    };
+    ASSERT_TRUE(networkNode("N1") && networkNode("N2") && unitNode("N2") && unitNode("N3"));
+    ASSERT_TRUE(unitEnvVar("EnvN2", "N2") && unitEnvVar("EnvN3", "N3") && unitEnvVar("EnvBoth", "N2")
+        && unitEnvVar("EnvBoth", "N3") && sendsA("N1") && sendsA("N2"));
+    ASSERT_EQ(database.GetVehicleNetworkList().size(), 1u);
+    const VVehicleNetworkAd& carNetwork = *database.GetVehicleNetworkList().front();
+    const struct
+    {
+        const char* name;
+        std::function<bool(const VSgbFilter&)> passes;
+        const char* expected;
+    } rows[] = {
+        { "N1 on the network", [&](const VSgbFilter& f) { return f(*networkNode("N1")); }, "-+---" },
+        { "N2 on the network", [&](const VSgbFilter& f) { return f(*networkNode("N2")); }, "-+-+-" },
+        { "N2's control unit", [&](const VSgbFilter& f) { return f(*unitNode("N2")); }, "++-+-" },
+        { "N3's control unit", [&](const VSgbFilter& f) { return f(*unitNode("N3")); }, "-+---" },
+        { "EnvN2 of N2's control unit", [&](const VSgbFilter& f) { return f(*unitEnvVar("EnvN2", "N2")); }, "+--+-" },
+        { "EnvN3 of N3's control unit", [&](const VSgbFilter& f) { return f(*unitEnvVar("EnvN3", "N3")); }, "-----" },
+        { "EnvBoth of N2's control unit", [&](const VSgbFilter& f) { return f(*unitEnvVar("EnvBoth", "N2")); }, "+--+-" },
+        { "EnvBoth of N3's control unit", [&](const VSgbFilter& f) { return f(*unitEnvVar("EnvBoth", "N3")); }, "-----" },
+        { "N1 sends A", [&](const VSgbFilter& f) { return f(*sendsA("N1")); }, "-+--+" },
+        { "N2 sends A too", [&](const VSgbFilter& f) { return f(*sendsA("N2")); }, "++++-" },
+        { "the network in the car", [&](const VSgbFilter& f) { return f(carNetwork); }, "---+-" },
     };
     VSgbFilterNode n1(database, Node("N1"));
     for (const auto& row : rows) {

@@ -162,6 +162,16 @@ TEST(NumberCombo, EntriesFollowTheBase)
     units->SetNumberBase(16);
     EXPECT_EQ(units->GetString(0), "0xa ms");
     EXPECT_EQ(units->GetValue(), "0xa ms"); // the typed text counted as the entry it begins
+
+    // A typed number that begins no entry is converted where it stands, nothing gets selected.
+    auto* typed = new editor::VComboBox(0xFFFF, 2, 0);
+    ASSERT_TRUE(typed->Create(window.panel, 1303, wxPoint(10, 110), wxSize(200, 32)));
+    typed->Append("5");
+    typed->ChangeValue("77");
+    typed->SetNumberBase(16);
+    EXPECT_EQ(typed->GetString(0), "0x5");
+    EXPECT_EQ(typed->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(typed->GetValue(), "0x4d");
 }
 
 TEST(NumberCombo, TypedNumberSelectsTheMatchingEntryWhenLeaving)

@@ -142,4 +142,25 @@ TEST(SortableList, SortsByClickedColumnsAndDeletesTheSelectedRows)
     frame->Destroy();
 }
 
+// The sort sees every column of a list and one column of a list without any; a row copy holds one
+// text per column.
+TEST(SortableList, RowsHoldOneTextPerColumn)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "columns", wxPoint(40, 40), wxSize(300, 200));
+    for (const int columns : { 0, 1, 2, 3 }) {
+        SCOPED_TRACE(columns);
+        auto* list = new editor::VSortableListCtrl(frame, 1501 + columns);
+        for (int column = 0; column < columns; ++column)
+            list->AddColumn("C" + std::to_string(column));
+        const editor::VListCtrlRows rows(*list);
+        EXPECT_EQ(rows.ColumnCount(), std::max(columns, 1));
+        if (columns > 0) {
+            list->AddItem(0, 0, "first");
+            EXPECT_EQ(rows.ReadRow(0).texts.size(), static_cast<std::size_t>(columns));
+            EXPECT_EQ(rows.ReadRow(0).texts.front(), "first");
+        }
+    }
+    frame->Destroy();
+}
+
 } // namespace

@@ -147,6 +147,39 @@ TEST(ResizingDialog, WithoutSavePlacementNothingIsStoredOrRestored)
     EXPECT_NE(dialog.GetSize(), wxSize(480, 360));
 }
 
+// A page placed larger than its client area makes its shown window grow by the difference; a hidden
+// window, or a page that is the window itself, keeps its size.
+TEST(PlacedControls, OnlyAShownWindowGrowsForItsPage)
+{
+    const struct
+    {
+        const char* name;
+        bool shown;
+        bool pageIsTheWindow;
+        bool grows;
+    } rows[] = {
+        { "shown", true, false, true },
+        { "hidden", false, false, false },
+        { "the window itself", true, true, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "grow", wxPoint(40, 40), wxSize(300, 200));
+        auto* panel = new wxPanel(frame);
+        if (row.shown) {
+            frame->Show();
+            ASSERT_TRUE(pumpUntil([&] { return frame->IsShownOnScreen(); }));
+        }
+        wxWindow* page = row.pageIsTheWindow ? static_cast<wxWindow*>(frame) : panel;
+        const wxSize before = frame->GetSize();
+        const wxSize client = page->GetClientSize();
+        editor::GrowToPlacedSize(page, client + wxSize(30, 20));
+        EXPECT_EQ(frame->GetSize(), row.grows ? before + wxSize(30, 20) : before);
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+}
+
 } // namespace
 
 // Dialog units follow the dialog font: a quarter of its average letter width across, an eighth of its

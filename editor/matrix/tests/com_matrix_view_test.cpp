@@ -139,5 +139,21 @@ TEST_F(ComMatrixViewTest, TheSortMenuAppliesOnlyToANodeCell)
     EXPECT_EQ(view->HitSubItem(), 0);
 }
 
+// Outside a node cell the sort choices only set the mode the next node-column sort uses; the rows stay.
+TEST_F(ComMatrixViewTest, SortChoicesOverTheNameColumnOnlySetTheMode)
+{
+    const wxRect nameCell = view->CellClientRect(0, 0);
+    EXPECT_FALSE(view->RecordHit(
+        view->viewport()->ClientToScreen(nameCell.GetPosition() + wxPoint(5, nameCell.GetHeight() / 2))));
+    ASSERT_EQ(view->HitSubItem(), 0);
+    ASSERT_EQ(view->GetItemText(0, 0), "S1");
+    view->OnSortAlphabetical();
+    EXPECT_EQ(view->Model().SortMode(), 1);
+    EXPECT_EQ(view->GetItemText(0, 0), "S1");
+    view->OnSortByMessageId();
+    EXPECT_EQ(view->Model().SortMode(), 2);
+    EXPECT_EQ(view->GetItemText(0, 0), "S1");
+}
+
 } // namespace
 } // namespace editor

@@ -188,6 +188,26 @@ TEST_F(VirtualSignalSheetsTest, AReceptionRecordsNothingUnchangedAndCannotBeCopi
     received->Release();
 }
 
+// The program's openers caption each sheet with its kind and the object's name.
+TEST_F(VirtualSignalSheetsTest, TheOpenersCaptionTheirSheets)
+{
+    auto* received = new VVirtNodeRxSignalAd(*virt, *db().FindNode("N2"));
+    received->AddRef();
+    {
+        VSgbViewVirtMessageSignal mapping(*virt, *document, 30);
+        VSgbViewVirtNodeRxSignal reception(*received, *document, 30);
+        std::vector<std::string> titles;
+        DialogAnswerer answerer("virtual-sheet-openers", [&](wxDialog* shown) {
+            titles.push_back(shown->GetTitle().utf8_string());
+            clickButton(shown, wxID_CANCEL);
+        });
+        EXPECT_EQ(OpenVirtMessageSignalSheet(mapping), IDCANCEL);
+        EXPECT_EQ(OpenVirtNodeRxSignalSheet(reception), IDCANCEL);
+        EXPECT_EQ(titles, (std::vector<std::string> { "Message Signal 'Part'", "Node Rx Signal 'Part'" }));
+    }
+    received->Release();
+}
+
 // A sheet that only holds the page.
 class PageHost : public VSgbPropertySheet
 {

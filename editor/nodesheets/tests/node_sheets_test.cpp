@@ -402,6 +402,7 @@ TEST_F(NodeSheetsTest, ANodesControlUnitsAreAddedOnlyWithoutASavingProviderAndVi
             if (shown != &sheet) {
                 ++rowSheets;
                 EXPECT_NE(dynamic_cast<VSgbControlUnitNodeSheet*>(shown), nullptr);
+                EXPECT_EQ(shown->GetTitle().utf8_string(), "ECU - Node 'N1'");
                 clickButton(shown, wxID_CANCEL);
                 return;
             }
@@ -657,6 +658,17 @@ TEST_F(NodeSheetsTest, TheVariablePageReadsATypeChangeInTheOldFormAndChecksTheRa
     Run(
         sheet, "env-var-sheet",
         [&](wxDialog*) {
+            // The value types and the access kinds, each once.
+            const auto entries = [&](int id) {
+                std::vector<std::string> texts;
+                for (const wxString& text : Choice(page, id)->GetStrings())
+                    texts.push_back(text.utf8_string());
+                return texts;
+            };
+            EXPECT_EQ(entries(VSgbEnvVarDialog::kValueType),
+                (std::vector<std::string> { "Integer", "Float", "String", "Data" }));
+            EXPECT_EQ(entries(VSgbEnvVarDialog::kAccess),
+                (std::vector<std::string> { "unrestricted", "Read", "Write", "ReadWrite" }));
             Type(page, VSgbEnvVarDialog::kMinimumEdit, "0x10");
             Type(page, VSgbEnvVarDialog::kMaximumEdit, "40");
             Type(page, VSgbEnvVarDialog::kInitialEdit, "20");

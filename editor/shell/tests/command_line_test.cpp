@@ -44,6 +44,10 @@ TEST(CommandLine, ParametersAndFlags)
         { { "-compareTo", "a.dbc", "b.dbc" }, "a.dbc", "", "a.dbc", "", 0, 0, C::FileOpen },
         { { "-p", "a.dbc" }, "a.dbc", "", "", "", 0, 0, C::FilePrint },
         { { "-unregserver" }, "", "", "", "", 0, 0, C::AppUnregister },
+        { { "-Unregister" }, "", "", "", "", 0, 0, C::AppUnregister },
+        { { "-register" }, "", "", "", "", 0, 0, C::AppRegister },
+        { { "-REGSERVER" }, "", "", "", "", 0, 0, C::AppRegister },
+        { { "-DDE" }, "", "", "", "", 0, 0, C::FileDDE },
     };
     for (const Case& c : cases) {
         std::string joined;
@@ -77,6 +81,12 @@ TEST(CommandLine, ApplicationParameters)
     ParseCommandLine(embedded, { "-Embedding" });
     EXPECT_TRUE(embedded.m_bRunEmbedded);
     EXPECT_FALSE(embedded.m_bShowSplash);
+    EXPECT_FALSE(embedded.m_bRunAutomated);
+
+    VSgbCommandLineInfo automated;
+    ParseCommandLine(automated, { "-automation" });
+    EXPECT_TRUE(automated.m_bRunAutomated);
+    EXPECT_FALSE(automated.m_bRunEmbedded);
 
     const char* argv[] = { "Sigbase", "-r", "b.dbc" };
     VSgbCommandLineInfo fromArgv;

@@ -135,6 +135,50 @@ TEST_F(SignalMapping, ApplicationTypePGivesItsTimings)
     EXPECT_EQ(NewMessage(1), nullptr) << "Cancel changes nothing";
 }
 
+// Each application type gives its own timings (times in tenths of a millisecond); type A the
+// definitions' defaults; a type of another letter drops the signal.
+TEST_F(SignalMapping, EachApplicationTypeGivesItsTimings)
+{
+    const struct
+    {
+        const char* letter;
+        int index;
+        bool mapped;
+        std::uint32_t period;
+        std::uint32_t deadline;
+        std::uint32_t delay;
+        int sendType;
+    } rows[] = {
+        { "A", 0, true, 1000, 3000, 100, 0 },
+        { "I", 1, true, 100000, 10000, 5000, 0 },
+        { "p", 2, true, 100000, 500, 400, 1 },
+        { "S", 3, true, 10000, 2000, 1000, 1 },
+        { "U", 4, true, 10000, 1000, 800, 1 },
+        { "X", 5, false, 0, 0, 0, 0 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.letter);
+        document.reset();
+        Open(kNodes + kSignalDefinitions + kApplicationType + kMessageDefinitions + kDefaults
+                + "BA_DEF_DEF_ \"GenSigApplicationType\" \"A\";\nBA_ \"GenSigApplicationType\" SG_ 300 Speed "
+                + std::to_string(row.index) + ";\n",
+            { "Engine:Speed", "Engine:Rpm" }, { "Brake:Speed", "Brake:Rpm" });
+        answerOk = false;
+        EXPECT_EQ(Run(), 0);
+        const VSigPackSignal* speed = nullptr;
+        for (const VSigPackSignal& s : shown)
+            if (s.name == "Speed")
+                speed = &s;
+        ASSERT_EQ(speed != nullptr, row.mapped);
+        if (!speed)
+            continue;
+        EXPECT_EQ(speed->period, row.period);
+        EXPECT_EQ(speed->deadline, row.deadline);
+        EXPECT_EQ(speed->delay, row.delay);
+        EXPECT_EQ(speed->sendType, row.sendType);
+    }
+}
+
 TEST_F(SignalMapping, ConverterChoice)
 {
     struct Case

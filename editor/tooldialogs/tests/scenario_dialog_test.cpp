@@ -14,6 +14,7 @@
 
 #include <wx/textctrl.h>
 
+#include <functional>
 #include <map>
 
 namespace editor {
@@ -391,6 +392,50 @@ TEST_F(ScenarioEditor, OkRefusesAnUnnamedScenarioWithEntriesAndReadOnlyStartsNot
     VSgbScenarioEditDialog dialog(store, bus, nullptr);
     EXPECT_EQ(dialog.DoModal(), 0);
     EXPECT_EQ(ui.texts().back(), "No scenarios defined and \ndatabase is write-protected!");
+}
+
+// New and Rename ask for the name in a box of their own caption, prompt and label.
+TEST_F(ScenarioEditor, NewAndRenameAskWithTheirOwnTexts)
+{
+    struct Texts
+    {
+        std::string caption;
+        std::string prompt;
+        std::string label;
+        bool operator==(const Texts&) const = default;
+    };
+    auto dialog = Open();
+    const struct
+    {
+        const char* command;
+        std::function<void()> run;
+        Texts expected;
+    } rows[] = {
+        { "New", [&] { dialog->OnNew(); },
+            { "Timing Analysis - New Scenario", "Enter a name for the new scenario.", "Name:" } },
+        { "Rename", [&] { dialog->OnRename(); },
+            { "Timing Analysis - Rename Scenario", "Enter another name for the scenario.", "New name:" } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.command);
+        Texts shown;
+        wxt::DialogAnswerer answer("scenario_name_texts", [&](wxDialog* box) {
+            shown.caption = box->GetTitle().utf8_string();
+            for (auto [id, text] : { std::pair { VSimpleEditDialog::kPrompt, &shown.prompt },
+                     std::pair { VSimpleEditDialog::kLabel, &shown.label } })
+                if (wxWindow* window = box->FindWindow(id))
+                    *text = window->GetLabel().utf8_string();
+            auto* edit = dynamic_cast<wxTextCtrl*>(box->FindWindow(VSimpleEditDialog::kText));
+            ASSERT_NE(edit, nullptr);
+            edit->SetValue("Named");
+            wxt::clickButton(box, wxID_OK);
+        });
+        row.run();
+        EXPECT_EQ(answer.count(), 1);
+        EXPECT_EQ(shown.caption, row.expected.caption);
+        EXPECT_EQ(shown.prompt, row.expected.prompt);
+        EXPECT_EQ(shown.label, row.expected.label);
+    }
 }
 
 } // namespace

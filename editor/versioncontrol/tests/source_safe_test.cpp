@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -310,6 +315,47 @@ TEST(SourceSafeDates, Texts)
     EXPECT_EQ(DateText(1e300), "Invalid DateTime");
     EXPECT_FALSE(DateText(45000.5).empty());
     EXPECT_NE(DateText(45000.5), "Invalid DateTime");
+}
+
+// A host name longer than fifteen characters is cut to its first fifteen, in a child process with a
+// host name of its own.
+TEST(SourceSafeNames, ComputerNameKeepsTheFirstFifteenCharacters)
+{
+    struct Row { const char* host; const char* shown; };
+    const Row rows[] = {
+        { "bench-pc", "bench-pc" },
+        { "workstation-abc", "workstation-abc" },
+        { "workstation-abcd", "workstation-abc" },
+        { "workstation-abcdefghij", "workstation-abc" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.host);
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[0]);
+            const bool own = unshare(CLONE_NEWUTS) == 0 || unshare(CLONE_NEWUSER | CLONE_NEWUTS) == 0;
+            const std::string text = own && sethostname(row.host, std::strlen(row.host)) == 0
+                ? "=" + ComputerName()
+                : std::string("!");
+            const ssize_t written = write(pipeEnds[1], text.data(), text.size());
+            _exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        std::string answer;
+        char chunk[64];
+        for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+            answer.append(chunk, static_cast<std::size_t>(got));
+        close(pipeEnds[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (answer == "!")
+            GTEST_SKIP() << "this system gives a process no host name of its own";
+        EXPECT_EQ(answer, std::string("=") + row.shown);
+    }
 }
 
 } // namespace

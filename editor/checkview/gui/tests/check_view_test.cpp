@@ -53,6 +53,13 @@ public:
         event.row = row;
         onCellDoubleClick(event);
     }
+    void MouseDown(int row, wxMouseEvent& mouse)
+    {
+        vork::gui::wx::GridCellEvent event;
+        event.row = row;
+        event.event = &mouse;
+        onCellMouseDown(event);
+    }
 };
 
 class CheckViewTest : public testing::ViewFixture
@@ -255,6 +262,27 @@ TEST_F(CheckViewTest, RowMenuAndColumnMenu)
     view.OnCommand(VSgbValidationResultListView::kMinimumWidth);
     EXPECT_NE(view.GetColumnWidth(1), 250);
     EXPECT_EQ(view.GetColumnWidth(0), before0);
+    const int minimum1 = view.GetColumnWidth(1);
+    const std::vector<int> sized = view.GetColumnWidths();
+    // "All columns" sizes every column as its own command does: the minimum by the texts only, the
+    // optimal width with the title.
+    view.SetColumnWidth(1, 250);
+    view.OnCommand(VSgbValidationResultListView::kAllMinimumWidth);
+    EXPECT_EQ(view.GetColumnWidth(1), minimum1);
+    view.OnCommand(VSgbValidationResultListView::kAllOptimalWidth);
+    const int allOptimal1 = view.GetColumnWidth(1);
+    const int allOptimalLast = view.GetColumnWidth(view.GetColumnCount() - 1);
+    EXPECT_NE(allOptimal1, minimum1);
+    view.SetColumnWidth(1, 250);
+    view.ShowColumnMenu(CellOnScreen(view, 0, 1));
+    ASSERT_EQ(view.GetContextColumn(), 1);
+    view.OnCommand(VSgbValidationResultListView::kOptimalWidth);
+    EXPECT_EQ(view.GetColumnWidth(1), allOptimal1);
+    view.SetColumnWidth(view.GetColumnCount() - 1, 250);
+    view.OnCommand(VSgbValidationResultListView::kAllOptimalWidth);
+    EXPECT_EQ(view.GetColumnWidth(view.GetColumnCount() - 1), allOptimalLast) << "the last column too";
+    for (std::size_t column = 0; column < sized.size(); ++column)
+        view.SetColumnWidth(static_cast<int>(column), sized[column]);
     const wxPoint pastTheEnd = view.viewport()->ClientToScreen(wxPoint(view.viewport()->GetClientSize().x - 2, 5));
     view.SetColumnWidth(4, 20);
     view.ShowColumnMenu(pastTheEnd);
@@ -304,6 +332,35 @@ TEST_F(CheckViewTest, RightClicksOpenTheirMenus)
     EXPECT_EQ(firstItems.back(), "&Minimum width");
     EXPECT_EQ(view.GetContextColumn(), 1);
     EXPECT_EQ(menus, 2) << "one menu per click";
+}
+
+// The right button selects the row under it alone; the left button with Ctrl adds the row to the
+// selection as in every list.
+TEST_F(CheckViewTest, OnlyTheRightButtonSelectsTheRowAlone)
+{
+    ProbeView& view = OpenView();
+    const struct
+    {
+        const char* name;
+        wxEventType type;
+        bool control;
+        std::vector<int> selected;
+    } rows[] = {
+        { "right", wxEVT_RIGHT_DOWN, false, { 2 } },
+        { "left with Ctrl", wxEVT_LEFT_DOWN, true, { 0, 2 } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        SelectOnly(view, { 0 });
+        wxMouseEvent mouse(row.type);
+        mouse.SetControlDown(row.control);
+        mouse.SetRawControlDown(row.control);
+        view.MouseDown(2, mouse);
+        std::vector<int> selected;
+        for (int item = view.GetNextSelectedItem(-1); item >= 0; item = view.GetNextSelectedItem(item))
+            selected.push_back(item);
+        EXPECT_EQ(selected, row.selected);
+    }
 }
 
 // Closing a view stores its widths for the next one; a refill gives a widened column its stored
