@@ -215,6 +215,7 @@ TEST(WarningPageMessages, ChannelCellsNameTheEntriesReferences)
     EXPECT_EQ(u8(f.model().text(f.model().index(1, WarningMessageModel::Input), vork::RoleDisplay)), "");
     f.model().setLabelText(0, WarningMessageModel::LabelInputFormat, vork::String("##9"));
     EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 0)->getString(VID_FORMAT)), "##9");
+    EXPECT_EQ(f.doc.lastStep(), "Set label input format");
     // texts go to the text columns only, and only of rows that have a label
     const int steps = f.doc.steps();
     f.model().setLabelText(0, WarningMessageModel::Input, vork::String("no"));
@@ -242,13 +243,14 @@ TEST(WarningPageMessages, EachColumnGetsItsOwnEditor)
         bool picker;
         const char* text;
         std::uint16_t vid;
+        const char* step;
     };
     const Case cases[] = {
-        { WarningMessageModel::Input, true, "", 0 },
-        { WarningMessageModel::WarningLabel, false, "text 1", VID_VARSTR },
-        { WarningMessageModel::LabelInput, true, "", 0 },
-        { WarningMessageModel::LabelInputFormat, false, "#.#", VID_FORMAT },
-        { WarningMessageModel::ColumnCount, false, nullptr, 0 },
+        { WarningMessageModel::Input, true, "", 0, nullptr },
+        { WarningMessageModel::WarningLabel, false, "text 1", VID_VARSTR, "Set warning label" },
+        { WarningMessageModel::LabelInput, true, "", 0, nullptr },
+        { WarningMessageModel::LabelInputFormat, false, "#.#", VID_FORMAT, "Set label input format" },
+        { WarningMessageModel::ColumnCount, false, nullptr, 0, nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
@@ -266,6 +268,7 @@ TEST(WarningPageMessages, EachColumnGetsItsOwnEditor)
             EXPECT_EQ(u8(edit->getValue()), c.text);
             edit->textCommitted.emit(vork::String("changed"));
             EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 1)->getString(c.vid)), "changed");
+            EXPECT_EQ(f.doc.lastStep(), c.step);
         }
         editor->Destroy();
     }
