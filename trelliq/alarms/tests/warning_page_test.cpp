@@ -207,6 +207,10 @@ TEST(WarningPageMessages, ChannelCellsNameTheEntriesReferences)
     const int before = f.doc.steps();
     f.model().setReferencedChannel(1, WarningMessageModel::Input, vork::GuardedPtr<Channel>(f.warn));
     f.model().setReferencedChannel(1, WarningMessageModel::Input, vork::GuardedPtr<Channel>());
+    // a text column, and a row without a label, take no channel
+    f.model().setReferencedChannel(1, WarningMessageModel::WarningLabel, vork::GuardedPtr<Channel>(&oil));
+    f.model().setReferencedChannel(1, WarningMessageModel::LabelInputFormat, vork::GuardedPtr<Channel>(&oil));
+    f.model().setReferencedChannel(2, WarningMessageModel::Input, vork::GuardedPtr<Channel>(&oil));
     EXPECT_EQ(f.doc.steps(), before);
     f.model().setReferencedChannel(1, WarningMessageModel::LabelInput, vork::GuardedPtr<Channel>(&oil));
     EXPECT_EQ(f.doc.lastStep(), "Set condition input channel");
