@@ -148,6 +148,13 @@ TEST(ChannelListPanel, RemovingRowsSelectsTheRowThatFollowed)
     f.selectGridRows({ last });
     f.panel->removeChannels();
     EXPECT_EQ(f.gridRows(), std::vector<int> { last - 1 });
+
+    // The first row: the row that followed, now the first, is selected.
+    ASSERT_EQ(f.shown().at(0), L"A1");
+    f.selectGridRows({ 0 });
+    f.panel->removeChannels();
+    EXPECT_EQ(f.shown().at(0), L"A2");
+    EXPECT_EQ(f.gridRows(), std::vector<int> { 0 });
 }
 
 TEST(ChannelListPanel, RemovingEveryRowShowsTheEmptyNotice)
