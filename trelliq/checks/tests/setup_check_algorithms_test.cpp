@@ -819,6 +819,36 @@ TEST_F(CheckedSetup, AFilterChannelGetsOneMonitorEntry)
     EXPECT_EQ(history.commandCount(), steps);
 }
 
+// Filter, time filter, performance timer and sensor type 227 channels are monitored; channels of
+// the sensor types just outside the filter range are not.
+TEST_F(CheckedSetup, TheMonitoredSensorTypes)
+{
+    open(false);
+    const std::pair<std::uint16_t, bool> cases[] = { { TID_MAX - 1, false }, { TID_MAX, true },
+        { TID_RATE_FILTER, true }, { TID_RATE_FILTER + 1, false }, { TID_TIME_FILTER_SSR, true }, { 227, true },
+        { TID_PERFORMANCE_TIMER, true } };
+    for (const auto& [tid, monitored] : cases) {
+        SCOPED_TRACE(tid);
+        const std::string name = "Out " + std::to_string(tid);
+        SetupItemPtr out;
+        breakSetup([&, tid = tid] {
+            out = top().appendChild(TID_OUTPUT);
+            out->insertUtf16(VID_NAME, vork::String(name.c_str()));
+            out->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 1);
+            SetupItemPtr sensor = top().appendChild(tid);
+            sensor->insertUtf16(VID_NAME, vork::String((name + ":Sensor").c_str()));
+            out->setReference(65, sensor.get());
+        });
+        ASSERT_EQ(out->getReferenceId(), tid);
+        runMonitorChecks(checks());
+        int entries = 0;
+        SetupItemPtr page = setup->pageItem(0);
+        for (int i = 0; i < page->childCount(TID_GAUGE); ++i)
+            entries += page->childAt(TID_GAUGE, i)->getReference(66) == out ? 1 : 0;
+        EXPECT_EQ(entries, monitored ? 1 : 0);
+    }
+}
+
 // Monitor entries whose channel is gone go, wherever they stand in the list, the first one included.
 TEST_F(CheckedSetup, MonitorEntriesOfRemovedChannelsGoFromEveryPosition)
 {
