@@ -119,6 +119,40 @@ TEST(AddChannelDialog, ItsUndoStopsAtTheCreation)
     EXPECT_EQ(added->getSensor()->childCount(TID_GROUP), 2);
 }
 
+// Ctrl+Z and Ctrl+Y in the dialog are its own Undo and Redo.
+TEST(AddChannelDialog, CtrlZAndCtrlYAreItsUndoAndRedo)
+{
+    DialogFixture f;
+    const int before = f.doc.steps();
+    DialogAnswerer answer("add_channel_dialog_keys", [&](wxDialog* d) {
+        auto* dialog = dynamic_cast<AddChannelDialog*>(d);
+        ASSERT_TRUE(dialog);
+        const auto commandOf = [&](int key) {
+            wxKeyEvent press(wxEVT_KEY_DOWN);
+            press.m_keyCode = key;
+            press.m_controlDown = true;
+            return d->GetAcceleratorTable()->GetCommand(press);
+        };
+        const auto press = [&](int key) {
+            wxCommandEvent menu(wxEVT_MENU, commandOf(key));
+            d->GetEventHandler()->ProcessEvent(menu);
+        };
+        EXPECT_EQ(commandOf('Z'), wxID_UNDO);
+        EXPECT_EQ(commandOf('Y'), wxID_REDO);
+        dialog->editor()->alarmPage()->onAddCondition();
+        EXPECT_EQ(f.doc.steps(), before + 2);
+        press('Z');
+        EXPECT_EQ(f.doc.steps(), before + 1);
+        press('Y');
+        EXPECT_EQ(f.doc.steps(), before + 2);
+        clickButton(d, wxID_OK);
+    });
+    vork::GuardedPtr<Channel> added = AddChannelDialog::run(f.frame, f.doc.shared(), 8);
+    ASSERT_TRUE(added.get());
+    EXPECT_EQ(answer.count(), 1);
+    EXPECT_EQ(added->getSensor()->childCount(TID_GROUP), 2);
+}
+
 TEST(AddChannelDialog, OneUndoAfterOkRemovesTheChannelAndItsEdits)
 {
     DialogFixture f;

@@ -128,6 +128,7 @@ TEST(AlarmEditorClipboard, PasteNeedsAStoreTreeWithASensor)
     } cases[] = {
         { "not XML", "abc", false, "" },
         { "not a store tree", "<nonsense", true, "Clipboard does not appear to contain valid sensor data." },
+        { "a tree without a sensor", "<calbrin><GROUP NAME=\"g\"/></calbrin>", true, "Can't paste sensor of this type." },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

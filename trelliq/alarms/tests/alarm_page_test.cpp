@@ -182,6 +182,42 @@ TEST(AlarmConditionGrid, TheInputEditorPicksAChannelOtherThanTheAlarm)
     limit->Destroy();
 }
 
+// Each column's title, help topic, sizing text, header and flags; columns outside the grid and
+// rows past the conditions have none.
+TEST(AlarmConditionGrid, ColumnTitlesHelpSizesAndFlags)
+{
+    AlarmPage f(2);
+    struct Case
+    {
+        int column;
+        const char* title;
+        const char* help;
+        const char* sizing;
+        std::uint32_t flags;
+    };
+    const Case cases[] = {
+        { -1, "", "", "Logic", 0 },
+        { AlarmConditionModel::Input, "Input", "AlarmConditionModel/Input", "Long-ish Channel Name", vork::ItemPlain },
+        { AlarmConditionModel::Condition, "Condition", "AlarmConditionModel/Condition", "Condition", vork::ItemPlain },
+        { AlarmConditionModel::Limit, "Limit", "AlarmConditionModel/Limit", "999999.999", vork::ItemPlain },
+        { AlarmConditionModel::Logic, "Logic", "AlarmConditionModel/Logic", "Logic", vork::ItemPlain },
+        { AlarmConditionModel::ColumnCount, "", "", "Logic", 0 },
+    };
+    AlarmConditionModel& model = f.model();
+    ASSERT_EQ(model.rowCount(), 2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(u8(model.columnTitle(c.column)), c.title);
+        EXPECT_STREQ(AlarmConditionModel::helpId(c.column), c.help);
+        EXPECT_EQ(u8(AlarmConditionModel::sizingText(c.column)), c.sizing);
+        EXPECT_EQ(u8(model.headerData(vork::ModelIndex(-1, c.column), vork::RoleDisplay).toString()), c.title);
+        EXPECT_EQ(model.headerData(vork::ModelIndex(-1, c.column), vork::RoleFieldNumber).toInt(), c.column);
+        EXPECT_EQ(model.flags(vork::ModelIndex(1, c.column)), c.flags);
+        EXPECT_EQ(model.flags(vork::ModelIndex(2, c.column)), 0u) << "no condition in row 2";
+    }
+    EXPECT_EQ(model.columnCount(), 4);
+}
+
 TEST(AlarmConditionGrid, RemoveRowsNeedsTheHandler)
 {
     AlarmConditionModel model;

@@ -62,6 +62,39 @@ protected:
     AlarmDocument doc;
 };
 
+// The one column is titled "Alarm"; its alarm rows are checkable and name their alarm, other cells
+// have no flags and no text.
+TEST_F(AlarmTriggers, TheOneColumnIsTitledAndItsRowsAreCheckable)
+{
+    doc.alarm("A");
+    doc.alarm("B");
+    ASSERT_EQ(model().rowCount(), 2);
+    EXPECT_EQ(model().columnCount(), 1);
+    EXPECT_EQ(vork::toUtf8(model().columnTitle(0)), "Alarm");
+    EXPECT_EQ(vork::toUtf8(model().columnTitle(1)), "");
+    const std::uint32_t checkable = vork::ItemPlain | vork::ItemCheckable;
+    const struct
+    {
+        int row, column;
+        std::uint32_t flags;
+        const char* text;
+    } cases[] = {
+        { 0, 0, checkable, "A" },
+        { 1, 0, checkable, "B" },
+        { 2, 0, 0, "" },
+        { -1, 0, 0, "" },
+        { 1, 1, 0, nullptr },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.column));
+        const vork::ModelIndex index(c.row, c.column);
+        EXPECT_EQ(model().flags(index), c.flags);
+        if (c.text)
+            EXPECT_EQ(vork::toUtf8(model().text(index, vork::RoleDisplay)), c.text);
+    }
+    EXPECT_EQ(model().data(vork::ModelIndex(2, 0), vork::RoleDisplay).type(), vork::Variant::Type::Null);
+}
+
 TEST_F(AlarmTriggers, ChosenAlarmsAreReferencedInOrder)
 {
     UnifiedChannel& a = doc.alarm("A");

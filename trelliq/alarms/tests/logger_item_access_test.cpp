@@ -80,10 +80,10 @@ TEST_F(Logger, TriggersExcludeEachOtherAndLogAlways)
     SetupItemPtr a = item("A");
     SetupItemPtr b = item("B");
     SetupItemPtr c = item("C");
-    alarmtest::edit(doc.setup(), [&] {
-        access.setLogAlways(true);
-        access.setStartTriggerChannel(a.get());
-    });
+    alarmtest::edit(doc.setup(), [&] { access.setLogAlways(true); });
+    EXPECT_TRUE(access.logAlways());
+    EXPECT_EQ(loggerOnPage()->getValueT<std::uint8_t>(VID_BOOL, 0), 1) << "stored as 1";
+    alarmtest::edit(doc.setup(), [&] { access.setStartTriggerChannel(a.get()); });
     EXPECT_FALSE(access.logAlways()) << "a trigger switches log always off";
     EXPECT_EQ(access.startTriggerChannel().get(), a.get());
     alarmtest::edit(doc.setup(), [&] {

@@ -125,6 +125,33 @@ TEST(ChannelSelectorPanel, BothGridsSortAndHandOverRowsOfTheInterfacesModels)
     panel->setInterface(nullptr);
 }
 
+// In both grids Shift and an arrow key widen the selection, so several channels move at once.
+TEST(ChannelSelectorPanel, ShiftAndAnArrowKeyWidenTheSelectionInBothGrids)
+{
+    Frame f;
+    RecordingSelector selector;
+    for (const char* n : { "Water", "Boost", "Oil" })
+        selector.available->appendChannel(vork::GuardedPtr<Channel>(&f.doc.output(n)));
+    for (const char* n : { "Zeta", "Alpha" })
+        selector.selected->appendChannel(vork::GuardedPtr<Channel>(&f.doc.output(n)));
+    auto* panel = new ChannelSelectorPanel(f.frame);
+    panel->setInterface(&selector);
+    f.show(panel);
+    for (vork::gui::wx::ModelGridAuto* grid : { panel->availableGrid(), panel->selectedGrid() }) {
+        SCOPED_TRACE(grid == panel->availableGrid() ? "available" : "selected");
+        grid->setSelection(vork::ModelSelection(grid->model()->index(0, 0)));
+        wxKeyEvent down(wxEVT_KEY_DOWN);
+        down.m_keyCode = WXK_DOWN;
+        down.m_shiftDown = true;
+        grid->viewport()->GetEventHandler()->ProcessEvent(down);
+        EXPECT_EQ(grid->selection().size(), 2);
+    }
+    panel->moveToSelectedButton()->SendClick();
+    ASSERT_EQ(selector.toSelected.size(), 1u);
+    EXPECT_EQ(selector.toSelected[0].size(), 2u);
+    panel->setInterface(nullptr);
+}
+
 TEST(ChannelSelectorPanel, WithoutInterfaceNothingHappens)
 {
     Frame f;

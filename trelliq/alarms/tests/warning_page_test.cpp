@@ -207,6 +207,10 @@ TEST(WarningPageMessages, ChannelCellsNameTheEntriesReferences)
     const int before = f.doc.steps();
     f.model().setReferencedChannel(1, WarningMessageModel::Input, vork::GuardedPtr<Channel>(f.warn));
     f.model().setReferencedChannel(1, WarningMessageModel::Input, vork::GuardedPtr<Channel>());
+    // a text column, and a row without a label, take no channel
+    f.model().setReferencedChannel(1, WarningMessageModel::WarningLabel, vork::GuardedPtr<Channel>(&oil));
+    f.model().setReferencedChannel(1, WarningMessageModel::LabelInputFormat, vork::GuardedPtr<Channel>(&oil));
+    f.model().setReferencedChannel(2, WarningMessageModel::Input, vork::GuardedPtr<Channel>(&oil));
     EXPECT_EQ(f.doc.steps(), before);
     f.model().setReferencedChannel(1, WarningMessageModel::LabelInput, vork::GuardedPtr<Channel>(&oil));
     EXPECT_EQ(f.doc.lastStep(), "Set condition input channel");
@@ -215,6 +219,7 @@ TEST(WarningPageMessages, ChannelCellsNameTheEntriesReferences)
     EXPECT_EQ(u8(f.model().text(f.model().index(1, WarningMessageModel::Input), vork::RoleDisplay)), "");
     f.model().setLabelText(0, WarningMessageModel::LabelInputFormat, vork::String("##9"));
     EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 0)->getString(VID_FORMAT)), "##9");
+    EXPECT_EQ(f.doc.lastStep(), "Set label input format");
     // texts go to the text columns only, and only of rows that have a label
     const int steps = f.doc.steps();
     f.model().setLabelText(0, WarningMessageModel::Input, vork::String("no"));
@@ -242,13 +247,14 @@ TEST(WarningPageMessages, EachColumnGetsItsOwnEditor)
         bool picker;
         const char* text;
         std::uint16_t vid;
+        const char* step;
     };
     const Case cases[] = {
-        { WarningMessageModel::Input, true, "", 0 },
-        { WarningMessageModel::WarningLabel, false, "text 1", VID_VARSTR },
-        { WarningMessageModel::LabelInput, true, "", 0 },
-        { WarningMessageModel::LabelInputFormat, false, "#.#", VID_FORMAT },
-        { WarningMessageModel::ColumnCount, false, nullptr, 0 },
+        { WarningMessageModel::Input, true, "", 0, nullptr },
+        { WarningMessageModel::WarningLabel, false, "text 1", VID_VARSTR, "Set warning label" },
+        { WarningMessageModel::LabelInput, true, "", 0, nullptr },
+        { WarningMessageModel::LabelInputFormat, false, "#.#", VID_FORMAT, "Set label input format" },
+        { WarningMessageModel::ColumnCount, false, nullptr, 0, nullptr },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
@@ -266,9 +272,61 @@ TEST(WarningPageMessages, EachColumnGetsItsOwnEditor)
             EXPECT_EQ(u8(edit->getValue()), c.text);
             edit->textCommitted.emit(vork::String("changed"));
             EXPECT_EQ(u8(f.sensor->childAt(TID_GROUP, 1)->getString(c.vid)), "changed");
+            EXPECT_EQ(f.doc.lastStep(), c.step);
         }
         editor->Destroy();
     }
+}
+
+// Each column's title, help topic, sizing text, header and flags; columns outside the grid and
+// rows without a label have none.
+TEST(WarningPageMessages, ColumnTitlesHelpSizesAndFlags)
+{
+    WarningPage f(2, { 0, 1 });
+    f.select(f.warn);
+    struct Case
+    {
+        int column;
+        const char* title;
+        const char* help;
+        const char* sizing;
+        std::uint32_t flags;
+    };
+    const Case cases[] = {
+        { -1, "", "", "", 0 },
+        { WarningMessageModel::Input, "Input", "WarningMessageModel/Input", "Long-ish Channel Name", vork::ItemPlain },
+        { WarningMessageModel::WarningLabel, "Warning Label", "WarningMessageModel/WarningLabel",
+            "A relatively long warning text", vork::ItemPlain },
+        { WarningMessageModel::LabelInput, "Label Input", "WarningMessageModel/LabelInput", "Long-ish Channel Name",
+            vork::ItemPlain },
+        { WarningMessageModel::LabelInputFormat, "Label Input Format", "WarningMessageModel/LabelInputFormat",
+            "########.######", vork::ItemPlain },
+        { WarningMessageModel::ColumnCount, "", "", "", 0 },
+    };
+    WarningMessageModel& model = f.model();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(u8(model.columnTitle(c.column)), c.title);
+        EXPECT_STREQ(WarningMessageModel::helpId(c.column), c.help);
+        EXPECT_EQ(u8(WarningMessageModel::sizingText(c.column)), c.sizing);
+        EXPECT_EQ(u8(model.headerData(vork::ModelIndex(-1, c.column), vork::RoleDisplay).toString()), c.title);
+        EXPECT_EQ(model.headerData(vork::ModelIndex(-1, c.column), vork::RoleFieldNumber).toInt(), c.column);
+        EXPECT_EQ(model.flags(vork::ModelIndex(1, c.column)), c.flags);
+        EXPECT_EQ(model.flags(vork::ModelIndex(2, c.column)), 0u) << "no label in row 2";
+    }
+    EXPECT_EQ(model.columnCount(), 4);
+    // the texts answer the display and the tip kind alike, and nothing else
+    const vork::ModelIndex label = model.index(1, WarningMessageModel::WarningLabel);
+    EXPECT_EQ(u8(model.text(label, vork::RoleDisplay)), "text 1");
+    EXPECT_EQ(u8(model.text(label, vork::RoleAltText)), "text 1");
+    EXPECT_EQ(u8(model.text(label, vork::RoleFieldNumber)), "");
+    // removal goes to the page's handler; without one nothing is removed
+    std::vector<int> removed;
+    model.setRemoveHandler([&](const vork::ModelSelection& s) { removed.push_back(s.at(0).row()); });
+    EXPECT_TRUE(model.removeSelection(vork::ModelSelection(vork::ModelIndex(1, 0))));
+    EXPECT_EQ(removed, std::vector<int> { 1 });
+    model.setRemoveHandler({});
+    EXPECT_FALSE(model.removeSelection(vork::ModelSelection(vork::ModelIndex(0, 0))));
 }
 
 } // namespace

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "trelliq/setup/tests/document_helpers.h"
+#include "vork/gui/custom_dialog.h"
+#include "vork/gui/drag_drop.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/unified_channel_model.h"
 #include "setupvocab/vocabulary.h"
@@ -157,6 +162,41 @@ TEST_F(ChannelListData, NamesFindChannels)
     // A damaged name list changes nothing.
     EXPECT_FALSE(data.SetData(wxDataFormat(wxString(kNameListFormatName)), 8, "\0\0\0\0\x09\0\0\0"));
     EXPECT_EQ(namesOf(data), (std::vector<String> { L"Speed" }));
+}
+
+// A drag is taken when it carries the list's own format or a name list; plain text, a source
+// without data or a drag without a source is not.
+TEST(ChannelListDrag, TheOwnFormatOrANameListIsTaken)
+{
+    struct Source : vork::gui::wx::IDragSource
+    {
+        std::unique_ptr<wxDataObject> data;
+        void dragFinished(bool) override { }
+        wxDataObject* getDataObject() override { return data.get(); }
+    };
+    struct Case
+    {
+        const char* name;
+        std::function<wxDataObject*()> make;
+        bool source;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "own format", [] { return new wxCustomDataObject(kOwn); }, true, true },
+        { "name list", [] { return new wxCustomDataObject(wxDataFormat(wxString(kNameListFormatName))); }, true, true },
+        { "text", [] { return new wxTextDataObject(wxString("RPM")); }, true, false },
+        { "no data", [] { return nullptr; }, true, false },
+        { "no source", [] { return nullptr; }, false, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Source source;
+        source.data.reset(c.make());
+        vork::gui::wx::DragState state;
+        state.source = c.source ? &source : nullptr;
+        const vork::gui::wx::DragDropEvent event(vork::gui::wx::EVT_DRAG_QUERY, &state);
+        EXPECT_EQ(ChannelListCopyData::isSupported(event), c.taken);
+    }
 }
 
 } // namespace

@@ -148,6 +148,30 @@ TEST(ChannelListPanel, RemovingRowsSelectsTheRowThatFollowed)
     f.selectGridRows({ last });
     f.panel->removeChannels();
     EXPECT_EQ(f.gridRows(), std::vector<int> { last - 1 });
+
+    // The first row: the row that followed, now the first, is selected.
+    ASSERT_EQ(f.shown().at(0), L"A1");
+    f.selectGridRows({ 0 });
+    f.panel->removeChannels();
+    EXPECT_EQ(f.shown().at(0), L"A2");
+    EXPECT_EQ(f.gridRows(), std::vector<int> { 0 });
+}
+
+// Shift with an arrow key widens the selection, so several channels are chosen from the keyboard.
+TEST(ChannelListPanel, ShiftAndAnArrowKeyWidenTheSelection)
+{
+    ListFixture f;
+    for (const wchar_t* name : { L"A1", L"A2", L"A3" })
+        f.add(name);
+    f.panel->setSetup(f.doc.setup);
+    ASSERT_GE(f.shown().size(), 3u);
+    f.selectGridRows({ 0 });
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = WXK_DOWN;
+    down.m_shiftDown = true;
+    f.panel->grid()->viewport()->GetEventHandler()->ProcessEvent(down);
+    EXPECT_EQ(f.gridRows(), (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(f.selectedNames(), (std::vector<String> { L"A1", L"A2" }));
 }
 
 TEST(ChannelListPanel, RemovingEveryRowShowsTheEmptyNotice)

@@ -293,6 +293,57 @@ TEST(FunctionTableEditorPanel, ContextMenuInsertAndDelete)
     vork::gui::wx::testing::saveScreenshot(f.frame, "function_table_editor");
 }
 
+// The entry model removes through its panel: a row, or the first row of a selection; nothing
+// without an owner, for a row past the entries or for an empty selection.
+TEST(FunctionTableEditorPanel, TheEntryModelRemovesThroughThePanel)
+{
+    PanelFixture f;
+    f.load({ entry(s32(1), 1), entry(s32(2), 2), entry(s32(3), 3) });
+    FunctionTableEntryModel& model = f.panel->model();
+    const int before = f.changes;
+    EXPECT_FALSE(model.removeSelection(vork::ModelSelection()));
+    EXPECT_FALSE(model.removeRow(3));
+    EXPECT_EQ(f.changes, before);
+    EXPECT_TRUE(model.removeRow(0));
+    EXPECT_EQ(rowsOf(model), "(2, 2) (3, 3)");
+    vork::ModelSelection both(vork::ModelIndex(1, 0));
+    both.add(vork::ModelIndex(0, 0));
+    EXPECT_TRUE(model.removeSelection(both));
+    EXPECT_EQ(rowsOf(model), "(2, 2)");
+    EXPECT_EQ(f.changes, before + 2);
+
+    FunctionTableEntryModel alone;
+    alone.assign({ entry(s32(1), 1) });
+    EXPECT_FALSE(alone.removeRow(0));
+    EXPECT_FALSE(alone.removeSelection(vork::ModelSelection(vork::ModelIndex(0, 0))));
+    EXPECT_EQ(alone.size(), 1);
+}
+
+// Signed is switched by its box or by the panel; either way the box shows it, the panel reports a
+// change and the table handed back carries it.
+TEST(FunctionTableEditorPanel, SignedFollowsTheBoxAndThePanel)
+{
+    PanelFixture f;
+    f.load({ entry(s32(1), 1) });
+    ASSERT_FALSE(f.panel->getTable()->isSigned());
+    EXPECT_FALSE(f.panel->signedBox()->GetValue());
+    f.panel->setSigned(true);
+    EXPECT_TRUE(f.panel->signedBox()->GetValue());
+    EXPECT_EQ(f.changes, 1);
+    EXPECT_TRUE(f.panel->isModified());
+    EXPECT_TRUE(f.panel->getTable()->isSigned());
+    f.panel->signedBox()->SetValue(false);
+    f.panel->signedBox()->toggled.emit(false);
+    EXPECT_FALSE(f.panel->signedBox()->GetValue());
+    EXPECT_EQ(f.changes, 2);
+    EXPECT_FALSE(f.panel->getTable()->isSigned());
+    FunctionTable table;
+    table.setSigned(true);
+    f.panel->setTable(table);
+    EXPECT_TRUE(f.panel->signedBox()->GetValue());
+    EXPECT_TRUE(f.panel->getTable()->isSigned());
+}
+
 TEST(FunctionTableEditorPanel, CellEditorStartsWithTheNumber)
 {
     PanelFixture f;

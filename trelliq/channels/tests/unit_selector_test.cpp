@@ -273,6 +273,11 @@ TEST(UnitSelectorDialog, WithQuantities)
         d->Show();
         qor::testing::pumpFor(50);
         vork::gui::wx::testing::saveScreenshot(d, "unit_selector_dialog");
+        // the quantities stand left of the units, side by side
+        const wxRect quantities = d->quantitiesGrid()->GetRect();
+        const wxRect unitRows = d->unitsGrid()->GetRect();
+        EXPECT_LT(quantities.GetRight(), unitRows.GetLeft());
+        EXPECT_EQ(quantities.GetTop(), unitRows.GetTop());
         d->Destroy();
     }
     {

@@ -15,9 +15,11 @@
 #include "trelliq/setup/input_modifier_chain.h"
 #include "trelliq/setup/keypad_events.h"
 #include "trelliq/setup/screen.h"
+#include "trelliq/setup/master_channel_model.h"
 #include "trelliq/setup/setup_channel.h"
 #include "trelliq/setup/setup_checks.h"
 #include "trelliq/setup/setup_undo_scope.h"
+#include "trelliq/setup/unified_channel_model.h"
 #include "vork/undo/command_history.h"
 
 namespace {
@@ -232,19 +234,26 @@ TEST_F(CheckedSetup, EveryKindIsServedOnceRegistered)
 // An odometer of the old name becomes the predefined Odometer: renamed and marked as predefined.
 TEST_F(CheckedSetup, TheOldOdometerBecomesThePredefinedOne)
 {
-    open(true);
-    SetupItemPtr old;
-    breakSetup([&] {
-        top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"))->remove();
-        old = top().appendChild(TID_OUTPUT);
-        old->insertUtf16(VID_NAME, vork::String("ODOMETER km"));
-        old->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 1);
-    });
-    runStartupChecks(checks());
-    SetupItemPtr odometer = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("Odometer"));
-    ASSERT_TRUE(odometer);
-    EXPECT_EQ(behind(odometer)->getValueT<std::uint8_t>(VID_PREDEFINED, 0), 1);
-    EXPECT_FALSE(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String("ODOMETER km")));
+    // the odometer and the distance trip under their old names become the predefined channels
+    const std::pair<const char*, const char*> cases[] = { { "Odometer", "ODOMETER km" },
+        { "Distance Trip", "Distance Trip km" } };
+    for (const auto& [name, oldName] : cases) {
+        SCOPED_TRACE(name);
+        open(true);
+        SetupItemPtr old;
+        breakSetup([&, name = name, oldName = oldName] {
+            top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name))->remove();
+            old = top().appendChild(TID_OUTPUT);
+            old->insertUtf16(VID_NAME, vork::String(oldName));
+            old->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 1);
+        });
+        runStartupChecks(checks());
+        SetupItemPtr renamed = top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(name));
+        ASSERT_TRUE(renamed);
+        EXPECT_EQ(behind(renamed)->getValueT<std::uint8_t>(VID_PREDEFINED, 0), 1);
+        EXPECT_FALSE(top().findShallowUtf16(TID_OUTPUT, VID_NAME, vork::String(oldName)));
+        setup->setUndoHandler(nullptr);
+    }
 }
 
 // The speed input of an old setup is made from what the old odometer counted: its source, given
@@ -665,6 +674,53 @@ TEST_F(CheckedSetup, ALimitOutsideItsInputsRange)
     }
 }
 
+// Equal and not-equal limits go through the input and are read back: a limit the input holds
+// exactly passes, one it cannot hold is reported with the read-back value first, and the input's
+// own value is the same afterwards.
+TEST_F(CheckedSetup, AnEqualLimitTheInputCannotHoldIsReported)
+{
+    open(false);
+    SetupItemPtr alarm = channel(8, "Limit alarm");
+    SetupItemPtr can = channel(3, "Can in");
+    SetupItemPtr sensor = alarm->getReference(65);
+    ASSERT_TRUE(can && sensor && sensor->childAt(TID_GROUP, 0));
+    edit([&] {
+        can->insertValueT<std::uint8_t>(VID_CAN_DBC_START_BIT, 0);
+        can->insertValueT<std::uint8_t>(VID_CAN_DBC_LENGTH, 8);
+        can->insertValueT<std::uint8_t>(VID_CAN_DBC_DATA_TYPE, 0);
+    });
+    SetupChannel* input = setup->channelModel().master().findByName(vork::String("Can in"));
+    ASSERT_TRUE(input);
+    input->setValue(vork::Variant(std::int64_t(-7)), 0);
+    struct Case
+    {
+        int comparator;
+        double limit;
+        const char* expected; ///< null: no message
+    };
+    const Case cases[] = {
+        { 3, 2, nullptr },
+        { 3, 2.5, "will never fire due to floating point rounding errors (2 vs 2.5) on row 1" },
+        { 4, -3, nullptr },
+        { 4, 2.5, "will always fire due to floating point rounding errors (2 vs 2.5) on row 1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.comparator) + " " + std::to_string(c.limit));
+        breakSetup([&] {
+            SetupItemPtr row = sensor->childAt(TID_GROUP, 0);
+            row->insertValueT<std::uint8_t>(VID_COMPARATOR, static_cast<std::uint8_t>(c.comparator));
+            row->insertValueT<double>(VID_DOUBLE, c.limit);
+            alarm->setReference(1, can.get());
+        });
+        checks().clear();
+        runAlarmChecks(checks());
+        EXPECT_EQ(countContaining(checks(), "Alarm 'Limit alarm' condition "), c.expected ? 1 : 0);
+        if (c.expected)
+            EXPECT_EQ(countContaining(checks(), std::string("Alarm 'Limit alarm' condition ") + c.expected), 1);
+        EXPECT_EQ(input->value().toInt64(), -7) << "the input's value is put back";
+    }
+}
+
 // Equal times name the alarm page when the page's trigger takes the alarm as an input.
 TEST_F(CheckedSetup, EqualTimesOfAnAlarmThatTriggersTheAlarmPage)
 {
@@ -761,6 +817,36 @@ TEST_F(CheckedSetup, AFilterChannelGetsOneMonitorEntry)
     runMonitorChecks(checks());
     EXPECT_EQ(entries(), 1);
     EXPECT_EQ(history.commandCount(), steps);
+}
+
+// Filter, time filter, performance timer and sensor type 227 channels are monitored; channels of
+// the sensor types just outside the filter range are not.
+TEST_F(CheckedSetup, TheMonitoredSensorTypes)
+{
+    open(false);
+    const std::pair<std::uint16_t, bool> cases[] = { { TID_MAX - 1, false }, { TID_MAX, true },
+        { TID_RATE_FILTER, true }, { TID_RATE_FILTER + 1, false }, { TID_TIME_FILTER_SSR, true }, { 227, true },
+        { TID_PERFORMANCE_TIMER, true } };
+    for (const auto& [tid, monitored] : cases) {
+        SCOPED_TRACE(tid);
+        const std::string name = "Out " + std::to_string(tid);
+        SetupItemPtr out;
+        breakSetup([&, tid = tid] {
+            out = top().appendChild(TID_OUTPUT);
+            out->insertUtf16(VID_NAME, vork::String(name.c_str()));
+            out->insertValueT<std::uint16_t>(VID_OUTPUT_TYPE, 1);
+            SetupItemPtr sensor = top().appendChild(tid);
+            sensor->insertUtf16(VID_NAME, vork::String((name + ":Sensor").c_str()));
+            out->setReference(65, sensor.get());
+        });
+        ASSERT_EQ(out->getReferenceId(), tid);
+        runMonitorChecks(checks());
+        int entries = 0;
+        SetupItemPtr page = setup->pageItem(0);
+        for (int i = 0; i < page->childCount(TID_GAUGE); ++i)
+            entries += page->childAt(TID_GAUGE, i)->getReference(66) == out ? 1 : 0;
+        EXPECT_EQ(entries, monitored ? 1 : 0);
+    }
 }
 
 // Monitor entries whose channel is gone go, wherever they stand in the list, the first one included.

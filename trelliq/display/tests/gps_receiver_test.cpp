@@ -161,6 +161,22 @@ TEST_F(Gps, NavigationPayloads)
     EXPECT_EQ(i32(sat, last + 8), 31);
 }
 
+// At most 31 satellites are reported: a count up to that is sent as it is, a larger one as 31.
+TEST_F(Gps, SatelliteCountsUpTo31AreSentAsTheyAre)
+{
+    const std::pair<int, int> cases[] = { { 0, 0 }, { 1, 1 }, { 30, 30 }, { 31, 31 }, { 32, 31 }, { 255, 31 } };
+    feed(frame(0x06, 0x01));
+    gps.takeTransmitted();
+    for (const auto& [count, sent] : cases) {
+        SCOPED_TRACE(count);
+        gps.setInput(GpsSatelliteCount, count);
+        gps.poll();
+        const Bytes sat = payloadAt(gps.takeTransmitted(), 100);
+        ASSERT_EQ(sat.size(), 8u + 12 * static_cast<std::size_t>(sent));
+        EXPECT_EQ(sat[5], sent);
+    }
+}
+
 TEST(GpsChannels, RangesAndNames)
 {
     EXPECT_FALSE(gpsChannelRange(GpsStatus).hasRange);

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <map>
 #include <set>
+#include <system_error>
 
 #include <filesystem>
 #include <fstream>
@@ -560,6 +562,7 @@ TEST_F(Saving, FaultsLeaveTheOldFileUntouched)
             EXPECT_EQ(qt::readFile(path), before);
             EXPECT_TRUE(setup.isModified());
             EXPECT_FALSE(setup.saveError().empty());
+            EXPECT_NE(U(setup.saveError()), std::generic_category().message(ENOSPC)) << "the disk is not full";
             std::vector<std::string> files;
             for (const auto& e : fs::directory_iterator(dir))
                 files.push_back(e.path().filename().string());

@@ -107,6 +107,48 @@ TEST_F(Tree, ClearAndCopies)
     EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
 }
 
+// Contents copied from a store item (values and children) and raw data written into an item are
+// one undo step with the rest of their scope; an item equals a copy of itself until one value
+// differs.
+TEST_F(Tree, ContentsFromAStoreItemRawDataAndEquality)
+{
+    SetupItemPtr source = gauges->item(1);
+    {
+        SetupUndoScope scope(setup(), vork::String("child"));
+        source->appendChild(TID_GROUP)->insertUtf16(VID_NAME, vork::String("inner"));
+    }
+    SetupItemPtr target = gauges->item(2);
+    const std::vector<std::uint8_t> bytes { 1, 2, 3, 250 };
+    {
+        SetupUndoScope scope(setup(), vork::String("fill"));
+        target->copyContentsFrom(source->storeItem());
+        EXPECT_TRUE(target->insertData(static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+    }
+    EXPECT_EQ(vork::toUtf8(target->name()), "B");
+    ASSERT_EQ(target->childCount(TID_GROUP), 1);
+    EXPECT_EQ(vork::toUtf8(target->childAt(TID_GROUP, 0)->name()), "inner");
+    EXPECT_EQ(target->getBytes(VID_DATA), bytes);
+    EXPECT_FALSE(target->isEqual(*source)) << "the raw data differs";
+    doc.history.undo();
+    EXPECT_EQ(vork::toUtf8(target->name()), "C");
+    EXPECT_EQ(target->childCount(TID_GROUP), 0);
+    EXPECT_FALSE(target->hasValue(VID_DATA));
+    EXPECT_EQ(treeMismatch(*setup().rootItem()), "");
+
+    SetupItemPtr copy;
+    {
+        SetupUndoScope scope(setup(), vork::String("copy"));
+        copy = box->appendCopyOf(source->storeItem());
+    }
+    EXPECT_TRUE(copy->isEqual(*source));
+    EXPECT_FALSE(copy->isEqual(*gauges->item(0)));
+    {
+        SetupUndoScope scope(setup(), vork::String("rename inner"));
+        copy->childAt(TID_GROUP, 0)->insertUtf16(VID_NAME, vork::String("other"));
+    }
+    EXPECT_FALSE(copy->isEqual(*source)) << "a child's value differs";
+}
+
 TEST_F(Tree, ChildGroupsAndLoad)
 {
     EXPECT_FALSE(box->childGroup(TID_BITMAP, false));

@@ -79,6 +79,39 @@ TEST_F(UndoScopes, RefusalsWhileUndoExecutes)
     doc.history.endMacro();
 }
 
+// Changes made while undo is suspended are recorded by no step, also between nested suspensions;
+// once the last suspension ends, a change is an undo step again.
+TEST_F(UndoScopes, RecordingComesBackWhenTheLastSuspensionEnds)
+{
+    const int steps = doc.history.commandCount();
+    setup().suspendUndo();
+    write(1);
+    setup().resumeUndo();
+    EXPECT_FALSE(setup().isUndoExecuting());
+    {
+        SetupUndoScope scope(setup(), vork::String("after one"));
+        write(2);
+    }
+    ASSERT_EQ(doc.history.commandCount(), steps + 1);
+
+    setup().suspendUndo();
+    setup().suspendUndo();
+    setup().resumeUndo();
+    EXPECT_TRUE(setup().isUndoExecuting());
+    write(3);
+    setup().resumeUndo();
+    EXPECT_EQ(doc.history.commandCount(), steps + 1);
+    {
+        SetupUndoScope scope(setup(), vork::String("after two"));
+        write(4);
+    }
+    EXPECT_EQ(doc.history.commandCount(), steps + 2);
+    doc.history.undo();
+    EXPECT_EQ(value(), 3) << "the suspended write is no part of the step";
+    doc.history.undo();
+    EXPECT_EQ(value(), 1);
+}
+
 TEST_F(UndoScopes, PriorMacroRevertAndCombine)
 {
     {

@@ -258,6 +258,38 @@ TEST_F(ChannelModels, MasterRowsAgreeWithAScanOfTheList)
     check("redone");
 }
 
+// An external equipment item brings the channels of its groups into the master list; removing the
+// item takes them out again, and undo brings them back.
+TEST_F(ChannelModels, ExternalEquipmentChannelsComeAndGoWithTheirItem)
+{
+    MasterChannelModel& master = model().master();
+    ASSERT_EQ(setup().externalEquipmentTypes(), (std::vector<std::uint16_t> { EQUIP_EXTERNAL }));
+    SetupItemPtr unit;
+    {
+        SetupUndoScope scope(setup(), vork::String("add unit"));
+        unit = setup().rootItem()->childGroup(EQUIP_EXTERNAL, true)->insert(-1);
+        ASSERT_TRUE(unit);
+        unit->appendChild(TID_OUTPUT)->insertUtf16(VID_NAME, vork::String("Ext Out"));
+        unit->appendChild(TID_A2D)->insertUtf16(VID_NAME, vork::String("Ext In"));
+    }
+    const int rows = master.rowCount();
+    ASSERT_TRUE(master.findByName(vork::String("Ext Out")));
+    ASSERT_TRUE(master.findByName(vork::String("Ext In")));
+    EXPECT_TRUE(master.findByNameAndType(vork::String("Ext In"), TID_A2D));
+    EXPECT_TRUE(model().findByName(vork::String("Ext Out"))) << "the channel list has it too";
+    {
+        SetupUndoScope scope(setup(), vork::String("remove unit"));
+        unit->remove();
+    }
+    EXPECT_FALSE(master.findByName(vork::String("Ext Out")));
+    EXPECT_FALSE(master.findByName(vork::String("Ext In")));
+    EXPECT_EQ(master.rowCount(), rows - 2);
+    EXPECT_FALSE(model().findByName(vork::String("Ext Out")));
+    undo();
+    EXPECT_TRUE(master.findByName(vork::String("Ext Out")));
+    EXPECT_EQ(master.rowCount(), rows);
+}
+
 TEST_F(ChannelModels, APredefinedChannelStopsTheRemoval)
 {
     add(4, "Oil");
@@ -1002,6 +1034,11 @@ TEST_F(ChannelModels, ModelSlots)
     EXPECT_EQ(text(m.columnTitle(0)), "Channel");
     EXPECT_EQ(m.rowCount(vork::ModelIndex(row, 0)), m.size());
     EXPECT_EQ(text(m.headerData(vork::ModelIndex(-1, 0), vork::RoleDisplay).toString()), "Channel");
+    // the data of row -1 is the header's: the column's field number
+    const vork::Variant field = m.data(vork::ModelIndex(-1, 0), vork::RoleFieldNumber);
+    EXPECT_EQ(field.type(), vork::Variant::Type::Int32);
+    EXPECT_EQ(field.toInt(), m.headerData(vork::ModelIndex(-1, 0), vork::RoleFieldNumber).toInt());
+    EXPECT_EQ(m.data(vork::ModelIndex(-1, -1), vork::RoleFieldNumber).type(), vork::Variant::Type::Null);
 
     MasterChannelModel& master = m.master();
     EXPECT_EQ(master.rowCount(vork::ModelIndex(0, 0)), 0);

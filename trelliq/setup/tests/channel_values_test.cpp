@@ -294,6 +294,36 @@ TEST_F(ChannelValues, RawRangesOfInputs)
     EXPECT_FALSE(SetupChannel::rawValueRange(*plain.item()).first.isValid());
 }
 
+// A value set on a CAN input is kept in the form of its DBC data type: signed and unsigned
+// integers, a float, a double as it came; an unknown type keeps 0.
+TEST_F(ChannelValues, ACanInputKeepsASetValueInTheFormOfItsDataType)
+{
+    SetupChannel& can = d.canInput("Wheel speed");
+    const struct
+    {
+        std::uint8_t type;
+        double set;
+        vork::Variant::Type kept;
+        double value;
+    } cases[] = {
+        { 0, -7.0, vork::Variant::Type::Int64, -7.0 },
+        { 1, 9.0, vork::Variant::Type::UInt64, 9.0 },
+        { 2, 1.1, vork::Variant::Type::Float, double(1.1f) },
+        { 3, 1.1, vork::Variant::Type::Double, 1.1 },
+        { 4, 5.0, vork::Variant::Type::Int32, 0.0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.type));
+        {
+            auto s = scope();
+            can.item()->insertValueT<std::uint8_t>(VID_CAN_DBC_DATA_TYPE, c.type);
+        }
+        can.setValue(vork::Variant(c.set), 0);
+        EXPECT_EQ(can.value().type(), c.kept);
+        EXPECT_EQ(can.value().toDouble(), c.value);
+    }
+}
+
 // The DBC data type and the multiplexor mark are read from the plain value, else from its
 // protected form; a multiplexor input has no value range.
 TEST_F(ChannelValues, DbcTypeAndMultiplexorFromEitherForm)

@@ -122,6 +122,10 @@ TEST(EnumNames, CaselessTablesInTheirOrder)
         { { L"1 MBit/s", -1 }, { L"500 kBit/s", -2 }, { L"250 kBit/s", -3 }, { L"125 kBit/s", -4 },
             { L"100 kBit/s", -5 }, { L"83 kBit/s", -8 }, { L"62 kBit/s", -6 }, { L"50 kBit/s", -7 },
             { L"10 kBit/s", -9 } });
+    expectPairs(canPortKindNames(),
+        { { L"", -1 }, { L"COM", 0 }, { L"GSB", 1 }, { L"USB", 2 }, { L"Simulator", 3 }, { L"FTDI", 4 },
+            { L"HID", 5 }, { L"PCAN", 6 }, { L"Ethernet", 7 }, { L"KantrelCAN", 8 }, { L"DebugCAN", 9 },
+            { L"XcpCAN", 10 }, { L"KvaserCAN", 11 }, { L"vCAN_UDP", 12 }, { L"XcpTCP", 13 }, { L"XcpUDP", 14 } });
 }
 
 TEST(EnumNames, CaselessLookups)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "document_helpers.h"
@@ -187,6 +188,47 @@ TEST(LapTiming, SettingsAreWrittenOnceAndFollowTheStore)
         EXPECT_EQ(lapTiming.eventManagerItem()->getValueT<std::uint8_t>(VID_USE_AIM_BEACON, 0), 1);
     }
     setup->setUndoHandler(nullptr);
+}
+
+// Listeners hear the collator's changes once however often they were added, a listener another one
+// removes during the same event hears nothing more, and a removed one hears nothing.
+TEST(LapTiming, ListenersHearTheCollatorsChangesOnce)
+{
+    struct Counter : SetupNodeListener
+    {
+        int heard = 0;
+        std::function<void()> then;
+        void onNodeEvent(const SetupNodeEvent&) override
+        {
+            ++heard;
+            if (then)
+                then();
+        }
+    };
+    Document doc;
+    LapTimingSetup lapTiming;
+    lapTiming.setSetup(doc.setup);
+    Counter twice, dropped, once;
+    lapTiming.addListener(&twice);
+    lapTiming.addListener(nullptr);
+    lapTiming.addListener(&dropped);
+    lapTiming.addListener(&twice);
+    lapTiming.addListener(&once);
+    twice.then = [&] { lapTiming.removeListener(&dropped); };
+    auto widen = [&](std::int32_t width) {
+        SetupUndoScope scope(*doc.setup, vork::String("width"));
+        lapTiming.setTrackWidth(width);
+    };
+    widen(30);
+    ASSERT_GT(once.heard, 0);
+    EXPECT_EQ(twice.heard, once.heard);
+    EXPECT_EQ(dropped.heard, 0);
+    lapTiming.removeListener(&twice);
+    const int heard = once.heard;
+    widen(40);
+    EXPECT_GT(once.heard, heard);
+    EXPECT_EQ(twice.heard, heard);
+    lapTiming.removeListener(&once);
 }
 
 } // namespace

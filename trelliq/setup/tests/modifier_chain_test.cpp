@@ -70,6 +70,15 @@ TEST_F(Chains, AReferenceResolvesToTheSourceWhileItsItemLives)
         item->remove();
     }
     EXPECT_FALSE(ChannelReference(item, 1).resolve());
+    // without a live item every operation does nothing: no item, or one that was removed
+    for (const SetupItemPtr& gone : { SetupItemPtr(), item }) {
+        SCOPED_TRACE(gone ? "removed" : "none");
+        ChannelReference reference(gone, 1);
+        EXPECT_FALSE(reference.refreshOutput());
+        EXPECT_NO_THROW(reference.repoint(vork::GuardedPtr<Channel>(&src)));
+        EXPECT_NO_THROW(reference.copyChainFrom(PreModifierChain(src.item(), 1)));
+        EXPECT_FALSE(reference.resolve());
+    }
 }
 
 // Asking for the scalar or the colour gradient of a chain without one adds it; asking again finds it.

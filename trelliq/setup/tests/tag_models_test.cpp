@@ -112,6 +112,11 @@ TEST(TagsModel, FollowsTheItemsList)
     write("Lap"); // the same text: the rows stay
     item->insertUtf16(VID_NAME, vork::String("Oil temp"));
     EXPECT_EQ(removals, 1);
+    write(""); // every row goes
+    EXPECT_EQ(removals, 2);
+    write("New"); // from no rows: no removal to announce
+    EXPECT_EQ(removals, 2);
+    EXPECT_EQ(rowsOf(*model), (std::vector<std::string> { "New" }));
 }
 
 /// Records the rows signals of a model as "+first-last" and "-first-last".
