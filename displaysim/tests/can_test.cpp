@@ -451,6 +451,7 @@ TEST_F(CanTest, CanOutputDecodes)
         { "u32 from byte 5 does not fit", mask(32, 0x300, false), { 0, 0, 0, 0, 0, 0x01, 0x02, 0x03 }, 0 },
         { "float from byte 4, Intel", mask(16, 0x100, true),
             { 0, 0, 0, 0, std::uint8_t(fb), std::uint8_t(fb >> 8), std::uint8_t(fb >> 16), std::uint8_t(fb >> 24) }, 1.5 },
+        { "float from byte 5 does not fit", mask(32, 0x100, false), { 0, 0, 0, 0, 0, 0x3F, 0xC0, 0 }, 0 },
         { "double, Intel", mask(1, 0x200, true), { 0, 0, 0, 0, 0, 0, 0xF8, 0x3F }, 1.5 },
         { "a double starts at byte 0 only", mask(2, 0x200, true), { 0, 0, 0, 0, 0, 0, 0xF8, 0x3F }, 0 },
         { "u64 Motorola", mask(1, 0x400, false), { 0, 0, 0, 0, 0, 0, 0x01, 0x02 }, 258 },

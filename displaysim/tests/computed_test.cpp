@@ -336,6 +336,42 @@ TEST_F(ComputedTest, NoiseLimitsDropValuesOutside)
     EXPECT_EQ(r.reader.valueTimes.back(), 1u);
 }
 
+TEST_F(ComputedTest, NoiseLimitsKeepValuesOnTheirBoundsAndOnlyTheSetSides)
+{
+    struct Row
+    {
+        const char* name;
+        bool low, high;
+        double value;
+        bool taken;
+    };
+    const Row rows[] = {
+        { "on the low bound", true, true, 0, true },
+        { "just below the low bound", true, true, -0.5, false },
+        { "on the high bound", true, true, 100, true },
+        { "just above the high bound", true, true, 100.5, false },
+        { "far below without a low bound", false, true, -1e6, true },
+        { "above the high bound without a low one", false, true, 101, false },
+        { "far above without a high bound", true, false, 1e6, true },
+        { "below the low bound without a high one", true, false, -1, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig<NoiseLimitOutput> r;
+        if (row.low)
+            r.f64(VID_MIN, 0);
+        if (row.high)
+            r.f64(VID_MAX, 100);
+        r.input(1);
+        ASSERT_TRUE(r.start());
+        r.value(50, 1);
+        r.value(row.value, 2);
+        ASSERT_TRUE(r.update());
+        EXPECT_EQ(r.reader.last(), row.taken ? row.value : 50);
+        EXPECT_EQ(r.reader.valueTimes.back(), row.taken ? 2u : 1u);
+    }
+}
+
 TEST_F(ComputedTest, NoiseRatesDropFastJumpsOnceSettled)
 {
     Rig<NoiseRateOutput> r;
