@@ -281,6 +281,37 @@ TEST_F(ComputedTest, AMaximumRestartsOnARisingReset)
     EXPECT_FALSE(Rig<MaxOutput>().u16(VID_RESET_TYPE, 4).loaded[0]) << "reset types above 3 are refused";
 }
 
+TEST_F(ComputedTest, EachResetTypeRestartsAMaximumOnItsOwnChange)
+{
+    constexpr double kNone = -1; // no reset value before
+    struct Row
+    {
+        std::uint16_t type;
+        double before, now;
+        bool restarts;
+    };
+    const Row rows[] = {
+        { 0, 0, 1, true }, { 0, 1, 2, false }, { 0, 0, 0, false }, { 0, kNone, 1, false },
+        { 1, 1, 0, true }, { 1, 0, 0, false }, { 1, 1, 2, false }, { 1, kNone, 0, false },
+        { 2, 1, 1, true }, { 2, kNone, 3, true }, { 2, 1, 0, false },
+        { 3, 0, 0, true }, { 3, kNone, 0, true }, { 3, 0, 1, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << row.type << ", " << row.before << " to " << row.now);
+        Rig<MaxOutput> r;
+        r.u16(VID_RESET_TYPE, row.type).input(1).input(StatisticOutput::kResetRole);
+        ASSERT_TRUE(r.loaded[0]);
+        ASSERT_TRUE(r.start());
+        if (row.before != kNone)
+            r.value(row.before, 1, StatisticOutput::kResetRole);
+        r.value(10, 2, 1);
+        r.value(row.now, 3, StatisticOutput::kResetRole);
+        r.value(5, 4, 1);
+        ASSERT_TRUE(r.update());
+        EXPECT_EQ(r.reader.last(), row.restarts ? 5 : 10);
+    }
+}
+
 TEST_F(ComputedTest, AveragesAndTheirLongRun)
 {
     Rig<AverageOutput> r;

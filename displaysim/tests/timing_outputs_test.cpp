@@ -758,6 +758,28 @@ TEST_F(TimingTest, APersistentCountDownRunsOnWhileTheDisplayIsOffOrKeepsItsStop)
     EXPECT_EQ(shownAfter(later, 1000), stopped);
 }
 
+TEST_F(TimingTest, APersistentCountDownStoredAsResetStartsFromItsPreset)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    {
+        Rig<CDwatchOutput> countdown;
+        countdown.u8(VID_MINUTES, 0).u8(VID_SECONDS, 10);
+        countdown.out->setPersistent(true, slot);
+        ASSERT_TRUE(countdown.start());
+        countdown.out->onEvent(0);
+        shownAfter(countdown, 1000);
+        countdown.out->onEvent(2);
+    }
+    EXPECT_EQ(framReadU32(slot), static_cast<std::uint32_t>(WatchReset));
+    Rig<CDwatchOutput> restarted;
+    restarted.u8(VID_MINUTES, 0).u8(VID_SECONDS, 20).u16(VID_WORD, 30000);
+    restarted.out->setPersistent(true, slot);
+    ASSERT_TRUE(restarted.start());
+    EXPECT_EQ(restarted.out->state(), WatchReset);
+    EXPECT_EQ(restarted.out->remainingMs(), 20000u) << "its new preset";
+    EXPECT_EQ(shownAfter(restarted, 1000), 20000u) << "a reset count-down stands still";
+}
+
 // A freeze output passes its input until frozen; a frozen value still follows the adjustment
 // input, a frozen time does not move.
 TEST_F(TimingTest, FreezingValuesAndTimesByEitherButtonMethod)
