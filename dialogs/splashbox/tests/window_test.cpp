@@ -348,6 +348,89 @@ TEST_F(Splash, AboutBoxTabAlternatesAndEnterOnMoreInfoCallsBack)
     EXPECT_FALSE(Splashbox::instance().shown);
 }
 
+/// A button's two frames read at the middle of each side, outer ring then inner ring (top, left,
+/// right, bottom): W white, K black, G gray, D dark gray, ? anything else.
+std::string frameLook(wxWindow* button)
+{
+    const wxImage shot = wxt::grabScreen(button->GetScreenRect());
+    if (!shot.IsOk())
+        return "";
+    const int w = shot.GetWidth(), h = shot.GetHeight();
+    const auto at = [&shot](int x, int y) {
+        const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+        if (r != g || g != b)
+            return '?';
+        return r == 255 ? 'W' : r == 0 ? 'K' : r == 192 ? 'G' : r == 128 ? 'D' : '?';
+    };
+    std::string look;
+    for (int ring : { 0, 1 }) {
+        look += { at(w / 2, ring), at(ring, h / 2), at(w - 1 - ring, h / 2), at(w / 2, h - 1 - ring) };
+        look += ring == 0 ? " " : "";
+    }
+    return look;
+}
+
+void sendMouse(wxWindow* window, wxEventType type, wxPoint at)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.SetEventObject(window);
+    event.m_leftDown = type != wxEVT_LEFT_UP;
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+// Raised, with the focus, or pressed while the mouse is held over the button (inside its one-pixel
+// border); moved off, a held button shows its focus look, and let go there it does not click.
+TEST_F(Splash, AboutBoxButtonsLookRaisedFocusedOrPressed)
+{
+    constexpr char kRaised[] = "WWKK GGDD", kFocused[] = "KKKK WWKK", kPressed[] = "KKKK DDDD";
+    splashbox::setInfoButton(true);
+    std::string okLook, infoLook;
+    std::vector<std::string> moves;
+    bool clicked = true;
+    runAbout("splashbox-about-button-looks", [&](SplashboxWindow* box) {
+        wxWindow* info = box->InfoButton();
+        qor::testing::pumpUntil([&] {
+            okLook = frameLook(box->OkButton());
+            infoLook = frameLook(info);
+            return okLook == kFocused && infoLook == kRaised;
+        });
+        const wxSize size = info->GetClientSize();
+        const int w = size.x, h = size.y;
+        sendMouse(info, wxEVT_LEFT_DOWN, wxPoint(w / 2, h / 2));
+        const struct
+        {
+            wxPoint at;
+            const char* look;
+        } steps[] = {
+            { { w / 2, h / 2 }, kPressed },
+            { { 0, h / 2 }, kFocused },
+            { { 1, h / 2 }, kPressed },
+            { { w - 1, h / 2 }, kFocused },
+            { { w - 2, h / 2 }, kPressed },
+            { { w / 2, 0 }, kFocused },
+            { { w / 2, 1 }, kPressed },
+            { { w / 2, h - 1 }, kFocused },
+            { { w / 2, h - 2 }, kPressed },
+            { { w + 5, h / 2 }, kFocused },
+        };
+        for (const auto& step : steps) {
+            sendMouse(info, wxEVT_MOTION, step.at);
+            std::string look;
+            qor::testing::pumpUntil([&] { return (look = frameLook(info)) == step.look; });
+            moves.push_back(look);
+        }
+        sendMouse(info, wxEVT_LEFT_UP, wxPoint(w + 5, h / 2)); // a click would call back at once
+        clicked = gInfoCalls != 0;
+        box->Close();
+    });
+    EXPECT_EQ(okLook, kFocused);
+    EXPECT_EQ(infoLook, kRaised);
+    EXPECT_EQ(moves, (std::vector<std::string> { kPressed, kFocused, kPressed, kFocused, kPressed, kFocused, kPressed,
+                         kFocused, kPressed, kFocused }));
+    EXPECT_FALSE(clicked);
+}
+
 TEST_F(Splash, AboutBoxEndsByEnterOnOkAndByTheOkButton)
 {
     struct Case
