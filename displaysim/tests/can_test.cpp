@@ -608,6 +608,23 @@ TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
     EXPECT_EQ(r.reader.texts.size(), 2u) << "the changed text once it is whole";
 }
 
+// A second frame of the identifier the text waits on, before the output moved on, is not taken.
+TEST_F(CanTest, AnEcuTextTakesOneFrameOfEachIdentifier)
+{
+    bootPorts();
+    Rig<ECUStrOutput> r;
+    r.i16(VID_COUNT, 10).u16(VID_CANCODE, stdReg(0x500)).u8(VID_CANMASK, 4);
+    ASSERT_TRUE(r.start());
+    deliver(0, 0x500, { 'x', 'x', 'A', 'B', 'C', 'D', 'E', 'F' });
+    deliver(0, 0x500, { 'x', 'x', 'a', 'b', 'c', 'd', 'e', 'f' });
+    r.update();
+    deliver(0, 0x501, { 'G', 'H', 'I', 'J', 'y', 'y', 'y', 'y' });
+    deliver(0, 0x501, { 'g', 'h', 'i', 'j', 'y', 'y', 'y', 'y' });
+    r.update();
+    ASSERT_EQ(r.reader.texts.size(), 1u);
+    EXPECT_EQ(r.reader.texts[0], "ABCDEFGHIJ");
+}
+
 // The byte mask of an ECU text names the byte its text starts at; masks of two or more bytes take
 // the lowest of them, other values the first byte.
 TEST_F(CanTest, EcuTextsStartAtTheByteOfTheirMask)

@@ -212,6 +212,26 @@ TEST_F(ValueGaugeTest, AnEcuTextIsDrawnOnceAndCutTo47Characters)
     EXPECT_EQ(countPixels(10 + 47 * 9, 10, 10 + 49 * 9, 26, kWhite), 0);
 }
 
+TEST_F(ValueGaugeTest, AStaticTextKeepsAtMostSixtyThreeCharacters)
+{
+    const std::size_t lengths[] = { 62, 63, 64, 70 };
+    bootGauges(
+        [&](std::uint32_t font) {
+            std::vector<std::string> gauges;
+            for (std::size_t i = 0; i < std::size(lengths); ++i) {
+                const std::string text(lengths[i], 'W');
+                gauges.push_back(gauge(7,
+                    TagList().u16(1022, 0).u16(1023, static_cast<std::uint16_t>(20 * i)).u16(1043, kWhite).text(1007, text.c_str()).u32(10012, font)));
+            }
+            return gauges;
+        },
+        0);
+    for (std::size_t i = 0; i < std::size(lengths); ++i) {
+        SCOPED_TRACE(lengths[i]);
+        EXPECT_EQ(std::strlen(gaugeAt<TextGauge>(i).text()), std::min<std::size_t>(lengths[i], 63));
+    }
+}
+
 TEST_F(ValueGaugeTest, AShorterEcuTextErasesAllOfTheLongestOnes)
 {
     bootGauges(

@@ -387,7 +387,8 @@ TEST_F(Splash, AboutBoxButtonsLookRaisedFocusedOrPressed)
     splashbox::setInfoButton(true);
     std::string okLook, infoLook;
     std::vector<std::string> moves;
-    bool clicked = true;
+    bool clicked = true, faceGray = false;
+    std::vector<wxSize> buttonSizes;
     runAbout("splashbox-about-button-looks", [&](SplashboxWindow* box) {
         wxWindow* info = box->InfoButton();
         qor::testing::pumpUntil([&] {
@@ -397,6 +398,9 @@ TEST_F(Splash, AboutBoxButtonsLookRaisedFocusedOrPressed)
         });
         const wxSize size = info->GetClientSize();
         const int w = size.x, h = size.y;
+        buttonSizes = { box->OkButton()->GetSize(), info->GetSize() };
+        const wxImage face = wxt::grabScreen(wxRect(box->ClientToScreen(wxPoint(4, 4)), wxSize(1, 1)));
+        faceGray = face.IsOk() && face.GetRed(0, 0) == 192 && face.GetGreen(0, 0) == 192 && face.GetBlue(0, 0) == 192;
         sendMouse(info, wxEVT_LEFT_DOWN, wxPoint(w / 2, h / 2));
         const struct
         {
@@ -429,6 +433,48 @@ TEST_F(Splash, AboutBoxButtonsLookRaisedFocusedOrPressed)
     EXPECT_EQ(moves, (std::vector<std::string> { kPressed, kFocused, kPressed, kFocused, kPressed, kFocused, kPressed,
                          kFocused, kPressed, kFocused }));
     EXPECT_FALSE(clicked);
+    EXPECT_EQ(buttonSizes, (std::vector<wxSize> { wxSize(100, 22), wxSize(100, 22) }));
+    EXPECT_TRUE(faceGray) << "the box is painted in its own gray";
+}
+
+// Alt with I or O in either case works the buttons; the letters alone or Alt with another do not.
+TEST_F(Splash, AboutBoxAltKeysWorkTheButtonsInEitherCase)
+{
+    splashbox::setInfoButton(true);
+    const struct
+    {
+        const char* name;
+        int key;
+        bool alt;
+        int infoCalls;
+        bool ends;
+    } cases[] = {
+        { "alt i", 'i', true, 1, false },
+        { "alt I", 'I', true, 1, false },
+        { "i alone", 'i', false, 0, false },
+        { "alt x", 'x', true, 0, false },
+        { "alt O", 'O', true, 0, true },
+        { "o alone", 'o', false, 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gInfoCalls = 0;
+        bool ended = false;
+        runAbout("splashbox-about-alt-keys", [&](SplashboxWindow* box) {
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = c.key;
+            key.SetAltDown(c.alt);
+            key.SetEventObject(box);
+            box->GetEventHandler()->ProcessEvent(key);
+            ended = !box->IsModal();
+            if (!ended)
+                box->Close();
+            expectEnded(box);
+        });
+        EXPECT_EQ(gInfoCalls, c.infoCalls);
+        EXPECT_EQ(ended, c.ends);
+        EXPECT_FALSE(Splashbox::instance().shown);
+    }
 }
 
 TEST_F(Splash, AboutBoxEndsByEnterOnOkAndByTheOkButton)
