@@ -243,6 +243,9 @@ TEST_F(ComputedTest, BitsAndBitTexts)
     bits.update();
     EXPECT_EQ(bits.reader.last(), 0);
 
+    EXPECT_TRUE(Rig<BitStringOutput>().i16(VID_COUNT, 0).loaded[0]) << "no entries";
+    EXPECT_FALSE(Rig<BitStringOutput>().i16(VID_COUNT, -1).loaded[0]);
+
     Rig<BitStringOutput> texts;
     texts.i16(VID_COUNT, 2).u16(VID_BITMASK, 0x01).text(VID_VARSTR, "ONE").u16(VID_BITMASK, 0x03).text(VID_VARSTR, "THREE");
     EXPECT_EQ(texts.loaded, std::vector<bool>(5, true));

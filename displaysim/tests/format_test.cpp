@@ -72,6 +72,8 @@ TEST(FormatLabel, Parsing)
         { "9.5#", false, 1, 0, 0 },
         { "5.5", false, 1, 0, 0 },
         { "55", false, 1, 0, 0 },
+        { "5.", false, 1, 0, 0 },
+        { "50", false, 1, 0, 0 },
         { "#.0", false, 1, 0, 0 },
         { "#-#", false, 1, 0, 0 },
         { "1x", false, 1, 0, 0 },

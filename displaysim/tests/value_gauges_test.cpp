@@ -232,6 +232,25 @@ TEST_F(ValueGaugeTest, AStaticTextKeepsAtMostSixtyThreeCharacters)
     }
 }
 
+// A position on the display's far edge is kept: the text lies off the display and nothing shows.
+TEST_F(ValueGaugeTest, AnEcuTextOnTheDisplaysEdgeShowsNothing)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            const auto at = [font](std::uint16_t x, std::uint16_t y) {
+                return gauge(13, TagList().u16(1022, x).u16(1023, y).u16(1043, kWhite).u32(10012, font), { { 0 } });
+            };
+            return std::vector { at(kDisplayWidth, 10), at(10, kDisplayHeight) };
+        },
+        1);
+    pushData(0, "ENGINE OK");
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(gaugeAt<ECUTextGauge>(i).text(), "ENGINE OK");
+    }
+    EXPECT_EQ(countPixels(0, 0, kDisplayWidth - 1, kDisplayHeight - 1, kWhite), 0);
+}
+
 TEST_F(ValueGaugeTest, AShorterEcuTextErasesAllOfTheLongestOnes)
 {
     bootGauges(
