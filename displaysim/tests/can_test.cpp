@@ -777,6 +777,30 @@ TEST(CanTxEncoding, EncodingsPackAtTheirPositions)
     }
 }
 
+// Each encoding fits from position 0 up to the last position its bytes allow, never before 0.
+TEST(CanTxEncoding, EachEncodingFitsUpToItsLastPosition)
+{
+    const struct
+    {
+        std::int16_t encoding;
+        std::int16_t last;
+    } rows[] = {
+        { 0, 0 }, { 1, 4 }, { 2, 4 }, { 3, 4 }, { 4, 4 }, { 5, 4 }, { 6, 6 }, { 7, 6 }, { 8, 6 }, { 9, 6 },
+        { 10, 7 }, { 11, 7 }, { 12, 7 }, { 13, 7 }, { 14, 7 }, { 15, 6 }, { 16, 6 }, { 18, 2 }, { 33, 0 },
+        { 34, 4 }, { 36, 7 }, { 37, 7 }, { 38, 7 }, { 40, 6 }, { 41, 6 }, { 42, 7 },
+    };
+    const TimeValue time { 0, 0, 0, 0, 17, 12, 25, 0 };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.encoding);
+        for (int position : { -1, 0, static_cast<int>(row.last), row.last + 1 }) {
+            SCOPED_TRACE(position);
+            Bytes data {};
+            EXPECT_EQ(CanTxOutput::encode(row.encoding, static_cast<std::int16_t>(position), 3, time, data.data()),
+                position >= 0 && position <= row.last);
+        }
+    }
+}
+
 TEST(CanTxEncoding, PackingLeavesTheRestOfTheFrameAlone)
 {
     // Other values of the same frame sit beside each packed field.

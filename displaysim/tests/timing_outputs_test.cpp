@@ -519,6 +519,30 @@ TEST_F(TimingTest, AFuelLevelKeepsItsStartLevelOverARestart)
     EXPECT_EQ(restarted.reader.last(), 0) << "never below zero";
 }
 
+TEST_F(TimingTest, APersistentDistanceCountdownKeepsAStepUpOverARestart)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    framSetValid(0);
+    const auto make = [slot](Rig<DistCountdownOutput>& r) {
+        r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
+        r.out->setPersistent(true, slot);
+        return r.start();
+    };
+    {
+        Rig<DistCountdownOutput> r;
+        ASSERT_TRUE(make(r));
+        r.value(100.0, 1000);
+        r.update();
+        r.out->onEvent(3);
+        r.update();
+        EXPECT_DOUBLE_EQ(r.out->value(), 7.0);
+    }
+    Rig<DistCountdownOutput> r;
+    ASSERT_TRUE(make(r));
+    ASSERT_TRUE(r.update());
+    EXPECT_DOUBLE_EQ(r.reader.last(), 7.0) << "the stepped target is kept";
+}
+
 TEST_F(TimingTest, APersistentDistanceCountdownKeepsItsProgressAndStepsDownToOneStep)
 {
     const std::uint32_t slot = framLayout().persistentLimit - 64;
