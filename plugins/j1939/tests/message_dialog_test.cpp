@@ -237,7 +237,10 @@ TEST(J1939NumberFields, ComboRewritesItsEntriesAndSelectsATypedNumber)
     box->LeaveField();
     EXPECT_EQ(box->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(std::string(box->GetValue().utf8_str()), "5");
-    EXPECT_EQ(reported, 2);
+    box->ChangeValue("* (null address)");
+    box->LeaveField();
+    EXPECT_EQ(box->GetSelection(), 0) << "the first entry, typed in another case";
+    EXPECT_EQ(reported, 3);
 
     auto* edit = new NumberEdit(frame, wxID_ANY, 65);
     edit->ChangeValue("0x1F");
