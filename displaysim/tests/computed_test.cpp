@@ -505,6 +505,23 @@ TEST_F(ComputedTest, OnChangeFlagsFollowChanges)
     EXPECT_EQ(r.reader.last(), 0) << "holdTime after the last change";
 }
 
+TEST_F(ComputedTest, OnChangeTakesNoValueBeforeItsStartOrOfARoleItLacks)
+{
+    Rig<OnChangeOutput> r;
+    r.u16(VID_MILLISECS, 1000).u16(VID_TIME_DELAY_MS, 0).input(1);
+    at(0);
+    r.value(1, 100); // not started yet
+    ASSERT_TRUE(r.start());
+    r.value(5, 200); // the first value: nothing to compare with
+    r.value(7, 300, 2);
+    at(300);
+    EXPECT_FALSE(r.update()) << "no change signalled";
+    r.value(6, 400);
+    at(400);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 1);
+}
+
 TEST_F(ComputedTest, ConditionsJoinedByLogicWithADelay)
 {
     struct Row
