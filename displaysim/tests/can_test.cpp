@@ -866,6 +866,21 @@ TEST_F(CanTest, PeriodicFramesCarryTheirInputs)
         << "encoding 18 needs no input; later slots overwrite earlier ones";
 }
 
+// The transmit table starts with room for four identifiers and grows for more.
+TEST_F(CanTest, PeriodicFramesOfMoreIdentifiersThanTheFirstTableHoldsAllGoOut)
+{
+    bootPorts();
+    const std::uint8_t data[8] = { 7 };
+    for (std::uint32_t i = 0; i < 9; ++i)
+        ASSERT_TRUE(bus().setPeriodic(stdReg(static_cast<std::uint16_t>(0x650 + i)), false, 0, data, 1, 10));
+    run(100);
+    for (std::uint32_t i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(sentTo(0x650 + i).empty());
+        EXPECT_EQ(sentTo(0x650 + i).back().data[0], 7);
+    }
+}
+
 TEST_F(CanTest, APeriodicOutputSendsAgainAfterTheClockStepsBack)
 {
     bootPorts();

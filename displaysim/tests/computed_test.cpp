@@ -221,6 +221,11 @@ TEST_F(ComputedTest, MathOutputsWaitForEveryInput)
     missing.value(1, 1, 1);
     EXPECT_FALSE(missing.update()) << "two input tokens, one input";
 
+    // No more items than the count: a constant or token past it is refused.
+    Rig<MathOutput> full;
+    full.i16(VID_COUNT, 2).f64(VID_DOUBLE, 2).i16(VID_OPERATOR, MathInput).f64(VID_DOUBLE, 3).i16(VID_OPERATOR, MathAdd);
+    EXPECT_EQ(full.loaded, (std::vector<bool> { true, true, true, false, false }));
+
     Rig<MathOutput> constant;
     constant.i16(VID_COUNT, 1).f64(VID_DOUBLE, 9);
     ASSERT_TRUE(constant.start());
@@ -543,6 +548,10 @@ TEST_F(ComputedTest, ConditionsJoinedByLogicWithADelay)
         r.update();
         EXPECT_EQ(r.out->active(), row.expected);
     }
+
+    Rig<OOROutput> full;
+    full.i16(VID_COUNT, 1).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2).f64(VID_DOUBLE, 20).u8(VID_COMPARATOR, 2);
+    EXPECT_EQ(full.loaded, (std::vector<bool> { true, true, true, false, false })) << "no more conditions than the count";
 
     Rig<OOROutput> delayed;
     delayed.i16(VID_COUNT, 1).f64(VID_DOUBLE, 0).u8(VID_COMPARATOR, 6).u16(VID_TIME_DELAY_MS, 500).input(1);
