@@ -451,6 +451,7 @@ TEST_F(CanTest, CanOutputDecodes)
         { "u32 from byte 5 does not fit", mask(32, 0x300, false), { 0, 0, 0, 0, 0, 0x01, 0x02, 0x03 }, 0 },
         { "float from byte 4, Intel", mask(16, 0x100, true),
             { 0, 0, 0, 0, std::uint8_t(fb), std::uint8_t(fb >> 8), std::uint8_t(fb >> 16), std::uint8_t(fb >> 24) }, 1.5 },
+        { "float from byte 5 does not fit", mask(32, 0x100, false), { 0, 0, 0, 0, 0, 0x3F, 0xC0, 0 }, 0 },
         { "double, Intel", mask(1, 0x200, true), { 0, 0, 0, 0, 0, 0, 0xF8, 0x3F }, 1.5 },
         { "a double starts at byte 0 only", mask(2, 0x200, true), { 0, 0, 0, 0, 0, 0, 0xF8, 0x3F }, 0 },
         { "u64 Motorola", mask(1, 0x400, false), { 0, 0, 0, 0, 0, 0, 0x01, 0x02 }, 258 },
@@ -607,6 +608,23 @@ TEST_F(CanTest, EcuTextsSpanConsecutiveIdentifiers)
     EXPECT_EQ(r.reader.texts.size(), 2u) << "the changed text once it is whole";
 }
 
+// A second frame of the identifier the text waits on, before the output moved on, is not taken.
+TEST_F(CanTest, AnEcuTextTakesOneFrameOfEachIdentifier)
+{
+    bootPorts();
+    Rig<ECUStrOutput> r;
+    r.i16(VID_COUNT, 10).u16(VID_CANCODE, stdReg(0x500)).u8(VID_CANMASK, 4);
+    ASSERT_TRUE(r.start());
+    deliver(0, 0x500, { 'x', 'x', 'A', 'B', 'C', 'D', 'E', 'F' });
+    deliver(0, 0x500, { 'x', 'x', 'a', 'b', 'c', 'd', 'e', 'f' });
+    r.update();
+    deliver(0, 0x501, { 'G', 'H', 'I', 'J', 'y', 'y', 'y', 'y' });
+    deliver(0, 0x501, { 'g', 'h', 'i', 'j', 'y', 'y', 'y', 'y' });
+    r.update();
+    ASSERT_EQ(r.reader.texts.size(), 1u);
+    EXPECT_EQ(r.reader.texts[0], "ABCDEFGHIJ");
+}
+
 // The byte mask of an ECU text names the byte its text starts at; masks of two or more bytes take
 // the lowest of them, other values the first byte.
 TEST_F(CanTest, EcuTextsStartAtTheByteOfTheirMask)
@@ -759,6 +777,30 @@ TEST(CanTxEncoding, EncodingsPackAtTheirPositions)
     }
 }
 
+// Each encoding fits from position 0 up to the last position its bytes allow, never before 0.
+TEST(CanTxEncoding, EachEncodingFitsUpToItsLastPosition)
+{
+    const struct
+    {
+        std::int16_t encoding;
+        std::int16_t last;
+    } rows[] = {
+        { 0, 0 }, { 1, 4 }, { 2, 4 }, { 3, 4 }, { 4, 4 }, { 5, 4 }, { 6, 6 }, { 7, 6 }, { 8, 6 }, { 9, 6 },
+        { 10, 7 }, { 11, 7 }, { 12, 7 }, { 13, 7 }, { 14, 7 }, { 15, 6 }, { 16, 6 }, { 18, 2 }, { 33, 0 },
+        { 34, 4 }, { 36, 7 }, { 37, 7 }, { 38, 7 }, { 40, 6 }, { 41, 6 }, { 42, 7 },
+    };
+    const TimeValue time { 0, 0, 0, 0, 17, 12, 25, 0 };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.encoding);
+        for (int position : { -1, 0, static_cast<int>(row.last), row.last + 1 }) {
+            SCOPED_TRACE(position);
+            Bytes data {};
+            EXPECT_EQ(CanTxOutput::encode(row.encoding, static_cast<std::int16_t>(position), 3, time, data.data()),
+                position >= 0 && position <= row.last);
+        }
+    }
+}
+
 TEST(CanTxEncoding, PackingLeavesTheRestOfTheFrameAlone)
 {
     // Other values of the same frame sit beside each packed field.
@@ -822,6 +864,21 @@ TEST_F(CanTest, PeriodicFramesCarryTheirInputs)
     ASSERT_FALSE(sentTo(0x600).empty());
     EXPECT_EQ(sentTo(0x600).back().data, (Bytes { '1', '5', 'x', '1', '0', ' ', 1, 2 }))
         << "encoding 18 needs no input; later slots overwrite earlier ones";
+}
+
+// The transmit table starts with room for four identifiers and grows for more.
+TEST_F(CanTest, PeriodicFramesOfMoreIdentifiersThanTheFirstTableHoldsAllGoOut)
+{
+    bootPorts();
+    const std::uint8_t data[8] = { 7 };
+    for (std::uint32_t i = 0; i < 9; ++i)
+        ASSERT_TRUE(bus().setPeriodic(stdReg(static_cast<std::uint16_t>(0x650 + i)), false, 0, data, 1, 10));
+    run(100);
+    for (std::uint32_t i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_FALSE(sentTo(0x650 + i).empty());
+        EXPECT_EQ(sentTo(0x650 + i).back().data[0], 7);
+    }
 }
 
 TEST_F(CanTest, APeriodicOutputSendsAgainAfterTheClockStepsBack)

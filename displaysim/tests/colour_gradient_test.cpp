@@ -8,6 +8,7 @@
 #include "displaysim/singletons.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -71,6 +72,39 @@ TEST(ColourGradientTest, PresetsHaveTheirStops)
     g.setPreset(2);
     EXPECT_EQ(g.stops()[1].position, 1.0 / 6);
     EXPECT_EQ(g.stops()[4].position, 2.0 / 3);
+}
+
+// Each preset shows the colours of its stops at their positions (a range of 0 to 1).
+TEST(ColourGradientTest, PresetsShowTheirColoursAtTheirStops)
+{
+    const struct
+    {
+        std::int32_t preset;
+        std::vector<double> positions;
+        std::vector<std::uint32_t> colours;
+    } rows[] = {
+        { 1, { 0, 0.25, 0.5, 0.75, 1 }, { 0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000 } },
+        { 2, { 0, 1.0 / 6, 1.0 / 3, 0.5, 2.0 / 3, 5.0 / 6, 1 },
+            { 0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00, 0xFF0000, 0xFFFFFF } },
+        { 3, { 0, 1 }, { 0x000000, 0xFFFFFF } },
+        { 4, { 0, 1 }, { 0x0000FF, 0xFF0000 } },
+        { 5, { 0, 0.5, 1 }, { 0x000000, 0x00FFFF, 0xFFFFFF } },
+        { 6, { 0, 0.6, 0.75, 0.9, 1 }, { 0x000000, 0x183567, 0x2E649E, 0x17ADCB, 0x00FAFA } },
+        { 7, { 0, 0.25, 0.5, 0.75, 1 }, { 0x000059, 0x0000FF, 0x00FF00, 0xFFF200, 0xFF0000 } },
+        { 8, { 0, 0.33, 0.66, 1 }, { 0x000000, 0x911700, 0xFFF200, 0xFFFFFF } },
+        { 9, { 0, 0.4, 0.6, 0.8, 1 }, { 0x000000, 0x670467, 0xFF0000, 0xFFF200, 0xFFFFFF } },
+        { 10, { 0, 0.66, 1 }, { 0xFF0000, 0xFFF200, 0xFFFFFF } },
+        { 11, { 0, 0.25, 0.251, 0.5, 0.51, 0.75, 0.76, 1 },
+            { 0x000059, 0x000059, 0x00FF00, 0x00FF00, 0xFFF200, 0xFFF200, 0xFF0000, 0xFF0000 } },
+        { 12, { 0, 0.25, 0.5, 0.75, 1 }, { 0xFF00FF, 0x0000FF, 0x00FF00, 0xFFFF00, 0xFF0000 } },
+    };
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.positions.size(), row.colours.size());
+        for (std::size_t i = 0; i < row.positions.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "preset " << row.preset << " at " << row.positions[i]);
+            EXPECT_EQ(colourOf(row.preset, 0, 1, row.positions[i]), row.colours[i]);
+        }
+    }
 }
 
 TEST(ColourGradientTest, WithoutStopsTheFirstPresetIsBuilt)

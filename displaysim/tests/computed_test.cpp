@@ -221,6 +221,11 @@ TEST_F(ComputedTest, MathOutputsWaitForEveryInput)
     missing.value(1, 1, 1);
     EXPECT_FALSE(missing.update()) << "two input tokens, one input";
 
+    // No more items than the count: a constant or token past it is refused.
+    Rig<MathOutput> full;
+    full.i16(VID_COUNT, 2).f64(VID_DOUBLE, 2).i16(VID_OPERATOR, MathInput).f64(VID_DOUBLE, 3).i16(VID_OPERATOR, MathAdd);
+    EXPECT_EQ(full.loaded, (std::vector<bool> { true, true, true, false, false }));
+
     Rig<MathOutput> constant;
     constant.i16(VID_COUNT, 1).f64(VID_DOUBLE, 9);
     ASSERT_TRUE(constant.start());
@@ -242,6 +247,9 @@ TEST_F(ComputedTest, BitsAndBitTexts)
     bits.value(0, 4);
     bits.update();
     EXPECT_EQ(bits.reader.last(), 0);
+
+    EXPECT_TRUE(Rig<BitStringOutput>().i16(VID_COUNT, 0).loaded[0]) << "no entries";
+    EXPECT_FALSE(Rig<BitStringOutput>().i16(VID_COUNT, -1).loaded[0]);
 
     Rig<BitStringOutput> texts;
     texts.i16(VID_COUNT, 2).u16(VID_BITMASK, 0x01).text(VID_VARSTR, "ONE").u16(VID_BITMASK, 0x03).text(VID_VARSTR, "THREE");
@@ -279,6 +287,37 @@ TEST_F(ComputedTest, AMaximumRestartsOnARisingReset)
     r.value(1, 3, StatisticOutput::kResetRole);
     EXPECT_EQ(feed(1), 2) << "staying at 1 does not restart it";
     EXPECT_FALSE(Rig<MaxOutput>().u16(VID_RESET_TYPE, 4).loaded[0]) << "reset types above 3 are refused";
+}
+
+TEST_F(ComputedTest, EachResetTypeRestartsAMaximumOnItsOwnChange)
+{
+    constexpr double kNone = -1; // no reset value before
+    struct Row
+    {
+        std::uint16_t type;
+        double before, now;
+        bool restarts;
+    };
+    const Row rows[] = {
+        { 0, 0, 1, true }, { 0, 1, 2, false }, { 0, 0, 0, false }, { 0, kNone, 1, false },
+        { 1, 1, 0, true }, { 1, 0, 0, false }, { 1, 1, 2, false }, { 1, kNone, 0, false },
+        { 2, 1, 1, true }, { 2, kNone, 3, true }, { 2, 1, 0, false },
+        { 3, 0, 0, true }, { 3, kNone, 0, true }, { 3, 0, 1, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "type " << row.type << ", " << row.before << " to " << row.now);
+        Rig<MaxOutput> r;
+        r.u16(VID_RESET_TYPE, row.type).input(1).input(StatisticOutput::kResetRole);
+        ASSERT_TRUE(r.loaded[0]);
+        ASSERT_TRUE(r.start());
+        if (row.before != kNone)
+            r.value(row.before, 1, StatisticOutput::kResetRole);
+        r.value(10, 2, 1);
+        r.value(row.now, 3, StatisticOutput::kResetRole);
+        r.value(5, 4, 1);
+        ASSERT_TRUE(r.update());
+        EXPECT_EQ(r.reader.last(), row.restarts ? 5 : 10);
+    }
 }
 
 TEST_F(ComputedTest, AveragesAndTheirLongRun)
@@ -334,6 +373,42 @@ TEST_F(ComputedTest, NoiseLimitsDropValuesOutside)
     ASSERT_TRUE(r.update());
     EXPECT_EQ(r.reader.last(), 50);
     EXPECT_EQ(r.reader.valueTimes.back(), 1u);
+}
+
+TEST_F(ComputedTest, NoiseLimitsKeepValuesOnTheirBoundsAndOnlyTheSetSides)
+{
+    struct Row
+    {
+        const char* name;
+        bool low, high;
+        double value;
+        bool taken;
+    };
+    const Row rows[] = {
+        { "on the low bound", true, true, 0, true },
+        { "just below the low bound", true, true, -0.5, false },
+        { "on the high bound", true, true, 100, true },
+        { "just above the high bound", true, true, 100.5, false },
+        { "far below without a low bound", false, true, -1e6, true },
+        { "above the high bound without a low one", false, true, 101, false },
+        { "far above without a high bound", true, false, 1e6, true },
+        { "below the low bound without a high one", true, false, -1, false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Rig<NoiseLimitOutput> r;
+        if (row.low)
+            r.f64(VID_MIN, 0);
+        if (row.high)
+            r.f64(VID_MAX, 100);
+        r.input(1);
+        ASSERT_TRUE(r.start());
+        r.value(50, 1);
+        r.value(row.value, 2);
+        ASSERT_TRUE(r.update());
+        EXPECT_EQ(r.reader.last(), row.taken ? row.value : 50);
+        EXPECT_EQ(r.reader.valueTimes.back(), row.taken ? 2u : 1u);
+    }
 }
 
 TEST_F(ComputedTest, NoiseRatesDropFastJumpsOnceSettled)
@@ -435,6 +510,23 @@ TEST_F(ComputedTest, OnChangeFlagsFollowChanges)
     EXPECT_EQ(r.reader.last(), 0) << "holdTime after the last change";
 }
 
+TEST_F(ComputedTest, OnChangeTakesNoValueBeforeItsStartOrOfARoleItLacks)
+{
+    Rig<OnChangeOutput> r;
+    r.u16(VID_MILLISECS, 1000).u16(VID_TIME_DELAY_MS, 0).input(1);
+    at(0);
+    r.value(1, 100); // not started yet
+    ASSERT_TRUE(r.start());
+    r.value(5, 200); // the first value: nothing to compare with
+    r.value(7, 300, 2);
+    at(300);
+    EXPECT_FALSE(r.update()) << "no change signalled";
+    r.value(6, 400);
+    at(400);
+    ASSERT_TRUE(r.update());
+    EXPECT_EQ(r.reader.last(), 1);
+}
+
 TEST_F(ComputedTest, ConditionsJoinedByLogicWithADelay)
 {
     struct Row
@@ -456,6 +548,10 @@ TEST_F(ComputedTest, ConditionsJoinedByLogicWithADelay)
         r.update();
         EXPECT_EQ(r.out->active(), row.expected);
     }
+
+    Rig<OOROutput> full;
+    full.i16(VID_COUNT, 1).f64(VID_DOUBLE, 10).u8(VID_COMPARATOR, 2).f64(VID_DOUBLE, 20).u8(VID_COMPARATOR, 2);
+    EXPECT_EQ(full.loaded, (std::vector<bool> { true, true, true, false, false })) << "no more conditions than the count";
 
     Rig<OOROutput> delayed;
     delayed.i16(VID_COUNT, 1).f64(VID_DOUBLE, 0).u8(VID_COMPARATOR, 6).u16(VID_TIME_DELAY_MS, 500).input(1);

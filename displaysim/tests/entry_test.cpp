@@ -102,6 +102,25 @@ TEST_F(FirmwareTest, SimulatedIntegerInputsAnswerFalseWithZerosEvenAfterASet)
     EXPECT_EQ(got.extra, 0u);
 }
 
+// Nine integer inputs, nine real inputs and seven partitions: the pin after each range is no pin.
+TEST_F(FirmwareTest, EachPinRangeEndsAtItsLastPin)
+{
+    const struct
+    {
+        std::uint32_t id;
+        bool inRange;
+    } rows[] = {
+        { 9008, true }, { 9009, false }, { 9508, true }, { 9509, false }, { 10006, true }, { 10007, false },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        bool answered = true;
+        const PinRequest got = ask(plugin, simrunner::PinGet, row.id, 77, 88, &answered);
+        EXPECT_EQ(answered, row.inRange && row.id >= 10000) << "partitions answer, inputs do not";
+        EXPECT_EQ(got.value != 77, row.inRange) << "a pin of a range fills the value in";
+    }
+}
+
 TEST_F(FirmwareTest, SimulatedRealInputsAreStampedWithTheSystemTime)
 {
     boot();

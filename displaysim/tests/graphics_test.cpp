@@ -8,6 +8,7 @@
 #include "displaysim/graphics.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -82,6 +83,33 @@ TEST_F(GraphicsTest, DirtyRectanglesMerge)
     EXPECT_EQ(rects(0), (std::vector<DirtyRect> { { 10, 10, 20, 20 }, { 90, 90, 250, 120 }, { 300, 300, 310, 310 } }));
     gfxInvalidate(0, 0, 400, 400);
     EXPECT_EQ(rects(0), (std::vector<DirtyRect> { { 0, 0, 400, 400 } })) << "one rectangle covering three";
+}
+
+// Each shape marks the rectangle it covers, its last row and column included.
+TEST_F(GraphicsTest, ShapesMarkTheRectanglesTheyCover)
+{
+    const Point triangle[] = { { 10, 200 }, { 40, 200 }, { 20, 230 } };
+    const struct
+    {
+        const char* name;
+        std::function<void()> draw;
+        DirtyRect covered;
+    } rows[] = {
+        { "rectangle", [] { gfxRect(10, 10, 20, 15, 0xFF0000, 1, 0x0000FF); }, { 10, 10, 21, 16 } },
+        { "circle", [] { gfxCircle(100, 100, 10, 0xFFFFFF, false); }, { 90, 90, 111, 111 } },
+        { "ellipse", [] { gfxEllipse(200, 100, 20, 10, 0xFFFFFF, false); }, { 180, 90, 221, 111 } },
+        { "filled circle", [] { gfxFilledCircle(300, 100, 10, 0xFFFFFF, false); }, { 290, 90, 311, 111 } },
+        { "filled ellipse", [] { gfxFilledEllipse(400, 100, 20, 10, 0xFFFFFF, 0xFF0000); }, { 380, 90, 421, 111 } },
+        { "polygon", [&triangle] { gfxPolygon(3, triangle, 0xFFFFFF, 1, 0x00FF00, false); }, { 10, 200, 41, 231 } },
+        { "moved rectangle", [] { gfxMoveRect(0, 0, 50, 60, 30, 20); }, { 50, 60, 80, 80 } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        clearLists();
+        row.draw();
+        EXPECT_EQ(rects(0), (std::vector<DirtyRect> { row.covered }));
+        EXPECT_EQ(rects(1), (std::vector<DirtyRect> { row.covered }));
+    }
 }
 
 TEST_F(GraphicsTest, InvalidatedRectanglesAreClampedAndReversedOnesIgnored)

@@ -138,6 +138,7 @@ TEST_F(IndicatorTest, LimiterLampsLightAndGoOutInSteps)
         EXPECT_EQ(state(), "##..");
         push(0, 7000);
         EXPECT_EQ(state(), "####");
+        EXPECT_EQ(countPixels(100 + 4 * 33, 90, 100 + 6 * 33, 140, kOn), 0) << "no lamp after the fourth";
         push(0, 5200);
         EXPECT_EQ(state(), "#...");
         push(0, 4000);

@@ -86,6 +86,26 @@ TEST_F(LedTest, NothingIsSentWhenNothingChanged)
     EXPECT_EQ(host.ledLevelCalls.size(), calls + 9);
 }
 
+TEST_F(LedTest, TheShiftLightsAreTheFirstSevenLeds)
+{
+    for (bool others : { false, true }) {
+        SCOPED_TRACE(others ? "LEDs 7 and 8 on" : "LEDs 7 and 8 off");
+        LedBank leds;
+        leds.setLed(7, others);
+        leds.setLed(8, others);
+        leds.shiftLightsOn();
+        for (int i = 0; i < 7; ++i)
+            EXPECT_TRUE(leds.isOn(i)) << i;
+        EXPECT_EQ(leds.isOn(7), others);
+        EXPECT_EQ(leds.isOn(8), others);
+        leds.shiftLightsOff();
+        for (int i = 0; i < 7; ++i)
+            EXPECT_FALSE(leds.isOn(i)) << i;
+        EXPECT_EQ(leds.isOn(7), others);
+        EXPECT_EQ(leds.isOn(8), others);
+    }
+}
+
 TEST_F(LedTest, ABlinkOfKindTwoFlashesLedEightThreeTimes)
 {
     LedBank leds;

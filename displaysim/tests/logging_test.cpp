@@ -250,6 +250,8 @@ TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
         { "simulated input past the second", 0x0202, { 0x5A5A } },
         { "recorder status", 0x0704, { LogStopped } },
         { "current block", 0x0702, { 449 } },
+        { "next sample time", 0x0701, { 0 } },
+        { "page in the current block", 0x0703, { 0 } },
         { "unknown system item", 0x0709, { 0x5A5A } },
         { "raw block, n = 2: one word", 0x1205, { 0 } },
         { "raw block, n = 0: nothing", 0x1005, {} },

@@ -87,6 +87,34 @@ TEST_F(MessageHistoryTest, AnInvalidStoreStartsEmpty)
     EXPECT_EQ(framReadU32(framLayout().historyStart), 0u);
 }
 
+// A message whose header or text ends on the area's last byte is loaded; one byte further, not.
+TEST_F(MessageHistoryTest, MessagesEndingOnTheAreasLastByteAreLoaded)
+{
+    const struct
+    {
+        std::vector<std::size_t> lengths;
+        int loaded;
+    } rows[] = {
+        { { 80, 38 }, 2 }, // 548 + 82 + 40 = 670, the area's end
+        { { 80, 39 }, 1 },
+        { { 80, 36, 0 }, 3 }, // an empty message whose header ends at 670
+        { { 80, 37, 0 }, 2 },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lengths[1]);
+        host.useSmallFram();
+        boot();
+        ASSERT_EQ(framLayout().historyStart, 544u);
+        std::vector<std::pair<std::uint8_t, std::string>> messages;
+        for (std::size_t length : row.lengths)
+            messages.push_back({ 1, std::string(length, 'm') });
+        store(messages, static_cast<std::uint32_t>(messages.size()));
+        boot();
+        EXPECT_EQ(history().count(false), row.loaded);
+        EXPECT_EQ(text(1), row.loaded > 1 ? std::string(row.lengths[1], 'm') : "<none>");
+    }
+}
+
 TEST_F(MessageHistoryTest, OverlongTextsAreEmptyAndTheAreaIsNotLeft)
 {
     host.useSmallFram();

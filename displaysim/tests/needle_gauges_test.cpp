@@ -102,6 +102,28 @@ TEST_F(NeedleTest, ARoundTachoHasATickPerStepOverThreeQuartersOfATurn)
     EXPECT_DOUBLE_EQ(tacho.needleAngle(2600), tacho.needleAngle(3000)) << "quantised to whole steps";
 }
 
+// A tick per whole step from the minimum, at most 1001 of them.
+TEST_F(NeedleTest, ARoundTachoDrawsAtMostAThousandAndOneTicks)
+{
+    const struct
+    {
+        double maximum, step;
+        std::size_t ticks;
+    } rows[] = { { 5000, 1, 1001 }, { 1000, 1, 1001 }, { 999, 1, 1000 }, { 8500, 1000, 9 } };
+    bootGauges(
+        [&rows](std::uint32_t) {
+            std::vector<std::string> gauges;
+            for (const auto& row : rows)
+                gauges.push_back(gauge(11, roundTacho(100, 100, 300, row.maximum, row.step), { { 0 } }));
+            return gauges;
+        },
+        1);
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].maximum);
+        EXPECT_EQ(gaugeAt<RoundTacho>(i).tickAngles().size(), rows[i].ticks);
+    }
+}
+
 TEST_F(NeedleTest, AMinimumAboveTheMaximumMovesTheMaximumAStepAboveIt)
 {
     // The limit set last stands; the other moves a step (10) beyond it when they would cross or meet.

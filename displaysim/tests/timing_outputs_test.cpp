@@ -519,6 +519,30 @@ TEST_F(TimingTest, AFuelLevelKeepsItsStartLevelOverARestart)
     EXPECT_EQ(restarted.reader.last(), 0) << "never below zero";
 }
 
+TEST_F(TimingTest, APersistentDistanceCountdownKeepsAStepUpOverARestart)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    framSetValid(0);
+    const auto make = [slot](Rig<DistCountdownOutput>& r) {
+        r.f64(VID_DOUBLE, 5.0).f64(VID_RESOLUTION, 2.0).input(1);
+        r.out->setPersistent(true, slot);
+        return r.start();
+    };
+    {
+        Rig<DistCountdownOutput> r;
+        ASSERT_TRUE(make(r));
+        r.value(100.0, 1000);
+        r.update();
+        r.out->onEvent(3);
+        r.update();
+        EXPECT_DOUBLE_EQ(r.out->value(), 7.0);
+    }
+    Rig<DistCountdownOutput> r;
+    ASSERT_TRUE(make(r));
+    ASSERT_TRUE(r.update());
+    EXPECT_DOUBLE_EQ(r.reader.last(), 7.0) << "the stepped target is kept";
+}
+
 TEST_F(TimingTest, APersistentDistanceCountdownKeepsItsProgressAndStepsDownToOneStep)
 {
     const std::uint32_t slot = framLayout().persistentLimit - 64;
@@ -756,6 +780,28 @@ TEST_F(TimingTest, APersistentCountDownRunsOnWhileTheDisplayIsOffOrKeepsItsStop)
     ASSERT_TRUE(later.start());
     EXPECT_EQ(later.out->remainingMs(), stopped) << "a stopped count-down keeps its time";
     EXPECT_EQ(shownAfter(later, 1000), stopped);
+}
+
+TEST_F(TimingTest, APersistentCountDownStoredAsResetStartsFromItsPreset)
+{
+    const std::uint32_t slot = framLayout().persistentLimit - 64;
+    {
+        Rig<CDwatchOutput> countdown;
+        countdown.u8(VID_MINUTES, 0).u8(VID_SECONDS, 10);
+        countdown.out->setPersistent(true, slot);
+        ASSERT_TRUE(countdown.start());
+        countdown.out->onEvent(0);
+        shownAfter(countdown, 1000);
+        countdown.out->onEvent(2);
+    }
+    EXPECT_EQ(framReadU32(slot), static_cast<std::uint32_t>(WatchReset));
+    Rig<CDwatchOutput> restarted;
+    restarted.u8(VID_MINUTES, 0).u8(VID_SECONDS, 20).u16(VID_WORD, 30000);
+    restarted.out->setPersistent(true, slot);
+    ASSERT_TRUE(restarted.start());
+    EXPECT_EQ(restarted.out->state(), WatchReset);
+    EXPECT_EQ(restarted.out->remainingMs(), 20000u) << "its new preset";
+    EXPECT_EQ(shownAfter(restarted, 1000), 20000u) << "a reset count-down stands still";
 }
 
 // A freeze output passes its input until frozen; a frozen value still follows the adjustment

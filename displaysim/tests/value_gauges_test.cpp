@@ -212,6 +212,45 @@ TEST_F(ValueGaugeTest, AnEcuTextIsDrawnOnceAndCutTo47Characters)
     EXPECT_EQ(countPixels(10 + 47 * 9, 10, 10 + 49 * 9, 26, kWhite), 0);
 }
 
+TEST_F(ValueGaugeTest, AStaticTextKeepsAtMostSixtyThreeCharacters)
+{
+    const std::size_t lengths[] = { 62, 63, 64, 70 };
+    bootGauges(
+        [&](std::uint32_t font) {
+            std::vector<std::string> gauges;
+            for (std::size_t i = 0; i < std::size(lengths); ++i) {
+                const std::string text(lengths[i], 'W');
+                gauges.push_back(gauge(7,
+                    TagList().u16(1022, 0).u16(1023, static_cast<std::uint16_t>(20 * i)).u16(1043, kWhite).text(1007, text.c_str()).u32(10012, font)));
+            }
+            return gauges;
+        },
+        0);
+    for (std::size_t i = 0; i < std::size(lengths); ++i) {
+        SCOPED_TRACE(lengths[i]);
+        EXPECT_EQ(std::strlen(gaugeAt<TextGauge>(i).text()), std::min<std::size_t>(lengths[i], 63));
+    }
+}
+
+// A position on the display's far edge is kept: the text lies off the display and nothing shows.
+TEST_F(ValueGaugeTest, AnEcuTextOnTheDisplaysEdgeShowsNothing)
+{
+    bootGauges(
+        [](std::uint32_t font) {
+            const auto at = [font](std::uint16_t x, std::uint16_t y) {
+                return gauge(13, TagList().u16(1022, x).u16(1023, y).u16(1043, kWhite).u32(10012, font), { { 0 } });
+            };
+            return std::vector { at(kDisplayWidth, 10), at(10, kDisplayHeight) };
+        },
+        1);
+    pushData(0, "ENGINE OK");
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(gaugeAt<ECUTextGauge>(i).text(), "ENGINE OK");
+    }
+    EXPECT_EQ(countPixels(0, 0, kDisplayWidth - 1, kDisplayHeight - 1, kWhite), 0);
+}
+
 TEST_F(ValueGaugeTest, AShorterEcuTextErasesAllOfTheLongestOnes)
 {
     bootGauges(

@@ -213,8 +213,14 @@ TEST_F(Dbcom, TheAddOnSetGivesItsRangesAndDefaults)
         { "GenEnvVarEndingDsp", 2, 2, 0, 0, 0, "Dsp_" },
         { "GenEnvVarEndingSnd", 2, 2, 0, 0, 0, "_" },
         { "GenEnvVarPrefix", 2, 2, 0, 0, 0, "Env" },
+        { "GenEnvAutoGenCtrl", 20, 3, 0, 0, 0, "" },
         { "GenMsgAutoGenDsp", 8, 3, 0, 0, 2, "" },
+        { "GenMsgAutoGenSnd", 8, 3, 0, 0, 2, "" },
         { "GenSigEVName", 10, 2, 0, 0, 0, "" },
+        { "GenSigEnvVarType", 10, 3, 0, 0, 2, "" },
+        { "GenSigAutoGenSnd", 10, 3, 0, 0, 2, "" },
+        { "GenSigAutoGenDsp", 10, 3, 0, 0, 2, "" },
+        { "GenNodAutoGenSnd", 6, 3, 0, 0, 2, "" },
     });
     EXPECT_EQ(rowNamed(rows, "GenEnvControlType").enumValues,
         "NoControl\r\nSliderHoriz\r\nSliderVert\r\nPushButton\r\nEdit\r\nBitmapSwitch");

@@ -24,6 +24,7 @@ TEST(RtfReader, PlainTextOfDocuments)
         { "escaped characters", R"({\rtf1 a\{b\}c\\d})", "a{b}c\\d" },
         { "delimiter blank dropped", R"({\rtf1\b bold\b0  plain})", "bold plain" },
         { "unicode with fallback", R"({\rtf1\uc1\u8364?\u-3913 ?x})", "€\xEF\x82\xB7x" },
+        { "one fallback character unless told", R"({\rtf1 A\u252?B})", "AüB" },
         { "two fallback bytes", R"({\rtf1\uc2\u8364\'80\'80 y})", "€ y" },
         { "tabs and line breaks", R"({\rtf1 a\tab b\line c})", "a\tb\nc" },
         { "source line ends ignored", "{\\rtf1 one\r\ntwo}", "onetwo" },

@@ -102,6 +102,8 @@ TEST(DibFile, RefusedFiles)
     noMark.mark = false;
     BmpSpec topDown;
     topDown.height = -3;
+    std::string wideBits = bytes;
+    wideBits[14 + 15] = 1; // the bit count's high byte: 264 bits per pixel
     struct Case
     {
         const char* name;
@@ -110,6 +112,7 @@ TEST(DibFile, RefusedFiles)
     const Case cases[] = {
         { "no BM mark", buildBmp(noMark) },
         { "stored top-down", buildBmp(topDown) },
+        { "264 bits per pixel", wideBits },
         { "cut in the rows", bytes.substr(0, bytes.size() - 1) },
         { "cut in the table", bytes.substr(0, 14 + 40 + 100) },
         { "header only", bytes.substr(0, 20) },

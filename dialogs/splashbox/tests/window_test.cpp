@@ -348,6 +348,135 @@ TEST_F(Splash, AboutBoxTabAlternatesAndEnterOnMoreInfoCallsBack)
     EXPECT_FALSE(Splashbox::instance().shown);
 }
 
+/// A button's two frames read at the middle of each side, outer ring then inner ring (top, left,
+/// right, bottom): W white, K black, G gray, D dark gray, ? anything else.
+std::string frameLook(wxWindow* button)
+{
+    const wxImage shot = wxt::grabScreen(button->GetScreenRect());
+    if (!shot.IsOk())
+        return "";
+    const int w = shot.GetWidth(), h = shot.GetHeight();
+    const auto at = [&shot](int x, int y) {
+        const int r = shot.GetRed(x, y), g = shot.GetGreen(x, y), b = shot.GetBlue(x, y);
+        if (r != g || g != b)
+            return '?';
+        return r == 255 ? 'W' : r == 0 ? 'K' : r == 192 ? 'G' : r == 128 ? 'D' : '?';
+    };
+    std::string look;
+    for (int ring : { 0, 1 }) {
+        look += { at(w / 2, ring), at(ring, h / 2), at(w - 1 - ring, h / 2), at(w / 2, h - 1 - ring) };
+        look += ring == 0 ? " " : "";
+    }
+    return look;
+}
+
+void sendMouse(wxWindow* window, wxEventType type, wxPoint at)
+{
+    wxMouseEvent event(type);
+    event.SetPosition(at);
+    event.SetEventObject(window);
+    event.m_leftDown = type != wxEVT_LEFT_UP;
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+// Raised, with the focus, or pressed while the mouse is held over the button (inside its one-pixel
+// border); moved off, a held button shows its focus look, and let go there it does not click.
+TEST_F(Splash, AboutBoxButtonsLookRaisedFocusedOrPressed)
+{
+    constexpr char kRaised[] = "WWKK GGDD", kFocused[] = "KKKK WWKK", kPressed[] = "KKKK DDDD";
+    splashbox::setInfoButton(true);
+    std::string okLook, infoLook;
+    std::vector<std::string> moves;
+    bool clicked = true, faceGray = false;
+    std::vector<wxSize> buttonSizes;
+    runAbout("splashbox-about-button-looks", [&](SplashboxWindow* box) {
+        wxWindow* info = box->InfoButton();
+        qor::testing::pumpUntil([&] {
+            okLook = frameLook(box->OkButton());
+            infoLook = frameLook(info);
+            return okLook == kFocused && infoLook == kRaised;
+        });
+        const wxSize size = info->GetClientSize();
+        const int w = size.x, h = size.y;
+        buttonSizes = { box->OkButton()->GetSize(), info->GetSize() };
+        const wxImage face = wxt::grabScreen(wxRect(box->ClientToScreen(wxPoint(4, 4)), wxSize(1, 1)));
+        faceGray = face.IsOk() && face.GetRed(0, 0) == 192 && face.GetGreen(0, 0) == 192 && face.GetBlue(0, 0) == 192;
+        sendMouse(info, wxEVT_LEFT_DOWN, wxPoint(w / 2, h / 2));
+        const struct
+        {
+            wxPoint at;
+            const char* look;
+        } steps[] = {
+            { { w / 2, h / 2 }, kPressed },
+            { { 0, h / 2 }, kFocused },
+            { { 1, h / 2 }, kPressed },
+            { { w - 1, h / 2 }, kFocused },
+            { { w - 2, h / 2 }, kPressed },
+            { { w / 2, 0 }, kFocused },
+            { { w / 2, 1 }, kPressed },
+            { { w / 2, h - 1 }, kFocused },
+            { { w / 2, h - 2 }, kPressed },
+            { { w + 5, h / 2 }, kFocused },
+        };
+        for (const auto& step : steps) {
+            sendMouse(info, wxEVT_MOTION, step.at);
+            std::string look;
+            qor::testing::pumpUntil([&] { return (look = frameLook(info)) == step.look; });
+            moves.push_back(look);
+        }
+        sendMouse(info, wxEVT_LEFT_UP, wxPoint(w + 5, h / 2)); // a click would call back at once
+        clicked = gInfoCalls != 0;
+        box->Close();
+    });
+    EXPECT_EQ(okLook, kFocused);
+    EXPECT_EQ(infoLook, kRaised);
+    EXPECT_EQ(moves, (std::vector<std::string> { kPressed, kFocused, kPressed, kFocused, kPressed, kFocused, kPressed,
+                         kFocused, kPressed, kFocused }));
+    EXPECT_FALSE(clicked);
+    EXPECT_EQ(buttonSizes, (std::vector<wxSize> { wxSize(100, 22), wxSize(100, 22) }));
+    EXPECT_TRUE(faceGray) << "the box is painted in its own gray";
+}
+
+// Alt with I or O in either case works the buttons; the letters alone or Alt with another do not.
+TEST_F(Splash, AboutBoxAltKeysWorkTheButtonsInEitherCase)
+{
+    splashbox::setInfoButton(true);
+    const struct
+    {
+        const char* name;
+        int key;
+        bool alt;
+        int infoCalls;
+        bool ends;
+    } cases[] = {
+        { "alt i", 'i', true, 1, false },
+        { "alt I", 'I', true, 1, false },
+        { "i alone", 'i', false, 0, false },
+        { "alt x", 'x', true, 0, false },
+        { "alt O", 'O', true, 0, true },
+        { "o alone", 'o', false, 0, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gInfoCalls = 0;
+        bool ended = false;
+        runAbout("splashbox-about-alt-keys", [&](SplashboxWindow* box) {
+            wxKeyEvent key(wxEVT_CHAR_HOOK);
+            key.m_keyCode = c.key;
+            key.SetAltDown(c.alt);
+            key.SetEventObject(box);
+            box->GetEventHandler()->ProcessEvent(key);
+            ended = !box->IsModal();
+            if (!ended)
+                box->Close();
+            expectEnded(box);
+        });
+        EXPECT_EQ(gInfoCalls, c.infoCalls);
+        EXPECT_EQ(ended, c.ends);
+        EXPECT_FALSE(Splashbox::instance().shown);
+    }
+}
+
 TEST_F(Splash, AboutBoxEndsByEnterOnOkAndByTheOkButton)
 {
     struct Case

@@ -334,6 +334,34 @@ TEST_F(J1939EventTest, AMessageOnlyReceivedElsewhereMovesToItsNewSender)
     EXPECT_TRUE(Transmits("Eng", "EEC1"));
 }
 
+TEST_F(J1939EventTest, AMessageIsUsedElsewhereWhenAnotherNodeSendsOrReceivesIt)
+{
+    struct Case
+    {
+        const char* message;
+        bool usedElsewhere;
+    };
+    const Case cases[] = {
+        {"Lone", true}, // Eng sends it, nobody receives it
+        {"Free", true}, // nobody sends it, Gauge receives it
+        {"Orphan", false}, // neither
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Open(EventBody("BO_ " + Extended(0x18FEF400) + " Lone: 8 Eng\n"
+            "BO_ " + Extended(0x18FEF300) + " Free: 8 Korvid__XXX\n"
+            " SG_ F : 0|8@1+ (1,0) [0|0] \"\" Gauge\n"
+            "BO_ " + Extended(0x18FEF500) + " Orphan: 8 Korvid__XXX\n"));
+        ResetMemory();
+        dialogs.questions.clear();
+        dialogs.answers = {{false, 2}};
+        EXPECT_EQ(AssignTx("Brake", c.message), 1);
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].usedElsewhere, c.usedElsewhere);
+        EXPECT_FALSE(Transmits("Brake", c.message));
+    }
+}
+
 TEST_F(J1939EventTest, TxAssignmentOffersTheCopyAndDisablesTheUnchangedChoiceForAUsedMessage)
 {
     Open(EventBody());

@@ -80,9 +80,11 @@ protected:
 TEST_F(J1939MessageDialogTest, OpensWithTheFieldsOfABroadcastInDecimal)
 {
     std::string pgn, source, destination, priority;
-    std::vector<std::string> sources, destinations;
+    std::vector<std::string> sources, destinations, priorities;
     bool destinationEnabled = true;
     const int code = Run("j1939-message-decimal", 0x18FEF100, false, [&](MessageDialog* dialog) {
+        for (unsigned i = 0; i < dialog->Priority()->GetCount(); ++i)
+            priorities.push_back(std::string(dialog->Priority()->GetString(i).utf8_str()));
         for (unsigned i = 0; i < dialog->Source()->GetCount(); ++i)
             sources.push_back(std::string(dialog->Source()->GetString(i).utf8_str()));
         for (unsigned i = 0; i < dialog->Destination()->GetCount(); ++i)
@@ -101,6 +103,7 @@ TEST_F(J1939MessageDialogTest, OpensWithTheFieldsOfABroadcastInDecimal)
     EXPECT_EQ(destination, "All");
     EXPECT_FALSE(destinationEnabled);
     EXPECT_EQ(priority, "6");
+    EXPECT_EQ(priorities, (std::vector<std::string> {"0", "1", "2", "3", "4", "5", "6", "7"}));
     // Null, then the addresses 0 to 253; the destinations also offer All (254 and 255 are Null and All).
     ASSERT_EQ(sources.size(), 1u + 254u);
     EXPECT_EQ(sources[0], "* (Null Address)");
@@ -234,7 +237,10 @@ TEST(J1939NumberFields, ComboRewritesItsEntriesAndSelectsATypedNumber)
     box->LeaveField();
     EXPECT_EQ(box->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(std::string(box->GetValue().utf8_str()), "5");
-    EXPECT_EQ(reported, 2);
+    box->ChangeValue("* (null address)");
+    box->LeaveField();
+    EXPECT_EQ(box->GetSelection(), 0) << "the first entry, typed in another case";
+    EXPECT_EQ(reported, 3);
 
     auto* edit = new NumberEdit(frame, wxID_ANY, 65);
     edit->ChangeValue("0x1F");

@@ -67,6 +67,7 @@ TEST(J1939Numbers, TypedNumberSelectsItsEntry)
 {
     const std::vector<std::string> numbers{"0x0", "0x8", "0x10", "0x20"};
     const std::vector<std::string> addresses{"* (Null Address)", "All", "0x0", "0x10"};
+    const std::vector<std::string> decimals{"3", "5", "7"};
     struct Case
     {
         const char* name;
@@ -79,6 +80,7 @@ TEST(J1939Numbers, TypedNumberSelectsItsEntry)
         {"typed in base 16", &numbers, "10", 16, 2},
         {"typed with prefix in base 10", &numbers, "0x20", 10, 3},
         {"typed decimal", &numbers, "8", 10, 1},
+        {"decimal entries by value", &decimals, "07", 10, 2},
         {"no number", &numbers, "zz", 16, -1},
         {"no entry of that number", &numbers, "0x30", 16, -1},
         // A first entry that is no number ends the search by value; only equal text matches.

@@ -81,6 +81,16 @@ TEST(J1939Module, ExportsAnswerTheHostVersionAndFillTheBuffers)
     EXPECT_TRUE(parameters(path, sizeof path, version, sizeof version, 7));
     EXPECT_STREQ(version, "");
     EXPECT_EQ(std::strlen(path), 3u);
+    // The version text takes its whole length and the closing zero; a size of zero is left alone.
+    const std::string full = "Version 10.0 (Build 52)";
+    for (int size : {0, static_cast<int>(full.size()), static_cast<int>(full.size()) + 1}) {
+        SCOPED_TRACE(size);
+        char fitted[32] = "untouched";
+        char unused[4] = "xxx";
+        EXPECT_TRUE(parameters(unused, 0, fitted, size, 7));
+        EXPECT_STREQ(fitted, size == 0 ? "untouched" : size > static_cast<int>(full.size()) ? full.c_str() : "");
+        EXPECT_STREQ(unused, "xxx");
+    }
 
     using CanUnloadFn = com::HRESULT (*)();
     EXPECT_EQ(reinterpret_cast<CanUnloadFn>(module.symbol("DllCanUnloadNow"))(), com::S_OK);

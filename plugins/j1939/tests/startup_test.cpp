@@ -88,8 +88,8 @@ TEST(Texts, EachNumberTheCodeAsksForHasAnEnglishText)
         for (auto m = std::sregex_iterator(code.begin(), code.end(), call); m != std::sregex_iterator(); ++m)
             numbers.insert(std::stoi((*m)[1].str()));
     }
-    // The removal questions, chosen by conditions inside one call.
-    numbers.insert({ 1008, 1009, 1011 });
+    // The removal questions, chosen by conditions inside one call, and the command's menu text.
+    numbers.insert({ 1008, 1009, 1011, 6000 });
     ASSERT_GE(numbers.size(), 10u);
     std::set<std::string> texts;
     for (int number : numbers) {
