@@ -359,6 +359,30 @@ TEST(Axis, StoredFormByVersion)
     }
 }
 
+TEST(Axis, FieldTextsAreItsNameAndNothingElse)
+{
+    Qin qin;
+    qin.addChannel(located<Parameter>("RPM", 0x10, 2));
+    Table& table = qin.addTable(constantTable("t", 4, 0, 1));
+    table.axis().source = 0;
+    struct Case
+    {
+        int kind;
+        const char* expected;
+    } cases[] = {
+        { FieldName, "RPM" },
+        { FieldExtraText, "" },
+        { FieldKindName, "" },
+        { 3, "" },
+        { FieldStoredName, "RPM" },
+        { FieldVersionAttribute, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(table.axis().fieldText(c.kind), String(c.expected));
+    }
+}
+
 TEST(Axis, CopyKeepsFieldsNotLazyData)
 {
     Qin qin;
