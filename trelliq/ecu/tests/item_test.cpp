@@ -315,9 +315,10 @@ TEST(ItemProfiles, Selection)
 class TenthItem : public EcuObject
 {
 public:
-    TenthItem(double low, double high, bool floating)
+    TenthItem(double low, double high, bool floating, double offset = 0)
         : low_(low)
         , high_(high)
+        , offset_(offset)
     {
         dataRef() = { 0, floating ? 8u : 1u, 0 };
         setFloating(floating);
@@ -328,7 +329,7 @@ public:
     MetaObject* getDependency(int, ICalibration*) override { return nullptr; }
     Number toEngineering(const Number& raw, const ElementIndexes&, ICalibration*) override
     {
-        return d(raw.toDouble() / 10);
+        return d(raw.toDouble() / 10 + offset_);
     }
     void engineeringLimits(Number* low, Number* high, const ElementIndexes&, ICalibration*) override
     {
@@ -337,7 +338,7 @@ public:
     }
 
 private:
-    double low_, high_;
+    double low_, high_, offset_;
 };
 
 TEST(ItemDecimals, FromLimitsAndStep)
@@ -348,6 +349,7 @@ TEST(ItemDecimals, FromLimitsAndStep)
         double low, high;
         bool floating;
         int decimals;
+        double offset = 0; ///< added to every value, so the raw 0 is not the value 0
     } cases[] = {
         { "a step of 0.1 reduces the first guess of 2", 0, 100, false, 1 },
         { "a double raw step from 0 is 0", 0, 100, true, 2 },
@@ -356,10 +358,12 @@ TEST(ItemDecimals, FromLimitsAndStep)
         { "large limits of a double", 0, 123456, true, 2 },
         { "one digit", -3, 2, false, 1 },
         { "one digit of a double keeps four places", 0, 5, true, 4 },
+        { "the step from an offset of 50", 0, 100, false, 1, 50 },
+        { "the step from an offset of -50", 0, 100, false, 1, -50 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TenthItem item(c.low, c.high, c.floating);
+        TenthItem item(c.low, c.high, c.floating, c.offset);
         EXPECT_EQ(item.decimalPlaces(nullptr), c.decimals);
     }
     struct Step
