@@ -300,6 +300,14 @@ TEST(SignalFunctions, FilterKernels)
     checkAll({ { L"filter_avg('x', 10)", average }, { L"filter_gaussian('x')", gaussian },
                  { L"filter_gaussian('x', -3) * 0", std::vector<double>(60, 0.0) } },
         source.get(), 1e-15);
+    // One tap (0 taps make one): low-pass and band-stop pass the signal, high-pass and band-pass
+    // take it all away.
+    checkAll({ { L"filter_lp('x', 10, 1)", impulse }, { L"filter_lp('x', 10, 0)", impulse },
+                 { L"filter_hp('x', 10, 1)", std::vector<double>(60, 0.0) },
+                 { L"filter_hp('x', 10, 0)", std::vector<double>(60, 0.0) },
+                 { L"filter_bs('x', 10, 20, 1)", impulse },
+                 { L"filter_bp('x', 10, 20, 1)", std::vector<double>(60, 0.0) } },
+        source.get(), 1e-15);
     // 51-tap Blackman windowed sinc at 0.1 of the rate: centre and neighbours
     const std::vector<double> lp = evaluateAll(L"filter_lp('x', 10)", source.get(), 64);
     EXPECT_NEAR(lp[30], 0.20004433077534287, 1e-15);
