@@ -337,6 +337,58 @@ TEST(CalibrationBlock, UnknownLogMapBecomesOwned)
     EXPECT_EQ(saved(*back).size(), block.size());
 }
 
+TEST(CalibrationBlock, ALogMapAddedBackTakesTheDataKeptForIt)
+{
+    // A calibration keeps the data of a log map its description no longer has; when the
+    // description has it again (the same identity, or the same name) over a map of the same
+    // shape, the kept data is its data.
+    auto withMaps = [](const char* logMap, std::uint32_t secondX) {
+        auto qin = describedQin({});
+        for (std::uint32_t x : { 2u, secondX }) {
+            auto map = std::make_unique<Map>(nullptr, String(x == 2 ? "M" : "N"));
+            map->xAxis().count = x;
+            map->yAxis().count = 3;
+            qin->addMap(std::move(map));
+        }
+        if (logMap)
+            qin->addLogMap(std::make_unique<LogMap>(nullptr, String(logMap)));
+        return qin;
+    };
+    auto writer = withMaps("Learned", 4);
+    vork::RefCountedGuardedPtr<Calibration> source(new Calibration(*writer));
+    ASSERT_TRUE(source->setLogMapCell(writer->logMapAt(0), 1, 2, 7.5f, 1.0f, 0));
+    const std::vector<std::uint8_t> block = saved(*source);
+
+    struct Case
+    {
+        const char* name;
+        const char* logMap;
+        bool sameIdentity;
+        std::int32_t base;
+        float value;
+    } cases[] = {
+        { "the same identity", "Renamed", true, 0, 7.5f },
+        { "the same name", "Learned", false, 0, 7.5f },
+        { "the same name over a map of another shape", "Learned", false, 1, 0.0f },
+        { "another name", "Other", false, 0, 0.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reader = withMaps(nullptr, 3);
+        ICalibration::Messages messages;
+        auto back = loaded(block, *reader, messages);
+        ASSERT_EQ(back->ownedLogMaps().size(), 1u);
+        auto added = std::make_unique<LogMap>(nullptr, String(c.logMap));
+        if (c.sameIdentity)
+            added->uuid = writer->logMapAt(0)->uuid;
+        added->mapBaseIndex = c.base;
+        LogMap& map = reader->addLogMap(std::move(added));
+        float value = -1;
+        ASSERT_TRUE(back->logMapCell(&map, 1, 2, &value, nullptr, nullptr));
+        EXPECT_EQ(value, c.value);
+    }
+}
+
 TEST(CalibrationBlock, SaveToFile)
 {
     auto qin = describedQin({ { "R", 0, 4 } });
