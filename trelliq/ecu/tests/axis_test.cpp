@@ -456,6 +456,24 @@ TEST(Axis, BreakpointsFromOptions)
         EXPECT_EQ(show(low), "1:0");
         EXPECT_EQ(show(high), "1:255");
     }
+    // Fractional when either option shows a fraction; a missing option shows none.
+    struct Fraction
+    {
+        bool offset, step;
+    } fractions[] = { { false, false }, { true, false }, { false, true }, { true, true } };
+    for (const Fraction& f : fractions) {
+        SCOPED_TRACE(testing::Message() << f.offset << f.step);
+        offset.setShowFraction(f.offset);
+        step.setShowFraction(f.step);
+        EXPECT_EQ(axis.isFractional(&calibration), f.offset || f.step);
+    }
+    axis.setOffsetOptionIndex(7);
+    axis.setStepOptionIndex(7);
+    EXPECT_FALSE(axis.isFractional(&calibration));
+    axis.setOffsetOptionIndex(0);
+    axis.setStepOptionIndex(1);
+    step.setShowFraction(true);
+
     EXPECT_EQ(axis.decimalPlaces(&calibration), 0) << "a step of 2";
     calibration.set(0x41, { 1 });
     EXPECT_EQ(axis.decimalPlaces(&calibration), 1) << "a step of 0.5";
