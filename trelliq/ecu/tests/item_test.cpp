@@ -358,6 +358,8 @@ TEST(ItemDecimals, FromLimitsAndStep)
         { "large limits of a double", 0, 123456, true, 2 },
         { "one digit", -3, 2, false, 1 },
         { "one digit of a double keeps four places", 0, 5, true, 4 },
+        { "limits below a tenth keep three places", 0, 0.05, true, 3 },
+        { "limits that are no number keep three places", 0, NAN, true, 3 },
         { "the step from an offset of 50", 0, 100, false, 1, 50 },
         { "the step from an offset of -50", 0, 100, false, 1, -50 },
     };

@@ -238,6 +238,36 @@ TEST(MathChannel, AdjustmentScript)
     EXPECT_EQ(MathChannel::adjustmentScript(info).utf8_string(), "filter_bs('Oil Pressure' + -3,10,1e+06)");
     info.baseChannelName = L"";
     EXPECT_EQ(MathChannel::adjustmentScript(info).utf8_string(), "");
+
+    // Every filter kind, with taps and without; no offset adds nothing.
+    const struct
+    {
+        std::int32_t kind;
+        std::int32_t taps;
+        const char* script;
+    } filters[] = {
+        { LogChannelInfo::FilterAverage, 7, "filter_avg('P',7)" },
+        { LogChannelInfo::FilterAverage, 0, "filter_avg('P')" },
+        { LogChannelInfo::FilterLowpass, 0, "filter_lp('P',2.5)" },
+        { LogChannelInfo::FilterHighpass, 9, "filter_hp('P',2.5,9)" },
+        { LogChannelInfo::FilterHighpass, 0, "filter_hp('P',2.5)" },
+        { LogChannelInfo::FilterBandpass, 9, "filter_bp('P',2.5,40,9)" },
+        { LogChannelInfo::FilterBandpass, 0, "filter_bp('P',2.5,40)" },
+        { LogChannelInfo::FilterBandstop, 3, "filter_bs('P',2.5,40,3)" },
+        { LogChannelInfo::FilterGuassian, 5, "filter_gaussian('P',5)" },
+        { LogChannelInfo::FilterGuassian, 0, "filter_gaussian('P')" },
+        { LogChannelInfo::FilterNone, 5, "'P'" },
+    };
+    for (const auto& f : filters) {
+        SCOPED_TRACE(f.script);
+        LogChannelInfo plain;
+        plain.baseChannelName = L"P";
+        plain.filterKind = f.kind;
+        plain.filterHz1 = 2.5;
+        plain.filterHz2 = 40;
+        plain.filterTaps = f.taps;
+        EXPECT_EQ(MathChannel::adjustmentScript(plain).utf8_string(), f.script);
+    }
 }
 
 TEST(DerivedMathChannel, ForwardsToItsMathAncestor)

@@ -306,7 +306,8 @@ TEST(SignalFunctions, FilterKernels)
                  { L"filter_hp('x', 10, 1)", std::vector<double>(60, 0.0) },
                  { L"filter_hp('x', 10, 0)", std::vector<double>(60, 0.0) },
                  { L"filter_bs('x', 10, 20, 1)", impulse },
-                 { L"filter_bp('x', 10, 20, 1)", std::vector<double>(60, 0.0) } },
+                 { L"filter_bp('x', 10, 20, 1)", std::vector<double>(60, 0.0) },
+                 { L"filter_gaussian('x', 1)", impulse }, { L"filter_avg('x', 1)", impulse } },
         source.get(), 1e-15);
     // 51-tap Blackman windowed sinc at 0.1 of the rate: centre and neighbours
     const std::vector<double> lp = evaluateAll(L"filter_lp('x', 10)", source.get(), 64);
