@@ -179,6 +179,15 @@ TEST(MathChannel, CompileFailures)
     auto bad = addMath(source.get(), L"bad", L"'x' +");
     EXPECT_FALSE(bad->status().ok);
     EXPECT_EQ(bad->info()->sampleCount, 0);
+    // A channel that had samples has none once its script fails.
+    auto good = addMath(source.get(), L"good", L"'x' * 2");
+    ASSERT_TRUE(good->status().ok);
+    EXPECT_EQ(good->info()->sampleCount, 10);
+    LogChannelInfoPtr broken = good->info()->cloneDeep();
+    broken->script = L"'x' +";
+    EXPECT_TRUE(good->applyDefinition(*broken));
+    EXPECT_FALSE(good->status().ok);
+    EXPECT_EQ(good->info()->sampleCount, 0);
     LogChannelInfoPtr info = LogChannelInfo::create();
     info->name = L"waiting";
     info->script = L"1";
