@@ -79,6 +79,29 @@ TEST(MathChannel, OverAVariableRateChannelTimesAndIndexesAreTheSources)
     }
 }
 
+TEST(MathChannel, AComplexProgramOverAVariableRateChannelReadsOnPastWhatItKept)
+{
+    std::vector<std::int64_t> times;
+    std::vector<double> values;
+    for (int i = 0; i < 40; ++i) {
+        times.push_back(i * 1000 + (i % 3) * 100);
+        values.push_back(i);
+    }
+    auto source = makeSource({ { "v", -1, values, times } });
+    auto m = addMath(source.get(), L"sum", L"$s = 'v' * 2; $s");
+    ASSERT_TRUE(m->status().ok);
+    // The first read keeps 10 samples; the next starts inside them and runs on past them.
+    const Samples first = read(*m, 0, 10);
+    ASSERT_EQ(first.values.size(), 10u);
+    const Samples on = read(*m, 5, 20);
+    ASSERT_EQ(on.values.size(), 20u);
+    for (std::size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(on.values[i], 2.0 * double(i + 5)) << i;
+        EXPECT_EQ(on.times[i], times[i + 5]) << i;
+    }
+    EXPECT_EQ(on.next, 25u);
+}
+
 TEST(MathChannel, CompilesLazilyOverAFixedRateChannel)
 {
     auto source = makeSource({ { "x", 10000, ramp(1000) } });
