@@ -117,6 +117,7 @@ TEST(Axis, IndirectChannelFollowsTheOption)
     table.axis().channelSelector = 0;
     calibration.set(0x40, { 0 });
     EXPECT_EQ(table.axis().axisChannel(&calibration), nullptr);
+    EXPECT_EQ(table.axis().axisChannelIndex(&calibration), -1) << "the option names no channel";
     calibration.set(0x40, { 1 });
     EXPECT_EQ(table.axis().axisChannel(&calibration), qin.channelAt(1));
     EXPECT_EQ(table.axis().axisChannelIndex(&calibration), 1);

@@ -109,6 +109,12 @@ TEST(ChannelLimits, EnvelopeBucketsAndEntries)
         plain.feed(v);
     EXPECT_EQ(plain.entry().centre, 2.0f);
     EXPECT_EQ(plain.entry().halfRange, 1.0f);
+    // A flat stretch: its value with no range.
+    EnvelopeBucket flat;
+    for (double v : { 4.5, 4.5 })
+        flat.feed(v);
+    EXPECT_EQ(flat.entry().centre, 4.5f);
+    EXPECT_EQ(flat.entry().halfRange, 0.0f);
 }
 
 struct Source

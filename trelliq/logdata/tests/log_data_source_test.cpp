@@ -660,4 +660,18 @@ TEST(MemoryLogDataSource, RecordsAndDefinitionsByIndexUpToTheCounts)
         EXPECT_FALSE(source->channelRecord(i));
         EXPECT_FALSE(source->channelDefinition(i));
     }
+
+    // The end time of a channel this source does not hold (the third of another source) is 0.
+    vork::RCPtr<MemoryLogDataSource> other(new MemoryLogDataSource);
+    for (const char* name : { "x", "y", "z" })
+        other->addDoubles(S(name), 1000, { 1.0, 2.0, 3.0 });
+    ASSERT_TRUE(source->open(S("s"), nullptr));
+    ASSERT_TRUE(other->open(S("o"), nullptr));
+    const zdm::LogChannelPtr third = other->findChannel(S("z"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(other->endTime(third.get()), 3000);
+    EXPECT_EQ(source->endTime(third.get()), 0);
+    EXPECT_EQ(source->endTime(source->findChannel(S("a")).get()), 2000);
+    other->close();
+    source->close();
 }
