@@ -196,6 +196,18 @@ TEST_F(Installations, FindByNameAliasAndIdentity)
     EXPECT_TRUE(other.originalPath.empty());
 }
 
+TEST_F(Installations, APlainOriginalPathJoinsTheListedIdentity)
+{
+    writeList(R"(<ecu name="Plain" version="4" filename="plain.qin" origpath="/o/plain.qin"/>)");
+    EcuInstallHandler handler(String(list_.wstring()));
+    const auto listed = handler.installations();
+    const EcuInstallation& plain = listed.at(String("Plain")).at(String("4"));
+    EXPECT_EQ(plain.identity.text("Name"), "Plain");
+    EXPECT_EQ(plain.identity.text("Version"), "4");
+    EXPECT_EQ(plain.identity.text("OriginalPath"), "/o/plain.qin");
+    EXPECT_EQ(plain.originalPath, String("/o/plain.qin"));
+}
+
 TEST_F(Installations, UpdatesAreCheckedUnlessTheListTurnsThemOff)
 {
     struct Case
