@@ -117,6 +117,7 @@ TEST(Axis, IndirectChannelFollowsTheOption)
     table.axis().channelSelector = 0;
     calibration.set(0x40, { 0 });
     EXPECT_EQ(table.axis().axisChannel(&calibration), nullptr);
+    EXPECT_EQ(table.axis().axisChannelIndex(&calibration), -1) << "the option names no channel";
     calibration.set(0x40, { 1 });
     EXPECT_EQ(table.axis().axisChannel(&calibration), qin.channelAt(1));
     EXPECT_EQ(table.axis().axisChannelIndex(&calibration), 1);
@@ -143,6 +144,42 @@ TEST(Axis, AnInvertedTableScaledByItsAxisChannelMovesTheBytesToItsWidth)
     const Number raw = table.toRaw(Number::fromDouble(0x1234), {}, &calibration);
     EXPECT_EQ(raw.toDouble(), double(0x12));
     EXPECT_EQ(table.toEngineering(Number::fromUnsigned(0x12, raw.type()), {}, &calibration).toDouble(), double(0x1200));
+}
+
+TEST(Axis, AWiderTableScaledByItsAxisChannelHoldsTheChannelsBytesHigh)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t tableBytes, channelBytes;
+        double value, raw, back;
+    } cases[] = {
+        { "two bytes over one", 2, 1, 0x12, 0x1200, 0x12 },
+        { "four bytes over two", 4, 2, 0x1234, 0x12340000, 0x1234 },
+        { "the same width", 2, 2, 0x1234, 0x1234, 0x1234 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        MemoryCalibration calibration(&qin);
+        qin.addChannel(located<Parameter>("RPM", 0x10, c.channelBytes));
+        auto selector = std::make_unique<Enumeration>(nullptr, String("sel"));
+        selector->entries = { { String("RPM"), d(0), {} } };
+        qin.addEnumeration(std::move(selector));
+        auto option = located<Option>("which", 0x40, 1);
+        option->setEnumerationIndex(0);
+        qin.addOption(std::move(option));
+        calibration.set(0x40, { 0 });
+        auto item = located<Table>("t", 0x100, c.tableBytes);
+        item->axis().count = 4;
+        Table& table = qin.addTable(std::move(item));
+        table.attributes()[String("invert_lookup")] = String("yes");
+        table.axis().channelSelector = 0;
+        ASSERT_TRUE(table.usesAxisChannelScaling(&calibration));
+        const Number raw = table.toRaw(Number::fromDouble(c.value), {}, &calibration);
+        EXPECT_EQ(raw.toDouble(), c.raw);
+        EXPECT_EQ(table.toEngineering(raw, {}, &calibration).toDouble(), c.back);
+    }
 }
 
 TEST(ParameterTable, DependenciesAreTheNameOptionTheAxisChannelThenTheListedChannels)
@@ -356,6 +393,348 @@ TEST(Axis, StoredFormByVersion)
         EXPECT_EQ(read.axis().count, 6u);
         EXPECT_DOUBLE_EQ(read.axis().firstBreakpointValue(), 1.5);
         EXPECT_DOUBLE_EQ(read.axis().breakpointStepValue(), 0.25);
+    }
+}
+
+TEST(Axis, HexTextsArePaddedToTheSmallestTypeOfTheLimits)
+{
+    // The limits run from the first breakpoint to the first plus the count times the step; a
+    // negative limit takes a signed type wide enough for the larger magnitude.
+    const char* const byte = "0x01";
+    const char* const two = "0x0001";
+    const char* const four = "0x00000001";
+    const char* const eight = "0x0000000000000001";
+    struct Case
+    {
+        const char* name;
+        double low, high;
+        const char* text; ///< the value 1 in base 16
+    } cases[] = {
+        { "0 to 255", 0, 255, byte },
+        { "0 to 256", 0, 256, two },
+        { "0 to 65535", 0, 65535, two },
+        { "0 to 65536", 0, 65536, four },
+        { "0 to 2^32 - 1", 0, 4294967295.0, four },
+        { "0 to 2^32", 0, 4294967296.0, eight },
+        { "-127 to 127", -127, 127, byte },
+        { "-1 to 127", -1, 127, byte },
+        { "-1 to 128", -1, 128, two },
+        { "-128 to 0", -128, 0, two },
+        { "-32767 to 0", -32767, 0, two },
+        { "-32768 to 0", -32768, 0, four },
+        { "-1 to 32767", -1, 32767, two },
+        { "-1 to 32768", -1, 32768, four },
+        { "-(2^31 - 1) to 0", -2147483647.0, 0, four },
+        { "-2^31 to 0", -2147483648.0, 0, eight },
+        { "-1 to 2^31 - 1", -1, 2147483647.0, four },
+        { "-1 to 2^31", -1, 2147483648.0, eight },
+        { "a negative top over a positive first breakpoint", 5, -5, byte },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        Table& table = qin.addTable(constantTable("t", 1, c.low, c.high - c.low));
+        table.axis().setFormatText("X");
+        String text;
+        table.axis().engineeringToText(text, d(1), {}, -1, nullptr);
+        EXPECT_EQ(text, String(c.text));
+    }
+    // A fractional axis keeps the value's own type.
+    Qin qin;
+    Table& table = qin.addTable(constantTable("t", 4, 0.5, 1));
+    table.axis().setFormatText("X");
+    String text;
+    table.axis().engineeringToText(text, Number::fromUnsigned(1, Number::U8), {}, -1, nullptr);
+    EXPECT_EQ(text, String(byte));
+    table.axis().engineeringToText(text, Number::fromUnsigned(1, Number::U32), {}, -1, nullptr);
+    EXPECT_EQ(text, String(four));
+}
+
+TEST(Axis, BreakpointsFromOptions)
+{
+    // The first breakpoint is one option, the step between breakpoints another: 10 and 4 * 0.5.
+    Qin qin;
+    MemoryCalibration calibration(&qin);
+    Option& offset = qin.addOption(located<Option>("offset", 0x40, 1));
+    auto stepItem = located<Option>("step", 0x41, 1);
+    stepItem->setGain(d(0.5));
+    stepItem->setShowFraction(true);
+    Option& step = qin.addOption(std::move(stepItem));
+    calibration.set(0x40, { 10 });
+    calibration.set(0x41, { 4 });
+    Table& table = qin.addTable(constantTable("t", 4, 0, 1));
+    Axis& axis = table.axis();
+    axis.flags = Axis::NewStyle | Axis::OffsetFromOption | Axis::StepFromOption;
+    axis.setOffsetOptionIndex(0);
+    axis.setStepOptionIndex(1);
+
+    struct Case
+    {
+        std::int32_t element;
+        double breakpoint;
+        const char* raw;         ///< what reading the element gives
+        double rawFourAsValue;   ///< the raw 4 of the element's option as the element's value
+        const char* rawOfSixteen; ///< the raw that makes the element 16
+    } cases[] = {
+        { 0, 10, "1:10", 4, "1:16" },
+        { 1, 12, "1:4", 12, "1:12" },
+        { 2, 14, "1:4", 14, "1:6" },
+        { 3, 16, "1:4", 16, "1:4" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        const ElementIndexes at = ElementIndexes::of(c.element);
+        EXPECT_DOUBLE_EQ(axis.breakpoint(c.element, &calibration).toDouble(), c.breakpoint);
+        EXPECT_EQ(show(axis.readRaw(at, nullptr, &calibration)), c.raw);
+        EXPECT_DOUBLE_EQ(axis.toEngineering(u8(4), at, &calibration).toDouble(), c.rawFourAsValue);
+        EXPECT_EQ(show(axis.toRaw(d(16), at, &calibration)), c.rawOfSixteen);
+        Number low, high;
+        axis.rawLimits(&low, &high, at, &calibration);
+        EXPECT_EQ(show(low), "1:0");
+        EXPECT_EQ(show(high), "1:255");
+    }
+    // Fractional when either option shows a fraction; a missing option shows none.
+    struct Fraction
+    {
+        bool offset, step;
+    } fractions[] = { { false, false }, { true, false }, { false, true }, { true, true } };
+    for (const Fraction& f : fractions) {
+        SCOPED_TRACE(testing::Message() << f.offset << f.step);
+        offset.setShowFraction(f.offset);
+        step.setShowFraction(f.step);
+        EXPECT_EQ(axis.isFractional(&calibration), f.offset || f.step);
+    }
+    axis.setOffsetOptionIndex(7);
+    axis.setStepOptionIndex(7);
+    EXPECT_FALSE(axis.isFractional(&calibration));
+    axis.setOffsetOptionIndex(0);
+    axis.setStepOptionIndex(1);
+    step.setShowFraction(true);
+
+    EXPECT_EQ(axis.decimalPlaces(&calibration), 0) << "a step of 2";
+    calibration.set(0x41, { 1 });
+    EXPECT_EQ(axis.decimalPlaces(&calibration), 1) << "a step of 0.5";
+    axis.setFormatText("#.##");
+    EXPECT_EQ(axis.decimalPlaces(&calibration), 2) << "a format's digits come first";
+
+    // Writable while either option is; inside a region while either option is.
+    struct Access
+    {
+        bool offsetReadOnly, stepReadOnly;
+        bool writable;
+    } access[] = { { false, false, true }, { true, false, true }, { false, true, true }, { true, true, false } };
+    for (const Access& a : access) {
+        SCOPED_TRACE(testing::Message() << a.offsetReadOnly << a.stepReadOnly);
+        offset.setReadOnly(a.offsetReadOnly);
+        step.setReadOnly(a.stepReadOnly);
+        EXPECT_EQ(axis.isWritable(&calibration), a.writable);
+    }
+    EXPECT_FALSE(axis.isInRegion(&calibration));
+    for (std::uint32_t start : { 0x40u, 0x41u }) {
+        SCOPED_TRACE(start);
+        Qin inRegion;
+        auto region = std::make_unique<Region>(nullptr, "r");
+        region->startAddress = start;
+        region->size = 1;
+        inRegion.addRegion(std::move(region));
+        inRegion.addOption(located<Option>("offset", 0x40, 1));
+        inRegion.addOption(located<Option>("step", 0x41, 1));
+        Axis& other = inRegion.addTable(constantTable("t", 4, 0, 1)).axis();
+        other.flags = Axis::NewStyle | Axis::OffsetFromOption | Axis::StepFromOption;
+        other.setOffsetOptionIndex(0);
+        other.setStepOptionIndex(1);
+        EXPECT_TRUE(other.isInRegion(nullptr));
+        other.flags = Axis::NewStyle;
+        EXPECT_FALSE(other.isInRegion(nullptr)) << "constant breakpoints are in no region";
+    }
+}
+
+TEST(Axis, ConstantBreakpointsHaveNoRawOfTheirOwn)
+{
+    Qin qin;
+    Axis& axis = qin.addTable(constantTable("t", 4, 2, 3)).axis();
+    EXPECT_FALSE(axis.isWritable(nullptr));
+    // The raw of an element is its number in the axis's raw type.
+    EXPECT_EQ(show(axis.toRaw(d(8), ElementIndexes::of(2), nullptr)), show(s32(2)));
+    EXPECT_EQ(show(axis.toRaw(d(8), ElementIndexes::of(0), nullptr)), show(s32(0)));
+    EXPECT_DOUBLE_EQ(axis.toEngineering(s32(7), ElementIndexes::of(3), nullptr).toDouble(), 11);
+    Number low = u8(9), high = u8(9);
+    axis.rawLimits(&low, &high, ElementIndexes::of(0), nullptr);
+    EXPECT_EQ(show(low), "1:9") << "the first element leaves the limits";
+    axis.rawLimits(&low, &high, ElementIndexes::of(1), nullptr);
+    EXPECT_EQ(show(low), show(s32(1)));
+    EXPECT_EQ(show(high), show(s32(1)));
+    EXPECT_EQ(axis.decimalPlaces(nullptr), 0);
+    axis.setBreakpointStep(0.25);
+    EXPECT_EQ(axis.decimalPlaces(nullptr), 1);
+    axis.setBreakpointStep(0.05);
+    EXPECT_EQ(axis.decimalPlaces(nullptr), 2);
+}
+
+TEST(Axis, ASharedAxisCanTakeItsTableFromAnOption)
+{
+    // The option's enumeration names the table whose axis is shared.
+    Qin qin;
+    MemoryCalibration calibration(&qin);
+    qin.addTable(constantTable("Fuel", 5, 0, 1));
+    qin.addTable(constantTable("Spark", 7, 0, 1));
+    auto names = std::make_unique<Enumeration>(nullptr, String("tables"));
+    names->entries = { { String("Fuel"), d(0), {} }, { String("Spark"), d(1), {} }, { String("None"), d(2), {} } };
+    qin.addEnumeration(std::move(names));
+    auto option = located<Option>("which", 0x40, 1);
+    option->setEnumerationIndex(0);
+    qin.addOption(std::move(option));
+    qin.addOption(located<Option>("plain", 0x41, 1));
+    Table& table = qin.addTable(constantTable("t", 9, 0, 1));
+    Axis& axis = table.axis();
+    axis.flags = Axis::NewStyle | Axis::SharedAxis;
+    axis.tableSelector = 0;
+    struct Case
+    {
+        std::uint8_t choice;
+        std::int32_t table; ///< -1: none
+        std::uint32_t points;
+    } cases[] = { { 1, 1, 7 }, { 0, 0, 5 }, { 1, 1, 7 }, { 2, -1, 9 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.choice));
+        calibration.set(0x40, { c.choice });
+        EXPECT_EQ(axis.sourceTable(&calibration), c.table < 0 ? nullptr : qin.tableAt(c.table));
+        EXPECT_EQ(axis.pointCount(&calibration), c.points);
+    }
+    axis.tableSelector = 1;
+    calibration.set(0x41, { 0 });
+    EXPECT_EQ(axis.sourceTable(&calibration), nullptr) << "an option without an enumeration names no table";
+}
+
+TEST(Table, ElementAddressesFollowTheAxesOrTheirStrides)
+{
+    // Two-byte elements from 0x100: x runs slowest, the y index next.
+    struct Case
+    {
+        const char* name;
+        bool strides;
+        std::int32_t x, y;
+        std::uint32_t address; ///< 0: no such element
+    } cases[] = {
+        { "the first", false, 0, 0, 0x100 },
+        { "the last y of the first x", false, 0, 1, 0x102 },
+        { "the second x", false, 1, 0, 0x104 },
+        { "the last", false, 2, 1, 0x10A },
+        { "one y too many", false, 0, 2, 0 },
+        { "one x too many", false, 3, 0, 0 },
+        { "strided: the second x", true, 1, 0, 0x108 },
+        { "strided: a y inside the stride", true, 0, 3, 0x106 },
+        { "strided: one y past the stride", true, 0, 4, 0 },
+        { "strided: the last x of the stride", true, 4, 0, 0x120 },
+        { "strided: one x past the stride", true, 5, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Qin qin;
+        auto item = located<Map>("m", 0x100, 2);
+        item->xAxis().count = 3;
+        item->yAxis().count = 2;
+        item->xAxis().stride = 5;
+        item->yAxis().stride = 4;
+        item->setUsesAxisStride(c.strides);
+        Map& map = qin.addMap(std::move(item));
+        const EcuDataRef at = map.elementAddress(ElementIndexes::of(c.x, c.y), nullptr);
+        EXPECT_EQ(map.elementNumber(ElementIndexes::of(c.x, c.y), nullptr) >= 0, c.address != 0);
+        if (c.address != 0) {
+            EXPECT_EQ(at.address, c.address);
+            ElementIndexes back;
+            map.indicesOfAddress(c.address, back, nullptr);
+            EXPECT_EQ(back.count, 2u);
+            EXPECT_EQ(back.at[0], c.x);
+            EXPECT_EQ(back.at[1], c.y);
+        }
+    }
+    struct Line
+    {
+        bool strides;
+        std::int32_t x;
+        bool exists;
+    } lines[] = { { false, 3, true }, { false, 4, false }, { true, 5, true }, { true, 6, false } };
+    for (const Line& l : lines) {
+        SCOPED_TRACE(testing::Message() << l.strides << " " << l.x);
+        Qin qin;
+        Table& table = qin.addTable(constantTable("t", 4, 0, 1));
+        table.axis().stride = 6;
+        table.setUsesAxisStride(l.strides);
+        EXPECT_EQ(table.elementNumber(ElementIndexes::of(l.x), nullptr), l.exists ? l.x : -1);
+        EXPECT_EQ(table.elementNumber(ElementIndexes::of(0, 0), nullptr), 0) << "a second index of 0 is the only one";
+        EXPECT_EQ(table.elementNumber(ElementIndexes::of(0, 1), nullptr), -1);
+    }
+}
+
+TEST(ParameterTable, ElementsAreItsListedChannels)
+{
+    Qin qin;
+    MemoryCalibration calibration(&qin);
+    auto wide = located<Parameter>("Wide", 0x10, 2);
+    wide->setGain(d(0.5));
+    qin.addChannel(std::move(wide));
+    qin.addChannel(located<Parameter>("Byte", 0x12, 1));
+    calibration.set(0x10, { 0x10, 0x00 });
+    calibration.set(0x12, { 0xFE });
+    auto list = std::make_unique<ParameterTable>(nullptr, String("list"));
+    list->channelIndexes() = { 1, 0 };
+    ParameterTable& table = qin.addChannelTable(std::move(list));
+    table.setQin(&qin);
+    EXPECT_EQ(table.axis().count, 2u);
+    EXPECT_EQ(table.rawType(&calibration), qin.channelAt(1)->rawType(&calibration)) << "the first listed channel's";
+
+    struct Case
+    {
+        std::int32_t element;
+        const char* raw;
+        double value; ///< of the raw 8
+        const char* low;
+        const char* high;
+    } cases[] = {
+        { 0, "1:254", 8, "1:0", "1:255" },
+        { 1, "2:16", 4, "2:0", "2:65535" },
+        { 2, "none", 8, "132:0", "132:1" },
+        { -1, "none", 8, "132:0", "132:1" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        const ElementIndexes at = ElementIndexes::of(c.element);
+        const Number raw = table.readRaw(at, nullptr, &calibration);
+        EXPECT_EQ(show(raw), c.raw);
+        if (raw.type() != Number::None)
+            EXPECT_DOUBLE_EQ(raw.toDouble(), c.element == 0 ? 254 : 16);
+        EXPECT_DOUBLE_EQ(table.toEngineering(u8(8), at, &calibration).toDouble(), c.value);
+        Number low, high;
+        table.rawLimits(&low, &high, at, &calibration);
+        EXPECT_EQ(show(low), c.low);
+        EXPECT_EQ(show(high), c.high);
+    }
+    ParameterTable empty(nullptr, String("empty"));
+    EXPECT_EQ(empty.rawType(nullptr), std::uint32_t(Number::Double));
+}
+
+TEST(Axis, FieldTextsAreItsNameAndNothingElse)
+{
+    Qin qin;
+    qin.addChannel(located<Parameter>("RPM", 0x10, 2));
+    Table& table = qin.addTable(constantTable("t", 4, 0, 1));
+    table.axis().source = 0;
+    struct Case
+    {
+        int kind;
+        const char* expected;
+    } cases[] = {
+        { FieldName, "RPM" },
+        { FieldExtraText, "" },
+        { FieldKindName, "" },
+        { 3, "" },
+        { FieldStoredName, "RPM" },
+        { FieldVersionAttribute, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(table.axis().fieldText(c.kind), String(c.expected));
     }
 }
 

@@ -168,6 +168,19 @@ TEST_F(BitMaskStore, TheWidestMaskWins)
         EXPECT_EQ(table.entries[i].priority, 0);
         EXPECT_TRUE(table.entries[i].name.empty());
     }
+
+    // The table's own mask stored in one of the narrower widths alone.
+    StoreItem* narrow = sensor();
+    put<std::uint16_t>(narrow, VID_BITMASK, 0x0F0F);
+    StoreItem* middle = sensor();
+    put<std::uint32_t>(middle, VID_LONG_BITMASK, 0x00F0000F);
+    for (auto [stored, mask] : { std::pair { narrow, 0x0F0Full }, std::pair { middle, 0x00F0000Full } }) {
+        SCOPED_TRACE(mask);
+        CBX_appendItems(stored, TID_GROUP, 1);
+        BitMaskNameTable one;
+        ASSERT_TRUE(loadBitMaskNames(one, stored));
+        EXPECT_EQ(one.mask, mask);
+    }
 }
 
 TEST_F(BitMaskStore, TooManyEntriesThrowBeforeAnythingIsWritten)

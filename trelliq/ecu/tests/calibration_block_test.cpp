@@ -337,6 +337,125 @@ TEST(CalibrationBlock, UnknownLogMapBecomesOwned)
     EXPECT_EQ(saved(*back).size(), block.size());
 }
 
+TEST(CalibrationBlock, ALogMapAddedBackTakesTheDataKeptForIt)
+{
+    // A calibration keeps the data of a log map its description no longer has; when the
+    // description has it again (the same identity, or the same name) over a map of the same
+    // shape, the kept data is its data.
+    auto withMaps = [](const char* logMap, std::uint32_t secondX) {
+        auto qin = describedQin({});
+        for (std::uint32_t x : { 2u, secondX }) {
+            auto map = std::make_unique<Map>(nullptr, String(x == 2 ? "M" : "N"));
+            map->xAxis().count = x;
+            map->yAxis().count = 3;
+            qin->addMap(std::move(map));
+        }
+        if (logMap)
+            qin->addLogMap(std::make_unique<LogMap>(nullptr, String(logMap)));
+        return qin;
+    };
+    auto writer = withMaps("Learned", 4);
+    vork::RefCountedGuardedPtr<Calibration> source(new Calibration(*writer));
+    ASSERT_TRUE(source->setLogMapCell(writer->logMapAt(0), 1, 2, 7.5f, 1.0f, 0));
+    const std::vector<std::uint8_t> block = saved(*source);
+
+    struct Case
+    {
+        const char* name;
+        const char* logMap;
+        bool sameIdentity;
+        std::int32_t base;
+        float value;
+    } cases[] = {
+        { "the same identity", "Renamed", true, 0, 7.5f },
+        { "the same name", "Learned", false, 0, 7.5f },
+        { "the same name over a map of another shape", "Learned", false, 1, 0.0f },
+        { "another name", "Other", false, 0, 0.0f },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reader = withMaps(nullptr, 3);
+        ICalibration::Messages messages;
+        auto back = loaded(block, *reader, messages);
+        ASSERT_EQ(back->ownedLogMaps().size(), 1u);
+        auto added = std::make_unique<LogMap>(nullptr, String(c.logMap));
+        if (c.sameIdentity)
+            added->uuid = writer->logMapAt(0)->uuid;
+        added->mapBaseIndex = c.base;
+        LogMap& map = reader->addLogMap(std::move(added));
+        float value = -1;
+        ASSERT_TRUE(back->logMapCell(&map, 1, 2, &value, nullptr, nullptr));
+        EXPECT_EQ(value, c.value);
+    }
+}
+
+TEST(CalibrationBlock, AModMapKeepsItsTargetsAndModValues)
+{
+    // A 2 x 3 log map over a log parameter of paramSize bytes.
+    auto build = [](bool useModMap, std::uint32_t paramSize, bool paramSigned) {
+        auto qin = describedQin({});
+        auto parameter = std::make_unique<Parameter>(nullptr, String("P"));
+        parameter->dataRef() = { 0x10, paramSize, 0 };
+        parameter->setSigned(paramSigned);
+        qin->addChannel(std::move(parameter));
+        auto map = std::make_unique<Map>(nullptr, String("M"));
+        map->xAxis().count = 2;
+        map->yAxis().count = 3;
+        qin->addMap(std::move(map));
+        LogMap& logMap = qin->addLogMap(std::make_unique<LogMap>(nullptr, String("L")));
+        logMap.logParamIndex = 0;
+        logMap.useModMap = useModMap;
+        return qin;
+    };
+    auto writer = build(true, 2, false);
+    vork::RefCountedGuardedPtr<Calibration> source(new Calibration(*writer));
+    const LogMap* written = writer->logMapAt(0);
+    ASSERT_TRUE(source->setLogMapCell(written, 1, 2, 4.5f, 1.0f, 3));
+    ASSERT_TRUE(source->setLogMapTargetRaw(written, 1, 2, vork::Number::fromUnsigned(321, vork::Number::U16)));
+    ASSERT_TRUE(source->setLogMapModValue(written, 0, 1, -7));
+    const std::vector<std::uint8_t> block = saved(*source);
+
+    const char* sizeWarning = "Size of log map target data in calibration file does not match size defined in "
+                              "QIN.  Loading of log map data aborted.";
+    const char* typeWarning = "Type of log map target data in calibration file does not match type defined in "
+                              "QIN.  Loading of log map data aborted.";
+    struct Case
+    {
+        const char* name;
+        bool useModMap;
+        std::uint32_t paramSize;
+        bool paramSigned;
+        std::vector<std::string> warnings;
+        double target;
+        std::int32_t mod;
+    } cases[] = {
+        { "the same description", true, 2, false, {}, 321, -7 },
+        { "a description without the mod map", false, 2, false, {}, 0, 0 },
+        { "targets of another size", true, 4, false, { sizeWarning }, 0, 0 },
+        { "targets of another type", true, 2, true, { typeWarning }, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reader = build(c.useModMap, c.paramSize, c.paramSigned);
+        ICalibration::Messages messages;
+        auto back = loaded(block, *reader, messages);
+        std::vector<std::string> warnings;
+        for (const String& m : messages)
+            warnings.push_back(vork::toUtf8(m));
+        EXPECT_EQ(warnings, c.warnings);
+        const LogMap* map = reader->logMapAt(0);
+        float value = -1;
+        ASSERT_TRUE(back->logMapCell(map, 1, 2, &value, nullptr, nullptr));
+        EXPECT_EQ(value, 4.5f) << "the cells come before the mod map";
+        vork::Number target;
+        ASSERT_TRUE(back->logMapTargetRaw(map, 1, 2, target));
+        EXPECT_EQ(target.toDouble(), c.target);
+        std::int32_t mod = 99;
+        ASSERT_TRUE(back->logMapModValue(map, 0, 1, mod));
+        EXPECT_EQ(mod, c.mod);
+    }
+}
+
 TEST(CalibrationBlock, SaveToFile)
 {
     auto qin = describedQin({ { "R", 0, 4 } });

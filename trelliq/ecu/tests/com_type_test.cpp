@@ -177,6 +177,37 @@ TEST(ComType, Texts)
     EXPECT_EQ(text, String("2")); // back to raw 7, then 1.75 rounded
 }
 
+TEST(ComType, TextsAreReadAndWrittenThroughTheCalibration)
+{
+    Qin qin;
+    MemoryCalibration calibration(&qin);
+    auto channelItem = located<Parameter>("c", 0x40, 2);
+    channelItem->setGain(d(0.25));
+    channelItem->setShowFraction(true);
+    Parameter& channel = qin.addChannel(std::move(channelItem));
+    auto optionItem = located<Option>("o", 0x50, 2);
+    optionItem->setGain(d(0.25));
+    optionItem->setShowFraction(true);
+    Option& option = qin.addOption(std::move(optionItem));
+    channel.prepareCodec(nullptr);
+    option.prepareCodec(nullptr);
+    calibration.set(0x40, { 5, 0 });
+    calibration.set(0x50, { 6, 0 });
+    // Without decimals asked for, a channel shows two and an option those of its step.
+    String text;
+    channel.readText(text, {}, nullptr, &calibration);
+    EXPECT_EQ(text, String("1.25"));
+    option.readText(text, {}, nullptr, &calibration);
+    EXPECT_EQ(text, String("1.500"));
+
+    EXPECT_TRUE(option.writeText("2.5", {}, 0, &calibration));
+    EXPECT_EQ(calibration.get(0x50, 2), (std::vector<std::uint8_t> { 10, 0 }));
+    const int writes = calibration.writeCount;
+    EXPECT_FALSE(option.writeText("fast", {}, 0, &calibration));
+    EXPECT_EQ(calibration.writeCount, writes) << "a text that is no number writes nothing";
+    EXPECT_EQ(calibration.get(0x50, 2), (std::vector<std::uint8_t> { 10, 0 }));
+}
+
 TEST(ComType, ParsesTexts)
 {
     struct Case

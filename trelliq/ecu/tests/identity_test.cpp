@@ -188,6 +188,24 @@ TEST_F(Installations, FindByNameAliasAndIdentity)
     const String resolved = handler.resolve(String("spaced.qin"));
     EXPECT_NE(resolved.find(String("VORK/QIN/spaced.qin")), String::npos) << vork::toUtf8(resolved);
     EXPECT_EQ(handler.installations().at(String("Other")).at(String("2.0")).checkUpdates, false);
+    // Without an original path the identity is the listed name and version.
+    const auto listed = handler.installations();
+    const EcuInstallation& other = listed.at(String("Other")).at(String("2.0"));
+    EXPECT_EQ(other.identity.text("Name"), "Other");
+    EXPECT_EQ(other.identity.text("Version"), "2.0");
+    EXPECT_TRUE(other.originalPath.empty());
+}
+
+TEST_F(Installations, APlainOriginalPathJoinsTheListedIdentity)
+{
+    writeList(R"(<ecu name="Plain" version="4" filename="plain.qin" origpath="/o/plain.qin"/>)");
+    EcuInstallHandler handler(String(list_.wstring()));
+    const auto listed = handler.installations();
+    const EcuInstallation& plain = listed.at(String("Plain")).at(String("4"));
+    EXPECT_EQ(plain.identity.text("Name"), "Plain");
+    EXPECT_EQ(plain.identity.text("Version"), "4");
+    EXPECT_EQ(plain.identity.text("OriginalPath"), "/o/plain.qin");
+    EXPECT_EQ(plain.originalPath, String("/o/plain.qin"));
 }
 
 TEST_F(Installations, UpdatesAreCheckedUnlessTheListTurnsThemOff)

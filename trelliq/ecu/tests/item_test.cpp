@@ -315,9 +315,11 @@ TEST(ItemProfiles, Selection)
 class TenthItem : public EcuObject
 {
 public:
-    TenthItem(double low, double high, bool floating)
+    TenthItem(double low, double high, bool floating, double offset = 0, double divisor = 10)
         : low_(low)
         , high_(high)
+        , offset_(offset)
+        , divisor_(divisor)
     {
         dataRef() = { 0, floating ? 8u : 1u, 0 };
         setFloating(floating);
@@ -328,7 +330,7 @@ public:
     MetaObject* getDependency(int, ICalibration*) override { return nullptr; }
     Number toEngineering(const Number& raw, const ElementIndexes&, ICalibration*) override
     {
-        return d(raw.toDouble() / 10);
+        return d(raw.toDouble() / divisor_ + offset_);
     }
     void engineeringLimits(Number* low, Number* high, const ElementIndexes&, ICalibration*) override
     {
@@ -337,7 +339,7 @@ public:
     }
 
 private:
-    double low_, high_;
+    double low_, high_, offset_, divisor_;
 };
 
 TEST(ItemDecimals, FromLimitsAndStep)
@@ -348,6 +350,8 @@ TEST(ItemDecimals, FromLimitsAndStep)
         double low, high;
         bool floating;
         int decimals;
+        double offset = 0; ///< added to every value, so the raw 0 is not the value 0
+        double divisor = 10; ///< of the raw, for the value
     } cases[] = {
         { "a step of 0.1 reduces the first guess of 2", 0, 100, false, 1 },
         { "a double raw step from 0 is 0", 0, 100, true, 2 },
@@ -356,10 +360,15 @@ TEST(ItemDecimals, FromLimitsAndStep)
         { "large limits of a double", 0, 123456, true, 2 },
         { "one digit", -3, 2, false, 1 },
         { "one digit of a double keeps four places", 0, 5, true, 4 },
+        { "limits below a tenth keep three places", 0, 0.05, true, 3 },
+        { "limits that are no number keep three places", 0, NAN, true, 3 },
+        { "the step from an offset of 50", 0, 100, false, 1, 50 },
+        { "the step from an offset of -50", 0, 100, false, 1, -50 },
+        { "a step of one raw unit, 0.05", 0, 5, false, 2, 0, 20 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TenthItem item(c.low, c.high, c.floating);
+        TenthItem item(c.low, c.high, c.floating, c.offset, c.divisor);
         EXPECT_EQ(item.decimalPlaces(nullptr), c.decimals);
     }
     struct Step

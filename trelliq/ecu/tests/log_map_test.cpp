@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ecu_fixtures.h"
+#include "memory_calibration.h"
 #include "trelliq/ecu/qin.h"
 #include "trelliq/ecu/tables.h"
 #include "vork/xml/archive_xml.h"
@@ -241,6 +242,81 @@ TEST(LogMap, ValuesAndLimitsComeFromTheLogParameter)
     rpm.rawToText(own, u16(1234), {}, -1, nullptr);
     EXPECT_EQ(text, own);
     EXPECT_FALSE(text.empty());
+}
+
+/// A calibration whose log-map cells are 10 x + y and targets 100 x + y, for x up to 5.
+class LogMapCells : public MemoryCalibration
+{
+public:
+    using MemoryCalibration::MemoryCalibration;
+    bool logMapCell(const LogMap*, std::int32_t x, std::int32_t y, float* value, float* weight,
+        std::uint8_t* state) override
+    {
+        if (x > 5)
+            return false;
+        *value = float(10 * x + y);
+        if (weight)
+            *weight = 1;
+        if (state)
+            *state = 7;
+        return true;
+    }
+    bool logMapTargetRaw(const LogMap*, std::int32_t x, std::int32_t y, Number& out) override
+    {
+        if (x > 5)
+            return false;
+        out = u16(std::uint64_t(100 * x + y));
+        return true;
+    }
+    bool setLogMapTargetRaw(const LogMap*, std::int32_t x, std::int32_t y, const Number& raw) override
+    {
+        written.push_back(std::to_string(x) + "," + std::to_string(y) + "=" + show(raw));
+        return x <= 5;
+    }
+    std::vector<std::string> written;
+};
+
+TEST(LogMap, CellsAndTargetsAreReadAndWrittenThroughTheCalibration)
+{
+    LearningQin q;
+    LogMap& map = *q.map;
+    LogMapTarget& target = *map.target();
+    LogMapCells calibration(&q.qin);
+    EXPECT_EQ(show(map.readRaw(ElementIndexes::of(2, 3), nullptr, &calibration)), "none") << "no log parameter";
+    map.logParamIndex = 2;
+    EXPECT_EQ(show(map.readRaw(ElementIndexes::of(2, 3), nullptr, nullptr)), "none") << "no calibration";
+    std::uint8_t state = 0;
+    EXPECT_EQ(show(map.readRaw(ElementIndexes::of(2, 3), &state, &calibration)), show(Number::fromFloat(23)));
+    EXPECT_EQ(state, 7);
+    EXPECT_EQ(show(map.readRaw(ElementIndexes::of(6, 0), nullptr, &calibration)), "none") << "no such cell";
+
+    EXPECT_EQ(show(target.readRaw(ElementIndexes::of(1, 2), nullptr, &calibration)), show(u16(102)));
+    EXPECT_EQ(show(target.readRaw(ElementIndexes::of(6, 2), nullptr, &calibration)), "none");
+    EXPECT_EQ(show(target.readRaw(ElementIndexes::of(1, 2), nullptr, nullptr)), "none");
+    EXPECT_TRUE(target.writeRaw(u16(9), ElementIndexes::of(4, 1), 0, &calibration));
+    EXPECT_FALSE(target.writeRaw(u16(9), ElementIndexes::of(6, 1), 0, &calibration));
+    EXPECT_FALSE(target.writeRaw(u16(9), ElementIndexes::of(1, 1), 0, nullptr));
+    EXPECT_EQ(calibration.written, (std::vector<std::string> { "4,1=" + show(u16(9)), "6,1=" + show(u16(9)) }));
+}
+
+TEST(LogMap, AssignmentCopiesEverySettingAndTheIdentity)
+{
+    LearningQin q;
+    LogMap& source = *q.map;
+    source.logParamIndex = 1;
+    source.secondaryIndex = 2;
+    source.hasSecondary = true;
+    source.removeTimeMs = 250;
+    source.maxPercentChangeNeg = 12;
+    LogMap copy(nullptr, String("other"));
+    ASSERT_FALSE(copy.settingsEqual(source));
+    copy = source;
+    EXPECT_TRUE(copy.settingsEqual(source));
+    EXPECT_EQ(copy.uuid, source.uuid);
+    EXPECT_EQ(copy.name(nullptr), String("Learn"));
+    const LogMap& same = copy;
+    copy = same;
+    EXPECT_TRUE(copy.settingsEqual(source));
 }
 
 TEST(LogMapData, TargetsAreAtLeastSixteenBitsWide)

@@ -45,6 +45,15 @@ struct LapSource
 
 using Laps = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
+TEST(Laps, SettingTheLapMarkerKindTellsWhetherItChanged)
+{
+    LapSource s;
+    EXPECT_FALSE(s.source->setLapMarkerKind(1));
+    EXPECT_TRUE(s.source->setLapMarkerKind(3));
+    EXPECT_FALSE(s.source->setLapMarkerKind(3));
+    EXPECT_TRUE(s.source->setLapMarkerKind(1));
+}
+
 TEST(Laps, MarkersDivideTheLog)
 {
     struct Case

@@ -87,6 +87,31 @@ TEST(TaskProgress, HoldersKeepTheirTaskListed)
     EXPECT_TRUE(registry.tasks().empty());
 }
 
+TEST(TaskProgress, AnAssignedHolderLetsGoOfItsOldTask)
+{
+    TaskProgressHandler registry;
+    TaskHolder scan(registry.addTask("scan"), &registry);
+    TaskHolder load(registry.addTask("load"), &registry);
+    const TaskHolder& same = scan;
+    scan = same;
+    EXPECT_EQ(scan.entry()->users.load(), 1) << "assigned to itself";
+    ASSERT_EQ(registry.tasks().size(), 2u);
+
+    scan = load;
+    EXPECT_EQ(scan.entry(), load.entry());
+    EXPECT_EQ(load.entry()->users.load(), 2);
+    ASSERT_EQ(registry.tasks().size(), 1u) << "the scan had no other holder";
+    EXPECT_EQ(registry.tasks()[0]->title, vork::String("load"));
+
+    const TaskHolder none;
+    scan = none;
+    EXPECT_EQ(scan.entry(), nullptr);
+    EXPECT_EQ(load.entry()->users.load(), 1);
+    EXPECT_EQ(registry.tasks().size(), 1u);
+    load = none;
+    EXPECT_TRUE(registry.tasks().empty());
+}
+
 // --- the service
 
 /// A fixed-rate channel of value i at sample i, whose reads wait at a gate while it is closed.

@@ -14,6 +14,7 @@
 #include "trelliq/logdata/channel_cache_paths.h"
 #include "trelliq/logdata/data_channels.h"
 #include "trelliq/logdata/memory_source.h"
+#include "vork/crypto/gost.h"
 #include "vork/files/paths.h"
 #include "vork/files/special_folders.h"
 
@@ -108,6 +109,12 @@ TEST(ChannelLimits, EnvelopeBucketsAndEntries)
         plain.feed(v);
     EXPECT_EQ(plain.entry().centre, 2.0f);
     EXPECT_EQ(plain.entry().halfRange, 1.0f);
+    // A flat stretch: its value with no range.
+    EnvelopeBucket flat;
+    for (double v : { 4.5, 4.5 })
+        flat.feed(v);
+    EXPECT_EQ(flat.entry().centre, 4.5f);
+    EXPECT_EQ(flat.entry().halfRange, 0.0f);
 }
 
 struct Source
@@ -241,6 +248,12 @@ TEST(ChannelCachePaths, FileNamesStayInsideTheFolder)
     EXPECT_NE(a, b);
     EXPECT_EQ(a.substr(0, 200), vork::toUtf8(longA).substr(0, 200));
     EXPECT_EQ(a[200], '~');
+    // 200 bytes are kept whole; one more and the name is cut.
+    const vork::String exact(200, L'x');
+    EXPECT_EQ(cacheFileName(exact), exact);
+    const std::string over = vork::toUtf8(cacheFileName(vork::String(201, L'x')));
+    EXPECT_EQ(over.substr(0, 201), std::string(200, 'x') + "~");
+    EXPECT_GT(over.size(), 201u);
 }
 
 TEST(ChannelCachePaths, FoldersOfSourcesAndChannels)
@@ -274,6 +287,14 @@ TEST(ChannelCachePaths, FoldersOfSourcesAndChannels)
     EXPECT_NE(sourceCachePath(vork::String("D:\\logs2\\x.log")), source);
     // Folders whose names differ only above the low byte of a character keep their own caches.
     EXPECT_NE(sourceCachePath(vork::String(L"D:\\l\u0141gs\\x.log")), sourceCachePath(vork::String(L"D:\\lAgs\\x.log")));
+    // The digest is taken over the path's UTF-16 code units, low byte first: a character beyond
+    // U+FFFF counts as its two surrogates.
+    {
+        const unsigned char units[] = { 'D', 0, ':', 0, '\\', 0, 0x3D, 0xD8, 0x00, 0xDE, '.', 0, 'l', 0 };
+        const std::string digest = vork::gostDigestText(vork::gostDigest(units, sizeof units));
+        const vork::String wide = sourceCachePath(vork::String(L"D:\\\U0001F600.l"));
+        EXPECT_EQ(vork::toUtf8(vork::fileNameOf(wide)), digest + "-\U0001F600.l");
+    }
 
     // A channel named ".." of a log lands inside that log's folder.
     Source s({ 1, 2 });

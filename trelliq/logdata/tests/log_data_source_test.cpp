@@ -302,6 +302,82 @@ TEST(LogDataSource, ChannelsByNameAndUuidKey)
     source->close();
 }
 
+/// Makes a channel for each math definition and answers edits as told.
+class MathSetFactory : public zdm::ComputedChannelFactory
+{
+public:
+    zdm::LogChannelPtr makeMathChannel(zdm::LogChannelInfoConstPtr info, zdm::LogDataSource*) override
+    {
+        LogChannelInfoPtr copy = info->cloneDeep();
+        copy->ownTimeBase = { 1000, -2 };
+        copy->setSampleCount(5);
+        made.push_back(copy->name.utf8_string());
+        return zdm::LogChannelPtr(new zdm::NullChannel(copy));
+    }
+    zdm::LogChannelPtr makeDerivedMathChannel(zdm::LogDataSource*, zdm::LogChannelInfoConstPtr) override { return {}; }
+    bool applyDefinition(zdm::LogChannel*, const LogChannelInfo& definition) override
+    {
+        applied.push_back(definition.name.utf8_string());
+        return editChanges;
+    }
+    std::vector<std::string> made, applied;
+    bool editChanges = false;
+};
+
+TEST(LogDataSource, MathSetsFollowTheirDefinitions)
+{
+    vork::RCPtr<MemoryLogDataSource> source(new MemoryLogDataSource);
+    source->addData(definition("Speed", 1000), u16s(3));
+    ASSERT_TRUE(source->open(S("x"), nullptr));
+    MathSetFactory factory;
+    zdm::setComputedChannelFactory(&factory);
+    auto math = [](const char* name, bool enabled) {
+        LogChannelInfoPtr info = LogChannelInfo::create();
+        info->name = S(name);
+        info->setFlag(LogChannelInfo::FlagMath, true);
+        info->setFlag(LogChannelInfo::FlagEnabled, enabled);
+        return info;
+    };
+    const LogChannelInfoPtr a = math("A", true);
+    LogChannelInfoPtr b = math("B", false);
+
+    // Enabled definitions get a channel; a disabled one none.
+    EXPECT_TRUE(source->updateMathSetA({ a, b }, nullptr));
+    EXPECT_EQ(factory.made, (std::vector<std::string> { "A" }));
+    const zdm::LogChannelPtr channelA = source->findChannel(S("A"));
+    ASSERT_NE(channelA, nullptr);
+    EXPECT_EQ(source->findChannel(S("B")), nullptr);
+    // The same definitions again: each channel found by its UUID is handed its definition.
+    EXPECT_FALSE(source->updateMathSetA({ a, b }, nullptr));
+    EXPECT_EQ(factory.made.size(), 1u);
+    EXPECT_EQ(factory.applied, (std::vector<std::string> { "A" }));
+    factory.editChanges = true;
+    EXPECT_TRUE(source->updateMathSetA({ a, b }, nullptr)) << "the factory took an edit";
+    factory.editChanges = false;
+    // B enabled; then A left out: A's channel is marked deleted and leaves the source.
+    b = b->cloneDeep();
+    b->setFlag(LogChannelInfo::FlagEnabled, true);
+    EXPECT_TRUE(source->updateMathSetA({ a, b }, nullptr));
+    EXPECT_EQ(factory.made, (std::vector<std::string> { "A", "B" }));
+    EXPECT_NE(source->findChannel(S("B")), nullptr);
+    EXPECT_TRUE(source->updateMathSetA({ b }, nullptr));
+    EXPECT_TRUE(channelA->isDeleted());
+    EXPECT_EQ(source->findChannel(S("A")), nullptr);
+    EXPECT_NE(source->findChannel(S("B")), nullptr);
+
+    // The other two sets are their own; without a factory nothing new is made.
+    EXPECT_TRUE(source->updateMathSetB({ a }, nullptr));
+    EXPECT_TRUE(source->updateMathSetC({ math("C", true) }, nullptr));
+    EXPECT_EQ(factory.made, (std::vector<std::string> { "A", "B", "A", "C" }));
+    EXPECT_NE(source->findChannel(S("A")), nullptr);
+    EXPECT_NE(source->findChannel(S("C")), nullptr);
+    zdm::setComputedChannelFactory(nullptr);
+    EXPECT_FALSE(source->updateMathSetA({ b, math("D", true) }, nullptr));
+    EXPECT_EQ(source->findChannel(S("D")), nullptr);
+    EXPECT_NE(source->findChannel(S("B")), nullptr);
+    source->close();
+}
+
 TEST(LogDataSource, FastestIntervalOfEnabledChannels)
 {
     struct Case
@@ -584,4 +660,18 @@ TEST(MemoryLogDataSource, RecordsAndDefinitionsByIndexUpToTheCounts)
         EXPECT_FALSE(source->channelRecord(i));
         EXPECT_FALSE(source->channelDefinition(i));
     }
+
+    // The end time of a channel this source does not hold (the third of another source) is 0.
+    vork::RCPtr<MemoryLogDataSource> other(new MemoryLogDataSource);
+    for (const char* name : { "x", "y", "z" })
+        other->addDoubles(S(name), 1000, { 1.0, 2.0, 3.0 });
+    ASSERT_TRUE(source->open(S("s"), nullptr));
+    ASSERT_TRUE(other->open(S("o"), nullptr));
+    const zdm::LogChannelPtr third = other->findChannel(S("z"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(other->endTime(third.get()), 3000);
+    EXPECT_EQ(source->endTime(third.get()), 0);
+    EXPECT_EQ(source->endTime(source->findChannel(S("a")).get()), 2000);
+    other->close();
+    source->close();
 }

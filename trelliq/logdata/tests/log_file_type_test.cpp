@@ -101,6 +101,10 @@ TEST(LogFileType, StoreFilesAreLogsOnlyWithLoggedData)
     EXPECT_EQ(detectLogFileType(storeFile("empty-log.bin", 5, 0)), LogFileNone) << "a log item without data";
     EXPECT_EQ(detectLogFileType(storeFile("setup.bin", TID_DATA, 0)), LogFileNone) << "no log item";
     EXPECT_EQ(detectLogFileType(storeFile("type9.bin", 9, 1)), LogFileNone) << "type 9 is no log item";
+    // Log items are of the types 1 to 32.
+    EXPECT_EQ(detectLogFileType(storeFile("type1.bin", 1, 1)), LogFileStore);
+    EXPECT_EQ(detectLogFileType(storeFile("type32.bin", 32, 1)), LogFileStore);
+    EXPECT_EQ(detectLogFileType(storeFile("type33.bin", 33, 1)), LogFileNone);
     // The store's magic on a damaged file: no other test is made.
     EXPECT_EQ(detectLogFileType(file("bad.bin", "CALBRIN" + std::string(57, 'L'))), LogFileNone);
     EXPECT_FALSE(isStoreLog(vork::String("/no/such/file.stf")));

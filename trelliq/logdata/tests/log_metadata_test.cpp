@@ -76,7 +76,8 @@ TEST(LogMetadata, ValuesOnlyAtTemplateKeys)
 TEST(LogMetadata, ModelNames)
 {
     const std::pair<int, const char*> cases[] = { { 23, "Wq10" }, { 26, "Wq10" }, { 27, "" }, { 40, "" },
-        { 0, "" }, { -1, "" }, { 1, "Qz50 logger" }, { 14, "Qz98 logger" }, { 32, "ECU logger" } };
+        { 0, "" }, { -1, "" }, { 1, "Qz50 logger" }, { 14, "Qz98 logger" }, { 32, "ECU logger" },
+        { 33, "" } };
     for (const auto& [code, name] : cases) {
         SCOPED_TRACE(code);
         EXPECT_EQ(zdm::loggerModelName(code), name);

@@ -110,6 +110,16 @@ TEST(LookupTable, TwoAxesAndShortTables)
         = table({ axis({ 0, 1 }, true, false), axis({ 0, 1 }, true, false) }, { 1, 2 });
     const double top[] = { 0, 1 };
     EXPECT_DOUBLE_EQ(shortTable.evaluate(top, 2, scratch), 0.0);
+    // The first missing cell too, whatever the memory after the stored values holds.
+    zdm::LookupTable spare = table({ axis({ 0, 1 }, true, false), axis({ 0, 1 }, true, false) }, { 1, 2 });
+    spare.values.resize(4);
+    for (std::size_t i = 0; i < 4; ++i)
+        spare.values[i] = i < 2 ? shortTable.values[i] : 9.0;
+    spare.values.resize(2);
+    ASSERT_EQ(spare.values.capacity(), 4u);
+    const std::uint64_t firstMissing[] = { 0, 1 };
+    EXPECT_EQ(spare.flatIndex(firstMissing, 2), 2u);
+    EXPECT_EQ(spare.valueAt(firstMissing, 2), 0.0);
 }
 
 TEST(LookupTable, LocatingOnAnAxis)

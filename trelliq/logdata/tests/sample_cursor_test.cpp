@@ -261,6 +261,54 @@ TEST(SampleCursor, SingleSampleChannelAnswersWithSampleZero)
     EXPECT_EQ(cursor.valueAt(5000).toDouble(), 42.0);
 }
 
+TEST(SampleCursor, RealReadsOfRunsAcrossBlocks)
+{
+    std::vector<double> values;
+    for (int i = 0; i < 50; ++i)
+        values.push_back(i * 1.5 - 7);
+    Fixture f(values);
+    struct Case
+    {
+        std::uint64_t index, n;
+        std::uint64_t got;
+    } cases[] = { { 0, 50, 50 }, { 10, 7, 7 }, { 45, 10, 5 }, { 49, 1, 1 }, { 50, 3, 0 }, { 3, 0, 0 } };
+    for (std::uint64_t blockSize : { 1u, 3u, 16u, 256u }) {
+        for (const bool scaled : { false, true }) {
+            SampleCursor cursor(f.channel.get(), blockSize);
+            if (scaled)
+                cursor.setGain(2.0, 1.0);
+            for (const Case& c : cases) {
+                SCOPED_TRACE(testing::Message() << "block " << blockSize << " scaled " << scaled << " from "
+                                                << c.index << " n " << c.n);
+                double out[64];
+                std::fill(std::begin(out), std::end(out), 1e300);
+                ASSERT_EQ(cursor.readReals(c.index, out, c.n), c.got);
+                for (std::uint64_t k = 0; k < c.got; ++k) {
+                    const double v = values[c.index + k];
+                    ASSERT_EQ(out[k], scaled ? 2 * v + 1 : v) << k;
+                }
+                EXPECT_EQ(out[c.got], 1e300) << "nothing past the samples read";
+                if (c.got > 0 && c.got == c.n)
+                    EXPECT_EQ(cursor.index(), c.index + c.got - 1) << "stands on the last one read";
+            }
+        }
+    }
+    // Unbuffered: blocks of one sample.
+    SampleCursor unbuffered;
+    unbuffered.setChannelUnbuffered(f.channel.get());
+    EXPECT_EQ(unbuffered.blockSize(), 1u);
+    double out[4] = {};
+    ASSERT_EQ(unbuffered.readReals(20, out, 4), 4u);
+    EXPECT_EQ(out[3], values[23]);
+
+    // A single sample answers every index.
+    Fixture single({ 42 });
+    SampleCursor one(single.channel.get());
+    ASSERT_EQ(one.readReals(3, out, 4), 4u);
+    EXPECT_EQ(out[0], 42.0);
+    EXPECT_EQ(out[3], 42.0);
+}
+
 TEST(SampleCursor, GainOffsetAndRawValue)
 {
     auto source = vork::RCPtr<zdm::MemoryLogDataSource>(new zdm::MemoryLogDataSource);

@@ -184,6 +184,19 @@ TEST_P(StfDataSource, ChannelsTimesAndEnds)
     EXPECT_EQ(source->fileExtension(), ".stf");
 }
 
+TEST_P(StfDataSource, AChannelStoredWithoutAPeriodFindsNoSample)
+{
+    std::vector<std::uint8_t> bytes(20);
+    auto source = open(writeLog(folder / "zero.stf", { { "Zero", 7, 0, bytes }, { "Ten", 7, 10, bytes } }));
+    const LogChannelInfoConstPtr definition = source->channelDefinition(0);
+    ASSERT_TRUE(definition);
+    ASSERT_EQ(definition->timeBase().period, 0);
+    std::uint64_t index = 99;
+    EXPECT_FALSE(source->findSample(0, 25000, index));
+    EXPECT_TRUE(source->findSample(1, 25000, index));
+    EXPECT_EQ(index, 2u);
+}
+
 TEST_P(StfDataSource, ShowsTheLogsMarkersAndSavesTheirChanges)
 {
     const auto addMarkers = [](StoreItem* log) {

@@ -113,6 +113,16 @@ TEST(EcuAddress, WordsAndParamTexts)
         { "12345", false, 0, 0, 0, 0 },
         { "", false, 0, 0, 0, 0 },
         { "12G4", false, 0, 0, 0, 0 },
+        // Each end of the three digit ranges, and the characters just outside them.
+        { "23A9F0", true, 0xA9F0, 11, 0xA9F0, 3 },
+        { "23a9f0", true, 0xA9F0, 11, 0xA9F0, 3 },
+        { "23F0A9", true, 0xF0A9, 11, 0xF0A9, 3 },
+        { "23f0a9", true, 0xF0A9, 11, 0xF0A9, 3 },
+        { "23@000", false, 0, 0, 0, 0 },
+        { "23g000", false, 0, 0, 0, 0 },
+        { "23`000", false, 0, 0, 0, 0 },
+        { "23/000", false, 0, 0, 0, 0 },
+        { "23:000", false, 0, 0, 0, 0 },
     };
     for (const TextCase& c : cases) {
         SCOPED_TRACE(c.text);

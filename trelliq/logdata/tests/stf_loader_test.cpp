@@ -377,6 +377,50 @@ TEST(StfLoader, OutputsFollowTheirInputs)
     EXPECT_EQ(file.outputs[3]->dataSource(), nullptr);
 }
 
+TEST(StfLoader, CanFieldsOfOutputsAndTheirProtectedForms)
+{
+    // A protected value stands in for the plain one and marks the output protected.
+    struct Value
+    {
+        std::uint32_t vid;
+        std::uint8_t value;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Value> values;
+        std::uint8_t bitLength, startBit;
+        std::uint32_t byteOrder;
+        bool protectedFlag;
+    } cases[] = {
+        { "plain, little-endian", { { VID_CAN_DBC_LENGTH, 12 }, { VID_CAN_DBC_START_BIT, 4 }, { VID_LITTLE_ENDIAN, 1 } },
+            12, 4, 1, false },
+        { "plain, big-endian", { { VID_LITTLE_ENDIAN, 0 } }, 0, 0, 2, false },
+        { "no byte order", {}, 0, 0, 0, false },
+        { "protected length", { { VID_CAN_DBC_LENGTH, 12 }, { VID_PROTECTED_CAN_DBC_LENGTH, 9 } }, 9, 0, 0, true },
+        { "protected start bit", { { VID_CAN_DBC_START_BIT, 4 }, { VID_PROTECTED_CAN_DBC_START_BIT, 7 } }, 0, 7, 0,
+            true },
+        { "protected big-endian", { { VID_LITTLE_ENDIAN, 1 }, { VID_PROTECTED_LITTLE_ENDIAN, 0 } }, 0, 0, 2, true },
+        { "protected little-endian", { { VID_PROTECTED_LITTLE_ENDIAN, 1 } }, 0, 0, 1, true },
+        { "protected data type", { { VID_PROTECTED_CAN_DBC_DATA_TYPE, 1 } }, 0, 0, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log(25);
+        StoreItem* output = log.output("Out");
+        for (const Value& v : c.values)
+            CBX_setValue(output, v.vid, &v.value, 1);
+        File file;
+        log.load(file);
+        ASSERT_EQ(file.outputs.size(), 1u);
+        const zdm::LogChannelInfo& info = *file.outputs[0]->info();
+        EXPECT_EQ(info.format.bitLength, c.bitLength);
+        EXPECT_EQ(info.format.startBit, c.startBit);
+        EXPECT_EQ(info.format.byteOrder, c.byteOrder);
+        EXPECT_EQ(info.hasFlag(zdm::LogChannelInfo::FlagProtected), c.protectedFlag);
+    }
+}
+
 TEST(StfLoader, DataBindsByNameToUnboundSources)
 {
     Log log(25);

@@ -214,6 +214,17 @@ TEST(StfLoggingConfig, TriggerGroupsWrittenAndReadBack)
     EXPECT_EQ(config.zeroTrigger.channel, output->info());
     EXPECT_EQ(config.zeroTrigger.value, 50.0);
 
+    // A second condition goes into the group's second item and comes back.
+    config.startGroup.second = { output->info(), 3, 7.0, 0 };
+    file.writeLoggingConfiguration();
+    StoreItem* second = CBX_getItem(CBX_getItem(file.logItem, TID_LIGHTS, 0), TID_GROUP, 1);
+    EXPECT_EQ(CBX_getReference(second, 1), outputItem);
+    file.readLoggingConfiguration();
+    EXPECT_EQ(config.startGroup.second.channel, output->info());
+    EXPECT_EQ(config.startGroup.second.comparator, 3);
+    EXPECT_EQ(config.startGroup.second.value, 7.0);
+    EXPECT_EQ(config.startGroup.first.value, 100.0);
+
     // Without groups every stored group goes.
     config.startGroup.present = 0;
     config.stopGroup.present = 1;

@@ -136,6 +136,7 @@ TEST(StfMathDefinitions, StoredThroughTheSourceAndKeptOnSave)
     // Removing it deletes its item; the next save keeps it removed.
     reopened.removeMathChannel(back);
     EXPECT_EQ(CBX_getItemCount(reopened.logItem, TID_MATHS), 0u);
+    EXPECT_EQ(back->bookmark, -1);
 }
 
 } // namespace

@@ -80,6 +80,7 @@ TEST_P(StfOpen, OpensAndReadsSamples)
     EXPECT_EQ(file.sources[0]->info()->sampleCount, 4);
     EXPECT_EQ(file.totalSamples(), 4u);
     EXPECT_EQ(file.metadata->value("notes/main/log/total_samples"), "4");
+    EXPECT_EQ(file.metadata->value("notes/main/log/run_time"), "00:01.000") << "a run time of 1000 ms";
     EXPECT_EQ(file.metadata->value("notes/main/logger/type"), "Qz1");
     ASSERT_TRUE(file.beaconChannel);
     EXPECT_EQ(file.beaconChannel->name, "Qz1 BEACON");

@@ -140,6 +140,10 @@ TEST(VEZarFile, DescriptorTextsAndChannels)
         { "Throttle [%", "Throttle", "%" },
         { "Plain", "", "" },
         { "[s] tail", "", "s" },
+        // Every white-space character is trimmed; others are kept.
+        { "\tOil\r [\nbar\v]", "Oil", "bar" },
+        { "\fT\t[\rC\n]", "T", "C" },
+        { "_Oil_ [-bar-]", "_Oil_", "-bar-" },
     };
     for (const auto& p : parts) {
         SCOPED_TRACE(p.text);

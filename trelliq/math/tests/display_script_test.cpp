@@ -385,6 +385,21 @@ TEST(DisplayTokens, FunctionTokens)
     EXPECT_EQ(zdm::CalbrinMath::displayFunctionCode(L"Sqrt"), 0);
 }
 
+TEST(DisplayTokens, OperandsOfEachNodeType)
+{
+    // Negation and the one-operand node types, the binary operators, leaves (constants, channels,
+    // variables), then calls and unknown types (-1).
+    const struct
+    {
+        std::int32_t first, last;
+        int operands;
+    } ranges[] = { { -2, 2, -1 }, { 3, 4, 1 }, { 5, 23, 2 }, { 24, 28, 0 }, { 29, 29, 1 }, { 30, 30, 0 },
+        { 31, 31, -1 }, { 32, 35, 1 }, { 36, 46, 2 }, { 47, 49, 1 }, { 50, 50, 0 }, { 51, 300, -1 } };
+    for (const auto& r : ranges)
+        for (std::int32_t type = r.first; type <= r.last; ++type)
+            EXPECT_EQ(zdm::CalbrinMath::operandCount(type), r.operands) << type;
+}
+
 } // namespace
 
 namespace {

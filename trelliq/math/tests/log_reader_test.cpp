@@ -289,6 +289,25 @@ TEST_F(LogReader, MathSetChangedWhileSleepingIsInstalledOnWake)
     disabled->setFlag(LogChannelInfo::FlagEnabled, false);
     r.reader->setMathSetA({ disabled });
     ASSERT_TRUE(pumpUntil([&] { return !r.hasName("Dist"); }));
+
+    // The two other sets are installed the same way, each on its own.
+    auto math = [](const char* name) {
+        LogChannelInfoPtr info = LogChannelInfo::create();
+        info->name = name;
+        info->script = "'A out' + 1";
+        info->guid = vork::Uuid(true);
+        return info;
+    };
+    r.reader->setMathSetB({ math("InB") });
+    ASSERT_TRUE(pumpUntil([&] { return r.hasName("InB"); }));
+    r.reader->setMathSetC({ math("InC") });
+    ASSERT_TRUE(pumpUntil([&] { return r.hasName("InC"); }));
+    EXPECT_TRUE(r.hasName("InB"));
+    r.reader->setMathSetB({});
+    ASSERT_TRUE(pumpUntil([&] { return !r.hasName("InB"); }));
+    EXPECT_TRUE(r.hasName("InC"));
+    r.reader->setMathSetC({});
+    ASSERT_TRUE(pumpUntil([&] { return !r.hasName("InC"); }));
 }
 
 TEST_F(LogReader, LapPointsFollowTheDistanceChannel)

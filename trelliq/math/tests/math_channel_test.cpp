@@ -79,6 +79,29 @@ TEST(MathChannel, OverAVariableRateChannelTimesAndIndexesAreTheSources)
     }
 }
 
+TEST(MathChannel, AComplexProgramOverAVariableRateChannelReadsOnPastWhatItKept)
+{
+    std::vector<std::int64_t> times;
+    std::vector<double> values;
+    for (int i = 0; i < 40; ++i) {
+        times.push_back(i * 1000 + (i % 3) * 100);
+        values.push_back(i);
+    }
+    auto source = makeSource({ { "v", -1, values, times } });
+    auto m = addMath(source.get(), L"sum", L"$s = 'v' * 2; $s");
+    ASSERT_TRUE(m->status().ok);
+    // The first read keeps 10 samples; the next starts inside them and runs on past them.
+    const Samples first = read(*m, 0, 10);
+    ASSERT_EQ(first.values.size(), 10u);
+    const Samples on = read(*m, 5, 20);
+    ASSERT_EQ(on.values.size(), 20u);
+    for (std::size_t i = 0; i < 20; ++i) {
+        EXPECT_EQ(on.values[i], 2.0 * double(i + 5)) << i;
+        EXPECT_EQ(on.times[i], times[i + 5]) << i;
+    }
+    EXPECT_EQ(on.next, 25u);
+}
+
 TEST(MathChannel, CompilesLazilyOverAFixedRateChannel)
 {
     auto source = makeSource({ { "x", 10000, ramp(1000) } });
@@ -179,6 +202,15 @@ TEST(MathChannel, CompileFailures)
     auto bad = addMath(source.get(), L"bad", L"'x' +");
     EXPECT_FALSE(bad->status().ok);
     EXPECT_EQ(bad->info()->sampleCount, 0);
+    // A channel that had samples has none once its script fails.
+    auto good = addMath(source.get(), L"good", L"'x' * 2");
+    ASSERT_TRUE(good->status().ok);
+    EXPECT_EQ(good->info()->sampleCount, 10);
+    LogChannelInfoPtr broken = good->info()->cloneDeep();
+    broken->script = L"'x' +";
+    EXPECT_TRUE(good->applyDefinition(*broken));
+    EXPECT_FALSE(good->status().ok);
+    EXPECT_EQ(good->info()->sampleCount, 0);
     LogChannelInfoPtr info = LogChannelInfo::create();
     info->name = L"waiting";
     info->script = L"1";
@@ -238,6 +270,36 @@ TEST(MathChannel, AdjustmentScript)
     EXPECT_EQ(MathChannel::adjustmentScript(info).utf8_string(), "filter_bs('Oil Pressure' + -3,10,1e+06)");
     info.baseChannelName = L"";
     EXPECT_EQ(MathChannel::adjustmentScript(info).utf8_string(), "");
+
+    // Every filter kind, with taps and without; no offset adds nothing.
+    const struct
+    {
+        std::int32_t kind;
+        std::int32_t taps;
+        const char* script;
+    } filters[] = {
+        { LogChannelInfo::FilterAverage, 7, "filter_avg('P',7)" },
+        { LogChannelInfo::FilterAverage, 0, "filter_avg('P')" },
+        { LogChannelInfo::FilterLowpass, 0, "filter_lp('P',2.5)" },
+        { LogChannelInfo::FilterHighpass, 9, "filter_hp('P',2.5,9)" },
+        { LogChannelInfo::FilterHighpass, 0, "filter_hp('P',2.5)" },
+        { LogChannelInfo::FilterBandpass, 9, "filter_bp('P',2.5,40,9)" },
+        { LogChannelInfo::FilterBandpass, 0, "filter_bp('P',2.5,40)" },
+        { LogChannelInfo::FilterBandstop, 3, "filter_bs('P',2.5,40,3)" },
+        { LogChannelInfo::FilterGuassian, 5, "filter_gaussian('P',5)" },
+        { LogChannelInfo::FilterGuassian, 0, "filter_gaussian('P')" },
+        { LogChannelInfo::FilterNone, 5, "'P'" },
+    };
+    for (const auto& f : filters) {
+        SCOPED_TRACE(f.script);
+        LogChannelInfo plain;
+        plain.baseChannelName = L"P";
+        plain.filterKind = f.kind;
+        plain.filterHz1 = 2.5;
+        plain.filterHz2 = 40;
+        plain.filterTaps = f.taps;
+        EXPECT_EQ(MathChannel::adjustmentScript(plain).utf8_string(), f.script);
+    }
 }
 
 TEST(DerivedMathChannel, ForwardsToItsMathAncestor)

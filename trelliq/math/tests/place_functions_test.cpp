@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "trelliq/logdata/distance_channel.h"
 #include "trelliq/logdata/laps.h"
 
 namespace {
@@ -190,6 +191,39 @@ TEST(TimeFunctions, Laps)
         SCOPED_TRACE(vork::String(c.text).utf8_string());
         expectLanes(evaluateAll(c.text, source.get()), c.expected);
         expectLanes(evaluateAll(c.text, source.get(), 3), c.expected);
+    }
+}
+
+TEST(TimeFunctions, LapDistancesFromTheDistanceChannel)
+{
+    // 5 m per 10 ms sample from 100 m; laps from 30 and 70 ms.
+    std::vector<double> metres;
+    for (int i = 0; i < 10; ++i)
+        metres.push_back(100.0 + 5.0 * i);
+    auto source = makeSource({ { "x", 10000, ramp(10) }, { "dist", 10000, metres } });
+    std::vector<zdm::LogDataLap> laps(3);
+    const std::int64_t bounds[] = { 0, 30000, 70000, 100000 };
+    for (int i = 0; i < 3; ++i) {
+        laps[i].start = bounds[i];
+        laps[i].end = bounds[i + 1];
+        laps[i].duration = bounds[i + 1] - bounds[i];
+    }
+    source->setLaps(laps);
+    zdm::DistanceSettings settings;
+    settings.useDistanceChannel = true;
+    settings.distanceNames = { "dist" };
+    ASSERT_NE(source->setDistanceSource(settings), nullptr);
+    const struct
+    {
+        const wchar_t* text;
+        std::vector<double> expected;
+    } cases[] = {
+        { L"'x' * 0 + lap_start_metres()", { 100, 100, 100, 115, 115, 115, 115, 135, 135, 135 } },
+        { L"'x' * 0 + lap_end_metres()", { 115, 115, 115, 135, 135, 135, 135, 145, 145, 145 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(vork::String(c.text).utf8_string());
+        expectLanes(evaluateAll(c.text, source.get()), c.expected);
     }
 }
 

@@ -300,6 +300,23 @@ TEST(SignalFunctions, FilterKernels)
     checkAll({ { L"filter_avg('x', 10)", average }, { L"filter_gaussian('x')", gaussian },
                  { L"filter_gaussian('x', -3) * 0", std::vector<double>(60, 0.0) } },
         source.get(), 1e-15);
+    // One tap (0 taps make one): low-pass and band-stop pass the signal, high-pass and band-pass
+    // take it all away.
+    checkAll({ { L"filter_lp('x', 10, 1)", impulse }, { L"filter_lp('x', 10, 0)", impulse },
+                 { L"filter_hp('x', 10, 1)", std::vector<double>(60, 0.0) },
+                 { L"filter_hp('x', 10, 0)", std::vector<double>(60, 0.0) },
+                 { L"filter_bs('x', 10, 20, 1)", impulse },
+                 { L"filter_bp('x', 10, 20, 1)", std::vector<double>(60, 0.0) },
+                 { L"filter_gaussian('x', 1)", impulse }, { L"filter_avg('x', 1)", impulse },
+                 { L"filter_hp('x', 0)", impulse }, { L"filter_hp('x', -1)", impulse } },
+        source.get(), 1e-15);
+    // A band from below 0 Hz is still a band to filter: the two kernels add up to the impulse.
+    const std::vector<double> stop = evaluateAll(L"filter_bs('x', -5, 20)", source.get(), 64);
+    const std::vector<double> pass = evaluateAll(L"filter_bp('x', -5, 20)", source.get(), 64);
+    EXPECT_NEAR(stop[30], 0.70021191860048448, 1e-12);
+    EXPECT_NEAR(stop[29], -0.20284409049825572, 1e-12);
+    EXPECT_NEAR(pass[30], 0.29978808139951552, 1e-12);
+    EXPECT_NEAR(pass[31], 0.20284409049825572, 1e-12);
     // 51-tap Blackman windowed sinc at 0.1 of the rate: centre and neighbours
     const std::vector<double> lp = evaluateAll(L"filter_lp('x', 10)", source.get(), 64);
     EXPECT_NEAR(lp[30], 0.20004433077534287, 1e-15);

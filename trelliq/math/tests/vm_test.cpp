@@ -316,6 +316,72 @@ TEST(MathVM, Casts)
     EXPECT_FALSE(fresh.castInt(mixed)); // an unsigned lane of a mixed frame
 }
 
+TEST(MathVM, MixedLanesOfTwoOperandsMeetInTheWiderType)
+{
+    MathVM vm;
+    auto frameOf = [](std::vector<MathValue> lanes, bool uniform) {
+        MathFrame f;
+        for (std::size_t i = 0; i < lanes.size(); ++i)
+            f.lanes[i] = lanes[i];
+        f.count = lanes.size();
+        f.uniform = uniform ? 1 : 0;
+        return f;
+    };
+    // Lane by lane: a real meets an integer as a real, an unsigned meets a signed as unsigned.
+    MathFrame a = frameOf({ MathValue::ofReal(0.5), MathValue::ofInt(-2), MathValue::ofRaw(3), MathValue::ofInt(4),
+                              MathValue::ofInt(-5), MathValue::ofRaw(~0ull), MathValue::ofReal(1.5) },
+        false);
+    MathFrame b = frameOf({ MathValue::ofInt(-1), MathValue::ofReal(1.5), MathValue::ofInt(2), MathValue::ofRaw(6),
+                              MathValue::ofInt(7), MathValue::ofReal(0.25), MathValue::ofRaw(8) },
+        false);
+    ASSERT_TRUE(vm.unifyTypes(a, b));
+    struct Lane
+    {
+        std::uint32_t aType, bType;
+        double aValue, bValue; ///< reals as they are, integers as their numbers
+    } lanes[] = {
+        { zdm::TagReal, zdm::TagReal, 0.5, -1.0 },
+        { zdm::TagReal, zdm::TagReal, -2.0, 1.5 },
+        { zdm::TagRaw, zdm::TagRaw, 3, 2 },
+        { zdm::TagRaw, zdm::TagRaw, 4, 6 },
+        { zdm::TagInt, zdm::TagInt, -5, 7 },
+        { zdm::TagReal, zdm::TagReal, 18446744073709551615.0, 0.25 },
+        { zdm::TagReal, zdm::TagReal, 1.5, 8 },
+    };
+    auto number = [](const MathValue& v) {
+        return v.type == zdm::TagReal ? v.asReal() : v.type == zdm::TagInt ? double(v.asInt()) : double(v.payload);
+    };
+    for (std::size_t i = 0; i < std::size(lanes); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a.lanes[i].type, lanes[i].aType);
+        EXPECT_EQ(b.lanes[i].type, lanes[i].bType);
+        EXPECT_EQ(number(a.lanes[i]), lanes[i].aValue);
+        EXPECT_EQ(number(b.lanes[i]), lanes[i].bValue);
+    }
+    EXPECT_EQ(a.uniform, 0);
+
+    // Two uniform frames take the first one's type.
+    struct Uniform
+    {
+        MathValue first, second;
+        std::uint32_t type;
+        double secondValue;
+    } uniforms[] = {
+        { MathValue::ofReal(0.5), MathValue::ofInt(3), zdm::TagReal, 3.0 },
+        { MathValue::ofInt(2), MathValue::ofReal(-1.5), zdm::TagInt, -1.0 },
+        { MathValue::ofRaw(2), MathValue::ofReal(4.5), zdm::TagRaw, 4.0 },
+    };
+    for (const Uniform& u : uniforms) {
+        SCOPED_TRACE(u.type);
+        MathFrame x = frameOf({ u.first, u.first }, true);
+        MathFrame y = frameOf({ u.second, u.second }, true);
+        ASSERT_TRUE(vm.unifyTypes(x, y));
+        EXPECT_EQ(x.lanes[1].type, u.type);
+        EXPECT_EQ(y.lanes[1].type, u.type);
+        EXPECT_EQ(number(y.lanes[1]), u.secondValue);
+    }
+}
+
 TEST(MathVM, ChannelLanesAtTheirTimes)
 {
     const MathInfoPtr info = makeInfo();

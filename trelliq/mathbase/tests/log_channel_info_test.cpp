@@ -196,6 +196,22 @@ TEST(LogChannelInfo, DigestCoversTheDefinitionOnly)
     }
     EXPECT_EQ(a->definitionDigest(),
         vork::String(vork::gostDigestText(vork::gostDigest(bytes.data(), bytes.size()))));
+
+    // A character beyond U+FFFF counts as its two surrogates.
+    a->script = L"\U0001F600";
+    std::wstring wide = xml;
+    wide.replace(wide.find(L"a + b"), 5, L"\U0001F600");
+    bytes.clear();
+    for (wchar_t c : wide) {
+        if (c == L'\U0001F600') {
+            bytes.insert(bytes.end(), { 0x3D, 0xD8, 0x00, 0xDE });
+            continue;
+        }
+        bytes.push_back(std::uint8_t(c));
+        bytes.push_back(std::uint8_t(unsigned(c) >> 8));
+    }
+    EXPECT_EQ(a->definitionDigest(),
+        vork::String(vork::gostDigestText(vork::gostDigest(bytes.data(), bytes.size()))));
 }
 
 TEST(LogChannelInfo, TreeOfParentsAndChildren)
@@ -221,6 +237,14 @@ TEST(LogChannelInfo, TreeOfParentsAndChildren)
     EXPECT_TRUE(top->isAncestorOf(leaf.get()));
     EXPECT_FALSE(leaf->isAncestorOf(top.get()));
     EXPECT_EQ(leaf->valueSize(), 4u);
+
+    // Root flags are the top info's, for the top itself too.
+    top->setFlag(LogChannelInfo::FlagRoot10, true);
+    leaf->setFlag(LogChannelInfo::FlagRoot9, true);
+    EXPECT_TRUE(leaf->rootFlag10());
+    EXPECT_FALSE(leaf->rootFlag9());
+    EXPECT_TRUE(top->rootFlag10());
+    EXPECT_FALSE(top->rootFlag11());
 
     // No cycles: a descendant or the info itself is refused silently.
     top->setParent(leaf);

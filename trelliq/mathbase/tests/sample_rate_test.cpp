@@ -124,6 +124,9 @@ TEST_F(SampleRateStore, SavingWritesWhatThePeriodAndRawSay)
     EXPECT_EQ(value<std::int64_t>(VID_RATE_64), -1);
     EXPECT_EQ(value<std::uint32_t>(VID_RATE_MICROSEC), 0xFFFFFFFFu);
 
+    zdm::SampleRate { 1, -2 }.save(item);
+    EXPECT_EQ(value<std::int32_t>(VID_RATE_MICROSEC), 1) << "the shortest period is stored";
+
     zdm::SampleRate { 0, -2 }.save(item);
     EXPECT_FALSE(value<std::int64_t>(VID_RATE_64));
     EXPECT_FALSE(value<std::uint8_t>(VID_ABS_RATE));
