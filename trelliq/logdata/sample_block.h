@@ -3,9 +3,11 @@
 // block is used by one thread at a time.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "trelliq/mathbase/sample_format.h"
@@ -13,7 +15,8 @@
 
 namespace zdm {
 
-/// A growable array of plain elements: pointer, length and capacity.
+/// A growable array of plain elements: pointer, length and capacity. Elements that are not
+/// trivially copyable (arrays of arrays) are copied one by one.
 template <class T> class PlainArray
 {
 public:
@@ -24,8 +27,12 @@ public:
     {
         if (this != &other) {
             data_.reset(other.size_ ? new T[other.size_] : nullptr);
-            if (other.size_)
-                std::memcpy(static_cast<void*>(data_.get()), other.data_.get(), other.size_ * sizeof(T));
+            if constexpr (std::is_trivially_copyable_v<T>) {
+                if (other.size_)
+                    std::memcpy(static_cast<void*>(data_.get()), other.data_.get(), other.size_ * sizeof(T));
+            } else {
+                std::copy(other.data_.get(), other.data_.get() + other.size_, data_.get());
+            }
             size_ = capacity_ = other.size_;
         }
         return *this;
@@ -60,8 +67,12 @@ public:
         if (n <= capacity_)
             return;
         std::unique_ptr<T[]> bigger(new T[n]);
-        if (size_)
-            std::memcpy(static_cast<void*>(bigger.get()), data_.get(), size_ * sizeof(T));
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            if (size_)
+                std::memcpy(static_cast<void*>(bigger.get()), data_.get(), size_ * sizeof(T));
+        } else {
+            std::move(data_.get(), data_.get() + size_, bigger.get());
+        }
         data_ = std::move(bigger);
         capacity_ = n;
     }

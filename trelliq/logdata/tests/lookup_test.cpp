@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -120,6 +121,28 @@ TEST(LookupTable, TwoAxesAndShortTables)
     const std::uint64_t firstMissing[] = { 0, 1 };
     EXPECT_EQ(spare.flatIndex(firstMissing, 2), 2u);
     EXPECT_EQ(spare.valueAt(firstMissing, 2), 0.0);
+}
+
+TEST(LookupTable, ACopyOwnsItsAxesAndOutlivesTheOriginal)
+{
+    zdm::LookupTable::Scratch scratch;
+    const double at[] = { 15 };
+    std::unique_ptr<zdm::LookupTable> original
+        = std::make_unique<zdm::LookupTable>(table({ axis({ 0, 10, 20 }, true, false) }, { 0, 100, 400 }));
+    zdm::LookupTable copy = *original;
+    zdm::LookupTable assigned;
+    assigned = *original;
+    ASSERT_NE(copy.axes[0].points.data(), original->axes[0].points.data());
+    original->axes[0].points[1] = 5;
+    original.reset();
+    EXPECT_DOUBLE_EQ(copy.evaluate(at, 1, scratch), 250.0);
+    EXPECT_DOUBLE_EQ(assigned.evaluate(at, 1, scratch), 250.0);
+
+    // Growing the axis array keeps the axes it holds.
+    copy.axes.reserve(3);
+    ASSERT_EQ(copy.axes.size(), 1u);
+    EXPECT_EQ(copy.axes[0].points.size(), 3u);
+    EXPECT_DOUBLE_EQ(copy.evaluate(at, 1, scratch), 250.0);
 }
 
 TEST(LookupTable, LocatingOnAnAxis)

@@ -288,8 +288,9 @@ TEST(SampleCursor, RealReadsOfRunsAcrossBlocks)
                     ASSERT_EQ(out[k], scaled ? 2 * v + 1 : v) << k;
                 }
                 EXPECT_EQ(out[c.got], 1e300) << "nothing past the samples read";
-                if (c.got > 0 && c.got == c.n)
+                if (c.got > 0 && c.got == c.n) {
                     EXPECT_EQ(cursor.index(), c.index + c.got - 1) << "stands on the last one read";
+                }
             }
         }
     }
