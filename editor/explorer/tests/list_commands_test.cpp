@@ -179,14 +179,15 @@ TEST_F(ListCommandsTest, OpenViewOpensEachSelectedRowAndStatusShowsTheOneRow)
         std::vector<int> selected;
         bool viewEnabled;
         ProbeLog opened;
+        bool statusEnabled;
         std::vector<std::string> status;
     } cases[] = {
-        { "none", {}, false, {}, {} },
-        { "one without a status", { 0 }, true, { "view M1" }, {} },
-        { "one with a status", { 1 }, true, { "view M2" }, { "Object Status Of M2 (0xC8)" } },
-        { "two", { 0, 1 }, true, { "view M1", "view M2" }, {} },
-        { "one that opens none", { 2 }, false, {}, { "Object Status Of M3 (0x12C)" } },
-        { "two, one opening none", { 1, 2 }, false, {}, {} },
+        { "none", {}, false, {}, false, {} },
+        { "one without a status", { 0 }, true, { "view M1" }, false, { "Object Status Of M1 (0x64)" } },
+        { "one with a status", { 1 }, true, { "view M2" }, true, { "Object Status Of M2 (0xC8)" } },
+        { "two", { 0, 1 }, true, { "view M1", "view M2" }, false, {} },
+        { "one that opens none", { 2 }, false, {}, true, { "Object Status Of M3 (0x12C)" } },
+        { "two, one opening none", { 1, 2 }, false, {}, false, {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -195,12 +196,12 @@ TEST_F(ListCommandsTest, OpenViewOpensEachSelectedRowAndStatusShowsTheOneRow)
         rows->selected = c.selected;
         list->InvalidateCache();
         EXPECT_EQ(commands->IsEnabled(32815), std::optional<bool>(c.viewEnabled));
-        EXPECT_EQ(commands->IsEnabled(32841), std::optional<bool>(!c.status.empty()));
+        EXPECT_EQ(commands->IsEnabled(32841), std::optional<bool>(c.statusEnabled));
         if (c.viewEnabled)
             commands->Execute(32815);
         EXPECT_EQ(log, c.opened);
-        if (!c.status.empty())
-            commands->Execute(32841);
+        // Run anyway, the status shows for exactly one row.
+        commands->Execute(32841);
         EXPECT_EQ(shown, c.status);
     }
     SetObjectStatusDialogHandler(previous);
