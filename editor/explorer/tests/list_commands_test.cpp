@@ -473,6 +473,19 @@ TEST_F(ListCommandsTest, RemoveTakesAReceivedMessageFromTheNodeTheTreeShows)
     EXPECT_EQ(receptionsOfN2(), 1);
 }
 
+// A message row's menu offers no signal groups, and no Remove outside a node's received messages.
+TEST_F(ListCommandsTest, AMessagesMenuHasNoGroupsAndNoRemoveOutsideANode)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    rows->selected = { 0 };
+    ASSERT_NE(dynamic_cast<VSgbViewMessage*>(rows->rows[0].get()), nullptr);
+    std::optional<VSgbMenu> menu = commands->ContextMenu();
+    ASSERT_TRUE(menu.has_value());
+    for (int id : { 32859, 33400, 34273 })
+        EXPECT_EQ(FindContextItem(*menu, id), -1) << id;
+    EXPECT_GE(FindContextItem(*menu, 33661), 0);
+}
+
 TEST_F(ListCommandsTest, ExportsTakeOneRowOfTheirKind)
 {
     items->Select(Branch(VSgbExplBranch::Networks));
