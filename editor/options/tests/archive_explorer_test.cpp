@@ -144,6 +144,14 @@ TEST_F(ArchiveExplorer, AnUninitializedInterfaceEndsBeforeTheDialog)
     EXPECT_EQ(ui.texts(), (std::vector<std::string> { "The interface to SourceSafe could not be initialized." }));
 }
 
+TEST_F(ArchiveExplorer, AnArchiveThatCannotBeReadEndsBeforeTheDialog)
+{
+    auto archive = std::make_unique<FolderArchive>(qor::testing::scratchFolder() / "no_archive");
+    VSgbArchiveExplorer explorer(std::move(archive), working, VSgbArchiveExplorer::kOpenFromArchive, nullptr);
+    EXPECT_FALSE(explorer.Prepare());
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "Error when accessing the archive." }));
+}
+
 TEST_F(ArchiveExplorer, RowsViewAndEdit)
 {
     auto archive = MakeArchive();
