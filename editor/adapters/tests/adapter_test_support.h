@@ -18,6 +18,26 @@
 
 namespace editor::testing {
 
+/// A counted reference to an adapter made on the heap, as the database's lists hold theirs: adapters
+/// that hold references to it may live on the stack, declared after the holder.
+template <typename Ad> class Held
+{
+public:
+    explicit Held(Ad* adapter)
+        : mAdapter(adapter)
+    {
+        mAdapter->AddRef();
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() noexcept(false) { mAdapter->Release(); }
+    Ad& operator*() const { return *mAdapter; }
+    Ad* operator->() const { return mAdapter; }
+
+private:
+    Ad* mAdapter;
+};
+
 /// The header of every fixture: two nodes, no messages yet.
 inline std::string DbcHeader()
 {

@@ -123,6 +123,27 @@ TEST_F(Networks, AssignmentSetsTheGlobalKindAndCopiesKeepNoVersion)
     copy->Release();
 }
 
+// A network read with a larger key moves the key counter on: new networks continue after it.
+TEST_F(Networks, NewNetworksContinueAfterTheRead)
+{
+    Open("");
+    VNetwork row;
+    row.dbId = { 40, DBSTATUS_S_OK };
+    row.name = { "Read", DBSTATUS_S_OK };
+    db().networks.Append(*new VNetworkAd(row, nullptr, db()));
+    auto* next = new VNetworkAd(nullptr, db());
+    db().networks.Append(*next);
+    EXPECT_EQ(next->GetDbID()->id, 41);
+    EXPECT_EQ(next->GetName(), "New_Network_41");
+    // A smaller key leaves the counter where it is.
+    row.dbId = { 7, DBSTATUS_S_OK };
+    row.name = { "Older", DBSTATUS_S_OK };
+    db().networks.Append(*new VNetworkAd(row, nullptr, db()));
+    auto* after = new VNetworkAd(nullptr, db());
+    db().networks.Append(*after);
+    EXPECT_EQ(after->GetDbID()->id, 42);
+}
+
 TEST_F(Networks, NetworkManagementRange)
 {
     const std::string nm

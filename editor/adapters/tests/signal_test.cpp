@@ -39,6 +39,26 @@ TEST_F(Signals, LengthsByValueType)
         { 10, 22, 173 },
         { -1, 8, 56 },
         { 42, 8, 280 },
+        // the limits of each range, and one past them
+        { 0, 64, 0 },
+        { 1, 1, 0 },
+        { 1, 0, 164 },
+        { 5, 8, 0 },
+        { 5, 0, 174 },
+        { 6, 4, 0 },
+        { 6, 0, 171 },
+        { 7, 16, 0 },
+        { 7, 64, 0 },
+        { 7, 80, 175 },
+        { 8, 0, 0 },
+        { 8, 64, 0 },
+        { 8, 65, 164 },
+        { 9, 6, 0 },
+        { 9, 23, 0 },
+        { 9, 24, 172 },
+        { 10, 4, 0 },
+        { 10, 21, 0 },
+        { 10, 3, 173 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("type " + std::to_string(c.valueType) + " length " + std::to_string(c.length));
@@ -53,6 +73,87 @@ TEST_F(Signals, LengthsByValueType)
     app.Settings().consistencyCheckViewOptions.flags[ConsistencyCheckViewOptions::ValidateSignalLen] = false;
     EXPECT_EQ(temp.SetBitsize(16).Code(), 0);
     EXPECT_EQ(temp.GetBitsize(), 16);
+}
+
+// An initial value within the raw range of its value type, scaled by factor and offset, at both ends and
+// one beyond; types without a raw range accept any value.
+TEST(SignalChecks, InitialValuesAgainstTheRawRangeOfTheirType)
+{
+    struct Case
+    {
+        const char* name;
+        int valueType;
+        int length;
+        double factor, offset;
+        double value;
+        int code;
+    };
+    const Case cases[] = {
+        { "signed top", 0, 8, 1, 0, 127, 0 },
+        { "signed above", 0, 8, 1, 0, 128, 101 },
+        { "signed bottom", 0, 8, 1, 0, -128, 0 },
+        { "signed below", 0, 8, 1, 0, -129, 102 },
+        { "unsigned scaled top", 1, 4, 2, 10, 40, 0 },
+        { "unsigned scaled above", 1, 4, 2, 10, 41, 101 },
+        { "unsigned offset bottom", 1, 4, 2, 10, 10, 0 },
+        { "unsigned offset below", 1, 4, 2, 10, 9, 102 },
+        { "unsigned negative factor", 1, 4, -1, 0, -15, 0 },
+        { "unsigned negative factor above", 1, 4, -1, 0, 1, 101 },
+        { "one bit top", 4, 1, 1, 0, 1, 0 },
+        { "one bit above", 4, 1, 1, 0, 2, 101 },
+        { "two digits top", 6, 8, 1, 0, 153, 0 },
+        { "two digits above", 6, 8, 1, 0, 154, 101 },
+        { "float", 2, 32, 1, 0, 1e38, 0 },
+        { "float above", 2, 32, 1, 0, 3.5e38, 101 },
+        { "double", 3, 64, 1, 0, -1e308, 0 },
+        { "without a range", 8, 8, 1, 0, 1e300, 0 },
+        { "no value type", -1, 8, 1, 0, 0, 55 },
+        { "unknown value type", 11, 8, 1, 0, 0, 280 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VValidationResultSet result
+            = CheckInitialValue(c.value, 0, 0, c.offset, c.factor, c.length, c.valueType, nullptr);
+        EXPECT_EQ(result.GetEntries().empty() ? 0 : result.GetEntries().front().Code(), c.code);
+    }
+}
+
+// Long integer signals of NMEA 2000 databases take only factors that are powers of ten up to 1 and no
+// offset; shorter ones, other types and other databases take any.
+TEST_F(Signals, NmeaLongIntegersTakeOnlyDecimalFactorsAndNoOffset)
+{
+    Open("BA_DEF_ \"ProtocolType\" STRING ;\nBA_ \"ProtocolType\" \"NMEA2000\";\n");
+    const struct
+    {
+        const char* name;
+        int valueType;
+        int length;
+        double factor;
+        int factorCode;
+        int offsetCode;
+    } cases[] = {
+        { "unsigned 64 bits, factor 1", 1, 64, 1, 0, 118 },
+        { "unsigned 64 bits, factor 0.01", 1, 64, 0.01, 0, 118 },
+        { "unsigned 64 bits, factor 10", 1, 64, 10, 117, 118 },
+        { "unsigned 64 bits, factor 0.5", 1, 64, 0.5, 117, 118 },
+        { "signed 53 bits, factor 2", 0, 53, 2, 117, 118 },
+        { "signed 52 bits, factor 2", 0, 52, 2, 0, 0 },
+        { "float 64 bits, factor 2", 3, 64, 2, 0, 0 },
+        { "factor 0", 1, 8, 0, 167, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CheckFactor(c.factor, c.valueType, c.length, db()), c.factorCode);
+        EXPECT_EQ(CheckOffset(5, c.valueType, c.length, db()), c.offsetCode);
+        EXPECT_EQ(CheckOffset(0, c.valueType, c.length, db()), 0);
+    }
+}
+
+TEST_F(Signals, LongIntegersOfOtherDatabasesTakeAnyFactorAndOffset)
+{
+    Open("");
+    EXPECT_EQ(CheckFactor(10, 1, 64, db()), 0);
+    EXPECT_EQ(CheckOffset(5, 1, 64, db()), 0);
 }
 
 TEST_F(Signals, FactorRangeAndInitialValue)

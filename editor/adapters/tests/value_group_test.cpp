@@ -284,13 +284,16 @@ TEST_F(ValuesAndGroups, VirtualSignalsOfAPacketInAMessageAndTheirReceptions)
     db().signalSubsignals.Append(*link);
     ASSERT_EQ(link->SetBitOffset(8).Code(), 0);
 
-    VVirtMessageSignalAd inCarrier(*link, carrier);
+    // Receptions hold counted references to their virtual signal: those live on the heap.
+    const Held<VVirtMessageSignalAd> heldInCarrier(new VVirtMessageSignalAd(*link, carrier));
+    VVirtMessageSignalAd& inCarrier = *heldInCarrier;
     EXPECT_EQ(*inCarrier.GetDbID(), *carrier.GetDbID());
     EXPECT_EQ(*inCarrier.GetOptID1(), sub);
     EXPECT_EQ(inCarrier.GetPacketMessageSignalAd(), packetMapping);
     EXPECT_EQ(inCarrier.GetStartBit(), 24);
     EXPECT_EQ(inCarrier.GetPacketSignalName(), "Packet");
-    VVirtMessageSignalAd inSpare(*link, spare);
+    const Held<VVirtMessageSignalAd> heldInSpare(new VVirtMessageSignalAd(*link, spare));
+    VVirtMessageSignalAd& inSpare = *heldInSpare;
     EXPECT_EQ(inSpare.GetPacketMessageSignalAd(), nullptr);
     EXPECT_EQ(inSpare.GetStartBit(), 8) << "no mapping: the offset alone";
     VVirtMessageSignalAd hinted(inSpare);
@@ -476,8 +479,8 @@ TEST_F(ValuesAndGroups, AVirtualReceptionHasTheAttributesOfReceptions)
          "BA_DEF_DEF_ \"MsgLevel\" 1;\nBA_DEF_DEF_REL_ \"RxTimeout\" 0;\n");
     auto* link = new VSignalSubsignalAd(nullptr, *db().FindSignal("Packet"), *db().FindSignal("Sub"), db());
     db().signalSubsignals.Append(*link);
-    VVirtMessageSignalAd inCarrier(*link, *db().FindMessage("Carrier"));
-    VVirtNodeRxSignalAd byDash(inCarrier, *db().FindNode("Dash"));
+    const Held<VVirtMessageSignalAd> inCarrier(new VVirtMessageSignalAd(*link, *db().FindMessage("Carrier")));
+    VVirtNodeRxSignalAd byDash(*inCarrier, *db().FindNode("Dash"));
     std::vector<std::string> names;
     for (const VSgbAttribute& attribute : byDash.GetAttributeList())
         names.push_back(attribute.GetAttrDefAd()->GetName());

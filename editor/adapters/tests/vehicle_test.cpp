@@ -90,6 +90,16 @@ TEST_F(Vehicles, VersionsLiveInMemoryWithoutTheTable)
     std::ostringstream report;
     car.WriteVersionReport(report, db(), false, true, "");
     EXPECT_EQ(report.str(), "Car, Version 3\r\n     Networks:\r\n    " + network.GetName() + ", Version 1\r\n");
+
+    // A control unit in the vehicle follows under its own heading, its pending change counted.
+    VControlUnitAd& unit = **db().controlUnits.begin();
+    db().vehicleControlUnits.Append(*new VVehicleControlUnitAd(nullptr, car, unit, db()));
+    unit.MarkModified(db());
+    std::ostringstream withUnit;
+    car.WriteVersionReport(withUnit, db(), false, true, "");
+    EXPECT_EQ(withUnit.str(),
+        "Car, Version 3\r\n     Networks:\r\n    " + network.GetName() + ", Version 1\r\n     ECUs:\r\n    "
+            + unit.GetName() + ", Version 1\r\n");
 }
 
 TEST_F(Vehicles, VersionRowIsInsertedOnceAndThenUpdated)

@@ -767,6 +767,9 @@ TEST_F(AutomationTest, PacketSignalPlacementsAndSubsignals)
     EXPECT_EQ(accepted, 0);
     EXPECT_EQ(items[2]->SetMultiplexed(1, &accepted), com::S_OK);
     EXPECT_EQ(accepted, 0);
+    LONG multiplexed = -1;
+    ASSERT_EQ(items[2]->get_IsMultiplexed(&multiplexed), com::S_OK);
+    EXPECT_EQ(multiplexed, 0) << "its packet's placement is no multiplexor";
     LONG position = 77;
     items[2]->get_BitPosition(&position);
     EXPECT_EQ(position, 77);
@@ -795,6 +798,22 @@ TEST_F(AutomationTest, PacketSignalPlacementsAndSubsignals)
     EXPECT_EQ(offset, 4);
     EXPECT_EQ(found, 1);
     ASSERT_EQ(c->GetBitOffsetInPacket(Signal("A").get(), &offset, &found), com::S_OK);
+    EXPECT_EQ(offset, -1);
+    EXPECT_EQ(found, 0);
+
+    // The packet's twin in another database, a packet there with the same key, names none here.
+    VSgbDatabaseDocument other;
+    ASSERT_TRUE(other.OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kBody, "twin4.dbc")));
+    VSignalAd& twinPacket = *other.GetDatabase().FindSignal("B");
+    VSignalAd twinCopy(twinPacket);
+    ASSERT_LT(twinCopy.SetValuetype(8).Code(), 120);
+    ASSERT_EQ(other.GetDatabase().AssignDataAdImp(twinPacket, twinCopy, true).Code(), 0);
+    ComPtr<ISigbaseSignal2> twin;
+    ASSERT_EQ(automation::SignalObject(twinPacket, &other, "test").as(twin), com::S_OK);
+    flag = 0;
+    twin->get_IsPacketSignal(&flag);
+    ASSERT_EQ(flag, 1);
+    ASSERT_EQ(c->GetBitOffsetInPacket(twin.get(), &offset, &found), com::S_OK);
     EXPECT_EQ(offset, -1);
     EXPECT_EQ(found, 0);
 }

@@ -159,6 +159,11 @@ TEST_F(RelationEventTest, RemovalDataGivesTheRelationBeingRemoved)
     ASSERT_EQ(placement->get_Signal(signal.put()), com::S_OK);
     signal->get_Name(&name);
     EXPECT_EQ(Narrow(name), "B");
+    ComPtr<ISigbaseNode> receiver;
+    ASSERT_EQ(rxData->get_Node(receiver.put()), com::S_OK);
+    ASSERT_TRUE(receiver);
+    receiver->get_Name(&name);
+    EXPECT_EQ(Narrow(name), "N2");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // values that go with a copy, the relations it gets, and the one undo step of it all.
 #include "editor/document/sgb_document.h"
 
+#include "editor/adapters/env_var_ad.h"
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/multiplex_ext_ad.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -435,6 +437,52 @@ VAL_ 100 A 0 "off" 1 "on" ;
     EXPECT_EQ(TheCommandManager().Size(), steps + 1);
     EXPECT_EQ(document->OnEditUndo().Type(), 0);
     EXPECT_EQ(db().GetSignalList().size(), signals);
+}
+
+// A copy of an environment variable is accessed by the same control units and uses the same value
+// table, all in one step that Undo takes back.
+TEST_F(CopyObjectsTest, AnEnvironmentVariableCopyKeepsItsControlUnitsAndValueTable)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + R"(BU_: N1 N2 N3
+EV_ Mode: 0 [0|3] "" 0 1 DUMMY_NODE_KORVID0 N1,N2;
+EV_ Other: 0 [0|3] "" 0 2 DUMMY_NODE_KORVID0 N3;
+VAL_ Mode 0 "off" 1 "on" ;
+)",
+        "copy_envvars.dbc");
+    Open();
+    const auto variable = [this](const std::string& name) -> VEnvVarAd* {
+        for (VEnvVarAd* found : db().GetEnvVarList())
+            if (found->GetName() == name)
+                return found;
+        return nullptr;
+    };
+    const auto unitsOf = [this](const VEnvVarAd& accessed) {
+        std::vector<std::string> names;
+        for (VControlUnitEnvVarAd* link : db().GetControlUnitEnvVarList())
+            if (&link->GetEnvVarAd() == &accessed)
+                names.push_back(link->GetControlUnitAd().GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    VEnvVarAd* mode = variable("Mode");
+    ASSERT_NE(mode, nullptr);
+    ASSERT_EQ(unitsOf(*mode), (std::vector<std::string> { "N1", "N2" }));
+    VValueTableAd* table = db().FindValueTableOfObject(*mode);
+    ASSERT_NE(table, nullptr);
+    const std::size_t variables = db().GetEnvVarList().size();
+    const std::size_t links = db().GetControlUnitEnvVarList().size();
+    const std::size_t steps = TheCommandManager().Size();
+    VEnvVarAd* copy = nullptr;
+    EXPECT_LT(document->CopyDataAd(*mode, copy).Type(), 120);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, mode);
+    EXPECT_EQ(unitsOf(*copy), (std::vector<std::string> { "N1", "N2" }));
+    EXPECT_EQ(db().FindValueTableOfObject(*copy), table);
+    EXPECT_EQ(db().GetControlUnitEnvVarList().size(), links + 2) << "the other variable's access stays its own";
+    EXPECT_EQ(TheCommandManager().Size(), steps + 1);
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().GetEnvVarList().size(), variables);
+    EXPECT_EQ(db().GetControlUnitEnvVarList().size(), links);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/message_signal_ad.h"
 #include "editor/adapters/multiplex_ext_ad.h"
+#include "editor/adapters/node_ad.h"
+#include "editor/adapters/relation_ad.h"
+#include "editor/adapters/value_table_ad.h"
 #include "editor/commands/create_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/database/tests/database_fixture.h"
@@ -15,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +28,7 @@ namespace {
 using testing::DatabaseFixture;
 
 constexpr char kCreateBody[] = R"(BU_: N1 N2 N3
+VAL_TABLE_ Gears 1 "Drive" 0 "Park" ;
 BO_ 100 M1: 8 N1
  SG_ A : 0|8@1+ (1,0) [0|255] "" N2
  SG_ B : 16|5@1+ (1,0) [0|31] "" N2
@@ -114,6 +119,18 @@ protected:
         for (VNodeAd* node : database.GetNodeList())
             count += node->GetName() == nodeName;
         return count;
+    }
+
+    VValueTableAd& Gears()
+    {
+        for (VValueTableAd* table : db().GetValueTableList())
+            if (table->GetName() == "Gears")
+                return *table;
+        throw std::runtime_error("no value table Gears");
+    }
+    VMessageSignalAd& Mapping(const char* message, const char* signal)
+    {
+        return *db().FindItem(*db().FindMessage(message)->GetDbID(), *db().FindSignal(signal)->GetDbID());
     }
 
     std::string path;
@@ -590,6 +607,15 @@ TEST_F(CreateObjectsTest, EachKindIsCreatedAsOneStepOrRefusedWithItsCode)
         { "vehicle",
             [&](VDataAdRoot*& out) { VVehicleAd* o = nullptr; const int t = document->CreateDataAd(o).Type(); out = made(o); return t; },
             [&] { return db().GetVehicleList().size(); }, [&]() -> bool& { return db().HasVehicleTable(); }, 221 },
+        { "value description",
+            [&](VDataAdRoot*& out) { VValueDescriptionAd* o = nullptr; const int t = document->CreateDataAd(Gears(), 7, "Seven", o).Type(); out = made(o); return t; },
+            [&] { return db().GetValueDescriptionList().size(); }, [&]() -> bool& { return db().HasValueDescriptionTable(); }, 219 },
+        { "value table of a signal",
+            [&](VDataAdRoot*& out) { VObjectValueTableAd* o = nullptr; const int t = document->CreateDataAd(Gears(), *db().FindSignal("B"), o).Type(); out = made(o); return t; },
+            [&] { return db().GetObjectValueTableList().size(); }, [&]() -> bool& { return db().HasObjectValueTableTable(); }, 217 },
+        { "reception of a mapped signal",
+            [&](VDataAdRoot*& out) { VNodeRxSignalAd* o = nullptr; const int t = document->CreateDataAd(*db().FindNode("N3"), Mapping("M1", "A"), false, o).Type(); out = made(o); return t; },
+            [&] { return db().GetNodeRxSignalList().size(); }, [&]() -> bool& { return db().HasNodeRxSignalTable(); }, 216 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -616,6 +642,55 @@ TEST_F(CreateObjectsTest, EachKindIsCreatedAsOneStepOrRefusedWithItsCode)
             }
         }
         c.table() = present;
+    }
+}
+
+// A new reception of a mapped signal makes the node receive the signal in the same step when asked,
+// unless it already does; Undo takes both back.
+TEST_F(CreateObjectsTest, AReceptionOfAMappingReceivesItsSignalInTheSameStepWhenAsked)
+{
+    const struct
+    {
+        const char* name;
+        bool withSignal;
+        bool alreadyReceived;
+        std::size_t commands;
+    } cases[] = {
+        { "with the signal", true, false, 2 },
+        { "without the signal", false, false, 1 },
+        { "with a signal the node already receives", true, true, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        document.reset();
+        OpenWithSignalTables();
+        ASSERT_TRUE(db().HasNodeRxSigTableFlag());
+        VNodeAd& n2 = *db().FindNode("N2");
+        VSignalAd& signal = *db().FindSignal("C");
+        if (c.alreadyReceived) {
+            VNodeRxSigAd* earlier = nullptr;
+            ASSERT_LT(document->CreateDataAd(n2, signal, earlier).Type(), 120);
+            ASSERT_NE(earlier, nullptr);
+        }
+        const std::size_t signals = db().GetNodeRxSigList().size();
+        const std::size_t receptions = db().CollectNodeRxSignalsOfNode(n2).size();
+        const std::size_t steps = TheCommandManager().Size();
+        VNodeRxSignalAd* reception = nullptr;
+        ASSERT_LT(document->CreateDataAd(n2, Mapping("M2", "C"), c.withSignal, reception).Type(), 120);
+        ASSERT_NE(reception, nullptr);
+        EXPECT_EQ(&reception->GetNodeAd(), &n2);
+        EXPECT_EQ(&reception->GetMessageSignalAd(), &Mapping("M2", "C"));
+        EXPECT_EQ(db().CollectNodeRxSignalsOfNode(n2).size(), receptions + 1);
+        EXPECT_EQ(db().GetNodeRxSigList().size(), signals + c.commands - 1);
+        EXPECT_EQ(db().FindNodeRxSig(n2, signal) != nullptr, c.withSignal);
+        EXPECT_EQ(TheCommandManager().Size(), steps + 1);
+        const auto* step = dynamic_cast<const VSgbDoneCommands*>(NewestStep());
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->Size(), c.commands);
+
+        EXPECT_EQ(document->OnEditUndo().Type(), 0);
+        EXPECT_EQ(db().CollectNodeRxSignalsOfNode(n2).size(), receptions);
+        EXPECT_EQ(db().FindNodeRxSig(n2, signal) != nullptr, c.alreadyReceived);
     }
 }
 

@@ -2,6 +2,7 @@
 // signal goes, a node's transmission, an attribute value in the caller's list.
 #include "editor/document/tests/delete_test_support.h"
 
+#include "editor/adapters/relation_ad.h"
 #include "editor/commands/delete_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/shell/assertion.h"
@@ -247,6 +248,43 @@ TEST_F(DeleteFixture, TheRelationCollectorPutsEachRelationsValuesBeforeItsDelete
                   .Code(),
         204);
     EXPECT_EQ(refused.Size(), 0u);
+}
+
+constexpr char kAccessValuesBody[] = R"(BU_: N1 N2
+EV_ Mode: 0 [0|1] "" 0 1 DUMMY_NODE_KORVID0 N1;
+BA_DEF_REL_ BU_EV_REL_ "Access" INT 0 10;
+BA_DEF_DEF_REL_ "Access" 0;
+BA_REL_ "Access" BU_EV_REL_ N1 Mode 7;
+)";
+
+// A control unit's access to an environment variable takes its relation value along when it goes,
+// alone or with its control unit; Undo brings both back.
+TEST_F(DeleteFixture, AnEnvironmentVariableAccessTakesItsRelationValueAlong)
+{
+    app.Settings().noConfirmForObjectsDeletion = false;
+    for (const bool withUnit : { false, true }) {
+        SCOPED_TRACE(withUnit ? "with the control unit" : "the access alone");
+        OpenDocument(kAccessValuesBody, withUnit ? "access_unit.dbc" : "access.dbc");
+        const auto accessValues = [this] {
+            std::size_t count = 0;
+            for (VAttrValAd* value : db().GetAttrValList())
+                count += value->GetAttrDefAd().GetName() == "Access";
+            return count;
+        };
+        ASSERT_EQ(db().GetControlUnitEnvVarList().size(), 1u);
+        ASSERT_EQ(accessValues(), 1u);
+        const std::vector<std::string> before = Rows();
+        VControlUnitEnvVarAd& access = **db().GetControlUnitEnvVarList().begin();
+        if (withUnit)
+            EXPECT_LT(document->DeleteDataAd(access.GetControlUnitAd()).Type(), 120);
+        else
+            EXPECT_LT(document->DeleteDataAd(access).Type(), 120);
+        EXPECT_TRUE(db().GetControlUnitEnvVarList().empty());
+        EXPECT_EQ(accessValues(), 0u);
+        EXPECT_EQ(TheCommandManager().Undo().Type(), 0);
+        EXPECT_EQ(accessValues(), 1u);
+        ExpectRows(before);
+    }
 }
 
 /// A database whose row deletes of one object type answer the given code (a warning still deletes).

@@ -8,6 +8,7 @@
 #include "editor/clipboard/clipboard_manager.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/data/database.h"
+#include "editor/dialogs/object_status.h"
 #include "editor/explorer/tests/explorer_fixture.h"
 #include "editor/viewdata/diff_data.h"
 #include "editor/viewdata/branch_views.h"
@@ -62,6 +63,13 @@ public:
             return VValidationResultSet(VValidationResult(refuseDelete));
         return VSgbViewMessage::Delete(doneCommands);
     }
+    bool CanOpenView() override { return !refuseView; }
+    VSgbExplorerList* OpenView() override
+    {
+        mLog.push_back("view " + GetData().GetName());
+        return nullptr;
+    }
+    int GetStatusIconIndex(const VSgbCheckOptions*) override { return statusIcon; }
     bool CanCompare(VSgbViewDataRoot& /*other*/) override { return true; }
     std::unique_ptr<VSgbDiffData> CreateDiffData(VSgbViewDataRoot& other) override
     {
@@ -75,6 +83,8 @@ public:
     }
 
     int refuseDelete = 0;
+    bool refuseView = false;
+    int statusIcon = 0;
 
 private:
     ProbeLog& mLog;
@@ -150,6 +160,51 @@ TEST_F(ListCommandsTest, EditActsOnTheOwnerWithoutSelectionAndIsDisabledForTwo)
             commands->Execute(32777);
         EXPECT_EQ(log, c.edited ? ProbeLog { c.edited } : ProbeLog {});
     }
+}
+
+// Open View needs a selection whose rows can all open one and opens each of them; Object Status needs
+// exactly one row showing a status and shows that row's checks under its name.
+TEST_F(ListCommandsTest, OpenViewOpensEachSelectedRowAndStatusShowsTheOneRow)
+{
+    ProbeRows({ "M1", "M2", "M3" });
+    probes[2]->refuseView = true;
+    probes[1]->statusIcon = 2;
+    probes[2]->statusIcon = 3;
+    std::vector<std::string> shown;
+    const ObjectStatusDialogHandler previous
+        = SetObjectStatusDialogHandler([&shown](const ObjectStatusInfo& info) { shown.push_back(info.caption); });
+    const struct
+    {
+        const char* name;
+        std::vector<int> selected;
+        bool viewEnabled;
+        ProbeLog opened;
+        bool statusEnabled;
+        std::vector<std::string> status;
+    } cases[] = {
+        { "none", {}, false, {}, false, {} },
+        { "one without a status", { 0 }, true, { "view M1" }, false, { "Object Status Of M1 (0x64)" } },
+        { "one with a status", { 1 }, true, { "view M2" }, true, { "Object Status Of M2 (0xC8)" } },
+        { "two", { 0, 1 }, true, { "view M1", "view M2" }, false, {} },
+        { "one that opens none", { 2 }, false, {}, true, { "Object Status Of M3 (0x12C)" } },
+        { "two, one opening none", { 1, 2 }, false, {}, false, {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        shown.clear();
+        rows->selected = c.selected;
+        list->InvalidateCache();
+        EXPECT_EQ(commands->IsEnabled(32815), std::optional<bool>(c.viewEnabled));
+        EXPECT_EQ(commands->IsEnabled(32841), std::optional<bool>(c.statusEnabled));
+        if (c.viewEnabled)
+            commands->Execute(32815);
+        EXPECT_EQ(log, c.opened);
+        // Run anyway, the status shows for exactly one row.
+        commands->Execute(32841);
+        EXPECT_EQ(shown, c.status);
+    }
+    SetObjectStatusDialogHandler(previous);
 }
 
 TEST_F(ListCommandsTest, DeleteOfThreeRowsWithOneFailureDeletesTwoInOneUndoStep)
@@ -416,6 +471,19 @@ TEST_F(ListCommandsTest, RemoveTakesAReceivedMessageFromTheNodeTheTreeShows)
     EXPECT_EQ(UndoSteps(), steps + 1);
     Undo();
     EXPECT_EQ(receptionsOfN2(), 1);
+}
+
+// A message row's menu offers no signal groups, and no Remove outside a node's received messages.
+TEST_F(ListCommandsTest, AMessagesMenuHasNoGroupsAndNoRemoveOutsideANode)
+{
+    items->Select(Branch(VSgbExplBranch::Messages));
+    rows->selected = { 0 };
+    ASSERT_NE(dynamic_cast<VSgbViewMessage*>(rows->rows[0].get()), nullptr);
+    std::optional<VSgbMenu> menu = commands->ContextMenu();
+    ASSERT_TRUE(menu.has_value());
+    for (int id : { 32859, 33400, 34273 })
+        EXPECT_EQ(FindContextItem(*menu, id), -1) << id;
+    EXPECT_GE(FindContextItem(*menu, 33661), 0);
 }
 
 TEST_F(ListCommandsTest, ExportsTakeOneRowOfTheirKind)

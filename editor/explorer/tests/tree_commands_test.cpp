@@ -234,6 +234,12 @@ TEST_F(TreeCommandsTest, TheProgramsObjectCommandsAskTheProgramAndStayOffWithout
     // A refused command is asked and not run.
     EXPECT_EQ(asked, (std::vector<std::string> { check + " ask " + network, check + " run " + network,
                          timing + " ask " + network }));
+    // Each of them is on when the program says so.
+    ExplorerCommandHooks().objectCommand = [](VSgbExplCommand, VSgbViewDataRoot*, VSgbDatabaseDocument&, bool) {
+        return true;
+    };
+    for (unsigned id : commandIds)
+        EXPECT_EQ(commands->IsEnabled(id), std::optional<bool>(true)) << id;
 }
 
 TEST_F(TreeCommandsTest, DeleteWithSignalsFollowsDeleteAndDeletesTheObject)

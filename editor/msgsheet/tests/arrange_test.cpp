@@ -92,5 +92,20 @@ BO_ 100 M1: 8 N1
     EXPECT_EQ(Starts(), (std::map<std::string, int> { { "S2", 16 }, { "S4", 18 }, { "W16", 0 } }));
 }
 
+// A word signal of 17 bits takes two words: the small and byte signals placed after it all lie within
+// those four bytes and stay where the first placement put them.
+TEST_F(ArrangeTest, ASeventeenBitSignalTakesTwoWords)
+{
+    OpenBody(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S4 : 50|4@1+ (1,0) [0|0] "" N1
+ SG_ E8 : 40|8@1+ (1,0) [0|0] "" N1
+ SG_ W17 : 20|17@1+ (1,0) [0|0] "" N1
+)");
+    std::vector<VMessageSignalAd*> signals = Signals();
+    EXPECT_EQ(ArrangeSignals(signals, db(), "M1"), ArrangeOutcome::Arranged);
+    EXPECT_EQ(Starts(), (std::map<std::string, int> { { "E8", 24 }, { "S4", 17 }, { "W17", 0 } }));
+}
+
 } // namespace
 } // namespace editor

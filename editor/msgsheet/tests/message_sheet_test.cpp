@@ -108,6 +108,7 @@ TEST_F(MessageSheetTest, AnFdFormatShowsTheDlcListAndJudgesItsValues)
         EXPECT_FALSE(page.DlcEdit()->IsShown());
         EXPECT_TRUE(page.DlcCombo()->IsShown());
         EXPECT_EQ(page.DlcCombo()->GetValue(), "6"); // carried over
+        EXPECT_EQ(page.DlcCombo()->GetSelection(), page.DlcCombo()->FindString("6")) << "and chosen in the list";
         EXPECT_EQ(sheet.Dlc(), 6);
         page.DlcCombo()->SetValue("9");
         ui.clear();

@@ -39,7 +39,11 @@ public:
     std::map<std::string, VSourceSafeHistory> histories;
     int checkoutStatus = 0;
     int statusAnswer = VSourceSafeInterface::OK;
+    int checkOutAnswer = VSourceSafeInterface::OK;
     int checkOuts = 0;
+    std::string outUser = "bob";
+    std::string outMachine = "PC7";
+    std::string outFolder = "/elsewhere";
 
     void AddVersion(const std::string& spec, long version, const std::string& text)
     {
@@ -81,15 +85,18 @@ public:
         fs::copy_file(Folder(mCurrent) / std::to_string(version), localPath, fs::copy_options::overwrite_existing, error);
         return error ? VSourceSafeInterface::GetFailed : VSourceSafeInterface::OK;
     }
-    int GetCheckoutStatus(int& status, std::string&, std::string&, std::string&) override
+    int GetCheckoutStatus(int& status, std::string& user, std::string& machine, std::string& folder) override
     {
         status = checkoutStatus;
+        user = outUser;
+        machine = outMachine;
+        folder = outFolder;
         return statusAnswer;
     }
     int CheckOut() override
     {
         ++checkOuts;
-        return VSourceSafeInterface::OK;
+        return checkOutAnswer;
     }
 
 private:
@@ -135,6 +142,14 @@ TEST_F(ArchiveExplorer, AnUninitializedInterfaceEndsBeforeTheDialog)
     VSgbArchiveExplorer explorer(std::move(archive), working, VSgbArchiveExplorer::kOpenFromArchive, nullptr);
     EXPECT_FALSE(explorer.Prepare());
     EXPECT_EQ(ui.texts(), (std::vector<std::string> { "The interface to SourceSafe could not be initialized." }));
+}
+
+TEST_F(ArchiveExplorer, AnArchiveThatCannotBeReadEndsBeforeTheDialog)
+{
+    auto archive = std::make_unique<FolderArchive>(qor::testing::scratchFolder() / "no_archive");
+    VSgbArchiveExplorer explorer(std::move(archive), working, VSgbArchiveExplorer::kOpenFromArchive, nullptr);
+    EXPECT_FALSE(explorer.Prepare());
+    EXPECT_EQ(ui.texts(), (std::vector<std::string> { "Error when accessing the archive." }));
 }
 
 TEST_F(ArchiveExplorer, RowsViewAndEdit)
@@ -186,8 +201,60 @@ TEST_F(ArchiveExplorer, RowsViewAndEdit)
     fake.statusAnswer = VSourceSafeInterface::ItemNotFound;
     explorer.OnEdit();
     ASSERT_EQ(ui.texts().size(), 2u);
-    EXPECT_NE(ui.texts()[1].find("$/Car/Car.zod"), std::string::npos) << ui.texts()[1];
+    EXPECT_EQ(ui.texts()[1], "The check-out state of $/Car/Car.zod could not be read.");
     EXPECT_EQ(fake.checkOuts, 2);
+}
+
+// Edit follows the item's check-out state: it checks out what nobody has, opens what this user has
+// here or in another folder, and warns about the rest without opening anything.
+TEST_F(ArchiveExplorer, EditFollowsTheCheckOutState)
+{
+    const struct
+    {
+        const char* name;
+        int status;
+        int checkOutAnswer;
+        int checkOuts;
+        std::string opened;
+        std::vector<std::string> texts;
+    } cases[] = {
+        { "not checked out", VSourceSafeInterface::NotCheckedOutByYou, VSourceSafeInterface::OK, 1,
+            "edit@" + working + "/Car.zod", {} },
+        { "refused check-out", VSourceSafeInterface::NotCheckedOutByYou, VSourceSafeInterface::GeneralError, 1, "",
+            { "$/Car/Car.zod could not be checked out." } },
+        { "checked out by you", VSourceSafeInterface::CheckedOutByYou, VSourceSafeInterface::OK, 0,
+            "edit@" + working + "/Car.zod", {} },
+        { "by you on another computer", VSourceSafeInterface::CheckedOutByYouElsewhere, VSourceSafeInterface::OK, 0,
+            "", { "$/Car/Car.zod is checked out by you on the computer PC7." } },
+        { "by you to another folder", VSourceSafeInterface::CheckedOutByYouToAnotherFolder, VSourceSafeInterface::OK,
+            0, "edit@/elsewhere/Car.zod", {} },
+        { "by another user", VSourceSafeInterface::CheckedOutByAnother, VSourceSafeInterface::OK, 0, "",
+            { "$/Car/Car.zod is checked out by bob." } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto archive = MakeArchive();
+        FolderArchive& fake = *archive;
+        fake.checkoutStatus = c.status;
+        fake.checkOutAnswer = c.checkOutAnswer;
+        VSgbArchiveExplorer explorer(std::move(archive), working, VSgbArchiveExplorer::kOpenFromArchive, nullptr);
+        std::vector<std::string> opened;
+        explorer.openDocument = [&](const std::string&, const std::string& local, bool temporary) {
+            opened.push_back((temporary ? "view@" : "edit@") + local);
+            return true;
+        };
+        ASSERT_TRUE(explorer.Prepare());
+        ASSERT_TRUE(explorer.CreateModeless());
+        explorer.Show();
+        ASSERT_TRUE(explorer.SelectDatabase("Car"));
+        explorer.Versions()->Select(0);
+        const std::size_t told = ui.texts().size();
+        explorer.OnEdit();
+        EXPECT_EQ(fake.checkOuts, c.checkOuts);
+        EXPECT_EQ(opened, c.opened.empty() ? std::vector<std::string> {} : std::vector<std::string> { c.opened });
+        const std::vector<std::string> texts = ui.texts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(told), texts.end()), c.texts);
+    }
 }
 
 TEST_F(ArchiveExplorer, CommentShowsTheWholeCommentOfTheOneSelectedRow)

@@ -488,5 +488,41 @@ TEST(ColorStaticTest, TextAndIconArePlacedAsTheFlagsSay)
     frame->Destroy();
 }
 
+// The text is broken at blanks into lines as wide as the field at most, each paragraph on lines of its
+// own; a word wider than the field stands alone; a vertically centred field keeps its text whole.
+TEST(ColorStaticTest, TextIsWrappedAtBlanksToTheFieldsWidth)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Wrapped text", wxPoint(0, 0), wxSize(400, 200));
+    auto* field = new VColorStatic(frame, wxID_ANY, "", wxPoint(0, 0), wxSize(100, 60), 0);
+    frame->Show();
+    wxClientDC dc(field);
+    dc.SetFont(field->GetOwnFont());
+    // Exactly two words wide.
+    field->SetClientSize(dc.GetTextExtent("aa aa").x, 60);
+    const struct
+    {
+        const char* text;
+        long style;
+        std::vector<std::string> lines;
+    } cases[] = {
+        { "aa aa", 0, { "aa aa" } },
+        { "aa aa aa", 0, { "aa aa", "aa" } },
+        { "aa aa aa aa aa", 0, { "aa aa", "aa aa", "aa" } },
+        { "aa\naa aa aa", 0, { "aa", "aa aa", "aa" } },
+        { "aaaaaaaaaaaaaaaa aa", 0, { "aaaaaaaaaaaaaaaa", "aa" } },
+        { "aa aa aa", wxALIGN_CENTRE_VERTICAL, { "aa aa aa" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        field->SetWindowStyle(c.style);
+        field->SetLabel(c.text);
+        std::vector<std::string> lines;
+        for (const wxString& line : field->WrappedLines(dc))
+            lines.push_back(line.utf8_string());
+        EXPECT_EQ(lines, c.lines);
+    }
+    frame->Destroy();
+}
+
 } // namespace
 } // namespace editor

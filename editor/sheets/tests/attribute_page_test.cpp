@@ -152,6 +152,32 @@ TEST_F(AttributePageTest, SelectingTheCategoryRowAboveClearsTheDefinitionAndTheB
         false, "attribute-page-category-row");
 }
 
+// The definition line names each row's value type, the range only for numbers, and the default.
+TEST_F(AttributePageTest, TheDefinitionLineNamesTheValueTypeOfEachRow)
+{
+    run({},
+        [](VSgbUserAttributeListDialog& page) {
+            const struct
+            {
+                const char* row;
+                const char* definition;
+            } rows[] = {
+                { "Delay", "Integer [ 0 ... 1000 ] - 0*" },
+                { "GenMsgSendType", "Enumeration - cyclic*" },
+                { "Note", "String - none*" },
+            };
+            for (const auto& r : rows) {
+                SCOPED_TRACE(r.row);
+                for (int row = 0; row < page.Grid()->GetItemCount(); ++row)
+                    page.Grid()->SetItemState(row, 0, LVIS_SELECTED);
+                page.Select(page.RowOf(r.row));
+                EXPECT_EQ(page.GetDefinitionText(), r.definition);
+                EXPECT_FALSE(page.ReadButton()->IsEnabled()) << "not a file";
+            }
+        },
+        false, "attribute-page-definitions");
+}
+
 TEST_F(AttributePageTest, ResetAndNewValuesReachTheDatabaseOnlyWhenTheSheetApplies)
 {
     const std::size_t before = UndoSteps();

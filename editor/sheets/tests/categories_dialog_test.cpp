@@ -4,6 +4,7 @@
 
 #include "editor/userinfo/user_infos.h"
 
+#include "mfc/grid_list_ctrl.h"
 #include "platform/ui/scripted_ui.h"
 #include "vork/gui/tests/dialog_answerer.h"
 
@@ -51,8 +52,13 @@ TEST_F(CategoriesDialogTest, UncheckingHidesTheCategoryEverywhereAndCheckingShow
                       EXPECT_EQ(dialog.TextOf(0), "Generic");
                       EXPECT_EQ(dialog.StateOf(0), 1);
                       EXPECT_EQ(dialog.TextOf(1), "No category assigned");
+                      // The check box image the row shows: 1 unchecked, 2 checked.
+                      auto* list = dynamic_cast<CGridListCtrlEx*>(dialog.FindWindow(VSgbAttrCategoriesDialog::kList));
+                      ASSERT_NE(list, nullptr);
+                      EXPECT_EQ(list->GetItemState(0, LVIS_STATEIMAGEMASK), 2u << 12);
                       dialog.ClickCheckBox(0);
                       EXPECT_EQ(dialog.StateOf(0), 0);
+                      EXPECT_EQ(list->GetItemState(0, LVIS_STATEIMAGEMASK), 1u << 12);
                   }),
         IDOK);
     EXPECT_TRUE(messages().IsAttributeColumnHiddenByCategory(11));

@@ -232,6 +232,42 @@ TEST_F(ExplorerCommandsGuiTest, UpAndDownSelectTheRowNextToTheFocusedOne)
     }
 }
 
+// Left and Right move the current cell along the row, from the name back to none and no further than
+// the last column.
+TEST_F(ExplorerCommandsGuiTest, LeftAndRightMoveTheCurrentColumnWithinTheRow)
+{
+    OpenExplorer();
+    ShowMessages();
+    VSgbExplListView& list = window->ListView();
+    const int last = list.GetColumnCount() - 1;
+    ASSERT_GE(last, 2);
+    const struct
+    {
+        const char* name;
+        int current;
+        int key;
+        int expected;
+    } cases[] = {
+        { "right", 1, WXK_RIGHT, 2 },
+        { "left", 1, WXK_LEFT, 0 },
+        { "left of the first: none", 0, WXK_LEFT, -1 },
+        { "left of none stays none", -1, WXK_LEFT, -1 },
+        { "right of none: the first", -1, WXK_RIGHT, 0 },
+        { "right of the last stays", last, WXK_RIGHT, last },
+        { "left of the last", last, WXK_LEFT, last - 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list.SetCurColumn(c.current);
+        // The press goes to the list directly and is handled at once.
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = c.key;
+        press.SetEventObject(list.viewport());
+        list.viewport()->GetEventHandler()->ProcessEvent(press);
+        EXPECT_EQ(list.GetCurColumn(), c.expected);
+    }
+}
+
 TEST_F(ExplorerCommandsGuiTest, TypingTheDefaultTextAsksAndYesShowsItMarked)
 {
     OpenExplorer();

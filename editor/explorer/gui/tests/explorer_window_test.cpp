@@ -294,6 +294,33 @@ TEST_F(ExplorerWindowTest, ADoubleClickOnAHeaderDividerGivesTheColumnItsOptimalW
     vork::gui::wx::testing::saveScreenshot(frames.back(), "explorer-optimal-width");
 }
 
+// A column title may be dragged only where the list allows it and keeps a column order.
+TEST_F(ExplorerWindowTest, ATitleDragNeedsTheListsPermission)
+{
+    VSgbExplorerWindow& window = OpenExplorer();
+    window.TreeView().Select(window.Tree().BranchItem(VSgbExplBranch::Signals));
+    qor::testing::pumpUntil([&window] { return window.ListView().GetColumnCount() >= 3; });
+    VSgbExplListView& list = window.ListView();
+    ASSERT_NE(list.Logic().GetColumnManager(), nullptr);
+    auto* header = dynamic_cast<vork::gui::wx::HeaderViewGridAdapter*>(list.columnHeader());
+    ASSERT_NE(header, nullptr);
+    for (const bool allowed : { false, true }) {
+        SCOPED_TRACE(allowed ? "allowed" : "not allowed");
+        list.SetHeaderDragDrop(allowed);
+        VorkWxHeaderEvent drag(vorkEVT_HEADER_BEGIN_DRAG, header->view()->GetId());
+        drag.column = 1;
+        drag.SetEventObject(header->view());
+        header->view()->GetEventHandler()->ProcessEvent(drag);
+        EXPECT_EQ(drag.IsAllowed(), allowed);
+        // Dropped where it started: nothing moves.
+        VorkWxHeaderEvent drop(vorkEVT_HEADER_END_DRAG, header->view()->GetId());
+        drop.column = 1;
+        drop.target = 1;
+        drop.SetEventObject(header->view());
+        header->view()->GetEventHandler()->ProcessEvent(drop);
+    }
+}
+
 TEST_F(ExplorerWindowTest, TheOptimalWidthOfTheLastColumnFillsTheList)
 {
     VSgbExplorerWindow& window = OpenExplorer();
