@@ -236,7 +236,7 @@ void FunctionTableEditorPanel::markChanged()
 
 void FunctionTableEditorPanel::setTable(const FunctionTable& table)
 {
-    *table_ = table;
+    table_ = new FunctionTable(table);
     interpolate_->SetValue(table.interpolate());
     signed_->SetValue(table.isSigned());
     model_->assign(table.points());
@@ -343,7 +343,6 @@ bool FunctionTableEditorPanel::removeEntry(int row)
 
 void FunctionTableEditorPanel::setInterpolate(bool on)
 {
-    table_->setInterpolate(on);
     if (interpolate_->GetValue() != on)
         interpolate_->SetValue(on);
     markChanged();
@@ -351,7 +350,6 @@ void FunctionTableEditorPanel::setInterpolate(bool on)
 
 void FunctionTableEditorPanel::setSigned(bool on)
 {
-    table_->setSigned(on);
     if (signed_->GetValue() != on)
         signed_->SetValue(on);
     markChanged();

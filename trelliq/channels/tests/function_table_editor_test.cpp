@@ -344,6 +344,29 @@ TEST(FunctionTableEditorPanel, SignedFollowsTheBoxAndThePanel)
     EXPECT_TRUE(f.panel->getTable()->isSigned());
 }
 
+TEST(FunctionTableEditorPanel, ATableHandedOutStaysAsItWas)
+{
+    PanelFixture f;
+    f.load({ entry(s32(1), 1) });
+    const vork::RCPtr<FunctionTable> out = f.panel->getTable();
+    const bool interpolated = out->interpolate();
+    f.panel->setInterpolate(!interpolated);
+    f.panel->setSigned(true);
+    EXPECT_EQ(out->interpolate(), interpolated);
+    EXPECT_FALSE(out->isSigned());
+    EXPECT_EQ(f.panel->getTable()->interpolate(), !interpolated);
+    EXPECT_TRUE(f.panel->getTable()->isSigned());
+
+    const vork::RCPtr<FunctionTable> second = f.panel->getTable();
+    FunctionTable other;
+    other.points().push_back(entry(s32(7), 70));
+    f.panel->setTable(other);
+    ASSERT_EQ(second->points().size(), 1u);
+    EXPECT_TRUE(second->isSigned());
+    EXPECT_EQ(f.panel->getTable()->points().size(), 1u);
+    EXPECT_FALSE(f.panel->getTable()->isSigned());
+}
+
 TEST(FunctionTableEditorPanel, CellEditorStartsWithTheNumber)
 {
     PanelFixture f;
