@@ -73,7 +73,8 @@ public:
     /// The current value through gain and offset; the NaN double on no data.
     vork::Number value() const;
     /// The values of up to n consecutive samples from the index, as doubles through gain and offset,
-    /// into out; stands on the last one read. Returns how many there were.
+    /// into out; stands on the last one read, or on no data when fewer than n were there. Returns how
+    /// many there were.
     std::uint64_t readReals(std::uint64_t index, double* out, std::uint64_t n);
     /// The current sample again through the block's reader, as an integer through the channel's
     /// sensor conversion; the empty number without a reader or data.
