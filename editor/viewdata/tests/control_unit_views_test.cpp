@@ -10,6 +10,7 @@
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,91 @@ TEST_F(EcuViewTest, TheEnvironmentVariablesComeFirstThenTheNodesByName)
         view.SortTreeChildren(tree, nullptr, &created);
         EXPECT_EQ(tree.orderedSorts, 3);
     }
+}
+
+// Taken into another document, the ECU's rows are found and made by the names of their two ends;
+// where an end is missing nothing is made.
+TEST_F(EcuViewTest, RowsAreFoundAndMadeByTheNamesOfTheirEnds)
+{
+    OpenWithoutSaving("BU_: N2\n", "ecu_rows_bare.dbc");
+    auto bare = std::move(document);
+    OpenWithoutSaving("BU_: N1 N3\nEV_ EnvInt: 0 [10|100] \"C\" 20 1 DUMMY_NODE_KORVID0 N3;\n", "ecu_rows_target.dbc");
+    auto target = std::move(document);
+    OpenWithoutSaving(kEcuBody, "ecu_rows.dbc");
+    VControlUnitNodeAd* hosts = nullptr;
+    ASSERT_LT(document->CreateDataAd(Unit("N1"), Node("N3"), hosts, nullptr).Type(), 120);
+    ASSERT_NE(hosts, nullptr);
+    VControlUnitEnvVarAd* uses = db().FindControlUnitEnvVar(Unit("N1"), Var("EnvInt"));
+    ASSERT_NE(uses, nullptr);
+    VSgbViewControlUnit unit(Unit("N1"), *document, 30);
+    VSgbViewControlUnitNode hostsView(*hosts, *document, 30);
+    VSgbViewControlUnitEnvVar usesView(*uses, *document, 30);
+
+    VDataAdRoot* found = reinterpret_cast<VDataAdRoot*>(1);
+    EXPECT_FALSE(unit.FindInDatabase(*bare, found));
+    EXPECT_EQ(found, nullptr);
+    EXPECT_TRUE(unit.FindInDatabase(*target, found));
+    EXPECT_EQ(found, target->GetDatabase().FindControlUnit("N1"));
+    struct Row
+    {
+        const char* name;
+        VSgbViewDataRoot& view;
+    };
+    const Row rows[] = { { "node", hostsView }, { "variable", usesView } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VSgbComposedCommand command(TheCommandManager());
+        VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_GE(row.view.CreateInDatabase(*bare, command, created).Type(), 120);
+        EXPECT_EQ(created, nullptr);
+        EXPECT_FALSE(row.view.FindInDatabase(*bare, found));
+        EXPECT_FALSE(row.view.FindInDatabase(*target, found));
+        EXPECT_LT(row.view.CreateInDatabase(*target, command, created).Type(), 120);
+        ASSERT_NE(created, nullptr);
+        EXPECT_TRUE(row.view.FindInDatabase(*target, found));
+        EXPECT_EQ(found, created);
+    }
+    VSgbDatabase& other = target->GetDatabase();
+    EXPECT_NE(other.FindControlUnitNode(*other.FindControlUnit("N1"), *other.FindNode("N3")), nullptr);
+    VControlUnitEnvVarAd* made = other.FindControlUnitEnvVar(*other.FindControlUnit("N1"), *other.FindEnvVar("EnvInt"));
+    ASSERT_NE(made, nullptr);
+    VSgbTextList texts;
+    CreateViewFor(*target, *made, 30)->GetItemTexts(texts, 30);
+    VSgbTextList expected;
+    usesView.GetItemTexts(expected, 30);
+    EXPECT_EQ(texts, expected);
+    target.reset();
+    bare.reset();
+}
+
+TEST_F(EcuViewTest, EcuWindowsAreTitledByWhatTheyList)
+{
+    OpenWithoutSaving(kEcuBody, "ecu_windows.dbc");
+    VControlUnitNodeAd* hosts = nullptr;
+    ASSERT_LT(document->CreateDataAd(Unit("N1"), Node("N3"), hosts, nullptr).Type(), 120);
+    VSgbViewControlUnit unit(Unit("N1"), *document, 30);
+    VSgbViewControlUnitNode hostsView(*hosts, *document, 30);
+    VSgbViewControlUnitEnvVar usesView(*db().FindControlUnitEnvVar(Unit("N1"), Var("EnvInt")), *document, 30);
+    testing::RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    struct Case
+    {
+        const char* name;
+        VSgbViewDataRoot& view;
+        const char* title;
+    };
+    const Case cases[] = { { "ecu", unit, "Nodes from ECU 'N1'" }, { "node", hostsView, "Signals from node 'N3'" },
+        { "variable", usesView, "ECUs which use the environmental variable 'EnvInt'" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.opens = true;
+        ASSERT_NE(c.view.OpenView(), nullptr);
+        EXPECT_EQ(host.lists.back()->title, c.title);
+        EXPECT_FALSE(host.lists.back()->calls.empty()) << "filled";
+        host.opens = false;
+        EXPECT_EQ(c.view.OpenView(), nullptr);
+    }
+    SetExplorerHost(previous);
 }
 
 } // namespace
