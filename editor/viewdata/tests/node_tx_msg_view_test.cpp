@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +113,46 @@ TEST_F(NodeTxMsgViewTest, DeletingTellsThePlugInsAndRemovesOnlyTheRelation)
     ASSERT_NE(reopened->FindMessage("M1"), nullptr);
     Undo();
     EXPECT_NE(db().FindRelationByIds(n1, m1), nullptr);
+}
+
+// A sending whose message carries signals the node also sends directly: after the delete the user is
+// asked whether those go too.
+TEST_F(NodeTxMsgViewTest, DeletingASendingAsksAboutTheNodesDirectTxSignals)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + kTxMsgBody, "tx_signals.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    testing::TestTableContent content;
+    content.writable = true;
+    VNodeSig sent;
+    sent.first = testing::Key(ids.at("N1"));
+    sent.second = testing::Key(ids.at("S1"));
+    content.nodeTxSignals = { sent };
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_EQ(db().GetNodeTxSigList().size(), 1u);
+    struct Case
+    {
+        int answer;
+        std::size_t kept;
+    };
+    for (const Case& c : { Case { platform::ui::IDNO, 1u }, Case { platform::ui::IDYES, 0u } }) {
+        SCOPED_TRACE(c.answer);
+        VNodeTxMsgAd* sending = db().FindRelationByIds(*db().FindNode("N1"), *db().FindMessage("M1"));
+        ASSERT_NE(sending, nullptr);
+        ui.clear();
+        ui.answer(c.answer);
+        {
+            VSgbViewNodeTxMsg view(*sending, *document, 30);
+            EXPECT_LT(view.Delete(nullptr).Type(), 120);
+        }
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_EQ(ui.texts()[0], "Would you also like to remove the unmapped Tx signals of 'N1'?");
+        EXPECT_EQ(db().FindRelationByIds(*db().FindNode("N1"), *db().FindMessage("M1")), nullptr);
+        EXPECT_EQ(db().GetNodeTxSigList().size(), c.kept);
+        Undo();
+        EXPECT_EQ(db().GetNodeTxSigList().size(), 1u);
+    }
 }
 
 constexpr char kLevelSource[] = R"(BU_: N1 N2

@@ -114,6 +114,31 @@ TEST_F(SignalGroupViewTest, TypeTextsAndColumns)
     EXPECT_FALSE(row.CanLinkMessageSignal(Mapping(db(), "Mode")));
 }
 
+TEST_F(SignalGroupViewTest, GroupWindowsAreTitledByTheirGroup)
+{
+    VSgbViewSignalGroup group(Group(db(), "G1"), *document, 30);
+    VSgbViewMessageSignalGroup row(Row(db(), "G2"), *document, 30);
+    testing::RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    const std::pair<VSgbViewDataRoot*, const char*> cases[] = { { &group, "Signals from signal group 'G1'" },
+        { &row, "Signals from signal group 'G2'" } };
+    for (const auto& [view, title] : cases) {
+        SCOPED_TRACE(title);
+        ASSERT_NE(view->OpenView(), nullptr);
+        EXPECT_EQ(host.lists.back()->title, title);
+        EXPECT_FALSE(host.lists.back()->calls.empty()) << "filled";
+    }
+    SetExplorerHost(previous);
+    VSgbTextList narrow;
+    group.GetPropertyTexts(narrow, 29);
+    EXPECT_EQ(narrow, (VSgbTextList { "G1", SignalGroupTypeText(Group(db(), "G1").GetGroupType()) }));
+    VSgbTextList made;
+    CreateViewFor(*document, Group(db(), "G1"), 30)->GetItemTexts(made, 30);
+    VSgbTextList expected;
+    group.GetItemTexts(expected, 30);
+    EXPECT_EQ(made, expected);
+}
+
 TEST_F(SignalGroupViewTest, RenameComparesNamesExactly)
 {
     VSgbViewSignalGroup view(Group(db(), "G1"), *document, 30);
