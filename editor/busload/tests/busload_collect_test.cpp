@@ -5,13 +5,16 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/plugin_events.h"
+#include "editor/adapters/query_objects.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/busload/busload_run.h"
+#include "editor/profile/profile.h"
 #include "editor/scenarios/scenario_set.h"
 #include "mfc/data_exchange.h"
 
 #include "editor/database/tests/database_fixture.h"
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,44 @@ TEST_F(BusloadCollect, AFilesCycleTimeAttributesGiveThePeriodicMessages)
         EXPECT_NEAR(computation->mBusload, c.load, 1e-9);
     }
     EXPECT_FALSE(IsAttributeMode()) << "the profile's mode is left as it was";
+}
+
+// In attribute mode a plug-in may answer the send type: its code gives the kind of every message.
+TEST_F(BusloadCollect, InAttributeModeAPlugInsSendTypeGivesTheKind)
+{
+    VNetworkAd& network = Open(kNetworkDbc);
+    const auto ini = qor::testing::scratchFolder() / "busload_attribute_mode.ini";
+    qor::testing::writeFile(ini, "[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    const VSgbProfile profile(ini.string().c_str());
+    InstallSgbProfile(&profile);
+    ASSERT_TRUE(IsAttributeMode());
+    struct Case
+    {
+        long code;
+        int type;
+    };
+    const Case cases[] = { { 2, kBusloadPeriodic }, { 3, kBusloadPeriodic }, { 4, kBusloadPeriodic },
+        { 5, kBusloadSpontaneous }, { 6, kBusloadNm }, { 7, kBusloadDiagnostics }, { 8, kBusloadNetworkInit },
+        { 1, kBusloadUnknownType }, { 9, kBusloadUnknownType } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const long code = c.code;
+        VSgbPlugInEventHandler previous = SetPlugInEventHandler([code](int kind, platform::com::IUnknown* argument) {
+            if (kind != kEventMessageTxType)
+                return;
+            platform::com::ComPtr<ISigbaseTxType> query;
+            if (argument->QueryInterface(ISigbaseTxType::iid, query.putVoid()) == platform::com::S_OK)
+                query->SetValue(code);
+        });
+        results.clear();
+        input = VBusloadSimInput();
+        status.clear();
+        Prepare(network, nullptr);
+        SetPlugInEventHandler(std::move(previous));
+        ASSERT_NE(Result("EngineData"), nullptr);
+        EXPECT_EQ(Result("EngineData")->mType, c.type);
+    }
+    InstallSgbProfile(nullptr);
 }
 
 TEST_F(BusloadCollect, ARowsCycleTimeStandsOutsideAttributeMode)

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -78,6 +80,27 @@ TEST(ExportBuilderTest, OpenRefusesASecondFileAndAFileThatCannotBeMade)
     builder.WriteCell("a");
     EXPECT_TRUE(builder.Close());
     EXPECT_EQ(qor::testing::readFile(folder / "x.csv"), "a;");
+}
+
+// Packet signals are exported only between two documents of the format that keeps them.
+TEST(PacketSignalExportTest, OnlyTwoZodDocumentsExportPacketSignals)
+{
+    struct Case
+    {
+        const char* database;
+        const char* reference;
+        bool packets;
+    };
+    const Case cases[] = { { "a.zod", "b.ZOD", true }, { ".zod", "b.zod", true }, { "a.zod", "b.dbc", false },
+        { "a.dbc", "b.zod", false }, { "zod", "b.zod", false }, { "a.zodx", "b.zod", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.database) + " " + c.reference);
+        VSgbDatabaseDocument database;
+        VSgbDatabaseDocument reference;
+        database.SetPathName(c.database, false);
+        reference.SetPathName(c.reference, false);
+        EXPECT_EQ(CanExportPacketSignals(database, reference), c.packets);
+    }
 }
 
 struct FilterCase
@@ -269,6 +292,52 @@ TEST_F(ChangeIndexTest, AVehicleWithoutNetworksCountsNone)
     whole = CompareWhole();
     auto vehicles = Drill(*whole, "Vehicles");
     ExpectGolden(*vehicles, "Car", "vehicle.csv");
+}
+
+// A vehicle's record lists the networks and ECUs it holds and its links to them, each by its side.
+TEST_F(ChangeIndexTest, AVehiclesRecordListsItsNetworksAndEcus)
+{
+    const auto open = [this](const std::string& folder, bool linked) {
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N2\n", folder + "/car.dbc");
+        testing::TestTableContent content;
+        content.overDbc = true;
+        VVehicle car;
+        car.dbId = testing::Key(1);
+        car.name.Set("Car", DBSTATUS_S_OK);
+        car.comment.Set("", DBSTATUS_S_OK);
+        content.vehicles = { car };
+        if (linked) {
+            std::map<std::string, DB_ID> ids = IdsOf(path);
+            ++ids["net"]; // the provider numbers networks from one counter of the process
+            VVehicleNetwork onNet;
+            onNet.first = testing::Key(1);
+            onNet.second = testing::Key(ids.at("net"));
+            content.vehicleNetworks = { onNet };
+            VVehicleControlUnit unit;
+            unit.first = testing::Key(1);
+            unit.second = testing::Key(ids.at("ecu:N1"));
+            content.vehicleEcus = { unit };
+        }
+        testing::SetTestTableContent(path, content);
+        VSgbDataSourceDesc desc;
+        desc.clsid = testing::CLSID_TestTables;
+        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+        auto document = std::make_unique<VSgbDatabaseDocument>();
+        EXPECT_TRUE(document->OpenDatabase(desc, false));
+        document->SetPathName(path, false);
+        return document;
+    };
+    database = open("vdb_linked", true);
+    reference = open("vref_linked", false);
+    whole = CompareWhole();
+    auto vehicles = Drill(*whole, "Vehicles");
+    auto car = Drill(*vehicles, "Car");
+    ASSERT_NE(car, nullptr);
+    std::vector<std::string> lines;
+    for (std::size_t line = 0; line < car->GetLineCount(); ++line)
+        lines.push_back(car->GetLineGroup(line) + ":" + car->GetLineName(line));
+    // The reference's vehicle holds none of them.
+    EXPECT_EQ(lines, (std::vector<std::string> { "Network:car", "ECU:N1", "Vehicle Network:car", "Vehicle ECU:N1" }));
 }
 
 TEST_F(ChangeIndexTest, ALineOfAnotherKindWritesNothing)

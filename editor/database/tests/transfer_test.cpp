@@ -332,6 +332,41 @@ TEST_F(TransferTest, TablesADbcFileLacksArriveWhenBothDatabasesHaveThem)
     EXPECT_TRUE(into.IsNodeInNetworkNodeGroup(*network, *into.FindNode("Brake")));
 }
 
+// A node's direct reception comes over only where both filters take it.
+TEST_F(TransferTest, DirectReceptionsComeOnlyWhereBothFiltersTakeThem)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "direct_rx.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    testing::TestTableContent with;
+    with.writable = true;
+    VNodeSig rx;
+    rx.first = testing::Key(ids.at("Dash"));
+    rx.second = testing::Key(ids.at("Level"));
+    with.nodeRxSignals = { rx };
+    VSgbDatabase from;
+    ASSERT_EQ(OpenOverDbc(from, path, with), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetNodeRxSigList().size(), 1u);
+    const std::string targetFile
+        = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "direct_rx_target.dbc");
+    std::map<std::string, DB_ID> targetIds = IdsOf(targetFile);
+    targetIds.erase("net"); // the provider numbers networks from one counter of the process
+    std::map<std::string, DB_ID> sourceIds = ids;
+    sourceIds.erase("net");
+    ASSERT_EQ(targetIds, sourceIds) << "the same objects under the same keys";
+    testing::TestTableContent empty;
+    empty.writable = true;
+    VSgbDatabase into;
+    ASSERT_EQ(OpenOverDbc(into, targetFile, empty), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.GetNodeRxSigList().empty());
+    const VSgbFilterAll all(from);
+    const VSgbFilterNone none(from);
+    EXPECT_EQ(into.TransferNodeRxSigs(from, all, none).Type(), 0);
+    EXPECT_EQ(into.TransferNodeRxSigs(from, none, all).Type(), 0);
+    EXPECT_TRUE(into.GetNodeRxSigList().empty());
+    EXPECT_LT(into.TransferNodeRxSigs(from, all, all).Type(), 120);
+    EXPECT_EQ(into.GetNodeRxSigList().size(), 1u);
+}
+
 TEST_F(TransferTest, ABaseReceptionWhoseTransmittersStayedBehindIsMarkedWithoutThem)
 {
     // Dash receives Level from Engine: a base object marked for transmitters and its sub-object.
