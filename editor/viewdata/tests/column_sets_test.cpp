@@ -102,6 +102,29 @@ TEST_F(ColumnSetsTest, EachListHasItsOwnWidthStoreAndDefaults)
         BuildPropertyColumns(d.set, db(), titles, stored);
         EXPECT_EQ(NamesOf(titles), d.names);
         EXPECT_EQ(WidthsOf(titles), d.widths);
+    }    // The default widths of the other lists (this file has the node/transmitted-message table).
+    ASSERT_TRUE(db().HasNodeTxMsgTable());
+    const std::vector<int> tail { 50, 100, 100, 50, 50, 50, 50, 50, 100, 100, 150 };
+    const auto withTail = [&tail](std::vector<int> head) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const std::pair<VSgbColumnSet, std::vector<int>> widths[] = {
+        { VSgbColumnSet::Network, { 250, 250, 55, 150 } },
+        { VSgbColumnSet::NetworkTxMessages, { 250, 250, 55, 100, 50, 100, 50, 100, 150 } },
+        { VSgbColumnSet::NodeTxMessages, { 250, 250, 55, 100, 50, 100, 50, 150 } },
+        { VSgbColumnSet::NetworkTxSignals, withTail({ 250, 250, 100, 50, 100 }) },
+        { VSgbColumnSet::NodeRxSignals, withTail({ 250, 250, 100, 50 }) },
+        { VSgbColumnSet::NodeTxSignals, withTail({ 250, 250, 100, 50 }) },
+        { VSgbColumnSet::NodeRxSigs, withTail({ 250, 250 }) },
+        { VSgbColumnSet::NodeTxSigs, withTail({ 250, 250 }) },
+        { VSgbColumnSet::Signals, withTail({ 250 }) },
+        { VSgbColumnSet::EnvVar, { 250, 250, 100, 100, 50, 50, 50, 50, 100, 100, 150 } },
+        { VSgbColumnSet::AttrDefs, { 250, 100, 100, 50, 50, 100, 150 } },
+    };
+    for (const auto& [set, expected] : widths) {
+        SCOPED_TRACE(static_cast<int>(set));
+        EXPECT_EQ(GetDefaultColumnWidths(set, db()), expected);
     }
 }
 

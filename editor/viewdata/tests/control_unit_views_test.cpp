@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -378,6 +379,44 @@ TEST_F(EcuViewTest, EcuWindowsAreTitledByWhatTheyList)
         EXPECT_EQ(c.view.OpenView(), nullptr);
     }
     SetExplorerHost(previous);
+}
+
+// The ECU's rows show more columns in wider lists, each at its default width.
+TEST_F(EcuViewTest, EcuRowColumnsByListKind)
+{
+    OpenWithoutSaving(kEcuBody, "ecu_columns.dbc");
+    VControlUnitNodeAd* hosts = db().FindControlUnitNode(Unit("N1"), Node("N1"));
+    VControlUnitEnvVarAd* uses = db().FindControlUnitEnvVar(Unit("N1"), Var("EnvInt"));
+    ASSERT_TRUE(hosts && uses);
+    VSgbViewControlUnitNode hostsView(*hosts, *document, 30);
+    VSgbViewControlUnitEnvVar usesView(*uses, *document, 30);
+    const auto widths = [](VSgbViewDataRoot& view, int listKind) {
+        VSgbColumnTitles titles;
+        view.GetColumnTitles(titles, listKind);
+        std::vector<int> list;
+        for (const VSgbColumnTitle& title : titles)
+            list.push_back(title.width);
+        return list;
+    };
+    struct Case
+    {
+        const char* name;
+        VSgbViewDataRoot& view;
+        int listKind;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        { "node", hostsView, 29, { 250, 250, 55 } },
+        { "node", hostsView, 30, { 250, 250, 55, 150 } },
+        { "variable", usesView, 9, { 250, 250 } },
+        { "variable", usesView, 10, { 250, 250, 100, 100 } },
+        { "variable", usesView, 20, { 250, 250, 100, 100, 50, 50, 50, 50, 100 } },
+        { "variable", usesView, 30, { 250, 250, 100, 100, 50, 50, 50, 50, 100, 150 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.listKind));
+        EXPECT_EQ(widths(c.view, c.listKind), c.widths);
+    }
 }
 
 } // namespace
