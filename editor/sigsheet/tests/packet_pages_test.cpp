@@ -443,5 +443,27 @@ TEST_F(PacketPagesTest, AddedMembersFollowEachOther)
     EXPECT_EQ(members[1]->GetBitOffset(), 12); // after Level's 12 bits
 }
 
+// A signal already in the working list, a packet and the packet itself are not offered again.
+TEST_F(PacketPagesTest, AddOffersOnlySignalsNotYetMembers)
+{
+    addMember("Level", 0);
+    VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);
+    OnePageSheet sheet(page);
+    std::vector<std::string> offered;
+    DialogAnswerer answerer("packets-add-offered", [&](wxDialog* dialog) {
+        if (auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+            for (int row = 0; row < chooser->List()->GetItemCount(); ++row)
+                offered.push_back(chooser->List()->GetItemText(row, 0));
+            clickButton(dialog, wxID_CANCEL);
+            return;
+        }
+        page.OnAdd();
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(offered, (std::vector<std::string> { "Mode" }));
+    EXPECT_EQ(members.size(), 1u);
+}
+
 } // namespace
 } // namespace editor
