@@ -539,6 +539,25 @@ protected:
     VSignalGroupSignalGroupAd* nested = nullptr;
 };
 
+// A nested row names its subgroup, with the multiplex value for a multiplexed one, and its counts; a
+// member linked twice is refused with the subgroup's name.
+TEST_F(NestedGroupCopyTest, NestedRowsDescribeTheirSubgroupAndRefuseAMemberTwice)
+{
+    VSgbViewSignalGroupSignalGroup multiplexed(*nested, *document, 30);
+    EXPECT_EQ(multiplexed.GetDescription(),
+        "Multiplexed Signal Group: Sub,     Multiplex Value: 3,     0 Signalgroup(s),     1 Signal(s)");
+    VSignalGroupSignalGroupAd* plain = nullptr;
+    ASSERT_EQ(document->CreateSignalGroupSignalGroupAd(mainRow->GetSignalGroupAd(), 0, plain, Registered()).Type(), 0);
+    ASSERT_NE(plain, nullptr);
+    Rename(plain->GetChildGroupAd(), "Plain");
+    VSgbViewSignalGroupSignalGroup other(*plain, *document, 30);
+    EXPECT_EQ(other.GetDescription(), "Signal Group: Plain,     0 Signalgroup(s),     0 Signal(s)");
+    ui.clear();
+    EXPECT_EQ(multiplexed.LinkMessageSignal(Mapping(db(), "Level"), nullptr).Type(), kLinkRefusedAndReported);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("is already being used \nby the signal group 'Sub'"), std::string::npos) << ui.texts()[0];
+}
+
 TEST_F(NestedGroupCopyTest, AMessageRowBringsItsSubgroupWithValueAndMembersAsOneStep)
 {
     VSgbDatabase& other = target->GetDatabase();
