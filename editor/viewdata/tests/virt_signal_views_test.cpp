@@ -5,6 +5,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -239,6 +240,21 @@ TEST_F(VirtSignalViewTest, AReceivedVirtualSignalShowsAndWritesTheSignalsAttribu
         EXPECT_EQ(CreateViewFor(*document, *received, 30)->GetDescription(), view.GetDescription());
     }
     received->Release();
+}
+
+// A change to the message that carries the packet keeps one virtual signal per member.
+TEST_F(VirtSignalViewTest, ARenamedMessageKeepsOneVirtualSignalPerMember)
+{
+    VSgbViewMessage carrier(*db().FindMessage("M2"), *document, 30);
+    ASSERT_LT(carrier.SetName("M2b", true, nullptr).Type(), 120);
+    ASSERT_NE(db().FindMessage("M2b"), nullptr);
+    std::vector<VVirtMessageSignalAd*> virtuals;
+    db().CollectVirtMessageSignalsOfMessage(*db().FindMessage("M2b"), virtuals);
+    ASSERT_EQ(virtuals.size(), 1u);
+    EXPECT_EQ(virtuals.front()->GetSignalAd().GetName(), "Part");
+    std::vector<VVirtMessageSignalAd*> elsewhere;
+    db().CollectVirtMessageSignalsOfMessage(*db().FindMessage("M1"), elsewhere);
+    EXPECT_TRUE(elsewhere.empty());
 }
 
 } // namespace
