@@ -515,5 +515,26 @@ TEST_F(NodeGroupViewTest, GroupWindowsAreTitledByTheirGroupOrNode)
     EXPECT_EQ(texts.size(), 2u);
 }
 
+// A group's window lists its member nodes; a network's group row lists the group's nodes on the network.
+TEST_F(NodeGroupViewTest, GroupListsHaveTheColumnsOfTheirNodes)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNodeGroup view(group, *document, 30);
+    ASSERT_LT(NetworkGroupsOf(Network()).LinkNodeGroup(group, nullptr).Type(), 120);
+    VSgbViewNetworkNodeGroup onNetwork(*db().CollectNetworkNodeGroupsOfNodeGroup(group).front(), *document, 30);
+    const auto names = [](const VSgbColumnTitles& titles) {
+        std::vector<std::string> list;
+        for (const VSgbColumnTitle& title : titles)
+            list.push_back(title.title);
+        return list;
+    };
+    VSgbColumnTitles members;
+    view.GetAllColumnTitles(members);
+    EXPECT_EQ(names(members), (std::vector<std::string> { "Node", "Node Group", "Address", "Comment" }));
+    VSgbColumnTitles nodes;
+    onNetwork.GetAllColumnTitles(nodes);
+    EXPECT_EQ(names(nodes), (std::vector<std::string> { "Node", "Network", "Address", "Comment" }));
+}
+
 } // namespace
 } // namespace editor
