@@ -317,13 +317,19 @@ TEST_F(BusloadCollect, Pdu1ReceiverWithoutAnyAddressDefinition)
 
 TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
 {
-    VNetworkAd& network = Open(std::string(kJ1939Dbc) + "BA_ \"Source\" BU_ Receiver 34;\n");
+    // The message's own priority takes part in the arbitration key.
+    std::string body = kJ1939Dbc;
+    body.replace(body.find("BA_DEF_DEF_"), 0, "BA_DEF_ BO_ \"J1939PGPrio\" INT 0 7;\n");
+    body.replace(body.find("BA_ "), 0, "BA_DEF_DEF_ \"J1939PGPrio\" 0;\n");
+    VNetworkAd& network
+        = Open(body + "BA_ \"Source\" BU_ Receiver 34;\nBA_ \"J1939PGPrio\" BO_ 2364145664 6;\n");
     VMessageAd& request = *Db().FindMessage("Request");
     request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
     request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    ASSERT_EQ(request.GetPriority(), 6);
     ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
     ASSERT_EQ(input.records.size(), 1u);
-    const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, request.GetPriority());
+    const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, 6);
     EXPECT_EQ(input.records[0].key, (base & ~0x1FFFEu) | (((34u << 8) | 17u) << 1));
 }
 
