@@ -367,6 +367,29 @@ TEST_F(TransferTest, DirectReceptionsComeOnlyWhereBothFiltersTakeThem)
     EXPECT_EQ(into.GetNodeRxSigList().size(), 1u);
 }
 
+// An ECU's use of a variable comes over with its attribute values.
+TEST_F(TransferTest, AnEcusUseOfAVariableBringsItsValues)
+{
+    VSgbDatabase from;
+    ASSERT_EQ(OpenDbc(from,
+                  "BU_: Engine\nEV_ EnvInt: 0 [0|100] \"\" 0 1 DUMMY_NODE_KORVID0 Engine;\n"
+                  "BA_DEF_REL_ BU_EV_REL_ \"Use\" INT 0 9;\nBA_DEF_DEF_REL_ \"Use\" 0;\n"
+                  "BA_REL_ \"Use\" BU_EV_REL_ Engine EnvInt 5;\n",
+                  "uses_source.dbc"),
+        0)
+        << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetControlUnitEnvVarList().size(), 1u);
+    const VSgbFilterAll all(from);
+    EXPECT_LT(target.TransferFrom(from, all, all).Type(), 120);
+    ASSERT_EQ(target.GetControlUnitEnvVarList().size(), 1u);
+    VAttrDefAd* use = target.FindAttrDef("Use", 21, -1);
+    ASSERT_NE(use, nullptr);
+    const VControlUnitEnvVarAd& copied = *target.GetControlUnitEnvVarList().front();
+    VAttrValAd* value = target.FindAttributeValue(*copied.GetDbID(), *use->GetDbID(), *copied.GetOptID1(), NoKey());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetNumberValue(), 5);
+}
+
 TEST_F(TransferTest, ABaseReceptionWhoseTransmittersStayedBehindIsMarkedWithoutThem)
 {
     // Dash receives Level from Engine: a base object marked for transmitters and its sub-object.
