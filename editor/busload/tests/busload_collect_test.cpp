@@ -5,13 +5,16 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/network_ad.h"
 #include "editor/adapters/plugin_events.h"
+#include "editor/adapters/query_objects.h"
 #include "editor/data/data_ad_list.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/busload/busload_run.h"
+#include "editor/profile/profile.h"
 #include "editor/scenarios/scenario_set.h"
 #include "mfc/data_exchange.h"
 
 #include "editor/database/tests/database_fixture.h"
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,44 @@ TEST_F(BusloadCollect, AFilesCycleTimeAttributesGiveThePeriodicMessages)
     EXPECT_FALSE(IsAttributeMode()) << "the profile's mode is left as it was";
 }
 
+// In attribute mode a plug-in may answer the send type: its code gives the kind of every message.
+TEST_F(BusloadCollect, InAttributeModeAPlugInsSendTypeGivesTheKind)
+{
+    VNetworkAd& network = Open(kNetworkDbc);
+    const auto ini = qor::testing::scratchFolder() / "busload_attribute_mode.ini";
+    qor::testing::writeFile(ini, "[Attribute_Settings]\nPropsFromUserAttrs=1\n");
+    const VSgbProfile profile(ini.string().c_str());
+    InstallSgbProfile(&profile);
+    ASSERT_TRUE(IsAttributeMode());
+    struct Case
+    {
+        long code;
+        int type;
+    };
+    const Case cases[] = { { 2, kBusloadPeriodic }, { 3, kBusloadPeriodic }, { 4, kBusloadPeriodic },
+        { 5, kBusloadSpontaneous }, { 6, kBusloadNm }, { 7, kBusloadDiagnostics }, { 8, kBusloadNetworkInit },
+        { 1, kBusloadUnknownType }, { 9, kBusloadUnknownType } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const long code = c.code;
+        VSgbPlugInEventHandler previous = SetPlugInEventHandler([code](int kind, platform::com::IUnknown* argument) {
+            if (kind != kEventMessageTxType)
+                return;
+            platform::com::ComPtr<ISigbaseTxType> query;
+            if (argument->QueryInterface(ISigbaseTxType::iid, query.putVoid()) == platform::com::S_OK)
+                query->SetValue(code);
+        });
+        results.clear();
+        input = VBusloadSimInput();
+        status.clear();
+        Prepare(network, nullptr);
+        SetPlugInEventHandler(std::move(previous));
+        ASSERT_NE(Result("EngineData"), nullptr);
+        EXPECT_EQ(Result("EngineData")->mType, c.type);
+    }
+    InstallSgbProfile(nullptr);
+}
+
 TEST_F(BusloadCollect, ARowsCycleTimeStandsOutsideAttributeMode)
 {
     VNetworkAd& network = Open(kNetworkDbc, 0, false);
@@ -276,13 +317,19 @@ TEST_F(BusloadCollect, Pdu1ReceiverWithoutAnyAddressDefinition)
 
 TEST_F(BusloadCollect, Pdu1WithAddressesIsSentPerDestination)
 {
-    VNetworkAd& network = Open(std::string(kJ1939Dbc) + "BA_ \"Source\" BU_ Receiver 34;\n");
+    // The message's own priority takes part in the arbitration key.
+    std::string body = kJ1939Dbc;
+    body.replace(body.find("BA_DEF_DEF_"), 0, "BA_DEF_ BO_ \"J1939PGPrio\" INT 0 7;\n");
+    body.replace(body.find("BA_ "), 0, "BA_DEF_DEF_ \"J1939PGPrio\" 0;\n");
+    VNetworkAd& network
+        = Open(body + "BA_ \"Source\" BU_ Receiver 34;\nBA_ \"J1939PGPrio\" BO_ 2364145664 6;\n");
     VMessageAd& request = *Db().FindMessage("Request");
     request.GetRow().messageFormat.Set(3, DBSTATUS_S_OK);
     request.GetRow().messageId.Set(0xEA00, DBSTATUS_S_OK);
+    ASSERT_EQ(request.GetPriority(), 6);
     ASSERT_EQ(Prepare(network, nullptr), kBusloadReady) << status;
     ASSERT_EQ(input.records.size(), 1u);
-    const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, request.GetPriority());
+    const std::uint32_t base = BusloadArbitrationKey(3, 0xEA00, 6);
     EXPECT_EQ(input.records[0].key, (base & ~0x1FFFEu) | (((34u << 8) | 17u) << 1));
 }
 

@@ -409,6 +409,68 @@ TEST(BusloadResult, ListOrder)
     EXPECT_EQ(keys, (std::vector<std::uint32_t>{ 1, 3, 4, 5, 2 }));
 }
 
+// Every sortable column in both directions; equal values keep their order (B and D share a key, a
+// type and a sender, A and C a cycle time), so a comparison that also answers true for equals shows.
+TEST(BusloadResult, EachColumnSortsBothWaysAndKeepsEqualsInOrder)
+{
+    struct Row
+    {
+        const char* name;
+        std::uint32_t key;
+        int type;
+        std::uint32_t cycle;
+        std::uint32_t transfer;
+        int status;
+        const char* node;
+        const char* ecu;
+        std::vector<double> latencies;
+    };
+    const Row rows[] = { { "A", 7, 2, 20, 3000, 0, "b", "y", { 4, 6 } }, { "B", 5, 0, 10, 1000, 1, "a", "y", {} },
+        { "C", 9, 1, 20, 2000, 0, "c", "x", { 2 } }, { "D", 5, 2, 5, 500, 3, "a", "z", {} } };
+    std::vector<VBusloadMessageResult> all;
+    for (const Row& row : rows) {
+        VBusloadMessageResult r(nullptr, row.name, true, row.key, row.type, true);
+        r.mCycleTime = row.cycle;
+        r.mTransferTime = row.transfer;
+        r.mStatus = row.status;
+        r.mSenderNode = row.node;
+        r.mSenderEcu = row.ecu;
+        for (double latency : row.latencies)
+            r.mLatencyChart.AddValue(latency);
+        all.push_back(r);
+    }
+    struct Case
+    {
+        int column;
+        bool ascending;
+        const char* order;
+    };
+    const Case cases[] = {
+        { 1, true, "BDAC" }, { 1, false, "CABD" }, // identifier
+        { 2, true, "BCAD" }, { 2, false, "ADCB" }, // type
+        { 3, true, "BACD" }, { 3, false, "ACBD" }, // cycle time, D not simulated stays last
+        { 7, true, "CABD" }, { 7, false, "ACBD" }, // least latency, B without sendings after the sent
+        { 16, true, "ACBD" }, // inversions all 0: sent before unsent
+        { 17, true, "BCAD" }, { 17, false, "ACBD" }, // transfer time, sendings do not matter
+        { 18, true, "ACBD" }, { 18, false, "DBAC" }, // status
+        { 19, true, "BDAC" }, { 19, false, "CABD" }, // sending node
+        { 20, true, "CABD" }, { 20, false, "DABC" }, // sending ECU
+        { 21, true, "ABCD" }, { 21, false, "ABCD" }, // no such column: kept as it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "column " << c.column << (c.ascending ? " up" : " down"));
+        std::vector<const VBusloadMessageResult*> list;
+        for (const auto& r : all)
+            list.push_back(&r);
+        std::stable_sort(list.begin(), list.end(),
+            [&](const auto* x, const auto* y) { return BusloadResultLess(*x, *y, c.column, c.ascending); });
+        std::string names;
+        for (const auto* r : list)
+            names += r->mName;
+        EXPECT_EQ(names, c.order);
+    }
+}
+
 TEST(BusloadList, FirstOrderAndHeaderClicks)
 {
     auto make = [](const std::string& name, std::uint32_t key, int status) {

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -80,6 +82,27 @@ TEST(ExportBuilderTest, OpenRefusesASecondFileAndAFileThatCannotBeMade)
     EXPECT_EQ(qor::testing::readFile(folder / "x.csv"), "a;");
 }
 
+// Packet signals are exported only between two documents of the format that keeps them.
+TEST(PacketSignalExportTest, OnlyTwoZodDocumentsExportPacketSignals)
+{
+    struct Case
+    {
+        const char* database;
+        const char* reference;
+        bool packets;
+    };
+    const Case cases[] = { { "a.zod", "b.ZOD", true }, { ".zod", "b.zod", true }, { "a.zod", "b.dbc", false },
+        { "a.dbc", "b.zod", false }, { "zod", "b.zod", false }, { "a.zodx", "b.zod", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.database) + " " + c.reference);
+        VSgbDatabaseDocument database;
+        VSgbDatabaseDocument reference;
+        database.SetPathName(c.database, false);
+        reference.SetPathName(c.reference, false);
+        EXPECT_EQ(CanExportPacketSignals(database, reference), c.packets);
+    }
+}
+
 struct FilterCase
 {
     const char* name;
@@ -128,6 +151,24 @@ INSTANTIATE_TEST_SUITE_P(Lines, FilterTest,
         FilterCase { "SubsignalOfAPacketSignal", 10, true, 2, 39, true, true, true, true, false, true, "Signal - Subsignal " },
         FilterCase { "SubsignalOfAPlainSignal", 10, false, 2, 39, true, true, true, true, false, false, "" },
         FilterCase { "MissingUserAttribute", 20, false, 1, -1, true, true, true, true, false, true, "User-defined Attribute " },
+        FilterCase { "NetworkOfAVehicle", 0, false, 2, 1, true, true, true, true, false, true, "Vehicle - Network " },
+        FilterCase { "EcuOfAVehicle", 0, false, 2, 13, true, true, true, false, true, true, "Vehicle - Control Unit (ECU) " },
+        FilterCase { "NodeOfAVehicleIsNotExported", 0, false, 2, 6, true, true, true, true, false, false, "" },
+        FilterCase { "NodeOfANetwork", 2, false, 2, 3, true, true, true, true, false, true, "Network - Node " },
+        FilterCase { "NodeOfAnEcu", 4, false, 2, 5, true, true, true, true, false, true, "Control Unit - Node " },
+        FilterCase { "ValueTableOfAnEcuIsNotExported", 4, false, 2, 22, true, true, true, true, false, false, "" },
+        FilterCase { "RxSignalOfANode", 6, false, 2, 7, true, true, true, true, false, true, "Node - Mapped Rx Signal " },
+        FilterCase { "TxMessageOfANode", 6, false, 2, 35, true, true, true, true, false, true, "Node - Tx Message " },
+        FilterCase { "UnusedValueOfANode", 6, false, 2, 41, true, true, true, true, false, true, "Unused Value-Description " },
+        FilterCase { "TxNodeOfANode", 6, false, 2, 42, true, true, true, true, false, true, "Tx-Node " },
+        FilterCase { "MappedSignalOfANode", 6, false, 2, 44, true, true, true, true, false, true, "Mapped Rx/Tx Signal " },
+        FilterCase { "ValueTableOfANodeIsNotExported", 6, false, 2, 22, true, true, true, true, false, false, "" },
+        FilterCase { "TxNodeOfARxSignal", 7, false, 2, 42, true, true, true, true, false, true, "Tx-Node " },
+        FilterCase { "ValueTableOfASubsignal", 39, false, 2, 22, true, true, true, true, false, true, "ValueTable " },
+        FilterCase { "ReceiverOfASubsignalIsNotExported", 39, false, 2, 7, true, true, true, true, false, false, "" },
+        FilterCase { "UnusedValueOfAnUnusedValue", 41, false, 2, 41, true, true, true, true, false, true, "Unused Value-Description " },
+        FilterCase { "RxNodeOfAReceptionFromATxNode", 1030, false, 2, 43, true, true, true, true, false, true, "Rx-Node " },
+        FilterCase { "ValueTableOfAReceptionFromATxNodeIsNotExported", 1030, false, 2, 22, true, true, true, true, false, false, "" },
         FilterCase { "DifferentUserAttribute", 20, false, 1, -1, true, true, false, true, true, true, "Environmental Variable " }),
     [](const ::testing::TestParamInfo<FilterCase>& info) { return std::string(info.param.name); });
 
@@ -251,6 +292,52 @@ TEST_F(ChangeIndexTest, AVehicleWithoutNetworksCountsNone)
     whole = CompareWhole();
     auto vehicles = Drill(*whole, "Vehicles");
     ExpectGolden(*vehicles, "Car", "vehicle.csv");
+}
+
+// A vehicle's record lists the networks and ECUs it holds and its links to them, each by its side.
+TEST_F(ChangeIndexTest, AVehiclesRecordListsItsNetworksAndEcus)
+{
+    const auto open = [this](const std::string& folder, bool linked) {
+        const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N2\n", folder + "/car.dbc");
+        testing::TestTableContent content;
+        content.overDbc = true;
+        VVehicle car;
+        car.dbId = testing::Key(1);
+        car.name.Set("Car", DBSTATUS_S_OK);
+        car.comment.Set("", DBSTATUS_S_OK);
+        content.vehicles = { car };
+        if (linked) {
+            std::map<std::string, DB_ID> ids = IdsOf(path);
+            ++ids["net"]; // the provider numbers networks from one counter of the process
+            VVehicleNetwork onNet;
+            onNet.first = testing::Key(1);
+            onNet.second = testing::Key(ids.at("net"));
+            content.vehicleNetworks = { onNet };
+            VVehicleControlUnit unit;
+            unit.first = testing::Key(1);
+            unit.second = testing::Key(ids.at("ecu:N1"));
+            content.vehicleEcus = { unit };
+        }
+        testing::SetTestTableContent(path, content);
+        VSgbDataSourceDesc desc;
+        desc.clsid = testing::CLSID_TestTables;
+        desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+        auto document = std::make_unique<VSgbDatabaseDocument>();
+        EXPECT_TRUE(document->OpenDatabase(desc, false));
+        document->SetPathName(path, false);
+        return document;
+    };
+    database = open("vdb_linked", true);
+    reference = open("vref_linked", false);
+    whole = CompareWhole();
+    auto vehicles = Drill(*whole, "Vehicles");
+    auto car = Drill(*vehicles, "Car");
+    ASSERT_NE(car, nullptr);
+    std::vector<std::string> lines;
+    for (std::size_t line = 0; line < car->GetLineCount(); ++line)
+        lines.push_back(car->GetLineGroup(line) + ":" + car->GetLineName(line));
+    // The reference's vehicle holds none of them.
+    EXPECT_EQ(lines, (std::vector<std::string> { "Network:car", "ECU:N1", "Vehicle Network:car", "Vehicle ECU:N1" }));
 }
 
 TEST_F(ChangeIndexTest, ALineOfAnotherKindWritesNothing)

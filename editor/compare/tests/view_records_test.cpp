@@ -24,10 +24,12 @@
 #include "editor/viewdata/signal_views.h"
 #include "editor/viewdata/subsignal_view.h"
 #include "editor/viewdata/value_table_views.h"
+#include "editor/viewdata/vehicle_views.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -389,6 +391,41 @@ TEST_F(ViewRecordsTest, EachSideOpensTheViewOfItsKindOverItsObject)
     // The database and its lists have no object to open; nor has a kind without a view.
     EXPECT_EQ(VSgbDiffSide(2, *database, nullptr).CreateView(), nullptr);
     EXPECT_EQ(VSgbDiffSide(12, *database, m1).CreateView(), nullptr);
+}
+
+// A vehicle and its two kinds of links open the views of their kinds too.
+TEST_F(ViewRecordsTest, AVehicleAndItsLinksOpenTheirViews)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1 N2\n", "vehicle_sides/car.dbc");
+    std::map<std::string, DB_ID> ids = IdsOf(path);
+    ++ids["net"]; // the provider numbers networks from one counter of the process
+    testing::TestTableContent content;
+    content.overDbc = true;
+    testing::AddCar(content, ids.at("net"), ids.at("ecu:N1"));
+    testing::SetTestTableContent(path, content);
+    VSgbDataSourceDesc desc;
+    desc.clsid = testing::CLSID_TestTables;
+    desc.dataSourceName = platform::com::Variant(std::u16string_view(platform::com::Utf16FromUtf8(path)));
+    VSgbDatabaseDocument cars;
+    ASSERT_TRUE(cars.OpenDatabase(desc, false));
+    VSgbDatabase& d = cars.GetDatabase();
+    ASSERT_EQ(d.GetVehicleList().size(), 1u);
+    ASSERT_EQ(d.GetVehicleNetworkList().size(), 1u);
+    ASSERT_EQ(d.GetVehicleControlUnitList().size(), 1u);
+    const std::vector<SideCase> cases = {
+        Side<VSgbViewVehicle>("vehicle", 0, d.GetVehicleList().front()),
+        Side<VSgbViewVehicleNetwork>("vehicle network", 1, d.GetVehicleNetworkList().front()),
+        Side<VSgbViewVehicleControlUnit>("vehicle control unit", 13, d.GetVehicleControlUnitList().front()),
+    };
+    for (const SideCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VSgbDiffSide side(c.kind, cars, c.adapter);
+        const ViewPtr view = side.CreateView();
+        ASSERT_NE(view, nullptr);
+        const SideView seen = c.probe(view.get());
+        EXPECT_EQ(*seen.type, c.type) << seen.type->name();
+        EXPECT_EQ(seen.data, c.adapter);
+    }
 }
 
 } // namespace

@@ -295,6 +295,33 @@ TEST_F(CopyTest, AVehicleCopyIsKeptWhereVehiclesCanBeWritten)
     EXPECT_EQ(cars.FindVehicle("Car"), cars.GetVehicleList().front());
 }
 
+// Where the group table can take rows, node groups and ECU groups are copied as their own kinds.
+TEST_F(CopyTest, GroupCopiesAreMadeAsTheirOwnKindsWhereGroupsCanBeWritten)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kCopyNamesBody, "copy_groups.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    content.groups = std::vector<VGroup> {};
+    content.groupObjects = std::vector<VGroupObject> {};
+    VSgbDatabase groups;
+    ASSERT_EQ(OpenOverDbc(groups, path, content), 0) << ::testing::PrintToString(ui.texts());
+    VNodeGroupAd* nodes = nullptr;
+    ASSERT_LT(groups.CreateDataAdImp(nodes).Type(), 120);
+    VControlUnitGroupAd* units = nullptr;
+    ASSERT_LT(groups.CreateDataAdImp(units).Type(), 120);
+    ASSERT_TRUE(nodes && units);
+    for (VDataAdRoot* source : { static_cast<VDataAdRoot*>(nodes), static_cast<VDataAdRoot*>(units) }) {
+        SCOPED_TRACE(source->GetObjectType());
+        VDataAdRoot* made = nullptr;
+        EXPECT_LT(groups.CopyDataAdImp(static_cast<const VDataAdRoot&>(*source), made).Code(), 120);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(typeid(*made), typeid(*source));
+        EXPECT_EQ(made->GetName(), source->GetName() + "_Copy_1");
+    }
+    EXPECT_EQ(groups.GetNodeGroupList().size(), 2u);
+    EXPECT_EQ(groups.GetControlUnitGroupList().size(), 2u);
+}
+
 // Attribute values carried over from another database.
 
 constexpr char kValuesSourceBody[] = R"(BU_: N1 N2

@@ -335,6 +335,8 @@ TEST_F(QueriesTest, NamesMessagesAndSignalsOfADbcFile)
 
     const std::vector<QueryCase> cases = {
         { "FindNode is exact", [](VSgbDatabase& d) { return Bool(d.FindNode("n1") == nullptr); }, "true" },
+        { "FindNetwork by its name", [](VSgbDatabase& d) { return d.FindNetwork("topology")->GetName(); }, "topology" },
+        { "FindNetwork none", [](VSgbDatabase& d) { return Bool(d.FindNetwork("other") == nullptr); }, "true" },
         { "FindMessageById", [](VSgbDatabase& d) { return d.FindMessageById(200)->GetName(); }, "B" },
         { "FindMessageById none", [](VSgbDatabase& d) { return Bool(d.FindMessageById(201) == nullptr); },
             "true" },

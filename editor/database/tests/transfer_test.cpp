@@ -332,6 +332,64 @@ TEST_F(TransferTest, TablesADbcFileLacksArriveWhenBothDatabasesHaveThem)
     EXPECT_TRUE(into.IsNodeInNetworkNodeGroup(*network, *into.FindNode("Brake")));
 }
 
+// A node's direct reception comes over only where both filters take it.
+TEST_F(TransferTest, DirectReceptionsComeOnlyWhereBothFiltersTakeThem)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "direct_rx.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    testing::TestTableContent with;
+    with.writable = true;
+    VNodeSig rx;
+    rx.first = testing::Key(ids.at("Dash"));
+    rx.second = testing::Key(ids.at("Level"));
+    with.nodeRxSignals = { rx };
+    VSgbDatabase from;
+    ASSERT_EQ(OpenOverDbc(from, path, with), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetNodeRxSigList().size(), 1u);
+    const std::string targetFile
+        = testing::WriteDbc(std::string(testing::kHeader) + kTransferSourceBody, "direct_rx_target.dbc");
+    std::map<std::string, DB_ID> targetIds = IdsOf(targetFile);
+    targetIds.erase("net"); // the provider numbers networks from one counter of the process
+    std::map<std::string, DB_ID> sourceIds = ids;
+    sourceIds.erase("net");
+    ASSERT_EQ(targetIds, sourceIds) << "the same objects under the same keys";
+    testing::TestTableContent empty;
+    empty.writable = true;
+    VSgbDatabase into;
+    ASSERT_EQ(OpenOverDbc(into, targetFile, empty), 0) << ::testing::PrintToString(ui.texts());
+    ASSERT_TRUE(into.GetNodeRxSigList().empty());
+    const VSgbFilterAll all(from);
+    const VSgbFilterNone none(from);
+    EXPECT_EQ(into.TransferNodeRxSigs(from, all, none).Type(), 0);
+    EXPECT_EQ(into.TransferNodeRxSigs(from, none, all).Type(), 0);
+    EXPECT_TRUE(into.GetNodeRxSigList().empty());
+    EXPECT_LT(into.TransferNodeRxSigs(from, all, all).Type(), 120);
+    EXPECT_EQ(into.GetNodeRxSigList().size(), 1u);
+}
+
+// An ECU's use of a variable comes over with its attribute values.
+TEST_F(TransferTest, AnEcusUseOfAVariableBringsItsValues)
+{
+    VSgbDatabase from;
+    ASSERT_EQ(OpenDbc(from,
+                  "BU_: Engine\nEV_ EnvInt: 0 [0|100] \"\" 0 1 DUMMY_NODE_KORVID0 Engine;\n"
+                  "BA_DEF_REL_ BU_EV_REL_ \"Use\" INT 0 9;\nBA_DEF_DEF_REL_ \"Use\" 0;\n"
+                  "BA_REL_ \"Use\" BU_EV_REL_ Engine EnvInt 5;\n",
+                  "uses_source.dbc"),
+        0)
+        << ::testing::PrintToString(ui.texts());
+    ASSERT_EQ(from.GetControlUnitEnvVarList().size(), 1u);
+    const VSgbFilterAll all(from);
+    EXPECT_LT(target.TransferFrom(from, all, all).Type(), 120);
+    ASSERT_EQ(target.GetControlUnitEnvVarList().size(), 1u);
+    VAttrDefAd* use = target.FindAttrDef("Use", 21, -1);
+    ASSERT_NE(use, nullptr);
+    const VControlUnitEnvVarAd& copied = *target.GetControlUnitEnvVarList().front();
+    VAttrValAd* value = target.FindAttributeValue(*copied.GetDbID(), *use->GetDbID(), *copied.GetOptID1(), NoKey());
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->GetNumberValue(), 5);
+}
+
 TEST_F(TransferTest, ABaseReceptionWhoseTransmittersStayedBehindIsMarkedWithoutThem)
 {
     // Dash receives Level from Engine: a base object marked for transmitters and its sub-object.

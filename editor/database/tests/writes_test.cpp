@@ -324,6 +324,40 @@ TEST_F(WritesTest, AssigningWritesTheRowFoundByTheLeftKeyAndReadsItBack)
     EXPECT_NE(reopened.FindMessage("M2"), nullptr);
 }
 
+// A message that carries a packet keeps one virtual signal per member when it is written, and the
+// virtual signals of other messages stay.
+TEST_F(WritesTest, AWrittenMessageKeepsOneVirtualSignalPerMemberOfItsPackets)
+{
+    const std::string path = File("virtuals.dbc", "BU_: N1 N2\nBO_ 100 M1: 8 N1\n SG_ Part : 0|4@1+ (1,0) [0|15] \"\" N2\n"
+                                                  "BO_ 200 M2: 8 N1\n SG_ Carrier : 12|16@1+ (1,0) [0|65535] \"\" N2\n"
+                                                  "BO_ 300 M3: 8 N1\n SG_ Other : 0|16@1+ (1,0) [0|65535] \"\" N2\n");
+    VSgbDatabase database;
+    ASSERT_EQ(Open(database, path), 0);
+    for (const char* name : { "Carrier", "Other" }) {
+        VSignalAd& packet = *database.FindSignal(name);
+        VSignal row = packet.GetRow();
+        row.valuetype.Set(8, DBSTATUS_S_OK);
+        packet.SetRow(row);
+        VSignalSubsignalAd* member = nullptr;
+        ASSERT_LT(database.CreateDataAdImp(packet, *database.FindSignal("Part"), 0, member).Type(), 120) << name;
+        ASSERT_NE(member, nullptr);
+        database.AddVirtMessageSignalsOfSubsignal(*member); // as the document's command does
+    }
+    const auto virtualsOf = [&](const char* message) {
+        std::vector<VVirtMessageSignalAd*> virtuals;
+        database.CollectVirtMessageSignalsOfMessage(*database.FindMessage(message), virtuals);
+        return virtuals.size();
+    };
+    ASSERT_EQ(virtualsOf("M2"), 1u);
+    ASSERT_EQ(virtualsOf("M3"), 1u);
+    VMessageAd& m2 = *database.FindMessage("M2");
+    VMessageAd renamed(m2);
+    ASSERT_LT(renamed.SetName("M2b").Type(), 120);
+    EXPECT_LT(database.AssignDataAdImp(m2, renamed, false).Code(), 120);
+    EXPECT_EQ(virtualsOf("M2b"), 1u);
+    EXPECT_EQ(virtualsOf("M3"), 1u);
+}
+
 TEST_F(WritesTest, AnAssignmentWhoseRowIsGoneAnswers273AndKeepsTheRowRecord)
 {
     const std::string path = File("assign_gone.dbc");

@@ -60,6 +60,9 @@ TEST(MultiplexRanges, TheFirstValueReadsAsCDoes)
     EXPECT_EQ(FirstMultiplexValue("010-011"), 8);
     EXPECT_FALSE(FirstMultiplexValue("").has_value());
     EXPECT_FALSE(FirstMultiplexValue("-").has_value());
+    EXPECT_EQ(FirstMultiplexValue(" \t 12-13"), 12) << "leading blanks are skipped";
+    EXPECT_FALSE(FirstMultiplexValue("  \t").has_value());
+    EXPECT_FALSE(FirstMultiplexValue("99999999999999999999-1").has_value()) << "out of range";
 }
 
 } // namespace

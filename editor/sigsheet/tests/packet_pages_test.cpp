@@ -331,6 +331,64 @@ TEST_F(PacketPagesTest, ASignalThatIsNoPacketOnlyShowsItsMembership)
     RunObjectSheet(sheet);
 }
 
+// The start bit is the only cell edited in place, on a page that may change; a refused offset keeps
+// the editor open, an accepted one closes it and shows in the list.
+TEST_F(PacketPagesTest, OnlyTheStartBitIsEditedInPlaceAndARefusedOffsetKeepsTheEditor)
+{
+    addMember("Level", 0);
+    for (bool modifiable : { false, true }) {
+        SCOPED_TRACE(modifiable);
+        VSgbSignalSignalListDialog page(*packet, &members, &isPacket, modifiable);
+        OnePageSheet sheet(page);
+        DialogAnswerer answerer("packets-page-edit", [&](wxDialog* dialog) {
+            VSgbGridListCtrl& list = *page.List();
+            ASSERT_EQ(list.GetItemCount(), 1);
+            list.onBeginLabelEdit(0, 1, "Carrier");
+            EXPECT_EQ(list.GetInPlaceEdit(), nullptr) << "the packet's name";
+            list.onBeginLabelEdit(0, 2, "0");
+            EXPECT_EQ(list.GetInPlaceEdit() != nullptr, modifiable);
+            if (modifiable) {
+                ui.clear();
+                const std::string tooFar = "60";
+                list.onEndLabelEdit(0, 2, &tooFar);
+                EXPECT_EQ(ui.texts().size(), 1u);
+                EXPECT_NE(list.GetInPlaceEdit(), nullptr) << "left open for a correction";
+                EXPECT_EQ(members[0]->GetBitOffset(), 0);
+                const std::string fits = "4";
+                list.onEndLabelEdit(0, 2, &fits);
+                EXPECT_EQ(list.GetInPlaceEdit(), nullptr);
+                EXPECT_EQ(members[0]->GetBitOffset(), 4);
+                EXPECT_EQ(list.GetItemText(0, 2), "4");
+            }
+            clickButton(dialog, wxID_CANCEL);
+        });
+        RunObjectSheet(sheet);
+    }
+}
+
+// A signal in two packets names no single packet.
+TEST_F(PacketPagesTest, ASignalInTwoPacketsShowsThatItHasMany)
+{
+    VSignal row = signal("Level").GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    signal("Level").SetRow(row);
+    for (const char* name : { "Carrier", "Level" }) {
+        VSignalSubsignalAd* stored = nullptr;
+        ASSERT_LT(document->CreateDataAd(signal(name), signal("Mode"), stored).Type(), 120) << name;
+    }
+    isPacket = false;
+    VSgbViewSignal mode(signal("Mode"), *document, 30);
+    std::vector<VSignalSubsignalAd*> none;
+    VSgbSignalSignalListDialog page(mode, &none, &isPacket, true);
+    OnePageSheet sheet(page);
+    DialogAnswerer answerer("packets-page-many", [&](wxDialog* dialog) {
+        EXPECT_EQ(page.TypeText(), "Subsignal");
+        EXPECT_EQ(page.TypeOfText(), "<<multiple>>");
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+}
+
 // View opens the sheet of the selected member; Remove takes the selected members off the packet.
 TEST_F(PacketPagesTest, ViewAndRemoveWorkOnTheSelectedMember)
 {
@@ -383,6 +441,28 @@ TEST_F(PacketPagesTest, AddedMembersFollowEachOther)
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0]->GetBitOffset(), 0);
     EXPECT_EQ(members[1]->GetBitOffset(), 12); // after Level's 12 bits
+}
+
+// A signal already in the working list, a packet and the packet itself are not offered again.
+TEST_F(PacketPagesTest, AddOffersOnlySignalsNotYetMembers)
+{
+    addMember("Level", 0);
+    VSgbSignalSignalListDialog page(*packet, &members, &isPacket, true);
+    OnePageSheet sheet(page);
+    std::vector<std::string> offered;
+    DialogAnswerer answerer("packets-add-offered", [&](wxDialog* dialog) {
+        if (auto* chooser = dynamic_cast<VSgbDataSelectDialog*>(dialog)) {
+            for (int row = 0; row < chooser->List()->GetItemCount(); ++row)
+                offered.push_back(chooser->List()->GetItemText(row, 0));
+            clickButton(dialog, wxID_CANCEL);
+            return;
+        }
+        page.OnAdd();
+        clickButton(dialog, wxID_CANCEL);
+    });
+    RunObjectSheet(sheet);
+    EXPECT_EQ(offered, (std::vector<std::string> { "Mode" }));
+    EXPECT_EQ(members.size(), 1u);
 }
 
 } // namespace

@@ -449,6 +449,57 @@ TEST_F(MemberOfPacketsTest, ASubsignalMadeAPacketLeavesEveryPacketItWasIn)
     EXPECT_FALSE(signal("Temp").IsPacketSignal());
 }
 
+// OK writes the packet's members as the sheet's working list leaves them: a member taken out is
+// deleted, a moved one keeps its relation at the new offset, and one put in is made at its offset and
+// loses the message mappings it had of its own.
+TEST_F(MemberOfPacketsTest, OkWritesTheMembersAsTheSheetLeavesThem)
+{
+    ASSERT_FALSE(db().IsSubsignal(signal("Precise")));
+    EXPECT_EQ(run(
+                  "Ratio",
+                  [&](VSgbSignalSheet& sheet, wxDialog*) {
+                      std::vector<VSignalSubsignalAd*>& members = sheet.Subsignals();
+                      ASSERT_EQ(members.size(), 2u);
+                      for (auto at = members.begin(); at != members.end();) {
+                          if ((*at)->GetSignalAd().GetName() == "Volts") {
+                              (*at)->Release();
+                              at = members.erase(at);
+                          } else {
+                              (*at)->SetBitOffset(4);
+                              ++at;
+                          }
+                      }
+                      // as the packets page marks itself after an edit
+                      ASSERT_NE(sheet.PacketsPage(), nullptr);
+                      sheet.PacketsPage()->SetModified(1);
+                  },
+                  true),
+        IDOK);
+    EXPECT_EQ(memberships(), (std::vector<std::string> { "Precise:Temp@16", "Ratio:Temp@4" }));
+    auto mapped = [&](const std::string& name) {
+        std::size_t count = 0;
+        for (VMessageSignalAd* mapping : db().GetMessageSignalList())
+            count += mapping->GetSignalAd().GetName() == name;
+        return count;
+    };
+    ASSERT_EQ(mapped("Volts"), 1u);
+    EXPECT_EQ(run(
+                  "Ratio",
+                  [&](VSgbSignalSheet& sheet, wxDialog*) {
+                      VSignalSubsignalAd* member = nullptr;
+                      db().CreateDataAdImp(signal("Ratio"), signal("Volts"), 0, member, true);
+                      ASSERT_NE(member, nullptr);
+                      member->AddRef();
+                      member->SetBitOffset(20);
+                      sheet.Subsignals().push_back(member);
+                      sheet.PacketsPage()->SetModified(1);
+                  },
+                  true),
+        IDOK);
+    EXPECT_EQ(memberships(), (std::vector<std::string> { "Precise:Temp@16", "Ratio:Temp@4", "Ratio:Volts@20" }));
+    EXPECT_EQ(mapped("Volts"), 0u);
+}
+
 TEST_F(SignalSheetTest, WithoutNodeSignalTablesTheReceiversAreShownReadOnly)
 {
     ASSERT_FALSE(db().HasNodeTxSigTable() && db().HasNodeRxSigTable());

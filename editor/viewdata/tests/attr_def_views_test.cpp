@@ -6,6 +6,7 @@
 #include "editor/viewdata/control_unit_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/tests/recording_list.h"
+#include "editor/shell/settings.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,24 @@ TEST_F(DefinitionViewTest, TypedEdits)
     std::unique_ptr<VSgbDatabase> reopened = SaveAndReopen();
     ASSERT_NE(reopened->FindAttrDef("NetLevel"), nullptr);
     EXPECT_EQ(reopened->FindAttrDef("NetLevel")->GetNumberValue(), 7);
+}
+
+// Integer limits are typed in the number format the lists show: hexadecimal digits in the hex format.
+TEST_F(DefinitionViewTest, IntegerLimitsAreReadInTheShownNumberFormat)
+{
+    const int format = GetNumberFormat();
+    const bool ownFormat = app.Settings().intAttribDisplayFormat;
+    app.Settings().intAttribDisplayFormat = false; // integers follow the general number format
+    const std::pair<int, double> cases[] = { { 2, 64 }, { 0, 40 } };
+    for (const auto& [shown, maximum] : cases) {
+        SCOPED_TRACE(shown);
+        SetNumberFormat(shown);
+        ASSERT_EQ(IntegerAttributeFormat(), shown);
+        EXPECT_LT(View("NetLevel")->SetMaximumText("40", nullptr).Type(), 120);
+        EXPECT_EQ(Definition("NetLevel").GetMaximum(), maximum);
+    }
+    SetNumberFormat(format);
+    app.Settings().intAttribDisplayFormat = ownFormat;
 }
 
 TEST_F(DefinitionViewTest, WhatMayChange)

@@ -6,6 +6,7 @@
 #include "editor/data/attribute_ad.h"
 #include "editor/shell/assertion.h"
 #include "editor/userinfo/column_manager.h"
+#include "editor/userinfo/user_infos.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,69 @@ TEST_F(ColumnSetsTest, NetworkSetWithEmptyStoredWidths)
     EXPECT_EQ(WidthsOf(titles), (std::vector<int> { 250, 250, 55, 150, 50, 100, 50 }));
     EXPECT_EQ(NamesOf(titles), (std::vector<std::string> { "Node", "Network", "Address", "Comment", "NodeLevel",
                                    "NodeOwner", "NodeScale" }));
+}
+
+// Each list keeps its column widths under a number of its own, and starts from its own defaults.
+TEST_F(ColumnSetsTest, EachListHasItsOwnWidthStoreAndDefaults)
+{
+    struct Case
+    {
+        VSgbColumnSet set;
+        int store;
+    };
+    const Case cases[] = { { VSgbColumnSet::Network, 2 }, { VSgbColumnSet::ControlUnit, 4 },
+        { VSgbColumnSet::NetworkTxMessages, 1011 }, { VSgbColumnSet::NodeTxMessages, 1015 },
+        { VSgbColumnSet::NetworkTxSignals, 1012 }, { VSgbColumnSet::NodeRxSignals, 1020 },
+        { VSgbColumnSet::NodeTxSignals, 1019 }, { VSgbColumnSet::NodeRxSigs, 1025 }, { VSgbColumnSet::NodeTxSigs, 1024 },
+        { VSgbColumnSet::Signals, 1007 }, { VSgbColumnSet::EnvVar, 20 }, { VSgbColumnSet::AttrDefs, 1022 },
+        { VSgbColumnSet::Networks, 1001 }, { VSgbColumnSet::ControlUnits, 1002 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.store);
+        EXPECT_EQ(&ListColumnManager(c.set, *document), document->GetUserInfos().GetColumnManager(c.store));
+    }
+    struct Defaults
+    {
+        VSgbColumnSet set;
+        std::vector<std::string> names;
+        std::vector<int> widths;
+    };
+    const Defaults defaults[] = {
+        { VSgbColumnSet::ControlUnit, { "Node", "ECU", "Address", "Comment" }, { 250, 250, 55, 150 } },
+        { VSgbColumnSet::Networks, { "Name", "Protocol", "Baud Rate", "Comment" }, { 250, 100, 50, 150 } },
+        { VSgbColumnSet::ControlUnits, { "Name", "Comment" }, { 250, 150 } },
+    };
+    for (const Defaults& d : defaults) {
+        SCOPED_TRACE(d.names.front() + " " + d.names.back() + std::to_string(d.names.size()));
+        EXPECT_EQ(GetDefaultColumnWidths(d.set, db()), d.widths);
+        VSgbColumnTitles titles;
+        std::vector<int> stored;
+        BuildPropertyColumns(d.set, db(), titles, stored);
+        EXPECT_EQ(NamesOf(titles), d.names);
+        EXPECT_EQ(WidthsOf(titles), d.widths);
+    }    // The default widths of the other lists (this file has the node/transmitted-message table).
+    ASSERT_TRUE(db().HasNodeTxMsgTable());
+    const std::vector<int> tail { 50, 100, 100, 50, 50, 50, 50, 50, 100, 100, 150 };
+    const auto withTail = [&tail](std::vector<int> head) {
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const std::pair<VSgbColumnSet, std::vector<int>> widths[] = {
+        { VSgbColumnSet::Network, { 250, 250, 55, 150 } },
+        { VSgbColumnSet::NetworkTxMessages, { 250, 250, 55, 100, 50, 100, 50, 100, 150 } },
+        { VSgbColumnSet::NodeTxMessages, { 250, 250, 55, 100, 50, 100, 50, 150 } },
+        { VSgbColumnSet::NetworkTxSignals, withTail({ 250, 250, 100, 50, 100 }) },
+        { VSgbColumnSet::NodeRxSignals, withTail({ 250, 250, 100, 50 }) },
+        { VSgbColumnSet::NodeTxSignals, withTail({ 250, 250, 100, 50 }) },
+        { VSgbColumnSet::NodeRxSigs, withTail({ 250, 250 }) },
+        { VSgbColumnSet::NodeTxSigs, withTail({ 250, 250 }) },
+        { VSgbColumnSet::Signals, withTail({ 250 }) },
+        { VSgbColumnSet::EnvVar, { 250, 250, 100, 100, 50, 50, 50, 50, 100, 100, 150 } },
+        { VSgbColumnSet::AttrDefs, { 250, 100, 100, 50, 50, 100, 150 } },
+    };
+    for (const auto& [set, expected] : widths) {
+        SCOPED_TRACE(static_cast<int>(set));
+        EXPECT_EQ(GetDefaultColumnWidths(set, db()), expected);
+    }
 }
 
 TEST_F(ColumnSetsTest, ShortStoredWidthsLeaveTheRestUnknownAndPlugInsAtTheirDefault)
@@ -223,6 +287,15 @@ TEST(ColumnRangeTest, TheSignalListsShowTheAttributesOfTheirObjectTypesInOrder)
         { VSgbColumnSet::NodeRxSignals, { 33, 7, 9, 10 } },
         { VSgbColumnSet::NodeTxSignals, { 34, 9, 10 } },
         { VSgbColumnSet::NetworkTxSignals, { 9, 10 } },
+        { VSgbColumnSet::Network, { 3, 6 } },
+        { VSgbColumnSet::NodeTxSigs, { 34, 10 } },
+        { VSgbColumnSet::NodeRxSigs, { 33, 10 } },
+        { VSgbColumnSet::Signals, { 10 } },
+        { VSgbColumnSet::ControlUnit, { 5, 6 } },
+        { VSgbColumnSet::EnvVar, { 21, 20 } },
+        { VSgbColumnSet::AttrDefs, {} },
+        { VSgbColumnSet::Networks, { 2 } },
+        { VSgbColumnSet::ControlUnits, { 4 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.set));

@@ -10,6 +10,7 @@
 #include "editor/viewdata/env_var_views.h"
 #include "editor/viewdata/network_views.h"
 #include "editor/viewdata/node_views.h"
+#include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace editor {
 namespace {
@@ -291,6 +293,129 @@ TEST_F(EcuViewTest, TheEnvironmentVariablesComeFirstThenTheNodesByName)
     if (created.GetModifiedObjects().empty()) {
         view.SortTreeChildren(tree, nullptr, &created);
         EXPECT_EQ(tree.orderedSorts, 3);
+    }
+}
+
+// Taken into another document, the ECU's rows are found and made by the names of their two ends;
+// where an end is missing nothing is made.
+TEST_F(EcuViewTest, RowsAreFoundAndMadeByTheNamesOfTheirEnds)
+{
+    OpenWithoutSaving("BU_: N2\n", "ecu_rows_bare.dbc");
+    auto bare = std::move(document);
+    OpenWithoutSaving("BU_: N1 N3\nEV_ EnvInt: 0 [10|100] \"C\" 20 1 DUMMY_NODE_KORVID0 N3;\n", "ecu_rows_target.dbc");
+    auto target = std::move(document);
+    OpenWithoutSaving(kEcuBody, "ecu_rows.dbc");
+    VControlUnitNodeAd* hosts = nullptr;
+    ASSERT_LT(document->CreateDataAd(Unit("N1"), Node("N3"), hosts, nullptr).Type(), 120);
+    ASSERT_NE(hosts, nullptr);
+    VControlUnitEnvVarAd* uses = db().FindControlUnitEnvVar(Unit("N1"), Var("EnvInt"));
+    ASSERT_NE(uses, nullptr);
+    VSgbViewControlUnit unit(Unit("N1"), *document, 30);
+    VSgbViewControlUnitNode hostsView(*hosts, *document, 30);
+    VSgbViewControlUnitEnvVar usesView(*uses, *document, 30);
+
+    VDataAdRoot* found = reinterpret_cast<VDataAdRoot*>(1);
+    EXPECT_FALSE(unit.FindInDatabase(*bare, found));
+    EXPECT_EQ(found, nullptr);
+    EXPECT_TRUE(unit.FindInDatabase(*target, found));
+    EXPECT_EQ(found, target->GetDatabase().FindControlUnit("N1"));
+    struct Row
+    {
+        const char* name;
+        VSgbViewDataRoot& view;
+    };
+    const Row rows[] = { { "node", hostsView }, { "variable", usesView } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VSgbComposedCommand command(TheCommandManager());
+        VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_GE(row.view.CreateInDatabase(*bare, command, created).Type(), 120);
+        EXPECT_EQ(created, nullptr);
+        EXPECT_FALSE(row.view.FindInDatabase(*bare, found));
+        EXPECT_FALSE(row.view.FindInDatabase(*target, found));
+        EXPECT_LT(row.view.CreateInDatabase(*target, command, created).Type(), 120);
+        ASSERT_NE(created, nullptr);
+        EXPECT_TRUE(row.view.FindInDatabase(*target, found));
+        EXPECT_EQ(found, created);
+    }
+    VSgbDatabase& other = target->GetDatabase();
+    EXPECT_NE(other.FindControlUnitNode(*other.FindControlUnit("N1"), *other.FindNode("N3")), nullptr);
+    VControlUnitEnvVarAd* made = other.FindControlUnitEnvVar(*other.FindControlUnit("N1"), *other.FindEnvVar("EnvInt"));
+    ASSERT_NE(made, nullptr);
+    VSgbTextList texts;
+    CreateViewFor(*target, *made, 30)->GetItemTexts(texts, 30);
+    VSgbTextList expected;
+    usesView.GetItemTexts(expected, 30);
+    EXPECT_EQ(texts, expected);
+    target.reset();
+    bare.reset();
+}
+
+TEST_F(EcuViewTest, EcuWindowsAreTitledByWhatTheyList)
+{
+    OpenWithoutSaving(kEcuBody, "ecu_windows.dbc");
+    VControlUnitNodeAd* hosts = nullptr;
+    ASSERT_LT(document->CreateDataAd(Unit("N1"), Node("N3"), hosts, nullptr).Type(), 120);
+    VSgbViewControlUnit unit(Unit("N1"), *document, 30);
+    VSgbViewControlUnitNode hostsView(*hosts, *document, 30);
+    VSgbViewControlUnitEnvVar usesView(*db().FindControlUnitEnvVar(Unit("N1"), Var("EnvInt")), *document, 30);
+    testing::RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    struct Case
+    {
+        const char* name;
+        VSgbViewDataRoot& view;
+        const char* title;
+    };
+    const Case cases[] = { { "ecu", unit, "Nodes from ECU 'N1'" }, { "node", hostsView, "Signals from node 'N3'" },
+        { "variable", usesView, "ECUs which use the environmental variable 'EnvInt'" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.opens = true;
+        ASSERT_NE(c.view.OpenView(), nullptr);
+        EXPECT_EQ(host.lists.back()->title, c.title);
+        EXPECT_FALSE(host.lists.back()->calls.empty()) << "filled";
+        host.opens = false;
+        EXPECT_EQ(c.view.OpenView(), nullptr);
+    }
+    SetExplorerHost(previous);
+}
+
+// The ECU's rows show more columns in wider lists, each at its default width.
+TEST_F(EcuViewTest, EcuRowColumnsByListKind)
+{
+    OpenWithoutSaving(kEcuBody, "ecu_columns.dbc");
+    VControlUnitNodeAd* hosts = db().FindControlUnitNode(Unit("N1"), Node("N1"));
+    VControlUnitEnvVarAd* uses = db().FindControlUnitEnvVar(Unit("N1"), Var("EnvInt"));
+    ASSERT_TRUE(hosts && uses);
+    VSgbViewControlUnitNode hostsView(*hosts, *document, 30);
+    VSgbViewControlUnitEnvVar usesView(*uses, *document, 30);
+    const auto widths = [](VSgbViewDataRoot& view, int listKind) {
+        VSgbColumnTitles titles;
+        view.GetColumnTitles(titles, listKind);
+        std::vector<int> list;
+        for (const VSgbColumnTitle& title : titles)
+            list.push_back(title.width);
+        return list;
+    };
+    struct Case
+    {
+        const char* name;
+        VSgbViewDataRoot& view;
+        int listKind;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        { "node", hostsView, 29, { 250, 250, 55 } },
+        { "node", hostsView, 30, { 250, 250, 55, 150 } },
+        { "variable", usesView, 9, { 250, 250 } },
+        { "variable", usesView, 10, { 250, 250, 100, 100 } },
+        { "variable", usesView, 20, { 250, 250, 100, 100, 50, 50, 50, 50, 100 } },
+        { "variable", usesView, 30, { 250, 250, 100, 100, 50, 50, 50, 50, 100, 150 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.listKind));
+        EXPECT_EQ(widths(c.view, c.listKind), c.widths);
     }
 }
 

@@ -104,6 +104,16 @@ TEST_F(EnvVarViewTest, NumberTextsFollowTheValueTypeAndNumberFormat)
     EXPECT_EQ(View("EnvInt")->GetIconIndex(false), 46);
 }
 
+TEST_F(EnvVarViewTest, AVariablesWindowListsTheEcusUsingIt)
+{
+    testing::RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    ASSERT_NE(View("EnvInt")->OpenView(), nullptr);
+    EXPECT_EQ(host.lists.back()->title, "ECUs which use the environmental variable 'EnvInt'");
+    EXPECT_FALSE(host.lists.back()->calls.empty()) << "filled";
+    SetExplorerHost(previous);
+}
+
 TEST_F(EnvVarViewTest, ADataVariableShowsItsLength)
 {
     auto view = View("EnvText");

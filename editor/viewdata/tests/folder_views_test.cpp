@@ -258,6 +258,11 @@ TEST_F(FolderViewTest, ANodesTransmittedMessagesFolder)
     EXPECT_EQ(folder->GetDescription(), "7 Message(s)");
     Undo();
     EXPECT_EQ(folder->GetDescription(), "6 Message(s)");
+    testing::RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    ASSERT_NE(folder->OpenView(), nullptr);
+    EXPECT_EQ(host.lists.back()->title, "Tx Messages from node 'N1'");
+    SetExplorerHost(previous);
 }
 
 TEST_F(FolderViewTest, ADefinitionCtrlDraggedOntoItsFolderIsCopiedWithItsValues)

@@ -398,5 +398,143 @@ TEST_F(NodeGroupViewTest, AGroupIsTakenOverWithItsMembers)
     EXPECT_EQ(other.FindNodeGroup("G"), nullptr);
 }
 
+// Taken into another document, a member row and a network row need the group there: without it
+// nothing is made; with a group of that name each is made once and found again.
+TEST_F(NodeGroupViewTest, MemberAndNetworkRowsAreMadeAgainUnderTheGroupOfAnotherDocument)
+{
+    // A direct network node joins no group of its network: one group has the member, another the network.
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNodeGroup view(group, *document, 30);
+    ASSERT_LT(view.LinkNode(Node("N1"), nullptr).Type(), 120);
+    VNodeGroupAd& linked = NewGroup("H");
+    VSgbViewNetworkNodeGroups branch = NetworkGroupsOf(Network());
+    EXPECT_EQ(branch.GetDescription(), "0 Node Group(s)");
+    ASSERT_LT(branch.LinkNodeGroup(linked, nullptr).Type(), 120);
+    EXPECT_EQ(branch.GetDescription(), "1 Node Group(s)");
+    ASSERT_NE(db().FindNodeGroupNode(group, Node("N1")), nullptr);
+    ASSERT_EQ(NetworkRows(linked), 1u);
+    VSgbViewNodeGroupNode member(*db().FindNodeGroupNode(group, Node("N1")), *document, 30);
+    VSgbViewNetworkNodeGroup onNetwork(*db().CollectNetworkNodeGroupsOfNodeGroup(linked).front(), *document, 30);
+
+    const auto folder = qor::testing::scratchFolder() / "row_target";
+    std::filesystem::create_directories(folder);
+    const std::string targetPath = (folder / "groups.dbc").string();
+    qor::testing::writeFile(targetPath, std::string(testing::kHeader) + kGroupBody);
+    testing::TestTableContent content;
+    content.writable = true;
+    content.groups = std::vector<VGroup> {};
+    content.groupObjects = std::vector<VGroupObject> {};
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, targetPath, content), 0);
+    VSgbDatabaseDocument target(std::move(database));
+    VSgbDatabase& other = target.GetDatabase();
+
+    VDataAdRoot* found = reinterpret_cast<VDataAdRoot*>(1);
+    EXPECT_FALSE(view.FindInDatabase(target, found));
+    EXPECT_EQ(found, nullptr);
+    struct Row
+    {
+        const char* name;
+        VSgbViewDataRoot& view;
+    };
+    const Row rows[] = { { "member", member }, { "network", onNetwork } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VSgbComposedCommand command(TheCommandManager());
+        VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_EQ(row.view.CreateInDatabase(target, command, created).Type(), kTakeOverNotOffered);
+        EXPECT_EQ(created, nullptr);
+        EXPECT_FALSE(row.view.FindInDatabase(target, found));
+    }
+    VNodeGroupAd* copy = nullptr;
+    VNodeGroupAd* linkedCopy = nullptr;
+    for (auto [made, name] : { std::pair { &copy, "G" }, std::pair { &linkedCopy, "H" } }) {
+        ASSERT_EQ(target.CreateDataAd(*made, nullptr).Type(), 0);
+        ASSERT_LT(VSgbViewNodeGroup(**made, target, 30).SetName(name, true, nullptr).Type(), 120);
+    }
+    EXPECT_TRUE(view.FindInDatabase(target, found));
+    EXPECT_EQ(found, copy);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(row.view.FindInDatabase(target, found));
+        VSgbComposedCommand command(TheCommandManager());
+        VDataAdRoot* created = nullptr;
+        EXPECT_LT(row.view.CreateInDatabase(target, command, created).Type(), 120);
+        ASSERT_NE(created, nullptr);
+        EXPECT_TRUE(row.view.FindInDatabase(target, found));
+        EXPECT_EQ(found, created);
+        VSgbViewPtr made = row.name == std::string("member")
+            ? CreateViewFor(target, *static_cast<VNodeGroupNodeAd*>(created), 30)
+            : CreateViewFor(target, *static_cast<VNetworkNodeGroupAd*>(created), 30);
+        VSgbTextList texts;
+        made->GetItemTexts(texts, 30);
+        VSgbTextList expected;
+        row.view.GetItemTexts(expected, 30);
+        EXPECT_EQ(texts, expected);
+    }
+    EXPECT_NE(other.FindNodeGroupNode(*copy, *other.FindNode("N1")), nullptr);
+    EXPECT_EQ(other.CollectNetworkNodeGroupsOfNodeGroup(*linkedCopy).size(), 1u);
+}
+
+TEST_F(NodeGroupViewTest, GroupWindowsAreTitledByTheirGroupOrNode)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNodeGroup view(group, *document, 30);
+    ASSERT_LT(view.LinkNode(Node("N2"), nullptr).Type(), 120);
+    VNodeGroupAd& linked = NewGroup("H");
+    ASSERT_LT(NetworkGroupsOf(Network()).LinkNodeGroup(linked, nullptr).Type(), 120);
+    ASSERT_NE(db().FindNodeGroupNode(group, Node("N2")), nullptr);
+    ASSERT_EQ(NetworkRows(linked), 1u);
+    VSgbViewNodeGroupNode member(*db().FindNodeGroupNode(group, Node("N2")), *document, 30);
+    VSgbViewNetworkNodeGroup onNetwork(*db().CollectNetworkNodeGroupsOfNodeGroup(linked).front(), *document, 30);
+    testing::RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    struct Case
+    {
+        const char* name;
+        VSgbViewDataRoot& view;
+        const char* title;
+    };
+    const Case cases[] = { { "group", view, "Node from node group 'G'" }, { "member", member, "Signals from node 'N2'" },
+        { "network row", onNetwork, "Node from node group 'H'" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.opens = true;
+        ASSERT_NE(c.view.OpenView(), nullptr);
+        EXPECT_EQ(host.lists.back()->title, c.title);
+        EXPECT_FALSE(host.lists.back()->calls.empty()) << "filled";
+        host.opens = false;
+        EXPECT_EQ(c.view.OpenView(), nullptr);
+    }
+    SetExplorerHost(previous);
+    VSgbTextList texts;
+    view.GetPropertyTexts(texts, 29);
+    EXPECT_EQ(texts, (VSgbTextList { "G" }));
+    texts.clear();
+    view.GetPropertyTexts(texts, 30);
+    EXPECT_EQ(texts.size(), 2u);
+}
+
+// A group's window lists its member nodes; a network's group row lists the group's nodes on the network.
+TEST_F(NodeGroupViewTest, GroupListsHaveTheColumnsOfTheirNodes)
+{
+    VNodeGroupAd& group = NewGroup("G");
+    VSgbViewNodeGroup view(group, *document, 30);
+    ASSERT_LT(NetworkGroupsOf(Network()).LinkNodeGroup(group, nullptr).Type(), 120);
+    VSgbViewNetworkNodeGroup onNetwork(*db().CollectNetworkNodeGroupsOfNodeGroup(group).front(), *document, 30);
+    const auto names = [](const VSgbColumnTitles& titles) {
+        std::vector<std::string> list;
+        for (const VSgbColumnTitle& title : titles)
+            list.push_back(title.title);
+        return list;
+    };
+    VSgbColumnTitles members;
+    view.GetAllColumnTitles(members);
+    EXPECT_EQ(names(members), (std::vector<std::string> { "Node", "Node Group", "Address", "Comment" }));
+    VSgbColumnTitles nodes;
+    onNetwork.GetAllColumnTitles(nodes);
+    EXPECT_EQ(names(nodes), (std::vector<std::string> { "Node", "Network", "Address", "Comment" }));
+}
+
 } // namespace
 } // namespace editor

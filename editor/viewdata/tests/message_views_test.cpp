@@ -92,6 +92,17 @@ TEST_F(MessageViewTest, CaptionsFollowTheCaptionAndNumberFormats)
             + ",     DLC [Byte]: 8");
 }
 
+TEST_F(MessageViewTest, AMessagesWindowListsItsSignals)
+{
+    testing::RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    auto view = View("M1");
+    ASSERT_NE(view->OpenView(), nullptr);
+    EXPECT_EQ(host.lists.back()->title, "Signals from message 'M1 (0x123)'");
+    EXPECT_FALSE(host.lists.back()->calls.empty()) << "filled";
+    SetExplorerHost(previous);
+}
+
 TEST_F(MessageViewTest, LongCaptionIsTheKeyOfTheComparison)
 {
     auto view = View("M1");
@@ -292,6 +303,46 @@ TEST_F(MessageViewTest, DeletingATransmittedMessageRowStopsTheNodeSendingIt)
     db().HasNodeTxMsgTable() = true;
 }
 
+// Under a node a message row names its kind and sender; a CAN FD message has its own picture there too.
+TEST_F(MessageViewTest, MessageRowsUnderANodeShowTheirKindAndTheFdPicture)
+{
+    VMessageAd& message = *db().FindMessage("M1");
+    VSgbViewNodeTxMessage tx(message, *document, 30);
+    VSgbViewNodeRxMessage rx(message, *db().FindNode("N2"), *document, 30);
+    EXPECT_EQ(tx.GetDescription(), "Node - Tx Message: M1 [N1]");
+    const auto saved = message.GetRow().messageFormat;
+    for (int format : { 14, 15 }) {
+        SCOPED_TRACE(format);
+        message.GetRow().messageFormat.Set(format, DBSTATUS_S_OK);
+        for (bool selected : { false, true }) {
+            EXPECT_EQ(tx.GetIconIndex(selected), 70);
+            EXPECT_EQ(rx.GetIconIndex(selected), 70);
+        }
+    }
+    message.GetRow().messageFormat = saved;
+    EXPECT_EQ(rx.GetIconIndex(false), 10);
+    EXPECT_EQ(rx.GetIconIndex(true), 10);
+}
+
+// A member of a packet is linked through its packet only: the refusal names the packet.
+TEST_F(MessageViewTest, ASubsignalIsRefusedNamingItsPacket)
+{
+    VSignalAd& carrier = *db().FindSignal("S1");
+    VSignal row = carrier.GetRow();
+    row.valuetype.Set(8, DBSTATUS_S_OK);
+    carrier.SetRow(row);
+    VSignalSubsignalAd* member = nullptr;
+    ASSERT_LT(document->CreateDataAd(carrier, *db().FindSignal("S2"), member).Type(), 120);
+    ASSERT_TRUE(db().IsSubsignal(*db().FindSignal("S2")));
+    VSgbViewSignal s2(*db().FindSignal("S2"), *document, 30);
+    const std::size_t mappings = db().GetMessageSignalList().size();
+    ui.clear();
+    EXPECT_EQ(View("M3")->InsertLink(s2, nullptr).Type(), 3);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("is a subsignal of the packet signal 'S1'"), std::string::npos) << ui.texts()[0];
+    EXPECT_EQ(db().GetMessageSignalList().size(), mappings);
+}
+
 TEST_F(MessageViewTest, TxMethodAndCycleTimeAreFixedWhereTheProviderSaves)
 {
     auto view = View("M1");
@@ -415,8 +466,16 @@ TEST_F(MessageViewTest, AMessageSignalMovesOnlyBetweenMessagesOfOneSender)
         EXPECT_EQ(db().GetMessageSignalList().size(), mappings);
     }
 
-    // A source message without a transmitter lets the signal move.
+    // Without the sending table the messages' transmitters decide: still refused.
     db().HasNodeTxMsgTable() = false;
+    {
+        VSgbViewMessageSignal dragged(source, *document, 14, 30);
+        ui.clear();
+        EXPECT_EQ(static_cast<VSgbViewDataRoot&>(dragged).Drop(AsTarget(*View("M2")), nullptr).Type(), 3);
+        EXPECT_EQ(ui.texts().size(), 1u);
+        EXPECT_EQ(db().GetMessageSignalList().size(), mappings);
+    }
+    // A source message without a transmitter lets the signal move.
     ASSERT_LT(View("M1")->RemoveTransmitter(nullptr).Type(), 120);
     const std::size_t steps = UndoSteps();
     {

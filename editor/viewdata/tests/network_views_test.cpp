@@ -8,14 +8,17 @@
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/shell/settings.h"
 #include "editor/viewdata/branch_views.h"
+#include "editor/viewdata/node_views.h"
 #include "editor/adapters/sigbase_automation.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include "platform/com/bstr.h"
+#include "testing/testsupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -404,20 +407,7 @@ public:
     int (*lastCompare)(const VSgbViewDataRoot&, const VSgbViewDataRoot&) = nullptr;
 };
 
-/// A host whose list windows are recording lists.
-class RecordingHost : public VSgbExplorerHost
-{
-public:
-    VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument&, VSgbViewDataRoot&) override
-    {
-        if (!opens)
-            return nullptr;
-        lists.push_back(std::make_unique<testing::RecordingList>());
-        return lists.back().get();
-    }
-    bool opens = true;
-    std::vector<std::unique_ptr<testing::RecordingList>> lists;
-};
+using testing::RecordingHost;
 
 TEST_F(NetworkViewTest, TreeChildrenAreSortedUnlessTheHintOnlyDeletes)
 {
@@ -490,6 +480,62 @@ TEST_F(NetworkViewTest, StatusImagesAndAttributeValueDeletes)
     EXPECT_EQ(UndoSteps(), steps + 1);
     Undo();
     EXPECT_EQ(View()->GetAttributeValueText(0), "33");
+}
+
+// A network node row is found in another document by its network's and its node's names; its window
+// lists the node's signals under the node's columns.
+TEST_F(NetworkViewTest, ANetworkNodeRowIsFoundByItsNetworkAndNodeNames)
+{
+    VNetworkNodeAd* relation = nullptr;
+    for (VNetworkNodeAd* row : db().GetNetworkNodeList())
+        if (row->GetNodeAd().GetName() == "N2")
+            relation = row;
+    ASSERT_NE(relation, nullptr);
+    VSgbViewNetworkNode view(*relation, *document, 30);
+    EXPECT_EQ(view.GetDescription(), "Network Node: N2 [" + network->GetName() + "]");
+    // The same file name in other folders: a DBC network is named after its file.
+    struct Case
+    {
+        const char* folder;
+        const char* nodes;
+        bool found;
+    };
+    for (const Case& c : { Case { "same_nodes", "BU_: N1 N2\n", true }, Case { "other_nodes", "BU_: N1\n", false } }) {
+        SCOPED_TRACE(c.folder);
+        const auto folder = qor::testing::scratchFolder() / c.folder;
+        std::filesystem::create_directories(folder);
+        const std::string targetPath = (folder / "network.dbc").string();
+        qor::testing::writeFile(targetPath, std::string(testing::kHeader) + c.nodes);
+        VSgbDatabaseDocument target;
+        ASSERT_TRUE(target.OnOpenDocument(targetPath));
+        ASSERT_NE(target.GetDatabase().FindNetwork(network->GetName()), nullptr);
+        VDataAdRoot* found = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_EQ(view.FindInDatabase(target, found), c.found);
+        if (c.found) {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(static_cast<VNetworkNodeAd*>(found)->GetNodeAd().GetName(), "N2");
+        } else {
+            EXPECT_EQ(found, nullptr);
+            VSgbComposedCommand command(TheCommandManager());
+            VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
+            EXPECT_GE(view.CreateInDatabase(target, command, created).Type(), 120);
+            EXPECT_EQ(created, nullptr);
+        }
+    }
+    VSgbColumnTitles titles;
+    view.GetAllColumnTitles(titles);
+    VSgbColumnTitles nodeTitles;
+    VSgbViewNode(relation->GetNodeAd(), *document, 30).GetAllColumnTitles(nodeTitles);
+    ASSERT_FALSE(titles.empty());
+    ASSERT_EQ(titles.size(), nodeTitles.size());
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        EXPECT_EQ(titles[i].title, nodeTitles[i].title) << i;
+    RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    ASSERT_NE(view.OpenView(), nullptr);
+    EXPECT_EQ(host.lists.back()->title, "Signals from network node 'N2'");
+    EXPECT_EQ(host.lists.back()->calls.at(4), "fill network node");
+    SetExplorerHost(previous);
 }
 
 } // namespace

@@ -199,5 +199,23 @@ TEST_F(MultiplexXmlTest, SignalsNameTheirSwitchAndValue)
     EXPECT_EQ(signalLine("Low").find("Multiplexer=\"true\""), std::string::npos);
 }
 
+// A node's attributes sit inside its element, one level below its name.
+TEST_F(MultiplexXmlTest, ANodesAttributesAreIndentedBelowTheNode)
+{
+    const std::string path = testing::WriteDbc(std::string(testing::kHeader)
+            + "BU_: N1 N2\nBO_ 100 M: 8 N1\n SG_ S : 0|8@1+ (1,0) [0|255] \"\" N2\n"
+              "BA_DEF_ BU_ \"NodeLevel\" INT 0 9;\nBA_DEF_DEF_ \"NodeLevel\" 1;\nBA_ \"NodeLevel\" BU_ N1 3;\n",
+        "node_attributes.dbc");
+    VSgbDatabaseDocument document;
+    ASSERT_TRUE(document.OpenReadOnly(path, true));
+    std::string text;
+    ASSERT_TRUE(BuildNetworkXml(document, **document.GetDatabase().GetNetworkList().begin(), text));
+    const auto node = text.find("    <Name>N1</Name>\r\n");
+    ASSERT_NE(node, std::string::npos) << text;
+    const std::string expected = "    <Name>N1</Name>\r\n    <Attribute>\r\n      <Name>NodeLevel</Name>\r\n"
+                                 "      <Value>3</Value>\r\n      <DefaultUsed>No</DefaultUsed>\r\n    </Attribute>\r\n";
+    EXPECT_EQ(text.substr(node, expected.size()), expected);
+}
+
 } // namespace
 } // namespace editor

@@ -416,6 +416,18 @@ TEST_F(NodeRxSignalViewTest, AttributeColumnsAreTheReceptionsOwnThenItsSignals)
     EXPECT_EQ(after, (VSgbTextList { "30", "event", "9", "coded" }));
     VSgbViewSignal signalView(*speed, *document, 30);
     EXPECT_EQ(signalView.GetAttributeValueText(0), "9");
+    // The list's header: the own definitions' columns, then the signal's, only in wide lists.
+    VSgbColumnTitles titles;
+    view.GetColumnTitles(titles, 30);
+    ASSERT_GE(titles.size(), 4u);
+    std::vector<std::string> last;
+    for (std::size_t i = titles.size() - 4; i < titles.size(); ++i)
+        last.push_back(titles[i].title);
+    EXPECT_EQ(last, (std::vector<std::string> { "RxTimeout", "RxMode", "SigLevel", "SigKind" }));
+    VSgbColumnTitles narrow;
+    view.GetColumnTitles(narrow, 10);
+    for (const VSgbColumnTitle& title : narrow)
+        EXPECT_TRUE(title.title != "RxTimeout" && title.title != "SigLevel") << "a list of kind 10 has no attribute columns";
 }
 
 } // namespace

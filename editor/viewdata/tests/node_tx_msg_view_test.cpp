@@ -3,6 +3,7 @@
 #include "editor/viewdata/node_tx_msg_view.h"
 
 #include "editor/adapters/node_ad.h"
+#include "editor/viewdata/node_views.h"
 #include "editor/adapters/plugin_events.h"
 #include "editor/plugins/plugin_interfaces.h"
 #include "editor/shell/settings.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +113,110 @@ TEST_F(NodeTxMsgViewTest, DeletingTellsThePlugInsAndRemovesOnlyTheRelation)
     ASSERT_NE(reopened->FindMessage("M1"), nullptr);
     Undo();
     EXPECT_NE(db().FindRelationByIds(n1, m1), nullptr);
+}
+
+// A sending whose message carries signals the node also sends directly: after the delete the user is
+// asked whether those go too.
+TEST_F(NodeTxMsgViewTest, DeletingASendingAsksAboutTheNodesDirectTxSignals)
+{
+    path = testing::WriteDbc(std::string(testing::kHeader) + kTxMsgBody, "tx_signals.dbc");
+    const std::map<std::string, DB_ID> ids = IdsOf(path);
+    testing::TestTableContent content;
+    content.writable = true;
+    VNodeSig sent;
+    sent.first = testing::Key(ids.at("N1"));
+    sent.second = testing::Key(ids.at("S1"));
+    content.nodeTxSignals = { sent };
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_EQ(db().GetNodeTxSigList().size(), 1u);
+    struct Case
+    {
+        int answer;
+        std::size_t kept;
+    };
+    for (const Case& c : { Case { platform::ui::IDNO, 1u }, Case { platform::ui::IDYES, 0u } }) {
+        SCOPED_TRACE(c.answer);
+        VNodeTxMsgAd* sending = db().FindRelationByIds(*db().FindNode("N1"), *db().FindMessage("M1"));
+        ASSERT_NE(sending, nullptr);
+        ui.clear();
+        ui.answer(c.answer);
+        {
+            VSgbViewNodeTxMsg view(*sending, *document, 30);
+            EXPECT_LT(view.Delete(nullptr).Type(), 120);
+        }
+        ASSERT_EQ(ui.texts().size(), 1u);
+        EXPECT_EQ(ui.texts()[0], "Would you also like to remove the unmapped Tx signals of 'N1'?");
+        EXPECT_EQ(db().FindRelationByIds(*db().FindNode("N1"), *db().FindMessage("M1")), nullptr);
+        EXPECT_EQ(db().GetNodeTxSigList().size(), c.kept);
+        Undo();
+        EXPECT_EQ(db().GetNodeTxSigList().size(), 1u);
+    }
+}
+
+constexpr char kLevelSource[] = R"(BU_: N1 N2
+BO_ 291 M1: 8 N1
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N2
+BA_DEF_REL_ BU_BO_REL_ "Level" INT 0 100;
+BA_DEF_DEF_REL_ "Level" 1;
+)";
+
+// In the target N2 sends M1 and N1 does not.
+constexpr char kLevelTarget[] = R"(BU_: N1 N2
+BO_ 291 M1: 8 N2
+ SG_ S1 : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_REL_ BU_BO_REL_ "Level" INT 0 100;
+BA_DEF_DEF_REL_ "Level" 1;
+)";
+
+// A sending taken over as new brings its attribute values whatever the answer about existing objects
+// was; the row is found and made by its node's and message's names.
+TEST_F(NodeTxMsgViewTest, ASendingMadeInAnotherDocumentTakesItsValuesAlong)
+{
+    OpenBody(kLevelSource, "level_source.dbc");
+    VNodeTxMsgAd* sending = db().FindRelationByIds(*db().FindNode("N1"), *db().FindMessage("M1"));
+    ASSERT_NE(sending, nullptr);
+    VSgbViewNodeTxMsg view(*sending, *document, 30);
+    VSgbViewNode sender(*db().FindNode("N1"), *document, 30);
+    ASSERT_LT(view.SetAttributeValueText(*sending->GetDbID(), 0, "7", *sending->GetOptID1(), *sending->GetOptID2(), nullptr)
+                  .Type(),
+        120);
+    ASSERT_EQ(view.GetAttributeValueText(0), "7");
+    for (int mode : { 0, 1, 2, 3 }) {
+        SCOPED_TRACE(mode);
+        VSgbDatabaseDocument target;
+        ASSERT_TRUE(target.OnOpenDocument(
+            testing::WriteDbc(std::string(testing::kHeader) + kLevelTarget, "level_target" + std::to_string(mode) + ".dbc")));
+        VSgbDatabase& other = target.GetDatabase();
+        VDataAdRoot* found = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_FALSE(view.FindInDatabase(target, found));
+        EXPECT_EQ(found, nullptr);
+        VSgbComposedCommand command(TheCommandManager());
+        VSgbTakeOverState state;
+        state.mode = mode;
+        EXPECT_LT(view.CopyLinkTo(target, sender, command, state, true).Type(), 120);
+        VNodeTxMsgAd* made = other.FindRelationByIds(*other.FindNode("N1"), *other.FindMessage("M1"));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(VSgbViewNodeTxMsg(*made, target, 30).GetAttributeValueText(0), "7");
+        EXPECT_TRUE(view.FindInDatabase(target, found));
+        EXPECT_EQ(found, made);
+    }
+    // Made alone, the row needs both ends.
+    VSgbDatabaseDocument target;
+    ASSERT_TRUE(target.OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kLevelTarget, "level_made.dbc")));
+    VSgbComposedCommand command(TheCommandManager());
+    VDataAdRoot* created = nullptr;
+    EXPECT_LT(view.CreateInDatabase(target, command, created).Type(), 120);
+    ASSERT_NE(created, nullptr);
+    VDataAdRoot* found = nullptr;
+    EXPECT_TRUE(view.FindInDatabase(target, found));
+    EXPECT_EQ(found, created);
+    VSgbDatabaseDocument bare;
+    ASSERT_TRUE(bare.OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + "BU_: N1\n", "level_bare.dbc")));
+    created = reinterpret_cast<VDataAdRoot*>(1);
+    EXPECT_GE(view.CreateInDatabase(bare, command, created).Type(), 120);
+    EXPECT_EQ(created, nullptr);
 }
 
 } // namespace

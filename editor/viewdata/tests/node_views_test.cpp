@@ -10,6 +10,7 @@
 #include "editor/shell/settings.h"
 #include "editor/viewdata/explorer_list.h"
 #include "editor/viewdata/tests/recording_list.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,18 @@ TEST_F(NodeViewTest, ReadOnlyDocumentRefusesTheAddress)
     EXPECT_EQ(locked.CheckModifiable(1).Type(), 204);
     EXPECT_EQ(locked.SetNodeIdText("5", nullptr).Type(), 204);
     EXPECT_EQ(locked.GetData().GetAddress(), address);
+}
+
+// A node becomes a message's transmitter by a drop within its own document only.
+TEST_F(NodeViewTest, ANodeIsOfferedAsTransmitterOfMessagesOfItsOwnDocument)
+{
+    auto node = View("N2");
+    VSgbViewMessage here(*db().FindMessage("M1"), *document, 30);
+    EXPECT_TRUE(node->CanInsertLink(here));
+    auto other = std::make_unique<VSgbDatabaseDocument>();
+    ASSERT_TRUE(other->OnOpenDocument(testing::WriteDbc(std::string(testing::kHeader) + kNodeBody, "other_nodes.dbc")));
+    VSgbViewMessage there(*other->GetDatabase().FindMessage("M1"), *other, 30);
+    EXPECT_FALSE(node->CanInsertLink(there));
 }
 
 namespace {

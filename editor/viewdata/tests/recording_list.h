@@ -81,4 +81,19 @@ private:
     }
 };
 
+/// A host whose list windows are recording lists.
+class RecordingHost : public VSgbExplorerHost
+{
+public:
+    VSgbExplorerList* OpenListFrame(VSgbDatabaseDocument&, VSgbViewDataRoot&) override
+    {
+        if (!opens)
+            return nullptr;
+        lists.push_back(std::make_unique<RecordingList>());
+        return lists.back().get();
+    }
+    bool opens = true;
+    std::vector<std::unique_ptr<RecordingList>> lists;
+};
+
 } // namespace editor::testing

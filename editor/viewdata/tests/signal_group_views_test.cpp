@@ -114,6 +114,31 @@ TEST_F(SignalGroupViewTest, TypeTextsAndColumns)
     EXPECT_FALSE(row.CanLinkMessageSignal(Mapping(db(), "Mode")));
 }
 
+TEST_F(SignalGroupViewTest, GroupWindowsAreTitledByTheirGroup)
+{
+    VSgbViewSignalGroup group(Group(db(), "G1"), *document, 30);
+    VSgbViewMessageSignalGroup row(Row(db(), "G2"), *document, 30);
+    testing::RecordingHost host;
+    VSgbExplorerHost* previous = SetExplorerHost(&host);
+    const std::pair<VSgbViewDataRoot*, const char*> cases[] = { { &group, "Signals from signal group 'G1'" },
+        { &row, "Signals from signal group 'G2'" } };
+    for (const auto& [view, title] : cases) {
+        SCOPED_TRACE(title);
+        ASSERT_NE(view->OpenView(), nullptr);
+        EXPECT_EQ(host.lists.back()->title, title);
+        EXPECT_FALSE(host.lists.back()->calls.empty()) << "filled";
+    }
+    SetExplorerHost(previous);
+    VSgbTextList narrow;
+    group.GetPropertyTexts(narrow, 29);
+    EXPECT_EQ(narrow, (VSgbTextList { "G1", SignalGroupTypeText(Group(db(), "G1").GetGroupType()) }));
+    VSgbTextList made;
+    CreateViewFor(*document, Group(db(), "G1"), 30)->GetItemTexts(made, 30);
+    VSgbTextList expected;
+    group.GetItemTexts(expected, 30);
+    EXPECT_EQ(made, expected);
+}
+
 TEST_F(SignalGroupViewTest, RenameComparesNamesExactly)
 {
     VSgbViewSignalGroup view(Group(db(), "G1"), *document, 30);
@@ -513,6 +538,25 @@ protected:
     VMessageSignalGroupAd* mainRow = nullptr;
     VSignalGroupSignalGroupAd* nested = nullptr;
 };
+
+// A nested row names its subgroup, with the multiplex value for a multiplexed one, and its counts; a
+// member linked twice is refused with the subgroup's name.
+TEST_F(NestedGroupCopyTest, NestedRowsDescribeTheirSubgroupAndRefuseAMemberTwice)
+{
+    VSgbViewSignalGroupSignalGroup multiplexed(*nested, *document, 30);
+    EXPECT_EQ(multiplexed.GetDescription(),
+        "Multiplexed Signal Group: Sub,     Multiplex Value: 3,     0 Signalgroup(s),     1 Signal(s)");
+    VSignalGroupSignalGroupAd* plain = nullptr;
+    ASSERT_EQ(document->CreateSignalGroupSignalGroupAd(mainRow->GetSignalGroupAd(), 0, plain, Registered()).Type(), 0);
+    ASSERT_NE(plain, nullptr);
+    Rename(plain->GetChildGroupAd(), "Plain");
+    VSgbViewSignalGroupSignalGroup other(*plain, *document, 30);
+    EXPECT_EQ(other.GetDescription(), "Signal Group: Plain,     0 Signalgroup(s),     0 Signal(s)");
+    ui.clear();
+    EXPECT_EQ(multiplexed.LinkMessageSignal(Mapping(db(), "Level"), nullptr).Type(), kLinkRefusedAndReported);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("is already being used \nby the signal group 'Sub'"), std::string::npos) << ui.texts()[0];
+}
 
 TEST_F(NestedGroupCopyTest, AMessageRowBringsItsSubgroupWithValueAndMembersAsOneStep)
 {

@@ -240,6 +240,79 @@ TEST_F(SignalViewTest, ValueTypeChangesKeepTheUnits)
     EXPECT_EQ(View("Speed")->GetValueTypeName(), "Signed");
 }
 
+// The length a signal keeps when its value type changes: fixed lengths for the floating and boolean
+// types, the digits and characters converted between the text types, at most 64 bits.
+TEST(SignalLengthTest, ALengthFollowsTheNewValueType)
+{
+    struct Case
+    {
+        int length;
+        int oldType;
+        int newType;
+        int expected;
+    };
+    const Case cases[] = {
+        { 12, 1, 1, 12 }, { 12, 1, -1, 12 }, { 12, 1, 8, 12 }, // unchanged, unknown
+        { 40, 5, 0, 5 }, { 40, 6, 1, 10 }, { 64, 7, 0, 4 }, { 12, 2, 1, 12 }, { 12, 0, 1, 12 }, // to integers
+        { 12, 1, 2, 32 }, { 12, 1, 3, 64 }, { 12, 1, 4, 1 }, // float, double, boolean
+        { 10, 6, 5, 20 }, { 40, 6, 5, 64 }, { 32, 7, 5, 16 }, { 7, 1, 5, 56 }, { 8, 1, 5, 64 }, { 9, 1, 5, 64 },
+        { 40, 5, 6, 20 }, { 64, 7, 6, 16 }, { 15, 1, 6, 60 }, { 16, 1, 6, 64 }, { 17, 1, 6, 64 },
+        { 32, 5, 7, 64 }, { 40, 5, 7, 64 }, { 8, 6, 7, 32 }, { 16, 6, 7, 64 }, { 17, 6, 7, 64 }, { 3, 1, 7, 48 },
+        { 4, 1, 7, 64 }, { 5, 1, 7, 64 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.length << " bits from type " << c.oldType << " to " << c.newType);
+        EXPECT_EQ(VSgbViewSignal::AdaptedLength(c.length, c.oldType, c.newType), c.expected);
+    }
+}
+
+// With the automatic range on, the range becomes the whole span of the new type; a boolean's initial
+// value becomes 0 or 1 either way.
+TEST_F(SignalViewTest, TheRangeFollowsTheValueType)
+{
+    struct Case
+    {
+        int type;
+        int length;
+        bool automatic;
+        double minimum;
+        double maximum;
+        double initial;
+    };
+    const Case cases[] = {
+        { 0, 8, true, -128, 127, 5 },
+        { 1, 8, true, 0, 255, 5 },
+        { 1, 64, true, 0, 18446744073709551615.0, 5 },
+        { 1, 65, true, 3, 9, 5 },
+        { 1, 8, false, 3, 9, 5 },
+        { 2, 32, true, -3.4e38, 3.4e38, 5 },
+        { 2, 32, false, 3, 9, 5 },
+        { 3, 64, true, -1.7e308, 1.7e308, 5 },
+        { 3, 64, false, 3, 9, 5 },
+        { 4, 1, true, 0, 1, 1 },
+        { 4, 1, false, 3, 9, 1 },
+    };
+    const bool automatic = app.Settings().automaticMinMaxCalc;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << ", " << c.length << " bits"
+                                          << (c.automatic ? ", automatic" : ""));
+        app.Settings().automaticMinMaxCalc = c.automatic;
+        Prepare("Speed", [&](VSignal& r) {
+            r.valuetype.Set(c.type, DBSTATUS_S_OK);
+            r.bitsize.Set(c.length, DBSTATUS_S_OK);
+            r.minimum.Set(3, DBSTATUS_S_OK);
+            r.maximum.Set(9, DBSTATUS_S_OK);
+            r.initialValue.Set(5, DBSTATUS_S_OK);
+        });
+        VSignalAd signal(Signal("Speed"));
+        AdaptRangeToValueType(signal);
+        EXPECT_EQ(signal.GetMinimum(), c.minimum);
+        EXPECT_EQ(signal.GetMaximum(), c.maximum);
+        EXPECT_EQ(signal.GetInitialValue(), c.initial);
+    }
+    app.Settings().automaticMinMaxCalc = automatic;
+}
+
 TEST_F(SignalViewTest, AutomaticRangeFollowsLengthFactorAndOffset)
 {
     struct Case

@@ -117,6 +117,38 @@ TEST_F(TakeOverTest, YesOverwritesAndAsksAgain)
     EXPECT_EQ(SignalIn(target->GetDatabase(), "Speed")->GetFactor(), 2);
 }
 
+// No skips the one object and asks again at the next; Yes to all overwrites without asking again.
+TEST_F(TakeOverTest, NoAsksAgainAndYesToAllAsksOnce)
+{
+    struct Case
+    {
+        const char* name;
+        int answer;
+        int questions;
+        const char* unit;
+    };
+    for (const Case& c : { Case { "No", 1, 2, "km/h" }, Case { "YesToAll", 2, 1, "mph" } }) {
+        SCOPED_TRACE(c.name);
+        target = std::make_unique<VSgbDatabaseDocument>();
+        ASSERT_TRUE(target->OnOpenDocument(
+            testing::WriteDbc(std::string(testing::kHeader) + kTargetBody, std::string("answer_") + c.name + ".dbc")));
+        int questions = 0;
+        SetOverwriteQuestion([&](const std::string&) {
+            ++questions;
+            return c.answer;
+        });
+        VSgbComposedCommand command(TheCommandManager());
+        VSgbTakeOverState state;
+        for (const char* name : { "Speed", "Mapped" }) {
+            VSgbViewSignal view(*SignalIn(db(), name), *document, 30);
+            EXPECT_LT(view.CopyToDocument(*target, command, state).Type(), 120);
+        }
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(state.mode, c.answer);
+        EXPECT_EQ(SignalIn(target->GetDatabase(), "Speed")->GetUnit(), c.unit);
+    }
+}
+
 TEST_F(TakeOverTest, DefinitionsAreCopiedOnce)
 {
     SetOverwriteQuestion([](const std::string&) { return 2; });

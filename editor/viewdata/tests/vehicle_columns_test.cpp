@@ -99,6 +99,41 @@ TEST(VehicleColumnsTest, FixedColumnsOfTheLists)
     EXPECT_EQ(CountVehicleListFixedColumns(VSgbVehicleList::NetworkSignals, database), 16);
 }
 
+// Each vehicle list's headers in order: a wrong title would show over the wrong column.
+TEST(VehicleColumnsTest, EachListsTitlesInOrder)
+{
+    VSgbDatabase database;
+    ASSERT_FALSE(database.HasNodeTxMsgTable());
+    using Titles = std::vector<std::string>;
+    struct Case
+    {
+        VSgbVehicleList list;
+        Titles titles;
+    };
+    const Case cases[] = {
+        { VSgbVehicleList::Vehicles, { "Name", "Comment" } },
+        { VSgbVehicleList::Networks, { "Network", "Vehicle", "Protocol", "Baud Rate", "Comment" } },
+        { VSgbVehicleList::NetworkNodes, { "Node", "Network", "Address", "ECU", "Comment" } },
+        { VSgbVehicleList::NetworkTxMessages,
+            { "Message", "ID", "ID-Format", "DLC [Byte]", "Tx Method", "Cycle Time", "Transmitter", "Comment" } },
+        { VSgbVehicleList::NetworkSignals,
+            { "Name", "Message", "Multiplexing/Group", "Startbit", "Transmitter", "Length [Bit]", "Byte Order",
+                "Value Type", "Initial Value", "Factor", "Offset", "Minimum", "Maximum", "Unit", "Value Table",
+                "Comment" } },
+        { VSgbVehicleList::ControlUnitNodes, { "Node", "ECU", "Address", "Network", "Comment" } },
+        { VSgbVehicleList::ControlUnits, { "ECU", "Vehicle", "Networks" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.list));
+        VSgbColumnTitles titles;
+        BuildVehicleListTitles(c.list, database, titles, {});
+        Titles texts;
+        for (const VSgbColumnTitle& title : titles)
+            texts.push_back(title.title);
+        EXPECT_EQ(texts, c.titles);
+    }
+}
+
 TEST(VehicleColumnsTest, StoredWidthsShorterThanTheTitlesLeaveTheRestAutomatic)
 {
     VSgbDatabase database;

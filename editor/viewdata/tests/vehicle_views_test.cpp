@@ -444,6 +444,7 @@ TEST_F(VehicleFolderTest, FolderWindowsAreTitledAndFilled)
             "Gateway Signals" },
         { "ecus", std::make_unique<VSgbViewVehicleControlUnits>(static_cast<VVehicleControlUnitsAd&>(*car->GetControlUnitsAd()), *document),
             "ECUs" },
+        { "vehicle", std::make_unique<VSgbViewVehicle>(*car, *document, 30), "Control units and networks from vehicle 'Demo'" },
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -456,6 +457,105 @@ TEST_F(VehicleFolderTest, FolderWindowsAreTitledAndFilled)
         EXPECT_EQ(host.list.calls.back(), "redraw on");
     }
     SetExplorerHost(previous);
+}
+
+// Taken into another document, a link row needs the vehicle there: without it nothing is made and the
+// vehicle is named as missing; with a vehicle of that name the link is made once and found again.
+TEST_F(VehicleFolderTest, LinkRowsAreMadeAgainUnderTheVehicleOfAnotherDocument)
+{
+    std::filesystem::create_directories(qor::testing::scratchFolder() / "target");
+    const std::string targetPath = testing::WriteDbc(std::string(testing::kHeader) + kTwoBusBody, "target/two_buses.dbc");
+    testing::TestTableContent content;
+    content.writable = true;
+    content.networks = testing::PowertrainAndBodyNetworks();
+    content.networkNodes = testing::NetworkNodeRows({ { 1, 1 }, { 1, 2 }, { 2, 3 } });
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, targetPath, content), 0);
+    VSgbDatabaseDocument target(std::move(database));
+    VVehicleControlUnitAd* unitLink = db().FindVehicleControlUnit(*car->GetDbID(), *db().FindControlUnit("N3")->GetDbID());
+    ASSERT_NE(unitLink, nullptr);
+    VSgbViewVehicleControlUnit unitRow(*unitLink, *document, 30);
+    VSgbViewVehicleNetwork networkRow(LinkOf("Body"), *document, 30);
+    VSgbViewVehicle vehicle(*car, *document, 30);
+    VDataAdRoot* found = reinterpret_cast<VDataAdRoot*>(1);
+    EXPECT_FALSE(vehicle.FindInDatabase(target, found));
+    EXPECT_EQ(found, nullptr);
+    struct Row
+    {
+        const char* name;
+        VSgbViewDataRoot& view;
+    };
+    const Row rows[] = { { "ecu", unitRow }, { "network", networkRow } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        VSgbComposedCommand command(TheCommandManager());
+        VDataAdRoot* created = reinterpret_cast<VDataAdRoot*>(1);
+        EXPECT_EQ(row.view.CreateInDatabase(target, command, created).Type(), kTakeOverNotOffered);
+        EXPECT_EQ(created, nullptr);
+        EXPECT_FALSE(row.view.FindInDatabase(target, found));
+    }
+    VVehicleAd* other = nullptr;
+    ASSERT_EQ(target.CreateDataAd(other, nullptr).Type(), 0);
+    ASSERT_LT(VSgbViewVehicle(*other, target, 30).SetName("Demo", true, nullptr).Type(), 120);
+    EXPECT_TRUE(vehicle.FindInDatabase(target, found));
+    EXPECT_EQ(found, other);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_FALSE(row.view.FindInDatabase(target, found));
+        VSgbComposedCommand command(TheCommandManager());
+        VDataAdRoot* created = nullptr;
+        EXPECT_LT(row.view.CreateInDatabase(target, command, created).Type(), 120);
+        ASSERT_NE(created, nullptr);
+        EXPECT_TRUE(row.view.FindInDatabase(target, found));
+        EXPECT_EQ(found, created);
+        VSgbViewPtr made = row.name == std::string("ecu")
+            ? CreateViewFor(target, *static_cast<VVehicleControlUnitAd*>(created), 30)
+            : CreateViewFor(target, *static_cast<VVehicleNetworkAd*>(created), 30);
+        VSgbTextList texts;
+        made->GetItemTexts(texts, 30);
+        VSgbTextList expected;
+        row.view.GetItemTexts(expected, 30);
+        EXPECT_EQ(texts, expected);
+    }
+    EXPECT_EQ(target.GetDatabase().CollectVehicleControlUnitsOfVehicle(*other).size(), 1u);
+    EXPECT_EQ(target.GetDatabase().CollectVehicleNetworksOfVehicle(*other).size(), 1u);
+}
+
+TEST_F(VehicleFolderTest, TheVehiclesRowAndItsNetworkRowsColumns)
+{
+    VSgbViewVehicle vehicle(*car, *document, 30);
+    ASSERT_LT(vehicle.SetComment("Test car", nullptr).Type(), 120);
+    const std::pair<int, VSgbTextList> kinds[] = { { 29, { "Demo" } }, { 30, { "Demo", "Test car" } } };
+    for (const auto& [kind, expected] : kinds) {
+        SCOPED_TRACE(kind);
+        VSgbTextList texts;
+        vehicle.GetPropertyTexts(texts, kind);
+        EXPECT_EQ(texts, expected);
+    }
+    VSgbViewVehicleNetwork row(LinkOf("Powertrain"), *document, 30);
+    for (const auto& [column, code] : { std::pair { 0, 205 }, std::pair { 1, 205 }, std::pair { 2, 0 } }) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(row.CheckModifiable(column).Type(), code);
+    }
+    VSgbTextList texts;
+    row.GetPropertyTexts(texts, 30);
+    EXPECT_EQ(texts, (VSgbTextList { "Powertrain", "Demo" }));
+}
+
+// A network is linked by dropping it on the vehicle or its network folder, only from the same document.
+TEST_F(VehicleFolderTest, ANetworkOfAnotherDocumentIsNotOfferedAsALink)
+{
+    VSgbViewVehicle vehicle(*car, *document, 30);
+    VSgbViewVehicleNetworks networks(static_cast<VVehicleNetworksAd&>(*car->GetNetworksAd()), *document);
+    VSgbViewNetwork here(*db().FindNetwork("Body"), *document, 30);
+    EXPECT_TRUE(vehicle.CanInsertLink(here));
+    EXPECT_TRUE(networks.CanInsertLink(here));
+    auto elsewhere = std::make_unique<VSgbDatabaseDocument>();
+    const std::string otherPath = testing::WriteDbc(std::string(testing::kHeader) + "BU_: N7\n", "elsewhere.dbc");
+    ASSERT_TRUE(elsewhere->OnOpenDocument(otherPath));
+    VSgbViewNetwork there(*elsewhere->GetDatabase().GetNetworkList().front(), *elsewhere, 30);
+    EXPECT_FALSE(vehicle.CanInsertLink(there));
+    EXPECT_FALSE(networks.CanInsertLink(there));
 }
 
 } // namespace

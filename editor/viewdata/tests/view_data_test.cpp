@@ -111,6 +111,21 @@ TEST_F(GridMakerTest, TheLatestGridOfTheRowsClassServesItUntilRemoved)
     EXPECT_TRUE(written.empty());
 }
 
+// A cell behind the row's own columns (an attribute's) is the grid's cell of the same number.
+TEST_F(GridMakerTest, ACellBehindTheOwnColumnsGoesToTheGridsCellOfThatNumber)
+{
+    NetworkRow row(Network(), *document, 30);
+    SetGridMaker(typeid(NetworkRow), GridNamed("grid"));
+    const unsigned own = static_cast<unsigned>(row.GetPropertyColumnCount());
+    ASSERT_EQ(row.GetPlugInColumnCount(), 0);
+    EXPECT_EQ(row.SetColumnText(own - 1, "6", nullptr).Type(), 0);
+    EXPECT_EQ(row.SetColumnText(own, "7", nullptr).Type(), 0);
+    EXPECT_EQ(row.SetColumnText(own + 1, "8", nullptr).Type(), 0);
+    EXPECT_EQ(written,
+        (std::vector<std::string> { "grid " + std::to_string(own - 1) + "=6", "grid " + std::to_string(own) + "=7",
+            "grid " + std::to_string(own + 1) + "=8" }));
+}
+
 TEST_F(GridMakerTest, OnlyTheRowsExactClassIsServed)
 {
     SetGridMaker(typeid(NetworkRow), GridNamed("grid"));

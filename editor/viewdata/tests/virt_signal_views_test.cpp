@@ -5,6 +5,7 @@
 #include "editor/adapters/message_ad.h"
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/viewdata/message_views.h"
 #include "editor/viewdata/tests/recording_list.h"
 #include "editor/viewdata/tests/view_fixture.h"
 
@@ -24,6 +25,11 @@ BO_ 100 M1: 8 N1
  SG_ Part : 0|4@1+ (1,0) [0|15] "" N2
 BO_ 200 M2: 8 N1
  SG_ Carrier : 12|16@1+ (1,0) [0|65535] "" N2
+BA_DEF_ SG_ "Scale" INT 0 100;
+BA_DEF_ SG_ "Mode" ENUM "Off","On";
+BA_DEF_DEF_ "Scale" 1;
+BA_DEF_DEF_ "Mode" "Off";
+BA_ "Scale" SG_ 100 Part 3;
 )";
 
 std::vector<std::string> TitlesOf(const VSgbColumnTitles& titles)
@@ -159,6 +165,96 @@ TEST_F(VirtSignalViewTest, AReceivedVirtualSignalIsNotDeleted)
         EXPECT_EQ(texts, (VSgbTextList { "Part", "M2", "Carrier", "12", "4" }));
     }
     received->Release();
+}
+
+// The attribute columns of a virtual signal are its signal's: read, listed for choice and written
+// there, never edited in place, and only in lists wider than the narrow one.
+TEST_F(VirtSignalViewTest, TheAttributeColumnsAreTheSignals)
+{
+    VSgbViewVirtMessageSignal view(*virt, *document, 30);
+    VSgbViewSignal part(*db().FindSignal("Part"), *document, 30);
+    VSgbTextList own;
+    part.GetAttributeValueTexts(own, 30);
+    ASSERT_EQ(own, (VSgbTextList { "3", "Off" }));
+    VSgbTextList texts;
+    view.GetAttributeValueTexts(texts, 9);
+    EXPECT_TRUE(texts.empty());
+    view.GetAttributeValueTexts(texts, 10);
+    EXPECT_EQ(texts, own);
+    EXPECT_EQ(view.GetAttributeValueText(0), "3");
+    EXPECT_EQ(view.GetAttributeValueText(1), "Off");
+    VSgbTextList modes;
+    EXPECT_FALSE(view.GetAttributeEnumTexts(0, modes));
+    EXPECT_TRUE(view.GetAttributeEnumTexts(1, modes));
+    EXPECT_EQ(modes, (VSgbTextList { "Off", "On" }));
+    EXPECT_FALSE(view.CanEditAttribute(0));
+    EXPECT_FALSE(view.CanEditAttribute(1));
+    struct Owner
+    {
+        unsigned column;
+        int owner;
+    };
+    for (const Owner& c : { Owner { 0, ColumnOwnerSelf }, Owner { 3, ColumnOwnerSelf }, Owner { 4, ColumnOwnerMember },
+             Owner { 13, ColumnOwnerMember }, Owner { 14, ColumnOwnerMember }, Owner { 15, ColumnOwnerMember } }) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(view.GetColumnOwner(c.column), c.owner);
+    }
+    EXPECT_LT(view.SetAttributeValueText(*virt->GetDbID(), 0, "7", *virt->GetOptID1(), *virt->GetOptID2(), nullptr)
+                  .Type(),
+        120);
+    EXPECT_EQ(part.GetAttributeValueText(0), "7");
+    EXPECT_EQ(view.GetAttributeValueText(0), "7");
+}
+
+TEST_F(VirtSignalViewTest, AReceivedVirtualSignalShowsAndWritesTheSignalsAttributes)
+{
+    auto* received = new VVirtNodeRxSignalAd(*virt, *db().FindNode("N2"));
+    received->AddRef();
+    {
+        VSgbViewVirtNodeRxSignal view(*received, *document, 30);
+        const std::pair<int, std::size_t> counts[] = { { 9, 5u }, { 10, 7u }, { 11, 9u }, { 20, 15u }, { 30, 16u } };
+        for (const auto& [kind, count] : counts) {
+            SCOPED_TRACE(kind);
+            VSgbColumnTitles titles;
+            view.GetColumnTitles(titles, kind);
+            EXPECT_EQ(titles.size(), count);
+            if (kind == 30 && titles.size() == count) {
+                EXPECT_EQ(titles[13].title, "Comment");
+                EXPECT_EQ(titles[14].title, "Scale");
+                EXPECT_EQ(titles[15].title, "Mode");
+            }
+        }
+        VSgbTextList texts;
+        view.GetAttributeValueTexts(texts, 30);
+        EXPECT_EQ(texts, (VSgbTextList { "3", "Off" }));
+        EXPECT_EQ(view.GetAttributeValueText(1), "Off");
+        VSgbTextList modes;
+        EXPECT_TRUE(view.GetAttributeEnumTexts(1, modes));
+        EXPECT_EQ(modes, (VSgbTextList { "Off", "On" }));
+        EXPECT_FALSE(view.CanEditAttribute(1));
+        EXPECT_LT(view.SetAttributeValueText(
+                          *received->GetDbID(), 1, "On", *received->GetOptID1(), *received->GetOptID2(), nullptr)
+                      .Type(),
+            120);
+        EXPECT_EQ(VSgbViewSignal(*db().FindSignal("Part"), *document, 30).GetAttributeValueText(1), "On");
+        EXPECT_EQ(CreateViewFor(*document, *received, 30)->GetDescription(), view.GetDescription());
+    }
+    received->Release();
+}
+
+// A change to the message that carries the packet keeps one virtual signal per member.
+TEST_F(VirtSignalViewTest, ARenamedMessageKeepsOneVirtualSignalPerMember)
+{
+    VSgbViewMessage carrier(*db().FindMessage("M2"), *document, 30);
+    ASSERT_LT(carrier.SetName("M2b", true, nullptr).Type(), 120);
+    ASSERT_NE(db().FindMessage("M2b"), nullptr);
+    std::vector<VVirtMessageSignalAd*> virtuals;
+    db().CollectVirtMessageSignalsOfMessage(*db().FindMessage("M2b"), virtuals);
+    ASSERT_EQ(virtuals.size(), 1u);
+    EXPECT_EQ(virtuals.front()->GetSignalAd().GetName(), "Part");
+    std::vector<VVirtMessageSignalAd*> elsewhere;
+    db().CollectVirtMessageSignalsOfMessage(*db().FindMessage("M1"), elsewhere);
+    EXPECT_TRUE(elsewhere.empty());
 }
 
 } // namespace
