@@ -28,7 +28,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <set>
 
 using qor::testing::pumpUntil;
 using vork::gui::wx::UiAction;
@@ -178,6 +181,46 @@ TEST_F(FrameFixture, ActionsByIdText)
     EXPECT_EQ(save->accelerator().modifiers, wxACCEL_CTRL);
     EXPECT_EQ(save->statusText(), vork::String("Save setup to disk"));
     EXPECT_EQ(AppActions::current(), actions);
+}
+
+TEST_F(FrameFixture, ActionsHaveTheirStandardIdOrAFreshOneOfTheirOwn)
+{
+    struct Row
+    {
+        const char* id;
+        int standardId;
+    };
+    const Row standard[] = { { "actions/fileNew", wxID_NEW }, { "actions/fileOpen", wxID_OPEN },
+        { "actions/fileSave", wxID_SAVE }, { "actions/fileSaveAs", wxID_SAVEAS }, { "actions/closeSetup", wxID_CLOSE },
+        { "actions/exit", wxID_EXIT }, { "actions/selectAll", wxID_SELECTALL }, { "actions/help", wxID_HELP },
+        { "actions/about", wxID_ABOUT } };
+    AppActions* actions = frame->actions();
+    std::set<int> ids;
+    auto isFresh = [](int id) { return id >= wxID_AUTO_LOWEST && id <= wxID_AUTO_HIGHEST; };
+    for (const char* name : kActionIds) {
+        SCOPED_TRACE(name);
+        const UiAction* action = actions->find(name);
+        ASSERT_NE(action, nullptr);
+        const Row* row = std::find_if(std::begin(standard), std::end(standard),
+            [name](const Row& r) { return std::strcmp(r.id, name) == 0; });
+        if (row != std::end(standard))
+            EXPECT_EQ(action->id(), row->standardId);
+        else
+            EXPECT_TRUE(isFresh(action->id())) << action->id();
+        EXPECT_TRUE(ids.insert(action->id()).second) << "another action has id " << action->id();
+    }
+    for (int i = 0; i < AppActions::kRecentFileCount; ++i) {
+        SCOPED_TRACE(i);
+        const UiAction* recent = actions->recentFileAction(i);
+        ASSERT_NE(recent, nullptr);
+        EXPECT_TRUE(isFresh(recent->id())) << recent->id();
+        EXPECT_TRUE(ids.insert(recent->id()).second);
+        EXPECT_EQ(actions->recentFileTag(recent), i);
+    }
+    EXPECT_EQ(ids.size(), actions->size());
+    EXPECT_EQ(actions->recentFileAction(-1), nullptr);
+    EXPECT_EQ(actions->recentFileAction(AppActions::kRecentFileCount), nullptr);
+    EXPECT_EQ(actions->recentFileTag(actions->find("actions/fileOpen")), -1) << "not a recent file";
 }
 
 TEST_F(FrameFixture, PanelActionsNeedAnActivePanel)
