@@ -8,6 +8,7 @@
 #include "trelliq/app/attached_display_panel.h"
 #include "trelliq/app/cache_context.h"
 #include "trelliq/app/drop_target.h"
+#include "trelliq/common/device_commands.h"
 #include "trelliq/devices/driver_factory.h"
 #include "trelliq/devices/driver_info.h"
 #include "trelliq/app/ipc_server.h"
@@ -584,4 +585,54 @@ TEST(FrameCache, TheFrameOwnsAndPublishesTheOneCacheContext)
     EXPECT_EQ(context->getValue("key"), "value");
     frame->Destroy();
     EXPECT_TRUE(pumpUntil([] { return CacheContext::current() == nullptr; }));
+}
+
+namespace {
+
+// Display commands that take every id but the firmware upload.
+struct RecordedDeviceCommands : DeviceCommands
+{
+    explicit RecordedDeviceCommands(std::vector<std::string>& seen) : seen(seen) { }
+    bool run(const std::string& actionId) override
+    {
+        seen.push_back(actionId);
+        return actionId != "actions/uploadFirmware";
+    }
+    void setSetup(const std::shared_ptr<Setup>&) override { }
+    std::vector<std::string>& seen;
+};
+
+} // namespace
+
+// The display menu's commands go to the device component; one it does not run, or any without it,
+// is only logged.
+TEST(DeviceActions, TheDisplayCommandsGoToTheDeviceComponentElseAreLogged)
+{
+    const std::vector<std::string> ids = { "actions/uploadToDisplay", "actions/downloadFromDisplay",
+        "actions/programClock", "actions/uploadFirmware", "actions/scanVehicleObdii" };
+    const DeviceCommandsFactory before = deviceCommandsFactory();
+    for (const bool withCommands : { false, true }) {
+        SCOPED_TRACE(withCommands ? "with the device component" : "without it");
+        std::vector<std::string> seen;
+        setDeviceCommandsFactory(withCommands ? DeviceCommandsFactory([&seen](AppMainFrame&, UserTaskDelegate&) {
+            return std::make_unique<RecordedDeviceCommands>(seen);
+        })
+                                              : DeviceCommandsFactory());
+        AppMainFrame* frame = shelltest::makeFrame();
+        setDeviceCommandsFactory(before);
+        vork::gui::wx::testing::LogCapture capture;
+        for (const std::string& id : ids) {
+            UiAction* action = frame->actions()->find(id);
+            ASSERT_NE(action, nullptr) << id;
+            vork::gui::wx::ActionEventArgs args(action);
+            action->trigger(args);
+        }
+        std::vector<std::string> logged;
+        for (const std::string& id : withCommands ? std::vector<std::string> { "actions/uploadFirmware" } : ids)
+            logged.push_back("Info: Action not available yet: " + id);
+        EXPECT_EQ(capture.matching("Action not available yet"), logged);
+        EXPECT_EQ(seen, withCommands ? ids : std::vector<std::string>());
+        frame->Destroy();
+        qor::testing::pumpFor(50);
+    }
 }
