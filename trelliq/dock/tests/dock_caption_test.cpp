@@ -12,6 +12,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <memory>
+
 namespace {
 
 /// Paints the caption into a bitmap of its size.
@@ -177,6 +179,22 @@ TEST(DockCaption, GoldenImage)
     const wxImage image = paintCaption(*f.caption);
     vork::gui::wx::testing::saveImage(image, "dock_caption");
     EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "dock_caption.png"), "");
+}
+
+// An icon sits at the left edge, centred in the height, and the title moves right of it.
+TEST(DockCaption, GoldenImageWithAnIcon)
+{
+    CaptionFixture f;
+    wxImage square(12, 10);
+    square.SetRGB(wxRect(0, 0, 12, 10), 200, 30, 30);
+    DockIcon icon;
+    icon.source = std::make_shared<vork::gui::wx::IconSourceScaled>(wxBitmap(square));
+    f.caption->setIcon(icon);
+    f.caption->setScaleOverride(100);
+    f.caption->SetSize(180, f.caption->GetMinSize().y);
+    const wxImage image = paintCaption(*f.caption);
+    vork::gui::wx::testing::saveImage(image, "dock_caption_icon");
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "dock_caption_icon.png"), "");
 }
 
 TEST(DockTabStrip, TabsAndGoldenImage)
