@@ -181,10 +181,12 @@ TEST(DockCaption, GoldenImage)
     EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "dock_caption.png"), "");
 }
 
-// An icon sits at the left edge, centred in the height, and the title moves right of it.
-TEST(DockCaption, GoldenImageWithAnIcon)
+// An icon sits at the left edge, centred in the height, and the title moves right of it; a pinned
+// window's pin points down.
+TEST(DockCaption, GoldenImageWithAnIconAndThePinDown)
 {
     CaptionFixture f;
+    f.pin->setToggled(true);
     wxImage square(12, 10);
     square.SetRGB(wxRect(0, 0, 12, 10), 200, 30, 30);
     DockIcon icon;
