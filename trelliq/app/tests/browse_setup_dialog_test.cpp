@@ -447,6 +447,43 @@ TEST(SetupBrowserLayout, DamagedTextsChangeNothing)
     }
 }
 
+// A geometry's numbers are whole decimal integers of at most nine digits, a minus sign aside.
+TEST(SetupBrowserLayout, GeometryNumbersOfUpToNineDigitsAreRead)
+{
+    forgetLayouts();
+    const vork::String folder = folderWithAFile();
+    wxSize defaultSize;
+    {
+        BrowseSetupDialog clean(nullptr, "Open Setup", 0, 0);
+        defaultSize = clean.GetSize();
+    }
+    ASSERT_NE(defaultSize, wxSize(610, 470));
+    struct Row
+    {
+        const char* name;
+        const char* text;
+        bool applied;
+    };
+    const Row rows[] = {
+        { "small numbers", "20,30,610,470,0,0,0", true },
+        { "nine digits", "20,30,000000610,470,0,0,0", true },
+        { "ten digits", "20,30,0000000610,470,0,0,0", false },
+        { "minus and eight digits", "-00000010,30,610,470,0,0,0", true },
+        { "minus and nine digits", "-000000010,30,610,470,0,0,0", true },
+        { "minus and ten digits", "-0000000010,30,610,470,0,0,0", false },
+        { "a minus alone", "-,30,610,470,0,0,0", false },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        forgetLayouts();
+        UserSettings::instance().setValue("OpenSetupDialog/geometry", vork::String(row.text));
+        BrowseSetupDialog dialog(nullptr, "Open Setup", 0, 0);
+        dialog.navigateTo(folder);
+        dialog.loadSettings();
+        EXPECT_EQ(dialog.GetSize(), row.applied ? wxSize(610, 470) : defaultSize);
+    }
+}
+
 // With the program's preview cache published, the open mode shows the selected setup's screens
 // beside the notes (no header, default pages hidden); the save modes show none.
 TEST(SetupBrowserPreview, TheOpenModeShowsTheSelectedSetupsScreens)

@@ -239,8 +239,14 @@ TEST_F(CacheContextAsync, CancelRemovesOnlyItsTagAndThrowingCallbacksKeepThePool
     for (int i = 0; i < 2; ++i)
         context->loadBitmapAsync({ hash, "keep", count, false });
     EXPECT_TRUE(context->isBusy());
+    // the waiting requests by tag: what a source asks before it queues a load again
+    EXPECT_EQ(context->pendingRequests("drop"), 3u);
+    EXPECT_EQ(context->pendingRequests("keep"), 2u);
+    EXPECT_EQ(context->pendingRequests("none"), 0u);
     EXPECT_EQ(context->cancelRequests("drop"), 3u);
     EXPECT_EQ(context->cancelRequests("drop"), 0u);
+    EXPECT_EQ(context->pendingRequests("drop"), 0u);
+    EXPECT_EQ(context->pendingRequests("keep"), 2u);
     gate->release();
     ASSERT_TRUE(qor::testing::pumpUntil([&] { return delivered == 2 && !context->isBusy(); }));
     EXPECT_EQ(wrongTag, 0);

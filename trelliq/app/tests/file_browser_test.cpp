@@ -23,6 +23,7 @@
 #include "vork/widgets/tests/gui_util.h"
 
 #include <gtest/gtest.h>
+#include <wx/artprov.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -363,6 +364,83 @@ TEST(BrowserArt, LabelsFollowTheThemeAndAreCutBeforeTheRightEdge)
     }
 }
 
+// A control's label is drawn only with text below the tools, and only when it fits: centred one
+// pixel right of the middle, its text box ending one pixel above the bottom.
+TEST(BrowserArt, ControlLabelsOnlyBelowTheToolsAndOnlyWhereTheyFit)
+{
+    const wxFont font(wxFontInfo(9).Family(wxFONTFAMILY_SWISS));
+    wxCoord labelWidth = 0, lineHeight = 0;
+    {
+        wxBitmap probe(8, 8, 24);
+        wxMemoryDC dc(probe);
+        dc.SetFont(font);
+        wxCoord unused = 0;
+        dc.GetTextExtent("ABCDHgj", &unused, &lineHeight);
+        dc.GetTextExtent("Places", &labelWidth, &unused);
+    }
+    const int width = labelWidth + 20;
+    const wxRect rect(3, 4, labelWidth + 11, lineHeight + 9);
+    auto draw = [&](unsigned flags, int orientation, const char* label, const wxRect& where, bool byHand) {
+        wxBitmap bitmap(width, lineHeight + 16, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        if (byHand) {
+            dc.SetFont(font);
+            dc.SetTextForeground(vork::gui::wx::SmartColour(18).colour());
+            dc.DrawText(label, where.x + where.width / 2 - labelWidth / 2 + 1, where.y + where.height - lineHeight - 1);
+        } else {
+            FileBrowserToolBarArt art;
+            art.SetFlags(flags);
+            art.SetTextOrientation(orientation);
+            art.SetFont(font);
+            wxAuiToolBarItem item;
+            item.SetLabel(label);
+            art.DrawControlLabel(dc, nullptr, item, where);
+        }
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    auto blank = [&](const wxImage& image) {
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (pixel(image, x, y) != *wxWHITE)
+                    return false;
+        return true;
+    };
+    auto same = [](const wxImage& a, const wxImage& b) {
+        return a.GetSize() == b.GetSize() && std::memcmp(a.GetData(), b.GetData(), a.GetWidth() * a.GetHeight() * 3) == 0;
+    };
+    struct Case
+    {
+        const char* name;
+        unsigned flags;
+        int orientation;
+        const char* label;
+        int rectWidth;
+        bool drawn;
+    };
+    const Case cases[] = {
+        { "text below", wxAUI_TB_TEXT, wxAUI_TBTOOL_TEXT_BOTTOM, "Places", rect.width, true },
+        { "exactly as wide as the label", wxAUI_TB_TEXT, wxAUI_TBTOOL_TEXT_BOTTOM, "Places", labelWidth, true },
+        { "one pixel narrower", wxAUI_TB_TEXT, wxAUI_TBTOOL_TEXT_BOTTOM, "Places", labelWidth - 1, false },
+        { "text right of the tools", wxAUI_TB_TEXT, wxAUI_TBTOOL_TEXT_RIGHT, "Places", rect.width, false },
+        { "no text", 0, wxAUI_TBTOOL_TEXT_BOTTOM, "Places", rect.width, false },
+        { "empty label", wxAUI_TB_TEXT, wxAUI_TBTOOL_TEXT_BOTTOM, "", rect.width, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxRect where(rect.x, rect.y, c.rectWidth, rect.height);
+        const wxImage drawn = draw(c.flags, c.orientation, c.label, where, false);
+        if (!c.drawn) {
+            EXPECT_TRUE(blank(drawn));
+            continue;
+        }
+        EXPECT_FALSE(blank(drawn));
+        EXPECT_TRUE(same(drawn, draw(0, 0, c.label, where, true))) << "the label's place";
+    }
+}
+
 // The places pane, built here with the option the browser keeps off.
 TEST(BrowserPlaces, SortIgnoresCase)
 {
@@ -434,6 +512,82 @@ TEST(BrowserPlaces, IconsArriveInQueueOrderAndNeverAfterThePaneIsGone)
     }
     frame->Destroy();
     qor::testing::pumpFor(20);
+}
+
+// Enter and the keypad's Enter choose the place clicked last, whatever the sort; other keys do not,
+// nor does Enter before any place was clicked.
+TEST(BrowserPlaces, EnterChoosesTheClickedPlace)
+{
+    const fs::path folder = qor::testing::scratchFolder();
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Places", wxDefaultPosition, wxSize(320, 200));
+    auto* places = new FilePlacesPanel(frame);
+    for (const char* name : { "one", "two" }) {
+        fs::create_directories(folder / name);
+        places->addPlace(FilePlacePtr(new FilePlaceItem(name, vork::ShellPath(vork::fromNativePath(folder / name)))));
+    }
+    // "two" comes first in the pane, second in the model
+    places->sortProxy()->setSort(0, vork::ModelSortMode::Descending);
+    frame->Show();
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return places->IsShownOnScreen() && places->cellRect(1, 0).height > 0; }));
+    ASSERT_TRUE(vork::gui::wx::testing::focusForTyping(places->viewport()));
+    // each choice with the key that made it
+    int lastKey = 0;
+    places->Bind(wxEVT_CHAR_HOOK, [&lastKey](wxKeyEvent& event) {
+        lastKey = event.GetKeyCode();
+        event.Skip();
+    });
+    std::vector<std::pair<int, vork::String>> chosen;
+    places->placeChosen.connect(nullptr, [&](vork::ShellPath path) { chosen.push_back({ lastKey, path.fileSystemPath() }); });
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(qor::testing::pumpUntil([&] { return lastKey == WXK_RETURN; }));
+    EXPECT_TRUE(chosen.empty()) << "no place clicked yet";
+    struct Case
+    {
+        const char* name;
+        int key;
+        bool chooses;
+    };
+    const Case cases[] = {
+        { "Enter", WXK_RETURN, true },
+        { "keypad Enter", WXK_NUMPAD_ENTER, true },
+        { "space", WXK_SPACE, false },
+        { "Escape", WXK_ESCAPE, false },
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // rows in turn: two clicks on one spot would be a double click
+        row = 1 - row;
+        const wxRect cell = places->cellRect(row, 0);
+        sim.MouseMove(places->viewport()->ClientToScreen(cell.GetPosition() + wxPoint(10, cell.height / 2)));
+        sim.MouseClick();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return places->currentIndex().row() == row; }));
+        chosen.clear();
+        sim.Char(c.key);
+        // Enter chooses the place unless the key did: only one of them can
+        sim.Char(WXK_RETURN);
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return !chosen.empty(); }));
+        ASSERT_EQ(chosen.size(), 1u);
+        EXPECT_EQ(chosen[0].first, c.chooses ? c.key : int(WXK_RETURN));
+        EXPECT_EQ(chosen[0].second, vork::fromNativePath(folder / (row == 0 ? "two" : "one")));
+    }
+    frame->Destroy();
+    qor::testing::pumpFor(20);
+}
+
+// A place shows its icon; one without an icon shows none.
+TEST(BrowserPlaces, APlaceShowsItsIconOrNone)
+{
+    const vork::ShellPath path(vork::fromNativePath(qor::testing::scratchFolder()));
+    auto* model = new FilePlacesModel;
+    model->addPlace(FilePlacePtr(new FilePlaceItem("bare", path)));
+    FilePlacePtr withIcon(new FilePlaceItem("with", path));
+    withIcon->icon = vork::gui::wx::IconSourceScaled::create(wxArtProvider::GetBitmap(wxART_FOLDER, wxART_LIST, wxSize(16, 16)));
+    model->addPlace(withIcon);
+    EXPECT_TRUE(model->data(model->index(0, 0), vork::RoleIcon).isNull());
+    EXPECT_FALSE(model->data(model->index(1, 0), vork::RoleIcon).isNull());
+    delete model;
 }
 
 // The address bar and the folder tree show the folder the list shows; a choice in either moves the

@@ -560,3 +560,35 @@ TEST_F(Commands, AScreenPackageIsSavedWhereItsDialogSays)
     EXPECT_EQ(UserSettings::instance().lastScreenPackageFolder(), folder);
     EXPECT_NE(frame->setup(), package) << "the package is saved, not opened";
 }
+
+TEST_F(Commands, SaveToAPathAndAsTheNextVersionSayWhetherTheyWrote)
+{
+    const vork::String car = savedFile("car.qorvx7");
+    ASSERT_TRUE(frame->openSetupFile(car));
+    modify();
+    Script script("save-versions");
+    // the menu's Save As New Version: the next free number beside the file
+    vork::gui::wx::UiAction* nextVersion = frame->actions()->find("actions/fileSaveNewVersion");
+    frame->updateActionStates();
+    ASSERT_TRUE(nextVersion->isEnabled());
+    vork::gui::wx::ActionEventArgs args(nextVersion);
+    nextVersion->trigger(args);
+    const vork::String car2 = vork::joinPath(folder, "car2.qorvx7");
+    EXPECT_EQ(frame->setup()->path(), car2);
+    EXPECT_FALSE(frame->setup()->isModified());
+    auto reread = SetupModel::openForPreview(car2);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->notes(), "changed");
+    EXPECT_TRUE(frame->saveSetupNewVersion());
+    EXPECT_EQ(frame->setup()->path(), vork::joinPath(folder, "car3.qorvx7"));
+    EXPECT_TRUE(vork::pathExists(vork::joinPath(folder, "car3.qorvx7")));
+
+    const vork::String other = vork::joinPath(folder, "other.qorvx7");
+    EXPECT_TRUE(frame->saveSetup(other));
+    EXPECT_TRUE(vork::pathExists(other));
+    EXPECT_TRUE(script.seen.empty()) << script.seen.front().second;
+    // below a file no folder can be made: the error is shown and the save says it failed
+    EXPECT_FALSE(frame->saveSetup(vork::joinPath(car, "inside.qorvx7")));
+    ASSERT_EQ(script.seen.size(), 1u);
+    EXPECT_NE(script.seen[0].second.find("could not be saved"), std::string::npos) << script.seen[0].second;
+}

@@ -8,6 +8,7 @@
 #include "trelliq/app/attached_display_panel.h"
 #include "trelliq/app/cache_context.h"
 #include "trelliq/app/drop_target.h"
+#include "trelliq/common/device_commands.h"
 #include "trelliq/devices/driver_factory.h"
 #include "trelliq/devices/driver_info.h"
 #include "trelliq/app/ipc_server.h"
@@ -28,7 +29,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <set>
 
 using qor::testing::pumpUntil;
 using vork::gui::wx::UiAction;
@@ -178,6 +182,46 @@ TEST_F(FrameFixture, ActionsByIdText)
     EXPECT_EQ(save->accelerator().modifiers, wxACCEL_CTRL);
     EXPECT_EQ(save->statusText(), vork::String("Save setup to disk"));
     EXPECT_EQ(AppActions::current(), actions);
+}
+
+TEST_F(FrameFixture, ActionsHaveTheirStandardIdOrAFreshOneOfTheirOwn)
+{
+    struct Row
+    {
+        const char* id;
+        int standardId;
+    };
+    const Row standard[] = { { "actions/fileNew", wxID_NEW }, { "actions/fileOpen", wxID_OPEN },
+        { "actions/fileSave", wxID_SAVE }, { "actions/fileSaveAs", wxID_SAVEAS }, { "actions/closeSetup", wxID_CLOSE },
+        { "actions/exit", wxID_EXIT }, { "actions/selectAll", wxID_SELECTALL }, { "actions/help", wxID_HELP },
+        { "actions/about", wxID_ABOUT } };
+    AppActions* actions = frame->actions();
+    std::set<int> ids;
+    auto isFresh = [](int id) { return id >= wxID_AUTO_LOWEST && id <= wxID_AUTO_HIGHEST; };
+    for (const char* name : kActionIds) {
+        SCOPED_TRACE(name);
+        const UiAction* action = actions->find(name);
+        ASSERT_NE(action, nullptr);
+        const Row* row = std::find_if(std::begin(standard), std::end(standard),
+            [name](const Row& r) { return std::strcmp(r.id, name) == 0; });
+        if (row != std::end(standard))
+            EXPECT_EQ(action->id(), row->standardId);
+        else
+            EXPECT_TRUE(isFresh(action->id())) << action->id();
+        EXPECT_TRUE(ids.insert(action->id()).second) << "another action has id " << action->id();
+    }
+    for (int i = 0; i < AppActions::kRecentFileCount; ++i) {
+        SCOPED_TRACE(i);
+        const UiAction* recent = actions->recentFileAction(i);
+        ASSERT_NE(recent, nullptr);
+        EXPECT_TRUE(isFresh(recent->id())) << recent->id();
+        EXPECT_TRUE(ids.insert(recent->id()).second);
+        EXPECT_EQ(actions->recentFileTag(recent), i);
+    }
+    EXPECT_EQ(ids.size(), actions->size());
+    EXPECT_EQ(actions->recentFileAction(-1), nullptr);
+    EXPECT_EQ(actions->recentFileAction(AppActions::kRecentFileCount), nullptr);
+    EXPECT_EQ(actions->recentFileTag(actions->find("actions/fileOpen")), -1) << "not a recent file";
 }
 
 TEST_F(FrameFixture, PanelActionsNeedAnActivePanel)
@@ -541,4 +585,54 @@ TEST(FrameCache, TheFrameOwnsAndPublishesTheOneCacheContext)
     EXPECT_EQ(context->getValue("key"), "value");
     frame->Destroy();
     EXPECT_TRUE(pumpUntil([] { return CacheContext::current() == nullptr; }));
+}
+
+namespace {
+
+// Display commands that take every id but the firmware upload.
+struct RecordedDeviceCommands : DeviceCommands
+{
+    explicit RecordedDeviceCommands(std::vector<std::string>& seen) : seen(seen) { }
+    bool run(const std::string& actionId) override
+    {
+        seen.push_back(actionId);
+        return actionId != "actions/uploadFirmware";
+    }
+    void setSetup(const std::shared_ptr<Setup>&) override { }
+    std::vector<std::string>& seen;
+};
+
+} // namespace
+
+// The display menu's commands go to the device component; one it does not run, or any without it,
+// is only logged.
+TEST(DeviceActions, TheDisplayCommandsGoToTheDeviceComponentElseAreLogged)
+{
+    const std::vector<std::string> ids = { "actions/uploadToDisplay", "actions/downloadFromDisplay",
+        "actions/programClock", "actions/uploadFirmware", "actions/scanVehicleObdii" };
+    const DeviceCommandsFactory before = deviceCommandsFactory();
+    for (const bool withCommands : { false, true }) {
+        SCOPED_TRACE(withCommands ? "with the device component" : "without it");
+        std::vector<std::string> seen;
+        setDeviceCommandsFactory(withCommands ? DeviceCommandsFactory([&seen](AppMainFrame&, UserTaskDelegate&) {
+            return std::make_unique<RecordedDeviceCommands>(seen);
+        })
+                                              : DeviceCommandsFactory());
+        AppMainFrame* frame = shelltest::makeFrame();
+        setDeviceCommandsFactory(before);
+        vork::gui::wx::testing::LogCapture capture;
+        for (const std::string& id : ids) {
+            UiAction* action = frame->actions()->find(id);
+            ASSERT_NE(action, nullptr) << id;
+            vork::gui::wx::ActionEventArgs args(action);
+            action->trigger(args);
+        }
+        std::vector<std::string> logged;
+        for (const std::string& id : withCommands ? std::vector<std::string> { "actions/uploadFirmware" } : ids)
+            logged.push_back("Info: Action not available yet: " + id);
+        EXPECT_EQ(capture.matching("Action not available yet"), logged);
+        EXPECT_EQ(seen, withCommands ? ids : std::vector<std::string>());
+        frame->Destroy();
+        qor::testing::pumpFor(50);
+    }
 }

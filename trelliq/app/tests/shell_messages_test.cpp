@@ -1,5 +1,6 @@
 // Message helpers inside and outside automation calls, property exceptions, text helpers.
 #include "trelliq/settings/shell_messages.h"
+#include "trelliq/settings/user_settings.h"
 
 #include "testing/testsupport.h"
 #include "trelliq/app/tests/shell_test_util.h"
@@ -116,5 +117,28 @@ TEST(ShellMessages, TheOkButtonOfADetailedMessageIsTheDefaultOnlyWhenAskedAndEnd
         EXPECT_EQ(answerer.count(), 1);
         EXPECT_TRUE(clicked);
         EXPECT_EQ(wasDefault, isDefault);
+    }
+}
+
+TEST(ShellMessages, SettingTextsFallBackToTheDefaultWhenAbsentOrNull)
+{
+    UserSettings& settings = UserSettings::instance();
+    settings.setValue("tests/settingText/text", vork::Variant(vork::String("stored")));
+    settings.setValue("tests/settingText/empty", vork::Variant(vork::String()));
+    settings.setValue("tests/settingText/null", vork::Variant::null());
+    struct Row
+    {
+        const char* key;
+        const char* expected;
+    };
+    const Row rows[] = {
+        { "tests/settingText/text", "stored" },
+        { "tests/settingText/empty", "" },
+        { "tests/settingText/null", "fallback" },
+        { "tests/settingText/absent", "fallback" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(vork::toUtf8(readSettingString(row.key, "fallback")), row.expected);
     }
 }

@@ -153,3 +153,39 @@ TEST_F(TaskPrompts, TheLogEraseQuestionStopsAskingOnceTicked)
 }
 
 } // namespace
+
+// The wait for a display ends by itself when the display comes, and stops the task only on Cancel
+// without one: a display that arrives just after Cancel was pressed lets the task go on.
+TEST_F(TaskPrompts, TheWaitForADisplayEndsWhenItComes)
+{
+    struct Case
+    {
+        const char* name;
+        bool connects;
+        bool cancels;
+        int result;
+    };
+    const Case cases[] = {
+        { "cancel", false, true, UserTaskStop },
+        { "the display comes", true, false, UserTaskGoOn },
+        { "the display comes just after Cancel", true, true, UserTaskGoOn },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vork::Signal<> connected;
+        UserTask task(frame, "Upload setup", nullptr);
+        std::string text;
+        DialogAnswerer answerer("display-wait", [&](wxDialog* dialog) {
+            text = shelltest::dialogText(dialog);
+            if (c.cancels)
+                dialog->EndModal(wxID_CANCEL);
+            if (c.connects)
+                connected.emit();
+        });
+        EXPECT_EQ(delegate.awaitDisplayConnection(task, connected), c.result);
+        EXPECT_EQ(answerer.count(), 1);
+        EXPECT_NE(text.find("Waiting for Display Connection..."), std::string::npos) << text;
+        EXPECT_NE(text.find("A display must be connected to this PC before continuing."), std::string::npos) << text;
+        connected.emit(); // after the prompt has gone: reaches nothing
+    }
+}

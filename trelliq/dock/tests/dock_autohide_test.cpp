@@ -3,6 +3,7 @@
 
 #include "trelliq/dock/dock_document.h"
 #include "trelliq/dock/dock_splitter.h"
+#include "trelliq/dock/docked_window.h"
 #include "trelliq/dock/tests/docking_gui_util.h"
 
 #include "testing/testsupport.h"
@@ -10,6 +11,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/uiaction.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -312,4 +317,60 @@ TEST(DockAutoHide, IdleCountdownStartsOnceWhileTheMouseRests)
     f.clock.advance(1);
     f.clock.advance(10);
     EXPECT_EQ(f.frame->dock->popOut(), nullptr);
+}
+
+// The strips' tabs as drawn: on the left the title runs downwards below the turned icon, at the top
+// it follows the icon; the tab under the pointer is filled.
+TEST(DockAutoHide, StripTabsWithIconsAndTheHoveredOne)
+{
+    ManualDockClock clock;
+    auto* frame = new DockTestFrame(wxSize(800, 500));
+    auto* page = new wxPanel(frame->dock->contentWindow());
+    DockComponentRef document(new DockDocument(DockedWindowTargetRef(new DockedWindowTargetWindow(page))));
+    frame->dock->dockComponent(document, DockRight);
+    wxImage square(12, 12);
+    square.SetRGB(wxRect(0, 0, 12, 12), 200, 30, 30);
+    square.SetRGB(wxRect(0, 0, 12, 4), 30, 30, 200); // the top, to see the turn
+    DockIcon icon;
+    icon.source = std::make_shared<vork::gui::wx::IconSourceScaled>(wxBitmap(square));
+    std::vector<DockedWindow*> windows;
+    for (const auto& [title, side] : { std::pair { "Left tool", DockLeft }, std::pair { "Top tool", DockTop } }) {
+        auto* w = new DockedWindow(new PlainTestPanel(frame->dock->contentWindow()), title, icon, 0);
+        frame->dock->dockComponent(DockComponentRef(w), side, document.get());
+        windows.push_back(w);
+    }
+    frame->settle();
+    for (DockedWindow* w : windows)
+        ASSERT_TRUE(w->togglePin(true));
+    clock.advance(20);
+    frame->settle();
+    DockAutoHideStrip* top = frame->dock->strip(DockTop);
+    top->computeTabs();
+    const std::vector<DockRect> tabs = top->tabRects(windows[1]);
+    ASSERT_EQ(tabs.size(), 1u);
+    top->pointerMoved(wxPoint(tabs[0].x + tabs[0].width / 2, tabs[0].y + tabs[0].height / 2));
+    ASSERT_NE(top->hoveredInfo(), nullptr);
+    struct Case
+    {
+        const char* name;
+        int side;
+        const char* golden;
+    };
+    const Case cases[] = {
+        { "left", DockLeft, "dock_strip_left.png" },
+        { "top, hovered", DockTop, "dock_strip_top.png" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DockAutoHideStrip* strip = frame->dock->strip(c.side);
+        ASSERT_TRUE(qor::testing::pumpUntil([strip] { return strip->IsShownOnScreen(); }));
+        strip->Refresh();
+        strip->Update();
+        // the first tab and a little beyond
+        const wxSize size = c.side == DockLeft ? wxSize(strip->GetSize().x, 120) : wxSize(160, strip->GetSize().y);
+        const wxImage image = vork::gui::wx::testing::grabScreen(wxRect(strip->GetScreenPosition(), size));
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, c.golden, 8), "");
+    }
+    frame->Destroy();
 }

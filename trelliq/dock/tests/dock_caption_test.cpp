@@ -12,6 +12,8 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <memory>
+
 namespace {
 
 /// Paints the caption into a bitmap of its size.
@@ -177,6 +179,50 @@ TEST(DockCaption, GoldenImage)
     const wxImage image = paintCaption(*f.caption);
     vork::gui::wx::testing::saveImage(image, "dock_caption");
     EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "dock_caption.png"), "");
+}
+
+// An icon sits at the left edge, centred in the height, and the title moves right of it; a pinned
+// window's pin points down.
+TEST(DockCaption, GoldenImageWithAnIconAndThePinDown)
+{
+    CaptionFixture f;
+    f.pin->setToggled(true);
+    wxImage square(12, 10);
+    square.SetRGB(wxRect(0, 0, 12, 10), 200, 30, 30);
+    DockIcon icon;
+    icon.source = std::make_shared<vork::gui::wx::IconSourceScaled>(wxBitmap(square));
+    f.caption->setIcon(icon);
+    f.caption->setScaleOverride(100);
+    f.caption->SetSize(180, f.caption->GetMinSize().y);
+    const wxImage image = paintCaption(*f.caption);
+    vork::gui::wx::testing::saveImage(image, "dock_caption_icon");
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "dock_caption_icon.png"), "");
+}
+
+// A tab's icon stands before its title, centred in the tab's height, active tab or not.
+TEST(DockTabStrip, TabsWithIconsGoldenImage)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Tabs", wxDefaultPosition, wxSize(300, 100));
+    wxImage square(12, 8);
+    square.SetRGB(wxRect(0, 0, 12, 8), 30, 120, 30);
+    DockIcon icon;
+    icon.source = std::make_shared<vork::gui::wx::IconSourceScaled>(wxBitmap(square));
+    DockedWindowInfoList infos;
+    for (const char* title : { "Gauges", "Channels" })
+        infos.add(DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(), title, icon)));
+    infos.setActive(infos.infos()[1].get());
+    auto* strip = new DockTabStrip(frame, infos, nullptr);
+    frame->Show();
+    strip->SetSize(240, strip->GetMinSize().y);
+    wxBitmap bitmap(240, strip->GetMinSize().y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        strip->paintTo(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    vork::gui::wx::testing::saveImage(image, "dock_tab_strip_icons");
+    EXPECT_EQ(vork::gui::wx::testing::compareGolden(image, "dock_tab_strip_icons.png"), "");
+    frame->Destroy();
 }
 
 TEST(DockTabStrip, TabsAndGoldenImage)

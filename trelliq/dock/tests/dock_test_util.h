@@ -82,7 +82,7 @@ public:
     FakeTarget(DockSize min = { 0, 0 }, DockSize max = { -1, -1 }, int id = 0) : min_(min), max_(max), id_(id) { }
     bool sameTarget(const DockedWindowTarget& other) const override;
     void setFocus() override { }
-    wxWindow* window() const override { return nullptr; }
+    wxWindow* window() const override { return windowStandIn; }
     void show(bool visible) override { shown = visible; }
     DockSize minSize() const override { return min_; }
     DockSize maxSize() const override { return max_; }
@@ -92,6 +92,8 @@ public:
     int id() const { return id_; }
 
     bool shown = true;
+    /// What window() answers: an address the tab records only compare.
+    wxWindow* windowStandIn = nullptr;
 
 private:
     DockSize min_;

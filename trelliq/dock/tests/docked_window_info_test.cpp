@@ -252,3 +252,63 @@ TEST(DockedWindowInfo, AttributesAreWrittenByName)
     EXPECT_NE(text.Find("attributes=\"DockedWindowNonDestructiveClose\""), wxNOT_FOUND) << text;
     EXPECT_NE(text.Find("<best_size width=\"250\" height=\"120\"/>"), wxNOT_FOUND) << text;
 }
+
+namespace {
+
+// Addresses that stand in for windows: the tab records only compare them.
+char g_windowStandIns[3];
+
+wxWindow* standIn(int i)
+{
+    return reinterpret_cast<wxWindow*>(&g_windowStandIns[i]);
+}
+
+DockedWindowInfoRef makeWindowInfo(const char* title, wxWindow* window, DockSize min = { 0, 0 })
+{
+    auto* target = new FakeTarget(min);
+    target->windowStandIn = window;
+    return DockedWindowInfoRef(new DockedWindowInfo(DockedWindowTargetRef(target), title));
+}
+
+} // namespace
+
+TEST(DockedWindowInfoList, ActivatingAWindowActivatesItsTabEvenAHiddenOne)
+{
+    DockedWindowInfoList list;
+    auto a = makeWindowInfo("a", standIn(0)), b = makeWindowInfo("b", standIn(1));
+    list.add(a);
+    list.add(b);
+    ASSERT_EQ(list.active(), b.get());
+    EXPECT_TRUE(list.activateWindow(standIn(0)));
+    EXPECT_EQ(list.active(), a.get());
+    EXPECT_FALSE(list.activateWindow(standIn(2))) << "a window without a tab here";
+    EXPECT_EQ(list.active(), a.get());
+    list.hide(b.get());
+    EXPECT_TRUE(list.activateWindow(standIn(1)));
+    EXPECT_EQ(list.active(), b.get());
+    EXPECT_FALSE(b->hidden);
+}
+
+// A window's minimum size is taken over on each axis where it gives one.
+TEST(DockedWindowInfo, ConstraintsTakeTheWindowsMinimumPerAxis)
+{
+    struct Case
+    {
+        const char* name;
+        DockSize min;
+        int horz;
+        int vert;
+    };
+    const Case cases[] = {
+        { "both", { 80, 40 }, 80, 40 },
+        { "width only", { 80, -1 }, 80, 0 },
+        { "height only", { -1, 40 }, 0, 40 },
+        { "neither", { -1, -1 }, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DockLayout r = makeWindowInfo("w", standIn(0), c.min)->constraints();
+        EXPECT_EQ(r.horz.min, c.horz);
+        EXPECT_EQ(r.vert.min, c.vert);
+    }
+}

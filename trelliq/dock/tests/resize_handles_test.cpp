@@ -48,12 +48,12 @@ struct Recorder : IDragResizable
 
 struct HandleFixture
 {
-    HandleFixture()
+    explicit HandleFixture(int options = ResizeHandleWin::WideMargin | ResizeHandleWin::MoveGrip)
     {
         parent = new wxFrame(nullptr, wxID_ANY, "Handles", wxPoint(50, 50), wxSize(500, 400));
         parent->Show();
         qor::testing::pumpUntil([this] { return parent->IsShownOnScreen(); });
-        handles = new ResizeHandleWin(parent, ResizeHandleWin::WideMargin | ResizeHandleWin::MoveGrip);
+        handles = new ResizeHandleWin(parent, options);
         handles->setTarget(&target);
         handles->Show();
         qor::testing::pumpUntil([this] { return handles->IsShownOnScreen(); });
@@ -285,4 +285,33 @@ TEST(ResizeHandleWin, Drawing)
         f.handles->paintTo(dc);
     }
     EXPECT_EQ(vork::gui::wx::testing::compareGolden(bitmap.ConvertToImage(), "resize_handles.png"), "");
+}
+
+// Without the wide margin a thin frame joins the corner handles; the grip is drawn only when asked.
+TEST(ResizeHandleWin, DrawingWithTheNarrowMargin)
+{
+    struct Case
+    {
+        const char* name;
+        int options;
+        const char* golden;
+    };
+    const Case cases[] = {
+        { "frame", 0, "resize_handles_narrow.png" },
+        { "frame and grip", ResizeHandleWin::MoveGrip, "resize_handles_narrow_grip.png" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HandleFixture f(c.options);
+        f.target.rect = wxRect(200, 150, 60, 30);
+        f.handles->followTarget();
+        ASSERT_TRUE(qor::testing::pumpUntil([&] { return f.handles->GetClientSize() == f.handles->getRect().GetSize(); }));
+        const wxSize size = f.handles->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            f.handles->paintTo(dc);
+        }
+        EXPECT_EQ(vork::gui::wx::testing::compareGolden(bitmap.ConvertToImage(), c.golden), "");
+    }
 }

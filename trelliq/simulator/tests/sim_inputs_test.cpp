@@ -294,6 +294,48 @@ TEST_F(SimInputsTest, EachConnectionsRequestsAreAnsweredOnThatConnection)
     EXPECT_NE(inputs.can.connections[0].index, inputs.can.connections[1].index);
 }
 
+// Two multiplexed inputs of one CAN id share a frame only when their multiplexer is the same:
+// index, start bit and length.
+TEST_F(SimInputsTest, MultiplexedInputsShareAMessageOnlyWithTheSameMultiplexer)
+{
+    struct Mux
+    {
+        std::uint32_t index;
+        std::uint8_t start;
+        std::uint8_t length;
+    };
+    struct Case
+    {
+        const char* name;
+        Mux second;
+        std::size_t messages;
+    };
+    const Mux first { 1, 0, 8 };
+    const Case cases[] = {
+        { "the same multiplexer", { 1, 0, 8 }, 1 },
+        { "another index", { 2, 0, 8 }, 2 },
+        { "another start bit", { 1, 4, 8 }, 2 },
+        { "another length", { 1, 0, 4 }, 2 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SetupChannel*> channels;
+        for (const Mux& mux : { first, c.second }) {
+            SetupChannel& input = canInput((std::string(c.name) + " " + std::to_string(channels.size())).c_str(), 0, 0x123, 1);
+            SetupUndoScope scope(d.setup(), vork::String("mux"));
+            input.item()->insertValueT<std::uint32_t>(VID_CAN_DBC_MULTIPLEX_INDEX, mux.index);
+            input.item()->insertValueT<std::uint8_t>(VID_CAN_MULTIPLEX_START_BIT, mux.start);
+            input.item()->insertValueT<std::uint8_t>(VID_CAN_MULTIPLEX_LENGTH, mux.length);
+            channels.push_back(&input);
+        }
+        rebuild(channels);
+        const std::vector<SimCanMessage>& messages = inputs.can.connections[0].messages;
+        ASSERT_EQ(messages.size(), c.messages);
+        EXPECT_TRUE(messages[0].multiplexed);
+        EXPECT_EQ(messages[0].signals.size(), c.messages == 1 ? 2u : 1u);
+    }
+}
+
 TEST_F(SimInputsTest, OneLinkPerChannelInConnectionMessageSignalOrder)
 {
     SetupChannel& a = canInput("A", 0, 0x100, 1);

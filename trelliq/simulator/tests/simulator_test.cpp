@@ -176,6 +176,31 @@ INSTANTIATE_TEST_SUITE_P(Bodies, SimulatorReaderTest,
         ReaderCase { "UnexpectedFileData", 6, Body().u16(0).u64(0).u16(1).u8(9).data, nullptr }),
     [](const ::testing::TestParamInfo<ReaderCase>& info) { return info.param.name; });
 
+TEST_F(SimulatorTest, AnObdRequestFromTheHostIsAnsweredOnItsBus)
+{
+    connectAndStart();
+    for (std::uint8_t bus : { 0, 1 }) {
+        SCOPED_TRACE(int(bus));
+        for (SimCanConnection& c : sim->inputs().can.connections)
+            c.obdResponder = std::make_unique<ObdiiResponder>();
+        const std::size_t before = peer.ofType(7).size();
+        // bus, length, id, then service 1 asks for its supported PIDs 00-1F
+        peer.send(7, Body().u8(bus).u8(8).u32(0x7E0).bytes({ 2, 1, 0x00, 0, 0, 0, 0, 0xAB }).data);
+        ASSERT_TRUE(simtest::pumpUntil([this] { sim->update(); }, [&] { return peer.ofType(7).size() > before; }));
+        const std::vector<PeerMessage> frames = peer.ofType(7);
+        ASSERT_EQ(frames.size(), before + 1) << "one answer";
+        const std::vector<std::uint8_t>& answer = frames.back().body;
+        ASSERT_EQ(answer.size(), 14u);
+        EXPECT_EQ(answer[0], bus) << "on the bus asked";
+        EXPECT_EQ(answer[1], 8);
+        EXPECT_EQ(simtest::le32(answer.data() + 2), 0x7E8u);
+        EXPECT_EQ(answer[6], 6) << "service, PID and four bytes of supported PIDs";
+        EXPECT_EQ(answer[7], 0x41);
+        EXPECT_EQ(answer[8], 0x00);
+    }
+    EXPECT_TRUE(sim->errorText().empty());
+}
+
 TEST_F(SimulatorTest, FrameMemoryIsMappedOnceAndASecondNameStopsTheRun)
 {
     simrunner::DisplayLayout layout;

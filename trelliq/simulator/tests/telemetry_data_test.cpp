@@ -48,4 +48,28 @@ TEST(TelemetryDataTest, MessagesOfOtherTypesOrWithoutNulThrow)
     }
 }
 
+TEST(TelemetryDataTest, AnElementNeedsATextNameAndANumberValue)
+{
+    struct Case
+    {
+        const char* name;
+        const char* element;
+        bool taken;
+    };
+    const Case cases[] = {
+        { "text name, number value", R"({"n":"A","v":2})", true },
+        { "number name", R"({"n":5,"v":2})", false },
+        { "no name", R"({"v":2})", false },
+        { "no value", R"({"n":"A"})", false },
+        { "text value", R"({"n":"A","v":"2"})", false },
+        { "not an object", "7", false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zdm::ChannelValues values;
+        EXPECT_EQ(Zdm::parseChannelData(std::string(R"({"cd":[)") + c.element + "]}", values), c.taken);
+        EXPECT_EQ(values.size(), c.taken ? 1u : 0u);
+    }
+}
+
 } // namespace

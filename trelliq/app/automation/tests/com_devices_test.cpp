@@ -72,6 +72,21 @@ TEST_F(DevicesTest, TheListsMembersKeepTheirIds)
     }
 }
 
+// The list's members that take an index take exactly that one argument; Count takes none.
+TEST_F(DevicesTest, TheListsIndexedMembersTakeOneArgument)
+{
+    ComPtr<ITrelDeviceList> devices = list();
+    for (const char16_t* name : { u"NameAt", u"SerialNumberAt", u"DescriptionAt", u"UsbVidAt", u"UsbPidAt", u"Get" }) {
+        SCOPED_TRACE(com::Utf8FromUtf16(name));
+        EXPECT_EQ(call(devices.get(), name, com::DISPATCH_METHOD, {}).hr, com::DISP_E_BADPARAMCOUNT);
+        EXPECT_EQ(call(devices.get(), name, com::DISPATCH_METHOD, { Variant(0) }).scode, com::E_INVALIDARG)
+            << "no display: index 0 is out of range";
+        EXPECT_EQ(call(devices.get(), name, com::DISPATCH_METHOD, { Variant(0), Variant(1) }).hr,
+            com::DISP_E_BADPARAMCOUNT);
+    }
+    EXPECT_EQ(call(devices.get(), u"Count", com::DISPATCH_PROPERTYGET, { Variant(0) }).hr, com::DISP_E_BADPARAMCOUNT);
+}
+
 TEST_F(DevicesTest, TheDeviceAndJobMembersKeepTheirIds)
 {
     struct Member

@@ -226,6 +226,27 @@ TEST(AlarmPages, ShowItemTakesOnlyChannelsOfThePagesKind)
     w.shot("warnings_page");
 }
 
+// The warning and timer pages' list shows the channel's name in its one titled column and passes
+// the other roles of that column on.
+TEST(AlarmPages, TheNameListShowsNamesUnderItsTitleAndPassesTheRestOn)
+{
+    PageFrame<WarningsTab> w;
+    w.doc.add(9, "Message");
+    w.open();
+    ChannelNameModelProxy& proxy = w.page->proxy();
+    ASSERT_EQ(proxy.rowCount(), 1);
+    const vork::ModelIndex first = proxy.index(0, 0);
+    for (const int role : { int(vork::RoleDisplay), int(vork::RoleSortKey) }) {
+        SCOPED_TRACE(role);
+        EXPECT_EQ(u8(proxy.data(first, role).toString()), "Message");
+    }
+    const vork::Variant field = proxy.data(first, vork::RoleFieldNumber);
+    EXPECT_FALSE(vork::isBlank(field)) << "the source's field number";
+    EXPECT_EQ(field, proxy.sourceModel()->data(proxy.mapToSource(first), vork::RoleFieldNumber));
+    EXPECT_EQ(u8(proxy.headerData(vork::ModelIndex(-1, 0), vork::RoleDisplay).toString()), "Warning Text Channel");
+    EXPECT_TRUE(vork::isBlank(proxy.headerData(vork::ModelIndex(-1, 0), vork::RoleAltText)));
+}
+
 TEST(TimerPage, SelectionShowItemAndNoClipboard)
 {
     PageFrame<TimersTab> f;

@@ -37,6 +37,8 @@
 #include "vork/gui/splitter.h"
 #include "vork/gui/tab_control.h"
 #include "vork/gui/ui_action.h"
+#include "vork/gui/tests/dialog_answerer.h"
+#include "trelliq/app/cache_context.h"
 #include "vork/undo/command_history.h"
 #include "vork/widgets/text_edit.h"
 
@@ -362,6 +364,30 @@ TEST_F(MainWindow, WithoutASelectedScreenTheScreenCommandsDoNothing)
     for (std::uint16_t number : setup->screen().numbers())
         after.push_back(setup->screen().page(number)->isEnabled());
     EXPECT_EQ(after, enabled);
+}
+
+// Import needs a screen and the preview cache: without either it asks nothing and changes nothing.
+TEST_F(MainWindow, ImportWithoutAScreenOrThePreviewCacheDoesNothing)
+{
+    vork::gui::wx::testing::DialogAnswerer answerer("import", [](wxDialog* d) { d->EndModal(wxID_CANCEL); });
+    CacheContext* cache = CacheContext::current();
+    ASSERT_NE(cache, nullptr);
+    frame->setSetup(nullptr);
+    qor::testing::pumpFor(20);
+    design().importScreen(); // no page in the editor
+    auto setup = open(8);
+    tab->selectScreensPage();
+    qor::testing::pumpFor(20);
+    const std::uint16_t number = setup->screen().numbers().front();
+    screens().libraryPanel()->selectItem(
+        std::static_pointer_cast<ScreenLibrarySourceSetup>(screens().libraryPanel()->source())->itemByPageId(number).get());
+    ASSERT_NE(screens().selectedPage(), nullptr);
+    CacheContext::setCurrent(nullptr);
+    design().importScreen(); // a page, no cache
+    screens().importScreen();
+    CacheContext::setCurrent(cache);
+    EXPECT_EQ(answerer.count(), 0);
+    EXPECT_FALSE(setup->isModified());
 }
 
 TEST_F(MainWindow, SelectNoneFromAPropertyFieldFocusesTheEditor)
