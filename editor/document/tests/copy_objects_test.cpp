@@ -10,6 +10,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/adapters/vehicle_ad.h"
 #include "editor/commands/create_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/database/tests/database_fixture.h"
@@ -242,6 +243,79 @@ TEST_F(CopyObjectsTest, AControlUnitCopyIsLinkedToTheSameNodes)
     EXPECT_EQ(document->OnEditUndo().Type(), 0);
     EXPECT_EQ(db().GetControlUnitList().size(), count - 1);
     EXPECT_EQ(nodesOf(*units[0]), std::vector<std::string> { "N2" });
+}
+
+// A vehicle's copy is on the vehicle's networks and has its control units; undo takes it all back.
+TEST_F(CopyObjectsTest, AVehicleCopyIsOnTheSameNetworksWithTheSameControlUnits)
+{
+    std::map<std::string, DB_ID> ids = IdsOf(path);
+    // The provider numbers networks from one counter of the process: the next open's network is one
+    // on. A link to any other network breaks a foreign key and the open asserts.
+    ++ids["net"];
+    testing::TestTableContent content;
+    content.writable = true; // otherwise the vehicle table refuses the copy
+    testing::AddCar(content, ids.at("net"), ids.at("ecu:N1"));
+    VVehicleControlUnit second;
+    second.first = testing::Key(1);
+    second.second = testing::Key(ids.at("ecu:N3"));
+    content.vehicleEcus.push_back(second);
+    // A second vehicle whose own link the copy must not take.
+    VVehicle truck;
+    truck.dbId = testing::Key(2);
+    truck.name.Set("Truck", DBSTATUS_S_OK);
+    truck.comment.Set("", DBSTATUS_S_OK);
+    content.vehicles.push_back(truck);
+    VVehicleControlUnit truckUnit;
+    truckUnit.first = testing::Key(2);
+    truckUnit.second = testing::Key(ids.at("ecu:N2"));
+    content.vehicleEcus.push_back(truckUnit);
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_EQ(db().GetVehicleList().size(), 2u);
+    ASSERT_NE(db().FindVehicle("Car"), nullptr);
+    VVehicleAd& car = *db().FindVehicle("Car");
+    const auto linksOf = [this](const VVehicleAd& vehicle) {
+        std::vector<std::string> names;
+        for (VVehicleNetworkAd* link : db().GetVehicleNetworkAds())
+            if (&link->GetVehicleAd() == &vehicle)
+                names.push_back("net:" + link->GetNetworkAd().GetName());
+        for (VVehicleControlUnitAd* link : db().GetVehicleControlUnitAds())
+            if (&link->GetVehicleAd() == &vehicle)
+                names.push_back("ecu:" + link->GetControlUnitAd().GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> links = linksOf(car);
+    ASSERT_EQ(links, (std::vector<std::string> { "ecu:N1", "ecu:N3", "net:copy" }));
+    const std::size_t networkLinks = db().GetVehicleNetworkAds().size();
+    const std::size_t unitLinks = db().GetVehicleControlUnitAds().size();
+    const std::size_t steps = TheCommandManager().GetCommands().size();
+
+    VVehicleAd* copy = nullptr;
+    EXPECT_LT(document->CopyDataAd(car, copy).Type(), 120);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &car);
+    EXPECT_EQ(copy->GetName(), "Car_Copy_1");
+    EXPECT_EQ(db().GetVehicleList().size(), 3u);
+    EXPECT_EQ(linksOf(*copy), links);
+    EXPECT_EQ(linksOf(car), links);
+    EXPECT_EQ(linksOf(*db().FindVehicle("Truck")), std::vector<std::string> { "ecu:N2" });
+    EXPECT_EQ(db().GetVehicleNetworkAds().size(), networkLinks + 1);
+    EXPECT_EQ(db().GetVehicleControlUnitAds().size(), unitLinks + 2);
+    EXPECT_EQ(TheCommandManager().GetCommands().size(), steps + 1);
+    ASSERT_NE(NewestStep(), nullptr);
+    EXPECT_EQ(NewestStep()->Size(), 4u);
+
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().GetVehicleList().size(), 2u);
+    EXPECT_EQ(db().FindVehicle("Car_Copy_1"), nullptr);
+    EXPECT_EQ(db().GetVehicleNetworkAds().size(), networkLinks);
+    EXPECT_EQ(db().GetVehicleControlUnitAds().size(), unitLinks);
+    ASSERT_NE(db().FindVehicle("Car"), nullptr);
+    EXPECT_EQ(linksOf(*db().FindVehicle("Car")), links);
+    ASSERT_NE(db().FindVehicle("Truck"), nullptr);
+    EXPECT_EQ(linksOf(*db().FindVehicle("Truck")), std::vector<std::string> { "ecu:N2" });
 }
 
 TEST_F(CopyObjectsTest, ANodeCopyInADbcFileStandsWhereTheSourceStands)
