@@ -52,13 +52,14 @@ SIG_GROUP_ 100 G1 1 : A B;
 )";
 
 /// A database whose row copy is a new default row of the source's table (the document's part of a copy
-/// does not depend on the columns), refusing the nth attribute-value creation (from 1) or every copy.
+/// does not depend on the columns), refusing the nth attribute-value creation (from 1) or, with a code
+/// other than 0, every copy.
 class CopyingDatabase : public VSgbDatabase
 {
 public:
-    explicit CopyingDatabase(int refusedValue = 0, bool refuseCopies = false)
+    explicit CopyingDatabase(int refusedValue = 0, int copyRefusal = 0)
         : mRefusedValue(refusedValue)
-        , mRefuseCopies(refuseCopies)
+        , mCopyRefusal(copyRefusal)
     {
     }
     using VSgbDatabase::CreateDataAdImp;
@@ -72,9 +73,9 @@ public:
     }
     VValidationResult CopyDataAdImp(const VDataAdRoot& source, VDataAdRoot*& newObject) override
     {
-        if (mRefuseCopies) {
+        if (mCopyRefusal != 0) {
             newObject = nullptr;
-            return VValidationResult(131);
+            return VValidationResult(mCopyRefusal);
         }
         VSgbCreateRequest request;
         request.objectType = source.GetObjectType();
@@ -83,7 +84,7 @@ public:
 
 private:
     int mRefusedValue;
-    bool mRefuseCopies;
+    int mCopyRefusal;
     int mValues = 0;
 };
 
@@ -192,7 +193,7 @@ TEST_F(CopyObjectsTest, TheDatabasesOwnRowCopyNamesTheCopyAndKeepsTheColumns)
 
 TEST_F(CopyObjectsTest, AFailedValueDoesNotStopTheOthers)
 {
-    Open(std::make_unique<CopyingDatabase>(2, false));
+    Open(std::make_unique<CopyingDatabase>(2));
     VSignalAd* copy = nullptr;
     const VValidationResultSet result = document->CopyObject(*db().FindSignal("A"), copy);
     EXPECT_EQ(result.Type(), 130);
@@ -208,16 +209,21 @@ TEST_F(CopyObjectsTest, RefusalsLeaveNothingCopied)
     EXPECT_EQ(document->CopyDataAd(*db().FindNode("N2"), copy).Type(), 204);
     EXPECT_EQ(copy, marker);
 
-    // A refused row copy: the result is the copy's, and no relation follows it.
-    Open(std::make_unique<CopyingDatabase>(0, true));
-    const std::size_t units = db().GetControlUnitList().size();
-    const std::size_t receptions = db().GetNodeRxSignalList().size();
-    EXPECT_EQ(document->CopyDataAd(*db().FindNode("N2"), copy).Type(), 131);
-    EXPECT_EQ(copy, nullptr);
-    ASSERT_NE(NewestStep(), nullptr);
-    EXPECT_EQ(NewestStep()->Size(), 1u);
-    EXPECT_EQ(db().GetControlUnitList().size(), units);
-    EXPECT_EQ(db().GetNodeRxSignalList().size(), receptions);
+    // A refused row copy, from the first error code on: the result is the copy's, and no relation
+    // follows it.
+    for (const int refusal : { 120, 131 }) {
+        SCOPED_TRACE(refusal);
+        Open(std::make_unique<CopyingDatabase>(0, refusal));
+        const std::size_t units = db().GetControlUnitList().size();
+        const std::size_t receptions = db().GetNodeRxSignalList().size();
+        copy = marker;
+        EXPECT_EQ(document->CopyDataAd(*db().FindNode("N2"), copy).Type(), refusal);
+        EXPECT_EQ(copy, nullptr);
+        ASSERT_NE(NewestStep(), nullptr);
+        EXPECT_EQ(NewestStep()->Size(), 1u);
+        EXPECT_EQ(db().GetControlUnitList().size(), units);
+        EXPECT_EQ(db().GetNodeRxSignalList().size(), receptions);
+    }
 }
 
 TEST_F(CopyObjectsTest, AControlUnitCopyIsLinkedToTheSameNodes)
