@@ -369,6 +369,54 @@ TEST_F(CopyObjectsTest, ANodeCopyInADbcFileStandsWhereTheSourceStands)
     EXPECT_EQ(db().GetControlUnitList().size(), units);
 }
 
+// Where the tables hold signals a node sends and receives without a message, a node's copy gets the
+// source's rows of both, not another node's.
+TEST_F(CopyObjectsTest, ANodeCopyTakesItsOwnSignalRows)
+{
+    std::map<std::string, DB_ID> ids = IdsOf(path);
+    ++ids["net"]; // the provider numbers networks from one counter of the process
+    testing::TestTableContent content;
+    content.writable = true;
+    const auto row = [&ids](const char* node, const char* signal) {
+        VNodeSig link;
+        link.first = testing::Key(ids.at(node));
+        link.second = testing::Key(ids.at(signal));
+        return link;
+    };
+    content.nodeRxSignals = { row("N1", "C"), row("N3", "A") };
+    content.nodeTxSignals = { row("N1", "A"), row("N2", "C") };
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    const auto signalsOf = [this](const VNodeAd& node) {
+        std::vector<std::string> names;
+        for (VNodeRxSigAd* link : db().GetNodeRxSigList())
+            if (link->GetFirstAd() == &node)
+                names.push_back("rx:" + static_cast<VSignalAd*>(link->GetSecondAd())->GetName());
+        for (VNodeTxSigAd* link : db().GetNodeTxSigList())
+            if (link->GetFirstAd() == &node)
+                names.push_back("tx:" + static_cast<VSignalAd*>(link->GetSecondAd())->GetName());
+        return names;
+    };
+    VNodeAd* source = db().FindNode("N1");
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(signalsOf(*source), (std::vector<std::string> { "rx:C", "tx:A" }));
+    const std::size_t rx = db().GetNodeRxSigList().size();
+    const std::size_t tx = db().GetNodeTxSigList().size();
+
+    VNodeAd* copy = nullptr;
+    EXPECT_LT(document->CopyDataAd(*source, copy).Type(), 120) << ::testing::PrintToString(ui.texts());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(signalsOf(*copy), (std::vector<std::string> { "rx:C", "tx:A" }));
+    EXPECT_EQ(db().GetNodeRxSigList().size(), rx + 1);
+    EXPECT_EQ(db().GetNodeTxSigList().size(), tx + 1);
+
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().GetNodeRxSigList().size(), rx);
+    EXPECT_EQ(db().GetNodeTxSigList().size(), tx);
+    EXPECT_EQ(signalsOf(*db().FindNode("N1")), (std::vector<std::string> { "rx:C", "tx:A" }));
+}
+
 TEST_F(CopyObjectsTest, AMessageLayoutArrivesWithItsMultiplexing)
 {
     Open();
