@@ -10,6 +10,7 @@
 #include "editor/adapters/node_ad.h"
 #include "editor/adapters/relation_ad.h"
 #include "editor/adapters/signal_ad.h"
+#include "editor/adapters/vehicle_ad.h"
 #include "editor/commands/create_command.h"
 #include "editor/data/attribute_ad.h"
 #include "editor/database/tests/database_fixture.h"
@@ -51,13 +52,14 @@ SIG_GROUP_ 100 G1 1 : A B;
 )";
 
 /// A database whose row copy is a new default row of the source's table (the document's part of a copy
-/// does not depend on the columns), refusing the nth attribute-value creation (from 1) or every copy.
+/// does not depend on the columns), refusing the nth attribute-value creation (from 1) or, with a code
+/// other than 0, every copy.
 class CopyingDatabase : public VSgbDatabase
 {
 public:
-    explicit CopyingDatabase(int refusedValue = 0, bool refuseCopies = false)
+    explicit CopyingDatabase(int refusedValue = 0, int copyRefusal = 0)
         : mRefusedValue(refusedValue)
-        , mRefuseCopies(refuseCopies)
+        , mCopyRefusal(copyRefusal)
     {
     }
     using VSgbDatabase::CreateDataAdImp;
@@ -71,9 +73,9 @@ public:
     }
     VValidationResult CopyDataAdImp(const VDataAdRoot& source, VDataAdRoot*& newObject) override
     {
-        if (mRefuseCopies) {
+        if (mCopyRefusal != 0) {
             newObject = nullptr;
-            return VValidationResult(131);
+            return VValidationResult(mCopyRefusal);
         }
         VSgbCreateRequest request;
         request.objectType = source.GetObjectType();
@@ -82,7 +84,7 @@ public:
 
 private:
     int mRefusedValue;
-    bool mRefuseCopies;
+    int mCopyRefusal;
     int mValues = 0;
 };
 
@@ -191,7 +193,7 @@ TEST_F(CopyObjectsTest, TheDatabasesOwnRowCopyNamesTheCopyAndKeepsTheColumns)
 
 TEST_F(CopyObjectsTest, AFailedValueDoesNotStopTheOthers)
 {
-    Open(std::make_unique<CopyingDatabase>(2, false));
+    Open(std::make_unique<CopyingDatabase>(2));
     VSignalAd* copy = nullptr;
     const VValidationResultSet result = document->CopyObject(*db().FindSignal("A"), copy);
     EXPECT_EQ(result.Type(), 130);
@@ -207,16 +209,21 @@ TEST_F(CopyObjectsTest, RefusalsLeaveNothingCopied)
     EXPECT_EQ(document->CopyDataAd(*db().FindNode("N2"), copy).Type(), 204);
     EXPECT_EQ(copy, marker);
 
-    // A refused row copy: the result is the copy's, and no relation follows it.
-    Open(std::make_unique<CopyingDatabase>(0, true));
-    const std::size_t units = db().GetControlUnitList().size();
-    const std::size_t receptions = db().GetNodeRxSignalList().size();
-    EXPECT_EQ(document->CopyDataAd(*db().FindNode("N2"), copy).Type(), 131);
-    EXPECT_EQ(copy, nullptr);
-    ASSERT_NE(NewestStep(), nullptr);
-    EXPECT_EQ(NewestStep()->Size(), 1u);
-    EXPECT_EQ(db().GetControlUnitList().size(), units);
-    EXPECT_EQ(db().GetNodeRxSignalList().size(), receptions);
+    // A refused row copy, from the first error code on: the result is the copy's, and no relation
+    // follows it.
+    for (const int refusal : { 120, 131 }) {
+        SCOPED_TRACE(refusal);
+        Open(std::make_unique<CopyingDatabase>(0, refusal));
+        const std::size_t units = db().GetControlUnitList().size();
+        const std::size_t receptions = db().GetNodeRxSignalList().size();
+        copy = marker;
+        EXPECT_EQ(document->CopyDataAd(*db().FindNode("N2"), copy).Type(), refusal);
+        EXPECT_EQ(copy, nullptr);
+        ASSERT_NE(NewestStep(), nullptr);
+        EXPECT_EQ(NewestStep()->Size(), 1u);
+        EXPECT_EQ(db().GetControlUnitList().size(), units);
+        EXPECT_EQ(db().GetNodeRxSignalList().size(), receptions);
+    }
 }
 
 TEST_F(CopyObjectsTest, AControlUnitCopyIsLinkedToTheSameNodes)
@@ -242,6 +249,79 @@ TEST_F(CopyObjectsTest, AControlUnitCopyIsLinkedToTheSameNodes)
     EXPECT_EQ(document->OnEditUndo().Type(), 0);
     EXPECT_EQ(db().GetControlUnitList().size(), count - 1);
     EXPECT_EQ(nodesOf(*units[0]), std::vector<std::string> { "N2" });
+}
+
+// A vehicle's copy is on the vehicle's networks and has its control units; undo takes it all back.
+TEST_F(CopyObjectsTest, AVehicleCopyIsOnTheSameNetworksWithTheSameControlUnits)
+{
+    std::map<std::string, DB_ID> ids = IdsOf(path);
+    // The provider numbers networks from one counter of the process: the next open's network is one
+    // on. A link to any other network breaks a foreign key and the open asserts.
+    ++ids["net"];
+    testing::TestTableContent content;
+    content.writable = true; // otherwise the vehicle table refuses the copy
+    testing::AddCar(content, ids.at("net"), ids.at("ecu:N1"));
+    VVehicleControlUnit second;
+    second.first = testing::Key(1);
+    second.second = testing::Key(ids.at("ecu:N3"));
+    content.vehicleEcus.push_back(second);
+    // A second vehicle whose own link the copy must not take.
+    VVehicle truck;
+    truck.dbId = testing::Key(2);
+    truck.name.Set("Truck", DBSTATUS_S_OK);
+    truck.comment.Set("", DBSTATUS_S_OK);
+    content.vehicles.push_back(truck);
+    VVehicleControlUnit truckUnit;
+    truckUnit.first = testing::Key(2);
+    truckUnit.second = testing::Key(ids.at("ecu:N2"));
+    content.vehicleEcus.push_back(truckUnit);
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    ASSERT_EQ(db().GetVehicleList().size(), 2u);
+    ASSERT_NE(db().FindVehicle("Car"), nullptr);
+    VVehicleAd& car = *db().FindVehicle("Car");
+    const auto linksOf = [this](const VVehicleAd& vehicle) {
+        std::vector<std::string> names;
+        for (VVehicleNetworkAd* link : db().GetVehicleNetworkAds())
+            if (&link->GetVehicleAd() == &vehicle)
+                names.push_back("net:" + link->GetNetworkAd().GetName());
+        for (VVehicleControlUnitAd* link : db().GetVehicleControlUnitAds())
+            if (&link->GetVehicleAd() == &vehicle)
+                names.push_back("ecu:" + link->GetControlUnitAd().GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> links = linksOf(car);
+    ASSERT_EQ(links, (std::vector<std::string> { "ecu:N1", "ecu:N3", "net:copy" }));
+    const std::size_t networkLinks = db().GetVehicleNetworkAds().size();
+    const std::size_t unitLinks = db().GetVehicleControlUnitAds().size();
+    const std::size_t steps = TheCommandManager().GetCommands().size();
+
+    VVehicleAd* copy = nullptr;
+    EXPECT_LT(document->CopyDataAd(car, copy).Type(), 120);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, &car);
+    EXPECT_EQ(copy->GetName(), "Car_Copy_1");
+    EXPECT_EQ(db().GetVehicleList().size(), 3u);
+    EXPECT_EQ(linksOf(*copy), links);
+    EXPECT_EQ(linksOf(car), links);
+    EXPECT_EQ(linksOf(*db().FindVehicle("Truck")), std::vector<std::string> { "ecu:N2" });
+    EXPECT_EQ(db().GetVehicleNetworkAds().size(), networkLinks + 1);
+    EXPECT_EQ(db().GetVehicleControlUnitAds().size(), unitLinks + 2);
+    EXPECT_EQ(TheCommandManager().GetCommands().size(), steps + 1);
+    ASSERT_NE(NewestStep(), nullptr);
+    EXPECT_EQ(NewestStep()->Size(), 4u);
+
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().GetVehicleList().size(), 2u);
+    EXPECT_EQ(db().FindVehicle("Car_Copy_1"), nullptr);
+    EXPECT_EQ(db().GetVehicleNetworkAds().size(), networkLinks);
+    EXPECT_EQ(db().GetVehicleControlUnitAds().size(), unitLinks);
+    ASSERT_NE(db().FindVehicle("Car"), nullptr);
+    EXPECT_EQ(linksOf(*db().FindVehicle("Car")), links);
+    ASSERT_NE(db().FindVehicle("Truck"), nullptr);
+    EXPECT_EQ(linksOf(*db().FindVehicle("Truck")), std::vector<std::string> { "ecu:N2" });
 }
 
 TEST_F(CopyObjectsTest, ANodeCopyInADbcFileStandsWhereTheSourceStands)
@@ -287,6 +367,54 @@ TEST_F(CopyObjectsTest, ANodeCopyInADbcFileStandsWhereTheSourceStands)
     EXPECT_EQ(document->OnEditUndo().Type(), 0);
     EXPECT_EQ(db().FindNode(name), nullptr);
     EXPECT_EQ(db().GetControlUnitList().size(), units);
+}
+
+// Where the tables hold signals a node sends and receives without a message, a node's copy gets the
+// source's rows of both, not another node's.
+TEST_F(CopyObjectsTest, ANodeCopyTakesItsOwnSignalRows)
+{
+    std::map<std::string, DB_ID> ids = IdsOf(path);
+    ++ids["net"]; // the provider numbers networks from one counter of the process
+    testing::TestTableContent content;
+    content.writable = true;
+    const auto row = [&ids](const char* node, const char* signal) {
+        VNodeSig link;
+        link.first = testing::Key(ids.at(node));
+        link.second = testing::Key(ids.at(signal));
+        return link;
+    };
+    content.nodeRxSignals = { row("N1", "C"), row("N3", "A") };
+    content.nodeTxSignals = { row("N1", "A"), row("N2", "C") };
+    auto database = std::make_unique<VSgbDatabase>();
+    ASSERT_EQ(OpenOverDbc(*database, path, content), 0) << ::testing::PrintToString(ui.texts());
+    document = std::make_unique<VSgbDatabaseDocument>(std::move(database));
+    const auto signalsOf = [this](const VNodeAd& node) {
+        std::vector<std::string> names;
+        for (VNodeRxSigAd* link : db().GetNodeRxSigList())
+            if (link->GetFirstAd() == &node)
+                names.push_back("rx:" + static_cast<VSignalAd*>(link->GetSecondAd())->GetName());
+        for (VNodeTxSigAd* link : db().GetNodeTxSigList())
+            if (link->GetFirstAd() == &node)
+                names.push_back("tx:" + static_cast<VSignalAd*>(link->GetSecondAd())->GetName());
+        return names;
+    };
+    VNodeAd* source = db().FindNode("N1");
+    ASSERT_NE(source, nullptr);
+    ASSERT_EQ(signalsOf(*source), (std::vector<std::string> { "rx:C", "tx:A" }));
+    const std::size_t rx = db().GetNodeRxSigList().size();
+    const std::size_t tx = db().GetNodeTxSigList().size();
+
+    VNodeAd* copy = nullptr;
+    EXPECT_LT(document->CopyDataAd(*source, copy).Type(), 120) << ::testing::PrintToString(ui.texts());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(signalsOf(*copy), (std::vector<std::string> { "rx:C", "tx:A" }));
+    EXPECT_EQ(db().GetNodeRxSigList().size(), rx + 1);
+    EXPECT_EQ(db().GetNodeTxSigList().size(), tx + 1);
+
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().GetNodeRxSigList().size(), rx);
+    EXPECT_EQ(db().GetNodeTxSigList().size(), tx);
+    EXPECT_EQ(signalsOf(*db().FindNode("N1")), (std::vector<std::string> { "rx:C", "tx:A" }));
 }
 
 TEST_F(CopyObjectsTest, AMessageLayoutArrivesWithItsMultiplexing)

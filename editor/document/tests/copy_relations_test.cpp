@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace editor {
@@ -234,6 +235,45 @@ TEST_F(CopyRelationsTest, ANetworkCopyGetsTheNodesInOrderAndTheNodeGroup)
     EXPECT_EQ(nodesOf(*network), (std::vector<std::string> { "N1", "N2", "N3" }));
     EXPECT_EQ(groupsOf(*network), std::vector<VDataAdRoot*> { group });
     EXPECT_EQ(db().GetNetworkNodeGroupAds().size(), 1u);
+}
+
+// A node group's copy holds the source's nodes, not those of another group; undo takes it back.
+TEST_F(CopyRelationsTest, ANodeGroupCopyHoldsTheSameNodes)
+{
+    OpenWithGroupTables();
+    VNodeGroupAd* group = nullptr;
+    VNodeGroupAd* other = nullptr;
+    ASSERT_LT(document->CreateDataAd(group).Type(), 120);
+    ASSERT_LT(document->CreateDataAd(other).Type(), 120);
+    for (const auto& [into, name] : { std::pair { group, "N1" }, { other, "N2" }, { group, "N3" } }) {
+        VNodeGroupNodeAd* link = nullptr;
+        ASSERT_LT(document->CreateDataAd(*into, *db().FindNode(name), link).Type(), 120) << name;
+    }
+    const auto nodesOf = [this](const VNodeGroupAd& of) {
+        std::vector<std::string> names;
+        for (VNodeGroupNodeAd* link : db().GetNodeGroupNodeAds())
+            if (link->GetParentObjectAd() == &of)
+                if (auto* node = dynamic_cast<VNodeAd*>(link->GetMemberObjectAd()))
+                    names.push_back(node->GetName());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    ASSERT_EQ(nodesOf(*group), (std::vector<std::string> { "N1", "N3" }));
+    const std::size_t links = db().GetNodeGroupNodeAds().size();
+    const std::size_t steps = Steps();
+
+    VNodeGroupAd* copy = nullptr;
+    EXPECT_LT(document->CopyDataAd(*group, copy).Type(), 120);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, group);
+    EXPECT_EQ(nodesOf(*copy), (std::vector<std::string> { "N1", "N3" }));
+    EXPECT_EQ(nodesOf(*other), std::vector<std::string> { "N2" });
+    EXPECT_EQ(db().GetNodeGroupNodeAds().size(), links + 2);
+    EXPECT_EQ(Steps(), steps + 1);
+
+    EXPECT_EQ(document->OnEditUndo().Type(), 0);
+    EXPECT_EQ(db().GetNodeGroupNodeAds().size(), links);
+    EXPECT_EQ(nodesOf(*group), (std::vector<std::string> { "N1", "N3" }));
 }
 
 TEST_F(CopyRelationsTest, GroupsNestedTwoLevelsArriveWhole)
