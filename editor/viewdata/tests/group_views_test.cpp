@@ -456,21 +456,10 @@ TEST_F(NodeGroupViewTest, MemberAndNetworkRowsAreMadeAgainUnderTheGroupOfAnother
     EXPECT_EQ(found, copy);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(row.view.FindInDatabase(target, found));
-        VSgbComposedCommand command(TheCommandManager());
-        VDataAdRoot* created = nullptr;
-        EXPECT_LT(row.view.CreateInDatabase(target, command, created).Type(), 120);
-        ASSERT_NE(created, nullptr);
-        EXPECT_TRUE(row.view.FindInDatabase(target, found));
-        EXPECT_EQ(found, created);
-        VSgbViewPtr made = row.name == std::string("member")
-            ? CreateViewFor(target, *static_cast<VNodeGroupNodeAd*>(created), 30)
-            : CreateViewFor(target, *static_cast<VNetworkNodeGroupAd*>(created), 30);
-        VSgbTextList texts;
-        made->GetItemTexts(texts, 30);
-        VSgbTextList expected;
-        row.view.GetItemTexts(expected, 30);
-        EXPECT_EQ(texts, expected);
+        testing::ExpectMadeAgainIn(row.view, target, [&](VDataAdRoot* created) {
+            return row.name == std::string("member") ? CreateViewFor(target, *static_cast<VNodeGroupNodeAd*>(created), 30)
+                                                      : CreateViewFor(target, *static_cast<VNetworkNodeGroupAd*>(created), 30);
+        });
     }
     EXPECT_NE(other.FindNodeGroupNode(*copy, *other.FindNode("N1")), nullptr);
     EXPECT_EQ(other.CollectNetworkNodeGroupsOfNodeGroup(*linkedCopy).size(), 1u);

@@ -501,21 +501,10 @@ TEST_F(VehicleFolderTest, LinkRowsAreMadeAgainUnderTheVehicleOfAnotherDocument)
     EXPECT_EQ(found, other);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_FALSE(row.view.FindInDatabase(target, found));
-        VSgbComposedCommand command(TheCommandManager());
-        VDataAdRoot* created = nullptr;
-        EXPECT_LT(row.view.CreateInDatabase(target, command, created).Type(), 120);
-        ASSERT_NE(created, nullptr);
-        EXPECT_TRUE(row.view.FindInDatabase(target, found));
-        EXPECT_EQ(found, created);
-        VSgbViewPtr made = row.name == std::string("ecu")
-            ? CreateViewFor(target, *static_cast<VVehicleControlUnitAd*>(created), 30)
-            : CreateViewFor(target, *static_cast<VVehicleNetworkAd*>(created), 30);
-        VSgbTextList texts;
-        made->GetItemTexts(texts, 30);
-        VSgbTextList expected;
-        row.view.GetItemTexts(expected, 30);
-        EXPECT_EQ(texts, expected);
+        testing::ExpectMadeAgainIn(row.view, target, [&](VDataAdRoot* created) {
+            return row.name == std::string("ecu") ? CreateViewFor(target, *static_cast<VVehicleControlUnitAd*>(created), 30)
+                                                      : CreateViewFor(target, *static_cast<VVehicleNetworkAd*>(created), 30);
+        });
     }
     EXPECT_EQ(target.GetDatabase().CollectVehicleControlUnitsOfVehicle(*other).size(), 1u);
     EXPECT_EQ(target.GetDatabase().CollectVehicleNetworksOfVehicle(*other).size(), 1u);

@@ -6,6 +6,7 @@
 #include "editor/database/tests/database_fixture.h"
 #include "editor/document/sgb_document.h"
 #include "editor/userinfo/user_infos.h"
+#include "editor/viewdata/view_data_root.h"
 
 #include <gtest/gtest.h>
 
@@ -47,5 +48,26 @@ protected:
     platform::ui::ScriptedUi ui;
     int saves = 0;
 };
+
+/// A row of another document that the target lacks: it is made there in one command, found there
+/// as what was made, and the view viewOf makes of the new object shows the row's texts.
+template <class ViewOf> void ExpectMadeAgainIn(VSgbViewDataRoot& row, VSgbDatabaseDocument& target, ViewOf viewOf)
+{
+    VDataAdRoot* found = nullptr;
+    EXPECT_FALSE(row.FindInDatabase(target, found));
+    VSgbComposedCommand command(TheCommandManager());
+    VDataAdRoot* created = nullptr;
+    EXPECT_LT(row.CreateInDatabase(target, command, created).Type(), 120);
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(row.FindInDatabase(target, found));
+    EXPECT_EQ(found, created);
+    VSgbViewPtr made = viewOf(created);
+    ASSERT_NE(made, nullptr);
+    VSgbTextList texts;
+    made->GetItemTexts(texts, 30);
+    VSgbTextList expected;
+    row.GetItemTexts(expected, 30);
+    EXPECT_EQ(texts, expected);
+}
 
 } // namespace editor::testing
