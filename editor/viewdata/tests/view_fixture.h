@@ -61,7 +61,7 @@ template <class ViewOf> void ExpectMadeAgainIn(VSgbViewDataRoot& row, VSgbDataba
     ASSERT_NE(created, nullptr);
     EXPECT_TRUE(row.FindInDatabase(target, found));
     EXPECT_EQ(found, created);
-    VSgbViewPtr made = viewOf(created);
+    const auto made = viewOf(created);
     ASSERT_NE(made, nullptr);
     VSgbTextList texts;
     made->GetItemTexts(texts, 30);
