@@ -335,28 +335,47 @@ TEST_F(SimulatorTest, ABeaconWithoutAUsablePinSendsNothing)
 
 TEST_F(SimulatorTest, ButtonOnAnAnalogueInputSetsItsChannel)
 {
+    // The default layout's button 0 is on pin 5, the input 1002; a layout of its own can put a button on
+    // input 0.
+    const struct
+    {
+        const char* layout;
+        std::uint16_t input;
+        std::uint64_t pin;
+    } cases[] = { { R"({"layout":{}})", 1002, 5 },
+        { R"({"ids":{"button":[{"pin":9000,"idnum":0}],"a2d":[{"pin":9000,"idnum":0}]}})", 0, 9000 } };
     SetupItemPtr item;
     {
         SetupUndoScope scope(d.setup(), vork::String("a2d"));
         item = d.top().appendChild(TID_A2D);
-        item->insertValueT<std::uint16_t>(VID_IDNUM, 1002);
     }
     SetupChannel& channel = d.bind(item);
-    channel.setValue(vork::Variant(std::int32_t(0)));
-    sim->inputs().analog.rebuild({ vork::GuardedPtr<Channel>(&channel) });
     connectAndStart();
-    peer.send(3, Body().text(R"({"layout":{}})").data);
-    ASSERT_TRUE(pumpUntil([this] { return sim->layout().received(); }));
-    const std::size_t before = pinValues().size();
-    sim->pressButton(0, 1);
-    EXPECT_EQ(inputsChangedCount, 1);
-    EXPECT_EQ(channel.value().toInt64(), 1);
-    sim->poll();
-    EXPECT_EQ(pinValues().size(), before) << "no PinValue at the press itself";
-    sim->update();
-    ASSERT_TRUE(pumpUntil([&] { return pinValues().size() > before; }));
-    using P = std::array<std::uint64_t, 3>;
-    EXPECT_EQ(pinValues().back(), (P { 5, 1, 0 })) << "the next analogue send carries pin 5";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        {
+            SetupUndoScope scope(d.setup(), vork::String("a2d"));
+            item->insertValueT<std::uint16_t>(VID_IDNUM, c.input);
+        }
+        channel.setValue(vork::Variant(std::int32_t(0)));
+        sim->inputs().analog.rebuild({ vork::GuardedPtr<Channel>(&channel) });
+        peer.send(3, Body().text(c.layout).data);
+        ASSERT_TRUE(pumpUntil([&] {
+            const std::vector<SimPin>& buttons = sim->layout().buttonPins();
+            return !buttons.empty() && buttons[0].pin == static_cast<int>(c.pin);
+        }));
+        const std::size_t before = pinValues().size();
+        const int changes = inputsChangedCount;
+        sim->pressButton(0, 1);
+        EXPECT_EQ(inputsChangedCount, changes + 1);
+        EXPECT_EQ(channel.value().toInt64(), 1);
+        sim->poll();
+        EXPECT_EQ(pinValues().size(), before) << "no PinValue at the press itself";
+        sim->update();
+        ASSERT_TRUE(pumpUntil([&] { return pinValues().size() > before; }));
+        using P = std::array<std::uint64_t, 3>;
+        EXPECT_EQ(pinValues().back(), (P { c.pin, 1, 0 })) << "the next analogue send carries the button's pin";
+    }
 }
 
 struct IntCase
