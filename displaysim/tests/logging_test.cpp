@@ -411,6 +411,22 @@ protected:
         framSetValid(1);
         resetSetupImage();
     }
+    /// A message list of 300 x 100 at (10, 10) on black, both fonts the same, in two text colours.
+    static TagList twoColourList(std::uint32_t font, std::uint16_t first, std::uint16_t second)
+    {
+        TagList tags;
+        tags.u16(VID_POSX, 10)
+            .u16(VID_POSY, 10)
+            .u16(VID_SIZEX, 300)
+            .u16(VID_SIZEY, 100)
+            .u32(VID_FONT_ADDR, font)
+            .u32(VID_FONT_ADDR, font)
+            .u16(VID_TEXT_COLOUR, first)
+            .u16(VID_TEXT_COLOUR, second)
+            .u16(VID_BK_COLOUR, 0x0000)
+            .u16(VID_LINE_COLOUR, 0x001F);
+        return tags;
+    }
 };
 
 TEST_F(ControlGaugeTest, TheLoggerGaugeHandsItsSetUpToTheRecorderAndStartsAndStops)
@@ -547,17 +563,7 @@ TEST_F(ControlGaugeTest, OnlyMessagesOfTheBlinkingKindsBlink)
     bootGauges(
         [](std::uint32_t font) {
             return std::vector { gauge(25,
-                TagList()
-                    .u16(VID_POSX, 10)
-                    .u16(VID_POSY, 10)
-                    .u16(VID_SIZEX, 300)
-                    .u16(VID_SIZEY, 100)
-                    .u32(VID_FONT_ADDR, font)
-                    .u32(VID_FONT_ADDR, font)
-                    .u16(VID_TEXT_COLOUR, kFirst)
-                    .u16(VID_TEXT_COLOUR, kSecond)
-                    .u16(VID_BK_COLOUR, 0x0000)
-                    .u16(VID_LINE_COLOUR, 0x001F),
+                twoColourList(font, kFirst, kSecond),
                 { { 0 } }) };
         },
         1);
@@ -604,17 +610,7 @@ TEST_F(ControlGaugeTest, TheNewestMessageOnTopAndInBold)
         bootGauges(
             [&row](std::uint32_t font) {
                 return std::vector { gauge(25,
-                    TagList()
-                        .u16(VID_POSX, 10)
-                        .u16(VID_POSY, 10)
-                        .u16(VID_SIZEX, 300)
-                        .u16(VID_SIZEY, 100)
-                        .u32(VID_FONT_ADDR, font)
-                        .u32(VID_FONT_ADDR, font)
-                        .u16(VID_TEXT_COLOUR, kFirst)
-                        .u16(VID_TEXT_COLOUR, kSecond)
-                        .u16(VID_BK_COLOUR, 0x0000)
-                        .u16(VID_LINE_COLOUR, 0x001F)
+                    twoColourList(font, kFirst, kSecond)
                         .u8(VID_NEWEST_ON_TOP, row.onTop ? 1 : 0)
                         .u8(VID_NEWEST_IN_BOLD, row.bold ? 1 : 0),
                     { { 0 } }) };
