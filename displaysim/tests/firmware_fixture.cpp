@@ -54,4 +54,18 @@ void FirmwareTest::run(int ms)
 
 Picture FirmwareTest::frame() const { return { kFrameWidth, kFrameHeight, host.lastFrame }; }
 
+void FirmwareTest::storeMessages(const std::vector<std::pair<std::uint8_t, std::string>>& messages, std::uint32_t count)
+{
+    std::uint32_t at = displaysim::framLayout().historyStart;
+    displaysim::framWriteU32(at, count);
+    at += 4;
+    for (const auto& [kind, text] : messages) {
+        displaysim::framWriteByte(at++, kind);
+        displaysim::framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
+        for (char c : text)
+            displaysim::framWriteByte(at++, static_cast<std::uint8_t>(c));
+    }
+    displaysim::framSetValid(1);
+}
+
 } // namespace dstest

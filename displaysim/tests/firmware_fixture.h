@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace dstest {
 
 /// 12:34:56 on 17 December 2025.
@@ -28,6 +33,9 @@ protected:
     void step();
     /// The last presented frame.
     Picture frame() const;
+    /// Writes the count and the messages (kind, text; oldest first) into the message store and marks
+    /// the store valid.
+    static void storeMessages(const std::vector<std::pair<std::uint8_t, std::string>>& messages, std::uint32_t count);
 
     TestHost host;
     simrunner::SimPlugin* plugin = nullptr;

@@ -399,16 +399,7 @@ protected:
     void bootWithMessages(const std::vector<std::pair<std::uint8_t, std::string>>& messages)
     {
         boot();
-        std::uint32_t at = framLayout().historyStart;
-        framWriteU32(at, static_cast<std::uint32_t>(messages.size()));
-        at += 4;
-        for (const auto& [kind, text] : messages) {
-            framWriteByte(at++, kind);
-            framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
-            for (char c : text)
-                framWriteByte(at++, static_cast<std::uint8_t>(c));
-        }
-        framSetValid(1);
+        storeMessages(messages, static_cast<std::uint32_t>(messages.size()));
         resetSetupImage();
     }
     /// A message list of 300 x 100 at (10, 10) on black, both fonts the same, in two text colours.

@@ -18,20 +18,6 @@ class MessageHistoryTest : public FirmwareTest
 {
 protected:
     MessageHistory& history() { return *fw().clock->messageHistory(); }
-    /// Writes messages into the message area and marks the store valid.
-    void store(const std::vector<std::pair<std::uint8_t, std::string>>& messages, std::uint32_t count)
-    {
-        std::uint32_t at = framLayout().historyStart;
-        framWriteU32(at, count);
-        at += 4;
-        for (const auto& [kind, text] : messages) {
-            framWriteByte(at++, kind);
-            framWriteByte(at++, static_cast<std::uint8_t>(text.size()));
-            for (char c : text)
-                framWriteByte(at++, static_cast<std::uint8_t>(c));
-        }
-        framSetValid(1);
-    }
     std::string text(int i)
     {
         char buffer[MessageHistory::kMaxText + 1];
@@ -46,7 +32,7 @@ TEST_F(MessageHistoryTest, AStoreOf120MessagesLoadsTheFirst100)
     std::vector<std::pair<std::uint8_t, std::string>> messages;
     for (int i = 0; i < 120; ++i)
         messages.push_back({ static_cast<std::uint8_t>(i % 8), "Message " + std::to_string(i) });
-    store(messages, 120);
+    storeMessages(messages, 120);
     boot();
     ASSERT_NE(fw().clock->messageHistory(), nullptr);
     EXPECT_EQ(history().count(false), 100);
@@ -64,7 +50,7 @@ TEST_F(MessageHistoryTest, AStoreOf120MessagesLoadsTheFirst100)
 TEST_F(MessageHistoryTest, AClearTakesEffectAtTheNextPass)
 {
     boot();
-    store({ { 1, "Pit now" }, { 2, "Box box" } }, 2);
+    storeMessages({ { 1, "Pit now" }, { 2, "Box box" } }, 2);
     boot();
     ASSERT_EQ(history().count(false), 2);
     history().requestClear();
@@ -80,7 +66,7 @@ TEST_F(MessageHistoryTest, AClearTakesEffectAtTheNextPass)
 TEST_F(MessageHistoryTest, AnInvalidStoreStartsEmpty)
 {
     boot();
-    store({ { 1, "Old" } }, 1);
+    storeMessages({ { 1, "Old" } }, 1);
     framSetValid(0);
     boot();
     EXPECT_EQ(history().count(false), 0);
@@ -108,7 +94,7 @@ TEST_F(MessageHistoryTest, MessagesEndingOnTheAreasLastByteAreLoaded)
         std::vector<std::pair<std::uint8_t, std::string>> messages;
         for (std::size_t length : row.lengths)
             messages.push_back({ 1, std::string(length, 'm') });
-        store(messages, static_cast<std::uint32_t>(messages.size()));
+        storeMessages(messages, static_cast<std::uint32_t>(messages.size()));
         boot();
         EXPECT_EQ(history().count(false), row.loaded);
         EXPECT_EQ(text(1), row.loaded > 1 ? std::string(row.lengths[1], 'm') : "<none>");
@@ -122,7 +108,7 @@ TEST_F(MessageHistoryTest, OverlongTextsAreEmptyAndTheAreaIsNotLeft)
     ASSERT_EQ(framLayout().historyStart, 544u);
     // 81 characters are too many; the third message would reach past the area (544 .. 670).
     std::vector<std::pair<std::uint8_t, std::string>> messages { { 1, std::string(81, 'x') }, { 2, "After" } };
-    store(messages, 40);
+    storeMessages(messages, 40);
     framWriteByte(544 + 4 + 83 + 7, 3);
     framWriteByte(544 + 4 + 83 + 7 + 1, 50);
     boot();
