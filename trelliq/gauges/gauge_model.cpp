@@ -391,6 +391,11 @@ void GaugeModel::clear()
     for (const std::shared_ptr<Gauge>& member : std::vector<std::shared_ptr<Gauge>>(root_->members()))
         deleteGauge(*member);
     groups_.clear();
+    // Items that no gauge stands for (codes 10 and 16) leave with the rest: the page is emptied.
+    if (gaugeList_)
+        for (int i = gaugeList_->size(); i-- > 0;)
+            if (SetupItemPtr item = gaugeList_->item(i))
+                item->remove();
     if (root_->childCount() > 0)
         throw vork::InternalException("GaugeModel::clear() fail (1)");
     if (gaugeList_ && gaugeList_->size() > 0)

@@ -323,18 +323,28 @@ TEST_F(PageModel, HitTestFindsTheTopmost)
     EXPECT_FALSE(p.model().hitTest({ 100, 100 }, vork::ModelIndex()));
 }
 
-TEST_F(PageModel, ClearRemovesEveryGaugeAndRefusesWhatItCannotRemove)
+TEST_F(PageModel, ClearEmptiesThePageAndUndoBringsEverythingBack)
 {
-    p.add<TestGauge>({ 10, 10, 30, 30 });
+    auto gauge = p.add<TestGauge>({ 10, 10, 30, 30 });
+    gauge->setName(vork::String("drawn"));
+    p.addItem(10, "hidden ten"); // no gauge stands for these two
+    p.addItem(16, "hidden sixteen");
+    ASSERT_EQ(p.model().gaugeList()->size(), 3);
+    ASSERT_EQ(p.root().childCount(), 1);
     {
         SetupUndoScope macro(p.setup(), vork::String("clear"));
-        p.model().clear();
+        EXPECT_NO_THROW(p.model().clear());
     }
     EXPECT_TRUE(p.model().isEmpty());
     EXPECT_EQ(p.model().gaugeList()->size(), 0);
-    p.addItem(10, "event manager"); // no gauge stands for it
-    SetupUndoScope macro(p.setup(), vork::String("clear"));
-    EXPECT_EQ(messageOf<vork::InternalException>([&] { p.model().clear(); }), "GaugeModel::clear() fail (2)");
+    p.history().undo();
+    ASSERT_EQ(p.model().gaugeList()->size(), 3);
+    std::vector<std::uint16_t> codes;
+    for (int i = 0; i < p.model().gaugeList()->size(); ++i)
+        codes.push_back(p.model().gaugeList()->item(i)->getValueT<std::uint16_t>(VID_GAUGE, 0));
+    std::sort(codes.begin(), codes.end());
+    EXPECT_EQ(codes, (std::vector<std::uint16_t> { 10, 16, 200 }));
+    EXPECT_EQ(memberNames(p.root()), (std::vector<std::string> { "drawn" }));
 }
 
 TEST_F(PageModel, GroupWithNullUuidIsLogged)
