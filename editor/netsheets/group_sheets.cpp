@@ -19,6 +19,9 @@
 
 #include "platform/ui/ui.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <wx/choice.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -29,6 +32,9 @@ namespace {
 
 constexpr char kGroupPageSource[] = "Dialogs\\SgbSignalGroupDialog";
 constexpr int kKindValues[] = { 0, 2, 3 };
+
+// The kind list is never enabled: a kind it does not offer (-1, 1) is kept, not replaced by its first entry.
+bool listedKind(int kind) { return std::find(std::begin(kKindValues), std::end(kKindValues), kind) != std::end(kKindValues); }
 
 // 193 with the name while saving, a beep while loading.
 void groupNameInUse(CDataExchange* pDX, int controlId, const std::string& name)
@@ -199,7 +205,7 @@ void VSgbMessageSignalGroupDialog::DoDataExchange(CDataExchange* pDX, bool full)
     auto* kinds = static_cast<wxChoice*>(GetSafeWnd()->FindWindow(kKind));
     auto* multiplexors = static_cast<wxChoice*>(GetSafeWnd()->FindWindow(kMultiplexor));
     if (pDX->m_bSaveAndValidate) {
-        if (kinds->GetSelection() >= 0)
+        if (kinds->GetSelection() >= 0 && listedKind(mKind))
             mKind = kKindValues[kinds->GetSelection()];
         mMultiplexorIndex = std::max(0, multiplexors->GetSelection());
         mMultiplexor = mMultiplexors[static_cast<std::size_t>(mMultiplexorIndex)];
@@ -263,7 +269,7 @@ void VSgbSignalGroupSignalGroupDialog::DoDataExchange(CDataExchange* pDX, bool f
     auto* kinds = static_cast<wxChoice*>(GetSafeWnd()->FindWindow(kKind));
     auto* multiplexors = static_cast<wxChoice*>(GetSafeWnd()->FindWindow(kMultiplexor));
     if (pDX->m_bSaveAndValidate) {
-        if (kinds->GetSelection() >= 0)
+        if (kinds->GetSelection() >= 0 && listedKind(mKind))
             mKind = kKindValues[kinds->GetSelection()];
     } else {
         kinds->SetSelection(mKindIndex);

@@ -168,12 +168,13 @@ TEST_F(GroupSheetsTest, AChildGroupsSheetRenamesTheChild)
 }
 
 // A child of a kind the choice does not list shows the first kind, and OK stores the kind shown.
-TEST_F(GroupSheetsTest, AChildsUnlistedKindBecomesTheShownFirstKind)
+// The kind list cannot be changed: OK keeps a kind it does not offer ("Variant Group" 1, -1) on both sheets.
+TEST_F(GroupSheetsTest, OkKeepsAKindTheListDoesNotOffer)
 {
     VSignalGroupAd& parent = placement().GetSignalGroupAd();
-    setKind(parent, 2);
     for (const int kind : { -1, 1 }) {
         SCOPED_TRACE(kind);
+        setKind(parent, 2);
         VSignalGroupSignalGroupAd* child = nullptr;
         ASSERT_LT(document->CreateSignalGroupSignalGroupAd(parent, 3, child, &registeredList()).Type(), 120);
         setKind(child->GetChildGroupAd(), kind);
@@ -181,15 +182,27 @@ TEST_F(GroupSheetsTest, AChildsUnlistedKindBecomesTheShownFirstKind)
         {
             VSgbViewSignalGroupSignalGroup view(*child, *document, 30);
             VSgbSignalGroupSignalGroupSheet sheet(view, "Signal Group", nullptr, 0, nullptr);
+            const VSgbCommand* before = testing::NewestStep();
             DialogAnswerer answerer("group-in-group-unlisted-kind", [&](wxDialog* shown) {
                 auto* kinds = dynamic_cast<wxChoice*>(shown->FindWindow(VSgbGroupPlacementPage::kKind));
                 ASSERT_NE(kinds, nullptr);
                 EXPECT_EQ(kinds->GetSelection(), 0);
+                EXPECT_FALSE(kinds->IsEnabled());
                 clickButton(shown, wxID_OK);
             });
             EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+            EXPECT_EQ(testing::NewestStep(), before); // unchanged: nothing recorded
         }
-        EXPECT_EQ(child->GetChildGroupAd().GetGroupType(), 0);
+        EXPECT_EQ(child->GetChildGroupAd().GetGroupType(), kind);
+
+        setKind(parent, kind);
+        {
+            VSgbViewMessageSignalGroup view(placement(), *document, 30);
+            VSgbMessageSignalGroupSheet sheet(view, "Signal Group 'G1'", nullptr, 0, nullptr);
+            DialogAnswerer answerer("group-sheet-unlisted-kind", [&](wxDialog* shown) { clickButton(shown, wxID_OK); });
+            EXPECT_EQ(RunObjectSheet(sheet), IDOK);
+        }
+        EXPECT_EQ(placement().GetSignalGroupAd().GetGroupType(), kind);
     }
 }
 
