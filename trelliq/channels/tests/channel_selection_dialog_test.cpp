@@ -151,7 +151,10 @@ TEST(ChannelSelectionDialog, SettingsKeptAfterOkCancelOrClose)
         SCOPED_TRACE(way);
         DialogFixture f;
         settings.setValue(L"ChannelSelectionDialog/geometry", vork::Variant(String()));
-        std::filesystem::remove(settings.currentPath().ToStdString());
+        // The settings file lives in the first test's scratch folder, which a repeated run has removed.
+        const std::filesystem::path file = settings.currentPath().ToStdString();
+        std::filesystem::create_directories(file.parent_path());
+        std::filesystem::remove(file);
         auto* d = new ChannelSelectionDialog(f.frame, f.list(), 0);
         d->Show();
         d->sortProxy().setSort(0, vork::ModelSortMode::Descending);
