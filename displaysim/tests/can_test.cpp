@@ -625,6 +625,41 @@ TEST_F(CanTest, AnEcuTextTakesOneFrameOfEachIdentifier)
     EXPECT_EQ(r.reader.texts[0], "ABCDEFGHIJ");
 }
 
+// An ECU text listens on as many consecutive identifiers as its bytes fill from the byte of its
+// mask on, then starts again from the first.
+TEST_F(CanTest, AnEcuTextListensOnAsManyIdentifiersAsItsBytesFill)
+{
+    struct Row
+    {
+        std::int16_t count;
+        std::uint8_t mask;
+        int frames;
+    };
+    const Row rows[] = { { 1, 1, 1 }, { 7, 1, 1 }, { 8, 1, 1 }, { 9, 1, 2 }, { 6, 4, 1 }, { 7, 4, 2 }, { 14, 4, 2 },
+        { 15, 4, 3 }, { 16, 1, 2 }, { 17, 1, 3 } };
+    bootPorts();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.count << " from mask " << int(row.mask));
+        Rig<ECUStrOutput> r;
+        r.i16(VID_COUNT, row.count).u16(VID_CANCODE, stdReg(0x500)).u8(VID_CANMASK, row.mask);
+        ASSERT_TRUE(r.start());
+        std::string sent;
+        for (int frame = 0; frame < row.frames; ++frame) {
+            ASSERT_EQ(r.out->currentIdentifier(), stdReg(0x500 + static_cast<std::uint32_t>(frame)));
+            Bytes data {};
+            for (std::size_t i = 0; i < data.size(); ++i)
+                data[i] = static_cast<std::uint8_t>('A' + 8 * frame + static_cast<int>(i));
+            sent.append(data.begin(), data.end());
+            deliver(0, 0x500 + static_cast<std::uint32_t>(frame), data);
+            r.update();
+        }
+        EXPECT_EQ(r.out->currentIdentifier(), stdReg(0x500)) << "back to the first identifier";
+        const std::size_t first = row.mask == 4 ? 2 : 0;
+        ASSERT_EQ(r.reader.texts.size(), 1u);
+        EXPECT_EQ(r.reader.texts[0], sent.substr(first, static_cast<std::size_t>(row.count)));
+    }
+}
+
 // The byte mask of an ECU text names the byte its text starts at; masks of two or more bytes take
 // the lowest of them, other values the first byte.
 TEST_F(CanTest, EcuTextsStartAtTheByteOfTheirMask)

@@ -441,6 +441,43 @@ TEST_F(GraphicsTest, ComposedFramesCarryTheDirtyAreasAndTheRetainedShapes)
     EXPECT_EQ(host.lastFrame[300 * 800 + 300], 0xFF000000u) << "a freed line is gone from both buffers";
 }
 
+// A freed retained shape leaves nothing behind in either buffer: it marked all it covered.
+TEST_F(GraphicsTest, AFreedRetainedShapeLeavesNothingBehind)
+{
+    const Point triangle[] = { { 100, 400 }, { 180, 380 }, { 140, 460 } };
+    const struct
+    {
+        const char* name;
+        std::function<void()> show;
+        std::function<void()> free;
+    } rows[] = {
+        { "line", [] { int h = -1; shapeSetLine(h, 300, 300, 500, 350, 0xFF0000, 3, false); },
+            [] { shapeFreeLine(0); } },
+        { "ellipse", [] { int h = -1; shapeSetCircle(h, 400, 240, 30, 20, 0x00FF00, false); },
+            [] { shapeFreeCircle(0); } },
+        { "filled circle", [] { int h = -1; shapeSetCircle(h, 200, 120, 25, 25, 0xFFFFFF, true); },
+            [] { shapeFreeCircle(0); } },
+        { "polygon",
+            [&triangle] {
+                int h = -1;
+                ASSERT_TRUE(shapeSetPolygon(h, 3, triangle, 0xFFFFFF, 0x0000FF, true));
+            },
+            [] { shapeFreePolygon(0); } },
+    };
+    const auto lit = [this] {
+        return std::count_if(host.lastFrame.begin(), host.lastFrame.end(), [](std::uint32_t p) { return p != 0xFF000000u; });
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.show();
+        present();
+        EXPECT_GT(lit(), 0) << "shown";
+        row.free();
+        present();
+        EXPECT_EQ(lit(), 0) << "gone";
+    }
+}
+
 TEST_F(GraphicsTest, AFullShapeTableLeavesTheHandleUnset)
 {
     std::vector<int> handles(kRetainedSlots, -1);
