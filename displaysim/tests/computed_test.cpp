@@ -510,6 +510,34 @@ TEST_F(ComputedTest, OnChangeFlagsFollowChanges)
     EXPECT_EQ(r.reader.last(), 0) << "holdTime after the last change";
 }
 
+// Direction 1 turns the flag over: set while the input keeps still for the hold time, clear on a change.
+TEST_F(ComputedTest, OnChangeDirectionTurnsTheFlagOver)
+{
+    struct Row
+    {
+        std::uint8_t direction;
+        std::vector<double> published;
+    };
+    const Row rows[] = { { 0, { 1, 0 } }, { 1, { 1, 0, 1 } }, { 2, { 1, 0, 1 } } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.direction));
+        Rig<OnChangeOutput> r;
+        r.u16(VID_MILLISECS, 1000).u16(VID_TIME_DELAY_MS, 0).u8(VID_DIRECTION, row.direction).input(1);
+        at(0);
+        ASSERT_TRUE(r.start());
+        r.value(5, 100);
+        std::vector<double> published;
+        for (const auto& [value, time] : { std::pair { 0.0, 1101u }, std::pair { 6.0, 1200u }, std::pair { 0.0, 2300u } }) {
+            if (value != 0)
+                r.value(value, time);
+            at(time);
+            if (r.update())
+                published.push_back(r.reader.last());
+        }
+        EXPECT_EQ(published, row.published);
+    }
+}
+
 TEST_F(ComputedTest, OnChangeTakesNoValueBeforeItsStartOrOfARoleItLacks)
 {
     Rig<OnChangeOutput> r;

@@ -277,7 +277,9 @@ TEST_F(GraphicsTest, TheBuiltInFontDrawsQuestionMarksForOtherCodes)
 {
     EXPECT_EQ(builtinGlyph(10), builtinGlyph('?'));
     EXPECT_EQ(builtinGlyph(126), builtinGlyph('?'));
+    EXPECT_EQ(builtinGlyph(31), builtinGlyph('?'));
     EXPECT_NE(builtinGlyph('A'), builtinGlyph('?'));
+    EXPECT_NE(builtinGlyph(125), builtinGlyph('?')) << "the last glyph is its own";
     const char text[] = { 'A', 10, 0 };
     gfxText8x14(text, 100, 50, 0xFFFFFF);
     for (int glyph = 0; glyph < 2; ++glyph) {
