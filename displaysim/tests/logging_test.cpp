@@ -161,6 +161,25 @@ TEST_F(LogRecorderTest, APageHoldsTheRecordingNumberMarkerAndSamplesAndTheNextRe
 // Loop logging: on entering the block two before the oldest, the oldest is erased and the log
 // start moves on; erasing the ring's first block counts a wrap. A recording in the erased block is
 // removed, or shortened by the block's 64 pages when it is longer.
+// A recording that starts inside a block keeps the page it starts on in its entry.
+TEST_F(LogRecorderTest, ASecondRecordingKeepsThePageItStartsOn)
+{
+    bootWithLogging();
+    recordFirstPage({ 0x0700, 0x0200 }, 2);
+    recorder().stop();
+    recorder().start();
+    ASSERT_TRUE(recorder().running());
+    ASSERT_EQ(recorder().currentEntry(), 1);
+    const int startPage = recorder().pageWord() - 0x8000;
+    EXPECT_GT(startPage, 0);
+    for (int ms = 0; ms < 3000 && recorder().pageWord() - 0x8000 == startPage; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().pageWord() - 0x8000, startPage + 1) << "one more page written";
+    EXPECT_EQ(recorder().entry(1).firstBlock, 449);
+    EXPECT_EQ(recorder().entry(1).position >> 26, static_cast<std::uint32_t>(startPage));
+    EXPECT_EQ((recorder().entry(1).position >> 8) & 0x3FFFF, 1u);
+}
+
 TEST_F(LogRecorderTest, LoopLoggingErasesTheOldestBlockAndCountsTheWrap)
 {
     struct Row

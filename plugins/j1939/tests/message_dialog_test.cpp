@@ -242,6 +242,22 @@ TEST(J1939NumberFields, ComboRewritesItsEntriesAndSelectsATypedNumber)
     EXPECT_EQ(box->GetSelection(), 0) << "the first entry, typed in another case";
     EXPECT_EQ(reported, 3);
 
+    // A box of mode 1 selects the first entry the typed text starts.
+    auto* names = new NumberCombo(frame, wxID_ANY, 1, 0);
+    for (const char* entry : {"Alpha", "Beta", "Bet"})
+        names->Append(entry);
+    const struct
+    {
+        const char* typed;
+        int selected;
+    } typings[] = {{"Be", 1}, {"Al", 0}, {"Bet", 1}, {"x", wxNOT_FOUND}, {"", wxNOT_FOUND}};
+    for (const auto& typing : typings) {
+        SCOPED_TRACE(typing.typed);
+        names->ChangeValue(typing.typed);
+        names->LeaveField();
+        EXPECT_EQ(names->GetSelection(), typing.selected);
+    }
+
     auto* edit = new NumberEdit(frame, wxID_ANY, 65);
     edit->ChangeValue("0x1F");
     edit->LeaveField();
