@@ -112,6 +112,16 @@ TEST_F(GraphicsTest, ShapesMarkTheRectanglesTheyCover)
     }
 }
 
+TEST_F(GraphicsTest, InitialisingTheSurfaceEmptiesBothDirtyLists)
+{
+    gfxRect(10, 10, 20, 15, 0xFF0000, 1, 0x0000FF);
+    ASSERT_FALSE(rects(0).empty());
+    ASSERT_FALSE(rects(1).empty());
+    gfxInitSurface();
+    EXPECT_TRUE(rects(0).empty());
+    EXPECT_TRUE(rects(1).empty());
+}
+
 TEST_F(GraphicsTest, InvalidatedRectanglesAreClampedAndReversedOnesIgnored)
 {
     gfxInvalidate(-5, -5, 900, 600);
