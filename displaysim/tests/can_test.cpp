@@ -318,6 +318,11 @@ TEST_F(CanTest, ADataIdentifiersAnswerIsReadWithItsSize)
     deliver(0, 0x7E9, { 5, 0x62, 0x12, 0x34, 0xAB, 0xCD });
     ASSERT_TRUE(did->update());
     EXPECT_EQ(did->reader.last(), 0xABCD);
+    // A destroyed output takes its request with it.
+    did.reset();
+    host.sentFrames.clear();
+    run(1000);
+    EXPECT_TRUE(sentTo(0x7E1).empty());
 }
 
 TEST_F(CanTest, AParameterAnsweredByAnotherEcuWaitsTwoSeconds)

@@ -400,6 +400,15 @@ TEST(BetaNotice, KeysAndButtons)
             },
             2 },
         { "escape", [](wxDialog* d) { pressAndExpectEnd(d, WXK_ESCAPE); }, 2 },
+        { "tab to the decline button, then enter",
+            [](wxDialog* d) {
+                auto* notice = dynamic_cast<NoticeDialog*>(d);
+                wxt::pressKey(d, WXK_TAB);
+                qor::testing::pumpUntil([notice] { return wxWindow::FindFocus() == notice->DeclineButton(); }, 2000);
+                EXPECT_EQ(wxWindow::FindFocus(), notice->DeclineButton());
+                pressAndExpectEnd(d, WXK_RETURN);
+            },
+            2 },
         { "space on the focused accept button", [](wxDialog* d) { pressAndExpectEnd(d, WXK_SPACE); }, 1 },
         { "decline clicked", [](wxDialog* d) { wxt::clickButton(d, wxID_CANCEL); }, 2 },
         { "mouse on the decline button",
