@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -251,6 +252,29 @@ TEST_F(LogRecorderTest, WithoutLoopLoggingTheLogIsFullBeforeItsOldestBlock)
     EXPECT_TRUE(recorder().status() & LogFull);
     EXPECT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock) << "nothing erased";
     EXPECT_EQ(recorder().freeKiB(), 0u);
+}
+
+// Samples that come faster than pages can be written are dropped while both buffers wait: the
+// recording goes on as the same recording.
+TEST_F(LogRecorderTest, SamplesFasterThanTheStoreAreDroppedAndTheRecordingGoesOn)
+{
+    bootWithLogging();
+    std::vector<std::uint16_t> words(700, 0x0702); // the current block, a word each
+    words.push_back(0x00FF);
+    words.push_back(0xFFFF);
+    const std::string bytes = definition(words);
+    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    recorder().setPeriod(1);
+    recorder().start();
+    ASSERT_TRUE(recorder().running());
+    bool overflowed = false;
+    for (int ms = 0; ms < 300; ++ms) {
+        run(1);
+        overflowed = overflowed || (recorder().status() & LogOverflow);
+        ASSERT_TRUE(recorder().running()) << ms;
+    }
+    EXPECT_TRUE(overflowed);
+    EXPECT_EQ(recorder().recordingNumber(), 1);
 }
 
 TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
@@ -982,6 +1006,30 @@ TEST_F(LapTimerTest, CrossingTheGpsLineEndsALapAtTheInterpolatedTime)
         EXPECT_NEAR(laps().lastLapMs, 16000 - 5000, 2);
         laps().positionSample(9.9997, 50.0, heading, 21000);
         EXPECT_EQ(laps().lapCount, 1) << "not crossing again";
+    }
+}
+
+// A GPS line set on a diagonal heading lies across the track: centred on where it was set and at
+// right angles to the heading.
+TEST_F(LapTimerTest, AGpsLineOnADiagonalHeadingIsCentredAcrossTheTrack)
+{
+    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    for (double heading : { 45.0, 150.0, 300.0 }) {
+        SCOPED_TRACE(heading);
+        laps().resetAll();
+        laps().mode = 3;
+        laps().lineValid = false;
+        laps().positionSample(10.0, 50.0, heading, 1000);
+        triggerAt(1000);
+        laps().positionSample(10.00001, 50.00001, heading, 1501);
+        ASSERT_TRUE(laps().lineValid);
+        const LapTimer& l = laps();
+        EXPECT_NEAR((l.lineALon + l.lineBLon) / 2, l.lineLon, 1e-12);
+        EXPECT_NEAR((l.lineALat + l.lineBLat) / 2, l.lineLat, 1e-12);
+        const double east = (l.lineBLon - l.lineALon) * std::cos(l.lineLat * kDegree) * 111194.92665907778;
+        const double north = (l.lineBLat - l.lineALat) * 111200.0;
+        EXPECT_GT(std::hypot(east, north), 1.0);
+        EXPECT_NEAR(east * std::sin(heading * kDegree) + north * std::cos(heading * kDegree), 0.0, 1e-6);
     }
 }
 
