@@ -777,6 +777,23 @@ TEST_F(CanTest, ZururOutputsShareTheirPortsManagerAndReadTheirChannel)
 
 // Transmitting
 
+// The serial number goes out as its low word, big-endian, up to position 6; the set-up version as
+// two big-endian words filling the frame from position 0 only.
+TEST_F(CanTest, TheSerialNumberAndTheSetupVersionEncodings)
+{
+    bootPorts();
+    host.write(3, 16, { 0x78, 0x56, 0x34, 0x12 });
+    const TimeValue time {};
+    Bytes serial {};
+    EXPECT_TRUE(CanTxOutput::encode(17, 6, 0, time, serial.data()));
+    EXPECT_EQ(serial, (Bytes { 0, 0, 0, 0, 0, 0, 0x56, 0x78 }));
+    EXPECT_FALSE(CanTxOutput::encode(17, 7, 0, time, serial.data()));
+    Bytes setup {};
+    EXPECT_TRUE(CanTxOutput::encode(32, 0, 0, time, setup.data()));
+    EXPECT_EQ(setup, (Bytes { 0, 0, 0, 0, 0x52, 0, 0, 0 })) << "number 0, label R";
+    EXPECT_FALSE(CanTxOutput::encode(32, 1, 0, time, setup.data()));
+}
+
 TEST(CanTxEncoding, EncodingsPackAtTheirPositions)
 {
     struct Row

@@ -490,6 +490,43 @@ TEST_F(ControlGaugeTest, TheLoggerGaugeHandsItsSetUpToTheRecorderAndStartsAndSto
     EXPECT_FALSE(loggerStopLatch());
 }
 
+// The logger gauge's loop flag reaches the recorder; its start input only starts, and not while the
+// stop input holds.
+TEST_F(ControlGaugeTest, TheLoggerGaugesLoopFlagAndStartInput)
+{
+    const std::string setUp = definition({ 0x0100, 0x00FF, 0xFFFF });
+    for (std::uint8_t loop : { 0, 1 }) {
+        SCOPED_TRACE(int(loop));
+        simulatedInputs().loggingSupported = 1;
+        bootGauges(
+            [&](std::uint32_t) {
+                return std::vector { gauge(30, TagList().block(setUp).u16(VID_MILLISECS, 10).u8(VID_LOOP_LOG_ENABLED, loop),
+                    { { 0, 2 }, { 1, 3 } }) };
+            },
+            2);
+        LogRecorder& recorder = *fw().logRecorder;
+        EXPECT_EQ(recorder.loopLogging(), loop != 0);
+        push(0, 1);
+        EXPECT_FALSE(recorder.running()) << "the stop input holds until it is first released";
+        push(1, 0);
+        push(0, 0);
+        EXPECT_FALSE(recorder.running());
+        push(0, 2);
+        EXPECT_TRUE(recorder.running());
+        push(0, 0);
+        EXPECT_TRUE(recorder.running()) << "the start input does not stop";
+        push(1, 1);
+        EXPECT_FALSE(recorder.running());
+        push(0, 3);
+        EXPECT_FALSE(recorder.running()) << "the stop input holds";
+        push(1, 0);
+        push(0, 4);
+        EXPECT_TRUE(recorder.running());
+        TearDown();
+        SetUp();
+    }
+}
+
 // A set-up size of 0 after the block drops the gauge's copy only: its start input no longer starts
 // the recorder, but the recorder keeps the block it was handed and records with it.
 TEST_F(ControlGaugeTest, AZeroSizeAfterTheSetUpLeavesTheRecordersDefinition)

@@ -176,7 +176,9 @@ TEST_F(NeedleTest, ADialReachingPastTheScreenIsCutAtItsEdge)
     {
         int x, y, size, diameter;
     } rows[] = { { 100, 100, 150, 150 }, { 600, 0, 200, 200 }, { 600, 0, 250, 200 }, { 0, 400, 100, 80 },
-        { 0, 380, 100, 100 } };
+        { 0, 380, 100, 100 },
+        // Positions past the last the dial of the size so far (20) fits are not taken.
+        { 629, 0, 200, 171 }, { 630, 0, 200, 200 }, { 0, 459, 30, 21 }, { 0, 470, 30, 30 } };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.size << " at " << row.x << "," << row.y);
         resetSetupImage();

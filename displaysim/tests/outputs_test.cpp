@@ -138,6 +138,24 @@ TEST(OutputBase, ReleasingItsInputsUnlinksOnlyThatOutput)
     EXPECT_TRUE(a.dependents().empty());
 }
 
+// A persistent slot starts below the store's limit, or the output is not persistent.
+TEST(OutputBase, APersistentSlotStartsBelowTheLimit)
+{
+    const std::uint32_t limit = framLayout().persistentLimit;
+    const struct
+    {
+        bool enable;
+        std::uint32_t address;
+        bool persistent;
+    } rows[] = { { true, limit - 1, true }, { true, limit, false }, { true, limit + 1, false }, { false, 100, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.address);
+        RecordingOutput output("o", 1);
+        output.setPersistent(row.enable, row.address);
+        EXPECT_EQ(output.persistent(), row.persistent);
+    }
+}
+
 TEST(OutputBase, PublishingReachesDependentsThenReaders)
 {
     RecordingOutput source("s", 1), dependent("d", 2);
