@@ -643,6 +643,35 @@ TEST_F(ComputedTest, ErrorMessagesFlashAndFillTheirPlaceholder)
     EXPECT_EQ(longText.reader.texts.back(), std::string(63, 'x')) << "cut to the 63-character buffer";
 }
 
+// Flags count as active while non-zero; with none left the message stays for the clear time after
+// it was last shown, then goes.
+TEST_F(ComputedTest, AnErrorMessageGoesTheClearTimeAfterItsFlagDropped)
+{
+    Rig<ErrorOutput> r;
+    r.i16(VID_COUNT, 1).text(VID_VARSTR, "OIL").f64(VID_ON_TIME, 1000).f64(VID_OFF_TIME, 500).f64(VID_MIN, 2000);
+    r.input(ErrorOutput::kFirstFlagRole);
+    ASSERT_TRUE(r.start());
+    at(1000);
+    r.value(0, 1000, ErrorOutput::kFirstFlagRole);
+    EXPECT_EQ(r.out->activeCount(), 0);
+    r.value(1, 1000, ErrorOutput::kFirstFlagRole);
+    EXPECT_EQ(r.out->activeCount(), 1);
+    r.update();
+    EXPECT_STREQ(r.out->message(), "OIL");
+    r.value(2, 1100, ErrorOutput::kFirstFlagRole);
+    EXPECT_EQ(r.out->activeCount(), 1) << "still set";
+    r.value(0, 1200, ErrorOutput::kFirstFlagRole);
+    EXPECT_EQ(r.out->activeCount(), 0);
+    at(2999);
+    r.update();
+    EXPECT_STREQ(r.out->message(), "OIL");
+    at(3000);
+    r.update();
+    EXPECT_STREQ(r.out->message(), "");
+    r.value(1, 3100, ErrorOutput::kFirstFlagRole);
+    EXPECT_EQ(r.out->activeCount(), 1);
+}
+
 TEST(Comparators, EachComparesTheValueWithTheLimit)
 {
     struct Row
