@@ -325,6 +325,23 @@ TEST_F(CanTest, ADataIdentifiersAnswerIsReadWithItsSize)
     EXPECT_TRUE(sentTo(0x7E1).empty());
 }
 
+// An identifier the display did not ask for takes one byte of the answer; the answer goes on with
+// the next identifier.
+TEST_F(CanTest, AnUnaskedDataIdentifierInAnAnswerTakesOneByte)
+{
+    bootPorts();
+    Rig<CanOutput> did;
+    did.u16(VID_CANCODE, stdReg(0x7E1)).u16(VID_EXTENDED_OBDII_PID, 0x1234).u8(VID_EXTENDED_OBDII_SIZE, 1).u8(VID_REL_RATE, 0);
+    did.u8(VID_CAN_DBC_START_BIT, 24).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(did.start());
+    for (int ms = 0; ms < 1000 && sentTo(0x7E1).empty(); ++ms)
+        run(1);
+    ASSERT_FALSE(sentTo(0x7E1).empty());
+    deliver(0, 0x7E9, { 7, 0x62, 0xAB, 0xCD, 0x11, 0x12, 0x34, 0x77 });
+    ASSERT_TRUE(did.update());
+    EXPECT_EQ(did.reader.last(), 0x77);
+}
+
 TEST_F(CanTest, AParameterAnsweredByAnotherEcuWaitsTwoSeconds)
 {
     bootPorts();

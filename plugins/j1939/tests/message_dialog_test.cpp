@@ -1,6 +1,7 @@
 // The J1939 message dialog and the environment variable list on screen.
 #include "plugins/j1939/j1939_envvar_dialog.h"
 #include "plugins/j1939/j1939_message_dialog.h"
+#include "plugins/j1939/j1939_texts.h"
 
 #include "editor/automation/automation.h"
 #include "editor/commands/command.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace j1939 {
 namespace {
@@ -159,6 +161,41 @@ TEST_F(J1939MessageDialogTest, TypedAllSelectsTheGlobalDestination)
     EXPECT_EQ(code, wxID_OK);
     EXPECT_EQ(selection, 1);
     EXPECT_EQ(result, 0x18EAFF00u);
+}
+
+// Typed address numbers: 254 is the null address in both boxes, 255 the global one as a destination
+// only; a source of 255 stays as typed (and is refused on OK).
+TEST_F(J1939MessageDialogTest, TypedNullAndGlobalNumbersSelectTheirEntries)
+{
+    struct Typing
+    {
+        bool destination;
+        const char* typed;
+        std::string shown;
+    };
+    const Typing typings[] = {
+        {false, "254", Text(1000)},
+        {false, "255", "255"},
+        {true, "254", Text(1000)},
+        {true, "255", Text(1001)},
+        {false, "7", "7"},
+        {true, "300", "300"},
+    };
+    std::vector<std::string> shown;
+    Run("j1939-message-address-numbers", 0x18EA2100, false, [&](MessageDialog* dialog) {
+        for (const Typing& typing : typings) {
+            NumberCombo* box = typing.destination ? dialog->Destination() : dialog->Source();
+            box->SetValue(typing.typed);
+            box->LeaveField();
+            shown.push_back(TextOf(box));
+        }
+        clickButton(dialog, wxID_CANCEL);
+    });
+    ASSERT_EQ(shown.size(), std::size(typings));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(typings[i].typed);
+        EXPECT_EQ(shown[i], typings[i].shown);
+    }
 }
 
 TEST_F(J1939MessageDialogTest, RefusesFieldsOutsideTheirRanges)
