@@ -282,6 +282,61 @@ TEST_F(BarTest, ATachoFlashesAboveItsFlashStart)
     EXPECT_EQ(segment(12), kBack);
 }
 
+// A tacho asked to flashes below its lower limit (down to nothing) or above its upper limit (down
+// to the limit) in the second half of each period; unasked it stays.
+TEST_F(BarTest, ATachoFlashesBelowItsLowerOrAboveItsUpperLimitWhenAsked)
+{
+    const struct
+    {
+        const char* name;
+        std::uint16_t tag;
+        std::uint8_t on;
+        double value;
+        const char* firstHalf;
+        const char* secondHalf;
+    } rows[] = {
+        { "below the lower limit, flashing", 6037, 1, 15, "L.........", ".........." },
+        { "below the lower limit, steady", 6037, 0, 15, "L.........", "L........." },
+        { "at the lower limit, flashing", 6037, 1, 20, "LL........", ".........." },
+        { "above the upper limit, flashing", 6038, 1, 95, "LLFFFFFWW.", "LLFFFFF..." },
+        { "above the upper limit, steady", 6038, 0, 95, "LLFFFFFWW.", "LLFFFFFWW." },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        bootGauges(
+            [&row](std::uint32_t) {
+                return std::vector { gauge(5,
+                    barAt(50, 100, 700, 200, 0, 100, 10)
+                        .u8(6049, 1)
+                        .u16(1036, 0)
+                        .u16(1061, kWarn)
+                        .u8(6013, 1)
+                        .f64(1045, 70)
+                        .u8(6036, 1)
+                        .f64(12004, 20)
+                        .u16(1060, kLow)
+                        .u8(row.tag, row.on),
+                    { { 0 } }) };
+            },
+            1, kScreen);
+        const auto& tacho = gaugeAt<BarTacho>(0);
+        const auto colours = [&] {
+            std::string s;
+            for (int i = 0; i < tacho.segmentCount(); ++i) {
+                const std::uint16_t p = pixel((tacho.segX()[std::size_t(i)] + tacho.segX()[std::size_t(i) + 1]) / 2, 200);
+                s += p == kLow ? 'L' : p == kFill ? 'F' : p == kWarn ? 'W' : p == kBack ? '.' : '?';
+            }
+            return s;
+        };
+        pushAt(0, row.value, 0);
+        EXPECT_EQ(colours(), row.firstHalf);
+        pushAt(0, row.value, 600);
+        EXPECT_EQ(colours(), row.secondHalf);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(BarTest, TachoZonesColourTheSegments)
 {
     bootGauges(

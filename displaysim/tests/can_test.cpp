@@ -318,6 +318,28 @@ TEST_F(CanTest, ADataIdentifiersAnswerIsReadWithItsSize)
     deliver(0, 0x7E9, { 5, 0x62, 0x12, 0x34, 0xAB, 0xCD });
     ASSERT_TRUE(did->update());
     EXPECT_EQ(did->reader.last(), 0xABCD);
+    // A destroyed output takes its request with it.
+    did.reset();
+    host.sentFrames.clear();
+    run(1000);
+    EXPECT_TRUE(sentTo(0x7E1).empty());
+}
+
+// An identifier the display did not ask for takes one byte of the answer; the answer goes on with
+// the next identifier.
+TEST_F(CanTest, AnUnaskedDataIdentifierInAnAnswerTakesOneByte)
+{
+    bootPorts();
+    Rig<CanOutput> did;
+    did.u16(VID_CANCODE, stdReg(0x7E1)).u16(VID_EXTENDED_OBDII_PID, 0x1234).u8(VID_EXTENDED_OBDII_SIZE, 1).u8(VID_REL_RATE, 0);
+    did.u8(VID_CAN_DBC_START_BIT, 24).u8(VID_CAN_DBC_LENGTH, 8).u8(VID_CAN_DBC_DATA_TYPE, 1);
+    ASSERT_TRUE(did.start());
+    for (int ms = 0; ms < 1000 && sentTo(0x7E1).empty(); ++ms)
+        run(1);
+    ASSERT_FALSE(sentTo(0x7E1).empty());
+    deliver(0, 0x7E9, { 7, 0x62, 0xAB, 0xCD, 0x11, 0x12, 0x34, 0x77 });
+    ASSERT_TRUE(did.update());
+    EXPECT_EQ(did.reader.last(), 0x77);
 }
 
 TEST_F(CanTest, AParameterAnsweredByAnotherEcuWaitsTwoSeconds)
@@ -625,6 +647,41 @@ TEST_F(CanTest, AnEcuTextTakesOneFrameOfEachIdentifier)
     EXPECT_EQ(r.reader.texts[0], "ABCDEFGHIJ");
 }
 
+// An ECU text listens on as many consecutive identifiers as its bytes fill from the byte of its
+// mask on, then starts again from the first.
+TEST_F(CanTest, AnEcuTextListensOnAsManyIdentifiersAsItsBytesFill)
+{
+    struct Row
+    {
+        std::int16_t count;
+        std::uint8_t mask;
+        int frames;
+    };
+    const Row rows[] = { { 1, 1, 1 }, { 7, 1, 1 }, { 8, 1, 1 }, { 9, 1, 2 }, { 6, 4, 1 }, { 7, 4, 2 }, { 14, 4, 2 },
+        { 15, 4, 3 }, { 16, 1, 2 }, { 17, 1, 3 } };
+    bootPorts();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.count << " from mask " << int(row.mask));
+        Rig<ECUStrOutput> r;
+        r.i16(VID_COUNT, row.count).u16(VID_CANCODE, stdReg(0x500)).u8(VID_CANMASK, row.mask);
+        ASSERT_TRUE(r.start());
+        std::string sent;
+        for (int frame = 0; frame < row.frames; ++frame) {
+            ASSERT_EQ(r.out->currentIdentifier(), stdReg(0x500 + static_cast<std::uint32_t>(frame)));
+            Bytes data {};
+            for (std::size_t i = 0; i < data.size(); ++i)
+                data[i] = static_cast<std::uint8_t>('A' + 8 * frame + static_cast<int>(i));
+            sent.append(data.begin(), data.end());
+            deliver(0, 0x500 + static_cast<std::uint32_t>(frame), data);
+            r.update();
+        }
+        EXPECT_EQ(r.out->currentIdentifier(), stdReg(0x500)) << "back to the first identifier";
+        const std::size_t first = row.mask == 4 ? 2 : 0;
+        ASSERT_EQ(r.reader.texts.size(), 1u);
+        EXPECT_EQ(r.reader.texts[0], sent.substr(first, static_cast<std::size_t>(row.count)));
+    }
+}
+
 // The byte mask of an ECU text names the byte its text starts at; masks of two or more bytes take
 // the lowest of them, other values the first byte.
 TEST_F(CanTest, EcuTextsStartAtTheByteOfTheirMask)
@@ -736,6 +793,23 @@ TEST_F(CanTest, ZururOutputsShareTheirPortsManagerAndReadTheirChannel)
 }
 
 // Transmitting
+
+// The serial number goes out as its low word, big-endian, up to position 6; the set-up version as
+// two big-endian words filling the frame from position 0 only.
+TEST_F(CanTest, TheSerialNumberAndTheSetupVersionEncodings)
+{
+    bootPorts();
+    host.write(3, 16, { 0x78, 0x56, 0x34, 0x12 });
+    const TimeValue time {};
+    Bytes serial {};
+    EXPECT_TRUE(CanTxOutput::encode(17, 6, 0, time, serial.data()));
+    EXPECT_EQ(serial, (Bytes { 0, 0, 0, 0, 0, 0, 0x56, 0x78 }));
+    EXPECT_FALSE(CanTxOutput::encode(17, 7, 0, time, serial.data()));
+    Bytes setup {};
+    EXPECT_TRUE(CanTxOutput::encode(32, 0, 0, time, setup.data()));
+    EXPECT_EQ(setup, (Bytes { 0, 0, 0, 0, 0x52, 0, 0, 0 })) << "number 0, label R";
+    EXPECT_FALSE(CanTxOutput::encode(32, 1, 0, time, setup.data()));
+}
 
 TEST(CanTxEncoding, EncodingsPackAtTheirPositions)
 {

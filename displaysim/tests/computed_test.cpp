@@ -510,6 +510,34 @@ TEST_F(ComputedTest, OnChangeFlagsFollowChanges)
     EXPECT_EQ(r.reader.last(), 0) << "holdTime after the last change";
 }
 
+// Direction 1 turns the flag over: set while the input keeps still for the hold time, clear on a change.
+TEST_F(ComputedTest, OnChangeDirectionTurnsTheFlagOver)
+{
+    struct Row
+    {
+        std::uint8_t direction;
+        std::vector<double> published;
+    };
+    const Row rows[] = { { 0, { 1, 0 } }, { 1, { 1, 0, 1 } }, { 2, { 1, 0, 1 } } };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int(row.direction));
+        Rig<OnChangeOutput> r;
+        r.u16(VID_MILLISECS, 1000).u16(VID_TIME_DELAY_MS, 0).u8(VID_DIRECTION, row.direction).input(1);
+        at(0);
+        ASSERT_TRUE(r.start());
+        r.value(5, 100);
+        std::vector<double> published;
+        for (const auto& [value, time] : { std::pair { 0.0, 1101u }, std::pair { 6.0, 1200u }, std::pair { 0.0, 2300u } }) {
+            if (value != 0)
+                r.value(value, time);
+            at(time);
+            if (r.update())
+                published.push_back(r.reader.last());
+        }
+        EXPECT_EQ(published, row.published);
+    }
+}
+
 TEST_F(ComputedTest, OnChangeTakesNoValueBeforeItsStartOrOfARoleItLacks)
 {
     Rig<OnChangeOutput> r;
@@ -613,6 +641,35 @@ TEST_F(ComputedTest, ErrorMessagesFlashAndFillTheirPlaceholder)
     longText.value(1, 5000, ErrorOutput::kFirstFlagRole);
     ASSERT_TRUE(longText.update());
     EXPECT_EQ(longText.reader.texts.back(), std::string(63, 'x')) << "cut to the 63-character buffer";
+}
+
+// Flags count as active while non-zero; with none left the message stays for the clear time after
+// it was last shown, then goes.
+TEST_F(ComputedTest, AnErrorMessageGoesTheClearTimeAfterItsFlagDropped)
+{
+    Rig<ErrorOutput> r;
+    r.i16(VID_COUNT, 1).text(VID_VARSTR, "OIL").f64(VID_ON_TIME, 1000).f64(VID_OFF_TIME, 500).f64(VID_MIN, 2000);
+    r.input(ErrorOutput::kFirstFlagRole);
+    ASSERT_TRUE(r.start());
+    at(1000);
+    r.value(0, 1000, ErrorOutput::kFirstFlagRole);
+    EXPECT_EQ(r.out->activeCount(), 0);
+    r.value(1, 1000, ErrorOutput::kFirstFlagRole);
+    EXPECT_EQ(r.out->activeCount(), 1);
+    r.update();
+    EXPECT_STREQ(r.out->message(), "OIL");
+    r.value(2, 1100, ErrorOutput::kFirstFlagRole);
+    EXPECT_EQ(r.out->activeCount(), 1) << "still set";
+    r.value(0, 1200, ErrorOutput::kFirstFlagRole);
+    EXPECT_EQ(r.out->activeCount(), 0);
+    at(2999);
+    r.update();
+    EXPECT_STREQ(r.out->message(), "OIL");
+    at(3000);
+    r.update();
+    EXPECT_STREQ(r.out->message(), "");
+    r.value(1, 3100, ErrorOutput::kFirstFlagRole);
+    EXPECT_EQ(r.out->activeCount(), 1);
 }
 
 TEST(Comparators, EachComparesTheValueWithTheLimit)

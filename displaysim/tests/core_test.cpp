@@ -285,6 +285,27 @@ TEST_F(FirmwareTest, UsageMinutesCountWhenTheShownMinuteMovesOnByItself)
     EXPECT_EQ(framReadU32(FramUsageMinutes), 1u);
 }
 
+// A synchronised clock whose chip has not moved on yet holds its shown time at the second's last
+// millisecond.
+TEST_F(FirmwareTest, TheShownSubSecondStopsAtTheLastMillisecondUntilTheChipMovesOn)
+{
+    fakeMinute = 10;
+    setLocalTimeSource(movingTime);
+    boot();
+    SystemClock& clock = *fw().clock;
+    run(5);
+    fakeMinute = 11;
+    clock.rtcReadDone = false;
+    clock.synchronised = false;
+    run(5);
+    ASSERT_TRUE(clock.synchronised);
+    ASSERT_EQ(clock.shownTime.seconds, 11);
+    run(1500);
+    EXPECT_EQ(clock.shownTime.seconds, 11);
+    EXPECT_EQ(clock.shownTime.hundredths, 99);
+    EXPECT_EQ(clock.shownTime.thousandths, 9);
+}
+
 // The analogue input is read in steps of ten and averaged over the last readings.
 TEST_F(FirmwareTest, TheAnalogueInputSettlesOnItsValueRoundedDownToTens)
 {

@@ -133,6 +133,30 @@ TEST_F(FirmwareTest, SimulatedRealInputsAreStampedWithTheSystemTime)
     EXPECT_EQ(stamp, 25u);
 }
 
+// The simulated inputs by index: nine integers and nine reals, nothing outside them.
+TEST_F(FirmwareTest, SimulatedInputsByIndexAreTheNineOfEachKind)
+{
+    boot();
+    bool answered = true;
+    ask(plugin, simrunner::PinSet, 9000, 11, 0, &answered);
+    ask(plugin, simrunner::PinSet, 9008, 19, 0, &answered);
+    ask(plugin, simrunner::PinSet, 9500, 5, 0, &answered);
+    ask(plugin, simrunner::PinSet, 9508, 6, 0, &answered);
+    displaysim::simulatedInputs().loggingSupported = 1; // the word before the integers
+    const struct
+    {
+        int index;
+        std::uint32_t integer;
+        double real;
+    } rows[] = { { -1, 0, 0.0 }, { 0, 11, 5.0 }, { 8, 19, 6.0 }, { 9, 0, 0.0 } };
+    const displaysim::SimInputSource source;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.index);
+        EXPECT_EQ(source.integer(row.index), row.integer);
+        EXPECT_EQ(source.real(row.index, nullptr), row.real);
+    }
+}
+
 TEST_F(FirmwareTest, SwitchInputsByIdWithTheirLevels)
 {
     const struct {

@@ -112,6 +112,16 @@ TEST_F(GraphicsTest, ShapesMarkTheRectanglesTheyCover)
     }
 }
 
+TEST_F(GraphicsTest, InitialisingTheSurfaceEmptiesBothDirtyLists)
+{
+    gfxRect(10, 10, 20, 15, 0xFF0000, 1, 0x0000FF);
+    ASSERT_FALSE(rects(0).empty());
+    ASSERT_FALSE(rects(1).empty());
+    gfxInitSurface();
+    EXPECT_TRUE(rects(0).empty());
+    EXPECT_TRUE(rects(1).empty());
+}
+
 TEST_F(GraphicsTest, InvalidatedRectanglesAreClampedAndReversedOnesIgnored)
 {
     gfxInvalidate(-5, -5, 900, 600);
@@ -277,7 +287,9 @@ TEST_F(GraphicsTest, TheBuiltInFontDrawsQuestionMarksForOtherCodes)
 {
     EXPECT_EQ(builtinGlyph(10), builtinGlyph('?'));
     EXPECT_EQ(builtinGlyph(126), builtinGlyph('?'));
+    EXPECT_EQ(builtinGlyph(31), builtinGlyph('?'));
     EXPECT_NE(builtinGlyph('A'), builtinGlyph('?'));
+    EXPECT_NE(builtinGlyph(125), builtinGlyph('?')) << "the last glyph is its own";
     const char text[] = { 'A', 10, 0 };
     gfxText8x14(text, 100, 50, 0xFFFFFF);
     for (int glyph = 0; glyph < 2; ++glyph) {
@@ -439,6 +451,43 @@ TEST_F(GraphicsTest, ComposedFramesCarryTheDirtyAreasAndTheRetainedShapes)
     shapeFreeLine(line);
     present();
     EXPECT_EQ(host.lastFrame[300 * 800 + 300], 0xFF000000u) << "a freed line is gone from both buffers";
+}
+
+// A freed retained shape leaves nothing behind in either buffer: it marked all it covered.
+TEST_F(GraphicsTest, AFreedRetainedShapeLeavesNothingBehind)
+{
+    const Point triangle[] = { { 100, 400 }, { 180, 380 }, { 140, 460 } };
+    const struct
+    {
+        const char* name;
+        std::function<void()> show;
+        std::function<void()> free;
+    } rows[] = {
+        { "line", [] { int h = -1; shapeSetLine(h, 300, 300, 500, 350, 0xFF0000, 3, false); },
+            [] { shapeFreeLine(0); } },
+        { "ellipse", [] { int h = -1; shapeSetCircle(h, 400, 240, 30, 20, 0x00FF00, false); },
+            [] { shapeFreeCircle(0); } },
+        { "filled circle", [] { int h = -1; shapeSetCircle(h, 200, 120, 25, 25, 0xFFFFFF, true); },
+            [] { shapeFreeCircle(0); } },
+        { "polygon",
+            [&triangle] {
+                int h = -1;
+                ASSERT_TRUE(shapeSetPolygon(h, 3, triangle, 0xFFFFFF, 0x0000FF, true));
+            },
+            [] { shapeFreePolygon(0); } },
+    };
+    const auto lit = [this] {
+        return std::count_if(host.lastFrame.begin(), host.lastFrame.end(), [](std::uint32_t p) { return p != 0xFF000000u; });
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.show();
+        present();
+        EXPECT_GT(lit(), 0) << "shown";
+        row.free();
+        present();
+        EXPECT_EQ(lit(), 0) << "gone";
+    }
 }
 
 TEST_F(GraphicsTest, AFullShapeTableLeavesTheHandleUnset)

@@ -145,6 +145,10 @@ TEST_F(IndicatorTest, LimiterLampsLightAndGoOutInSteps)
         EXPECT_EQ(state(), "....");
         push(0, 6200);
         EXPECT_EQ(state(), "###.");
+        push(0, 5000);
+        EXPECT_EQ(state(), "#...") << "the start value lights the first lamp";
+        push(0, 4999);
+        EXPECT_EQ(state(), "....") << "below the start from exactly the start";
         TearDown();
         SetUp();
     }

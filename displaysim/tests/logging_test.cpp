@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,6 +162,25 @@ TEST_F(LogRecorderTest, APageHoldsTheRecordingNumberMarkerAndSamplesAndTheNextRe
 // Loop logging: on entering the block two before the oldest, the oldest is erased and the log
 // start moves on; erasing the ring's first block counts a wrap. A recording in the erased block is
 // removed, or shortened by the block's 64 pages when it is longer.
+// A recording that starts inside a block keeps the page it starts on in its entry.
+TEST_F(LogRecorderTest, ASecondRecordingKeepsThePageItStartsOn)
+{
+    bootWithLogging();
+    recordFirstPage({ 0x0700, 0x0200 }, 2);
+    recorder().stop();
+    recorder().start();
+    ASSERT_TRUE(recorder().running());
+    ASSERT_EQ(recorder().currentEntry(), 1);
+    const int startPage = recorder().pageWord() - 0x8000;
+    EXPECT_GT(startPage, 0);
+    for (int ms = 0; ms < 3000 && recorder().pageWord() - 0x8000 == startPage; ++ms)
+        run(1);
+    ASSERT_EQ(recorder().pageWord() - 0x8000, startPage + 1) << "one more page written";
+    EXPECT_EQ(recorder().entry(1).firstBlock, 449);
+    EXPECT_EQ(recorder().entry(1).position >> 26, static_cast<std::uint32_t>(startPage));
+    EXPECT_EQ((recorder().entry(1).position >> 8) & 0x3FFFF, 1u);
+}
+
 TEST_F(LogRecorderTest, LoopLoggingErasesTheOldestBlockAndCountsTheWrap)
 {
     struct Row
@@ -232,6 +252,29 @@ TEST_F(LogRecorderTest, WithoutLoopLoggingTheLogIsFullBeforeItsOldestBlock)
     EXPECT_TRUE(recorder().status() & LogFull);
     EXPECT_EQ(recorder().startBlock(), LogRecorder::kFirstBlock) << "nothing erased";
     EXPECT_EQ(recorder().freeKiB(), 0u);
+}
+
+// Samples that come faster than pages can be written are dropped while both buffers wait: the
+// recording goes on as the same recording.
+TEST_F(LogRecorderTest, SamplesFasterThanTheStoreAreDroppedAndTheRecordingGoesOn)
+{
+    bootWithLogging();
+    std::vector<std::uint16_t> words(700, 0x0702); // the current block, a word each
+    words.push_back(0x00FF);
+    words.push_back(0xFFFF);
+    const std::string bytes = definition(words);
+    recorder().setDefinition(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    recorder().setPeriod(1);
+    recorder().start();
+    ASSERT_TRUE(recorder().running());
+    bool overflowed = false;
+    for (int ms = 0; ms < 300; ++ms) {
+        run(1);
+        overflowed = overflowed || (recorder().status() & LogOverflow);
+        ASSERT_TRUE(recorder().running()) << ms;
+    }
+    EXPECT_TRUE(overflowed);
+    EXPECT_EQ(recorder().recordingNumber(), 1);
 }
 
 TEST_F(LogRecorderTest, DefinitionItemsGiveTheirWords)
@@ -445,6 +488,43 @@ TEST_F(ControlGaugeTest, TheLoggerGaugeHandsItsSetUpToTheRecorderAndStartsAndSto
     EXPECT_TRUE(loggerStopLatch());
     push(1, 0);
     EXPECT_FALSE(loggerStopLatch());
+}
+
+// The logger gauge's loop flag reaches the recorder; its start input only starts, and not while the
+// stop input holds.
+TEST_F(ControlGaugeTest, TheLoggerGaugesLoopFlagAndStartInput)
+{
+    const std::string setUp = definition({ 0x0100, 0x00FF, 0xFFFF });
+    for (std::uint8_t loop : { 0, 1 }) {
+        SCOPED_TRACE(int(loop));
+        simulatedInputs().loggingSupported = 1;
+        bootGauges(
+            [&](std::uint32_t) {
+                return std::vector { gauge(30, TagList().block(setUp).u16(VID_MILLISECS, 10).u8(VID_LOOP_LOG_ENABLED, loop),
+                    { { 0, 2 }, { 1, 3 } }) };
+            },
+            2);
+        LogRecorder& recorder = *fw().logRecorder;
+        EXPECT_EQ(recorder.loopLogging(), loop != 0);
+        push(0, 1);
+        EXPECT_FALSE(recorder.running()) << "the stop input holds until it is first released";
+        push(1, 0);
+        push(0, 0);
+        EXPECT_FALSE(recorder.running());
+        push(0, 2);
+        EXPECT_TRUE(recorder.running());
+        push(0, 0);
+        EXPECT_TRUE(recorder.running()) << "the start input does not stop";
+        push(1, 1);
+        EXPECT_FALSE(recorder.running());
+        push(0, 3);
+        EXPECT_FALSE(recorder.running()) << "the stop input holds";
+        push(1, 0);
+        push(0, 4);
+        EXPECT_TRUE(recorder.running());
+        TearDown();
+        SetUp();
+    }
 }
 
 // A set-up size of 0 after the block drops the gauge's copy only: its start input no longer starts
@@ -963,6 +1043,30 @@ TEST_F(LapTimerTest, CrossingTheGpsLineEndsALapAtTheInterpolatedTime)
         EXPECT_NEAR(laps().lastLapMs, 16000 - 5000, 2);
         laps().positionSample(9.9997, 50.0, heading, 21000);
         EXPECT_EQ(laps().lapCount, 1) << "not crossing again";
+    }
+}
+
+// A GPS line set on a diagonal heading lies across the track: centred on where it was set and at
+// right angles to the heading.
+TEST_F(LapTimerTest, AGpsLineOnADiagonalHeadingIsCentredAcrossTheTrack)
+{
+    constexpr double kDegree = 3.14159265358979323846 / 180.0;
+    for (double heading : { 45.0, 150.0, 300.0 }) {
+        SCOPED_TRACE(heading);
+        laps().resetAll();
+        laps().mode = 3;
+        laps().lineValid = false;
+        laps().positionSample(10.0, 50.0, heading, 1000);
+        triggerAt(1000);
+        laps().positionSample(10.00001, 50.00001, heading, 1501);
+        ASSERT_TRUE(laps().lineValid);
+        const LapTimer& l = laps();
+        EXPECT_NEAR((l.lineALon + l.lineBLon) / 2, l.lineLon, 1e-12);
+        EXPECT_NEAR((l.lineALat + l.lineBLat) / 2, l.lineLat, 1e-12);
+        const double east = (l.lineBLon - l.lineALon) * std::cos(l.lineLat * kDegree) * 111194.92665907778;
+        const double north = (l.lineBLat - l.lineALat) * 111200.0;
+        EXPECT_GT(std::hypot(east, north), 1.0);
+        EXPECT_NEAR(east * std::sin(heading * kDegree) + north * std::cos(heading * kDegree), 0.0, 1e-6);
     }
 }
 

@@ -97,6 +97,7 @@ TEST_F(MessageHistoryTest, MessagesEndingOnTheAreasLastByteAreLoaded)
         storeMessages(messages, static_cast<std::uint32_t>(messages.size()));
         boot();
         EXPECT_EQ(history().count(false), row.loaded);
+        EXPECT_EQ(text(0), std::string(80, 'm')) << "80 characters are kept";
         EXPECT_EQ(text(1), row.loaded > 1 ? std::string(row.lengths[1], 'm') : "<none>");
     }
 }

@@ -102,6 +102,25 @@ TEST_F(NeedleTest, ARoundTachoHasATickPerStepOverThreeQuartersOfATurn)
     EXPECT_DOUBLE_EQ(tacho.needleAngle(2600), tacho.needleAngle(3000)) << "quantised to whole steps";
 }
 
+// The label frequency labels every nth tick; 0 keeps the label on every tick.
+TEST_F(NeedleTest, ARoundTachoLabelsEveryNthTick)
+{
+    const std::uint16_t every[] = { 1, 2, 0 };
+    bootGauges(
+        [&every](std::uint32_t font) {
+            std::vector<std::string> gauges;
+            for (int i = 0; i < 3; ++i)
+                gauges.push_back(gauge(11, roundTacho(10 + 260 * i, 10, 200, 8000, 1000, true, font).u16(1036, every[i]), { { 0 } }));
+            return gauges;
+        },
+        1);
+    const auto labels = [&](int i) { return countPixels(10 + 260 * i, 10, 10 + 260 * i + 199, 209, kLabel); };
+    EXPECT_GT(labels(0), 0);
+    EXPECT_LT(labels(1), labels(0)) << "every second tick";
+    EXPECT_GT(labels(1), 0);
+    EXPECT_EQ(labels(2), labels(0));
+}
+
 // A tick per whole step from the minimum, at most 1001 of them.
 TEST_F(NeedleTest, ARoundTachoDrawsAtMostAThousandAndOneTicks)
 {
@@ -176,7 +195,9 @@ TEST_F(NeedleTest, ADialReachingPastTheScreenIsCutAtItsEdge)
     {
         int x, y, size, diameter;
     } rows[] = { { 100, 100, 150, 150 }, { 600, 0, 200, 200 }, { 600, 0, 250, 200 }, { 0, 400, 100, 80 },
-        { 0, 380, 100, 100 } };
+        { 0, 380, 100, 100 },
+        // Positions past the last the dial of the size so far (20) fits are not taken.
+        { 629, 0, 200, 171 }, { 630, 0, 200, 200 }, { 0, 459, 30, 21 }, { 0, 470, 30, 30 } };
     for (const auto& row : rows) {
         SCOPED_TRACE(testing::Message() << row.size << " at " << row.x << "," << row.y);
         resetSetupImage();

@@ -106,6 +106,7 @@ TEST(OutputBase, LinksAndUsers)
     EXPECT_EQ(a.removeDependent(&b), 3);
     EXPECT_EQ(a.removeDependent(&b), -1);
     EXPECT_EQ(a.removeReader(&gauge), 2);
+    EXPECT_EQ(a.removeReader(&gauge), -1) << "no longer a reader";
     EXPECT_EQ(a.releaseUser(), 1);
     b.addInput(&a, 7);
     b.addInput(&c, 8);
@@ -114,6 +115,45 @@ TEST(OutputBase, LinksAndUsers)
     EXPECT_TRUE(b.removeInput(&a));
     EXPECT_FALSE(b.removeInput(&a));
     EXPECT_EQ(b.findInput(8), 0);
+}
+
+// An output that lets go of its inputs leaves their other dependents linked.
+TEST(OutputBase, ReleasingItsInputsUnlinksOnlyThatOutput)
+{
+    RecordingOutput a("a", 1), b("b", 2), c("c", 3);
+    b.addInput(&a, 7);
+    a.addDependent(&b, 3, 7);
+    c.addInput(&a, 8);
+    a.addDependent(&c, 3, 8);
+    b.releaseInputs();
+    EXPECT_EQ(b.findInput(7), -1);
+    ASSERT_EQ(a.dependents().size(), 1u);
+    EXPECT_EQ(a.dependents()[0].output, &c);
+    a.publish(3.0);
+    a.propagateUpdate();
+    EXPECT_TRUE(b.values.empty());
+    ASSERT_EQ(c.values.size(), 1u);
+    EXPECT_EQ(c.values[0].role, 8);
+    c.releaseInputs();
+    EXPECT_TRUE(a.dependents().empty());
+}
+
+// A persistent slot starts below the store's limit, or the output is not persistent.
+TEST(OutputBase, APersistentSlotStartsBelowTheLimit)
+{
+    const std::uint32_t limit = framLayout().persistentLimit;
+    const struct
+    {
+        bool enable;
+        std::uint32_t address;
+        bool persistent;
+    } rows[] = { { true, limit - 1, true }, { true, limit, false }, { true, limit + 1, false }, { false, 100, false } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.address);
+        RecordingOutput output("o", 1);
+        output.setPersistent(row.enable, row.address);
+        EXPECT_EQ(output.persistent(), row.persistent);
+    }
 }
 
 TEST(OutputBase, PublishingReachesDependentsThenReaders)
@@ -260,6 +300,17 @@ TEST_F(RegistryTest, ReleasingAnOutputKeepsAnInputThatOthersUse)
     fw().screenMgr->loadScreen(2);
     EXPECT_EQ(outputs().count(), 2u);
     ASSERT_NE(recording(1), nullptr);
+    EXPECT_EQ(recording(1)->dependents().size(), 1u);
+}
+
+TEST_F(RegistryTest, ReleasingAnInputWithoutOwnerOrInputDoesNothing)
+{
+    boot(imageOf({ screenRecord(0, 0, { gaugeRecord(10, 0) }) }, { testOutput(TagList().outputInput("In", 1, 1)), testOutput() }));
+    ASSERT_EQ(outputs().count(), 2u);
+    EXPECT_FALSE(outputs().releaseInput(recording(0), nullptr));
+    EXPECT_FALSE(outputs().releaseInput(nullptr, recording(1)));
+    EXPECT_EQ(outputs().count(), 2u);
+    EXPECT_EQ(recording(0)->inputs().size(), 1u);
     EXPECT_EQ(recording(1)->dependents().size(), 1u);
 }
 

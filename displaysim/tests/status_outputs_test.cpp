@@ -255,6 +255,25 @@ TEST_F(PictureChoiceTest, ValuesChooseThePictureThatFlashesOrTimesOut)
     EXPECT_EQ(chooser.reader.dataTimes.back(), 50u) << "stamped with the value's time";
 }
 
+// A flashing choice is on for its whole on time, its last millisecond included, however seldom it
+// is updated (on 300 ms, off 200 ms).
+TEST_F(PictureChoiceTest, AFlashingChoiceIsOnAtTheLastMillisecondOfItsOnTime)
+{
+    load();
+    chooser.reader.dataIsText = false;
+    Rig<BMSelectOutput>::at(1000);
+    ASSERT_TRUE(chooser.start());
+    chooser.value(5, 10);
+    updateAt(1000);
+    ASSERT_EQ(shown(), 1);
+    updateAt(1450);
+    EXPECT_EQ(shown(), 0);
+    updateAt(1800);
+    EXPECT_EQ(shown(), 1) << "300 ms into the next period";
+    updateAt(1801);
+    EXPECT_EQ(shown(), 0);
+}
+
 TEST_F(PictureChoiceTest, TheSelfTestPictureShowsUntilItsDelayEnds)
 {
     load(1.5);

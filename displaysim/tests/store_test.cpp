@@ -3,7 +3,9 @@
 
 #include "displaysim/store.h"
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -168,6 +170,36 @@ TEST_F(StoreTest, ClockRegistersInBcdAndSerialNumber)
     rtcRead(read);
     EXPECT_EQ(read.hours, 12);
     EXPECT_EQ(read.month, 12);
+}
+
+// Without a time source of its own the clock chip reads the PC's local time, months from 1 and the
+// year in two digits.
+TEST_F(StoreTest, WithoutATimeSourceTheClockReadsThePcsLocalTime)
+{
+    setLocalTimeSource(nullptr);
+    const auto local = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm tm {};
+        localtime_r(&now, &tm);
+        return tm;
+    };
+    // Read again when the second turned over while reading.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        const std::tm before = local();
+        TimeValue read;
+        rtcRead(read);
+        const std::tm after = local();
+        if (before.tm_sec != after.tm_sec)
+            continue;
+        EXPECT_EQ(read.seconds, std::min(after.tm_sec, 59));
+        EXPECT_EQ(read.minutes, after.tm_min);
+        EXPECT_EQ(read.hours, after.tm_hour);
+        EXPECT_EQ(read.day, after.tm_mday);
+        EXPECT_EQ(read.month, after.tm_mon + 1);
+        EXPECT_EQ(read.year, after.tm_year % 100);
+        return;
+    }
+    ADD_FAILURE() << "the second turned over at every reading";
 }
 
 TEST_F(StoreTest, MonthLengths)

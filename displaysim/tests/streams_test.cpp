@@ -135,6 +135,9 @@ TEST(ZururTest, KindThreeChecksTheCrcAndResynchronisesOnTheNextHeader)
     Bytes cutThenGood = kind3Set({ 0x1111, 0x2222, 0x3333, 0x4444 });
     cutThenGood.resize(9); // a set cut short: the next header is found inside what follows
     cutThenGood.insert(cutThenGood.end(), good.begin(), good.end());
+    Bytes cutAtHeader = kind3Set({ 0x1111, 0x2222, 0x3333, 0x4444 });
+    cutAtHeader.resize(12); // the next header and its count are the last four bytes the cut set waits for
+    cutAtHeader.insert(cutAtHeader.end(), good.begin(), good.end());
     Bytes twoSets = kind3Set({ 1, 2, 3 });
     twoSets.insert(twoSets.end(), good.begin(), good.end());
     Bytes noise { 0x82, 0x00, 0x82, 0x81, 0x11 };
@@ -144,6 +147,7 @@ TEST(ZururTest, KindThreeChecksTheCrcAndResynchronisesOnTheNextHeader)
         { "wrong CRC", corrupt, {} },
         { "wrong CRC then a good set", corruptThenGood, { 0xABCD, 0x0102, 0x0003 } },
         { "a cut set then a good one", cutThenGood, { 0xABCD, 0x0102, 0x0003 } },
+        { "a cut set ending on the next header", cutAtHeader, { 0xABCD, 0x0102, 0x0003 } },
         { "two sets back to back", twoSets, { 0xABCD, 0x0102, 0x0003 } },
         { "broken headers before a set", noise, { 0xABCD, 0x0102, 0x0003 } },
         { "no words", kind3Set({}), {} },

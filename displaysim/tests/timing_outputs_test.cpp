@@ -126,6 +126,20 @@ TEST_F(TimingTest, ACountDownStopsAtZero)
     EXPECT_EQ(shownAfter(countdown, 5000), 0u) << "never below zero";
 }
 
+// Event 17 starts a count-down that is stopped or reset and stops one that runs.
+TEST_F(TimingTest, EventSeventeenStartsOrStopsACountDown)
+{
+    Rig<CDwatchOutput> countdown;
+    countdown.u8(VID_MINUTES, 0).u8(VID_SECONDS, 3);
+    ASSERT_TRUE(countdown.start());
+    countdown.out->onEvent(2);
+    ASSERT_EQ(countdown.out->state(), WatchReset);
+    for (const std::int16_t expected : { WatchRunning, WatchStopped, WatchRunning }) {
+        countdown.out->onEvent(17);
+        EXPECT_EQ(countdown.out->state(), expected);
+    }
+}
+
 TEST_F(TimingTest, APerformanceTimerRunsFromItsStartToTheInterpolatedEnd)
 {
     // 0 to 100: starts when the speed rises above 0, ends when it reaches 100.

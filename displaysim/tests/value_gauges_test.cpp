@@ -133,6 +133,49 @@ TEST_F(ValueGaugeTest, TheFrameRateCountsTicksPerSecond)
     value.tick(1002);
     EXPECT_STREQ(value.text(), "fps:49") << "50 ticks in 1002 ms";
     EXPECT_GT(inRow(10, 10, kWhite), 0);
+    value.tick(2002);
+    EXPECT_STREQ(value.text(), "fps:49") << "a second exactly is not yet more than a second";
+    value.tick(2003);
+    EXPECT_STREQ(value.text(), "fps:1");
+}
+
+// A time is drawn again when any of its parts changed, and not at all when none did.
+TEST_F(ValueGaugeTest, ATimeIsDrawnAgainOnlyWhenOneOfItsPartsChanged)
+{
+    bootGauges([](std::uint32_t font) { return std::vector { gauge(6, valueAt(10, 10, font, "HH:MM:SS.FFF"), { { 0 } }) }; },
+        1);
+    auto& value = gaugeAt<ValueGauge>(0);
+    TimeValue time {};
+    time.hours = 1;
+    time.minutes = 2;
+    time.seconds = 3;
+    time.hundredths = 45;
+    time.thousandths = 6;
+    value.setTime(&time, 0, 0);
+    EXPECT_STREQ(value.text(), "01:02:03.456");
+    const struct
+    {
+        const char* name;
+        std::uint8_t TimeValue::*part;
+        std::uint8_t to;
+        const char* shown;
+    } rows[] = {
+        { "seconds", &TimeValue::seconds, 4, "01:02:04.456" },
+        { "hundredths", &TimeValue::hundredths, 47, "01:02:04.476" },
+        { "thousandths", &TimeValue::thousandths, 8, "01:02:04.478" },
+        { "minutes", &TimeValue::minutes, 9, "01:09:04.478" },
+        { "hours", &TimeValue::hours, 3, "03:09:04.478" },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        time.*row.part = row.to;
+        value.setTime(&time, 0, 0);
+        EXPECT_STREQ(value.text(), row.shown);
+    }
+    // The same time again: nothing is drawn (a mark put into the text row stays).
+    gfxPutPixel(12, 12, 0x00FF00);
+    value.setTime(&time, 0, 0);
+    EXPECT_EQ(pixel(12, 12), rgb888To565(0x00FF00));
 }
 
 TEST_F(ValueGaugeTest, AFlashingWarningShowsTheFirstHalfOfEachSecond)
@@ -306,6 +349,47 @@ TEST_F(ValueGaugeTest, AnEcuTextTakesTheWarningColourWhileItsWarningInputIsSet)
     EXPECT_EQ(count(kRed), drawn) << "still in the warning";
     push(1, 0);
     EXPECT_EQ(count(kWhite), drawn);
+}
+
+// An ECU text whose flag asks for it flashes in its warning like a value: shown in the first half
+// of each second; a text that arrives while hidden comes with the next half.
+TEST_F(ValueGaugeTest, AFlashingEcuTextWarningShowsTheFirstHalfOfEachSecond)
+{
+    constexpr std::uint16_t kRed = 0xF800;
+    bootGauges(
+        [](std::uint32_t font) {
+            return std::vector { gauge(13,
+                TagList().u16(1022, 10).u16(1023, 10).u16(1043, kWhite).u32(10012, font).u16(1061, kRed).u8(6039, 1),
+                { { 0 }, { 1, 2 } }) };
+        },
+        2);
+    auto& text = gaugeAt<ECUTextGauge>(0);
+    const auto count = [&](std::uint16_t colour) { return countPixels(10, 10, 10 + 4 * 9, 26, colour); };
+    pushData(0, "OIL");
+    push(1, 1);
+    const int drawn = count(kRed);
+    ASSERT_GT(drawn, 0);
+    text.tick(1001);
+    const struct
+    {
+        std::uint32_t t;
+        bool hidden;
+    } rows[] = { { 1200, false }, { 1500, false }, { 1501, true }, { 2000, true }, { 2001, false }, { 2501, true } };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.t);
+        text.tick(row.t);
+        EXPECT_EQ(count(kRed), row.hidden ? 0 : drawn);
+        EXPECT_EQ(count(kWhite), 0);
+    }
+    text.setData("FUEL", 2600);
+    EXPECT_EQ(count(kRed), 0) << "hidden";
+    text.tick(3001);
+    EXPECT_STREQ(text.text(), "FUEL");
+    EXPECT_GT(count(kRed), 0);
+    push(1, 0);
+    text.tick(3600);
+    EXPECT_GT(count(kWhite), 0) << "out of the warning nothing flashes";
+    EXPECT_EQ(count(kRed), 0);
 }
 
 TEST_F(ValueGaugeTest, AVerticalTextRunsUpwards)

@@ -320,4 +320,30 @@ TEST_F(Dbcom, DumpWritesEveryDefinitionInTheCurrentFolder)
     EXPECT_NE(dump.find(" | Gatewaysignal | 10 | 2 | "), std::string::npos);
 }
 
+TEST_F(Dbcom, ADumpThatCannotBeSavedEndsWithTheFileAccessError)
+{
+    const fs::path file = fixture("two_nodes.dbc");
+    fs::create_directory(folder / "adeffile.txt"); // a folder where the dump would go
+    const fs::path saved = fs::current_path();
+    fs::current_path(folder);
+    long number = 0;
+    std::string what;
+    {
+        tools::dbcom db;
+        if (db.open_connection(file.string())) {
+            try {
+                db.writeadef();
+            } catch (const tools::ToolFailure& failure) {
+                number = failure.Number();
+                what = failure.what();
+            }
+            db.closedb(false);
+        }
+    }
+    fs::current_path(saved);
+    EXPECT_EQ(number, 75);
+    EXPECT_EQ(what.rfind("Path/File access error: ", 0), 0u) << what;
+    EXPECT_TRUE(fs::is_directory(folder / "adeffile.txt"));
+}
+
 } // namespace

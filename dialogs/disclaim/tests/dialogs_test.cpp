@@ -345,6 +345,42 @@ TEST(BetaNotice, TheTextIsRedOnYellow)
     EXPECT_GT(yellow, 1000);
 }
 
+// The notice's title and text lines are centred between their margins: the title's red spans
+// a middle at 290, the text's at 280.
+TEST(BetaNotice, TitleAndTextAreCentred)
+{
+    struct Span
+    {
+        int left = 100000, right = -1;
+        int middle() const { return (left + right) / 2; }
+    };
+    Span title, body;
+    wxt::DialogAnswerer answerer("beta-centred", [&](wxDialog* d) {
+        qor::testing::pumpUntil([&] {
+            const wxImage shot = wxt::grabScreen(wxRect(d->ClientToScreen(wxPoint(0, 0)), d->GetClientSize()));
+            title = body = Span();
+            if (!shot.IsOk())
+                return false;
+            for (int y = 0; y < std::min(shot.GetHeight(), 155); ++y)
+                for (int x = 0; x < shot.GetWidth(); ++x) {
+                    const bool red = shot.GetRed(x, y) > 200 && shot.GetGreen(x, y) < 60 && shot.GetBlue(x, y) < 60;
+                    if (!red)
+                        continue;
+                    Span& span = y < 48 ? title : body;
+                    span.left = std::min(span.left, x);
+                    span.right = std::max(span.right, x);
+                }
+            return title.right >= 0 && body.right >= 0;
+        });
+        wxt::clickButton(d, wxID_CANCEL);
+    });
+    EXPECT_EQ(displayBetaVersionDialog(1), 2);
+    EXPECT_GT(title.left, 30);
+    EXPECT_NEAR(title.middle(), 290, 3);
+    EXPECT_GT(body.left, 10);
+    EXPECT_NEAR(body.middle(), 280, 3);
+}
+
 TEST(BetaNotice, KeysAndButtons)
 {
     struct Case
@@ -364,6 +400,15 @@ TEST(BetaNotice, KeysAndButtons)
             },
             2 },
         { "escape", [](wxDialog* d) { pressAndExpectEnd(d, WXK_ESCAPE); }, 2 },
+        { "tab to the decline button, then enter",
+            [](wxDialog* d) {
+                auto* notice = dynamic_cast<NoticeDialog*>(d);
+                wxt::pressKey(d, WXK_TAB);
+                qor::testing::pumpUntil([notice] { return wxWindow::FindFocus() == notice->DeclineButton(); }, 2000);
+                EXPECT_EQ(wxWindow::FindFocus(), notice->DeclineButton());
+                pressAndExpectEnd(d, WXK_RETURN);
+            },
+            2 },
         { "space on the focused accept button", [](wxDialog* d) { pressAndExpectEnd(d, WXK_SPACE); }, 1 },
         { "decline clicked", [](wxDialog* d) { wxt::clickButton(d, wxID_CANCEL); }, 2 },
         { "mouse on the decline button",

@@ -58,6 +58,7 @@ TEST(VersionTexts, FromTheRecord)
     const Case cases[] = {
         { "plain", head + "FILEFLAGSMASK 0x3F\nFILEFLAGS 0\n", std::string("Version 1.5.10  ") },
         { "beta", head + "FILEFLAGS 2\n", std::string("Version 1.5.10 Beta ") },
+        { "debug", head + "FILEFLAGS 1\n", std::string("Version 1.5.10  Debug") },
         { "debug beta", head + "FILEFLAGS 3\n", std::string("Version 1.5.10 Beta Debug") },
         { "no record", "", std::nullopt },
     };

@@ -392,6 +392,26 @@ TEST_F(J1939DatabaseTest, EnvVarNamesFollowTheTemplateAndExistingOnesAreMarked)
     EXPECT_EQ(count, 4);
 }
 
+// In a write-protected database neither the name template's definition nor the variables can be
+// made: each failure is reported with its name.
+TEST_F(J1939DatabaseTest, AWriteProtectedDatabaseReportsWhatItCouldNotCreate)
+{
+    editor::SetOpenDatabasesReadOnly(true);
+    Open(J1939Body());
+    editor::SetOpenDatabasesReadOnly(false);
+    ASSERT_TRUE(document->IsReadOnly());
+    EnvVarNaming naming;
+    EXPECT_FALSE(ReadEnvVarNaming(database.get(), naming));
+    ASSERT_FALSE(ui.texts().empty());
+    EXPECT_EQ(ui.texts().back(), FormatText(6004, {"GenSigEVName"})) << "after what the database itself says";
+    ui.clear();
+    std::vector<EnvVarCandidate> candidates(2);
+    candidates[0].variable = "ev_one";
+    candidates[1].variable = "ev_two";
+    CreateEnvVars(database.get(), candidates);
+    EXPECT_EQ(ui.texts(), (std::vector<std::string>{FormatText(6005, {"ev_one"}), FormatText(6005, {"ev_two"})}));
+}
+
 TEST_F(J1939DatabaseTest, OwnTemplateValueIsUsedAsItStands)
 {
     Open(EnvVarBody("BA_ \"GenSigEVName\" SG_ 2566844672 Speed \"MySpeed\";\n"));

@@ -489,6 +489,18 @@ TEST_F(J1939EventTest, GlobalDestinationIsSetOnce)
     EXPECT_EQ(dialogs.asked.size(), 1u);
 }
 
+TEST_F(J1939EventTest, AGlobalDestinationAlreadyTakenIsReportedAndNothingChanges)
+{
+    Open(EventBody("BO_ " + Extended(0x18EAFF00) + " RQST_All: 8 Spare\n"));
+    dialogs.answers = {{true, 2}};
+    EXPECT_EQ(DragRx("Eng", "RQST"), (std::vector<com::LONG>{1, 1, 1, 1}));
+    EXPECT_EQ(CanId("RQST"), 0x18EA0000u);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_EQ(ui.texts()[0],
+        "Message ID '" + IdentifierText(database.get(), 0x18EAFF00)
+            + "' is already used by message 'RQST_All'. Cannot assign new messsge ID.");
+}
+
 TEST_F(J1939EventTest, RemovingTheLastSenderOffersTheNullAddresses)
 {
     struct Case

@@ -1,6 +1,7 @@
 // The J1939 message dialog and the environment variable list on screen.
 #include "plugins/j1939/j1939_envvar_dialog.h"
 #include "plugins/j1939/j1939_message_dialog.h"
+#include "plugins/j1939/j1939_texts.h"
 
 #include "editor/automation/automation.h"
 #include "editor/commands/command.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace j1939 {
 namespace {
@@ -161,6 +163,41 @@ TEST_F(J1939MessageDialogTest, TypedAllSelectsTheGlobalDestination)
     EXPECT_EQ(result, 0x18EAFF00u);
 }
 
+// Typed address numbers: 254 is the null address in both boxes, 255 the global one as a destination
+// only; a source of 255 stays as typed (and is refused on OK).
+TEST_F(J1939MessageDialogTest, TypedNullAndGlobalNumbersSelectTheirEntries)
+{
+    struct Typing
+    {
+        bool destination;
+        const char* typed;
+        std::string shown;
+    };
+    const Typing typings[] = {
+        {false, "254", Text(1000)},
+        {false, "255", "255"},
+        {true, "254", Text(1000)},
+        {true, "255", Text(1001)},
+        {false, "7", "7"},
+        {true, "300", "300"},
+    };
+    std::vector<std::string> shown;
+    Run("j1939-message-address-numbers", 0x18EA2100, false, [&](MessageDialog* dialog) {
+        for (const Typing& typing : typings) {
+            NumberCombo* box = typing.destination ? dialog->Destination() : dialog->Source();
+            box->SetValue(typing.typed);
+            box->LeaveField();
+            shown.push_back(TextOf(box));
+        }
+        clickButton(dialog, wxID_CANCEL);
+    });
+    ASSERT_EQ(shown.size(), std::size(typings));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(typings[i].typed);
+        EXPECT_EQ(shown[i], typings[i].shown);
+    }
+}
+
 TEST_F(J1939MessageDialogTest, RefusesFieldsOutsideTheirRanges)
 {
     struct Case
@@ -241,6 +278,22 @@ TEST(J1939NumberFields, ComboRewritesItsEntriesAndSelectsATypedNumber)
     box->LeaveField();
     EXPECT_EQ(box->GetSelection(), 0) << "the first entry, typed in another case";
     EXPECT_EQ(reported, 3);
+
+    // A box of mode 1 selects the first entry the typed text starts.
+    auto* names = new NumberCombo(frame, wxID_ANY, 1, 0);
+    for (const char* entry : {"Alpha", "Beta", "Bet"})
+        names->Append(entry);
+    const struct
+    {
+        const char* typed;
+        int selected;
+    } typings[] = {{"Be", 1}, {"Al", 0}, {"Bet", 1}, {"x", wxNOT_FOUND}, {"", wxNOT_FOUND}};
+    for (const auto& typing : typings) {
+        SCOPED_TRACE(typing.typed);
+        names->ChangeValue(typing.typed);
+        names->LeaveField();
+        EXPECT_EQ(names->GetSelection(), typing.selected);
+    }
 
     auto* edit = new NumberEdit(frame, wxID_ANY, 65);
     edit->ChangeValue("0x1F");

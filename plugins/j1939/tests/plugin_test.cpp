@@ -238,17 +238,21 @@ TEST_F(J1939PlugInTest, CommandsExplainWhatTheyNeedWithoutADialog)
         int position;
         const char* object;
         const char* textStart;
+        const char* body = nullptr; // instead of the J1939 or the plain one
     };
+    const std::string legacyBody = "BU_: Eng\nBO_ 100 M1: 8 Eng\nBA_DEF_ \"J1939PGN\" INT 0 1;\nBA_ \"J1939PGN\" 1;\n";
     const Case cases[] = {
         {"properties outside J1939", false, 8, 0, "EEC1", "To switch on J1939 support"},
         {"variables outside J1939", false, 6, 1, "Eng", "To switch on J1939 support"},
         {"properties of a standard frame", true, 8, 0, "Std",
             "To open the J1939 properties dialog please set type of message to 'J1939 PG (ext.)'."},
+        {"properties of a standard frame in the legacy mode", false, 8, 0, "M1",
+            "To open the J1939 properties dialog please set type of message to 'J1939 PG'.", legacyBody.c_str()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         document.reset();
-        Open(c.j1939 ? std::string(kBody) : "BU_: Eng\nBO_ 2566844672 EEC1: 8 Eng\n");
+        Open(c.body ? std::string(c.body) : c.j1939 ? std::string(kBody) : "BU_: Eng\nBO_ 2566844672 EEC1: 8 Eng\n");
         platform::ui::ScriptedUi ui;
         VSgbDatabase& db = document->GetDatabase();
         VDataAdRoot* object = c.type == 6 ? static_cast<VDataAdRoot*>(db.FindNode(c.object))
