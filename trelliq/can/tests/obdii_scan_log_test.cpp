@@ -101,6 +101,30 @@ TEST(ObdiiScanLog, PortsEcuIdsAndSupportOfBothVersions)
     EXPECT_EQ(listedPids(*ports[0]->ecus[0]), (std::vector<int> { 0x0C, 0x41 }));
 }
 
+TEST(ObdiiScanLog, OnlyASizeThatFitsASigned32BitNumberIsSearched)
+{
+    const std::string block = scanLog("01v01", { { 500, { { 0xFD00, { 0x0C } } } } });
+    auto readSized = [&block](std::int64_t size) {
+        return readObdiiScanLog(size, [&block, size](std::int64_t at, void* buffer, std::size_t n) {
+            if (at < 0 || at + static_cast<std::int64_t>(n) > size)
+                throw std::out_of_range("read past the end");
+            if (at + static_cast<std::int64_t>(n) <= static_cast<std::int64_t>(block.size()))
+                std::memcpy(buffer, block.data() + at, n);
+            else
+                std::memset(buffer, 0, n); // the rest of the file holds no header
+        });
+    };
+    const auto ports = readSized(0x7FFFFFFF);
+    ASSERT_EQ(ports.size(), 1u) << "the largest readable size";
+    EXPECT_EQ(ports[0]->busSpeedKhz, 500);
+    try {
+        readSized(0x80000000LL);
+        ADD_FAILURE() << "a file of 2 GiB was searched";
+    } catch (const vork::Exception& e) {
+        EXPECT_EQ(vork::toUtf8(e.message()), "OBDII log file is not valid.");
+    }
+}
+
 TEST(ObdiiScanLog, ALogListsAtMostThreePorts)
 {
     const Port port { 500, { { 0xFD00, { 0x0C } } } };

@@ -117,6 +117,13 @@ TEST_F(Selectors, HeadersAndCellValuesByRole)
     EXPECT_EQ(U(model->data(model->index(2, Column::ChannelValue), vork::RoleDisplay).toString()), cell(2, Column::ChannelValue));
     EXPECT_TRUE(vork::isBlank(model->data(model->index(2, Column::GraphicColumn), vork::RoleSourceValue))) << "no number";
     EXPECT_TRUE(vork::isBlank(model->data(model->index(9, Column::ChannelValue), vork::RoleDisplay))) << "no row";
+    // texts for the display and the tool tip only
+    const vork::ModelIndex value = model->index(2, Column::ChannelValue);
+    EXPECT_FALSE(model->text(value, vork::RoleAltText).IsEmpty());
+    for (int kind : { int(vork::RoleDescription), int(vork::RoleSourceValue), int(vork::RoleSortKey) }) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(model->text(value, kind).IsEmpty());
+    }
 }
 
 TEST_F(Selectors, BlinkingWritesBothTimesAsOneStep)

@@ -98,6 +98,53 @@ TEST(RubberBand, BandRectangles)
     }
 }
 
+TEST(RubberBand, ABandShowsOnlyBetweenAStartAndItsEndOverALiveWindow)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "band", wxPoint(40, 40), wxSize(300, 200));
+    frame->Show();
+    RubberBandSelect band;
+    std::vector<wxRect> shown;
+    int finished = 0;
+    band.rectChanged.connect(nullptr, [&](const wxRect& r) { shown.push_back(r); });
+    band.finished.connect(nullptr, [&] { ++finished; });
+    vork::gui::wx::DragState state;
+    const wxPoint origin = frame->GetScreenPosition();
+    state.startPosition = origin + wxPoint(10, 20);
+    state.position = origin + wxPoint(30, 25);
+
+    band.onDragStart(state);
+    EXPECT_EQ(band.hintFrame(), nullptr) << "no window: no band";
+    band.onDragMove(state);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(band.onDrop(false, state));
+
+    band.setWindow(frame);
+    band.onDragMove(state);
+    EXPECT_TRUE(shown.empty()) << "a move before the start shows nothing";
+    band.onDragStart(state);
+    ASSERT_NE(band.hintFrame(), nullptr);
+    EXPECT_FALSE(band.hintFrame()->IsShown()) << "hidden until the pointer moves";
+    band.onDragMove(state);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], wxRect(10, 20, 21, 6));
+    EXPECT_EQ(band.hintFrame()->band(), shown[0]);
+    EXPECT_TRUE(band.hintFrame()->IsShown());
+
+    // the window leaves while the band is up: further moves show nothing
+    band.setWindow(nullptr);
+    band.onDragMove(state);
+    EXPECT_EQ(shown.size(), 1u);
+    band.setWindow(frame);
+
+    EXPECT_TRUE(band.onDrop(true, state));
+    EXPECT_EQ(finished, 1);
+    band.onDragEnd(true, state);
+    EXPECT_EQ(band.hintFrame(), nullptr);
+    EXPECT_FALSE(band.onDrop(false, state)) << "no band after its end";
+    EXPECT_EQ(finished, 1);
+    frame->Destroy();
+}
+
 TEST(ZoomPainter, OutlinePhaseAndDeviceRectangles)
 {
     SelectionOutline outline;

@@ -221,6 +221,14 @@ TEST(CellEditors, TakeTheCellsAlignmentAndSelectTheirWholeText)
             EXPECT_GT(to, 0);
             field->Destroy();
         }
+        // a new id field is centred in a centred cell and left-aligned otherwise
+        vork::GuardedPtr<AppCanIdEdit> kept;
+        std::vector<wxWeakRef<wxWindow>> created;
+        AppCanIdEdit* id = cangui::idCellEditor(kept, created, frame, 0x123, alignment, nullptr);
+        ASSERT_NE(id, nullptr);
+        EXPECT_EQ(id->edit()->GetWindowStyleFlag() & alignmentBits, c.horizontal == 1 ? wxTE_CENTRE : 0);
+        EXPECT_EQ(kept.get(), id);
+        id->Destroy();
     }
     frame->Destroy();
 }

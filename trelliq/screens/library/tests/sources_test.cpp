@@ -77,6 +77,7 @@ TEST_F(SetupSource, ItemsReadThePagesOfTheDocument)
     EXPECT_EQ(first->tooltip(), S("Main\nTags: Door, Race\nfirst"));
     EXPECT_EQ(source->getItem(1)->tooltip(), S("Laps\nTags: none\n"));
     EXPECT_EQ(source->rowFromPageId(first->pageId()), 0);
+    EXPECT_EQ(source->rowFromPageId(60000), -1) << "a page the setup does not hold";
     EXPECT_EQ(source->pageIdFromRow(0), first->pageId());
     for (int row = 0; row < static_cast<int>(source->count()); ++row)
         EXPECT_EQ(source->rowOf(source->getItem(row).get()), row) << row;
