@@ -99,6 +99,34 @@ TEST_F(Selectors, TheDefaultRowShowsDashesAndCannotBeEdited)
     EXPECT_EQ(model->flags(model->index(9, 0)), 0u) << "no row";
 }
 
+TEST(SelectorRows, AreOneStepLighterOnADarkBackgroundAndDarkerOnALightOne)
+{
+    struct Case
+    {
+        const char* name;
+        wxColour background;
+        wxColour row;
+    };
+    const Case cases[] = {
+        { "black", wxColour(0, 0, 0), wxColour(2, 2, 2) },
+        { "white", wxColour(255, 255, 255), wxColour(252, 252, 252, 252) },
+        { "the darkest of the light greys", wxColour(128, 128, 128), wxColour(126, 126, 126, 252) },
+        { "the lightest of the dark greys", wxColour(127, 127, 127), wxColour(128, 128, 128) },
+        { "red is dark", wxColour(255, 0, 0), wxColour(255, 2, 2) },
+        { "green is light", wxColour(0, 255, 0), wxColour(0, 252, 0, 252) },
+        { "blue is dark", wxColour(0, 0, 255), wxColour(2, 2, 255) },
+        { "cyan is light", wxColour(0, 255, 255), wxColour(0, 252, 252, 252) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxColour row = selectorRowColour(c.background);
+        EXPECT_EQ(row.Red(), c.row.Red());
+        EXPECT_EQ(row.Green(), c.row.Green());
+        EXPECT_EQ(row.Blue(), c.row.Blue());
+        EXPECT_EQ(row.Alpha(), c.row.Alpha());
+    }
+}
+
 TEST_F(Selectors, HeadersAndCellValuesByRole)
 {
     for (int column = 0; column < model->columnCount(); ++column) {

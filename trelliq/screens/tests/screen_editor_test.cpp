@@ -1282,6 +1282,10 @@ TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
     EXPECT_EQ(model.findRow(vork::String("screen 3"), vork::RoleDisplay, false).row(), row);
     EXPECT_FALSE(model.findRow(vork::String("screen 3"), vork::RoleDisplay, true).isValid());
     EXPECT_EQ(model.rowOfPage(999), -1);
+    // the label is the text and the tool tip, and nothing else
+    EXPECT_EQ(vork::toUtf8(model.text(vork::ModelIndex(row, 0), vork::RoleAltText)), "Screen 3");
+    EXPECT_TRUE(model.text(vork::ModelIndex(row, 0), vork::RoleDescription).IsEmpty());
+    EXPECT_TRUE(model.text(vork::ModelIndex(model.size(), 0), vork::RoleDisplay).IsEmpty()) << "no such row";
 
     EXPECT_TRUE(model.updatePreview(row, 60));
     EXPECT_EQ(model.at(row)->preview.GetHeight(), 60);

@@ -306,6 +306,22 @@ TEST(CanPortPanel, TerminationOnAnObdiiPortAsksFirst)
     panel->setSetup(nullptr);
 }
 
+TEST(CanPortPanel, WithNoPortChosenNothingIsWritten)
+{
+    cangui_test::Host host;
+    auto* panel = new CanPortPanel(host.frame);
+    panel->setSetup(host.setup());
+    panel->selectPort(-1);
+    ASSERT_EQ(panel->portIndex(), -1);
+    const int steps = host.doc.steps();
+    panel->onTerminationToggled(true);
+    panel->onBitRateSelected(1);
+    EXPECT_EQ(host.doc.steps(), steps);
+    EXPECT_EQ(host.port(0)->getValueT<std::uint8_t>(VID_CAN_LOAD_ENABLED, 0), 0);
+    EXPECT_EQ(host.port(1)->getValueT<std::uint8_t>(VID_CAN_LOAD_ENABLED, 0), 0);
+    panel->setSetup(nullptr);
+}
+
 TEST(CanPortPanel, FollowsStoredValuesAtTheNextPass)
 {
     cangui_test::Host host;
