@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 #include "graphic_gui_helpers.h"
@@ -125,6 +126,23 @@ TEST(SelectorRows, AreOneStepLighterOnADarkBackgroundAndDarkerOnALightOne)
         EXPECT_EQ(row.Blue(), c.row.Blue());
         EXPECT_EQ(row.Alpha(), c.row.Alpha());
     }
+}
+
+TEST_F(Selectors, ARendererWhoseModelIsGoneDrawsAnEmptyCell)
+{
+    auto* grid = new vork::gui::wx::ModelGrid(frame, 0);
+    GraphicSelectorRenderer renderer(nullptr);
+    wxBitmap bitmap(60, 20, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        vork::gui::wx::GridCellPaintContext context(grid, dc, wxRect(0, 0, 60, 20), 0, 0, 0);
+        renderer.paint(context);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_TRUE(image.IsOk());
+    grid->Destroy();
 }
 
 TEST_F(Selectors, HeadersAndCellValuesByRole)

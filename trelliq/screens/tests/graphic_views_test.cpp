@@ -348,6 +348,9 @@ TEST(GraphicList, RowsOutOfRangeAndDeadSources)
         EXPECT_FALSE(list->thumbnailAt(row, 10, 10).IsOk());
         EXPECT_FALSE(list->isInputRow(row));
     }
+    EXPECT_EQ(list->sourceAt(0).get(), a.get()) << "the first row";
+    EXPECT_EQ(list->sourceAt(1).get(), b.get());
+    EXPECT_EQ(list->sourceAt(2).get(), a.get()) << "the last row";
     EXPECT_EQ(list->indexOfSource(a).row(), 0) << "two rows of one source: the first";
     EXPECT_EQ(list->indexOfSource(b).row(), 1);
     EXPECT_EQ(list->indexOfName(vork::String("/pictures/b.png")).row(), 1);

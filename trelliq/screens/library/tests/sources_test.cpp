@@ -116,6 +116,12 @@ TEST_F(SetupSource, APageChangeIsToldWithItsRowAndMakesNewKeys)
     EXPECT_EQ(rows, (std::vector<int> { 1 }));
     EXPECT_EQ(item->name(), S("Renamed"));
     EXPECT_NE(item->thumbnailKey(60), before);
+    auto* first = dynamic_cast<ScreenLibraryItemSetup*>(source->getItem(0).get());
+    ASSERT_NE(first, nullptr);
+    first->page().setName(S("Front"));
+    first->page().notifyChanged();
+    EXPECT_EQ(rows, (std::vector<int> { 1, 0 })) << "the first row as well";
+    EXPECT_EQ(first->name(), S("Front"));
     EXPECT_EQ(libraryPageName(setup.get(), item->pageId()), S("Renamed"));
     EXPECT_EQ(libraryPageName(setup.get(), 60000), vork::String());
     EXPECT_EQ(libraryPageName(nullptr, item->pageId()), vork::String());
