@@ -1129,6 +1129,11 @@ TEST_F(ScreenList, ClosingWithoutAChoice)
                 wxKeyEvent enter = key(WXK_RETURN);
                 list.filterEvent(enter);
             } },
+        { "the focus went to the window below",
+            [this](ScreenListPopup& list) {
+                ASSERT_NE(vork::gui::wx::theApp, nullptr);
+                vork::gui::wx::theApp->focusChangedSignal().emit(list.libraryPanel()->grid(), holder);
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1176,6 +1181,13 @@ TEST_F(ScreenList, EventsThatKeepItOpen)
              wxSizeEvent size(wxSize(5, 5));
              size.SetEventObject(holder);
              list.filterEvent(size);
+         } },
+        { "the focus moved inside the list", [this](ScreenListPopup& list) {
+             ASSERT_NE(vork::gui::wx::theApp, nullptr);
+             vork::gui::wx::theApp->focusChangedSignal().emit(holder, list.libraryPanel()->grid());
+         } },
+        { "the focus went to the list itself", [this](ScreenListPopup& list) {
+             vork::gui::wx::theApp->focusChangedSignal().emit(holder, &list);
          } },
     };
     ScreenListPopup* list = open();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/dataobj.h>
@@ -426,6 +427,27 @@ TEST_F(Canvas, WithoutASetupOnlyTheBackgroundIsPainted)
                 || image.GetBlue(x, y) != bg.Blue();
     EXPECT_EQ(other, 0);
     shot("screen_panel_empty");
+}
+
+TEST_F(Canvas, PastingAndEnablingTheScreenNeedAShownPage)
+{
+    {
+        wxClipboardLocker lock;
+        ASSERT_TRUE(!!lock);
+        wxTheClipboard->SetData(new wxTextDataObject("not gauges"));
+    }
+    EXPECT_FALSE(panel->canPaste()) << "no page";
+    EXPECT_FALSE(panel->canEnableScreen()) << "no page";
+    attach();
+    EXPECT_FALSE(panel->canPaste()) << "no gauges on the clipboard";
+    ASSERT_TRUE(p.page().supportsEnable());
+    EXPECT_TRUE(panel->canEnableScreen());
+    auto a = make("A", { 10, 10, 20, 20 });
+    sel().add(a);
+    panel->copy();
+    EXPECT_TRUE(panel->canPaste()) << "gauges on the clipboard";
+    panel->setSetup(nullptr);
+    EXPECT_FALSE(panel->canPaste()) << "the page went with its setup";
 }
 
 TEST_F(Canvas, ShowingAPageClearsTheSelectionAndTellsOnce)
