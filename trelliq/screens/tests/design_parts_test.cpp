@@ -518,6 +518,19 @@ TEST_F(TreeCommands, ArrangeCommandsMoveTheSelectedGauge)
     EXPECT_FALSE(tree->canLower());
 }
 
+TEST_F(TreeCommands, ShiftAndAnArrowKeyTakeTheNextGaugeIntoTheSelection)
+{
+    selectOnly("A");
+    ASSERT_TRUE(pumpUntil([this] { return tree->tree()->sourceSelection().size() == 1; }));
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = WXK_DOWN;
+    down.SetShiftDown(true);
+    down.SetEventObject(tree->tree()->viewport());
+    tree->tree()->viewport()->GetEventHandler()->ProcessEvent(down);
+    EXPECT_TRUE(pumpUntil([this] { return p.model().selection().gauges().size() == 2; }))
+        << "two gauges chosen at once";
+}
+
 TEST_F(TreeCommands, DeleteSelectAllAndTheirQueries)
 {
     EXPECT_FALSE(tree->canDelete());
