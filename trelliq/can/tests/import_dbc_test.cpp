@@ -285,6 +285,26 @@ TEST(ImportDbcTree, OpeningErrors)
     }
 }
 
+TEST_F(DbcImport, AReciprocalUnitGivesAReciprocalSensorAndLosesItsMark)
+{
+    auto model = openText("BU_: Engine Body\n"
+                          "BO_ 400 Timing: 8 Engine\n"
+                          " SG_ Period : 0|16@1+ (0.1,0) [0|100] \"__r_s\" Body\n"
+                          " SG_ Pace : 16|16@1+ (0.5,0) [0|100] \"s\" Body\n");
+    import(*model, 0);
+    SetupItemPtr period = output("Period");
+    SetupItemPtr pace = output("Pace");
+    ASSERT_TRUE(period && pace);
+    EXPECT_EQ(text(period->getString(VID_UNITS)), "s");
+    EXPECT_EQ(text(pace->getString(VID_UNITS)), "s");
+    SetupItemPtr reciprocal = period->getReference(65);
+    SetupItemPtr plain = pace->getReference(65);
+    ASSERT_TRUE(reciprocal && plain);
+    EXPECT_EQ(reciprocal->getValueT<std::uint8_t>(VID_RECIPROCAL, 0), 1);
+    EXPECT_DOUBLE_EQ(reciprocal->getValueT<double>(VID_MULTIPLIER, 0), 0.1);
+    EXPECT_EQ(plain->getValueT<std::uint8_t>(VID_RECIPROCAL, 0), 0);
+}
+
 TEST_F(DbcImport, SignalsBecomeSourcesAndChannels)
 {
     auto model = openText(kSmall);
@@ -325,6 +345,10 @@ TEST_F(DbcImport, SignalsBecomeSourcesAndChannels)
     ASSERT_TRUE(gear && gearValue);
     EXPECT_EQ(gear->getReference(1), gearValue->getReference(1));
     EXPECT_EQ(gear->getValueT<std::uint16_t>(VID_OUTPUT_TYPE, 0), 2);
+    for (const SetupItemPtr& number : { rpm, flag, temp, gearValue }) {
+        SCOPED_TRACE(text(number->name()));
+        EXPECT_EQ(number->getValueT<std::uint16_t>(VID_OUTPUT_TYPE, 0), 1) << "a number channel";
+    }
     EXPECT_EQ(gear->xrefTarget(98), gearValue);
     EXPECT_EQ(gearValue->xrefTarget(100), gear);
     SetupItemPtr table = gear->getReference(65);

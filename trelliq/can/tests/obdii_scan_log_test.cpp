@@ -75,6 +75,8 @@ TEST(ObdiiScanLog, PortsEcuIdsAndSupportOfBothVersions)
         { "32-bit words, standard and extended", "01v02",
             { { 500, { { 0xFD00, { 1, 0x0C } }, { 0xC6D78880u, { 0x0D, 0x40 } } } }, { 250, { { 0xFD40, { 0x11 } } } } },
             { { 0x7E8, (0xC6D78880u >> 3) | 0x20000000u }, { 0x7EA } } },
+        { "32-bit words either side of the standard range", "01v02",
+            { { 500, { { 0xFFFF, { 0x0C } }, { 0x10000, { 0x0D } } } } }, { { 0x7FF, 0x20002000u } } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,8 +99,57 @@ TEST(ObdiiScanLog, PortsEcuIdsAndSupportOfBothVersions)
         }
     }
     // PIDs that report support (multiples of 32) get no line
-    const auto ports = read(scanLog("01v02", { { 500, { { 0xFD00, { 0x0C, 0x20, 0x40, 0x41 } } } } }));
-    EXPECT_EQ(listedPids(*ports[0]->ecus[0]), (std::vector<int> { 0x0C, 0x41 }));
+    const auto ports = read(scanLog("01v02", { { 500, { { 0xFD00, { 1, 0x0C, 0x20, 0x40, 0x41, 0xFF, 0x100 } } } } }));
+    EXPECT_EQ(listedPids(*ports[0]->ecus[0]), (std::vector<int> { 1, 0x0C, 0x41, 0xFF }));
+}
+
+TEST(ObdiiScanLog, TheLastBlockWithAHeaderOfTheFirstKindIsRead)
+{
+    const std::string first = scanLog("01v01", { { 500, { { 0xFD00, { 0x0C } } } } });
+    const std::string second = scanLog("01v01", { { 250, { { 0xFD00, { 0x0C } } } } });
+    std::string otherKind = second;
+    otherKind[16] = 2; // the header's kind word: 2
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        std::uint16_t speed;
+    };
+    const Case cases[] = {
+        { "two headers: the later one", first + second, 250 },
+        { "a header of another kind is passed over", first + otherKind, 500 },
+        { "after a block without a header", std::string(2048, '\0') + first, 500 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ports = read(c.bytes);
+        ASSERT_EQ(ports.size(), 1u);
+        EXPECT_EQ(ports[0]->busSpeedKhz, c.speed);
+    }
+}
+
+TEST(ObdiiScanLog, OnlyASizeThatFitsASigned32BitNumberIsSearched)
+{
+    const std::string block = scanLog("01v01", { { 500, { { 0xFD00, { 0x0C } } } } });
+    auto readSized = [&block](std::int64_t size) {
+        return readObdiiScanLog(size, [&block, size](std::int64_t at, void* buffer, std::size_t n) {
+            if (at < 0 || at + static_cast<std::int64_t>(n) > size)
+                throw std::out_of_range("read past the end");
+            if (at + static_cast<std::int64_t>(n) <= static_cast<std::int64_t>(block.size()))
+                std::memcpy(buffer, block.data() + at, n);
+            else
+                std::memset(buffer, 0, n); // the rest of the file holds no header
+        });
+    };
+    const auto ports = readSized(0x7FFFFFFF);
+    ASSERT_EQ(ports.size(), 1u) << "the largest readable size";
+    EXPECT_EQ(ports[0]->busSpeedKhz, 500);
+    try {
+        readSized(0x80000000LL);
+        ADD_FAILURE() << "a file of 2 GiB was searched";
+    } catch (const vork::Exception& e) {
+        EXPECT_EQ(vork::toUtf8(e.message()), "OBDII log file is not valid.");
+    }
 }
 
 TEST(ObdiiScanLog, ALogListsAtMostThreePorts)

@@ -210,6 +210,11 @@ TEST_F(DeviceModelTest, DrivesFindSortAndFailedRefreshes)
     EXPECT_EQ(rows, (vork::ModelRowMap { 1, 0 }));
     model->sort(model.get(), rows, 0, vork::ModelSortMode::Descending);
     EXPECT_EQ(rows, (vork::ModelRowMap { 0, 1 }));
+    model->sort(model.get(), rows, 0, vork::ModelSortMode::Unsorted);
+    EXPECT_EQ(rows, (vork::ModelRowMap { 0, 1 })) << "unsorted: as listed";
+    model->sort(nullptr, rows, 0, vork::ModelSortMode::Ascending);
+    EXPECT_EQ(rows, (vork::ModelRowMap { 0, 1 })) << "no source: as listed";
+    EXPECT_TRUE(model->text(vork::ModelIndex(0, 0), vork::RoleAltText).IsEmpty()) << "a name and a description only";
 
     bus->present = false;
     refreshNow();

@@ -197,6 +197,10 @@ TEST(DisplayVariant, ParseAndOrder)
         { "1X200", true, 1, 'X', 200 },
         { "v1.23", true, 1, '.', 23 },
         { "12X00", true, 12, 'X', 0 },
+        { "9X9", true, 9, 'X', 9 },
+        { "2147483647X1", true, 2147483647, 'X', 1 },
+        { "2147483648X1", false, -1, 0, -1 },
+        { "1X2147483648", false, -1, 0, -1 },
         { "1X", false, -1, 0, -1 },
         { "1X2a", false, -1, 0, -1 },
         { "abc", false, -1, 0, -1 },
@@ -218,6 +222,15 @@ TEST(DisplayVariant, ParseAndOrder)
     EXPECT_TRUE(DisplayVariant::less(a, b));
     EXPECT_FALSE(DisplayVariant::less(b, a));
     EXPECT_TRUE(DisplayVariant::less(bad, a));
+    EXPECT_FALSE(DisplayVariant::less(a, bad));
+    // a strict order: nothing sorts before itself, the separator decides last
+    DisplayVariant bad2, dotted;
+    bad2.parse("y");
+    dotted.parse("1.200");
+    EXPECT_FALSE(DisplayVariant::less(a, a));
+    EXPECT_FALSE(DisplayVariant::less(bad, bad2));
+    EXPECT_TRUE(DisplayVariant::less(dotted, a)) << "'.' before 'X'";
+    EXPECT_FALSE(DisplayVariant::less(a, dotted));
 }
 
 } // namespace

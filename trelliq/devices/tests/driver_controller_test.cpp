@@ -162,6 +162,17 @@ TEST_F(Controller, FirmwareFilesNewestFirstAndTheUpdateToOffer)
     }
 }
 
+TEST_F(Controller, FirmwareFilesOfOneVersionKeepTheOrderOfTheirNames)
+{
+    firmwareFile("Vx7-c1.010.bin");
+    firmwareFile("Vx7-a1.010.bin");
+    firmwareFile("Vx7-d1.002.bin");
+    firmwareFile("Vx7-b1.010.bin");
+    auto task = controller->createTask("Firmware");
+    EXPECT_EQ(names(controller->firmwareFiles(*task, displayWith("VX7-APPL1.010"), Display::ApplicationFirmware)),
+        (std::vector<std::string> { "Vx7-a1.010.bin", "Vx7-b1.010.bin", "Vx7-c1.010.bin", "Vx7-d1.002.bin" }));
+}
+
 TEST(FirmwareVersions, NewerByNumbersThenByTheXSeparator)
 {
     auto v = [](const char* text) {

@@ -128,6 +128,53 @@ TEST_F(DriverFactoryTest, SameDevice)
     EXPECT_FALSE(none.isSameDevice(*(*both)[0]));
 }
 
+TEST_F(DriverFactoryTest, EachFieldOfADeviceTellsItApart)
+{
+    auto usbWith = [this](std::uint16_t product, const char* port, const char* serial) {
+        auto display = std::make_shared<platform::usb::sim::SimDisplay>(DisplayUsbVendorId, product, port);
+        display->setSerial(serial);
+        bus->plug(display);
+        const auto list = enumerate({});
+        bus->unplug(display);
+        return list;
+    };
+    const auto usb = usbWith(0x0015, "1-1", "1234");
+    ASSERT_EQ(usb->size(), 1u);
+    EXPECT_TRUE((*usb)[0]->isSameDevice(*(*usbWith(0x0015, "1-1", "1234"))[0]));
+    struct UsbCase
+    {
+        const char* name;
+        std::uint16_t product;
+        const char* port;
+        const char* serial;
+    };
+    for (const UsbCase& c : { UsbCase { "another port", 0x0015, "1-2", "1234" },
+             UsbCase { "another serial", 0x0015, "1-1", "1235" }, UsbCase { "another model", 0x001D, "1-1", "1234" } }) {
+        SCOPED_TRACE(c.name);
+        const auto other = usbWith(c.product, c.port, c.serial);
+        ASSERT_EQ(other->size(), 1u);
+        EXPECT_FALSE((*usb)[0]->isSameDevice(*(*other)[0]));
+        EXPECT_FALSE((*other)[0]->isSameDevice(*(*usb)[0]));
+    }
+
+    const auto media = enumerate({ drive("d", "Vx35\nserial:1234\nversion:1X0\n") });
+    ASSERT_EQ(media->size(), 1u);
+    struct MediaCase
+    {
+        const char* name;
+        const char* folder;
+        const char* info;
+    };
+    for (const MediaCase& c : { MediaCase { "another drive", "e", "Vx35\nserial:1234\nversion:1X0\n" },
+             MediaCase { "another version", "d", "Vx35\nserial:1234\nversion:1X1\n" },
+             MediaCase { "another serial", "d", "Vx35\nserial:1235\nversion:1X0\n" } }) {
+        SCOPED_TRACE(c.name);
+        const auto other = enumerate({ drive(c.folder, c.info) });
+        ASSERT_EQ(other->size(), 1u);
+        EXPECT_FALSE((*media)[0]->isSameDevice(*(*other)[0]));
+    }
+}
+
 TEST_F(DriverFactoryTest, Placeholder)
 {
     Display::NoDriverFactory none;

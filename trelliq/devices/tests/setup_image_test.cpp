@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "../../setup/tests/store_helpers.h"
 #include "image_test_util.h"
 #include "platform/files/atomic_save.h"
@@ -360,6 +362,17 @@ TEST(SetupImage, TypeCodes)
         SCOPED_TRACE(c.tid);
         EXPECT_EQ(outputTypeCode(c.tid), c.code);
     }
+    // fifty item types have a code of their own, no two the same
+    std::map<std::uint16_t, std::uint16_t> typeOfCode;
+    for (std::uint16_t tid = 0; tid < 1000; ++tid) {
+        const std::uint16_t code = outputTypeCode(tid);
+        if (code == tid)
+            continue;
+        EXPECT_TRUE(typeOfCode.emplace(code, tid).second) << "code " << code << " for " << tid << " and " << typeOfCode[code];
+        EXPECT_GE(code, 1);
+        EXPECT_LE(code, 54);
+    }
+    EXPECT_EQ(typeOfCode.size(), 50u);
 }
 
 TEST(SetupImage, AStringSourceOutputCarriesItsInputsCodeForTheConnection)

@@ -76,6 +76,8 @@ TEST_F(BarGauge, ScaleRules)
         { "start equal to end", 0, 10, 1, "start", 10, "The start value must be less than the end value.", 0, 10, 1 },
         { "end equal to start", 0, 10, 1, "end", 0, "The end value must be greater than the start value.", 0, 10, 1 },
         { "a zero step is replaced", 0, 10, 0, "end", 20, "", 0, 20, 0.2 },
+        { "a new start", 0, 10, 1, "start", 2, "", 2, 10, 1 },
+        { "a start below zero", 0, 10, 1, "start", -10, "", -10, 10, 1 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -98,6 +100,8 @@ TEST_F(BarGauge, ScaleRules)
         EXPECT_EQ(b->endValue(), c.endAfter);
         EXPECT_DOUBLE_EQ(b->graticuleSize(), c.graticuleAfter);
         EXPECT_DOUBLE_EQ(b->item()->getValueT<double>(VID_GRATICULE_SIZE, -1), c.graticuleAfter);
+        EXPECT_DOUBLE_EQ(b->item()->getValueT<double>(VID_MIN, -1), c.startAfter) << "stored";
+        EXPECT_DOUBLE_EQ(b->item()->getValueT<double>(VID_MAX, -1), c.endAfter) << "stored";
     }
 }
 

@@ -64,10 +64,15 @@ TEST(GaugeClipboard, DataObjects)
     EXPECT_FALSE(back.loadFromDataObject(foreign));
     ASSERT_EQ(appLogModel().size(), rows + 1);
     EXPECT_EQ(U(appLogModel().at(rows).text), "Calbrin could not deserialize data object");
+    // no bytes at all under the format
+    wxCustomDataObject empty(object->GetFormat());
+    EXPECT_FALSE(back.loadFromDataObject(empty));
+    ASSERT_EQ(appLogModel().size(), rows + 2);
+    EXPECT_EQ(U(appLogModel().at(rows + 1).text), "Could not read buffer from data object");
     // another format: refused silently
     wxTextDataObject text("x");
     EXPECT_FALSE(back.loadFromDataObject(text));
-    EXPECT_EQ(appLogModel().size(), rows + 1);
+    EXPECT_EQ(appLogModel().size(), rows + 2);
 }
 
 } // namespace

@@ -40,6 +40,51 @@ TEST(ColourMapGradient, Evaluation)
     }
 }
 
+TEST(ColourMapGradient, EachPresetShowsItsColoursAtItsStops)
+{
+    struct Case
+    {
+        int preset;
+        double t;
+        GaugeColour expected;
+    };
+    const Case cases[] = {
+        { 1, 0.75, { 255, 255, 0, 255 } }, // yellow
+        { 1, 0.5, { 0, 255, 0, 255 } }, // green
+        { 1, 1.0, { 255, 0, 0, 255 } }, // red
+        { 3, 1.0, { 255, 255, 255, 255 } }, // white
+        { 6, 0.6, { 24, 53, 103, 255 } },
+        { 6, 0.75, { 46, 100, 158, 255 } },
+        { 6, 0.9, { 23, 173, 203, 255 } },
+        { 6, 1.0, { 0, 250, 250, 255 } },
+        { 7, 0.0, { 0, 0, 89, 255 } }, // navy
+        { 7, 0.75, { 255, 242, 0, 255 } }, // sun
+        { 8, 0.33, { 145, 23, 0, 255 } },
+        { 9, 0.4, { 103, 4, 103, 255 } },
+        { 12, 0.0, { 255, 0, 255, 255 } }, // magenta
+        { 12, 0.25, { 0, 0, 255, 255 } }, // blue
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "preset " << c.preset << " at " << c.t);
+        ColourMapGradient g;
+        g.loadPreset(c.preset);
+        EXPECT_EQ(g.colourAt(c.t), c.expected);
+    }
+}
+
+TEST(ColourMapGradient, PresetNamesForAChoiceListRunFromNoneToCustom)
+{
+    EXPECT_EQ(vork::toUtf8(colourMapPresetName(0)), "{None}");
+    for (int n = 1; n <= ColourMapGradient::presetCount; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(colourMapPresetName(n), ColourMapGradient::presetName(n));
+    }
+    EXPECT_EQ(vork::toUtf8(colourMapPresetName(12)), "Visible Spectrum");
+    EXPECT_EQ(vork::toUtf8(colourMapPresetName(ColourMapGradient::presetCount + 1)), "Custom");
+    EXPECT_TRUE(colourMapPresetName(ColourMapGradient::presetCount + 2).IsEmpty());
+    EXPECT_TRUE(colourMapPresetName(-1).IsEmpty());
+}
+
 TEST(ColourMapGradient, PresetTable)
 {
     for (int n = 1; n <= 12; ++n) {

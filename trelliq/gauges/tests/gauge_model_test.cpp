@@ -139,6 +139,7 @@ TEST_F(PageModel, CodesWithoutAClassLoadAsUnknownGauges)
         ASSERT_TRUE(dynamic_cast<UnknownGauge*>(gauge.get()));
         EXPECT_EQ(gauge->typeCode(), c.code);
         EXPECT_EQ(U(gauge->classKey()), "gaugeClass/Unknown");
+        EXPECT_EQ(U(gauge->icon(vork::String(".16x16"))), "gauge-unknown.16x16.png");
         EXPECT_TRUE(gauge->nameEditable);
     }
     // an item without VID_GAUGE gives none, nor does an item that was removed, nor no item
@@ -174,6 +175,15 @@ TEST_F(PageModel, TheCodeTable)
     EXPECT_STREQ(findGaugeType(39)->className, "BitGauge");
     EXPECT_STREQ(findGaugeType(1)->className, "VTBarGauge");
     EXPECT_FALSE(findGaugeType(10));
+    // each class makes a gauge of its own code
+    for (const GaugeTypeEntry& entry : gaugeTypeTable()) {
+        if (!entry.make || entry.code == 38)
+            continue;
+        SCOPED_TRACE(entry.code);
+        std::shared_ptr<Gauge> made = Gauge::create(p.model(), p.looseItem(entry.code, "t"), entry.code);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(made->typeCode(), entry.code);
+    }
     std::shared_ptr<Gauge> group = Gauge::create(p.model(), p.looseItem(38, "g"), 38);
     ASSERT_TRUE(group);
     EXPECT_TRUE(group->asGroup());

@@ -167,6 +167,22 @@ TEST_F(PropertyEdits, CombinedPropertiesFlattenAndSingleObjectOnesDoNotCombine)
     EXPECT_TRUE(PropInfo().combinesObjects()) << "descriptions combine by default";
 }
 
+TEST_F(PropertyEdits, PropertiesOfAnotherKindOrValueTypeDoNotCombine)
+{
+    auto a = object("Oil");
+    auto b = object("Fuel");
+    auto text = textProperty(*a);
+    auto info = std::make_shared<PropInfo>(text->info());
+    auto readOnly = std::make_shared<GaugePropertyT<vork::String>>(info, GaugePropertyKind::ReadOnlyText, setup.get(),
+        b.get(), [&b] { return b->text(); }, [&b](const vork::String& v) { b->setText(v); });
+    auto number = std::make_shared<GaugePropertyT<double>>(
+        info, GaugePropertyKind::Real, setup.get(), b.get(), [] { return 1.0; }, [](const double&) {});
+    EXPECT_TRUE(text->combine({ text, textProperty(*b) })) << "the same kind and value type";
+    EXPECT_EQ(text->combine({ text, readOnly }), nullptr) << "another kind";
+    EXPECT_EQ(text->combine({ text, number }), nullptr) << "another value type";
+    EXPECT_EQ(text->combine({ text, nullptr }), nullptr) << "no property";
+}
+
 TEST_F(PropertyEdits, ARefusedEditIsReportedOnceAndTheRealValueShown)
 {
     auto a = object("Oil");

@@ -305,6 +305,60 @@ TEST(GaugeTypeValues, BadValuesAreRefusedAndChangeNothing)
     }
 }
 
+TEST(GaugeTypeValues, ANewGaugeStoresTheStartingValuesOfItsType)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint16_t code;
+        GaugeRect rect;
+        std::vector<std::pair<std::uint16_t, double>> values;
+    };
+    const Case cases[] = {
+        { "limiter", 8, { 10, 10, 160, 20 },
+            { { VID_COUNT, 8 }, { VID_LIMITER_START, 5000 }, { VID_LIMITER_OFFSET, 250 }, { VID_BOOL, 1 } } },
+        { "round tacho", 11, { 10, 10, 120, 120 },
+            { { VID_MIN, 0 }, { VID_MAX, 8000 }, { VID_GRATICULE_SIZE, 500 }, { VID_GRTCL_LABEL_FREQ, 2 },
+                { VID_DIVISOR, 1000 } } },
+        { "shape", 14, { 10, 10, 60, 40 }, { { VID_SHAPE, 1 }, { VID_THICKNESS, 1 } } },
+        { "cross hair", 15, { 10, 10, 80, 80 },
+            { { VID_X_AXIS_START, 0 }, { VID_X_AXIS_OFFSET, 1 }, { VID_Y_AXIS_START, 0 }, { VID_Y_AXIS_OFFSET, 1 },
+                { VID_XHAIR_TYPE, 0 }, { VID_LINE_WIDTH, 1 } } },
+        { "graph", 23, { 10, 10, 120, 60 },
+            { { VID_COUNT, 1 }, { VID_MIN, 0 }, { VID_MAX, 100 }, { VID_SECONDS_TIME_BASE, 10 } } },
+        { "needle, centred in its box", 28, { 10, 10, 100, 80 },
+            { { VID_MIN, 0 }, { VID_MAX, 100 }, { VID_GRATICULE_SIZE, 10 }, { VID_RT_X_CENTRE, 50 },
+                { VID_RT_Y_CENTRE, 40 }, { VID_RT_CENTRE_OFFSET, 0 }, { VID_SIZE, 38 }, { VID_RT_START_ANGLE, 225 },
+                { VID_RT_END_ANGLE, 135 }, { VID_NEEDLE_WIDTH, 3 }, { VID_DRAW_CENTRE, 1 }, { VID_TRANSPARENT, 1 } } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GaugePage p;
+        std::shared_ptr<Gauge> gauge;
+        {
+            SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+            gauge = p.model().addGauge(c.code, c.rect);
+        }
+        const auto* plain = dynamic_cast<const PlainGauge*>(gauge.get());
+        ASSERT_NE(plain, nullptr);
+        for (const auto& [vid, value] : c.values) {
+            SCOPED_TRACE(vid);
+            EXPECT_EQ(plain->number(vid, -12345), value);
+        }
+    }
+    // a warning lamp is filled in the page's warning colour
+    GaugePage p;
+    std::shared_ptr<Gauge> lamp;
+    {
+        SetupUndoScope macro(p.setup(), vork::String("Add Gauge"));
+        lamp = p.model().addGauge(12, { 10, 10, 30, 30 });
+    }
+    const auto* warning = dynamic_cast<const PlainGauge*>(lamp.get());
+    ASSERT_NE(warning, nullptr);
+    ASSERT_NE(p.page().warningColour(), p.page().fillColour());
+    EXPECT_EQ(warning->fillColour(), p.page().warningColour());
+}
+
 TEST(GaugeTypeValues, AFlagIsStoredAsOneWhenTickedAndZeroWhenNot)
 {
     struct Case

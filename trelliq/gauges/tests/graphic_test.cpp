@@ -467,6 +467,15 @@ TEST(Rescale, AWideSourceFillsTheUpperHalf)
     const wxImage opaque = s.render(source);
     EXPECT_EQ(opaque.GetAlpha(50, 90), 255);
     EXPECT_EQ(opaque.GetGreen(50, 90), 255);
+    EXPECT_EQ(opaque.GetRed(50, 90), 0);
+    EXPECT_EQ(opaque.GetBlue(50, 90), 0);
+    // each byte of the colour is its own channel: red low, then green, then blue, then opacity
+    s.background = 0x80563412;
+    const wxImage mixed = s.render(source);
+    EXPECT_EQ(mixed.GetRed(50, 90), 0x12);
+    EXPECT_EQ(mixed.GetGreen(50, 90), 0x34);
+    EXPECT_EQ(mixed.GetBlue(50, 90), 0x56);
+    EXPECT_EQ(mixed.GetAlpha(50, 90), 0x80);
 }
 
 } // namespace

@@ -61,6 +61,22 @@ TEST_F(Groups, ReorderingMembers)
     EXPECT_EQ(p.root().indexOf(&outsider), 0xFFFFFFFFu);
 }
 
+TEST_F(Groups, TheMembersOfAGroupThatGoesAreFreeToJoinAnother)
+{
+    auto member = std::make_shared<TestGauge>(p.model(), p.looseItem(200, "D"));
+    auto group = std::dynamic_pointer_cast<GaugeGroup>(Gauge::create(p.model(), p.looseItem(38, "G"), 38));
+    ASSERT_TRUE(group);
+    group->insertImpl(0, member);
+    ASSERT_FALSE(member->isDetached());
+    ASSERT_EQ(member->parentGroup(), group.get());
+    group.reset();
+    EXPECT_TRUE(member->isDetached());
+    EXPECT_EQ(member->parentGroup(), nullptr);
+    GaugeGroup& root = p.root();
+    EXPECT_NO_THROW(root.insertImpl(static_cast<std::size_t>(root.childCount()), member));
+    EXPECT_EQ(root.members().back(), member);
+}
+
 TEST_F(Groups, InsertPositionsAndErrors)
 {
     makeThree();

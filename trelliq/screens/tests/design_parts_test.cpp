@@ -518,6 +518,19 @@ TEST_F(TreeCommands, ArrangeCommandsMoveTheSelectedGauge)
     EXPECT_FALSE(tree->canLower());
 }
 
+TEST_F(TreeCommands, ShiftAndAnArrowKeyTakeTheNextGaugeIntoTheSelection)
+{
+    selectOnly("A");
+    ASSERT_TRUE(pumpUntil([this] { return tree->tree()->sourceSelection().size() == 1; }));
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.m_keyCode = WXK_DOWN;
+    down.SetShiftDown(true);
+    down.SetEventObject(tree->tree()->viewport());
+    tree->tree()->viewport()->GetEventHandler()->ProcessEvent(down);
+    EXPECT_TRUE(pumpUntil([this] { return p.model().selection().gauges().size() == 2; }))
+        << "two gauges chosen at once";
+}
+
 TEST_F(TreeCommands, DeleteSelectAllAndTheirQueries)
 {
     EXPECT_FALSE(tree->canDelete());
@@ -1129,6 +1142,11 @@ TEST_F(ScreenList, ClosingWithoutAChoice)
                 wxKeyEvent enter = key(WXK_RETURN);
                 list.filterEvent(enter);
             } },
+        { "the focus went to the window below",
+            [this](ScreenListPopup& list) {
+                ASSERT_NE(vork::gui::wx::theApp, nullptr);
+                vork::gui::wx::theApp->focusChangedSignal().emit(list.libraryPanel()->grid(), holder);
+            } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1176,6 +1194,13 @@ TEST_F(ScreenList, EventsThatKeepItOpen)
              wxSizeEvent size(wxSize(5, 5));
              size.SetEventObject(holder);
              list.filterEvent(size);
+         } },
+        { "the focus moved inside the list", [this](ScreenListPopup& list) {
+             ASSERT_NE(vork::gui::wx::theApp, nullptr);
+             vork::gui::wx::theApp->focusChangedSignal().emit(holder, list.libraryPanel()->grid());
+         } },
+        { "the focus went to the list itself", [this](ScreenListPopup& list) {
+             vork::gui::wx::theApp->focusChangedSignal().emit(holder, &list);
          } },
     };
     ScreenListPopup* list = open();

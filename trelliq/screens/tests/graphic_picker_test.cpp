@@ -494,6 +494,8 @@ TEST_F(Resizing, AnOpaqueBackgroundInTheChosenColour)
     EXPECT_EQ(result.GetRed(50, 75), 0);
     EXPECT_FALSE(dialog->options().transparent);
     EXPECT_EQ(dialog->options().background, 0xFFFF0000u) << "blue, opaque, red in the low byte";
+    dialog->colourPicker()->setColour(vork::gui::wx::SmartColour(wxColour(0x12, 0x34, 0x56)));
+    EXPECT_EQ(dialog->options().background, 0xFF563412u) << "each channel in its own byte";
     dialog->Destroy();
 }
 

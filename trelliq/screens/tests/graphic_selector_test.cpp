@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 
 #include "graphic_gui_helpers.h"
@@ -99,6 +100,51 @@ TEST_F(Selectors, TheDefaultRowShowsDashesAndCannotBeEdited)
     EXPECT_EQ(model->flags(model->index(9, 0)), 0u) << "no row";
 }
 
+TEST(SelectorRows, AreOneStepLighterOnADarkBackgroundAndDarkerOnALightOne)
+{
+    struct Case
+    {
+        const char* name;
+        wxColour background;
+        wxColour row;
+    };
+    const Case cases[] = {
+        { "black", wxColour(0, 0, 0), wxColour(2, 2, 2) },
+        { "white", wxColour(255, 255, 255), wxColour(252, 252, 252, 252) },
+        { "the darkest of the light greys", wxColour(128, 128, 128), wxColour(126, 126, 126, 252) },
+        { "the lightest of the dark greys", wxColour(127, 127, 127), wxColour(128, 128, 128) },
+        { "red is dark", wxColour(255, 0, 0), wxColour(255, 2, 2) },
+        { "green is light", wxColour(0, 255, 0), wxColour(0, 252, 0, 252) },
+        { "blue is dark", wxColour(0, 0, 255), wxColour(2, 2, 255) },
+        { "cyan is light", wxColour(0, 255, 255), wxColour(0, 252, 252, 252) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const wxColour row = selectorRowColour(c.background);
+        EXPECT_EQ(row.Red(), c.row.Red());
+        EXPECT_EQ(row.Green(), c.row.Green());
+        EXPECT_EQ(row.Blue(), c.row.Blue());
+        EXPECT_EQ(row.Alpha(), c.row.Alpha());
+    }
+}
+
+TEST_F(Selectors, ARendererWhoseModelIsGoneDrawsAnEmptyCell)
+{
+    auto* grid = new vork::gui::wx::ModelGrid(frame, 0);
+    GraphicSelectorRenderer renderer(nullptr);
+    wxBitmap bitmap(60, 20, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        vork::gui::wx::GridCellPaintContext context(grid, dc, wxRect(0, 0, 60, 20), 0, 0, 0);
+        renderer.paint(context);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    EXPECT_TRUE(image.IsOk());
+    grid->Destroy();
+}
+
 TEST_F(Selectors, HeadersAndCellValuesByRole)
 {
     for (int column = 0; column < model->columnCount(); ++column) {
@@ -117,6 +163,13 @@ TEST_F(Selectors, HeadersAndCellValuesByRole)
     EXPECT_EQ(U(model->data(model->index(2, Column::ChannelValue), vork::RoleDisplay).toString()), cell(2, Column::ChannelValue));
     EXPECT_TRUE(vork::isBlank(model->data(model->index(2, Column::GraphicColumn), vork::RoleSourceValue))) << "no number";
     EXPECT_TRUE(vork::isBlank(model->data(model->index(9, Column::ChannelValue), vork::RoleDisplay))) << "no row";
+    // texts for the display and the tool tip only
+    const vork::ModelIndex value = model->index(2, Column::ChannelValue);
+    EXPECT_FALSE(model->text(value, vork::RoleAltText).IsEmpty());
+    for (int kind : { int(vork::RoleDescription), int(vork::RoleSourceValue), int(vork::RoleSortKey) }) {
+        SCOPED_TRACE(kind);
+        EXPECT_TRUE(model->text(value, kind).IsEmpty());
+    }
 }
 
 TEST_F(Selectors, BlinkingWritesBothTimesAsOneStep)

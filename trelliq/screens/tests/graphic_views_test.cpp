@@ -348,6 +348,9 @@ TEST(GraphicList, RowsOutOfRangeAndDeadSources)
         EXPECT_FALSE(list->thumbnailAt(row, 10, 10).IsOk());
         EXPECT_FALSE(list->isInputRow(row));
     }
+    EXPECT_EQ(list->sourceAt(0).get(), a.get()) << "the first row";
+    EXPECT_EQ(list->sourceAt(1).get(), b.get());
+    EXPECT_EQ(list->sourceAt(2).get(), a.get()) << "the last row";
     EXPECT_EQ(list->indexOfSource(a).row(), 0) << "two rows of one source: the first";
     EXPECT_EQ(list->indexOfSource(b).row(), 1);
     EXPECT_EQ(list->indexOfName(vork::String("/pictures/b.png")).row(), 1);
@@ -369,6 +372,42 @@ TEST(GraphicList, RowsOutOfRangeAndDeadSources)
     EXPECT_FALSE(list->thumbnailAt(1, 10, 10).IsOk());
     EXPECT_FALSE(list->indexOfName(vork::String("/pictures/b.png")).isValid());
     EXPECT_TRUE(list->text(list->index(1, 0), 5).IsEmpty());
+}
+
+TEST(GraphicList, ARowGivesItsNameTextsAndNothingElse)
+{
+    HistorySetup s;
+    vork::GuardedPtr<GraphicSource> picture = s.addPicture("/pictures/a.png", 20, 10);
+    SetupItemPtr output;
+    {
+        SetupUndoScope scope(*s.setup, vork::String("selector"));
+        output = s.setup->setupItem()->insertChild(TID_OUTPUT, -1);
+        output->insertUtf16(VID_NAME, vork::String("Gear picture"));
+        SetupItemPtr sensor = s.setup->setupItem()->insertChild(TID_BITMAP_SEL, -1);
+        sensor->insertUtf16(VID_NAME, vork::String("Gear sensor"));
+        sensor->insertChild(TID_GROUP, -1)->insertValueT<double>(VID_DOUBLE, 0.0);
+        output->createReference(65, VID_NAME, sensor.get());
+    }
+    GraphicSourceInput selector(output);
+    vork::RefCountedGuardedPtr<GraphicListModel> list(new GraphicListModel(&s.graphics()));
+    list->append(picture);
+    list->append(vork::GuardedPtr<GraphicSource>(&selector));
+    const std::string name = U(selector.name());
+    ASSERT_FALSE(name.empty());
+    struct Case
+    {
+        int kind;
+        const char* picture;
+        bool selectorName; ///< the selector's row gives its name, else nothing
+    };
+    const Case cases[] = { { 5, "a.png", true }, { 6, "a.png", true }, { 17, "/pictures/a.png", true },
+        { vork::RoleDescription, "", false }, { vork::RoleSourceValue, "", false }, { 4, "", false },
+        { 7, "", false }, { 16, "", false }, { 18, "", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        EXPECT_EQ(U(list->text(list->index(0, 0), c.kind)), c.picture);
+        EXPECT_EQ(U(list->text(list->index(1, 0), c.kind)), c.selectorName ? name : std::string());
+    }
 }
 
 TEST(GraphicList, ChangesOfTheGraphicModelAreAnnounced)

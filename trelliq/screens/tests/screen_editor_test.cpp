@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/dataobj.h>
@@ -96,6 +97,53 @@ TEST(RubberBand, BandRectangles)
         SCOPED_TRACE(testing::Message() << start.x << ',' << start.y);
         EXPECT_EQ(RubberBandSelect::bandRect(start, current, window).GetSize(), wxSize(0, 0));
     }
+}
+
+TEST(RubberBand, ABandShowsOnlyBetweenAStartAndItsEndOverALiveWindow)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "band", wxPoint(40, 40), wxSize(300, 200));
+    frame->Show();
+    RubberBandSelect band;
+    std::vector<wxRect> shown;
+    int finished = 0;
+    band.rectChanged.connect(nullptr, [&](const wxRect& r) { shown.push_back(r); });
+    band.finished.connect(nullptr, [&] { ++finished; });
+    vork::gui::wx::DragState state;
+    const wxPoint origin = frame->GetScreenPosition();
+    state.startPosition = origin + wxPoint(10, 20);
+    state.position = origin + wxPoint(30, 25);
+
+    band.onDragStart(state);
+    EXPECT_EQ(band.hintFrame(), nullptr) << "no window: no band";
+    band.onDragMove(state);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_FALSE(band.onDrop(false, state));
+
+    band.setWindow(frame);
+    band.onDragMove(state);
+    EXPECT_TRUE(shown.empty()) << "a move before the start shows nothing";
+    band.onDragStart(state);
+    ASSERT_NE(band.hintFrame(), nullptr);
+    EXPECT_FALSE(band.hintFrame()->IsShown()) << "hidden until the pointer moves";
+    band.onDragMove(state);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], wxRect(10, 20, 21, 6));
+    EXPECT_EQ(band.hintFrame()->band(), shown[0]);
+    EXPECT_TRUE(band.hintFrame()->IsShown());
+
+    // the window leaves while the band is up: further moves show nothing
+    band.setWindow(nullptr);
+    band.onDragMove(state);
+    EXPECT_EQ(shown.size(), 1u);
+    band.setWindow(frame);
+
+    EXPECT_TRUE(band.onDrop(true, state));
+    EXPECT_EQ(finished, 1);
+    band.onDragEnd(true, state);
+    EXPECT_EQ(band.hintFrame(), nullptr);
+    EXPECT_FALSE(band.onDrop(false, state)) << "no band after its end";
+    EXPECT_EQ(finished, 1);
+    frame->Destroy();
 }
 
 TEST(ZoomPainter, OutlinePhaseAndDeviceRectangles)
@@ -379,6 +427,27 @@ TEST_F(Canvas, WithoutASetupOnlyTheBackgroundIsPainted)
                 || image.GetBlue(x, y) != bg.Blue();
     EXPECT_EQ(other, 0);
     shot("screen_panel_empty");
+}
+
+TEST_F(Canvas, PastingAndEnablingTheScreenNeedAShownPage)
+{
+    {
+        wxClipboardLocker lock;
+        ASSERT_TRUE(!!lock);
+        wxTheClipboard->SetData(new wxTextDataObject("not gauges"));
+    }
+    EXPECT_FALSE(panel->canPaste()) << "no page";
+    EXPECT_FALSE(panel->canEnableScreen()) << "no page";
+    attach();
+    EXPECT_FALSE(panel->canPaste()) << "no gauges on the clipboard";
+    ASSERT_TRUE(p.page().supportsEnable());
+    EXPECT_TRUE(panel->canEnableScreen());
+    auto a = make("A", { 10, 10, 20, 20 });
+    sel().add(a);
+    panel->copy();
+    EXPECT_TRUE(panel->canPaste()) << "gauges on the clipboard";
+    panel->setSetup(nullptr);
+    EXPECT_FALSE(panel->canPaste()) << "the page went with its setup";
 }
 
 TEST_F(Canvas, ShowingAPageClearsTheSelectionAndTellsOnce)
@@ -1235,6 +1304,10 @@ TEST(ScreenPreviews, LabelsPicturesAndChangeAnnouncements)
     EXPECT_EQ(model.findRow(vork::String("screen 3"), vork::RoleDisplay, false).row(), row);
     EXPECT_FALSE(model.findRow(vork::String("screen 3"), vork::RoleDisplay, true).isValid());
     EXPECT_EQ(model.rowOfPage(999), -1);
+    // the label is the text and the tool tip, and nothing else
+    EXPECT_EQ(vork::toUtf8(model.text(vork::ModelIndex(row, 0), vork::RoleAltText)), "Screen 3");
+    EXPECT_TRUE(model.text(vork::ModelIndex(row, 0), vork::RoleDescription).IsEmpty());
+    EXPECT_TRUE(model.text(vork::ModelIndex(model.size(), 0), vork::RoleDisplay).IsEmpty()) << "no such row";
 
     EXPECT_TRUE(model.updatePreview(row, 60));
     EXPECT_EQ(model.at(row)->preview.GetHeight(), 60);

@@ -17,6 +17,7 @@
 #include "vork/model/sort_proxy.h"
 #include "vork/widgets/combo_box.h"
 #include "vork/widgets/panel.h"
+#include "vork/widgets/spin_box.h"
 #include "vork/widgets/tests/gui_util.h"
 #include "vork/widgets/text_edit.h"
 
@@ -135,6 +136,42 @@ TEST_F(RequestFixture, BytesAndLength)
     }
     pass();
     EXPECT_EQ(text(0, Length), "8");
+}
+
+TEST_F(RequestFixture, AByteCellReadsHexWithOrWithoutItsPrefixAndTheLengthSpinsUpToEight)
+{
+    CanRequestItem item = add("Data", 100);
+    item.setValue(0x0807060504030201ull);
+    pass();
+    struct Case
+    {
+        const char* typed;
+        std::uint64_t value; ///< the item's value afterwards
+    };
+    const Case cases[] = {
+        { "0x1F", 0x08070605041F0201ull },
+        { "0X2a", 0x08070605042A0201ull },
+        { "7", 0x0807060504070201ull },
+        { "0x", 0x0807060504070201ull },
+        { "", 0x0807060504070201ull },
+        { "100", 0x0807060504070201ull },
+        { "0x1FF", 0x0807060504070201ull },
+        { "zz", 0x0807060504070201ull },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* edit = dynamic_cast<vork::gui::wx::UIntEdit*>(editor(0, Byte0 + 2));
+        ASSERT_TRUE(edit);
+        edit->editingFinished.emit(String(c.typed));
+        EXPECT_EQ(item.value(), c.value);
+        edit->Destroy();
+    }
+    auto* spin = dynamic_cast<vork::gui::wx::SpinBox*>(editor(0, Length));
+    ASSERT_TRUE(spin);
+    EXPECT_EQ(spin->minimum(), 0);
+    EXPECT_EQ(spin->maximum(), 8);
+    EXPECT_EQ(spin->value(), 8);
+    spin->Destroy();
 }
 
 TEST_F(RequestFixture, TheDelayFollowsStartupRequests)

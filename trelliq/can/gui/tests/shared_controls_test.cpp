@@ -221,6 +221,14 @@ TEST(CellEditors, TakeTheCellsAlignmentAndSelectTheirWholeText)
             EXPECT_GT(to, 0);
             field->Destroy();
         }
+        // a new id field is centred in a centred cell and left-aligned otherwise
+        vork::GuardedPtr<AppCanIdEdit> kept;
+        std::vector<wxWeakRef<wxWindow>> created;
+        AppCanIdEdit* id = cangui::idCellEditor(kept, created, frame, 0x123, alignment, nullptr);
+        ASSERT_NE(id, nullptr);
+        EXPECT_EQ(id->edit()->GetWindowStyleFlag() & alignmentBits, c.horizontal == 1 ? wxTE_CENTRE : 0);
+        EXPECT_EQ(kept.get(), id);
+        id->Destroy();
     }
     frame->Destroy();
 }
@@ -295,6 +303,22 @@ TEST(CanPortPanel, TerminationOnAnObdiiPortAsksFirst)
         EXPECT_EQ(never.count(), 0);
     }
     EXPECT_EQ(host.port(1)->getValueT<std::uint8_t>(VID_CAN_LOAD_ENABLED, 1), 0);
+    panel->setSetup(nullptr);
+}
+
+TEST(CanPortPanel, WithNoPortChosenNothingIsWritten)
+{
+    cangui_test::Host host;
+    auto* panel = new CanPortPanel(host.frame);
+    panel->setSetup(host.setup());
+    panel->selectPort(-1);
+    ASSERT_EQ(panel->portIndex(), -1);
+    const int steps = host.doc.steps();
+    panel->onTerminationToggled(true);
+    panel->onBitRateSelected(1);
+    EXPECT_EQ(host.doc.steps(), steps);
+    EXPECT_EQ(host.port(0)->getValueT<std::uint8_t>(VID_CAN_LOAD_ENABLED, 0), 0);
+    EXPECT_EQ(host.port(1)->getValueT<std::uint8_t>(VID_CAN_LOAD_ENABLED, 0), 0);
     panel->setSetup(nullptr);
 }
 

@@ -300,6 +300,18 @@ TEST_F(ModelFixture, SortingIgnoresCase)
     EXPECT_EQ(rows, (vork::ModelRowMap { 0, 1, 2 }));
 }
 
+TEST_F(ModelFixture, NamesEqualButForCaseKeepTheirOrderInBothDirections)
+{
+    show({ host.signal(0, "b", 0x10), host.signal(0, "Same", 0x11), host.signal(0, "same", 0x12),
+        host.signal(0, "a", 0x13) });
+    vork::ModelRowMap rows = { 0, 1, 2, 3 };
+    model->sort(model.get(), rows, Signal, vork::ModelSortMode::Ascending);
+    EXPECT_EQ(rows, (vork::ModelRowMap { 3, 0, 1, 2 }));
+    rows = { 0, 1, 2, 3 };
+    model->sort(model.get(), rows, Signal, vork::ModelSortMode::Descending);
+    EXPECT_EQ(rows, (vork::ModelRowMap { 1, 2, 0, 3 }));
+}
+
 TEST_F(ModelFixture, RowsAndTheirChannels)
 {
     const CanSetupSignal a = host.signal(0, "A", 0x10);

@@ -106,6 +106,8 @@ TEST_F(TransmitFixture, SpinningTheLengthWritesEachValue)
     auto* spin = dynamic_cast<vork::gui::wx::SpinBox*>(editor(tab->messageModel(), 0, Length));
     ASSERT_TRUE(spin);
     EXPECT_EQ(spin->value(), 8);
+    EXPECT_EQ(spin->minimum(), 0);
+    EXPECT_EQ(spin->maximum(), 8);
     const int steps = host.doc.steps();
     std::vector<int> lengths;
     for (int i = 0; i < 3; ++i) {
@@ -404,6 +406,7 @@ TEST(TransmitTypes, TheTypeEditorOffersEachTypeOnceUnderItsOwnName)
     for (std::uint16_t code : order)
         names.insert(vork::toUtf8(transmitTypeName(code)));
     EXPECT_EQ(names.size(), order.size()) << "each under a name of its own";
+    EXPECT_EQ(names.count("Undefined"), 0u) << "only defined types";
     EXPECT_EQ(order.size(), 34u);
     EXPECT_EQ(order.front(), 35);
     EXPECT_EQ(order.back(), 43);

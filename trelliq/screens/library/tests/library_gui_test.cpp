@@ -447,6 +447,9 @@ TEST_F(Panel, TheTagPopupIsSizedByItsRowsAndTicksAllTags)
     EXPECT_EQ(TagsFilterSelector::popupLines(20), 19);
     EXPECT_EQ(TagsFilterSelector::popupLines(2), 5);
     EXPECT_EQ(TagsFilterSelector::popupLines(0), 4);
+    EXPECT_EQ(TagsFilterSelector::popupLines(1), 4);
+    EXPECT_EQ(TagsFilterSelector::popupLines(16), 19);
+    EXPECT_EQ(TagsFilterSelector::popupLines(17), 19) << "at most 19 lines";
     ScreenLibraryPanel* panel = make(0);
     for (int i = 0; i < 18; ++i) {
         auto tagged = item("t", "/lib/a.vxscreen", static_cast<std::uint16_t>(i + 1));

@@ -187,6 +187,7 @@ TEST(ThumbnailHeight, FollowsTheRequestAndNeverScalesUp)
         { "width keeps the aspect", { 100, -1 }, { 800, 480 }, 60 },
         { "no width, tall request", { -1, 1000 }, { 800, 480 }, 480 },
         { "0 x 0 is full height", { 0, 0 }, { 800, 480 }, 480 },
+        { "no width but a height is full height too", { 0, 50 }, { 800, 480 }, 480 },
         { "height below the width's", { 100, 50 }, { 800, 480 }, 50 },
         { "height above the width's", { 100, 500 }, { 800, 480 }, 60 },
         { "wide request is capped", { 1600, -1 }, { 800, 480 }, 480 },

@@ -77,6 +77,7 @@ TEST_F(SetupSource, ItemsReadThePagesOfTheDocument)
     EXPECT_EQ(first->tooltip(), S("Main\nTags: Door, Race\nfirst"));
     EXPECT_EQ(source->getItem(1)->tooltip(), S("Laps\nTags: none\n"));
     EXPECT_EQ(source->rowFromPageId(first->pageId()), 0);
+    EXPECT_EQ(source->rowFromPageId(60000), -1) << "a page the setup does not hold";
     EXPECT_EQ(source->pageIdFromRow(0), first->pageId());
     for (int row = 0; row < static_cast<int>(source->count()); ++row)
         EXPECT_EQ(source->rowOf(source->getItem(row).get()), row) << row;
@@ -115,6 +116,12 @@ TEST_F(SetupSource, APageChangeIsToldWithItsRowAndMakesNewKeys)
     EXPECT_EQ(rows, (std::vector<int> { 1 }));
     EXPECT_EQ(item->name(), S("Renamed"));
     EXPECT_NE(item->thumbnailKey(60), before);
+    auto* first = dynamic_cast<ScreenLibraryItemSetup*>(source->getItem(0).get());
+    ASSERT_NE(first, nullptr);
+    first->page().setName(S("Front"));
+    first->page().notifyChanged();
+    EXPECT_EQ(rows, (std::vector<int> { 1, 0 })) << "the first row as well";
+    EXPECT_EQ(first->name(), S("Front"));
     EXPECT_EQ(libraryPageName(setup.get(), item->pageId()), S("Renamed"));
     EXPECT_EQ(libraryPageName(setup.get(), 60000), vork::String());
     EXPECT_EQ(libraryPageName(nullptr, item->pageId()), vork::String());
