@@ -405,6 +405,14 @@ TEST_F(MessageSheetTest, TheMessageViewOpensTheInstalledSheet)
     DialogAnswerer answerer("message-sheet-opened", [&](wxDialog* dialog) {
         ++shown;
         EXPECT_EQ(dialog->GetTitle(), "Message 'M1'");
+        // An applied rename shows in the title at once.
+        if (auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog)) {
+            sheet->DefinitionPage().NameEdit()->SetValue("Renamed");
+            EXPECT_TRUE(sheet->OnApplyNow());
+            EXPECT_EQ(dialog->GetTitle(), "Message 'Renamed'");
+        } else {
+            ADD_FAILURE() << "not the message sheet";
+        }
         clickButton(dialog, wxID_CANCEL);
     });
     VSgbViewMessage view(*Message("M1"), *document, 30);
