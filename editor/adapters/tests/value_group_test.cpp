@@ -210,6 +210,9 @@ TEST_F(ValuesAndGroups, SubsignalOffsetsStayInsideSixtyFourBits)
     second->SetBitOffset(12);
     EXPECT_EQ(SubsignalUsedBits({ link, second }, 0), 20);
     EXPECT_EQ(NextFreeBitOffset({ link, second }, *sub), 20);
+    // Used to the last bit: the last place the signal still fits is offered.
+    second->SetBitOffset(56);
+    EXPECT_EQ(NextFreeBitOffset({ link, second }, *sub), 56);
 }
 
 TEST_F(ValuesAndGroups, AMessageGroupKnowsItsMultiplexorByBothKeys)

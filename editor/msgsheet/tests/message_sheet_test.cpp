@@ -218,6 +218,27 @@ TEST_F(MessageSheetTest, TwoTransmittersShowMultipleTransmittersDisabled)
     });
 }
 
+// The message's own transmitter taken off the Transmitters page stays off: only the other sender is
+// left after OK.
+TEST_F(MessageSheetTest, TheTransmitterTakenOffThePageIsNoLongerASender)
+{
+    ASSERT_TRUE(db().HasNodeTxMsgTable());
+    VNodeAd* own = db().FindNode("B");
+    ASSERT_NE(own, nullptr);
+    Run("M2", "message-sheet-sender-off", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        std::vector<VNodeAd*>& nodes = sheet.TxNodes();
+        nodes.erase(std::remove(nodes.begin(), nodes.end(), own), nodes.end());
+        EXPECT_EQ(nodes.size(), 1u);
+        sheet.TransmittersPage().SetModified(1);
+        clickButton(shown, wxID_OK);
+    });
+    std::vector<std::string> senders;
+    for (VNodeTxMsgAd* relation : db().GetNodeTxMsgList())
+        if (&relation->GetMessageAd() == Message("M2"))
+            senders.push_back(relation->GetNodeAd().GetName());
+    EXPECT_EQ(senders, std::vector<std::string> { "C" });
+}
+
 TEST_F(MessageSheetTest, IdentifierTextsInBothForms)
 {
     Run("M1", "message-sheet-id", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
