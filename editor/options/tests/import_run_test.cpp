@@ -459,6 +459,36 @@ TEST_F(ImportRunTest, ExtendedMultiplexingFollowsTheSettingOrTheRowsTable)
     EXPECT_TRUE(UsesExtMultiplexing(destination->GetDatabase()));
 }
 
+// An enumeration value goes only to a definition with the same value texts: the new signal takes
+// "Mode" but not "Kind", whose definition the destination keeps with other texts.
+TEST_F(ImportRunTest, EnumerationValuesNeedTheSameValueTexts)
+{
+    constexpr char kFrom[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ SG_ "Mode" ENUM "a","b";
+BA_DEF_ SG_ "Kind" ENUM "x","y";
+BA_DEF_DEF_ "Mode" "a";
+BA_DEF_DEF_ "Kind" "x";
+BA_ "Mode" SG_ 100 S 1;
+BA_ "Kind" SG_ 100 S 1;
+)";
+    constexpr char kInto[] = R"(BU_: N1
+BA_DEF_ SG_ "Mode" ENUM "a","b";
+BA_DEF_ SG_ "Kind" ENUM "x","z";
+BA_DEF_DEF_ "Mode" "a";
+BA_DEF_DEF_ "Kind" "x";
+)";
+    source = OpenDbcDocument(kFrom, "enum_from.dbc");
+    destination = OpenDbcDocument(kInto, "enum_into.dbc");
+    VImportChoices choices;
+    choices.replaceObjects = false; // the destination keeps its definitions
+    ASSERT_TRUE(RunImport(choices));
+    VSgbDatabase& into = destination->GetDatabase();
+    EXPECT_EQ(ValueOf(into, "S", "Mode"), "b") << log.Text();
+    EXPECT_EQ(ValueOf(into, "S", "Kind"), "x") << log.Text();
+}
+
 constexpr char kExtMuxBody[] = R"(BU_: N1 N2
 BO_ 300 Mx: 8 N1
  SG_ S M : 0|8@1+ (1,0) [0|255] "" N2
