@@ -284,6 +284,32 @@ TEST_F(Messages, AttributeModeAsksThePlugInsFirst)
     EXPECT_EQ(message.SetCycleTime(-1).Code(), 145);
 }
 
+// A scope turns attribute mode on for what runs inside it, nested scopes included; one asked for
+// off changes nothing.
+TEST_F(Messages, AnAttributeModeScopeHoldsUntilTheOuterScopeEnds)
+{
+    Open("BO_ 100 Cyclic: 8 Engine\n\nBA_DEF_ BO_ \"GenMsgCycleTime\" INT 0 10000;\n"
+         "BA_ \"GenMsgCycleTime\" BO_ 100 250;\n");
+    VMessageAd& message = *db().FindMessage("Cyclic");
+    message.GetRow().cycletime.Set(100, DBSTATUS_S_OK);
+    ASSERT_FALSE(IsAttributeMode());
+    EXPECT_EQ(message.GetCycleTime(), 100);
+    {
+        const VScopedAttributeMode off(false);
+        EXPECT_FALSE(IsAttributeMode());
+        const VScopedAttributeMode outer(true);
+        EXPECT_TRUE(IsAttributeMode());
+        EXPECT_EQ(message.GetCycleTime(), 250);
+        {
+            const VScopedAttributeMode inner(true);
+            EXPECT_TRUE(IsAttributeMode());
+        }
+        EXPECT_TRUE(IsAttributeMode()) << "the outer scope still holds it";
+    }
+    EXPECT_FALSE(IsAttributeMode());
+    EXPECT_EQ(message.GetCycleTime(), 100);
+}
+
 // Asks a question object of the interface for the database and for its owner.
 template <typename Interface> void AskForDatabaseAndOwner(platform::com::IUnknown* argument)
 {

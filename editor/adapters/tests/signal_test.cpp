@@ -103,6 +103,9 @@ TEST(SignalChecks, InitialValuesAgainstTheRawRangeOfTheirType)
         { "one bit above", 4, 1, 1, 0, 2, 101 },
         { "two digits top", 6, 8, 1, 0, 153, 0 },
         { "two digits above", 6, 8, 1, 0, 154, 101 },
+        // The rounding allowance is for the number types only: none for sixteen digits, whose top
+        // raw value is 0x9999999999999999.
+        { "sixteen digits above", 6, 64, 1, 0, 11068046444225730969.0 + 20000, 101 },
         { "float", 2, 32, 1, 0, 1e38, 0 },
         { "float above", 2, 32, 1, 0, 3.5e38, 101 },
         { "double", 3, 64, 1, 0, -1e308, 0 },

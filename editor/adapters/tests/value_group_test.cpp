@@ -210,6 +210,9 @@ TEST_F(ValuesAndGroups, SubsignalOffsetsStayInsideSixtyFourBits)
     second->SetBitOffset(12);
     EXPECT_EQ(SubsignalUsedBits({ link, second }, 0), 20);
     EXPECT_EQ(NextFreeBitOffset({ link, second }, *sub), 20);
+    // Used to the last bit: the last place the signal still fits is offered.
+    second->SetBitOffset(56);
+    EXPECT_EQ(NextFreeBitOffset({ link, second }, *sub), 56);
 }
 
 TEST_F(ValuesAndGroups, AMessageGroupKnowsItsMultiplexorByBothKeys)
@@ -273,7 +276,9 @@ TEST_F(ValuesAndGroups, ChangesReachTheNetworkOfTheirNodes)
 TEST_F(ValuesAndGroups, VirtualSignalsOfAPacketInAMessageAndTheirReceptions)
 {
     Open("BO_ 100 Carrier: 8 Engine\n SG_ Packet : 16|32@1+ (1,0) [0|0] \"\" Dash\n"
-         "BO_ 200 Spare: 8 Engine\n SG_ Sub : 0|8@1+ (1,0) [0|0] \"\" Dash\n");
+         "BO_ 200 Spare: 8 Engine\n SG_ Sub : 0|8@1+ (1,0) [0|0] \"\" Dash\n"
+         "BA_DEF_ SG_ \"SignalNote\" STRING;\nBA_DEF_ BO_ \"MessageNote\" STRING;\n"
+         "BA_DEF_REL_ BU_SG_REL_ \"RxTimeout\" INT 0 100;\n");
     VMessageAd& carrier = *db().FindMessage("Carrier");
     VMessageAd& spare = *db().FindMessage("Spare");
     const VSgbKey& sub = *db().FindSignal("Sub")->GetDbID();
@@ -328,11 +333,19 @@ TEST_F(ValuesAndGroups, VirtualSignalsOfAPacketInAMessageAndTheirReceptions)
     VVirtNodeRxSignalAd byEngine(inCarrier, engine);
     VVirtNodeRxSignalAd sparesByDash(inSpare, dash);
     EXPECT_EQ(byDash.GetOwnerName(), "Dash");
+    // Each carries the attributes of its own kind of relation: none of the signal's or the message's.
+    const auto names = [](VDataAdRoot& object) {
+        std::vector<std::string> listed;
+        for (const VSgbAttribute& attribute : object.GetAttributeList())
+            listed.push_back(attribute.GetAttrDefAd()->GetName());
+        return listed;
+    };
+    EXPECT_EQ(names(inCarrier), std::vector<std::string> {});
+    EXPECT_EQ(names(byDash), std::vector<std::string> { "RxTimeout" });
     EXPECT_EQ(*byDash.GetDbID(), *dash.GetDbID());
     EXPECT_EQ(*byDash.GetOptID1(), *carrier.GetDbID());
     EXPECT_EQ(*byDash.GetOptID2(), sub);
     EXPECT_EQ(&byDash.GetVirtMessageSignalAd(), &inCarrier);
-    EXPECT_TRUE(byDash.GetAttributeList().empty());
     const VVirtNodeRxSignalAd receptionCopy(byDash);
     EXPECT_TRUE(receptionCopy.IsEqual(byDash));
     EXPECT_FALSE(byEngine.IsEqual(byDash)) << "another receiver";

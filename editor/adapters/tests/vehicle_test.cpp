@@ -152,6 +152,97 @@ TEST_F(Vehicles, NetworksAndControlUnitsKeepTheirVersionsInRowsOfTheirOwnKind)
     }
 }
 
+// The name as the version reports and history lists give it: the number after "; " once there is
+// one, and " *" for a pending change only where the profile supports version control and the
+// settings show the mark.
+TEST_F(Vehicles, VersionTextGivesTheNumberAndThePendingMarkWhereBothAreWanted)
+{
+    OpenWithVehicle("");
+    VVehicleAd& car = **db().vehicles.begin();
+    const auto supporting = qor::testing::scratchFolder() / "version_control.ini";
+    qor::testing::writeFile(supporting, "[System]\nSupportVersionControl=1\n");
+    const auto plain = qor::testing::scratchFolder() / "no_version_control.ini";
+    qor::testing::writeFile(plain, "[System]\nSupportVersionControl=0\n");
+    VSgbProfile withControl(supporting.string().c_str());
+    VSgbProfile withoutControl(plain.string().c_str());
+    const struct
+    {
+        const char* name;
+        long version;
+        int modified;
+        bool supported;
+        bool asterisk;
+        const char* text;
+    } cases[] = {
+        { "never labelled", 0, 0, true, true, "Car" },
+        { "labelled", 3, 0, true, true, "Car; 3" },
+        { "labelled and changed", 3, 1, true, true, "Car; 3 *" },
+        { "changed, never labelled", 0, 1, true, true, "Car *" },
+        { "changed, no version control", 3, 1, false, true, "Car; 3" },
+        { "changed, mark not shown", 3, 1, true, false, "Car; 3" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallSgbProfile(c.supported ? &withControl : &withoutControl);
+        app.Settings().displayAsterisk = c.asterisk;
+        VVersionInfoRow row;
+        row.version = c.version;
+        row.modified = c.modified;
+        EXPECT_EQ(car.ReadRow(row), c.modified != 0);
+        EXPECT_EQ(car.GetVersionText(car.GetName()), c.text);
+    }
+    InstallSgbProfile(nullptr);
+}
+
+// Only the row of the same object kind and key, both columns set, is the object's own: rows that
+// differ in one of them stay as they are and the object gets a row of its own, updated from then on.
+TEST(VersionRows, AnObjectFindsOnlyTheRowOfItsKindAndKey)
+{
+    SuiteVersionInfoRowset rowset;
+    auto row = [](std::int32_t type, DBSTATUS typeStatus, DB_ID id, DBSTATUS idStatus, std::int32_t version) {
+        VVersionInfoRow r;
+        r.objectType = type;
+        r.objectTypeStatus = typeStatus;
+        r.objectId = id;
+        r.objectIdStatus = idStatus;
+        r.version = version;
+        return r;
+    };
+    rowset.rows = {
+        row(2, DBSTATUS_S_OK, 7, DBSTATUS_S_OK, 50), // another kind, same key
+        row(0, DBSTATUS_S_OK, 8, DBSTATUS_S_OK, 60), // same kind, another key
+        row(0, DBSTATUS_S_ISNULL, 7, DBSTATUS_S_OK, 70), // no kind
+        row(0, DBSTATUS_S_OK, 7, DBSTATUS_S_ISNULL, 80), // no key
+    };
+    VSgbVersionInfoMixin versions;
+    versions.SetRowset(&rowset);
+    versions.IncrementVersion();
+    versions.SetModified(true);
+    ASSERT_EQ(versions.WriteRow(0, 7, DBSTATUS_S_OK), platform::com::S_OK);
+    EXPECT_EQ(rowset.inserts, 1);
+    EXPECT_EQ(rowset.updates, 0);
+    ASSERT_EQ(rowset.rows.size(), 5u);
+    EXPECT_EQ(rowset.rows[4].objectType, 0);
+    EXPECT_EQ(rowset.rows[4].objectId, 7);
+    EXPECT_EQ(rowset.rows[4].version, 1);
+    EXPECT_EQ(rowset.rows[4].modified, 1);
+
+    versions.IncrementVersion();
+    versions.SetModified(false);
+    ASSERT_EQ(versions.WriteRow(0, 7, DBSTATUS_S_OK), platform::com::S_OK);
+    EXPECT_EQ(rowset.inserts, 1);
+    EXPECT_EQ(rowset.updates, 1);
+    ASSERT_EQ(rowset.rows.size(), 5u);
+    EXPECT_EQ(rowset.rows[4].version, 2);
+    EXPECT_EQ(rowset.rows[4].modified, 0);
+    const std::int32_t untouched[] = { 50, 60, 70, 80 };
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rowset.rows[i].version, untouched[i]);
+        EXPECT_EQ(rowset.rows[i].modified, 0);
+    }
+}
+
 TEST_F(Vehicles, VTEntryShowsItsDescriptionInHexadecimal)
 {
     Open("VAL_TABLE_ States 255 \"Invalid\" ;\nBO_ 100 M: 8 Engine\n SG_ S : 0|8@1+ (1,0) [0|0] \"\" Dash\n");

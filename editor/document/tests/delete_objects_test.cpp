@@ -224,6 +224,30 @@ VAL_ 300 S4 1 "Up" ;
     same("message key changed");
 }
 
+// A network that a vehicle holds is deleted only after the question naming it; No keeps it.
+TEST_F(DeleteObjectsTest, ANetworkInAVehicleAsksFirstAndNoKeepsIt)
+{
+    OpenWithTwoVehicles();
+    app.Settings().noConfirmForObjectsDeletion = true;
+    ASSERT_EQ(db().GetNetworkList().size(), 1u);
+    VNetworkAd& network = **db().GetNetworkList().begin();
+    ASSERT_EQ(db().CollectVehicleNetworksOfNetwork(network).size(), 1u);
+    const std::string name = network.GetName();
+    const std::size_t steps = UndoSteps();
+    std::vector<std::string> asked;
+    int code = -1;
+    {
+        ConfirmationScript script(platform::ui::IDCANCEL, false);
+        code = document->DeleteDataAd(network).Type();
+        asked = script.texts;
+    }
+    EXPECT_EQ(code, 3);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "Network '" + name + "' is being used by 1 vehicle(s).\r\nShould the network be deleted anyway?");
+    EXPECT_EQ(db().GetNetworkList().size(), 1u);
+    EXPECT_EQ(UndoSteps(), steps);
+}
+
 TEST_F(DeleteObjectsTest, AVehicleGoesWithItsLinksAndComesBackWithThem)
 {
     OpenWithTwoVehicles();

@@ -497,7 +497,8 @@ TEST_F(ListCommandsTest, ExportsTakeOneRowOfTheirKind)
         bool network;
     };
     const Case cases[] = { { 32821, true }, { 33723, true }, { 33940, true }, { 32837, false }, { 33397, false },
-        { 33948, false } };
+        { 33948, false }, { 33702, false }, { 33724, false }, { 33398, false }, { 33703, false }, { 33704, false },
+        { 32825, false } };
     EXPECT_TRUE(IsExportOf(244, network)) << "the variables export takes any selection";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

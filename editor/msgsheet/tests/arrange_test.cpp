@@ -107,5 +107,29 @@ BO_ 100 M1: 8 N1
     EXPECT_EQ(Starts(), (std::map<std::string, int> { { "E8", 24 }, { "S4", 17 }, { "W17", 0 } }));
 }
 
+// Seven 7-bit signals each kept within a byte after a byte signal leave only single free bits: the
+// 2-bit signal ends one bit past the message and the arrangement says it failed.
+TEST_F(ArrangeTest, ASignalPlacedPastTheLastBitEndsWithTheWarning)
+{
+    OpenBody(R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ A : 0|8@1+ (1,0) [0|0] "" N1
+ SG_ B1 : 8|7@1+ (1,0) [0|0] "" N1
+ SG_ B2 : 15|7@1+ (1,0) [0|0] "" N1
+ SG_ B3 : 22|7@1+ (1,0) [0|0] "" N1
+ SG_ B4 : 29|7@1+ (1,0) [0|0] "" N1
+ SG_ B5 : 36|7@1+ (1,0) [0|0] "" N1
+ SG_ B6 : 43|7@1+ (1,0) [0|0] "" N1
+ SG_ B7 : 50|7@1+ (1,0) [0|0] "" N1
+ SG_ T : 57|2@1+ (1,0) [0|0] "" N1
+)");
+    std::vector<VMessageSignalAd*> signals = Signals();
+    EXPECT_EQ(ArrangeSignals(signals, db(), "M1"), ArrangeOutcome::PastEnd);
+    EXPECT_EQ(Starts().at("T"), 63);
+    ASSERT_EQ(ui.texts().size(), 1u);
+    EXPECT_NE(ui.texts()[0].find("Arrangement of signals for the message 'M1'\nfailed"), std::string::npos)
+        << ui.texts()[0];
+}
+
 } // namespace
 } // namespace editor

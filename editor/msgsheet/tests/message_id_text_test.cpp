@@ -28,6 +28,8 @@ TEST(MessageIdText, ReadsByTheNumberFormat)
         { "0x", 2, 0 },
         { "G1", 2, 0 },
         { "1FFFFFFF", 2, 0x1FFFFFFF },
+        { "FFFFFFFF", 2, -1 }, // the largest number read: too large for any identifier
+        { "100000000", 2, 0 },
         { "123456789012", 1, 0 },
     };
     for (const auto& c : cases) {

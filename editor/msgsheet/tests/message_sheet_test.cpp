@@ -218,6 +218,27 @@ TEST_F(MessageSheetTest, TwoTransmittersShowMultipleTransmittersDisabled)
     });
 }
 
+// The message's own transmitter taken off the Transmitters page stays off: only the other sender is
+// left after OK.
+TEST_F(MessageSheetTest, TheTransmitterTakenOffThePageIsNoLongerASender)
+{
+    ASSERT_TRUE(db().HasNodeTxMsgTable());
+    VNodeAd* own = db().FindNode("B");
+    ASSERT_NE(own, nullptr);
+    Run("M2", "message-sheet-sender-off", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
+        std::vector<VNodeAd*>& nodes = sheet.TxNodes();
+        nodes.erase(std::remove(nodes.begin(), nodes.end(), own), nodes.end());
+        EXPECT_EQ(nodes.size(), 1u);
+        sheet.TransmittersPage().SetModified(1);
+        clickButton(shown, wxID_OK);
+    });
+    std::vector<std::string> senders;
+    for (VNodeTxMsgAd* relation : db().GetNodeTxMsgList())
+        if (&relation->GetMessageAd() == Message("M2"))
+            senders.push_back(relation->GetNodeAd().GetName());
+    EXPECT_EQ(senders, std::vector<std::string> { "C" });
+}
+
 TEST_F(MessageSheetTest, IdentifierTextsInBothForms)
 {
     Run("M1", "message-sheet-id", [&](VSgbMessageSheet& sheet, wxDialog* shown) {
@@ -405,6 +426,14 @@ TEST_F(MessageSheetTest, TheMessageViewOpensTheInstalledSheet)
     DialogAnswerer answerer("message-sheet-opened", [&](wxDialog* dialog) {
         ++shown;
         EXPECT_EQ(dialog->GetTitle(), "Message 'M1'");
+        // An applied rename shows in the title at once.
+        if (auto* sheet = dynamic_cast<VSgbMessageSheet*>(dialog)) {
+            sheet->DefinitionPage().NameEdit()->SetValue("Renamed");
+            EXPECT_TRUE(sheet->OnApplyNow());
+            EXPECT_EQ(dialog->GetTitle(), "Message 'Renamed'");
+        } else {
+            ADD_FAILURE() << "not the message sheet";
+        }
         clickButton(dialog, wxID_CANCEL);
     });
     VSgbViewMessage view(*Message("M1"), *document, 30);

@@ -123,5 +123,30 @@ TEST(MultiplexChoice, ChosenTextsAreRead)
     EXPECT_EQ(GroupText("Mux", 10, "", 2), "Mux = 0xA");
 }
 
+TEST(MultiplexChoice, TheChoiceShowsTheValueWithItsDescriptionOrNoMultiplexor)
+{
+    const std::map<long long, std::string> descriptions { { 2, "On" }, { 9, "Test" } };
+    const struct
+    {
+        const char* name;
+        int chosen;
+        bool none;
+        int format;
+        const char* text;
+    } cases[] = {
+        { "described", 2, false, 2, "0x2 (On)" },
+        { "described, decimal", 9, false, 1, "9 (Test)" },
+        { "without a description", 3, false, 2, "0x3" },
+        { "no multiplexor", 2, true, 2, kNoMultiplexor },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Record record;
+        record.chosenValue = c.chosen;
+        record.noMultiplexor = c.none;
+        EXPECT_EQ(ChoiceText(record, descriptions, c.format), c.text);
+    }
+}
+
 } // namespace
 } // namespace editor::mux

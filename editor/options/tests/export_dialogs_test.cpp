@@ -222,6 +222,7 @@ TEST_F(ExportDialogs, NetworkDialogDirectoryAndFileChangeTheTargets)
     EXPECT_EQ(request.networks[0].path, "/new/out/body.dbc");
     EXPECT_TRUE(request.networks[1].path.empty());
     EXPECT_EQ(request.envVarPath, "/new/out/vars.dbc");
+    EXPECT_EQ(dialog.List()->GetFirstSelected(), 0) << "the first row stays selected when the list is filled again";
 
     press(VSgbExportDbcNetworkDialog::kFile); // nothing focused: no question
     answer = "/chosen/net.dbc";
@@ -229,6 +230,7 @@ TEST_F(ExportDialogs, NetworkDialogDirectoryAndFileChangeTheTargets)
     dialog.List()->Select(0);
     press(VSgbExportDbcNetworkDialog::kFile);
     EXPECT_EQ(request.networks[0].path, "/chosen/net.dbc");
+    EXPECT_EQ(dialog.List()->GetFirstSelected(), 0) << "the row stays selected when the list is filled again";
     answer = "/chosen/env.dbc";
     dialog.SetLastFocus(VSgbExportDbcNetworkDialog::kEnvVars);
     press(VSgbExportDbcNetworkDialog::kFile);

@@ -459,6 +459,83 @@ TEST_F(ImportRunTest, ExtendedMultiplexingFollowsTheSettingOrTheRowsTable)
     EXPECT_TRUE(UsesExtMultiplexing(destination->GetDatabase()));
 }
 
+// An enumeration value goes only to a definition with the same value texts: the new signal takes
+// "Mode" but not "Kind", whose definition the destination keeps with other texts.
+TEST_F(ImportRunTest, EnumerationValuesNeedTheSameValueTexts)
+{
+    constexpr char kFrom[] = R"(BU_: N1
+BO_ 100 M1: 8 N1
+ SG_ S : 0|8@1+ (1,0) [0|255] "" N1
+BA_DEF_ SG_ "Mode" ENUM "a","b";
+BA_DEF_ SG_ "Kind" ENUM "x","y";
+BA_DEF_DEF_ "Mode" "a";
+BA_DEF_DEF_ "Kind" "x";
+BA_ "Mode" SG_ 100 S 1;
+BA_ "Kind" SG_ 100 S 1;
+)";
+    constexpr char kInto[] = R"(BU_: N1
+BA_DEF_ SG_ "Mode" ENUM "a","b";
+BA_DEF_ SG_ "Kind" ENUM "x","z";
+BA_DEF_DEF_ "Mode" "a";
+BA_DEF_DEF_ "Kind" "x";
+)";
+    source = OpenDbcDocument(kFrom, "enum_from.dbc");
+    destination = OpenDbcDocument(kInto, "enum_into.dbc");
+    VImportChoices choices;
+    choices.replaceObjects = false; // the destination keeps its definitions
+    ASSERT_TRUE(RunImport(choices));
+    VSgbDatabase& into = destination->GetDatabase();
+    EXPECT_EQ(ValueOf(into, "S", "Mode"), "b") << log.Text();
+    EXPECT_EQ(ValueOf(into, "S", "Kind"), "x") << log.Text();
+}
+
+constexpr char kExtMuxBody[] = R"(BU_: N1 N2
+BO_ 300 Mx: 8 N1
+ SG_ S M : 0|8@1+ (1,0) [0|255] "" N2
+ SG_ A m1M : 8|8@1+ (1,0) [0|255] "" N2
+ SG_ B m2 : 16|8@1+ (1,0) [0|255] "" N2
+SG_MUL_VAL_ 300 A S 1-1;
+SG_MUL_VAL_ 300 B A 2-3, 5-6;
+)";
+
+// The rows of extended multiplexing arrive with their ranges in a DBC file that uses them and in a
+// database that holds rows; a DBC file with extended multiplexing switched off takes none.
+TEST_F(ImportRunTest, ExtendedMultiplexingRowsComeAlongWhereTheDestinationTakesThem)
+{
+    using Rows = std::map<std::string, std::pair<std::string, std::string>>;
+    const Rows taken { { "A", { "S", "1-1" } }, { "B", { "A", "2-3;5-6" } } };
+    const struct
+    {
+        const char* name;
+        bool zod;
+        bool setting;
+        Rows rows;
+    } cases[] = {
+        { "a DBC file", false, true, taken },
+        { "a DBC file, extended multiplexing off", false, false, {} },
+        { "a database with rows", true, true, taken },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string suffix = std::to_string(&c - cases);
+        app.Settings().enableExtMultiplexing = true;
+        source = OpenDbcDocument(kExtMuxBody, "ext_rows_" + suffix + ".dbc");
+        ASSERT_EQ(source->GetDatabase().GetMultiplexExtList().size(), 2u);
+        destination = c.zod ? OpenZodDocument("BU_: N1 N2\n", "ext_into_zod_" + suffix + ".dbc")
+                            : OpenDbcDocument("BU_: N1 N2\n", "ext_into_" + suffix + ".dbc");
+        app.Settings().enableExtMultiplexing = c.setting;
+        ASSERT_TRUE(RunImport(VImportChoices()));
+        Rows rows;
+        for (VMultiplexExtAd* row : destination->GetDatabase().GetMultiplexExtList())
+            rows[row->GetMultiplexedSignalAd().GetSignalAd().GetName()]
+                = { row->GetMultiplexorAd().GetSignalAd().GetName(), row->GetValueRangesText() };
+        EXPECT_EQ(rows, c.rows) << log.Text();
+        destination.reset();
+        source.reset();
+    }
+    app.Settings().enableExtMultiplexing = true;
+}
+
 TEST_F(ImportRunTest, DbcMultiplexingBecomesSignalGroupsInADatabaseWithoutRows)
 {
     source = OpenDbcDocument(kMuxBody, "mux.dbc");

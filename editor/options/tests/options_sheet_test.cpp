@@ -409,6 +409,37 @@ TEST_F(TemplateDialog, OkWithoutARowWarnsStaysAndKeepsTheFormat)
     EXPECT_TRUE(dialog.GetTemplatePath().empty());
 }
 
+// A double click (activation) takes the selected row as OK does; without a selected row it does
+// nothing, not even the warning. The OK button follows the selection.
+TEST_F(TemplateDialog, ActivatingTheSelectedRowTakesItAndOkFollowsTheSelection)
+{
+    std::vector<std::string> seen;
+    wxt::DialogAnswerer answerer("template_activate", [&](wxDialog* dialog) {
+        auto* templates = dynamic_cast<VTemplateListDialog*>(dialog);
+        ASSERT_NE(templates, nullptr);
+        wxListView* list = templates->List();
+        wxWindow* ok = templates->FindWindow(wxID_OK);
+        ASSERT_NE(ok, nullptr);
+        const auto activate = [list](long row) {
+            wxListEvent event(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+            event.SetEventObject(list);
+            event.m_itemIndex = row;
+            list->GetEventHandler()->ProcessEvent(event);
+        };
+        list->Select(0, false);
+        EXPECT_FALSE(ok->IsEnabled()) << "nothing selected";
+        activate(0);
+        EXPECT_TRUE(ui.texts().empty());
+        EXPECT_TRUE(templates->IsShown());
+        list->Select(1);
+        EXPECT_TRUE(ok->IsEnabled());
+        activate(1);
+    });
+    VTemplateListDialog dialog(folder, nullptr);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetTemplatePath(), folder + "/ProgTemplate.dbc");
+}
+
 // Where a coloured text field draws: the box of the pixels in the text colour (none: an empty box).
 wxRect InkOf(const wxImage& shot, const wxColour& ink)
 {

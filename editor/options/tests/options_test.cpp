@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <filesystem>
 #include <map>
 
@@ -101,6 +102,11 @@ TEST(EcuTargetPath, JoinsCutsAndRefusesACutIntoTheFolder)
     // A folder of 255 characters or more leaves nothing of the name: the unit fails.
     const std::string deep = "/" + std::string(254, 'd');
     EXPECT_FALSE(EcuTargetPath(deep, std::string(10, 'x'), ""));
+    // At the edge: a folder of 254 characters with its slash keeps one letter of the name, one of
+    // 255 keeps none and fails.
+    const std::string roomForOne = "/" + std::string(252, 'f');
+    EXPECT_EQ(EcuTargetPath(roomForOne, std::string(10, 'x'), ""), roomForOne + "/x.dbc");
+    EXPECT_FALSE(EcuTargetPath("/" + std::string(253, 'f'), std::string(10, 'x'), ""));
 }
 
 TEST(Appendix, OnlyLettersDigitsDashAndUnderscore)
@@ -143,6 +149,10 @@ TEST(NetworkTargets, DirectoryMovesOnlyChosenPaths)
     EXPECT_EQ(targets[1].path, "");
     EXPECT_EQ(targets[2].path, "/new/Powertrain.dbc");
     EXPECT_EQ(envVars, "/new/envvars.dbc");
+    // A folder given with its slash gets no second one.
+    MoveTargetsToFolder(targets, envVars, "/other/");
+    EXPECT_EQ(targets[0].path, "/other/Body.dbc");
+    EXPECT_EQ(envVars, "/other/envvars.dbc");
     const auto chosen = ChosenTargets(targets);
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0]->name, "Body");
@@ -362,8 +372,11 @@ TEST(ArchiveHistory, LabelsTakeTheNextVersionBelowAndCommentsTheirFirstLine)
     add("Labeled b", 0, "\nstarts with a break");
     add("Checked in", 3, "");
     add("Labeled old", 0, "");
+    history.entries[1].date = DBL_MAX;
     const auto rows = BuildHistoryRows(history);
     ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0].date, "12/30/99 00:00:00") << "day 0 of the date count";
+    EXPECT_EQ(rows[1].date, "Invalid DateTime");
     const long versions[] = { 5, 5, 3, 3, 3, 0 };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);

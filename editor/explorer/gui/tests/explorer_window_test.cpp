@@ -92,6 +92,27 @@ protected:
     std::vector<wxFrame*> frames;
 };
 
+// Children are put in order wherever the first disorder is, at the start as at the end.
+TEST(ExplorerTreeSort, ChildrenOutOfOrderAnywhereAreSorted)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "sort");
+    auto* tree = new VSgbExplTreeView(frame);
+    const auto byText = [tree](VSgbTreeItem a, VSgbTreeItem b) { return tree->GetText(a).compare(tree->GetText(b)); };
+    const std::vector<std::vector<std::string>> cases = { { "B", "A", "C" }, { "A", "C", "B" }, { "A", "B", "C" } };
+    for (const auto& names : cases) {
+        SCOPED_TRACE(::testing::PrintToString(names));
+        tree->DeleteAll();
+        for (const std::string& name : names)
+            tree->Insert(nullptr, VSgbTreeItems::Last(), name, 0, 0);
+        tree->SortChildren(nullptr, byText);
+        std::vector<std::string> sorted;
+        for (VSgbTreeItem child : tree->Children(nullptr))
+            sorted.push_back(tree->GetText(child));
+        EXPECT_EQ(sorted, (std::vector<std::string> { "A", "B", "C" }));
+    }
+    frame->Destroy();
+}
+
 TEST_F(ExplorerWindowTest, TheTreePaneIsTwoHundredPixelsUntilAWidthIsStored)
 {
     VSgbExplorerWindow& first = OpenExplorer();
