@@ -84,6 +84,7 @@ TEST(Qin, OptionDrivenNamesWinFirst)
     EXPECT_EQ(qin.findChannel(L"boost"), &stored);
     qin.optionDrivenNames = true;
     EXPECT_EQ(qin.findChannel(L"boost"), &dynamic);
+    EXPECT_EQ(qin.findChannel(L"roost"), nullptr) << "a name of the same length is another name";
     EXPECT_EQ(qin.findChannel(L"Boost", true, false), &dynamic);
     EXPECT_EQ(qin.findChannel(L"Channel 7"), &dynamic);
 }
