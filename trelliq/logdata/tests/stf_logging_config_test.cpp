@@ -64,6 +64,20 @@ TEST(StfLoggingConfig, SendIdentifierBothWays)
     }
 }
 
+TEST(StfLoggingConfig, BridgeModeWordTakenApartAndPutBack)
+{
+    File file;
+    makeLog(file, 25);
+    writeFixed<std::uint32_t>(file.logItem, VID_BRIDGE_MODE, 0x0302);
+    file.readLoggingConfiguration();
+    EXPECT_EQ(file.loggingConfig.bridgeModeLow, 2);
+    EXPECT_EQ(file.loggingConfig.bridgeModeHigh, 3);
+    file.loggingConfig.bridgeModeHigh = 0xA5;
+    file.loggingConfig.bridgeModeLow = 0x17;
+    file.writeLoggingConfiguration();
+    EXPECT_EQ(valueOf<std::uint32_t>(file.logItem, VID_BRIDGE_MODE), 0xA517u);
+}
+
 TEST(StfLoggingConfig, RateByteTakenApartAndPutBack)
 {
     struct Case
