@@ -208,6 +208,8 @@ TEST(Region, ContainsAndChecksums)
     EXPECT_TRUE(qin.isOutsideKeptData({ 0x1000, 1, 0 }));
     EXPECT_EQ(region.elementAddress(ElementIndexes::of(3), nullptr), (EcuDataRef { 0x100C, 4, 2 }));
     EXPECT_EQ(region.elementAddress({}, nullptr), (EcuDataRef { 0x1000, 4, 2 }));
+    EXPECT_EQ(region.elementAddress({ 0, { 3, 0, 0 } }, nullptr), (EcuDataRef { 0x1000, 4, 2 }))
+        << "no index given: an index left in the unused slot does not count";
 
     Region empty;
     empty.startAddress = 0;

@@ -337,6 +337,23 @@ TEST(StfTimeSource, ConvertsStampsExactly)
     }
 }
 
+TEST(StfTimeSource, ABaseWithoutValuesCountsWholeSeconds)
+{
+    Store store;
+    StoreItem* item = child(child(store.root(), 25), TID_SOURCE);
+    CBX_setUtf8(item, VID_NAME, "Time");
+    writeFixed<std::uint8_t>(item, VID_BYTE_LENGTH, 1);
+    child(item, TID_TIME_BASE); // present, but none of its four values stored
+    const std::vector<std::uint8_t> raw { 2 };
+    insertData(child(item, TID_DATA), raw);
+    TimeSourcePtr time(new TimeSource(store.session()));
+    time->load(item);
+    EXPECT_TRUE(time->dataSource()->info()->errorText.empty());
+    std::int64_t out = 0;
+    time->toMicroseconds(&out, 1, raw.data());
+    EXPECT_EQ(out, 2000000);
+}
+
 TEST(StfTimeSource, LoadsTheIndexAndConvertsInPlace)
 {
     Store store;

@@ -239,6 +239,31 @@ TEST(StfLoggingConfig, TriggerGroupsWrittenAndReadBack)
     EXPECT_EQ(config.startGroup.second.value, 7.0);
     EXPECT_EQ(config.startGroup.first.value, 100.0);
 
+    // A stop group goes into the second lights item and comes back as the stop group.
+    config.stopGroup.present = 1;
+    config.stopGroup.logic = 1;
+    config.stopGroup.first = { output->info(), 1, 25.0, 0 };
+    file.writeLoggingConfiguration();
+    ASSERT_EQ(CBX_getItemCount(file.logItem, TID_LIGHTS), 2u);
+    StoreItem* stopLights = CBX_getItem(file.logItem, TID_LIGHTS, 1);
+    ASSERT_GE(CBX_getItemCount(stopLights, TID_GROUP), 1u);
+    EXPECT_EQ(CBX_getReference(CBX_getItem(stopLights, TID_GROUP, 0), 1), outputItem);
+    config.stopGroup.present = 0;
+    config.stopGroup.first.value = 0.0;
+    file.readLoggingConfiguration();
+    EXPECT_EQ(config.stopGroup.present, 1);
+    EXPECT_EQ(config.stopGroup.logic, 1);
+    EXPECT_EQ(config.stopGroup.first.channel, output->info());
+    EXPECT_EQ(config.stopGroup.first.comparator, 1);
+    EXPECT_EQ(config.stopGroup.first.value, 25.0);
+    EXPECT_EQ(config.startGroup.first.value, 100.0) << "the start group stays the first item";
+    // Only the first two lights items are groups: a third one stored after them is not read.
+    CBX_appendItems(file.logItem, TID_LIGHTS, 1);
+    ASSERT_EQ(CBX_getItemCount(file.logItem, TID_LIGHTS), 3u);
+    file.readLoggingConfiguration();
+    EXPECT_EQ(config.stopGroup.first.value, 25.0);
+    EXPECT_EQ(config.stopGroup.first.channel, output->info());
+
     // Without groups every stored group goes.
     config.startGroup.present = 0;
     config.stopGroup.present = 1;
