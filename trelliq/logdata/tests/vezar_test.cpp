@@ -127,6 +127,22 @@ TEST(VEZarFile, HeaderChecksAndTheirMessages)
     EXPECT_EQ(cut.error, vork::String("Failed to read from stream: End of stream"));
 }
 
+TEST(VEZarFile, HeaderTextsLongerThanALengthByteAreCutToIt)
+{
+    zdm::VEZarHeader header;
+    header.descriptors.resize(1);
+    header.descriptors[0].text = std::string(300, 'd');
+    header.trailer = std::string(300, 't');
+    std::string out;
+    zdm::writeVEZarHeader(out, header);
+    // Mark, version, count and reserved word; then each text after its length byte.
+    ASSERT_EQ(out.size(), 12u + 1 + 255 + 1 + 255);
+    EXPECT_EQ(std::uint8_t(out[12]), 255);
+    EXPECT_EQ(out.substr(13, 255), std::string(255, 'd'));
+    EXPECT_EQ(std::uint8_t(out[12 + 256]), 255);
+    EXPECT_EQ(out.substr(12 + 257), std::string(255, 't'));
+}
+
 TEST(VEZarFile, DescriptorTextsAndChannels)
 {
     const struct
